@@ -1,0 +1,163 @@
+#include "pallum/files.h"
+
+#include "pallum/process.h"
+#include "pallum/text.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <span>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+/// Cuts a path after each run of separators, which stay with the component before them.
+std::vector<std::string_view> split_directories(std::string_view path) {
+  std::vector<std::string_view> components;
+  while (!path.empty()) {
+    size_t length = std::min(path.find_first_not_of('/', path.find('/')), path.size());
+    components.push_back(path.substr(0, length));
+    path.remove_prefix(length);
+  }
+  return components;
+}
+
+std::string locate_program(std::string_view program) {
+  const char *search_path = std::getenv("PATH");
+  if (contains(program, '/') || !search_path) return std::string(program);
+  for (std::string_view directory : split(search_path, ':')) {
+    if (directory.empty()) directory = "./";
+    std::string candidate = concat(directory, directory.ends_with('/') ? "" : "/", program);
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return std::string(program);
+}
+
+std::optional<std::string> relocate(const std::string &program_path, std::string_view bin_prefix,
+                                    std::string_view prefix) {
+  auto actual = split_directories(program_path);
+  auto configured = split_directories(bin_prefix);
+  auto wanted = split_directories(prefix);
+  if (actual.size() < 2) return std::nullopt;
+  actual.pop_back();
+  if (actual == configured) return std::nullopt;
+
+  size_t common = std::ranges::mismatch(configured, wanted).in1 - configured.begin();
+  if (common == 0) return std::nullopt;
+  std::string result = join(actual, "");
+  for (size_t level = common; level < configured.size(); ++level) result += "../";
+  return result + join(std::span(wanted).subspan(common), "");
+}
+
+struct directory_or_error {
+  std::string path;
+  int error = 0;
+};
+
+directory_or_error find_current_directory() {
+  const char *from_shell = std::getenv("PWD");
+  if (from_shell && is_absolute_path(from_shell) && same_file(from_shell, ".")) return {from_shell};
+  for (std::string buffer(PATH_MAX, '\0');; buffer.resize(2 * buffer.size())) {
+    if (getcwd(buffer.data(), buffer.size())) return {buffer.c_str()};
+    if (errno != ERANGE) return {.error = errno};
+  }
+}
+
+const char *find_temporary_directory() {
+  const char *candidates[] = {std::getenv("TMPDIR"),
+                              std::getenv("TMP"),
+                              std::getenv("TEMP"),
+                              "/var/tmp/",
+                              "/var/tmp",
+                              "/usr/tmp",
+                              "/tmp"};
+  for (const char *directory : candidates)
+    if (directory && access(directory, R_OK | W_OK | X_OK) == 0) return directory;
+  return ".";
+}
+
+}  // namespace
+
+unique_stream open_stream(const std::string &path, const char *mode) {
+  return unique_stream(std::fopen(path.c_str(), mode));
+}
+
+bool close_stream(unique_stream stream) {
+  bool failed_earlier = std::ferror(stream.get());
+  return std::fclose(stream.release()) == 0 && !failed_earlier;
+}
+
+void unique_fd::reset(int fd) {
+  int saved = errno;
+  if (fd_ >= 0) close(fd_);
+  fd_ = fd;
+  errno = saved;
+}
+
+std::optional<std::string> read_whole_stream(std::FILE *stream) {
+  std::string contents;
+  char block[16384];
+  while (size_t count = std::fread(block, 1, sizeof block, stream)) contents.append(block, count);
+  if (std::ferror(stream)) return std::nullopt;
+  return contents;
+}
+
+std::optional<std::string> read_whole_file(const std::string &path) {
+  unique_stream stream = open_stream(path, "rb");
+  if (!stream) return std::nullopt;
+  return read_whole_stream(stream.get());
+}
+
+std::string lrealpath(const std::string &path) {
+  char resolved[PATH_MAX];
+  return realpath(path.c_str(), resolved) ? resolved : path;
+}
+
+const char *getpwd() {
+  static const directory_or_error current = find_current_directory();
+  if (current.error == 0) return current.path.c_str();
+  errno = current.error;
+  return nullptr;
+}
+
+std::optional<std::string> make_relative_prefix(std::string_view program,
+                                                std::string_view bin_prefix,
+                                                std::string_view prefix) {
+  return relocate(lrealpath(locate_program(program)), bin_prefix, prefix);
+}
+
+std::optional<std::string> make_relative_prefix_ignore_links(std::string_view program,
+                                                             std::string_view bin_prefix,
+                                                             std::string_view prefix) {
+  return relocate(locate_program(program), bin_prefix, prefix);
+}
+
+int unlink_if_ordinary(const std::string &path) {
+  struct stat status;
+  if (lstat(path.c_str(), &status) != 0) return 1;
+  return S_ISREG(status.st_mode) || S_ISLNK(status.st_mode) ? unlink(path.c_str()) : 1;
+}
+
+bool same_file(const std::string &a, const std::string &b) {
+  struct stat first, second;
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+const std::string &choose_tmpdir() {
+  static const std::string directory = concat(find_temporary_directory(), "/");
+  return directory;
+}
+
+std::string make_temp_file(std::string_view suffix) {
+  std::string name = concat(choose_tmpdir(), "ccXXXXXX", suffix);
+  int fd = mkstemps(name.data(), static_cast<int>(suffix.size()));
+  if (fd < 0 || close(fd) != 0) {
+    std::fprintf(stderr, "Cannot create temporary file in %s: %s\n", choose_tmpdir().c_str(),
+                 xstrerror(errno));
+    xexit(1);
+  }
+  return name;
+}

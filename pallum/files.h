@@ -1,0 +1,88 @@
+// File names, directories, temporary files and whole files.
+
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+struct stream_closer {
+  void operator()(std::FILE *stream) const { std::fclose(stream); }
+};
+
+/// A stream that closes itself.  Close one that was written with `close_stream`.
+using unique_stream = std::unique_ptr<std::FILE, stream_closer>;
+
+/// As `fopen`: null with `errno` set on failure.
+unique_stream open_stream(const std::string &path, const char *mode);
+
+/// Closes the stream and answers whether everything written to it arrived.
+[[nodiscard]] bool close_stream(unique_stream stream);
+
+/// A file descriptor that closes itself.
+class unique_fd {
+public:
+  unique_fd() = default;
+  explicit unique_fd(int fd) : fd_(fd) {}
+  unique_fd(unique_fd &&other) noexcept : fd_(other.release()) {}
+  unique_fd &operator=(unique_fd &&other) noexcept {
+    reset(other.release());
+    return *this;
+  }
+  ~unique_fd() { reset(); }
+
+  explicit operator bool() const { return fd_ >= 0; }
+  int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+  /// Leaves `errno` as it was.
+  void reset(int fd = -1);
+
+private:
+  int fd_ = -1;
+};
+
+/// All that is left of a stream, or all of a file; nothing, with `errno` set, on failure.
+std::optional<std::string> read_whole_stream(std::FILE *stream);
+std::optional<std::string> read_whole_file(const std::string &path);
+
+/// What follows the last '/'.
+constexpr std::string_view lbasename(std::string_view path) {
+  return path.substr(path.rfind('/') + 1);
+}
+constexpr const char *lbasename(const char *path) {
+  return lbasename(std::string_view(path)).data();
+}
+
+constexpr bool is_absolute_path(std::string_view path) { return path.starts_with('/'); }
+constexpr int filename_cmp(std::string_view a, std::string_view b) { return a.compare(b); }
+
+/// The canonical absolute path, or the path as given when it has none.
+std::string lrealpath(const std::string &path);
+
+/// The directory that was current at the first call, preferring the spelling of `PWD`; null with
+/// `errno` set when it cannot be found.
+const char *getpwd();
+
+/// Where `prefix` lies, given that `program`, which was built for `bin_prefix`, has been moved
+/// together with it.  Nothing when the program has not moved, or nothing can be derived.
+std::optional<std::string> make_relative_prefix(std::string_view program,
+                                                std::string_view bin_prefix,
+                                                std::string_view prefix);
+std::optional<std::string> make_relative_prefix_ignore_links(std::string_view program,
+                                                             std::string_view bin_prefix,
+                                                             std::string_view prefix);
+
+/// The result of `unlink` for a regular file or a symbolic link; 1 for anything else, which stays.
+int unlink_if_ordinary(const std::string &path);
+
+/// Whether both paths lead to one existing file.
+bool same_file(const std::string &a, const std::string &b);
+
+/// The directory for temporary files, with a trailing '/'.
+const std::string &choose_tmpdir();
+
+/// Creates an empty temporary file and answers its name.  Failure ends the program.
+std::string make_temp_file(std::string_view suffix = "");

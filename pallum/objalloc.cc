@@ -1,0 +1,48 @@
+#include "pallum/objalloc.h"
+
+#include "pallum/process.h"
+
+#include <cstdlib>
+
+struct objalloc::chunk {
+  chunk *older;
+};
+
+namespace {
+
+/// A page, less room for the heap's own bookkeeping and the chunk's link.
+constexpr size_t small_chunk_space = 4048;
+
+/// A request this large gets a chunk of its own rather than waste the rest of the current one.
+constexpr size_t big_request = 512;
+
+}  // namespace
+
+std::byte *objalloc::add_chunk(size_t size) {
+  void *memory = operator new(sizeof(chunk) + size);
+  now_.chunks = new (memory) chunk{now_.chunks};
+  now_.reserved += sizeof(chunk) + size;
+  return reinterpret_cast<std::byte *>(now_.chunks + 1);
+}
+
+void *objalloc::allocate_slowly(size_t size) {
+  if (size == 0) return allocate(alignment);
+  if (size > PTRDIFF_MAX) xmalloc_failed(size);
+  if (size >= big_request) return add_chunk(size);
+  now_.next = add_chunk(small_chunk_space);
+  now_.space = small_chunk_space;
+  return allocate(size);
+}
+
+void objalloc::release_to(const mark &earlier) {
+  while (now_.finalisers != earlier.finalisers) {
+    if (!now_.finalisers) std::abort();
+    finaliser *newest = std::exchange(now_.finalisers, now_.finalisers->older);
+    newest->destroy(newest->first, newest->count);
+  }
+  while (now_.chunks != earlier.chunks) {
+    if (!now_.chunks) std::abort();
+    operator delete(std::exchange(now_.chunks, now_.chunks->older));
+  }
+  now_ = earlier;
+}

@@ -1,0 +1,76 @@
+#include "pallum/process.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const char *program_name = "";
+const char *first_break = nullptr;
+void (*out_of_memory_action)(size_t) = nullptr;
+constinit std::vector<std::function<void()>> exit_actions;
+
+const char *program_break() { return static_cast<const char *>(sbrk(0)); }
+
+}  // namespace
+
+void xmalloc_set_program_name(const char *name) {
+  program_name = name;
+  if (!first_break) first_break = program_break();
+}
+
+void set_out_of_memory_action(void (*action)(size_t)) { out_of_memory_action = action; }
+
+size_t heap_growth() {
+  return program_break() - (first_break ? first_break : reinterpret_cast<const char *>(&environ));
+}
+
+void xmalloc_failed(size_t size) {
+  if (out_of_memory_action) out_of_memory_action(size);
+  std::fprintf(stderr, "\n%s%sout of memory allocating %lu bytes after a total of %lu bytes\n",
+               program_name, *program_name ? ": " : "", size, heap_growth());
+  xexit(1);
+}
+
+void xatexit(std::function<void()> action) { exit_actions.push_back(std::move(action)); }
+
+void xexit(int status) {
+  // Each action leaves the list before it runs, since it may itself end in `xexit`.
+  while (!exit_actions.empty()) {
+    std::function<void()> action = std::move(exit_actions.back());
+    exit_actions.pop_back();
+    action();
+  }
+  std::exit(status);
+}
+
+const char *xstrerror(int error_number) {
+  if (const char *text = std::strerror(error_number)) return text;
+  static char text[sizeof "undocumented error #-2147483648"];
+  std::snprintf(text, sizeof text, "undocumented error #%d", error_number);
+  return text;
+}
+
+long get_run_time() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000 + usage.ru_utime.tv_usec +
+         usage.ru_stime.tv_usec;
+}
+
+void *operator new(size_t size) {
+  if (void *block = std::malloc(size != 0 ? size : 1)) return block;
+  xmalloc_failed(size);
+}
+
+void *operator new(size_t size, const std::nothrow_t &) noexcept {
+  return std::malloc(size != 0 ? size : 1);
+}
+
+void operator delete(void *block) noexcept { std::free(block); }
+void operator delete(void *block, size_t) noexcept { std::free(block); }

@@ -1,0 +1,31 @@
+// The running program itself: its end, its time and what it does when memory runs out.
+//
+// Allocation is ordinary `new`, which this library replaces so that a failure can name the size
+// that was asked for.  It never answers null: by default the program ends with a message.
+
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+/// Names the program in the out-of-memory message; the text is not copied.
+void xmalloc_set_program_name(const char *program_name);
+
+/// Replaces the out-of-memory action.  It must not return, but may throw.
+void set_out_of_memory_action(void (*action)(size_t size));
+
+/// Reports that `size` bytes cannot be had.
+[[noreturn]] void xmalloc_failed(size_t size);
+
+/// Registers an action for `xexit`, which runs the newest first.
+void xatexit(std::function<void()> action);
+[[noreturn]] void xexit(int status);
+
+/// The system's text for an error number; never null.
+const char *xstrerror(int error_number);
+
+/// The processor time used so far, user and system, in microseconds.
+long get_run_time();
+
+/// How far the heap has grown since the program was named, in bytes.
+size_t heap_growth();
