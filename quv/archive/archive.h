@@ -1,0 +1,52 @@
+// Archives: libraries of object files with an index of the symbols that they define.
+//
+// Members are handles. The archive owns them and hands out the same one each time it is asked for
+// the same member; one may be closed early with `quv_close`. A thin archive holds only headers, and
+// its members are files of their own, or members of other archives, named by path.
+//
+// To write an archive, chain read handles through `archive_next`, give the first to
+// `quv_set_archive_head`, set `has_armap` if an index is wanted, and close the archive.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <optional>
+#include <span>
+
+#include "quv/core/handle.h"
+
+/// One symbol of an archive's index.
+struct armap_entry {
+  const char *name;
+  file_ptr member_pos;  ///< Where the header of the defining member is.
+};
+
+/// The index, in file order; empty when the archive has none.
+std::span<const armap_entry> quv_archive_symbol_map(const quv *archive);
+
+/// The member after `previous`, or the first for null. After the last, null with
+/// `quv_error_no_more_archived_files`.
+quv *quv_openr_next_archived_file(quv *archive, quv *previous);
+
+/// The member whose header is at `position`.
+quv *_quv_get_elt_at_filepos(quv *archive, file_ptr position);
+
+/// The member that defines entry `index` of the index.
+quv *quv_get_elt_at_index(quv *archive, symindex index);
+
+/// The date, owner, group, mode and size in a member's header.
+std::optional<struct stat> quv_stat_arch_elt(quv *member);
+
+inline void quv_set_archive_head(quv *archive, quv *first) { archive->archive_head = first; }
+
+// For target vectors: the archive entries of the three format slots, and `archive_operations`.
+
+const quv_target *quv_generic_archive_p(quv *archive);
+bool _quv_generic_mkarchive(quv *archive);
+bool _quv_write_archive_contents(quv *archive);
+
+struct quv_archive_operations;
+
+/// The System V index and long-name table; the same with the 64-bit index.
+extern const quv_archive_operations quv_sysv_archive_operations;
+extern const quv_archive_operations quv_elf64_archive_operations;

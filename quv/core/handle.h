@@ -1,0 +1,188 @@
+// The handle: one open object file, archive, archive member or output file.
+//
+// Nearly everything read from or made for a file lives in the handle's pool and goes when the
+// handle is closed. Pool allocation never fails, so a size or count that comes from a file must be
+// checked against the file first (`quv_file_holds` in io.h). Closing a handle that was opened for
+// writing is what writes the file.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "pallum/objalloc.h"
+#include "quv/core/types.h"
+
+struct archive_member_info;
+struct quv_section_index;
+class quv_iovec;
+
+enum quv_direction { no_direction, read_direction, write_direction, both_direction };
+
+// File flags.
+inline constexpr flagword QUV_NO_FLAGS = 0;
+inline constexpr flagword HAS_RELOC = 0x1;
+inline constexpr flagword EXEC_P = 0x2;
+inline constexpr flagword HAS_LINENO = 0x4;
+inline constexpr flagword HAS_DEBUG = 0x8;
+inline constexpr flagword HAS_SYMS = 0x10;
+inline constexpr flagword HAS_LOCALS = 0x20;
+inline constexpr flagword DYNAMIC = 0x40;
+inline constexpr flagword WP_TEXT = 0x80;
+inline constexpr flagword D_PAGED = 0x100;
+inline constexpr flagword QUV_IS_RELAXABLE = 0x200;
+inline constexpr flagword QUV_TRADITIONAL_FORMAT = 0x400;
+inline constexpr flagword QUV_IN_MEMORY = 0x800;
+inline constexpr flagword HAS_LOAD_PAGE = 0x1000;
+inline constexpr flagword QUV_LINKER_CREATED = 0x2000;
+inline constexpr flagword QUV_DETERMINISTIC_OUTPUT = 0x4000;
+
+/// The base of every format's private data.
+struct quv_format_data {
+  virtual ~quv_format_data() = default;
+};
+
+struct quv {
+  quv();
+  quv(const quv &) = delete;
+  quv &operator=(const quv &) = delete;
+  ~quv();
+
+  objalloc memory;  ///< First, so that it outlives every other member.
+
+  unsigned id;
+  const char *filename = "";  ///< Points into `filename_storage`; see `quv_set_filename`.
+  std::string filename_storage;
+  const quv_target *xvec = nullptr;
+  std::shared_ptr<quv_iovec> iovec;  ///< The bytes; members share their archive's.
+  ufile_ptr where = 0;               ///< The position, relative to `origin`.
+  long mtime = 0;
+  quv_format format = quv_unknown;
+  quv_direction direction = no_direction;
+  flagword flags = 0;
+  ufile_ptr origin = 0;        ///< Where an archive member's bytes begin in the file.
+  ufile_ptr proxy_origin = 0;  ///< Where a member's header ends in the archive that lists it.
+
+  std::unique_ptr<quv_section_index> section_htab;
+  quv_section *sections = nullptr;
+  quv_section *section_last = nullptr;
+  unsigned section_count = 0;
+
+  quv_vma start_address = 0;
+  unsigned symcount = 0;
+  quv_symbol **outsymbols = nullptr;  ///< `symcount` symbols to write, or read for a link.
+  unsigned dynsymcount = 0;
+  const quv_arch_info *arch_info;  ///< Never null.
+
+  std::unique_ptr<archive_member_info> arelt_data;
+  quv *my_archive = nullptr;
+  quv *archive_next = nullptr;  ///< The next member of an archive being written.
+  quv *archive_head = nullptr;  ///< The first member of an archive being written.
+  quv *link_next = nullptr;     ///< The next input of a link.
+  int archive_pass = 0;
+
+  std::unique_ptr<quv_format_data> tdata;
+  void *usrdata = nullptr;
+
+  bool target_defaulted = false;  ///< No target was named, so identification tries them all.
+  bool mtime_set = false;
+  bool no_export = false;
+  bool output_has_begun = false;  ///< Sections can no longer be made or resized.
+  bool has_armap = false;
+  bool is_thin_archive = false;
+};
+
+/// The handle's private data, which the caller knows to be a `Data` (or null).
+template <class Data>
+Data *quv_tdata(const quv *file) {
+  return static_cast<Data *>(file->tdata.get());
+}
+
+inline bool quv_read_p(const quv *file) {
+  return file->direction == read_direction || file->direction == both_direction;
+}
+
+inline bool quv_write_p(const quv *file) {
+  return file->direction == write_direction || file->direction == both_direction;
+}
+
+inline quv_symbol_table quv_outsymbols(const quv *file) {
+  return {file->outsymbols, file->outsymbols != nullptr ? file->symcount : 0};
+}
+
+void quv_set_filename(quv *file, std::string_view name);
+
+/// The library's start-up call. Every table is static, so it has nothing to do.
+inline void quv_init() {}
+
+// Opening. Names are copied. A null `target` means KROTARGET, or else the default target.
+// On failure the answer is null and the error is set.
+
+quv *quv_openr(std::string_view filename, const char *target);
+
+/// Opens by name, or takes over the descriptor `fd` when it is not -1 (closing it on failure).
+quv *quv_fopen(std::string_view filename, const char *target, std::string_view mode, int fd);
+quv *quv_fdopenr(std::string_view filename, const char *target, int fd);
+quv *quv_openstreamr(std::string_view filename, const char *target, FILE *stream);
+
+/// A read handle on bytes that the caller serves; see `quv_iovec` in io.h.
+quv *quv_openr_iovec(std::string_view filename, const char *target,
+                     std::unique_ptr<quv_iovec> source);
+
+/// A read handle on a buffer (`QUV_IN_MEMORY`).
+quv *quv_openr_memory(std::string_view filename, const char *target, std::vector<quv_byte> bytes);
+
+/// Creates a file, first removing an ordinary one of that name.
+quv *quv_openw(std::string_view filename, const char *target);
+
+/// An object handle of `model`'s target with no file behind it.
+quv *quv_create(std::string_view filename, const quv *model);
+
+/// Turns a handle from `quv_create` into one that is written to memory.
+bool quv_make_writable(quv *file);
+
+/// Writes such a handle's contents and turns it into one that reads them back.
+bool quv_make_readable(quv *file);
+
+/// A blank handle, and one that reads a part of `archive`.
+std::unique_ptr<quv> _quv_new_quv();
+std::unique_ptr<quv> _quv_new_quv_contained_in(quv *archive);
+
+// Closing. An archive closes the members that are still open.
+
+/// Writes an output handle's file, then frees the handle. When the contents cannot be written the
+/// handle stays allocated, so that the caller can name it before `quv_close_all_done`.
+bool quv_close(quv *file);
+
+/// Frees the handle without writing contents.
+bool quv_close_all_done(quv *file);
+
+/// Forgets everything that was read, leaving a handle of unknown format.
+bool _quv_free_cached_info(quv *file);
+
+struct quv_closer {
+  void operator()(quv *file) const;
+};
+
+/// Owns a read handle. An output handle is dropped unwritten: release it to `quv_close`.
+using quv_ptr = std::unique_ptr<quv, quv_closer>;
+
+// The handle's pool.
+
+/// A `T` that is destroyed when the handle is closed.
+template <class T, class... Arguments>
+T *quv_new(quv *file, Arguments &&...arguments) {
+  return file->memory.make<T>(std::forward<Arguments>(arguments)...);
+}
+
+/// `count` value-initialised elements.
+template <class T>
+std::span<T> quv_new_array(quv *file, size_t count) {
+  return file->memory.make_array<T>(count);
+}
+
+/// A NUL-terminated copy.
+inline const char *quv_strdup(quv *file, std::string_view text) {
+  return file->memory.copy_string(text);
+}

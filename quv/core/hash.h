@@ -1,0 +1,98 @@
+// The chained string hash table behind link symbols, merged strings and output string tables.
+//
+// The hash function, the bucket counts and the way the table grows decide the order of a
+// traversal, and that order shows in linked files, so none of them may change. A table owns a pool
+// that holds its entries and copied keys; entries never move and are destroyed with the table.
+//
+// Entries derive from `quv_hash_entry`. A table whose entry type is fixed is a
+// `quv_typed_hash_table<Entry>`; one that subclasses extend overrides `new_entry`.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "pallum/objalloc.h"
+#include "quv/core/types.h"
+
+struct quv_hash_entry {
+  quv_hash_entry *next = nullptr;  ///< The next entry of the same bucket.
+  const char *string = nullptr;
+  unsigned long hash = 0;
+};
+
+unsigned long quv_hash_string(std::string_view text);
+
+/// Sets the bucket count of tables made from now on to the nearest usable size, which it answers.
+unsigned quv_hash_set_default_size(unsigned long size);
+
+struct quv_hash_table {
+  /// A table of `size` buckets; 0 asks for the default size.
+  explicit quv_hash_table(unsigned size = 0);
+  quv_hash_table(const quv_hash_table &) = delete;
+  quv_hash_table &operator=(const quv_hash_table &) = delete;
+  virtual ~quv_hash_table();
+
+  /// Makes a blank entry in `memory`. The table fills in the base fields afterwards.
+  virtual quv_hash_entry *new_entry();
+
+  /// The entry for `name`; when there is none, null or with `create` a new one. A new entry keeps
+  /// `name.data()` as its key unless `copy`, so that must be NUL-terminated and outlive the table.
+  quv_hash_entry *lookup(std::string_view name, bool create = false, bool copy = false);
+
+  /// Adds an entry without looking for an equal one, for callers that hash their own keys.
+  quv_hash_entry *insert(const char *string, unsigned long hash);
+
+  /// The first entry of the chain on which an entry with this hash value would be.
+  quv_hash_entry *chain(unsigned long hash) const { return table[hash % table.size()]; }
+
+  /// Puts `replacement`, whose base fields the caller has set, in the place of `entry`.
+  void replace(quv_hash_entry *entry, quv_hash_entry *replacement);
+
+  /// Calls `visit(Entry *)` for each entry until it answers false, and answers whether the walk
+  /// reached the end. The table does not grow meanwhile.
+  template <class Entry = quv_hash_entry, class Visitor>
+  bool traverse(Visitor &&visit) {
+    const freeze_guard guard(*this);
+    for (size_t bucket = 0; bucket < table.size(); ++bucket) {
+      for (quv_hash_entry *entry = table[bucket]; entry != nullptr; entry = entry->next) {
+        if (!visit(static_cast<Entry *>(entry))) return false;
+      }
+    }
+    return true;
+  }
+
+  objalloc memory;
+  std::vector<quv_hash_entry *> table;  ///< The buckets.
+  unsigned count = 0;
+  bool frozen = false;
+
+private:
+  struct freeze_guard {
+    explicit freeze_guard(quv_hash_table &table) : owner(table) { owner.frozen = true; }
+    ~freeze_guard() { owner.frozen = false; }
+    quv_hash_table &owner;
+  };
+
+  void grow();
+};
+
+template <class Entry>
+struct quv_typed_hash_table : quv_hash_table {
+  using quv_hash_table::quv_hash_table;
+
+  Entry *new_entry() override { return memory.template make<Entry>(); }
+
+  Entry *lookup(std::string_view name, bool create = false, bool copy = false) {
+    return static_cast<Entry *>(quv_hash_table::lookup(name, create, copy));
+  }
+
+  Entry *insert(const char *string, unsigned long hash) {
+    return static_cast<Entry *>(quv_hash_table::insert(string, hash));
+  }
+
+  template <class Visitor>
+  bool traverse(Visitor &&visit) {
+    return quv_hash_table::traverse<Entry>(visit);
+  }
+};

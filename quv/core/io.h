@@ -1,0 +1,91 @@
+// Reading and writing the bytes of a handle.
+//
+// A handle keeps its own position and asks its `quv_iovec` for bytes by absolute offset, so seeking
+// costs nothing and an archive shares one stream with its members. A member sees only its own
+// bytes. Files opened by name are buffered, and at most ten of them hold a descriptor at a time:
+// the least recently used is closed, and reopened when it is next needed.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "quv/core/types.h"
+
+/// Where a handle's bytes come from. A failing operation sets the library's error.
+class quv_iovec {
+public:
+  virtual ~quv_iovec() = default;
+
+  /// The number of bytes read, 0 at the end, or -1. A short count is asked again for the rest.
+  virtual file_ptr read(std::span<quv_byte> buffer, ufile_ptr offset) = 0;
+  virtual bool write(std::span<const quv_byte> bytes, ufile_ptr offset);
+  virtual bool flush() { return true; }
+
+  /// Fills in what is known of a zeroed record.
+  virtual bool stat(struct stat &) { return true; }
+
+  /// The number of bytes, or nothing when it is unknown. By default what `stat` says, unless 0.
+  virtual std::optional<ufile_ptr> size();
+
+  /// A mapping as from mmap, or MAP_FAILED.
+  virtual void *map(void *address, size_t length, int protection, int flags, file_ptr offset);
+
+  /// Gives up the descriptor if it can be had again by name.
+  virtual bool suspend() { return true; }
+
+  /// Called once, when the handle is closed.
+  virtual bool close() { return true; }
+};
+
+/// Reads at the handle's position and answers the count. Fewer bytes than asked for set the error:
+/// `quv_error_file_truncated` at the end of the file or member.
+quv_size_type quv_bread(void *buffer, quv_size_type size, quv *file);
+
+/// Writes at the handle's position; answers `size`, or 0 on failure.
+quv_size_type quv_bwrite(const void *buffer, quv_size_type size, quv *file);
+
+/// `whence` is SEEK_SET or SEEK_CUR. Answers 0 on success.
+int quv_seek(quv *file, file_ptr position, int whence);
+file_ptr quv_tell(const quv *file);
+
+// The same, as all-or-nothing transfers.
+bool quv_read(quv *file, std::span<quv_byte> buffer);
+bool quv_read_at(quv *file, file_ptr position, std::span<quv_byte> buffer);
+bool quv_write(quv *file, std::span<const quv_byte> bytes);
+bool quv_write(quv *file, std::string_view text);
+bool quv_write_at(quv *file, file_ptr position, std::span<const quv_byte> bytes);
+bool quv_write_bigendian_4byte_int(quv *file, uint32_t value);
+
+/// Whether the file has `size` bytes at `position`; sets `quv_error_file_truncated` if not.
+/// Ask before allocating for a size that came from the file.
+bool quv_file_holds(quv *file, file_ptr position, quv_size_type size);
+
+/// Checks with `quv_file_holds`, allocates and reads.
+std::optional<std::vector<quv_byte>> quv_read_bytes(quv *file, file_ptr position,
+                                                    quv_size_type size);
+
+/// The same into the handle's pool, with a NUL after the last byte.
+std::optional<std::span<quv_byte>> quv_read_into_pool(quv *file, file_ptr position,
+                                                      quv_size_type size);
+
+bool quv_flush(quv *file);
+
+/// The status of the underlying file (for a member, the archive).
+std::optional<struct stat> quv_stat(quv *file);
+
+/// The modification time, or 0.
+long quv_get_mtime(quv *file);
+
+/// The size of the file or member, or 0 when it is unknown.
+ufile_ptr quv_get_size(quv *file);
+
+/// Maps part of the underlying file; MAP_FAILED when that cannot be done.
+void *quv_mmap(quv *file, void *address, size_t length, int protection, int flags, file_ptr offset);
+
+/// Close descriptors. The handles stay usable and reopen their files on demand.
+bool quv_cache_close(quv *file);
+bool quv_cache_close_all();

@@ -1,0 +1,40 @@
+// A string section being built for an output file: each distinct string gets one offset.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "quv/core/types.h"
+
+class quv_strtab_hash {
+public:
+  /// With `xcoff` every string is preceded by a two-byte length.
+  explicit quv_strtab_hash(bool xcoff = false) : xcoff_(xcoff) {}
+
+  /// The offset of `text`, which is copied. Unless `share`, it gets a place of its own even when
+  /// an equal string is present.
+  quv_size_type add(std::string_view text, bool share = true);
+
+  /// The byte length that the section will have.
+  quv_size_type size() const { return bytes_.size(); }
+
+  /// Writes the section at the handle's position.
+  bool emit(quv *file) const;
+
+private:
+  struct slot {
+    size_t hash = 0;
+    size_t end = 0;  ///< The offset after the string's NUL; 0 for a free slot.
+    size_t length = 0;
+  };
+
+  size_t append(std::string_view text);
+  void grow();
+
+  std::string bytes_;
+  std::vector<slot> slots_;
+  size_t used_slots_ = 0;
+  bool xcoff_;
+};
