@@ -1,0 +1,93 @@
+// The table from names to records that serves symbols, directives, mnemonics and macros.
+//
+// It is looked up several times for every source line, so it is one flat array, probed linearly.
+// Keys are not copied, and the order of entries never shows in any output.
+
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+template <typename T>
+class as_hash_table {
+public:
+  /// The value stored for `key`, or null.
+  T *find(std::string_view key) const { return slots_[probe(key, hash(key))].value; }
+
+  /// Adds an entry. Returns false, changing nothing, when `key` already has a value.
+  /// The key's text must outlive the table.
+  bool insert(std::string_view key, T *value) {
+    slot &entry = claim(key);
+    if (entry.value) return false;
+    entry.value = value;
+    return true;
+  }
+
+  /// Adds an entry or replaces the value of the one that exists.
+  void jam(std::string_view key, T *value) { claim(key).value = value; }
+
+  void erase(std::string_view key) { slots_[probe(key, hash(key))].value = nullptr; }
+
+  /// Makes room for `count` entries.
+  void reserve(size_t count) {
+    while (slots_.size() < 2 * count) grow();
+  }
+
+  template <typename Visitor>
+  void for_each(Visitor visit) const {
+    for (const slot &entry : slots_) {
+      if (entry.value) visit(entry.value);
+    }
+  }
+
+private:
+  /// An erased entry keeps its key, so that the probe sequences through it stay intact.
+  struct slot {
+    const char *key = nullptr;
+    uint32_t length = 0;
+    uint32_t hash = 0;
+    T *value = nullptr;
+  };
+
+  static constexpr size_t initial_size = 16;
+
+  static uint32_t hash(std::string_view key) {
+    uint32_t value = 2166136261;  // FNV-1a
+    for (unsigned char c : key) value = (value ^ c) * 16777619;
+    return value ^ (value >> 15);
+  }
+
+  /// The slot that holds `key`, or the empty one where it belongs.
+  size_t probe(std::string_view key, uint32_t key_hash) const {
+    const size_t mask = slots_.size() - 1;
+    for (size_t index = key_hash & mask;; index = (index + 1) & mask) {
+      const slot &entry = slots_[index];
+      if (!entry.key) return index;
+      if (entry.hash == key_hash && std::string_view(entry.key, entry.length) == key) return index;
+    }
+  }
+
+  slot &claim(std::string_view key) {
+    reserve(used_ + 1);
+    const uint32_t key_hash = hash(key);
+    slot &entry = slots_[probe(key, key_hash)];
+    if (!entry.key) {
+      entry = {key.empty() ? "" : key.data(), static_cast<uint32_t>(key.size()), key_hash};
+      ++used_;
+    }
+    return entry;
+  }
+
+  void grow() {
+    const std::vector<slot> old = std::exchange(slots_, std::vector<slot>(2 * slots_.size()));
+    for (const slot &entry : old) {
+      if (entry.key) slots_[probe({entry.key, entry.length}, entry.hash)] = entry;
+    }
+  }
+
+  std::vector<slot> slots_ = std::vector<slot>(initial_size);
+  size_t used_ = 0;
+};
