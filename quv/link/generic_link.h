@@ -1,0 +1,47 @@
+// The format-independent linker.
+//
+// It links the image formats and the machine-less ELF vectors by itself, through the vector slots
+// declared in quv/core/generic.h. The ELF linker shares its rules for resolving one symbol.
+#pragma once
+
+#include "quv/core/symbol.h"
+#include "quv/link/link_hash.h"
+
+struct quv_generic_link_hash_entry : quv_link_hash_entry {
+  bool written = false;
+  quv_symbol *sym = nullptr;  ///< The symbol to write for it.
+};
+
+/// Reads the file's symbols into `outsymbols`, unless they are there.
+bool quv_generic_link_read_symbols(quv *input);
+
+/// Like `_quv_generic_link_add_symbols`, also reporting constructors that are known by name.
+bool _quv_generic_link_add_symbols_collect(quv *input, quv_link_info &info);
+
+/// Enters one definition or reference. `string` is the target of an alias or the text of a warning;
+/// `copy` says that it and the name are temporary; with `collect`, a name like "_GLOBAL_.I.x" is
+/// reported as a constructor. An entry at `*entry` saves the lookup, and the entry is stored there.
+bool _quv_generic_link_add_one_symbol(quv_link_info &info, quv *input, const char *name,
+                                      flagword flags, quv_section *section, quv_vma value,
+                                      const char *string, bool copy, bool collect,
+                                      quv_link_hash_entry **entry);
+
+/// Turns an entry into a common symbol of that size, allocated in `input`.
+void quv_link_make_common(quv_link_hash_entry *entry, quv *input, quv_section *section,
+                          quv_size_type size);
+
+/// Whether the symbol takes part in resolution, as local ones do not.
+bool quv_link_is_external(const quv_symbol *symbol);
+
+/// The entry that an external input symbol stands for, or null.
+quv_link_hash_entry *quv_link_entry_of_symbol(quv *output, quv_link_info &info,
+                                              const quv_symbol *symbol);
+
+/// Gives a symbol the section and value that its entry has come to.
+void set_symbol_from_hash(quv_symbol *symbol, const quv_link_hash_entry *entry);
+
+/// Succeeds for an archive with no index only if it has no members either.
+bool quv_link_accept_unindexed_archive(quv *archive);
+
+/// Moves the symbols of output sections that were removed to a neighbour, keeping their addresses.
+void _quv_fix_excluded_sec_syms(quv *output, quv_link_info &info);

@@ -1,0 +1,63 @@
+// Link orders: the pieces of which an output section is made, in the list at its `map_head`.
+#pragma once
+
+#include <span>
+
+#include "quv/core/reloc.h"
+#include "quv/link/link_info.h"
+
+enum quv_link_order_type {
+  quv_undefined_link_order,
+  quv_indirect_link_order,       ///< An input section.
+  quv_data_link_order,           ///< Given bytes.
+  quv_section_reloc_link_order,  ///< A relocation against an output section.
+  quv_symbol_reloc_link_order,   ///< A relocation against a named symbol.
+};
+
+struct quv_link_order_reloc {
+  quv_reloc_code_real reloc = QUV_RELOC_UNUSED;
+  quv_section *section = nullptr;
+  const char *name = nullptr;
+  quv_vma addend = 0;
+};
+
+struct quv_link_order {
+  quv_link_order *next = nullptr;
+  quv_link_order_type type = quv_undefined_link_order;
+  quv_vma offset = 0;  ///< In the output section.
+  quv_size_type size = 0;
+
+  quv_section *section = nullptr;  ///< Of an indirect order.
+  /// Of a data order: repeated or cut to make `size` bytes, and zeros when empty. Not owned.
+  std::span<const quv_byte> data = {};
+  quv_link_order_reloc reloc = {};
+
+  bool is_indirect() const { return type == quv_indirect_link_order; }
+  bool is_reloc() const {
+    return type == quv_section_reloc_link_order || type == quv_symbol_reloc_link_order;
+  }
+};
+
+/// For `for (quv_link_order *order : quv_link_orders(section))`.
+inline quv_chain_range<quv_link_order, &quv_link_order::next>
+quv_link_orders(const quv_section *output_section) {
+  return {output_section->map_head.link_order};
+}
+
+/// Appends a blank order to the section's list.
+quv_link_order *quv_new_link_order(quv *output, quv_section *section);
+
+unsigned _quv_count_link_order_relocs(const quv_section *output_section);
+
+/// Writes a data order, or an input section of a format that the output's linker does not know.
+bool _quv_default_link_order(quv *output, quv_link_info &info, quv_section *section,
+                             quv_link_order &order);
+
+/// Relocates and writes an input section whose symbols already have their final values.
+bool quv_write_indirect_link_order(quv *output, quv_link_info &info, quv_section *section,
+                                   quv_link_order &order);
+
+/// Writes the addend of a relocation order into the section, for a howto that keeps it there.
+bool quv_write_link_order_addend(quv *output, quv_link_info &info, quv_section *section,
+                                 const quv_link_order &order, const reloc_howto_struct *howto,
+                                 quv_vma addend);
