@@ -1,0 +1,96 @@
+"""Measures the rows of bench/rows/ and prints a table.
+
+usage: run.py BUILD [TEXT...]    (only the rows whose names hold one of the texts)
+
+Each row's workload is made at two sizes, n and 4n, and the measured command is run under valgrind,
+which counts host instructions exactly.  The cost of a unit is the difference between the two
+counts over the added units, so that start-up drops out.  The status is 1 if a goal is missed.
+"""
+import concurrent.futures
+import importlib
+import os
+import pathlib
+import subprocess
+import sys
+import tempfile
+import time
+from dataclasses import dataclass
+
+import harness
+
+GROWTH_LIMIT = 4.6
+MEGABYTE = 1 << 20
+HERE = pathlib.Path(__file__).resolve().parent
+
+
+@dataclass
+class Measurement:
+    job: harness.Job
+    instructions: int
+    seconds: float
+    peak_bytes: int
+
+
+def run_natively(job, folder):
+    """The wall time and the peak memory.  time(1) is small; a child of Python would start large."""
+    started = time.perf_counter()
+    harness.run(folder, "time", "-f", "%M", "-o", "peak", *job.command)
+    seconds = time.perf_counter() - started
+    return seconds, int((folder / "peak").read_text()) * 1024
+
+
+def measure(row, size):
+    with tempfile.TemporaryDirectory() as name:
+        folder = pathlib.Path(name)
+        job = row.prepare(folder, size)
+        instructions = harness.count_instructions(folder, *job.command)
+        return Measurement(job, instructions, *run_natively(job, folder))
+
+
+def evaluate(row):
+    """The row's line of the table, and whether it meets its goals."""
+    small = measure(row, row.size)
+    if row.scales:
+        large = measure(row, 4 * row.size)
+        cost = (large.instructions - small.instructions) / (large.job.units - small.job.units)
+    else:
+        large, cost = small, small.instructions / small.job.units
+    growth = large.instructions / small.instructions
+    goal = row.goal() if callable(row.goal) else row.goal
+
+    misses = []
+    if goal and cost > goal:
+        misses.append("cost")
+    if growth > GROWTH_LIMIT:
+        misses.append("growth")
+    if large.job.memory_limit and large.peak_bytes > large.job.memory_limit:
+        misses.append("memory")
+    line = columns(row.name, row.unit, f"{cost:,.0f}", f"{goal:,}" if goal else "-",
+                   f"{growth:.2f}" if row.scales else "-", f"{large.seconds:.3f} s",
+                   f"{large.peak_bytes / MEGABYTE:.1f} MB")
+    return line + (f"  MISSED: {', '.join(misses)}" if misses else ""), not misses
+
+
+def columns(name, unit, *figures):
+    return f"{name:<36}{unit:<13}" + "".join(f"{figure:>12}" for figure in figures)
+
+
+def main(build, *texts):
+    harness.BUILD = build = pathlib.Path(build).resolve()
+    os.environ["PATH"] = f"{build}/bin:{build}/tests/bin:{HERE.parent}/tests/support/bin:/usr/bin:/bin"
+    sys.dont_write_bytecode = True
+    for module in sorted((HERE / "rows").glob("*.py")):
+        importlib.import_module(f"rows.{module.stem}")
+    rows = [row for row in harness.ROWS if not texts or any(text in row.name for text in texts)]
+
+    print(columns("row", "unit", "cost", "goal", "growth", "wall (4n)", "peak (4n)"))
+    all_met = True
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        for line, met in pool.map(evaluate, rows):
+            print(line, flush=True)
+            all_met &= met
+    return 0 if all_met else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:]))

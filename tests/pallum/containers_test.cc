@@ -1,0 +1,109 @@
+#include "pallum/hashtab.h"
+#include "pallum/objalloc.h"
+#include "pallum/splay_tree.h"
+
+#include <gmock/gmock.h>
+#include <map>
+#include <random>
+
+namespace {
+
+struct identity_traits {
+  static hashval_t hash(int value) { return value; }
+  static bool equal(int a, int b) { return a == b; }
+};
+using int_table = htab<int, identity_traits>;
+
+std::vector<int> slot_order(int_table &table) {
+  std::vector<int> order;
+  table.traverse([&](int value) {
+    order.push_back(value);
+    return true;
+  });
+  return order;
+}
+
+TEST(htab, probing_and_growth_fix_the_order) {
+  int_table table;
+  // 3 takes slot 3; 10 steps by 1 to slot 4; 17 steps by 3 to slot 6; 24 steps by 5 to slot 1.
+  for (int value : {3, 10, 17, 24}) table.insert(value);
+  EXPECT_THAT(slot_order(table), testing::ElementsAre(24, 3, 10, 17));
+
+  table.remove(3);
+  EXPECT_TRUE(table.find(17));
+  EXPECT_FALSE(table.find(3));
+  table.insert(31);
+  EXPECT_THAT(slot_order(table), testing::ElementsAre(24, 31, 10, 17));
+
+  for (int value : {0, 2}) table.insert(value);
+  EXPECT_EQ(table.size(), 7u);
+  table.insert(5);
+  EXPECT_EQ(table.size(), 13u);
+  EXPECT_EQ(table.elements(), 7u);
+}
+
+TEST(htab, traversal_shrinks_a_sparse_table) {
+  int_table table(251);
+  for (int value = 0; value < 10; ++value) table.insert(value);
+  EXPECT_EQ(slot_order(table).size(), 10u);
+  EXPECT_EQ(table.size(), 31u);
+}
+
+TEST(htab, hash_functions) {
+  EXPECT_EQ(htab_hash_string("a"), 4294967280u);
+  EXPECT_EQ(iterative_hash({}, 0), 0xbd49d10du);
+}
+
+TEST(splay_tree, agrees_with_an_ordered_map) {
+  splay_tree<int, int> tree;
+  std::map<int, int> model;
+  std::mt19937 random;
+  for (int step = 0; step < 5000; ++step) {
+    int key = random() % 200;
+    if (random() % 3 == 0) {
+      tree.remove(key);
+      model.erase(key);
+    } else {
+      tree.insert(key, model[key] = step);
+    }
+    key = random() % 200;
+    auto above = model.upper_bound(key), not_below = model.lower_bound(key);
+    auto *successor = tree.successor(key), *predecessor = tree.predecessor(key);
+    ASSERT_EQ(successor ? successor->value : -1, above == model.end() ? -1 : above->second);
+    ASSERT_EQ(predecessor ? predecessor->key : -1,
+              not_below == model.begin() ? -1 : std::prev(not_below)->first);
+  }
+  auto expected = model.begin();
+  EXPECT_FALSE(tree.for_each_until([&](auto &node) { return node.key != expected++->first; }));
+  EXPECT_EQ(expected, model.end());
+}
+
+TEST(splay_tree, a_degenerate_tree_needs_no_deep_stack) {
+  splay_tree<int, int> tree;
+  for (int key = 0; key < 500000; ++key) tree.insert(key, key);
+  EXPECT_EQ(tree.min()->key, 0);
+  EXPECT_TRUE(tree.for_each_until([](auto &node) { return node.key == 499999; }));
+}
+
+TEST(objalloc, releasing_to_a_mark_destroys_what_came_later) {
+  auto token = std::make_shared<int>();
+  {
+    objalloc pool;
+    const char *kept = pool.copy_string("kept");
+    pool.make<std::shared_ptr<int>>(token);
+    objalloc::mark mark = pool.position();
+    size_t used = pool.memory_used();
+    void *first_after_mark = pool.allocate(1);
+    for (int i = 0; i < 1000; ++i) pool.make<std::shared_ptr<int>>(token);
+    pool.make_array<char>(100000);
+
+    pool.release_to(mark);
+    EXPECT_EQ(token.use_count(), 2);
+    EXPECT_EQ(pool.memory_used(), used);
+    EXPECT_EQ(pool.allocate(0), first_after_mark);
+    EXPECT_STREQ(kept, "kept");
+  }
+  EXPECT_EQ(token.use_count(), 1);
+}
+
+}  // namespace

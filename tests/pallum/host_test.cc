@@ -1,0 +1,115 @@
+#include "pallum/output_buffer.h"
+#include "pallum/pipeline.h"
+#include "pallum/process.h"
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+
+namespace {
+
+using testing::ElementsAre;
+
+class host : public testing::Test {
+protected:
+  host() {
+    std::filesystem::remove(folder);
+    std::filesystem::create_directory(folder);
+  }
+  ~host() override { std::filesystem::remove_all(folder); }
+
+  std::string write(const std::string &name, const std::string &text) {
+    std::ofstream(folder + "/" + name) << text;
+    return folder + "/" + name;
+  }
+
+  static pex_stage shell(const char *command, unsigned flags = 0) {
+    return {PEX_SEARCH | flags, "sh", {"sh", "-c", command}};
+  }
+
+  const std::string folder = make_temp_file();
+};
+
+TEST_F(host, arguments_split_and_read_back) {
+  EXPECT_THAT(buildargv(" \t"), ElementsAre(""));
+  EXPECT_THAT(buildargv(R"(a\ b 'c "d' "e\"" 'open end)"),
+              ElementsAre("a b", "c \"d", "e\"", "open end"));
+
+  const argument_list awkward = {"a b", "", "'\"\\", "\t\n"};
+  unique_stream file = open_stream(folder + "/arguments", "w");
+  ASSERT_TRUE(writeargv(awkward, file.get()) && close_stream(std::move(file)));
+  EXPECT_EQ(buildargv(*read_whole_file(folder + "/arguments")), awkward);
+}
+
+TEST_F(host, response_files_nest_but_not_in_themselves) {
+  std::string inner = "@" + write("inner", "b c"), blank = "@" + write("blank", " \n");
+  std::string outer = "@" + write("outer", "a " + inner + " " + blank + " " + inner);
+  EXPECT_THAT(expandargv({inner, outer, "@missing", "@" + folder}),
+              ElementsAre(inner, "a", "b", "c", "b", "c", "@missing", "@" + folder));
+
+  write("inner", outer);
+  EXPECT_EXIT(expandargv({"tool", outer}), testing::ExitedWithCode(1), "includes itself");
+}
+
+TEST_F(host, prefixes_move_with_the_program) {
+  EXPECT_EQ(make_relative_prefix("/opt/x/bin/prog", "/inst/bin", "/inst/lib/"),
+            "/opt/x/bin/../lib/");
+  EXPECT_EQ(make_relative_prefix("/inst/bin/prog", "/inst/bin/", "/inst/lib/"), std::nullopt);
+  std::filesystem::create_symlink(write("real", ""), folder + "/link");
+  EXPECT_TRUE(same_file(folder + "/link", folder + "/real"));
+  EXPECT_EQ(unlink_if_ordinary(folder + "/link"), 0);
+  EXPECT_EQ(unlink_if_ordinary(folder), 1);
+}
+
+TEST_F(host, stages_are_joined_by_pipes_or_files) {
+  for (unsigned joint : {0u, unsigned{PEX_USE_PIPES}}) {
+    {
+      pex_pipeline pipeline(joint | PEX_RECORD_TIMES, "test", folder + "/t");
+      std::fputs("abc", joint ? pipeline.input_pipe().get() : pipeline.input_file(0));
+      ASSERT_FALSE(pipeline.run(shell("tr a-z A-Z; exit 1")));
+      ASSERT_FALSE(pipeline.run(shell("cat; echo ! >&2; exit 2", PEX_STDERR_TO_STDOUT)));
+      ASSERT_FALSE(pipeline.run(shell("cat; echo oh >&2; kill $$", PEX_STDERR_TO_PIPE)));
+      EXPECT_EQ(read_whole_stream(pipeline.read_output().get()), "ABC!\n");
+      EXPECT_EQ(read_whole_stream(pipeline.read_err().get()), "oh\n");
+      EXPECT_THAT(*pipeline.get_status(), ElementsAre(W_EXITCODE(1, 0), W_EXITCODE(2, 0), SIGTERM));
+      EXPECT_EQ(pipeline.get_times()->size(), 3u);
+      EXPECT_STREQ(pipeline.run(shell("true"))->message, "pipeline already complete");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+  }
+}
+
+TEST_F(host, a_missing_program_is_reported_by_the_child) {
+  pex_result result =
+      pex_one("test", {.executable = "/none", .argv = {"none"}, .errname = folder + "/e"});
+  EXPECT_EQ(WEXITSTATUS(result.status), 255);
+  EXPECT_EQ(read_whole_file(folder + "/e"),
+            "test: error trying to exec '/none': execv: No such file or directory\n");
+}
+
+TEST_F(host, running_out_of_memory_runs_the_exit_actions_newest_first) {
+  auto exhaust = [] {
+    xmalloc_set_program_name("tool");
+    for (const char *text : {"older", "newer "}) xatexit([=] { std::fputs(text, stderr); });
+    operator delete(operator new (size_t{1} << 62));
+  };
+  EXPECT_EXIT(exhaust(), testing::ExitedWithCode(1),
+              "tool: out of memory allocating 4611686018427387904 bytes .*\nnewer older");
+}
+
+TEST_F(host, buffered_fields_match_printf) {
+  const std::string large(20000, 'x');
+  {
+    unique_stream file = open_stream(folder + "/out", "w");
+    output_buffer out(file.get());
+    out.hex(0xab, 4).octal(8).decimal(0, 3).signed_decimal(-12, 5).left_justified("a", 3);
+    out.printf("%s", large.c_str());
+    out.signed_decimal(INT64_MIN).right_justified("long", 2);
+  }
+  EXPECT_EQ(read_whole_file(folder + "/out"),
+            "00ab10  0  -12a  " + large + "-9223372036854775808long");
+}
+
+}  // namespace
