@@ -1,0 +1,178 @@
+// The ELF data that hangs on a handle, on each of its sections and on each of its symbols.
+//
+// A back end extends the handle's and the section's record by deriving from them. The accessors
+// trust that the handle is an ELF object or core file.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "quv/elf/attributes.h"
+#include "quv/elf/backend.h"
+
+class elf_strtab_hash;
+struct eh_cie_fde;
+struct elf_function_index;
+struct stab_find_info;
+
+/// Which back end's extension of `elf_obj_tdata` a handle has.
+enum elf_object_id { GENERIC_ELF_TDATA = 0, MIPS_ELF_TDATA = 5 };
+
+/// The value of `program_header_size` until it has been worked out.
+inline constexpr quv_size_type elf_size_unknown = ~quv_size_type{0};
+
+/// One program header to be written.
+struct elf_segment_map {
+  uint32_t p_type = PT_NULL;
+  uint32_t p_flags = 0;
+  quv_vma p_paddr = 0;
+  quv_vma vaddr_offset = 0;  ///< How far the first section lies into the segment.
+  quv_vma p_align = 0;
+  quv_vma segment_size = 0;
+  quv_vma headers_size = 0;
+  bool flags_valid = false;
+  bool paddr_valid = false;
+  bool align_valid = false;
+  bool size_valid = false;
+  bool has_file_header = false;
+  bool has_program_headers = false;
+  std::vector<quv_section *> sections = {};
+};
+
+/// The SHT_GROUP section of an input.
+struct elf_internal_group {
+  unsigned index = 0;  ///< Of the group's own header.
+  uint32_t flags = 0;
+  std::vector<unsigned> members = {};  ///< Section indexes; 0 for an invalid entry.
+};
+
+struct elf_obj_tdata : quv_format_data {
+  elf_obj_tdata();
+  ~elf_obj_tdata() override;
+
+  elf_internal_ehdr elf_header;
+  std::vector<elf_internal_shdr *> elf_sect_ptr;  ///< The header of each section index.
+  std::vector<elf_internal_phdr> phdr;
+  std::vector<elf_segment_map> segment_map;     ///< An output's; cleared to have it rebuilt.
+  std::unique_ptr<elf_strtab_hash> strtab_ptr;  ///< An output's section names.
+  unsigned num_locals = 0;
+  unsigned num_globals = 0;
+  std::vector<quv_symbol *> section_syms;  ///< An output's, by `quv_section::index`.
+
+  // The tables that are no sections of the handle, or not only, and their indexes (0: none).
+  elf_internal_shdr symtab_hdr, shstrtab_hdr, strtab_hdr, dynsymtab_hdr, dynstrtab_hdr;
+  elf_internal_shdr dynversym_hdr, dynverref_hdr, dynverdef_hdr, symtab_shndx_hdr;
+  unsigned symtab_section = 0, shstrtab_section = 0, strtab_section = 0, dynsymtab_section = 0;
+  unsigned symtab_shndx_section = 0;
+  unsigned dynversym_section = 0, dynverdef_section = 0, dynverref_section = 0;
+
+  file_ptr next_file_pos = 0;
+  quv_vma gp = 0;
+  unsigned gp_size = 0;
+
+  int core_signal = 0;
+  int core_pid = 0;
+  int core_lwpid = 0;
+  const char *core_program = nullptr;
+  const char *core_command = nullptr;
+
+  /// The link symbols of an input's symbols, counted from the first global one.
+  std::span<elf_link_hash_entry *> sym_hashes;
+  std::vector<quv_signed_vma> local_got;  ///< Reference counts of local symbols, later offsets.
+  const char *dt_name = nullptr;          ///< A shared object's name in DT_NEEDED.
+  const char *dt_audit = nullptr;
+  quv_size_type program_header_size = elf_size_unknown;
+
+  // The state of the line lookups, in the handle's pool.
+  stab_find_info *line_info = nullptr;
+  void *dwarf1_find_line_info = nullptr;
+  void *dwarf2_find_line_info = nullptr;
+  elf_function_index *function_index = nullptr;
+
+  quv_section *eh_frame_hdr = nullptr;  ///< The section for an output's PT_GNU_EH_FRAME.
+  std::vector<elf_internal_group> groups;
+  unsigned cverdefs = 0;
+  unsigned cverrefs = 0;
+  unsigned stack_flags = 0;                 ///< Of an output's PT_GNU_STACK; 0 for none.
+  std::vector<elf_internal_verdef> verdef;  ///< By version index less one.
+  std::vector<elf_internal_verneed> verref;
+  quv_section *eh_frame_section = nullptr;  ///< An input's .eh_frame.
+  unsigned dyn_lib_class = 0;               ///< How a shared object entered the link.
+  bool linker = false;                      ///< The linker is writing this handle.
+  bool bad_symtab = false;  ///< Local and global symbols are mixed, whatever `sh_info` says.
+  bool flags_init = false;  ///< `e_flags` has been set.
+  elf_attribute_store attributes;
+  std::function<bool(quv *)> after_write_object_contents;
+  std::vector<quv_byte> build_id;
+  bool has_osabi_symbols = false;
+  elf_object_id object_id = GENERIC_ELF_TDATA;
+};
+
+struct elf_section_data {
+  elf_internal_shdr this_hdr;
+  elf_internal_shdr rel_hdr;
+  elf_internal_shdr *rel_hdr2 = nullptr;  ///< When the section has relocations of both forms.
+  unsigned rel_count = 0;                 ///< Output relocations written to each so far.
+  unsigned rel_count2 = 0;
+  unsigned this_idx = 0;
+  unsigned rel_idx = 0;
+  unsigned rel_idx2 = 0;
+  int dynindx = 0;                   ///< The section symbol's dynamic index, or 0.
+  quv_section *linked_to = nullptr;  ///< What SHF_LINK_ORDER refers to.
+  /// In an output, the link symbol of each relocation that is against a global one.
+  std::span<elf_link_hash_entry *> rel_hashes;
+  std::span<elf_internal_rela> relocs;    ///< An input's relocations, when they are kept.
+  quv_section *sreloc = nullptr;          ///< The dynamic relocations that serve this section.
+  const char *group_name = nullptr;       ///< Of a group's member.
+  quv_symbol *group_signature = nullptr;  ///< Of a group section being written.
+  quv_section *sec_group = nullptr;       ///< A member's group section.
+  /// The members of a group form a ring, and the group section points into it.
+  quv_section *next_in_group = nullptr;
+  eh_cie_fde *fde_list = nullptr;
+  void *sec_info = nullptr;  ///< The record of the kind that `sec_info_type` names.
+};
+
+struct elf_symbol_type : quv_symbol {
+  elf_internal_sym elf_sym;
+  uint16_t version = 0;  ///< The entry of the version-symbol section.
+};
+
+inline elf_obj_tdata *elf_tdata(const quv *file) { return quv_tdata<elf_obj_tdata>(file); }
+inline elf_internal_ehdr &elf_header(const quv *file) { return elf_tdata(file)->elf_header; }
+inline unsigned elf_numsections(const quv *file) { return elf_tdata(file)->elf_sect_ptr.size(); }
+
+/// Whether the handle has ELF data: it is of an ELF vector, and no archive.
+inline bool elf_has_tdata(const quv *file) {
+  return file != nullptr && quv_is_elf(file) && file->format != quv_archive && file->tdata;
+}
+
+/// Null for a shared section, and for one that a back end made without the new-section hook.
+inline elf_section_data *elf_data(const quv_section *section) {
+  return static_cast<elf_section_data *>(section->used_by_quv);
+}
+
+inline uint32_t &elf_section_type(const quv_section *section) {
+  return elf_data(section)->this_hdr.sh_type;
+}
+inline quv_vma &elf_section_flags(const quv_section *section) {
+  return elf_data(section)->this_hdr.sh_flags;
+}
+
+/// The ELF record of a symbol; null for a synthetic one and for one of another format.
+inline elf_symbol_type *elf_symbol_from(quv_symbol *symbol) {
+  const bool is_elf = elf_has_tdata(symbol->the_quv) && !(symbol->flags & QSF_SYNTHETIC);
+  return is_elf ? static_cast<elf_symbol_type *>(symbol) : nullptr;
+}
+inline const elf_symbol_type *elf_symbol_from(const quv_symbol *symbol) {
+  return elf_symbol_from(const_cast<quv_symbol *>(symbol));
+}
+
+/// Whether addresses in the handle's symbols and relocations are absolute.
+inline bool elf_is_linked(const quv *file) { return (file->flags & (EXEC_P | DYNAMIC)) != 0; }
+
+/// The set-format operations of vectors that add nothing to the ELF data.
+bool quv_elf_make_generic_object(quv *file);
+bool quv_elf_mkcorefile(quv *file);
+
+bool _quv_elf_set_arch_mach(quv *file, quv_architecture arch, unsigned long machine);

@@ -1,0 +1,37 @@
+// Sections of an ELF handle: making them from headers, mapping between sections and indexes, and
+// reading string tables.
+#pragma once
+
+#include "quv/elf/object.h"
+
+/// Makes the sections and records the tables of every header of an input, in index order except
+/// where one header needs another first.
+bool _quv_elf_make_sections(quv *file);
+
+/// Resolves link-order links and group membership, once all sections exist.
+bool _quv_elf_setup_sections(quv *file);
+
+/// The string at `offset` of the string table with this index, in the handle's pool; null, usually
+/// after a report, when there is none. Offset 0 is always "".
+const char *quv_elf_string_from_elf_section(quv *file, unsigned index, uint64_t offset);
+
+bool _quv_elf_new_section_hook(quv *file, quv_section *section);
+
+/// The first entry that matches a name. With `rela`, ".rel" matches only before a '.' or the end.
+const elf_special_section *_quv_elf_get_special_section(std::string_view name,
+                                                        std::span<const elf_special_section> list,
+                                                        bool rela);
+
+bool quv_elf_is_group_section(quv *file, const quv_section *section);
+
+/// Null for an index out of range, and for a header that has no section.
+inline quv_section *quv_section_from_elf_index(const quv *file, unsigned index) {
+  const auto &headers = elf_tdata(file)->elf_sect_ptr;
+  return index < headers.size() ? headers[index]->quv_section : nullptr;
+}
+
+/// A section's index, real or reserved; SHN_BAD, with the error set, when it has none.
+unsigned _quv_elf_section_from_quv_section(quv *file, const quv_section *section);
+
+/// The index of the section of that name, if there is one.
+std::optional<unsigned> elf_index_of_section(const quv *file, std::string_view name);
