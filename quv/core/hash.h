@@ -46,6 +46,9 @@ struct quv_hash_table {
   /// The first entry of the chain on which an entry with this hash value would be.
   quv_hash_entry *chain(unsigned long hash) const { return table[hash % table.size()]; }
 
+  /// Whether one more entry makes the table grow.
+  bool is_full() const { return count >= table.size() * 3 / 4; }
+
   /// Puts `replacement`, whose base fields the caller has set, in the place of `entry`.
   void replace(quv_hash_entry *entry, quv_hash_entry *replacement);
 
