@@ -14,6 +14,7 @@
 class elf_strtab_hash;
 struct eh_cie_fde;
 struct elf_function_index;
+struct elf_input_symbol_index;
 struct stab_find_info;
 
 /// Which back end's extension of `elf_obj_tdata` a handle has.
@@ -79,8 +80,10 @@ struct elf_obj_tdata : quv_format_data {
 
   /// The link symbols of an input's symbols, counted from the first global one.
   std::span<elf_link_hash_entry *> sym_hashes;
-  std::vector<quv_signed_vma> local_got;  ///< Reference counts of local symbols, later offsets.
-  const char *dt_name = nullptr;          ///< A shared object's name in DT_NEEDED.
+  std::span<elf_internal_sym> local_syms;    ///< An input's, when a link keeps them.
+  elf_input_symbol_index *symbuf = nullptr;  ///< An input's definitions by section, once needed.
+  std::vector<quv_signed_vma> local_got;     ///< Reference counts of local symbols, later offsets.
+  const char *dt_name = nullptr;             ///< A shared object's name in DT_NEEDED.
   const char *dt_audit = nullptr;
   quv_size_type program_header_size = elf_size_unknown;
 

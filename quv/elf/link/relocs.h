@@ -1,0 +1,75 @@
+// Relocations and local symbols of an input, in host form, for the passes of a link.
+//
+// One record of the file gives `int_rels_per_ext_rel` host relocations. Their symbol indexes have
+// been checked against the symbol table; their offsets have not been checked.
+#pragma once
+
+#include <optional>
+#include <span>
+
+#include "quv/core/reloc.h"
+#include "quv/elf/link/hash_table.h"
+
+/// A section's relocations: those kept with it, or else newly read. With `keep_memory` they are
+/// kept from now on, changes included; without, they last as long as `buffer` is left alone.
+std::optional<std::span<elf_internal_rela>>
+_quv_elf_link_read_relocs(quv *input, quv_section *section, std::vector<elf_internal_rela> &buffer,
+                          bool keep_memory);
+
+/// The same, always keeping them.
+std::optional<std::span<elf_internal_rela>> _quv_elf_link_read_relocs(quv *input,
+                                                                      quv_section *section);
+
+/// The symbols below this index may be local. With `bad_symtab` that is all of them.
+size_t elf_local_symbol_count(const quv *input);
+
+/// The index of the symbol that `sym_hashes` starts with.
+size_t elf_first_global_symbol(const quv *input);
+
+/// The symbols that may be local, read and kept by the same rules as relocations.
+std::optional<std::span<elf_internal_sym>>
+elf_link_read_local_symbols(quv *input, std::vector<elf_internal_sym> &buffer, bool keep_memory);
+
+/// The link symbol that a symbol index names, followed to its end; null if it has none.
+elf_link_hash_entry *elf_global_symbol(const quv *input, size_t index);
+
+/// A walk over the relocations of one section of an input, with the input's symbols at hand.
+struct elf_reloc_cookie {
+  elf_reloc_cookie() = default;
+  elf_reloc_cookie(const elf_reloc_cookie &) = delete;
+
+  /// Reads the input's local symbols; a failure is reported.
+  bool open(quv_link_info &info, quv *input);
+
+  /// Starts on the relocations of one of the input's sections.
+  bool select(quv_section *section);
+
+  /// The local symbol that a relocation names; null for a global one.
+  const elf_internal_sym *local_symbol(const elf_internal_rela &reloc) const;
+
+  size_t symbol_index(const elf_internal_rela &reloc) const {
+    return elf_sizes(owner).r_sym(reloc.r_info);
+  }
+
+  quv *owner = nullptr;
+  std::span<elf_internal_sym> locsyms;
+  std::span<elf_internal_rela> rels;
+  size_t position = 0;  ///< In `rels`.
+
+private:
+  bool keep_memory_ = false;
+  std::vector<elf_internal_sym> symbol_buffer_;
+  std::vector<elf_internal_rela> reloc_buffer_;
+};
+
+/// Whether the relocation at `offset` refers to nothing, or to a discarded section. The cookie
+/// keeps its place, so ask about ascending offsets.
+bool quv_elf_reloc_symbol_deleted_p(quv_vma offset, elf_reloc_cookie &cookie);
+
+/// A `relocs_compatible` hook for back ends whose vectors can all be mixed.
+bool _quv_elf_relocs_compatible(const quv_target *input, const quv_target *output);
+
+/// Patches the bit field that the relocation's addend describes. A description that makes no sense
+/// gives `quv_reloc_notsupported`.
+quv_reloc_status quv_elf_perform_complex_relocation(const quv *input, mutable_byte_span contents,
+                                                    const elf_internal_rela &reloc, quv_vma value);
