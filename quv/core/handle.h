@@ -151,8 +151,8 @@ std::unique_ptr<quv> _quv_new_quv_contained_in(quv *archive);
 
 // Closing. An archive closes the members that are still open.
 
-/// Writes an output handle's file, then frees the handle. When the contents cannot be written the
-/// handle stays allocated, so that the caller can name it before `quv_close_all_done`.
+/// Writes an output handle's file, then frees the handle. An output handle that could not be
+/// written stays allocated, so that the caller can name it before `quv_close_all_done`.
 bool quv_close(quv *file);
 
 /// Frees the handle without writing contents.

@@ -48,5 +48,8 @@ void quv_fprintf_vma(const quv *file, FILE *stream, quv_vma value);
 /// Reads a number as strtoull does; `end` may be null.
 quv_vma quv_scan_vma(const char *text, const char **end, int base);
 
+/// The signature of the ELF group that the section is a member of, or null.
+const char *quv_section_group_name(const quv_section *section);
+
 /// The floor of the base-2 logarithm; 0 for 0.
 unsigned quv_log2(quv_vma value);

@@ -1,0 +1,56 @@
+// What the library keeps about an archive, and the steps that reading and writing one are made of.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "pallum/text.h"
+#include "quv/archive/archive.h"
+#include "quv/archive/member_header.h"
+
+/// The form of index that a target writes. Every form is understood on reading.
+struct quv_archive_operations {
+  std::string_view index_name;
+  size_t word_size;  ///< Of the count and of each position.
+  size_t index_alignment;
+};
+
+struct artdata : quv_format_data {
+  ~artdata() override;
+
+  file_ptr first_member_pos = archive_magic.size();
+  std::vector<armap_entry> symbol_map;
+  std::optional<std::string> long_names;  ///< Each name ends in a NUL.
+  string_map<quv_ptr> nested_archives;    ///< Those that a thin archive refers to, by path.
+  std::unordered_map<file_ptr, quv *> member_cache;  ///< Owned, by the position of the header.
+};
+
+inline artdata *archive_data_of(const quv *archive) { return quv_tdata<artdata>(archive); }
+
+/// Checks the magic and reads the index and the long names, without looking at any member.
+bool _quv_load_archive(quv *archive);
+
+/// Tells the archive that lists it, if any, that a member is being closed.
+void _quv_forget_archive_member(quv *member);
+
+/// Reads the index, if one stands at `first_member_pos`, and moves that past it.
+bool quv_slurp_armap(quv *archive);
+
+/// Writes the index of the archive's members, which will follow a long-name table of that size.
+bool _quv_compute_and_write_armap(quv *archive, quv_size_type long_names_size);
+
+/// Puts each member's name, or a reference to it, in its header, and answers the table that the
+/// references lead into.
+std::optional<std::string> _quv_construct_extended_name_table(quv *archive);
+
+/// Members start at even positions.
+constexpr ufile_ptr pad_to_member(ufile_ptr position) { return position + position % 2; }
+
+/// The header at `position`, padded with blanks where the file ends; nothing without a whole name.
+std::optional<ar_hdr> peek_member_header(quv *archive, file_ptr position);
+
+/// Reads the whole member at `first_member_pos` into the pool, with a NUL after it, and moves that
+/// position past it.
+std::optional<std::span<quv_byte>> take_special_member(quv *archive);

@@ -1,0 +1,152 @@
+#include "quv/archive/member_header.h"
+
+#include <algorithm>
+
+#include "pallum/bytes.h"
+#include "pallum/text.h"
+#include "quv/archive/archive_data.h"
+#include "quv/core/io.h"
+#include "quv/core/target.h"
+
+namespace {
+
+constexpr std::string_view header_magic = "`\n";
+constexpr std::string_view inline_name_prefix = "#1/";
+constexpr quv_size_type largest_member = UINT32_MAX;
+
+template <size_t Size>
+std::string_view text_of_field(const char (&field)[Size]) {
+  return {field, Size};
+}
+
+std::optional<uint64_t> leading_number(std::string_view text, int radix = 10) {
+  text = trim_left(text);
+  return consume_number(text, radix);
+}
+
+bool ran_out_of_members() {
+  if (quv_get_error() != quv_error_system_call) quv_set_error(quv_error_no_more_archived_files);
+  return false;
+}
+
+/// Resolves "/OFFSET", or in a thin archive "/OFFSET:POSITION".
+bool read_table_name(const quv *archive, std::string_view reference, archive_member_info &member) {
+  const std::string &table = *archive_data_of(archive)->long_names;
+  reference = trim_left(reference);
+  const uint64_t offset = consume_number(reference).value_or(0);
+  if (offset >= table.size()) return quv_fail(quv_error_malformed_archive);
+  if (archive->is_thin_archive && consume(reference, ':')) {
+    member.nested_pos = leading_number(reference).value_or(0);
+  }
+  member.name = table.c_str() + offset;
+  return true;
+}
+
+bool read_inline_name(quv *archive, uint64_t length, archive_member_info &member) {
+  if (length > member.content_size) return quv_fail(quv_error_malformed_archive);
+  const std::optional<byte_vector> name = quv_read_bytes(archive, quv_tell(archive), length);
+  if (!name) return ran_out_of_members();
+  member.name = text_of(*name).substr(0, text_of(*name).find('\0'));
+  member.content_size -= length;
+  member.long_name_size = length;
+  return true;
+}
+
+bool read_name(quv *archive, archive_member_info &member) {
+  const std::string_view field = text_of_field(member.header.ar_name);
+  const std::string_view short_name = field.substr(0, archive->xvec->ar_max_namelen);
+  const bool refers_to_table = field[0] == '/' || (field[0] == ' ' && !contains(short_name, '/'));
+  if (refers_to_table && archive_data_of(archive)->long_names) {
+    return read_table_name(archive, field.substr(1), member);
+  }
+  if (std::string_view rest = field; consume(rest, inline_name_prefix) && is_digit(rest[0])) {
+    return read_inline_name(archive, *consume_number(rest), member);
+  }
+
+  size_t end = short_name.find('\0');
+  if (end == std::string_view::npos) end = short_name.find('/');
+  // A name of full length may hold blanks, and then has its terminator just beyond.
+  if (end == std::string_view::npos && char_at(field, short_name.size()) != '/') {
+    end = short_name.find(' ');
+  }
+  member.name = short_name.substr(0, end);
+  return true;
+}
+
+}  // namespace
+
+std::string_view ar_hdr::name() const {
+  const std::string_view field = text_of_field(ar_name);
+  return field.substr(0, field.find_last_not_of(' ') + 1);
+}
+
+std::unique_ptr<archive_member_info> _quv_generic_read_ar_hdr(quv *archive) {
+  auto member = std::make_unique<archive_member_info>();
+  if (quv_bread(&member->header, sizeof(ar_hdr), archive) != sizeof(ar_hdr)) {
+    ran_out_of_members();
+    return nullptr;
+  }
+  if (text_of_field(member->header.ar_fmag) != header_magic) {
+    quv_set_error(quv_error_malformed_archive);
+    return nullptr;
+  }
+  member->content_size = leading_number(text_of_field(member->header.ar_size)).value_or(0);
+  if (member->content_size > largest_member) {
+    quv_set_error(quv_error_file_too_big);
+    return nullptr;
+  }
+  return read_name(archive, *member) ? std::move(member) : nullptr;
+}
+
+std::optional<struct stat> quv_generic_stat_arch_elt(quv *member) {
+  if (!member->arelt_data) {
+    quv_set_error(quv_error_invalid_operation);
+    return std::nullopt;
+  }
+  const ar_hdr &header = member->arelt_data->header;
+  std::string_view date_text = trim_left(text_of_field(header.ar_date));
+  const bool before_epoch = consume(date_text, '-');
+  const std::optional<uint64_t> date = consume_number(date_text);
+  const std::optional<uint64_t> user = leading_number(text_of_field(header.ar_uid));
+  const std::optional<uint64_t> group = leading_number(text_of_field(header.ar_gid));
+  const std::optional<uint64_t> mode = leading_number(text_of_field(header.ar_mode), 8);
+  if (!date || !user || !group || !mode) return std::nullopt;
+
+  struct stat status = {};
+  status.st_mtime = before_epoch ? -*date : *date;
+  status.st_uid = *user;
+  status.st_gid = *group;
+  status.st_mode = *mode;
+  status.st_size = member->arelt_data->content_size;
+  return status;
+}
+
+std::optional<struct stat> quv_stat_arch_elt(quv *member) {
+  return quv_generic_stat_arch_elt(member);
+}
+
+void _quv_ar_spacepad(std::span<char> field, std::string_view text) {
+  std::ranges::fill(field, ' ');
+  text.copy(field.data(), field.size());
+}
+
+ar_hdr blank_member_header(std::string_view name) {
+  ar_hdr header;
+  std::memset(&header, ' ', sizeof header);
+  _quv_ar_spacepad(header.ar_name, name);
+  _quv_ar_spacepad(header.ar_fmag, header_magic);
+  return header;
+}
+
+void set_member_attributes(ar_hdr &header, const struct stat &status) {
+  _quv_ar_spacepad(header.ar_date, std::to_string(status.st_mtime));
+  _quv_ar_spacepad(header.ar_uid, std::to_string(status.st_uid));
+  _quv_ar_spacepad(header.ar_gid, std::to_string(status.st_gid));
+  _quv_ar_spacepad(header.ar_mode, string_printf("%o", status.st_mode));
+}
+
+bool write_member_header(quv *archive, ar_hdr header, quv_size_type size) {
+  if (size > largest_member) return quv_fail(quv_error_file_too_big);
+  _quv_ar_spacepad(header.ar_size, std::to_string(size));
+  return quv_bwrite(&header, sizeof header, archive) == sizeof header;
+}

@@ -1,0 +1,191 @@
+// Recognising an archive and opening its members.
+
+#include "pallum/bytes.h"
+#include "pallum/files.h"
+#include "quv/archive/archive_data.h"
+#include "quv/core/io.h"
+#include "quv/core/target.h"
+
+namespace {
+
+/// Thin archives may refer to one another; going deeper than this, they do so in a circle.
+constexpr int max_nesting = 16;
+
+bool not_an_archive() {
+  if (quv_get_error() != quv_error_system_call) quv_set_error(quv_error_wrong_format);
+  return false;
+}
+
+bool _quv_slurp_extended_name_table(quv *archive) {
+  artdata *data = archive_data_of(archive);
+  const std::optional<ar_hdr> header = peek_member_header(archive, data->first_member_pos);
+  if (!header ||
+      (header->name() != sysv_long_names_name && header->name() != bsd_long_names_name)) {
+    return true;
+  }
+  const std::optional<mutable_byte_span> bytes = take_special_member(archive);
+  if (!bytes) return false;
+
+  std::string table(text_of(*bytes));
+  for (size_t i = 0; i < table.size(); ++i) {
+    if (table[i] == '\n') table[i > 0 && table[i - 1] == '/' ? i - 1 : i] = '\0';
+    if (table[i] == '\\') table[i] = '/';
+  }
+  data->long_names = std::move(table);
+  return true;
+}
+
+/// Whether the first member is an object, but not of the archive's target.
+bool holds_foreign_objects(quv *archive) {
+  quv *first = quv_openr_next_archived_file(archive, nullptr);
+  if (first == nullptr) return false;
+  first->target_defaulted = false;
+  return quv_check_format(first, quv_object) && first->xvec != archive->xvec;
+}
+
+/// The path of the file that a thin archive names.
+std::string path_beside(const quv *archive, const std::string &name) {
+  if (is_absolute_path(name)) return name;
+  const std::string_view archive_path = archive->filename;
+  return concat(archive_path.substr(0, archive_path.rfind('/') + 1), name);
+}
+
+quv *open_nested_archive(quv *thin, const std::string &path) {
+  quv_ptr &nested = archive_data_of(thin)->nested_archives[path];
+  if (!nested) {
+    quv_ptr opened(quv_openr(path, nullptr));
+    if (!opened || !_quv_load_archive(opened.get())) return nullptr;
+    opened->format = quv_archive;
+    nested = std::move(opened);
+  }
+  return nested.get();
+}
+
+/// A new handle on the member whose header is at `position`.
+quv_ptr open_member(quv *archive, file_ptr position, int depth) {
+  if (depth > max_nesting) {
+    quv_set_error(quv_error_malformed_archive);
+    return nullptr;
+  }
+  if (quv_seek(archive, position, SEEK_SET) != 0) return nullptr;
+  std::unique_ptr<archive_member_info> info = _quv_generic_read_ar_hdr(archive);
+  if (!info) return nullptr;
+  const ufile_ptr header_end = quv_tell(archive);
+
+  quv_ptr member;
+  if (!archive->is_thin_archive) {
+    member.reset(_quv_new_quv_contained_in(archive).release());
+    member->origin = archive->origin + header_end;
+    quv_set_filename(member.get(), info->name);
+  } else if (info->nested_pos > 0) {
+    quv *nested = open_nested_archive(archive, path_beside(archive, info->name));
+    if (nested != nullptr) member = open_member(nested, info->nested_pos, depth + 1);
+    if (!member && quv_get_error() == quv_error_no_more_archived_files) {
+      quv_set_error(quv_error_malformed_archive);
+    }
+  } else {
+    member.reset(quv_openr(path_beside(archive, info->name), nullptr));
+  }
+  if (!member) return nullptr;
+  member->proxy_origin = header_end;
+  if (!member->arelt_data) member->arelt_data = std::move(info);
+  return member;
+}
+
+bool is_readable_archive(const quv *archive) {
+  return (archive->format == quv_archive && archive->direction != write_direction) ||
+         quv_fail(quv_error_invalid_operation);
+}
+
+}  // namespace
+
+artdata::~artdata() {
+  for (const auto &[position, member] : member_cache) {
+    member->arelt_data->listed_by = nullptr;
+    quv_closer()(member);
+  }
+}
+
+void _quv_forget_archive_member(quv *member) {
+  const archive_member_info *info = member->arelt_data.get();
+  if (info != nullptr && info->listed_by != nullptr) {
+    archive_data_of(info->listed_by)->member_cache.erase(info->position);
+  }
+}
+
+std::optional<ar_hdr> peek_member_header(quv *archive, file_ptr position) {
+  ar_hdr header = blank_member_header("");
+  if (quv_seek(archive, position, SEEK_SET) != 0 ||
+      quv_bread(&header, sizeof header, archive) < sizeof header.ar_name) {
+    return std::nullopt;
+  }
+  return header;
+}
+
+std::optional<mutable_byte_span> take_special_member(quv *archive) {
+  artdata *data = archive_data_of(archive);
+  if (quv_seek(archive, data->first_member_pos, SEEK_SET) != 0) return std::nullopt;
+  const std::unique_ptr<archive_member_info> info = _quv_generic_read_ar_hdr(archive);
+  if (!info) return std::nullopt;
+  const std::optional<mutable_byte_span> bytes =
+      quv_read_into_pool(archive, quv_tell(archive), info->content_size);
+  if (bytes) data->first_member_pos = pad_to_member(quv_tell(archive));
+  return bytes;
+}
+
+bool _quv_generic_mkarchive(quv *archive) {
+  archive->tdata = std::make_unique<artdata>();
+  return true;
+}
+
+bool _quv_load_archive(quv *archive) {
+  quv_set_error(quv_error_wrong_format);
+  quv_byte bytes[archive_magic.size()];
+  if (!quv_read_at(archive, 0, bytes)) return not_an_archive();
+  const std::string_view magic = text_of(bytes);
+  if (magic != archive_magic && magic != bout_archive_magic && magic != thin_archive_magic) {
+    return not_an_archive();
+  }
+  archive->is_thin_archive = magic == thin_archive_magic;
+  _quv_generic_mkarchive(archive);
+  return (quv_slurp_armap(archive) && _quv_slurp_extended_name_table(archive)) || not_an_archive();
+}
+
+const quv_target *quv_generic_archive_p(quv *archive) {
+  if (!_quv_load_archive(archive)) return nullptr;
+  if (archive->has_armap && holds_foreign_objects(archive)) {
+    quv_set_error(quv_error_wrong_object_format);
+    return nullptr;
+  }
+  return archive->xvec;
+}
+
+quv *_quv_get_elt_at_filepos(quv *archive, file_ptr position) {
+  auto &cache = archive_data_of(archive)->member_cache;
+  if (const auto known = cache.find(position); known != cache.end()) return known->second;
+  quv_ptr member = open_member(archive, position, 0);
+  if (!member) return nullptr;
+  member->arelt_data->listed_by = archive;
+  member->arelt_data->position = position;
+  return cache[position] = member.release();
+}
+
+quv *quv_openr_next_archived_file(quv *archive, quv *previous) {
+  if (!is_readable_archive(archive)) return nullptr;
+  if (previous == nullptr) {
+    return _quv_get_elt_at_filepos(archive, archive_data_of(archive)->first_member_pos);
+  }
+  const quv_size_type stored = archive->is_thin_archive ? 0 : previous->arelt_data->content_size;
+  return _quv_get_elt_at_filepos(archive, pad_to_member(previous->proxy_origin + stored));
+}
+
+std::span<const armap_entry> quv_archive_symbol_map(const quv *archive) {
+  if (archive->format != quv_archive) return {};
+  return archive_data_of(archive)->symbol_map;
+}
+
+quv *quv_get_elt_at_index(quv *archive, symindex index) {
+  const std::span<const armap_entry> map = quv_archive_symbol_map(archive);
+  if (index >= map.size()) return quv_unsupported<quv *>();
+  return _quv_get_elt_at_filepos(archive, map[index].member_pos);
+}

@@ -1,0 +1,248 @@
+// Buffered files that share a small number of descriptors.
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "pallum/bytes.h"
+#include "quv/core/error.h"
+#include "quv/core/intl.h"
+#include "quv/core/streams.h"
+
+namespace {
+
+constexpr size_t max_open_files = 10;
+constexpr size_t window_size = 32 * 1024;
+constexpr size_t window_alignment = 4096;
+constexpr size_t write_buffer_size = 64 * 1024;
+constexpr mode_t new_file_mode = 0666;
+
+class cached_file;
+
+/// The files that hold a descriptor, least recently used first. Never destroyed, since handles
+/// may be closed by exit handlers.
+std::vector<cached_file *> &open_files() {
+  static auto *files = new std::vector<cached_file *>;
+  return *files;
+}
+
+void make_room_for_a_descriptor();
+
+class cached_file final : public quv_iovec {
+public:
+  cached_file(std::string path, unique_fd fd, quv_direction direction, bool cacheable)
+      : path_(std::move(path)), direction_(direction), cacheable_(cacheable) {
+    take_descriptor(std::move(fd));
+  }
+  ~cached_file() override { release_descriptor(); }
+
+  bool cacheable() const { return cacheable_; }
+
+  file_ptr read(mutable_byte_span buffer, ufile_ptr offset) override {
+    if (offset - window_start_ >= window_length_) {
+      if (!flush() || !use()) return -1;
+      if (buffer.size() >= window_size / 2) return read_directly(buffer, offset);
+      if (!fill_window(align_down(offset, window_alignment))) return -1;
+      if (offset - window_start_ >= window_length_) return 0;
+    }
+    const size_t skipped = offset - window_start_;
+    const size_t count = std::min(buffer.size(), window_length_ - skipped);
+    std::copy_n(window_.get() + skipped, count, buffer.begin());
+    return count;
+  }
+
+  bool write(byte_span bytes, ufile_ptr offset) override {
+    window_length_ = 0;
+    size_.reset();
+    if (!use()) return false;
+    const bool continues = offset == pending_start_ + pending_.size();
+    if ((!continues || pending_.size() + bytes.size() > write_buffer_size) && !flush())
+      return false;
+    // A file that is being patched may never be closed, so its changes do not wait.
+    if (bytes.size() > write_buffer_size || direction_ != write_direction) {
+      return write_directly(bytes, offset);
+    }
+    if (pending_.empty()) pending_start_ = offset;
+    pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+    return true;
+  }
+
+  bool flush() override {
+    write_pending();
+    return nothing_was_lost();
+  }
+
+  bool stat(struct stat &status) override {
+    if (!flush() || !use()) return false;
+    return fstat(fd_.get(), &status) == 0 || quv_fail(quv_error_system_call);
+  }
+
+  std::optional<ufile_ptr> size() override {
+    struct stat status;
+    if (!size_ && stat(status) && S_ISREG(status.st_mode)) size_ = status.st_size;
+    return size_;
+  }
+
+  void *map(void *address, size_t length, int protection, int flags, file_ptr offset) override {
+    if (!flush() || !use()) return MAP_FAILED;
+    void *mapping = mmap(address, length, protection, flags, fd_.get(), offset);
+    if (mapping == MAP_FAILED) quv_set_error(quv_error_system_call);
+    return mapping;
+  }
+
+  bool suspend() override {
+    release_descriptor();
+    return nothing_was_lost();
+  }
+
+  bool close() override { return suspend(); }
+
+  /// A failure is remembered, and reported by this file's own next operation.
+  void release_descriptor() {
+    if (!fd_) return;
+    write_pending();
+    if (::close(fd_.release()) != 0 && write_error_ == 0) write_error_ = errno;
+    std::erase(open_files(), this);
+    window_.reset();
+    window_length_ = 0;
+    size_.reset();
+  }
+
+private:
+  void take_descriptor(unique_fd fd) {
+    fd_ = std::move(fd);
+    open_files().push_back(this);
+  }
+
+  /// Makes this the most recently used file, reopening it if need be.
+  bool use() {
+    if (!fd_) return reopen();
+    std::vector<cached_file *> &files = open_files();
+    if (files.back() != this) {
+      const auto place = std::ranges::find(files, this);
+      std::rotate(place, place + 1, files.end());
+    }
+    return true;
+  }
+
+  bool reopen() {
+    make_room_for_a_descriptor();
+    const int access = direction_ == read_direction ? O_RDONLY : O_RDWR;
+    unique_fd fd(open(path_.c_str(), access | O_CLOEXEC));
+    if (!fd) {
+      quv_set_error(quv_error_system_call);
+      _quv_error_handler(_("reopening %s: %s\n"), path_.c_str(), quv_errmsg(quv_error_system_call));
+      return false;
+    }
+    cacheable_ = true;
+    take_descriptor(std::move(fd));
+    return true;
+  }
+
+  file_ptr read_directly(mutable_byte_span buffer, ufile_ptr offset) {
+    ssize_t count;
+    do {
+      count = pread(fd_.get(), buffer.data(), buffer.size(), offset);
+    } while (count < 0 && errno == EINTR);
+    if (count >= 0) return count;
+    if (errno == EINVAL) return 0;  // An offset beyond any file.
+    quv_set_error(quv_error_system_call);
+    return -1;
+  }
+
+  bool fill_window(ufile_ptr start) {
+    if (!window_) window_ = std::make_unique_for_overwrite<quv_byte[]>(window_size);
+    const file_ptr count = read_directly({window_.get(), window_size}, start);
+    window_start_ = start;
+    window_length_ = std::max<file_ptr>(count, 0);
+    return count >= 0;
+  }
+
+  /// A pipe takes no offsets, but serves for an image that is written from start to end.
+  ssize_t write_some(byte_span bytes, ufile_ptr offset) {
+    ssize_t count = pwrite(fd_.get(), bytes.data(), bytes.size(), offset);
+    if (count >= 0 || errno != ESPIPE || offset != piped_) return count;
+    count = ::write(fd_.get(), bytes.data(), bytes.size());
+    if (count > 0) piped_ += count;
+    return count;
+  }
+
+  void write_out(byte_span bytes, ufile_ptr offset) {
+    while (!bytes.empty() && write_error_ == 0) {
+      const ssize_t count = write_some(bytes, offset);
+      if (count > 0) {
+        bytes = bytes.subspan(count);
+        offset += count;
+      } else if (count == 0 || errno != EINTR) {
+        write_error_ = count == 0 ? ENOSPC : errno;
+      }
+    }
+  }
+
+  bool write_directly(byte_span bytes, ufile_ptr offset) {
+    write_out(bytes, offset);
+    return nothing_was_lost();
+  }
+
+  void write_pending() {
+    write_out(pending_, pending_start_);
+    pending_.clear();
+  }
+
+  bool nothing_was_lost() const {
+    if (write_error_ == 0) return true;
+    errno = write_error_;
+    return quv_fail(quv_error_system_call);
+  }
+
+  std::string path_;
+  unique_fd fd_;
+  quv_direction direction_;
+  bool cacheable_;
+  std::optional<ufile_ptr> size_;
+
+  std::unique_ptr<quv_byte[]> window_;
+  ufile_ptr window_start_ = 0;
+  size_t window_length_ = 0;
+
+  byte_vector pending_;  ///< Empty whenever there is no descriptor.
+  ufile_ptr pending_start_ = 0;
+  ufile_ptr piped_ = 0;
+  int write_error_ = 0;
+};
+
+void make_room_for_a_descriptor() {
+  if (open_files().size() < max_open_files) return;
+  const auto oldest = std::ranges::find_if(open_files(), &cached_file::cacheable);
+  if (oldest != open_files().end()) (*oldest)->release_descriptor();
+}
+
+}  // namespace
+
+std::shared_ptr<quv_iovec> quv_open_file_stream(const std::string &path, int flags,
+                                                quv_direction direction) {
+  make_room_for_a_descriptor();
+  unique_fd fd(open(path.c_str(), flags | O_CLOEXEC, new_file_mode));
+  if (!fd) {
+    quv_set_error(quv_error_system_call);
+    return nullptr;
+  }
+  return std::make_shared<cached_file>(path, std::move(fd), direction, true);
+}
+
+std::shared_ptr<quv_iovec> quv_adopt_file_stream(const std::string &path, unique_fd fd,
+                                                 quv_direction direction) {
+  make_room_for_a_descriptor();
+  return std::make_shared<cached_file>(path, std::move(fd), direction, false);
+}
+
+bool quv_cache_close(quv *file) { return !file->iovec || file->iovec->suspend(); }
+
+bool quv_cache_close_all() {
+  bool all_closed = true;
+  while (!open_files().empty()) all_closed &= open_files().back()->suspend();
+  return all_closed;
+}

@@ -1,0 +1,214 @@
+#include "quv/core/handle.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "quv/archive/archive_data.h"
+#include "quv/core/arch.h"
+#include "quv/core/section_index.h"
+#include "quv/core/streams.h"
+#include "quv/core/target.h"
+
+namespace {
+
+unsigned next_handle_id = 0;
+
+/// A handle with a name, a vector and a direction, but no bytes yet; null for a bad target.
+std::unique_ptr<quv> new_handle(std::string_view filename, const char *target,
+                                quv_direction direction) {
+  std::unique_ptr<quv> file = _quv_new_quv();
+  if (quv_find_target(target, file.get()) == nullptr) return nullptr;
+  quv_set_filename(file.get(), filename);
+  file->direction = direction;
+  return file;
+}
+
+quv *with_stream(std::unique_ptr<quv> file, std::shared_ptr<quv_iovec> stream) {
+  if (!file || !stream) return nullptr;
+  file->iovec = std::move(stream);
+  return file.release();
+}
+
+quv_direction direction_of_mode(std::string_view mode) {
+  if (mode.find('+') != std::string_view::npos) return both_direction;
+  return mode.starts_with('r') ? read_direction : write_direction;
+}
+
+int open_flags_of_mode(std::string_view mode) {
+  const int access = direction_of_mode(mode) == read_direction ? O_RDONLY : O_RDWR;
+  if (mode.starts_with('r')) return access;
+  return access | O_CREAT | (mode.starts_with('w') ? O_TRUNC : 0);
+}
+
+/// Adds execute permission for everyone whom the umask allows it.
+void make_executable(const char *path) {
+  struct stat status;
+  if (stat(path, &status) != 0 || !S_ISREG(status.st_mode)) return;
+  const mode_t mask = umask(0);
+  umask(mask);
+  chmod(path, (status.st_mode | ((S_IXUSR | S_IXGRP | S_IXOTH) & ~mask)) & ACCESSPERMS);
+}
+
+/// Members leave the stream, which is their archive's, open.
+bool close_stream_of(quv *file) {
+  const std::shared_ptr<quv_iovec> stream = std::move(file->iovec);
+  return !stream || file->my_archive != nullptr || stream->close();
+}
+
+bool finish_file(quv *file) {
+  if (!close_stream_of(file)) return false;
+  if (file->direction == write_direction && (file->flags & (EXEC_P | DYNAMIC)) != 0 &&
+      (file->flags & QUV_IN_MEMORY) == 0) {
+    make_executable(file->filename);
+  }
+  return true;
+}
+
+bool write_contents(quv *file) { return file->xvec->_quv_write_contents[file->format](file); }
+
+}  // namespace
+
+quv::quv() : id(next_handle_id++), arch_info(&quv_default_arch_struct) {}
+
+quv::~quv() {
+  tdata.reset();
+  _quv_forget_archive_member(this);
+}
+
+std::unique_ptr<quv> _quv_new_quv() { return std::make_unique<quv>(); }
+
+std::unique_ptr<quv> _quv_new_quv_contained_in(quv *archive) {
+  std::unique_ptr<quv> member = _quv_new_quv();
+  member->xvec = archive->xvec;
+  member->iovec = archive->iovec;
+  member->my_archive = archive->my_archive != nullptr ? archive->my_archive : archive;
+  member->direction = read_direction;
+  member->target_defaulted = archive->target_defaulted;
+  return member;
+}
+
+void quv_set_filename(quv *file, std::string_view name) {
+  file->filename_storage = std::string(name);
+  file->filename = file->filename_storage.c_str();
+}
+
+quv *quv_fopen(std::string_view filename, const char *target, std::string_view mode, int fd) {
+  unique_fd given(fd);
+  const quv_direction direction = direction_of_mode(mode);
+  std::unique_ptr<quv> file = new_handle(filename, target, direction);
+  if (!file) return nullptr;
+  const std::string path(filename);
+  return with_stream(std::move(file),
+                     given ? quv_adopt_file_stream(path, std::move(given), direction)
+                           : quv_open_file_stream(path, open_flags_of_mode(mode), direction));
+}
+
+quv *quv_openr(std::string_view filename, const char *target) {
+  return quv_fopen(filename, target, "r", -1);
+}
+
+quv *quv_fdopenr(std::string_view filename, const char *target, int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags == -1) {
+    quv_set_error(quv_error_system_call);
+    return nullptr;
+  }
+  return quv_fopen(filename, target, (flags & O_ACCMODE) == O_RDONLY ? "r" : "r+", fd);
+}
+
+quv *quv_openstreamr(std::string_view filename, const char *target, FILE *stream) {
+  return with_stream(new_handle(filename, target, read_direction),
+                     quv_adopt_stdio_stream(unique_stream(stream)));
+}
+
+quv *quv_openr_iovec(std::string_view filename, const char *target,
+                     std::unique_ptr<quv_iovec> source) {
+  std::unique_ptr<quv> file = new_handle(filename, target, read_direction);
+  if (!file && source) source->close();
+  return with_stream(std::move(file), std::move(source));
+}
+
+quv *quv_openr_memory(std::string_view filename, const char *target, std::vector<quv_byte> bytes) {
+  quv *file = with_stream(new_handle(filename, target, read_direction),
+                          quv_memory_stream(std::move(bytes)));
+  if (file != nullptr) file->flags |= QUV_IN_MEMORY;
+  return file;
+}
+
+quv *quv_openw(std::string_view filename, const char *target) {
+  std::unique_ptr<quv> file = new_handle(filename, target, write_direction);
+  if (!file) return nullptr;
+
+  // A new inode leaves a running program's file intact. An empty file is kept, since it may be
+  // a temporary one that was created safely.
+  const std::string path(filename);
+  struct stat status;
+  if (stat(path.c_str(), &status) == 0 && status.st_size != 0) unlink_if_ordinary(path);
+  return with_stream(std::move(file),
+                     quv_open_file_stream(path, O_RDWR | O_CREAT | O_TRUNC, write_direction));
+}
+
+quv *quv_create(std::string_view filename, const quv *model) {
+  quv *file = _quv_new_quv().release();
+  quv_set_filename(file, filename);
+  file->xvec = model->xvec;
+  quv_set_format(file, quv_object);
+  return file;
+}
+
+bool quv_make_writable(quv *file) {
+  if (file->direction != no_direction) return quv_fail(quv_error_invalid_operation);
+  file->iovec = quv_memory_stream({});
+  file->flags |= QUV_IN_MEMORY;
+  file->direction = write_direction;
+  file->where = 0;
+  return true;
+}
+
+bool quv_make_readable(quv *file) {
+  if (file->direction != write_direction || (file->flags & QUV_IN_MEMORY) == 0) {
+    return quv_fail(quv_error_invalid_operation);
+  }
+  if (!write_contents(file) || !file->xvec->_close_and_cleanup(file)) return false;
+  _quv_free_cached_info(file);
+  file->where = 0;
+  file->output_has_begun = false;
+  file->mtime_set = false;
+  file->target_defaulted = true;
+  file->direction = read_direction;
+  quv_check_format(file, quv_object);
+  return true;
+}
+
+bool quv_close(quv *file) {
+  const bool is_output = quv_write_p(file);
+  if (is_output && !write_contents(file)) return false;
+  const bool closed = file->xvec->_close_and_cleanup(file) && finish_file(file);
+  if (closed || !is_output) delete file;
+  return closed;
+}
+
+bool quv_close_all_done(quv *file) {
+  const std::unique_ptr<quv> owner(file);
+  return finish_file(file);
+}
+
+void quv_closer::operator()(quv *file) const {
+  if (!quv_write_p(file)) file->xvec->_close_and_cleanup(file);
+  close_stream_of(file);
+  delete file;
+}
+
+bool _quv_free_cached_info(quv *file) {
+  file->tdata.reset();
+  quv_section_list_clear(file);
+  file->outsymbols = nullptr;
+  file->symcount = 0;
+  file->dynsymcount = 0;
+  file->usrdata = nullptr;
+  file->flags &= QUV_IN_MEMORY;
+  file->arch_info = &quv_default_arch_struct;
+  file->format = quv_unknown;
+  file->memory.clear();
+  return true;
+}

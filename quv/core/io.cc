@@ -1,0 +1,152 @@
+#include "quv/core/io.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "pallum/bytes.h"
+#include "quv/archive/member_header.h"
+#include "quv/core/error.h"
+#include "quv/core/handle.h"
+
+namespace {
+
+constexpr ufile_ptr largest_offset = std::numeric_limits<file_ptr>::max();
+
+/// How far the handle may read: to the end of an archive member, else as far as the file goes.
+ufile_ptr read_limit(const quv *file) {
+  const bool is_member = file->my_archive != nullptr && file->arelt_data;
+  return is_member ? file->arelt_data->content_size : largest_offset;
+}
+
+std::optional<ufile_ptr> known_size(quv *file) {
+  const std::optional<ufile_ptr> whole = file->iovec ? file->iovec->size() : 0;
+  if (!whole) return std::nullopt;
+  return std::min(*whole - std::min(*whole, file->origin), read_limit(file));
+}
+
+/// For a stream that cannot tell its size: whether there is a byte at `position`.
+bool reaches(quv *file, ufile_ptr position) {
+  quv_byte byte;
+  return position < read_limit(file) && file->iovec->read({&byte, 1}, file->origin + position) > 0;
+}
+
+}  // namespace
+
+quv_size_type quv_bread(void *buffer, quv_size_type size, quv *file) {
+  const ufile_ptr limit = file->iovec ? read_limit(file) : 0;
+  const quv_size_type available = std::min(size, limit - std::min(limit, file->where));
+  const mutable_byte_span destination(static_cast<quv_byte *>(buffer), available);
+  quv_size_type done = 0;
+  while (done < available) {
+    const file_ptr count = file->iovec->read(destination.subspan(done), file->origin + file->where);
+    if (count < 0) return done;
+    if (count == 0) break;
+    done += count;
+    file->where += count;
+  }
+  if (done < size) quv_set_error(quv_error_file_truncated);
+  return done;
+}
+
+quv_size_type quv_bwrite(const void *buffer, quv_size_type size, quv *file) {
+  return quv_write(file, {static_cast<const quv_byte *>(buffer), size}) ? size : 0;
+}
+
+int quv_seek(quv *file, file_ptr position, int whence) {
+  quv_assert(whence == SEEK_SET || whence == SEEK_CUR);
+  const ufile_ptr target = (whence == SEEK_CUR ? file->where : 0) + position;
+  const bool fixed_buffer = (file->flags & QUV_IN_MEMORY) != 0 && !quv_write_p(file);
+  if (target > (fixed_buffer ? quv_get_size(file) : largest_offset)) {
+    if (fixed_buffer) file->where = quv_get_size(file);
+    quv_set_error(quv_error_file_truncated);
+    return -1;
+  }
+  file->where = target;
+  return 0;
+}
+
+file_ptr quv_tell(const quv *file) { return file->where; }
+
+bool quv_read(quv *file, mutable_byte_span buffer) {
+  return quv_bread(buffer.data(), buffer.size(), file) == buffer.size();
+}
+
+bool quv_read_at(quv *file, file_ptr position, mutable_byte_span buffer) {
+  return quv_seek(file, position, SEEK_SET) == 0 && quv_read(file, buffer);
+}
+
+bool quv_write(quv *file, byte_span bytes) {
+  if (bytes.empty()) return true;
+  if (!file->iovec) return quv_fail(quv_error_invalid_operation);
+  if (!file->iovec->write(bytes, file->origin + file->where)) return false;
+  file->where += bytes.size();
+  return true;
+}
+
+bool quv_write(quv *file, std::string_view text) { return quv_write(file, bytes_of(text)); }
+
+bool quv_write_at(quv *file, file_ptr position, byte_span bytes) {
+  return quv_seek(file, position, SEEK_SET) == 0 && quv_write(file, bytes);
+}
+
+bool quv_write_bigendian_4byte_int(quv *file, uint32_t value) {
+  quv_byte bytes[sizeof value];
+  store<uint32_t>(bytes, value, byte_order::big);
+  return quv_write(file, bytes);
+}
+
+bool quv_file_holds(quv *file, file_ptr position, quv_size_type size) {
+  if (size == 0) return true;
+  const std::optional<ufile_ptr> file_size = known_size(file);
+  if (range_fits(position, size, file_size.value_or(largest_offset)) &&
+      (file_size || reaches(file, position + size - 1))) {
+    return true;
+  }
+  return quv_fail(quv_error_file_truncated);
+}
+
+std::optional<byte_vector> quv_read_bytes(quv *file, file_ptr position, quv_size_type size) {
+  if (!quv_file_holds(file, position, size)) return std::nullopt;
+  byte_vector bytes(size);
+  if (!quv_read_at(file, position, bytes)) return std::nullopt;
+  return bytes;
+}
+
+std::optional<mutable_byte_span> quv_read_into_pool(quv *file, file_ptr position,
+                                                    quv_size_type size) {
+  if (!quv_file_holds(file, position, size)) return std::nullopt;
+  auto *memory = static_cast<quv_byte *>(file->memory.allocate(size + 1));
+  memory[size] = 0;
+  const mutable_byte_span bytes(memory, size);
+  if (!quv_read_at(file, position, bytes)) return std::nullopt;
+  return bytes;
+}
+
+bool quv_flush(quv *file) { return !file->iovec || file->iovec->flush(); }
+
+std::optional<struct stat> quv_stat(quv *file) {
+  struct stat status = {};
+  if (!file->iovec) {
+    quv_set_error(quv_error_invalid_operation);
+    return std::nullopt;
+  }
+  if (!file->iovec->stat(status)) return std::nullopt;
+  return status;
+}
+
+long quv_get_mtime(quv *file) {
+  if (!file->mtime_set) {
+    const std::optional<struct stat> status = quv_stat(file);
+    file->mtime = status ? status->st_mtime : 0;
+  }
+  return file->mtime;
+}
+
+ufile_ptr quv_get_size(quv *file) { return known_size(file).value_or(0); }
+
+void *quv_mmap(quv *file, void *address, size_t length, int protection, int flags,
+               file_ptr offset) {
+  return file->iovec ? file->iovec->map(address, length, protection, flags, offset) : MAP_FAILED;
+}

@@ -1,0 +1,179 @@
+#include "quv/core/section.h"
+
+#include "pallum/text.h"
+#include "quv/core/section_index.h"
+#include "quv/core/target.h"
+
+namespace {
+
+constexpr int first_section_id = 16;
+constexpr int largest_unique_suffix = 999999;
+
+int next_section_id = first_section_id;
+
+constinit quv_symbol global_syms[] = {
+    {.name = "*COM*", .flags = QSF_SECTION_SYM, .section = &quv_com_section},
+    {.name = "*UND*", .flags = QSF_SECTION_SYM, .section = &quv_und_section},
+    {.name = "*ABS*", .flags = QSF_SECTION_SYM, .section = &quv_abs_section},
+    {.name = "*IND*", .flags = QSF_SECTION_SYM, .section = &quv_ind_section},
+};
+
+constexpr quv_section standard_section(quv_section &self, const char *name, int id,
+                                       flagword flags) {
+  return {.name = name,
+          .id = id,
+          .flags = flags,
+          .gc_mark = true,
+          .output_section = &self,
+          .symbol = &global_syms[id],
+          .symbol_ptr_ptr = &self.symbol};
+}
+
+quv_section *find_standard_section(std::string_view name) {
+  if (!name.starts_with('*')) return nullptr;
+  for (const quv_symbol &symbol : global_syms) {
+    if (name == symbol.name) return symbol.section;
+  }
+  return nullptr;
+}
+
+bool can_add_sections(const quv *file) {
+  return !file->output_has_begun || quv_fail(quv_error_invalid_operation);
+}
+
+void add_to_index(quv *file, quv_section *section) {
+  if (!file->section_htab) file->section_htab = std::make_unique<quv_section_index>();
+  section_hash_entry *entry = file->section_htab->lookup(section->name, true);
+  if (entry->oldest == nullptr) {
+    entry->oldest = section;
+  } else {
+    section->next_with_same_name = std::exchange(entry->oldest->next_with_same_name, section);
+  }
+}
+
+void link_between(quv *file, quv_section *before, quv_section *section, quv_section *after) {
+  section->prev = before;
+  section->next = after;
+  (before != nullptr ? before->next : file->sections) = section;
+  (after != nullptr ? after->prev : file->section_last) = section;
+}
+
+}  // namespace
+
+constinit quv_section quv_com_section =
+    standard_section(quv_com_section, "*COM*", 0, SEC_IS_COMMON);
+constinit quv_section quv_und_section = standard_section(quv_und_section, "*UND*", 1, 0);
+constinit quv_section quv_abs_section = standard_section(quv_abs_section, "*ABS*", 2, 0);
+constinit quv_section quv_ind_section = standard_section(quv_ind_section, "*IND*", 3, 0);
+
+quv_section *quv_get_section_by_name(const quv *file, std::string_view name) {
+  const section_hash_entry *entry = file->section_htab ? file->section_htab->lookup(name) : nullptr;
+  return entry != nullptr ? entry->oldest : nullptr;
+}
+
+const char *quv_get_unique_section_name(quv *file, std::string_view stem, int *count) {
+  int number = count != nullptr ? *count : 1;
+  std::string name;
+  do {
+    if (number > largest_unique_suffix) _quv_abort();
+    name = concat(stem, ".", std::to_string(number++));
+  } while (quv_get_section_by_name(file, name) != nullptr);
+  if (count != nullptr) *count = number;
+  return quv_strdup(file, name);
+}
+
+quv_section *quv_make_section_anyway_with_flags(quv *file, const char *name, flagword flags) {
+  if (!can_add_sections(file)) return nullptr;
+  quv_section *section = quv_new<quv_section>(file);
+  section->name = name;
+  section->flags = flags;
+  section->id = next_section_id;
+  section->index = file->section_count;
+  section->owner = file;
+  if (!file->xvec->_new_section_hook(file, section)) return nullptr;
+  ++next_section_id;
+  ++file->section_count;
+  add_to_index(file, section);
+  quv_section_list_append(file, section);
+  return section;
+}
+
+quv_section *quv_make_section_anyway(quv *file, const char *name) {
+  return quv_make_section_anyway_with_flags(file, name, SEC_NO_FLAGS);
+}
+
+quv_section *quv_make_section_with_flags(quv *file, const char *name, flagword flags) {
+  if (!can_add_sections(file) || find_standard_section(name) != nullptr ||
+      quv_get_section_by_name(file, name) != nullptr) {
+    return nullptr;
+  }
+  return quv_make_section_anyway_with_flags(file, name, flags);
+}
+
+quv_section *quv_make_section(quv *file, const char *name) {
+  return quv_make_section_with_flags(file, name, SEC_NO_FLAGS);
+}
+
+quv_section *quv_make_section_old_way(quv *file, const char *name) {
+  if (!can_add_sections(file)) return nullptr;
+  if (quv_section *standard = find_standard_section(name)) {
+    // The hook hangs records from this handle's pool on a section that outlives the handle.
+    struct restorer {
+      explicit restorer(quv_section *section) : section(section) {}
+      ~restorer() {
+        section->symbol = &global_syms[section->id];
+        section->used_by_quv = nullptr;
+      }
+      quv_section *section;
+    };
+    quv_new<restorer>(file, standard);
+    return file->xvec->_new_section_hook(file, standard) ? standard : nullptr;
+  }
+  quv_section *existing = quv_get_section_by_name(file, name);
+  return existing != nullptr ? existing : quv_make_section_anyway(file, name);
+}
+
+bool _quv_generic_new_section_hook(quv *file, quv_section *section) {
+  quv_symbol *symbol = quv_make_empty_symbol(file);
+  if (symbol == nullptr) return false;
+  symbol->name = section->name;
+  symbol->flags = QSF_SECTION_SYM;
+  symbol->section = section;
+  section->symbol = symbol;
+  section->symbol_ptr_ptr = &section->symbol;
+  return true;
+}
+
+void quv_section_list_remove(quv *file, quv_section *section) {
+  (section->prev != nullptr ? section->prev->next : file->sections) = section->next;
+  (section->next != nullptr ? section->next->prev : file->section_last) = section->prev;
+}
+
+void quv_section_list_append(quv *file, quv_section *section) {
+  link_between(file, file->section_last, section, nullptr);
+}
+
+void quv_section_list_prepend(quv *file, quv_section *section) {
+  link_between(file, nullptr, section, file->sections);
+}
+
+void quv_section_list_insert_after(quv *file, quv_section *anchor, quv_section *section) {
+  link_between(file, anchor, section, anchor->next);
+}
+
+void quv_section_list_insert_before(quv *file, quv_section *anchor, quv_section *section) {
+  link_between(file, anchor->prev, section, anchor);
+}
+
+void quv_section_list_clear(quv *file) {
+  file->sections = nullptr;
+  file->section_last = nullptr;
+  file->section_count = 0;
+  file->section_htab.reset();
+}
+
+bool quv_set_section_size(quv *file, quv_section *section, quv_size_type size) {
+  if (file->output_has_begun) return quv_fail(quv_error_invalid_operation);
+  section->size = size;
+  return true;
+}

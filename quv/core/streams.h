@@ -1,0 +1,23 @@
+// The library's own sources of bytes for a handle.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+
+#include "pallum/files.h"
+#include "quv/core/handle.h"
+#include "quv/core/io.h"
+
+/// Opens a file by name, with the flags of `open`, into the cache of descriptors; null on failure.
+std::shared_ptr<quv_iovec> quv_open_file_stream(const std::string &path, int flags,
+                                                quv_direction direction);
+
+/// Takes over a descriptor, which the cache never closes of its own accord.
+std::shared_ptr<quv_iovec> quv_adopt_file_stream(const std::string &path, unique_fd fd,
+                                                 quv_direction direction);
+
+/// Takes over a stdio stream, for reading.
+std::shared_ptr<quv_iovec> quv_adopt_stdio_stream(unique_stream stream);
+
+/// A buffer that grows, zero-filled, as it is written.
+std::shared_ptr<quv_iovec> quv_memory_stream(std::vector<quv_byte> bytes);

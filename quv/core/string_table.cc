@@ -1,0 +1,64 @@
+#include "quv/core/string_table.h"
+
+#include <algorithm>
+
+#include "quv/core/byte_access.h"
+#include "quv/core/io.h"
+
+namespace {
+
+constexpr size_t first_slot_count = 256;
+constexpr size_t length_prefix_size = 2;
+
+}  // namespace
+
+quv_size_type quv_strtab_hash::add(std::string_view text, bool share) {
+  if (!share) return append(text);
+  if (used_slots_ * 2 >= slots_.size()) grow();
+
+  const size_t hash = std::hash<std::string_view>()(text);
+  const size_t mask = slots_.size() - 1;
+  size_t index = hash & mask;
+  for (; slots_[index].end != 0; index = (index + 1) & mask) {
+    const slot &known = slots_[index];
+    const size_t offset = known.end - 1 - known.length;
+    if (known.hash == hash && bytes_.compare(offset, known.length, text) == 0) return offset;
+  }
+  const size_t offset = append(text);
+  slots_[index] = {hash, bytes_.size(), text.size()};
+  ++used_slots_;
+  return offset;
+}
+
+size_t quv_strtab_hash::append(std::string_view text) {
+  if (xcoff_) bytes_.append(length_prefix_size, '\0');
+  const size_t offset = bytes_.size();
+  bytes_.append(text).push_back('\0');
+  return offset;
+}
+
+void quv_strtab_hash::grow() {
+  std::vector<slot> larger(std::max(first_slot_count, slots_.size() * 2));
+  const size_t mask = larger.size() - 1;
+  for (const slot &known : slots_) {
+    if (known.end == 0) continue;
+    size_t index = known.hash & mask;
+    while (larger[index].end != 0) index = (index + 1) & mask;
+    larger[index] = known;
+  }
+  slots_ = std::move(larger);
+}
+
+bool quv_strtab_hash::emit(quv *file) const {
+  if (!xcoff_) return quv_write(file, bytes_);
+
+  // The lengths wait until now because only the handle knows their byte order.
+  byte_vector section(bytes_.begin(), bytes_.end());
+  for (size_t prefix = 0; prefix < section.size();) {
+    const size_t start = prefix + length_prefix_size;
+    const size_t end = bytes_.find('\0', start) + 1;
+    quv_put_16(file, end - start, &section[prefix]);
+    prefix = end;
+  }
+  return quv_write(file, section);
+}
