@@ -11,6 +11,8 @@
 #include "quv/elf/attributes.h"
 #include "quv/elf/backend.h"
 
+class dwarf1_stash;
+class dwarf2_stash;
 class elf_strtab_hash;
 struct eh_cie_fde;
 struct elf_function_index;
@@ -89,8 +91,8 @@ struct elf_obj_tdata : quv_format_data {
 
   // The state of the line lookups, in the handle's pool.
   stab_find_info *line_info = nullptr;
-  void *dwarf1_find_line_info = nullptr;
-  void *dwarf2_find_line_info = nullptr;
+  dwarf1_stash *dwarf1_find_line_info = nullptr;
+  dwarf2_stash *dwarf2_find_line_info = nullptr;
   elf_function_index *function_index = nullptr;
 
   quv_section *eh_frame_hdr = nullptr;  ///< The section for an output's PT_GNU_EH_FRAME.
