@@ -11,9 +11,9 @@
 #include <csignal>
 #include <functional>
 
-/// Calls `procedure` whenever the descriptor is readable; its argument says that the descriptor is
-/// in error instead. A hang-up counts as readable, so the reader meets the remaining data and then
-/// the end of file. A second handler for the same descriptor replaces the first.
+/// Calls `procedure` whenever the descriptor is readable; its argument says that the descriptor has
+/// failed or hung up instead. Data sent before a hang-up is still delivered, and on standard input
+/// a hang-up is only the end of the file. A second handler for a descriptor replaces the first.
 void add_file_handler(int descriptor, std::function<void(bool error)> procedure);
 void delete_file_handler(int descriptor);
 

@@ -3,14 +3,15 @@
 //   add_com("frob", class_data, frob_command, _("Frob the program.\nThe longer explanation."));
 //
 // Every command, prefix, alias, help class and half of a setting is one element of a sorted list.
-// Registering a name again replaces the element but keeps its hooks and aliases. The help summary
-// is the documentation up to its first '.', ',' or newline.
+// Registering a name again redefines the element in place, so pointers to it, its hooks and its
+// aliases all stay good. The help summary is the documentation up to its first '.', ',' or newline.
 
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,13 +63,12 @@ using completion_list = std::vector<std::string>;
 using cmd_completer_func = completion_list(cmd_element &command, std::string_view text,
                                            std::string_view word);
 
-/// Commands in the order of their names. An element is shared so that it outlives its redefinition
-/// while it runs.
-using cmd_list = std::vector<std::shared_ptr<cmd_element>>;
+/// Commands in the order of their names.
+using cmd_list = std::vector<std::unique_ptr<cmd_element>>;
 
 struct setting;
 
-struct cmd_element : std::enable_shared_from_this<cmd_element> {
+struct cmd_element {
   std::string name;
   command_class cmd_class = class_none;
   std::string doc;
@@ -81,7 +81,6 @@ struct cmd_element : std::enable_shared_from_this<cmd_element> {
   unknown_words allow_unknown = unknown_words::refuse;
 
   cmd_element *cmd_pointer = nullptr;  ///< What an alias stands for.
-  std::vector<cmd_element *> aliases;
   bool abbrev_flag = false;
 
   bool deprecated = false;
@@ -98,8 +97,15 @@ struct cmd_element : std::enable_shared_from_this<cmd_element> {
   std::shared_ptr<setting> var;     ///< Shared by the two halves of a setting.
   std::vector<const char *> enums;  ///< The words that a set half accepts.
 
+  /// Shared, so that a body outlives its redefinition while it runs.
   std::shared_ptr<const std::vector<script_line>> user_commands;
 };
+
+/// The command itself, or what it stands for if it is an alias.
+inline cmd_element *resolve_alias(cmd_element *command) {
+  while (command->cmd_pointer) command = command->cmd_pointer;
+  return command;
+}
 
 extern cmd_list cmdlist, infolist;
 extern cmd_list enablelist, disablelist, deletelist, enablebreaklist, togglelist, stoplist;
@@ -153,6 +159,9 @@ bool cmd_cfunc_eq(const cmd_element *command, cmd_cfunc *function);
 /// Runs the command's body, without its hooks.
 void cmd_func(cmd_element *command, std::string_view args, bool from_tty);
 
+/// Whether the character may be part of the name of a command that the user defines or completes.
+constexpr bool is_command_name_char(char c) { return is_alnum(c) || c == '-' || c == '_'; }
+
 /// The body of a command that does nothing and yet is no help class.
 void not_just_help_class_command(std::string_view args, bool from_tty);
 
@@ -164,6 +173,10 @@ void repeat_with_arguments(std::string_view args);
 
 /// Executes one command line, hooks included.
 void execute_command(std::string_view text, bool from_tty);
+
+/// The commands of `list` whose names begin with `text`.
+std::span<const std::unique_ptr<cmd_element>> commands_starting_with(const cmd_list &list,
+                                                                     std::string_view text);
 
 /// The length of the command word that starts the text; 0 when there is none.
 std::size_t find_command_name_length(std::string_view text);

@@ -57,9 +57,13 @@ control_kind execute_control_command_untraced(const script_line &line);
 void print_command_lines(ui_out *out, const command_lines &lines, int depth);
 
 void execute_user_command(cmd_element *command, std::string_view args);
+/// Whether a user-defined command is running.
+bool in_user_command();
 /// Run the command's hook, unless one of its hooks is running already.
 void execute_cmd_pre_hook(cmd_element *command);
 void execute_cmd_post_hook(cmd_element *command);
+
+inline constexpr char init_file_name[] = ".zoxinit";
 
 /// Finds a file on the source path and executes it as a command or Python script. A missing file is
 /// an error only when `from_tty`.

@@ -1,0 +1,97 @@
+#include "zox/cli/execution.h"
+
+#include "pallum/process.h"
+#include "pallum/scope.h"
+#include "zox/base/options.h"
+#include "zox/cli/input.h"
+#include "zox/cli/pending.h"
+#include "zox/cli/script.h"
+#include "zox/cli/session.h"
+#include "zox/cli/settings.h"
+#include "zox/output/printing.h"
+
+std::string saved_command_line;
+int source_line_number = 0;
+
+namespace {
+
+/// The words that name the running command, if it is the one that an empty line repeats.
+std::string_view repeatable_command_words;
+
+void dispatch(cmd_element *command, std::string_view args, bool from_tty) {
+  if (command->cmd_class == class_user_defined && command->user_commands) {
+    execute_user_command(command, args);
+  } else if (command->type != plain_cmd) {
+    do_setshow_command(args, from_tty, command);
+  } else if (!command->func) {
+    error(_("That is not a command, just a help topic."));
+  } else {
+    cmd_func(command, args, from_tty);
+  }
+}
+
+void find_and_run(std::string_view line, bool from_tty, bool is_saved_line) {
+  print_command_trace(line);
+  std::string_view rest = line;
+  cmd_element *command = lookup_cmd(rest, cmdlist, "", unknown_words::refuse, help_classes::ignore);
+  const std::string_view words = trim_right(line.substr(0, line.size() - rest.size()));
+  scoped_restore repeatable(repeatable_command_words, is_saved_line ? words : std::string_view());
+
+  const bool keeps_blanks = command->type == set_cmd || cmd_cfunc_eq(command, complete_command);
+  const std::string args(keeps_blanks ? rest : trim_trailing_blanks(rest));
+
+  execute_cmd_pre_hook(command);
+  if (command->warn_at_next_use) deprecated_cmd_warning(line);
+  dispatch(command, args, from_tty && caution);
+  execute_cmd_post_hook(command);
+}
+
+/// Tells the user, once, that the language has changed or no longer suits the selected frame.
+void check_language() {}
+
+/// The line is a copy, because running it may change the text that it came from.
+void execute_line(const std::string line, bool from_tty, bool is_saved_line) {
+  poll_immediate_quit();
+  prepare_execute_command();
+  target_log_command(line);
+  if (std::string_view text = skip_blanks(line); !text.empty()) {
+    find_and_run(text, from_tty, is_saved_line);
+  }
+  check_language();
+}
+
+void report_time(long microseconds) {
+  printf_unfiltered(_("Command execution time: %ld.%06ld\n"), microseconds / 1'000'000,
+                    microseconds % 1'000'000);
+}
+
+void report_space(long before, long now) {
+  printf_unfiltered(_("Space used: %ld (%s%ld for this command)\n"), now, now >= before ? "+" : "",
+                    now - before);
+}
+
+}  // namespace
+
+void prepare_execute_command() {}
+
+void execute_command(std::string_view text, bool from_tty) {
+  execute_line(std::string(text), from_tty, false);
+}
+
+void run_top_level_command(std::string_view text, line_origin origin) {
+  const long time_before = get_run_time();
+  const long space_before = heap_growth();
+  execute_line(std::string(text), origin != line_origin::script, origin == line_origin::user);
+  bpstat_do_actions();
+  if (display_time) report_time(get_run_time() - time_before);
+  if (display_space) report_space(space_before, heap_growth());
+}
+
+void dont_repeat() {
+  if (!server_command && instream == stdin) saved_command_line.clear();
+}
+
+void repeat_with_arguments(std::string_view args) {
+  if (repeatable_command_words.empty() || saved_command_line.empty()) return;
+  saved_command_line = concat(repeatable_command_words, args.empty() ? "" : " ", args);
+}

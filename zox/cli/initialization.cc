@@ -1,0 +1,24 @@
+// Bringing the modules up.
+
+#include "zox/base/hooks.h"
+#include "zox/cli/pending.h"
+#include "zox/cli/registration.h"
+
+namespace {
+
+void initialize_all_files() {
+#define INITIALIZER(name) name();
+#include "zox/cli/initializers.def"
+#undef INITIALIZER
+}
+
+}  // namespace
+
+void zox_init() {
+  initialize_utils();
+  initialize_all_files();
+  register_set_prefix();
+  init_cli_cmds();
+  initialize_input();
+  async_init_signals();
+}

@@ -1,0 +1,40 @@
+// Temporary bodies that let the command interpreter run before the modules above it exist.
+
+#include "zox/cli/pending.h"
+
+#include <unistd.h>
+
+#include "zox/cli/completion.h"
+#include "zox/cli/inferior_events.h"
+#include "zox/cli/registration.h"
+
+struct expression {
+  LONGEST constant;
+};
+
+LONGEST parse_and_eval_long(std::string_view text) {
+  consume(text, "(");
+  if (auto number = consume_integer(text, 0)) return *number;
+  error("No symbol table is loaded.  Use the \"file\" command.");
+}
+std::shared_ptr<expression> parse_expression(std::string_view text) {
+  return std::make_shared<expression>(parse_and_eval_long(text));
+}
+bool evaluate_condition(expression &e) { return e.constant; }
+const char *language_word_break_characters() { return " \t\n!@#$%^&*()+=|~`}{[]\"';:?/>.<,-"; }
+void bpstat_do_actions() {}
+void target_log_command(std::string_view) {}
+bool zox_has_a_terminal() { return isatty(0); }
+void forget_cached_source_info() {}
+void disconnect_or_stop_tracing(bool) {}
+zoxarch *target_zoxarch;
+bool exec_done_display_p;
+void do_all_continuations() {}
+void register_listing_commands() {}
+void register_symbol_maintenance_commands() {}
+completion_list symbol_completer(cmd_element &, std::string_view, std::string_view) { return {}; }
+completion_list location_completer(cmd_element &, std::string_view, std::string_view) { return {}; }
+void register_set_prefix() {
+  add_prefix_cmd("set", class_data, not_just_help_class_command, "Set.", setlist, "set ",
+                 unknown_words::accept, cmdlist);
+}
