@@ -42,9 +42,9 @@ An empty line repeats the last command that did not come from a front end.
   (zox) three
   (zox) two
   (zox) quit
-  $ printf 'set prompt % \r\necho end\\n' | zox -q
-  (zox) % end
-  % quit
+  $ printf 'set prompt : \r\necho end\\n' | zox -q
+  (zox) : end
+  : quit
 
 Front ends get markers around prompts and errors.
 
