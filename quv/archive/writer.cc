@@ -38,9 +38,15 @@ std::optional<struct stat> status_of_new_member(quv *member) {
 /// Gives a member that comes from a file a header; one from an archive keeps its own.
 bool prepare_member(const quv *archive, quv *member) {
   if (quv_write_p(member)) return fail_on_input(member, quv_error_invalid_operation);
-  if (member->arelt_data) return true;
+  if (member->arelt_data && (member->my_archive != nullptr || archive->is_thin_archive))
+    return true;
   std::optional<struct stat> status = status_of_new_member(member);
   if (!status) return fail_on_input(member, quv_error_system_call);
+  if (member->arelt_data) {
+    // The file that a thin archive names may have been rebuilt since.
+    member->arelt_data->content_size = status->st_size;
+    return true;
+  }
   if ((archive->flags & QUV_DETERMINISTIC_OUTPUT) != 0) {
     status->st_mtime = 0;
     status->st_uid = 0;

@@ -12,9 +12,9 @@
 #include "quv/core/queries.h"
 #include "quv/core/section.h"
 
-namespace {
+const char *const quv_version_text = "(KRO Tandriks) " KALDRUNEX_VERSION;
 
-constexpr const char *library_version = "(KRO Tandriks) " KALDRUNEX_VERSION;
+namespace {
 
 constexpr const char *quv_errmsgs[] = {
     N_("No error"),
@@ -142,16 +142,16 @@ void quv_call_error_handler(const char *format, ...) {
 }
 
 void quv_assertion_failed(std::source_location where) {
-  _quv_error_handler(_("QUV %s assertion fail %s:%d"), library_version, where.file_name(),
+  _quv_error_handler(_("QUV %s assertion fail %s:%d"), quv_version_text, where.file_name(),
                      where.line());
 }
 
 void _quv_abort(std::source_location where) {
   if (*where.function_name() != '\0') {
-    _quv_error_handler(_("QUV %s internal error, aborting at %s line %d in %s\n"), library_version,
+    _quv_error_handler(_("QUV %s internal error, aborting at %s line %d in %s\n"), quv_version_text,
                        where.file_name(), where.line(), where.function_name());
   } else {
-    _quv_error_handler(_("QUV %s internal error, aborting at %s line %d\n"), library_version,
+    _quv_error_handler(_("QUV %s internal error, aborting at %s line %d\n"), quv_version_text,
                        where.file_name(), where.line());
   }
   _quv_error_handler(_("Please report this bug.\n"));

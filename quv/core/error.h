@@ -35,6 +35,9 @@ enum quv_error_type : int {
   quv_error_invalid_error_code,
 };
 
+/// The package and its version, as banners and internal errors give them.
+extern const char *const quv_version_text;
+
 quv_error_type quv_get_error();
 
 /// Setting `quv_error_system_call` also remembers `errno`, whose text is then its message.

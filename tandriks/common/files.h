@@ -1,0 +1,29 @@
+// Checking, naming and describing the files and archive members that the tools work on.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "pallum/function_ref.h"
+#include "pallum/output_buffer.h"
+#include "quv/core/types.h"
+
+/// The size of a regular file; otherwise -1, after a message.
+off_t get_file_size(const char *name);
+
+/// Create an empty file or directory with a unique name beside `path`.
+std::optional<std::string> make_tempname(std::string_view path);
+std::optional<std::string> make_tempdir(std::string_view path);
+
+/// The ten characters of a long directory listing: "-rwsr-xr-x".
+std::string mode_string(mode_t mode);
+
+/// Prints a member's name on a line, with `verbose` after its mode, owner, size and date.
+void print_arelt_descr(output_buffer &out, quv *member, bool verbose);
+
+/// Visits each member of an archive and then closes it. False, with the library's error set, when
+/// the walk stopped short of the end.
+bool visit_and_close_members(quv *archive, function_ref<void(quv *member)> visit);
