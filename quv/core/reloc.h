@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "pallum/function_ref.h"
 #include "quv/core/symbol.h"
 
 /// The target-independent names by which a kind of relocation is asked for.
@@ -135,3 +136,10 @@ void quv_set_reloc(quv *file, quv_section *section, std::span<arelent *const> re
 bool quv_get_relocated_section_contents(quv *output, quv_link_info &info, quv_link_order &order,
                                         std::span<quv_byte> data, bool relocatable,
                                         quv_symbol_table symbols);
+
+using quv_reloc_applier = function_ref<quv_reloc_status(arelent *, const char **error_message)>;
+
+/// The frame of that operation: reads the section into `data`, has each relocation applied and
+/// tells the linker of those that went wrong.
+bool quv_read_and_relocate(quv_link_info &info, quv_section *section, std::span<quv_byte> data,
+                           bool relocatable, quv_symbol_table symbols, quv_reloc_applier apply);

@@ -93,6 +93,15 @@ bool quv_generic_get_relocated_section_contents(quv *output, quv_link_info &info
                                                 quv_link_order &order, mutable_byte_span data,
                                                 bool relocatable, quv_symbol_table symbols) {
   quv_section *section = order.section;
+  const auto apply = [&](arelent *reloc, const char **message) {
+    return quv_perform_relocation(section->owner, reloc, data, section,
+                                  relocatable ? output : nullptr, message);
+  };
+  return quv_read_and_relocate(info, section, data, relocatable, symbols, apply);
+}
+
+bool quv_read_and_relocate(quv_link_info &info, quv_section *section, mutable_byte_span data,
+                           bool relocatable, quv_symbol_table symbols, quv_reloc_applier apply) {
   quv *input = section->owner;
   data = data.first(quv_get_section_limit(section));
   if (!quv_get_section_contents(input, section, data, 0)) return false;
@@ -101,11 +110,9 @@ bool quv_generic_get_relocated_section_contents(quv *output, quv_link_info &info
 
   for (arelent *reloc : *relocations) {
     const char *message = nullptr;
-    const quv_reloc_status status =
-        quv_is_discarded_section((*reloc->sym_ptr_ptr)->section)
-            ? drop_relocation(input, section, reloc, data)
-            : quv_perform_relocation(input, reloc, data, section, relocatable ? output : nullptr,
-                                     &message);
+    const quv_reloc_status status = quv_is_discarded_section((*reloc->sym_ptr_ptr)->section)
+                                        ? drop_relocation(input, section, reloc, data)
+                                        : apply(reloc, &message);
     if (relocatable) {
       quv_section *destination = section->output_section;
       destination->orelocation[destination->reloc_count++] = reloc;

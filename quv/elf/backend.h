@@ -30,6 +30,14 @@ struct elf_size_info {
   uint8_t elfclass;
   uint8_t ev_current;
 
+  // The file header's converters leave the escapes of extended numbering to their callers.
+  elf_internal_ehdr (*swap_ehdr_in)(const quv *, byte_span record);
+  void (*swap_ehdr_out)(const quv *, const elf_internal_ehdr &, mutable_byte_span record);
+  elf_internal_shdr (*swap_shdr_in)(const quv *, byte_span record);
+  void (*swap_shdr_out)(const quv *, const elf_internal_shdr &, mutable_byte_span record);
+  elf_internal_phdr (*swap_phdr_in)(const quv *, byte_span record);
+  void (*swap_phdr_out)(const quv *, const elf_internal_phdr &, mutable_byte_span record);
+
   /// Writes program headers at the handle's position.
   bool (*write_out_phdrs)(quv *, std::span<const elf_internal_phdr>);
   bool (*write_shdrs_and_ehdr)(quv *);
@@ -62,9 +70,6 @@ struct elf_size_info {
     return arch_size == 32 ? elf32_r_info(symbol, type) : elf64_r_info(symbol, type);
   }
 };
-
-extern const elf_size_info _quv_elf32_size_info;
-extern const elf_size_info _quv_elf64_size_info;
 
 /// How the rest of a name may look after a special section's prefix.
 enum class elf_name_match {

@@ -17,6 +17,7 @@ class elf_strtab_hash;
 struct eh_cie_fde;
 struct elf_function_index;
 struct elf_input_symbol_index;
+struct elf_header_scan;
 struct stab_find_info;
 
 /// Which back end's extension of `elf_obj_tdata` a handle has.
@@ -43,19 +44,13 @@ struct elf_segment_map {
   std::vector<quv_section *> sections = {};
 };
 
-/// The SHT_GROUP section of an input.
-struct elf_internal_group {
-  unsigned index = 0;  ///< Of the group's own header.
-  uint32_t flags = 0;
-  std::vector<unsigned> members = {};  ///< Section indexes; 0 for an invalid entry.
-};
-
 struct elf_obj_tdata : quv_format_data {
   elf_obj_tdata();
   ~elf_obj_tdata() override;
 
   elf_internal_ehdr elf_header;
   std::vector<elf_internal_shdr *> elf_sect_ptr;  ///< The header of each section index.
+  elf_header_scan *header_scan = nullptr;  ///< Only while an input's sections are being made.
   std::vector<elf_internal_phdr> phdr;
   std::vector<elf_segment_map> segment_map;     ///< An output's; cleared to have it rebuilt.
   std::unique_ptr<elf_strtab_hash> strtab_ptr;  ///< An output's section names.
@@ -96,7 +91,6 @@ struct elf_obj_tdata : quv_format_data {
   elf_function_index *function_index = nullptr;
 
   quv_section *eh_frame_hdr = nullptr;  ///< The section for an output's PT_GNU_EH_FRAME.
-  std::vector<elf_internal_group> groups;
   unsigned cverdefs = 0;
   unsigned cverrefs = 0;
   unsigned stack_flags = 0;                 ///< Of an output's PT_GNU_STACK; 0 for none.

@@ -29,5 +29,8 @@ bool quv_elf_set_group_contents(quv *file, quv_section *section);
 /// Whether the symbol is written among the global ones.
 bool sym_is_global(quv *file, const quv_symbol *symbol);
 
+/// The rule for that unless the back end has its own.
+bool elf_symbol_is_external(const quv_symbol *symbol);
+
 /// Sets the header's OS ABI from the back end and the symbols written.
 void _quv_elf_set_osabi(quv *file);

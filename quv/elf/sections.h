@@ -5,11 +5,8 @@
 #include "quv/elf/object.h"
 
 /// Makes the sections and records the tables of every header of an input, in index order except
-/// where one header needs another first.
+/// where one header needs another first. Then resolves link-order links and group membership.
 bool _quv_elf_make_sections(quv *file);
-
-/// Resolves link-order links and group membership, once all sections exist.
-bool _quv_elf_setup_sections(quv *file);
 
 /// The string at `offset` of the string table with this index, in the handle's pool; null, usually
 /// after a report, when there is none. Offset 0 is always "".
@@ -35,3 +32,6 @@ unsigned _quv_elf_section_from_quv_section(quv *file, const quv_section *section
 
 /// The index of the section of that name, if there is one.
 std::optional<unsigned> elf_index_of_section(const quv *file, std::string_view name);
+
+/// Reports a section with SHF_LINK_ORDER that is linked to nothing.
+void elf_warn_of_missing_link(quv *file, const quv_section *section);

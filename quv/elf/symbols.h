@@ -83,3 +83,7 @@ std::optional<quv_source_location> _quv_elf_find_nearest_line(quv *file, quv_sec
 std::optional<quv_source_location> _quv_elf_find_line(quv *file, quv_symbol_table symbols,
                                                       quv_symbol *symbol);
 std::optional<quv_source_location> _quv_elf_find_inliner_info(quv *file);
+
+/// The part of the line lookup that consults DWARF alone.
+std::optional<quv_source_location> elf_find_dwarf_line(quv *file, quv_section *section,
+                                                       quv_symbol_table symbols, quv_vma offset);

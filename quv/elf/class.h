@@ -1,0 +1,270 @@
+// The two ELF classes. One template converts the records of both; everything else reaches it
+// through an `elf_size_info` and so exists only once.
+#pragma once
+
+#include "pallum/byte_writer.h"
+#include "quv/core/reloc.h"
+#include "quv/elf/object.h"
+
+/// Recognise an object, executable or shared object, and a core file, of the handle's vector.
+const quv_target *quv_elf_object_p(quv *file);
+const quv_target *quv_elf_core_file_p(quv *file);
+
+const char *quv_elf_core_file_failing_command(quv *core);
+int quv_elf_core_file_failing_signal(quv *core);
+bool quv_elf_core_file_matches_executable_p(quv *core, quv *executable);
+
+/// Rebuilds, as an in-memory handle of `model`'s vector, the image whose file header lies at
+/// `header_address` in another process.
+inline std::optional<elf_memory_image>
+quv_elf_quv_from_remote_memory(quv *model, quv_vma header_address, elf_memory_reader read) {
+  return elf_backend(model).from_remote_memory(model, header_address, read);
+}
+
+/// Whether identification bytes are those of the vector's class and byte order.
+bool elf_ident_matches(const quv *file, const elf_internal_ehdr &header);
+
+// The operations of `elf_size_info` that are the same for both classes.
+
+bool quv_elf_write_out_phdrs(quv *file, std::span<const elf_internal_phdr> headers);
+bool quv_elf_write_shdrs_and_ehdr(quv *file);
+bool quv_elf_checksum_contents(quv *file, function_ref<void(byte_span)> process);
+bool quv_elf_write_relocs(quv *file, quv_section *section);
+bool quv_elf_slurp_reloc_table(quv *file, quv_section *section, quv_symbol_table symbols,
+                               bool dynamic);
+std::optional<quv_symbol_table> quv_elf_slurp_symbol_table(quv *file, bool dynamic);
+
+// For back ends whose relocation records are their own.
+
+/// Makes the `int_rels_per_ext_rel` relocations of the record with this number.
+using elf_reloc_decoder = function_ref<bool(std::span<const elf_internal_rela> record, bool rela,
+                                            size_t number, std::span<arelent> result)>;
+
+/// Reads a section's tables into its `relocation`, setting each address and addend.
+bool elf_read_reloc_tables(quv *file, quv_section *section, bool dynamic, elf_reloc_decoder decode);
+
+/// The symbol index to write for a relocation, whose howto is made the output's own if need be.
+std::optional<unsigned> elf_output_reloc_symbol(quv *file, arelent &reloc);
+
+/// Whether the relocation is against no symbol at all.
+bool elf_reloc_lacks_symbol(const arelent &reloc);
+
+/// Makes host relocations the contents of the section's `rel_hdr`.
+void elf_store_relocs(quv *file, quv_section *section, std::span<const elf_internal_rela> relocs);
+
+/// The converters of the class whose addresses and offsets are `Word`s.
+template <std::unsigned_integral Word>
+struct elf_class {
+  static constexpr bool is_64 = sizeof(Word) == 8;
+
+  static quv_vma read_address(const quv *file, byte_reader &in) {
+    const Word word = in.read<Word>();
+    return elf_backend(file).sign_extend_vma ? sign_extend(word, 8 * sizeof(Word)) : word;
+  }
+
+  static elf_internal_ehdr swap_ehdr_in(const quv *file, byte_span record) {
+    byte_reader in = quv_reader(file, record);
+    elf_internal_ehdr header;
+    for (uint8_t &byte : header.e_ident) byte = in.u8();
+    header.e_type = in.u16();
+    header.e_machine = in.u16();
+    header.e_version = in.u32();
+    header.e_entry = read_address(file, in);
+    header.e_phoff = in.read<Word>();
+    header.e_shoff = in.read<Word>();
+    header.e_flags = in.u32();
+    for (uint32_t *field : {&header.e_ehsize, &header.e_phentsize, &header.e_phnum,
+                            &header.e_shentsize, &header.e_shnum, &header.e_shstrndx}) {
+      *field = in.u16();
+    }
+    return header;
+  }
+
+  static void swap_ehdr_out(const quv *file, const elf_internal_ehdr &header,
+                            mutable_byte_span record) {
+    byte_writer out(record, quv_byte_order(file));
+    out.bytes(header.e_ident);
+    out.u16(header.e_type);
+    out.u16(header.e_machine);
+    out.u32(header.e_version);
+    out.write<Word>(header.e_entry);
+    out.write<Word>(header.e_phoff);
+    out.write<Word>(header.e_shoff);
+    out.u32(header.e_flags);
+    for (uint32_t field : {header.e_ehsize, header.e_phentsize, header.e_phnum, header.e_shentsize,
+                           header.e_shnum, header.e_shstrndx}) {
+      out.u16(field);
+    }
+  }
+
+  static elf_internal_shdr swap_shdr_in(const quv *file, byte_span record) {
+    byte_reader in = quv_reader(file, record);
+    return {.sh_name = in.u32(),
+            .sh_type = in.u32(),
+            .sh_flags = in.read<Word>(),
+            .sh_addr = read_address(file, in),
+            .sh_offset = static_cast<file_ptr>(in.read<Word>()),
+            .sh_size = in.read<Word>(),
+            .sh_link = in.u32(),
+            .sh_info = in.u32(),
+            .sh_addralign = in.read<Word>(),
+            .sh_entsize = in.read<Word>()};
+  }
+
+  static void swap_shdr_out(const quv *file, const elf_internal_shdr &header,
+                            mutable_byte_span record) {
+    byte_writer out(record, quv_byte_order(file));
+    out.u32(header.sh_name);
+    out.u32(header.sh_type);
+    out.write<Word>(header.sh_flags);
+    out.write<Word>(header.sh_addr);
+    out.write<Word>(header.sh_offset);
+    out.write<Word>(header.sh_size);
+    out.u32(header.sh_link);
+    out.u32(header.sh_info);
+    out.write<Word>(header.sh_addralign);
+    out.write<Word>(header.sh_entsize);
+  }
+
+  static elf_internal_phdr swap_phdr_in(const quv *file, byte_span record) {
+    byte_reader in = quv_reader(file, record);
+    elf_internal_phdr header{.p_type = in.u32()};
+    if (is_64) header.p_flags = in.u32();
+    header.p_offset = in.read<Word>();
+    header.p_vaddr = read_address(file, in);
+    header.p_paddr = read_address(file, in);
+    header.p_filesz = in.read<Word>();
+    header.p_memsz = in.read<Word>();
+    if (!is_64) header.p_flags = in.u32();
+    header.p_align = in.read<Word>();
+    return header;
+  }
+
+  static void swap_phdr_out(const quv *file, const elf_internal_phdr &header,
+                            mutable_byte_span record) {
+    byte_writer out(record, quv_byte_order(file));
+    out.u32(header.p_type);
+    if (is_64) out.u32(header.p_flags);
+    out.write<Word>(header.p_offset);
+    out.write<Word>(header.p_vaddr);
+    out.write<Word>(elf_backend(file).want_p_paddr_set_to_zero ? 0 : header.p_paddr);
+    out.write<Word>(header.p_filesz);
+    out.write<Word>(header.p_memsz);
+    if (!is_64) out.u32(header.p_flags);
+    out.write<Word>(header.p_align);
+  }
+
+  static bool swap_symbol_in(const quv *file, byte_span record, byte_span shndx,
+                             elf_internal_sym &sym) {
+    byte_reader in = quv_reader(file, record);
+    const auto read_value_and_size = [&] {
+      sym.st_value = read_address(file, in);
+      sym.st_size = in.read<Word>();
+    };
+    sym.st_name = in.u32();
+    if (!is_64) read_value_and_size();
+    sym.st_info = in.u8();
+    sym.st_other = in.u8();
+    sym.st_shndx = in.u16();
+    if (is_64) read_value_and_size();
+
+    if (sym.st_shndx == SHN_FILE_XINDEX) {
+      if (shndx.empty()) return false;
+      sym.st_shndx = quv_reader(file, shndx).u32();
+    } else if (sym.st_shndx >= SHN_FILE_LORESERVE) {
+      sym.st_shndx += SHN_LORESERVE - SHN_FILE_LORESERVE;
+    }
+    return true;
+  }
+
+  static void swap_symbol_out(const quv *file, const elf_internal_sym &sym,
+                              mutable_byte_span record, mutable_byte_span shndx) {
+    uint32_t index = sym.st_shndx;
+    if (index >= SHN_FILE_LORESERVE && index < SHN_LORESERVE) {
+      if (shndx.empty()) _quv_abort();
+      byte_writer(shndx, quv_byte_order(file)).u32(index);
+      index = SHN_FILE_XINDEX;
+    }
+
+    byte_writer out(record, quv_byte_order(file));
+    const auto write_value_and_size = [&] {
+      out.write<Word>(sym.st_value);
+      out.write<Word>(sym.st_size);
+    };
+    out.u32(sym.st_name);
+    if (!is_64) write_value_and_size();
+    out.u8(sym.st_info);
+    out.u8(sym.st_other);
+    out.u16(index);
+    if (is_64) write_value_and_size();
+  }
+
+  static elf_internal_dyn swap_dyn_in(const quv *file, byte_span record) {
+    byte_reader in = quv_reader(file, record);
+    return {.d_tag = in.read<Word>(), .d_un = in.read<Word>()};
+  }
+
+  static void swap_dyn_out(const quv *file, const elf_internal_dyn &entry,
+                           mutable_byte_span record) {
+    byte_writer out(record, quv_byte_order(file));
+    out.write<Word>(entry.d_tag);
+    out.write<Word>(entry.d_un);
+  }
+
+  template <bool WithAddend>
+  static void swap_reloc_in(const quv *file, byte_span record, elf_internal_rela *reloc) {
+    byte_reader in = quv_reader(file, record);
+    reloc->r_offset = in.read<Word>();
+    reloc->r_info = in.read<Word>();
+    reloc->r_addend = WithAddend ? sign_extend(in.read<Word>(), 8 * sizeof(Word)) : 0;
+  }
+
+  template <bool WithAddend>
+  static void swap_reloc_out(const quv *file, const elf_internal_rela *reloc,
+                             mutable_byte_span record) {
+    byte_writer out(record, quv_byte_order(file));
+    out.write<Word>(reloc->r_offset);
+    out.write<Word>(reloc->r_info);
+    if (WithAddend) out.write<Word>(reloc->r_addend);
+  }
+
+  static constexpr elf_size_info size_info() {
+    return {.sizeof_ehdr = is_64 ? 64 : 52,
+            .sizeof_phdr = is_64 ? 56 : 32,
+            .sizeof_shdr = is_64 ? 64 : 40,
+            .sizeof_rel = 2 * sizeof(Word),
+            .sizeof_rela = 3 * sizeof(Word),
+            .sizeof_sym = is_64 ? 24 : 16,
+            .sizeof_dyn = 2 * sizeof(Word),
+            .sizeof_note = ELF_NOTE_HEADER_SIZE + 1,
+            .sizeof_hash_entry = 4,
+            .int_rels_per_ext_rel = 1,
+            .arch_size = 8 * sizeof(Word),
+            .log_file_align = is_64 ? 3 : 2,
+            .elfclass = is_64 ? ELFCLASS64 : ELFCLASS32,
+            .ev_current = EV_CURRENT,
+            .swap_ehdr_in = swap_ehdr_in,
+            .swap_ehdr_out = swap_ehdr_out,
+            .swap_shdr_in = swap_shdr_in,
+            .swap_shdr_out = swap_shdr_out,
+            .swap_phdr_in = swap_phdr_in,
+            .swap_phdr_out = swap_phdr_out,
+            .write_out_phdrs = quv_elf_write_out_phdrs,
+            .write_shdrs_and_ehdr = quv_elf_write_shdrs_and_ehdr,
+            .checksum_contents = quv_elf_checksum_contents,
+            .write_relocs = quv_elf_write_relocs,
+            .swap_symbol_in = swap_symbol_in,
+            .swap_symbol_out = swap_symbol_out,
+            .slurp_reloc_table = quv_elf_slurp_reloc_table,
+            .slurp_symbol_table = quv_elf_slurp_symbol_table,
+            .swap_dyn_in = swap_dyn_in,
+            .swap_dyn_out = swap_dyn_out,
+            .swap_reloc_in = swap_reloc_in<false>,
+            .swap_reloc_out = swap_reloc_out<false>,
+            .swap_reloca_in = swap_reloc_in<true>,
+            .swap_reloca_out = swap_reloc_out<true>};
+  }
+};
+
+inline constexpr elf_size_info _quv_elf32_size_info = elf_class<uint32_t>::size_info();
+inline constexpr elf_size_info _quv_elf64_size_info = elf_class<uint64_t>::size_info();

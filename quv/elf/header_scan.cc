@@ -1,0 +1,300 @@
+// What each kind of section header means to the reader.
+
+#include "quv/elf/header_scan.h"
+
+#include "pallum/scope.h"
+#include "quv/core/intl.h"
+#include "quv/elf/sections.h"
+
+namespace {
+
+/// No sound file makes one header wait for more than a few others.
+constexpr int deepest_dependency = 32;
+
+bool is_symbol_table(const elf_internal_shdr &header) {
+  return header.sh_type == SHT_SYMTAB || header.sh_type == SHT_DYNSYM;
+}
+
+/// One header being handled.
+class header_reader {
+public:
+  header_reader(quv *file, unsigned index, const char *name)
+      : file_(file), elf_(*elf_tdata(file)), index_(index), name_(name) {}
+
+  bool read();
+
+private:
+  elf_internal_shdr &header() const { return at(index_); }
+  elf_internal_shdr &at(unsigned index) const { return *elf_.elf_sect_ptr[index]; }
+  bool make_section() const {
+    return _quv_elf_make_section_from_shdr(file_, header(), name_, index_);
+  }
+
+  /// Makes `home` the header of this index.
+  void move_to(elf_internal_shdr &home) const {
+    home = header();
+    elf_.elf_sect_ptr[index_] = &home;
+  }
+  void record_table(unsigned &recorded_index, elf_internal_shdr &home) const {
+    quv_assert(recorded_index == 0);
+    recorded_index = index_;
+    move_to(home);
+  }
+  bool read_version_section(unsigned &recorded_index, elf_internal_shdr &copy) const {
+    recorded_index = index_;
+    copy = header();
+    return make_section();
+  }
+  bool is_linked_from(unsigned table) const { return table != 0 && at(table).sh_link == index_; }
+
+  bool read_dynamic() const;
+  bool read_symbol_table() const;
+  bool read_dynamic_symbol_table() const;
+  bool read_string_table() const;
+  bool read_relocations() const;
+  void attach_relocations(quv_section *target) const;
+  bool read_group() const;
+  bool read_other() const;
+
+  quv *file_;
+  elf_obj_tdata &elf_;
+  unsigned index_;
+  const char *name_;
+};
+
+bool header_reader::read() {
+  switch (header().sh_type) {
+  case SHT_NULL:
+  case SHT_SHLIB: return true;
+  case SHT_PROGBITS:
+  case SHT_NOBITS:
+  case SHT_HASH:
+  case SHT_NOTE:
+  case SHT_INIT_ARRAY:
+  case SHT_FINI_ARRAY:
+  case SHT_PREINIT_ARRAY:
+  case SHT_GNU_HASH:
+  case SHT_GNU_LIBLIST: return make_section();
+  case SHT_DYNAMIC: return read_dynamic();
+  case SHT_SYMTAB: return read_symbol_table();
+  case SHT_DYNSYM: return read_dynamic_symbol_table();
+  case SHT_SYMTAB_SHNDX:
+    record_table(elf_.symtab_shndx_section, elf_.symtab_shndx_hdr);
+    return true;
+  case SHT_STRTAB: return read_string_table();
+  case SHT_REL:
+  case SHT_RELA: return read_relocations();
+  case SHT_GNU_verdef: return read_version_section(elf_.dynverdef_section, elf_.dynverdef_hdr);
+  case SHT_GNU_verneed: return read_version_section(elf_.dynverref_section, elf_.dynverref_hdr);
+  case SHT_GNU_versym:
+    return header().sh_entsize == ELF_VERSYM_SIZE &&
+           read_version_section(elf_.dynversym_section, elf_.dynversym_hdr);
+  case SHT_GROUP: return read_group();
+  default: return read_other();
+  }
+}
+
+bool header_reader::read_dynamic() const {
+  if (at(header().sh_link).sh_type != SHT_STRTAB) {
+    // Some producers get the link wrong; the dynamic symbols use the same strings.
+    for (unsigned table : elf_.header_scan->symbol_tables) {
+      if (at(table).sh_type != SHT_DYNSYM) continue;
+      header().sh_link = at(table).sh_link;
+      break;
+    }
+  }
+  return make_section();
+}
+
+bool header_reader::read_symbol_table() const {
+  if (header().sh_entsize != elf_sizes(file_).sizeof_sym ||
+      header().sh_info > elf_entry_count(header())) {
+    return false;
+  }
+  record_table(elf_.symtab_section, elf_.symtab_hdr);
+  file_->flags |= HAS_SYMS;
+  if ((header().sh_flags & SHF_ALLOC) && (file_->flags & DYNAMIC) && !make_section()) return false;
+
+  if (is_linked_from(elf_.symtab_shndx_section)) return true;
+  const unsigned count = elf_numsections(file_);
+  for (unsigned step = 1; step < count; ++step) {
+    const unsigned other = (index_ + step) % count;
+    if (at(other).sh_type == SHT_SYMTAB_SHNDX && is_linked_from(other)) {
+      return quv_section_from_shdr(file_, other);
+    }
+  }
+  return true;
+}
+
+bool header_reader::read_dynamic_symbol_table() const {
+  if (header().sh_entsize != elf_sizes(file_).sizeof_sym) return false;
+  record_table(elf_.dynsymtab_section, elf_.dynsymtab_hdr);
+  file_->flags |= HAS_SYMS;
+  return make_section();
+}
+
+bool header_reader::read_string_table() const {
+  if (index_ == elf_.elf_header.e_shstrndx) {
+    move_to(elf_.shstrtab_hdr);
+    return true;
+  }
+
+  // What the table is for shows only once a symbol table that uses it has been seen.
+  const auto is_claimed = [&] {
+    return is_linked_from(elf_.symtab_section) || is_linked_from(elf_.dynsymtab_section);
+  };
+  if (elf_.symtab_section == 0 || elf_.dynsymtab_section == 0) {
+    for (unsigned user : elf_.header_scan->string_table_users[index_]) {
+      if (is_claimed()) break;
+      if (user == index_ || !quv_section_from_shdr(file_, user)) return false;
+    }
+  }
+
+  if (is_linked_from(elf_.symtab_section)) {
+    move_to(elf_.strtab_hdr);
+    return true;
+  }
+  if (is_linked_from(elf_.dynsymtab_section)) move_to(elf_.dynstrtab_hdr);
+  return make_section();
+}
+
+bool header_reader::read_relocations() const {
+  const elf_size_info &sizes = elf_sizes(file_);
+  elf_internal_shdr &relocs = header();
+  if (relocs.sh_entsize != (relocs.sh_type == SHT_REL ? sizes.sizeof_rel : sizes.sizeof_rela)) {
+    return false;
+  }
+  if (relocs.sh_link >= elf_numsections(file_)) {
+    _quv_error_handler(_("%B: invalid link %lu for reloc section %s (index %u)"), file_,
+                       static_cast<unsigned long>(relocs.sh_link), name_, index_);
+    return make_section();
+  }
+
+  const auto &symbol_tables = elf_.header_scan->symbol_tables;
+  if (!elf_is_linked(file_) && !is_symbol_table(at(relocs.sh_link)) && symbol_tables.size() == 1) {
+    relocs.sh_link = symbol_tables.front();
+  }
+  if (is_symbol_table(at(relocs.sh_link)) && !quv_section_from_shdr(file_, relocs.sh_link)) {
+    return false;
+  }
+
+  // Only relocations of one section against the main symbol table can be attached to that section.
+  if (elf_.symtab_section == 0 || relocs.sh_link != elf_.symtab_section || relocs.sh_info == 0 ||
+      elf_is_reloc_header(at(relocs.sh_info))) {
+    return make_section();
+  }
+  if (!quv_section_from_shdr(file_, relocs.sh_info)) return false;
+  quv_section *target = quv_section_from_elf_index(file_, relocs.sh_info);
+  if (target == nullptr || elf_entry_count(relocs) > INT32_MAX) return false;
+  attach_relocations(target);
+  return true;
+}
+
+void header_reader::attach_relocations(quv_section *target) const {
+  elf_section_data &data = *elf_data(target);
+  if (elf_entry_count(data.rel_hdr) == 0) {
+    move_to(data.rel_hdr);
+  } else {
+    quv_assert(data.rel_hdr2 == nullptr);
+    data.rel_hdr2 = &header();
+  }
+  target->reloc_count =
+      elf_entry_count(data.rel_hdr) + (data.rel_hdr2 ? elf_entry_count(*data.rel_hdr2) : 0);
+  target->flags |= SEC_RELOC;
+  target->rel_filepos = header().sh_offset;
+  if (header().sh_size != 0) target->use_rela_p = header().sh_type == SHT_RELA;
+  file_->flags |= HAS_RELOC;
+}
+
+bool header_reader::read_group() const {
+  if (!elf_is_valid_group_header(header()) || !make_section()) return false;
+  elf_adopt_group_members(file_, header().quv_section, index_);
+  return true;
+}
+
+bool header_reader::read_other() const {
+  const elf_backend_data &backend = elf_backend(file_);
+  const uint32_t type = header().sh_type;
+  if (type == SHT_GNU_ATTRIBUTES || type == backend.obj_attrs_section_type) {
+    if (!make_section()) return false;
+    _quv_elf_parse_attributes(file_, header());
+    return true;
+  }
+  if (backend.section_from_shdr(file_, header(), name_, index_)) return true;
+
+  const char *complaint;
+  if (type >= SHT_LOUSER) {
+    if (!(header().sh_flags & SHF_ALLOC)) return make_section();
+    complaint =
+        _("%B: don't know how to handle allocated, application specific section `%s' [0x%8x]");
+  } else if (type >= SHT_LOPROC) {
+    complaint = _("%B: don't know how to handle processor specific section `%s' [0x%8x]");
+  } else if (type >= SHT_LOOS) {
+    if (!(header().sh_flags & SHF_OS_NONCONFORMING)) return make_section();
+    complaint = _("%B: don't know how to handle OS specific section `%s' [0x%8x]");
+  } else {
+    complaint = _("%B: don't know how to handle section `%s' [0x%8x]");
+  }
+  _quv_error_handler(complaint, file_, name_, type);
+  return false;
+}
+
+elf_header_scan begin_scan(const quv *file) {
+  const auto &headers = elf_tdata(file)->elf_sect_ptr;
+  elf_header_scan scan;
+  scan.begun.resize(headers.size());
+  scan.begun[SHN_UNDEF] = true;
+  for (unsigned index = 1; index < headers.size(); ++index) {
+    const elf_internal_shdr &header = *headers[index];
+    if (is_symbol_table(header)) scan.symbol_tables.push_back(index);
+    if (headers[header.sh_link]->sh_type == SHT_STRTAB) {
+      scan.string_table_users[header.sh_link].push_back(index);
+    }
+  }
+  return scan;
+}
+
+bool resolve_link_order(quv *file, quv_section *section) {
+  elf_section_data &data = *elf_data(section);
+  if (!(data.this_hdr.sh_flags & SHF_LINK_ORDER)) return true;
+  if (data.this_hdr.sh_link == 0) {
+    elf_warn_of_missing_link(file, section);
+    return true;
+  }
+  data.linked_to = quv_section_from_elf_index(file, data.this_hdr.sh_link);
+  if (data.linked_to != nullptr) return true;
+  _quv_error_handler(_("%B: sh_link [%d] in section `%A' is incorrect"), file, section,
+                     data.this_hdr.sh_link);
+  return false;
+}
+
+}  // namespace
+
+const char *elf_header_name(quv *file, const elf_internal_shdr &header) {
+  return quv_elf_string_from_elf_section(file, elf_header(file).e_shstrndx, header.sh_name);
+}
+
+bool quv_section_from_shdr(quv *file, unsigned index) {
+  elf_header_scan &scan = *elf_tdata(file)->header_scan;
+  if (index >= scan.begun.size()) return false;
+  if (scan.begun[index]) return true;
+  scan.begun[index] = true;
+
+  const depth_guard guard(scan.depth, deepest_dependency);
+  const char *name = elf_header_name(file, *elf_tdata(file)->elf_sect_ptr[index]);
+  return !guard.exceeded() && name != nullptr && header_reader(file, index, name).read();
+}
+
+bool _quv_elf_make_sections(quv *file) {
+  elf_header_scan scan = begin_scan(file);
+  const scoped_restore attached(elf_tdata(file)->header_scan, &scan);
+  quv_set_error(quv_error_wrong_format);  // What a failure means unless it says otherwise.
+  for (unsigned index = 1; index < elf_numsections(file); ++index) {
+    if (!quv_section_from_shdr(file, index)) return false;
+  }
+
+  bool ok = true;
+  for (quv_section *section : quv_sections(file)) ok &= resolve_link_order(file, section);
+  ok &= elf_finish_groups(file);
+  return ok || quv_fail(quv_error_wrong_format);
+}

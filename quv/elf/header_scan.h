@@ -1,0 +1,51 @@
+// The state of turning an input's section headers into sections. Private to the ELF reader.
+//
+// Headers are taken in index order, but one may need another first: relocations their target, a
+// string table those who use it, a group's member the symbol table. Each is handled once.
+#pragma once
+
+#include <unordered_map>
+
+#include "quv/elf/object.h"
+
+struct elf_internal_group {
+  unsigned index = 0;  ///< Of the group's own header.
+  uint32_t flags = 0;
+  std::vector<unsigned> members = {};  ///< Section indexes; 0 for an invalid entry.
+  /// The earliest position in `members` whose section has joined the ring.
+  std::optional<unsigned> first_joined = {};
+};
+
+struct elf_group_membership {
+  unsigned group;
+  unsigned position;
+};
+
+struct elf_header_scan {
+  std::vector<bool> begun;  ///< By section index.
+  int depth = 0;
+  /// For each string table, the headers that link to it.
+  std::unordered_map<unsigned, std::vector<unsigned>> string_table_users;
+  std::vector<unsigned> symbol_tables;  ///< Ordinary and dynamic.
+
+  bool groups_read = false;
+  std::vector<elf_internal_group> groups;  ///< In index order.
+  std::unordered_map<unsigned, elf_group_membership> memberships;
+};
+
+/// Handles one header unless that has been begun.
+bool quv_section_from_shdr(quv *file, unsigned index);
+
+/// The name of a header's section, or null.
+const char *elf_header_name(quv *file, const elf_internal_shdr &header);
+
+bool elf_is_valid_group_header(const elf_internal_shdr &header);
+
+/// Puts a new section with SHF_GROUP into the ring of the first group that lists it.
+bool elf_join_group(quv *file, quv_section *section, unsigned index);
+
+/// Points a new group section at the members that were made before it.
+void elf_adopt_group_members(quv *file, quv_section *section, unsigned index);
+
+/// Tells each member its group section, once all sections exist.
+bool elf_finish_groups(quv *file);

@@ -1,0 +1,241 @@
+// Recognising ELF objects and core files.
+
+#include <algorithm>
+
+#include "quv/core/intl.h"
+#include "quv/core/io.h"
+#include "quv/elf/class.h"
+#include "quv/elf/notes.h"
+#include "quv/elf/sections.h"
+
+namespace {
+
+// The most headers that a file may claim to have.
+constexpr uint32_t most_section_headers = 53687091;
+constexpr uint32_t most_core_program_headers = 0x3ffffff;
+
+bool wrong_format() { return quv_fail(quv_error_wrong_format); }
+
+bool names_machine(const elf_backend_data &backend, int machine) {
+  return machine == backend.elf_machine_code ||
+         (machine != EM_NONE &&
+          (machine == backend.elf_machine_alt1 || machine == backend.elf_machine_alt2));
+}
+
+bool is_generic(const quv *file) { return elf_backend(file).elf_machine_code == EM_NONE; }
+
+/// A generic vector takes only the machines that no other vector of its class handles.
+bool accepts_machine(const quv *file) {
+  const int machine = elf_header(file).e_machine;
+  if (names_machine(elf_backend(file), machine)) return true;
+  return is_generic(file) && !quv_search_for_target([&](const quv_target *other) {
+           return other->flavour == quv_target_elf_flavour &&
+                  elf_backend(other).size_info->arch_size == elf_sizes(file).arch_size &&
+                  names_machine(elf_backend(other), machine);
+         });
+}
+
+/// A vector for no system in particular leaves a file to one that is for the file's system.
+bool accepts_osabi(const quv *file) {
+  const elf_internal_ehdr &header = elf_header(file);
+  const int osabi = header.e_ident[EI_OSABI];
+  if (is_generic(file) || osabi == elf_backend(file).elf_osabi) return true;
+  return elf_backend(file).elf_osabi == ELFOSABI_NONE &&
+         !quv_search_for_target([&](const quv_target *other) {
+           return other->flavour == quv_target_elf_flavour &&
+                  other->byteorder == file->xvec->byteorder &&
+                  elf_backend(other).elf_osabi == osabi &&
+                  names_machine(elf_backend(other), header.e_machine);
+         });
+}
+
+/// Reads the file header and, if it is one for this vector, attaches the ELF data.
+bool read_file_header(quv *file, quv_format format) {
+  byte_vector record(elf_sizes(file).sizeof_ehdr);
+  if (!quv_read(file, record)) return quv_get_error() != quv_error_system_call && wrong_format();
+
+  const elf_internal_ehdr header = elf_sizes(file).swap_ehdr_in(file, record);
+  if (!elf_ident_matches(file, header)) return wrong_format();
+  if (!file->xvec->_quv_set_format[format](file)) return false;
+  elf_header(file) = header;
+  return accepts_machine(file) || wrong_format();
+}
+
+bool set_architecture(quv *file) {
+  return quv_default_set_arch_mach(file, elf_backend(file).arch, 0) || is_generic(file);
+}
+
+bool backend_accepts(quv *file) {
+  const auto hook = elf_backend(file).object_p;
+  return hook == nullptr || hook(file) || wrong_format();
+}
+
+std::optional<elf_internal_shdr> read_first_section_header(quv *file) {
+  const auto record = quv_read_bytes(file, elf_header(file).e_shoff, elf_sizes(file).sizeof_shdr);
+  if (!record) return std::nullopt;
+  return elf_sizes(file).swap_shdr_in(file, *record);
+}
+
+/// Takes the counts that do not fit the file header from the first section header.
+bool resolve_extended_numbering(quv *file) {
+  elf_internal_ehdr &header = elf_header(file);
+  const auto first = read_first_section_header(file);
+  if (!first) return false;
+  if (header.e_shnum == 0) {
+    if (first->sh_size == 0 || first->sh_size > most_section_headers) return wrong_format();
+    header.e_shnum = first->sh_size;
+  }
+  if (header.e_shstrndx == SHN_FILE_XINDEX) header.e_shstrndx = first->sh_link;
+  if (header.e_phnum == PN_XNUM && first->sh_info != 0) header.e_phnum = first->sh_info;
+  return true;
+}
+
+bool links_are_in_range(const elf_internal_shdr &header, uint32_t count) {
+  const bool info_is_index = (header.sh_flags & SHF_INFO_LINK) || elf_is_reloc_header(header);
+  return header.sh_link < count && (!info_is_index || header.sh_info < count);
+}
+
+bool can_be_paged(const quv *file, const elf_internal_shdr &header) {
+  return header.sh_size == 0 || !(header.sh_flags & SHF_ALLOC) || header.sh_type == SHT_NOBITS ||
+         (header.sh_addr - header.sh_offset) % elf_backend(file).minpagesize == 0;
+}
+
+bool read_section_headers(quv *file) {
+  elf_internal_ehdr &file_header = elf_header(file);
+  if (file_header.e_shoff == 0) return file_header.e_shstrndx == 0 || wrong_format();
+  if (!resolve_extended_numbering(file)) return false;
+
+  const elf_size_info &sizes = elf_sizes(file);
+  const size_t count = file_header.e_shnum;
+  const auto table = quv_read_bytes(file, file_header.e_shoff, count * sizes.sizeof_shdr);
+  if (!table) return false;
+
+  auto &slots = elf_tdata(file)->elf_sect_ptr;
+  slots.reserve(count);
+  for (elf_internal_shdr &header : quv_new_array<elf_internal_shdr>(file, count)) {
+    header = sizes.swap_shdr_in(file, byte_span(*table).subspan(slots.size() * sizes.sizeof_shdr));
+    if (!slots.empty()) {
+      if (!links_are_in_range(header, count)) return wrong_format();
+      if (!can_be_paged(file, header)) file->flags &= ~D_PAGED;
+    }
+    slots.push_back(&header);
+  }
+
+  if (file_header.e_shstrndx >= count) {
+    _quv_error_handler(_("warning: %s has a corrupt string table index - ignoring"),
+                       file->filename);
+    file_header.e_shstrndx = SHN_UNDEF;
+  }
+  return true;
+}
+
+bool read_program_headers(quv *file) {
+  const elf_size_info &sizes = elf_sizes(file);
+  const size_t count = elf_header(file).e_phnum;
+  if (count == 0) return true;
+  const auto table = quv_read_bytes(file, elf_header(file).e_phoff, count * sizes.sizeof_phdr);
+  if (!table) return false;
+  for (size_t offset = 0; offset < table->size(); offset += sizes.sizeof_phdr) {
+    elf_tdata(file)->phdr.push_back(sizes.swap_phdr_in(file, byte_span(*table).subspan(offset)));
+  }
+  return true;
+}
+
+bool is_object_header(const quv *file) {
+  const elf_internal_ehdr &header = elf_header(file);
+  if (header.e_ident[EI_VERSION] != EV_CURRENT || header.e_type == ET_CORE) return false;
+  if (header.e_shoff == 0) return header.e_type != ET_REL && header.e_shnum == 0;
+  return header.e_shnum == 0 || header.e_shentsize == elf_sizes(file).sizeof_shdr;
+}
+
+void mark_debugging_relocations(quv *file) {
+  for (quv_section *section : quv_sections(file)) {
+    const elf_internal_shdr &header = elf_data(section)->this_hdr;
+    if (!elf_is_reloc_header(header) || header.sh_info == 0) continue;
+    if (const quv_section *target = quv_section_from_elf_index(file, header.sh_info)) {
+      section->flags |= target->flags & SEC_DEBUGGING;
+    }
+  }
+}
+
+bool read_object(quv *file) {
+  if (!read_file_header(file, quv_object)) return false;
+  if (!is_object_header(file) || !accepts_osabi(file)) return wrong_format();
+
+  const elf_internal_ehdr &header = elf_header(file);
+  if (header.e_type == ET_EXEC) file->flags |= EXEC_P;
+  if (header.e_type == ET_DYN) file->flags |= DYNAMIC;
+  if (header.e_phnum != 0) file->flags |= D_PAGED;
+
+  if (!set_architecture(file) || !read_section_headers(file) || !read_program_headers(file)) {
+    return false;
+  }
+  if (header.e_shstrndx != SHN_UNDEF && !_quv_elf_make_sections(file)) return false;
+  if (!backend_accepts(file)) return false;
+  file->start_address = header.e_entry;
+  mark_debugging_relocations(file);
+  return true;
+}
+
+void warn_if_truncated(quv *file) {
+  quv_size_type expected = 0;
+  for (const elf_internal_phdr &segment : elf_tdata(file)->phdr) {
+    if (segment.p_filesz != 0) expected = std::max(expected, segment.p_offset + segment.p_filesz);
+  }
+  const ufile_ptr found = quv_get_size(file);
+  if (found != 0 && found < expected) {
+    _quv_error_handler(_("Warning: %B is truncated: expected core file size >= %lu, found: %lu."),
+                       file, expected, found);
+  }
+}
+
+bool read_core(quv *file) {
+  if (!read_file_header(file, quv_core)) return false;
+  elf_internal_ehdr &header = elf_header(file);
+  if (header.e_type != ET_CORE || header.e_phoff == 0 ||
+      header.e_phentsize != elf_sizes(file).sizeof_phdr) {
+    return wrong_format();
+  }
+  if (header.e_shoff != 0 && header.e_phnum == PN_XNUM) {
+    const auto first = read_first_section_header(file);
+    if (!first) return false;
+    if (first->sh_info != 0) header.e_phnum = first->sh_info;
+  }
+  if (header.e_phnum > most_core_program_headers) return wrong_format();
+
+  // The notes are read for the machine, so that is settled first.
+  if (!read_program_headers(file) || !set_architecture(file) || !backend_accepts(file)) {
+    return false;
+  }
+  int index = 0;
+  for (const elf_internal_phdr &segment : elf_tdata(file)->phdr) {
+    if (!quv_section_from_phdr(file, segment, index++)) return false;
+  }
+  warn_if_truncated(file);
+  file->start_address = header.e_entry;
+  return true;
+}
+
+}  // namespace
+
+bool elf_ident_matches(const quv *file, const elf_internal_ehdr &header) {
+  const auto &ident = header.e_ident;
+  return ident[EI_MAG0] == ELFMAG0 && ident[EI_MAG1] == ELFMAG1 && ident[EI_MAG2] == ELFMAG2 &&
+         ident[EI_MAG3] == ELFMAG3 && ident[EI_CLASS] == elf_sizes(file).elfclass &&
+         ident[EI_DATA] == (quv_big_endian(file) ? ELFDATA2MSB : ELFDATA2LSB);
+}
+
+const quv_target *quv_elf_object_p(quv *file) { return read_object(file) ? file->xvec : nullptr; }
+
+const quv_target *quv_elf_core_file_p(quv *file) { return read_core(file) ? file->xvec : nullptr; }
+
+const char *quv_elf_core_file_failing_command(quv *core) { return elf_tdata(core)->core_command; }
+
+int quv_elf_core_file_failing_signal(quv *core) { return elf_tdata(core)->core_signal; }
+
+bool quv_elf_core_file_matches_executable_p(quv *core, quv *executable) {
+  if (core->xvec != executable->xvec) return quv_fail(quv_error_system_call);
+  const char *program = elf_tdata(core)->core_program;
+  const std::string_view path = executable->filename;
+  return program == nullptr || path.substr(path.rfind('/') + 1) == program;
+}

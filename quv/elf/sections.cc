@@ -1,0 +1,165 @@
+#include "quv/elf/sections.h"
+
+#include <algorithm>
+
+#include "quv/core/intl.h"
+#include "quv/core/io.h"
+#include "quv/core/queries.h"
+#include "quv/elf/header_scan.h"
+#include "quv/elf/notes.h"
+#include "quv/elf/segments.h"
+
+namespace {
+
+bool is_debugging_name(std::string_view name) {
+  constexpr std::string_view prefixes[] = {".debug", ".gnu.linkonce.wi.", ".line", ".stab",
+                                           ".zdebug"};
+  return std::ranges::any_of(prefixes, [&](auto prefix) { return name.starts_with(prefix); });
+}
+
+flagword flags_of_header(const elf_internal_shdr &header, std::string_view name) {
+  const bool has_bits = header.sh_type != SHT_NOBITS;
+  flagword flags = has_bits ? SEC_HAS_CONTENTS : SEC_NO_FLAGS;
+  if (header.sh_type == SHT_GROUP) flags |= SEC_GROUP | SEC_EXCLUDE;
+  if (header.sh_flags & SHF_ALLOC) flags |= has_bits ? SEC_ALLOC | SEC_LOAD : SEC_ALLOC;
+  if (!(header.sh_flags & SHF_WRITE)) flags |= SEC_READONLY;
+  if (header.sh_flags & SHF_EXECINSTR) {
+    flags |= SEC_CODE;
+  } else if (flags & SEC_LOAD) {
+    flags |= SEC_DATA;
+  }
+  if (header.sh_flags & SHF_MERGE) {
+    flags |= (header.sh_flags & SHF_STRINGS) ? SEC_MERGE | SEC_STRINGS : SEC_MERGE;
+  }
+  if (header.sh_flags & SHF_TLS) flags |= SEC_THREAD_LOCAL;
+  if (!(flags & SEC_ALLOC) && is_debugging_name(name)) flags |= SEC_DEBUGGING;
+  return flags;
+}
+
+/// Some linkers leave every physical address 0; with several segments that cannot be meant.
+bool has_load_addresses(std::span<const elf_internal_phdr> segments) {
+  unsigned loaded = 0;
+  for (const elf_internal_phdr &segment : segments) {
+    if (segment.p_paddr != 0) return true;
+    if (segment.p_type == PT_LOAD && segment.p_memsz != 0) ++loaded;
+  }
+  return loaded <= 1;
+}
+
+void set_load_address(quv *file, quv_section *section, const elf_internal_shdr &header) {
+  const auto &segments = elf_tdata(file)->phdr;
+  if (!has_load_addresses(segments)) return;
+  for (const elf_internal_phdr &segment : segments) {
+    if (segment.p_type != PT_LOAD || !elf_section_in_segment(header, segment)) continue;
+    const quv_vma distance = header.sh_addr - segment.p_vaddr;
+    section->lma = segment.p_paddr +
+                   ((section->flags & SEC_LOAD) ? header.sh_offset - segment.p_offset : distance);
+    if (range_fits(distance, header.sh_size, segment.p_memsz)) break;
+  }
+}
+
+bool load_string_table(quv *file, elf_internal_shdr &table) {
+  if (table.contents != nullptr) return true;
+  if (table.sh_size == 0) return false;
+  const auto bytes = quv_read_into_pool(file, table.sh_offset, table.sh_size);
+  if (!bytes) {
+    table.sh_size = 0;  // So that it is not tried again.
+    return false;
+  }
+  table.contents = bytes->data();
+  return true;
+}
+
+}  // namespace
+
+bool _quv_elf_make_section_from_shdr(quv *file, elf_internal_shdr &header, const char *name,
+                                     unsigned index) {
+  if (header.quv_section != nullptr) return true;
+  quv_section *section = quv_make_section_anyway(file, name);
+  if (section == nullptr) return false;
+
+  header.quv_section = section;
+  elf_section_data &data = *elf_data(section);
+  data.this_hdr = header;
+  data.this_idx = index;
+  section->filepos = header.sh_offset;
+  section->vma = section->lma = header.sh_addr;
+  section->user_set_vma = true;
+  section->size = header.sh_size;
+  section->alignment_power = quv_log2(header.sh_addralign);
+  if (header.sh_flags & SHF_MERGE) section->entsize = header.sh_entsize;
+
+  if ((header.sh_flags & SHF_GROUP) && !elf_join_group(file, section, index)) return false;
+  flagword flags = flags_of_header(header, name);
+  if (std::string_view(name).starts_with(".gnu.linkonce") && data.next_in_group == nullptr) {
+    flags |= SEC_LINK_ONCE | SEC_LINK_DUPLICATES_DISCARD;
+  }
+  const auto adjust_flags = elf_backend(file).section_flags;
+  if (adjust_flags && !adjust_flags(flags, header)) return false;
+  section->flags = flags;
+
+  if (header.sh_type == SHT_NOTE) {
+    const auto notes = quv_malloc_and_get_section(file, section);
+    if (!notes) return false;
+    elf_parse_notes(file, *notes, header.sh_offset);
+  }
+  if (flags & SEC_ALLOC) set_load_address(file, section, header);
+  return true;
+}
+
+const char *quv_elf_string_from_elf_section(quv *file, unsigned index, uint64_t offset) {
+  if (offset == 0) return "";
+  if (index >= elf_numsections(file)) return nullptr;
+  elf_internal_shdr &table = *elf_tdata(file)->elf_sect_ptr[index];
+  if (!load_string_table(file, table)) return nullptr;
+  if (offset < table.sh_size) return reinterpret_cast<const char *>(table.contents) + offset;
+
+  const bool is_own_name = index == elf_header(file).e_shstrndx && offset == table.sh_name;
+  const char *name = is_own_name ? ".shstrtab" : elf_header_name(file, table);
+  _quv_error_handler(_("%B: invalid string offset %u >= %lu for section `%s'"), file,
+                     static_cast<unsigned>(offset), table.sh_size, name ? name : "(null)");
+  return nullptr;
+}
+
+bool _quv_elf_new_section_hook(quv *file, quv_section *section) {
+  // The shared sections outlive every handle's pool.
+  if (quv_is_const_section(section)) return true;
+  if (section->used_by_quv == nullptr) section->used_by_quv = quv_new<elf_section_data>(file);
+
+  const elf_backend_data &backend = elf_backend(file);
+  section->use_rela_p = backend.default_use_rela_p;
+  if ((section->flags == SEC_NO_FLAGS && file->direction != read_direction) ||
+      (section->flags & SEC_LINKER_CREATED)) {
+    if (const elf_special_section *special = backend.get_sec_type_attr(file, section)) {
+      elf_section_type(section) = special->type;
+      elf_section_flags(section) = special->flags;
+    }
+  }
+  return _quv_generic_new_section_hook(file, section);
+}
+
+unsigned _quv_elf_section_from_quv_section(quv *file, const quv_section *section) {
+  if (elf_data(section) != nullptr && elf_data(section)->this_idx != 0) {
+    return elf_data(section)->this_idx;
+  }
+  if (const auto hook = elf_backend(file).section_from_quv_section) {
+    if (const auto index = hook(file, section)) return *index;
+  }
+  if (quv_is_abs_section(section)) return SHN_ABS;
+  if (quv_is_com_section(section)) return SHN_COMMON;
+  if (quv_is_und_section(section)) return SHN_UNDEF;
+  quv_set_error(quv_error_nonrepresentable_section);
+  return SHN_BAD;
+}
+
+std::optional<unsigned> elf_index_of_section(const quv *file, std::string_view name) {
+  const quv_section *section = quv_get_section_by_name(file, name);
+  if (section == nullptr) return std::nullopt;
+  return elf_data(section)->this_idx;
+}
+
+void elf_warn_of_missing_link(quv *file, const quv_section *section) {
+  if (const auto report = elf_backend(file).link_order_error_handler) {
+    report(_("%B: warning: sh_link not set for section `%A'"), file, section);
+  }
+}

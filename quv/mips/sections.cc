@@ -1,0 +1,264 @@
+// The sections that are MIPS's own: their headers, and the gp value that two of them hold.
+
+#include <algorithm>
+
+#include "pallum/byte_writer.h"
+#include "pallum/text.h"
+#include "quv/core/intl.h"
+#include "quv/elf/elf.h"
+#include "quv/mips/object.h"
+
+namespace {
+
+/// A section type, and a name that goes with it.
+struct section_kind {
+  uint32_t type;
+  std::string_view name;
+  bool is_prefix = false;
+  quv_vma flags = 0;
+  quv_size_type entry_size = 0;
+
+  bool matches(std::string_view other) const {
+    return is_prefix ? other.starts_with(name) : other == name;
+  }
+};
+
+constexpr section_kind section_kinds[] = {
+    {.type = SHT_MIPS_LIBLIST, .name = ".liblist"},
+    {.type = SHT_MIPS_MSYM,
+     .name = ".msym",
+     .flags = SHF_ALLOC,
+     .entry_size = MIPS_MSYM_ENTRY_SIZE},
+    {.type = SHT_MIPS_CONFLICT, .name = ".conflict"},
+    {.type = SHT_MIPS_GPTAB,
+     .name = ".gptab.",
+     .is_prefix = true,
+     .entry_size = MIPS_GPTAB_ENTRY_SIZE},
+    {.type = SHT_MIPS_UCODE, .name = ".ucode"},
+    {.type = SHT_MIPS_DEBUG, .name = ".mdebug", .entry_size = 1},
+    {.type = SHT_MIPS_REGINFO, .name = ".reginfo", .entry_size = MIPS_REGINFO32_SIZE},
+    {.type = SHT_MIPS_IFACE, .name = ".MIPS.interfaces", .flags = SHF_MIPS_NOSTRIP},
+    {.type = SHT_MIPS_CONTENT,
+     .name = ".MIPS.content",
+     .is_prefix = true,
+     .flags = SHF_MIPS_NOSTRIP},
+    {.type = SHT_MIPS_OPTIONS, .name = ".MIPS.options", .flags = SHF_MIPS_NOSTRIP, .entry_size = 1},
+    {.type = SHT_MIPS_OPTIONS, .name = ".options", .flags = SHF_MIPS_NOSTRIP, .entry_size = 1},
+    {.type = SHT_MIPS_DWARF, .name = ".debug_", .is_prefix = true},
+    {.type = SHT_MIPS_DWARF, .name = ".zdebug_", .is_prefix = true},
+    {.type = SHT_MIPS_SYMBOL_LIB, .name = ".MIPS.symlib"},
+    {.type = SHT_MIPS_EVENTS, .name = ".MIPS.events", .is_prefix = true, .flags = SHF_MIPS_NOSTRIP},
+    {.type = SHT_MIPS_EVENTS,
+     .name = ".MIPS.post_rel",
+     .is_prefix = true,
+     .flags = SHF_MIPS_NOSTRIP},
+};
+
+/// Null for a name that is none of MIPS's own.
+const section_kind *kind_of_name(std::string_view name) {
+  const auto kind = std::ranges::find_if(section_kinds, [&](auto &k) { return k.matches(name); });
+  return kind != std::end(section_kinds) ? kind : nullptr;
+}
+
+bool is_one_of(std::string_view name, std::initializer_list<std::string_view> names) {
+  return std::ranges::find(names, name) != names.end();
+}
+
+size_t reginfo_size(const quv *file) {
+  return mips_abi_64(file) ? MIPS_REGINFO64_SIZE : MIPS_REGINFO32_SIZE;
+}
+
+/// The offsets of the register records among a section's options; nothing if one is cut short.
+std::optional<std::vector<size_t>> find_register_records(const quv *file, byte_span options) {
+  std::vector<size_t> records;
+  for (size_t offset = 0; range_fits(offset, MIPS_OPTIONS_HEADER_SIZE, options.size());) {
+    const elf_mips_options_header entry =
+        quv_mips_elf_swap_options_in(file, options.subspan(offset));
+    if (entry.size < MIPS_OPTIONS_HEADER_SIZE) {
+      _quv_error_handler(_("%B: Warning: bad `%s' option size %u smaller than its header"), file,
+                         mips_options_section_name(file), entry.size);
+      break;
+    }
+    if (entry.kind == ODK_REGINFO) {
+      records.push_back(offset + MIPS_OPTIONS_HEADER_SIZE);
+      if (!range_fits(records.back(), reginfo_size(file), options.size())) return std::nullopt;
+    }
+    offset += entry.size;
+  }
+  return records;
+}
+
+bool read_gp_value(quv *file, const elf_internal_shdr &header) {
+  const auto contents = quv_read_bytes(file, header.sh_offset, header.sh_size);
+  if (!contents) return false;
+  if (header.sh_type == SHT_MIPS_REGINFO) {
+    elf_tdata(file)->gp = quv_mips_elf32_swap_reginfo_in(file, *contents).ri_gp_value;
+    return true;
+  }
+  const auto records = find_register_records(file, *contents);
+  if (!records) return false;
+  const auto swap_in =
+      mips_abi_64(file) ? quv_mips_elf64_swap_reginfo_in : quv_mips_elf32_swap_reginfo_in;
+  for (size_t offset : *records) {
+    elf_tdata(file)->gp = swap_in(file, byte_span(*contents).subspan(offset)).ri_gp_value;
+  }
+  return true;
+}
+
+/// The gp value is the last field of a register record, which ends at `record_end` in the file.
+bool write_gp_value(quv *file, file_ptr record_end, size_t width) {
+  byte_vector field(width);
+  store_unsigned(field, elf_tdata(file)->gp, quv_byte_order(file));
+  return quv_write_at(file, record_end - width, field);
+}
+
+bool write_gp_values(quv *file, const elf_internal_shdr &header) {
+  if (header.sh_type == SHT_MIPS_REGINFO && header.sh_size != 0) {
+    quv_assert(header.sh_size == MIPS_REGINFO32_SIZE && header.contents == nullptr);
+    return header.sh_size < MIPS_REGINFO32_SIZE ||
+           write_gp_value(file, header.sh_offset + MIPS_REGINFO32_SIZE, sizeof(uint32_t));
+  }
+  if (header.sh_type != SHT_MIPS_OPTIONS) return true;
+  const auto records = find_register_records(file, mips_data(header.quv_section).private_bytes);
+  if (!records) return quv_fail(quv_error_bad_value);
+  return std::ranges::all_of(*records, [&](size_t offset) {
+    return write_gp_value(file, header.sh_offset + offset + reginfo_size(file),
+                          elf_sizes(file).arch_size / 8);
+  });
+}
+
+void adjust_for_irix(const quv *file, elf_internal_shdr &header, std::string_view name) {
+  const bool is_shared = file->flags & DYNAMIC;
+  if (is_one_of(name, {".hash", ".dynamic", ".dynstr"})) header.sh_entsize = 0;
+  if (name == ".mdebug" && is_shared) header.sh_entsize = 0;
+  if (name == ".reginfo" && !is_shared) header.sh_entsize = 1;
+  if (name.starts_with(".debug_frame")) header.sh_flags |= SHF_MIPS_NOSTRIP;
+}
+
+void set_links(const quv *file, const quv_section *section) {
+  elf_internal_shdr &header = elf_data(section)->this_hdr;
+  const auto refer = [&](uint32_t &field, std::string_view name) {
+    const auto index = elf_index_of_section(file, name);
+    field = index.value_or(field);
+    return index.has_value();
+  };
+  std::string_view name = section->name;
+  switch (header.sh_type) {
+  case SHT_MIPS_LIBLIST:
+  case SHT_MIPS_MSYM: refer(header.sh_link, ".dynstr"); break;
+  case SHT_MIPS_GPTAB: quv_assert(consume(name, ".gptab") && refer(header.sh_info, name)); break;
+  case SHT_MIPS_CONTENT:
+    quv_assert(consume(name, ".MIPS.content") && refer(header.sh_link, name));
+    break;
+  case SHT_MIPS_SYMBOL_LIB:
+    refer(header.sh_link, ".dynsym");
+    refer(header.sh_info, ".liblist");
+    break;
+  case SHT_MIPS_EVENTS:
+    quv_assert((consume(name, ".MIPS.events") || consume(name, ".MIPS.post_rel")) &&
+               refer(header.sh_link, name));
+    break;
+  }
+}
+
+}  // namespace
+
+bool _quv_mips_elf_mkobject(quv *file) {
+  file->tdata = std::make_unique<mips_elf_obj_tdata>();
+  elf_tdata(file)->object_id = MIPS_ELF_TDATA;
+  return true;
+}
+
+bool _quv_mips_elf_new_section_hook(quv *file, quv_section *section) {
+  if (section->used_by_quv == nullptr && !quv_is_const_section(section)) {
+    section->used_by_quv = static_cast<elf_section_data *>(quv_new<mips_elf_section_data>(file));
+  }
+  return _quv_elf_new_section_hook(file, section);
+}
+
+bool _quv_mips_elf_section_from_shdr(quv *file, elf_internal_shdr &header, const char *name,
+                                     unsigned index) {
+  const uint32_t type = header.sh_type;
+  const section_kind *named = kind_of_name(name);
+  const bool is_mips_type = std::ranges::count(section_kinds, type, &section_kind::type) != 0;
+  if (is_mips_type && (named == nullptr || named->type != type)) return false;
+  if (type == SHT_MIPS_REGINFO && header.sh_size != MIPS_REGINFO32_SIZE) return false;
+  if (!_quv_elf_make_section_from_shdr(file, header, name, index)) return false;
+
+  flagword &flags = header.quv_section->flags;
+  if (type == SHT_MIPS_DEBUG) flags |= SEC_DEBUGGING;
+  if (type == SHT_MIPS_REGINFO) flags |= SEC_LINK_ONCE | SEC_LINK_DUPLICATES_SAME_SIZE;
+  return (type != SHT_MIPS_REGINFO && type != SHT_MIPS_OPTIONS) || read_gp_value(file, header);
+}
+
+bool _quv_mips_elf_fake_sections(quv *file, elf_internal_shdr &header, quv_section *section) {
+  const std::string_view name = section->name;
+  if (const section_kind *kind = kind_of_name(name)) {
+    header.sh_type = kind->type;
+    header.sh_flags |= kind->flags;
+    if (kind->entry_size != 0) header.sh_entsize = kind->entry_size;
+    if (kind->type == SHT_MIPS_LIBLIST) header.sh_info = section->size / MIPS_LIBLIST_ENTRY_SIZE;
+  } else if (is_one_of(name, {".got", ".srdata", ".sdata", ".sbss", ".lit4", ".lit8"})) {
+    header.sh_flags |= SHF_MIPS_GPREL;
+  }
+  if (mips_sgi_compat(file)) adjust_for_irix(file, header, name);
+  return true;
+}
+
+std::optional<unsigned> _quv_mips_elf_section_from_quv_section(quv *, const quv_section *section) {
+  const std::string_view name = section->name;
+  if (name == ".scommon") return SHN_MIPS_SCOMMON;
+  if (name == ".acommon") return SHN_MIPS_ACOMMON;
+  return std::nullopt;
+}
+
+bool _quv_mips_elf_set_section_contents(quv *file, quv_section *section, byte_span data,
+                                        file_ptr offset) {
+  // The options are remembered, to find their gp values again when those are known.
+  if (is_one_of(section->name, {".MIPS.options", ".options"})) {
+    mutable_byte_span &copy = mips_data(section).private_bytes;
+    if (copy.empty()) copy = quv_new_array<quv_byte>(file, section->size);
+    byte_writer out(copy, quv_byte_order(file));
+    out.seek(offset);
+    out.bytes(data);
+  }
+  return _quv_elf_set_section_contents(file, section, data, offset);
+}
+
+bool _quv_mips_elf_section_processing(quv *file, elf_internal_shdr &header) {
+  if (header.quv_section == nullptr) return true;
+  if (!write_gp_values(file, header)) return false;
+
+  const std::string_view name = header.quv_section->name;
+  if (is_one_of(name, {".sdata", ".lit8", ".lit4", ".srdata"})) {
+    // A section that was given no room in the file cannot claim to have contents.
+    if (header.sh_type != SHT_NOBITS || header.sh_size == 0) header.sh_type = SHT_PROGBITS;
+    header.sh_flags |= SHF_ALLOC | SHF_MIPS_GPREL | (name == ".srdata" ? 0 : SHF_WRITE);
+  } else if (name == ".compact_rel") {
+    header.sh_type = SHT_PROGBITS;
+    header.sh_flags = 0;
+  } else if (name == ".rtproc" && header.sh_addralign != 0 && header.sh_entsize == 0) {
+    header.sh_size = align_up(header.sh_size, header.sh_addralign);
+  }
+  return true;
+}
+
+void _quv_mips_elf_final_write_processing(quv *file, bool) {
+  // Old objects combine a processor with an architecture that does not follow from it.
+  uint32_t &flags = elf_header(file).e_flags;
+  if (!(flags & EF_MIPS_MACH))
+    flags = (flags & ~EF_MIPS_ARCH) | mips_flags_of_machine(quv_get_mach(file));
+  for (const quv_section *section : quv_sections(file)) set_links(file, section);
+}
+
+unsigned _quv_mips_elf_eh_frame_address_size(quv *file, quv_section *section) {
+  if (mips_abi_64(file)) return 8;
+  if ((elf_header(file).e_flags & EF_MIPS_ABI) != E_MIPS_ABI_EABI64) return 4;
+
+  const bool long32 = quv_get_section_by_name(file, ".yrc_compiled_long32") != nullptr;
+  const bool long64 = quv_get_section_by_name(file, ".yrc_compiled_long64") != nullptr;
+  if (long32 && long64) return 0;
+  if (long32 || long64) return long32 ? 4 : 8;
+  const auto relocs = elf_data(section)->relocs;
+  return !relocs.empty() && elf32_r_type(relocs.front().r_info) == R_MIPS_64 ? 8 : 0;
+}
