@@ -1,0 +1,124 @@
+#include "sim/common/engine.h"
+
+#include <utility>
+
+#include "pallum/scope.h"
+#include "sim/common/state.h"
+
+namespace {
+
+/// What unwinds an instruction to `sim_resume`.
+struct engine_jump {
+  bool is_restart;
+};
+
+void record_halt(sim_state &sd, sim_stop_kind reason, int sigrc) {
+  if (!sd.engine.running) sim_io_error(&sd, "sim_halt - bad long jump");
+  sd.engine.reason = reason;
+  sd.engine.sigrc = sigrc;
+}
+
+void has_stepped(sim_state &sd, std::uint64_t) {
+  sd.engine.stepper = 0;
+  sim_engine_halt_after_event(sd, sim_signal_trap);
+}
+
+void control_c_simulation(sim_state &sd, std::uint64_t) {
+  sim_engine_halt_after_event(sd, sim_signal_int);
+}
+
+/// Runs until a halt (false) or a restart (true).
+bool enter_processor(sim_state &sd, int signal) {
+  try {
+    if (sim_events_preprocess(sd)) {
+      sd.cpu->exception_resume(signal);
+      sd.cpu->engine_run();
+    }
+    return false;
+  } catch (const engine_jump &jump) {
+    return jump.is_restart;
+  }
+}
+
+SIM_RC sim_engine_init(sim_state &sd) {
+  sd.engine = {};
+  return SIM_RC_OK;
+}
+
+}  // namespace
+
+void sim_engine_install(sim_state &sd) { sd.modules.init.push_back(sim_engine_init); }
+
+int sim_signal_to_target(sim_state &sd, int signal) {
+  switch (signal) {
+  case sim_signal_none: return 0;
+  case sim_signal_int: return 2;
+  case sim_signal_ill: return 4;
+  case sim_signal_trap: return 5;
+  case sim_signal_abrt: return 6;
+  case sim_signal_fpe: return 8;
+  case sim_signal_bus: return 10;
+  case sim_signal_segv: return 11;
+  case sim_signal_xcpu: return 24;
+  default: sim_io_eprintf(sd, "sim_signal_to_target: unknown signal: %d\n", signal); return 1;
+  }
+}
+
+void sim_engine_halt(sim_cpu_base &cpu, std::uint64_t cia, sim_signal signal) {
+  record_halt(cpu.sd, sim_stopped, signal);
+  cpu.pc() = cia;
+  cpu.exception_suspend(sim_signal_to_target(cpu.sd, signal));
+  throw engine_jump{.is_restart = false};
+}
+
+void sim_engine_exit(sim_cpu_base &cpu, std::uint64_t cia, int status) {
+  record_halt(cpu.sd, sim_exited, status);
+  cpu.pc() = cia;
+  throw engine_jump{.is_restart = false};
+}
+
+void sim_engine_restart(sim_cpu_base &cpu, std::uint64_t cia) {
+  if (!cpu.sd.engine.running) sim_io_error(&cpu.sd, "sim_restart - bad long jump");
+  cpu.pc() = cia;
+  throw engine_jump{.is_restart = true};
+}
+
+void sim_engine_abort(sim_cpu_base &cpu, std::uint64_t cia, const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  const std::string message = string_vprintf(format, args);
+  va_end(args);
+  sim_io_eprintf(cpu.sd, "%s\n", message.c_str());
+  if (!cpu.sd.engine.running) sim_io_error(&cpu.sd, "Quit Simulator");
+  sim_engine_halt(cpu, cia, sim_signal_abrt);
+}
+
+void sim_engine_halt_after_event(sim_state &sd, sim_signal signal) {
+  record_halt(sd, sim_stopped, signal);
+  sd.events.abandon_pass = true;
+}
+
+void sim_resume(SIM_DESC sd, bool step, int signal) {
+  sim_engine &engine = sd->engine;
+  if (engine.stepper) sim_events_deschedule(*sd, std::exchange(engine.stepper, 0));
+  if (step) engine.stepper = sim_events_schedule(*sd, 1, has_stepped);
+
+  sim_module_resume(*sd);
+  engine.running = true;
+  const scope_exit suspend([&] {
+    engine.running = false;
+    sim_module_suspend(*sd);
+  });
+  while (enter_processor(*sd, signal)) signal = 0;
+}
+
+bool sim_stop(SIM_DESC sd) {
+  sim_events_schedule_after_signal(sd->events, 0, control_c_simulation);
+  return true;
+}
+
+sim_stop_status sim_stop_reason(SIM_DESC sd) {
+  const sim_engine &engine = sd->engine;
+  const bool has_signal = engine.reason == sim_stopped || engine.reason == sim_signalled;
+  return {engine.reason, has_signal ? sim_signal_to_target(*sd, engine.sigrc) : engine.sigrc};
+}

@@ -1,0 +1,98 @@
+#include "sim/common/io.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "pallum/files.h"
+#include "pallum/scope.h"
+#include "sim/common/state.h"
+
+namespace {
+
+constexpr int calls_between_quit_polls = 18;
+
+bool uses_console(const sim_state &sd) { return sd.config.stdio == sim_stdio::console; }
+
+}  // namespace
+
+void sim_io_printf(sim_state &sd, const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  const scope_exit end_args([&] { va_end(args); });
+  sd.callback.vprintf_filtered(format, args);
+}
+
+void sim_io_eprintf(sim_state &sd, const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  const scope_exit end_args([&] { va_end(args); });
+  sd.callback.evprintf_filtered(format, args);
+}
+
+void sim_io_error(sim_state *sd, const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  const std::string message = string_vprintf(format, args);
+  va_end(args);
+  if (sd) {
+    sim_io_eprintf(*sd, "%s", message.c_str());
+    sd->callback.error("%s", "");
+  } else {
+    std::fprintf(stderr, "%s\n", message.c_str());
+  }
+  std::abort();
+}
+
+void sim_assertion_failed(sim_state *sd, const char *file, int line, const char *condition) {
+  sim_io_error(sd, "%s:%d: assertion failed - %s", lbasename(file), line, condition);
+}
+
+int sim_io_write_stdout(sim_state &sd, std::span<const char> bytes) {
+  return uses_console(sd) ? sd.callback.write_stdout(bytes)
+                          : sd.callback.write(STDOUT_FILENO, bytes);
+}
+
+int sim_io_write_stderr(sim_state &sd, std::span<const char> bytes) {
+  return uses_console(sd) ? sd.callback.write_stderr(bytes)
+                          : sd.callback.write(STDERR_FILENO, bytes);
+}
+
+int sim_io_read_stdin(sim_state &sd, std::span<char> buffer) {
+  return uses_console(sd) ? sd.callback.read_stdin(buffer) : sd.callback.read(STDIN_FILENO, buffer);
+}
+
+void sim_io_flush_stdout(sim_state &sd) {
+  if (uses_console(sd)) sd.callback.flush_stdout();
+}
+
+void sim_io_flush_stderr(sim_state &sd) {
+  if (uses_console(sd)) sd.callback.flush_stderr();
+}
+
+int sim_io_poll_read(sim_state &sd, int fd, std::span<char> buffer) {
+  const int host_fd = sd.callback.fdmap(fd);
+  sd.callback.last_errno = 0;
+  const int flags = fcntl(host_fd, F_GETFL);
+  if (flags < 0) {
+    std::perror("sim_io_poll_read");
+    return 0;
+  }
+  if (fcntl(host_fd, F_SETFL, flags | O_NONBLOCK) < 0) {
+    std::perror("sim_io_read_stdin");
+    return 0;
+  }
+  const auto count = static_cast<int>(read(host_fd, buffer.data(), buffer.size()));
+  if (count < 0) sd.callback.last_errno = errno;
+  if (fcntl(host_fd, F_SETFL, flags) < 0) std::perror("sim_io_read_stdin");
+  return count;
+}
+
+void sim_io_poll_quit(sim_state &sd) {
+  if (++sd.calls_since_quit_poll < calls_between_quit_polls) return;
+  sd.calls_since_quit_poll = 0;
+  if (sd.callback.poll_quit()) sim_stop(&sd);
+}

@@ -1,0 +1,38 @@
+// The operands and results of an instruction, for ALU tracing.
+#pragma once
+
+#include "sim/mips/cpu.h"
+
+namespace mips_sim {
+
+// Out of line, so that the semantic functions need no stack frame for them.
+
+template <typename... Words>
+[[gnu::cold, gnu::noinline]] void record_alu_inputs(sim_cpu &cpu, Words... inputs) {
+  trace_input(cpu, TRACE_ALU_IDX, {unsigned_word{inputs}...});
+}
+
+template <typename... Words>
+[[gnu::cold, gnu::noinline]] address_word record_alu_line(sim_cpu &cpu, address_word next,
+                                                          unsigned_word result, Words... inputs) {
+  record_alu_inputs(cpu, inputs...);
+  trace_result(cpu, {result});
+  return next;
+}
+
+/// Ends an instruction that has computed `result` from `inputs`.
+template <typename... Words>
+address_word finish_alu(sim_cpu &cpu, address_word cia, unsigned_word result, Words... inputs) {
+  const address_word next = cia + instruction_size;
+  return cpu.is_tracing_alu() ? record_alu_line(cpu, next, result, inputs...) : next;
+}
+
+/// The same, after writing the result to a general register.
+template <typename... Words>
+address_word write_result(sim_cpu &cpu, address_word cia, unsigned reg, unsigned_word result,
+                          Words... inputs) {
+  cpu.registers[reg] = result;
+  return finish_alu(cpu, cia, result, inputs...);
+}
+
+}  // namespace mips_sim

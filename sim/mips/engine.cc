@@ -1,0 +1,48 @@
+// The instruction loop.
+
+#include "sim/mips/decoder.h"
+#include "sim/mips/memory.h"
+
+namespace mips_sim {
+namespace {
+
+/// Runs instructions up to the one whose tick finds the countdown at zero, leaving that tick to the
+/// caller. Nothing else is looked at meanwhile: watches are only armed between such stretches, and
+/// a stop request can wait, since the poll event keeps the countdown short.
+template <byte_order Order>
+void run_until_event(sim_cpu &cpu) {
+  std::int64_t &countdown = cpu.sd.events.time_from_event;
+  address_word cia = cpu.pc();
+  do {
+    cia = issue_unobserved(cpu, ifetch32(cpu, cia, Order), cia);
+    cpu.pc() = cia;
+  } while (--countdown >= 0);
+  ++countdown;
+}
+
+void run_one_instruction(sim_cpu &cpu) {
+  const address_word cia = cpu.pc();
+  cpu.pc() = idecode_issue(cpu, ifetch32(cpu, cia, cpu.memory_order), cia);
+}
+
+}  // namespace
+
+void sim_cpu::engine_run() {
+  delay_slot_depth = 0;
+  memory_order = sd.config.target_order;
+  is_observed = trace.any || profile.flags[PROFILE_INSN_IDX];
+  refresh_page_cache(*this);
+
+  do {
+    if (is_observed || sd.events.work_pending) {
+      run_one_instruction(*this);
+    } else if (memory_order == byte_order::big) {
+      run_until_event<byte_order::big>(*this);
+    } else {
+      run_until_event<byte_order::little>(*this);
+    }
+    registers[reg_zero] = 0;
+  } while (!sim_events_tick(sd.events) || sim_events_process(sd));
+}
+
+}  // namespace mips_sim

@@ -1,0 +1,56 @@
+// The floating-point unit's registers and its control and status register.
+//
+// Each register holds a whole double and remembers the format of its value. Reading it in another
+// format is reported, spoils the register and yields a NaN, since hardware would yield anything.
+#pragma once
+
+#include "sim/common/fpu.h"
+#include "sim/mips/cpu.h"
+
+namespace mips_sim {
+
+using fp_word = std::uint64_t;
+
+enum fp_control_register : unsigned {
+  fcr_implementation = 0,
+  fcr_condition_codes = 25,  ///< This and the next two are views of `fcr_control_status`.
+  fcr_exceptions = 26,
+  fcr_enables = 28,
+  fcr_control_status = 31,
+};
+
+/// The values of the control register's RM field.
+enum fp_rounding : unsigned { round_nearest, round_to_zero, round_upward, round_downward };
+
+const char *fpu_format_name(FP_formats format);
+
+/// A request for `fmt_unknown` reads the register in whatever format it has.
+fp_word value_fpr(sim_cpu &cpu, address_word cia, unsigned reg, FP_formats format);
+
+/// A 32-bit value leaves a conspicuous filler in the upper half.
+void store_fpr(sim_cpu &cpu, address_word cia, unsigned reg, FP_formats format, fp_word value);
+
+unsigned_word value_fcr(sim_cpu &cpu, unsigned reg);
+
+/// Raises the floating-point exception if the write leaves an enabled cause pending.
+void store_fcr(sim_cpu &cpu, address_word cia, unsigned reg, unsigned_word value);
+
+/// Records the outcome of an operation. An enabled exception is taken before the flags change.
+void update_fcsr(sim_cpu &cpu, address_word cia, sim_fpu_status status);
+
+fp_rounding current_rounding(sim_cpu &cpu);
+sim_fpu_round rounding_mode(fp_rounding rounding);
+sim_fpu_denorm denorm_mode(sim_cpu &cpu);
+
+/// Code 8, which a paired single with code 7 would need, does not exist and has no bit.
+constexpr std::uint32_t condition_code_bit(unsigned cc) {
+  return low32(unsigned_word{1} << (cc == 0 ? 23 : 24 + cc));
+}
+
+inline bool condition_code(sim_cpu &cpu, unsigned cc) {
+  return cpu.fcr31() & condition_code_bit(cc);
+}
+
+void set_condition_code(sim_cpu &cpu, unsigned cc, bool value);
+
+}  // namespace mips_sim

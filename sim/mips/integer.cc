@@ -1,0 +1,153 @@
+// Arithmetic, logic, shifts and conditional moves on the general registers.
+
+#include <functional>
+
+#include "sim/mips/alu_trace.h"
+#include "sim/mips/exceptions.h"
+#include "sim/mips/fp_registers.h"
+#include "sim/mips/itable.h"
+
+namespace mips_sim {
+namespace {
+
+/// Where an operation's result goes, and its inputs.
+struct operands {
+  unsigned destination;
+  unsigned_word a;
+  unsigned_word b;
+};
+
+operands registers(sim_cpu &cpu, instruction insn) {
+  return {insn.rd(), cpu.registers[insn.rs()], cpu.registers[insn.rt()]};
+}
+
+operands signed_immediate(sim_cpu &cpu, instruction insn) {
+  return {insn.rt(), cpu.registers[insn.rs()], insn.signed_immediate()};
+}
+
+operands unsigned_immediate(sim_cpu &cpu, instruction insn) {
+  return {insn.rt(), cpu.registers[insn.rs()], insn.immediate()};
+}
+
+operands constant_shift(sim_cpu &cpu, instruction insn, unsigned extra = 0) {
+  return {insn.rd(), cpu.registers[insn.rt()], insn.sa() + extra};
+}
+
+operands variable_shift(sim_cpu &cpu, instruction insn, unsigned width) {
+  return {insn.rd(), cpu.registers[insn.rt()], cpu.registers[insn.rs()] % width};
+}
+
+constexpr auto add_word = [](unsigned_word a, unsigned_word b) { return word_result(a + b); };
+constexpr auto subtract_word = [](unsigned_word a, unsigned_word b) { return word_result(a - b); };
+constexpr auto nor = [](unsigned_word a, unsigned_word b) { return ~(a | b); };
+constexpr auto less_signed = std::less<signed_word>();
+constexpr auto less_unsigned = std::less<unsigned_word>();
+constexpr auto shift_left = [](unsigned_word a, unsigned_word n) { return a << n; };
+constexpr auto shift_right = [](unsigned_word a, unsigned_word n) { return a >> n; };
+constexpr auto shift_right_signed = [](signed_word a, unsigned_word n) { return a >> n; };
+constexpr auto shift_word_left = [](unsigned_word a, unsigned_word n) {
+  return word_result(a << n);
+};
+constexpr auto shift_word_right = [](std::uint32_t a, unsigned_word n) {
+  return word_result(a >> n);
+};
+constexpr auto shift_word_right_signed = [](std::int32_t a, unsigned_word n) {
+  return signed_word{a} >> n;
+};
+
+template <typename Operation>
+address_word compute(sim_cpu &cpu, address_word cia, const operands &in, Operation operation) {
+  return write_result(cpu, cia, in.destination, operation(in.a, in.b), in.a, in.b);
+}
+
+enum class sign { plus, minus };
+
+/// Adds or subtracts at the width of `Integer`; on overflow the destination keeps its value.
+template <typename Integer>
+address_word compute_checked(sim_cpu &cpu, address_word cia, const operands &in, sign operation) {
+  const auto a = static_cast<Integer>(in.a);
+  const auto b = static_cast<Integer>(in.b);
+  Integer result;
+  if (operation == sign::plus ? __builtin_add_overflow(a, b, &result)
+                              : __builtin_sub_overflow(a, b, &result)) {
+    if (cpu.is_tracing_alu()) record_alu_inputs(cpu, in.a, in.b);
+    signal_exception(cpu, cia, IntegerOverflow);
+  }
+  return write_result(cpu, cia, in.destination, signed_word{result}, in.a, in.b);
+}
+
+address_word move_if(sim_cpu &cpu, instruction insn, address_word cia, bool condition) {
+  if (!condition) return cia + instruction_size;
+  return write_result(cpu, cia, insn.rd(), cpu.registers[insn.rs()]);
+}
+
+}  // namespace
+
+SEMANTIC(ADD) { return compute_checked<std::int32_t>(cpu, cia, registers(cpu, insn), sign::plus); }
+SEMANTIC(ADDI) {
+  return compute_checked<std::int32_t>(cpu, cia, signed_immediate(cpu, insn), sign::plus);
+}
+SEMANTIC(SUB) { return compute_checked<std::int32_t>(cpu, cia, registers(cpu, insn), sign::minus); }
+SEMANTIC(DADD) { return compute_checked<std::int64_t>(cpu, cia, registers(cpu, insn), sign::plus); }
+SEMANTIC(DADDI) {
+  return compute_checked<std::int64_t>(cpu, cia, signed_immediate(cpu, insn), sign::plus);
+}
+SEMANTIC(DSUB) {
+  return compute_checked<std::int64_t>(cpu, cia, registers(cpu, insn), sign::minus);
+}
+
+SEMANTIC(ADDU) { return compute(cpu, cia, registers(cpu, insn), add_word); }
+SEMANTIC(ADDIU) { return compute(cpu, cia, signed_immediate(cpu, insn), add_word); }
+SEMANTIC(SUBU) { return compute(cpu, cia, registers(cpu, insn), subtract_word); }
+SEMANTIC(DADDU) { return compute(cpu, cia, registers(cpu, insn), std::plus()); }
+SEMANTIC(DADDIU) { return compute(cpu, cia, signed_immediate(cpu, insn), std::plus()); }
+SEMANTIC(DSUBU) { return compute(cpu, cia, registers(cpu, insn), std::minus()); }
+
+SEMANTIC(AND) { return compute(cpu, cia, registers(cpu, insn), std::bit_and()); }
+SEMANTIC(ANDI) { return compute(cpu, cia, unsigned_immediate(cpu, insn), std::bit_and()); }
+SEMANTIC(OR) { return compute(cpu, cia, registers(cpu, insn), std::bit_or()); }
+SEMANTIC(ORI) { return compute(cpu, cia, unsigned_immediate(cpu, insn), std::bit_or()); }
+SEMANTIC(XOR) { return compute(cpu, cia, registers(cpu, insn), std::bit_xor()); }
+SEMANTIC(XORI) { return compute(cpu, cia, unsigned_immediate(cpu, insn), std::bit_xor()); }
+SEMANTIC(NOR) { return compute(cpu, cia, registers(cpu, insn), nor); }
+
+SEMANTIC(SLT) { return compute(cpu, cia, registers(cpu, insn), less_signed); }
+SEMANTIC(SLTI) { return compute(cpu, cia, signed_immediate(cpu, insn), less_signed); }
+SEMANTIC(SLTU) { return compute(cpu, cia, registers(cpu, insn), less_unsigned); }
+SEMANTIC(SLTIU) { return compute(cpu, cia, signed_immediate(cpu, insn), less_unsigned); }
+
+SEMANTIC(SLL) {
+  const bool is_nop = insn.word == 0;
+  return is_nop ? cia + instruction_size
+                : compute(cpu, cia, constant_shift(cpu, insn), shift_word_left);
+}
+SEMANTIC(SRL) { return compute(cpu, cia, constant_shift(cpu, insn), shift_word_right); }
+SEMANTIC(SRA) { return compute(cpu, cia, constant_shift(cpu, insn), shift_word_right_signed); }
+SEMANTIC(SLLV) { return compute(cpu, cia, variable_shift(cpu, insn, 32), shift_word_left); }
+SEMANTIC(SRLV) { return compute(cpu, cia, variable_shift(cpu, insn, 32), shift_word_right); }
+SEMANTIC(SRAV) { return compute(cpu, cia, variable_shift(cpu, insn, 32), shift_word_right_signed); }
+
+SEMANTIC(DSLL) { return compute(cpu, cia, constant_shift(cpu, insn), shift_left); }
+SEMANTIC(DSRL) { return compute(cpu, cia, constant_shift(cpu, insn), shift_right); }
+SEMANTIC(DSRA) { return compute(cpu, cia, constant_shift(cpu, insn), shift_right_signed); }
+SEMANTIC(DSLL32) { return compute(cpu, cia, constant_shift(cpu, insn, 32), shift_left); }
+SEMANTIC(DSRL32) { return compute(cpu, cia, constant_shift(cpu, insn, 32), shift_right); }
+SEMANTIC(DSRA32) { return compute(cpu, cia, constant_shift(cpu, insn, 32), shift_right_signed); }
+SEMANTIC(DSLLV) { return compute(cpu, cia, variable_shift(cpu, insn, 64), shift_left); }
+SEMANTIC(DSRLV) { return compute(cpu, cia, variable_shift(cpu, insn, 64), shift_right); }
+SEMANTIC(DSRAV) { return compute(cpu, cia, variable_shift(cpu, insn, 64), shift_right_signed); }
+
+SEMANTIC(LUI) {
+  return write_result(cpu, cia, insn.rt(), word_result(insn.immediate() << 16), insn.immediate());
+}
+
+SEMANTIC(MOVN) { return move_if(cpu, insn, cia, cpu.registers[insn.rt()] != 0); }
+SEMANTIC(MOVZ) { return move_if(cpu, insn, cia, cpu.registers[insn.rt()] == 0); }
+
+SEMANTIC(MOVtf) {
+  if (condition_code(cpu, insn.cc()) == insn.tf())
+    cpu.registers[insn.rd()] = cpu.registers[insn.rs()];
+  return cia + instruction_size;
+}
+
+}  // namespace mips_sim

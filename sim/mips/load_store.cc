@@ -1,0 +1,207 @@
+// Loads and stores, those of the coprocessors included.
+
+#include "sim/mips/fp_registers.h"
+#include "sim/mips/itable.h"
+#include "sim/mips/memory.h"
+
+namespace mips_sim {
+namespace {
+
+address_word offset_address(sim_cpu &cpu, instruction insn) {
+  return cpu.registers[insn.rs()] + insn.signed_immediate();
+}
+
+address_word indexed_address(sim_cpu &cpu, instruction insn) {
+  return cpu.registers[insn.rs()] + cpu.registers[insn.rt()];
+}
+
+// A miss of the page cache is a function of its own, so that a hit needs no stack frame.
+
+template <typename T>
+[[gnu::cold, gnu::noinline]] address_word load_register_uncached(sim_cpu &cpu, instruction insn,
+                                                                 address_word cia) {
+  cpu.registers[insn.rt()] =
+      static_cast<T>(load_uncached(cpu, cia, offset_address(cpu, insn), sizeof(T)));
+  return cia + instruction_size;
+}
+
+template <typename T>
+[[gnu::cold, gnu::noinline]] address_word store_register_uncached(sim_cpu &cpu, instruction insn,
+                                                                  address_word cia) {
+  store_uncached(cpu, cia, offset_address(cpu, insn), sizeof(T), cpu.registers[insn.rt()]);
+  return cia + instruction_size;
+}
+
+/// A signed `T` is sign-extended.
+template <typename T>
+address_word load_register(sim_cpu &cpu, instruction insn, address_word cia) {
+  const cached_access<T> access(cpu, offset_address(cpu, insn));
+  if (!access.hit()) return load_register_uncached<T>(cpu, insn, cia);
+  cpu.registers[insn.rt()] =
+      static_cast<T>(load<std::make_unsigned_t<T>>(access.bytes(), cpu.memory_order));
+  return cia + instruction_size;
+}
+
+template <typename T>
+address_word store_register(sim_cpu &cpu, instruction insn, address_word cia) {
+  const cached_access<T> access(cpu, offset_address(cpu, insn));
+  if (!access.hit()) return store_register_uncached<T>(cpu, insn, cia);
+  store<T>(access.bytes(), static_cast<T>(cpu.registers[insn.rt()]), cpu.memory_order);
+  return cia + instruction_size;
+}
+
+template <typename T>
+address_word load_linked(sim_cpu &cpu, instruction insn, address_word cia) {
+  const address_word next = load_register<T>(cpu, insn, cia);
+  cpu.llbit = true;
+  return next;
+}
+
+/// Only an exception clears the link; a store, even this one, does not.
+template <typename T>
+address_word store_conditional(sim_cpu &cpu, instruction insn, address_word cia) {
+  check_alignment(cpu, cia, offset_address(cpu, insn), sizeof(T), sim_transfer::write);
+  if (cpu.llbit) store_register<T>(cpu, insn, cia);
+  cpu.registers[insn.rt()] = cpu.llbit;
+  return cia + instruction_size;
+}
+
+template <typename T>
+constexpr FP_formats raw_format = sizeof(T) == sizeof(std::uint32_t) ? fmt_uninterpreted_32
+                                                                     : fmt_uninterpreted_64;
+
+template <typename T>
+address_word load_fp_register(sim_cpu &cpu, address_word cia, unsigned reg, address_word address) {
+  store_fpr(cpu, cia, reg, raw_format<T>, load_data<T>(cpu, cia, address));
+  return cia + instruction_size;
+}
+
+/// A misaligned word is reported before a spoilt register is, a misaligned doubleword after.
+template <typename T>
+address_word store_fp_register(sim_cpu &cpu, address_word cia, unsigned reg, address_word address) {
+  if (raw_format<T> == fmt_uninterpreted_32)
+    check_alignment(cpu, cia, address, sizeof(T), sim_transfer::write);
+  store_data<T>(cpu, cia, address, value_fpr(cpu, cia, reg, raw_format<T>));
+  return cia + instruction_size;
+}
+
+// Coprocessor 2 has no registers: what it loads is dropped, and it stores zeros.
+
+template <typename T>
+address_word load_and_drop(sim_cpu &cpu, instruction insn, address_word cia) {
+  load_data<T>(cpu, cia, offset_address(cpu, insn));
+  return cia + instruction_size;
+}
+
+template <typename T>
+address_word store_zero(sim_cpu &cpu, instruction insn, address_word cia) {
+  store_data<T>(cpu, cia, offset_address(cpu, insn), 0);
+  return cia + instruction_size;
+}
+
+/// Which end of a register an unaligned access moves.
+enum class side { left, right };
+
+/// The bytes from an address to one end of the aligned word or doubleword that holds it.
+struct partial_access {
+  partial_access(sim_cpu &cpu, instruction insn, unsigned unit_size, side end) {
+    constexpr unsigned last_lane = doubleword_size - 1;
+    const address_word address = offset_address(cpu, insn);
+    const unsigned lane =
+        (address % doubleword_size) ^ (is_processor_big_endian(cpu) ? last_lane : 0);
+    const unsigned lane_in_unit = lane % unit_size;
+
+    physical = address_translation(address) ^ (is_reverse_endian(cpu) ? last_lane : 0);
+    const bool runs_downwards = (end == side::left) == (cpu.memory_order == byte_order::little);
+    if (runs_downwards) physical = align_down(physical, unit_size);
+
+    size = end == side::left ? lane_in_unit + 1 : unit_size - lane_in_unit;
+    image_shift = 8 * (end == side::left ? lane - lane_in_unit : lane);
+    register_shift = end == side::left ? 8 * (unit_size - size) : 0;
+  }
+
+  std::uint32_t physical;
+  unsigned size;
+  unsigned image_shift;     ///< Where the bytes are in the lane image...
+  unsigned register_shift;  ///< ...and in the register.
+};
+
+template <typename T>
+address_word load_partial(sim_cpu &cpu, instruction insn, address_word cia, side end) {
+  const partial_access access(cpu, insn, sizeof(T), end);
+  const unsigned_word bytes =
+      load_memory(cpu, cia, access.physical, access.size) >> access.image_shift;
+  const unsigned_word mask = low_bits_mask(8 * access.size) << access.register_shift;
+  unsigned_word &target = cpu.registers[insn.rt()];
+  target = static_cast<T>((target & ~mask) | bytes << access.register_shift);
+  return cia + instruction_size;
+}
+
+template <typename T>
+address_word store_partial(sim_cpu &cpu, instruction insn, address_word cia, side end) {
+  const partial_access access(cpu, insn, sizeof(T), end);
+  const unsigned_word bytes = cpu.registers[insn.rt()] >> access.register_shift;
+  store_memory(cpu, cia, access.physical, access.size, bytes << access.image_shift);
+  return cia + instruction_size;
+}
+
+}  // namespace
+
+SEMANTIC(LB) { return load_register<std::int8_t>(cpu, insn, cia); }
+SEMANTIC(LBU) { return load_register<std::uint8_t>(cpu, insn, cia); }
+SEMANTIC(LH) { return load_register<std::int16_t>(cpu, insn, cia); }
+SEMANTIC(LHU) { return load_register<std::uint16_t>(cpu, insn, cia); }
+SEMANTIC(LW) { return load_register<std::int32_t>(cpu, insn, cia); }
+SEMANTIC(LWU) { return load_register<std::uint32_t>(cpu, insn, cia); }
+SEMANTIC(LD) { return load_register<std::uint64_t>(cpu, insn, cia); }
+
+SEMANTIC(SB) { return store_register<std::uint8_t>(cpu, insn, cia); }
+SEMANTIC(SH) { return store_register<std::uint16_t>(cpu, insn, cia); }
+SEMANTIC(SW) { return store_register<std::uint32_t>(cpu, insn, cia); }
+SEMANTIC(SD) { return store_register<std::uint64_t>(cpu, insn, cia); }
+
+SEMANTIC(LL) { return load_linked<std::int32_t>(cpu, insn, cia); }
+SEMANTIC(LLD) { return load_linked<std::uint64_t>(cpu, insn, cia); }
+SEMANTIC(SC) { return store_conditional<std::uint32_t>(cpu, insn, cia); }
+SEMANTIC(SCD) { return store_conditional<std::uint64_t>(cpu, insn, cia); }
+
+SEMANTIC(LWL) { return load_partial<std::int32_t>(cpu, insn, cia, side::left); }
+SEMANTIC(LDL) { return load_partial<std::int64_t>(cpu, insn, cia, side::left); }
+SEMANTIC(LWR) { return load_partial<std::int32_t>(cpu, insn, cia, side::right); }
+SEMANTIC(LDR) { return load_partial<std::int64_t>(cpu, insn, cia, side::right); }
+SEMANTIC(SWL) { return store_partial<std::int32_t>(cpu, insn, cia, side::left); }
+SEMANTIC(SDL) { return store_partial<std::int64_t>(cpu, insn, cia, side::left); }
+SEMANTIC(SWR) { return store_partial<std::int32_t>(cpu, insn, cia, side::right); }
+SEMANTIC(SDR) { return store_partial<std::int64_t>(cpu, insn, cia, side::right); }
+
+SEMANTIC(LWC1) {
+  return load_fp_register<std::uint32_t>(cpu, cia, insn.ft(), offset_address(cpu, insn));
+}
+SEMANTIC(LDC1) {
+  return load_fp_register<std::uint64_t>(cpu, cia, insn.ft(), offset_address(cpu, insn));
+}
+SEMANTIC(LWXC1) {
+  return load_fp_register<std::uint32_t>(cpu, cia, insn.fd(), indexed_address(cpu, insn));
+}
+SEMANTIC(LDXC1) {
+  return load_fp_register<std::uint64_t>(cpu, cia, insn.fd(), indexed_address(cpu, insn));
+}
+SEMANTIC(SWC1) {
+  return store_fp_register<std::uint32_t>(cpu, cia, insn.ft(), offset_address(cpu, insn));
+}
+SEMANTIC(SDC1) {
+  return store_fp_register<std::uint64_t>(cpu, cia, insn.ft(), offset_address(cpu, insn));
+}
+SEMANTIC(SWXC1) {
+  return store_fp_register<std::uint32_t>(cpu, cia, insn.fs(), indexed_address(cpu, insn));
+}
+SEMANTIC(SDXC1) {
+  return store_fp_register<std::uint64_t>(cpu, cia, insn.fs(), indexed_address(cpu, insn));
+}
+
+SEMANTIC(LWCz) { return load_and_drop<std::uint32_t>(cpu, insn, cia); }
+SEMANTIC(LDCz) { return load_and_drop<std::uint64_t>(cpu, insn, cia); }
+SEMANTIC(SWCz) { return store_zero<std::uint32_t>(cpu, insn, cia); }
+SEMANTIC(SDCz) { return store_zero<std::uint64_t>(cpu, insn, cia); }
+
+}  // namespace mips_sim

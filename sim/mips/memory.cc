@@ -1,0 +1,116 @@
+#include "sim/mips/memory.h"
+
+#include <bit>
+
+#include "sim/mips/exceptions.h"
+
+namespace mips_sim {
+namespace {
+
+/// Caches the page when all of it is one run of host bytes, for reading and writing alike.
+void cache_page(sim_cpu &cpu, std::uint32_t physical) {
+  if (!cpu.pages.enabled) return;
+  const std::uint32_t page = physical & ~(page_cache::page_size - 1);
+  const mutable_byte_span readable = sim_core_find_run(cpu.sd.core, read_map, page);
+  if (readable.size() < page_cache::page_size) return;
+  const mutable_byte_span writable = sim_core_find_run(cpu.sd.core, write_map, page);
+  if (writable.size() >= page_cache::page_size && writable.data() == readable.data()) {
+    cpu.pages.entry_for(page) = {page, readable.data()};
+  }
+}
+
+/// How far to the left an access lies in its lane image.
+unsigned image_shift(sim_cpu &cpu, const char *direction, std::uint32_t physical, unsigned size) {
+  const unsigned offset = physical % doubleword_size;
+  if (offset + size > doubleword_size) {
+    sim_io_error(
+        &cpu.sd,
+        "%s AccessLength of %d would extend over %d bit aligned boundary for physical address 0x%08x\n",
+        direction, size - 1, 8 * doubleword_size, physical);
+  }
+  return 8 * (cpu.memory_order == byte_order::big ? doubleword_size - offset - size : offset);
+}
+
+/// Where a naturally aligned access goes, and where the processor expects it in the lane image.
+struct aligned_lanes {
+  aligned_lanes(sim_cpu &cpu, address_word address, unsigned size) {
+    const unsigned lane_mask = doubleword_size - size;
+    physical = address_translation(address) ^ (is_reverse_endian(cpu) ? lane_mask : 0);
+    shift = 8 * ((address % doubleword_size) ^ (is_processor_big_endian(cpu) ? lane_mask : 0));
+  }
+
+  std::uint32_t physical;
+  unsigned shift;
+};
+
+unsigned_word load_aligned(sim_cpu &cpu, address_word cia, address_word address, unsigned size) {
+  const aligned_lanes lanes(cpu, address, size);
+  cache_page(cpu, lanes.physical);
+  return load_memory(cpu, cia, lanes.physical, size) >> lanes.shift;
+}
+
+}  // namespace
+
+void refresh_page_cache(sim_cpu &cpu) {
+  page_cache &pages = cpu.pages;
+  const bool enabled = !cpu.trace.flags[TRACE_CORE_IDX] && !cpu.profile.flags[PROFILE_CORE_IDX] &&
+                       !is_reverse_endian(cpu);
+  if (pages.enabled && (!enabled || pages.generation != cpu.sd.core.generation))
+    pages.entries.fill({});
+  pages.enabled = enabled;
+  pages.generation = cpu.sd.core.generation;
+}
+
+unsigned_word load_memory(sim_cpu &cpu, address_word cia, std::uint32_t physical, unsigned size) {
+  const unsigned shift = image_shift(cpu, "LOAD", physical, size);
+  if (const cached_access<std::uint64_t> doubleword(cpu, align_down(physical, doubleword_size));
+      doubleword.hit()) {
+    return load<std::uint64_t>(doubleword.bytes(), cpu.memory_order) &
+           (low_bits_mask(8 * size) << shift);
+  }
+  const sim_core_access access{cia, read_map, physical, size};
+  const sim_core_value value = std::has_single_bit(size) ? sim_core_read_aligned(cpu, access)
+                                                         : sim_core_read_misaligned(cpu, access);
+  return static_cast<unsigned_word>(value) << shift;
+}
+
+void store_memory(sim_cpu &cpu, address_word cia, std::uint32_t physical, unsigned size,
+                  unsigned_word image) {
+  const unsigned_word value = image >> image_shift(cpu, "STORE", physical, size);
+  if (const cached_access<std::uint8_t> first_byte(cpu, physical); first_byte.hit()) {
+    return store_unsigned({first_byte.bytes(), size}, value, cpu.memory_order);
+  }
+  const sim_core_access access{cia, write_map, physical, size};
+  if (std::has_single_bit(size)) {
+    sim_core_write_aligned(cpu, access, value);
+  } else {
+    sim_core_write_misaligned(cpu, access, value);
+  }
+}
+
+void check_alignment(sim_cpu &cpu, address_word cia, address_word address, unsigned size,
+                     sim_transfer transfer) {
+  if (address % size != 0) {
+    cpu.core_signal({{cia, read_map, address, size}, transfer, sim_core_signals::unaligned});
+  }
+}
+
+unsigned_word load_uncached(sim_cpu &cpu, address_word cia, address_word address, unsigned size) {
+  check_alignment(cpu, cia, address, size, sim_transfer::read);
+  return load_aligned(cpu, cia, address, size);
+}
+
+void store_uncached(sim_cpu &cpu, address_word cia, address_word address, unsigned size,
+                    unsigned_word value) {
+  check_alignment(cpu, cia, address, size, sim_transfer::write);
+  const aligned_lanes lanes(cpu, address, size);
+  cache_page(cpu, lanes.physical);
+  store_memory(cpu, cia, lanes.physical, size, value << lanes.shift);
+}
+
+unsigned_word fetch_uncached(sim_cpu &cpu, address_word address, unsigned size) {
+  if (address % size != 0) signal_exception(cpu, address, InstructionFetch);
+  return load_aligned(cpu, address, address, size);
+}
+
+}  // namespace mips_sim

@@ -1,0 +1,193 @@
+#include "sim/mips/monitor.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "sim/mips/board.h"
+#include "sim/mips/options.h"
+
+namespace mips_sim {
+namespace {
+
+enum service : unsigned {
+  service_poll_character = 2,
+  service_put_character = 3,
+  service_open = 6,
+  service_read = 7,
+  service_write = 8,
+  service_close = 10,
+  service_get_character = 11,
+  service_print_character = 12,
+  service_exit = 17,
+  service_flush_cache = 28,
+  service_memory_size = 55,
+  service_printf = 158,
+  service_missing = 159,
+};
+
+constexpr unsigned words_per_entry = 2;
+constexpr std::uint32_t entry_block_size = 0x800;
+constexpr std::uint32_t reserved_function = 5;
+constexpr unsigned code_shift = 6;
+
+constexpr unsigned pmon_table_size = 24;
+constexpr std::pair<unsigned, service> pmon_services[] = {
+    {0, service_read},   {1, service_write}, {2, service_open},         {3, service_close},
+    {5, service_printf}, {8, service_exit},  {11, service_flush_cache},
+};
+
+constexpr std::uint32_t halt_sequence[] = {
+    0x2404002f,  // li a0,47
+    0x03ff000d,  // break 1023
+};
+constexpr std::uint32_t exception_vectors[] = {0x80000000, 0x80000180, 0x80000200,
+                                               0xbfc00200, 0xbfc00380, 0xbfc00400};
+
+/// Bounds the host buffer, whatever length the program asks for.
+constexpr std::size_t transfer_size = 1 << 20;
+
+/// What falls on unmapped addresses is dropped.
+void write_words(sim_state &sd, std::uint32_t address, std::span<const std::uint32_t> words) {
+  for (const std::uint32_t word : words) {
+    std::array<std::uint8_t, sizeof word> bytes;
+    store<std::uint32_t>(bytes.data(), word, sd.config.target_order);
+    sim_write(&sd, address, bytes);
+    address += sizeof word;
+  }
+}
+
+void install_entry_block(sim_state &sd, std::uint32_t base) {
+  sim_do_commandf(sd, "memory region 0x%x,0x%x", base, entry_block_size);
+  std::array<std::uint32_t, entry_block_size / instruction_size> words;
+  for (std::uint32_t code = 0; code < words.size(); ++code)
+    words[code] = code << code_shift | reserved_function;
+  write_words(sd, base, words);
+}
+
+void install_pmon_table(sim_state &sd, std::uint32_t base, std::uint32_t entry_block) {
+  const auto entry_point = [&](service number) {
+    return low32(entry_block + number * words_per_entry * instruction_size);
+  };
+  std::array<std::uint32_t, pmon_table_size> table;
+  table.fill(entry_point(service_missing));
+  for (const auto &[index, number] : pmon_services) table[index] = entry_point(number);
+  write_words(sd, base, table);
+}
+
+mutable_byte_span as_target_bytes(std::span<char> text) {
+  return {reinterpret_cast<std::uint8_t *>(text.data()), text.size()};
+}
+
+int open_file(sim_state &sd, address_word name_address, int flags) {
+  text_cursor cursor(sd, name_address);
+  std::string name;
+  // A name that is cut off here is still too long for the host.
+  for (char c; name.size() < PATH_MAX && (c = cursor.next()) != '\0';) name += c;
+  return sd.callback.open(name.c_str(), flags);
+}
+
+/// The part of the program's buffer that was not read into is cleared.
+int read_file(sim_state &sd, int fd, std::uint32_t address, int length) {
+  if (length < 0) return -1;
+  std::vector<char> buffer;
+  int result = 0;
+  int done = 0;
+  do {
+    buffer.assign(std::min<std::size_t>(length - done, transfer_size), '\0');
+    if (result == done) {
+      const int count = sd.callback.read(fd, buffer);
+      result = count < 0 && done == 0 ? count : result + std::max(count, 0);
+    }
+    const std::size_t stored = sim_write(&sd, address + done, as_target_bytes(buffer));
+    if (stored < buffer.size()) break;
+    done += static_cast<int>(stored);
+  } while (done < length);
+  return result;
+}
+
+/// The part of the program's buffer that is not in memory is written as zeros.
+int write_file(sim_state &sd, int fd, std::uint32_t address, int length) {
+  if (length < 0) return -1;
+  std::vector<char> buffer;
+  int done = 0;
+  int count = 0;
+  do {
+    buffer.assign(std::min<std::size_t>(length - done, transfer_size), '\0');
+    sim_read(&sd, address + done, as_target_bytes(buffer));
+    count = sd.callback.write(fd, buffer);
+    done += std::max(count, 0);
+  } while (done < length && count == static_cast<int>(buffer.size()));
+
+  if (fd == STDOUT_FILENO) sim_io_flush_stdout(sd);
+  if (fd == STDERR_FILENO) sim_io_flush_stderr(sd);
+  return done == 0 ? count : done;
+}
+
+signed char get_character(sim_state &sd) {
+  sim_io_flush_stdout(sd);
+  char c = 0;
+  if (sim_io_read_stdin(sd, {&c, 1}) != 1) sim_io_error(&sd, "Invalid return from character read");
+  return static_cast<signed char>(c);
+}
+
+/// The sizes of main memory and of the two caches.
+void report_memory_size(sim_state &sd, std::uint32_t address) {
+  const std::optional<std::uint32_t> size = main_memory_size(sd);
+  if (!size) sim_assertion_failed(&sd, __FILE__, __LINE__, "match != NULL");
+  write_words(sd, address, std::array<std::uint32_t, 3>{*size, 0, 0});
+}
+
+}  // namespace
+
+char text_cursor::next() {
+  std::uint8_t byte = 0;
+  if (address_ <= UINT32_MAX) sim_read(&sd_, low32(address_), {&byte, 1});
+  if (byte != 0) ++address_;
+  return static_cast<char>(byte);
+}
+
+void install_monitor(sim_state &sd) {
+  const monitor_bases &bases = settings().monitors;
+  if (bases.idt == 0 && bases.pmon == 0 && bases.lsipmon == 0) return;
+  const std::uint32_t idt_monitor_base = bases.idt;
+  SIM_ASSERT(&sd, idt_monitor_base != 0);
+
+  install_entry_block(sd, idt_monitor_base);
+  for (const std::uint32_t table : {bases.pmon, bases.lsipmon}) {
+    if (table != 0) install_pmon_table(sd, table, idt_monitor_base);
+  }
+  for (const std::uint32_t vector : exception_vectors) write_words(sd, vector, halt_sequence);
+}
+
+bool sim_monitor(sim_cpu &cpu, unsigned reason) {
+  sim_state &sd = cpu.sd;
+  const auto a0 = static_cast<int>(cpu.registers[reg_a0]);
+  const auto a1 = static_cast<int>(cpu.registers[reg_a1]);
+  const auto a2 = static_cast<int>(cpu.registers[reg_a2]);
+  unsigned_word &result = cpu.registers[reg_v0];
+
+  switch (reason / words_per_entry) {
+  case service_poll_character:
+    if (cpu.registers[reg_a0] == 0) result = -1;
+    [[fallthrough]];
+  case service_get_character: result = get_character(sd); break;
+  case service_put_character:
+  case service_print_character: sim_io_write_stdout(sd, std::array{static_cast<char>(a0)}); break;
+  case service_open: result = open_file(sd, a0, a1); break;
+  case service_read: result = read_file(sd, a0, a1, a2); break;
+  case service_write: result = write_file(sd, a0, a1, a2); break;
+  case service_close: result = sd.callback.close(a0); break;
+  case service_exit:
+    sim_io_eprintf(sd, "sim_monitor(17): _exit(int reason) to be coded\n");
+    sim_engine_exit(cpu, 0, a0);
+  case service_flush_cache: break;
+  case service_memory_size: report_memory_size(sd, a0); break;
+  case service_printf: monitor_printf(cpu); break;
+  default: return false;
+  }
+  return true;
+}
+
+}  // namespace mips_sim
