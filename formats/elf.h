@@ -169,7 +169,9 @@ inline constexpr uint8_t STT_COMMON = 5;
 inline constexpr uint8_t STT_TLS = 6;
 inline constexpr uint8_t STT_RELC = 8;
 inline constexpr uint8_t STT_SRELC = 9;
+inline constexpr uint8_t STT_LOOS = 10;
 inline constexpr uint8_t STT_GNU_IFUNC = 10;
+inline constexpr uint8_t STT_LOPROC = 13;
 
 // Symbol visibilities, the low two bits of `st_other`.
 inline constexpr uint8_t STV_DEFAULT = 0;

@@ -1,6 +1,7 @@
 // The file header, the section table and the symbol tables.
 
 #include "pallum/scope.h"
+#include "quv/images/coff_symbols.h"
 #include "tandriks/kodrim/dump.h"
 
 namespace {
@@ -74,7 +75,10 @@ void dump_section_header(const dump_object &object, const quv_section *section) 
 
   std::vector<const char *> names = names_of_flags(section->flags, section_flag_names);
   if (section->flags & SEC_LINK_ONCE) names.push_back(link_once_name(section->flags));
-  out.put("  ").put(join(names, ", ")).put('\n');
+  out.put("  ").put(join(names, ", "));
+  if (const coff_comdat_info *comdat = quv_coff_get_comdat_section(object.file, section))
+    out.printf(" (COMDAT %s %ld)", comdat->name, comdat->symbol);
+  out.put('\n');
 }
 
 void print_symbol(const dump_object &object, quv_symbol *symbol) {

@@ -1,0 +1,96 @@
+#include "tandriks/pek/replacement.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "pallum/files.h"
+#include "pallum/process.h"
+#include "tandriks/common/tool.h"
+
+namespace {
+
+std::vector<const unfinished_file *> unfinished_files;
+
+void remove_output() {
+  for (const unfinished_file *file : unfinished_files) unlink_if_ordinary(file->path());
+}
+
+/// The set-id and sticky bits come back only together with the owner they were given for.
+void restore_attributes(const std::string &path, const struct stat &old) {
+  chmod(path.c_str(), old.st_mode & ACCESSPERMS);
+  if (chown(path.c_str(), old.st_uid, old.st_gid) == 0) chmod(path.c_str(), old.st_mode & ALLPERMS);
+}
+
+mode_t mode_of_new_file() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return DEFFILEMODE & ~mask;
+}
+
+bool rename_over(unfinished_file &from, const std::string &to, const struct stat *old) {
+  // The permissions go first, so that the archive is never seen with a temporary file's.
+  chmod(from.path().c_str(), old != nullptr ? old->st_mode & ACCESSPERMS : mode_of_new_file());
+  if (rename(from.path().c_str(), to.c_str()) != 0) {
+    non_fatal(_("unable to rename '%s'; reason: %s"), to.c_str(), xstrerror(errno));
+    return false;
+  }
+  from.keep();
+  if (old != nullptr) restore_attributes(to, *old);
+  return true;
+}
+
+bool copy_stream(FILE *source, FILE *destination) {
+  char block[8192];
+  while (const size_t count = std::fread(block, 1, sizeof block, source)) {
+    if (std::fwrite(block, 1, count, destination) != count) return false;
+  }
+  return !std::ferror(source) && std::fflush(destination) == 0;
+}
+
+bool copy_into(unfinished_file &from, const std::string &to) {
+  const unique_stream source = open_stream(from.path(), "r");
+  unique_stream destination = source ? open_stream(to, "w") : nullptr;
+  const bool truncated = destination != nullptr;
+  if (truncated && copy_stream(source.get(), destination.get()) &&
+      close_stream(std::move(destination))) {
+    return true;
+  }
+  non_fatal(_("unable to copy file '%s'; reason: %s"), to.c_str(), xstrerror(errno));
+  if (truncated) {
+    from.keep();
+    non_fatal(_("the complete archive has been kept as '%s'"), from.path().c_str());
+  }
+  return false;
+}
+
+}  // namespace
+
+unfinished_file::unfinished_file(std::string path) : path_(std::move(path)) {
+  [[maybe_unused]] static const bool registered = (xatexit(remove_output), true);
+  unfinished_files.push_back(this);
+}
+
+unfinished_file::~unfinished_file() {
+  if (std::erase(unfinished_files, this) != 0) unlink_if_ordinary(path_);
+}
+
+void unfinished_file::keep() { std::erase(unfinished_files, this); }
+
+bool smart_rename(unfinished_file &from, const std::string &to) {
+  struct stat old;
+  if (lstat(to.c_str(), &old) != 0) return rename_over(from, to, nullptr);
+  const bool is_replaceable = S_ISREG(old.st_mode) && (old.st_mode & S_IWUSR) && old.st_nlink == 1;
+  return is_replaceable ? rename_over(from, to, &old) : copy_into(from, to);
+}
+
+void set_times(const std::string &path, time_t time) {
+  const utimbuf times = {.actime = time, .modtime = time};
+  if (utime(path.c_str(), &times) != 0) {
+    non_fatal(_("%s: cannot set time: %s"), path.c_str(), xstrerror(errno));
+  }
+}

@@ -1,0 +1,29 @@
+// Putting a finished file in the place of another, and cleaning up after one that is not finished.
+//
+// An archive may be somebody's only copy, so its successor is written in full beside it before the
+// old one is touched.
+#pragma once
+
+#include <ctime>
+#include <string>
+
+/// A file that is removed when this record goes, or the program ends, unless it has been kept.
+class unfinished_file {
+public:
+  explicit unfinished_file(std::string path);
+  unfinished_file(const unfinished_file &) = delete;
+  ~unfinished_file();
+
+  const std::string &path() const { return path_; }
+  void keep();
+
+private:
+  std::string path_;
+};
+
+/// Renames `from` over `to`, keeping the old mode and owner; or copies into `to` where a rename
+/// would break a link. Reports a failure. `from` is left behind only when `to` has been damaged.
+bool smart_rename(unfinished_file &from, const std::string &to);
+
+/// Sets the access and modification times, and warns if that fails.
+void set_times(const std::string &path, time_t time);
