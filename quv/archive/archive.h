@@ -50,3 +50,7 @@ struct quv_archive_operations;
 /// The System V index and long-name table; the same with the 64-bit index.
 extern const quv_archive_operations quv_sysv_archive_operations;
 extern const quv_archive_operations quv_elf64_archive_operations;
+
+/// The BSD index, with a long-name table or with each long name after its header.
+extern const quv_archive_operations quv_bsd_archive_operations;
+extern const quv_archive_operations quv_bsd44_archive_operations;

@@ -10,18 +10,36 @@
 #include "quv/archive/archive.h"
 #include "quv/archive/member_header.h"
 
-/// The form of index that a target writes. Every form is understood on reading.
-struct quv_archive_operations {
-  std::string_view index_name;
-  size_t word_size;  ///< Of the count and of each position.
-  size_t index_alignment;
+/// The symbols of an index being written.
+struct index_contents {
+  std::vector<ufile_ptr> offsets;      ///< Of each symbol's member, from the first member.
+  std::string names;                   ///< Each with its NUL.
+  quv_size_type long_names_space = 0;  ///< What lies between the index and the first member.
 };
+
+/// Where a name goes that does not fit in its header.
+enum class long_name_form { sysv_table, bsd_table, after_header };
+
+/// The conventions of a target's archives.
+struct quv_archive_operations {
+  /// Reads the index, if one stands at `first_member_pos`, and moves that past it.
+  bool (*slurp_armap)(quv *archive);
+  bool (*write_armap)(quv *archive, const index_contents &index);
+  /// Answers false when it had to change the index's date, which must then be checked again.
+  bool (*update_armap_timestamp)(quv *archive);
+  long_name_form long_names;
+  bool cut_names_keep_suffix = false;  ///< A name that is cut short still ends in ".o".
+};
+
+/// A format with no archives of its own writes System V ones.
+const quv_archive_operations &archive_operations_of(const quv *archive);
 
 struct artdata : quv_format_data {
   ~artdata() override;
 
   file_ptr first_member_pos = archive_magic.size();
   std::vector<armap_entry> symbol_map;
+  time_t map_timestamp = 0;               ///< The date written on a BSD index.
   std::optional<std::string> long_names;  ///< Each name ends in a NUL.
   string_map<quv_ptr> nested_archives;    ///< Those that a thin archive refers to, by path.
   std::unordered_map<file_ptr, quv *> member_cache;  ///< Owned, by the position of the header.
@@ -35,8 +53,11 @@ bool _quv_load_archive(quv *archive);
 /// Tells the archive that lists it, if any, that a member is being closed.
 void _quv_forget_archive_member(quv *member);
 
-/// Reads the index, if one stands at `first_member_pos`, and moves that past it.
+/// Reads an index of any of the usual forms.
 bool quv_slurp_armap(quv *archive);
+
+/// For targets whose "/" member is an old kind of BSD index, with a two-byte count.
+bool quv_slurp_bsd_armap_f2(quv *archive);
 
 /// Writes the index of the archive's members, which will follow a long-name table of that size.
 bool _quv_compute_and_write_armap(quv *archive, quv_size_type long_names_size);

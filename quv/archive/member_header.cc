@@ -11,7 +11,6 @@
 namespace {
 
 constexpr std::string_view header_magic = "`\n";
-constexpr std::string_view inline_name_prefix = "#1/";
 constexpr quv_size_type largest_member = UINT32_MAX;
 
 template <size_t Size>
@@ -59,8 +58,8 @@ bool read_name(quv *archive, archive_member_info &member) {
   if (refers_to_table && archive_data_of(archive)->long_names) {
     return read_table_name(archive, field.substr(1), member);
   }
-  if (std::string_view rest = field; consume(rest, inline_name_prefix) && is_digit(rest[0])) {
-    return read_inline_name(archive, *consume_number(rest), member);
+  if (const std::optional<uint64_t> length = member.header.inline_name_size()) {
+    return read_inline_name(archive, *length, member);
   }
 
   size_t end = short_name.find('\0');
@@ -78,6 +77,11 @@ bool read_name(quv *archive, archive_member_info &member) {
 std::string_view ar_hdr::name() const {
   const std::string_view field = text_of_field(ar_name);
   return field.substr(0, field.find_last_not_of(' ') + 1);
+}
+
+std::optional<uint64_t> ar_hdr::inline_name_size() const {
+  std::string_view field = text_of_field(ar_name);
+  return consume(field, inline_name_prefix) ? consume_number(field) : std::nullopt;
 }
 
 std::unique_ptr<archive_member_info> _quv_generic_read_ar_hdr(quv *archive) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 inline constexpr std::string_view archive_magic = "!<arch>\n";
 inline constexpr std::string_view thin_archive_magic = "!<thin>\n";
 inline constexpr std::string_view bout_archive_magic = "!<bout>\n";
+inline constexpr std::string_view inline_name_prefix = "#1/";
 
 /// Every field is left-aligned and padded with blanks. Numbers are decimal, but for the mode.
 struct ar_hdr {
@@ -26,6 +28,9 @@ struct ar_hdr {
 
   /// The name field without its padding.
   std::string_view name() const;
+
+  /// The N of a name "#1/N", which says that the real name is the N bytes after the header.
+  std::optional<uint64_t> inline_name_size() const;
 };
 static_assert(sizeof(ar_hdr) == 60);
 

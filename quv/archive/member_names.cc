@@ -45,7 +45,8 @@ std::string adjust_relative_path(const std::string &path, std::string_view archi
 class name_table_builder {
 public:
   explicit name_table_builder(const quv *archive)
-      : archive_(archive), longest_(archive->xvec->ar_max_namelen) {}
+      : archive_(archive), form_(archive_operations_of(archive)),
+        longest_(archive->xvec->ar_max_namelen) {}
 
   bool name(quv *member) {
     return archive_->is_thin_archive ? name_by_path(member) : name_by_last_component(member);
@@ -56,7 +57,7 @@ public:
 private:
   size_t append(std::string_view name) {
     const size_t offset = table_.size();
-    table_.append(name).append("/\n");
+    table_.append(name).append(form_.long_names == long_name_form::sysv_table ? "/\n" : "\n");
     return offset;
   }
 
@@ -69,10 +70,17 @@ private:
   bool name_by_last_component(quv *member) {
     const std::string_view name = lbasename(member->filename);
     const bool too_long = name.size() > longest_;
+    if (form_.long_names == long_name_form::after_header && (too_long || contains(name, ' '))) {
+      const std::string padded_size = std::to_string(align_up(name.size(), sizeof(uint32_t)));
+      _quv_ar_spacepad(member->arelt_data->header.ar_name, concat(inline_name_prefix, padded_size));
+      return true;
+    }
     if (too_long && (archive_->flags & QUV_TRADITIONAL_FORMAT) == 0) {
       return store_reference(member, std::to_string(append(name)));
     }
     std::string stored(name.substr(0, longest_));
+    if (form_.cut_names_keep_suffix && name.ends_with(".o"))
+      stored.replace(stored.size() - 2, 2, ".o");
     if (contains(stored, ' ')) {
       stored += '/';  // Or it would be read only as far as the blank.
     } else if (!too_long) {
@@ -99,6 +107,7 @@ private:
   }
 
   const quv *archive_;
+  const quv_archive_operations &form_;
   size_t longest_;
   std::string table_;
   std::string previous_path_;

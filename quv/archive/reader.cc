@@ -148,7 +148,9 @@ bool _quv_load_archive(quv *archive) {
   }
   archive->is_thin_archive = magic == thin_archive_magic;
   _quv_generic_mkarchive(archive);
-  return (quv_slurp_armap(archive) && _quv_slurp_extended_name_table(archive)) || not_an_archive();
+  return (archive_operations_of(archive).slurp_armap(archive) &&
+          _quv_slurp_extended_name_table(archive)) ||
+         not_an_archive();
 }
 
 const quv_target *quv_generic_archive_p(quv *archive) {

@@ -6,13 +6,16 @@
 #include <ctime>
 
 #include "pallum/bytes.h"
+#include "pallum/files.h"
 #include "quv/archive/archive_data.h"
+#include "quv/core/intl.h"
 #include "quv/core/io.h"
 #include "quv/core/target.h"
 
 namespace {
 
 constexpr mode_t default_member_mode = 0644;
+constexpr int index_dating_tries = 5;
 constexpr size_t copy_block_size = 32 * 1024;
 
 bool fail_on_input(const quv *member, quv_error_type code) {
@@ -66,14 +69,22 @@ bool write_padding(quv *archive, quv_size_type size) {
 
 bool write_long_names(quv *archive, const std::string &table) {
   if (table.empty()) return true;
-  return write_member_header(archive, blank_member_header(sysv_long_names_name),
-                             pad_to_member(table.size())) &&
+  const bool is_sysv = archive_operations_of(archive).long_names == long_name_form::sysv_table;
+  return write_member_header(
+             archive, blank_member_header(is_sysv ? sysv_long_names_name : bsd_long_names_name),
+             pad_to_member(table.size())) &&
          quv_write(archive, table) && write_padding(archive, table.size());
 }
 
 bool write_member(quv *archive, quv *member) {
   const quv_size_type size = member->arelt_data->content_size;
-  if (!write_member_header(archive, member->arelt_data->header, size)) return false;
+  const ar_hdr &header = member->arelt_data->header;
+  std::string inline_name = lbasename(member->filename);
+  inline_name.resize(header.inline_name_size().value_or(0));
+  if (!write_member_header(archive, header, inline_name.size() + size) ||
+      !quv_write(archive, inline_name)) {
+    return false;
+  }
   if (archive->is_thin_archive) return true;
 
   quv_byte buffer[copy_block_size];
@@ -83,6 +94,13 @@ bool write_member(quv *archive, quv *member) {
     if (!quv_write(archive, block)) return false;
   }
   return write_padding(archive, size);
+}
+
+void settle_index_date(quv *archive) {
+  for (int tries = 0; tries < index_dating_tries; ++tries) {
+    if (archive_operations_of(archive).update_armap_timestamp(archive)) return;
+    _quv_error_handler(_("Warning: writing archive was slow: rewriting timestamp\n"));
+  }
 }
 
 }  // namespace
@@ -106,5 +124,6 @@ bool _quv_write_archive_contents(quv *archive) {
   for (quv *member = archive->archive_head; member != nullptr; member = member->archive_next) {
     if (!write_member(archive, member)) return false;
   }
+  if (needs_index) settle_index_date(archive);
   return true;
 }
