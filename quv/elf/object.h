@@ -79,8 +79,9 @@ struct elf_obj_tdata : quv_format_data {
   std::span<elf_link_hash_entry *> sym_hashes;
   std::span<elf_internal_sym> local_syms;    ///< An input's, when a link keeps them.
   elf_input_symbol_index *symbuf = nullptr;  ///< An input's definitions by section, once needed.
-  std::vector<quv_signed_vma> local_got;     ///< Reference counts of local symbols, later offsets.
-  const char *dt_name = nullptr;             ///< A shared object's name in DT_NEEDED.
+  std::vector<elf_link_hash_entry *> sorted_definitions;  ///< For finding virtual tables.
+  std::vector<quv_signed_vma> local_got;  ///< Reference counts of local symbols, later offsets.
+  const char *dt_name = nullptr;          ///< A shared object's name in DT_NEEDED.
   const char *dt_audit = nullptr;
   quv_size_type program_header_size = elf_size_unknown;
 

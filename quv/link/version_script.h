@@ -41,7 +41,6 @@ struct version_node {
   version_pattern_list *globals = nullptr;  ///< Either list may be null or empty.
   version_pattern_list *locals = nullptr;
   std::vector<version_node *> dependencies = {};  ///< Null for one that the script got wrong.
-  size_t name_index = SIZE_MAX;                   ///< Of `name` in the dynamic string table.
   bool used = false;                              ///< A symbol's own name asks for this version.
 };
 

@@ -106,7 +106,8 @@ struct eh_frame_hdr_info {
   std::vector<eh_frame_array_ent> array;
   bool merge_cies = false;
   bool parsed_eh_frames = false;
-  bool table = false;  ///< The header is to have a search table.
+  bool table = false;          ///< The header is to have a search table.
+  bool table_refused = false;  ///< Some input's frames cannot be listed in one.
 };
 
 struct elf_link_hash_table : quv_link_hash_table {
@@ -125,6 +126,8 @@ struct elf_link_hash_table : quv_link_hash_table {
   quv_size_type dynamic_symbol_count = 1;  ///< With the null symbol.
   elf_strtab_hash dynamic_strings;
   byte_vector dynamic_contents;  ///< Of .dynamic, whose `contents` points here.
+  /// The words of the version sections that hold an index of `dynamic_strings`.
+  std::vector<quv_byte *> version_name_fields;
   quv_size_type hash_bucket_count = 0;
   std::deque<needed_entry> needed_list;
   std::deque<needed_entry> runpath_list;
@@ -140,6 +143,8 @@ struct elf_link_hash_table : quv_link_hash_table {
   sec_merge_state merge_state;
   stabs_link_state stabs_state;
   eh_frame_hdr_info eh_frame_state;
+  /// Sections that garbage collection has found a reason to keep, and has still to mark.
+  std::vector<quv_section *> gc_requests;
 
   quv_section *tls_section = nullptr;  ///< The first output section of the TLS segment.
   quv_size_type tls_segment_size = 0;
@@ -209,6 +214,14 @@ inline bool elf_is_shared_object(const quv *file) {
 inline std::string_view elf_unversioned_name(std::string_view name) {
   return name.substr(0, name.find(ELF_VER_CHR));
 }
+
+/// The entries of an input's global symbols that are defined, ordered by where they are.
+std::vector<elf_link_hash_entry *> elf_sorted_definitions(const quv *input);
+
+/// The run of such a list that lies at one place.
+std::span<elf_link_hash_entry *const>
+elf_definitions_at(std::span<elf_link_hash_entry *const> sorted, const quv_section *section,
+                   quv_vma value);
 
 /// Sets `forced_dynamic` if the dynamic list asks for the symbol. `sym` may be null.
 void quv_elf_link_mark_dynamic_symbol(quv_link_info &info, elf_link_hash_entry *entry,

@@ -1,0 +1,130 @@
+// The state that the steps of an ELF final link share.
+//
+// The symbol table is built as the link goes: the null and section symbols, each input's locals,
+// the globals that were made local, and then the other globals. Relocations against globals are
+// written before those have indexes, and patched at the end.
+#pragma once
+
+#include "quv/core/string_table.h"
+#include "quv/elf/link/relocs.h"
+#include "quv/link/link_order.h"
+
+/// The symbol table and the string table of the output.
+class elf_output_symbols {
+public:
+  elf_output_symbols(quv *output, quv_link_info &info);
+
+  /// Appends a symbol unless the back end objects. `name` and `entry` may be null.
+  elf_symbol_output add(const char *name, elf_internal_sym &sym, quv_section *input_section,
+                        elf_link_hash_entry *entry);
+
+  /// The index that the next symbol gets.
+  long next_index() const { return output_->symcount; }
+
+  /// Places the tables from the file's next free position on, and writes them.
+  bool write();
+
+private:
+  quv *output_;
+  quv_link_info &info_;
+  byte_vector records_;
+  byte_vector extended_indexes_;
+  quv_strtab_hash names_;
+};
+
+struct elf_final_link_state {
+  quv_link_info &info;
+  quv *output;
+  elf_output_symbols symbols;
+
+  // The dynamic owner's; null in a static link.
+  quv_section *dynsym_section = nullptr;
+  quv_section *hash_section = nullptr;
+  quv_section *versym_section = nullptr;
+
+  /// Output groups whose signatures are global symbols, and those symbols.
+  std::vector<std::pair<quv_section *, elf_link_hash_entry *>> global_signatures = {};
+
+  // Reused from one input section to the next.
+  byte_vector contents = {};
+  std::vector<elf_internal_rela> reloc_buffer = {};
+
+  bool keeps_relocs() const { return info.relocatable || info.emit_relocs; }
+
+  /// The value to write for a symbol at `value` of a placed input section.
+  quv_vma symbol_value(const quv_section *section, quv_vma value, unsigned type) const;
+};
+
+/// The local symbols of the input being linked.
+struct elf_input_locals {
+  quv *input;
+  std::span<elf_internal_sym> symbols;
+  std::vector<quv_section *> sections;  ///< Null for one that is global, or lies nowhere.
+  std::vector<long> output_indexes;
+
+  bool is_global(size_t index) const {
+    return index >= symbols.size() || (elf_tdata(input)->bad_symtab && sections[index] == nullptr);
+  }
+};
+
+// Symbols.
+
+/// Writes the null symbol and one for each output section.
+bool elf_link_output_section_symbols(elf_final_link_state &state);
+
+/// Finds the sections of an input's local symbols, and writes those that are not stripped.
+bool elf_link_output_locals(elf_final_link_state &state, elf_input_locals &locals);
+
+/// The output index of a local symbol, which is written now if it had been stripped.
+std::optional<long> elf_link_require_local(elf_final_link_state &state, elf_input_locals &locals,
+                                           size_t index);
+
+/// Writes one link symbol wherever it belongs: .symtab, .dynsym, .hash and .gnu.version.
+bool elf_link_output_extsym(elf_final_link_state &state, elf_link_hash_entry *entry);
+
+// Contents.
+
+/// Relocates and writes all the linked sections of one input.
+bool elf_link_input_object(elf_final_link_state &state, quv *input);
+
+/// The value of a complex-relocation symbol, whose name is an expression in prefix notation.
+std::optional<quv_vma> eval_symbol(std::string_view expression, elf_final_link_state &state,
+                                   const elf_input_locals &locals, quv_vma dot, bool is_signed);
+
+/// Puts the sections that ask for it into the order of the sections they are linked to.
+bool elf_fix_link_order(quv *output, quv_section *section);
+
+// Relocations of the output.
+
+/// Counts how many of each form an output section will get.
+void elf_link_count_relocs(elf_final_link_state &state, quv_section *section);
+
+/// Makes room for them, and starts the counts again.
+void _quv_elf_link_size_reloc_section(quv *output, quv_section *section);
+
+/// Translates an input section's relocations and appends them to its output section's.
+bool elf_link_carry_relocs(elf_final_link_state &state, elf_input_locals &locals,
+                           quv_section *section, std::span<elf_internal_rela> relocs);
+
+/// Appends a relocation that the linker asks for directly.
+bool elf_reloc_link_order(elf_final_link_state &state, quv_section *section,
+                          const quv_link_order &order);
+
+/// Fills in the indexes of global symbols, once those have been written.
+void elf_link_adjust_relocs(quv *output, quv_section *section);
+
+// The dynamic sections.
+
+/// Writes the section symbols and local symbols of .dynsym.
+bool elf_link_output_local_dynsyms(elf_final_link_state &state);
+
+struct elf_sorted_relocs {
+  const quv_section *section = nullptr;
+  size_t relative_count = 0;
+};
+
+/// Puts the relative dynamic relocations first and groups the others by symbol, if it can.
+elf_sorted_relocs elf_link_sort_relocs(quv *output);
+
+/// Completes the dynamic table, and writes the sections that the linker made.
+bool elf_link_finish_dynamic(quv *output, quv_link_info &info);

@@ -1,0 +1,209 @@
+// Linking one input: all of its sections are relocated while its local symbols are at hand.
+
+#include <algorithm>
+#include <cinttypes>
+
+#include "pallum/text.h"
+#include "quv/core/intl.h"
+#include "quv/elf/link/eh_frame.h"
+#include "quv/elf/link/elf_link.h"
+#include "quv/elf/link/final/final_link.h"
+#include "quv/elf/output.h"
+#include "quv/elf/symbols.h"
+
+namespace {
+
+bool is_expression(unsigned type) { return type == STT_RELC || type == STT_SRELC; }
+
+/// The work on one section of the input.
+class section_link {
+public:
+  section_link(elf_final_link_state &state, elf_input_locals &locals, quv_section *section)
+      : state_(state), info_(state.info), backend_(elf_backend(state.output)), locals_(locals),
+        input_(locals.input), section_(section) {}
+
+  bool run() {
+    const flagword flags = section_->flags;
+    if (flags & SEC_LINKER_CREATED) return true;
+    if (info_.relocatable && (flags & SEC_GROUP) && !name_group()) return false;
+    if (!(flags & SEC_HAS_CONTENTS) || (section_->size == 0 && !(flags & SEC_RELOC))) return true;
+    if (section_->sec_info_type == SEC_INFO_MERGE) {
+      return !is_stored() ||
+             _quv_write_merged_section(state_.output, section_, edit_record<sec_merge_input>());
+    }
+    return read() && (!(flags & SEC_RELOC) || relocate()) && write();
+  }
+
+private:
+  template <class Record>
+  Record *edit_record() const {
+    return static_cast<Record *>(elf_data(section_)->sec_info);
+  }
+
+  /// Points the output's group at the output's copy of its signature symbol.
+  bool name_group() {
+    const size_t index = elf_data(section_)->this_hdr.sh_info;
+    quv_section *group = section_->output_section;
+    uint32_t &signature = elf_data(group)->this_hdr.sh_info;
+    if (locals_.is_global(index)) {
+      elf_link_hash_entry *entry = elf_global_symbol(input_, index);
+      if (entry == nullptr) return quv_fail(quv_error_bad_value);
+      entry->output_index = elf_index_wanted;
+      signature = elf_group_signature_pending;
+      state_.global_signatures.emplace_back(group, entry);
+    } else if (elf_st_type(locals_.symbols[index].st_info) == STT_SECTION) {
+      const quv_section *named = locals_.sections[index];
+      if (named == nullptr || named->output_section == nullptr)
+        return quv_fail(quv_error_bad_value);
+      signature = named->output_section->target_index;
+    } else {
+      const std::optional<long> written = elf_link_require_local(state_, locals_, index);
+      if (!written) return false;
+      signature = *written;
+    }
+    return true;
+  }
+
+  bool read() {
+    const quv_size_type size = quv_get_section_limit(section_);
+    if (quv_byte *cached = elf_data(section_)->this_hdr.contents) {
+      contents_ = {cached, size};
+      return true;
+    }
+    if (!quv_section_size_is_sane(input_, section_)) return false;
+    if (state_.contents.size() < size) state_.contents.resize(size);
+    contents_ = {state_.contents.data(), size};
+    return quv_get_section_contents(input_, section_, contents_, 0);
+  }
+
+  bool relocate() {
+    const auto relocs = _quv_elf_link_read_relocs(input_, section_, state_.reloc_buffer, false);
+    if (!relocs) return false;
+    action_ = action_for_discarded();
+    const elf_size_info &sizes = *backend_.size_info;
+    for (size_t i = 0; i < relocs->size(); i += sizes.int_rels_per_ext_rel) {
+      const elf_internal_rela &reloc = (*relocs)[i];
+      const size_t index = sizes.r_sym(reloc.r_info);
+      if (index == STN_UNDEF) continue;
+      if (!(locals_.is_global(index) ? prepare_global(reloc, index)
+                                     : prepare_local(reloc, index))) {
+        return false;
+      }
+    }
+    const elf_relocate_result result = backend_.relocate_section(
+        state_.output, info_,
+        {input_, section_, contents_, *relocs, locals_.symbols, locals_.sections});
+    if (result == elf_relocate_result::failed) return false;
+    return (result == elf_relocate_result::done && !state_.keeps_relocs()) ||
+           elf_link_carry_relocs(state_, locals_, section_, *relocs);
+  }
+
+  /// Edited sections drop their own references to discarded ones.
+  unsigned action_for_discarded() const {
+    const auto ignores = elf_backend(input_).ignore_discarded_relocs;
+    const bool is_exempt = section_->sec_info_type == SEC_INFO_STABS ||
+                           section_->sec_info_type == SEC_INFO_EH_FRAME ||
+                           (ignores != nullptr && ignores(section_));
+    return is_exempt ? 0 : backend_.action_discarded(section_);
+  }
+
+  bool prepare_global(const elf_internal_rela &reloc, size_t index) {
+    elf_link_hash_entry *entry = elf_global_symbol(input_, index);
+    if (entry == nullptr) {
+      _quv_error_handler(_("error: %B contains a reloc (0x%s) for section %A that references a "
+                           "non-existent global symbol"),
+                         input_, section_, string_printf("%016" PRIx64, reloc.r_info).c_str());
+      return quv_fail(quv_error_bad_value);
+    }
+    if (is_expression(entry->symbol_type) && !info_.relocatable) {
+      const auto value = evaluate(entry->string, entry->symbol_type, reloc);
+      if (value) entry->define(&quv_abs_section, *value);
+      return value.has_value();
+    }
+    if (entry->is_defined() && quv_is_discarded_section(entry->def.section)) {
+      handle_discarded(entry->def.section, entry->string);
+    }
+    return true;
+  }
+
+  bool prepare_local(const elf_internal_rela &reloc, size_t index) {
+    elf_internal_sym &sym = locals_.symbols[index];
+    quv_section *&home = locals_.sections[index];
+    const auto name = [&] {
+      return quv_elf_sym_name(input_, elf_tdata(input_)->symtab_hdr, sym, home);
+    };
+    if (is_expression(elf_st_type(sym.st_info)) && !info_.relocatable) {
+      const auto value = evaluate(name(), elf_st_type(sym.st_info), reloc);
+      if (!value) return false;
+      sym.st_shndx = SHN_ABS;
+      sym.st_value = *value;
+      home = &quv_abs_section;
+    } else if (action_ != 0 && home != nullptr && quv_is_discarded_section(home)) {
+      handle_discarded(home, name());
+    }
+    return true;
+  }
+
+  std::optional<quv_vma> evaluate(const char *expression, unsigned type,
+                                  const elf_internal_rela &reloc) {
+    return eval_symbol(expression, state_, locals_, quv_output_address(section_) + reloc.r_offset,
+                       type == STT_SRELC);
+  }
+
+  void handle_discarded(quv_section *&home, const char *name) {
+    if (action_ & ACTION_COMPLAIN) {
+      info_.callbacks->einfo(
+          _("%X`%s' referenced in section `%A' of %B: defined in discarded section `%A' of %B\n"),
+          name, section_, input_, home, home->owner);
+    }
+    if (action_ & ACTION_PRETEND) {
+      if (quv_section *kept = _quv_elf_check_kept_section(home, info_)) home = kept;
+    }
+  }
+
+  bool is_stored() const {
+    return !(section_->flags & SEC_EXCLUDE) && !(section_->output_section->flags & SEC_NEVER_LOAD);
+  }
+
+  bool write() {
+    quv *output = state_.output;
+    if (backend_.write_section && backend_.write_section(output, info_, section_, contents_)) {
+      return true;
+    }
+    if (!is_stored()) return true;
+    if (section_->sec_info_type == SEC_INFO_STABS) {
+      return _quv_write_section_stabs(output, elf_hash_table(info_).stabs_state, section_,
+                                      edit_record<stabs_section_record>(), contents_);
+    }
+    if (section_->sec_info_type == SEC_INFO_EH_FRAME) {
+      return _quv_elf_write_section_eh_frame(output, info_, section_, contents_);
+    }
+    return quv_set_section_contents(output, section_->output_section,
+                                    contents_.first(std::min(section_->size, contents_.size())),
+                                    section_->output_offset);
+  }
+
+  elf_final_link_state &state_;
+  quv_link_info &info_;
+  const elf_backend_data &backend_;
+  elf_input_locals &locals_;
+  quv *input_;
+  quv_section *section_;
+  mutable_byte_span contents_;
+  unsigned action_ = 0;
+};
+
+}  // namespace
+
+bool elf_link_input_object(elf_final_link_state &state, quv *input) {
+  if (elf_is_shared_object(input)) return true;
+  std::vector<elf_internal_sym> buffer;
+  const auto symbols = elf_link_read_local_symbols(input, buffer, false);
+  if (!symbols) return false;
+  elf_input_locals locals{input, *symbols, {}, {}};
+  if (!elf_link_output_locals(state, locals)) return false;
+  for (quv_section *section : quv_sections(input)) {
+    if (section->linker_mark && !section_link(state, locals, section).run()) return false;
+  }
+  return true;
+}

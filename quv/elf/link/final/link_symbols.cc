@@ -1,0 +1,202 @@
+// Writing one link symbol, and the last checks on how it is used.
+
+#include <algorithm>
+
+#include "quv/core/intl.h"
+#include "quv/elf/link/dynamic.h"
+#include "quv/elf/link/dynamic/versions.h"
+#include "quv/elf/link/final/final_link.h"
+#include "quv/elf/sections.h"
+#include "quv/elf/versions.h"
+
+namespace {
+
+class link_symbol_writer {
+public:
+  link_symbol_writer(elf_final_link_state &state, elf_link_hash_entry *entry)
+      : state_(state), info_(state.info), output_(state.output),
+        backend_(elf_backend(state.output)), table_(elf_hash_table(state.info)), entry_(entry) {}
+
+  bool run() {
+    if (entry_->type == quv_link_hash_new || entry_->type == quv_link_hash_indirect) return true;
+    if (!check_reference_from_library() || !check_local_is_not_imported()) return false;
+    const bool stripped = is_stripped();
+    if (stripped && !entry_->has_dynamic_index() && entry_->symbol_type != STT_GNU_IFUNC &&
+        !entry_->made_local) {
+      return true;
+    }
+    if (!describe()) return false;
+    if (needs_finishing() && backend_.finish_dynamic_symbol != nullptr &&
+        !backend_.finish_dynamic_symbol(output_, info_, entry_, sym_)) {
+      return false;
+    }
+    if (sym_.st_shndx == SHN_UNDEF) describe_as_import();
+    if (!check_invisible_is_defined()) return false;
+    if (entry_->has_dynamic_index() && table_.dynamic_sections_made && !write_dynamic())
+      return false;
+    return stripped || ((section_->flags & SEC_EXCLUDE) && !is_wanted()) || write();
+  }
+
+private:
+  bool is_wanted() const { return entry_->output_index == elf_index_wanted; }
+
+  /// Undefined symbols of regular objects are reported where they are relocated, and those of
+  /// shared objects here.
+  bool check_reference_from_library() const {
+    if (entry_->type != quv_link_hash_undefined || !entry_->referenced_dynamic ||
+        (entry_->referenced_regular && !info_.gc_sections) ||
+        info_.unresolved_in_shared_libs == report_ignore ||
+        (backend_.ignore_undef_symbol != nullptr && backend_.ignore_undef_symbol(entry_)) ||
+        elf_link_check_versioned_symbol(info_, entry_)) {
+      return true;
+    }
+    return info_.callbacks->undefined_symbol(
+        info_, entry_->string, entry_->referenced_regular ? nullptr : entry_->undef.owner, nullptr,
+        0, info_.unresolved_in_shared_libs == report_error);
+  }
+
+  bool check_local_is_not_imported() const {
+    if (info_.relocatable || info_.shared || !entry_->made_local || !entry_->referenced_dynamic ||
+        entry_->dynamic_definition_seen || entry_->weak_in_dynamic ||
+        elf_link_check_versioned_symbol(info_, entry_)) {
+      return true;
+    }
+    quv *definer = hash_entry_quv(entry_);
+    const char *kind = entry_->visibility() == STV_INTERNAL ? "internal"
+                       : entry_->visibility() == STV_HIDDEN ? "hidden"
+                                                            : "local";
+    _quv_error_handler(_("%B: %s symbol `%s' in %B is referenced by DSO"), output_,
+                       definer != nullptr ? definer : output_, kind, entry_->string);
+    return quv_fail(quv_error_bad_value);
+  }
+
+  bool check_invisible_is_defined() const {
+    if (info_.relocatable || entry_->visibility() == STV_DEFAULT ||
+        elf_st_bind(sym_.st_info) == STB_WEAK || entry_->type != quv_link_hash_undefined ||
+        entry_->defined_regular) {
+      return true;
+    }
+    const char *kind = entry_->visibility() == STV_PROTECTED  ? "protected"
+                       : entry_->visibility() == STV_INTERNAL ? "internal"
+                                                              : "hidden";
+    _quv_error_handler(_("%B: %s symbol `%s' isn't defined"), output_, kind, entry_->string);
+    return quv_fail(quv_error_bad_value);
+  }
+
+  bool is_stripped() const {
+    if (is_wanted()) return false;
+    const bool only_in_libraries = (entry_->defined_dynamic || entry_->referenced_dynamic) &&
+                                   !entry_->defined_regular && !entry_->referenced_regular;
+    return only_in_libraries || quv_link_strips_symbol(info_, entry_->string) ||
+           (info_.strip_discarded && entry_->is_defined() &&
+            quv_is_discarded_section(entry_->def.section));
+  }
+
+  unsigned binding() const {
+    if (entry_->made_local) return STB_LOCAL;
+    if (entry_->unique_binding) return STB_GNU_UNIQUE;
+    const bool weak =
+        entry_->type == quv_link_hash_undefweak || entry_->type == quv_link_hash_defweak;
+    return weak ? STB_WEAK : STB_GLOBAL;
+  }
+
+  bool describe() {
+    sym_.st_size = entry_->symbol_size;
+    sym_.st_info = elf_st_info(binding(), entry_->symbol_type);
+    sym_.st_other = entry_->made_local ? entry_->st_other & ~STV_MASK : entry_->st_other;
+    if (entry_->type == quv_link_hash_common) {
+      section_ = entry_->common.section;
+      sym_.st_shndx = backend_.common_section_index(section_);
+      sym_.st_value = quv_vma{1} << entry_->common.alignment_power;
+    } else if (entry_->is_defined() && entry_->def.section->output_section != nullptr) {
+      section_ = entry_->def.section;
+      sym_.st_shndx = _quv_elf_section_from_quv_section(output_, section_->output_section);
+      if (sym_.st_shndx == SHN_BAD) {
+        _quv_error_handler(_("%B: could not find output section %A for input section %A"), output_,
+                           section_->output_section, section_);
+        return false;
+      }
+      sym_.st_value = state_.symbol_value(section_, entry_->def.value, entry_->symbol_type);
+    }
+    return true;
+  }
+
+  bool needs_finishing() const {
+    if (entry_->symbol_type == STT_GNU_IFUNC && entry_->defined_regular && !info_.relocatable) {
+      return true;
+    }
+    if (!table_.dynamic_sections_made) return false;
+    if (!entry_->made_local) return entry_->has_dynamic_index();
+    return info_.shared &&
+           (entry_->visibility() == STV_DEFAULT || entry_->type != quv_link_hash_undefweak);
+  }
+
+  /// An undefined symbol is as weak as the references to it, whatever its definition is like.
+  void describe_as_import() {
+    const unsigned bound = elf_st_bind(sym_.st_info);
+    if (entry_->referenced_regular && (bound == STB_GLOBAL || bound == STB_WEAK)) {
+      const unsigned type = elf_st_type(sym_.st_info);
+      sym_.st_info = elf_st_info(entry_->referenced_regular_nonweak ? STB_GLOBAL : STB_WEAK,
+                                 type == STT_GNU_IFUNC ? STT_FUNC : type);
+    }
+    if (entry_->defined_dynamic && !entry_->defined_regular) sym_.st_size = 0;
+  }
+
+  bool write_dynamic() {
+    const size_t index = entry_->dynamic_index;
+    sym_.st_name = entry_->dynstr_offset;
+    if (!elf_store_dynamic_symbol(output_, state_.dynsym_section, index, sym_)) return false;
+    if (state_.hash_section != nullptr) chain_into_hash_table(index);
+    if (quv_section *versions = state_.versym_section; versions && versions->contents != nullptr) {
+      _quv_elf_swap_versym_out(output_, version_word(),
+                               {versions->contents + index * ELF_VERSYM_SIZE, ELF_VERSYM_SIZE});
+    }
+    return true;
+  }
+
+  void chain_into_hash_table(size_t index) const {
+    constexpr size_t header_words = 2;
+    const size_t width = elf_data(state_.hash_section)->this_hdr.sh_entsize;
+    const auto word = [&](size_t position) {
+      return mutable_byte_span(state_.hash_section->contents + (header_words + position) * width,
+                               width);
+    };
+    const mutable_byte_span bucket = word(entry_->name_hash % table_.hash_bucket_count);
+    std::ranges::copy(bucket, word(table_.hash_bucket_count + index).begin());
+    store_unsigned(bucket, index, quv_byte_order(output_));
+  }
+
+  uint16_t version_word() const {
+    unsigned number = VER_NDX_LOCAL;
+    if (entry_->defined_regular) {
+      number = VER_NDX_GLOBAL + info_.default_symver +
+               (entry_->script_version != nullptr ? entry_->script_version->version_number : 0);
+    } else if (entry_->dynamic_version != nullptr) {
+      number = entry_->dynamic_version->vd_export_ref + 1;
+    }
+    return entry_->version_hidden ? number | VERSYM_HIDDEN : number;
+  }
+
+  bool write() {
+    const long index = state_.symbols.next_index();
+    const elf_symbol_output outcome = state_.symbols.add(entry_->string, sym_, section_, entry_);
+    if (outcome == elf_symbol_output::written) entry_->output_index = index;
+    if (outcome == elf_symbol_output::left_out && is_wanted()) _quv_abort();
+    return outcome != elf_symbol_output::failed;
+  }
+
+  elf_final_link_state &state_;
+  quv_link_info &info_;
+  quv *output_;
+  const elf_backend_data &backend_;
+  elf_link_hash_table &table_;
+  elf_link_hash_entry *entry_;
+  elf_internal_sym sym_;
+  quv_section *section_ = &quv_und_section;
+};
+
+}  // namespace
+
+bool elf_link_output_extsym(elf_final_link_state &state, elf_link_hash_entry *entry) {
+  return link_symbol_writer(state, entry).run();
+}

@@ -1,0 +1,242 @@
+// Adding one object or shared object to a link: all that happens around its symbols.
+
+#include <algorithm>
+
+#include "pallum/text.h"
+#include "quv/core/intl.h"
+#include "quv/core/io.h"
+#include "quv/elf/link/dynamic.h"
+#include "quv/elf/link/input/input.h"
+#include "quv/elf/link/relocs.h"
+#include "quv/elf/sections.h"
+#include "quv/elf/symbols.h"
+#include "quv/elf/versions.h"
+#include "quv/link/generic_link.h"
+#include "quv/link/journal.h"
+
+namespace {
+
+bool accept_shared_object(const quv *input, const quv_link_info &info) {
+  if (info.relocatable) return quv_fail(quv_error_invalid_operation);
+  if (!is_elf_hash_table(info) || info.output_quv->xvec != input->xvec) {
+    return quv_fail(quv_error_wrong_format);
+  }
+  if (input->sections != nullptr && input->sections->sec_info_type == SEC_INFO_JUST_SYMS) {
+    return quv_fail(quv_error_invalid_operation);
+  }
+  return true;
+}
+
+void warn_of_alternate_machine(quv *input, quv_link_info &info) {
+  const elf_backend_data &backend = elf_backend(input);
+  const int machine = elf_header(input).e_machine;
+  if (machine != backend.elf_machine_code && machine != EM_NONE &&
+      (machine == backend.elf_machine_alt1 || machine == backend.elf_machine_alt2)) {
+    info.callbacks->einfo(_("%P: alternate ELF machine code found (%d) in %B, expecting %d\n"),
+                          machine, input, backend.elf_machine_code);
+  }
+}
+
+/// A section ".gnu.warning.NAME" holds a text to show to whoever refers to NAME.
+bool add_warning_sections(quv *input, quv_link_info &info) {
+  for (quv_section *section : quv_sections(input)) {
+    std::string_view name = section->name;
+    if (!consume(name, ".gnu.warning.")) continue;
+    if (elf_is_shared_object(input)) {
+      const quv_link_hash_entry *known = quv_link_hash_lookup(info.hash, name, false, false, true);
+      if (known != nullptr && known->is_defined()) {
+        section->size = 0;
+        continue;
+      }
+    }
+    const auto text = quv_malloc_and_get_section(input, section);
+    if (!text || !_quv_generic_link_add_one_symbol(info, input, name.data(), QSF_WARNING, section,
+                                                   0, quv_strdup(input, text_of(*text)), false,
+                                                   elf_backend(input).collect, nullptr)) {
+      return false;
+    }
+    if (!info.relocatable) {
+      section->size = 0;
+      section->flags |= SEC_EXCLUDE;
+    }
+  }
+  return true;
+}
+
+/// Removes every trace of an as-needed library that nothing needed.
+bool take_back(quv *input, quv_link_info &info, link_hash_journal &journal,
+               quv_size_type old_dynamic_count) {
+  const auto cleanup = elf_backend(input).as_needed_cleanup;
+  if (cleanup != nullptr && !cleanup(input, info)) return false;
+  journal.roll_back([&](quv_link_hash_entry *touched) {
+    const elf_link_hash_entry *entry = elf_entry(touched);
+    if (entry->dynamic_index >= static_cast<long>(old_dynamic_count)) {
+      elf_hash_table(info).dynamic_strings.delref(entry->dynstr_offset);
+    }
+  });
+  std::ranges::fill(elf_tdata(input)->sym_hashes, nullptr);
+  return true;
+}
+
+enum class entry_outcome { failed, entered, taken_back };
+
+entry_outcome enter_symbols(quv *input, quv_link_info &info, elf_input_progress &progress) {
+  auto globals = elf_read_global_symbols(input);
+  if (!globals) return entry_outcome::failed;
+  const bool shared = elf_is_shared_object(input);
+  if (shared && !_quv_elf_slurp_version_tables(input, info.default_imported_symver)) {
+    return entry_outcome::failed;
+  }
+  const auto versions = shared ? elf_read_symbol_versions(*globals) : std::vector<uint16_t>();
+  if (!versions) return entry_outcome::failed;
+
+  const auto is_on_trial = [&] {
+    return shared && (elf_tdata(input)->dyn_lib_class & lib_as_needed);
+  };
+  if (!is_on_trial()) {
+    return elf_enter_symbols(info, *globals, *versions, progress) ? entry_outcome::entered
+                                                                  : entry_outcome::failed;
+  }
+  const auto announce = [&](quv_as_needed_event event) {
+    return info.callbacks->notice(info, nullptr, input, nullptr, event);
+  };
+  link_hash_journal journal(*info.hash);
+  const quv_size_type old_dynamic_count = elf_hash_table(info).dynamic_symbol_count;
+  if (!announce(notice_as_needed) || !elf_enter_symbols(info, *globals, *versions, progress)) {
+    return entry_outcome::failed;
+  }
+  if (!is_on_trial())
+    return announce(notice_needed) ? entry_outcome::entered : entry_outcome::failed;
+  return take_back(input, info, journal, old_dynamic_count) && announce(notice_not_needed)
+             ? entry_outcome::taken_back
+             : entry_outcome::failed;
+}
+
+/// Lets the back end reserve GOT entries, stubs and dynamic relocations.
+bool scan_relocations(quv *input, quv_link_info &info) {
+  const elf_backend_data &backend = elf_backend(input);
+  if (backend.check_relocs == nullptr ||
+      !backend.relocs_compatible(input->xvec, info.output_quv->xvec)) {
+    return true;
+  }
+  std::vector<elf_internal_rela> buffer;
+  for (quv_section *section : quv_sections(input)) {
+    if (!(section->flags & SEC_RELOC) || section->reloc_count == 0 ||
+        ((section->flags & SEC_DEBUGGING) && quv_link_strips_debugging(info)) ||
+        quv_is_abs_section(section->output_section)) {
+      continue;
+    }
+    const auto relocs = _quv_elf_link_read_relocs(input, section, buffer, info.keep_memory);
+    if (!relocs || !backend.check_relocs(input, info, section, *relocs)) return false;
+  }
+  return true;
+}
+
+bool is_stab_section(const quv_section *section) {
+  std::string_view name = section->name;
+  return consume(name, ".stab") && (name.empty() || (name[0] == '.' && is_digit(char_at(name, 1))));
+}
+
+bool plan_stabs(quv *input, quv_link_info &info) {
+  if (info.traditional_format || quv_link_strips_debugging(info)) return true;
+  quv_section *strings = quv_get_section_by_name(input, ".stabstr");
+  if (strings == nullptr) return true;
+  quv_size_type string_offset = 0;
+  for (quv_section *section : quv_sections(input)) {
+    if (!is_stab_section(section) || (section->flags & SEC_MERGE)) continue;
+    stabs_section_record *record = nullptr;
+    if (!_quv_link_section_stabs(input, elf_hash_table(info).stabs_state, section, strings, record,
+                                 string_offset)) {
+      return false;
+    }
+    if (record == nullptr) continue;
+    elf_data(section)->sec_info = record;
+    section->sec_info_type = SEC_INFO_STABS;
+  }
+  return true;
+}
+
+bool finish_object(quv *input, quv_link_info &info, const elf_input_progress &progress) {
+  for (elf_link_hash_entry *entry : progress.non_default_versions) {
+    elf_adopt_unversioned_twin(info, input, entry);
+  }
+  if (!elf_find_weak_aliases(info, input, progress.weak_definitions)) return false;
+  const auto check_directives = elf_backend(input).check_directives;
+  if (check_directives != nullptr && !check_directives(input, info)) return false;
+  if (!is_elf_hash_table(info)) return true;
+  if (!elf_is_shared_object(input) && !(scan_relocations(input, info) && plan_stabs(input, info))) {
+    return false;
+  }
+  if (progress.needed) elf_hash_table(info).loaded_list.push_back(input);
+  return true;
+}
+
+bool add_object(quv *input, quv_link_info &info) {
+  const bool shared = elf_is_shared_object(input);
+  if (shared && !accept_shared_object(input, info)) return false;
+  if (info.warn_alternate_em) warn_of_alternate_machine(input, info);
+  if (info.executable && !add_warning_sections(input, info)) return false;
+
+  elf_input_progress progress{.needed = true};
+  if (shared) {
+    const elf_obj_tdata *data = elf_tdata(input);
+    progress.needed = !(data->dyn_lib_class & (lib_as_needed | lib_dt_needed | lib_no_needed));
+    if (!elf_absorb_dynamic_section(input, info)) return false;
+    const elf_needed_tag tag = elf_add_dt_needed_tag(input, info, data->dt_name, progress.needed);
+    if (tag == elf_needed_tag::failed) return false;
+    if (tag == elf_needed_tag::was_present) {
+      elf_tdata(input)->dt_audit = nullptr;
+      return true;
+    }
+  } else if (info.shared && is_elf_hash_table(info) && info.output_quv->xvec == input->xvec &&
+             !_quv_elf_link_create_dynamic_sections(input, info)) {
+    return false;
+  }
+  const entry_outcome outcome = enter_symbols(input, info, progress);
+  return outcome == entry_outcome::taken_back ||
+         (outcome == entry_outcome::entered && finish_object(input, info, progress));
+}
+
+}  // namespace
+
+bool quv_elf_link_add_symbols(quv *input, quv_link_info &info) {
+  if (input->format == quv_object) return add_object(input, info);
+  if (input->format == quv_archive) return elf_link_add_archive_symbols(input, info);
+  return quv_fail(quv_error_wrong_format);
+}
+
+const char *elf_global_symbols::name(const elf_internal_sym &sym) const {
+  return quv_elf_string_from_elf_section(input, header->sh_link, sym.st_name);
+}
+
+std::optional<elf_global_symbols> elf_read_global_symbols(quv *input) {
+  const elf_obj_tdata *data = elf_tdata(input);
+  const elf_internal_shdr &header = elf_is_shared_object(input) && data->dynsymtab_section != 0
+                                        ? data->dynsymtab_hdr
+                                        : data->symtab_hdr;
+  const size_t count = header.sh_size / elf_sizes(input).sizeof_sym;
+  const size_t first = data->bad_symtab ? 0 : std::min<size_t>(header.sh_info, count);
+  auto symbols = quv_elf_get_elf_syms(input, header, count - first, first);
+  if (!symbols) return std::nullopt;
+  return elf_global_symbols{input, &header, first, std::move(*symbols)};
+}
+
+std::optional<std::vector<uint16_t>> elf_read_symbol_versions(const elf_global_symbols &globals) {
+  const elf_obj_tdata *data = elf_tdata(globals.input);
+  if (data->dynversym_section == 0) return std::vector<uint16_t>();
+  const auto bytes =
+      quv_read_bytes(globals.input, data->dynversym_hdr.sh_offset, data->dynversym_hdr.sh_size);
+  if (!bytes) return std::nullopt;
+  byte_reader in(*bytes, quv_byte_order(globals.input), globals.first * ELF_VERSYM_SIZE);
+  std::vector<uint16_t> versions(globals.symbols.size());
+  for (uint16_t &version : versions) version = in.u16();
+  if (!in.overran()) return versions;
+  quv_set_error(quv_error_bad_value);
+  return std::nullopt;
+}
+
+bool _quv_elf_common_definition(const elf_internal_sym &sym) { return sym.st_shndx == SHN_COMMON; }
+
+unsigned _quv_elf_common_section_index(const quv_section *) { return SHN_COMMON; }
+
+quv_section *_quv_elf_common_section(quv_section *) { return &quv_com_section; }

@@ -1,0 +1,357 @@
+// Entering one global symbol of an ELF input, and keeping its entry's ELF state.
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstring>
+
+#include "pallum/text.h"
+#include "quv/core/intl.h"
+#include "quv/core/queries.h"
+#include "quv/elf/link/dynamic.h"
+#include "quv/elf/link/input/input.h"
+#include "quv/elf/sections.h"
+#include "quv/link/generic_link.h"
+#include "quv/link/journal.h"
+
+namespace {
+
+const char *needed_version_name(const quv *input, unsigned index) {
+  for (const elf_internal_verneed &need : elf_tdata(input)->verref) {
+    for (const elf_internal_vernaux &version : need.vn_aux_list) {
+      if (version.vna_other == index) return version.vna_name_text;
+    }
+  }
+  return nullptr;
+}
+
+elf_internal_verdef *version_definition(const quv *input, unsigned index) {
+  auto &definitions = elf_tdata(input)->verdef;
+  const bool exists = index > VER_NDX_GLOBAL && index <= definitions.size() &&
+                      definitions[index - 1].vd_name_text != nullptr;
+  return exists ? &definitions[index - 1] : nullptr;
+}
+
+quv_section *thread_local_common_section(quv *input) {
+  quv_section *section = quv_get_section_by_name(input, ".tcommon");
+  if (section != nullptr) return section;
+  return quv_make_section_with_flags(
+      input, ".tcommon", SEC_ALLOC | SEC_IS_COMMON | SEC_LINKER_CREATED | SEC_THREAD_LOCAL);
+}
+
+class symbol_entry {
+public:
+  symbol_entry(quv_link_info &info, quv *input, elf_internal_sym &sym, const char *name,
+               uint16_t version, elf_input_progress &progress)
+      : info_(info), input_(input), backend_(elf_backend(input)),
+        shared_(elf_is_shared_object(input)), sym_(sym), version_(version), progress_(progress),
+        is_common_(backend_.common_definition(sym)), symbol_{input, sym, name, nullptr,
+                                                             sym.st_value} {}
+
+  /// `slot` receives the entry that the input's relocations are to use for this symbol.
+  bool run(elf_link_hash_entry *&slot) {
+    if (!interpret()) return false;
+    if (symbol_.name == nullptr) return true;
+    if (symbol_.section == nullptr) return quv_fail(quv_error_bad_value);
+    definition_ = !quv_is_und_section(symbol_.section) && !quv_is_com_section(symbol_.section);
+    if (!is_elf_hash_table(info_)) return resolve(nullptr) != nullptr;
+
+    symbol_.type_change_ok = backend_.type_change_ok;
+    find_referrer();
+    if (!append_version()) return false;
+    find_referrer();
+    if (!_quv_elf_merge_symbol(info_, symbol_)) return false;
+    slot = symbol_.entry;
+    if (symbol_.skip) return true;
+    if (symbol_.override) definition_ = false;
+
+    note_previous_state(quv_link_follow(symbol_.entry));
+    slot = entry_ = elf_entry(resolve(symbol_.entry));
+    return entry_ != nullptr && update_entry();
+  }
+
+private:
+  unsigned type() const { return elf_st_type(sym_.st_info); }
+  unsigned version_index() const { return version_ & VERSYM_VERSION; }
+
+  /// Puts the symbol into the library's terms.
+  bool interpret() {
+    const unsigned binding = elf_st_bind(sym_.st_info);
+    if (binding == STB_GLOBAL && sym_.st_shndx != SHN_UNDEF && !is_common_) flags_ = QSF_GLOBAL;
+    if (binding == STB_WEAK) flags_ = QSF_WEAK;
+    if (binding == STB_GNU_UNIQUE) flags_ = QSF_UNIQUE;
+    locate();
+    if (sym_.st_shndx == SHN_COMMON && type() == STT_TLS && !info_.relocatable) {
+      symbol_.section = thread_local_common_section(input_);
+      return true;
+    }
+    return backend_.add_symbol_hook == nullptr ||
+           backend_.add_symbol_hook(input_, info_,
+                                    {sym_, symbol_.name, flags_, symbol_.section, symbol_.value});
+  }
+
+  void locate() {
+    quv_section *section = quv_section_from_elf_index(input_, sym_.st_shndx);
+    if (section != nullptr && section->kept_section != nullptr) sym_.st_shndx = SHN_UNDEF;
+    if (sym_.st_shndx == SHN_UNDEF) {
+      section = &quv_und_section;
+    } else if (sym_.st_shndx == SHN_COMMON) {
+      section = &quv_com_section;
+      symbol_.value = sym_.st_size;
+    } else if (section == nullptr) {
+      section = &quv_abs_section;
+    } else if (elf_is_linked(input_)) {
+      symbol_.value -= section->vma;
+    }
+    symbol_.section = section;
+  }
+
+  /// Who is waiting for this definition matters only if it may make the library needed.
+  void find_referrer() {
+    if (progress_.needed || referrer_ != nullptr || quv_is_und_section(symbol_.section)) return;
+    const elf_link_hash_entry *known =
+        elf_link_hash_lookup(info_, symbol_.name, false, false, false);
+    if (known != nullptr && known->type == quv_link_hash_undefined) referrer_ = known->undef.owner;
+  }
+
+  /// Null, after a report, when the input does not have the symbol's version.
+  const char *version_name() const {
+    const unsigned index = version_index();
+    if (sym_.st_shndx == SHN_UNDEF) {
+      if (const char *name = needed_version_name(input_, index)) return name;
+      _quv_error_handler(_("%B: %s: invalid needed version %d"), input_, symbol_.name, index);
+      return nullptr;
+    }
+    const unsigned defined = elf_tdata(input_)->cverdefs;
+    if (index <= defined && index <= VER_NDX_GLOBAL) return "";
+    if (const auto *definition = version_definition(input_, index)) return definition->vd_name_text;
+    _quv_error_handler(_("%B: %s: invalid version %u (max %d)"), input_, symbol_.name, index,
+                       defined);
+    return nullptr;
+  }
+
+  bool append_version() {
+    const bool hidden = version_ & VERSYM_HIDDEN;
+    if (!hidden && version_index() <= VER_NDX_GLOBAL) return true;
+    // This may be the symbol that stands for the version itself.
+    if (!hidden && quv_is_abs_section(symbol_.section) && !backend_.is_function_type(type())) {
+      return true;
+    }
+    const char *version = version_name();
+    if (version == nullptr) return quv_fail(quv_error_bad_value);
+    const bool is_default = !hidden && sym_.st_shndx != SHN_UNDEF;
+    symbol_.name =
+        info_.hash->memory.copy_string(concat(symbol_.name, is_default ? "@@" : "@", version));
+    return true;
+  }
+
+  void note_previous_state(elf_link_hash_entry *entry) {
+    if (entry->is_defined() || entry->type == quv_link_hash_common) {
+      old_definer_ = hash_entry_quv(entry);
+    }
+    if (entry->type == quv_link_hash_common) symbol_.old_alignment = entry->common.alignment_power;
+    if (elf_internal_verdef *version = version_definition(input_, version_index());
+        version != nullptr && definition_) {
+      entry->dynamic_version = version;
+    }
+  }
+
+  /// Runs the generic resolution; answers the entry that the symbol ends up at, or null.
+  quv_link_hash_entry *resolve(quv_link_hash_entry *entry) {
+    if (!_quv_generic_link_add_one_symbol(info_, input_, symbol_.name, flags_, symbol_.section,
+                                          symbol_.value, nullptr, false, backend_.collect,
+                                          &entry)) {
+      return nullptr;
+    }
+    entry = quv_link_follow(entry);
+    if (entry->type == quv_link_hash_common &&
+        (is_common_ || quv_is_com_section(symbol_.section))) {
+      // A shared object's variable that is treated as common is aligned as its section was.
+      const quv_section *home = quv_section_from_elf_index(input_, sym_.st_shndx);
+      const unsigned alignment =
+          is_common_ || home == nullptr ? quv_log2(sym_.st_value) : home->alignment_power;
+      entry->common.alignment_power = std::max(alignment, symbol_.old_alignment);
+    }
+    return entry;
+  }
+
+  bool update_entry() {
+    entry_->unique_binding = (flags_ & QSF_UNIQUE) != 0;
+    if (shared_ && definition_ && (flags_ & QSF_WEAK) && !backend_.is_function_type(type()) &&
+        entry_->weak_alias == nullptr) {
+      progress_.weak_definitions.push_back(entry_);
+    }
+    if ((symbol_.old_alignment != 0 || is_common_) && entry_->is_defined()) check_alignment();
+    update_size();
+    update_type();
+    elf_merge_st_other(input_, entry_, sym_, definition_);
+
+    bool make_dynamic = record_mention();
+    if (definition_ && (symbol_.section->flags & SEC_DEBUGGING) && !info_.relocatable) {
+      make_dynamic = false;
+    }
+    if (!add_version_aliases(make_dynamic) || !update_dynamic_state(make_dynamic)) return false;
+    return progress_.needed || !definition_ || !makes_library_needed(make_dynamic) ||
+           promote_library();
+  }
+
+  /// A common symbol and a definition have met: is the definition aligned well enough?
+  void check_alignment() const {
+    quv_section *section = entry_->def.section;
+    const auto low_word = static_cast<uint32_t>(entry_->def.value);
+    unsigned normal = low_word != 0 ? std::countr_zero(low_word) : UINT_MAX;
+    if (section->owner != nullptr && !elf_is_shared_object(section->owner)) {
+      normal = std::min(normal, section->alignment_power);
+    }
+    const bool common_came_first = symbol_.old_alignment != 0;
+    const unsigned common = common_came_first ? symbol_.old_alignment : quv_log2(sym_.st_value);
+    if (normal >= common) return;
+
+    quv *common_file = common_came_first && old_definer_ != nullptr ? old_definer_ : input_;
+    quv *normal_file = common_came_first ? input_ : old_definer_;
+    const auto bytes = [](unsigned power) { return static_cast<unsigned>(quv_vma{1} << power); };
+    if (normal_file == nullptr) {
+      _quv_error_handler(_("Warning: alignment %u of common symbol `%s' in %B is greater than the "
+                           "alignment (%u) of its section %A"),
+                         common_file, section, bytes(common), symbol_.name, bytes(normal));
+    } else {
+      _quv_error_handler(_("Warning: alignment %u of symbol `%s' in %B is smaller than %u in %B"),
+                         normal_file, common_file, bytes(normal), symbol_.name, bytes(common));
+    }
+  }
+
+  void update_size() {
+    const quv_size_type old_size = entry_->symbol_size;
+    if (sym_.st_size != 0 && sym_.st_shndx != SHN_UNDEF && (definition_ || old_size == 0)) {
+      if (old_size != 0 && old_size != sym_.st_size && !symbol_.size_change_ok) {
+        _quv_error_handler(_("Warning: size of symbol `%s' changed from %lu in %B to %lu in %B"),
+                           old_definer_ != nullptr ? old_definer_ : info_.output_quv, input_,
+                           symbol_.name, old_size, sym_.st_size);
+      }
+      entry_->symbol_size = sym_.st_size;
+    }
+    if (entry_->type == quv_link_hash_common) entry_->symbol_size = entry_->common.size;
+  }
+
+  void update_type() {
+    const unsigned old_type = entry_->symbol_type;
+    if (type() == STT_NOTYPE || (!definition_ && old_type != STT_NOTYPE)) return;
+    const unsigned new_type = shared_ && type() == STT_GNU_IFUNC ? STT_FUNC : type();
+    if (old_type != new_type && old_type != STT_NOTYPE && !symbol_.type_change_ok) {
+      _quv_error_handler(_("Warning: type of symbol `%s' changed from %d to %d in %B"), input_,
+                         symbol_.name, old_type, new_type);
+    }
+    entry_->symbol_type = new_type;
+  }
+
+  /// Answers whether the symbol now has to be dynamic.
+  bool record_mention() {
+    if (shared_) {
+      entry_->defined_dynamic |= definition_;
+      entry_->referenced_dynamic |= !definition_;
+      return entry_->defined_regular || entry_->referenced_regular ||
+             (entry_->weak_alias != nullptr && entry_->weak_alias->has_dynamic_index());
+    }
+    if (!definition_) {
+      entry_->referenced_regular = true;
+      entry_->referenced_regular_nonweak |= elf_st_bind(sym_.st_info) != STB_WEAK;
+    } else {
+      entry_->defined_regular = true;
+      if (entry_->defined_dynamic) {
+        entry_->defined_dynamic = false;
+        entry_->referenced_dynamic = true;
+        entry_->dynamic_definition_seen = true;
+      }
+    }
+    return !info_.executable || entry_->defined_dynamic || entry_->referenced_dynamic;
+  }
+
+  bool add_version_aliases(bool &make_dynamic) {
+    if (!definition_ && entry_->type != quv_link_hash_common) return true;
+    const char *separator = std::strchr(symbol_.name, ELF_VER_CHR);
+    if (separator == nullptr) return true;
+    if (separator[1] == ELF_VER_CHR) {
+      return elf_add_default_version_aliases(info_, symbol_, entry_, make_dynamic);
+    }
+    if (definition_ && !shared_) progress_.non_default_versions.push_back(entry_);
+    return true;
+  }
+
+  bool update_dynamic_state(bool &make_dynamic) {
+    if (!make_dynamic) return true;
+    if (entry_->has_dynamic_index()) {
+      if (entry_->is_invisible()) {
+        backend_.hide_symbol(info_, entry_, true);
+        make_dynamic = false;
+      }
+      return true;
+    }
+    if (!quv_elf_link_record_dynamic_symbol(info_, entry_)) return false;
+    if (entry_->weak_alias == nullptr) return true;
+    if (info_.hash->journal != nullptr) info_.hash->journal->note(entry_->weak_alias);
+    return quv_elf_link_record_dynamic_symbol(info_, entry_->weak_alias);
+  }
+
+  bool makes_library_needed(bool is_dynamic) const {
+    if (is_dynamic && entry_->referenced_regular) return true;
+    // Another library's reference counts unless some library already names this one itself.
+    const elf_obj_tdata *data = elf_tdata(input_);
+    return entry_->referenced_dynamic && (data->dyn_lib_class & lib_as_needed) &&
+           std::ranges::none_of(elf_hash_table(info_).needed_list, [&](const needed_entry &need) {
+             return std::string_view(need.name) == data->dt_name;
+           });
+  }
+
+  bool promote_library() {
+    elf_obj_tdata *data = elf_tdata(input_);
+    if (referrer_ != nullptr && (data->dyn_lib_class & lib_no_needed)) {
+      _quv_error_handler(_("%B: undefined reference to symbol '%s'"), referrer_, symbol_.name);
+      _quv_error_handler(
+          _("note: '%s' is defined in DSO %B so try adding it to the linker command line"), input_,
+          symbol_.name);
+      return quv_fail(quv_error_invalid_operation);
+    }
+    data->dyn_lib_class &= ~lib_as_needed;
+    progress_.needed = true;
+    return elf_add_dt_needed_tag(input_, info_, data->dt_name, true) != elf_needed_tag::failed;
+  }
+
+  quv_link_info &info_;
+  quv *input_;
+  const elf_backend_data &backend_;
+  const bool shared_;
+  elf_internal_sym &sym_;
+  const uint16_t version_;
+  elf_input_progress &progress_;
+  const bool is_common_;
+  elf_incoming_symbol symbol_;
+  flagword flags_ = QSF_NO_FLAGS;
+  bool definition_ = false;
+  quv *referrer_ = nullptr;
+  quv *old_definer_ = nullptr;
+  elf_link_hash_entry *entry_ = nullptr;  ///< Followed to its end.
+};
+
+}  // namespace
+
+bool elf_enter_symbols(quv_link_info &info, elf_global_symbols &globals,
+                       std::span<const uint16_t> versions, elf_input_progress &progress) {
+  quv *input = globals.input;
+  elf_obj_tdata *data = elf_tdata(input);
+  data->sym_hashes = quv_new_array<elf_link_hash_entry *>(input, globals.symbols.size());
+  const uint16_t default_version = info.default_imported_symver ? data->cverdefs : VER_NDX_LOCAL;
+  for (size_t i = 0; i < globals.symbols.size(); ++i) {
+    elf_internal_sym &sym = globals.symbols[i];
+    if (elf_st_bind(sym.st_info) == STB_LOCAL) continue;
+    const char *name = globals.name(sym);
+    if (name == nullptr) return quv_fail(quv_error_bad_value);
+    // The stand-in version is one that the input defines, so it cannot serve a reference.
+    const uint16_t version = !versions.empty()           ? versions[i]
+                             : sym.st_shndx == SHN_UNDEF ? VER_NDX_LOCAL
+                                                         : default_version;
+    if (!symbol_entry(info, input, sym, name, version, progress).run(data->sym_hashes[i])) {
+      return false;
+    }
+  }
+  return true;
+}

@@ -1,0 +1,73 @@
+// The steps by which one ELF object's symbols enter a link.
+#pragma once
+
+#include "quv/elf/link/elf_link.h"
+
+/// The global symbols of the table that a link reads: .dynsym for a shared object that has one.
+struct elf_global_symbols {
+  quv *input;
+  const elf_internal_shdr *header;
+  size_t first;  ///< The table index of `symbols[0]`.
+  std::vector<elf_internal_sym> symbols;
+
+  /// Null when it cannot be read.
+  const char *name(const elf_internal_sym &sym) const;
+};
+
+std::optional<elf_global_symbols> elf_read_global_symbols(quv *input);
+
+/// The version word of each of those symbols; empty when the input has none.
+std::optional<std::vector<uint16_t>> elf_read_symbol_versions(const elf_global_symbols &globals);
+
+/// One symbol on its way in. Resolution may change where it is, and excuse changes to its entry.
+struct elf_incoming_symbol {
+  quv *input;
+  elf_internal_sym &sym;
+  const char *name;
+  quv_section *section;
+  quv_vma value;
+  bool is_default_alias = false;  ///< The name is a shorter form of "NAME@@VERSION".
+
+  elf_link_hash_entry *entry = nullptr;  ///< As looked up, not followed.
+  bool skip = false;
+  bool override = false;  ///< An existing definition wins, so this one counts as a reference.
+  bool type_change_ok = false;
+  bool size_change_ok = false;
+  unsigned old_alignment = 0;
+};
+
+/// Applies the ELF rules that the generic resolution does not know, before that runs.
+bool _quv_elf_merge_symbol(quv_link_info &info, elf_incoming_symbol &symbol);
+
+/// Gives the entry the more constraining of the two visibilities.
+void elf_merge_st_other(const quv *input, elf_link_hash_entry *entry, elf_internal_sym &sym,
+                        bool definition);
+
+/// For a definition of "NAME@@VERSION", makes "NAME" and "NAME@VERSION" its aliases. Sets
+/// `make_dynamic` if references to those call for a dynamic symbol.
+bool elf_add_default_version_aliases(quv_link_info &info, const elf_incoming_symbol &symbol,
+                                     elf_link_hash_entry *entry, bool &make_dynamic);
+
+/// Makes "NAME" an alias of the entry "NAME@VERSION" if both are defined at one place.
+void elf_adopt_unversioned_twin(quv_link_info &info, const quv *input, elf_link_hash_entry *entry);
+
+/// Pairs a shared object's weak data symbols with the strong ones at the same addresses.
+bool elf_find_weak_aliases(quv_link_info &info, const quv *input,
+                           std::span<elf_link_hash_entry *const> weak_definitions);
+
+/// What has been learnt while entering the symbols of one input.
+struct elf_input_progress {
+  bool needed;  ///< The output depends on the input, as it does on any regular one.
+  std::vector<elf_link_hash_entry *> weak_definitions = {};
+  std::vector<elf_link_hash_entry *> non_default_versions = {};
+};
+
+/// Enters the symbols, and fills the input's `sym_hashes`.
+bool elf_enter_symbols(quv_link_info &info, elf_global_symbols &globals,
+                       std::span<const uint16_t> versions, elf_input_progress &progress);
+
+/// Takes in what a shared object's dynamic section says, and forgets the object's sections.
+bool elf_absorb_dynamic_section(quv *input, quv_link_info &info);
+
+/// Adds the members that define what the link lacks.
+bool elf_link_add_archive_symbols(quv *archive, quv_link_info &info);

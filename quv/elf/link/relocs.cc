@@ -1,0 +1,163 @@
+#include "quv/elf/link/relocs.h"
+
+#include <algorithm>
+
+#include "quv/core/intl.h"
+#include "quv/core/io.h"
+#include "quv/elf/sections.h"
+#include "quv/elf/symbols.h"
+
+namespace {
+
+size_t symbol_count(const quv *input) {
+  return elf_tdata(input)->symtab_hdr.sh_size / elf_sizes(input).sizeof_sym;
+}
+
+bool report_bad_symbol_index(quv *input, quv_section *section, const elf_internal_rela &reloc) {
+  const unsigned long index = elf_sizes(input).r_sym(reloc.r_info);
+  if (const unsigned long symbols = symbol_count(input); symbols != 0) {
+    _quv_error_handler(
+        _("%B: bad reloc symbol index (0x%lx >= 0x%lx) for offset 0x%lx in section `%A'"), input,
+        section, index, symbols, reloc.r_offset);
+  } else {
+    _quv_error_handler(_("%B: non-zero symbol index (0x%lx) for offset 0x%lx in section `%A' when "
+                         "the object file has no symbol table"),
+                       input, section, index, reloc.r_offset);
+  }
+  return quv_fail(quv_error_bad_value);
+}
+
+/// Appends the relocations of one relocation section.
+bool elf_link_read_relocs_from_section(quv *input, quv_section *section,
+                                       const elf_internal_shdr &header,
+                                       std::vector<elf_internal_rela> &relocs) {
+  const elf_size_info &sizes = elf_sizes(input);
+  const auto bytes = quv_read_bytes(input, header.sh_offset, header.sh_size);
+  if (!bytes) return false;
+  if (header.sh_entsize != sizes.sizeof_rel && header.sh_entsize != sizes.sizeof_rela) {
+    return quv_fail(quv_error_wrong_format);
+  }
+  const auto swap_in =
+      header.sh_entsize == sizes.sizeof_rel ? sizes.swap_reloc_in : sizes.swap_reloca_in;
+  const size_t index_limit = std::max<size_t>(symbol_count(input), 1);
+  const size_t count = elf_entry_count(header);
+  const size_t first = relocs.size();
+  relocs.resize(first + count * sizes.int_rels_per_ext_rel);
+  for (size_t i = 0; i < count; ++i) {
+    elf_internal_rela &reloc = relocs[first + i * sizes.int_rels_per_ext_rel];
+    swap_in(input, byte_span(*bytes).subspan(i * header.sh_entsize), &reloc);
+    if (sizes.r_sym(reloc.r_info) >= index_limit) {
+      return report_bad_symbol_index(input, section, reloc);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::span<elf_internal_rela>>
+_quv_elf_link_read_relocs(quv *input, quv_section *section, std::vector<elf_internal_rela> &buffer,
+                          bool keep_memory) {
+  elf_section_data *data = elf_data(section);
+  if (!data->relocs.empty() || section->reloc_count == 0) return data->relocs;
+  buffer.clear();
+  for (const elf_internal_shdr *header : {&data->rel_hdr, data->rel_hdr2}) {
+    if (header != nullptr && !elf_link_read_relocs_from_section(input, section, *header, buffer)) {
+      return std::nullopt;
+    }
+  }
+  if (!keep_memory) return buffer;
+  return data->relocs = input->memory.copy_array(buffer);
+}
+
+std::optional<std::span<elf_internal_rela>> _quv_elf_link_read_relocs(quv *input,
+                                                                      quv_section *section) {
+  std::vector<elf_internal_rela> buffer;
+  return _quv_elf_link_read_relocs(input, section, buffer, true);
+}
+
+size_t elf_local_symbol_count(const quv *input) {
+  return elf_tdata(input)->bad_symtab ? symbol_count(input) : elf_first_global_symbol(input);
+}
+
+size_t elf_first_global_symbol(const quv *input) {
+  const elf_obj_tdata *data = elf_tdata(input);
+  return data->bad_symtab ? 0 : std::min<size_t>(data->symtab_hdr.sh_info, symbol_count(input));
+}
+
+std::optional<std::span<elf_internal_sym>>
+elf_link_read_local_symbols(quv *input, std::vector<elf_internal_sym> &buffer, bool keep_memory) {
+  elf_obj_tdata *data = elf_tdata(input);
+  const size_t count = elf_local_symbol_count(input);
+  if (!data->local_syms.empty() || count == 0) return data->local_syms;
+  auto symbols = quv_elf_get_elf_syms(input, data->symtab_hdr, count);
+  if (!symbols) return std::nullopt;
+  if (keep_memory) {
+    return data->local_syms = *quv_new<std::vector<elf_internal_sym>>(input, std::move(*symbols));
+  }
+  return buffer = std::move(*symbols);
+}
+
+elf_link_hash_entry *elf_global_symbol(const quv *input, size_t index) {
+  const elf_obj_tdata *data = elf_tdata(input);
+  const size_t slot = index - (data->bad_symtab ? 0 : data->symtab_hdr.sh_info);
+  elf_link_hash_entry *entry = slot < data->sym_hashes.size() ? data->sym_hashes[slot] : nullptr;
+  return entry != nullptr ? quv_link_follow(entry) : nullptr;
+}
+
+bool elf_reloc_cookie::open(quv_link_info &info, quv *input) {
+  owner = input;
+  keep_memory_ = info.keep_memory;
+  rels = {};
+  position = 0;
+  const auto symbols = elf_link_read_local_symbols(input, symbol_buffer_, keep_memory_);
+  if (!symbols) {
+    info.callbacks->einfo(_("%P%X: can not read symbols: %E\n"));
+    return false;
+  }
+  locsyms = *symbols;
+  return true;
+}
+
+bool elf_reloc_cookie::select(quv_section *section) {
+  const auto relocs = _quv_elf_link_read_relocs(owner, section, reloc_buffer_, keep_memory_);
+  rels = relocs.value_or(std::span<elf_internal_rela>());
+  position = 0;
+  return relocs.has_value();
+}
+
+const elf_internal_sym *elf_reloc_cookie::local_symbol(const elf_internal_rela &reloc) const {
+  const size_t index = symbol_index(reloc);
+  const bool is_local = index < locsyms.size() && elf_st_bind(locsyms[index].st_info) == STB_LOCAL;
+  return is_local ? &locsyms[index] : nullptr;
+}
+
+bool quv_elf_reloc_symbol_deleted_p(quv_vma offset, elf_reloc_cookie &cookie) {
+  // A producer that does not sort its symbols cannot be trusted to sort its relocations.
+  const bool sorted = !elf_tdata(cookie.owner)->bad_symtab;
+  if (!sorted) cookie.position = 0;
+  for (; cookie.position < cookie.rels.size(); ++cookie.position) {
+    const elf_internal_rela &reloc = cookie.rels[cookie.position];
+    if (sorted && reloc.r_offset > offset) return false;
+    if (reloc.r_offset != offset) continue;
+
+    if (cookie.symbol_index(reloc) == STN_UNDEF) return true;
+    if (const elf_internal_sym *sym = cookie.local_symbol(reloc)) {
+      const quv_section *section = quv_section_from_elf_index(cookie.owner, sym->st_shndx);
+      return section != nullptr && quv_is_discarded_section(section);
+    }
+    const elf_link_hash_entry *entry = elf_global_symbol(cookie.owner, cookie.symbol_index(reloc));
+    return entry != nullptr && entry->is_defined() && quv_is_discarded_section(entry->def.section);
+  }
+  return false;
+}
+
+bool _quv_elf_default_relocs_compatible(const quv_target *input, const quv_target *output) {
+  return input == output;
+}
+
+bool _quv_elf_relocs_compatible(const quv_target *input, const quv_target *output) {
+  return input == output ||
+         (elf_backend(input).arch == elf_backend(output).arch &&
+          elf_backend(input).relocs_compatible == elf_backend(output).relocs_compatible);
+}

@@ -1,0 +1,94 @@
+// The passes that shrink input sections before the final link: merging, and dropping what
+// describes discarded code.
+
+#include "quv/elf/link/eh_frame.h"
+#include "quv/elf/link/elf_link.h"
+
+namespace {
+
+bool is_regular_elf_input(const quv *input) {
+  return elf_has_tdata(input) && !elf_is_shared_object(input);
+}
+
+quv_section *linked_section(const quv *input, std::string_view name) {
+  quv_section *section = quv_get_section_by_name(input, name);
+  const bool is_linked =
+      section != nullptr && section->size != 0 && !quv_is_abs_section(section->output_section);
+  return is_linked ? section : nullptr;
+}
+
+/// Answers whether any size changed; nothing when the input's symbols cannot be read.
+std::optional<bool> discard_input_info(quv *input, quv_link_info &info) {
+  quv_section *frames = info.relocatable ? nullptr : linked_section(input, ".eh_frame");
+  quv_section *stab = linked_section(input, ".stab");
+  if (stab != nullptr && stab->sec_info_type != SEC_INFO_STABS) stab = nullptr;
+  const auto backend_discard = elf_backend(input).discard_info;
+  if (frames == nullptr && stab == nullptr && backend_discard == nullptr) return false;
+
+  elf_reloc_cookie cookie;
+  if (!cookie.open(info, input)) return std::nullopt;
+  bool changed = false;
+  if (stab != nullptr && stab->reloc_count > 0 && cookie.select(stab)) {
+    changed |= _quv_discard_section_stabs(
+        input, stab, static_cast<stabs_section_record *>(elf_data(stab)->sec_info),
+        [&](quv_vma offset) { return quv_elf_reloc_symbol_deleted_p(offset, cookie); });
+  }
+  if (frames != nullptr && cookie.select(frames)) {
+    _quv_elf_parse_eh_frame(input, info, frames, cookie);
+    changed |= _quv_elf_discard_section_eh_frame(input, info, frames, cookie);
+  }
+  if (backend_discard != nullptr) changed |= backend_discard(input, cookie, info);
+  return changed;
+}
+
+}  // namespace
+
+bool quv_elf_discard_info(quv *output, quv_link_info &info) {
+  if (info.traditional_format || !is_elf_hash_table(info)) return false;
+  bool changed = false;
+  _quv_elf_begin_eh_frame_parsing(info);
+  for (quv *input : quv_link_inputs(info)) {
+    if (!is_regular_elf_input(input)) continue;
+    const std::optional<bool> input_changed = discard_input_info(input, info);
+    if (!input_changed) return false;
+    changed |= *input_changed;
+  }
+  _quv_elf_end_eh_frame_parsing(info);
+  if (info.eh_frame_hdr && !info.relocatable) {
+    changed |= _quv_elf_discard_section_eh_frame_hdr(output, info);
+  }
+  return changed;
+}
+
+unsigned _quv_elf_default_action_discarded(const quv_section *section) {
+  if (section->flags & SEC_DEBUGGING) return ACTION_PRETEND;
+  const std::string_view name = section->name;
+  if (name == ".eh_frame" || name == ".yrc_except_table" || name == ".gcc_except_table") return 0;
+  return ACTION_COMPLAIN | ACTION_PRETEND;
+}
+
+bool _quv_elf_merge_sections(quv *, quv_link_info &info) {
+  if (!is_elf_hash_table(info)) return false;
+  sec_merge_state &state = elf_hash_table(info).merge_state;
+  for (quv *input : quv_link_inputs(info)) {
+    if (!is_regular_elf_input(input)) continue;
+    for (quv_section *section : quv_sections(input)) {
+      if (!(section->flags & SEC_MERGE) || quv_is_abs_section(section->output_section)) continue;
+      sec_merge_input *record = nullptr;
+      if (!_quv_add_merge_section(state, section, record)) return false;
+      if (record == nullptr) continue;
+      elf_data(section)->sec_info = record;
+      section->sec_info_type = SEC_INFO_MERGE;
+    }
+  }
+  _quv_merge_sections(state, [](quv_section *section) {
+    elf_data(section)->sec_info = nullptr;
+    section->sec_info_type = SEC_INFO_NONE;
+  });
+  return true;
+}
+
+void _quv_elf_link_just_syms(quv_section *section, quv_link_info &info) {
+  if (is_elf_hash_table(info)) section->sec_info_type = SEC_INFO_JUST_SYMS;
+  _quv_generic_link_just_syms(section, info);
+}
