@@ -74,14 +74,15 @@ void index_scopes(quv *file, stab_find_info &info) {
   size_t unit_string_size = 0;
   const char *directory = nullptr;
   const char *source = nullptr;
-  std::optional<size_t> file_without_function;
+  bool file_lacks_function = false;
+  size_t file_stab = 0;
   size_t file_string_base = 0;
 
   const auto close_file = [&] {
-    if (!file_without_function) return;
-    info.scopes.push_back({info.stabs[*file_without_function].value, *file_without_function,
-                           file_string_base, directory, source, nullptr});
-    file_without_function.reset();
+    if (!file_lacks_function) return;
+    info.scopes.push_back(
+        {info.stabs[file_stab].value, file_stab, file_string_base, directory, source, nullptr});
+    file_lacks_function = false;
   };
 
   for (size_t i = 0; i < info.stabs.size(); ++i) {
@@ -97,7 +98,8 @@ void index_scopes(quv *file, stab_find_info &info) {
         source = nullptr;
         continue;
       }
-      file_without_function = i;
+      file_lacks_function = true;
+      file_stab = i;
       file_string_base = string_base;
       if (i + 1 < info.stabs.size() && info.stabs[i + 1].type == N_SO) {
         const char *second = info.name_of(info.stabs[i + 1], string_base);
@@ -110,7 +112,7 @@ void index_scopes(quv *file, stab_find_info &info) {
     } else if (stab.type == N_FUN) {
       const std::string_view name = info.name_of(stab, string_base);
       if (name.empty()) continue;
-      file_without_function.reset();
+      file_lacks_function = false;
       const char *function = quv_strdup(file, name.substr(0, name.find(':')));
       info.scopes.push_back({stab.value, i, string_base, directory, source, function});
     }

@@ -12,18 +12,17 @@ public:
       out.printf("%s():\n", location.function);
       function_ = location.function;
     }
-    const bool other_file = location.file != nullptr && file_ && file_ != location.file;
+    const bool other_file = location.file != nullptr && !file_.empty() && file_ != location.file;
     if (location.line > 0 && (location.line != line_ || other_file)) {
       out.printf("%s:%u\n", location.file != nullptr ? location.file : "???", location.line);
       line_ = location.line;
-      file_.reset();
-      if (location.file != nullptr) file_ = location.file;
+      file_ = location.file != nullptr ? location.file : "";
     }
   }
 
 private:
-  std::optional<std::string> function_;
-  std::optional<std::string> file_;
+  std::string function_;
+  std::string file_;
   unsigned line_ = 0;
 };
 
