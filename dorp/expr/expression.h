@@ -57,7 +57,7 @@ struct as_expression {
   as_symbol *X_op_symbol = nullptr;
   int64_t X_add_number = 0;
   as_operator X_op = as_operator::illegal;
-  bool X_unsigned = false;  ///< a constant is extended with zeros when stored in over 64 bits
+  bool X_unsigned = false;  ///< a number is widened with zeros, not with ones
 
   bool operator==(const as_expression &) const = default;
 };
@@ -80,9 +80,6 @@ inline std::array<littlenum, 20> generic_bignum;
 
 uint64_t generic_bignum_to_int32();
 uint64_t generic_bignum_to_int64();
-
-/// The offset of "." in the current frag when the most recent expression began.
-inline uint64_t dot_value = 0;
 
 enum class expr_mode {
   evaluate,  ///< also fold with what is known about the symbols so far

@@ -21,7 +21,7 @@ struct ecoff_local_symbol;
 struct frag;
 
 /// The name of the labels that the assembler makes for itself, such as the one behind ".".
-constexpr const char *FAKE_LABEL_NAME = "L0\001";
+inline constexpr char FAKE_LABEL_NAME[] = "L0\001";
 
 /// What the ELF layer keeps for a symbol.
 struct elf_symbol_data {
@@ -94,6 +94,8 @@ as_symbol *symbol_find_or_make(std::string_view name);
 
 /// A copy of the symbol. With `replace` the copy takes over its name and its place in the chain.
 as_symbol *symbol_clone(as_symbol *symbol, bool replace);
+/// Replaces a volatile symbol by an undefined copy, which can then be defined for good.
+as_symbol *symbol_undefine(as_symbol *symbol);
 /// Freezes what a forward-referencing equate means at this point of the source.
 as_symbol *symbol_clone_if_forward_ref(as_symbol *symbol);
 
@@ -118,8 +120,9 @@ void symbol_set_value_now(as_symbol *symbol);
 
 /// What a symbol stands for at this point of the source, with equates followed.
 struct symbol_snapshot {
-  as_symbol *symbol;
-  uint64_t value;
+  as_symbol *symbol;  ///< where the equates lead
+  uint64_t addend;    ///< what they add to it
+  uint64_t value;     ///< the offset in the frag, addend included
   quv_section *section;
   frag *fragment;
 };

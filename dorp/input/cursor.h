@@ -44,6 +44,8 @@ bool accept_comma();
 /// Moves past the name at the read position and returns it; it is empty if none starts there.
 /// The view is valid for the current statement.
 std::string_view read_name();
+/// The same after an optional blank. If there is no name, complains and skips the statement.
+std::optional<std::string_view> demand_name();
 
 /// Skips a blank and tells whether the statement ends there.
 bool is_it_end_of_statement();
@@ -62,7 +64,7 @@ char *find_end_of_line(char *position);
 std::optional<uint8_t> next_char_of_string();
 /// Reads a quoted string. If there is none, complains and skips the statement.
 std::optional<std::string> demand_copy_string();
-/// The same for a string that must not contain NUL; such a one is refused where it ends.
+/// The same for a string that must not contain NUL.
 std::optional<std::string> demand_copy_C_string();
 
 /// Reads from other text while in scope. The text must be NUL-terminated.
