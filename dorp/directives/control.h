@@ -10,6 +10,9 @@
 inline std::vector<std::string> include_dirs;
 void add_include_dir(std::string_view path);
 
+/// Under -R, data goes to the text section's subsections from this number on.
+constexpr int first_folded_data_subsection = 1000;
+
 void s_text(int);
 void s_data(int);
 void s_struct(int);

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "pallum/function_ref.h"
+
 struct as_symbol;
 
 enum assignment_mode {
@@ -16,6 +18,9 @@ enum assignment_mode {
 
 /// Assigns the expression at `input_line_pointer` to `name`, which may be ".".
 void assign_symbol(std::string_view name, assignment_mode mode);
+
+/// Reads a statement's list of names, and acts on the symbol of each.
+void for_each_listed_symbol(function_ref<void(as_symbol *)> action);
 
 void s_set(int mode);
 void s_weakref(int);

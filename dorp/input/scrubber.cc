@@ -1,0 +1,248 @@
+#include "dorp/input/scrubber.h"
+
+#include <algorithm>
+#include <array>
+
+#include "dorp/diagnostics.h"
+#include "dorp/target.h"
+#include "pallum/text.h"
+
+namespace {
+
+enum class character_class : uint8_t {
+  ordinary,
+  symbol,
+  white_space,
+  newline,
+  line_separator,
+  colon,
+  string_quote,
+  character_quote,
+  comment,
+  slash,
+};
+
+constexpr std::array<character_class, 256> character_classes = [] {
+  using enum character_class;
+  std::array<character_class, 256> classes{};
+  for (int c = 0; c < 256; ++c) {
+    if (is_identifier_char(c) || c == '$' || c == '.' || c >= 128) classes[c] = symbol;
+  }
+  classes[' '] = classes['\t'] = classes['\r'] = white_space;
+  classes['\n'] = newline;
+  classes[line_separator_char] = line_separator;
+  classes[':'] = colon;
+  classes['"'] = string_quote;
+  classes['\''] = character_quote;
+  classes[comment_char] = comment;
+  classes['/'] = slash;
+  return classes;
+}();
+
+character_class class_of(char c) { return character_classes[static_cast<unsigned char>(c)]; }
+
+void skip_white_space(std::string_view &text) {
+  consume_while(text, [](char c) { return class_of(c) == character_class::white_space; });
+}
+
+}  // namespace
+
+void scrubber::scrub_lines(std::string &out, size_t wanted) {
+  while (!rest_.empty()) {
+    if (rest_.front() != '\n') {
+      scrub_next(out);
+      continue;
+    }
+    take();
+    end_line(out);
+    if (out.size() >= wanted) return;
+  }
+}
+
+char scrubber::take() {
+  const char c = rest_.front();
+  rest_.remove_prefix(1);
+  return c;
+}
+
+void scrubber::scrub_next(std::string &out) {
+  switch (class_of(rest_.front())) {
+    case character_class::white_space:
+      return scrub_white_space(out);
+    case character_class::line_separator:
+      out += take();
+      place_ = place::line_start;
+      return;
+    case character_class::colon:
+      return scrub_colon(out);
+    case character_class::string_quote:
+      separate_from_symbol(out);
+      if (after_operand_symbol()) place_ = place::operands;
+      return copy_string(out);
+    case character_class::character_quote:
+      return scrub_character_constant(out);
+    case character_class::comment:
+      return scrub_comment(out);
+    case character_class::slash:
+      return scrub_slash(out);
+    default:
+      return copy_word(out);
+  }
+}
+
+/// Copies a run of symbol characters and ordinary ones.
+void scrubber::copy_word(std::string &out) {
+  // A backslash starts a macro parameter, which will be replaced by a word.
+  const char first = rest_.front();
+  if (class_of(first) == character_class::symbol || first == '\\') separate_from_symbol(out);
+
+  const std::string_view word =
+      consume_while(rest_, [](char c) { return class_of(c) <= character_class::symbol; });
+  out += word;
+  if (place_ <= place::first_word) {
+    place_ = place::first_word;
+  } else {
+    const bool ends_in_symbol = class_of(word.back()) == character_class::symbol;
+    place_ = ends_in_symbol ? place::operand_symbol : place::operands;
+  }
+}
+
+void scrubber::scrub_white_space(std::string &out) {
+  skip_white_space(rest_);
+  if (rest_.empty()) return;
+  if (place_ == place::line_start) {
+    out += ' ';
+    place_ = place::before_word;
+    return;
+  }
+
+  const character_class next = class_of(rest_.front());
+  if (next == character_class::comment || next == character_class::slash ||
+      next == character_class::line_separator) {
+    return;
+  }
+  if (place_ == place::first_word && next != character_class::colon) {
+    out += ' ';
+    place_ = place::operands;
+  } else if (place_ == place::operand_symbol) {
+    place_ = place::operand_symbol_blank;
+  }
+}
+
+void scrubber::scrub_slash(std::string &out) {
+  if (!consume(rest_, "/*")) {
+    out += take();
+    if (after_operand_symbol()) place_ = place::operands;
+    return;
+  }
+  const std::string_view comment = rest_.substr(0, rest_.find("*/"));
+  swallowed_newlines_ += std::ranges::count(comment, '\n');
+  rest_.remove_prefix(comment.size());
+  if (!consume(rest_, "*/")) as_warn(_("end of file in multiline comment"));
+  scrub_white_space(out);
+}
+
+void scrubber::scrub_colon(std::string &out) {
+  out += take();
+  place_ = place_ <= place::first_word ? place::before_word : place::operands;
+}
+
+void scrubber::scrub_comment(std::string &out) {
+  take();
+  skip_white_space(rest_);
+  if (place_ == place::line_start && is_digit(char_at(rest_, 0))) return scrub_line_marker(out);
+
+  skip_rest_of_line();
+  if (rest_.empty()) {
+    as_warn(_("end of file in comment; newline inserted"));
+    end_line(out);
+  }
+}
+
+void scrubber::scrub_line_marker(std::string &out) {
+  out += "\t.linefile ";
+  out += consume_while(rest_, is_digit);
+  skip_white_space(rest_);
+  place_ = place::operands;
+  if (rest_.starts_with('"')) {
+    copy_string(out);
+  } else {
+    skip_rest_of_line();
+  }
+}
+
+void scrubber::scrub_character_constant(std::string &out) {
+  separate_from_symbol(out);
+  take();
+  const std::string number = std::to_string(static_cast<unsigned char>(take_quoted_character()));
+  consume(rest_, '\'');
+  out += number;
+  if (number.size() > 1 && place_ == place::operand_symbol) place_ = place::operands;
+}
+
+char scrubber::take_quoted_character() {
+  if (rest_.empty()) {
+    as_warn(_("end of file after a one-character quote; \\0 inserted"));
+    return '\0';
+  }
+  if (!consume(rest_, '\\')) return take();
+  if (rest_.empty()) {
+    as_warn(_("end of file in escape character"));
+    return '\\';
+  }
+  switch (const char escape = take()) {
+    case 'b':
+      return '\b';
+    case 'f':
+      return '\f';
+    case 'n':
+      return '\n';
+    case 'r':
+      return '\r';
+    case 't':
+      return '\t';
+    default:
+      return escape;
+  }
+}
+
+void scrubber::copy_string(std::string &out) {
+  out += take();
+  for (;;) {
+    out += consume_while(rest_, [](char c) { return c != '"' && c != '\\'; });
+    if (rest_.empty()) break;
+    const char c = take();
+    out += c;
+    if (c == '"') return;
+    if (rest_.empty()) {
+      out += '\\';
+    } else if (consume(rest_, '\n')) {
+      out += "\\n";
+      ++swallowed_newlines_;
+    } else {
+      out += take();
+    }
+  }
+  as_warn(_("end of file in string; '%c' inserted"), '"');
+  out += '"';
+  end_line(out);
+}
+
+/// Puts back the blank after a symbol, because what comes next would otherwise run into it.
+void scrubber::separate_from_symbol(std::string &out) {
+  if (place_ != place::operand_symbol_blank) return;
+  out += ' ';
+  place_ = place::operands;
+}
+
+void scrubber::skip_rest_of_line() {
+  rest_.remove_prefix(std::min(rest_.find('\n'), rest_.size()));
+}
+
+void scrubber::end_line(std::string &out) {
+  out += '\n';
+  if (swallowed_newlines_ != 0) out.append(std::exchange(swallowed_newlines_, 0), '\n');
+  place_ = place::line_start;
+}
+
+bool scrubber::after_operand_symbol() const { return place_ >= place::operand_symbol; }
