@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "dorp/expr/expression.h"
 #include "quv/core/reloc.h"
@@ -53,6 +54,7 @@ struct explicit_reloc {
   source_position origin;
 };
 
-void add_explicit_reloc(const explicit_reloc &request);
+/// In the order of the source.
+inline std::vector<explicit_reloc> reloc_list;
 
 void write_print_statistics(std::FILE *stream);

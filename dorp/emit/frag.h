@@ -13,6 +13,7 @@
 #include <span>
 
 struct as_symbol;
+struct frchain;
 struct listing_entry;
 
 enum frag_type : uint8_t {
@@ -44,7 +45,7 @@ struct frag {
   /// The first of the preceding frags from which only plain fills lead here, and the distance from
   /// it. Frags with the same anchor are a known distance apart.
   frag *fr_anchor = nullptr;
-  int64_t fr_anchor_distance = 0;
+  uint64_t fr_anchor_distance = 0;
 
   const char *fr_file = nullptr;  ///< where the frag was started, or became variable
   unsigned fr_line = 0;
@@ -58,6 +59,14 @@ inline frag zero_address_frag{.fr_type = FT_FILL};
 
 /// The frag being filled.
 inline frag *frag_now = &zero_address_frag;
+
+/// The size of a frag of type FT_FILL.
+inline uint64_t frag_fill_size(const frag *fill) {
+  return fill->fr_fixed_size + static_cast<uint64_t>(fill->fr_var_offset) * fill->fr_var_size;
+}
+
+/// Gives a new subsection its first frag.
+void frag_begin_chain(frchain &chain);
 
 /// The offset of the next byte in `frag_now`; in the absolute section, the location counter.
 uint64_t frag_now_fix();
@@ -92,6 +101,8 @@ uint8_t *frag_variant(frag_type type, size_t reserved, int64_t var_size, uint32_
 void frag_align(int power, uint8_t fill, int max_skip);
 void frag_align_pattern(int power, std::span<const uint8_t> pattern, int max_skip);
 void frag_align_code(int power, int max_skip);
+/// The number of bytes that such an alignment adds at `address`.
+uint64_t alignment_padding(uint64_t address, int power, uint32_t max_skip);
 
 /// The distance from the start of `from` to the start of `to`, if relaxation cannot change it.
 /// Only for use before relaxation.

@@ -109,6 +109,10 @@ private:
   int subsection_ = now_subseg;
 };
 
+/// Keeps the back end from moving a label that has just been defined, since it is to become
+/// something other than an address.
+inline void release_label(as_symbol *label) { std::erase(seg_info(now_seg)->si_tc.labels, label); }
+
 as_symbol *section_symbol(quv_section *section);
 bool subseg_text_p(const quv_section *section);
 bool seg_not_empty_p(const quv_section *section);
