@@ -100,16 +100,27 @@ struct page_cache {
   static constexpr std::uint32_t page_size = 4096;
   static constexpr std::uint32_t nr_entries = 2048;  ///< The default memory fits without conflict.
 
-  struct entry {
-    std::uint32_t address = page_size - 1;  ///< At first, one that no page has.
-    std::uint8_t *bytes = nullptr;
-  };
+  /// An address that no look-up asks for, even a misaligned one.
+  static constexpr std::uint32_t no_page = page_size / 2;
 
-  entry &entry_for(std::uint32_t address) { return entries[address / page_size % nr_entries]; }
+  page_cache() { clear(); }
+
+  void clear() {
+    addresses.fill(no_page);
+    code_address = no_page;
+  }
+
+  static std::uint32_t index_of(std::uint32_t address) { return address / page_size % nr_entries; }
 
   bool enabled = false;
   unsigned generation = 0;  ///< Of the memory core, when the entries were made.
-  std::array<entry, nr_entries> entries;
+
+  // The page of the last fetch, by its virtual address, and what to add to get the host's address.
+  address_word code_address;
+  std::uintptr_t code_offset = 0;
+
+  std::array<std::uint32_t, nr_entries> addresses;
+  std::array<std::uint8_t *, nr_entries> bytes = {};
 };
 
 struct sim_cpu final : sim_cpu_base {

@@ -17,12 +17,14 @@ void run_until_event(sim_cpu &cpu) {
     cia = issue_unobserved(cpu, ifetch32(cpu, cia, Order), cia);
     cpu.pc() = cia;
   } while (--countdown >= 0);
+  cpu.registers[reg_zero] = 0;
   ++countdown;
 }
 
 void run_one_instruction(sim_cpu &cpu) {
   const address_word cia = cpu.pc();
   cpu.pc() = idecode_issue(cpu, ifetch32(cpu, cia, cpu.memory_order), cia);
+  cpu.registers[reg_zero] = 0;
 }
 
 }  // namespace
@@ -41,7 +43,6 @@ void sim_cpu::engine_run() {
     } else {
       run_until_event<byte_order::little>(*this);
     }
-    registers[reg_zero] = 0;
   } while (!sim_events_tick(sd.events) || sim_events_process(sd));
 }
 

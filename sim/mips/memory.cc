@@ -15,7 +15,8 @@ void cache_page(sim_cpu &cpu, std::uint32_t physical) {
   if (readable.size() < page_cache::page_size) return;
   const mutable_byte_span writable = sim_core_find_run(cpu.sd.core, write_map, page);
   if (writable.size() >= page_cache::page_size && writable.data() == readable.data()) {
-    cpu.pages.entry_for(page) = {page, readable.data()};
+    cpu.pages.addresses[page_cache::index_of(page)] = page;
+    cpu.pages.bytes[page_cache::index_of(page)] = readable.data();
   }
 }
 
@@ -49,14 +50,18 @@ unsigned_word load_aligned(sim_cpu &cpu, address_word cia, address_word address,
   return load_memory(cpu, cia, lanes.physical, size) >> lanes.shift;
 }
 
+[[gnu::cold]] unsigned_word fetch_uncached(sim_cpu &cpu, address_word address, unsigned size) {
+  if (address % size != 0) signal_exception(cpu, address, InstructionFetch);
+  return load_aligned(cpu, address, address, size);
+}
+
 }  // namespace
 
 void refresh_page_cache(sim_cpu &cpu) {
   page_cache &pages = cpu.pages;
   const bool enabled = !cpu.trace.flags[TRACE_CORE_IDX] && !cpu.profile.flags[PROFILE_CORE_IDX] &&
                        !is_reverse_endian(cpu);
-  if (pages.enabled && (!enabled || pages.generation != cpu.sd.core.generation))
-    pages.entries.fill({});
+  if (pages.enabled && (!enabled || pages.generation != cpu.sd.core.generation)) pages.clear();
   pages.enabled = enabled;
   pages.generation = cpu.sd.core.generation;
 }
@@ -108,9 +113,16 @@ void store_uncached(sim_cpu &cpu, address_word cia, address_word address, unsign
   store_memory(cpu, cia, lanes.physical, size, value << lanes.shift);
 }
 
-unsigned_word fetch_uncached(sim_cpu &cpu, address_word address, unsigned size) {
-  if (address % size != 0) signal_exception(cpu, address, InstructionFetch);
-  return load_aligned(cpu, address, address, size);
+instruction fetch_from_new_page(sim_cpu &cpu, address_word address) {
+  const cached_access<std::uint32_t> access(cpu, address);
+  if (!access.hit()) return {low32(fetch_uncached(cpu, address, instruction_size))};
+  cpu.pages.code_address = page_tag<std::uint32_t>(address);
+  cpu.pages.code_offset = reinterpret_cast<std::uintptr_t>(access.bytes()) - address;
+  return {load<std::uint32_t>(access.bytes(), cpu.memory_order)};
+}
+
+std::uint16_t ifetch16(sim_cpu &cpu, address_word address) {
+  return static_cast<std::uint16_t>(fetch_uncached(cpu, address, sizeof(std::uint16_t)));
 }
 
 }  // namespace mips_sim

@@ -39,23 +39,30 @@ void check_alignment(sim_cpu &cpu, address_word cia, address_word address, unsig
                                           unsigned size);
 [[gnu::cold]] void store_uncached(sim_cpu &cpu, address_word cia, address_word address,
                                   unsigned size, unsigned_word value);
-[[gnu::cold]] unsigned_word fetch_uncached(sim_cpu &cpu, address_word address, unsigned size);
+instruction fetch_from_new_page(sim_cpu &cpu, address_word address);
 
-/// A look-up of a naturally aligned `T`. A misaligned address misses too.
+/// The address without the bits that select a naturally aligned `T` within its page. It equals the
+/// page's address unless it is misaligned.
+template <typename T, typename Address>
+constexpr Address page_tag(Address address) {
+  return address & ~Address{page_cache::page_size - sizeof(T)};
+}
+
+/// A look-up of a `T` in the page cache. A misaligned address misses.
 template <typename T>
 class cached_access {
 public:
-  cached_access(sim_cpu &cpu, address_word address)
-      : physical_(address_translation(address)), page_(cpu.pages.entry_for(physical_)) {}
+  cached_access(const sim_cpu &cpu, address_word address)
+      : pages_(cpu.pages), physical_(address_translation(address)),
+        index_(page_cache::index_of(physical_)) {}
 
-  bool hit() const {
-    return (physical_ & (~(page_cache::page_size - 1) | (sizeof(T) - 1))) == page_.address;
-  }
-  std::uint8_t *bytes() const { return page_.bytes + physical_ % page_cache::page_size; }
+  bool hit() const { return page_tag<T>(physical_) == pages_.addresses[index_]; }
+  std::uint8_t *bytes() const { return pages_.bytes[index_] + physical_ % page_cache::page_size; }
 
 private:
+  const page_cache &pages_;
   std::uint32_t physical_;
-  const page_cache::entry &page_;
+  std::size_t index_;
 };
 
 template <typename T>
@@ -74,13 +81,13 @@ void store_data(sim_cpu &cpu, address_word cia, address_word address, unsigned_w
 
 /// `order` is the processor's `memory_order`, for callers that know it at compile time.
 inline instruction ifetch32(sim_cpu &cpu, address_word address, byte_order order) {
-  const cached_access<std::uint32_t> access(cpu, address);
-  if (access.hit()) return {load<std::uint32_t>(access.bytes(), order)};
-  return {low32(fetch_uncached(cpu, address, instruction_size))};
+  if (page_tag<std::uint32_t>(address) != cpu.pages.code_address) [[unlikely]] {
+    return fetch_from_new_page(cpu, address);
+  }
+  return {load<std::uint32_t>(
+      reinterpret_cast<const std::uint8_t *>(address + cpu.pages.code_offset), order)};
 }
 
-inline std::uint16_t ifetch16(sim_cpu &cpu, address_word address) {
-  return static_cast<std::uint16_t>(fetch_uncached(cpu, address, sizeof(std::uint16_t)));
-}
+std::uint16_t ifetch16(sim_cpu &cpu, address_word address);
 
 }  // namespace mips_sim

@@ -1,0 +1,106 @@
+// The services of the ROM monitor.
+
+#include "tests/sim/machine.h"
+
+namespace {
+
+std::int64_t call(machine &m, unsigned service, std::initializer_list<uint64_t> arguments) {
+  std::ranges::copy(arguments, &m[a0]);
+  m[v0] = 0xffffffffbfc00000 + 8 * service;
+  EXPECT_EQ(m.run({special(9, v0, 0, ra), nop}), 0);
+  return m[v0];
+}
+
+TEST(monitor, console) {
+  machine m;
+  m.put_text(data_address, "ello");
+  call(m, 3, {'h'});
+  EXPECT_EQ(call(m, 8, {1, data_address, 4}), 4);
+  EXPECT_EQ(m.output(), "hello");
+  m.host.input = "\xfe";
+  EXPECT_EQ(call(m, 11, {}), -2);
+  EXPECT_THROW(call(m, 2, {}), fatal_error);
+  EXPECT_EQ(m.output(), "Invalid return from character read");
+  call(m, 17, {3});
+  EXPECT_EQ(sim_stop_reason(m.sd).sigrc, 3);
+  EXPECT_EQ(m.output(), "sim_monitor(17): _exit(int reason) to be coded\n");
+}
+
+TEST(monitor, files) {
+  const scratch_file file;
+  machine m;
+  const uint64_t buffer = data_address + 0x1000;
+  m.put_text(data_address, file.name);
+  m.put_text(buffer, "data....");
+  EXPECT_EQ(call(m, 6, {data_address, 0x601}), 3);
+  EXPECT_EQ(call(m, 8, {3, buffer, all_ones}), -1);
+  EXPECT_EQ(call(m, 8, {3, buffer, 4}), 4);
+  EXPECT_EQ(call(m, 10, {3}), 0);
+  EXPECT_EQ(call(m, 10, {3}), -1);
+  EXPECT_EQ(read_whole_file(file.name), "data");
+
+  EXPECT_EQ(call(m, 6, {data_address, 0}), 3);
+  EXPECT_EQ(call(m, 7, {3, buffer, all_ones}), -1);
+  EXPECT_EQ(call(m, 7, {3, buffer + 1, 6}), 4);
+  EXPECT_EQ(m.get_text(buffer, 8), std::string("ddata\0\0.", 8));
+  EXPECT_EQ(call(m, 7, {3, 0x1000, 0x7fffffff}), 0);
+}
+
+TEST(monitor, memory_size) {
+  for (const auto &[options, size] :
+       {std::pair("", 0x800000), {"--memory-size 2m", 0x200000}, {"--board bsp", 0x400000}}) {
+    machine m(options);
+    call(m, 55, {data_address});
+    EXPECT_EQ(load_unsigned(bytes_of(m.get_text(data_address, 4)), byte_order::big), size);
+  }
+}
+
+TEST(monitor, printf) {
+  const struct {
+    const char *format;
+    std::vector<uint64_t> arguments;
+    const char *text;
+  } cases[] = {
+      {"%d %u %08x %lX %o%%",
+       {all_ones, all_ones, 0x1000000ab, 0xab, 8},
+       "-1 4294967295 ab AB 10%"},
+      {"%lld %llx", {uint64_t{1} << 40, all_ones}, "1099511627776 ffffffffffffffff"},
+      {"%s%c%s", {0, '-', data_address + 2}, "(null)-%c%s"},
+      {"%5.2f|%f|%*.*e",
+       {0x3ff8000000000000, 0x4004000000000000, 9, 1, 0x4024000000000000},
+       " 1.50|2|  1.0e+01"},
+      {"%b%d", {1, 2}, "<binary not supported>2"},
+      {"%ln%ls%lln%d", {7}, "7"},
+      {"end%-12", {}, "end"},
+  };
+  for (const auto &[format, arguments, text] : cases) {
+    machine m;
+    m.put_text(data_address, format);
+    std::ranges::copy(arguments, &m[a1]);
+    call(m, 158, {data_address});
+    EXPECT_EQ(m.output(), text);
+  }
+
+  machine m;
+  for (unsigned i = 0; i < 200; ++i) m.put_text(data_address + 2 * i, "%x");
+  call(m, 158, {data_address});
+  EXPECT_EQ(m.output(), std::string(26, '0') + "80001008" + std::string(173, '0'));
+}
+
+TEST(monitor, firmware_tables) {
+  machine all;
+  EXPECT_EQ(all.get_text(0xbfc00504, 4), std::string("\xbf\xc0\x00\x40", 4));
+  EXPECT_EQ(all.get_text(0xbfc00200, 4), std::string("\x24\x04\x00\x2f", 4));
+
+  machine moved("-E little --firmware lsipmon@0x1200");
+  EXPECT_EQ(moved.get_text(0x1214, 4), std::string("\xf0\x14\0\0", 4));
+  EXPECT_EQ(moved.get_text(0x1504, 4), std::string("\x45\x50\0\0", 4));
+
+  machine none("--firmware none");
+  EXPECT_EQ(none.get_text(0x80000180, 4), std::string(4, '\0'));
+  EXPECT_THAT(none.command("firmware none@1"), HasSubstr("does not take an `ADDRESS'"));
+  EXPECT_THAT(none.command("firmware idt@1x"), HasSubstr("command: 1x\n"));
+  EXPECT_THAT(none.command("firmware bios"), HasSubstr("Unrecognized name"));
+}
+
+}  // namespace

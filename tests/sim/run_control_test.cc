@@ -1,0 +1,250 @@
+// Stepping, stopping, exceptions, events and watchpoints.
+
+#include "tests/sim/machine.h"
+
+namespace {
+
+constexpr uint32_t system_call = 0x0000000c;
+constexpr uint32_t debugger_break = 0x0005000d;
+constexpr uint32_t eret = 0x42000018;
+constexpr uint64_t handler_address = 0xffffffff80000180;
+
+const words counting_loop = {addiu(t0, t0, 1), nop, nop, branch_always(-4), nop};
+
+TEST(run_control, a_step_is_one_instruction_with_its_delay_slot) {
+  machine m;
+  m.load({nop, branch_always(2), nop, nop, immediate(21, zero, zero, 5), nop, debugger_break, nop,
+          nop});
+  for (const int position : {1, 4, 6, 6}) {
+    EXPECT_EQ(m.step(), sigtrap);
+    EXPECT_EQ(m.position(), position);
+  }
+  m.put(code_address + 24, {nop});
+  m.step();
+  EXPECT_EQ(m.position(), 7);
+  m[a0] = 0x100000003;
+  EXPECT_EQ(m.resume(), 0);
+  EXPECT_EQ(sim_stop_reason(m.sd).sigrc, 3);
+  EXPECT_EQ(m.output(), "");
+}
+
+TEST(run_control, steps_stay_exact_across_polls) {
+  machine m;
+  m.load(counting_loop);
+  for (int i = 0; i < 4 * 2000; ++i) m.step();
+  EXPECT_EQ(m[t0], 2000);
+  EXPECT_EQ(sim_events_time(m.sd->events), 5 * 2000);
+}
+
+TEST(run_control, stop_requests) {
+  machine m;
+  m.load(counting_loop);
+  for (int i = 0; i < 3; ++i) sim_stop(m.sd);
+  EXPECT_EQ(m.resume(), sigint);
+  EXPECT_EQ(m.resume(), sigint);
+  EXPECT_EQ(m[t0], 0);
+
+  m.host.wants_quit = true;
+  EXPECT_EQ(m.resume(), sigint);
+  EXPECT_EQ(sim_events_time(m.sd->events) / 4096, 17);  // the 18th poll
+}
+
+TEST(run_control, a_fatal_error_leaves_the_instance_usable) {
+  machine m;
+  EXPECT_THROW(m.run({nop, 0x00004fc5}), fatal_error);
+  EXPECT_EQ(m.output(), "sim_monitor: unhandled reason = 319, pc = 0x80001004\n");
+  EXPECT_FALSE(m.sd->events.resume_wallclock);
+  m.load({nop, nop});
+  m.step();
+  EXPECT_EQ(m.position(), 1);
+  EXPECT_THROW(sim_engine_abort(m.cpu(), 0, "outside"), fatal_error);
+  EXPECT_EQ(m.output(), "outside\nQuit Simulator");
+}
+
+TEST(exceptions, stops_and_their_messages) {
+  const struct {
+    uint32_t word;
+    int signal;
+    const char *message;
+  } cases[] = {
+      {immediate(33, t0, t1, 1), sigbus,
+       "mips-core: 2 byte read to unaligned address 0xffffffff80100001 at 0xffffffff80001000\n"},
+      {immediate(63, t0, t1, 4), sigbus,
+       "mips-core: 8 byte write to unaligned address 0xffffffff80100004 at 0xffffffff80001000\n"},
+      {immediate(43, zero, t1, 16), sigbus,
+       "mips-core: 4 byte write to unmapped address 0x10 at 0xffffffff80001000\n"},
+      {0x0000000e, sigill, "ReservedInstruction at PC = 0x80001000\n"},
+      {immediate(47, t0, 0x0c, 0), sigill, "ReservedInstruction at PC = 0x80001000\n"},
+      {0x46c00000, sigill, "ReservedInstruction at PC = 0x80001000\n"},
+      {0x0001000d, sigtrap, ""},
+      {0x42000008, sigabrt, "mips:5897:0xffffffff80001000:TLBP unimplemented\n\n"},
+      {0x48000000, 0, "COP2 instruction 0x48000000 at PC = 0x80001000 : No handler present\n"},
+      {mtc0(t0, 16) | 1, 0,
+       "Unrecognised COP0 instruction 0x40888001 at PC = 0x80001000 : No handler present\n"},
+      {immediate(47, t0, 0x0f, 0), 0, ""},
+  };
+  for (const auto &[word, signal, message] : cases) {
+    machine m;
+    m[t0] = data_address;
+    EXPECT_EQ(m.run({word}), signal);
+    EXPECT_EQ(m.output(), message);
+    EXPECT_EQ(m.position(), signal ? 0 : 1);
+    EXPECT_EQ(m[SIM_MIPS_CAUSE], 0);
+  }
+}
+
+TEST(exceptions, resuming_with_the_same_another_or_no_signal) {
+  machine m;
+  EXPECT_EQ(m.run({immediate(35, zero, t0, 0)}), sigbus);
+  m.output();
+  EXPECT_EQ(m.resume(), sigbus);
+  EXPECT_THAT(m.output(), testing::StartsWith(
+                              "Warning, resuming but ignoring pending exception signal (10)\n"));
+  EXPECT_EQ(m.resume(sigbus), 0);
+  EXPECT_EQ(sim_stop_reason(m.sd).sigrc, 47);
+  EXPECT_EQ(m[SIM_MIPS_CAUSE], 7 << 2);
+  EXPECT_EQ(m[SIM_MIPS_EPC], code_address);
+  EXPECT_EQ(m.output(), "");
+
+  m.run({debugger_break});
+  m.resume(sigill);
+  EXPECT_EQ(m.output(), "Warning, resuming with mismatched exception signal (5 vs 4)\n");
+  m.resume(sigill);
+  EXPECT_EQ(m.output(), "Warning, ignoring spontanous exception signal (4)\n");
+}
+
+TEST(exceptions, a_handler_sees_the_branch_of_a_delay_slot) {
+  machine m;
+  m.put(handler_address,
+        {mfc0(a1, 14), mfc0(a2, 13), immediate(25, a1, t0, 8), mtc0(t0, 14), eret});
+  EXPECT_EQ(m.run({mtc0(zero, 12), branch_always(5), system_call}), 0);
+  EXPECT_EQ(m[a1], code_address + 4);
+  EXPECT_EQ(m[a2], 0x80000020);
+  EXPECT_EQ(m[SIM_MIPS_STATUS], 0);
+  EXPECT_EQ(m.position(), 3);
+}
+
+TEST(exceptions, a_breakpoint_in_a_delay_slot_shows_the_branch) {
+  machine m;
+  EXPECT_EQ(m.run({branch_always(2), debugger_break, addiu(t0, zero, 1)}), sigtrap);
+  EXPECT_EQ(m.position(), 0);
+  m.put(code_address + 4, {nop});
+  EXPECT_EQ(m.resume(), 0);
+  EXPECT_EQ(m[t0], 0);
+}
+
+TEST(exceptions, traps_go_to_the_handler) {
+  // -1 against 0, as a register and as an immediate: ge, geu, lt, ltu, eq, ne.
+  const std::pair<unsigned, bool> cases[] = {{0, false}, {1, true},  {2, true},
+                                             {3, false}, {4, false}, {6, true}};
+  for (const auto &[relation, traps] : cases) {
+    for (const uint32_t word :
+         {special(48 + relation, t0, zero, 0), immediate(1, t0, 8 + relation, 0)}) {
+      machine m;
+      m[t0] = all_ones;
+      EXPECT_EQ(m.run({word}), 0);
+      EXPECT_EQ(m[SIM_MIPS_CAUSE], traps ? 13 << 2 : 0) << relation;
+    }
+  }
+}
+
+TEST(exceptions, a_misaligned_jump_faults_at_its_target) {
+  machine m;
+  m[t0] = code_address + 2;
+  EXPECT_EQ(m.run({special(8, t0, 0, 0), nop}), sigbus);
+  EXPECT_EQ(m[SIM_MIPS_PC], code_address + 2);
+}
+
+TEST(coprocessor_0, registers) {
+  machine m;
+  m[t0] = 0x1234567ff;
+  m.run(
+      {mtc0(t0, 16), mfc0(a0, 16), mfc0(a1, 16) | 1, mtc0(t0, 9) | 1 << 21, mfc0(a2, 9) | 1 << 21});
+  EXPECT_EQ(m[a0], 0x8000a007);
+  EXPECT_EQ(m[a1], 0xffffffff80000025);
+  EXPECT_EQ(m[a2], 0x234567ff);
+}
+
+TEST(watchpoints, cycles) {
+  for (const auto &[period, instructions] : {std::pair("+10", 10), {"+0", 1}}) {
+    machine m;
+    m.command(concat("watch cycles breakpoint ", period));
+    m.load(words(100, nop));
+    for (int stop = 1; stop <= 3; ++stop) {
+      EXPECT_EQ(m.resume(), sigint);
+      EXPECT_EQ(m.position(), stop * instructions);
+    }
+  }
+}
+
+TEST(watchpoints, a_periodic_pc_watch_lets_the_program_go_on) {
+  machine m("--watch-pc-breakpoint +0xffffffff80001004");
+  m.load(counting_loop);
+  for (unsigned round = 1; round <= 3; ++round) {
+    EXPECT_EQ(m.resume(), sigint);
+    EXPECT_EQ(std::pair(m.position(), m[t0]), std::pair(1L, uint64_t{round}));
+  }
+}
+
+TEST(watchpoints, an_interrupt_waits_until_it_is_enabled) {
+  machine m("--watch-pc-int !0,5");
+  m[t0] = mips_sim::status_IE;
+  m.run({nop, nop, mtc0(t0, 12), nop, nop});
+  EXPECT_EQ(sim_stop_reason(m.sd).sigrc, 47);
+  EXPECT_EQ(m[SIM_MIPS_EPC], code_address + 12);
+}
+
+TEST(watchpoints, the_clock_stops_an_endless_loop) {
+  machine m("--watch-clock-breakpoint 5");
+  EXPECT_EQ(m.run(counting_loop), sigint);
+  EXPECT_EQ(m.command("watch-info"), "Watchpoints:\n");
+}
+
+TEST(watchpoints, listing_and_deleting) {
+  machine m("--watch-cycles-breakpoint +100 --watch-pc-int !+0x10,0x20 --watch-clock-int 9");
+  EXPECT_EQ(m.command("watch-delete CLOCK"), "");
+  EXPECT_EQ(m.command("watch-delete clock"), "No CLOCK watchpoints found\n");
+  EXPECT_EQ(m.command("watch-delete 3"), "Watchpoint 3 not found\n");
+  EXPECT_EQ(m.command("watch-delete x"), "Unknown watchpoint type `x'\n");
+  EXPECT_EQ(m.command("watch info"),
+            "Watchpoints:\n  1: watch cycles breakpoint +0x64\n  2: watch pc int +!0x10,0x20\n");
+  m.command("watch-delete all");
+  EXPECT_EQ(m.run(words(200, nop)), 0);
+}
+
+void note_event(sim_state &sd, uint64_t data) {
+  sim_io_printf(sd, "%c%ld ", static_cast<char>(data), sim_events_time(sd.events));
+  if (data == 'a') sim_events_schedule(sd, 0, note_event, 'n');
+}
+
+TEST(events, fire_in_order_at_their_time) {
+  machine m;
+  sim_events_schedule(*m.sd, 7, note_event, 'c');
+  sim_events_schedule(*m.sd, 5, note_event, 'a');
+  sim_events_schedule(*m.sd, 5, note_event, 'b');
+  sim_events_deschedule(*m.sd, sim_events_schedule(*m.sd, 6, note_event, 'x'));
+  const sim_event_tag late = sim_events_schedule(*m.sd, 30, note_event, 'z');
+  m.run(words(10, nop));
+  EXPECT_EQ(m.output(), "a5 b5 n5 c7 ");
+  EXPECT_EQ(sim_events_remain_time(m.sd->events, late), 19);
+  EXPECT_FALSE(sim_events_tickn(m.sd->events, 19));
+  EXPECT_TRUE(sim_events_tickn(m.sd->events, 3) && sim_events_process(*m.sd));
+  EXPECT_EQ(m.output(), "z30 ");
+  EXPECT_THROW(sim_events_schedule(*m.sd, -1, note_event), fatal_error);
+}
+
+TEST(events, watches_on_simulated_memory) {
+  machine m;
+  const auto watch = [&](uint32_t address, const sim_value_test &test, char name) {
+    sim_events_watch(*m.sd, sim_core_watch{read_map, address, test}, note_event, name);
+  };
+  watch(0x80100000, {2, std::nullopt, true, 0x1234, 0x1234}, 't');
+  watch(0x80100000, {2, byte_order::little, true, 0x1234, 0x1234}, 'l');
+  watch(0x10, {4, std::nullopt, false, 1, 1}, 'u');
+  m[t0] = data_address, m[t1] = 0x1234, m[t2] = 0x3412;
+  m.run({nop, immediate(41, t0, t1, 0), nop, immediate(41, t0, t2, 0)});
+  EXPECT_EQ(m.output(), "t2 l4 ");
+  EXPECT_THROW(watch(0, {3}, 'x'), fatal_error);
+}
+
+}  // namespace
