@@ -78,3 +78,7 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
 bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
   return equal_ignoring_case(text.substr(0, prefix.size()), prefix);
 }
+
+std::string printable_character(unsigned char character) {
+  return is_print(character) ? std::string(1, character) : string_printf("\\%03o", character);
+}

@@ -95,6 +95,9 @@ constexpr std::string_view trim_right(std::string_view text) {
 }
 constexpr std::string_view trim(std::string_view text) { return trim_left(trim_right(text)); }
 
+/// A character for a message: itself, or a backslash and its code in octal.
+std::string printable_character(unsigned char character);
+
 std::string lower_case(std::string_view text);
 std::string upper_case(std::string_view text);
 bool equal_ignoring_case(std::string_view a, std::string_view b);

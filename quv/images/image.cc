@@ -39,10 +39,6 @@ std::optional<byte_vector> read_image(quv *file) {
   return quv_read_bytes(file, 0, quv_get_size(file));
 }
 
-std::string printable_character(unsigned char character) {
-  return is_print(character) ? std::string(1, character) : string_printf("\\%03o", character);
-}
-
 quv_symbol *add_image_symbol(quv *file, std::string_view name, flagword flags, quv_section *section,
                              quv_vma value) {
   quv_symbol *symbol = _quv_generic_make_empty_symbol(file);

@@ -59,9 +59,6 @@ private:
 /// The whole file.
 std::optional<byte_vector> read_image(quv *file);
 
-/// A character for a message: itself, or its code in octal.
-std::string printable_character(unsigned char character);
-
 quv_symbol *add_image_symbol(quv *file, std::string_view name, flagword flags, quv_section *section,
                              quv_vma value);
 

@@ -1,0 +1,261 @@
+#include "jov/inputs/input_files.h"
+
+#include <algorithm>
+
+#include "jov/emulation/emulation.h"
+#include "jov/inputs/search_path.h"
+#include "jov/layout/wildcard.h"
+#include "jov/messages.h"
+#include "jov/script/output_sections.h"
+#include "jov/script/parse.h"
+#include "jov/script/scanner.h"
+#include "pallum/files.h"
+#include "pallum/scope.h"
+#include "pallum/text.h"
+#include "quv/archive/archive.h"
+#include "quv/link/link_hash.h"
+
+namespace {
+
+/// The first statement with each `local_sym_name`.
+string_map<lang_input_statement *> statements_by_name;
+std::vector<const char *> undefined_symbols;
+std::vector<std::string> excluded_libs;
+const char *current_target = nullptr;
+
+lang_input_statement &new_afile(std::string_view name, lang_input_file_kind kind) {
+  using enum lang_input_file_kind;
+  if (kind == library && name.size() > 1 && consume(name, ':')) kind = search_file;
+  auto &input = *stat_alloc<lang_input_statement>();
+  input.filename = name;
+  input.local_sym_name = concat(kind == library ? "-l" : "", name);
+  input.is_archive = kind == library;
+  input.search_dirs_flag = kind == library || kind == search_file || kind == marker;
+  input.just_syms_flag = kind == symbols_only;
+  input.real = kind != marker && kind != fake;
+  input.dynamic = config.dynamic_link;
+  input.whole_archive = input_flags.whole_archive;
+  input.add_DT_NEEDED_for_regular = input_flags.add_DT_NEEDED_for_regular;
+  input.add_DT_NEEDED_for_dynamic = input_flags.add_DT_NEEDED_for_dynamic;
+  input.named_by = input_flags.named_by;
+
+  input_file_chain.push_back(&input);
+  if (kind != marker) {
+    statements_by_name.emplace(input.local_sym_name, &input);
+    lang_has_input_file = true;
+  }
+  return input;
+}
+
+void insert_undefined(const char *name) {
+  quv_link_hash_entry *symbol = quv_link_hash_lookup(link_info.hash, name, true, false, true);
+  if (symbol->type != quv_link_hash_new) return;
+  symbol->make_undefined(nullptr);
+  quv_link_add_undef(link_info.hash, symbol);
+}
+
+void add_symbols(quv *file) {
+  if (!file->xvec->_quv_link_add_symbols(file, link_info)) {
+    fatal_error(_("%F%B: could not read symbols: %E\n"), file);
+  }
+}
+
+bool is_excluded_library(const quv *archive) {
+  return std::ranges::any_of(excluded_libs, [archive](const std::string &excluded) {
+    std::string_view name = lbasename(archive->filename);
+    return excluded == "ALL" || (consume(name, excluded) && (name.empty() || name == ".a"));
+  });
+}
+
+void load_whole_archive(quv *archive) {
+  for (quv *member = nullptr;
+       (member = quv_openr_next_archived_file(archive, member)) != nullptr;) {
+    if (!quv_check_format(member, quv_object)) {
+      fatal_error(_("%F%B: member %B in archive is not an object\n"), archive, member);
+    }
+    if (statement_of(member) != nullptr) continue;  // a thin archive may list a file twice
+    link_info.callbacks->add_archive_element(link_info, member, "--whole-archive");
+    add_symbols(member);
+  }
+  if (quv_get_error() != quv_error_no_more_archived_files) {
+    fatal_error(_("%F%B: could not read symbols: %E\n"), archive);
+  }
+}
+
+void load_recognized_file(lang_input_statement &input) {
+  quv *file = input.handle;
+  if (jov_emulation->recognized_file(input)) return;
+  if (file->format == quv_object) {
+    jovlang_add_file(input);
+    trace_input(input);
+    return add_symbols(file);
+  }
+  if (is_excluded_library(file)) file->no_export = true;
+  input.whole_archive ? load_whole_archive(file) : add_symbols(file);
+}
+
+void read_implicit_script(lang_input_statement &input, lang_statement_list &place) {
+  for (const lang_input_statement *outer = input.named_by; outer != nullptr;
+       outer = outer->named_by) {
+    if (same_file(outer->filename, input.filename)) {
+      fatal_error(_("%P%F: linker script %s names itself as an input\n"), input.filename);
+    }
+  }
+  quv_close(std::exchange(input.handle, nullptr));
+  jovfile_open_command_file(input.filename);
+
+  const scoped_restore assumed(jovlex_position.assumed_script, true);
+  const scoped_restore inherited(
+      input_flags, input_file_flags{input.whole_archive, input.add_DT_NEEDED_for_regular,
+                                    input.add_DT_NEEDED_for_dynamic, &input});
+  config.dynamic_link = input.dynamic;
+  push_stat_ptr(place);
+  parse_script(script_language::script);
+  pop_stat_ptr();
+}
+
+/// `place` receives the statements of a file that turns out to be a script; without one, such a
+/// file is an error.
+void load_symbols(lang_input_statement &input, lang_statement_list *place) {
+  if (std::exchange(input.loaded, true)) return;
+  jovfile_open_file(input);
+  if (input.missing_file) return;
+
+  std::vector<const char *> matching;
+  quv *file = input.handle;
+  if (quv_check_format(file, quv_archive) ||
+      quv_check_format_matches(file, quv_object, &matching)) {
+    return load_recognized_file(input);
+  }
+  const quv_error_type error = quv_get_error();
+  if (jov_emulation->unrecognized_file(input)) return;
+  if (error == quv_error_file_ambiguously_recognized) {
+    einfo(_("%B: file not recognized: %E\n"), file);
+    einfo(_("%B: matching formats:"), file);
+    fatal_error(" %s%F\n", join(matching, " "));
+  }
+  if (error != quv_error_file_not_recognized || place == nullptr) {
+    fatal_error(_("%F%B: file not recognized: %E\n"), file);
+  }
+  read_implicit_script(input, *place);
+}
+
+void load_statement(lang_input_statement &input, lang_statement_list &list, bool rescan) {
+  input.target = current_target;
+  if (rescan && !input.whole_archive && input.handle != nullptr &&
+      input.handle->format == quv_archive) {
+    input.loaded = false;
+  }
+  const lang_output_section_statement *last_section = &output_section_statements.back();
+  lang_statement_list added;
+  load_symbols(input, &added);
+  if (last_section == &output_section_statements.back()) {
+    list.splice(&input.next, added);
+  } else {
+    einfo(_("%P: warning: %s contains output sections; did you forget -T?\n"), input.filename);
+    statement_list.splice(statement_list.tail(), added);
+  }
+}
+
+void open_input_quvs(lang_statement_list &list, bool rescan);
+
+/// Searches the group's archives again for as long as that leaves new symbols undefined.
+void load_group(lang_group_statement &group) {
+  const quv_link_hash_entry *last_undefined;
+  do {
+    last_undefined = link_info.hash->undefs_tail;
+    open_input_quvs(group.children, true);
+  } while (last_undefined != link_info.hash->undefs_tail);
+}
+
+void open_input_quvs(lang_statement_list &list, bool rescan) {
+  for (lang_statement &statement : list) {
+    if (auto *input = statement.get_if<lang_input_statement>()) {
+      if (input->real) load_statement(*input, list, rescan);
+    } else if (auto *group = statement.get_if<lang_group_statement>()) {
+      load_group(*group);
+    } else if (auto *target = statement.get_if<lang_target_statement>()) {
+      current_target = target->target.c_str();
+    } else if (auto *wild = statement.get_if<lang_wild_statement>()) {
+      if (names_one_file(*wild)) lookup_name(*wild->filename);
+    } else if (lang_statement_list *children = children_of(statement)) {
+      open_input_quvs(*children, rescan);
+    }
+  }
+}
+
+void section_already_linked(const lang_input_statement &input, quv_section *section) {
+  quv *file = input.handle;
+  if (input.just_syms_flag) {
+    file->xvec->_quv_link_just_syms(section, link_info);
+  } else if ((file->flags & DYNAMIC) == 0) {
+    file->xvec->_section_already_linked(file, section, link_info);
+  }
+}
+
+}  // namespace
+
+std::vector<const char *> undefined_names() {
+  return {undefined_symbols.rbegin(), undefined_symbols.rend()};
+}
+
+lang_input_statement &lang_add_input_file(std::string_view name, lang_input_file_kind kind) {
+  lang_input_statement &input = new_afile(name, kind);
+  current_statement_list().append(input);
+  return input;
+}
+
+void lang_startup(std::string_view name) {
+  lang_input_statement &first_file = *input_file_chain.front();
+  if (first_file.real) fatal_error(_("%P%F: multiple STARTUP files\n"));
+  first_file.filename = first_file.local_sym_name = name;
+  first_file.real = lang_has_input_file = true;
+  statements_by_name[first_file.local_sym_name] = &first_file;
+}
+
+void jovlang_add_undef(std::string_view name) {
+  undefined_symbols.push_back(stat_strdup(name));
+  if (link_info.hash != nullptr) insert_undefined(undefined_symbols.back());
+}
+
+void add_excluded_libs(std::string_view list) {
+  for (const std::string_view part : split(list, ',')) {
+    for (const std::string_view name : split(part, ':')) excluded_libs.emplace_back(name);
+  }
+}
+
+void lang_load_inputs() {
+  for (const char *name : undefined_names()) insert_undefined(name);
+  current_target = config.default_target;
+  open_input_quvs(statement_list, false);
+  if (std::ranges::any_of(input_file_chain, &lang_input_statement::missing_file)) fatal_error("%F");
+}
+
+lang_input_statement &lookup_name(const std::string &name) {
+  const auto known = statements_by_name.find(name);
+  lang_input_statement &input = known != statements_by_name.end()
+                                    ? *known->second
+                                    : new_afile(name, lang_input_file_kind::search_file);
+  if (input.target == nullptr) input.target = config.default_target;
+  if (input.real) load_symbols(input, nullptr);
+  return input;
+}
+
+void jovlang_add_file(lang_input_statement &input) {
+  quv *file = input.handle;
+  info_assert(file->usrdata == nullptr && file != link_info.output_quv);
+  file_chain.push_back(&input);
+  quv_link_append_input(link_info, file);
+  file->usrdata = &input;
+  quv_set_gp_size(file, config.g_switch_value);
+  for (quv_section *section : quv_sections(file)) section_already_linked(input, section);
+}
+
+void trace_input(const lang_input_statement &input) {
+  if (config.trace_files || config.trace_file_tries) info_msg("%I\n", &input);
+}
+
+std::string target_symbol_name(const quv *file, std::string_view name) {
+  const char leading = file->xvec->symbol_leading_char;
+  return std::string(leading != 0 ? 1 : 0, leading).append(name);
+}

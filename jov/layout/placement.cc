@@ -1,0 +1,293 @@
+#include "jov/layout/placement.h"
+
+#include <algorithm>
+
+#include "jov/emulation/emulation.h"
+#include "jov/inputs/input_files.h"
+#include "jov/layout/sizing.h"
+#include "jov/messages.h"
+#include "jov/script/evaluate.h"
+#include "jov/script/memory_regions.h"
+
+namespace {
+
+using output_statement = lang_output_section_statement;
+
+constexpr std::string_view common_section_name = "COMMON";
+
+/// Where common symbols go that no pattern has claimed.
+output_statement *default_common_section = nullptr;
+bool stripped_excluded_sections = false;
+
+void exp_init_os(const exp_tree *tree);
+
+/// Makes the statement's output section if it has none. `model` is its first input section, if any.
+void init_os(output_statement &os, flagword flags = SEC_NO_FLAGS, quv_section *model = nullptr) {
+  if (os.out_section != nullptr) return;
+  if (os.name == discard_section_name)
+    fatal_error(_("%P%F: Illegal use of `%s' section\n"), os.name);
+  quv *output = link_info.output_quv;
+  quv_section *section = os.constraint != section_constraint::special
+                             ? quv_get_section_by_name(output, os.name)
+                             : nullptr;
+  if (section == nullptr)
+    section = quv_make_section_anyway_with_flags(output, os.name.c_str(), flags);
+  if (section == nullptr) {
+    fatal_error(_("%P%F: output format %s cannot represent section called %s\n"),
+                quv_get_target(output), os.name);
+  }
+  os.out_section = section->output_section = section;
+  section->output_offset = 0;
+  exp_init_os(os.addr_tree);
+  exp_init_os(os.load_base);
+  if (os.section_alignment != -1) section->alignment_power = os.section_alignment;
+  if (model != nullptr) {
+    output->xvec->_quv_init_private_section_data(model->owner, model, output, section, &link_info);
+  }
+}
+
+/// A section whose address or size is asked for must exist, even with nothing in it.
+void exp_init_os(const exp_tree *tree) {
+  exp_for_each_node(tree, [](const exp_tree &node) {
+    if (node.op == exp_op::addr || node.op == exp_op::load_addr || node.op == exp_op::size_of) {
+      if (output_statement *os = lang_output_section_find(node.text)) init_os(*os);
+    }
+    return true;
+  });
+}
+
+bool is_discarded(const quv_section *section, const output_statement &os) {
+  return os.name == discard_section_name || (section->flags & SEC_EXCLUDE) != 0 ||
+         (quv_link_strips_debugging(link_info) && (section->flags & SEC_DEBUGGING) != 0);
+}
+
+/// What an input section contributes to the flags of its output section.
+flagword flags_to_merge(const quv_section *section, const output_statement &os) {
+  flagword flags = section->flags & ~SEC_NEVER_LOAD;
+  if (os.sectype == section_type::noload) flags = (flags & ~SEC_LOAD) | SEC_NEVER_LOAD;
+  if (os.sectype == section_type::noalloc) flags &= ~SEC_ALLOC;
+  if (!link_info.relocatable) flags &= ~(SEC_LINK_ONCE | SEC_LINK_DUPLICATES);
+  return flags;
+}
+
+/// An output section is read-only, or mergeable, only while all its inputs are.
+void merge_attributes(quv_section *output, const quv_section *input, flagword flags) {
+  constexpr flagword merging = SEC_MERGE | SEC_STRINGS;
+  if (std::exchange(output->linker_has_input, true)) {
+    flags &= ~SEC_READONLY;
+    if ((output->flags & merging) != (flags & merging) ||
+        ((flags & SEC_MERGE) != 0 && output->entsize != input->entsize)) {
+      output->flags &= ~merging;
+      flags &= ~merging;
+    }
+  }
+  output->flags |= flags;
+  if ((flags & SEC_MERGE) != 0) output->entsize = input->entsize;
+  if ((input->flags & SEC_READONLY) == 0) output->flags &= ~SEC_READONLY;
+  output->alignment_power = std::max(output->alignment_power, input->alignment_power);
+}
+
+void append_to_input_list(quv_section *output, quv_section *input) {
+  quv_section *last = std::exchange(output->map_tail.s, input);
+  input->map_head.s = nullptr;
+  input->map_tail.s = last;
+  (last != nullptr ? last : output)->map_head.s = input;
+}
+
+/// All of placing a section but making its statement; false if it needs none.
+bool attach_section(quv_section *section, output_statement &os) {
+  if (section->output_section != nullptr) return false;
+  if (is_discarded(section, os)) {
+    section->output_section = &quv_abs_section;
+    return false;
+  }
+  const flagword flags = flags_to_merge(section, os);
+  init_os(os, flags, section);
+  section->output_section = os.out_section;
+  if (!link_info.relocatable && !stripped_excluded_sections)
+    append_to_input_list(os.out_section, section);
+  merge_attributes(os.out_section, section, flags);
+  return true;
+}
+
+void bind_statement(lang_input_section &statement, lang_statement_list &list,
+                    quv_section *section) {
+  statement.section = section;
+  statement.list = &list;
+  section->userdata = &statement;
+}
+
+void append_statement(lang_statement_list &list, quv_section *section) {
+  bind_statement(new_statement<lang_input_section>(list), list, section);
+}
+
+class section_mapper {
+public:
+  explicit section_mapper(const wild_section_index &index) : index_(index) {}
+
+  void map(const lang_statement_list &list, output_statement &os) {
+    for (lang_statement &statement : list) map_statement(statement, os);
+  }
+
+private:
+  void map_statement(lang_statement &statement, output_statement &os) {
+    using enum lang_statement_kind;
+    switch (statement.kind) {
+    case wild: return place(statement.as<lang_wild_statement>(), os);
+    case output_section: return map_output_section(statement.as<output_statement>());
+    case group:
+    case constructors: return map(*children_of(statement), os);
+    case section_address: return apply_address(statement.as<lang_address_statement>());
+    case data: return make_room_for_data(statement.as<lang_data_statement>(), os);
+    case assignment: init_os(os); return exp_init_os(statement.as<lang_assignment_statement>().exp);
+    case fill:
+    case object_symbols:
+    case reloc:
+    case padding:
+    case input_file: return init_os(os);
+    case input_section:
+    case target:
+    case output:
+    case insert: return;
+    }
+  }
+
+  void map_output_section(output_statement &os) {
+    if (os.constraint == section_constraint::special) return;
+    if (os.constraint != section_constraint::none) {
+      os.constraint_failed =
+          all_input_readonly(os) != (os.constraint == section_constraint::only_if_ro);
+    }
+    if (os.enabled()) map(os.children, os);
+  }
+
+  bool all_input_readonly(const output_statement &os) const {
+    bool readonly = true;
+    lang_for_each_wild(os.children, [&](const lang_wild_statement &wild) {
+      for (const wild_match &match : select(wild)) {
+        if (match.section->output_section == nullptr && (match.section->flags & SEC_READONLY) == 0)
+          readonly = false;
+      }
+    });
+    return readonly;
+  }
+
+  std::vector<wild_match> select(const lang_wild_statement &wild) const {
+    std::vector<wild_match> matches = index_.select(wild);
+    std::erase_if(matches, [](const wild_match &match) { return unique_section_p(match.section); });
+    return matches;
+  }
+
+  void place(lang_wild_statement &wild, output_statement &os) const {
+    std::vector<wild_match> selected = select(wild), taken;
+    const bool sort_first = sorts_before_placing(wild);
+    if (sort_first) sort_wild_matches(wild, selected);
+    for (const wild_match &match : selected) {
+      if (attach_section(match.section, os)) taken.push_back(match);
+    }
+    if (!sort_first) sort_wild_matches(wild, taken);
+    for (const wild_match &match : taken) append_statement(wild.children, match.section);
+
+    if (default_common_section == nullptr &&
+        std::ranges::count(wild.section_list, common_section_name, &wildcard_spec::name) > 0) {
+      default_common_section = &os;
+    }
+  }
+
+  static void apply_address(const lang_address_statement &statement) {
+    if (statement.segment != nullptr && statement.segment->used) return;
+    output_statement &os = lang_output_section_statement_lookup(statement.section_name);
+    os.addr_tree = statement.address;
+    init_os(os);
+  }
+
+  static void make_room_for_data(const lang_data_statement &data, output_statement &os) {
+    exp_init_os(data.exp);
+    const flagword flags =
+        SEC_HAS_CONTENTS | ((os.flags & SEC_NEVER_LOAD) == 0 ? SEC_ALLOC | SEC_LOAD : 0);
+    init_os(os, flags);
+    os.out_section->flags |= flags;
+  }
+
+  const wild_section_index &index_;
+};
+
+void place_common(quv_section *section) {
+  if (link_info.relocatable && !command_line.force_common_definition) return;
+  if (default_common_section == nullptr)
+    default_common_section = &lang_output_section_statement_lookup(".bss");
+  lang_add_section(default_common_section->children, section, *default_common_section);
+}
+
+void place_orphan(const lang_input_statement &file, quv_section *section) {
+  if (file.just_syms_flag) return file.handle->xvec->_quv_link_just_syms(section, link_info);
+  if ((section->flags & SEC_EXCLUDE) != 0) {
+    section->output_section = &quv_abs_section;
+    return;
+  }
+  if (section->name == common_section_name) return place_common(section);
+
+  const bool unique = config.unique_orphans || unique_section_p(section);
+  const section_constraint constraint =
+      unique ? section_constraint::special : section_constraint::none;
+  if (jov_emulation->place_orphan(section, section->name, constraint) != nullptr) return;
+  output_statement &os = lang_output_section_statement_lookup(section->name, constraint);
+  lang_add_section(os.children, section, os);
+}
+
+/// The dynamic sections are sized later, so being empty now says nothing about them.
+bool has_linker_created_input(const quv_section *output) {
+  for (const quv_section *input = output->map_head.s; input != nullptr; input = input->map_head.s) {
+    if ((input->flags & (SEC_LINKER_CREATED | SEC_EXCLUDE)) == SEC_LINKER_CREATED) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void map_input_to_output_sections(const wild_section_index &index) {
+  section_mapper(index).map(statement_list, abs_output_section());
+}
+
+void lang_add_section(lang_statement_list &list, quv_section *section, output_statement &os) {
+  if (attach_section(section, os)) append_statement(list, section);
+}
+
+void lang_add_section_before(quv_section *placed, quv_section *section, output_statement &os) {
+  if (!attach_section(section, os)) return;
+  // A list has no links backwards: the new section takes over the statement of the other.
+  auto &statement = *static_cast<lang_input_section *>(placed->userdata);
+  auto &following = *stat_alloc<lang_input_section>();
+  statement.list->insert(&statement.next, following);
+  bind_statement(following, *statement.list, placed);
+  bind_statement(statement, *statement.list, section);
+}
+
+void lang_place_orphans() {
+  for (const lang_input_statement *file : file_chain) {
+    for (quv_section *section : quv_sections(file->handle)) {
+      if (section->output_section == nullptr) place_orphan(*file, section);
+    }
+  }
+}
+
+void strip_excluded_output_sections() {
+  if (expld.phase != link_phase::mark) lang_size_sections_tentatively();
+  quv *output = link_info.output_quv;
+  for (output_statement &os : output_section_statements) {
+    quv_section *section = os.out_section;
+    if (!os.enabled() || section == nullptr) continue;
+    const bool excluded = section->rawsize == 0 && (section->flags & SEC_KEEP) == 0 &&
+                          !quv_section_removed_from_list(output, section) &&
+                          !has_linker_created_input(section);
+    section->map_head.s = section->map_tail.s = nullptr;
+    if (!excluded) continue;
+
+    // Symbols assigned inside still need the address that it would have had.
+    os.ignored = !os.section_relative_symbol && os.update_dot_tree == nullptr;
+    section->flags |= SEC_EXCLUDE;
+    quv_section_list_remove(output, section);
+    --output->section_count;
+  }
+  stripped_excluded_sections = true;
+}

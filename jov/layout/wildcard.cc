@@ -1,0 +1,146 @@
+#include "jov/layout/wildcard.h"
+
+#include <fnmatch.h>
+
+#include <algorithm>
+
+#include "jov/inputs/input_files.h"
+#include "jov/script/commands.h"
+#include "quv/archive/archive.h"
+
+namespace {
+
+/// What every name that matches a pattern with wildcards begins with.
+std::string_view literal_prefix(std::string_view pattern) {
+  return pattern.substr(0, pattern.find_first_of("?*[\\"));
+}
+
+size_t archive_separator_in(const std::string &pattern) {
+  return link_info.path_separator != 0 ? pattern.find(link_info.path_separator) : pattern.npos;
+}
+
+/// For "ARCHIVE:MEMBER". Without the member it takes all; without the archive, only plain files.
+bool matches_archive_path(const std::string &pattern, size_t separator,
+                          const lang_input_statement &file) {
+  const quv *archive = file.handle->my_archive;
+  if ((archive != nullptr) != (separator != 0)) return false;
+  const std::string member = pattern.substr(separator + 1);
+  return (member.empty() || name_matches(member, file.filename.c_str())) &&
+         (archive == nullptr || name_matches(pattern.substr(0, separator), archive->filename));
+}
+
+bool file_matches(const std::string &pattern, const lang_input_statement &file) {
+  const size_t separator = archive_separator_in(pattern);
+  return separator != pattern.npos ? matches_archive_path(pattern, separator, file)
+                                   : name_matches(pattern, file.filename.c_str());
+}
+
+/// Naming an archive excludes its members.
+bool is_excluded(const wildcard_spec &spec, const lang_input_statement &file) {
+  const quv *archive = file.handle->my_archive;
+  return std::ranges::any_of(spec.exclude_name_list, [&](const std::string &pattern) {
+    return file_matches(pattern, file) ||
+           (archive != nullptr && archive_separator_in(pattern) == pattern.npos &&
+            name_matches(pattern, archive->filename));
+  });
+}
+
+void select_from_file(const lang_wild_statement &wild, const lang_input_statement *file,
+                      std::vector<wild_match> &matches) {
+  if (file == nullptr || file->just_syms_flag) return;
+  for (quv_section *section : quv_sections(file->handle)) {
+    if (wild.section_list.empty()) matches.push_back({section, file, sort_type::none});
+    for (const wildcard_spec &spec : wild.section_list) {
+      if (name_matches(spec.name, section->name) && !is_excluded(spec, *file)) {
+        matches.push_back({section, file, spec.sorted});
+      }
+    }
+  }
+}
+
+/// Of an archive, the members that have been loaded.
+std::vector<wild_match> select_from_named_file(const lang_wild_statement &wild) {
+  std::vector<wild_match> matches;
+  quv *file = lookup_name(*wild.filename).handle;
+  if (file == nullptr) return matches;
+  if (file->format != quv_archive) {
+    select_from_file(wild, statement_of(file), matches);
+    return matches;
+  }
+  for (quv *member = nullptr; (member = quv_openr_next_archived_file(file, member)) != nullptr;) {
+    select_from_file(wild, statement_of(member), matches);
+  }
+  return matches;
+}
+
+std::vector<wild_match> select_from_matching_files(const lang_wild_statement &wild) {
+  std::vector<wild_match> matches;
+  for (const lang_input_statement *file : file_chain) {
+    if (!wild.filename || file_matches(*wild.filename, *file))
+      select_from_file(wild, file, matches);
+  }
+  return matches;
+}
+
+}  // namespace
+
+bool name_matches(const std::string &pattern, const char *name) {
+  return has_wildcards(pattern) ? fnmatch(pattern.c_str(), name, 0) == 0 : pattern == name;
+}
+
+bool names_one_file(const lang_wild_statement &wild) {
+  return wild.filename && !has_wildcards(*wild.filename) &&
+         archive_separator_in(*wild.filename) == std::string::npos;
+}
+
+bool unique_section_p(const quv_section *section) {
+  quv *file = section->owner;
+  if (link_info.relocatable && file->xvec->_quv_is_group_section(file, section)) return true;
+  return std::ranges::any_of(
+      script_commands.unique_sections,
+      [section](const std::string &pattern) { return name_matches(pattern, section->name); });
+}
+
+wild_section_index::wild_section_index() {
+  for (const lang_input_statement *file : file_chain) {
+    if (file->just_syms_flag) continue;
+    for (quv_section *section : quv_sections(file->handle))
+      by_name_.push_back({section->name, section, by_name_.size()});
+  }
+  std::ranges::stable_sort(by_name_, {}, &entry::name);
+}
+
+std::span<const wild_section_index::entry>
+wild_section_index::candidates_for(const std::string &pattern) const {
+  if (!has_wildcards(pattern))
+    return std::ranges::equal_range(by_name_, std::string_view(pattern), {}, &entry::name);
+  const std::string_view prefix = literal_prefix(pattern);
+  return std::ranges::equal_range(by_name_, prefix, {},
+                                  [&](const entry &e) { return e.name.substr(0, prefix.size()); });
+}
+
+std::vector<wild_match> wild_section_index::select(const lang_wild_statement &wild) const {
+  if (names_one_file(wild)) return select_from_named_file(wild);
+  if (wild.filename || wild.section_list.empty()) return select_from_matching_files(wild);
+
+  std::vector<std::pair<size_t, wild_match>> found;
+  for (const wildcard_spec &spec : wild.section_list) {
+    const std::string_view rest =
+        std::string_view(spec.name).substr(literal_prefix(spec.name).size());
+    const bool all_match = !has_wildcards(spec.name) || rest == "*";
+    // A pattern such as ".text.*_unlikely" has many candidates, and nearly all end differently.
+    const std::string_view suffix = rest.substr(rest.find_last_of("?*]\\") + 1);
+    for (const entry &candidate : candidates_for(spec.name)) {
+      if (!all_match &&
+          !(candidate.name.ends_with(suffix) && name_matches(spec.name, candidate.name.data())))
+        continue;
+      const lang_input_statement *file = statement_of(candidate.section->owner);
+      if (!is_excluded(spec, *file))
+        found.push_back({candidate.position, {candidate.section, file, spec.sorted}});
+    }
+  }
+  std::ranges::stable_sort(found, {}, &std::pair<size_t, wild_match>::first);
+  std::vector<wild_match> matches;
+  for (const auto &[position, match] : found) matches.push_back(match);
+  return matches;
+}

@@ -1,0 +1,92 @@
+#include "jov/output/link_orders.h"
+
+#include "jov/inputs/input_files.h"
+#include "jov/messages.h"
+#include "pallum/process.h"
+#include "quv/link/link_order.h"
+
+namespace {
+
+bool has_bytes_in_file(const quv_section *output) {
+  constexpr flagword thread_template = SEC_LOAD | SEC_THREAD_LOCAL;
+  return (output->flags & SEC_HAS_CONTENTS) != 0 ||
+         (output->flags & thread_template) == thread_template;
+}
+
+quv_link_order &add_order(quv_link_order_type type, const output_place &place, quv_size_type size) {
+  quv_link_order &order = *quv_new_link_order(link_info.output_quv, place.output_section);
+  order.type = type;
+  order.offset = place.output_offset;
+  order.size = size;
+  return order;
+}
+
+void add_input_section(quv_section *section) {
+  if ((section->flags & SEC_EXCLUDE) != 0 || statement_of(section->owner)->just_syms_flag) return;
+  const output_place place{section->output_section, section->output_offset};
+  if (place.output_section->owner != link_info.output_quv ||
+      !has_bytes_in_file(place.output_section))
+    return;
+  if ((section->flags & SEC_NEVER_LOAD) != 0) {
+    add_order(quv_data_link_order, place, section->size);
+  } else {
+    add_order(quv_indirect_link_order, place, section->size).section = section;
+  }
+}
+
+/// An image format has no byte order of its own, so the options or the first input decide.
+byte_order data_byte_order() {
+  const quv *output = link_info.output_quv;
+  if (output->xvec->byteorder != QUV_ENDIAN_UNKNOWN) return quv_byte_order(output);
+  if (command_line.endian == endian_request::unset && !file_chain.empty())
+    return quv_byte_order(file_chain.front()->handle);
+  return command_line.endian == endian_request::little ? byte_order::little : byte_order::big;
+}
+
+void add_data(const lang_data_statement &data) {
+  const mutable_byte_span bytes = quv_new_array<quv_byte>(link_info.output_quv, data.size());
+  store_unsigned(bytes, data.value, data_byte_order());
+  add_order(quv_data_link_order, data, data.size()).data = bytes;
+}
+
+void add_reloc(const lang_reloc_statement &statement) {
+  const bool named = statement.name != nullptr;
+  quv_link_order_reloc &reloc =
+      add_order(named ? quv_symbol_reloc_link_order : quv_section_reloc_link_order, statement,
+                quv_get_reloc_size(statement.howto))
+          .reloc;
+  reloc = {.reloc = statement.reloc, .name = statement.name, .addend = statement.addend_value};
+  if (named) return;
+  reloc.section = statement.section->output_section;
+  reloc.addend += statement.section->output_offset;
+}
+
+void add_padding(const lang_padding_statement &pad) {
+  if (pad.size != 0 && has_bytes_in_file(pad.output_section) &&
+      (pad.output_section->flags & SEC_NEVER_LOAD) == 0) {
+    add_order(quv_data_link_order, pad, pad.size).data = *pad.fill;
+  }
+}
+
+void build_link_order(lang_statement &statement) {
+  if (const auto *input = statement.get_if<lang_input_section>()) add_input_section(input->section);
+  if (const auto *pad = statement.get_if<lang_padding_statement>()) add_padding(*pad);
+  // Those of a section whose ONLY_IF test failed have no place.
+  if (const auto *data = statement.get_if<lang_data_statement>(); data && data->output_section)
+    add_data(*data);
+  if (const auto *reloc = statement.get_if<lang_reloc_statement>(); reloc && reloc->output_section)
+    add_reloc(*reloc);
+}
+
+}  // namespace
+
+void jovwrite() {
+  quv *output = link_info.output_quv;
+  output->flags = link_info.relocatable ? output->flags & ~EXEC_P : output->flags | EXEC_P;
+  quv_set_error(quv_error_no_error);
+  lang_for_each_statement(statement_list, build_link_order);
+  if (config.split_by_reloc || config.split_by_file) split_output_sections();
+  if (output->xvec->_quv_final_link(output, link_info)) return;
+  if (quv_get_error() != quv_error_no_error) fatal_error(_("%F%P: final link failed: %E\n"));
+  xexit(1);  // The library has said why.
+}

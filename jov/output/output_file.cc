@@ -1,0 +1,220 @@
+#include "jov/output/output_file.h"
+
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "jov/emulation/emulation.h"
+#include "jov/inputs/input_files.h"
+#include "jov/inputs/search_path.h"
+#include "jov/messages.h"
+#include "jov/script/commands.h"
+#include "pallum/files.h"
+#include "pallum/text.h"
+
+namespace {
+
+const quv_arch_info *output_architecture = &quv_default_arch_struct;
+bool delete_output_on_exit = false;
+
+/// The file that had the output's name. While it is open its contents can still be had.
+unique_stream replaced_file;
+std::optional<struct stat> output_status;
+
+std::optional<struct stat> status_if_regular(const std::string &path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) ? std::optional(status)
+                                                                     : std::nullopt;
+}
+
+[[noreturn]] void refuse_to_overwrite(const std::string &input) {
+  fatal_error(_("%P%F: input file `%s' is the same as an output file\n"), input);
+}
+
+void refuse_if_named_as_input(const std::string &path) {
+  if (!status_if_regular(path)) return;
+  for (const lang_input_statement *input : input_file_chain) {
+    if (input->real && !input->is_archive && same_file(input->filename, path))
+      refuse_to_overwrite(input->filename);
+  }
+  for (const std::string &script : script_paths) {
+    if (same_file(script, path)) refuse_to_overwrite(script);
+  }
+}
+
+/// Reports what fails. The copy gets the original's permissions.
+bool copy_stream(std::FILE *from, const std::string &path) {
+  unique_stream to = open_stream(path, "wb");
+  if (!to) {
+    einfo(_("%X%P: unable to open for destination of copy `%s'\n"), path);
+    return false;
+  }
+  if (struct stat status; fstat(fileno(from), &status) == 0)
+    fchmod(fileno(to.get()), status.st_mode);
+  const std::optional<std::string> bytes = read_whole_stream(from);
+  if (!bytes || std::fwrite(bytes->data(), 1, bytes->size(), to.get()) != bytes->size()) {
+    einfo(_("%P: Error writing file `%s'\n"), path);
+    return false;
+  }
+  if (close_stream(std::move(to))) return true;
+  einfo(_("%P: Error closing file `%s'\n"), path);
+  return false;
+}
+
+void restore_replaced_file() {
+  const std::string &path = script_commands.output_filename;
+  remove_output();
+  if (struct stat status;
+      copy_stream(replaced_file.get(), path) && fstat(fileno(replaced_file.get()), &status) == 0) {
+    const utimbuf times{status.st_atime, status.st_mtime};
+    utime(path.c_str(), &times);
+  }
+}
+
+/// How alike two target names are, apart from their byte order.
+size_t name_compare(std::string a, std::string b) {
+  for (std::string *name : {&a, &b}) {
+    *name = lower_case(*name);
+    for (const std::string_view word : {"big", "little"}) {
+      if (const size_t at = name->find(word); at != name->npos) name->erase(at, word.size());
+    }
+  }
+  return a == b ? 10 * a.size() : std::ranges::mismatch(a, b).in1 - a.begin();
+}
+
+const quv_target *closest_target_match(const quv_target &reference, quv_endian wanted) {
+  constexpr std::string_view generic[] = {"elf32-big", "elf64-big", "elf32-little", "elf64-little"};
+  const quv_target *winner = nullptr;
+  for (const quv_target *target : quv_target_vector) {
+    if (target->byteorder != wanted || target->flavour != reference.flavour ||
+        std::ranges::count(generic, target->name) > 0)
+      continue;
+    if (winner == nullptr ||
+        name_compare(target->name, reference.name) > name_compare(winner->name, reference.name))
+      winner = target;
+  }
+  return winner;
+}
+
+std::string with_requested_byte_order(const std::string &name) {
+  const quv_target *target =
+      quv_search_for_target([&](const quv_target *known) { return known->name == name; });
+  const quv_endian wanted =
+      command_line.endian == endian_request::big ? QUV_ENDIAN_BIG : QUV_ENDIAN_LITTLE;
+  if (command_line.endian == endian_request::unset || target == nullptr ||
+      target->byteorder == wanted)
+    return name;
+
+  const quv_target *other = target->alternative_target;
+  if (other == nullptr || other->byteorder != wanted) other = closest_target_match(*target, wanted);
+  if (other != nullptr) return other->name;
+  einfo(_("%P: warning: could not find any targets that match endianness requirement\n"));
+  return name;
+}
+
+quv *create_output(const std::string &name, const std::string &target) {
+  refuse_if_named_as_input(name);
+  if (status_if_regular(name)) replaced_file = open_stream(name, "rb");
+  quv *output = quv_openw(name, target.c_str());
+  if (output == nullptr && quv_get_error() == quv_error_invalid_target)
+    fatal_error(_("%P%F: target %s not found\n"), target);
+  if (output == nullptr) fatal_error(_("%P%F: cannot open output file %s: %E\n"), name);
+  delete_output_on_exit = true;
+  output_status = status_if_regular(name);
+  return output;
+}
+
+}  // namespace
+
+void jovfile_set_output_arch(std::string_view name) {
+  output_architecture = quv_scan_arch(name);
+  if (output_architecture == nullptr) fatal_error(_("%P%F: cannot represent machine `%s'\n"), name);
+}
+
+bool apply_output_arch() {
+  return quv_set_arch_mach(link_info.output_quv, output_architecture->arch,
+                           output_architecture->mach);
+}
+
+std::string lang_get_output_target() {
+  if (script_commands.output_target) return *script_commands.output_target;
+  std::string target = config.default_target;
+  lang_for_each_statement(statement_list, [&](lang_statement &statement) {
+    if (const auto *chosen = statement.get_if<lang_target_statement>()) target = chosen->target;
+  });
+  return target;
+}
+
+void open_output() {
+  const std::string &name = script_commands.output_filename;
+  script_commands.output_target = with_requested_byte_order(lang_get_output_target());
+  quv *output = link_info.output_quv = create_output(name, *script_commands.output_target);
+  if (!quv_set_format(output, quv_object))
+    fatal_error(_("%P%F:%s: can not make object file: %E\n"), name);
+  if (!apply_output_arch()) fatal_error(_("%P%F:%s: can not set architecture: %E\n"), name);
+  link_info.hash = output->xvec->_quv_link_hash_table_create(output);
+  if (link_info.hash == nullptr) fatal_error(_("%P%F: can not create hash table: %E\n"));
+  quv_set_gp_size(output, config.g_switch_value);
+  jov_emulation->set_output_arch();
+
+  if (config.page_aligned_data && !link_info.relocatable) output->flags |= D_PAGED;
+  if (config.text_read_only) output->flags |= WP_TEXT;
+  if (link_info.traditional_format) output->flags |= QUV_TRADITIONAL_FORMAT;
+}
+
+void close_output() {
+  if (!quv_close(std::exchange(link_info.output_quv, nullptr))) {
+    fatal_error(_("%F%B: final close failed: %E\n"), script_commands.output_filename);
+  }
+  delete_output_on_exit = false;
+}
+
+void remove_output() {
+  if (!std::exchange(delete_output_on_exit, false)) return;
+  if (link_info.output_quv != nullptr) quv_cache_close(link_info.output_quv);
+  unlink_if_ordinary(script_commands.output_filename);
+}
+
+bool copy_output_with_exe_suffix() {
+  const std::string &name = script_commands.output_filename;
+  if (lower_case(name).ends_with(".exe") || lower_case(name).ends_with(".dll")) return true;
+  const unique_stream output = open_stream(name, "rb");
+  if (!output) einfo(_("%X%P: unable to open for source of copy `%s'\n"), name);
+  return output && copy_stream(output.get(), name + ".exe");
+}
+
+quv *open_input_file(const std::string &path, const char *target) {
+  quv_ptr file(quv_openr(path, target));
+  const std::optional<struct stat> status =
+      file && output_status ? quv_stat(file.get()) : std::nullopt;
+  if (!status || status->st_dev != output_status->st_dev || status->st_ino != output_status->st_ino)
+    return file.release();
+  if (replaced_file) {
+    restore_replaced_file();
+    refuse_to_overwrite(path);
+  }
+  errno = ENOENT;  // There was no such file until this link made it.
+  quv_set_error(quv_error_system_call);
+  return nullptr;
+}
+
+void open_map_file() {
+  if (!config.map_filename) return;
+  const std::string &name = *config.map_filename;
+  if (name != "-") refuse_if_named_as_input(name);
+  config.map_file = name == "-" ? stdout : std::fopen(name.c_str(), "w");
+  if (config.map_file == nullptr) {
+    quv_set_error(quv_error_system_call);
+    fatal_error(_("%P%F: cannot open map file %s: %E\n"), name);
+  }
+}
+
+void close_map_file() {
+  std::FILE *map = std::exchange(config.map_file, nullptr);
+  if (map == nullptr) return;
+  const bool written =
+      map == stdout ? std::fflush(map) == 0 && !std::ferror(map) : close_stream(unique_stream(map));
+  if (!written) einfo(_("%X%P: Error writing file `%s'\n"), *config.map_filename);
+}

@@ -1,0 +1,31 @@
+// The files that a link writes: choosing the output's format, creating and closing the output and
+// the map, and seeing to it that a failed link leaves no output and that no link harms an input.
+#pragma once
+
+#include <string>
+
+#include "quv/core/types.h"
+
+/// Chooses the output's architecture by name.
+void jovfile_set_output_arch(std::string_view name);
+/// Gives the output that architecture.
+bool apply_output_arch();
+
+/// The format that the options and scripts ask for, before -EB or -EL is taken into account.
+std::string lang_get_output_target();
+
+/// Creates the output and the link's symbol table.
+void open_output();
+/// Writes the output, which from then on stays whatever happens.
+void close_output();
+/// Runs at exit.
+void remove_output();
+/// For --force-exe-suffix; false after a report.
+bool copy_output_with_exe_suffix();
+
+/// Opens a file for reading. An input that only turns up after the output has taken its place is
+/// put back as it was, and ends the run.
+quv *open_input_file(const std::string &path, const char *target);
+
+void open_map_file();
+void close_map_file();
