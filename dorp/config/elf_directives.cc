@@ -168,7 +168,7 @@ void require_extended_abi(std::string_view word, flagword flags) {
   if (abi != ELFOSABI_NONE && abi != ELFOSABI_LINUX) {
     as_bad(_("symbol type \"%s\" is supported only by KRO targets"), std::string(word).c_str());
   }
-  if (flags & QSF_UNIQUE) elf_tdata(stdoutput)->has_osabi_symbols = true;
+  if (flags & QSF_UNIQUE) elf_header(stdoutput).e_ident[EI_OSABI] = ELFOSABI_LINUX;
 }
 
 void obj_elf_type(int) {

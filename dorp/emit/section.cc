@@ -35,14 +35,11 @@ as_symbol *claim_section_symbol(quv_section *section) {
   if (symbol_table_frozen) return symbol_create(section->name, section, 0, &zero_address_frag);
 
   as_symbol *symbol = symbol_find(section->name);
-  if (!symbol || (S_IS_DEFINED(symbol) && S_GET_SEGMENT(symbol) != section)) {
+  if (!symbol || S_IS_DEFINED(symbol) || symbol_equated_p(symbol)) {
     return symbol_new(section->name, section, 0, &zero_address_frag);
   }
-  if (!S_IS_DEFINED(symbol)) {
-    S_SET_SEGMENT(symbol, section);
-    S_SET_VALUE(symbol, 0);
-    symbol_set_frag(symbol, &zero_address_frag);
-  }
+  S_SET_SEGMENT(symbol, section);
+  symbol_set_frag(symbol, &zero_address_frag);
   return symbol;
 }
 

@@ -117,7 +117,8 @@ bool continues_as_float(const char *text) {
   const char *end = text;
   flonum ignored;
   atof_generic(end, expression_float_precision, ignored);
-  return end != text && *end != 'f' && *end != 'b';
+  const bool is_bare_sign = end == text + 1 && !is_digit(*text);
+  return end != text && !is_bare_sign && *end != 'f' && *end != 'b';
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ struct operator_token {
 };
 
 operator_token peek_operator() {
+  if (is_end_of_line(*input_line_pointer)) return {};
   const char second = input_line_pointer[1];
   switch (input_line_pointer[0]) {
     case '*':
