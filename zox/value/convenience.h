@@ -12,6 +12,8 @@
 int record_latest_value(value *shown);
 /// A copy of an entry; 0 is the newest, and negative numbers count back from it.
 value *access_value_history(int number);
+/// The command "show values".
+void show_values(std::string_view args, bool from_tty);
 
 /// Names are without the '$'.  The first makes a void variable if there is none.
 internalvar *lookup_internalvar(std::string_view name);

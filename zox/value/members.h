@@ -5,6 +5,7 @@
 
 #pragma once
 
+#include "pallum/function_ref.h"
 #include "zox/expr/opcodes.h"
 #include "zox/value/value.h"
 
@@ -22,6 +23,12 @@ value *value_struct_elt(value *&object, std::string_view name, const char *what)
 member_value value_struct_elt(value *&object, std::span<value *> arguments, std::string_view name,
                               const char *what);
 
+/// The structure that a value is, or leads to through pointers; null if it is something else.
+value *value_as_aggregate(value *object);
+
+/// The part of an object that is its base class `index`, virtual or not.
+value *value_base_class(value *object, int index);
+
 /// The base-class part of that name, or null.
 value *search_base_class(std::string_view name, value *object);
 
@@ -36,6 +43,14 @@ value *value_static_field(type *aggregate, int fieldno);
 /// A method of class `owner`, called without regard to virtual tables; null if it has no code.
 /// `object` may be null.
 value *value_fn_field(value *&object, const fn_field &method, type *owner);
+
+/// The same, but through the object's virtual table if the method is virtual.
+value *value_method(value *&object, const fn_field &method, type *owner);
+
+/// Calls `visit` for each group of methods of that name, with its stubs completed, from the class
+/// down through its bases, until it answers true.
+bool for_each_method_group(type *aggregate, std::string_view name,
+                           function_ref<bool(type *owner, const fn_fieldlist &group)> visit);
 
 /// Whether the class, or a base of it, has a member of that name.
 bool check_field(type *aggregate, std::string_view name);

@@ -32,6 +32,8 @@ value *value_coerce_function(value *function);
 value *value_full_object(value *object);
 value *value_full_object(value *object, const run_time_type &known);
 std::optional<run_time_type> value_rtti_target_type(value *pointer);
+/// Where the whole object begins.
+CORE_ADDR full_object_address(value *object, const run_time_type &known);
 
 /// Read in the innermost frame that is executing `scope`, or else the selected frame.
 value *value_of_variable(symbol *variable, const block *scope);

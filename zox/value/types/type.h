@@ -12,6 +12,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "pallum/bytes.h"
@@ -207,6 +208,8 @@ struct type {
     int count = main->cplus_stuff ? main->cplus_stuff->n_baseclasses : 0;
     return count < nfields() ? count : nfields();
   }
+  std::span<field> base_classes() const { return fields().first(n_baseclasses()); }
+  std::span<field> data_members() const { return fields().subspan(n_baseclasses()); }
   std::span<fn_fieldlist> fn_fieldlists() const {
     return main->cplus_stuff ? main->cplus_stuff->fn_fieldlists : std::span<fn_fieldlist>();
   }
@@ -225,8 +228,18 @@ public:
 /// length.
 type *check_typedef(type *given);
 
+/// Whether it is a class that was declared but not defined, though not marked as a stub.
+bool type_is_opaque(const type *of);
+
 /// Works out the parameter types of the stub methods in one group of a class.
 void check_stub_method_group(type *owner, int group_index);
+
+/// The name of a group of methods, with an operator's older mangling undone.
+std::string method_group_spelling(const fn_fieldlist &group);
+
+/// `check_typedef` remembers which names it failed to find; call this when other symbols are in
+/// sight than before.
+void forget_undefined_types();
 
 zoxarch *get_type_arch(const type *of);
 byte_order type_byte_order(const type *of);

@@ -67,8 +67,13 @@ unsigned address_space_name_to_int(zoxarch *arch, std::string_view name);
 /// Null for the ordinary space.
 const char *address_space_int_to_name(zoxarch *arch, unsigned instance_flags);
 
+void set_length_of_variants(type *of, unsigned length);
+
 /// Gives `result` and all its variants the definition of `source`.
 void replace_type(type *result, type *source);
+
+/// The size of an array with those bounds; nothing if no type can be that large.
+std::optional<unsigned> array_length(LONGEST low, LONGEST high, unsigned element_length);
 
 type *create_range_type(type *result, type *index, LONGEST low, LONGEST high);
 /// An array too large for a length gets length 0.
