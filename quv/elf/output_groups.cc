@@ -4,7 +4,6 @@
 // link it holds the input sections.
 
 #include "pallum/byte_writer.h"
-#include "quv/elf/link/hash_table.h"
 #include "quv/elf/output_steps.h"
 
 namespace {
@@ -22,14 +21,6 @@ std::vector<const quv_section *> surviving_members(const quv *file, const quv_se
     if (member == first) break;
   }
   return members;
-}
-
-unsigned global_signature_index(const quv_section *group) {
-  const quv_section *input_group = elf_data(elf_data(group)->next_in_group)->sec_group;
-  const elf_obj_tdata &input = *elf_tdata(input_group->owner);
-  const size_t first_global = input.bad_symtab ? 0 : input.symtab_hdr.sh_info;
-  const size_t index = elf_data(input_group)->this_hdr.sh_info - first_global;
-  return quv_link_follow(input.sym_hashes[index])->output_index;
 }
 
 /// A group without a signature symbol of its own is known by its section symbol.
@@ -52,11 +43,7 @@ bool elf_group_has_members(const quv *file, const quv_section *group) {
 bool quv_elf_set_group_contents(quv *file, quv_section *section) {
   if ((section->flags & (SEC_GROUP | SEC_LINKER_CREATED)) != SEC_GROUP) return true;
   elf_internal_shdr &header = elf_data(section)->this_hdr;
-  if (header.sh_info == STN_UNDEF) {
-    header.sh_info = own_signature_index(file, section);
-  } else if (header.sh_info == elf_group_signature_pending) {
-    header.sh_info = global_signature_index(section);
-  }
+  if (header.sh_info == STN_UNDEF) header.sh_info = own_signature_index(file, section);
 
   const std::vector<const quv_section *> members = surviving_members(file, section);
   const size_t size = (members.size() + 1) * GRP_ENTRY_SIZE;

@@ -1,0 +1,51 @@
+// The value of one relocation in a final link.
+#pragma once
+
+#include "quv/mips/link/table.h"
+#include "quv/mips/relocations.h"
+
+/// What the relocations of one section have in common.
+struct mips_section_context {
+  quv_link_info &info;
+  const elf_relocation_input &input;
+  quv_vma address;  ///< Of the section.
+  quv_vma gp;
+  quv_vma gp0;  ///< The gp value for which the input's own addends were worked out.
+  bool is_stub_section;
+};
+
+/// One relocation, with its symbol found.
+struct mips_relocation {
+  const reloc_howto_struct *howto = nullptr;
+  quv_vma offset = 0;  ///< Of the field.
+  quv_vma addend = 0;
+  bool addend_is_from_field = false;  ///< And so has lost its sign.
+  quv_signed_vma explicit_addend = 0;
+
+  size_t symbol_index = STN_UNDEF;
+  const elf_internal_sym *local = nullptr;
+  mips_elf_link_hash_entry *global = nullptr;
+  quv_section *symbol_section = nullptr;  ///< Null unless the symbol is defined.
+};
+
+enum class mips_outcome {
+  value,
+  overflow,  ///< There is a value, but it does not fit.
+  nothing_to_do,
+  undefined,  ///< Has been reported; the link goes on.
+  unsupported,
+  failed,  ///< Has been reported.
+};
+
+struct mips_calculation {
+  mips_outcome outcome = mips_outcome::value;
+  quv_vma value = 0;
+  bool changes_mode = false;  ///< A jump between MIPS16 code and standard code.
+};
+
+/// With `is_intermediate` the value is the next relocation's addend rather than a field's.
+mips_calculation mips_elf_calculate_relocation(const mips_section_context &context,
+                                               const mips_relocation &reloc, bool is_intermediate);
+
+/// The symbol's name, for messages.
+const char *mips_relocation_symbol_name(quv *input, const mips_relocation &reloc);

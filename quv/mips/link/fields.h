@@ -1,0 +1,81 @@
+// The relocations of one input section, and the fields that they refer to.
+#pragma once
+
+#include <unordered_map>
+
+#include "quv/mips/relocations.h"
+
+/// The value of a howto's field, a MIPS16 one unshuffled.
+quv_vma mips_read_field(const quv *file, const reloc_howto_struct &howto, const quv_byte *field);
+
+/// Stores such a value; a MIPS16 `jal` gets its final form only when `is_final`.
+void mips_write_field(const quv *file, const reloc_howto_struct &howto, quv_byte *field,
+                      quv_vma value, bool is_final);
+
+/// Null, after a report, when the bytes do not all lie in `contents`.
+quv_byte *mips_find_field(const quv_section *section, mutable_byte_span contents, quv_vma offset,
+                          size_t size);
+
+/// A section's contents: those kept with it, or else read into `buffer`.
+std::optional<mutable_byte_span> mips_elf_get_section_contents(quv_section *section,
+                                                               byte_vector &buffer);
+
+constexpr bool mips_is_got16(unsigned type) {
+  return type == R_MIPS_GOT16 || type == R_MIPS16_GOT16;
+}
+constexpr bool mips_is_call16(unsigned type) {
+  return type == R_MIPS_CALL16 || type == R_MIPS16_CALL16;
+}
+constexpr bool mips_is_hi16(unsigned type) { return type == R_MIPS_HI16 || type == R_MIPS16_HI16; }
+constexpr bool mips_is_lo16(unsigned type) { return type == R_MIPS_LO16 || type == R_MIPS16_LO16; }
+constexpr bool mips_is_jump(unsigned type) { return type == R_MIPS_26 || type == R_MIPS16_26; }
+
+constexpr bool mips_is_call(unsigned type) {
+  return mips_is_call16(type) || type == R_MIPS_CALL_HI16 || type == R_MIPS_CALL_LO16;
+}
+
+constexpr bool mips_is_address_word(unsigned type) {
+  return type == R_MIPS_32 || type == R_MIPS_REL32 || type == R_MIPS_64;
+}
+
+/// Whether the type has nothing to do with the bytes at its offset.
+constexpr bool mips_is_marker(unsigned type) {
+  return type == R_MIPS_NONE || type == R_MIPS_GNU_VTINHERIT || type == R_MIPS_GNU_VTENTRY;
+}
+
+class mips_section_relocs {
+public:
+  mips_section_relocs(const quv_section *section, std::span<const elf_internal_rela> relocs);
+
+  size_t size() const { return relocs_.size(); }
+  unsigned type(size_t position) const { return sizes_.r_type(relocs_[position].r_info); }
+
+  /// Only the first of an n64 record's three relocations has a symbol and an addend.
+  bool starts_record(size_t position) const {
+    return sizes_.int_rels_per_ext_rel == 1 || position % sizes_.int_rels_per_ext_rel == 0;
+  }
+  size_t symbol_index(size_t position) const {
+    return starts_record(position) ? sizes_.r_sym(relocs_[position].r_info) : STN_UNDEF;
+  }
+
+  /// Whether the relocation keeps its addend in its field.
+  bool is_rel(size_t position) const {
+    return position < first_table_size_ ? first_is_rel_ : second_is_rel_;
+  }
+
+  /// The addend of the low part that completes the high part at `position`: that of the next one
+  /// against the same symbol.
+  std::optional<quv_signed_vma> low_addend(size_t position, byte_span contents);
+
+private:
+  std::optional<size_t> find_low_part(size_t position);
+
+  const quv *input_;
+  const elf_size_info &sizes_;
+  std::span<const elf_internal_rela> relocs_;
+  size_t first_table_size_;
+  bool first_is_rel_;
+  bool second_is_rel_;
+  /// The positions of the low parts, by symbol and type; made when one is not close at hand.
+  std::optional<std::unordered_map<quv_vma, std::vector<size_t>>> low_parts_;
+};

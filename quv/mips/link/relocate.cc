@@ -1,0 +1,302 @@
+// Applying the relocations of an input section, or in a relocatable link adjusting their addends.
+
+#include "quv/core/intl.h"
+#include "quv/elf/link/relocs.h"
+#include "quv/elf/symbols.h"
+#include "quv/mips/link/calculate.h"
+#include "quv/mips/link/fields.h"
+#include "quv/mips/link/hooks.h"
+#include "quv/mips/link/instructions.h"
+#include "quv/mips/link/stubs.h"
+
+namespace {
+
+using mips_code::opcode_shift;
+
+struct jump_opcodes {
+  quv_vma jal, jalx;
+};
+constexpr jump_opcodes standard_jumps = {0x03, 0x1d};
+constexpr jump_opcodes mips16_jumps = {0x06, 0x07};
+
+constexpr quv_vma word_size = 4;
+
+bool is_gp_relative(unsigned type) {
+  return type == R_MIPS_GPREL16 || type == R_MIPS16_GPREL || type == R_MIPS_GPREL32 ||
+         type == R_MIPS_LITERAL;
+}
+
+/// The part of an addend that a REL relocation's field holds.
+quv_vma field_part(const reloc_howto_struct &howto, quv_vma addend) {
+  if (mips_is_hi16(howto.type) || mips_is_got16(howto.type)) return mips_elf_high(addend);
+  if (howto.type == R_MIPS_HIGHER) return mips_elf_higher(addend);
+  if (howto.type == R_MIPS_HIGHEST) return mips_elf_highest(addend);
+  return addend >> howto.rightshift;
+}
+
+class section_relocator {
+public:
+  section_relocator(quv_link_info &info, const elf_relocation_input &input)
+      : info_(info), input_(input), file_(input.input), section_(input.section),
+        relocs_(section_, input.relocs), context_{.info = info,
+                                                  .input = input,
+                                                  .address = quv_output_address(section_),
+                                                  .gp = mips_elf_input_gp(info, file_),
+                                                  .gp0 = elf_tdata(file_)->gp,
+                                                  .is_stub_section =
+                                                      section_allows_mips16_refs_p(section_)} {}
+
+  bool relocate_all() {
+    for (position_ = 0; position_ < relocs_.size(); ++position_) {
+      if (!relocate()) return false;
+    }
+    return true;
+  }
+
+private:
+  elf_internal_rela &record() const { return input_.relocs[position_]; }
+  const reloc_howto_struct &howto() const { return *reloc_.howto; }
+  const char *symbol_name() const { return mips_relocation_symbol_name(file_, reloc_); }
+
+  /// Whether the next relocation takes this one's result as its addend.
+  bool is_continued() const {
+    const size_t next = position_ + 1;
+    return next < relocs_.size() && input_.relocs[next].r_offset == record().r_offset &&
+           !mips_is_marker(relocs_.type(next));
+  }
+
+  bool relocate();
+  bool find_symbol();
+  bool find_field();
+  void discard();
+  void read_addend();
+  void adjust_kept_addend() const;
+  bool resolve();
+  bool report_overflow() const;
+  bool apply(const mips_calculation &result);
+  bool switch_mode(quv_vma &instruction) const;
+  std::optional<quv_vma> as_branch(quv_vma instruction, quv_vma value) const;
+  void write(quv_vma contents) const;
+  quv_vma with_value(quv_vma value) const {
+    return (mips_read_field(file_, howto(), field_) & ~howto().dst_mask) |
+           (value & howto().dst_mask);
+  }
+
+  quv_link_info &info_;
+  const elf_relocation_input &input_;
+  quv *file_;
+  quv_section *section_;
+  mips_section_relocs relocs_;
+  const mips_section_context context_;
+
+  // The relocation at hand.
+  size_t position_ = 0;
+  mips_relocation reloc_;
+  quv_byte *field_ = nullptr;
+  quv_byte *doubleword_ = nullptr;  ///< For an o32 R_MIPS_64, whose field is the low word of this.
+  std::optional<quv_vma> saved_addend_;
+};
+
+bool section_relocator::relocate() {
+  const unsigned type = relocs_.type(position_);
+  if (type == R_MIPS_NONE && relocs_.symbol_index(position_) == STN_UNDEF) return true;
+
+  const std::optional<quv_vma> saved = std::exchange(saved_addend_, std::nullopt);
+  reloc_ = {.howto = mips_checked_howto(file_, type, !relocs_.is_rel(position_)),
+            .offset = record().r_offset,
+            .explicit_addend = record().r_addend,
+            .symbol_index = relocs_.symbol_index(position_)};
+  if (reloc_.howto == nullptr || !find_symbol() || !find_field()) return false;
+  if (reloc_.symbol_section != nullptr && quv_is_discarded_section(reloc_.symbol_section)) {
+    discard();
+    return true;
+  }
+
+  if (saved) {
+    reloc_.addend = *saved;
+  } else {
+    read_addend();
+    if (info_.relocatable || info_.emit_relocs) adjust_kept_addend();
+  }
+  if (field_ == nullptr) return true;
+  if (!info_.relocatable) return resolve();
+
+  if (relocs_.is_rel(position_) && record().r_addend != 0) {
+    write(with_value(field_part(howto(), reloc_.addend + record().r_addend) & howto().src_mask));
+  }
+  return true;
+}
+
+bool section_relocator::find_symbol() {
+  const size_t index = reloc_.symbol_index;
+  if (index == STN_UNDEF) return true;
+  if (index < input_.local_sections.size() && input_.local_sections[index] != nullptr) {
+    reloc_.local = &input_.local_syms[index];
+    reloc_.symbol_section = input_.local_sections[index];
+    return true;
+  }
+  reloc_.global = mips_entry(elf_global_symbol(file_, index));
+  if (reloc_.global == nullptr) {
+    _quv_error_handler(_("%B: Malformed reloc detected for section %s"), file_, section_->name);
+    return quv_fail(quv_error_bad_value);
+  }
+  if (reloc_.global->is_defined()) reloc_.symbol_section = reloc_.global->def.section;
+  return true;
+}
+
+bool section_relocator::find_field() {
+  field_ = doubleword_ = nullptr;
+  if (mips_is_marker(howto().type)) return true;
+  field_ = mips_find_field(section_, input_.contents, reloc_.offset, quv_get_reloc_size(&howto()));
+  if (field_ == nullptr) return false;
+
+  if (howto().type == R_MIPS_64 && !mips_new_abi(file_)) {
+    const quv_vma low_word = quv_big_endian(file_) ? word_size : 0;
+    doubleword_ = field_;
+    field_ += low_word;
+    reloc_.offset += low_word;
+    reloc_.howto = mips_howto(mips_abi::o32, R_MIPS_32, false);
+  }
+  return true;
+}
+
+/// Clears the field, and turns the relocation and those that continue it into nothing.
+void section_relocator::discard() {
+  if (field_ != nullptr) write(with_value(0));
+  while (true) {
+    const bool has_more =
+        field_ != nullptr && is_continued() && relocs_.symbol_index(position_ + 1) == STN_UNDEF;
+    record().r_info = 0;
+    record().r_addend = 0;
+    if (!has_more) return;
+    ++position_;
+  }
+}
+
+void section_relocator::read_addend() {
+  if (!relocs_.is_rel(position_) || field_ == nullptr) {
+    reloc_.addend = record().r_addend;
+    return;
+  }
+  reloc_.addend = mips_read_field(file_, howto(), field_) & howto().src_mask;
+  reloc_.addend_is_from_field = true;
+  if (!mips_is_hi16(howto().type) && !(mips_is_got16(howto().type) && reloc_.global == nullptr)) {
+    reloc_.addend <<= howto().rightshift;
+  } else if (const auto low = relocs_.low_addend(position_, input_.contents)) {
+    reloc_.addend = (reloc_.addend << 16) + *low;
+  } else {
+    _quv_error_handler(
+        _("%B: Can't find matching LO16 reloc against `%s' for %s at 0x%lx in section `%A'"), file_,
+        section_, symbol_name(), howto().name, record().r_offset);
+  }
+}
+
+/// Makes the addend of a relocation against a local symbol right for the output. For a REL record
+/// it becomes the amount by which the field must change.
+void section_relocator::adjust_kept_addend() const {
+  if (reloc_.global != nullptr || !relocs_.starts_record(position_)) return;
+  if (is_gp_relative(howto().type))
+    record().r_addend += context_.gp0 - elf_tdata(info_.output_quv)->gp;
+  if (reloc_.local == nullptr || elf_st_type(reloc_.local->st_info) != STT_SECTION) return;
+
+  if (!info_.relocatable && reloc_.symbol_section->output_section != nullptr) {
+    quv_section *holder = reloc_.symbol_section;
+    _quv_elf_rela_local_sym(info_.output_quv, *reloc_.local, holder, record());
+  }
+  record().r_addend += reloc_.symbol_section->output_offset;
+}
+
+bool section_relocator::resolve() {
+  const bool is_intermediate = is_continued();
+  const mips_calculation result = mips_elf_calculate_relocation(context_, reloc_, is_intermediate);
+  switch (result.outcome) {
+  case mips_outcome::failed: return false;
+  case mips_outcome::nothing_to_do: return true;
+  case mips_outcome::undefined:
+    while (is_continued()) ++position_;
+    return true;
+  case mips_outcome::unsupported:
+    info_.callbacks->warning(info_, _("internal error: unsupported relocation error"),
+                             symbol_name(), file_, section_, record().r_offset);
+    return quv_fail(quv_error_bad_value);
+  case mips_outcome::overflow:
+    if (!is_intermediate && !report_overflow()) return false;
+    break;
+  case mips_outcome::value: break;
+  }
+  if (is_intermediate) saved_addend_ = result.value;
+  return is_intermediate || apply(result);
+}
+
+bool section_relocator::report_overflow() const {
+  if ((howto().type == R_MIPS_GPREL16 || howto().type == R_MIPS_LITERAL) &&
+      !std::exchange(mips_hash_table(info_).small_data_overflow_warned, true)) {
+    info_.callbacks->einfo(
+        "%P: %s\n",
+        _("small-data section exceeds 64KB; lower small-data size limit (see option -G)"));
+  }
+  return info_.callbacks->reloc_overflow(info_, nullptr, symbol_name(), howto().name, 0, file_,
+                                         section_, record().r_offset);
+}
+
+bool section_relocator::apply(const mips_calculation &result) {
+  quv_vma contents = with_value(result.value);
+  if (result.changes_mode) {
+    if (mips_is_jump(howto().type) && !switch_mode(contents)) return false;
+  } else if (howto().type == R_MIPS_JALR || howto().type == R_MIPS_26) {
+    contents = as_branch(contents, result.value).value_or(contents);
+  }
+  write(contents);
+  return true;
+}
+
+/// Only a call can change between MIPS16 and standard code.
+bool section_relocator::switch_mode(quv_vma &instruction) const {
+  const jump_opcodes &opcodes = howto().type == R_MIPS16_26 ? mips16_jumps : standard_jumps;
+  const quv_vma opcode = instruction >> opcode_shift;
+  if (opcode != opcodes.jal && opcode != opcodes.jalx) {
+    _quv_error_handler(_("%B: %A+0x%lx: jump to stub routine which is not jal"), file_, section_,
+                       record().r_offset);
+    return quv_fail(quv_error_bad_value);
+  }
+  instruction = (instruction & low_bits_mask(opcode_shift)) | opcodes.jalx << opcode_shift;
+  return true;
+}
+
+/// The faster branch that can stand for a jump. One that relaxation has already put in is aimed
+/// again, since its target may have moved since.
+std::optional<quv_vma> section_relocator::as_branch(quv_vma instruction, quv_vma value) const {
+  using namespace mips_code;
+  const quv_vma delay_slot = context_.address + reloc_.offset + word_size;
+  const quv_vma operation = instruction & ~quv_vma{0xffff};
+  quv_vma destination = value;
+  bool links = instruction == jalr(t9) || operation == bal(0);
+  if (howto().type == R_MIPS_26) {
+    // Only this processor runs a `bal` faster than a `jal`.
+    links = instruction >> opcode_shift == standard_jumps.jal &&
+            (elf_header(file_).e_flags & EF_MIPS_MACH) == E_MIPS_MACH_9000;
+    if (!links) return std::nullopt;
+    destination = value << 2 | (delay_slot & ~low_bits_mask(opcode_shift + 2));
+  }
+  if (!links && instruction != jr(t9) && operation != b(0)) return std::nullopt;
+
+  const quv_signed_vma distance = mips_narrow(file_, destination - delay_slot);
+  if (!branch_reaches(distance)) return std::nullopt;
+  return links ? bal(distance) : b(distance);
+}
+
+void section_relocator::write(quv_vma contents) const {
+  if (doubleword_ != nullptr) return quv_put_64(file_, sign_extend(contents, 32), doubleword_);
+  mips_write_field(file_, howto(), field_, contents, !info_.relocatable);
+}
+
+}  // namespace
+
+elf_relocate_result _quv_mips_elf_relocate_section(quv *, quv_link_info &info,
+                                                   const elf_relocation_input &input) {
+  // The contents of a file of another machine can be copied, but not relocated.
+  const bool ok = is_mips_elf(input.input)
+                      ? section_relocator(info, input).relocate_all()
+                      : input.relocs.empty() || quv_fail(quv_error_wrong_format);
+  return ok ? elf_relocate_result::done : elf_relocate_result::failed;
+}

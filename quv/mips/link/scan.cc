@@ -1,0 +1,264 @@
+// Looking through an input section's relocations for what the link will have to provide.
+
+#include "quv/core/intl.h"
+#include "quv/elf/link/gc.h"
+#include "quv/mips/link/dynamic.h"
+#include "quv/mips/link/fields.h"
+#include "quv/mips/link/hooks.h"
+#include "quv/mips/link/stubs.h"
+
+namespace {
+
+bool uses_got(unsigned type) {
+  switch (type) {
+  case R_MIPS_GOT_DISP:
+  case R_MIPS_GOT_PAGE:
+  case R_MIPS_GOT_OFST:
+  case R_MIPS_GOT_HI16:
+  case R_MIPS_GOT_LO16:
+  case R_MIPS_TLS_GD:
+  case R_MIPS_TLS_LDM:
+  case R_MIPS_TLS_GOTTPREL: return true;
+  default: return mips_is_got16(type) || mips_is_call(type);
+  }
+}
+
+class reloc_scanner {
+public:
+  reloc_scanner(quv *input, quv_link_info &info, quv_section *section,
+                std::span<const elf_internal_rela> relocs)
+      : input_(input), info_(info), table_(mips_hash_table(info)), section_(section),
+        records_(relocs), relocs_(section, relocs),
+        symbol_count_(elf_entry_count(elf_tdata(input)->symtab_hdr)),
+        is_stub_section_(section_allows_mips16_refs_p(section)) {}
+
+  bool scan_all() {
+    for (position_ = 0; position_ < relocs_.size(); ++position_) {
+      if (!scan()) return false;
+    }
+    return true;
+  }
+
+private:
+  const elf_internal_rela &record() const { return records_[position_]; }
+  mips_got_needs &got_needs() const { return mips_got_needs_of(info_, input_); }
+  mips_got_key local_key() const {
+    return {.input = input_, .symbol_index = index_, .addend = record().r_addend};
+  }
+  bool names(std::string_view name) const { return symbol_ != nullptr && name == symbol_->string; }
+
+  bool scan();
+  bool scan_by_type();
+  bool scan_got_use();
+  bool record_call();
+  bool record_tls(uint8_t kind);
+  bool record_page();
+  bool can_become_dynamic() const;
+  bool scan_address_word();
+  bool reserve_dynamic_relocation();
+  void require_static_resolution() const;
+  void mark_symbol() const;
+  bool check_position_independence() const;
+
+  quv *input_;
+  quv_link_info &info_;
+  mips_elf_link_hash_table &table_;
+  quv_section *section_;
+  std::span<const elf_internal_rela> records_;
+  mips_section_relocs relocs_;
+  size_t symbol_count_;
+  bool is_stub_section_;
+  byte_vector contents_buffer_;
+
+  // The relocation at hand.
+  size_t position_ = 0;
+  unsigned type_ = R_MIPS_NONE;
+  size_t index_ = STN_UNDEF;
+  mips_elf_link_hash_entry *symbol_ = nullptr;  ///< Null for a local one.
+};
+
+bool reloc_scanner::scan() {
+  type_ = relocs_.type(position_);
+  index_ = relocs_.symbol_index(position_);
+  if (index_ != STN_UNDEF && index_ >= symbol_count_) {
+    _quv_error_handler(_("%B: Malformed reloc detected for section %s"), input_, section_->name);
+    return quv_fail(quv_error_bad_value);
+  }
+  symbol_ = index_ != STN_UNDEF ? mips_entry(elf_global_symbol(input_, index_)) : nullptr;
+
+  if (!scan_by_type()) return false;
+  if (symbol_ != nullptr) {
+    mark_symbol();
+    if (is_gott_symbol(info_, symbol_) && !reserve_dynamic_relocation()) return false;
+  }
+  return !info_.shared || check_position_independence();
+}
+
+bool reloc_scanner::scan_by_type() {
+  if (uses_got(type_)) return scan_got_use();
+  const bool has_compact_form = mips_is_address_word(type_) || type_ == R_MIPS_26 ||
+                                type_ == R_MIPS_GPREL16 || type_ == R_MIPS_LITERAL ||
+                                type_ == R_MIPS_GPREL32;
+  if (has_compact_form && mips_sgi_compat(input_))
+    table_.compact_rel_size += mips_compact_entry_size;
+  if (mips_is_address_word(type_) && can_become_dynamic()) return scan_address_word();
+  if (type_ != R_MIPS_JALR) require_static_resolution();
+
+  if (type_ == R_MIPS_GNU_VTINHERIT) {
+    return quv_elf_gc_record_vtinherit(input_, section_, symbol_, record().r_offset);
+  }
+  if (type_ == R_MIPS_GNU_VTENTRY && symbol_ != nullptr) {
+    // A record without an addend has the entry's offset in the place of its own.
+    const quv_vma entry = relocs_.is_rel(position_) ? record().r_offset : record().r_addend;
+    return quv_elf_gc_record_vtentry(input_, section_, symbol_, entry);
+  }
+  return true;
+}
+
+bool reloc_scanner::scan_got_use() {
+  if (table_.dynamic_owner == nullptr) table_.dynamic_owner = input_;
+  if (!mips_elf_create_got_section(table_.dynamic_owner, info_)) return false;
+  if (table_.vxworks_mode && !info_.shared) {
+    _quv_error_handler(_("%B: GOT reloc at 0x%lx not expected in executables"), input_,
+                       record().r_offset);
+    return quv_fail(quv_error_bad_value);
+  }
+
+  switch (type_) {
+  case R_MIPS_GOT_OFST: return true;
+  case R_MIPS_GOT_PAGE:
+    if (symbol_ != nullptr) got_needs().paged_symbols.add({.symbol = symbol_}, got_tls_none);
+    return record_page();
+  case R_MIPS_TLS_GD: return record_tls(got_tls_gd);
+  case R_MIPS_TLS_GOTTPREL:
+    if (info_.shared) info_.dt_flags |= DF_STATIC_TLS;
+    return record_tls(got_tls_ie);
+  case R_MIPS_TLS_LDM:
+    symbol_ = nullptr;
+    got_needs().entries.add({}, got_tls_ldm);
+    return true;
+  }
+
+  if (mips_is_call(type_)) return record_call();
+  if (symbol_ != nullptr) {
+    return mips_elf_record_global_got_symbol(info_, got_needs(), symbol_, got_tls_none);
+  }
+  if (type_ == R_MIPS_GOT_DISP || type_ == R_MIPS_GOT_LO16 ||
+      (table_.vxworks_mode && mips_is_got16(type_))) {
+    got_needs().entries.add(local_key(), got_tls_none);
+  }
+  return type_ == R_MIPS_GOT_DISP || record_page();
+}
+
+bool reloc_scanner::record_call() {
+  if (symbol_ == nullptr && mips_is_call16(type_)) {
+    _quv_error_handler(_("%B: CALL16 reloc at 0x%lx not against global symbol"), input_,
+                       record().r_offset);
+    return quv_fail(quv_error_bad_value);
+  }
+  if (symbol_ == nullptr) {
+    if (type_ == R_MIPS_CALL_LO16) got_needs().entries.add(local_key(), got_tls_none);
+    return true;
+  }
+
+  // VxWorks calls through ".got.plt", unless the function is the module's alone.
+  if (table_.vxworks_mode && !symbol_->made_local) {
+    got_needs().entries.add(local_key(), got_tls_none);
+  } else if (!mips_elf_record_global_got_symbol(info_, got_needs(), symbol_, got_tls_none)) {
+    return false;
+  }
+  symbol_->needs_plt_entry = true;
+  symbol_->symbol_type = STT_FUNC;
+  return true;
+}
+
+bool reloc_scanner::record_tls(uint8_t kind) {
+  if (symbol_ != nullptr)
+    return mips_elf_record_global_got_symbol(info_, got_needs(), symbol_, kind);
+  got_needs().entries.add(local_key(), kind);
+  return true;
+}
+
+bool reloc_scanner::record_page() {
+  quv_signed_vma addend = record().r_addend;
+  if (relocs_.is_rel(position_)) {
+    const auto contents = mips_elf_get_section_contents(section_, contents_buffer_);
+    const reloc_howto_struct *howto = mips_checked_howto(input_, type_, false);
+    if (!contents || howto == nullptr) return false;
+    const quv_byte *field =
+        mips_find_field(section_, *contents, record().r_offset, quv_get_reloc_size(howto));
+    if (field == nullptr) return false;
+    addend = mips_read_field(input_, *howto, field) & howto->src_mask;
+    const auto low = mips_is_got16(type_) ? relocs_.low_addend(position_, *contents) : std::nullopt;
+    if (low) addend = (addend << 16) + *low;
+  }
+  mips_elf_record_got_page(got_needs(), index_, addend);
+  return true;
+}
+
+bool reloc_scanner::can_become_dynamic() const {
+  if (!(section_->flags & SEC_ALLOC)) return false;
+  if (info_.shared) return true;
+  if (symbol_ == nullptr || table_.vxworks_mode) return false;
+  // Rather than have the loader write to its read-only data, non-PIC code gets a copy or a PLT
+  // entry.
+  const bool prefers_copy =
+      !info_.nocopyreloc && !mips_is_pic(input_) && mips_is_readonly(section_);
+  return !prefers_copy && !names("__gnu_local_gp");
+}
+
+bool reloc_scanner::scan_address_word() {
+  if (symbol_ == nullptr) return reserve_dynamic_relocation();
+  // Whether it is needed after all is known only once the symbol has been resolved.
+  if (table_.dynamic_owner == nullptr) table_.dynamic_owner = input_;
+  ++symbol_->dynamic_reloc_count;
+  symbol_->has_readonly_dynamic_reloc |= mips_is_readonly(section_);
+  return mips_elf_rel_dyn_section(info_) != nullptr;
+}
+
+bool reloc_scanner::reserve_dynamic_relocation() {
+  if (table_.dynamic_owner == nullptr) table_.dynamic_owner = input_;
+  if (mips_is_readonly(section_)) info_.dt_flags |= DF_TEXTREL;
+  return mips_elf_allocate_dynamic_relocations(info_, 1);
+}
+
+void reloc_scanner::require_static_resolution() const {
+  if (symbol_ == nullptr) return;
+  symbol_->needs_static_resolution = true;
+  if (!mips_is_jump(type_) && type_ != R_MIPS_PC16) symbol_->address_equality_needed = true;
+}
+
+void reloc_scanner::mark_symbol() const {
+  if (mips_elf_relocation_needs_la25_stub(input_, type_)) symbol_->nonpic_branch_reference = true;
+  if (!table_.vxworks_mode && !mips_is_call(type_) && type_ != R_MIPS_JALR) {
+    symbol_->non_call_reference = true;
+  }
+  if (type_ != R_MIPS16_26 && type_ != R_MIPS16_CALL16 && !is_stub_section_) {
+    symbol_->needs_mips16_fn_stub = true;
+  }
+}
+
+bool reloc_scanner::check_position_independence() const {
+  const bool is_upper_part =
+      mips_is_hi16(type_) || type_ == R_MIPS_HIGHER || type_ == R_MIPS_HIGHEST;
+  const bool is_displacement = index_ == STN_UNDEF || (!mips_new_abi(input_) && names("_gp_disp"));
+  const bool is_gott = symbol_ != nullptr && is_gott_symbol(info_, symbol_);
+  if (!mips_is_jump(type_) && (!is_upper_part || is_displacement || is_gott)) return true;
+
+  _quv_error_handler(
+      _("%B: relocation %s against `%s' can not be used when making a shared object; recompile with -fPIC"),
+      input_, elf_backend(input_).mips_rtype_to_howto(type_, true)->name,
+      symbol_ ? symbol_->string : "a local symbol");
+  return quv_fail(quv_error_bad_value);
+}
+
+}  // namespace
+
+bool _quv_mips_elf_check_relocs(quv *input, quv_link_info &info, quv_section *section,
+                                std::span<const elf_internal_rela> relocs) {
+  if (info.relocatable) return true;
+  if (!mips16_register_stub(input, info, section, relocs)) return false;
+  const bool is_unwanted_stub =
+      (section->flags & SEC_EXCLUDE) && section_allows_mips16_refs_p(section);
+  return is_unwanted_stub || reloc_scanner(input, info, section, relocs).scan_all();
+}
