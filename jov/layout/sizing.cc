@@ -171,7 +171,7 @@ private:
   void size_output_section(output_statement &os) {
     if (os.addr_tree != nullptr) move_to_address(os);
     quv_section *section = os.out_section;
-    if (section == nullptr) return;
+    if (section == nullptr || !os.enabled()) return;
     if (quv_is_abs_section(section)) {
       os.processed_vma = os.processed_lma = true;
       return;
@@ -372,7 +372,7 @@ void assign_in_list(const lang_statement_list &list, const output_statement &enc
           final_value(reloc->addend_exp, dot, _("%F%P: invalid reloc statement\n"));
       dot += quv_get_reloc_size(reloc->howto);
     } else if (const auto *os = statement.get_if<output_statement>()) {
-      if (os->out_section == nullptr || os->ignored) continue;
+      if (os->out_section == nullptr || os->ignored || !os->enabled()) continue;
       dot = os->out_section->vma;
       assign_in_list(os->children, *os, dot);
       dot = end_of(os->out_section);

@@ -3,6 +3,7 @@
 #include "jov/inputs/input_files.h"
 #include "jov/inputs/search_path.h"
 #include "jov/layout/wildcard.h"
+#include "jov/messages.h"
 
 lang_statement_list statement_list;
 lang_statement_list constructor_list;
@@ -50,7 +51,11 @@ const char *lang_data_statement::keyword() const {
 
 lang_statement_list &current_statement_list() { return *open_lists.back(); }
 
-void push_stat_ptr(lang_statement_list &list) { open_lists.push_back(&list); }
+void push_stat_ptr(lang_statement_list &list) {
+  constexpr size_t max_depth = 100;  // The passes recurse over the tree.
+  if (open_lists.size() > max_depth) fatal_error(_("%P%F: groups nested too deeply\n"));
+  open_lists.push_back(&list);
+}
 
 void pop_stat_ptr() { open_lists.pop_back(); }
 

@@ -23,9 +23,6 @@ symbols() {
     sub(/^0+/, "", $1); print $3, $1 == "" ? 0 : $1 }'
 }
 
-# contents FILE SECTION: the bytes in hexadecimal words.
-contents() { kodrim -s -j "$2" "$1" | sed -n 's/^ [0-9a-f]* \(.\{35\}\).*/\1/p' | xargs; }
-
 # entry FILE: the start address.
 entry() { kodrim -f "$1" | sed -n 's/^start address //p'; }
 
