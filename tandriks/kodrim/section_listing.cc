@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "pallum/hex.h"
 #include "tandriks/common/symbol_names.h"
 
 namespace {
@@ -186,13 +185,11 @@ private:
   /// Prints the bytes in the printer's groups, padded to the room that `columns` octets take.
   void print_raw_bytes(byte_span bytes, size_t columns) {
     const size_t group_size = std::max(info_.group_octets, 1);
-    const bool reversed = info_.group_byte_order == QUV_ENDIAN_LITTLE;
+    const byte_order order =
+        info_.group_byte_order == QUV_ENDIAN_LITTLE ? byte_order::little : byte_order::big;
     for (size_t start = 0; start < std::max(bytes.size(), columns); start += group_size) {
       const size_t count = start < bytes.size() ? std::min(group_size, bytes.size() - start) : 0;
-      for (size_t i = 0; i < count; ++i) {
-        const quv_byte octet = bytes[start + (reversed ? count - 1 - i : i)];
-        out_.put(hex_digit(octet >> 4)).put(hex_digit(octet));
-      }
+      if (count != 0) out_.hex(load_unsigned(bytes.subspan(start, count), order), 2 * count);
       if (count < group_size) out_.repeat(' ', 2 * (group_size - count));
       out_.put(' ');
     }

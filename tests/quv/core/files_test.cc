@@ -1,0 +1,151 @@
+#include <gmock/gmock.h>
+#include <zlib.h>
+
+#include "pallum/byte_writer.h"
+#include "quv/archive/archive.h"
+#include "quv/core/debug_link.h"
+#include "tests/quv/core/scratch.h"
+
+namespace {
+
+using files = in_scratch_folder;
+
+std::string read_text(quv *file, size_t size) {
+  std::string text(size, '\0');
+  text.resize(quv_bread(text.data(), size, file));
+  return text;
+}
+
+size_t open_descriptors() {
+  return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+}
+
+TEST_F(files, many_handles_share_ten_descriptors_and_keep_their_places) {
+  const size_t before = open_descriptors();
+  quv *output = quv_openw("out", "binary");
+  ASSERT_TRUE(quv_write(output, "begun "));
+  std::vector<quv_ptr> inputs;
+  for (int i = 10; i < 40; ++i) {
+    put_file(std::to_string(i), "ab" + std::to_string(i));
+    inputs.emplace_back(quv_openr(std::to_string(i), nullptr));
+    EXPECT_EQ(read_text(inputs.back().get(), 2), "ab");
+  }
+  for (const quv_ptr &input : inputs) EXPECT_EQ(read_text(input.get(), 9), input->filename);
+  EXPECT_EQ(open_descriptors(), before + 10);
+  ASSERT_TRUE(quv_write(output, "ended"));
+  ASSERT_TRUE(quv_close_all_done(output));
+  EXPECT_EQ(read_whole_file("out"), "begun ended");
+}
+
+TEST_F(files, a_buffered_write_that_fails_is_reported_on_closing) {
+  quv *output = quv_openw("/dev/full", "binary");
+  ASSERT_TRUE(quv_write(output, "lost"));
+  EXPECT_FALSE(quv_close_all_done(output));
+  EXPECT_STREQ(quv_errmsg(quv_get_error()), std::strerror(ENOSPC));
+}
+
+TEST_F(files, a_member_ends_where_the_next_begins) {
+  const quv_ptr archive =
+      open_text("!<arch>\n"
+                "a/              0           0     0     644     4         `\nAAAA"
+                "b/              0           0     0     644     2         `\nBB");
+  ASSERT_TRUE(quv_check_format(archive.get(), quv_archive));
+  quv *member = quv_openr_next_archived_file(archive.get(), nullptr);
+  EXPECT_EQ(quv_openr_next_archived_file(archive.get(), nullptr), member);
+  ASSERT_EQ(quv_seek(member, 3, SEEK_SET), 0);
+  EXPECT_EQ(read_text(member, 4), "A");
+  EXPECT_EQ(quv_get_error(), quv_error_file_truncated);
+  EXPECT_FALSE(quv_file_holds(member, 0, 5));
+}
+
+TEST_F(files, a_callers_stream_may_give_a_byte_at_a_time_and_hide_its_size) {
+  struct trickle : quv_iovec {
+    explicit trickle(int &closings) : closings(closings) {}
+    file_ptr read(mutable_byte_span buffer, ufile_ptr offset) override {
+      buffer[0] = 'a' + offset;
+      return offset < 5;
+    }
+    bool close() override { return ++closings; }
+    int &closings;
+  };
+  int closings = 0;
+  quv *file = quv_openr_iovec("remote", nullptr, std::make_unique<trickle>(closings));
+  EXPECT_EQ(read_text(file, 9), "abcde");
+  EXPECT_TRUE(quv_file_holds(file, 1, 4));
+  EXPECT_FALSE(quv_read_bytes(file, 1, quv_size_type{1} << 40));
+  EXPECT_TRUE(quv_close(file));
+  EXPECT_EQ(closings, 1);
+}
+
+TEST_F(files, an_object_written_to_memory_reads_back_with_its_debug_link) {
+  std::filesystem::create_directory(".debug");
+  put_file(".debug/a.debug", "123456789");
+  put_file("a.debug", "a stale file with another checksum");
+  const quv_ptr file = new_object("elf64-tradlittlemips");
+  quv_section *link = quv_create_debuglink_section(file.get(), ".debug/a.debug");
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->size, 12u);
+  EXPECT_EQ(quv_create_debuglink_section(file.get(), "again"), nullptr);
+  ASSERT_TRUE(quv_fill_in_debuglink_section(file.get(), link, ".debug/a.debug"));
+  EXPECT_FALSE(quv_set_section_size(file.get(), link, 16));
+
+  ASSERT_TRUE(quv_make_readable(file.get()));
+  EXPECT_STREQ(quv_get_target(file.get()), "elf64-tradlittlemips");
+  EXPECT_EQ(quv_read_debuglink(file.get())->crc, 0xcbf43926);
+  EXPECT_EQ(quv_follow_debuglink(file.get(), nullptr), ".debug/a.debug");
+}
+
+TEST_F(files, a_failed_identification_leaves_no_trace) {
+  const quv_ptr file = open_text("S1050000AABB95\nS1 this record is damaged\n");
+  const auto old_handler = quv_set_error_handler([](const char *, va_list) {});
+  EXPECT_FALSE(quv_check_format(file.get(), quv_object));
+  quv_set_error_handler(old_handler);
+  EXPECT_EQ(file->format, quv_unknown);
+  EXPECT_EQ(file->xvec, quv_default_vector());
+  EXPECT_EQ(file->section_count, 0u);
+  EXPECT_EQ(quv_get_section_by_name(file.get(), ".sec1"), nullptr);
+  EXPECT_EQ(file->tdata, nullptr);
+}
+
+TEST_F(files, raw_binary_is_taken_only_by_name_and_is_never_an_archive) {
+  EXPECT_FALSE(quv_check_format(open_text("just some text").get(), quv_object));
+  EXPECT_EQ(quv_get_error(), quv_error_file_not_recognized);
+  EXPECT_TRUE(quv_check_format(open_text("just some text", "binary").get(), quv_object));
+  EXPECT_FALSE(quv_check_format(open_text("!<arch>\n", "binary").get(), quv_archive));
+}
+
+TEST_F(files, an_archive_that_no_default_target_settles_is_ambiguous) {
+  ASSERT_TRUE(quv_set_default_target("srec"));
+  std::vector<const char *> names;
+  EXPECT_FALSE(quv_check_format_matches(open_text("!<arch>\n").get(), quv_archive, &names));
+  ASSERT_TRUE(quv_set_default_target("mips64-unknown-kaldrunex"));
+  EXPECT_EQ(quv_get_error(), quv_error_file_ambiguously_recognized);
+  ASSERT_EQ(names.size(), 10u);
+  EXPECT_STREQ(names[1], "elf32-ntradlittlemips");
+}
+
+TEST(compressed_sections, inflate_only_to_exactly_the_declared_size) {
+  const auto section = [](uint64_t declared) {
+    byte_vector bytes;
+    byte_writer out(bytes, byte_order::big);
+    out.text("ZLIB");
+    out.u64(declared);
+    for (const std::string_view piece : {"two ", "streams"}) {
+      Bytef stream[64];
+      uLongf size = sizeof stream;
+      compress(stream, &size, bytes_of(piece).data(), piece.size());
+      out.bytes({stream, size});
+    }
+    return bytes;
+  };
+  byte_vector contents = section(11);
+  ASSERT_TRUE(quv_uncompress_section_contents(contents));
+  EXPECT_EQ(text_of(contents), "two streams");
+  for (const uint64_t declared : {10u, 12u, 0xffffffffu}) {
+    contents = section(declared);
+    EXPECT_FALSE(quv_uncompress_section_contents(contents));
+    EXPECT_EQ(contents, section(declared));
+  }
+}
+
+}  // namespace

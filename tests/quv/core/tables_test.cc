@@ -1,0 +1,119 @@
+#include <gmock/gmock.h>
+
+#include "quv/core/hash.h"
+#include "quv/core/string_table.h"
+#include "tests/quv/core/scratch.h"
+
+namespace {
+
+TEST(hash_table, keeps_its_function_sizes_and_order) {
+  EXPECT_EQ(quv_hash_string(""), 0u);
+  EXPECT_EQ(quv_hash_string("a"), 0xc9a064u);
+  EXPECT_EQ(quv_hash_string("__start"), 0x8370aadu);
+
+  quv_hash_table table(251);
+  const quv_hash_entry *older = table.insert("twin", quv_hash_string("twin"));
+  const quv_hash_entry *newer = table.insert("twin", quv_hash_string("twin"));
+  while (table.count < 188) table.lookup(std::to_string(table.count), true, true);
+  EXPECT_EQ(table.table.size(), 251u);
+  table.lookup("one more", true, false);
+  EXPECT_EQ(table.table.size(), 2039u);
+  EXPECT_EQ(table.lookup("twin"), newer);
+  EXPECT_EQ(newer->next, older);
+  EXPECT_NE(table.lookup("187"), nullptr);
+  EXPECT_EQ(table.lookup("188"), nullptr);
+
+  EXPECT_EQ(quv_hash_set_default_size(5000), 8599u);
+  EXPECT_EQ(quv_hash_set_default_size(100000), 32749u);
+  EXPECT_EQ(quv_hash_set_default_size(4051), 4051u);
+}
+
+TEST(string_table, shares_equal_strings_across_growth) {
+  quv_strtab_hash table;
+  EXPECT_EQ(table.add(""), 0u);
+  EXPECT_EQ(table.add("abc"), 1u);
+  EXPECT_EQ(table.add("abc", false), 5u);
+  for (int i = 0; i < 1000; ++i) table.add(std::to_string(i));
+  EXPECT_EQ(table.add("abc"), 1u);
+  EXPECT_EQ(table.add(""), 0u);
+  EXPECT_EQ(table.add("1"), 11u);
+}
+
+TEST(sections, may_share_a_name) {
+  const quv_ptr file = new_object("elf32-tradbigmips");
+  quv_section *first = quv_make_section(file.get(), ".text.1");
+  EXPECT_EQ(quv_make_section(file.get(), ".text.1"), nullptr);
+  EXPECT_EQ(quv_make_section(file.get(), "*ABS*"), nullptr);
+  quv_section *second = quv_make_section_anyway_with_flags(file.get(), ".text.1", SEC_CODE);
+  EXPECT_EQ(quv_get_section_by_name(file.get(), ".text.1"), first);
+  EXPECT_EQ(quv_get_section_by_name_if(file.get(), ".text.1",
+                                       [](quv_section *section) { return section->flags != 0; }),
+            second);
+  int count = 1;
+  EXPECT_STREQ(quv_get_unique_section_name(file.get(), ".text", &count), ".text.2");
+  EXPECT_EQ(count, 3);
+}
+
+TEST(sections, the_shared_ones_outlive_a_handle_that_asked_for_them) {
+  EXPECT_EQ(quv_make_section_old_way(new_object("elf32-big").get(), "*UND*"), &quv_und_section);
+  EXPECT_EQ(quv_und_section.symbol->the_quv, nullptr);
+  EXPECT_STREQ(quv_und_section.symbol->name, "*UND*");
+}
+
+TEST(architectures, are_found_by_every_form_of_name) {
+  const std::pair<const char *, const char *> cases[] = {
+      {"mips", "mips"},
+      {"MIPS:4000", "mips:4000"},
+      {"mipsisa64r2", "mips:isa64r2"},
+      {"3000", "mips:3000"},
+      {"mi", "mips"},
+      {"5000", nullptr},
+      {"i386", nullptr},
+  };
+  for (const auto &[name, expected] : cases) {
+    const quv_arch_info *info = quv_scan_arch(name);
+    EXPECT_STREQ(info != nullptr ? info->printable_name : nullptr, expected) << name;
+  }
+  EXPECT_EQ(quv_arch_list().size(), 34u);
+  EXPECT_STREQ(quv_printable_arch_mach(quv_arch_mips, 1), "UNKNOWN!");
+}
+
+TEST(targets, are_found_by_name_or_triple) {
+  const std::pair<const char *, const char *> cases[] = {
+      {"default", "elf32-ntradbigmips"},
+      {"mips64el-unknown-linux", "elf32-ntradlittlemips"},
+      {"mipsel-sde-elf", "elf32-tradlittlemips"},
+      {"mips64-kaldrunex", nullptr},
+      {"elf32-bigmips", nullptr},
+  };
+  for (const auto &[name, expected] : cases) {
+    const quv_target *target = quv_find_target(name, nullptr);
+    EXPECT_STREQ(target != nullptr ? target->name : nullptr, expected) << name;
+  }
+}
+
+TEST(targets, share_a_page_size_with_their_other_byte_order_only) {
+  const quv_vma old_size = quv_emul_get_maxpagesize("elf32-ntradbigmips");
+  quv_emul_set_maxpagesize("elf32-ntradbigmips", 64);
+  EXPECT_EQ(quv_emul_get_maxpagesize("elf32-ntradlittlemips"), 64u);
+  EXPECT_NE(quv_emul_get_maxpagesize("elf32-tradbigmips"), 64u);
+  quv_emul_set_maxpagesize("elf32-ntradbigmips", old_size);
+}
+
+TEST(messages, take_handles_and_sections_first_and_print_their_names_literally) {
+  static std::string message;
+  const auto old_handler = quv_set_error_handler([](const char *format, va_list arguments) {
+    message = quv_format_message(format, arguments);
+  });
+  const quv_ptr file = open_text("");
+  const quv_section section{.name = "%s%n"};
+  _quv_error_handler("%B: %d%% of %A is %s", file.get(), &section, 7, "bad");
+  quv_set_error_handler(old_handler);
+  EXPECT_EQ(message, "text: 7% of %s%n is bad");
+
+  quv_set_input_error(file.get(), quv_error_malformed_archive);
+  EXPECT_STREQ(quv_errmsg(quv_get_error()), "Error reading text: Malformed archive");
+  EXPECT_STREQ(quv_errmsg(static_cast<quv_error_type>(-1)), "#<Invalid error code>");
+}
+
+}  // namespace
