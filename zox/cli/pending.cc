@@ -38,3 +38,28 @@ void register_set_prefix() {
   add_prefix_cmd("set", class_data, not_just_help_class_command, "Set.", setlist, "set ",
                  unknown_words::accept, cmdlist);
 }
+
+[[noreturn]] static void not_yet(const char *what) { error(_("%s is not available yet."), what); }
+
+CORE_ADDR parse_and_eval_address(std::string_view text) { return parse_and_eval_long(text); }
+value *parse_and_eval(std::string_view) { not_yet("Evaluating expressions"); }
+bool value_is_lvalue(value *) { return false; }
+CORE_ADDR value_address(value *) { return 0; }
+std::span<const zox_byte> value_contents(value *) { return {}; }
+void read_memory(CORE_ADDR, std::span<zox_byte>) { not_yet("Reading memory"); }
+int target_write_memory(CORE_ADDR, std::span<const zox_byte>) { not_yet("Writing memory"); }
+bool target_has_execution() { return false; }
+void noprocess() { error(_("The program is not being run.")); }
+void exec_file_attach(std::string_view, bool) { not_yet("Opening an executable"); }
+void symbol_file_add_main(std::string_view, bool) { not_yet("Reading symbols"); }
+void core_file_command(std::string_view, bool) { not_yet("Opening a core file"); }
+void attach_command(std::string_view, bool) { not_yet("Attaching"); }
+void directory_switch(std::string_view, bool) {}
+void set_inferior_io_terminal(std::string_view) {}
+void set_inferior_args_vector(const std::vector<std::string> &) {}
+void discard_all_continuations() {}
+void discard_all_intermediate_continuations() {}
+bool current_thread_is_running() { return false; }
+control_kind commands_from_control_command(std::string_view, const script_line &) {
+  error(_("No breakpoints specified."));
+}
