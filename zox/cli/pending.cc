@@ -7,6 +7,7 @@
 #include "zox/cli/completion.h"
 #include "zox/cli/inferior_events.h"
 #include "zox/cli/registration.h"
+#include "zox/value/types/builtin_types.h"
 
 struct expression {
   LONGEST constant;
@@ -63,3 +64,10 @@ bool current_thread_is_running() { return false; }
 control_kind commands_from_control_command(std::string_view, const script_line &) {
   error(_("No breakpoints specified."));
 }
+
+byte_order zoxarch_byte_order(zoxarch *) { return byte_order::big; }
+bool zoxarch_integer_to_address_p(zoxarch *) { return false; }
+CORE_ADDR zoxarch_integer_to_address(zoxarch *, type *, std::span<const zox_byte>) {
+  not_yet("Converting integers to addresses");
+}
+const builtin_type_set *builtin_type(zoxarch *) { not_yet("The built-in types"); }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pallum/bytes.h"
 #include "zox/cli/script.h"
 
 LONGEST parse_and_eval_long(std::string_view text);
@@ -39,3 +40,8 @@ void attach_command(std::string_view, bool);
 void directory_switch(std::string_view, bool);
 void set_inferior_io_terminal(std::string_view);
 void set_inferior_args_vector(const std::vector<std::string> &);
+
+// Architecture vector.
+byte_order zoxarch_byte_order(zoxarch *arch);
+bool zoxarch_integer_to_address_p(zoxarch *arch);
+CORE_ADDR zoxarch_integer_to_address(zoxarch *arch, type *integer, std::span<const zox_byte> bytes);
