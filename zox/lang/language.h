@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -50,6 +51,9 @@ void default_print_array_index(value *index, ui_file *stream, const value_print_
 target_string default_get_string(value *string, std::optional<LONGEST> length);
 inline constexpr char default_word_break_characters[] = " \t\n!@#$%^&*()+=|~`}{[]\"';:?/>.<,-";
 
+/// What `add_language` checks that a table has at its end.
+inline constexpr uint64_t language_magic = 910823;
+
 struct language_defn {
   const char *name;
   enum language language;
@@ -63,7 +67,7 @@ struct language_defn {
   /// Writes the expression in postfix order, or throws.
   void (*parser)(parser_state &state);
   /// May rewrite the expression, which is in prefix order by then.
-  void (*post_parser)(expression &parsed, bool void_context) = nullptr;
+  void (*post_parser)(std::unique_ptr<expression> &parsed, bool void_context) = nullptr;
 
   void (*printchar)(int character, type *char_type, ui_file *stream);
   /// Without a `length`, in characters, the string ends at a null character or with the bytes.
@@ -100,6 +104,7 @@ struct language_defn {
   bool (*pass_by_reference)(type *argument) = nullptr;
   /// Reads `length` characters, or up to a null character.
   target_string (*get_string)(value *string, std::optional<LONGEST> length) = default_get_string;
+  uint64_t magic = language_magic;
 };
 
 /// The table must live for ever.
