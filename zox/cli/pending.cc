@@ -9,6 +9,7 @@
 #include "zox/cli/registration.h"
 #include "zox/output/printing.h"
 #include "zox/value/target_float.h"
+#include "zox/value/types/builtin_types.h"
 
 LONGEST parse_and_eval_long(std::string_view text) {
   consume(text, "(");
@@ -147,3 +148,4 @@ void store_typed_address(mutable_byte_span bytes, type *pointer, CORE_ADDR addre
   store_unsigned(bytes.first(pointer->length), address, byte_order::big);
 }
 void error_outside_object() { error(_("The value lies outside its object.")); }
+const builtin_type_set *builtin_type(zoxarch *) { not_yet("The built-in types"); }

@@ -91,7 +91,7 @@ LONGEST read_sleb128(byte_reader &in);
 
 /// An address of `size` bytes, converted by the architecture's integer-to-address conversion if
 /// it has one.
-CORE_ADDR dwarf2_read_address(zoxarch *arch, byte_order order, byte_reader &in, int size);
+CORE_ADDR dwarf2_read_address(zoxarch *arch, byte_reader &in, int size);
 
 /// An address as the architecture sees it: the conversion applied to the low `size` bytes of
 /// `value`.  What `dwarf2_read_address` does once the bytes are read.
