@@ -149,3 +149,18 @@ Under o32 only one operator is taken per operand; under n32 three.
   {standard input}:1: Error: illegal operands `lui $2,%hi(%neg(%gp_rel(x)))'
   [1]
   $ printf 'lui $2,%%hi(%%neg(%%gp_rel(x)))\n' | as -n32 -o o.o
+
+With --relax-branch a branch out of reach becomes a branch over a jump, with a warning; one to an
+undefined symbol is left to the linker.
+
+  $ printf 'beq $2,$3,far\nbeq $2,$3,undef\n.space 0x20000\nfar: nop\n' | as -32 --relax-branch -o rb.o
+  {standard input}: Assembler messages:
+  {standard input}:1: Warning: relaxed out-of-range branch into a jump
+  $ kodrim -dr rb.o | sed -n '/^[[:space:]]*[0-9a-f]*:/p' | head -7 | tr -s '\t' ' '
+   0: 14430002 bne v0,v1,c <far-0x2000c>
+   4: 00000000 nop
+   8: 08008006 j 20018 <far>
+   8: R_MIPS_26 .text
+   c: 00000000 nop
+   10: 1043ffff beq v0,v1,10 <far-0x20008>
+   10: R_MIPS_PC16 undef
