@@ -259,7 +259,7 @@ inline as_expression imm2_expr;
 inline as_expression offset_expr;
 inline reloc_codes imm_reloc = no_relocs;
 inline reloc_codes offset_reloc = no_relocs;
-/// Why the line being matched is refused, or null.
+/// Why the line being matched is refused, or null; translated only when it is reported.
 inline const char *insn_error = nullptr;
 inline bool mips16_small = false;
 inline bool mips16_ext = false;

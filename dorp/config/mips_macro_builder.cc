@@ -93,7 +93,7 @@ void macro_start() {
 void macro_end() {
   const unsigned a = mips_macro_warning.sizes[0], b = mips_macro_warning.sizes[1];
   if (a <= 4 && b <= 4) return;
-  uint32_t bits = (a <= 4 || a < b) ? RELAX_SECOND_LONGER : 0;
+  uint32_t bits = (a <= 4 || a < b) ? uint32_t{RELAX_SECOND_LONGER} : 0;
   if (mips_opts.macro_warnings) bits |= RELAX_NOMACRO;
   if (mips_macro_warning.delay_slot) bits |= RELAX_DELAY_SLOT;
   if (a > 4 && b > 4) {

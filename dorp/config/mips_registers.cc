@@ -7,6 +7,7 @@
 #include "dorp/emit/frag.h"
 #include "dorp/emit/section.h"
 #include "dorp/expr/symbol.h"
+#include "dorp/hash_table.h"
 #include "dorp/input/cursor.h"
 #include "dorp/target.h"
 
@@ -43,8 +44,14 @@ constexpr reg_name n32n64_regs[] = {
     {"$ta2", 10}, {"$ta3", 11}, {"$t0", 12}, {"$t1", 13}, {"$t2", 14}, {"$t3", 15},
 };
 
+/// The symbols of the built-in names, found without a search of the whole symbol table. A name
+/// whose symbol has been redefined since is looked up there after all.
+as_hash_table<as_symbol> builtin_registers;
+
 void enter(const char *name, unsigned value) {
-  symbol_table_insert(symbol_new(name, reg_section, value, &zero_address_frag));
+  as_symbol *symbol = symbol_new(name, reg_section, value, &zero_address_frag);
+  symbol_table_insert(symbol);
+  builtin_registers.jam(S_GET_NAME(symbol), symbol);
 }
 
 void enter_numbered(const char *prefix, int count, unsigned type) {
@@ -57,6 +64,7 @@ void enter_numbered(const char *prefix, int count, unsigned type) {
 
 /// Enters the register names of every ABI and those of the selected one.
 void mips_enter_register_names() {
+  builtin_registers.reserve(160);
   for (const reg_name &reg : numeric_regs) enter(reg.name, RTYPE_NUM | reg.value);
   enter_numbered("$f", 32, RTYPE_FPU);
   enter_numbered("$fcc", 8, RTYPE_FCC);
@@ -79,10 +87,13 @@ bool reg_lookup(char *&cursor, unsigned types, int *number) {
 
   int found = -1;
   if (!name.empty()) {
-    const char saved = *end;
-    *end = '\0';
-    as_symbol *symbol = symbol_find_noref(name);
-    *end = saved;
+    as_symbol *symbol = builtin_registers.find(name);
+    if (!symbol || S_GET_SEGMENT(symbol) != reg_section) {
+      const char saved = *end;
+      *end = '\0';
+      symbol = symbol_find_noref(name);
+      *end = saved;
+    }
     if (symbol && S_GET_SEGMENT(symbol) == reg_section) {
       const unsigned value = static_cast<unsigned>(symbol->sy_value.X_add_number);
       if (value & types & RTYPE_MASK) {
