@@ -486,9 +486,8 @@ outcome row_matcher::extension_letter(char letter) {
 }
 
 outcome row_matcher::immediate_letter(char letter) {
-  const std::string name(row.name);
   auto warn_range = [&](const char *format, uint64_t value) {
-    as_warn(format, name.c_str(), static_cast<unsigned long>(value));
+    as_warn(format, std::string(row.name).c_str(), static_cast<unsigned long>(value));
   };
   switch (letter) {
     case '<': {
@@ -655,6 +654,7 @@ outcome row_matcher::immediate_letter(char letter) {
       int regno = -1;
       if (!reg_lookup(s, types, &regno)) return outcome::fail;
       const std::string_view n = row.name;
+      const std::string name(row.name);
       if ((n.ends_with(".ps") || n.ends_with("any2f") || n.ends_with("any2t")) && (regno & 1)) {
         as_warn(_("Condition code register should be even for %s, was %d"), name.c_str(), regno);
       }

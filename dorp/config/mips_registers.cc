@@ -1,5 +1,7 @@
 // Register names: symbols of the register section whose value is a type mask and a number.
 
+#include <array>
+#include <cctype>
 #include <cstring>
 
 #include "dorp/config/mips.h"
@@ -47,6 +49,8 @@ constexpr reg_name n32n64_regs[] = {
 /// The symbols of the built-in names, found without a search of the whole symbol table. A name
 /// whose symbol has been redefined since is looked up there after all.
 as_hash_table<as_symbol> builtin_registers;
+/// "$0" to "$31", the names met most often, found without hashing.
+std::array<as_symbol *, 32> numeric_registers{};
 
 void enter(const char *name, unsigned value) {
   as_symbol *symbol = symbol_new(name, reg_section, value, &zero_address_frag);
@@ -65,7 +69,10 @@ void enter_numbered(const char *prefix, int count, unsigned type) {
 /// Enters the register names of every ABI and those of the selected one.
 void mips_enter_register_names() {
   builtin_registers.reserve(160);
-  for (const reg_name &reg : numeric_regs) enter(reg.name, RTYPE_NUM | reg.value);
+  for (const reg_name &reg : numeric_regs) {
+    enter(reg.name, RTYPE_NUM | reg.value);
+    numeric_registers[reg.value] = builtin_registers.find(reg.name);
+  }
   enter_numbered("$f", 32, RTYPE_FPU);
   enter_numbered("$fcc", 8, RTYPE_FCC);
   enter_numbered("$cc", 8, RTYPE_FCC | RTYPE_CCC);
@@ -79,7 +86,34 @@ void mips_enter_register_names() {
   }
 }
 
+/// A numeric name whose symbol still stands for its register, or -1.
+int numeric_register(const char *cursor, char *&end) {
+  if (cursor[0] != '$' || !std::isdigit(static_cast<unsigned char>(cursor[1]))) return -1;
+  int value = cursor[1] - '0';
+  int length = 2;
+  if (std::isdigit(static_cast<unsigned char>(cursor[2]))) {
+    value = value * 10 + (cursor[2] - '0');
+    ++length;
+  }
+  if (value > 31 || is_part_of_name(cursor[length]) || (length == 3 && cursor[1] == '0')) return -1;
+  const as_symbol *symbol = numeric_registers[value];
+  if (!symbol || S_GET_SEGMENT(symbol) != reg_section ||
+      symbol->sy_value.X_add_number != (RTYPE_NUM | value)) {
+    return -1;
+  }
+  end = const_cast<char *>(cursor) + length;
+  return value;
+}
+
 bool reg_lookup(char *&cursor, unsigned types, int *number) {
+  if (types & RTYPE_NUM) {
+    char *end = nullptr;
+    if (const int value = numeric_register(cursor, end); value >= 0) {
+      cursor = end;
+      if (number) *number = value;
+      return true;
+    }
+  }
   char *end = cursor;
   if (is_name_beginner(*end)) ++end;
   while (is_part_of_name(*end)) ++end;
