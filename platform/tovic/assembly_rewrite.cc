@@ -168,6 +168,9 @@ private:
     if (word == ".set" && (line.operands == "nomicromips")) return;
     if (word == ".set" && line.operands == "micromips")
       return fail(_("microMIPS code is not supported"), word);
+    if (word == ".cfi_val_offset" || word == ".base64" || word == ".attach_to_group" ||
+        word == ".nops")
+      return fail(_("the assembler has no counterpart of %s"), word);
     if (word == ".file") return take_file(line);
     if (word == ".loc") return take_location(line);
     if (word == ".section") return emit(rewritten_section(line));
@@ -179,9 +182,6 @@ private:
     if (word == ".tprelword" || word == ".tpreldword" || word == ".dtprelword" ||
         word == ".dtpreldword")
       return fail(_("thread-local storage is not supported (%s)"), word);
-    if (word == ".cfi_val_offset" || word == ".base64" || word == ".attach_to_group" ||
-        word == ".nops")
-      return fail(_("the assembler has no counterpart of %s"), word);
     if (word == ".nop") return emit("\tnop");
     emit(line.text);
   }
