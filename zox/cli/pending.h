@@ -8,16 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "pallum/bytes.h"
 #include "zox/cli/script.h"
+#include "zox/expr/evaluate.h"
+#include "zox/value/types/type.h"
+#include "zox/value/value.h"
 
-LONGEST parse_and_eval_long(std::string_view text);
-CORE_ADDR parse_and_eval_address(std::string_view text);
-value *parse_and_eval(std::string_view text);
-bool value_is_lvalue(value *);
-CORE_ADDR value_address(value *);
-std::span<const zox_byte> value_contents(value *);
-std::shared_ptr<expression> parse_expression(std::string_view text);
-bool evaluate_condition(expression &);
 const char *language_word_break_characters();
 control_kind commands_from_control_command(std::string_view args, const script_line &block);
 void bpstat_do_actions();
@@ -39,3 +35,51 @@ void attach_command(std::string_view, bool);
 void directory_switch(std::string_view, bool);
 void set_inferior_io_terminal(std::string_view);
 void set_inferior_args_vector(const std::vector<std::string> &);
+
+// Architecture vector, registers and frames.
+zoxarch *get_current_arch();
+byte_order zoxarch_byte_order(zoxarch *arch);
+int zoxarch_addr_bit(zoxarch *arch);
+int zoxarch_ptr_bit(zoxarch *arch);
+int zoxarch_short_bit(zoxarch *arch);
+int zoxarch_int_bit(zoxarch *arch);
+int zoxarch_long_bit(zoxarch *arch);
+int zoxarch_long_long_bit(zoxarch *arch);
+int zoxarch_float_bit(zoxarch *arch);
+int zoxarch_double_bit(zoxarch *arch);
+int zoxarch_long_double_bit(zoxarch *arch);
+const floatformat_pair *zoxarch_float_format(zoxarch *arch);
+const floatformat_pair *zoxarch_double_format(zoxarch *arch);
+const floatformat_pair *zoxarch_long_double_format(zoxarch *arch);
+/// -1 if the architecture has no register of that name.
+int user_reg_map_name_to_regnum(zoxarch *arch, std::string_view name);
+int zoxarch_num_regs(zoxarch *arch);
+int zoxarch_num_pseudo_regs(zoxarch *arch);
+type *register_type(zoxarch *arch, int regnum);
+/// Null if the frame does not have it.
+value *value_of_register(int regnum, frame_info *frame);
+frame_info *get_selected_frame(const char *message);
+frame_info *deprecated_safe_get_selected_frame();
+bool has_stack_frames();
+frame_info *frame_find_by_id(const frame_id &id);
+frame_id get_frame_id(frame_info *frame);
+void reinit_frame_cache();
+void select_frame(frame_info *frame);
+void put_frame_register_bytes(frame_info *frame, int regnum, LONGEST offset, byte_span bytes);
+void get_frame_register_bytes(frame_info *frame, int regnum, LONGEST offset,
+                              mutable_byte_span bytes);
+value *get_frame_register_value(frame_info *frame, int regnum);
+
+// Symbols.
+/// Null if its address is unknown.
+value *read_var_value(symbol *variable, frame_info *frame);
+bool symbol_read_needs_frame(symbol *variable);
+type *symbol_type(const symbol *variable);
+const char *symbol_print_name(const symbol *variable);
+
+// Targets and inferior calls.
+/// 0, or the error number of the failed read.
+int target_read_memory(CORE_ADDR address, mutable_byte_span into);
+void write_memory(CORE_ADDR address, byte_span bytes);
+[[noreturn]] void memory_error(int status, CORE_ADDR address);
+value *call_function_by_hand(value *function, std::span<value *const> arguments);
