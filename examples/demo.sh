@@ -16,7 +16,9 @@ step "$bin/kodrim" -h hello.o
 step "$bin/pek" rcs libhello.a hello.o
 step "$bin/vyn" -s libhello.a
 
-# A C program compiled, linked for the simulator, disassembled and run.
+# A C program compiled, linked for the simulator, disassembled and run, when the build has the
+# run-time files.
+if [[ $("$bin/yrc" -print-file-name=crti.o) == /* ]]; then
 cat > greet.c <<'PROGRAM'
 #include <stdio.h>
 
@@ -35,6 +37,7 @@ printf '\n$ %s\n' "kodrim -d greet  (main only)"
 if [[ -x $build/tests/bin/simrun ]]; then
   step "$build/tests/bin/simrun" greet
   printf 'exit status %d\n' $?
+fi
 fi
 
 step "$bin/zox" --batch -ex 'show version'
