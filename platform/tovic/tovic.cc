@@ -107,6 +107,15 @@ void write_output(const std::optional<std::string> &output, const std::string &t
   }
 }
 
+/// The assembler's ISA follows from the ABI alone (MIPS I for o32, MIPS III otherwise), and the
+/// driver passes no other: the code says what it was compiled for.
+std::string isa_directive(const compile_request &request) {
+  if (request.cpu && request.cpu->starts_with("mips"))
+    return concat("\t.set\t", *request.cpu, "\n");
+  if (request.cpu) return concat("\t.set\tarch=", *request.cpu, "\n");
+  return request.abi == target_abi::o32 ? "\t.set\tmips2\n" : "";
+}
+
 void print_help(source_language language) {
   std::printf(_("Usage: %s [options] file\n"
                 "The compiler proper of the %s driver; it is run by the driver, not by hand.\n"
@@ -165,6 +174,6 @@ int tovic_main(int argc, char **argv, source_language language) {
                    request.input->c_str(), error.c_str());
     xexit(1);
   }
-  write_output(request.output, rewritten.text);
+  write_output(request.output, concat(isa_directive(request), rewritten.text));
   return 0;
 }

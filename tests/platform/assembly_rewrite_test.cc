@@ -15,10 +15,9 @@ const rewrite_case rewrite_cases[] = {
      "\t.nan\tlegacy\n\t.module\tfp=xx\n\t.set\tnomicromips\n\t.addrsig\n\t.addrsig_sym f\n\t.set\tnomips16\n",
      "\t.set\tnomips16\n"},
     {"a file named by directory and name gets one path",
-     "\t.file\t1 \"/src\" \"x.c\"\n\t.loc\t1 4 0\n",
-     "\t.file\t1 \"/src/x.c\"\n\t.loc\t1 4 0\n"},
-    {"an absolute name needs no directory",
-     "\t.file\t1 \"/src\" \"/usr/include/a.h\"\n", "\t.file\t1 \"/usr/include/a.h\"\n"},
+     "\t.file\t1 \"/src\" \"x.c\"\n\t.loc\t1 4 0\n", "\t.file\t1 \"/src/x.c\"\n\t.loc\t1 4 0\n"},
+    {"an absolute name needs no directory", "\t.file\t1 \"/src\" \"/usr/include/a.h\"\n",
+     "\t.file\t1 \"/usr/include/a.h\"\n"},
     {"numbers are given once and without gaps",
      "\t.file\t3 \"d\" \"a.c\"\n\t.file\t7 \"d\" \"b.h\"\n\t.file\t3 \"d\" \"a.c\"\n\t.file\t9 \"d\" "
      "\"a.c\"\n\t.loc\t7 2 1 prologue_end\n\t.loc\t9 5 0\n",
@@ -45,19 +44,17 @@ const rewrite_case rewrite_cases[] = {
     {"frame registers are numbers",
      "\t.cfi_offset $f20, -8\n\t.cfi_offset $31, -4\n\t.cfi_def_cfa_offset 16\n",
      "\t.cfi_offset 52, -8\n\t.cfi_offset 31, -4\n\t.cfi_def_cfa_offset 16\n"},
-    {"unknown frame sections are left out",
-     "\t.cfi_sections .eh_frame, .sframe, .debug_frame\n",
+    {"unknown frame sections are left out", "\t.cfi_sections .eh_frame, .sframe, .debug_frame\n",
      "\t.cfi_sections\t.eh_frame, .debug_frame\n"},
-    {"a multiply right after a read of LO is padded",
-     "\tmflo\t$1\n\tdmult\t$1, $2\n", "\tmflo\t$1\n\tnop\n\tnop\n\tdmult\t$1, $2\n"},
+    {"a multiply right after a read of LO is padded", "\tmflo\t$1\n\tdmult\t$1, $2\n",
+     "\tmflo\t$1\n\tnop\n\tnop\n\tdmult\t$1, $2\n"},
     {"one instruction between needs one nop",
      "\t.file\t1 \"x.c\"\n\tmfhi\t$2\n\taddu\t$3, $2, $2\n\t.loc\t1 2 0\n\tdivu\t$zero, $4, $5\n",
      "\t.file\t1 \"x.c\"\n\tmfhi\t$2\n\taddu\t$3, $2, $2\n\t.loc\t1 2 0\n\tnop\n\tdivu\t$zero, $4, $5\n"},
     {"two instructions between are enough",
      "\tmflo\t$2\n\taddu\t$3, $2, $2\n\tsw\t$3, 0($4)\n\tmult\t$5, $6\n",
      "\tmflo\t$2\n\taddu\t$3, $2, $2\n\tsw\t$3, 0($4)\n\tmult\t$5, $6\n"},
-    {"a branch and its delay slot count",
-     "\tmflo\t$2\n\tjr\t$ra\n\tnop\n$BB0_1:\n\tmthi\t$4\n",
+    {"a branch and its delay slot count", "\tmflo\t$2\n\tjr\t$ra\n\tnop\n$BB0_1:\n\tmthi\t$4\n",
      "\tmflo\t$2\n\tjr\t$ra\n\tnop\n$BB0_1:\n\tmthi\t$4\n"},
     {"the padding of a delay slot goes before its branch",
      "\tmflo\t$2\n\tbeqz\t$2, $BB0_2\n\tmult\t$4, $5\n",
@@ -82,7 +79,8 @@ TEST_P(rewrite_test, gives_the_assembler_dialect) {
 INSTANTIATE_TEST_SUITE_P(cases, rewrite_test, testing::ValuesIn(rewrite_cases),
                          [](const testing::TestParamInfo<rewrite_case> &info) {
                            std::string name;
-                           for (const char *c = info.param.name; *c; ++c) name += isalnum(*c) ? *c : '_';
+                           for (const char *c = info.param.name; *c; ++c)
+                             name += isalnum(*c) ? *c : '_';
                            return name;
                          });
 

@@ -29,7 +29,8 @@ protected:
     std::ofstream(folder_ + "/crtn.o") << "";
   }
   void TearDown() override {
-    for (const char *file : {"/o32/crti.o", "/n64/crti.o", "/crti.o", "/crtn.o"}) unlink((folder_ + file).c_str());
+    for (const char *file : {"/o32/crti.o", "/n64/crti.o", "/crti.o", "/crtn.o"})
+      unlink((folder_ + file).c_str());
     for (const char *abi : {"/o32", "/n64"}) rmdir((folder_ + abi).c_str());
     rmdir(folder_.c_str());
   }
@@ -38,17 +39,30 @@ protected:
 
 TEST_F(run_time_folder, puts_the_abi_first) {
   const std::string &d = folder_;
-  const argument_list driver = {"bundro", "--sysroot=/s", "-EL",  "-mips3",      "-o",  "x",      d + "/crti.o",
-                                "-L" + d, "-L",           d,      d + "/crtn.o", "a.o", "-lyrc", "-T",
-                                "sim.lds"};
-  const argument_list expected = {"-m",      "elf32ltsmip",   "-EL",       "-o",   "x",       d + "/o32/crti.o",
-                                  "-L" + d + "/o32", "-L" + d, "-L" + d + "/o32", "-L" + d, d + "/crtn.o", "a.o",
-                                  "-lyrc",   "-T",            "sim.lds"};
+  const argument_list driver = {"bundro",      "--sysroot=/s", "-EL",    "-mips3", "-o",
+                                "x",           d + "/crti.o",  "-L" + d, "-L",     d,
+                                d + "/crtn.o", "a.o",          "-lyrc",  "-T",     "sim.lds"};
+  const argument_list expected = {"-m",
+                                  "elf32ltsmip",
+                                  "-EL",
+                                  "-o",
+                                  "x",
+                                  d + "/o32/crti.o",
+                                  "-L" + d + "/o32",
+                                  "-L" + d,
+                                  "-L" + d + "/o32",
+                                  "-L" + d,
+                                  d + "/crtn.o",
+                                  "a.o",
+                                  "-lyrc",
+                                  "-T",
+                                  "sim.lds"};
   EXPECT_EQ(linker_arguments(driver, "o32"), expected);
 }
 
 TEST_F(run_time_folder, leaves_n32_and_the_user_alone) {
-  const argument_list driver = {"bundro", "-EB", "-m", "elf32btsmip", folder_ + "/crti.o", "-L" + folder_, "x.o"};
+  const argument_list driver = {"bundro",       "-EB", "-m", "elf32btsmip", folder_ + "/crti.o",
+                                "-L" + folder_, "x.o"};
   EXPECT_EQ(linker_arguments(driver, "n32"), argument_list(driver.begin() + 1, driver.end()));
   const argument_list big = {"bundro", "x.o"};
   EXPECT_EQ(linker_arguments(big, "n64"), (argument_list{"-m", "elf64btsmip", "x.o"}));
