@@ -22,11 +22,13 @@ if [[ $("$bin/yrc" -print-file-name=crti.o) == /* ]]; then
 cat > greet.c <<'PROGRAM'
 #include <stdio.h>
 
+volatile int count = 4;
+
 static int square(int n) { return n * n; }
 
 int main(void) {
   int total = 0;
-  for (int i = 1; i <= 4; ++i) total += square(i);
+  for (int i = 1; i <= count; ++i) total += square(i);
   puts(total == 30 ? "sum of squares: 30" : "wrong sum");
   return total == 30 ? 0 : 1;
 }
