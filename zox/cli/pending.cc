@@ -149,3 +149,5 @@ void store_typed_address(mutable_byte_span bytes, type *pointer, CORE_ADDR addre
 }
 void error_outside_object() { error(_("The value lies outside its object.")); }
 const builtin_type_set *builtin_type(zoxarch *) { not_yet("The built-in types"); }
+type *cp_lookup_nested_type(type *, std::string_view, const block *) { return nullptr; }
+type *cp_lookup_rtti_type(std::string_view, const block *) { return nullptr; }

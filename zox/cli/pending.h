@@ -83,3 +83,9 @@ int target_read_memory(CORE_ADDR address, mutable_byte_span into);
 void write_memory(CORE_ADDR address, byte_span bytes);
 [[noreturn]] void memory_error(int status, CORE_ADDR address);
 value *call_function_by_hand(value *function, std::span<value *const> arguments);
+
+// Symbol tables: C++ names.
+/// The type that a class or namespace declares under `name`, or null.
+type *cp_lookup_nested_type(type *parent, std::string_view name, const block *scope);
+/// The class named by run-time type information, or null after a warning.
+type *cp_lookup_rtti_type(std::string_view name, const block *scope);
