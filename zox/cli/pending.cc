@@ -7,7 +7,6 @@
 #include "zox/cli/completion.h"
 #include "zox/cli/inferior_events.h"
 #include "zox/cli/registration.h"
-#include "zox/lang/language.h"
 #include "zox/output/printing.h"
 #include "zox/value/target_float.h"
 #include "zox/value/types/builtin_types.h"
@@ -152,13 +151,10 @@ void error_outside_object() { error(_("The value lies outside its object.")); }
 const builtin_type_set *builtin_type(zoxarch *) { not_yet("The built-in types"); }
 type *cp_lookup_nested_type(type *, std::string_view, const block *) { return nullptr; }
 type *cp_lookup_rtti_type(std::string_view, const block *) { return nullptr; }
-symbol *cp_lookup_symbol_nonlocal(std::string_view name, const char *linkage_name,
-                                  const block *scope, domain_enum domain) {
-  return basic_lookup_symbol_nonlocal(name, linkage_name, scope, domain);
+symbol *cp_lookup_symbol_nonlocal(std::string_view, const char *, const block *, domain_enum) {
+  return nullptr;
 }
-type *cp_lookup_transparent_type(std::string_view name) {
-  return basic_lookup_transparent_type(name);
-}
+type *cp_lookup_transparent_type(std::string_view) { return nullptr; }
 std::optional<std::string> cp_class_name_from_physname(std::string_view) { return std::nullopt; }
 std::string zox_mangle_name(type *owner, int group, int index) {
   const char *physname = owner->fn_fieldlists()[group].fn_fields[index].physname;
