@@ -59,3 +59,14 @@ Without clang there is a clear message.
   $ ls y.s
   ls: cannot access 'y.s': No such file or directory
   [2]
+
+Dependency rules come from the compiler proper: beside the object with -MD, as the output with -M.
+
+  $ printf '#include "h.h"\nint main(void) { return H; }\n' > d.c
+  $ echo '#define H 0' > h.h
+  $ yrc -MD -c d.c && cat d.d
+  d.o: d.c h.h
+  $ yrc -MMD -c d.c -o other.o && cat other.d
+  other.o: d.c h.h
+  $ yrc -M d.c
+  d.o: d.c h.h
