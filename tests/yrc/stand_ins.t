@@ -70,3 +70,22 @@ Dependency rules come from the compiler proper: beside the object with -MD, as t
   other.o: d.c h.h
   $ yrc -M d.c
   d.o: d.c h.h
+
+An interrupted compilation leaves nothing either: this compiler writes half its output and
+interrupts the driver, which removes the files and dies of the signal.
+
+  $ mkdir stand-in tmp2
+  $ cat > stand-in/tovic <<'SCRIPT'
+  > #!/bin/sh
+  > while [ $# -gt 1 ]; do [ "$1" = -o ] && out=$2; shift; done
+  > echo partial > "$out"
+  > kill -INT $PPID
+  > sleep 1
+  > SCRIPT
+  $ chmod +x stand-in/tovic
+  $ TMPDIR=$PWD/tmp2 yrc -B stand-in/ -c x.c -o y.o
+  [130]
+  $ ls tmp2 y.o
+  ls: cannot access 'y.o': No such file or directory
+  tmp2:
+  [2]
