@@ -89,3 +89,11 @@ interrupts the driver, which removes the files and dies of the signal.
   ls: cannot access 'y.o': No such file or directory
   tmp2:
   [2]
+
+Under -pass-exit-codes the driver exits with the status of the compiler that failed.
+
+  $ mkdir failing && printf '#!/bin/sh\nexit 3\n' > failing/tovic && chmod +x failing/tovic
+  $ yrc -B failing/ -c x.c
+  [1]
+  $ yrc -B failing/ -pass-exit-codes -c x.c
+  [3]
