@@ -71,7 +71,7 @@ struct zoxarch {};
 static zoxarch placeholder_arch;
 zoxarch *get_current_arch() { return &placeholder_arch; }
 byte_order zoxarch_byte_order(zoxarch *) { return byte_order::big; }
-bool zoxarch_bits_big_endian(zoxarch *) { return true; }
+int zoxarch_bits_big_endian(zoxarch *) { return true; }
 int zoxarch_addr_bit(zoxarch *) { return 32; }
 int zoxarch_ptr_bit(zoxarch *) { return 32; }
 int zoxarch_short_bit(zoxarch *) { return 16; }
@@ -81,15 +81,15 @@ int zoxarch_long_long_bit(zoxarch *) { return 64; }
 int zoxarch_float_bit(zoxarch *) { return 32; }
 int zoxarch_double_bit(zoxarch *) { return 64; }
 int zoxarch_long_double_bit(zoxarch *) { return 128; }
-bool zoxarch_char_signed(zoxarch *) { return true; }
+int zoxarch_char_signed(zoxarch *) { return true; }
 const floatformat_pair *zoxarch_float_format(zoxarch *) { return &floatformats_ieee_single; }
 const floatformat_pair *zoxarch_double_format(zoxarch *) { return &floatformats_ieee_double; }
 const floatformat_pair *zoxarch_long_double_format(zoxarch *) {
   return &floatformats_ibm_long_double;
 }
-bool zoxarch_integer_to_address_p(zoxarch *) { return true; }
-CORE_ADDR zoxarch_integer_to_address(zoxarch *, type *integer, byte_span bytes) {
-  return extract_signed_integer(bytes.first(integer->length), byte_order::big);
+int zoxarch_integer_to_address_p(zoxarch *) { return true; }
+CORE_ADDR zoxarch_integer_to_address(zoxarch *, type *integer, const zox_byte *bytes) {
+  return extract_signed_integer(byte_span(bytes, integer->length), byte_order::big);
 }
 int user_reg_map_name_to_regnum(zoxarch *, std::string_view) { return -1; }
 int zoxarch_num_regs(zoxarch *) { return 0; }

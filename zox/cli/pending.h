@@ -39,7 +39,6 @@ void set_inferior_args_vector(const std::vector<std::string> &);
 // Architecture vector, registers and frames.
 zoxarch *get_current_arch();
 byte_order zoxarch_byte_order(zoxarch *arch);
-bool zoxarch_bits_big_endian(zoxarch *arch);
 int zoxarch_addr_bit(zoxarch *arch);
 int zoxarch_ptr_bit(zoxarch *arch);
 int zoxarch_short_bit(zoxarch *arch);
@@ -49,12 +48,9 @@ int zoxarch_long_long_bit(zoxarch *arch);
 int zoxarch_float_bit(zoxarch *arch);
 int zoxarch_double_bit(zoxarch *arch);
 int zoxarch_long_double_bit(zoxarch *arch);
-bool zoxarch_char_signed(zoxarch *arch);
 const floatformat_pair *zoxarch_float_format(zoxarch *arch);
 const floatformat_pair *zoxarch_double_format(zoxarch *arch);
 const floatformat_pair *zoxarch_long_double_format(zoxarch *arch);
-bool zoxarch_integer_to_address_p(zoxarch *arch);
-CORE_ADDR zoxarch_integer_to_address(zoxarch *arch, type *integer, byte_span bytes);
 /// -1 if the architecture has no register of that name.
 int user_reg_map_name_to_regnum(zoxarch *arch, std::string_view name);
 int zoxarch_num_regs(zoxarch *arch);

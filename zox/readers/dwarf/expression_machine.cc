@@ -4,6 +4,7 @@
 
 #include "formats/dwarf.h"
 #include "formats/dwarf_names.h"
+#include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
 #include "zox/cli/pending.h"
 #include "zox/value/types/builtin_types.h"
@@ -458,7 +459,7 @@ CORE_ADDR dwarf2_convert_address(zoxarch *arch, ULONGEST value, int size) {
     int shift = 8 * (order == byte_order::big ? size - 1 - i : i);
     bytes[i] = static_cast<uint8_t>(value >> shift);
   }
-  return zoxarch_integer_to_address(arch, integer, byte_span(bytes, size));
+  return zoxarch_integer_to_address(arch, integer, bytes);
 }
 
 CORE_ADDR dwarf2_read_address(zoxarch *arch, byte_reader &in, int size) {
