@@ -83,3 +83,18 @@ int target_read_memory(CORE_ADDR address, mutable_byte_span into);
 void write_memory(CORE_ADDR address, byte_span bytes);
 [[noreturn]] void memory_error(int status, CORE_ADDR address);
 value *call_function_by_hand(value *function, std::span<value *const> arguments);
+
+// Agent expressions of tracepoints.
+struct agent_expr;
+struct agent_value;
+/// The address at which the tracepoint's expression is evaluated.
+CORE_ADDR agent_expr_scope(const agent_expr *ax);
+void ax_reg(agent_expr *ax, int regnum);
+void ax_const_l(agent_expr *ax, LONGEST constant);
+void ax_simple(agent_expr *ax, int opcode);
+/// The variable is the register's contents, or lies at the address left on the agent's stack.
+void agent_value_in_register(agent_value *value, int regnum);
+void agent_value_in_memory(agent_value *value);
+
+// Targets.
+CORE_ADDR target_translate_tls_address(objfile *file, CORE_ADDR offset);
