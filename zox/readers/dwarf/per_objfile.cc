@@ -18,7 +18,7 @@
 #include "zox/symtab/symfile.h"
 
 dwarf2_per_objfile *dwarf2_per_objfile_current = nullptr;
-int dwarf2_max_cache_age = 5;
+
 
 namespace {
 
