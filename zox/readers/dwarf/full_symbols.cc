@@ -15,12 +15,14 @@
 #include "zox/readers/dwarf/constant_locations.h"
 #include "zox/readers/dwarf/line_program.h"
 #include "zox/readers/dwarf/locations.h"
+#include "zox/readers/dwarf/macro_info.h"
 #include "zox/readers/dwarf/names.h"
 #include "zox/readers/dwarf/per_objfile.h"
 #include "zox/readers/dwarf/types.h"
 #include "zox/readers/symbol_computed_ops.h"
 #include "zox/symtab/block.h"
 #include "zox/symtab/buildsym.h"
+#include "zox/symtab/macro_table.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/psymtab.h"
 #include "zox/value/types/builtin_types.h"
@@ -500,6 +502,48 @@ private:
   std::vector<subfile *> subfiles_;
 };
 
+/// Puts decoded macros into the unit's macro table, made with its first file.
+class macro_table_sink : public macro_sink {
+public:
+  explicit macro_table_sink(objfile *file) : file_(file) {}
+
+  int set_main(const std::string &name) override {
+    return remember(macro_set_main(table(), name));
+  }
+  int include(int including, int line, const std::string &name) override {
+    table();
+    if (including < 0) return remember(macro_set_main(pending_macros, name));
+    return remember(macro_include(files_[including], line, name));
+  }
+  void define_object(int file, int line, std::string_view name,
+                     std::string_view replacement) override {
+    macro_define_object(files_[file], line, name, replacement);
+  }
+  void define_function(int file, int line, std::string_view name,
+                       const std::vector<std::string> &arguments,
+                       std::string_view replacement) override {
+    macro_define_function(files_[file], line, name, arguments, replacement);
+  }
+  void undef(int file, int line, std::string_view name) override {
+    macro_undef(files_[file], line, name);
+  }
+
+private:
+  macro_table *table() {
+    if (!pending_macros) {
+      pending_macros = new_macro_table(&file_->objfile_obstack, file_->macro_cache.get());
+    }
+    return pending_macros;
+  }
+  int remember(macro_source_file *source) {
+    files_.push_back(source);
+    return static_cast<int>(files_.size() - 1);
+  }
+
+  objfile *file_;
+  std::vector<macro_source_file *> files_;
+};
+
 void read_file_scope(const die_info *die, expansion &x) {
   dwarf2_cu &cu = x.cu;
   const char *name = dwarf2_name(die, cu.unit);
@@ -528,10 +572,11 @@ void read_file_scope(const die_info *die, expansion &x) {
   record_debugformat("DWARF 2");
   record_producer(producer ? producer->string : nullptr);
 
+  std::optional<dwarf2_line_header> header;
   if (const dwarf2_attribute *stmt_list = dwarf2_attr(die, DW_AT_stmt_list, cu.unit)) {
-    auto header = dwarf_decode_line_header(cu.state->line.contents(), cu.unit.view.order,
-                                           stmt_list->unsigned_value,
-                                           cu.unit.header.initial_length_size);
+    header = dwarf_decode_line_header(cu.state->line.contents(), cu.unit.view.order,
+                                      stmt_list->unsigned_value,
+                                      cu.unit.header.initial_length_size);
     if (header) {
       subfile_sink sink(get_objfile_arch(cu.file), comp_dir);
       subfile *first = current_subfile;
@@ -544,6 +589,12 @@ void read_file_scope(const die_info *die, expansion &x) {
     }
   }
   process_children(die, x);
+  const dwarf2_attribute *macros = dwarf2_attr(die, DW_AT_macro_info, cu.unit);
+  if (macros && header) {
+    macro_table_sink sink(cu.file);
+    dwarf_decode_macros(*header, cu.state->macinfo.contents(), macros->unsigned_value, comp_dir,
+                        sink);
+  }
 }
 
 void expand_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state) {
