@@ -189,3 +189,12 @@ const target_desc *target_current_description() { return nullptr; }
 const quv_arch_info *tdesc_architecture(const target_desc *) { return nullptr; }
 int tdesc_osabi(const target_desc *) { return 0; }
 bool tdesc_compatible_p(const target_desc *, const quv_arch_info *) { return false; }
+CORE_ADDR agent_expr_scope(const agent_expr *) { not_yet("Tracepoints"); }
+void ax_reg(agent_expr *, int) { not_yet("Tracepoints"); }
+void ax_const_l(agent_expr *, LONGEST) { not_yet("Tracepoints"); }
+void ax_simple(agent_expr *, int) { not_yet("Tracepoints"); }
+void agent_value_in_register(agent_value *, int) { not_yet("Tracepoints"); }
+void agent_value_in_memory(agent_value *) { not_yet("Tracepoints"); }
+CORE_ADDR target_translate_tls_address(objfile *, CORE_ADDR) {
+  not_yet("Thread-local variables");
+}

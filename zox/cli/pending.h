@@ -86,3 +86,18 @@ CORE_ADDR msymbol_address(const minimal_symbol *msymbol);
 const char *msymbol_linkage_name(const minimal_symbol *msymbol);
 CORE_ADDR minimal_symbol_upper_bound(minimal_symbol *msymbol);
 void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);
+
+// Agent expressions of tracepoints.
+struct agent_expr;
+struct agent_value;
+/// The address at which the tracepoint's expression is evaluated.
+CORE_ADDR agent_expr_scope(const agent_expr *ax);
+void ax_reg(agent_expr *ax, int regnum);
+void ax_const_l(agent_expr *ax, LONGEST constant);
+void ax_simple(agent_expr *ax, int opcode);
+/// The variable is the register's contents, or lies at the address left on the agent's stack.
+void agent_value_in_register(agent_value *value, int regnum);
+void agent_value_in_memory(agent_value *value);
+
+// Targets.
+CORE_ADDR target_translate_tls_address(objfile *file, CORE_ADDR offset);
