@@ -29,15 +29,10 @@ const char *language_word_break_characters() { return " \t\n!@#$%^&*()+=|~`}{[]\
 void bpstat_do_actions() {}
 void target_log_command(std::string_view) {}
 bool zox_has_a_terminal() { return isatty(0); }
-void forget_cached_source_info() {}
 void disconnect_or_stop_tracing(bool) {}
 zoxarch *target_zoxarch;
 bool exec_done_display_p;
 void do_all_continuations() {}
-void register_listing_commands() {}
-void register_symbol_maintenance_commands() {}
-completion_list symbol_completer(cmd_element &, std::string_view, std::string_view) { return {}; }
-completion_list location_completer(cmd_element &, std::string_view, std::string_view) { return {}; }
 void register_set_prefix() {
   add_prefix_cmd("set", class_data, not_just_help_class_command, "Set.", setlist, "set ",
                  unknown_words::accept, cmdlist);
@@ -54,10 +49,8 @@ int target_write_memory(CORE_ADDR, std::span<const zox_byte>) { not_yet("Writing
 bool target_has_execution() { return false; }
 void noprocess() { error(_("The program is not being run.")); }
 void exec_file_attach(std::string_view, bool) { not_yet("Opening an executable"); }
-void symbol_file_add_main(std::string_view, bool) { not_yet("Reading symbols"); }
 void core_file_command(std::string_view, bool) { not_yet("Opening a core file"); }
 void attach_command(std::string_view, bool) { not_yet("Attaching"); }
-void directory_switch(std::string_view, bool) {}
 void set_inferior_io_terminal(std::string_view) {}
 void set_inferior_args_vector(const std::vector<std::string> &) {}
 void discard_all_continuations() {}
@@ -115,8 +108,6 @@ value *get_frame_register_value(frame_info *, int) { not_yet("Reading registers"
 
 value *read_var_value(symbol *, frame_info *) { not_yet("Reading variables"); }
 bool symbol_read_needs_frame(symbol *) { return false; }
-type *symbol_type(const symbol *) { not_yet("Symbols"); }
-const char *symbol_print_name(const symbol *) { not_yet("Symbols"); }
 
 int target_read_memory(CORE_ADDR, mutable_byte_span) { return 5; }
 void write_memory(CORE_ADDR address, byte_span) { memory_error(5, address); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,7 +22,6 @@ void register_set_prefix();
 void target_log_command(std::string_view line);
 bool zox_has_a_terminal();
 bool current_thread_is_running();
-void forget_cached_source_info();
 void disconnect_or_stop_tracing(bool from_tty);
 void read_memory(CORE_ADDR, std::span<zox_byte>);
 int target_write_memory(CORE_ADDR, std::span<const zox_byte>);
@@ -29,10 +29,8 @@ bool target_has_execution();
 [[noreturn]] void noprocess();
 extern zoxarch *target_zoxarch;
 void exec_file_attach(std::string_view, bool);
-void symbol_file_add_main(std::string_view, bool);
 void core_file_command(std::string_view, bool);
 void attach_command(std::string_view, bool);
-void directory_switch(std::string_view, bool);
 void set_inferior_io_terminal(std::string_view);
 void set_inferior_args_vector(const std::vector<std::string> &);
 
@@ -74,8 +72,6 @@ value *get_frame_register_value(frame_info *frame, int regnum);
 /// Null if its address is unknown.
 value *read_var_value(symbol *variable, frame_info *frame);
 bool symbol_read_needs_frame(symbol *variable);
-type *symbol_type(const symbol *variable);
-const char *symbol_print_name(const symbol *variable);
 
 // Targets and inferior calls.
 /// 0, or the error number of the failed read.
@@ -83,3 +79,8 @@ int target_read_memory(CORE_ADDR address, mutable_byte_span into);
 void write_memory(CORE_ADDR address, byte_span bytes);
 [[noreturn]] void memory_error(int status, CORE_ADDR address);
 value *call_function_by_hand(value *function, std::span<value *const> arguments);
+
+// Symbol tables' neighbours.
+void clear_pc_function_cache();
+void varobj_invalidate();
+std::optional<std::string> objc_demangle(std::string_view mangled, int options);
