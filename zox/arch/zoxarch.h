@@ -24,7 +24,7 @@ struct quv;
 struct quv_arch_info;
 struct quv_symbol;
 struct disassemble_info;
-struct bp_target_info;
+struct bp_placement;
 struct reggroup;
 struct regset;
 struct core_regset_section;

@@ -4,9 +4,12 @@
 
 #include <unistd.h>
 
+#include "zox/arch/target_desc.h"
+#include "zox/arch/zoxarch.h"
 #include "zox/cli/completion.h"
 #include "zox/cli/inferior_events.h"
 #include "zox/cli/registration.h"
+#include "zox/lang/language.h"
 #include "zox/output/printing.h"
 #include "zox/value/target_float.h"
 #include "zox/value/types/builtin_types.h"
@@ -30,7 +33,6 @@ void bpstat_do_actions() {}
 void target_log_command(std::string_view) {}
 bool zox_has_a_terminal() { return isatty(0); }
 void disconnect_or_stop_tracing(bool) {}
-zoxarch *target_zoxarch;
 bool exec_done_display_p;
 void do_all_continuations() {}
 void register_set_prefix() {
@@ -60,57 +62,17 @@ control_kind commands_from_control_command(std::string_view, const script_line &
   error(_("No breakpoints specified."));
 }
 
-struct zoxarch {};
-static zoxarch placeholder_arch;
-zoxarch *get_current_arch() { return &placeholder_arch; }
-byte_order zoxarch_byte_order(zoxarch *) { return byte_order::big; }
-int zoxarch_bits_big_endian(zoxarch *) { return true; }
-int zoxarch_addr_bit(zoxarch *) { return 32; }
-int zoxarch_ptr_bit(zoxarch *) { return 32; }
-int zoxarch_short_bit(zoxarch *) { return 16; }
-int zoxarch_int_bit(zoxarch *) { return 32; }
-int zoxarch_long_bit(zoxarch *) { return 32; }
-int zoxarch_long_long_bit(zoxarch *) { return 64; }
-int zoxarch_float_bit(zoxarch *) { return 32; }
-int zoxarch_double_bit(zoxarch *) { return 64; }
-int zoxarch_long_double_bit(zoxarch *) { return 128; }
-int zoxarch_char_signed(zoxarch *) { return true; }
-const floatformat_pair *zoxarch_float_format(zoxarch *) { return &floatformats_ieee_single; }
-const floatformat_pair *zoxarch_double_format(zoxarch *) { return &floatformats_ieee_double; }
-const floatformat_pair *zoxarch_long_double_format(zoxarch *) {
-  return &floatformats_ibm_long_double;
-}
-int zoxarch_integer_to_address_p(zoxarch *) { return true; }
-CORE_ADDR zoxarch_integer_to_address(zoxarch *, type *integer, const zox_byte *bytes) {
-  return extract_signed_integer(byte_span(bytes, integer->length), byte_order::big);
-}
 int user_reg_map_name_to_regnum(zoxarch *, std::string_view) { return -1; }
-int zoxarch_num_regs(zoxarch *) { return 0; }
-int zoxarch_num_pseudo_regs(zoxarch *) { return 0; }
-type *register_type(zoxarch *, int) { not_yet("Reading registers"); }
-value *value_of_register(int, frame_info *) { return nullptr; }
-frame_info *get_selected_frame(const char *message) {
-  error("%s", message ? message : _("No stack."));
-}
-frame_info *deprecated_safe_get_selected_frame() { return nullptr; }
-bool has_stack_frames() { return false; }
-frame_info *frame_find_by_id(const frame_id &) { return nullptr; }
-frame_id get_frame_id(frame_info *) { return null_frame_id; }
-void reinit_frame_cache() {}
-void select_frame(frame_info *) {}
 void put_frame_register_bytes(frame_info *, int, LONGEST, byte_span) {
   not_yet("Writing registers");
 }
 void get_frame_register_bytes(frame_info *, int, LONGEST, mutable_byte_span) {
   not_yet("Reading registers");
 }
-value *get_frame_register_value(frame_info *, int) { not_yet("Reading registers"); }
 
 value *read_var_value(symbol *, frame_info *) { not_yet("Reading variables"); }
 bool symbol_read_needs_frame(symbol *) { return false; }
 
-int target_read_memory(CORE_ADDR, mutable_byte_span) { return 5; }
-void write_memory(CORE_ADDR address, byte_span) { memory_error(5, address); }
 void memory_error(int status, CORE_ADDR address) {
   if (status == 5) error(_("Cannot access memory at address %s"), hex_string(address));
   error(_("Error accessing memory address %s: %s."), hex_string(address),
@@ -119,24 +81,102 @@ void memory_error(int status, CORE_ADDR address) {
 value *call_function_by_hand(value *, std::span<value *const>) {
   not_yet("Calling functions in the program");
 }
-ULONGEST extract_unsigned_integer(byte_span bytes, byte_order order) {
-  if (bytes.size() > 8) error(_("That operation is not available on integers of more than 8 bytes."));
-  return load_unsigned(bytes, order);
-}
-LONGEST extract_signed_integer(byte_span bytes, byte_order order) {
-  return sign_extend(extract_unsigned_integer(bytes, order), bytes.size() * 8);
-}
-void store_unsigned_integer(mutable_byte_span bytes, byte_order order, ULONGEST number) {
-  store_unsigned(bytes, number, order);
-}
-void store_signed_integer(mutable_byte_span bytes, byte_order order, LONGEST number) {
-  store_unsigned(bytes, number, order);
-}
-CORE_ADDR extract_typed_address(byte_span bytes, type *pointer) {
-  return extract_signed_integer(bytes.first(pointer->length), byte_order::big);
-}
-void store_typed_address(mutable_byte_span bytes, type *pointer, CORE_ADDR address) {
-  store_unsigned(bytes.first(pointer->length), address, byte_order::big);
-}
 void error_outside_object() { error(_("The value lies outside its object.")); }
 const builtin_type_set *builtin_type(zoxarch *) { not_yet("The built-in types"); }
+type *cp_lookup_nested_type(type *, std::string_view, const block *) { return nullptr; }
+type *cp_lookup_rtti_type(std::string_view, const block *) { return nullptr; }
+symbol *cp_lookup_symbol_nonlocal(std::string_view, const char *, const block *, domain_enum) {
+  return nullptr;
+}
+type *cp_lookup_transparent_type(std::string_view) { return nullptr; }
+std::optional<std::string> cp_class_name_from_physname(std::string_view) { return std::nullopt; }
+std::string zox_mangle_name(type *owner, int group, int index) {
+  const char *physname = owner->fn_fieldlists()[group].fn_fields[index].physname;
+  return physname ? physname : "";
+}
+quv *core_quv;
+quv *current_program_space_exec_quv() { return nullptr; }
+void default_print_registers_info(zoxarch *, ui_file *, frame_info *, int, int) {
+  not_yet("Printing registers");
+}
+int default_memory_insert_breakpoint(zoxarch *, bp_placement *) { not_yet("Breakpoints"); }
+int default_memory_remove_breakpoint(zoxarch *, bp_placement *) { not_yet("Breakpoints"); }
+int default_target_signal_from_host(zoxarch *, int signo) { return signo; }
+int default_target_signal_to_host(zoxarch *, int ts) { return ts; }
+ptid inferior_ptid;
+void target_fetch_registers(regcache *, int) { not_yet("Fetching registers"); }
+void target_store_registers(regcache *, int) { not_yet("Storing registers"); }
+void target_prepare_to_store(regcache *) {}
+zoxarch *target_thread_architecture(ptid) { return target_zoxarch; }
+address_space *target_thread_address_space(ptid) {
+  static int the_space;
+  return reinterpret_cast<address_space *>(&the_space);
+}
+bool is_exited(ptid) { return false; }
+bool is_executing(ptid) { return false; }
+int target_read_memory(CORE_ADDR, std::span<zox_byte>) { return 5; }
+regcache *get_inferior_thread_state_regcache(inferior_thread_state &) {
+  not_yet("Calling functions");
+}
+void inferior_thread_state_deleter::operator()(inferior_thread_state *) const {}
+void discard_inferior_thread_state(inferior_thread_state_up) {}
+void restore_inferior_thread_state(inferior_thread_state_up) {}
+program_space *current_program_space;
+void write_memory(CORE_ADDR address, std::span<const zox_byte>) { memory_error(5, address); }
+target_ops *current_target_ops() { return nullptr; }
+bool entry_point_address_query(CORE_ADDR *) { return false; }
+block *block_for_pc(CORE_ADDR) { return nullptr; }
+block *block_for_pc_sect(CORE_ADDR, obj_section *) { return nullptr; }
+bool contained_in(const block *inner, const block *outer) { return inner == outer; }
+const block *block_superblock(const block *) { return nullptr; }
+bool block_inlined_p(const block *) { return false; }
+CORE_ADDR block_start(const block *) { return 0; }
+symbol *block_function(const block *) { return nullptr; }
+symbol *block_linkage_function(const block *) { return nullptr; }
+std::optional<const block *> block_in_address_map(CORE_ADDR, CORE_ADDR) { return std::nullopt; }
+CORE_ADDR symbol_block_start(symbol *) { return 0; }
+CORE_ADDR symbol_block_end(symbol *) { return 0; }
+const char *symbol_linkage_name(symbol *) { return nullptr; }
+symtab *find_pc_symtab(CORE_ADDR) { return nullptr; }
+language symtab_language(const symtab *) { return language_unknown; }
+obj_section *find_pc_section(CORE_ADDR) { return nullptr; }
+obj_section *find_pc_mapped_section(CORE_ADDR) { return nullptr; }
+minimal_symbol *lookup_minimal_symbol_by_pc(CORE_ADDR) { return nullptr; }
+minimal_symbol *lookup_minimal_symbol_by_pc_section(CORE_ADDR, obj_section *) { return nullptr; }
+minimal_symbol *lookup_minimal_symbol(std::string_view, const char *, objfile *) { return nullptr; }
+CORE_ADDR msymbol_address(const minimal_symbol *) { return 0; }
+const char *msymbol_linkage_name(const minimal_symbol *) { return nullptr; }
+CORE_ADDR minimal_symbol_upper_bound(minimal_symbol *) { return 0; }
+objfile *symfile_objfile;
+const char *main_name() { return "main"; }
+int debug_displaced;
+void displaced_step_dump_bytes(ui_file *, std::span<const zox_byte>) {}
+CORE_ADDR entry_point_address() { error(_("No executable file specified.")); }
+bool target_has_registers_1() { return false; }
+bool target_has_stack_1() { return false; }
+bool target_has_memory_1() { return false; }
+
+// Values and types.
+value *allocate_value(type *) { not_yet("Values"); }
+value *allocate_value_lazy(type *) { not_yet("Values"); }
+value *value_zero(type *, lval_type) { not_yet("Values"); }
+value *value_at_lazy(type *, CORE_ADDR) { not_yet("Values"); }
+void value_fetch_lazy(value *) { not_yet("Values"); }
+byte_span value_contents_all(value *) { not_yet("Values"); }
+mutable_byte_span value_contents_raw(value *) { not_yet("Values"); }
+CORE_ADDR value_as_address(value *) { not_yet("Values"); }
+void pack_long(mutable_byte_span, type *, LONGEST) { not_yet("Values"); }
+held_value::held_value(value *held) : held_(held) {}
+held_value::~held_value() = default;
+held_value release_value(value *released) { return held_value(released); }
+type *check_typedef(type *given) { return given; }
+zoxarch *get_type_arch(const type *) { return get_current_arch(); }
+const language_defn *current_language;
+enum language_mode language_mode = language_mode_auto;
+language set_language(language id) { return id; }
+
+// Target descriptions.
+const target_desc *target_current_description() { return nullptr; }
+const quv_arch_info *tdesc_architecture(const target_desc *) { return nullptr; }
+int tdesc_osabi(const target_desc *) { return 0; }
+bool tdesc_compatible_p(const target_desc *, const quv_arch_info *) { return false; }
