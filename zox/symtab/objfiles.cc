@@ -14,6 +14,7 @@
 #include "zox/target/exec.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/pending.h"
+#include "zox/frame/function_of_pc.h"
 #include "zox/readers/complaints.h"
 #include "zox/symtab/addrmap.h"
 #include "zox/symtab/bcache.h"

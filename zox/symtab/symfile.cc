@@ -22,6 +22,7 @@
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/completion.h"
 #include "zox/cli/pending.h"
+#include "zox/frame/function_of_pc.h"
 #include "zox/cli/settings.h"
 #include "zox/expr/expression.h"
 #include "zox/frame/frame.h"

@@ -177,6 +177,8 @@ struct symtab_and_line {
 using symtabs_and_lines = std::vector<symtab_and_line>;
 inline void init_sal(symtab_and_line &sal) { sal = {}; }
 
+inline enum language symtab_language(const symtab *of) { return of->language; }
+
 // Looking names up. A non-null `linkage_name` must also equal the symbol's linkage name.
 
 /// The block in which the last successful lookup of a block, a symtab or an object file found its
