@@ -12,7 +12,7 @@
 
 struct addrmap {
   bool fixed = false;
-  std::map<CORE_ADDR, void *> transitions;  ///< While mutable.
+  std::map<CORE_ADDR, void *> transitions;           ///< While mutable.
   std::vector<std::pair<CORE_ADDR, void *>> sorted;  ///< Once fixed.
 };
 

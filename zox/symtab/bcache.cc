@@ -18,8 +18,8 @@ struct bstring {
 namespace {
 
 constexpr unsigned long bucket_sizes[] = {
-    1021,     2053,     4099,      8191,      16381,     32771,      65537,      131071,
-    262144,   524287,   1048573,   2097143,   4194301,   8388617,    16777213,   33554467,
+    1021,     2053,      4099,      8191,      16381,      32771,        65537,    131071,
+    262144,   524287,    1048573,   2097143,   4194301,    8388617,      16777213, 33554467,
     67108859, 134217757, 268435459, 536870923, 1073741827, 2147483659UL,
 };
 
@@ -112,8 +112,10 @@ void print_bcache_statistics(const struct bcache &c, const char *type) {
     chain_lengths.push_back(length);
     occupied += length > 0;
   }
-  long max_chain = chain_lengths.empty() ? 0 : *std::max_element(chain_lengths.begin(), chain_lengths.end());
-  long max_entry = entry_sizes.empty() ? 0 : *std::max_element(entry_sizes.begin(), entry_sizes.end());
+  long max_chain =
+      chain_lengths.empty() ? 0 : *std::max_element(chain_lengths.begin(), chain_lengths.end());
+  long max_entry =
+      entry_sizes.empty() ? 0 : *std::max_element(entry_sizes.begin(), entry_sizes.end());
   long median_chain = median_of(chain_lengths), median_entry = median_of(entry_sizes);
   auto print_percentage = [](long portion, long total) {
     if (total == 0)
@@ -149,15 +151,19 @@ void print_bcache_statistics(const struct bcache &c, const char *type) {
   print_percentage(c.total_size - c.structure_size, c.total_size);
   printf_filtered("\n");
   printf_filtered(_("    Hash table size:           %3d\n"), static_cast<int>(c.bucket.size()));
-  printf_filtered(_("    Hash table expands:        %lu\n"), static_cast<unsigned long>(c.expand_count));
-  printf_filtered(_("    Hash table hashes:         %lu\n"), static_cast<unsigned long>(c.total_count + c.expand_hash_count));
-  printf_filtered(_("    Half hash misses:          %lu\n"), static_cast<unsigned long>(c.half_hash_miss_count));
+  printf_filtered(_("    Hash table expands:        %lu\n"),
+                  static_cast<unsigned long>(c.expand_count));
+  printf_filtered(_("    Hash table hashes:         %lu\n"),
+                  static_cast<unsigned long>(c.total_count + c.expand_hash_count));
+  printf_filtered(_("    Half hash misses:          %lu\n"),
+                  static_cast<unsigned long>(c.half_hash_miss_count));
   printf_filtered(_("    Hash table population:     "));
   print_percentage(occupied, static_cast<long>(c.bucket.size()));
   printf_filtered(_("    Median hash chain length:  %3d\n"), static_cast<int>(median_chain));
   printf_filtered(_("    Average hash chain length: "));
   if (!c.bucket.empty())
-    printf_filtered("%3lu\n", static_cast<unsigned long>(c.unique_count / static_cast<long>(c.bucket.size())));
+    printf_filtered(
+        "%3lu\n", static_cast<unsigned long>(c.unique_count / static_cast<long>(c.bucket.size())));
   else
     printf_filtered(_("(not applicable)\n"));
   printf_filtered(_("    Maximum hash chain length: %3d\n"), static_cast<int>(max_chain));

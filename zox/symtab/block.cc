@@ -107,7 +107,6 @@ block *block_for_pc_sect(CORE_ADDR pc, obj_section *section) {
 
 block *block_for_pc(CORE_ADDR pc) { return block_for_pc_sect(pc, find_pc_mapped_section(pc)); }
 
-
 CORE_ADDR symbol_block_start(symbol *function) { return function->ginfo.value.block->start; }
 CORE_ADDR symbol_block_end(symbol *function) { return function->ginfo.value.block->end; }
 

@@ -8,8 +8,8 @@
 #include "pallum/files.h"
 #include "zox/base/errors.h"
 #include "zox/base/number_text.h"
-#include "zox/readers/complaints.h"
 #include "zox/output/printing.h"
+#include "zox/readers/complaints.h"
 #include "zox/symtab/addrmap.h"
 #include "zox/symtab/bcache.h"
 #include "zox/symtab/block.h"
@@ -302,12 +302,14 @@ block *finish_block(symbol *function, pending **list, pending_block *old_blocks,
 
   if (b->end < b->start) {
     if (function)
-      complaint(&symfile_complaints, _("block end address less than block start address in %s (patched it)"),
-                        function_print_name(function));
+      complaint(&symfile_complaints,
+                _("block end address less than block start address in %s (patched it)"),
+                function_print_name(function));
     else
-      complaint(&symfile_complaints, _("block end address %s less than block start address %s (patched it)"),
-                        paddress(get_objfile_arch(file), b->end),
-                        paddress(get_objfile_arch(file), b->start));
+      complaint(&symfile_complaints,
+                _("block end address %s less than block start address %s (patched it)"),
+                paddress(get_objfile_arch(file), b->end),
+                paddress(get_objfile_arch(file), b->start));
     b->end = b->start;
   }
 
@@ -318,13 +320,13 @@ block *finish_block(symbol *function, pending **list, pending_block *old_blocks,
       if (!inner->function && (inner->start < b->start || inner->end > b->end)) {
         if (function)
           complaint(&symfile_complaints, _("inner block not inside outer block in %s"),
-                            function_print_name(function));
+                    function_print_name(function));
         else
           complaint(&symfile_complaints, _("inner block (%s-%s) not inside outer block (%s-%s)"),
-                            paddress(get_objfile_arch(file), inner->start),
-                            paddress(get_objfile_arch(file), inner->end),
-                            paddress(get_objfile_arch(file), b->start),
-                            paddress(get_objfile_arch(file), b->end));
+                    paddress(get_objfile_arch(file), inner->start),
+                    paddress(get_objfile_arch(file), inner->end),
+                    paddress(get_objfile_arch(file), b->start),
+                    paddress(get_objfile_arch(file), b->end));
         inner->start = std::max(inner->start, b->start);
         inner->end = std::min(inner->end, b->end);
       }
@@ -406,8 +408,7 @@ bool compare_line_numbers(const linetable_entry &a, const linetable_entry &b) {
 symtab *end_symtab(CORE_ADDR end_addr, objfile *file, int section) {
   if (context_stack_depth > 0) {
     context_stack *entry = pop_context();
-    finish_block(entry->name, &local_symbols, entry->old_blocks, entry->start_addr, end_addr,
-                 file);
+    finish_block(entry->name, &local_symbols, entry->old_blocks, entry->start_addr, end_addr, file);
     if (context_stack_depth > 0) {
       complaint(&symfile_complaints, _("Context stack not empty in end_symtab"));
       context_stack_depth = 0;
@@ -423,7 +424,8 @@ symtab *end_symtab(CORE_ADDR end_addr, objfile *file, int section) {
     std::stable_sort(order.begin(), order.end(), [](pending_block *a, pending_block *b) {
       return a->block->start > b->block->start;
     });
-    for (size_t i = 0; i < order.size(); ++i) order[i]->next = i + 1 < order.size() ? order[i + 1] : nullptr;
+    for (size_t i = 0; i < order.size(); ++i)
+      order[i]->next = i + 1 < order.size() ? order[i + 1] : nullptr;
     pending_blocks = order.front();
   }
 

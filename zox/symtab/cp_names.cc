@@ -12,9 +12,9 @@ bool is_identifier_char(char c) {
 }
 
 constexpr std::string_view operator_tokens[] = {
-    "++", "+=", "+",  "->*", "->", "--",  "-=", "-",  "*=", "*",  "/=", "/",   "%=", "%",
-    "!=", "==", "!",  "&&",  "<<=", "<<", ">>=", ">>", "<=", "<",  ">=", ">",   "~",  "&=",
-    "&",  "|=", "||", "|",   "^=", "^",  "=",   "()", "[]", ",",  "new", "delete",
+    "++", "+=", "+",  "->*", "->",  "--", "-=",  "-",  "*=", "*", "/=",  "/",      "%=", "%",
+    "!=", "==", "!",  "&&",  "<<=", "<<", ">>=", ">>", "<=", "<", ">=",  ">",      "~",  "&=",
+    "&",  "|=", "||", "|",   "^=",  "^",  "=",   "()", "[]", ",", "new", "delete",
 };
 
 }  // namespace
@@ -66,8 +66,10 @@ std::optional<std::string> cp_func_name(std::string_view name) {
   size_t start = 0;
   for (size_t i = 0; i < name.size(); ++i) {
     char c = name[i];
-    if (c == '<') ++depth;
-    else if (c == '>' && depth > 0) --depth;
+    if (c == '<')
+      ++depth;
+    else if (c == '>' && depth > 0)
+      --depth;
     else if (depth == 0 && c == ':' && i + 1 < name.size() && name[i + 1] == ':') {
       start = i + 2;
       ++i;
@@ -76,7 +78,8 @@ std::optional<std::string> cp_func_name(std::string_view name) {
       break;
     }
   }
-  std::string_view function = name.substr(start, paren == std::string_view::npos ? paren : paren - start);
+  std::string_view function =
+      name.substr(start, paren == std::string_view::npos ? paren : paren - start);
   while (!function.empty() && function.back() == ' ') function.remove_suffix(1);
   if (function.empty()) return std::nullopt;
   return std::string(function);
@@ -100,7 +103,7 @@ size_t cp_validate_operator(std::string_view text) {
   }
   // A conversion operator: the type runs to the end or to a parameter list.
   size_t end = i;
-  while (end < text.size() && text[end] != '(' && text[end] != ',' ) ++end;
+  while (end < text.size() && text[end] != '(' && text[end] != ',') ++end;
   while (end > i && text[end - 1] == ' ') --end;
   return end > i ? end : 0;
 }

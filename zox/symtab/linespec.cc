@@ -125,7 +125,8 @@ symtabs_and_lines decode_line_2(linespec_state &state, const std::vector<symbol 
   size_t n = symbols.size();
   std::vector<symtab_and_line> locations(n);
   for (size_t i = 0; i < n; ++i) {
-    if (symbols[i]->aclass == LOC_BLOCK) locations[i] = find_function_start_sal(symbols[i], state.funfirstline);
+    if (symbols[i]->aclass == LOC_BLOCK)
+      locations[i] = find_function_start_sal(symbols[i], state.funfirstline);
   }
   symtabs_and_lines values;
   linespec_canonical canonical;
@@ -244,7 +245,8 @@ symtabs_and_lines decode_digits(linespec_state &state, std::string_view &argptr,
     argptr.remove_prefix(1);
   }
   size_t digits = 0;
-  while (digits < argptr.size() && std::isdigit(static_cast<unsigned char>(argptr[digits]))) ++digits;
+  while (digits < argptr.size() && std::isdigit(static_cast<unsigned char>(argptr[digits])))
+    ++digits;
   int number = digits ? std::atoi(std::string(argptr.substr(0, digits)).c_str()) : 0;
   argptr.remove_prefix(digits);
   int line = number;
@@ -287,7 +289,8 @@ symtabs_and_lines decode_dollar(linespec_state &state, std::string token, symtab
   } else {
     if (symbol *sym = lookup_symbol(token, nullptr, VAR_DOMAIN, nullptr))
       return symbol_found(state, sym, token, file_symtab);
-    if (minimal_symbol *m = lookup_minimal_symbol(token, nullptr, nullptr)) return minsym_found(state, m);
+    if (minimal_symbol *m = lookup_minimal_symbol(token, nullptr, nullptr))
+      return minsym_found(state, m);
     std::optional<LONGEST> number = get_internalvar_integer(lookup_internalvar(token.substr(1)));
     if (!number) error(_("Convenience variables used in line specs must have integer values."));
     value = *number;
@@ -376,8 +379,7 @@ symtabs_and_lines decode_compound(linespec_state &state, std::string_view &argpt
                               symbol_print_name(class_sym))
               : string_printf(_("the class %s does not have any method named %s\n"),
                               symbol_print_name(class_sym), member.c_str());
-      throw_error(ERR_NOT_FOUND,
-                  "%sHint: try '%s<TAB> or '%s<ESC-?>\n(Note leading single quote.)",
+      throw_error(ERR_NOT_FOUND, "%sHint: try '%s<TAB> or '%s<ESC-?>\n(Note leading single quote.)",
                   message.c_str(), hint.c_str(), hint.c_str());
     }
   }
@@ -407,9 +409,8 @@ size_t condition_start(std::string_view text) {
 
 }  // namespace
 
-symtabs_and_lines decode_line_1(std::string_view &argptr, bool funfirstline,
-                                symtab *default_symtab, int default_line,
-                                linespec_canonical *canonical, bool *not_found) {
+symtabs_and_lines decode_line_1(std::string_view &argptr, bool funfirstline, symtab *default_symtab,
+                                int default_line, linespec_canonical *canonical, bool *not_found) {
   if (not_found) *not_found = false;
   initialize_defaults(default_symtab, default_line);
   linespec_state state{funfirstline, default_symtab, default_line, canonical, not_found};
@@ -431,8 +432,8 @@ symtabs_and_lines decode_line_1(std::string_view &argptr, bool funfirstline,
   std::string_view spec = argptr.substr(0, condition_start(argptr));
   bool quoted = spec.starts_with('\'');
   size_t open_paren = spec.find('(');
-  bool paren = open_paren != std::string_view::npos &&
-               spec.find(')', open_paren) != std::string_view::npos;
+  bool paren =
+      open_paren != std::string_view::npos && spec.find(')', open_paren) != std::string_view::npos;
   size_t comma = std::string_view::npos;
   {
     int depth = 0;
@@ -440,8 +441,10 @@ symtabs_and_lines decode_line_1(std::string_view &argptr, bool funfirstline,
     for (size_t i = 0; i < spec.size(); ++i) {
       char c = spec[i];
       if (in_quote) {
-        if (c == '\\') ++i;
-        else if (c == '\'') in_quote = false;
+        if (c == '\\')
+          ++i;
+        else if (c == '\'')
+          in_quote = false;
       } else if (c == '\'') {
         in_quote = true;
       } else if (c == '(' || c == '<') {
@@ -465,13 +468,13 @@ symtabs_and_lines decode_line_1(std::string_view &argptr, bool funfirstline,
       head.remove_prefix(1);
       --p;
     }
-    bool compound = first[p + (quoted ? 1 : 0)] == '.' ||
-                    head.substr(p).starts_with("::");
+    bool compound = first[p + (quoted ? 1 : 0)] == '.' || head.substr(p).starts_with("::");
     if (compound) {
       if (quoted) argptr.remove_prefix(1);
       return decode_compound(state, argptr, whole);
     }
-    file_symtab = symtab_from_filename(state, head.substr(quote_enclosed ? 1 : 0, p - (quote_enclosed ? 1 : 0)));
+    file_symtab = symtab_from_filename(
+        state, head.substr(quote_enclosed ? 1 : 0, p - (quote_enclosed ? 1 : 0)));
     argptr.remove_prefix(p + 1 + (quoted ? 1 : 0));
     argptr = skip_blanks_view(argptr);
   } else if (!paren && (first.starts_with("::") || first.find("::") != std::string_view::npos)) {
@@ -512,8 +515,8 @@ symtabs_and_lines decode_line_1(std::string_view &argptr, bool funfirstline,
 
   if (token.starts_with('$')) return decode_dollar(state, token, file_symtab);
 
-  const block *scope = file_symtab ? file_symtab->blockvector->static_block()
-                                   : get_selected_block(nullptr);
+  const block *scope =
+      file_symtab ? file_symtab->blockvector->static_block() : get_selected_block(nullptr);
   if (symbol *sym = lookup_symbol(token, scope, VAR_DOMAIN, nullptr))
     return symbol_found(state, sym, token, file_symtab);
   if (minimal_symbol *m = lookup_minimal_symbol(token, nullptr, nullptr))
@@ -527,8 +530,8 @@ symtabs_and_lines decode_line_spec(std::string_view text, bool funfirstline) {
   if (text.data() == nullptr) error(_("Empty line specification."));
   symtab_and_line cursal = get_current_source_symtab_and_line();
   std::string_view rest = text;
-  symtabs_and_lines sals = decode_line_1(rest, funfirstline, cursal.symtab, cursal.line, nullptr,
-                                         nullptr);
+  symtabs_and_lines sals =
+      decode_line_1(rest, funfirstline, cursal.symtab, cursal.line, nullptr, nullptr);
   if (!rest.empty()) error(_("Junk at end of line specification: %s"), c_str(rest));
   return sals;
 }

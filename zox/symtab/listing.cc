@@ -1,7 +1,7 @@
 // "list" and "edit": showing source lines around or between line specifications.
 
-#include <cstdlib>
 #include <cctype>
+#include <cstdlib>
 
 #include "zox/base/errors.h"
 #include "zox/base/number_text.h"
@@ -26,7 +26,8 @@ void ambiguous_line_spec(const symtabs_and_lines &sals) {
 void describe_address(const symtab_and_line &sal) {
   if (!sal.symtab) error(_("No source file for address %s."), hex_string(sal.pc));
   if (symbol *function = find_pc_function(sal.pc))
-    printf_filtered("%s is in %s (%s:%d).\n", paddress(get_objfile_arch(sal.symtab->objfile), sal.pc),
+    printf_filtered("%s is in %s (%s:%d).\n",
+                    paddress(get_objfile_arch(sal.symtab->objfile), sal.pc),
                     symbol_print_name(function), sal.symtab->filename, sal.line);
   else
     printf_filtered("%s is at %s:%d.\n", paddress(get_objfile_arch(sal.symtab->objfile), sal.pc),

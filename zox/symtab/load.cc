@@ -123,7 +123,8 @@ void print_transfer_performance(ULONGEST data_count, ULONGEST write_count, const
   }
   if (write_count > 0) {
     ui_out_text(uiout, ", ");
-    ui_out_field_fmt(uiout, "write-rate", "%lu", static_cast<unsigned long>(data_count / write_count));
+    ui_out_field_fmt(uiout, "write-rate", "%lu",
+                     static_cast<unsigned long>(data_count / write_count));
     ui_out_text(uiout, " bytes/write");
   }
   ui_out_text(uiout, ".\n");
@@ -180,8 +181,9 @@ void generic_load(std::string_view args, bool) {
 
 void symbol_file_clear(bool from_tty) {
   if ((have_full_symbols() || have_partial_symbols()) && from_tty &&
-      !(symfile_objfile ? query(_("Discard symbol table from `%s'? "), symfile_objfile->name.c_str())
-                        : query(_("Discard symbol table? "))))
+      !(symfile_objfile
+            ? query(_("Discard symbol table from `%s'? "), symfile_objfile->name.c_str())
+            : query(_("Discard symbol table? "))))
     error(_("Not confirmed."));
   free_all_objfiles();
   zox_assert(symfile_objfile == nullptr);

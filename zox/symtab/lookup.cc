@@ -13,8 +13,8 @@
 #include "zox/base/paths.h"
 #include "zox/base/scanning.h"
 #include "zox/cli/pending.h"
-#include "zox/run/progspace.h"
 #include "zox/lang/language.h"
+#include "zox/run/progspace.h"
 #include "zox/symtab/block.h"
 #include "zox/symtab/cp_names.h"
 #include "zox/symtab/dictionary.h"
@@ -72,8 +72,8 @@ symbol *lookup_block_symbol(const block *scope, std::string_view name, const cha
   return argument;
 }
 
-symbol *lookup_symbol_aux_block(std::string_view name, const char *linkage_name,
-                                const block *scope, domain_enum domain) {
+symbol *lookup_symbol_aux_block(std::string_view name, const char *linkage_name, const block *scope,
+                                domain_enum domain) {
   symbol *sym = lookup_block_symbol(scope, name, linkage_name, domain);
   if (!sym) return nullptr;
   block_found = scope;
@@ -83,8 +83,7 @@ symbol *lookup_symbol_aux_block(std::string_view name, const char *linkage_name,
 symbol *lookup_symbol_static(std::string_view name, const char *linkage_name, const block *scope,
                              domain_enum domain) {
   const block *static_block = block_static_block(scope);
-  return static_block ? lookup_symbol_aux_block(name, linkage_name, static_block, domain)
-                      : nullptr;
+  return static_block ? lookup_symbol_aux_block(name, linkage_name, static_block, domain) : nullptr;
 }
 
 objfile *lookup_objfile_from_block(const block *scope) {
@@ -93,8 +92,7 @@ objfile *lookup_objfile_from_block(const block *scope) {
   for (objfile *file : all_objfiles()) {
     for (symtab *s = file->symtabs; s; s = s->next) {
       if (s->blockvector->global_block() == global)
-        return file->separate_debug_objfile_backlink ? file->separate_debug_objfile_backlink
-                                                     : file;
+        return file->separate_debug_objfile_backlink ? file->separate_debug_objfile_backlink : file;
     }
   }
   return nullptr;
@@ -115,8 +113,8 @@ symbol *lookup_symbol_aux_symtabs(int block_index, std::string_view name, const 
   return nullptr;
 }
 
-symbol *lookup_symbol_aux_psymtabs(int block_index, std::string_view name,
-                                   const char *linkage_name, domain_enum domain) {
+symbol *lookup_symbol_aux_psymtabs(int block_index, std::string_view name, const char *linkage_name,
+                                   domain_enum domain) {
   bool global = block_index == GLOBAL_BLOCK;
   for (objfile *file : all_objfiles()) {
     for (partial_symtab *pst = file->psymtabs; pst; pst = pst->next) {
@@ -138,8 +136,7 @@ symbol *lookup_symbol_global(std::string_view name, const char *linkage_name, co
   if (objfile *file = lookup_objfile_from_block(scope)) {
     (void)file;  // the shared-library back end of this system knows no symbols
   }
-  if (symbol *sym = lookup_symbol_aux_symtabs(GLOBAL_BLOCK, name, linkage_name, domain))
-    return sym;
+  if (symbol *sym = lookup_symbol_aux_symtabs(GLOBAL_BLOCK, name, linkage_name, domain)) return sym;
   return lookup_symbol_aux_psymtabs(GLOBAL_BLOCK, name, linkage_name, domain);
 }
 
@@ -193,7 +190,8 @@ symbol *lookup_symbol_in_language(std::string_view name, const block *scope, dom
   }
   if (case_sensitivity == case_sensitive_off) {
     search_storage = name;
-    for (char &c : search_storage) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char &c : search_storage)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     search = search_storage;
   }
   if (is_a_field_of_this) *is_a_field_of_this = 0;
@@ -288,8 +286,8 @@ type *basic_lookup_transparent_type(std::string_view name) {
     for (objfile *file : all_objfiles()) {
       for (symtab *s = file->symtabs; s; s = s->next) {
         if (!s->primary) continue;
-        if (type *t = complete(lookup_block_symbol(s->blockvector->blocks[index], name, nullptr,
-                                                   STRUCT_DOMAIN)))
+        if (type *t = complete(
+                lookup_block_symbol(s->blockvector->blocks[index], name, nullptr, STRUCT_DOMAIN)))
           return t;
       }
     }
@@ -300,7 +298,8 @@ type *basic_lookup_transparent_type(std::string_view name) {
           continue;
         symtab *s = psymtab_to_symtab(pst);
         if (!s) psymtab_without_symbol(index == GLOBAL_BLOCK, name, pst);
-        symbol *sym = lookup_block_symbol(s->blockvector->blocks[index], name, nullptr, STRUCT_DOMAIN);
+        symbol *sym =
+            lookup_block_symbol(s->blockvector->blocks[index], name, nullptr, STRUCT_DOMAIN);
         if (!sym)
           sym = lookup_block_symbol(s->blockvector->blocks[!index], name, nullptr, STRUCT_DOMAIN);
         if (!sym) psymtab_without_symbol(index == GLOBAL_BLOCK, name, pst);
@@ -413,14 +412,9 @@ symbol *fixup_symbol_section(symbol *sym, objfile *file) {
   CORE_ADDR address;
   switch (sym->aclass) {
   case LOC_STATIC:
-  case LOC_LABEL:
-    address = sym->ginfo.value.address;
-    break;
-  case LOC_BLOCK:
-    address = sym->ginfo.value.block->start;
-    break;
-  default:
-    return sym;
+  case LOC_LABEL: address = sym->ginfo.value.address; break;
+  case LOC_BLOCK: address = sym->ginfo.value.block->start; break;
+  default: return sym;
   }
   fixup_section(sym->ginfo, address, file);
   return sym;

@@ -120,8 +120,10 @@ void maintenance_info_psymtabs(std::string_view regexp, bool) {
         printf_filtered(" -- ");
         fputs_filtered(paddress(arch, p->texthigh), zox_stdout);
         printf_filtered("\n");
-        print_psymbol_slice("globals", p->global_symbols(), file->global_psymbols, p->globals_offset);
-        print_psymbol_slice("statics", p->static_symbols(), file->static_psymbols, p->statics_offset);
+        print_psymbol_slice("globals", p->global_symbols(), file->global_psymbols,
+                            p->globals_offset);
+        print_psymbol_slice("statics", p->static_symbols(), file->static_psymbols,
+                            p->statics_offset);
         printf_filtered("    dependencies ");
         if (p->number_of_dependencies) {
           printf_filtered("{\n");
@@ -203,7 +205,8 @@ std::unique_ptr<ui_file> open_dump_file(const std::vector<std::string> &words) {
 
 void maintenance_print_msymbols(std::string_view args, bool) {
   dont_repeat();
-  if (args.empty()) error(_("print-msymbols takes an output file name and optional symbol file name"));
+  if (args.empty())
+    error(_("print-msymbols takes an output file name and optional symbol file name"));
   std::vector<std::string> words = zox_buildargv(args);
   std::optional<ino_t> inode;
   if (words.size() > 1) {
@@ -337,12 +340,13 @@ void register_symbol_maintenance_commands() {
           maintenanceprintlist);
   add_cmd("objfiles", class_maintenance, maintenance_print_objfiles,
           _("Print dump of current object file definitions."), maintenanceprintlist);
-  add_cmd("statistics", class_maintenance,
-          [](std::string_view, bool) {
-            print_objfile_statistics();
-            print_symbol_bcache_statistics();
-          },
-          _("Print statistics about internal zox state."), maintenanceprintlist);
+  add_cmd(
+      "statistics", class_maintenance,
+      [](std::string_view, bool) {
+        print_objfile_statistics();
+        print_symbol_bcache_statistics();
+      },
+      _("Print statistics about internal zox state."), maintenanceprintlist);
   add_cmd("symtabs", class_maintenance, maintenance_info_symtabs,
           _("List the full symbol tables for all object files.\nThis does not include "
             "information about individual symbols, blocks, or\nlinetables --- just the symbol "

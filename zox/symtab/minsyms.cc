@@ -12,10 +12,10 @@
 #include "zox/base/scanning.h"
 #include "zox/lang/cp_abi.h"
 #include "zox/lang/language.h"
+#include "zox/run/progspace.h"
 #include "zox/symtab/cp_names.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/symfile.h"
-#include "zox/run/progspace.h"
 
 namespace {
 
@@ -85,11 +85,8 @@ minimal_symbol *prim_record_minimal_symbol(std::string_view name, CORE_ADDR addr
     section = file->sect_index_data;
     break;
   case mst_bss:
-  case mst_file_bss:
-    section = file->sect_index_bss;
-    break;
-  default:
-    section = -1;
+  case mst_file_bss: section = file->sect_index_bss; break;
+  default: section = -1;
   }
   return prim_record_minimal_symbol_and_info(name, address, type, section, nullptr, file);
 }
@@ -290,9 +287,7 @@ minimal_symbol *lookup_minimal_symbol(std::string_view name, const char *sfile, 
         case mst_solib_trampoline:
           if (!trampoline) trampoline = m;
           break;
-        default:
-          found_symbol = m;
-          break;
+        default: found_symbol = m; break;
         }
       }
     }
@@ -366,10 +361,9 @@ static minimal_symbol *lookup_minimal_symbol_by_pc_section_1(CORE_ADDR pc, obj_s
   for (objfile *file = owner; file; file = objfile_separate_debug_iterate(owner, file)) {
     std::span<minimal_symbol> msymbol = objfile_msymbols(file);
     if (msymbol.empty() || pc < msymbol[0].ginfo.value.address) continue;
-    auto above = std::upper_bound(msymbol.begin(), msymbol.end(), pc,
-                                  [](CORE_ADDR address, const minimal_symbol &m) {
-                                    return address < m.ginfo.value.address;
-                                  });
+    auto above = std::upper_bound(
+        msymbol.begin(), msymbol.end(), pc,
+        [](CORE_ADDR address, const minimal_symbol &m) { return address < m.ginfo.value.address; });
     int hi = static_cast<int>(above - msymbol.begin()) - 1;
     minimal_symbol *zero_sized = nullptr;
     auto address = [&](int i) { return msymbol[i].ginfo.value.address; };
@@ -405,8 +399,7 @@ static minimal_symbol *lookup_minimal_symbol_by_pc_section_1(CORE_ADDR pc, obj_s
     if (zero_sized && (!chosen || chosen->size == 0)) chosen = zero_sized;
     if (chosen && chosen->size != 0 && pc >= chosen->ginfo.value.address + chosen->size)
       chosen = zero_sized;
-    if (chosen && (!best || best->ginfo.value.address < chosen->ginfo.value.address))
-      best = chosen;
+    if (chosen && (!best || best->ginfo.value.address < chosen->ginfo.value.address)) best = chosen;
   }
   return best;
 }

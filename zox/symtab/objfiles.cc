@@ -7,15 +7,14 @@
 #include <unordered_set>
 
 #include "quv/core/quv.h"
+#include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
 #include "zox/base/number_text.h"
-#include "zox/arch/zoxarch.h"
-#include "zox/run/progspace.h"
-#include "zox/target/exec.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/pending.h"
 #include "zox/frame/function_of_pc.h"
 #include "zox/readers/complaints.h"
+#include "zox/run/progspace.h"
 #include "zox/symtab/addrmap.h"
 #include "zox/symtab/bcache.h"
 #include "zox/symtab/block.h"
@@ -25,6 +24,7 @@
 #include "zox/symtab/section_addresses.h"
 #include "zox/symtab/source.h"
 #include "zox/symtab/symfile.h"
+#include "zox/target/exec.h"
 #include "zox/value/convenience.h"
 
 objfile *symfile_objfile;
@@ -48,8 +48,7 @@ pspace_objfiles &pspace_data(program_space *pspace) { return pspace_table()[pspa
 }  // namespace
 
 objfile::objfile()
-    : psymbol_cache(std::make_unique<bcache>()),
-      macro_cache(std::make_unique<bcache>()),
+    : psymbol_cache(std::make_unique<bcache>()), macro_cache(std::make_unique<bcache>()),
       filename_cache(std::make_unique<bcache>()) {}
 objfile::~objfile() = default;
 
@@ -61,9 +60,7 @@ CORE_ADDR obj_section_endaddr(const obj_section *section) {
   return obj_section_addr(section) + section->the_quv_section->size;
 }
 int obj_section_index(const obj_section *section) { return section->the_quv_section->index; }
-const char *obj_section_name(const obj_section *section) {
-  return section->the_quv_section->name;
-}
+const char *obj_section_name(const obj_section *section) { return section->the_quv_section->name; }
 
 objfile *&object_files(program_space *pspace) { return pspace->objfiles; }
 objfile_range all_objfiles() { return objfile_range(object_files(current_program_space)); }
@@ -208,7 +205,7 @@ objfile *objfile_separate_debug_iterate(const objfile *parent, const objfile *cu
   if (current->separate_debug_objfile) return current->separate_debug_objfile;
   if (current == parent) return nullptr;
   if (current->separate_debug_objfile_link) return current->separate_debug_objfile_link;
-  for (const objfile *up = current->separate_debug_objfile_backlink;; ) {
+  for (const objfile *up = current->separate_debug_objfile_backlink;;) {
     zox_assert(up != nullptr);
     if (up == parent) return nullptr;
     if (up->separate_debug_objfile_link) return up->separate_debug_objfile_link;
@@ -310,7 +307,8 @@ static bool objfile_relocate1(objfile *file, std::span<const CORE_ADDR> new_offs
   if (!something_changed) return false;
 
   for (symtab *s = file->symtabs; s; s = s->next) {
-    if (s->block_line_section < 0) internal_error(__FILE__, __LINE__, _("Section index is uninitialized"));
+    if (s->block_line_section < 0)
+      internal_error(__FILE__, __LINE__, _("Section index is uninitialized"));
     CORE_ADDR moved = delta[s->block_line_section];
     if (s->linetable)
       for (linetable_entry &entry : s->linetable->items) entry.pc += moved;
@@ -432,13 +430,13 @@ std::vector<obj_section *> filter_overlapping_sections(std::vector<obj_section *
     if (!kept.empty() && obj_section_addr(section) < obj_section_endaddr(kept.back())) {
       obj_section *a = kept.back();
       zoxarch *arch = get_objfile_arch(a->objfile);
-      complaint(&symfile_complaints, _("unexpected overlap between:\n (A) section `%s' from `%s' [%s, %s)\n"
-                          " (B) section `%s' from `%s' [%s, %s).\nWill ignore section B"),
-                        obj_section_name(a), a->objfile->name.c_str(),
-                        paddress(arch, obj_section_addr(a)), paddress(arch, obj_section_endaddr(a)),
-                        obj_section_name(section), section->objfile->name.c_str(),
-                        paddress(arch, obj_section_addr(section)),
-                        paddress(arch, obj_section_endaddr(section)));
+      complaint(&symfile_complaints,
+                _("unexpected overlap between:\n (A) section `%s' from `%s' [%s, %s)\n"
+                  " (B) section `%s' from `%s' [%s, %s).\nWill ignore section B"),
+                obj_section_name(a), a->objfile->name.c_str(), paddress(arch, obj_section_addr(a)),
+                paddress(arch, obj_section_endaddr(a)), obj_section_name(section),
+                section->objfile->name.c_str(), paddress(arch, obj_section_addr(section)),
+                paddress(arch, obj_section_endaddr(section)));
       continue;
     }
     kept.push_back(section);

@@ -10,12 +10,12 @@
 #include "zox/base/errors.h"
 #include "zox/base/number_text.h"
 #include "zox/base/options.h"
-#include "zox/run/progspace.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/help.h"
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
+#include "zox/run/progspace.h"
 #include "zox/symtab/objfiles.h"
 
 enum overlay_debugging_state overlay_debugging = ovly_off;
@@ -48,8 +48,7 @@ bool section_is_overlay(const obj_section *section) {
 bool section_is_mapped(obj_section *section) {
   if (!section || !section_is_overlay(section)) return false;
   switch (overlay_debugging) {
-  case ovly_on:
-    return section->ovly_mapped == 1;
+  case ovly_on: return section->ovly_mapped == 1;
   case ovly_auto: {
     zoxarch *arch = get_objfile_arch(section->objfile);
     if (!arch || !zoxarch_overlay_update_p(arch)) return section->ovly_mapped == 1;
@@ -63,8 +62,7 @@ bool section_is_mapped(obj_section *section) {
     if (section->ovly_mapped == -1) zoxarch_overlay_update(arch, section);
     return section->ovly_mapped == 1;
   }
-  default:
-    return false;
+  default: return false;
   }
 }
 
@@ -153,7 +151,8 @@ void map_overlay_command(std::string_view name, bool) {
     CORE_ADDR other = run_start(s);
     if (other < end && start < other + size_of(s)) {
       s->ovly_mapped = 0;
-      if (info_verbose) printf_unfiltered(_("Note: section %s unmapped by overlap\n"), obj_section_name(s));
+      if (info_verbose)
+        printf_unfiltered(_("Note: section %s unmapped by overlap\n"), obj_section_name(s));
     }
     return false;
   });
@@ -212,14 +211,14 @@ cmd_list overlaylist;
 }  // namespace
 
 void register_overlay_commands() {
-  add_prefix_cmd("overlay", class_support,
-                 [](std::string_view, bool) {
-                   printf_unfiltered(
-                       _("\"overlay\" must be followed by the name of an overlay command.\n"));
-                   help_list(overlaylist, "overlay ", class_none, zox_stdout);
-                 },
-                 _("Commands for debugging overlays."), overlaylist, "overlay ",
-                 unknown_words::refuse, cmdlist);
+  add_prefix_cmd(
+      "overlay", class_support,
+      [](std::string_view, bool) {
+        printf_unfiltered(_("\"overlay\" must be followed by the name of an overlay command.\n"));
+        help_list(overlaylist, "overlay ", class_none, zox_stdout);
+      },
+      _("Commands for debugging overlays."), overlaylist, "overlay ", unknown_words::refuse,
+      cmdlist);
   add_com_alias("ovly", "overlay", class_aliases, alias_kind::abbreviation);
   add_com_alias("ov", "overlay", class_aliases, alias_kind::abbreviation);
   add_cmd("map-overlay", class_support, map_overlay_command,
@@ -228,23 +227,27 @@ void register_overlay_commands() {
           _("Assert that an overlay section is unmapped."), overlaylist);
   add_cmd("list-overlays", class_support, list_overlays_command,
           _("List mappings of overlay sections."), overlaylist);
-  add_cmd("manual", class_support,
-          [](std::string_view, bool) { set_overlay_mode(ovly_on, "Overlay debugging enabled."); },
-          _("Enable overlay debugging."), overlaylist);
-  add_cmd("off", class_support,
-          [](std::string_view, bool) { set_overlay_mode(ovly_off, "Overlay debugging disabled."); },
-          _("Disable overlay debugging."), overlaylist);
-  add_cmd("auto", class_support,
-          [](std::string_view, bool) {
-            set_overlay_mode(ovly_auto, "Automatic overlay debugging enabled.");
-          },
-          _("Enable automatic overlay debugging."), overlaylist);
-  add_cmd("load-target", class_support,
-          [](std::string_view, bool) {
-            zoxarch *arch = get_current_arch();
-            if (!zoxarch_overlay_update_p(arch))
-              error(_("This target does not know how to read its overlay state."));
-            zoxarch_overlay_update(arch, nullptr);
-          },
-          _("Read the overlay mapping state from the target."), overlaylist);
+  add_cmd(
+      "manual", class_support,
+      [](std::string_view, bool) { set_overlay_mode(ovly_on, "Overlay debugging enabled."); },
+      _("Enable overlay debugging."), overlaylist);
+  add_cmd(
+      "off", class_support,
+      [](std::string_view, bool) { set_overlay_mode(ovly_off, "Overlay debugging disabled."); },
+      _("Disable overlay debugging."), overlaylist);
+  add_cmd(
+      "auto", class_support,
+      [](std::string_view, bool) {
+        set_overlay_mode(ovly_auto, "Automatic overlay debugging enabled.");
+      },
+      _("Enable automatic overlay debugging."), overlaylist);
+  add_cmd(
+      "load-target", class_support,
+      [](std::string_view, bool) {
+        zoxarch *arch = get_current_arch();
+        if (!zoxarch_overlay_update_p(arch))
+          error(_("This target does not know how to read its overlay state."));
+        zoxarch_overlay_update(arch, nullptr);
+      },
+      _("Read the overlay mapping state from the target."), overlaylist);
 }

@@ -86,10 +86,10 @@ void init_psymbol_list(objfile *file, int total_symbols) {
   }
 }
 
-const partial_symbol *add_psymbol_to_list(std::string_view name, bool copy_name,
-                                          domain_enum domain, address_class aclass,
-                                          psymbol_allocation_list &list, LONGEST val,
-                                          CORE_ADDR address, enum language lang, objfile *file) {
+const partial_symbol *add_psymbol_to_list(std::string_view name, bool copy_name, domain_enum domain,
+                                          address_class aclass, psymbol_allocation_list &list,
+                                          LONGEST val, CORE_ADDR address, enum language lang,
+                                          objfile *file) {
   // Compared byte for byte by the cache, so the padding must be zero too.
   alignas(partial_symbol) std::byte storage[sizeof(partial_symbol)] = {};
   partial_symbol &templ = *new (storage) partial_symbol;
@@ -113,11 +113,10 @@ const partial_symbol *add_psymbol_to_list(std::string_view name, bool copy_name,
 
 void sort_pst_symbols(partial_symtab *pst) {
   auto begin = pst->objfile->global_psymbols.list.begin() + pst->globals_offset;
-  std::stable_sort(begin, begin + pst->n_global_syms,
-                   [](const partial_symbol *a, const partial_symbol *b) {
-                     return strcmp_iw_ordered(symbol_search_name(a->ginfo),
-                                              symbol_search_name(b->ginfo)) < 0;
-                   });
+  std::stable_sort(
+      begin, begin + pst->n_global_syms, [](const partial_symbol *a, const partial_symbol *b) {
+        return strcmp_iw_ordered(symbol_search_name(a->ginfo), symbol_search_name(b->ginfo)) < 0;
+      });
 }
 
 const char *obsavestring(std::string_view text, objalloc &pool) { return pool.copy_string(text); }

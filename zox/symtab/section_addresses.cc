@@ -15,8 +15,8 @@ section_addr_info alloc_section_addr_info(size_t count) {
   return info;
 }
 
-section_addr_info build_section_addr_info_from_section_table(
-    std::span<const target_section> sections) {
+section_addr_info
+build_section_addr_info_from_section_table(std::span<const target_section> sections) {
   section_addr_info info = alloc_section_addr_info(sections.size());
   size_t oidx = 0;
   for (const target_section &s : sections) {
@@ -230,6 +230,7 @@ std::optional<std::vector<zox_byte>> symfile_relocate_debug_section(quv *file, q
   }
   auto contents = quv_simple_get_relocated_section_contents(file, section, {});
   if (!contents) return std::nullopt;
-  if (!buffer.empty()) std::copy_n(contents->begin(), std::min(buffer.size(), contents->size()), buffer.begin());
+  if (!buffer.empty())
+    std::copy_n(contents->begin(), std::min(buffer.size(), contents->size()), buffer.begin());
   return contents;
 }

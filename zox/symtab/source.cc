@@ -131,8 +131,8 @@ int openp(const char *path, int options, std::string_view name_view, int mode,
 }
 
 bool source_full_path_of(std::string_view name, std::string *full_name) {
-  int descriptor = openp(source_path.c_str(), openp_try_given_first | openp_search_with_dirs,
-                         name, O_RDONLY, full_name);
+  int descriptor = openp(source_path.c_str(), openp_try_given_first | openp_search_with_dirs, name,
+                         O_RDONLY, full_name);
   if (descriptor < 0) {
     full_name->clear();
     return false;
@@ -301,11 +301,11 @@ void add_path(std::string_view dirnames, std::string &path, bool parse_separator
   path = join(elements, ":");
 }
 
-void mod_path(std::string_view directories, std::string &path) { add_path(directories, path, true); }
-
-void directory_switch(std::string_view directory, bool) {
-  add_path(directory, source_path, false);
+void mod_path(std::string_view directories, std::string &path) {
+  add_path(directories, path, true);
 }
+
+void directory_switch(std::string_view directory, bool) { add_path(directory, source_path, false); }
 
 symtab_and_line get_current_source_symtab_and_line() {
   symtab_and_line cursal;
@@ -542,8 +542,7 @@ void source_info(std::string_view, bool) {
   printf_filtered(_("Current source file is %s\n"), s->filename);
   if (s->dirname) printf_filtered(_("Compilation directory is %s\n"), s->dirname);
   if (s->fullname) printf_filtered(_("Located in %s\n"), s->fullname);
-  if (s->nlines)
-    printf_filtered(_("Contains %d line%s.\n"), s->nlines, s->nlines == 1 ? "" : "s");
+  if (s->nlines) printf_filtered(_("Contains %d line%s.\n"), s->nlines, s->nlines == 1 ? "" : "s");
   printf_filtered(_("Source language is %s.\n"), language_str(s->language));
   printf_filtered(_("Compiled with %s debugging format.\n"), s->debugformat);
   printf_filtered(_("%s preprocessor macro info.\n"),
@@ -593,7 +592,8 @@ void line_info(std::string_view arg, bool) {
       }
       set_next_address(arch, start_pc);
       last_line_listed = sal.line + 1;
-      if (annotation_level && sals.size() == 1) identify_source_line(sal.symtab, sal.line, false, start_pc);
+      if (annotation_level && sals.size() == 1)
+        identify_source_line(sal.symtab, sal.line, false, start_pc);
     } else {
       printf_filtered(_("Line number %d is out of range for \"%s\".\n"), sal.line,
                       sal.symtab->filename);
@@ -703,7 +703,9 @@ void _initialize_source() {
             "working directory.\n$cdir in the path means the compilation directory of the "
             "source file."),
           showlist);
-  if (xdb_commands) add_com("ld", class_files, show_directories, _("Current search path for finding source files."));
+  if (xdb_commands)
+    add_com("ld", class_files, show_directories,
+            _("Current search path for finding source files."));
   add_info("source", source_info, _("Information about the current source file."));
   add_info("line", line_info,
            _("Core addresses of the code for a source line.\nLine can be specified as\n  "
@@ -713,16 +715,18 @@ void _initialize_source() {
              "describe the last source line that was listed.\n\nThis sets the default address "
              "for \"x\" to the line's first instruction\nso that \"x/i\" suffices to start "
              "examining the machine code.\nThe address is also stored as the value of \"$_\"."));
-  c = add_com("forward-search", class_files,
-              [](std::string_view args, bool) { search_command(args, true); },
-              _("Search for regular expression (see regex(3)) from last line listed.\nThe "
-                "matching line number is also stored as the value of \"$_\"."));
+  c = add_com(
+      "forward-search", class_files,
+      [](std::string_view args, bool) { search_command(args, true); },
+      _("Search for regular expression (see regex(3)) from last line listed.\nThe "
+        "matching line number is also stored as the value of \"$_\"."));
   add_com_alias("search", "forward-search", class_files, alias_kind::listed);
   if (xdb_commands) add_com_alias("/", "forward-search", class_files, alias_kind::listed);
-  add_com("reverse-search", class_files,
-          [](std::string_view args, bool) { search_command(args, false); },
-          _("Search backward for regular expression (see regex(3)) from last line listed.\nThe "
-            "matching line number is also stored as the value of \"$_\"."));
+  add_com(
+      "reverse-search", class_files,
+      [](std::string_view args, bool) { search_command(args, false); },
+      _("Search backward for regular expression (see regex(3)) from last line listed.\nThe "
+        "matching line number is also stored as the value of \"$_\"."));
   if (xdb_commands) add_com_alias("?", "reverse-search", class_files, alias_kind::listed);
   add_setshow_integer_cmd(
       "listsize", class_support, lines_to_list, setlist, showlist,

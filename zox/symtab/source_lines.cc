@@ -6,9 +6,9 @@
 
 #include "pallum/files.h"
 #include "pallum/scope.h"
+#include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
 #include "zox/base/number_text.h"
-#include "zox/arch/zoxarch.h"
 #include "zox/frame/function_of_pc.h"
 #include "zox/run/progspace.h"
 #include "zox/symtab/addrmap.h"
@@ -27,10 +27,8 @@ bool is_data_symbol(const minimal_symbol *m) {
   case mst_bss:
   case mst_abs:
   case mst_file_data:
-  case mst_file_bss:
-    return true;
-  default:
-    return false;
+  case mst_file_bss: return true;
+  default: return false;
   }
 }
 
@@ -54,7 +52,8 @@ partial_symbol *find_pc_sect_psymbol(partial_symtab *pst, CORE_ADDR pc, obj_sect
     for (partial_symbol *p : slice) {
       if (p->domain != VAR_DOMAIN || p->aclass != LOC_BLOCK) continue;
       CORE_ADDR address = p->ginfo.value.address;
-      bool better = address <= pc && (address > best_pc || (pst->textlow == 0 && best_pc == 0 && address == 0));
+      bool better = address <= pc &&
+                    (address > best_pc || (pst->textlow == 0 && best_pc == 0 && address == 0));
       if (!better) continue;
       if (section) {
         fixup_psymbol_section(p, pst->objfile);

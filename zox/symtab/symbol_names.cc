@@ -4,8 +4,8 @@
 
 #include "pallum/demangle/demangle.h"
 #include "zox/cli/pending.h"
-#include "zox/run/progspace.h"
 #include "zox/output/printing.h"
+#include "zox/run/progspace.h"
 #include "zox/symtab/objfiles.h"
 
 namespace {
@@ -68,7 +68,8 @@ void symbol_set_names(general_symbol_info &g, std::string_view linkage_name, boo
             : file->objfile_obstack.copy_string(key);
     const char *stored_demangled =
         file->objfile_obstack.copy_string(demangled ? *demangled : std::string());
-    found = file->demangled_names_hash.emplace(std::string_view(stored_key), stored_demangled).first;
+    found =
+        file->demangled_names_hash.emplace(std::string_view(stored_key), stored_demangled).first;
   } else if (g.language == language_unknown || g.language == language_auto) {
     // The language that demangling chose for the first symbol of this name holds for all.
     if (*found->second) symbol_find_demangled_name(g, linkage_name);

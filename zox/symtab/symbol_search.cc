@@ -14,7 +14,6 @@
 #include "zox/base/number_text.h"
 #include "zox/base/observers.h"
 #include "zox/base/options.h"
-#include "zox/run/progspace.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/completion.h"
@@ -23,6 +22,7 @@
 #include "zox/lang/language.h"
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
+#include "zox/run/progspace.h"
 #include "zox/symtab/block.h"
 #include "zox/symtab/dictionary.h"
 #include "zox/symtab/linespec.h"
@@ -72,25 +72,18 @@ bool class_fits(domain_enum kind, const symbol *sym) {
   case VARIABLES_DOMAIN:
     return sym->aclass != LOC_TYPEDEF && sym->aclass != LOC_UNRESOLVED &&
            sym->aclass != LOC_BLOCK && sym->aclass != LOC_CONST;
-  case FUNCTIONS_DOMAIN:
-    return sym->aclass == LOC_BLOCK;
-  case TYPES_DOMAIN:
-    return sym->aclass == LOC_TYPEDEF;
-  default:
-    return false;
+  case FUNCTIONS_DOMAIN: return sym->aclass == LOC_BLOCK;
+  case TYPES_DOMAIN: return sym->aclass == LOC_TYPEDEF;
+  default: return false;
   }
 }
 
 bool psymbol_class_fits(domain_enum kind, const partial_symbol *p) {
   switch (kind) {
-  case VARIABLES_DOMAIN:
-    return p->aclass != LOC_TYPEDEF && p->aclass != LOC_BLOCK;
-  case FUNCTIONS_DOMAIN:
-    return p->aclass == LOC_BLOCK;
-  case TYPES_DOMAIN:
-    return p->aclass == LOC_TYPEDEF;
-  default:
-    return false;
+  case VARIABLES_DOMAIN: return p->aclass != LOC_TYPEDEF && p->aclass != LOC_BLOCK;
+  case FUNCTIONS_DOMAIN: return p->aclass == LOC_BLOCK;
+  case TYPES_DOMAIN: return p->aclass == LOC_TYPEDEF;
+  default: return false;
   }
 }
 
@@ -100,10 +93,8 @@ bool msymbol_kind_fits(domain_enum kind, minimal_symbol_type type) {
     return type == mst_data || type == mst_bss || type == mst_file_data || type == mst_file_bss;
   case FUNCTIONS_DOMAIN:
     return type == mst_text || type == mst_file_text || type == mst_solib_trampoline;
-  case TYPES_DOMAIN:
-    return type == mst_abs;
-  default:
-    return type == mst_unknown;
+  case TYPES_DOMAIN: return type == mst_abs;
+  default: return type == mst_unknown;
   }
 }
 
@@ -141,8 +132,8 @@ std::vector<search_match> search_symbols(const std::string *regexp, domain_enum 
       for (auto slice : {pst->global_symbols(), pst->static_symbols()}) {
         for (partial_symbol *p : slice) {
           poll_quit();
-          if (file_matches(pst->filename, files) && pattern.matches(symbol_natural_name(p->ginfo)) &&
-              psymbol_class_fits(kind, p)) {
+          if (file_matches(pst->filename, files) &&
+              pattern.matches(symbol_natural_name(p->ginfo)) && psymbol_class_fits(kind, p)) {
             wanted = true;
             break;
           }
@@ -202,8 +193,7 @@ std::vector<search_match> search_symbols(const std::string *regexp, domain_enum 
   return matches;
 }
 
-void print_symbol_info(domain_enum kind, symtab *s, symbol *sym, int block,
-                       const char *last_file) {
+void print_symbol_info(domain_enum kind, symtab *s, symbol *sym, int block, const char *last_file) {
   if (!last_file || std::strcmp(last_file, s->filename) != 0) {
     fputs_filtered("\nFile ", zox_stdout);
     fputs_filtered(s->filename, zox_stdout);
@@ -339,8 +329,10 @@ std::string_view symbol_text_of(std::string_view text, bool &in_double_quote) {
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (quote) {
-      if (c == quote) quote = 0;
-      else if (c == '\\' && i + 1 < text.size() && text[i + 1] == quote) ++i;
+      if (c == quote)
+        quote = 0;
+      else if (c == '\\' && i + 1 < text.size() && text[i + 1] == quote)
+        ++i;
     } else if (c == '\'' || c == '"') {
       quote = c;
       quote_start = i + 1;
@@ -406,7 +398,8 @@ completion_list location_completer(cmd_element &command, std::string_view text,
     auto offer = [&](const char *name) {
       for (const char *candidate : {name, lbasename(name)}) {
         if (!std::string_view(candidate).starts_with(text)) continue;
-        if (seen.insert(candidate).second) files.push_back(completion_for_word(candidate, text, word));
+        if (seen.insert(candidate).second)
+          files.push_back(completion_for_word(candidate, text, word));
       }
     };
     for (symtab *s = file->symtabs; s; s = s->next) offer(s->filename);
@@ -417,35 +410,38 @@ completion_list location_completer(cmd_element &command, std::string_view text,
 }
 
 void _initialize_symtab() {
-  add_info("variables",
-           [](std::string_view args, bool) { symtab_symbol_info(args, VARIABLES_DOMAIN); },
-           _("All global and static variable names, or those matching REGEXP."));
+  add_info(
+      "variables", [](std::string_view args, bool) { symtab_symbol_info(args, VARIABLES_DOMAIN); },
+      _("All global and static variable names, or those matching REGEXP."));
   if (dbx_commands)
-    add_com("whereis", class_status,
-            [](std::string_view args, bool) { symtab_symbol_info(args, VARIABLES_DOMAIN); },
-            _("All global and static variable names, or those matching REGEXP."));
-  add_info("functions",
-           [](std::string_view args, bool) { symtab_symbol_info(args, FUNCTIONS_DOMAIN); },
-           _("All function names, or those matching REGEXP."));
-  add_info("types", [](std::string_view args, bool) { symtab_symbol_info(args, TYPES_DOMAIN); },
-           _("All type names, or those matching REGEXP."));
+    add_com(
+        "whereis", class_status,
+        [](std::string_view args, bool) { symtab_symbol_info(args, VARIABLES_DOMAIN); },
+        _("All global and static variable names, or those matching REGEXP."));
+  add_info(
+      "functions", [](std::string_view args, bool) { symtab_symbol_info(args, FUNCTIONS_DOMAIN); },
+      _("All function names, or those matching REGEXP."));
+  add_info(
+      "types", [](std::string_view args, bool) { symtab_symbol_info(args, TYPES_DOMAIN); },
+      _("All type names, or those matching REGEXP."));
   add_info("sources", sources_info, _("Source files in the program."));
   add_com("rbreak", class_breakpoints, rbreak_command,
           _("Set a breakpoint for all functions matching REGEXP."));
   if (xdb_commands) {
     add_com("lf", class_status, sources_info, _("Source files in the program"));
-    add_com("lg", class_status,
-            [](std::string_view args, bool) { symtab_symbol_info(args, VARIABLES_DOMAIN); },
-            _("All global and static variable names, or those matching REGEXP."));
+    add_com(
+        "lg", class_status,
+        [](std::string_view args, bool) { symtab_symbol_info(args, VARIABLES_DOMAIN); },
+        _("All global and static variable names, or those matching REGEXP."));
   }
   static const char *const modes[] = {multiple_symbols_ask, multiple_symbols_all,
                                       multiple_symbols_cancel, nullptr};
   add_setshow_enum_cmd(
-      "multiple-symbols", class_none, std::span(modes, 3), multiple_symbols_mode, setlist,
-      showlist,
+      "multiple-symbols", class_none, std::span(modes, 3), multiple_symbols_mode, setlist, showlist,
       {.set_doc = _("Set the debugger behavior when more than one symbol are possible "
                     "matches\nin an expression."),
        .show_doc = _("Show how the debugger handles ambiguities in expressions."),
-       .help_doc = _("Valid values are \"ask\", \"all\", \"cancel\", and the default is \"all\".")});
+       .help_doc =
+           _("Valid values are \"ask\", \"all\", \"cancel\", and the default is \"all\".")});
   observer_attach_executable_changed([] { set_main_name(nullptr); });
 }

@@ -18,18 +18,18 @@
 #include "zox/base/options.h"
 #include "zox/base/paths.h"
 #include "zox/base/scanning.h"
-#include "zox/run/progspace.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/completion.h"
 #include "zox/cli/pending.h"
-#include "zox/frame/function_of_pc.h"
 #include "zox/cli/settings.h"
 #include "zox/expr/expression.h"
 #include "zox/frame/frame.h"
+#include "zox/frame/function_of_pc.h"
 #include "zox/lang/language.h"
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
 #include "zox/readers/complaints.h"
+#include "zox/run/progspace.h"
 #include "zox/symtab/bcache.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/overlays.h"
@@ -176,15 +176,16 @@ objfile *symbol_file_add_with_addrs_or_offsets(quv *handle, symfile_add_flags ad
                                                bool have_offsets, unsigned flags) {
   bool from_tty = add_flags & SYMFILE_VERBOSE;
   bool verbose = from_tty || info_verbose;
-  {
-    scope_exit close_handle([handle] {
-      if (!handle->usrdata) quv_close(handle);
-    });
+  objfile *file;
+  try {
     if ((have_full_symbols() || have_partial_symbols()) && (add_flags & SYMFILE_MAIN_PROGRAM) &&
         from_tty && !query(_("Load new symbol table from \"%s\"? "), handle->filename))
       error(_("Not confirmed."));
+    file = allocate_objfile(handle, flags);
+  } catch (...) {
+    if (!handle->usrdata) quv_close(handle);
+    throw;
   }
-  objfile *file = allocate_objfile(handle, flags);
 
   if (verbose) {
     printf_unfiltered(_("Reading symbols from %s..."), file->name.c_str());
@@ -231,8 +232,8 @@ objfile *symbol_file_add(std::string_view name, symfile_add_flags add_flags,
 
 void symbol_file_add_separate(quv *file, symfile_add_flags add_flags, objfile *owner) {
   section_addr_info addrs = build_section_addr_info_from_objfile(owner);
-  objfile *debug = symbol_file_add_with_addrs_or_offsets(file, add_flags, &addrs, {}, false,
-                                                         owner->flags & 0xf);
+  objfile *debug =
+      symbol_file_add_with_addrs_or_offsets(file, add_flags, &addrs, {}, false, owner->flags & 0xf);
   add_separate_debug_objfile(debug, owner);
 }
 
@@ -281,8 +282,8 @@ void clear_symtab_users() {
 void set_initial_language() {
   partial_symtab *pst = find_main_psymtab();
   if (!pst) return;
-  enum language lang = pst->filename ? deduce_language_from_filename(pst->filename)
-                                     : language_unknown;
+  enum language lang =
+      pst->filename ? deduce_language_from_filename(pst->filename) : language_unknown;
   if (lang == language_unknown) lang = language_c;
   set_language(lang);
   expected_language = current_language;
@@ -313,8 +314,7 @@ void reread_symbols() {
     if (!fresh) error(_("Can't open %s to read symbols."), file->name.c_str());
     file->oquv = zox_quv_ref(fresh);
     if (!quv_check_format(fresh, quv_object))
-      error(_("Can't read symbols from %s: %s."), file->name.c_str(),
-            quv_errmsg(quv_get_error()));
+      error(_("Can't read symbols from %s: %s."), file->name.c_str(), quv_errmsg(quv_get_error()));
 
     // The section map points into the old sections: it must not be used past here.
     objfiles_changed();
@@ -389,13 +389,13 @@ struct filename_language {
 
 std::vector<filename_language> &filename_language_table() {
   static std::vector<filename_language> table = {
-      {".c", language_c},         {".C", language_cplus},     {".cc", language_cplus},
-      {".cp", language_cplus},    {".cpp", language_cplus},   {".cxx", language_cplus},
-      {".c++", language_cplus},   {".java", language_java},   {".class", language_java},
-      {".m", language_objc},      {".f", language_fortran},   {".F", language_fortran},
-      {".s", language_asm},       {".sx", language_asm},      {".S", language_asm},
-      {".pas", language_pascal},  {".p", language_pascal},    {".pp", language_pascal},
-      {".adb", language_ada},     {".ads", language_ada},     {".a", language_ada},
+      {".c", language_c},        {".C", language_cplus},   {".cc", language_cplus},
+      {".cp", language_cplus},   {".cpp", language_cplus}, {".cxx", language_cplus},
+      {".c++", language_cplus},  {".java", language_java}, {".class", language_java},
+      {".m", language_objc},     {".f", language_fortran}, {".F", language_fortran},
+      {".s", language_asm},      {".sx", language_asm},    {".S", language_asm},
+      {".pas", language_pascal}, {".p", language_pascal},  {".pp", language_pascal},
+      {".adb", language_ada},    {".ads", language_ada},   {".a", language_ada},
       {".ada", language_ada},
   };
   return table;
