@@ -43,9 +43,6 @@ const char *language_word_break_characters();
 void register_set_prefix();
 void target_log_command(std::string_view line);
 
-// Symbols.
-type *symbol_type(const symbol *variable);
-
 // Symbol tables: C++ names.
 /// The type that a class or namespace declares under `name`, or null.
 type *cp_lookup_nested_type(type *parent, std::string_view name, const block *scope);
@@ -71,20 +68,6 @@ int default_target_signal_to_host(zoxarch *arch, int ts);
 struct address_space;
 target_ops *current_target_ops();
 
-// Symbol tables.
-struct obj_section;
-const block *block_superblock(const block *of);
-CORE_ADDR block_start(const block *of);
-symbol *block_function(const block *of);
-/// The block that the address map of the blockvector at pc gives for an address (null for none),
-/// or nothing when that blockvector has no map.
-std::optional<const block *> block_in_address_map(CORE_ADDR pc, CORE_ADDR addr);
-CORE_ADDR symbol_block_start(symbol *function);
-CORE_ADDR symbol_block_end(symbol *function);
-language symtab_language(const symtab *of);
-CORE_ADDR msymbol_address(const minimal_symbol *msymbol);
-const char *msymbol_linkage_name(const minimal_symbol *msymbol);
-CORE_ADDR minimal_symbol_upper_bound(minimal_symbol *msymbol);
 void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);
 
 // Agent expressions of tracepoints.
@@ -101,3 +84,6 @@ void agent_value_in_memory(agent_value *value);
 
 // Targets.
 CORE_ADDR target_translate_tls_address(objfile *file, CORE_ADDR offset);
+// Symbol tables' neighbours.
+void varobj_invalidate();
+std::optional<std::string> objc_demangle(std::string_view mangled, int options);
