@@ -2,7 +2,10 @@
 
 #include "zox/cli/pending.h"
 
+#include <iconv.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "zox/cli/completion.h"
 #include "zox/cli/inferior_events.h"
@@ -122,14 +125,14 @@ int target_read_memory(CORE_ADDR, mutable_byte_span) { return 5; }
 void write_memory(CORE_ADDR address, byte_span) { memory_error(5, address); }
 void memory_error(int status, CORE_ADDR address) {
   if (status == 5) error(_("Cannot access memory at address %s"), hex_string(address));
-  error(_("Error accessing memory address %s: %s."), hex_string(address),
-        safe_strerror(status));
+  error(_("Error accessing memory address %s: %s."), hex_string(address), safe_strerror(status));
 }
 value *call_function_by_hand(value *, std::span<value *const>) {
   not_yet("Calling functions in the program");
 }
 ULONGEST extract_unsigned_integer(byte_span bytes, byte_order order) {
-  if (bytes.size() > 8) error(_("That operation is not available on integers of more than 8 bytes."));
+  if (bytes.size() > 8)
+    error(_("That operation is not available on integers of more than 8 bytes."));
   return load_unsigned(bytes, order);
 }
 LONGEST extract_signed_integer(byte_span bytes, byte_order order) {
@@ -159,4 +162,46 @@ std::optional<std::string> cp_class_name_from_physname(std::string_view) { retur
 std::string zox_mangle_name(type *owner, int group, int index) {
   const char *physname = owner->fn_fieldlists()[group].fn_fields[index].physname;
   return physname ? physname : "";
+}
+
+wchar_iterator::wchar_iterator(byte_span bytes, const char *charset, int width)
+    : input_(bytes), width_(width), buffer_(1) {
+  iconv_t opened = iconv_open("wchar_t", charset);
+  if (opened == reinterpret_cast<iconv_t>(-1)) perror_with_name(_("Converting character sets"));
+  descriptor_ = opened;
+}
+wchar_iterator::~wchar_iterator() { iconv_close(static_cast<iconv_t>(descriptor_)); }
+wchar_step wchar_iterator::next() {
+  if (input_.empty()) return {};
+  for (;;) {
+    char *in = const_cast<char *>(reinterpret_cast<const char *>(input_.data()));
+    size_t in_left = input_.size();
+    char *out = reinterpret_cast<char *>(buffer_.data());
+    size_t out_left = buffer_.size() * sizeof(wchar_t);
+    size_t result = iconv(static_cast<iconv_t>(descriptor_), &in, &in_left, &out, &out_left);
+    size_t produced = buffer_.size() - out_left / sizeof(wchar_t);
+    size_t consumed = input_.size() - in_left;
+    if (result != static_cast<size_t>(-1) || (errno == E2BIG && produced > 0)) {
+      wchar_step step{wchar_iterate_result::ok, {buffer_.data(), produced}, input_.first(consumed)};
+      input_ = input_.subspan(consumed);
+      return step;
+    }
+    if (errno == EINVAL) {
+      wchar_step step{wchar_iterate_result::incomplete, {}, input_};
+      input_ = {};
+      return step;
+    }
+    if (errno == EILSEQ) {
+      size_t skipped = std::min<size_t>(width_, input_.size());
+      wchar_step step{wchar_iterate_result::invalid, {}, input_.first(skipped)};
+      input_ = input_.subspan(skipped);
+      return step;
+    }
+    if (errno != E2BIG) perror_with_name(_("Internal error while converting character sets"));
+    buffer_.resize(buffer_.size() + 1);
+  }
+}
+bool apply_val_pretty_printer(type *, byte_span, LONGEST, CORE_ADDR, ui_file *, int,
+                              const value_print_options &, const language_defn *) {
+  return false;
 }
