@@ -87,3 +87,32 @@ CORE_ADDR target_translate_tls_address(objfile *file, CORE_ADDR offset);
 // Symbol tables' neighbours.
 void varobj_invalidate();
 std::optional<std::string> objc_demangle(std::string_view mangled, int options);
+// Values: character sets.
+enum class wchar_iterate_result : int { ok, invalid, incomplete, end };
+struct wchar_step {
+  wchar_iterate_result result = wchar_iterate_result::end;
+  std::span<const wchar_t> chars;
+  byte_span source;  ///< What was decoded, or could not be.
+};
+/// Decodes the program's characters into the host's wide characters, one at a time.
+class wchar_iterator {
+public:
+  wchar_iterator(byte_span bytes, const char *charset, int width);
+  wchar_iterator(const wchar_iterator &) = delete;
+  wchar_iterator &operator=(const wchar_iterator &) = delete;
+  ~wchar_iterator();
+  wchar_step next();
+
+private:
+  void *descriptor_;
+  byte_span input_;
+  int width_;
+  std::vector<wchar_t> buffer_;
+};
+
+// Scripting.
+struct value_print_options;
+/// Whether a pretty-printer of the scripts printed the value.
+bool apply_val_pretty_printer(type *printed, byte_span contents, LONGEST embedded_offset,
+                              CORE_ADDR address, ui_file *stream, int recurse,
+                              const value_print_options &options, const language_defn *lang);
