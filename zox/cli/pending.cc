@@ -7,21 +7,24 @@
 #include "zox/cli/completion.h"
 #include "zox/cli/inferior_events.h"
 #include "zox/cli/registration.h"
-#include "zox/arch/zoxarch.h"
-
-struct expression {
-  LONGEST constant;
-};
+#include "zox/output/printing.h"
+#include "zox/value/target_float.h"
+#include "zox/value/types/builtin_types.h"
 
 LONGEST parse_and_eval_long(std::string_view text) {
   consume(text, "(");
   if (auto number = consume_integer(text, 0)) return *number;
   error("No symbol table is loaded.  Use the \"file\" command.");
 }
-std::shared_ptr<expression> parse_expression(std::string_view text) {
-  return std::make_shared<expression>(parse_and_eval_long(text));
+expression_up parse_expression(std::string_view text) {
+  auto parsed = std::make_unique<expression>();
+  parsed->elts.resize(4);
+  parsed->elts[0].opcode = OP_LONG;
+  parsed->elts[2].longconst = parse_and_eval_long(text);
+  parsed->elts[3].opcode = OP_LONG;
+  return parsed;
 }
-bool evaluate_condition(expression &e) { return e.constant; }
+bool evaluate_condition(const expression &e) { return e.elts[2].longconst; }
 const char *language_word_break_characters() { return " \t\n!@#$%^&*()+=|~`}{[]\"';:?/>.<,-"; }
 void bpstat_do_actions() {}
 void target_log_command(std::string_view) {}
@@ -43,10 +46,9 @@ void register_set_prefix() {
 
 CORE_ADDR parse_and_eval_address(std::string_view text) { return parse_and_eval_long(text); }
 value *parse_and_eval(std::string_view) { not_yet("Evaluating expressions"); }
-bool value_is_lvalue(value *) { return false; }
-CORE_ADDR value_address(value *) { return 0; }
-std::span<const zox_byte> value_contents(value *) { return {}; }
-void read_memory(CORE_ADDR, std::span<zox_byte>) { not_yet("Reading memory"); }
+CORE_ADDR value_address(const value *) { return 0; }
+byte_span value_contents(value *) { return {}; }
+void read_memory(CORE_ADDR address, std::span<zox_byte>) { memory_error(5, address); }
 int target_write_memory(CORE_ADDR, std::span<const zox_byte>) { not_yet("Writing memory"); }
 bool target_has_execution() { return false; }
 void noprocess() { error(_("The program is not being run.")); }
@@ -64,72 +66,20 @@ control_kind commands_from_control_command(std::string_view, const script_line &
   error(_("No breakpoints specified."));
 }
 
-quv *core_quv;
-quv *current_program_space_exec_quv() { return nullptr; }
-void default_print_registers_info(zoxarch *, ui_file *, frame_info *, int, int) {
-  not_yet("Printing registers");
+value *read_var_value(symbol *, frame_info *) { not_yet("Reading variables"); }
+bool symbol_read_needs_frame(symbol *) { return false; }
+type *symbol_type(const symbol *) { not_yet("Symbols"); }
+const char *symbol_print_name(const symbol *) { not_yet("Symbols"); }
+
+int target_read_memory(CORE_ADDR, mutable_byte_span) { return 5; }
+void write_memory(CORE_ADDR address, byte_span) { memory_error(5, address); }
+void memory_error(int status, CORE_ADDR address) {
+  if (status == 5) error(_("Cannot access memory at address %s"), hex_string(address));
+  error(_("Error accessing memory address %s: %s."), hex_string(address),
+        safe_strerror(status));
 }
-int default_memory_insert_breakpoint(zoxarch *, bp_target_info *) { not_yet("Breakpoints"); }
-int default_memory_remove_breakpoint(zoxarch *, bp_target_info *) { not_yet("Breakpoints"); }
-int default_target_signal_from_host(zoxarch *, int signo) { return signo; }
-int default_target_signal_to_host(zoxarch *, int ts) { return ts; }
-ptid inferior_ptid;
-const ptid null_ptid{};
-const ptid minus_one_ptid{-1, 0, 0};
-bool ptid_equal(const ptid &a, const ptid &b) {
-  return a.pid == b.pid && a.lwp == b.lwp && a.tid == b.tid;
+value *call_function_by_hand(value *, std::span<value *const>) {
+  not_yet("Calling functions in the program");
 }
-bool ptid_is_pid(const ptid &id) {
-  return !ptid_equal(id, minus_one_ptid) && !ptid_equal(id, null_ptid) && id.lwp == 0 &&
-         id.tid == 0;
-}
-void target_fetch_registers(regcache *, int) { not_yet("Fetching registers"); }
-void target_store_registers(regcache *, int) { not_yet("Storing registers"); }
-void target_prepare_to_store(regcache *) {}
-zoxarch *target_thread_architecture(const ptid &) { return target_zoxarch; }
-address_space *target_thread_address_space(const ptid &) {
-  static int the_space;
-  return reinterpret_cast<address_space *>(&the_space);
-}
-bool target_has_registers() { return false; }
-bool target_has_stack() { return false; }
-bool target_has_memory() { return false; }
-bool is_exited(const ptid &) { return false; }
-bool is_executing(const ptid &) { return false; }
-int target_read_memory(CORE_ADDR, std::span<zox_byte>) { return 5; }
-regcache *get_inferior_thread_state_regcache(inferior_thread_state *) {
-  not_yet("Calling functions");
-}
-void discard_inferior_thread_state(inferior_thread_state *) {}
-void restore_inferior_thread_state(inferior_thread_state *) {}
-program_space *current_program_space;
-void write_memory(CORE_ADDR, std::span<const zox_byte>) { not_yet("Writing memory"); }
-target_ops *current_target_ops() { return nullptr; }
-bool entry_point_address_query(CORE_ADDR *) { return false; }
-const block *block_for_pc(CORE_ADDR) { return nullptr; }
-const block *block_for_pc_sect(CORE_ADDR, obj_section *) { return nullptr; }
-bool contained_in(const block *inner, const block *outer) { return inner == outer; }
-const block *block_superblock(const block *) { return nullptr; }
-bool block_inlined_p(const block *) { return false; }
-CORE_ADDR block_start(const block *) { return 0; }
-symbol *block_function(const block *) { return nullptr; }
-symbol *block_linkage_function(const block *) { return nullptr; }
-std::optional<const block *> block_in_address_map(CORE_ADDR, CORE_ADDR) { return std::nullopt; }
-CORE_ADDR symbol_block_start(symbol *) { return 0; }
-CORE_ADDR symbol_block_end(symbol *) { return 0; }
-const char *symbol_linkage_name(symbol *) { return nullptr; }
-symtab *find_pc_symtab(CORE_ADDR) { return nullptr; }
-language symtab_language(const symtab *) { return language_unknown; }
-obj_section *find_pc_section(CORE_ADDR) { return nullptr; }
-obj_section *find_pc_mapped_section(CORE_ADDR) { return nullptr; }
-minimal_symbol *lookup_minimal_symbol_by_pc(CORE_ADDR) { return nullptr; }
-minimal_symbol *lookup_minimal_symbol_by_pc_section(CORE_ADDR, obj_section *) { return nullptr; }
-minimal_symbol *lookup_minimal_symbol(const char *, const char *, objfile *) { return nullptr; }
-CORE_ADDR msymbol_address(const minimal_symbol *) { return 0; }
-const char *msymbol_linkage_name(const minimal_symbol *) { return nullptr; }
-CORE_ADDR minimal_symbol_upper_bound(minimal_symbol *) { return 0; }
-objfile *symfile_objfile;
-const char *main_name() { return "main"; }
-bool debug_displaced;
-void displaced_step_dump_bytes(ui_file *, std::span<const zox_byte>) {}
-CORE_ADDR entry_point_address() { error(_("No executable file specified.")); }
+void error_outside_object() { error(_("The value lies outside its object.")); }
+const builtin_type_set *builtin_type(zoxarch *) { not_yet("The built-in types"); }

@@ -19,6 +19,15 @@ void *sentinel_frame_cache(regcache *cache);
 
 extern const frame_unwind dummy_frame_unwind;
 /// Takes ownership of the state saved before the call.
+/// How the stack reads, restores and frees the caller states it keeps: run control, which alone
+/// knows their layout, installs these at start-up.
+struct dummy_frame_state_ops {
+  regcache *(*regcache_of)(inferior_thread_state *state);
+  void (*restore)(inferior_thread_state *state);  ///< Consumes the state.
+  void (*discard)(inferior_thread_state *state);
+};
+void set_dummy_frame_state_ops(const dummy_frame_state_ops &ops);
+/// Takes ownership of the caller's state, saved before the call.
 void dummy_frame_push(inferior_thread_state *caller_state, const frame_id &dummy_id);
 /// Restores the state saved at the call and forgets the dummy frame.
 void dummy_frame_pop(const frame_id &dummy_id);
