@@ -32,6 +32,9 @@
 #include "zox/value/convenience.h"
 #include "zox/value/printing.h"
 #include "zox/value/type_print.h"
+#include "zox/output/printing.h"
+#include "zox/value/target_float.h"
+#include "zox/value/types/builtin_types.h"
 
 LONGEST parse_and_eval_long(std::string_view text) {
   consume(text, "(");

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,6 +37,7 @@
 #include "zox/target/target.h"
 #include "zox/value/types/type.h"
 #include "zox/value/value.h"
+#include "zox/target/signals.h"
 
 const char *language_word_break_characters();
 void register_set_prefix();
@@ -55,12 +55,20 @@ type *cp_lookup_transparent_type(std::string_view name);
 std::optional<std::string> cp_class_name_from_physname(std::string_view physname);
 /// The physical name of a method in the older mangling, rebuilt for a stub.
 std::string zox_mangle_name(type *owner, int group, int index);
+// Symbols.
+type *symbol_type(const symbol *variable);
+const char *symbol_print_name(const symbol *variable);
+
+// Targets and inferior calls.
+/// 0, or the error number of the failed read.
+int target_read_memory(CORE_ADDR address, mutable_byte_span into);
+void write_memory(CORE_ADDR address, byte_span bytes);
+[[noreturn]] void memory_error(int status, CORE_ADDR address);
+value *call_function_by_hand(value *function, std::span<value *const> arguments);
 
 // Targets, inferiors and run control.
 struct quv;
 extern quv *core_quv;
-/// The program file of the current program space, or null.
-quv *current_program_space_exec_quv();
 void default_print_registers_info(zoxarch *arch, ui_file *file, frame_info *frame, int regnum,
                                   int print_all);
 int default_target_signal_from_host(zoxarch *arch, int signo);
@@ -116,3 +124,6 @@ struct value_print_options;
 bool apply_val_pretty_printer(type *printed, byte_span contents, LONGEST embedded_offset,
                               CORE_ADDR address, ui_file *stream, int recurse,
                               const value_print_options &options, const language_defn *lang);
+target_signal default_target_signal_from_host(zoxarch *arch, int signo);
+int default_target_signal_to_host(zoxarch *arch, target_signal ts);
+void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);
