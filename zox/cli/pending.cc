@@ -122,8 +122,6 @@ void default_print_registers_info(zoxarch *, ui_file *, frame_info *, int, int) 
 }
 int default_memory_insert_breakpoint(zoxarch *, bp_placement *) { not_yet("Breakpoints"); }
 int default_memory_remove_breakpoint(zoxarch *, bp_placement *) { not_yet("Breakpoints"); }
-int default_target_signal_from_host(zoxarch *, int signo) { return signo; }
-int default_target_signal_to_host(zoxarch *, int ts) { return ts; }
 ptid inferior_ptid;
 void target_fetch_registers(regcache *, int) { not_yet("Fetching registers"); }
 void target_store_registers(regcache *, int) { not_yet("Storing registers"); }
@@ -311,3 +309,8 @@ bool apply_val_pretty_printer(type *, byte_span, LONGEST, CORE_ADDR, ui_file *, 
                               const value_print_options &, const language_defn *) {
   return false;
 }
+target_signal default_target_signal_from_host(zoxarch *, int signo) {
+  return static_cast<target_signal>(signo);
+}
+int default_target_signal_to_host(zoxarch *, target_signal ts) { return ts; }
+target_ops current_target;

@@ -57,7 +57,6 @@ std::optional<std::string> cp_class_name_from_physname(std::string_view physname
 std::string zox_mangle_name(type *owner, int group, int index);
 // Symbols.
 type *symbol_type(const symbol *variable);
-const char *symbol_print_name(const symbol *variable);
 
 // Targets and inferior calls.
 /// 0, or the error number of the failed read.
@@ -71,8 +70,6 @@ struct quv;
 extern quv *core_quv;
 void default_print_registers_info(zoxarch *arch, ui_file *file, frame_info *frame, int regnum,
                                   int print_all);
-int default_target_signal_from_host(zoxarch *arch, int signo);
-int default_target_signal_to_host(zoxarch *arch, int ts);
 struct address_space;
 target_ops *current_target_ops();
 
