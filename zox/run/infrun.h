@@ -31,8 +31,8 @@ extern int debug_displaced;
 /// Set by the stops of an inferior call at its dummy breakpoint.
 extern bool stop_stack_dummy;
 extern bool stopped_by_random_signal;
-/// The registers saved at the last stop of a "finish" or inferior call.
-extern std::unique_ptr<regcache> stop_registers;
+/// The "step-mode" setting: stop at the first instruction of a function without lines.
+extern bool step_stop_if_no_debug;
 
 /// `addr` -1 resumes where the thread stopped. `sig` 0 delivers nothing; `TARGET_SIGNAL_DEFAULT`
 /// the thread's own stop signal if it is passed. A nonzero `step` single-steps the first resume.

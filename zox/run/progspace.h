@@ -56,8 +56,7 @@ bool program_space_empty_p(program_space *pspace);
 void clear_program_space_solib_cache(program_space *pspace);
 
 program_space_data_key *register_program_space_data();
-program_space_data_key *register_program_space_data_with_cleanup(
-    std::function<void(program_space *, void *)> cleanup);
+program_space_data_key *
+register_program_space_data_with_cleanup(std::function<void(program_space *, void *)> cleanup);
 void *program_space_data(program_space *pspace, const program_space_data_key *key);
-void set_program_space_data(program_space *pspace, const program_space_data_key *key,
-                            void *datum);
+void set_program_space_data(program_space *pspace, const program_space_data_key *key, void *datum);

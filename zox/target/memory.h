@@ -70,8 +70,7 @@ std::optional<LONGEST> safe_read_memory_integer(CORE_ADDR address, int length, b
 CORE_ADDR read_memory_typed_address(CORE_ADDR address, type *pointer);
 /// A NUL-terminated text of at most `max_length` bytes, the NUL included.
 std::string read_memory_string(CORE_ADDR address, int max_length);
-void write_memory_unsigned_integer(CORE_ADDR address, int length, byte_order order,
-                                   ULONGEST value);
+void write_memory_unsigned_integer(CORE_ADDR address, int length, byte_order order, ULONGEST value);
 void write_memory_signed_integer(CORE_ADDR address, int length, byte_order order, LONGEST value);
 
 /// 1 and the address when found, 0 when not, -1 when memory cannot be read.
