@@ -449,11 +449,10 @@ bp_location *add_location_to_breakpoint(breakpoint *b, const symtab_and_line &sa
   loc->arch = b->arch;
   loc->pspace = sal.pspace ? sal.pspace : current_program_space;
   loc->section = sal.section;
-  const char *name = nullptr;
-  CORE_ADDR start = 0, end = 0;
+  partial_function function;
   if ((b->type == bp_breakpoint || b->type == bp_hardware_breakpoint || is_tracepoint(b)) &&
-      find_pc_partial_function(loc->address, &name, &start, &end) && name) {
-    loc->function_name = name;
+      find_pc_partial_function(loc->address, &function) && function.name) {
+    loc->function_name = function.name;
   }
   return loc;
 }
@@ -462,7 +461,7 @@ breakpoint *set_raw_breakpoint(zoxarch *arch, const symtab_and_line &sal, bptype
   breakpoint *b = set_raw_breakpoint_without_location(arch, type);
   add_location_to_breakpoint(b, sal);
   if (sal.pspace) b->pspace = sal.pspace;
-  if (sal.symtab) b->source_file = std::string(symtab_filename(sal.symtab));
+  if (sal.symtab) b->source_file = std::string(sal.symtab->filename);
   b->line_number = sal.line;
   breakpoints_changed();
   return b;
@@ -685,7 +684,7 @@ breakpoint *set_momentary_breakpoint(zoxarch *arch, const symtab_and_line &sal, 
 }
 
 breakpoint *set_momentary_breakpoint_at_pc(zoxarch *arch, CORE_ADDR pc, bptype type) {
-  symtab_and_line sal = find_pc_line(pc, 0);
+  symtab_and_line sal = find_pc_line(pc, false);
   sal.pc = pc;
   sal.explicit_pc = true;
   return set_momentary_breakpoint(arch, sal, null_frame_id, type);

@@ -108,9 +108,10 @@ std::vector<symtab_and_line> parse_breakpoint_sals(std::string_view &arg) {
     return {sal};
   }
   if (default_breakpoint.valid) {
-    return decode_line_1(arg, 1, default_breakpoint.source, default_breakpoint.line);
+    return decode_line_1(arg, true, default_breakpoint.source, default_breakpoint.line, nullptr,
+                         nullptr);
   }
-  return decode_line_1(arg, 1, nullptr, 0);
+  return decode_line_1(arg, true, nullptr, 0, nullptr, nullptr);
 }
 
 void mention(breakpoint *b) {
@@ -307,7 +308,7 @@ void breakpoint_re_set_one(breakpoint *b) {
   std::string_view text = *b->location_string;
   std::vector<symtab_and_line> sals;
   try {
-    sals = decode_line_1(text, 1, nullptr, 0);
+    sals = decode_line_1(text, true, nullptr, 0, nullptr, nullptr);
   } catch (const zox_error &e) {
     const bool tolerated = (e.error == ERR_NOT_FOUND && b->condition_not_parsed) ||
                            (b->loc && b->loc->shlib_disabled) || b->enable_state == bp_disabled;
@@ -334,8 +335,7 @@ void breakpoint_re_set_one(breakpoint *b) {
       disabled_addresses.end()) {
     loc->enabled = false;
   }
-  b->source_file =
-      sal.symtab ? std::optional<std::string>(symtab_filename(sal.symtab)) : std::nullopt;
+  b->source_file = sal.symtab ? std::optional<std::string>(sal.symtab->filename) : std::nullopt;
   if (b->line_number == 0) b->line_number = sal.line;
   parse_location_conditions(b);
   update_breakpoint_locations();
@@ -581,8 +581,8 @@ void clear_command(std::string_view args, bool from_tty) {
   const bool default_mode = args.empty();
   if (!default_mode) {
     std::string_view text = args;
-    sals = decode_line_1(text, 1, default_breakpoint.valid ? default_breakpoint.source : nullptr,
-                         default_breakpoint.line);
+    sals = decode_line_1(text, true, default_breakpoint.valid ? default_breakpoint.source : nullptr,
+                         default_breakpoint.line, nullptr, nullptr);
     if (sals.empty()) error(_("No breakpoint at %s."), args.data());
   } else {
     symtab_and_line sal;
@@ -602,7 +602,7 @@ void clear_command(std::string_view args, bool from_tty) {
         const bool pc_match =
             sal.pc && (!sal.pspace || loc->pspace == sal.pspace) && loc->address == sal.pc;
         const bool line_match = (default_mode || !sal.pc) && b->source_file && sal.symtab &&
-                                *b->source_file == symtab_filename(sal.symtab) &&
+                                *b->source_file == sal.symtab->filename &&
                                 b->line_number == sal.line;
         if (pc_match || line_match) {
           found.push_back(b);
@@ -885,8 +885,8 @@ void until_break_command(std::string_view arg, bool, bool anywhere) {
   clear_proceed_status();
   std::string_view text = arg;
   std::vector<symtab_and_line> sals =
-      decode_line_1(text, 1, default_breakpoint.valid ? default_breakpoint.source : nullptr,
-                    default_breakpoint.line);
+      decode_line_1(text, true, default_breakpoint.valid ? default_breakpoint.source : nullptr,
+                    default_breakpoint.line, nullptr, nullptr);
   if (sals.size() != 1) error(_("Couldn't get information on specified line."));
   if (!skip_blanks(text).empty()) error(_("Junk at end of arguments."));
   struct momentary {
@@ -900,7 +900,7 @@ void until_break_command(std::string_view arg, bool, bool anywhere) {
                                anywhere ? null_frame_id : get_stack_frame_id(frame), bp_until);
   const frame_id caller = frame_unwind_caller_id(frame);
   if (frame_id_p(caller)) {
-    symtab_and_line sal = find_pc_line(frame_unwind_caller_pc(frame), 0);
+    symtab_and_line sal = find_pc_line(frame_unwind_caller_pc(frame), false);
     sal.pc = frame_unwind_caller_pc(frame);
     at_caller.b = set_momentary_breakpoint(get_frame_arch(frame), sal, caller, bp_until);
   }

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -32,7 +33,7 @@ struct language_arch_info {
 };
 
 /// A string read out of a value, for scripts.
-struct target_string {
+struct value_string {
   byte_vector bytes;
   type *char_type = nullptr;
   std::string charset;
@@ -47,8 +48,11 @@ type *basic_lookup_transparent_type(std::string_view name);
 std::vector<std::string> default_make_symbol_completion_list(std::string_view text,
                                                              std::string_view word);
 void default_print_array_index(value *index, ui_file *stream, const value_print_options &options);
-target_string default_get_string(value *string, std::optional<LONGEST> length);
+value_string default_get_string(value *string, std::optional<LONGEST> length);
 inline constexpr char default_word_break_characters[] = " \t\n!@#$%^&*()+=|~`}{[]\"';:?/>.<,-";
+
+/// What `add_language` checks that a table has at its end.
+inline constexpr uint64_t language_magic = 910823;
 
 struct language_defn {
   const char *name;
@@ -63,7 +67,7 @@ struct language_defn {
   /// Writes the expression in postfix order, or throws.
   void (*parser)(parser_state &state);
   /// May rewrite the expression, which is in prefix order by then.
-  void (*post_parser)(expression &parsed, bool void_context) = nullptr;
+  void (*post_parser)(std::unique_ptr<expression> &parsed, bool void_context) = nullptr;
 
   void (*printchar)(int character, type *char_type, ui_file *stream);
   /// Without a `length`, in characters, the string ends at a null character or with the bytes.
@@ -99,7 +103,8 @@ struct language_defn {
                             const value_print_options &options) = default_print_array_index;
   bool (*pass_by_reference)(type *argument) = nullptr;
   /// Reads `length` characters, or up to a null character.
-  target_string (*get_string)(value *string, std::optional<LONGEST> length) = default_get_string;
+  value_string (*get_string)(value *string, std::optional<LONGEST> length) = default_get_string;
+  uint64_t magic = language_magic;
 };
 
 /// The table must live for ever.

@@ -147,7 +147,7 @@ void continue_command(std::string_view args, bool from_tty) {
 
 void set_step_frame() {
   frame_info *frame = get_current_frame();
-  set_step_info(frame, find_pc_line(get_frame_pc(frame), 0));
+  set_step_info(frame, find_pc_line(get_frame_pc(frame), false));
 }
 
 void step_once(bool skip_subroutines, bool single_inst, int count) {
@@ -162,13 +162,16 @@ void step_once(bool skip_subroutines, bool single_inst, int count) {
     tp->step_range_start = start;
     tp->step_range_end = end;
     if (end == 0) {
-      const char *name = nullptr;
+      partial_function function;
       if (step_stop_if_no_debug) {
         tp->step_range_start = tp->step_range_end = 1;
       } else {
-        if (!find_pc_partial_function(pc, &name, &tp->step_range_start, &tp->step_range_end)) {
+        if (!find_pc_partial_function(pc, &function)) {
           error(_("Cannot find bounds of current function"));
         }
+        tp->step_range_start = function.start;
+        tp->step_range_end = function.end;
+        const char *name = function.name;
         target_terminal_ours();
         printf_filtered(_("Single stepping until exit from function %s, \n"
                           "which has no line number information.\n"),
@@ -208,11 +211,11 @@ void until_next_command(std::string_view args, bool) {
   set_step_frame();
   thread_info *tp = inferior_thread();
   const CORE_ADDR pc = stop_pc;
-  CORE_ADDR start = 0, end = 0;
-  const char *name = nullptr;
-  if (!find_pc_partial_function(pc, &name, &start, &end)) {
+  partial_function function;
+  if (!find_pc_partial_function(pc, &function)) {
     error(_("Execution is not within a known function."));
   }
+  const CORE_ADDR start = function.start;
   CORE_ADDR line_start = 0, line_end = 0;
   find_pc_line_pc_range(pc, &line_start, &line_end);
   tp->step_range_start = start;
@@ -246,7 +249,7 @@ void jump_command(std::string_view args, bool from_tty) {
   prepare_execution(args);
   if (args.empty()) error_no_arg("starting address");
   std::string_view text = args;
-  const std::vector<symtab_and_line> sals = decode_line_1(text, 1, nullptr, 0);
+  const std::vector<symtab_and_line> sals = decode_line_1(text, true, nullptr, 0, nullptr, nullptr);
   if (sals.size() != 1) error(_("Unreasonable jump request"));
   const CORE_ADDR address = sals[0].pc;
   if (from_tty) {
@@ -294,7 +297,7 @@ void finish_command(std::string_view args, bool from_tty) {
     printf_filtered(_("Run till exit from "));
     print_stack_frame(selected, 1, LOCATION);
   }
-  symtab_and_line sal = find_pc_line(get_frame_pc(caller), 0);
+  symtab_and_line sal = find_pc_line(get_frame_pc(caller), false);
   sal.pc = get_frame_pc(caller);
   breakpoint *finish_breakpoint =
       set_momentary_breakpoint(get_frame_arch(caller), sal, get_stack_frame_id(caller), bp_finish);

@@ -181,7 +181,7 @@ void step_into_function(event_context &ecs) {
   frame_info *frame = get_current_frame();
   zoxarch *arch = get_frame_arch(frame);
   CORE_ADDR start = zoxarch_skip_prologue(arch, ecs.func_start);
-  const symtab_and_line sal = find_pc_line(start, 0);
+  const symtab_and_line sal = find_pc_line(start, false);
   if (sal.end && sal.pc != start && sal.end < ecs.func_end) start = sal.end;
   if (stop_pc == start) {
     finish_step(ecs);
@@ -228,7 +228,7 @@ void process_stepping(event_context &ecs) {
       keep_going(ecs);
       return;
     }
-    if (find_pc_line(ecs.func_start, 0).line != 0) {
+    if (find_pc_line(ecs.func_start, false).line != 0) {
       step_into_function(ecs);
       return;
     }
@@ -240,7 +240,7 @@ void process_stepping(event_context &ecs) {
     keep_going(ecs);
     return;
   }
-  const symtab_and_line sal = find_pc_line(stop_pc, 0);
+  const symtab_and_line sal = find_pc_line(stop_pc, false);
   if (tp->step_over_calls == 2 && !ecs.func_name && sal.line == 0) {
     infrun_log("stepped into undebuggable function\n");
     if (!step_stop_if_no_debug && frame_id_p(caller_id)) {
@@ -379,12 +379,11 @@ void handle_stopped_thread(event_context &ecs, stop_kind stop_soon) {
   }
   stop_pc = regcache_read_pc(get_thread_regcache(ecs.id));
   infrun_log("stop_pc = %s\n", paddress(target_zoxarch, stop_pc));
-  CORE_ADDR start = 0, end = 0;
-  const char *name = nullptr;
-  if (find_pc_partial_function(stop_pc, &name, &start, &end)) {
-    ecs.func_start = start;
-    ecs.func_end = end;
-    ecs.func_name = name;
+  partial_function function;
+  if (find_pc_partial_function(stop_pc, &function)) {
+    ecs.func_start = function.start;
+    ecs.func_end = function.end;
+    ecs.func_name = function.name;
   } else {
     ecs.func_start = ecs.func_end = 0;
     ecs.func_name = nullptr;
@@ -668,6 +667,11 @@ void context_switch(ptid which) {
   switch_to_thread(which);
 }
 
+void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes) {
+  for (zox_byte b : bytes) fprintf_unfiltered(file, "%02x ", b);
+  fputs_unfiltered("\n", file);
+}
+
 void set_step_info(frame_info *frame, const symtab_and_line &sal) {
   thread_info *tp = inferior_thread();
   tp->step_frame_id = get_frame_id(frame);
@@ -778,6 +782,108 @@ void normal_stop() {
   if (target_has_execution() && !exited && tp) breakpoint_auto_delete(tp->stop_bpstat);
   prune_inferiors();
 }
+
+struct inferior_thread_state {
+  target_signal stop_signal = TARGET_SIGNAL_0;
+  CORE_ADDR stop_pc = 0;
+  regcache_up registers;
+};
+
+void inferior_thread_state_deleter::operator()(inferior_thread_state *state) const { delete state; }
+
+inferior_thread_state_up save_inferior_thread_state() {
+  inferior_thread_state_up state(new inferior_thread_state);
+  state->stop_signal = inferior_thread()->stop_signal;
+  state->stop_pc = stop_pc;
+  state->registers.reset(regcache_dup(get_current_regcache()));
+  return state;
+}
+
+void restore_inferior_thread_state(inferior_thread_state_up state) {
+  inferior_thread()->stop_signal = state->stop_signal;
+  stop_pc = state->stop_pc;
+  if (target_has_execution()) regcache_cpy(get_current_regcache(), state->registers.get());
+}
+
+void discard_inferior_thread_state(inferior_thread_state_up) {}
+
+regcache *get_inferior_thread_state_regcache(inferior_thread_state &state) {
+  return state.registers.get();
+}
+
+struct inferior_status {
+  bpstat stop_bpstat;
+  bool stop_step = false;
+  bool stop_stack_dummy = false;
+  bool stopped_by_random_signal = false;
+  bool trap_expected = false;
+  CORE_ADDR step_range_start = 0;
+  CORE_ADDR step_range_end = 0;
+  frame_id step_frame_id;
+  frame_id step_stack_frame_id;
+  int step_over_calls = 2;
+  bool stop_after_trap = false;
+  stop_kind stop_soon = NO_STOP_QUIETLY;
+  bool proceed_to_finish = false;
+  bool in_infcall = false;
+  frame_id selected_frame_id;
+};
+
+void inferior_status_deleter::operator()(inferior_status *status) const { delete status; }
+
+inferior_status_up save_inferior_status() {
+  thread_info *tp = inferior_thread();
+  inferior_status_up status(new inferior_status);
+  status->stop_bpstat = tp->stop_bpstat;
+  status->stop_step = tp->stop_step;
+  status->stop_stack_dummy = stop_stack_dummy;
+  status->stopped_by_random_signal = stopped_by_random_signal;
+  status->trap_expected = tp->trap_expected;
+  status->step_range_start = tp->step_range_start;
+  status->step_range_end = tp->step_range_end;
+  status->step_frame_id = tp->step_frame_id;
+  status->step_stack_frame_id = tp->step_stack_frame_id;
+  status->step_over_calls = tp->step_over_calls;
+  status->stop_after_trap = stop_after_trap;
+  status->stop_soon = current_inferior()->stop_soon;
+  status->proceed_to_finish = tp->proceed_to_finish;
+  status->in_infcall = tp->in_infcall;
+  if (has_stack_frames()) status->selected_frame_id = get_frame_id(get_selected_frame(nullptr));
+  return status;
+}
+
+void restore_inferior_status(inferior_status_up status) {
+  thread_info *tp = inferior_thread();
+  tp->stop_step = status->stop_step;
+  stop_stack_dummy = status->stop_stack_dummy;
+  stopped_by_random_signal = status->stopped_by_random_signal;
+  tp->trap_expected = status->trap_expected;
+  tp->step_range_start = status->step_range_start;
+  tp->step_range_end = status->step_range_end;
+  tp->step_frame_id = status->step_frame_id;
+  tp->step_stack_frame_id = status->step_stack_frame_id;
+  tp->step_over_calls = status->step_over_calls;
+  stop_after_trap = status->stop_after_trap;
+  current_inferior()->stop_soon = status->stop_soon;
+  tp->proceed_to_finish = status->proceed_to_finish;
+  tp->in_infcall = status->in_infcall;
+  tp->stop_bpstat = std::move(status->stop_bpstat);
+  if (!target_has_stack()) return;
+  bool selected = false;
+  catch_errors(
+      [&] {
+        if (frame_info *frame = frame_find_by_id(status->selected_frame_id)) {
+          select_frame(frame);
+          selected = true;
+        } else {
+          warning(_("Unable to restore previously selected frame."));
+        }
+      },
+      "Unable to restore previously selected frame:\n", CATCH_MASK_ERROR);
+  if (!selected) select_frame(get_current_frame());
+}
+
+void discard_inferior_status(inferior_status_up) {}
 
 void print_stop_reason(stop_print_reason reason, int info) {
   switch (reason) {

@@ -8,6 +8,10 @@
 program_space *program_spaces;
 program_space *current_program_space;
 
+quv *current_program_space_exec_quv() {
+  return current_program_space ? current_program_space->exec_handle : nullptr;
+}
+
 namespace {
 
 int highest_address_space_num;

@@ -40,6 +40,9 @@ struct program_space {
 extern program_space *program_spaces;
 extern program_space *current_program_space;
 
+/// The executable of the current program space, or null.
+quv *current_program_space_exec_quv();
+
 /// Creates program space 1 on address space 1 and makes it current.
 void initialize_progspace();
 address_space *new_address_space();

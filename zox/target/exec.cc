@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "quv/core/quv.h"
+#include "zox/base/exceptions.h"
 #include "zox/base/observers.h"
 #include "zox/base/paths.h"
 #include "zox/cli/commands.h"
@@ -21,6 +22,7 @@
 #include "zox/target/target.h"
 
 const char *krotarget;
+quv *core_quv;
 
 namespace {
 
@@ -206,7 +208,12 @@ void exec_file_attach(std::string_view filename, bool from_tty) {
     }
     std::vector<target_section> sections = build_section_table(file);
     current_program_space->exec_mtime = quv_get_mtime(file);
-    set_zoxarch_from_file(file);
+    try {
+      set_zoxarch_from_file(file);
+    } catch (const zox_error &) {
+      exec_close();
+      throw;
+    }
     add_target_sections(sections);
   }
   quv_cache_close_all();

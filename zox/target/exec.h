@@ -50,5 +50,7 @@ void print_section_info(const target_section_table &table, quv *file);
 /// The object-file format to open files with; null means detect ("auto").
 extern const char *krotarget;
 extern bool write_files;
+/// The open core file; this system reads none, so it stays null.
+extern quv *core_quv;
 
 void core_file_command(std::string_view filename, bool from_tty);

@@ -215,6 +215,14 @@ int target_signal_to_host(target_signal sig) {
   return 0;
 }
 
+int default_target_signal_from_host(zoxarch *, int host_signal) {
+  return target_signal_from_host(host_signal);
+}
+
+int default_target_signal_to_host(zoxarch *, int sig) {
+  return target_signal_to_host(static_cast<target_signal>(sig));
+}
+
 bool signal_stop_state(int sig) { return signal_stop[table_index(sig)]; }
 bool signal_print_state(int sig) { return signal_print[table_index(sig)]; }
 bool signal_pass_state(int sig) { return signal_program[table_index(sig)]; }

@@ -303,6 +303,8 @@ void find_default_create_inferior(target_ops *, std::string_view exec_file, std:
   kind->to_create_inferior(kind, exec_file, args, environment, from_tty);
 }
 
+target_ops *current_target_ops() { return &current_target; }
+
 void update_current_target() {
   current_target = target_ops{};
   current_target.to_magic = 0;

@@ -151,10 +151,10 @@ struct target_ops {
   char *(*to_make_corefile_notes)(quv *file, int *size) = nullptr;
   zox_byte *(*to_get_bookmark)(std::string_view args, bool from_tty) = nullptr;
   void (*to_goto_bookmark)(zox_byte *bookmark, bool from_tty) = nullptr;
-  CORE_ADDR (*to_get_thread_local_address)
+  CORE_ADDR(*to_get_thread_local_address)
   (target_ops *self, ptid which, CORE_ADDR module, CORE_ADDR offset) = nullptr;
   /// One partial transfer in one direction: a positive count, 0 at the end, -1 on an error.
-  LONGEST (*to_xfer_partial)
+  LONGEST(*to_xfer_partial)
   (target_ops *self, target_object object, const char *annex, zox_byte *readbuf,
    const zox_byte *writebuf, ULONGEST offset, LONGEST length) = nullptr;
   std::vector<mem_region> (*to_memory_map)(target_ops *self) = nullptr;
@@ -194,6 +194,8 @@ struct target_ops {
 extern target_ops current_target;
 /// The top layer.
 extern target_ops *target_stack;
+/// `&current_target`, for code that keeps a pointer to it.
+target_ops *current_target_ops();
 
 // Settings of the stack.
 extern int targetdebug;

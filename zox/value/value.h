@@ -97,6 +97,8 @@ inline type *value_enclosing_type(const value *of) { return of->enclosing_type; 
 /// The value's type behind typedefs.
 inline type *resolved_type(const value *of) { return check_typedef(of->type); }
 
+inline bool value_is_lvalue(const value *of) { return of->lval != not_lval; }
+
 /// Where the enclosing object is; 0 for a convenience variable.
 CORE_ADDR value_address(const value *of);
 /// Where the object of the value's own type is.

@@ -1,0 +1,140 @@
+// Printing values: the print settings, the entry points that every command and language printer
+// goes through, the generic loop over array elements, strings read from the program, and the
+// printers of scalars under a format letter.
+//
+// A printer never changes the options it is given; to vary them it copies the record.
+
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "zox/value/value.h"
+
+struct value_print_options {
+  int pretty_mode = 2;  ///< 0 flat, 1 a member a line, 2 as `pretty_structs` says.
+  bool pretty_arrays = false;
+  bool pretty_structs = false;
+  bool vtbl_print = false;
+  bool union_print = true;
+  bool address_print = true;
+  bool object_print = false;
+  unsigned elements_limit = 200;  ///< UINT_MAX for no limit.
+  unsigned repeat_threshold = 10;
+  int output_format = 0;  ///< From the output radix: 0, 'x' or 'o'.
+  int format = 0;         ///< The format letter of the command; 0 for none.
+  bool null_stop = false;
+  bool inspect = false;
+  bool array_indexes = false;
+  bool deref_references = false;
+  bool static_members = true;
+  bool pascal_static_members = true;
+  bool raw = false;
+  bool summary = false;
+};
+
+extern value_print_options user_print_options;
+value_print_options get_user_print_options();
+/// Also flat.
+value_print_options get_raw_print_options();
+value_print_options get_formatted_print_options(int format);
+
+/// The default radixes of numbers typed and printed.
+extern unsigned input_radix;
+extern unsigned output_radix;
+
+/// The entry points.  They answer the number of characters printed of a string, or else 0.
+int value_print(value *printed, ui_file *stream, const value_print_options &options);
+int common_val_print(value *printed, ui_file *stream, int recurse,
+                     const value_print_options &options, const language_defn *lang);
+int val_print(type *printed, byte_span contents, LONGEST embedded_offset, CORE_ADDR address,
+              ui_file *stream, int recurse, const value_print_options &options,
+              const language_defn *lang);
+/// False after printing why the value cannot be shown.
+bool value_check_printable(value *printed, ui_file *stream);
+
+/// The elements of an array from `first` on.
+void val_print_array_elements(type *array, byte_span contents, CORE_ADDR address,
+                              ui_file *stream, int recurse, const value_print_options &options,
+                              unsigned first);
+void maybe_print_array_index(type *index_type, LONGEST index, ui_file *stream,
+                             const value_print_options &options);
+std::optional<discrete_bounds> get_array_bounds(type *array);
+
+/// Reads a string of characters of `element` from the program and prints it; -1 for `length`
+/// reads up to a null character.  Answers the characters read.
+int val_print_string(type *element, CORE_ADDR address, int length, ui_file *stream,
+                     const value_print_options &options);
+
+struct string_read {
+  byte_vector bytes;
+  int error = 0;  ///< Of the last read; 0 if all went well.
+};
+string_read read_string(CORE_ADDR address, int length, int width, unsigned fetch_limit,
+                        byte_order order);
+
+void print_floating(byte_span contents, type *floating, ui_file *stream);
+void print_decimal_floating(byte_span contents, type *decimal, ui_file *stream);
+void val_print_type_code_int(type *integer, byte_span contents, ui_file *stream);
+void val_print_type_code_flags(type *flags, byte_span contents, ui_file *stream);
+
+/// Throws "Value out of range." if it is no int.
+int longest_to_int(LONGEST number);
+
+// Format letters.
+
+/// A decoded "/FMT".
+struct format_data {
+  int count = 1;
+  char format = 0;
+  char size = 0;
+  bool raw = false;
+};
+
+/// Advances `text` past the letters and the blanks after them.
+format_data decode_format(const char *&text, int default_format, int default_size);
+void validate_format(const format_data &format, const char *command);
+
+void print_formatted(value *printed, int size, const value_print_options &options,
+                     ui_file *stream);
+void print_scalar_formatted(byte_span contents, type *scalar, const value_print_options &options,
+                            int size, ui_file *stream);
+void print_longest(ui_file *stream, int letter, bool c_format, LONGEST number);
+void print_hex_chars(ui_file *stream, byte_span bytes, byte_order order);
+void print_octal_chars(ui_file *stream, byte_span bytes, byte_order order);
+void print_decimal_chars(ui_file *stream, byte_span bytes, byte_order order);
+void print_binary_chars(ui_file *stream, byte_span bytes, byte_order order);
+void print_char_chars(ui_file *stream, type *character, byte_span bytes, byte_order order);
+type *float_type_from_length(type *of);
+
+// Strings and characters in a language-neutral form, for the languages' printers.
+
+/// Prints a string literal with `quote_char`, escapes and repeat counts.
+void generic_printstr(ui_file *stream, type *char_type, byte_span bytes,
+                      std::optional<size_t> length, const char *encoding, bool force_ellipses,
+                      int quote_char, bool c_style_terminator, const value_print_options &options);
+void generic_emit_char(int character, type *char_type, ui_file *stream, int quoter,
+                       const char *encoding);
+
+// Addresses.
+
+/// The address, and "<symbol+offset>" after it if a symbol is near.
+void print_address(zoxarch *arch, CORE_ADDR address, ui_file *stream);
+/// Only the symbolic part, with `leadin` before it; false if nothing was printed.
+bool print_address_symbolic(zoxarch *arch, CORE_ADDR address, ui_file *stream, bool do_demangle,
+                            const char *leadin);
+/// As `print_address`, but the symbol only when "print address" is on.
+bool print_address_demangle(zoxarch *arch, CORE_ADDR address, ui_file *stream, bool do_demangle);
+void print_function_pointer_address(zoxarch *arch, CORE_ADDR address, ui_file *stream,
+                                    bool address_print);
+
+/// The default address of "x", which "$_" holds too.
+void set_next_address(zoxarch *arch, CORE_ADDR address);
+
+// Displays.
+void do_displays();
+void disable_current_display();
+void clear_displays();
+
+/// The "output" command.
+void output_command(std::string_view args, bool from_tty);
