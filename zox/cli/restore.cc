@@ -10,13 +10,6 @@
 #include "zox/cli/completion.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/cli/pending.h"
-#include "zox/breakpoint/breakpoint.h"
-#include "zox/run/infcmd.h"
-#include "zox/run/terminal.h"
-#include "zox/run/thread.h"
-#include "zox/target/exec.h"
-#include "zox/target/memory.h"
-#include "zox/target/target_log.h"
 #include "zox/cli/registration.h"
 #include "zox/output/printing.h"
 

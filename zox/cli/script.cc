@@ -10,13 +10,6 @@
 #include "zox/cli/commands.h"
 #include "zox/cli/input.h"
 #include "zox/cli/pending.h"
-#include "zox/breakpoint/breakpoint.h"
-#include "zox/run/infcmd.h"
-#include "zox/run/terminal.h"
-#include "zox/run/thread.h"
-#include "zox/target/exec.h"
-#include "zox/target/memory.h"
-#include "zox/target/target_log.h"
 #include "zox/output/printing.h"
 
 bool trace_commands = false;

@@ -7,13 +7,6 @@
 #include "zox/cli/history.h"
 #include "zox/cli/line_editor.h"
 #include "zox/cli/pending.h"
-#include "zox/breakpoint/breakpoint.h"
-#include "zox/run/infcmd.h"
-#include "zox/run/terminal.h"
-#include "zox/run/thread.h"
-#include "zox/target/exec.h"
-#include "zox/target/memory.h"
-#include "zox/target/target_log.h"
 #include "zox/output/printing.h"
 
 namespace {

@@ -194,6 +194,8 @@ struct target_ops {
 extern target_ops current_target;
 /// The top layer.
 extern target_ops *target_stack;
+/// Hands every command line to the target's `to_log_command`, when it has one.
+void target_log_command(std::string_view line);
 /// `&current_target`, for code that keeps a pointer to it.
 target_ops *current_target_ops();
 

@@ -10,5 +10,3 @@ void register_target_commands();
 void install_target_log_wrappers();
 /// The register line of the log.
 void debug_print_register(const char *label, regcache *regs, int regno);
-/// Hands every command line to the target's `to_log_command`, when it has one.
-void target_log_command(std::string_view line);
