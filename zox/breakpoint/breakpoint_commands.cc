@@ -195,7 +195,7 @@ void describe_other_breakpoints(program_space *pspace, CORE_ADDR pc, int thread)
 bool bp_loc_is_permanent(bp_location *loc) {
   CORE_ADDR address = loc->address;
   int length = 0;
-  const zox_byte *instruction = zoxarch_breakpoint_from_pc(loc->arch, &address, &length);
+  const zox_byte *instruction = breakpoint_instruction(loc->arch, &address, &length);
   if (!instruction) return false;
   std::vector<zox_byte> bytes(length);
   // Planted instructions are hidden: only the program's own bytes count.

@@ -384,10 +384,15 @@ int memory_remove_breakpoint(zoxarch *arch, bp_placement *placement) {
   return default_memory_remove_breakpoint(arch, placement);
 }
 
+const zox_byte *breakpoint_instruction(zoxarch *arch, CORE_ADDR *address, int *length) {
+  // The vector in use before any architecture is selected knows no instruction set.
+  if (!arch || arch == startup_zoxarch()) return nullptr;
+  return zoxarch_breakpoint_from_pc(arch, address, length);
+}
+
 int default_memory_insert_breakpoint(zoxarch *arch, bp_placement *placement) {
   int length = 0;
-  const zox_byte *instruction =
-      zoxarch_breakpoint_from_pc(arch, &placement->placed_address, &length);
+  const zox_byte *instruction = breakpoint_instruction(arch, &placement->placed_address, &length);
   if (!instruction) error(_("Software breakpoints not implemented for this target."));
   placement->placed_size = length;
   placement->shadow_len = length;

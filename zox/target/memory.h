@@ -85,6 +85,9 @@ int memory_insert_breakpoint(zoxarch *arch, bp_placement *placement);
 int memory_remove_breakpoint(zoxarch *arch, bp_placement *placement);
 int default_memory_insert_breakpoint(zoxarch *arch, bp_placement *placement);
 int default_memory_remove_breakpoint(zoxarch *arch, bp_placement *placement);
+/// The architecture's breakpoint instruction for `*address`, which it may adjust; null when it has
+/// none.
+const zox_byte *breakpoint_instruction(zoxarch *arch, CORE_ADDR *address, int *length);
 
 LONGEST default_xfer_partial(target_ops *self, target_object object, const char *annex,
                              zox_byte *readbuf, const zox_byte *writebuf, ULONGEST offset,
