@@ -253,6 +253,9 @@ inline constexpr bool relax_mips16_p(uint32_t subtype) { return (subtype & 0xc00
 
 /// The first fixup of each frag of two alternatives.
 fix *&relax_first_fixup(frag *fragment);
+/// The assembler temporary in force at a relaxable branch, which a jump may need.
+uint32_t &relaxed_branch_temporary(frag *fragment);
+constexpr uint32_t AT_DEFAULT = 1;
 
 inline as_expression imm_expr;
 inline as_expression imm2_expr;

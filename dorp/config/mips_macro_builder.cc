@@ -18,6 +18,7 @@
 namespace {
 
 std::unordered_map<const frag *, fix *> first_fixups;
+std::unordered_map<const frag *, uint32_t> branch_temporaries;
 
 const char *macro_warning_text(uint32_t bits) {
   if (bits & RELAX_DELAY_SLOT) {
@@ -83,6 +84,10 @@ void check_branch_constant(as_expression &ep, mips_insn_record &insn) {
 }  // namespace
 
 fix *&relax_first_fixup(frag *fragment) { return first_fixups[fragment]; }
+
+uint32_t &relaxed_branch_temporary(frag *fragment) {
+  return branch_temporaries.try_emplace(fragment, AT_DEFAULT).first->second;
+}
 
 void macro_start() {
   mips_macro_warning.sizes = {};

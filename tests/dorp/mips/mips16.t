@@ -91,3 +91,19 @@ MIPS16 sequences.
    20c: ea12 mflo v0
    20e: 5206 slti v0,6
    210: 60fa bteqz 206 <far>
+
+An operand left to relaxation must be known in the end: a constant, or for a PC-relative one a
+label of the same section.
+
+  $ printf '.set mips16\nf: li $2,K\nb g\nb undef\naddiu $2,$pc,h\nK = 5\n.section .other,"ax"\ng: nop\n.data\nh: .word 1\n' > other.s
+  $ as -32 other.s -o other.o
+  other.s: Assembler messages:
+  other.s:3: Error: PC relative MIPS16 instruction references a different section
+  other.s:4: Error: PC relative MIPS16 instruction references a different section
+  other.s:5: Error: MIPS16 operand `h' is not a constant
+  [1]
+
+The options that select MIPS16 code work before any section exists.
+
+  $ echo nop | as -32 -mips16 -no-mips16 -o n.o && mnemonics n.o | head -1
+  nop
