@@ -207,7 +207,9 @@ private:
   bool take_machine(std::string_view word) {
     compile_request &r = request();
     std::string_view value = word;
-    if (word == "-G") {
+    if (is_listed(unsupported_machine_options, word)) {
+      fail(_("'%s' is not supported"), word);
+    } else if (word == "-G") {
       if (std::optional<std::string> limit = next_word()) r.small_data_limit = *limit;
     } else if (consume(value, "-G")) {
       r.small_data_limit = value;
@@ -230,8 +232,6 @@ private:
       r.position_independent = true;
     } else if (word == "-mno-abicalls") {
       r.position_independent = false;
-    } else if (is_listed(unsupported_machine_options, word)) {
-      fail(_("'%s' is not supported"), word);
     } else if (!is_listed(quiet_machine_options, word)) {
       return word.starts_with("-m") &&
              (fail(_("unrecognized command-line option '%s'"), word), true);
