@@ -12,6 +12,7 @@
 #include "zox/base/defs.h"
 #include "zox/cli/script.h"
 
+struct address_space;
 struct bp_location;
 
 enum print_stop_action : int {

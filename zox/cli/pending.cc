@@ -2,14 +2,36 @@
 
 #include "zox/cli/pending.h"
 
+#include <iconv.h>
 #include <unistd.h>
 
 #include "zox/arch/target_desc.h"
 #include "zox/arch/zoxarch.h"
+#include <cerrno>
+
 #include "zox/cli/completion.h"
 #include "zox/cli/inferior_events.h"
 #include "zox/cli/registration.h"
 #include "zox/lang/language.h"
+#include "zox/output/printing.h"
+#include "zox/value/target_float.h"
+#include "zox/value/types/builtin_types.h"
+#include "zox/arch/regcache.h"
+#include "zox/arch/zoxarch.h"
+#include "zox/base/number_text.h"
+#include "zox/expr/expression.h"
+#include "zox/frame/function_of_pc.h"
+#include "zox/lang/cp_abi.h"
+#include "zox/lang/language.h"
+#include "zox/run/progspace.h"
+#include "zox/breakpoint/breakpoint.h"
+#include "zox/symtab/block.h"
+#include "zox/symtab/minsyms.h"
+#include "zox/target/exec.h"
+#include "zox/target/target.h"
+#include "zox/value/convenience.h"
+#include "zox/value/printing.h"
+#include "zox/value/type_print.h"
 #include "zox/output/printing.h"
 #include "zox/value/target_float.h"
 #include "zox/value/types/builtin_types.h"
@@ -32,14 +54,9 @@ const char *language_word_break_characters() { return " \t\n!@#$%^&*()+=|~`}{[]\
 void bpstat_do_actions() {}
 void target_log_command(std::string_view) {}
 bool zox_has_a_terminal() { return isatty(0); }
-void forget_cached_source_info() {}
 void disconnect_or_stop_tracing(bool) {}
 bool exec_done_display_p;
 void do_all_continuations() {}
-void register_listing_commands() {}
-void register_symbol_maintenance_commands() {}
-completion_list symbol_completer(cmd_element &, std::string_view, std::string_view) { return {}; }
-completion_list location_completer(cmd_element &, std::string_view, std::string_view) { return {}; }
 void register_set_prefix() {
   add_prefix_cmd("set", class_data, not_just_help_class_command, "Set.", setlist, "set ",
                  unknown_words::accept, cmdlist);
@@ -56,10 +73,8 @@ int target_write_memory(CORE_ADDR, std::span<const zox_byte>) { not_yet("Writing
 bool target_has_execution() { return false; }
 void noprocess() { error(_("The program is not being run.")); }
 void exec_file_attach(std::string_view, bool) { not_yet("Opening an executable"); }
-void symbol_file_add_main(std::string_view, bool) { not_yet("Reading symbols"); }
 void core_file_command(std::string_view, bool) { not_yet("Opening a core file"); }
 void attach_command(std::string_view, bool) { not_yet("Attaching"); }
-void directory_switch(std::string_view, bool) {}
 void set_inferior_io_terminal(std::string_view) {}
 void set_inferior_args_vector(const std::vector<std::string> &) {}
 void discard_all_continuations() {}
@@ -79,13 +94,10 @@ void get_frame_register_bytes(frame_info *, int, LONGEST, mutable_byte_span) {
 
 value *read_var_value(symbol *, frame_info *) { not_yet("Reading variables"); }
 bool symbol_read_needs_frame(symbol *) { return false; }
-type *symbol_type(const symbol *) { not_yet("Symbols"); }
-const char *symbol_print_name(const symbol *) { not_yet("Symbols"); }
 
 void memory_error(int status, CORE_ADDR address) {
   if (status == 5) error(_("Cannot access memory at address %s"), hex_string(address));
-  error(_("Error accessing memory address %s: %s."), hex_string(address),
-        safe_strerror(status));
+  error(_("Error accessing memory address %s: %s."), hex_string(address), safe_strerror(status));
 }
 value *call_function_by_hand(value *, std::span<value *const>) {
   not_yet("Calling functions in the program");
@@ -130,37 +142,10 @@ regcache *get_inferior_thread_state_regcache(inferior_thread_state &) {
 void inferior_thread_state_deleter::operator()(inferior_thread_state *) const {}
 void discard_inferior_thread_state(inferior_thread_state_up) {}
 void restore_inferior_thread_state(inferior_thread_state_up) {}
-program_space *current_program_space;
 void write_memory(CORE_ADDR address, std::span<const zox_byte>) { memory_error(5, address); }
 target_ops *current_target_ops() { return nullptr; }
-bool entry_point_address_query(CORE_ADDR *) { return false; }
-block *block_for_pc(CORE_ADDR) { return nullptr; }
-block *block_for_pc_sect(CORE_ADDR, obj_section *) { return nullptr; }
-bool contained_in(const block *inner, const block *outer) { return inner == outer; }
-const block *block_superblock(const block *) { return nullptr; }
-bool block_inlined_p(const block *) { return false; }
-CORE_ADDR block_start(const block *) { return 0; }
-symbol *block_function(const block *) { return nullptr; }
-symbol *block_linkage_function(const block *) { return nullptr; }
-std::optional<const block *> block_in_address_map(CORE_ADDR, CORE_ADDR) { return std::nullopt; }
-CORE_ADDR symbol_block_start(symbol *) { return 0; }
-CORE_ADDR symbol_block_end(symbol *) { return 0; }
-const char *symbol_linkage_name(symbol *) { return nullptr; }
-symtab *find_pc_symtab(CORE_ADDR) { return nullptr; }
-language symtab_language(const symtab *) { return language_unknown; }
-obj_section *find_pc_section(CORE_ADDR) { return nullptr; }
-obj_section *find_pc_mapped_section(CORE_ADDR) { return nullptr; }
-minimal_symbol *lookup_minimal_symbol_by_pc(CORE_ADDR) { return nullptr; }
-minimal_symbol *lookup_minimal_symbol_by_pc_section(CORE_ADDR, obj_section *) { return nullptr; }
-minimal_symbol *lookup_minimal_symbol(std::string_view, const char *, objfile *) { return nullptr; }
-CORE_ADDR msymbol_address(const minimal_symbol *) { return 0; }
-const char *msymbol_linkage_name(const minimal_symbol *) { return nullptr; }
-CORE_ADDR minimal_symbol_upper_bound(minimal_symbol *) { return 0; }
-objfile *symfile_objfile;
-const char *main_name() { return "main"; }
 int debug_displaced;
 void displaced_step_dump_bytes(ui_file *, std::span<const zox_byte>) {}
-CORE_ADDR entry_point_address() { error(_("No executable file specified.")); }
 bool target_has_registers_1() { return false; }
 bool target_has_stack_1() { return false; }
 bool target_has_memory_1() { return false; }
@@ -178,14 +163,151 @@ void pack_long(mutable_byte_span, type *, LONGEST) { not_yet("Values"); }
 held_value::held_value(value *held) : held_(held) {}
 held_value::~held_value() = default;
 held_value release_value(value *released) { return held_value(released); }
-type *check_typedef(type *given) { return given; }
 zoxarch *get_type_arch(const type *) { return get_current_arch(); }
-const language_defn *current_language;
 enum language_mode language_mode = language_mode_auto;
-language set_language(language id) { return id; }
 
 // Target descriptions.
 const target_desc *target_current_description() { return nullptr; }
 const quv_arch_info *tdesc_architecture(const target_desc *) { return nullptr; }
 int tdesc_osabi(const target_desc *) { return 0; }
 bool tdesc_compatible_p(const target_desc *, const quv_arch_info *) { return false; }
+CORE_ADDR agent_expr_scope(const agent_expr *) { not_yet("Tracepoints"); }
+void ax_reg(agent_expr *, int) { not_yet("Tracepoints"); }
+void ax_const_l(agent_expr *, LONGEST) { not_yet("Tracepoints"); }
+void ax_simple(agent_expr *, int) { not_yet("Tracepoints"); }
+void agent_value_in_register(agent_value *, int) { not_yet("Tracepoints"); }
+void agent_value_in_memory(agent_value *) { not_yet("Tracepoints"); }
+CORE_ADDR target_translate_tls_address(objfile *, CORE_ADDR) {
+  not_yet("Thread-local variables");
+}
+
+// Program spaces and the exec target.
+static program_space first_program_space;
+program_space *program_spaces = &first_program_space;
+program_space *current_program_space = &first_program_space;
+const char *krotarget = nullptr;
+void exec_set_section_address(std::string_view, int, CORE_ADDR) {}
+const char *get_exec_file(bool err) {
+  if (err) error(_("No executable file specified.\nUse the \"file\" or \"exec-file\" command."));
+  return nullptr;
+}
+void reopen_exec_file() {}
+void target_load(std::string_view, bool) { not_yet("Loading"); }
+
+// Architectures and frames.
+
+// Languages, values and types.
+static const language_defn pending_c_language = {
+    .name = "c",
+    .language = language_c,
+    .exp_desc = nullptr,
+    .print_typedef = nullptr,
+    .print_array_index = nullptr,
+    .get_string = nullptr,
+};
+const language_defn *current_language = &pending_c_language;
+const language_defn *expected_language = &pending_c_language;
+case_setting case_sensitivity = case_sensitive_on;
+const language_defn *language_def(language id) {
+  return id == language_c ? &pending_c_language : nullptr;
+}
+language set_language(language) { return language_c; }
+static const char *const pending_language_names[] = {
+    "unknown", "auto", "c", "c++", "objective-c", "java", "fortran",
+    "modula-2", "asm", "pascal", "ada", "scheme", "minimal"};
+const char *language_str(language id) {
+  return id >= 0 && id < nr_languages ? pending_language_names[id] : "Unknown";
+}
+language language_enum(std::string_view name) {
+  for (int i = 0; i < nr_languages; ++i)
+    if (name == pending_language_names[i]) return static_cast<language>(i);
+  return language_unknown;
+}
+type *check_typedef(type *given) { return given; }
+bool check_field(type *, std::string_view) { return false; }
+bool type_is_opaque(const type *of) { return of->is_struct_or_union() && of->nfields() == 0; }
+bool is_integral_type(type *of) { return of->code() == TYPE_CODE_INT; }
+value *access_value_history(int) { not_yet("The value history"); }
+LONGEST value_as_long(value *) { not_yet("Values"); }
+internalvar *lookup_internalvar(std::string_view) { return nullptr; }
+std::optional<LONGEST> get_internalvar_integer(const internalvar *) { return std::nullopt; }
+void set_internalvar_integer(internalvar *, LONGEST) {}
+void print_address(zoxarch *arch, CORE_ADDR address, ui_file *stream) {
+  fputs_filtered(paddress(arch, address), stream);
+  if (minimal_symbol *m = lookup_minimal_symbol_by_pc(address)) {
+    CORE_ADDR offset = address - m->ginfo.value.address;
+    if (offset)
+      fprintf_filtered(stream, " <%s+%s>", m->ginfo.name, pulongest(offset));
+    else
+      fprintf_filtered(stream, " <%s>", m->ginfo.name);
+  }
+}
+void set_next_address(zoxarch *, CORE_ADDR) {}
+void type_print(type *, std::string_view varstring, ui_file *stream, int) {
+  fputs_filtered(varstring, stream);
+}
+void typedef_print(type *, symbol *name, ui_file *stream) {
+  fprintf_filtered(stream, "typedef %s;\n", symbol_print_name(name));
+}
+void preserve_values(objfile *) {}
+void clear_displays() {}
+const block *innermost_block;
+CORE_ADDR parse_and_eval_address_1(const char *&text) {
+  std::string_view rest = text;
+  std::optional<LONGEST> number = consume_integer(rest, 0);
+  if (!number) error(_("No symbol table is loaded.  Use the \"file\" command."));
+  text += std::string_view(text).size() - rest.size();
+  return *number;
+}
+std::optional<std::string> objc_demangle(std::string_view, int) { return std::nullopt; }
+void set_cp_abi_as_auto_default(std::string_view) {}
+
+// Breakpoints and variable objects.
+void breakpoint_re_set() {}
+void set_default_breakpoint(bool, program_space *, CORE_ADDR, symtab *, int) {}
+void break_command(std::string_view, bool) { not_yet("Breakpoints"); }
+void enable_overlay_breakpoints() {}
+void disable_overlay_breakpoints() {}
+void varobj_invalidate() {}
+
+wchar_iterator::wchar_iterator(byte_span bytes, const char *charset, int width)
+    : input_(bytes), width_(width), buffer_(1) {
+  iconv_t opened = iconv_open("wchar_t", charset);
+  if (opened == reinterpret_cast<iconv_t>(-1)) perror_with_name(_("Converting character sets"));
+  descriptor_ = opened;
+}
+wchar_iterator::~wchar_iterator() { iconv_close(static_cast<iconv_t>(descriptor_)); }
+wchar_step wchar_iterator::next() {
+  if (input_.empty()) return {};
+  for (;;) {
+    char *in = const_cast<char *>(reinterpret_cast<const char *>(input_.data()));
+    size_t in_left = input_.size();
+    char *out = reinterpret_cast<char *>(buffer_.data());
+    size_t out_left = buffer_.size() * sizeof(wchar_t);
+    size_t result = iconv(static_cast<iconv_t>(descriptor_), &in, &in_left, &out, &out_left);
+    size_t produced = buffer_.size() - out_left / sizeof(wchar_t);
+    size_t consumed = input_.size() - in_left;
+    if (result != static_cast<size_t>(-1) || (errno == E2BIG && produced > 0)) {
+      wchar_step step{wchar_iterate_result::ok, {buffer_.data(), produced}, input_.first(consumed)};
+      input_ = input_.subspan(consumed);
+      return step;
+    }
+    if (errno == EINVAL) {
+      wchar_step step{wchar_iterate_result::incomplete, {}, input_};
+      input_ = {};
+      return step;
+    }
+    if (errno == EILSEQ) {
+      size_t skipped = std::min<size_t>(width_, input_.size());
+      wchar_step step{wchar_iterate_result::invalid, {}, input_.first(skipped)};
+      input_ = input_.subspan(skipped);
+      return step;
+    }
+    if (errno != E2BIG) perror_with_name(_("Internal error while converting character sets"));
+    buffer_.resize(buffer_.size() + 1);
+  }
+}
+bool apply_val_pretty_printer(type *, byte_span, LONGEST, CORE_ADDR, ui_file *, int,
+                              const value_print_options &, const language_defn *) {
+  return false;
+}
