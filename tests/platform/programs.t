@@ -45,3 +45,24 @@ Position-independent code runs too; the linker notes that the run time is not.
   n32: 0
   32: 0
   64: 0
+
+Programs read the console too, and abort stops them with status 134.
+
+  $ cat > echo.c <<'EOF'
+  > #include <stdio.h>
+  > #include <stdlib.h>
+  > #include <unistd.h>
+  > int main(void) {
+  >   char line[64];
+  >   ssize_t size = read(0, line, sizeof line);
+  >   if (size > 0) write(1, line, size);
+  >   int c = getchar();
+  >   if (c == EOF) abort();
+  >   return c;
+  > }
+  > EOF
+  $ yrc -mabi=32 -O2 -T sim.lds echo.c -o echo
+  $ printf 'abc\n' | simrun echo
+  abc
+  abort
+  [134]
