@@ -55,13 +55,10 @@ constexpr std::string_view compiler_f_options[] = {
     "-ffreestanding",
     "-fno-common",
     "-fcommon",
-    "-fsigned-char",
     "-fwrapv",
     "-fno-rtti",
-    "-frtti",
     "-fno-threadsafe-statics",
     "-fshort-enums",
-    "-fshort-wchar",
     "-ffunction-sections",
     "-fdata-sections",
     "-fno-zero-initialized-in-bss",
@@ -70,11 +67,25 @@ constexpr std::string_view compiler_f_options[] = {
     "-funroll-loops",
     "-fno-jump-tables",
     "-ftrapv",
-    "-fno-math-errno",
+    "-fmath-errno",
     "-fno-delete-null-pointer-checks",
-    "-fno-strict-overflow",
     "-fsyntax-only",
     "-fno-elide-constructors",
+};
+
+using renamed_f_option = std::pair<std::string_view, std::array<std::string_view, 2>>;
+
+/// -f options that the compiler proper spells otherwise; no words where it is its default.
+constexpr renamed_f_option renamed_f_options[] = {
+    {"-funsigned-char", {"-fno-signed-char"}},
+    {"-fsigned-char", {}},
+    {"-frtti", {}},
+    {"-fno-math-errno", {}},
+    {"-fno-strict-aliasing", {"-relaxed-aliasing"}},
+    {"-fno-strict-overflow", {"-fwrapv"}},
+    {"-fshort-wchar", {"-fwchar-type=short", "-fno-signed-wchar"}},
+    {"-fomit-frame-pointer", {"-mframe-pointer=none"}},
+    {"-fno-omit-frame-pointer", {"-mframe-pointer=all"}},
 };
 
 std::optional<target_abi> abi_named(std::string_view name) {
@@ -304,12 +315,10 @@ private:
       r.position_independent = false;
     } else if (word == "-fexceptions") {
       r.exceptions = true;
-    } else if (word == "-funsigned-char") {
-      pass("-fno-signed-char");
-    } else if (word == "-fno-strict-aliasing") {
-      pass("-relaxed-aliasing");
-    } else if (word == "-fomit-frame-pointer" || word == "-fno-omit-frame-pointer") {
-      pass(word == "-fomit-frame-pointer" ? "-mframe-pointer=none" : "-mframe-pointer=all");
+    } else if (auto renamed = std::ranges::find(renamed_f_options, word, &renamed_f_option::first);
+               renamed != std::end(renamed_f_options)) {
+      for (std::string_view replacement : renamed->second)
+        if (!replacement.empty()) pass(replacement);
     } else if (word.starts_with("-fdebug-prefix-map=") || word.starts_with("-fno-builtin-") ||
                is_listed(compiler_f_options, word)) {
       if (word == "-fsyntax-only") r.syntax_only = true;
