@@ -10,8 +10,8 @@
 namespace {
 
 /// Options that the compiler takes as they are, with the next word when they stand alone.
-constexpr std::array<std::string_view, 9> options_with_argument = {
-    "-I", "-D", "-U", "-A", "-isystem", "-idirafter", "-iquote", "-include", "-imacros"};
+constexpr std::array<std::string_view, 8> options_with_argument = {
+    "-I", "-D", "-U", "-isystem", "-idirafter", "-iquote", "-include", "-imacros"};
 
 /// Options of the driver's own, or that change nothing here, with whether an argument follows.
 constexpr std::pair<std::string_view, bool> ignored_options[] = {
@@ -207,8 +207,18 @@ private:
       request().standard_includes = false;
       return true;
     }
-    if (word == "-undef" || word == "-trigraphs" || word == "-P" || word == "-C" || word == "-CC" ||
-        word == "-H" || word == "-dD" || word == "-dM" || word == "-dI") {
+    if (word == "-trigraphs") {
+      pass("-ftrigraphs");
+      return true;
+    }
+    if (word == "-A" || word.starts_with("-A")) {
+      std::fprintf(stderr, _("tovic: warning: assertions are not supported; '%s' is ignored\n"),
+                   std::string(word).c_str());
+      if (word == "-A") next_word();
+      return true;
+    }
+    if (word == "-undef" || word == "-P" || word == "-C" || word == "-CC" || word == "-H" ||
+        word == "-dD" || word == "-dM" || word == "-dI") {
       pass(word);
       return true;
     }
