@@ -5,6 +5,8 @@
 #include <iconv.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "zox/arch/target_desc.h"
 #include "zox/arch/zoxarch.h"
 #include <cerrno>
@@ -57,6 +59,23 @@ bool zox_has_a_terminal() { return isatty(0); }
 void disconnect_or_stop_tracing(bool) {}
 bool exec_done_display_p;
 void do_all_continuations() {}
+void register_symbol_maintenance_commands() {
+  add_com(
+      "load", class_files,
+      [](std::string_view args, bool from_tty) {
+        reopen_exec_file();
+        std::string file(args);
+        if (file.empty()) {
+          for (const char *c = get_exec_file(true); *c; ++c) {
+            if (std::strchr("\\\"' \t", *c)) file += '\\';
+            file += *c;
+          }
+        }
+        target_load(file, from_tty);
+      },
+      "Dynamically load FILE into the running program, and record its symbols\n"
+      "for access from ZOX.\nA load OFFSET may also be given.");
+}
 void register_set_prefix() {
   add_prefix_cmd("set", class_data, not_just_help_class_command, "Set.", setlist, "set ",
                  unknown_words::accept, cmdlist);
@@ -115,15 +134,11 @@ std::string zox_mangle_name(type *owner, int group, int index) {
   const char *physname = owner->fn_fieldlists()[group].fn_fields[index].physname;
   return physname ? physname : "";
 }
-quv *core_quv;
-quv *current_program_space_exec_quv() { return nullptr; }
 void default_print_registers_info(zoxarch *, ui_file *, frame_info *, int, int) {
   not_yet("Printing registers");
 }
 int default_memory_insert_breakpoint(zoxarch *, bp_placement *) { not_yet("Breakpoints"); }
 int default_memory_remove_breakpoint(zoxarch *, bp_placement *) { not_yet("Breakpoints"); }
-int default_target_signal_from_host(zoxarch *, int signo) { return signo; }
-int default_target_signal_to_host(zoxarch *, int ts) { return ts; }
 ptid inferior_ptid;
 void target_fetch_registers(regcache *, int) { not_yet("Fetching registers"); }
 void target_store_registers(regcache *, int) { not_yet("Storing registers"); }
@@ -311,3 +326,42 @@ bool apply_val_pretty_printer(type *, byte_span, LONGEST, CORE_ADDR, ui_file *, 
                               const value_print_options &, const language_defn *) {
   return false;
 }
+target_signal default_target_signal_from_host(zoxarch *, int signo) {
+  return static_cast<target_signal>(signo);
+}
+int default_target_signal_to_host(zoxarch *, target_signal ts) { return ts; }
+target_ops current_target;
+
+// Stack printing: the frame's pc, until the frame printer is written.
+void print_stack_frame(frame_info *frame, int print_level, print_what) {
+  if (print_level) printf_filtered("#%d  ", frame_relative_level(frame));
+  printf_filtered("%s in ?? ()\n", paddress(get_frame_arch(frame), get_frame_pc(frame)));
+}
+void set_current_sal_from_frame(frame_info *, int) {}
+
+// Symbol tables: none yet, so a location is "*" and an address.
+symtab_and_line find_pc_line(CORE_ADDR pc, bool) {
+  symtab_and_line sal;
+  sal.pc = pc;
+  sal.pspace = current_program_space;
+  return sal;
+}
+bool find_pc_line_pc_range(CORE_ADDR, CORE_ADDR *start, CORE_ADDR *end) {
+  *start = *end = 0;
+  return false;
+}
+symtabs_and_lines decode_line_1(std::string_view &text, bool, symtab *, int, linespec_canonical *,
+                                bool *) {
+  if (!consume(text, "*")) error(_("No symbol table is loaded.  Use the \"file\" command."));
+  std::string_view expression = text;
+  const std::size_t end = expression.find_first_of(" \t");
+  if (end != std::string_view::npos) expression = expression.substr(0, end);
+  CORE_ADDR address = parse_and_eval_address(expression);
+  if (address <= 0xffffffff) address = static_cast<CORE_ADDR>(static_cast<std::int32_t>(address));
+  symtab_and_line sal = find_pc_line(address, false);
+  sal.explicit_pc = true;
+  text.remove_prefix(expression.size());
+  return {sal};
+}
+void symbol_file_command(std::string_view, bool) {}
+std::optional<std::string> finish_return_value_text(symbol *) { return std::nullopt; }

@@ -17,7 +17,10 @@
 #include "zox/cli/script.h"
 #include "zox/expr/evaluate.h"
 #include "zox/frame/frame.h"
+#include "zox/frame/function_of_pc.h"
 #include "zox/frame/register_values.h"
+#include "zox/frame/special_frames.h"
+#include "zox/frame/stack.h"
 #include "zox/run/infcall.h"
 #include "zox/run/infcmd.h"
 #include "zox/run/infrun.h"
@@ -25,6 +28,7 @@
 #include "zox/run/terminal.h"
 #include "zox/run/thread.h"
 #include "zox/symtab/block.h"
+#include "zox/symtab/linespec.h"
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/overlays.h"
@@ -41,7 +45,6 @@
 
 const char *language_word_break_characters();
 void register_set_prefix();
-void target_log_command(std::string_view line);
 
 // Symbol tables: C++ names.
 /// The type that a class or namespace declares under `name`, or null.
@@ -57,7 +60,6 @@ std::optional<std::string> cp_class_name_from_physname(std::string_view physname
 std::string zox_mangle_name(type *owner, int group, int index);
 // Symbols.
 type *symbol_type(const symbol *variable);
-const char *symbol_print_name(const symbol *variable);
 
 // Targets and inferior calls.
 /// 0, or the error number of the failed read.
@@ -71,10 +73,7 @@ struct quv;
 extern quv *core_quv;
 void default_print_registers_info(zoxarch *arch, ui_file *file, frame_info *frame, int regnum,
                                   int print_all);
-int default_target_signal_from_host(zoxarch *arch, int signo);
-int default_target_signal_to_host(zoxarch *arch, int ts);
 struct address_space;
-target_ops *current_target_ops();
 
 void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);
 
@@ -127,3 +126,7 @@ bool apply_val_pretty_printer(type *printed, byte_span contents, LONGEST embedde
 target_signal default_target_signal_from_host(zoxarch *arch, int signo);
 int default_target_signal_to_host(zoxarch *arch, target_signal ts);
 void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);
+
+// Values: the value a finished function returned, as "$N = VALUE" once it is put in the value
+// history; none when the function returns nothing.
+std::optional<std::string> finish_return_value_text(symbol *function);
