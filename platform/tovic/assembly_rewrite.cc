@@ -267,3 +267,13 @@ private:
 }  // namespace
 
 rewrite_result rewrite_assembly(std::string_view text) { return rewriter().run(text); }
+
+std::string final_instructions(std::string_view text) {
+  std::string instructions;
+  for (std::string_view line : split(text, '\n')) {
+    assembly_line read = read_assembly_line(line);
+    if (read.kind == line_kind::instruction)
+      instructions += concat(read.word, " ", read.operands, "\n");
+  }
+  return instructions;
+}

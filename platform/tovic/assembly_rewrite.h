@@ -18,3 +18,7 @@ struct rewrite_result {
 };
 
 rewrite_result rewrite_assembly(std::string_view text);
+
+/// The instruction lines of the text, one a line without comments or line directives: what a
+/// compilation with other debugging options must repeat exactly.
+std::string final_instructions(std::string_view text);

@@ -323,6 +323,9 @@ private:
     } else if (word == "-fno-PIC" || word == "-fno-pic" || word == "-fno-PIE" ||
                word == "-fno-pie") {
       r.position_independent = false;
+    } else if (std::string_view file = word; consume(file, "-fdump-final-insns=")) {
+      r.final_insns_dump = file;
+    } else if (word.starts_with("-fcompare-debug=") || word.starts_with("-frandom-seed=")) {
     } else if (word == "-fexceptions") {
       r.exceptions = true;
     } else if (auto renamed = std::ranges::find(renamed_f_options, word, &renamed_f_option::first);

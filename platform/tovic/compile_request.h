@@ -43,6 +43,8 @@ struct compile_request {
   std::optional<std::string> include_prefix;  ///< -iprefix: the driver's start-file directory.
   std::optional<std::string> dump_base;
   std::optional<std::string> dependency_target;
+  /// -fdump-final-insns=FILE: the instructions alone, which debugging options must not change.
+  std::optional<std::string> final_insns_dump;
 
   /// Passed on as they are, in order: -I, -D, -U, warnings, -std and the like.
   argument_list compiler_options;

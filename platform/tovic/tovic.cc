@@ -116,6 +116,13 @@ std::string isa_directive(const compile_request &request) {
   return request.abi == target_abi::o32 ? "\t.set\tmips2\n" : "";
 }
 
+/// "." names the dump after the input, as the driver's own -fdump-final-insns does.
+std::string final_insns_file(const compile_request &request) {
+  if (!request.final_insns_dump->empty() && *request.final_insns_dump != ".")
+    return *request.final_insns_dump;
+  return concat(lbasename(request.dump_base.value_or(request.input.value_or("-"))), ".gkd");
+}
+
 void print_help(source_language language) {
   std::printf(_("Usage: %s [options] file\n"
                 "The compiler proper of the %s driver; it is run by the driver, not by hand.\n"
@@ -175,5 +182,7 @@ int tovic_main(int argc, char **argv, source_language language) {
     xexit(1);
   }
   write_output(request.output, concat(isa_directive(request), rewritten.text));
+  if (request.final_insns_dump)
+    write_output(final_insns_file(request), final_instructions(rewritten.text));
   return 0;
 }
