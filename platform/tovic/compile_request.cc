@@ -157,8 +157,11 @@ private:
   }
 
   void take_input(std::string_view word) {
-    if (request().input) return fail(_("more than one input file: '%s'"), word);
-    request().input = word;
+    if (request().input) {
+      request().other_inputs.emplace_back(word);
+    } else {
+      request().input = word;
+    }
   }
 
   bool take_mode(std::string_view word) {
@@ -360,6 +363,8 @@ private:
   /// The target of the dependency rule is the object that the compilation leads to.
   void settle_dependencies() {
     compile_request &r = request();
+    if (!r.other_inputs.empty() && (r.preprocess_only || r.dependencies_only))
+      return fail(_("only one input can be preprocessed at a time: '%s'"), r.other_inputs.front());
     if (r.dependencies_only && !contains_word(r.dependency_options, "-dependency-file"))
       r.dependency_options.insert(r.dependency_options.end(),
                                   {"-dependency-file", r.output.value_or("-")});

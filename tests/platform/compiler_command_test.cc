@@ -92,7 +92,7 @@ TEST(compiler_command, refuses_what_it_cannot_do) {
       {{"tovic", "x.c", "-mips16"}, "'-mips16' is not supported"},
       {{"tovic", "x.c", "-mfoo"}, "unrecognized command-line option '-mfoo'"},
       {{"tovic", "x.c", "-gstabs"}, "'-gstabs': only DWARF debugging information is supported"},
-      {{"tovic", "x.c", "y.c"}, "more than one input file: 'y.c'"},
+      {{"tovic", "-E", "x.c", "y.c"}, "only one input can be preprocessed at a time: 'y.c'"},
       {{"tovic", "x.c", "-o"}, "missing argument to '-o'"},
       {{"tovic", "x.c", "-fstack-protector"},
        "'-fstack-protector' needs run-time support that this tool chain does not have"},

@@ -66,3 +66,27 @@ Programs read the console too, and abort stops them with status 134.
   abc
   abort
   [134]
+
+Under -combine tovic compiles each input on its own and hands the assembler one file, in which the
+private labels of each unit stay apart (those of o32 begin with "$").
+
+  $ cat > first.c <<'EOF'
+  > #include <stdio.h>
+  > int helper(int x);
+  > static int twice(int x) { return 2 * x; }
+  > int main(void) { return helper(twice(5)) == 31 ? puts("combined"), 0 : 1; }
+  > EOF
+  $ cat > second.c <<'EOF'
+  > static int thrice(int x) { return 3 * x; }
+  > int helper(int x) {
+  >   switch (x) { case 10: return thrice(x) + 1; case 11: return 4; case 12: return 5; default: return 0; }
+  > }
+  > EOF
+  $ for abi in n32 32 64; do
+  >   yrc -combine -mabi=$abi -g -T sim.lds first.c second.c -o combined && simrun combined
+  > done
+  combined
+  combined
+  combined
+  $ yrc -combine -c first.c second.c && ls *.o
+  first.o
