@@ -5,6 +5,8 @@
 #include <iconv.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "zox/arch/target_desc.h"
 #include "zox/arch/zoxarch.h"
 #include <cerrno>
@@ -57,6 +59,27 @@ bool zox_has_a_terminal() { return isatty(0); }
 void disconnect_or_stop_tracing(bool) {}
 bool exec_done_display_p;
 void do_all_continuations() {}
+void forget_cached_source_info() {}
+void register_listing_commands() {}
+void register_symbol_maintenance_commands() {
+  add_com(
+      "load", class_files,
+      [](std::string_view args, bool from_tty) {
+        reopen_exec_file();
+        std::string file(args);
+        if (file.empty()) {
+          for (const char *c = get_exec_file(true); *c; ++c) {
+            if (std::strchr("\\\"' \t", *c)) file += '\\';
+            file += *c;
+          }
+        }
+        target_load(file, from_tty);
+      },
+      "Dynamically load FILE into the running program, and record its symbols\n"
+      "for access from ZOX.\nA load OFFSET may also be given.");
+}
+completion_list symbol_completer(cmd_element &, std::string_view, std::string_view) { return {}; }
+completion_list location_completer(cmd_element &, std::string_view, std::string_view) { return {}; }
 void register_set_prefix() {
   add_prefix_cmd("set", class_data, not_just_help_class_command, "Set.", setlist, "set ",
                  unknown_words::accept, cmdlist);
@@ -83,6 +106,8 @@ bool current_thread_is_running() { return false; }
 control_kind commands_from_control_command(std::string_view, const script_line &) {
   error(_("No breakpoints specified."));
 }
+void symbol_file_add_main(std::string_view, bool) { not_yet("Reading symbols"); }
+void directory_switch(std::string_view, bool) {}
 
 int user_reg_map_name_to_regnum(zoxarch *, std::string_view) { return -1; }
 void put_frame_register_bytes(frame_info *, int, LONGEST, byte_span) {
@@ -115,8 +140,6 @@ std::string zox_mangle_name(type *owner, int group, int index) {
   const char *physname = owner->fn_fieldlists()[group].fn_fields[index].physname;
   return physname ? physname : "";
 }
-quv *core_quv;
-quv *current_program_space_exec_quv() { return nullptr; }
 void default_print_registers_info(zoxarch *, ui_file *, frame_info *, int, int) {
   not_yet("Printing registers");
 }
@@ -147,6 +170,32 @@ void displaced_step_dump_bytes(ui_file *, std::span<const zox_byte>) {}
 bool target_has_registers_1() { return false; }
 bool target_has_stack_1() { return false; }
 bool target_has_memory_1() { return false; }
+bool entry_point_address_query(CORE_ADDR *) { return false; }
+block *block_for_pc(CORE_ADDR) { return nullptr; }
+block *block_for_pc_sect(CORE_ADDR, obj_section *) { return nullptr; }
+bool contained_in(const block *inner, const block *outer) { return inner == outer; }
+const block *block_superblock(const block *) { return nullptr; }
+bool block_inlined_p(const block *) { return false; }
+CORE_ADDR block_start(const block *) { return 0; }
+symbol *block_function(const block *) { return nullptr; }
+symbol *block_linkage_function(const block *) { return nullptr; }
+std::optional<const block *> block_in_address_map(CORE_ADDR, CORE_ADDR) { return std::nullopt; }
+CORE_ADDR symbol_block_start(symbol *) { return 0; }
+CORE_ADDR symbol_block_end(symbol *) { return 0; }
+const char *symbol_linkage_name(symbol *) { return nullptr; }
+symtab *find_pc_symtab(CORE_ADDR) { return nullptr; }
+language symtab_language(const symtab *) { return language_unknown; }
+obj_section *find_pc_section(CORE_ADDR) { return nullptr; }
+obj_section *find_pc_mapped_section(CORE_ADDR) { return nullptr; }
+minimal_symbol *lookup_minimal_symbol_by_pc(CORE_ADDR) { return nullptr; }
+minimal_symbol *lookup_minimal_symbol_by_pc_section(CORE_ADDR, obj_section *) { return nullptr; }
+minimal_symbol *lookup_minimal_symbol(std::string_view, const char *, objfile *) { return nullptr; }
+CORE_ADDR msymbol_address(const minimal_symbol *) { return 0; }
+const char *msymbol_linkage_name(const minimal_symbol *) { return nullptr; }
+CORE_ADDR minimal_symbol_upper_bound(minimal_symbol *) { return 0; }
+objfile *symfile_objfile;
+const char *main_name() { return "main"; }
+CORE_ADDR entry_point_address() { error(_("No executable file specified.")); }
 
 // Values and types.
 value *allocate_value(type *) { not_yet("Values"); }
@@ -314,3 +363,37 @@ target_signal default_target_signal_from_host(zoxarch *, int signo) {
 }
 int default_target_signal_to_host(zoxarch *, target_signal ts) { return ts; }
 target_ops current_target;
+
+// Stack printing: the frame's pc, until the frame printer is written.
+void print_stack_frame(frame_info *frame, int print_level, print_what) {
+  if (print_level) printf_filtered("#%d  ", frame_relative_level(frame));
+  printf_filtered("%s in ?? ()\n", paddress(get_frame_arch(frame), get_frame_pc(frame)));
+}
+void set_current_sal_from_frame(frame_info *, int) {}
+
+// Symbol tables: none yet, so a location is "*" and an address.
+symtab_and_line find_pc_line(CORE_ADDR pc, bool) {
+  symtab_and_line sal;
+  sal.pc = pc;
+  sal.pspace = current_program_space;
+  return sal;
+}
+bool find_pc_line_pc_range(CORE_ADDR, CORE_ADDR *start, CORE_ADDR *end) {
+  *start = *end = 0;
+  return false;
+}
+symtabs_and_lines decode_line_1(std::string_view &text, bool, symtab *, int, linespec_canonical *,
+                                bool *) {
+  if (!consume(text, "*")) error(_("No symbol table is loaded.  Use the \"file\" command."));
+  std::string_view expression = text;
+  const std::size_t end = expression.find_first_of(" \t");
+  if (end != std::string_view::npos) expression = expression.substr(0, end);
+  CORE_ADDR address = parse_and_eval_address(expression);
+  if (address <= 0xffffffff) address = static_cast<CORE_ADDR>(static_cast<std::int32_t>(address));
+  symtab_and_line sal = find_pc_line(address, false);
+  sal.explicit_pc = true;
+  text.remove_prefix(expression.size());
+  return {sal};
+}
+void symbol_file_command(std::string_view, bool) {}
+std::optional<std::string> finish_return_value_text(symbol *) { return std::nullopt; }

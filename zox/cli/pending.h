@@ -17,7 +17,10 @@
 #include "zox/cli/script.h"
 #include "zox/expr/evaluate.h"
 #include "zox/frame/frame.h"
+#include "zox/frame/function_of_pc.h"
 #include "zox/frame/register_values.h"
+#include "zox/frame/special_frames.h"
+#include "zox/frame/stack.h"
 #include "zox/run/infcall.h"
 #include "zox/run/infcmd.h"
 #include "zox/run/infrun.h"
@@ -25,6 +28,7 @@
 #include "zox/run/terminal.h"
 #include "zox/run/thread.h"
 #include "zox/symtab/block.h"
+#include "zox/symtab/linespec.h"
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/overlays.h"
@@ -41,7 +45,6 @@
 
 const char *language_word_break_characters();
 void register_set_prefix();
-void target_log_command(std::string_view line);
 
 // Symbol tables: C++ names.
 /// The type that a class or namespace declares under `name`, or null.
@@ -71,7 +74,6 @@ extern quv *core_quv;
 void default_print_registers_info(zoxarch *arch, ui_file *file, frame_info *frame, int regnum,
                                   int print_all);
 struct address_space;
-target_ops *current_target_ops();
 
 void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);
 
@@ -124,3 +126,21 @@ bool apply_val_pretty_printer(type *printed, byte_span contents, LONGEST embedde
 target_signal default_target_signal_from_host(zoxarch *arch, int signo);
 int default_target_signal_to_host(zoxarch *arch, target_signal ts);
 void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);
+// Symbol tables.
+struct obj_section;
+const block *block_superblock(const block *of);
+CORE_ADDR block_start(const block *of);
+symbol *block_function(const block *of);
+/// The block that the address map of the blockvector at pc gives for an address (null for none),
+/// or nothing when that blockvector has no map.
+std::optional<const block *> block_in_address_map(CORE_ADDR pc, CORE_ADDR addr);
+CORE_ADDR symbol_block_start(symbol *function);
+CORE_ADDR symbol_block_end(symbol *function);
+language symtab_language(const symtab *of);
+CORE_ADDR msymbol_address(const minimal_symbol *msymbol);
+const char *msymbol_linkage_name(const minimal_symbol *msymbol);
+CORE_ADDR minimal_symbol_upper_bound(minimal_symbol *msymbol);
+
+// Values: the value a finished function returned, as "$N = VALUE" once it is put in the value
+// history; none when the function returns nothing.
+std::optional<std::string> finish_return_value_text(symbol *function);
