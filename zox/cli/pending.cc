@@ -5,11 +5,35 @@
 #include <iconv.h>
 #include <unistd.h>
 
+#include <cstring>
+
+#include "zox/arch/target_desc.h"
+#include "zox/arch/zoxarch.h"
 #include <cerrno>
 
 #include "zox/cli/completion.h"
 #include "zox/cli/inferior_events.h"
 #include "zox/cli/registration.h"
+#include "zox/lang/language.h"
+#include "zox/output/printing.h"
+#include "zox/value/target_float.h"
+#include "zox/value/types/builtin_types.h"
+#include "zox/arch/regcache.h"
+#include "zox/arch/zoxarch.h"
+#include "zox/base/number_text.h"
+#include "zox/expr/expression.h"
+#include "zox/frame/function_of_pc.h"
+#include "zox/lang/cp_abi.h"
+#include "zox/lang/language.h"
+#include "zox/run/progspace.h"
+#include "zox/breakpoint/breakpoint.h"
+#include "zox/symtab/block.h"
+#include "zox/symtab/minsyms.h"
+#include "zox/target/exec.h"
+#include "zox/target/target.h"
+#include "zox/value/convenience.h"
+#include "zox/value/printing.h"
+#include "zox/value/type_print.h"
 #include "zox/output/printing.h"
 #include "zox/value/target_float.h"
 #include "zox/value/types/builtin_types.h"
@@ -32,13 +56,28 @@ const char *language_word_break_characters() { return " \t\n!@#$%^&*()+=|~`}{[]\
 void bpstat_do_actions() {}
 void target_log_command(std::string_view) {}
 bool zox_has_a_terminal() { return isatty(0); }
-void forget_cached_source_info() {}
 void disconnect_or_stop_tracing(bool) {}
-zoxarch *target_zoxarch;
 bool exec_done_display_p;
 void do_all_continuations() {}
+void forget_cached_source_info() {}
 void register_listing_commands() {}
-void register_symbol_maintenance_commands() {}
+void register_symbol_maintenance_commands() {
+  add_com(
+      "load", class_files,
+      [](std::string_view args, bool from_tty) {
+        reopen_exec_file();
+        std::string file(args);
+        if (file.empty()) {
+          for (const char *c = get_exec_file(true); *c; ++c) {
+            if (std::strchr("\\\"' \t", *c)) file += '\\';
+            file += *c;
+          }
+        }
+        target_load(file, from_tty);
+      },
+      "Dynamically load FILE into the running program, and record its symbols\n"
+      "for access from ZOX.\nA load OFFSET may also be given.");
+}
 completion_list symbol_completer(cmd_element &, std::string_view, std::string_view) { return {}; }
 completion_list location_completer(cmd_element &, std::string_view, std::string_view) { return {}; }
 void register_set_prefix() {
@@ -57,10 +96,8 @@ int target_write_memory(CORE_ADDR, std::span<const zox_byte>) { not_yet("Writing
 bool target_has_execution() { return false; }
 void noprocess() { error(_("The program is not being run.")); }
 void exec_file_attach(std::string_view, bool) { not_yet("Opening an executable"); }
-void symbol_file_add_main(std::string_view, bool) { not_yet("Reading symbols"); }
 void core_file_command(std::string_view, bool) { not_yet("Opening a core file"); }
 void attach_command(std::string_view, bool) { not_yet("Attaching"); }
-void directory_switch(std::string_view, bool) {}
 void set_inferior_io_terminal(std::string_view) {}
 void set_inferior_args_vector(const std::vector<std::string> &) {}
 void discard_all_continuations() {}
@@ -69,86 +106,26 @@ bool current_thread_is_running() { return false; }
 control_kind commands_from_control_command(std::string_view, const script_line &) {
   error(_("No breakpoints specified."));
 }
+void symbol_file_add_main(std::string_view, bool) { not_yet("Reading symbols"); }
+void directory_switch(std::string_view, bool) {}
 
-struct zoxarch {};
-static zoxarch placeholder_arch;
-zoxarch *get_current_arch() { return &placeholder_arch; }
-byte_order zoxarch_byte_order(zoxarch *) { return byte_order::big; }
-int zoxarch_bits_big_endian(zoxarch *) { return true; }
-int zoxarch_addr_bit(zoxarch *) { return 32; }
-int zoxarch_ptr_bit(zoxarch *) { return 32; }
-int zoxarch_short_bit(zoxarch *) { return 16; }
-int zoxarch_int_bit(zoxarch *) { return 32; }
-int zoxarch_long_bit(zoxarch *) { return 32; }
-int zoxarch_long_long_bit(zoxarch *) { return 64; }
-int zoxarch_float_bit(zoxarch *) { return 32; }
-int zoxarch_double_bit(zoxarch *) { return 64; }
-int zoxarch_long_double_bit(zoxarch *) { return 128; }
-int zoxarch_char_signed(zoxarch *) { return true; }
-const floatformat_pair *zoxarch_float_format(zoxarch *) { return &floatformats_ieee_single; }
-const floatformat_pair *zoxarch_double_format(zoxarch *) { return &floatformats_ieee_double; }
-const floatformat_pair *zoxarch_long_double_format(zoxarch *) {
-  return &floatformats_ibm_long_double;
-}
-int zoxarch_integer_to_address_p(zoxarch *) { return true; }
-CORE_ADDR zoxarch_integer_to_address(zoxarch *, type *integer, const zox_byte *bytes) {
-  return extract_signed_integer(byte_span(bytes, integer->length), byte_order::big);
-}
 int user_reg_map_name_to_regnum(zoxarch *, std::string_view) { return -1; }
-int zoxarch_num_regs(zoxarch *) { return 0; }
-int zoxarch_num_pseudo_regs(zoxarch *) { return 0; }
-type *register_type(zoxarch *, int) { not_yet("Reading registers"); }
-value *value_of_register(int, frame_info *) { return nullptr; }
-frame_info *get_selected_frame(const char *message) {
-  error("%s", message ? message : _("No stack."));
-}
-frame_info *deprecated_safe_get_selected_frame() { return nullptr; }
-bool has_stack_frames() { return false; }
-frame_info *frame_find_by_id(const frame_id &) { return nullptr; }
-frame_id get_frame_id(frame_info *) { return null_frame_id; }
-void reinit_frame_cache() {}
-void select_frame(frame_info *) {}
 void put_frame_register_bytes(frame_info *, int, LONGEST, byte_span) {
   not_yet("Writing registers");
 }
 void get_frame_register_bytes(frame_info *, int, LONGEST, mutable_byte_span) {
   not_yet("Reading registers");
 }
-value *get_frame_register_value(frame_info *, int) { not_yet("Reading registers"); }
 
 value *read_var_value(symbol *, frame_info *) { not_yet("Reading variables"); }
 bool symbol_read_needs_frame(symbol *) { return false; }
-type *symbol_type(const symbol *) { not_yet("Symbols"); }
-const char *symbol_print_name(const symbol *) { not_yet("Symbols"); }
 
-int target_read_memory(CORE_ADDR, mutable_byte_span) { return 5; }
-void write_memory(CORE_ADDR address, byte_span) { memory_error(5, address); }
 void memory_error(int status, CORE_ADDR address) {
   if (status == 5) error(_("Cannot access memory at address %s"), hex_string(address));
   error(_("Error accessing memory address %s: %s."), hex_string(address), safe_strerror(status));
 }
 value *call_function_by_hand(value *, std::span<value *const>) {
   not_yet("Calling functions in the program");
-}
-ULONGEST extract_unsigned_integer(byte_span bytes, byte_order order) {
-  if (bytes.size() > 8)
-    error(_("That operation is not available on integers of more than 8 bytes."));
-  return load_unsigned(bytes, order);
-}
-LONGEST extract_signed_integer(byte_span bytes, byte_order order) {
-  return sign_extend(extract_unsigned_integer(bytes, order), bytes.size() * 8);
-}
-void store_unsigned_integer(mutable_byte_span bytes, byte_order order, ULONGEST number) {
-  store_unsigned(bytes, number, order);
-}
-void store_signed_integer(mutable_byte_span bytes, byte_order order, LONGEST number) {
-  store_unsigned(bytes, number, order);
-}
-CORE_ADDR extract_typed_address(byte_span bytes, type *pointer) {
-  return extract_signed_integer(bytes.first(pointer->length), byte_order::big);
-}
-void store_typed_address(mutable_byte_span bytes, type *pointer, CORE_ADDR address) {
-  store_unsigned(bytes.first(pointer->length), address, byte_order::big);
 }
 void error_outside_object() { error(_("The value lies outside its object.")); }
 const builtin_type_set *builtin_type(zoxarch *) { not_yet("The built-in types"); }
@@ -163,6 +140,182 @@ std::string zox_mangle_name(type *owner, int group, int index) {
   const char *physname = owner->fn_fieldlists()[group].fn_fields[index].physname;
   return physname ? physname : "";
 }
+void default_print_registers_info(zoxarch *, ui_file *, frame_info *, int, int) {
+  not_yet("Printing registers");
+}
+int default_memory_insert_breakpoint(zoxarch *, bp_placement *) { not_yet("Breakpoints"); }
+int default_memory_remove_breakpoint(zoxarch *, bp_placement *) { not_yet("Breakpoints"); }
+ptid inferior_ptid;
+void target_fetch_registers(regcache *, int) { not_yet("Fetching registers"); }
+void target_store_registers(regcache *, int) { not_yet("Storing registers"); }
+void target_prepare_to_store(regcache *) {}
+zoxarch *target_thread_architecture(ptid) { return target_zoxarch; }
+address_space *target_thread_address_space(ptid) {
+  static int the_space;
+  return reinterpret_cast<address_space *>(&the_space);
+}
+bool is_exited(ptid) { return false; }
+bool is_executing(ptid) { return false; }
+int target_read_memory(CORE_ADDR, std::span<zox_byte>) { return 5; }
+regcache *get_inferior_thread_state_regcache(inferior_thread_state &) {
+  not_yet("Calling functions");
+}
+void inferior_thread_state_deleter::operator()(inferior_thread_state *) const {}
+void discard_inferior_thread_state(inferior_thread_state_up) {}
+void restore_inferior_thread_state(inferior_thread_state_up) {}
+void write_memory(CORE_ADDR address, std::span<const zox_byte>) { memory_error(5, address); }
+target_ops *current_target_ops() { return nullptr; }
+int debug_displaced;
+void displaced_step_dump_bytes(ui_file *, std::span<const zox_byte>) {}
+bool target_has_registers_1() { return false; }
+bool target_has_stack_1() { return false; }
+bool target_has_memory_1() { return false; }
+bool entry_point_address_query(CORE_ADDR *) { return false; }
+block *block_for_pc(CORE_ADDR) { return nullptr; }
+block *block_for_pc_sect(CORE_ADDR, obj_section *) { return nullptr; }
+bool contained_in(const block *inner, const block *outer) { return inner == outer; }
+const block *block_superblock(const block *) { return nullptr; }
+bool block_inlined_p(const block *) { return false; }
+CORE_ADDR block_start(const block *) { return 0; }
+symbol *block_function(const block *) { return nullptr; }
+symbol *block_linkage_function(const block *) { return nullptr; }
+std::optional<const block *> block_in_address_map(CORE_ADDR, CORE_ADDR) { return std::nullopt; }
+CORE_ADDR symbol_block_start(symbol *) { return 0; }
+CORE_ADDR symbol_block_end(symbol *) { return 0; }
+const char *symbol_linkage_name(symbol *) { return nullptr; }
+symtab *find_pc_symtab(CORE_ADDR) { return nullptr; }
+language symtab_language(const symtab *) { return language_unknown; }
+obj_section *find_pc_section(CORE_ADDR) { return nullptr; }
+obj_section *find_pc_mapped_section(CORE_ADDR) { return nullptr; }
+minimal_symbol *lookup_minimal_symbol_by_pc(CORE_ADDR) { return nullptr; }
+minimal_symbol *lookup_minimal_symbol_by_pc_section(CORE_ADDR, obj_section *) { return nullptr; }
+minimal_symbol *lookup_minimal_symbol(std::string_view, const char *, objfile *) { return nullptr; }
+CORE_ADDR msymbol_address(const minimal_symbol *) { return 0; }
+const char *msymbol_linkage_name(const minimal_symbol *) { return nullptr; }
+CORE_ADDR minimal_symbol_upper_bound(minimal_symbol *) { return 0; }
+objfile *symfile_objfile;
+const char *main_name() { return "main"; }
+CORE_ADDR entry_point_address() { error(_("No executable file specified.")); }
+
+// Values and types.
+value *allocate_value(type *) { not_yet("Values"); }
+value *allocate_value_lazy(type *) { not_yet("Values"); }
+value *value_zero(type *, lval_type) { not_yet("Values"); }
+value *value_at_lazy(type *, CORE_ADDR) { not_yet("Values"); }
+void value_fetch_lazy(value *) { not_yet("Values"); }
+byte_span value_contents_all(value *) { not_yet("Values"); }
+mutable_byte_span value_contents_raw(value *) { not_yet("Values"); }
+CORE_ADDR value_as_address(value *) { not_yet("Values"); }
+void pack_long(mutable_byte_span, type *, LONGEST) { not_yet("Values"); }
+held_value::held_value(value *held) : held_(held) {}
+held_value::~held_value() = default;
+held_value release_value(value *released) { return held_value(released); }
+zoxarch *get_type_arch(const type *) { return get_current_arch(); }
+enum language_mode language_mode = language_mode_auto;
+
+// Target descriptions.
+const target_desc *target_current_description() { return nullptr; }
+const quv_arch_info *tdesc_architecture(const target_desc *) { return nullptr; }
+int tdesc_osabi(const target_desc *) { return 0; }
+bool tdesc_compatible_p(const target_desc *, const quv_arch_info *) { return false; }
+CORE_ADDR agent_expr_scope(const agent_expr *) { not_yet("Tracepoints"); }
+void ax_reg(agent_expr *, int) { not_yet("Tracepoints"); }
+void ax_const_l(agent_expr *, LONGEST) { not_yet("Tracepoints"); }
+void ax_simple(agent_expr *, int) { not_yet("Tracepoints"); }
+void agent_value_in_register(agent_value *, int) { not_yet("Tracepoints"); }
+void agent_value_in_memory(agent_value *) { not_yet("Tracepoints"); }
+CORE_ADDR target_translate_tls_address(objfile *, CORE_ADDR) {
+  not_yet("Thread-local variables");
+}
+
+// Program spaces and the exec target.
+static program_space first_program_space;
+program_space *program_spaces = &first_program_space;
+program_space *current_program_space = &first_program_space;
+const char *krotarget = nullptr;
+void exec_set_section_address(std::string_view, int, CORE_ADDR) {}
+const char *get_exec_file(bool err) {
+  if (err) error(_("No executable file specified.\nUse the \"file\" or \"exec-file\" command."));
+  return nullptr;
+}
+void reopen_exec_file() {}
+void target_load(std::string_view, bool) { not_yet("Loading"); }
+
+// Architectures and frames.
+
+// Languages, values and types.
+static const language_defn pending_c_language = {
+    .name = "c",
+    .language = language_c,
+    .exp_desc = nullptr,
+    .print_typedef = nullptr,
+    .print_array_index = nullptr,
+    .get_string = nullptr,
+};
+const language_defn *current_language = &pending_c_language;
+const language_defn *expected_language = &pending_c_language;
+case_setting case_sensitivity = case_sensitive_on;
+const language_defn *language_def(language id) {
+  return id == language_c ? &pending_c_language : nullptr;
+}
+language set_language(language) { return language_c; }
+static const char *const pending_language_names[] = {
+    "unknown", "auto", "c", "c++", "objective-c", "java", "fortran",
+    "modula-2", "asm", "pascal", "ada", "scheme", "minimal"};
+const char *language_str(language id) {
+  return id >= 0 && id < nr_languages ? pending_language_names[id] : "Unknown";
+}
+language language_enum(std::string_view name) {
+  for (int i = 0; i < nr_languages; ++i)
+    if (name == pending_language_names[i]) return static_cast<language>(i);
+  return language_unknown;
+}
+type *check_typedef(type *given) { return given; }
+bool check_field(type *, std::string_view) { return false; }
+bool type_is_opaque(const type *of) { return of->is_struct_or_union() && of->nfields() == 0; }
+bool is_integral_type(type *of) { return of->code() == TYPE_CODE_INT; }
+value *access_value_history(int) { not_yet("The value history"); }
+LONGEST value_as_long(value *) { not_yet("Values"); }
+internalvar *lookup_internalvar(std::string_view) { return nullptr; }
+std::optional<LONGEST> get_internalvar_integer(const internalvar *) { return std::nullopt; }
+void set_internalvar_integer(internalvar *, LONGEST) {}
+void print_address(zoxarch *arch, CORE_ADDR address, ui_file *stream) {
+  fputs_filtered(paddress(arch, address), stream);
+  if (minimal_symbol *m = lookup_minimal_symbol_by_pc(address)) {
+    CORE_ADDR offset = address - m->ginfo.value.address;
+    if (offset)
+      fprintf_filtered(stream, " <%s+%s>", m->ginfo.name, pulongest(offset));
+    else
+      fprintf_filtered(stream, " <%s>", m->ginfo.name);
+  }
+}
+void set_next_address(zoxarch *, CORE_ADDR) {}
+void type_print(type *, std::string_view varstring, ui_file *stream, int) {
+  fputs_filtered(varstring, stream);
+}
+void typedef_print(type *, symbol *name, ui_file *stream) {
+  fprintf_filtered(stream, "typedef %s;\n", symbol_print_name(name));
+}
+void preserve_values(objfile *) {}
+void clear_displays() {}
+const block *innermost_block;
+CORE_ADDR parse_and_eval_address_1(const char *&text) {
+  std::string_view rest = text;
+  std::optional<LONGEST> number = consume_integer(rest, 0);
+  if (!number) error(_("No symbol table is loaded.  Use the \"file\" command."));
+  text += std::string_view(text).size() - rest.size();
+  return *number;
+}
+std::optional<std::string> objc_demangle(std::string_view, int) { return std::nullopt; }
+void set_cp_abi_as_auto_default(std::string_view) {}
+
+// Breakpoints and variable objects.
+void breakpoint_re_set() {}
+void set_default_breakpoint(bool, program_space *, CORE_ADDR, symtab *, int) {}
+void break_command(std::string_view, bool) { not_yet("Breakpoints"); }
+void enable_overlay_breakpoints() {}
+void disable_overlay_breakpoints() {}
+void varobj_invalidate() {}
 
 wchar_iterator::wchar_iterator(byte_span bytes, const char *charset, int width)
     : input_(bytes), width_(width), buffer_(1) {
@@ -205,3 +358,42 @@ bool apply_val_pretty_printer(type *, byte_span, LONGEST, CORE_ADDR, ui_file *, 
                               const value_print_options &, const language_defn *) {
   return false;
 }
+target_signal default_target_signal_from_host(zoxarch *, int signo) {
+  return static_cast<target_signal>(signo);
+}
+int default_target_signal_to_host(zoxarch *, target_signal ts) { return ts; }
+target_ops current_target;
+
+// Stack printing: the frame's pc, until the frame printer is written.
+void print_stack_frame(frame_info *frame, int print_level, print_what) {
+  if (print_level) printf_filtered("#%d  ", frame_relative_level(frame));
+  printf_filtered("%s in ?? ()\n", paddress(get_frame_arch(frame), get_frame_pc(frame)));
+}
+void set_current_sal_from_frame(frame_info *, int) {}
+
+// Symbol tables: none yet, so a location is "*" and an address.
+symtab_and_line find_pc_line(CORE_ADDR pc, bool) {
+  symtab_and_line sal;
+  sal.pc = pc;
+  sal.pspace = current_program_space;
+  return sal;
+}
+bool find_pc_line_pc_range(CORE_ADDR, CORE_ADDR *start, CORE_ADDR *end) {
+  *start = *end = 0;
+  return false;
+}
+symtabs_and_lines decode_line_1(std::string_view &text, bool, symtab *, int, linespec_canonical *,
+                                bool *) {
+  if (!consume(text, "*")) error(_("No symbol table is loaded.  Use the \"file\" command."));
+  std::string_view expression = text;
+  const std::size_t end = expression.find_first_of(" \t");
+  if (end != std::string_view::npos) expression = expression.substr(0, end);
+  CORE_ADDR address = parse_and_eval_address(expression);
+  if (address <= 0xffffffff) address = static_cast<CORE_ADDR>(static_cast<std::int32_t>(address));
+  symtab_and_line sal = find_pc_line(address, false);
+  sal.explicit_pc = true;
+  text.remove_prefix(expression.size());
+  return {sal};
+}
+void symbol_file_command(std::string_view, bool) {}
+std::optional<std::string> finish_return_value_text(symbol *) { return std::nullopt; }

@@ -9,80 +9,42 @@
 #include <vector>
 
 #include "pallum/bytes.h"
+#include "zox/arch/regcache.h"
+#include "zox/arch/reggroups.h"
+#include "zox/arch/zoxarch.h"
+#include "zox/breakpoint/bpstat.h"
+#include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/script.h"
 #include "zox/expr/evaluate.h"
+#include "zox/frame/frame.h"
+#include "zox/frame/function_of_pc.h"
+#include "zox/frame/register_values.h"
+#include "zox/frame/special_frames.h"
+#include "zox/frame/stack.h"
+#include "zox/run/infcall.h"
+#include "zox/run/infcmd.h"
+#include "zox/run/infrun.h"
+#include "zox/run/progspace.h"
+#include "zox/run/terminal.h"
+#include "zox/run/thread.h"
+#include "zox/symtab/block.h"
+#include "zox/symtab/linespec.h"
+#include "zox/symtab/minsyms.h"
+#include "zox/symtab/objfiles.h"
+#include "zox/symtab/overlays.h"
+#include "zox/symtab/source.h"
+#include "zox/symtab/symfile.h"
+#include "zox/symtab/symtab.h"
+#include "zox/target/exec.h"
+#include "zox/target/memory.h"
+#include "zox/target/ptid.h"
+#include "zox/target/target.h"
 #include "zox/value/types/type.h"
 #include "zox/value/value.h"
+#include "zox/target/signals.h"
 
 const char *language_word_break_characters();
-control_kind commands_from_control_command(std::string_view args, const script_line &block);
-void bpstat_do_actions();
 void register_set_prefix();
-void target_log_command(std::string_view line);
-bool zox_has_a_terminal();
-bool current_thread_is_running();
-void forget_cached_source_info();
-void disconnect_or_stop_tracing(bool from_tty);
-void read_memory(CORE_ADDR, std::span<zox_byte>);
-int target_write_memory(CORE_ADDR, std::span<const zox_byte>);
-bool target_has_execution();
-[[noreturn]] void noprocess();
-extern zoxarch *target_zoxarch;
-void exec_file_attach(std::string_view, bool);
-void symbol_file_add_main(std::string_view, bool);
-void core_file_command(std::string_view, bool);
-void attach_command(std::string_view, bool);
-void directory_switch(std::string_view, bool);
-void set_inferior_io_terminal(std::string_view);
-void set_inferior_args_vector(const std::vector<std::string> &);
-
-// Architecture vector, registers and frames.
-zoxarch *get_current_arch();
-byte_order zoxarch_byte_order(zoxarch *arch);
-int zoxarch_addr_bit(zoxarch *arch);
-int zoxarch_ptr_bit(zoxarch *arch);
-int zoxarch_short_bit(zoxarch *arch);
-int zoxarch_int_bit(zoxarch *arch);
-int zoxarch_long_bit(zoxarch *arch);
-int zoxarch_long_long_bit(zoxarch *arch);
-int zoxarch_float_bit(zoxarch *arch);
-int zoxarch_double_bit(zoxarch *arch);
-int zoxarch_long_double_bit(zoxarch *arch);
-const floatformat_pair *zoxarch_float_format(zoxarch *arch);
-const floatformat_pair *zoxarch_double_format(zoxarch *arch);
-const floatformat_pair *zoxarch_long_double_format(zoxarch *arch);
-/// -1 if the architecture has no register of that name.
-int user_reg_map_name_to_regnum(zoxarch *arch, std::string_view name);
-int zoxarch_num_regs(zoxarch *arch);
-int zoxarch_num_pseudo_regs(zoxarch *arch);
-type *register_type(zoxarch *arch, int regnum);
-/// Null if the frame does not have it.
-value *value_of_register(int regnum, frame_info *frame);
-frame_info *get_selected_frame(const char *message);
-frame_info *deprecated_safe_get_selected_frame();
-bool has_stack_frames();
-frame_info *frame_find_by_id(const frame_id &id);
-frame_id get_frame_id(frame_info *frame);
-void reinit_frame_cache();
-void select_frame(frame_info *frame);
-void put_frame_register_bytes(frame_info *frame, int regnum, LONGEST offset, byte_span bytes);
-void get_frame_register_bytes(frame_info *frame, int regnum, LONGEST offset,
-                              mutable_byte_span bytes);
-value *get_frame_register_value(frame_info *frame, int regnum);
-
-// Symbols.
-/// Null if its address is unknown.
-value *read_var_value(symbol *variable, frame_info *frame);
-bool symbol_read_needs_frame(symbol *variable);
-type *symbol_type(const symbol *variable);
-const char *symbol_print_name(const symbol *variable);
-
-// Targets and inferior calls.
-/// 0, or the error number of the failed read.
-int target_read_memory(CORE_ADDR address, mutable_byte_span into);
-void write_memory(CORE_ADDR address, byte_span bytes);
-[[noreturn]] void memory_error(int status, CORE_ADDR address);
-value *call_function_by_hand(value *function, std::span<value *const> arguments);
 
 // Symbol tables: C++ names.
 /// The type that a class or namespace declares under `name`, or null.
@@ -96,7 +58,42 @@ type *cp_lookup_transparent_type(std::string_view name);
 std::optional<std::string> cp_class_name_from_physname(std::string_view physname);
 /// The physical name of a method in the older mangling, rebuilt for a stub.
 std::string zox_mangle_name(type *owner, int group, int index);
+// Symbols.
+type *symbol_type(const symbol *variable);
 
+// Targets and inferior calls.
+/// 0, or the error number of the failed read.
+int target_read_memory(CORE_ADDR address, mutable_byte_span into);
+void write_memory(CORE_ADDR address, byte_span bytes);
+[[noreturn]] void memory_error(int status, CORE_ADDR address);
+value *call_function_by_hand(value *function, std::span<value *const> arguments);
+
+// Targets, inferiors and run control.
+struct quv;
+extern quv *core_quv;
+void default_print_registers_info(zoxarch *arch, ui_file *file, frame_info *frame, int regnum,
+                                  int print_all);
+struct address_space;
+
+void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);
+
+// Agent expressions of tracepoints.
+struct agent_expr;
+struct agent_value;
+/// The address at which the tracepoint's expression is evaluated.
+CORE_ADDR agent_expr_scope(const agent_expr *ax);
+void ax_reg(agent_expr *ax, int regnum);
+void ax_const_l(agent_expr *ax, LONGEST constant);
+void ax_simple(agent_expr *ax, int opcode);
+/// The variable is the register's contents, or lies at the address left on the agent's stack.
+void agent_value_in_register(agent_value *value, int regnum);
+void agent_value_in_memory(agent_value *value);
+
+// Targets.
+CORE_ADDR target_translate_tls_address(objfile *file, CORE_ADDR offset);
+// Symbol tables' neighbours.
+void varobj_invalidate();
+std::optional<std::string> objc_demangle(std::string_view mangled, int options);
 // Values: character sets.
 enum class wchar_iterate_result : int { ok, invalid, incomplete, end };
 struct wchar_step {
@@ -126,3 +123,24 @@ struct value_print_options;
 bool apply_val_pretty_printer(type *printed, byte_span contents, LONGEST embedded_offset,
                               CORE_ADDR address, ui_file *stream, int recurse,
                               const value_print_options &options, const language_defn *lang);
+target_signal default_target_signal_from_host(zoxarch *arch, int signo);
+int default_target_signal_to_host(zoxarch *arch, target_signal ts);
+void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);
+// Symbol tables.
+struct obj_section;
+const block *block_superblock(const block *of);
+CORE_ADDR block_start(const block *of);
+symbol *block_function(const block *of);
+/// The block that the address map of the blockvector at pc gives for an address (null for none),
+/// or nothing when that blockvector has no map.
+std::optional<const block *> block_in_address_map(CORE_ADDR pc, CORE_ADDR addr);
+CORE_ADDR symbol_block_start(symbol *function);
+CORE_ADDR symbol_block_end(symbol *function);
+language symtab_language(const symtab *of);
+CORE_ADDR msymbol_address(const minimal_symbol *msymbol);
+const char *msymbol_linkage_name(const minimal_symbol *msymbol);
+CORE_ADDR minimal_symbol_upper_bound(minimal_symbol *msymbol);
+
+// Values: the value a finished function returned, as "$N = VALUE" once it is put in the value
+// history; none when the function returns nothing.
+std::optional<std::string> finish_return_value_text(symbol *function);

@@ -46,6 +46,8 @@ extern int frame_debug;
 extern bool backtrace_past_main;
 extern bool backtrace_past_entry;
 extern int backtrace_limit;
+/// Told the level of every newly selected frame (-1 for none).
+extern void (*deprecated_selected_frame_level_changed_hook)(int level);
 
 // Identity (also "zox/frame/frame_id.h").
 

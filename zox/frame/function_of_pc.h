@@ -27,6 +27,8 @@ bool find_pc_sect_partial_function(CORE_ADDR pc, obj_section *section, partial_f
 block *get_selected_block(CORE_ADDR *addr_in_block);
 /// The innermost frame that runs code of the block, or null.
 frame_info *block_innermost_frame(const block *of);
+/// Forgets the last answer of `find_pc_partial_function`; for when symbols change.
+void clear_pc_function_cache();
 /// Whether pc lies in the entry function of the program, or in main.
 bool inside_entry_func(frame_info *frame);
 bool inside_main_func(frame_info *frame);

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "zox/frame/frame_unwind.h"
+#include "zox/run/infrun.h"
 
-struct inferior_thread_state;
 
 // The sentinel.
 
@@ -19,7 +19,7 @@ void *sentinel_frame_cache(regcache *cache);
 
 extern const frame_unwind dummy_frame_unwind;
 /// Takes ownership of the state saved before the call.
-void dummy_frame_push(inferior_thread_state *caller_state, const frame_id &dummy_id);
+void dummy_frame_push(inferior_thread_state_up caller_state, const frame_id &dummy_id);
 /// Restores the state saved at the call and forgets the dummy frame.
 void dummy_frame_pop(const frame_id &dummy_id);
 bool deprecated_pc_in_call_dummy(zoxarch *arch, CORE_ADDR pc);

@@ -101,7 +101,7 @@ int print_pointer(type *resolved, byte_span contents, LONGEST embedded_offset, u
   }
   if (!cp_is_vtbl_member(resolved)) return 0;
   minimal_symbol *table = lookup_minimal_symbol_by_pc(address);
-  if (table && symbol_value_address(table) == address) {
+  if (table && msymbol_address(table) == address) {
     fputs_filtered(" <", stream);
     fputs_filtered(demangle ? symbol_natural_name(table) : symbol_linkage_name(table), stream);
     fputs_filtered(">", stream);

@@ -296,7 +296,7 @@ CORE_ADDR krov3_skip_trampoline(frame_info *frame, CORE_ADDR pc) {
   minimal_symbol *target =
       lookup_minimal_symbol(marker + std::strlen(" thunk to "), nullptr, section->objfile);
   if (!target) return 0;
-  CORE_ADDR method = symbol_value_address(target);
+  CORE_ADDR method = msymbol_address(target);
   CORE_ADDR beyond = zoxarch_skip_trampoline_code(arch, frame, method);
   return beyond ? beyond : method;
 }
