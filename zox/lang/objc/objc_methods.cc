@@ -10,6 +10,7 @@
 #include "pallum/char_class.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/cli/commands.h"
+#include "zox/frame/function_of_pc.h"
 #include "zox/lang/objc/objc_lang.h"
 #include "zox/output/printing.h"
 #include "zox/symtab/block.h"
@@ -107,7 +108,7 @@ void find_methods(symtab *file, const method_filter &filter, objc_implementation
     for (minimal_symbol *msymbol = each->msymbols; msymbol && msymbol->ginfo.name; ++msymbol) {
       poll_quit();
       CORE_ADDR address =
-          zoxarch_convert_from_func_ptr_addr(arch, symbol_value_address(msymbol), &current_target);
+          zoxarch_convert_from_func_ptr_addr(arch, msymbol_address(msymbol), &current_target);
       if (scope && (address < scope->start || address >= scope->end)) continue;
       const char *name = method_symbol_name(msymbol);
       if (!name) continue;

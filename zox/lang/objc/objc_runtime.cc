@@ -132,12 +132,12 @@ address_range routine_range(const char *name) {
   minimal_symbol *found = lookup_minimal_symbol(name, nullptr, nullptr);
   if (!found && name[0] == '_') found = lookup_minimal_symbol(name + 1, nullptr, nullptr);
   if (!found) return {};
-  address_range range{symbol_value_address(found), 0};
+  address_range range{msymbol_address(found), 0};
   objfile *file = msymbol_objfile(found);
   for (minimal_symbol *next = found + 1;
        next < file->msymbols + file->minimal_symbol_count && next->ginfo.name; ++next) {
-    if (symbol_value_address(next) != range.begin) {
-      range.end = symbol_value_address(next);
+    if (msymbol_address(next) != range.begin) {
+      range.end = msymbol_address(next);
       break;
     }
   }
