@@ -59,8 +59,6 @@ bool zox_has_a_terminal() { return isatty(0); }
 void disconnect_or_stop_tracing(bool) {}
 bool exec_done_display_p;
 void do_all_continuations() {}
-void forget_cached_source_info() {}
-void register_listing_commands() {}
 void register_symbol_maintenance_commands() {
   add_com(
       "load", class_files,
@@ -78,8 +76,6 @@ void register_symbol_maintenance_commands() {
       "Dynamically load FILE into the running program, and record its symbols\n"
       "for access from ZOX.\nA load OFFSET may also be given.");
 }
-completion_list symbol_completer(cmd_element &, std::string_view, std::string_view) { return {}; }
-completion_list location_completer(cmd_element &, std::string_view, std::string_view) { return {}; }
 void register_set_prefix() {
   add_prefix_cmd("set", class_data, not_just_help_class_command, "Set.", setlist, "set ",
                  unknown_words::accept, cmdlist);
@@ -106,8 +102,6 @@ bool current_thread_is_running() { return false; }
 control_kind commands_from_control_command(std::string_view, const script_line &) {
   error(_("No breakpoints specified."));
 }
-void symbol_file_add_main(std::string_view, bool) { not_yet("Reading symbols"); }
-void directory_switch(std::string_view, bool) {}
 
 int user_reg_map_name_to_regnum(zoxarch *, std::string_view) { return -1; }
 void put_frame_register_bytes(frame_info *, int, LONGEST, byte_span) {
@@ -170,32 +164,6 @@ void displaced_step_dump_bytes(ui_file *, std::span<const zox_byte>) {}
 bool target_has_registers_1() { return false; }
 bool target_has_stack_1() { return false; }
 bool target_has_memory_1() { return false; }
-bool entry_point_address_query(CORE_ADDR *) { return false; }
-block *block_for_pc(CORE_ADDR) { return nullptr; }
-block *block_for_pc_sect(CORE_ADDR, obj_section *) { return nullptr; }
-bool contained_in(const block *inner, const block *outer) { return inner == outer; }
-const block *block_superblock(const block *) { return nullptr; }
-bool block_inlined_p(const block *) { return false; }
-CORE_ADDR block_start(const block *) { return 0; }
-symbol *block_function(const block *) { return nullptr; }
-symbol *block_linkage_function(const block *) { return nullptr; }
-std::optional<const block *> block_in_address_map(CORE_ADDR, CORE_ADDR) { return std::nullopt; }
-CORE_ADDR symbol_block_start(symbol *) { return 0; }
-CORE_ADDR symbol_block_end(symbol *) { return 0; }
-const char *symbol_linkage_name(symbol *) { return nullptr; }
-symtab *find_pc_symtab(CORE_ADDR) { return nullptr; }
-language symtab_language(const symtab *) { return language_unknown; }
-obj_section *find_pc_section(CORE_ADDR) { return nullptr; }
-obj_section *find_pc_mapped_section(CORE_ADDR) { return nullptr; }
-minimal_symbol *lookup_minimal_symbol_by_pc(CORE_ADDR) { return nullptr; }
-minimal_symbol *lookup_minimal_symbol_by_pc_section(CORE_ADDR, obj_section *) { return nullptr; }
-minimal_symbol *lookup_minimal_symbol(std::string_view, const char *, objfile *) { return nullptr; }
-CORE_ADDR msymbol_address(const minimal_symbol *) { return 0; }
-const char *msymbol_linkage_name(const minimal_symbol *) { return nullptr; }
-CORE_ADDR minimal_symbol_upper_bound(minimal_symbol *) { return 0; }
-objfile *symfile_objfile;
-const char *main_name() { return "main"; }
-CORE_ADDR entry_point_address() { error(_("No executable file specified.")); }
 
 // Values and types.
 value *allocate_value(type *) { not_yet("Values"); }

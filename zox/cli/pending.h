@@ -126,20 +126,6 @@ bool apply_val_pretty_printer(type *printed, byte_span contents, LONGEST embedde
 target_signal default_target_signal_from_host(zoxarch *arch, int signo);
 int default_target_signal_to_host(zoxarch *arch, target_signal ts);
 void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);
-// Symbol tables.
-struct obj_section;
-const block *block_superblock(const block *of);
-CORE_ADDR block_start(const block *of);
-symbol *block_function(const block *of);
-/// The block that the address map of the blockvector at pc gives for an address (null for none),
-/// or nothing when that blockvector has no map.
-std::optional<const block *> block_in_address_map(CORE_ADDR pc, CORE_ADDR addr);
-CORE_ADDR symbol_block_start(symbol *function);
-CORE_ADDR symbol_block_end(symbol *function);
-language symtab_language(const symtab *of);
-CORE_ADDR msymbol_address(const minimal_symbol *msymbol);
-const char *msymbol_linkage_name(const minimal_symbol *msymbol);
-CORE_ADDR minimal_symbol_upper_bound(minimal_symbol *msymbol);
 
 // Values: the value a finished function returned, as "$N = VALUE" once it is put in the value
 // history; none when the function returns nothing.
