@@ -53,10 +53,7 @@ expression_up parse_expression(std::string_view text) {
 }
 bool evaluate_condition(const expression &e) { return e.elts[2].longconst; }
 const char *language_word_break_characters() { return " \t\n!@#$%^&*()+=|~`}{[]\"';:?/>.<,-"; }
-void bpstat_do_actions() {}
-void target_log_command(std::string_view) {}
 bool zox_has_a_terminal() { return isatty(0); }
-void disconnect_or_stop_tracing(bool) {}
 bool exec_done_display_p;
 void do_all_continuations() {}
 void register_symbol_maintenance_commands() {
@@ -87,21 +84,8 @@ CORE_ADDR parse_and_eval_address(std::string_view text) { return parse_and_eval_
 value *parse_and_eval(std::string_view) { not_yet("Evaluating expressions"); }
 CORE_ADDR value_address(const value *) { return 0; }
 byte_span value_contents(value *) { return {}; }
-void read_memory(CORE_ADDR address, std::span<zox_byte>) { memory_error(5, address); }
-int target_write_memory(CORE_ADDR, std::span<const zox_byte>) { not_yet("Writing memory"); }
-bool target_has_execution() { return false; }
-void noprocess() { error(_("The program is not being run.")); }
-void exec_file_attach(std::string_view, bool) { not_yet("Opening an executable"); }
-void core_file_command(std::string_view, bool) { not_yet("Opening a core file"); }
-void attach_command(std::string_view, bool) { not_yet("Attaching"); }
-void set_inferior_io_terminal(std::string_view) {}
-void set_inferior_args_vector(const std::vector<std::string> &) {}
 void discard_all_continuations() {}
 void discard_all_intermediate_continuations() {}
-bool current_thread_is_running() { return false; }
-control_kind commands_from_control_command(std::string_view, const script_line &) {
-  error(_("No breakpoints specified."));
-}
 
 int user_reg_map_name_to_regnum(zoxarch *, std::string_view) { return -1; }
 void put_frame_register_bytes(frame_info *, int, LONGEST, byte_span) {
@@ -114,10 +98,6 @@ void get_frame_register_bytes(frame_info *, int, LONGEST, mutable_byte_span) {
 value *read_var_value(symbol *, frame_info *) { not_yet("Reading variables"); }
 bool symbol_read_needs_frame(symbol *) { return false; }
 
-void memory_error(int status, CORE_ADDR address) {
-  if (status == 5) error(_("Cannot access memory at address %s"), hex_string(address));
-  error(_("Error accessing memory address %s: %s."), hex_string(address), safe_strerror(status));
-}
 value *call_function_by_hand(value *, std::span<value *const>) {
   not_yet("Calling functions in the program");
 }
@@ -137,33 +117,6 @@ std::string zox_mangle_name(type *owner, int group, int index) {
 void default_print_registers_info(zoxarch *, ui_file *, frame_info *, int, int) {
   not_yet("Printing registers");
 }
-int default_memory_insert_breakpoint(zoxarch *, bp_placement *) { not_yet("Breakpoints"); }
-int default_memory_remove_breakpoint(zoxarch *, bp_placement *) { not_yet("Breakpoints"); }
-ptid inferior_ptid;
-void target_fetch_registers(regcache *, int) { not_yet("Fetching registers"); }
-void target_store_registers(regcache *, int) { not_yet("Storing registers"); }
-void target_prepare_to_store(regcache *) {}
-zoxarch *target_thread_architecture(ptid) { return target_zoxarch; }
-address_space *target_thread_address_space(ptid) {
-  static int the_space;
-  return reinterpret_cast<address_space *>(&the_space);
-}
-bool is_exited(ptid) { return false; }
-bool is_executing(ptid) { return false; }
-int target_read_memory(CORE_ADDR, std::span<zox_byte>) { return 5; }
-regcache *get_inferior_thread_state_regcache(inferior_thread_state &) {
-  not_yet("Calling functions");
-}
-void inferior_thread_state_deleter::operator()(inferior_thread_state *) const {}
-void discard_inferior_thread_state(inferior_thread_state_up) {}
-void restore_inferior_thread_state(inferior_thread_state_up) {}
-void write_memory(CORE_ADDR address, std::span<const zox_byte>) { memory_error(5, address); }
-target_ops *current_target_ops() { return nullptr; }
-int debug_displaced;
-void displaced_step_dump_bytes(ui_file *, std::span<const zox_byte>) {}
-bool target_has_registers_1() { return false; }
-bool target_has_stack_1() { return false; }
-bool target_has_memory_1() { return false; }
 
 // Values and types.
 value *allocate_value(type *) { not_yet("Values"); }
@@ -198,16 +151,6 @@ CORE_ADDR target_translate_tls_address(objfile *, CORE_ADDR) {
 
 // Program spaces and the exec target.
 static program_space first_program_space;
-program_space *program_spaces = &first_program_space;
-program_space *current_program_space = &first_program_space;
-const char *krotarget = nullptr;
-void exec_set_section_address(std::string_view, int, CORE_ADDR) {}
-const char *get_exec_file(bool err) {
-  if (err) error(_("No executable file specified.\nUse the \"file\" or \"exec-file\" command."));
-  return nullptr;
-}
-void reopen_exec_file() {}
-void target_load(std::string_view, bool) { not_yet("Loading"); }
 
 // Architectures and frames.
 
@@ -276,11 +219,6 @@ CORE_ADDR parse_and_eval_address_1(const char *&text) {
 }
 
 // Breakpoints and variable objects.
-void breakpoint_re_set() {}
-void set_default_breakpoint(bool, program_space *, CORE_ADDR, symtab *, int) {}
-void break_command(std::string_view, bool) { not_yet("Breakpoints"); }
-void enable_overlay_breakpoints() {}
-void disable_overlay_breakpoints() {}
 void varobj_invalidate() {}
 
 wchar_iterator::wchar_iterator(byte_span bytes, const char *charset, int width)
@@ -324,11 +262,6 @@ bool apply_val_pretty_printer(type *, byte_span, LONGEST, CORE_ADDR, ui_file *, 
                               const value_print_options &, const language_defn *) {
   return false;
 }
-target_signal default_target_signal_from_host(zoxarch *, int signo) {
-  return static_cast<target_signal>(signo);
-}
-int default_target_signal_to_host(zoxarch *, target_signal ts) { return ts; }
-target_ops current_target;
 
 // Stack printing: the frame's pc, until the frame printer is written.
 void print_stack_frame(frame_info *frame, int print_level, print_what) {
@@ -338,28 +271,4 @@ void print_stack_frame(frame_info *frame, int print_level, print_what) {
 void set_current_sal_from_frame(frame_info *, int) {}
 
 // Symbol tables: none yet, so a location is "*" and an address.
-symtab_and_line find_pc_line(CORE_ADDR pc, bool) {
-  symtab_and_line sal;
-  sal.pc = pc;
-  sal.pspace = current_program_space;
-  return sal;
-}
-bool find_pc_line_pc_range(CORE_ADDR, CORE_ADDR *start, CORE_ADDR *end) {
-  *start = *end = 0;
-  return false;
-}
-symtabs_and_lines decode_line_1(std::string_view &text, bool, symtab *, int, linespec_canonical *,
-                                bool *) {
-  if (!consume(text, "*")) error(_("No symbol table is loaded.  Use the \"file\" command."));
-  std::string_view expression = text;
-  const std::size_t end = expression.find_first_of(" \t");
-  if (end != std::string_view::npos) expression = expression.substr(0, end);
-  CORE_ADDR address = parse_and_eval_address(expression);
-  if (address <= 0xffffffff) address = static_cast<CORE_ADDR>(static_cast<std::int32_t>(address));
-  symtab_and_line sal = find_pc_line(address, false);
-  sal.explicit_pc = true;
-  text.remove_prefix(expression.size());
-  return {sal};
-}
-void symbol_file_command(std::string_view, bool) {}
 std::optional<std::string> finish_return_value_text(symbol *) { return std::nullopt; }

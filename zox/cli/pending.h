@@ -123,8 +123,6 @@ struct value_print_options;
 bool apply_val_pretty_printer(type *printed, byte_span contents, LONGEST embedded_offset,
                               CORE_ADDR address, ui_file *stream, int recurse,
                               const value_print_options &options, const language_defn *lang);
-target_signal default_target_signal_from_host(zoxarch *arch, int signo);
-int default_target_signal_to_host(zoxarch *arch, target_signal ts);
 void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);
 
 // Values: the value a finished function returned, as "$N = VALUE" once it is put in the value

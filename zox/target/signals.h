@@ -32,8 +32,8 @@ target_signal target_signal_from_host(int host_signal);
 int target_signal_to_host(target_signal sig);
 bool target_signal_to_host_p(target_signal sig);
 /// The architecture vector's default conversions, which are the two above.
-int default_target_signal_from_host(zoxarch *arch, int host_signal);
-int default_target_signal_to_host(zoxarch *arch, int sig);
+target_signal default_target_signal_from_host(zoxarch *arch, int host_signal);
+int default_target_signal_to_host(zoxarch *arch, target_signal sig);
 
 // The policy tables. A number outside the table is treated like `TARGET_SIGNAL_UNKNOWN`.
 bool signal_stop_state(int sig);
