@@ -217,8 +217,6 @@ CORE_ADDR parse_and_eval_address_1(const char *&text) {
   text += std::string_view(text).size() - rest.size();
   return *number;
 }
-std::optional<std::string> objc_demangle(std::string_view, int) { return std::nullopt; }
-void set_cp_abi_as_auto_default(std::string_view) {}
 
 // Breakpoints and variable objects.
 void varobj_invalidate() {}
