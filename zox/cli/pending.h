@@ -101,3 +101,9 @@ void agent_value_in_memory(agent_value *value);
 
 // Targets.
 CORE_ADDR target_translate_tls_address(objfile *file, CORE_ADDR offset);
+
+// Symbols.
+/// How a register symbol finds its register.
+struct symbol_register_ops {
+  int (*register_number)(symbol *sym, zoxarch *arch);
+};

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "zox/readers/stabs/type_numbers.h"
@@ -34,6 +35,8 @@ struct stabs_state {
   const char *common_block_name = nullptr;
   pending *common_block = nullptr;
   int common_block_i = 0;
+  /// The members of each common block symbol, which wait for the block's address.
+  std::unordered_map<symbol *, pending *> common_block_members;
   /// The next part of a stab text that ends in '\\'.
   std::function<const char *()> next_symbol_text;
   int symnum = 0;
