@@ -9,16 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "zox/readers/stabs/stabs_file_info.h"
 #include "zox/readers/stabs/type_numbers.h"
 
 struct pending;
-
-/// A header file whose stabs a unit includes, with the types numbered in it.
-struct stabs_header_file {
-  std::string name;
-  int32_t instance = 0;
-  std::vector<type *> types;
-};
 
 struct stabs_state {
   objfile *file = nullptr;
