@@ -2,14 +2,38 @@
 
 #include "zox/cli/pending.h"
 
+#include <iconv.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include "zox/arch/target_desc.h"
 #include "zox/arch/zoxarch.h"
+#include <cerrno>
+
 #include "zox/cli/completion.h"
 #include "zox/cli/inferior_events.h"
 #include "zox/cli/registration.h"
 #include "zox/lang/language.h"
+#include "zox/output/printing.h"
+#include "zox/value/target_float.h"
+#include "zox/value/types/builtin_types.h"
+#include "zox/arch/regcache.h"
+#include "zox/arch/zoxarch.h"
+#include "zox/base/number_text.h"
+#include "zox/expr/expression.h"
+#include "zox/frame/function_of_pc.h"
+#include "zox/lang/cp_abi.h"
+#include "zox/lang/language.h"
+#include "zox/run/progspace.h"
+#include "zox/breakpoint/breakpoint.h"
+#include "zox/symtab/block.h"
+#include "zox/symtab/minsyms.h"
+#include "zox/target/exec.h"
+#include "zox/target/target.h"
+#include "zox/value/convenience.h"
+#include "zox/value/printing.h"
+#include "zox/value/type_print.h"
 #include "zox/output/printing.h"
 #include "zox/value/target_float.h"
 #include "zox/value/types/builtin_types.h"
@@ -29,17 +53,26 @@ expression_up parse_expression(std::string_view text) {
 }
 bool evaluate_condition(const expression &e) { return e.elts[2].longconst; }
 const char *language_word_break_characters() { return " \t\n!@#$%^&*()+=|~`}{[]\"';:?/>.<,-"; }
-void bpstat_do_actions() {}
-void target_log_command(std::string_view) {}
 bool zox_has_a_terminal() { return isatty(0); }
-void forget_cached_source_info() {}
-void disconnect_or_stop_tracing(bool) {}
 bool exec_done_display_p;
 void do_all_continuations() {}
-void register_listing_commands() {}
-void register_symbol_maintenance_commands() {}
-completion_list symbol_completer(cmd_element &, std::string_view, std::string_view) { return {}; }
-completion_list location_completer(cmd_element &, std::string_view, std::string_view) { return {}; }
+void register_symbol_maintenance_commands() {
+  add_com(
+      "load", class_files,
+      [](std::string_view args, bool from_tty) {
+        reopen_exec_file();
+        std::string file(args);
+        if (file.empty()) {
+          for (const char *c = get_exec_file(true); *c; ++c) {
+            if (std::strchr("\\\"' \t", *c)) file += '\\';
+            file += *c;
+          }
+        }
+        target_load(file, from_tty);
+      },
+      "Dynamically load FILE into the running program, and record its symbols\n"
+      "for access from ZOX.\nA load OFFSET may also be given.");
+}
 void register_set_prefix() {
   add_prefix_cmd("set", class_data, not_just_help_class_command, "Set.", setlist, "set ",
                  unknown_words::accept, cmdlist);
@@ -51,23 +84,8 @@ CORE_ADDR parse_and_eval_address(std::string_view text) { return parse_and_eval_
 value *parse_and_eval(std::string_view) { not_yet("Evaluating expressions"); }
 CORE_ADDR value_address(const value *) { return 0; }
 byte_span value_contents(value *) { return {}; }
-void read_memory(CORE_ADDR address, std::span<zox_byte>) { memory_error(5, address); }
-int target_write_memory(CORE_ADDR, std::span<const zox_byte>) { not_yet("Writing memory"); }
-bool target_has_execution() { return false; }
-void noprocess() { error(_("The program is not being run.")); }
-void exec_file_attach(std::string_view, bool) { not_yet("Opening an executable"); }
-void symbol_file_add_main(std::string_view, bool) { not_yet("Reading symbols"); }
-void core_file_command(std::string_view, bool) { not_yet("Opening a core file"); }
-void attach_command(std::string_view, bool) { not_yet("Attaching"); }
-void directory_switch(std::string_view, bool) {}
-void set_inferior_io_terminal(std::string_view) {}
-void set_inferior_args_vector(const std::vector<std::string> &) {}
 void discard_all_continuations() {}
 void discard_all_intermediate_continuations() {}
-bool current_thread_is_running() { return false; }
-control_kind commands_from_control_command(std::string_view, const script_line &) {
-  error(_("No breakpoints specified."));
-}
 
 int user_reg_map_name_to_regnum(zoxarch *, std::string_view) { return -1; }
 void put_frame_register_bytes(frame_info *, int, LONGEST, byte_span) {
@@ -79,14 +97,7 @@ void get_frame_register_bytes(frame_info *, int, LONGEST, mutable_byte_span) {
 
 value *read_var_value(symbol *, frame_info *) { not_yet("Reading variables"); }
 bool symbol_read_needs_frame(symbol *) { return false; }
-type *symbol_type(const symbol *) { not_yet("Symbols"); }
-const char *symbol_print_name(const symbol *) { not_yet("Symbols"); }
 
-void memory_error(int status, CORE_ADDR address) {
-  if (status == 5) error(_("Cannot access memory at address %s"), hex_string(address));
-  error(_("Error accessing memory address %s: %s."), hex_string(address),
-        safe_strerror(status));
-}
 value *call_function_by_hand(value *, std::span<value *const>) {
   not_yet("Calling functions in the program");
 }
@@ -103,67 +114,9 @@ std::string zox_mangle_name(type *owner, int group, int index) {
   const char *physname = owner->fn_fieldlists()[group].fn_fields[index].physname;
   return physname ? physname : "";
 }
-quv *core_quv;
-quv *current_program_space_exec_quv() { return nullptr; }
 void default_print_registers_info(zoxarch *, ui_file *, frame_info *, int, int) {
   not_yet("Printing registers");
 }
-int default_memory_insert_breakpoint(zoxarch *, bp_placement *) { not_yet("Breakpoints"); }
-int default_memory_remove_breakpoint(zoxarch *, bp_placement *) { not_yet("Breakpoints"); }
-int default_target_signal_from_host(zoxarch *, int signo) { return signo; }
-int default_target_signal_to_host(zoxarch *, int ts) { return ts; }
-ptid inferior_ptid;
-void target_fetch_registers(regcache *, int) { not_yet("Fetching registers"); }
-void target_store_registers(regcache *, int) { not_yet("Storing registers"); }
-void target_prepare_to_store(regcache *) {}
-zoxarch *target_thread_architecture(ptid) { return target_zoxarch; }
-address_space *target_thread_address_space(ptid) {
-  static int the_space;
-  return reinterpret_cast<address_space *>(&the_space);
-}
-bool is_exited(ptid) { return false; }
-bool is_executing(ptid) { return false; }
-int target_read_memory(CORE_ADDR, std::span<zox_byte>) { return 5; }
-regcache *get_inferior_thread_state_regcache(inferior_thread_state &) {
-  not_yet("Calling functions");
-}
-void inferior_thread_state_deleter::operator()(inferior_thread_state *) const {}
-void discard_inferior_thread_state(inferior_thread_state_up) {}
-void restore_inferior_thread_state(inferior_thread_state_up) {}
-program_space *current_program_space;
-void write_memory(CORE_ADDR address, std::span<const zox_byte>) { memory_error(5, address); }
-target_ops *current_target_ops() { return nullptr; }
-bool entry_point_address_query(CORE_ADDR *) { return false; }
-block *block_for_pc(CORE_ADDR) { return nullptr; }
-block *block_for_pc_sect(CORE_ADDR, obj_section *) { return nullptr; }
-bool contained_in(const block *inner, const block *outer) { return inner == outer; }
-const block *block_superblock(const block *) { return nullptr; }
-bool block_inlined_p(const block *) { return false; }
-CORE_ADDR block_start(const block *) { return 0; }
-symbol *block_function(const block *) { return nullptr; }
-symbol *block_linkage_function(const block *) { return nullptr; }
-std::optional<const block *> block_in_address_map(CORE_ADDR, CORE_ADDR) { return std::nullopt; }
-CORE_ADDR symbol_block_start(symbol *) { return 0; }
-CORE_ADDR symbol_block_end(symbol *) { return 0; }
-const char *symbol_linkage_name(symbol *) { return nullptr; }
-symtab *find_pc_symtab(CORE_ADDR) { return nullptr; }
-language symtab_language(const symtab *) { return language_unknown; }
-obj_section *find_pc_section(CORE_ADDR) { return nullptr; }
-obj_section *find_pc_mapped_section(CORE_ADDR) { return nullptr; }
-minimal_symbol *lookup_minimal_symbol_by_pc(CORE_ADDR) { return nullptr; }
-minimal_symbol *lookup_minimal_symbol_by_pc_section(CORE_ADDR, obj_section *) { return nullptr; }
-minimal_symbol *lookup_minimal_symbol(std::string_view, const char *, objfile *) { return nullptr; }
-CORE_ADDR msymbol_address(const minimal_symbol *) { return 0; }
-const char *msymbol_linkage_name(const minimal_symbol *) { return nullptr; }
-CORE_ADDR minimal_symbol_upper_bound(minimal_symbol *) { return 0; }
-objfile *symfile_objfile;
-const char *main_name() { return "main"; }
-int debug_displaced;
-void displaced_step_dump_bytes(ui_file *, std::span<const zox_byte>) {}
-CORE_ADDR entry_point_address() { error(_("No executable file specified.")); }
-bool target_has_registers_1() { return false; }
-bool target_has_stack_1() { return false; }
-bool target_has_memory_1() { return false; }
 
 // Values and types.
 value *allocate_value(type *) { not_yet("Values"); }
@@ -178,11 +131,8 @@ void pack_long(mutable_byte_span, type *, LONGEST) { not_yet("Values"); }
 held_value::held_value(value *held) : held_(held) {}
 held_value::~held_value() = default;
 held_value release_value(value *released) { return held_value(released); }
-type *check_typedef(type *given) { return given; }
 zoxarch *get_type_arch(const type *) { return get_current_arch(); }
-const language_defn *current_language;
 enum language_mode language_mode = language_mode_auto;
-language set_language(language id) { return id; }
 
 // Target descriptions.
 const target_desc *target_current_description() { return nullptr; }
@@ -198,3 +148,129 @@ void agent_value_in_memory(agent_value *) { not_yet("Tracepoints"); }
 CORE_ADDR target_translate_tls_address(objfile *, CORE_ADDR) {
   not_yet("Thread-local variables");
 }
+
+// Program spaces and the exec target.
+static program_space first_program_space;
+
+// Architectures and frames.
+
+// Languages, values and types.
+static const language_defn pending_c_language = {
+    .name = "c",
+    .language = language_c,
+    .exp_desc = nullptr,
+    .print_typedef = nullptr,
+    .print_array_index = nullptr,
+    .get_string = nullptr,
+};
+const language_defn *current_language = &pending_c_language;
+const language_defn *expected_language = &pending_c_language;
+case_setting case_sensitivity = case_sensitive_on;
+const language_defn *language_def(language id) {
+  return id == language_c ? &pending_c_language : nullptr;
+}
+language set_language(language) { return language_c; }
+static const char *const pending_language_names[] = {
+    "unknown", "auto", "c", "c++", "objective-c", "java", "fortran",
+    "modula-2", "asm", "pascal", "ada", "scheme", "minimal"};
+const char *language_str(language id) {
+  return id >= 0 && id < nr_languages ? pending_language_names[id] : "Unknown";
+}
+language language_enum(std::string_view name) {
+  for (int i = 0; i < nr_languages; ++i)
+    if (name == pending_language_names[i]) return static_cast<language>(i);
+  return language_unknown;
+}
+type *check_typedef(type *given) { return given; }
+bool check_field(type *, std::string_view) { return false; }
+bool type_is_opaque(const type *of) { return of->is_struct_or_union() && of->nfields() == 0; }
+bool is_integral_type(type *of) { return of->code() == TYPE_CODE_INT; }
+value *access_value_history(int) { not_yet("The value history"); }
+LONGEST value_as_long(value *) { not_yet("Values"); }
+internalvar *lookup_internalvar(std::string_view) { return nullptr; }
+std::optional<LONGEST> get_internalvar_integer(const internalvar *) { return std::nullopt; }
+void set_internalvar_integer(internalvar *, LONGEST) {}
+void print_address(zoxarch *arch, CORE_ADDR address, ui_file *stream) {
+  fputs_filtered(paddress(arch, address), stream);
+  if (minimal_symbol *m = lookup_minimal_symbol_by_pc(address)) {
+    CORE_ADDR offset = address - m->ginfo.value.address;
+    if (offset)
+      fprintf_filtered(stream, " <%s+%s>", m->ginfo.name, pulongest(offset));
+    else
+      fprintf_filtered(stream, " <%s>", m->ginfo.name);
+  }
+}
+void set_next_address(zoxarch *, CORE_ADDR) {}
+void type_print(type *, std::string_view varstring, ui_file *stream, int) {
+  fputs_filtered(varstring, stream);
+}
+void typedef_print(type *, symbol *name, ui_file *stream) {
+  fprintf_filtered(stream, "typedef %s;\n", symbol_print_name(name));
+}
+void preserve_values(objfile *) {}
+void clear_displays() {}
+const block *innermost_block;
+CORE_ADDR parse_and_eval_address_1(const char *&text) {
+  std::string_view rest = text;
+  std::optional<LONGEST> number = consume_integer(rest, 0);
+  if (!number) error(_("No symbol table is loaded.  Use the \"file\" command."));
+  text += std::string_view(text).size() - rest.size();
+  return *number;
+}
+std::optional<std::string> objc_demangle(std::string_view, int) { return std::nullopt; }
+void set_cp_abi_as_auto_default(std::string_view) {}
+
+// Breakpoints and variable objects.
+void varobj_invalidate() {}
+
+wchar_iterator::wchar_iterator(byte_span bytes, const char *charset, int width)
+    : input_(bytes), width_(width), buffer_(1) {
+  iconv_t opened = iconv_open("wchar_t", charset);
+  if (opened == reinterpret_cast<iconv_t>(-1)) perror_with_name(_("Converting character sets"));
+  descriptor_ = opened;
+}
+wchar_iterator::~wchar_iterator() { iconv_close(static_cast<iconv_t>(descriptor_)); }
+wchar_step wchar_iterator::next() {
+  if (input_.empty()) return {};
+  for (;;) {
+    char *in = const_cast<char *>(reinterpret_cast<const char *>(input_.data()));
+    size_t in_left = input_.size();
+    char *out = reinterpret_cast<char *>(buffer_.data());
+    size_t out_left = buffer_.size() * sizeof(wchar_t);
+    size_t result = iconv(static_cast<iconv_t>(descriptor_), &in, &in_left, &out, &out_left);
+    size_t produced = buffer_.size() - out_left / sizeof(wchar_t);
+    size_t consumed = input_.size() - in_left;
+    if (result != static_cast<size_t>(-1) || (errno == E2BIG && produced > 0)) {
+      wchar_step step{wchar_iterate_result::ok, {buffer_.data(), produced}, input_.first(consumed)};
+      input_ = input_.subspan(consumed);
+      return step;
+    }
+    if (errno == EINVAL) {
+      wchar_step step{wchar_iterate_result::incomplete, {}, input_};
+      input_ = {};
+      return step;
+    }
+    if (errno == EILSEQ) {
+      size_t skipped = std::min<size_t>(width_, input_.size());
+      wchar_step step{wchar_iterate_result::invalid, {}, input_.first(skipped)};
+      input_ = input_.subspan(skipped);
+      return step;
+    }
+    if (errno != E2BIG) perror_with_name(_("Internal error while converting character sets"));
+    buffer_.resize(buffer_.size() + 1);
+  }
+}
+bool apply_val_pretty_printer(type *, byte_span, LONGEST, CORE_ADDR, ui_file *, int,
+                              const value_print_options &, const language_defn *) {
+  return false;
+}
+
+// Stack printing: the frame's pc, until the frame printer is written.
+void print_stack_frame(frame_info *frame, int print_level, print_what) {
+  if (print_level) printf_filtered("#%d  ", frame_relative_level(frame));
+  printf_filtered("%s in ?? ()\n", paddress(get_frame_arch(frame), get_frame_pc(frame)));
+}
+void set_current_sal_from_frame(frame_info *, int) {}
+
+// Symbol tables: none yet, so a location is "*" and an address.
+std::optional<std::string> finish_return_value_text(symbol *) { return std::nullopt; }
