@@ -373,11 +373,11 @@ void scan_file_globals(objfile *file) {
           for (pending *chunk = members; chunk; chunk = chunk->next) {
             for (int i = 0; i < chunk->nsyms; ++i) {
               chunk->symbol[i]->ginfo.value.address +=
-                  static_cast<CORE_ADDR>(symbol_value_address(&msym));
+                  static_cast<CORE_ADDR>(msymbol_address(&msym));
             }
           }
         } else {
-          sym->ginfo.value.address = symbol_value_address(&msym);
+          sym->ginfo.value.address = msymbol_address(&msym);
         }
         sym->ginfo.section = msym.ginfo.section;
         at = bucket.erase(at);
