@@ -295,6 +295,11 @@ void elf_new_init(objfile *) { buildsym_new_init(); }
 void elf_symfile_init(objfile *file) { file->flags |= OBJF_REORDERED; }
 
 void elf_symfile_read(objfile *file, symfile_add_flags add_flags) {
+  // Every address and symbol kind below is the architecture's to judge.
+  if (!get_objfile_arch(file)) {
+    error(_("Can't read symbols from %s: %s"), file->name.c_str(),
+          _("the architecture of the file is not known"));
+  }
   auto *info = new stabs_file_info;
   delete stab_info(file);
   file->sym_stab_info = info;
