@@ -345,6 +345,7 @@ struct expansion_state {
   CORE_ADDR last_function_start = 0;
   bool sline_found_in_function = true;
   bool n_opt_found = false;
+  int open_includes = 0;  ///< N_BINCL entries not yet closed.
 };
 
 void lbrac_mismatch_complaint() {
@@ -441,6 +442,7 @@ void process_one_symbol(int type, int desc, CORE_ADDR value, const char *name, o
                               : nullptr);
       break;
     case N_BINCL: {
+      ++x.open_includes;
       push_subfile();
       stabs.headers->push_back({name, static_cast<int32_t>(value), std::vector<::type *>(10)});
       stabs.this_object_header_files.push_back(static_cast<int>(stabs.headers->size() - 1));
@@ -448,6 +450,13 @@ void process_one_symbol(int type, int desc, CORE_ADDR value, const char *name, o
       break;
     }
     case N_EINCL:
+      if (x.open_includes == 0) {
+        // An N_EINCL without its N_BINCL has no file to return to.
+        complaint(&symfile_complaints, _("N_EINCL without a matching N_BINCL at symtab pos %d"),
+                  stabs.symnum);
+        break;
+      }
+      --x.open_includes;
       start_subfile(pop_subfile(), nullptr);
       break;
     case N_EXCL: {
