@@ -18,6 +18,10 @@
 #include "zox/output/printing.h"
 #include "zox/value/target_float.h"
 #include "zox/value/types/builtin_types.h"
+#include "zox/value/types/type_factory.h"
+#include "zox/symtab/objfiles.h"
+#include "zox/symtab/psymtab.h"
+#include "zox/frame/dwarf2_frame.h"
 #include "zox/arch/regcache.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/number_text.h"
@@ -37,6 +41,10 @@
 #include "zox/output/printing.h"
 #include "zox/value/target_float.h"
 #include "zox/value/types/builtin_types.h"
+#include "zox/value/types/type_factory.h"
+#include "zox/symtab/objfiles.h"
+#include "zox/symtab/psymtab.h"
+#include "zox/frame/dwarf2_frame.h"
 
 LONGEST parse_and_eval_long(std::string_view text) {
   consume(text, "(");
@@ -272,3 +280,201 @@ void set_current_sal_from_frame(frame_info *, int) {}
 
 // Symbol tables: none yet, so a location is "*" and an address.
 std::optional<std::string> finish_return_value_text(symbol *) { return std::nullopt; }
+
+// Types, as far as the symbol readers make them, until the values' own constructors land.
+type *alloc_type(objfile *owner) {
+  objalloc &pool = owner->objfile_obstack;
+  type *made = pool.make<type>();
+  made->main = pool.make<main_type>();
+  made->main->owner_objfile = owner;
+  made->type_chain = made;
+  return made;
+}
+type *init_type(type_code code, unsigned length, unsigned flags, const char *name,
+                objfile *owner) {
+  type *made = alloc_type(owner);
+  made->main->code = code;
+  made->length = length;
+  made->main->flags = flags;
+  made->main->name = name ? obsavestring(name, owner->objfile_obstack) : nullptr;
+  return made;
+}
+static objfile *owner_of(const type *of) { return of->main->owner_objfile; }
+static type *fresh_like(const type *of, type *result) {
+  if (result) return result;
+  return alloc_type(owner_of(of));
+}
+std::span<field> allocate_fields(type *of, size_t count) {
+  field *fields = count ? static_cast<field *>(
+                              owner_of(of)->objfile_obstack.allocate(sizeof(field) * count))
+                        : nullptr;
+  for (size_t i = 0; i < count; ++i) new (&fields[i]) field();
+  of->main->fields = {fields, count};
+  return of->main->fields;
+}
+cplus_struct_type &allocate_cplus_struct_type(type *of) {
+  if (!of->main->cplus_stuff) {
+    of->main->cplus_stuff = owner_of(of)->objfile_obstack.make<cplus_struct_type>();
+    of->main->specific_kind = type_specific_kind::cplus_stuff;
+  }
+  return *of->main->cplus_stuff;
+}
+type *make_pointer_type(type *target, type *result) {
+  if (!result && target->pointer_type) return target->pointer_type;
+  result = fresh_like(target, result);
+  result->main->code = TYPE_CODE_PTR;
+  result->main->target_type = target;
+  result->length = zoxarch_ptr_bit(get_objfile_arch(owner_of(target))) / 8;
+  result->set(TYPE_FLAG_UNSIGNED);
+  if (!target->pointer_type) target->pointer_type = result;
+  return result;
+}
+type *make_reference_type(type *target, type *result) {
+  if (!result && target->reference_type) return target->reference_type;
+  result = fresh_like(target, result);
+  result->main->code = TYPE_CODE_REF;
+  result->main->target_type = target;
+  result->length = zoxarch_ptr_bit(get_objfile_arch(owner_of(target))) / 8;
+  if (!target->reference_type) target->reference_type = result;
+  return result;
+}
+type *make_function_type(type *returned, type *result) {
+  result = fresh_like(returned, result);
+  result->main->code = TYPE_CODE_FUNC;
+  result->main->target_type = returned;
+  result->length = 1;
+  return result;
+}
+type *make_cv_type(bool is_const, bool is_volatile, type *of, type *storage) {
+  unsigned flags = (of->instance_flags & ~(TYPE_FLAG_CONST | TYPE_FLAG_VOLATILE)) |
+                   (is_const ? TYPE_FLAG_CONST : 0) | (is_volatile ? TYPE_FLAG_VOLATILE : 0);
+  return make_qualified_type(of, flags, storage);
+}
+type *make_qualified_type(type *of, unsigned instance_flags, type *storage) {
+  type *variant = of;
+  do {
+    if (variant->instance_flags == instance_flags) return variant;
+    variant = variant->type_chain;
+  } while (variant != of);
+  type *made = storage ? storage : owner_of(of)->objfile_obstack.make<type>();
+  made->main = of->main;
+  made->length = of->length;
+  made->instance_flags = instance_flags;
+  made->type_chain = of->type_chain;
+  of->type_chain = made;
+  return made;
+}
+type *make_type_with_address_space(type *of, unsigned space_flag) {
+  return make_qualified_type(of, (of->instance_flags & ~TYPE_INSTANCE_FLAG_ADDRESS_SPACE_ALL) |
+                                     space_flag);
+}
+type *create_range_type(type *result, type *index, LONGEST low, LONGEST high) {
+  result = fresh_like(index, result);
+  result->main->code = TYPE_CODE_RANGE;
+  result->main->target_type = index;
+  result->length = index->length;
+  result->main->bounds = owner_of(index)->objfile_obstack.make<range_bounds>();
+  result->main->bounds->low = low;
+  result->main->bounds->high = high;
+  return result;
+}
+type *create_array_type(type *result, type *element, type *range) {
+  result = fresh_like(element, result);
+  result->main->code = TYPE_CODE_ARRAY;
+  result->main->target_type = element;
+  LONGEST low = range->main->bounds->low, high = range->main->bounds->high;
+  auto length = array_length(low, high, check_typedef(element)->length);
+  result->length = length ? *length : 0;
+  allocate_fields(result, 1)[0].type = range;
+  return result;
+}
+std::optional<unsigned> array_length(LONGEST low, LONGEST high, unsigned element_length) {
+  if (high < low) return 0u;
+  unsigned __int128 size = static_cast<unsigned __int128>(high - low + 1) * element_length;
+  if (size > UINT32_MAX) return std::nullopt;
+  return static_cast<unsigned>(size);
+}
+type *create_set_type(type *result, type *domain) {
+  result = fresh_like(domain, result);
+  result->main->code = TYPE_CODE_SET;
+  allocate_fields(result, 1)[0].type = domain;
+  result->length = 4;
+  return result;
+}
+void make_vector_type(type *array) { array->set(TYPE_FLAG_VECTOR); }
+void replace_type(type *result, type *source) {
+  *result->main = *source->main;
+  type *variant = result;
+  do {
+    variant->length = source->length;
+    variant = variant->type_chain;
+  } while (variant != result);
+}
+void smash_to_method_type(type *result, type *domain, type *returned, std::span<field> parameters,
+                          bool varargs) {
+  result->main->code = TYPE_CODE_METHOD;
+  result->main->target_type = returned;
+  result->main->vptr_basetype = domain;
+  result->main->fields = parameters;
+  result->set(TYPE_FLAG_VARARGS, varargs);
+  result->length = 1;
+}
+void smash_to_memberptr_type(type *result, type *domain, type *member) {
+  result->main->code = TYPE_CODE_MEMBERPTR;
+  result->main->target_type = member;
+  result->main->vptr_basetype = domain;
+  result->length = zoxarch_ptr_bit(get_objfile_arch(owner_of(member))) / 8;
+}
+type *lookup_memberptr_type(type *member, type *domain) {
+  type *made = alloc_type(owner_of(member));
+  smash_to_memberptr_type(made, domain, member);
+  return made;
+}
+type *lookup_methodptr_type(type *method) {
+  type *made = alloc_type(owner_of(method));
+  made->main->code = TYPE_CODE_METHODPTR;
+  made->main->target_type = method;
+  made->main->vptr_basetype = method->domain();
+  made->length = 2 * zoxarch_ptr_bit(get_objfile_arch(owner_of(method))) / 8;
+  return made;
+}
+objfile_type_set::objfile_type_set(objfile *file) {
+  zoxarch *arch = get_objfile_arch(file);
+  auto integer = [&](int bits, bool is_unsigned, const char *name) {
+    return init_type(TYPE_CODE_INT, bits / 8, is_unsigned ? unsigned{TYPE_FLAG_UNSIGNED} : 0u,
+                     name, file);
+  };
+  ot_void = init_type(TYPE_CODE_VOID, 1, 0, "void", file);
+  ot_char = integer(8, false, "char");
+  ot_char->set(TYPE_FLAG_NOSIGN);
+  ot_short = integer(zoxarch_short_bit(arch), false, "short");
+  ot_int = integer(zoxarch_int_bit(arch), false, "int");
+  ot_long = integer(zoxarch_long_bit(arch), false, "long");
+  ot_long_long = integer(zoxarch_long_long_bit(arch), false, "long long");
+  ot_signed_char = integer(8, false, "signed char");
+  ot_unsigned_char = integer(8, true, "unsigned char");
+  ot_unsigned_short = integer(zoxarch_short_bit(arch), true, "unsigned short");
+  ot_unsigned_int = integer(zoxarch_int_bit(arch), true, "unsigned int");
+  ot_unsigned_long = integer(zoxarch_long_bit(arch), true, "unsigned long");
+  ot_unsigned_long_long = integer(zoxarch_long_long_bit(arch), true, "unsigned long long");
+  ot_float = init_type(TYPE_CODE_FLT, zoxarch_float_bit(arch) / 8, 0, "float", file);
+  ot_double = init_type(TYPE_CODE_FLT, zoxarch_double_bit(arch) / 8, 0, "double", file);
+  ot_long_double =
+      init_type(TYPE_CODE_FLT, zoxarch_long_double_bit(arch) / 8, 0, "long double", file);
+  ot_address = integer(zoxarch_addr_bit(arch), true, "__CORE_ADDR");
+  ot_unknown = init_type(TYPE_CODE_ERROR, 0, 0, "<unknown type>", file);
+  ot_text_symbol = init_type(TYPE_CODE_FUNC, 1, 0, "<text variable, no debug info>", file);
+  ot_text_symbol->main->target_type = ot_int;
+  ot_data_symbol = integer(zoxarch_int_bit(arch), false, "<data variable, no debug info>");
+  ot_other_symbol = integer(zoxarch_int_bit(arch), false, "<variable (not text or data), no debug info>");
+  ot_tls_symbol = integer(zoxarch_int_bit(arch), false, "<thread local variable, no debug info>");
+}
+const objfile_type_set *objfile_type(objfile *file) {
+  return &objfile_data(file).obtain<objfile_type_set>(file);
+}
+value *allocate_computed_value(type *, std::shared_ptr<lval_funcs>) { not_yet("Values"); }
+void store_typed_floating(mutable_byte_span, const type *, long double) {
+  not_yet("Floating-point values");
+}
+void dwarf2_build_frame_info(objfile *) {}
+CORE_ADDR dwarf2_frame_cfa(frame_info *) { error(_("can't compute CFA for this frame")); }

@@ -91,6 +91,12 @@ void agent_value_in_memory(agent_value *value);
 
 // Targets.
 CORE_ADDR target_translate_tls_address(objfile *file, CORE_ADDR offset);
+
+// Symbols.
+/// How a register symbol finds its register.
+struct symbol_register_ops {
+  int (*register_number)(symbol *sym, zoxarch *arch);
+};
 // Symbol tables' neighbours.
 void varobj_invalidate();
 std::optional<std::string> objc_demangle(std::string_view mangled, int options);
