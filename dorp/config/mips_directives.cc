@@ -264,8 +264,9 @@ void s_align(int) {
 }
 
 void s_float_cons(int type) {
+  as_symbol *label = newest_label();
   mips_emit_delays();
-  if (auto_align) mips_align(type == 'd' ? 3 : 2, nullptr, newest_label());
+  if (auto_align) mips_align(type == 'd' ? 3 : 2, nullptr, label);
   pending_labels().clear();
   float_cons(type);
 }
@@ -492,8 +493,9 @@ void s_change_sec(int sec) {
 }
 
 void s_cons(int log_size) {
+  as_symbol *label = newest_label();
   mips_emit_delays();
-  if (log_size > 0 && auto_align) mips_align(log_size, nullptr, newest_label());
+  if (log_size > 0 && auto_align) mips_align(log_size, nullptr, label);
   pending_labels().clear();
   cons(1 << log_size);
 }

@@ -772,7 +772,10 @@ void mips_ip(char *str, mips_insn_record &insn) {
       result = matcher.step();
       if (result == outcome::next) ++matcher.args;
     }
-    if (result == outcome::match) return;
+    if (result == outcome::match) {
+      if (save_c) *s = save_c;
+      return;
+    }
     if (more) {
       ++row;
       insn_error = _("illegal operands");

@@ -33,8 +33,9 @@ as_symbol *gp_symbol(const char *name) {
 }
 
 void gp_data_word(int size, const char *message) {
+  as_symbol *label = newest_label();
   mips_emit_delays();
-  if (auto_align) mips_align(size == 4 ? 2 : 3, nullptr, newest_label());
+  if (auto_align) mips_align(size == 4 ? 2 : 3, nullptr, label);
   pending_labels().clear();
   as_expression value;
   expression(value);

@@ -1,5 +1,4 @@
-// Temporary bodies for what the MIPS back end does not do yet: MIPS16 code and instruction
-// tables are refused.
+// Temporary bodies for what the MIPS back end does not do yet: instruction tables are refused.
 
 #include "dorp/config/mips.h"
 #include "dorp/diagnostics.h"
@@ -8,5 +7,3 @@
 int itbl_parse(const char *) { return 1; }
 void itbl_init() {}
 bool itbl_get_reg_val(const char *, unsigned long *) { return false; }
-void mips16_ip(char *, mips_insn_record &) { insn_error = _("unrecognized opcode"); }
-void mips16_macro(mips_insn_record &) {}

@@ -84,6 +84,10 @@ std::optional<target_abi> abi_named(std::string_view name) {
   return std::nullopt;
 }
 
+bool contains_word(const argument_list &words, std::string_view word) {
+  return std::ranges::find(words, word) != words.end();
+}
+
 template <typename Range>
 bool is_listed(const Range &names, std::string_view word) {
   return std::ranges::find(names, word) != std::end(names);
@@ -276,7 +280,8 @@ private:
     } else if (word == "-MP") {
       r.dependency_options.emplace_back(word);
     } else if (word == "-M" || word == "-MM") {
-      fail(_("'%s' is not supported; use -MD or -MMD"), word);
+      r.dependencies_only = true;
+      if (word == "-M") r.dependency_options.emplace_back("-sys-header-deps");
     } else {
       return false;
     }
@@ -333,6 +338,9 @@ private:
   /// The target of the dependency rule is the object that the compilation leads to.
   void settle_dependencies() {
     compile_request &r = request();
+    if (r.dependencies_only && !contains_word(r.dependency_options, "-dependency-file"))
+      r.dependency_options.insert(r.dependency_options.end(),
+                                  {"-dependency-file", r.output.value_or("-")});
     if (r.dependency_options.empty() || r.dependency_target) return;
     std::string base = r.dump_base.value_or(r.input.value_or("-"));
     base = std::string(base.substr(base.rfind('/') + 1));

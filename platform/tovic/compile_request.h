@@ -23,6 +23,8 @@ struct compile_request {
   bool print_version = false;
   bool print_help = false;
   bool standard_includes = true;
+  /// -M or -MM: the rule of dependencies is the output, and the preprocessed text goes nowhere.
+  bool dependencies_only = false;
 
   target_abi abi = target_abi::n32;
   bool big_endian = true;

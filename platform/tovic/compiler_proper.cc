@@ -164,6 +164,7 @@ argument_list compiler_proper_command(const compile_request &request,
   command.insert(command.end(), request.dependency_options.begin(),
                  request.dependency_options.end());
   command.insert(command.end(), {"-x", std::string(input_language(request)), input});
-  if (!request.syntax_only) command.insert(command.end(), {"-o", output});
+  if (!request.syntax_only)
+    command.insert(command.end(), {"-o", request.dependencies_only ? "/dev/null" : output});
   return command;
 }

@@ -32,3 +32,16 @@ The status of main is the status of the program.
   $ printf 'int main(void) { return 37; }\n' > status.c
   $ yrc -T sim.lds status.c -o status && simrun status
   [37]
+
+Position-independent code runs too; the linker notes that the run time is not.
+
+  $ for abi in n32 32 64; do
+  >   rm -f pic
+  >   yrc -mabi=$abi -fPIC -O2 -T sim.lds $P/checks.c -o pic 2>&1 | grep -v 'linking abicalls files with non-abicalls files'
+  >   simrun pic > pic.txt
+  >   echo "$abi: $?"
+  >   cmp pic.txt $P/checks.out
+  > done
+  n32: 0
+  32: 0
+  64: 0

@@ -6,6 +6,9 @@ files relative to where they are, also after the tree has moved, with only clang
   $ cp $BUILD/bin/yrc $BUILD/bin/yrc++ $BUILD/bin/as $BUILD/bin/jov tree/bin/
   $ cp -a $BUILD/libexec tree/ && cp -a $BUILD/lib/yrc tree/lib/ && cp -a $BUILD/mips64-kaldrunex/lib tree/mips64-kaldrunex/
   $ printf '#include <stdio.h>\nint main(void) { puts("moved"); return 3; }\n' > m.c
+  $ env PATH=$PWD/only-clang $BUILD/bin/yrc -g -T sim.lds m.c -o m && simrun m
+  moved
+  [3]
   $ env PATH=$PWD/only-clang tree/bin/yrc -g -T sim.lds m.c -o m && simrun m
   moved
   [3]

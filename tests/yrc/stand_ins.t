@@ -59,3 +59,41 @@ Without clang there is a clear message.
   $ ls y.s
   ls: cannot access 'y.s': No such file or directory
   [2]
+
+Dependency rules come from the compiler proper: beside the object with -MD, as the output with -M.
+
+  $ printf '#include "h.h"\nint main(void) { return H; }\n' > d.c
+  $ echo '#define H 0' > h.h
+  $ yrc -MD -c d.c && cat d.d
+  d.o: d.c h.h
+  $ yrc -MMD -c d.c -o other.o && cat other.d
+  other.o: d.c h.h
+  $ yrc -M d.c
+  d.o: d.c h.h
+
+An interrupted compilation leaves nothing either: this compiler writes half its output and
+interrupts the driver, which removes the files and dies of the signal.
+
+  $ mkdir stand-in tmp2
+  $ cat > stand-in/tovic <<'SCRIPT'
+  > #!/bin/sh
+  > while [ $# -gt 1 ]; do [ "$1" = -o ] && out=$2; shift; done
+  > echo partial > "$out"
+  > kill -INT $PPID
+  > sleep 1
+  > SCRIPT
+  $ chmod +x stand-in/tovic
+  $ TMPDIR=$PWD/tmp2 yrc -B stand-in/ -c x.c -o y.o
+  [130]
+  $ ls tmp2 y.o
+  ls: cannot access 'y.o': No such file or directory
+  tmp2:
+  [2]
+
+Under -pass-exit-codes the driver exits with the status of the compiler that failed.
+
+  $ mkdir failing && printf '#!/bin/sh\nexit 3\n' > failing/tovic && chmod +x failing/tovic
+  $ yrc -B failing/ -c x.c
+  [1]
+  $ yrc -B failing/ -pass-exit-codes -c x.c
+  [3]

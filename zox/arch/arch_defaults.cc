@@ -8,6 +8,9 @@
 #include "zox/base/errors.h"
 #include "zox/base/number_text.h"
 #include "zox/cli/pending.h"
+#include "zox/run/infrun.h"
+#include "zox/symtab/objfiles.h"
+#include "zox/target/memory.h"
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
 

@@ -20,6 +20,7 @@
 #include "zox/base/number_text.h"
 #include "zox/base/observers.h"
 #include "zox/cli/pending.h"
+#include "zox/run/progspace.h"
 #include "zox/cli/settings.h"
 #include "zox/frame/frame.h"
 #include "zox/output/printing.h"
@@ -212,7 +213,7 @@ zoxarch *zoxarch_find_by_info(zoxarch_info info) {
 }
 
 bool zoxarch_update_p(zoxarch_info info) {
-  if (info.aquv == nullptr) info.aquv = current_program_space_exec_quv();
+  if (info.aquv == nullptr) info.aquv = current_program_space != nullptr ? current_program_space->exec_handle : nullptr;
   if (info.aquv == nullptr) info.aquv = core_quv;
   if (info.target_desc == nullptr) info.target_desc = target_current_description();
   zoxarch *arch = zoxarch_find_by_info(info);

@@ -13,6 +13,8 @@
 #include "zox/base/observers.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/pending.h"
+#include "zox/target/ptid.h"
+#include "zox/target/target.h"
 #include "zox/frame/frame.h"
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"

@@ -18,6 +18,7 @@
 #include "zox/base/errors.h"
 #include "zox/base/number_text.h"
 #include "zox/cli/pending.h"
+#include "zox/target/memory.h"
 #include "zox/cli/registration.h"
 #include "zox/cli/settings.h"
 #include "zox/frame/register_values.h"

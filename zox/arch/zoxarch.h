@@ -25,6 +25,7 @@ struct quv_arch_info;
 struct quv_symbol;
 struct disassemble_info;
 struct bp_placement;
+enum target_signal : int;
 struct reggroup;
 struct regset;
 struct core_regset_section;

@@ -2,10 +2,15 @@
 
 #include "zox/cli/pending.h"
 
+#include <iconv.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include "zox/arch/target_desc.h"
 #include "zox/arch/zoxarch.h"
+#include <cerrno>
+
 #include "zox/cli/completion.h"
 #include "zox/cli/inferior_events.h"
 #include "zox/cli/registration.h"
@@ -29,6 +34,9 @@
 #include "zox/value/convenience.h"
 #include "zox/value/printing.h"
 #include "zox/value/type_print.h"
+#include "zox/output/printing.h"
+#include "zox/value/target_float.h"
+#include "zox/value/types/builtin_types.h"
 
 LONGEST parse_and_eval_long(std::string_view text) {
   consume(text, "(");
@@ -45,12 +53,26 @@ expression_up parse_expression(std::string_view text) {
 }
 bool evaluate_condition(const expression &e) { return e.elts[2].longconst; }
 const char *language_word_break_characters() { return " \t\n!@#$%^&*()+=|~`}{[]\"';:?/>.<,-"; }
-void bpstat_do_actions() {}
-void target_log_command(std::string_view) {}
 bool zox_has_a_terminal() { return isatty(0); }
-void disconnect_or_stop_tracing(bool) {}
 bool exec_done_display_p;
 void do_all_continuations() {}
+void register_symbol_maintenance_commands() {
+  add_com(
+      "load", class_files,
+      [](std::string_view args, bool from_tty) {
+        reopen_exec_file();
+        std::string file(args);
+        if (file.empty()) {
+          for (const char *c = get_exec_file(true); *c; ++c) {
+            if (std::strchr("\\\"' \t", *c)) file += '\\';
+            file += *c;
+          }
+        }
+        target_load(file, from_tty);
+      },
+      "Dynamically load FILE into the running program, and record its symbols\n"
+      "for access from ZOX.\nA load OFFSET may also be given.");
+}
 void register_set_prefix() {
   add_prefix_cmd("set", class_data, not_just_help_class_command, "Set.", setlist, "set ",
                  unknown_words::accept, cmdlist);
@@ -62,21 +84,8 @@ CORE_ADDR parse_and_eval_address(std::string_view text) { return parse_and_eval_
 value *parse_and_eval(std::string_view) { not_yet("Evaluating expressions"); }
 CORE_ADDR value_address(const value *) { return 0; }
 byte_span value_contents(value *) { return {}; }
-void read_memory(CORE_ADDR address, std::span<zox_byte>) { memory_error(5, address); }
-int target_write_memory(CORE_ADDR, std::span<const zox_byte>) { not_yet("Writing memory"); }
-bool target_has_execution() { return false; }
-void noprocess() { error(_("The program is not being run.")); }
-void exec_file_attach(std::string_view, bool) { not_yet("Opening an executable"); }
-void core_file_command(std::string_view, bool) { not_yet("Opening a core file"); }
-void attach_command(std::string_view, bool) { not_yet("Attaching"); }
-void set_inferior_io_terminal(std::string_view) {}
-void set_inferior_args_vector(const std::vector<std::string> &) {}
 void discard_all_continuations() {}
 void discard_all_intermediate_continuations() {}
-bool current_thread_is_running() { return false; }
-control_kind commands_from_control_command(std::string_view, const script_line &) {
-  error(_("No breakpoints specified."));
-}
 
 int user_reg_map_name_to_regnum(zoxarch *, std::string_view) { return -1; }
 void put_frame_register_bytes(frame_info *, int, LONGEST, byte_span) {
@@ -89,11 +98,6 @@ void get_frame_register_bytes(frame_info *, int, LONGEST, mutable_byte_span) {
 value *read_var_value(symbol *, frame_info *) { not_yet("Reading variables"); }
 bool symbol_read_needs_frame(symbol *) { return false; }
 
-void memory_error(int status, CORE_ADDR address) {
-  if (status == 5) error(_("Cannot access memory at address %s"), hex_string(address));
-  error(_("Error accessing memory address %s: %s."), hex_string(address),
-        safe_strerror(status));
-}
 value *call_function_by_hand(value *, std::span<value *const>) {
   not_yet("Calling functions in the program");
 }
@@ -110,40 +114,9 @@ std::string zox_mangle_name(type *owner, int group, int index) {
   const char *physname = owner->fn_fieldlists()[group].fn_fields[index].physname;
   return physname ? physname : "";
 }
-quv *core_quv;
-quv *current_program_space_exec_quv() { return nullptr; }
 void default_print_registers_info(zoxarch *, ui_file *, frame_info *, int, int) {
   not_yet("Printing registers");
 }
-int default_memory_insert_breakpoint(zoxarch *, bp_placement *) { not_yet("Breakpoints"); }
-int default_memory_remove_breakpoint(zoxarch *, bp_placement *) { not_yet("Breakpoints"); }
-int default_target_signal_from_host(zoxarch *, int signo) { return signo; }
-int default_target_signal_to_host(zoxarch *, int ts) { return ts; }
-ptid inferior_ptid;
-void target_fetch_registers(regcache *, int) { not_yet("Fetching registers"); }
-void target_store_registers(regcache *, int) { not_yet("Storing registers"); }
-void target_prepare_to_store(regcache *) {}
-zoxarch *target_thread_architecture(ptid) { return target_zoxarch; }
-address_space *target_thread_address_space(ptid) {
-  static int the_space;
-  return reinterpret_cast<address_space *>(&the_space);
-}
-bool is_exited(ptid) { return false; }
-bool is_executing(ptid) { return false; }
-int target_read_memory(CORE_ADDR, std::span<zox_byte>) { return 5; }
-regcache *get_inferior_thread_state_regcache(inferior_thread_state &) {
-  not_yet("Calling functions");
-}
-void inferior_thread_state_deleter::operator()(inferior_thread_state *) const {}
-void discard_inferior_thread_state(inferior_thread_state_up) {}
-void restore_inferior_thread_state(inferior_thread_state_up) {}
-void write_memory(CORE_ADDR address, std::span<const zox_byte>) { memory_error(5, address); }
-target_ops *current_target_ops() { return nullptr; }
-int debug_displaced;
-void displaced_step_dump_bytes(ui_file *, std::span<const zox_byte>) {}
-bool target_has_registers_1() { return false; }
-bool target_has_stack_1() { return false; }
-bool target_has_memory_1() { return false; }
 
 // Values and types.
 value *allocate_value(type *) { not_yet("Values"); }
@@ -166,19 +139,18 @@ const target_desc *target_current_description() { return nullptr; }
 const quv_arch_info *tdesc_architecture(const target_desc *) { return nullptr; }
 int tdesc_osabi(const target_desc *) { return 0; }
 bool tdesc_compatible_p(const target_desc *, const quv_arch_info *) { return false; }
+CORE_ADDR agent_expr_scope(const agent_expr *) { not_yet("Tracepoints"); }
+void ax_reg(agent_expr *, int) { not_yet("Tracepoints"); }
+void ax_const_l(agent_expr *, LONGEST) { not_yet("Tracepoints"); }
+void ax_simple(agent_expr *, int) { not_yet("Tracepoints"); }
+void agent_value_in_register(agent_value *, int) { not_yet("Tracepoints"); }
+void agent_value_in_memory(agent_value *) { not_yet("Tracepoints"); }
+CORE_ADDR target_translate_tls_address(objfile *, CORE_ADDR) {
+  not_yet("Thread-local variables");
+}
 
 // Program spaces and the exec target.
 static program_space first_program_space;
-program_space *program_spaces = &first_program_space;
-program_space *current_program_space = &first_program_space;
-const char *krotarget = nullptr;
-void exec_set_section_address(std::string_view, int, CORE_ADDR) {}
-const char *get_exec_file(bool err) {
-  if (err) error(_("No executable file specified.\nUse the \"file\" or \"exec-file\" command."));
-  return nullptr;
-}
-void reopen_exec_file() {}
-void target_load(std::string_view, bool) { not_yet("Loading"); }
 
 // Architectures and frames.
 
@@ -249,9 +221,56 @@ std::optional<std::string> objc_demangle(std::string_view, int) { return std::nu
 void set_cp_abi_as_auto_default(std::string_view) {}
 
 // Breakpoints and variable objects.
-void breakpoint_re_set() {}
-void set_default_breakpoint(bool, program_space *, CORE_ADDR, symtab *, int) {}
-void break_command(std::string_view, bool) { not_yet("Breakpoints"); }
-void enable_overlay_breakpoints() {}
-void disable_overlay_breakpoints() {}
 void varobj_invalidate() {}
+
+wchar_iterator::wchar_iterator(byte_span bytes, const char *charset, int width)
+    : input_(bytes), width_(width), buffer_(1) {
+  iconv_t opened = iconv_open("wchar_t", charset);
+  if (opened == reinterpret_cast<iconv_t>(-1)) perror_with_name(_("Converting character sets"));
+  descriptor_ = opened;
+}
+wchar_iterator::~wchar_iterator() { iconv_close(static_cast<iconv_t>(descriptor_)); }
+wchar_step wchar_iterator::next() {
+  if (input_.empty()) return {};
+  for (;;) {
+    char *in = const_cast<char *>(reinterpret_cast<const char *>(input_.data()));
+    size_t in_left = input_.size();
+    char *out = reinterpret_cast<char *>(buffer_.data());
+    size_t out_left = buffer_.size() * sizeof(wchar_t);
+    size_t result = iconv(static_cast<iconv_t>(descriptor_), &in, &in_left, &out, &out_left);
+    size_t produced = buffer_.size() - out_left / sizeof(wchar_t);
+    size_t consumed = input_.size() - in_left;
+    if (result != static_cast<size_t>(-1) || (errno == E2BIG && produced > 0)) {
+      wchar_step step{wchar_iterate_result::ok, {buffer_.data(), produced}, input_.first(consumed)};
+      input_ = input_.subspan(consumed);
+      return step;
+    }
+    if (errno == EINVAL) {
+      wchar_step step{wchar_iterate_result::incomplete, {}, input_};
+      input_ = {};
+      return step;
+    }
+    if (errno == EILSEQ) {
+      size_t skipped = std::min<size_t>(width_, input_.size());
+      wchar_step step{wchar_iterate_result::invalid, {}, input_.first(skipped)};
+      input_ = input_.subspan(skipped);
+      return step;
+    }
+    if (errno != E2BIG) perror_with_name(_("Internal error while converting character sets"));
+    buffer_.resize(buffer_.size() + 1);
+  }
+}
+bool apply_val_pretty_printer(type *, byte_span, LONGEST, CORE_ADDR, ui_file *, int,
+                              const value_print_options &, const language_defn *) {
+  return false;
+}
+
+// Stack printing: the frame's pc, until the frame printer is written.
+void print_stack_frame(frame_info *frame, int print_level, print_what) {
+  if (print_level) printf_filtered("#%d  ", frame_relative_level(frame));
+  printf_filtered("%s in ?? ()\n", paddress(get_frame_arch(frame), get_frame_pc(frame)));
+}
+void set_current_sal_from_frame(frame_info *, int) {}
+
+// Symbol tables: none yet, so a location is "*" and an address.
+std::optional<std::string> finish_return_value_text(symbol *) { return std::nullopt; }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,7 +17,10 @@
 #include "zox/cli/script.h"
 #include "zox/expr/evaluate.h"
 #include "zox/frame/frame.h"
+#include "zox/frame/function_of_pc.h"
 #include "zox/frame/register_values.h"
+#include "zox/frame/special_frames.h"
+#include "zox/frame/stack.h"
 #include "zox/run/infcall.h"
 #include "zox/run/infcmd.h"
 #include "zox/run/infrun.h"
@@ -26,6 +28,7 @@
 #include "zox/run/terminal.h"
 #include "zox/run/thread.h"
 #include "zox/symtab/block.h"
+#include "zox/symtab/linespec.h"
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/overlays.h"
@@ -38,10 +41,10 @@
 #include "zox/target/target.h"
 #include "zox/value/types/type.h"
 #include "zox/value/value.h"
+#include "zox/target/signals.h"
 
 const char *language_word_break_characters();
 void register_set_prefix();
-void target_log_command(std::string_view line);
 
 // Symbol tables: C++ names.
 /// The type that a class or namespace declares under `name`, or null.
@@ -55,21 +58,73 @@ type *cp_lookup_transparent_type(std::string_view name);
 std::optional<std::string> cp_class_name_from_physname(std::string_view physname);
 /// The physical name of a method in the older mangling, rebuilt for a stub.
 std::string zox_mangle_name(type *owner, int group, int index);
+// Symbols.
+type *symbol_type(const symbol *variable);
+
+// Targets and inferior calls.
+/// 0, or the error number of the failed read.
+int target_read_memory(CORE_ADDR address, mutable_byte_span into);
+void write_memory(CORE_ADDR address, byte_span bytes);
+[[noreturn]] void memory_error(int status, CORE_ADDR address);
+value *call_function_by_hand(value *function, std::span<value *const> arguments);
 
 // Targets, inferiors and run control.
 struct quv;
 extern quv *core_quv;
-/// The program file of the current program space, or null.
-quv *current_program_space_exec_quv();
 void default_print_registers_info(zoxarch *arch, ui_file *file, frame_info *frame, int regnum,
                                   int print_all);
-int default_target_signal_from_host(zoxarch *arch, int signo);
-int default_target_signal_to_host(zoxarch *arch, int ts);
 struct address_space;
-target_ops *current_target_ops();
 
 void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);
 
+// Agent expressions of tracepoints.
+struct agent_expr;
+struct agent_value;
+/// The address at which the tracepoint's expression is evaluated.
+CORE_ADDR agent_expr_scope(const agent_expr *ax);
+void ax_reg(agent_expr *ax, int regnum);
+void ax_const_l(agent_expr *ax, LONGEST constant);
+void ax_simple(agent_expr *ax, int opcode);
+/// The variable is the register's contents, or lies at the address left on the agent's stack.
+void agent_value_in_register(agent_value *value, int regnum);
+void agent_value_in_memory(agent_value *value);
+
+// Targets.
+CORE_ADDR target_translate_tls_address(objfile *file, CORE_ADDR offset);
 // Symbol tables' neighbours.
 void varobj_invalidate();
 std::optional<std::string> objc_demangle(std::string_view mangled, int options);
+// Values: character sets.
+enum class wchar_iterate_result : int { ok, invalid, incomplete, end };
+struct wchar_step {
+  wchar_iterate_result result = wchar_iterate_result::end;
+  std::span<const wchar_t> chars;
+  byte_span source;  ///< What was decoded, or could not be.
+};
+/// Decodes the program's characters into the host's wide characters, one at a time.
+class wchar_iterator {
+public:
+  wchar_iterator(byte_span bytes, const char *charset, int width);
+  wchar_iterator(const wchar_iterator &) = delete;
+  wchar_iterator &operator=(const wchar_iterator &) = delete;
+  ~wchar_iterator();
+  wchar_step next();
+
+private:
+  void *descriptor_;
+  byte_span input_;
+  int width_;
+  std::vector<wchar_t> buffer_;
+};
+
+// Scripting.
+struct value_print_options;
+/// Whether a pretty-printer of the scripts printed the value.
+bool apply_val_pretty_printer(type *printed, byte_span contents, LONGEST embedded_offset,
+                              CORE_ADDR address, ui_file *stream, int recurse,
+                              const value_print_options &options, const language_defn *lang);
+void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);
+
+// Values: the value a finished function returned, as "$N = VALUE" once it is put in the value
+// history; none when the function returns nothing.
+std::optional<std::string> finish_return_value_text(symbol *function);

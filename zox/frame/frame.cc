@@ -20,6 +20,13 @@
 #include "zox/base/observers.h"
 #include "zox/cli/help.h"
 #include "zox/cli/pending.h"
+#include "zox/run/progspace.h"
+#include "zox/run/thread.h"
+#include "zox/symtab/block.h"
+#include "zox/symtab/symtab.h"
+#include "zox/target/memory.h"
+#include "zox/target/ptid.h"
+#include "zox/target/target.h"
 #include "zox/lang/language.h"
 #include "zox/cli/settings.h"
 #include "zox/frame/frame_internal.h"
@@ -354,7 +361,7 @@ void select_frame(frame_info *fi) {
   if (fi != nullptr) {
     symtab *s = find_pc_symtab(get_frame_address_in_block(fi));
     if (s != nullptr) {
-      language lang = symtab_language(s);
+      language lang = s->language;
       if (lang != language_unknown && lang != current_language->language &&
           language_mode == language_mode_auto)
         set_language(lang);

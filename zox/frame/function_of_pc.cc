@@ -5,10 +5,36 @@
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
 #include "zox/cli/pending.h"
+#include "zox/symtab/block.h"
+#include "zox/symtab/minsyms.h"
+#include "zox/symtab/objfiles.h"
+#include "zox/symtab/overlays.h"
+#include "zox/symtab/symtab.h"
+#include "zox/target/target.h"
 #include "zox/frame/frame.h"
 #include "zox/frame/special_frames.h"
 
 namespace {
+
+CORE_ADDR function_start(symbol *function) { return function->ginfo.value.block->start; }
+CORE_ADDR function_end(symbol *function) { return function->ginfo.value.block->end; }
+
+/// Where the function of a minimal symbol ends: after its size when that is known; else at the
+/// next symbol of its section with another address; else at the end of the section.
+CORE_ADDR minimal_function_end(minimal_symbol *msymbol, obj_section *section) {
+  CORE_ADDR low = msymbol_address(msymbol);
+  if (msymbol->size != 0) return low + msymbol->size;
+  CORE_ADDR section_end = obj_section_endaddr(section);
+  objfile *file = msymbol_objfile(msymbol);
+  int section_index = msymbol->ginfo.section;
+  for (minimal_symbol *next = msymbol + 1; file != nullptr && next->ginfo.name != nullptr;
+       ++next) {
+    if (msymbol_address(next) == low || next->ginfo.section != section_index) continue;
+    if (msymbol_address(next) < section_end) return msymbol_address(next);
+    break;
+  }
+  return section_end;
+}
 
 /// The last answer that came from full or minimal symbols.
 struct function_cache {
@@ -38,15 +64,15 @@ bool find_pc_sect_partial_function(CORE_ADDR pc, obj_section *section, partial_f
     minimal_symbol *msymbol = lookup_minimal_symbol_by_pc_section(pc, section);
     symbol *function = find_pc_sect_function(pc, section);
     if (function != nullptr &&
-        (msymbol == nullptr || symbol_block_start(function) >= msymbol_address(msymbol))) {
-      cache = {true, symbol_block_start(function), symbol_block_end(function),
+        (msymbol == nullptr || function_start(function) >= msymbol_address(msymbol))) {
+      cache = {true, function_start(function), function_end(function),
                symbol_linkage_name(function), section};
     } else if (section == nullptr || msymbol == nullptr) {
       if (found != nullptr) *found = none;
       return false;
     } else {
-      cache = {true, msymbol_address(msymbol), minimal_symbol_upper_bound(msymbol),
-               msymbol_linkage_name(msymbol), section};
+      cache = {true, msymbol_address(msymbol), minimal_function_end(msymbol, section),
+               msymbol->ginfo.name, section};
     }
   }
   if (found != nullptr) *found = {cache.name, cache.low, cache.high};
@@ -59,7 +85,7 @@ bool find_pc_partial_function(CORE_ADDR pc, partial_function *found) {
 
 CORE_ADDR get_pc_function_start(CORE_ADDR pc) {
   if (const block *b = block_for_pc(pc)) {
-    if (symbol *function = block_linkage_function(b)) return symbol_block_start(function);
+    if (symbol *function = block_linkage_function(b)) return function_start(function);
   }
   if (minimal_symbol *msymbol = lookup_minimal_symbol_by_pc(pc)) {
     CORE_ADDR start = msymbol_address(msymbol);
@@ -71,20 +97,20 @@ CORE_ADDR get_pc_function_start(CORE_ADDR pc) {
 block *get_frame_block(frame_info *frame, CORE_ADDR *addr_in_block) {
   CORE_ADDR pc = get_frame_address_in_block(frame);
   if (addr_in_block != nullptr) *addr_in_block = pc;
-  const block *b = block_for_pc(pc);
+  block *b = block_for_pc(pc);
   if (b == nullptr) return nullptr;
   int inline_count = frame_inlined_callees(frame);
   while (inline_count > 0) {
     if (block_inlined_p(b)) --inline_count;
-    b = block_superblock(b);
+    b = b->superblock;
     zox_assert(b != NULL);
   }
-  return const_cast<block *>(b);
+  return b;
 }
 
 symbol *get_frame_function(frame_info *frame) {
-  for (const block *b = get_frame_block(frame, nullptr); b != nullptr; b = block_superblock(b))
-    if (symbol *function = block_function(b)) return function;
+  for (const block *b = get_frame_block(frame, nullptr); b != nullptr; b = b->superblock)
+    if (b->function != nullptr) return b->function;
   return nullptr;
 }
 
@@ -109,7 +135,7 @@ bool inside_main_func(frame_info *frame) {
   if (msymbol == nullptr) return false;
   zoxarch *arch = get_frame_arch(frame);
   CORE_ADDR start =
-      zoxarch_convert_from_func_ptr_addr(arch, msymbol_address(msymbol), current_target_ops());
+      zoxarch_convert_from_func_ptr_addr(arch, msymbol_address(msymbol), &current_target);
   return start == get_frame_func(frame);
 }
 

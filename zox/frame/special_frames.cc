@@ -13,6 +13,10 @@
 #include "zox/base/observers.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/pending.h"
+#include "zox/symtab/addrmap.h"
+#include "zox/symtab/block.h"
+#include "zox/symtab/symtab.h"
+#include "zox/target/ptid.h"
 #include "zox/frame/frame_internal.h"
 #include "zox/frame/function_of_pc.h"
 #include "zox/frame/register_values.h"
@@ -171,7 +175,9 @@ void _initialize_dummy_frame() {
             print_dummy_frames(file.get());
           },
           _("Print the contents of the internal dummy-frame stack."), maintenanceprintlist);
-  observer_attach_inferior_created([](target_ops *, bool) { dummy_frame_stack.clear(); });
+  observer_attach_inferior_created([](target_ops *, bool) {
+    dummy_frame_stack.clear();
+  });
 }
 
 // Inlined functions.
@@ -203,10 +209,11 @@ inline_state *find_inline_frame_state(const ptid &thread) {
 
 /// Whether pc enters the block there, rather than continuing code that runs before it.
 bool block_starting_point_at(CORE_ADDR pc, const block *of) {
-  std::optional<const block *> before = block_in_address_map(pc, pc - 1);
-  if (!before) return false;
-  if (*before == nullptr) return true;
-  return !(*before == of || contained_in(*before, of));
+  blockvector *vector = blockvector_for_pc(pc, nullptr);
+  if (vector == nullptr || vector->map == nullptr) return false;
+  auto *before = static_cast<const block *>(addrmap_find(vector->map, pc - 1));
+  if (before == nullptr) return true;
+  return !(before == of || contained_in(before, of));
 }
 
 bool inline_frame_sniffer(const frame_unwind *, frame_info *this_frame, void **) {
@@ -214,7 +221,7 @@ bool inline_frame_sniffer(const frame_unwind *, frame_info *this_frame, void **)
   const block *frame_block = block_for_pc(get_frame_address_in_block(this_frame));
   if (frame_block == nullptr) return false;
   int depth = 0;
-  for (const block *b = frame_block; block_superblock(b) != nullptr; b = block_superblock(b))
+  for (const block *b = frame_block; b->superblock != nullptr; b = b->superblock)
     if (block_inlined_p(b)) ++depth;
   frame_info *next = get_next_frame(this_frame);
   while (next != nullptr && get_frame_type(next) == INLINE_FRAME) {
@@ -237,7 +244,7 @@ void inline_frame_this_id(frame_info *this_frame, void **, frame_id *id) {
   zox_assert(!frame_id_eq(*id, outer_frame_id));
   symbol *function = get_frame_function(this_frame);
   zox_assert(function != NULL);
-  id->code_addr = symbol_block_start(function);
+  id->code_addr = function->ginfo.value.block->start;
   ++id->inline_depth;
 }
 
@@ -261,12 +268,12 @@ void skip_inline_frames(const ptid &thread) {
   CORE_ADDR pc = get_frame_pc(get_current_frame());
   int count = 0;
   symbol *skipped = nullptr;
-  for (const block *b = block_for_pc(pc); b != nullptr && block_superblock(b) != nullptr;
-       b = block_superblock(b)) {
+  for (const block *b = block_for_pc(pc); b != nullptr && b->superblock != nullptr;
+       b = b->superblock) {
     if (!block_inlined_p(b)) continue;
-    if (block_start(b) == pc || block_starting_point_at(pc, b)) {
+    if (b->start == pc || block_starting_point_at(pc, b)) {
       ++count;
-      skipped = block_function(b);
+      skipped = b->function;
     } else {
       break;
     }

@@ -1,7 +1,8 @@
 /* The start of every program: the simulator sets no register, so this sets the stack just below
    0x80800000 and $gp from _gp, clears .sbss and .bss (loading skips them, and a second run
    reloads nothing), runs the constructors of .ctors and .init_array, calls main and exits with
-   its result.  Also the head of _init and _fini, whose tails are in crtn.o. */
+   its result.  Every call goes through $25, from which position-independent functions find
+   their global offset table.  Also the head of _init and _fini, whose tails are in crtn.o. */
 #include "abi.h"
 
 	.text
@@ -26,7 +27,9 @@ _start:
 	b	.Lclear
 .Lcleared:
 
-	jal	_init
+	lui	$25, %hi(_init)
+	addiu	$25, $25, %lo(_init)
+	jalr	$25
 
 	/* .ctors runs from its end. */
 	lui	$16, %hi(__ctors_start)
@@ -56,9 +59,13 @@ _start:
 	move	$4, $0
 	lui	$5, %hi(program_arguments)
 	addiu	$5, $5, %lo(program_arguments)
-	jal	main
+	lui	$25, %hi(main)
+	addiu	$25, $25, %lo(main)
+	jalr	$25
 	move	$4, $2
-	jal	exit
+	lui	$25, %hi(exit)
+	addiu	$25, $25, %lo(exit)
+	jalr	$25
 	.end	_start
 	.size	_start, . - _start
 
