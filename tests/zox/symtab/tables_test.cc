@@ -21,6 +21,7 @@ namespace {
 class tables : public testing::Test {
 protected:
   void SetUp() override {
+    if (!current_program_space) initialize_progspace();
     file = allocate_objfile(nullptr, 0);
     file->section_offsets = {0};
     file->sect_index_text = file->sect_index_data = file->sect_index_bss = 0;
