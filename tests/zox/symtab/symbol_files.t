@@ -9,7 +9,7 @@ A file in a format without symbols, such as S-records, becomes an objfile with n
 
   $ printf 'S00600004844521B\nS9030000FC\n' > image.srec
   $ zox -nx -batch -ex 'symbol-file image.srec' -ex 'maintenance print objfiles' -ex 'info sources' 2>&1 \
-  >   | sed 's/0x[0-9a-f]*/ADDR/g; s|'"$PWD"'|.|'
+  >   | sed 's|'"$PWD"'|.|; s/0x[0-9a-f]*/ADDR/g'
   
   Object file ./image.srec:  Objfile at ADDR, quv at ADDR, 0 minsyms
   
