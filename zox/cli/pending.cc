@@ -64,23 +64,6 @@ const char *language_word_break_characters() { return " \t\n!@#$%^&*()+=|~`}{[]\
 bool zox_has_a_terminal() { return isatty(0); }
 bool exec_done_display_p;
 void do_all_continuations() {}
-void register_symbol_maintenance_commands() {
-  add_com(
-      "load", class_files,
-      [](std::string_view args, bool from_tty) {
-        reopen_exec_file();
-        std::string file(args);
-        if (file.empty()) {
-          for (const char *c = get_exec_file(true); *c; ++c) {
-            if (std::strchr("\\\"' \t", *c)) file += '\\';
-            file += *c;
-          }
-        }
-        target_load(file, from_tty);
-      },
-      "Dynamically load FILE into the running program, and record its symbols\n"
-      "for access from ZOX.\nA load OFFSET may also be given.");
-}
 void register_set_prefix() {
   add_prefix_cmd("set", class_data, not_just_help_class_command, "Set.", setlist, "set ",
                  unknown_words::accept, cmdlist);
