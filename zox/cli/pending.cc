@@ -273,4 +273,6 @@ void print_stack_frame(frame_info *frame, int print_level, print_what) {
 void set_current_sal_from_frame(frame_info *, int) {}
 
 // Symbol tables: none yet, so a location is "*" and an address.
-std::optional<std::string> finish_return_value_text(symbol *) { return std::nullopt; }
+int record_latest_value(value *) { not_yet("The value history"); }
+int value_print(value *, ui_file *, const value_print_options &) { not_yet("Printing values"); }
+value_print_options get_raw_print_options() { return {}; }

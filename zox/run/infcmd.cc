@@ -20,6 +20,9 @@
 #include "zox/run/thread.h"
 #include "zox/target/exec.h"
 #include "zox/target/target.h"
+#include "zox/value/convenience.h"
+#include "zox/value/printing.h"
+#include "zox/value/value.h"
 
 namespace {
 
@@ -385,10 +388,39 @@ void detach_command_1(std::string_view args, bool from_tty) { detach_command(arg
 }  // namespace
 
 void print_return_value(symbol *function) {
-  if (const std::optional<std::string> shown = finish_return_value_text(function)) {
+  type *function_type = symbol_type(function);
+  type *value_type = function_type ? function_type->target_type() : nullptr;
+  if (!value_type) {
+    internal_error(__FILE__, __LINE__, _("finish_command: function has no target type"));
+  }
+  value_type = check_typedef(value_type);
+  if (value_type->code() == TYPE_CODE_VOID) return;
+  regcache *registers = stop_registers ? stop_registers.get() : get_current_regcache();
+  zoxarch *arch = get_regcache_arch(registers);
+  value *returned = nullptr;
+  switch (zoxarch_return_value(arch, function_type, value_type, nullptr, nullptr, nullptr)) {
+  case RETURN_VALUE_REGISTER_CONVENTION:
+  case RETURN_VALUE_ABI_RETURNS_ADDRESS:
+  case RETURN_VALUE_ABI_PRESERVES_ADDRESS:
+    returned = allocate_value(value_type);
+    zoxarch_return_value(arch, function_type, value_type, registers,
+                         value_contents_raw(returned).data(), nullptr);
+    break;
+  case RETURN_VALUE_STRUCT_CONVENTION: break;
+  }
+  if (returned) {
     ui_out_text(uiout, "Value returned is ");
-    ui_out_text(uiout, *shown);
+    ui_out_field_fmt(uiout, "zox-result-var", "$%d", record_latest_value(returned));
+    ui_out_text(uiout, " = ");
+    mem_file shown;
+    value_print(returned, &shown, get_raw_print_options());
+    ui_out_field_stream(uiout, "return-value", shown);
     ui_out_text(uiout, "\n");
+  } else {
+    ui_out_text(uiout, "Value returned has type: ");
+    ui_out_field_string(uiout, "return-type", value_type->name() ? value_type->name() : "");
+    ui_out_text(uiout, ".");
+    ui_out_text(uiout, " Cannot determine contents\n");
   }
 }
 
