@@ -516,15 +516,28 @@ void notice_new_inferior(ptid which, bool, bool from_tty) {
   post_create_inferior(&current_target, from_tty);
 }
 
+std::string construct_inferior_arguments(const std::vector<std::string> &argv) {
+  static constexpr std::string_view special = "\"!#$&*()\\|[]{}<>?'\"`~^; \t\n";
+  std::string joined;
+  for (const std::string &argument : argv) {
+    if (&argument != &argv.front()) joined += ' ';
+    if (argument.empty()) joined += "''";
+    for (char c : argument) {
+      if (c == '\n') {
+        joined += "'\n'";
+        continue;
+      }
+      if (special.find(c) != std::string_view::npos) joined += '\\';
+      joined += c;
+    }
+  }
+  return joined;
+}
+
 std::string get_inferior_args() {
   inferior *inf = current_inferior();
   if (!inf->argv.empty()) {
-    std::string joined;
-    for (const std::string &word : inf->argv) {
-      if (!joined.empty()) joined += ' ';
-      joined += word;
-    }
-    inf->args = joined;
+    inf->args = construct_inferior_arguments(inf->argv);
     inf->argv.clear();
   }
   return inf->args.value_or("");
@@ -548,6 +561,8 @@ void set_inferior_io_terminal(std::string_view terminal) {
     current_inferior()->terminal = std::string(terminal);
   }
 }
+
+void register_environment_commands();
 
 void _initialize_infcmd() {
   add_com("run", class_running, run_command,
@@ -671,4 +686,6 @@ void _initialize_infcmd() {
                                 "\"%s\".\n"),
                               terminal ? terminal->c_str() : "");
            }});
+  add_com_alias("tty", "set inferior-tty", class_aliases, alias_kind::listed);
+  register_environment_commands();
 }
