@@ -461,3 +461,6 @@ void store_typed_floating(mutable_byte_span, const type *, long double) {
 }
 void dwarf2_build_frame_info(objfile *) {}
 CORE_ADDR dwarf2_frame_cfa(frame_info *) { error(_("can't compute CFA for this frame")); }
+int record_latest_value(value *) { not_yet("The value history"); }
+int value_print(value *, ui_file *, const value_print_options &) { not_yet("Printing values"); }
+value_print_options get_raw_print_options() { return {}; }

@@ -130,7 +130,3 @@ bool apply_val_pretty_printer(type *printed, byte_span contents, LONGEST embedde
                               CORE_ADDR address, ui_file *stream, int recurse,
                               const value_print_options &options, const language_defn *lang);
 void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);
-
-// Values: the value a finished function returned, as "$N = VALUE" once it is put in the value
-// history; none when the function returns nothing.
-std::optional<std::string> finish_return_value_text(symbol *function);
