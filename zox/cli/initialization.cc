@@ -1,5 +1,6 @@
 // Bringing the modules up.
 
+#include "zox/arch/zoxarch.h"
 #include "zox/base/hooks.h"
 #include "zox/cli/pending.h"
 #include "zox/cli/registration.h"
@@ -17,6 +18,7 @@ void initialize_all_files() {
 void zox_init() {
   initialize_utils();
   initialize_all_files();
+  initialize_current_architecture();
   register_set_prefix();
   init_cli_cmds();
   initialize_input();

@@ -49,9 +49,12 @@ value *call_function_by_hand(value *function, std::span<value *const> arguments)
 
 // Targets, inferiors and run control.
 struct quv;
+struct target_desc;
 extern quv *core_quv;
 void default_print_registers_info(zoxarch *arch, ui_file *file, frame_info *frame, int regnum,
                                   int print_all);
 target_signal default_target_signal_from_host(zoxarch *arch, int signo);
 int default_target_signal_to_host(zoxarch *arch, target_signal ts);
 void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);
+/// The description to assume when the remote register packet has that many bytes.
+void register_remote_g_packet_guess(zoxarch *arch, int bytes, const target_desc *description);
