@@ -70,6 +70,7 @@ value *call_function_by_hand(value *function, std::span<value *const> arguments)
 
 // Targets, inferiors and run control.
 struct quv;
+struct target_desc;
 extern quv *core_quv;
 void default_print_registers_info(zoxarch *arch, ui_file *file, frame_info *frame, int regnum,
                                   int print_all);
@@ -130,3 +131,5 @@ bool apply_val_pretty_printer(type *printed, byte_span contents, LONGEST embedde
                               CORE_ADDR address, ui_file *stream, int recurse,
                               const value_print_options &options, const language_defn *lang);
 void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);
+/// The description to assume when the remote register packet has that many bytes.
+void register_remote_g_packet_guess(zoxarch *arch, int bytes, const target_desc *description);
