@@ -8,23 +8,10 @@
 #include "zox/cli/inferior_events.h"
 #include "zox/cli/registration.h"
 #include "zox/output/printing.h"
+#include "zox/lang/cp_abi.h"
+#include "zox/lang/language.h"
 #include "zox/value/target_float.h"
 
-LONGEST parse_and_eval_long(std::string_view text) {
-  consume(text, "(");
-  if (auto number = consume_integer(text, 0)) return *number;
-  error("No symbol table is loaded.  Use the \"file\" command.");
-}
-expression_up parse_expression(std::string_view text) {
-  auto parsed = std::make_unique<expression>();
-  parsed->elts.resize(4);
-  parsed->elts[0].opcode = OP_LONG;
-  parsed->elts[2].longconst = parse_and_eval_long(text);
-  parsed->elts[3].opcode = OP_LONG;
-  return parsed;
-}
-bool evaluate_condition(const expression &e) { return e.elts[2].longconst; }
-const char *language_word_break_characters() { return " \t\n!@#$%^&*()+=|~`}{[]\"';:?/>.<,-"; }
 void bpstat_do_actions() {}
 void target_log_command(std::string_view) {}
 bool zox_has_a_terminal() { return isatty(0); }
@@ -37,17 +24,9 @@ void register_listing_commands() {}
 void register_symbol_maintenance_commands() {}
 completion_list symbol_completer(cmd_element &, std::string_view, std::string_view) { return {}; }
 completion_list location_completer(cmd_element &, std::string_view, std::string_view) { return {}; }
-void register_set_prefix() {
-  add_prefix_cmd("set", class_data, not_just_help_class_command, "Set.", setlist, "set ",
-                 unknown_words::accept, cmdlist);
-}
 
 [[noreturn]] static void not_yet(const char *what) { error(_("%s is not available yet."), what); }
 
-CORE_ADDR parse_and_eval_address(std::string_view text) { return parse_and_eval_long(text); }
-value *parse_and_eval(std::string_view) { not_yet("Evaluating expressions"); }
-CORE_ADDR value_address(const value *) { return 0; }
-byte_span value_contents(value *) { return {}; }
 void read_memory(CORE_ADDR address, std::span<zox_byte>) { memory_error(5, address); }
 int target_write_memory(CORE_ADDR, std::span<const zox_byte>) { not_yet("Writing memory"); }
 bool target_has_execution() { return false; }
@@ -112,6 +91,15 @@ void get_frame_register_bytes(frame_info *, int, LONGEST, mutable_byte_span) {
 }
 value *get_frame_register_value(frame_info *, int) { not_yet("Reading registers"); }
 
+symbol *lookup_symbol(std::string_view, const block *, domain_enum, bool *is_a_field_of_this) {
+  if (is_a_field_of_this) *is_a_field_of_this = false;
+  return nullptr;
+}
+bool symbol_is_typedef(const symbol *) { return false; }
+bool symbol_is_function(const symbol *) { return false; }
+int currently_reading_symtab;
+objalloc &objfile_obstack(objfile *) { not_yet("Object files"); }
+zoxarch *get_objfile_arch(objfile *) { return &placeholder_arch; }
 value *read_var_value(symbol *, frame_info *) { not_yet("Reading variables"); }
 bool symbol_read_needs_frame(symbol *) { return false; }
 type *symbol_type(const symbol *) { not_yet("Symbols"); }
@@ -147,3 +135,72 @@ void store_typed_address(mutable_byte_span bytes, type *pointer, CORE_ADDR addre
   store_unsigned(bytes.first(pointer->length), address, byte_order::big);
 }
 void error_outside_object() { error(_("The value lies outside its object.")); }
+bool frame_id_p(const frame_id &id) { return id.stack_addr.has_value(); }
+language get_frame_language() { return language_unknown; }
+void set_initial_language() { set_language(language_c); }
+symbol *basic_lookup_symbol_nonlocal(std::string_view, const char *, const block *, domain_enum) {
+  return nullptr;
+}
+std::vector<std::string> default_make_symbol_completion_list(std::string_view, std::string_view) {
+  return {};
+}
+frame_info *block_innermost_frame(const block *) { return nullptr; }
+const char *block_function_name(const block *) { return nullptr; }
+const char *frame_register_name(frame_info *, int) { return nullptr; }
+symbol *get_frame_function(frame_info *) { return nullptr; }
+symbol *lookup_frame_function_local(symbol *, std::string_view) { return nullptr; }
+std::optional<run_time_type> value_rtti_type(value *) { return std::nullopt; }
+unsigned cplus_method_ptr_size(type *method) { return 2 * zoxarch_ptr_bit(get_type_arch(method)) / 8; }
+std::optional<CORE_ADDR> lookup_minimal_symbol_address(std::string_view) { return std::nullopt; }
+bool zoxarch_returns_in_registers(zoxarch *, type *, type *) { return true; }
+std::optional<LONGEST> baseclass_offset(type *derived, int index, byte_span, CORE_ADDR) {
+  const field &base = check_typedef(derived)->fields()[index];
+  if (base.virtual_base) return std::nullopt;
+  return base.bitpos / 8;
+}
+void cplus_make_method_ptr(type *pointer, mutable_byte_span contents, CORE_ADDR address_or_index,
+                           bool) {
+  std::fill(contents.begin(), contents.end(), 0);
+  store_unsigned(contents.first(pointer->length / 2), address_or_index, byte_order::big);
+}
+value *value_virtual_fn_field(value *&, const fn_field &, type *) {
+  not_yet("Calling virtual functions");
+}
+bool is_operator_name(std::string_view name) { return name.starts_with("operator"); }
+msymbol_facts minimal_symbol_facts(minimal_symbol *) { not_yet("Minimal symbols"); }
+minimal_symbol *lookup_minimal_symbol(std::string_view) { return nullptr; }
+const block *block_found;
+CORE_ADDR block_start(const block *) { return 0; }
+const block *get_selected_block(CORE_ADDR *) { return nullptr; }
+const block *current_source_static_block(CORE_ADDR *) { return nullptr; }
+bool symbol_is_register_or_constant(const symbol *) { return false; }
+CORE_ADDR target_translate_tls_address(objfile *, CORE_ADDR) {
+  not_yet("Thread-local variables");
+}
+LONGEST f77_get_lowerbound(type *array) {
+  return get_discrete_bounds(check_typedef(array)->index_type()).value_or(discrete_bounds{}).low;
+}
+LONGEST f77_get_upperbound(type *array) {
+  return get_discrete_bounds(check_typedef(array)->index_type()).value_or(discrete_bounds{}).high;
+}
+address_symbols symbols_near_address(CORE_ADDR) { return {}; }
+address_line find_address_line(CORE_ADDR) { return {}; }
+bool contained_in(const block *inner, const block *outer) { return outer && inner == outer; }
+CORE_ADDR zoxarch_addr_bits_remove(zoxarch *, CORE_ADDR address) { return address; }
+int zoxarch_print_insn(zoxarch *, CORE_ADDR address, disassemble_info &info) {
+  info.target_arch = quv_arch_mips;
+  disassemble_init_for_target(info);
+  return print_insn_big_mips(address, info);
+}
+std::optional<CORE_ADDR> selected_frame_pc() { return std::nullopt; }
+std::optional<ULONGEST> extract_long_unsigned_integer(byte_span bytes, byte_order order) {
+  const size_t size = bytes.size();
+  for (size_t i = 0; i + 8 < size; ++i)
+    if (bytes[order == byte_order::big ? i : size - 1 - i] != 0) return std::nullopt;
+  return load_unsigned(order == byte_order::big ? bytes.last(std::min<size_t>(size, 8))
+                                                : bytes.first(std::min<size_t>(size, 8)),
+                       order);
+}
+value *cplus_method_ptr_to_value(value *&, value *) {
+  not_yet("Calling through pointers to member functions");
+}
