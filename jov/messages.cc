@@ -197,15 +197,15 @@ void vfinfo(std::FILE *stream, const char *format, std::span<const message_argum
 
 std::FILE *map_stream() { return config.map_file; }
 
-void jov_abort(std::source_location where) {
-  einfo(_("%P: internal error: aborting at %s line %d in %s\n"), where.file_name(), where.line(),
-        where.function_name());
+void jov_abort(code_position where) {
+  einfo(_("%P: internal error: aborting at %s line %d in %s\n"), where.file, where.line,
+        where.function);
   einfo(_("%P%F: please report this bug\n"));
   xexit(1);
 }
 
-void info_assert(bool holds, std::source_location where) {
-  if (!holds) fatal_error(_("%F%P: internal error %s %d\n"), where.file_name(), where.line());
+void info_assert(bool holds, code_position where) {
+  if (!holds) fatal_error(_("%F%P: internal error %s %d\n"), where.file, where.line);
 }
 
 void einfo_callback(const char *format, ...) {

@@ -14,11 +14,11 @@
 #include <concepts>
 #include <cstdio>
 #include <initializer_list>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "pallum/code_position.h"
 #include "pallum/intl.h"
 #include "quv/core/types.h"
 
@@ -66,8 +66,8 @@ void minfo(const char *format, const auto &...arguments) {
 }
 
 /// For a broken invariant.
-[[noreturn]] void jov_abort(std::source_location where = std::source_location::current());
-void info_assert(bool holds, std::source_location where = std::source_location::current());
+[[noreturn]] void jov_abort(code_position where = code_position::current());
+void info_assert(bool holds, code_position where = code_position::current());
 
 /// `einfo` for a text that holds %F.
 [[noreturn]] void fatal_error(const char *format, const auto &...arguments) {

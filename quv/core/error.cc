@@ -141,18 +141,18 @@ void quv_call_error_handler(const char *format, ...) {
   va_end(arguments);
 }
 
-void quv_assertion_failed(std::source_location where) {
-  _quv_error_handler(_("QUV %s assertion fail %s:%d"), quv_version_text, where.file_name(),
-                     where.line());
+void quv_assertion_failed(code_position where) {
+  _quv_error_handler(_("QUV %s assertion fail %s:%d"), quv_version_text, where.file,
+                     where.line);
 }
 
-void _quv_abort(std::source_location where) {
-  if (*where.function_name() != '\0') {
+void _quv_abort(code_position where) {
+  if (*where.function != '\0') {
     _quv_error_handler(_("QUV %s internal error, aborting at %s line %d in %s\n"), quv_version_text,
-                       where.file_name(), where.line(), where.function_name());
+                       where.file, where.line, where.function);
   } else {
     _quv_error_handler(_("QUV %s internal error, aborting at %s line %d\n"), quv_version_text,
-                       where.file_name(), where.line());
+                       where.file, where.line);
   }
   _quv_error_handler(_("Please report this bug.\n"));
   _exit(EXIT_FAILURE);

@@ -5,10 +5,10 @@
 #pragma once
 
 #include <cstdarg>
-#include <source_location>
 #include <string>
 #include <type_traits>
 
+#include "pallum/code_position.h"
 #include "quv/core/types.h"
 
 enum quv_error_type : int {
@@ -87,12 +87,12 @@ void _quv_error_handler(const char *format, Arguments... arguments) {
 }
 
 /// Reports a failed consistency check at the caller's position, and returns.
-void quv_assertion_failed(std::source_location where = std::source_location::current());
+void quv_assertion_failed(code_position where = code_position::current());
 
 /// Reports a failed consistency check unless `holds`; the operation goes on either way.
-inline void quv_assert(bool holds, std::source_location where = std::source_location::current()) {
+inline void quv_assert(bool holds, code_position where = code_position::current()) {
   if (!holds) quv_assertion_failed(where);
 }
 
 /// Reports an internal error and ends the process. No input may lead here.
-[[noreturn]] void _quv_abort(std::source_location where = std::source_location::current());
+[[noreturn]] void _quv_abort(code_position where = code_position::current());

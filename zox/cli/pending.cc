@@ -2,28 +2,46 @@
 
 #include "zox/cli/pending.h"
 
+#include <iconv.h>
 #include <unistd.h>
+
+#include "zox/arch/target_desc.h"
+#include "zox/arch/zoxarch.h"
+#include <cerrno>
 
 #include "zox/cli/completion.h"
 #include "zox/cli/inferior_events.h"
 #include "zox/cli/registration.h"
+#include "zox/lang/language.h"
 #include "zox/output/printing.h"
+#include "zox/value/target_float.h"
+#include "zox/value/types/builtin_types.h"
+#include "zox/arch/regcache.h"
+#include "zox/arch/zoxarch.h"
+#include "zox/base/number_text.h"
+#include "zox/expr/expression.h"
+#include "zox/frame/function_of_pc.h"
 #include "zox/lang/cp_abi.h"
 #include "zox/lang/language.h"
+#include "zox/run/progspace.h"
+#include "zox/breakpoint/breakpoint.h"
+#include "zox/symtab/block.h"
+#include "zox/symtab/minsyms.h"
+#include "zox/target/exec.h"
+#include "zox/target/target.h"
+#include "zox/value/convenience.h"
+#include "zox/value/printing.h"
+#include "zox/value/type_print.h"
+#include "zox/output/printing.h"
 #include "zox/value/target_float.h"
+#include "zox/value/types/builtin_types.h"
 
 void bpstat_do_actions() {}
 void target_log_command(std::string_view) {}
 bool zox_has_a_terminal() { return isatty(0); }
-void forget_cached_source_info() {}
 void disconnect_or_stop_tracing(bool) {}
-zoxarch *target_zoxarch;
 bool exec_done_display_p;
 void do_all_continuations() {}
-void register_listing_commands() {}
-void register_symbol_maintenance_commands() {}
-completion_list symbol_completer(cmd_element &, std::string_view, std::string_view) { return {}; }
-completion_list location_completer(cmd_element &, std::string_view, std::string_view) { return {}; }
 
 [[noreturn]] static void not_yet(const char *what) { error(_("%s is not available yet."), what); }
 
@@ -32,10 +50,8 @@ int target_write_memory(CORE_ADDR, std::span<const zox_byte>) { not_yet("Writing
 bool target_has_execution() { return false; }
 void noprocess() { error(_("The program is not being run.")); }
 void exec_file_attach(std::string_view, bool) { not_yet("Opening an executable"); }
-void symbol_file_add_main(std::string_view, bool) { not_yet("Reading symbols"); }
 void core_file_command(std::string_view, bool) { not_yet("Opening a core file"); }
 void attach_command(std::string_view, bool) { not_yet("Attaching"); }
-void directory_switch(std::string_view, bool) {}
 void set_inferior_io_terminal(std::string_view) {}
 void set_inferior_args_vector(const std::vector<std::string> &) {}
 void discard_all_continuations() {}
@@ -45,137 +61,116 @@ control_kind commands_from_control_command(std::string_view, const script_line &
   error(_("No breakpoints specified."));
 }
 
-struct zoxarch {};
-static zoxarch placeholder_arch;
-zoxarch *get_current_arch() { return &placeholder_arch; }
-byte_order zoxarch_byte_order(zoxarch *) { return byte_order::big; }
-bool zoxarch_bits_big_endian(zoxarch *) { return true; }
-int zoxarch_addr_bit(zoxarch *) { return 32; }
-int zoxarch_ptr_bit(zoxarch *) { return 32; }
-int zoxarch_short_bit(zoxarch *) { return 16; }
-int zoxarch_int_bit(zoxarch *) { return 32; }
-int zoxarch_long_bit(zoxarch *) { return 32; }
-int zoxarch_long_long_bit(zoxarch *) { return 64; }
-int zoxarch_float_bit(zoxarch *) { return 32; }
-int zoxarch_double_bit(zoxarch *) { return 64; }
-int zoxarch_long_double_bit(zoxarch *) { return 128; }
-bool zoxarch_char_signed(zoxarch *) { return true; }
-const floatformat_pair *zoxarch_float_format(zoxarch *) { return &floatformats_ieee_single; }
-const floatformat_pair *zoxarch_double_format(zoxarch *) { return &floatformats_ieee_double; }
-const floatformat_pair *zoxarch_long_double_format(zoxarch *) {
-  return &floatformats_ibm_long_double;
-}
-bool zoxarch_integer_to_address_p(zoxarch *) { return true; }
-CORE_ADDR zoxarch_integer_to_address(zoxarch *, type *integer, byte_span bytes) {
-  return extract_signed_integer(bytes.first(integer->length), byte_order::big);
-}
 int user_reg_map_name_to_regnum(zoxarch *, std::string_view) { return -1; }
-int zoxarch_num_regs(zoxarch *) { return 0; }
-int zoxarch_num_pseudo_regs(zoxarch *) { return 0; }
-type *register_type(zoxarch *, int) { not_yet("Reading registers"); }
-value *value_of_register(int, frame_info *) { return nullptr; }
-frame_info *get_selected_frame(const char *message) {
-  error("%s", message ? message : _("No stack."));
-}
-frame_info *deprecated_safe_get_selected_frame() { return nullptr; }
-bool has_stack_frames() { return false; }
-frame_info *frame_find_by_id(const frame_id &) { return nullptr; }
-frame_id get_frame_id(frame_info *) { return null_frame_id; }
-void reinit_frame_cache() {}
-void select_frame(frame_info *) {}
 void put_frame_register_bytes(frame_info *, int, LONGEST, byte_span) {
   not_yet("Writing registers");
 }
 void get_frame_register_bytes(frame_info *, int, LONGEST, mutable_byte_span) {
   not_yet("Reading registers");
 }
-value *get_frame_register_value(frame_info *, int) { not_yet("Reading registers"); }
 
-symbol *lookup_symbol(std::string_view, const block *, domain_enum, bool *is_a_field_of_this) {
-  if (is_a_field_of_this) *is_a_field_of_this = false;
-  return nullptr;
-}
-bool symbol_is_typedef(const symbol *) { return false; }
-bool symbol_is_function(const symbol *) { return false; }
-int currently_reading_symtab;
-objalloc &objfile_obstack(objfile *) { not_yet("Object files"); }
-zoxarch *get_objfile_arch(objfile *) { return &placeholder_arch; }
 value *read_var_value(symbol *, frame_info *) { not_yet("Reading variables"); }
 bool symbol_read_needs_frame(symbol *) { return false; }
-type *symbol_type(const symbol *) { not_yet("Symbols"); }
-const char *symbol_print_name(const symbol *) { not_yet("Symbols"); }
 
-int target_read_memory(CORE_ADDR, mutable_byte_span) { return 5; }
-void write_memory(CORE_ADDR address, byte_span) { memory_error(5, address); }
 void memory_error(int status, CORE_ADDR address) {
   if (status == 5) error(_("Cannot access memory at address %s"), hex_string(address));
-  error(_("Error accessing memory address %s: %s."), hex_string(address),
-        safe_strerror(status));
+  error(_("Error accessing memory address %s: %s."), hex_string(address), safe_strerror(status));
 }
 value *call_function_by_hand(value *, std::span<value *const>) {
   not_yet("Calling functions in the program");
 }
-ULONGEST extract_unsigned_integer(byte_span bytes, byte_order order) {
-  if (bytes.size() > 8) error(_("That operation is not available on integers of more than 8 bytes."));
-  return load_unsigned(bytes, order);
-}
-LONGEST extract_signed_integer(byte_span bytes, byte_order order) {
-  return sign_extend(extract_unsigned_integer(bytes, order), bytes.size() * 8);
-}
-void store_unsigned_integer(mutable_byte_span bytes, byte_order order, ULONGEST number) {
-  store_unsigned(bytes, number, order);
-}
-void store_signed_integer(mutable_byte_span bytes, byte_order order, LONGEST number) {
-  store_unsigned(bytes, number, order);
-}
-CORE_ADDR extract_typed_address(byte_span bytes, type *pointer) {
-  return extract_signed_integer(bytes.first(pointer->length), byte_order::big);
-}
-void store_typed_address(mutable_byte_span bytes, type *pointer, CORE_ADDR address) {
-  store_unsigned(bytes.first(pointer->length), address, byte_order::big);
-}
 void error_outside_object() { error(_("The value lies outside its object.")); }
-bool frame_id_p(const frame_id &id) { return id.stack_addr.has_value(); }
-language get_frame_language() { return language_unknown; }
-void set_initial_language() { set_language(language_c); }
-symbol *basic_lookup_symbol_nonlocal(std::string_view, const char *, const block *, domain_enum) {
+type *cp_lookup_nested_type(type *, std::string_view, const block *) { return nullptr; }
+type *cp_lookup_rtti_type(std::string_view, const block *) { return nullptr; }
+symbol *cp_lookup_symbol_nonlocal(std::string_view, const char *, const block *, domain_enum) {
   return nullptr;
 }
-std::vector<std::string> default_make_symbol_completion_list(std::string_view, std::string_view) {
-  return {};
+type *cp_lookup_transparent_type(std::string_view) { return nullptr; }
+std::optional<std::string> cp_class_name_from_physname(std::string_view) { return std::nullopt; }
+std::string zox_mangle_name(type *owner, int group, int index) {
+  const char *physname = owner->fn_fieldlists()[group].fn_fields[index].physname;
+  return physname ? physname : "";
 }
-frame_info *block_innermost_frame(const block *) { return nullptr; }
-const char *block_function_name(const block *) { return nullptr; }
-const char *frame_register_name(frame_info *, int) { return nullptr; }
-symbol *get_frame_function(frame_info *) { return nullptr; }
-symbol *lookup_frame_function_local(symbol *, std::string_view) { return nullptr; }
-std::optional<run_time_type> value_rtti_type(value *) { return std::nullopt; }
-unsigned cplus_method_ptr_size(type *method) { return 2 * zoxarch_ptr_bit(get_type_arch(method)) / 8; }
-std::optional<CORE_ADDR> lookup_minimal_symbol_address(std::string_view) { return std::nullopt; }
-bool zoxarch_returns_in_registers(zoxarch *, type *, type *) { return true; }
-std::optional<LONGEST> baseclass_offset(type *derived, int index, byte_span, CORE_ADDR) {
-  const field &base = check_typedef(derived)->fields()[index];
-  if (base.virtual_base) return std::nullopt;
-  return base.bitpos / 8;
+quv *core_quv;
+quv *current_program_space_exec_quv() { return nullptr; }
+void default_print_registers_info(zoxarch *, ui_file *, frame_info *, int, int) {
+  not_yet("Printing registers");
 }
-void cplus_make_method_ptr(type *pointer, mutable_byte_span contents, CORE_ADDR address_or_index,
-                           bool) {
-  std::fill(contents.begin(), contents.end(), 0);
-  store_unsigned(contents.first(pointer->length / 2), address_or_index, byte_order::big);
+int default_memory_insert_breakpoint(zoxarch *, bp_placement *) { not_yet("Breakpoints"); }
+int default_memory_remove_breakpoint(zoxarch *, bp_placement *) { not_yet("Breakpoints"); }
+ptid inferior_ptid;
+void target_fetch_registers(regcache *, int) { not_yet("Fetching registers"); }
+void target_store_registers(regcache *, int) { not_yet("Storing registers"); }
+void target_prepare_to_store(regcache *) {}
+zoxarch *target_thread_architecture(ptid) { return target_zoxarch; }
+address_space *target_thread_address_space(ptid) {
+  static int the_space;
+  return reinterpret_cast<address_space *>(&the_space);
 }
-value *value_virtual_fn_field(value *&, const fn_field &, type *) {
-  not_yet("Calling virtual functions");
+bool is_exited(ptid) { return false; }
+bool is_executing(ptid) { return false; }
+int target_read_memory(CORE_ADDR, std::span<zox_byte>) { return 5; }
+regcache *get_inferior_thread_state_regcache(inferior_thread_state &) {
+  not_yet("Calling functions");
 }
-bool is_operator_name(std::string_view name) { return name.starts_with("operator"); }
-msymbol_facts minimal_symbol_facts(minimal_symbol *) { not_yet("Minimal symbols"); }
-minimal_symbol *lookup_minimal_symbol(std::string_view) { return nullptr; }
-const block *block_found;
-CORE_ADDR block_start(const block *) { return 0; }
-const block *get_selected_block(CORE_ADDR *) { return nullptr; }
-const block *current_source_static_block(CORE_ADDR *) { return nullptr; }
-bool symbol_is_register_or_constant(const symbol *) { return false; }
+void inferior_thread_state_deleter::operator()(inferior_thread_state *) const {}
+void discard_inferior_thread_state(inferior_thread_state_up) {}
+void restore_inferior_thread_state(inferior_thread_state_up) {}
+void write_memory(CORE_ADDR address, std::span<const zox_byte>) { memory_error(5, address); }
+target_ops *current_target_ops() { return nullptr; }
+int debug_displaced;
+void displaced_step_dump_bytes(ui_file *, std::span<const zox_byte>) {}
+bool target_has_registers_1() { return false; }
+bool target_has_stack_1() { return false; }
+bool target_has_memory_1() { return false; }
+
+// Values and types.
+
+// Target descriptions.
+const target_desc *target_current_description() { return nullptr; }
+const quv_arch_info *tdesc_architecture(const target_desc *) { return nullptr; }
+int tdesc_osabi(const target_desc *) { return 0; }
+bool tdesc_compatible_p(const target_desc *, const quv_arch_info *) { return false; }
+CORE_ADDR agent_expr_scope(const agent_expr *) { not_yet("Tracepoints"); }
+void ax_reg(agent_expr *, int) { not_yet("Tracepoints"); }
+void ax_const_l(agent_expr *, LONGEST) { not_yet("Tracepoints"); }
+void ax_simple(agent_expr *, int) { not_yet("Tracepoints"); }
+void agent_value_in_register(agent_value *, int) { not_yet("Tracepoints"); }
+void agent_value_in_memory(agent_value *) { not_yet("Tracepoints"); }
 CORE_ADDR target_translate_tls_address(objfile *, CORE_ADDR) {
   not_yet("Thread-local variables");
+}
+
+// Program spaces and the exec target.
+static program_space first_program_space;
+program_space *program_spaces = &first_program_space;
+program_space *current_program_space = &first_program_space;
+const char *krotarget = nullptr;
+void exec_set_section_address(std::string_view, int, CORE_ADDR) {}
+const char *get_exec_file(bool err) {
+  if (err) error(_("No executable file specified.\nUse the \"file\" or \"exec-file\" command."));
+  return nullptr;
+}
+void reopen_exec_file() {}
+void target_load(std::string_view, bool) { not_yet("Loading"); }
+
+// Architectures and frames.
+
+// Languages, values and types.
+std::optional<std::string> objc_demangle(std::string_view, int) { return std::nullopt; }
+void set_cp_abi_as_auto_default(std::string_view) {}
+
+// Breakpoints and variable objects.
+void breakpoint_re_set() {}
+void set_default_breakpoint(bool, program_space *, CORE_ADDR, symtab *, int) {}
+void break_command(std::string_view, bool) { not_yet("Breakpoints"); }
+void enable_overlay_breakpoints() {}
+void disable_overlay_breakpoints() {}
+void varobj_invalidate() {}
+
+bool apply_val_pretty_printer(type *, byte_span, LONGEST, CORE_ADDR, ui_file *, int,
+                              const value_print_options &, const language_defn *) {
+  return false;
 }
 LONGEST f77_get_lowerbound(type *array) {
   return get_discrete_bounds(check_typedef(array)->index_type()).value_or(discrete_bounds{}).low;
@@ -183,24 +178,9 @@ LONGEST f77_get_lowerbound(type *array) {
 LONGEST f77_get_upperbound(type *array) {
   return get_discrete_bounds(check_typedef(array)->index_type()).value_or(discrete_bounds{}).high;
 }
-address_symbols symbols_near_address(CORE_ADDR) { return {}; }
-address_line find_address_line(CORE_ADDR) { return {}; }
-bool contained_in(const block *inner, const block *outer) { return outer && inner == outer; }
-CORE_ADDR zoxarch_addr_bits_remove(zoxarch *, CORE_ADDR address) { return address; }
-int zoxarch_print_insn(zoxarch *, CORE_ADDR address, disassemble_info &info) {
-  info.target_arch = quv_arch_mips;
-  disassemble_init_for_target(info);
-  return print_insn_big_mips(address, info);
-}
-std::optional<CORE_ADDR> selected_frame_pc() { return std::nullopt; }
-std::optional<ULONGEST> extract_long_unsigned_integer(byte_span bytes, byte_order order) {
-  const size_t size = bytes.size();
-  for (size_t i = 0; i + 8 < size; ++i)
-    if (bytes[order == byte_order::big ? i : size - 1 - i] != 0) return std::nullopt;
-  return load_unsigned(order == byte_order::big ? bytes.last(std::min<size_t>(size, 8))
-                                                : bytes.first(std::min<size_t>(size, 8)),
-                       order);
-}
-value *cplus_method_ptr_to_value(value *&, value *) {
-  not_yet("Calling through pointers to member functions");
+language get_frame_language() {
+  frame_info *frame = deprecated_safe_get_selected_frame();
+  if (!frame) return language_unknown;
+  symtab *file = find_pc_symtab(get_frame_address_in_block(frame));
+  return file ? file->language : language_unknown;
 }

@@ -1,6 +1,7 @@
 // Braced lists evaluated as values of a structure, array or set type that the context expects.
 
 #include "zox/cli/pending.h"
+#include "zox/output/printing.h"
 #include "zox/expr/evaluate.h"
 #include "zox/value/operations.h"
 #include "zox/value/printing.h"

@@ -4,7 +4,12 @@
 #include <cctype>
 #include <cstring>
 
+#include "quv/core/section.h"
 #include "zox/cli/pending.h"
+#include "zox/output/printing.h"
+#include "zox/symtab/minsyms.h"
+#include "zox/symtab/objfiles.h"
+#include "zox/symtab/overlays.h"
 #include "zox/expr/expression.h"
 #include "zox/lang/language.h"
 #include "zox/value/convenience.h"
@@ -79,23 +84,38 @@ void write_exp_bitstring(parser_state &ps, string_token str) {
 }
 
 void write_exp_msymbol(parser_state &ps, minimal_symbol *msymbol) {
-  const msymbol_facts facts = minimal_symbol_facts(msymbol);
-  const objfile_type_set *types = objfile_type(facts.file);
+  objfile *file = msymbol_objfile(msymbol);
+  zoxarch *arch = get_objfile_arch(file);
+  const objfile_type_set *types = objfile_type(file);
+  CORE_ADDR address = msymbol_address(msymbol);
+  obj_section *section = msymbol->ginfo.obj_section;
+  minimal_symbol_type kind = msymbol->type;
+  const CORE_ADDR code = zoxarch_convert_from_func_ptr_addr(arch, address, current_target_ops());
+  if (code != address) {
+    address = code;
+    kind = mst_text;
+    section = nullptr;
+  }
+  if (overlay_debugging) address = symbol_overlayed_address(address, section);
   write_exp_elt_opcode(ps, OP_LONG);
   write_exp_elt_type(ps, types->ot_address);
-  write_exp_elt_longcst(ps, static_cast<LONGEST>(facts.address));
+  write_exp_elt_longcst(ps, static_cast<LONGEST>(address));
   write_exp_elt_opcode(ps, OP_LONG);
-  if (facts.thread_local_section) {
+  if (section && section->the_quv_section &&
+      (section->the_quv_section->flags & SEC_THREAD_LOCAL)) {
     write_exp_elt_opcode(ps, UNOP_MEMVAL_TLS);
-    write_exp_elt_objfile(ps, facts.file);
+    write_exp_elt_objfile(ps, file);
     write_exp_elt_type(ps, types->ot_tls_symbol);
     write_exp_elt_opcode(ps, UNOP_MEMVAL_TLS);
     return;
   }
   write_exp_elt_opcode(ps, UNOP_MEMVAL);
-  write_exp_elt_type(ps, facts.is_code   ? types->ot_text_symbol
-                         : facts.is_data ? types->ot_data_symbol
-                                         : types->ot_other_symbol);
+  const bool is_code = kind == mst_text || kind == mst_solib_trampoline || kind == mst_file_text;
+  const bool is_data = kind == mst_data || kind == mst_bss || kind == mst_file_data ||
+                       kind == mst_file_bss;
+  write_exp_elt_type(ps, is_code   ? types->ot_text_symbol
+                         : is_data ? types->ot_data_symbol
+                                   : types->ot_other_symbol);
   write_exp_elt_opcode(ps, UNOP_MEMVAL);
 }
 
@@ -121,7 +141,7 @@ void write_dollar_variable(parser_state &ps, string_token str) {
   }
 
   std::string_view name = text.substr(1);
-  if (user_reg_map_name_to_regnum(ps.arch(), name) >= 0) {
+  if (user_reg_map_name_to_regnum(ps.arch(), name.data(), static_cast<int>(name.size())) >= 0) {
     write_exp_elt_opcode(ps, OP_REGISTER);
     write_exp_string(ps, {name.data(), static_cast<int>(name.size())});
     write_exp_elt_opcode(ps, OP_REGISTER);
@@ -140,7 +160,7 @@ void write_dollar_variable(parser_state &ps, string_token str) {
     write_exp_elt_opcode(ps, OP_VAR_VALUE);
     return;
   }
-  if (minimal_symbol *msymbol = lookup_minimal_symbol(text)) {
+  if (minimal_symbol *msymbol = lookup_minimal_symbol(text, nullptr, nullptr)) {
     write_exp_msymbol(ps, msymbol);
     return;
   }

@@ -7,6 +7,7 @@
 
 #include "zox/base/exceptions.h"
 #include "zox/cli/pending.h"
+#include "zox/output/printing.h"
 #include "zox/lang/cp_abi.h"
 #include "zox/lang/language.h"
 #include "zox/value/arithmetic.h"
@@ -122,7 +123,7 @@ value *evaluate_variable(const expression &exp, int pc, eval_mode noside) {
 
 value *evaluate_register(const expression &exp, int pc, eval_mode noside) {
   const std::string name(string_operand(exp, pc + 1));
-  const int regnum = user_reg_map_name_to_regnum(exp.arch, name);
+  const int regnum = user_reg_map_name_to_regnum(exp.arch, name.c_str(), -1);
   if (regnum == -1) error(_("Register $%s not available."), name.c_str());
   if (noside == EVAL_NO_SIDE_EFFECTS &&
       regnum < zoxarch_num_regs(exp.arch) + zoxarch_num_pseudo_regs(exp.arch))
@@ -431,7 +432,8 @@ value *evaluate_subexp_for_address(const expression &exp, int &pos, eval_mode no
     if (symbol_type(sym)->code() != TYPE_CODE_REF) {
       pos += 4;
       if (noside == EVAL_NO_SIDE_EFFECTS) {
-        if (symbol_is_register_or_constant(sym))
+        if (sym->aclass == LOC_CONST || sym->aclass == LOC_REGISTER ||
+            sym->aclass == LOC_CONST_BYTES)
           error(_("Attempt to take address of register or constant."));
         return value_zero(lookup_pointer_type(symbol_type(sym)), not_lval);
       }

@@ -3,7 +3,12 @@
 #include "pallum/scope.h"
 #include "zox/base/exceptions.h"
 #include "zox/cli/commands.h"
+#include "zox/frame/function_of_pc.h"
+#include "zox/output/stream.h"
+#include "zox/symtab/block.h"
+#include "zox/symtab/source.h"
 #include "zox/cli/pending.h"
+#include "zox/output/printing.h"
 #include "zox/cli/settings.h"
 #include "zox/expr/evaluate.h"
 #include "zox/expr/expression.h"
@@ -35,8 +40,10 @@ expression_up parse_exp_in_context(const char *&text, const block *scope, bool c
     ps.expression_context_pc = block_start(scope);
   } else if (const block *selected = get_selected_block(&ps.expression_context_pc)) {
     ps.expression_context_block = selected;
-  } else {
-    ps.expression_context_block = current_source_static_block(&ps.expression_context_pc);
+  } else if (symtab_and_line cursal = get_current_source_symtab_and_line(); cursal.symtab) {
+    const block *file_block = cursal.symtab->blockvector->static_block();
+    ps.expression_context_block = file_block;
+    ps.expression_context_pc = block_start(file_block);
   }
 
   ps.expout = std::make_unique<expression>();

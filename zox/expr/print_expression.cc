@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "zox/cli/pending.h"
+#include "zox/symtab/block.h"
+#include "zox/output/printing.h"
 #include "zox/expr/expression.h"
 #include "zox/lang/language.h"
 #include "zox/value/convenience.h"
@@ -14,6 +16,12 @@
 #include "zox/value/types/builtin_types.h"
 
 namespace {
+
+/// The name of the function whose own block this is.
+const char *function_of_block(const block *scope) {
+  if (!scope || !block_function(scope) || block_inlined_p(scope)) return nullptr;
+  return symbol_print_name(block_function(scope));
+}
 
 const op_print *find_row(std::span<const op_print> table, exp_opcode op) {
   for (const op_print &row : table) {
@@ -119,7 +127,7 @@ void print_subexp_standard(const expression &exp, int &pos, ui_file *stream,
   }
   case OP_VAR_VALUE: {
     pos += 4;
-    if (const char *function = block_function_name(exp.elts[pc + 1].blk)) {
+    if (const char *function = function_of_block(exp.elts[pc + 1].blk)) {
       fputs_filtered(function, stream);
       fputs_filtered("::", stream);
     }

@@ -17,12 +17,17 @@ struct frame_id {
 /// No frame; equal to nothing, not even itself.
 inline constexpr frame_id null_frame_id{};
 /// What an unwinder answers for the outermost frame.
-inline constexpr frame_id outer_frame_id{.special_addr = 0};
+inline constexpr frame_id outer_frame_id{
+    .stack_addr = std::nullopt, .code_addr = std::nullopt, .special_addr = 0, .inline_depth = 0};
 
-constexpr frame_id frame_id_build(CORE_ADDR stack, CORE_ADDR code) { return {stack, code}; }
-constexpr frame_id frame_id_build_wild(CORE_ADDR stack) { return {stack}; }
+constexpr frame_id frame_id_build(CORE_ADDR stack, CORE_ADDR code) {
+  return {stack, code, std::nullopt, 0};
+}
+constexpr frame_id frame_id_build_wild(CORE_ADDR stack) {
+  return {stack, std::nullopt, std::nullopt, 0};
+}
 constexpr frame_id frame_id_build_special(CORE_ADDR stack, CORE_ADDR code, CORE_ADDR special) {
-  return {stack, code, special};
+  return {stack, code, special, 0};
 }
 
 bool frame_id_p(const frame_id &id);

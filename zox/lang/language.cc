@@ -240,7 +240,7 @@ void default_print_array_index(value *index, ui_file *stream,
   fprintf_filtered(stream, "] = ");
 }
 
-target_string default_get_string(value *, std::optional<LONGEST>) {
+struct value_string default_get_string(value *, std::optional<LONGEST>) {
   error(_("Getting a string is unsupported in this language."));
 }
 

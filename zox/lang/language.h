@@ -33,7 +33,7 @@ struct language_arch_info {
 };
 
 /// A string read out of a value, for scripts.
-struct target_string {
+struct value_string {
   byte_vector bytes;
   type *char_type = nullptr;
   std::string charset;
@@ -48,7 +48,7 @@ type *basic_lookup_transparent_type(std::string_view name);
 std::vector<std::string> default_make_symbol_completion_list(std::string_view text,
                                                              std::string_view word);
 void default_print_array_index(value *index, ui_file *stream, const value_print_options &options);
-target_string default_get_string(value *string, std::optional<LONGEST> length);
+value_string default_get_string(value *string, std::optional<LONGEST> length);
 inline constexpr char default_word_break_characters[] = " \t\n!@#$%^&*()+=|~`}{[]\"';:?/>.<,-";
 
 /// What `add_language` checks that a table has at its end.
@@ -103,7 +103,7 @@ struct language_defn {
                             const value_print_options &options) = default_print_array_index;
   bool (*pass_by_reference)(type *argument) = nullptr;
   /// Reads `length` characters, or up to a null character.
-  target_string (*get_string)(value *string, std::optional<LONGEST> length) = default_get_string;
+  value_string (*get_string)(value *string, std::optional<LONGEST> length) = default_get_string;
   uint64_t magic = language_magic;
 };
 

@@ -6,6 +6,7 @@
 
 #include "zox/arch/target_integers.h"
 #include "zox/cli/pending.h"
+#include "zox/output/printing.h"
 #include "zox/lang/cp_abi.h"
 #include "zox/lang/language.h"
 #include "zox/value/arithmetic.h"

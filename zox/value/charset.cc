@@ -140,6 +140,44 @@ void convert_between_encodings(const char *from, const char *to, byte_span bytes
   iconv_close(descriptor);
 }
 
+wchar_iterator::wchar_iterator(byte_span bytes, const char *charset, int width)
+    : input_(bytes), width_(width), buffer_(1) {
+  iconv_t opened = iconv_open("wchar_t", charset);
+  if (opened == reinterpret_cast<iconv_t>(-1)) perror_with_name(_("Converting character sets"));
+  descriptor_ = opened;
+}
+wchar_iterator::~wchar_iterator() { iconv_close(static_cast<iconv_t>(descriptor_)); }
+wchar_step wchar_iterator::next() {
+  if (input_.empty()) return {};
+  for (;;) {
+    char *in = const_cast<char *>(reinterpret_cast<const char *>(input_.data()));
+    size_t in_left = input_.size();
+    char *out = reinterpret_cast<char *>(buffer_.data());
+    size_t out_left = buffer_.size() * sizeof(wchar_t);
+    size_t result = iconv(static_cast<iconv_t>(descriptor_), &in, &in_left, &out, &out_left);
+    size_t produced = buffer_.size() - out_left / sizeof(wchar_t);
+    size_t consumed = input_.size() - in_left;
+    if (result != static_cast<size_t>(-1) || (errno == E2BIG && produced > 0)) {
+      wchar_step step{wchar_iterate_result::ok, {buffer_.data(), produced}, input_.first(consumed)};
+      input_ = input_.subspan(consumed);
+      return step;
+    }
+    if (errno == EINVAL) {
+      wchar_step step{wchar_iterate_result::incomplete, {}, input_};
+      input_ = {};
+      return step;
+    }
+    if (errno == EILSEQ) {
+      size_t skipped = std::min<size_t>(width_, input_.size());
+      wchar_step step{wchar_iterate_result::invalid, {}, input_.first(skipped)};
+      input_ = input_.subspan(skipped);
+      return step;
+    }
+    if (errno != E2BIG) perror_with_name(_("Internal error while converting character sets"));
+    buffer_.resize(buffer_.size() + 1);
+  }
+}
+
 void _initialize_charset() {
   const char *codeset = nl_langinfo(CODESET);
   auto_host_charset_name = !codeset || !*codeset || std::strcmp(codeset, "646") == 0

@@ -8,6 +8,7 @@
 
 #include "zox/cli/commands.h"
 #include "zox/cli/pending.h"
+#include "zox/output/printing.h"
 #include "zox/output/annotations.h"
 #include "zox/value/arithmetic.h"
 #include "zox/value/operations.h"

@@ -13,6 +13,7 @@ extern "C" {
 }
 
 #include "zox/cli/pending.h"
+#include "zox/output/printing.h"
 #include "zox/value/types/type.h"
 #include "zox/value/value.h"
 

@@ -5,6 +5,7 @@
 #include "zox/base/exceptions.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/pending.h"
+#include "zox/output/printing.h"
 #include "zox/expr/evaluate.h"
 #include "zox/output/annotations.h"
 #include "zox/value/printing.h"

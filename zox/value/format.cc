@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "zox/cli/pending.h"
+#include "zox/output/printing.h"
 #include "zox/lang/language.h"
 #include "zox/value/printing.h"
 #include "zox/value/types/builtin_types.h"

@@ -2,6 +2,7 @@
 // program variables.
 
 #include "zox/cli/pending.h"
+#include "zox/output/printing.h"
 #include "zox/lang/cp_abi.h"
 #include "zox/lang/language.h"
 #include "zox/value/operations.h"

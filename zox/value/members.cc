@@ -7,6 +7,7 @@
 
 #include "zox/base/scanning.h"
 #include "zox/cli/pending.h"
+#include "zox/output/printing.h"
 #include "zox/lang/cp_abi.h"
 #include "zox/value/operations.h"
 #include "zox/value/types/type_factory.h"

@@ -2,6 +2,7 @@
 // the debugger into the program.
 
 #include "zox/cli/pending.h"
+#include "zox/output/printing.h"
 #include "zox/lang/language.h"
 #include "zox/value/arithmetic.h"
 #include "zox/value/operations.h"

@@ -5,6 +5,7 @@
 
 #include "zox/cli/commands.h"
 #include "zox/cli/pending.h"
+#include "zox/output/printing.h"
 #include "zox/expr/evaluate.h"
 #include "zox/lang/language.h"
 #include "zox/value/charset.h"

@@ -11,6 +11,7 @@
 #include "zox/base/exceptions.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/pending.h"
+#include "zox/output/printing.h"
 #include "zox/cli/settings.h"
 #include "zox/lang/language.h"
 #include "zox/output/annotations.h"

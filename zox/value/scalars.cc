@@ -4,6 +4,7 @@
 
 #include "zox/arch/target_integers.h"
 #include "zox/cli/pending.h"
+#include "zox/output/printing.h"
 #include "zox/lang/language.h"
 #include "zox/value/decimal_float.h"
 #include "zox/value/operations.h"

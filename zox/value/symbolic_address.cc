@@ -5,6 +5,7 @@
 
 #include "zox/cli/commands.h"
 #include "zox/cli/pending.h"
+#include "zox/output/printing.h"
 #include "zox/cli/settings.h"
 #include "zox/value/printing.h"
 

@@ -9,6 +9,7 @@
 #include "zox/arch/target_integers.h"
 #include "zox/base/errors.h"
 #include "zox/cli/pending.h"
+#include "zox/output/printing.h"
 
 const floatformat_pair floatformats_ieee_single = {&floatformat_ieee_single_big,
                                                    &floatformat_ieee_single_little};

@@ -5,6 +5,7 @@
 #include "zox/base/exceptions.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/pending.h"
+#include "zox/output/printing.h"
 #include "zox/expr/evaluate.h"
 #include "zox/lang/cp_abi.h"
 #include "zox/lang/language.h"

@@ -8,6 +8,7 @@
 #include "pallum/floatformat.h"
 
 #include "zox/cli/pending.h"
+#include "zox/output/printing.h"
 #include "zox/lang/cp_abi.h"
 #include "zox/value/types/builtin_types.h"
 

@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "formats/dwarf.h"
+#include "zox/base/exceptions.h"
+#include "zox/readers/complaints.h"
+#include "zox/readers/dwarf/dies.h"
+
+namespace {
+
+/// Big-endian section contents, written a field at a time.
+struct bytes {
+  std::vector<uint8_t> data;
+  bytes &u8(uint64_t v) { return put(v, 1); }
+  bytes &u16(uint64_t v) { return put(v, 2); }
+  bytes &u32(uint64_t v) { return put(v, 4); }
+  bytes &u64(uint64_t v) { return put(v, 8); }
+  bytes &put(uint64_t v, int size) {
+    for (int i = size - 1; i >= 0; --i) data.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    return *this;
+  }
+  bytes &uleb(uint64_t v) {
+    do {
+      uint8_t byte = v & 0x7f;
+      v >>= 7;
+      data.push_back(v ? byte | 0x80 : byte);
+    } while (v);
+    return *this;
+  }
+  bytes &str(std::string_view text) {
+    data.insert(data.end(), text.begin(), text.end());
+    data.push_back(0);
+    return *this;
+  }
+  bytes &raw(std::vector<uint8_t> more) {
+    data.insert(data.end(), more.begin(), more.end());
+    return *this;
+  }
+  size_t size() const { return data.size(); }
+};
+
+/// Abbreviations: 1 compile unit with children, 2 base type, 3 variable, 4 a declaration that
+/// names its specification, 5 a DIE with children and a sibling.
+bytes standard_abbrevs() {
+  bytes a;
+  a.uleb(1).uleb(DW_TAG_compile_unit).u8(1);
+  a.uleb(DW_AT_name).uleb(DW_FORM_string).uleb(DW_AT_producer).uleb(DW_FORM_strp);
+  a.uleb(DW_AT_low_pc).uleb(DW_FORM_addr).uleb(0).uleb(0);
+  a.uleb(2).uleb(DW_TAG_base_type).u8(0);
+  a.uleb(DW_AT_name).uleb(DW_FORM_string).uleb(DW_AT_byte_size).uleb(DW_FORM_data4);
+  a.uleb(0).uleb(0);
+  a.uleb(3).uleb(DW_TAG_variable).u8(0);
+  a.uleb(DW_AT_name).uleb(DW_FORM_string).uleb(DW_AT_type).uleb(DW_FORM_ref4);
+  a.uleb(DW_AT_location).uleb(DW_FORM_block1).uleb(DW_AT_byte_size).uleb(DW_FORM_indirect);
+  a.uleb(0).uleb(0);
+  a.uleb(4).uleb(DW_TAG_variable).u8(0);
+  a.uleb(DW_AT_specification).uleb(DW_FORM_ref4).uleb(0).uleb(0);
+  a.uleb(5).uleb(DW_TAG_lexical_block).u8(1);
+  a.uleb(DW_AT_sibling).uleb(DW_FORM_ref4).uleb(0).uleb(0);
+  a.uleb(0);
+  return a;
+}
+
+/// A version 2 unit of 32-bit DWARF around the given DIEs.
+bytes unit_around(const bytes &dies, int version = 2, uint64_t abbrev_offset = 0) {
+  bytes u;
+  u.u32(2 + 4 + 1 + dies.size()).u16(version).u32(abbrev_offset).u8(4);
+  return u.raw(dies.data);
+}
+
+struct fixture {
+  bytes info, abbrev = standard_abbrevs(), str;
+  dwarf2_file_view view() const {
+    return {.module = "prog", .order = byte_order::big, .info = info.data, .abbrev = abbrev.data,
+            .str = str.data};
+  }
+};
+
+std::string error_of(const fixture &f) {
+  try {
+    read_unit(f.view(), 0);
+  } catch (const zox_error &e) {
+    return e.what();
+  }
+  return "";
+}
+
+/// The standard unit: "t.c" with "int" at offset 0x18 and "x" of type int at 0x21, and a
+/// declaration at 0x33 whose specification is "x".
+fixture standard_unit() {
+  fixture f;
+  f.str.str("").str("tovic 1");
+  bytes dies;
+  dies.uleb(1).str("t.c").u32(1).u32(0x80001000);
+  dies.uleb(2).str("int").u32(4);
+  dies.uleb(3).str("x").u32(0x18).u8(5).raw({DW_OP_addr, 0x80, 0, 0x20, 0}).uleb(DW_FORM_data4).u32(0xffffffff);
+  dies.uleb(4).u32(0x21);
+  dies.u8(0);
+  f.info = unit_around(dies);
+  return f;
+}
+
+TEST(dies, read_a_unit) {
+  fixture f = standard_unit();
+  auto unit = read_unit(f.view(), 0);
+  EXPECT_EQ(unit->header.version, 2);
+  EXPECT_EQ(unit->header.first_die_offset, 11u);
+  die_info *cu = unit->root;
+  ASSERT_NE(cu, nullptr);
+  EXPECT_EQ(cu->tag, DW_TAG_compile_unit);
+  EXPECT_STREQ(dwarf2_attr_no_follow(cu, DW_AT_name)->string, "t.c");
+  EXPECT_STREQ(dwarf2_attr_no_follow(cu, DW_AT_producer)->string, "tovic 1");
+  EXPECT_EQ(dwarf2_attr_no_follow(cu, DW_AT_low_pc)->unsigned_value, 0x80001000u);
+
+  die_info *base = cu->child;
+  ASSERT_NE(base, nullptr);
+  EXPECT_EQ(base->offset, 0x18u);
+  die_info *var = base->sibling;
+  ASSERT_NE(var, nullptr);
+  EXPECT_EQ(var->offset, 0x21u);
+  const dwarf2_attribute *type = dwarf2_attr(var, DW_AT_type, *unit);
+  EXPECT_EQ(follow_die_ref(var, *type, *unit), base);
+  EXPECT_EQ(dwarf2_attr(var, DW_AT_location, *unit)->block.size(), 5u);
+  // The indirect form resolves to data4, which gets the byte-size check.
+  const dwarf2_attribute *size = dwarf2_attr(var, DW_AT_byte_size, *unit);
+  EXPECT_EQ(size->form, DW_FORM_data4);
+  EXPECT_EQ(size->unsigned_value, 0u);
+
+  die_info *decl = var->sibling;
+  ASSERT_NE(decl, nullptr);
+  EXPECT_EQ(decl->parent, cu);
+  EXPECT_STREQ(dwarf2_attr(decl, DW_AT_name, *unit)->string, "x");
+  EXPECT_EQ(dwarf2_attr_no_follow(decl, DW_AT_name), nullptr);
+}
+
+TEST(dies, empty_strings_are_missing) {
+  fixture f;
+  f.str.str("");
+  bytes dies;
+  dies.uleb(1).str("").u32(0).u32(0).u8(0);
+  f.info = unit_around(dies);
+  auto unit = read_unit(f.view(), 0);
+  EXPECT_EQ(dwarf2_attr_no_follow(unit->root, DW_AT_name)->string, nullptr);
+  EXPECT_EQ(dwarf2_attr_no_follow(unit->root, DW_AT_producer)->string, nullptr);
+}
+
+TEST(dies, irix_and_64_bit_lengths) {
+  fixture f;
+  f.str.str("").str("p");
+  bytes dies;
+  dies.uleb(1).str("a.c").u64(1).u32(0x400).u8(0);
+  // The IRIX form: a first word of 0, then the 8-byte length from the field itself.
+  bytes irix;
+  irix.u64(2 + 8 + 1 + dies.size()).u16(2).u64(0).u8(4).raw(dies.data);
+  f.info = irix;
+  auto unit = read_unit(f.view(), 0);
+  EXPECT_EQ(unit->header.initial_length_size, 8u);
+  EXPECT_EQ(unit->header.offset_size, 8u);
+  EXPECT_STREQ(dwarf2_attr_no_follow(unit->root, DW_AT_producer)->string, "p");
+
+  bytes dwarf64;
+  dwarf64.u32(0xffffffff).u64(2 + 8 + 1 + dies.size()).u16(3).u64(0).u8(4).raw(dies.data);
+  f.info = dwarf64;
+  unit = read_unit(f.view(), 0);
+  EXPECT_EQ(unit->header.initial_length_size, 12u);
+  EXPECT_EQ(unit->header.first_die_offset, 23u);
+}
+
+TEST(dies, damaged_units_are_errors) {
+  fixture f = standard_unit();
+  f.info.data[5] = 4;
+  EXPECT_EQ(error_of(f), "Dwarf Error: wrong version in compilation unit header (is 4, should be "
+                         "2) [in module prog]");
+
+  f = standard_unit();
+  f.info = unit_around(bytes().uleb(1).str("t.c").u32(1).u32(0).u8(0), 2, 0x1000);
+  EXPECT_EQ(error_of(f), "Dwarf Error: bad offset (0x1000) in compilation unit header (offset 0x0 "
+                         "+ 6) [in module prog]");
+
+  f = standard_unit();
+  f.info.data[3] += 1;
+  EXPECT_EQ(error_of(f),
+            "Dwarf Error: bad length (0x36) in compilation unit header (offset 0x0 + 0) [in module "
+            "prog]");
+
+  const struct {
+    bytes dies;
+    const char *error;
+  } cases[] = {
+      {bytes().uleb(9), "Dwarf Error: Could not find abbrev number 9 [in module prog]"},
+      // A string without its NUL, and a block longer than the unit.
+      {bytes().uleb(2).raw({'i', 'n', 't'}),
+       "Dwarf Error: DWARF data at offset 0xc runs past the end of its unit [in module prog]"},
+      {bytes().uleb(3).str("x").u32(0).u8(200),
+       "Dwarf Error: DWARF data at offset 0x12 runs past the end of its unit [in module prog]"},
+      {bytes().uleb(1).str("t.c").u32(1).u32(0).uleb(2).str("i"),
+       "Dwarf Error: DWARF data at offset 0x1b runs past the end of its unit [in module prog]"},
+      {bytes().uleb(3).str("x").u32(0).u8(0).uleb(0x7f).u8(0),
+       "Dwarf Error: Cannot handle DW_FORM_<unknown> in DWARF reader [in module prog]"},
+      {bytes().uleb(3).str("x").u32(0).u8(0).uleb(DW_FORM_exprloc).u8(0),
+       "Dwarf Error: Cannot handle DW_FORM_exprloc in DWARF reader [in module prog]"},
+  };
+  for (const auto &c : cases) {
+    f = standard_unit();
+    f.info = unit_around(c.dies);
+    EXPECT_EQ(error_of(f), c.error);
+  }
+
+  // An endless chain of nested DIEs.
+  bytes deep;
+  for (int i = 0; i < 300; ++i) deep.uleb(5).u32(0);
+  f = standard_unit();
+  f.info = unit_around(deep);
+  EXPECT_EQ(error_of(f), "Dwarf Error: DIEs nest more than 256 deep in the unit at offset 0x0 "
+                         "[in module prog]");
+
+  f = standard_unit();
+  f.str = bytes();
+  EXPECT_EQ(error_of(f), "DW_FORM_strp used without .debug_str section [in module prog]");
+  f = standard_unit();
+  f.str = bytes().u8(0);
+  EXPECT_EQ(error_of(f), "DW_FORM_strp pointing outside of .debug_str section [in module prog]");
+}
+
+TEST(dies, cycles_and_bad_siblings_complain) {
+  fixture f;
+  f.str.str("");
+  bytes dies;
+  // Two declarations, each the specification of the other.
+  dies.uleb(1).str("c.c").u32(0).u32(0);
+  dies.uleb(4).u32(0x1d);
+  dies.uleb(4).u32(0x18);
+  dies.u8(0);
+  f.info = unit_around(dies);
+  auto unit = read_unit(f.view(), 0);
+  die_info *first = unit->root->child;
+  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(first->offset, 0x18u);
+  EXPECT_EQ(dwarf2_attr(first, DW_AT_name, *unit), nullptr);
+
+  // A sibling that points back is not followed: the children are skipped one by one.
+  bytes block;
+  block.uleb(5).u32(0).uleb(2).str("i").u32(4).u8(0).uleb(2).str("j").u32(4).u8(0);
+  f.info = unit_around(block);
+  auto skipping = read_unit(f.view(), 0);
+  byte_reader in(f.info.data, byte_order::big, 11);
+  const dwarf_abbreviation *abbrev = peek_die_abbrev(in, *skipping);
+  skip_one_die(in, *abbrev, *skipping);
+  EXPECT_EQ(in.position(), 11u + 1 + 4 + 1 + 2 + 4 + 1);
+  EXPECT_EQ(peek_die_abbrev(in, *skipping)->tag, DW_TAG_base_type);
+}
+
+}  // namespace
+
+#include "zox/output/stream.h"
+#include "zox/readers/dwarf/maintenance.h"
+
+namespace {
+
+TEST(dies, dump_to_a_depth) {
+  fixture f = standard_unit();
+  auto unit = read_unit(f.view(), 0);
+  mem_file text;
+  dump_die_1(&text, 0, 1, unit->root);
+  EXPECT_EQ(text.release(),
+            "Die: DW_TAG_compile_unit (abbrev 1, offset 0xb)\n"
+            "  has children: TRUE\n"
+            "  attributes:\n"
+            "    DW_AT_name (DW_FORM_string) string: \"t.c\" (not canonicalized)\n"
+            "    DW_AT_producer (DW_FORM_strp) string: \"tovic 1\" (not canonicalized)\n"
+            "    DW_AT_low_pc (DW_FORM_addr) address: 0x80001000\n"
+            "  Children: [not printed, max nesting level reached]\n");
+  dump_die_1(&text, 0, 2, unit->root);
+  std::string two = text.release();
+  EXPECT_NE(two.find("    Die: DW_TAG_base_type (abbrev 2, offset 0x18)\n"
+                     "      parent at offset: 0xb\n"),
+            std::string::npos);
+  EXPECT_NE(two.find("        DW_AT_type (DW_FORM_ref4) constant ref: 0x18 (adjusted)\n"),
+            std::string::npos);
+  EXPECT_NE(two.find("        DW_AT_location (DW_FORM_block1) block: size 5\n"),
+            std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,246 @@
+// Breakpoints, watchpoints, catchpoints and tracepoints: their records and locations, planting
+// them around each resume, and making them from the user's location texts.
+//
+// Every breakpoint has a list of locations, one per address. All locations of all breakpoints are
+// also kept in one array sorted by address, from which insertion, duplicate detection and the
+// hiding of planted bytes work. Whatever fails, no planted instruction is left behind in the
+// program's memory once `remove_breakpoints` has run.
+
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "zox/base/defs.h"
+#include "zox/breakpoint/bpstat.h"
+#include "zox/cli/script.h"
+#include "zox/frame/frame_id.h"
+#include "zox/target/memory.h"
+#include "zox/target/ptid.h"
+
+struct obj_section;
+
+enum bptype : int {
+  bp_none = 0,
+  bp_breakpoint,
+  bp_hardware_breakpoint,
+  bp_until,
+  bp_finish,
+  bp_watchpoint,
+  bp_hardware_watchpoint,
+  bp_read_watchpoint,
+  bp_access_watchpoint,
+  bp_longjmp,
+  bp_longjmp_resume,
+  bp_step_resume,
+  bp_watchpoint_scope,
+  bp_call_dummy,
+  bp_shlib_event,
+  bp_thread_event,
+  bp_overlay_event,
+  bp_longjmp_master,
+  bp_catchpoint,
+  bp_tracepoint,
+  bp_fast_tracepoint,
+  bp_jit_event,
+};
+
+enum bpdisp : int { disp_del = 0, disp_del_at_next_stop = 1, disp_disable = 2, disp_keep = 3 };
+
+enum bpenable : int {
+  bp_disabled = 0,
+  bp_enabled = 1,
+  bp_call_disabled = 2,
+  bp_startup_disabled = 3,
+  bp_permanent = 4,
+};
+
+enum bp_location_kind : int {
+  bp_loc_software_breakpoint = 0,
+  bp_loc_hardware_breakpoint = 1,
+  bp_loc_hardware_watchpoint = 2,
+  bp_loc_other = 3,
+};
+
+enum watchpoint_triggered : int {
+  watch_triggered_no = 0,
+  watch_triggered_unknown = 1,
+  watch_triggered_yes = 2,
+};
+
+struct bp_location {
+  bp_location *next = nullptr;
+  bp_location_kind kind = bp_loc_software_breakpoint;
+  breakpoint *owner = nullptr;  ///< Null once the location is moribund.
+  std::shared_ptr<expression> cond;
+  bool shlib_disabled = false;
+  bool enabled = true;
+  bool inserted = false;
+  bool duplicate = false;
+  zoxarch *arch = nullptr;
+  program_space *pspace = nullptr;
+  CORE_ADDR address = 0;
+  int length = 0;
+  int watch_type = 0;
+  obj_section *section = nullptr;
+  CORE_ADDR requested_address = 0;
+  std::optional<std::string> function_name;
+  bp_placement placement;
+  bp_placement overlay_placement;
+  int events_to_retire = 0;
+};
+
+struct breakpoint_ops {
+  void (*insert)(breakpoint *b) = nullptr;
+  int (*remove)(breakpoint *b) = nullptr;
+  int (*breakpoint_hit)(breakpoint *b) = nullptr;
+  print_stop_action (*print_it)(breakpoint *b) = nullptr;
+  void (*print_one)(breakpoint *b, bp_location **last_loc) = nullptr;
+  void (*print_mention)(breakpoint *b) = nullptr;
+};
+
+struct breakpoint {
+  breakpoint();
+  ~breakpoint();
+  breakpoint(const breakpoint &) = delete;
+  breakpoint &operator=(const breakpoint &) = delete;
+
+  breakpoint *next = nullptr;
+  bptype type = bp_none;
+  bpenable enable_state = bp_enabled;
+  bpdisp disposition = disp_keep;
+  int number = 0;  ///< Users' from 1, internal ones negative, momentary ones 0.
+  bp_location *loc = nullptr;
+  int line_number = 0;
+  std::optional<std::string> source_file;
+  bool silent = false;
+  int ignore_count = 0;
+  std::shared_ptr<const command_lines> commands;
+  frame_id frame;  ///< Stop only in this frame; the null id means any.
+  program_space *pspace = nullptr;
+  std::optional<std::string> location_string;
+  zoxarch *arch = nullptr;
+  language lang = language_unknown;
+  int input_radix = 10;
+  std::optional<std::string> cond_string;
+  std::optional<std::string> exp_string;
+  std::shared_ptr<expression> exp;
+  block *exp_block = nullptr;
+  std::shared_ptr<value> old_value;
+  bool old_value_valid = false;
+  breakpoint *related_breakpoint = nullptr;
+  frame_id watchpoint_frame;
+  ptid watchpoint_thread;
+  watchpoint_triggered watchpoint_triggered_state = watch_triggered_no;
+  int thread = -1;
+  int task = 0;
+  int hit_count = 0;
+  ptid forked_ptid;
+  std::optional<std::string> exec_pathname;
+  std::optional<std::vector<int>> syscall_numbers;
+  const breakpoint_ops *ops = nullptr;
+  bool condition_not_parsed = false;
+  LONGEST step_count = 0;
+  int pass_count = 0;
+  std::vector<std::string> actions;
+  int target_number = 0;
+};
+
+extern breakpoint *breakpoint_chain;
+extern int breakpoint_count;
+
+/// For each breakpoint; the next one is read first, so the body may delete `b`.
+#define ALL_BREAKPOINTS_SAFE(b, tmp)                                                               \
+  for (breakpoint *b = breakpoint_chain, *tmp = b ? b->next : nullptr; b;                         \
+       b = tmp, tmp = b ? b->next : nullptr)
+
+breakpoint *get_breakpoint(int number);
+bool breakpoint_enabled(const breakpoint *b);
+bool user_breakpoint_p(const breakpoint *b);
+bool breakpoint_address_is_meaningful(const breakpoint *b);
+bool is_tracepoint(const breakpoint *b);
+bool is_watchpoint(const breakpoint *b);
+const char *bptype_string(bptype type);
+
+// Planting.
+
+/// 0 no breakpoint there, 1 an ordinary one, 2 a permanent one.
+enum breakpoint_here : int {
+  no_breakpoint_here = 0,
+  ordinary_breakpoint_here = 1,
+  permanent_breakpoint_here = 2,
+};
+breakpoint_here breakpoint_here_p(address_space *aspace, CORE_ADDR pc);
+bool moribund_breakpoint_here_p(address_space *aspace, CORE_ADDR pc);
+bool regular_breakpoint_inserted_here_p(address_space *aspace, CORE_ADDR pc);
+bool breakpoint_inserted_here_p(address_space *aspace, CORE_ADDR pc);
+bool software_breakpoint_inserted_here_p(address_space *aspace, CORE_ADDR pc);
+bool breakpoint_thread_match(address_space *aspace, CORE_ADDR pc, ptid which);
+
+/// Plants every enabled location; errors if some could not be planted, after lifting them all.
+void insert_breakpoints();
+/// Lifts every planted location; answers nonzero if one failed.
+int remove_breakpoints();
+int remove_breakpoints_pid(int pid);
+/// Whether breakpoints stay planted while the program is stopped.
+bool breakpoints_always_inserted_mode();
+/// Hides planted instructions in a read of target memory: `buffer` holds the bytes at `address`.
+void breakpoint_restore_shadows(zox_byte *buffer, ULONGEST address, LONGEST length);
+
+enum inf_context : int { inf_starting = 0, inf_running = 1, inf_exited = 2, inf_execd = 3 };
+/// Resets the breakpoints for a program that starts, is running anew, exited or exec'd.
+void breakpoint_init_inferior(inf_context context);
+/// Deletes temporary breakpoints that were hit and those marked for the next stop.
+void breakpoint_auto_delete(const bpstat &chain);
+
+// Making and deleting.
+
+/// Makes a breakpoint from a location text with its condition, as "break" does.
+void break_command(std::string_view arg, bool from_tty);
+void tbreak_command(std::string_view arg, bool from_tty);
+void set_breakpoint(zoxarch *arch, std::string_view location, std::optional<std::string> condition,
+                    bool hardware, bool temporary, int thread, int ignore_count, bool pending,
+                    bool enabled);
+void delete_breakpoint(breakpoint *b);
+void disable_breakpoint(breakpoint *b);
+void enable_breakpoint(breakpoint *b);
+/// Re-parses every breakpoint's location text, after symbols changed.
+void breakpoint_re_set();
+void breakpoint_re_set_thread(breakpoint *b);
+void breakpoint_set_commands(breakpoint *b, command_lines commands);
+/// The default location for commands given no location.
+void set_default_breakpoint(bool valid, program_space *pspace, CORE_ADDR address, symtab *source,
+                            int line);
+void set_ignore_count(int number, int count, bool from_tty);
+
+/// Attaches the body of a "commands" block to the breakpoint that its argument names.
+control_kind commands_from_control_command(std::string_view args, const script_line &block);
+
+// Momentary and internal breakpoints.
+
+/// A breakpoint of number 0 at `sal` that stops only in `frame` (any frame for the null id).
+breakpoint *set_momentary_breakpoint(zoxarch *arch, const symtab_and_line &sal, frame_id frame,
+                                     bptype type);
+breakpoint *set_momentary_breakpoint_at_pc(zoxarch *arch, CORE_ADDR pc, bptype type);
+breakpoint *create_internal_breakpoint(zoxarch *arch, CORE_ADDR address, bptype type);
+void delete_longjmp_breakpoint(int thread);
+void set_longjmp_breakpoint(int thread);
+void disable_overlay_breakpoints();
+void enable_overlay_breakpoints();
+void set_std_terminate_breakpoint();
+void delete_std_terminate_breakpoint();
+
+/// One of at most two single-step breakpoints of software single-stepping.
+void insert_single_step_breakpoint(zoxarch *arch, address_space *aspace, CORE_ADDR address);
+void remove_single_step_breakpoints();
+bool single_step_breakpoint_inserted_here_p(address_space *aspace, CORE_ADDR pc);
+
+/// Breakpoints disabled for the duration of an inferior call.
+void disable_breakpoints_before_startup();
+void enable_breakpoints_after_startup();
+
+/// Asks, before the debugger quits or detaches with a trace run going, whether to keep it.
+void disconnect_or_stop_tracing(bool from_tty);

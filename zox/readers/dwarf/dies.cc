@@ -1,0 +1,398 @@
+// Decoding attribute values and reading the DIE tree of a unit.
+
+#include "zox/readers/dwarf/dies.h"
+
+#include "formats/dwarf_names.h"
+#include "pallum/scope.h"
+#include "zox/base/errors.h"
+#include "zox/readers/complaints.h"
+
+namespace {
+
+[[noreturn]] void cannot_handle(dwarf_form_code form, const dwarf2_unit &unit) {
+  error(_("Dwarf Error: Cannot handle %s in DWARF reader [in module %s]"),
+        dwarf_form_name_or_unknown(form), unit.view.module);
+}
+
+[[noreturn]] void runs_past_unit(uint64_t offset, const dwarf2_unit &unit) {
+  error(_("Dwarf Error: DWARF data at offset 0x%lx runs past the end of its unit [in module %s]"),
+        static_cast<unsigned long>(offset), unit.view.module);
+}
+
+/// A cursor over the unit alone, so that no value can run into the next one.
+byte_reader unit_reader(const dwarf2_unit &unit) {
+  return byte_reader(unit.view.info.first(unit.header.end()), unit.view.order);
+}
+
+const char *inline_string(byte_reader &in, const dwarf2_unit &unit, size_t start) {
+  std::string_view text = in.c_string();
+  if (in.overran()) runs_past_unit(start, unit);
+  return text.empty() ? nullptr : text.data();
+}
+
+const char *string_from_table(uint64_t offset, const dwarf2_unit &unit) {
+  if (unit.view.str.empty()) {
+    error(_("DW_FORM_strp used without .debug_str section [in module %s]"), unit.view.module);
+  }
+  if (offset >= unit.view.str.size()) {
+    error(_("DW_FORM_strp pointing outside of .debug_str section [in module %s]"),
+          unit.view.module);
+  }
+  byte_reader in(unit.view.str, unit.view.order, offset);
+  std::string_view text = in.c_string();
+  if (in.overran()) {
+    error(_("DW_FORM_strp pointing outside of .debug_str section [in module %s]"),
+          unit.view.module);
+  }
+  return text.empty() ? nullptr : text.data();
+}
+
+/// The size of a fixed-size form's value; 0 for the forms of variable size.
+unsigned fixed_form_size(dwarf_form_code form, const dwarf2_unit &unit) {
+  switch (form) {
+    case DW_FORM_addr:
+      return unit.header.addr_size;
+    case DW_FORM_ref_addr:
+      return unit.header.version <= 2 ? unit.header.addr_size : unit.header.offset_size;
+    case DW_FORM_data1:
+    case DW_FORM_flag:
+    case DW_FORM_ref1:
+      return 1;
+    case DW_FORM_data2:
+    case DW_FORM_ref2:
+      return 2;
+    case DW_FORM_data4:
+    case DW_FORM_ref4:
+      return 4;
+    case DW_FORM_data8:
+    case DW_FORM_ref8:
+    case DW_FORM_ref_sig8:
+      return 8;
+    case DW_FORM_strp:
+      return unit.header.offset_size;
+    default:
+      return 0;
+  }
+}
+
+void read_die_attributes(byte_reader &in, die_info &die, const dwarf2_unit &unit) {
+  die.attrs.reserve(die.abbrev->attributes.size());
+  for (const dwarf_attribute_spec &spec : die.abbrev->attributes) {
+    dwarf2_attribute attr = read_attribute_value(in, spec.form, unit);
+    attr.name = spec.name;
+    if (attr.name == DW_AT_byte_size && attr.form == DW_FORM_data4 &&
+        attr.unsigned_value == 0xffffffff) {
+      complaint(&symfile_complaints,
+                _("Suspicious DW_AT_byte_size value treated as zero instead of %s"), "0xffffffff");
+      attr.unsigned_value = 0;
+    }
+    die.attrs.push_back(attr);
+  }
+}
+
+struct tree_reader {
+  dwarf2_unit &unit;
+  byte_reader in;
+  int depth = 0;
+
+  /// Reads a list of siblings up to its null entry or the end of the unit.
+  die_info *read_siblings(die_info *parent) {
+    depth_guard guard(depth, max_die_depth);
+    if (guard.exceeded()) {
+      error(_("Dwarf Error: DIEs nest more than %d deep in the unit at offset 0x%lx "
+              "[in module %s]"),
+            max_die_depth, static_cast<unsigned long>(unit.header.offset), unit.view.module);
+    }
+    die_info *first = nullptr, *last = nullptr;
+    while (!in.at_end()) {
+      die_info *die = read_die(parent);
+      if (!die) break;
+      (last ? last->sibling : first) = die;
+      last = die;
+      if (die->has_children) die->child = read_siblings(die);
+    }
+    return first;
+  }
+
+  die_info *read_die(die_info *parent) {
+    size_t start = in.position();
+    const dwarf_abbreviation *abbrev = peek_die_abbrev(in, unit);
+    if (!abbrev) return nullptr;
+    die_info &die = unit.dies.emplace_back();
+    die.offset = start;
+    die.tag = abbrev->tag;
+    die.abbrev = abbrev;
+    die.has_children = abbrev->has_children;
+    die.parent = parent;
+    read_die_attributes(in, die, unit);
+    unit.by_offset.emplace(start, &die);
+    return &die;
+  }
+};
+
+}  // namespace
+
+const char *dwarf_tag_name_or_unknown(unsigned tag) {
+  // The names of this reader stop at DWARF 3, and take the vendors' codes.
+  const char *name = tag <= 0x41 || tag >= DW_TAG_lo_user ? dwarf_tag_name(tag) : nullptr;
+  return name ? name : "DW_TAG_<unknown>";
+}
+
+const char *dwarf_form_name_or_unknown(unsigned form) {
+  const char *name = dwarf_form_name(form);
+  return name ? name : "DW_FORM_<unknown>";
+}
+
+const char *dwarf_attr_name_or_unknown(unsigned attribute) {
+  const char *name = dwarf_attribute_name(attribute);
+  return name ? name : "DW_AT_<unknown>";
+}
+
+void dwarf2_read_abbrevs(dwarf2_unit &unit) {
+  byte_reader in(unit.view.abbrev, unit.view.order, unit.header.abbrev_offset);
+  unit.abbrevs = std::make_unique<dwarf_abbreviation_table>(in);
+  if (in.overran()) {
+    error(_("Dwarf Error: the abbreviations at offset 0x%lx run past the end of .debug_abbrev "
+            "[in module %s]"),
+          static_cast<unsigned long>(unit.header.abbrev_offset), unit.view.module);
+  }
+  for (const dwarf_abbreviation &abbrev : unit.abbrevs->entries()) {
+    if (abbrev.tag == DW_TAG_namespace) unit.has_namespace_info = true;
+  }
+}
+
+const dwarf_abbreviation *peek_die_abbrev(byte_reader &in, const dwarf2_unit &unit) {
+  size_t start = in.position();
+  uint64_t number = in.uleb128();
+  if (in.overran()) runs_past_unit(start, unit);
+  if (number == 0) return nullptr;
+  const dwarf_abbreviation *abbrev = unit.abbrevs->find(number);
+  if (!abbrev) {
+    error(_("Dwarf Error: Could not find abbrev number %d [in module %s]"),
+          static_cast<int>(number), unit.view.module);
+  }
+  return abbrev;
+}
+
+dwarf2_attribute read_attribute_value(byte_reader &in, dwarf_form_code form,
+                                      const dwarf2_unit &unit) {
+  size_t start = in.position();
+  dwarf2_attribute attr;
+  // Each indirection consumes a number, so the loop ends with the bytes.
+  while (form == DW_FORM_indirect && !in.overran()) form = static_cast<dwarf_form_code>(in.uleb128());
+  attr.form = form;
+  switch (form) {
+    case DW_FORM_addr:
+      attr.unsigned_value = read_address(in, unit.header, unit.view.module);
+      break;
+    case DW_FORM_ref_addr:
+    case DW_FORM_data1:
+    case DW_FORM_flag:
+    case DW_FORM_data2:
+    case DW_FORM_data4:
+    case DW_FORM_data8:
+      attr.unsigned_value = in.unsigned_of_size(fixed_form_size(form, unit));
+      break;
+    case DW_FORM_ref1:
+    case DW_FORM_ref2:
+    case DW_FORM_ref4:
+    case DW_FORM_ref8:
+      attr.unsigned_value = unit.header.offset + in.unsigned_of_size(fixed_form_size(form, unit));
+      break;
+    case DW_FORM_ref_udata:
+      attr.unsigned_value = unit.header.offset + in.uleb128();
+      break;
+    case DW_FORM_udata:
+      attr.unsigned_value = in.uleb128();
+      break;
+    case DW_FORM_sdata:
+      attr.signed_value = in.sleb128();
+      attr.unsigned_value = static_cast<ULONGEST>(attr.signed_value);
+      break;
+    case DW_FORM_string:
+      attr.string = inline_string(in, unit, start);
+      break;
+    case DW_FORM_strp: {
+      uint64_t offset = in.unsigned_of_size(unit.header.offset_size);
+      if (in.overran()) runs_past_unit(start, unit);
+      attr.string = string_from_table(offset, unit);
+      break;
+    }
+    case DW_FORM_block1:
+    case DW_FORM_block2:
+    case DW_FORM_block4:
+    case DW_FORM_block: {
+      uint64_t size = form == DW_FORM_block1   ? in.u8()
+                      : form == DW_FORM_block2 ? in.u16()
+                      : form == DW_FORM_block4 ? in.u32()
+                                               : in.uleb128();
+      if (!in.overran() && !in.holds(size)) runs_past_unit(start, unit);
+      attr.block = in.bytes(size);
+      break;
+    }
+    case DW_FORM_ref_sig8:
+      attr.unsigned_value = in.u64();
+      complaint(&symfile_complaints, _("missing `.debug_types' section for DW_FORM_sig8 die"));
+      break;
+    default:
+      cannot_handle(form, unit);
+  }
+  if (in.overran()) runs_past_unit(start, unit);
+  return attr;
+}
+
+void skip_one_die(byte_reader &in, const dwarf_abbreviation &abbrev, const dwarf2_unit &unit,
+                  int depth) {
+  size_t start = in.position();
+  for (const dwarf_attribute_spec &spec : abbrev.attributes) {
+    if (spec.name == DW_AT_sibling) {
+      dwarf2_attribute sibling = read_attribute_value(in, spec.form, unit);
+      if (sibling.form == DW_FORM_ref_addr) {
+        complaint(&symfile_complaints, _("ignoring absolute DW_AT_sibling"));
+      } else if (sibling.unsigned_value <= start || !unit.holds(sibling.unsigned_value)) {
+        // Jumping back or out of the unit would loop or overrun.
+        complaint(&symfile_complaints,
+                  _("DW_AT_sibling of the DIE at offset 0x%lx points outside its list"),
+                  static_cast<unsigned long>(start));
+      } else {
+        in.seek(sibling.unsigned_value);
+        return;
+      }
+      continue;
+    }
+    dwarf_form_code form = spec.form;
+    while (form == DW_FORM_indirect && !in.overran()) {
+      form = static_cast<dwarf_form_code>(in.uleb128());
+    }
+    if (unsigned size = fixed_form_size(form, unit)) {
+      in.skip(size);
+    } else if (form == DW_FORM_sdata || form == DW_FORM_udata || form == DW_FORM_ref_udata) {
+      in.uleb128();
+    } else {
+      read_attribute_value(in, form, unit);
+    }
+    if (in.overran()) runs_past_unit(start, unit);
+  }
+  if (abbrev.has_children) skip_children(in, unit, depth + 1);
+}
+
+void skip_children(byte_reader &in, const dwarf2_unit &unit, int depth) {
+  if (depth > max_die_depth) {
+    error(_("Dwarf Error: DIEs nest more than %d deep in the unit at offset 0x%lx [in module %s]"),
+          max_die_depth, static_cast<unsigned long>(unit.header.offset), unit.view.module);
+  }
+  while (!in.at_end()) {
+    const dwarf_abbreviation *abbrev = peek_die_abbrev(in, unit);
+    if (!abbrev) return;
+    skip_one_die(in, *abbrev, unit, depth);
+  }
+}
+
+std::unique_ptr<dwarf2_unit> read_unit(const dwarf2_file_view &view, uint64_t offset,
+                                       bool type_unit) {
+  auto unit = std::make_unique<dwarf2_unit>();
+  unit->view = view;
+  unit->header = read_unit_header(view, offset, type_unit);
+  dwarf2_read_abbrevs(*unit);
+  tree_reader reader{*unit, unit_reader(*unit)};
+  reader.in.seek(offset + unit->header.first_die_offset);
+  unit->root = reader.read_siblings(nullptr);
+  return unit;
+}
+
+const dwarf2_attribute *dwarf2_attr_no_follow(const die_info *die, dwarf_attribute_code name) {
+  for (const dwarf2_attribute &attr : die->attrs) {
+    if (attr.name == name) return &attr;
+  }
+  return nullptr;
+}
+
+const dwarf2_attribute *dwarf2_attr(const die_info *die, dwarf_attribute_code name,
+                                    dwarf2_unit &unit) {
+  // A specification that leads back to a DIE already seen would never end.
+  for (int hops = 0; die; ++hops) {
+    if (hops > max_die_depth) {
+      complaint(&symfile_complaints,
+                _("DW_AT_specification or DW_AT_abstract_origin of the DIE at offset 0x%lx "
+                  "forms a cycle"),
+                static_cast<unsigned long>(die->offset));
+      return nullptr;
+    }
+    const dwarf2_attribute *origin = nullptr;
+    for (const dwarf2_attribute &attr : die->attrs) {
+      if (attr.name == name) return &attr;
+      if (attr.name == DW_AT_specification || attr.name == DW_AT_abstract_origin) origin = &attr;
+    }
+    if (!origin) return nullptr;
+    die = follow_die_ref(die, *origin, unit);
+  }
+  return nullptr;
+}
+
+die_info *follow_die_ref(const die_info *from, const dwarf2_attribute &ref, dwarf2_unit &unit) {
+  uint64_t offset = dwarf2_get_ref_die_offset(ref);
+  if (auto found = unit.by_offset.find(offset); found != unit.by_offset.end()) return found->second;
+  if (!unit.holds(offset) && unit.follow_other_unit) {
+    if (die_info *die = unit.follow_other_unit(unit, offset)) return die;
+  }
+  error(_("Dwarf Error: Cannot find DIE at 0x%lx referenced from DIE at 0x%lx [in module %s]"),
+        static_cast<unsigned long>(offset), static_cast<unsigned long>(from->offset),
+        unit.view.module);
+}
+
+bool is_ref_attr(const dwarf2_attribute &attr) {
+  switch (attr.form) {
+    case DW_FORM_ref_addr:
+    case DW_FORM_ref1:
+    case DW_FORM_ref2:
+    case DW_FORM_ref4:
+    case DW_FORM_ref8:
+    case DW_FORM_ref_udata:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool attr_form_is_block(const dwarf2_attribute *attr) {
+  return attr && (attr->form == DW_FORM_block1 || attr->form == DW_FORM_block2 ||
+                  attr->form == DW_FORM_block4 || attr->form == DW_FORM_block);
+}
+
+bool attr_form_is_section_offset(const dwarf2_attribute &attr) {
+  return attr.form == DW_FORM_data4 || attr.form == DW_FORM_data8;
+}
+
+bool attr_form_is_constant(const dwarf2_attribute &attr) {
+  switch (attr.form) {
+    case DW_FORM_data1:
+    case DW_FORM_data2:
+    case DW_FORM_data4:
+    case DW_FORM_data8:
+    case DW_FORM_sdata:
+    case DW_FORM_udata:
+      return true;
+    default:
+      return false;
+  }
+}
+
+uint64_t dwarf2_get_ref_die_offset(const dwarf2_attribute &attr) {
+  if (is_ref_attr(attr)) return attr.unsigned_value;
+  complaint(&symfile_complaints, _("unsupported die ref attribute form: '%s'"),
+            dwarf_form_name_or_unknown(attr.form));
+  return 0;
+}
+
+LONGEST dwarf2_get_attr_constant_value(const dwarf2_attribute &attr, LONGEST default_value) {
+  if (attr.form == DW_FORM_sdata) return attr.signed_value;
+  if (attr_form_is_constant(attr)) return static_cast<LONGEST>(attr.unsigned_value);
+  complaint(&symfile_complaints, _("Attribute value is not a constant (%s)"),
+            dwarf_form_name_or_unknown(attr.form));
+  return default_value;
+}
+
+void dwarf2_invalid_attrib_class_complaint(const char *attribute, const char *where) {
+  complaint(&symfile_complaints, _("invalid attribute class or form for '%s' in '%s'"), attribute,
+            where);
+}

@@ -1,0 +1,105 @@
+// Debugging information entries: their attribute values and the tree of one unit.
+//
+// A unit's DIEs are read into one tree, indexed by section offset, with strings and blocks left
+// pointing into the section.  Damaged entries (an unknown abbreviation or form, a value that runs
+// past the unit, nesting beyond `max_die_depth`) are a "Dwarf Error"; odd values that can be
+// worked around are complaints.
+
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "formats/dwarf_abbreviations.h"
+#include "zox/base/defs.h"
+#include "zox/readers/dwarf/unit_header.h"
+
+struct dwarf2_type_unit;
+
+/// How deeply DIEs may nest before the unit is taken to be damaged.
+inline constexpr int max_die_depth = 256;
+
+struct dwarf2_attribute {
+  dwarf_attribute_code name{};
+  dwarf_form_code form{};  ///< With DW_FORM_indirect resolved.
+  bool canonical = false;  ///< The string is already a canonical C++ name.
+  const char *string = nullptr;  ///< Null for an empty one.
+  byte_span block;
+  /// An unsigned constant, an address, or the section offset that a reference names.
+  ULONGEST unsigned_value = 0;
+  LONGEST signed_value = 0;  ///< Of DW_FORM_sdata.
+  const dwarf2_type_unit *type_unit = nullptr;  ///< Of DW_FORM_sig8; null when not found.
+};
+
+struct die_info {
+  dwarf_tag_code tag{};
+  uint64_t offset = 0;  ///< In its section.
+  const dwarf_abbreviation *abbrev = nullptr;
+  bool has_children = false;
+  std::vector<dwarf2_attribute> attrs;
+  die_info *child = nullptr;
+  die_info *sibling = nullptr;
+  die_info *parent = nullptr;
+};
+
+/// The decoded DIEs of one unit.
+struct dwarf2_unit {
+  dwarf2_file_view view;
+  dwarf2_unit_header header;
+  std::unique_ptr<dwarf_abbreviation_table> abbrevs;
+  bool has_namespace_info = false;
+  std::deque<die_info> dies;  ///< Stable addresses.
+  std::unordered_map<uint64_t, die_info *> by_offset;
+  die_info *root = nullptr;
+  /// Finds a DIE that another unit holds; null when none does.  Set by the unit cache.
+  die_info *(*follow_other_unit)(dwarf2_unit &from, uint64_t offset) = nullptr;
+
+  bool holds(uint64_t offset) const {
+    return offset >= header.offset && offset < header.end();
+  }
+};
+
+/// Reads the abbreviations of the unit's header.
+void dwarf2_read_abbrevs(dwarf2_unit &unit);
+
+/// Reads the header, the abbreviations and every DIE of the unit at `offset`.
+std::unique_ptr<dwarf2_unit> read_unit(const dwarf2_file_view &view, uint64_t offset,
+                                       bool type_unit = false);
+
+/// One attribute value; `in` is over the unit's section, at the value.
+dwarf2_attribute read_attribute_value(byte_reader &in, dwarf_form_code form,
+                                      const dwarf2_unit &unit);
+
+/// Skips a DIE and its children, jumping with DW_AT_sibling where it is sound to.
+void skip_one_die(byte_reader &in, const dwarf_abbreviation &abbrev, const dwarf2_unit &unit,
+                  int depth = 0);
+/// Skips DIEs up to and past the null entry that ends a list of siblings.
+void skip_children(byte_reader &in, const dwarf2_unit &unit, int depth = 0);
+
+/// The abbreviation of the DIE at the cursor, or null at the end of a list of siblings.
+const dwarf_abbreviation *peek_die_abbrev(byte_reader &in, const dwarf2_unit &unit);
+
+/// The DIE's own attribute of that name.
+const dwarf2_attribute *dwarf2_attr_no_follow(const die_info *die, dwarf_attribute_code name);
+/// The same, looking through DW_AT_specification and DW_AT_abstract_origin.
+const dwarf2_attribute *dwarf2_attr(const die_info *die, dwarf_attribute_code name,
+                                    dwarf2_unit &unit);
+
+/// The DIE that a reference attribute names.
+die_info *follow_die_ref(const die_info *from, const dwarf2_attribute &ref, dwarf2_unit &unit);
+
+bool is_ref_attr(const dwarf2_attribute &attr);
+bool attr_form_is_block(const dwarf2_attribute *attr);
+bool attr_form_is_section_offset(const dwarf2_attribute &attr);
+bool attr_form_is_constant(const dwarf2_attribute &attr);
+/// The section offset of a reference; 0 with a complaint for another form.
+uint64_t dwarf2_get_ref_die_offset(const dwarf2_attribute &attr);
+LONGEST dwarf2_get_attr_constant_value(const dwarf2_attribute &attr, LONGEST default_value);
+void dwarf2_invalid_attrib_class_complaint(const char *attribute, const char *where);
+
+/// Names for messages, "DW_TAG_<unknown>" and the like for codes that have none.
+const char *dwarf_tag_name_or_unknown(unsigned tag);
+const char *dwarf_form_name_or_unknown(unsigned form);
+const char *dwarf_attr_name_or_unknown(unsigned attribute);
