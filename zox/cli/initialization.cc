@@ -3,6 +3,9 @@
 #include "zox/base/hooks.h"
 #include "zox/cli/pending.h"
 #include "zox/cli/registration.h"
+#include "zox/run/inferior.h"
+#include "zox/run/progspace.h"
+#include "zox/target/target.h"
 
 namespace {
 
@@ -16,7 +19,10 @@ void initialize_all_files() {
 
 void zox_init() {
   initialize_utils();
+  initialize_targets();
   initialize_all_files();
+  initialize_progspace();
+  initialize_inferiors();
   register_set_prefix();
   init_cli_cmds();
   initialize_input();

@@ -5,6 +5,8 @@
 #include <iconv.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "zox/arch/target_desc.h"
 #include "zox/arch/zoxarch.h"
 #include <cerrno>
@@ -36,30 +38,31 @@
 #include "zox/value/target_float.h"
 #include "zox/value/types/builtin_types.h"
 
-void bpstat_do_actions() {}
-void target_log_command(std::string_view) {}
 bool zox_has_a_terminal() { return isatty(0); }
-void disconnect_or_stop_tracing(bool) {}
 bool exec_done_display_p;
 void do_all_continuations() {}
+void register_symbol_maintenance_commands() {
+  add_com(
+      "load", class_files,
+      [](std::string_view args, bool from_tty) {
+        reopen_exec_file();
+        std::string file(args);
+        if (file.empty()) {
+          for (const char *c = get_exec_file(true); *c; ++c) {
+            if (std::strchr("\\\"' \t", *c)) file += '\\';
+            file += *c;
+          }
+        }
+        target_load(file, from_tty);
+      },
+      "Dynamically load FILE into the running program, and record its symbols\n"
+      "for access from ZOX.\nA load OFFSET may also be given.");
+}
 
 [[noreturn]] static void not_yet(const char *what) { error(_("%s is not available yet."), what); }
 
-void read_memory(CORE_ADDR address, std::span<zox_byte>) { memory_error(5, address); }
-int target_write_memory(CORE_ADDR, std::span<const zox_byte>) { not_yet("Writing memory"); }
-bool target_has_execution() { return false; }
-void noprocess() { error(_("The program is not being run.")); }
-void exec_file_attach(std::string_view, bool) { not_yet("Opening an executable"); }
-void core_file_command(std::string_view, bool) { not_yet("Opening a core file"); }
-void attach_command(std::string_view, bool) { not_yet("Attaching"); }
-void set_inferior_io_terminal(std::string_view) {}
-void set_inferior_args_vector(const std::vector<std::string> &) {}
 void discard_all_continuations() {}
 void discard_all_intermediate_continuations() {}
-bool current_thread_is_running() { return false; }
-control_kind commands_from_control_command(std::string_view, const script_line &) {
-  error(_("No breakpoints specified."));
-}
 
 int user_reg_map_name_to_regnum(zoxarch *, std::string_view) { return -1; }
 void put_frame_register_bytes(frame_info *, int, LONGEST, byte_span) {
@@ -72,10 +75,6 @@ void get_frame_register_bytes(frame_info *, int, LONGEST, mutable_byte_span) {
 value *read_var_value(symbol *, frame_info *) { not_yet("Reading variables"); }
 bool symbol_read_needs_frame(symbol *) { return false; }
 
-void memory_error(int status, CORE_ADDR address) {
-  if (status == 5) error(_("Cannot access memory at address %s"), hex_string(address));
-  error(_("Error accessing memory address %s: %s."), hex_string(address), safe_strerror(status));
-}
 value *call_function_by_hand(value *, std::span<value *const>) {
   not_yet("Calling functions in the program");
 }
@@ -91,38 +90,9 @@ std::string zox_mangle_name(type *owner, int group, int index) {
   const char *physname = owner->fn_fieldlists()[group].fn_fields[index].physname;
   return physname ? physname : "";
 }
-quv *core_quv;
-quv *current_program_space_exec_quv() { return nullptr; }
 void default_print_registers_info(zoxarch *, ui_file *, frame_info *, int, int) {
   not_yet("Printing registers");
 }
-int default_memory_insert_breakpoint(zoxarch *, bp_placement *) { not_yet("Breakpoints"); }
-int default_memory_remove_breakpoint(zoxarch *, bp_placement *) { not_yet("Breakpoints"); }
-ptid inferior_ptid;
-void target_fetch_registers(regcache *, int) { not_yet("Fetching registers"); }
-void target_store_registers(regcache *, int) { not_yet("Storing registers"); }
-void target_prepare_to_store(regcache *) {}
-zoxarch *target_thread_architecture(ptid) { return target_zoxarch; }
-address_space *target_thread_address_space(ptid) {
-  static int the_space;
-  return reinterpret_cast<address_space *>(&the_space);
-}
-bool is_exited(ptid) { return false; }
-bool is_executing(ptid) { return false; }
-int target_read_memory(CORE_ADDR, std::span<zox_byte>) { return 5; }
-regcache *get_inferior_thread_state_regcache(inferior_thread_state &) {
-  not_yet("Calling functions");
-}
-void inferior_thread_state_deleter::operator()(inferior_thread_state *) const {}
-void discard_inferior_thread_state(inferior_thread_state_up) {}
-void restore_inferior_thread_state(inferior_thread_state_up) {}
-void write_memory(CORE_ADDR address, std::span<const zox_byte>) { memory_error(5, address); }
-target_ops *current_target_ops() { return nullptr; }
-int debug_displaced;
-void displaced_step_dump_bytes(ui_file *, std::span<const zox_byte>) {}
-bool target_has_registers_1() { return false; }
-bool target_has_stack_1() { return false; }
-bool target_has_memory_1() { return false; }
 
 // Values and types.
 
@@ -143,35 +113,29 @@ CORE_ADDR target_translate_tls_address(objfile *, CORE_ADDR) {
 
 // Program spaces and the exec target.
 static program_space first_program_space;
-program_space *program_spaces = &first_program_space;
-program_space *current_program_space = &first_program_space;
-const char *krotarget = nullptr;
-void exec_set_section_address(std::string_view, int, CORE_ADDR) {}
-const char *get_exec_file(bool err) {
-  if (err) error(_("No executable file specified.\nUse the \"file\" or \"exec-file\" command."));
-  return nullptr;
-}
-void reopen_exec_file() {}
-void target_load(std::string_view, bool) { not_yet("Loading"); }
 
 // Architectures and frames.
 
 // Languages, values and types.
 std::optional<std::string> objc_demangle(std::string_view, int) { return std::nullopt; }
-void set_cp_abi_as_auto_default(std::string_view) {}
 
 // Breakpoints and variable objects.
-void breakpoint_re_set() {}
-void set_default_breakpoint(bool, program_space *, CORE_ADDR, symtab *, int) {}
-void break_command(std::string_view, bool) { not_yet("Breakpoints"); }
-void enable_overlay_breakpoints() {}
-void disable_overlay_breakpoints() {}
 void varobj_invalidate() {}
 
 bool apply_val_pretty_printer(type *, byte_span, LONGEST, CORE_ADDR, ui_file *, int,
                               const value_print_options &, const language_defn *) {
   return false;
 }
+
+// Stack printing: the frame's pc, until the frame printer is written.
+void print_stack_frame(frame_info *frame, int print_level, print_what) {
+  if (print_level) printf_filtered("#%d  ", frame_relative_level(frame));
+  printf_filtered("%s in ?? ()\n", paddress(get_frame_arch(frame), get_frame_pc(frame)));
+}
+void set_current_sal_from_frame(frame_info *, int) {}
+
+// Symbol tables: none yet, so a location is "*" and an address.
+std::optional<std::string> finish_return_value_text(symbol *) { return std::nullopt; }
 LONGEST f77_get_lowerbound(type *array) {
   return get_discrete_bounds(check_typedef(array)->index_type()).value_or(discrete_bounds{}).low;
 }

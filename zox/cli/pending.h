@@ -19,7 +19,10 @@
 #include "zox/lang/language.h"
 #include "zox/value/printing.h"
 #include "zox/frame/frame.h"
+#include "zox/frame/function_of_pc.h"
 #include "zox/frame/register_values.h"
+#include "zox/frame/special_frames.h"
+#include "zox/frame/stack.h"
 #include "zox/run/infcall.h"
 #include "zox/run/infcmd.h"
 #include "zox/run/infrun.h"
@@ -27,6 +30,7 @@
 #include "zox/run/terminal.h"
 #include "zox/run/thread.h"
 #include "zox/symtab/block.h"
+#include "zox/symtab/linespec.h"
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/overlays.h"
@@ -69,7 +73,6 @@ extern quv *core_quv;
 void default_print_registers_info(zoxarch *arch, ui_file *file, frame_info *frame, int regnum,
                                   int print_all);
 struct address_space;
-target_ops *current_target_ops();
 
 void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);
 
@@ -96,8 +99,6 @@ struct value_print_options;
 bool apply_val_pretty_printer(type *printed, byte_span contents, LONGEST embedded_offset,
                               CORE_ADDR address, ui_file *stream, int recurse,
                               const value_print_options &options, const language_defn *lang);
-target_signal default_target_signal_from_host(zoxarch *arch, int signo);
-int default_target_signal_to_host(zoxarch *arch, target_signal ts);
 void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);
 
 // Fortran.
@@ -107,3 +108,7 @@ LONGEST f77_get_upperbound(type *array);
 // Frames.
 /// The language of the selected frame; unknown without one.
 language get_frame_language();
+
+// Values: the value a finished function returned, as "$N = VALUE" once it is put in the value
+// history; none when the function returns nothing.
+std::optional<std::string> finish_return_value_text(symbol *function);

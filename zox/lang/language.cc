@@ -231,7 +231,6 @@ const language_arch_info &arch_info(const language_defn *lang, zoxarch *arch) {
 
 void default_print_typedef(type *, symbol *, ui_file *) { error(_("Language not supported.")); }
 
-type *basic_lookup_transparent_type(std::string_view) { return nullptr; }
 
 void default_print_array_index(value *index, ui_file *stream,
                                const value_print_options &options) {
@@ -432,4 +431,7 @@ void _initialize_language() {
   add_language(unknown_language_defn);
   language_setting = "auto";
   set_language(language_auto);
+  // Until a program or a frame says otherwise, automatic mode stands for C.
+  set_language(language_c);
+  expected_language = current_language;
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 
 #include "zox/base/defs.h"
 #include "zox/frame/frame_id.h"
@@ -31,8 +32,8 @@ extern int debug_displaced;
 /// Set by the stops of an inferior call at its dummy breakpoint.
 extern bool stop_stack_dummy;
 extern bool stopped_by_random_signal;
-/// The registers saved at the last stop of a "finish" or inferior call.
-extern std::unique_ptr<regcache> stop_registers;
+/// The "step-mode" setting: stop at the first instruction of a function without lines.
+extern bool step_stop_if_no_debug;
 
 /// `addr` -1 resumes where the thread stopped. `sig` 0 delivers nothing; `TARGET_SIGNAL_DEFAULT`
 /// the thread's own stop signal if it is passed. A nonzero `step` single-steps the first resume.
@@ -54,6 +55,8 @@ void nullify_last_target_wait_ptid();
 void ensure_not_running();
 [[noreturn]] void error_is_running();
 void context_switch(ptid which);
+/// The bytes as "%02x " pairs and a newline, for the displaced-stepping trace.
+void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);
 
 /// Records the stepping frame and line of the current thread.
 void set_step_info(frame_info *frame, const symtab_and_line &sal);

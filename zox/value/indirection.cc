@@ -2,6 +2,9 @@
 // program variables.
 
 #include "zox/cli/pending.h"
+#include "zox/symtab/block.h"
+#include "zox/symtab/dictionary.h"
+#include "zox/symtab/minsyms.h"
 #include "zox/output/printing.h"
 #include "zox/lang/cp_abi.h"
 #include "zox/lang/language.h"
@@ -110,8 +113,9 @@ value *value_of_variable(symbol *variable, const block *scope) {
     } else {
       frame = block_innermost_frame(scope);
       if (!frame) {
-        if (const char *function = block_function_name(scope))
-          error(_("No frame is currently executing in block %s."), function);
+        symbol *function = block_function(scope);
+        if (function && !block_inlined_p(scope) && symbol_print_name(function))
+          error(_("No frame is currently executing in block %s."), symbol_print_name(function));
         error(_("No frame is currently executing in specified block"));
       }
     }
@@ -131,7 +135,7 @@ value *address_of_variable(symbol *variable, const block *scope) {
   if (read->lval == lval_register) {
     frame_info *frame = frame_find_by_id(read->frame_id);
     if (!frame) internal_error(__FILE__, __LINE__, "%s", "frame");
-    const char *regname = frame_register_name(frame, read->regnum);
+    const char *regname = zoxarch_register_name(get_frame_arch(frame), read->regnum);
     if (!regname || !*regname) internal_error(__FILE__, __LINE__, "%s", "regname && *regname");
     error(_("Address requested for identifier \"%s\" which is in register $%s"),
           symbol_print_name(variable), regname);
@@ -150,7 +154,12 @@ value *value_of_local(std::string_view name, if_missing missing) {
     if (complain) error(_("no `%s' in nameless context"), c_str(name));
     return nullptr;
   }
-  symbol *local = lookup_frame_function_local(function, name);
+  const block *body = function->ginfo.value.block;
+  if (dict_empty(body->dict)) {
+    if (complain) error(_("no args, no `%s'"), c_str(name));
+    return nullptr;
+  }
+  symbol *local = lookup_block_symbol(body, name, nullptr, VAR_DOMAIN);
   if (!local) {
     if (complain) error(_("current stack frame does not contain a variable named `%s'"),
                         c_str(name));

@@ -7,6 +7,7 @@
 
 #include "zox/base/scanning.h"
 #include "zox/cli/pending.h"
+#include "zox/symtab/minsyms.h"
 #include "zox/output/printing.h"
 #include "zox/lang/cp_abi.h"
 #include "zox/value/operations.h"
@@ -15,6 +16,12 @@
 bool overload_resolution = true;
 
 namespace {
+
+std::optional<CORE_ADDR> minimal_symbol_address_of(std::string_view name) {
+  if (minimal_symbol *found = lookup_minimal_symbol(name, nullptr, nullptr))
+    return msymbol_address(found);
+  return std::nullopt;
+}
 
 bool names_match(const char *name, std::string_view wanted) {
   return name && strcmp_iw(name, wanted) == 0;
@@ -229,7 +236,7 @@ value *value_static_field(type *aggregate, int fieldno) {
       if (symbol_read_needs_frame(sym))
         warning(_("static field's value depends on the current frame - bad debug info?"));
       found = read_var_value(sym, nullptr);
-    } else if (auto address = lookup_minimal_symbol_address(member.physname)) {
+    } else if (auto address = minimal_symbol_address_of(member.physname)) {
       found = value_at(member.type, *address);
     } else {
       return nullptr;
@@ -247,7 +254,7 @@ value *value_fn_field(value *&object, const fn_field &method, type *owner) {
   if (symbol *sym = lookup_symbol(method.physname, nullptr, VAR_DOMAIN, nullptr)) {
     value *function = value_of_variable(sym, nullptr);
     address = value_address(function);
-  } else if (auto found = lookup_minimal_symbol_address(method.physname)) {
+  } else if (auto found = minimal_symbol_address_of(method.physname)) {
     address = *found;
   } else {
     return nullptr;

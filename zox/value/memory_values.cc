@@ -2,6 +2,7 @@
 // the debugger into the program.
 
 #include "zox/cli/pending.h"
+#include "zox/symtab/minsyms.h"
 #include "zox/output/printing.h"
 #include "zox/lang/language.h"
 #include "zox/value/arithmetic.h"
@@ -10,6 +11,12 @@
 #include "zox/value/types/type_factory.h"
 
 namespace {
+
+std::optional<CORE_ADDR> minimal_symbol_address_of(std::string_view name) {
+  if (minimal_symbol *found = lookup_minimal_symbol(name, nullptr, nullptr))
+    return msymbol_address(found);
+  return std::nullopt;
+}
 
 void refuse_void(type *of) {
   if (check_typedef(of)->code() == TYPE_CODE_VOID)
@@ -178,11 +185,11 @@ value *value_allocate_space_in_inferior(LONGEST length) {
 
 inferior_function find_function_in_inferior(std::string_view name) {
   if (symbol *found = lookup_symbol(name, nullptr, VAR_DOMAIN, nullptr)) {
-    if (!symbol_is_function(found))
+    if (found->aclass != LOC_BLOCK)
       error(_("\"%s\" exists in this program but is not a function."), c_str(name));
     return {value_of_variable(found, nullptr), nullptr};
   }
-  if (auto address = lookup_minimal_symbol_address(name)) {
+  if (auto address = minimal_symbol_address_of(name)) {
     zoxarch *arch = get_current_arch();
     type *returned = lookup_pointer_type(builtin_type(arch)->bt_char);
     type *function = lookup_pointer_type(lookup_function_type(returned));
@@ -198,5 +205,7 @@ bool using_struct_return(zoxarch *arch, type *function, type *returned) {
   const type_code code = check_typedef(returned)->code();
   if (code == TYPE_CODE_ERROR) error(_("Function return type unknown."));
   if (code == TYPE_CODE_VOID) return false;
-  return !zoxarch_returns_in_registers(arch, function, returned);
+  if (!zoxarch_return_value_p(arch)) return true;
+  return zoxarch_return_value(arch, function, returned, nullptr, nullptr, nullptr) !=
+         RETURN_VALUE_REGISTER_CONVENTION;
 }

@@ -161,7 +161,7 @@ CORE_ADDR value_as_address(value *of) {
   zoxarch *arch = get_type_arch(original);
   if (now != TYPE_CODE_PTR && now != TYPE_CODE_REF && zoxarch_integer_to_address_p(arch) &&
       is_integral_type(of->type))
-    return zoxarch_integer_to_address(arch, check_typedef(of->type), value_contents(of));
+    return zoxarch_integer_to_address(arch, check_typedef(of->type), value_contents(of).data());
   return static_cast<CORE_ADDR>(unpack_long(of->type, value_contents(of)));
 }
 

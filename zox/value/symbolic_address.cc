@@ -4,7 +4,13 @@
 #include <cstring>
 
 #include "zox/cli/commands.h"
+#include "opcodes/disassemble.h"
 #include "zox/cli/pending.h"
+#include "zox/frame/frame.h"
+#include "zox/frame/function_of_pc.h"
+#include "zox/symtab/block.h"
+#include "zox/symtab/minsyms.h"
+#include "zox/symtab/symtab.h"
 #include "zox/output/printing.h"
 #include "zox/cli/settings.h"
 #include "zox/value/printing.h"
@@ -23,18 +29,22 @@ struct symbolic_form {
 
 std::optional<symbolic_form> build_address_symbolic(zoxarch *arch, CORE_ADDR address,
                                                     bool do_demangle) {
-  const address_symbols near = symbols_near_address(address);
+  minimal_symbol *msymbol = lookup_minimal_symbol_by_pc(address);
+  symbol *function = find_pc_function(address);
   const bool use_demangled = (do_demangle || asm_demangle) && demangle;
+  auto name_of = [&](const general_symbol_info &info) {
+    return use_demangled ? symbol_natural_name(info) : info.name;
+  };
   const char *name = nullptr;
   CORE_ADDR start = 0;
-  if (near.function_name) {
+  if (function) {
     address = zoxarch_addr_bits_remove(arch, address);
-    start = near.function_start;
-    name = use_demangled && near.function_demangled ? near.function_demangled : near.function_name;
+    start = function->ginfo.value.block->start;
+    name = name_of(function->ginfo);
   }
-  if (near.msymbol_name && (!near.function_name || near.msymbol_address > start)) {
-    start = near.msymbol_address;
-    name = use_demangled && near.msymbol_demangled ? near.msymbol_demangled : near.msymbol_name;
+  if (msymbol && (!function || msymbol_address(msymbol) > start)) {
+    start = msymbol_address(msymbol);
+    name = name_of(msymbol->ginfo);
   }
   if (!name) return std::nullopt;
   if (max_symbolic_offset != UINT_MAX && address > start + max_symbolic_offset &&
@@ -42,9 +52,9 @@ std::optional<symbolic_form> build_address_symbolic(zoxarch *arch, CORE_ADDR add
     return std::nullopt;
   symbolic_form form{name, static_cast<unsigned>(address - start), {}, -1};
   if (print_symbol_filename) {
-    const address_line where = find_address_line(address);
-    if (where.filename) {
-      form.filename = where.filename;
+    const symtab_and_line where = find_pc_line(address, false);
+    if (where.symtab) {
+      form.filename = where.symtab->filename;
       form.line = where.line;
     }
   }
@@ -100,7 +110,7 @@ void print_function_pointer_address(zoxarch *arch, CORE_ADDR address, ui_file *s
 
 const char *pc_prefix(CORE_ADDR address) {
   if (has_stack_frames())
-    if (auto pc = selected_frame_pc(); pc && *pc == address) return "=> ";
+    if (get_frame_pc(get_selected_frame(nullptr)) == address) return "=> ";
   return "   ";
 }
 
@@ -116,7 +126,7 @@ int zox_print_insn(zoxarch *arch, CORE_ADDR address, ui_file *stream, int *delay
   info.print_address_fn = [arch, stream](quv_vma at, disassemble_info &) {
     print_address(arch, at, stream);
   };
-  const int length = zoxarch_print_insn(arch, address, info);
+  const int length = zoxarch_print_insn(arch, address, &info);
   if (delay_slots) *delay_slots = info.result_valid ? info.result_delay_slots : 0;
   return length;
 }

@@ -262,6 +262,11 @@ const floatformat &floatformat_from_type(const type *floating) {
             (*zoxarch_long_double_format(arch))[order] &&
             bits == static_cast<int>((*zoxarch_long_double_format(arch))[order]->totalsize)))
     pair = zoxarch_long_double_format(arch);
+  if (!pair) {
+    // An architecture that names no formats has the IEEE ones of each size.
+    if (bits == 32) pair = &floatformats_ieee_single;
+    if (bits == 64) pair = &floatformats_ieee_double;
+  }
   if (!pair || !(*pair)[order]) error(_("Unrecognized %d-bit floating-point type."), bits);
   return *(*pair)[order];
 }

@@ -8,6 +8,8 @@
 #include "zox/base/hooks.h"
 #include "zox/base/scanning.h"
 #include "zox/cli/pending.h"
+#include "zox/symtab/objfiles.h"
+#include "zox/symtab/psymtab.h"
 #include "zox/lang/language.h"
 #include "zox/output/printing.h"
 #include "zox/value/type_print.h"
@@ -47,7 +49,7 @@ zoxarch *get_type_arch(const type *of) {
 byte_order type_byte_order(const type *of) { return zoxarch_byte_order(get_type_arch(of)); }
 
 objalloc &type_pool(const type *of) {
-  return of->main->owner_objfile ? objfile_obstack(of->main->owner_objfile) : arch_type_pool();
+  return of->main->owner_objfile ? of->main->owner_objfile->objfile_obstack : arch_type_pool();
 }
 
 bool type_is_opaque(const type *of) {
@@ -246,7 +248,7 @@ std::optional<vptr_field> get_vptr_fieldno(type *of) {
 type *lookup_typename(const language_defn *lang, zoxarch *arch, std::string_view name,
                       const block *scope, if_missing missing) {
   if (symbol *found = lookup_symbol(name, scope, VAR_DOMAIN, nullptr);
-      found && symbol_is_typedef(found))
+      found && found->aclass == LOC_TYPEDEF)
     return symbol_type(found);
   if (type *primitive = language_lookup_primitive_type_by_name(lang, arch, name))
     return primitive;

@@ -8,6 +8,8 @@
 #include "pallum/floatformat.h"
 
 #include "zox/cli/pending.h"
+#include "zox/symtab/objfiles.h"
+#include "zox/symtab/psymtab.h"
 #include "zox/output/printing.h"
 #include "zox/lang/cp_abi.h"
 #include "zox/value/types/builtin_types.h"
@@ -32,7 +34,7 @@ unsigned pointer_length(const type *of) { return zoxarch_ptr_bit(get_type_arch(o
 
 type *alloc_type(objfile *owner) {
   zox_assert(owner != nullptr);
-  type *made = new_type(objfile_obstack(owner));
+  type *made = new_type(owner->objfile_obstack);
   made->main->owner_objfile = owner;
   return made;
 }
