@@ -3,6 +3,7 @@
 #include "zox/value/type_print.h"
 
 #include "zox/base/exceptions.h"
+#include "zox/base/hooks.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/pending.h"
 #include "zox/output/printing.h"
@@ -132,7 +133,19 @@ void register_display_commands();
 void register_printf_command();
 void register_symbolic_address_settings();
 
+namespace {
+
+void (*throw_hook_before_displays)() = nullptr;
+
+}  // namespace
+
 void _initialize_printcmd() {
+  // An error while a display is shown disables it, so that it cannot fail at every stop.
+  throw_hook_before_displays = core.before_throw;
+  core.before_throw = [] {
+    throw_hook_before_displays();
+    disable_current_display();
+  };
   register_print_commands();
   register_display_commands();
   register_printf_command();
