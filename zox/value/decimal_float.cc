@@ -4,6 +4,7 @@
 
 #include "zox/value/decimal_float.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -185,8 +186,11 @@ void decimal_from_string(decimal_result result, std::string_view text) {
   status_guard status;
   BID_UINT128 number = parse(text, status);
   from_bid128(result, number);
-  if (status.invalid() || (bid128_isNaN(number) && !std::strstr(std::string(text).c_str(), "an") &&
-                           !std::strstr(std::string(text).c_str(), "AN")))
+  // The library reads what it cannot parse as a NaN; only the text "nan" means one.
+  std::string lower(text);
+  for (char &c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const bool says_nan = lower.find("nan") != std::string::npos;
+  if ((status.invalid() && !says_nan) || (bid128_isNaN(number) && !says_nan))
     error(_("Cannot perform operation: %s"), "Conversion syntax");
 }
 
