@@ -67,21 +67,6 @@
 #include "zox/value/printing.h"
 #include "zox/value/types/type_factory.h"
 
-LONGEST parse_and_eval_long(std::string_view text) {
-  consume(text, "(");
-  if (auto number = consume_integer(text, 0)) return *number;
-  error("No symbol table is loaded.  Use the \"file\" command.");
-}
-expression_up parse_expression(std::string_view text) {
-  auto parsed = std::make_unique<expression>();
-  parsed->elts.resize(4);
-  parsed->elts[0].opcode = OP_LONG;
-  parsed->elts[2].longconst = parse_and_eval_long(text);
-  parsed->elts[3].opcode = OP_LONG;
-  return parsed;
-}
-bool evaluate_condition(const expression &e) { return e.elts[2].longconst; }
-const char *language_word_break_characters() { return " \t\n!@#$%^&*()+=|~`}{[]\"';:?/>.<,-"; }
 bool zox_has_a_terminal() { return isatty(0); }
 bool exec_done_display_p;
 void do_all_continuations() {}
@@ -214,43 +199,6 @@ CORE_ADDR parse_and_eval_address_1(const char *&text) {
 // Breakpoints and variable objects.
 void varobj_invalidate() {}
 
-wchar_iterator::wchar_iterator(byte_span bytes, const char *charset, int width)
-    : input_(bytes), width_(width), buffer_(1) {
-  iconv_t opened = iconv_open("wchar_t", charset);
-  if (opened == reinterpret_cast<iconv_t>(-1)) perror_with_name(_("Converting character sets"));
-  descriptor_ = opened;
-}
-wchar_iterator::~wchar_iterator() { iconv_close(static_cast<iconv_t>(descriptor_)); }
-wchar_step wchar_iterator::next() {
-  if (input_.empty()) return {};
-  for (;;) {
-    char *in = const_cast<char *>(reinterpret_cast<const char *>(input_.data()));
-    size_t in_left = input_.size();
-    char *out = reinterpret_cast<char *>(buffer_.data());
-    size_t out_left = buffer_.size() * sizeof(wchar_t);
-    size_t result = iconv(static_cast<iconv_t>(descriptor_), &in, &in_left, &out, &out_left);
-    size_t produced = buffer_.size() - out_left / sizeof(wchar_t);
-    size_t consumed = input_.size() - in_left;
-    if (result != static_cast<size_t>(-1) || (errno == E2BIG && produced > 0)) {
-      wchar_step step{wchar_iterate_result::ok, {buffer_.data(), produced}, input_.first(consumed)};
-      input_ = input_.subspan(consumed);
-      return step;
-    }
-    if (errno == EINVAL) {
-      wchar_step step{wchar_iterate_result::incomplete, {}, input_};
-      input_ = {};
-      return step;
-    }
-    if (errno == EILSEQ) {
-      size_t skipped = std::min<size_t>(width_, input_.size());
-      wchar_step step{wchar_iterate_result::invalid, {}, input_.first(skipped)};
-      input_ = input_.subspan(skipped);
-      return step;
-    }
-    if (errno != E2BIG) perror_with_name(_("Internal error while converting character sets"));
-    buffer_.resize(buffer_.size() + 1);
-  }
-}
 bool apply_val_pretty_printer(type *, byte_span, LONGEST, CORE_ADDR, ui_file *, int,
                               const value_print_options &, const language_defn *) {
   return false;
@@ -609,3 +557,15 @@ std::optional<long double> unpack_double(type *, byte_span) { return std::nullop
 CORE_ADDR find_function_addr(value *, type **) { not_yet("Calling functions"); }
 held_value release_value(value *released) { return held_value(released); }
 held_value::held_value(value *held) : held_(held) {}
+LONGEST f77_get_lowerbound(type *array) {
+  return get_discrete_bounds(check_typedef(array)->index_type()).value_or(discrete_bounds{}).low;
+}
+LONGEST f77_get_upperbound(type *array) {
+  return get_discrete_bounds(check_typedef(array)->index_type()).value_or(discrete_bounds{}).high;
+}
+language get_frame_language() {
+  frame_info *frame = deprecated_safe_get_selected_frame();
+  if (!frame) return language_unknown;
+  symtab *file = find_pc_symtab(get_frame_address_in_block(frame));
+  return file ? file->language : language_unknown;
+}
