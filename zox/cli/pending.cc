@@ -67,21 +67,6 @@
 #include "zox/value/printing.h"
 #include "zox/value/types/type_factory.h"
 
-LONGEST parse_and_eval_long(std::string_view text) {
-  consume(text, "(");
-  if (auto number = consume_integer(text, 0)) return *number;
-  error("No symbol table is loaded.  Use the \"file\" command.");
-}
-expression_up parse_expression(std::string_view text) {
-  auto parsed = std::make_unique<expression>();
-  parsed->elts.resize(4);
-  parsed->elts[0].opcode = OP_LONG;
-  parsed->elts[2].longconst = parse_and_eval_long(text);
-  parsed->elts[3].opcode = OP_LONG;
-  return parsed;
-}
-bool evaluate_condition(const expression &e) { return e.elts[2].longconst; }
-const char *language_word_break_characters() { return " \t\n!@#$%^&*()+=|~`}{[]\"';:?/>.<,-"; }
 bool zox_has_a_terminal() { return isatty(0); }
 bool exec_done_display_p;
 void do_all_continuations() {}
@@ -94,8 +79,6 @@ void register_set_prefix() {
 
 CORE_ADDR parse_and_eval_address(std::string_view text) { return parse_and_eval_long(text); }
 value *parse_and_eval(std::string_view) { not_yet("Evaluating expressions"); }
-CORE_ADDR value_address(const value *) { return 0; }
-byte_span value_contents(value *) { return {}; }
 CORE_ADDR value_address(const value *of) { return of->address + of->offset; }
 byte_span value_contents(value *of) { return value_contents_all(of); }
 void discard_all_continuations() {}
@@ -116,7 +99,6 @@ value *call_function_by_hand(value *, std::span<value *const>) {
   not_yet("Calling functions in the program");
 }
 void error_outside_object() { error(_("The value lies outside its object.")); }
-const builtin_type_set *builtin_type(zoxarch *) { not_yet("The built-in types"); }
 type *cp_lookup_nested_type(type *, std::string_view, const block *) { return nullptr; }
 type *cp_lookup_rtti_type(std::string_view, const block *) { return nullptr; }
 symbol *cp_lookup_symbol_nonlocal(std::string_view, const char *, const block *, domain_enum) {
@@ -132,27 +114,9 @@ void default_print_registers_info(zoxarch *, ui_file *, frame_info *, int, int) 
   not_yet("Printing registers");
 }
 
-// Values and types.
-value *allocate_value(type *) { not_yet("Values"); }
-value *allocate_value_lazy(type *) { not_yet("Values"); }
-value *value_zero(type *, lval_type) { not_yet("Values"); }
-value *value_at_lazy(type *, CORE_ADDR) { not_yet("Values"); }
-void value_fetch_lazy(value *) { not_yet("Values"); }
-byte_span value_contents_all(value *) { not_yet("Values"); }
-mutable_byte_span value_contents_raw(value *) { not_yet("Values"); }
-CORE_ADDR value_as_address(value *) { not_yet("Values"); }
-void pack_long(mutable_byte_span, type *, LONGEST) { not_yet("Values"); }
-held_value::held_value(value *held) : held_(held) {}
-held_value::~held_value() = default;
-held_value release_value(value *released) { return held_value(released); }
-zoxarch *get_type_arch(const type *) { return get_current_arch(); }
 enum language_mode language_mode = language_mode_auto;
 
 // Target descriptions.
-const target_desc *target_current_description() { return nullptr; }
-const quv_arch_info *tdesc_architecture(const target_desc *) { return nullptr; }
-int tdesc_osabi(const target_desc *) { return 0; }
-bool tdesc_compatible_p(const target_desc *, const quv_arch_info *) { return false; }
 CORE_ADDR agent_expr_scope(const agent_expr *) { not_yet("Tracepoints"); }
 void ax_reg(agent_expr *, int) { not_yet("Tracepoints"); }
 void ax_const_l(agent_expr *, LONGEST) { not_yet("Tracepoints"); }
@@ -235,43 +199,6 @@ CORE_ADDR parse_and_eval_address_1(const char *&text) {
 // Breakpoints and variable objects.
 void varobj_invalidate() {}
 
-wchar_iterator::wchar_iterator(byte_span bytes, const char *charset, int width)
-    : input_(bytes), width_(width), buffer_(1) {
-  iconv_t opened = iconv_open("wchar_t", charset);
-  if (opened == reinterpret_cast<iconv_t>(-1)) perror_with_name(_("Converting character sets"));
-  descriptor_ = opened;
-}
-wchar_iterator::~wchar_iterator() { iconv_close(static_cast<iconv_t>(descriptor_)); }
-wchar_step wchar_iterator::next() {
-  if (input_.empty()) return {};
-  for (;;) {
-    char *in = const_cast<char *>(reinterpret_cast<const char *>(input_.data()));
-    size_t in_left = input_.size();
-    char *out = reinterpret_cast<char *>(buffer_.data());
-    size_t out_left = buffer_.size() * sizeof(wchar_t);
-    size_t result = iconv(static_cast<iconv_t>(descriptor_), &in, &in_left, &out, &out_left);
-    size_t produced = buffer_.size() - out_left / sizeof(wchar_t);
-    size_t consumed = input_.size() - in_left;
-    if (result != static_cast<size_t>(-1) || (errno == E2BIG && produced > 0)) {
-      wchar_step step{wchar_iterate_result::ok, {buffer_.data(), produced}, input_.first(consumed)};
-      input_ = input_.subspan(consumed);
-      return step;
-    }
-    if (errno == EINVAL) {
-      wchar_step step{wchar_iterate_result::incomplete, {}, input_};
-      input_ = {};
-      return step;
-    }
-    if (errno == EILSEQ) {
-      size_t skipped = std::min<size_t>(width_, input_.size());
-      wchar_step step{wchar_iterate_result::invalid, {}, input_.first(skipped)};
-      input_ = input_.subspan(skipped);
-      return step;
-    }
-    if (errno != E2BIG) perror_with_name(_("Internal error while converting character sets"));
-    buffer_.resize(buffer_.size() + 1);
-  }
-}
 bool apply_val_pretty_printer(type *, byte_span, LONGEST, CORE_ADDR, ui_file *, int,
                               const value_print_options &, const language_defn *) {
   return false;
@@ -482,8 +409,6 @@ value *allocate_computed_value(type *, std::shared_ptr<lval_funcs>) { not_yet("V
 void store_typed_floating(mutable_byte_span, const type *, long double) {
   not_yet("Floating-point values");
 }
-void dwarf2_build_frame_info(objfile *) {}
-CORE_ADDR dwarf2_frame_cfa(frame_info *) { error(_("can't compute CFA for this frame")); }
 int record_latest_value(value *) { not_yet("The value history"); }
 int value_print(value *, ui_file *, const value_print_options &) { not_yet("Printing values"); }
 value_print_options get_raw_print_options() { return {}; }
@@ -543,9 +468,7 @@ void value_fetch_lazy(value *lazy) {
   }
   lazy->lazy = false;
 }
-held_value::held_value(value *held) : held_(held) {}
 held_value::~held_value() {}
-held_value release_value(value *released) { return held_value(released); }
 LONGEST unpack_long(type *of, byte_span bytes) {
   bytes = bytes.first(of->length);
   return of->is_unsigned() ? LONGEST(extract_unsigned_integer(bytes, type_byte_order(of)))
@@ -555,7 +478,6 @@ CORE_ADDR value_as_address(value *of) { return unpack_long(of->type, value_conte
 void pack_long(mutable_byte_span bytes, type *of, LONGEST number) {
   store_signed_integer(bytes.first(of->length), type_byte_order(of), number);
 }
-type *check_typedef(type *given) { return given; }
 zoxarch *get_type_arch(const type *of) { return of->main->owner_arch; }
 byte_order type_byte_order(const type *of) { return zoxarch_byte_order(get_type_arch(of)); }
 
@@ -616,58 +538,8 @@ builtin_type_set::builtin_type_set(zoxarch *arch) {
   bt_code_pointer->main->target_type = function;
 }
 
-const language_defn *current_language;
-enum language_mode language_mode = language_mode_auto;
-language set_language(language id) { return id; }
 
-block *block_for_pc(CORE_ADDR) { return nullptr; }
-block *block_for_pc_sect(CORE_ADDR, obj_section *) { return nullptr; }
-blockvector *blockvector_for_pc(CORE_ADDR, block **) { return nullptr; }
-bool block_inlined_p(const block *b) { return b->function != nullptr && b->function->is_inlined; }
-symbol *block_linkage_function(const block *) { return nullptr; }
-bool contained_in(const block *a, const block *b) { return a == b; }
-void *addrmap_find(const addrmap *, CORE_ADDR) { return nullptr; }
-symtab *find_pc_symtab(CORE_ADDR) { return nullptr; }
-obj_section *find_pc_section(CORE_ADDR) { return nullptr; }
-obj_section *find_pc_mapped_section(CORE_ADDR) { return nullptr; }
-CORE_ADDR obj_section_endaddr(const obj_section *) { return 0; }
-minimal_symbol *lookup_minimal_symbol_by_pc(CORE_ADDR) { return nullptr; }
-minimal_symbol *lookup_minimal_symbol_by_pc_section(CORE_ADDR, obj_section *) { return nullptr; }
-minimal_symbol *lookup_minimal_symbol(std::string_view, const char *, objfile *) { return nullptr; }
-objfile *msymbol_objfile(const minimal_symbol *) { return nullptr; }
-objfile *symfile_objfile;
-const char *main_name() { return "main"; }
-bool entry_point_address_query(CORE_ADDR *) { return false; }
-CORE_ADDR entry_point_address() { error(_("No executable file specified.")); }
 
-ptid inferior_ptid;
-target_ops current_target;
-program_space *current_program_space;
-quv *core_quv;
-int debug_displaced;
-bool is_exited(ptid) { return false; }
-bool is_executing(ptid) { return false; }
-bool target_has_memory_1() { return false; }
-bool target_has_stack_1() { return false; }
-bool target_has_registers_1() { return false; }
-void target_fetch_registers(regcache *, int) { not_yet("Reading registers"); }
-void target_store_registers(regcache *, int) { not_yet("Writing registers"); }
-void target_prepare_to_store(regcache *) {}
-address_space *target_thread_address_space(ptid) {
-  static int the_space;
-  return reinterpret_cast<address_space *>(&the_space);
-}
-zoxarch *target_thread_architecture(ptid) { return target_zoxarch; }
-int default_memory_insert_breakpoint(zoxarch *, bp_placement *) { not_yet("Breakpoints"); }
-int default_memory_remove_breakpoint(zoxarch *, bp_placement *) { not_yet("Breakpoints"); }
-void default_print_registers_info(zoxarch *, ui_file *, frame_info *, int, int) {
-  not_yet("Printing registers");
-}
-target_signal default_target_signal_from_host(zoxarch *, int signo) {
-  return static_cast<target_signal>(signo);
-}
-int default_target_signal_to_host(zoxarch *, target_signal ts) { return ts; }
-void displaced_step_dump_bytes(ui_file *, std::span<const zox_byte>) {}
 void register_remote_g_packet_guess(zoxarch *, int, const target_desc *) {}
 type *arch_composite_type(zoxarch *, const char *, type_code) { not_yet("Composite types"); }
 void append_composite_type_field(type *, const char *, type *) { not_yet("Composite types"); }
@@ -682,19 +554,18 @@ void print_scalar_formatted(byte_span contents, type *, const value_print_option
   for (zox_byte byte : contents) fprintf_filtered(stream, "%02x", byte);
 }
 std::optional<long double> unpack_double(type *, byte_span) { return std::nullopt; }
-objfile_range all_objfiles(program_space *) { return objfile_range(nullptr); }
-const char *obj_section_name(const obj_section *) { return ""; }
-bool in_plt_section(CORE_ADDR, const char *) { return false; }
-CORE_ADDR find_solib_trampoline_target(frame_info *, CORE_ADDR) { return 0; }
-CORE_ADDR skip_prologue_using_sal(zoxarch *, CORE_ADDR) { return 0; }
-dwarf2_frame_section dwarf2_get_section_info(objfile *, std::string_view) { return {}; }
-inferior *current_inferior() {
-  static inferior the_inferior;
-  return &the_inferior;
-}
-breakpoint_here breakpoint_here_p(address_space *, CORE_ADDR) { return no_breakpoint_here; }
 CORE_ADDR find_function_addr(value *, type **) { not_yet("Calling functions"); }
-const target_desc *target_read_description(target_ops *) { return nullptr; }
-std::optional<std::string> target_read_stralloc(target_ops *, target_object, const char *) {
-  return std::nullopt;
+held_value release_value(value *released) { return held_value(released); }
+held_value::held_value(value *held) : held_(held) {}
+LONGEST f77_get_lowerbound(type *array) {
+  return get_discrete_bounds(check_typedef(array)->index_type()).value_or(discrete_bounds{}).low;
+}
+LONGEST f77_get_upperbound(type *array) {
+  return get_discrete_bounds(check_typedef(array)->index_type()).value_or(discrete_bounds{}).high;
+}
+language get_frame_language() {
+  frame_info *frame = deprecated_safe_get_selected_frame();
+  if (!frame) return language_unknown;
+  symtab *file = find_pc_symtab(get_frame_address_in_block(frame));
+  return file ? file->language : language_unknown;
 }
