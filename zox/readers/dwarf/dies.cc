@@ -93,6 +93,7 @@ void read_die_attributes(byte_reader &in, die_info &die, const dwarf2_unit &unit
 struct tree_reader {
   dwarf2_unit &unit;
   byte_reader in;
+  bool from_debug_types = false;
   int depth = 0;
 
   /// Reads a list of siblings up to its null entry or the end of the unit.
@@ -120,6 +121,7 @@ struct tree_reader {
     if (!abbrev) return nullptr;
     die_info &die = unit.dies.emplace_back();
     die.offset = start;
+    die.from_debug_types = from_debug_types;
     die.tag = abbrev->tag;
     die.abbrev = abbrev;
     die.has_children = abbrev->has_children;
@@ -301,7 +303,7 @@ std::unique_ptr<dwarf2_unit> read_unit(const dwarf2_file_view &view, uint64_t of
   unit->follow_type_unit = links.follow_type_unit;
   unit->header = read_unit_header(view, offset, type_unit);
   dwarf2_read_abbrevs(*unit);
-  tree_reader reader{*unit, unit_reader(*unit)};
+  tree_reader reader{*unit, unit_reader(*unit), type_unit};
   reader.in.seek(offset + unit->header.first_die_offset);
   unit->root = reader.read_siblings(nullptr);
   return unit;

@@ -36,6 +36,7 @@ struct dwarf2_attribute {
 struct die_info {
   dwarf_tag_code tag{};
   uint64_t offset = 0;  ///< In its section.
+  bool from_debug_types = false;  ///< The section is ".debug_types".
   const dwarf_abbreviation *abbrev = nullptr;
   bool has_children = false;
   std::vector<dwarf2_attribute> attrs;
