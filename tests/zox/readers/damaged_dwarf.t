@@ -95,3 +95,23 @@ first needs it, and that complaint stands alone.
   type = odd
   $ zox -nx -batch -ex 'file d4' 2>&1 | sed 's|/.*/d4|DIR/d4|'
   Dwarf Error: wrong version in compilation unit header (is 4, should be 2) [in module DIR/d4]
+
+"set debug dwarf2-die" dumps each unit's DIEs, to that depth, when the unit is read in full.
+
+  $ zox -nx -batch -ex 'set debug dwarf2-die 2' -ex 'file d2' -ex 'ptype odd' 2>&1 | sed 's|/.*/d2|DIR/d2|'
+  
+  Read die from .debug_info of DIR/d2:
+  Die: DW_TAG_compile_unit (abbrev 1, offset 0xb)
+    has children: TRUE
+    attributes:
+      DW_AT_name (DW_FORM_string) string: "d.c" (not canonicalized)
+      DW_AT_language (DW_FORM_data1) constant: 1
+    Children:
+      Die: DW_TAG_base_type (abbrev 2, offset 0x11)
+        parent at offset: 0xb
+        has children: FALSE
+        attributes:
+          DW_AT_name (DW_FORM_string) string: "odd" (not canonicalized)
+          DW_AT_byte_size (DW_FORM_data4) constant: 0
+          DW_AT_encoding (DW_FORM_data1) constant: 5
+  type = odd

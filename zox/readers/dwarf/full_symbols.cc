@@ -16,6 +16,7 @@
 #include "zox/readers/dwarf/line_program.h"
 #include "zox/readers/dwarf/locations.h"
 #include "zox/readers/dwarf/macro_info.h"
+#include "zox/readers/dwarf/maintenance.h"
 #include "zox/readers/dwarf/names.h"
 #include "zox/readers/dwarf/per_objfile.h"
 #include "zox/readers/dwarf/types.h"
@@ -625,6 +626,11 @@ void expand_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state) {
   objfile *file = state.file;
   dwarf2_unit &unit = load_comp_unit(per_cu, state);
   const die_info *unit_die = unit.root;
+  if (dwarf2_die_debug) {
+    fprintf_unfiltered(zox_stdlog, "\nRead die from %s of %s:\n",
+                       per_cu.from_debug_types ? ".debug_types" : ".debug_info", file->name.c_str());
+    if (unit_die) dump_die(unit_die, dwarf2_die_debug);
+  }
   if (!unit_die) {
     pst->readin = true;
     return;
