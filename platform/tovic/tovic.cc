@@ -8,6 +8,7 @@
 #include "pallum/text.h"
 #include "platform/tovic/assembly_rewrite.h"
 #include "platform/tovic/compiler_proper.h"
+#include "platform/tovic/frame_base.h"
 
 #include <csignal>
 #include <cstring>
@@ -202,6 +203,8 @@ int tovic_main(int argc, char **argv, source_language language) {
       std::fprintf(stderr, "%s: error: %s\n", program_name, error.c_str());
     xexit(1);
   }
+  if (request.debug == compile_request::debug_level::full)
+    rewritten.text = with_address_frame_bases(rewritten.text);
   write_output(request.output, concat(isa_directive(request), rewritten.text));
   if (request.final_insns_dump)
     write_output(final_insns_file(request), final_instructions(rewritten.text));
