@@ -3,19 +3,18 @@ collect a frame's locals; the expression grows by a byte, and the references beh
 
   $ printf 'int f(int x) { return x + 1; }\nint main(void) { return f(-1); }\n' > fb.c
   $ entries() {
-  >   dwarfdies -depth 3 "$1" | awk '/^unit at/ { keep = 0 } /string: "fb.c"/ { keep = 1 } keep' |
-  >     grep -E 'frame_base|Die: |DW_AT_type' | sed 's/ (abbrev [0-9]*, / (/'
+  >   dwarfdies -depth 3 "$1" | grep -E 'frame_base|Die: DW_TAG_[bfs]|DW_AT_type' | sed 's/ (abbrev [0-9]*, / (/'
   > }
-  $ yrc -g -O0 -T sim.lds fb.c -o fb && entries fb
-      Die: DW_TAG_subprogram (offset 0xa2)
+  $ yrc -g -O0 -c fb.c && entries fb.o
+      Die: DW_TAG_subprogram (offset 0x26)
           DW_AT_frame_base (DW_FORM_block1) block: size 2
-          DW_AT_type (DW_FORM_ref4) constant ref: 0xe1 (adjusted)
-          Die: DW_TAG_formal_parameter (offset 0xba)
-              DW_AT_type (DW_FORM_ref4) constant ref: 0xe1 (adjusted)
-      Die: DW_TAG_subprogram (offset 0xc9)
+          DW_AT_type (DW_FORM_ref4) constant ref: 0x65 (adjusted)
+          Die: DW_TAG_formal_parameter (offset 0x3e)
+              DW_AT_type (DW_FORM_ref4) constant ref: 0x65 (adjusted)
+      Die: DW_TAG_subprogram (offset 0x4d)
           DW_AT_frame_base (DW_FORM_block1) block: size 2
-          DW_AT_type (DW_FORM_ref4) constant ref: 0xe1 (adjusted)
-      Die: DW_TAG_base_type (offset 0xe1)
+          DW_AT_type (DW_FORM_ref4) constant ref: 0x65 (adjusted)
+      Die: DW_TAG_base_type (offset 0x65)
   $ yrc -S -g -O0 fb.c && grep -A2 '^	.byte	2	# DW_AT_frame_base' fb.s | head -3
   	.byte	2	# DW_AT_frame_base
   	.byte	142
