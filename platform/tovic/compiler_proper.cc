@@ -83,8 +83,9 @@ void add_target(argument_list &command, const compile_request &request) {
   if (request.position_independent) {
     command.insert(command.end(), {"-mrelocation-model", "pic", "-pic-level", "2"});
   } else {
-    command.insert(command.end(),
-                   {"-target-feature", "+noabicalls", "-mrelocation-model", "static"});
+    // Small data is reached from $gp, which start-up sets from _gp.
+    command.insert(command.end(), {"-target-feature", "+noabicalls", "-mrelocation-model", "static",
+                                   "-mllvm", "-mgpopt"});
   }
   if (request.soft_float) {
     command.insert(command.end(),

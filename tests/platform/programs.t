@@ -90,3 +90,16 @@ private labels of each unit stay apart (those of o32 begin with "$").
   combined
   $ yrc -combine -c first.c second.c && ls *.o
   first.o
+
+Static code reaches small data from $gp, which start-up sets, whatever the limit of small data.
+
+  $ yrc -O2 -T sim.lds $P/checks.c -o small && kodrim -d small | grep -c '(gp)' | sed 's/^[1-9][0-9]*$/some/'
+  some
+  $ for limit in 0 4 16; do
+  >   yrc -G $limit -mabi=64 -O2 -T sim.lds $P/checks.c -o small && simrun small > small.txt
+  >   echo "-G $limit: $?"
+  >   cmp small.txt $P/checks.out
+  > done
+  -G 0: 0
+  -G 4: 0
+  -G 16: 0
