@@ -83,9 +83,8 @@ void add_target(argument_list &command, const compile_request &request) {
   if (request.position_independent) {
     command.insert(command.end(), {"-mrelocation-model", "pic", "-pic-level", "2"});
   } else {
-    // Small data is reached from $gp, which start-up sets from _gp.
-    command.insert(command.end(), {"-target-feature", "+noabicalls", "-mrelocation-model", "static",
-                                   "-mllvm", "-mgpopt"});
+    command.insert(command.end(),
+                   {"-target-feature", "+noabicalls", "-mrelocation-model", "static"});
   }
   if (request.soft_float) {
     command.insert(command.end(),

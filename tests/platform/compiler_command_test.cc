@@ -28,8 +28,7 @@ TEST(compiler_command, defaults_to_big_endian_n32_mips3_static) {
                                        "-auxbase", "x", "-o", "/tmp/t.s"});
   EXPECT_TRUE(has_run(command, {"/usr/bin/clang", "-cc1", "-triple", "mips64-unknown-elf",
                                 "-target-cpu", "mips3", "-target-abi", "n32"}));
-  EXPECT_TRUE(has_run(command, {"-target-feature", "+noabicalls", "-mrelocation-model", "static",
-                                "-mllvm", "-mgpopt"}));
+  EXPECT_TRUE(has_run(command, {"-target-feature", "+noabicalls", "-mrelocation-model", "static"}));
   EXPECT_TRUE(has_run(command, {"-mllvm", "-disable-mips-delay-filler"}));
   EXPECT_TRUE(has_run(command, {"-isystem", "/rt/include", "-internal-isystem", "/res/include"}));
   EXPECT_TRUE(has_run(command, {"-x", "c", "x.c", "-o", "/tmp/out.s"}));
@@ -50,7 +49,6 @@ TEST(compiler_command, follows_the_abi_byte_order_and_isa) {
   argument_list pic = command_for({"x.c", "-fPIC", "-msoft-float"});
   EXPECT_TRUE(has_run(pic, {"-mrelocation-model", "pic", "-pic-level", "2"}));
   EXPECT_FALSE(has_word(pic, "+noabicalls"));
-  EXPECT_FALSE(has_word(pic, "-mgpopt"));
   EXPECT_TRUE(has_run(pic, {"-mfloat-abi", "soft"}));
 }
 

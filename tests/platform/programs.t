@@ -91,10 +91,8 @@ private labels of each unit stay apart (those of o32 begin with "$").
   $ yrc -combine -c first.c second.c && ls *.o
   first.o
 
-Static code reaches small data from $gp, which start-up sets, whatever the limit of small data.
+Small data follows the limit that -G gives the compiler and the assembler.
 
-  $ yrc -O2 -T sim.lds $P/checks.c -o small && kodrim -d small | grep -c '(gp)' | sed 's/^[1-9][0-9]*$/some/'
-  some
   $ for limit in 0 4 16; do
   >   yrc -G $limit -mabi=64 -O2 -T sim.lds $P/checks.c -o small && simrun small > small.txt
   >   echo "-G $limit: $?"
