@@ -66,10 +66,16 @@ void move_insn(mips_insn_record &insn, frag *fragment, int64_t where) {
   install_insn(insn);
 }
 
-void add_fixed_insn(mips_insn_record &insn) {
+/// With `install` false the caller writes the bytes once the instruction is complete.
+void add_fixed_insn(mips_insn_record &insn, bool install = true) {
   const int size = mips_opts.mips16 && !insn.use_extend && !insn.mips16_absolute_jump ? 2 : 4;
   uint8_t *bytes = frag_more(size);
-  move_insn(insn, frag_now, bytes - frag_now->fr_bytes);
+  if (install) {
+    move_insn(insn, frag_now, bytes - frag_now->fr_bytes);
+  } else {
+    insn.fragment = frag_now;
+    insn.where = bytes - frag_now->fr_bytes;
+  }
 }
 
 void add_relaxed_insn(mips_insn_record &insn, int max_chars, int var, uint32_t subtype,
@@ -393,7 +399,7 @@ void place_insn(mips_insn_record &insn, as_expression *address, reloc_codes &cod
   }
   if (mips_opts.mips16 && !insn.use_extend && codes[0] != QUV_RELOC_MIPS16_JMP) {
     if (!(pinfo & PI_UNCOND_BRANCH)) frag_grow(6);
-    add_fixed_insn(insn);
+    add_fixed_insn(insn, false);
     return;
   }
   if (mips_opts.mips16 && mips_opts.noreorder && (history[0].opcode_row->pinfo & PI_UNCOND_BRANCH)) {
@@ -409,7 +415,7 @@ void place_insn(mips_insn_record &insn, as_expression *address, reloc_codes &cod
     insn.fixed = true;
     insn.mips16_absolute_jump = codes[0] == QUV_RELOC_MIPS16_JMP;
   }
-  add_fixed_insn(insn);
+  add_fixed_insn(insn, false);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <cctype>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 #include <string>
 #include <strings.h>
 
@@ -166,46 +168,57 @@ void apply_branch(fix *fixup, uint64_t &value, quv_section *section) {
   md_number_to_chars(bytes, word, 4);
 }
 
-fix *find_partner(mips_hi_fixup *hi) {
-  const quv_reloc_code_real low = matching_lo_reloc(hi->fixp->fx_reloc_code);
-  fix *best = nullptr;
-  fix *previous = nullptr;
-  bool best_is_paired = false;
-  for (fix *candidate = seg_info(hi->seg)->si_fix_root; candidate; candidate = candidate->fx_next) {
-    const bool paired = previous && previous->fx_reloc_code != low &&
-                        fixup_has_matching_lo_p(previous) && previous->fx_next == candidate;
-    previous = candidate;
-    if (candidate->fx_reloc_code != low || candidate->fx_add_symbol != hi->fixp->fx_add_symbol ||
-        candidate->fx_offset < hi->fixp->fx_offset) {
-      continue;
-    }
-    if (!best || candidate->fx_offset < best->fx_offset ||
-        (candidate->fx_offset == best->fx_offset && !paired && best_is_paired)) {
-      best = candidate;
-      best_is_paired = paired;
-    } else if (candidate->fx_offset == best->fx_offset && !paired) {
-      best = candidate;
-      best_is_paired = false;
-    }
-  }
-  return best;
-}
+/// A section's fixup chain, indexed so that each high part finds its partner without a walk of
+/// the whole chain: the low parts of each symbol in chain order, and each fixup's predecessor.
+struct pairing_index {
+  std::unordered_map<const as_symbol *, std::vector<fix *>> lows;
+  std::unordered_map<const fix *, fix *> previous;
 
-void move_before(quv_section *section, fix *hi, fix *partner) {
-  segment_info *info = seg_info(section);
-  fix **link = &info->si_fix_root;
-  fix *before_hi = nullptr;
-  while (*link != hi) {
-    before_hi = *link;
-    link = &(*link)->fx_next;
+  explicit pairing_index(quv_section *section) {
+    fix *before = nullptr;
+    for (fix *fixup = seg_info(section)->si_fix_root; fixup; fixup = fixup->fx_next) {
+      previous[fixup] = before;
+      before = fixup;
+      if (fixup->fx_reloc_code == QUV_RELOC_LO16 || fixup->fx_reloc_code == QUV_RELOC_MIPS16_LO16) {
+        lows[fixup->fx_add_symbol].push_back(fixup);
+      }
+    }
   }
-  *link = hi->fx_next;
-  if (info->si_fix_tail == hi) info->si_fix_tail = before_hi;
-  fix **target = &info->si_fix_root;
-  while (*target != partner) target = &(*target)->fx_next;
-  hi->fx_next = partner;
-  *target = hi;
-}
+
+  fix *partner_of(const fix *hi) {
+    const quv_reloc_code_real low = matching_lo_reloc(hi->fx_reloc_code);
+    const auto candidates = lows.find(hi->fx_add_symbol);
+    if (candidates == lows.end()) return nullptr;
+    fix *best = nullptr;
+    for (fix *candidate : candidates->second) {
+      if (candidate->fx_reloc_code != low || candidate->fx_offset < hi->fx_offset) continue;
+      // A low part that already follows its own high part gives way to one of the same offset.
+      const fix *before = previous[candidate];
+      const bool paired = before && before->fx_reloc_code != low && fixup_has_matching_lo_p(before);
+      if (!best || candidate->fx_offset < best->fx_offset ||
+          (candidate->fx_offset == best->fx_offset && !paired)) {
+        best = candidate;
+      }
+    }
+    return best;
+  }
+
+  void move_before(quv_section *section, fix *hi, fix *partner) {
+    segment_info *info = seg_info(section);
+    fix *before_hi = previous[hi];
+    (before_hi ? before_hi->fx_next : info->si_fix_root) = hi->fx_next;
+    if (hi->fx_next) {
+      previous[hi->fx_next] = before_hi;
+    } else {
+      info->si_fix_tail = before_hi;
+    }
+    fix *before_partner = previous[partner];
+    (before_partner ? before_partner->fx_next : info->si_fix_root) = hi;
+    previous[hi] = before_partner;
+    hi->fx_next = partner;
+    previous[partner] = hi;
+  }
+};
 
 }  // namespace
 
@@ -373,6 +386,7 @@ void md_apply_fix(fix *fixup, uint64_t &value, quv_section *section) {
 }
 
 void mips_frob_file() {
+  std::unordered_map<quv_section *, pairing_index> indexes;
   for (mips_hi_fixup *hi = mips_hi_fixup_list; hi; hi = hi->next) {
     AS_ASSERT(!abi_is_new(mips_abi));
     const quv_reloc_code_real code = hi->fixp->fx_reloc_code;
@@ -382,10 +396,11 @@ void mips_frob_file() {
       AS_ASSERT(code == QUV_RELOC_HI16_S || code == QUV_RELOC_MIPS16_HI16_S);
     }
     if (hi->fixp->fx_done || fixup_has_matching_lo_p(hi->fixp)) continue;
-    fix *partner = find_partner(hi);
+    pairing_index &index = indexes.try_emplace(hi->seg, hi->seg).first->second;
+    fix *partner = index.partner_of(hi->fixp);
     if (!partner) continue;
     hi->fixp->fx_offset = partner->fx_offset;
-    if (hi->fixp->fx_next != partner) move_before(hi->seg, hi->fixp, partner);
+    if (hi->fixp->fx_next != partner) index.move_before(hi->seg, hi->fixp, partner);
   }
 }
 
