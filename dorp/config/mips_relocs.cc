@@ -6,10 +6,10 @@
 
 #include <cctype>
 #include <cstring>
-#include <unordered_map>
-#include <vector>
 #include <string>
 #include <strings.h>
+#include <unordered_map>
+#include <vector>
 
 #include "dorp/config/elf_format.h"
 #include "dorp/config/mips.h"
@@ -59,10 +59,8 @@ constexpr percent_op mips_percent_op[] = {
 };
 
 constexpr percent_op mips16_percent_op[] = {
-    {"%lo", QUV_RELOC_MIPS16_LO16},
-    {"%gprel", QUV_RELOC_MIPS16_GPREL},
-    {"%got", QUV_RELOC_MIPS16_GOT16},
-    {"%call16", QUV_RELOC_MIPS16_CALL16},
+    {"%lo", QUV_RELOC_MIPS16_LO16},   {"%gprel", QUV_RELOC_MIPS16_GPREL},
+    {"%got", QUV_RELOC_MIPS16_GOT16}, {"%call16", QUV_RELOC_MIPS16_CALL16},
     {"%hi", QUV_RELOC_MIPS16_HI16_S},
 };
 
@@ -94,36 +92,44 @@ bool parse_relocation(char *&text, quv_reloc_code_real &code) {
 
 quv_reloc_code_real matching_lo_reloc(quv_reloc_code_real high) {
   switch (high) {
-    case QUV_RELOC_MIPS16_JMP: case QUV_RELOC_MIPS16_GPREL: case QUV_RELOC_MIPS16_GOT16:
-    case QUV_RELOC_MIPS16_CALL16: case QUV_RELOC_MIPS16_HI16: case QUV_RELOC_MIPS16_HI16_S:
-    case QUV_RELOC_MIPS16_LO16:
-      return QUV_RELOC_MIPS16_LO16;
-    default:
-      return QUV_RELOC_LO16;
+  case QUV_RELOC_MIPS16_JMP:
+  case QUV_RELOC_MIPS16_GPREL:
+  case QUV_RELOC_MIPS16_GOT16:
+  case QUV_RELOC_MIPS16_CALL16:
+  case QUV_RELOC_MIPS16_HI16:
+  case QUV_RELOC_MIPS16_HI16_S:
+  case QUV_RELOC_MIPS16_LO16: return QUV_RELOC_MIPS16_LO16;
+  default: return QUV_RELOC_LO16;
   }
 }
 
 bool is_tls_code(quv_reloc_code_real code) {
   switch (code) {
-    case QUV_RELOC_MIPS_TLS_DTPREL32: case QUV_RELOC_MIPS_TLS_DTPREL64:
-    case QUV_RELOC_MIPS_TLS_GD: case QUV_RELOC_MIPS_TLS_LDM:
-    case QUV_RELOC_MIPS_TLS_DTPREL_HI16: case QUV_RELOC_MIPS_TLS_DTPREL_LO16:
-    case QUV_RELOC_MIPS_TLS_GOTTPREL: case QUV_RELOC_MIPS_TLS_TPREL_HI16:
-    case QUV_RELOC_MIPS_TLS_TPREL_LO16:
-      return true;
-    default:
-      return false;
+  case QUV_RELOC_MIPS_TLS_DTPREL32:
+  case QUV_RELOC_MIPS_TLS_DTPREL64:
+  case QUV_RELOC_MIPS_TLS_GD:
+  case QUV_RELOC_MIPS_TLS_LDM:
+  case QUV_RELOC_MIPS_TLS_DTPREL_HI16:
+  case QUV_RELOC_MIPS_TLS_DTPREL_LO16:
+  case QUV_RELOC_MIPS_TLS_GOTTPREL:
+  case QUV_RELOC_MIPS_TLS_TPREL_HI16:
+  case QUV_RELOC_MIPS_TLS_TPREL_LO16: return true;
+  default: return false;
   }
 }
 
 bool carries_value_in_relocation(quv_reloc_code_real code) {
   switch (code) {
-    case QUV_RELOC_GPREL16: case QUV_RELOC_GPREL32: case QUV_RELOC_MIPS_JMP:
-    case QUV_RELOC_MIPS16_JMP: case QUV_RELOC_MIPS16_GPREL: case QUV_RELOC_MIPS16_GOT16:
-    case QUV_RELOC_MIPS16_CALL16: case QUV_RELOC_MIPS16_HI16: case QUV_RELOC_MIPS16_HI16_S:
-      return true;
-    default:
-      return code >= QUV_RELOC_MIPS_LITERAL && code <= QUV_RELOC_MIPS_JALR;
+  case QUV_RELOC_GPREL16:
+  case QUV_RELOC_GPREL32:
+  case QUV_RELOC_MIPS_JMP:
+  case QUV_RELOC_MIPS16_JMP:
+  case QUV_RELOC_MIPS16_GPREL:
+  case QUV_RELOC_MIPS16_GOT16:
+  case QUV_RELOC_MIPS16_CALL16:
+  case QUV_RELOC_MIPS16_HI16:
+  case QUV_RELOC_MIPS16_HI16_S: return true;
+  default: return code >= QUV_RELOC_MIPS_LITERAL && code <= QUV_RELOC_MIPS_JALR;
   }
 }
 
@@ -131,7 +137,8 @@ uint8_t *fixup_bytes(const fix *fixup) { return fixup->fx_frag->fr_bytes + fixup
 
 uint32_t read_insn(const uint8_t *bytes) {
   uint32_t word = 0;
-  for (int i = 0; i < 4; ++i) word |= uint32_t{bytes[i]} << (target_big_endian ? 8 * (3 - i) : 8 * i);
+  for (int i = 0; i < 4; ++i)
+    word |= uint32_t{bytes[i]} << (target_big_endian ? 8 * (3 - i) : 8 * i);
   return word;
 }
 
@@ -284,15 +291,14 @@ int my_getSmallExpression(as_expression &ep, reloc_codes &codes, char *text) {
 int64_t md_pcrel_from(fix *fixup) {
   const int64_t address = fixup->fx_frag->fr_address + fixup->fx_where;
   switch (fixup->fx_reloc_code) {
-    case QUV_RELOC_16_PCREL_S2:
-    case QUV_RELOC_MIPS_JMP:
-      return address + 4;
-    default:
-      if (fixup->fx_add_symbol && S_GET_SEGMENT(fixup->fx_add_symbol) != now_seg) {
-        as_bad_where(fixup->fx_file, fixup->fx_line,
-                     _("PC relative MIPS16 instruction references a different section"));
-      }
-      return address;
+  case QUV_RELOC_16_PCREL_S2:
+  case QUV_RELOC_MIPS_JMP: return address + 4;
+  default:
+    if (fixup->fx_add_symbol && S_GET_SEGMENT(fixup->fx_add_symbol) != now_seg) {
+      as_bad_where(fixup->fx_file, fixup->fx_line,
+                   _("PC relative MIPS16 instruction references a different section"));
+    }
+    return address;
   }
 }
 
@@ -303,11 +309,12 @@ bool mips_force_relocation(fix *fixup) {
     return false;
   }
   switch (fixup->fx_reloc_code) {
-    case QUV_RELOC_HI16_S: case QUV_RELOC_MIPS16_HI16_S: case QUV_RELOC_MIPS_SUB:
-    case QUV_RELOC_LO16: case QUV_RELOC_MIPS16_LO16:
-      return true;
-    default:
-      return false;
+  case QUV_RELOC_HI16_S:
+  case QUV_RELOC_MIPS16_HI16_S:
+  case QUV_RELOC_MIPS_SUB:
+  case QUV_RELOC_LO16:
+  case QUV_RELOC_MIPS16_LO16: return true;
+  default: return false;
   }
 }
 
@@ -337,50 +344,46 @@ void md_apply_fix(fix *fixup, uint64_t &value, quv_section *section) {
   if (!fixup->fx_add_symbol && !fixup->fx_pcrel && !fixup->fx_tcbit) fixup->fx_done = true;
 
   switch (code) {
-    case QUV_RELOC_64:
-      if (fixup->fx_done) md_number_to_chars(fixup_bytes(fixup), value, 8);
-      break;
-    case QUV_RELOC_32:
-    case QUV_RELOC_16:
-    case QUV_RELOC_RVA:
-      if (fixup->fx_done) md_number_to_chars(fixup_bytes(fixup), value, fixup->fx_size);
-      break;
-    case QUV_RELOC_16_PCREL_S2:
-      apply_branch(fixup, value, section);
-      break;
-    case QUV_RELOC_LO16:
-    case QUV_RELOC_MIPS16_LO16:
-      if (fixup->fx_done) {
-        if (!is_int16(static_cast<int64_t>(value))) {
-          as_bad_where(fixup->fx_file, fixup->fx_line, _("relocation overflow"));
-        }
-        write_low_half(fixup, value);
+  case QUV_RELOC_64:
+    if (fixup->fx_done) md_number_to_chars(fixup_bytes(fixup), value, 8);
+    break;
+  case QUV_RELOC_32:
+  case QUV_RELOC_16:
+  case QUV_RELOC_RVA:
+    if (fixup->fx_done) md_number_to_chars(fixup_bytes(fixup), value, fixup->fx_size);
+    break;
+  case QUV_RELOC_16_PCREL_S2: apply_branch(fixup, value, section); break;
+  case QUV_RELOC_LO16:
+  case QUV_RELOC_MIPS16_LO16:
+    if (fixup->fx_done) {
+      if (!is_int16(static_cast<int64_t>(value))) {
+        as_bad_where(fixup->fx_file, fixup->fx_line, _("relocation overflow"));
       }
-      break;
-    case QUV_RELOC_HI16:
-      if (fixup->fx_done) write_low_half(fixup, value >> 16);
-      break;
-    case QUV_RELOC_HI16_S:
-      if (fixup->fx_done) write_low_half(fixup, (value + 0x8000) >> 16);
-      break;
-    case QUV_RELOC_VTABLE_INHERIT:
-      fixup->fx_done = false;
-      if (fixup->fx_add_symbol && !S_IS_DEFINED(fixup->fx_add_symbol) &&
-          !S_IS_WEAK(fixup->fx_add_symbol)) {
-        S_SET_WEAK(fixup->fx_add_symbol);
-      }
-      break;
-    case QUV_RELOC_VTABLE_ENTRY:
-      fixup->fx_done = false;
-      break;
-    default:
-      if (is_tls_code(code)) {
-        if (fixup->fx_add_symbol) S_SET_THREAD_LOCAL(fixup->fx_add_symbol);
-      } else if (!carries_value_in_relocation(code) && code != QUV_RELOC_MIPS_SUB &&
-                 code != QUV_RELOC_CTOR && code != QUV_RELOC_GPREL32) {
-        MIPS_INTERNAL_ERROR();
-      }
-      break;
+      write_low_half(fixup, value);
+    }
+    break;
+  case QUV_RELOC_HI16:
+    if (fixup->fx_done) write_low_half(fixup, value >> 16);
+    break;
+  case QUV_RELOC_HI16_S:
+    if (fixup->fx_done) write_low_half(fixup, (value + 0x8000) >> 16);
+    break;
+  case QUV_RELOC_VTABLE_INHERIT:
+    fixup->fx_done = false;
+    if (fixup->fx_add_symbol && !S_IS_DEFINED(fixup->fx_add_symbol) &&
+        !S_IS_WEAK(fixup->fx_add_symbol)) {
+      S_SET_WEAK(fixup->fx_add_symbol);
+    }
+    break;
+  case QUV_RELOC_VTABLE_ENTRY: fixup->fx_done = false; break;
+  default:
+    if (is_tls_code(code)) {
+      if (fixup->fx_add_symbol) S_SET_THREAD_LOCAL(fixup->fx_add_symbol);
+    } else if (!carries_value_in_relocation(code) && code != QUV_RELOC_MIPS_SUB &&
+               code != QUV_RELOC_CTOR && code != QUV_RELOC_GPREL32) {
+      MIPS_INTERNAL_ERROR();
+    }
+    break;
   }
   fixup->fx_addnumber = value;
 }

@@ -22,54 +22,109 @@ namespace {
 /// The instruction bits that an operand letter occupies, or nullopt for an unknown letter.
 std::optional<uint32_t> operand_bits(char letter) {
   switch (letter) {
-    case '(': case ')': case ',': case 'A': case 'F': case 'I': case 'L': case '[': case ']':
-    case 'f': case 'l': case 'x': case 'z': return 0;
-    case '!': return 0x20;
-    case '$': return 0x10;
-    case '%': case '3': case 'O': return 0xe00000;
-    case '&': return 0x6000;
-    case '\'': return 0x3f0000;
-    case '*': return 0xc0000;
-    case '0': return 0x3f00000;
-    case '1': case '<': case '>': case 'D': case 'X': return 0x7c0;
-    case '2': case '7': return 0x1800;
-    case '4': return 0x1e00000;
-    case '5': return 0xff0000;
-    case '6': case 'R': case 'b': case 'r': case 's': case 'v': return 0x3e00000;
-    case '8': return 0x1f800;
-    case '9': return 0x600000;
-    case ':': return 0x3f80000;
-    case '@': case 'Q': case 'c': return 0x3ff0000;
-    case 'B': return 0x3ffffc0;
-    case 'C': return 0x1ffffff;
-    case 'E': case 'T': case 'W': case 'Z': case 'k': case 't': case 'w': return 0x1f0000;
-    case 'G': case 'K': case 'S': case 'V': case 'Y': case 'd': case 'g': case 'h': return 0xf800;
-    case 'H': return 0x7;
-    case 'J': return 0x1ffffc0;
-    case 'M': return 0x700;
-    case 'N': return 0x1c0000;
-    case 'P': return 0x3e;
-    case 'U': return 0x1ff800;
-    case 'a': return 0x3ffffff;
-    case 'e': return 0x1c00000;
-    case 'i': case 'j': case 'o': case 'p': case 'u': return 0xffff;
-    case 'q': return 0xffc0;
-    default: return std::nullopt;
+  case '(':
+  case ')':
+  case ',':
+  case 'A':
+  case 'F':
+  case 'I':
+  case 'L':
+  case '[':
+  case ']':
+  case 'f':
+  case 'l':
+  case 'x':
+  case 'z': return 0;
+  case '!': return 0x20;
+  case '$': return 0x10;
+  case '%':
+  case '3':
+  case 'O': return 0xe00000;
+  case '&': return 0x6000;
+  case '\'': return 0x3f0000;
+  case '*': return 0xc0000;
+  case '0': return 0x3f00000;
+  case '1':
+  case '<':
+  case '>':
+  case 'D':
+  case 'X': return 0x7c0;
+  case '2':
+  case '7': return 0x1800;
+  case '4': return 0x1e00000;
+  case '5': return 0xff0000;
+  case '6':
+  case 'R':
+  case 'b':
+  case 'r':
+  case 's':
+  case 'v': return 0x3e00000;
+  case '8': return 0x1f800;
+  case '9': return 0x600000;
+  case ':': return 0x3f80000;
+  case '@':
+  case 'Q':
+  case 'c': return 0x3ff0000;
+  case 'B': return 0x3ffffc0;
+  case 'C': return 0x1ffffff;
+  case 'E':
+  case 'T':
+  case 'W':
+  case 'Z':
+  case 'k':
+  case 't':
+  case 'w': return 0x1f0000;
+  case 'G':
+  case 'K':
+  case 'S':
+  case 'V':
+  case 'Y':
+  case 'd':
+  case 'g':
+  case 'h': return 0xf800;
+  case 'H': return 0x7;
+  case 'J': return 0x1ffffc0;
+  case 'M': return 0x700;
+  case 'N': return 0x1c0000;
+  case 'P': return 0x3e;
+  case 'U': return 0x1ff800;
+  case 'a': return 0x3ffffff;
+  case 'e': return 0x1c00000;
+  case 'i':
+  case 'j':
+  case 'o':
+  case 'p':
+  case 'u': return 0xffff;
+  case 'q': return 0xffc0;
+  default: return std::nullopt;
   }
 }
 
 std::optional<uint32_t> extension_bits(char letter) {
   switch (letter) {
-    case '1': case 'A': case 'E': case 'P': case 'p': return 0x7c0;
-    case '2': case 'Q': return 0xffc0;
-    case '3': return 0x1fffc0;
-    case '4': return 0x3ffffc0;
-    case 'B': case 'C': case 'F': case 'G': case 'H': case 'S': case 's': return 0xf800;
-    case 'D': return 0xf807;
-    case 'I': return 0;
-    case 'T': return 0x1f0007;
-    case 'X': case 't': case 'x': return 0x1f0000;
-    default: return std::nullopt;
+  case '1':
+  case 'A':
+  case 'E':
+  case 'P':
+  case 'p': return 0x7c0;
+  case '2':
+  case 'Q': return 0xffc0;
+  case '3': return 0x1fffc0;
+  case '4': return 0x3ffffc0;
+  case 'B':
+  case 'C':
+  case 'F':
+  case 'G':
+  case 'H':
+  case 'S':
+  case 's': return 0xf800;
+  case 'D': return 0xf807;
+  case 'I': return 0;
+  case 'T': return 0x1f0007;
+  case 'X':
+  case 't':
+  case 'x': return 0x1f0000;
+  default: return std::nullopt;
   }
 }
 
