@@ -50,11 +50,22 @@ constexpr reg_name n32n64_regs[] = {
 as_hash_table<as_symbol> builtin_registers;
 /// "$0" to "$31", the names met most often, found without hashing.
 std::array<as_symbol *, 32> numeric_registers{};
+/// The names of a letter and a letter or digit after "$", such as "$sp" and "$a0", by those two.
+std::array<as_symbol *, 26 * 36> short_registers{};
+
+int short_index(const char *name) {
+  const unsigned char first = name[1], second = name[2];
+  if (name[0] != '$' || first < 'a' || first > 'z') return -1;
+  if (second >= 'a' && second <= 'z') return (first - 'a') * 36 + (second - 'a');
+  if (second >= '0' && second <= '9') return (first - 'a') * 36 + 26 + (second - '0');
+  return -1;
+}
 
 void enter(const char *name, unsigned value) {
   as_symbol *symbol = symbol_new(name, reg_section, value, &zero_address_frag);
   symbol_table_insert(symbol);
   builtin_registers.jam(S_GET_NAME(symbol), symbol);
+  if (std::strlen(name) == 3 && short_index(name) >= 0) short_registers[short_index(name)] = symbol;
 }
 
 void enter_numbered(const char *prefix, int count, unsigned type) {
@@ -120,7 +131,9 @@ bool reg_lookup(char *&cursor, unsigned types, int *number) {
 
   int found = -1;
   if (!name.empty()) {
-    as_symbol *symbol = builtin_registers.find(name);
+    as_symbol *symbol = nullptr;
+    if (name.size() == 3 && short_index(cursor) >= 0) symbol = short_registers[short_index(cursor)];
+    if (!symbol) symbol = builtin_registers.find(name);
     if (!symbol || S_GET_SEGMENT(symbol) != reg_section) {
       const char saved = *end;
       *end = '\0';
