@@ -101,8 +101,11 @@ void insert_into_history(int first, int count, const mips_insn_record &insn) {
 const mips_insn_record &current_nop() { return mips_opts.mips16 ? mips16_nop_insn : nop_insn; }
 
 void emit_nop() {
+  // Both forms of a macro must lie at the end of one frag.
+  if (mips_relax.sequence && frag_room() < 4) relax_close_frag();
   mips_insn_record nop = current_nop();
   add_fixed_insn(nop);
+  if (mips_relax.sequence) mips_relax.sizes[mips_relax.sequence - 1] += 4;
   insert_into_history(0, 1, nop);
 }
 
@@ -114,7 +117,6 @@ void emit_hazard_nops(int nops) {
     frag_grow(40);
   }
   for (int i = 0; i < nops; ++i) emit_nop();
-  if (mips_relax.sequence == 1) mips_relax.sizes[0] += 4 * nops;
   mips_move_labels();
   if (mips_flag_mdebug) ecoff_fix_loc(old_frag, old_offset);
 }
@@ -371,13 +373,11 @@ void fill_delay_slot(mips_insn_record &insn) {
     } else {
       insert_into_history(0, 1, insn);
       emit_nop();
-      if (mips_relax.sequence) mips_relax.sizes[mips_relax.sequence - 1] += 4;
     }
     if (pinfo & PI_UNCOND_BRANCH) mips_no_prev_insn();
   } else if (pinfo & PI_BRANCH_LIKELY) {
     insert_into_history(0, 1, insn);
     emit_nop();
-    if (mips_relax.sequence) mips_relax.sizes[mips_relax.sequence - 1] += 4;
   } else {
     insert_into_history(0, 1, insn);
   }
