@@ -125,12 +125,11 @@ void register_branch(macro_frame &m, int kind, bool likely) {
 
 bool imm_is(int64_t value) { return is_constant(imm_expr) && imm_expr.X_add_number == value; }
 
-void increment_imm(macro_frame &m) {
+void increment_imm() {
   if (!is_constant(imm_expr)) {
     as_bad(_("Unsupported large constant"));
     return;
   }
-  (void)m;
   ++imm_expr.X_add_number;
 }
 
@@ -181,19 +180,19 @@ void immediate_branch(macro_frame &m, int kind, bool likely) {
   case 1: return bgeu();
   case 2:
     if (is_constant(imm_expr) && imm_expr.X_add_number >= reg_max()) return always_false(likely);
-    increment_imm(m);
+    increment_imm();
     return bge();
   case 3:
     if (s == 0 || all_ones()) return always_false(likely);
-    increment_imm(m);
+    increment_imm();
     return bgeu();
   case 4:
     if (is_constant(imm_expr) && imm_expr.X_add_number >= reg_max()) return always_true(m);
-    increment_imm(m);
+    increment_imm();
     return blt();
   case 5:
     if (s == 0 || all_ones()) return always_true(m);
-    increment_imm(m);
+    increment_imm();
     return bltu();
   case 6: return blt();
   case 7: return bltu();

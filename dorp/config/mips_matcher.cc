@@ -80,7 +80,7 @@ bool row_allows_odd_fpr(const mips_opcode &row, int argnum) {
 bool fpr_32bit() { return mips_opts.fp32 || !isa_has_64bit_fprs(mips_opts.isa); }
 
 /// Builds a floating-point literal for li.d and li.s, in registers or in a literal section.
-void float_constant(char letter, const mips_opcode &row, char *&s) {
+void float_constant(char letter, char *&s) {
   const bool is_double = letter == 'F' || letter == 'L';
   const int length = is_double ? 8 : 4;
   char *saved = input_line_pointer;
@@ -101,7 +101,6 @@ void float_constant(char letter, const mips_opcode &row, char *&s) {
     return value;
   };
   auto zero2 = [&](int at) { return t[at] == 0 && t[at + 1] == 0; };
-  (void)row;
 
   if (letter == 'f' || (letter == 'l' && (g_switch_value < 4 || zero2(0) || zero2(2)))) {
     imm_expr = constant_expression(static_cast<int32_t>(word(0)));
@@ -699,7 +698,7 @@ outcome row_matcher::immediate_letter(char letter) {
   case 'F':
   case 'L':
   case 'f':
-  case 'l': float_constant(letter, row, s); return outcome::next;
+  case 'l': float_constant(letter, s); return outcome::next;
   default: return dsp_letter(letter);
   }
 }

@@ -589,8 +589,7 @@ void restore_gp() {
                                have_64bit_addresses());
 }
 
-void jump_and_link(int &used_at) {
-  (void)used_at;
+void jump_and_link() {
   if (mips_pic == NO_PIC) {
     macro_build(&offset_expr, "jal", "a", {});
     return;
@@ -828,7 +827,7 @@ bool memory_macro(mips_insn_record &insn, int &used_at) {
     restore_gp();
     return true;
   }
-  case MACRO_JAL: jump_and_link(used_at); return true;
+  case MACRO_JAL: jump_and_link(); return true;
   default: break;
   }
   if (const std::optional<memory_access> a = access_of(code)) {

@@ -124,7 +124,7 @@ int64_t mips16_pcrel_value(frag *fragment, const mips16_immed_operand &op, int64
   return value;
 }
 
-void convert_branch(quv_section *section, frag *fragment) {
+void convert_branch(frag *fragment) {
   uint8_t *bytes = fragment->fr_bytes + fragment->fr_fixed_size;
   uint32_t insn = read_word(bytes, 4);
   const uint32_t subtype = fragment->fr_subtype;
@@ -192,7 +192,6 @@ void convert_branch(quv_section *section, frag *fragment) {
   }
   AS_ASSERT(at == bytes + fragment->fr_var_size);
   fragment->fr_fixed_size += fragment->fr_var_size;
-  (void)section;
 }
 
 void convert_mips16(quv_section *section, frag *fragment) {
@@ -443,7 +442,7 @@ int64_t mips_relax_frag(quv_section *section, frag *fragment, int64_t stretch) {
 
 void md_convert_frag(quv *, quv_section *section, frag *fragment) {
   const uint32_t subtype = fragment->fr_subtype;
-  if (relax_branch_p(subtype)) return convert_branch(section, fragment);
+  if (relax_branch_p(subtype)) return convert_branch(fragment);
   if (relax_mips16_p(subtype)) {
     as_symbol *symbol = fragment->fr_var_symbol;
     const mips16_immed_operand *op = find_operand(subtype & 0xff);
