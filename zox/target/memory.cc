@@ -14,6 +14,7 @@
 #include "zox/output/printing.h"
 #include "zox/run/inferior.h"
 #include "zox/target/exec.h"
+#include "zox/target/memory_regions.h"
 
 namespace {
 
@@ -68,6 +69,21 @@ LONGEST memory_xfer_partial(target_ops *layer, zox_byte *readbuf, const zox_byte
     if (section && (section->the_quv_section->flags & SEC_READONLY)) {
       return read_from_sections(layer, readbuf, offset, length);
     }
+  }
+  const mem_region &region = lookup_mem_region(offset);
+  if (region.hi != 0 && offset + length > region.hi) length = region.hi - offset;
+  switch (region.attrib.mode) {
+  case MEM_NONE: return -1;
+  case MEM_RO:
+    if (writebuf) return -1;
+    break;
+  case MEM_WO:
+    if (readbuf) return -1;
+    break;
+  case MEM_FLASH:
+    if (writebuf) error(_("Writing to flash memory forbidden in this context"));
+    break;
+  case MEM_RW: break;
   }
   LONGEST answer = -1;
   for (target_ops *each = layer; each; each = each->beneath) {
