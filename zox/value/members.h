@@ -76,6 +76,8 @@ enum : int {
 };
 
 int rank_one_type(type *parameter, type *argument);
+/// Whether two integer names agree in their "short", "long" and "char".
+bool integer_types_same_name_p(const char *first, const char *second);
 
 /// The badness of the number of arguments, then that of each of them.
 using rank_vector = std::vector<int>;
