@@ -187,9 +187,18 @@ value *evaluate_call(const expression &exp, int &pos, eval_mode noside) {
   if (method_call) {
     std::span<value *> arguments(argvec);
     value *adjusted = object;
-    member_value found =
-        value_struct_elt(adjusted, arguments, method_name,
-                         method_kind == STRUCTOP_STRUCT ? "structure" : "structure pointer");
+    member_value found;
+    if (overload_resolution && exp.language->language == language_cplus) {
+      std::vector<type *> types;
+      for (value *argument : argvec) types.push_back(argument->type);
+      // The object is passed as the `this' pointer.
+      if (check_typedef(types[0])->code() != TYPE_CODE_PTR)
+        types[0] = lookup_pointer_type(types[0]);
+      found = find_overloaded_method(adjusted, types, method_name);
+    } else {
+      found = value_struct_elt(adjusted, arguments, method_name,
+                               method_kind == STRUCTOP_STRUCT ? "structure" : "structure pointer");
+    }
     function = found.member;
     argvec[0] = value_from_pointer(lookup_pointer_type(adjusted->type),
                                    value_address(adjusted) + adjusted->embedded_offset);

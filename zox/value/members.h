@@ -61,7 +61,6 @@ bool destructor_name_p(std::string_view name, type *owner);
 /// Both warn of a poor match, and throw if there is none.  A method's first argument is its object.
 member_value find_overloaded_method(value *&object, std::span<type *const> arguments,
                                     std::string_view name);
-symbol *find_overloaded_function(symbol *function, std::span<type *const> arguments);
 
 /// The "overload-resolution" setting.
 extern bool overload_resolution;
