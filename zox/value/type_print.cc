@@ -135,6 +135,7 @@ void _initialize_typeprint() {
 void register_display_commands();
 void register_printf_command();
 void register_symbolic_address_settings();
+void register_symbol_info_commands();
 
 namespace {
 
@@ -153,4 +154,5 @@ void _initialize_printcmd() {
   register_display_commands();
   register_printf_command();
   register_symbolic_address_settings();
+  register_symbol_info_commands();
 }
