@@ -18,6 +18,10 @@
 #include "zox/output/printing.h"
 #include "zox/value/target_float.h"
 #include "zox/value/types/builtin_types.h"
+#include "zox/value/types/type_factory.h"
+#include "zox/symtab/objfiles.h"
+#include "zox/symtab/psymtab.h"
+#include "zox/frame/dwarf2_frame.h"
 #include "zox/arch/regcache.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/number_text.h"
@@ -37,27 +41,35 @@
 #include "zox/output/printing.h"
 #include "zox/value/target_float.h"
 #include "zox/value/types/builtin_types.h"
+#include "zox/value/types/type_factory.h"
+#include "zox/symtab/objfiles.h"
+#include "zox/symtab/psymtab.h"
+#include "zox/frame/dwarf2_frame.h"
+#include "zox/arch/target_integers.h"
+#include "zox/arch/zoxarch.h"
+#include "zox/frame/frame.h"
+#include "zox/lang/language.h"
+#include "zox/run/progspace.h"
+#include "zox/run/thread.h"
+#include "zox/symtab/addrmap.h"
+#include "zox/symtab/block.h"
+#include "zox/symtab/minsyms.h"
+#include "zox/symtab/objfiles.h"
+#include "zox/symtab/overlays.h"
+#include "zox/symtab/symtab.h"
+#include "zox/target/memory.h"
+#include "zox/target/ptid.h"
+#include "zox/target/target.h"
+#include "zox/breakpoint/breakpoint.h"
+#include "zox/readers/dwarf/sections.h"
+#include "zox/run/infcall.h"
+#include "zox/run/inferior.h"
+#include "zox/value/printing.h"
+#include "zox/value/types/type_factory.h"
 
 bool zox_has_a_terminal() { return isatty(0); }
 bool exec_done_display_p;
 void do_all_continuations() {}
-void register_symbol_maintenance_commands() {
-  add_com(
-      "load", class_files,
-      [](std::string_view args, bool from_tty) {
-        reopen_exec_file();
-        std::string file(args);
-        if (file.empty()) {
-          for (const char *c = get_exec_file(true); *c; ++c) {
-            if (std::strchr("\\\"' \t", *c)) file += '\\';
-            file += *c;
-          }
-        }
-        target_load(file, from_tty);
-      },
-      "Dynamically load FILE into the running program, and record its symbols\n"
-      "for access from ZOX.\nA load OFFSET may also be given.");
-}
 
 [[noreturn]] static void not_yet(const char *what) { error(_("%s is not available yet."), what); }
 
@@ -94,13 +106,8 @@ void default_print_registers_info(zoxarch *, ui_file *, frame_info *, int, int) 
   not_yet("Printing registers");
 }
 
-// Values and types.
 
 // Target descriptions.
-const target_desc *target_current_description() { return nullptr; }
-const quv_arch_info *tdesc_architecture(const target_desc *) { return nullptr; }
-int tdesc_osabi(const target_desc *) { return 0; }
-bool tdesc_compatible_p(const target_desc *, const quv_arch_info *) { return false; }
 CORE_ADDR agent_expr_scope(const agent_expr *) { not_yet("Tracepoints"); }
 void ax_reg(agent_expr *, int) { not_yet("Tracepoints"); }
 void ax_const_l(agent_expr *, LONGEST) { not_yet("Tracepoints"); }
@@ -117,7 +124,17 @@ static program_space first_program_space;
 // Architectures and frames.
 
 // Languages, values and types.
-std::optional<std::string> objc_demangle(std::string_view, int) { return std::nullopt; }
+static const language_defn pending_c_language = {
+    .name = "c",
+    .language = language_c,
+    .exp_desc = nullptr,
+    .print_typedef = nullptr,
+    .print_array_index = nullptr,
+    .get_string = nullptr,
+};
+static const char *const pending_language_names[] = {
+    "unknown", "auto", "c", "c++", "objective-c", "java", "fortran",
+    "modula-2", "asm", "pascal", "ada", "scheme", "minimal"};
 
 // Breakpoints and variable objects.
 void varobj_invalidate() {}
@@ -136,6 +153,51 @@ void set_current_sal_from_frame(frame_info *, int) {}
 
 // Symbol tables: none yet, so a location is "*" and an address.
 std::optional<std::string> finish_return_value_text(symbol *) { return std::nullopt; }
+
+// What frames and registers use of the values, symbol tables and targets.
+
+namespace {
+
+/// Every value made here, until the chain is swept.
+std::vector<std::unique_ptr<value>> &pending_values() {
+  static std::vector<std::unique_ptr<value>> values;
+  return values;
+}
+
+value *pending_new_value(type *of, bool lazy) {
+  auto made = std::make_unique<value>();
+  made->type = of;
+  made->enclosing_type = of;
+  made->lazy = lazy;
+  made->contents.resize(of->length);
+  pending_values().push_back(std::move(made));
+  return pending_values().back().get();
+}
+
+}  // namespace
+
+
+
+static type *pending_type(zoxarch *arch, type_code code, unsigned length, const char *name,
+                          unsigned flags = 0, const floatformat_pair *formats = nullptr) {
+  auto *main = new main_type;
+  main->code = code;
+  main->name = name;
+  main->owner_arch = arch;
+  main->flags = flags;
+  main->floatformats = formats;
+  auto *made = new type;
+  made->main = main;
+  made->length = length;
+  made->type_chain = made;
+  return made;
+}
+
+
+
+
+void register_remote_g_packet_guess(zoxarch *, int, const target_desc *) {}
+CORE_ADDR find_function_addr(value *, type **) { not_yet("Calling functions"); }
 LONGEST f77_get_lowerbound(type *array) {
   return get_discrete_bounds(check_typedef(array)->index_type()).value_or(discrete_bounds{}).low;
 }

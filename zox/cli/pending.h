@@ -69,6 +69,7 @@ value *call_function_by_hand(value *function, std::span<value *const> arguments)
 
 // Targets, inferiors and run control.
 struct quv;
+struct target_desc;
 extern quv *core_quv;
 void default_print_registers_info(zoxarch *arch, ui_file *file, frame_info *frame, int regnum,
                                   int print_all);
@@ -90,6 +91,12 @@ void agent_value_in_memory(agent_value *value);
 
 // Targets.
 CORE_ADDR target_translate_tls_address(objfile *file, CORE_ADDR offset);
+
+// Symbols.
+/// How a register symbol finds its register.
+struct symbol_register_ops {
+  int (*register_number)(symbol *sym, zoxarch *arch);
+};
 // Symbol tables' neighbours.
 void varobj_invalidate();
 std::optional<std::string> objc_demangle(std::string_view mangled, int options);
@@ -100,7 +107,8 @@ bool apply_val_pretty_printer(type *printed, byte_span contents, LONGEST embedde
                               CORE_ADDR address, ui_file *stream, int recurse,
                               const value_print_options &options, const language_defn *lang);
 void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);
-
+/// The description to assume when the remote register packet has that many bytes.
+void register_remote_g_packet_guess(zoxarch *arch, int bytes, const target_desc *description);
 // Fortran.
 /// The bounds of a dimension of a Fortran array.
 LONGEST f77_get_lowerbound(type *array);
@@ -109,6 +117,3 @@ LONGEST f77_get_upperbound(type *array);
 /// The language of the selected frame; unknown without one.
 language get_frame_language();
 
-// Values: the value a finished function returned, as "$N = VALUE" once it is put in the value
-// history; none when the function returns nothing.
-std::optional<std::string> finish_return_value_text(symbol *function);
