@@ -9,9 +9,37 @@ cd "$work"
 
 step() { printf '\n$ %s\n' "$*"; "$@"; }
 
+# Assembly, archives and symbols.
 printf '\t.data\nmessage:\t.ascii "hello"\n\t.word 1, 2, 3\n' > hello.s
 step "$bin/as" -o hello.o hello.s
 step "$bin/kodrim" -h hello.o
 step "$bin/pek" rcs libhello.a hello.o
 step "$bin/vyn" -s libhello.a
+
+# A C program compiled, linked for the simulator, disassembled and run, when the build has the
+# run-time files.
+if [[ $("$bin/yrc" -print-file-name=crti.o) == /* ]]; then
+cat > greet.c <<'PROGRAM'
+#include <stdio.h>
+
+volatile int count = 4;
+
+static int square(int n) { return n * n; }
+
+int main(void) {
+  int total = 0;
+  for (int i = 1; i <= count; ++i) total += square(i);
+  puts(total == 30 ? "sum of squares: 30" : "wrong sum");
+  return total == 30 ? 0 : 1;
+}
+PROGRAM
+step "$bin/yrc" -g -O1 -T sim.lds greet.c -o greet
+printf '\n$ %s\n' "kodrim -d greet  (main only)"
+"$bin/kodrim" -d greet | awk '/<main>:/,/^$/'
+if [[ -x $build/tests/bin/simrun ]]; then
+  step "$build/tests/bin/simrun" greet
+  printf 'exit status %d\n' $?
+fi
+fi
+
 step "$bin/zox" --batch -ex 'show version'

@@ -11,7 +11,9 @@
 
 #include "zox/base/defs.h"
 #include "zox/cli/script.h"
+#include "zox/target/ptid.h"
 
+struct address_space;
 struct bp_location;
 
 enum print_stop_action : int {
@@ -44,9 +46,9 @@ struct bpstat {
 /// What run control does after a stop, folded over a chain.
 enum bpstat_what_main_action : int {
   BPSTAT_WHAT_KEEP_CHECKING = 0,
-  BPSTAT_WHAT_SINGLE = 1,
-  BPSTAT_WHAT_STOP_SILENT = 2,
-  BPSTAT_WHAT_STOP_NOISY = 3,
+  BPSTAT_WHAT_STOP_SILENT = 1,
+  BPSTAT_WHAT_STOP_NOISY = 2,
+  BPSTAT_WHAT_SINGLE = 3,
   BPSTAT_WHAT_SET_LONGJMP_RESUME = 4,
   BPSTAT_WHAT_CLEAR_LONGJMP_RESUME = 5,
   BPSTAT_WHAT_STEP_RESUME = 6,

@@ -154,15 +154,27 @@ extern int breakpoint_count;
 
 /// For each breakpoint; the next one is read first, so the body may delete `b`.
 #define ALL_BREAKPOINTS_SAFE(b, tmp)                                                               \
-  for (breakpoint *b = breakpoint_chain, *tmp = b ? b->next : nullptr; b;                         \
+  for (breakpoint *b = breakpoint_chain, *tmp = b ? b->next : nullptr; b;                          \
        b = tmp, tmp = b ? b->next : nullptr)
 
+/// A record appended to the chain; number, disposition and locations are the caller's.
+breakpoint *set_raw_breakpoint_without_location(zoxarch *arch, bptype type);
+breakpoint *set_raw_breakpoint(zoxarch *arch, const symtab_and_line &sal, bptype type);
+bp_location *add_location_to_breakpoint(breakpoint *b, const symtab_and_line &sal);
+/// Rebuilds the sorted list of every location after a change, planting at once in
+/// always-inserted mode.
+void update_breakpoint_locations();
+/// The same, for callers that cannot handle an insertion error.
+void update_breakpoint_locations_quietly();
+
 breakpoint *get_breakpoint(int number);
+const char *bpdisp_text(bpdisp disposition);
 bool breakpoint_enabled(const breakpoint *b);
 bool user_breakpoint_p(const breakpoint *b);
 bool breakpoint_address_is_meaningful(const breakpoint *b);
 bool is_tracepoint(const breakpoint *b);
 bool is_watchpoint(const breakpoint *b);
+bool is_hardware_watchpoint(const breakpoint *b);
 const char *bptype_string(bptype type);
 
 // Planting.
@@ -187,6 +199,8 @@ int remove_breakpoints();
 int remove_breakpoints_pid(int pid);
 /// Whether breakpoints stay planted while the program is stopped.
 bool breakpoints_always_inserted_mode();
+/// The "always-inserted" setting: "auto", "off" or "on".
+extern const char *always_inserted_mode;
 /// Hides planted instructions in a read of target memory: `buffer` holds the bytes at `address`.
 void breakpoint_restore_shadows(zox_byte *buffer, ULONGEST address, LONGEST length);
 
@@ -207,6 +221,7 @@ void set_breakpoint(zoxarch *arch, std::string_view location, std::optional<std:
 void delete_breakpoint(breakpoint *b);
 void disable_breakpoint(breakpoint *b);
 void enable_breakpoint(breakpoint *b);
+void enable_breakpoint_disp(breakpoint *b, bpdisp disposition);
 /// Re-parses every breakpoint's location text, after symbols changed.
 void breakpoint_re_set();
 void breakpoint_re_set_thread(breakpoint *b);
@@ -226,6 +241,8 @@ breakpoint *set_momentary_breakpoint(zoxarch *arch, const symtab_and_line &sal, 
                                      bptype type);
 breakpoint *set_momentary_breakpoint_at_pc(zoxarch *arch, CORE_ADDR pc, bptype type);
 breakpoint *create_internal_breakpoint(zoxarch *arch, CORE_ADDR address, bptype type);
+/// "until LOCATION" and "advance LOCATION": run to the location, or to the return of the frame.
+void until_break_command(std::string_view arg, bool from_tty, bool anywhere);
 void delete_longjmp_breakpoint(int thread);
 void set_longjmp_breakpoint(int thread);
 void disable_overlay_breakpoints();
@@ -241,6 +258,9 @@ bool single_step_breakpoint_inserted_here_p(address_space *aspace, CORE_ADDR pc)
 /// Breakpoints disabled for the duration of an inferior call.
 void disable_breakpoints_before_startup();
 void enable_breakpoints_after_startup();
+
+/// Parts of the module's start-up.
+void initialize_breakpoint_records();
 
 /// Asks, before the debugger quits or detaches with a trace run going, whether to keep it.
 void disconnect_or_stop_tracing(bool from_tty);

@@ -4,6 +4,9 @@
 #include "zox/base/hooks.h"
 #include "zox/cli/pending.h"
 #include "zox/cli/registration.h"
+#include "zox/run/inferior.h"
+#include "zox/run/progspace.h"
+#include "zox/target/target.h"
 
 namespace {
 
@@ -17,7 +20,10 @@ void initialize_all_files() {
 
 void zox_init() {
   initialize_utils();
+  initialize_targets();
   initialize_all_files();
+  initialize_progspace();
+  initialize_inferiors();
   initialize_current_architecture();
   register_set_prefix();
   init_cli_cmds();

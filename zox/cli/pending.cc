@@ -2,35 +2,41 @@
 
 #include "zox/cli/pending.h"
 
+#include <iconv.h>
 #include <unistd.h>
+
+#include <cstring>
+
+#include "zox/arch/target_desc.h"
+#include "zox/arch/zoxarch.h"
+#include <cerrno>
 
 #include "zox/cli/completion.h"
 #include "zox/cli/inferior_events.h"
 #include "zox/cli/registration.h"
+#include "zox/lang/language.h"
 #include "zox/output/printing.h"
 #include "zox/value/target_float.h"
 #include "zox/value/types/builtin_types.h"
-#include "zox/arch/target_integers.h"
+#include "zox/arch/regcache.h"
 #include "zox/arch/zoxarch.h"
-#include "zox/frame/frame.h"
+#include "zox/base/number_text.h"
+#include "zox/expr/expression.h"
+#include "zox/frame/function_of_pc.h"
+#include "zox/lang/cp_abi.h"
 #include "zox/lang/language.h"
 #include "zox/run/progspace.h"
-#include "zox/run/thread.h"
-#include "zox/symtab/addrmap.h"
+#include "zox/breakpoint/breakpoint.h"
 #include "zox/symtab/block.h"
 #include "zox/symtab/minsyms.h"
-#include "zox/symtab/objfiles.h"
-#include "zox/symtab/overlays.h"
-#include "zox/symtab/symtab.h"
-#include "zox/target/memory.h"
-#include "zox/target/ptid.h"
+#include "zox/target/exec.h"
 #include "zox/target/target.h"
-#include "zox/breakpoint/breakpoint.h"
-#include "zox/readers/dwarf/sections.h"
-#include "zox/run/infcall.h"
-#include "zox/run/inferior.h"
+#include "zox/value/convenience.h"
 #include "zox/value/printing.h"
-#include "zox/value/types/type_factory.h"
+#include "zox/value/type_print.h"
+#include "zox/output/printing.h"
+#include "zox/value/target_float.h"
+#include "zox/value/types/builtin_types.h"
 
 LONGEST parse_and_eval_long(std::string_view text) {
   consume(text, "(");
@@ -47,17 +53,26 @@ expression_up parse_expression(std::string_view text) {
 }
 bool evaluate_condition(const expression &e) { return e.elts[2].longconst; }
 const char *language_word_break_characters() { return " \t\n!@#$%^&*()+=|~`}{[]\"';:?/>.<,-"; }
-void bpstat_do_actions() {}
-void target_log_command(std::string_view) {}
 bool zox_has_a_terminal() { return isatty(0); }
-void forget_cached_source_info() {}
-void disconnect_or_stop_tracing(bool) {}
 bool exec_done_display_p;
 void do_all_continuations() {}
-void register_listing_commands() {}
-void register_symbol_maintenance_commands() {}
-completion_list symbol_completer(cmd_element &, std::string_view, std::string_view) { return {}; }
-completion_list location_completer(cmd_element &, std::string_view, std::string_view) { return {}; }
+void register_symbol_maintenance_commands() {
+  add_com(
+      "load", class_files,
+      [](std::string_view args, bool from_tty) {
+        reopen_exec_file();
+        std::string file(args);
+        if (file.empty()) {
+          for (const char *c = get_exec_file(true); *c; ++c) {
+            if (std::strchr("\\\"' \t", *c)) file += '\\';
+            file += *c;
+          }
+        }
+        target_load(file, from_tty);
+      },
+      "Dynamically load FILE into the running program, and record its symbols\n"
+      "for access from ZOX.\nA load OFFSET may also be given.");
+}
 void register_set_prefix() {
   add_prefix_cmd("set", class_data, not_just_help_class_command, "Set.", setlist, "set ",
                  unknown_words::accept, cmdlist);
@@ -69,43 +84,33 @@ CORE_ADDR parse_and_eval_address(std::string_view text) { return parse_and_eval_
 value *parse_and_eval(std::string_view) { not_yet("Evaluating expressions"); }
 CORE_ADDR value_address(const value *of) { return of->address + of->offset; }
 byte_span value_contents(value *of) { return value_contents_all(of); }
-void read_memory(CORE_ADDR address, std::span<zox_byte>) { memory_error(5, address); }
-int target_write_memory(CORE_ADDR, std::span<const zox_byte>) { not_yet("Writing memory"); }
-bool target_has_execution() { return false; }
-void noprocess() { error(_("The program is not being run.")); }
-void exec_file_attach(std::string_view, bool) { not_yet("Opening an executable"); }
-void symbol_file_add_main(std::string_view, bool) { not_yet("Reading symbols"); }
-void core_file_command(std::string_view, bool) { not_yet("Opening a core file"); }
-void attach_command(std::string_view, bool) { not_yet("Attaching"); }
-void directory_switch(std::string_view, bool) {}
-void set_inferior_io_terminal(std::string_view) {}
-void set_inferior_args_vector(const std::vector<std::string> &) {}
 void discard_all_continuations() {}
 void discard_all_intermediate_continuations() {}
-bool current_thread_is_running() { return false; }
-control_kind commands_from_control_command(std::string_view, const script_line &) {
-  error(_("No breakpoints specified."));
-}
+
 
 value *read_var_value(symbol *, frame_info *) { not_yet("Reading variables"); }
 bool symbol_read_needs_frame(symbol *) { return false; }
-type *symbol_type(const symbol *) { not_yet("Symbols"); }
-const char *symbol_print_name(const symbol *) { not_yet("Symbols"); }
 
-int target_read_memory(CORE_ADDR, mutable_byte_span) { return 5; }
-void write_memory(CORE_ADDR address, byte_span) { memory_error(5, address); }
-void memory_error(int status, CORE_ADDR address) {
-  if (status == 5) error(_("Cannot access memory at address %s"), hex_string(address));
-  error(_("Error accessing memory address %s: %s."), hex_string(address),
-        safe_strerror(status));
-}
 value *call_function_by_hand(value *, std::span<value *const>) {
   not_yet("Calling functions in the program");
 }
 void error_outside_object() { error(_("The value lies outside its object.")); }
+type *cp_lookup_nested_type(type *, std::string_view, const block *) { return nullptr; }
+type *cp_lookup_rtti_type(std::string_view, const block *) { return nullptr; }
+symbol *cp_lookup_symbol_nonlocal(std::string_view, const char *, const block *, domain_enum) {
+  return nullptr;
+}
+type *cp_lookup_transparent_type(std::string_view) { return nullptr; }
+std::optional<std::string> cp_class_name_from_physname(std::string_view) { return std::nullopt; }
+std::string zox_mangle_name(type *owner, int group, int index) {
+  const char *physname = owner->fn_fieldlists()[group].fn_fields[index].physname;
+  return physname ? physname : "";
+}
+void default_print_registers_info(zoxarch *, ui_file *, frame_info *, int, int) {
+  not_yet("Printing registers");
+}
 
-// What frames and registers use of the values, symbol tables and targets.
-
+// Values and types.
 namespace {
 
 /// Every value made here, until the chain is swept.
@@ -171,7 +176,6 @@ CORE_ADDR value_as_address(value *of) { return unpack_long(of->type, value_conte
 void pack_long(mutable_byte_span bytes, type *of, LONGEST number) {
   store_signed_integer(bytes.first(of->length), type_byte_order(of), number);
 }
-type *check_typedef(type *given) { return given; }
 zoxarch *get_type_arch(const type *of) { return of->main->owner_arch; }
 byte_order type_byte_order(const type *of) { return zoxarch_byte_order(get_type_arch(of)); }
 
@@ -232,59 +236,145 @@ builtin_type_set::builtin_type_set(zoxarch *arch) {
   bt_code_pointer->main->target_type = function;
 }
 
-const language_defn *current_language;
 enum language_mode language_mode = language_mode_auto;
-language set_language(language id) { return id; }
 
-block *block_for_pc(CORE_ADDR) { return nullptr; }
-block *block_for_pc_sect(CORE_ADDR, obj_section *) { return nullptr; }
-blockvector *blockvector_for_pc(CORE_ADDR, block **) { return nullptr; }
-bool block_inlined_p(const block *b) { return b->function != nullptr && b->function->is_inlined; }
-symbol *block_linkage_function(const block *) { return nullptr; }
-bool contained_in(const block *a, const block *b) { return a == b; }
-void *addrmap_find(const addrmap *, CORE_ADDR) { return nullptr; }
-symtab *find_pc_symtab(CORE_ADDR) { return nullptr; }
-obj_section *find_pc_section(CORE_ADDR) { return nullptr; }
-obj_section *find_pc_mapped_section(CORE_ADDR) { return nullptr; }
-CORE_ADDR obj_section_endaddr(const obj_section *) { return 0; }
-minimal_symbol *lookup_minimal_symbol_by_pc(CORE_ADDR) { return nullptr; }
-minimal_symbol *lookup_minimal_symbol_by_pc_section(CORE_ADDR, obj_section *) { return nullptr; }
-minimal_symbol *lookup_minimal_symbol(std::string_view, const char *, objfile *) { return nullptr; }
-objfile *msymbol_objfile(const minimal_symbol *) { return nullptr; }
-objfile *symfile_objfile;
-const char *main_name() { return "main"; }
-bool entry_point_address_query(CORE_ADDR *) { return false; }
-CORE_ADDR entry_point_address() { error(_("No executable file specified.")); }
+CORE_ADDR agent_expr_scope(const agent_expr *) { not_yet("Tracepoints"); }
+void ax_reg(agent_expr *, int) { not_yet("Tracepoints"); }
+void ax_const_l(agent_expr *, LONGEST) { not_yet("Tracepoints"); }
+void ax_simple(agent_expr *, int) { not_yet("Tracepoints"); }
+void agent_value_in_register(agent_value *, int) { not_yet("Tracepoints"); }
+void agent_value_in_memory(agent_value *) { not_yet("Tracepoints"); }
+CORE_ADDR target_translate_tls_address(objfile *, CORE_ADDR) {
+  not_yet("Thread-local variables");
+}
 
-ptid inferior_ptid;
-target_ops current_target;
-program_space *current_program_space;
-quv *core_quv;
-int debug_displaced;
-bool is_exited(ptid) { return false; }
-bool is_executing(ptid) { return false; }
-bool target_has_memory_1() { return false; }
-bool target_has_stack_1() { return false; }
-bool target_has_registers_1() { return false; }
-void target_fetch_registers(regcache *, int) { not_yet("Reading registers"); }
-void target_store_registers(regcache *, int) { not_yet("Writing registers"); }
-void target_prepare_to_store(regcache *) {}
-address_space *target_thread_address_space(ptid) {
-  static int the_space;
-  return reinterpret_cast<address_space *>(&the_space);
+// Program spaces and the exec target.
+static program_space first_program_space;
+
+// Architectures and frames.
+
+// Languages, values and types.
+static const language_defn pending_c_language = {
+    .name = "c",
+    .language = language_c,
+    .exp_desc = nullptr,
+    .print_typedef = nullptr,
+    .print_array_index = nullptr,
+    .get_string = nullptr,
+};
+const language_defn *current_language = &pending_c_language;
+const language_defn *expected_language = &pending_c_language;
+case_setting case_sensitivity = case_sensitive_on;
+const language_defn *language_def(language id) {
+  return id == language_c ? &pending_c_language : nullptr;
 }
-zoxarch *target_thread_architecture(ptid) { return target_zoxarch; }
-int default_memory_insert_breakpoint(zoxarch *, bp_placement *) { not_yet("Breakpoints"); }
-int default_memory_remove_breakpoint(zoxarch *, bp_placement *) { not_yet("Breakpoints"); }
-void default_print_registers_info(zoxarch *, ui_file *, frame_info *, int, int) {
-  not_yet("Printing registers");
+language set_language(language) { return language_c; }
+static const char *const pending_language_names[] = {
+    "unknown", "auto", "c", "c++", "objective-c", "java", "fortran",
+    "modula-2", "asm", "pascal", "ada", "scheme", "minimal"};
+const char *language_str(language id) {
+  return id >= 0 && id < nr_languages ? pending_language_names[id] : "Unknown";
 }
-target_signal default_target_signal_from_host(zoxarch *, int signo) {
-  return static_cast<target_signal>(signo);
+language language_enum(std::string_view name) {
+  for (int i = 0; i < nr_languages; ++i)
+    if (name == pending_language_names[i]) return static_cast<language>(i);
+  return language_unknown;
 }
-int default_target_signal_to_host(zoxarch *, target_signal ts) { return ts; }
-void displaced_step_dump_bytes(ui_file *, std::span<const zox_byte>) {}
+type *check_typedef(type *given) { return given; }
+bool check_field(type *, std::string_view) { return false; }
+bool type_is_opaque(const type *of) { return of->is_struct_or_union() && of->nfields() == 0; }
+bool is_integral_type(type *of) { return of->code() == TYPE_CODE_INT; }
+value *access_value_history(int) { not_yet("The value history"); }
+LONGEST value_as_long(value *) { not_yet("Values"); }
+internalvar *lookup_internalvar(std::string_view) { return nullptr; }
+std::optional<LONGEST> get_internalvar_integer(const internalvar *) { return std::nullopt; }
+void set_internalvar_integer(internalvar *, LONGEST) {}
+void print_address(zoxarch *arch, CORE_ADDR address, ui_file *stream) {
+  fputs_filtered(paddress(arch, address), stream);
+  if (minimal_symbol *m = lookup_minimal_symbol_by_pc(address)) {
+    CORE_ADDR offset = address - m->ginfo.value.address;
+    if (offset)
+      fprintf_filtered(stream, " <%s+%s>", m->ginfo.name, pulongest(offset));
+    else
+      fprintf_filtered(stream, " <%s>", m->ginfo.name);
+  }
+}
+void set_next_address(zoxarch *, CORE_ADDR) {}
+void type_print(type *, std::string_view varstring, ui_file *stream, int) {
+  fputs_filtered(varstring, stream);
+}
+void typedef_print(type *, symbol *name, ui_file *stream) {
+  fprintf_filtered(stream, "typedef %s;\n", symbol_print_name(name));
+}
+void preserve_values(objfile *) {}
+void clear_displays() {}
+const block *innermost_block;
+CORE_ADDR parse_and_eval_address_1(const char *&text) {
+  std::string_view rest = text;
+  std::optional<LONGEST> number = consume_integer(rest, 0);
+  if (!number) error(_("No symbol table is loaded.  Use the \"file\" command."));
+  text += std::string_view(text).size() - rest.size();
+  return *number;
+}
+std::optional<std::string> objc_demangle(std::string_view, int) { return std::nullopt; }
+void set_cp_abi_as_auto_default(std::string_view) {}
+
+// Breakpoints and variable objects.
+void varobj_invalidate() {}
+
+wchar_iterator::wchar_iterator(byte_span bytes, const char *charset, int width)
+    : input_(bytes), width_(width), buffer_(1) {
+  iconv_t opened = iconv_open("wchar_t", charset);
+  if (opened == reinterpret_cast<iconv_t>(-1)) perror_with_name(_("Converting character sets"));
+  descriptor_ = opened;
+}
+wchar_iterator::~wchar_iterator() { iconv_close(static_cast<iconv_t>(descriptor_)); }
+wchar_step wchar_iterator::next() {
+  if (input_.empty()) return {};
+  for (;;) {
+    char *in = const_cast<char *>(reinterpret_cast<const char *>(input_.data()));
+    size_t in_left = input_.size();
+    char *out = reinterpret_cast<char *>(buffer_.data());
+    size_t out_left = buffer_.size() * sizeof(wchar_t);
+    size_t result = iconv(static_cast<iconv_t>(descriptor_), &in, &in_left, &out, &out_left);
+    size_t produced = buffer_.size() - out_left / sizeof(wchar_t);
+    size_t consumed = input_.size() - in_left;
+    if (result != static_cast<size_t>(-1) || (errno == E2BIG && produced > 0)) {
+      wchar_step step{wchar_iterate_result::ok, {buffer_.data(), produced}, input_.first(consumed)};
+      input_ = input_.subspan(consumed);
+      return step;
+    }
+    if (errno == EINVAL) {
+      wchar_step step{wchar_iterate_result::incomplete, {}, input_};
+      input_ = {};
+      return step;
+    }
+    if (errno == EILSEQ) {
+      size_t skipped = std::min<size_t>(width_, input_.size());
+      wchar_step step{wchar_iterate_result::invalid, {}, input_.first(skipped)};
+      input_ = input_.subspan(skipped);
+      return step;
+    }
+    if (errno != E2BIG) perror_with_name(_("Internal error while converting character sets"));
+    buffer_.resize(buffer_.size() + 1);
+  }
+}
+bool apply_val_pretty_printer(type *, byte_span, LONGEST, CORE_ADDR, ui_file *, int,
+                              const value_print_options &, const language_defn *) {
+  return false;
+}
+
+// Stack printing: the frame's pc, until the frame printer is written.
+void print_stack_frame(frame_info *frame, int print_level, print_what) {
+  if (print_level) printf_filtered("#%d  ", frame_relative_level(frame));
+  printf_filtered("%s in ?? ()\n", paddress(get_frame_arch(frame), get_frame_pc(frame)));
+}
+void set_current_sal_from_frame(frame_info *, int) {}
+
+// Symbol tables: none yet, so a location is "*" and an address.
+std::optional<std::string> finish_return_value_text(symbol *) { return std::nullopt; }
 void register_remote_g_packet_guess(zoxarch *, int, const target_desc *) {}
+
 type *arch_composite_type(zoxarch *, const char *, type_code) { not_yet("Composite types"); }
 void append_composite_type_field(type *, const char *, type *) { not_yet("Composite types"); }
 type *arch_float_type(zoxarch *, int, const char *, const floatformat_pair *) {
@@ -298,19 +388,4 @@ void print_scalar_formatted(byte_span contents, type *, const value_print_option
   for (zox_byte byte : contents) fprintf_filtered(stream, "%02x", byte);
 }
 std::optional<long double> unpack_double(type *, byte_span) { return std::nullopt; }
-objfile_range all_objfiles(program_space *) { return objfile_range(nullptr); }
-const char *obj_section_name(const obj_section *) { return ""; }
-bool in_plt_section(CORE_ADDR, const char *) { return false; }
-CORE_ADDR find_solib_trampoline_target(frame_info *, CORE_ADDR) { return 0; }
-CORE_ADDR skip_prologue_using_sal(zoxarch *, CORE_ADDR) { return 0; }
-dwarf2_frame_section dwarf2_get_section_info(objfile *, std::string_view) { return {}; }
-inferior *current_inferior() {
-  static inferior the_inferior;
-  return &the_inferior;
-}
-breakpoint_here breakpoint_here_p(address_space *, CORE_ADDR) { return no_breakpoint_here; }
 CORE_ADDR find_function_addr(value *, type **) { not_yet("Calling functions"); }
-const target_desc *target_read_description(target_ops *) { return nullptr; }
-std::optional<std::string> target_read_stralloc(target_ops *, target_object, const char *) {
-  return std::nullopt;
-}

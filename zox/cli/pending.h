@@ -9,36 +9,57 @@
 #include <vector>
 
 #include "pallum/bytes.h"
+#include "zox/arch/regcache.h"
+#include "zox/arch/reggroups.h"
+#include "zox/arch/zoxarch.h"
+#include "zox/breakpoint/bpstat.h"
+#include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/script.h"
 #include "zox/expr/evaluate.h"
+#include "zox/frame/frame.h"
+#include "zox/frame/function_of_pc.h"
+#include "zox/frame/register_values.h"
+#include "zox/frame/special_frames.h"
+#include "zox/frame/stack.h"
+#include "zox/run/infcall.h"
+#include "zox/run/infcmd.h"
+#include "zox/run/infrun.h"
+#include "zox/run/progspace.h"
+#include "zox/run/terminal.h"
+#include "zox/run/thread.h"
+#include "zox/symtab/block.h"
+#include "zox/symtab/linespec.h"
+#include "zox/symtab/minsyms.h"
+#include "zox/symtab/objfiles.h"
+#include "zox/symtab/overlays.h"
+#include "zox/symtab/source.h"
+#include "zox/symtab/symfile.h"
+#include "zox/symtab/symtab.h"
+#include "zox/target/exec.h"
+#include "zox/target/memory.h"
+#include "zox/target/ptid.h"
+#include "zox/target/target.h"
 #include "zox/value/types/type.h"
 #include "zox/value/value.h"
 #include "zox/target/signals.h"
 
 const char *language_word_break_characters();
-control_kind commands_from_control_command(std::string_view args, const script_line &block);
-void bpstat_do_actions();
 void register_set_prefix();
-void target_log_command(std::string_view line);
-bool zox_has_a_terminal();
-bool current_thread_is_running();
-void forget_cached_source_info();
-void disconnect_or_stop_tracing(bool from_tty);
-void read_memory(CORE_ADDR, std::span<zox_byte>);
-int target_write_memory(CORE_ADDR, std::span<const zox_byte>);
-bool target_has_execution();
-[[noreturn]] void noprocess();
-void exec_file_attach(std::string_view, bool);
-void symbol_file_add_main(std::string_view, bool);
-void core_file_command(std::string_view, bool);
-void attach_command(std::string_view, bool);
-void directory_switch(std::string_view, bool);
-void set_inferior_io_terminal(std::string_view);
-void set_inferior_args_vector(const std::vector<std::string> &);
 
+// Symbol tables: C++ names.
+/// The type that a class or namespace declares under `name`, or null.
+type *cp_lookup_nested_type(type *parent, std::string_view name, const block *scope);
+/// The class named by run-time type information, or null after a warning.
+type *cp_lookup_rtti_type(std::string_view name, const block *scope);
+enum domain_enum : uint8_t;
+symbol *cp_lookup_symbol_nonlocal(std::string_view name, const char *linkage_name,
+                                  const block *scope, domain_enum domain);
+type *cp_lookup_transparent_type(std::string_view name);
+std::optional<std::string> cp_class_name_from_physname(std::string_view physname);
+/// The physical name of a method in the older mangling, rebuilt for a stub.
+std::string zox_mangle_name(type *owner, int group, int index);
 // Symbols.
 type *symbol_type(const symbol *variable);
-const char *symbol_print_name(const symbol *variable);
 
 // Targets and inferior calls.
 /// 0, or the error number of the failed read.
@@ -49,12 +70,65 @@ value *call_function_by_hand(value *function, std::span<value *const> arguments)
 
 // Targets, inferiors and run control.
 struct quv;
-struct target_desc;
 extern quv *core_quv;
 void default_print_registers_info(zoxarch *arch, ui_file *file, frame_info *frame, int regnum,
                                   int print_all);
-target_signal default_target_signal_from_host(zoxarch *arch, int signo);
-int default_target_signal_to_host(zoxarch *arch, target_signal ts);
+struct address_space;
+
 void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);
+
+// Agent expressions of tracepoints.
+struct agent_expr;
+struct agent_value;
+/// The address at which the tracepoint's expression is evaluated.
+CORE_ADDR agent_expr_scope(const agent_expr *ax);
+void ax_reg(agent_expr *ax, int regnum);
+void ax_const_l(agent_expr *ax, LONGEST constant);
+void ax_simple(agent_expr *ax, int opcode);
+/// The variable is the register's contents, or lies at the address left on the agent's stack.
+void agent_value_in_register(agent_value *value, int regnum);
+void agent_value_in_memory(agent_value *value);
+
+// Targets.
+CORE_ADDR target_translate_tls_address(objfile *file, CORE_ADDR offset);
+// Symbol tables' neighbours.
+void varobj_invalidate();
+std::optional<std::string> objc_demangle(std::string_view mangled, int options);
+// Values: character sets.
+enum class wchar_iterate_result : int { ok, invalid, incomplete, end };
+struct wchar_step {
+  wchar_iterate_result result = wchar_iterate_result::end;
+  std::span<const wchar_t> chars;
+  byte_span source;  ///< What was decoded, or could not be.
+};
+/// Decodes the program's characters into the host's wide characters, one at a time.
+class wchar_iterator {
+public:
+  wchar_iterator(byte_span bytes, const char *charset, int width);
+  wchar_iterator(const wchar_iterator &) = delete;
+  wchar_iterator &operator=(const wchar_iterator &) = delete;
+  ~wchar_iterator();
+  wchar_step next();
+
+private:
+  void *descriptor_;
+  byte_span input_;
+  int width_;
+  std::vector<wchar_t> buffer_;
+};
+
+// Scripting.
+struct value_print_options;
+/// Whether a pretty-printer of the scripts printed the value.
+bool apply_val_pretty_printer(type *printed, byte_span contents, LONGEST embedded_offset,
+                              CORE_ADDR address, ui_file *stream, int recurse,
+                              const value_print_options &options, const language_defn *lang);
+void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);
+
+// Values: the value a finished function returned, as "$N = VALUE" once it is put in the value
+// history; none when the function returns nothing.
+std::optional<std::string> finish_return_value_text(symbol *function);
+
+// The remote protocol.
 /// The description to assume when the remote register packet has that many bytes.
 void register_remote_g_packet_guess(zoxarch *arch, int bytes, const target_desc *description);

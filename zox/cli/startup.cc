@@ -18,6 +18,8 @@
 #include "zox/cli/input.h"
 #include "zox/cli/interpreter.h"
 #include "zox/cli/pending.h"
+#include "zox/symtab/source.h"
+#include "zox/symtab/symfile.h"
 #include "zox/cli/registration.h"
 #include "zox/cli/script.h"
 #include "zox/cli/session.h"

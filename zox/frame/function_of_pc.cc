@@ -22,15 +22,15 @@ CORE_ADDR function_end(symbol *function) { return function->ginfo.value.block->e
 /// Where the function of a minimal symbol ends: after its size when that is known; else at the
 /// next symbol of its section with another address; else at the end of the section.
 CORE_ADDR minimal_function_end(minimal_symbol *msymbol, obj_section *section) {
-  CORE_ADDR low = symbol_value_address(msymbol);
+  CORE_ADDR low = msymbol_address(msymbol);
   if (msymbol->size != 0) return low + msymbol->size;
   CORE_ADDR section_end = obj_section_endaddr(section);
   objfile *file = msymbol_objfile(msymbol);
   int section_index = msymbol->ginfo.section;
   for (minimal_symbol *next = msymbol + 1; file != nullptr && next->ginfo.name != nullptr;
        ++next) {
-    if (symbol_value_address(next) == low || next->ginfo.section != section_index) continue;
-    if (symbol_value_address(next) < section_end) return symbol_value_address(next);
+    if (msymbol_address(next) == low || next->ginfo.section != section_index) continue;
+    if (msymbol_address(next) < section_end) return msymbol_address(next);
     break;
   }
   return section_end;
@@ -64,14 +64,14 @@ bool find_pc_sect_partial_function(CORE_ADDR pc, obj_section *section, partial_f
     minimal_symbol *msymbol = lookup_minimal_symbol_by_pc_section(pc, section);
     symbol *function = find_pc_sect_function(pc, section);
     if (function != nullptr &&
-        (msymbol == nullptr || function_start(function) >= symbol_value_address(msymbol))) {
+        (msymbol == nullptr || function_start(function) >= msymbol_address(msymbol))) {
       cache = {true, function_start(function), function_end(function),
                symbol_linkage_name(function), section};
     } else if (section == nullptr || msymbol == nullptr) {
       if (found != nullptr) *found = none;
       return false;
     } else {
-      cache = {true, symbol_value_address(msymbol), minimal_function_end(msymbol, section),
+      cache = {true, msymbol_address(msymbol), minimal_function_end(msymbol, section),
                msymbol->ginfo.name, section};
     }
   }
@@ -88,7 +88,7 @@ CORE_ADDR get_pc_function_start(CORE_ADDR pc) {
     if (symbol *function = block_linkage_function(b)) return function_start(function);
   }
   if (minimal_symbol *msymbol = lookup_minimal_symbol_by_pc(pc)) {
-    CORE_ADDR start = symbol_value_address(msymbol);
+    CORE_ADDR start = msymbol_address(msymbol);
     if (find_pc_section(start) != nullptr) return start;
   }
   return 0;
@@ -135,7 +135,7 @@ bool inside_main_func(frame_info *frame) {
   if (msymbol == nullptr) return false;
   zoxarch *arch = get_frame_arch(frame);
   CORE_ADDR start =
-      zoxarch_convert_from_func_ptr_addr(arch, symbol_value_address(msymbol), &current_target);
+      zoxarch_convert_from_func_ptr_addr(arch, msymbol_address(msymbol), &current_target);
   return start == get_frame_func(frame);
 }
 

@@ -75,10 +75,8 @@ namespace {
 
 struct dummy_frame {
   frame_id id;
-  inferior_thread_state *caller_state;  ///< Owned.
+  inferior_thread_state_up caller_state;
 };
-
-dummy_frame_state_ops state_ops;
 
 /// The newest on top, at the back.
 std::vector<std::unique_ptr<dummy_frame>> dummy_frame_stack;
@@ -97,7 +95,7 @@ bool dummy_frame_sniffer(const frame_unwind *, frame_info *this_frame, void **th
     if (frame_id_eq((*it)->id, this_id)) {
       auto *cache = frame_obstack_new<dummy_frame_cache>();
       cache->this_id = this_id;
-      cache->prev_regcache = state_ops.regcache_of((*it)->caller_state);
+      cache->prev_regcache = get_inferior_thread_state_regcache(*(*it)->caller_state);
       *this_cache = cache;
       return true;
     }
@@ -131,11 +129,9 @@ const frame_unwind dummy_frame_unwind = {
     .prev_arch = nullptr,
 };
 
-void set_dummy_frame_state_ops(const dummy_frame_state_ops &ops) { state_ops = ops; }
-
-void dummy_frame_push(inferior_thread_state *caller_state, const frame_id &dummy_id) {
-  zox_assert(state_ops.regcache_of != NULL);
-  dummy_frame_stack.push_back(std::make_unique<dummy_frame>(dummy_frame{dummy_id, caller_state}));
+void dummy_frame_push(inferior_thread_state_up caller_state, const frame_id &dummy_id) {
+  dummy_frame_stack.push_back(std::make_unique<dummy_frame>(
+      dummy_frame{dummy_id, std::move(caller_state)}));
 }
 
 void dummy_frame_pop(const frame_id &dummy_id) {
@@ -143,7 +139,7 @@ void dummy_frame_pop(const frame_id &dummy_id) {
     if (!frame_id_eq((*it)->id, dummy_id)) continue;
     std::unique_ptr<dummy_frame> popped = std::move(*it);
     dummy_frame_stack.erase(std::next(it).base());
-    state_ops.restore(popped->caller_state);
+    restore_inferior_thread_state(std::move(popped->caller_state));
     reinit_frame_cache();
     return;
   }
@@ -180,7 +176,6 @@ void _initialize_dummy_frame() {
           },
           _("Print the contents of the internal dummy-frame stack."), maintenanceprintlist);
   observer_attach_inferior_created([](target_ops *, bool) {
-    for (auto &dummy : dummy_frame_stack) state_ops.discard(dummy->caller_state);
     dummy_frame_stack.clear();
   });
 }

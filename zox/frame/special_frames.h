@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "zox/frame/frame_unwind.h"
+#include "zox/run/infrun.h"
 
-struct inferior_thread_state;
 
 // The sentinel.
 
@@ -19,16 +19,7 @@ void *sentinel_frame_cache(regcache *cache);
 
 extern const frame_unwind dummy_frame_unwind;
 /// Takes ownership of the state saved before the call.
-/// How the stack reads, restores and frees the caller states it keeps: run control, which alone
-/// knows their layout, installs these at start-up.
-struct dummy_frame_state_ops {
-  regcache *(*regcache_of)(inferior_thread_state *state);
-  void (*restore)(inferior_thread_state *state);  ///< Consumes the state.
-  void (*discard)(inferior_thread_state *state);
-};
-void set_dummy_frame_state_ops(const dummy_frame_state_ops &ops);
-/// Takes ownership of the caller's state, saved before the call.
-void dummy_frame_push(inferior_thread_state *caller_state, const frame_id &dummy_id);
+void dummy_frame_push(inferior_thread_state_up caller_state, const frame_id &dummy_id);
 /// Restores the state saved at the call and forgets the dummy frame.
 void dummy_frame_pop(const frame_id &dummy_id);
 bool deprecated_pc_in_call_dummy(zoxarch *arch, CORE_ADDR pc);

@@ -26,6 +26,7 @@ struct cp_abi_ops {
   bool (*is_constructor_name)(std::string_view name);
   bool (*is_destructor_name)(std::string_view name);
   bool (*is_vtable_name)(std::string_view name);
+  bool (*is_operator_name)(std::string_view name);
   value *(*virtual_fn_field)(value *&object, const fn_field &method, type *owner);
   std::optional<run_time_type> (*rtti_type)(value *object);
   std::optional<LONGEST> (*virtual_base_offset)(type *derived, int index, byte_span contents,
@@ -45,6 +46,10 @@ struct cp_abi_ops {
 void register_cp_abi(const cp_abi_ops &abi);
 /// Chooses what the setting "auto" stands for.
 void set_cp_abi_as_auto_default(std::string_view shortname);
+/// Whether an ABI of that name is registered, and now in force.
+bool switch_to_cp_abi(std::string_view shortname);
+/// The ABI in force.
+const cp_abi_ops &current_cp_abi();
 
 bool is_constructor_name(std::string_view physname);
 bool is_destructor_name(std::string_view physname);

@@ -10,6 +10,7 @@
 
 #include <cstdarg>
 
+#include "pallum/intl.h"
 #include "pallum/text.h"
 
 /// How the next complaint of a book is worded.

@@ -32,5 +32,5 @@ void set_inferior_args_vector(const std::vector<std::string> &args);
 std::optional<std::string> get_inferior_io_terminal();
 void set_inferior_io_terminal(std::string_view terminal);
 
-/// "Value returned is $N = ..." after a finish.
-void print_return_value(symbol *function, type *value_type);
+/// "Value returned is $N = ..." after a finish out of `function`.
+void print_return_value(symbol *function);

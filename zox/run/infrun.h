@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 
 #include "zox/base/defs.h"
 #include "zox/frame/frame_id.h"
@@ -31,8 +32,8 @@ extern int debug_displaced;
 /// Set by the stops of an inferior call at its dummy breakpoint.
 extern bool stop_stack_dummy;
 extern bool stopped_by_random_signal;
-/// The registers saved at the last stop of a "finish" or inferior call.
-extern std::unique_ptr<regcache> stop_registers;
+/// The "step-mode" setting: stop at the first instruction of a function without lines.
+extern bool step_stop_if_no_debug;
 
 /// `addr` -1 resumes where the thread stopped. `sig` 0 delivers nothing; `TARGET_SIGNAL_DEFAULT`
 /// the thread's own stop signal if it is passed. A nonzero `step` single-steps the first resume.
@@ -54,6 +55,8 @@ void nullify_last_target_wait_ptid();
 void ensure_not_running();
 [[noreturn]] void error_is_running();
 void context_switch(ptid which);
+/// The bytes as "%02x " pairs and a newline, for the displaced-stepping trace.
+void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);
 
 /// Records the stepping frame and line of the current thread.
 void set_step_info(frame_info *frame, const symtab_and_line &sal);
@@ -70,15 +73,25 @@ enum stop_print_reason : int {
 };
 void print_stop_reason(stop_print_reason reason, int info);
 
-/// The run-control state of the current thread, saved around an inferior call.
+/// The run-control state of the current thread, saved around an inferior call. The records are
+/// opaque outside run control, so their owners carry deleters defined there.
 struct inferior_status;
-std::unique_ptr<inferior_status> save_inferior_status();
-void restore_inferior_status(std::unique_ptr<inferior_status> status);
-void discard_inferior_status(std::unique_ptr<inferior_status> status);
+struct inferior_status_deleter {
+  void operator()(inferior_status *status) const;
+};
+using inferior_status_up = std::unique_ptr<inferior_status, inferior_status_deleter>;
+inferior_status_up save_inferior_status();
+void restore_inferior_status(inferior_status_up status);
+void discard_inferior_status(inferior_status_up status);
 
 /// The stop signal, stop pc and registers of the current thread.
 struct inferior_thread_state;
-std::unique_ptr<inferior_thread_state> save_inferior_thread_state();
-void restore_inferior_thread_state(std::unique_ptr<inferior_thread_state> state);
-void discard_inferior_thread_state(std::unique_ptr<inferior_thread_state> state);
+struct inferior_thread_state_deleter {
+  void operator()(inferior_thread_state *state) const;
+};
+using inferior_thread_state_up =
+    std::unique_ptr<inferior_thread_state, inferior_thread_state_deleter>;
+inferior_thread_state_up save_inferior_thread_state();
+void restore_inferior_thread_state(inferior_thread_state_up state);
+void discard_inferior_thread_state(inferior_thread_state_up state);
 regcache *get_inferior_thread_state_regcache(inferior_thread_state &state);

@@ -40,6 +40,9 @@ struct program_space {
 extern program_space *program_spaces;
 extern program_space *current_program_space;
 
+/// The executable of the current program space, or null.
+quv *current_program_space_exec_quv();
+
 /// Creates program space 1 on address space 1 and makes it current.
 void initialize_progspace();
 address_space *new_address_space();
@@ -56,8 +59,7 @@ bool program_space_empty_p(program_space *pspace);
 void clear_program_space_solib_cache(program_space *pspace);
 
 program_space_data_key *register_program_space_data();
-program_space_data_key *register_program_space_data_with_cleanup(
-    std::function<void(program_space *, void *)> cleanup);
+program_space_data_key *
+register_program_space_data_with_cleanup(std::function<void(program_space *, void *)> cleanup);
 void *program_space_data(program_space *pspace, const program_space_data_key *key);
-void set_program_space_data(program_space *pspace, const program_space_data_key *key,
-                            void *datum);
+void set_program_space_data(program_space *pspace, const program_space_data_key *key, void *datum);

@@ -81,7 +81,7 @@ public:
   explicit block_symbols(const dictionary *dict) : dict_(dict) {}
   iterator begin() const {
     iterator first{};
-    first.at = dict_iterator_first(dict_, first.state);
+    first.at = dict_ ? dict_iterator_first(dict_, first.state) : nullptr;
     return first;
   }
   iterator end() const { return {{}, nullptr}; }

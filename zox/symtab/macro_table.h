@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pallum/function_ref.h"
 #include "zox/base/defs.h"
 
 class objalloc;
@@ -51,3 +52,9 @@ const macro_definition *macro_lookup_definition(macro_source_file *source, int l
                                                 std::string_view name);
 macro_source_file *macro_definition_location(macro_source_file *source, int line,
                                              std::string_view name, int *definition_line);
+/// Every definition, by name and then by position.
+void macro_for_each(macro_table *table,
+                    function_ref<void(const char *name, const macro_definition &)> each);
+/// The definitions in scope at the position: started before it, not ended before it.
+void macro_for_each_in_scope(macro_source_file *file, int line,
+                             function_ref<void(const char *name, const macro_definition &)> each);

@@ -95,6 +95,8 @@ struct symbol {
   symbol *hash_next = nullptr;  ///< In its hashed dictionary.
 };
 
+inline type *symbol_type(const symbol *s) { return s->type; }
+
 // The names of a symbol: natural is what a user writes, search is what dictionaries hash,
 // print is natural when "print demangle" is on and linkage otherwise.
 const char *symbol_natural_name(const general_symbol_info &g);
@@ -175,6 +177,8 @@ struct symtab_and_line {
 using symtabs_and_lines = std::vector<symtab_and_line>;
 inline void init_sal(symtab_and_line &sal) { sal = {}; }
 
+inline enum language symtab_language(const symtab *of) { return of->language; }
+
 // Looking names up. A non-null `linkage_name` must also equal the symbol's linkage name.
 
 /// The block in which the last successful lookup of a block, a symtab or an object file found its
@@ -213,14 +217,13 @@ partial_symtab *lookup_partial_symtab(std::string_view name);
 symbol *fixup_symbol_section(symbol *sym, objfile *file);
 bool matching_obj_sections(const obj_section *a, const obj_section *b);
 
+/// A new symtab at the front of the objfile's list, its language from the file name.
+symtab *allocate_symtab(const char *filename, objfile *file);
+
 /// The main function's name: what a reader recorded, else the languages' own, else "main".
 const char *main_name();
 void set_main_name(const char *name);
 partial_symtab *find_main_psymtab();
-
-// Functions and blocks of an address.
-symbol *find_pc_function(CORE_ADDR pc);
-symbol *find_pc_sect_function(CORE_ADDR pc, obj_section *section);
 
 // Addresses and source lines.
 symtab *find_pc_sect_symtab(CORE_ADDR pc, obj_section *section);

@@ -36,8 +36,7 @@ void remove_target_sections(quv *file);
 /// section holds it. A non-null `section_name` limits the search to sections of that name.
 int section_table_xfer_memory_partial(zox_byte *readbuf, const zox_byte *writebuf,
                                       CORE_ADDR address, int length,
-                                      const target_section_table &table,
-                                      const char *section_name);
+                                      const target_section_table &table, const char *section_name);
 
 /// Opens the executable of the current program space; an empty name closes it.
 void exec_file_attach(std::string_view filename, bool from_tty);
@@ -51,5 +50,7 @@ void print_section_info(const target_section_table &table, quv *file);
 /// The object-file format to open files with; null means detect ("auto").
 extern const char *krotarget;
 extern bool write_files;
+/// The open core file; this system reads none, so it stays null.
+extern quv *core_quv;
 
 void core_file_command(std::string_view filename, bool from_tty);

@@ -70,8 +70,7 @@ std::optional<LONGEST> safe_read_memory_integer(CORE_ADDR address, int length, b
 CORE_ADDR read_memory_typed_address(CORE_ADDR address, type *pointer);
 /// A NUL-terminated text of at most `max_length` bytes, the NUL included.
 std::string read_memory_string(CORE_ADDR address, int max_length);
-void write_memory_unsigned_integer(CORE_ADDR address, int length, byte_order order,
-                                   ULONGEST value);
+void write_memory_unsigned_integer(CORE_ADDR address, int length, byte_order order, ULONGEST value);
 void write_memory_signed_integer(CORE_ADDR address, int length, byte_order order, LONGEST value);
 
 /// 1 and the address when found, 0 when not, -1 when memory cannot be read.
@@ -86,6 +85,9 @@ int memory_insert_breakpoint(zoxarch *arch, bp_placement *placement);
 int memory_remove_breakpoint(zoxarch *arch, bp_placement *placement);
 int default_memory_insert_breakpoint(zoxarch *arch, bp_placement *placement);
 int default_memory_remove_breakpoint(zoxarch *arch, bp_placement *placement);
+/// The architecture's breakpoint instruction for `*address`, which it may adjust; null when it has
+/// none.
+const zox_byte *breakpoint_instruction(zoxarch *arch, CORE_ADDR *address, int *length);
 
 LONGEST default_xfer_partial(target_ops *self, target_object object, const char *annex,
                              zox_byte *readbuf, const zox_byte *writebuf, ULONGEST offset,

@@ -7,6 +7,8 @@
 
 #include <string_view>
 
+#include "zox/base/defs.h"
+
 enum target_signal : int {
 #define SIGNAL(id, name, description, stop, print, pass) TARGET_SIGNAL_##id,
 #include "zox/target/signals.def"
@@ -29,6 +31,9 @@ target_signal target_signal_from_host(int host_signal);
 /// Warns and answers 0 for a signal that the host lacks.
 int target_signal_to_host(target_signal sig);
 bool target_signal_to_host_p(target_signal sig);
+/// The architecture vector's default conversions, which are the two above.
+target_signal default_target_signal_from_host(zoxarch *arch, int host_signal);
+int default_target_signal_to_host(zoxarch *arch, target_signal sig);
 
 // The policy tables. A number outside the table is treated like `TARGET_SIGNAL_UNKNOWN`.
 bool signal_stop_state(int sig);

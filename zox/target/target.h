@@ -151,12 +151,12 @@ struct target_ops {
   char *(*to_make_corefile_notes)(quv *file, int *size) = nullptr;
   zox_byte *(*to_get_bookmark)(std::string_view args, bool from_tty) = nullptr;
   void (*to_goto_bookmark)(zox_byte *bookmark, bool from_tty) = nullptr;
-  CORE_ADDR (*to_get_thread_local_address)(target_ops *self, ptid which, CORE_ADDR module,
-                                           CORE_ADDR offset) = nullptr;
+  CORE_ADDR(*to_get_thread_local_address)
+  (target_ops *self, ptid which, CORE_ADDR module, CORE_ADDR offset) = nullptr;
   /// One partial transfer in one direction: a positive count, 0 at the end, -1 on an error.
-  LONGEST (*to_xfer_partial)(target_ops *self, target_object object, const char *annex,
-                             zox_byte *readbuf, const zox_byte *writebuf, ULONGEST offset,
-                             LONGEST length) = nullptr;
+  LONGEST(*to_xfer_partial)
+  (target_ops *self, target_object object, const char *annex, zox_byte *readbuf,
+   const zox_byte *writebuf, ULONGEST offset, LONGEST length) = nullptr;
   std::vector<mem_region> (*to_memory_map)(target_ops *self) = nullptr;
   void (*to_flash_erase)(target_ops *self, ULONGEST address, LONGEST length) = nullptr;
   void (*to_flash_done)(target_ops *self) = nullptr;
@@ -194,6 +194,10 @@ struct target_ops {
 extern target_ops current_target;
 /// The top layer.
 extern target_ops *target_stack;
+/// Hands every command line to the target's `to_log_command`, when it has one.
+void target_log_command(std::string_view line);
+/// `&current_target`, for code that keeps a pointer to it.
+target_ops *current_target_ops();
 
 // Settings of the stack.
 extern int targetdebug;
@@ -229,6 +233,11 @@ target_ops *find_target_at(target_stratum stratum);
 target_ops *find_target_beneath(target_ops *layer);
 target_ops *find_default_run_target(const char *purpose);
 target_ops *find_core_target();
+/// The dummy layer's way to attach and run: through the one kind that can run programs.
+void find_default_attach(target_ops *self, std::string_view args, bool from_tty);
+void find_default_create_inferior(target_ops *self, std::string_view exec_file,
+                                  std::string_view args,
+                                  const std::vector<std::string> &environment, bool from_tty);
 
 // Dispatch of the walked members.
 void target_resume(ptid which, bool step, target_signal sig);

@@ -253,3 +253,34 @@ TEST(dies, cycles_and_bad_siblings_complain) {
 }
 
 }  // namespace
+
+#include "zox/output/stream.h"
+#include "zox/readers/dwarf/maintenance.h"
+
+namespace {
+
+TEST(dies, dump_to_a_depth) {
+  fixture f = standard_unit();
+  auto unit = read_unit(f.view(), 0);
+  mem_file text;
+  dump_die_1(&text, 0, 1, unit->root);
+  EXPECT_EQ(text.release(),
+            "Die: DW_TAG_compile_unit (abbrev 1, offset 0xb)\n"
+            "  has children: TRUE\n"
+            "  attributes:\n"
+            "    DW_AT_name (DW_FORM_string) string: \"t.c\" (not canonicalized)\n"
+            "    DW_AT_producer (DW_FORM_strp) string: \"tovic 1\" (not canonicalized)\n"
+            "    DW_AT_low_pc (DW_FORM_addr) address: 0x80001000\n"
+            "  Children: [not printed, max nesting level reached]\n");
+  dump_die_1(&text, 0, 2, unit->root);
+  std::string two = text.release();
+  EXPECT_NE(two.find("    Die: DW_TAG_base_type (abbrev 2, offset 0x18)\n"
+                     "      parent at offset: 0xb\n"),
+            std::string::npos);
+  EXPECT_NE(two.find("        DW_AT_type (DW_FORM_ref4) constant ref: 0x18 (adjusted)\n"),
+            std::string::npos);
+  EXPECT_NE(two.find("        DW_AT_location (DW_FORM_block1) block: size 5\n"),
+            std::string::npos);
+}
+
+}  // namespace

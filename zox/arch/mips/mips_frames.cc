@@ -349,7 +349,7 @@ CORE_ADDR mips16_stub_target(frame_info *frame, CORE_ADDR pc) {
 /// The target of a ".pic." stub that starts exactly at pc, or 0.
 CORE_ADDR pic_stub_target(zoxarch *arch, CORE_ADDR pc) {
   minimal_symbol *msym = lookup_minimal_symbol_by_pc(pc);
-  if (msym == nullptr || symbol_value_address(msym) != pc || msym->ginfo.name == nullptr ||
+  if (msym == nullptr || msymbol_address(msym) != pc || msym->ginfo.name == nullptr ||
       !std::string_view(msym->ginfo.name).starts_with(".pic."))
     return 0;
   if (msym->size == 8) return pc + 8;

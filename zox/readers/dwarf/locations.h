@@ -47,6 +47,12 @@ byte_span find_location_expression(const dwarf2_loclist_baton &baton, CORE_ADDR 
 /// The frame-base expression of a function at `pc`; an error when it has none.
 byte_span dwarf_expr_frame_base_1(symbol *function, CORE_ADDR pc);
 
+/// The address of a thread-local variable of the file, for the current thread.
+CORE_ADDR dwarf2_tls_address(objfile *file, CORE_ADDR offset);
+
 /// Emits agent code that locates a symbol described by `expression`, for tracepoints.
 void dwarf2_tracepoint_var_ref(symbol *var, zoxarch *arch, agent_expr *ax, agent_value *value,
                                byte_span expression);
+/// The same for a location list, at the agent expression's address.
+void dwarf2_loclist_tracepoint_var_ref(symbol *var, zoxarch *arch, agent_expr *ax,
+                                       agent_value *value);

@@ -1,0 +1,45 @@
+"""Runs each fuzzer for a while over its own corpus, seeded from the build's own outputs.
+
+usage: run.py BUILD FUZZ_BUILD [NAME...]    (only the fuzzers whose names hold one of the texts)
+
+The corpora live in FUZZ_BUILD/corpus/<fuzzer>; the seeds are the objects, archives and programs
+that the test suite's build left in BUILD.  FUZZ_SECONDS (default 60) bounds each run.
+"""
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+
+
+def seeds(build, fuzzer):
+    if fuzzer == "fuzz_demangle":
+        return []
+    found = []
+    for pattern in ("*.o", "*.a"):
+        found += sorted(build.rglob(pattern))[:200]
+    return found
+
+
+def main(argv):
+    build, fuzz_build = pathlib.Path(argv[1]), pathlib.Path(argv[2])
+    wanted = argv[3:]
+    seconds = os.environ.get("FUZZ_SECONDS", "60")
+    status = 0
+    for fuzzer in sorted((fuzz_build / "fuzz").glob("fuzz_*")):
+        if wanted and not any(text in fuzzer.name for text in wanted):
+            continue
+        corpus = fuzz_build / "corpus" / fuzzer.name
+        corpus.mkdir(parents=True, exist_ok=True)
+        for seed in seeds(build, fuzzer.name):
+            shutil.copy(seed, corpus / f"seed-{abs(hash(str(seed))):x}")
+        print(f"== {fuzzer.name}", flush=True)
+        result = subprocess.run([str(fuzzer), f"-max_total_time={seconds}", "-max_len=65536",
+                                 "-rss_limit_mb=2048", "-timeout=10", str(corpus)],
+                                cwd=fuzz_build)
+        status |= result.returncode != 0
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,20 @@
+#ifndef KALDRUNEX_MATH_H
+#define KALDRUNEX_MATH_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+double fabs(double value);
+float fabsf(float value);
+double copysign(double magnitude, double sign);
+#if !defined(__mips_soft_float)
+double sqrt(double value);
+float sqrtf(float value);
+#endif
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

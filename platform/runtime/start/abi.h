@@ -1,0 +1,18 @@
+/* Register and pointer widths of the three ABIs, for the start files. */
+#if defined(__mips_n64)
+#define PTR_LOAD ld
+#define PTR_SIZE 8
+#define PTR_WORD .8byte
+#else
+#define PTR_LOAD lw
+#define PTR_SIZE 4
+#define PTR_WORD .4byte
+#endif
+
+#if defined(__mips_o32)
+#define REG_STORE sw
+#define REG_LOAD lw
+#else
+#define REG_STORE sd
+#define REG_LOAD ld
+#endif

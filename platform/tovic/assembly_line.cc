@@ -1,0 +1,103 @@
+#include "platform/tovic/assembly_line.h"
+
+#include "pallum/text.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+bool is_name_character(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '.' || c == '$';
+}
+
+/// Where a '#' comment begins outside quotes, or the end.
+size_t comment_start(std::string_view text) {
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (quoted && text[i] == '\\') {
+      ++i;
+    } else if (text[i] == '"') {
+      quoted = !quoted;
+    } else if (!quoted && text[i] == '#') {
+      return i;
+    }
+  }
+  return text.size();
+}
+
+template <size_t n>
+bool is_one_of(std::string_view word, const std::array<std::string_view, n> &names) {
+  return std::ranges::find(names, word) != names.end();
+}
+
+constexpr std::array<std::string_view, 44> branches_and_jumps = {
+    "b",       "bal",      "beq",      "bne",      "beqz",     "bnez",  "bgez",  "bgtz",  "blez",
+    "bltz",    "bgezal",   "bltzal",   "beql",     "bnel",     "beqzl", "bnezl", "bgezl", "bgtzl",
+    "blezl",   "bltzl",    "bgezall",  "bltzall",  "bc1t",     "bc1f",  "bc1tl", "bc1fl", "bc0t",
+    "bc0f",    "bc2t",     "bc2f",     "j",        "jal",      "jr",    "jalr",  "jalx",  "jr.hb",
+    "jalr.hb", "bc1any2t", "bc1any2f", "bc1any4t", "bc1any4f", "bc3t",  "bc3f",  "jalrs"};
+
+constexpr std::array<std::string_view, 18> hi_lo_writers = {
+    "mult", "multu", "dmult", "dmultu", "div",   "divu", "ddiv", "ddivu", "mthi",
+    "mtlo", "madd",  "maddu", "msub",   "msubu", "mul",  "dmul", "mulu",  "dmulu"};
+
+}  // namespace
+
+assembly_line read_assembly_line(std::string_view text) {
+  assembly_line line{.text = text};
+  std::string_view rest = trim(text.substr(0, comment_start(text)));
+  if (rest.empty()) return line;
+
+  size_t end = 0;
+  if (rest[0] == '"') {
+    end = rest.find('"', 1);
+    end = end == rest.npos ? rest.size() : end + 1;
+  } else {
+    while (end < rest.size() && is_name_character(rest[end])) ++end;
+  }
+  if (end < rest.size() && rest[end] == ':') {
+    line.kind = line_kind::label;
+    line.word = rest.substr(0, end);
+    line.operands = trim(rest.substr(end + 1));
+    return line;
+  }
+  if (end == 0) return line;
+  line.word = rest.substr(0, end);
+  line.operands = trim(rest.substr(end));
+  line.kind = line.word.starts_with('.') ? line_kind::directive : line_kind::instruction;
+  return line;
+}
+
+std::vector<std::string_view> split_operands(std::string_view operands) {
+  std::vector<std::string_view> pieces;
+  bool quoted = false;
+  size_t start = 0;
+  for (size_t i = 0; i < operands.size(); ++i) {
+    if (quoted && operands[i] == '\\') {
+      ++i;
+    } else if (operands[i] == '"') {
+      quoted = !quoted;
+    } else if (!quoted && operands[i] == ',') {
+      pieces.push_back(trim(operands.substr(start, i - start)));
+      start = i + 1;
+    }
+  }
+  if (!trim(operands).empty())
+    pieces.push_back(trim(operands.substr(std::min(start, operands.size()))));
+  return pieces;
+}
+
+std::string_view unquote(std::string_view operand) {
+  if (operand.size() < 2 || operand.front() != '"' || operand.back() != '"') return {};
+  return operand.substr(1, operand.size() - 2);
+}
+
+bool is_branch_or_jump(std::string_view mnemonic) {
+  return is_one_of(mnemonic, branches_and_jumps);
+}
+
+bool reads_hi_or_lo(std::string_view mnemonic) { return mnemonic == "mfhi" || mnemonic == "mflo"; }
+
+bool writes_hi_or_lo(std::string_view mnemonic) { return is_one_of(mnemonic, hi_lo_writers); }

@@ -1,0 +1,29 @@
+// One line of assembly text, cut into what the rewrite looks at.
+
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class line_kind { other, label, directive, instruction };
+
+struct assembly_line {
+  std::string_view text;  ///< The whole line, without its newline.
+  line_kind kind = line_kind::other;
+  std::string_view word;      ///< The directive with its dot, or the mnemonic.
+  std::string_view operands;  ///< What follows the word, up to a comment, trimmed.
+};
+
+assembly_line read_assembly_line(std::string_view text);
+
+/// Splits operands at the commas that lie outside quotes, trimming each piece.
+std::vector<std::string_view> split_operands(std::string_view operands);
+
+/// The text of a quoted string without its quotes, escapes kept; empty if it is not one.
+std::string_view unquote(std::string_view operand);
+
+bool is_branch_or_jump(std::string_view mnemonic);
+bool reads_hi_or_lo(std::string_view mnemonic);
+/// A multiply, divide or move to HI or LO: it must come two instructions after a read of them.
+bool writes_hi_or_lo(std::string_view mnemonic);

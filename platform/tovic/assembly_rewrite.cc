@@ -1,0 +1,269 @@
+#include "platform/tovic/assembly_rewrite.h"
+
+#include "pallum/intl.h"
+#include "pallum/text.h"
+#include "platform/tovic/assembly_line.h"
+
+#include <map>
+#include <optional>
+
+namespace {
+
+/// The assembler takes each file number once, counting from 1 without gaps, and one path for it;
+/// the compiler may give a number twice, skip numbers, or name a file by directory and name.
+class file_numbers {
+public:
+  /// The directive that declares the file, or nothing when it is already declared.
+  std::optional<std::string> declare(unsigned number, const std::string &path) {
+    if (ours_.contains(number)) return std::nullopt;
+    auto [place, is_new] = by_path_.try_emplace(path, next_);
+    ours_[number] = place->second;
+    if (!is_new) return std::nullopt;
+    return concat("\t.file\t", std::to_string(next_++), " \"", path, "\"");
+  }
+
+  std::optional<unsigned> find(unsigned number) const {
+    auto place = ours_.find(number);
+    if (place == ours_.end()) return std::nullopt;
+    return place->second;
+  }
+
+private:
+  std::map<unsigned, unsigned> ours_;
+  std::map<std::string, unsigned> by_path_;
+  unsigned next_ = 1;
+};
+
+std::optional<unsigned> read_number(std::string_view &text) {
+  text = trim_left(text);
+  std::optional<uint64_t> value =
+      consume(text, "0x") ? consume_number(text, 16) : consume_number(text);
+  if (!value || *value > 0xffffffffu) return std::nullopt;
+  return static_cast<unsigned>(*value);
+}
+
+/// Reads one quoted string from the front of `text`, escapes kept.
+std::optional<std::string_view> read_string(std::string_view &text) {
+  text = trim_left(text);
+  if (!text.starts_with('"')) return std::nullopt;
+  for (size_t i = 1; i < text.size(); ++i) {
+    if (text[i] == '\\') {
+      ++i;
+    } else if (text[i] == '"') {
+      std::string_view contents = text.substr(1, i - 1);
+      text.remove_prefix(i + 1);
+      return contents;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string joined_path(std::string_view directory, std::string_view name) {
+  if (directory.empty() || name.starts_with('/')) return std::string(name);
+  return concat(directory, directory.ends_with('/') ? "" : "/", name);
+}
+
+/// Section types the assembler knows; any other becomes progbits, which is what the data is.
+bool is_known_section_type(std::string_view type) {
+  for (std::string_view known :
+       {"progbits", "nobits", "note", "init_array", "fini_array", "preinit_array"})
+    if (type.substr(1) == known) return true;
+  return false;
+}
+
+/// The register numbers of call-frame directives, which the assembler takes only as numbers.
+std::string numbered_registers(std::string_view text) {
+  std::string result;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '$') {
+      const bool floating = i + 1 < text.size() && text[i + 1] == 'f';
+      std::string_view digits = text.substr(i + 1 + floating);
+      std::string_view rest = digits;
+      if (std::optional<uint64_t> number = consume_number(rest)) {
+        result += std::to_string(*number + (floating ? 32 : 0));
+        i = text.size() - rest.size() - 1;
+        continue;
+      }
+    }
+    result += text[i];
+  }
+  return result;
+}
+
+/// Personality and LSDA pointers are written absolute; the assembler encodes no other kind.
+std::string absolute_pointer_encoding(const assembly_line &line) {
+  std::vector<std::string_view> operands = split_operands(line.operands);
+  std::string_view encoding_text = operands.empty() ? "" : operands[0];
+  std::optional<unsigned> encoding = read_number(encoding_text);
+  if (!encoding || *encoding == 0xff || operands.size() != 2) return std::string(line.text);
+  const unsigned absolute = *encoding & 0x80;
+  return concat("\t", line.word, " 0x", absolute ? "80" : "0", ", ", operands[1]);
+}
+
+class rewriter {
+public:
+  rewrite_result run(std::string_view text) {
+    for (std::string_view rest = text; !rest.empty();) {
+      const size_t end = std::min(rest.find('\n'), rest.size());
+      ++line_number_;
+      take(read_assembly_line(rest.substr(0, end)));
+      rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    flush_held_locations();
+    return std::move(result_);
+  }
+
+private:
+  void emit(std::string_view line) {
+    result_.text += line;
+    result_.text += '\n';
+  }
+
+  void fail(const char *format, std::string_view word) {
+    char message[256];
+    std::snprintf(message, sizeof message, format, std::string(word).c_str());
+    result_.errors.push_back(concat(std::to_string(line_number_), ": ", message));
+  }
+
+  void take(const assembly_line &line) {
+    switch (line.kind) {
+    case line_kind::instruction: return take_instruction(line);
+    case line_kind::directive: return take_directive(line);
+    default: return emit(line.text);
+    }
+  }
+
+  void take_instruction(const assembly_line &line) {
+    const bool in_delay_slot = last_was_branch_;
+    if (writes_hi_or_lo(line.word) && since_hi_lo_read_ < 2) pad_hi_lo_read(in_delay_slot);
+    const size_t start = result_.text.size();
+    emit(line.text);
+    since_hi_lo_read_ = reads_hi_or_lo(line.word) ? 0 : std::min(since_hi_lo_read_ + 1, 2);
+    last_was_branch_ = is_branch_or_jump(line.word) && !in_delay_slot;
+    if (last_was_branch_) {
+      last_branch_start_ = start;
+    } else {
+      flush_held_locations();
+    }
+  }
+
+  /// Two instructions must lie between a read of HI or LO and the next write of either.  The nops
+  /// go before the write, or before its branch when it fills a delay slot, which keeps the count.
+  void pad_hi_lo_read(bool in_delay_slot) {
+    std::string padding;
+    for (int i = since_hi_lo_read_; i < 2; ++i) padding += "\tnop\n";
+    if (in_delay_slot) {
+      result_.text.insert(last_branch_start_, padding);
+    } else {
+      result_.text += padding;
+    }
+    since_hi_lo_read_ = 2;
+  }
+
+  void take_directive(const assembly_line &line) {
+    const std::string_view word = line.word;
+    if (word == ".nan" || word == ".module" || word == ".addrsig" || word == ".addrsig_sym" ||
+        word == ".cfi_label")
+      return;
+    if (word == ".set" && (line.operands == "nomicromips")) return;
+    if (word == ".set" && line.operands == "micromips")
+      return fail(_("microMIPS code is not supported"), word);
+    if (word == ".cfi_val_offset" || word == ".base64" || word == ".attach_to_group" ||
+        word == ".nops")
+      return fail(_("the assembler has no counterpart of %s"), word);
+    if (word == ".file") return take_file(line);
+    if (word == ".loc") return take_location(line);
+    if (word == ".section") return emit(rewritten_section(line));
+    if (word == ".cfi_personality" || word == ".cfi_lsda")
+      return emit(absolute_pointer_encoding(line));
+    if (word == ".cfi_sections") return emit(known_frame_sections(line));
+    if (word.starts_with(".cfi_")) return emit(numbered_registers(line.text));
+    if (word == ".ehword") return emit(concat("\t.4byte\t", line.operands));
+    if (word == ".tprelword" || word == ".tpreldword" || word == ".dtprelword" ||
+        word == ".dtpreldword")
+      return fail(_("thread-local storage is not supported (%s)"), word);
+    if (word == ".nop") return emit("\tnop");
+    emit(line.text);
+  }
+
+  /// `.file N "dir" "name" [md5 X] [source "text"]`, or `.file "name"`.
+  void take_file(const assembly_line &line) {
+    std::string_view rest = line.operands;
+    if (rest.starts_with('"')) return emit(line.text);
+    std::optional<unsigned> number = read_number(rest);
+    std::optional<std::string_view> first = read_string(rest);
+    if (!number || !first) return fail(_("malformed %s directive"), line.word);
+    std::optional<std::string_view> second = read_string(rest);
+    if (*number == 0) return;  // the compilation's own directory and file, already named by 1
+    const std::string path = second ? joined_path(*first, *second) : std::string(*first);
+    if (std::optional<std::string> directive = files_.declare(*number, path)) emit(*directive);
+  }
+
+  void take_location(const assembly_line &line) {
+    std::string_view rest = line.operands;
+    std::optional<unsigned> number = read_number(rest);
+    std::optional<unsigned> ours = number ? files_.find(*number) : std::nullopt;
+    if (!ours) return fail(_("%s names a file that was not declared"), line.word);
+    std::string directive = concat("\t.loc\t", std::to_string(*ours), rest);
+    // A line-table row must not fall on a delay slot: it moves to the instruction after it.
+    if (last_was_branch_) {
+      held_locations_.push_back(std::move(directive));
+    } else {
+      emit(directive);
+    }
+  }
+
+  void flush_held_locations() {
+    for (const std::string &directive : held_locations_) emit(directive);
+    held_locations_.clear();
+  }
+
+  std::string rewritten_section(const assembly_line &line) {
+    std::vector<std::string_view> operands = split_operands(line.operands);
+    if (operands.size() < 2) return std::string(line.text);
+    std::string flags;
+    for (char flag : unquote(operands[1]))
+      if (contains("awxMSGT", flag)) flags += flag;
+    const bool linked = contains(unquote(operands[1]), 'o');
+
+    std::string directive = concat("\t.section\t", operands[0], ",\"", flags, "\"");
+    size_t next = 2;
+    if (next < operands.size() &&
+        (operands[next].starts_with('@') || operands[next].starts_with('%'))) {
+      directive += ",";
+      directive += is_known_section_type(operands[next]) ? operands[next] : "@progbits";
+      ++next;
+    } else if (contains(flags, 'M') || contains(flags, 'G')) {
+      directive += ",@progbits";
+    }
+    if (contains(flags, 'M') && next < operands.size()) directive += concat(",", operands[next++]);
+    if (contains(flags, 'G') && next < operands.size()) {
+      directive += concat(",", operands[next++]);
+      if (next < operands.size() && operands[next] == "comdat")
+        directive += concat(",", operands[next++]);
+    }
+    if (linked && next < operands.size()) ++next;
+    if (next < operands.size() && operands[next] == "unique") next += 2;
+    for (; next < operands.size(); ++next) directive += concat(",", operands[next]);
+    return directive;
+  }
+
+  std::string known_frame_sections(const assembly_line &line) {
+    std::vector<std::string_view> kept;
+    for (std::string_view section : split_operands(line.operands))
+      if (section == ".eh_frame" || section == ".debug_frame") kept.push_back(section);
+    return kept.empty() ? std::string() : concat("\t.cfi_sections\t", join(kept, ", "));
+  }
+
+  rewrite_result result_;
+  file_numbers files_;
+  std::vector<std::string> held_locations_;
+  int since_hi_lo_read_ = 2;
+  bool last_was_branch_ = false;
+  size_t last_branch_start_ = 0;  ///< Where the branch whose delay slot is next begins.
+  unsigned line_number_ = 0;
+};
+
+}  // namespace
+
+rewrite_result rewrite_assembly(std::string_view text) { return rewriter().run(text); }

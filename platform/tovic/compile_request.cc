@@ -1,0 +1,360 @@
+#include "platform/tovic/compile_request.h"
+
+#include "pallum/intl.h"
+#include "pallum/text.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+namespace {
+
+/// Options that the compiler takes as they are, with the next word when they stand alone.
+constexpr std::array<std::string_view, 9> options_with_argument = {
+    "-I", "-D", "-U", "-A", "-isystem", "-idirafter", "-iquote", "-include", "-imacros"};
+
+/// Options of the driver's own, or that change nothing here, with whether an argument follows.
+constexpr std::pair<std::string_view, bool> ignored_options[] = {
+    {"-quiet", false},
+    {"-imultilib", true},
+    {"-auxbase", true},
+    {"-auxbase-strip", true},
+    {"--param", true},
+    {"-remap", false},
+    {"-nostdinc++", false},
+    {"-fworking-directory", false},
+    {"-fno-working-directory", false},
+    {"-fno-directives-only", false},
+    {"-fpch-preprocess", false},
+    {"-fverbose-asm", false},
+    {"-fno-ident", false},
+    {"-fcompare-debug-second", false},
+    {"-fno-stack-protector", false},
+    {"-fno-exceptions", false},
+    {"-gstrict-dwarf", false},
+    {"-MG", false},
+};
+
+/// Machine options that describe what the default already is, or that only the assembler uses.
+constexpr std::string_view quiet_machine_options[] = {
+    "-mno-synci",  "-msynci",        "-mhard-float",   "-mno-mips16",     "-mno-mips3d",
+    "-mno-dsp",    "-mno-dspr2",     "-mno-mdmx",      "-mno-smartmips",  "-mno-mt",
+    "-mgp32",      "-mgp64",         "-mfp32",         "-mfp64",          "-mshared",
+    "-mno-shared", "-msym32",        "-mno-sym32",     "-mxgot",          "-mno-xgot",
+    "-mllsc",      "-mno-llsc",      "-mdivide-traps", "-mdivide-breaks", "-mplt",
+    "-mno-plt",    "-mno-micromips", "-mfix-vr4120",   "-mfix-vr4130",    "-mno-fix-vr4120",
+};
+
+constexpr std::string_view unsupported_machine_options[] = {
+    "-mips16", "-mmicromips", "-mips3d", "-mdmx", "-mdsp", "-mdspr2", "-msmartmips", "-mmt",
+};
+
+/// -f options that the compiler proper takes under the same name.
+constexpr std::string_view compiler_f_options[] = {
+    "-fno-builtin",
+    "-ffreestanding",
+    "-fno-common",
+    "-fcommon",
+    "-fsigned-char",
+    "-fwrapv",
+    "-fno-rtti",
+    "-frtti",
+    "-fno-threadsafe-statics",
+    "-fshort-enums",
+    "-fshort-wchar",
+    "-ffunction-sections",
+    "-fdata-sections",
+    "-fno-zero-initialized-in-bss",
+    "-fno-inline",
+    "-fno-unroll-loops",
+    "-funroll-loops",
+    "-fno-jump-tables",
+    "-ftrapv",
+    "-fno-math-errno",
+    "-fno-delete-null-pointer-checks",
+    "-fno-strict-overflow",
+    "-fsyntax-only",
+    "-fno-elide-constructors",
+};
+
+std::optional<target_abi> abi_named(std::string_view name) {
+  if (name == "32" || name == "o32") return target_abi::o32;
+  if (name == "n32") return target_abi::n32;
+  if (name == "64" || name == "n64") return target_abi::n64;
+  return std::nullopt;
+}
+
+bool contains_word(const argument_list &words, std::string_view word) {
+  return std::ranges::find(words, word) != words.end();
+}
+
+template <typename Range>
+bool is_listed(const Range &names, std::string_view word) {
+  return std::ranges::find(names, word) != std::end(names);
+}
+
+class request_reader {
+public:
+  request_reader(const argument_list &words, source_language language) : words_(words) {
+    result_.request.language = language;
+  }
+
+  request_result read() {
+    for (index_ = 1; index_ < words_.size() && !result_.error; ++index_) take(words_[index_]);
+    if (!result_.error) settle_dependencies();
+    return std::move(result_);
+  }
+
+private:
+  compile_request &request() { return result_.request; }
+
+  void fail(const char *format, std::string_view word) {
+    char message[512];
+    std::snprintf(message, sizeof message, format, std::string(word).c_str());
+    result_.error = message;
+  }
+
+  std::optional<std::string> next_word() {
+    if (index_ + 1 >= words_.size()) {
+      fail(_("missing argument to '%s'"), words_[index_]);
+      return std::nullopt;
+    }
+    return words_[++index_];
+  }
+
+  void pass(std::string_view word) { request().compiler_options.emplace_back(word); }
+
+  void take(std::string_view word) {
+    if (word == "-" || !word.starts_with('-')) return take_input(word);
+    for (auto [option, has_argument] : ignored_options)
+      if (word == option) {
+        if (has_argument) next_word();
+        return;
+      }
+    if (take_mode(word) || take_preprocessor(word) || take_machine(word) || take_debug(word) ||
+        take_dependency(word) || take_flag(word))
+      return;
+    if (word.starts_with("-W") || word == "-w" || word.starts_with("-pedantic") ||
+        word.starts_with("-std="))
+      return pass(word);
+    if (word.starts_with("-O")) return take_optimization(word);
+    if (word == "-ansi")
+      return pass(request().language == source_language::c ? "-std=c89" : "-std=c++98");
+    if (word.starts_with("+e") || word.starts_with("-d"))
+      return;  // dump requests of other compilers
+    fail(_("unrecognized command-line option '%s'"), word);
+  }
+
+  void take_input(std::string_view word) {
+    if (request().input) return fail(_("more than one input file: '%s'"), word);
+    request().input = word;
+  }
+
+  bool take_mode(std::string_view word) {
+    compile_request &r = request();
+    if (word == "-E") {
+      r.preprocess_only = true;
+    } else if (word == "-lang-asm") {
+      r.input_is_assembly = true;
+    } else if (word == "-fpreprocessed") {
+      r.input_is_preprocessed = true;
+    } else if (word == "-o") {
+      if (std::optional<std::string> output = next_word()) r.output = *output;
+    } else if (word == "-dumpbase") {
+      if (std::optional<std::string> base = next_word()) r.dump_base = *base;
+    } else if (word == "-iprefix") {
+      if (std::optional<std::string> prefix = next_word()) r.include_prefix = *prefix;
+    } else if (word == "-version" || word == "-v") {
+      r.print_version = true;
+    } else if (word == "--help" || word == "--target-help" || word.starts_with("--help=")) {
+      r.print_help = true;
+    } else if (word.starts_with("--output-pch=")) {
+      fail(_("precompiled headers are not supported (%s)"), word);
+    } else if (word == "-p" || word == "-pg") {
+      fail(_("profiling is not supported (%s)"), word);
+    } else if (word.starts_with("-traditional")) {
+      fail(_("traditional preprocessing is not supported (%s)"), word);
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  bool take_preprocessor(std::string_view word) {
+    for (std::string_view option : options_with_argument) {
+      if (word == option) {
+        pass(word);
+        if (std::optional<std::string> argument = next_word()) pass(*argument);
+        return true;
+      }
+      if (option.size() == 2 && word.starts_with(option)) {
+        pass(word);
+        return true;
+      }
+    }
+    if (word == "-nostdinc") {
+      request().standard_includes = false;
+      return true;
+    }
+    if (word == "-undef" || word == "-trigraphs" || word == "-P" || word == "-C" || word == "-CC" ||
+        word == "-H" || word == "-dD" || word == "-dM" || word == "-dI") {
+      pass(word);
+      return true;
+    }
+    return false;
+  }
+
+  bool take_machine(std::string_view word) {
+    compile_request &r = request();
+    std::string_view value = word;
+    if (word == "-G") {
+      if (std::optional<std::string> limit = next_word()) r.small_data_limit = *limit;
+    } else if (consume(value, "-G")) {
+      r.small_data_limit = value;
+    } else if (word == "-meb" || word == "-EB") {
+      r.big_endian = true;
+    } else if (word == "-mel" || word == "-EL") {
+      r.big_endian = false;
+    } else if (consume(value, "-mabi=")) {
+      std::optional<target_abi> abi = abi_named(value);
+      if (!abi) fail(_("the ABI '%s' is not supported"), value);
+      r.abi = abi.value_or(r.abi);
+    } else if (consume(value, "-march=")) {
+      r.cpu = value;
+    } else if (word.starts_with("-mips") && word.size() > 5 && word[5] >= '1' && word[5] <= '9') {
+      r.cpu = word.substr(1);
+    } else if (consume(value, "-mtune=")) {
+    } else if (word == "-msoft-float") {
+      r.soft_float = true;
+    } else if (word == "-mabicalls") {
+      r.position_independent = true;
+    } else if (word == "-mno-abicalls") {
+      r.position_independent = false;
+    } else if (is_listed(unsupported_machine_options, word)) {
+      fail(_("'%s' is not supported"), word);
+    } else if (!is_listed(quiet_machine_options, word)) {
+      return word.starts_with("-m") &&
+             (fail(_("unrecognized command-line option '%s'"), word), true);
+    }
+    return true;
+  }
+
+  bool take_debug(std::string_view word) {
+    using enum compile_request::debug_level;
+    compile_request &r = request();
+    std::string_view value = word;
+    if (!consume(value, "-g")) return false;
+    if (value.starts_with("stabs") || value.starts_with("coff") || value.starts_with("xcoff") ||
+        value.starts_with("vms"))
+      fail(_("'%s': only DWARF debugging information is supported"), word);
+    else if (value == "0")
+      r.debug = none;
+    else if (value == "1")
+      r.debug = lines;
+    else if (value == "toggle")
+      r.debug = r.debug == none ? full : none;
+    else if (consume(value, "dwarf-"))
+      r.debug = full, r.dwarf_version = value == "2" ? 2 : value == "4" ? 4 : 3;
+    else
+      r.debug = full;
+    return true;
+  }
+
+  bool take_dependency(std::string_view word) {
+    compile_request &r = request();
+    auto with_file = [&](std::initializer_list<std::string_view> options) {
+      for (std::string_view option : options) r.dependency_options.emplace_back(option);
+      if (std::optional<std::string> file = next_word()) r.dependency_options.push_back(*file);
+    };
+    if (word == "-MD") {
+      with_file({"-sys-header-deps", "-dependency-file"});
+    } else if (word == "-MMD") {
+      with_file({"-dependency-file"});
+    } else if (word == "-MF") {
+      with_file({"-dependency-file"});
+    } else if (word == "-MT" || word == "-MQ") {
+      if (std::optional<std::string> target = next_word()) {
+        r.dependency_target = word == "-MQ" ? quoted_target(*target) : *target;
+        r.dependency_options.insert(r.dependency_options.end(), {"-MT", *r.dependency_target});
+      }
+    } else if (word == "-MP") {
+      r.dependency_options.emplace_back(word);
+    } else if (word == "-M" || word == "-MM") {
+      r.dependencies_only = true;
+      if (word == "-M") r.dependency_options.emplace_back("-sys-header-deps");
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  static std::string quoted_target(std::string_view target) {
+    std::string quoted;
+    for (char c : target) quoted += c == '$' ? std::string("$$") : std::string(1, c);
+    return quoted;
+  }
+
+  bool take_flag(std::string_view word) {
+    compile_request &r = request();
+    if (!word.starts_with("-f")) return false;
+    if (word == "-fPIC" || word == "-fpic" || word == "-fPIE" || word == "-fpie") {
+      r.position_independent = true;
+    } else if (word == "-fno-PIC" || word == "-fno-pic" || word == "-fno-PIE" ||
+               word == "-fno-pie") {
+      r.position_independent = false;
+    } else if (word == "-fexceptions") {
+      r.exceptions = true;
+    } else if (word == "-funsigned-char") {
+      pass("-fno-signed-char");
+    } else if (word == "-fno-strict-aliasing") {
+      pass("-relaxed-aliasing");
+    } else if (word == "-fomit-frame-pointer" || word == "-fno-omit-frame-pointer") {
+      pass(word == "-fomit-frame-pointer" ? "-mframe-pointer=none" : "-mframe-pointer=all");
+    } else if (word.starts_with("-fdebug-prefix-map=") || word.starts_with("-fno-builtin-") ||
+               is_listed(compiler_f_options, word)) {
+      if (word == "-fsyntax-only") r.syntax_only = true;
+      pass(word);
+    } else if (word.starts_with("-fstack-protector") || word.starts_with("-fprofile") ||
+               word.starts_with("-ftest-coverage") || word.starts_with("-fopenmp") ||
+               word.starts_with("-fskarn")) {
+      fail(_("'%s' needs run-time support that this tool chain does not have"), word);
+    } else {
+      std::fprintf(stderr, _("tovic: warning: '%s' is ignored\n"), std::string(word).c_str());
+    }
+    return true;
+  }
+
+  void take_optimization(std::string_view word) {
+    std::string_view level = word.substr(2);
+    if (level.empty()) level = "1";
+    if (level == "fast") level = "3";
+    if (level == "g") level = "1";
+    if (level != "0" && level != "1" && level != "2" && level != "3" && level != "s" &&
+        level != "z")
+      return fail(_("unrecognized command-line option '%s'"), word);
+    request().optimization = concat("-O", level);
+  }
+
+  /// The target of the dependency rule is the object that the compilation leads to.
+  void settle_dependencies() {
+    compile_request &r = request();
+    if (r.dependencies_only && !contains_word(r.dependency_options, "-dependency-file"))
+      r.dependency_options.insert(r.dependency_options.end(),
+                                  {"-dependency-file", r.output.value_or("-")});
+    if (r.dependency_options.empty() || r.dependency_target) return;
+    std::string base = r.dump_base.value_or(r.input.value_or("-"));
+    base = std::string(base.substr(base.rfind('/') + 1));
+    if (size_t dot = base.rfind('.'); dot != std::string::npos && dot > 0) base.resize(dot);
+    r.dependency_options.insert(r.dependency_options.end(), {"-MT", base + ".o"});
+  }
+
+  const argument_list &words_;
+  size_t index_ = 1;
+  request_result result_;
+};
+
+}  // namespace
+
+request_result read_compile_request(const argument_list &arguments, source_language language) {
+  return request_reader(arguments, language).read();
+}

@@ -1,0 +1,170 @@
+#include "platform/tovic/compiler_proper.h"
+
+#include "pallum/files.h"
+#include "pallum/text.h"
+
+#include <algorithm>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+bool is_file(const std::string &path, int mode) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+         access(path.c_str(), mode) == 0;
+}
+
+std::optional<std::string> find_on_path(std::string_view name) {
+  const char *path = std::getenv("PATH");
+  for (std::string_view directory : split(path ? path : "", ':')) {
+    std::string candidate = concat(directory.empty() ? "." : directory, "/", name);
+    if (is_file(candidate, X_OK)) return candidate;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> subdirectories(const std::string &directory) {
+  std::vector<std::string> names;
+  if (DIR *listing = opendir(directory.c_str())) {
+    while (const dirent *entry = readdir(listing))
+      if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);
+    closedir(listing);
+  }
+  std::ranges::sort(names);
+  return names;
+}
+
+/// clang keeps its own headers in lib/clang/VERSION beside its bin directory.
+std::optional<std::string> find_resource_directory(const std::string &program) {
+  const std::string real = lrealpath(program);
+  const std::string bin = real.substr(0, real.rfind('/'));
+  const std::string versions = concat(bin, "/../lib/clang");
+  std::vector<std::string> found = subdirectories(versions);
+  for (auto version = found.rbegin(); version != found.rend(); ++version) {
+    std::string directory = concat(versions, "/", *version);
+    if (is_file(directory + "/include/stddef.h", R_OK)) return lrealpath(directory);
+  }
+  return std::nullopt;
+}
+
+std::string_view triple_for(const compile_request &request) {
+  if (request.abi == target_abi::o32)
+    return request.big_endian ? "mips-unknown-elf" : "mipsel-unknown-elf";
+  return request.big_endian ? "mips64-unknown-elf" : "mips64el-unknown-elf";
+}
+
+std::string_view abi_name(target_abi abi) {
+  switch (abi) {
+  case target_abi::o32: return "o32";
+  case target_abi::n32: return "n32";
+  case target_abi::n64: return "n64";
+  }
+  return "n32";
+}
+
+std::string_view input_language(const compile_request &request) {
+  if (request.input_is_assembly) return "assembler-with-cpp";
+  const bool cplus = request.language == source_language::cplus;
+  if (request.input_is_preprocessed) return cplus ? "c++-cpp-output" : "cpp-output";
+  return cplus ? "c++" : "c";
+}
+
+void add_target(argument_list &command, const compile_request &request) {
+  const bool o32 = request.abi == target_abi::o32;
+  command.insert(command.end(), {"-triple", std::string(triple_for(request)), "-target-cpu",
+                                 request.cpu.value_or(o32 ? "mips2" : "mips3"), "-target-abi",
+                                 std::string(abi_name(request.abi))});
+  // Doubles move between registers and memory whole: the simulator has no register pairs.
+  if (o32)
+    command.insert(command.end(), {"-target-feature", "+fpxx", "-target-feature", "+nooddspreg"});
+  if (request.position_independent) {
+    command.insert(command.end(), {"-mrelocation-model", "pic", "-pic-level", "2"});
+  } else {
+    command.insert(command.end(),
+                   {"-target-feature", "+noabicalls", "-mrelocation-model", "static"});
+  }
+  if (request.soft_float) {
+    command.insert(command.end(),
+                   {"-target-feature", "+soft-float", "-msoft-float", "-mfloat-abi", "soft"});
+  } else {
+    command.insert(command.end(), {"-mfloat-abi", "hard"});
+  }
+  // Every delay slot holds a nop, so that the rewrite sees each hazard in the order it runs.
+  command.insert(command.end(), {"-mllvm", "-disable-mips-delay-filler"});
+  if (request.small_data_limit)
+    command.insert(command.end(),
+                   {"-mllvm", concat("-mips-ssection-threshold=", *request.small_data_limit)});
+}
+
+void add_code_options(argument_list &command, const compile_request &request) {
+  using enum compile_request::debug_level;
+  if (request.debug != none) {
+    command.push_back(request.debug == full ? "-debug-info-kind=standalone"
+                                            : "-debug-info-kind=line-tables-only");
+    command.push_back(concat("-dwarf-version=", std::to_string(request.dwarf_version)));
+    command.push_back("-gstrict-dwarf");
+  }
+  command.push_back(request.optimization);
+  if (request.optimization == "-O0") command.push_back("-mframe-pointer=all");
+  if (request.language == source_language::cplus && request.exceptions)
+    command.insert(command.end(), {"-fcxx-exceptions", "-fexceptions"});
+}
+
+void add_include_directories(argument_list &command, const compile_request &request,
+                             const compiler_location &compiler,
+                             const std::optional<std::string> &runtime_includes) {
+  command.insert(command.end(), {"-nostdsysteminc", "-resource-dir", compiler.resource_directory});
+  if (!request.standard_includes) {
+    command.push_back("-nobuiltininc");
+    return;
+  }
+  if (runtime_includes) command.insert(command.end(), {"-isystem", *runtime_includes});
+  command.insert(command.end(), {"-internal-isystem", compiler.resource_directory + "/include"});
+}
+
+}  // namespace
+
+std::optional<compiler_location> find_compiler_proper(std::string &missing) {
+  std::optional<std::string> program = find_on_path("clang");
+  if (!program) {
+    missing = "clang";
+    return std::nullopt;
+  }
+  std::optional<std::string> resources = find_resource_directory(*program);
+  if (!resources) {
+    missing = concat("the headers of ", *program);
+    return std::nullopt;
+  }
+  return compiler_location{*program, *resources};
+}
+
+argument_list compiler_proper_command(const compile_request &request,
+                                      const compiler_location &compiler,
+                                      const std::optional<std::string> &runtime_includes,
+                                      const std::string &output) {
+  argument_list command = {compiler.program, "-cc1"};
+  add_target(command, request);
+  command.push_back("-no-integrated-as");
+  if (request.preprocess_only) {
+    command.push_back("-E");
+  } else if (request.syntax_only) {
+    command.push_back("-fsyntax-only");
+  } else {
+    command.push_back("-S");
+  }
+  add_code_options(command, request);
+  const std::string input = request.input.value_or("-");
+  command.insert(command.end(),
+                 {"-main-file-name", std::string(lbasename(request.dump_base.value_or(input)))});
+  add_include_directories(command, request, compiler, runtime_includes);
+  command.insert(command.end(), request.compiler_options.begin(), request.compiler_options.end());
+  command.insert(command.end(), request.dependency_options.begin(),
+                 request.dependency_options.end());
+  command.insert(command.end(), {"-x", std::string(input_language(request)), input});
+  if (!request.syntax_only)
+    command.insert(command.end(), {"-o", request.dependencies_only ? "/dev/null" : output});
+  return command;
+}

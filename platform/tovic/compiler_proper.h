@@ -1,0 +1,26 @@
+// The compiler proper behind tovic: clang's front end, which is asked only for preprocessed text
+// or assembly text, never for objects.
+//
+// clang is found on PATH; its freestanding headers lie in its resource directory, which is found
+// beside its real path without running it.
+
+#pragma once
+
+#include "platform/tovic/compile_request.h"
+
+#include <optional>
+#include <string>
+
+struct compiler_location {
+  std::string program;
+  std::string resource_directory;
+};
+
+/// Nothing when clang or its headers cannot be found; `missing` then says what is missing.
+std::optional<compiler_location> find_compiler_proper(std::string &missing);
+
+/// The front end's command for the request; it writes to `output`.
+argument_list compiler_proper_command(const compile_request &request,
+                                      const compiler_location &compiler,
+                                      const std::optional<std::string> &runtime_includes,
+                                      const std::string &output);

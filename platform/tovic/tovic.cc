@@ -1,0 +1,179 @@
+#include "platform/tovic/tovic.h"
+
+#include "pallum/config.h"
+#include "pallum/files.h"
+#include "pallum/intl.h"
+#include "pallum/pipeline.h"
+#include "pallum/process.h"
+#include "pallum/text.h"
+#include "platform/tovic/assembly_rewrite.h"
+#include "platform/tovic/compiler_proper.h"
+
+#include <csignal>
+#include <cstring>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const char *program_name = "tovic";
+
+/// The assembly file that clang writes, removed on every way out, a signal's included.
+char temporary_name[4096];
+
+void remove_temporary_file() {
+  if (temporary_name[0]) unlink(temporary_name);
+  temporary_name[0] = 0;
+}
+
+extern "C" void remove_and_raise(int signal_number) {
+  if (temporary_name[0]) unlink(temporary_name);
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
+void catch_signals() {
+  for (int signal_number : {SIGINT, SIGHUP, SIGTERM, SIGPIPE})
+    if (std::signal(signal_number, remove_and_raise) == SIG_IGN)
+      std::signal(signal_number, SIG_IGN);
+}
+
+[[noreturn]] void fail(const std::string &message) {
+  std::fprintf(stderr, "%s: error: %s\n", program_name, message.c_str());
+  remove_temporary_file();
+  xexit(1);
+}
+
+bool is_directory(const std::string &path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+/// The run-time library's headers: beside the start files that the driver names with -iprefix,
+/// else in the same place relative to this program, which lives in libexec/yrc/MACHINE/VERSION.
+std::optional<std::string> runtime_include_directory(const compile_request &request) {
+  if (request.include_prefix) {
+    std::string directory = concat(*request.include_prefix,
+                                   request.include_prefix->ends_with('/') ? "" : "/", "include");
+    if (is_directory(directory)) return directory;
+  }
+  const std::string self = lrealpath("/proc/self/exe");
+  const std::string directory = concat(self.substr(0, self.rfind('/')), "/../../../../lib/yrc/",
+                                       KALDRUNEX_TARGET, "/", KALDRUNEX_VERSION, "/include");
+  if (is_directory(directory)) return lrealpath(directory);
+  return std::nullopt;
+}
+
+void print_command(const argument_list &command) {
+  for (const std::string &word : command) std::fprintf(stderr, " %s", word.c_str());
+  std::fputc('\n', stderr);
+}
+
+/// Runs clang's front end; a failure has been reported by it, or is reported here.
+void run_compiler_proper(const argument_list &command, bool verbose) {
+  if (verbose) print_command(command);
+  pex_result result = pex_one(program_name, {.executable = command[0], .argv = command});
+  if (result.error)
+    fail(concat(_("cannot run "), command[0], ": ", result.error->message,
+                result.error->error_number ? concat(": ", xstrerror(result.error->error_number))
+                                           : ""));
+  if (WIFSIGNALED(result.status))
+    fail(concat(command[0], _(" was killed by signal "), std::to_string(WTERMSIG(result.status))));
+  if (!WIFEXITED(result.status) || WEXITSTATUS(result.status) != 0) {
+    remove_temporary_file();
+    xexit(1);
+  }
+}
+
+bool writes_standard_output(const std::optional<std::string> &output) {
+  return !output || *output == "-";
+}
+
+/// Writes the rewritten text; a partial file does not survive a failure.
+void write_output(const std::optional<std::string> &output, const std::string &text) {
+  if (writes_standard_output(output)) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+      fail(concat(_("cannot write the output: "), std::strerror(errno)));
+    return;
+  }
+  unique_stream stream = open_stream(*output, "w");
+  if (!stream) fail(concat(_("cannot open "), *output, ": ", std::strerror(errno)));
+  const bool written = std::fwrite(text.data(), 1, text.size(), stream.get()) == text.size();
+  if (!close_stream(std::move(stream)) || !written) {
+    const int error_number = errno;
+    unlink(output->c_str());
+    fail(concat(_("cannot write "), *output, ": ", std::strerror(error_number)));
+  }
+}
+
+/// The assembler's ISA follows from the ABI alone (MIPS I for o32, MIPS III otherwise), and the
+/// driver passes no other: the code says what it was compiled for.
+std::string isa_directive(const compile_request &request) {
+  if (request.cpu && request.cpu->starts_with("mips"))
+    return concat("\t.set\t", *request.cpu, "\n");
+  if (request.cpu) return concat("\t.set\tarch=", *request.cpu, "\n");
+  return request.abi == target_abi::o32 ? "\t.set\tmips2\n" : "";
+}
+
+void print_help(source_language language) {
+  std::printf(_("Usage: %s [options] file\n"
+                "The compiler proper of the %s driver; it is run by the driver, not by hand.\n"
+                "It compiles C%s for MIPS (-mabi=n32, 32 or 64; -meb or -mel; -march=CPU) into\n"
+                "assembly text for the assembler, or preprocesses it with -E.\n"),
+              program_name, language == source_language::c ? "yrc" : "yrc++",
+              language == source_language::c ? "" : "++");
+}
+
+}  // namespace
+
+int tovic_main(int argc, char **argv, source_language language) {
+  program_name = language == source_language::c ? "tovic" : "tovicplus";
+  xmalloc_set_program_name(program_name);
+  catch_signals();
+
+  request_result read = read_compile_request(expandargv(argc, argv), language);
+  if (read.error) fail(*read.error);
+  const compile_request &request = read.request;
+  if (request.print_version)
+    std::fprintf(stderr, "%s (%s) %s (%s)\n", program_name, KALDRUNEX_NAME, KALDRUNEX_VERSION,
+                 KALDRUNEX_TARGET);
+  if (request.print_help) print_help(language);
+  if (!request.input) {
+    if (request.print_version || request.print_help) return 0;
+    fail(_("no input file"));
+  }
+
+  std::string missing;
+  std::optional<compiler_location> compiler = find_compiler_proper(missing);
+  if (!compiler)
+    fail(concat(_("cannot find "), missing,
+                _(", which compiles C and C++ for this tool chain; install clang "
+                  "and put it on PATH")));
+  const std::optional<std::string> includes = runtime_include_directory(request);
+
+  if (request.preprocess_only || request.syntax_only) {
+    const std::string output = writes_standard_output(request.output) ? "-" : *request.output;
+    run_compiler_proper(compiler_proper_command(request, *compiler, includes, output),
+                        request.print_version);
+    return 0;
+  }
+
+  const std::string assembly = make_temp_file(".s");
+  std::snprintf(temporary_name, sizeof temporary_name, "%s", assembly.c_str());
+  run_compiler_proper(compiler_proper_command(request, *compiler, includes, assembly),
+                      request.print_version);
+  std::optional<std::string> text = read_whole_file(assembly);
+  remove_temporary_file();
+  if (!text) fail(concat(_("cannot read "), assembly, ": ", std::strerror(errno)));
+
+  rewrite_result rewritten = rewrite_assembly(*text);
+  if (!rewritten.errors.empty()) {
+    for (const std::string &error : rewritten.errors)
+      std::fprintf(stderr, "%s: error: %s: assembly line %s\n", program_name,
+                   request.input->c_str(), error.c_str());
+    xexit(1);
+  }
+  write_output(request.output, concat(isa_directive(request), rewritten.text));
+  return 0;
+}

@@ -1,0 +1,95 @@
+A line that cannot be assembled is reported with its file and line; the run fails and leaves no
+object, unless -Z asks for one.
+
+  $ cat > e.s <<'END'
+  > 	foo $2
+  > 	addiu $2,$3,0x10000
+  > 	jalr $31
+  > 	jalr $4,$4
+  > 	nnop.x
+  > 	nop.x
+  > 	ext $2,$3,30,4
+  > 	beq $2,$3,0x1fffe
+  > 	sll $2,$3,32
+  > END
+  $ as -32 -mips32r2 e.s -o e.o
+  e.s: Assembler messages:
+  e.s:1: Error: unrecognized opcode `foo $2'
+  e.s:2: Error: expression out of range
+  e.s:3: Error: a destination register must be supplied `jalr $31'
+  e.s:4: Error: source and destination must be different `jalr $4,$4'
+  e.s:5: Error: unrecognized opcode `nnop.x'
+  e.s:6: Error: illegal operands `nop.x'
+  e.s:7: Error: Improper extract size (4, position 30)
+  e.s:8: Error: branch to misaligned address (0x1fffe)
+  e.s:9: Warning: Improper shift amount (32)
+  [1]
+  $ test -e e.o
+  [1]
+  $ as -Z -32 -mips32r2 e.s -o e.o 2>/dev/null
+  [1]
+  $ test -e e.o
+
+A symbol without a relocation operator cannot be a bare 16-bit field, and an operator whose
+operand is a constant that it cannot fold is refused.
+
+  $ printf 'lui $2,sym\nlw $2,%%gp_rel(4)($3)\n' | as -32 -o e.o
+  {standard input}: Assembler messages:
+  {standard input}:1: Error: a relocation operator is needed for a symbolic operand
+  {standard input}:2: Error: Can not represent QUV_RELOC_GPREL16 relocation in this object file format
+  [1]
+  $ printf 'li $2,sym\n' | as -32 -o e.o
+  {standard input}: Assembler messages:
+  {standard input}:1: Error: absolute expression required `li $2,sym'
+  [1]
+
+Out of range branches: in .text an unconditional branch becomes a jump against the section; a
+conditional one cannot, nor can any branch in another section, where the section's own start is
+no address to jump to.
+
+  $ cat > far.s <<'END'
+  > 	.section .other,"ax"
+  > 	b far
+  > 	.space 0x40000
+  > far:	nop
+  > 	.text
+  > 	b far2
+  > 	bne $2,$3,far2
+  > 	.space 0x40000
+  > far2:	nop
+  > END
+  $ as -32 far.s -o far.o
+  far.s: Assembler messages:
+  far.s:7: Error: Branch out of range
+  far.s:2: Error: Branch out of range
+  [1]
+
+The word pair of a doubleword load on a 32-bit processor loads the base register last, and an
+offset whose second word would not fit is refused.
+
+  $ printf 'ld $4,8($4)\nld $4,0x7ffc($5)\n' | as -32 -o e.o
+  {standard input}: Assembler messages:
+  {standard input}:2: Error: operand overflow
+  [1]
+  $ printf 'ld $4,8($4)\n' | as -32 -o e.o && mnemonics e.o | head -2
+  lw a1,12(a0)
+  lw a0,8(a0)
+
+Options that contradict each other are reported together; a bad ABI ends the run at once.
+
+  $ echo nop > n.s
+  $ as -mips2 -march=r4000 -mabi=n32 -march=4kc n.s -o n.o
+  Assembler messages:
+  Warning: A different -march was already specified, is now 4kc
+  Error: -mips2 conflicts with the other architecture options, which imply -mips32
+  Error: -march=4kc is not compatible with the selected ABI
+  [1]
+  $ as -mabi=n64 n.s -o n.o
+  Assembler messages:
+  Fatal error: invalid abi -mabi=n64
+  [1]
+  $ as -mips1 --trap n.s -o n.o
+  Assembler messages:
+  Error: trap exception not supported at ISA 1
+  [1]
+  $ as -mips2 --trap n.s -o n.o

@@ -1,0 +1,108 @@
+A constant takes the fewest instructions that build it.
+
+  $ printf 'li $2,0x12345678\nli $2,0x10000\nli $2,-1\nli $2,0x8000\n' | as -32 -o t.o
+  $ mnemonics t.o | head -5
+  lui v0,0x1234
+  ori v0,v0,0x5678
+  lui v0,0x1
+  li v0,-1
+  li v0,0x8000
+  $ printf 'dli $2,0x0000ffff00000000\ndli $2,0x00ffffffffffff00\ndli $2,0xffffffff\n' > d.s
+  $ as -64 d.s -o t.o && mnemonics t.o | head -7
+  li v0,0xffff
+  dsll32 v0,v0,0x0
+  li v0,-1
+  dsll v0,v0,0x10
+  dsrl v0,v0,0x8
+  lui v0,0xffff
+  dsrl32 v0,v0,0x0
+  $ printf 'li $2,0x123456789\n' | as -32 -mips3 -mgp32 -o t.o
+  {standard input}: Assembler messages:
+  {standard input}:1: Error: Number (0x0000000123456789) larger than 32 bits
+  [1]
+  $ test -e t.o
+  [1]
+
+Immediate arithmetic goes through $at when the constant does not fit; a subtraction accepts
+0x8000 because it negates it.
+
+  $ printf 'add $2,$3,0x8000\nadd $2,$3,-0x8000\nsub $2,$3,0x8000\nsub $2,$3,-0x8000\n' | as -32 -o t.o
+  $ mnemonics t.o | head -6
+  li at,0x8000
+  add v0,v1,at
+  addi v0,v1,-32768
+  addi v0,v1,-32768
+  li at,-32768
+  sub v0,v1,at
+
+Comparisons with $0 are folded, with a warning where the result is known.
+
+  $ printf 'seq $2,$0,5\nsne $2,$0,5\nbge $2,$0,L\nbgeu $2,$0,L\nbltu $2,$0,L\nbltul $2,$0,L\nL: nop\n' > c.s
+  $ as -32 -mips2 c.s -o t.o
+  c.s: Assembler messages:
+  c.s:1: Warning: Instruction seq: result is always false
+  c.s:2: Warning: Instruction sne: result is always true
+  c.s:4: Warning: Branch bgeu is always true
+  $ mnemonics t.o | head -10
+  move v0,zero
+  li v0,1
+  bgez v0,24 <L>
+  nop
+  b 24 <L>
+  nop
+  nop
+  bnezl zero,24 <L>
+  nop
+  nop
+
+bgtu and bleu against the largest unsigned value are known whatever the register holds.
+
+  $ printf 'bgtu $2,0xffffffff,L\nbleu $2,-1,L\nL: nop\n' > u.s
+  $ as -32 u.s -o t.o
+  u.s: Assembler messages:
+  u.s:2: Warning: Branch bleu is always true
+  $ mnemonics t.o | head -3
+  b 8 <L>
+  nop
+  nop
+
+Division checks for a zero divisor and for the one overflowing quotient; the branches skip a
+fixed number of bytes, so nothing is moved into the sequence.
+
+  $ printf 'div $2,$3,$4\n' | as -32 -o t.o && mnemonics t.o | head -10
+  bnez a0,0xc
+  div zero,v1,a0
+  break 0x7
+  li at,-1
+  bne a0,at,0x24
+  lui at,0x8000
+  bne v1,at,0x24
+  nop
+  break 0x6
+  mflo v0
+  $ printf 'div $2,$3,$4\n' | as -32 -mips2 --trap -o t.o && mnemonics t.o | head -7
+  teq a0,zero,0x7
+  div zero,v1,a0
+  li at,-1
+  bne a0,at,0x18
+  lui at,0x8000
+  teq v1,at,0x6
+  mflo v0
+  $ printf 'div $2,$3,$0\ndiv $2,$3,1\ndiv $2,$3,-1\nrem $2,$3,-1\ndivu $2,$3,-1\n' | as -32 -o t.o
+  {standard input}: Assembler messages:
+  {standard input}:1: Warning: Divide by zero.
+  $ mnemonics t.o | head -7
+  break 0x7
+  move v0,v1
+  neg v0,v1
+  move v0,zero
+  li at,-1
+  divu zero,v1,at
+  mflo v0
+
+A macro that needs the temporary after .set noat is an error; one that does not is fine.
+
+  $ printf '.set noat\nli $2,0x12345678\nadd $2,$3,0x12345\n' | as -32 -o t.o
+  {standard input}: Assembler messages:
+  {standard input}:3: Error: Macro used $at after ".set noat"
+  [1]

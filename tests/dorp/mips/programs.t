@@ -1,0 +1,96 @@
+Programs built from macros compute the right values on the simulator. Each exits with 7 when
+every check holds, and with the number of the failed check otherwise.
+
+  $ . $SUPPORT/linking.sh
+  $ script 'SECTIONS { . = 0x80020000; .text : { *(.text) } .data : { *(.data .sdata) } }'
+  $ cat > checks.s <<'END'
+  > 	.macro check reg, value, number
+  > 	li $24, \value
+  > 	li $4, \number
+  > 	bne \reg, $24, fail
+  > 	.endm
+  > 	.text
+  > 	.globl __start
+  > 	.ent __start
+  > __start:
+  > 	li $20,100
+  > 	li $21,-7
+  > 	div $6,$20,$21
+  > 	check $6, -14, 1
+  > 	rem $7,$20,$21
+  > 	check $7, 2, 2
+  > 	divu $8,$20,7
+  > 	check $8, 14, 3
+  > 	mulo $9,$6,$21
+  > 	check $9, 98, 4
+  > 	mulou $10,$8,$8
+  > 	check $10, 196, 5
+  > 	la $11,buf
+  > 	ulw $12,1($11)
+  > 	lw $13,copy
+  > 	li $4,6
+  > 	bne $12,$13,fail
+  > 	ulh $13,3($11)
+  > 	lh $14,half
+  > 	li $4,7
+  > 	bne $13,$14,fail
+  > 	li $14,0x80000000
+  > 	bgt $14,-1,fail
+  > 	bgtu $14,-1,fail
+  > 	bleu $14,0x7fffffff,fail
+  > 	bge $21,-7,1f
+  > 	b fail
+  > 1:	blt $21,-6,2f
+  > 	b fail
+  > 2:	lw $15,word
+  > 	check $15, 0x12345678, 8
+  > 	rol $16,$15,8
+  > 	check $16, 0x34567812, 9
+  > 	seq $17,$15,0x12345678
+  > 	check $17, 1, 10
+  > 	sge $18,$21,$20
+  > 	check $18, 0, 11
+  > 	li $4,7
+  > 	break 1023
+  > fail:	break 1023
+  > 	.end __start
+  > 	.data
+  > buf:	.byte 1,2,3,4,5,6,7,8
+  > copy:	.byte 2,3,4,5
+  > half:	.byte 4,5
+  > word:	.word 0x12345678
+  > END
+  $ as -32 -mips1 checks.s -o checks.o && jov -m elf32btsmip -T s checks.o -o checks
+  $ simrun checks
+  [7]
+  $ as -32 -mips32 -EL checks.s -o checks.o && jov -m elf32ltsmip -T s checks.o -o checks
+  $ simrun checks
+  [7]
+
+64-bit constants and doubleword division on n32.
+
+  $ cat > wide.s <<'END'
+  > 	.text
+  > 	.globl __start
+  > __start:
+  > 	dli $2,0x123456789abcdef0
+  > 	dsrl32 $3,$2,0
+  > 	li $4,1
+  > 	li $5,0x12345678
+  > 	bne $3,$5,fail
+  > 	dli $6,-100
+  > 	li $7,7
+  > 	ddiv $8,$6,$7
+  > 	li $4,2
+  > 	li $9,-14
+  > 	bne $8,$9,fail
+  > 	li.d $10,2.0
+  > 	dli $11,0x4000000000000000
+  > 	li $4,3
+  > 	bne $10,$11,fail
+  > 	li $4,7
+  > fail:	break 1023
+  > END
+  $ as -n32 wide.s -o wide.o && jov -T s wide.o -o wide
+  $ simrun wide
+  [7]

@@ -1,0 +1,98 @@
+#include "platform/tovic/assembly_rewrite.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct rewrite_case {
+  const char *name;
+  const char *input;
+  const char *expected;
+};
+
+const rewrite_case rewrite_cases[] = {
+    {"unknown announcements are dropped",
+     "\t.nan\tlegacy\n\t.module\tfp=xx\n\t.set\tnomicromips\n\t.addrsig\n\t.addrsig_sym f\n\t.set\tnomips16\n",
+     "\t.set\tnomips16\n"},
+    {"a file named by directory and name gets one path",
+     "\t.file\t1 \"/src\" \"x.c\"\n\t.loc\t1 4 0\n", "\t.file\t1 \"/src/x.c\"\n\t.loc\t1 4 0\n"},
+    {"an absolute name needs no directory", "\t.file\t1 \"/src\" \"/usr/include/a.h\"\n",
+     "\t.file\t1 \"/usr/include/a.h\"\n"},
+    {"numbers are given once and without gaps",
+     "\t.file\t3 \"d\" \"a.c\"\n\t.file\t7 \"d\" \"b.h\"\n\t.file\t3 \"d\" \"a.c\"\n\t.file\t9 \"d\" "
+     "\"a.c\"\n\t.loc\t7 2 1 prologue_end\n\t.loc\t9 5 0\n",
+     "\t.file\t1 \"d/a.c\"\n\t.file\t2 \"d/b.h\"\n\t.loc\t2 2 1 prologue_end\n\t.loc\t1 5 0\n"},
+    {"file 0 and checksums are dropped",
+     "\t.file\t0 \"/d\" \"a.c\" md5 0x0123\n\t.file\t1 \"a.c\" md5 0x0123\n",
+     "\t.file\t1 \"a.c\"\n"},
+    {"a file without a number stays", "\t.file\t\"x.c\"\n", "\t.file\t\"x.c\"\n"},
+    {"numeric section types become progbits",
+     "\t.section\t.debug_info,\"\",@0x7000001e\n\t.section\t.debug_str,\"MS\",@0x7000001e,1\n",
+     "\t.section\t.debug_info,\"\",@progbits\n\t.section\t.debug_str,\"MS\",@progbits,1\n"},
+    {"flags beyond awxMSGT go, with the linked section and unique ids",
+     "\t.section\t.text.f,\"axoR\",@progbits,g,unique,3\n\t.section\t.x,\"ae\",@unwind\n",
+     "\t.section\t.text.f,\"ax\",@progbits\n\t.section\t.x,\"a\",@progbits\n"},
+    {"groups keep their name and comdat",
+     "\t.section\t.text._Z1fv,\"axG\",@progbits,_Z1fv,comdat\n",
+     "\t.section\t.text._Z1fv,\"axG\",@progbits,_Z1fv,comdat\n"},
+    {"known types and quoted names stay",
+     "\t.section\t\".note.GNU-stack\",\"\",@progbits\n\t.section\t.init_array,\"aw\",@init_array\n",
+     "\t.section\t\".note.GNU-stack\",\"\",@progbits\n\t.section\t.init_array,\"aw\",@init_array\n"},
+    {"personality pointers are written absolute",
+     "\t.cfi_personality 155, DW.ref.__gxx_personality_v0\n\t.cfi_lsda 27, .Lexception0\n",
+     "\t.cfi_personality 0x80, DW.ref.__gxx_personality_v0\n\t.cfi_lsda 0x0, .Lexception0\n"},
+    {"frame registers are numbers",
+     "\t.cfi_offset $f20, -8\n\t.cfi_offset $31, -4\n\t.cfi_def_cfa_offset 16\n",
+     "\t.cfi_offset 52, -8\n\t.cfi_offset 31, -4\n\t.cfi_def_cfa_offset 16\n"},
+    {"unknown frame sections are left out", "\t.cfi_sections .eh_frame, .sframe, .debug_frame\n",
+     "\t.cfi_sections\t.eh_frame, .debug_frame\n"},
+    {"a multiply right after a read of LO is padded", "\tmflo\t$1\n\tdmult\t$1, $2\n",
+     "\tmflo\t$1\n\tnop\n\tnop\n\tdmult\t$1, $2\n"},
+    {"one instruction between needs one nop",
+     "\t.file\t1 \"x.c\"\n\tmfhi\t$2\n\taddu\t$3, $2, $2\n\t.loc\t1 2 0\n\tdivu\t$zero, $4, $5\n",
+     "\t.file\t1 \"x.c\"\n\tmfhi\t$2\n\taddu\t$3, $2, $2\n\t.loc\t1 2 0\n\tnop\n\tdivu\t$zero, $4, $5\n"},
+    {"two instructions between are enough",
+     "\tmflo\t$2\n\taddu\t$3, $2, $2\n\tsw\t$3, 0($4)\n\tmult\t$5, $6\n",
+     "\tmflo\t$2\n\taddu\t$3, $2, $2\n\tsw\t$3, 0($4)\n\tmult\t$5, $6\n"},
+    {"a branch and its delay slot count", "\tmflo\t$2\n\tjr\t$ra\n\tnop\n$BB0_1:\n\tmthi\t$4\n",
+     "\tmflo\t$2\n\tjr\t$ra\n\tnop\n$BB0_1:\n\tmthi\t$4\n"},
+    {"the padding of a delay slot goes before its branch",
+     "\tmflo\t$2\n\tbeqz\t$2, $BB0_2\n\tmult\t$4, $5\n",
+     "\tmflo\t$2\n\tnop\n\tbeqz\t$2, $BB0_2\n\tmult\t$4, $5\n"},
+    {"a line row never falls on a delay slot",
+     "\t.file\t1 \"x.c\"\n\tjal\tf\n\t.loc\t1 3 0\n\tnop\n\taddu\t$2, $2, $3\n",
+     "\t.file\t1 \"x.c\"\n\tjal\tf\n\tnop\n\t.loc\t1 3 0\n\taddu\t$2, $2, $3\n"},
+    {"comments and strings are not read as directives",
+     "# .nan legacy\n\t.asciz\t\"#.module\"\nmain:  # @main\n",
+     "# .nan legacy\n\t.asciz\t\"#.module\"\nmain:  # @main\n"},
+    {"the word for exception handling is a plain word", "\t.ehword\t_ZTIi\n", "\t.4byte\t_ZTIi\n"},
+};
+
+class rewrite_test : public testing::TestWithParam<rewrite_case> {};
+
+TEST_P(rewrite_test, gives_the_assembler_dialect) {
+  rewrite_result result = rewrite_assembly(GetParam().input);
+  EXPECT_TRUE(result.errors.empty()) << result.errors.front();
+  EXPECT_EQ(result.text, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, rewrite_test, testing::ValuesIn(rewrite_cases),
+                         [](const testing::TestParamInfo<rewrite_case> &info) {
+                           std::string name;
+                           for (const char *c = info.param.name; *c; ++c)
+                             name += isalnum(*c) ? *c : '_';
+                           return name;
+                         });
+
+TEST(rewrite, refuses_what_has_no_counterpart) {
+  rewrite_result result = rewrite_assembly(
+      "\t.loc\t2 1 0\n\t.tprelword\tx\n\t.set\tmicromips\n\t.cfi_val_offset 1, 2\n\t.file\tx\n");
+  ASSERT_EQ(result.errors.size(), 5u);
+  EXPECT_EQ(result.errors[0], "1: .loc names a file that was not declared");
+  EXPECT_EQ(result.errors[1], "2: thread-local storage is not supported (.tprelword)");
+  EXPECT_EQ(result.errors[2], "3: microMIPS code is not supported");
+  EXPECT_EQ(result.errors[3], "4: the assembler has no counterpart of .cfi_val_offset");
+  EXPECT_EQ(result.errors[4], "5: malformed .file directive");
+}
+
+}  // namespace

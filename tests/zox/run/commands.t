@@ -1,0 +1,69 @@
+The target stack starts with the dummy layer alone, which cannot run anything.
+
+  $ z() { zox -nx -batch "$@" 2>&1; }
+  $ z -ex 'maintenance print target-stack' -ex 'info target' -ex 'target' -ex 'run' \
+  >   -ex 'sim info' -ex 'core-file' -ex 'core-file core'
+  The current target stack is:
+    - None (None)
+  Argument required (target name).  Try `help target'
+  Don't know how to run.  Try "help target".
+  Not connected to the simulator target
+  ZOX can't read core files on this machine.
+  ZOX can't read core files on this machine.
+
+Execution commands refuse to work without a process, each with its own words.
+
+  $ z -ex kill -ex continue -ex stepi -ex next -ex 'signal SIGINT' -ex jump -ex finish -ex until \
+  >   -ex 'advance' -ex detach -ex 'info program'
+  The program is not being run.
+  The program is not being run.
+  The program is not being run.
+  The program is not being run.
+  The program is not being run.
+  The program is not being run.
+  The program is not running.
+  The program is not running.
+  The program is not running.
+  The program is not being run.
+  The program being debugged is not being run.
+
+The executable must exist and be named.
+
+  $ z -ex 'exec-file -a -b' -ex 'file nosuch'
+  No executable file name was specified
+  nosuch: No such file or directory.
+  $ echo text > text
+  $ z -ex 'file text' -ex 'info target'
+  "text": not in executable format: File format not recognized
+
+Inferiors are listed newest first, and numbers are never given twice.
+
+  $ z -ex 'add-inferior -copies 2' -ex 'inferior 2' -ex 'info inferiors' -ex 'remove-inferior 2' \
+  >   -ex 'inferior 1' -ex 'remove-inferior 2' -ex 'remove-inferior 9' -ex 'add-inferior foo' \
+  >   -ex 'add-inferior -copies 0' -ex add-inferior -ex 'info inferiors'
+  Added inferior 2
+  Added inferior 3
+  [Switching to inferior 2 [process 0] (<noexec>)]
+    Num  Description       Executable        
+    3    <null>                              
+  * 2    <null>                              
+    1    <null>                              
+  Can not remove current symbol inferior.
+  [Switching to inferior 1 [process 0] (<noexec>)]
+  Inferior ID 9 not known.
+  Invalid argument
+  Added inferior 4
+    Num  Description       Executable        
+    4    <null>                              
+    3    <null>                              
+  * 1    <null>                              
+
+Arguments and the terminal are kept for the next run.
+
+  $ z -ex 'show args' -ex 'set args a b' -ex 'show args' -ex 'show inferior-tty' \
+  >   -ex 'set inferior-tty /dev/null' -ex 'show inferior-tty' --args nosuch x y
+  nosuch: No such file or directory.
+  argument list to give program being debugged when it is started is "x y".
+  argument list to give program being debugged when it is started is "a b".
+  terminal for future runs of program being debugged is "".
+  terminal for future runs of program being debugged is "/dev/null".

@@ -1,0 +1,1092 @@
+// Making breakpoints from location texts, re-setting them, the commands that change them, and
+// the breakpoint table.
+
+#include <algorithm>
+#include <cctype>
+
+#include "zox/base/exceptions.h"
+#include "zox/base/hooks.h"
+#include "zox/base/observers.h"
+#include "zox/base/scanning.h"
+#include "zox/breakpoint/breakpoint.h"
+#include "zox/cli/commands.h"
+#include "zox/cli/completion.h"
+#include "zox/cli/pending.h"
+#include "zox/cli/script.h"
+#include "zox/cli/settings.h"
+#include "zox/output/annotations.h"
+#include "zox/output/printing.h"
+#include "zox/output/ui_out.h"
+#include "zox/run/inferior.h"
+#include "zox/run/infrun.h"
+#include "zox/run/progspace.h"
+#include "zox/run/thread.h"
+#include "zox/target/target.h"
+
+namespace {
+
+struct default_location {
+  bool valid = false;
+  program_space *pspace = nullptr;
+  CORE_ADDR address = 0;
+  symtab *source = nullptr;
+  int line = 0;
+} default_breakpoint;
+
+auto_boolean pending_break_support = auto_boolean_auto;
+bool automatic_hardware_breakpoints = true;
+int can_use_hw_watchpoints = 1;
+bool executing_commands_command;
+
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
+bool prefix_of(std::string_view token, std::string_view keyword) {
+  return !token.empty() && token.size() <= keyword.size() && keyword.starts_with(token);
+}
+
+struct condition_and_thread {
+  std::optional<std::string> condition;
+  int thread = -1;
+  int task = 0;
+};
+
+/// The "if", "thread" and "task" clauses after a location.
+condition_and_thread find_condition_and_thread(std::string_view text) {
+  condition_and_thread found;
+  while (!(text = skip_blanks(text)).empty()) {
+    std::size_t end = 0;
+    while (end < text.size() && !blank(text[end])) ++end;
+    const std::string_view token = text.substr(0, end);
+    std::string_view rest = text.substr(std::min(end + 1, text.size()));
+    if (prefix_of(token, "if")) {
+      rest = skip_blanks(rest);
+      std::size_t stop = rest.size();
+      for (const char *keyword : {" thread ", " task "}) {
+        stop = std::min(stop, rest.find(keyword));
+      }
+      const std::string_view condition = rest.substr(0, stop);
+      parse_expression(condition);  // reports a bad condition now
+      found.condition = std::string(condition);
+      text = rest.substr(stop);
+    } else if (prefix_of(token, "thread")) {
+      rest = skip_blanks(rest);
+      const std::string_view digits = rest;
+      const ULONGEST number = strtoulst(rest, 0);
+      if (rest.size() == digits.size()) error(_("Junk after thread keyword."));
+      if (!valid_thread_id(static_cast<int>(number))) {
+        error(_("Unknown thread %d."), static_cast<int>(number));
+      }
+      found.thread = static_cast<int>(number);
+      text = rest;
+    } else if (prefix_of(token, "task")) {
+      rest = skip_blanks(rest);
+      const std::string_view digits = rest;
+      const ULONGEST number = strtoulst(rest, 0);
+      if (rest.size() == digits.size()) error(_("Junk after task keyword."));
+      error(_("Unknown task %d."), static_cast<int>(number));
+    } else {
+      error(_("Junk at end of arguments."));
+    }
+  }
+  return found;
+}
+
+bool at_default_location(std::string_view arg) {
+  return arg.empty() || (arg.starts_with("if") && arg.size() > 2 && blank(arg[2]));
+}
+
+/// The places a location text names; advances `arg` past the location.
+std::vector<symtab_and_line> parse_breakpoint_sals(std::string_view &arg) {
+  if (at_default_location(arg)) {
+    if (!default_breakpoint.valid) error(_("No default breakpoint address now."));
+    symtab_and_line sal;
+    sal.pspace = default_breakpoint.pspace;
+    sal.pc = default_breakpoint.address;
+    sal.line = default_breakpoint.line;
+    sal.symtab = default_breakpoint.source;
+    sal.explicit_pc = true;
+    return {sal};
+  }
+  if (default_breakpoint.valid) {
+    return decode_line_1(arg, true, default_breakpoint.source, default_breakpoint.line, nullptr,
+                         nullptr);
+  }
+  return decode_line_1(arg, true, nullptr, 0, nullptr, nullptr);
+}
+
+void mention(breakpoint *b) {
+  observer_notify_breakpoint_created(b->number);
+  if (b->ops && b->ops->print_mention) {
+    b->ops->print_mention(b);
+    return;
+  }
+  const bool mi = ui_out_is_mi_like_p(uiout);
+  bool say_where = false;
+  switch (b->type) {
+  case bp_none: printf_filtered(_("(apparently deleted?) Eventpoint %d: "), b->number); break;
+  case bp_breakpoint:
+    if (mi) return;
+    printf_filtered(b->disposition == disp_del ? _("Temporary breakpoint") : _("Breakpoint"));
+    printf_filtered(" %d", b->number);
+    say_where = true;
+    break;
+  case bp_hardware_breakpoint:
+    if (mi) return;
+    printf_filtered(_("Hardware assisted breakpoint %d"), b->number);
+    say_where = true;
+    break;
+  case bp_tracepoint:
+  case bp_fast_tracepoint:
+    if (mi) return;
+    printf_filtered(b->type == bp_tracepoint ? _("Tracepoint") : _("Fast tracepoint"));
+    printf_filtered(" %d", b->number);
+    say_where = true;
+    break;
+  default: break;
+  }
+  if (say_where) {
+    if (!b->loc) {
+      printf_filtered(_(" (%s) pending."), b->location_string ? b->location_string->c_str() : "");
+    } else {
+      printf_filtered(" at ");
+      fputs_filtered(paddress(b->loc->arch, b->loc->address), zox_stdout);
+      if (b->source_file) {
+        printf_filtered(_(": file %s, line %d."), b->source_file->c_str(), b->line_number);
+      }
+      int count = 0;
+      for (bp_location *loc = b->loc; loc; loc = loc->next) ++count;
+      if (count > 1) printf_filtered(_(" (%d locations)"), count);
+    }
+  }
+  if (!mi) printf_filtered("\n");
+}
+
+void describe_other_breakpoints(program_space *pspace, CORE_ADDR pc, int thread) {
+  std::vector<breakpoint *> others;
+  for (breakpoint *b = breakpoint_chain; b; b = b->next) {
+    for (bp_location *loc = b->loc; loc; loc = loc->next) {
+      if (loc->pspace == pspace && loc->address == pc) {
+        others.push_back(b);
+        break;
+      }
+    }
+  }
+  if (others.empty()) return;
+  printf_filtered(others.size() == 1 ? _("Note: breakpoint ") : _("Note: breakpoints "));
+  for (std::size_t i = 0; i < others.size(); ++i) {
+    breakpoint *b = others[i];
+    printf_filtered("%d", b->number);
+    if (b->thread == -1 && thread != -1) printf_filtered(" (all threads)");
+    if (b->thread != -1) printf_filtered(" (thread %d)", b->thread);
+    const std::size_t remaining = others.size() - i - 1;
+    const char *state = (b->enable_state == bp_disabled || b->enable_state == bp_call_disabled ||
+                         b->enable_state == bp_startup_disabled)
+                            ? " (disabled)"
+                        : b->enable_state == bp_permanent ? " (permanent)"
+                                                          : "";
+    printf_filtered("%s%s ", state, remaining > 1 ? "," : remaining == 1 ? " and" : "");
+  }
+  printf_filtered(_("also set at pc "));
+  fputs_filtered(paddress(target_zoxarch, pc), zox_stdout);
+  printf_filtered(".\n");
+}
+
+/// Whether the program itself holds a breakpoint instruction there.
+bool bp_loc_is_permanent(bp_location *loc) {
+  CORE_ADDR address = loc->address;
+  int length = 0;
+  const zox_byte *instruction = breakpoint_instruction(loc->arch, &address, &length);
+  if (!instruction) return false;
+  std::vector<zox_byte> bytes(length);
+  // Planted instructions are hidden: only the program's own bytes count.
+  if (target_read_memory(address, bytes) != 0) return false;
+  return std::equal(bytes.begin(), bytes.end(), instruction);
+}
+
+void parse_location_conditions(breakpoint *b) {
+  for (bp_location *loc = b->loc; loc; loc = loc->next) {
+    loc->cond = b->cond_string ? parse_expression(*b->cond_string) : nullptr;
+  }
+}
+
+void break_command_really(zoxarch *arch, std::string_view arg, std::optional<std::string> condition,
+                          int thread, bool parse_condition_and_thread, bool temporary,
+                          bool hardware, int ignore_count, auto_boolean pending_support,
+                          bool from_tty, bool enabled) {
+  std::string_view rest = arg;
+  std::vector<symtab_and_line> sals;
+  bool pending = false;
+  try {
+    sals = parse_breakpoint_sals(rest);
+  } catch (const zox_error &e) {
+    if (e.error != ERR_NOT_FOUND || pending_support == auto_boolean_off) throw;
+    exception_print(zox_stderr, e);
+    if (pending_support == auto_boolean_auto &&
+        !nquery(_("Make breakpoint pending on future shared library load? "))) {
+      return;
+    }
+    pending = true;
+  }
+  if (!pending && sals.empty()) return;
+  const bptype type = hardware ? bp_hardware_breakpoint : bp_breakpoint;
+  if (pending) {
+    breakpoint *b = set_raw_breakpoint_without_location(arch, type);
+    b->number = ++breakpoint_count;
+    b->location_string = std::string(arg);
+    b->ignore_count = ignore_count;
+    b->disposition = temporary ? disp_del : disp_keep;
+    b->condition_not_parsed = parse_condition_and_thread;
+    if (!parse_condition_and_thread) {
+      b->cond_string = condition;
+      b->thread = thread;
+    }
+    b->enable_state = enabled ? bp_enabled : bp_disabled;
+    mention(b);
+    update_breakpoint_locations();
+    return;
+  }
+  if (parse_condition_and_thread) {
+    condition_and_thread clauses = find_condition_and_thread(rest);
+    condition = std::move(clauses.condition);
+    thread = clauses.thread;
+  }
+  const std::string consumed(arg.substr(0, arg.size() - rest.size()));
+  std::string location_text(consumed);
+  while (!location_text.empty() && blank(location_text.back())) location_text.pop_back();
+  for (const symtab_and_line &sal : sals) {
+    if (from_tty)
+      describe_other_breakpoints(sal.pspace ? sal.pspace : current_program_space, sal.pc, thread);
+    breakpoint *b = set_raw_breakpoint(arch, sal, type);
+    b->number = ++breakpoint_count;
+    b->thread = thread;
+    b->cond_string = condition;
+    b->ignore_count = ignore_count;
+    b->enable_state = enabled ? bp_enabled : bp_disabled;
+    b->disposition = temporary ? disp_del : disp_keep;
+    if (bp_loc_is_permanent(b->loc)) b->enable_state = bp_permanent;
+    parse_location_conditions(b);
+    b->location_string = location_text.empty()
+                             ? std::string("*") + paddress(b->loc->arch, b->loc->address)
+                             : location_text;
+    mention(b);
+  }
+  if (sals.size() > 1) {
+    warning(_("Multiple breakpoints were set.\n"
+              "Use the \"delete\" command to delete unwanted breakpoints."));
+  }
+  update_breakpoint_locations();
+}
+
+void break_command_1(std::string_view arg, bool temporary, bool hardware, bool from_tty) {
+  break_command_really(target_zoxarch, arg, std::nullopt, 0, true, temporary, hardware, 0,
+                       pending_break_support, from_tty, true);
+}
+
+void hbreak_command(std::string_view arg, bool from_tty) {
+  break_command_1(arg, false, true, from_tty);
+}
+void thbreak_command(std::string_view arg, bool from_tty) {
+  break_command_1(arg, true, true, from_tty);
+}
+
+void breakpoint_re_set_one(breakpoint *b) {
+  switch (b->type) {
+  case bp_none:
+    warning(_("attempted to reset apparently deleted breakpoint #%d?"), b->number);
+    return;
+  case bp_breakpoint:
+  case bp_hardware_breakpoint:
+  case bp_tracepoint:
+  case bp_fast_tracepoint: break;
+  default: return;  // internal and momentary breakpoints keep their addresses
+  }
+  if (b->enable_state == bp_startup_disabled) return;
+  if (!b->location_string) {
+    delete_breakpoint(b);
+    return;
+  }
+  std::string_view text = *b->location_string;
+  std::vector<symtab_and_line> sals;
+  try {
+    sals = decode_line_1(text, true, nullptr, 0, nullptr, nullptr);
+  } catch (const zox_error &e) {
+    const bool tolerated = (e.error == ERR_NOT_FOUND && b->condition_not_parsed) ||
+                           (b->loc && b->loc->shlib_disabled) || b->enable_state == bp_disabled;
+    if (tolerated) return;
+    b->enable_state = bp_disabled;
+    throw;
+  }
+  if (sals.empty()) return;
+  if (b->condition_not_parsed && !skip_blanks(text).empty()) {
+    condition_and_thread clauses = find_condition_and_thread(text);
+    if (clauses.condition) b->cond_string = clauses.condition;
+    b->thread = clauses.thread;
+  }
+  b->condition_not_parsed = false;
+  std::vector<CORE_ADDR> disabled_addresses;
+  for (bp_location *loc = b->loc; loc; loc = loc->next) {
+    if (!loc->enabled) disabled_addresses.push_back(loc->address);
+  }
+  // Detach the old locations; the rebuild lifts whatever of them is planted.
+  bp_location *old = std::exchange(b->loc, nullptr);
+  const symtab_and_line &sal = sals.front();  // several results: the first one counts
+  bp_location *loc = add_location_to_breakpoint(b, sal);
+  if (std::find(disabled_addresses.begin(), disabled_addresses.end(), loc->address) !=
+      disabled_addresses.end()) {
+    loc->enabled = false;
+  }
+  b->source_file = sal.symtab ? std::optional<std::string>(sal.symtab->filename) : std::nullopt;
+  if (b->line_number == 0) b->line_number = sal.line;
+  parse_location_conditions(b);
+  update_breakpoint_locations();
+  for (bp_location *each = old, *next; each; each = next) {
+    next = each->next;
+    delete each;
+  }
+}
+
+// Numbers and ranges of breakpoints.
+
+struct number_parser {
+  bool in_range = false;
+  int last = 0;
+  int end = 0;
+  std::string_view after_range;
+};
+number_parser range_state;
+
+int get_number_trailer(std::string_view &text, char trailer) {
+  text = skip_blanks(text);
+  if (text.starts_with('$')) {
+    std::size_t end = 1;
+    while (end < text.size() &&
+           (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) {
+      ++end;
+    }
+    const std::string_view variable = text.substr(0, end);
+    text = skip_blanks(text.substr(end));
+    try {
+      return static_cast<int>(parse_and_eval_long(variable));
+    } catch (const zox_error &) {
+      printf_filtered(_("Convenience variable must have integer value.\n"));
+      return 0;
+    }
+  }
+  std::size_t end = text.starts_with('-') ? 1 : 0;
+  const std::size_t digits_at = end;
+  while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+  auto skip_token = [&] {
+    while (!text.empty() && !blank(text.front())) text.remove_prefix(1);
+    text = skip_blanks(text);
+  };
+  if (end == digits_at) {
+    skip_token();
+    return 0;
+  }
+  const int number = std::stoi(std::string(text.substr(0, end)));
+  if (end < text.size() && !blank(text[end]) && text[end] != trailer) {
+    skip_token();
+    return 0;
+  }
+  text = skip_blanks(text.substr(end));
+  return number;
+}
+
+int get_number_or_range(std::string_view &text) {
+  if (range_state.in_range) {
+    if (++range_state.last >= range_state.end) {
+      range_state.in_range = false;
+      text = range_state.after_range;
+    }
+    return range_state.last;
+  }
+  if (text.starts_with('-')) error(_("negative value"));
+  const int first = get_number_trailer(text, '-');
+  if (!text.starts_with('-')) return first;
+  std::string_view rest = skip_blanks(text.substr(1));
+  const int last = get_number_trailer(rest, '\0');
+  if (last < first) error(_("inverted range"));
+  if (last == first) {
+    text = rest;
+    return first;
+  }
+  range_state = {.in_range = true, .last = first, .end = last, .after_range = rest};
+  return first;
+}
+
+template <typename Operation>
+void map_breakpoint_numbers(std::string_view args, Operation operation) {
+  if (args.empty()) error_no_arg("one or more breakpoint numbers");
+  range_state = {};
+  std::string_view text = args;
+  while (!(text = skip_blanks(text)).empty()) {
+    const std::string_view at = text;
+    const int number = get_number_or_range(text);
+    if (number == 0) {
+      warning(_("bad breakpoint number at or near '%s'"), c_str(at));
+      continue;
+    }
+    breakpoint *b = get_breakpoint(number);
+    if (!b) {
+      printf_unfiltered(_("No breakpoint number %d.\n"), number);
+      continue;
+    }
+    breakpoint *related = b->related_breakpoint;
+    operation(b);
+    if (related && get_breakpoint(related->number) == related) operation(related);
+  }
+}
+
+bp_location *find_location_by_number(std::string_view text) {
+  const std::size_t dot = text.find('.');
+  std::string_view number_text = text.substr(0, dot);
+  std::string_view location_text = text.substr(dot + 1);
+  range_state = {};
+  const std::string shown_number(number_text);
+  const int number = get_number_or_range(number_text);
+  breakpoint *b = number ? get_breakpoint(number) : nullptr;
+  if (!b) error(_("Bad breakpoint number '%s'"), shown_number.c_str());
+  const std::string shown_location(location_text);
+  const int which = get_number_or_range(location_text);
+  bp_location *loc = b->loc;
+  for (int i = 1; loc && i < which; ++i) loc = loc->next;
+  if (which == 0 || !loc) error(_("Bad breakpoint location number '%s'"), shown_location.c_str());
+  return loc;
+}
+
+// The commands.
+
+void break_command_entry(std::string_view arg, bool from_tty) {
+  break_command_1(arg, false, false, from_tty);
+}
+
+void commands_command(std::string_view args, bool from_tty) {
+  if (executing_commands_command) {
+    error(_("Can't use the \"commands\" command among a breakpoint's commands."));
+  }
+  std::string_view text = args;
+  const int number = text.empty() ? breakpoint_count : get_number_trailer(text, '\0');
+  if (!skip_blanks(text).empty()) {
+    error(_("Unexpected extra arguments following breakpoint number."));
+  }
+  breakpoint *b = get_breakpoint(number);
+  if (!b) error(_("No breakpoint number %d."), number);
+  const std::string prompt =
+      string_printf(_("Type commands for when breakpoint %d is hit, one per line."), number);
+  breakpoint_set_commands(b, read_command_lines(prompt, from_tty, true));
+}
+
+void condition_command(std::string_view args, bool from_tty) {
+  if (args.empty()) error_no_arg("breakpoint number");
+  std::string_view text = args;
+  const int number = get_number_trailer(text, '\0');
+  if (number == 0) error(_("Bad breakpoint argument: '%s'"), args.data());
+  breakpoint *b = get_breakpoint(number);
+  if (!b) error(_("No breakpoint number %d."), number);
+  text = skip_blanks(text);
+  if (text.empty()) {
+    for (bp_location *loc = b->loc; loc; loc = loc->next) loc->cond.reset();
+    b->cond_string.reset();
+    if (from_tty) printf_filtered(_("Breakpoint %d now unconditional.\n"), number);
+  } else {
+    // Parse first: a bad condition leaves the old one in place.
+    std::vector<std::shared_ptr<expression>> parsed;
+    for (bp_location *loc = b->loc; loc; loc = loc->next) parsed.push_back(parse_expression(text));
+    if (!b->loc) parse_expression(text);
+    b->cond_string = std::string(text);
+    b->condition_not_parsed = false;
+    std::size_t i = 0;
+    for (bp_location *loc = b->loc; loc; loc = loc->next) loc->cond = parsed[i++];
+  }
+  breakpoints_changed();
+  observer_notify_breakpoint_modified(b->number);
+}
+
+void ignore_command(std::string_view args, bool from_tty) {
+  if (args.empty()) error_no_arg("a breakpoint number");
+  std::string_view text = args;
+  const int number = get_number_trailer(text, '\0');
+  if (number == 0) error(_("bad breakpoint number: '%s'"), args.data());
+  if (skip_blanks(text).empty()) error(_("Second argument (specified ignore-count) is missing."));
+  set_ignore_count(number, static_cast<int>(parse_and_eval_long(skip_blanks(text))), from_tty);
+  if (from_tty) printf_filtered("\n");
+}
+
+void enable_or_disable(std::string_view args, bool enable) {
+  if (args.empty()) {
+    for (breakpoint *b = breakpoint_chain; b; b = b->next) {
+      if (b->type == bp_none) {
+        warning(enable ? _("attempted to enable apparently deleted breakpoint #%d?")
+                       : _("attempted to disable apparently deleted breakpoint #%d?"),
+                b->number);
+        continue;
+      }
+      if (!user_breakpoint_p(b)) continue;
+      if (enable) {
+        enable_breakpoint(b);
+      } else {
+        disable_breakpoint(b);
+      }
+    }
+    return;
+  }
+  if (args.find('.') != std::string_view::npos) {
+    bp_location *loc = find_location_by_number(args);
+    loc->enabled = enable;
+    if (enable) {
+      update_breakpoint_locations();
+    } else {
+      update_breakpoint_locations_quietly();
+    }
+    return;
+  }
+  map_breakpoint_numbers(args, [&](breakpoint *b) {
+    if (enable) {
+      enable_breakpoint(b);
+    } else {
+      disable_breakpoint(b);
+    }
+  });
+}
+
+void enable_command(std::string_view args, bool) { enable_or_disable(args, true); }
+void disable_command(std::string_view args, bool) { enable_or_disable(args, false); }
+void enable_once_command(std::string_view args, bool) {
+  map_breakpoint_numbers(args, [](breakpoint *b) { enable_breakpoint_disp(b, disp_disable); });
+}
+void enable_delete_command(std::string_view args, bool) {
+  map_breakpoint_numbers(args, [](breakpoint *b) { enable_breakpoint_disp(b, disp_del); });
+}
+
+/// Breakpoints that "delete" and "clear" may take: the user's, never the debugger's own.
+bool deletable_by_user(const breakpoint *b) { return b->number > 0 && user_breakpoint_p(b); }
+
+void delete_command(std::string_view args, bool from_tty) {
+  dont_repeat();
+  if (!args.empty()) {
+    map_breakpoint_numbers(args, delete_breakpoint);
+    return;
+  }
+  bool any = false;
+  for (breakpoint *b = breakpoint_chain; b; b = b->next) any |= deletable_by_user(b);
+  if (!any) return;
+  if (from_tty && !query(_("Delete all breakpoints? "))) return;
+  ALL_BREAKPOINTS_SAFE(b, next) {
+    if (deletable_by_user(b)) delete_breakpoint(b);
+  }
+}
+
+void clear_command(std::string_view args, bool from_tty) {
+  std::vector<symtab_and_line> sals;
+  const bool default_mode = args.empty();
+  if (!default_mode) {
+    std::string_view text = args;
+    sals = decode_line_1(text, true, default_breakpoint.valid ? default_breakpoint.source : nullptr,
+                         default_breakpoint.line, nullptr, nullptr);
+    if (sals.empty()) error(_("No breakpoint at %s."), args.data());
+  } else {
+    symtab_and_line sal;
+    sal.line = default_breakpoint.line;
+    sal.symtab = default_breakpoint.source;
+    sal.pc = default_breakpoint.address;
+    sal.pspace = default_breakpoint.pspace;
+    if (!sal.symtab) error(_("No source file specified."));
+    sals.push_back(sal);
+  }
+  std::vector<breakpoint *> found;
+  for (const symtab_and_line &sal : sals) {
+    for (breakpoint *b = breakpoint_chain; b; b = b->next) {
+      if (!deletable_by_user(b) || is_watchpoint(b)) continue;
+      if (std::find(found.begin(), found.end(), b) != found.end()) continue;
+      for (bp_location *loc = b->loc; loc; loc = loc->next) {
+        const bool pc_match =
+            sal.pc && (!sal.pspace || loc->pspace == sal.pspace) && loc->address == sal.pc;
+        const bool line_match = (default_mode || !sal.pc) && b->source_file && sal.symtab &&
+                                *b->source_file == sal.symtab->filename &&
+                                b->line_number == sal.line;
+        if (pc_match || line_match) {
+          found.push_back(b);
+          break;
+        }
+      }
+    }
+  }
+  if (found.empty()) {
+    if (default_mode) error(_("No breakpoint at this line."));
+    error(_("No breakpoint at %s."), args.data());
+  }
+  if (found.size() > 1) from_tty = true;
+  if (from_tty) {
+    printf_unfiltered(found.size() == 1 ? _("Deleted breakpoint ") : _("Deleted breakpoints "));
+  }
+  breakpoints_changed();
+  for (breakpoint *b : found) {
+    if (from_tty) printf_unfiltered("%d ", b->number);
+    delete_breakpoint(b);
+  }
+  if (from_tty) putchar_unfiltered('\n');
+}
+
+// The table.
+
+void print_one_row(breakpoint *b, bp_location *loc, int loc_number, bool header, bool wide) {
+  tuple_scope row(uiout, "bkpt");
+  const bool location_row = loc_number > 0;
+  if (location_row) {
+    ui_out_field_fmt(uiout, "number", "%d.%d", b->number, loc_number);
+    ui_out_field_skip(uiout, "type");
+    ui_out_field_skip(uiout, "disp");
+    ui_out_field_string(uiout, "enabled", loc->enabled ? "y" : "n");
+  } else {
+    ui_out_field_int(uiout, "number", b->number);
+    ui_out_field_string(uiout, "type", bptype_string(b->type));
+    ui_out_field_string(uiout, "disp", bpdisp_text(b->disposition));
+    ui_out_field_fmt(uiout, "enabled", "%c", "nynny"[b->enable_state]);
+  }
+  ui_out_spaces(uiout, 2);
+  ui_out_wrap_hint(uiout, n_spaces(27 + (wide ? 19 : 11)));
+  if (is_watchpoint(b)) {
+    ui_out_field_string(uiout, "what", b->exp_string.value_or(""));
+  } else if (b->type != bp_catchpoint) {
+    if (header) {
+      ui_out_field_string(uiout, "addr", "<MULTIPLE>");
+    } else if (!loc || loc->shlib_disabled) {
+      ui_out_field_string(uiout, "addr", "<PENDING>");
+    } else {
+      ui_out_field_core_addr(uiout, "addr", loc->arch, loc->address);
+    }
+    if (!header) {
+      if (!loc || loc->shlib_disabled) {
+        ui_out_field_string(uiout, "pending", b->location_string.value_or(""));
+      } else if (b->source_file) {
+        if (loc->function_name) {
+          ui_out_text(uiout, "in ");
+          ui_out_field_string(uiout, "func", *loc->function_name);
+          ui_out_wrap_hint(uiout, n_spaces(27 + (wide ? 19 : 11)));
+          ui_out_text(uiout, " at ");
+        }
+        ui_out_field_string(uiout, "file", *b->source_file);
+        ui_out_text(uiout, ":");
+        ui_out_field_int(uiout, "line", b->line_number);
+      } else {
+        mem_file symbolic;
+        fputs_unfiltered(paddress(loc->arch, loc->address), &symbolic);
+        if (loc->function_name) fprintf_unfiltered(&symbolic, " <%s>", loc->function_name->c_str());
+        ui_out_field_stream(uiout, "at", symbolic);
+      }
+    }
+  }
+  if (location_row) {
+    ui_out_text(uiout, "\n");
+    return;
+  }
+  if (b->thread != -1) {
+    ui_out_text(uiout, " thread ");
+    ui_out_field_int(uiout, "thread", b->thread);
+  }
+  ui_out_text(uiout, "\n");
+  if (frame_id_p(b->frame)) {
+    ui_out_text(uiout, "\tstop only in stack frame at ");
+    ui_out_field_core_addr(uiout, "frame", b->arch, b->frame.stack_addr.value_or(0));
+    ui_out_text(uiout, "\n");
+  }
+  if (b->cond_string) {
+    ui_out_text(uiout, is_tracepoint(b) ? "\ttrace only if " : "\tstop only if ");
+    ui_out_field_string(uiout, "cond", *b->cond_string);
+    ui_out_text(uiout, "\n");
+  }
+  if (b->thread != -1) {
+    ui_out_text(uiout, "\tstop only in thread ");
+    ui_out_field_int(uiout, "thread", b->thread);
+    ui_out_text(uiout, "\n");
+  }
+  if (b->hit_count) {
+    ui_out_text(uiout, b->type == bp_catchpoint ? "\tcatchpoint" : "\tbreakpoint");
+    ui_out_text(uiout, " already hit ");
+    ui_out_field_int(uiout, "times", b->hit_count);
+    ui_out_text(uiout, b->hit_count == 1 ? " time\n" : " times\n");
+  } else if (ui_out_is_mi_like_p(uiout)) {
+    ui_out_field_int(uiout, "times", 0);
+  }
+  if (b->ignore_count) {
+    ui_out_text(uiout, "\tignore next ");
+    ui_out_field_int(uiout, "ignore", b->ignore_count);
+    ui_out_text(uiout, " hits\n");
+  }
+  if (b->commands && !b->commands->empty()) {
+    tuple_scope script(uiout, "script");
+    print_command_lines(uiout, *b->commands, 4);
+  }
+  if (ui_out_is_mi_like_p(uiout)) {
+    ui_out_field_string(uiout, "original-location",
+                        b->location_string.value_or(b->exp_string.value_or("")));
+  }
+}
+
+void print_one_breakpoint(breakpoint *b, bool wide) {
+  const bool multiple = b->loc && (b->loc->next || !b->loc->enabled);
+  print_one_row(b, b->loc, 0, multiple, wide);
+  if (multiple && !is_hardware_watchpoint(b) && !ui_out_is_mi_like_p(uiout)) {
+    int number = 1;
+    for (bp_location *loc = b->loc; loc; loc = loc->next)
+      print_one_row(b, loc, number++, false, wide);
+  }
+}
+
+void breakpoint_1(int number, bool all) {
+  int rows = 0;
+  bool wide = false;
+  for (breakpoint *b = breakpoint_chain; b; b = b->next) {
+    if (number != -1 && b->number != number) continue;
+    if (!all && !user_breakpoint_p(b)) continue;
+    ++rows;
+    for (bp_location *loc = b->loc; loc; loc = loc->next) {
+      if (core.address_bits(loc->arch) > 32) wide = true;
+    }
+  }
+  {
+    table_scope table(uiout, 6, rows, "BreakpointTable");
+    ui_out_table_header(uiout, 7, align_left, "number", "Num");
+    ui_out_table_header(uiout, 14, align_left, "type", "Type");
+    ui_out_table_header(uiout, 4, align_left, "disp", "Disp");
+    ui_out_table_header(uiout, 3, align_left, "enabled", "Enb");
+    ui_out_table_header(uiout, wide ? 18 : 10, align_left, "addr", "Address");
+    ui_out_table_header(uiout, 40, align_none, "what", "What");
+    ui_out_table_body(uiout);
+    for (breakpoint *b = breakpoint_chain; b; b = b->next) {
+      if (number != -1 && b->number != number) continue;
+      if (!all && !user_breakpoint_p(b)) continue;
+      print_one_breakpoint(b, wide);
+    }
+  }
+  if (rows == 0) {
+    if (number == -1) {
+      ui_out_message(uiout, 0, "No breakpoints or watchpoints.\n");
+    } else {
+      ui_out_message(uiout, 0, "No breakpoint or watchpoint number %d.\n", number);
+    }
+  }
+}
+
+void breakpoints_info(std::string_view args, bool) {
+  breakpoint_1(args.empty() ? -1 : static_cast<int>(parse_and_eval_long(args)), false);
+}
+
+void maintenance_info_breakpoints(std::string_view args, bool) {
+  breakpoint_1(args.empty() ? -1 : static_cast<int>(parse_and_eval_long(args)), true);
+}
+
+const char location_paragraph[] =
+    "LOCATION may be a line number, function name, or \"*\" and an address.\n"
+    "If a line number is specified, break at start of code for that line.\n"
+    "If a function is specified, break at start of code for that function.\n"
+    "If an address is specified, break at that exact address.\n"
+    "With no LOCATION, uses current execution address of selected stack frame.\n"
+    "This is useful for breaking on return to a stack frame.\n\n"
+    "THREADNUM is the number from \"info threads\".\n"
+    "CONDITION is a boolean expression.\n\n"
+    "Multiple breakpoints at one place are permitted, and useful if conditional.\n\n"
+    "Do \"help breakpoints\" for info on other commands dealing with breakpoints.";
+
+const char breakpoints_info_help[] =
+    "Status of user-settable breakpoints, or breakpoint number NUMBER.\n"
+    "The \"Type\" column indicates one of:\n"
+    "\tbreakpoint     - normal breakpoint\n"
+    "\twatchpoint     - watchpoint\n"
+    "The \"Disp\" column contains one of \"keep\", \"del\", or \"dis\" to indicate\n"
+    "the disposition of the breakpoint after it gets hit.  \"dis\" means that the\n"
+    "breakpoint will be disabled.  The \"Address\" and \"What\" columns indicate the\n"
+    "address and file/line number respectively.\n\n"
+    "Convenience variable \"$_\" and default examine address for \"x\"\n"
+    "are set to the address of the last breakpoint listed unless the command\n"
+    "is prefixed with \"server \".\n\n"
+    "Convenience variable \"$bpnum\" contains the number of the last\n"
+    "breakpoint set.";
+
+cmd_list enable_breakpoints_list;
+cmd_list breakpoint_set_cmdlist;
+cmd_list breakpoint_show_cmdlist;
+const char *const always_inserted_enums[] = {"auto", "off", "on"};
+
+}  // namespace
+
+void break_command(std::string_view arg, bool from_tty) { break_command_entry(arg, from_tty); }
+
+void tbreak_command(std::string_view arg, bool from_tty) {
+  break_command_1(arg, true, false, from_tty);
+}
+
+void set_breakpoint(zoxarch *arch, std::string_view location, std::optional<std::string> condition,
+                    bool hardware, bool temporary, int thread, int ignore_count, bool pending,
+                    bool enabled) {
+  break_command_really(arch, location, std::move(condition), thread, false, temporary, hardware,
+                       ignore_count, pending ? auto_boolean_on : auto_boolean_off, false, enabled);
+}
+
+void breakpoint_re_set() {
+  ALL_BREAKPOINTS_SAFE(b, next) {
+    const std::string prefix = string_printf("Error in re-setting breakpoint %d: ", b->number);
+    catch_errors([&] { breakpoint_re_set_one(b); }, prefix.c_str(), CATCH_MASK_ERROR);
+  }
+}
+
+void breakpoint_re_set_thread(breakpoint *b) {
+  if (b->thread != -1 && in_thread_list(inferior_ptid)) b->thread = pid_to_thread_id(inferior_ptid);
+  if (b->loc) b->loc->pspace = current_program_space;
+}
+
+void breakpoint_set_commands(breakpoint *b, command_lines commands) {
+  b->commands = std::make_shared<const command_lines>(std::move(commands));
+  breakpoints_changed();
+  observer_notify_breakpoint_modified(b->number);
+}
+
+void set_default_breakpoint(bool valid, program_space *pspace, CORE_ADDR address, symtab *source,
+                            int line) {
+  default_breakpoint = {valid, pspace, address, source, line};
+}
+
+void set_ignore_count(int number, int count, bool from_tty) {
+  if (count < 0) count = 0;
+  breakpoint *b = get_breakpoint(number);
+  if (!b) error(_("No breakpoint number %d."), number);
+  b->ignore_count = count;
+  if (from_tty) {
+    if (count == 0) {
+      printf_filtered(_("Will stop next time breakpoint %d is reached."), number);
+    } else if (count == 1) {
+      printf_filtered(_("Will ignore next crossing of breakpoint %d."), number);
+    } else {
+      printf_filtered(_("Will ignore next %d crossings of breakpoint %d."), count, number);
+    }
+  }
+  breakpoints_changed();
+  observer_notify_breakpoint_modified(b->number);
+}
+
+control_kind commands_from_control_command(std::string_view args, const script_line &block) {
+  if (executing_commands_command) {
+    error(_("Can't use the \"commands\" command among a breakpoint's commands."));
+  }
+  std::string_view text = args;
+  const int number = skip_blanks(text).empty() ? breakpoint_count : get_number_trailer(text, '\0');
+  if (!skip_blanks(text).empty()) {
+    error(_("Unexpected extra arguments following breakpoint number."));
+  }
+  breakpoint *b = get_breakpoint(number);
+  if (!b) error(_("No breakpoint number %d."), number);
+  if (block.body_list.size() != 1) error(_("Invalid \"commands\" block structure."));
+  breakpoint_set_commands(b, block.body_list.front());
+  return control_simple;
+}
+
+void until_break_command(std::string_view arg, bool, bool anywhere) {
+  frame_info *frame = get_selected_frame(nullptr);
+  clear_proceed_status();
+  std::string_view text = arg;
+  std::vector<symtab_and_line> sals =
+      decode_line_1(text, true, default_breakpoint.valid ? default_breakpoint.source : nullptr,
+                    default_breakpoint.line, nullptr, nullptr);
+  if (sals.size() != 1) error(_("Couldn't get information on specified line."));
+  if (!skip_blanks(text).empty()) error(_("Junk at end of arguments."));
+  struct momentary {
+    breakpoint *b = nullptr;
+    ~momentary() {
+      if (b) delete_breakpoint(b);
+    }
+  } at_location, at_caller;
+  at_location.b =
+      set_momentary_breakpoint(get_frame_arch(frame), sals[0],
+                               anywhere ? null_frame_id : get_stack_frame_id(frame), bp_until);
+  const frame_id caller = frame_unwind_caller_id(frame);
+  if (frame_id_p(caller)) {
+    symtab_and_line sal = find_pc_line(frame_unwind_caller_pc(frame), false);
+    sal.pc = frame_unwind_caller_pc(frame);
+    at_caller.b = set_momentary_breakpoint(get_frame_arch(frame), sal, caller, bp_until);
+  }
+  proceed(static_cast<CORE_ADDR>(-1), TARGET_SIGNAL_DEFAULT, 0);
+}
+
+void _initialize_breakpoint() {
+  initialize_breakpoint_records();
+  add_com("ignore", class_breakpoints, ignore_command,
+          _("Set ignore-count of breakpoint number N to COUNT.\nUsage is `ignore N COUNT'."));
+  add_com("commands", class_breakpoints, commands_command,
+          _("Set commands to be executed when a breakpoint is hit.\n"
+            "Give breakpoint number as argument after \"commands\".\n"
+            "With no argument, the targeted breakpoint is the last one set.\n"
+            "The commands themselves follow starting on the next line.\n"
+            "Type a line containing \"end\" to indicate the end of them.\n"
+            "Give \"silent\" as the first line to make the breakpoint silent;\n"
+            "then no output is printed when it is hit, except what the commands print."));
+  add_com("condition", class_breakpoints, condition_command,
+          _("Specify breakpoint number N to break only if COND is true.\n"
+            "Usage is `condition N COND', where N is an integer and COND is an\n"
+            "expression to be evaluated whenever breakpoint N is reached."));
+  cmd_element *command =
+      add_com("tbreak", class_breakpoints, tbreak_command,
+              std::string(_("Set a temporary breakpoint.\n"
+                            "Like \"break\" except the breakpoint is only temporary,\n"
+                            "so it will be deleted when hit.  Equivalent to \"break\" followed\n"
+                            "by using \"enable delete\" on the breakpoint number.\n\n"
+                            "tbreak [LOCATION] [thread THREADNUM] [if CONDITION]\n")) +
+                  location_paragraph);
+  command->completer = location_completer;
+  command =
+      add_com("hbreak", class_breakpoints, hbreak_command,
+              std::string(_("Set a hardware assisted  breakpoint.\n"
+                            "Like \"break\" except the breakpoint requires hardware support,\n"
+                            "some target hardware may not have this support.\n\n"
+                            "hbreak [LOCATION] [thread THREADNUM] [if CONDITION]\n")) +
+                  location_paragraph);
+  command->completer = location_completer;
+  command = add_com("thbreak", class_breakpoints, thbreak_command,
+                    std::string(_("Set a temporary hardware assisted breakpoint.\n"
+                                  "Like \"hbreak\" except the breakpoint is only temporary,\n"
+                                  "so it will be deleted when hit.\n\n"
+                                  "thbreak [LOCATION] [thread THREADNUM] [if CONDITION]\n")) +
+                        location_paragraph);
+  command->completer = location_completer;
+  add_prefix_cmd("enable", class_breakpoints, enable_command,
+                 _("Enable some breakpoints.\n"
+                   "Give breakpoint numbers (separated by spaces) as arguments.\n"
+                   "With no subcommand, breakpoints are enabled until you command otherwise.\n"
+                   "This is used to cancel the effect of the \"disable\" command.\n"
+                   "With a subcommand you can enable temporarily."),
+                 enablelist, "enable ", unknown_words::accept, cmdlist);
+  add_com_alias("en", "enable", class_breakpoints, alias_kind::abbreviation);
+  add_abbrev_prefix_cmd("breakpoints", class_breakpoints, enable_command,
+                        _("Enable some breakpoints.\n"
+                          "Give breakpoint numbers (separated by spaces) as arguments.\n"
+                          "This is used to cancel the effect of the \"disable\" command.\n"
+                          "May be abbreviated to simply \"enable\".\n"),
+                        enable_breakpoints_list, "enable breakpoints ", unknown_words::accept,
+                        enablelist);
+  const char *once_help =
+      _("Enable breakpoints for one hit.  Give breakpoint numbers.\n"
+        "If a breakpoint is hit while enabled in this fashion, it becomes disabled.");
+  const char *delete_help =
+      _("Enable breakpoints and delete when hit.  Give breakpoint numbers.\n"
+        "If a breakpoint is hit while enabled in this fashion, it is deleted.");
+  add_cmd("once", class_none, enable_once_command, once_help, enable_breakpoints_list);
+  add_cmd("delete", class_none, enable_delete_command, delete_help, enable_breakpoints_list);
+  add_cmd("delete", class_none, enable_delete_command, delete_help, enablelist);
+  add_cmd("once", class_none, enable_once_command, once_help, enablelist);
+  const char *disable_help =
+      _("Disable some breakpoints.\n"
+        "Arguments are breakpoint numbers with spaces in between.\n"
+        "To disable all breakpoints, give no argument.\n"
+        "A disabled breakpoint is not forgotten, but has no effect until reenabled.");
+  add_prefix_cmd("disable", class_breakpoints, disable_command, disable_help, disablelist,
+                 "disable ", unknown_words::accept, cmdlist);
+  add_com_alias("dis", "disable", class_breakpoints, alias_kind::abbreviation);
+  add_com_alias("disa", "disable", class_breakpoints, alias_kind::abbreviation);
+  add_cmd("breakpoints", class_aliases, disable_command,
+          std::string(disable_help) + _("\nThis command may be abbreviated \"disable\"."),
+          disablelist);
+  add_prefix_cmd("delete", class_breakpoints, delete_command,
+                 _("Delete some breakpoints or auto-display expressions.\n"
+                   "Arguments are breakpoint numbers with spaces in between.\n"
+                   "To delete all breakpoints, give no argument.\n\n"
+                   "Also a prefix command for deletion of other ZOX objects.\n"
+                   "The \"unset\" command is also an alias for \"delete\"."),
+                 deletelist, "delete ", unknown_words::accept, cmdlist);
+  add_com_alias("d", "delete", class_breakpoints, alias_kind::abbreviation);
+  add_com_alias("del", "delete", class_breakpoints, alias_kind::abbreviation);
+  add_cmd("breakpoints", class_aliases, delete_command,
+          _("Delete some breakpoints or auto-display expressions.\n"
+            "Arguments are breakpoint numbers with spaces in between.\n"
+            "To delete all breakpoints, give no argument.\n"
+            "This command may be abbreviated \"delete\"."),
+          deletelist);
+  add_com("clear", class_breakpoints, clear_command,
+          _("Clear breakpoint at specified line or function.\n"
+            "Argument may be line number, function name, or \"*\" and an address.\n"
+            "If line number is specified, all breakpoints in that line are cleared.\n"
+            "If function is specified, breakpoints at beginning of function are cleared.\n"
+            "If an address is specified, breakpoints at that address are cleared.\n\n"
+            "With no argument, clears all breakpoints in the line that the selected frame\n"
+            "is executing in.\n\n"
+            "See also the \"delete\" command which clears breakpoints by number."));
+  command = add_com("break", class_breakpoints, break_command,
+                    std::string(_("Set breakpoint at specified line or function.\n"
+                                  "break [LOCATION] [thread THREADNUM] [if CONDITION]\n")) +
+                        location_paragraph);
+  command->completer = location_completer;
+  for (const char *alias : {"b", "br", "bre", "brea"}) {
+    add_com_alias(alias, "break", class_running, alias_kind::abbreviation);
+  }
+  add_info("breakpoints", breakpoints_info, breakpoints_info_help);
+  add_info_alias("b", "breakpoints", alias_kind::abbreviation);
+  add_cmd("breakpoints", class_maintenance, maintenance_info_breakpoints,
+          _("Status of all breakpoints, or breakpoint number NUMBER.\n"
+            "The \"Type\" column indicates one of:\n"
+            "\tbreakpoint     - normal breakpoint\n"
+            "\twatchpoint     - watchpoint\n"
+            "\tlongjmp        - internal breakpoint used to step through longjmp()\n"
+            "\tlongjmp resume - internal breakpoint at the target of longjmp()\n"
+            "\tuntil          - internal breakpoint used by the \"until\" command\n"
+            "\tfinish         - internal breakpoint used by the \"finish\" command\n"
+            "The \"Disp\" column contains one of \"keep\", \"del\", or \"dis\" to indicate\n"
+            "the disposition of the breakpoint after it gets hit.  \"dis\" means that the\n"
+            "breakpoint will be disabled.  The \"Address\" and \"What\" columns indicate the\n"
+            "address and file/line number respectively.\n\n"
+            "Convenience variable \"$_\" and default examine address for \"x\"\n"
+            "are set to the address of the last breakpoint listed unless the command\n"
+            "is prefixed with \"server \".\n\n"
+            "Convenience variable \"$bpnum\" contains the number of the last\n"
+            "breakpoint set."),
+          maintenanceinfolist);
+  add_setshow_zinteger_cmd(
+      "can-use-hw-watchpoints", class_support, can_use_hw_watchpoints, setlist, showlist,
+      {.set_doc = _("Set debugger's willingness to use watchpoint hardware."),
+       .show_doc = _("Show debugger's willingness to use watchpoint hardware."),
+       .help_doc = _("If zero, zox will not use hardware for new watchpoints, even if\n"
+                     "such is available.  (However, any hardware watchpoints that were\n"
+                     "created before setting this to nonzero, will continue to use watchpoint\n"
+                     "hardware.)"),
+       .shown_as = _("Debugger's willingness to use watchpoint hardware is %s.\n")});
+  add_prefix_cmd(
+      "breakpoint", class_maintenance, [](std::string_view, bool) {},
+      _("Breakpoint specific settings\n"
+        "Configure various breakpoint-specific variables such as\n"
+        "pending breakpoint behavior"),
+      breakpoint_set_cmdlist, "set breakpoint ", unknown_words::refuse, setlist);
+  add_prefix_cmd(
+      "breakpoint", class_maintenance, [](std::string_view, bool) {},
+      _("Breakpoint specific settings\n"
+        "Configure various breakpoint-specific variables such as\n"
+        "pending breakpoint behavior"),
+      breakpoint_show_cmdlist, "show breakpoint ", unknown_words::refuse, showlist);
+  add_setshow_auto_boolean_cmd(
+      "pending", class_none, pending_break_support, breakpoint_set_cmdlist, breakpoint_show_cmdlist,
+      {.set_doc = _("Set debugger's behavior regarding pending breakpoints."),
+       .show_doc = _("Show debugger's behavior regarding pending breakpoints."),
+       .help_doc = _("If on, an unrecognized breakpoint location will cause zox to create a\n"
+                     "pending breakpoint.  If off, an unrecognized breakpoint location results "
+                     "in\nan error.  If auto, an unrecognized breakpoint location results in a\n"
+                     "user-query to see if a pending breakpoint should be created."),
+       .shown_as = _("Debugger's behavior regarding pending breakpoints is %s.\n")});
+  add_setshow_boolean_cmd(
+      "auto-hw", class_none, automatic_hardware_breakpoints, breakpoint_set_cmdlist,
+      breakpoint_show_cmdlist,
+      {.set_doc = _("Set automatic usage of hardware breakpoints."),
+       .show_doc = _("Show automatic usage of hardware breakpoints."),
+       .help_doc = _("If set, the debugger will automatically use hardware breakpoints for\n"
+                     "breakpoints set with \"break\" but falling in read-only memory.  If not "
+                     "set,\na warning will be emitted for such breakpoints."),
+       .shown_as = _("Automatic usage of hardware breakpoints is %s.\n")});
+  add_setshow_enum_cmd(
+      "always-inserted", class_support, always_inserted_enums, always_inserted_mode,
+      breakpoint_set_cmdlist, breakpoint_show_cmdlist,
+      {.set_doc = _("Set mode for inserting breakpoints."),
+       .show_doc = _("Show mode for inserting breakpoints."),
+       .on_show = [](ui_file *stream, bool, cmd_element &, const char *value) {
+         if (std::string_view(value) == "auto") {
+           fprintf_filtered(stream, _("Always inserted breakpoint mode is %s (currently %s).\n"),
+                            value, breakpoints_always_inserted_mode() ? "on" : "off");
+         } else {
+           fprintf_filtered(stream, _("Always inserted breakpoint mode is %s.\n"), value);
+         }
+       }});
+}

@@ -1,0 +1,133 @@
+// Naming DIEs.
+
+#include "zox/readers/dwarf/names.h"
+
+#include "zox/readers/complaints.h"
+
+enum language dwarf_language(ULONGEST code) {
+  switch (code) {
+    case DW_LANG_C89:
+    case DW_LANG_C:
+    case DW_LANG_C99:
+      return language_c;
+    case DW_LANG_C_plus_plus:
+      return language_cplus;
+    case DW_LANG_ObjC:
+      return language_objc;
+    case DW_LANG_Java:
+      return language_java;
+    case DW_LANG_Fortran77:
+    case DW_LANG_Fortran90:
+    case DW_LANG_Fortran95:
+      return language_fortran;
+    case DW_LANG_Pascal83:
+      return language_pascal;
+    case DW_LANG_Modula2:
+      return language_m2;
+    case DW_LANG_Ada83:
+    case DW_LANG_Ada95:
+      return language_ada;
+    case DW_LANG_Mips_Assembler:
+      return language_asm;
+    default:
+      return language_minimal;
+  }
+}
+
+const char *dwarf2_name(const die_info *die, dwarf2_unit &unit) {
+  const dwarf2_attribute *attr = dwarf2_attr(die, DW_AT_name, unit);
+  return attr ? attr->string : nullptr;
+}
+
+const char *dwarf2_linkage_or_name(const die_info *die, dwarf2_unit &unit) {
+  const dwarf2_attribute *linkage = dwarf2_attr(die, DW_AT_MIPS_linkage_name, unit);
+  if (linkage && linkage->string) return linkage->string;
+  return dwarf2_name(die, unit);
+}
+
+const char *partial_die_name(const die_info *die, dwarf2_cu &cu) {
+  if (const char *name = dwarf2_linkage_or_name(die, cu.unit)) return name;
+  switch (die->tag) {
+    case DW_TAG_class_type:
+    case DW_TAG_structure_type:
+      return "(anonymous class)";
+    case DW_TAG_namespace:
+      return "(anonymous namespace)";
+    default:
+      return nullptr;
+  }
+}
+
+bool die_is_external(const die_info *die, dwarf2_cu &cu) {
+  const dwarf2_attribute *attr = dwarf2_attr(die, DW_AT_external, cu.unit);
+  return attr && attr->unsigned_value;
+}
+
+bool die_is_declaration(const die_info *die, dwarf2_cu &) {
+  const dwarf2_attribute *attr = dwarf2_attr_no_follow(die, DW_AT_declaration);
+  return attr && attr->unsigned_value;
+}
+
+std::string typename_concat(std::string_view prefix, std::string_view suffix, enum language lang) {
+  if (prefix.empty()) return std::string(suffix);
+  if (suffix.empty()) return std::string(prefix);
+  std::string joined(prefix);
+  joined += lang == language_java ? "." : "::";
+  joined += suffix;
+  return joined;
+}
+
+bool pdi_needs_namespace(dwarf_tag_code tag) {
+  switch (tag) {
+    case DW_TAG_namespace:
+    case DW_TAG_typedef:
+    case DW_TAG_class_type:
+    case DW_TAG_interface_type:
+    case DW_TAG_structure_type:
+    case DW_TAG_union_type:
+    case DW_TAG_enumeration_type:
+    case DW_TAG_enumerator:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string die_parent_scope(const die_info *die, dwarf2_cu &cu) {
+  // Follow the specifications to the DIE that sits in the scope; a cycle stops at the limit.
+  const die_info *placed = die;
+  for (int hops = 0; hops < max_die_depth; ++hops) {
+    const dwarf2_attribute *spec = dwarf2_attr_no_follow(placed, DW_AT_specification);
+    if (!spec) break;
+    placed = follow_die_ref(placed, *spec, cu.unit);
+  }
+  std::string scope;
+  std::vector<const die_info *> parents;
+  for (const die_info *parent = placed->parent; parent && parents.size() < max_die_depth;
+       parent = parent->parent) {
+    parents.push_back(parent);
+  }
+  for (auto at = parents.rbegin(); at != parents.rend(); ++at) {
+    const die_info *parent = *at;
+    switch (parent->tag) {
+      case DW_TAG_namespace:
+      case DW_TAG_structure_type:
+      case DW_TAG_class_type:
+      case DW_TAG_interface_type:
+      case DW_TAG_union_type: {
+        const char *name = partial_die_name(parent, cu);
+        scope = typename_concat(scope, name ? name : "", cu.language);
+        break;
+      }
+      case DW_TAG_enumeration_type:
+      case DW_TAG_compile_unit:
+      case DW_TAG_partial_unit:
+        break;
+      default:
+        complaint(&symfile_complaints, _("unhandled containing DIE tag %d for DIE at %d"),
+                  parent->tag, static_cast<int>(die->offset));
+        break;
+    }
+  }
+  return scope;
+}

@@ -1,0 +1,32 @@
+// Names of DIEs: the name a DIE gives itself, the scope its parents give it, and the unit's
+// language.
+
+#pragma once
+
+#include <string>
+
+#include "zox/readers/dwarf/unit_context.h"
+
+/// The language of a DW_AT_language code; a unit without one is C.
+enum language dwarf_language(ULONGEST code);
+
+/// DW_AT_MIPS_linkage_name when there is one, else DW_AT_name; null when it has neither.  The
+/// mangled name is what C++ lookups need, whichever order the two come in.
+const char *dwarf2_linkage_or_name(const die_info *die, dwarf2_unit &unit);
+/// DW_AT_name alone.
+const char *dwarf2_name(const die_info *die, dwarf2_unit &unit);
+
+/// The name a DIE has, looking through its specification, with the names given to anonymous
+/// classes and namespaces.
+const char *partial_die_name(const die_info *die, dwarf2_cu &cu);
+bool die_is_external(const die_info *die, dwarf2_cu &cu);
+bool die_is_declaration(const die_info *die, dwarf2_cu &cu);
+
+/// The qualified name of the scope that encloses a DIE, "" at the outermost level.
+std::string die_parent_scope(const die_info *die, dwarf2_cu &cu);
+
+/// `prefix`, "::" (or "." in Java) and `suffix`, the separator only between two non-empty parts.
+std::string typename_concat(std::string_view prefix, std::string_view suffix, enum language lang);
+
+/// Whether symbols of DIEs of this tag are qualified by their scope.
+bool pdi_needs_namespace(dwarf_tag_code tag);

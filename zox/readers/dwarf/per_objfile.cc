@@ -1,0 +1,251 @@
+// Locating and reading the DWARF sections of an object file, and keeping its units.
+
+#include "zox/readers/dwarf/per_objfile.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "quv/core/error.h"
+#include "quv/core/handle.h"
+#include "quv/core/queries.h"
+#include "quv/core/section.h"
+#include "quv/core/target.h"
+#include "zox/base/errors.h"
+#include "zox/symtab/objfiles.h"
+#include "zox/symtab/psymtab.h"
+#include "zox/symtab/symfile.h"
+
+dwarf2_per_objfile *dwarf2_per_objfile_current = nullptr;
+
+
+namespace {
+
+/// zlib cannot shrink data by more than this, so a larger uncompressed size is damage.
+constexpr uint64_t max_compression_ratio = 1032;
+
+struct section_slot {
+  const char *name;
+  dwarf2_section_info dwarf2_per_objfile::*info;
+};
+
+const section_slot section_slots[] = {
+    {"debug_info", &dwarf2_per_objfile::info},       {"debug_abbrev", &dwarf2_per_objfile::abbrev},
+    {"debug_line", &dwarf2_per_objfile::line},       {"debug_pubnames", &dwarf2_per_objfile::pubnames},
+    {"debug_aranges", &dwarf2_per_objfile::aranges}, {"debug_loc", &dwarf2_per_objfile::loc},
+    {"debug_macinfo", &dwarf2_per_objfile::macinfo}, {"debug_str", &dwarf2_per_objfile::str},
+    {"debug_frame", &dwarf2_per_objfile::frame},     {"eh_frame", &dwarf2_per_objfile::eh_frame},
+    {"debug_ranges", &dwarf2_per_objfile::ranges},   {"debug_types", &dwarf2_per_objfile::types},
+};
+
+void locate_section(dwarf2_per_objfile &state, quv_section *section) {
+  for (const section_slot &slot : section_slots) {
+    if (!section_is_p(section->name, slot.name)) continue;
+    if (slot.info == &dwarf2_per_objfile::eh_frame && !(section->flags & SEC_HAS_CONTENTS)) break;
+    dwarf2_section_info &info = state.*slot.info;
+    info = {.section = section, .size = section->size};
+    break;
+  }
+  if ((section->flags & SEC_LOAD) && section->vma == 0) state.section_at_zero = true;
+}
+
+[[noreturn]] void cannot_read(const objfile *file) {
+  error(_("Dwarf Error: Can't read DWARF data from '%s'"), file->name.c_str());
+}
+
+void inflate_section(dwarf2_per_objfile &state, dwarf2_section_info &info, byte_span compressed) {
+  const char *module = state.file->name.c_str();
+  byte_reader in(compressed, byte_order::big);
+  if (compressed.size() <= 11 || text_of(in.bytes(4)) != "ZLIB") {
+    error(_("Dwarf Error: Corrupt DWARF ZLIB header from '%s'"), module);
+  }
+  uint64_t size = in.u64();
+  if (size / max_compression_ratio > in.remaining() || size > UINT32_MAX) {
+    error(_("Dwarf Error: Corrupt DWARF ZLIB header from '%s'"), module);
+  }
+  auto output = std::make_unique<zox_byte[]>(size ? size : 1);
+  z_stream stream{};
+  stream.next_in = const_cast<Bytef *>(in.rest().data());
+  stream.avail_in = static_cast<uInt>(in.remaining());
+  int status = inflateInit(&stream);
+  uint64_t produced = 0;
+  while (stream.avail_in > 0) {
+    if (status != Z_OK) {
+      error(_("Dwarf Error: setting up DWARF uncompression in '%s': %d"), module, status);
+    }
+    stream.next_out = output.get() + produced;
+    stream.avail_out = static_cast<uInt>(size - produced);
+    status = inflate(&stream, Z_FINISH);
+    produced = size - stream.avail_out;
+    if (status != Z_STREAM_END) {
+      inflateEnd(&stream);
+      error(_("Dwarf Error: zlib error uncompressing from '%s': %d"), module, status);
+    }
+    status = inflateReset(&stream);
+  }
+  status = inflateEnd(&stream);
+  if (status != Z_OK || produced != size) {
+    error(_("Dwarf Error: concluding DWARF uncompression in '%s': %d"), module, status);
+  }
+  info.buffer = output.get();
+  info.size = size;
+  state.buffers.push_back(std::move(output));
+}
+
+}  // namespace
+
+bool section_is_p(std::string_view section_name, std::string_view name) {
+  if (!section_name.starts_with('.')) return false;
+  section_name.remove_prefix(1);
+  if (section_name == name) return true;
+  return section_name.starts_with('z') && section_name.substr(1) == name;
+}
+
+dwarf2_per_objfile::~dwarf2_per_objfile() { free_cached_comp_units(*this); }
+
+dwarf2_per_objfile *dwarf2_objfile_state(objfile *file) {
+  return objfile_data(file).find<dwarf2_per_objfile>();
+}
+
+bool dwarf2_has_info(objfile *file) {
+  objfile_data(file).erase<dwarf2_per_objfile>();
+  dwarf2_per_objfile &state = objfile_data(file).obtain<dwarf2_per_objfile>();
+  state.file = file;
+  dwarf2_per_objfile_current = &state;
+  for (quv_section *section : quv_sections(file->oquv)) locate_section(state, section);
+  return state.info.section && state.abbrev.section;
+}
+
+void dwarf2_read_section(dwarf2_per_objfile &state, dwarf2_section_info &info) {
+  if (info.read) return;
+  info.read = true;
+  info.buffer = nullptr;
+  info.mapped = false;
+  if (!info.section || info.size == 0) return;
+  quv *handle = state.file->oquv;
+  auto buffer = std::make_unique<zox_byte[]>(info.size);
+  std::span<zox_byte> contents(buffer.get(), info.size);
+  bool relocated = false;
+  if (info.section->flags & SEC_RELOC) {
+    relocated = symfile_relocate_debug_section(handle, info.section, contents).has_value();
+  }
+  if (!relocated && !quv_get_section_contents(handle, info.section, contents, 0)) {
+    cannot_read(state.file);
+  }
+  if (info.size > 4 && std::memcmp(buffer.get(), "ZLIB", 4) == 0) {
+    inflate_section(state, info, contents);
+    return;
+  }
+  info.buffer = buffer.get();
+  state.buffers.push_back(std::move(buffer));
+}
+
+dwarf2_frame_section dwarf2_get_section_info(objfile *file, std::string_view name) {
+  dwarf2_per_objfile *state = dwarf2_objfile_state(file);
+  dwarf2_section_info dwarf2_per_objfile::*slot;
+  if (section_is_p(name, "eh_frame")) {
+    slot = &dwarf2_per_objfile::eh_frame;
+  } else if (section_is_p(name, "debug_frame")) {
+    slot = &dwarf2_per_objfile::frame;
+  } else {
+    internal_error(__FILE__, __LINE__, "dwarf2_get_section_info: %s", c_str(name));
+  }
+  if (!state) return {};
+  dwarf2_section_info &info = state->*slot;
+  if (info.section && info.size != 0) dwarf2_read_section(*state, info);
+  return {.section = info.section, .buffer = info.buffer, .size = info.buffer ? info.size : 0};
+}
+
+dwarf2_file_view dwarf2_view(const dwarf2_per_objfile &state, bool types) {
+  quv *handle = state.file->oquv;
+  return {.module = state.file->name.c_str(),
+          .order = quv_big_endian(handle) ? byte_order::big : byte_order::little,
+          .signed_addr = quv_get_sign_extend_vma(handle) > 0,
+          .info = (types ? state.types : state.info).contents(),
+          .abbrev = state.abbrev.contents(),
+          .str = state.str.contents()};
+}
+
+objfile *dwarf2_per_cu_objfile(const dwarf2_per_cu_data *unit) {
+  objfile *file = unit->file;
+  return file->separate_debug_objfile_backlink ? file->separate_debug_objfile_backlink : file;
+}
+
+int dwarf2_per_cu_addr_size(const dwarf2_per_cu_data *unit) {
+  if (unit->cu) return unit->cu->unit->header.addr_size;
+  dwarf2_per_objfile *state = dwarf2_objfile_state(unit->file);
+  byte_reader in(dwarf2_view(*state, unit->from_debug_types).info,
+                 quv_big_endian(unit->file->oquv) ? byte_order::big : byte_order::little,
+                 unit->offset);
+  initial_length length = read_initial_length(in);
+  in.skip(2 + (length.size == 4 ? 4 : 8));
+  return in.u8();
+}
+
+dwarf2_per_cu_data *dwarf2_find_containing_comp_unit(uint64_t offset, dwarf2_per_objfile &state) {
+  auto &units = state.all_comp_units;
+  auto after = std::upper_bound(units.begin(), units.end(), offset,
+                                [](uint64_t at, const dwarf2_per_cu_data *unit) {
+                                  return at < unit->offset;
+                                });
+  if (after == units.begin()) {
+    error(_("Dwarf Error: could not find partial DIE containing offset 0x%lx [in module %s]"),
+          static_cast<unsigned long>(offset), state.file->name.c_str());
+  }
+  dwarf2_per_cu_data *unit = after[-1];
+  if (offset >= uint64_t{unit->offset} + unit->length) {
+    error(_("invalid dwarf2 offset %u"), static_cast<unsigned>(offset));
+  }
+  return unit;
+}
+
+namespace {
+
+die_info *follow_into_other_unit(dwarf2_unit &from, uint64_t offset) {
+  dwarf2_per_objfile *state = dwarf2_per_objfile_current;
+  if (!state || from.view.info.data() != state->info.buffer) return nullptr;
+  dwarf2_per_cu_data *target = dwarf2_find_containing_comp_unit(offset, *state);
+  dwarf2_unit &unit = load_comp_unit(*target, *state);
+  auto found = unit.by_offset.find(offset);
+  return found == unit.by_offset.end() ? nullptr : found->second;
+}
+
+}  // namespace
+
+dwarf2_unit &load_comp_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state) {
+  if (!per_cu.cu) {
+    auto cu = std::make_unique<dwarf2_cu_state>();
+    cu->unit = read_unit(dwarf2_view(state, per_cu.from_debug_types), per_cu.offset,
+                         per_cu.from_debug_types);
+    cu->unit->follow_other_unit = follow_into_other_unit;
+    per_cu.cu = cu.release();
+  }
+  per_cu.cu->last_used = 0;
+  return *per_cu.cu->unit;
+}
+
+void age_cached_comp_units(dwarf2_per_objfile &state) {
+  for (dwarf2_per_cu_data &per_cu : state.units) {
+    if (!per_cu.cu) continue;
+    if (++per_cu.cu->last_used > dwarf2_max_cache_age) {
+      delete per_cu.cu;
+      per_cu.cu = nullptr;
+    }
+  }
+}
+
+void free_cached_comp_units(dwarf2_per_objfile &state) {
+  for (dwarf2_per_cu_data &per_cu : state.units) {
+    delete per_cu.cu;
+    per_cu.cu = nullptr;
+  }
+  for (dwarf2_type_unit &type_unit : state.type_unit_storage) {
+    delete type_unit.per_cu.cu;
+    type_unit.per_cu.cu = nullptr;
+  }
+}
+
+void dwarf2_free_objfile(objfile *file) {
+  if (dwarf2_per_objfile *state = dwarf2_objfile_state(file)) free_cached_comp_units(*state);
+}

@@ -1,0 +1,67 @@
+// The DWARF reader's state for one object file: its sections, its units and the units whose DIEs
+// are loaded.  Attached to the objfile; the global `dwarf2_per_objfile` is the file being read.
+
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "zox/readers/dwarf/dies.h"
+#include "zox/readers/dwarf/sections.h"
+
+/// One type unit of ".debug_types".
+struct dwarf2_type_unit {
+  uint64_t signature = 0;
+  uint64_t offset = 0;
+  uint64_t type_offset = 0;
+  dwarf2_per_cu_data per_cu;
+};
+
+/// The state of a unit whose DIEs are loaded.
+struct dwarf2_cu_state {
+  std::unique_ptr<dwarf2_unit> unit;
+  int last_used = 0;  ///< How many expansions ago the unit was last needed.
+};
+
+struct dwarf2_per_objfile {
+  objfile *file = nullptr;
+  dwarf2_section_info info, abbrev, line, pubnames, aranges, loc, macinfo, str, ranges, types,
+      frame, eh_frame;
+  std::deque<dwarf2_per_cu_data> units;            ///< Stable addresses.
+  std::vector<dwarf2_per_cu_data *> all_comp_units;  ///< By offset.
+  std::deque<dwarf2_type_unit> type_unit_storage;
+  std::unordered_map<uint64_t, dwarf2_type_unit *> type_units;  ///< By signature.
+  bool section_at_zero = false;
+  /// The type made for each type DIE, by its offset; kept when its unit is unloaded.
+  std::unordered_map<uint64_t, type *> die_types;
+  std::vector<std::unique_ptr<zox_byte[]>> buffers;  ///< Contents read or inflated.
+
+  ~dwarf2_per_objfile();
+};
+
+/// The state of the file being read.
+extern dwarf2_per_objfile *dwarf2_per_objfile_current;
+
+/// The state attached to the file, or null.
+dwarf2_per_objfile *dwarf2_objfile_state(objfile *file);
+
+/// Reads a section's contents once, inflating a "ZLIB" section.
+void dwarf2_read_section(dwarf2_per_objfile &state, dwarf2_section_info &info);
+
+/// How the units of `.debug_info` (or `.debug_types`) of the file are read.
+dwarf2_file_view dwarf2_view(const dwarf2_per_objfile &state, bool types = false);
+
+/// The unit record that holds the offset, by binary search.
+dwarf2_per_cu_data *dwarf2_find_containing_comp_unit(uint64_t offset, dwarf2_per_objfile &state);
+
+/// The unit's DIEs, loaded if need be and kept in the unit cache.
+dwarf2_unit &load_comp_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state);
+
+/// Drops units not needed for the last `dwarf2_max_cache_age` expansions.
+void age_cached_comp_units(dwarf2_per_objfile &state);
+void free_cached_comp_units(dwarf2_per_objfile &state);
+
+/// The "max-cache-age" setting.
+extern int dwarf2_max_cache_age;

@@ -1,0 +1,572 @@
+// Reading DWARF types.
+
+#include "zox/readers/dwarf/types.h"
+
+#include <algorithm>
+
+#include "formats/dwarf_names.h"
+#include "pallum/scope.h"
+#include "zox/arch/zoxarch.h"
+#include "zox/base/errors.h"
+#include "zox/readers/complaints.h"
+#include "zox/readers/dwarf/constant_locations.h"
+#include "zox/readers/dwarf/names.h"
+#include "zox/readers/dwarf/per_objfile.h"
+#include "zox/symtab/objfiles.h"
+#include "zox/symtab/psymtab.h"
+#include "zox/value/types/builtin_types.h"
+#include "zox/value/types/type_factory.h"
+
+namespace {
+
+/// How deeply the reading of one type may nest into others before it is taken for a cycle.
+constexpr int max_type_nesting = 200;
+int type_nesting_depth = 0;
+
+type *recorded_type(const die_info *die, dwarf2_cu &cu) {
+  auto found = cu.state->die_types.find(die->offset);
+  return found == cu.state->die_types.end() ? nullptr : found->second;
+}
+
+type *set_die_type(const die_info *die, type *made, dwarf2_cu &cu) {
+  cu.state->die_types[die->offset] = made;
+  return made;
+}
+
+const char *pool_copy(std::string_view text, dwarf2_cu &cu) {
+  return obsavestring(text, cu.file->objfile_obstack);
+}
+
+LONGEST constant_attr(const die_info *die, dwarf_attribute_code name, LONGEST otherwise,
+                      dwarf2_cu &cu) {
+  const dwarf2_attribute *attr = dwarf2_attr(die, name, cu.unit);
+  return attr ? dwarf2_get_attr_constant_value(*attr, otherwise) : otherwise;
+}
+
+const char *full_name(const die_info *die, dwarf2_cu &cu) {
+  const char *name = dwarf2_name(die, cu.unit);
+  if (!name) return nullptr;
+  if (cu.language != language_cplus && cu.language != language_java) return name;
+  std::string prefix = determine_prefix(die, cu);
+  if (prefix.empty()) return name;
+  return pool_copy(typename_concat(prefix, name, cu.language), cu);
+}
+
+/// DW_AT_data_member_location as a byte offset.
+LONGEST member_offset(const die_info *die, dwarf2_cu &cu) {
+  const dwarf2_attribute *attr = dwarf2_attr(die, DW_AT_data_member_location, cu.unit);
+  if (!attr) return 0;
+  if (attr_form_is_block(attr)) return static_cast<LONGEST>(decode_locdesc(attr->block, cu.unit));
+  if (attr_form_is_constant(*attr) && attr->form != DW_FORM_data4 && attr->form != DW_FORM_data8) {
+    return dwarf2_get_attr_constant_value(*attr, 0);
+  }
+  if (attr_form_is_constant(*attr) && cu.unit.header.version >= 3) {
+    // A version 3 section offset would be a location list.
+    dwarf2_complex_location_expr_complaint();
+    return 0;
+  }
+  return dwarf2_get_attr_constant_value(*attr, 0);
+}
+
+/// Members and bases without DW_AT_accessibility: private in a class, public in a struct or
+/// union from version 3 on; before that, bases are private and members public.
+member_access default_access(const die_info *member, const die_info *owner, dwarf2_cu &cu) {
+  if (cu.unit.header.version >= 3) {
+    return owner->tag == DW_TAG_class_type ? member_access::is_private : member_access::is_public;
+  }
+  return member->tag == DW_TAG_inheritance ? member_access::is_private : member_access::is_public;
+}
+
+member_access access_of(const die_info *member, const die_info *owner, dwarf2_cu &cu) {
+  const dwarf2_attribute *attr = dwarf2_attr(member, DW_AT_accessibility, cu.unit);
+  if (!attr) return default_access(member, owner, cu);
+  switch (attr->unsigned_value) {
+    case DW_ACCESS_public:
+      return member_access::is_public;
+    case DW_ACCESS_protected:
+      return member_access::is_protected;
+    case DW_ACCESS_private:
+      return member_access::is_private;
+    default:
+      complaint(&symfile_complaints, _("unsupported accessibility %d"),
+                static_cast<int>(attr->unsigned_value));
+      return member_access::is_public;
+  }
+}
+
+struct method_group {
+  const char *name;
+  std::vector<fn_field> methods;
+};
+
+void add_data_member(const die_info *member, const die_info *owner, std::vector<field> &fields,
+                     dwarf2_cu &cu) {
+  field f;
+  f.access = access_of(member, owner, cu);
+  bool is_static = member->tag == DW_TAG_variable || die_is_declaration(member, cu);
+  if (is_static) {
+    const char *name = dwarf2_name(member, cu.unit);
+    if (!name) return fields.push_back(f);
+    const dwarf2_attribute *linkage = dwarf2_attr(member, DW_AT_MIPS_linkage_name, cu.unit);
+    f.loc_kind = FIELD_LOC_KIND_PHYSNAME;
+    f.physname = linkage && linkage->string ? linkage->string : "";
+    f.type = die_type(member, cu);
+    f.name = name;
+    return fields.push_back(f);
+  }
+  f.type = die_type(member, cu);
+  f.bitsize = static_cast<unsigned>(constant_attr(member, DW_AT_bit_size, 0, cu));
+  LONGEST bitpos = member_offset(member, cu) * 8;
+  if (const dwarf2_attribute *bit_offset = dwarf2_attr(member, DW_AT_bit_offset, cu.unit)) {
+    LONGEST offset = dwarf2_get_attr_constant_value(*bit_offset, 0);
+    if (zoxarch_bits_big_endian(get_objfile_arch(cu.file))) {
+      bitpos += offset;
+    } else {
+      LONGEST bytes = constant_attr(member, DW_AT_byte_size, f.type ? f.type->length : 0, cu);
+      bitpos += bytes * 8 - offset - f.bitsize;
+    }
+  }
+  f.bitpos = static_cast<int>(bitpos);
+  const char *name = dwarf2_name(member, cu.unit);
+  f.name = name ? name : "";
+  if (const dwarf2_attribute *artificial = dwarf2_attr(member, DW_AT_artificial, cu.unit);
+      artificial && artificial->unsigned_value) {
+    f.artificial = true;
+    f.access = member_access::is_private;
+  }
+  fields.push_back(f);
+}
+
+void add_base_class(const die_info *base, const die_info *owner, std::vector<field> &bases,
+                    dwarf2_cu &cu) {
+  field f;
+  f.access = access_of(base, owner, cu);
+  f.bitpos = static_cast<int>(member_offset(base, cu) * 8);
+  f.type = die_type(base, cu);
+  f.name = f.type ? type_name_no_tag(f.type) : nullptr;
+  LONGEST virtuality = constant_attr(base, DW_AT_virtuality, 0, cu);
+  f.virtual_base = virtuality != 0;
+  bases.push_back(f);
+}
+
+void add_member_function(const die_info *die, type *owner, std::vector<method_group> &groups,
+                         dwarf2_cu &cu) {
+  const char *name = dwarf2_name(die, cu.unit);
+  if (!name) return;
+  auto group = std::find_if(groups.begin(), groups.end(),
+                            [&](const method_group &g) { return std::string_view(g.name) == name; });
+  if (group == groups.end()) group = groups.insert(groups.end(), method_group{name, {}});
+  fn_field method;
+  const dwarf2_attribute *linkage = dwarf2_attr(die, DW_AT_MIPS_linkage_name, cu.unit);
+  method.physname = linkage && linkage->string ? linkage->string : "";
+  type *function = read_subroutine_type(die, cu);
+  type *method_type = alloc_type(cu.file);
+  if (function && function->code() == TYPE_CODE_FUNC) {
+    std::span<field> parameters = function->fields();
+    smash_to_method_type(method_type, owner, function->target_type(), parameters,
+                         function->has(TYPE_FLAG_VARARGS));
+    if (parameters.empty() || !parameters[0].artificial) method.voffset = fn_field::static_voffset;
+  } else {
+    complaint(&symfile_complaints, _("member function type missing for '%s'"), method.physname);
+  }
+  method.type = method_type;
+  if (const dwarf2_attribute *containing = dwarf2_attr(die, DW_AT_containing_type, cu.unit)) {
+    method.fcontext = read_type_die(follow_die_ref(die, *containing, cu.unit), cu);
+  }
+  if (const dwarf2_attribute *access = dwarf2_attr(die, DW_AT_accessibility, cu.unit)) {
+    if (access->unsigned_value == DW_ACCESS_private) method.access = member_access::is_private;
+    if (access->unsigned_value == DW_ACCESS_protected) method.access = member_access::is_protected;
+  }
+  if (const dwarf2_attribute *artificial = dwarf2_attr(die, DW_AT_artificial, cu.unit)) {
+    method.is_artificial = artificial->unsigned_value != 0;
+  }
+  if (const dwarf2_attribute *slot = dwarf2_attr(die, DW_AT_vtable_elem_location, cu.unit)) {
+    if (attr_form_is_block(slot)) {
+      byte_span block = slot->block;
+      bool through_pointer = !block.empty() && block[0] == DW_OP_deref;
+      CORE_ADDR value = decode_locdesc(through_pointer ? block.subspan(1) : block, cu.unit);
+      if (through_pointer || !method.fcontext) value /= std::max<int>(cu.unit.header.addr_size, 1);
+      method.voffset = static_cast<unsigned>(value) + fn_field::first_virtual_voffset;
+      if (!method.fcontext) method.fcontext = owner;
+    } else {
+      dwarf2_complex_location_expr_complaint();
+    }
+  } else if (constant_attr(die, DW_AT_virtuality, 0, cu) != 0) {
+    complaint(&symfile_complaints,
+              _("Member function \"%s\" (offset %d) is virtual but the vtable offset is not "
+                "specified"),
+              name, static_cast<int>(die->offset));
+    owner->main->dynamic_state = true;
+  }
+  group->methods.push_back(method);
+}
+
+template <typename T>
+std::span<T> pool_array(const std::vector<T> &items, dwarf2_cu &cu) {
+  if (items.empty()) return {};
+  T *copy = static_cast<T *>(cu.file->objfile_obstack.allocate(sizeof(T) * items.size()));
+  std::uninitialized_copy(items.begin(), items.end(), copy);
+  return {copy, items.size()};
+}
+
+type *read_structure_type(const die_info *die, dwarf2_cu &cu) {
+  type *made = alloc_type(cu.file);
+  made->main->code = die->tag == DW_TAG_union_type ? TYPE_CODE_UNION : TYPE_CODE_STRUCT;
+  if (dwarf2_name(die, cu.unit)) {
+    made->main->tagname = cu.language == language_cplus || cu.language == language_java
+                              ? full_name(die, cu)
+                              : dwarf2_name(die, cu.unit);
+  }
+  made->length = static_cast<unsigned>(constant_attr(die, DW_AT_byte_size, 0, cu));
+  made->set(TYPE_STUB_SUPPORTED);
+  if (die_is_declaration(die, cu)) made->set(TYPE_FLAG_STUB);
+  set_die_type(die, made, cu);
+  if (!die->child || die_is_declaration(die, cu)) return made;
+
+  std::vector<field> fields, bases;
+  std::vector<method_group> groups;
+  for (const die_info *child = die->child; child; child = child->sibling) {
+    switch (child->tag) {
+      case DW_TAG_member:
+      case DW_TAG_variable:
+        add_data_member(child, die, fields, cu);
+        break;
+      case DW_TAG_inheritance:
+        add_base_class(child, die, bases, cu);
+        break;
+      case DW_TAG_subprogram:
+        add_member_function(child, made, groups, cu);
+        break;
+      default:
+        break;
+    }
+  }
+  std::vector<field> all = bases;
+  all.insert(all.end(), fields.begin(), fields.end());
+  std::span<field> storage = allocate_fields(made, all.size());
+  std::copy(all.begin(), all.end(), storage.begin());
+  bool non_public = std::any_of(all.begin(), all.end(), [](const field &f) {
+    return f.access != member_access::is_public;
+  });
+  // Only a class with methods, bases or non-public members is more than a C structure.
+  if (!bases.empty() || !groups.empty() || (non_public && cu.language != language_c)) {
+    cplus_struct_type &cplus = allocate_cplus_struct_type(made);
+    cplus.n_baseclasses = static_cast<int>(bases.size());
+    std::vector<fn_fieldlist> lists;
+    for (method_group &group : groups) {
+      lists.push_back({group.name, pool_array(group.methods, cu)});
+    }
+    cplus.fn_fieldlists = pool_array(lists, cu);
+  }
+  if (const dwarf2_attribute *containing = dwarf2_attr(die, DW_AT_containing_type, cu.unit)) {
+    type *holder = read_type_die(follow_die_ref(die, *containing, cu.unit), cu);
+    made->main->vptr_basetype = holder;
+    if (holder == made) {
+      for (int i = made->n_baseclasses(); i < made->nfields(); ++i) {
+        const char *name = made->fields()[i].name;
+        if (name && std::string_view(name).starts_with("_vptr")) {
+          made->main->vptr_fieldno = i;
+          break;
+        }
+      }
+    }
+  }
+  return made;
+}
+
+type *read_enumeration_type(const die_info *die, dwarf2_cu &cu) {
+  type *made = alloc_type(cu.file);
+  made->main->code = TYPE_CODE_ENUM;
+  made->main->tagname = full_name(die, cu);
+  made->length = static_cast<unsigned>(constant_attr(die, DW_AT_byte_size, 0, cu));
+  if (die_is_declaration(die, cu)) made->set(TYPE_FLAG_STUB);
+  set_die_type(die, made, cu);
+  std::vector<field> values;
+  bool negative = false;
+  for (const die_info *child = die->child; child; child = child->sibling) {
+    if (child->tag != DW_TAG_enumerator) continue;
+    const char *name = dwarf2_name(child, cu.unit);
+    if (!name) continue;
+    field f;
+    f.name = name;
+    f.bitpos = static_cast<int>(constant_attr(child, DW_AT_const_value, 0, cu));
+    negative |= f.bitpos < 0;
+    values.push_back(f);
+  }
+  std::span<field> storage = allocate_fields(made, values.size());
+  std::copy(values.begin(), values.end(), storage.begin());
+  if (!negative) made->set(TYPE_FLAG_UNSIGNED);
+  return made;
+}
+
+type *read_range_type(const die_info *die, dwarf2_cu &cu) {
+  type *index = die_type(die, cu);
+  if (index->code() == TYPE_CODE_VOID) {
+    complaint(&symfile_complaints, _("DW_AT_type missing from DW_TAG_subrange_type"));
+    index = objfile_type(cu.file)->ot_int;
+  }
+  LONGEST low = constant_attr(die, DW_AT_lower_bound, cu.language == language_fortran ? 1 : 0, cu);
+  LONGEST high;
+  if (const dwarf2_attribute *upper = dwarf2_attr(die, DW_AT_upper_bound, cu.unit)) {
+    high = upper->form == DW_FORM_block1 ? low - 1 : dwarf2_get_attr_constant_value(*upper, 1);
+  } else if (const dwarf2_attribute *count = dwarf2_attr(die, DW_AT_count, cu.unit)) {
+    // DWARF 3 may give the number of elements instead of the upper bound.
+    high = low + dwarf2_get_attr_constant_value(*count, 0) - 1;
+  } else {
+    high = -1;
+  }
+  if (!index->is_unsigned() && index->length > 0 && index->length < 8) {
+    int shift = 64 - 8 * static_cast<int>(index->length);
+    low = static_cast<LONGEST>(static_cast<ULONGEST>(low) << shift) >> shift;
+    high = static_cast<LONGEST>(static_cast<ULONGEST>(high) << shift) >> shift;
+  }
+  type *range = create_range_type(nullptr, index, low, high);
+  if (const char *name = dwarf2_name(die, cu.unit)) range->main->name = name;
+  if (const dwarf2_attribute *size = dwarf2_attr(die, DW_AT_byte_size, cu.unit)) {
+    range->length = static_cast<unsigned>(size->unsigned_value);
+  }
+  return range;
+}
+
+type *read_array_type(const die_info *die, dwarf2_cu &cu) {
+  type *element = die_type(die, cu);
+  if (!die->child) {
+    type *range = create_range_type(nullptr, objfile_type(cu.file)->ot_int, 0, -1);
+    return set_die_type(die, create_array_type(nullptr, element, range), cu);
+  }
+  std::vector<type *> ranges;
+  for (const die_info *child = die->child; child; child = child->sibling) {
+    if (child->tag == DW_TAG_subrange_type) ranges.push_back(read_type_die(child, cu));
+  }
+  bool column_major = constant_attr(die, DW_AT_ordering, 0, cu) == DW_ORD_col_major;
+  type *result = element;
+  if (column_major) {
+    for (type *range : ranges) result = create_array_type(nullptr, result, range);
+  } else {
+    for (auto at = ranges.rbegin(); at != ranges.rend(); ++at) {
+      result = create_array_type(nullptr, result, *at);
+    }
+  }
+  if (dwarf2_attr(die, DW_AT_GNU_vector, cu.unit)) make_vector_type(result);
+  if (const char *name = dwarf2_name(die, cu.unit)) result->main->name = name;
+  return set_die_type(die, result, cu);
+}
+
+type *read_pointer_type(const die_info *die, dwarf2_cu &cu) {
+  type *pointer = lookup_pointer_type(die_type(die, cu));
+  LONGEST size = constant_attr(die, DW_AT_byte_size, cu.unit.header.addr_size, cu);
+  LONGEST address_class = constant_attr(die, DW_AT_address_class, 0, cu);
+  zoxarch *arch = get_objfile_arch(cu.file);
+  if (size != pointer->length || address_class != 0) {
+    if (zoxarch_address_class_type_flags_p(arch)) {
+      int flags = zoxarch_address_class_type_flags(arch, static_cast<int>(size),
+                                                   static_cast<int>(address_class));
+      if (flags & ~TYPE_INSTANCE_FLAG_ADDRESS_CLASS_ALL) {
+        internal_error(__FILE__, __LINE__, "invalid address class flags");
+      }
+      pointer = make_type_with_address_space(pointer, flags);
+    } else if (size != pointer->length) {
+      complaint(&symfile_complaints, _("invalid pointer size %d"), static_cast<int>(size));
+    }
+  }
+  pointer->length = static_cast<unsigned>(size);
+  return set_die_type(die, pointer, cu);
+}
+
+type *read_base_type(const die_info *die, dwarf2_cu &cu) {
+  LONGEST encoding = constant_attr(die, DW_AT_encoding, 0, cu);
+  unsigned size = static_cast<unsigned>(constant_attr(die, DW_AT_byte_size, 0, cu));
+  const char *name = dwarf2_name(die, cu.unit);
+  if (!name) complaint(&symfile_complaints, _("DW_AT_name missing from DW_TAG_base_type"));
+  bool char_language =
+      cu.language == language_ada || cu.language == language_m2 || cu.language == language_pascal;
+  type_code code = TYPE_CODE_INT;
+  unsigned flags = 0;
+  type *target = nullptr;
+  switch (encoding) {
+    case DW_ATE_address:
+      code = TYPE_CODE_PTR;
+      flags = TYPE_FLAG_UNSIGNED;
+      target = init_type(TYPE_CODE_VOID, 1, 0, nullptr, cu.file);
+      break;
+    case DW_ATE_boolean:
+      code = TYPE_CODE_BOOL;
+      flags = TYPE_FLAG_UNSIGNED;
+      break;
+    case DW_ATE_complex_float:
+      code = TYPE_CODE_COMPLEX;
+      target = init_type(TYPE_CODE_FLT, size / 2, 0, nullptr, cu.file);
+      break;
+    case DW_ATE_float:
+      code = TYPE_CODE_FLT;
+      break;
+    case DW_ATE_decimal_float:
+      code = TYPE_CODE_DECFLOAT;
+      break;
+    case DW_ATE_signed:
+      break;
+    case DW_ATE_signed_char:
+      if (char_language) code = TYPE_CODE_CHAR;
+      break;
+    case DW_ATE_unsigned:
+      flags = TYPE_FLAG_UNSIGNED;
+      break;
+    case DW_ATE_unsigned_char:
+      if (char_language) code = TYPE_CODE_CHAR;
+      flags = TYPE_FLAG_UNSIGNED;
+      break;
+    default: {
+      const char *encoding_name = dwarf_encoding_name(encoding);
+      complaint(&symfile_complaints, _("unsupported DW_AT_encoding: '%s'"),
+                encoding_name ? encoding_name : "DW_ATE_<unknown>");
+      break;
+    }
+  }
+  type *made = init_type(code, size, flags, name, cu.file);
+  made->main->target_type = target;
+  if (name && std::string_view(name) == "char") made->set(TYPE_FLAG_NOSIGN);
+  return set_die_type(die, made, cu);
+}
+
+type *read_typedef(const die_info *die, dwarf2_cu &cu) {
+  type *made = init_type(TYPE_CODE_TYPEDEF, 0, TYPE_FLAG_TARGET_STUB, nullptr, cu.file);
+  made->main->name = full_name(die, cu);
+  set_die_type(die, made, cu);
+  made->main->target_type = die_type(die, cu);
+  return made;
+}
+
+type *read_namespace_type(const die_info *die, dwarf2_cu &cu) {
+  if (const dwarf2_attribute *extension = dwarf2_attr_no_follow(die, DW_AT_extension)) {
+    return set_die_type(die, read_type_die(follow_die_ref(die, *extension, cu.unit), cu), cu);
+  }
+  const char *name = dwarf2_name(die, cu.unit);
+  std::string qualified = typename_concat(determine_prefix(die, cu),
+                                          name ? name : "(anonymous namespace)", cu.language);
+  type *made = init_type(TYPE_CODE_NAMESPACE, 0, 0, nullptr, cu.file);
+  made->main->name = made->main->tagname = pool_copy(qualified, cu);
+  return set_die_type(die, made, cu);
+}
+
+type *read_member_pointer_type(const die_info *die, dwarf2_cu &cu) {
+  type *target = die_type(die, cu);
+  type *domain = nullptr;
+  if (const dwarf2_attribute *containing = dwarf2_attr(die, DW_AT_containing_type, cu.unit)) {
+    domain = read_type_die(follow_die_ref(die, *containing, cu.unit), cu);
+  }
+  type *resolved = check_typedef(target);
+  if (resolved->code() == TYPE_CODE_METHOD) {
+    return set_die_type(die, lookup_methodptr_type(resolved), cu);
+  }
+  if (resolved->code() == TYPE_CODE_FUNC && domain) {
+    // A member function: a method of the containing class.
+    type *method = alloc_type(cu.file);
+    smash_to_method_type(method, domain, resolved->target_type(), resolved->fields(),
+                         resolved->has(TYPE_FLAG_VARARGS));
+    return set_die_type(die, lookup_methodptr_type(method), cu);
+  }
+  return set_die_type(die, lookup_memberptr_type(target, domain), cu);
+}
+
+}  // namespace
+
+type *read_subroutine_type(const die_info *die, dwarf2_cu &cu) {
+  if (type *known = recorded_type(die, cu)) return known;
+  type *function = make_function_type(die_type(die, cu), alloc_type(cu.file));
+  const dwarf2_attribute *prototyped = dwarf2_attr(die, DW_AT_prototyped, cu.unit);
+  if ((prototyped && prototyped->unsigned_value) || cu.language == language_cplus ||
+      cu.language == language_java || cu.language == language_pascal) {
+    function->set(TYPE_FLAG_PROTOTYPED);
+  }
+  function->main->calling_convention =
+      static_cast<int>(constant_attr(die, DW_AT_calling_convention, DW_CC_normal, cu));
+  set_die_type(die, function, cu);
+  std::vector<field> parameters;
+  for (const die_info *child = die->child; child; child = child->sibling) {
+    if (child->tag == DW_TAG_unspecified_parameters) function->set(TYPE_FLAG_VARARGS);
+    if (child->tag != DW_TAG_formal_parameter) continue;
+    field parameter;
+    const dwarf2_attribute *artificial = dwarf2_attr(child, DW_AT_artificial, cu.unit);
+    parameter.artificial = artificial && artificial->unsigned_value;
+    parameter.type = die_type(child, cu);
+    parameters.push_back(parameter);
+  }
+  std::span<field> storage = allocate_fields(function, parameters.size());
+  std::copy(parameters.begin(), parameters.end(), storage.begin());
+  return function;
+}
+
+type *die_type(const die_info *die, dwarf2_cu &cu) {
+  const dwarf2_attribute *attr = dwarf2_attr(die, DW_AT_type, cu.unit);
+  if (!attr) return objfile_type(cu.file)->ot_void;
+  type *found = read_type_die(follow_die_ref(die, *attr, cu.unit), cu);
+  return found ? found : objfile_type(cu.file)->ot_void;
+}
+
+type *read_type_die(const die_info *die, dwarf2_cu &cu) {
+  if (type *known = recorded_type(die, cu)) return known;
+  depth_guard guard(type_nesting_depth, max_type_nesting);
+  if (guard.exceeded()) {
+    complaint(&symfile_complaints, _("type of the DIE at offset 0x%lx refers to itself"),
+              static_cast<unsigned long>(die->offset));
+    return set_die_type(die, init_type(TYPE_CODE_ERROR, 0, 0, "<cyclic type>", cu.file), cu);
+  }
+  switch (die->tag) {
+    case DW_TAG_class_type:
+    case DW_TAG_structure_type:
+    case DW_TAG_union_type:
+    case DW_TAG_interface_type:
+      return read_structure_type(die, cu);
+    case DW_TAG_enumeration_type:
+      return read_enumeration_type(die, cu);
+    case DW_TAG_array_type:
+      return read_array_type(die, cu);
+    case DW_TAG_pointer_type:
+      return read_pointer_type(die, cu);
+    case DW_TAG_reference_type: {
+      type *reference = lookup_reference_type(die_type(die, cu));
+      reference->length =
+          static_cast<unsigned>(constant_attr(die, DW_AT_byte_size, cu.unit.header.addr_size, cu));
+      return set_die_type(die, reference, cu);
+    }
+    case DW_TAG_ptr_to_member_type:
+      return read_member_pointer_type(die, cu);
+    case DW_TAG_const_type: {
+      type *target = die_type(die, cu);
+      return set_die_type(die, make_cv_type(true, target->has(TYPE_FLAG_VOLATILE), target), cu);
+    }
+    case DW_TAG_volatile_type: {
+      type *target = die_type(die, cu);
+      return set_die_type(die, make_cv_type(target->has(TYPE_FLAG_CONST), true, target), cu);
+    }
+    case DW_TAG_restrict_type:
+      // C's restrict changes nothing that the debugger shows: the type is its target.
+      return set_die_type(die, die_type(die, cu), cu);
+    case DW_TAG_subroutine_type:
+    case DW_TAG_subprogram:
+    case DW_TAG_inlined_subroutine:
+      return read_subroutine_type(die, cu);
+    case DW_TAG_typedef:
+      return read_typedef(die, cu);
+    case DW_TAG_subrange_type:
+      return set_die_type(die, read_range_type(die, cu), cu);
+    case DW_TAG_base_type:
+      return read_base_type(die, cu);
+    case DW_TAG_namespace:
+      return read_namespace_type(die, cu);
+    case DW_TAG_set_type:
+      return set_die_type(die, create_set_type(nullptr, die_type(die, cu)), cu);
+    case DW_TAG_unspecified_type:
+      return set_die_type(die, init_type(TYPE_CODE_VOID, 0, 0, dwarf2_name(die, cu.unit), cu.file),
+                          cu);
+    default:
+      complaint(&symfile_complaints, _("unexpected tag in read_type_die: '%s'"),
+                dwarf_tag_name_or_unknown(die->tag));
+      return nullptr;
+  }
+}
+
+std::string determine_prefix(const die_info *die, dwarf2_cu &cu) {
+  if (cu.language != language_cplus && cu.language != language_java) return "";
+  return die_parent_scope(die, cu);
+}

@@ -1,0 +1,297 @@
+// The simulator target.
+
+#include "zox/remote/sim_target.h"
+
+#include <csignal>
+#include <cstring>
+
+#include "quv/core/quv.h"
+#include "sim/sim.h"
+#include "zox/base/hooks.h"
+#include "zox/base/paths.h"
+#include "zox/breakpoint/breakpoint.h"
+#include "zox/cli/commands.h"
+#include "zox/cli/pending.h"
+#include "zox/output/printing.h"
+#include "zox/run/inferior.h"
+#include "zox/run/infrun.h"
+#include "zox/run/progspace.h"
+#include "zox/run/thread.h"
+#include "zox/target/memory.h"
+#include "zox/target/target.h"
+
+namespace {
+
+/// The simulated program's console goes to the target streams and the simulator's messages to
+/// the debugger's; fatal simulator errors become debugger errors.
+class zox_host_callback : public host_callback {
+  int write_stdout(std::span<const char> bytes) override {
+    zox_stdtarg->write(std::string_view(bytes.data(), bytes.size()));
+    return static_cast<int>(bytes.size());
+  }
+  void flush_stdout() override { zox_flush(zox_stdtarg); }
+  int write_stderr(std::span<const char> bytes) override {
+    for (char c : bytes) {
+      const char one[2] = {c, '\0'};
+      fputs_unfiltered(one, zox_stdtargerr);
+    }
+    return static_cast<int>(bytes.size());
+  }
+  void flush_stderr() override { zox_flush(zox_stdtargerr); }
+  void vprintf_filtered(const char *format, va_list args) override {
+    vfprintf_filtered(zox_stdout, format, args);
+  }
+  void evprintf_filtered(const char *format, va_list args) override {
+    vfprintf_unfiltered(zox_stderr, format, args);
+  }
+  void error(const char *format, ...) override {
+    va_list args;
+    va_start(args, format);
+    verror(format, args);
+  }
+  bool poll_quit() override {
+    if (deprecated_ui_loop_hook) deprecated_ui_loop_hook(0);
+    if (quit_flag) {
+      quit_flag = 0;
+      return true;
+    }
+    return immediate_quit != 0;
+  }
+};
+
+target_ops zoxsim_ops;
+SIM_DESC zoxsim_desc;
+bool program_loaded;
+bool callbacks_initialized;
+zox_host_callback zox_callback;
+bool resume_step;
+target_signal resume_siggnal;
+constexpr ptid remote_sim_ptid = ptid_build(42000, 0, 42000);
+bool warn_register_size = true;
+
+void zoxsim_stop(ptid) {
+  if (zoxsim_desc && !sim_stop(zoxsim_desc)) quit();
+}
+
+void zoxsim_cntrl_c(int) { sim_stop(zoxsim_desc); }
+
+void zoxsim_close(bool) {
+  program_loaded = false;
+  if (zoxsim_desc) {
+    sim_close(zoxsim_desc);
+    zoxsim_desc = nullptr;
+  }
+  if (callbacks_initialized) {
+    zox_callback.shutdown();
+    callbacks_initialized = false;
+  }
+  generic_mourn_inferior();
+  delete_thread_silent(remote_sim_ptid);
+  delete_inferior_silent(remote_sim_ptid.pid);
+}
+
+void zoxsim_open(std::string_view args, bool) {
+  if (zoxsim_desc) unpush_target(&zoxsim_ops);
+  std::vector<std::string> argv{"zoxsim"};
+  for (std::string &word : zox_buildargv(args)) argv.push_back(std::move(word));
+  if (!callbacks_initialized) {
+    zox_callback.init();
+    callbacks_initialized = true;
+  }
+  zoxsim_desc = sim_open(SIM_OPEN_DEBUG, zox_callback, current_program_space->exec_handle, argv);
+  if (!zoxsim_desc) error(_("unable to create simulator instance"));
+  push_target(&zoxsim_ops);
+  printf_filtered(_("Connected to the simulator.\n"));
+  inferior_ptid = null_ptid;
+}
+
+void zoxsim_detach(target_ops *, std::string_view, bool from_tty) {
+  pop_target();
+  if (from_tty) printf_filtered(_("Ending simulator %s debugging\n"), target_stack->to_shortname);
+}
+
+void zoxsim_resume(target_ops *, ptid, bool step, target_signal sig) {
+  if (inferior_ptid != remote_sim_ptid) error(_("The program is not being run."));
+  resume_siggnal = sig;
+  resume_step = step;
+}
+
+ptid zoxsim_wait(target_ops *, ptid, target_waitstatus &status, int) {
+  struct sigaction handler {
+  }, previous{};
+  handler.sa_handler = zoxsim_cntrl_c;
+  sigemptyset(&handler.sa_mask);
+  sigaction(SIGINT, &handler, &previous);
+  try {
+    sim_resume(zoxsim_desc, resume_step, resume_siggnal);
+  } catch (...) {
+    sigaction(SIGINT, &previous, nullptr);
+    resume_step = false;
+    throw;
+  }
+  sigaction(SIGINT, &previous, nullptr);
+  resume_step = false;
+  const sim_stop_status stop = sim_stop_reason(zoxsim_desc);
+  switch (stop.reason) {
+  case sim_exited:
+    status.kind = TARGET_WAITKIND_EXITED;
+    status.integer = stop.sigrc;
+    break;
+  case sim_stopped:
+    if (stop.sigrc == TARGET_SIGNAL_ABRT) quit();
+    status.kind = TARGET_WAITKIND_STOPPED;
+    status.sig = static_cast<target_signal>(stop.sigrc);
+    break;
+  case sim_signalled:
+    status.kind = TARGET_WAITKIND_SIGNALLED;
+    status.sig = static_cast<target_signal>(stop.sigrc);
+    break;
+  case sim_running:
+  case sim_polling: break;
+  }
+  return inferior_ptid;
+}
+
+void fetch_one_register(regcache *regs, int regno) {
+  zoxarch *arch = get_regcache_arch(regs);
+  zox_assert(regno >= 0 && regno < zoxarch_num_regs(arch));
+  zox_byte buffer[16] = {};
+  const int size = register_size(arch, regno);
+  const int count = sim_fetch_register(zoxsim_desc, regno, std::span(buffer, size));
+  if (count > 0 && count != size && warn_register_size) {
+    fprintf_unfiltered(zox_stderr, "Size of register %d (%d/%d) incorrect (%d instead of %d))",
+                       regno, regno, regno, count, size);
+    warn_register_size = false;
+  }
+  regcache_raw_supply(regs, regno, buffer);
+}
+
+void zoxsim_fetch_register(target_ops *, regcache *regs, int regno) {
+  if (regno >= 0) {
+    fetch_one_register(regs, regno);
+    return;
+  }
+  for (int each = 0; each < zoxarch_num_regs(get_regcache_arch(regs)); ++each) {
+    fetch_one_register(regs, each);
+  }
+}
+
+void store_one_register(regcache *regs, int regno) {
+  zox_byte buffer[16] = {};
+  const int size = register_size(get_regcache_arch(regs), regno);
+  regcache_raw_collect(regs, regno, buffer);
+  const int count = sim_store_register(zoxsim_desc, regno, std::span(buffer, size));
+  if (count > 0 && count != size) {
+    internal_error(__FILE__, __LINE__, _("Register size different to expected"));
+  }
+}
+
+void zoxsim_store_register(target_ops *, regcache *regs, int regno) {
+  if (regno >= 0) {
+    store_one_register(regs, regno);
+    return;
+  }
+  for (int each = 0; each < zoxarch_num_regs(get_regcache_arch(regs)); ++each) {
+    store_one_register(regs, each);
+  }
+}
+
+int zoxsim_xfer_inferior_memory(CORE_ADDR address, zox_byte *buffer, int length, int write,
+                                mem_region *, target_ops *) {
+  if (!target_has_execution()) return 0;
+  if (!program_loaded) error(_("No program loaded."));
+  const auto low = static_cast<std::uint32_t>(address);
+  if (write) return static_cast<int>(sim_write(zoxsim_desc, low, std::span(buffer, length)));
+  return static_cast<int>(sim_read(zoxsim_desc, low, std::span(buffer, length)));
+}
+
+void zoxsim_files_info(target_ops *) {
+  if (current_program_space->exec_filename.empty()) return;
+  printf_filtered(_("\tAttached to %s running program %s\n"), target_stack->to_shortname,
+                  current_program_space->exec_filename.c_str());
+  sim_info(zoxsim_desc, false);
+}
+
+void zoxsim_mourn_inferior(target_ops *) {
+  remove_breakpoints();
+  generic_mourn_inferior();
+  delete_thread_silent(remote_sim_ptid);
+}
+
+void zoxsim_kill(target_ops *) { target_mourn_inferior(); }
+
+void zoxsim_load(std::string_view args, bool) {
+  if (args.empty()) error_no_arg("program to load");
+  const std::vector<std::string> words = zox_buildargv(args);
+  if (words.size() > 1) error(_("ZOX sim does not yet support a load offset."));
+  const std::string program = tilde_expanded(words[0]);
+  if (sim_load(zoxsim_desc, program) == SIM_RC_FAIL) error(_("unable to load program"));
+  program_loaded = true;
+}
+
+void zoxsim_create_inferior(target_ops *, std::string_view exec_file, std::string_view,
+                            const std::vector<std::string> &, bool) {
+  if (exec_file.empty() || !current_program_space->exec_handle) {
+    warning(_("No executable file specified."));
+  }
+  if (!program_loaded) warning(_("No program loaded."));
+  if (inferior_ptid == remote_sim_ptid) zoxsim_kill(&zoxsim_ops);
+  remove_breakpoints();
+  init_wait_for_inferior();
+  sim_create_inferior(zoxsim_desc, current_program_space->exec_handle);
+  inferior_ptid = remote_sim_ptid;
+  inferior_appeared(current_inferior(), remote_sim_ptid.pid);
+  add_thread_silent(inferior_ptid);
+  registers_changed();
+  insert_breakpoints();
+  clear_proceed_status();
+}
+
+int zoxsim_thread_alive(target_ops *, ptid which) { return which == remote_sim_ptid; }
+
+std::string zoxsim_pid_to_str(target_ops *, ptid which) {
+  if (which == remote_sim_ptid) return "Thread <main>";
+  return normal_pid_to_str(which);
+}
+
+void simulator_command(std::string_view args, bool) {
+  if (!zoxsim_desc) error(_("Not connected to the simulator target"));
+  sim_do_command(zoxsim_desc, args);
+  registers_changed();
+}
+
+}  // namespace
+
+void _initialize_remote_sim() {
+  zoxsim_ops.to_shortname = "sim";
+  zoxsim_ops.to_longname = "simulator";
+  zoxsim_ops.to_doc = "Use the compiled-in simulator.";
+  zoxsim_ops.to_open = zoxsim_open;
+  zoxsim_ops.to_close = zoxsim_close;
+  zoxsim_ops.to_detach = zoxsim_detach;
+  zoxsim_ops.to_resume = zoxsim_resume;
+  zoxsim_ops.to_wait = zoxsim_wait;
+  zoxsim_ops.to_fetch_registers = zoxsim_fetch_register;
+  zoxsim_ops.to_store_registers = zoxsim_store_register;
+  zoxsim_ops.to_prepare_to_store = [](regcache *) {};
+  zoxsim_ops.deprecated_xfer_memory = zoxsim_xfer_inferior_memory;
+  zoxsim_ops.to_files_info = zoxsim_files_info;
+  zoxsim_ops.to_insert_breakpoint = memory_insert_breakpoint;
+  zoxsim_ops.to_remove_breakpoint = memory_remove_breakpoint;
+  zoxsim_ops.to_kill = zoxsim_kill;
+  zoxsim_ops.to_load = zoxsim_load;
+  zoxsim_ops.to_create_inferior = zoxsim_create_inferior;
+  zoxsim_ops.to_mourn_inferior = zoxsim_mourn_inferior;
+  zoxsim_ops.to_thread_alive = zoxsim_thread_alive;
+  zoxsim_ops.to_pid_to_str = zoxsim_pid_to_str;
+  zoxsim_ops.to_stop = zoxsim_stop;
+  zoxsim_ops.to_stratum = stratum_process;
+  zoxsim_ops.to_has_all_memory = default_child_has_all_memory;
+  zoxsim_ops.to_has_memory = default_child_has_memory;
+  zoxsim_ops.to_has_stack = default_child_has_stack;
+  zoxsim_ops.to_has_registers = default_child_has_registers;
+  zoxsim_ops.to_has_execution = default_child_has_execution;
+  zoxsim_ops.to_magic = OPS_MAGIC;
+  add_target(&zoxsim_ops);
+  add_com("sim", class_obscure, simulator_command, _("Send a command to the simulator."));
+}

@@ -1,0 +1,642 @@
+// The execution commands: run, start, continue, the stepping commands, until, advance, jump,
+// signal, finish, kill, detach, interrupt, and info program; and the program's arguments and
+// terminal.
+
+#include "zox/run/infcmd.h"
+
+#include "quv/core/quv.h"
+#include "zox/base/observers.h"
+#include "zox/breakpoint/breakpoint.h"
+#include "zox/cli/commands.h"
+#include "zox/cli/inferior_events.h"
+#include "zox/cli/input.h"
+#include "zox/cli/pending.h"
+#include "zox/cli/settings.h"
+#include "zox/output/printing.h"
+#include "zox/output/ui_out.h"
+#include "zox/run/inferior.h"
+#include "zox/run/infrun.h"
+#include "zox/run/progspace.h"
+#include "zox/run/thread.h"
+#include "zox/target/exec.h"
+#include "zox/target/target.h"
+
+namespace {
+
+cmd_list detach_list;
+cmd_list kill_list;
+
+/// Removes a trailing " &" and answers whether it was there.
+bool strip_bg_char(std::string_view &args) {
+  const std::size_t amp = args.find('&');
+  if (amp == std::string_view::npos || amp != args.size() - 1) return false;
+  args.remove_suffix(1);
+  while (!args.empty() && (args.back() == ' ' || args.back() == '\t')) args.remove_suffix(1);
+  return true;
+}
+
+void prepare_execution(std::string_view &args) {
+  const bool background = strip_bg_char(args);
+  if (background && !target_can_async_p()) {
+    error(_("Asynchronous execution not supported on this target."));
+  }
+  if (!background && target_can_async_p()) async_disable_stdin();
+}
+
+void ensure_valid_thread() {
+  if (inferior_ptid == null_ptid || is_exited(inferior_ptid)) {
+    error(_("Cannot execute this command without a live selected thread."));
+  }
+}
+
+void require_process_being_run() {
+  if (!target_has_execution()) error(_("The program is not being run."));
+}
+
+void require_process_running() {
+  if (!target_has_execution()) error(_("The program is not running."));
+}
+
+void run_command_1(std::string_view args, bool from_tty, bool tbreak_at_main) {
+  dont_repeat();
+  if (inferior_ptid != null_ptid && target_has_execution()) {
+    target_require_runnable();
+    if (from_tty && !query(_("The program being debugged has been started already.\n"
+                             "Start it from the beginning? "))) {
+      error(_("Program not restarted."));
+    }
+    target_kill();
+  }
+  init_wait_for_inferior();
+  for (breakpoint *b = breakpoint_chain; b; b = b->next) b->hit_count = 0;
+  target_pre_inferior(from_tty);
+  reopen_exec_file();
+  if (tbreak_at_main) tbreak_command(main_name(), false);
+  const char *exec_file = get_exec_file(false);
+  if (non_stop && !target_supports_non_stop()) {
+    error(_("The target does not support running in non-stop mode."));
+  }
+  if (!args.empty()) {
+    prepare_execution(args);
+    if (!args.empty()) set_inferior_args(args);
+  } else if (target_can_async_p()) {
+    async_disable_stdin();
+  }
+  if (from_tty) {
+    ui_out_field_string(uiout, {}, "Starting program");
+    ui_out_text(uiout, ": ");
+    if (exec_file) ui_out_field_string(uiout, "execfile", exec_file);
+    ui_out_spaces(uiout, 1);
+    ui_out_field_string(uiout, "infargs", get_inferior_args());
+    ui_out_text(uiout, "\n");
+    ui_out_flush(uiout);
+  }
+  target_create_inferior(exec_file ? exec_file : "", get_inferior_args(),
+                         current_inferior()->environment.vector(), from_tty);
+  try {
+    post_create_inferior(&current_target, false);
+    proceed(static_cast<CORE_ADDR>(-1), TARGET_SIGNAL_0, 0);
+  } catch (...) {
+    finish_thread_state(non_stop ? pid_to_ptid(inferior_ptid.pid) : minus_one_ptid);
+    throw;
+  }
+}
+
+void start_command(std::string_view args, bool from_tty) {
+  if (!current_program_space->symfile_object_file && !current_program_space->exec_handle) {
+    error(_("No symbol table loaded.  Use the \"file\" command."));
+  }
+  run_command_1(args, from_tty, true);
+}
+
+void continue_command(std::string_view args, bool from_tty) {
+  require_process_being_run();
+  prepare_execution(args);
+  bool all_threads = false;
+  if (args.starts_with("-a")) {
+    all_threads = true;
+    args.remove_prefix(2);
+    while (!args.empty() && (args.front() == ' ' || args.front() == '\t')) args.remove_prefix(1);
+    if (!non_stop) error(_("`-a' is meaningless in all-stop mode."));
+    if (!args.empty()) {
+      error(_("Can't resume all threads and specify proceed count simultaneously."));
+    }
+  }
+  if (!args.empty()) {
+    ptid last_ptid;
+    target_waitstatus last;
+    get_last_target_status(&last_ptid, &last);
+    thread_info *tp = find_thread_ptid(non_stop ? inferior_ptid : last_ptid);
+    bool stopped_at_breakpoint = false;
+    if (tp) {
+      for (const bpstat_link &link : tp->stop_bpstat.links) {
+        if (!link.breakpoint_at || link.breakpoint_at->number <= 0) continue;
+        set_ignore_count(link.breakpoint_at->number,
+                         static_cast<int>(parse_and_eval_long(args)) - 1, from_tty);
+        if (from_tty) printf_filtered("  ");
+        stopped_at_breakpoint = true;
+      }
+    }
+    if (!stopped_at_breakpoint && from_tty) {
+      printf_filtered(_("Not stopped at any breakpoint; argument ignored.\n"));
+    }
+  }
+  if (from_tty) printf_filtered(_("Continuing.\n"));
+  continue_1(all_threads);
+}
+
+void set_step_frame() {
+  frame_info *frame = get_current_frame();
+  set_step_info(frame, find_pc_line(get_frame_pc(frame), false));
+}
+
+void step_once(bool skip_subroutines, bool single_inst, int count) {
+  if (count <= 0) return;
+  clear_proceed_status();
+  set_step_frame();
+  thread_info *tp = inferior_thread();
+  const CORE_ADDR pc = stop_pc;
+  if (!single_inst) {
+    CORE_ADDR start = 0, end = 0;
+    find_pc_line_pc_range(pc, &start, &end);
+    tp->step_range_start = start;
+    tp->step_range_end = end;
+    if (end == 0) {
+      partial_function function;
+      if (step_stop_if_no_debug) {
+        tp->step_range_start = tp->step_range_end = 1;
+      } else {
+        if (!find_pc_partial_function(pc, &function)) {
+          error(_("Cannot find bounds of current function"));
+        }
+        tp->step_range_start = function.start;
+        tp->step_range_end = function.end;
+        const char *name = function.name;
+        target_terminal_ours();
+        printf_filtered(_("Single stepping until exit from function %s, \n"
+                          "which has no line number information.\n"),
+                        name);
+      }
+    }
+    if (skip_subroutines) tp->step_over_calls = 1;
+  } else {
+    tp->step_range_start = tp->step_range_end = 1;
+    tp->step_over_calls = skip_subroutines ? 1 : 0;
+  }
+  tp->step_multi = count > 1;
+  proceed(static_cast<CORE_ADDR>(-1), TARGET_SIGNAL_DEFAULT, 1);
+}
+
+void step_1(bool skip_subroutines, bool single_inst, std::string_view args) {
+  require_process_being_run();
+  ensure_valid_thread();
+  ensure_not_running();
+  prepare_execution(args);
+  int count = args.empty() ? 1 : static_cast<int>(parse_and_eval_long(args));
+  for (; count > 0; --count) {
+    step_once(skip_subroutines, single_inst, count);
+    if (!target_has_execution() || inferior_ptid == null_ptid) break;
+    thread_info *tp = inferior_thread();
+    if (!tp->stop_step || !tp->step_multi) {
+      tp->step_multi = false;
+      break;
+    }
+  }
+}
+
+void until_next_command(std::string_view args, bool) {
+  require_process_running();
+  prepare_execution(args);
+  clear_proceed_status();
+  set_step_frame();
+  thread_info *tp = inferior_thread();
+  const CORE_ADDR pc = stop_pc;
+  partial_function function;
+  if (!find_pc_partial_function(pc, &function)) {
+    error(_("Execution is not within a known function."));
+  }
+  const CORE_ADDR start = function.start;
+  CORE_ADDR line_start = 0, line_end = 0;
+  find_pc_line_pc_range(pc, &line_start, &line_end);
+  tp->step_range_start = start;
+  tp->step_range_end = line_end ? line_end : pc;
+  tp->step_over_calls = 1;
+  tp->step_multi = false;
+  proceed(static_cast<CORE_ADDR>(-1), TARGET_SIGNAL_DEFAULT, 1);
+}
+
+void until_command(std::string_view args, bool from_tty) {
+  require_process_running();
+  if (args.empty()) {
+    until_next_command(args, from_tty);
+    return;
+  }
+  prepare_execution(args);
+  until_break_command(args, from_tty, false);
+}
+
+void advance_command(std::string_view args, bool from_tty) {
+  require_process_running();
+  if (args.empty()) error_no_arg("a location");
+  prepare_execution(args);
+  until_break_command(args, from_tty, true);
+}
+
+void jump_command(std::string_view args, bool from_tty) {
+  require_process_being_run();
+  ensure_valid_thread();
+  ensure_not_running();
+  prepare_execution(args);
+  if (args.empty()) error_no_arg("starting address");
+  std::string_view text = args;
+  const std::vector<symtab_and_line> sals = decode_line_1(text, true, nullptr, 0, nullptr, nullptr);
+  if (sals.size() != 1) error(_("Unreasonable jump request"));
+  const CORE_ADDR address = sals[0].pc;
+  if (from_tty) {
+    printf_filtered(_("Continuing at "));
+    fputs_filtered(paddress(target_zoxarch, address), zox_stdout);
+    printf_filtered(".\n");
+  }
+  clear_proceed_status();
+  proceed(address, TARGET_SIGNAL_0, 0);
+}
+
+void signal_command(std::string_view args, bool from_tty) {
+  dont_repeat();
+  require_process_being_run();
+  ensure_valid_thread();
+  ensure_not_running();
+  prepare_execution(args);
+  if (args.empty()) error_no_arg("signal number");
+  target_signal sig = target_signal_from_name(args);
+  if (sig == TARGET_SIGNAL_UNKNOWN) {
+    const int number = static_cast<int>(parse_and_eval_long(args));
+    sig = number == 0 ? TARGET_SIGNAL_0 : target_signal_from_command(number);
+  }
+  if (from_tty) {
+    if (sig == TARGET_SIGNAL_0) {
+      printf_filtered(_("Continuing with no signal.\n"));
+    } else {
+      printf_filtered(_("Continuing with signal %s.\n"), target_signal_to_name(sig));
+    }
+  }
+  clear_proceed_status();
+  proceed(static_cast<CORE_ADDR>(-1), sig, 0);
+}
+
+void finish_command(std::string_view args, bool from_tty) {
+  prepare_execution(args);
+  if (!args.empty()) error(_("The \"finish\" command does not take any arguments."));
+  require_process_running();
+  frame_info *selected = get_selected_frame(_("No selected frame."));
+  frame_info *caller = get_prev_frame(selected);
+  if (!caller) error(_("\"finish\" not meaningful in the outermost frame."));
+  clear_proceed_status();
+  symbol *function = find_pc_function(get_frame_pc(selected));
+  if (from_tty) {
+    printf_filtered(_("Run till exit from "));
+    print_stack_frame(selected, 1, LOCATION);
+  }
+  symtab_and_line sal = find_pc_line(get_frame_pc(caller), false);
+  sal.pc = get_frame_pc(caller);
+  breakpoint *finish_breakpoint =
+      set_momentary_breakpoint(get_frame_arch(caller), sal, get_stack_frame_id(caller), bp_finish);
+  struct delete_at_exit {
+    breakpoint *b;
+    ~delete_at_exit() {
+      if (b) delete_breakpoint(b);
+    }
+  } cleanup{finish_breakpoint};
+  inferior_thread()->proceed_to_finish = true;
+  proceed(static_cast<CORE_ADDR>(-1), TARGET_SIGNAL_DEFAULT, 0);
+  if (inferior_ptid == null_ptid || !target_has_execution() || !is_stopped(inferior_ptid)) return;
+  thread_info *tp = inferior_thread();
+  if (bpstat_find_breakpoint(tp->stop_bpstat, finish_breakpoint) >= 0 && function) {
+    print_return_value(function);
+  }
+  if (!tp->stop_bpstat.empty() && tp->proceed_to_finish) {
+    observer_notify_normal_stop(&tp->stop_bpstat, true);
+  }
+}
+
+void kill_command_1(std::string_view, bool) {
+  if (inferior_ptid == null_ptid) error(_("The program is not being run."));
+  if (!query(_("Kill the program being debugged? "))) error(_("Not confirmed."));
+  target_kill();
+  if (!have_inferiors()) {
+    init_thread_list();
+    if (target_has_stack()) {
+      printf_filtered(_("In %s,\n"), target_stack->to_longname);
+      print_stack_frame(get_selected_frame(nullptr), 1, SRC_AND_LOC);
+    }
+  }
+  quv_cache_close_all();
+}
+
+void interrupt_target_command(std::string_view args, bool) {
+  if (!target_can_async_p()) return;
+  dont_repeat();
+  const bool all = args.starts_with("-a");
+  if (all && !non_stop) error(_("-a is meaningless in all-stop mode."));
+  interrupt_target_1(all);
+}
+
+void program_info(std::string_view, bool from_tty) {
+  if (!target_has_execution()) {
+    printf_filtered(_("The program being debugged is not being run.\n"));
+    return;
+  }
+  ptid which;
+  target_waitstatus last;
+  if (non_stop) {
+    which = inferior_ptid;
+  } else {
+    get_last_target_status(&which, &last);
+  }
+  if (which == null_ptid || is_exited(which)) error(_("Invalid selected thread."));
+  if (is_running(which)) error(_("Selected thread is running."));
+  thread_info *tp = find_thread_ptid(which);
+  target_files_info();
+  printf_filtered(_("Program stopped at %s.\n"), paddress(target_zoxarch, stop_pc));
+  if (tp->stop_step) {
+    printf_filtered(_("It stopped after being stepped.\n"));
+  } else if (!tp->stop_bpstat.empty()) {
+    for (const bpstat_link &link : tp->stop_bpstat.links) {
+      if (!link.breakpoint_at) {
+        printf_filtered(_("It stopped at a breakpoint that has since been deleted.\n"));
+      } else {
+        printf_filtered(_("It stopped at breakpoint %d.\n"), link.breakpoint_at->number);
+      }
+    }
+  } else if (tp->stop_signal != TARGET_SIGNAL_0) {
+    printf_filtered(_("It stopped with signal %s, %s.\n"), target_signal_to_name(tp->stop_signal),
+                    target_signal_to_string(tp->stop_signal));
+  }
+  if (!from_tty) {
+    printf_filtered(_("Type \"info stack\" or \"info registers\" for more information.\n"));
+  }
+}
+
+std::string inferior_args_setting;
+std::string inferior_tty_setting;
+
+void detach_command_1(std::string_view args, bool from_tty) { detach_command(args, from_tty); }
+
+}  // namespace
+
+void print_return_value(symbol *function) {
+  if (const std::optional<std::string> shown = finish_return_value_text(function)) {
+    ui_out_text(uiout, "Value returned is ");
+    ui_out_text(uiout, *shown);
+    ui_out_text(uiout, "\n");
+  }
+}
+
+namespace {}  // namespace
+
+void continue_1(bool all) {
+  require_process_being_run();
+  if (non_stop && all) {
+    scoped_restore_current_thread restore;
+    for (thread_info *tp = thread_list; tp; tp = tp->next) {
+      if (!is_stopped(tp->id)) continue;
+      switch_to_thread(tp->id);
+      clear_proceed_status();
+      proceed(static_cast<CORE_ADDR>(-1), TARGET_SIGNAL_DEFAULT, 0);
+    }
+    return;
+  }
+  ensure_valid_thread();
+  ensure_not_running();
+  clear_proceed_status();
+  proceed(static_cast<CORE_ADDR>(-1), TARGET_SIGNAL_DEFAULT, 0);
+}
+
+void interrupt_target_1(bool all) {
+  const ptid which = all ? minus_one_ptid : inferior_ptid;
+  target_stop(which);
+  if (non_stop) set_stop_requested(which, true);
+}
+
+void run_command(std::string_view args, bool from_tty) { run_command_1(args, from_tty, false); }
+
+void detach_command(std::string_view args, bool from_tty) {
+  dont_repeat();
+  if (inferior_ptid == null_ptid) error(_("The program is not being run."));
+  disconnect_or_stop_tracing(from_tty);
+  target_detach(args, from_tty);
+  if (!have_inferiors()) init_thread_list();
+}
+
+void disconnect_command(std::string_view args, bool from_tty) {
+  dont_repeat();
+  target_disconnect(args, from_tty);
+  init_thread_list();
+}
+
+void kill_command(std::string_view args, bool from_tty) { kill_command_1(args, from_tty); }
+
+void attach_command(std::string_view args, bool from_tty) {
+  dont_repeat();
+  if (target_has_execution()) {
+    if (query(_("A program is being debugged already.  Kill it? "))) {
+      target_kill();
+    } else {
+      error(_("Not killed."));
+    }
+  }
+  target_pre_inferior(from_tty);
+  if (non_stop && !target_supports_non_stop()) {
+    error(_("Cannot attach to this target in non-stop mode"));
+  }
+  prepare_execution(args);
+  target_attach(args, from_tty);
+  target_terminal_init();
+  init_wait_for_inferior();
+  clear_proceed_status();
+  if (!current_target.to_attach_no_wait) {
+    current_inferior()->stop_soon = STOP_QUIETLY_NO_SIGSTOP;
+    wait_for_inferior(0);
+  }
+  current_inferior()->stop_soon = NO_STOP_QUIETLY;
+  current_target.to_post_attach(inferior_ptid.pid);
+  post_create_inferior(&current_target, from_tty);
+  target_terminal_inferior();
+  normal_stop();
+}
+
+void post_create_inferior(target_ops *target, bool from_tty) {
+  target_terminal_ours();
+  stop_pc = regcache_read_pc(get_current_regcache());
+  breakpoint_re_set();
+  observer_notify_inferior_created(target, from_tty);
+}
+
+void notice_new_inferior(ptid which, bool, bool from_tty) {
+  scoped_restore_current_thread restore;
+  switch_to_thread(which);
+  if (is_executing(inferior_ptid)) {
+    target_stop(inferior_ptid);
+    current_inferior()->stop_soon = STOP_QUIETLY_REMOTE;
+    wait_for_inferior(0);
+  }
+  current_inferior()->stop_soon = NO_STOP_QUIETLY;
+  post_create_inferior(&current_target, from_tty);
+}
+
+std::string get_inferior_args() {
+  inferior *inf = current_inferior();
+  if (!inf->argv.empty()) {
+    std::string joined;
+    for (const std::string &word : inf->argv) {
+      if (!joined.empty()) joined += ' ';
+      joined += word;
+    }
+    inf->args = joined;
+    inf->argv.clear();
+  }
+  return inf->args.value_or("");
+}
+
+void set_inferior_args(std::string_view args) {
+  current_inferior()->args = std::string(args);
+  current_inferior()->argv.clear();
+}
+
+void set_inferior_args_vector(const std::vector<std::string> &args) {
+  current_inferior()->argv = args;
+}
+
+std::optional<std::string> get_inferior_io_terminal() { return current_inferior()->terminal; }
+
+void set_inferior_io_terminal(std::string_view terminal) {
+  if (terminal.empty()) {
+    current_inferior()->terminal.reset();
+  } else {
+    current_inferior()->terminal = std::string(terminal);
+  }
+}
+
+void _initialize_infcmd() {
+  add_com("run", class_running, run_command,
+          _("Start debugged program.  You may specify arguments to give it.\n"
+            "Args may include \"*\", or \"[...]\"; they are expanded using \"sh\".\n"
+            "Input and output redirection with \">\", \"<\", or \">>\" are also allowed.\n\n"
+            "With no arguments, uses arguments last specified (with \"run\" or \"set args\").\n"
+            "To cancel previous arguments and run with no arguments,\n"
+            "use \"set args\" without arguments."));
+  add_com_alias("r", "run", class_running, alias_kind::abbreviation);
+  add_com("start", class_running, start_command,
+          _("Run the debugged program until the beginning of the main procedure.\n"
+            "You may specify arguments to give to your program, just as with the\n"
+            "\"run\" command."));
+  add_com("attach", class_running, attach_command,
+          _("Attach to a process or file outside of ZOX.\n"
+            "This command attaches to another target, of the same type as your last\n"
+            "\"target\" command (\"info files\" will show your target stack).\n"
+            "The command may take as argument a process id or a device file.\n"
+            "For a process id, you must have permission to send the process a signal,\n"
+            "and it must have the same effective uid as the debugger.\n"
+            "When using \"attach\" with a process id, the debugger finds the\n"
+            "program running in the process, looking first in the current working\n"
+            "directory, or (if not found there) using the source file search path\n"
+            "(see the \"directory\" command).  You can also use the \"file\" command\n"
+            "to specify the program, and to load its symbol table."));
+  add_prefix_cmd("detach", class_running, detach_command_1,
+                 _("Detach a process or file previously attached.\n"
+                   "If a process, it is no longer traced, and it continues its execution.  If\n"
+                   "you were debugging a file, the file is closed and zox no longer accesses it."),
+                 detach_list, "detach ", unknown_words::accept, cmdlist);
+  add_com("disconnect", class_running, disconnect_command,
+          _("Disconnect from a target.\n"
+            "The target will wait for another debugger to connect.  Not available for\n"
+            "all targets."));
+  add_prefix_cmd("kill", class_running, kill_command,
+                 _("Kill execution of program being debugged."), kill_list, "kill ",
+                 unknown_words::accept, cmdlist);
+  add_com("interrupt", class_running, interrupt_target_command,
+          _("Interrupt the execution of the debugged program.\n"
+            "If non-stop mode is enabled, interrupt only the current thread,\n"
+            "otherwise all the threads in the program are stopped.  To \n"
+            "interrupt all running threads in non-stop mode, use the -a option."));
+  add_com("continue", class_running, continue_command,
+          _("Continue program being debugged, after signal or breakpoint.\n"
+            "If proceeding from breakpoint, a number N may be used as an argument,\n"
+            "which means to set the ignore count of that breakpoint to N - 1 (so that\n"
+            "the breakpoint won't break until the Nth time it is reached).\n\n"
+            "If non-stop mode is enabled, continue only the current thread,\n"
+            "otherwise all the threads in the program are continued.  To \n"
+            "continue all stopped threads in non-stop mode, use the -a option.\n"
+            "Specifying -a and an ignore count simultaneously is an error."));
+  add_com_alias("c", "cont", class_running, alias_kind::abbreviation);
+  add_com_alias("fg", "cont", class_running, alias_kind::abbreviation);
+  add_com(
+      "step", class_running, [](std::string_view a, bool) { step_1(false, false, a); },
+      _("Step program until it reaches a different source line.\n"
+        "Argument N means do this N times (or till program stops for another reason)."));
+  add_com_alias("s", "step", class_running, alias_kind::abbreviation);
+  add_com(
+      "next", class_running, [](std::string_view a, bool) { step_1(true, false, a); },
+      _("Step program, proceeding through subroutine calls.\n"
+        "Like the \"step\" command as long as subroutine calls do not happen;\n"
+        "when they do, the call is treated as one instruction.\n"
+        "Argument N means do this N times (or till program stops for another reason)."));
+  add_com_alias("n", "next", class_running, alias_kind::abbreviation);
+  add_com(
+      "stepi", class_running, [](std::string_view a, bool) { step_1(false, true, a); },
+      _("Step one instruction exactly.\n"
+        "Argument N means do this N times (or till program stops for another reason)."));
+  add_com_alias("si", "stepi", class_running, alias_kind::listed);
+  add_com(
+      "nexti", class_running, [](std::string_view a, bool) { step_1(true, true, a); },
+      _("Step one instruction, but proceed through subroutine calls.\n"
+        "Argument N means do this N times (or till program stops for another reason)."));
+  add_com_alias("ni", "nexti", class_running, alias_kind::listed);
+  add_com("until", class_running, until_command,
+          _("Execute until the program reaches a source line greater than the current\n"
+            "or a specified location (same args as break command) within the current "
+            "frame."));
+  add_com_alias("u", "until", class_running, alias_kind::abbreviation);
+  add_com("advance", class_running, advance_command,
+          _("Continue the program up to the given location (same form as args for break "
+            "command).\nExecution will also stop upon exit from the current stack frame."));
+  add_com("jump", class_running, jump_command,
+          _("Continue program being debugged at specified line or address.\n"
+            "Give as argument either LINENUM or *ADDR, where ADDR is an expression\n"
+            "for an address to start at."));
+  add_com("signal", class_running, signal_command,
+          _("Continue program giving it signal specified by the argument.\n"
+            "An argument of \"0\" means continue program without giving it a signal."));
+  add_com("finish", class_running, finish_command,
+          _("Execute until selected stack frame returns.\n"
+            "Upon return, the value returned is printed and put in the value history."));
+  add_com_alias("fin", "finish", class_running, alias_kind::abbreviation);
+  add_info("program", program_info, _("Execution status of the program."));
+  add_setshow_string_noescape_cmd(
+      "args", class_running, inferior_args_setting, setlist, showlist,
+      {.set_doc = _("Set argument list to give program being debugged when it is started."),
+       .show_doc = _("Show argument list to give program being debugged when it is started."),
+       .help_doc = _("Follow this command with any number of args, to be passed to the program."),
+       .on_set = [](bool) { set_inferior_args(inferior_args_setting); },
+       .on_show =
+           [](ui_file *stream, bool, cmd_element &, const char *) {
+             fprintf_filtered(stream,
+                              _("argument list to give program being debugged when it is "
+                                "started is \"%s\".\n"),
+                              get_inferior_args().c_str());
+           }});
+  add_setshow_string_noescape_cmd(
+      "inferior-tty", class_running, inferior_tty_setting, setlist, showlist,
+      {.set_doc = _("Set terminal for future runs of program being debugged."),
+       .show_doc = _("Show terminal for future runs of program being debugged."),
+       .help_doc = _("Usage: set inferior-tty /dev/pts/1"),
+       .on_set = [](bool) { set_inferior_io_terminal(inferior_tty_setting); },
+       .on_show =
+           [](ui_file *stream, bool, cmd_element &, const char *) {
+             const std::optional<std::string> terminal = get_inferior_io_terminal();
+             fprintf_filtered(stream,
+                              _("terminal for future runs of program being debugged is "
+                                "\"%s\".\n"),
+                              terminal ? terminal->c_str() : "");
+           }});
+}

@@ -1,0 +1,964 @@
+// Run control: resuming through `proceed`, handling each event, and reporting the stop.
+
+#include "zox/run/infrun.h"
+
+#include "zox/base/exceptions.h"
+#include "zox/base/hooks.h"
+#include "zox/base/observers.h"
+#include "zox/base/options.h"
+#include "zox/breakpoint/breakpoint.h"
+#include "zox/cli/commands.h"
+#include "zox/cli/pending.h"
+#include "zox/cli/script.h"
+#include "zox/cli/settings.h"
+#include "zox/output/annotations.h"
+#include "zox/output/printing.h"
+#include "zox/output/ui_out.h"
+#include "zox/run/infcmd.h"
+#include "zox/run/inferior.h"
+#include "zox/run/progspace.h"
+#include "zox/run/thread.h"
+#include "zox/target/target.h"
+
+ptid inferior_ptid;
+CORE_ADDR stop_pc = ~CORE_ADDR{0};
+exec_direction_kind execution_direction = EXEC_FORWARD;
+bool non_stop;
+int debug_infrun;
+int debug_displaced;
+bool stop_stack_dummy;
+bool stopped_by_random_signal;
+bool step_stop_if_no_debug;
+
+void initialize_signal_tables();
+
+namespace {
+
+symbol *step_start_function;
+bool stop_after_trap;
+bool stop_print_frame;
+ptid previous_inferior_ptid;
+ptid target_last_wait_ptid = minus_one_ptid;
+target_waitstatus target_last_waitstatus;
+ptid waiton_ptid = minus_one_ptid;
+cmd_element *stop_command;
+
+/// One event while it is handled.
+struct event_context {
+  ptid id;
+  thread_info *event_thread = nullptr;
+  target_waitstatus status;
+  bool signal_is_random = false;
+  CORE_ADDR func_start = 0;
+  CORE_ADDR func_end = 0;
+  const char *func_name = nullptr;
+  bool is_new_thread = false;
+  bool keep_waiting = false;
+};
+
+void infrun_log(const char *format, ...) PRINTF_LIKE(1, 2);
+void infrun_log(const char *format, ...) {
+  if (!debug_infrun) return;
+  va_list args;
+  va_start(args, format);
+  fputs_unfiltered("infrun: ", zox_stdlog);
+  vfprintf_unfiltered(zox_stdlog, format, args);
+  va_end(args);
+}
+
+void prepare_to_wait(event_context &ecs) {
+  infrun_log("prepare_to_wait\n");
+  ecs.keep_waiting = true;
+}
+
+void stop_stepping(event_context &ecs) {
+  infrun_log("stop_stepping\n");
+  ecs.keep_waiting = false;
+}
+
+bool currently_stepping(thread_info *tp) {
+  return (tp->step_range_end != 0 && !tp->step_resume_breakpoint) || tp->trap_expected ||
+         bpstat_should_step();
+}
+
+/// Runs `normal_stop` if an error escapes before the target is resumed.
+class normal_stop_guard {
+public:
+  ~normal_stop_guard() {
+    if (!armed_) return;
+    try {
+      normal_stop();
+    } catch (const exception_record &) {
+    }
+  }
+  void dismiss() { armed_ = false; }
+
+private:
+  bool armed_ = true;
+};
+
+void resume(bool step, target_signal sig) {
+  normal_stop_guard guard;
+  regcache *regs = get_current_regcache();
+  thread_info *tp = inferior_thread();
+  const CORE_ADDR pc = regcache_read_pc(regs);
+  address_space *aspace = get_regcache_aspace(regs);
+  poll_quit();
+  infrun_log("resume (step=%d, signal=%d), trap_expected=%d\n", step ? 1 : 0, sig,
+             tp->trap_expected ? 1 : 0);
+  if (breakpoint_here_p(aspace, pc) == permanent_breakpoint_here) {
+    error(_("The program is stopped at a permanent breakpoint, but ZOX does not know\n"
+            "how to step past a permanent breakpoint on this architecture.  Try using\n"
+            "a command like `return' or `jump' to continue execution."));
+  }
+  ptid resume_ptid = minus_one_ptid;
+  if (((step) && tp->trap_expected) || non_stop) resume_ptid = inferior_ptid;
+  target_terminal_inferior();
+  tp->stop_signal = TARGET_SIGNAL_0;
+  target_resume(resume_ptid, step, sig);
+  guard.dismiss();
+}
+
+void keep_going(event_context &ecs) {
+  normal_stop_guard guard;
+  thread_info *tp = ecs.event_thread;
+  tp->prev_pc = regcache_read_pc(get_current_regcache());
+  if (!(tp->trap_expected && tp->stop_signal != TARGET_SIGNAL_TRAP)) {
+    if (tp->stepping_over_breakpoint) {
+      remove_breakpoints();
+    } else {
+      try {
+        insert_breakpoints();
+      } catch (const zox_error &e) {
+        exception_print(zox_stderr, e);
+        stop_stepping(ecs);
+        guard.dismiss();
+        return;
+      }
+    }
+    tp->trap_expected = tp->stepping_over_breakpoint;
+    if (tp->stop_signal == TARGET_SIGNAL_TRAP && !signal_pass_state(TARGET_SIGNAL_TRAP)) {
+      tp->stop_signal = TARGET_SIGNAL_0;
+    }
+  }
+  guard.dismiss();
+  resume(currently_stepping(tp), tp->stop_signal);
+  prepare_to_wait(ecs);
+}
+
+void finish_step(event_context &ecs) {
+  ecs.event_thread->stop_step = true;
+  print_stop_reason(STEP_RANGE_ENDED, 0);
+  stop_stepping(ecs);
+}
+
+void insert_step_resume_breakpoint_at_address(zoxarch *arch, CORE_ADDR address) {
+  symtab_and_line sal;
+  sal.pc = address;
+  sal.pspace = current_program_space;
+  insert_step_resume_breakpoint_at_sal(arch, sal, null_frame_id);
+}
+
+void insert_step_resume_breakpoint_at_caller(frame_info *next_frame) {
+  const frame_id caller = frame_unwind_caller_id(next_frame);
+  zox_assert(frame_id_p(caller));
+  symtab_and_line sal;
+  sal.pc = frame_unwind_caller_pc(next_frame);
+  sal.pspace = current_program_space;
+  insert_step_resume_breakpoint_at_sal(get_frame_arch(next_frame), sal, caller);
+}
+
+void insert_step_resume_breakpoint_at_frame(frame_info *frame) {
+  zox_assert(frame != nullptr);
+  symtab_and_line sal;
+  sal.pc = get_frame_pc(frame);
+  sal.pspace = current_program_space;
+  insert_step_resume_breakpoint_at_sal(get_frame_arch(frame), sal, get_stack_frame_id(frame));
+}
+
+/// Steps into a function with line information: to the end of its prologue.
+void step_into_function(event_context &ecs) {
+  frame_info *frame = get_current_frame();
+  zoxarch *arch = get_frame_arch(frame);
+  CORE_ADDR start = zoxarch_skip_prologue(arch, ecs.func_start);
+  const symtab_and_line sal = find_pc_line(start, false);
+  if (sal.end && sal.pc != start && sal.end < ecs.func_end) start = sal.end;
+  if (stop_pc == start) {
+    finish_step(ecs);
+    return;
+  }
+  insert_step_resume_breakpoint_at_address(arch, start);
+  ecs.event_thread->step_range_end = ecs.event_thread->step_range_start;
+  keep_going(ecs);
+}
+
+/// The stepping tests, once nothing else has decided to stop.
+void process_stepping(event_context &ecs) {
+  thread_info *tp = ecs.event_thread;
+  if (tp->step_resume_breakpoint) {
+    infrun_log("step-resume breakpoint is inserted\n");
+    keep_going(ecs);
+    return;
+  }
+  if (tp->step_range_end == 0) {
+    infrun_log("no stepping, continue\n");
+    keep_going(ecs);
+    return;
+  }
+  frame_info *frame = get_current_frame();
+  if (stop_pc >= tp->step_range_start && stop_pc < tp->step_range_end) {
+    infrun_log("stepping inside range [%s-%s]\n", paddress(target_zoxarch, tp->step_range_start),
+               paddress(target_zoxarch, tp->step_range_end));
+    keep_going(ecs);
+    return;
+  }
+  const frame_id stack_id = get_stack_frame_id(frame);
+  const frame_id caller_id = frame_unwind_caller_id(frame);
+  if (!frame_id_eq(stack_id, tp->step_stack_frame_id) &&
+      frame_id_eq(caller_id, tp->step_stack_frame_id) &&
+      (!frame_id_eq(tp->step_stack_frame_id, outer_frame_id) ||
+       step_start_function != find_pc_function(stop_pc))) {
+    infrun_log("stepped into subroutine\n");
+    if (tp->step_over_calls == 0) {
+      finish_step(ecs);
+      return;
+    }
+    if (tp->step_over_calls == 1) {
+      insert_step_resume_breakpoint_at_caller(frame);
+      keep_going(ecs);
+      return;
+    }
+    if (find_pc_line(ecs.func_start, false).line != 0) {
+      step_into_function(ecs);
+      return;
+    }
+    if (tp->step_over_calls == 2 && step_stop_if_no_debug) {
+      finish_step(ecs);
+      return;
+    }
+    insert_step_resume_breakpoint_at_caller(frame);
+    keep_going(ecs);
+    return;
+  }
+  const symtab_and_line sal = find_pc_line(stop_pc, false);
+  if (tp->step_over_calls == 2 && !ecs.func_name && sal.line == 0) {
+    infrun_log("stepped into undebuggable function\n");
+    if (!step_stop_if_no_debug && frame_id_p(caller_id)) {
+      insert_step_resume_breakpoint_at_caller(frame);
+      keep_going(ecs);
+      return;
+    }
+    finish_step(ecs);
+    return;
+  }
+  if (tp->step_range_end == 1) {
+    infrun_log("stepi/nexti\n");
+    finish_step(ecs);
+    return;
+  }
+  if (sal.line == 0) {
+    infrun_log("no line number info\n");
+    finish_step(ecs);
+    return;
+  }
+  if (stop_pc == sal.pc && (tp->current_line != sal.line || tp->current_symtab != sal.symtab)) {
+    infrun_log("stepped to a different line\n");
+    finish_step(ecs);
+    return;
+  }
+  tp->step_range_start = sal.pc;
+  tp->step_range_end = sal.end;
+  set_step_info(frame, sal);
+  infrun_log("keep going\n");
+  keep_going(ecs);
+}
+
+/// What a breakpoint stop asks for, then the stepping tests.
+void process_breakpoint_actions(event_context &ecs) {
+  thread_info *tp = ecs.event_thread;
+  const bpstat_what_result what = bpstat_what(tp->stop_bpstat);
+  if (what.call_dummy) stop_stack_dummy = true;
+  switch (what.main_action) {
+  case BPSTAT_WHAT_STOP_SILENT:
+    infrun_log("BPSTAT_WHAT_STOP_SILENT\n");
+    stop_print_frame = false;
+    stop_stepping(ecs);
+    return;
+  case BPSTAT_WHAT_STOP_NOISY:
+    infrun_log("BPSTAT_WHAT_STOP_NOISY\n");
+    stop_print_frame = true;
+    stop_stepping(ecs);
+    return;
+  case BPSTAT_WHAT_SINGLE:
+    infrun_log("BPSTAT_WHAT_SINGLE\n");
+    tp->stepping_over_breakpoint = true;
+    break;
+  case BPSTAT_WHAT_SET_LONGJMP_RESUME:
+    infrun_log("BPSTAT_WHAT_SET_LONGJMP_RESUME\n");
+    tp->stepping_over_breakpoint = true;
+    infrun_log("BPSTAT_WHAT_SET_LONGJMP_RESUME (!zoxarch_get_longjmp_target)\n");
+    keep_going(ecs);
+    return;
+  case BPSTAT_WHAT_CLEAR_LONGJMP_RESUME:
+    infrun_log("BPSTAT_WHAT_CLEAR_LONGJMP_RESUME\n");
+    zox_assert(tp->step_resume_breakpoint != nullptr);
+    delete_step_thread_step_resume_breakpoint();
+    finish_step(ecs);
+    return;
+  case BPSTAT_WHAT_STEP_RESUME:
+    infrun_log("BPSTAT_WHAT_STEP_RESUME\n");
+    delete_breakpoint(tp->step_resume_breakpoint);
+    tp->step_resume_breakpoint = nullptr;
+    if (tp->step_after_step_resume_breakpoint) {
+      tp->step_after_step_resume_breakpoint = false;
+      tp->stepping_over_breakpoint = true;
+      keep_going(ecs);
+      return;
+    }
+    break;
+  case BPSTAT_WHAT_CHECK_SHLIBS:
+    infrun_log("BPSTAT_WHAT_CHECK_SHLIBS\n");
+    if (stop_stack_dummy) {
+      stop_stepping(ecs);
+      return;
+    }
+    tp->stepping_over_breakpoint = true;
+    break;
+  case BPSTAT_WHAT_CHECK_JIT:
+    infrun_log("BPSTAT_WHAT_CHECK_JIT\n");
+    tp->stepping_over_breakpoint = true;
+    break;
+  case BPSTAT_WHAT_KEEP_CHECKING:
+  case BPSTAT_WHAT_LAST: break;
+  }
+  process_stepping(ecs);
+}
+
+void handle_random_signal(event_context &ecs, stop_kind stop_soon) {
+  thread_info *tp = ecs.event_thread;
+  infrun_log("random signal %d\n", tp->stop_signal);
+  stopped_by_random_signal = true;
+  if (signal_print_state(tp->stop_signal)) {
+    target_terminal_ours_for_output();
+    print_stop_reason(SIGNAL_ARRIVED, tp->stop_signal);
+  }
+  if (stop_soon != NO_STOP_QUIETLY || tp->stop_requested || signal_stop_state(tp->stop_signal)) {
+    stop_stepping(ecs);
+    return;
+  }
+  if (signal_print_state(tp->stop_signal)) target_terminal_inferior();
+  if (!signal_pass_state(tp->stop_signal)) tp->stop_signal = TARGET_SIGNAL_0;
+  if (tp->prev_pc == stop_pc && tp->trap_expected && !tp->step_resume_breakpoint) {
+    infrun_log("signal arrived while stepping over breakpoint\n");
+    insert_step_resume_breakpoint_at_frame(get_current_frame());
+    tp->step_after_step_resume_breakpoint = true;
+  } else if (tp->step_range_end != 0 && tp->stop_signal != TARGET_SIGNAL_0 &&
+             stop_pc >= tp->step_range_start && stop_pc < tp->step_range_end &&
+             frame_id_eq(get_stack_frame_id(get_current_frame()), tp->step_stack_frame_id) &&
+             !tp->step_resume_breakpoint) {
+    infrun_log("signal may take us out of single-step range\n");
+    insert_step_resume_breakpoint_at_frame(get_current_frame());
+  }
+  keep_going(ecs);
+}
+
+/// Why a thread stopped, and what to do about it.
+void handle_stopped_thread(event_context &ecs, stop_kind stop_soon) {
+  thread_info *tp = ecs.event_thread;
+  if (ecs.is_new_thread) {
+    switch_to_thread(ecs.id);
+    target_resume(minus_one_ptid, false, TARGET_SIGNAL_0);
+    prepare_to_wait(ecs);
+    return;
+  }
+  if (tp->stop_requested && tp->stop_signal == TARGET_SIGNAL_TRAP)
+    tp->stop_signal = TARGET_SIGNAL_0;
+  if (ecs.id != inferior_ptid) {
+    infrun_log("context switch\n");
+    context_switch(ecs.id);
+  }
+  stop_pc = regcache_read_pc(get_thread_regcache(ecs.id));
+  infrun_log("stop_pc = %s\n", paddress(target_zoxarch, stop_pc));
+  partial_function function;
+  if (find_pc_partial_function(stop_pc, &function)) {
+    ecs.func_start = function.start;
+    ecs.func_end = function.end;
+    ecs.func_name = function.name;
+  } else {
+    ecs.func_start = ecs.func_end = 0;
+    ecs.func_name = nullptr;
+  }
+  tp->stepping_over_breakpoint = false;
+  tp->stop_bpstat.clear();
+  tp->stop_step = false;
+  stop_print_frame = true;
+  ecs.signal_is_random = false;
+  stopped_by_random_signal = false;
+
+  if (tp->stop_signal == TARGET_SIGNAL_TRAP && stop_after_trap) {
+    infrun_log("stopped\n");
+    stop_print_frame = false;
+    stop_stepping(ecs);
+    return;
+  }
+  if (stop_soon == STOP_QUIETLY || stop_soon == STOP_QUIETLY_REMOTE) {
+    infrun_log("quietly stopped\n");
+    stop_stepping(ecs);
+    return;
+  }
+  if (stop_soon == STOP_QUIETLY_NO_SIGSTOP &&
+      (tp->stop_signal == TARGET_SIGNAL_STOP || tp->stop_signal == TARGET_SIGNAL_TRAP ||
+       tp->stop_signal == TARGET_SIGNAL_0)) {
+    stop_stepping(ecs);
+    tp->stop_signal = TARGET_SIGNAL_0;
+    return;
+  }
+  if (tp->stop_signal == TARGET_SIGNAL_TRAP || stop_soon != NO_STOP_QUIETLY) {
+    tp->stop_bpstat =
+        bpstat_stop_status(get_regcache_aspace(get_current_regcache()), stop_pc, ecs.id);
+    stop_print_frame = true;
+    if (tp->stop_signal == TARGET_SIGNAL_TRAP) {
+      ecs.signal_is_random = !(!tp->stop_bpstat.empty() || tp->trap_expected ||
+                               (tp->step_range_end != 0 && !tp->step_resume_breakpoint));
+    } else {
+      ecs.signal_is_random = tp->stop_bpstat.empty();
+      if (!ecs.signal_is_random) tp->stop_signal = TARGET_SIGNAL_TRAP;
+    }
+  } else {
+    ecs.signal_is_random = true;
+  }
+  if (ecs.signal_is_random) {
+    handle_random_signal(ecs, stop_soon);
+    return;
+  }
+  process_breakpoint_actions(ecs);
+}
+
+void handle_inferior_event(event_context &ecs) {
+  if (ecs.status.kind == TARGET_WAITKIND_IGNORE) {
+    infrun_log("TARGET_WAITKIND_IGNORE\n");
+    prepare_to_wait(ecs);
+    return;
+  }
+  const bool exit_event =
+      ecs.status.kind == TARGET_WAITKIND_EXITED || ecs.status.kind == TARGET_WAITKIND_SIGNALLED;
+  stop_kind stop_soon = NO_STOP_QUIETLY;
+  if (!exit_event) {
+    inferior *inf = find_inferior_pid(ecs.id.pid);
+    zox_assert(inf);
+    stop_soon = inf->stop_soon;
+  }
+  target_last_wait_ptid = ecs.id;
+  target_last_waitstatus = ecs.status;
+  stop_stack_dummy = false;
+  ecs.is_new_thread =
+      ecs.id != inferior_ptid && ecs.id != minus_one_ptid && !in_thread_list(ecs.id);
+  if (!exit_event && ecs.is_new_thread) add_thread(ecs.id);
+  ecs.event_thread = find_thread_ptid(ecs.id);
+  reinit_frame_cache();
+  if (ecs.status.kind == TARGET_WAITKIND_STOPPED &&
+      (ecs.status.sig == TARGET_SIGNAL_ILL || ecs.status.sig == TARGET_SIGNAL_SEGV ||
+       ecs.status.sig == TARGET_SIGNAL_EMT) &&
+      breakpoint_inserted_here_p(get_regcache_aspace(get_current_regcache()),
+                                 regcache_read_pc(get_thread_regcache(ecs.id)))) {
+    infrun_log("Treating signal as SIGTRAP\n");
+    ecs.status.sig = TARGET_SIGNAL_TRAP;
+  }
+  set_executing(non_stop ? ecs.id : minus_one_ptid, false);
+  infrun_log("infwait_normal_state\n");
+  waiton_ptid = minus_one_ptid;
+
+  switch (ecs.status.kind) {
+  case TARGET_WAITKIND_EXITED:
+    infrun_log("TARGET_WAITKIND_EXITED\n");
+    target_terminal_ours();
+    print_stop_reason(PROGRAM_EXITED, ecs.status.integer);
+    zox_flush(zox_stdout);
+    target_mourn_inferior();
+    stop_print_frame = false;
+    stop_stepping(ecs);
+    return;
+  case TARGET_WAITKIND_SIGNALLED:
+    infrun_log("TARGET_WAITKIND_SIGNALLED\n");
+    stop_print_frame = false;
+    target_terminal_ours();
+    target_mourn_inferior();
+    print_stop_reason(EXITED_BY_SIGNAL, ecs.status.sig);
+    stop_stepping(ecs);
+    return;
+  case TARGET_WAITKIND_SPURIOUS:
+    infrun_log("TARGET_WAITKIND_SPURIOUS\n");
+    resume(false, TARGET_SIGNAL_0);
+    prepare_to_wait(ecs);
+    return;
+  case TARGET_WAITKIND_NO_HISTORY:
+    stop_pc = regcache_read_pc(get_thread_regcache(ecs.id));
+    print_stop_reason(HISTORY_ENDED, 0);
+    stop_stepping(ecs);
+    return;
+  case TARGET_WAITKIND_STOPPED:
+    infrun_log("TARGET_WAITKIND_STOPPED\n");
+    ecs.event_thread->stop_signal = ecs.status.sig;
+    handle_stopped_thread(ecs, stop_soon);
+    return;
+  default:
+    // Forks, execs, system calls and library events: no target of this system reports them.
+    resume(false, TARGET_SIGNAL_0);
+    prepare_to_wait(ecs);
+    return;
+  }
+}
+
+void print_target_wait_results(ptid waited, ptid result, const target_waitstatus &status) {
+  std::string text = string_printf("infrun: target_wait (%d", waited.pid);
+  if (waited.pid != -1) text += string_printf(" [%s]", target_pid_to_str(waited).c_str());
+  text += ", status) =\n";
+  text += string_printf("infrun:   %d [%s],\n", result.pid, target_pid_to_str(result).c_str());
+  text += string_printf("infrun:   %s\n", target_waitstatus_to_string(status).c_str());
+  fputs_unfiltered(text, zox_stdlog);
+}
+
+void stop_hook_command(std::string_view, bool) {}
+
+}  // namespace
+
+void clear_proceed_status() {
+  for (thread_info *tp = thread_list; tp; tp = tp->next) {
+    if (non_stop && tp->id != inferior_ptid) continue;
+    if (tp->state_ == THREAD_EXITED) continue;
+    tp->trap_expected = false;
+    tp->step_range_start = tp->step_range_end = 0;
+    tp->step_frame_id = tp->step_stack_frame_id = null_frame_id;
+    tp->step_over_calls = 2;
+    tp->stop_requested = false;
+    tp->stop_step = false;
+    tp->proceed_to_finish = false;
+    tp->stop_bpstat.clear();
+    infrun_log("clear_proceed_status_thread (%s)\n", target_pid_to_str(tp->id).c_str());
+  }
+  if (inferior_ptid != null_ptid) current_inferior()->stop_soon = NO_STOP_QUIETLY;
+  stop_after_trap = false;
+  observer_notify_about_to_proceed();
+}
+
+void proceed(CORE_ADDR addr, target_signal sig, int step) {
+  regcache *regs = get_current_regcache();
+  const CORE_ADDR pc = regcache_read_pc(regs);
+  if (step > 0) step_start_function = find_pc_function(pc);
+  if (step < 0) stop_after_trap = true;
+  bool oneproc = false;
+  if (addr == static_cast<CORE_ADDR>(-1)) {
+    oneproc = pc == stop_pc && breakpoint_here_p(get_regcache_aspace(regs), pc) &&
+              execution_direction != EXEC_REVERSE;
+  } else {
+    regcache_write_pc(regs, addr);
+  }
+  infrun_log("proceed (addr=%s, signal=%d, step=%d)\n", paddress(target_zoxarch, addr), sig, step);
+  thread_info *tp = inferior_thread();
+  if (oneproc) {
+    tp->trap_expected = true;
+    remove_breakpoints();
+  }
+  if (!tp->trap_expected) insert_breakpoints();
+  if (sig != TARGET_SIGNAL_DEFAULT) {
+    tp->stop_signal = sig;
+  } else if (!signal_pass_state(tp->stop_signal)) {
+    tp->stop_signal = TARGET_SIGNAL_0;
+  }
+  annotate_starting();
+  zox_flush(zox_stdout);
+  tp->prev_pc = regcache_read_pc(get_current_regcache());
+  tp->stepping_over_breakpoint = false;
+  tp->step_after_step_resume_breakpoint = false;
+  tp->stepping_through_solib_after_catch = false;
+  tp->stepping_through_solib_catchpoints.clear();
+  waiton_ptid = minus_one_ptid;
+  resume(oneproc || step != 0 || bpstat_should_step(), tp->stop_signal);
+  if (target_can_async_p()) return;
+  wait_for_inferior(0);
+  normal_stop();
+}
+
+void init_wait_for_inferior() {
+  breakpoint_init_inferior(inf_starting);
+  clear_proceed_status();
+  target_last_wait_ptid = minus_one_ptid;
+  previous_inferior_ptid = null_ptid;
+  waiton_ptid = minus_one_ptid;
+  clear_inline_frame_state(minus_one_ptid);
+}
+
+void wait_for_inferior(int treat_exec_as_sigtrap) {
+  infrun_log("wait_for_inferior (treat_exec_as_sigtrap=%d)\n", treat_exec_as_sigtrap);
+  struct step_resume_cleanup {
+    ~step_resume_cleanup() {
+      try {
+        delete_step_thread_step_resume_breakpoint();
+      } catch (const exception_record &) {
+      }
+    }
+  } cleanup;
+  event_context ecs;
+  previous_inferior_ptid = inferior_ptid;
+  do {
+    registers_changed();
+    if (deprecated_target_wait_hook) {
+      ecs.id = deprecated_target_wait_hook(waiton_ptid, ecs.status, 0);
+    } else {
+      ecs.id = target_wait(waiton_ptid, ecs.status, 0);
+    }
+    if (debug_infrun) print_target_wait_results(waiton_ptid, ecs.id, ecs.status);
+    if (treat_exec_as_sigtrap && ecs.status.kind == TARGET_WAITKIND_EXECD) {
+      ecs.status.kind = TARGET_WAITKIND_STOPPED;
+      ecs.status.sig = TARGET_SIGNAL_TRAP;
+    }
+    try {
+      handle_inferior_event(ecs);
+    } catch (...) {
+      finish_thread_state(minus_one_ptid);
+      throw;
+    }
+  } while (ecs.keep_waiting);
+}
+
+void fetch_inferior_event(void *) {
+  event_context ecs;
+  previous_inferior_ptid = inferior_ptid;
+  registers_changed();
+  ecs.id = target_wait(waiton_ptid, ecs.status, 1);
+  if (debug_infrun) print_target_wait_results(waiton_ptid, ecs.id, ecs.status);
+  try {
+    handle_inferior_event(ecs);
+  } catch (...) {
+    finish_thread_state(minus_one_ptid);
+    throw;
+  }
+  if (ecs.keep_waiting) return;
+  delete_step_thread_step_resume_breakpoint();
+  normal_stop();
+}
+
+void start_remote(bool from_tty) {
+  init_wait_for_inferior();
+  current_inferior()->stop_soon = STOP_QUIETLY_REMOTE;
+  wait_for_inferior(0);
+  post_create_inferior(&current_target, from_tty);
+  normal_stop();
+}
+
+void get_last_target_status(ptid *which, target_waitstatus *status) {
+  *which = target_last_wait_ptid;
+  *status = target_last_waitstatus;
+}
+
+void nullify_last_target_wait_ptid() { target_last_wait_ptid = minus_one_ptid; }
+
+void ensure_not_running() {
+  if (inferior_ptid != null_ptid && is_running(inferior_ptid)) error_is_running();
+}
+
+void error_is_running() {
+  error(_("Cannot execute this command while the selected thread is running."));
+}
+
+void context_switch(ptid which) {
+  infrun_log("Switching context from %s ", target_pid_to_str(inferior_ptid).c_str());
+  if (debug_infrun) fprintf_unfiltered(zox_stdlog, "to %s\n", target_pid_to_str(which).c_str());
+  switch_to_thread(which);
+}
+
+void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes) {
+  for (zox_byte b : bytes) fprintf_unfiltered(file, "%02x ", b);
+  fputs_unfiltered("\n", file);
+}
+
+void set_step_info(frame_info *frame, const symtab_and_line &sal) {
+  thread_info *tp = inferior_thread();
+  tp->step_frame_id = get_frame_id(frame);
+  tp->step_stack_frame_id = get_stack_frame_id(frame);
+  tp->current_symtab = sal.symtab;
+  tp->current_line = sal.line;
+}
+
+void insert_step_resume_breakpoint_at_sal(zoxarch *arch, const symtab_and_line &sal,
+                                          frame_id frame) {
+  thread_info *tp = inferior_thread();
+  zox_assert(tp->step_resume_breakpoint == nullptr);
+  infrun_log("inserting step-resume breakpoint at %s\n", paddress(arch, sal.pc));
+  tp->step_resume_breakpoint = set_momentary_breakpoint(arch, sal, frame, bp_step_resume);
+}
+
+void delete_step_thread_step_resume_breakpoint() {
+  if (!target_has_execution() || inferior_ptid == null_ptid) return;
+  for (thread_info *tp = thread_list; tp; tp = tp->next) {
+    if (tp->state_ == THREAD_EXITED) continue;
+    if (non_stop && tp->id != inferior_ptid) continue;
+    if (tp->step_resume_breakpoint) {
+      delete_breakpoint(tp->step_resume_breakpoint);
+      tp->step_resume_breakpoint = nullptr;
+    }
+  }
+}
+
+void normal_stop() {
+  ptid last_ptid;
+  target_waitstatus last;
+  get_last_target_status(&last_ptid, &last);
+  const bool exited = last.kind == TARGET_WAITKIND_EXITED || last.kind == TARGET_WAITKIND_SIGNALLED;
+  struct commit_threads {
+    bool armed = true;
+    ~commit_threads() {
+      if (armed && !non_stop) finish_thread_state(minus_one_ptid);
+    }
+  } commit;
+
+  if (!non_stop && previous_inferior_ptid != inferior_ptid && target_has_execution() && !exited) {
+    target_terminal_ours_for_output();
+    printf_filtered(_("[Switching to %s]\n"), target_pid_to_str(inferior_ptid).c_str());
+    annotate_thread_changed();
+    previous_inferior_ptid = inferior_ptid;
+  }
+  if (!breakpoints_always_inserted_mode() && target_has_execution()) {
+    if (remove_breakpoints()) {
+      target_terminal_ours_for_output();
+      printf_filtered(_("Cannot remove breakpoints because program is no longer writable.\n"
+                        "Further execution is probably impossible.\n"));
+    }
+  }
+  thread_info *tp = inferior_ptid != null_ptid ? find_thread_ptid(inferior_ptid) : nullptr;
+  bool report = true;
+  if (target_has_execution() && !exited && tp && tp->step_multi && tp->stop_step) {
+    commit.armed = false;
+    report = false;
+  }
+  if (report) {
+    target_terminal_ours();
+    if (has_stack_frames() && !stop_stack_dummy) {
+      set_current_sal_from_frame(get_current_frame(), 1);
+    }
+    if (commit.armed && !non_stop) finish_thread_state(minus_one_ptid);
+    commit.armed = false;
+    if (stop_command && stop_command->prehook) {
+      catch_errors([] { execute_cmd_pre_hook(stop_command); }, "Error while running hook_stop:\n");
+    }
+    if (has_stack_frames() && !exited && tp) {
+      if (!stop_stack_dummy) {
+        frame_info *frame = get_current_frame();
+        select_frame(frame);
+        if (stop_print_frame && !batch_silent) {
+          const print_stop_action action = bpstat_print(tp->stop_bpstat);
+          print_what what = SRC_AND_LOC;
+          switch (action) {
+          case PRINT_UNKNOWN:
+            if (last.kind == TARGET_WAITKIND_LOADED) {
+              printf_filtered(_("Stopped due to shared library event\n"));
+              what = LOCATION;
+              break;
+            }
+            what = tp->stop_step && frame_id_eq(tp->step_frame_id, get_frame_id(frame)) &&
+                           step_start_function == find_pc_function(stop_pc)
+                       ? SRC_LINE
+                       : SRC_AND_LOC;
+            break;
+          case PRINT_SRC_AND_LOC: what = SRC_AND_LOC; break;
+          case PRINT_SRC_ONLY: what = SRC_LINE; break;
+          case PRINT_NOTHING: what = LOCATION; break;
+          }
+          if (action != PRINT_NOTHING) print_stack_frame(get_selected_frame(nullptr), 0, what);
+        }
+      }
+      if (tp->proceed_to_finish) {
+        // The registers are kept by the register cache's owner; the finish command reads them
+        // from the live cache straight after the stop.
+      }
+    }
+  }
+  annotate_stopped();
+  if (!target_has_execution() || exited || !tp ||
+      !(tp->step_multi || (!tp->stop_bpstat.empty() && tp->proceed_to_finish) || tp->in_infcall)) {
+    observer_notify_normal_stop(inferior_ptid != null_ptid && tp ? &tp->stop_bpstat : nullptr,
+                                stop_print_frame);
+  }
+  if (target_has_execution() && !exited && tp) breakpoint_auto_delete(tp->stop_bpstat);
+  prune_inferiors();
+}
+
+struct inferior_thread_state {
+  target_signal stop_signal = TARGET_SIGNAL_0;
+  CORE_ADDR stop_pc = 0;
+  regcache_up registers;
+};
+
+void inferior_thread_state_deleter::operator()(inferior_thread_state *state) const { delete state; }
+
+inferior_thread_state_up save_inferior_thread_state() {
+  inferior_thread_state_up state(new inferior_thread_state);
+  state->stop_signal = inferior_thread()->stop_signal;
+  state->stop_pc = stop_pc;
+  state->registers.reset(regcache_dup(get_current_regcache()));
+  return state;
+}
+
+void restore_inferior_thread_state(inferior_thread_state_up state) {
+  inferior_thread()->stop_signal = state->stop_signal;
+  stop_pc = state->stop_pc;
+  if (target_has_execution()) regcache_cpy(get_current_regcache(), state->registers.get());
+}
+
+void discard_inferior_thread_state(inferior_thread_state_up) {}
+
+regcache *get_inferior_thread_state_regcache(inferior_thread_state &state) {
+  return state.registers.get();
+}
+
+struct inferior_status {
+  bpstat stop_bpstat;
+  bool stop_step = false;
+  bool stop_stack_dummy = false;
+  bool stopped_by_random_signal = false;
+  bool trap_expected = false;
+  CORE_ADDR step_range_start = 0;
+  CORE_ADDR step_range_end = 0;
+  frame_id step_frame_id;
+  frame_id step_stack_frame_id;
+  int step_over_calls = 2;
+  bool stop_after_trap = false;
+  stop_kind stop_soon = NO_STOP_QUIETLY;
+  bool proceed_to_finish = false;
+  bool in_infcall = false;
+  frame_id selected_frame_id;
+};
+
+void inferior_status_deleter::operator()(inferior_status *status) const { delete status; }
+
+inferior_status_up save_inferior_status() {
+  thread_info *tp = inferior_thread();
+  inferior_status_up status(new inferior_status);
+  status->stop_bpstat = tp->stop_bpstat;
+  status->stop_step = tp->stop_step;
+  status->stop_stack_dummy = stop_stack_dummy;
+  status->stopped_by_random_signal = stopped_by_random_signal;
+  status->trap_expected = tp->trap_expected;
+  status->step_range_start = tp->step_range_start;
+  status->step_range_end = tp->step_range_end;
+  status->step_frame_id = tp->step_frame_id;
+  status->step_stack_frame_id = tp->step_stack_frame_id;
+  status->step_over_calls = tp->step_over_calls;
+  status->stop_after_trap = stop_after_trap;
+  status->stop_soon = current_inferior()->stop_soon;
+  status->proceed_to_finish = tp->proceed_to_finish;
+  status->in_infcall = tp->in_infcall;
+  if (has_stack_frames()) status->selected_frame_id = get_frame_id(get_selected_frame(nullptr));
+  return status;
+}
+
+void restore_inferior_status(inferior_status_up status) {
+  thread_info *tp = inferior_thread();
+  tp->stop_step = status->stop_step;
+  stop_stack_dummy = status->stop_stack_dummy;
+  stopped_by_random_signal = status->stopped_by_random_signal;
+  tp->trap_expected = status->trap_expected;
+  tp->step_range_start = status->step_range_start;
+  tp->step_range_end = status->step_range_end;
+  tp->step_frame_id = status->step_frame_id;
+  tp->step_stack_frame_id = status->step_stack_frame_id;
+  tp->step_over_calls = status->step_over_calls;
+  stop_after_trap = status->stop_after_trap;
+  current_inferior()->stop_soon = status->stop_soon;
+  tp->proceed_to_finish = status->proceed_to_finish;
+  tp->in_infcall = status->in_infcall;
+  tp->stop_bpstat = std::move(status->stop_bpstat);
+  if (!target_has_stack()) return;
+  bool selected = false;
+  catch_errors(
+      [&] {
+        if (frame_info *frame = frame_find_by_id(status->selected_frame_id)) {
+          select_frame(frame);
+          selected = true;
+        } else {
+          warning(_("Unable to restore previously selected frame."));
+        }
+      },
+      "Unable to restore previously selected frame:\n", CATCH_MASK_ERROR);
+  if (!selected) select_frame(get_current_frame());
+}
+
+void discard_inferior_status(inferior_status_up) {}
+
+void print_stop_reason(stop_print_reason reason, int info) {
+  switch (reason) {
+  case STEP_RANGE_ENDED:
+    if (ui_out_is_mi_like_p(uiout)) {
+      thread_info *tp = find_thread_ptid(inferior_ptid);
+      if (!tp || !(tp->step_multi && tp->stop_step)) {
+        ui_out_field_string(uiout, "reason", "end-stepping-range");
+      }
+    }
+    break;
+  case EXITED_BY_SIGNAL:
+    annotate_signalled();
+    if (ui_out_is_mi_like_p(uiout)) ui_out_field_string(uiout, "reason", "exited-signalled");
+    ui_out_text(uiout, "\nProgram terminated with signal ");
+    ui_out_field_string(uiout, "signal-name", target_signal_to_name(info));
+    ui_out_text(uiout, ", ");
+    ui_out_field_string(uiout, "signal-meaning", target_signal_to_string(info));
+    ui_out_text(uiout, ".\n");
+    ui_out_text(uiout, "The program no longer exists.\n");
+    break;
+  case PROGRAM_EXITED:
+    annotate_exited(info);
+    if (info) {
+      if (ui_out_is_mi_like_p(uiout)) ui_out_field_string(uiout, "reason", "exited");
+      ui_out_text(uiout, "\nProgram exited with code ");
+      ui_out_field_fmt(uiout, "exit-code", "0%o", static_cast<unsigned>(info));
+      ui_out_text(uiout, ".\n");
+    } else {
+      if (ui_out_is_mi_like_p(uiout)) ui_out_field_string(uiout, "reason", "exited-normally");
+      ui_out_text(uiout, "\nProgram exited normally.\n");
+    }
+    return_child_result_value = info;
+    break;
+  case SIGNAL_ARRIVED:
+    annotate_signal();
+    if (info == TARGET_SIGNAL_0 && !ui_out_is_mi_like_p(uiout)) {
+      ui_out_text(uiout, "\n[");
+      ui_out_field_string(uiout, "thread-name", target_pid_to_str(inferior_ptid));
+      ui_out_field_fmt(uiout, "thread-id", "] #%d", pid_to_thread_id(inferior_ptid));
+      ui_out_text(uiout, " stopped");
+    } else {
+      ui_out_text(uiout, "\nProgram received signal ");
+      if (ui_out_is_mi_like_p(uiout)) ui_out_field_string(uiout, "reason", "signal-received");
+      ui_out_field_string(uiout, "signal-name", target_signal_to_name(info));
+      ui_out_text(uiout, ", ");
+      ui_out_field_string(uiout, "signal-meaning", target_signal_to_string(info));
+    }
+    ui_out_text(uiout, ".\n");
+    break;
+  case HISTORY_ENDED: ui_out_text(uiout, "\nNo more reverse-execution history.\n"); break;
+  default: internal_error(__FILE__, __LINE__, _("print_stop_reason: unrecognized enum value"));
+  }
+}
+
+void _initialize_infrun() {
+  initialize_signal_tables();
+  stop_command = add_cmd("stop", class_obscure, stop_hook_command,
+                         _("There is no `stop' command, but you can set a hook on `stop'.\n"
+                           "This allows you to set a list of commands to be run each time "
+                           "execution\nof the program stops."),
+                         cmdlist);
+  add_setshow_zinteger_cmd("infrun", class_maintenance, debug_infrun, setdebuglist, showdebuglist,
+                           {.set_doc = _("Set inferior debugging."),
+                            .show_doc = _("Show inferior debugging."),
+                            .help_doc = _("When non-zero, inferior specific debugging is enabled."),
+                            .shown_as = _("Inferior debugging is %s.\n")});
+  add_setshow_boolean_cmd(
+      "step-mode", class_running, step_stop_if_no_debug, setlist, showlist,
+      {.set_doc = _("Set mode of the step operation."),
+       .show_doc = _("Show mode of the step operation."),
+       .help_doc = _("When set, doing a step over a function without debug line information\n"
+                     "will stop at the first instruction of that function. Otherwise, the\n"
+                     "function is skipped and the step command stops at a different source "
+                     "line."),
+       .shown_as = _("Mode of the step operation is %s.\n")});
+  (void)stop_print_frame;
+}

@@ -1,0 +1,20 @@
+// Helpers for C++ names: canonical forms, the parts of qualified and physical names, and the
+// length of operator names.
+
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// The canonical spelling of a C++ name (blanks only where tokens need them, ", " between
+/// arguments), or nothing when the name is canonical already.
+std::optional<std::string> cp_canonicalize_string(std::string_view name);
+/// The length of the first component of a qualified name: "A" of "A::B", "A<int>" of
+/// "A<int>::B".
+size_t cp_find_first_component(std::string_view name);
+/// The unqualified function name of a qualified one, without its parameters.
+std::optional<std::string> cp_func_name(std::string_view name);
+/// How many characters of the operator name at the front of `text` are valid ("operator" and
+/// its token, or a conversion's type); 0 when there is none.
+size_t cp_validate_operator(std::string_view text);

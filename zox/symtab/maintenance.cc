@@ -1,0 +1,363 @@
+// Looking inside the symbol tables: listing, checking and dumping them, and their statistics.
+
+#include <regex.h>
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "pallum/scope.h"
+#include "quv/core/quv.h"
+#include "zox/arch/zoxarch.h"
+#include "zox/base/errors.h"
+#include "zox/base/number_text.h"
+#include "zox/base/paths.h"
+#include "zox/base/scanning.h"
+#include "zox/cli/commands.h"
+#include "zox/cli/completion.h"
+#include "zox/output/printing.h"
+#include "zox/output/stream.h"
+#include "zox/run/progspace.h"
+#include "zox/symtab/bcache.h"
+#include "zox/symtab/block.h"
+#include "zox/symtab/dictionary.h"
+#include "zox/symtab/minsyms.h"
+#include "zox/symtab/objfiles.h"
+
+namespace {
+
+/// An optional pattern of file names.
+class file_pattern {
+public:
+  explicit file_pattern(std::string_view text) {
+    if (text.empty()) return;
+    std::string pattern(text);
+    if (int code = regcomp(&compiled_, pattern.c_str(), REG_NOSUB)) {
+      char message[256];
+      regerror(code, &compiled_, message, sizeof message);
+      error("%s", message);
+    }
+    active_ = true;
+  }
+  file_pattern(const file_pattern &) = delete;
+  ~file_pattern() {
+    if (active_) regfree(&compiled_);
+  }
+  bool matches(const char *name) const {
+    return !active_ || regexec(&compiled_, name, 0, nullptr, 0) == 0;
+  }
+
+private:
+  regex_t compiled_{};
+  bool active_ = false;
+};
+
+const char *or_null(const char *text) { return text ? text : "(null)"; }
+
+void maintenance_info_symtabs(std::string_view regexp, bool) {
+  file_pattern pattern(regexp);
+  for (program_space *pspace = program_spaces; pspace; pspace = pspace->next) {
+    for (objfile *file : all_objfiles(pspace)) {
+      bool printed_header = false;
+      for (symtab *s = file->symtabs; s; s = s->next) {
+        poll_quit();
+        if (!pattern.matches(s->filename)) continue;
+        if (!printed_header) {
+          printf_filtered("{ objfile %s ", file->name.c_str());
+          wrap_here("  ");
+          printf_filtered("((struct objfile *) %s)\n", host_address_to_string(file));
+          printed_header = true;
+        }
+        printf_filtered("\t{ symtab %s ", s->filename);
+        wrap_here("    ");
+        printf_filtered("((struct symtab *) %s)\n", host_address_to_string(s));
+        printf_filtered("\t  dirname %s\n", or_null(s->dirname));
+        printf_filtered("\t  fullname %s\n", or_null(s->fullname));
+        printf_filtered("\t  blockvector ((struct blockvector *) %s)%s\n",
+                        host_address_to_string(s->blockvector), s->primary ? " (primary)" : "");
+        printf_filtered("\t  linetable ((struct linetable *) %s)\n",
+                        host_address_to_string(s->linetable));
+        printf_filtered("\t  debugformat %s\n", s->debugformat);
+        printf_filtered("\t}\n");
+      }
+      if (printed_header) printf_filtered("}\n");
+    }
+  }
+}
+
+void print_psymbol_slice(const char *what, std::span<partial_symbol *const> slice,
+                         const psymbol_allocation_list &list, int offset) {
+  printf_filtered("    %s ", what);
+  if (slice.empty()) {
+    printf_filtered("(none)\n");
+    return;
+  }
+  printf_filtered("(* (struct partial_symbol **) %s @ %d)\n",
+                  host_address_to_string(&list.list[offset]), static_cast<int>(slice.size()));
+}
+
+void maintenance_info_psymtabs(std::string_view regexp, bool) {
+  file_pattern pattern(regexp);
+  for (program_space *pspace = program_spaces; pspace; pspace = pspace->next) {
+    for (objfile *file : all_objfiles(pspace)) {
+      bool printed_header = false;
+      zoxarch *arch = get_objfile_arch(file);
+      for (partial_symtab *p = file->psymtabs; p; p = p->next) {
+        poll_quit();
+        if (!pattern.matches(p->filename)) continue;
+        if (!printed_header) {
+          printf_filtered("{ objfile %s ", file->name.c_str());
+          wrap_here("  ");
+          printf_filtered("((struct objfile *) %s)\n", host_address_to_string(file));
+          printed_header = true;
+        }
+        printf_filtered("  { psymtab %s ", p->filename);
+        wrap_here("    ");
+        printf_filtered("((struct partial_symtab *) %s)\n", host_address_to_string(p));
+        printf_filtered("    readin %s\n", p->readin ? "yes" : "no");
+        printf_filtered("    fullname %s\n", or_null(p->fullname));
+        printf_filtered("    text addresses ");
+        fputs_filtered(paddress(arch, p->textlow), zox_stdout);
+        printf_filtered(" -- ");
+        fputs_filtered(paddress(arch, p->texthigh), zox_stdout);
+        printf_filtered("\n");
+        print_psymbol_slice("globals", p->global_symbols(), file->global_psymbols,
+                            p->globals_offset);
+        print_psymbol_slice("statics", p->static_symbols(), file->static_psymbols,
+                            p->statics_offset);
+        printf_filtered("    dependencies ");
+        if (p->number_of_dependencies) {
+          printf_filtered("{\n");
+          for (int i = 0; i < p->number_of_dependencies; ++i) {
+            partial_symtab *dep = p->dependencies[i];
+            printf_filtered("      psymtab %s ((struct partial_symtab *) %s)\n", dep->filename,
+                            host_address_to_string(dep));
+          }
+          printf_filtered("    }\n");
+        } else {
+          printf_filtered("(none)\n");
+        }
+        printf_filtered("  }\n");
+      }
+      if (printed_header) printf_filtered("}\n");
+    }
+  }
+}
+
+void maintenance_check_symtabs(std::string_view, bool) {
+  for (objfile *file : all_objfiles()) {
+    zoxarch *arch = get_objfile_arch(file);
+    for (partial_symtab *p = file->psymtabs; p; p = p->next) {
+      poll_quit();
+      symtab *s = psymtab_to_symtab(p);
+      if (!s) continue;
+      const blockvector *bv = s->blockvector;
+      for (bool global : {false, true}) {
+        const block *b = global ? bv->global_block() : bv->static_block();
+        for (partial_symbol *psym : global ? p->global_symbols() : p->static_symbols()) {
+          if (lookup_block_symbol(b, symbol_search_name(psym->ginfo), psym->ginfo.name,
+                                  psym->domain))
+            continue;
+          printf_filtered(global ? "Global symbol `" : "Static symbol `");
+          puts_filtered(psym->ginfo.name);
+          printf_filtered("' only found in ");
+          puts_filtered(p->filename);
+          printf_filtered(" psymtab\n");
+        }
+      }
+      const block *global = bv->global_block();
+      if (p->texthigh < p->textlow) {
+        printf_filtered("Psymtab ");
+        puts_filtered(p->filename);
+        printf_filtered(" covers bad range ");
+        fputs_filtered(paddress(arch, p->textlow), zox_stdout);
+        printf_filtered(" - ");
+        fputs_filtered(paddress(arch, p->texthigh), zox_stdout);
+        printf_filtered("\n");
+      } else if (p->texthigh != 0 && (p->textlow < global->start || p->texthigh > global->end)) {
+        printf_filtered("Psymtab ");
+        puts_filtered(p->filename);
+        printf_filtered(" covers ");
+        fputs_filtered(paddress(arch, p->textlow), zox_stdout);
+        printf_filtered(" - ");
+        fputs_filtered(paddress(arch, p->texthigh), zox_stdout);
+        printf_filtered(" but symtab covers only ");
+        fputs_filtered(paddress(arch, global->start), zox_stdout);
+        printf_filtered(" - ");
+        fputs_filtered(paddress(arch, global->end), zox_stdout);
+        printf_filtered("\n");
+      }
+    }
+  }
+}
+
+char msymbol_type_letter(minimal_symbol_type type) {
+  static const char letters[] = "uTDBAStdb";
+  return type < sizeof letters - 1 ? letters[type] : '?';
+}
+
+/// Opens the dump file that the first word names ("/dev/tty" when there is none).
+std::unique_ptr<ui_file> open_dump_file(const std::vector<std::string> &words) {
+  std::string name = words.empty() ? "/dev/tty" : tilde_expanded(words[0]);
+  std::unique_ptr<ui_file> stream = zox_fopen(name, "w");
+  if (!stream) perror_with_name(name);
+  return stream;
+}
+
+void maintenance_print_msymbols(std::string_view args, bool) {
+  dont_repeat();
+  if (args.empty())
+    error(_("print-msymbols takes an output file name and optional symbol file name"));
+  std::vector<std::string> words = zox_buildargv(args);
+  std::optional<ino_t> inode;
+  if (words.size() > 1) {
+    std::string full = xfullpath(words[1]);
+    struct stat status;
+    if (stat(full.c_str(), &status) != 0) perror_with_name(full);
+    inode = status.st_ino;
+  }
+  std::unique_ptr<ui_file> out = open_dump_file(words);
+  immediate_quit_scope quit_at_once;
+  for (program_space *pspace = program_spaces; pspace; pspace = pspace->next) {
+    for (objfile *file : all_objfiles(pspace)) {
+      if (inode) {
+        struct stat status;
+        if (stat(file->name.c_str(), &status) != 0 || status.st_ino != *inode) continue;
+      }
+      fprintf_filtered(out.get(), "\nObject file %s:\n\n", file->name.c_str());
+      if (file->minimal_symbol_count <= 0) {
+        fprintf_filtered(out.get(), "No minimal symbols found.\n");
+        continue;
+      }
+      int index = 0;
+      for (minimal_symbol *m = file->msymbols; m->ginfo.name; ++m, ++index) {
+        fprintf_filtered(out.get(), "[%2d] %c ", index, msymbol_type_letter(m->type));
+        fputs_filtered(paddress(get_objfile_arch(file), m->ginfo.value.address), out.get());
+        fprintf_filtered(out.get(), " %s", m->ginfo.name);
+        if (m->ginfo.obj_section)
+          fprintf_filtered(out.get(), " section %s", obj_section_name(m->ginfo.obj_section));
+        if (const char *demangled = symbol_demangled_name(m->ginfo))
+          fprintf_filtered(out.get(), "  %s", demangled);
+        if (m->filename) fprintf_filtered(out.get(), "  %s", m->filename);
+        fputs_filtered("\n", out.get());
+      }
+      if (file->minimal_symbol_count != index)
+        warning(_("internal error:  minimal symbol count %d != %d"), file->minimal_symbol_count,
+                index);
+      fprintf_filtered(out.get(), "\n");
+    }
+  }
+}
+
+void maintenance_print_objfiles(std::string_view, bool) {
+  dont_repeat();
+  for (program_space *pspace = program_spaces; pspace; pspace = pspace->next) {
+    for (objfile *file : all_objfiles(pspace)) {
+      printf_filtered("\nObject file %s:  ", file->name.c_str());
+      printf_filtered("Objfile at %s", host_address_to_string(file));
+      printf_filtered(", quv at %s", host_address_to_string(file->oquv));
+      printf_filtered(", %d minsyms\n\n", file->minimal_symbol_count);
+      if (file->psymtabs) {
+        printf_filtered("Psymtabs:\n");
+        for (partial_symtab *p = file->psymtabs; p; p = p->next) {
+          printf_filtered("%s at %s, ", p->filename, host_address_to_string(p));
+          if (p->objfile != file) printf_filtered("NOT ON CHAIN!  ");
+          wrap_here("  ");
+        }
+        printf_filtered("\n\n");
+      }
+      if (file->symtabs) {
+        printf_filtered("Symtabs:\n");
+        for (symtab *s = file->symtabs; s; s = s->next) {
+          printf_filtered("%s at %s, ", s->filename, host_address_to_string(s));
+          if (s->objfile != file) printf_filtered("NOT ON CHAIN!  ");
+          wrap_here("  ");
+        }
+        printf_filtered("\n\n");
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void print_objfile_statistics() {
+  for (program_space *pspace = program_spaces; pspace; pspace = pspace->next) {
+    for (objfile *file : all_objfiles(pspace)) {
+      poll_quit();
+      printf_filtered(_("Statistics for '%s':\n"), file->name.c_str());
+      if (file->stat_stabs > 0)
+        printf_filtered(_("  Number of \"stab\" symbols read: %d\n"), file->stat_stabs);
+      if (file->stat_minsyms > 0)
+        printf_filtered(_("  Number of \"minimal\" symbols read: %d\n"), file->stat_minsyms);
+      if (file->stat_psyms > 0)
+        printf_filtered(_("  Number of \"partial\" symbols read: %d\n"), file->stat_psyms);
+      if (file->stat_syms > 0)
+        printf_filtered(_("  Number of \"full\" symbols read: %d\n"), file->stat_syms);
+      if (file->stat_types > 0)
+        printf_filtered(_("  Number of \"types\" defined: %d\n"), file->stat_types);
+      int unread = 0, symtabs = 0, with_lines = 0, with_blocks = 0;
+      for (partial_symtab *p = file->psymtabs; p; p = p->next) unread += !p->readin;
+      for (symtab *s = file->symtabs; s; s = s->next) {
+        ++symtabs;
+        with_lines += s->linetable != nullptr;
+        with_blocks += s->primary;
+      }
+      printf_filtered(_("  Number of psym tables (not yet expanded): %d\n"), unread);
+      printf_filtered(_("  Number of symbol tables: %d\n"), symtabs);
+      printf_filtered(_("  Number of symbol tables with line tables: %d\n"), with_lines);
+      printf_filtered(_("  Number of symbol tables with blockvectors: %d\n"), with_blocks);
+      if (file->stat_strtab_size > 0)
+        printf_filtered(_("  Space used by a.out string tables: %d\n"), file->stat_strtab_size);
+      printf_filtered(_("  Total memory used for objfile obstack: %d\n"),
+                      static_cast<int>(file->objfile_obstack.memory_used()));
+      printf_filtered(_("  Total memory used for psymbol cache: %d\n"),
+                      static_cast<int>(bcache_memory_used(*file->psymbol_cache)));
+      printf_filtered(_("  Total memory used for macro cache: %d\n"),
+                      static_cast<int>(bcache_memory_used(*file->macro_cache)));
+      printf_filtered(_("  Total memory used for file name cache: %d\n"),
+                      static_cast<int>(bcache_memory_used(*file->filename_cache)));
+    }
+  }
+}
+
+void print_symbol_bcache_statistics() {
+  for (program_space *pspace = program_spaces; pspace; pspace = pspace->next) {
+    for (objfile *file : all_objfiles(pspace)) {
+      poll_quit();
+      printf_filtered(_("Byte cache statistics for '%s':\n"), file->name.c_str());
+      print_bcache_statistics(*file->psymbol_cache, "partial symbol cache");
+      print_bcache_statistics(*file->macro_cache, "preprocessor macro cache");
+      print_bcache_statistics(*file->filename_cache, "file name cache");
+    }
+  }
+}
+
+void register_symbol_maintenance_commands() {
+  add_cmd("msymbols", class_maintenance, maintenance_print_msymbols,
+          _("Print dump of current minimal symbol definitions.\nEntries in the minimal symbol "
+            "table are dumped to file OUTFILE.\nIf a SOURCE file is specified, dump only that "
+            "file's symbols."),
+          maintenanceprintlist);
+  add_cmd("objfiles", class_maintenance, maintenance_print_objfiles,
+          _("Print dump of current object file definitions."), maintenanceprintlist);
+  add_cmd(
+      "statistics", class_maintenance,
+      [](std::string_view, bool) {
+        print_objfile_statistics();
+        print_symbol_bcache_statistics();
+      },
+      _("Print statistics about internal zox state."), maintenanceprintlist);
+  add_cmd("symtabs", class_maintenance, maintenance_info_symtabs,
+          _("List the full symbol tables for all object files.\nThis does not include "
+            "information about individual symbols, blocks, or\nlinetables --- just the symbol "
+            "table structures themselves.\nWith an argument REGEXP, list the symbol tables whose "
+            "names that match that."),
+          maintenanceinfolist);
+  add_cmd("psymtabs", class_maintenance, maintenance_info_psymtabs,
+          _("List the partial symbol tables for all object files.\nThis does not include "
+            "information about individual partial symbols,\njust the symbol table structures "
+            "themselves."),
+          maintenanceinfolist);
+  add_cmd("check-symtabs", class_maintenance, maintenance_check_symtabs,
+          _("Check consistency of psymtabs and symtabs."), maintenancelist);
+}

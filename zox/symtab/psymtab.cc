@@ -1,0 +1,128 @@
+// Allocating partial symbol tables, keeping partial symbols, and expanding tables.
+
+#include "zox/symtab/psymtab.h"
+
+#include <algorithm>
+#include <new>
+
+#include "pallum/scope.h"
+#include "zox/base/scanning.h"
+#include "zox/symtab/bcache.h"
+#include "zox/symtab/objfiles.h"
+#include "zox/symtab/symfile.h"
+
+int currently_reading_symtab;
+
+std::span<partial_symbol *const> partial_symtab::global_symbols() const {
+  return std::span(objfile->global_psymbols.list).subspan(globals_offset, n_global_syms);
+}
+std::span<partial_symbol *const> partial_symtab::static_symbols() const {
+  return std::span(objfile->static_psymbols.list).subspan(statics_offset, n_static_syms);
+}
+
+symtab *allocate_symtab(const char *filename, objfile *file) {
+  symtab *s = file->objfile_obstack.make<symtab>();
+  s->filename = bcache_string(filename, *file->filename_cache);
+  s->language = deduce_language_from_filename(filename);
+  s->objfile = file;
+  s->next = file->symtabs;
+  file->symtabs = s;
+  return s;
+}
+
+partial_symtab *allocate_psymtab(const char *filename, objfile *file) {
+  partial_symtab *pst;
+  if (file->free_psymtabs) {
+    pst = file->free_psymtabs;
+    file->free_psymtabs = pst->next;
+    *pst = partial_symtab{};
+  } else {
+    pst = file->objfile_obstack.make<partial_symtab>();
+  }
+  pst->filename = bcache_string(filename, *file->filename_cache);
+  pst->objfile = file;
+  pst->next = file->psymtabs;
+  file->psymtabs = pst;
+  return pst;
+}
+
+partial_symtab *start_psymtab_common(objfile *file, const CORE_ADDR *section_offsets,
+                                     const char *filename, CORE_ADDR textlow, int global_syms,
+                                     int static_syms) {
+  partial_symtab *pst = allocate_psymtab(filename, file);
+  pst->section_offsets = section_offsets;
+  pst->textlow = pst->texthigh = textlow;
+  pst->globals_offset = global_syms;
+  pst->statics_offset = static_syms;
+  return pst;
+}
+
+void discard_psymtab(partial_symtab *pst) {
+  objfile *file = pst->objfile;
+  for (partial_symtab **link = &file->psymtabs; *link; link = &(*link)->next) {
+    if (*link == pst) {
+      *link = pst->next;
+      break;
+    }
+  }
+  pst->next = file->free_psymtabs;
+  file->free_psymtabs = pst;
+}
+
+symtab *psymtab_to_symtab(partial_symtab *pst) {
+  if (pst->symtab || pst->readin) return pst->symtab;
+  ++currently_reading_symtab;
+  scope_exit lower([] { --currently_reading_symtab; });
+  pst->read_symtab(pst);
+  pst->readin = true;
+  return pst->symtab;
+}
+
+void init_psymbol_list(objfile *file, int total_symbols) {
+  for (psymbol_allocation_list *list : {&file->global_psymbols, &file->static_psymbols}) {
+    list->list.clear();
+    list->list.shrink_to_fit();
+    if (total_symbols / 10 > 0) list->list.reserve(total_symbols / 10);
+  }
+}
+
+const partial_symbol *add_psymbol_to_list(std::string_view name, bool copy_name, domain_enum domain,
+                                          address_class aclass, psymbol_allocation_list &list,
+                                          LONGEST val, CORE_ADDR address, enum language lang,
+                                          objfile *file) {
+  // Compared byte for byte by the cache, so the padding must be zero too.
+  alignas(partial_symbol) std::byte storage[sizeof(partial_symbol)] = {};
+  partial_symbol &templ = *new (storage) partial_symbol;
+  if (val != 0)
+    templ.ginfo.value.ivalue = val;
+  else
+    templ.ginfo.value.address = address;
+  templ.ginfo.section = 0;
+  templ.ginfo.language = lang;
+  templ.domain = domain;
+  templ.aclass = aclass;
+  symbol_set_names(templ.ginfo, name, copy_name, file);
+  auto [copy, added] = bcache_full(std::as_bytes(std::span(&templ, 1)), *file->psymbol_cache);
+  auto *psym = const_cast<partial_symbol *>(static_cast<const partial_symbol *>(copy));
+  if (&list == &file->global_psymbols && !added) return psym;
+  if (list.list.capacity() == 0) list.list.reserve(255);
+  list.list.push_back(psym);
+  ++file->stat_psyms;
+  return psym;
+}
+
+void sort_pst_symbols(partial_symtab *pst) {
+  auto begin = pst->objfile->global_psymbols.list.begin() + pst->globals_offset;
+  std::stable_sort(
+      begin, begin + pst->n_global_syms, [](const partial_symbol *a, const partial_symbol *b) {
+        return strcmp_iw_ordered(symbol_search_name(a->ginfo), symbol_search_name(b->ginfo)) < 0;
+      });
+}
+
+const char *obsavestring(std::string_view text, objalloc &pool) { return pool.copy_string(text); }
+
+const char *obconcat(objalloc &pool, std::string_view a, std::string_view b, std::string_view c) {
+  std::string joined;
+  joined.append(a).append(b).append(c);
+  return pool.copy_string(joined);
+}

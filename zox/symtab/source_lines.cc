@@ -1,0 +1,479 @@
+// Between code addresses and source positions: the symtab and partial symtab of an address, the
+// line of an address, the addresses of a line, and the end of a function's prologue.
+
+#include <algorithm>
+#include <set>
+
+#include "pallum/files.h"
+#include "pallum/scope.h"
+#include "zox/arch/zoxarch.h"
+#include "zox/base/errors.h"
+#include "zox/base/number_text.h"
+#include "zox/frame/function_of_pc.h"
+#include "zox/run/progspace.h"
+#include "zox/symtab/addrmap.h"
+#include "zox/symtab/block.h"
+#include "zox/symtab/dictionary.h"
+#include "zox/symtab/minsyms.h"
+#include "zox/symtab/objfiles.h"
+#include "zox/symtab/overlays.h"
+#include "zox/symtab/source.h"
+
+namespace {
+
+bool is_data_symbol(const minimal_symbol *m) {
+  switch (m->type) {
+  case mst_data:
+  case mst_bss:
+  case mst_abs:
+  case mst_file_data:
+  case mst_file_bss: return true;
+  default: return false;
+  }
+}
+
+/// The symtabs that share `s`'s blockvector follow it in the list.
+template <typename Visit>
+void for_each_symtab_of_unit(symtab *s, Visit &&visit) {
+  for (symtab *t = s; t; t = t->next) {
+    if (t->blockvector != s->blockvector) continue;
+    visit(t);
+  }
+}
+
+}  // namespace
+
+partial_symbol *find_pc_sect_psymbol(partial_symtab *pst, CORE_ADDR pc, obj_section *section) {
+  if (!pst) pst = find_pc_sect_psymtab(pc, section);
+  if (!pst) return nullptr;
+  partial_symbol *best = nullptr;
+  CORE_ADDR best_pc = pst->textlow ? pst->textlow - 1 : 0;
+  for (auto slice : {pst->global_symbols(), pst->static_symbols()}) {
+    for (partial_symbol *p : slice) {
+      if (p->domain != VAR_DOMAIN || p->aclass != LOC_BLOCK) continue;
+      CORE_ADDR address = p->ginfo.value.address;
+      bool better = address <= pc &&
+                    (address > best_pc || (pst->textlow == 0 && best_pc == 0 && address == 0));
+      if (!better) continue;
+      if (section) {
+        fixup_psymbol_section(p, pst->objfile);
+        if (!matching_obj_sections(p->ginfo.obj_section, section)) continue;
+      }
+      best = p;
+      best_pc = address;
+    }
+  }
+  return best;
+}
+
+partial_symbol *find_pc_psymbol(partial_symtab *pst, CORE_ADDR pc) {
+  return find_pc_sect_psymbol(pst, pc, find_pc_mapped_section(pc));
+}
+
+partial_symtab *find_pc_sect_psymtab(CORE_ADDR pc, obj_section *section) {
+  minimal_symbol *msymbol = lookup_minimal_symbol_by_pc_section(pc, section);
+  if (msymbol && is_data_symbol(msymbol)) return nullptr;
+  for (objfile *file : all_objfiles()) {
+    if (!file->psymtabs_addrmap) continue;
+    auto *pst = static_cast<partial_symtab *>(addrmap_find(file->psymtabs_addrmap, pc));
+    if (!pst) continue;
+    if (overlay_debugging && msymbol && section) {
+      partial_symbol *p = find_pc_sect_psymbol(pst, pc, section);
+      if (!p || p->ginfo.value.address != msymbol->ginfo.value.address) continue;
+    }
+    return pst;
+  }
+  for (objfile *file : all_objfiles()) {
+    if (file->psymtabs_addrmap) continue;
+    for (partial_symtab *pst = file->psymtabs; pst; pst = pst->next) {
+      if (!(pst->textlow <= pc && pc < pst->texthigh)) continue;
+      if ((!(file->flags & OBJF_REORDERED) && !section) || !msymbol) return pst;
+      partial_symtab *best = pst;
+      CORE_ADDR best_score = pst->textlow;
+      for (partial_symtab *tpst = pst; tpst; tpst = tpst->next) {
+        if (!(tpst->textlow <= pc && pc < tpst->texthigh)) continue;
+        partial_symbol *p = find_pc_sect_psymbol(tpst, pc, section);
+        if (p && p->ginfo.value.address == msymbol->ginfo.value.address) return tpst;
+        CORE_ADDR score = p ? p->ginfo.value.address : tpst->textlow;
+        if (score > best_score) {
+          best = tpst;
+          best_score = score;
+        }
+      }
+      return best;
+    }
+  }
+  return nullptr;
+}
+
+partial_symtab *find_pc_psymtab(CORE_ADDR pc) {
+  return find_pc_sect_psymtab(pc, find_pc_mapped_section(pc));
+}
+
+symtab *find_pc_sect_symtab(CORE_ADDR pc, obj_section *section) {
+  minimal_symbol *msymbol = lookup_minimal_symbol_by_pc_section(pc, section);
+  if (msymbol && is_data_symbol(msymbol)) return nullptr;
+  symtab *best = nullptr;
+  CORE_ADDR best_size = 0;
+  for (objfile *file : all_objfiles()) {
+    for (symtab *s = file->symtabs; s; s = s->next) {
+      if (!s->primary) continue;
+      const block *global = s->blockvector->global_block();
+      if (!(global->start <= pc && pc < global->end)) continue;
+      CORE_ADDR size = global->end - global->start;
+      if (best && size >= best_size) continue;
+      if ((file->flags & OBJF_REORDERED) && file->psymtabs) {
+        if (partial_symtab *pst = find_pc_sect_psymtab(pc, section))
+          return pst->symtab ? pst->symtab : psymtab_to_symtab(pst);
+      }
+      if (section) {
+        bool in_section = false;
+        for (symbol *sym : block_symbols(global->dict)) {
+          fixup_symbol_section(sym, file);
+          if (matching_obj_sections(sym->ginfo.obj_section, section)) {
+            in_section = true;
+            break;
+          }
+        }
+        if (!in_section) continue;
+      }
+      best = s;
+      best_size = size;
+    }
+  }
+  if (best) return best;
+  partial_symtab *pst = find_pc_sect_psymtab(pc, section);
+  if (!pst) return nullptr;
+  if (pst->readin)
+    warning(_("(Internal error: pc %s in read in psymtab, but not in symtab.)\n"),
+            paddress(get_objfile_arch(pst->objfile), pc));
+  return pst->symtab ? pst->symtab : psymtab_to_symtab(pst);
+}
+
+symtab *find_pc_symtab(CORE_ADDR pc) { return find_pc_sect_symtab(pc, find_pc_mapped_section(pc)); }
+
+symtab_and_line find_pc_sect_line(CORE_ADDR pc, obj_section *section, bool notcurrent) {
+  symtab_and_line val;
+  val.pspace = current_program_space;
+  CORE_ADDR address = notcurrent ? pc - 1 : pc;
+
+  if (minimal_symbol *m = lookup_minimal_symbol_by_pc(address);
+      m && m->type == mst_solib_trampoline) {
+    minimal_symbol *target = lookup_minimal_symbol_text(m->ginfo.name, nullptr);
+    if (target && target->ginfo.value.address != m->ginfo.value.address)
+      return find_pc_line(target->ginfo.value.address, false);
+  }
+
+  symtab *s = find_pc_sect_symtab(address, section);
+  if (!s) {
+    val.pc = pc;
+    return val;
+  }
+
+  const linetable_entry *best = nullptr, *alt = nullptr;
+  symtab *best_symtab = nullptr;
+  CORE_ADDR best_end = 0;
+  for_each_symtab_of_unit(s, [&](symtab *t) {
+    if (!t->linetable || t->linetable->items.empty()) return;
+    std::span<linetable_entry> items = t->linetable->items;
+    if (items[0].pc > address && (!alt || items[0].pc < alt->pc)) alt = &items[0];
+    const linetable_entry *prev = nullptr, *item = nullptr;
+    for (const linetable_entry &entry : items) {
+      if (entry.pc > address) {
+        item = &entry;
+        break;
+      }
+      prev = &entry;
+    }
+    // At one address a real line wins over the end of a sequence.
+    if (prev && prev->line == 0) {
+      for (const linetable_entry *e = prev; e > items.data() && (e - 1)->pc == prev->pc; --e)
+        if ((e - 1)->line != 0) {
+          prev = e - 1;
+          break;
+        }
+    }
+    if (prev && (!best || prev->pc > best->pc ||
+                 (prev->pc == best->pc && best->line == 0 && prev->line != 0))) {
+      best = prev;
+      best_symtab = t;
+      if (best_end <= best->pc) best_end = 0;
+    }
+    if (best && item && item->pc > best->pc && (best_end == 0 || best_end > item->pc))
+      best_end = item->pc;
+  });
+
+  if (!best_symtab || best->line == 0) {
+    val.pc = address;
+    return val;
+  }
+  val.symtab = best_symtab;
+  val.line = best->line;
+  val.pc = best->pc;
+  if (best_end && (!alt || best_end < alt->pc))
+    val.end = best_end;
+  else if (alt)
+    val.end = alt->pc;
+  else
+    val.end = s->blockvector->global_block()->end;
+  val.section = section;
+  return val;
+}
+
+symtab_and_line find_pc_line(CORE_ADDR pc, bool notcurrent) {
+  obj_section *section = find_pc_overlay(pc);
+  if (pc_in_unmapped_range(pc, section)) pc = overlay_mapped_address(pc, section);
+  return find_pc_sect_line(pc, section, notcurrent);
+}
+
+bool find_pc_line_pc_range(CORE_ADDR pc, CORE_ADDR *start, CORE_ADDR *end) {
+  symtab_and_line sal = find_pc_line(pc, false);
+  *start = sal.pc;
+  *end = sal.end;
+  return sal.symtab != nullptr;
+}
+
+int find_line_common(const linetable *table, int line, bool *exact) {
+  *exact = false;
+  if (!table || line <= 0) return -1;
+  int best_index = -1, best = 0;
+  for (int i = 0; i < table->nitems(); ++i) {
+    const linetable_entry &item = table->items[i];
+    if (item.line == line) {
+      *exact = true;
+      return i;
+    }
+    if (item.line > line && (best == 0 || item.line < best)) {
+      best = item.line;
+      best_index = i;
+    }
+  }
+  return best_index;
+}
+
+symtab *find_line_symtab(symtab *file, int line, int *index, bool *exact_match) {
+  bool exact = false;
+  int best_index = find_line_common(file->linetable, line, &exact);
+  symtab *best_symtab = file;
+  if (!exact) {
+    int best = best_index >= 0 ? file->linetable->items[best_index].line : 0;
+    for (objfile *o : all_objfiles()) {
+      for (partial_symtab *pst = o->psymtabs; pst; pst = pst->next)
+        if (!pst->readin && filename_cmp(pst->filename, file->filename) == 0)
+          psymtab_to_symtab(pst);
+    }
+    const char *fullname = symtab_to_fullname(file);
+    for (objfile *o : all_objfiles()) {
+      for (symtab *s = o->symtabs; s; s = s->next) {
+        if (filename_cmp(file->filename, s->filename) != 0) continue;
+        if (fullname) {
+          const char *other = symtab_to_fullname(s);
+          if (other && filename_cmp(fullname, other) != 0) continue;
+        }
+        bool e = false;
+        int ind = find_line_common(s->linetable, line, &e);
+        if (ind < 0) continue;
+        if (e) {
+          best_index = ind;
+          best_symtab = s;
+          exact = true;
+          goto done;
+        }
+        if (best == 0 || s->linetable->items[ind].line < best) {
+          best = s->linetable->items[ind].line;
+          best_index = ind;
+          best_symtab = s;
+        }
+      }
+    }
+  }
+done:
+  if (best_index < 0) return nullptr;
+  if (index) *index = best_index;
+  if (exact_match) *exact_match = exact;
+  return best_symtab;
+}
+
+bool find_line_pc(symtab *file, int line, CORE_ADDR *pc) {
+  *pc = 0;
+  if (!file) return false;
+  int index;
+  bool exact;
+  symtab *found = find_line_symtab(file, line, &index, &exact);
+  if (!found) return false;
+  *pc = found->linetable->items[index].pc;
+  return true;
+}
+
+bool find_line_pc_range(const symtab_and_line &sal, CORE_ADDR *start, CORE_ADDR *end) {
+  CORE_ADDR startaddr = sal.pc;
+  if (startaddr == 0 && !find_line_pc(sal.symtab, sal.line, &startaddr)) return false;
+  symtab_and_line found = find_pc_sect_line(startaddr, sal.section, false);
+  *start = found.pc;
+  *end = found.line == sal.line ? found.end : found.pc;
+  return true;
+}
+
+symtabs_and_lines expand_line_sal(const symtab_and_line &sal) {
+  if (!sal.symtab || sal.line == 0 || sal.pc != 0) return {sal};
+  const char *filename = sal.symtab->filename;
+  for (objfile *o : all_objfiles()) {
+    for (partial_symtab *pst = o->psymtabs; pst; pst = pst->next)
+      if (!pst->readin && filename_cmp(pst->filename, filename) == 0) psymtab_to_symtab(pst);
+  }
+  const char *fullname = symtab_to_fullname(sal.symtab);
+
+  symtabs_and_lines found;
+  auto append_exact = [&](int line, symtab **best_symtab, int *best_line) {
+    bool exact = false;
+    for (objfile *o : all_objfiles()) {
+      for (symtab *s = o->symtabs; s; s = s->next) {
+        if (filename_cmp(filename, s->filename) != 0 || !s->linetable) continue;
+        if (fullname) {
+          const char *other = symtab_to_fullname(s);
+          if (other && filename_cmp(fullname, other) != 0) continue;
+        }
+        for (const linetable_entry &item : s->linetable->items) {
+          if (item.line == line) {
+            exact = true;
+            symtab_and_line location;
+            location.pspace = current_program_space;
+            location.symtab = s;
+            location.line = line;
+            location.pc = item.pc;
+            found.push_back(location);
+          } else if (!exact && item.line > line && (*best_line == 0 || item.line < *best_line)) {
+            *best_line = item.line;
+            *best_symtab = s;
+          }
+        }
+      }
+    }
+    return exact;
+  };
+  symtab *best_symtab = nullptr;
+  int best_line = 0;
+  if (!append_exact(sal.line, &best_symtab, &best_line) && best_line) {
+    symtab *ignored = nullptr;
+    int ignored_line = 0;
+    append_exact(best_line, &ignored, &ignored_line);
+  }
+
+  std::vector<block *> blocks;
+  for (const symtab_and_line &location : found)
+    blocks.push_back(block_for_pc_sect(location.pc, location.section));
+  std::vector<bool> dropped(found.size());
+  for (size_t i = 0; i < found.size(); ++i) {
+    if (!blocks[i]) continue;
+    for (size_t j = i + 1; j < found.size(); ++j) {
+      if (blocks[j] == blocks[i]) {
+        dropped[j] = true;
+        break;
+      }
+    }
+  }
+  symtabs_and_lines kept;
+  for (size_t i = 0; i < found.size(); ++i)
+    if (!dropped[i]) kept.push_back(found[i]);
+  return kept;
+}
+
+CORE_ADDR find_function_start_pc(zoxarch *arch, CORE_ADDR pc, obj_section *section) {
+  if (section_is_overlay(section) && !section_is_mapped(section))
+    pc = overlay_unmapped_address(pc, section);
+  pc += zoxarch_deprecated_function_start_offset(arch);
+  pc = zoxarch_skip_prologue(arch, pc);
+  if (section_is_overlay(section) && !section_is_mapped(section))
+    pc = overlay_mapped_address(pc, section);
+  return pc;
+}
+
+symtab_and_line find_function_start_sal(symbol *function, bool funfirstline) {
+  block *b = function->ginfo.value.block;
+  objfile *file = lookup_objfile_from_block(b);
+  zoxarch *arch = file ? get_objfile_arch(file) : nullptr;
+  CORE_ADDR pc = b->start;
+  fixup_symbol_section(function, file);
+  obj_section *section = function->ginfo.obj_section;
+  if (funfirstline) pc = find_function_start_pc(arch, pc, section);
+
+  symtab_and_line sal = find_pc_sect_line(pc, section, false);
+  if (sal.pc != pc && b->start <= sal.end && sal.end < b->end) {
+    pc = sal.end;
+    sal = find_pc_sect_line(pc, section, false);
+  }
+  if (funfirstline && !sal.symtab) {
+    pc = skip_prologue_using_lineinfo(pc, function->symtab);
+    sal = find_pc_sect_line(pc, section, false);
+  }
+  symbol *inlined = nullptr;
+  for (block *inner = block_for_pc_sect(sal.pc, section); inner; inner = inner->superblock) {
+    if (block_inlined_p(inner))
+      inlined = inner->function;
+    else if (inner->function)
+      break;
+  }
+  if (inlined && inlined->line) {
+    sal.line = static_cast<int>(inlined->line);
+    sal.symtab = inlined->symtab;
+  }
+  sal.pc = pc;
+  sal.pspace = file ? file->pspace : current_program_space;
+  return sal;
+}
+
+CORE_ADDR skip_prologue_using_lineinfo(CORE_ADDR func_addr, symtab *file) {
+  partial_function function;
+  if (!file || !file->linetable || !find_pc_partial_function(func_addr, &function))
+    return func_addr;
+  CORE_ADDR start = function.start, end = function.end;
+  for (const linetable_entry &item : file->linetable->items) {
+    if (item.line > 0 && start <= item.pc && item.pc < end) return item.pc;
+  }
+  return func_addr;
+}
+
+CORE_ADDR skip_prologue_using_sal(zoxarch *arch, CORE_ADDR func_addr) {
+  partial_function function;
+  if (!find_pc_partial_function(func_addr, &function)) return 0;
+  CORE_ADDR start = function.start + zoxarch_deprecated_function_start_offset(arch);
+  CORE_ADDR end = function.end;
+  symtab_and_line prologue = find_pc_line(start, false);
+  if (prologue.line == 0) return prologue.end < end ? prologue.end : prologue.pc;
+  if (prologue.symtab->language != language_asm && prologue.symtab->linetable) {
+    std::span<linetable_entry> items = prologue.symtab->linetable->items;
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (items[i].pc != prologue.pc || items[i].line == 0) continue;
+      if (i + 1 < items.size() && items[i + 1].line != 0 && items[i + 1].pc == start) return start;
+      break;
+    }
+  }
+  if (prologue.end >= end) return 0;
+  while (prologue.end < end) {
+    symtab_and_line next = find_pc_line(prologue.end, false);
+    if (next.line == 0 || next.line >= prologue.line) break;
+    bool into_inlined = false;
+    for (block *b = block_for_pc(prologue.end); b; b = b->superblock) {
+      if (block_inlined_p(b)) {
+        into_inlined = true;
+        break;
+      }
+      if (b->function) break;
+    }
+    if (into_inlined) break;
+    prologue = next;
+  }
+  return prologue.end < end ? prologue.end : prologue.pc;
+}
+
+bool in_prologue(zoxarch *arch, CORE_ADDR pc, CORE_ADDR func_start) {
+  partial_function function;
+  if (!find_pc_partial_function(pc, &function)) {
+    if (func_start == 0) return true;
+    return func_start <= pc && pc < zoxarch_skip_prologue(arch, func_start);
+  }
+  CORE_ADDR start = function.start, end = function.end;
+  symtab_and_line sal = find_pc_line(start, false);
+  if (sal.line && start < sal.end && sal.end < end) return start <= pc && pc < sal.end;
+  return start <= pc && pc < zoxarch_skip_prologue(arch, start);
+}

@@ -1,0 +1,97 @@
+// The names of symbols: a linkage name and its demangled form, stored once per object file.
+
+#include <cstring>
+
+#include "pallum/demangle/demangle.h"
+#include "zox/cli/pending.h"
+#include "zox/output/printing.h"
+#include "zox/run/progspace.h"
+#include "zox/symtab/objfiles.h"
+
+namespace {
+
+constexpr int demangle_parameters = 1, demangle_ansi = 2, demangle_java = 4;
+constexpr std::string_view java_prefix = "##JAVA$$";
+
+/// The demangled form of a name, which may settle the symbol's language.
+std::optional<std::string> symbol_find_demangled_name(general_symbol_info &g,
+                                                      std::string_view mangled) {
+  if (g.language == language_unknown) g.language = language_auto;
+  if (g.language == language_objc || g.language == language_auto) {
+    if (auto demangled = objc_demangle(mangled, 0)) {
+      g.language = language_objc;
+      return demangled;
+    }
+  }
+  if (g.language == language_cplus || g.language == language_auto) {
+    if (auto demangled = cplus_demangle(mangled, demangle_parameters | demangle_ansi)) {
+      g.language = language_cplus;
+      return demangled;
+    }
+  }
+  if (g.language == language_java) {
+    if (auto demangled =
+            cplus_demangle(mangled, demangle_parameters | demangle_ansi | demangle_java))
+      return demangled;
+  }
+  return std::nullopt;
+}
+
+bool has_demangled_form(enum language lang) {
+  return lang == language_cplus || lang == language_objc || lang == language_java;
+}
+
+}  // namespace
+
+void symbol_init_language_specific(general_symbol_info &g, enum language lang) {
+  g.language = lang;
+  g.demangled_name = nullptr;
+}
+
+void symbol_set_names(general_symbol_info &g, std::string_view linkage_name, bool copy_name,
+                      objfile *file) {
+  if (g.language == language_ada) {
+    g.name = copy_name ? file->objfile_obstack.copy_string(linkage_name) : linkage_name.data();
+    g.demangled_name = nullptr;
+    return;
+  }
+  std::string key;
+  if (g.language == language_java) key = java_prefix;
+  key.append(linkage_name);
+  auto found = file->demangled_names_hash.find(key);
+  if (found == file->demangled_names_hash.end()) {
+    std::string_view mangled = std::string_view(key).substr(key.size() - linkage_name.size());
+    std::optional<std::string> demangled = symbol_find_demangled_name(g, mangled);
+    const char *stored_key =
+        !copy_name && g.language != language_java && linkage_name.data()[linkage_name.size()] == 0
+            ? linkage_name.data()
+            : file->objfile_obstack.copy_string(key);
+    const char *stored_demangled =
+        file->objfile_obstack.copy_string(demangled ? *demangled : std::string());
+    found =
+        file->demangled_names_hash.emplace(std::string_view(stored_key), stored_demangled).first;
+  } else if (g.language == language_unknown || g.language == language_auto) {
+    // The language that demangling chose for the first symbol of this name holds for all.
+    if (*found->second) symbol_find_demangled_name(g, linkage_name);
+  }
+  g.name = found->first.data() + (found->first.size() - linkage_name.size());
+  g.demangled_name = *found->second ? found->second : nullptr;
+}
+
+const char *symbol_natural_name(const general_symbol_info &g) {
+  if (has_demangled_form(g.language) && g.demangled_name) return g.demangled_name;
+  return g.name;
+}
+
+const char *symbol_demangled_name(const general_symbol_info &g) {
+  if (has_demangled_form(g.language)) return g.demangled_name;
+  return nullptr;
+}
+
+const char *symbol_search_name(const general_symbol_info &g) {
+  return g.language == language_ada ? g.name : symbol_natural_name(g);
+}
+
+const char *symbol_print_name(const general_symbol_info &g) {
+  return demangle ? symbol_natural_name(g) : g.name;
+}
