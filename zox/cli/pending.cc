@@ -364,12 +364,6 @@ bool apply_val_pretty_printer(type *, byte_span, LONGEST, CORE_ADDR, ui_file *, 
   return false;
 }
 
-// Stack printing: the frame's pc, until the frame printer is written.
-void print_stack_frame(frame_info *frame, int print_level, print_what) {
-  if (print_level) printf_filtered("#%d  ", frame_relative_level(frame));
-  printf_filtered("%s in ?? ()\n", paddress(get_frame_arch(frame), get_frame_pc(frame)));
-}
-void set_current_sal_from_frame(frame_info *, int) {}
 
 // Symbol tables: none yet, so a location is "*" and an address.
 std::optional<std::string> finish_return_value_text(symbol *) { return std::nullopt; }
@@ -389,3 +383,16 @@ void print_scalar_formatted(byte_span contents, type *, const value_print_option
 }
 std::optional<long double> unpack_double(type *, byte_span) { return std::nullopt; }
 CORE_ADDR find_function_addr(value *, type **) { not_yet("Calling functions"); }
+int common_val_print(value *printed, ui_file *stream, int, const value_print_options &,
+                     const language_defn *) {
+  byte_span bytes = value_contents(printed);
+  if (printed->type->code() == TYPE_CODE_INT && bytes.size() <= 8)
+    fprintf_filtered(stream, "%s", plongest(unpack_long(printed->type, bytes)));
+  else
+    not_yet("Printing values");
+  return 0;
+}
+value *evaluate_expression(const expression &) { not_yet("Evaluating expressions"); }
+value_print_options get_user_print_options() { return {}; }
+bool using_struct_return(zoxarch *, type *, type *) { not_yet("Calling functions"); }
+value *value_cast(type *, value *) { not_yet("Casting values"); }
