@@ -329,7 +329,7 @@ frame_spec parse_frame_specification(const char *args, const char *message) {
   if (words.empty()) return {get_selected_frame(message), true};
   if (words.size() > 4) error(_("Too many args in frame specification"));
   std::vector<CORE_ADDR> addrs;
-  for (const std::string &word : words) addrs.push_back(value_as_address(parse_and_eval(word)));
+  for (const std::string &word : words) addrs.push_back(parse_and_eval_address(word));
   if (words.size() == 1) {
     int level = int(addrs[0]);
     frame_info *frame = find_relative_frame(get_current_frame(), &level);
