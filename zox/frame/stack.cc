@@ -623,6 +623,13 @@ void frame_info_command(std::string_view args, bool) {
 
 }  // namespace
 
+enum language get_frame_language() {
+  frame_info *frame = deprecated_safe_get_selected_frame();
+  if (frame == nullptr) return language_unknown;
+  symtab *s = find_pc_symtab(get_frame_address_in_block(frame));
+  return s != nullptr ? s->language : language_unknown;
+}
+
 void select_frame_command(const char *spec, int) {
   select_frame(parse_frame_specification(spec, _("No stack.")).frame);
 }

@@ -2,6 +2,9 @@
 
 #include "zox/symtab/objfiles.h"
 
+// Breakpoints need the program spaces first.
+#include "zox/run/progspace.h"
+
 #include <algorithm>
 #include <map>
 #include <unordered_set>
@@ -14,7 +17,6 @@
 #include "zox/cli/pending.h"
 #include "zox/frame/function_of_pc.h"
 #include "zox/readers/complaints.h"
-#include "zox/run/progspace.h"
 #include "zox/symtab/addrmap.h"
 #include "zox/symtab/bcache.h"
 #include "zox/symtab/block.h"

@@ -3,6 +3,9 @@
 
 #include "zox/symtab/overlays.h"
 
+// Breakpoints need the program spaces first.
+#include "zox/run/progspace.h"
+
 #include <cstring>
 
 #include "quv/core/quv.h"
@@ -15,7 +18,6 @@
 #include "zox/cli/help.h"
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
-#include "zox/run/progspace.h"
 #include "zox/symtab/objfiles.h"
 
 enum overlay_debugging_state overlay_debugging = ovly_off;

@@ -475,6 +475,7 @@ void print_source_lines(symtab *file, int line, int stop_line, bool no_error) {
   while (at < contents.size() && line < stop_line) {
     last_line_listed = line;
     text = string_printf("%d\t", line++);
+    current_source_line = line;
     ui_out_text(uiout, text);
     for (; at < contents.size(); ++at) {
       unsigned char c = contents[at];

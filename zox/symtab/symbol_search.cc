@@ -3,6 +3,9 @@
 
 #include <regex.h>
 
+// Breakpoints need the program spaces first.
+#include "zox/run/progspace.h"
+
 #include <algorithm>
 #include <cstring>
 #include <set>
@@ -22,7 +25,6 @@
 #include "zox/lang/language.h"
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
-#include "zox/run/progspace.h"
 #include "zox/symtab/block.h"
 #include "zox/symtab/dictionary.h"
 #include "zox/symtab/linespec.h"

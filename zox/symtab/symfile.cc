@@ -3,6 +3,9 @@
 
 #include "zox/symtab/symfile.h"
 
+// Breakpoints need the program spaces first.
+#include "zox/run/progspace.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,7 +32,6 @@
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
 #include "zox/readers/complaints.h"
-#include "zox/run/progspace.h"
 #include "zox/symtab/bcache.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/overlays.h"

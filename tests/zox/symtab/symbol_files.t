@@ -1,0 +1,53 @@
+"symbol-file" takes file names and "-readnow"; other options, and options alone, are refused.
+
+  $ zox -nx -batch -ex 'symbol-file -readnow' -ex 'symbol-file -x prog' -ex 'symbol-file nosuch' 2>&1
+  no symbol file name was specified
+  unknown option `-x'
+  nosuch: No such file or directory.
+
+A file in a format without symbols, such as S-records, becomes an objfile with none.
+
+  $ printf 'S00600004844521B\nS9030000FC\n' > image.srec
+  $ zox -nx -batch -ex 'symbol-file image.srec' -ex 'maintenance print objfiles' -ex 'info sources' 2>&1 \
+  >   | sed 's|'"$PWD"'|.|; s/0x[0-9a-f]*/ADDR/g'
+  
+  Object file ./image.srec:  Objfile at ADDR, quv at ADDR, 0 minsyms
+  
+  No symbol table is loaded.  Use the "file" command.
+
+"add-symbol-file" needs a file and the address of its text; the words after them are options or
+section and address pairs.
+
+  $ zox -nx -batch -ex 'add-symbol-file' -ex 'add-symbol-file prog' -ex 'add-symbol-file prog 0x1000 extra' \
+  >   -ex 'add-symbol-file nosuch 0x1000 -s .data 0x2000 -s .bss' 2>&1
+  add-symbol-file takes a file name and an address
+  The address where prog has been loaded is missing
+  USAGE: add-symbol-file <filename> <textaddress> [-mapped] [-readnow] [-s <secname> <addr>]*
+  add symbol table from file "nosuch" at
+  \t.text_addr = 0x1000 (esc)
+  \t.data_addr = 0x2000 (esc)
+  nosuch: No such file or directory.
+
+Extensions map file names to languages; a new mapping for an extension replaces the old one.
+
+  $ zox -nx -batch -ex 'set extension-language .foo c' -ex 'set extension-language .foo pascal' \
+  >   -ex 'set extension-language foo c' -ex 'set extension-language .bar' -ex 'info extensions' 2>&1 \
+  >   | grep -v '^	\.[a-zA-Z+]*	- [a-z+-]*$'
+  'foo c': Filename extension must begin with '.'
+  '.bar': two arguments required -- filename extension and language
+  Filename extensions and the languages they represent:
+  
+  $ zox -nx -batch -ex 'set extension-language .foo c' -ex 'set extension-language .foo pascal' \
+  >   -ex 'info extensions' | tail -2
+  \t.ada\t- ada (esc)
+  \t.foo\t- pascal (esc)
+
+Overlays are switched on by hand; with them off, no section can be mapped.
+
+  $ zox -nx -batch -ex 'overlay map-overlay .ov1' -ex 'overlay manual' -ex 'overlay map-overlay' \
+  >   -ex 'overlay map-overlay .ov1' -ex 'overlay list-overlays' -ex 'overlay off' 2>&1
+  Overlay debugging not enabled.  Use either the 'overlay auto' or
+  the 'overlay manual' command.
+  Argument required: name of an overlay section
+  No overlay section called .ov1
+  No sections are mapped.

@@ -1,0 +1,421 @@
+// The symbol tables as the readers build them: dictionaries, the builder, blocks, lines and
+// lookups, on an objfile without a file.
+
+#include <gtest/gtest.h>
+
+#include "zox/base/errors.h"
+#include "zox/base/scanning.h"
+#include "zox/frame/function_of_pc.h"
+#include "zox/run/progspace.h"
+#include "zox/symtab/bcache.h"
+#include "zox/symtab/block.h"
+#include "zox/symtab/buildsym.h"
+#include "zox/symtab/cp_names.h"
+#include "zox/symtab/dictionary.h"
+#include "zox/symtab/minsyms.h"
+#include "zox/symtab/objfiles.h"
+#include "zox/symtab/symfile.h"
+
+namespace {
+
+class tables : public testing::Test {
+protected:
+  void SetUp() override {
+    if (!current_program_space) initialize_progspace();
+    file = allocate_objfile(nullptr, 0);
+    file->section_offsets = {0};
+    file->sect_index_text = file->sect_index_data = file->sect_index_bss = 0;
+    buildsym_init();
+  }
+  void TearDown() override {
+    really_free_pendings();
+    free_objfile(file);
+  }
+
+  symbol *make_symbol(std::string_view name, address_class aclass = LOC_STATIC,
+                      domain_enum domain = VAR_DOMAIN) {
+    symbol *sym = file->objfile_obstack.make<symbol>();
+    sym->ginfo.language = language_c;
+    symbol_set_names(sym->ginfo, name, true, file);
+    sym->aclass = aclass;
+    sym->domain = domain;
+    return sym;
+  }
+
+  /// A function with its block over [start, end), finished in the current unit.
+  symbol *make_function(std::string_view name, CORE_ADDR start, CORE_ADDR end,
+                        std::vector<symbol *> locals = {}) {
+    symbol *function = make_symbol(name, LOC_BLOCK);
+    context_stack *context = push_context(0, start);
+    context->name = function;
+    for (symbol *local : locals) add_symbol_to_list(local, &local_symbols);
+    context = pop_context();
+    finish_block(function, &local_symbols, context->old_blocks, start, end, file);
+    local_symbols = context->locals;
+    add_symbol_to_list(function, &global_symbols);
+    return function;
+  }
+
+  objfile *file = nullptr;
+};
+
+TEST_F(tables, fixed_hashed_dictionaries_have_a_bucket_for_every_five_symbols) {
+  for (int count : {0, 4, 5, 12}) {
+    pending *list = nullptr;
+    for (int i = 0; i < count; ++i) add_symbol_to_list(make_symbol("s" + std::to_string(i)), &list);
+    dictionary *dict = dict_create_hashed(file->objfile_obstack, list);
+    EXPECT_EQ(dict_size(dict), count / 5 + 1) << count;
+    int seen = 0;
+    for (symbol *sym : block_symbols(dict)) seen += sym != nullptr;
+    EXPECT_EQ(seen, count);
+    add_free_pendings(list);
+  }
+}
+
+TEST_F(tables, growable_dictionaries_grow_as_their_rules_say) {
+  dictionary *hashed = dict_create_hashed_expandable();
+  std::vector<int> bucket_counts;
+  for (int i = 1; i <= 105; ++i) {
+    dict_add_symbol(hashed, make_symbol("h" + std::to_string(i)));
+    if (i == 49 || i == 50 || i == 104 || i == 105) bucket_counts.push_back(hashed->nbuckets);
+  }
+  EXPECT_EQ(bucket_counts, (std::vector<int>{10, 21, 21, 43}));
+  EXPECT_EQ(dict_size(hashed), 105);
+  int seen = 0;
+  for (symbol *sym : block_symbols(hashed)) seen += sym != nullptr;
+  EXPECT_EQ(seen, 105);
+  dict_free(hashed);
+
+  dictionary *linear = dict_create_linear_expandable();
+  std::vector<int> capacities;
+  for (int i = 1; i <= 21; ++i) {
+    dict_add_symbol(linear, make_symbol("l" + std::to_string(i)));
+    capacities.push_back(linear->capacity);
+  }
+  EXPECT_EQ(capacities[9], 10);
+  EXPECT_EQ(capacities[10], 20);
+  EXPECT_EQ(capacities[20], 40);
+  dict_free(linear);
+}
+
+TEST_F(tables, names_match_ignoring_blanks_and_a_trailing_parameter_list) {
+  pending *list = nullptr;
+  symbol *with_parameters = make_symbol("f(int)");
+  symbol *blank_first = make_symbol("f (int)");
+  symbol *plain = make_symbol("g");
+  symbol *twin = make_symbol("g");
+  for (symbol *sym : {with_parameters, blank_first, plain, twin}) add_symbol_to_list(sym, &list);
+  for (dictionary *dict : {dict_create_hashed(file->objfile_obstack, list),
+                           dict_create_linear(file->objfile_obstack, list)}) {
+    dict_iterator it;
+    EXPECT_EQ(dict_iter_name_first(dict, "f", it), with_parameters);
+    EXPECT_EQ(dict_iter_name_next("f", it), nullptr);
+    EXPECT_EQ(dict_iter_name_first(dict, "f(int)", it), with_parameters);
+    EXPECT_EQ(dict_iter_name_first(dict, "g", it), plain) << "in the order they were added";
+    EXPECT_EQ(dict_iter_name_next("g", it), twin);
+  }
+  add_free_pendings(list);
+}
+
+TEST_F(tables, the_builder_drops_the_empty_line_before_an_end_of_sequence) {
+  start_symtab("unit.c", "/src", 0x100);
+  record_line(current_subfile, 5, 0x100);
+  record_line(current_subfile, 6, 0x108);
+  record_line(current_subfile, 0xffff, 0x108);
+  record_line(current_subfile, 0, 0x108);
+  make_function("f", 0x100, 0x108);
+  symtab *s = end_symtab(0x108, file, 0);
+  ASSERT_NE(s, nullptr);
+  ASSERT_NE(s->linetable, nullptr);
+  ASSERT_EQ(s->linetable->nitems(), 2);
+  EXPECT_EQ(s->linetable->items[0].line, 5);
+  EXPECT_EQ(s->linetable->items[1].line, 0);
+  EXPECT_EQ(s->linetable->items[1].pc, 0x108u);
+  EXPECT_TRUE(s->primary);
+  EXPECT_EQ(std::string(s->dirname), "/src");
+  EXPECT_EQ(s->language, language_c);
+}
+
+TEST_F(tables, a_unit_gives_a_global_and_a_static_block_around_its_functions) {
+  file->flags |= OBJF_REORDERED;
+  start_symtab("unit.c", nullptr, 0x100);
+  symbol *hidden = make_symbol("#alias");
+  add_symbol_to_list(hidden, &file_symbols);
+  add_symbol_to_list(make_symbol("file_static"), &file_symbols);
+  make_function("later", 0x200, 0x240);
+  make_function("first", 0x100, 0x140);
+  symtab *s = end_symtab(0x240, file, 0);
+  blockvector *bv = s->blockvector;
+  ASSERT_EQ(bv->nblocks(), 4);
+  EXPECT_EQ(bv->blocks[STATIC_BLOCK]->superblock, bv->global_block());
+  EXPECT_EQ(bv->blocks[2]->start, 0x100u) << "function blocks follow in address order";
+  EXPECT_EQ(bv->blocks[3]->start, 0x200u);
+  EXPECT_EQ(block_static_block(bv->blocks[3]), bv->static_block());
+  EXPECT_EQ(block_static_block(bv->static_block()), bv->static_block());
+  EXPECT_EQ(block_static_block(bv->global_block()), nullptr);
+  EXPECT_EQ(lookup_block_symbol(bv->static_block(), "#alias", nullptr, VAR_DOMAIN), nullptr);
+  EXPECT_NE(lookup_block_symbol(bv->static_block(), "file_static", nullptr, VAR_DOMAIN), nullptr);
+  EXPECT_EQ(find_pc_function(0x210), bv->blocks[3]->function);
+  EXPECT_EQ(find_pc_function(0x150), nullptr) << "between the functions";
+}
+
+TEST_F(tables, an_enclosing_block_with_the_start_of_an_inner_one_comes_first) {
+  file->flags |= OBJF_REORDERED;
+  start_symtab("unit.c", nullptr, 0x100);
+  symbol *function = make_symbol("f", LOC_BLOCK);
+  context_stack *outer = push_context(0, 0x100);
+  outer->name = function;
+  add_symbol_to_list(make_symbol("x", LOC_LOCAL), &local_symbols);
+  context_stack *inner = push_context(1, 0x100);
+  add_symbol_to_list(make_symbol("y", LOC_LOCAL), &local_symbols);
+  inner = pop_context();
+  block *inner_block = finish_block(nullptr, &local_symbols, inner->old_blocks, 0x100, 0x110, file);
+  local_symbols = inner->locals;
+  outer = pop_context();
+  block *function_block =
+      finish_block(function, &local_symbols, outer->old_blocks, 0x100, 0x140, file);
+  local_symbols = outer->locals;
+  add_symbol_to_list(function, &global_symbols);
+  symtab *s = end_symtab(0x140, file, 0);
+
+  EXPECT_EQ(inner_block->superblock, function_block);
+  EXPECT_EQ(s->blockvector->blocks[2], function_block);
+  EXPECT_EQ(s->blockvector->blocks[3], inner_block);
+  EXPECT_EQ(block_for_pc_sect(0x104, nullptr), inner_block);
+  EXPECT_EQ(block_for_pc_sect(0x120, nullptr), function_block);
+  symbol *found = lookup_symbol("y", inner_block, VAR_DOMAIN, nullptr);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(block_found, inner_block);
+  EXPECT_NE(lookup_symbol("x", inner_block, VAR_DOMAIN, nullptr), nullptr);
+  EXPECT_EQ(lookup_symbol("y", function_block, VAR_DOMAIN, nullptr), nullptr);
+}
+
+TEST_F(tables, a_local_hides_a_parameter_of_the_same_name) {
+  start_symtab("unit.c", nullptr, 0x100);
+  symbol *parameter = make_symbol("x", LOC_ARG);
+  parameter->is_argument = true;
+  symbol *local = make_symbol("x", LOC_LOCAL);
+  make_function("f", 0x100, 0x140, {parameter, local});
+  end_symtab(0x140, file, 0);
+  block *b = block_for_pc(0x100);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(lookup_symbol("x", b, VAR_DOMAIN, nullptr), local);
+}
+
+TEST_F(tables, an_inner_block_reaching_past_its_function_is_clipped) {
+  start_symtab("unit.c", nullptr, 0x100);
+  symbol *function = make_symbol("f", LOC_BLOCK);
+  context_stack *outer = push_context(0, 0x100);
+  outer->name = function;
+  context_stack *inner = push_context(1, 0x120);
+  inner = pop_context();
+  block *inner_block = finish_block(nullptr, &local_symbols, inner->old_blocks, 0x120, 0x180, file);
+  outer = pop_context();
+  finish_block(function, &local_symbols, outer->old_blocks, 0x100, 0x140, file);
+  add_symbol_to_list(function, &global_symbols);
+  end_symtab(0x140, file, 0);
+  EXPECT_EQ(inner_block->end, 0x140u);
+  EXPECT_EQ(inner_block->start, 0x120u);
+}
+
+TEST_F(tables, the_line_of_an_address_and_the_address_of_a_line) {
+  start_symtab("unit.c", nullptr, 0x100);
+  for (auto [line, pc] : {std::pair{10, 0x100}, {11, 0x108}, {13, 0x110}, {0, 0x120}})
+    record_line(current_subfile, line, pc);
+  make_function("f", 0x100, 0x120);
+  symtab *s = end_symtab(0x120, file, 0);
+
+  symtab_and_line sal = find_pc_line(0x10c, false);
+  EXPECT_EQ(sal.symtab, s);
+  EXPECT_EQ(sal.line, 11);
+  EXPECT_EQ(sal.pc, 0x108u);
+  EXPECT_EQ(sal.end, 0x110u);
+  EXPECT_EQ(find_pc_line(0x109, true).line, 11) << "a return address belongs to the call";
+  EXPECT_EQ(find_pc_line(0x120, false).line, 0) << "past the end of the sequence";
+  EXPECT_EQ(find_pc_line(0x120, false).pc, 0x120u);
+
+  CORE_ADDR pc;
+  EXPECT_TRUE(find_line_pc(s, 12, &pc));
+  EXPECT_EQ(pc, 0x110u) << "a line without code takes the next one that has some";
+  symtab_and_line twelve;
+  twelve.symtab = s;
+  twelve.line = 12;
+  CORE_ADDR start, end;
+  ASSERT_TRUE(find_line_pc_range(twelve, &start, &end));
+  EXPECT_EQ(start, end);
+  symtab_and_line eleven = twelve;
+  eleven.line = 11;
+  ASSERT_TRUE(find_line_pc_range(eleven, &start, &end));
+  EXPECT_EQ(start, 0x108u);
+  EXPECT_EQ(end, 0x110u);
+}
+
+TEST_F(tables, a_real_line_beats_the_end_of_the_previous_file_at_one_address) {
+  start_symtab("unit.c", nullptr, 0x100);
+  record_line(current_subfile, 3, 0x100);
+  subfile *main_file = current_subfile;
+  start_subfile("header.h", nullptr);
+  subfile *header = current_subfile;
+  record_line(main_file, 0, 0x110);
+  record_line(header, 7, 0x110);
+  record_line(header, 0, 0x120);
+  make_function("f", 0x100, 0x120);
+  end_symtab(0x120, file, 0);
+  symtab_and_line sal = find_pc_line(0x110, false);
+  ASSERT_NE(sal.symtab, nullptr);
+  EXPECT_STREQ(sal.symtab->filename, "header.h");
+  EXPECT_EQ(sal.line, 7);
+}
+
+TEST_F(tables, the_smallest_unit_around_an_address_wins) {
+  start_symtab("big.c", nullptr, 0x1000);
+  make_function("big", 0x1000, 0x4000);
+  symtab *big = end_symtab(0x4000, file, 0);
+  start_symtab("small.c", nullptr, 0x2000);
+  make_function("small", 0x2000, 0x3000);
+  symtab *small = end_symtab(0x3000, file, 0);
+  EXPECT_EQ(find_pc_symtab(0x2800), small);
+  EXPECT_EQ(find_pc_symtab(0x1800), big);
+  EXPECT_EQ(lookup_symtab("small.c"), small);
+  EXPECT_EQ(lookup_symtab("other/small.c"), nullptr);
+}
+
+TEST_F(tables, a_subfile_takes_the_language_of_its_unit) {
+  start_symtab("main.cc", nullptr, 0);
+  start_subfile("foo.h", nullptr);
+  EXPECT_EQ(current_subfile->language, language_cplus);
+  end_symtab(0, file, 0);
+
+  start_symtab("bar.c", nullptr, 0);
+  subfile *c_file = current_subfile;
+  EXPECT_EQ(c_file->language, language_c);
+  start_subfile("main.cc", nullptr);
+  EXPECT_EQ(c_file->language, language_cplus);
+  end_symtab(0, file, 0);
+}
+
+TEST_F(tables, minimal_symbols_are_sorted_and_merged_when_installed) {
+  {
+    minimal_symbol_reader reader;
+    prim_record_minimal_symbol("data", 0x300, mst_data, file);
+    prim_record_minimal_symbol("f", 0x100, mst_text, file);
+    minimal_symbol *twin = prim_record_minimal_symbol("f", 0x100, mst_unknown, file);
+    EXPECT_NE(twin, nullptr);
+    EXPECT_EQ(prim_record_minimal_symbol_full("yrc_compiled.", true, 0x100, mst_file_text, 0,
+                                              nullptr, file),
+              nullptr);
+    prim_record_minimal_symbol("local", 0x200, mst_file_text, file)->size = 0x10;
+    install_minimal_symbols(file);
+  }
+  std::span<minimal_symbol> all = objfile_msymbols(file);
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_STREQ(all[0].ginfo.name, "f");
+  EXPECT_EQ(all[0].type, mst_text) << "the duplicate keeps the known type";
+  EXPECT_EQ(file->msymbols[3].ginfo.name, nullptr) << "terminated";
+
+  minimal_symbol *f = lookup_minimal_symbol("f", nullptr, nullptr);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(msymbol_address(f), 0x100u);
+  EXPECT_EQ(lookup_minimal_symbol_text("local", nullptr)->type, mst_file_text);
+  EXPECT_EQ(lookup_minimal_symbol("local", "dir/other.c", nullptr), nullptr);
+
+  obj_section section{.the_quv_section = nullptr, .objfile = file};
+  EXPECT_EQ(lookup_minimal_symbol_by_pc_section(0x104, &section), f);
+  EXPECT_STREQ(lookup_minimal_symbol_by_pc_section(0x20c, &section)->ginfo.name, "local");
+  EXPECT_EQ(lookup_minimal_symbol_by_pc_section(0x2f0, &section), nullptr)
+      << "past the end of a sized symbol with no label after it";
+  EXPECT_EQ(lookup_minimal_symbol_by_pc_section(0x80, &section), nullptr);
+
+  {
+    minimal_symbol_reader reader;
+    prim_record_minimal_symbol("label", 0x280, mst_file_text, file);
+    prim_record_minimal_symbol("absolute", 0x2f0, mst_abs, file);
+    install_minimal_symbols(file);
+  }
+  EXPECT_EQ(objfile_msymbols(file).size(), 5u) << "a second collection merges";
+  EXPECT_STREQ(lookup_minimal_symbol_by_pc_section(0x2f0, &section)->ginfo.name, "label")
+      << "a later label covers what a sized function before it does not, and an absolute "
+         "symbol never does";
+}
+
+TEST_F(tables, partial_symbols_are_shared_and_globals_listed_once) {
+  init_psymbol_list(file, 5);
+  partial_symtab *first =
+      start_psymtab_common(file, file->section_offsets.data(), "a.c", 0x100,
+                           file->global_psymbols.next(), file->static_psymbols.next());
+  const partial_symbol *g1 = add_psymbol_to_list("shared", true, VAR_DOMAIN, LOC_STATIC,
+                                                 file->global_psymbols, 0, 0x500, language_c, file);
+  const partial_symbol *s1 = add_psymbol_to_list("local", true, VAR_DOMAIN, LOC_STATIC,
+                                                 file->static_psymbols, 0, 0x600, language_c, file);
+  const partial_symbol *g2 = add_psymbol_to_list("shared", true, VAR_DOMAIN, LOC_STATIC,
+                                                 file->global_psymbols, 0, 0x500, language_c, file);
+  const partial_symbol *s2 = add_psymbol_to_list("local", true, VAR_DOMAIN, LOC_STATIC,
+                                                 file->static_psymbols, 0, 0x600, language_c, file);
+  EXPECT_EQ(g1, g2);
+  EXPECT_EQ(s1, s2);
+  EXPECT_EQ(file->global_psymbols.list.size(), 1u);
+  EXPECT_EQ(file->static_psymbols.list.size(), 2u);
+  first->n_global_syms = 1;
+  first->n_static_syms = 2;
+  EXPECT_EQ(lookup_partial_symbol(first, "shared", nullptr, true, VAR_DOMAIN), g1);
+  EXPECT_EQ(lookup_partial_symbol(first, "shared", nullptr, true, STRUCT_DOMAIN), nullptr);
+  EXPECT_EQ(lookup_partial_symbol(first, "local", nullptr, false, VAR_DOMAIN), s1);
+
+  static int expansions;
+  expansions = 0;
+  first->read_symtab = [](partial_symtab *) { ++expansions; };
+  EXPECT_EQ(psymtab_to_symtab(first), nullptr);
+  EXPECT_EQ(psymtab_to_symtab(first), nullptr);
+  EXPECT_EQ(expansions, 1) << "an expansion that made nothing is not repeated";
+}
+
+TEST(byte_cache, stores_each_string_once) {
+  bcache cache;
+  std::string text = "name";
+  auto bytes = std::as_bytes(std::span(text.data(), text.size()));
+  bcache_result first = bcache_full(bytes, cache);
+  bcache_result second = bcache_full(bytes, cache);
+  EXPECT_TRUE(first.added);
+  EXPECT_FALSE(second.added);
+  EXPECT_EQ(first.copy, second.copy);
+  EXPECT_EQ(cache.total_count, 2);
+  EXPECT_EQ(cache.unique_count, 1);
+  EXPECT_EQ(cache.bucket.size(), 1021u);
+  EXPECT_EQ(cache.expand_count, 1);
+  EXPECT_EQ(cache.expand_hash_count, 0);
+}
+
+TEST(names, minimal_symbol_hashes_ignore_what_lookups_ignore) {
+  EXPECT_EQ(msymbol_hash_iw("foo(int)"), msymbol_hash_iw("foo"));
+  EXPECT_EQ(msymbol_hash_iw("a :: b"), msymbol_hash_iw("a::b"));
+  EXPECT_EQ(msymbol_hash("a"), static_cast<unsigned>('a' - 113));
+  EXPECT_NE(msymbol_hash("a b"), msymbol_hash("ab"));
+}
+
+TEST(names, file_names_give_their_language_by_the_last_extension) {
+  struct row {
+    const char *name;
+    language expected;
+  };
+  for (row r : {row{"a.c", language_c},
+                {"x.cc", language_cplus},
+                {"x.C", language_cplus},
+                {"y.S", language_asm},
+                {"z.m", language_objc},
+                {"dir.d/file", language_unknown},
+                {"noext", language_unknown},
+                {"p.ads", language_ada}})
+    EXPECT_EQ(deduce_language_from_filename(r.name), r.expected) << r.name;
+}
+
+TEST(names, canonical_cplus_names_keep_only_the_blanks_they_need) {
+  EXPECT_EQ(cp_canonicalize_string("A :: f ( int,char )"), "A::f(int, char)");
+  EXPECT_EQ(cp_canonicalize_string("unsigned  int"), "unsigned int");
+  EXPECT_EQ(cp_canonicalize_string("A::f(int, char)"), std::nullopt);
+  EXPECT_EQ(cp_find_first_component("A<int>::B"), 6u);
+  EXPECT_EQ(cp_find_first_component("operator<"), 9u);
+  EXPECT_EQ(cp_validate_operator("operator []"), 11u);
+  EXPECT_EQ(cp_validate_operator("operatorx"), 0u);
+}
+
+}  // namespace
