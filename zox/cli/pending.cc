@@ -84,8 +84,6 @@ void get_frame_register_bytes(frame_info *, int, LONGEST, mutable_byte_span) {
   not_yet("Reading registers");
 }
 
-value *read_var_value(symbol *, frame_info *) { not_yet("Reading variables"); }
-bool symbol_read_needs_frame(symbol *) { return false; }
 
 value *call_function_by_hand(value *, std::span<value *const>) {
   not_yet("Calling functions in the program");
