@@ -34,6 +34,7 @@
 #include "zox/value/convenience.h"
 #include "zox/value/printing.h"
 #include "zox/value/type_print.h"
+#include "zox/value/types/type_factory.h"
 #include "zox/output/printing.h"
 #include "zox/value/target_float.h"
 #include "zox/value/types/builtin_types.h"
@@ -86,12 +87,7 @@ value *call_function_by_hand(value *, std::span<value *const>) {
 }
 void error_outside_object() { error(_("The value lies outside its object.")); }
 const builtin_type_set *builtin_type(zoxarch *) { not_yet("The built-in types"); }
-type *cp_lookup_nested_type(type *, std::string_view, const block *) { return nullptr; }
 type *cp_lookup_rtti_type(std::string_view, const block *) { return nullptr; }
-symbol *cp_lookup_symbol_nonlocal(std::string_view, const char *, const block *, domain_enum) {
-  return nullptr;
-}
-type *cp_lookup_transparent_type(std::string_view) { return nullptr; }
 std::optional<std::string> cp_class_name_from_physname(std::string_view) { return std::nullopt; }
 std::string zox_mangle_name(type *owner, int group, int index) {
   const char *physname = owner->fn_fieldlists()[group].fn_fields[index].physname;
@@ -256,3 +252,13 @@ void set_current_sal_from_frame(frame_info *, int) {}
 
 // Symbol tables: none yet, so a location is "*" and an address.
 std::optional<std::string> finish_return_value_text(symbol *) { return std::nullopt; }
+type *init_type(type_code code, unsigned length, unsigned flags, const char *name, objfile *owner) {
+  type *made = owner->objfile_obstack.make<type>();
+  made->main = owner->objfile_obstack.make<main_type>();
+  made->main->code = code;
+  made->main->flags = flags;
+  made->main->name = name ? owner->objfile_obstack.copy_string(name) : nullptr;
+  made->main->owner_objfile = owner;
+  made->length = length;
+  return made;
+}

@@ -23,7 +23,7 @@ pending *file_symbols;
 pending *global_symbols;
 pending *local_symbols;
 pending *param_symbols;
-using_direct *using_directives;
+using_directive *using_directives;
 macro_table *pending_macros;
 subfile *current_subfile;
 const char *last_source_file;

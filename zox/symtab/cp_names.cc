@@ -41,23 +41,76 @@ std::optional<std::string> cp_canonicalize_string(std::string_view name) {
   return canonical;
 }
 
-size_t cp_find_first_component(std::string_view name) {
-  int depth = 0;
-  for (size_t i = 0; i < name.size(); ++i) {
+namespace {
+
+void malformed_name(std::string_view name);
+
+/// The first component, inside a list when `permissive`. A malformed name is one component,
+/// and the scan never steps past the end of the name.
+size_t find_first_component_aux(std::string_view name, bool permissive) {
+  bool operator_possible = true;
+  size_t i = 0;
+  auto skip_list = [&](char closing) -> bool {
+    // From just after the opening character: components, each ended by the closing
+    // character (which ends the list) or by "::".
+    for (;;) {
+      i += find_first_component_aux(name.substr(i), true);
+      if (i < name.size() && name[i] == closing) {
+        ++i;
+        return true;
+      }
+      if (i + 1 < name.size() && name[i] == ':' && name[i + 1] == ':') {
+        i += 2;
+        continue;
+      }
+      return false;
+    }
+  };
+  while (i < name.size()) {
     char c = name[i];
     if (c == '<' || c == '(') {
-      ++depth;
-    } else if (c == '>' || c == ')') {
-      if (depth > 0) --depth;
-    } else if (depth == 0 && c == ':' && i + 1 < name.size() && name[i + 1] == ':') {
-      return i;
-    } else if (depth == 0 && name.substr(i).starts_with("operator")) {
-      // An operator's token may hold ':' or '<' characters of its own.
-      size_t length = cp_validate_operator(name.substr(i));
-      if (length) i += length - 1;
+      ++i;
+      if (!skip_list(c == '<' ? '>' : ')')) {
+        malformed_name(name);
+        return name.size();
+      }
+      operator_possible = true;
+      continue;
     }
+    if (c == '>' || c == ')') {
+      if (permissive) return i;
+      malformed_name(name);
+      return name.size();
+    }
+    if (c == ':') return i;
+    if (c == 'o' && operator_possible && name.substr(i).starts_with("operator")) {
+      i += 8;
+      while (i < name.size() && name[i] == ' ') ++i;
+      if (i >= name.size()) return i;
+      std::string_view pair = name.substr(i, 2);
+      if (pair == "<<" || pair == ">>" || pair == "->" || name[i] == '(')
+        i += std::min<size_t>(2, name.size() - i);
+      else
+        ++i;
+      operator_possible = false;
+      continue;
+    }
+    operator_possible = c == ' ' || c == ',' || c == '.' || c == '&' || c == '*';
+    ++i;
   }
-  return name.size();
+  return i;
+}
+
+}  // namespace
+
+void demangled_name_complaint(std::string_view name);
+
+namespace {
+void malformed_name(std::string_view name) { demangled_name_complaint(name); }
+}  // namespace
+
+size_t cp_find_first_component(std::string_view name) {
+  return find_first_component_aux(name, false);
 }
 
 std::optional<std::string> cp_func_name(std::string_view name) {
