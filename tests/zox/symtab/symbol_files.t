@@ -51,3 +51,18 @@ Overlays are switched on by hand; with them off, no section can be mapped.
   Argument required: name of an overlay section
   No overlay section called .ov1
   No sections are mapped.
+
+The dumps need a file to write to; a pattern that does not compile is refused.
+
+  $ zox -nx -batch -ex 'maintenance print symbols' -ex 'maintenance print psymbols' \
+  >   -ex 'maintenance print msymbols' -ex 'maintenance print msymbols out nosuch' \
+  >   -ex 'maintenance info symtabs \(' -ex 'maintenance cplus first_component A<int>::f(B::c)' \
+  >   -ex 'maintenance cplus first_component A>B' -ex 'show demangle-style' 2>&1 | sed "s|$PWD/||"
+  Arguments missing: an output file name and an optional symbol file name
+  print-psymbols takes an output file name and optional symbol file name
+  print-msymbols takes an output file name and optional symbol file name
+  nosuch: No such file or directory.
+  Unmatched ( or \\( (esc)
+  A<int>
+  A>B
+  The current C++ demangling style is "auto".
