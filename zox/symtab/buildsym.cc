@@ -393,6 +393,7 @@ void unlink_symtab(objfile *file, symtab *s) {
   for (symtab **link = &file->symtabs; *link; link = &(*link)->next) {
     if (*link == s) {
       *link = s->next;
+      ++file->symtabs_generation;
       return;
     }
   }
