@@ -28,6 +28,7 @@
 #include "zox/run/terminal.h"
 #include "zox/run/thread.h"
 #include "zox/symtab/block.h"
+#include "zox/symtab/cp_names.h"
 #include "zox/symtab/cp_namespace.h"
 #include "zox/symtab/linespec.h"
 #include "zox/symtab/minsyms.h"
@@ -50,7 +51,6 @@ void register_set_prefix();
 // Symbol tables: C++ names.
 /// The class named by run-time type information, or null after a warning.
 type *cp_lookup_rtti_type(std::string_view name, const block *scope);
-std::optional<std::string> cp_class_name_from_physname(std::string_view physname);
 /// The physical name of a method in the older mangling, rebuilt for a stub.
 std::string zox_mangle_name(type *owner, int group, int index);
 // Symbols.

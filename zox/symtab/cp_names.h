@@ -15,6 +15,11 @@ std::optional<std::string> cp_canonicalize_string(std::string_view name);
 size_t cp_find_first_component(std::string_view name);
 /// The unqualified function name of a qualified one, without its parameters.
 std::optional<std::string> cp_func_name(std::string_view name);
+/// The function name of a demangled function name, without its parameter list.
+std::optional<std::string> cp_remove_params(std::string_view demangled_name);
+/// The unqualified method name, and the class, of a physical name.
+std::optional<std::string> method_name_from_physname(std::string_view physname);
+std::optional<std::string> cp_class_name_from_physname(std::string_view physname);
 /// How many characters of the operator name at the front of `text` are valid ("operator" and
 /// its token, or a conversion's type); 0 when there is none.
 size_t cp_validate_operator(std::string_view text);

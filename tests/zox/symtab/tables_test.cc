@@ -441,6 +441,13 @@ TEST(names, canonical_cplus_names_keep_only_the_blanks_they_need) {
   EXPECT_EQ(cp_canonicalize_string("A :: f ( int,char )"), "A::f(int, char)");
   EXPECT_EQ(cp_canonicalize_string("unsigned  int"), "unsigned int");
   EXPECT_EQ(cp_canonicalize_string("A::f(int, char)"), std::nullopt);
+  EXPECT_EQ(cp_canonicalize_string("foo"), std::nullopt);
+  EXPECT_EQ(cp_remove_params("A::f(int) const"), "A::f");
+  EXPECT_EQ(cp_remove_params("A::x"), std::nullopt);
+  EXPECT_EQ(cp_func_name("A::B::f(int)"), "f");
+  EXPECT_EQ(method_name_from_physname("_ZN1A1B1fEi"), "f");
+  EXPECT_EQ(cp_class_name_from_physname("_ZN1A1B1fEi"), "A::B");
+  EXPECT_EQ(cp_class_name_from_physname("_Z1fi"), std::nullopt);
   struct row {
     const char *name;
     size_t first;
