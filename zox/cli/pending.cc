@@ -87,11 +87,6 @@ value *call_function_by_hand(value *, std::span<value *const>) {
 }
 void error_outside_object() { error(_("The value lies outside its object.")); }
 const builtin_type_set *builtin_type(zoxarch *) { not_yet("The built-in types"); }
-type *cp_lookup_rtti_type(std::string_view, const block *) { return nullptr; }
-std::string zox_mangle_name(type *owner, int group, int index) {
-  const char *physname = owner->fn_fieldlists()[group].fn_fields[index].physname;
-  return physname ? physname : "";
-}
 void default_print_registers_info(zoxarch *, ui_file *, frame_info *, int, int) {
   not_yet("Printing registers");
 }

@@ -49,10 +49,6 @@ const char *language_word_break_characters();
 void register_set_prefix();
 
 // Symbol tables: C++ names.
-/// The class named by run-time type information, or null after a warning.
-type *cp_lookup_rtti_type(std::string_view name, const block *scope);
-/// The physical name of a method in the older mangling, rebuilt for a stub.
-std::string zox_mangle_name(type *owner, int group, int index);
 // Symbols.
 type *symbol_type(const symbol *variable);
 
