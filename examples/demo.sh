@@ -40,6 +40,29 @@ if [[ -x $build/tests/bin/simrun ]]; then
   step "$build/tests/bin/simrun" greet
   printf 'exit status %d\n' $?
 fi
+
+# The same program under the debugger on the built-in simulator: its output comes back through
+# the debugger.
+step "$bin/zox" --batch -ex 'file greet' -ex 'target sim' -ex 'load' -ex 'run'
+
+# A recursive function: stop in it, step, look at the stack and the values, finish a call and run
+# to the end.
+cat > fact.c <<'PROGRAM'
+int fact(int n) {
+  if (n <= 1)
+    return 1;
+  return n * fact(n - 1);
+}
+
+int main(void) {
+  int result = fact(4);
+  return result - 14;
+}
+PROGRAM
+step "$bin/yrc" -g -T sim.lds fact.c -o fact
+step "$bin/zox" --batch -ex 'file fact' -ex 'target sim' -ex 'load' -ex 'break main' -ex 'run' \
+  -ex 'step' -ex 'next' -ex 'step' -ex 'backtrace' -ex 'print n' -ex 'finish' -ex 'info breakpoints' \
+  -ex 'continue'
 fi
 
 step "$bin/zox" --batch -ex 'show version'

@@ -253,13 +253,16 @@ inline constexpr bool relax_mips16_p(uint32_t subtype) { return (subtype & 0xc00
 
 /// The first fixup of each frag of two alternatives.
 fix *&relax_first_fixup(frag *fragment);
+/// The assembler temporary in force at a relaxable branch, which a jump may need.
+uint32_t &relaxed_branch_temporary(frag *fragment);
+constexpr uint32_t AT_DEFAULT = 1;
 
 inline as_expression imm_expr;
 inline as_expression imm2_expr;
 inline as_expression offset_expr;
 inline reloc_codes imm_reloc = no_relocs;
 inline reloc_codes offset_reloc = no_relocs;
-/// Why the line being matched is refused, or null.
+/// Why the line being matched is refused, or null; translated only when it is reported.
 inline const char *insn_error = nullptr;
 inline bool mips16_small = false;
 inline bool mips16_ext = false;

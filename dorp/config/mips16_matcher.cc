@@ -385,14 +385,14 @@ void mips16_ip(char *str, mips_insn_record &insn) {
     *s = '\0';
     operands = s[2] == ' ' ? s + 3 : s + 2;
   } else {
-    insn_error = _("unknown opcode");
+    insn_error = N_("unknown opcode");
     return;
   }
   if (mips_opts.noautoextend && !mips16_ext) mips16_small = true;
 
   const mips_opcode *row = mips16_op_hash.find(str);
   if (!row) {
-    insn_error = _("unrecognized opcode");
+    insn_error = N_("unrecognized opcode");
     return;
   }
   const mips_opcode *end = mips16_opcodes.data() + mips16_opcodes.size();
@@ -427,7 +427,7 @@ void mips16_ip(char *str, mips_insn_record &insn) {
       ++row;
       continue;
     }
-    insn_error = _("illegal operands");
+    insn_error = N_("illegal operands");
     return;
   }
 }

@@ -377,6 +377,7 @@ void place_insn(mips_insn_record &insn, as_expression *address, reloc_codes &cod
                                                               : make_expr_symbol(*address);
     const int64_t offset = address->X_op == as_operator::symbol ? address->X_add_number : 0;
     add_relaxed_insn(insn, length, 4, subtype, symbol, offset);
+    relaxed_branch_temporary(insn.fragment) = mips_opts.at_register;
     codes[0] = QUV_RELOC_UNUSED;
     return;
   }

@@ -18,6 +18,7 @@
 namespace {
 
 std::unordered_map<const frag *, fix *> first_fixups;
+std::unordered_map<const frag *, uint32_t> branch_temporaries;
 
 const char *macro_warning_text(uint32_t bits) {
   if (bits & RELAX_DELAY_SLOT) {
@@ -84,6 +85,10 @@ void check_branch_constant(as_expression &ep, mips_insn_record &insn) {
 
 fix *&relax_first_fixup(frag *fragment) { return first_fixups[fragment]; }
 
+uint32_t &relaxed_branch_temporary(frag *fragment) {
+  return branch_temporaries.try_emplace(fragment, AT_DEFAULT).first->second;
+}
+
 void macro_start() {
   mips_macro_warning.sizes = {};
   mips_macro_warning.delay_slot =
@@ -93,7 +98,7 @@ void macro_start() {
 void macro_end() {
   const unsigned a = mips_macro_warning.sizes[0], b = mips_macro_warning.sizes[1];
   if (a <= 4 && b <= 4) return;
-  uint32_t bits = (a <= 4 || a < b) ? RELAX_SECOND_LONGER : 0;
+  uint32_t bits = (a <= 4 || a < b) ? uint32_t{RELAX_SECOND_LONGER} : 0;
   if (mips_opts.macro_warnings) bits |= RELAX_NOMACRO;
   if (mips_macro_warning.delay_slot) bits |= RELAX_DELAY_SLOT;
   if (a > 4 && b > 4) {

@@ -3,6 +3,7 @@
 // The rows of one mnemonic are tried in table order; the first whose operand letters all accept
 // the text wins. A row fails quietly so that a later one, often a macro, can take the line.
 
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -30,7 +31,9 @@ struct immed_row {
 constexpr immed_row mips_immed[] = {{'1', 6, 0x1f}, {'2', 6, 0x3ff}, {'3', 6, 0x7fff}, {'4', 6, 0xfffff}};
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
-bool is_space(char c) { return std::isspace(static_cast<unsigned char>(c)); }
+bool is_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 void warn_at(int reg, bool at_letter) {
   if (!at_letter || reg != mips_opts.at_register || mips_opts.at_register == 0) return;
@@ -138,6 +141,15 @@ void float_constant(char letter, const mips_opcode &row, char *&s) {
 
 enum class outcome { next, match, fail };
 
+/// The letters of immediates, codes, addresses and the DSP and MT operands.
+constexpr std::array<bool, 256> immediate_letters = [] {
+  std::array<bool, 256> table{};
+  for (const char c : std::string_view("<>1hkcqBJCPOe%HijuopaAIMNFLfl23456780:@!$'7*&9")) {
+    table[static_cast<unsigned char>(c)] = true;
+  }
+  return table;
+}();
+
 /// The matcher's position in one row.
 struct row_matcher {
   mips_insn_record &insn;
@@ -187,11 +199,11 @@ outcome row_matcher::general_register(char letter) {
   if (letter == 'z' && regno != 0) return outcome::fail;
   if (letter == 's' && row.name.starts_with("jalr")) {
     if (regno == lastregno) {
-      insn_error = _("source and destination must be different");
+      insn_error = N_("source and destination must be different");
       return outcome::next;
     }
     if (regno == RA && lastregno < 0) {
-      insn_error = _("a destination register must be supplied");
+      insn_error = N_("a destination register must be supplied");
       return outcome::next;
     }
   }
@@ -400,7 +412,7 @@ outcome row_matcher::extension_letter(char letter) {
     case 'I':
       my_getExpression(imm2_expr, s);
       if (imm2_expr.X_op != as_operator::big && imm2_expr.X_op != as_operator::constant) {
-        insn_error = _("absolute expression required");
+        insn_error = N_("absolute expression required");
       }
       if (mips_opts.gp32) normalize_constant_expr(imm2_expr);
       s = expr_end;
@@ -474,9 +486,8 @@ outcome row_matcher::extension_letter(char letter) {
 }
 
 outcome row_matcher::immediate_letter(char letter) {
-  const std::string name(row.name);
   auto warn_range = [&](const char *format, uint64_t value) {
-    as_warn(format, name.c_str(), static_cast<unsigned long>(value));
+    as_warn(format, std::string(row.name).c_str(), static_cast<unsigned long>(value));
   };
   switch (letter) {
     case '<': {
@@ -631,7 +642,7 @@ outcome row_matcher::immediate_letter(char letter) {
     case 'I':
       my_getExpression(imm_expr, s);
       if (imm_expr.X_op != as_operator::big && imm_expr.X_op != as_operator::constant) {
-        insn_error = _("absolute expression required");
+        insn_error = N_("absolute expression required");
       }
       if (mips_opts.gp32) normalize_constant_expr(imm_expr);
       s = expr_end;
@@ -643,6 +654,7 @@ outcome row_matcher::immediate_letter(char letter) {
       int regno = -1;
       if (!reg_lookup(s, types, &regno)) return outcome::fail;
       const std::string_view n = row.name;
+      const std::string name(row.name);
       if ((n.ends_with(".ps") || n.ends_with("any2f") || n.ends_with("any2t")) && (regno & 1)) {
         as_warn(_("Condition code register should be even for %s, was %d"), name.c_str(), regno);
       }
@@ -700,9 +712,7 @@ outcome row_matcher::step() {
     case 'Q':
       return fp_register(letter);
     default:
-      if (std::strchr("<>1hkcqBJCPOe%HijuopaAIMNFLfl23456780:@!$'7*&9", letter)) {
-        return immediate_letter(letter);
-      }
+      if (immediate_letters[static_cast<unsigned char>(letter)]) return immediate_letter(letter);
       as_bad(_("bad char = '%c'\n"), letter);
       MIPS_INTERNAL_ERROR();
   }
@@ -732,14 +742,14 @@ void mips_ip(char *str, mips_insn_record &insn) {
     s = str;
     while (*s && *s != '.' && !is_space(*s)) ++s;
     if (*s != '.') {
-      insn_error = _("unrecognized opcode");
+      insn_error = N_("unrecognized opcode");
       return;
     }
     *s = '\0';
     row = op_hash.find(str);
     if (!row) {
       *s = '.';
-      insn_error = _("unrecognized opcode");
+      insn_error = N_("unrecognized opcode");
       return;
     }
     save_c = '.';
@@ -778,11 +788,11 @@ void mips_ip(char *str, mips_insn_record &insn) {
     }
     if (more) {
       ++row;
-      insn_error = _("illegal operands");
+      insn_error = N_("illegal operands");
       continue;
     }
     if (save_c) *s = save_c;
-    insn_error = _("illegal operands");
+    insn_error = N_("illegal operands");
     return;
   }
 }
@@ -799,7 +809,7 @@ void md_assemble(char *statement) {
     mips_ip(statement, insn);
   }
   if (insn_error) {
-    as_bad("%s `%s'", insn_error, statement);
+    as_bad("%s `%s'", _(insn_error), statement);
     return;
   }
   if (insn.opcode_row->is_macro()) {

@@ -371,7 +371,7 @@ void show(std::FILE *stream, std::span<const char *const> names) {
     if (first) {
       column = std::fprintf(stream, "%24s", "");
     } else if (column + 2 + length > 72) {
-      std::fprintf(stream, "\n%24s", "");
+      std::fprintf(stream, ",\n%24s", "");
       column = 24;
     } else {
       column += std::fprintf(stream, ", ");

@@ -39,7 +39,8 @@ void gp_data_word(int size, const char *message) {
   pending_labels().clear();
   as_expression value;
   expression(value);
-  if (value.X_op != as_operator::symbol || value.X_add_number != 0) {
+  const bool supported = value.X_op == as_operator::symbol && value.X_add_number == 0;
+  if (!supported) {
     as_bad("%s", message);
     ignore_rest_of_line();
   }
@@ -50,20 +51,21 @@ void gp_data_word(int size, const char *message) {
     fix *wide = fix_new(frag_now, where, 8, nullptr, 0, false, QUV_RELOC_64);
     gprel->fx_tcbit = wide->fx_tcbit = true;
   }
-  demand_empty_rest_of_line();
+  if (supported) demand_empty_rest_of_line();
 }
 
 void s_dtprel_internal(int size) {
   as_expression value;
   expression(value);
-  if (value.X_op != as_operator::symbol) {
+  const bool supported = value.X_op == as_operator::symbol;
+  if (!supported) {
     as_bad(_("Unsupported use of %s"), size == 4 ? ".dtprelword" : ".dtpreldword");
     ignore_rest_of_line();
   }
   uint8_t *bytes = frag_more(size);
   fix_new_exp(frag_now, bytes - frag_now->fr_bytes, size, value, false,
               size == 4 ? QUV_RELOC_MIPS_TLS_DTPREL32 : QUV_RELOC_MIPS_TLS_DTPREL64);
-  demand_empty_rest_of_line();
+  if (supported) demand_empty_rest_of_line();
 }
 
 void skip_comma_with_blanks() {

@@ -1,5 +1,7 @@
 // Register names: symbols of the register section whose value is a type mask and a number.
 
+#include <array>
+#include <cctype>
 #include <cstring>
 
 #include "dorp/config/mips.h"
@@ -7,6 +9,7 @@
 #include "dorp/emit/frag.h"
 #include "dorp/emit/section.h"
 #include "dorp/expr/symbol.h"
+#include "dorp/hash_table.h"
 #include "dorp/input/cursor.h"
 #include "dorp/target.h"
 
@@ -43,8 +46,16 @@ constexpr reg_name n32n64_regs[] = {
     {"$ta2", 10}, {"$ta3", 11}, {"$t0", 12}, {"$t1", 13}, {"$t2", 14}, {"$t3", 15},
 };
 
+/// The symbols of the built-in names, found without a search of the whole symbol table. A name
+/// whose symbol has been redefined since is looked up there after all.
+as_hash_table<as_symbol> builtin_registers;
+/// "$0" to "$31", the names met most often, found without hashing.
+std::array<as_symbol *, 32> numeric_registers{};
+
 void enter(const char *name, unsigned value) {
-  symbol_table_insert(symbol_new(name, reg_section, value, &zero_address_frag));
+  as_symbol *symbol = symbol_new(name, reg_section, value, &zero_address_frag);
+  symbol_table_insert(symbol);
+  builtin_registers.jam(S_GET_NAME(symbol), symbol);
 }
 
 void enter_numbered(const char *prefix, int count, unsigned type) {
@@ -57,7 +68,11 @@ void enter_numbered(const char *prefix, int count, unsigned type) {
 
 /// Enters the register names of every ABI and those of the selected one.
 void mips_enter_register_names() {
-  for (const reg_name &reg : numeric_regs) enter(reg.name, RTYPE_NUM | reg.value);
+  builtin_registers.reserve(160);
+  for (const reg_name &reg : numeric_regs) {
+    enter(reg.name, RTYPE_NUM | reg.value);
+    numeric_registers[reg.value] = builtin_registers.find(reg.name);
+  }
   enter_numbered("$f", 32, RTYPE_FPU);
   enter_numbered("$fcc", 8, RTYPE_FCC);
   enter_numbered("$cc", 8, RTYPE_FCC | RTYPE_CCC);
@@ -71,7 +86,34 @@ void mips_enter_register_names() {
   }
 }
 
+/// A numeric name whose symbol still stands for its register, or -1.
+int numeric_register(const char *cursor, char *&end) {
+  if (cursor[0] != '$' || !std::isdigit(static_cast<unsigned char>(cursor[1]))) return -1;
+  int value = cursor[1] - '0';
+  int length = 2;
+  if (std::isdigit(static_cast<unsigned char>(cursor[2]))) {
+    value = value * 10 + (cursor[2] - '0');
+    ++length;
+  }
+  if (value > 31 || is_part_of_name(cursor[length]) || (length == 3 && cursor[1] == '0')) return -1;
+  const as_symbol *symbol = numeric_registers[value];
+  if (!symbol || S_GET_SEGMENT(symbol) != reg_section ||
+      symbol->sy_value.X_add_number != (RTYPE_NUM | value)) {
+    return -1;
+  }
+  end = const_cast<char *>(cursor) + length;
+  return value;
+}
+
 bool reg_lookup(char *&cursor, unsigned types, int *number) {
+  if (types & RTYPE_NUM) {
+    char *end = nullptr;
+    if (const int value = numeric_register(cursor, end); value >= 0) {
+      cursor = end;
+      if (number) *number = value;
+      return true;
+    }
+  }
   char *end = cursor;
   if (is_name_beginner(*end)) ++end;
   while (is_part_of_name(*end)) ++end;
@@ -79,10 +121,13 @@ bool reg_lookup(char *&cursor, unsigned types, int *number) {
 
   int found = -1;
   if (!name.empty()) {
-    const char saved = *end;
-    *end = '\0';
-    as_symbol *symbol = symbol_find_noref(name);
-    *end = saved;
+    as_symbol *symbol = builtin_registers.find(name);
+    if (!symbol || S_GET_SEGMENT(symbol) != reg_section) {
+      const char saved = *end;
+      *end = '\0';
+      symbol = symbol_find_noref(name);
+      *end = saved;
+    }
     if (symbol && S_GET_SEGMENT(symbol) == reg_section) {
       const unsigned value = static_cast<unsigned>(symbol->sy_value.X_add_number);
       if (value & types & RTYPE_MASK) {

@@ -177,12 +177,14 @@ void convert_branch(quv_section *section, frag *fragment) {
       fixup->fx_line = fragment->fr_line;
     };
     if (mips_pic != NO_PIC) {
+      // The temporary is the one in force at the branch, which need not be $1.
+      const uint32_t at = relaxed_branch_temporary(fragment);
       fixup_at(QUV_RELOC_MIPS_GOT16);
-      put(have_64bit_addresses() ? 0xdf810000 : 0x8f810000);
+      put((have_64bit_addresses() ? 0xdf800000 : 0x8f800000) | at << 16);
       if (mips_opts.isa == 1) put(0);
       fixup_at(QUV_RELOC_LO16);
-      put(have_64bit_addresses() ? 0x64210000 : 0x24210000);
-      put((subtype & RELAX_BRANCH_LINK) ? 0x0020f809 : 0x00200008);
+      put((have_64bit_addresses() ? 0x64000000 : 0x24000000) | at << 21 | at << 16);
+      put(((subtype & RELAX_BRANCH_LINK) ? 0x0000f809 : 0x00000008) | at << 21);
     } else {
       fixup_at(QUV_RELOC_MIPS_JMP);
       put((subtype & RELAX_BRANCH_LINK) ? 0x0c000000 : 0x08000000);
@@ -341,11 +343,17 @@ bool nopic_need_relax(as_symbol *sym, bool before_relaxing) {
 }
 
 bool pic_need_relax(as_symbol *sym, quv_section *section) {
-  // Equates are followed until they end; a cycle is left for the core to report.
-  for (int steps = 0; symbol_equated_reloc_p(sym) && steps < 1000; ++steps) {
+  // Equates are followed until they end. A cycle is left for the core to report: the walk stops
+  // where a second walk at twice the speed meets it.
+  as_symbol *fast = sym;
+  while (symbol_equated_reloc_p(sym)) {
     as_symbol *next = sym->sy_value.X_add_symbol;
     if (next == sym) break;
     sym = next;
+    for (int i = 0; i < 2 && fast && symbol_equated_reloc_p(fast); ++i) {
+      fast = fast->sy_value.X_add_symbol;
+    }
+    if (fast == sym) break;
   }
   if (symbol_section_p(sym)) return true;
   quv_section *symbol_section = S_GET_SEGMENT(sym);

@@ -4,7 +4,9 @@
 // part in the relocation table, since the linker needs both to compute the carry. Before the
 // fixups are applied, each unpaired high part is moved in front of the best low part.
 
+#include <cctype>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 #include "dorp/config/elf_format.h"
@@ -24,7 +26,7 @@
 namespace {
 
 struct percent_op {
-  const char *text;
+  std::string_view text;
   quv_reloc_code_real code;
 };
 
@@ -72,12 +74,15 @@ bool parse_relocation(char *&text, quv_reloc_code_real &code) {
                                                 ? std::span<const percent_op>(mips16_percent_op)
                                                 : std::span<const percent_op>(mips_percent_op);
   for (const percent_op &op : table) {
-    const size_t length = std::strlen(op.text);
-    if (strncasecmp(text, op.text, length) != 0 || !is_space_or_paren(text[length])) continue;
+    const size_t length = op.text.size();
+    if (std::tolower(static_cast<unsigned char>(text[1])) != op.text[1] ||
+        strncasecmp(text, op.text.data(), length) != 0 || !is_space_or_paren(text[length])) {
+      continue;
+    }
     text += length;
     code = op.code;
     if (!quv_reloc_type_lookup(stdoutput, code)) {
-      as_bad(_("relocation %s isn't supported by the current ABI"), op.text);
+      as_bad(_("relocation %s isn't supported by the current ABI"), std::string(op.text).c_str());
       code = QUV_RELOC_UNUSED;
     }
     return true;

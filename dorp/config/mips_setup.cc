@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "dorp/config/itbl.h"
 #include "dorp/config/mips.h"
 #include "dorp/diagnostics.h"
 #include "dorp/emit/frag.h"
@@ -201,6 +202,7 @@ void md_begin() {
   const bool sound = index_mips_table();
   if (!index_mips16_table() || !sound) as_fatal(_("Broken assembler.  No assembly attempted."));
 
+  itbl_enter_registers();
   mips_enter_register_names();
   mips_no_prev_insn();
   mips_gprmask = 0;

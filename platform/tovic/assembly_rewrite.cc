@@ -3,6 +3,7 @@
 #include "pallum/intl.h"
 #include "pallum/text.h"
 #include "platform/tovic/assembly_line.h"
+#include "platform/tovic/unit_labels.h"
 
 #include <map>
 #include <optional>
@@ -13,6 +14,9 @@ namespace {
 /// the compiler may give a number twice, skip numbers, or name a file by directory and name.
 class file_numbers {
 public:
+  /// The compiler's numbers belong to one compilation; the paths stay declared.
+  void start_unit() { ours_.clear(); }
+
   /// The directive that declares the file, or nothing when it is already declared.
   std::optional<std::string> declare(unsigned number, const std::string &path) {
     if (ours_.contains(number)) return std::nullopt;
@@ -102,14 +106,26 @@ std::string absolute_pointer_encoding(const assembly_line &line) {
 
 class rewriter {
 public:
-  rewrite_result run(std::string_view text) {
-    for (std::string_view rest = text; !rest.empty();) {
-      const size_t end = std::min(rest.find('\n'), rest.size());
-      ++line_number_;
-      take(read_assembly_line(rest.substr(0, end)));
-      rest.remove_prefix(std::min(end + 1, rest.size()));
+  rewrite_result run(std::span<const assembly_unit> units, bool dollar_labels) {
+    for (unit_ = 0; unit_ < units.size(); ++unit_) {
+      unit_name_ = units[unit_].name;
+      files_.start_unit();
+      line_number_ = 0;
+      abbreviations_labelled_ = false;
+      for (std::string_view rest = units[unit_].text; !rest.empty();) {
+        const size_t end = std::min(rest.find('\n'), rest.size());
+        ++line_number_;
+        std::string_view line = rest.substr(0, end);
+        if (unit_ == 0) {
+          take(read_assembly_line(line));
+        } else {
+          const std::string renamed = with_unit_labels(line, unit_, dollar_labels);
+          take(read_assembly_line(renamed));
+        }
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+      }
+      flush_held_locations();
     }
-    flush_held_locations();
     return std::move(result_);
   }
 
@@ -122,7 +138,8 @@ private:
   void fail(const char *format, std::string_view word) {
     char message[256];
     std::snprintf(message, sizeof message, format, std::string(word).c_str());
-    result_.errors.push_back(concat(std::to_string(line_number_), ": ", message));
+    result_.errors.push_back(concat(unit_name_, unit_name_.empty() ? "" : ": ", "assembly line ",
+                                    std::to_string(line_number_), ": ", message));
   }
 
   void take(const assembly_line &line) {
@@ -173,7 +190,10 @@ private:
       return fail(_("the assembler has no counterpart of %s"), word);
     if (word == ".file") return take_file(line);
     if (word == ".loc") return take_location(line);
-    if (word == ".section") return emit(rewritten_section(line));
+    if (word == ".section") return take_section(line);
+    // Each unit's information points at the start of its own abbreviations.
+    if (unit_ > 0 && (word == ".4byte" || word == ".8byte") && line.operands == ".debug_abbrev")
+      return emit(concat("\t", word, "\t", unit_abbreviations_label(unit_)));
     if (word == ".cfi_personality" || word == ".cfi_lsda")
       return emit(absolute_pointer_encoding(line));
     if (word == ".cfi_sections") return emit(known_frame_sections(line));
@@ -216,6 +236,16 @@ private:
   void flush_held_locations() {
     for (const std::string &directive : held_locations_) emit(directive);
     held_locations_.clear();
+  }
+
+  void take_section(const assembly_line &line) {
+    emit(rewritten_section(line));
+    const std::vector<std::string_view> operands = split_operands(line.operands);
+    if (unit_ > 0 && !abbreviations_labelled_ && !operands.empty() &&
+        operands[0] == ".debug_abbrev") {
+      emit(concat(unit_abbreviations_label(unit_), ":"));
+      abbreviations_labelled_ = true;
+    }
   }
 
   std::string rewritten_section(const assembly_line &line) {
@@ -262,8 +292,28 @@ private:
   bool last_was_branch_ = false;
   size_t last_branch_start_ = 0;  ///< Where the branch whose delay slot is next begins.
   unsigned line_number_ = 0;
+  size_t unit_ = 0;
+  std::string_view unit_name_;
+  bool abbreviations_labelled_ = false;
 };
 
 }  // namespace
 
-rewrite_result rewrite_assembly(std::string_view text) { return rewriter().run(text); }
+rewrite_result rewrite_assembly(std::string_view text) {
+  const assembly_unit unit{.text = text};
+  return rewriter().run({&unit, 1}, false);
+}
+
+rewrite_result rewrite_units(std::span<const assembly_unit> units, bool dollar_labels) {
+  return rewriter().run(units, dollar_labels);
+}
+
+std::string final_instructions(std::string_view text) {
+  std::string instructions;
+  for (std::string_view line : split(text, '\n')) {
+    assembly_line read = read_assembly_line(line);
+    if (read.kind == line_kind::instruction)
+      instructions += concat(read.word, " ", read.operands, "\n");
+  }
+  return instructions;
+}

@@ -7,14 +7,29 @@
 
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 struct rewrite_result {
   std::string text;
-  /// Lines that cannot be carried over, each with its line number; the compilation fails.
+  /// Lines that cannot be carried over, each with its unit and line number; the compilation fails.
   std::vector<std::string> errors;
 };
 
+/// The output of one compilation, named by its source.
+struct assembly_unit {
+  std::string_view name;
+  std::string_view text;
+};
+
 rewrite_result rewrite_assembly(std::string_view text);
+
+/// Several compilations as one file: they share the file numbers, and the private labels of each
+/// unit after the first are renamed.  o32 code has private labels that begin with "$".
+rewrite_result rewrite_units(std::span<const assembly_unit> units, bool dollar_labels);
+
+/// The instruction lines of the text, one a line without comments or line directives: what a
+/// compilation with other debugging options must repeat exactly.
+std::string final_instructions(std::string_view text);

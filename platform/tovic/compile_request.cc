@@ -10,8 +10,8 @@
 namespace {
 
 /// Options that the compiler takes as they are, with the next word when they stand alone.
-constexpr std::array<std::string_view, 9> options_with_argument = {
-    "-I", "-D", "-U", "-A", "-isystem", "-idirafter", "-iquote", "-include", "-imacros"};
+constexpr std::array<std::string_view, 8> options_with_argument = {
+    "-I", "-D", "-U", "-isystem", "-idirafter", "-iquote", "-include", "-imacros"};
 
 /// Options of the driver's own, or that change nothing here, with whether an argument follows.
 constexpr std::pair<std::string_view, bool> ignored_options[] = {
@@ -55,13 +55,10 @@ constexpr std::string_view compiler_f_options[] = {
     "-ffreestanding",
     "-fno-common",
     "-fcommon",
-    "-fsigned-char",
     "-fwrapv",
     "-fno-rtti",
-    "-frtti",
     "-fno-threadsafe-statics",
     "-fshort-enums",
-    "-fshort-wchar",
     "-ffunction-sections",
     "-fdata-sections",
     "-fno-zero-initialized-in-bss",
@@ -70,11 +67,25 @@ constexpr std::string_view compiler_f_options[] = {
     "-funroll-loops",
     "-fno-jump-tables",
     "-ftrapv",
-    "-fno-math-errno",
+    "-fmath-errno",
     "-fno-delete-null-pointer-checks",
-    "-fno-strict-overflow",
     "-fsyntax-only",
     "-fno-elide-constructors",
+};
+
+using renamed_f_option = std::pair<std::string_view, std::array<std::string_view, 2>>;
+
+/// -f options that the compiler proper spells otherwise; no words where it is its default.
+constexpr renamed_f_option renamed_f_options[] = {
+    {"-funsigned-char", {"-fno-signed-char"}},
+    {"-fsigned-char", {}},
+    {"-frtti", {}},
+    {"-fno-math-errno", {}},
+    {"-fno-strict-aliasing", {"-relaxed-aliasing"}},
+    {"-fno-strict-overflow", {"-fwrapv"}},
+    {"-fshort-wchar", {"-fwchar-type=short", "-fno-signed-wchar"}},
+    {"-fomit-frame-pointer", {"-mframe-pointer=none"}},
+    {"-fno-omit-frame-pointer", {"-mframe-pointer=all"}},
 };
 
 std::optional<target_abi> abi_named(std::string_view name) {
@@ -146,8 +157,11 @@ private:
   }
 
   void take_input(std::string_view word) {
-    if (request().input) return fail(_("more than one input file: '%s'"), word);
-    request().input = word;
+    if (request().input) {
+      request().other_inputs.emplace_back(word);
+    } else {
+      request().input = word;
+    }
   }
 
   bool take_mode(std::string_view word) {
@@ -196,8 +210,18 @@ private:
       request().standard_includes = false;
       return true;
     }
-    if (word == "-undef" || word == "-trigraphs" || word == "-P" || word == "-C" || word == "-CC" ||
-        word == "-H" || word == "-dD" || word == "-dM" || word == "-dI") {
+    if (word == "-trigraphs") {
+      pass("-ftrigraphs");
+      return true;
+    }
+    if (word == "-A" || word.starts_with("-A")) {
+      std::fprintf(stderr, _("tovic: warning: assertions are not supported; '%s' is ignored\n"),
+                   std::string(word).c_str());
+      if (word == "-A") next_word();
+      return true;
+    }
+    if (word == "-undef" || word == "-P" || word == "-C" || word == "-CC" || word == "-H" ||
+        word == "-dD" || word == "-dM" || word == "-dI") {
       pass(word);
       return true;
     }
@@ -207,7 +231,9 @@ private:
   bool take_machine(std::string_view word) {
     compile_request &r = request();
     std::string_view value = word;
-    if (word == "-G") {
+    if (is_listed(unsupported_machine_options, word)) {
+      fail(_("'%s' is not supported"), word);
+    } else if (word == "-G") {
       if (std::optional<std::string> limit = next_word()) r.small_data_limit = *limit;
     } else if (consume(value, "-G")) {
       r.small_data_limit = value;
@@ -230,8 +256,6 @@ private:
       r.position_independent = true;
     } else if (word == "-mno-abicalls") {
       r.position_independent = false;
-    } else if (is_listed(unsupported_machine_options, word)) {
-      fail(_("'%s' is not supported"), word);
     } else if (!is_listed(quiet_machine_options, word)) {
       return word.starts_with("-m") &&
              (fail(_("unrecognized command-line option '%s'"), word), true);
@@ -302,14 +326,15 @@ private:
     } else if (word == "-fno-PIC" || word == "-fno-pic" || word == "-fno-PIE" ||
                word == "-fno-pie") {
       r.position_independent = false;
+    } else if (std::string_view file = word; consume(file, "-fdump-final-insns=")) {
+      r.final_insns_dump = file;
+    } else if (word.starts_with("-fcompare-debug=") || word.starts_with("-frandom-seed=")) {
     } else if (word == "-fexceptions") {
       r.exceptions = true;
-    } else if (word == "-funsigned-char") {
-      pass("-fno-signed-char");
-    } else if (word == "-fno-strict-aliasing") {
-      pass("-relaxed-aliasing");
-    } else if (word == "-fomit-frame-pointer" || word == "-fno-omit-frame-pointer") {
-      pass(word == "-fomit-frame-pointer" ? "-mframe-pointer=none" : "-mframe-pointer=all");
+    } else if (auto renamed = std::ranges::find(renamed_f_options, word, &renamed_f_option::first);
+               renamed != std::end(renamed_f_options)) {
+      for (std::string_view replacement : renamed->second)
+        if (!replacement.empty()) pass(replacement);
     } else if (word.starts_with("-fdebug-prefix-map=") || word.starts_with("-fno-builtin-") ||
                is_listed(compiler_f_options, word)) {
       if (word == "-fsyntax-only") r.syntax_only = true;
@@ -338,6 +363,8 @@ private:
   /// The target of the dependency rule is the object that the compilation leads to.
   void settle_dependencies() {
     compile_request &r = request();
+    if (!r.other_inputs.empty() && (r.preprocess_only || r.dependencies_only))
+      return fail(_("only one input can be preprocessed at a time: '%s'"), r.other_inputs.front());
     if (r.dependencies_only && !contains_word(r.dependency_options, "-dependency-file"))
       r.dependency_options.insert(r.dependency_options.end(),
                                   {"-dependency-file", r.output.value_or("-")});

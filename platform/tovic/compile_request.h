@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 enum class source_language { c, cplus };
 enum class target_abi { o32, n32, n64 };
@@ -39,10 +40,14 @@ struct compile_request {
   std::string optimization = "-O0";
 
   std::optional<std::string> input;
+  /// Under -combine: the inputs after the first, compiled apart and assembled as one file.
+  std::vector<std::string> other_inputs;
   std::optional<std::string> output;
   std::optional<std::string> include_prefix;  ///< -iprefix: the driver's start-file directory.
   std::optional<std::string> dump_base;
   std::optional<std::string> dependency_target;
+  /// -fdump-final-insns=FILE: the instructions alone, which debugging options must not change.
+  std::optional<std::string> final_insns_dump;
 
   /// Passed on as they are, in order: -I, -D, -U, warnings, -std and the like.
   argument_list compiler_options;

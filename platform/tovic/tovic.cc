@@ -116,6 +116,27 @@ std::string isa_directive(const compile_request &request) {
   return request.abi == target_abi::o32 ? "\t.set\tmips2\n" : "";
 }
 
+/// clang's assembly text for one input.
+std::string compile_to_assembly(const compile_request &request, const compiler_location &compiler,
+                                const std::optional<std::string> &includes) {
+  const std::string assembly = make_temp_file(".s");
+  std::snprintf(temporary_name, sizeof temporary_name, "%s", assembly.c_str());
+  run_compiler_proper(compiler_proper_command(request, compiler, includes, assembly),
+                      request.print_version);
+  std::optional<std::string> text = read_whole_file(assembly);
+  const int error_number = errno;
+  remove_temporary_file();
+  if (!text) fail(concat(_("cannot read "), assembly, ": ", std::strerror(error_number)));
+  return std::move(*text);
+}
+
+/// "." names the dump after the input, as the driver's own -fdump-final-insns does.
+std::string final_insns_file(const compile_request &request) {
+  if (!request.final_insns_dump->empty() && *request.final_insns_dump != ".")
+    return *request.final_insns_dump;
+  return concat(lbasename(request.dump_base.value_or(request.input.value_or("-"))), ".gkd");
+}
+
 void print_help(source_language language) {
   std::printf(_("Usage: %s [options] file\n"
                 "The compiler proper of the %s driver; it is run by the driver, not by hand.\n"
@@ -159,21 +180,30 @@ int tovic_main(int argc, char **argv, source_language language) {
     return 0;
   }
 
-  const std::string assembly = make_temp_file(".s");
-  std::snprintf(temporary_name, sizeof temporary_name, "%s", assembly.c_str());
-  run_compiler_proper(compiler_proper_command(request, *compiler, includes, assembly),
-                      request.print_version);
-  std::optional<std::string> text = read_whole_file(assembly);
-  remove_temporary_file();
-  if (!text) fail(concat(_("cannot read "), assembly, ": ", std::strerror(errno)));
+  // Under -combine each input is compiled on its own, and the units are assembled as one.
+  std::vector<std::string> inputs = {*request.input};
+  inputs.insert(inputs.end(), request.other_inputs.begin(), request.other_inputs.end());
+  std::vector<std::string> texts;
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    compile_request unit = request;
+    unit.input = inputs[i];
+    if (i > 0) {
+      unit.dump_base.reset();
+      unit.dependency_options.clear();
+    }
+    texts.push_back(compile_to_assembly(unit, *compiler, includes));
+  }
+  std::vector<assembly_unit> units;
+  for (size_t i = 0; i < inputs.size(); ++i) units.push_back({inputs[i], texts[i]});
 
-  rewrite_result rewritten = rewrite_assembly(*text);
+  rewrite_result rewritten = rewrite_units(units, request.abi == target_abi::o32);
   if (!rewritten.errors.empty()) {
     for (const std::string &error : rewritten.errors)
-      std::fprintf(stderr, "%s: error: %s: assembly line %s\n", program_name,
-                   request.input->c_str(), error.c_str());
+      std::fprintf(stderr, "%s: error: %s\n", program_name, error.c_str());
     xexit(1);
   }
   write_output(request.output, concat(isa_directive(request), rewritten.text));
+  if (request.final_insns_dump)
+    write_output(final_insns_file(request), final_instructions(rewritten.text));
   return 0;
 }

@@ -36,11 +36,11 @@ const rewrite_case rewrite_cases[] = {
      "\t.section\t.text._Z1fv,\"axG\",@progbits,_Z1fv,comdat\n",
      "\t.section\t.text._Z1fv,\"axG\",@progbits,_Z1fv,comdat\n"},
     {"known types and quoted names stay",
-     "\t.section\t\".note.GNU-stack\",\"\",@progbits\n\t.section\t.init_array,\"aw\",@init_array\n",
-     "\t.section\t\".note.GNU-stack\",\"\",@progbits\n\t.section\t.init_array,\"aw\",@init_array\n"},
+     "\t.section\t\".note.stack\",\"\",@progbits\n\t.section\t.init_array,\"aw\",@init_array\n",
+     "\t.section\t\".note.stack\",\"\",@progbits\n\t.section\t.init_array,\"aw\",@init_array\n"},
     {"personality pointers are written absolute",
-     "\t.cfi_personality 155, DW.ref.__gxx_personality_v0\n\t.cfi_lsda 27, .Lexception0\n",
-     "\t.cfi_personality 0x80, DW.ref.__gxx_personality_v0\n\t.cfi_lsda 0x0, .Lexception0\n"},
+     "\t.cfi_personality 155, DW.ref.personality\n\t.cfi_lsda 27, .Lexception0\n",
+     "\t.cfi_personality 0x80, DW.ref.personality\n\t.cfi_lsda 0x0, .Lexception0\n"},
     {"frame registers are numbers",
      "\t.cfi_offset $f20, -8\n\t.cfi_offset $31, -4\n\t.cfi_def_cfa_offset 16\n",
      "\t.cfi_offset 52, -8\n\t.cfi_offset 31, -4\n\t.cfi_def_cfa_offset 16\n"},
@@ -88,11 +88,11 @@ TEST(rewrite, refuses_what_has_no_counterpart) {
   rewrite_result result = rewrite_assembly(
       "\t.loc\t2 1 0\n\t.tprelword\tx\n\t.set\tmicromips\n\t.cfi_val_offset 1, 2\n\t.file\tx\n");
   ASSERT_EQ(result.errors.size(), 5u);
-  EXPECT_EQ(result.errors[0], "1: .loc names a file that was not declared");
-  EXPECT_EQ(result.errors[1], "2: thread-local storage is not supported (.tprelword)");
-  EXPECT_EQ(result.errors[2], "3: microMIPS code is not supported");
-  EXPECT_EQ(result.errors[3], "4: the assembler has no counterpart of .cfi_val_offset");
-  EXPECT_EQ(result.errors[4], "5: malformed .file directive");
+  EXPECT_EQ(result.errors[0], "assembly line 1: .loc names a file that was not declared");
+  EXPECT_EQ(result.errors[1], "assembly line 2: thread-local storage is not supported (.tprelword)");
+  EXPECT_EQ(result.errors[2], "assembly line 3: microMIPS code is not supported");
+  EXPECT_EQ(result.errors[3], "assembly line 4: the assembler has no counterpart of .cfi_val_offset");
+  EXPECT_EQ(result.errors[4], "assembly line 5: malformed .file directive");
 }
 
 }  // namespace

@@ -45,3 +45,48 @@ Position-independent code runs too; the linker notes that the run time is not.
   n32: 0
   32: 0
   64: 0
+
+Programs read the console too, and abort stops them with status 134.
+
+  $ cat > echo.c <<'EOF'
+  > #include <stdio.h>
+  > #include <stdlib.h>
+  > #include <unistd.h>
+  > int main(void) {
+  >   char line[64];
+  >   ssize_t size = read(0, line, sizeof line);
+  >   if (size > 0) write(1, line, size);
+  >   int c = getchar();
+  >   if (c == EOF) abort();
+  >   return c;
+  > }
+  > EOF
+  $ yrc -mabi=32 -O2 -T sim.lds echo.c -o echo
+  $ printf 'abc\n' | simrun echo
+  abc
+  abort
+  [134]
+
+Under -combine tovic compiles each input on its own and hands the assembler one file, in which the
+private labels of each unit stay apart (those of o32 begin with "$").
+
+  $ cat > first.c <<'EOF'
+  > #include <stdio.h>
+  > int helper(int x);
+  > static int twice(int x) { return 2 * x; }
+  > int main(void) { return helper(twice(5)) == 31 ? puts("combined"), 0 : 1; }
+  > EOF
+  $ cat > second.c <<'EOF'
+  > static int thrice(int x) { return 3 * x; }
+  > int helper(int x) {
+  >   switch (x) { case 10: return thrice(x) + 1; case 11: return 4; case 12: return 5; default: return 0; }
+  > }
+  > EOF
+  $ for abi in n32 32 64; do
+  >   yrc -combine -mabi=$abi -g -T sim.lds first.c second.c -o combined && simrun combined
+  > done
+  combined
+  combined
+  combined
+  $ yrc -combine -c first.c second.c && ls *.o
+  first.o

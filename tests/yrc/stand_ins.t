@@ -97,3 +97,12 @@ Under -pass-exit-codes the driver exits with the status of the compiler that fai
   [1]
   $ yrc -B failing/ -pass-exit-codes -c x.c
   [3]
+
+Under -fcompare-debug tovic dumps the instructions alone: debugging information does not change
+them, optimisation does.
+
+  $ yrc -fcompare-debug -g -O2 -c $TESTDIR/../platform/programs/checks.c
+  $ yrc++ -fcompare-debug -O1 -c $TESTDIR/../platform/programs/classes.cpp
+  $ yrc -fcompare-debug=-O2 -c x.c
+  yrc: x.c: -fcompare-debug failure (length)
+  [1]

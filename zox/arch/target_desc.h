@@ -37,6 +37,8 @@ void tdesc_add_field(tdesc_type *type, const char *field_name, tdesc_type *field
 const quv_arch_info *tdesc_architecture(const target_desc *desc);
 int tdesc_osabi(const target_desc *desc);
 bool tdesc_compatible_p(const target_desc *desc, const quv_arch_info *arch);
+/// Whether the architecture itself is in the list.
+bool tdesc_compatible_listed(const target_desc *desc, const quv_arch_info *arch);
 const char *tdesc_property(const target_desc *desc, const char *key);
 bool tdesc_has_registers(const target_desc *desc);
 const tdesc_feature *tdesc_find_feature(const target_desc *desc, const char *name);
@@ -58,6 +60,8 @@ void set_tdesc_pseudo_register_name(zoxarch *arch, const char *(*name)(zoxarch *
 void set_tdesc_pseudo_register_type(zoxarch *arch, type *(*type_of)(zoxarch *, int));
 void set_tdesc_pseudo_register_reggroup_p(zoxarch *arch,
                                           int (*member)(zoxarch *, int, const reggroup *));
+/// The description's name for a register, or "" for none.
+const char *tdesc_register_name(zoxarch *arch, int regno);
 /// 1 or 0, or -1 for no opinion.
 int tdesc_register_in_reggroup_p(zoxarch *arch, int regno, const reggroup *group);
 

@@ -216,6 +216,10 @@ void *zoxarch_obstack_zalloc(zoxarch *arch, size_t size) {
   return memory;
 }
 
+const char *zoxarch_obstack_copy_string(zoxarch *arch, std::string_view text) {
+  return arch->obstack->copy_string(text);
+}
+
 void zoxarch_keep(zoxarch *arch, std::shared_ptr<void> object) {
   arch->kept.push_back(std::move(object));
 }

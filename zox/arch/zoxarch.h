@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pallum/bytes.h"
@@ -80,6 +81,8 @@ template <typename T>
 T *zoxarch_obstack_new(zoxarch *arch) {
   return new (zoxarch_obstack_zalloc(arch, sizeof(T))) T();
 }
+/// A NUL-terminated copy that lives as long as the vector.
+const char *zoxarch_obstack_copy_string(zoxarch *arch, std::string_view text);
 /// Keeps an object with a destructor; it lives as long as the vector.
 void zoxarch_keep(zoxarch *arch, std::shared_ptr<void> object);
 

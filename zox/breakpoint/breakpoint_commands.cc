@@ -22,6 +22,7 @@
 #include "zox/run/progspace.h"
 #include "zox/run/thread.h"
 #include "zox/target/target.h"
+#include "zox/value/convenience.h"
 
 namespace {
 
@@ -39,6 +40,12 @@ int can_use_hw_watchpoints = 1;
 bool executing_commands_command;
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
+
+/// Counts one more user breakpoint; `$bpnum` is always the last number given.
+int next_breakpoint_number() {
+  set_internalvar_integer(lookup_internalvar("bpnum"), ++breakpoint_count);
+  return breakpoint_count;
+}
 
 bool prefix_of(std::string_view token, std::string_view keyword) {
   return !token.empty() && token.size() <= keyword.size() && keyword.starts_with(token);
@@ -231,7 +238,7 @@ void break_command_really(zoxarch *arch, std::string_view arg, std::optional<std
   const bptype type = hardware ? bp_hardware_breakpoint : bp_breakpoint;
   if (pending) {
     breakpoint *b = set_raw_breakpoint_without_location(arch, type);
-    b->number = ++breakpoint_count;
+    b->number = next_breakpoint_number();
     b->location_string = std::string(arg);
     b->ignore_count = ignore_count;
     b->disposition = temporary ? disp_del : disp_keep;
@@ -257,7 +264,7 @@ void break_command_really(zoxarch *arch, std::string_view arg, std::optional<std
     if (from_tty)
       describe_other_breakpoints(sal.pspace ? sal.pspace : current_program_space, sal.pc, thread);
     breakpoint *b = set_raw_breakpoint(arch, sal, type);
-    b->number = ++breakpoint_count;
+    b->number = next_breakpoint_number();
     b->thread = thread;
     b->cond_string = condition;
     b->ignore_count = ignore_count;

@@ -1,5 +1,6 @@
 // Bringing the modules up.
 
+#include "zox/arch/zoxarch.h"
 #include "zox/base/hooks.h"
 #include "zox/cli/pending.h"
 #include "zox/cli/registration.h"
@@ -23,6 +24,7 @@ void zox_init() {
   initialize_all_files();
   initialize_progspace();
   initialize_inferiors();
+  initialize_current_architecture();
   register_set_prefix();
   init_cli_cmds();
   initialize_input();

@@ -16,6 +16,8 @@
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/script.h"
 #include "zox/expr/evaluate.h"
+#include "zox/lang/language.h"
+#include "zox/value/printing.h"
 #include "zox/frame/frame.h"
 #include "zox/frame/function_of_pc.h"
 #include "zox/frame/register_values.h"
@@ -45,12 +47,8 @@
 #include "zox/value/value.h"
 #include "zox/target/signals.h"
 
-const char *language_word_break_characters();
-void register_set_prefix();
+void target_log_command(std::string_view line);
 
-// Symbol tables: C++ names.
-// Symbols.
-type *symbol_type(const symbol *variable);
 
 // Targets and inferior calls.
 /// 0, or the error number of the failed read.
@@ -61,6 +59,7 @@ value *call_function_by_hand(value *function, std::span<value *const> arguments)
 
 // Targets, inferiors and run control.
 struct quv;
+struct target_desc;
 extern quv *core_quv;
 void default_print_registers_info(zoxarch *arch, ui_file *file, frame_info *frame, int regnum,
                                   int print_all);
@@ -82,32 +81,15 @@ void agent_value_in_memory(agent_value *value);
 
 // Targets.
 CORE_ADDR target_translate_tls_address(objfile *file, CORE_ADDR offset);
+
+// Symbols.
+/// How a register symbol finds its register.
+struct symbol_register_ops {
+  int (*register_number)(symbol *sym, zoxarch *arch);
+};
 // Symbol tables' neighbours.
 void varobj_invalidate();
 std::optional<std::string> objc_demangle(std::string_view mangled, int options);
-// Values: character sets.
-enum class wchar_iterate_result : int { ok, invalid, incomplete, end };
-struct wchar_step {
-  wchar_iterate_result result = wchar_iterate_result::end;
-  std::span<const wchar_t> chars;
-  byte_span source;  ///< What was decoded, or could not be.
-};
-/// Decodes the program's characters into the host's wide characters, one at a time.
-class wchar_iterator {
-public:
-  wchar_iterator(byte_span bytes, const char *charset, int width);
-  wchar_iterator(const wchar_iterator &) = delete;
-  wchar_iterator &operator=(const wchar_iterator &) = delete;
-  ~wchar_iterator();
-  wchar_step next();
-
-private:
-  void *descriptor_;
-  byte_span input_;
-  int width_;
-  std::vector<wchar_t> buffer_;
-};
-
 // Scripting.
 struct value_print_options;
 /// Whether a pretty-printer of the scripts printed the value.
@@ -115,7 +97,13 @@ bool apply_val_pretty_printer(type *printed, byte_span contents, LONGEST embedde
                               CORE_ADDR address, ui_file *stream, int recurse,
                               const value_print_options &options, const language_defn *lang);
 void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);
+/// The description to assume when the remote register packet has that many bytes.
+void register_remote_g_packet_guess(zoxarch *arch, int bytes, const target_desc *description);
+// Fortran.
+/// The bounds of a dimension of a Fortran array.
+LONGEST f77_get_lowerbound(type *array);
+LONGEST f77_get_upperbound(type *array);
+// Frames.
+/// The language of the selected frame; unknown without one.
+language get_frame_language();
 
-// Values: the value a finished function returned, as "$N = VALUE" once it is put in the value
-// history; none when the function returns nothing.
-std::optional<std::string> finish_return_value_text(symbol *function);

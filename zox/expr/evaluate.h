@@ -37,6 +37,10 @@ value *parse_to_comma_and_eval(const char *&text);
 /// The type written in `text`.
 type *parse_and_eval_type(std::string_view text);
 
+/// A braced list of `count` elements built as a value of `expect_type`, a structure, array or set.
+value *evaluate_typed_aggregate(type *expect_type, const expression &exp, int &pos,
+                                eval_mode noside, int count);
+
 /// Whether a breakpoint's condition is true.
 bool evaluate_condition(const expression &condition);
 

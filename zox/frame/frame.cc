@@ -362,7 +362,8 @@ void select_frame(frame_info *fi) {
     symtab *s = find_pc_symtab(get_frame_address_in_block(fi));
     if (s != nullptr) {
       language lang = s->language;
-      if (lang != language_unknown && lang != current_language->language &&
+      if (lang != language_unknown && current_language != nullptr &&
+          lang != current_language->language &&
           language_mode == language_mode_auto)
         set_language(lang);
     }

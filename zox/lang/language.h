@@ -164,3 +164,6 @@ type *language_lookup_primitive_type_by_name(const language_defn *lang, zoxarch 
                                              std::string_view name);
 type *language_string_char_type(const language_defn *lang, zoxarch *arch);
 type *language_bool_type(const language_defn *lang, zoxarch *arch);
+
+/// The characters that end a word for completion, in the current language.
+const char *language_word_break_characters();

@@ -7,6 +7,7 @@
 
 #include "quv/core/quv.h"
 #include "sim/sim.h"
+#include "zox/arch/zoxarch.h"
 #include "zox/base/hooks.h"
 #include "zox/base/paths.h"
 #include "zox/breakpoint/breakpoint.h"
@@ -231,6 +232,9 @@ void zoxsim_load(std::string_view args, bool) {
 
 void zoxsim_create_inferior(target_ops *, std::string_view exec_file, std::string_view,
                             const std::vector<std::string> &, bool) {
+  if (!target_zoxarch || target_zoxarch == startup_zoxarch()) {
+    error(_("The simulator has no architecture to run the program with."));
+  }
   if (exec_file.empty() || !current_program_space->exec_handle) {
     warning(_("No executable file specified."));
   }

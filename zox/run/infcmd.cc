@@ -20,6 +20,9 @@
 #include "zox/run/thread.h"
 #include "zox/target/exec.h"
 #include "zox/target/target.h"
+#include "zox/value/convenience.h"
+#include "zox/value/printing.h"
+#include "zox/value/value.h"
 
 namespace {
 
@@ -385,10 +388,39 @@ void detach_command_1(std::string_view args, bool from_tty) { detach_command(arg
 }  // namespace
 
 void print_return_value(symbol *function) {
-  if (const std::optional<std::string> shown = finish_return_value_text(function)) {
+  type *function_type = symbol_type(function);
+  type *value_type = function_type ? function_type->target_type() : nullptr;
+  if (!value_type) {
+    internal_error(__FILE__, __LINE__, _("finish_command: function has no target type"));
+  }
+  value_type = check_typedef(value_type);
+  if (value_type->code() == TYPE_CODE_VOID) return;
+  regcache *registers = stop_registers ? stop_registers.get() : get_current_regcache();
+  zoxarch *arch = get_regcache_arch(registers);
+  value *returned = nullptr;
+  switch (zoxarch_return_value(arch, function_type, value_type, nullptr, nullptr, nullptr)) {
+  case RETURN_VALUE_REGISTER_CONVENTION:
+  case RETURN_VALUE_ABI_RETURNS_ADDRESS:
+  case RETURN_VALUE_ABI_PRESERVES_ADDRESS:
+    returned = allocate_value(value_type);
+    zoxarch_return_value(arch, function_type, value_type, registers,
+                         value_contents_raw(returned).data(), nullptr);
+    break;
+  case RETURN_VALUE_STRUCT_CONVENTION: break;
+  }
+  if (returned) {
     ui_out_text(uiout, "Value returned is ");
-    ui_out_text(uiout, *shown);
+    ui_out_field_fmt(uiout, "zox-result-var", "$%d", record_latest_value(returned));
+    ui_out_text(uiout, " = ");
+    mem_file shown;
+    value_print(returned, &shown, get_raw_print_options());
+    ui_out_field_stream(uiout, "return-value", shown);
     ui_out_text(uiout, "\n");
+  } else {
+    ui_out_text(uiout, "Value returned has type: ");
+    ui_out_field_string(uiout, "return-type", value_type->name() ? value_type->name() : "");
+    ui_out_text(uiout, ".");
+    ui_out_text(uiout, " Cannot determine contents\n");
   }
 }
 
@@ -484,15 +516,28 @@ void notice_new_inferior(ptid which, bool, bool from_tty) {
   post_create_inferior(&current_target, from_tty);
 }
 
+std::string construct_inferior_arguments(const std::vector<std::string> &argv) {
+  static constexpr std::string_view special = "\"!#$&*()\\|[]{}<>?'\"`~^; \t\n";
+  std::string joined;
+  for (const std::string &argument : argv) {
+    if (&argument != &argv.front()) joined += ' ';
+    if (argument.empty()) joined += "''";
+    for (char c : argument) {
+      if (c == '\n') {
+        joined += "'\n'";
+        continue;
+      }
+      if (special.find(c) != std::string_view::npos) joined += '\\';
+      joined += c;
+    }
+  }
+  return joined;
+}
+
 std::string get_inferior_args() {
   inferior *inf = current_inferior();
   if (!inf->argv.empty()) {
-    std::string joined;
-    for (const std::string &word : inf->argv) {
-      if (!joined.empty()) joined += ' ';
-      joined += word;
-    }
-    inf->args = joined;
+    inf->args = construct_inferior_arguments(inf->argv);
     inf->argv.clear();
   }
   return inf->args.value_or("");
@@ -516,6 +561,8 @@ void set_inferior_io_terminal(std::string_view terminal) {
     current_inferior()->terminal = std::string(terminal);
   }
 }
+
+void register_environment_commands();
 
 void _initialize_infcmd() {
   add_com("run", class_running, run_command,
@@ -639,4 +686,6 @@ void _initialize_infcmd() {
                                 "\"%s\".\n"),
                               terminal ? terminal->c_str() : "");
            }});
+  add_com_alias("tty", "set inferior-tty", class_aliases, alias_kind::listed);
+  register_environment_commands();
 }

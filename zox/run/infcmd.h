@@ -24,6 +24,8 @@ void post_create_inferior(target_ops *target, bool from_tty);
 /// Takes over a process that a target reports as already present.
 void notice_new_inferior(ptid which, bool leave_running, bool from_tty);
 
+/// The words as one text for the shell: each special character escaped, an empty word as ''.
+std::string construct_inferior_arguments(const std::vector<std::string> &argv);
 /// The current inferior's arguments for the next run.
 std::string get_inferior_args();
 void set_inferior_args(std::string_view args);

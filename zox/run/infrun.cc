@@ -19,6 +19,7 @@
 #include "zox/run/progspace.h"
 #include "zox/run/thread.h"
 #include "zox/target/target.h"
+#include "zox/value/convenience.h"
 
 ptid inferior_ptid;
 CORE_ADDR stop_pc = ~CORE_ADDR{0};
@@ -29,6 +30,7 @@ int debug_displaced;
 bool stop_stack_dummy;
 bool stopped_by_random_signal;
 bool step_stop_if_no_debug;
+regcache_up stop_registers;
 
 void initialize_signal_tables();
 
@@ -473,6 +475,7 @@ void handle_inferior_event(event_context &ecs) {
     infrun_log("TARGET_WAITKIND_EXITED\n");
     target_terminal_ours();
     print_stop_reason(PROGRAM_EXITED, ecs.status.integer);
+    set_internalvar_integer(lookup_internalvar("_exitcode"), ecs.status.integer);
     zox_flush(zox_stdout);
     target_mourn_inferior();
     stop_print_frame = false;
@@ -539,6 +542,7 @@ void clear_proceed_status() {
   if (inferior_ptid != null_ptid) current_inferior()->stop_soon = NO_STOP_QUIETLY;
   stop_after_trap = false;
   observer_notify_about_to_proceed();
+  stop_registers.reset();
 }
 
 void proceed(CORE_ADDR addr, target_signal sig, int step) {
@@ -767,10 +771,7 @@ void normal_stop() {
           if (action != PRINT_NOTHING) print_stack_frame(get_selected_frame(nullptr), 0, what);
         }
       }
-      if (tp->proceed_to_finish) {
-        // The registers are kept by the register cache's owner; the finish command reads them
-        // from the live cache straight after the stop.
-      }
+      if (tp->proceed_to_finish) stop_registers.reset(regcache_dup(get_current_regcache()));
     }
   }
   annotate_stopped();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <span>
 
+#include "zox/arch/regcache.h"
 #include "zox/base/defs.h"
 #include "zox/frame/frame_id.h"
 #include "zox/target/ptid.h"
@@ -34,6 +35,8 @@ extern bool stop_stack_dummy;
 extern bool stopped_by_random_signal;
 /// The "step-mode" setting: stop at the first instruction of a function without lines.
 extern bool step_stop_if_no_debug;
+/// The registers at the last stop of a "finish" or inferior call.
+extern regcache_up stop_registers;
 
 /// `addr` -1 resumes where the thread stopped. `sig` 0 delivers nothing; `TARGET_SIGNAL_DEFAULT`
 /// the thread's own stop signal if it is passed. A nonzero `step` single-steps the first resume.

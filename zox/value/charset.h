@@ -2,7 +2,9 @@
 
 #pragma once
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "pallum/bytes.h"
 #include "zox/base/defs.h"
@@ -20,3 +22,26 @@ void convert_between_encodings(const char *from, const char *to, byte_span bytes
 
 /// The value of a hexadecimal digit of the host.
 int host_hex_value(int digit);
+
+enum class wchar_iterate_result : int { ok, invalid, incomplete, end };
+struct wchar_step {
+  wchar_iterate_result result = wchar_iterate_result::end;
+  std::span<const wchar_t> chars;
+  byte_span source;  ///< What was decoded, or could not be.
+};
+/// Decodes the program's characters into the host's wide characters, one at a time.
+class wchar_iterator {
+public:
+  wchar_iterator(byte_span bytes, const char *charset, int width);
+  wchar_iterator(const wchar_iterator &) = delete;
+  wchar_iterator &operator=(const wchar_iterator &) = delete;
+  ~wchar_iterator();
+  wchar_step next();
+
+private:
+  void *descriptor_;
+  byte_span input_;
+  int width_;
+  std::vector<wchar_t> buffer_;
+};
+

@@ -107,15 +107,6 @@ void print_binary_chars(ui_file *stream, byte_span bytes, byte_order order);
 void print_char_chars(ui_file *stream, type *character, byte_span bytes, byte_order order);
 type *float_type_from_length(type *of);
 
-// Strings and characters in a language-neutral form, for the languages' printers.
-
-/// Prints a string literal with `quote_char`, escapes and repeat counts.
-void generic_printstr(ui_file *stream, type *char_type, byte_span bytes,
-                      std::optional<size_t> length, const char *encoding, bool force_ellipses,
-                      int quote_char, bool c_style_terminator, const value_print_options &options);
-void generic_emit_char(int character, type *char_type, ui_file *stream, int quoter,
-                       const char *encoding);
-
 // Addresses.
 
 /// The address, and "<symbol+offset>" after it if a symbol is near.
@@ -128,6 +119,17 @@ bool print_address_demangle(zoxarch *arch, CORE_ADDR address, ui_file *stream, b
 void print_function_pointer_address(zoxarch *arch, CORE_ADDR address, ui_file *stream,
                                     bool address_print);
 
+/// Prints the instruction at `address` and answers its length; `branch_delay_insns`, if given,
+/// receives the number of delay-slot instructions that belong to it.
+int zox_print_insn(zoxarch *arch, CORE_ADDR address, ui_file *stream, int *branch_delay_insns);
+/// "=> " before the instruction at the selected frame's pc, else three blanks.
+const char *pc_prefix(CORE_ADDR address);
+
+/// Where "x" goes on from, and the architecture of that address.
+extern CORE_ADDR next_address;
+extern zoxarch *next_zoxarch;
+extern int branch_delay_insns;
+
 /// The default address of "x", which "$_" holds too.
 void set_next_address(zoxarch *arch, CORE_ADDR address);
 
@@ -135,6 +137,12 @@ void set_next_address(zoxarch *arch, CORE_ADDR address);
 void do_displays();
 void disable_current_display();
 void clear_displays();
+
+/// The commands print, call, inspect, output and x; and "set", registered after all settings.
+void register_print_commands();
+void register_set_prefix();
+/// Examines `format.count` units at `address`, as "x" does.
+void do_examine(format_data format, zoxarch *arch, CORE_ADDR address);
 
 /// The "output" command.
 void output_command(std::string_view args, bool from_tty);

@@ -88,8 +88,10 @@ struct value {
 
   /// Use `value_contents` and its kin.
   byte_vector contents;
-  int reference_count = 0;
-  uint64_t serial = 0;
+  int reference_count = 1;  ///< The chain's, until the value is released.
+  uint64_t serial = 0;      ///< Later values have larger ones.
+  size_t chain_slot = 0;    ///< Where the chain holds it, while it does.
+  bool on_chain = false;
 };
 
 inline type *value_type(const value *of) { return of->type; }
@@ -154,10 +156,22 @@ value *allocate_repeat_value(type *element, LONGEST count);
 value *value_zero(type *of, lval_type lval);
 value *value_one(type *of, lval_type lval);
 value *value_copy(value *original);
+/// Drops one reference, freeing the value at the last; null is ignored.
+void value_free(value *dropped);
+void value_incref(value *kept);
+/// Gives the value's type and enclosing type other storage; for rescuing values from an object
+/// file that goes.
+void deprecated_set_value_type(value *changed, type *new_type);
+/// Where the object named by the location begins, without the value's own offset.
+CORE_ADDR value_raw_address(const value *of);
+void set_value_address(value *of, CORE_ADDR address);
+/// Fills the contents buffer now, for a value that has none.
+void allocate_value_contents(value *of);
 
 value *value_from_longest(type *of, LONGEST number);
 value *value_from_pointer(type *of, CORE_ADDR address);
 value *value_from_double(type *of, long double number);
+value *value_from_decfloat(type *of, byte_span bytes);
 /// From the first bytes of `contents`; decimal floats are made so too.
 value *value_from_contents(type *of, byte_span contents);
 value *value_from_contents_and_address(type *of, byte_span contents, CORE_ADDR address);

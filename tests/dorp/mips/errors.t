@@ -93,3 +93,11 @@ Options that contradict each other are reported together; a bad ABI ends the run
   Error: trap exception not supported at ISA 1
   [1]
   $ as -mips2 --trap n.s -o n.o
+
+Symbols equated in a cycle are reported, also where PIC decides between a local and a global
+address.
+
+  $ printf 'a = b\nb = a\nla $2,a\n' | as -32 -KPIC -o e.o
+  {standard input}: Assembler messages:
+  {standard input}:3: Error: symbol definition loop encountered at `a'
+  [1]

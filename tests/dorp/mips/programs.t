@@ -94,3 +94,57 @@ every check holds, and with the number of the failed check otherwise.
   $ as -n32 wide.s -o wide.o && jov -T s wide.o -o wide
   $ simrun wide
   [7]
+
+Position-independent code loads addresses from the GOT and calls through $25, reloading $gp from
+where .cprestore saved it; linked, it finds its data and its callee.
+
+  $ cat > pic.s <<'END'
+  > 	.abicalls
+  > 	.text
+  > 	.globl f
+  > 	.ent f
+  > f:	.frame $sp,32,$31
+  > 	.set noreorder
+  > 	.cpload $25
+  > 	.set reorder
+  > 	addiu $sp,$sp,-32
+  > 	sw $31,28($sp)
+  > 	.cprestore 16
+  > 	la $4,local
+  > 	lw $4,0($4)
+  > 	la $5,ext
+  > 	lw $5,0($5)
+  > 	addu $4,$4,$5
+  > 	sw $4,24($sp)
+  > 	jal g
+  > 	lw $4,24($sp)
+  > 	addu $2,$2,$4
+  > 	lw $31,28($sp)
+  > 	addiu $sp,$sp,32
+  > 	jr $31
+  > 	.end f
+  > 	.globl g
+  > 	.ent g
+  > g:	.frame $sp,0,$31
+  > 	li $2,3
+  > 	jr $31
+  > 	.end g
+  > 	.data
+  > local:	.word 1
+  > 	.globl ext
+  > ext:	.word 3
+  > END
+  $ cat > start.s <<'END'
+  > 	.globl __start
+  > __start:
+  > 	la $sp,0x80080000
+  > 	la $25,f
+  > 	jalr $25
+  > 	move $4,$2
+  > 	break 1023
+  > END
+  $ script 'SECTIONS { . = 0x80020000; .text : { *(.text) } .data : { *(.data) } _gp = ALIGN(16) + 0x7ff0; .got : { *(.got) } }'
+  $ as -32 -KPIC pic.s -o pic.o && as -32 start.s -o start.o
+  $ jov -m elf32btsmip -T s start.o pic.o -o pic 2>/dev/null
+  $ simrun pic
+  [7]

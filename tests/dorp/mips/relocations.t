@@ -149,3 +149,37 @@ Under o32 only one operator is taken per operand; under n32 three.
   {standard input}:1: Error: illegal operands `lui $2,%hi(%neg(%gp_rel(x)))'
   [1]
   $ printf 'lui $2,%%hi(%%neg(%%gp_rel(x)))\n' | as -n32 -o o.o
+
+With --relax-branch a branch out of reach becomes a branch over a jump, with a warning; one to an
+undefined symbol is left to the linker.
+
+  $ printf 'beq $2,$3,far\nbeq $2,$3,undef\n.space 0x20000\nfar: nop\n' | as -32 --relax-branch -o rb.o
+  {standard input}: Assembler messages:
+  {standard input}:1: Warning: relaxed out-of-range branch into a jump
+  $ kodrim -dr rb.o | sed -n '/^[[:space:]]*[0-9a-f]*:/p' | head -7 | tr -s '\t' ' '
+   0: 14430002 bne v0,v1,c <far-0x2000c>
+   4: 00000000 nop
+   8: 08008006 j 20018 <far>
+   8: R_MIPS_26 .text
+   c: 00000000 nop
+   10: 1043ffff beq v0,v1,10 <far-0x20008>
+   10: R_MIPS_PC16 undef
+
+A %hi whose value is known only at the end, such as a later constant or a distance, is written
+then.
+
+  $ printf 'lui $2,%%hi(K)\nlui $3,%%hi(e-s)\n.data\ns: .space 0x18000\ne:\nK = 0x12348678\n' | as -32 -o hi.o
+  $ kodrim -d hi.o | sed -n '/^ *[0-9a-f]*:/p' | head -2 | tr -s '\t' ' '
+   0: 3c021235 lui v0,0x1235
+   4: 3c030002 lui v1,0x2
+
+A branch relaxed under PIC loads its target into the temporary in force.
+
+  $ printf '.set at=$3\nbeq $2,$4,far\n.space 0x20000\nfar: nop\n' | as -32 -KPIC --relax-branch -o rb.o 2>/dev/null
+  $ kodrim -d rb.o | sed -n '/^ *[0-9a-f]*:/p' | head -6 | tr -s '\t' ' '
+   0: 14440005 bne v0,a0,18 <far-0x20004>
+   4: 00000000 nop
+   8: 8f830002 lw v1,2(gp)
+   c: 00000000 nop
+   10: 2463001c addiu v1,v1,28
+   14: 00600008 jr v1

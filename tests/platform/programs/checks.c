@@ -104,6 +104,11 @@ int main(void) {
   for (int i = 0; i < 20; i += 2) free(blocks[i]);
   for (int i = 1; i < 20; i += 2) CHECK(blocks[i][16 * i] == i);
   for (int i = 1; i < 20; i += 2) free(blocks[i]);
+  char *grown = malloc(24);
+  memcpy(grown, "kept across realloc", 20);
+  grown = realloc(grown, 5000);
+  CHECK(grown && memcmp(grown, "kept across realloc", 20) == 0);
+  free(grown);
   char *big = calloc(100, 40);
   CHECK(big && big[3999] == 0);
   free(big);

@@ -67,3 +67,30 @@ Arguments and the terminal are kept for the next run.
   argument list to give program being debugged when it is started is "a b".
   terminal for future runs of program being debugged is "".
   terminal for future runs of program being debugged is "/dev/null".
+
+The environment of the next run starts as the debugger's own and is changed apart from it.
+
+  $ e() { env -i HOME=/nonexistent PATH=/bin "$BUILD/bin/zox" -nx -batch "$@" 2>&1; }
+  $ e -ex 'show environment' -ex 'set environment FOO bar=baz' -ex 'show environment FOO' \
+  >   -ex 'set environment  G = h' -ex 'show environment G' -ex 'set environment E' \
+  >   -ex 'show environment E' -ex 'unset environment FOO' -ex 'show environment FOO' \
+  >   -ex 'path /usr' -ex 'path /bin' -ex 'show paths' -ex 'unset environment' -ex 'show environment' \
+  >   -ex 'show paths' -ex 'set environment =x'
+  HOME=/nonexistent
+  PATH=/bin
+  LINES=24
+  COLUMNS=80
+  FOO = bar=baz
+  G = h
+  Setting environment variable "E" to null value.
+  E = 
+  Environment variable "FOO" not defined.
+  Executable and object file path: /bin:/usr
+  Executable and object file path: 
+  Argument required (environment variable to set).
+
+Arguments from the command line are quoted for the shell.
+
+  $ e -ex 'show args' --args prog a '' 'b c' "$(printf 'x\ny')" | tail -2
+  argument list to give program being debugged when it is started is "a '' b\ c x'
+  'y".

@@ -6,6 +6,7 @@
 #include "zox/base/errors.h"
 #include "zox/base/scanning.h"
 #include "zox/frame/function_of_pc.h"
+#include "zox/lang/language.h"
 #include "zox/run/progspace.h"
 #include "zox/symtab/bcache.h"
 #include "zox/symtab/block.h"
@@ -19,10 +20,16 @@
 
 namespace {
 
+symbol *lookup_c_symbol(std::string_view name, const block *scope, domain_enum domain, int *) {
+  return lookup_symbol_in_language(name, scope, domain, language_c, nullptr);
+}
+
 class tables : public testing::Test {
 protected:
   void SetUp() override {
     if (!current_program_space) initialize_progspace();
+    static const language_defn plain_c{.name = "c", .language = language_c};
+    if (!current_language) current_language = &plain_c;
     file = allocate_objfile(nullptr, 0);
     file->section_offsets = {0};
     file->sect_index_text = file->sect_index_data = file->sect_index_bss = 0;
@@ -184,11 +191,11 @@ TEST_F(tables, an_enclosing_block_with_the_start_of_an_inner_one_comes_first) {
   EXPECT_EQ(s->blockvector->blocks[3], inner_block);
   EXPECT_EQ(block_for_pc_sect(0x104, nullptr), inner_block);
   EXPECT_EQ(block_for_pc_sect(0x120, nullptr), function_block);
-  symbol *found = lookup_symbol("y", inner_block, VAR_DOMAIN, nullptr);
+  symbol *found = lookup_c_symbol("y", inner_block, VAR_DOMAIN, nullptr);
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(block_found, inner_block);
-  EXPECT_NE(lookup_symbol("x", inner_block, VAR_DOMAIN, nullptr), nullptr);
-  EXPECT_EQ(lookup_symbol("y", function_block, VAR_DOMAIN, nullptr), nullptr);
+  EXPECT_NE(lookup_c_symbol("x", inner_block, VAR_DOMAIN, nullptr), nullptr);
+  EXPECT_EQ(lookup_c_symbol("y", function_block, VAR_DOMAIN, nullptr), nullptr);
 }
 
 TEST_F(tables, a_local_hides_a_parameter_of_the_same_name) {
@@ -200,7 +207,7 @@ TEST_F(tables, a_local_hides_a_parameter_of_the_same_name) {
   end_symtab(0x140, file, 0);
   block *b = block_for_pc(0x100);
   ASSERT_NE(b, nullptr);
-  EXPECT_EQ(lookup_symbol("x", b, VAR_DOMAIN, nullptr), local);
+  EXPECT_EQ(lookup_c_symbol("x", b, VAR_DOMAIN, nullptr), local);
 }
 
 TEST_F(tables, an_inner_block_reaching_past_its_function_is_clipped) {

@@ -76,15 +76,15 @@ void print_array(type *declared, type *resolved, byte_span contents, LONGEST emb
 }
 
 /// A pointer's target printed after it: a string, or a virtual table's symbol and contents.
-int print_pointer(type *resolved, byte_span contents, LONGEST embedded_offset, ui_file *stream,
-                  int recurse, const value_print_options &options) {
+int print_pointer(type *declared, type *resolved, byte_span contents, LONGEST embedded_offset,
+                  ui_file *stream, int recurse, const value_print_options &options) {
   zoxarch *arch = get_type_arch(resolved);
   if (options.format && options.format != 's') {
     print_formatted_scalar(resolved, contents, embedded_offset, options, stream);
     return 0;
   }
   CORE_ADDR address = unpack_pointer(resolved, contents.subspan(embedded_offset));
-  if (options.vtbl_print && cp_is_vtbl_ptr_type(resolved)) {
+  if (options.vtbl_print && cp_is_vtbl_ptr_type(declared)) {
     print_function_pointer_address(arch, address, stream, options.address_print);
     return 0;
   }
@@ -204,7 +204,7 @@ int c_val_print(type *printed, byte_span contents, LONGEST embedded_offset, CORE
     print_array(printed, resolved, contents, embedded_offset, address, stream, recurse, options);
     break;
   case TYPE_CODE_PTR:
-    return print_pointer(resolved, contents, embedded_offset, stream, recurse, options);
+    return print_pointer(printed, resolved, contents, embedded_offset, stream, recurse, options);
   case TYPE_CODE_UNION:
     if (recurse > 0 && !options.union_print) {
       fputs_filtered("{...}", stream);
@@ -212,7 +212,7 @@ int c_val_print(type *printed, byte_span contents, LONGEST embedded_offset, CORE
     }
     [[fallthrough]];
   case TYPE_CODE_STRUCT:
-    if (options.vtbl_print && cp_is_vtbl_ptr_type(resolved)) {
+    if (options.vtbl_print && cp_is_vtbl_ptr_type(printed)) {
       // An entry of an old virtual table: {delta, index, function}.
       const field &function = resolved->fields()[2];
       CORE_ADDR entry =

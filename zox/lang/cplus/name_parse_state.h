@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "zox/lang/cplus/name_parser.h"
@@ -80,7 +82,7 @@ public:
   std::string_view lexptr;       ///< What is left to read.
   std::string_view prev_lexptr;  ///< From the start of the last token.
   std::string_view error_lexptr;
-  const char *errmsg = nullptr;
+  std::optional<std::string> errmsg;  ///< The first error; the parser's own text dies with it.
   demangle_component *result = nullptr;
 };
 

@@ -115,7 +115,7 @@ std::unique_ptr<cp_name_tree> cp_demangled_name_to_comp(std::string_view name,
       constexpr size_t limit = 57;
       std::string near(state.error_lexptr);
       char text[limit + 1];
-      std::snprintf(text, sizeof text, "%s, near `%s", state.errmsg, near.c_str());
+      std::snprintf(text, sizeof text, "%s, near `%s", state.errmsg->c_str(), near.c_str());
       *message = std::string(text) + "'";
     }
     return nullptr;

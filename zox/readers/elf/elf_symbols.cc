@@ -23,6 +23,7 @@
 #include "zox/frame/dwarf2_frame.h"
 #include "zox/readers/complaints.h"
 #include "zox/readers/dwarf/sections.h"
+#include "zox/readers/stabs/stab_reading.h"
 #include "zox/readers/stabs/stabs_file_info.h"
 #include "zox/symtab/buildsym.h"
 #include "zox/symtab/minsyms.h"
@@ -294,6 +295,11 @@ void elf_new_init(objfile *) { buildsym_new_init(); }
 void elf_symfile_init(objfile *file) { file->flags |= OBJF_REORDERED; }
 
 void elf_symfile_read(objfile *file, symfile_add_flags add_flags) {
+  // Every address and symbol kind below is the architecture's to judge.
+  if (!get_objfile_arch(file)) {
+    error(_("Can't read symbols from %s: %s"), file->name.c_str(),
+          _("the architecture of the file is not known"));
+  }
   auto *info = new stabs_file_info;
   delete stab_info(file);
   file->sym_stab_info = info;
@@ -303,6 +309,15 @@ void elf_symfile_read(objfile *file, symfile_add_flags add_flags) {
   } release{info};
 
   read_minimal_symbols(file);
+  quv_section *stab = nullptr;
+  for (quv_section *section : quv_sections(file->oquv)) {
+    if (std::string_view(section->name) == ".stab") stab = section;
+  }
+  if (stab) {
+    if (quv_section *stabstr = quv_get_section_by_name(file->oquv, ".stabstr")) {
+      elfstab_build_psymtabs(file, stab, stabstr);
+    }
+  }
   if (dwarf2_has_info(file)) dwarf2_build_psymtabs(file, add_flags & SYMFILE_MAIN_PROGRAM);
   dwarf2_build_frame_info(file);
   info->section_list.clear();

@@ -34,4 +34,6 @@ struct objfile_type_set {
 };
 
 const builtin_type_set *builtin_type(zoxarch *arch);
+/// "<unknown type>", for what damaged debugging information leaves unknown.
+type *arch_error_type(zoxarch *arch);
 const objfile_type_set *objfile_type(objfile *file);

@@ -293,9 +293,6 @@ type *lookup_template_type(std::string_view name, type *argument, const block *s
 /// The type of a member, looking through pointers and into base classes.
 type *lookup_struct_elt_type(type *aggregate, std::string_view name, if_missing missing);
 
-/// Prints the raw records, for maintainers.
-void recursive_dump_type(type *of);
-
 /// The settings "opaque-type-resolution" and "debug overload".
 extern bool opaque_type_resolution;
 extern int overload_debug;

@@ -10,6 +10,9 @@
 
 #include "zox/value/types/type.h"
 
+/// Where the types of architectures live, for ever.
+objalloc &arch_type_pool();
+
 // Empty types.
 type *alloc_type(objfile *owner);
 type *alloc_type_arch(zoxarch *owner);

@@ -1,0 +1,118 @@
+.set changes the settings for the lines after it; its mistakes are reported and assembly goes on.
+
+  $ cat > set.s <<'END'
+  > 	.set noreorder
+  > 	.set noreorder
+  > 	.set reorder
+  > 	beq $2,$3,1f
+  > 	addiu $4,$4,1
+  > 1:	.set nomacro
+  > 	.set macro
+  > 	.set pop
+  > 	.set push
+  > 	.set noreorder
+  > 	.set pop
+  > 	.set arch=bogus
+  > 	.set mips32
+  > 	.set gp=64
+  > 	.set x, 4
+  > 	.set xyz
+  > 	.option pic1
+  > 	.option foo
+  > 	.set at=$3
+  > 	addu $3,$3,$1
+  > 	.set at=$nosuch
+  > 	.set noat
+  > 	addu $1,$1,$1
+  > 	.word x
+  > END
+  $ as -32 set.s -o set.o
+  set.s: Assembler messages:
+  set.s:6: Error: `noreorder' must be set before `nomacro'
+  set.s:8: Error: .set pop with no .set push
+  set.s:12: Error: Bad value (bogus) for internal use
+  set.s:12: Error: unknown architecture bogus
+  set.s:14: Warning: mips32 isa does not support 64-bit registers
+  set.s:16: Warning: Tried to set unrecognized symbol: xyz
+  
+  set.s:17: Error: .option pic1 not supported
+  set.s:18: Warning: Unrecognized option "foo"
+  set.s:20: Warning: used $3 with ".set at=$3"
+  set.s:20: Warning: used $3 with ".set at=$3"
+  set.s:21: Error: Unrecognized register name `$nosuch'
+  [1]
+
+The settings of a noreorder region, pushed and popped, are left again at the pop: the branch
+takes the instruction before it into its slot.
+
+  $ printf '.set push\n.set noreorder\n.set pop\naddiu $4,$4,1\njr $31\n' | as -32 -o t.o
+  $ mnemonics t.o | head -2
+  jr ra
+  addiu a0,a0,1
+
+Data aligns itself and the label before it, until .align 0; .section with numbers is the IRIX
+form of type, flags and entry size.
+
+  $ printf '.data\n.byte 1\nw: .word 2\n.align 0\n.byte 3\n.word 4\n' | as -32 -o s.o
+  $ section-bytes s.o .data
+  01000000 00000002 03000000 04000000
+  $ kodrim -t s.o | grep ' w$' | tr -s '\t' ' '
+  00000004 l .data 00000000 w
+  $ printf '.section .foo,1,3,0,4\n.byte 3\n' | as -32 -o s.o && kodrim -h s.o | grep foo
+    5 .foo          00000001  00000000  00000000  00000058  2**0
+
+.globl with a section word marks a function or an object.
+
+  $ printf '.globl f .text\n.globl v .data\n.globl w .nosuch\nf: nop\n.data\nv: .word 1\n' > g.s
+  $ as -32 g.s -o g.o
+  g.s: Assembler messages:
+  g.s:3: Error: .nosuch: no such section
+  [1]
+  $ printf '.globl f .text\n.globl v .data\nf: nop\n.data\nv: .word 1\n' | as -32 -o g.o
+  $ kodrim -t g.o | grep -E ' (f|v)$' | tr -s '\t' ' '
+  00000000 g F .text 00000000 f
+  00000000 g O .data 00000000 v
+
+The procedure directives check their order.
+
+  $ printf '.end\n.frame $sp,32,$31\n.ent g\ng: .ent h\n.data\n.ent k\n' | as -32 -o p.o
+  {standard input}: Assembler messages:
+  {standard input}:1: Warning: .end directive without a preceding .ent directive.
+  {standard input}:2: Warning: .frame outside of .ent
+  {standard input}:4: Warning: missing .end
+  {standard input}:6: Warning: .ent or .aent not in text section.
+  {standard input}:6: Warning: missing .end
+  {standard input}:6: Warning: missing .end at end of assembly
+
+PIC directives: .cpload and .cprestore set up and save $gp, .gpword makes a $gp-relative word.
+
+  $ printf '.set noreorder\n.cpload $25\n.set reorder\n.cprestore 0x12345\nl: .gpword l\n.cpadd $4\n' > pic.s
+  $ as -32 -KPIC pic.s -o pic.o
+  $ kodrim -dr pic.o | sed -n '/^[[:space:]]*[0-9a-f]*:/p' | tr -s '\t' ' '
+   0: 3c1c0000 lui gp,0x0
+   0: R_MIPS_HI16 _gp_disp
+   4: 279c0000 addiu gp,gp,0
+   4: R_MIPS_LO16 _gp_disp
+   8: 0399e021 addu gp,gp,t9
+   c: 3c010001 lui at,0x1
+   10: 003d0821 addu at,at,sp
+   14: ac3c2345 sw gp,9029(at)
+   18: 00000018 mult zero,zero
+   18: R_MIPS_GPREL32 .text
+   1c: 009c2021 addu a0,a0,gp
+  $ printf '.cpload $25\n' | as -32 -KPIC -mno-shared -o pic.o
+  {standard input}: Assembler messages:
+  {standard input}:1: Warning: .cpload not in noreorder section
+  $ kodrim -dr pic.o | sed -n '/^[[:space:]]*[0-9a-f]*:/p' | tr -s '\t' ' '
+   0: 3c1c0000 lui gp,0x0
+   0: R_MIPS_HI16 __gnu_local_gp
+   4: 279c0000 addiu gp,gp,0
+   4: R_MIPS_LO16 __gnu_local_gp
+  $ printf '.cpload $25\n' | as -n32 -KPIC -o pic.o && kodrim -d pic.o | grep -c lui
+  0
+  [1]
+  $ printf 'l: .gpword l+4\n.dtprelword 4\n' | as -32 -KPIC -o pic.o
+  {standard input}: Assembler messages:
+  {standard input}:1: Error: Unsupported use of .gpword
+  {standard input}:2: Error: Unsupported use of .dtprelword
+  [1]

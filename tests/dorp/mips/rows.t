@@ -1,0 +1,19 @@
+Every machine row of the opcode table assembles under settings that have it, and the word it
+gives is an encoding of its mnemonic.
+
+  $ python3 -m mips_rows source $SUPPORT/../.. > rows.s
+  $ as -32 rows.s -o rows.o
+  $ section-bytes rows.o .text | tr ' ' '\n' > words
+  $ python3 -m mips_rows check $SUPPORT/../.. words
+  1510 rows, 0 wrong
+
+Outside the settings that have it, a row is refused by name.
+
+  $ printf 'dadd $2,$3,$4\n' | as -32 -mips1 -o t.o
+  {standard input}: Assembler messages:
+  {standard input}:1: Error: opcode not supported on this processor: mips1 (mips1) `dadd $2,$3,$4'
+  [1]
+  $ printf 'mul.ps $f0,$f2,$f4\n' | as -32 -mips32r2 -msoft-float -o t.o
+  {standard input}: Assembler messages:
+  {standard input}:1: Error: opcode not supported on this processor: mips32r2 (mips32r2) `mul.ps $f0,$f2,$f4'
+  [1]

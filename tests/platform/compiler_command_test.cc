@@ -1,0 +1,107 @@
+#include "platform/tovic/compiler_proper.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+const compiler_location clang = {"/usr/bin/clang", "/res"};
+
+argument_list command_for(argument_list driver, source_language language = source_language::c) {
+  driver.insert(driver.begin(), "tovic");
+  request_result read = read_compile_request(driver, language);
+  EXPECT_FALSE(read.error) << *read.error;
+  return compiler_proper_command(read.request, clang, std::string("/rt/include"), "/tmp/out.s");
+}
+
+/// Whether the words appear in this order, one after the other.
+bool has_run(const argument_list &command, const argument_list &run) {
+  return std::ranges::search(command, run).begin() != command.end();
+}
+
+bool has_word(const argument_list &command, std::string_view word) {
+  return std::ranges::find(command, word) != command.end();
+}
+
+TEST(compiler_command, defaults_to_big_endian_n32_mips3_static) {
+  argument_list command = command_for({"-quiet", "x.c", "-quiet", "-dumpbase", "x.c", "-mno-synci",
+                                       "-auxbase", "x", "-o", "/tmp/t.s"});
+  EXPECT_TRUE(has_run(command, {"/usr/bin/clang", "-cc1", "-triple", "mips64-unknown-elf",
+                                "-target-cpu", "mips3", "-target-abi", "n32"}));
+  EXPECT_TRUE(has_run(command, {"-target-feature", "+noabicalls", "-mrelocation-model", "static"}));
+  EXPECT_TRUE(has_run(command, {"-mllvm", "-disable-mips-delay-filler"}));
+  EXPECT_TRUE(has_run(command, {"-isystem", "/rt/include", "-internal-isystem", "/res/include"}));
+  EXPECT_TRUE(has_run(command, {"-x", "c", "x.c", "-o", "/tmp/out.s"}));
+  EXPECT_TRUE(has_run(command, {"-O0", "-mframe-pointer=all"}));
+  EXPECT_TRUE(has_word(command, "-S"));
+  EXPECT_FALSE(has_word(command, "-E"));
+}
+
+TEST(compiler_command, follows_the_abi_byte_order_and_isa) {
+  argument_list o32 = command_for({"x.c", "-mel", "-mabi=32", "-O2"});
+  EXPECT_TRUE(has_run(o32, {"-triple", "mipsel-unknown-elf", "-target-cpu", "mips2", "-target-abi",
+                            "o32", "-target-feature", "+fpxx", "-target-feature", "+nooddspreg"}));
+  EXPECT_FALSE(has_word(o32, "-mframe-pointer=all"));
+  argument_list n64 = command_for({"x.c", "-mabi=64", "-march=mips4", "-G", "4"});
+  EXPECT_TRUE(has_run(
+      n64, {"-triple", "mips64-unknown-elf", "-target-cpu", "mips4", "-target-abi", "n64"}));
+  EXPECT_TRUE(has_run(n64, {"-mllvm", "-mips-ssection-threshold=4"}));
+  argument_list pic = command_for({"x.c", "-fPIC", "-msoft-float"});
+  EXPECT_TRUE(has_run(pic, {"-mrelocation-model", "pic", "-pic-level", "2"}));
+  EXPECT_FALSE(has_word(pic, "+noabicalls"));
+  EXPECT_TRUE(has_run(pic, {"-mfloat-abi", "soft"}));
+}
+
+TEST(compiler_command, carries_debugging_preprocessing_and_language) {
+  argument_list debug =
+      command_for({"-Iinc", "-DX=1", "-U", "Y", "x.c", "-g", "-O3", "-Wall", "-std=c99"});
+  EXPECT_TRUE(
+      has_run(debug, {"-debug-info-kind=standalone", "-dwarf-version=3", "-gstrict-dwarf", "-O3"}));
+  EXPECT_TRUE(has_run(debug, {"-Iinc", "-DX=1", "-U", "Y", "-Wall", "-std=c99"}));
+  EXPECT_TRUE(has_word(command_for({"x.c", "-g1"}), "-debug-info-kind=line-tables-only"));
+  EXPECT_FALSE(has_word(command_for({"x.c", "-g", "-g0"}), "-gstrict-dwarf"));
+
+  argument_list preprocess = command_for({"-E", "-lang-asm", "x.S", "-fno-directives-only"});
+  EXPECT_TRUE(has_run(preprocess, {"-x", "assembler-with-cpp", "x.S"}));
+  EXPECT_TRUE(has_word(preprocess, "-E"));
+  EXPECT_TRUE(has_run(command_for({"-fpreprocessed", "x.i"}), {"-x", "cpp-output", "x.i"}));
+
+  argument_list cplus = command_for({"x.cc"}, source_language::cplus);
+  EXPECT_TRUE(has_run(cplus, {"-x", "c++", "x.cc"}));
+  EXPECT_FALSE(has_word(cplus, "-fexceptions"));
+  EXPECT_TRUE(has_run(command_for({"x.cc", "-fexceptions"}, source_language::cplus),
+                      {"-fcxx-exceptions", "-fexceptions"}));
+}
+
+TEST(compiler_command, writes_dependencies_for_the_object) {
+  EXPECT_TRUE(has_run(command_for({"-MD", "x.d", "src/x.c", "-dumpbase", "x.c"}),
+                      {"-sys-header-deps", "-dependency-file", "x.d", "-MT", "x.o"}));
+  EXPECT_TRUE(has_run(command_for({"-MMD", "y.d", "-MQ", "$out.o", "x.c"}),
+                      {"-dependency-file", "y.d", "-MT", "$$out.o"}));
+  argument_list only = command_for({"-E", "-MM", "x.c", "-o", "deps"});
+  EXPECT_TRUE(has_run(only, {"-dependency-file", "deps", "-MT", "x.o"}));
+  EXPECT_TRUE(has_run(only, {"-o", "/dev/null"}));
+}
+
+TEST(compiler_command, refuses_what_it_cannot_do) {
+  struct refusal {
+    argument_list words;
+    const char *message;
+  } refusals[] = {
+      {{"tovic", "x.c", "-mabi=eabi"}, "the ABI 'eabi' is not supported"},
+      {{"tovic", "x.c", "-mips16"}, "'-mips16' is not supported"},
+      {{"tovic", "x.c", "-mfoo"}, "unrecognized command-line option '-mfoo'"},
+      {{"tovic", "x.c", "-gstabs"}, "'-gstabs': only DWARF debugging information is supported"},
+      {{"tovic", "-E", "x.c", "y.c"}, "only one input can be preprocessed at a time: 'y.c'"},
+      {{"tovic", "x.c", "-o"}, "missing argument to '-o'"},
+      {{"tovic", "x.c", "-fstack-protector"},
+       "'-fstack-protector' needs run-time support that this tool chain does not have"},
+  };
+  for (const refusal &r : refusals) {
+    request_result read = read_compile_request(r.words, source_language::c);
+    ASSERT_TRUE(read.error) << r.words.back();
+    EXPECT_EQ(*read.error, r.message);
+  }
+}
+
+}  // namespace

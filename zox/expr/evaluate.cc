@@ -1,0 +1,1025 @@
+// The standard evaluator: one function over the prefix array, opcode by opcode.
+//
+// Every case leaves the cursor after its whole subexpression, in every mode: a skipped operand
+// is still walked, in skip mode, and the skip placeholder stands for its value.
+
+#include "zox/expr/evaluate.h"
+
+#include "zox/base/exceptions.h"
+#include "zox/cli/pending.h"
+#include "zox/output/printing.h"
+#include "zox/lang/cp_abi.h"
+#include "zox/lang/language.h"
+#include "zox/value/arithmetic.h"
+#include "zox/value/convenience.h"
+#include "zox/value/members.h"
+#include "zox/value/operations.h"
+#include "zox/value/printing.h"
+#include "zox/value/type_print.h"
+#include "zox/value/types/builtin_types.h"
+#include "zox/value/types/type_factory.h"
+
+namespace {
+
+const builtin_type_set &builtins(const expression &exp) { return *builtin_type(exp.arch); }
+
+value *skip_placeholder(const expression &exp) {
+  return value_from_longest(builtins(exp).bt_int, 1);
+}
+
+value *boolean(const expression &exp, bool truth) {
+  return value_from_longest(language_bool_type(exp.language, exp.arch), truth);
+}
+
+bool c_family(const language_defn *lang) {
+  return lang->language == language_c || lang->language == language_cplus ||
+         lang->language == language_objc;
+}
+
+bool c_family_or_asm(const language_defn *lang) {
+  return c_family(lang) || lang->language == language_asm;
+}
+
+int count_at(const expression &exp, int index) {
+  return longest_to_int(exp.elts[index].longconst);
+}
+
+std::string_view string_operand(const expression &exp, int index) {
+  return exp.string_at(index + 1, exp.elts[index].longconst);
+}
+
+/// The cells of a string operand that starts at `index`: its length, bytes and length again.
+int string_operand_cells(const expression &exp, int index) {
+  return 2 + bytes_to_elements(exp.elts[index].longconst + 1);
+}
+
+void skip_operands(const expression &exp, int &pos, int count) {
+  for (int i = 0; i < count; ++i) evaluate_subexp(nullptr, exp, pos, EVAL_SKIP);
+}
+
+value *arithmetic(const expression &exp, exp_opcode op, value *left, value *right,
+                  eval_mode noside) {
+  if (binop_user_defined_p(op, left, right)) return value_x_binop(left, right, op, OP_NULL, noside);
+  if (noside == EVAL_NO_SIDE_EFFECTS &&
+      (op == BINOP_DIV || op == BINOP_INTDIV || op == BINOP_REM || op == BINOP_MOD) &&
+      value_logical_not(right))
+    right = value_one(right->type, not_lval);
+  if ((op == BINOP_LSH || op == BINOP_RSH || op == BINOP_EXP) && is_integral_type(right->type))
+    unop_promote(exp.language, exp.arch, left);
+  else
+    binop_promote(exp.language, exp.arch, left, right);
+  return value_binop(left, right, op);
+}
+
+value *add_or_subtract(const expression &exp, exp_opcode op, value *left, value *right) {
+  if (op == BINOP_ADD) {
+    if (ptrmath_type_p(left->type) && is_integral_type(right->type))
+      return value_ptradd(left, value_as_long(right));
+    if (ptrmath_type_p(right->type) && is_integral_type(left->type))
+      return value_ptradd(right, value_as_long(left));
+  } else {
+    if (ptrmath_type_p(left->type) && ptrmath_type_p(right->type))
+      return value_from_longest(builtins(exp).bt_long, value_ptrdiff(left, right));
+    if (ptrmath_type_p(left->type) && is_integral_type(right->type))
+      return value_ptradd(left, -value_as_long(right));
+  }
+  binop_promote(exp.language, exp.arch, left, right);
+  return value_binop(left, right, op);
+}
+
+bool compare(const expression &exp, exp_opcode op, value *left, value *right) {
+  binop_promote(exp.language, exp.arch, left, right);
+  switch (op) {
+  case BINOP_EQUAL:
+    return value_equal(left, right);
+  case BINOP_NOTEQUAL:
+    return !value_equal(left, right);
+  case BINOP_LESS:
+    return value_less(left, right);
+  case BINOP_GTR:
+    return value_less(right, left);
+  case BINOP_LEQ:
+    return value_less(left, right) || value_equal(left, right);
+  default:
+    return value_less(right, left) || value_equal(left, right);
+  }
+}
+
+[[noreturn]] void cannot_subscript(type *of) {
+  if (of->name()) error(_("cannot subscript something of type `%s'"), of->name());
+  error(_("cannot subscript requested type"));
+}
+
+value *evaluate_variable(const expression &exp, int pc, eval_mode noside) {
+  symbol *sym = exp.elts[pc + 2].sym;
+  if (noside == EVAL_SKIP) return skip_placeholder(exp);
+  try {
+    return value_of_variable(sym, exp.elts[pc + 1].blk);
+  } catch (const zox_error &) {
+    if (noside != EVAL_NO_SIDE_EFFECTS) throw;
+    return value_zero(symbol_type(sym), not_lval);
+  }
+}
+
+value *evaluate_register(const expression &exp, int pc, eval_mode noside) {
+  const std::string name(string_operand(exp, pc + 1));
+  const int regnum = user_reg_map_name_to_regnum(exp.arch, name.c_str(), -1);
+  if (regnum == -1) error(_("Register $%s not available."), name.c_str());
+  if (noside == EVAL_NO_SIDE_EFFECTS &&
+      regnum < zoxarch_num_regs(exp.arch) + zoxarch_num_pseudo_regs(exp.arch))
+    return value_zero(register_type(exp.arch, regnum), not_lval);
+  value *read = value_of_register(regnum, get_selected_frame(nullptr));
+  if (!read) error(_("Value of register %s not available."), name.c_str());
+  return read;
+}
+
+value *evaluate_call(const expression &exp, int &pos, eval_mode noside) {
+  const int pc = pos;
+  int nargs = count_at(exp, pc + 1);
+  pos += 3;
+  const exp_opcode callee_op = exp.op(pos);
+  std::vector<value *> argvec;
+  value *function = nullptr;
+  value *object = nullptr;
+  bool method_call = false;
+  const char *method_name = nullptr;
+  int method_kind = 0;
+
+  if (callee_op == STRUCTOP_MEMBER || callee_op == STRUCTOP_MPTR) {
+    ++pos;
+    object = callee_op == STRUCTOP_MEMBER ? evaluate_subexp_for_address(exp, pos, noside)
+                                          : evaluate_subexp(nullptr, exp, pos, noside);
+    value *member = evaluate_subexp(nullptr, exp, pos, noside);
+    if (noside == EVAL_SKIP) {
+      skip_operands(exp, pos, nargs);
+      return skip_placeholder(exp);
+    }
+    if (check_typedef(member->type)->code() != TYPE_CODE_METHODPTR)
+      error(_("Non-pointer-to-member value used in pointer-to-member construct"));
+    function = noside == EVAL_NO_SIDE_EFFECTS ? value_zero(member->type, not_lval)
+                                              : cplus_method_ptr_to_value(object, member);
+    argvec.push_back(object);
+  } else if (callee_op == STRUCTOP_STRUCT || callee_op == STRUCTOP_PTR) {
+    method_call = true;
+    method_kind = callee_op;
+    method_name = exp.elts[pos + 2].string;
+    pos += 2 + string_operand_cells(exp, pos + 1);
+    object = callee_op == STRUCTOP_STRUCT ? evaluate_subexp_for_address(exp, pos, noside)
+                                          : evaluate_subexp(nullptr, exp, pos, noside);
+    if (callee_op == STRUCTOP_STRUCT && noside != EVAL_SKIP) object = value_ind(object);
+    argvec.push_back(object);
+  } else {
+    function = evaluate_subexp_with_coercion(exp, pos, noside);
+    type *function_type = check_typedef(function->type);
+    if (function_type->code() == TYPE_CODE_PTR && function_type->target_type())
+      function_type = check_typedef(function_type->target_type());
+    if (function_type->code() == TYPE_CODE_FUNC) {
+      auto parameters = function_type->fields();
+      for (size_t i = 0; i < parameters.size() && argvec.size() < static_cast<size_t>(nargs); ++i)
+        argvec.push_back(evaluate_subexp(parameters[i].type, exp, pos, noside));
+    }
+  }
+  while (argvec.size() < static_cast<size_t>(nargs) + (object ? 1 : 0))
+    argvec.push_back(evaluate_subexp_with_coercion(exp, pos, noside));
+
+  if (noside == EVAL_SKIP) return skip_placeholder(exp);
+
+  if (method_call) {
+    std::span<value *> arguments(argvec);
+    value *adjusted = object;
+    member_value found =
+        value_struct_elt(adjusted, arguments, method_name,
+                         method_kind == STRUCTOP_STRUCT ? "structure" : "structure pointer");
+    function = found.member;
+    argvec[0] = value_from_pointer(lookup_pointer_type(adjusted->type),
+                                   value_address(adjusted) + adjusted->embedded_offset);
+    if (found.is_static) argvec.erase(argvec.begin());
+  }
+
+  if (!function) error(_("Cannot evaluate function -- may be inlined"));
+  type *function_type = check_typedef(function->type);
+  if (noside == EVAL_NO_SIDE_EFFECTS) {
+    if (function_type->code() == TYPE_CODE_INTERNAL_FUNCTION)
+      return value_zero(builtins(exp).bt_int, not_lval);
+    type *target = function_type->target_type();
+    if (function_type->code() == TYPE_CODE_PTR && target)
+      target = check_typedef(target)->target_type();
+    if (target) return allocate_value(target);
+    error(_("Expression of type other than \"Function returning ...\" used as function"));
+  }
+  if (function_type->code() == TYPE_CODE_INTERNAL_FUNCTION)
+    return call_internal_function(exp.arch, exp.language, function, argvec);
+  return call_function_by_hand(function, argvec);
+}
+
+int calc_f77_array_dims(type *array) {
+  if (check_typedef(array)->code() != TYPE_CODE_ARRAY)
+    error(_("Can't get dimensions for a non-array type"));
+  int dims = 1;
+  for (type *inner = check_typedef(check_typedef(array)->target_type());
+       inner && inner->code() == TYPE_CODE_ARRAY;
+       inner = inner->target_type() ? check_typedef(inner->target_type()) : nullptr)
+    ++dims;
+  return dims;
+}
+
+value *f90_subarray(value *array, const expression &exp, int &pos, eval_mode noside) {
+  type *range = check_typedef(check_typedef(array->type)->index_type());
+  const LONGEST kind = exp.elts[pos + 1].longconst;
+  pos += 3;
+  const discrete_bounds bounds = get_discrete_bounds(range).value_or(discrete_bounds{});
+  LONGEST low = bounds.low, high = bounds.high;
+  if (kind == 2 || kind == 3) low = value_as_long(evaluate_subexp(nullptr, exp, pos, noside));
+  if (kind == 1 || kind == 3) high = value_as_long(evaluate_subexp(nullptr, exp, pos, noside));
+  return value_slice(array, low, high - low + 1);
+}
+
+value *evaluate_f77_arglist(const expression &exp, int &pos, eval_mode noside) {
+  const int nargs = count_at(exp, pos + 1);
+  pos += 3;
+  value *first = evaluate_subexp(nullptr, exp, pos, noside);
+  if (noside == EVAL_SKIP) {
+    skip_operands(exp, pos, nargs);
+    return skip_placeholder(exp);
+  }
+  type *of = check_typedef(first->type);
+  if (of->code() == TYPE_CODE_PTR) {
+    const type_code target = check_typedef(of->target_type())->code();
+    if (target == TYPE_CODE_ARRAY || target == TYPE_CODE_STRING || target == TYPE_CODE_FUNC) {
+      first = value_ind(first);
+      of = check_typedef(first->type);
+    }
+  }
+  switch (of->code()) {
+  case TYPE_CODE_ARRAY: {
+    if (exp.op(pos) == OP_F_RANGE) return f90_subarray(first, exp, pos, noside);
+    constexpr int max_dims = 7;
+    if (nargs > max_dims) error(_("Too many subscripts for F77 (%d Max)"), max_dims);
+    if (nargs != calc_f77_array_dims(of)) error(_("Wrong number of subscripts"));
+    std::vector<LONGEST> subscripts(nargs), sizes(nargs);
+    for (int i = 0; i < nargs; ++i)
+      subscripts[i] = value_as_long(evaluate_subexp_with_coercion(exp, pos, noside));
+    type *level = of;
+    for (int i = 0; i < nargs; ++i) {
+      const LONGEST upper = f77_get_upperbound(level), lower = f77_get_lowerbound(level);
+      sizes[nargs - 1 - i] = upper - lower + 1;
+      subscripts[nargs - 1 - i] -= lower;
+      if (i < nargs - 1) level = check_typedef(level->target_type());
+    }
+    LONGEST offset = subscripts[nargs - 1];
+    for (int i = nargs - 1; i >= 1; --i) offset = sizes[i - 1] * offset + subscripts[i - 1];
+    // The whole array bounds the element; only then is it seen as its innermost row.
+    const LONGEST element_length = check_typedef(level->target_type())->length;
+    if (offset < 0 || offset * element_length >= static_cast<LONGEST>(of->length))
+      error(_("no such vector element"));
+    return value_component(first, level->target_type(), offset * element_length);
+  }
+  case TYPE_CODE_STRING:
+    if (exp.op(pos) == OP_F_RANGE) return f90_subarray(first, exp, pos, noside);
+    return value_subscript(first,
+                           value_as_long(evaluate_subexp_with_coercion(exp, pos, noside)));
+  case TYPE_CODE_PTR:
+  case TYPE_CODE_FUNC: {
+    std::vector<value *> arguments;
+    for (int i = 0; i < nargs; ++i)
+      arguments.push_back(evaluate_subexp_with_coercion(exp, pos, noside));
+    if (noside == EVAL_NO_SIDE_EFFECTS) {
+      type *target = of->target_type();
+      if (target) return allocate_value(target);
+      error(_("Expression of type other than \"Function returning ...\" used as function"));
+    }
+    return call_function_by_hand(first, arguments);
+  }
+  default:
+    error(_("Cannot perform substring on this type"));
+  }
+}
+
+value *evaluate_field(const expression &exp, int &pos, eval_mode noside) {
+  const exp_opcode op = exp.op(pos);
+  const std::string name(string_operand(exp, pos + 1));
+  pos += 2 + string_operand_cells(exp, pos + 1);
+  value *object = evaluate_subexp(nullptr, exp, pos, noside);
+  if (noside == EVAL_SKIP) return skip_placeholder(exp);
+  if (op == STRUCTOP_PTR && user_print_options.object_print) {
+    type *of = check_typedef(object->type);
+    if (of->target_type() && check_typedef(of->target_type())->code() == TYPE_CODE_STRUCT)
+      if (auto known = value_rtti_target_type(object))
+        object = value_cast(of->code() == TYPE_CODE_PTR ? lookup_pointer_type(known->type)
+                                                        : lookup_reference_type(known->type),
+                            object);
+  }
+  if (noside == EVAL_NO_SIDE_EFFECTS)
+    return value_zero(lookup_struct_elt_type(object->type, name, if_missing::complain),
+                      lval_memory);
+  return value_struct_elt(object, name, op == STRUCTOP_STRUCT ? "structure" : "structure pointer");
+}
+
+value *evaluate_member_pointer(const expression &exp, int &pos, eval_mode noside, exp_opcode op) {
+  ++pos;
+  value *object = op == STRUCTOP_MEMBER ? evaluate_subexp_for_address(exp, pos, noside)
+                                        : evaluate_subexp(nullptr, exp, pos, noside);
+  value *member = evaluate_subexp(nullptr, exp, pos, noside);
+  if (noside == EVAL_SKIP) return skip_placeholder(exp);
+  type *member_type = check_typedef(member->type);
+  if (member_type->code() == TYPE_CODE_METHODPTR) {
+    if (noside == EVAL_NO_SIDE_EFFECTS) return value_zero(member_type->target_type(), not_lval);
+    value *function = cplus_method_ptr_to_value(object, member);
+    if (check_typedef(function->type)->code() != TYPE_CODE_PTR)
+      internal_error("eval", 0, _("%s: Assertion `%s' failed."), "evaluate_subexp_standard",
+                     "TYPE_CODE (value_type (arg2)) == TYPE_CODE_PTR");
+    return value_ind(function);
+  }
+  if (member_type->code() == TYPE_CODE_MEMBERPTR) {
+    object = value_cast(lookup_pointer_type(member_type->domain()), object);
+    const CORE_ADDR address = static_cast<CORE_ADDR>(value_as_long(object) + value_as_long(member));
+    return value_ind(value_from_pointer(lookup_pointer_type(member_type->target_type()), address));
+  }
+  error(_("non-pointer-to-member value used in pointer-to-member construct"));
+}
+
+value *evaluate_sizeof(const expression &exp, int &pos) {
+  type *int_type = builtins(exp).bt_int;
+  const exp_opcode op = exp.op(pos);
+  switch (op) {
+  case UNOP_IND: {
+    ++pos;
+    value *pointer = evaluate_subexp(nullptr, exp, pos, EVAL_NO_SIDE_EFFECTS);
+    type *of = check_typedef(pointer->type);
+    if (of->code() != TYPE_CODE_PTR && of->code() != TYPE_CODE_REF &&
+        of->code() != TYPE_CODE_ARRAY)
+      error(_("Attempt to take contents of a non-pointer value."));
+    return value_from_longest(int_type, check_typedef(of->target_type())->length);
+  }
+  case UNOP_MEMVAL: {
+    type *view = exp.elts[pos + 1].typ;
+    pos += 3;
+    evaluate_subexp(nullptr, exp, pos, EVAL_SKIP);
+    return value_from_longest(int_type, check_typedef(view)->length);
+  }
+  case OP_VAR_VALUE: {
+    type *of = symbol_type(exp.elts[pos + 2].sym);
+    pos += 4;
+    return value_from_longest(int_type, check_typedef(of)->length);
+  }
+  default: {
+    value *operand = evaluate_subexp(nullptr, exp, pos, EVAL_NO_SIDE_EFFECTS);
+    return value_from_longest(int_type, operand->type->length);
+  }
+  }
+}
+
+value *evaluate_type_instance(const expression &exp, int &pos, eval_mode noside) {
+  const int count = count_at(exp, pos + 1);
+  main_type method_main;
+  method_main.code = TYPE_CODE_METHOD;
+  std::vector<field> parameters(count);
+  for (int i = 0; i < count; ++i) parameters[i].type = exp.elts[pos + 2 + i].typ;
+  method_main.fields = parameters;
+  type method;
+  method.main = &method_main;
+  method.length = 1;
+  method.type_chain = &method;
+  pos += count + 4;
+  return evaluate_subexp_standard(&method, exp, pos, noside);
+}
+
+}  // namespace
+
+value *evaluate_subexp(type *expect_type, const expression &exp, int &pos, eval_mode noside) {
+  return exp.language->exp_desc->evaluate_exp(expect_type, exp, pos, noside);
+}
+
+value *evaluate_subexp_with_coercion(const expression &exp, int &pos, eval_mode noside) {
+  if (exp.op(pos) == OP_VAR_VALUE && c_family(current_language)) {
+    symbol *sym = exp.elts[pos + 2].sym;
+    type *of = check_typedef(symbol_type(sym));
+    if (of->code() == TYPE_CODE_ARRAY) {
+      const block *scope = exp.elts[pos + 1].blk;
+      pos += 4;
+      return value_cast(lookup_pointer_type(of->target_type()), address_of_variable(sym, scope));
+    }
+  }
+  return evaluate_subexp(nullptr, exp, pos, noside);
+}
+
+value *evaluate_subexp_for_address(const expression &exp, int &pos, eval_mode noside) {
+  const exp_opcode op = exp.op(pos);
+  switch (op) {
+  case UNOP_IND: {
+    ++pos;
+    value *pointer = evaluate_subexp(nullptr, exp, pos, noside);
+    if (!unop_user_defined_p(UNOP_IND, pointer)) return coerce_array(pointer);
+    value *object = value_x_unop(pointer, UNOP_IND, noside);
+    return noside == EVAL_NORMAL ? value_addr(object)
+                                 : value_zero(lookup_pointer_type(object->type), not_lval);
+  }
+  case UNOP_MEMVAL: {
+    type *view = exp.elts[pos + 1].typ;
+    pos += 3;
+    return value_cast(lookup_pointer_type(view), evaluate_subexp(nullptr, exp, pos, noside));
+  }
+  case OP_SCOPE: {
+    type *aggregate = exp.elts[pos + 1].typ;
+    const std::string name(string_operand(exp, pos + 2));
+    pos += 3 + string_operand_cells(exp, pos + 2);
+    value *member = value_aggregate_elt(aggregate, name, nullptr, true, noside);
+    if (!member) error(_("There is no field named %s"), name.c_str());
+    return member;
+  }
+  case OP_VAR_VALUE: {
+    symbol *sym = exp.elts[pos + 2].sym;
+    if (symbol_type(sym)->code() != TYPE_CODE_REF) {
+      pos += 4;
+      if (noside == EVAL_NO_SIDE_EFFECTS) {
+        if (sym->aclass == LOC_CONST || sym->aclass == LOC_REGISTER ||
+            sym->aclass == LOC_CONST_BYTES)
+          error(_("Attempt to take address of register or constant."));
+        return value_zero(lookup_pointer_type(symbol_type(sym)), not_lval);
+      }
+      return address_of_variable(sym, exp.elts[pos - 3].blk);
+    }
+    [[fallthrough]];
+  }
+  default: {
+    value *operand = evaluate_subexp(nullptr, exp, pos, noside);
+    if (noside == EVAL_NO_SIDE_EFFECTS) {
+      if (operand->lval == lval_memory || value_must_coerce_to_target(operand))
+        return value_zero(lookup_pointer_type(operand->type), not_lval);
+      type *of = check_typedef(operand->type);
+      if (of->code() == TYPE_CODE_REF)
+        return value_zero(lookup_pointer_type(of->target_type()), not_lval);
+      error(_("Attempt to take address of value not located in memory."));
+    }
+    if (noside == EVAL_SKIP) return skip_placeholder(exp);
+    return value_addr(operand);
+  }
+  }
+}
+
+value *evaluate_subexp_for_sizeof(const expression &exp, int &pos) {
+  return evaluate_sizeof(exp, pos);
+}
+
+value *evaluate_subexp_standard(type *expect_type, const expression &exp, int &pos,
+                                eval_mode noside) {
+  const int pc = pos;
+  const exp_opcode op = exp.op(pc);
+  switch (op) {
+  case OP_SCOPE: {
+    type *aggregate = exp.elts[pc + 1].typ;
+    const std::string name(string_operand(exp, pc + 2));
+    pos += 3 + string_operand_cells(exp, pc + 2);
+    if (noside == EVAL_SKIP) return skip_placeholder(exp);
+    value *member = value_aggregate_elt(aggregate, name, expect_type, false, noside);
+    if (!member) error(_("There is no field named %s"), name.c_str());
+    return member;
+  }
+  case OP_LONG:
+    pos += 4;
+    return value_from_longest(exp.elts[pc + 1].typ, exp.elts[pc + 2].longconst);
+  case OP_DOUBLE:
+    pos += 4;
+    return value_from_double(exp.elts[pc + 1].typ, exp.elts[pc + 2].doubleconst);
+  case OP_DECFLOAT:
+    pos += 4;
+    return value_from_decfloat(exp.elts[pc + 1].typ,
+                               byte_span(exp.elts[pc + 2].decfloatconst, 16));
+  case OP_VAR_VALUE:
+    pos += 4;
+    return evaluate_variable(exp, pc, noside);
+  case OP_LAST:
+    pos += 3;
+    return access_value_history(longest_to_int(exp.elts[pc + 1].longconst));
+  case OP_REGISTER:
+    pos += 2 + string_operand_cells(exp, pc + 1);
+    return evaluate_register(exp, pc, noside);
+  case OP_BOOL:
+    pos += 3;
+    return value_from_longest(language_bool_type(exp.language, exp.arch),
+                              exp.elts[pc + 1].longconst);
+  case OP_INTERNALVAR:
+    pos += 3;
+    return value_of_internalvar(exp.arch, exp.elts[pc + 1].var);
+  case OP_STRING: {
+    const LONGEST length = exp.elts[pc + 1].longconst;
+    pos += 2 + string_operand_cells(exp, pc + 1);
+    if (noside == EVAL_SKIP) return skip_placeholder(exp);
+    return value_string(bytes_of(exp.string_at(pc + 2, length)),
+                        language_string_char_type(exp.language, exp.arch));
+  }
+  case OP_BITSTRING: {
+    const LONGEST bits = exp.elts[pc + 1].longconst;
+    pos += 4 + bytes_to_elements((bits + 7) / 8);
+    if (noside == EVAL_SKIP) return skip_placeholder(exp);
+    return value_bitstring(bytes_of(exp.string_at(pc + 2, (bits + 7) / 8)),
+                           static_cast<int>(bits), builtins(exp).bt_int);
+  }
+  case OP_ARRAY: {
+    const int low = count_at(exp, pc + 1), high = count_at(exp, pc + 2);
+    const int count = high - low + 1;
+    pos += 4;
+    if (expect_type && noside != EVAL_SKIP) {
+      const type_code code = check_typedef(expect_type)->code();
+      if (code == TYPE_CODE_STRUCT || code == TYPE_CODE_ARRAY || code == TYPE_CODE_SET)
+        return evaluate_typed_aggregate(expect_type, exp, pos, noside, count);
+    }
+    std::vector<value *> elements;
+    for (int i = 0; i < count; ++i)
+      elements.push_back(evaluate_subexp_with_coercion(exp, pos, noside));
+    if (noside == EVAL_SKIP) return skip_placeholder(exp);
+    return value_array(low, high, elements);
+  }
+  case TERNOP_SLICE:
+  case TERNOP_SLICE_COUNT: {
+    ++pos;
+    value *array = evaluate_subexp(nullptr, exp, pos, noside);
+    value *low = evaluate_subexp(nullptr, exp, pos, noside);
+    value *other = evaluate_subexp(nullptr, exp, pos, noside);
+    if (noside == EVAL_SKIP) return skip_placeholder(exp);
+    const LONGEST first = value_as_long(low);
+    const LONGEST length =
+        op == TERNOP_SLICE ? value_as_long(other) - first + 1 : value_as_long(other);
+    return value_slice(array, first, length);
+  }
+  case TERNOP_COND: {
+    ++pos;
+    value *condition = evaluate_subexp(nullptr, exp, pos, noside);
+    if (value_logical_not(condition)) {
+      evaluate_subexp(nullptr, exp, pos, EVAL_SKIP);
+      return evaluate_subexp(nullptr, exp, pos, noside);
+    }
+    value *chosen = evaluate_subexp(nullptr, exp, pos, noside);
+    evaluate_subexp(nullptr, exp, pos, EVAL_SKIP);
+    return chosen;
+  }
+  case OP_FUNCALL:
+    return evaluate_call(exp, pos, noside);
+  case OP_F77_ARGLIST:
+    return evaluate_f77_arglist(exp, pos, noside);
+  case OP_COMPLEX: {
+    type *complex = exp.elts[pc + 1].typ;
+    pos += 3;
+    value *real = evaluate_subexp(nullptr, exp, pos, noside);
+    value *imaginary = evaluate_subexp(nullptr, exp, pos, noside);
+    return value_literal_complex(real, imaginary, complex);
+  }
+  case STRUCTOP_STRUCT:
+  case STRUCTOP_PTR:
+    return evaluate_field(exp, pos, noside);
+  case STRUCTOP_MEMBER:
+  case STRUCTOP_MPTR:
+    return evaluate_member_pointer(exp, pos, noside, op);
+  case BINOP_CONCAT: {
+    ++pos;
+    value *left = evaluate_subexp_with_coercion(exp, pos, noside);
+    value *right = evaluate_subexp_with_coercion(exp, pos, noside);
+    if (noside == EVAL_SKIP) return skip_placeholder(exp);
+    if (binop_user_defined_p(op, left, right))
+      return value_x_binop(left, right, op, OP_NULL, noside);
+    return value_concat(left, right);
+  }
+  case BINOP_ASSIGN: {
+    ++pos;
+    value *left = evaluate_subexp(nullptr, exp, pos, noside);
+    value *right = evaluate_subexp(left->type, exp, pos, noside);
+    if (noside == EVAL_SKIP || noside == EVAL_NO_SIDE_EFFECTS) return left;
+    if (binop_user_defined_p(op, left, right))
+      return value_x_binop(left, right, op, OP_NULL, noside);
+    return value_assign(left, right);
+  }
+  case BINOP_ASSIGN_MODIFY: {
+    pos += 3;
+    const exp_opcode modify = exp.elts[pc + 1].opcode;
+    value *target = evaluate_subexp(nullptr, exp, pos, noside);
+    value *source = evaluate_subexp(target->type, exp, pos, noside);
+    if (noside == EVAL_SKIP || noside == EVAL_NO_SIDE_EFFECTS) return target;
+    if (binop_user_defined_p(op, target, source))
+      return value_x_binop(target, source, BINOP_ASSIGN_MODIFY, modify, noside);
+    value *updated;
+    if ((modify == BINOP_ADD || modify == BINOP_SUB) && ptrmath_type_p(target->type) &&
+        is_integral_type(source->type)) {
+      const LONGEST count = value_as_long(source);
+      updated = value_ptradd(target, modify == BINOP_ADD ? count : -count);
+    } else {
+      value *copy = value_copy(target);
+      if ((modify == BINOP_LSH || modify == BINOP_RSH || modify == BINOP_EXP) &&
+          is_integral_type(source->type))
+        unop_promote(exp.language, exp.arch, copy);
+      else
+        binop_promote(exp.language, exp.arch, copy, source);
+      updated = value_binop(copy, source, modify);
+    }
+    return value_assign(target, updated);
+  }
+  case BINOP_ADD:
+  case BINOP_SUB: {
+    ++pos;
+    value *left = evaluate_subexp_with_coercion(exp, pos, noside);
+    value *right = evaluate_subexp_with_coercion(exp, pos, noside);
+    if (noside == EVAL_SKIP) return skip_placeholder(exp);
+    if (binop_user_defined_p(op, left, right))
+      return value_x_binop(left, right, op, OP_NULL, noside);
+    return add_or_subtract(exp, op, left, right);
+  }
+  case BINOP_EXP:
+  case BINOP_MUL:
+  case BINOP_DIV:
+  case BINOP_INTDIV:
+  case BINOP_REM:
+  case BINOP_MOD:
+  case BINOP_LSH:
+  case BINOP_RSH:
+  case BINOP_BITWISE_AND:
+  case BINOP_BITWISE_IOR:
+  case BINOP_BITWISE_XOR: {
+    ++pos;
+    value *left = evaluate_subexp(nullptr, exp, pos, noside);
+    value *right = evaluate_subexp(nullptr, exp, pos, noside);
+    if (noside == EVAL_SKIP) return skip_placeholder(exp);
+    return arithmetic(exp, op, left, right, noside);
+  }
+  case BINOP_RANGE: {
+    ++pos;
+    evaluate_subexp(nullptr, exp, pos, noside);
+    evaluate_subexp(nullptr, exp, pos, noside);
+    if (noside == EVAL_SKIP) return skip_placeholder(exp);
+    error(_("':' operator used in invalid context"));
+  }
+  case BINOP_SUBSCRIPT: {
+    ++pos;
+    value *array = evaluate_subexp_with_coercion(exp, pos, noside);
+    value *index = evaluate_subexp_with_coercion(exp, pos, noside);
+    if (noside == EVAL_SKIP) return skip_placeholder(exp);
+    if (binop_user_defined_p(op, array, index))
+      return value_x_binop(array, index, op, OP_NULL, noside);
+    array = coerce_ref(array);
+    type *of = check_typedef(array->type);
+    if (of->code() != TYPE_CODE_ARRAY && of->code() != TYPE_CODE_PTR) cannot_subscript(of);
+    if (noside == EVAL_NO_SIDE_EFFECTS) return value_zero(of->target_type(), array->lval);
+    return value_subscript(array, value_as_long(index));
+  }
+  case BINOP_IN: {
+    ++pos;
+    value *element = evaluate_subexp_with_coercion(exp, pos, noside);
+    value *set = evaluate_subexp_with_coercion(exp, pos, noside);
+    if (noside == EVAL_SKIP) return skip_placeholder(exp);
+    return boolean(exp, value_in(element, set));
+  }
+  case MULTI_SUBSCRIPT: {
+    const int count = count_at(exp, pc + 1);
+    pos += 3;
+    value *array = evaluate_subexp_with_coercion(exp, pos, noside);
+    for (int i = 0; i < count; ++i) {
+      value *index = evaluate_subexp_with_coercion(exp, pos, noside);
+      if (noside == EVAL_SKIP) continue;
+      if (noside == EVAL_NO_SIDE_EFFECTS) {
+        type *of = check_typedef(array->type);
+        if (!of->target_type()) cannot_subscript(of);
+        array = value_zero(of->target_type(), array->lval);
+        continue;
+      }
+      if (binop_user_defined_p(op, array, index)) {
+        array = value_x_binop(array, index, op, OP_NULL, noside);
+        continue;
+      }
+      array = coerce_ref(array);
+      type *of = check_typedef(array->type);
+      if (of->code() == TYPE_CODE_BITSTRING)
+        array = value_bitstring_subscript(language_bool_type(exp.language, exp.arch), array,
+                                          value_as_long(index));
+      else if (of->code() == TYPE_CODE_PTR || of->code() == TYPE_CODE_ARRAY ||
+               of->code() == TYPE_CODE_STRING)
+        array = value_subscript(array, value_as_long(index));
+      else
+        cannot_subscript(of);
+    }
+    if (noside == EVAL_SKIP) return skip_placeholder(exp);
+    return array;
+  }
+  case BINOP_LOGICAL_AND:
+  case BINOP_LOGICAL_OR: {
+    ++pos;
+    value *left = evaluate_subexp(nullptr, exp, pos, noside);
+    if (noside == EVAL_SKIP) {
+      evaluate_subexp(nullptr, exp, pos, EVAL_SKIP);
+      return skip_placeholder(exp);
+    }
+    // Only a class operand needs its partner's type, and only a class's operator then runs; the
+    // right operand is otherwise evaluated once.
+    if (check_typedef(coerce_ref(left)->type)->code() == TYPE_CODE_STRUCT) {
+      int again = pos;
+      value *right_type = evaluate_subexp(nullptr, exp, again, EVAL_NO_SIDE_EFFECTS);
+      if (binop_user_defined_p(op, left, right_type)) {
+        value *right = evaluate_subexp(nullptr, exp, pos, noside);
+        return value_x_binop(left, right, op, OP_NULL, noside);
+      }
+    }
+    const bool left_false = value_logical_not(left);
+    const bool short_circuit = op == BINOP_LOGICAL_AND ? left_false : !left_false;
+    if (short_circuit) {
+      evaluate_subexp(nullptr, exp, pos, EVAL_SKIP);
+      return boolean(exp, op == BINOP_LOGICAL_OR);
+    }
+    value *right = evaluate_subexp(nullptr, exp, pos, noside);
+    return boolean(exp, !value_logical_not(right));
+  }
+  case BINOP_EQUAL:
+  case BINOP_NOTEQUAL:
+  case BINOP_LESS:
+  case BINOP_GTR:
+  case BINOP_GEQ:
+  case BINOP_LEQ: {
+    ++pos;
+    value *left = evaluate_subexp(nullptr, exp, pos, noside);
+    value *right = evaluate_subexp(left->type, exp, pos, noside);
+    if (noside == EVAL_SKIP) return skip_placeholder(exp);
+    if (binop_user_defined_p(op, left, right))
+      return value_x_binop(left, right, op, OP_NULL, noside);
+    return boolean(exp, compare(exp, op, left, right));
+  }
+  case BINOP_REPEAT: {
+    ++pos;
+    value *left = evaluate_subexp(nullptr, exp, pos, noside);
+    value *right = evaluate_subexp(nullptr, exp, pos, noside);
+    if (noside == EVAL_SKIP) return skip_placeholder(exp);
+    if (check_typedef(right->type)->code() != TYPE_CODE_INT)
+      error(_("Non-integral right operand for \"@\" operator."));
+    const int count = longest_to_int(value_as_long(right));
+    if (noside == EVAL_NO_SIDE_EFFECTS) {
+      if (count < 1) error(_("Invalid number %d of repetitions."), count);
+      return allocate_repeat_value(left->type, count);
+    }
+    return value_repeat(left, count);
+  }
+  case BINOP_COMMA:
+    ++pos;
+    evaluate_subexp(nullptr, exp, pos, noside);
+    return evaluate_subexp(nullptr, exp, pos, noside);
+  case UNOP_PLUS:
+  case UNOP_NEG:
+  case UNOP_COMPLEMENT:
+  case UNOP_LOGICAL_NOT: {
+    ++pos;
+    value *operand = evaluate_subexp(nullptr, exp, pos, noside);
+    if (noside == EVAL_SKIP) return skip_placeholder(exp);
+    if (unop_user_defined_p(op, operand)) return value_x_unop(operand, op, noside);
+    if (op == UNOP_LOGICAL_NOT) return boolean(exp, value_logical_not(operand));
+    unop_promote(exp.language, exp.arch, operand);
+    if (op == UNOP_PLUS) return value_pos(operand);
+    if (op == UNOP_NEG) return value_neg(operand);
+    return value_complement(operand);
+  }
+  case UNOP_IND: {
+    ++pos;
+    type *expected = expect_type;
+    if (expect_type && expect_type->code() == TYPE_CODE_PTR)
+      expected = check_typedef(expect_type)->target_type();
+    value *operand = evaluate_subexp(expected, exp, pos, noside);
+    type *of = check_typedef(operand->type);
+    if (of->code() == TYPE_CODE_METHODPTR || of->code() == TYPE_CODE_MEMBERPTR)
+      error(_("Attempt to dereference pointer to member without an object"));
+    if (noside == EVAL_SKIP) return skip_placeholder(exp);
+    if (unop_user_defined_p(op, operand)) return value_x_unop(operand, op, noside);
+    if (noside == EVAL_NO_SIDE_EFFECTS) {
+      if (of->code() == TYPE_CODE_PTR || of->code() == TYPE_CODE_REF ||
+          of->code() == TYPE_CODE_ARRAY)
+        return value_zero(of->target_type(), lval_memory);
+      if (of->code() == TYPE_CODE_INT) return value_zero(builtins(exp).bt_int, lval_memory);
+      error(_("Attempt to take contents of a non-pointer value."));
+    }
+    if (of->code() == TYPE_CODE_INT)
+      return value_at_lazy(builtins(exp).bt_int, value_as_address(operand));
+    return value_ind(operand);
+  }
+  case UNOP_ADDR:
+    ++pos;
+    if (noside == EVAL_SKIP) {
+      evaluate_subexp(nullptr, exp, pos, EVAL_SKIP);
+      return skip_placeholder(exp);
+    }
+    return evaluate_subexp_for_address(exp, pos, noside);
+  case UNOP_SIZEOF:
+    ++pos;
+    if (noside == EVAL_SKIP) {
+      evaluate_subexp(nullptr, exp, pos, EVAL_SKIP);
+      return skip_placeholder(exp);
+    }
+    return evaluate_sizeof(exp, pos);
+  case UNOP_CAST:
+  case UNOP_DYNAMIC_CAST:
+  case UNOP_REINTERPRET_CAST: {
+    type *to = exp.elts[pc + 1].typ;
+    pos += 3;
+    value *operand = evaluate_subexp(to, exp, pos, noside);
+    if (noside == EVAL_SKIP) return skip_placeholder(exp);
+    if (op == UNOP_DYNAMIC_CAST) return value_dynamic_cast(to, operand);
+    if (op == UNOP_REINTERPRET_CAST) return value_reinterpret_cast(to, operand);
+    if (operand->type == to) return operand;
+    return value_cast(to, operand);
+  }
+  case UNOP_MEMVAL: {
+    type *view = exp.elts[pc + 1].typ;
+    pos += 3;
+    value *address = evaluate_subexp(expect_type, exp, pos, noside);
+    if (noside == EVAL_SKIP) return skip_placeholder(exp);
+    if (noside == EVAL_NO_SIDE_EFFECTS) return value_zero(view, lval_memory);
+    return value_at_lazy(view, value_as_address(address));
+  }
+  case UNOP_MEMVAL_TLS: {
+    objfile *file = exp.elts[pc + 1].file;
+    type *view = exp.elts[pc + 2].typ;
+    pos += 4;
+    value *address = evaluate_subexp(expect_type, exp, pos, noside);
+    if (noside == EVAL_SKIP) return skip_placeholder(exp);
+    if (noside == EVAL_NO_SIDE_EFFECTS) return value_zero(view, lval_memory);
+    return value_at_lazy(view, target_translate_tls_address(file, value_as_address(address)));
+  }
+  case UNOP_PREINCREMENT:
+  case UNOP_PREDECREMENT:
+  case UNOP_POSTINCREMENT:
+  case UNOP_POSTDECREMENT: {
+    ++pos;
+    value *operand = evaluate_subexp(expect_type, exp, pos, noside);
+    if (noside == EVAL_SKIP || noside == EVAL_NO_SIDE_EFFECTS) return operand;
+    if (unop_user_defined_p(op, operand)) return value_x_unop(operand, op, noside);
+    const bool up = op == UNOP_PREINCREMENT || op == UNOP_POSTINCREMENT;
+    value *before = value_copy(operand);
+    if (before->lazy) value_fetch_lazy(before);
+    value *updated;
+    if (ptrmath_type_p(operand->type)) {
+      updated = value_ptradd(operand, up ? 1 : -1);
+    } else {
+      value *current = operand, *one = value_one(operand->type, not_lval);
+      binop_promote(exp.language, exp.arch, current, one);
+      updated = value_binop(current, one, up ? BINOP_ADD : BINOP_SUB);
+    }
+    value *stored = value_assign(operand, updated);
+    return op == UNOP_PREINCREMENT || op == UNOP_PREDECREMENT ? stored : before;
+  }
+  case OP_THIS:
+    pos += 2;
+    return value_of_this(if_missing::complain);
+  case OP_OBJC_SELF:
+    pos += 2;
+    return value_of_local("self", if_missing::complain);
+  case OP_TYPE: {
+    type *named = exp.elts[pc + 1].typ;
+    pos += 3;
+    if (noside == EVAL_SKIP) return skip_placeholder(exp);
+    if (noside == EVAL_NO_SIDE_EFFECTS) {
+      check_typedef(named);
+      type *stripped = named->code() == TYPE_CODE_TYPEDEF && named->target_type()
+                           ? named->target_type()
+                           : named;
+      return allocate_value(stripped);
+    }
+    error(_("Attempt to use a type name as an expression"));
+  }
+  case OP_TYPE_INSTANCE:
+    return evaluate_type_instance(exp, pos, noside);
+  default:
+    error(_("ZOX does not (yet) know how to evaluate that kind of expression"));
+  }
+}
+
+value *evaluate_expression(const expression &exp) {
+  int pos = 0;
+  return evaluate_subexp(nullptr, exp, pos, EVAL_NORMAL);
+}
+
+value *evaluate_type(const expression &exp) {
+  int pos = 0;
+  return evaluate_subexp(nullptr, exp, pos, EVAL_NO_SIDE_EFFECTS);
+}
+
+value *evaluate_subexpression_type(const expression &exp, int pos) {
+  return evaluate_subexp(nullptr, exp, pos, EVAL_NO_SIDE_EFFECTS);
+}
+
+const char *extract_field_op(const expression &exp, int &pos) {
+  const exp_opcode op = exp.op(pos);
+  if (op != STRUCTOP_STRUCT && op != STRUCTOP_PTR) return nullptr;
+  const char *name = exp.elts[pos + 2].string;
+  pos += 2 + string_operand_cells(exp, pos + 1);
+  return name;
+}
+
+value *parse_and_eval(std::string_view text) {
+  expression_up parsed = parse_expression(text);
+  return evaluate_expression(*parsed);
+}
+
+LONGEST parse_and_eval_long(std::string_view text) { return value_as_long(parse_and_eval(text)); }
+
+CORE_ADDR parse_and_eval_address(std::string_view text) {
+  return value_as_address(parse_and_eval(text));
+}
+
+CORE_ADDR parse_and_eval_address_1(const char *&text) {
+  expression_up parsed = parse_exp_1(text, nullptr, false);
+  return value_as_address(evaluate_expression(*parsed));
+}
+
+value *parse_to_comma_and_eval(const char *&text) {
+  expression_up parsed = parse_exp_1(text, nullptr, true);
+  return evaluate_expression(*parsed);
+}
+
+type *parse_and_eval_type(std::string_view text) {
+  const std::string cast = "(" + std::string(text) + ")0";
+  expression_up parsed = parse_expression(cast);
+  if (parsed->nelts() < 2 || parsed->op(0) != UNOP_CAST)
+    error(_("Internal error in eval_type."));
+  return parsed->elts[1].typ;
+}
+
+bool evaluate_condition(const expression &condition) {
+  scoped_value_mark mark;
+  return value_true(evaluate_expression(condition));
+}
+
+void unop_promote(const language_defn *, zoxarch *arch, value *&operand) {
+  operand = coerce_ref(operand);
+  type *of = check_typedef(operand->type);
+  type *int_type = builtin_type(arch)->bt_int;
+  if (is_integral_type(of) && of->length < int_type->length)
+    operand = value_cast(int_type, operand);
+}
+
+void binop_promote(const language_defn *lang, zoxarch *arch, value *&left, value *&right) {
+  left = coerce_ref(left);
+  right = coerce_ref(right);
+  type *t1 = check_typedef(left->type), *t2 = check_typedef(right->type);
+  auto numeric = [](type *of) {
+    return of->code() == TYPE_CODE_FLT || of->code() == TYPE_CODE_DECFLOAT ||
+           is_integral_type(of);
+  };
+  if (!numeric(t1) || !numeric(t2)) return;
+  if (t1->code() == TYPE_CODE_DECFLOAT || t2->code() == TYPE_CODE_DECFLOAT) return;
+  const builtin_type_set &types = *builtin_type(arch);
+  if (t1->code() == TYPE_CODE_FLT || t2->code() == TYPE_CODE_FLT) {
+    if (c_family_or_asm(lang)) return;
+    const int double_bits = zoxarch_double_bit(arch);
+    type *to = static_cast<int>(t1->length * 8) > double_bits ||
+                       static_cast<int>(t2->length * 8) > double_bits
+                   ? types.bt_long_double
+                   : types.bt_double;
+    left = value_cast(to, left);
+    right = value_cast(to, right);
+    return;
+  }
+  if (t1->code() == TYPE_CODE_BOOL && t2->code() == TYPE_CODE_BOOL) return;
+
+  const unsigned int_length = types.bt_int->length;
+  unsigned l1 = t1->length, l2 = t2->length;
+  bool u1 = t1->is_unsigned(), u2 = t2->is_unsigned();
+  if (l1 < int_length) {
+    l1 = int_length;
+    u1 = false;
+  }
+  if (l2 < int_length) {
+    l2 = int_length;
+    u2 = false;
+  }
+  const unsigned length = std::max(l1, l2);
+  const bool is_unsigned = l1 > l2 ? u1 : l2 > l1 ? u2 : (u1 || u2);
+  type *to;
+  if (c_family_or_asm(lang)) {
+    if (length <= int_length)
+      to = is_unsigned ? types.bt_unsigned_int : types.bt_int;
+    else if (length <= types.bt_long->length)
+      to = is_unsigned ? types.bt_unsigned_long : types.bt_long;
+    else
+      to = is_unsigned ? types.bt_unsigned_long_long : types.bt_long_long;
+  } else if (static_cast<int>(length) > zoxarch_long_bit(arch) / 8) {
+    to = is_unsigned ? types.bt_unsigned_long_long : types.bt_long_long;
+  } else {
+    to = is_unsigned ? types.bt_unsigned_long : types.bt_long;
+  }
+  left = value_cast(to, left);
+  right = value_cast(to, right);
+}
+
+bool ptrmath_type_p(type *of) {
+  of = check_typedef(of);
+  type_code code = of->code();
+  if (code == TYPE_CODE_REF) code = of->target_type()->code();
+  switch (code) {
+  case TYPE_CODE_PTR:
+  case TYPE_CODE_FUNC:
+    return true;
+  case TYPE_CODE_ARRAY:
+    return current_language->c_style_arrays;
+  default:
+    return false;
+  }
+}
+
+const exp_descriptor exp_descriptor_standard = {
+    .print_subexp = print_subexp_standard,
+    .operator_length = operator_length_standard,
+    .op_name = op_name_standard,
+    .dump_subexp_body = dump_subexp_body_standard,
+    .evaluate_exp = evaluate_subexp_standard,
+};

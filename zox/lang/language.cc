@@ -1,0 +1,437 @@
+// The registry of languages, the current language, and the settings "language", "check type",
+// "check range" and "case-sensitive".
+
+#include "zox/lang/language.h"
+
+#include <array>
+#include <cstring>
+#include <map>
+
+#include "zox/cli/commands.h"
+#include "zox/cli/pending.h"
+#include "zox/cli/settings.h"
+#include "zox/expr/expression.h"
+#include "zox/output/printing.h"
+#include "zox/value/printing.h"
+#include "zox/value/types/builtin_types.h"
+
+const language_defn *current_language = nullptr;
+const language_defn *expected_language = nullptr;
+enum language_mode language_mode = language_mode_auto;
+check_setting range_check = check_off;
+check_setting type_check = check_off;
+case_setting case_sensitivity = case_sensitive_on;
+const char lang_frame_mismatch_warn[] = "Warning: the current language does not match this frame.";
+
+namespace {
+
+std::vector<const language_defn *> languages;
+std::vector<const char *> language_names;
+const char *language_setting = "auto";
+std::string language_help;
+
+enum class setting_mode { automatic, manual };
+setting_mode range_mode = setting_mode::automatic;
+setting_mode type_mode = setting_mode::automatic;
+setting_mode case_mode = setting_mode::automatic;
+
+constexpr const char *check_words[] = {"on", "off", "warn", "auto"};
+constexpr const char *case_words[] = {"on", "off", "auto"};
+const char *type_setting = "auto";
+const char *range_setting = "auto";
+const char *case_setting_text = "auto";
+
+void set_type_range_case() {
+  if (range_mode == setting_mode::automatic) range_check = current_language->range_check;
+  if (type_mode == setting_mode::automatic) type_check = current_language->type_check;
+  if (case_mode == setting_mode::automatic) case_sensitivity = current_language->case_sensitivity;
+}
+
+const char *check_word(check_setting value) {
+  switch (value) {
+  case check_on:
+    return "on";
+  case check_warn:
+    return "warn";
+  case check_off:
+    return "off";
+  }
+  return nullptr;
+}
+
+void show_language(ui_file *stream) {
+  if (language_mode == language_mode_auto)
+    fprintf_filtered(stream, _("The current source language is \"auto; currently %s\".\n"),
+                     current_language->name);
+  else
+    fprintf_filtered(stream, _("The current source language is \"%s\".\n"),
+                     current_language->name);
+  if (language_mode == language_mode_manual) {
+    const language frame_language = get_frame_language();
+    if (frame_language != language_unknown && frame_language != current_language->language)
+      fprintf_filtered(stream, "%s\n", lang_frame_mismatch_warn);
+  }
+}
+
+void set_language_setting(bool) {
+  const language_defn *chosen = nullptr;
+  for (const language_defn *lang : languages)
+    if (std::strcmp(lang->name, language_setting) == 0) {
+      chosen = lang;
+      break;
+    }
+  if (!chosen)
+    internal_error(__FILE__, __LINE__, _("Couldn't find language `%s' in known languages list."),
+                   language_setting);
+  if (chosen->language == language_auto) {
+    language_mode = language_mode_auto;
+    const language frame_language = get_frame_language();
+    if (frame_language != language_unknown)
+      set_language(frame_language);
+    else
+      set_initial_language();
+  } else {
+    language_mode = language_mode_manual;
+    current_language = chosen;
+    set_type_range_case();
+  }
+  expected_language = current_language;
+}
+
+void register_language_setting() {
+  language_help =
+      "Set the current source language.\nThe currently understood settings are:\n\nlocal or auto "
+      "   Automatic setting based on source file\n";
+  for (const language_defn *lang : languages) {
+    if (lang->language <= language_auto) continue;
+    char line[128];
+    std::snprintf(line, sizeof line, "%-16s Use the %c%s language\n", lang->name,
+                  std::toupper(static_cast<unsigned char>(lang->name[0])), lang->name + 1);
+    language_help += line;
+  }
+  add_setshow_enum_cmd("language", class_support, language_names, language_setting, setlist,
+                       showlist,
+                       {.set_doc = language_help,
+                        .show_doc = _("Show the current source language."),
+                        .on_set = set_language_setting,
+                        .on_show = [](ui_file *stream, bool, cmd_element &,
+                                      const char *) { show_language(stream); }});
+}
+
+void warn_mismatch(bool differs, const char *what) {
+  if (differs) warning(_("the current %s setting does not match the language.\n"), what);
+}
+
+void set_check(const char *text, setting_mode &mode, check_setting &value,
+               check_setting language_default, const char *what, const char *which) {
+  if (std::strcmp(text, "auto") == 0) {
+    mode = setting_mode::automatic;
+    value = language_default;
+    return;
+  }
+  if (std::strcmp(text, "on") == 0)
+    value = check_on;
+  else if (std::strcmp(text, "warn") == 0)
+    value = check_warn;
+  else if (std::strcmp(text, "off") == 0)
+    value = check_off;
+  else
+    internal_error(__FILE__, __LINE__, _("Unrecognized %s check setting: \"%s\""), which, text);
+  mode = setting_mode::manual;
+  warn_mismatch(value != language_default, what);
+}
+
+void show_check(ui_file *stream, const char *label, const char *text, setting_mode mode,
+                check_setting value, check_setting language_default, const char *what) {
+  if (mode == setting_mode::manual)
+    fprintf_filtered(stream, "%s checking is \"%s\".\n", label, text);
+  else
+    fprintf_filtered(stream, "%s checking is \"auto; currently %s\".\n", label, check_word(value));
+  warn_mismatch(value != language_default, what);
+}
+
+void set_case(bool) {
+  if (std::strcmp(case_setting_text, "auto") == 0) {
+    case_mode = setting_mode::automatic;
+    case_sensitivity = current_language->case_sensitivity;
+    return;
+  }
+  case_sensitivity =
+      std::strcmp(case_setting_text, "on") == 0 ? case_sensitive_on : case_sensitive_off;
+  case_mode = setting_mode::manual;
+  warn_mismatch(case_sensitivity != current_language->case_sensitivity, "case sensitivity");
+}
+
+void show_case(ui_file *stream) {
+  const char *now = case_sensitivity == case_sensitive_on ? "on" : "off";
+  if (case_mode == setting_mode::manual)
+    fprintf_filtered(stream, _("Case sensitivity in name search is \"%s\".\n"), case_setting_text);
+  else
+    fprintf_filtered(stream, _("Case sensitivity in name search is \"auto; currently %s\".\n"),
+                     now);
+  warn_mismatch(case_sensitivity != current_language->case_sensitivity, "case sensitivity");
+}
+
+// The pseudo-languages "auto", "local" and "unknown".
+
+[[noreturn]] void unimplemented(const char *function) {
+  error(_("internal error - unimplemented function %s called."), function);
+}
+
+void unk_lang_parser(parser_state &) {
+  error(_("Attempted to parse an expression with unknown language"));
+}
+
+language_arch_info unknown_language_arch_info(zoxarch *arch) {
+  language_arch_info info;
+  info.string_char_type = builtin_type(arch)->bt_char;
+  info.bool_type_default = builtin_type(arch)->bt_int;
+  return info;
+}
+
+language_defn pseudo_language(const char *name, language id) {
+  return {
+      .name = name,
+      .language = id,
+      .parser = unk_lang_parser,
+      .printchar = [](int, type *, ui_file *) { unimplemented("unk_lang_printchar"); },
+      .printstr = [](ui_file *, type *, byte_span, std::optional<size_t>, const char *, bool,
+                     const value_print_options &) { unimplemented("unk_lang_printstr"); },
+      .emit_char = [](int, type *, ui_file *, int) { unimplemented("unk_lang_emit_char"); },
+      .print_type = [](type *, std::string_view, ui_file *, int,
+                       int) { unimplemented("unk_lang_print_type"); },
+      .val_print = [](type *, byte_span, LONGEST, CORE_ADDR, ui_file *, int,
+                      const value_print_options &) -> int { unimplemented("unk_lang_val_print"); },
+      .value_print = [](value *, ui_file *, const value_print_options &) -> int {
+        unimplemented("unk_lang_value_print");
+      },
+      .name_of_this = "this",
+      .demangle = nullptr,
+      .op_print_tab = [] { return std::span<const op_print>(); },
+      .language_arch_info = unknown_language_arch_info,
+  };
+}
+
+const language_defn unknown_language_defn = pseudo_language("unknown", language_unknown);
+const language_defn auto_language_defn = pseudo_language("auto", language_auto);
+const language_defn local_language_defn = pseudo_language("local", language_auto);
+
+/// Each architecture's primitive types of every language, made when first asked for.
+const language_arch_info &arch_info(const language_defn *lang, zoxarch *arch) {
+  static std::map<const zoxarch *, std::array<language_arch_info, nr_languages>> tables;
+  auto [slot, made] = tables.try_emplace(arch);
+  if (made)
+    for (const language_defn *each : languages)
+      if (each->language_arch_info)
+        slot->second[each->language] = each->language_arch_info(arch);
+  return slot->second[lang->language];
+}
+
+}  // namespace
+
+void default_print_typedef(type *, symbol *, ui_file *) { error(_("Language not supported.")); }
+
+
+void default_print_array_index(value *index, ui_file *stream,
+                               const value_print_options &options) {
+  fprintf_filtered(stream, "[");
+  current_language->value_print(index, stream, options);
+  fprintf_filtered(stream, "] = ");
+}
+
+struct value_string default_get_string(value *, std::optional<LONGEST>) {
+  error(_("Getting a string is unsupported in this language."));
+}
+
+void add_language(const language_defn &lang) {
+  if (lang.magic != language_magic) {
+    fprintf_unfiltered(zox_stderr, "Magic number of %s language struct wrong\n", lang.name);
+    internal_error(__FILE__, __LINE__, _("failed internal consistency check"));
+  }
+  languages.push_back(&lang);
+  language_names.assign(1, nullptr);
+  language_names.clear();
+  for (const language_defn *each : languages) language_names.push_back(each->name);
+  register_language_setting();
+}
+
+language set_language(language id) {
+  const language previous = current_language ? current_language->language : language_unknown;
+  if (const language_defn *found = language_def(id)) {
+    current_language = found;
+    set_type_range_case();
+  }
+  return previous;
+}
+
+const language_defn *language_def(language id) {
+  for (const language_defn *lang : languages)
+    if (lang->language == id) return lang;
+  return nullptr;
+}
+
+const char *language_str(language id) {
+  const language_defn *lang = language_def(id);
+  return lang ? lang->name : "Unknown";
+}
+
+language language_enum(std::string_view name) {
+  for (const language_defn *lang : languages)
+    if (name == lang->name) return lang->language;
+  return language_unknown;
+}
+
+void language_info(bool brief) {
+  if (brief && current_language == expected_language) return;
+  expected_language = current_language;
+  printf_unfiltered(_("Current language:  %s\n"), language_setting);
+  show_language(zox_stdout);
+  if (brief) return;
+  printf_unfiltered(_("Type checking:     %s\n"), type_setting);
+  show_check(zox_stdout, "Type", type_setting, type_mode, type_check,
+             current_language->type_check, "type check");
+  printf_unfiltered(_("Range checking:    %s\n"), range_setting);
+  show_check(zox_stdout, "Range", range_setting, range_mode, range_check,
+             current_language->range_check, "range check");
+  printf_unfiltered(_("Case sensitivity:  %s\n"), case_setting_text);
+  show_case(zox_stdout);
+}
+
+namespace {
+
+void report_check(check_setting check, const char *format, va_list args) {
+  switch (check) {
+  case check_off: {
+    std::string text = string_vprintf(format, args);
+    fprintf_filtered(zox_stderr, "%s\n", text.c_str());
+    return;
+  }
+  case check_warn:
+    vwarning(format, args);
+    return;
+  case check_on:
+    verror(format, args);
+  }
+  internal_error(__FILE__, __LINE__, _("bad switch"));
+}
+
+}  // namespace
+
+void range_error(const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  report_check(range_check, format, args);
+  va_end(args);
+}
+
+void type_error(const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  report_check(type_check, format, args);
+  va_end(args);
+}
+
+CORE_ADDR skip_language_trampoline(frame_info *frame, CORE_ADDR pc) {
+  for (const language_defn *lang : languages)
+    if (lang->skip_trampoline)
+      if (CORE_ADDR target = lang->skip_trampoline(frame, pc)) return target;
+  return 0;
+}
+
+std::optional<std::string> language_demangle(const language_defn *lang, std::string_view mangled,
+                                             int options) {
+  if (!lang || !lang->demangle) return std::nullopt;
+  return lang->demangle(mangled, options);
+}
+
+std::optional<std::string> language_class_name_from_physname(const language_defn *lang,
+                                                             std::string_view physname) {
+  if (!lang || !lang->class_name_from_physname) return std::nullopt;
+  return lang->class_name_from_physname(physname);
+}
+
+bool language_pass_by_reference(type *argument) {
+  return current_language->pass_by_reference && current_language->pass_by_reference(argument);
+}
+
+type *language_lookup_primitive_type_by_name(const language_defn *lang, zoxarch *arch,
+                                             std::string_view name) {
+  for (type *primitive : arch_info(lang, arch).primitive_type_vector)
+    if (primitive && primitive->name() && name == primitive->name()) return primitive;
+  return nullptr;
+}
+
+type *language_string_char_type(const language_defn *lang, zoxarch *arch) {
+  return arch_info(lang, arch).string_char_type;
+}
+
+type *language_bool_type(const language_defn *lang, zoxarch *arch) {
+  const language_arch_info &info = arch_info(lang, arch);
+  if (info.bool_type_symbol)
+    if (symbol *found = lookup_symbol(info.bool_type_symbol, nullptr, VAR_DOMAIN, nullptr)) {
+      type *named = symbol_type(found);
+      if (named && check_typedef(named)->code() == TYPE_CODE_BOOL) return named;
+    }
+  return info.bool_type_default;
+}
+
+const char *language_word_break_characters() { return current_language->word_break_characters; }
+
+void _initialize_language() {
+  add_prefix_cmd(
+      "check", class_none,
+      list_subcommands("\"set check\" must be followed by the name of a check subcommand.\n",
+                       setchecklist, "set check "),
+      _("Set the status of the type/range checker."), setchecklist, "set check ",
+      unknown_words::refuse, setlist);
+  add_alias_cmd("c", "check", class_none, alias_kind::abbreviation, setlist);
+  add_alias_cmd("ch", "check", class_none, alias_kind::abbreviation, setlist);
+  add_prefix_cmd("check", class_none, show_all_settings(showchecklist),
+                 _("Show the status of the type/range checker."), showchecklist, "show check ",
+                 unknown_words::refuse, showlist);
+  add_alias_cmd("c", "check", class_none, alias_kind::abbreviation, showlist);
+  add_alias_cmd("ch", "check", class_none, alias_kind::abbreviation, showlist);
+
+  add_setshow_enum_cmd(
+      "type", class_support, check_words, type_setting, setchecklist, showchecklist,
+      {.set_doc = _("Set type checking.  (on/warn/off/auto)"),
+       .show_doc = _("Show type checking.  (on/warn/off/auto)"),
+       .on_set =
+           [](bool) {
+             set_check(type_setting, type_mode, type_check, current_language->type_check,
+                       "type check", "type");
+           },
+       .on_show = [](ui_file *stream, bool, cmd_element &, const char *) {
+         show_check(stream, "Type", type_setting, type_mode, type_check,
+                    current_language->type_check, "type check");
+       }});
+  add_setshow_enum_cmd(
+      "range", class_support, check_words, range_setting, setchecklist, showchecklist,
+      {.set_doc = _("Set range checking.  (on/warn/off/auto)"),
+       .show_doc = _("Show range checking.  (on/warn/off/auto)"),
+       .on_set =
+           [](bool) {
+             set_check(range_setting, range_mode, range_check, current_language->range_check,
+                       "range check", "range");
+           },
+       .on_show = [](ui_file *stream, bool, cmd_element &, const char *) {
+         show_check(stream, "Range", range_setting, range_mode, range_check,
+                    current_language->range_check, "range check");
+       }});
+  add_setshow_enum_cmd(
+      "case-sensitive", class_support, case_words, case_setting_text, setlist, showlist,
+      {.set_doc = _("Set case sensitivity in name search.  (on/off/auto)"),
+       .show_doc = _("Show case sensitivity in name search.  (on/off/auto)"),
+       .help_doc = _("For Fortran the default is off; for other languages the default is on."),
+       .on_set = set_case,
+       .on_show = [](ui_file *stream, bool, cmd_element &, const char *) { show_case(stream); }});
+
+  add_language(auto_language_defn);
+  add_language(local_language_defn);
+  add_language(unknown_language_defn);
+  language_setting = "auto";
+  set_language(language_auto);
+  // Until a program or a frame says otherwise, automatic mode stands for C.
+  set_language(language_c);
+  expected_language = current_language;
+}

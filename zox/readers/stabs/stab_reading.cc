@@ -1,0 +1,691 @@
+// The stabs scan and the expansion of a unit.
+
+#include "zox/readers/stabs/stab_reading.h"
+
+#include <cstring>
+#include <unordered_map>
+
+#include "formats/stab_entry.h"
+#include "quv/core/io.h"
+#include "quv/core/queries.h"
+#include "quv/core/section.h"
+#include "quv/core/target.h"
+#include "zox/arch/zoxarch.h"
+#include "zox/base/errors.h"
+#include "zox/base/number_text.h"
+#include "zox/base/options.h"
+#include "zox/output/printing.h"
+#include "zox/output/stream.h"
+#include "zox/readers/complaints.h"
+#include "zox/readers/elf/elf_symbols.h"
+#include "zox/readers/stabs/stabs_file_info.h"
+#include "zox/readers/stabs/stabs_state.h"
+#include "zox/symtab/block.h"
+#include "zox/symtab/buildsym.h"
+#include "zox/symtab/objfiles.h"
+#include "zox/symtab/psymtab.h"
+#include "zox/symtab/symfile.h"
+
+stabs_file_info::~stabs_file_info() = default;
+
+namespace {
+
+/// What a unit's expansion needs of the scan.
+struct stabs_psymtab_info {
+  uint64_t first_entry = 0;  ///< Index of the unit's first entry.
+  uint64_t entry_count = 0;
+  uint64_t string_offset = 0;  ///< Of the unit's strings in the table.
+};
+
+/// The entries of the file being read, one at a time.
+struct stab_walk {
+  objfile *file;
+  stabs_file_info &info;
+  bool sign_extend;
+  uint64_t string_base = 0;
+  uint64_t next_string_base = 0;
+  uint64_t index = 0;
+
+  uint64_t count() const { return info.entries.size() / stab_entry_size; }
+
+  stab_entry entry(uint64_t at) const {
+    byte_reader in(info.entries, quv_big_endian(file->oquv) ? byte_order::big : byte_order::little,
+                   at * stab_entry_size);
+    return read_stab_entry(in);
+  }
+
+  CORE_ADDR value(const stab_entry &e) const {
+    return sign_extend ? static_cast<CORE_ADDR>(static_cast<int32_t>(e.value)) : e.value;
+  }
+
+  const char *text(const stab_entry &e) const {
+    uint64_t offset = string_base + e.string_index;
+    const char *found = offset >= string_base ? string_at(info.strings, offset) : nullptr;
+    if (!found) {
+      complaint(&symfile_complaints, _("bad string table offset in symbol %d"), stabs.symnum);
+      return "<bad string table offset>";
+    }
+    return found;
+  }
+};
+
+CORE_ADDR section_offset(const objfile *file, int index, const char *message) {
+  if (index < 0) internal_error(__FILE__, __LINE__, "%s", message);
+  return file->section_offsets[index];
+}
+
+CORE_ADDR text_offset(const objfile *file) {
+  return section_offset(file, file->sect_index_text, "sect_index_text not initialized");
+}
+
+/// The data section that 'S' and 'G' stabs are relative to.
+CORE_ADDR data_offset(const objfile *file) {
+  int index = file->sect_index_data >= 0   ? file->sect_index_data
+              : file->sect_index_bss >= 0  ? file->sect_index_bss
+                                           : file->sect_index_rodata;
+  return section_offset(file, index, "sect_index_rodata not initialized");
+}
+
+void dbx_psymtab_to_symtab(partial_symtab *pst);
+
+/// One unit being scanned.
+struct open_unit {
+  partial_symtab *pst = nullptr;
+  stabs_psymtab_info *private_info = nullptr;
+  std::vector<std::string> includes;
+  std::vector<partial_symtab *> dependencies;
+  bool has_line_numbers = false;
+  CORE_ADDR last_function_start = 0;
+};
+
+void end_psymtab(open_unit &unit, objfile *file, uint64_t end_index, CORE_ADDR high) {
+  partial_symtab *pst = unit.pst;
+  unit.private_info->entry_count = end_index - unit.private_info->first_entry;
+  pst->texthigh = high;
+  pst->n_global_syms = file->global_psymbols.next() - pst->globals_offset;
+  pst->n_static_syms = file->static_psymbols.next() - pst->statics_offset;
+  if (!unit.dependencies.empty()) {
+    auto **copy = static_cast<partial_symtab **>(
+        file->objfile_obstack.allocate(sizeof(partial_symtab *) * unit.dependencies.size()));
+    std::copy(unit.dependencies.begin(), unit.dependencies.end(), copy);
+    pst->dependencies = copy;
+    pst->number_of_dependencies = static_cast<int>(unit.dependencies.size());
+  }
+  for (const std::string &name : unit.includes) {
+    partial_symtab *include = allocate_psymtab(obsavestring(name, file->objfile_obstack), file);
+    include->section_offsets = pst->section_offsets;
+    include->dependencies = static_cast<partial_symtab **>(
+        file->objfile_obstack.allocate(sizeof(partial_symtab *)));
+    include->dependencies[0] = pst;
+    include->number_of_dependencies = 1;
+    include->read_symtab = pst->read_symtab;
+  }
+  sort_pst_symbols(pst);
+  if (unit.includes.empty() && unit.dependencies.empty() && pst->n_global_syms == 0 &&
+      pst->n_static_syms == 0 && !unit.has_line_numbers) {
+    discard_psymtab(pst);
+  }
+  unit = {};
+}
+
+void add_psymbol(std::string_view name, domain_enum domain, address_class aclass, bool global,
+                 CORE_ADDR address, enum language lang, objfile *file) {
+  add_psymbol_to_list(name, true, domain, aclass,
+                      global ? file->global_psymbols : file->static_psymbols, 0, address, lang,
+                      file);
+}
+
+/// The enumerators of an 'e' type that follows a 'T' or 't' descriptor.
+void add_enumerators(const char *after_descriptor, enum language lang, objfile *file) {
+  const char *p = after_descriptor;
+  while ((*p >= '0' && *p <= '9') || *p == '(' || *p == ',' || *p == ')' || *p == '=') ++p;
+  if (*p++ != 'e') return;
+  if (*p == '-') {
+    while (*p && *p != ':') ++p;
+    if (*p) ++p;
+  }
+  while (*p && *p != ';' && *p != ',') {
+    const char *name = p;
+    while (*p && *p != ':') ++p;
+    if (!*p) return;
+    add_psymbol(std::string_view(name, p - name), VAR_DOMAIN, LOC_CONST, false, 0, lang, file);
+    while (*p && *p != ',') ++p;
+    if (*p) ++p;
+  }
+}
+
+void scan_debugging_symbol(const stab_entry &e, const char *text, CORE_ADDR value,
+                           open_unit &unit, enum language lang, objfile *file) {
+  if (e.type == N_FUN && !*text) {
+    if (unit.pst) {
+      CORE_ADDR end = value + unit.last_function_start;
+      if (unit.pst->texthigh == 0 || end > unit.pst->texthigh) unit.pst->texthigh = end;
+    }
+    return;
+  }
+  const char *colon = std::strchr(text, ':');
+  if (!colon) return;
+  std::string_view name(text, colon - text);
+  char descriptor = colon[1];
+  switch (descriptor) {
+    case 'S':
+      add_psymbol(name, VAR_DOMAIN, LOC_STATIC, false, value + data_offset(file), lang, file);
+      break;
+    case 'G':
+      add_psymbol(name, VAR_DOMAIN, LOC_STATIC, true, value + data_offset(file), lang, file);
+      break;
+    case 'T':
+      if (name.size() >= 2 || (name.size() == 1 && name[0] != ' ')) {
+        add_psymbol(name, STRUCT_DOMAIN, LOC_TYPEDEF, false, value, lang, file);
+        if (colon[2] == 't') add_psymbol(name, VAR_DOMAIN, LOC_TYPEDEF, false, value, lang, file);
+      }
+      add_enumerators(colon + 2, lang, file);
+      break;
+    case 't':
+      if (!name.empty()) add_psymbol(name, VAR_DOMAIN, LOC_TYPEDEF, false, value, lang, file);
+      add_enumerators(colon + 2, lang, file);
+      break;
+    case 'c':
+      add_psymbol(name, VAR_DOMAIN, LOC_CONST, false, value, lang, file);
+      break;
+    case 'f':
+    case 'F': {
+      if (!unit.pst) {
+        complaint(&symfile_complaints,
+                  _("function `%s' appears to be defined outside of all compilation units"),
+                  std::string(name).c_str());
+        break;
+      }
+      CORE_ADDR address = value + text_offset(file);
+      unit.last_function_start = address;
+      if (address < unit.pst->textlow && address != text_offset(file)) unit.pst->textlow = address;
+      add_psymbol(name, VAR_DOMAIN, LOC_BLOCK, descriptor == 'F', address, lang, file);
+      break;
+    }
+    case 'V': case '(': case '0': case '1': case '2': case '3': case '4': case '5': case '6':
+    case '7': case '8': case '9': case '-': case '#': case ':':
+      break;
+    default:
+      complaint(&symfile_complaints, _("unknown symbol descriptor `%c'"), descriptor);
+      break;
+  }
+}
+
+struct bincl_entry {
+  partial_symtab *pst;
+};
+
+void read_dbx_symtab(objfile *file, stabs_file_info &info) {
+  stab_walk walk{file, info, quv_get_sign_extend_vma(file->oquv) > 0};
+  open_unit unit;
+  enum language lang = language_c;
+  std::string directory;
+  bool previous_was_so = false;
+  uint64_t first_so = 0;
+  // N_BINCL entries by name and instance, for N_EXCL.
+  std::unordered_map<std::string, std::vector<std::pair<int32_t, partial_symtab *>>> bincls;
+
+  for (walk.index = 0; walk.index < walk.count(); ++walk.index) {
+    if ((walk.index & 0xfff) == 0) poll_quit();
+    stabs.symnum = static_cast<int>(walk.index);
+    stab_entry e = walk.entry(walk.index);
+    if (e.type == N_SLINE) {
+      unit.has_line_numbers = true;
+      previous_was_so = false;
+      continue;
+    }
+    ++file->stat_stabs;
+    if (e.type == N_UNDF && e.string_index == 1) {
+      // A unit header: its strings follow the previous unit's.
+      walk.string_base = walk.next_string_base;
+      walk.next_string_base += e.value;
+      if (walk.next_string_base < walk.string_base) {
+        error(_("string table offset backs up at %d"), stabs.symnum);
+      }
+      previous_was_so = false;
+      continue;
+    }
+    if (!(e.type & N_STAB)) {
+      previous_was_so = false;
+      continue;
+    }
+    const char *text = walk.text(e);
+    CORE_ADDR value = walk.value(e);
+    switch (e.type) {
+      case N_SO: {
+        CORE_ADDR start = value + text_offset(file);
+        if (!previous_was_so) {
+          first_so = walk.index;
+          if (unit.pst) end_psymtab(unit, file, walk.index, std::max(start, unit.pst->texthigh));
+        }
+        previous_was_so = true;
+        if (!*text) continue;
+        size_t length = std::strlen(text);
+        if (text[length - 1] == '/') {
+          directory = text;
+          continue;
+        }
+        if (!unit.pst) {
+          unit.pst = start_psymtab_common(file, file->section_offsets.data(),
+                                          obsavestring(text, file->objfile_obstack), start,
+                                          file->global_psymbols.next(),
+                                          file->static_psymbols.next());
+          unit.private_info = file->objfile_obstack.make<stabs_psymtab_info>();
+          unit.private_info->first_entry = first_so;
+          unit.private_info->string_offset = walk.string_base;
+          unit.pst->read_symtab_private = unit.private_info;
+          unit.pst->read_symtab = dbx_psymtab_to_symtab;
+          if (!directory.empty()) {
+            unit.pst->dirname = obsavestring(directory, file->objfile_obstack);
+          }
+          elfstab_offset_sections(file, unit.pst);
+          lang = deduce_language_from_filename(text);
+          if (lang == language_unknown) lang = language_c;
+          directory.clear();
+        }
+        continue;
+      }
+      case N_BINCL:
+      case N_SOL: {
+        enum language header_lang = deduce_language_from_filename(text);
+        if (header_lang != language_unknown && !(header_lang == language_c && lang == language_cplus)) {
+          lang = header_lang;
+        }
+        if (!unit.pst) {
+          if (e.type == N_BINCL) {
+            complaint(&symfile_complaints, _("N_BINCL %s not in entries for any file, at symtab pos %d"),
+                      text, stabs.symnum);
+          }
+          break;
+        }
+        if (e.type == N_BINCL) bincls[text].emplace_back(static_cast<int32_t>(e.value), unit.pst);
+        if (e.type == N_SOL && std::strcmp(text, unit.pst->filename) == 0) break;
+        if (std::find(unit.includes.begin(), unit.includes.end(), text) == unit.includes.end()) {
+          unit.includes.emplace_back(text);
+        }
+        break;
+      }
+      case N_EXCL: {
+        partial_symtab *found = nullptr;
+        if (auto at = bincls.find(text); at != bincls.end()) {
+          for (auto &[instance, pst] : at->second) {
+            if (instance == static_cast<int32_t>(e.value)) found = pst;
+          }
+        }
+        if (!found) {
+          complaint(&symfile_complaints,
+                    _("\"repeated\" header file %s not previously seen, at symtab pos %d"), text,
+                    stabs.symnum);
+        } else if (unit.pst && found != unit.pst &&
+                   std::find(unit.dependencies.begin(), unit.dependencies.end(), found) ==
+                       unit.dependencies.end()) {
+          unit.dependencies.push_back(found);
+        }
+        break;
+      }
+      case N_GSYM: case N_FUN: case N_STSYM: case N_LCSYM: case N_ROSYM: case N_PC: case N_M2C:
+      case N_LSYM: case N_SCOPE: case N_NBSTS: case N_NBLCS:
+        scan_debugging_symbol(e, text, value, unit, lang, file);
+        break;
+      default:
+        break;
+    }
+    previous_was_so = false;
+  }
+  if (unit.pst) {
+    CORE_ADDR end = info.text_start + info.text_length + text_offset(file);
+    end_psymtab(unit, file, walk.count(), std::max(unit.pst->texthigh, end));
+  }
+}
+
+// The expansion.
+
+struct expansion_state {
+  CORE_ADDR function_start_offset = 0;
+  CORE_ADDR last_function_start = 0;
+  bool sline_found_in_function = true;
+  bool n_opt_found = false;
+  int open_includes = 0;  ///< N_BINCL entries not yet closed.
+};
+
+void lbrac_mismatch_complaint() {
+  complaint(&symfile_complaints, _("N_LBRAC/N_RBRAC symbol mismatch at symtab pos %d"),
+            stabs.symnum);
+}
+
+void finish_function_block(context_stack *context, CORE_ADDR end, objfile *file) {
+  finish_block(context->name, &local_symbols, context->old_blocks, context->start_addr, end, file);
+}
+
+void process_one_symbol(int type, int desc, CORE_ADDR value, const char *name, objfile *file,
+                        expansion_state &x) {
+  zoxarch *arch = get_objfile_arch(file);
+  CORE_ADDR text = text_offset(file);
+  x.function_start_offset = text;
+  if (!last_source_file && type != N_SO) return;
+  switch (type) {
+    case N_FUN:
+    case N_FNAME:
+      if (!*name) {
+        if (context_stack_depth <= 0) {
+          lbrac_mismatch_complaint();
+          break;
+        }
+        if (x.sline_found_in_function) {
+          record_line(current_subfile, 0,
+                      zoxarch_addr_bits_remove(arch, x.last_function_start + value));
+        }
+        within_function = false;
+        context_stack *context = pop_context();
+        finish_function_block(context, context->start_addr + value, file);
+        local_symbols = context->locals;
+        param_symbols = context->params;
+        break;
+      }
+      x.sline_found_in_function = false;
+      value = zoxarch_smash_text_address(arch, value + text);
+      x.last_function_start = value;
+      goto define_a_symbol;
+    case N_LBRAC:
+      if (x.n_opt_found && desc == 1) break;
+      push_context(desc, value + x.function_start_offset);
+      break;
+    case N_RBRAC: {
+      if (x.n_opt_found && desc == 1) break;
+      value += x.function_start_offset;
+      if (context_stack_depth <= 0) {
+        lbrac_mismatch_complaint();
+        break;
+      }
+      context_stack *context = pop_context();
+      if (context->depth != desc) lbrac_mismatch_complaint();
+      if (local_symbols && context_stack_depth > 1) {
+        if (context->start_addr > value) {
+          complaint(&symfile_complaints, _("block start larger than block end"));
+          context->start_addr = value;
+        }
+        finish_block(nullptr, &local_symbols, context->old_blocks, context->start_addr, value,
+                     file);
+      } else if (context_stack_depth <= 1) {
+        // The outermost braces of a function: their locals join the function's own block.
+        pending *inner = local_symbols;
+        local_symbols = context->locals;
+        for (pending *chunk = inner; chunk; chunk = chunk->next) {
+          for (int i = 0; i < chunk->nsyms; ++i) add_symbol_to_list(chunk->symbol[i], &local_symbols);
+        }
+        within_function = context_stack_depth > 0;
+        break;
+      }
+      local_symbols = context->locals;
+      if (context_stack_depth <= 1) within_function = false;
+      break;
+    }
+    case N_SO:
+      value += text;
+      x.n_opt_found = false;
+      if (last_source_file) {
+        if (stabs.previous_stab_code == N_SO) {
+          patch_subfile_names(current_subfile, name);
+          break;
+        }
+        end_symtab(value, file, file->sect_index_text);
+        end_stabs();
+      }
+      if (!*name) break;
+      start_stabs();
+      start_symtab(name, nullptr, value);
+      record_debugformat("stabs");
+      break;
+    case N_SOL:
+      start_subfile(name, current_subfile && !current_subfile->dirname.empty()
+                              ? current_subfile->dirname.c_str()
+                              : nullptr);
+      break;
+    case N_BINCL: {
+      ++x.open_includes;
+      push_subfile();
+      stabs.headers->push_back({name, static_cast<int32_t>(value), std::vector<::type *>(10)});
+      stabs.this_object_header_files.push_back(static_cast<int>(stabs.headers->size() - 1));
+      start_subfile(name, nullptr);
+      break;
+    }
+    case N_EINCL:
+      if (x.open_includes == 0) {
+        // An N_EINCL without its N_BINCL has no file to return to.
+        complaint(&symfile_complaints, _("N_EINCL without a matching N_BINCL at symtab pos %d"),
+                  stabs.symnum);
+        break;
+      }
+      --x.open_includes;
+      start_subfile(pop_subfile(), nullptr);
+      break;
+    case N_EXCL: {
+      bool found = false;
+      for (size_t i = 0; i < stabs.headers->size(); ++i) {
+        const stabs_header_file &header = (*stabs.headers)[i];
+        if (header.name == name && header.instance == static_cast<int32_t>(value)) {
+          stabs.this_object_header_files.push_back(static_cast<int>(i));
+          found = true;
+          break;
+        }
+      }
+      if (!found) {
+        complaint(&symfile_complaints,
+                  _("\"repeated\" header file %s not previously seen, at symtab pos %d"), name,
+                  stabs.symnum);
+      }
+      break;
+    }
+    case N_SLINE:
+      value += x.function_start_offset;
+      if (within_function && !x.sline_found_in_function) {
+        record_line(current_subfile, desc,
+                    zoxarch_addr_bits_remove(arch, processing_yrc_compilation == 2
+                                                       ? x.last_function_start
+                                                       : value));
+        x.sline_found_in_function = true;
+      } else {
+        record_line(current_subfile, desc, zoxarch_addr_bits_remove(arch, value));
+      }
+      break;
+    case N_BCOMM:
+      common_block_start(name, file);
+      break;
+    case N_ECOMM:
+      common_block_end(file);
+      break;
+    case N_STSYM:
+    case N_LCSYM:
+    case N_ROSYM: {
+      const char *colon = std::strchr(name, ':');
+      if (colon && colon[1] == 'S' && !(file->oquv->flags & HAS_RELOC)) {
+        value += text;
+      } else if (type == N_STSYM) {
+        value += data_offset(file);
+      } else if (type == N_LCSYM) {
+        value += section_offset(file, file->sect_index_bss, "Section index is uninitialized");
+      } else {
+        value += section_offset(file, file->sect_index_rodata, "sect_index_rodata not initialized");
+      }
+      goto define_a_symbol;
+    }
+    case N_GSYM: case N_NSYMS: case N_NOMAP: case N_RSYM: case N_DEFD: case N_SSYM: case N_LSYM:
+    case N_PSYM: case N_LENG:
+      goto define_a_symbol;
+    case N_OPT:
+      if (std::strcmp(name, "yrc2_compiled.") == 0) processing_yrc_compilation = 2;
+      else x.n_opt_found = true;
+      break;
+    case N_MAIN:
+      set_main_name(name);
+      break;
+    case N_OBJ: case N_ENDM: case N_ALIAS: case N_PATCH: case N_FN: case N_FN_SEQ:
+      break;
+    default:
+      complaint(&symfile_complaints, _("unknown symbol type %s"), hex_string(type));
+      goto define_a_symbol;
+  }
+  stabs.previous_stab_code = type;
+  return;
+
+define_a_symbol:
+  if (*name) {
+    const char *colon = std::strchr(name, ':');
+    char descriptor = colon ? colon[1] : ':';
+    if (descriptor == 'f' || descriptor == 'F') {
+      within_function = true;
+      if (context_stack_depth > 1) {
+        complaint(&symfile_complaints, _("unmatched N_LBRAC before symtab pos %d"), stabs.symnum);
+      } else {
+        if (context_stack_depth == 1) {
+          context_stack *context = pop_context();
+          finish_function_block(context, value, file);
+        }
+        context_stack *context = push_context(0, value);
+        context->name = define_symbol(value, name, desc, type, file);
+      }
+    } else {
+      define_symbol(value, name, desc, type, file);
+    }
+  }
+  stabs.previous_stab_code = type;
+}
+
+void dbx_psymtab_to_symtab_1(partial_symtab *pst) {
+  if (pst->readin) {
+    fprintf_unfiltered(zox_stderr, "Psymtab for %s already read in.  Shouldn't happen.\n",
+                       pst->filename);
+    return;
+  }
+  for (int i = 0; i < pst->number_of_dependencies; ++i) {
+    partial_symtab *dependency = pst->dependencies[i];
+    if (dependency->readin) continue;
+    if (info_verbose) {
+      fputs_filtered(" ", zox_stdout);
+      wrap_here("");
+      fputs_filtered("and ", zox_stdout);
+      wrap_here("");
+      printf_filtered("%s...", dependency->filename);
+      wrap_here("");
+      zox_flush(zox_stdout);
+    }
+    psymtab_to_symtab(dependency);
+  }
+  auto *private_info = static_cast<stabs_psymtab_info *>(pst->read_symtab_private);
+  objfile *file = pst->objfile;
+  auto *info = static_cast<stabs_file_info *>(file->sym_stab_info);
+  if (private_info && private_info->entry_count > 0 && info) {
+    buildsym_init();
+    struct pendings_release {
+      ~pendings_release() {
+        really_free_pendings();
+        current_objfile = nullptr;
+      }
+    } release;
+    current_objfile = file;
+    last_source_file = nullptr;
+    stabs.file = file;
+    stabs.headers = &info->headers;
+    processing_yrc_compilation = 0;
+    stab_walk walk{file, *info, quv_get_sign_extend_vma(file->oquv) > 0};
+    walk.string_base = private_info->string_offset;
+    uint64_t first = private_info->first_entry;
+    uint64_t end = std::min(first + private_info->entry_count, walk.count());
+    walk.index = first;
+    stabs.next_symbol_text = [&walk]() -> const char * {
+      if (walk.index + 1 >= walk.count()) return "";
+      ++walk.index;
+      return walk.text(walk.entry(walk.index));
+    };
+    if (first >= end || walk.entry(first).type != N_SO) {
+      error(_("First symbol in segment of executable not a source symbol"));
+    }
+    expansion_state x;
+    for (; walk.index < end; ++walk.index) {
+      poll_quit();
+      stabs.symnum = static_cast<int>(walk.index - first);
+      stab_entry e = walk.entry(walk.index);
+      ++file->stat_stabs;
+      const char *text = walk.text(e);
+      CORE_ADDR value = walk.value(e);
+      if (e.type & N_STAB) {
+        if (e.type == N_LSYM || e.type == N_PSYM) {
+          value = static_cast<CORE_ADDR>(static_cast<int32_t>(e.value));
+        }
+        process_one_symbol(e.type, e.desc, value, text, file, x);
+      } else if (e.type == N_TEXT) {
+        if (std::strcmp(text, "yrc_compiled.") == 0) processing_yrc_compilation = 1;
+        else if (std::strcmp(text, "yrc2_compiled.") == 0) processing_yrc_compilation = 2;
+      }
+    }
+    stabs.next_symbol_text = nullptr;
+    if (!last_source_start_addr || last_source_start_addr > pst->textlow) {
+      last_source_start_addr = pst->textlow;
+    }
+    if (last_source_file) {
+      CORE_ADDR high = pst->textlow + static_cast<int32_t>(pst->texthigh - pst->textlow);
+      pst->symtab = end_symtab(high, file, file->sect_index_text);
+    }
+    end_stabs();
+  }
+  pst->readin = true;
+}
+
+void dbx_psymtab_to_symtab(partial_symtab *pst) {
+  if (!pst) return;
+  if (pst->readin) {
+    fprintf_unfiltered(zox_stderr, "Psymtab for %s already read in.  Shouldn't happen.\n",
+                       pst->filename);
+    return;
+  }
+  if (info_verbose) {
+    printf_filtered(_("Reading in symbols for %s..."), pst->filename);
+    zox_flush(zox_stdout);
+  }
+  dbx_psymtab_to_symtab_1(pst);
+  scan_file_globals(pst->objfile);
+  if (info_verbose) printf_filtered(_("done.\n"));
+}
+
+}  // namespace
+
+void elfstab_build_psymtabs(objfile *file, quv_section *stab_section, quv_section *stabstr) {
+  auto *info = static_cast<stabs_file_info *>(file->sym_stab_info);
+  if (!info) return;
+  quv *handle = file->oquv;
+  bool found_code = false;
+  CORE_ADDR low = 0, high = 0;
+  for (quv_section *section : quv_sections(handle)) {
+    if (!(section->flags & SEC_CODE)) continue;
+    if (!found_code || section->vma < low) low = section->vma;
+    if (!found_code || section->vma + section->size > high) high = section->vma + section->size;
+    found_code = true;
+  }
+  if (!found_code) error(_("Can't find any code sections in symbol file"));
+  info->text_start = low;
+  info->text_length = high - low;
+
+  if (stabstr->size > quv_get_size(handle)) {
+    error(_("ridiculous string table size: %d bytes"), static_cast<int>(stabstr->size));
+  }
+  info->strings.assign(stabstr->size, 0);
+  if (!quv_get_section_contents(handle, stabstr, info->strings, 0)) {
+    perror_with_name(file->name);
+  }
+  info->strings.push_back(0);
+  info->entries.assign(stab_section->size, 0);
+  bool relocated = false;
+  if (stab_section->flags & SEC_RELOC) {
+    relocated = symfile_relocate_debug_section(handle, stab_section, info->entries).has_value();
+  }
+  if (!relocated && !quv_get_section_contents(handle, stab_section, info->entries, 0)) {
+    perror_with_name(file->name);
+  }
+  stabsread_new_init();
+  buildsym_new_init();
+  info->headers.clear();
+  if (file->global_psymbols.list.empty() && file->static_psymbols.list.empty()) {
+    init_psymbol_list(file, static_cast<int>(info->entries.size() / stab_entry_size));
+  }
+  read_dbx_symtab(file, *info);
+}

@@ -1,0 +1,630 @@
+// Reading stabs types.
+
+#include <cstring>
+
+#include "zox/arch/zoxarch.h"
+#include "zox/base/errors.h"
+#include "zox/readers/complaints.h"
+#include "zox/readers/stabs/stabs_state.h"
+#include "zox/symtab/buildsym.h"
+#include "zox/symtab/objfiles.h"
+#include "zox/symtab/psymtab.h"
+#include "zox/value/types/builtin_types.h"
+#include "zox/value/types/type_factory.h"
+
+stabs_state stabs;
+
+namespace {
+
+/// The fixed types of the negative type numbers, made on first use for each object file.
+struct stabs_builtin_types {
+  type *by_number[35] = {};
+  type *error = nullptr;
+};
+
+struct builtin_row {
+  type_code code;
+  unsigned length;
+  bool is_unsigned;
+  const char *name;
+};
+
+constexpr builtin_row builtin_rows[35] = {
+    {TYPE_CODE_UNDEF, 0, false, nullptr},
+    {TYPE_CODE_INT, 4, false, "int"},
+    {TYPE_CODE_INT, 1, false, "char"},
+    {TYPE_CODE_INT, 2, false, "short"},
+    {TYPE_CODE_INT, 4, false, "long"},
+    {TYPE_CODE_INT, 1, true, "unsigned char"},
+    {TYPE_CODE_INT, 1, false, "signed char"},
+    {TYPE_CODE_INT, 2, true, "unsigned short"},
+    {TYPE_CODE_INT, 4, true, "unsigned int"},
+    {TYPE_CODE_INT, 4, true, "unsigned"},
+    {TYPE_CODE_INT, 4, true, "unsigned long"},
+    {TYPE_CODE_VOID, 1, false, "void"},
+    {TYPE_CODE_FLT, 4, false, "float"},
+    {TYPE_CODE_FLT, 8, false, "double"},
+    {TYPE_CODE_FLT, 8, false, "long double"},
+    {TYPE_CODE_INT, 4, false, "integer"},
+    {TYPE_CODE_BOOL, 4, true, "boolean"},
+    {TYPE_CODE_FLT, 4, false, "short real"},
+    {TYPE_CODE_FLT, 8, false, "real"},
+    {TYPE_CODE_ERROR, 0, false, "stringptr"},
+    {TYPE_CODE_CHAR, 1, true, "character"},
+    {TYPE_CODE_BOOL, 1, true, "logical*1"},
+    {TYPE_CODE_BOOL, 2, true, "logical*2"},
+    {TYPE_CODE_BOOL, 4, true, "logical*4"},
+    {TYPE_CODE_BOOL, 4, true, "logical"},
+    {TYPE_CODE_COMPLEX, 8, false, "complex"},
+    {TYPE_CODE_COMPLEX, 16, false, "double complex"},
+    {TYPE_CODE_INT, 1, false, "integer*1"},
+    {TYPE_CODE_INT, 2, false, "integer*2"},
+    {TYPE_CODE_INT, 4, false, "integer*4"},
+    {TYPE_CODE_CHAR, 2, false, "wchar"},
+    {TYPE_CODE_INT, 8, false, "long long"},
+    {TYPE_CODE_INT, 8, true, "unsigned long long"},
+    {TYPE_CODE_INT, 8, true, "logical*8"},
+    {TYPE_CODE_INT, 8, false, "integer*8"},
+};
+
+stabs_builtin_types &builtins(objfile *file) {
+  return objfile_data(file).obtain<stabs_builtin_types>();
+}
+
+type *the_error_type(objfile *file) {
+  stabs_builtin_types &table = builtins(file);
+  if (!table.error) table.error = init_type(TYPE_CODE_ERROR, 0, 0, "<unknown type>", file);
+  return table.error;
+}
+
+type *builtin_type_of(int index, objfile *file) {
+  stabs_builtin_types &table = builtins(file);
+  int slot = -index;
+  if (!table.by_number[slot]) {
+    const builtin_row &row = builtin_rows[slot];
+    type *made = init_type(row.code, row.length, row.is_unsigned ? unsigned{TYPE_FLAG_UNSIGNED} : 0u,
+                           row.name, file);
+    if (row.code == TYPE_CODE_COMPLEX) {
+      made->main->target_type = init_type(TYPE_CODE_FLT, row.length / 2, 0,
+                                          row.length == 8 ? "float" : "double", file);
+    }
+    table.by_number[slot] = made;
+  }
+  return table.by_number[slot];
+}
+
+/// A place that holds the type of a number; `scratch` when it has no lasting one.
+type **dbx_lookup_type(type_number number, objfile *file, type *&scratch) {
+  if (number.file == -1) return nullptr;
+  int files = static_cast<int>(stabs.this_object_header_files.size());
+  if (number.file < 0 || number.file >= files) {
+    complaint(&symfile_complaints,
+              _("Invalid symbol data: type number (%d,%d) out of range at symtab pos %d."),
+              number.file, number.index, stabs.symnum);
+    scratch = the_error_type(file);
+    return &scratch;
+  }
+  std::vector<type *> *vector;
+  if (number.file == 0) {
+    if (number.index < 0) {
+      if (number.index < -34) {
+        complaint(&symfile_complaints, _("Unknown builtin type %d"), number.index);
+        scratch = the_error_type(file);
+      } else {
+        scratch = builtin_type_of(number.index, file);
+      }
+      return &scratch;
+    }
+    vector = &stabs.type_vector;
+  } else {
+    int real = stabs.this_object_header_files[number.file];
+    if (!stabs.headers || real < 0 || real >= static_cast<int>(stabs.headers->size()) ||
+        number.index < 0) {
+      warning(_("ZOX internal error: bad real_filenum"));
+      scratch = the_error_type(file);
+      return &scratch;
+    }
+    vector = &(*stabs.headers)[real].types;
+  }
+  if (static_cast<size_t>(number.index) >= vector->size()) {
+    size_t length = std::max<size_t>(vector->size(), number.file == 0 ? 160 : 10);
+    while (length <= static_cast<size_t>(number.index)) length *= 2;
+    vector->resize(length, nullptr);
+  }
+  return &(*vector)[number.index];
+}
+
+type *dbx_alloc_type(type_number number, objfile *file) {
+  type *scratch = nullptr;
+  type **slot = dbx_lookup_type(number, file, scratch);
+  if (!slot) return alloc_type(file);
+  if (!*slot) *slot = alloc_type(file);
+  return *slot;
+}
+
+void add_undefined_type(type *forward, type_number number) {
+  if (forward->tagname()) {
+    stabs.undef_types.push_back(forward);
+  } else {
+    stabs.noname_undefs.emplace_back(number, forward);
+  }
+}
+
+/// Moves to the continuation when the cursor is at one.
+void maybe_continue(stab_cursor &cursor) {
+  if ((*cursor == '\\' || (*cursor == '?' && cursor[1] == '\0')) && stabs.next_symbol_text) {
+    cursor = stabs.next_symbol_text();
+  }
+}
+
+type *integer_of(unsigned bytes, bool is_unsigned, objfile *file) {
+  return init_type(TYPE_CODE_INT, bytes, is_unsigned ? unsigned{TYPE_FLAG_UNSIGNED} : 0u, nullptr, file);
+}
+
+type *read_range_type(stab_cursor &cursor, type_number number, int size_bits, objfile *file) {
+  stab_cursor base_start = cursor;
+  type_number base;
+  if (!read_type_number(cursor, base)) return error_type(cursor, file);
+  bool self = base.file == number.file && base.index == number.index;
+  type *defined_base = nullptr;
+  if (*cursor == '=') {
+    cursor = base_start;
+    defined_base = read_type(cursor, file);
+  }
+  if (*cursor == ';') ++cursor;
+  huge_number low = read_huge_number(cursor, ';', size_bits);
+  huge_number high = read_huge_number(cursor, ';', size_bits);
+  if (low.bits == -1 || high.bits == -1) return error_type(cursor, file);
+
+  if (!defined_base) {
+    if (low.bits != 0 || high.bits != 0) {
+      if (size_bits > 0 && low.bits <= size_bits && high.bits <= size_bits) {
+        return integer_of(size_bits / 8, !(low.bits == size_bits && low.bits > high.bits), file);
+      }
+      if (low.value == 0 && low.bits == 0 && high.bits != 0) {
+        return integer_of(high.bits / 8, true, file);
+      }
+      if ((low.bits != 0 && high.bits != 0 && low.bits == high.bits + 1) ||
+          (low.bits == 64 && high.bits == 0 && high.value == LONG_MAX)) {
+        return integer_of(low.bits / 8, false, file);
+      }
+      return error_type(cursor, file);
+    }
+    long lo = low.value, hi = high.value;
+    if (self && lo == 0 && hi == 0) return init_type(TYPE_CODE_VOID, 1, 0, nullptr, file);
+    if (hi == 0 && lo > 0) {
+      type *real = init_type(TYPE_CODE_FLT, static_cast<unsigned>(lo), 0, nullptr, file);
+      if (!self) return real;
+      type *complex = init_type(TYPE_CODE_COMPLEX, static_cast<unsigned>(2 * lo), 0, nullptr, file);
+      complex->main->target_type = real;
+      return complex;
+    }
+    if (lo == 0 && hi == -1) {
+      unsigned bytes = size_bits > 0 ? size_bits / 8
+                                     : zoxarch_int_bit(get_objfile_arch(file)) / 8;
+      return integer_of(bytes, true, file);
+    }
+    if (self && lo == 0 && hi == 127) {
+      type *plain_char = integer_of(1, false, file);
+      plain_char->set(TYPE_FLAG_NOSIGN);
+      return plain_char;
+    }
+    if (lo == 0 && hi < 0) return integer_of(static_cast<unsigned>(-hi), true, file);
+    if (lo == 0) {
+      unsigned long bits = static_cast<unsigned long>(hi);
+      unsigned bytes = 0;
+      while (bits & 0x80) {
+        if ((bits & 0xff) != 0xff) break;
+        bits >>= 8;
+        ++bytes;
+      }
+      if (bits == 0 && (bytes == 0 || (bytes & (bytes - 1)) == 0)) {
+        return integer_of(bytes, true, file);
+      }
+    }
+    long long_long_bytes = zoxarch_long_long_bit(get_objfile_arch(file)) / 8;
+    if (hi == 0 && lo < 0 && (self || lo == -long_long_bytes)) {
+      return integer_of(static_cast<unsigned>(-lo), false, file);
+    }
+    if (lo == -hi - 1 && (hi == 0x7f || hi == 0x7fff || hi == 0x7fffffff)) {
+      return integer_of(hi == 0x7f ? 1 : hi == 0x7fff ? 2 : 4, false, file);
+    }
+  }
+  type *index;
+  if (self) {
+    index = objfile_type(file)->ot_int;
+  } else if (defined_base) {
+    index = defined_base;
+  } else {
+    type *scratch = nullptr;
+    type **slot = dbx_lookup_type(base, file, scratch);
+    index = slot && *slot ? *slot : nullptr;
+    if (!index) {
+      complaint(&symfile_complaints, _("base type %d of range type is not defined"), base.index);
+      index = objfile_type(file)->ot_int;
+    }
+  }
+  return create_range_type(nullptr, index, low.value, high.value);
+}
+
+type *read_array_type(stab_cursor &cursor, type *result, objfile *file) {
+  type *index = read_type(cursor, file);
+  if (*cursor != ';') return error_type(cursor, file);
+  ++cursor;
+  bool adjustable = false;
+  auto bound = [&]() -> long {
+    if (!(*cursor >= '0' && *cursor <= '9') && *cursor != '-') {
+      ++cursor;
+      adjustable = true;
+    }
+    huge_number number = read_huge_number(cursor, ';');
+    if (number.bits != 0) adjustable = true;
+    return number.value;
+  };
+  long lower = bound();
+  long upper = bound();
+  type *element = read_type(cursor, file);
+  if (adjustable) {
+    lower = 0;
+    upper = -1;
+  }
+  type *range = create_range_type(nullptr, index, static_cast<int>(lower), static_cast<int>(upper));
+  return create_array_type(result, element, range);
+}
+
+type *read_enum_type(stab_cursor &cursor, type *result, objfile *file) {
+  if (*cursor == '-') {
+    while (*cursor && *cursor != ':') ++cursor;
+    if (*cursor) ++cursor;
+  }
+  std::vector<symbol *> values;
+  bool negative = false;
+  while (*cursor && *cursor != ';' && *cursor != ',') {
+    maybe_continue(cursor);
+    stab_cursor name = cursor;
+    while (*cursor && *cursor != ':') ++cursor;
+    if (!*cursor) return error_type(cursor, file);
+    std::string_view text(name, cursor - name);
+    ++cursor;
+    huge_number value = read_huge_number(cursor, ',');
+    if (value.bits != 0) return error_type(cursor, file);
+    symbol *sym = file->objfile_obstack.make<symbol>();
+    symbol_init_language_specific(sym->ginfo,
+                                  current_subfile ? current_subfile->language : language_c);
+    symbol_set_names(sym->ginfo, text, true, file);
+    sym->aclass = LOC_CONST;
+    sym->domain = VAR_DOMAIN;
+    sym->ginfo.value.ivalue = value.value;
+    negative |= value.value < 0;
+    add_symbol_to_list(sym, &file_symbols);
+    values.push_back(sym);
+  }
+  if (*cursor == ';') ++cursor;
+  result->main->code = TYPE_CODE_ENUM;
+  result->set(TYPE_FLAG_STUB, false);
+  result->length = zoxarch_int_bit(get_objfile_arch(file)) / 8;
+  if (!negative) result->set(TYPE_FLAG_UNSIGNED);
+  std::span<field> fields = allocate_fields(result, values.size());
+  for (size_t i = 0; i < values.size(); ++i) {
+    fields[i].name = values[i]->ginfo.name;
+    fields[i].bitpos = static_cast<int>(values[i]->ginfo.value.ivalue);
+    values[i]->type = result;
+  }
+  return result;
+}
+
+type *read_struct_type(stab_cursor &cursor, type *result, type_code code, objfile *file) {
+  if (result->code() != TYPE_CODE_UNDEF && !result->has(TYPE_FLAG_STUB)) {
+    // Already complete: skip the definition.
+    while (*cursor && !(cursor[0] == ';' && cursor[1] == ';')) ++cursor;
+    if (*cursor) cursor += 2;
+    return result;
+  }
+  result->main->code = code;
+  result->set(TYPE_FLAG_STUB, false);
+  huge_number size = read_huge_number(cursor, 0);
+  if (size.bits != 0) return error_type(cursor, file);
+  result->length = static_cast<unsigned>(size.value);
+  if (*cursor == '!') {
+    complaint(&symfile_complaints, _("%s"), "C++ base classes in stabs are not read");
+    return error_type(cursor, file);
+  }
+  std::vector<field> fields;
+  while (*cursor && *cursor != ';') {
+    maybe_continue(cursor);
+    stab_cursor name = cursor;
+    while (*cursor && *cursor != ':') ++cursor;
+    if (!*cursor) return error_type(cursor, file);
+    field member;
+    member.name = obsavestring(std::string_view(name, cursor - name), file->objfile_obstack);
+    ++cursor;
+    if (*cursor == ':') {
+      complaint(&symfile_complaints, _("%s"), "C++ member functions in stabs are not read");
+      return error_type(cursor, file);
+    }
+    if (*cursor == '/') {
+      member.access = cursor[1] == '0'   ? member_access::is_private
+                      : cursor[1] == '1' ? member_access::is_protected
+                                         : member_access::is_public;
+      cursor += 2;
+    }
+    member.type = read_type(cursor, file);
+    if (*cursor == ':') {
+      // A static member: its physical name follows.
+      ++cursor;
+      stab_cursor physname = cursor;
+      while (*cursor && *cursor != ';') ++cursor;
+      member.loc_kind = FIELD_LOC_KIND_PHYSNAME;
+      member.physname =
+          obsavestring(std::string_view(physname, cursor - physname), file->objfile_obstack);
+    } else {
+      if (*cursor != ',') return error_type(cursor, file);
+      ++cursor;
+      huge_number bitpos = read_huge_number(cursor, ',');
+      huge_number bitsize = read_huge_number(cursor, ';');
+      if (bitpos.bits != 0 || bitsize.bits != 0) return error_type(cursor, file);
+      member.bitpos = static_cast<int>(bitpos.value);
+      member.bitsize = static_cast<unsigned>(bitsize.value);
+      // A bit size that is the whole member is no bit-field.
+      if (member.type && member.bitsize == member.type->length * 8) member.bitsize = 0;
+      --cursor;
+    }
+    if (*cursor != ';') return error_type(cursor, file);
+    ++cursor;
+    fields.push_back(member);
+  }
+  if (*cursor == ';') ++cursor;
+  std::span<field> storage = allocate_fields(result, fields.size());
+  std::copy(fields.begin(), fields.end(), storage.begin());
+  return result;
+}
+
+type *read_cross_reference(stab_cursor &cursor, type_number number, objfile *file) {
+  type_code code = TYPE_CODE_STRUCT;
+  switch (*cursor) {
+    case 's':
+      break;
+    case 'u':
+      code = TYPE_CODE_UNION;
+      break;
+    case 'e':
+      code = TYPE_CODE_ENUM;
+      break;
+    default:
+      complaint(&symfile_complaints, _("Unrecognized cross-reference type `%c'"), *cursor);
+      break;
+  }
+  ++cursor;
+  const char *colon = std::strchr(cursor, ':');
+  if (!colon) return error_type(cursor, file);
+  const char *less = std::strchr(cursor, '<');
+  if (less && less < colon && colon[1] == ':') {
+    int depth = 0;
+    const char *p = less;
+    for (; *p; ++p) {
+      if (*p == '<') ++depth;
+      else if (*p == '>') --depth;
+      else if (*p == ':' && depth == 0) break;
+    }
+    if (!*p) return error_type(cursor, file);
+    colon = p;
+  }
+  std::string_view name(cursor, colon - cursor);
+  cursor = colon + 1;
+  for (pending *list = file_symbols; list; list = list->next) {
+    for (int i = 0; i < list->nsyms; ++i) {
+      symbol *sym = list->symbol[i];
+      if (sym->aclass == LOC_TYPEDEF && sym->domain == STRUCT_DOMAIN && sym->type &&
+          sym->type->code() == code && name == sym->ginfo.name) {
+        return sym->type;
+      }
+    }
+  }
+  type *forward = dbx_alloc_type(number, file);
+  forward->main->code = code;
+  forward->main->tagname = obsavestring(name, file->objfile_obstack);
+  forward->set(TYPE_FLAG_STUB);
+  add_undefined_type(forward, number);
+  return forward;
+}
+
+type *read_sun_builtin_type(stab_cursor &cursor, objfile *file) {
+  bool is_unsigned;
+  if (*cursor == 's') is_unsigned = false;
+  else if (*cursor == 'u') is_unsigned = true;
+  else return error_type(cursor, file);
+  ++cursor;
+  type_code code = TYPE_CODE_INT;
+  if (*cursor == 'c') ++cursor;
+  else if (*cursor == 'b') {
+    code = TYPE_CODE_BOOL;
+    ++cursor;
+  }
+  huge_number size = read_huge_number(cursor, ';');
+  huge_number zero = read_huge_number(cursor, ';');
+  huge_number bits = read_huge_number(cursor, ';');
+  if (size.bits != 0 || zero.bits != 0 || bits.bits != 0) return error_type(cursor, file);
+  if (bits.value == 0) return init_type(TYPE_CODE_VOID, 1, 0, nullptr, file);
+  return init_type(code, static_cast<unsigned>(bits.value / 8),
+                   is_unsigned ? unsigned{TYPE_FLAG_UNSIGNED} : 0u, nullptr, file);
+}
+
+type *read_sun_floating_type(stab_cursor &cursor, objfile *file) {
+  huge_number detail = read_huge_number(cursor, ';');
+  huge_number size = read_huge_number(cursor, ';');
+  if (detail.bits != 0 || size.bits != 0) return error_type(cursor, file);
+  unsigned bytes = static_cast<unsigned>(size.value);
+  if (detail.value >= 3 && detail.value <= 5) {
+    type *complex = init_type(TYPE_CODE_COMPLEX, bytes, 0, nullptr, file);
+    complex->main->target_type = init_type(TYPE_CODE_FLT, bytes / 2, 0, nullptr, file);
+    return complex;
+  }
+  return init_type(TYPE_CODE_FLT, bytes, 0, nullptr, file);
+}
+
+type *store(type_number number, type *made, objfile *file) {
+  type *scratch = nullptr;
+  type **slot = dbx_lookup_type(number, file, scratch);
+  if (slot && slot != &scratch) {
+    if (*slot && *slot != made) {
+      replace_type(*slot, made);
+      return *slot;
+    }
+    *slot = made;
+  }
+  return made;
+}
+
+}  // namespace
+
+type *error_type(stab_cursor &cursor, objfile *file) {
+  complaint(&symfile_complaints, _("couldn't parse type; debugger out of date?"));
+  for (;;) {
+    while (*cursor) ++cursor;
+    if ((cursor[-1] == '\\' || cursor[-1] == '?') && stabs.next_symbol_text) {
+      cursor = stabs.next_symbol_text();
+      if (!*cursor) break;
+    } else {
+      break;
+    }
+  }
+  return the_error_type(file);
+}
+
+type *read_type(stab_cursor &cursor, objfile *file) {
+  type_number number{-1, -1};
+  if ((*cursor >= '0' && *cursor <= '9') || *cursor == '(' || *cursor == '-') {
+    if (!read_type_number(cursor, number)) return error_type(cursor, file);
+    if (*cursor != '=') {
+      type *found = dbx_alloc_type(number, file);
+      if (found->code() == TYPE_CODE_UNDEF) add_undefined_type(found, number);
+      return found;
+    }
+    ++cursor;
+  }
+  int size_bits = -1;
+  bool is_string = false, is_vector = false;
+  char descriptor = *cursor++;
+  while (descriptor == '@' && !((*cursor >= '0' && *cursor <= '9') || *cursor == '(' ||
+                                *cursor == '-')) {
+    const char *end = std::strchr(cursor, ';');
+    if (!end) return error_type(cursor, file);
+    if (*cursor == 's') {
+      stab_cursor size = cursor + 1;
+      huge_number bits = read_huge_number(size, ';');
+      size_bits = bits.bits == 0 && bits.value > 0 ? static_cast<int>(bits.value) : -1;
+    } else if (*cursor == 'S') {
+      is_string = true;
+    } else if (*cursor == 'V') {
+      is_vector = true;
+    }
+    cursor = end + 1;
+    descriptor = *cursor++;
+  }
+
+  type *result = nullptr;
+  switch (descriptor) {
+    case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8':
+    case '9': case '(': case '-': {
+      --cursor;
+      type *outer = dbx_alloc_type(number, file);
+      outer->main->code = TYPE_CODE_TYPEDEF;
+      type *inner = read_type(cursor, file);
+      if (inner == outer) {
+        outer->main->code = TYPE_CODE_VOID;
+        outer->length = 1;
+      } else if (size_bits > 0 || is_string) {
+        replace_type(outer, inner);
+        outer->main->name = nullptr;
+        outer->main->tagname = nullptr;
+      } else {
+        outer->set(TYPE_FLAG_TARGET_STUB);
+        outer->main->target_type = inner;
+      }
+      result = outer;
+      break;
+    }
+    case '*':
+      result = make_pointer_type(read_type(cursor, file), dbx_alloc_type(number, file));
+      break;
+    case '&':
+      result = make_reference_type(read_type(cursor, file), dbx_alloc_type(number, file));
+      break;
+    case 'f':
+      result = make_function_type(read_type(cursor, file), dbx_alloc_type(number, file));
+      break;
+    case 'k': {
+      type *inner = read_type(cursor, file);
+      result = store(number, make_cv_type(true, inner->has(TYPE_FLAG_VOLATILE), inner), file);
+      break;
+    }
+    case 'B': {
+      type *inner = read_type(cursor, file);
+      result = store(number, make_cv_type(inner->has(TYPE_FLAG_CONST), true, inner), file);
+      break;
+    }
+    case '@': {
+      --cursor;
+      type *domain = read_type(cursor, file);
+      if (*cursor != ',') return error_type(cursor, file);
+      ++cursor;
+      type *member = read_type(cursor, file);
+      result = dbx_alloc_type(number, file);
+      smash_to_memberptr_type(result, domain, member);
+      break;
+    }
+    case 'r':
+      result = store(number, read_range_type(cursor, number, size_bits, file), file);
+      break;
+    case 'b':
+      result = store(number, read_sun_builtin_type(cursor, file), file);
+      break;
+    case 'R':
+      result = store(number, read_sun_floating_type(cursor, file), file);
+      break;
+    case 'e':
+      result = read_enum_type(cursor, dbx_alloc_type(number, file), file);
+      break;
+    case 's':
+    case 'u':
+      result = read_struct_type(cursor, dbx_alloc_type(number, file),
+                                descriptor == 's' ? TYPE_CODE_STRUCT : TYPE_CODE_UNION, file);
+      break;
+    case 'a':
+      if (*cursor != 'r') return error_type(cursor, file);
+      ++cursor;
+      result = read_array_type(cursor, dbx_alloc_type(number, file), file);
+      if (is_string) result->main->code = TYPE_CODE_STRING;
+      if (is_vector) make_vector_type(result);
+      break;
+    case 'S': {
+      type *set = create_set_type(nullptr, read_type(cursor, file));
+      if (is_string) set->main->code = TYPE_CODE_BITSTRING;
+      result = store(number, set, file);
+      break;
+    }
+    case 'x':
+      result = read_cross_reference(cursor, number, file);
+      break;
+    default:
+      --cursor;
+      return error_type(cursor, file);
+  }
+  if (!result) {
+    warning(_("ZOX internal error, type is NULL in the stabs reader."));
+    return the_error_type(file);
+  }
+  if (size_bits > 0) result->length = (size_bits + 7) / 8;
+  return result;
+}
+
+void start_stabs() {
+  stabs.this_object_header_files.assign(1, -1);
+  stabs.type_vector.clear();
+  stabs.common_block_name = nullptr;
+}
+
+void end_stabs() {
+  stabs.type_vector.clear();
+  stabs.previous_stab_code = 0;
+}

@@ -1,0 +1,60 @@
+// The state that reading stabs keeps: the type numbering of the unit and of its header files, the
+// forward references still to resolve, the global symbols awaiting their addresses, and the
+// continuation of a stab text split over several entries.  One file is read at a time.
+
+#pragma once
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "zox/readers/stabs/stabs_file_info.h"
+#include "zox/readers/stabs/type_numbers.h"
+
+struct pending;
+
+struct stabs_state {
+  objfile *file = nullptr;
+  std::vector<type *> type_vector;  ///< File number 0: the unit's own types.
+  /// The header files of the unit, by file number, as indexes of `headers`; entry 0 is unused.
+  std::vector<int> this_object_header_files = {-1};
+  std::vector<stabs_header_file> *headers = nullptr;
+  /// Forward references to structures by name, and types used before their definition.
+  std::vector<type *> undef_types;
+  std::vector<std::pair<type_number, type *>> noname_undefs;
+  /// The 127 buckets of symbols that wait for their addresses.
+  std::vector<symbol *> global_sym_chain[127];
+  /// The open common block: its name, and where its members start in `local_symbols`.
+  const char *common_block_name = nullptr;
+  pending *common_block = nullptr;
+  int common_block_i = 0;
+  /// The members of each common block symbol, which wait for the block's address.
+  std::unordered_map<symbol *, pending *> common_block_members;
+  /// The next part of a stab text that ends in '\\'.
+  std::function<const char *()> next_symbol_text;
+  int symnum = 0;
+  int previous_stab_code = 0;
+};
+
+extern stabs_state stabs;
+
+/// Begins and ends the reading of a unit's types.
+void start_stabs();
+void end_stabs();
+/// Empties the global-symbol buckets when a new main symbol file is read.
+void stabsread_new_init();
+
+/// Parses one type at the cursor and moves past it; the error type when the text is malformed.
+type *read_type(stab_cursor &cursor, objfile *file);
+/// Complains, skips the rest of the text and its continuations, and gives the error type.
+type *error_type(stab_cursor &cursor, objfile *file);
+
+/// Turns one NAME:DESCRIPTOR stab into a symbol on a pending list; null when it names none.
+symbol *define_symbol(CORE_ADDR value, const char *text, int description, int stab_type,
+                      objfile *file);
+
+void common_block_start(const char *name, objfile *file);
+void common_block_end(objfile *file);
+/// Gives the symbols waiting in `global_sym_chain` the addresses of their minimal symbols.
+void scan_file_globals(objfile *file);

@@ -1,0 +1,346 @@
+// Members of structures and classes: data members through anonymous members and base classes,
+// static members, and methods.
+
+#include "zox/value/members.h"
+
+#include <cstring>
+
+#include "zox/base/scanning.h"
+#include "zox/cli/pending.h"
+#include "zox/symtab/minsyms.h"
+#include "zox/output/printing.h"
+#include "zox/lang/cp_abi.h"
+#include "zox/value/operations.h"
+#include "zox/value/types/type_factory.h"
+
+bool overload_resolution = true;
+
+namespace {
+
+std::optional<CORE_ADDR> minimal_symbol_address_of(std::string_view name) {
+  if (minimal_symbol *found = lookup_minimal_symbol(name, nullptr, nullptr))
+    return msymbol_address(found);
+  return std::nullopt;
+}
+
+bool names_match(const char *name, std::string_view wanted) {
+  return name && strcmp_iw(name, wanted) == 0;
+}
+
+/// A virtual base of the object, read from memory when its offset leads outside the object.
+value *virtual_base_part(value *object, LONGEST offset, type *aggregate, int index) {
+  type *base_type = aggregate->fields()[index].type;
+  byte_span contents = value_contents_all(object);
+  const LONGEST at = object->embedded_offset + offset;
+  auto base_offset = baseclass_offset(aggregate, index,
+                                      at >= 0 && static_cast<size_t>(at) <= contents.size()
+                                          ? contents.subspan(at)
+                                          : byte_span(),
+                                      value_address(object) + at);
+  if (!base_offset) error(_("virtual baseclass botch"));
+  const LONGEST boffset = offset + *base_offset;
+  if (boffset < 0 || boffset >= static_cast<LONGEST>(check_typedef(aggregate)->length)) {
+    const CORE_ADDR address = value_address(object) + boffset;
+    value *base = allocate_value(base_type);
+    if (target_read_memory(address, value_contents_raw(base)) != 0)
+      error(_("virtual baseclass botch"));
+    base->lval = lval_memory;
+    base->address = address;
+    return base;
+  }
+  return value_component(object, base_type, boffset);
+}
+
+value *search_struct_field(std::string_view name, value *object, LONGEST offset, type *aggregate,
+                           bool looking_for_baseclass) {
+  type_nesting nesting;
+  aggregate = check_typedef(aggregate);
+  const int bases = aggregate->n_baseclasses();
+
+  if (!looking_for_baseclass) {
+    for (int i = aggregate->nfields() - 1; i >= bases; --i) {
+      const field &member = aggregate->fields()[i];
+      if (names_match(member.name, name)) {
+        if (field_is_static(member)) {
+          value *found = value_static_field(aggregate, i);
+          if (!found)
+            error(_("field %s is nonexistent or has been optimised out"), c_str(name));
+          return found;
+        }
+        return value_primitive_field(object, offset, i, aggregate);
+      }
+      const bool anonymous = !member.name || !*member.name ||
+                             (aggregate->code() == TYPE_CODE_UNION &&
+                              std::strcmp(member.name, "else") == 0);
+      type *member_type = check_typedef(member.type);
+      if (anonymous && member_type->is_struct_or_union()) {
+        LONGEST new_offset = offset;
+        if (member_type->code() == TYPE_CODE_STRUCT ||
+            (member_type->nfields() > 0 && member_type->fields()[0].bitpos == 0))
+          new_offset += member.bitpos / 8;
+        if (value *found = search_struct_field(name, object, new_offset, member_type, false))
+          return found;
+      }
+    }
+  }
+
+  for (int i = 0; i < bases; ++i) {
+    const field &base = aggregate->fields()[i];
+    type *base_type = check_typedef(base.type);
+    const bool matches =
+        looking_for_baseclass && base_type->name() && strcmp_iw(base_type->name(), name) == 0;
+    value *found = nullptr;
+    if (base.virtual_base) {
+      value *part = virtual_base_part(object, offset, aggregate, i);
+      if (matches) return part;
+      found = search_struct_field(name, part, 0, base_type, looking_for_baseclass);
+    } else if (matches) {
+      return value_primitive_field(object, offset, i, aggregate);
+    } else {
+      found = search_struct_field(name, object, offset + base.bitpos / 8, base_type,
+                                  looking_for_baseclass);
+    }
+    if (found) return found;
+  }
+  return nullptr;
+}
+
+/// The method that matches `name`, or null; `matched` says whether the name was seen at all.
+value *search_struct_method(std::string_view name, value *&object, std::span<value *> arguments,
+                            bool with_arguments, LONGEST offset, bool &is_static, type *aggregate,
+                            bool &matched) {
+  type_nesting nesting;
+  aggregate = check_typedef(aggregate);
+  auto groups = aggregate->fn_fieldlists();
+  for (size_t g = groups.size(); g-- > 0;) {
+    fn_fieldlist &group = groups[g];
+    if (method_group_spelling(group) != name) continue;
+    matched = true;
+    check_stub_method_group(aggregate, static_cast<int>(g));
+    if (!with_arguments) {
+      if (group.fn_fields.size() > 1)
+        error(_("cannot resolve overloaded method `%s': no arguments supplied"), c_str(name));
+      if (value *function = value_fn_field(object, group.fn_fields[0], aggregate)) {
+        is_static = group.fn_fields[0].is_static();
+        return function;
+      }
+      continue;
+    }
+    for (size_t m = group.fn_fields.size(); m-- > 0;) {
+      const fn_field &method = group.fn_fields[m];
+      auto parameters = method.type->fields();
+      size_t first = method.is_static() ? 1 : 0;
+      bool fits = true;
+      size_t used = first;
+      for (const field &parameter : parameters.subspan(method.is_static() ? 0 : 1)) {
+        if (check_typedef(parameter.type)->code() == TYPE_CODE_VOID) break;
+        if (used >= arguments.size()) {
+          fits = false;
+          break;
+        }
+        type *wanted = check_typedef(parameter.type);
+        type *given = check_typedef(arguments[used]->type);
+        if (wanted->code() != given->code() && parameter.type->code() != arguments[used]->type->code())
+          fits = false;
+        ++used;
+      }
+      if (!fits || (used < arguments.size() && !method.type->has(TYPE_FLAG_VARARGS))) continue;
+      if (method.is_virtual()) return value_virtual_fn_field(object, method, aggregate);
+      is_static = method.is_static();
+      if (value *function = value_fn_field(object, method, aggregate)) return function;
+    }
+  }
+  for (int i = aggregate->n_baseclasses(); i-- > 0;) {
+    const field &base = aggregate->fields()[i];
+    if (base.virtual_base) continue;  // found through the object's own layout below
+    if (value *found = search_struct_method(name, object, arguments, with_arguments,
+                                            offset + base.bitpos / 8, is_static, base.type,
+                                            matched))
+      return found;
+  }
+  return nullptr;
+}
+
+value *aggregate_of(value *object, const char *what) {
+  object = coerce_array(object);
+  while (true) {
+    type *resolved = check_typedef(object->type);
+    if (resolved->code() != TYPE_CODE_PTR && resolved->code() != TYPE_CODE_REF) break;
+    object = value_ind(object);
+    if (check_typedef(object->type)->code() != TYPE_CODE_FUNC) object = coerce_array(object);
+  }
+  if (!check_typedef(object->type)->is_struct_or_union())
+    error(_("Attempt to extract a component of a value that is not a %s."), what);
+  return object;
+}
+
+}  // namespace
+
+value *value_as_aggregate(value *object) {
+  object = coerce_ref(object);
+  while (true) {
+    type *resolved = check_typedef(object->type);
+    if (resolved->is_struct_or_union()) return object;
+    if (resolved->code() != TYPE_CODE_PTR) return nullptr;
+    object = value_ind(object);
+  }
+}
+
+value *value_struct_elt(value *&object, std::string_view name, const char *what) {
+  object = aggregate_of(object, what);
+  if (value *member = search_struct_field(name, object, 0, object->type, false)) return member;
+  bool matched = false, is_static = false;
+  if (value *method =
+          search_struct_method(name, object, {}, false, 0, is_static, object->type, matched))
+    return method;
+  if (matched) error(_("Cannot take address of method %s."), c_str(name));
+  if (!check_typedef(object->type)->fn_fieldlists().empty())
+    error(_("There is no member or method named %s."), c_str(name));
+  error(_("There is no member named %s."), c_str(name));
+}
+
+member_value value_struct_elt(value *&object, std::span<value *> arguments,
+                              std::string_view name, const char *what) {
+  object = aggregate_of(object, what);
+  bool matched = false, is_static = false;
+  if (value *method = search_struct_method(name, object, arguments, true, 0, is_static,
+                                           object->type, matched))
+    return {method, is_static};
+  if (matched)
+    error(_("One of the arguments you tried to pass to %s could not be converted to what the "
+            "function wants."),
+          c_str(name));
+  if (value *member = search_struct_field(name, object, 0, object->type, false))
+    return {member, true};
+  error(_("Structure has no component named %s."), c_str(name));
+}
+
+value *value_base_class(value *object, int index) {
+  type *aggregate = check_typedef(object->type);
+  if (aggregate->fields()[index].virtual_base)
+    return virtual_base_part(object, 0, aggregate, index);
+  return value_primitive_field(object, 0, index, aggregate);
+}
+
+value *search_base_class(std::string_view name, value *object) {
+  return search_struct_field(name, object, 0, object->type, true);
+}
+
+value *value_static_field(type *aggregate, int fieldno) {
+  field &member = check_typedef(aggregate)->main->fields[fieldno];
+  value *found = nullptr;
+  if (member.loc_kind == FIELD_LOC_KIND_PHYSADDR) {
+    found = value_at(member.type, member.physaddr);
+  } else {
+    if (symbol *sym = lookup_symbol(member.physname, nullptr, VAR_DOMAIN, nullptr)) {
+      if (symbol_read_needs_frame(sym))
+        warning(_("static field's value depends on the current frame - bad debug info?"));
+      found = read_var_value(sym, nullptr);
+    } else if (auto address = minimal_symbol_address_of(member.physname)) {
+      found = value_at(member.type, *address);
+    } else {
+      return nullptr;
+    }
+  }
+  if (found && found->lval == lval_memory) {
+    member.loc_kind = FIELD_LOC_KIND_PHYSADDR;
+    member.physaddr = value_address(found);
+  }
+  return found;
+}
+
+value *value_fn_field(value *&object, const fn_field &method, type *owner) {
+  CORE_ADDR address;
+  if (symbol *sym = lookup_symbol(method.physname, nullptr, VAR_DOMAIN, nullptr)) {
+    value *function = value_of_variable(sym, nullptr);
+    address = value_address(function);
+  } else if (auto found = minimal_symbol_address_of(method.physname)) {
+    address = *found;
+  } else {
+    return nullptr;
+  }
+  value *function = value_at_lazy(method.type, address);
+  if (object && object->type != owner)
+    object = value_ind(value_cast(lookup_pointer_type(owner), value_addr(object)));
+  return function;
+}
+
+value *value_method(value *&object, const fn_field &method, type *owner) {
+  if (method.is_virtual()) return value_virtual_fn_field(object, method, owner);
+  return value_fn_field(object, method, owner);
+}
+
+bool for_each_method_group(type *aggregate, std::string_view name,
+                           function_ref<bool(type *owner, const fn_fieldlist &group)> visit) {
+  type_nesting nesting;
+  aggregate = check_typedef(aggregate);
+  auto groups = aggregate->fn_fieldlists();
+  for (size_t g = 0; g < groups.size(); ++g)
+    if (method_group_spelling(groups[g]) == name) {
+      check_stub_method_group(aggregate, static_cast<int>(g));
+      if (visit(aggregate, groups[g])) return true;
+    }
+  for (const field &base : aggregate->base_classes())
+    if (for_each_method_group(base.type, name, visit)) return true;
+  return false;
+}
+
+bool check_field(type *aggregate, std::string_view name) {
+  type_nesting nesting;
+  aggregate = check_typedef(aggregate);
+  for (const field &member : aggregate->data_members())
+    if (names_match(member.name, name)) return true;
+  for (const fn_fieldlist &group : aggregate->fn_fieldlists())
+    if (group.name && strcmp_iw(group.name, name) == 0) return true;
+  auto bases = aggregate->base_classes();
+  for (auto base = bases.rbegin(); base != bases.rend(); ++base)
+    if (check_field(base->type, name)) return true;
+  return false;
+}
+
+bool destructor_name_p(std::string_view name, type *owner) {
+  if (!name.starts_with('~')) return false;
+  std::string_view class_name = type_name_no_tag(owner) ? type_name_no_tag(owner) : "";
+  if (auto bracket = class_name.find('<'); bracket != std::string_view::npos)
+    class_name = class_name.substr(0, bracket);
+  if (name.substr(1) != class_name) error(_("name of destructor must equal name of class"));
+  return true;
+}
+
+value *value_aggregate_elt(type *aggregate, std::string_view name, type *, bool want_address,
+                           eval_mode noside) {
+  type *resolved = check_typedef(aggregate);
+  if (!resolved->is_struct_or_union()) {
+    if (resolved->code() == TYPE_CODE_NAMESPACE)
+      error(_("No symbol \"%s\" in namespace \"%s\"."), c_str(name),
+            resolved->tagname() ? resolved->tagname() : "");
+    internal_error(__FILE__, __LINE__, "%s", "non-aggregate type in value_aggregate_elt");
+  }
+  type_nesting nesting;
+  auto members = resolved->data_members();
+  for (int i = resolved->nfields() - 1; i >= resolved->n_baseclasses(); --i) {
+    const field &member = resolved->fields()[i];
+    if (!member.name || name != member.name) continue;
+    if (field_is_static(member)) {
+      value *found = value_static_field(resolved, i);
+      if (!found) error(_("static field %s has been optimized out"), c_str(name));
+      return want_address ? value_addr(found) : found;
+    }
+    if (member.bitsize) error(_("pointers to bitfield members not allowed"));
+    if (want_address)
+      return value_from_longest(lookup_memberptr_type(member.type, resolved), member.bitpos / 8);
+    if (noside == EVAL_NO_SIDE_EFFECTS) return allocate_value(member.type);
+    error(_("Cannot reference non-static field \"%s\""), c_str(name));
+  }
+  (void)members;
+  for (const field &base : resolved->base_classes())
+    if (check_field(base.type, name))
+      return value_aggregate_elt(base.type, name, nullptr, want_address, noside);
+  return nullptr;
+}
+
+std::string method_group_spelling(const fn_fieldlist &group) {
+  return group.name ? group.name : "";
+}
+
+void check_stub_method_group(type *, int) {}
