@@ -365,12 +365,12 @@ void dump_symtab_1(objfile *file, symtab *s, ui_file *out) {
     return;
   }
   fputs_filtered("\nBlockvector:\n\n", out);
-  for (block *b : s->blockvector->blocks) {
+  for (int i = 0; i < s->blockvector->nblocks(); ++i) {
+    block *b = s->blockvector->blocks[i];
     int depth = 0;
     for (const block *up = b->superblock; up; up = up->superblock) ++depth;
     fputs_filtered(n_spaces(2 * depth), out);
-    fprintf_filtered(out, "block #%03d, object at ",
-                     static_cast<int>(&b - s->blockvector->blocks.data()));
+    fprintf_filtered(out, "block #%03d, object at ", i);
     zox_print_host_address(b, out);
     if (b->superblock) {
       fputs_filtered(" under ", out);
