@@ -125,8 +125,9 @@ public:
   }
 
 private:
-  const std::string &next_word() {
-    if (++index_ == words_.size()) fatal(_("argument to '%s' is missing"), words_[index_ - 1].c_str());
+  /// Each option that takes the next word has a message of its own for when there is none.
+  const std::string &next_word(const char *missing_message) {
+    if (++index_ == words_.size()) fatal("%s", missing_message);
     return words_[index_];
   }
 
@@ -168,13 +169,13 @@ private:
     else if (consume(word, "-Wl,"))
       std::ranges::for_each(split(word, ','), [&](std::string_view piece) { add_input(piece, "*"); });
     else if (word == "-Xassembler")
-      run_.assembler_options.push_back(next_word());
+      run_.assembler_options.push_back(next_word(_("argument to '-Xassembler' is missing")));
     else if (word == "-Xpreprocessor")
-      run_.preprocessor_options.push_back(next_word());
+      run_.preprocessor_options.push_back(next_word(_("argument to '-Xpreprocessor' is missing")));
     else if (word == "-Xlinker")
-      add_input(next_word(), "*");
+      add_input(next_word(_("argument to '-Xlinker' is missing")), "*");
     else if (word.starts_with("-l"))
-      add_input(word == "-l" ? "-l" + next_word() : word, "*");
+      add_input(word == "-l" ? "-l" + next_word(_("argument to '-l' is missing")) : word, "*");
     else
       return false;
     return true;
@@ -186,19 +187,19 @@ private:
       pass_exit_codes = true;
     } else if (word == "-specs" || word.starts_with("-specs=")) {
       if (word == "-specs=") fatal(_("argument to '-specs=' is missing"));
-      run_.user_spec_files.emplace_back(consume(word, "-specs=") ? word : next_word());
+      run_.user_spec_files.emplace_back(consume(word, "-specs=") ? word : next_word(_("argument to '-specs' is missing")));
     } else if (word == "-time") {
       run_.report_times = true;
     } else if (consume(word, "-time=")) {
       run_.times_file = open_stream(std::string(word), "ae");
     } else if (word == "-wrapper") {
-      run_.wrapper = next_word();
+      run_.wrapper = next_word(_("argument to '-wrapper' is missing"));
     } else if (word == "-###") {
       run_.verbose_only = verbose_flag = true;
     } else if (consume(word, "--sysroot=")) {
       run_.system_root = word;
     } else if (consume(word, "-x")) {
-      language_ = word.empty() ? next_word() : word;
+      language_ = word.empty() ? next_word(_("argument to '-x' is missing")) : word;
       if (language_ == "none") language_.reset();
       language_is_unused_ = true;
     } else {
@@ -212,6 +213,7 @@ private:
     if (chooses_other_driver(word)) fatal(_("'-%c' must come at the start of the command line"), word[1]);
     if (word == "-fno-compare-debug") word = "-fcompare-debug=";
     if (word == "-fcompare-debug") word = "-fcompare-debug=-gtoggle";
+    if (word == "-B" && index_ + 1 == words_.size()) fatal(_("argument to '-B' is missing"));
 
     run_.switches.add(words_, index_, run_.specs["switches_need_spaces"]);
     switch_entry &added = run_.switches.entries.back();
