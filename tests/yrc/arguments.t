@@ -62,7 +62,8 @@ the words that options take, and what goes to the linker as it is, are never pru
   "-o" "afno-common"
   "-pie"
 
-A response file stands for its words, and an interrupted pipeline leaves nothing behind.
+A response file stands for its words.  An interrupt from the terminal reaches every program of the
+pipeline (here its own process group), and leaves nothing behind.
 
   $ printf -- '-c\nx.c\n-o\nr.o\n' > words.rsp
   $ yrc @words.rsp && ls r.o
@@ -70,11 +71,11 @@ A response file stands for its words, and an interrupted pipeline leaves nothing
   $ mkdir stand-in tmp
   $ cat > stand-in/tovic <<'SCRIPT'
   > #!/bin/sh
-  > kill -INT $PPID
+  > kill -INT 0
   > sleep 1
   > SCRIPT
   $ chmod +x stand-in/tovic
-  $ TMPDIR=$PWD/tmp yrc -B stand-in/ -pipe -c x.c -o p.o
+  $ TMPDIR=$PWD/tmp setsid -w yrc -B stand-in/ -pipe -c x.c -o p.o
   [130]
   $ ls tmp p.o
   ls: cannot access 'p.o': No such file or directory
