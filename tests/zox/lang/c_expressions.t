@@ -70,3 +70,13 @@ What cannot be read is refused, and the debugger goes on.
   deep:1: Error in sourced command file:
   A memory exhausted in expression, near `
   $1 = 3
+
+In radix 16 a name that is also a number is read as the number; "e" is then a digit.
+
+  $ zox -nx -batch -ex 'set input-radix 16' -ex 'print abc' -ex 'print 10' -ex 'print 0t10' \
+  >   -ex 'print 1e5' -ex 'set input-radix 0t10' -ex 'print abc' 2>&1
+  $1 = 2748
+  $2 = 16
+  $3 = 10
+  $4 = 485
+  No symbol table is loaded.  Use the "file" command.
