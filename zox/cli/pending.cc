@@ -154,13 +154,6 @@ void set_current_sal_from_frame(frame_info *, int) {}
 // Symbol tables: none yet, so a location is "*" and an address.
 std::optional<std::string> finish_return_value_text(symbol *) { return std::nullopt; }
 
-// Types, as far as the symbol readers make them, until the values' own constructors land.
-static objfile *owner_of(const type *of) { return of->main->owner_objfile; }
-static type *fresh_like(const type *of, type *result) {
-  if (result) return result;
-  return alloc_type(owner_of(of));
-}
-
 // What frames and registers use of the values, symbol tables and targets.
 
 namespace {
