@@ -80,3 +80,17 @@ In radix 16 a name that is also a number is read as the number; "e" is then a di
   $3 = 10
   $4 = 485
   No symbol table is loaded.  Use the "file" command.
+
+Literals are converted into the program's character set, escaped backslashes and numeric escapes
+included.
+
+  $ cat > charset.cmd <<'END'
+  > set target-charset IBM1047
+  > print/x "Hi\\"
+  > print/x '\101'
+  > print "Hi"
+  > END
+  $ zox -nx -batch -x charset.cmd 2>&1
+  $1 = {0xc8, 0x89, 0xe0, 0x0}
+  $2 = 0x41
+  $3 = "Hi"
