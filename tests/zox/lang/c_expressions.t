@@ -94,3 +94,14 @@ included.
   $1 = {0xc8, 0x89, 0xe0, 0x0}
   $2 = 0x41
   $3 = "Hi"
+
+Macros that the user defines are expanded in expressions, once each.
+
+  $ zox -nx -batch -ex 'macro define ONE 1' -ex 'macro define ADD(a, b) ((a) + (b))' \
+  >   -ex 'print ONE + 2' -ex 'print ADD(ONE, 3) * 2' -ex 'macro define S "str"' -ex 'print S' \
+  >   -ex 'macro define BAD 1 +' -ex 'print BAD' -ex 'print ONE' 2>&1
+  $1 = 3
+  $2 = 8
+  $3 = "str"
+  A syntax error in expression, near `'.
+  $4 = 1
