@@ -192,6 +192,10 @@ private:
   /// after it.  The expansion is not searched for further macros.
   void expand_macro() {
     if (!context_.expression_macro_scope) return;
+    // Only a name can be an invocation; literals are left to this lexer and its messages.
+    const char *start = ps_.lexptr;
+    while (macro_is_whitespace(*start)) ++start;
+    if (!macro_is_identifier_nondigit(*start)) return;
     std::string_view rest(ps_.lexptr);
     const macro_scope &scope = *context_.expression_macro_scope;
     std::optional<std::string> expansion = macro_expand_next(
