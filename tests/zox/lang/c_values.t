@@ -47,3 +47,22 @@ strings after their addresses, enumerators by name, and the element limit with d
     }, 
     arr = {1, 2, 3}
   }
+
+Wide characters print whole, with their prefix, once the program says what wchar_t is.
+
+  $ cat > w.c <<'END'
+  > #include <stddef.h>
+  > wchar_t wc = 0x263A;
+  > wchar_t ws[] = L"hi";
+  > int main(void) { return 0; }
+  > END
+  $ yrc -g -T sim.lds w.c -o w
+  $ wat() { echo "0x$(kodrim -t w | awk -v name=$1 '$NF == name { print $1 }')"; }
+  $ zox -nx -batch -ex 'set width 0' -ex 'target sim' -ex load -ex "print {wchar_t} $(wat wc)" \
+  >   -ex "print {wchar_t[3]} $(wat ws)" -ex 'print L"hi"' -ex "print L'a'" -ex 'whatis L"hi"' \
+  >   w 2>&1 | grep '^[$t]'
+  $1 = 9786 L'\x263a'
+  $2 = L"hi"
+  $3 = L"hi"
+  $4 = 97 L'a'
+  type = wchar_t [3]
