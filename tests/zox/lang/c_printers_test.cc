@@ -7,11 +7,13 @@
 
 #include "tests/zox/lang/started_debugger.h"
 #include "zox/arch/zoxarch.h"
+#include "zox/base/exceptions.h"
 #include "zox/lang/c/char_print.h"
 #include "zox/lang/c/type_print.h"
 #include "zox/lang/cp_abi.h"
 #include "zox/lang/cplus/class_print.h"
 #include "zox/output/stream.h"
+#include "zox/value/operations.h"
 #include "zox/value/printing.h"
 #include "zox/value/types/builtin_types.h"
 #include "zox/value/types/type_factory.h"
@@ -247,6 +249,26 @@ TEST_F(c_printers, the_abi_looks_at_a_class_without_changing_it) {
   recursive->fields()[1].physname = "R::self";
   EXPECT_FALSE(cp_pass_by_reference(recursive));
   ASSERT_TRUE(switch_to_cp_abi("auto"));
+}
+
+TEST_F(c_printers, strings_for_scripts_stay_within_their_array) {
+  std::string bytes("ab\0cd", 5);
+  value *array =
+      value_cstring(byte_span(reinterpret_cast<const zox_byte *>(bytes.data()), 5), types.bt_char);
+  auto text = [](const struct value_string &read) {
+    return std::string(read.bytes.begin(), read.bytes.end());
+  };
+  EXPECT_EQ(text(c_get_string(array, std::nullopt)), "ab");
+  EXPECT_EQ(text(c_get_string(array, 4)), std::string("ab\0c", 4));
+  EXPECT_EQ(text(c_get_string(array, 100)), bytes);
+  EXPECT_EQ(c_get_string(array, std::nullopt).char_type, types.bt_char);
+  value *number = value_from_longest(types.bt_int, 1);
+  try {
+    c_get_string(number, std::nullopt);
+    ADD_FAILURE() << "an int is no string";
+  } catch (const zox_error &e) {
+    EXPECT_STREQ(e.what(), "Trying to read string with inappropriate type `int'.");
+  }
 }
 
 }  // namespace
