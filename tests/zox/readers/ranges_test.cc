@@ -17,6 +17,7 @@ struct unit_fixture {
   bytes ranges;
   dwarf2_cu cu{.unit = unit};
   die_info die;
+  std::vector<dwarf2_attribute> attrs;
 
   unit_fixture() {
     unit.header.addr_size = 4;
@@ -33,7 +34,8 @@ struct unit_fixture {
     dwarf2_attribute attr;
     attr.name = DW_AT_ranges;
     attr.form = DW_FORM_data4;
-    die.attrs = {attr};
+    attrs = {attr};
+    die.attrs = attrs;
     return dwarf2_get_pc_bounds(&die, cu, [&](CORE_ADDR start, CORE_ADDR end) {
       if (seen) seen->emplace_back(start, end);
     });

@@ -2,6 +2,8 @@
 
 #include "zox/readers/dwarf/dies.h"
 
+#include <algorithm>
+
 #include "formats/dwarf_names.h"
 #include "pallum/scope.h"
 #include "zox/base/errors.h"
@@ -75,8 +77,12 @@ unsigned fixed_form_size(dwarf_form_code form, const dwarf2_unit &unit) {
   }
 }
 
-void read_die_attributes(byte_reader &in, die_info &die, const dwarf2_unit &unit) {
-  die.attrs.reserve(die.abbrev->attributes.size());
+void read_die_attributes(byte_reader &in, die_info &die, dwarf2_unit &unit) {
+  size_t count = die.abbrev->attributes.size();
+  auto *attrs = count ? static_cast<dwarf2_attribute *>(
+                            unit.pool.allocate(sizeof(dwarf2_attribute) * count))
+                      : nullptr;
+  size_t filled = 0;
   for (const dwarf_attribute_spec &spec : die.abbrev->attributes) {
     dwarf2_attribute attr = read_attribute_value(in, spec.form, unit);
     attr.name = spec.name;
@@ -86,8 +92,9 @@ void read_die_attributes(byte_reader &in, die_info &die, const dwarf2_unit &unit
                 _("Suspicious DW_AT_byte_size value treated as zero instead of %s"), "0xffffffff");
       attr.unsigned_value = 0;
     }
-    die.attrs.push_back(attr);
+    new (&attrs[filled++]) dwarf2_attribute(attr);
   }
+  die.attrs = {attrs, count};
 }
 
 struct tree_reader {
@@ -127,7 +134,7 @@ struct tree_reader {
     die.has_children = abbrev->has_children;
     die.parent = parent;
     read_die_attributes(in, die, unit);
-    unit.by_offset.emplace(start, &die);
+    unit.by_offset.push_back(&die);
     return &die;
   }
 };
@@ -309,6 +316,12 @@ std::unique_ptr<dwarf2_unit> read_unit(const dwarf2_file_view &view, uint64_t of
   return unit;
 }
 
+die_info *dwarf2_unit::find_die(uint64_t offset) {
+  auto found = std::lower_bound(by_offset.begin(), by_offset.end(), offset,
+                                [](const die_info *die, uint64_t at) { return die->offset < at; });
+  return found != by_offset.end() && (*found)->offset == offset ? *found : nullptr;
+}
+
 const dwarf2_attribute *dwarf2_attr_no_follow(const die_info *die, dwarf_attribute_code name) {
   for (const dwarf2_attribute &attr : die->attrs) {
     if (attr.name == name) return &attr;
@@ -347,7 +360,7 @@ die_info *follow_die_ref(const die_info *from, const dwarf2_attribute &ref, dwar
     return unit.follow_type_unit(ref.type_unit, from);
   }
   uint64_t offset = dwarf2_get_ref_die_offset(ref);
-  if (auto found = unit.by_offset.find(offset); found != unit.by_offset.end()) return found->second;
+  if (die_info *found = unit.find_die(offset)) return found;
   if (!unit.holds(offset) && unit.follow_other_unit) {
     if (die_info *die = unit.follow_other_unit(unit, offset)) return die;
   }

@@ -207,8 +207,7 @@ die_info *follow_into_other_unit(dwarf2_unit &from, uint64_t offset) {
   if (!state || from.view.info.data() != state->info.buffer) return nullptr;
   dwarf2_per_cu_data *target = dwarf2_find_containing_comp_unit(offset, *state);
   dwarf2_unit &unit = load_comp_unit(*target, *state);
-  auto found = unit.by_offset.find(offset);
-  return found == unit.by_offset.end() ? nullptr : found->second;
+  return unit.find_die(offset);
 }
 
 const dwarf2_type_unit *find_type_unit(uint64_t signature) {
@@ -222,14 +221,14 @@ die_info *follow_type_unit(const dwarf2_type_unit *type_unit, const die_info *fr
   dwarf2_per_objfile *state = dwarf2_per_objfile_current;
   auto &per_cu = const_cast<dwarf2_per_cu_data &>(type_unit->per_cu);
   dwarf2_unit &unit = load_comp_unit(per_cu, *state);
-  auto found = unit.by_offset.find(type_unit->offset + type_unit->type_offset);
-  if (found == unit.by_offset.end()) {
+  die_info *found = unit.find_die(type_unit->offset + type_unit->type_offset);
+  if (!found) {
     error(_("Dwarf Error: Cannot find signatured DIE at 0x%x referenced from DIE at 0x%x "
             "[in module %s]"),
           static_cast<unsigned>(type_unit->type_offset), static_cast<unsigned>(from->offset),
           state->file->name.c_str());
   }
-  return found->second;
+  return found;
 }
 
 }  // namespace
