@@ -55,7 +55,8 @@ TEST(ranges, lists_with_base_addresses) {
   EXPECT_EQ(bounds.kind, pc_bounds_kind::ranges);
   EXPECT_EQ(bounds.low, 0x1010u);
   EXPECT_EQ(bounds.high, 0x8008u);
-  EXPECT_EQ(seen, (std::vector<std::pair<CORE_ADDR, CORE_ADDR>>{{0x1010, 0x1020}, {0x8000, 0x8008}}));
+  EXPECT_EQ(seen,
+            (std::vector<std::pair<CORE_ADDR, CORE_ADDR>>{{0x1010, 0x1020}, {0x8000, 0x8008}}));
 }
 
 TEST(ranges, unusable_lists_give_no_range) {
@@ -100,7 +101,8 @@ TEST(constant_locations, decode) {
       {{}, 0},
   };
   for (const auto &c : cases) {
-    EXPECT_EQ(decode_locdesc(c.expression, f.unit), c.value) << testing::PrintToString(c.expression);
+    EXPECT_EQ(decode_locdesc(c.expression, f.unit), c.value)
+        << testing::PrintToString(c.expression);
   }
 }
 

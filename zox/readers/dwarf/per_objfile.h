@@ -29,7 +29,7 @@ struct dwarf2_per_objfile {
   objfile *file = nullptr;
   dwarf2_section_info info, abbrev, line, pubnames, aranges, loc, macinfo, str, ranges, types,
       frame, eh_frame;
-  std::deque<dwarf2_per_cu_data> units;            ///< Stable addresses.
+  std::deque<dwarf2_per_cu_data> units;              ///< Stable addresses.
   std::vector<dwarf2_per_cu_data *> all_comp_units;  ///< By offset.
   std::deque<dwarf2_type_unit> type_unit_storage;
   std::unordered_map<uint64_t, dwarf2_type_unit *> type_units;  ///< By signature.
