@@ -593,7 +593,7 @@ void dbx_psymtab_to_symtab_1(partial_symtab *pst) {
       wrap_here("");
       zox_flush(zox_stdout);
     }
-    psymtab_to_symtab(dependency);
+    dbx_psymtab_to_symtab_1(dependency);
   }
   auto *private_info = static_cast<stabs_psymtab_info *>(pst->read_symtab_private);
   objfile *file = pst->objfile;
