@@ -91,3 +91,47 @@ the N_BINCL the checksum of the header's stabs, 1479, which the N_EXCL repeats.
       int x;
   }
   $1 = 4
+
+Types that cannot be read are complaints and read as "<unknown type>": a header file number the
+unit never opened, a negative type number beyond the built-in ones, an unknown descriptor, a
+cross reference of an unknown kind (taken as a structure), and a structure defined twice (the
+first definition stays).
+
+  $ cat > bad.s <<'SOURCE'
+  > 	.stabs	"bad.c",100,0,0,.Ltext
+  > 	.stabs	"int:t1=r1;-2147483648;2147483647;",128,0,0,0
+  > 	.stabs	"far:t2=(5,3)",128,0,0,0
+  > 	.stabs	"odd:t3=-35",128,0,0,0
+  > 	.stabs	"junk:t4=Q",128,0,0,0
+  > 	.stabs	"what:t5=*6=xqthing:",128,0,0,0
+  > 	.stabs	"twice:T7=s4a:1,0,32;;",128,0,0,0
+  > 	.stabs	"twice:T7=s4b:1,0,32;;",128,0,0,0
+  > 	.text
+  > .Ltext:
+  > 	.globl	main
+  > main:
+  > 	.stabs	"main:F1",36,0,0,main
+  > 	.stabn	68,0,3,.L1-main
+  > .L1:	jr	$31
+  > 	nop
+  > .Lend:
+  > 	.stabs	"",36,0,0,.Lend-main
+  > SOURCE
+  $ as -n32 -o bad.o bad.s
+  $ jov -e main -Ttext 0x80010000 -o bad bad.o
+  $ zox -nx -batch -ex 'set complaints 5' -ex 'file bad' -ex 'ptype far' -ex 'ptype odd' \
+  >   -ex 'ptype junk' -ex 'ptype what' -ex 'ptype struct twice' 2>&1
+  During symbol reading, Invalid symbol data: type number (5,3) out of range at symtab pos 2..
+  During symbol reading, Unknown builtin type -35.
+  During symbol reading, couldn't parse type; debugger out of date?.
+  During symbol reading, Unrecognized cross-reference type `q'.
+  During symbol reading, struct/union type gets multiply defined: struct twice.
+  type = <unknown type>
+  type = <unknown type>
+  type = <unknown type>
+  type = struct thing {
+      <incomplete type>
+  } *
+  type = struct twice {
+      int a;
+  }
