@@ -95,7 +95,8 @@ the N_BINCL the checksum of the header's stabs, 1479, which the N_EXCL repeats.
 Types that cannot be read are complaints and read as "<unknown type>": a header file number the
 unit never opened, a negative type number beyond the built-in ones, an unknown descriptor, a
 cross reference of an unknown kind (taken as a structure), and a structure defined twice (the
-first definition stays).
+first definition stays).  A cross reference to a structure defined later in the unit becomes
+that structure when the unit ends.
 
   $ cat > bad.s <<'SOURCE'
   > 	.stabs	"bad.c",100,0,0,.Ltext
@@ -104,6 +105,8 @@ first definition stays).
   > 	.stabs	"odd:t3=-35",128,0,0,0
   > 	.stabs	"junk:t4=Q",128,0,0,0
   > 	.stabs	"what:t5=*6=xqthing:",128,0,0,0
+  > 	.stabs	"fp:t9=*10=xsfoo:",128,0,0,0
+  > 	.stabs	"foo:T11=s4a:1,0,32;;",128,0,0,0
   > 	.stabs	"twice:T7=s4a:1,0,32;;",128,0,0,0
   > 	.stabs	"twice:T7=s4b:1,0,32;;",128,0,0,0
   > 	.text
@@ -120,7 +123,7 @@ first definition stays).
   $ as -n32 -o bad.o bad.s
   $ jov -e main -Ttext 0x80010000 -o bad bad.o
   $ zox -nx -batch -ex 'set complaints 5' -ex 'file bad' -ex 'ptype far' -ex 'ptype odd' \
-  >   -ex 'ptype junk' -ex 'ptype what' -ex 'ptype struct twice' 2>&1
+  >   -ex 'ptype junk' -ex 'ptype what' -ex 'ptype struct twice' -ex 'ptype fp' 2>&1
   During symbol reading, Invalid symbol data: type number (5,3) out of range at symtab pos 2..
   During symbol reading, Unknown builtin type -35.
   During symbol reading, couldn't parse type; debugger out of date?.
@@ -135,3 +138,6 @@ first definition stays).
   type = struct twice {
       int a;
   }
+  type = struct foo {
+      int a;
+  } *

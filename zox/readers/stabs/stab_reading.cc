@@ -1,6 +1,7 @@
 // The stabs scan and the expansion of a unit.
 
 #include "zox/readers/stabs/stab_reading.h"
+#include "zox/readers/stabs/global_fixups.h"
 
 #include <cstring>
 #include <unordered_map>
@@ -374,6 +375,12 @@ void finish_function_block(context_stack *context, CORE_ADDR end, objfile *file)
   finish_block(context->name, &local_symbols, context->old_blocks, context->start_addr, end, file);
 }
 
+/// Settles what the unit's stabs left open, while its file symbols are still pending.
+void finish_stabs_unit(objfile *file) {
+  cleanup_undefined_types(file);
+  finish_global_stabs(file);
+}
+
 void process_one_symbol(int type, int desc, CORE_ADDR value, const char *name, objfile *file,
                         expansion_state &x) {
   zoxarch *arch = get_objfile_arch(file);
@@ -445,6 +452,7 @@ void process_one_symbol(int type, int desc, CORE_ADDR value, const char *name, o
         patch_subfile_names(current_subfile, name);
         break;
       }
+      finish_stabs_unit(file);
       end_symtab(value, file, file->sect_index_text);
       end_stabs();
     }
@@ -654,6 +662,7 @@ void dbx_psymtab_to_symtab_1(partial_symtab *pst) {
     }
     if (last_source_file) {
       CORE_ADDR high = pst->textlow + static_cast<int32_t>(pst->texthigh - pst->textlow);
+      finish_stabs_unit(file);
       pst->symtab = end_symtab(high, file, file->sect_index_text);
     }
     end_stabs();
