@@ -668,7 +668,23 @@ void psymtab_to_symtab_1(partial_symtab *pst) {
     return;
   }
   dwarf2_per_objfile *state = dwarf2_objfile_state(per_cu->file);
+  // A reference into another unit loads it, and its symbols are read in the same expansion.
+  struct queue_release {
+    dwarf2_per_objfile &state;
+    ~queue_release() {
+      for (dwarf2_per_cu_data *queued : state.queue) queued->queued = false;
+      state.queue.clear();
+      state.expanding = false;
+    }
+  } release{*state};
+  state->expanding = true;
+  per_cu->queued = true;
+  state->queue.push_back(per_cu);
   expand_unit(*per_cu, *state);
+  for (size_t i = 1; i < state->queue.size(); ++i) {
+    dwarf2_per_cu_data *queued = state->queue[i];
+    if (queued->psymtab && !queued->psymtab->readin) expand_unit(*queued, *state);
+  }
   age_cached_comp_units(*state);
 }
 

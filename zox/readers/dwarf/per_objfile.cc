@@ -210,6 +210,10 @@ die_info *follow_into_other_unit(dwarf2_unit &from, uint64_t offset) {
   dwarf2_per_objfile *state = dwarf2_per_objfile_current;
   if (!state || from.view.info.data() != state->info.buffer) return nullptr;
   dwarf2_per_cu_data *target = dwarf2_find_containing_comp_unit(offset, *state);
+  if (state->expanding && !target->queued) {
+    target->queued = true;
+    state->queue.push_back(target);
+  }
   dwarf2_unit &unit = load_comp_unit(*target, *state);
   return unit.find_die(offset);
 }
