@@ -311,6 +311,57 @@ symbol *new_symbol(const die_info *die, type *given, expansion &x) {
   return sym;
 }
 
+bool same_tag_or_inlined(const die_info *die, const die_info *origin) {
+  return die->tag == origin->tag ||
+         (die->tag == DW_TAG_inlined_subroutine && origin->tag == DW_TAG_subprogram);
+}
+
+/// A concrete instance of a function (inlined or out of line) inherits the parameters and locals
+/// of its abstract origin that it does not repeat.
+void inherit_abstract_dies(const die_info *die, expansion &x) {
+  const dwarf2_attribute *attr = dwarf2_attr_no_follow(die, DW_AT_abstract_origin);
+  if (!attr) return;
+  dwarf2_unit &unit = x.cu.unit;
+  const die_info *origin = follow_die_ref(die, *attr, unit);
+  if (!same_tag_or_inlined(die, origin)) {
+    complaint(&symfile_complaints, _("DIE 0x%x and its abstract origin 0x%x have different tags"),
+              static_cast<unsigned>(die->offset), static_cast<unsigned>(origin->offset));
+  }
+  std::vector<uint64_t> repeated;
+  for (const die_info *child = die->child; child; child = child->sibling) {
+    const die_info *end = child;
+    for (int hops = 0; hops < max_die_depth; ++hops) {
+      const dwarf2_attribute *next = dwarf2_attr_no_follow(end, DW_AT_abstract_origin);
+      if (!next) break;
+      end = follow_die_ref(end, *next, unit);
+    }
+    if (end == child) continue;
+    if (!same_tag_or_inlined(child, end)) {
+      complaint(&symfile_complaints,
+                _("Child DIE 0x%x and its abstract origin 0x%x have different tags"),
+                static_cast<unsigned>(child->offset), static_cast<unsigned>(end->offset));
+    }
+    if (end->parent == origin) {
+      repeated.push_back(end->offset);
+    } else {
+      complaint(&symfile_complaints,
+                _("Child DIE 0x%x and its abstract origin 0x%x have different parents"),
+                static_cast<unsigned>(child->offset), static_cast<unsigned>(end->offset));
+    }
+  }
+  std::sort(repeated.begin(), repeated.end());
+  for (size_t i = 1; i < repeated.size(); ++i) {
+    if (repeated[i] == repeated[i - 1]) {
+      complaint(&symfile_complaints,
+                _("Multiple children of DIE 0x%x refer to DIE 0x%x as their abstract origin"),
+                static_cast<unsigned>(die->offset), static_cast<unsigned>(repeated[i]));
+    }
+  }
+  for (const die_info *child = origin->child; child; child = child->sibling) {
+    if (!std::binary_search(repeated.begin(), repeated.end(), child->offset)) process_die(child, x);
+  }
+}
+
 void read_func_scope(const die_info *die, expansion &x) {
   dwarf2_cu &cu = x.cu;
   if (!dwarf2_linkage_or_name(die, cu.unit)) return;
@@ -329,6 +380,7 @@ void read_func_scope(const die_info *die, expansion &x) {
   pending **outer_list = x.symbol_list;
   x.symbol_list = &local_symbols;
   process_children(die, x);
+  inherit_abstract_dies(die, x);
 
   context = pop_context();
   block *b = finish_block(context->name, &local_symbols, context->old_blocks, context->start_addr,
