@@ -15,8 +15,6 @@
 #include "zox/value/printing.h"
 #include "zox/value/types/builtin_types.h"
 
-const language_defn *current_language = nullptr;
-const language_defn *expected_language = nullptr;
 enum language_mode language_mode = language_mode_auto;
 check_setting range_check = check_off;
 check_setting type_check = check_off;
@@ -215,6 +213,14 @@ language_defn pseudo_language(const char *name, language id) {
 const language_defn unknown_language_defn = pseudo_language("unknown", language_unknown);
 const language_defn auto_language_defn = pseudo_language("auto", language_auto);
 const language_defn local_language_defn = pseudo_language("local", language_auto);
+
+}  // namespace
+
+// Before any language is chosen, the unknown one is in force.
+const language_defn *current_language = &unknown_language_defn;
+const language_defn *expected_language = &unknown_language_defn;
+
+namespace {
 
 /// Each architecture's primitive types of every language, made when first asked for.
 const language_arch_info &arch_info(const language_defn *lang, zoxarch *arch) {
