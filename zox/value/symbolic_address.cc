@@ -5,6 +5,8 @@
 
 #include "zox/cli/commands.h"
 #include "opcodes/disassemble.h"
+#include "quv/core/arch.h"
+#include "zox/arch/zoxarch.h"
 #include "zox/cli/pending.h"
 #include "zox/frame/frame.h"
 #include "zox/frame/function_of_pc.h"
@@ -135,6 +137,16 @@ int zox_print_insn(zoxarch *arch, CORE_ADDR address, ui_file *stream, int *delay
   info.print_address_fn = [arch, stream](quv_vma at, disassemble_info &) {
     print_address(arch, at, stream);
   };
+  if (const quv_arch_info *machine = zoxarch_quv_arch_info(arch)) {
+    info.target_arch = machine->arch;
+    info.target_mach = machine->mach;
+  }
+  auto endian = [](byte_order order) {
+    return order == byte_order::big ? QUV_ENDIAN_BIG : QUV_ENDIAN_LITTLE;
+  };
+  info.insn_byte_order = endian(zoxarch_byte_order_for_code(arch));
+  info.code_byte_order = endian(zoxarch_byte_order(arch));
+  disassemble_init_for_target(info);
   const int length = zoxarch_print_insn(arch, address, &info);
   if (delay_slots) *delay_slots = info.result_valid ? info.result_delay_slots : 0;
   return length;
