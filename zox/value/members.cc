@@ -18,6 +18,7 @@
 #include "zox/lang/cp_abi.h"
 #include "zox/value/operations.h"
 #include "zox/value/types/type_factory.h"
+#include "zox/value/types/type_factory.h"
 
 bool overload_resolution = true;
 
@@ -313,8 +314,87 @@ bool destructor_name_p(std::string_view name, type *owner) {
   return true;
 }
 
-value *value_aggregate_elt(type *aggregate, std::string_view name, type *, bool want_address,
-                           eval_mode noside) {
+namespace {
+
+/// Whether a method's parameters, past its artificial ones, are those of the instance type.
+bool compare_parameters(type *method, type *instance, bool skip_artificial) {
+  auto parameters = method->fields();
+  size_t start = 0;
+  if (!parameters.empty() && parameters[0].artificial) {
+    start = 1;
+    if (skip_artificial)
+      while (start < parameters.size() && parameters[start].artificial) ++start;
+  }
+  auto wanted = instance->fields();
+  if (start == parameters.size())
+    return wanted.size() == 1 && check_typedef(wanted[0].type)->code() == TYPE_CODE_VOID;
+  if (parameters.size() - start != wanted.size()) return false;
+  for (size_t i = 0; i < wanted.size(); ++i)
+    if (rank_one_type(parameters[start + i].type, wanted[i].type) != EXACT_MATCH_BADNESS)
+      return false;
+  return true;
+}
+
+value *method_pointer(type *method, CORE_ADDR address_or_offset, bool is_virtual) {
+  type *pointer = lookup_methodptr_type(method);
+  value *made = allocate_value(pointer);
+  cplus_make_method_ptr(pointer, value_contents_raw(made), address_or_offset, is_virtual);
+  return made;
+}
+
+/// `Class::method` or `&Class::method`; null if the class has no method of that name.
+value *method_reference(type *aggregate, std::string_view name, type *instance, bool want_address,
+                        eval_mode noside) {
+  while (instance && check_typedef(instance)->code() == TYPE_CODE_PTR)
+    instance = check_typedef(instance)->target_type();
+  auto groups = aggregate->fn_fieldlists();
+  for (size_t g = groups.size(); g-- > 0;) {
+    if (method_group_spelling(groups[g]) != name) continue;
+    check_stub_method_group(aggregate, static_cast<int>(g));
+    const auto &methods = groups[g].fn_fields;
+    size_t chosen = methods.size();
+    if (instance) {
+      for (bool skip : {false, true})
+        for (size_t j = 0; j < methods.size() && chosen == methods.size(); ++j)
+          if (compare_parameters(methods[j].type, instance, skip)) chosen = j;
+      if (chosen == methods.size())
+        error(_("no member function matches that type instantiation"));
+    } else {
+      size_t candidates = 0;
+      for (size_t j = 0; j < methods.size(); ++j)
+        if (!methods[j].is_artificial) {
+          chosen = j;
+          ++candidates;
+        }
+      if (candidates != 1)
+        error(_("non-unique member `%s' requires type instantiation"), c_str(name));
+    }
+    const fn_field &method = methods[chosen];
+    if (method.is_virtual()) {
+      if (want_address) {
+        // The ABI reads the table offset in units of the size of ptrdiff_t.
+        const CORE_ADDR offset = static_cast<CORE_ADDR>(method.vtable_index()) *
+                                 (zoxarch_ptr_bit(get_type_arch(aggregate)) / 8);
+        return method_pointer(method.type, offset, true);
+      }
+      if (noside == EVAL_NO_SIDE_EFFECTS) return allocate_value(method.type);
+      error(_("Cannot reference virtual member function \"%s\""), c_str(name));
+    }
+    symbol *sym = lookup_symbol(method.physname ? method.physname : "", nullptr, VAR_DOMAIN,
+                                nullptr);
+    if (!sym) return nullptr;
+    value *function = value_of_variable(sym, nullptr);
+    if (!want_address) return function;
+    if (method.is_static()) return value_addr(function);
+    return method_pointer(method.type, value_address(function), false);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+value *value_aggregate_elt(type *aggregate, std::string_view name, type *intype,
+                           bool want_address, eval_mode noside) {
   type *resolved = check_typedef(aggregate);
   if (!resolved->is_struct_or_union()) {
     if (resolved->code() == TYPE_CODE_NAMESPACE)
@@ -339,9 +419,11 @@ value *value_aggregate_elt(type *aggregate, std::string_view name, type *, bool 
     error(_("Cannot reference non-static field \"%s\""), c_str(name));
   }
   (void)members;
+  if (value *method = method_reference(resolved, name, intype, want_address, noside))
+    return method;
   for (const field &base : resolved->base_classes())
     if (check_field(base.type, name))
-      return value_aggregate_elt(base.type, name, nullptr, want_address, noside);
+      return value_aggregate_elt(base.type, name, intype, want_address, noside);
   return nullptr;
 }
 
