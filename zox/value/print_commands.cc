@@ -277,3 +277,13 @@ void register_print_commands() {
           _("Same as \"print\" command, except that if you are running in the epoch\n"
             "environment, the value is printed in its own window."));
 }
+
+void print_variable_and_value(const char *name, symbol *variable, frame_info *frame,
+                              ui_file *stream, int indent) {
+  print_spaces_filtered(2 * indent, stream);
+  fputs_filtered(name ? name : symbol_print_name(variable), stream);
+  fputs_filtered(" = ", stream);
+  value *read = read_var_value(variable, frame);
+  common_val_print(read, stream, indent, get_user_print_options(), current_language);
+  fputs_filtered("\n", stream);
+}

@@ -25,12 +25,6 @@ value_print_options user_print_options;
 unsigned input_radix = 10;
 unsigned output_radix = 10;
 
-/// Installed by the scripting layer: prints the value and answers true if one of its printers
-/// applies.
-bool (*apply_val_pretty_printer_hook)(type *printed, byte_span contents, LONGEST embedded_offset,
-                                      CORE_ADDR address, ui_file *stream, int recurse,
-                                      const value_print_options &options,
-                                      const language_defn *lang, int &printed_count) = nullptr;
 
 namespace {
 
@@ -87,12 +81,9 @@ int val_print(type *printed, byte_span contents, LONGEST embedded_offset, CORE_A
     zox_flush(stream);
     return 0;
   }
-  if (!options.raw && apply_val_pretty_printer_hook) {
-    int count = 0;
-    if (apply_val_pretty_printer_hook(printed, contents, embedded_offset, address, stream, recurse,
-                                      options, lang, count))
-      return count;
-  }
+  if (!options.raw && apply_val_pretty_printer(printed, contents, embedded_offset, address,
+                                                stream, recurse, options, lang))
+    return 0;
   if (options.summary) {
     type *stripped = resolved;
     while (stripped->code() == TYPE_CODE_REF) stripped = check_typedef(stripped->target_type());
@@ -120,13 +111,11 @@ int val_print(type *printed, byte_span contents, LONGEST embedded_offset, CORE_A
 
 int value_print(value *printed, ui_file *stream, const value_print_options &options) {
   if (!value_check_printable(printed, stream)) return 0;
-  if (!options.raw && apply_val_pretty_printer_hook) {
-    int count = 0;
-    if (apply_val_pretty_printer_hook(printed->type, value_contents_all(printed),
-                                      printed->embedded_offset, value_address(printed), stream, 0,
-                                      options, current_language, count))
-      return count;
-  }
+  if (!options.raw &&
+      apply_val_pretty_printer(printed->type, value_contents_all(printed),
+                               printed->embedded_offset, value_address(printed), stream, 0,
+                               options, current_language))
+    return 0;
   return current_language->value_print(printed, stream, options);
 }
 

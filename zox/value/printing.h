@@ -156,5 +156,9 @@ void register_set_prefix();
 /// Examines `format.count` units at `address`, as "x" does.
 void do_examine(format_data format, zoxarch *arch, CORE_ADDR address);
 
+/// "NAME = VALUE" of a variable in a frame, for the listings of arguments and locals.
+void print_variable_and_value(const char *name, symbol *variable, frame_info *frame,
+                              ui_file *stream, int indent);
+
 /// The "output" command.
 void output_command(std::string_view args, bool from_tty);
