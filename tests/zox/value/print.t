@@ -83,3 +83,14 @@ Errors of a user's expression end the command, never the debugger.
   Only values in memory can be extended with '@'.
   Only values in memory can be extended with '@'.
   $1 = 2
+
+Expression debugging dumps the expression before and after its turn into prefix order.
+
+  $ zox -batch -ex 'set debug expression 1' -ex 'print (1 + 2) * 3' 2>&1 \
+  >   | sed -n '/^Expression/,$p' | sed -n 's/^\(Expression: .*\)$/\1/p; s/^	 *[0-9]*  \( *[A-Z_]*\) .*/\1/p'
+  Expression: `(1 + 2) * 3'
+  BINOP_MUL
+    BINOP_ADD
+      OP_LONG
+      OP_LONG
+    OP_LONG
