@@ -9,15 +9,14 @@
 #include "pallum/scope.h"
 #include "zox/base/exceptions.h"
 #include "zox/base/scanning.h"
-#include "zox/expr/evaluate.h"
-#include "zox/output/stream.h"
-#include "zox/value/types/builtin_types.h"
 #include "zox/cli/pending.h"
-#include "zox/symtab/minsyms.h"
-#include "zox/output/printing.h"
+#include "zox/expr/evaluate.h"
 #include "zox/lang/cp_abi.h"
+#include "zox/output/printing.h"
+#include "zox/output/stream.h"
+#include "zox/symtab/minsyms.h"
 #include "zox/value/operations.h"
-#include "zox/value/types/type_factory.h"
+#include "zox/value/types/builtin_types.h"
 #include "zox/value/types/type_factory.h"
 
 bool overload_resolution = true;
@@ -39,11 +38,10 @@ value *virtual_base_part(value *object, LONGEST offset, type *aggregate, int ind
   type *base_type = aggregate->fields()[index].type;
   byte_span contents = value_contents_all(object);
   const LONGEST at = object->embedded_offset + offset;
-  auto base_offset = baseclass_offset(aggregate, index,
-                                      at >= 0 && static_cast<size_t>(at) <= contents.size()
-                                          ? contents.subspan(at)
-                                          : byte_span(),
-                                      value_address(object) + at);
+  auto base_offset = baseclass_offset(
+      aggregate, index,
+      at >= 0 && static_cast<size_t>(at) <= contents.size() ? contents.subspan(at) : byte_span(),
+      value_address(object) + at);
   if (!base_offset) error(_("virtual baseclass botch"));
   const LONGEST boffset = offset + *base_offset;
   if (boffset < 0 || boffset >= static_cast<LONGEST>(check_typedef(aggregate)->length)) {
@@ -70,15 +68,14 @@ value *search_struct_field(std::string_view name, value *object, LONGEST offset,
       if (names_match(member.name, name)) {
         if (field_is_static(member)) {
           value *found = value_static_field(aggregate, i);
-          if (!found)
-            error(_("field %s is nonexistent or has been optimised out"), c_str(name));
+          if (!found) error(_("field %s is nonexistent or has been optimised out"), c_str(name));
           return found;
         }
         return value_primitive_field(object, offset, i, aggregate);
       }
-      const bool anonymous = !member.name || !*member.name ||
-                             (aggregate->code() == TYPE_CODE_UNION &&
-                              std::strcmp(member.name, "else") == 0);
+      const bool anonymous =
+          !member.name || !*member.name ||
+          (aggregate->code() == TYPE_CODE_UNION && std::strcmp(member.name, "else") == 0);
       type *member_type = check_typedef(member.type);
       if (anonymous && member_type->is_struct_or_union()) {
         LONGEST new_offset = offset;
@@ -147,7 +144,8 @@ value *search_struct_method(std::string_view name, value *&object, std::span<val
         }
         type *wanted = check_typedef(parameter.type);
         type *given = check_typedef(arguments[used]->type);
-        if (wanted->code() != given->code() && parameter.type->code() != arguments[used]->type->code())
+        if (wanted->code() != given->code() &&
+            parameter.type->code() != arguments[used]->type->code())
           fits = false;
         ++used;
       }
@@ -160,9 +158,9 @@ value *search_struct_method(std::string_view name, value *&object, std::span<val
   for (int i = aggregate->n_baseclasses(); i-- > 0;) {
     const field &base = aggregate->fields()[i];
     if (base.virtual_base) continue;  // found through the object's own layout below
-    if (value *found = search_struct_method(name, object, arguments, with_arguments,
-                                            offset + base.bitpos / 8, is_static, base.type,
-                                            matched))
+    if (value *found =
+            search_struct_method(name, object, arguments, with_arguments, offset + base.bitpos / 8,
+                                 is_static, base.type, matched))
       return found;
   }
   return nullptr;
@@ -206,12 +204,12 @@ value *value_struct_elt(value *&object, std::string_view name, const char *what)
   error(_("There is no member named %s."), c_str(name));
 }
 
-member_value value_struct_elt(value *&object, std::span<value *> arguments,
-                              std::string_view name, const char *what) {
+member_value value_struct_elt(value *&object, std::span<value *> arguments, std::string_view name,
+                              const char *what) {
   object = aggregate_of(object, what);
   bool matched = false, is_static = false;
-  if (value *method = search_struct_method(name, object, arguments, true, 0, is_static,
-                                           object->type, matched))
+  if (value *method =
+          search_struct_method(name, object, arguments, true, 0, is_static, object->type, matched))
     return {method, is_static};
   if (matched)
     error(_("One of the arguments you tried to pass to %s could not be converted to what the "
@@ -357,8 +355,7 @@ value *method_reference(type *aggregate, std::string_view name, type *instance, 
       for (bool skip : {false, true})
         for (size_t j = 0; j < methods.size() && chosen == methods.size(); ++j)
           if (compare_parameters(methods[j].type, instance, skip)) chosen = j;
-      if (chosen == methods.size())
-        error(_("no member function matches that type instantiation"));
+      if (chosen == methods.size()) error(_("no member function matches that type instantiation"));
     } else {
       size_t candidates = 0;
       for (size_t j = 0; j < methods.size(); ++j)
@@ -380,8 +377,8 @@ value *method_reference(type *aggregate, std::string_view name, type *instance, 
       if (noside == EVAL_NO_SIDE_EFFECTS) return allocate_value(method.type);
       error(_("Cannot reference virtual member function \"%s\""), c_str(name));
     }
-    symbol *sym = lookup_symbol(method.physname ? method.physname : "", nullptr, VAR_DOMAIN,
-                                nullptr);
+    symbol *sym =
+        lookup_symbol(method.physname ? method.physname : "", nullptr, VAR_DOMAIN, nullptr);
     if (!sym) return nullptr;
     value *function = value_of_variable(sym, nullptr);
     if (!want_address) return function;
@@ -393,8 +390,8 @@ value *method_reference(type *aggregate, std::string_view name, type *instance, 
 
 }  // namespace
 
-value *value_aggregate_elt(type *aggregate, std::string_view name, type *intype,
-                           bool want_address, eval_mode noside) {
+value *value_aggregate_elt(type *aggregate, std::string_view name, type *intype, bool want_address,
+                           eval_mode noside) {
   type *resolved = check_typedef(aggregate);
   if (!resolved->is_struct_or_union()) {
     if (resolved->code() == TYPE_CODE_NAMESPACE)
@@ -419,8 +416,7 @@ value *value_aggregate_elt(type *aggregate, std::string_view name, type *intype,
     error(_("Cannot reference non-static field \"%s\""), c_str(name));
   }
   (void)members;
-  if (value *method = method_reference(resolved, name, intype, want_address, noside))
-    return method;
+  if (value *method = method_reference(resolved, name, intype, want_address, noside)) return method;
   for (const field &base : resolved->base_classes())
     if (check_field(base.type, name))
       return value_aggregate_elt(base.type, name, intype, want_address, noside);
@@ -502,8 +498,8 @@ void check_stub_method_group(type *owner, int group_index) {
     }
   if (completed && group.fn_fields[0].physname &&
       !std::string_view(group.fn_fields[0].physname).starts_with("_Z")) {
-    std::optional<std::string> spelled = cplus_demangle_opname(group.name ? group.name : "",
-                                                               DMO_ANSI);
+    std::optional<std::string> spelled =
+        cplus_demangle_opname(group.name ? group.name : "", DMO_ANSI);
     if (!spelled) spelled = cplus_demangle_opname(group.name ? group.name : "", 0);
     if (spelled) group.name = type_pool(owner).copy_string(*spelled);
   }

@@ -54,9 +54,8 @@ int val_print(type *printed, byte_span contents, LONGEST embedded_offset, CORE_A
 bool value_check_printable(value *printed, ui_file *stream);
 
 /// The elements of an array from `first` on.
-void val_print_array_elements(type *array, byte_span contents, CORE_ADDR address,
-                              ui_file *stream, int recurse, const value_print_options &options,
-                              unsigned first);
+void val_print_array_elements(type *array, byte_span contents, CORE_ADDR address, ui_file *stream,
+                              int recurse, const value_print_options &options, unsigned first);
 void maybe_print_array_index(type *index_type, LONGEST index, ui_file *stream,
                              const value_print_options &options);
 std::optional<discrete_bounds> get_array_bounds(type *array);
@@ -95,8 +94,7 @@ struct format_data {
 format_data decode_format(const char *&text, int default_format, int default_size);
 void validate_format(const format_data &format, const char *command);
 
-void print_formatted(value *printed, int size, const value_print_options &options,
-                     ui_file *stream);
+void print_formatted(value *printed, int size, const value_print_options &options, ui_file *stream);
 void print_scalar_formatted(byte_span contents, type *scalar, const value_print_options &options,
                             int size, ui_file *stream);
 void print_longest(ui_file *stream, int letter, bool c_format, LONGEST number);

@@ -3,18 +3,18 @@
 
 #include <cstring>
 
-#include "zox/cli/commands.h"
 #include "opcodes/disassemble.h"
 #include "quv/core/arch.h"
 #include "zox/arch/zoxarch.h"
+#include "zox/cli/commands.h"
 #include "zox/cli/pending.h"
+#include "zox/cli/settings.h"
 #include "zox/frame/frame.h"
 #include "zox/frame/function_of_pc.h"
+#include "zox/output/printing.h"
 #include "zox/symtab/block.h"
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/symtab.h"
-#include "zox/output/printing.h"
-#include "zox/cli/settings.h"
 #include "zox/value/printing.h"
 
 namespace {
@@ -65,8 +65,7 @@ std::optional<symbolic_form> build_address_symbolic(zoxarch *arch, CORE_ADDR add
 
 }  // namespace
 
-bool describe_code_address(zoxarch *arch, CORE_ADDR address, std::string &name,
-                           unsigned &offset) {
+bool describe_code_address(zoxarch *arch, CORE_ADDR address, std::string &name, unsigned &offset) {
   auto form = build_address_symbolic(arch, address, false);
   if (!form) return false;
   name = form->name;
@@ -97,8 +96,7 @@ void print_address(zoxarch *arch, CORE_ADDR address, ui_file *stream) {
   print_address_symbolic(arch, address, stream, asm_demangle, " ");
 }
 
-bool print_address_demangle(zoxarch *arch, CORE_ADDR address, ui_file *stream,
-                            bool do_demangle) {
+bool print_address_demangle(zoxarch *arch, CORE_ADDR address, ui_file *stream, bool do_demangle) {
   if (address == 0) {
     fputs_filtered("0", stream);
   } else if (user_print_options.address_print) {
