@@ -7,6 +7,9 @@
 
 #include "zox/base/exceptions.h"
 #include "zox/cli/pending.h"
+#include "zox/frame/function_of_pc.h"
+#include "zox/run/infcall.h"
+#include "zox/symtab/minsyms.h"
 #include "zox/lang/cp_abi.h"
 #include "zox/lang/language.h"
 #include "zox/output/printing.h"
@@ -18,6 +21,10 @@
 #include "zox/value/type_print.h"
 #include "zox/value/types/builtin_types.h"
 #include "zox/value/types/type_factory.h"
+
+// The Objective-C run time, which its language supplies.
+value *value_nsstring(zoxarch *arch, byte_span bytes);
+LONGEST lookup_child_selector(zoxarch *arch, std::string_view selector);
 
 namespace {
 
@@ -335,6 +342,109 @@ value *evaluate_member_pointer(const expression &exp, int &pos, eval_mode noside
     return value_ind(value_from_pointer(lookup_pointer_type(member_type->target_type()), address));
   }
   error(_("non-pointer-to-member value used in pointer-to-member construct"));
+}
+
+value *call_with(value *function, std::vector<value *> arguments) {
+  return call_function_by_hand(function, arguments);
+}
+
+/// A message sent to an Objective-C object, through the run time's dispatcher.
+value *evaluate_message(type *expect_type, const expression &exp, int &pos, eval_mode noside) {
+  const LONGEST selector = exp.elts[pos + 1].longconst;
+  const int nargs = count_at(exp, pos + 2);
+  pos += 4;
+  if (noside == EVAL_SKIP) {
+    skip_operands(exp, pos, nargs + 1);
+    return skip_placeholder(exp);
+  }
+  const builtin_type_set &types = builtins(exp);
+  type *long_type = types.bt_long;
+  type *selector_type = types.bt_data_pointer;
+  value *receiver = evaluate_subexp(selector_type, exp, pos,
+                                    noside == EVAL_NO_SIDE_EFFECTS ? EVAL_NORMAL : noside);
+  if (value_as_long(receiver) == 0) {
+    skip_operands(exp, pos, nargs);
+    return value_from_longest(long_type, 0);
+  }
+
+  const bool two_step = lookup_minimal_symbol("objc_msg_lookup", nullptr, nullptr) != nullptr;
+  type *dispatcher_type = lookup_pointer_type(
+      lookup_function_type(lookup_pointer_type(lookup_function_type(selector_type))));
+  value *send, *send_stret;
+  if (two_step) {
+    send = value_from_pointer(dispatcher_type,
+                              value_as_address(find_function_in_inferior("objc_msg_lookup").function));
+    send_stret = send;
+  } else {
+    send = find_function_in_inferior("objc_msgSend").function;
+    send_stret = find_function_in_inferior("objc_msgSend_stret").function;
+  }
+  auto selector_of = [&](const char *first, const char *second, const char *missing) {
+    LONGEST found = lookup_child_selector(exp.arch, first);
+    if (!found) found = lookup_child_selector(exp.arch, second);
+    if (!found) error("%s", missing);
+    return found;
+  };
+  const LONGEST responds = selector_of("respondsToSelector:", "respondsTo:",
+                                       _("no 'respondsTo:' or 'respondsToSelector:' method"));
+  const LONGEST method_for = selector_of("methodForSelector:", "methodFor:",
+                                         _("no 'methodFor:' or 'methodForSelector:' method"));
+  auto ask = [&](LONGEST question) {
+    std::vector<value *> arguments{receiver, value_from_longest(long_type, question),
+                                   value_from_longest(long_type, selector)};
+    value *answer = call_with(send, arguments);
+    if (two_step) answer = call_with(answer, arguments);
+    return answer;
+  };
+  if (value_as_long(ask(responds)) == 0)
+    error(_("Target does not respond to this message selector."));
+  value *method = nullptr;
+  if (const CORE_ADDR address = value_as_address(ask(method_for))) {
+    const CORE_ADDR code =
+        zoxarch_convert_from_func_ptr_addr(exp.arch, address, current_target_ops());
+    if (symbol *function = find_pc_function(code)) method = value_of_variable(function, nullptr);
+  }
+
+  bool struct_return = false;
+  value *called = send;
+  if (method) {
+    type *returned = nullptr;
+    find_function_addr(method, &returned);
+    if (returned) returned = check_typedef(returned);
+    if ((!returned || returned->code() == TYPE_CODE_ERROR) && expect_type) returned = expect_type;
+    if (check_typedef(method->type)->code() != TYPE_CODE_FUNC)
+      error(_("method address has symbol information with non-function type; skipping"));
+    if (returned) struct_return = using_struct_return(exp.arch, method->type, returned);
+    called = value_from_pointer(lookup_pointer_type(method->type),
+                                value_as_address(struct_return ? send_stret : send));
+  } else if (expect_type) {
+    struct_return = using_struct_return(exp.arch, nullptr, check_typedef(expect_type));
+    called = struct_return ? send_stret : send;
+  }
+
+  if (noside == EVAL_NO_SIDE_EFFECTS) {
+    skip_operands(exp, pos, nargs);
+    type *function_type = check_typedef(called->type);
+    if (function_type->code() == TYPE_CODE_PTR)
+      function_type = check_typedef(function_type->target_type());
+    type *returned = function_type->target_type();
+    if (!returned)
+      error(_("Expression of type other than \"method returning ...\" used as a method"));
+    if (check_typedef(returned)->code() == TYPE_CODE_ERROR && expect_type)
+      return allocate_value(expect_type);
+    return allocate_value(returned);
+  }
+  std::vector<value *> arguments{receiver, value_from_longest(long_type, selector)};
+  for (int i = 0; i < nargs; ++i)
+    arguments.push_back(evaluate_subexp_with_coercion(exp, pos, noside));
+  if (two_step && method) {
+    value *address = call_with(
+        value_from_pointer(lookup_pointer_type(lookup_function_type(called->type)),
+                           value_as_address(called)),
+        arguments);
+    return call_with(address, arguments);
+  }
+  return call_with(called, arguments);
 }
 
 value *evaluate_sizeof(const expression &exp, int &pos) {
