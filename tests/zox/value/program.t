@@ -1,0 +1,39 @@
+The variables of a compiled program, read from its file.
+
+  $ cat > s.c <<'END'
+  > struct S { int a; unsigned bits : 4; int b; } s = {1, 3, 2};
+  > int arr[4] = {1, 2, 3, 4};
+  > char name[] = "hello";
+  > int main(void) { return s.a; }
+  > END
+  $ yrc -g -c s.c -o s.o && jov -e main -o s s.o
+
+  $ zox -batch s -ex 'print s' -ex 'print s.bits' -ex 'print arr' -ex 'print name' \
+  >   -ex 'print arr[1]@2' -ex 'print/x arr' -ex 'print *&s' -ex 'print s.nosuch' \
+  >   -ex 'print *(arr + 1)' -ex 'print sizeof(s)' -ex 'whatis s.bits' -ex 'output arr' 2>&1
+  $1 = {a = 1, bits = 3, b = 2}
+  $2 = 3
+  $3 = {1, 2, 3, 4}
+  $4 = "hello"
+  $5 = {2, 3}
+  $6 = {0x1, 0x2, 0x3, 0x4}
+  $7 = {a = 1, bits = 3, b = 2}
+  There is no member named nosuch.
+  $8 = 2
+  $9 = 12
+  type = unsigned int
+  {1, 2, 3, 4} (no-eol)
+
+The print settings shape structures.
+
+  $ zox -batch s -ex 'set print pretty on' -ex 'print s' -ex 'ptype s' 2>&1
+  $1 = {
+    a = 1, 
+    bits = 3, 
+    b = 2
+  }
+  type = struct S {
+      int a;
+      unsigned int bits : 4;
+      int b;
+  }
