@@ -37,3 +37,17 @@ The print settings shape structures.
       unsigned int bits : 4;
       int b;
   }
+
+Functions print as their type and symbolic address, and so do pointers to them.
+
+  $ cat > f.c <<'END'
+  > int twice(int x) { return 2 * x; }
+  > int main(void) { return twice(1); }
+  > END
+  $ yrc -g -c f.c -o f.o && jov -e main -o f f.o
+  $ zox -batch f -ex 'print &twice' -ex 'whatis &twice' -ex 'print *&twice' -ex 'whatis twice(1)' \
+  >   2>&1 | sed -E 's/0x[0-9a-f]+/ADDR/g'
+  $1 = (int (*)(int)) ADDR <twice>
+  type = int (*)(int)
+  $2 = {int (int)} ADDR <twice>
+  type = int
