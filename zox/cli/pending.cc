@@ -67,7 +67,6 @@
 #include "zox/value/printing.h"
 #include "zox/value/types/type_factory.h"
 
-bool zox_has_a_terminal() { return isatty(0); }
 bool exec_done_display_p;
 void do_all_continuations() {}
 
