@@ -101,9 +101,6 @@ std::string zox_mangle_name(type *owner, int group, int index) {
   const char *physname = owner->fn_fieldlists()[group].fn_fields[index].physname;
   return physname ? physname : "";
 }
-void default_print_registers_info(zoxarch *, ui_file *, frame_info *, int, int) {
-  not_yet("Printing registers");
-}
 
 
 // Target descriptions.

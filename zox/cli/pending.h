@@ -71,8 +71,6 @@ value *call_function_by_hand(value *function, std::span<value *const> arguments)
 struct quv;
 struct target_desc;
 extern quv *core_quv;
-void default_print_registers_info(zoxarch *arch, ui_file *file, frame_info *frame, int regnum,
-                                  int print_all);
 struct address_space;
 
 void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);

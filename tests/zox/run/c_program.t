@@ -40,3 +40,14 @@ breakpoints there; a temporary one goes at its first stop.
   1       breakpoint     keep y in fact at fact.c:2
   \tbreakpoint already hit 3 times (esc)
   Value returned is $1 = 2
+
+Registers are read in the frame of the stop: a user register by name, a group by a prefix of its
+name, and words that name neither are refused.
+
+  $ zox -nx -batch -ex 'info registers' -ex 'file fact' -ex 'target sim' -ex load -ex 'break fact' \
+  >   -ex run -ex 'info registers pc' -ex 'info registers $' -ex 'info registers bogus' 2>&1 |
+  >   grep -E '^(The program|pc|Missing|Invalid)' | sed -E 's/0x[0-9a-f]+/ADDR/'
+  The program has no registers now.
+  pc: ADDR
+  Missing register name
+  Invalid register `bogus'
