@@ -55,7 +55,6 @@ void target_log_command(std::string_view line);
 int target_read_memory(CORE_ADDR address, mutable_byte_span into);
 void write_memory(CORE_ADDR address, byte_span bytes);
 [[noreturn]] void memory_error(int status, CORE_ADDR address);
-value *call_function_by_hand(value *function, std::span<value *const> arguments);
 
 // Targets, inferiors and run control.
 struct quv;
