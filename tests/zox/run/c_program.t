@@ -51,3 +51,23 @@ name, and words that name neither are refused.
   pc: ADDR
   Missing register name
   Invalid register `bogus'
+
+Functions of the program are called from expressions; a call that stops at a breakpoint inside
+the function is abandoned and leaves the program there.
+
+  $ cat > calls.c <<'END'
+  > int add(int a, int b) { return a + b; }
+  > int fact(int n) { return n <= 1 ? 1 : n * fact(n - 1); }
+  > int main(void) { return add(2, 3) + fact(3) - 11; }
+  > END
+  $ yrc -g -T sim.lds calls.c -o calls
+  $ zox -nx -batch -ex 'file calls' -ex 'target sim' -ex load -ex 'break main' -ex run \
+  >   -ex 'print add(2, 3)' -ex 'print fact(5)' -ex 'print add(1)' -ex 'break fact' \
+  >   -ex 'print fact(2)' -ex 'delete' -ex continue 2>&1 | grep -E '^(\$|Too|The program|Evaluation|\(fact|When|Program)'
+  $1 = 5
+  $2 = 120
+  Too few arguments in function call.
+  The program being debugged stopped while in a function called from ZOX.
+  Evaluation of the expression containing the function
+  (fact) will be abandoned.
+  When the function is done executing, ZOX will silently stop.
