@@ -146,13 +146,6 @@ bool apply_val_pretty_printer(type *, byte_span, LONGEST, CORE_ADDR, ui_file *, 
 // Symbol tables: none yet, so a location is "*" and an address.
 std::optional<std::string> finish_return_value_text(symbol *) { return std::nullopt; }
 
-// Types, as far as the symbol readers make them, until the values' own constructors land.
-static objfile *owner_of(const type *of) { return of->main->owner_objfile; }
-static type *fresh_like(const type *of, type *result) {
-  if (result) return result;
-  return alloc_type(owner_of(of));
-}
-
 // What frames and registers use of the values, symbol tables and targets.
 
 namespace {
