@@ -108,6 +108,9 @@ void mips_elf_make_msymbol_special(const quv_symbol *sym, minimal_symbol *msym);
 /// For targets that know the processor: the R3041 names when its identification says so.
 void deprecated_mips_set_processor_regs_hack();
 
+/// Inserts breakpoints where the instruction at the frame's pc goes next; not installed.
+int mips_software_single_step(frame_info *frame);
+
 // Prologue analysis, over any source of instructions.
 
 /// What a prologue scan found.
