@@ -38,6 +38,7 @@
 #include "zox/value/convenience.h"
 #include "zox/value/printing.h"
 #include "zox/value/type_print.h"
+#include "zox/value/types/type_factory.h"
 #include "zox/output/printing.h"
 #include "zox/value/target_float.h"
 #include "zox/value/types/builtin_types.h"
@@ -89,17 +90,6 @@ value *call_function_by_hand(value *, std::span<value *const>) {
   not_yet("Calling functions in the program");
 }
 void error_outside_object() { error(_("The value lies outside its object.")); }
-type *cp_lookup_nested_type(type *, std::string_view, const block *) { return nullptr; }
-type *cp_lookup_rtti_type(std::string_view, const block *) { return nullptr; }
-symbol *cp_lookup_symbol_nonlocal(std::string_view, const char *, const block *, domain_enum) {
-  return nullptr;
-}
-type *cp_lookup_transparent_type(std::string_view) { return nullptr; }
-std::optional<std::string> cp_class_name_from_physname(std::string_view) { return std::nullopt; }
-std::string zox_mangle_name(type *owner, int group, int index) {
-  const char *physname = owner->fn_fieldlists()[group].fn_fields[index].physname;
-  return physname ? physname : "";
-}
 void default_print_registers_info(zoxarch *, ui_file *, frame_info *, int, int) {
   not_yet("Printing registers");
 }
@@ -116,25 +106,7 @@ CORE_ADDR target_translate_tls_address(objfile *, CORE_ADDR) {
   not_yet("Thread-local variables");
 }
 
-// Program spaces and the exec target.
-static program_space first_program_space;
-
-// Architectures and frames.
-
-// Languages, values and types.
-static const language_defn pending_c_language = {
-    .name = "c",
-    .language = language_c,
-    .exp_desc = nullptr,
-    .print_typedef = nullptr,
-    .print_array_index = nullptr,
-    .get_string = nullptr,
-};
-static const char *const pending_language_names[] = {
-    "unknown", "auto", "c", "c++", "objective-c", "java", "fortran",
-    "modula-2", "asm", "pascal", "ada", "scheme", "minimal"};
-
-// Breakpoints and variable objects.
+// Variable objects.
 void varobj_invalidate() {}
 
 bool apply_val_pretty_printer(type *, byte_span, LONGEST, CORE_ADDR, ui_file *, int,
