@@ -89,3 +89,26 @@ after its predicate, and then the MIPS record.
   mips_dump_tdep: MIPS_DEFAULT_FPU_TYPE = 0 (double)
   mips_dump_tdep: MIPS_EABI = 0
   mips_dump_tdep: MIPS_FPU_TYPE = 0 (double)
+
+The ABI, the width of "long" and the byte order follow the program's file, and the settings win
+over it.
+
+  $ printf '.text\n.globl _start\n_start: nop\n' > a.s
+  $ for abi in -32 -n32 -64; do
+  >   as $abi -o a$abi.o a.s
+  >   zox -nx -q -batch -ex 'show mips abi' -ex 'print sizeof(long)' a$abi.o
+  > done
+  The MIPS ABI is set automatically (currently "o32").
+  $1 = 4
+  The MIPS ABI is set automatically (currently "n32").
+  $1 = 4
+  The MIPS ABI is set automatically (currently "n64").
+  $1 = 8
+  $ as -EL -n32 -o little.o a.s
+  $ zox -nx -q -batch -ex 'show endian' -ex 'set endian big' -ex 'set mips abi o64' -ex 'show mips abi' -ex 'print sizeof(long)' little.o
+  The target endianness is set automatically (currently little endian)
+  The target is assumed to be big endian
+  The MIPS ABI is assumed to be "o64" (due to user setting).
+  $1 = 4
+  $ zox -nx -q -batch -ex 'set mips abi n64' -ex 'show mips abi' a-32.o
+  The MIPS ABI is assumed to be "n64" (due to user setting).
