@@ -273,7 +273,8 @@ void print_frame_info(frame_info *frame, int print_level, print_what what, int p
   bool source = what == SRC_LINE || what == SRC_AND_LOC;
   if (source && sal.symtab != nullptr) {
     bool mid_statement = what == SRC_LINE && frame_show_address(frame, sal);
-    if (!identify_source_line(sal.symtab, sal.line, mid_statement, get_frame_pc(frame))) {
+    if (annotation_level == 0 ||
+        !identify_source_line(sal.symtab, sal.line, mid_statement, get_frame_pc(frame))) {
       if (deprecated_print_frame_info_listing_hook != nullptr) {
         deprecated_print_frame_info_listing_hook(sal.symtab, sal.line, sal.line + 1, 0);
       } else {
