@@ -46,10 +46,10 @@ const zox_xml_attribute syscall_attributes[] = {
     {"name", ZOX_XML_AF_NONE, nullptr, nullptr},
     {nullptr, 0, nullptr, nullptr}};
 
-const zox_xml_element syscalls_info_children[] = {
-    {"syscall", syscall_attributes, nullptr, ZOX_XML_EF_OPTIONAL | ZOX_XML_EF_REPEATABLE,
-     syscall_start_syscall, nullptr},
-    {nullptr, nullptr, nullptr, 0, nullptr, nullptr}};
+const zox_xml_element syscalls_info_children[] = {{"syscall", syscall_attributes, nullptr,
+                                                   ZOX_XML_EF_OPTIONAL | ZOX_XML_EF_REPEATABLE,
+                                                   syscall_start_syscall, nullptr},
+                                                  {nullptr, nullptr, nullptr, 0, nullptr, nullptr}};
 
 const zox_xml_element syselements[] = {
     {"syscalls_info", nullptr, syscalls_info_children, ZOX_XML_EF_NONE, nullptr, nullptr},

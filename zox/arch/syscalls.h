@@ -9,7 +9,7 @@
 #include "zox/base/defs.h"
 
 struct syscall {
-  int number = -1;              ///< -1 when not known.
+  int number = -1;             ///< -1 when not known.
   const char *name = nullptr;  ///< Null when not known.
 };
 

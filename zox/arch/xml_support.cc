@@ -18,8 +18,7 @@
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
 
-extern const char zox_target_dtd[], xinclude_dtd[], library_list_dtd[], osdata_dtd[],
-    threads_dtd[];
+extern const char zox_target_dtd[], xinclude_dtd[], library_list_dtd[], osdata_dtd[], threads_dtd[];
 
 bool debug_xml = false;
 
@@ -33,9 +32,9 @@ struct builtin_file {
 };
 
 const builtin_file xml_builtin[] = {
-    {"zox-target.dtd", zox_target_dtd}, {"xinclude.dtd", xinclude_dtd},
+    {"zox-target.dtd", zox_target_dtd},     {"xinclude.dtd", xinclude_dtd},
     {"library-list.dtd", library_list_dtd}, {"osdata.dtd", osdata_dtd},
-    {"threads.dtd", threads_dtd},       {nullptr, nullptr},
+    {"threads.dtd", threads_dtd},           {nullptr, nullptr},
 };
 
 constexpr int max_xinclude_depth = 30;
@@ -119,8 +118,8 @@ void start_element(zox_xml_parser *parser, const XML_Char *name, const XML_Char 
     }
     if (*pair == nullptr) {
       if (!(attribute->flags & ZOX_XML_AF_OPTIONAL))
-        zox_xml_error(parser, _("Required attribute \"%s\" of <%s> not specified"),
-                      attribute->name, element->name);
+        zox_xml_error(parser, _("Required attribute \"%s\" of <%s> not specified"), attribute->name,
+                      element->name);
       continue;
     }
     zox_xml_debug(parser, _("Parsing attribute %s=\"%s\""), attribute->name, pair[1]);
@@ -386,9 +385,8 @@ std::optional<std::string> xml_process_xincludes(const char *name, std::string_v
 }
 
 std::optional<std::string> xml_fetch_content_from_file(const char *filename, const char *dirname) {
-  std::string path = dirname != nullptr && *dirname != '\0'
-                         ? std::string(dirname) + "/" + filename
-                         : std::string(filename);
+  std::string path = dirname != nullptr && *dirname != '\0' ? std::string(dirname) + "/" + filename
+                                                            : std::string(filename);
   std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(path.c_str(), "r"), std::fclose);
   if (file == nullptr) return std::nullopt;
   std::string text(4096, '\0');
@@ -430,12 +428,12 @@ std::string xml_escape_text(std::string_view text) {
   std::string result;
   for (char c : text) {
     switch (c) {
-      case '\'': result += "&apos;"; break;
-      case '"': result += "&quot;"; break;
-      case '&': result += "&amp;"; break;
-      case '<': result += "&lt;"; break;
-      case '>': result += "&gt;"; break;
-      default: result += c; break;
+    case '\'': result += "&apos;"; break;
+    case '"': result += "&quot;"; break;
+    case '&': result += "&amp;"; break;
+    case '<': result += "&lt;"; break;
+    case '>': result += "&gt;"; break;
+    default: result += c; break;
     }
   }
   return result;

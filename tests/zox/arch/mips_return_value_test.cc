@@ -60,7 +60,8 @@ TEST(mips_return_value, o32_scalars_doubles_and_structures) {
     ASSERT_NE(arch, nullptr);
     ASSERT_EQ(mips_abi(arch), MIPS_ABI_O32);
     int fp0 = mips_regnum(arch)->fp0;
-    registers regs{arch, {{2, 0x11223344}, {3, 0x55667788}, {fp0, 0xaabbccdd}, {fp0 + 1, 0x01020304}}};
+    registers regs{arch,
+                   {{2, 0x11223344}, {3, 0x55667788}, {fp0, 0xaabbccdd}, {fp0 + 1, 0x01020304}}};
     regcache_up cache(regcache_xmalloc(arch, nullptr));
     regcache_save(cache.get(), fill, &regs);
     const builtin_type_set *types = builtin_type(arch);

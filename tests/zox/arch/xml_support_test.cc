@@ -47,9 +47,8 @@ const zox_xml_element list_children[] = {
     {"once", nullptr, nullptr, ZOX_XML_EF_OPTIONAL, nullptr, nullptr},
     {nullptr, nullptr, nullptr, 0, nullptr, nullptr}};
 
-const zox_xml_element top[] = {
-    {"list", nullptr, list_children, ZOX_XML_EF_NONE, nullptr, nullptr},
-    {nullptr, nullptr, nullptr, 0, nullptr, nullptr}};
+const zox_xml_element top[] = {{"list", nullptr, list_children, ZOX_XML_EF_NONE, nullptr, nullptr},
+                               {nullptr, nullptr, nullptr, 0, nullptr, nullptr}};
 
 struct outcome {
   int status;
@@ -67,8 +66,8 @@ TEST(xml_support, attributes_are_converted_and_bodies_trimmed) {
   outcome result = parse("<list><item count='0x10' flag='YES'>  abc \n</item>"
                          "<item count='010' flag='no'/></list>");
   ASSERT_EQ(result.status, 0);
-  std::vector<std::string> expected = {"start count=16 flag=1", "end [abc]",
-                                       "start count=8 flag=0", "end []"};
+  std::vector<std::string> expected = {"start count=16 flag=1", "end [abc]", "start count=8 flag=0",
+                                       "end []"};
   EXPECT_EQ(result.events, expected);
 }
 

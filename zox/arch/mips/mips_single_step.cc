@@ -33,32 +33,42 @@ CORE_ADDR mips32_next_pc(frame_info *frame, CORE_ADDR pc) {
   int op = inst >> 26, rs = (inst >> 21) & 0x1f, rt = (inst >> 16) & 0x1f;
   auto taken = [&](bool condition) { return condition ? branch_target(pc, inst) : pc + 8; };
   switch (op) {
+  case 0:
+    if ((inst & 0x3f) == 8 || (inst & 0x3f) == 9) return reg(frame, rs);  // jr, jalr
+    return pc + 4;
+  case 1:
+    switch (rt) {
     case 0:
-      if ((inst & 0x3f) == 8 || (inst & 0x3f) == 9) return reg(frame, rs);  // jr, jalr
-      return pc + 4;
-    case 1:
-      switch (rt) {
-        case 0: case 2: case 16: case 18: return taken(reg(frame, rs) < 0);
-        case 1: case 3: case 17: case 19: return taken(reg(frame, rs) >= 0);
-        default: return pc + 4;
-      }
     case 2:
-    case 3: return ((pc + 4) & ~CORE_ADDR(0x0fffffff)) | ((inst & 0x03ffffff) << 2);
-    case 4: case 20: return taken(reg(frame, rs) == reg(frame, rt));
-    case 5: case 21: return taken(reg(frame, rs) != reg(frame, rt));
-    case 6: case 22: return taken(reg(frame, rs) <= 0);
-    case 7: case 23: return taken(reg(frame, rs) > 0);
+    case 16:
+    case 18: return taken(reg(frame, rs) < 0);
+    case 1:
+    case 3:
     case 17:
-      if (rs == 8) {  // bc1f, bc1t and their likely forms
-        int cc = (inst >> 18) & 7;
-        bool tf = (inst >> 16) & 1;
-        ULONGEST fcsr = get_frame_register_unsigned(
-            frame, zoxarch_num_regs(arch) + mips_regnum(arch)->fp_control_status);
-        bool bit = (fcsr >> (cc == 0 ? 23 : 24 + cc)) & 1;
-        return taken(bit == tf);
-      }
-      return pc + 4;
+    case 19: return taken(reg(frame, rs) >= 0);
     default: return pc + 4;
+    }
+  case 2:
+  case 3: return ((pc + 4) & ~CORE_ADDR(0x0fffffff)) | ((inst & 0x03ffffff) << 2);
+  case 4:
+  case 20: return taken(reg(frame, rs) == reg(frame, rt));
+  case 5:
+  case 21: return taken(reg(frame, rs) != reg(frame, rt));
+  case 6:
+  case 22: return taken(reg(frame, rs) <= 0);
+  case 7:
+  case 23: return taken(reg(frame, rs) > 0);
+  case 17:
+    if (rs == 8) {  // bc1f, bc1t and their likely forms
+      int cc = (inst >> 18) & 7;
+      bool tf = (inst >> 16) & 1;
+      ULONGEST fcsr = get_frame_register_unsigned(frame, zoxarch_num_regs(arch) +
+                                                             mips_regnum(arch)->fp_control_status);
+      bool bit = (fcsr >> (cc == 0 ? 23 : 24 + cc)) & 1;
+      return taken(bit == tf);
+    }
+    return pc + 4;
+  default: return pc + 4;
   }
 }
 
@@ -85,30 +95,30 @@ CORE_ADDR mips16_next_pc(frame_info *frame, CORE_ADDR pc) {
     return imm * 2;
   };
   switch (inst >> 11) {
-    case 0x02: return next + offset(11);  // b
-    case 0x04: return reg(frame, mips16_to_32_reg[(inst >> 8) & 7]) == 0 ? next + offset(8) : next;
-    case 0x05: return reg(frame, mips16_to_32_reg[(inst >> 8) & 7]) != 0 ? next + offset(8) : next;
-    case 0x0c:
-      if (((inst >> 8) & 7) == 0) return reg(frame, 24) == 0 ? next + offset(8) : next;
-      if (((inst >> 8) & 7) == 1) return reg(frame, 24) != 0 ? next + offset(8) : next;
-      return next;
-    case 0x03: {  // jal, jalx: 32 bits, then a delay slot
-      unsigned low = fetch(arch, addr + 2, 2);
-      CORE_ADDR target = ((pc + 4) & ~CORE_ADDR(0x0fffffff)) |
-                         ((((inst & 0x1f) << 21) | (((inst >> 5) & 0x1f) << 16) | low) << 2);
-      bool jalx = inst & 0x400;
-      return jalx ? unmake_mips16_addr(target) : target | 1;
-    }
-    case 0x1d:
-      if ((inst & 0xff) == 0) {  // jr rx, jr ra, jalr
-        switch ((inst >> 5) & 7) {
-          case 0:
-          case 2: return reg(frame, mips16_to_32_reg[(inst >> 8) & 7]);
-          case 1: return reg(frame, MIPS_RA_REGNUM);
-        }
+  case 0x02: return next + offset(11);  // b
+  case 0x04: return reg(frame, mips16_to_32_reg[(inst >> 8) & 7]) == 0 ? next + offset(8) : next;
+  case 0x05: return reg(frame, mips16_to_32_reg[(inst >> 8) & 7]) != 0 ? next + offset(8) : next;
+  case 0x0c:
+    if (((inst >> 8) & 7) == 0) return reg(frame, 24) == 0 ? next + offset(8) : next;
+    if (((inst >> 8) & 7) == 1) return reg(frame, 24) != 0 ? next + offset(8) : next;
+    return next;
+  case 0x03: {  // jal, jalx: 32 bits, then a delay slot
+    unsigned low = fetch(arch, addr + 2, 2);
+    CORE_ADDR target = ((pc + 4) & ~CORE_ADDR(0x0fffffff)) |
+                       ((((inst & 0x1f) << 21) | (((inst >> 5) & 0x1f) << 16) | low) << 2);
+    bool jalx = inst & 0x400;
+    return jalx ? unmake_mips16_addr(target) : target | 1;
+  }
+  case 0x1d:
+    if ((inst & 0xff) == 0) {  // jr rx, jr ra, jalr
+      switch ((inst >> 5) & 7) {
+      case 0:
+      case 2: return reg(frame, mips16_to_32_reg[(inst >> 8) & 7]);
+      case 1: return reg(frame, MIPS_RA_REGNUM);
       }
-      return next;
-    default: return next;
+    }
+    return next;
+  default: return next;
   }
 }
 
