@@ -115,65 +115,73 @@ void frame_display_row(const frame_walk &walk, frame_chunk &chunk, bool &need_he
   out.put('\n');
 }
 
-/// Gives every register that an instruction names a column, marking new ones undefined.
-void mark_columns(frame_chunk &chunk, byte_reader in, unsigned encoded_size) {
+/// Gives every register that an instruction names a column, marking new ones undefined. Answers
+/// where the instructions end: before the first one whose operands are cut off by the entry's end.
+uint64_t mark_columns(frame_chunk &chunk, byte_reader in, unsigned encoded_size) {
   auto mark = [&](uint64_t reg) {
+    if (in.overran()) return;
     if (frame_need_space(chunk, reg) >= 0 && chunk.rules.types[reg] == rule_unreferenced) {
       chunk.rules.types[reg] = rule_undefined;
     }
   };
   while (!in.at_end()) {
+    const uint64_t start = in.position();
     const unsigned op = in.u8();
-    const unsigned low = op & 0x3f;
     switch (op & 0xc0) {
-    case DW_CFA_advance_loc: continue;
+    case DW_CFA_advance_loc: break;
     case DW_CFA_offset:
       in.uleb128();
-      mark(low);
-      continue;
-    case DW_CFA_restore: mark(low); continue;
-    default: break;
-    }
-    switch (op) {
-    case DW_CFA_set_loc: in.skip(encoded_size); break;
-    case DW_CFA_advance_loc1: in.skip(1); break;
-    case DW_CFA_advance_loc2: in.skip(2); break;
-    case DW_CFA_advance_loc4: in.skip(4); break;
-    case DW_CFA_MIPS_advance_loc8: in.skip(8); break;
-    case DW_CFA_offset_extended:
-    case DW_CFA_val_offset:
-    case DW_CFA_offset_extended_sf:
-    case DW_CFA_val_offset_sf:
-    case DW_CFA_GNU_negative_offset_extended:
-    case DW_CFA_register: {
-      const uint64_t reg = in.uleb128();
-      in.uleb128();
-      mark(reg);
+      mark(op & 0x3f);
       break;
+    case DW_CFA_restore: mark(op & 0x3f); break;
+    default:
+      switch (op) {
+      case DW_CFA_nop:
+      case DW_CFA_remember_state:
+      case DW_CFA_restore_state:
+      case DW_CFA_GNU_window_save: break;
+      case DW_CFA_set_loc: in.skip(encoded_size); break;
+      case DW_CFA_advance_loc1: in.skip(1); break;
+      case DW_CFA_advance_loc2: in.skip(2); break;
+      case DW_CFA_advance_loc4: in.skip(4); break;
+      case DW_CFA_MIPS_advance_loc8: in.skip(8); break;
+      case DW_CFA_offset_extended:
+      case DW_CFA_val_offset:
+      case DW_CFA_offset_extended_sf:
+      case DW_CFA_val_offset_sf:
+      case DW_CFA_GNU_negative_offset_extended:
+      case DW_CFA_register: {
+        const uint64_t reg = in.uleb128();
+        in.uleb128();
+        mark(reg);
+        break;
+      }
+      case DW_CFA_restore_extended:
+      case DW_CFA_undefined:
+      case DW_CFA_same_value: mark(in.uleb128()); break;
+      case DW_CFA_def_cfa:
+      case DW_CFA_def_cfa_sf:
+        in.uleb128();
+        in.uleb128();
+        break;
+      case DW_CFA_def_cfa_register:
+      case DW_CFA_def_cfa_offset:
+      case DW_CFA_def_cfa_offset_sf:
+      case DW_CFA_GNU_args_size: in.uleb128(); break;
+      case DW_CFA_def_cfa_expression: in.skip(in.uleb128()); break;
+      case DW_CFA_expression:
+      case DW_CFA_val_expression: {
+        const uint64_t reg = in.uleb128();
+        in.skip(in.uleb128());
+        mark(reg);
+        break;
+      }
+      default: return in.size();  // Unknown codes end the entry: nothing after them is read.
+      }
     }
-    case DW_CFA_restore_extended:
-    case DW_CFA_undefined:
-    case DW_CFA_same_value: mark(in.uleb128()); break;
-    case DW_CFA_def_cfa:
-    case DW_CFA_def_cfa_sf:
-      in.uleb128();
-      in.uleb128();
-      break;
-    case DW_CFA_def_cfa_register:
-    case DW_CFA_def_cfa_offset:
-    case DW_CFA_def_cfa_offset_sf:
-    case DW_CFA_GNU_args_size: in.uleb128(); break;
-    case DW_CFA_def_cfa_expression: in.skip(in.uleb128()); break;
-    case DW_CFA_expression:
-    case DW_CFA_val_expression: {
-      const uint64_t reg = in.uleb128();
-      in.skip(in.uleb128());
-      mark(reg);
-      break;
-    }
-    default: break;
-    }
+    if (in.overran()) return start;
   }
+  return in.size();
 }
 
 /// Runs (and in the raw form prints) the instructions of one entry.
@@ -533,7 +541,13 @@ int display_debug_frames(dwarf_file &state, dwarf_section &section) {
     }
     byte_reader instructions = state.reader(section.bytes().first(end));
     instructions.seek(entry.position());
-    mark_columns(chunk, instructions, encoded_size);
+    const uint64_t complete = mark_columns(chunk, instructions, encoded_size);
+    if (complete < end) {
+      dwarf_warn(_("The instructions of the entry at 0x%lx are cut off at 0x%lx\n"), ul(start),
+                 ul(complete));
+      instructions = state.reader(section.bytes().first(complete));
+      instructions.seek(std::min(complete, entry.position()));
+    }
     if (is_cie) {
       run_instructions(walk, chunk, chunk, instructions, need_headers);
     } else {
