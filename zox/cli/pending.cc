@@ -38,6 +38,7 @@
 #include "zox/value/convenience.h"
 #include "zox/value/printing.h"
 #include "zox/value/type_print.h"
+#include "zox/value/types/type_factory.h"
 #include "zox/output/printing.h"
 #include "zox/value/target_float.h"
 #include "zox/value/types/builtin_types.h"
@@ -84,24 +85,11 @@ void get_frame_register_bytes(frame_info *, int, LONGEST, mutable_byte_span) {
   not_yet("Reading registers");
 }
 
-value *read_var_value(symbol *, frame_info *) { not_yet("Reading variables"); }
-bool symbol_read_needs_frame(symbol *) { return false; }
 
 value *call_function_by_hand(value *, std::span<value *const>) {
   not_yet("Calling functions in the program");
 }
 void error_outside_object() { error(_("The value lies outside its object.")); }
-type *cp_lookup_nested_type(type *, std::string_view, const block *) { return nullptr; }
-type *cp_lookup_rtti_type(std::string_view, const block *) { return nullptr; }
-symbol *cp_lookup_symbol_nonlocal(std::string_view, const char *, const block *, domain_enum) {
-  return nullptr;
-}
-type *cp_lookup_transparent_type(std::string_view) { return nullptr; }
-std::optional<std::string> cp_class_name_from_physname(std::string_view) { return std::nullopt; }
-std::string zox_mangle_name(type *owner, int group, int index) {
-  const char *physname = owner->fn_fieldlists()[group].fn_fields[index].physname;
-  return physname ? physname : "";
-}
 void default_print_registers_info(zoxarch *, ui_file *, frame_info *, int, int) {
   not_yet("Printing registers");
 }
@@ -118,25 +106,7 @@ CORE_ADDR target_translate_tls_address(objfile *, CORE_ADDR) {
   not_yet("Thread-local variables");
 }
 
-// Program spaces and the exec target.
-static program_space first_program_space;
-
-// Architectures and frames.
-
-// Languages, values and types.
-static const language_defn pending_c_language = {
-    .name = "c",
-    .language = language_c,
-    .exp_desc = nullptr,
-    .print_typedef = nullptr,
-    .print_array_index = nullptr,
-    .get_string = nullptr,
-};
-static const char *const pending_language_names[] = {
-    "unknown", "auto", "c", "c++", "objective-c", "java", "fortran",
-    "modula-2", "asm", "pascal", "ada", "scheme", "minimal"};
-
-// Breakpoints and variable objects.
+// Variable objects.
 void varobj_invalidate() {}
 
 bool apply_val_pretty_printer(type *, byte_span, LONGEST, CORE_ADDR, ui_file *, int,
@@ -144,12 +114,6 @@ bool apply_val_pretty_printer(type *, byte_span, LONGEST, CORE_ADDR, ui_file *, 
   return false;
 }
 
-// Stack printing: the frame's pc, until the frame printer is written.
-void print_stack_frame(frame_info *frame, int print_level, print_what) {
-  if (print_level) printf_filtered("#%d  ", frame_relative_level(frame));
-  printf_filtered("%s in ?? ()\n", paddress(get_frame_arch(frame), get_frame_pc(frame)));
-}
-void set_current_sal_from_frame(frame_info *, int) {}
 
 // Symbol tables: none yet, so a location is "*" and an address.
 std::optional<std::string> finish_return_value_text(symbol *) { return std::nullopt; }
@@ -203,10 +167,4 @@ LONGEST f77_get_lowerbound(type *array) {
 }
 LONGEST f77_get_upperbound(type *array) {
   return get_discrete_bounds(check_typedef(array)->index_type()).value_or(discrete_bounds{}).high;
-}
-language get_frame_language() {
-  frame_info *frame = deprecated_safe_get_selected_frame();
-  if (!frame) return language_unknown;
-  symtab *file = find_pc_symtab(get_frame_address_in_block(frame));
-  return file ? file->language : language_unknown;
 }

@@ -30,6 +30,8 @@
 #include "zox/run/terminal.h"
 #include "zox/run/thread.h"
 #include "zox/symtab/block.h"
+#include "zox/symtab/cp_names.h"
+#include "zox/symtab/cp_namespace.h"
 #include "zox/symtab/linespec.h"
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/objfiles.h"
@@ -47,18 +49,6 @@
 
 void target_log_command(std::string_view line);
 
-// Symbol tables: C++ names.
-/// The type that a class or namespace declares under `name`, or null.
-type *cp_lookup_nested_type(type *parent, std::string_view name, const block *scope);
-/// The class named by run-time type information, or null after a warning.
-type *cp_lookup_rtti_type(std::string_view name, const block *scope);
-enum domain_enum : uint8_t;
-symbol *cp_lookup_symbol_nonlocal(std::string_view name, const char *linkage_name,
-                                  const block *scope, domain_enum domain);
-type *cp_lookup_transparent_type(std::string_view name);
-std::optional<std::string> cp_class_name_from_physname(std::string_view physname);
-/// The physical name of a method in the older mangling, rebuilt for a stub.
-std::string zox_mangle_name(type *owner, int group, int index);
 
 // Targets and inferior calls.
 /// 0, or the error number of the failed read.
@@ -113,7 +103,4 @@ void register_remote_g_packet_guess(zoxarch *arch, int bytes, const target_desc 
 /// The bounds of a dimension of a Fortran array.
 LONGEST f77_get_lowerbound(type *array);
 LONGEST f77_get_upperbound(type *array);
-// Frames.
-/// The language of the selected frame; unknown without one.
-language get_frame_language();
 

@@ -44,12 +44,12 @@ void block_set_scope(block *b, const char *scope, objalloc &pool) {
   b->namespace_info->scope = scope;
 }
 
-void block_set_using(block *b, using_direct *directives, objalloc &pool) {
+void block_set_using(block *b, using_directive *directives, objalloc &pool) {
   block_initialize_namespace(b, pool);
   b->namespace_info->using_directives = directives;
 }
 
-using_direct *block_using(const block *b) {
+using_directive *block_using(const block *b) {
   return b && b->namespace_info ? b->namespace_info->using_directives : nullptr;
 }
 

@@ -13,11 +13,11 @@
 #include "zox/symtab/symtab.h"
 
 class objalloc;
-struct using_direct;
+struct using_directive;
 
 struct block_namespace_info {
   const char *scope = nullptr;  ///< The namespace the block's code belongs to.
-  using_direct *using_directives = nullptr;
+  using_directive *using_directives = nullptr;
 };
 
 struct block {
@@ -59,8 +59,8 @@ symbol *block_linkage_function(const block *b);
 bool contained_in(const block *a, const block *b);
 const char *block_scope(const block *b);
 void block_set_scope(block *b, const char *scope, objalloc &pool);
-void block_set_using(block *b, using_direct *directives, objalloc &pool);
-using_direct *block_using(const block *b);
+void block_set_using(block *b, using_directive *directives, objalloc &pool);
+using_directive *block_using(const block *b);
 const block *block_static_block(const block *b);
 const block *block_global_block(const block *b);
 

@@ -23,7 +23,7 @@ pending *file_symbols;
 pending *global_symbols;
 pending *local_symbols;
 pending *param_symbols;
-using_direct *using_directives;
+using_directive *using_directives;
 macro_table *pending_macros;
 subfile *current_subfile;
 const char *last_source_file;
@@ -393,6 +393,7 @@ void unlink_symtab(objfile *file, symtab *s) {
   for (symtab **link = &file->symtabs; *link; link = &(*link)->next) {
     if (*link == s) {
       *link = s->next;
+      ++file->symtabs_generation;
       return;
     }
   }

@@ -12,7 +12,7 @@
 #include "zox/symtab/symtab.h"
 
 class objalloc;
-struct using_direct;
+struct using_directive;
 
 /// A chunk of a pending symbol list; the head chunk is the one being filled.
 struct pending {
@@ -42,7 +42,7 @@ struct subfile {
 struct context_stack {
   pending *locals = nullptr;  ///< Of the enclosing scope.
   pending *params = nullptr;
-  using_direct *using_directives = nullptr;
+  using_directive *using_directives = nullptr;
   pending_block *old_blocks = nullptr;
   symbol *name = nullptr;  ///< The function, set by the reader.
   CORE_ADDR start_addr = 0;
@@ -55,7 +55,7 @@ extern pending *file_symbols;
 extern pending *global_symbols;
 extern pending *local_symbols;
 extern pending *param_symbols;
-extern using_direct *using_directives;
+extern using_directive *using_directives;
 extern struct macro_table *pending_macros;
 extern subfile *current_subfile;
 extern const char *last_source_file;

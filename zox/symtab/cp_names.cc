@@ -3,7 +3,12 @@
 #include "zox/symtab/cp_names.h"
 
 #include <cctype>
+#include <memory>
 #include <vector>
+
+#include "pallum/demangle/demangle.h"
+#include "zox/base/errors.h"
+#include "zox/lang/cplus/name_parser.h"
 
 namespace {
 
@@ -19,70 +24,200 @@ constexpr std::string_view operator_tokens[] = {
 
 }  // namespace
 
-std::optional<std::string> cp_canonicalize_string(std::string_view name) {
-  std::string canonical;
-  char last = 0;
-  bool pending_blank = false;
-  for (size_t i = 0; i < name.size(); ++i) {
-    char c = name[i];
-    if (c == ' ' || c == '\t') {
-      pending_blank = true;
-      continue;
-    }
-    if (pending_blank && is_identifier_char(last) && is_identifier_char(c)) canonical += ' ';
-    // "> >" must not become ">>" inside a template argument list.
-    if (pending_blank && last == '>' && c == '>') canonical += ' ';
-    pending_blank = false;
-    canonical += c;
-    if (c == ',') canonical += ' ';
-    last = c == ',' ? ' ' : c;
-  }
-  if (canonical == name) return std::nullopt;
-  return canonical;
+namespace {
+
+bool is_plain_identifier(std::string_view name) {
+  if (name.empty() || !(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_'))
+    return false;
+  for (char c : name)
+    if (!is_identifier_char(c) || c == '$') return false;
+  return name != "unsigned" && name != "signed";
 }
 
-size_t cp_find_first_component(std::string_view name) {
-  int depth = 0;
-  for (size_t i = 0; i < name.size(); ++i) {
+/// Descends through qualifiers of a function to the name they qualify.
+demangle_component *strip_function_qualifiers(demangle_component *node) {
+  while (node && is_this_qualifier(node->kind)) node = node->left;
+  return node;
+}
+
+/// The unqualified name within a tree, with the template arguments it carries.
+std::optional<std::string> unqualified_name_from_comp(demangle_component *node,
+                                                      cp_name_tree &tree) {
+  demangle_component *last_template = nullptr;
+  for (;;) {
+    if (!node) return std::nullopt;
+    switch (node->kind) {
+    case DCK_QUAL_NAME:
+    case DCK_LOCAL_NAME: node = node->right; continue;
+    case DCK_TYPED_NAME: node = node->left; continue;
+    case DCK_TEMPLATE:
+      zox_assert(last_template == nullptr);
+      last_template = node;
+      node = node->left;
+      continue;
+    case DCK_NAME:
+    case DCK_CTOR:
+    case DCK_DTOR:
+    case DCK_OPERATOR:
+    case DCK_EXTENDED_OPERATOR: break;
+    default:
+      if (is_this_qualifier(node->kind) || is_cv_qualifier(node->kind)) {
+        node = node->left;
+        continue;
+      }
+      return std::nullopt;
+    }
+    break;
+  }
+  if (last_template) {
+    demangle_component *copy = tree.make_node();
+    *copy = *last_template;
+    copy->left = node;
+    node = copy;
+  }
+  return cp_comp_to_string(node, 10);
+}
+
+}  // namespace
+
+std::optional<std::string> cp_canonicalize_string(std::string_view name) {
+  if (is_plain_identifier(name)) return std::nullopt;
+  std::unique_ptr<cp_name_tree> tree = cp_demangled_name_to_comp(name);
+  if (!tree || !tree->root) return std::nullopt;
+  std::optional<std::string> printed = cp_comp_to_string(tree->root, 2 * name.size());
+  if (!printed || *printed == name) return std::nullopt;
+  return printed;
+}
+
+std::optional<std::string> cp_remove_params(std::string_view demangled_name) {
+  std::unique_ptr<cp_name_tree> tree = cp_demangled_name_to_comp(demangled_name);
+  if (!tree || !tree->root) return std::nullopt;
+  demangle_component *node = strip_function_qualifiers(tree->root);
+  if (!node || node->kind != DCK_TYPED_NAME) return std::nullopt;
+  return cp_comp_to_string(node->left, 10);
+}
+
+namespace {
+
+/// The tree of a physical name, parsed from its demangled text.
+std::unique_ptr<cp_name_tree> physname_tree(std::string_view physname) {
+  constexpr int ansi = 2;
+  std::optional<std::string> demangled = cplus_demangle(physname, ansi);
+  if (!demangled) return nullptr;
+  return cp_demangled_name_to_comp(*demangled);
+}
+
+}  // namespace
+
+std::optional<std::string> method_name_from_physname(std::string_view physname) {
+  std::unique_ptr<cp_name_tree> tree = physname_tree(physname);
+  if (!tree || !tree->root) return std::nullopt;
+  return unqualified_name_from_comp(tree->root, *tree);
+}
+
+std::optional<std::string> cp_class_name_from_physname(std::string_view physname) {
+  std::unique_ptr<cp_name_tree> tree = physname_tree(physname);
+  if (!tree || !tree->root) return std::nullopt;
+  demangle_component *node = strip_function_qualifiers(tree->root);
+  if (node && node->kind == DCK_TYPED_NAME) node = node->left;
+  if (node && node->kind == DCK_TEMPLATE) node = node->left;
+  demangle_component *top = node;
+  demangle_component *prev = nullptr;
+  while (node && (node->kind == DCK_QUAL_NAME || node->kind == DCK_LOCAL_NAME)) {
+    prev = node;
+    node = node->right;
+  }
+  if (!node || !prev) return std::nullopt;
+  switch (node->kind) {
+  case DCK_TEMPLATE:
+  case DCK_NAME:
+  case DCK_CTOR:
+  case DCK_DTOR:
+  case DCK_OPERATOR:
+  case DCK_EXTENDED_OPERATOR: break;
+  default: return std::nullopt;
+  }
+  // The last qualified part gives way to its scope, which leaves the class.
+  *prev = *prev->left;
+  return cp_comp_to_string(top, 10);
+}
+
+namespace {
+
+void malformed_name(std::string_view name);
+
+/// The first component, inside a list when `permissive`. A malformed name is one component,
+/// and the scan never steps past the end of the name.
+size_t find_first_component_aux(std::string_view name, bool permissive) {
+  bool operator_possible = true;
+  size_t i = 0;
+  auto skip_list = [&](char closing) -> bool {
+    // From just after the opening character: components, each ended by the closing
+    // character (which ends the list) or by "::".
+    for (;;) {
+      i += find_first_component_aux(name.substr(i), true);
+      if (i < name.size() && name[i] == closing) {
+        ++i;
+        return true;
+      }
+      if (i + 1 < name.size() && name[i] == ':' && name[i + 1] == ':') {
+        i += 2;
+        continue;
+      }
+      return false;
+    }
+  };
+  while (i < name.size()) {
     char c = name[i];
     if (c == '<' || c == '(') {
-      ++depth;
-    } else if (c == '>' || c == ')') {
-      if (depth > 0) --depth;
-    } else if (depth == 0 && c == ':' && i + 1 < name.size() && name[i + 1] == ':') {
-      return i;
-    } else if (depth == 0 && name.substr(i).starts_with("operator")) {
-      // An operator's token may hold ':' or '<' characters of its own.
-      size_t length = cp_validate_operator(name.substr(i));
-      if (length) i += length - 1;
+      ++i;
+      if (!skip_list(c == '<' ? '>' : ')')) {
+        malformed_name(name);
+        return name.size();
+      }
+      operator_possible = true;
+      continue;
     }
+    if (c == '>' || c == ')') {
+      if (permissive) return i;
+      malformed_name(name);
+      return name.size();
+    }
+    if (c == ':') return i;
+    if (c == 'o' && operator_possible && name.substr(i).starts_with("operator")) {
+      i += 8;
+      while (i < name.size() && name[i] == ' ') ++i;
+      if (i >= name.size()) return i;
+      std::string_view pair = name.substr(i, 2);
+      if (pair == "<<" || pair == ">>" || pair == "->" || name[i] == '(')
+        i += std::min<size_t>(2, name.size() - i);
+      else
+        ++i;
+      operator_possible = false;
+      continue;
+    }
+    operator_possible = c == ' ' || c == ',' || c == '.' || c == '&' || c == '*';
+    ++i;
   }
-  return name.size();
+  return i;
+}
+
+}  // namespace
+
+void demangled_name_complaint(std::string_view name);
+
+namespace {
+void malformed_name(std::string_view name) { demangled_name_complaint(name); }
+}  // namespace
+
+size_t cp_find_first_component(std::string_view name) {
+  return find_first_component_aux(name, false);
 }
 
 std::optional<std::string> cp_func_name(std::string_view name) {
-  size_t paren = std::string_view::npos;
-  int depth = 0;
-  size_t start = 0;
-  for (size_t i = 0; i < name.size(); ++i) {
-    char c = name[i];
-    if (c == '<')
-      ++depth;
-    else if (c == '>' && depth > 0)
-      --depth;
-    else if (depth == 0 && c == ':' && i + 1 < name.size() && name[i + 1] == ':') {
-      start = i + 2;
-      ++i;
-    } else if (depth == 0 && c == '(') {
-      paren = i;
-      break;
-    }
-  }
-  std::string_view function =
-      name.substr(start, paren == std::string_view::npos ? paren : paren - start);
-  while (!function.empty() && function.back() == ' ') function.remove_suffix(1);
-  if (function.empty()) return std::nullopt;
-  return std::string(function);
+  std::unique_ptr<cp_name_tree> tree = cp_demangled_name_to_comp(name);
+  if (!tree || !tree->root) return std::nullopt;
+  return unqualified_name_from_comp(tree->root, *tree);
 }
 
 size_t cp_validate_operator(std::string_view text) {

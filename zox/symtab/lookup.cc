@@ -21,6 +21,7 @@
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/source.h"
+#include "zox/symtab/symtab_index.h"
 #include "zox/value/members.h"
 #include "zox/value/types/type.h"
 
@@ -45,6 +46,26 @@ std::string name_of_main;
 
 bool linkage_matches(const general_symbol_info &g, const char *linkage_name) {
   return !linkage_name || std::strcmp(g.name, linkage_name) == 0;
+}
+
+/// The primary symtabs of an objfile that may hold the name in that block, in list order.
+std::vector<symtab *> candidate_symtabs(objfile *file, int block_index, std::string_view name) {
+  if (case_sensitivity == case_sensitive_on) {
+    if (auto tables = symtabs_naming(file, block_index, name)) return std::move(*tables);
+  }
+  std::vector<symtab *> all;
+  for (symtab *s = file->symtabs; s; s = s->next)
+    if (s->primary) all.push_back(s);
+  return all;
+}
+
+/// The partial symtabs of an objfile that may hold the name, in list order.
+std::vector<partial_symtab *> candidate_psymtabs(objfile *file, bool global,
+                                                 std::string_view name) {
+  if (case_sensitivity == case_sensitive_on) return psymtabs_naming(file, global, name);
+  std::vector<partial_symtab *> all;
+  for (partial_symtab *p = file->psymtabs; p; p = p->next) all.push_back(p);
+  return all;
 }
 
 }  // namespace
@@ -101,8 +122,7 @@ objfile *lookup_objfile_from_block(const block *scope) {
 symbol *lookup_symbol_aux_symtabs(int block_index, std::string_view name, const char *linkage_name,
                                   domain_enum domain) {
   for (objfile *file : all_objfiles()) {
-    for (symtab *s = file->symtabs; s; s = s->next) {
-      if (!s->primary) continue;
+    for (symtab *s : candidate_symtabs(file, block_index, name)) {
       const block *b = s->blockvector->blocks[block_index];
       if (symbol *sym = lookup_block_symbol(b, name, linkage_name, domain)) {
         block_found = b;
@@ -117,7 +137,7 @@ symbol *lookup_symbol_aux_psymtabs(int block_index, std::string_view name, const
                                    domain_enum domain) {
   bool global = block_index == GLOBAL_BLOCK;
   for (objfile *file : all_objfiles()) {
-    for (partial_symtab *pst = file->psymtabs; pst; pst = pst->next) {
+    for (partial_symtab *pst : candidate_psymtabs(file, global, name)) {
       if (pst->readin || !lookup_partial_symbol(pst, name, linkage_name, global, domain)) continue;
       symtab *s = pst->symtab ? pst->symtab : psymtab_to_symtab(pst);
       if (!s) psymtab_without_symbol(global, name, pst);
@@ -284,15 +304,14 @@ type *basic_lookup_transparent_type(std::string_view name) {
   };
   for (int index : {GLOBAL_BLOCK, STATIC_BLOCK}) {
     for (objfile *file : all_objfiles()) {
-      for (symtab *s = file->symtabs; s; s = s->next) {
-        if (!s->primary) continue;
+      for (symtab *s : candidate_symtabs(file, index, name)) {
         if (type *t = complete(
                 lookup_block_symbol(s->blockvector->blocks[index], name, nullptr, STRUCT_DOMAIN)))
           return t;
       }
     }
     for (objfile *file : all_objfiles()) {
-      for (partial_symtab *pst = file->psymtabs; pst; pst = pst->next) {
+      for (partial_symtab *pst : candidate_psymtabs(file, index == GLOBAL_BLOCK, name)) {
         if (pst->readin ||
             !lookup_partial_symbol(pst, name, nullptr, index == GLOBAL_BLOCK, STRUCT_DOMAIN))
           continue;

@@ -14,6 +14,7 @@
 #include "zox/base/scanning.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/completion.h"
+#include "zox/lang/language.h"
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
 #include "zox/run/progspace.h"
@@ -22,6 +23,7 @@
 #include "zox/symtab/dictionary.h"
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/objfiles.h"
+#include "zox/value/types/type.h"
 
 namespace {
 
@@ -248,6 +250,259 @@ void maintenance_print_msymbols(std::string_view args, bool) {
   }
 }
 
+void print_symbol_section(ui_file *out, const symbol *sym) {
+  if (sym->ginfo.obj_section)
+    fprintf_filtered(out, " section %s", obj_section_name(sym->ginfo.obj_section));
+}
+
+/// Prints a type through the current language, as a declaration of `name`.
+void print_type_of(type *t, std::string_view name, ui_file *out, int show, int depth) {
+  if (current_language->print_type)
+    current_language->print_type(t, name, out, show, depth);
+  else
+    fputs_filtered(name, out);
+}
+
+void print_symbol(zoxarch *arch, symbol *sym, int depth, ui_file *out) {
+  fputs_filtered(n_spaces(depth), out);
+  if (sym->domain == LABEL_DOMAIN) {
+    fprintf_filtered(out, "label %s at ", symbol_print_name(sym));
+    fputs_filtered(paddress(arch, sym->ginfo.value.address), out);
+    print_symbol_section(out, sym);
+    fputs_filtered("\n", out);
+    return;
+  }
+  if (sym->domain == STRUCT_DOMAIN) {
+    if (sym->type && sym->type->tagname()) {
+      print_type_of(sym->type, "", out, 1, depth);
+    } else if (sym->type) {
+      const char *kind = sym->type->code() == TYPE_CODE_ENUM     ? "enum"
+                         : sym->type->code() == TYPE_CODE_STRUCT ? "struct"
+                                                                 : "union";
+      fprintf_filtered(out, "%s %s = ", kind, sym->ginfo.name);
+      print_type_of(sym->type, "", out, 1, depth);
+    }
+    fputs_filtered(";\n", out);
+    return;
+  }
+  if (sym->aclass == LOC_TYPEDEF) fputs_filtered("typedef ", out);
+  if (sym->type) {
+    print_type_of(sym->type, symbol_print_name(sym), out,
+                  sym->type->code() == TYPE_CODE_ENUM ? 0 : 1, depth);
+    fputs_filtered("; ", out);
+  } else {
+    fprintf_filtered(out, "%s ", symbol_print_name(sym));
+  }
+  LONGEST v = sym->ginfo.value.ivalue;
+  switch (sym->aclass) {
+  case LOC_CONST:
+    fprintf_filtered(out, "const %ld (0x%lx)", static_cast<long>(v), static_cast<long>(v));
+    break;
+  case LOC_CONST_BYTES: {
+    unsigned length = sym->type ? check_typedef(sym->type)->length : 0;
+    fprintf_filtered(out, "const %u hex bytes:", length);
+    for (unsigned i = 0; i < length; ++i) fprintf_filtered(out, " %02x", sym->ginfo.value.bytes[i]);
+    break;
+  }
+  case LOC_STATIC:
+    fputs_filtered("static at ", out);
+    fputs_filtered(paddress(arch, sym->ginfo.value.address), out);
+    print_symbol_section(out, sym);
+    break;
+  case LOC_REGISTER:
+    fprintf_filtered(out, sym->is_argument ? "parameter register %ld" : "register %ld",
+                     static_cast<long>(v));
+    break;
+  case LOC_ARG: fprintf_filtered(out, "arg at offset 0x%lx", static_cast<long>(v)); break;
+  case LOC_REF_ARG: fprintf_filtered(out, "reference arg at 0x%lx", static_cast<long>(v)); break;
+  case LOC_REGPARM_ADDR:
+    fprintf_filtered(out, "address parameter register %ld", static_cast<long>(v));
+    break;
+  case LOC_LOCAL: fprintf_filtered(out, "local at offset 0x%lx", static_cast<long>(v)); break;
+  case LOC_TYPEDEF: break;
+  case LOC_LABEL:
+    fputs_filtered("label at ", out);
+    fputs_filtered(paddress(arch, sym->ginfo.value.address), out);
+    print_symbol_section(out, sym);
+    break;
+  case LOC_BLOCK: {
+    const block *b = sym->ginfo.value.block;
+    fputs_filtered("block object ", out);
+    zox_print_host_address(b, out);
+    fputs_filtered(", ", out);
+    fputs_filtered(paddress(arch, b->start), out);
+    fputs_filtered("..", out);
+    fputs_filtered(paddress(arch, b->end), out);
+    print_symbol_section(out, sym);
+    break;
+  }
+  case LOC_UNRESOLVED: fputs_filtered("unresolved", out); break;
+  case LOC_OPTIMIZED_OUT: fputs_filtered("optimized out", out); break;
+  case LOC_COMPUTED: fputs_filtered("computed at runtime", out); break;
+  default: fprintf_filtered(out, "botched symbol class %x", sym->aclass);
+  }
+  fputs_filtered("\n", out);
+}
+
+void dump_symtab_1(objfile *file, symtab *s, ui_file *out) {
+  zoxarch *arch = get_objfile_arch(file);
+  fprintf_filtered(out, "\nSymtab for file %s\n", s->filename);
+  if (s->dirname) fprintf_filtered(out, "Compilation directory is %s\n", s->dirname);
+  fprintf_filtered(out, "Read from object file %s (", file->name.c_str());
+  zox_print_host_address(file, out);
+  fputs_filtered(")\n", out);
+  fprintf_filtered(out, "Language: %s\n", language_str(s->language));
+  if (s->linetable) {
+    fputs_filtered("\nLine table:\n\n", out);
+    for (const linetable_entry &item : s->linetable->items) {
+      fprintf_filtered(out, " line %d at ", item.line);
+      fputs_filtered(paddress(arch, item.pc), out);
+      fputs_filtered("\n", out);
+    }
+  }
+  if (!s->primary) {
+    fputs_filtered("\nBlockvector same as previous symtab\n\n", out);
+    return;
+  }
+  fputs_filtered("\nBlockvector:\n\n", out);
+  for (int i = 0; i < s->blockvector->nblocks(); ++i) {
+    block *b = s->blockvector->blocks[i];
+    int depth = 0;
+    for (const block *up = b->superblock; up; up = up->superblock) ++depth;
+    fputs_filtered(n_spaces(2 * depth), out);
+    fprintf_filtered(out, "block #%03d, object at ", i);
+    zox_print_host_address(b, out);
+    if (b->superblock) {
+      fputs_filtered(" under ", out);
+      zox_print_host_address(b->superblock, out);
+    }
+    fprintf_filtered(out, ", %d syms/buckets in ", dict_size(b->dict));
+    fputs_filtered(paddress(arch, b->start), out);
+    fputs_filtered("..", out);
+    fputs_filtered(paddress(arch, b->end), out);
+    if (b->function) {
+      fprintf_filtered(out, ", function %s", b->function->ginfo.name);
+      if (const char *demangled = symbol_demangled_name(b->function->ginfo))
+        fprintf_filtered(out, ", %s", demangled);
+    }
+    fputs_filtered("\n", out);
+    for (symbol *sym : block_symbols(b->dict)) print_symbol(arch, sym, 2 * depth + 1, out);
+  }
+  fputs_filtered("\n", out);
+}
+
+void maintenance_print_symbols(std::string_view args, bool) {
+  dont_repeat();
+  if (args.empty())
+    error(_("Arguments missing: an output file name and an optional symbol file name"));
+  std::vector<std::string> words = zox_buildargv(args);
+  std::unique_ptr<ui_file> out = open_dump_file(words);
+  immediate_quit_scope quit_at_once;
+  for (objfile *file : all_objfiles()) {
+    for (symtab *s = file->symtabs; s; s = s->next) {
+      if (words.size() > 1 && words[1] != s->filename) continue;
+      std::optional<scoped_language> language;
+      if (s->language != language_unknown && s->language != language_auto)
+        language.emplace(s->language);
+      dump_symtab_1(file, s, out.get());
+    }
+  }
+}
+
+const char *psymbol_class_text(address_class aclass) {
+  static const char *const texts[] = {"undefined",
+                                      "constant int",
+                                      "static",
+                                      "register",
+                                      "pass by value",
+                                      "pass by reference",
+                                      "register address parameter",
+                                      "stack parameter",
+                                      "type",
+                                      "label",
+                                      "function",
+                                      "constant bytes",
+                                      "unresolved",
+                                      "optimized out",
+                                      "computed at runtime"};
+  return aclass < std::size(texts) ? texts[aclass] : "<invalid location>";
+}
+
+void print_partial_symbols(zoxarch *arch, std::span<partial_symbol *const> symbols,
+                           const char *what, ui_file *out) {
+  fprintf_filtered(out, "  %s partial symbols:\n", what);
+  for (partial_symbol *p : symbols) {
+    fprintf_filtered(out, "    `%s'", p->ginfo.name);
+    if (const char *demangled = symbol_demangled_name(p->ginfo))
+      fprintf_filtered(out, "  `%s'", demangled);
+    fputs_filtered(", ", out);
+    switch (p->domain) {
+    case UNDEF_DOMAIN: fputs_filtered("undefined domain, ", out); break;
+    case VAR_DOMAIN: break;
+    case STRUCT_DOMAIN: fputs_filtered("struct domain, ", out); break;
+    case LABEL_DOMAIN: fputs_filtered("label domain, ", out); break;
+    default: fputs_filtered("<invalid domain>, ", out);
+    }
+    fputs_filtered(psymbol_class_text(p->aclass), out);
+    fputs_filtered(", ", out);
+    fputs_filtered(paddress(arch, p->ginfo.value.address), out);
+    fputs_filtered("\n", out);
+  }
+}
+
+void maintenance_print_psymbols(std::string_view args, bool) {
+  dont_repeat();
+  if (args.empty())
+    error(_("print-psymbols takes an output file name and optional symbol file name"));
+  std::vector<std::string> words = zox_buildargv(args);
+  std::unique_ptr<ui_file> out = open_dump_file(words);
+  immediate_quit_scope quit_at_once;
+  for (objfile *file : all_objfiles()) {
+    zoxarch *arch = get_objfile_arch(file);
+    for (partial_symtab *p = file->psymtabs; p; p = p->next) {
+      if (words.size() > 1 && words[1] != p->filename) continue;
+      fprintf_filtered(out.get(), "\nPartial symtab for source file %s ", p->filename);
+      fputs_filtered("(object ", out.get());
+      zox_print_host_address(p, out.get());
+      fputs_filtered(")\n\n", out.get());
+      fprintf_unfiltered(out.get(), "  Read from object file %s (", file->name.c_str());
+      zox_print_host_address(file, out.get());
+      fprintf_unfiltered(out.get(), ")\n");
+      if (p->readin) {
+        fputs_filtered("  Full symtab was read (at ", out.get());
+        zox_print_host_address(p->symtab, out.get());
+        fputs_filtered(" by function at ", out.get());
+        zox_print_host_address(reinterpret_cast<const void *>(p->read_symtab), out.get());
+        fputs_filtered(")\n", out.get());
+      }
+      fputs_filtered("  Relocate symbols by ", out.get());
+      for (int i = 0; i < file->num_sections(); ++i) {
+        if (i) fputs_filtered(", ", out.get());
+        wrap_here("    ");
+        fputs_filtered(paddress(arch, p->section_offsets ? p->section_offsets[i] : 0), out.get());
+      }
+      fputs_filtered("\n", out.get());
+      fputs_filtered("  Symbols cover text addresses ", out.get());
+      fputs_filtered(paddress(arch, p->textlow), out.get());
+      fputs_filtered("-", out.get());
+      fputs_filtered(paddress(arch, p->texthigh), out.get());
+      fputs_filtered("\n", out.get());
+      fprintf_filtered(out.get(), "  Depends on %d other partial symtabs.\n",
+                       p->number_of_dependencies);
+      for (int i = 0; i < p->number_of_dependencies; ++i) {
+        fprintf_filtered(out.get(), "    %d ", i);
+        zox_print_host_address(p->dependencies[i], out.get());
+        fprintf_filtered(out.get(), " %s\n", p->dependencies[i]->filename);
+      }
+      if (p->n_global_syms > 0)
+        print_partial_symbols(arch, p->global_symbols(), "Global", out.get());
+      if (p->n_static_syms > 0)
+        print_partial_symbols(arch, p->static_symbols(), "Static", out.get());
+      fputs_filtered("\n", out.get());
+    }
+  }
+}
+
 void maintenance_print_objfiles(std::string_view, bool) {
   dont_repeat();
   for (program_space *pspace = program_spaces; pspace; pspace = pspace->next) {
@@ -337,6 +592,16 @@ void register_symbol_maintenance_commands() {
           _("Print dump of current minimal symbol definitions.\nEntries in the minimal symbol "
             "table are dumped to file OUTFILE.\nIf a SOURCE file is specified, dump only that "
             "file's symbols."),
+          maintenanceprintlist);
+  add_cmd("symbols", class_maintenance, maintenance_print_symbols,
+          _("Print dump of current symbol definitions.\nEntries in the full symbol table are "
+            "dumped to file OUTFILE.\nIf a SOURCE file is specified, dump only that file's "
+            "symbols."),
+          maintenanceprintlist);
+  add_cmd("psymbols", class_maintenance, maintenance_print_psymbols,
+          _("Print dump of current partial symbol definitions.\nEntries in the partial symbol "
+            "table are dumped to file OUTFILE.\nIf a SOURCE file is specified, dump only that "
+            "file's partial symbols."),
           maintenanceprintlist);
   add_cmd("objfiles", class_maintenance, maintenance_print_objfiles,
           _("Print dump of current object file definitions."), maintenanceprintlist);

@@ -362,6 +362,8 @@ static bool objfile_relocate1(objfile *file, std::span<const CORE_ADDR> new_offs
 
   std::copy(new_offsets.begin(), new_offsets.begin() + file->num_sections(),
             file->section_offsets.begin());
+  ++file->symtabs_generation;  // the indexes of their addresses are stale
+  ++file->psymtabs_generation;
   objfiles_changed();
   for (obj_section &section : file->sections) {
     exec_set_section_address(file->oquv->filename, obj_section_index(&section),

@@ -113,6 +113,10 @@ struct objfile {
   int stat_strtab_size = 0;
 
   symtab *cp_namespace_symtab = nullptr;
+
+  /// Raised whenever `psymtabs` or `symtabs` change, so that indexes of them know.
+  unsigned psymtabs_generation = 0;
+  unsigned symtabs_generation = 0;
 };
 
 /// What other modules keep with an objfile; it goes when the objfile goes or is read again.

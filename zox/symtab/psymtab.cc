@@ -27,6 +27,7 @@ symtab *allocate_symtab(const char *filename, objfile *file) {
   s->objfile = file;
   s->next = file->symtabs;
   file->symtabs = s;
+  ++file->symtabs_generation;
   return s;
 }
 
@@ -43,6 +44,7 @@ partial_symtab *allocate_psymtab(const char *filename, objfile *file) {
   pst->objfile = file;
   pst->next = file->psymtabs;
   file->psymtabs = pst;
+  ++file->psymtabs_generation;
   return pst;
 }
 
@@ -67,6 +69,7 @@ void discard_psymtab(partial_symtab *pst) {
   }
   pst->next = file->free_psymtabs;
   file->free_psymtabs = pst;
+  ++file->psymtabs_generation;
 }
 
 symtab *psymtab_to_symtab(partial_symtab *pst) {

@@ -18,6 +18,7 @@
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/overlays.h"
 #include "zox/symtab/source.h"
+#include "zox/symtab/symtab_index.h"
 
 namespace {
 
@@ -84,14 +85,13 @@ partial_symtab *find_pc_sect_psymtab(CORE_ADDR pc, obj_section *section) {
     return pst;
   }
   for (objfile *file : all_objfiles()) {
-    if (file->psymtabs_addrmap) continue;
-    for (partial_symtab *pst = file->psymtabs; pst; pst = pst->next) {
-      if (!(pst->textlow <= pc && pc < pst->texthigh)) continue;
+    std::vector<partial_symtab *> covering = psymtabs_covering(file, pc);
+    if (!covering.empty()) {
+      partial_symtab *pst = covering.front();
       if ((!(file->flags & OBJF_REORDERED) && !section) || !msymbol) return pst;
       partial_symtab *best = pst;
       CORE_ADDR best_score = pst->textlow;
-      for (partial_symtab *tpst = pst; tpst; tpst = tpst->next) {
-        if (!(tpst->textlow <= pc && pc < tpst->texthigh)) continue;
+      for (partial_symtab *tpst : covering) {
         partial_symbol *p = find_pc_sect_psymbol(tpst, pc, section);
         if (p && p->ginfo.value.address == msymbol->ginfo.value.address) return tpst;
         CORE_ADDR score = p ? p->ginfo.value.address : tpst->textlow;
@@ -116,8 +116,14 @@ symtab *find_pc_sect_symtab(CORE_ADDR pc, obj_section *section) {
   symtab *best = nullptr;
   CORE_ADDR best_size = 0;
   for (objfile *file : all_objfiles()) {
-    for (symtab *s = file->symtabs; s; s = s->next) {
-      if (!s->primary) continue;
+    std::vector<symtab *> candidates;
+    if (auto covering = symtabs_covering(file, pc)) {
+      candidates = std::move(*covering);
+    } else {
+      for (symtab *s = file->symtabs; s; s = s->next)
+        if (s->primary) candidates.push_back(s);
+    }
+    for (symtab *s : candidates) {
       const block *global = s->blockvector->global_block();
       if (!(global->start <= pc && pc < global->end)) continue;
       CORE_ADDR size = global->end - global->start;

@@ -180,8 +180,8 @@ std::vector<search_match> search_symbols(const std::string *regexp, domain_enum 
     }
   }
 
-  if (files.empty() && (kind != FUNCTIONS_DOMAIN || found_misc) &&
-      (kind == VARIABLES_DOMAIN || kind == FUNCTIONS_DOMAIN)) {
+  // Absolute symbols are listed as non-debugging types, too.
+  if (files.empty() && (kind != FUNCTIONS_DOMAIN || found_misc)) {
     for (objfile *file : all_objfiles()) {
       for (minimal_symbol &m : objfile_msymbols(file)) {
         if (!msymbol_kind_fits(kind, m.type) || !pattern.matches(symbol_natural_name(m.ginfo)))

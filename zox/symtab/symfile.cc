@@ -340,6 +340,8 @@ void reread_symbols() {
     file->sections.clear();
     file->symtabs = nullptr;
     file->psymtabs = nullptr;
+    ++file->symtabs_generation;
+    ++file->psymtabs_generation;
     file->psymtabs_addrmap = nullptr;
     file->free_psymtabs = nullptr;
     file->cp_namespace_symtab = nullptr;

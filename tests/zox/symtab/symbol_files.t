@@ -32,15 +32,15 @@ Extensions map file names to languages; a new mapping for an extension replaces 
 
   $ zox -nx -batch -ex 'set extension-language .foo c' -ex 'set extension-language .foo pascal' \
   >   -ex 'set extension-language foo c' -ex 'set extension-language .bar' -ex 'info extensions' 2>&1 \
-  >   | grep -v '^	\.[a-zA-Z+]*	- [a-z+-]*$'
+  >   | grep -v '^	\.[a-zA-Z+]*	- [a-zA-Z+-]*$'
   'foo c': Filename extension must begin with '.'
   '.bar': two arguments required -- filename extension and language
   Filename extensions and the languages they represent:
   
-  $ zox -nx -batch -ex 'set extension-language .foo c' -ex 'set extension-language .foo pascal' \
-  >   -ex 'info extensions' | tail -2
-  \t.ada\t- ada (esc)
-  \t.foo\t- pascal (esc)
+  $ zox -nx -batch -ex 'set extension-language .foo c' -ex 'set extension-language .foo c++' \
+  >   -ex 'info extensions' | grep -e '\.c	' -e '\.foo'
+  \t.c\t- c (esc)
+  \t.foo\t- c++ (esc)
 
 Overlays are switched on by hand; with them off, no section can be mapped.
 
@@ -51,3 +51,18 @@ Overlays are switched on by hand; with them off, no section can be mapped.
   Argument required: name of an overlay section
   No overlay section called .ov1
   No sections are mapped.
+
+The dumps need a file to write to; a pattern that does not compile is refused.
+
+  $ zox -nx -batch -ex 'maintenance print symbols' -ex 'maintenance print psymbols' \
+  >   -ex 'maintenance print msymbols' -ex 'maintenance print msymbols out nosuch' \
+  >   -ex 'maintenance info symtabs \(' -ex 'maintenance cplus first_component A<int>::f(B::c)' \
+  >   -ex 'maintenance cplus first_component A>B' -ex 'show demangle-style' 2>&1 | sed "s|$PWD/||"
+  Arguments missing: an output file name and an optional symbol file name
+  print-psymbols takes an output file name and optional symbol file name
+  print-msymbols takes an output file name and optional symbol file name
+  nosuch: No such file or directory.
+  Unmatched ( or \(
+  A<int>
+  A>B
+  The current C++ demangling style is "auto".

@@ -6,11 +6,13 @@
 #include "zox/base/errors.h"
 #include "zox/base/scanning.h"
 #include "zox/frame/function_of_pc.h"
+#include "zox/lang/language.h"
 #include "zox/run/progspace.h"
 #include "zox/symtab/bcache.h"
 #include "zox/symtab/block.h"
 #include "zox/symtab/buildsym.h"
 #include "zox/symtab/cp_names.h"
+#include "zox/symtab/cp_namespace.h"
 #include "zox/symtab/dictionary.h"
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/objfiles.h"
@@ -18,10 +20,16 @@
 
 namespace {
 
+symbol *lookup_c_symbol(std::string_view name, const block *scope, domain_enum domain, int *) {
+  return lookup_symbol_in_language(name, scope, domain, language_c, nullptr);
+}
+
 class tables : public testing::Test {
 protected:
   void SetUp() override {
     if (!current_program_space) initialize_progspace();
+    static const language_defn plain_c{.name = "c", .language = language_c};
+    if (!current_language) current_language = &plain_c;
     file = allocate_objfile(nullptr, 0);
     file->section_offsets = {0};
     file->sect_index_text = file->sect_index_data = file->sect_index_bss = 0;
@@ -183,11 +191,11 @@ TEST_F(tables, an_enclosing_block_with_the_start_of_an_inner_one_comes_first) {
   EXPECT_EQ(s->blockvector->blocks[3], inner_block);
   EXPECT_EQ(block_for_pc_sect(0x104, nullptr), inner_block);
   EXPECT_EQ(block_for_pc_sect(0x120, nullptr), function_block);
-  symbol *found = lookup_symbol("y", inner_block, VAR_DOMAIN, nullptr);
+  symbol *found = lookup_c_symbol("y", inner_block, VAR_DOMAIN, nullptr);
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(block_found, inner_block);
-  EXPECT_NE(lookup_symbol("x", inner_block, VAR_DOMAIN, nullptr), nullptr);
-  EXPECT_EQ(lookup_symbol("y", function_block, VAR_DOMAIN, nullptr), nullptr);
+  EXPECT_NE(lookup_c_symbol("x", inner_block, VAR_DOMAIN, nullptr), nullptr);
+  EXPECT_EQ(lookup_c_symbol("y", function_block, VAR_DOMAIN, nullptr), nullptr);
 }
 
 TEST_F(tables, a_local_hides_a_parameter_of_the_same_name) {
@@ -199,7 +207,7 @@ TEST_F(tables, a_local_hides_a_parameter_of_the_same_name) {
   end_symtab(0x140, file, 0);
   block *b = block_for_pc(0x100);
   ASSERT_NE(b, nullptr);
-  EXPECT_EQ(lookup_symbol("x", b, VAR_DOMAIN, nullptr), local);
+  EXPECT_EQ(lookup_c_symbol("x", b, VAR_DOMAIN, nullptr), local);
 }
 
 TEST_F(tables, an_inner_block_reaching_past_its_function_is_clipped) {
@@ -369,6 +377,34 @@ TEST_F(tables, partial_symbols_are_shared_and_globals_listed_once) {
   EXPECT_EQ(expansions, 1) << "an expansion that made nothing is not repeated";
 }
 
+TEST_F(tables, cplus_names_are_found_in_the_enclosing_namespaces_innermost_first) {
+  start_symtab("unit.cc", nullptr, 0x100);
+  for (const char *name : {"A::B::x", "A::x", "x", "A::y", "C::z"}) {
+    symbol *sym = make_symbol(name);
+    sym->ginfo.language = language_cplus;
+    add_symbol_to_list(sym, &global_symbols);
+  }
+  symbol *function = make_function("A::B::f", 0x100, 0x140);
+  symtab *s = end_symtab(0x140, file, 0);
+  block *function_block = function->ginfo.value.block;
+  block_set_scope(function_block, "A::B", file->objfile_obstack);
+  auto found = [&](std::string_view name) -> std::string {
+    symbol *sym = cp_lookup_symbol_nonlocal(name, nullptr, function_block, VAR_DOMAIN);
+    return sym ? sym->ginfo.name : "";
+  };
+  EXPECT_EQ(found("x"), "A::B::x");
+  EXPECT_EQ(found("y"), "A::y");
+  EXPECT_EQ(found("z"), "") << "C is not imported";
+  block_set_using(s->blockvector->static_block(),
+                  cp_add_using("A", "C", cp_add_using("C", "A", nullptr)), file->objfile_obstack);
+  EXPECT_EQ(found("z"), "C::z") << "a directive into A is seen from A::B, and a cycle ends";
+  EXPECT_EQ(found("w"), "");
+
+  cp_check_possible_namespace_symbols("N::M::T", file);
+  EXPECT_EQ(found("N::M"), "N::M") << "the last resort of a lookup";
+  EXPECT_NE(file->cp_namespace_symtab, nullptr);
+}
+
 TEST(byte_cache, stores_each_string_once) {
   bcache cache;
   std::string text = "name";
@@ -412,8 +448,29 @@ TEST(names, canonical_cplus_names_keep_only_the_blanks_they_need) {
   EXPECT_EQ(cp_canonicalize_string("A :: f ( int,char )"), "A::f(int, char)");
   EXPECT_EQ(cp_canonicalize_string("unsigned  int"), "unsigned int");
   EXPECT_EQ(cp_canonicalize_string("A::f(int, char)"), std::nullopt);
-  EXPECT_EQ(cp_find_first_component("A<int>::B"), 6u);
-  EXPECT_EQ(cp_find_first_component("operator<"), 9u);
+  EXPECT_EQ(cp_canonicalize_string("foo"), std::nullopt);
+  EXPECT_EQ(cp_remove_params("A::f(int) const"), "A::f");
+  EXPECT_EQ(cp_remove_params("A::x"), std::nullopt);
+  EXPECT_EQ(cp_func_name("A::B::f(int)"), "f");
+  EXPECT_EQ(method_name_from_physname("_ZN1A1B1fEi"), "f");
+  EXPECT_EQ(cp_class_name_from_physname("_ZN1A1B1fEi"), "A::B");
+  EXPECT_EQ(cp_class_name_from_physname("_Z1fi"), std::nullopt);
+  struct row {
+    const char *name;
+    size_t first;
+  };
+  for (row r : {row{"A::B", 1},
+                {"A<int,B::C>::f", 11},
+                {"operator<<", 10},
+                {"f(int)::x", 6},
+                {"A<int>::B", 6},
+                {"A>B", 3},
+                {"operator", 8},
+                {"A<B:", 4},
+                {"A<operator", 10}})
+    EXPECT_EQ(cp_find_first_component(r.name), r.first) << r.name;
+  EXPECT_EQ(cp_entire_prefix_len("A::B::c"), 4u);
+  EXPECT_EQ(cp_entire_prefix_len("c"), 0u);
   EXPECT_EQ(cp_validate_operator("operator []"), 11u);
   EXPECT_EQ(cp_validate_operator("operatorx"), 0u);
 }

@@ -1,0 +1,74 @@
+C++ names in line specifications: qualified names, quoted overloads, the global scope, and the
+menu that "set multiple-symbols ask" shows for an overloaded method.
+
+  $ cat > prog.cc <<'END'
+  > namespace A {
+  > namespace B {
+  > int f(int x)
+  > {
+  >   return x * 2;
+  > }
+  > }
+  > }
+  > 
+  > struct S {
+  >   int get(int v) { return v + 1; }
+  >   double get(double v) { return v * 2; }
+  > };
+  > 
+  > int main()
+  > {
+  >   S s;
+  >   return A::B::f(s.get(1)) + (int) s.get(2.0);
+  > }
+  > END
+  $ yrc++ -g -T sim.lds prog.cc -o prog
+  $ zox -nx -batch -ex 'symbol-file prog' -ex 'info sources' 2>&1 | grep -q '^Source files for which' || exit 80
+  $ run() {
+  >   zox -nx -batch -ex 'set width 0' -ex 'symbol-file prog' "$@" 2>&1 | sed 's/0x[0-9a-f]*/ADDR/g; s/^> /(answer) /'
+  > }
+
+  $ run -ex 'list A::B::f' | head -3
+  1\tnamespace A { (esc)
+  2\tnamespace B { (esc)
+  3\tint f(int x) (esc)
+  $ run -ex "info line 'S::get(double)'" -ex 'info line prog.cc:main' -ex 'list ::main,16'
+  Line 12 of "prog.cc" starts at address ADDR <_ZN1S3getEd> and ends at ADDR <_ZN1S3getEd+32>.
+  Line 16 of "prog.cc" starts at address ADDR <main> and ends at ADDR <main+24>.
+  16\t{ (esc)
+  $ run -ex 'list S::get' -ex 'list S::nosuch' -ex 'set multiple-symbols cancel' -ex 'info line S::get'
+  file: "prog.cc", line number: 12
+  file: "prog.cc", line number: 11
+  the class S does not have any method named nosuch
+  Hint: try 'S::nosuch<TAB> or 'S::nosuch<ESC-?>
+  (Note leading single quote.)
+  canceled because the command is ambiguous
+  See set/show multiple-symbol.
+
+The menu takes choice numbers: a duplicate or an unknown number is reported and skipped, 1 takes
+all of them, 0 cancels.
+
+  $ echo '3 3 9' | run -ex 'set multiple-symbols ask' -ex 'info line S::get'
+  [0] cancel
+  [1] all
+  [2] S::get(double) at prog.cc:12
+  [3] S::get(int) at prog.cc:11
+  (answer) duplicate request for 3 ignored.
+  No choice number 9.
+  Line 11 of "prog.cc" starts at address ADDR <_ZN1S3getEi> and ends at ADDR <_ZN1S3getEi+36>.
+  $ for answer in 1 0 x ''; do echo "$answer" | run -ex 'set multiple-symbols ask' -ex 'info line S::get' | sed -n '5,$p'; done
+  (answer) Line 12 of "prog.cc" starts at address ADDR <_ZN1S3getEd> and ends at ADDR <_ZN1S3getEd+32>.
+  Line 11 of "prog.cc" starts at address ADDR <_ZN1S3getEi> and ends at ADDR <_ZN1S3getEi+36>.
+  (answer) canceled
+  (answer) Arguments must be choice numbers.
+  (answer) Argument required (one or more choice numbers).
+
+"info functions" lists the functions of each file, sorted by name.
+
+  $ run -ex 'info functions ::' | sed -n '1,6p'
+  All functions matching regular expression "::":
+  
+  File prog.cc:
+  int A::B::f(int);
+  double S::get(double);
+  int S::get(int);
