@@ -154,7 +154,8 @@ const char *dwarf_uncompressed_name(unsigned code) {
 }
 
 bool load_debug_section(dwarf_file &state, unsigned code) {
-  if (state.sections[code].loaded()) return true;
+  // A section shown last may be a second one of the same name; what the printers look up is
+  // always the first.
   const section_row &row = debug_displays[code];
   if (quv_section *section = find_section(state.file, row.uncompressed_name)) {
     return load_specific_section(state, code, section, row.uncompressed_name);

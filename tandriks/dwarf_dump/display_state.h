@@ -85,7 +85,7 @@ struct dwarf_file {
 /// The printed names of a row.
 const char *dwarf_uncompressed_name(unsigned code);
 
-/// Makes sure the row's section is loaded: the first section of the file under either name.
+/// Makes sure the row holds the first section of the file under either of its names.
 bool load_debug_section(dwarf_file &state, unsigned code);
 void free_debug_section(dwarf_file &state, unsigned code);
 

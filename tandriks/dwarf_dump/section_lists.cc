@@ -13,10 +13,11 @@ namespace {
 auto ul(uint64_t v) { return static_cast<unsigned long>(v); }
 
 bool unit_exists(const dwarf_file &state, uint64_t offset) {
-  for (const cu_record &unit : state.units) {
-    if (unit.unit_offset == offset) return true;
-  }
-  return false;
+  // The units are recorded in section order, so their offsets ascend.
+  auto found = std::lower_bound(
+      state.units.begin(), state.units.end(), offset,
+      [](const cu_record &unit, uint64_t wanted) { return unit.unit_offset < wanted; });
+  return found != state.units.end() && found->unit_offset == offset;
 }
 
 void check_unit_offset(const dwarf_file &state, const dwarf_section &section, uint64_t offset) {
