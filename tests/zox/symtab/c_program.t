@@ -114,3 +114,13 @@ finds it again, and the searches work in it.
   $ run -ex "set substitute-path $PWD $PWD/moved" -ex 'list 1,1' -ex 'info source' | sed -n '1p;4p'
   1\tstatic int counter; (esc)
   Located in ./moved/prog.c
+
+A program whose file changed since it was read has its symbols read again when it is loaded.
+
+  $ mv moved/prog.c . && yrc -g -T sim.lds prog.c -o prog
+  $ zox -nx -batch -ex 'file prog' -ex 'list main' -ex 'shell touch -d @$(( $(date +%s) + 100 )) prog' \
+  >   -ex 'target sim' -ex 'load' -ex 'run' -ex 'info source' 2>&1 | grep -e changed -e exited -e current \
+  >   | sed "s|$PWD|.|"
+  `./prog' has changed; re-reading symbols.
+  Program exited normally.
+  No current source file.
