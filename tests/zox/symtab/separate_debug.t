@@ -25,20 +25,20 @@ A stripped program at 0x80010000 gets its lines from the separate debug file tha
   >   as -n32 -o link.o link.s && yrc -g -T sim.lds prog.o link.o -Wl,-S -o "$2"
   > }
   $ mkdir -p there/.debug && link prog.debug there/prog && cp prog.debug there/.debug/
-  $ zox -nx -batch -ex 'symbol-file prog' -ex 'info sources' 2>&1 | grep -q '^Source files for which' || exit 80
+  $ zox -nx -batch -ex 'symbol-file prog.debug' -ex 'info sources' 2>&1 | grep -q '^Source files for which' || exit 80
   $ cd there
-  $ zox -nx -batch -ex 'file prog' -ex 'info line twice' -ex 'list twice,+1' 2>&1 | sed 's/0x[0-9a-f]*/ADDR/g'
-  Line 2 of "prog.c" starts at address ADDR <twice> and ends at ADDR <twice+20>.
-  2	{
-  3	  return 2 * x;
-  $ zox -nx -batch -ex 'file prog' -ex 'info line twice' 2>&1 | grep -o 'ADDR\|0xffffffff80010[0-9a-f]*' | head -1
+  $ zox -nx -batch -ex 'set width 0' -ex 'file prog' -ex 'info line twice' -ex 'list twice,+1' 2>&1 | sed 's/0x[0-9a-f]*/ADDR/g'
+  Line 2 of "prog.c" starts at address ADDR <twice> and ends at ADDR <twice+24>.
+  2\t{ (esc)
+  3\t  return 2 * x; (esc)
+  $ zox -nx -batch -ex 'set width 0' -ex 'file prog' -ex 'info line twice' 2>&1 | grep -o 'ADDR\|0xffffffff80010[0-9a-f]*' | head -1
   0xffffffff800100e0
 
 A debug file whose contents do not match the CRC is refused with a warning, and the program has
 its minimal symbols only.
 
   $ echo >> .debug/prog.debug
-  $ zox -nx -batch -ex 'file prog' -ex 'info line twice' 2>&1 | sed "s|$PWD|.|g; s/0x[0-9a-f]*/ADDR/g"
+  $ zox -nx -batch -ex 'set width 0' -ex 'file prog' -ex 'info line twice' 2>&1 | sed "s|$PWD|.|g; s/0x[0-9a-f]*/ADDR/g"
   warning: the debug information found in "./.debug/prog.debug" does not match "./prog" (CRC mismatch).
   
   No line number information available for address ADDR <twice>
