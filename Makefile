@@ -14,6 +14,7 @@ test: build/build.ninja
 	ctest --preset release -j$(JOBS)
 
 demo: all
+	cmake --build --preset release -j$(JOBS) --target simrun
 	examples/demo.sh build
 
 sanitize: out/sanitize/build.ninja

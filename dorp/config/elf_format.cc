@@ -32,8 +32,8 @@ void resolve_size(as_symbol *symbol, const as_expression &size) {
   if (size.X_op != as_operator::subtract) {
     return as_bad(_(".size expression too complicated to fix up"));
   }
-  elf_s_set_size(
-      symbol, S_GET_VALUE(size.X_add_symbol) + size.X_add_number - S_GET_VALUE(size.X_op_symbol));
+  elf_s_set_size(symbol, S_GET_VALUE(size.X_add_symbol) + size.X_add_number -
+                             S_GET_VALUE(size.X_op_symbol));
 }
 
 void add_versioned_alias(as_symbol *symbol, const char *name) {

@@ -97,7 +97,8 @@ flagword section_flags_for(const elf_section_request &request) {
   const uint64_t attributes = request.attributes;
   flagword flags = SEC_RELOC;
   if (!(attributes & SHF_WRITE)) flags |= SEC_READONLY;
-  if (attributes & SHF_ALLOC) flags |= request.type == SHT_NOBITS ? SEC_ALLOC : SEC_ALLOC | SEC_LOAD;
+  if (attributes & SHF_ALLOC)
+    flags |= request.type == SHT_NOBITS ? SEC_ALLOC : SEC_ALLOC | SEC_LOAD;
   if (attributes & SHF_EXECINSTR) flags |= SEC_CODE;
   if (attributes & SHF_MERGE) flags |= SEC_MERGE;
   if (attributes & SHF_STRINGS) flags |= SEC_STRINGS;
@@ -186,9 +187,12 @@ std::optional<std::string> read_section_name() {
 
 uint32_t section_type_named(std::string_view word) {
   constexpr std::pair<std::string_view, uint32_t> types[] = {
-      {"progbits", SHT_PROGBITS},     {"nobits", SHT_NOBITS},
-      {"note", SHT_NOTE},             {"init_array", SHT_INIT_ARRAY},
-      {"fini_array", SHT_FINI_ARRAY}, {"preinit_array", SHT_PREINIT_ARRAY},
+      {"progbits", SHT_PROGBITS},
+      {"nobits", SHT_NOBITS},
+      {"note", SHT_NOTE},
+      {"init_array", SHT_INIT_ARRAY},
+      {"fini_array", SHT_FINI_ARRAY},
+      {"preinit_array", SHT_PREINIT_ARRAY},
   };
   for (const auto &[name, type] : types) {
     if (word == name) return type;

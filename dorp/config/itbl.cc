@@ -61,8 +61,12 @@ itbl_entry *itbl_add_reg(int processor, itbl_entry_type type, const std::string 
 itbl_entry *itbl_add_insn(int processor, const std::string &name, unsigned long value,
                           itbl_range range, unsigned long flags) {
   if (processor != 0) return &discarded_entry;
-  itbl_entry entry{.processor = processor, .type = ITBL_INSN, .name = name, .value = value,
-                   .flags = flags, .range = range};
+  itbl_entry entry{.processor = processor,
+                   .type = ITBL_INSN,
+                   .name = name,
+                   .value = value,
+                   .flags = flags,
+                   .range = range};
   list_of(ITBL_INSN).push_front(std::move(entry));
   ++itbl_num_opcodes;
   return &list_of(ITBL_INSN).front();
@@ -101,7 +105,8 @@ itbl_parser::symbol_type itbl_next_token(itbl_scanner &scanner) {
       std::isxdigit(static_cast<unsigned char>(text[at + 2]))) {
     size_t end = at + 2;
     while (end < text.size() && std::isxdigit(static_cast<unsigned char>(text[end]))) ++end;
-    const unsigned long value = std::strtoul(text.substr(at + 2, end - at - 2).c_str(), nullptr, 16);
+    const unsigned long value =
+        std::strtoul(text.substr(at + 2, end - at - 2).c_str(), nullptr, 16);
     at = end;
     return itbl_parser::make_NUMBER(value);
   }

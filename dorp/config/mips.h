@@ -248,8 +248,12 @@ enum : uint32_t {
   RELAX_USE_SECOND = 0x10000,
 };
 
-inline constexpr bool relax_branch_p(uint32_t subtype) { return (subtype & 0xf0000000) == 0xc0000000; }
-inline constexpr bool relax_mips16_p(uint32_t subtype) { return (subtype & 0xc0000000) == 0x80000000; }
+inline constexpr bool relax_branch_p(uint32_t subtype) {
+  return (subtype & 0xf0000000) == 0xc0000000;
+}
+inline constexpr bool relax_mips16_p(uint32_t subtype) {
+  return (subtype & 0xc0000000) == 0x80000000;
+}
 
 /// The first fixup of each frag of two alternatives.
 fix *&relax_first_fixup(frag *fragment);
@@ -282,8 +286,7 @@ void macro_build(as_expression *ep, const char *name, std::string_view fmt,
 void mips16_macro_build(as_expression *ep, const char *name, std::string_view fmt,
                         std::initializer_list<macro_arg> args);
 void macro_build_lui(as_expression *ep, int reg);
-void macro_build_ldst_constoffset(as_expression *ep, const char *op, int treg, int breg,
-                                  bool dbl);
+void macro_build_ldst_constoffset(as_expression *ep, const char *op, int treg, int breg, bool dbl);
 void macro_build_jalr(as_expression *ep);
 void load_register(int reg, as_expression *ep, bool dbl);
 void load_address(int reg, as_expression *ep, int *used_at);

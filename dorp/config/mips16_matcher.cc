@@ -212,26 +212,39 @@ result mips16_row_matcher::reg_letter(char letter) {
     ++args;
   }
   switch (letter) {
-    case 'x': case 'v': case 'y': case 'w': case 'z': case 'Z': {
-      const int mapped = mips32_to_16_reg_map[regno];
-      if (mapped == 32) return result::fail;
-      const int shift = letter == 'x' || letter == 'v' ? 8 : letter == 'y' || letter == 'w' ? 5
-                        : letter == 'z' ? 2 : 0;
-      insert_field(insn, shift, 7, mapped);
-      break;
-    }
-    case '0': if (regno != 0) return result::fail; break;
-    case 'S': if (regno != SP) return result::fail; break;
-    case 'R': if (regno != RA) return result::fail; break;
-    case 'X':
-      warn_at(regno);
-      insert_field(insn, 0, 0x1f, regno);
-      break;
-    case 'Y':
-      warn_at(regno);
-      insn.insn_opcode |= ((regno & 7) << 2 | (regno & 0x18) >> 3) << 3;
-      break;
-    default: break;
+  case 'x':
+  case 'v':
+  case 'y':
+  case 'w':
+  case 'z':
+  case 'Z': {
+    const int mapped = mips32_to_16_reg_map[regno];
+    if (mapped == 32) return result::fail;
+    const int shift = letter == 'x' || letter == 'v'   ? 8
+                      : letter == 'y' || letter == 'w' ? 5
+                      : letter == 'z'                  ? 2
+                                                       : 0;
+    insert_field(insn, shift, 7, mapped);
+    break;
+  }
+  case '0':
+    if (regno != 0) return result::fail;
+    break;
+  case 'S':
+    if (regno != SP) return result::fail;
+    break;
+  case 'R':
+    if (regno != RA) return result::fail;
+    break;
+  case 'X':
+    warn_at(regno);
+    insert_field(insn, 0, 0x1f, regno);
+    break;
+  case 'Y':
+    warn_at(regno);
+    insn.insn_opcode |= ((regno & 7) << 2 | (regno & 0x18) >> 3) << 3;
+    break;
+  default: break;
   }
   lastregno = regno;
   return result::next;
@@ -274,94 +287,116 @@ result mips16_row_matcher::step() {
   if (*s == ' ') ++s;
   const char letter = *args;
   switch (letter) {
-    case '\0': {
-      if (*s != '\0') return result::fail;
-      if (is_constant(imm_expr) && imm_reloc[0] > QUV_RELOC_UNUSED && !row.is_macro()) {
-        int64_t value = imm_expr.X_add_number;
-        switch (offset_reloc[0]) {
-          case QUV_RELOC_MIPS16_HI16_S: value = (value + 0x8000) >> 16; break;
-          case QUV_RELOC_MIPS16_HI16: value >>= 16; break;
-          case QUV_RELOC_MIPS16_LO16: value = static_cast<int16_t>(value & 0xffff); break;
-          case QUV_RELOC_UNUSED: break;
-          default:
-            // An operator that no MIPS16 field can hold folded, as in %gprel(4).
-            as_bad(_("invalid relocation operator for a constant"));
-            break;
-        }
-        offset_reloc[0] = QUV_RELOC_UNUSED;
-        mips16_immed(nullptr, 0, imm_reloc[0] - QUV_RELOC_UNUSED, value, true, mips16_small,
-                     mips16_ext, &insn.insn_opcode, &insn.use_extend, &insn.extend);
-        imm_expr.X_op = as_operator::absent;
-        imm_reloc[0] = QUV_RELOC_UNUSED;
+  case '\0': {
+    if (*s != '\0') return result::fail;
+    if (is_constant(imm_expr) && imm_reloc[0] > QUV_RELOC_UNUSED && !row.is_macro()) {
+      int64_t value = imm_expr.X_add_number;
+      switch (offset_reloc[0]) {
+      case QUV_RELOC_MIPS16_HI16_S: value = (value + 0x8000) >> 16; break;
+      case QUV_RELOC_MIPS16_HI16: value >>= 16; break;
+      case QUV_RELOC_MIPS16_LO16: value = static_cast<int16_t>(value & 0xffff); break;
+      case QUV_RELOC_UNUSED: break;
+      default:
+        // An operator that no MIPS16 field can hold folded, as in %gprel(4).
+        as_bad(_("invalid relocation operator for a constant"));
+        break;
       }
-      return result::match;
+      offset_reloc[0] = QUV_RELOC_UNUSED;
+      mips16_immed(nullptr, 0, imm_reloc[0] - QUV_RELOC_UNUSED, value, true, mips16_small,
+                   mips16_ext, &insn.insn_opcode, &insn.use_extend, &insn.extend);
+      imm_expr.X_op = as_operator::absent;
+      imm_reloc[0] = QUV_RELOC_UNUSED;
     }
-    case ',':
-      if (*s == ',') {
-        ++s;
-        return result::next;
-      }
-      if (args[1] == 'v' || args[1] == 'w') {
-        insert_field(insn, args[1] == 'v' ? 8 : 5, 7, mips32_to_16_reg_map[lastregno]);
-        ++args;
-        return result::next;
-      }
-      return result::fail;
-    case '(': case ')':
-      if (*s != letter) return result::fail;
+    return result::match;
+  }
+  case ',':
+    if (*s == ',') {
       ++s;
       return result::next;
-    case 'x': case 'v': case 'y': case 'w': case 'z': case 'Z': case '0': case 'S': case 'R':
-    case 'X': case 'Y':
-      return reg_letter(letter);
-    case 'P':
-      if (std::strncmp(s, "$pc", 3) != 0) return result::fail;
-      s += 3;
-      return result::next;
-    case '6': case 'e': {
-      my_getExpression(imm_expr, s);
-      check_absolute_expr(insn, imm_expr);
-      s = expr_end;
-      uint64_t value = imm_expr.X_add_number;
-      const uint64_t max = letter == '6' ? 63 : 0x7ff;
-      if (value > max) {
-        as_warn(_("Invalid value for `%s' (%lu)"), std::string(row.name).c_str(),
-                static_cast<unsigned long>(value));
-        value &= max;
-      }
-      if (letter == '6') {
-        insert_field(insn, 5, 0x3f, value);
-      } else {
-        insn.insn_opcode |= value;
-      }
-      imm_expr.X_op = as_operator::absent;
+    }
+    if (args[1] == 'v' || args[1] == 'w') {
+      insert_field(insn, args[1] == 'v' ? 8 : 5, 7, mips32_to_16_reg_map[lastregno]);
+      ++args;
       return result::next;
     }
-    case 'a':
-      my_getExpression(offset_expr, s);
-      s = expr_end;
-      offset_reloc[0] = QUV_RELOC_MIPS16_JMP;
-      insn.insn_opcode <<= 16;
-      return result::next;
-    case 'l': case 'L':
-      entry_exit_list(insn, s, letter == 'L');
-      return result::next;
-    case 'm': case 'M':
-      save_restore_list(insn, s);
-      return result::next;
-    case '5': case 'H': case 'W': case 'D': case 'j': case 'V': case 'C': case 'U': case 'k':
-    case 'K':
-      return immediate(letter, true);
-    case '<': case '>': case '[': case ']': case '4': case '8':
-      return immediate(letter, false);
-    case 'p': case 'q': case 'A': case 'B': case 'E':
-      my_getExpression(offset_expr, s);
-      s = expr_end;
-      if (offset_expr.X_op == as_operator::reg) return result::fail;
-      offset_reloc[0] = mips16_operand_code(letter);
-      return result::next;
-    default:
-      MIPS_INTERNAL_ERROR();
+    return result::fail;
+  case '(':
+  case ')':
+    if (*s != letter) return result::fail;
+    ++s;
+    return result::next;
+  case 'x':
+  case 'v':
+  case 'y':
+  case 'w':
+  case 'z':
+  case 'Z':
+  case '0':
+  case 'S':
+  case 'R':
+  case 'X':
+  case 'Y': return reg_letter(letter);
+  case 'P':
+    if (std::strncmp(s, "$pc", 3) != 0) return result::fail;
+    s += 3;
+    return result::next;
+  case '6':
+  case 'e': {
+    my_getExpression(imm_expr, s);
+    check_absolute_expr(insn, imm_expr);
+    s = expr_end;
+    uint64_t value = imm_expr.X_add_number;
+    const uint64_t max = letter == '6' ? 63 : 0x7ff;
+    if (value > max) {
+      as_warn(_("Invalid value for `%s' (%lu)"), std::string(row.name).c_str(),
+              static_cast<unsigned long>(value));
+      value &= max;
+    }
+    if (letter == '6') {
+      insert_field(insn, 5, 0x3f, value);
+    } else {
+      insn.insn_opcode |= value;
+    }
+    imm_expr.X_op = as_operator::absent;
+    return result::next;
+  }
+  case 'a':
+    my_getExpression(offset_expr, s);
+    s = expr_end;
+    offset_reloc[0] = QUV_RELOC_MIPS16_JMP;
+    insn.insn_opcode <<= 16;
+    return result::next;
+  case 'l':
+  case 'L': entry_exit_list(insn, s, letter == 'L'); return result::next;
+  case 'm':
+  case 'M': save_restore_list(insn, s); return result::next;
+  case '5':
+  case 'H':
+  case 'W':
+  case 'D':
+  case 'j':
+  case 'V':
+  case 'C':
+  case 'U':
+  case 'k':
+  case 'K': return immediate(letter, true);
+  case '<':
+  case '>':
+  case '[':
+  case ']':
+  case '4':
+  case '8': return immediate(letter, false);
+  case 'p':
+  case 'q':
+  case 'A':
+  case 'B':
+  case 'E':
+    my_getExpression(offset_expr, s);
+    s = expr_end;
+    if (offset_expr.X_op == as_operator::reg) return result::fail;
+    offset_reloc[0] = mips16_operand_code(letter);
+    return result::next;
+  default: MIPS_INTERNAL_ERROR();
   }
 }
 
@@ -434,64 +469,77 @@ void mips16_ip(char *str, mips_insn_record &insn) {
 
 void mips16_macro(mips_insn_record &insn) {
   const auto code = insn.opcode_row->macro_code();
-  const int xreg = insn_field(insn, 8, 7), yreg = insn_field(insn, 5, 7), zreg = insn_field(insn, 2, 7);
+  const int xreg = insn_field(insn, 8, 7), yreg = insn_field(insn, 5, 7),
+            zreg = insn_field(insn, 2, 7);
   auto need_constant = [] {
     if (!is_constant(imm_expr)) as_bad(_("Unsupported large constant"));
   };
   switch (code) {
-    case MACRO_ABS: {
-      as_expression zero = constant_expression(0);
-      mips16_macro_build(&zero, "slti", "x,8", {yreg});
-      if (xreg != yreg) mips16_macro_build(nullptr, "move", "y,X", {xreg, mips16_to_32_reg_map[yreg]});
-      as_expression skip = constant_expression(2);
-      mips16_macro_build(&skip, "bteqz", "p", {});
-      mips16_macro_build(nullptr, "neg", "x,w", {xreg, xreg});
-      return;
-    }
-    case MACRO_DIV: case MACRO_DIVU: case MACRO_DDIV: case MACRO_DDIVU:
-    case MACRO_REM: case MACRO_REMU: case MACRO_DREM: case MACRO_DREMU: {
-      const bool remainder = code == MACRO_REM || code == MACRO_REMU || code == MACRO_DREM ||
-                             code == MACRO_DREMU;
-      const char *name = code == MACRO_DIV || code == MACRO_REM ? "div"
-                         : code == MACRO_DIVU || code == MACRO_REMU ? "divu"
-                         : code == MACRO_DDIV || code == MACRO_DREM ? "ddiv" : "ddivu";
-      start_noreorder();
-      mips16_macro_build(nullptr, name, "0,x,y", {xreg, yreg});
-      as_expression skip = constant_expression(2);
-      mips16_macro_build(&skip, "bnez", "x,p", {yreg});
-      mips16_macro_build(nullptr, "break", "6", {7});
-      end_noreorder();
-      mips16_macro_build(nullptr, remainder ? "mfhi" : "mflo", "x", {zreg});
-      return;
-    }
-    case MACRO_MUL: case MACRO_DMUL:
-      mips16_macro_build(nullptr, code == MACRO_DMUL ? "dmultu" : "multu", "x,y", {xreg, yreg});
-      mips16_macro_build(nullptr, "mflo", "x", {zreg});
-      return;
-    case MACRO_SUBU_IMM: case MACRO_DSUBU_IMM:
-      need_constant();
-      imm_expr.X_add_number = -imm_expr.X_add_number;
-      mips16_macro_build(&imm_expr, code == MACRO_DSUBU_IMM ? "daddiu" : "addiu", "y,x,4",
-                         {yreg, xreg});
-      return;
-    case MACRO_SUBU_IN_PLACE:
-      need_constant();
-      imm_expr.X_add_number = -imm_expr.X_add_number;
-      mips16_macro_build(&imm_expr, "addiu", "x,k", {xreg});
-      return;
-    case MACRO_DSUBU_IN_PLACE:
-      need_constant();
-      imm_expr.X_add_number = -imm_expr.X_add_number;
-      mips16_macro_build(&imm_expr, "daddiu", "y,j", {yreg});
-      return;
-    case MACRO_BEQ: case MACRO_BNE:
-      mips16_macro_build(nullptr, "cmp", "x,y", {xreg, yreg});
-      return mips16_branch(code == MACRO_BEQ ? "bteqz" : "btnez");
-    case MACRO_BEQ_IMM: case MACRO_BNE_IMM:
-      need_constant();
-      mips16_macro_build(&imm_expr, "cmpi", "x,U", {xreg});
-      return mips16_branch(code == MACRO_BEQ_IMM ? "bteqz" : "btnez");
-    default: break;
+  case MACRO_ABS: {
+    as_expression zero = constant_expression(0);
+    mips16_macro_build(&zero, "slti", "x,8", {yreg});
+    if (xreg != yreg)
+      mips16_macro_build(nullptr, "move", "y,X", {xreg, mips16_to_32_reg_map[yreg]});
+    as_expression skip = constant_expression(2);
+    mips16_macro_build(&skip, "bteqz", "p", {});
+    mips16_macro_build(nullptr, "neg", "x,w", {xreg, xreg});
+    return;
+  }
+  case MACRO_DIV:
+  case MACRO_DIVU:
+  case MACRO_DDIV:
+  case MACRO_DDIVU:
+  case MACRO_REM:
+  case MACRO_REMU:
+  case MACRO_DREM:
+  case MACRO_DREMU: {
+    const bool remainder =
+        code == MACRO_REM || code == MACRO_REMU || code == MACRO_DREM || code == MACRO_DREMU;
+    const char *name = code == MACRO_DIV || code == MACRO_REM     ? "div"
+                       : code == MACRO_DIVU || code == MACRO_REMU ? "divu"
+                       : code == MACRO_DDIV || code == MACRO_DREM ? "ddiv"
+                                                                  : "ddivu";
+    start_noreorder();
+    mips16_macro_build(nullptr, name, "0,x,y", {xreg, yreg});
+    as_expression skip = constant_expression(2);
+    mips16_macro_build(&skip, "bnez", "x,p", {yreg});
+    mips16_macro_build(nullptr, "break", "6", {7});
+    end_noreorder();
+    mips16_macro_build(nullptr, remainder ? "mfhi" : "mflo", "x", {zreg});
+    return;
+  }
+  case MACRO_MUL:
+  case MACRO_DMUL:
+    mips16_macro_build(nullptr, code == MACRO_DMUL ? "dmultu" : "multu", "x,y", {xreg, yreg});
+    mips16_macro_build(nullptr, "mflo", "x", {zreg});
+    return;
+  case MACRO_SUBU_IMM:
+  case MACRO_DSUBU_IMM:
+    need_constant();
+    imm_expr.X_add_number = -imm_expr.X_add_number;
+    mips16_macro_build(&imm_expr, code == MACRO_DSUBU_IMM ? "daddiu" : "addiu", "y,x,4",
+                       {yreg, xreg});
+    return;
+  case MACRO_SUBU_IN_PLACE:
+    need_constant();
+    imm_expr.X_add_number = -imm_expr.X_add_number;
+    mips16_macro_build(&imm_expr, "addiu", "x,k", {xreg});
+    return;
+  case MACRO_DSUBU_IN_PLACE:
+    need_constant();
+    imm_expr.X_add_number = -imm_expr.X_add_number;
+    mips16_macro_build(&imm_expr, "daddiu", "y,j", {yreg});
+    return;
+  case MACRO_BEQ:
+  case MACRO_BNE:
+    mips16_macro_build(nullptr, "cmp", "x,y", {xreg, yreg});
+    return mips16_branch(code == MACRO_BEQ ? "bteqz" : "btnez");
+  case MACRO_BEQ_IMM:
+  case MACRO_BNE_IMM:
+    need_constant();
+    mips16_macro_build(&imm_expr, "cmpi", "x,U", {xreg});
+    return mips16_branch(code == MACRO_BEQ_IMM ? "bteqz" : "btnez");
+  default: break;
   }
   // The comparison branches: slt(u)[i] into $t8, then a branch on it.
   struct form {
@@ -509,8 +557,8 @@ void mips16_macro(mips_insn_record &insn) {
       {MACRO_BLEU, MACRO_BLEU_IMM, true, true, true},
   };
   for (const form &f : forms) {
-    const bool unsignedp = f.reg == MACRO_BGEU || f.reg == MACRO_BLTU || f.reg == MACRO_BGTU ||
-                           f.reg == MACRO_BLEU;
+    const bool unsignedp =
+        f.reg == MACRO_BGEU || f.reg == MACRO_BLTU || f.reg == MACRO_BGTU || f.reg == MACRO_BLEU;
     if (code == f.reg) {
       if (f.swap) {
         mips16_macro_build(nullptr, unsignedp ? "sltu" : "slt", "x,y", {yreg, xreg});

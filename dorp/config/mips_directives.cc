@@ -430,17 +430,10 @@ constexpr pseudo_op mips_pseudo_table[] = {
 };
 
 constexpr pseudo_op mips_nonecoff_pseudo_table[] = {
-    {"aent", s_mips_ent, 1},
-    {"bgnb", s_ignore, 0},
-    {"end", s_mips_end, 0},
-    {"endb", s_ignore, 0},
-    {"ent", s_mips_ent, 0},
-    {"file", s_mips_file, 0},
-    {"fmask", s_mips_mask, 'F'},
-    {"frame", s_mips_frame, 0},
-    {"loc", s_mips_loc, 0},
-    {"mask", s_mips_mask, 'R'},
-    {"verstamp", s_ignore, 0},
+    {"aent", s_mips_ent, 1},     {"bgnb", s_ignore, 0},      {"end", s_mips_end, 0},
+    {"endb", s_ignore, 0},       {"ent", s_mips_ent, 0},     {"file", s_mips_file, 0},
+    {"fmask", s_mips_mask, 'F'}, {"frame", s_mips_frame, 0}, {"loc", s_mips_loc, 0},
+    {"mask", s_mips_mask, 'R'},  {"verstamp", s_ignore, 0},
 };
 
 }  // namespace
@@ -474,20 +467,23 @@ void s_change_sec(int sec) {
   obj_elf_section_change_hook();
   mips_emit_delays();
   switch (sec) {
-    case 't': s_text(0); break;
-    case 'd': s_data(0); break;
-    case 'b': subseg_set(bss_section, static_cast<int>(get_absolute_expression())); demand_empty_rest_of_line(); break;
-    case 'r':
-    case 's': {
-      const char *name = sec == 'r' ? ".rodata" : ".sdata";
-      quv_section *section = subseg_new(name, static_cast<int>(get_absolute_expression()));
-      section->flags |= sec == 'r' ? SEC_ALLOC | SEC_LOAD | SEC_RELOC | SEC_READONLY | SEC_DATA
-                                   : SEC_ALLOC | SEC_LOAD | SEC_RELOC | SEC_DATA;
-      record_alignment(section, 4);
-      demand_empty_rest_of_line();
-      break;
-    }
-    default: break;
+  case 't': s_text(0); break;
+  case 'd': s_data(0); break;
+  case 'b':
+    subseg_set(bss_section, static_cast<int>(get_absolute_expression()));
+    demand_empty_rest_of_line();
+    break;
+  case 'r':
+  case 's': {
+    const char *name = sec == 'r' ? ".rodata" : ".sdata";
+    quv_section *section = subseg_new(name, static_cast<int>(get_absolute_expression()));
+    section->flags |= sec == 'r' ? SEC_ALLOC | SEC_LOAD | SEC_RELOC | SEC_READONLY | SEC_DATA
+                                 : SEC_ALLOC | SEC_LOAD | SEC_RELOC | SEC_DATA;
+    record_alignment(section, 4);
+    demand_empty_rest_of_line();
+    break;
+  }
+  default: break;
   }
   auto_align = true;
 }

@@ -1,6 +1,7 @@
 // What the writer of MIPS ELF objects asks of the back end: header flags, the register-use
 // record, byte order, code alignment in MIPS16 code and the DWARF conventions.
 
+#include "formats/mips_elf.h"
 #include "dorp/config/mips.h"
 #include "dorp/debug/cfi.h"
 #include "dorp/diagnostics.h"
@@ -10,7 +11,6 @@
 #include "dorp/input/cursor.h"
 #include "dorp/settings.h"
 #include "dorp/target.h"
-#include "formats/mips_elf.h"
 #include "quv/mips/abi.h"
 
 void mips_elf_final_processing() {
@@ -29,11 +29,11 @@ void mips_elf_final_processing() {
   if (file_ase_mips16) flags |= EF_MIPS_ARCH_ASE_M16;
   if (file_ase_mdmx) flags |= EF_MIPS_ARCH_ASE_MDMX;
   switch (mips_abi) {
-    case ABI_O32: flags |= E_MIPS_ABI_O32; break;
-    case ABI_O64: flags |= E_MIPS_ABI_O64; break;
-    case ABI_EABI: flags |= file_mips_gp32 == 1 ? E_MIPS_ABI_EABI32 : E_MIPS_ABI_EABI64; break;
-    case ABI_N32: flags |= EF_MIPS_ABI2; break;
-    default: break;
+  case ABI_O32: flags |= E_MIPS_ABI_O32; break;
+  case ABI_O64: flags |= E_MIPS_ABI_O64; break;
+  case ABI_EABI: flags |= file_mips_gp32 == 1 ? E_MIPS_ABI_EABI32 : E_MIPS_ABI_EABI64; break;
+  case ABI_N32: flags |= EF_MIPS_ABI2; break;
+  default: break;
   }
   if (mips_32bitmode) flags |= EF_MIPS_32BITMODE;
 }
@@ -66,7 +66,8 @@ void mips_handle_align(frag *fragment) {
   if (fragment->fr_type != FT_ALIGN_CODE) return;
   uint8_t *pattern = fragment->fr_bytes + fragment->fr_fixed_size;
   if (*pattern == 0) return;
-  const int64_t gap = fragment->fr_next->fr_address - fragment->fr_address - fragment->fr_fixed_size;
+  const int64_t gap =
+      fragment->fr_next->fr_address - fragment->fr_address - fragment->fr_fixed_size;
   if (gap & 1) {
     *pattern++ = 0;
     ++fragment->fr_fixed_size;
@@ -77,7 +78,7 @@ void mips_handle_align(frag *fragment) {
 
 dwarf2_format mips_dwarf2_format(quv_section *) {
   return have_64bit_gprs() && mips_abi == ABI_N64 && !mips_opts.sym32 ? dwarf2_format::dwarf64
-                                                                         : dwarf2_format::dwarf32;
+                                                                      : dwarf2_format::dwarf32;
 }
 
 int mips_dwarf2_addr_size() { return mips_abi == ABI_N64 ? 8 : 4; }

@@ -66,10 +66,16 @@ void move_insn(mips_insn_record &insn, frag *fragment, int64_t where) {
   install_insn(insn);
 }
 
-void add_fixed_insn(mips_insn_record &insn) {
+/// With `install` false the caller writes the bytes once the instruction is complete.
+void add_fixed_insn(mips_insn_record &insn, bool install = true) {
   const int size = mips_opts.mips16 && !insn.use_extend && !insn.mips16_absolute_jump ? 2 : 4;
   uint8_t *bytes = frag_more(size);
-  move_insn(insn, frag_now, bytes - frag_now->fr_bytes);
+  if (install) {
+    move_insn(insn, frag_now, bytes - frag_now->fr_bytes);
+  } else {
+    insn.fragment = frag_now;
+    insn.where = bytes - frag_now->fr_bytes;
+  }
 }
 
 void add_relaxed_insn(mips_insn_record &insn, int max_chars, int var, uint32_t subtype,
@@ -95,8 +101,11 @@ void insert_into_history(int first, int count, const mips_insn_record &insn) {
 const mips_insn_record &current_nop() { return mips_opts.mips16 ? mips16_nop_insn : nop_insn; }
 
 void emit_nop() {
+  // Both forms of a macro must lie at the end of one frag.
+  if (mips_relax.sequence && frag_room() < 4) relax_close_frag();
   mips_insn_record nop = current_nop();
   add_fixed_insn(nop);
+  if (mips_relax.sequence) mips_relax.sizes[mips_relax.sequence - 1] += 4;
   insert_into_history(0, 1, nop);
 }
 
@@ -108,7 +117,6 @@ void emit_hazard_nops(int nops) {
     frag_grow(40);
   }
   for (int i = 0; i < nops; ++i) emit_nop();
-  if (mips_relax.sequence == 1) mips_relax.sizes[0] += 4 * nops;
   mips_move_labels();
   if (mips_flag_mdebug) ecoff_fix_loc(old_frag, old_offset);
 }
@@ -141,54 +149,66 @@ void fold_constant_address(mips_insn_record &insn, const as_expression &address,
                            quv_reloc_code_real code) {
   const uint64_t value = address.X_add_number;
   switch (code) {
-    case QUV_RELOC_32: insn.insn_opcode |= value; break;
-    case QUV_RELOC_MIPS_HIGHEST:
-      insn.insn_opcode |= ((value + 0x800080008000ull) >> 48) & 0xffff;
-      break;
-    case QUV_RELOC_MIPS_HIGHER:
-      insn.insn_opcode |= ((value + 0x80008000ull) >> 32) & 0xffff;
-      break;
-    case QUV_RELOC_HI16_S: insn.insn_opcode |= ((value + 0x8000) >> 16) & 0xffff; break;
-    case QUV_RELOC_HI16: insn.insn_opcode |= (value >> 16) & 0xffff; break;
-    case QUV_RELOC_UNUSED:
-    case QUV_RELOC_LO16:
-    case QUV_RELOC_MIPS_GOT_DISP: insn.insn_opcode |= value & 0xffff; break;
-    case QUV_RELOC_MIPS_JMP:
-      if (value & 3) as_bad(_("jump to misaligned address (0x%lx)"), static_cast<unsigned long>(value));
-      insn.insn_opcode |= (value >> 2) & 0x3ffffff;
-      break;
-    case QUV_RELOC_MIPS16_JMP:
-      if (value & 3) as_bad(_("jump to misaligned address (0x%lx)"), static_cast<unsigned long>(value));
-      insn.insn_opcode |= ((value & 0xf800000) >> 7) | ((value & 0x7c0000) << 3) | ((value >> 2) & 0xffff);
-      break;
-    case QUV_RELOC_16_PCREL_S2:
-      if (value & 3) {
-        as_bad(_("branch to misaligned address (0x%lx)"), static_cast<unsigned long>(value));
-      }
-      if (!in_range(static_cast<int64_t>(value), -0x20000, 0x1ffff)) {
-        as_bad(_("branch address range overflow (0x%lx)"), static_cast<unsigned long>(value));
-      }
-      insn.insn_opcode |= (value >> 2) & 0xffff;
-      break;
-    default:
-      // An operator whose constant operand cannot be folded, as in %gp_rel(4).
-      as_bad(_("Can not represent %s relocation in this object file format"),
-             quv_get_reloc_code_name(code) ? quv_get_reloc_code_name(code) : "?");
-      break;
+  case QUV_RELOC_32: insn.insn_opcode |= value; break;
+  case QUV_RELOC_MIPS_HIGHEST:
+    insn.insn_opcode |= ((value + 0x800080008000ull) >> 48) & 0xffff;
+    break;
+  case QUV_RELOC_MIPS_HIGHER: insn.insn_opcode |= ((value + 0x80008000ull) >> 32) & 0xffff; break;
+  case QUV_RELOC_HI16_S: insn.insn_opcode |= ((value + 0x8000) >> 16) & 0xffff; break;
+  case QUV_RELOC_HI16: insn.insn_opcode |= (value >> 16) & 0xffff; break;
+  case QUV_RELOC_UNUSED:
+  case QUV_RELOC_LO16:
+  case QUV_RELOC_MIPS_GOT_DISP: insn.insn_opcode |= value & 0xffff; break;
+  case QUV_RELOC_MIPS_JMP:
+    if (value & 3)
+      as_bad(_("jump to misaligned address (0x%lx)"), static_cast<unsigned long>(value));
+    insn.insn_opcode |= (value >> 2) & 0x3ffffff;
+    break;
+  case QUV_RELOC_MIPS16_JMP:
+    if (value & 3)
+      as_bad(_("jump to misaligned address (0x%lx)"), static_cast<unsigned long>(value));
+    insn.insn_opcode |=
+        ((value & 0xf800000) >> 7) | ((value & 0x7c0000) << 3) | ((value >> 2) & 0xffff);
+    break;
+  case QUV_RELOC_16_PCREL_S2:
+    if (value & 3) {
+      as_bad(_("branch to misaligned address (0x%lx)"), static_cast<unsigned long>(value));
+    }
+    if (!in_range(static_cast<int64_t>(value), -0x20000, 0x1ffff)) {
+      as_bad(_("branch address range overflow (0x%lx)"), static_cast<unsigned long>(value));
+    }
+    insn.insn_opcode |= (value >> 2) & 0xffff;
+    break;
+  default:
+    // An operator whose constant operand cannot be folded, as in %gp_rel(4).
+    as_bad(_("Can not represent %s relocation in this object file format"),
+           quv_get_reloc_code_name(code) ? quv_get_reloc_code_name(code) : "?");
+    break;
   }
 }
 
 bool overflow_exempt(quv_reloc_code_real code) {
   switch (code) {
-    case QUV_RELOC_64: case QUV_RELOC_32: case QUV_RELOC_16: case QUV_RELOC_GPREL16:
-    case QUV_RELOC_GPREL32: case QUV_RELOC_MIPS_JMP: case QUV_RELOC_MIPS16_GPREL:
-    case QUV_RELOC_HI16_S: case QUV_RELOC_LO16: case QUV_RELOC_MIPS16_HI16_S:
-    case QUV_RELOC_MIPS16_LO16: case QUV_RELOC_MIPS_LITERAL: case QUV_RELOC_MIPS_SUB:
-    case QUV_RELOC_MIPS_HIGHEST: case QUV_RELOC_MIPS_HIGHER: case QUV_RELOC_MIPS_SCN_DISP:
-    case QUV_RELOC_MIPS_REL16: case QUV_RELOC_MIPS_RELGOT: case QUV_RELOC_CTOR:
-      return true;
-    default:
-      return false;
+  case QUV_RELOC_64:
+  case QUV_RELOC_32:
+  case QUV_RELOC_16:
+  case QUV_RELOC_GPREL16:
+  case QUV_RELOC_GPREL32:
+  case QUV_RELOC_MIPS_JMP:
+  case QUV_RELOC_MIPS16_GPREL:
+  case QUV_RELOC_HI16_S:
+  case QUV_RELOC_LO16:
+  case QUV_RELOC_MIPS16_HI16_S:
+  case QUV_RELOC_MIPS16_LO16:
+  case QUV_RELOC_MIPS_LITERAL:
+  case QUV_RELOC_MIPS_SUB:
+  case QUV_RELOC_MIPS_HIGHEST:
+  case QUV_RELOC_MIPS_HIGHER:
+  case QUV_RELOC_MIPS_SCN_DISP:
+  case QUV_RELOC_MIPS_REL16:
+  case QUV_RELOC_MIPS_RELGOT:
+  case QUV_RELOC_CTOR: return true;
+  default: return false;
   }
 }
 
@@ -230,8 +250,8 @@ void make_fixups(mips_insn_record &insn, as_expression &address, const reloc_cod
   }
   for (int i = 1; i < 3; ++i) {
     if (codes[i] == QUV_RELOC_UNUSED) continue;
-    insn.fixp[i] = fix_new(insn.fragment, insn.where, insn.fixp[0]->fx_size, nullptr, 0, false,
-                           codes[i]);
+    insn.fixp[i] =
+        fix_new(insn.fragment, insn.where, insn.fixp[0]->fx_size, nullptr, 0, false, codes[i]);
     insn.fixp[0]->fx_tcbit = true;
     insn.fixp[i]->fx_tcbit = true;
   }
@@ -272,8 +292,7 @@ bool mips16_writes(const mips_insn_record &prev, const mips_insn_record &branch)
          ((p & M16_WRITE_Y) && uses(mips16_to_32_reg_map[insn_field(prev, 5, 7)])) ||
          ((p & M16_WRITE_Z) && uses(mips16_to_32_reg_map[insn_field(prev, 2, 7)])) ||
          ((p & M16_WRITE_T) && uses(24)) || ((p & M16_WRITE_R31) && uses(RA)) ||
-         ((p & M16_WRITE_GPR_Y) &&
-          uses(insn_field(prev, 5, 7) | (insn_field(prev, 3, 3) << 3)));
+         ((p & M16_WRITE_GPR_Y) && uses(insn_field(prev, 5, 7) | (insn_field(prev, 3, 3) << 3)));
 }
 
 /// Whether the instruction before the branch may move into its delay slot.
@@ -323,7 +342,8 @@ void swap_into_delay_slot(mips_insn_record &branch) {
     const int64_t where = delay.where;
     move_insn(branch, fragment, where);
     move_insn(delay, fragment, where + insn_length(branch));
-  } else if (relax_branch_p(branch.fragment->fr_type == FT_MACHINE ? branch.fragment->fr_subtype : 0)) {
+  } else if (relax_branch_p(branch.fragment->fr_type == FT_MACHINE ? branch.fragment->fr_subtype
+                                                                   : 0)) {
     frag_shrink(delay.fragment, 4);
     if (delay.fragment == branch.fragment) move_insn(branch, branch.fragment, branch.where - 4);
     add_fixed_insn(delay);
@@ -353,13 +373,11 @@ void fill_delay_slot(mips_insn_record &insn) {
     } else {
       insert_into_history(0, 1, insn);
       emit_nop();
-      if (mips_relax.sequence) mips_relax.sizes[mips_relax.sequence - 1] += 4;
     }
     if (pinfo & PI_UNCOND_BRANCH) mips_no_prev_insn();
   } else if (pinfo & PI_BRANCH_LIKELY) {
     insert_into_history(0, 1, insn);
     emit_nop();
-    if (mips_relax.sequence) mips_relax.sizes[mips_relax.sequence - 1] += 4;
   } else {
     insert_into_history(0, 1, insn);
   }
@@ -371,10 +389,10 @@ void place_insn(mips_insn_record &insn, as_expression *address, reloc_codes &cod
     const bool unconditional = pinfo & PI_UNCOND_BRANCH;
     const bool likely = pinfo & PI_BRANCH_LIKELY;
     const int length = relaxed_branch_length(nullptr, nullptr, unconditional ? -1 : likely);
-    const uint32_t subtype = 0xc0000000 | (unconditional ? 8 : 0) | (likely ? 4 : 0) |
-                             (pinfo & PI_WRITE_R31 ? 2 : 0);
-    as_symbol *symbol = address->X_op == as_operator::symbol ? address->X_add_symbol
-                                                              : make_expr_symbol(*address);
+    const uint32_t subtype =
+        0xc0000000 | (unconditional ? 8 : 0) | (likely ? 4 : 0) | (pinfo & PI_WRITE_R31 ? 2 : 0);
+    as_symbol *symbol =
+        address->X_op == as_operator::symbol ? address->X_add_symbol : make_expr_symbol(*address);
     const int64_t offset = address->X_op == as_operator::symbol ? address->X_add_number : 0;
     add_relaxed_insn(insn, length, 4, subtype, symbol, offset);
     relaxed_branch_temporary(insn.fragment) = mips_opts.at_register;
@@ -393,10 +411,11 @@ void place_insn(mips_insn_record &insn, as_expression *address, reloc_codes &cod
   }
   if (mips_opts.mips16 && !insn.use_extend && codes[0] != QUV_RELOC_MIPS16_JMP) {
     if (!(pinfo & PI_UNCOND_BRANCH)) frag_grow(6);
-    add_fixed_insn(insn);
+    add_fixed_insn(insn, false);
     return;
   }
-  if (mips_opts.mips16 && mips_opts.noreorder && (history[0].opcode_row->pinfo & PI_UNCOND_BRANCH)) {
+  if (mips_opts.mips16 && mips_opts.noreorder &&
+      (history[0].opcode_row->pinfo & PI_UNCOND_BRANCH)) {
     as_warn(_("extended instruction in delay slot"));
   }
   if (mips_relax.sequence) {
@@ -409,7 +428,7 @@ void place_insn(mips_insn_record &insn, as_expression *address, reloc_codes &cod
     insn.fixed = true;
     insn.mips16_absolute_jump = codes[0] == QUV_RELOC_MIPS16_JMP;
   }
-  add_fixed_insn(insn);
+  add_fixed_insn(insn, false);
 }
 
 }  // namespace
@@ -528,7 +547,8 @@ void append_insn(mips_insn_record &insn, as_expression *address, const reloc_cod
 
   if (address && codes[0] <= QUV_RELOC_UNUSED) {
     if (is_constant(*address)) {
-      if (codes[0] == QUV_RELOC_16_PCREL_S2 && mips_relax_branch && (address->X_add_number & 3) == 0) {
+      if (codes[0] == QUV_RELOC_16_PCREL_S2 && mips_relax_branch &&
+          (address->X_add_number & 3) == 0) {
         make_fixups(insn, *address, codes);
       } else {
         fold_constant_address(insn, *address, codes[0]);

@@ -10,7 +10,7 @@
 #include "dorp/diagnostics.h"
 
 const std::array<int, 32> mips32_to_16_reg_map = {
-    32, 32, 2, 3, 4, 5, 6, 7, 32, 32, 32, 32, 32, 32, 32, 32,
+    32, 32, 2,  3,  4,  5,  6,  7,  32, 32, 32, 32, 32, 32, 32, 32,
     0,  1,  32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32,
 };
 
@@ -64,8 +64,8 @@ int insns_between(const mips_insn_record &a, const mips_insn_record *b) {
 
   const bool interlocks_hilo = isa >= 6 || arch == 4010 || arch == 5500 || arch == 7000 ||
                                arch == 10000 || arch == 12000 || arch == 14000 || arch == 16000;
-  if (!interlocks_hilo && (((pa & PI_READ_LO) && (pb & PI_WRITE_LO)) ||
-                           ((pa & PI_READ_HI) && (pb & PI_WRITE_HI)))) {
+  if (!interlocks_hilo &&
+      (((pa & PI_READ_LO) && (pb & PI_WRITE_LO)) || ((pa & PI_READ_HI) && (pb & PI_WRITE_HI)))) {
     return 2;
   }
   if (mips_7000_hilo_fix && (pa & (PI_READ_HI | PI_READ_LO)) &&

@@ -87,12 +87,11 @@ void load_register(int reg, as_expression *ep, bool dbl) {
       return;
     }
     if (!dbl || !have_64bit_gprs()) {
-      as_bad(_("Number (0x%s) larger than 32 bits"),
-             [&] {
-               static char text[17];
-               std::snprintf(text, sizeof text, "%016" PRIx64, static_cast<uint64_t>(value));
-               return text;
-             }());
+      as_bad(_("Number (0x%s) larger than 32 bits"), [&] {
+        static char text[17];
+        std::snprintf(text, sizeof text, "%016" PRIx64, static_cast<uint64_t>(value));
+        return text;
+      }());
       return addiu_const(reg, ZERO, static_cast<int16_t>(value & 0xffff));
     }
     hi = static_cast<uint64_t>(value) >> 32;

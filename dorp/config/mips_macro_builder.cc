@@ -45,13 +45,19 @@ const mips_opcode *find_macro_row(const as_hash_table<const mips_opcode> &table,
 
 bool allowed_immediate_reloc(quv_reloc_code_real code) {
   switch (code) {
-    case QUV_RELOC_GPREL16: case QUV_RELOC_HI16_S: case QUV_RELOC_LO16:
-    case QUV_RELOC_MIPS_LITERAL: case QUV_RELOC_MIPS_GOT16: case QUV_RELOC_MIPS_CALL16:
-    case QUV_RELOC_MIPS_GOT_LO16: case QUV_RELOC_MIPS_CALL_LO16: case QUV_RELOC_MIPS_GOT_PAGE:
-    case QUV_RELOC_MIPS_GOT_OFST: case QUV_RELOC_MIPS_GOT_DISP: case QUV_RELOC_MIPS_HIGHER:
-      return true;
-    default:
-      return false;
+  case QUV_RELOC_GPREL16:
+  case QUV_RELOC_HI16_S:
+  case QUV_RELOC_LO16:
+  case QUV_RELOC_MIPS_LITERAL:
+  case QUV_RELOC_MIPS_GOT16:
+  case QUV_RELOC_MIPS_CALL16:
+  case QUV_RELOC_MIPS_GOT_LO16:
+  case QUV_RELOC_MIPS_CALL_LO16:
+  case QUV_RELOC_MIPS_GOT_PAGE:
+  case QUV_RELOC_MIPS_GOT_OFST:
+  case QUV_RELOC_MIPS_GOT_DISP:
+  case QUV_RELOC_MIPS_HIGHER: return true;
+  default: return false;
   }
 }
 
@@ -74,7 +80,8 @@ void read_relocs(const macro_arg *&arg, reloc_codes &codes) {
 
 void check_branch_constant(as_expression &ep, mips_insn_record &insn) {
   const int64_t value = ep.X_add_number;
-  if (value & 3) as_bad(_("branch to misaligned address (0x%lx)"), static_cast<unsigned long>(value));
+  if (value & 3)
+    as_bad(_("branch to misaligned address (0x%lx)"), static_cast<unsigned long>(value));
   if (!in_range(value, -0x20000, 0x1ffff)) {
     as_bad(_("branch address range overflow (0x%lx)"), static_cast<unsigned long>(value));
   }
@@ -114,8 +121,8 @@ const char *mips_deferred_macro_warning(uint32_t bits) { return macro_warning_te
 void relax_close_frag() {
   mips_macro_warning.first_frag = frag_now;
   frag *fragment = frag_now;
-  frag_var(FT_MACHINE, 0, 0, (mips_relax.sizes[0] << 8) | mips_relax.sizes[1], mips_relax.symbol,
-           0, nullptr);
+  frag_var(FT_MACHINE, 0, 0, (mips_relax.sizes[0] << 8) | mips_relax.sizes[1], mips_relax.symbol, 0,
+           nullptr);
   relax_first_fixup(fragment) = mips_relax.first_fixup;
   mips_relax.sizes = {};
   mips_relax.first_fixup = nullptr;
@@ -149,57 +156,77 @@ void macro_build(as_expression *ep, const char *name, std::string_view fmt,
   for (size_t i = 0; i < fmt.size(); ++i) {
     const char letter = fmt[i];
     switch (letter) {
-      case '(': case ')': case ',': case 'z': break;
-      case '+':
-        switch (fmt[++i]) {
-          case 'A': case 'E': insert_field(insn, 6, 0x1f, next()); break;
-          case 'B': case 'C': case 'F': case 'G': case 'H': insert_field(insn, 11, 0x1f, next()); break;
-          case 'Q': insert_field(insn, 6, 0x3ff, next()); break;
-          default: MIPS_INTERNAL_ERROR();
-        }
-        break;
-      case '<': case 'D': insert_field(insn, 6, 0x1f, next()); break;
-      case '2': insert_field(insn, 11, 3, next()); break;
-      case 'B': insert_field(insn, 6, 0xfffff, next()); break;
-      case 'C': insert_field(insn, 0, 0x1ffffff, next()); break;
-      case 'E': case 'T': case 'W': case 't': case 'w': case 'k':
-        insert_field(insn, 16, 0x1f, next());
-        break;
-      case 'G': case 'K': case 'S': case 'V': case 'd': insert_field(insn, 11, 0x1f, next()); break;
-      case 'J': insert_field(insn, 6, 0x7ffff, next()); break;
-      case 'U': {
-        const int64_t reg = next();
-        insert_field(insn, 16, 0x1f, reg);
-        insert_field(insn, 11, 0x1f, reg);
-        break;
-      }
-      case 'b': case 'r': case 's': case 'v': insert_field(insn, 21, 0x1f, next()); break;
-      case 'c': insert_field(insn, 16, 0x3ff, next()); break;
-      case 'q': insert_field(insn, 6, 0x3ff, next()); break;
-      case 'a':
-        AS_ASSERT(ep != nullptr);
-        codes[0] = QUV_RELOC_MIPS_JMP;
-        break;
-      case 'p':
-        AS_ASSERT(ep != nullptr);
-        if (is_constant(*ep)) {
-          check_branch_constant(*ep, insn);
-          ep = nullptr;
-        } else {
-          codes[0] = QUV_RELOC_16_PCREL_S2;
-        }
-        break;
-      case 'i': case 'j': case 'o':
-        read_relocs(arg, codes);
-        AS_ASSERT(allowed_immediate_reloc(codes[0]));
-        break;
-      case 'u':
-        read_relocs(arg, codes);
-        AS_ASSERT(ep != nullptr &&
-                  (is_constant(*ep) ||
-                   (ep->X_op == as_operator::symbol && allowed_upper_reloc(codes[0]))));
-        break;
+    case '(':
+    case ')':
+    case ',':
+    case 'z': break;
+    case '+':
+      switch (fmt[++i]) {
+      case 'A':
+      case 'E': insert_field(insn, 6, 0x1f, next()); break;
+      case 'B':
+      case 'C':
+      case 'F':
+      case 'G':
+      case 'H': insert_field(insn, 11, 0x1f, next()); break;
+      case 'Q': insert_field(insn, 6, 0x3ff, next()); break;
       default: MIPS_INTERNAL_ERROR();
+      }
+      break;
+    case '<':
+    case 'D': insert_field(insn, 6, 0x1f, next()); break;
+    case '2': insert_field(insn, 11, 3, next()); break;
+    case 'B': insert_field(insn, 6, 0xfffff, next()); break;
+    case 'C': insert_field(insn, 0, 0x1ffffff, next()); break;
+    case 'E':
+    case 'T':
+    case 'W':
+    case 't':
+    case 'w':
+    case 'k': insert_field(insn, 16, 0x1f, next()); break;
+    case 'G':
+    case 'K':
+    case 'S':
+    case 'V':
+    case 'd': insert_field(insn, 11, 0x1f, next()); break;
+    case 'J': insert_field(insn, 6, 0x7ffff, next()); break;
+    case 'U': {
+      const int64_t reg = next();
+      insert_field(insn, 16, 0x1f, reg);
+      insert_field(insn, 11, 0x1f, reg);
+      break;
+    }
+    case 'b':
+    case 'r':
+    case 's':
+    case 'v': insert_field(insn, 21, 0x1f, next()); break;
+    case 'c': insert_field(insn, 16, 0x3ff, next()); break;
+    case 'q': insert_field(insn, 6, 0x3ff, next()); break;
+    case 'a':
+      AS_ASSERT(ep != nullptr);
+      codes[0] = QUV_RELOC_MIPS_JMP;
+      break;
+    case 'p':
+      AS_ASSERT(ep != nullptr);
+      if (is_constant(*ep)) {
+        check_branch_constant(*ep, insn);
+        ep = nullptr;
+      } else {
+        codes[0] = QUV_RELOC_16_PCREL_S2;
+      }
+      break;
+    case 'i':
+    case 'j':
+    case 'o':
+      read_relocs(arg, codes);
+      AS_ASSERT(allowed_immediate_reloc(codes[0]));
+      break;
+    case 'u':
+      read_relocs(arg, codes);
+      AS_ASSERT(ep != nullptr && (is_constant(*ep) || (ep->X_op == as_operator::symbol &&
+                                                       allowed_upper_reloc(codes[0]))));
+      break;
+    default: MIPS_INTERNAL_ERROR();
     }
   }
   AS_ASSERT((codes[0] == QUV_RELOC_UNUSED) == (ep == nullptr));
@@ -216,30 +243,52 @@ void mips16_macro_build(as_expression *ep, const char *name, std::string_view fm
   auto next = [&] { return (arg++)->value; };
   for (const char letter : fmt) {
     switch (letter) {
-      case '(': case ')': case ',': case '0': case 'P': case 'R': case 'S': continue;
-      case 'x': case 'v': insert_field(insn, 8, 7, next()); continue;
-      case 'y': case 'w': insert_field(insn, 5, 7, next()); continue;
-      case 'z': insert_field(insn, 2, 7, next()); continue;
-      case 'Z': insert_field(insn, 0, 7, next()); continue;
-      case '6': insert_field(insn, 5, 0x3f, next()); continue;
-      case 'X': insert_field(insn, 0, 0x1f, next()); continue;
-      case 'Y': {
-        const int64_t reg = next();
-        insn.insn_opcode |= ((reg & 7) << 5) | ((reg & 0x18) >> 3) << 3;
-        continue;
+    case '(':
+    case ')':
+    case ',':
+    case '0':
+    case 'P':
+    case 'R':
+    case 'S': continue;
+    case 'x':
+    case 'v': insert_field(insn, 8, 7, next()); continue;
+    case 'y':
+    case 'w': insert_field(insn, 5, 7, next()); continue;
+    case 'z': insert_field(insn, 2, 7, next()); continue;
+    case 'Z': insert_field(insn, 0, 7, next()); continue;
+    case '6': insert_field(insn, 5, 0x3f, next()); continue;
+    case 'X': insert_field(insn, 0, 0x1f, next()); continue;
+    case 'Y': {
+      const int64_t reg = next();
+      insn.insn_opcode |= ((reg & 7) << 5) | ((reg & 0x18) >> 3) << 3;
+      continue;
+    }
+    case '4':
+    case '5':
+    case '8':
+    case '<':
+    case '>':
+    case 'C':
+    case 'D':
+    case 'H':
+    case 'K':
+    case 'U':
+    case 'V':
+    case 'W':
+    case 'j':
+    case 'k':
+    case 'p':
+    case 'q':
+      AS_ASSERT(ep != nullptr);
+      if (is_constant(*ep)) {
+        mips16_immed(nullptr, 0, letter, ep->X_add_number, true, false, false, &insn.insn_opcode,
+                     &insn.use_extend, &insn.extend);
+        ep = nullptr;
+      } else {
+        codes[0] = mips16_operand_code(letter);
       }
-      case '4': case '5': case '8': case '<': case '>': case 'C': case 'D': case 'H': case 'K':
-      case 'U': case 'V': case 'W': case 'j': case 'k': case 'p': case 'q':
-        AS_ASSERT(ep != nullptr);
-        if (is_constant(*ep)) {
-          mips16_immed(nullptr, 0, letter, ep->X_add_number, true, false, false,
-                       &insn.insn_opcode, &insn.use_extend, &insn.extend);
-          ep = nullptr;
-        } else {
-          codes[0] = mips16_operand_code(letter);
-        }
-        continue;
-      default: break;
+      continue;
+    default: break;
     }
     break;
   }
@@ -270,8 +319,7 @@ void macro_build_lui(as_expression *ep, int reg) {
   macro_build(used, "lui", "t,u", {reg, QUV_RELOC_HI16_S});
 }
 
-void macro_build_ldst_constoffset(as_expression *ep, const char *op, int treg, int breg,
-                                  bool dbl) {
+void macro_build_ldst_constoffset(as_expression *ep, const char *op, int treg, int breg, bool dbl) {
   AS_ASSERT(is_constant(*ep));
   if (!dbl) normalize_constant_expr(*ep);
   const int64_t value = ep->X_add_number;
@@ -289,8 +337,8 @@ void macro_build_ldst_constoffset(as_expression *ep, const char *op, int treg, i
 }
 
 void macro_build_jalr(as_expression *ep) {
-  const bool hint = abi_is_new(mips_abi) ||
-                    (ep->X_op == as_operator::symbol && ep->X_add_number == 0);
+  const bool hint =
+      abi_is_new(mips_abi) || (ep->X_op == as_operator::symbol && ep->X_add_number == 0);
   frag *fragment = nullptr;
   int64_t where = 0;
   if (hint) {
@@ -308,8 +356,7 @@ void move_register(int dest, int source) {
 
 void set_at(int reg, bool unsignedp) {
   if (is_constant(imm_expr) && is_int16(imm_expr.X_add_number)) {
-    macro_build(&imm_expr, unsignedp ? "sltiu" : "slti", "t,r,j",
-                {at_reg(), reg, QUV_RELOC_LO16});
+    macro_build(&imm_expr, unsignedp ? "sltiu" : "slti", "t,r,j", {at_reg(), reg, QUV_RELOC_LO16});
   } else {
     load_register(at_reg(), &imm_expr, have_64bit_gprs());
     macro_build(nullptr, unsignedp ? "sltu" : "slt", "d,v,t", {at_reg(), reg, at_reg()});

@@ -88,49 +88,48 @@ void register_branch(macro_frame &m, int kind, bool likely) {
     b(equal_zero ? "beq" : "bne", equal_zero ? "beql" : "bnel", "s,t,p", {m.at, ZERO});
   };
   switch (kind) {
-    case 0:
-      if (t == 0) return b("bgez", "bgezl", "s,p", {s});
-      if (s == 0) return b("blez", "blezl", "s,p", {t});
-      return compare(false, s, t, true);
-    case 2:
-      if (t == 0) return b("bgtz", "bgtzl", "s,p", {s});
-      if (s == 0) return b("bltz", "bltzl", "s,p", {t});
-      return compare(false, t, s, false);
-    case 4:
-      if (t == 0) return b("blez", "blezl", "s,p", {s});
-      if (s == 0) return b("bgez", "bgezl", "s,p", {t});
-      return compare(false, t, s, true);
-    case 6:
-      if (t == 0) return b("bltz", "bltzl", "s,p", {s});
-      if (s == 0) return b("bgtz", "bgtzl", "s,p", {t});
-      return compare(false, s, t, false);
-    case 1:
-      if (t == 0) return always_true(m);
-      if (s == 0) return b("beq", "beql", "s,t,p", {ZERO, t});
-      return compare(true, s, t, true);
-    case 3:
-      if (t == 0) return b("bne", "bnel", "s,t,p", {s, ZERO});
-      if (s == 0) return always_false(likely);
-      return compare(true, t, s, false);
-    case 5:
-      if (t == 0) return b("beq", "beql", "s,t,p", {s, ZERO});
-      if (s == 0) return always_true(m);
-      return compare(true, t, s, true);
-    case 7:
-      if (t == 0) return always_false(likely);
-      if (s == 0) return b("bne", "bnel", "s,t,p", {ZERO, t});
-      return compare(true, s, t, false);
+  case 0:
+    if (t == 0) return b("bgez", "bgezl", "s,p", {s});
+    if (s == 0) return b("blez", "blezl", "s,p", {t});
+    return compare(false, s, t, true);
+  case 2:
+    if (t == 0) return b("bgtz", "bgtzl", "s,p", {s});
+    if (s == 0) return b("bltz", "bltzl", "s,p", {t});
+    return compare(false, t, s, false);
+  case 4:
+    if (t == 0) return b("blez", "blezl", "s,p", {s});
+    if (s == 0) return b("bgez", "bgezl", "s,p", {t});
+    return compare(false, t, s, true);
+  case 6:
+    if (t == 0) return b("bltz", "bltzl", "s,p", {s});
+    if (s == 0) return b("bgtz", "bgtzl", "s,p", {t});
+    return compare(false, s, t, false);
+  case 1:
+    if (t == 0) return always_true(m);
+    if (s == 0) return b("beq", "beql", "s,t,p", {ZERO, t});
+    return compare(true, s, t, true);
+  case 3:
+    if (t == 0) return b("bne", "bnel", "s,t,p", {s, ZERO});
+    if (s == 0) return always_false(likely);
+    return compare(true, t, s, false);
+  case 5:
+    if (t == 0) return b("beq", "beql", "s,t,p", {s, ZERO});
+    if (s == 0) return always_true(m);
+    return compare(true, t, s, true);
+  case 7:
+    if (t == 0) return always_false(likely);
+    if (s == 0) return b("bne", "bnel", "s,t,p", {ZERO, t});
+    return compare(true, s, t, false);
   }
 }
 
 bool imm_is(int64_t value) { return is_constant(imm_expr) && imm_expr.X_add_number == value; }
 
-void increment_imm(macro_frame &m) {
+void increment_imm() {
   if (!is_constant(imm_expr)) {
     as_bad(_("Unsupported large constant"));
     return;
   }
-  (void)m;
   ++imm_expr.X_add_number;
 }
 
@@ -177,26 +176,26 @@ void immediate_branch(macro_frame &m, int kind, bool likely) {
                     : static_cast<uint64_t>(imm_expr.X_add_number) == ~uint64_t{0});
   };
   switch (kind) {
-    case 0: return bge();
-    case 1: return bgeu();
-    case 2:
-      if (is_constant(imm_expr) && imm_expr.X_add_number >= reg_max()) return always_false(likely);
-      increment_imm(m);
-      return bge();
-    case 3:
-      if (s == 0 || all_ones()) return always_false(likely);
-      increment_imm(m);
-      return bgeu();
-    case 4:
-      if (is_constant(imm_expr) && imm_expr.X_add_number >= reg_max()) return always_true(m);
-      increment_imm(m);
-      return blt();
-    case 5:
-      if (s == 0 || all_ones()) return always_true(m);
-      increment_imm(m);
-      return bltu();
-    case 6: return blt();
-    case 7: return bltu();
+  case 0: return bge();
+  case 1: return bgeu();
+  case 2:
+    if (is_constant(imm_expr) && imm_expr.X_add_number >= reg_max()) return always_false(likely);
+    increment_imm();
+    return bge();
+  case 3:
+    if (s == 0 || all_ones()) return always_false(likely);
+    increment_imm();
+    return bgeu();
+  case 4:
+    if (is_constant(imm_expr) && imm_expr.X_add_number >= reg_max()) return always_true(m);
+    increment_imm();
+    return blt();
+  case 5:
+    if (s == 0 || all_ones()) return always_true(m);
+    increment_imm();
+    return bltu();
+  case 6: return blt();
+  case 7: return bltu();
   }
 }
 
@@ -449,7 +448,8 @@ void bit_field(macro_frame &m, bool insert) {
     } else if (pos > 31) {
       name = "dextu", fmt = "t,r,+E,+H";
     }
-    macro_build(nullptr, name, fmt, {m.treg, m.sreg, static_cast<int64_t>(pos), static_cast<int64_t>(size - 1)});
+    macro_build(nullptr, name, fmt,
+                {m.treg, m.sreg, static_cast<int64_t>(pos), static_cast<int64_t>(size - 1)});
     return;
   }
   if (size == 0 || size - 1 > 63 || pos + size - 1 > 63) {
@@ -464,7 +464,8 @@ void bit_field(macro_frame &m, bool insert) {
   } else if (end > 31) {
     name = "dinsm", fmt = "t,r,+A,+F";
   }
-  macro_build(nullptr, name, fmt, {m.treg, m.sreg, static_cast<int64_t>(pos), static_cast<int64_t>(end)});
+  macro_build(nullptr, name, fmt,
+              {m.treg, m.sreg, static_cast<int64_t>(pos), static_cast<int64_t>(end)});
 }
 
 bool arithmetic_macro(macro_frame &m) {
@@ -472,229 +473,274 @@ bool arithmetic_macro(macro_frame &m) {
   const int d = m.dreg, s = m.sreg, t = m.treg;
   const bool small = is_constant(imm_expr) && is_int16(imm_expr.X_add_number);
   switch (code) {
-    case MACRO_ABS:
-    case MACRO_DABS:
-      start_noreorder();
-      constant_offset_branch("bgez", s, 0, 8);
-      if (d == s) {
-        macro_build(nullptr, "nop", "", {});
-      } else {
-        move_register(d, s);
-      }
-      macro_build(nullptr, code == MACRO_DABS ? "dsub" : "sub", "d,v,t", {d, ZERO, s});
-      end_noreorder();
-      return true;
-    case MACRO_ADD_IMM: case MACRO_ADDU_IMM: case MACRO_DADD_IMM: case MACRO_DADDU_IMM: {
-      static const char *const imms[] = {"addi", "addiu", "daddi", "daddiu"};
-      static const char *const regs[] = {"add", "addu", "dadd", "daddu"};
-      const int i = code == MACRO_ADD_IMM ? 0 : code == MACRO_ADDU_IMM ? 1 : code == MACRO_DADD_IMM ? 2 : 3;
-      if (small) {
-        macro_build(&imm_expr, imms[i], "t,r,j", {t, s, QUV_RELOC_LO16});
-        return true;
-      }
-      load_imm_at(m, i >= 2);
-      macro_build(nullptr, regs[i], "d,v,t", {t, s, m.at});
+  case MACRO_ABS:
+  case MACRO_DABS:
+    start_noreorder();
+    constant_offset_branch("bgez", s, 0, 8);
+    if (d == s) {
+      macro_build(nullptr, "nop", "", {});
+    } else {
+      move_register(d, s);
+    }
+    macro_build(nullptr, code == MACRO_DABS ? "dsub" : "sub", "d,v,t", {d, ZERO, s});
+    end_noreorder();
+    return true;
+  case MACRO_ADD_IMM:
+  case MACRO_ADDU_IMM:
+  case MACRO_DADD_IMM:
+  case MACRO_DADDU_IMM: {
+    static const char *const imms[] = {"addi", "addiu", "daddi", "daddiu"};
+    static const char *const regs[] = {"add", "addu", "dadd", "daddu"};
+    const int i = code == MACRO_ADD_IMM    ? 0
+                  : code == MACRO_ADDU_IMM ? 1
+                  : code == MACRO_DADD_IMM ? 2
+                                           : 3;
+    if (small) {
+      macro_build(&imm_expr, imms[i], "t,r,j", {t, s, QUV_RELOC_LO16});
       return true;
     }
-    case MACRO_SUB_IMM: case MACRO_SUBU_IMM: case MACRO_DSUB_IMM: case MACRO_DSUBU_IMM: {
-      static const char *const imms[] = {"addi", "addiu", "daddi", "daddiu"};
-      static const char *const regs[] = {"sub", "subu", "dsub", "dsubu"};
-      const int i = code == MACRO_SUB_IMM ? 0 : code == MACRO_SUBU_IMM ? 1 : code == MACRO_DSUB_IMM ? 2 : 3;
-      if (is_constant(imm_expr) && in_range(imm_expr.X_add_number, -0x7fff, 0x8000)) {
-        imm_expr.X_add_number = -imm_expr.X_add_number;
-        macro_build(&imm_expr, imms[i], "t,r,j", {d, s, QUV_RELOC_LO16});
-        return true;
-      }
-      load_imm_at(m, i >= 2);
-      macro_build(nullptr, regs[i], "d,v,t", {d, s, m.at});
+    load_imm_at(m, i >= 2);
+    macro_build(nullptr, regs[i], "d,v,t", {t, s, m.at});
+    return true;
+  }
+  case MACRO_SUB_IMM:
+  case MACRO_SUBU_IMM:
+  case MACRO_DSUB_IMM:
+  case MACRO_DSUBU_IMM: {
+    static const char *const imms[] = {"addi", "addiu", "daddi", "daddiu"};
+    static const char *const regs[] = {"sub", "subu", "dsub", "dsubu"};
+    const int i = code == MACRO_SUB_IMM    ? 0
+                  : code == MACRO_SUBU_IMM ? 1
+                  : code == MACRO_DSUB_IMM ? 2
+                                           : 3;
+    if (is_constant(imm_expr) && in_range(imm_expr.X_add_number, -0x7fff, 0x8000)) {
+      imm_expr.X_add_number = -imm_expr.X_add_number;
+      macro_build(&imm_expr, imms[i], "t,r,j", {d, s, QUV_RELOC_LO16});
       return true;
     }
-    case MACRO_AND_IMM: case MACRO_OR_IMM: case MACRO_XOR_IMM: case MACRO_NOR_IMM: {
-      const char *imm = code == MACRO_AND_IMM ? "andi" : code == MACRO_XOR_IMM ? "xori" : "ori";
-      const char *reg = code == MACRO_AND_IMM ? "and" : code == MACRO_OR_IMM ? "or"
-                        : code == MACRO_XOR_IMM ? "xor" : "nor";
-      if (is_constant(imm_expr) && is_uint16(imm_expr.X_add_number)) {
-        macro_build(&imm_expr, imm, "t,r,i", {t, s, QUV_RELOC_LO16});
-        if (code == MACRO_NOR_IMM) macro_build(nullptr, "nor", "d,v,t", {t, t, ZERO});
-        return true;
-      }
+    load_imm_at(m, i >= 2);
+    macro_build(nullptr, regs[i], "d,v,t", {d, s, m.at});
+    return true;
+  }
+  case MACRO_AND_IMM:
+  case MACRO_OR_IMM:
+  case MACRO_XOR_IMM:
+  case MACRO_NOR_IMM: {
+    const char *imm = code == MACRO_AND_IMM ? "andi" : code == MACRO_XOR_IMM ? "xori" : "ori";
+    const char *reg = code == MACRO_AND_IMM   ? "and"
+                      : code == MACRO_OR_IMM  ? "or"
+                      : code == MACRO_XOR_IMM ? "xor"
+                                              : "nor";
+    if (is_constant(imm_expr) && is_uint16(imm_expr.X_add_number)) {
+      macro_build(&imm_expr, imm, "t,r,i", {t, s, QUV_RELOC_LO16});
+      if (code == MACRO_NOR_IMM) macro_build(nullptr, "nor", "d,v,t", {t, t, ZERO});
+      return true;
+    }
+    load_imm_at(m, have_64bit_gprs());
+    macro_build(nullptr, reg, "d,v,t", {t, s, m.at});
+    return true;
+  }
+  case MACRO_BALIGN:
+    if (imm_is(0)) {
+      macro_build(nullptr, "nop", "", {});
+    } else if (imm_is(2)) {
+      macro_build(nullptr, "packrl.ph", "d,s,t", {t, t, s});
+    } else {
+      macro_build(nullptr, "balign", "t,s,2", {t, s, imm_expr.X_add_number});
+    }
+    return true;
+  case MACRO_BEQ_IMM:
+  case MACRO_BEQL_IMM:
+  case MACRO_BNE_IMM:
+  case MACRO_BNEL_IMM: {
+    const char *name = code == MACRO_BEQ_IMM    ? "beq"
+                       : code == MACRO_BEQL_IMM ? "beql"
+                       : code == MACRO_BNE_IMM  ? "bne"
+                                                : "bnel";
+    if (imm_is(0)) {
+      branch(name, "s,t,p", {s, ZERO});
+    } else {
       load_imm_at(m, have_64bit_gprs());
-      macro_build(nullptr, reg, "d,v,t", {t, s, m.at});
-      return true;
+      branch(name, "s,t,p", {s, m.at});
     }
-    case MACRO_BALIGN:
-      if (imm_is(0)) {
-        macro_build(nullptr, "nop", "", {});
-      } else if (imm_is(2)) {
-        macro_build(nullptr, "packrl.ph", "d,s,t", {t, t, s});
-      } else {
-        macro_build(nullptr, "balign", "t,s,2", {t, s, imm_expr.X_add_number});
-      }
-      return true;
-    case MACRO_BEQ_IMM: case MACRO_BEQL_IMM: case MACRO_BNE_IMM: case MACRO_BNEL_IMM: {
-      const char *name = code == MACRO_BEQ_IMM ? "beq" : code == MACRO_BEQL_IMM ? "beql"
-                         : code == MACRO_BNE_IMM ? "bne" : "bnel";
-      if (imm_is(0)) {
-        branch(name, "s,t,p", {s, ZERO});
-      } else {
-        load_imm_at(m, have_64bit_gprs());
-        branch(name, "s,t,p", {s, m.at});
-      }
-      return true;
-    }
-    case MACRO_DIV: case MACRO_DDIV: case MACRO_REM: case MACRO_DREM:
-      divide(m, code == MACRO_DDIV || code == MACRO_DREM, code == MACRO_REM || code == MACRO_DREM);
-      return true;
-    case MACRO_DIVU: case MACRO_DDIVU: case MACRO_REMU: case MACRO_DREMU:
-      divide_unsigned(m, code == MACRO_DDIVU || code == MACRO_DREMU,
-                      code == MACRO_REMU || code == MACRO_DREMU);
-      return true;
-    case MACRO_DIV_IMM: divide_immediate(m, "div", false, true, false); return true;
-    case MACRO_DDIV_IMM: divide_immediate(m, "ddiv", true, true, false); return true;
-    case MACRO_REM_IMM: divide_immediate(m, "div", false, true, true); return true;
-    case MACRO_DREM_IMM: divide_immediate(m, "ddiv", true, true, true); return true;
-    case MACRO_DIVU_IMM: divide_immediate(m, "divu", false, false, false); return true;
-    case MACRO_DDIVU_IMM: divide_immediate(m, "ddivu", true, false, false); return true;
-    case MACRO_REMU_IMM: divide_immediate(m, "divu", false, false, true); return true;
-    case MACRO_DREMU_IMM: divide_immediate(m, "ddivu", true, false, true); return true;
-    case MACRO_DEXT: bit_field(m, false); return true;
-    case MACRO_DINS: bit_field(m, true); return true;
-    case MACRO_LI: case MACRO_LI_S_GPR: load_register(t, &imm_expr, false); return true;
-    case MACRO_DLI: load_register(t, &imm_expr, true); return true;
-    case MACRO_MUL: case MACRO_DMUL:
-      macro_build(nullptr, code == MACRO_DMUL ? "dmultu" : "multu", "s,t", {s, t});
-      macro_build(nullptr, "mflo", "d", {d});
-      return true;
-    case MACRO_MUL_IMM: case MACRO_DMUL_IMM:
-      load_imm_at(m, code == MACRO_DMUL_IMM);
-      macro_build(nullptr, code == MACRO_DMUL_IMM ? "dmult" : "mult", "s,t", {s, m.at});
-      macro_build(nullptr, "mflo", "d", {d});
-      return true;
-    case MACRO_MULO: case MACRO_DMULO:
-      multiply_checked(m, code == MACRO_DMULO, t);
-      return true;
-    case MACRO_MULO_IMM: case MACRO_DMULO_IMM:
-      start_noreorder();
-      load_imm_at(m, code == MACRO_DMULO_IMM);
-      multiply_checked(m, code == MACRO_DMULO_IMM, m.at);
-      end_noreorder();
-      return true;
-    case MACRO_MULOU: case MACRO_DMULOU:
-      multiply_unsigned_checked(m, code == MACRO_DMULOU, t);
-      return true;
-    case MACRO_MULOU_IMM: case MACRO_DMULOU_IMM:
-      start_noreorder();
-      load_imm_at(m, code == MACRO_DMULOU_IMM);
-      multiply_unsigned_checked(m, code == MACRO_DMULOU_IMM, m.at);
-      end_noreorder();
-      return true;
-    case MACRO_MOVE: move_register(d, s); return true;
-    case MACRO_ROL: rotate_register(m, false, true); return true;
-    case MACRO_DROL: rotate_register(m, true, true); return true;
-    case MACRO_ROR: rotate_register(m, false, false); return true;
-    case MACRO_DROR: rotate_register(m, true, false); return true;
-    case MACRO_ROL_IMM: rotate_immediate(m, false, true); return true;
-    case MACRO_DROL_IMM: rotate_immediate(m, true, true); return true;
-    case MACRO_ROR_IMM: rotate_immediate(m, false, false); return true;
-    case MACRO_DROR_IMM: rotate_immediate(m, true, false); return true;
-    case MACRO_SEQ:
-    case MACRO_SNE: {
-      const bool ne = code == MACRO_SNE;
-      if (s == 0 || t == 0) {
-        const int other = s == 0 ? t : s;
-        if (ne) {
-          macro_build(nullptr, "sltu", "d,v,t", {d, ZERO, other});
-        } else {
-          build_imm("sltiu", "t,r,j", d, other, 1);
-        }
-        return true;
-      }
-      macro_build(nullptr, "xor", "d,v,t", {d, s, t});
+    return true;
+  }
+  case MACRO_DIV:
+  case MACRO_DDIV:
+  case MACRO_REM:
+  case MACRO_DREM:
+    divide(m, code == MACRO_DDIV || code == MACRO_DREM, code == MACRO_REM || code == MACRO_DREM);
+    return true;
+  case MACRO_DIVU:
+  case MACRO_DDIVU:
+  case MACRO_REMU:
+  case MACRO_DREMU:
+    divide_unsigned(m, code == MACRO_DDIVU || code == MACRO_DREMU,
+                    code == MACRO_REMU || code == MACRO_DREMU);
+    return true;
+  case MACRO_DIV_IMM: divide_immediate(m, "div", false, true, false); return true;
+  case MACRO_DDIV_IMM: divide_immediate(m, "ddiv", true, true, false); return true;
+  case MACRO_REM_IMM: divide_immediate(m, "div", false, true, true); return true;
+  case MACRO_DREM_IMM: divide_immediate(m, "ddiv", true, true, true); return true;
+  case MACRO_DIVU_IMM: divide_immediate(m, "divu", false, false, false); return true;
+  case MACRO_DDIVU_IMM: divide_immediate(m, "ddivu", true, false, false); return true;
+  case MACRO_REMU_IMM: divide_immediate(m, "divu", false, false, true); return true;
+  case MACRO_DREMU_IMM: divide_immediate(m, "ddivu", true, false, true); return true;
+  case MACRO_DEXT: bit_field(m, false); return true;
+  case MACRO_DINS: bit_field(m, true); return true;
+  case MACRO_LI:
+  case MACRO_LI_S_GPR: load_register(t, &imm_expr, false); return true;
+  case MACRO_DLI: load_register(t, &imm_expr, true); return true;
+  case MACRO_MUL:
+  case MACRO_DMUL:
+    macro_build(nullptr, code == MACRO_DMUL ? "dmultu" : "multu", "s,t", {s, t});
+    macro_build(nullptr, "mflo", "d", {d});
+    return true;
+  case MACRO_MUL_IMM:
+  case MACRO_DMUL_IMM:
+    load_imm_at(m, code == MACRO_DMUL_IMM);
+    macro_build(nullptr, code == MACRO_DMUL_IMM ? "dmult" : "mult", "s,t", {s, m.at});
+    macro_build(nullptr, "mflo", "d", {d});
+    return true;
+  case MACRO_MULO:
+  case MACRO_DMULO: multiply_checked(m, code == MACRO_DMULO, t); return true;
+  case MACRO_MULO_IMM:
+  case MACRO_DMULO_IMM:
+    start_noreorder();
+    load_imm_at(m, code == MACRO_DMULO_IMM);
+    multiply_checked(m, code == MACRO_DMULO_IMM, m.at);
+    end_noreorder();
+    return true;
+  case MACRO_MULOU:
+  case MACRO_DMULOU: multiply_unsigned_checked(m, code == MACRO_DMULOU, t); return true;
+  case MACRO_MULOU_IMM:
+  case MACRO_DMULOU_IMM:
+    start_noreorder();
+    load_imm_at(m, code == MACRO_DMULOU_IMM);
+    multiply_unsigned_checked(m, code == MACRO_DMULOU_IMM, m.at);
+    end_noreorder();
+    return true;
+  case MACRO_MOVE: move_register(d, s); return true;
+  case MACRO_ROL: rotate_register(m, false, true); return true;
+  case MACRO_DROL: rotate_register(m, true, true); return true;
+  case MACRO_ROR: rotate_register(m, false, false); return true;
+  case MACRO_DROR: rotate_register(m, true, false); return true;
+  case MACRO_ROL_IMM: rotate_immediate(m, false, true); return true;
+  case MACRO_DROL_IMM: rotate_immediate(m, true, true); return true;
+  case MACRO_ROR_IMM: rotate_immediate(m, false, false); return true;
+  case MACRO_DROR_IMM: rotate_immediate(m, true, false); return true;
+  case MACRO_SEQ:
+  case MACRO_SNE: {
+    const bool ne = code == MACRO_SNE;
+    if (s == 0 || t == 0) {
+      const int other = s == 0 ? t : s;
       if (ne) {
-        macro_build(nullptr, "sltu", "d,v,t", {d, ZERO, d});
+        macro_build(nullptr, "sltu", "d,v,t", {d, ZERO, other});
       } else {
-        build_imm("sltiu", "t,r,j", d, d, 1);
+        build_imm("sltiu", "t,r,j", d, other, 1);
       }
       return true;
     }
-    case MACRO_SEQ_IMM: set_equal(m, false); return true;
-    case MACRO_SNE_IMM: set_equal(m, true); return true;
-    case MACRO_SGE: case MACRO_SGEU:
-      macro_build(nullptr, code == MACRO_SGEU ? "sltu" : "slt", "d,v,t", {d, s, t});
-      build_imm("xori", "t,r,i", d, d, 1);
-      return true;
-    case MACRO_SGE_IMM: case MACRO_SGEU_IMM:
-      if (small) {
-        macro_build(&imm_expr, code == MACRO_SGEU_IMM ? "sltiu" : "slti", "t,r,j",
-                    {d, s, QUV_RELOC_LO16});
-      } else {
-        load_imm_at(m, have_64bit_gprs());
-        macro_build(nullptr, code == MACRO_SGEU_IMM ? "sltu" : "slt", "d,v,t", {d, s, m.at});
-      }
-      build_imm("xori", "t,r,i", d, d, 1);
-      return true;
-    case MACRO_SGT: case MACRO_SGTU:
-      macro_build(nullptr, code == MACRO_SGTU ? "sltu" : "slt", "d,v,t", {d, t, s});
-      return true;
-    case MACRO_SGT_IMM: case MACRO_SGTU_IMM:
+    macro_build(nullptr, "xor", "d,v,t", {d, s, t});
+    if (ne) {
+      macro_build(nullptr, "sltu", "d,v,t", {d, ZERO, d});
+    } else {
+      build_imm("sltiu", "t,r,j", d, d, 1);
+    }
+    return true;
+  }
+  case MACRO_SEQ_IMM: set_equal(m, false); return true;
+  case MACRO_SNE_IMM: set_equal(m, true); return true;
+  case MACRO_SGE:
+  case MACRO_SGEU:
+    macro_build(nullptr, code == MACRO_SGEU ? "sltu" : "slt", "d,v,t", {d, s, t});
+    build_imm("xori", "t,r,i", d, d, 1);
+    return true;
+  case MACRO_SGE_IMM:
+  case MACRO_SGEU_IMM:
+    if (small) {
+      macro_build(&imm_expr, code == MACRO_SGEU_IMM ? "sltiu" : "slti", "t,r,j",
+                  {d, s, QUV_RELOC_LO16});
+    } else {
       load_imm_at(m, have_64bit_gprs());
-      macro_build(nullptr, code == MACRO_SGTU_IMM ? "sltu" : "slt", "d,v,t", {d, m.at, s});
-      return true;
-    case MACRO_SLE: case MACRO_SLEU:
-      macro_build(nullptr, code == MACRO_SLEU ? "sltu" : "slt", "d,v,t", {d, t, s});
-      build_imm("xori", "t,r,i", d, d, 1);
-      return true;
-    case MACRO_SLE_IMM: case MACRO_SLEU_IMM:
+      macro_build(nullptr, code == MACRO_SGEU_IMM ? "sltu" : "slt", "d,v,t", {d, s, m.at});
+    }
+    build_imm("xori", "t,r,i", d, d, 1);
+    return true;
+  case MACRO_SGT:
+  case MACRO_SGTU:
+    macro_build(nullptr, code == MACRO_SGTU ? "sltu" : "slt", "d,v,t", {d, t, s});
+    return true;
+  case MACRO_SGT_IMM:
+  case MACRO_SGTU_IMM:
+    load_imm_at(m, have_64bit_gprs());
+    macro_build(nullptr, code == MACRO_SGTU_IMM ? "sltu" : "slt", "d,v,t", {d, m.at, s});
+    return true;
+  case MACRO_SLE:
+  case MACRO_SLEU:
+    macro_build(nullptr, code == MACRO_SLEU ? "sltu" : "slt", "d,v,t", {d, t, s});
+    build_imm("xori", "t,r,i", d, d, 1);
+    return true;
+  case MACRO_SLE_IMM:
+  case MACRO_SLEU_IMM:
+    load_imm_at(m, have_64bit_gprs());
+    macro_build(nullptr, code == MACRO_SLEU_IMM ? "sltu" : "slt", "d,v,t", {d, m.at, s});
+    build_imm("xori", "t,r,i", d, d, 1);
+    return true;
+  case MACRO_SLT_IMM:
+  case MACRO_SLTU_IMM:
+    if (small) {
+      macro_build(&imm_expr, code == MACRO_SLTU_IMM ? "sltiu" : "slti", "t,r,j",
+                  {d, s, QUV_RELOC_LO16});
+    } else {
       load_imm_at(m, have_64bit_gprs());
-      macro_build(nullptr, code == MACRO_SLEU_IMM ? "sltu" : "slt", "d,v,t", {d, m.at, s});
-      build_imm("xori", "t,r,i", d, d, 1);
-      return true;
-    case MACRO_SLT_IMM: case MACRO_SLTU_IMM:
-      if (small) {
-        macro_build(&imm_expr, code == MACRO_SLTU_IMM ? "sltiu" : "slti", "t,r,j",
-                    {d, s, QUV_RELOC_LO16});
-      } else {
-        load_imm_at(m, have_64bit_gprs());
-        macro_build(nullptr, code == MACRO_SLTU_IMM ? "sltu" : "slt", "d,v,t", {d, s, m.at});
-      }
-      return true;
-    case MACRO_TEQ_IMM: case MACRO_TGE_IMM: case MACRO_TGEU_IMM: case MACRO_TLT_IMM:
-    case MACRO_TLTU_IMM: case MACRO_TNE_IMM: {
-      static const char *const names[] = {"teq", "tge", "tgeu", "tlt", "tltu", "tne"};
-      load_imm_at(m, have_64bit_gprs());
-      macro_build(nullptr, names[code - MACRO_TEQ_IMM], "s,t", {s, m.at});
+      macro_build(nullptr, code == MACRO_SLTU_IMM ? "sltu" : "slt", "d,v,t", {d, s, m.at});
+    }
+    return true;
+  case MACRO_TEQ_IMM:
+  case MACRO_TGE_IMM:
+  case MACRO_TGEU_IMM:
+  case MACRO_TLT_IMM:
+  case MACRO_TLTU_IMM:
+  case MACRO_TNE_IMM: {
+    static const char *const names[] = {"teq", "tge", "tgeu", "tlt", "tltu", "tne"};
+    load_imm_at(m, have_64bit_gprs());
+    macro_build(nullptr, names[code - MACRO_TEQ_IMM], "s,t", {s, m.at});
+    return true;
+  }
+  case MACRO_TRUNC_W_D:
+  case MACRO_TRUNC_W_S: {
+    AS_ASSERT(mips_opts.isa == 1);
+    const int fd = insn_field(m.insn, 6, 0x1f), fs = insn_field(m.insn, 11, 0x1f);
+    m.used_at = 1;
+    start_noreorder();
+    macro_build(nullptr, "cfc1", "t,G", {t, RA});
+    macro_build(nullptr, "cfc1", "t,G", {t, RA});
+    macro_build(nullptr, "nop", "", {});
+    build_imm("ori", "t,r,i", m.at, t, 3);
+    build_imm("xori", "t,r,i", m.at, m.at, 2);
+    macro_build(nullptr, "ctc1", "t,G", {m.at, RA});
+    macro_build(nullptr, "nop", "", {});
+    macro_build(nullptr, code == MACRO_TRUNC_W_D ? "cvt.w.d" : "cvt.w.s", "D,S", {fd, fs});
+    macro_build(nullptr, "ctc1", "t,G", {t, RA});
+    macro_build(nullptr, "nop", "", {});
+    end_noreorder();
+    return true;
+  }
+  case MACRO_COP0:
+  case MACRO_COP1:
+  case MACRO_COP2:
+  case MACRO_COP3: {
+    if (octeon() && !(m.insn.opcode_row->pinfo2 & P2_MACRO_FP_SINGLE)) {
+      const mips_cpu_info *cpu = mips_cpu_info_from_arch(mips_opts.arch);
+      as_bad(_("opcode not supported on this processor: %s"), cpu ? cpu->name : "?");
       return true;
     }
-    case MACRO_TRUNC_W_D: case MACRO_TRUNC_W_S: {
-      AS_ASSERT(mips_opts.isa == 1);
-      const int fd = insn_field(m.insn, 6, 0x1f), fs = insn_field(m.insn, 11, 0x1f);
-      m.used_at = 1;
-      start_noreorder();
-      macro_build(nullptr, "cfc1", "t,G", {t, RA});
-      macro_build(nullptr, "cfc1", "t,G", {t, RA});
-      macro_build(nullptr, "nop", "", {});
-      build_imm("ori", "t,r,i", m.at, t, 3);
-      build_imm("xori", "t,r,i", m.at, m.at, 2);
-      macro_build(nullptr, "ctc1", "t,G", {m.at, RA});
-      macro_build(nullptr, "nop", "", {});
-      macro_build(nullptr, code == MACRO_TRUNC_W_D ? "cvt.w.d" : "cvt.w.s", "D,S", {fd, fs});
-      macro_build(nullptr, "ctc1", "t,G", {t, RA});
-      macro_build(nullptr, "nop", "", {});
-      end_noreorder();
-      return true;
-    }
-    case MACRO_COP0: case MACRO_COP1: case MACRO_COP2: case MACRO_COP3: {
-      if (octeon() && !(m.insn.opcode_row->pinfo2 & P2_MACRO_FP_SINGLE)) {
-        const mips_cpu_info *cpu = mips_cpu_info_from_arch(mips_opts.arch);
-        as_bad(_("opcode not supported on this processor: %s"), cpu ? cpu->name : "?");
-        return true;
-      }
-      static const char *const names[] = {"c0", "c1", "c2", "c3"};
-      macro_build(nullptr, names[code - MACRO_COP0], "C", {m.insn.insn_opcode});
-      return true;
-    }
-    default:
-      break;
+    static const char *const names[] = {"c0", "c1", "c2", "c3"};
+    macro_build(nullptr, names[code - MACRO_COP0], "C", {m.insn.insn_opcode});
+    return true;
+  }
+  default: break;
   }
   if (code >= MACRO_BGE && code <= MACRO_BLTUL_IMM) {
     const int group = (code - MACRO_BGE) / 4, form = (code - MACRO_BGE) % 4;
@@ -713,12 +759,12 @@ bool message_macro(macro_frame &m) {
   const auto code = m.insn.opcode_row->macro_code();
   int64_t word;
   switch (code) {
-    case MACRO_MSGSND: word = (m.treg << 16) | 1; break;
-    case MACRO_MSGLD: word = 2; break;
-    case MACRO_MSGLD_REGISTER: word = (m.treg << 16) | 2; break;
-    case MACRO_MSGWAIT: word = 3; break;
-    case MACRO_MSGWAIT_REGISTER: word = (m.treg << 16) | 3; break;
-    default: return false;
+  case MACRO_MSGSND: word = (m.treg << 16) | 1; break;
+  case MACRO_MSGLD: word = 2; break;
+  case MACRO_MSGLD_REGISTER: word = (m.treg << 16) | 2; break;
+  case MACRO_MSGWAIT: word = 3; break;
+  case MACRO_MSGWAIT_REGISTER: word = (m.treg << 16) | 3; break;
+  default: return false;
   }
   macro_build(nullptr, "c2", "C", {word});
   return true;

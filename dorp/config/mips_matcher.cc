@@ -28,7 +28,8 @@ struct immed_row {
   int shift;
   unsigned long mask;
 };
-constexpr immed_row mips_immed[] = {{'1', 6, 0x1f}, {'2', 6, 0x3ff}, {'3', 6, 0x7fff}, {'4', 6, 0xfffff}};
+constexpr immed_row mips_immed[] = {
+    {'1', 6, 0x1f}, {'2', 6, 0x3ff}, {'3', 6, 0x7fff}, {'4', 6, 0xfffff}};
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_space(char c) {
@@ -79,7 +80,7 @@ bool row_allows_odd_fpr(const mips_opcode &row, int argnum) {
 bool fpr_32bit() { return mips_opts.fp32 || !isa_has_64bit_fprs(mips_opts.isa); }
 
 /// Builds a floating-point literal for li.d and li.s, in registers or in a literal section.
-void float_constant(char letter, const mips_opcode &row, char *&s) {
+void float_constant(char letter, char *&s) {
   const bool is_double = letter == 'F' || letter == 'L';
   const int length = is_double ? 8 : 4;
   char *saved = input_line_pointer;
@@ -100,7 +101,6 @@ void float_constant(char letter, const mips_opcode &row, char *&s) {
     return value;
   };
   auto zero2 = [&](int at) { return t[at] == 0 && t[at + 1] == 0; };
-  (void)row;
 
   if (letter == 'f' || (letter == 'l' && (g_switch_value < 4 || zero2(0) || zero2(2)))) {
     imm_expr = constant_expression(static_cast<int32_t>(word(0)));
@@ -123,7 +123,7 @@ void float_constant(char letter, const mips_opcode &row, char *&s) {
     return;
   }
 
-  const char *section_name = letter == 'F' ? ".rodata"
+  const char *section_name = letter == 'F'   ? ".rodata"
                              : letter == 'L' ? (g_switch_value >= 8 ? ".lit8" : ".rodata")
                                              : ".lit4";
   if (letter == 'l') AS_ASSERT(g_switch_value >= 4);
@@ -174,7 +174,8 @@ outcome row_matcher::general_register(char letter) {
   int regno = -1;
   unsigned types = RTYPE_NUM | RTYPE_GP;
   if (letter == 'E' || letter == 'K') types = RTYPE_NUM;
-  if (letter == 'G') types = FIELD_MAJOR.extract(row.match) == 0x10 ? RTYPE_NUM | RTYPE_CP0 : RTYPE_NUM | RTYPE_GP;
+  if (letter == 'G')
+    types = FIELD_MAJOR.extract(row.match) == 0x10 ? RTYPE_NUM | RTYPE_CP0 : RTYPE_NUM | RTYPE_GP;
   const bool ok = reg_lookup(s, types, &regno);
   if (letter == 'G') {
     insert_field(insn, 11, 0x1f, regno < 0 ? 0 : regno);
@@ -215,14 +216,21 @@ outcome row_matcher::general_register(char letter) {
     skip_next_letter();
   }
   switch (letter) {
-    case 'b': case 'r': case 's': case 'v': insert_field(insn, 21, 0x1f, regno); break;
-    case 'd': case 'g': case 'K': insert_field(insn, 11, 0x1f, regno); break;
-    case 't': case 'w': case 'E': insert_field(insn, 16, 0x1f, regno); break;
-    case 'U':
-      insert_field(insn, 11, 0x1f, regno);
-      insert_field(insn, 16, 0x1f, regno);
-      break;
-    default: break;
+  case 'b':
+  case 'r':
+  case 's':
+  case 'v': insert_field(insn, 21, 0x1f, regno); break;
+  case 'd':
+  case 'g':
+  case 'K': insert_field(insn, 11, 0x1f, regno); break;
+  case 't':
+  case 'w':
+  case 'E': insert_field(insn, 16, 0x1f, regno); break;
+  case 'U':
+    insert_field(insn, 11, 0x1f, regno);
+    insert_field(insn, 16, 0x1f, regno);
+    break;
+  default: break;
   }
   lastregno = regno;
   return outcome::next;
@@ -271,11 +279,17 @@ outcome row_matcher::fp_register(char letter) {
     skip_next_letter();
   }
   switch (letter) {
-    case 'D': case 'X': insert_field(insn, 6, 0x1f, regno); break;
-    case 'S': case 'V': case 'Y': insert_field(insn, 11, 0x1f, regno); break;
-    case 'T': case 'W': case 'Z': case 'Q': insert_field(insn, 16, 0x1f, regno); break;
-    case 'R': insert_field(insn, 21, 0x1f, regno); break;
-    default: break;
+  case 'D':
+  case 'X': insert_field(insn, 6, 0x1f, regno); break;
+  case 'S':
+  case 'V':
+  case 'Y': insert_field(insn, 11, 0x1f, regno); break;
+  case 'T':
+  case 'W':
+  case 'Z':
+  case 'Q': insert_field(insn, 16, 0x1f, regno); break;
+  case 'R': insert_field(insn, 21, 0x1f, regno); break;
+  default: break;
   }
   if (letter == 'Q') {
     if (*s == '[') {
@@ -308,7 +322,7 @@ outcome row_matcher::dsp_letter(char letter) {
       return outcome::next;
     }
     as_bad("%s", letter == '7' || letter == '9' ? _("Invalid dsp acc register")
-                                                 : _("Invalid dsp/smartmips acc register"));
+                                                : _("Invalid dsp/smartmips acc register"));
     return outcome::fail;
   }
   const int64_t value = absolute_operand(insn, s);
@@ -329,34 +343,34 @@ outcome row_matcher::dsp_letter(char letter) {
     insert_field(insn, shift, (1u << bits) - 1, value);
   };
   switch (letter) {
-    case '2':
-      if (value != 1 && value != 3) {
-        as_bad(_("BALIGN immediate not 1 or 3 (%lu)"), static_cast<unsigned long>(value));
-      }
-      insert_field(insn, 11, 3, value);
-      break;
-    case '3': unsigned_field(21, 3); break;
-    case '4': unsigned_field(21, 4); break;
-    case '5': unsigned_field(16, 8); break;
-    case '6': unsigned_field(21, 5); break;
-    case '8': unsigned_field(11, 6); break;
-    case '\'': unsigned_field(16, 6); break;
-    case '0': signed_field(20, 6); break;
-    case ':': signed_field(19, 7); break;
-    case '@': signed_field(16, 10); break;
-    case '!':
-      if (static_cast<uint64_t>(value) > 1) {
-        as_bad(_("MT usermode bit not 0 or 1 (%lu)"), static_cast<unsigned long>(value));
-      }
-      insert_field(insn, 5, 1, value);
-      break;
-    case '$':
-      if (static_cast<uint64_t>(value) > 1) {
-        as_bad(_("MT load high bit not 0 or 1 (%lu)"), static_cast<unsigned long>(value));
-      }
-      insert_field(insn, 4, 1, value);
-      break;
-    default: break;
+  case '2':
+    if (value != 1 && value != 3) {
+      as_bad(_("BALIGN immediate not 1 or 3 (%lu)"), static_cast<unsigned long>(value));
+    }
+    insert_field(insn, 11, 3, value);
+    break;
+  case '3': unsigned_field(21, 3); break;
+  case '4': unsigned_field(21, 4); break;
+  case '5': unsigned_field(16, 8); break;
+  case '6': unsigned_field(21, 5); break;
+  case '8': unsigned_field(11, 6); break;
+  case '\'': unsigned_field(16, 6); break;
+  case '0': signed_field(20, 6); break;
+  case ':': signed_field(19, 7); break;
+  case '@': signed_field(16, 10); break;
+  case '!':
+    if (static_cast<uint64_t>(value) > 1) {
+      as_bad(_("MT usermode bit not 0 or 1 (%lu)"), static_cast<unsigned long>(value));
+    }
+    insert_field(insn, 5, 1, value);
+    break;
+  case '$':
+    if (static_cast<uint64_t>(value) > 1) {
+      as_bad(_("MT load high bit not 0 or 1 (%lu)"), static_cast<unsigned long>(value));
+    }
+    insert_field(insn, 4, 1, value);
+    break;
+  default: break;
   }
   return outcome::next;
 }
@@ -366,122 +380,133 @@ outcome row_matcher::extension_letter(char letter) {
     as_bad(format, static_cast<unsigned long>(a), static_cast<unsigned long>(b));
   };
   switch (letter) {
-    case '1': case '2': case '3': case '4': {
-      const immed_row &imm = mips_immed[letter - '1'];
-      uint64_t value = absolute_operand(insn, s);
-      if (value & ~imm.mask) {
-        as_warn(_("Illegal %s number (%lu, 0x%lx)"), std::string(row.name).c_str(),
-                static_cast<unsigned long>(value), static_cast<unsigned long>(value));
-        value &= imm.mask;
+  case '1':
+  case '2':
+  case '3':
+  case '4': {
+    const immed_row &imm = mips_immed[letter - '1'];
+    uint64_t value = absolute_operand(insn, s);
+    if (value & ~imm.mask) {
+      as_warn(_("Illegal %s number (%lu, 0x%lx)"), std::string(row.name).c_str(),
+              static_cast<unsigned long>(value), static_cast<unsigned long>(value));
+      value &= imm.mask;
+    }
+    insn.insn_opcode |= value << imm.shift;
+    return outcome::next;
+  }
+  case 'A':
+  case 'E': {
+    uint64_t value = absolute_operand(insn, s);
+    const uint64_t low = letter == 'A' ? 0 : 32;
+    if (value < low || value > low + 31) {
+      improper(_("Improper position (%lu)"), value);
+      value = low;
+    }
+    insert_field(insn, 6, 0x1f, value);
+    lastpos = value;
+    return outcome::next;
+  }
+  case 'B':
+  case 'F': {
+    int64_t size = absolute_operand(insn, s);
+    const int64_t low = letter == 'B' ? 1 : 33, high = letter == 'B' ? 32 : 64;
+    if (size < 0 || lastpos + size < low || lastpos + size > high) {
+      improper(_("Improper insert size (%lu, position %lu)"), size, lastpos);
+      size = low - lastpos;
+    }
+    insert_field(insn, 11, 0x1f, lastpos + size - 1);
+    return outcome::next;
+  }
+  case 'C':
+  case 'G':
+  case 'H': {
+    int64_t size = absolute_operand(insn, s);
+    const int64_t low = letter == 'C' ? 1 : 33, high = letter == 'C' ? 32 : 64;
+    if (size < 0 || lastpos + size < low || lastpos + size > high) {
+      improper(_("Improper extract size (%lu, position %lu)"), size, lastpos);
+      size = low - lastpos;
+    }
+    insert_field(insn, 11, 0x1f, size - 1);
+    return outcome::next;
+  }
+  case 'D':
+  case 'T': return outcome::fail;
+  case 'I':
+    my_getExpression(imm2_expr, s);
+    if (imm2_expr.X_op != as_operator::big && imm2_expr.X_op != as_operator::constant) {
+      insn_error = N_("absolute expression required");
+    }
+    if (mips_opts.gp32) normalize_constant_expr(imm2_expr);
+    s = expr_end;
+    return outcome::next;
+  case 't': {
+    if (s[0] == '$' && std::isdigit(static_cast<unsigned char>(s[1]))) {
+      ++s;
+      int regno = 0;
+      while (std::isdigit(static_cast<unsigned char>(*s))) regno = regno * 10 + (*s++ - '0');
+      if (regno > 31) {
+        as_bad(_("Invalid register number (%d)"), regno);
+        return outcome::fail;
       }
-      insn.insn_opcode |= value << imm.shift;
+      insert_field(insn, 16, 0x1f, regno);
       return outcome::next;
     }
-    case 'A': case 'E': {
-      uint64_t value = absolute_operand(insn, s);
-      const uint64_t low = letter == 'A' ? 0 : 32;
-      if (value < low || value > low + 31) {
+    as_bad(_("Invalid coprocessor 0 register number"));
+    return outcome::fail;
+  }
+  case 'x':
+  case 'X': {
+    uint64_t value = absolute_operand(insn, s);
+    if (letter == 'X') {
+      if (value < 32 || value > 63) return outcome::fail;
+      value -= 32;
+    } else if (value > 31) {
+      improper(_("Improper bit index (%lu)"), value);
+      value = 0;
+    }
+    insert_field(insn, 16, 0x1f, value);
+    return outcome::next;
+  }
+  case 'p':
+  case 'P': {
+    uint64_t value = absolute_operand(insn, s);
+    if (letter == 'p') {
+      if (value > 31) {
         improper(_("Improper position (%lu)"), value);
-        value = low;
+        value = 0;
       }
-      insert_field(insn, 6, 0x1f, value);
+      lastpos = value + 32;
+    } else {
+      if (value < 32 || value > 63) return outcome::fail;
       lastpos = value;
-      return outcome::next;
+      value -= 32;
     }
-    case 'B': case 'F': {
-      int64_t size = absolute_operand(insn, s);
-      const int64_t low = letter == 'B' ? 1 : 33, high = letter == 'B' ? 32 : 64;
-      if (size < 0 || lastpos + size < low || lastpos + size > high) {
-        improper(_("Improper insert size (%lu, position %lu)"), size, lastpos);
-        size = low - lastpos;
-      }
-      insert_field(insn, 11, 0x1f, lastpos + size - 1);
-      return outcome::next;
+    insert_field(insn, 6, 0x1f, value);
+    return outcome::next;
+  }
+  case 's':
+  case 'S': {
+    uint64_t value = absolute_operand(insn, s);
+    if (letter == 's' ? value > 31 : (static_cast<int64_t>(value) < 0 || value + lastpos > 63)) {
+      improper(_("Improper size (%lu)"), value);
+      value = 0;
     }
-    case 'C': case 'G': case 'H': {
-      int64_t size = absolute_operand(insn, s);
-      const int64_t low = letter == 'C' ? 1 : 33, high = letter == 'C' ? 32 : 64;
-      if (size < 0 || lastpos + size < low || lastpos + size > high) {
-        improper(_("Improper extract size (%lu, position %lu)"), size, lastpos);
-        size = low - lastpos;
-      }
-      insert_field(insn, 11, 0x1f, size - 1);
-      return outcome::next;
+    insert_field(insn, 11, 0x1f, value);
+    return outcome::next;
+  }
+  case 'Q': {
+    int64_t value = absolute_operand(insn, s);
+    if (!in_range(value, -512, 511)) {
+      as_bad(_("Improper immediate (%ld)"), static_cast<long>(value));
+      value = 0;
     }
-    case 'D': case 'T': return outcome::fail;
-    case 'I':
-      my_getExpression(imm2_expr, s);
-      if (imm2_expr.X_op != as_operator::big && imm2_expr.X_op != as_operator::constant) {
-        insn_error = N_("absolute expression required");
-      }
-      if (mips_opts.gp32) normalize_constant_expr(imm2_expr);
-      s = expr_end;
-      return outcome::next;
-    case 't': {
-      if (s[0] == '$' && std::isdigit(static_cast<unsigned char>(s[1]))) {
-        ++s;
-        int regno = 0;
-        while (std::isdigit(static_cast<unsigned char>(*s))) regno = regno * 10 + (*s++ - '0');
-        if (regno > 31) {
-          as_bad(_("Invalid register number (%d)"), regno);
-          return outcome::fail;
-        }
-        insert_field(insn, 16, 0x1f, regno);
-        return outcome::next;
-      }
-      as_bad(_("Invalid coprocessor 0 register number"));
-      return outcome::fail;
-    }
-    case 'x': case 'X': {
-      uint64_t value = absolute_operand(insn, s);
-      if (letter == 'X') {
-        if (value < 32 || value > 63) return outcome::fail;
-        value -= 32;
-      } else if (value > 31) {
-        improper(_("Improper bit index (%lu)"), value);
-        value = 0;
-      }
-      insert_field(insn, 16, 0x1f, value);
-      return outcome::next;
-    }
-    case 'p': case 'P': {
-      uint64_t value = absolute_operand(insn, s);
-      if (letter == 'p') {
-        if (value > 31) {
-          improper(_("Improper position (%lu)"), value);
-          value = 0;
-        }
-        lastpos = value + 32;
-      } else {
-        if (value < 32 || value > 63) return outcome::fail;
-        lastpos = value;
-        value -= 32;
-      }
-      insert_field(insn, 6, 0x1f, value);
-      return outcome::next;
-    }
-    case 's': case 'S': {
-      uint64_t value = absolute_operand(insn, s);
-      if (letter == 's' ? value > 31 : (static_cast<int64_t>(value) < 0 || value + lastpos > 63)) {
-        improper(_("Improper size (%lu)"), value);
-        value = 0;
-      }
-      insert_field(insn, 11, 0x1f, value);
-      return outcome::next;
-    }
-    case 'Q': {
-      int64_t value = absolute_operand(insn, s);
-      if (!in_range(value, -512, 511)) {
-        as_bad(_("Improper immediate (%ld)"), static_cast<long>(value));
-        value = 0;
-      }
-      insert_field(insn, 6, 0x3ff, value);
-      return outcome::next;
-    }
-    default:
-      as_bad(_("internal: bad mips opcode (unknown extension operand type `+%c'): %s %s"), letter,
-             std::string(row.name).c_str(), std::string(row.args).c_str());
-      return outcome::match;
+    insert_field(insn, 6, 0x3ff, value);
+    return outcome::next;
+  }
+  default:
+    as_bad(_("internal: bad mips opcode (unknown extension operand type `+%c'): %s %s"), letter,
+           std::string(row.name).c_str(), std::string(row.args).c_str());
+    return outcome::match;
   }
 }
 
@@ -490,186 +515,191 @@ outcome row_matcher::immediate_letter(char letter) {
     as_warn(format, std::string(row.name).c_str(), static_cast<unsigned long>(value));
   };
   switch (letter) {
-    case '<': {
-      uint64_t value = absolute_operand(insn, s);
-      if (value > 31) as_warn(_("Improper shift amount (%lu)"), static_cast<unsigned long>(value));
-      insert_field(insn, 6, 0x1f, value);
+  case '<': {
+    uint64_t value = absolute_operand(insn, s);
+    if (value > 31) as_warn(_("Improper shift amount (%lu)"), static_cast<unsigned long>(value));
+    insert_field(insn, 6, 0x1f, value);
+    return outcome::next;
+  }
+  case '>': {
+    const uint64_t value = absolute_operand(insn, s);
+    if (value < 32 || value > 63) return outcome::fail;
+    insert_field(insn, 6, 0x1f, value - 32);
+    return outcome::next;
+  }
+  case '1':
+  case 'h':
+  case 'k': {
+    const uint64_t value = absolute_operand(insn, s);
+    if (value > 31) warn_range(_("Invalid value for `%s' (%lu)"), value);
+    insert_field(insn, letter == '1' ? 6 : letter == 'h' ? 11 : 16, 0x1f, value);
+    return outcome::next;
+  }
+  case 'c':
+  case 'q': {
+    const uint64_t value = absolute_operand(insn, s);
+    if (value > 1023) {
+      warn_range(letter == 'c' ? _("Code for %s not in range 0..1023 (%lu)")
+                               : _("Lower code for %s not in range 0..1023 (%lu)"),
+                 value);
+    }
+    insert_field(insn, letter == 'c' ? 16 : 6, 0x3ff, value);
+    return outcome::next;
+  }
+  case 'B': {
+    const uint64_t value = absolute_operand(insn, s);
+    if (value > 1048575) warn_range(_("Code for %s not in range 0..1048575 (%lu)"), value);
+    insert_field(insn, 6, 0xfffff, value);
+    return outcome::next;
+  }
+  case 'J': {
+    const uint64_t value = absolute_operand(insn, s);
+    if (value > 0x7ffff) as_warn(_("Illegal 19-bit code (%lu)"), static_cast<unsigned long>(value));
+    insert_field(insn, 6, 0x7ffff, value);
+    return outcome::next;
+  }
+  case 'C': {
+    const uint64_t value = absolute_operand(insn, s);
+    if (value > 0x1ffffff) {
+      as_warn(_("Coproccesor code > 25 bits (%lu)"), static_cast<unsigned long>(value));
+    }
+    insert_field(insn, 0, 0x1ffffff, value);
+    return outcome::next;
+  }
+  case 'P': {
+    const uint64_t value = absolute_operand(insn, s);
+    if (value > 1)
+      as_warn(_("Invalid performance register (%lu)"), static_cast<unsigned long>(value));
+    insert_field(insn, 1, 0x1f, value);
+    return outcome::next;
+  }
+  case 'O': {
+    const int64_t value = absolute_operand(insn, s);
+    if (!in_range(value, 0, 7)) {
+      as_warn(_("Improper align amount (%ld), using low bits"), static_cast<long>(value));
+    }
+    insert_field(insn, 21, 7, value);
+    return outcome::next;
+  }
+  case 'e':
+  case '%': {
+    int64_t value = absolute_operand(insn, s);
+    if (!in_range(value, 0, 7)) {
+      as_bad(_("bad byte vector index (%ld)"), static_cast<long>(value));
+      value = 0;
+    }
+    insert_field(insn, letter == 'e' ? 22 : 21, 7, value);
+    return outcome::next;
+  }
+  case 'H': {
+    if (s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) s += 2;
+    if (!std::isdigit(static_cast<unsigned char>(*s))) {
+      as_bad(_("invalid coprocessor sub-selection value (0-7)"));
       return outcome::next;
     }
-    case '>': {
-      const uint64_t value = absolute_operand(insn, s);
-      if (value < 32 || value > 63) return outcome::fail;
-      insert_field(insn, 6, 0x1f, value - 32);
-      return outcome::next;
+    long value = 0;
+    while (std::isdigit(static_cast<unsigned char>(*s))) value = value * 10 + (*s++ - '0');
+    if (value > 7) {
+      as_bad(_("invalid coprocessor sub-selection value (0-7)"));
+    } else {
+      insn.insn_opcode |= value;
     }
-    case '1': case 'h': case 'k': {
-      const uint64_t value = absolute_operand(insn, s);
-      if (value > 31) warn_range(_("Invalid value for `%s' (%lu)"), value);
-      insert_field(insn, letter == '1' ? 6 : letter == 'h' ? 11 : 16, 0x1f, value);
-      return outcome::next;
-    }
-    case 'c': case 'q': {
-      const uint64_t value = absolute_operand(insn, s);
-      if (value > 1023) {
-        warn_range(letter == 'c' ? _("Code for %s not in range 0..1023 (%lu)")
-                                 : _("Lower code for %s not in range 0..1023 (%lu)"),
-                   value);
-      }
-      insert_field(insn, letter == 'c' ? 16 : 6, 0x3ff, value);
-      return outcome::next;
-    }
-    case 'B': {
-      const uint64_t value = absolute_operand(insn, s);
-      if (value > 1048575) warn_range(_("Code for %s not in range 0..1048575 (%lu)"), value);
-      insert_field(insn, 6, 0xfffff, value);
-      return outcome::next;
-    }
-    case 'J': {
-      const uint64_t value = absolute_operand(insn, s);
-      if (value > 0x7ffff) as_warn(_("Illegal 19-bit code (%lu)"), static_cast<unsigned long>(value));
-      insert_field(insn, 6, 0x7ffff, value);
-      return outcome::next;
-    }
-    case 'C': {
-      const uint64_t value = absolute_operand(insn, s);
-      if (value > 0x1ffffff) {
-        as_warn(_("Coproccesor code > 25 bits (%lu)"), static_cast<unsigned long>(value));
-      }
-      insert_field(insn, 0, 0x1ffffff, value);
-      return outcome::next;
-    }
-    case 'P': {
-      const uint64_t value = absolute_operand(insn, s);
-      if (value > 1) as_warn(_("Invalid performance register (%lu)"), static_cast<unsigned long>(value));
-      insert_field(insn, 1, 0x1f, value);
-      return outcome::next;
-    }
-    case 'O': {
-      const int64_t value = absolute_operand(insn, s);
-      if (!in_range(value, 0, 7)) {
-        as_warn(_("Improper align amount (%ld), using low bits"), static_cast<long>(value));
-      }
-      insert_field(insn, 21, 7, value);
-      return outcome::next;
-    }
-    case 'e': case '%': {
-      int64_t value = absolute_operand(insn, s);
-      if (!in_range(value, 0, 7)) {
-        as_bad(_("bad byte vector index (%ld)"), static_cast<long>(value));
-        value = 0;
-      }
-      insert_field(insn, letter == 'e' ? 22 : 21, 7, value);
-      return outcome::next;
-    }
-    case 'H': {
-      if (s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) s += 2;
-      if (!std::isdigit(static_cast<unsigned char>(*s))) {
-        as_bad(_("invalid coprocessor sub-selection value (0-7)"));
-        return outcome::next;
-      }
-      long value = 0;
-      while (std::isdigit(static_cast<unsigned char>(*s))) value = value * 10 + (*s++ - '0');
-      if (value > 7) {
-        as_bad(_("invalid coprocessor sub-selection value (0-7)"));
-      } else {
-        insn.insn_opcode |= value;
-      }
-      return outcome::next;
-    }
-    case 'i': case 'j': {
-      imm_reloc = no_relocs;
-      imm_reloc[0] = QUV_RELOC_LO16;
-      if (my_getSmallExpression(imm_expr, imm_reloc, s) > 0) {
-        s = expr_end;
-        return outcome::next;
-      }
-      const bool more = &row + 1 < mips_opcodes.data() + mips_opcodes.size() &&
-                        (&row)[1].name == row.name;
-      const int64_t min = letter == 'i' ? 0 : -0x8000;
-      const int64_t max = letter == 'i' ? 0xffff : more ? 0x7fff : 0xffff;
-      const bool known = imm_expr.X_op == as_operator::constant || imm_expr.X_op == as_operator::big;
-      const bool fits = imm_expr.X_op == as_operator::constant &&
-                        in_range(imm_expr.X_add_number, min, max);
-      if (!fits) {
-        if (more) return outcome::fail;
-        if (known) as_bad(_("expression out of range"));
-      }
-      if (fits && letter == 'j' && imm_expr.X_add_number > 0x7fff) {
-        imm_expr.X_add_number = static_cast<int16_t>(imm_expr.X_add_number);
-      }
+    return outcome::next;
+  }
+  case 'i':
+  case 'j': {
+    imm_reloc = no_relocs;
+    imm_reloc[0] = QUV_RELOC_LO16;
+    if (my_getSmallExpression(imm_expr, imm_reloc, s) > 0) {
       s = expr_end;
       return outcome::next;
     }
-    case 'u':
-      if (my_getSmallExpression(imm_expr, imm_reloc, s) == 0 &&
-          imm_expr.X_op == as_operator::constant &&
-          !in_range(imm_expr.X_add_number, 0, 0xffff)) {
-        as_bad(_("lui expression not in range 0..65535"));
-      }
-      s = expr_end;
-      return outcome::next;
-    case 'o': {
-      if (*s == '(' && !std::strchr(s + 1, '(')) {
-        offset_expr = constant_expression(0);
-        return outcome::next;
-      }
-      if (my_getSmallExpression(offset_expr, offset_reloc, s) == 0 &&
-          (offset_expr.X_op != as_operator::constant || !is_int16(offset_expr.X_add_number))) {
-        return outcome::fail;
-      }
-      s = expr_end;
+    const bool more =
+        &row + 1 < mips_opcodes.data() + mips_opcodes.size() && (&row)[1].name == row.name;
+    const int64_t min = letter == 'i' ? 0 : -0x8000;
+    const int64_t max = letter == 'i' ? 0xffff : more ? 0x7fff : 0xffff;
+    const bool known = imm_expr.X_op == as_operator::constant || imm_expr.X_op == as_operator::big;
+    const bool fits =
+        imm_expr.X_op == as_operator::constant && in_range(imm_expr.X_add_number, min, max);
+    if (!fits) {
+      if (more) return outcome::fail;
+      if (known) as_bad(_("expression out of range"));
+    }
+    if (fits && letter == 'j' && imm_expr.X_add_number > 0x7fff) {
+      imm_expr.X_add_number = static_cast<int16_t>(imm_expr.X_add_number);
+    }
+    s = expr_end;
+    return outcome::next;
+  }
+  case 'u':
+    if (my_getSmallExpression(imm_expr, imm_reloc, s) == 0 &&
+        imm_expr.X_op == as_operator::constant && !in_range(imm_expr.X_add_number, 0, 0xffff)) {
+      as_bad(_("lui expression not in range 0..65535"));
+    }
+    s = expr_end;
+    return outcome::next;
+  case 'o': {
+    if (*s == '(' && !std::strchr(s + 1, '(')) {
+      offset_expr = constant_expression(0);
       return outcome::next;
     }
-    case 'p':
-      offset_reloc = no_relocs;
-      offset_reloc[0] = QUV_RELOC_16_PCREL_S2;
-      my_getExpression(offset_expr, s);
-      s = expr_end;
-      return outcome::next;
-    case 'a':
-      my_getExpression(offset_expr, s);
-      s = expr_end;
-      offset_reloc = no_relocs;
-      offset_reloc[0] = QUV_RELOC_MIPS_JMP;
-      return outcome::next;
-    case 'A':
-      my_getExpression(offset_expr, s);
-      normalize_address_expr(offset_expr);
-      imm_reloc = no_relocs;
-      imm_reloc[0] = QUV_RELOC_32;
-      s = expr_end;
-      return outcome::next;
-    case 'I':
-      my_getExpression(imm_expr, s);
-      if (imm_expr.X_op != as_operator::big && imm_expr.X_op != as_operator::constant) {
-        insn_error = N_("absolute expression required");
-      }
-      if (mips_opts.gp32) normalize_constant_expr(imm_expr);
-      s = expr_end;
-      return outcome::next;
-    case 'M': case 'N': {
-      const unsigned types = (row.pinfo & (PI_FP_SINGLE | PI_FP_DOUBLE)) && !row.is_macro()
-                                 ? RTYPE_CCC | RTYPE_FCC
-                                 : RTYPE_CCC;
-      int regno = -1;
-      if (!reg_lookup(s, types, &regno)) return outcome::fail;
-      const std::string_view n = row.name;
-      const std::string name(row.name);
-      if ((n.ends_with(".ps") || n.ends_with("any2f") || n.ends_with("any2t")) && (regno & 1)) {
-        as_warn(_("Condition code register should be even for %s, was %d"), name.c_str(), regno);
-      }
-      if ((n.ends_with("any4f") || n.ends_with("any4t")) && (regno & 3)) {
-        as_warn(_("Condition code register should be 0 or 4 for %s, was %d"), name.c_str(),
-                regno);
-      }
-      insert_field(insn, letter == 'N' ? 18 : 8, 7, regno);
-      return outcome::next;
+    if (my_getSmallExpression(offset_expr, offset_reloc, s) == 0 &&
+        (offset_expr.X_op != as_operator::constant || !is_int16(offset_expr.X_add_number))) {
+      return outcome::fail;
     }
-    case 'F': case 'L': case 'f': case 'l':
-      float_constant(letter, row, s);
-      return outcome::next;
-    default:
-      return dsp_letter(letter);
+    s = expr_end;
+    return outcome::next;
+  }
+  case 'p':
+    offset_reloc = no_relocs;
+    offset_reloc[0] = QUV_RELOC_16_PCREL_S2;
+    my_getExpression(offset_expr, s);
+    s = expr_end;
+    return outcome::next;
+  case 'a':
+    my_getExpression(offset_expr, s);
+    s = expr_end;
+    offset_reloc = no_relocs;
+    offset_reloc[0] = QUV_RELOC_MIPS_JMP;
+    return outcome::next;
+  case 'A':
+    my_getExpression(offset_expr, s);
+    normalize_address_expr(offset_expr);
+    imm_reloc = no_relocs;
+    imm_reloc[0] = QUV_RELOC_32;
+    s = expr_end;
+    return outcome::next;
+  case 'I':
+    my_getExpression(imm_expr, s);
+    if (imm_expr.X_op != as_operator::big && imm_expr.X_op != as_operator::constant) {
+      insn_error = N_("absolute expression required");
+    }
+    if (mips_opts.gp32) normalize_constant_expr(imm_expr);
+    s = expr_end;
+    return outcome::next;
+  case 'M':
+  case 'N': {
+    const unsigned types = (row.pinfo & (PI_FP_SINGLE | PI_FP_DOUBLE)) && !row.is_macro()
+                               ? RTYPE_CCC | RTYPE_FCC
+                               : RTYPE_CCC;
+    int regno = -1;
+    if (!reg_lookup(s, types, &regno)) return outcome::fail;
+    const std::string_view n = row.name;
+    const std::string name(row.name);
+    if ((n.ends_with(".ps") || n.ends_with("any2f") || n.ends_with("any2t")) && (regno & 1)) {
+      as_warn(_("Condition code register should be even for %s, was %d"), name.c_str(), regno);
+    }
+    if ((n.ends_with("any4f") || n.ends_with("any4t")) && (regno & 3)) {
+      as_warn(_("Condition code register should be 0 or 4 for %s, was %d"), name.c_str(), regno);
+    }
+    insert_field(insn, letter == 'N' ? 18 : 8, 7, regno);
+    return outcome::next;
+  }
+  case 'F':
+  case 'L':
+  case 'f':
+  case 'l': float_constant(letter, s); return outcome::next;
+  default: return dsp_letter(letter);
   }
 }
 
@@ -677,44 +707,64 @@ outcome row_matcher::step() {
   while (is_blank(*s)) ++s;
   const char letter = *args;
   switch (letter) {
-    case '\0': return *s == '\0' ? outcome::match : outcome::fail;
-    case ',':
-      ++argnum;
-      if (*s == ',') {
-        ++s;
-        return outcome::next;
-      }
-      switch (args[1]) {
-        case 'r': case 'v': insert_field(insn, 21, 0x1f, lastregno); break;
-        case 'w': case 'W': insert_field(insn, 16, 0x1f, lastregno); break;
-        case 'V': insert_field(insn, 11, 0x1f, lastregno); break;
-        default: return outcome::fail;
-      }
-      skip_next_letter();
-      return outcome::next;
-    case '(':
-      AS_ASSERT(args[1] == 'b' || args[1] == '4' || args[1] == '5' || args[1] == '-');
-      if (*s == '\0') return outcome::match;
-      if (*s != '(') return outcome::fail;
+  case '\0': return *s == '\0' ? outcome::match : outcome::fail;
+  case ',':
+    ++argnum;
+    if (*s == ',') {
       ++s;
       return outcome::next;
-    case ')': case '[': case ']':
-      if (*s != letter) return outcome::fail;
-      ++s;
-      return outcome::next;
-    case '+':
-      ++args;
-      return extension_letter(*args);
-    case 'b': case 'r': case 's': case 'v': case 'd': case 'g': case 't': case 'w': case 'U':
-    case 'x': case 'z': case 'E': case 'K': case 'G':
-      return general_register(letter);
-    case 'D': case 'X': case 'S': case 'V': case 'Y': case 'T': case 'W': case 'Z': case 'R':
-    case 'Q':
-      return fp_register(letter);
-    default:
-      if (immediate_letters[static_cast<unsigned char>(letter)]) return immediate_letter(letter);
-      as_bad(_("bad char = '%c'\n"), letter);
-      MIPS_INTERNAL_ERROR();
+    }
+    switch (args[1]) {
+    case 'r':
+    case 'v': insert_field(insn, 21, 0x1f, lastregno); break;
+    case 'w':
+    case 'W': insert_field(insn, 16, 0x1f, lastregno); break;
+    case 'V': insert_field(insn, 11, 0x1f, lastregno); break;
+    default: return outcome::fail;
+    }
+    skip_next_letter();
+    return outcome::next;
+  case '(':
+    AS_ASSERT(args[1] == 'b' || args[1] == '4' || args[1] == '5' || args[1] == '-');
+    if (*s == '\0') return outcome::match;
+    if (*s != '(') return outcome::fail;
+    ++s;
+    return outcome::next;
+  case ')':
+  case '[':
+  case ']':
+    if (*s != letter) return outcome::fail;
+    ++s;
+    return outcome::next;
+  case '+': ++args; return extension_letter(*args);
+  case 'b':
+  case 'r':
+  case 's':
+  case 'v':
+  case 'd':
+  case 'g':
+  case 't':
+  case 'w':
+  case 'U':
+  case 'x':
+  case 'z':
+  case 'E':
+  case 'K':
+  case 'G': return general_register(letter);
+  case 'D':
+  case 'X':
+  case 'S':
+  case 'V':
+  case 'Y':
+  case 'T':
+  case 'W':
+  case 'Z':
+  case 'R':
+  case 'Q': return fp_register(letter);
+  default:
+    if (immediate_letters[static_cast<unsigned char>(letter)]) return immediate_letter(letter);
+    as_bad(_("bad char = '%c'\n"), letter);
+    MIPS_INTERNAL_ERROR();
   }
 }
 
@@ -767,8 +817,8 @@ void mips_ip(char *str, mips_insn_record &insn) {
       if (!insn_error) {
         const mips_cpu_info *cpu = mips_cpu_info_from_arch(mips_opts.arch);
         const mips_cpu_info *isa = mips_cpu_info_from_isa(mips_opts.isa);
-        set_unsupported(_("opcode not supported on this processor: %s (%s)"),
-                        cpu ? cpu->name : "?", isa ? isa->name : "?");
+        set_unsupported(_("opcode not supported on this processor: %s (%s)"), cpu ? cpu->name : "?",
+                        isa ? isa->name : "?");
       }
       if (save_c) *s = save_c;
       return;

@@ -65,9 +65,9 @@ void address_macro(mips_insn_record &insn, int treg, int breg, bool call, int &u
     if (!mips_big_got && !abi_is_new(mips_abi)) {
       if (off == 0) {
         relax_start(offset_expr.X_add_symbol);
-        macro_build(&offset_expr, address_load(), "t,o(b)",
-                    {tempreg, use_call ? QUV_RELOC_MIPS_CALL16 : QUV_RELOC_MIPS_GOT16,
-                     mips_gp_register});
+        macro_build(
+            &offset_expr, address_load(), "t,o(b)",
+            {tempreg, use_call ? QUV_RELOC_MIPS_CALL16 : QUV_RELOC_MIPS_GOT16, mips_gp_register});
         if (breg != 0) load_delay_nop();
         relax_switch();
         macro_build(&offset_expr, address_load(), "t,o(b)",
@@ -207,43 +207,43 @@ struct memory_access {
 
 std::optional<memory_access> access_of(mips_macro_code code) {
   switch (code) {
-    case MACRO_LB: return memory_access{"lb", "t,o(b)", true, false};
-    case MACRO_LBU: return memory_access{"lbu", "t,o(b)", true, false};
-    case MACRO_LH: return memory_access{"lh", "t,o(b)", true, false};
-    case MACRO_LHU: return memory_access{"lhu", "t,o(b)", true, false};
-    case MACRO_LW: return memory_access{"lw", "t,o(b)", true, false};
-    case MACRO_LWU: return memory_access{"lwu", "t,o(b)", true, false};
-    case MACRO_LL: return memory_access{"ll", "t,o(b)", true, false};
-    case MACRO_LLD: return memory_access{"lld", "t,o(b)", true, false};
-    case MACRO_LDL: return memory_access{"ldl", "t,o(b)", false, false};
-    case MACRO_LDR: return memory_access{"ldr", "t,o(b)", false, false};
-    case MACRO_LWL: return memory_access{"lwl", "t,o(b)", false, false};
-    case MACRO_LWR: return memory_access{"lwr", "t,o(b)", false, false};
-    case MACRO_LWC0: return memory_access{"lwc0", "E,o(b)", false, true};
-    case MACRO_LWC1: return memory_access{"lwc1", "T,o(b)", false, true};
-    case MACRO_LWC2: return memory_access{"lwc2", "E,o(b)", false, true};
-    case MACRO_LWC3: return memory_access{"lwc3", "E,o(b)", false, true};
-    case MACRO_LDC1: return memory_access{"ldc1", "T,o(b)", false, true};
-    case MACRO_LDC2: return memory_access{"ldc2", "E,o(b)", false, true};
-    case MACRO_LDC3: return memory_access{"ldc3", "E,o(b)", false, true};
-    case MACRO_SB: return memory_access{"sb", "t,o(b)", false, false};
-    case MACRO_SH: return memory_access{"sh", "t,o(b)", false, false};
-    case MACRO_SW: return memory_access{"sw", "t,o(b)", false, false};
-    case MACRO_SC: return memory_access{"sc", "t,o(b)", false, false};
-    case MACRO_SCD: return memory_access{"scd", "t,o(b)", false, false};
-    case MACRO_SDL: return memory_access{"sdl", "t,o(b)", false, false};
-    case MACRO_SDR: return memory_access{"sdr", "t,o(b)", false, false};
-    case MACRO_SWL: return memory_access{"swl", "t,o(b)", false, false};
-    case MACRO_SWR: return memory_access{"swr", "t,o(b)", false, false};
-    case MACRO_SWC0: return memory_access{"swc0", "E,o(b)", false, true};
-    case MACRO_SWC1: return memory_access{"swc1", "T,o(b)", false, true};
-    case MACRO_SWC2: return memory_access{"swc2", "E,o(b)", false, true};
-    case MACRO_SWC3: return memory_access{"swc3", "E,o(b)", false, true};
-    case MACRO_SDC1: return memory_access{"sdc1", "T,o(b)", false, true};
-    case MACRO_SDC2: return memory_access{"sdc2", "E,o(b)", false, true};
-    case MACRO_SDC3: return memory_access{"sdc3", "E,o(b)", false, true};
-    case MACRO_CACHE: return memory_access{"cache", "k,o(b)", false, false};
-    default: return std::nullopt;
+  case MACRO_LB: return memory_access{"lb", "t,o(b)", true, false};
+  case MACRO_LBU: return memory_access{"lbu", "t,o(b)", true, false};
+  case MACRO_LH: return memory_access{"lh", "t,o(b)", true, false};
+  case MACRO_LHU: return memory_access{"lhu", "t,o(b)", true, false};
+  case MACRO_LW: return memory_access{"lw", "t,o(b)", true, false};
+  case MACRO_LWU: return memory_access{"lwu", "t,o(b)", true, false};
+  case MACRO_LL: return memory_access{"ll", "t,o(b)", true, false};
+  case MACRO_LLD: return memory_access{"lld", "t,o(b)", true, false};
+  case MACRO_LDL: return memory_access{"ldl", "t,o(b)", false, false};
+  case MACRO_LDR: return memory_access{"ldr", "t,o(b)", false, false};
+  case MACRO_LWL: return memory_access{"lwl", "t,o(b)", false, false};
+  case MACRO_LWR: return memory_access{"lwr", "t,o(b)", false, false};
+  case MACRO_LWC0: return memory_access{"lwc0", "E,o(b)", false, true};
+  case MACRO_LWC1: return memory_access{"lwc1", "T,o(b)", false, true};
+  case MACRO_LWC2: return memory_access{"lwc2", "E,o(b)", false, true};
+  case MACRO_LWC3: return memory_access{"lwc3", "E,o(b)", false, true};
+  case MACRO_LDC1: return memory_access{"ldc1", "T,o(b)", false, true};
+  case MACRO_LDC2: return memory_access{"ldc2", "E,o(b)", false, true};
+  case MACRO_LDC3: return memory_access{"ldc3", "E,o(b)", false, true};
+  case MACRO_SB: return memory_access{"sb", "t,o(b)", false, false};
+  case MACRO_SH: return memory_access{"sh", "t,o(b)", false, false};
+  case MACRO_SW: return memory_access{"sw", "t,o(b)", false, false};
+  case MACRO_SC: return memory_access{"sc", "t,o(b)", false, false};
+  case MACRO_SCD: return memory_access{"scd", "t,o(b)", false, false};
+  case MACRO_SDL: return memory_access{"sdl", "t,o(b)", false, false};
+  case MACRO_SDR: return memory_access{"sdr", "t,o(b)", false, false};
+  case MACRO_SWL: return memory_access{"swl", "t,o(b)", false, false};
+  case MACRO_SWR: return memory_access{"swr", "t,o(b)", false, false};
+  case MACRO_SWC0: return memory_access{"swc0", "E,o(b)", false, true};
+  case MACRO_SWC1: return memory_access{"swc1", "T,o(b)", false, true};
+  case MACRO_SWC2: return memory_access{"swc2", "E,o(b)", false, true};
+  case MACRO_SWC3: return memory_access{"swc3", "E,o(b)", false, true};
+  case MACRO_SDC1: return memory_access{"sdc1", "T,o(b)", false, true};
+  case MACRO_SDC2: return memory_access{"sdc2", "E,o(b)", false, true};
+  case MACRO_SDC3: return memory_access{"sdc3", "E,o(b)", false, true};
+  case MACRO_CACHE: return memory_access{"cache", "k,o(b)", false, false};
+  default: return std::nullopt;
   }
 }
 
@@ -257,7 +257,8 @@ void check_offset_width() {
   }
 }
 
-void load_store_macro(mips_insn_record &insn, const memory_access &a, int treg, int breg, int &used_at) {
+void load_store_macro(mips_insn_record &insn, const memory_access &a, int treg, int breg,
+                      int &used_at) {
   if (a.coprocessor && mips_opts.arch == 6501 &&
       !(insn.opcode_row->pinfo2 & (P2_MACRO_FP_SINGLE | P2_MACRO_FP_DOUBLE))) {
     const mips_cpu_info *cpu = mips_cpu_info_from_arch(mips_opts.arch);
@@ -275,7 +276,8 @@ void load_store_macro(mips_insn_record &insn, const memory_access &a, int treg, 
     macro_build(ex, a.name, a.fmt, {treg, code, base});
   };
   if (is_constant(offset_expr)) {
-    as_expression high = constant_expression((offset_expr.X_add_number + 0x8000) & ~int64_t{0xffff});
+    as_expression high =
+        constant_expression((offset_expr.X_add_number + 0x8000) & ~int64_t{0xffff});
     normalize_address_expr(high);
     load_register(tempreg, &high, have_64bit_addresses());
     if (breg != 0) macro_build(nullptr, address_add(), "d,v,t", {tempreg, tempreg, breg});
@@ -343,7 +345,8 @@ void load_store_macro(mips_insn_record &insn, const memory_access &a, int treg, 
     relax_start(offset_expr.X_add_symbol);
     macro_build(&offset_expr, "lui", "t,u", {tempreg, QUV_RELOC_MIPS_GOT_HI16});
     macro_build(nullptr, address_add(), "d,v,t", {tempreg, tempreg, mips_gp_register});
-    macro_build(&offset_expr, address_load(), "t,o(b)", {tempreg, QUV_RELOC_MIPS_GOT_LO16, tempreg});
+    macro_build(&offset_expr, address_load(), "t,o(b)",
+                {tempreg, QUV_RELOC_MIPS_GOT_LO16, tempreg});
     relax_switch();
     if (gp_delay) macro_build(nullptr, "nop", "", {});
     macro_build(&offset_expr, address_load(), "t,o(b)",
@@ -355,7 +358,8 @@ void load_store_macro(mips_insn_record &insn, const memory_access &a, int treg, 
     relax_start(offset_expr.X_add_symbol);
     macro_build(&offset_expr, "lui", "t,u", {tempreg, QUV_RELOC_MIPS_GOT_HI16});
     macro_build(nullptr, address_add(), "d,v,t", {tempreg, tempreg, mips_gp_register});
-    macro_build(&offset_expr, address_load(), "t,o(b)", {tempreg, QUV_RELOC_MIPS_GOT_LO16, tempreg});
+    macro_build(&offset_expr, address_load(), "t,o(b)",
+                {tempreg, QUV_RELOC_MIPS_GOT_LO16, tempreg});
     if (breg != 0) macro_build(nullptr, address_add(), "d,v,t", {tempreg, tempreg, breg});
     emit_access(&constant, QUV_RELOC_LO16, tempreg);
     relax_switch();
@@ -472,47 +476,51 @@ void unaligned_offset(mips_macro_code code, int treg, int breg, int &used_at) {
     return &ex;
   };
   switch (code) {
-    case MACRO_ULW_OFFSET: case MACRO_ULD_OFFSET: case MACRO_USW_OFFSET: case MACRO_USD_OFFSET: {
-      const bool word = code == MACRO_ULW_OFFSET || code == MACRO_USW_OFFSET;
-      const bool load = code == MACRO_ULW_OFFSET || code == MACRO_ULD_OFFSET;
-      const int distance = word ? 3 : 7;
-      if (off >= 0x8000 - distance) as_bad(_("operand overflow"));
-      int dest = treg;
-      if (load && treg == breg) {
-        dest = at_reg();
-        used_at = 1;
-      }
-      const char *left = word ? (load ? "lwl" : "swl") : (load ? "ldl" : "sdl");
-      const char *right = word ? (load ? "lwr" : "swr") : (load ? "ldr" : "sdr");
-      macro_build(at_off(big ? off : off + distance), left, "t,o(b)", {dest, QUV_RELOC_LO16, breg});
-      macro_build(at_off(big ? off + distance : off), right, "t,o(b)", {dest, QUV_RELOC_LO16, breg});
-      if (dest != treg) {
-        load_delay_nop();
-        move_register(treg, dest);
-      }
-      return;
-    }
-    case MACRO_ULH_OFFSET: case MACRO_ULHU_OFFSET: {
+  case MACRO_ULW_OFFSET:
+  case MACRO_ULD_OFFSET:
+  case MACRO_USW_OFFSET:
+  case MACRO_USD_OFFSET: {
+    const bool word = code == MACRO_ULW_OFFSET || code == MACRO_USW_OFFSET;
+    const bool load = code == MACRO_ULW_OFFSET || code == MACRO_ULD_OFFSET;
+    const int distance = word ? 3 : 7;
+    if (off >= 0x8000 - distance) as_bad(_("operand overflow"));
+    int dest = treg;
+    if (load && treg == breg) {
+      dest = at_reg();
       used_at = 1;
-      if (off >= 0x7fff) as_bad(_("operand overflow"));
-      const int at = at_reg();
-      macro_build(at_off(big ? off : off + 1), code == MACRO_ULH_OFFSET ? "lb" : "lbu", "t,o(b)",
-                  {at, QUV_RELOC_LO16, breg});
-      macro_build(at_off(big ? off + 1 : off), "lbu", "t,o(b)", {treg, QUV_RELOC_LO16, breg});
-      macro_build(nullptr, "sll", "d,w,<", {at, at, 8});
-      macro_build(nullptr, "or", "d,v,t", {treg, treg, at});
-      return;
     }
-    case MACRO_USH_OFFSET: {
-      used_at = 1;
-      if (off >= 0x7fff) as_bad(_("operand overflow"));
-      const int at = at_reg();
-      macro_build(at_off(big ? off + 1 : off), "sb", "t,o(b)", {treg, QUV_RELOC_LO16, breg});
-      macro_build(nullptr, "srl", "d,w,<", {at, treg, 8});
-      macro_build(at_off(big ? off : off + 1), "sb", "t,o(b)", {at, QUV_RELOC_LO16, breg});
-      return;
+    const char *left = word ? (load ? "lwl" : "swl") : (load ? "ldl" : "sdl");
+    const char *right = word ? (load ? "lwr" : "swr") : (load ? "ldr" : "sdr");
+    macro_build(at_off(big ? off : off + distance), left, "t,o(b)", {dest, QUV_RELOC_LO16, breg});
+    macro_build(at_off(big ? off + distance : off), right, "t,o(b)", {dest, QUV_RELOC_LO16, breg});
+    if (dest != treg) {
+      load_delay_nop();
+      move_register(treg, dest);
     }
-    default: AS_ASSERT(false);
+    return;
+  }
+  case MACRO_ULH_OFFSET:
+  case MACRO_ULHU_OFFSET: {
+    used_at = 1;
+    if (off >= 0x7fff) as_bad(_("operand overflow"));
+    const int at = at_reg();
+    macro_build(at_off(big ? off : off + 1), code == MACRO_ULH_OFFSET ? "lb" : "lbu", "t,o(b)",
+                {at, QUV_RELOC_LO16, breg});
+    macro_build(at_off(big ? off + 1 : off), "lbu", "t,o(b)", {treg, QUV_RELOC_LO16, breg});
+    macro_build(nullptr, "sll", "d,w,<", {at, at, 8});
+    macro_build(nullptr, "or", "d,v,t", {treg, treg, at});
+    return;
+  }
+  case MACRO_USH_OFFSET: {
+    used_at = 1;
+    if (off >= 0x7fff) as_bad(_("operand overflow"));
+    const int at = at_reg();
+    macro_build(at_off(big ? off + 1 : off), "sb", "t,o(b)", {treg, QUV_RELOC_LO16, breg});
+    macro_build(nullptr, "srl", "d,w,<", {at, treg, 8});
+    macro_build(at_off(big ? off : off + 1), "sb", "t,o(b)", {at, QUV_RELOC_LO16, breg});
+    return;
+  }
+  default: AS_ASSERT(false);
   }
 }
 
@@ -528,32 +536,36 @@ void unaligned_address(mips_macro_code code, int treg, int breg, int &used_at) {
     return &ex;
   };
   switch (code) {
-    case MACRO_ULW: case MACRO_ULD: case MACRO_USW: case MACRO_USD: {
-      const bool word = code == MACRO_ULW || code == MACRO_USW;
-      const bool load = code == MACRO_ULW || code == MACRO_ULD;
-      const int distance = word ? 3 : 7;
-      const char *left = word ? (load ? "lwl" : "swl") : (load ? "ldl" : "sdl");
-      const char *right = word ? (load ? "lwr" : "swr") : (load ? "ldr" : "sdr");
-      macro_build(at_off(big ? 0 : distance), left, "t,o(b)", {treg, QUV_RELOC_LO16, at});
-      macro_build(at_off(big ? distance : 0), right, "t,o(b)", {treg, QUV_RELOC_LO16, at});
-      return;
-    }
-    case MACRO_ULH: case MACRO_ULHU:
-      macro_build(at_off(big ? 0 : 1), code == MACRO_ULH ? "lb" : "lbu", "t,o(b)",
-                  {treg, QUV_RELOC_LO16, at});
-      macro_build(at_off(big ? 1 : 0), "lbu", "t,o(b)", {at, QUV_RELOC_LO16, at});
-      macro_build(nullptr, "sll", "d,w,<", {treg, treg, 8});
-      macro_build(nullptr, "or", "d,v,t", {treg, treg, at});
-      return;
-    case MACRO_USH:
-      macro_build(at_off(big ? 1 : 0), "sb", "t,o(b)", {treg, QUV_RELOC_LO16, at});
-      macro_build(nullptr, "srl", "d,w,<", {treg, treg, 8});
-      macro_build(at_off(big ? 0 : 1), "sb", "t,o(b)", {treg, QUV_RELOC_LO16, at});
-      macro_build(at_off(big ? 1 : 0), "lbu", "t,o(b)", {at, QUV_RELOC_LO16, at});
-      macro_build(nullptr, "sll", "d,w,<", {treg, treg, 8});
-      macro_build(nullptr, "or", "d,v,t", {treg, treg, at});
-      return;
-    default: AS_ASSERT(false);
+  case MACRO_ULW:
+  case MACRO_ULD:
+  case MACRO_USW:
+  case MACRO_USD: {
+    const bool word = code == MACRO_ULW || code == MACRO_USW;
+    const bool load = code == MACRO_ULW || code == MACRO_ULD;
+    const int distance = word ? 3 : 7;
+    const char *left = word ? (load ? "lwl" : "swl") : (load ? "ldl" : "sdl");
+    const char *right = word ? (load ? "lwr" : "swr") : (load ? "ldr" : "sdr");
+    macro_build(at_off(big ? 0 : distance), left, "t,o(b)", {treg, QUV_RELOC_LO16, at});
+    macro_build(at_off(big ? distance : 0), right, "t,o(b)", {treg, QUV_RELOC_LO16, at});
+    return;
+  }
+  case MACRO_ULH:
+  case MACRO_ULHU:
+    macro_build(at_off(big ? 0 : 1), code == MACRO_ULH ? "lb" : "lbu", "t,o(b)",
+                {treg, QUV_RELOC_LO16, at});
+    macro_build(at_off(big ? 1 : 0), "lbu", "t,o(b)", {at, QUV_RELOC_LO16, at});
+    macro_build(nullptr, "sll", "d,w,<", {treg, treg, 8});
+    macro_build(nullptr, "or", "d,v,t", {treg, treg, at});
+    return;
+  case MACRO_USH:
+    macro_build(at_off(big ? 1 : 0), "sb", "t,o(b)", {treg, QUV_RELOC_LO16, at});
+    macro_build(nullptr, "srl", "d,w,<", {treg, treg, 8});
+    macro_build(at_off(big ? 0 : 1), "sb", "t,o(b)", {treg, QUV_RELOC_LO16, at});
+    macro_build(at_off(big ? 1 : 0), "lbu", "t,o(b)", {at, QUV_RELOC_LO16, at});
+    macro_build(nullptr, "sll", "d,w,<", {treg, treg, 8});
+    macro_build(nullptr, "or", "d,v,t", {treg, treg, at});
+    return;
+  default: AS_ASSERT(false);
   }
 }
 
@@ -577,8 +589,7 @@ void restore_gp() {
                                have_64bit_addresses());
 }
 
-void jump_and_link(int &used_at) {
-  (void)used_at;
+void jump_and_link() {
   if (mips_pic == NO_PIC) {
     macro_build(&offset_expr, "jal", "a", {});
     return;
@@ -670,7 +681,8 @@ void float_constant_macro(mips_macro_code code, int treg, int &used_at) {
     }
     used_at = 1;
     if (mips_pic != NO_PIC) {
-      macro_build(&offset_expr, address_load(), "t,o(b)", {at, QUV_RELOC_MIPS_GOT16, mips_gp_register});
+      macro_build(&offset_expr, address_load(), "t,o(b)",
+                  {at, QUV_RELOC_MIPS_GOT16, mips_gp_register});
     } else {
       macro_build_lui(&offset_expr, at);
     }
@@ -724,7 +736,8 @@ void float_constant_macro(mips_macro_code code, int treg, int &used_at) {
   AS_ASSERT(std::strcmp(section, ".rodata") == 0);
   used_at = 1;
   if (mips_pic != NO_PIC) {
-    macro_build(&offset_expr, address_load(), "t,o(b)", {at, QUV_RELOC_MIPS_GOT16, mips_gp_register});
+    macro_build(&offset_expr, address_load(), "t,o(b)",
+                {at, QUV_RELOC_MIPS_GOT16, mips_gp_register});
   } else {
     macro_build_lui(&offset_expr, at);
   }
@@ -742,77 +755,80 @@ bool memory_macro(mips_insn_record &insn, int &used_at) {
   const int treg = insn_field(insn, 16, 0x1f), breg = insn_field(insn, 21, 0x1f);
   const int dreg = insn_field(insn, 11, 0x1f);
   switch (code) {
-    case MACRO_LA: case MACRO_DLA:
-      address_macro(insn, treg, breg, false, used_at);
-      return true;
-    case MACRO_LCA: case MACRO_DLCA:
-      address_macro(insn, treg, breg, true, used_at);
-      return true;
-    case MACRO_LD:
-    case MACRO_SD:
-      if (have_64bit_gprs()) {
-        load_store_macro(insn, memory_access{code == MACRO_LD ? "ld" : "sd", "t,o(b)", code == MACRO_LD, false},
-                         treg, breg, used_at);
-      } else {
-        word_pair(code == MACRO_LD ? "lw" : "sw", "t,o(b)", treg, treg + 1, breg, used_at);
-      }
-      return true;
-    case MACRO_L_D:
-    case MACRO_S_D:
-      if (mips_opts.isa != 1) {
-        load_store_macro(insn, memory_access{code == MACRO_L_D ? "ldc1" : "sdc1", "T,o(b)", false, true},
-                         treg, breg, used_at);
-      } else {
-        const bool big = target_big_endian;
-        word_pair(code == MACRO_L_D ? "lwc1" : "swc1", "T,o(b)", big ? treg + 1 : treg,
-                  big ? treg : treg + 1, breg, used_at);
-      }
-      return true;
-    case MACRO_LD_OFFSET:
-    case MACRO_SD_OFFSET:
-      offset_pair(code == MACRO_LD_OFFSET ? "lw" : "sw", "t,o(b)", treg, treg + 1, breg);
-      return true;
-    case MACRO_L_D_OFFSET:
-    case MACRO_S_D_OFFSET: {
-      AS_ASSERT(mips_opts.isa == 1);
+  case MACRO_LA:
+  case MACRO_DLA: address_macro(insn, treg, breg, false, used_at); return true;
+  case MACRO_LCA:
+  case MACRO_DLCA: address_macro(insn, treg, breg, true, used_at); return true;
+  case MACRO_LD:
+  case MACRO_SD:
+    if (have_64bit_gprs()) {
+      load_store_macro(
+          insn, memory_access{code == MACRO_LD ? "ld" : "sd", "t,o(b)", code == MACRO_LD, false},
+          treg, breg, used_at);
+    } else {
+      word_pair(code == MACRO_LD ? "lw" : "sw", "t,o(b)", treg, treg + 1, breg, used_at);
+    }
+    return true;
+  case MACRO_L_D:
+  case MACRO_S_D:
+    if (mips_opts.isa != 1) {
+      load_store_macro(insn,
+                       memory_access{code == MACRO_L_D ? "ldc1" : "sdc1", "T,o(b)", false, true},
+                       treg, breg, used_at);
+    } else {
       const bool big = target_big_endian;
-      offset_pair(code == MACRO_L_D_OFFSET ? "lwc1" : "swc1", "T,o(b)", big ? treg + 1 : treg,
-                  big ? treg : treg + 1, breg);
-      return true;
+      word_pair(code == MACRO_L_D ? "lwc1" : "swc1", "T,o(b)", big ? treg + 1 : treg,
+                big ? treg : treg + 1, breg, used_at);
     }
-    case MACRO_LI_D_GPR: case MACRO_LI_D_FPR: case MACRO_LI_S_FPR:
-      float_constant_macro(code, treg, used_at);
-      return true;
-    case MACRO_ULW_OFFSET: case MACRO_ULD_OFFSET: case MACRO_USW_OFFSET: case MACRO_USD_OFFSET:
-    case MACRO_ULH_OFFSET: case MACRO_ULHU_OFFSET: case MACRO_USH_OFFSET:
-      unaligned_offset(code, treg, breg, used_at);
-      return true;
-    case MACRO_ULW: case MACRO_ULD: case MACRO_USW: case MACRO_USD: case MACRO_ULH:
-    case MACRO_ULHU: case MACRO_USH:
-      unaligned_address(code, treg, breg, used_at);
-      return true;
-    case MACRO_J:
-      if (mips_pic != NO_PIC) {
-        macro_build(&offset_expr, "b", "p", {});
-      } else {
-        macro_build(&offset_expr, "j", "a", {});
-      }
-      return true;
-    case MACRO_JAL_REGISTER:
-    case MACRO_JAL_TWO_REGISTERS: {
-      const int link = code == MACRO_JAL_REGISTER ? RA : dreg;
-      if (mips_pic != NO_PIC && breg != PIC_CALL_REG) {
-        as_warn(_("MIPS PIC call to register other than $25"));
-      }
-      macro_build(nullptr, "jalr", "d,s", {link, breg});
-      restore_gp();
-      return true;
+    return true;
+  case MACRO_LD_OFFSET:
+  case MACRO_SD_OFFSET:
+    offset_pair(code == MACRO_LD_OFFSET ? "lw" : "sw", "t,o(b)", treg, treg + 1, breg);
+    return true;
+  case MACRO_L_D_OFFSET:
+  case MACRO_S_D_OFFSET: {
+    AS_ASSERT(mips_opts.isa == 1);
+    const bool big = target_big_endian;
+    offset_pair(code == MACRO_L_D_OFFSET ? "lwc1" : "swc1", "T,o(b)", big ? treg + 1 : treg,
+                big ? treg : treg + 1, breg);
+    return true;
+  }
+  case MACRO_LI_D_GPR:
+  case MACRO_LI_D_FPR:
+  case MACRO_LI_S_FPR: float_constant_macro(code, treg, used_at); return true;
+  case MACRO_ULW_OFFSET:
+  case MACRO_ULD_OFFSET:
+  case MACRO_USW_OFFSET:
+  case MACRO_USD_OFFSET:
+  case MACRO_ULH_OFFSET:
+  case MACRO_ULHU_OFFSET:
+  case MACRO_USH_OFFSET: unaligned_offset(code, treg, breg, used_at); return true;
+  case MACRO_ULW:
+  case MACRO_ULD:
+  case MACRO_USW:
+  case MACRO_USD:
+  case MACRO_ULH:
+  case MACRO_ULHU:
+  case MACRO_USH: unaligned_address(code, treg, breg, used_at); return true;
+  case MACRO_J:
+    if (mips_pic != NO_PIC) {
+      macro_build(&offset_expr, "b", "p", {});
+    } else {
+      macro_build(&offset_expr, "j", "a", {});
     }
-    case MACRO_JAL:
-      jump_and_link(used_at);
-      return true;
-    default:
-      break;
+    return true;
+  case MACRO_JAL_REGISTER:
+  case MACRO_JAL_TWO_REGISTERS: {
+    const int link = code == MACRO_JAL_REGISTER ? RA : dreg;
+    if (mips_pic != NO_PIC && breg != PIC_CALL_REG) {
+      as_warn(_("MIPS PIC call to register other than $25"));
+    }
+    macro_build(nullptr, "jalr", "d,s", {link, breg});
+    restore_gp();
+    return true;
+  }
+  case MACRO_JAL: jump_and_link(); return true;
+  default: break;
   }
   if (const std::optional<memory_access> a = access_of(code)) {
     load_store_macro(insn, *a, code == MACRO_CACHE ? treg : treg, breg, used_at);

@@ -340,7 +340,8 @@ void reconcile_asens(const mips_cpu_info *arch_info) {
     mips_opts.mdmx = (arch_info->flags & MIPS_CPU_ASE_MDMX) && file_mips_fp32 == 0;
   }
   if (mips_opts.mdmx && file_mips_fp32) as_bad(_("-mfp32 used with -mdmx"));
-  if (mips_opts.smartmips == -1) mips_opts.smartmips = (arch_info->flags & MIPS_CPU_ASE_SMARTMIPS) != 0;
+  if (mips_opts.smartmips == -1)
+    mips_opts.smartmips = (arch_info->flags & MIPS_CPU_ASE_SMARTMIPS) != 0;
   if (mips_opts.smartmips && mips_opts.isa != 6 && mips_opts.isa != 7) {
     as_warn(_("%s ISA does not support SmartMIPS"), isa_name(mips_opts.isa));
   }
@@ -394,136 +395,157 @@ bool have_64bit_gprs() { return !mips_opts.gp32 && isa_is_64bit(mips_opts.isa); 
 bool have_64bit_addresses() {
   return have_64bit_gprs() && (mips_abi == ABI_N64 || mips_abi == ABI_EABI);
 }
-bool have_64bit_symbols() { return have_64bit_addresses() && mips_abi == ABI_N64 && !mips_opts.sym32; }
+bool have_64bit_symbols() {
+  return have_64bit_addresses() && mips_abi == ABI_N64 && !mips_opts.sym32;
+}
 bool needs_load_delay_nop() { return mips_opts.isa == 1 && mips_opts.arch != 3900; }
 
 std::span<const option> md_longopts() { return longopts; }
 
 bool md_parse_option(int code, const char *argument) {
   switch (code) {
-    case OPTION_MARCH: mips_set_option_string(mips_arch_string, argument, "-march"); break;
-    case OPTION_MTUNE: mips_set_option_string(mips_tune_string, argument, "-mtune"); break;
-    case OPTION_MIPS0:
-    case OPTION_MIPS1: file_mips_isa = 1; break;
-    case OPTION_MIPS2: file_mips_isa = 2; break;
-    case OPTION_MIPS3: file_mips_isa = 3; break;
-    case OPTION_MIPS4: file_mips_isa = 4; break;
-    case OPTION_MIPS5: file_mips_isa = 5; break;
-    case OPTION_MIPS32: file_mips_isa = 6; break;
-    case OPTION_MIPS32R2: file_mips_isa = 7; break;
-    case OPTION_MIPS64: file_mips_isa = 8; break;
-    case OPTION_MIPS64R2: file_mips_isa = 9; break;
-    case OPTION_MIPS16:
-    case OPTION_NO_MIPS16:
-      mips_opts.mips16 = code == OPTION_MIPS16;
-      mips_no_prev_insn();
-      break;
-    case OPTION_MIPS3D: mips_opts.mips3d = 1; break;
-    case OPTION_NO_MIPS3D: mips_opts.mips3d = 0; break;
-    case OPTION_MDMX: mips_opts.mdmx = 1; break;
-    case OPTION_NO_MDMX: mips_opts.mdmx = 0; break;
-    case OPTION_DSP: mips_opts.dsp = 1; mips_opts.dspr2 = 0; break;
-    case OPTION_NO_DSP: mips_opts.dsp = 0; mips_opts.dspr2 = 0; break;
-    case OPTION_DSPR2: mips_opts.dspr2 = 1; mips_opts.dsp = 1; break;
-    case OPTION_NO_DSPR2: mips_opts.dspr2 = 0; mips_opts.dsp = 0; break;
-    case OPTION_MT: mips_opts.mt = 1; break;
-    case OPTION_NO_MT: mips_opts.mt = 0; break;
-    case OPTION_SMARTMIPS: mips_opts.smartmips = 1; break;
-    case OPTION_NO_SMARTMIPS: mips_opts.smartmips = 0; break;
-    case OPTION_M4650:
-      mips_set_option_string(mips_arch_string, "4650", "-march");
-      mips_set_option_string(mips_tune_string, "4650", "-mtune");
-      break;
-    case OPTION_M4010:
-      mips_set_option_string(mips_arch_string, "4010", "-march");
-      mips_set_option_string(mips_tune_string, "4010", "-mtune");
-      break;
-    case OPTION_M4100:
-      mips_set_option_string(mips_arch_string, "4100", "-march");
-      mips_set_option_string(mips_tune_string, "4100", "-mtune");
-      break;
-    case OPTION_M3900:
-      mips_set_option_string(mips_arch_string, "3900", "-march");
-      mips_set_option_string(mips_tune_string, "3900", "-mtune");
-      break;
-    case OPTION_NO_M4650:
-    case OPTION_NO_M4010:
-    case OPTION_NO_M4100:
-    case OPTION_NO_M3900: break;
-    case OPTION_M7000_HILO_FIX: mips_7000_hilo_fix = 1; break;
-    case OPTION_MNO_7000_HILO_FIX: mips_7000_hilo_fix = 0; break;
-    case OPTION_FIX_VR4120: mips_fix_vr4120 = 1; break;
-    case OPTION_NO_FIX_VR4120: mips_fix_vr4120 = 0; break;
-    case OPTION_FIX_VR4130: mips_fix_vr4130 = 1; break;
-    case OPTION_NO_FIX_VR4130: mips_fix_vr4130 = 0; break;
-    case OPTION_FIX_24K: mips_fix_24k = 1; break;
-    case OPTION_NO_FIX_24K: mips_fix_24k = 0; break;
-    case OPTION_TRAP: mips_trap = 1; break;
-    case OPTION_BREAK: mips_trap = 0; break;
-    case OPTION_EB: target_big_endian = true; break;
-    case OPTION_EL: target_big_endian = false; break;
-    case OPTION_FP32: file_mips_fp32 = 1; break;
-    case OPTION_FP64: file_mips_fp32 = 0; break;
-    case OPTION_GP32: file_mips_gp32 = 1; break;
-    case OPTION_GP64: file_mips_gp32 = 0; break;
-    case OPTION_CONSTRUCT_FLOATS: mips_disable_float_construction = 0; break;
-    case OPTION_NO_CONSTRUCT_FLOATS: mips_disable_float_construction = 1; break;
-    case OPTION_RELAX_BRANCH: mips_relax_branch = 1; break;
-    case OPTION_NO_RELAX_BRANCH: mips_relax_branch = 0; break;
-    case OPTION_MSHARED: mips_in_shared = 1; break;
-    case OPTION_MNO_SHARED: mips_in_shared = 0; break;
-    case OPTION_MSYM32: mips_opts.sym32 = 1; break;
-    case OPTION_MNO_SYM32: mips_opts.sym32 = 0; break;
-    case OPTION_SOFT_FLOAT: file_mips_soft_float = 1; break;
-    case OPTION_HARD_FLOAT: file_mips_soft_float = 0; break;
-    case OPTION_SINGLE_FLOAT: file_mips_single_float = 1; break;
-    case OPTION_DOUBLE_FLOAT: file_mips_single_float = 0; break;
-    case OPTION_32: mips_abi = ABI_O32; break;
-    case OPTION_N32: mips_abi = ABI_N32; break;
-    case OPTION_64: select_n64(); break;
-    case OPTION_MABI:
-      if (std::strcmp(argument, "32") == 0) {
-        mips_abi = ABI_O32;
-      } else if (std::strcmp(argument, "o64") == 0) {
-        mips_abi = ABI_O64;
-      } else if (std::strcmp(argument, "n32") == 0) {
-        mips_abi = ABI_N32;
-      } else if (std::strcmp(argument, "64") == 0) {
-        select_n64();
-      } else if (std::strcmp(argument, "eabi") == 0) {
-        mips_abi = ABI_EABI;
-      } else {
-        as_fatal(_("invalid abi -mabi=%s"), argument);
-      }
-      break;
-    case OPTION_CALL_SHARED: mips_pic = SVR4_PIC; mips_abicalls = 1; break;
-    case OPTION_CALL_NONPIC: mips_pic = NO_PIC; mips_abicalls = 1; break;
-    case OPTION_NON_SHARED: mips_pic = NO_PIC; mips_abicalls = 0; break;
-    case OPTION_MVXWORKS_PIC: mips_pic = VXWORKS_PIC; break;
-    case OPTION_XGOT: mips_big_got = 1; break;
-    case OPTION_MDEBUG: mips_mdebug_option = 1; break;
-    case OPTION_NO_MDEBUG: mips_mdebug_option = 0; break;
-    case OPTION_PDR: mips_flag_pdr = 1; break;
-    case OPTION_NO_PDR: mips_flag_pdr = 0; break;
-    case 'G':
-      g_switch_value = read_level(argument);
-      g_switch_seen = 1;
-      break;
-    case 'O':
-      if (!argument) {
-        mips_optimize = 1;
-      } else if (argument[0] == '0') {
-        mips_optimize = 0;
-      } else if (argument[0] == '1') {
-        mips_optimize = 1;
-      } else {
-        mips_optimize = 2;
-      }
-      break;
-    case 'g':
-      mips_debug = !argument ? 2 : argument[0] == '0' ? 0 : argument[0] == '1' ? 1 : 2;
-      break;
-    default: return false;
+  case OPTION_MARCH: mips_set_option_string(mips_arch_string, argument, "-march"); break;
+  case OPTION_MTUNE: mips_set_option_string(mips_tune_string, argument, "-mtune"); break;
+  case OPTION_MIPS0:
+  case OPTION_MIPS1: file_mips_isa = 1; break;
+  case OPTION_MIPS2: file_mips_isa = 2; break;
+  case OPTION_MIPS3: file_mips_isa = 3; break;
+  case OPTION_MIPS4: file_mips_isa = 4; break;
+  case OPTION_MIPS5: file_mips_isa = 5; break;
+  case OPTION_MIPS32: file_mips_isa = 6; break;
+  case OPTION_MIPS32R2: file_mips_isa = 7; break;
+  case OPTION_MIPS64: file_mips_isa = 8; break;
+  case OPTION_MIPS64R2: file_mips_isa = 9; break;
+  case OPTION_MIPS16:
+  case OPTION_NO_MIPS16:
+    mips_opts.mips16 = code == OPTION_MIPS16;
+    mips_no_prev_insn();
+    break;
+  case OPTION_MIPS3D: mips_opts.mips3d = 1; break;
+  case OPTION_NO_MIPS3D: mips_opts.mips3d = 0; break;
+  case OPTION_MDMX: mips_opts.mdmx = 1; break;
+  case OPTION_NO_MDMX: mips_opts.mdmx = 0; break;
+  case OPTION_DSP:
+    mips_opts.dsp = 1;
+    mips_opts.dspr2 = 0;
+    break;
+  case OPTION_NO_DSP:
+    mips_opts.dsp = 0;
+    mips_opts.dspr2 = 0;
+    break;
+  case OPTION_DSPR2:
+    mips_opts.dspr2 = 1;
+    mips_opts.dsp = 1;
+    break;
+  case OPTION_NO_DSPR2:
+    mips_opts.dspr2 = 0;
+    mips_opts.dsp = 0;
+    break;
+  case OPTION_MT: mips_opts.mt = 1; break;
+  case OPTION_NO_MT: mips_opts.mt = 0; break;
+  case OPTION_SMARTMIPS: mips_opts.smartmips = 1; break;
+  case OPTION_NO_SMARTMIPS: mips_opts.smartmips = 0; break;
+  case OPTION_M4650:
+    mips_set_option_string(mips_arch_string, "4650", "-march");
+    mips_set_option_string(mips_tune_string, "4650", "-mtune");
+    break;
+  case OPTION_M4010:
+    mips_set_option_string(mips_arch_string, "4010", "-march");
+    mips_set_option_string(mips_tune_string, "4010", "-mtune");
+    break;
+  case OPTION_M4100:
+    mips_set_option_string(mips_arch_string, "4100", "-march");
+    mips_set_option_string(mips_tune_string, "4100", "-mtune");
+    break;
+  case OPTION_M3900:
+    mips_set_option_string(mips_arch_string, "3900", "-march");
+    mips_set_option_string(mips_tune_string, "3900", "-mtune");
+    break;
+  case OPTION_NO_M4650:
+  case OPTION_NO_M4010:
+  case OPTION_NO_M4100:
+  case OPTION_NO_M3900: break;
+  case OPTION_M7000_HILO_FIX: mips_7000_hilo_fix = 1; break;
+  case OPTION_MNO_7000_HILO_FIX: mips_7000_hilo_fix = 0; break;
+  case OPTION_FIX_VR4120: mips_fix_vr4120 = 1; break;
+  case OPTION_NO_FIX_VR4120: mips_fix_vr4120 = 0; break;
+  case OPTION_FIX_VR4130: mips_fix_vr4130 = 1; break;
+  case OPTION_NO_FIX_VR4130: mips_fix_vr4130 = 0; break;
+  case OPTION_FIX_24K: mips_fix_24k = 1; break;
+  case OPTION_NO_FIX_24K: mips_fix_24k = 0; break;
+  case OPTION_TRAP: mips_trap = 1; break;
+  case OPTION_BREAK: mips_trap = 0; break;
+  case OPTION_EB: target_big_endian = true; break;
+  case OPTION_EL: target_big_endian = false; break;
+  case OPTION_FP32: file_mips_fp32 = 1; break;
+  case OPTION_FP64: file_mips_fp32 = 0; break;
+  case OPTION_GP32: file_mips_gp32 = 1; break;
+  case OPTION_GP64: file_mips_gp32 = 0; break;
+  case OPTION_CONSTRUCT_FLOATS: mips_disable_float_construction = 0; break;
+  case OPTION_NO_CONSTRUCT_FLOATS: mips_disable_float_construction = 1; break;
+  case OPTION_RELAX_BRANCH: mips_relax_branch = 1; break;
+  case OPTION_NO_RELAX_BRANCH: mips_relax_branch = 0; break;
+  case OPTION_MSHARED: mips_in_shared = 1; break;
+  case OPTION_MNO_SHARED: mips_in_shared = 0; break;
+  case OPTION_MSYM32: mips_opts.sym32 = 1; break;
+  case OPTION_MNO_SYM32: mips_opts.sym32 = 0; break;
+  case OPTION_SOFT_FLOAT: file_mips_soft_float = 1; break;
+  case OPTION_HARD_FLOAT: file_mips_soft_float = 0; break;
+  case OPTION_SINGLE_FLOAT: file_mips_single_float = 1; break;
+  case OPTION_DOUBLE_FLOAT: file_mips_single_float = 0; break;
+  case OPTION_32: mips_abi = ABI_O32; break;
+  case OPTION_N32: mips_abi = ABI_N32; break;
+  case OPTION_64: select_n64(); break;
+  case OPTION_MABI:
+    if (std::strcmp(argument, "32") == 0) {
+      mips_abi = ABI_O32;
+    } else if (std::strcmp(argument, "o64") == 0) {
+      mips_abi = ABI_O64;
+    } else if (std::strcmp(argument, "n32") == 0) {
+      mips_abi = ABI_N32;
+    } else if (std::strcmp(argument, "64") == 0) {
+      select_n64();
+    } else if (std::strcmp(argument, "eabi") == 0) {
+      mips_abi = ABI_EABI;
+    } else {
+      as_fatal(_("invalid abi -mabi=%s"), argument);
+    }
+    break;
+  case OPTION_CALL_SHARED:
+    mips_pic = SVR4_PIC;
+    mips_abicalls = 1;
+    break;
+  case OPTION_CALL_NONPIC:
+    mips_pic = NO_PIC;
+    mips_abicalls = 1;
+    break;
+  case OPTION_NON_SHARED:
+    mips_pic = NO_PIC;
+    mips_abicalls = 0;
+    break;
+  case OPTION_MVXWORKS_PIC: mips_pic = VXWORKS_PIC; break;
+  case OPTION_XGOT: mips_big_got = 1; break;
+  case OPTION_MDEBUG: mips_mdebug_option = 1; break;
+  case OPTION_NO_MDEBUG: mips_mdebug_option = 0; break;
+  case OPTION_PDR: mips_flag_pdr = 1; break;
+  case OPTION_NO_PDR: mips_flag_pdr = 0; break;
+  case 'G':
+    g_switch_value = read_level(argument);
+    g_switch_seen = 1;
+    break;
+  case 'O':
+    if (!argument) {
+      mips_optimize = 1;
+    } else if (argument[0] == '0') {
+      mips_optimize = 0;
+    } else if (argument[0] == '1') {
+      mips_optimize = 1;
+    } else {
+      mips_optimize = 2;
+    }
+    break;
+  case 'g': mips_debug = !argument ? 2 : argument[0] == '0' ? 0 : argument[0] == '1' ? 1 : 2; break;
+  default: return false;
   }
   return true;
 }
@@ -605,7 +627,8 @@ void mips_after_parse_args() {
   } else if (file_mips_gp32 == 0) {
     file_mips_fp32 = 0;
   } else {
-    file_mips_fp32 = (mips_opts.mips3d > 0 || mips_opts.mdmx > 0) && isa_has_64bit_fprs(mips_opts.isa) ? 0 : 1;
+    file_mips_fp32 =
+        (mips_opts.mips3d > 0 || mips_opts.mdmx > 0) && isa_has_64bit_fprs(mips_opts.isa) ? 0 : 1;
   }
 
   if (isa_is_64bit(mips_opts.isa) &&

@@ -226,7 +226,8 @@ void s_mips_ent(int aent) {
     cur_proc.func_sym = symbol;
     cur_proc_ptr = &cur_proc;
     ++numprocs;
-    if (debug_type == debug_format::stabs) stabs_generate_asm_func(S_GET_NAME(symbol), S_GET_NAME(symbol));
+    if (debug_type == debug_format::stabs)
+      stabs_generate_asm_func(S_GET_NAME(symbol), S_GET_NAME(symbol));
   }
   symbol_get_quvsym(symbol)->flags |= QSF_FUNCTION;
   demand_empty_rest_of_line();
@@ -250,7 +251,8 @@ void s_mips_end(int) {
   }
   if (symbol) {
     if (symbol != cur_proc_ptr->func_sym) as_warn(_(".end symbol does not match .ent symbol."));
-    if (debug_type == debug_format::stabs) stabs_generate_asm_endfunc(S_GET_NAME(symbol), S_GET_NAME(symbol));
+    if (debug_type == debug_format::stabs)
+      stabs_generate_asm_endfunc(S_GET_NAME(symbol), S_GET_NAME(symbol));
     as_symbol *end = symbol_temp_new_now();
     symbol_get_obj(symbol).size = difference_expression(end, symbol);
     cur_proc_ptr->func_end_sym = end;
@@ -266,8 +268,8 @@ void s_mips_end(int) {
       fix_new_exp(frag_now, bytes - frag_now->fr_bytes, 4, symbol_expression(symbol), false,
                   QUV_RELOC_32);
     }
-    const uint64_t values[] = {cur_proc_ptr->reg_mask,   cur_proc_ptr->reg_offset,
-                               cur_proc_ptr->fpreg_mask, cur_proc_ptr->fpreg_offset,
+    const uint64_t values[] = {cur_proc_ptr->reg_mask,     cur_proc_ptr->reg_offset,
+                               cur_proc_ptr->fpreg_mask,   cur_proc_ptr->fpreg_offset,
                                cur_proc_ptr->frame_offset, cur_proc_ptr->frame_reg,
                                cur_proc_ptr->pc_reg};
     for (int i = 0; i < 7; ++i) md_number_to_chars(bytes + 4 + 4 * i, values[i], 4);

@@ -29,20 +29,19 @@ constexpr reg_name numeric_regs[] = {
 };
 
 constexpr reg_name symbolic_regs[] = {
-    {"$zero", 0}, {"$at", 1},  {"$AT", 1},  {"$v0", 2},  {"$v1", 3},  {"$a0", 4},
-    {"$a1", 5},   {"$a2", 6},  {"$a3", 7},  {"$s0", 16}, {"$s1", 17}, {"$s2", 18},
-    {"$s3", 19},  {"$s4", 20}, {"$s5", 21}, {"$s6", 22}, {"$s7", 23}, {"$t8", 24},
-    {"$t9", 25},  {"$k0", 26}, {"$kt0", 26}, {"$k1", 27}, {"$kt1", 27}, {"$gp", 28},
-    {"$sp", 29},  {"$s8", 30}, {"$fp", 30}, {"$ra", 31},
+    {"$zero", 0}, {"$at", 1},   {"$AT", 1},  {"$v0", 2},  {"$v1", 3},  {"$a0", 4},  {"$a1", 5},
+    {"$a2", 6},   {"$a3", 7},   {"$s0", 16}, {"$s1", 17}, {"$s2", 18}, {"$s3", 19}, {"$s4", 20},
+    {"$s5", 21},  {"$s6", 22},  {"$s7", 23}, {"$t8", 24}, {"$t9", 25}, {"$k0", 26}, {"$kt0", 26},
+    {"$k1", 27},  {"$kt1", 27}, {"$gp", 28}, {"$sp", 29}, {"$s8", 30}, {"$fp", 30}, {"$ra", 31},
 };
 
 constexpr reg_name o32_regs[] = {
-    {"$t0", 8},  {"$t1", 9},  {"$t2", 10}, {"$t3", 11},  {"$t4", 12},  {"$t5", 13},
+    {"$t0", 8},  {"$t1", 9},  {"$t2", 10},  {"$t3", 11},  {"$t4", 12},  {"$t5", 13},
     {"$t6", 14}, {"$t7", 15}, {"$ta0", 12}, {"$ta1", 13}, {"$ta2", 14}, {"$ta3", 15},
 };
 
 constexpr reg_name n32n64_regs[] = {
-    {"$a4", 8},  {"$a5", 9},  {"$a6", 10}, {"$a7", 11}, {"$ta0", 8},  {"$ta1", 9},
+    {"$a4", 8},   {"$a5", 9},   {"$a6", 10}, {"$a7", 11}, {"$ta0", 8}, {"$ta1", 9},
     {"$ta2", 10}, {"$ta3", 11}, {"$t0", 12}, {"$t1", 13}, {"$t2", 14}, {"$t3", 15},
 };
 
@@ -51,11 +50,22 @@ constexpr reg_name n32n64_regs[] = {
 as_hash_table<as_symbol> builtin_registers;
 /// "$0" to "$31", the names met most often, found without hashing.
 std::array<as_symbol *, 32> numeric_registers{};
+/// The names of a letter and a letter or digit after "$", such as "$sp" and "$a0", by those two.
+std::array<as_symbol *, 26 * 36> short_registers{};
+
+int short_index(const char *name) {
+  const unsigned char first = name[1], second = name[2];
+  if (name[0] != '$' || first < 'a' || first > 'z') return -1;
+  if (second >= 'a' && second <= 'z') return (first - 'a') * 36 + (second - 'a');
+  if (second >= '0' && second <= '9') return (first - 'a') * 36 + 26 + (second - '0');
+  return -1;
+}
 
 void enter(const char *name, unsigned value) {
   as_symbol *symbol = symbol_new(name, reg_section, value, &zero_address_frag);
   symbol_table_insert(symbol);
   builtin_registers.jam(S_GET_NAME(symbol), symbol);
+  if (std::strlen(name) == 3 && short_index(name) >= 0) short_registers[short_index(name)] = symbol;
 }
 
 void enter_numbered(const char *prefix, int count, unsigned type) {
@@ -81,7 +91,7 @@ void mips_enter_register_names() {
   for (int n = 2; n < 32; ++n) enter(("$v" + std::to_string(n)).c_str(), RTYPE_VEC | n);
   enter_numbered("$ac", 4, RTYPE_ACC);
   for (const reg_name &reg : abi_is_new(mips_abi) ? std::span<const reg_name>(n32n64_regs)
-                                                 : std::span<const reg_name>(o32_regs)) {
+                                                  : std::span<const reg_name>(o32_regs)) {
     enter(reg.name, RTYPE_GP | reg.value);
   }
 }
@@ -121,7 +131,9 @@ bool reg_lookup(char *&cursor, unsigned types, int *number) {
 
   int found = -1;
   if (!name.empty()) {
-    as_symbol *symbol = builtin_registers.find(name);
+    as_symbol *symbol = nullptr;
+    if (name.size() == 3 && short_index(cursor) >= 0) symbol = short_registers[short_index(cursor)];
+    if (!symbol) symbol = builtin_registers.find(name);
     if (!symbol || S_GET_SEGMENT(symbol) != reg_section) {
       const char saved = *end;
       *end = '\0';
@@ -132,7 +144,8 @@ bool reg_lookup(char *&cursor, unsigned types, int *number) {
       const unsigned value = static_cast<unsigned>(symbol->sy_value.X_add_number);
       if (value & types & RTYPE_MASK) {
         found = value & 0xff;
-      } else if ((types & RTYPE_VEC) && (value & RTYPE_GP) && ((value & 0xff) == 2 || (value & 0xff) == 3)) {
+      } else if ((types & RTYPE_VEC) && (value & RTYPE_GP) &&
+                 ((value & 0xff) == 2 || (value & 0xff) == 3)) {
         found = (value & 0xff) - 2;
       } else if ((types & RTYPE_GP) && !(value & RTYPE_MASK)) {
         // Declared by an instruction table: a general register under its bare name.

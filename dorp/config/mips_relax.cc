@@ -29,16 +29,16 @@ struct mips16_immed_operand {
 };
 
 constexpr mips16_immed_operand mips16_immed_operands[] = {
-    {'<', 3, 5, 0, 2, true, true, false},   {'>', 3, 5, 0, 8, true, true, false},
-    {'[', 3, 6, 0, 2, true, true, false},   {']', 3, 6, 0, 8, true, true, false},
+    {'<', 3, 5, 0, 2, true, true, false},    {'>', 3, 5, 0, 8, true, true, false},
+    {'[', 3, 6, 0, 2, true, true, false},    {']', 3, 6, 0, 8, true, true, false},
     {'4', 4, 15, 0, 0, false, false, false}, {'5', 5, 16, 0, 0, true, false, false},
-    {'H', 5, 16, 1, 0, true, false, false}, {'W', 5, 16, 2, 0, true, false, false},
-    {'D', 5, 16, 3, 0, true, false, false}, {'j', 5, 16, 0, 0, false, false, false},
-    {'8', 8, 16, 0, 0, true, false, false}, {'V', 8, 16, 2, 0, true, false, false},
-    {'C', 8, 16, 3, 0, true, false, false}, {'U', 8, 16, 0, 0, true, true, false},
+    {'H', 5, 16, 1, 0, true, false, false},  {'W', 5, 16, 2, 0, true, false, false},
+    {'D', 5, 16, 3, 0, true, false, false},  {'j', 5, 16, 0, 0, false, false, false},
+    {'8', 8, 16, 0, 0, true, false, false},  {'V', 8, 16, 2, 0, true, false, false},
+    {'C', 8, 16, 3, 0, true, false, false},  {'U', 8, 16, 0, 0, true, true, false},
     {'k', 8, 16, 0, 0, false, false, false}, {'K', 8, 16, 3, 0, false, false, false},
-    {'p', 8, 16, 0, 0, false, false, true}, {'q', 11, 16, 0, 0, false, false, true},
-    {'A', 8, 16, 2, 0, true, false, true},  {'B', 5, 16, 3, 0, true, false, true},
+    {'p', 8, 16, 0, 0, false, false, true},  {'q', 11, 16, 0, 0, false, false, true},
+    {'A', 8, 16, 2, 0, true, false, true},   {'B', 5, 16, 3, 0, true, false, true},
     {'E', 5, 16, 2, 0, true, false, true},
 };
 
@@ -124,7 +124,7 @@ int64_t mips16_pcrel_value(frag *fragment, const mips16_immed_operand &op, int64
   return value;
 }
 
-void convert_branch(quv_section *section, frag *fragment) {
+void convert_branch(frag *fragment) {
   uint8_t *bytes = fragment->fr_bytes + fragment->fr_fixed_size;
   uint32_t insn = read_word(bytes, 4);
   const uint32_t subtype = fragment->fr_subtype;
@@ -192,7 +192,6 @@ void convert_branch(quv_section *section, frag *fragment) {
   }
   AS_ASSERT(at == bytes + fragment->fr_var_size);
   fragment->fr_fixed_size += fragment->fr_var_size;
-  (void)section;
 }
 
 void convert_mips16(quv_section *section, frag *fragment) {
@@ -221,8 +220,8 @@ void convert_mips16(quv_section *section, frag *fragment) {
   uint32_t insn = read_word(bytes, 2);
   bool use_extend = false;
   uint32_t extend = 0;
-  mips16_immed(fragment->fr_file, fragment->fr_line, op->type, value,
-               (subtype & M16_USER_EXT) != 0, !ext, ext, &insn, &use_extend, &extend);
+  mips16_immed(fragment->fr_file, fragment->fr_line, op->type, value, (subtype & M16_USER_EXT) != 0,
+               !ext, ext, &insn, &use_extend, &extend);
   if (use_extend) {
     md_number_to_chars(bytes, 0xf000 | extend, 2);
     bytes += 2;
@@ -304,8 +303,10 @@ void mips16_immed(const char *file, unsigned line, int type, int64_t val, bool w
     return;
   }
   const int64_t min = op->extu ? 0 : -(int64_t{1} << (op->extbits - 1));
-  const int64_t max = op->extu ? (int64_t{1} << op->extbits) - 1 : (int64_t{1} << (op->extbits - 1)) - 1;
-  if (val < min || val > max) as_bad_where(file, line, _("operand value out of range for instruction"));
+  const int64_t max =
+      op->extu ? (int64_t{1} << op->extbits) - 1 : (int64_t{1} << (op->extbits - 1)) - 1;
+  if (val < min || val > max)
+    as_bad_where(file, line, _("operand value out of range for instruction"));
   *use_extend = true;
   if (op->extbits == 16) {
     *extend = ((val >> 11) & 0x1f) | (val & 0x7e0);
@@ -321,7 +322,7 @@ void mips16_immed(const char *file, unsigned line, int type, int64_t val, bool w
 bool nopic_need_relax(as_symbol *sym, bool before_relaxing) {
   if (!sym) return false;
   if (g_switch_value == 0) return true;
-  static constexpr const char *special[] = {"eprol", "etext", "_gp",  "edata", "_fbss",
+  static constexpr const char *special[] = {"eprol",  "etext",  "_gp", "edata",   "_fbss",
                                             "_fdata", "_ftext", "end", "_gp_disp"};
   const char *name = S_GET_NAME(sym);
   for (const char *s : special) {
@@ -427,7 +428,8 @@ int64_t mips_relax_frag(quv_section *section, frag *fragment, int64_t stretch) {
     }
     if (op->type == 'p' || op->type == 'q') value *= 2;
   }
-  const bool needed = needs_extension(*op, (op->type == 'p' || op->type == 'q') ? value / 2 : value);
+  const bool needed =
+      needs_extension(*op, (op->type == 'p' || op->type == 'q') ? value / 2 : value);
   if (needed) {
     if (subtype & M16_EXTENDED) return 0;
     fragment->fr_subtype |= M16_EXTENDED;
@@ -440,7 +442,7 @@ int64_t mips_relax_frag(quv_section *section, frag *fragment, int64_t stretch) {
 
 void md_convert_frag(quv *, quv_section *section, frag *fragment) {
   const uint32_t subtype = fragment->fr_subtype;
-  if (relax_branch_p(subtype)) return convert_branch(section, fragment);
+  if (relax_branch_p(subtype)) return convert_branch(fragment);
   if (relax_mips16_p(subtype)) {
     as_symbol *symbol = fragment->fr_var_symbol;
     const mips16_immed_operand *op = find_operand(subtype & 0xff);
@@ -448,8 +450,8 @@ void md_convert_frag(quv *, quv_section *section, frag *fragment) {
       as_bad_where(fragment->fr_file, fragment->fr_line,
                    _("PC relative MIPS16 instruction references a different section"));
     } else if (op && !op->pcrel && S_GET_SEGMENT(symbol) != absolute_section) {
-      as_bad_where(fragment->fr_file, fragment->fr_line,
-                   _("MIPS16 operand `%s' is not a constant"), S_GET_NAME(symbol));
+      as_bad_where(fragment->fr_file, fragment->fr_line, _("MIPS16 operand `%s' is not a constant"),
+                   S_GET_NAME(symbol));
     }
     return convert_mips16(section, fragment);
   }

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
+#include <unordered_map>
+#include <vector>
 
 #include "dorp/config/elf_format.h"
 #include "dorp/config/mips.h"
@@ -57,10 +59,8 @@ constexpr percent_op mips_percent_op[] = {
 };
 
 constexpr percent_op mips16_percent_op[] = {
-    {"%lo", QUV_RELOC_MIPS16_LO16},
-    {"%gprel", QUV_RELOC_MIPS16_GPREL},
-    {"%got", QUV_RELOC_MIPS16_GOT16},
-    {"%call16", QUV_RELOC_MIPS16_CALL16},
+    {"%lo", QUV_RELOC_MIPS16_LO16},   {"%gprel", QUV_RELOC_MIPS16_GPREL},
+    {"%got", QUV_RELOC_MIPS16_GOT16}, {"%call16", QUV_RELOC_MIPS16_CALL16},
     {"%hi", QUV_RELOC_MIPS16_HI16_S},
 };
 
@@ -92,36 +92,44 @@ bool parse_relocation(char *&text, quv_reloc_code_real &code) {
 
 quv_reloc_code_real matching_lo_reloc(quv_reloc_code_real high) {
   switch (high) {
-    case QUV_RELOC_MIPS16_JMP: case QUV_RELOC_MIPS16_GPREL: case QUV_RELOC_MIPS16_GOT16:
-    case QUV_RELOC_MIPS16_CALL16: case QUV_RELOC_MIPS16_HI16: case QUV_RELOC_MIPS16_HI16_S:
-    case QUV_RELOC_MIPS16_LO16:
-      return QUV_RELOC_MIPS16_LO16;
-    default:
-      return QUV_RELOC_LO16;
+  case QUV_RELOC_MIPS16_JMP:
+  case QUV_RELOC_MIPS16_GPREL:
+  case QUV_RELOC_MIPS16_GOT16:
+  case QUV_RELOC_MIPS16_CALL16:
+  case QUV_RELOC_MIPS16_HI16:
+  case QUV_RELOC_MIPS16_HI16_S:
+  case QUV_RELOC_MIPS16_LO16: return QUV_RELOC_MIPS16_LO16;
+  default: return QUV_RELOC_LO16;
   }
 }
 
 bool is_tls_code(quv_reloc_code_real code) {
   switch (code) {
-    case QUV_RELOC_MIPS_TLS_DTPREL32: case QUV_RELOC_MIPS_TLS_DTPREL64:
-    case QUV_RELOC_MIPS_TLS_GD: case QUV_RELOC_MIPS_TLS_LDM:
-    case QUV_RELOC_MIPS_TLS_DTPREL_HI16: case QUV_RELOC_MIPS_TLS_DTPREL_LO16:
-    case QUV_RELOC_MIPS_TLS_GOTTPREL: case QUV_RELOC_MIPS_TLS_TPREL_HI16:
-    case QUV_RELOC_MIPS_TLS_TPREL_LO16:
-      return true;
-    default:
-      return false;
+  case QUV_RELOC_MIPS_TLS_DTPREL32:
+  case QUV_RELOC_MIPS_TLS_DTPREL64:
+  case QUV_RELOC_MIPS_TLS_GD:
+  case QUV_RELOC_MIPS_TLS_LDM:
+  case QUV_RELOC_MIPS_TLS_DTPREL_HI16:
+  case QUV_RELOC_MIPS_TLS_DTPREL_LO16:
+  case QUV_RELOC_MIPS_TLS_GOTTPREL:
+  case QUV_RELOC_MIPS_TLS_TPREL_HI16:
+  case QUV_RELOC_MIPS_TLS_TPREL_LO16: return true;
+  default: return false;
   }
 }
 
 bool carries_value_in_relocation(quv_reloc_code_real code) {
   switch (code) {
-    case QUV_RELOC_GPREL16: case QUV_RELOC_GPREL32: case QUV_RELOC_MIPS_JMP:
-    case QUV_RELOC_MIPS16_JMP: case QUV_RELOC_MIPS16_GPREL: case QUV_RELOC_MIPS16_GOT16:
-    case QUV_RELOC_MIPS16_CALL16: case QUV_RELOC_MIPS16_HI16: case QUV_RELOC_MIPS16_HI16_S:
-      return true;
-    default:
-      return code >= QUV_RELOC_MIPS_LITERAL && code <= QUV_RELOC_MIPS_JALR;
+  case QUV_RELOC_GPREL16:
+  case QUV_RELOC_GPREL32:
+  case QUV_RELOC_MIPS_JMP:
+  case QUV_RELOC_MIPS16_JMP:
+  case QUV_RELOC_MIPS16_GPREL:
+  case QUV_RELOC_MIPS16_GOT16:
+  case QUV_RELOC_MIPS16_CALL16:
+  case QUV_RELOC_MIPS16_HI16:
+  case QUV_RELOC_MIPS16_HI16_S: return true;
+  default: return code >= QUV_RELOC_MIPS_LITERAL && code <= QUV_RELOC_MIPS_JALR;
   }
 }
 
@@ -129,7 +137,8 @@ uint8_t *fixup_bytes(const fix *fixup) { return fixup->fx_frag->fr_bytes + fixup
 
 uint32_t read_insn(const uint8_t *bytes) {
   uint32_t word = 0;
-  for (int i = 0; i < 4; ++i) word |= uint32_t{bytes[i]} << (target_big_endian ? 8 * (3 - i) : 8 * i);
+  for (int i = 0; i < 4; ++i)
+    word |= uint32_t{bytes[i]} << (target_big_endian ? 8 * (3 - i) : 8 * i);
   return word;
 }
 
@@ -166,46 +175,57 @@ void apply_branch(fix *fixup, uint64_t &value, quv_section *section) {
   md_number_to_chars(bytes, word, 4);
 }
 
-fix *find_partner(mips_hi_fixup *hi) {
-  const quv_reloc_code_real low = matching_lo_reloc(hi->fixp->fx_reloc_code);
-  fix *best = nullptr;
-  fix *previous = nullptr;
-  bool best_is_paired = false;
-  for (fix *candidate = seg_info(hi->seg)->si_fix_root; candidate; candidate = candidate->fx_next) {
-    const bool paired = previous && previous->fx_reloc_code != low &&
-                        fixup_has_matching_lo_p(previous) && previous->fx_next == candidate;
-    previous = candidate;
-    if (candidate->fx_reloc_code != low || candidate->fx_add_symbol != hi->fixp->fx_add_symbol ||
-        candidate->fx_offset < hi->fixp->fx_offset) {
-      continue;
-    }
-    if (!best || candidate->fx_offset < best->fx_offset ||
-        (candidate->fx_offset == best->fx_offset && !paired && best_is_paired)) {
-      best = candidate;
-      best_is_paired = paired;
-    } else if (candidate->fx_offset == best->fx_offset && !paired) {
-      best = candidate;
-      best_is_paired = false;
-    }
-  }
-  return best;
-}
+/// A section's fixup chain, indexed so that each high part finds its partner without a walk of
+/// the whole chain: the low parts of each symbol in chain order, and each fixup's predecessor.
+struct pairing_index {
+  std::unordered_map<const as_symbol *, std::vector<fix *>> lows;
+  std::unordered_map<const fix *, fix *> previous;
 
-void move_before(quv_section *section, fix *hi, fix *partner) {
-  segment_info *info = seg_info(section);
-  fix **link = &info->si_fix_root;
-  fix *before_hi = nullptr;
-  while (*link != hi) {
-    before_hi = *link;
-    link = &(*link)->fx_next;
+  explicit pairing_index(quv_section *section) {
+    fix *before = nullptr;
+    for (fix *fixup = seg_info(section)->si_fix_root; fixup; fixup = fixup->fx_next) {
+      previous[fixup] = before;
+      before = fixup;
+      if (fixup->fx_reloc_code == QUV_RELOC_LO16 || fixup->fx_reloc_code == QUV_RELOC_MIPS16_LO16) {
+        lows[fixup->fx_add_symbol].push_back(fixup);
+      }
+    }
   }
-  *link = hi->fx_next;
-  if (info->si_fix_tail == hi) info->si_fix_tail = before_hi;
-  fix **target = &info->si_fix_root;
-  while (*target != partner) target = &(*target)->fx_next;
-  hi->fx_next = partner;
-  *target = hi;
-}
+
+  fix *partner_of(const fix *hi) {
+    const quv_reloc_code_real low = matching_lo_reloc(hi->fx_reloc_code);
+    const auto candidates = lows.find(hi->fx_add_symbol);
+    if (candidates == lows.end()) return nullptr;
+    fix *best = nullptr;
+    for (fix *candidate : candidates->second) {
+      if (candidate->fx_reloc_code != low || candidate->fx_offset < hi->fx_offset) continue;
+      // A low part that already follows its own high part gives way to one of the same offset.
+      const fix *before = previous[candidate];
+      const bool paired = before && before->fx_reloc_code != low && fixup_has_matching_lo_p(before);
+      if (!best || candidate->fx_offset < best->fx_offset ||
+          (candidate->fx_offset == best->fx_offset && !paired)) {
+        best = candidate;
+      }
+    }
+    return best;
+  }
+
+  void move_before(quv_section *section, fix *hi, fix *partner) {
+    segment_info *info = seg_info(section);
+    fix *before_hi = previous[hi];
+    (before_hi ? before_hi->fx_next : info->si_fix_root) = hi->fx_next;
+    if (hi->fx_next) {
+      previous[hi->fx_next] = before_hi;
+    } else {
+      info->si_fix_tail = before_hi;
+    }
+    fix *before_partner = previous[partner];
+    (before_partner ? before_partner->fx_next : info->si_fix_root) = hi;
+    previous[hi] = before_partner;
+    hi->fx_next = partner;
+    previous[partner] = hi;
+  }
+};
 
 }  // namespace
 
@@ -271,15 +291,14 @@ int my_getSmallExpression(as_expression &ep, reloc_codes &codes, char *text) {
 int64_t md_pcrel_from(fix *fixup) {
   const int64_t address = fixup->fx_frag->fr_address + fixup->fx_where;
   switch (fixup->fx_reloc_code) {
-    case QUV_RELOC_16_PCREL_S2:
-    case QUV_RELOC_MIPS_JMP:
-      return address + 4;
-    default:
-      if (fixup->fx_add_symbol && S_GET_SEGMENT(fixup->fx_add_symbol) != now_seg) {
-        as_bad_where(fixup->fx_file, fixup->fx_line,
-                     _("PC relative MIPS16 instruction references a different section"));
-      }
-      return address;
+  case QUV_RELOC_16_PCREL_S2:
+  case QUV_RELOC_MIPS_JMP: return address + 4;
+  default:
+    if (fixup->fx_add_symbol && S_GET_SEGMENT(fixup->fx_add_symbol) != now_seg) {
+      as_bad_where(fixup->fx_file, fixup->fx_line,
+                   _("PC relative MIPS16 instruction references a different section"));
+    }
+    return address;
   }
 }
 
@@ -290,11 +309,12 @@ bool mips_force_relocation(fix *fixup) {
     return false;
   }
   switch (fixup->fx_reloc_code) {
-    case QUV_RELOC_HI16_S: case QUV_RELOC_MIPS16_HI16_S: case QUV_RELOC_MIPS_SUB:
-    case QUV_RELOC_LO16: case QUV_RELOC_MIPS16_LO16:
-      return true;
-    default:
-      return false;
+  case QUV_RELOC_HI16_S:
+  case QUV_RELOC_MIPS16_HI16_S:
+  case QUV_RELOC_MIPS_SUB:
+  case QUV_RELOC_LO16:
+  case QUV_RELOC_MIPS16_LO16: return true;
+  default: return false;
   }
 }
 
@@ -324,55 +344,52 @@ void md_apply_fix(fix *fixup, uint64_t &value, quv_section *section) {
   if (!fixup->fx_add_symbol && !fixup->fx_pcrel && !fixup->fx_tcbit) fixup->fx_done = true;
 
   switch (code) {
-    case QUV_RELOC_64:
-      if (fixup->fx_done) md_number_to_chars(fixup_bytes(fixup), value, 8);
-      break;
-    case QUV_RELOC_32:
-    case QUV_RELOC_16:
-    case QUV_RELOC_RVA:
-      if (fixup->fx_done) md_number_to_chars(fixup_bytes(fixup), value, fixup->fx_size);
-      break;
-    case QUV_RELOC_16_PCREL_S2:
-      apply_branch(fixup, value, section);
-      break;
-    case QUV_RELOC_LO16:
-    case QUV_RELOC_MIPS16_LO16:
-      if (fixup->fx_done) {
-        if (!is_int16(static_cast<int64_t>(value))) {
-          as_bad_where(fixup->fx_file, fixup->fx_line, _("relocation overflow"));
-        }
-        write_low_half(fixup, value);
+  case QUV_RELOC_64:
+    if (fixup->fx_done) md_number_to_chars(fixup_bytes(fixup), value, 8);
+    break;
+  case QUV_RELOC_32:
+  case QUV_RELOC_16:
+  case QUV_RELOC_RVA:
+    if (fixup->fx_done) md_number_to_chars(fixup_bytes(fixup), value, fixup->fx_size);
+    break;
+  case QUV_RELOC_16_PCREL_S2: apply_branch(fixup, value, section); break;
+  case QUV_RELOC_LO16:
+  case QUV_RELOC_MIPS16_LO16:
+    if (fixup->fx_done) {
+      if (!is_int16(static_cast<int64_t>(value))) {
+        as_bad_where(fixup->fx_file, fixup->fx_line, _("relocation overflow"));
       }
-      break;
-    case QUV_RELOC_HI16:
-      if (fixup->fx_done) write_low_half(fixup, value >> 16);
-      break;
-    case QUV_RELOC_HI16_S:
-      if (fixup->fx_done) write_low_half(fixup, (value + 0x8000) >> 16);
-      break;
-    case QUV_RELOC_VTABLE_INHERIT:
-      fixup->fx_done = false;
-      if (fixup->fx_add_symbol && !S_IS_DEFINED(fixup->fx_add_symbol) &&
-          !S_IS_WEAK(fixup->fx_add_symbol)) {
-        S_SET_WEAK(fixup->fx_add_symbol);
-      }
-      break;
-    case QUV_RELOC_VTABLE_ENTRY:
-      fixup->fx_done = false;
-      break;
-    default:
-      if (is_tls_code(code)) {
-        if (fixup->fx_add_symbol) S_SET_THREAD_LOCAL(fixup->fx_add_symbol);
-      } else if (!carries_value_in_relocation(code) && code != QUV_RELOC_MIPS_SUB &&
-                 code != QUV_RELOC_CTOR && code != QUV_RELOC_GPREL32) {
-        MIPS_INTERNAL_ERROR();
-      }
-      break;
+      write_low_half(fixup, value);
+    }
+    break;
+  case QUV_RELOC_HI16:
+    if (fixup->fx_done) write_low_half(fixup, value >> 16);
+    break;
+  case QUV_RELOC_HI16_S:
+    if (fixup->fx_done) write_low_half(fixup, (value + 0x8000) >> 16);
+    break;
+  case QUV_RELOC_VTABLE_INHERIT:
+    fixup->fx_done = false;
+    if (fixup->fx_add_symbol && !S_IS_DEFINED(fixup->fx_add_symbol) &&
+        !S_IS_WEAK(fixup->fx_add_symbol)) {
+      S_SET_WEAK(fixup->fx_add_symbol);
+    }
+    break;
+  case QUV_RELOC_VTABLE_ENTRY: fixup->fx_done = false; break;
+  default:
+    if (is_tls_code(code)) {
+      if (fixup->fx_add_symbol) S_SET_THREAD_LOCAL(fixup->fx_add_symbol);
+    } else if (!carries_value_in_relocation(code) && code != QUV_RELOC_MIPS_SUB &&
+               code != QUV_RELOC_CTOR && code != QUV_RELOC_GPREL32) {
+      MIPS_INTERNAL_ERROR();
+    }
+    break;
   }
   fixup->fx_addnumber = value;
 }
 
 void mips_frob_file() {
+  std::unordered_map<quv_section *, pairing_index> indexes;
   for (mips_hi_fixup *hi = mips_hi_fixup_list; hi; hi = hi->next) {
     AS_ASSERT(!abi_is_new(mips_abi));
     const quv_reloc_code_real code = hi->fixp->fx_reloc_code;
@@ -382,10 +399,11 @@ void mips_frob_file() {
       AS_ASSERT(code == QUV_RELOC_HI16_S || code == QUV_RELOC_MIPS16_HI16_S);
     }
     if (hi->fixp->fx_done || fixup_has_matching_lo_p(hi->fixp)) continue;
-    fix *partner = find_partner(hi);
+    pairing_index &index = indexes.try_emplace(hi->seg, hi->seg).first->second;
+    fix *partner = index.partner_of(hi->fixp);
     if (!partner) continue;
     hi->fixp->fx_offset = partner->fx_offset;
-    if (hi->fixp->fx_next != partner) move_before(hi->seg, hi->fixp, partner);
+    if (hi->fixp->fx_next != partner) index.move_before(hi->seg, hi->fixp, partner);
   }
 }
 

@@ -1,7 +1,10 @@
 // Start-up: indexing and checking the opcode tables, the register names, the output's
 // architecture, and the special sections that record register use and procedures.
 
+#include <array>
 #include <cstdio>
+#include <optional>
+#include <string_view>
 
 #include "dorp/config/itbl.h"
 #include "dorp/config/mips.h"
@@ -19,59 +22,45 @@ void mips_enter_register_names();
 
 namespace {
 
-/// The instruction bits that an operand letter occupies, or nullopt for an unknown letter.
-std::optional<uint32_t> operand_bits(char letter) {
-  switch (letter) {
-    case '(': case ')': case ',': case 'A': case 'F': case 'I': case 'L': case '[': case ']':
-    case 'f': case 'l': case 'x': case 'z': return 0;
-    case '!': return 0x20;
-    case '$': return 0x10;
-    case '%': case '3': case 'O': return 0xe00000;
-    case '&': return 0x6000;
-    case '\'': return 0x3f0000;
-    case '*': return 0xc0000;
-    case '0': return 0x3f00000;
-    case '1': case '<': case '>': case 'D': case 'X': return 0x7c0;
-    case '2': case '7': return 0x1800;
-    case '4': return 0x1e00000;
-    case '5': return 0xff0000;
-    case '6': case 'R': case 'b': case 'r': case 's': case 'v': return 0x3e00000;
-    case '8': return 0x1f800;
-    case '9': return 0x600000;
-    case ':': return 0x3f80000;
-    case '@': case 'Q': case 'c': return 0x3ff0000;
-    case 'B': return 0x3ffffc0;
-    case 'C': return 0x1ffffff;
-    case 'E': case 'T': case 'W': case 'Z': case 'k': case 't': case 'w': return 0x1f0000;
-    case 'G': case 'K': case 'S': case 'V': case 'Y': case 'd': case 'g': case 'h': return 0xf800;
-    case 'H': return 0x7;
-    case 'J': return 0x1ffffc0;
-    case 'M': return 0x700;
-    case 'N': return 0x1c0000;
-    case 'P': return 0x3e;
-    case 'U': return 0x1ff800;
-    case 'a': return 0x3ffffff;
-    case 'e': return 0x1c00000;
-    case 'i': case 'j': case 'o': case 'p': case 'u': return 0xffff;
-    case 'q': return 0xffc0;
-    default: return std::nullopt;
+/// The instruction bits that each operand letter occupies.
+struct operand_coverage {
+  std::string_view letters;
+  uint32_t bits;
+};
+
+// clang-format off
+constexpr operand_coverage operand_coverages[] = {
+    {"(),AFIL[]flxz", 0},  {"!", 0x20},          {"$", 0x10},         {"%3O", 0xe00000},
+    {"&", 0x6000},         {"'", 0x3f0000},      {"*", 0xc0000},      {"0", 0x3f00000},
+    {"1<>DX", 0x7c0},      {"27", 0x1800},       {"4", 0x1e00000},    {"5", 0xff0000},
+    {"6Rbrsv", 0x3e00000}, {"8", 0x1f800},       {"9", 0x600000},     {":", 0x3f80000},
+    {"@Qc", 0x3ff0000},    {"B", 0x3ffffc0},     {"C", 0x1ffffff},    {"ETWZktw", 0x1f0000},
+    {"GKSVYdgh", 0xf800},  {"H", 0x7},           {"J", 0x1ffffc0},    {"M", 0x700},
+    {"N", 0x1c0000},       {"P", 0x3e},          {"U", 0x1ff800},     {"a", 0x3ffffff},
+    {"e", 0x1c00000},      {"ijopu", 0xffff},    {"q", 0xffc0},
+};
+
+/// The same for the letters after "+".
+constexpr operand_coverage extension_coverages[] = {
+    {"1AEPp", 0x7c0},    {"2Q", 0xffc0},      {"3", 0x1fffc0},     {"4", 0x3ffffc0},
+    {"BCFGHSs", 0xf800}, {"D", 0xf807},       {"I", 0},            {"T", 0x1f0007},
+    {"Xtx", 0x1f0000},
+};
+// clang-format on
+
+/// A table by letter; letters without a row are unknown.
+template <size_t count>
+constexpr std::array<std::optional<uint32_t>, 256>
+by_letter(const operand_coverage (&rows)[count]) {
+  std::array<std::optional<uint32_t>, 256> table{};
+  for (const operand_coverage &row : rows) {
+    for (const char letter : row.letters) table[static_cast<unsigned char>(letter)] = row.bits;
   }
+  return table;
 }
 
-std::optional<uint32_t> extension_bits(char letter) {
-  switch (letter) {
-    case '1': case 'A': case 'E': case 'P': case 'p': return 0x7c0;
-    case '2': case 'Q': return 0xffc0;
-    case '3': return 0x1fffc0;
-    case '4': return 0x3ffffc0;
-    case 'B': case 'C': case 'F': case 'G': case 'H': case 'S': case 's': return 0xf800;
-    case 'D': return 0xf807;
-    case 'I': return 0;
-    case 'T': return 0x1f0007;
-    case 'X': case 't': case 'x': return 0x1f0000;
-    default: return std::nullopt;
-  }
-}
+constexpr auto operand_bits = by_letter(operand_coverages);
+constexpr auto extension_bits = by_letter(extension_coverages);
 
 /// Reports what is wrong with a row. Returns whether it is sound.
 bool validate_mips_insn(const mips_opcode &row) {
@@ -85,7 +74,7 @@ bool validate_mips_insn(const mips_opcode &row) {
     const char letter = row.args[i];
     if (letter == '+') {
       if (++i == row.args.size()) break;
-      const std::optional<uint32_t> bits = extension_bits(row.args[i]);
+      const std::optional<uint32_t> bits = extension_bits[static_cast<unsigned char>(row.args[i])];
       if (!bits) {
         as_bad(_("internal: bad mips opcode (unknown extension operand type `+%c'): %s %s"),
                row.args[i], name.c_str(), args.c_str());
@@ -94,7 +83,7 @@ bool validate_mips_insn(const mips_opcode &row) {
       used |= *bits;
       continue;
     }
-    const std::optional<uint32_t> bits = operand_bits(letter);
+    const std::optional<uint32_t> bits = operand_bits[static_cast<unsigned char>(letter)];
     if (!bits) {
       as_bad(_("internal: bad mips opcode (unknown operand type `%c'): %s %s"), letter,
              name.c_str(), args.c_str());

@@ -8,6 +8,7 @@
 #include "pallum/text.h"
 #include "platform/tovic/assembly_rewrite.h"
 #include "platform/tovic/compiler_proper.h"
+#include "platform/tovic/frame_base.h"
 
 #include <csignal>
 #include <cstring>
@@ -116,6 +117,25 @@ std::string isa_directive(const compile_request &request) {
   return request.abi == target_abi::o32 ? "\t.set\tmips2\n" : "";
 }
 
+/// Under -combine there are several; each is compiled on its own, and the units are assembled
+/// as one.
+std::vector<std::string> all_inputs(const compile_request &request) {
+  std::vector<std::string> inputs = {*request.input};
+  inputs.insert(inputs.end(), request.other_inputs.begin(), request.other_inputs.end());
+  return inputs;
+}
+
+/// The request for one of the inputs: only the first names the output's dumps and dependencies.
+compile_request unit_request(const compile_request &request, const std::string &input) {
+  compile_request unit = request;
+  if (input != *request.input) {
+    unit.dump_base.reset();
+    unit.dependency_options.clear();
+  }
+  unit.input = input;
+  return unit;
+}
+
 /// clang's assembly text for one input.
 std::string compile_to_assembly(const compile_request &request, const compiler_location &compiler,
                                 const std::optional<std::string> &includes) {
@@ -173,26 +193,24 @@ int tovic_main(int argc, char **argv, source_language language) {
                   "and put it on PATH")));
   const std::optional<std::string> includes = runtime_include_directory(request);
 
-  if (request.preprocess_only || request.syntax_only) {
+  if (request.preprocess_only) {
     const std::string output = writes_standard_output(request.output) ? "-" : *request.output;
     run_compiler_proper(compiler_proper_command(request, *compiler, includes, output),
                         request.print_version);
     return 0;
   }
-
-  // Under -combine each input is compiled on its own, and the units are assembled as one.
-  std::vector<std::string> inputs = {*request.input};
-  inputs.insert(inputs.end(), request.other_inputs.begin(), request.other_inputs.end());
-  std::vector<std::string> texts;
-  for (size_t i = 0; i < inputs.size(); ++i) {
-    compile_request unit = request;
-    unit.input = inputs[i];
-    if (i > 0) {
-      unit.dump_base.reset();
-      unit.dependency_options.clear();
-    }
-    texts.push_back(compile_to_assembly(unit, *compiler, includes));
+  const std::vector<std::string> inputs = all_inputs(request);
+  if (request.syntax_only) {
+    for (const std::string &input : inputs)
+      run_compiler_proper(
+          compiler_proper_command(unit_request(request, input), *compiler, includes, "-"),
+          request.print_version);
+    return 0;
   }
+
+  std::vector<std::string> texts;
+  for (const std::string &input : inputs)
+    texts.push_back(compile_to_assembly(unit_request(request, input), *compiler, includes));
   std::vector<assembly_unit> units;
   for (size_t i = 0; i < inputs.size(); ++i) units.push_back({inputs[i], texts[i]});
 
@@ -202,6 +220,8 @@ int tovic_main(int argc, char **argv, source_language language) {
       std::fprintf(stderr, "%s: error: %s\n", program_name, error.c_str());
     xexit(1);
   }
+  if (request.debug == compile_request::debug_level::full)
+    rewritten.text = with_address_frame_bases(rewritten.text);
   write_output(request.output, concat(isa_directive(request), rewritten.text));
   if (request.final_insns_dump)
     write_output(final_insns_file(request), final_instructions(rewritten.text));

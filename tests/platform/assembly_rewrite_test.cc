@@ -89,9 +89,11 @@ TEST(rewrite, refuses_what_has_no_counterpart) {
       "\t.loc\t2 1 0\n\t.tprelword\tx\n\t.set\tmicromips\n\t.cfi_val_offset 1, 2\n\t.file\tx\n");
   ASSERT_EQ(result.errors.size(), 5u);
   EXPECT_EQ(result.errors[0], "assembly line 1: .loc names a file that was not declared");
-  EXPECT_EQ(result.errors[1], "assembly line 2: thread-local storage is not supported (.tprelword)");
+  EXPECT_EQ(result.errors[1],
+            "assembly line 2: thread-local storage is not supported (.tprelword)");
   EXPECT_EQ(result.errors[2], "assembly line 3: microMIPS code is not supported");
-  EXPECT_EQ(result.errors[3], "assembly line 4: the assembler has no counterpart of .cfi_val_offset");
+  EXPECT_EQ(result.errors[3],
+            "assembly line 4: the assembler has no counterpart of .cfi_val_offset");
   EXPECT_EQ(result.errors[4], "assembly line 5: malformed .file directive");
 }
 

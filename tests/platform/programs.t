@@ -90,3 +90,14 @@ private labels of each unit stay apart (those of o32 begin with "$").
   combined
   $ yrc -combine -c first.c second.c && ls *.o
   first.o
+
+Small data follows the limit that -G gives the compiler and the assembler.
+
+  $ for limit in 0 4 16; do
+  >   yrc -G $limit -mabi=64 -O2 -T sim.lds $P/checks.c -o small && simrun small > small.txt
+  >   echo "-G $limit: $?"
+  >   cmp small.txt $P/checks.out
+  > done
+  -G 0: 0
+  -G 4: 0
+  -G 16: 0

@@ -1,7 +1,9 @@
-"""Every machine row of the 32-bit opcode table as a line of assembly, and the check of its word.
+"""Every machine row of the opcode tables as a line of assembly, and the check of its word.
 
     python3 -m mips_rows source ROOT > rows.s      one line a row, each under the settings it needs
     python3 -m mips_rows check ROOT WORDS          WORDS: the assembled words, one a line
+    python3 -m mips_rows source16 ROOT > rows16.s  the same for MIPS16, a section a row
+    python3 -m mips_rows check16 ROOT DUMP         DUMP: the output of kodrim -s
 
 A row is checked by the word assembled from its line: the word must be an encoding of some row of
 the same mnemonic. Rows that only the printers use (operands +D and +T) are left out.
@@ -124,5 +126,68 @@ def check(root, words_file):
     print(f"{len(checked)} rows, {bad} wrong")
 
 
+MIPS16_ROW = re.compile(r'^    \{"([^"]+)", "([^"]*)", (0x[0-9a-f]+), (0x[0-9a-f]+), [^,]*, [^,]*, (\w+)\},')
+MIPS16_OPERANDS = {
+    "x": "$2", "y": "$3", "z": "$4", "v": "$2", "w": "$3", "Z": "$5", "X": "$8", "Y": "$9",
+    "0": "$0", "S": "$sp", "R": "$ra", "P": "$pc", "6": "1", "e": "1", "a": "0x100",
+    "l": "$31", "L": "$31", "m": "$31,8", "M": "$31,8", "<": "3", ">": "3", "[": "3", "]": "3",
+    "4": "3", **{c: "8" for c in "58HWDjVCUkK"}, **{c: "1b" for c in "pqABE"},
+}
+
+
+def mips16_rows(root):
+    text = (pathlib.Path(root) / "opcodes" / "mips16_opcodes.cc").read_text()
+    for line in text.splitlines():
+        found = MIPS16_ROW.match(line)
+        if found:
+            yield found.group(1), found.group(2), int(found.group(3), 16), \
+                  int(found.group(4), 16), found.group(5)
+
+
+def mips16_operands(args):
+    return "".join(c if c in "()," else MIPS16_OPERANDS[c] for c in args)
+
+
+def source16(root):
+    for number, (name, args, _, _, level) in enumerate(mips16_rows(root)):
+        print(f'\t.section .m16.{number},"ax"')
+        print("\t.set mips16")
+        print(f"\t.set {'mips64r2' if level in ('I3', 'I64') else 'mips32r2'}")
+        print(f"1:\t{name} {mips16_operands(args)}".rstrip())
+
+
+def check16(root, dump_file):
+    contents, current = {}, None
+    for line in pathlib.Path(dump_file).read_text().splitlines():
+        found = re.match(r"Contents of section \.m16\.(\d+):", line)
+        if found:
+            current = int(found.group(1))
+            contents[current] = ""
+        elif current is not None and re.match(r" [0-9a-f]{4} ", line):
+            contents[current] += "".join(line[6:41].split())
+    encodings = {}
+    rows16 = list(mips16_rows(root))
+    for name, _, match, mask, _ in rows16:
+        encodings.setdefault(name, []).append((match, mask))
+    bad = 0
+    for number, (name, args, _, _, _) in enumerate(rows16):
+        halfwords = [int(contents.get(number, "")[i:i + 4], 16)
+                     for i in range(0, len(contents.get(number, "")), 4)]
+        if not halfwords:
+            print(f"{name} {mips16_operands(args)}: no bytes")
+            bad += 1
+            continue
+        first = halfwords[0]
+        extended = first & 0xf800 == 0xf000 and name != "extend" and len(halfwords) > 1
+        insn = halfwords[1] if extended else first
+        # A jump through a register with nothing to fill its slot takes its compact form.
+        forms = [insn, insn & ~0x80] if name in ("jr", "jalr", "j", "jal") else [insn]
+        if not any(form & mask == match for form in forms for match, mask in encodings[name]):
+            print(f"{name} {mips16_operands(args)}: {' '.join(f'{h:04x}' for h in halfwords)}")
+            bad += 1
+    print(f"{len(rows16)} rows, {bad} wrong")
+
+
 if __name__ == "__main__":
-    {"source": source, "check": check}[sys.argv[1]](*sys.argv[2:])
+    {"source": source, "check": check, "source16": source16,
+     "check16": check16}[sys.argv[1]](*sys.argv[2:])

@@ -23,6 +23,7 @@
 #include "zox/run/thread.h"
 #include "zox/target/target.h"
 #include "zox/value/convenience.h"
+#include "zox/value/printing.h"
 
 namespace {
 
@@ -677,8 +678,7 @@ void print_one_row(breakpoint *b, bp_location *loc, int loc_number, bool header,
         ui_out_field_int(uiout, "line", b->line_number);
       } else {
         mem_file symbolic;
-        fputs_unfiltered(paddress(loc->arch, loc->address), &symbolic);
-        if (loc->function_name) fprintf_unfiltered(&symbolic, " <%s>", loc->function_name->c_str());
+        print_address(loc->arch, loc->address, &symbolic);
         ui_out_field_stream(uiout, "at", symbolic);
       }
     }

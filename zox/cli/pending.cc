@@ -85,8 +85,6 @@ void get_frame_register_bytes(frame_info *, int, LONGEST, mutable_byte_span) {
   not_yet("Reading registers");
 }
 
-value *read_var_value(symbol *, frame_info *) { not_yet("Reading variables"); }
-bool symbol_read_needs_frame(symbol *) { return false; }
 
 value *call_function_by_hand(value *, std::span<value *const>) {
   not_yet("Calling functions in the program");
@@ -116,22 +114,9 @@ bool apply_val_pretty_printer(type *, byte_span, LONGEST, CORE_ADDR, ui_file *, 
   return false;
 }
 
-// Stack printing: the frame's pc, until the frame printer is written.
-void print_stack_frame(frame_info *frame, int print_level, print_what) {
-  if (print_level) printf_filtered("#%d  ", frame_relative_level(frame));
-  printf_filtered("%s in ?? ()\n", paddress(get_frame_arch(frame), get_frame_pc(frame)));
-}
-void set_current_sal_from_frame(frame_info *, int) {}
 
 // Symbol tables: none yet, so a location is "*" and an address.
 std::optional<std::string> finish_return_value_text(symbol *) { return std::nullopt; }
-
-// Types, as far as the symbol readers make them, until the values' own constructors land.
-static objfile *owner_of(const type *of) { return of->main->owner_objfile; }
-static type *fresh_like(const type *of, type *result) {
-  if (result) return result;
-  return alloc_type(owner_of(of));
-}
 
 // What frames and registers use of the values, symbol tables and targets.
 
@@ -182,10 +167,4 @@ LONGEST f77_get_lowerbound(type *array) {
 }
 LONGEST f77_get_upperbound(type *array) {
   return get_discrete_bounds(check_typedef(array)->index_type()).value_or(discrete_bounds{}).high;
-}
-language get_frame_language() {
-  frame_info *frame = deprecated_safe_get_selected_frame();
-  if (!frame) return language_unknown;
-  symtab *file = find_pc_symtab(get_frame_address_in_block(frame));
-  return file ? file->language : language_unknown;
 }

@@ -102,7 +102,4 @@ void register_remote_g_packet_guess(zoxarch *arch, int bytes, const target_desc 
 /// The bounds of a dimension of a Fortran array.
 LONGEST f77_get_lowerbound(type *array);
 LONGEST f77_get_upperbound(type *array);
-// Frames.
-/// The language of the selected frame; unknown without one.
-language get_frame_language();
 

@@ -187,9 +187,18 @@ value *evaluate_call(const expression &exp, int &pos, eval_mode noside) {
   if (method_call) {
     std::span<value *> arguments(argvec);
     value *adjusted = object;
-    member_value found =
-        value_struct_elt(adjusted, arguments, method_name,
-                         method_kind == STRUCTOP_STRUCT ? "structure" : "structure pointer");
+    member_value found;
+    if (overload_resolution && exp.language->language == language_cplus) {
+      std::vector<type *> types;
+      for (value *argument : argvec) types.push_back(argument->type);
+      // The object is passed as the `this' pointer.
+      if (check_typedef(types[0])->code() != TYPE_CODE_PTR)
+        types[0] = lookup_pointer_type(types[0]);
+      found = find_overloaded_method(adjusted, types, method_name);
+    } else {
+      found = value_struct_elt(adjusted, arguments, method_name,
+                               method_kind == STRUCTOP_STRUCT ? "structure" : "structure pointer");
+    }
     function = found.member;
     argvec[0] = value_from_pointer(lookup_pointer_type(adjusted->type),
                                    value_address(adjusted) + adjusted->embedded_offset);
@@ -705,24 +714,29 @@ value *evaluate_subexp_standard(type *expect_type, const expression &exp, int &p
       evaluate_subexp(nullptr, exp, pos, EVAL_SKIP);
       return skip_placeholder(exp);
     }
-    // Only a class operand needs its partner's type, and only a class's operator then runs; the
-    // right operand is otherwise evaluated once.
-    if (check_typedef(coerce_ref(left)->type)->code() == TYPE_CODE_STRUCT) {
-      int again = pos;
-      value *right_type = evaluate_subexp(nullptr, exp, again, EVAL_NO_SIDE_EFFECTS);
-      if (binop_user_defined_p(op, left, right_type)) {
-        value *right = evaluate_subexp(nullptr, exp, pos, noside);
-        return value_x_binop(left, right, op, OP_NULL, noside);
+    // The right operand's type decides whether a class's operator runs.  Its errors show even
+    // when the operand is then skipped; in that same mode it is evaluated only once, so nested
+    // operators cost no more than twice at each level.
+    int after = pos;
+    value *right_type = evaluate_subexp(nullptr, exp, after, EVAL_NO_SIDE_EFFECTS);
+    auto right_value = [&] {
+      if (noside == EVAL_NO_SIDE_EFFECTS) {
+        pos = after;
+        return right_type;
       }
+      return evaluate_subexp(nullptr, exp, pos, noside);
+    };
+    if (binop_user_defined_p(op, left, right_type)) {
+      value *right = right_value();
+      return value_x_binop(left, right, op, OP_NULL, noside);
     }
     const bool left_false = value_logical_not(left);
     const bool short_circuit = op == BINOP_LOGICAL_AND ? left_false : !left_false;
     if (short_circuit) {
-      evaluate_subexp(nullptr, exp, pos, EVAL_SKIP);
+      pos = after;
       return boolean(exp, op == BINOP_LOGICAL_OR);
     }
-    value *right = evaluate_subexp(nullptr, exp, pos, noside);
-    return boolean(exp, !value_logical_not(right));
+    return boolean(exp, !value_logical_not(right_value()));
   }
   case BINOP_EQUAL:
   case BINOP_NOTEQUAL:

@@ -983,3 +983,22 @@ void _initialize_frame() {
                                           "enabled."),
                             .shown_as = _("Frame debugging is %s.\n")});
 }
+
+symtab_and_line find_frame_sal(frame_info *frame) {
+  if (frame_inlined_callees(frame) > 0) {
+    symbol *sym = get_next_frame(frame) != nullptr ? get_frame_function(get_next_frame(frame))
+                                                   : inline_skipped_symbol(inferior_ptid);
+    zox_assert(sym != NULL);
+    symtab_and_line sal;
+    init_sal(sal);
+    if (sym->line != 0) {
+      sal.symtab = sym->symtab;
+      sal.line = sym->line;
+    } else {
+      sal.pc = get_frame_pc(frame);
+    }
+    return sal;
+  }
+  CORE_ADDR pc = get_frame_pc(frame);
+  return find_pc_line(pc, pc != get_frame_address_in_block(frame));
+}

@@ -27,6 +27,9 @@ struct frame_function_name {
 };
 frame_function_name find_frame_funname(frame_info *frame);
 
+/// The language of the selected frame; unknown without one.
+enum language get_frame_language();
+
 void locals_info(const char *args, int from_tty);
 void args_info(const char *args, int from_tty);
 /// Selects the frame that a frame specification denotes, without printing it.

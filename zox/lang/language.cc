@@ -11,6 +11,7 @@
 #include "zox/cli/pending.h"
 #include "zox/cli/settings.h"
 #include "zox/expr/expression.h"
+#include "zox/frame/stack.h"
 #include "zox/output/printing.h"
 #include "zox/value/printing.h"
 #include "zox/value/types/builtin_types.h"

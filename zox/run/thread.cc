@@ -4,7 +4,12 @@
 
 #include <memory>
 
+#include <cctype>
+
 #include "zox/base/exceptions.h"
+#include "zox/base/scanning.h"
+#include "zox/cli/execution.h"
+#include "zox/output/annotations.h"
 #include "zox/base/observers.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/commands.h"
@@ -64,6 +69,14 @@ void for_matching(ptid which, Change change) {
   }
 }
 
+void print_thread_banner(thread_info *thread) {
+  printf_filtered(_("\nThread %d (%s):\n"), thread->num, target_pid_to_str(thread->id).c_str());
+}
+
+bool thread_alive(thread_info *thread) {
+  return thread->state_ != THREAD_EXITED && target_thread_alive(thread->id);
+}
+
 void info_threads_command(std::string_view, bool) {
   target_find_new_threads();
   const ptid current = inferior_ptid;
@@ -111,8 +124,9 @@ void thread_command(std::string_view args, bool) {
   const int num = static_cast<int>(parse_and_eval_long(args));
   thread_info *thread = find_thread_id(num);
   if (!thread) error(_("Thread ID %d not known."), num);
-  if (!target_thread_alive(thread->id)) error(_("Thread ID %d has terminated."), num);
+  if (!thread_alive(thread)) error(_("Thread ID %d has terminated."), num);
   switch_to_thread(thread->id);
+  annotate_thread_changed();
   ui_out_text(uiout, "[Switching to thread ");
   ui_out_field_int(uiout, "new-thread-id", thread->num);
   ui_out_text(uiout, " (");
@@ -123,6 +137,72 @@ void thread_command(std::string_view args, bool) {
   } else {
     ui_out_text(uiout, "\n");
     print_stack_frame(get_selected_frame(nullptr), 1, SRC_AND_LOC);
+  }
+  prune_threads();
+}
+
+cmd_list thread_apply_list;
+
+void thread_apply_all_command(std::string_view command, bool from_tty) {
+  if (command.empty()) error(_("Please specify a command following the thread ID list"));
+  update_thread_list();
+  scoped_restore_current_thread restore;
+  // Walk the numbers, not the records: the command may free them ("kill", a run to the end).
+  std::vector<int> numbers;
+  for (thread_info *thread = thread_list; thread; thread = thread->next) {
+    numbers.push_back(thread->num);
+  }
+  const std::string saved(command);
+  for (int number : numbers) {
+    thread_info *thread = find_thread_id(number);
+    if (!thread || !thread_alive(thread)) continue;
+    switch_to_thread(thread->id);
+    print_thread_banner(thread);
+    execute_command(saved, from_tty);
+  }
+}
+
+void thread_apply_command(std::string_view args, bool from_tty) {
+  if (args.empty()) error(_("Please specify a thread ID list"));
+  std::size_t command_at = 0;
+  while (command_at < args.size() && !std::isalpha(static_cast<unsigned char>(args[command_at]))) {
+    ++command_at;
+  }
+  if (command_at == args.size()) {
+    error(_("Please specify a command following the thread ID list"));
+  }
+  const std::string command(args.substr(command_at));
+  std::string_view list = args.substr(0, command_at);
+  auto number = [&]() {
+    std::size_t digits = 0;
+    while (digits < list.size() && std::isdigit(static_cast<unsigned char>(list[digits]))) {
+      ++digits;
+    }
+    if (digits == 0) error(_("Error parsing %s"), c_str(list));
+    const int value = std::stoi(std::string(list.substr(0, digits)));
+    list = skip_blanks(list.substr(digits));
+    return value;
+  };
+  while (!(list = skip_blanks(list)).empty()) {
+    const int start = number();
+    int end = start;
+    if (list.starts_with('-')) {
+      list = skip_blanks(list.substr(1));
+      end = number();
+    }
+    scoped_restore_current_thread restore;
+    for (int n = start; n <= end; ++n) {
+      thread_info *thread = find_thread_id(n);
+      if (!thread) {
+        warning(_("Unknown thread %d."), n);
+      } else if (!thread_alive(thread)) {
+        warning(_("Thread %d has terminated."), n);
+      } else {
+        switch_to_thread(thread->id);
+        print_thread_banner(thread);
+        execute_command(command, from_tty);
+      }
+    }
   }
 }
 
@@ -313,7 +393,12 @@ void mark_thread_exited(ptid id) { delete_thread_1(id, true); }
 void prune_threads() {
   for (thread_info *thread = thread_list, *next; thread; thread = next) {
     next = thread->next;
-    if (!target_thread_alive(thread->id)) delete_thread(thread->id);
+    if (thread->state_ == THREAD_EXITED && thread->refcount == 0 && thread->id != inferior_ptid) {
+      unlink_thread(thread);
+      free_thread(thread);
+    } else if (!thread_alive(thread)) {
+      delete_thread(thread->id);
+    }
   }
 }
 
@@ -361,6 +446,12 @@ void _initialize_thread() {
                  _("Use this command to switch between threads.\n"
                    "The new thread ID must be currently known."),
                  thread_cmd_list, "thread ", unknown_words::accept, cmdlist);
+  add_prefix_cmd("apply", class_running, thread_apply_command,
+                 _("Apply a command to a list of threads."), thread_apply_list, "thread apply ",
+                 unknown_words::accept, thread_cmd_list);
+  add_cmd("all", class_running, thread_apply_all_command, _("Apply a command to all threads."),
+          thread_apply_list);
+  add_com_alias("t", "thread", class_running, alias_kind::listed);
   add_setshow_boolean_cmd(
       "thread-events", class_none, print_thread_events, setprintlist, showprintlist,
       {.set_doc = _("Set printing of thread events (such as thread start and exit)."),

@@ -13,7 +13,9 @@
 #include "zox/cli/pending.h"
 #include "zox/output/printing.h"
 #include "zox/run/inferior.h"
+#include "zox/target/dcache.h"
 #include "zox/target/exec.h"
+#include "zox/target/memory_regions.h"
 
 namespace {
 
@@ -60,14 +62,38 @@ const target_section *section_by_address(target_ops *layer, CORE_ADDR address) {
   return nullptr;
 }
 
-LONGEST memory_xfer_partial(target_ops *layer, zox_byte *readbuf, const zox_byte *writebuf,
-                            ULONGEST offset, LONGEST length) {
+LONGEST memory_xfer_partial(target_ops *layer, target_object object, zox_byte *readbuf,
+                            const zox_byte *writebuf, ULONGEST offset, LONGEST length) {
   if (length == 0) return 0;
   if (readbuf && trust_readonly) {
     const target_section *section = section_by_address(layer, offset);
     if (section && (section->the_quv_section->flags & SEC_READONLY)) {
       return read_from_sections(layer, readbuf, offset, length);
     }
+  }
+  const mem_region &region = lookup_mem_region(offset);
+  if (region.hi != 0 && offset + length > region.hi) length = region.hi - offset;
+  switch (region.attrib.mode) {
+  case MEM_NONE: return -1;
+  case MEM_RO:
+    if (writebuf) return -1;
+    break;
+  case MEM_WO:
+    if (readbuf) return -1;
+    break;
+  case MEM_FLASH:
+    if (writebuf) error(_("Writing to flash memory forbidden in this context"));
+    break;
+  case MEM_RW: break;
+  }
+  const bool stack = object == TARGET_OBJECT_STACK_MEMORY;
+  if (inferior_ptid != null_ptid && (region.attrib.cache || (stack && stack_cache_enabled_p))) {
+    const int moved = target_dcache().xfer_memory(
+        layer, offset, readbuf ? readbuf : const_cast<zox_byte *>(writebuf),
+        static_cast<int>(length), writebuf != nullptr);
+    if (moved <= 0) return -1;
+    if (readbuf && !show_memory_breakpoints) breakpoint_restore_shadows(readbuf, offset, moved);
+    return moved;
   }
   LONGEST answer = -1;
   for (target_ops *each = layer; each; each = each->beneath) {
@@ -77,6 +103,9 @@ LONGEST memory_xfer_partial(target_ops *layer, zox_byte *readbuf, const zox_byte
     if (each->to_has_all_memory && each->to_has_all_memory(each)) break;
   }
   if (readbuf && !show_memory_breakpoints) breakpoint_restore_shadows(readbuf, offset, length);
+  if (answer > 0 && writebuf && !region.attrib.cache && stack_cache_enabled_p && !stack) {
+    target_dcache().update(offset, writebuf, static_cast<int>(answer));
+  }
   return answer;
 }
 
@@ -88,7 +117,7 @@ LONGEST target_xfer_partial(target_ops *layer, target_object object, const char 
   zox_assert(layer->to_xfer_partial != nullptr);
   LONGEST answer;
   if (object == TARGET_OBJECT_MEMORY || object == TARGET_OBJECT_STACK_MEMORY) {
-    answer = memory_xfer_partial(layer, readbuf, writebuf, offset, length);
+    answer = memory_xfer_partial(layer, object, readbuf, writebuf, offset, length);
   } else {
     if (object == TARGET_OBJECT_RAW_MEMORY) object = TARGET_OBJECT_MEMORY;
     answer = layer->to_xfer_partial(layer, object, annex, readbuf, writebuf, offset, length);
@@ -434,6 +463,3 @@ LONGEST default_xfer_partial(target_ops *self, target_object object, const char 
   }
   return -1;
 }
-
-// Memory is not cached yet, so a resume has nothing to throw away.
-void target_dcache_invalidate() {}

@@ -219,7 +219,9 @@ target_signal default_target_signal_from_host(zoxarch *, int host_signal) {
   return target_signal_from_host(host_signal);
 }
 
-int default_target_signal_to_host(zoxarch *, target_signal sig) { return target_signal_to_host(sig); }
+int default_target_signal_to_host(zoxarch *, target_signal sig) {
+  return target_signal_to_host(sig);
+}
 
 bool signal_stop_state(int sig) { return signal_stop[table_index(sig)]; }
 bool signal_print_state(int sig) { return signal_print[table_index(sig)]; }

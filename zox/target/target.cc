@@ -18,6 +18,7 @@
 #include "zox/run/terminal.h"
 #include "zox/run/thread.h"
 #include "zox/target/memory.h"
+#include "zox/target/memory_regions.h"
 #include "zox/target/target_log.h"
 
 target_ops current_target;
@@ -438,7 +439,10 @@ void target_preopen(bool from_tty) {
   target_pre_inferior(from_tty);
 }
 
-void target_pre_inferior(bool) { registers_changed(); }
+void target_pre_inferior(bool) {
+  invalidate_target_mem_regions();
+  registers_changed();
+}
 
 void target_require_runnable() {
   for (target_ops *layer = target_stack; layer; layer = layer->beneath) {

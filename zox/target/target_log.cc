@@ -205,6 +205,19 @@ void register_target_commands() {
                      "will be read from the object file instead of from the target.  This will\n"
                      "result in significant performance improvement for remote targets."),
        .shown_as = _("Mode for reading from readonly sections is %s.\n")});
+  static bool stack_cache_setting = true;
+  add_setshow_boolean_cmd(
+      "stack-cache", class_support, stack_cache_setting, setlist, showlist,
+      {.set_doc = _("Set cache use for stack access."),
+       .show_doc = _("Show cache use for stack access."),
+       .help_doc = _("When on, use the data cache for all stack access, regardless of any\n"
+                     "configured memory regions.  This improves remote performance "
+                     "significantly.\nBy default, caching for stack access is on."),
+       .shown_as = _("Cache use for stack accesses is %s.\n"),
+       .on_set = [](bool) {
+         if (stack_cache_setting != stack_cache_enabled_p) target_dcache_invalidate();
+         stack_cache_enabled_p = stack_cache_setting;
+       }});
   add_com("monitor", class_obscure, monitor_command,
           _("Send a command to the remote monitor (remote targets only)."));
   add_cmd("target-stack", class_maintenance, maintenance_print_target_stack,

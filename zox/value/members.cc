@@ -5,7 +5,13 @@
 
 #include <cstring>
 
+#include "pallum/demangle/demangle.h"
+#include "pallum/scope.h"
+#include "zox/base/exceptions.h"
 #include "zox/base/scanning.h"
+#include "zox/expr/evaluate.h"
+#include "zox/output/stream.h"
+#include "zox/value/types/builtin_types.h"
 #include "zox/cli/pending.h"
 #include "zox/symtab/minsyms.h"
 #include "zox/output/printing.h"
@@ -340,7 +346,83 @@ value *value_aggregate_elt(type *aggregate, std::string_view name, type *, bool 
 }
 
 std::string method_group_spelling(const fn_fieldlist &group) {
-  return group.name ? group.name : "";
+  std::string_view name = group.name ? group.name : "";
+  // An operator or a conversion in the older mangling is compared in its demangled form.
+  if (name.starts_with("__") || name.starts_with("op") || name.starts_with("type")) {
+    if (auto spelled = cplus_demangle_opname(name, DMO_ANSI)) return *spelled;
+    if (auto spelled = cplus_demangle_opname(name, 0)) return *spelled;
+  }
+  return std::string(name);
 }
 
-void check_stub_method_group(type *, int) {}
+namespace {
+
+/// The parameter texts of a demangled "Class::name(a, b<c, d>)", split at the commas of depth 0.
+std::vector<std::string_view> parameter_texts(std::string_view demangled) {
+  std::vector<std::string_view> pieces;
+  const size_t open = demangled.find('(');
+  int depth = 0;
+  size_t start = open + 1;
+  for (size_t i = open + 1; i < demangled.size(); ++i) {
+    const char c = demangled[i];
+    if (depth == 0 && (c == ',' || c == ')')) {
+      pieces.push_back(demangled.substr(start, i - start));
+      start = i + 1;
+      if (c == ')') break;
+    }
+    if (c == '(' || c == '<') ++depth;
+    if (c == ')' || c == '>') --depth;
+  }
+  return pieces;
+}
+
+void complete_stub(type *owner, int group_index, int method_index) {
+  fn_field &method = owner->main->cplus_stuff->fn_fieldlists[group_index].fn_fields[method_index];
+  const std::string mangled = zox_mangle_name(owner, group_index, method_index);
+  auto demangled = cplus_demangle(mangled, DMO_PARAMS | DMO_ANSI);
+  if (!demangled || demangled->find('(') == std::string::npos)
+    error(_("Internal: Cannot demangle mangled name `%s'."), mangled.c_str());
+
+  std::vector<field> parameters;
+  if (!method.is_static()) parameters.push_back(field{.type = lookup_pointer_type(owner)});
+  for (std::string_view piece : parameter_texts(*demangled)) {
+    while (!piece.empty() && piece.front() == ' ') piece.remove_prefix(1);
+    if (piece.empty() || piece == "..." || piece == "void") continue;
+    type *parsed = nullptr;
+    mem_file scratch;
+    scoped_restore quiet_errors(zox_stderr, static_cast<ui_file *>(&scratch));
+    try {
+      parsed = parse_and_eval_type(piece);
+    } catch (const zox_error &) {
+      parsed = builtin_type(get_type_arch(owner))->bt_void;
+    }
+    parameters.push_back(field{.type = parsed});
+  }
+  objalloc &pool = type_pool(owner);
+  method.physname = pool.copy_string(mangled);
+  method.type->main->vptr_basetype = owner;
+  method.type->main->fields = pool.copy_array(parameters);
+  method.type->set(TYPE_FLAG_STUB, false);
+  if (demangled->ends_with("...)")) method.type->set(TYPE_FLAG_VARARGS);
+  method.is_stub = false;
+}
+
+}  // namespace
+
+void check_stub_method_group(type *owner, int group_index) {
+  owner = check_typedef(owner);
+  fn_fieldlist &group = owner->main->cplus_stuff->fn_fieldlists[group_index];
+  bool completed = false;
+  for (size_t j = 0; j < group.fn_fields.size(); ++j)
+    if (group.fn_fields[j].is_stub) {
+      complete_stub(owner, group_index, static_cast<int>(j));
+      completed = true;
+    }
+  if (completed && group.fn_fields[0].physname &&
+      !std::string_view(group.fn_fields[0].physname).starts_with("_Z")) {
+    std::optional<std::string> spelled = cplus_demangle_opname(group.name ? group.name : "",
+                                                               DMO_ANSI);
+    if (!spelled) spelled = cplus_demangle_opname(group.name ? group.name : "", 0);
+    if (spelled) group.name = type_pool(owner).copy_string(*spelled);
+  }
+}

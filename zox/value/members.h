@@ -61,7 +61,6 @@ bool destructor_name_p(std::string_view name, type *owner);
 /// Both warn of a poor match, and throw if there is none.  A method's first argument is its object.
 member_value find_overloaded_method(value *&object, std::span<type *const> arguments,
                                     std::string_view name);
-symbol *find_overloaded_function(symbol *function, std::span<type *const> arguments);
 
 /// The "overload-resolution" setting.
 extern bool overload_resolution;
@@ -76,6 +75,8 @@ enum : int {
 };
 
 int rank_one_type(type *parameter, type *argument);
+/// Whether two integer names agree in their "short", "long" and "char".
+bool integer_types_same_name_p(const char *first, const char *second);
 
 /// The badness of the number of arguments, then that of each of them.
 using rank_vector = std::vector<int>;

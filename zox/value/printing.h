@@ -122,6 +122,18 @@ void print_function_pointer_address(zoxarch *arch, CORE_ADDR address, ui_file *s
 /// Prints the instruction at `address` and answers its length; `branch_delay_insns`, if given,
 /// receives the number of delay-slot instructions that belong to it.
 int zox_print_insn(zoxarch *arch, CORE_ADDR address, ui_file *stream, int *branch_delay_insns);
+/// What a disassembly listing shows besides the instructions.
+enum : int {
+  zox_disassembly_source = 1,
+  zox_disassembly_raw_bytes = 2,
+  zox_disassembly_no_function_name = 4,
+};
+/// The instructions from `low` up to `high`, at most `how_many` unless it is negative.
+void zox_disassembly(zoxarch *arch, ui_out *uiout, int flags, int how_many, CORE_ADDR low,
+                     CORE_ADDR high);
+/// The symbol that a code address lies in, without demangling; false if none is near.
+bool describe_code_address(zoxarch *arch, CORE_ADDR address, std::string &name, unsigned &offset);
+
 /// "=> " before the instruction at the selected frame's pc, else three blanks.
 const char *pc_prefix(CORE_ADDR address);
 

@@ -63,6 +63,15 @@ std::optional<symbolic_form> build_address_symbolic(zoxarch *arch, CORE_ADDR add
 
 }  // namespace
 
+bool describe_code_address(zoxarch *arch, CORE_ADDR address, std::string &name,
+                           unsigned &offset) {
+  auto form = build_address_symbolic(arch, address, false);
+  if (!form) return false;
+  name = form->name;
+  offset = form->offset;
+  return true;
+}
+
 bool print_address_symbolic(zoxarch *arch, CORE_ADDR address, ui_file *stream, bool do_demangle,
                             const char *leadin) {
   auto form = build_address_symbolic(arch, address, do_demangle);

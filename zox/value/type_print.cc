@@ -76,6 +76,8 @@ void print_type_scalar(type *printed, LONGEST number, ui_file *stream) {
   zox_flush(stream);
 }
 
+void register_type_dump_command();
+
 namespace {
 
 void whatis_exp(std::string_view text, int show) {
@@ -125,6 +127,7 @@ void _initialize_typeprint() {
             "Argument may be a type name defined by typedef, or \"struct STRUCT-TAG\"\n"
             "or \"class CLASS-NAME\" or \"union UNION-TAG\" or \"enum ENUM-TAG\".\n"
             "The selected stack frame's lexical context is used to look up the name."));
+  register_type_dump_command();
   add_com("whatis", class_data, [](std::string_view args, bool) { whatis_exp(args, -1); },
           _("Print data type of expression EXP."));
 }
@@ -132,6 +135,7 @@ void _initialize_typeprint() {
 void register_display_commands();
 void register_printf_command();
 void register_symbolic_address_settings();
+void register_symbol_info_commands();
 
 namespace {
 
@@ -150,4 +154,5 @@ void _initialize_printcmd() {
   register_display_commands();
   register_printf_command();
   register_symbolic_address_settings();
+  register_symbol_info_commands();
 }

@@ -12,7 +12,7 @@
 namespace {
 
 class itbl_store : public testing::Test {
- protected:
+protected:
   void SetUp() override { itbl_reset(); }
 
   void declare(const std::string &text) {
@@ -23,10 +23,9 @@ class itbl_store : public testing::Test {
 };
 
 TEST_F(itbl_store, assembles_and_prints_declared_instructions) {
-  declare(
-      "p0 dreg d1 1\n"
-      "p0 creg c5 5\n"
-      "p0 insn cop 0x3 :24-20 dreg :15-11 creg :10-6 immed :5-0\n");
+  declare("p0 dreg d1 1\n"
+          "p0 creg c5 5\n"
+          "p0 insn cop 0x3 :24-20 dreg :15-11 creg :10-6 immed :5-0\n");
   const unsigned long word = itbl_assemble("cop", "d1,c5,0x2a");
   EXPECT_EQ(word, 0x42000000ul | (3ul << 20) | (1ul << 11) | (5ul << 6) | 0x2a);
   std::string text;
@@ -65,8 +64,7 @@ TEST_F(itbl_store, splits_operand_fields) {
 TEST_F(itbl_store, keeps_good_lines_around_bad_ones) {
   testing::internal::CaptureStdout();
   declare("p0 dreg d1 1\n# comment\np0 nonsense\np0 insn flags 1 * [1|2]\np0 dreg d2 2");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "line 3: syntax error\nline 5: syntax error\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "line 3: syntax error\nline 5: syntax error\n");
   unsigned long value = 0;
   EXPECT_TRUE(itbl_get_reg_val("d1", &value));
   EXPECT_FALSE(itbl_get_reg_val("d2", &value));

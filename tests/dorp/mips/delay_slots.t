@@ -92,3 +92,25 @@ between a read and the next write on MIPS II.
   lw v0,0(a0)
   nop
   addu v1,a1,a1
+
+Coprocessor moves, condition codes and processor errata.
+
+  $ m() { printf "$2\n" | as -32 $1 -o t.o && mnemonics t.o | head -${3:-4} | paste -sd';'; }
+  $ m -march=r4000 'mfc1 $2,$f0\naddu $3,$2,$2' 3
+  mfc1 v0,$f0;nop;addu v1,v0,v0
+  $ m -march=vr4300 'mfc1 $2,$f0\naddu $3,$2,$2' 2
+  mfc1 v0,$f0;addu v1,v0,v0
+  $ m -mips1 'c.eq.s $f0,$f2\nbc1t 1f\n1: nop' 3
+  c.eq.s $f0,$f2;nop;bc1t 0x10
+  $ m -mips1 'ctc1 $2,$31\nbc1t 1f\n1: nop' 4
+  ctc1 v0,$31;nop;nop;bc1t 0x14
+  $ m '-mips32 -mfix-24k' 'eret\naddu $2,$3,$4' 2
+  eret;addu v0,v1,a0
+  $ m '-mips32 -mfix-24k' 'eret\nb 1f\n1: nop' 3
+  eret;nop;b 0x10
+  $ m '-mips32 -mfix-vr4130' 'mflo $2\nmult $4,$5' 6
+  mflo v0;nop;nop;nop;nop;mult a0,a1
+  $ m '-mips32 -mfix-vr4130' 'mflo $2\naddu $6,$7,$8\nmult $4,$5' 6
+  mflo v0;addu a2,a3,t0;nop;nop;nop;mult a0,a1
+  $ m '-mips32 -mfix-vr4130' 'mflo $2\naddu $6,$2,$8\nmult $4,$5' 3
+  mflo v0;addu a2,v0,t0;mult a0,a1

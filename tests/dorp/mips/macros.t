@@ -106,3 +106,12 @@ A macro that needs the temporary after .set noat is an error; one that does not 
   {standard input}: Assembler messages:
   {standard input}:3: Error: Macro used $at after ".set noat"
   [1]
+
+Under .set nomacro a macro of several instructions warns; where relaxation chooses between a
+short and a long form, it warns only if the long one is kept, and only then.
+
+  $ printf '.set noreorder\n.set nomacro\nla $2,s\nla $3,b\nli $4,0x12345678\nb 1f\nla $5,b\n1: nop\n.sdata\ns: .word 1\n.data\nb: .word 2\n' | as -32 -o w.o
+  {standard input}: Assembler messages:
+  {standard input}:5: Warning: Macro instruction expanded into multiple instructions
+  {standard input}:4: Warning: Macro instruction expanded into multiple instructions
+  {standard input}:7: Warning: Macro instruction expanded into multiple instructions in a branch delay slot

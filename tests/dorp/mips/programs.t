@@ -148,3 +148,40 @@ where .cprestore saved it; linked, it finds its data and its callee.
   $ jov -m elf32btsmip -T s start.o pic.o -o pic 2>/dev/null
   $ simrun pic
   [7]
+
+Floating-point constants: li.d and li.s build in registers what they can and load the rest
+from a literal, which under -G 0 goes to .rodata.
+
+  $ cat > float.s <<'END'
+  > 	.text
+  > 	.globl __start
+  > __start:
+  > 	li $4,1
+  > 	li.d $f0,2.5
+  > 	li.d $f2,0.1
+  > 	add.d $f4,$f0,$f2
+  > 	li.d $f6,2.6
+  > 	c.eq.d $f4,$f6
+  > 	bc1f fail
+  > 	li $4,2
+  > 	li.s $f8,1.5
+  > 	li.s $f9,0.25
+  > 	mul.s $f10,$f8,$f9
+  > 	li.s $f11,0.375
+  > 	c.eq.s $f10,$f11
+  > 	bc1f fail
+  > 	li $4,3
+  > 	li.d $8,0.1
+  > 	ldc1 $f12,tenth
+  > 	dmfc1 $10,$f12
+  > 	bne $8,$10,fail
+  > 	li $4,7
+  > fail:	break 1023
+  > 	.data
+  > 	.align 3
+  > tenth:	.double 0.1
+  > END
+  $ script 'SECTIONS { . = 0x80020000; .text : { *(.text) } .data : { *(.data .rodata) } }'
+  $ as -n32 -G 0 float.s -o float.o && jov -T s float.o -o float
+  $ simrun float
+  [7]

@@ -50,6 +50,12 @@ nearest one of the same symbol at or above its offset.
   00000004 R_MIPS_LO16       x
   00000000 R_MIPS_HI16       x
   00000008 R_MIPS_LO16       x
+  $ printf 'lui $2,%%hi(x+4)\nlui $5,%%hi(y)\nnop\nlw $3,%%lo(x+8)($2)\nlw $4,%%lo(y)($5)\n' | as -32 -o hi.o
+  $ kodrim -r hi.o | sed -n '/R_MIPS/p'
+  00000000 R_MIPS_HI16       x
+  0000000c R_MIPS_LO16       x
+  00000004 R_MIPS_HI16       y
+  00000010 R_MIPS_LO16       y
   $ printf 'lui $2,%%HI(x)\naddiu $2,$2,%%lo(x)\n' | as -32 -o hi.o
   $ kodrim -r hi.o | sed -n '/R_MIPS/p'
   00000000 R_MIPS_HI16       x

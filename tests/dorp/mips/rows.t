@@ -17,3 +17,12 @@ Outside the settings that have it, a row is refused by name.
   {standard input}: Assembler messages:
   {standard input}:1: Error: opcode not supported on this processor: mips32r2 (mips32r2) `mul.ps $f0,$f2,$f4'
   [1]
+
+The same for the MIPS16 table, a section a row; a jump through a register that has nothing for
+its delay slot takes its compact form.
+
+  $ python3 -m mips_rows source16 $SUPPORT/../.. > rows16.s
+  $ as -32 rows16.s -o rows16.o
+  $ kodrim -s rows16.o > dump
+  $ python3 -m mips_rows check16 $SUPPORT/../.. dump
+  135 rows, 0 wrong

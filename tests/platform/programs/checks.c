@@ -26,7 +26,9 @@ __attribute__((constructor)) static void construct(void) { constructed = 42; }
 static void at_end(void) { puts("bye"); }
 
 __attribute__((noinline)) long long divide(long long a, long long b) { return a / b; }
-__attribute__((noinline)) unsigned long long modulo(unsigned long long a, unsigned long long b) { return a % b; }
+__attribute__((noinline)) unsigned long long modulo(unsigned long long a, unsigned long long b) {
+  return a % b;
+}
 __attribute__((noinline)) int fib(int n) { return n < 2 ? n : fib(n - 1) + fib(n - 2); }
 
 static int sum(int count, ...) {

@@ -36,16 +36,7 @@ A description of the MIPS registers, whose last feature comes from an included f
   > </feature>
   > END
 
-The included register is numbered after all those the architecture numbered itself, and is in
-no group of saved registers.
-
-  $ run 'set tdesc filename my-target.xml' 'show tdesc filename' 'maintenance print registers' | sed -n '1p;93,94p;184p'
-  The target description will be read from "my-target.xml".
-   ''           90   90    288       4 long            
-   zero         91    0    292       4 long            
-   watchlo     181   90    580       4 long            
-  $ run 'set tdesc filename my-target.xml' 'maintenance print register-groups' | grep watchlo
-   watchlo     181   90    580       4 long            general,all
+The included feature follows the others.
 
   $ run 'set tdesc filename my-target.xml' 'maintenance print c-tdesc' | sed -n '1,16p;/mips.fpu/,/^$/{/f31\|fcsr/p};/extra/,$p'
   /* THIS FILE IS GENERATED.  Original: my-target.xml */

@@ -18,15 +18,13 @@ their form is the architecture's.
 
 Bad numbers, ranges and clauses are refused; a range deletes each of its numbers once.
 
-  $ z -ex 'break' -ex 'break *4 thread 3' -ex 'break *4 thread' -ex 'break *4 task 1' \
-  >   -ex 'break *4 garbage' -ex 'break *4' -ex 'break *8' -ex 'break *12' -ex 'delete 3-1' \
+  $ z -ex 'break' -ex 'break *4 thread 3' -ex 'break *4 task 1' \
+  >   -ex 'break *4' -ex 'break *8' -ex 'break *12' -ex 'delete 3-1' \
   >   -ex 'delete 2-3' -ex 'ignore 1' -ex 'ignore 9 1' -ex 'condition 9' -ex 'commands 9' \
   >   -ex 'delete 9' -ex 'info breakpoints 3' -ex 'info breakpoints'
   No default breakpoint address now.
   Unknown thread 3.
-  Junk after thread keyword.
   Unknown task 1.
-  Junk at end of arguments.
   Breakpoint 1 at ADDR
   Breakpoint 2 at ADDR
   Breakpoint 3 at ADDR

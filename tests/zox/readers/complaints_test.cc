@@ -76,7 +76,8 @@ TEST_F(complaints, verbose_mode_only_appends) {
 
 TEST_F(complaints, a_new_book_prints_warnings) {
   stop_whining = 5;
-  complaint_book *book = nullptr;
+  // Books live as long as the process, as the places that use them do.
+  static complaint_book *book = nullptr;
   complaint(&book, bad_tag, 5);
   ASSERT_NE(book, nullptr);
   EXPECT_EQ(book->explanations, nullptr);

@@ -33,3 +33,85 @@ says why it cannot.
   > print('crashes:', crashes)
   > SCRIPT
   crashes: 0
+
+What the user sees of damaged DWARF: complaints are silent until "set complaints" raises their
+limit; a unit header of an unknown version is an error.  Here a base type claims a byte size of
+0xffffffff.
+
+  $ cat > d.s <<'SOURCE'
+  > 	.text
+  > 	.globl	main
+  > main:	jr	$31
+  > 	nop
+  > 	.section .debug_abbrev
+  > 	.uleb128 1
+  > 	.uleb128 0x11
+  > 	.byte	1
+  > 	.uleb128 0x03
+  > 	.uleb128 0x08
+  > 	.uleb128 0x13
+  > 	.uleb128 0x0b
+  > 	.byte	0, 0
+  > 	.uleb128 2
+  > 	.uleb128 0x24
+  > 	.byte	0
+  > 	.uleb128 0x03
+  > 	.uleb128 0x08
+  > 	.uleb128 0x0b
+  > 	.uleb128 0x06
+  > 	.uleb128 0x3e
+  > 	.uleb128 0x0b
+  > 	.byte	0, 0
+  > 	.byte	0
+  > 	.section .debug_info
+  > 	.4byte	.Lend - .Lstart
+  > .Lstart:
+  > 	.2byte	VERSION
+  > 	.4byte	0
+  > 	.byte	4
+  > 	.uleb128 1
+  > 	.asciz	"d.c"
+  > 	.byte	1
+  > 	.uleb128 2
+  > 	.asciz	"odd"
+  > 	.4byte	0xffffffff
+  > 	.byte	5
+  > 	.byte	0
+  > .Lend:
+  > SOURCE
+  $ for version in 2 4; do
+  >   sed "s/VERSION/$version/" d.s > d$version.s
+  >   as -n32 -o d$version.o d$version.s && jov -e main -Ttext 0x80010000 -o d$version d$version.o
+  > done
+  $ zox -nx -batch -ex 'file d2' -ex 'ptype odd' 2>&1
+  type = odd
+
+Loading reads every DIE once, in one series of complaints; the unit is read again when "ptype"
+first needs it, and that complaint stands alone.
+
+  $ zox -nx -batch -ex 'set complaints 5' -ex 'file d2' -ex 'ptype odd' 2>&1
+  During symbol reading...Suspicious DW_AT_byte_size value treated as zero instead of 0xffffffff...
+  During symbol reading, Suspicious DW_AT_byte_size value treated as zero instead of 0xffffffff.
+  type = odd
+  $ zox -nx -batch -ex 'file d4' 2>&1 | sed 's|/.*/d4|DIR/d4|'
+  Dwarf Error: wrong version in compilation unit header (is 4, should be 2) [in module DIR/d4]
+
+"set debug dwarf2-die" dumps each unit's DIEs, to that depth, when the unit is read in full.
+
+  $ zox -nx -batch -ex 'set debug dwarf2-die 2' -ex 'file d2' -ex 'ptype odd' 2>&1 | sed 's|/.*/d2|DIR/d2|'
+  
+  Read die from .debug_info of DIR/d2:
+  Die: DW_TAG_compile_unit (abbrev 1, offset 0xb)
+    has children: TRUE
+    attributes:
+      DW_AT_name (DW_FORM_string) string: "d.c" (not canonicalized)
+      DW_AT_language (DW_FORM_data1) constant: 1
+    Children:
+      Die: DW_TAG_base_type (abbrev 2, offset 0x11)
+        parent at offset: 0xb
+        has children: FALSE
+        attributes:
+          DW_AT_name (DW_FORM_string) string: "odd" (not canonicalized)
+          DW_AT_byte_size (DW_FORM_data4) constant: 0
+          DW_AT_encoding (DW_FORM_data1) constant: 5
+  type = odd

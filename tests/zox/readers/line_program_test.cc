@@ -156,7 +156,9 @@ TEST(line_program, damaged_programs_complain) {
   // A file outside the table gives no row.
   program_bytes no_file;
   no_file.u8(DW_LNS_set_file).uleb(9).u8(DW_LNS_copy).end_sequence();
-  auto header = dwarf_decode_line_header(line_unit(no_file), byte_order::big, 0, 4);
+  // The header's names point into the section, which must outlive it.
+  std::vector<uint8_t> section = line_unit(no_file);
+  auto header = dwarf_decode_line_header(section, byte_order::big, 0, 4);
   ASSERT_TRUE(header);
   recorder sink;
   dwarf_decode_lines(*header, {}, &sink);
@@ -184,7 +186,8 @@ TEST(line_program, partial_pass_notes_included_files) {
   program_bytes p;
   p.u8(DW_LNS_copy).u8(DW_LNS_set_file).uleb(2);
   p.u8(DW_LNS_negate_stmt).u8(DW_LNS_copy).end_sequence();
-  auto header = dwarf_decode_line_header(line_unit(p), byte_order::big, 0, 4);
+  std::vector<uint8_t> section = line_unit(p);
+  auto header = dwarf_decode_line_header(section, byte_order::big, 0, 4);
   ASSERT_TRUE(header);
   dwarf_decode_lines(*header, {}, nullptr);
   EXPECT_EQ(header->included, (std::vector<bool>{true, true, false}));

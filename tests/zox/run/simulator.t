@@ -5,7 +5,7 @@ exits with it. The architecture decides how addresses and frames look, so they a
   $ if zox -nx -batch -ex 'file loop' 2>&1 | grep -q 'not recognized'; then exit 80; fi
   $ z() {
   >   zox -nx -batch -ex 'file loop' -ex 'target sim' -ex load "$@" 2>&1 |
-  >     sed -E '/^(Loading section|Start address|Transfer rate)/d; s/0x[0-9a-f]+( in [^ ]+ \(\))?/ADDR/g; s/Address +What/Address What/'
+  >     sed -E '/^(Loading section|Start address|Transfer rate)|re-reading symbols|no debugging symbols/d; s/0x[0-9a-f]+( in [^ ]+ \(\))?/ADDR/g; s/Address +What/Address What/'
   > }
   $ z -ex run -ex 'info program' -ex run
   Connected to the simulator.
@@ -32,7 +32,7 @@ the ignored crossings the count tells how often it was reached.
   
   Breakpoint 1, ADDR
   Num     Type           Disp Enb Address What
-  1       breakpoint     keep y   ADDR ADDR
+  1       breakpoint     keep y   ADDR ADDR <start+4>
   \tbreakpoint already hit 4 times (esc)
   
   Program exited with code 05.
@@ -56,7 +56,7 @@ Commands that continue run for every hit, and a temporary breakpoint goes once i
   
   Temporary breakpoint 2, ADDR
   Num     Type           Disp Enb Address What
-  1       breakpoint     keep y   ADDR ADDR
+  1       breakpoint     keep y   ADDR ADDR <start+4>
   \tbreakpoint already hit 5 times (esc)
           silent
           continue
@@ -81,7 +81,7 @@ A program that goes astray is stopped with a signal, and the debugger goes on.
 
   $ python3 -m word_program bad 3c080040 01000008 00000000
   $ zox -nx -batch -ex 'file bad' -ex 'target sim' -ex load -ex run -ex kill -ex 'info program' \
-  >   2>&1 | sed -E '/^(Loading section|Start address|Transfer rate)/d; s/0x[0-9a-f]+( in [^ ]+ \(\))?/ADDR/g'
+  >   2>&1 | sed -E '/^(Loading section|Start address|Transfer rate)|re-reading symbols|no debugging symbols/d; s/0x[0-9a-f]+( in [^ ]+ \(\))?/ADDR/g'
   Connected to the simulator.
   mips-core: 4 byte read to unmapped address ADDR at ADDR
   

@@ -18,7 +18,7 @@ A format letter after the command shows a scalar another way; size letters and c
 
 The float format reinterprets an integer's bits.
 
-  $ zox -batch -ex 'print/f 3' -ex 'print/f 1071644672L << 32' 2>&1
+  $ zox -batch -ex 'print/f 3' -ex 'print/f 1071644672LL << 32' 2>&1
   $1 = 4.20389539e-45
   $2 = 0.5
 

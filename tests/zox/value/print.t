@@ -28,7 +28,7 @@ newest, and a bare print records the newest again.
 Arithmetic follows C's conversions: an unsigned int wins over an int of its size, a longer signed
 type over a shorter unsigned one; shift counts are taken modulo 64, and division truncates.
 
-  $ zox -batch -ex 'print 3u - 5' -ex 'print 3L - 5u' -ex 'print 7 / -2' -ex 'print 7 % -2' \
+  $ zox -batch -ex 'print 3u - 5' -ex 'print 3LL - 5u' -ex 'print 7 / -2' -ex 'print 7 % -2' \
   >   -ex 'print 1 << 65' -ex 'print 1.5 + 2' -ex 'print (char) 300' -ex 'print 5/0' \
   >   -ex 'print 1.0/0' -ex 'print -1.0/0' 2>&1
   $1 = 4294967294

@@ -29,3 +29,13 @@ Assignment needs a modifiable location.
   $1 = 1
   Left operand of assignment is not a modifiable lvalue.
   $2 = 5
+
+The maintainers' dump shows the raw records, with the host's addresses.
+
+  $ zox -batch -ex 'maintenance print type char' 2>&1 | sed 's/0x[0-9a-f]*/@/g' | sed -n '1,5p;12p'
+  type node @
+  name 'char' (@)
+  tagname '<NULL>' (@)
+  code @ (TYPE_CODE_INT)
+  length 1
+  flags TYPE_FLAG_NOSIGN

@@ -12,6 +12,7 @@
 #include "zox/output/printing.h"
 #include "zox/value/arithmetic.h"
 #include "zox/value/convenience.h"
+#include "zox/value/members.h"
 #include "zox/value/operations.h"
 #include "zox/value/types/builtin_types.h"
 #include "zox/value/types/type_factory.h"
@@ -255,6 +256,34 @@ TEST_F(values, types) {
   type *looped = arch_type(arch, TYPE_CODE_TYPEDEF, 0, "loop");
   looped->main->target_type = looped;
   EXPECT_EQ(check_typedef(looped)->code(), TYPE_CODE_ERROR);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(values, overload_ranking) {
+  type *int_pointer = lookup_pointer_type(types.bt_int);
+  EXPECT_EQ(rank_one_type(types.bt_int, types.bt_short), PROMOTION_BADNESS);
+  EXPECT_EQ(rank_one_type(types.bt_short, types.bt_int), CONVERSION_BADNESS);
+  EXPECT_EQ(rank_one_type(types.bt_int, types.bt_float), CONVERSION_BADNESS);
+  EXPECT_EQ(rank_one_type(types.bt_int, int_pointer), NON_STANDARD_BADNESS);
+  EXPECT_EQ(rank_one_type(types.bt_data_pointer, int_pointer), CONVERSION_BADNESS);
+  EXPECT_EQ(rank_one_type(types.bt_data_pointer, types.bt_data_pointer), EXACT_MATCH_BADNESS);
+  EXPECT_EQ(rank_one_type(lookup_pointer_type(make_cv_type(true, false, types.bt_char)),
+                          lookup_pointer_type(types.bt_char)),
+            EXACT_MATCH_BADNESS);
+  EXPECT_EQ(rank_one_type(lookup_reference_type(types.bt_int), types.bt_int), CONVERSION_BADNESS);
+  EXPECT_TRUE(integer_types_same_name_p("unsigned int", "int"));
+  EXPECT_TRUE(integer_types_same_name_p("long", "long long"));
+  EXPECT_FALSE(integer_types_same_name_p("short", "int"));
+
+  field two[2];
+  two[0].type = two[1].type = types.bt_int;
+  type *three_ints[] = {types.bt_int, types.bt_int, types.bt_int};
+  EXPECT_EQ(rank_function(two, three_ints), (rank_vector{100, 0, 0, 100}));
+  EXPECT_EQ(compare_badness({0, 1, 2}, {0, 2, 1}), badness_order::incomparable);
+  EXPECT_EQ(compare_badness({0, 1, 1}, {0, 1, 2}), badness_order::better);
 }
 
 }  // namespace

@@ -185,6 +185,9 @@ CORE_ADDR old_abi_push_dummy_call(zoxarch *arch, value *function, regcache *cach
   int float_argreg = mips_fpa0_regnum(arch);
   int last_fp = regs->fp0 + 15;
   CORE_ADDR stack_offset = struct_return ? slot : 0;
+  // The hidden pointer is the first argument: under o32 an integer argument first closes the
+  // floating-point registers, and under o64 it takes the first of them.
+  if (struct_return) float_argreg = slot == 4 ? last_fp + 1 : float_argreg + 1;
   bool big = frame.order == byte_order::big;
   for (int argnum = 0; argnum < nargs; ++argnum) {
     value *arg = args[argnum];

@@ -119,8 +119,11 @@ mips_frame_cache *analyse_frame(frame_info *this_frame, void **this_cache, bool 
   int num_regs = zoxarch_num_regs(arch);
   CORE_ADDR pc = get_frame_address_in_block(this_frame);
   partial_function function;
-  CORE_ADDR start = find_pc_partial_function(pc, &function) ? function.start
-                                                            : heuristic_proc_start(arch, pc);
+  // The search goes by the pc itself: the address in block of a caller is one below its return
+  // address, which would look like MIPS16 code.
+  CORE_ADDR start = find_pc_partial_function(pc, &function)
+                        ? function.start
+                        : heuristic_proc_start(arch, get_frame_pc(this_frame));
   if (start != 0) {
     mips_scan_source source = frame_scan_source(arch, this_frame, true);
     mips_prologue found = mips16 ? mips16_analyze_prologue(source, start, pc)

@@ -329,7 +329,8 @@ private:
     value_.name.is_a_field_of_this = is_a_field_of_this != 0;
     if (found && found->aclass == LOC_BLOCK) return token::TOKEN_BLOCKNAME;
     if (!found) {
-      if (symtab *file = lookup_symtab(copy)) {
+      symtab *file = lookup_symtab(copy);
+      if (file && file->blockvector) {
         value_.file_block = file->blockvector->static_block();
         return token::TOKEN_FILENAME;
       }

@@ -99,7 +99,7 @@ bool matches(const objc_method_spec &method, const method_filter &filter) {
 
 /// The methods of every objfile that match, within the file's static block if one is given.
 void find_methods(symtab *file, const method_filter &filter, objc_implementations &found) {
-  const block *scope = file ? file->blockvector->static_block() : nullptr;
+  const block *scope = file && file->blockvector ? file->blockvector->static_block() : nullptr;
   for (objfile *each : all_objfiles()) {
     objc_method_count &count = objfile_data(each).obtain<objc_method_count>();
     if (count.known && count.count == 0) continue;

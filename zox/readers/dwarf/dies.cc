@@ -93,6 +93,7 @@ void read_die_attributes(byte_reader &in, die_info &die, const dwarf2_unit &unit
 struct tree_reader {
   dwarf2_unit &unit;
   byte_reader in;
+  bool from_debug_types = false;
   int depth = 0;
 
   /// Reads a list of siblings up to its null entry or the end of the unit.
@@ -120,6 +121,7 @@ struct tree_reader {
     if (!abbrev) return nullptr;
     die_info &die = unit.dies.emplace_back();
     die.offset = start;
+    die.from_debug_types = from_debug_types;
     die.tag = abbrev->tag;
     die.abbrev = abbrev;
     die.has_children = abbrev->has_children;
@@ -232,7 +234,11 @@ dwarf2_attribute read_attribute_value(byte_reader &in, dwarf_form_code form,
     }
     case DW_FORM_ref_sig8:
       attr.unsigned_value = in.u64();
-      complaint(&symfile_complaints, _("missing `.debug_types' section for DW_FORM_sig8 die"));
+      if (unit.find_type_unit) {
+        attr.type_unit = unit.find_type_unit(attr.unsigned_value);
+      } else {
+        complaint(&symfile_complaints, _("missing `.debug_types' section for DW_FORM_sig8 die"));
+      }
       break;
     default:
       cannot_handle(form, unit);
@@ -289,12 +295,15 @@ void skip_children(byte_reader &in, const dwarf2_unit &unit, int depth) {
 }
 
 std::unique_ptr<dwarf2_unit> read_unit(const dwarf2_file_view &view, uint64_t offset,
-                                       bool type_unit) {
+                                       bool type_unit, dwarf2_unit_links links) {
   auto unit = std::make_unique<dwarf2_unit>();
   unit->view = view;
+  unit->follow_other_unit = links.follow_other_unit;
+  unit->find_type_unit = links.find_type_unit;
+  unit->follow_type_unit = links.follow_type_unit;
   unit->header = read_unit_header(view, offset, type_unit);
   dwarf2_read_abbrevs(*unit);
-  tree_reader reader{*unit, unit_reader(*unit)};
+  tree_reader reader{*unit, unit_reader(*unit), type_unit};
   reader.in.seek(offset + unit->header.first_die_offset);
   unit->root = reader.read_siblings(nullptr);
   return unit;
@@ -330,6 +339,13 @@ const dwarf2_attribute *dwarf2_attr(const die_info *die, dwarf_attribute_code na
 }
 
 die_info *follow_die_ref(const die_info *from, const dwarf2_attribute &ref, dwarf2_unit &unit) {
+  if (ref.form == DW_FORM_ref_sig8) {
+    if (!ref.type_unit || !unit.follow_type_unit) {
+      error(_("Dwarf Error: Cannot find signatured DIE referenced from DIE at 0x%x [in module %s]"),
+            static_cast<unsigned>(from->offset), unit.view.module);
+    }
+    return unit.follow_type_unit(ref.type_unit, from);
+  }
   uint64_t offset = dwarf2_get_ref_die_offset(ref);
   if (auto found = unit.by_offset.find(offset); found != unit.by_offset.end()) return found->second;
   if (!unit.holds(offset) && unit.follow_other_unit) {

@@ -36,6 +36,7 @@ struct dwarf2_attribute {
 struct die_info {
   dwarf_tag_code tag{};
   uint64_t offset = 0;  ///< In its section.
+  bool from_debug_types = false;  ///< The section is ".debug_types".
   const dwarf_abbreviation *abbrev = nullptr;
   bool has_children = false;
   std::vector<dwarf2_attribute> attrs;
@@ -55,6 +56,11 @@ struct dwarf2_unit {
   die_info *root = nullptr;
   /// Finds a DIE that another unit holds; null when none does.  Set by the unit cache.
   die_info *(*follow_other_unit)(dwarf2_unit &from, uint64_t offset) = nullptr;
+  /// The type unit of a signature; null when there is none.  Without it the file has no
+  /// ".debug_types".
+  const dwarf2_type_unit *(*find_type_unit)(uint64_t signature) = nullptr;
+  /// The type DIE of a type unit, which is loaded if need be; an error when it is not there.
+  die_info *(*follow_type_unit)(const dwarf2_type_unit *unit, const die_info *from) = nullptr;
 
   bool holds(uint64_t offset) const {
     return offset >= header.offset && offset < header.end();
@@ -65,8 +71,15 @@ struct dwarf2_unit {
 void dwarf2_read_abbrevs(dwarf2_unit &unit);
 
 /// Reads the header, the abbreviations and every DIE of the unit at `offset`.
+/// How the DIEs of a unit reach beyond it.
+struct dwarf2_unit_links {
+  die_info *(*follow_other_unit)(dwarf2_unit &from, uint64_t offset) = nullptr;
+  const dwarf2_type_unit *(*find_type_unit)(uint64_t signature) = nullptr;
+  die_info *(*follow_type_unit)(const dwarf2_type_unit *unit, const die_info *from) = nullptr;
+};
+
 std::unique_ptr<dwarf2_unit> read_unit(const dwarf2_file_view &view, uint64_t offset,
-                                       bool type_unit = false);
+                                       bool type_unit = false, dwarf2_unit_links links = {});
 
 /// One attribute value; `in` is over the unit's section, at the value.
 dwarf2_attribute read_attribute_value(byte_reader &in, dwarf_form_code form,

@@ -16,6 +16,7 @@
 #include "zox/readers/dwarf/line_program.h"
 #include "zox/readers/dwarf/locations.h"
 #include "zox/readers/dwarf/macro_info.h"
+#include "zox/readers/dwarf/maintenance.h"
 #include "zox/readers/dwarf/names.h"
 #include "zox/readers/dwarf/per_objfile.h"
 #include "zox/readers/dwarf/types.h"
@@ -205,6 +206,15 @@ symbol *new_symbol(const die_info *die, type *given, expansion &x) {
   const dwarf2_attribute *line =
       dwarf2_attr(die, inlined ? DW_AT_call_line : DW_AT_decl_line, cu.unit);
   if (line) sym->line = static_cast<unsigned>(line->unsigned_value);
+  if (const dwarf2_attribute *decl_file =
+          dwarf2_attr(die, inlined ? DW_AT_call_file : DW_AT_decl_file, cu.unit)) {
+    ULONGEST index = decl_file->unsigned_value;
+    if (!cu.has_line_header || index > cu.file_symtabs.size()) {
+      complaint(&symfile_complaints, _("file index out of range"));
+    } else if (index > 0) {
+      sym->symtab = cu.file_symtabs[index - 1];
+    }
+  }
 
   const dwarf2_attribute *external = dwarf2_attr(die, DW_AT_external, cu.unit);
   bool is_external = external && external->unsigned_value;
@@ -585,6 +595,20 @@ void read_file_scope(const die_info *die, expansion &x) {
                           .signed_addr = cu.unit.header.signed_addr,
                           .text_offset = cu.text_offset},
                          &sink);
+      // Files that hold only declarations get symtabs too, so that DW_AT_decl_file can name them.
+      cu.has_line_header = true;
+      for (size_t i = 0; i < header->fields.files.size(); ++i) {
+        sink.start_subfile(*header, i);
+        symtab *made = nullptr;
+        if (current_subfile != first) {
+          if (!current_subfile->symtab) {
+            current_subfile->symtab = allocate_symtab(
+                obsavestring(current_subfile->name, cu.file->objfile_obstack), cu.file);
+          }
+          made = current_subfile->symtab;
+        }
+        cu.file_symtabs.push_back(made);
+      }
       current_subfile = first;
     }
   }
@@ -602,6 +626,11 @@ void expand_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state) {
   objfile *file = state.file;
   dwarf2_unit &unit = load_comp_unit(per_cu, state);
   const die_info *unit_die = unit.root;
+  if (dwarf2_die_debug) {
+    fprintf_unfiltered(zox_stdlog, "\nRead die from %s of %s:\n",
+                       per_cu.from_debug_types ? ".debug_types" : ".debug_info", file->name.c_str());
+    if (unit_die) dump_die(unit_die, dwarf2_die_debug);
+  }
   if (!unit_die) {
     pst->readin = true;
     return;

@@ -64,8 +64,9 @@ bool die_is_external(const die_info *die, dwarf2_cu &cu) {
 }
 
 bool die_is_declaration(const die_info *die, dwarf2_cu &) {
+  // A DIE that completes a specification is the definition, whatever it says.
   const dwarf2_attribute *attr = dwarf2_attr_no_follow(die, DW_AT_declaration);
-  return attr && attr->unsigned_value;
+  return attr && attr->unsigned_value && !dwarf2_attr_no_follow(die, DW_AT_specification);
 }
 
 std::string typename_concat(std::string_view prefix, std::string_view suffix, enum language lang) {

@@ -6,6 +6,10 @@
 #include "zox/readers/dwarf/constant_locations.h"
 #include "zox/readers/dwarf/full_symbols.h"
 #include "zox/readers/dwarf/line_program.h"
+#include "zox/readers/dwarf/maintenance.h"
+#include "zox/base/number_text.h"
+#include "zox/output/printing.h"
+#include "zox/output/stream.h"
 #include "zox/readers/dwarf/names.h"
 #include "zox/readers/dwarf/per_objfile.h"
 #include "zox/symtab/addrmap.h"
@@ -252,6 +256,7 @@ void read_type_units(dwarf2_per_objfile &state) {
   if (types.empty()) return;
   dwarf2_file_view view = dwarf2_view(state, true);
   byte_reader in(types, view.order);
+  if (dwarf2_die_debug) fprintf_unfiltered(zox_stdlog, "Signatured types:\n");
   while (!in.at_end()) {
     size_t start = in.position();
     initial_length length = read_initial_length(in);
@@ -272,6 +277,10 @@ void read_type_units(dwarf2_per_objfile &state) {
     entry.per_cu.from_debug_types = true;
     entry.per_cu.file = state.file;
     state.type_units[entry.signature] = &entry;
+    if (dwarf2_die_debug) {
+      fprintf_unfiltered(zox_stdlog, "  offset 0x%x, signature 0x%s\n",
+                         static_cast<unsigned>(entry.offset), phex(entry.signature, 8));
+    }
   }
   for (dwarf2_type_unit &entry : state.type_unit_storage) {
     if (state.type_units[entry.signature] == &entry) process_psymtab_comp_unit(state, entry.per_cu);

@@ -211,14 +211,39 @@ die_info *follow_into_other_unit(dwarf2_unit &from, uint64_t offset) {
   return found == unit.by_offset.end() ? nullptr : found->second;
 }
 
+const dwarf2_type_unit *find_type_unit(uint64_t signature) {
+  dwarf2_per_objfile *state = dwarf2_per_objfile_current;
+  if (!state) return nullptr;
+  auto found = state->type_units.find(signature);
+  return found == state->type_units.end() ? nullptr : found->second;
+}
+
+die_info *follow_type_unit(const dwarf2_type_unit *type_unit, const die_info *from) {
+  dwarf2_per_objfile *state = dwarf2_per_objfile_current;
+  auto &per_cu = const_cast<dwarf2_per_cu_data &>(type_unit->per_cu);
+  dwarf2_unit &unit = load_comp_unit(per_cu, *state);
+  auto found = unit.by_offset.find(type_unit->offset + type_unit->type_offset);
+  if (found == unit.by_offset.end()) {
+    error(_("Dwarf Error: Cannot find signatured DIE at 0x%x referenced from DIE at 0x%x "
+            "[in module %s]"),
+          static_cast<unsigned>(type_unit->type_offset), static_cast<unsigned>(from->offset),
+          state->file->name.c_str());
+  }
+  return found->second;
+}
+
 }  // namespace
 
 dwarf2_unit &load_comp_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state) {
   if (!per_cu.cu) {
     auto cu = std::make_unique<dwarf2_cu_state>();
+    dwarf2_unit_links links{.follow_other_unit = follow_into_other_unit};
+    if (!state.type_units.empty() || state.types.buffer) {
+      links.find_type_unit = find_type_unit;
+      links.follow_type_unit = follow_type_unit;
+    }
     cu->unit = read_unit(dwarf2_view(state, per_cu.from_debug_types), per_cu.offset,
-                         per_cu.from_debug_types);
-    cu->unit->follow_other_unit = follow_into_other_unit;
+                         per_cu.from_debug_types, links);
     per_cu.cu = cu.release();
   }
   per_cu.cu->last_used = 0;

@@ -23,13 +23,18 @@ namespace {
 constexpr int max_type_nesting = 200;
 int type_nesting_depth = 0;
 
+/// DIEs of ".debug_info" and ".debug_types" share one table.
+uint64_t type_key(const die_info *die) {
+  return die->offset | (die->from_debug_types ? uint64_t{1} << 63 : 0);
+}
+
 type *recorded_type(const die_info *die, dwarf2_cu &cu) {
-  auto found = cu.state->die_types.find(die->offset);
+  auto found = cu.state->die_types.find(type_key(die));
   return found == cu.state->die_types.end() ? nullptr : found->second;
 }
 
 type *set_die_type(const die_info *die, type *made, dwarf2_cu &cu) {
-  cu.state->die_types[die->offset] = made;
+  cu.state->die_types[type_key(die)] = made;
   return made;
 }
 

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include <vector>
+
 #include "pallum/function_ref.h"
 #include "zox/readers/dwarf/dies.h"
 
@@ -22,6 +24,10 @@ struct dwarf2_cu {
   byte_span ranges;  ///< ".debug_ranges"
   byte_span loc;     ///< ".debug_loc"
   bool section_at_zero = false;
+  /// Whether the line-program header was read, and the symtab of each of its files (null for
+  /// the unit's own file until it is made).
+  bool has_line_header = false;
+  std::vector<symtab *> file_symtabs;
 };
 
 /// DW_AT_entry_pc of the unit's DIE, else its DW_AT_low_pc.

@@ -346,6 +346,8 @@ struct expansion_state {
   bool sline_found_in_function = true;
   bool n_opt_found = false;
   int open_includes = 0;  ///< N_BINCL entries not yet closed.
+  /// Line and block addresses count from the start of their function, as in ELF files.
+  bool function_relative = false;
 };
 
 void lbrac_mismatch_complaint() {
@@ -361,7 +363,7 @@ void process_one_symbol(int type, int desc, CORE_ADDR value, const char *name, o
                         expansion_state &x) {
   zoxarch *arch = get_objfile_arch(file);
   CORE_ADDR text = text_offset(file);
-  x.function_start_offset = text;
+  if (!x.function_relative) x.function_start_offset = text;
   if (!last_source_file && type != N_SO) return;
   switch (type) {
     case N_FUN:
@@ -380,6 +382,7 @@ void process_one_symbol(int type, int desc, CORE_ADDR value, const char *name, o
         finish_function_block(context, context->start_addr + value, file);
         local_symbols = context->locals;
         param_symbols = context->params;
+        if (x.function_relative) x.function_start_offset = 0;
         break;
       }
       x.sline_found_in_function = false;
@@ -432,6 +435,7 @@ void process_one_symbol(int type, int desc, CORE_ADDR value, const char *name, o
         end_stabs();
       }
       if (!*name) break;
+      if (x.function_relative) x.function_start_offset = 0;
       start_stabs();
       start_symtab(name, nullptr, value);
       record_debugformat("stabs");
@@ -533,6 +537,7 @@ define_a_symbol:
     const char *colon = std::strchr(name, ':');
     char descriptor = colon ? colon[1] : ':';
     if (descriptor == 'f' || descriptor == 'F') {
+      if (x.function_relative) x.function_start_offset = value;
       within_function = true;
       if (context_stack_depth > 1) {
         complaint(&symfile_complaints, _("unmatched N_LBRAC before symtab pos %d"), stabs.symnum);
@@ -601,6 +606,10 @@ void dbx_psymtab_to_symtab_1(partial_symtab *pst) {
       error(_("First symbol in segment of executable not a source symbol"));
     }
     expansion_state x;
+    std::string_view target = file->oquv->xvec->name ? file->oquv->xvec->name : "";
+    for (std::string_view prefix : {"elf", "som", "coff", "pe", "epoc-pe", "nlm"}) {
+      x.function_relative |= target.starts_with(prefix);
+    }
     for (; walk.index < end; ++walk.index) {
       poll_quit();
       stabs.symnum = static_cast<int>(walk.index - first);

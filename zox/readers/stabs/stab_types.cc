@@ -313,11 +313,115 @@ type *read_enum_type(stab_cursor &cursor, type *result, objfile *file) {
   return result;
 }
 
+member_access visibility_access(char visibility) {
+  return visibility == '0' ? member_access::is_private
+         : visibility == '1' ? member_access::is_protected
+                             : member_access::is_public;
+}
+
+bool is_cplus_marker_char(char c) { return c == '$' || c == '.'; }
+
+void bad_structure_format() {
+  complaint(&symfile_complaints, _("%s"), "bad structure-type format");
+}
+
+struct pending_member {
+  field member;
+  char visibility = '2';
+};
+
+/// The method groups of a class: NAME "::" METHOD... ";" ...  False when the text is malformed.
+bool read_member_functions(stab_cursor &cursor, type *owner, std::vector<fn_fieldlist> &groups,
+                           objfile *file) {
+  while (*cursor && *cursor != ';') {
+    const char *colon = std::strchr(cursor, ':');
+    if (!colon || colon[1] != ':') return true;
+    std::string name(cursor, colon - cursor);
+    cursor = colon + 2;
+    std::vector<fn_field> methods;
+    type *look_ahead = nullptr;
+    while (*cursor && *cursor != ';') {
+      fn_field method;
+      type *method_type = look_ahead;
+      look_ahead = nullptr;
+      if (!method_type) {
+        maybe_continue(cursor);
+        method_type = read_type(cursor, file);
+        if (*cursor != ':') return false;
+      }
+      ++cursor;
+      const char *end = std::strchr(cursor, ';');
+      if (!end) return false;
+      method.physname = obsavestring(std::string_view(cursor, end - cursor), file->objfile_obstack);
+      cursor = end + 1;
+      method.type = method_type;
+      if (method_type->has(TYPE_FLAG_STUB)) {
+        if (!method_type->domain()) method_type->main->vptr_basetype = owner;
+        method.is_stub = true;
+      }
+      method.access = visibility_access(*cursor);
+      if (*cursor) ++cursor;
+      maybe_continue(cursor);
+      switch (*cursor) {
+        case 'A': ++cursor; break;
+        case 'B': method.is_const = true; ++cursor; break;
+        case 'C': method.is_volatile = true; ++cursor; break;
+        case 'D': method.is_const = method.is_volatile = true; ++cursor; break;
+        case '*': case '?': case '.': break;
+        default:
+          complaint(&symfile_complaints, _("const/volatile indicator missing, got '%c'"), *cursor);
+          break;
+      }
+      char kind = *cursor ? *cursor++ : '.';
+      if (kind == '*') {
+        huge_number slot = read_huge_number(cursor, ';');
+        if (slot.bits != 0) return false;
+        method.voffset = static_cast<unsigned>(slot.value) + fn_field::first_virtual_voffset;
+        maybe_continue(cursor);
+        if (*cursor && *cursor != ';') {
+          type *context = read_type(cursor, file);
+          if (*cursor == ':') {
+            look_ahead = context;
+          } else {
+            method.fcontext = context;
+            if (*cursor != ';') return false;
+            ++cursor;
+          }
+        }
+      } else if (kind == '?') {
+        method.voffset = fn_field::static_voffset;
+        std::string prefix = name + "__";
+        if (std::strncmp(method.physname, prefix.c_str(), prefix.size()) != 0) method.is_stub = true;
+      } else if (kind != '.') {
+        complaint(&symfile_complaints, _("member function type missing, got '%c'"), kind);
+      }
+      methods.push_back(method);
+      maybe_continue(cursor);
+    }
+    if (*cursor == ';') ++cursor;
+    maybe_continue(cursor);
+    if (name == "__base_ctor " || name == "__base_dtor " || name == "__deleting_dtor") continue;
+    fn_field *storage = static_cast<fn_field *>(
+        file->objfile_obstack.allocate(sizeof(fn_field) * std::max<size_t>(methods.size(), 1)));
+    std::uninitialized_copy(methods.begin(), methods.end(), storage);
+    groups.push_back({obsavestring(name, file->objfile_obstack), {storage, methods.size()}});
+  }
+  return true;
+}
+
 type *read_struct_type(stab_cursor &cursor, type *result, type_code code, objfile *file) {
   if (result->code() != TYPE_CODE_UNDEF && !result->has(TYPE_FLAG_STUB)) {
-    // Already complete: skip the definition.
-    while (*cursor && !(cursor[0] == ';' && cursor[1] == ';')) ++cursor;
-    if (*cursor) cursor += 2;
+    const char *kind = "";
+    const char *name = result->tagname();
+    if (name) {
+      kind = result->code() == TYPE_CODE_STRUCT  ? "struct "
+             : result->code() == TYPE_CODE_UNION ? "union "
+             : result->code() == TYPE_CODE_ENUM  ? "enum "
+                                                 : "";
+    } else {
+      name = result->name() ? result->name() : "<unknown>";
+    }
+    complaint(&symfile_complaints, _("struct/union type gets multiply defined: %s%s"), kind, name);
     return result;
   }
   result->main->code = code;
@@ -325,57 +429,210 @@ type *read_struct_type(stab_cursor &cursor, type *result, type_code code, objfil
   huge_number size = read_huge_number(cursor, 0);
   if (size.bits != 0) return error_type(cursor, file);
   result->length = static_cast<unsigned>(size.value);
+
+  std::vector<pending_member> members;
+  int n_bases = 0;
   if (*cursor == '!') {
-    complaint(&symfile_complaints, _("%s"), "C++ base classes in stabs are not read");
-    return error_type(cursor, file);
+    ++cursor;
+    huge_number count = read_huge_number(cursor, ',');
+    if (count.bits != 0) return error_type(cursor, file);
+    for (long i = 0; i < count.value; ++i) {
+      maybe_continue(cursor);
+      pending_member base;
+      if (*cursor == '1') base.member.virtual_base = true;
+      else if (*cursor != '0') {
+        complaint(&symfile_complaints, _("Unknown virtual character `%c' for baseclass"), *cursor);
+      }
+      if (*cursor) ++cursor;
+      base.visibility = *cursor;
+      if (base.visibility != '0' && base.visibility != '1' && base.visibility != '2') {
+        complaint(&symfile_complaints, _("Unknown visibility `%c' for baseclass"), base.visibility);
+        base.visibility = '2';
+      }
+      if (*cursor) ++cursor;
+      huge_number offset = read_huge_number(cursor, ',');
+      if (offset.bits != 0) return error_type(cursor, file);
+      base.member.bitpos = static_cast<int>(offset.value);
+      base.member.type = read_type(cursor, file);
+      base.member.name = type_name_no_tag(base.member.type);
+      if (*cursor != ';') return error_type(cursor, file);
+      ++cursor;
+      members.push_back(base);
+      ++n_bases;
+    }
   }
-  std::vector<field> fields;
+
+  bool methods_follow = false;
   while (*cursor && *cursor != ';') {
     maybe_continue(cursor);
-    stab_cursor name = cursor;
-    while (*cursor && *cursor != ':') ++cursor;
-    if (!*cursor) return error_type(cursor, file);
-    field member;
-    member.name = obsavestring(std::string_view(name, cursor - name), file->objfile_obstack);
-    ++cursor;
-    if (*cursor == ':') {
-      complaint(&symfile_complaints, _("%s"), "C++ member functions in stabs are not read");
-      return error_type(cursor, file);
-    }
-    if (*cursor == '/') {
-      member.access = cursor[1] == '0'   ? member_access::is_private
-                      : cursor[1] == '1' ? member_access::is_protected
-                                         : member_access::is_public;
-      cursor += 2;
-    }
-    member.type = read_type(cursor, file);
-    if (*cursor == ':') {
-      // A static member: its physical name follows.
+    pending_member entry;
+    if (is_cplus_marker_char(cursor[0]) && cursor[1] != '_') {
+      // An abbreviation: the virtual-table or virtual-base pointer.
+      if (cursor[1] != 'v') {
+        complaint(&symfile_complaints, _("invalid C++ abbreviation `%s'"), cursor);
+        return error_type(cursor, file);
+      }
+      char letter = cursor[2];
+      cursor += 3;
+      type *context = read_type(cursor, file);
+      const char *context_name = type_name_no_tag(context);
+      std::string name;
+      if (letter == 'f') {
+        name = std::string("_vptr$") + (context_name ? context_name : "");
+      } else if (letter == 'b') {
+        if (!context_name) {
+          complaint(&symfile_complaints, _("C++ abbreviated type name unknown at symtab pos %d"),
+                    stabs.symnum);
+          context_name = "FOO";
+        }
+        name = std::string("_vb$") + context_name;
+      } else {
+        complaint(&symfile_complaints, _("invalid C++ abbreviation `%s'"), cursor);
+        name = "INVALID_CPLUSPLUS_ABBREV";
+      }
+      if (*cursor != ':') {
+        complaint(&symfile_complaints, _("invalid C++ abbreviation `%s'"), cursor);
+        return error_type(cursor, file);
+      }
       ++cursor;
-      stab_cursor physname = cursor;
-      while (*cursor && *cursor != ';') ++cursor;
-      member.loc_kind = FIELD_LOC_KIND_PHYSNAME;
-      member.physname =
-          obsavestring(std::string_view(physname, cursor - physname), file->objfile_obstack);
-    } else {
+      entry.member.name = obsavestring(name, file->objfile_obstack);
+      entry.member.type = read_type(cursor, file);
       if (*cursor != ',') return error_type(cursor, file);
       ++cursor;
-      huge_number bitpos = read_huge_number(cursor, ',');
-      huge_number bitsize = read_huge_number(cursor, ';');
-      if (bitpos.bits != 0 || bitsize.bits != 0) return error_type(cursor, file);
-      member.bitpos = static_cast<int>(bitpos.value);
-      member.bitsize = static_cast<unsigned>(bitsize.value);
-      // A bit size that is the whole member is no bit-field.
-      if (member.type && member.bitsize == member.type->length * 8) member.bitsize = 0;
-      --cursor;
+      huge_number bitpos = read_huge_number(cursor, ';');
+      if (bitpos.bits != 0) return error_type(cursor, file);
+      entry.member.bitpos = static_cast<int>(bitpos.value);
+      entry.visibility = '0';
+      members.push_back(entry);
+      continue;
     }
-    if (*cursor != ';') return error_type(cursor, file);
+    const char *colon = std::strchr(cursor, ':');
+    if (!colon) return error_type(cursor, file);
+    if (colon[1] == ':') {
+      methods_follow = true;
+      break;
+    }
+    entry.member.name = obsavestring(std::string_view(cursor, colon - cursor), file->objfile_obstack);
+    cursor = colon + 1;
+    if (*cursor == '/') {
+      entry.visibility = cursor[1];
+      cursor += cursor[1] ? 2 : 1;
+    }
+    entry.member.type = read_type(cursor, file);
+    if (*cursor == ':') {
+      ++cursor;
+      const char *end = std::strchr(cursor, ';');
+      if (!end) return error_type(cursor, file);
+      entry.member.loc_kind = FIELD_LOC_KIND_PHYSNAME;
+      entry.member.physname =
+          obsavestring(std::string_view(cursor, end - cursor), file->objfile_obstack);
+      cursor = end + 1;
+      members.push_back(entry);
+      continue;
+    }
+    if (*cursor != ',') {
+      bad_structure_format();
+      members.push_back(entry);
+      continue;
+    }
     ++cursor;
-    fields.push_back(member);
+    huge_number bitpos = read_huge_number(cursor, ',');
+    huge_number bitsize = read_huge_number(cursor, ';');
+    if (bitpos.bits != 0 || bitsize.bits != 0) {
+      bad_structure_format();
+      return error_type(cursor, file);
+    }
+    entry.member.bitpos = static_cast<int>(bitpos.value);
+    entry.member.bitsize = static_cast<unsigned>(bitsize.value);
+    if (entry.member.bitpos == 0 && entry.member.bitsize == 0) {
+      entry.visibility = '9';  // optimised out, or an array of no elements
+    } else {
+      type *real = check_typedef(entry.member.type);
+      type_code real_code = real->code();
+      if (real_code != TYPE_CODE_INT && real_code != TYPE_CODE_RANGE &&
+          real_code != TYPE_CODE_BOOL && real_code != TYPE_CODE_ENUM) {
+        entry.member.bitsize = 0;
+      } else if ((entry.member.bitsize == 8 * real->length ||
+                  (real_code == TYPE_CODE_ENUM &&
+                   entry.member.bitsize ==
+                       static_cast<unsigned>(zoxarch_int_bit(get_objfile_arch(file))))) &&
+                 entry.member.bitpos % 8 == 0) {
+        entry.member.bitsize = 0;
+      }
+    }
+    members.push_back(entry);
   }
+
+  std::span<field> fields = allocate_fields(result, members.size());
+  bool non_public = false;
+  for (size_t i = 0; i < members.size(); ++i) {
+    fields[i] = members[i].member;
+    switch (members[i].visibility) {
+      case '0':
+      case '1':
+        fields[i].access = visibility_access(members[i].visibility);
+        non_public = true;
+        break;
+      case '9':
+        fields[i].ignored = true;
+        non_public = true;
+        break;
+      case '2':
+        break;
+      default:
+        complaint(&symfile_complaints, _("Unknown visibility `%c' for field"),
+                  members[i].visibility);
+        break;
+    }
+  }
+  std::vector<fn_fieldlist> groups;
+  if (methods_follow && !read_member_functions(cursor, result, groups, file)) {
+    return error_type(cursor, file);
+  }
+  if (n_bases > 0 || non_public || !groups.empty()) {
+    cplus_struct_type &cplus = allocate_cplus_struct_type(result);
+    cplus.n_baseclasses = n_bases;
+    if (!groups.empty()) {
+      auto *storage = static_cast<fn_fieldlist *>(
+          file->objfile_obstack.allocate(sizeof(fn_fieldlist) * groups.size()));
+      std::uninitialized_copy(groups.begin(), groups.end(), storage);
+      cplus.fn_fieldlists = {storage, groups.size()};
+    }
+  }
+
+  maybe_continue(cursor);
   if (*cursor == ';') ++cursor;
-  std::span<field> storage = allocate_fields(result, fields.size());
-  std::copy(fields.begin(), fields.end(), storage.begin());
+  if (*cursor == '~') {
+    ++cursor;
+    if (*cursor == '=' || *cursor == '+' || *cursor == '-') ++cursor;
+    if (*cursor == '%') {
+      ++cursor;
+      type *holder = read_type(cursor, file);
+      const char *end = std::strchr(cursor, ';');
+      if (!end) return error_type(cursor, file);
+      result->main->vptr_basetype = holder;
+      if (holder == result) {
+        int found = -1;
+        for (int i = result->nfields() - 1; i >= n_bases; --i) {
+          const char *name = result->fields()[i].name;
+          if (name && std::strncmp(name, "_vptr", 5) == 0 && is_cplus_marker_char(name[5])) {
+            found = i;
+            break;
+          }
+        }
+        if (found < 0) {
+          complaint(&symfile_complaints,
+                    _("virtual function table pointer not found when defining class `%s'"),
+                    result->name() ? result->name() : "");
+          return error_type(cursor, file);
+        }
+        result->main->vptr_fieldno = found;
+      } else {
+        result->main->vptr_fieldno = holder->main->vptr_fieldno;
+      }
+      cursor = end + 1;
+    }
+  }
   return result;
 }
 

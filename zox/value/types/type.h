@@ -277,6 +277,9 @@ struct vptr_field {
 };
 std::optional<vptr_field> get_vptr_fieldno(type *of);
 
+/// Prints the raw records, for maintainers, indented; types with members are printed once.
+void recursive_dump_type(type *of, int indent);
+
 /// Whether a lookup that finds nothing throws or answers null.
 enum class if_missing : bool { complain, return_null };
 

@@ -1,0 +1,112 @@
+The same three calls, unwound from the call-frame information that the assembler writes into
+".eh_frame": f1's frame is given from its frame pointer, and _start marks the return address as
+undefined, which makes it the outermost frame.
+
+  $ cat > cfi.s <<'END'
+  > 	.text
+  > 	.set	noreorder
+  > 	.globl	_start
+  > _start:
+  > 	.cfi_startproc
+  > 	.cfi_undefined $31
+  > 	lui	$sp,0x8080
+  > 	jal	f1
+  > 	addiu	$sp,$sp,-64
+  > 	break
+  > 	.cfi_endproc
+  > 	jr	$ra
+  > 	nop
+  > f1:
+  > 	.cfi_startproc
+  > 	addiu	$sp,$sp,-32
+  > 	.cfi_def_cfa_offset 32
+  > 	sd	$ra,24($sp)
+  > 	sd	$s8,16($sp)
+  > 	.cfi_offset 31,-8
+  > 	.cfi_offset 30,-16
+  > 	move	$s8,$sp
+  > 	.cfi_def_cfa_register 30
+  > 	li	$t0,64
+  > 	subu	$sp,$sp,$t0
+  > 	jal	f2
+  > 	nop
+  > 	move	$sp,$s8
+  > 	ld	$s8,16($sp)
+  > 	ld	$ra,24($sp)
+  > 	jr	$ra
+  > 	addiu	$sp,$sp,32
+  > 	.cfi_endproc
+  > f2:
+  > 	.cfi_startproc
+  > 	addiu	$sp,$sp,-48
+  > 	.cfi_def_cfa_offset 48
+  > 	sd	$ra,40($sp)
+  > 	.cfi_offset 31,-8
+  > 	jal	f3
+  > 	nop
+  > 	ld	$ra,40($sp)
+  > 	jr	$ra
+  > 	addiu	$sp,$sp,48
+  > 	.cfi_endproc
+  > f3:
+  > 	.cfi_startproc
+  > 	addiu	$sp,$sp,-16
+  > 	.cfi_def_cfa_offset 16
+  > 	sd	$s0,8($sp)
+  > 	.cfi_offset 16,-8
+  > 	li	$s0,7
+  > 	break
+  > 	ld	$s0,8($sp)
+  > 	jr	$ra
+  > 	addiu	$sp,$sp,16
+  > 	.cfi_endproc
+  > END
+  $ as -n32 -o cfi.o cfi.s
+  $ jov -T $BUILD/lib/yrc/mips64-kaldrunex/1.0.0/sim.lds -o cfi cfi.o
+  $ run() {
+  >   printf '%s\n' 'target sim' 'load' 'run' "$@" |
+  >     zox -nx -q -ex 'set width 0' -ex 'set prompt' cfi 2>&1 | sed '$d' |
+  >     sed -n '/^Program received/,$p' | sed 1,2d
+  > }
+
+  $ run 'bt' 'set backtrace past-entry on' 'bt'
+  #0  0xffffffff80010074 in f3 ()
+  #1  0xffffffff8001005c in f2 ()
+  #2  0xffffffff80010038 in f1 ()
+  #3  0xffffffff8001000c in _start ()
+  #0  0xffffffff80010074 in f3 ()
+  #1  0xffffffff8001005c in f2 ()
+  #2  0xffffffff80010038 in f1 ()
+  #3  0xffffffff8001000c in _start ()
+
+  $ run 'info frame' 'up' 'info frame' 'up' 'info frame' 'up' 'info frame' | sed '/saved pc 0x5a/d'
+  Stack level 0, frame at 0xffffffff807fff30:
+   pc = 0xffffffff80010074 in f3; saved pc 0xffffffff8001005c
+   called by frame at 0xffffffff807fff60
+   Arglist at 0xffffffff807fff30, args: 
+   Locals at 0xffffffff807fff30, Previous frame's sp is 0xffffffff807fff30
+   Saved registers:
+    s0 at 0xffffffff807fff28
+  #1  0xffffffff8001005c in f2 ()
+  Stack level 1, frame at 0xffffffff807fff60:
+   pc = 0xffffffff8001005c in f2; saved pc 0xffffffff80010038
+   called by frame at 0xffffffff807fffc0, caller of frame at 0xffffffff807fff30
+   Arglist at 0xffffffff807fff60, args: 
+   Locals at 0xffffffff807fff60, Previous frame's sp is 0xffffffff807fff60
+   Saved registers:
+    s0 at 0xffffffff807fff28, ra at 0xffffffff807fff58, pc at 0xffffffff807fff58
+  #2  0xffffffff80010038 in f1 ()
+  Stack level 2, frame at 0xffffffff807fffc0:
+   pc = 0xffffffff80010038 in f1; saved pc 0xffffffff8001000c
+   called by frame at 0x0, caller of frame at 0xffffffff807fff60
+   Arglist at 0xffffffff807fffc0, args: 
+   Locals at 0xffffffff807fffc0, Previous frame's sp is 0xffffffff807fffc0
+   Saved registers:
+    s0 at 0xffffffff807fff28, s8 at 0xffffffff807fffb0, ra at 0xffffffff807fffb8, pc at 0xffffffff807fffb8
+  #3  0xffffffff8001000c in _start ()
+  Stack level 3, frame at 0x0:
+   caller of frame at 0xffffffff807fffc0
+   Arglist at 0xffffffff807fffc0, args: 
+   Locals at 0xffffffff807fffc0, Previous frame's sp is 0xffffffff807fffc0
+   Saved registers:
+    s0 at 0xffffffff807fff28, s8 at 0xffffffff807fffb0

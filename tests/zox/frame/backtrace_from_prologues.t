@@ -1,0 +1,160 @@
+Three calls on the simulator, unwound by reading the prologues alone: the program has no
+call-frame information.  f1 keeps a frame pointer and grows its stack after its prologue; f2 and
+f3 save their registers at the stack pointer.
+
+  $ cat > three.s <<'END'
+  > 	.text
+  > 	.set	noreorder
+  > 	.globl	_start
+  > _start:
+  > 	lui	$sp,0x8080
+  > 	jal	f1
+  > 	addiu	$sp,$sp,-64
+  > 	break
+  > 	jr	$ra
+  > 	nop
+  > f1:
+  > 	addiu	$sp,$sp,-32
+  > 	sd	$ra,24($sp)
+  > 	sd	$s8,16($sp)
+  > 	move	$s8,$sp
+  > 	li	$t0,64
+  > 	subu	$sp,$sp,$t0
+  > 	jal	f2
+  > 	nop
+  > 	move	$sp,$s8
+  > 	ld	$s8,16($sp)
+  > 	ld	$ra,24($sp)
+  > 	jr	$ra
+  > 	addiu	$sp,$sp,32
+  > f2:
+  > 	addiu	$sp,$sp,-48
+  > 	sd	$ra,40($sp)
+  > 	jal	f3
+  > 	nop
+  > 	ld	$ra,40($sp)
+  > 	jr	$ra
+  > 	addiu	$sp,$sp,48
+  > f3:
+  > 	addiu	$sp,$sp,-16
+  > 	sd	$s0,8($sp)
+  > 	li	$s0,7
+  > 	break
+  > 	ld	$s0,8($sp)
+  > 	jr	$ra
+  > 	addiu	$sp,$sp,16
+  > END
+  $ as -n32 -o three.o three.s
+  $ jov -T $BUILD/lib/yrc/mips64-kaldrunex/1.0.0/sim.lds -o three three.o
+  $ jov -s -T $BUILD/lib/yrc/mips64-kaldrunex/1.0.0/sim.lds -o stripped three.o
+  $ run() {
+  >   program=$1; shift
+  >   printf '%s\n' 'target sim' 'load' 'run' "$@" |
+  >     zox -nx -q -ex 'set width 0' -ex 'set prompt' $program 2>&1 | sed '$d' |
+  >     sed -n '/^Program received/,$p' | sed 1,2d
+  > }
+
+The backtrace ends at the program's entry point.
+
+  $ run three 'bt'
+  #0  0xffffffff80010074 in f3 ()
+  #1  0xffffffff8001005c in f2 ()
+  #2  0xffffffff80010038 in f1 ()
+  #3  0xffffffff8001000c in _start ()
+
+f3 saved s0 below its frame of 16 bytes; f2's frame of 48 bytes holds its return address; f1's
+frame is found from its frame pointer, 32 bytes below the caller's stack pointer, though its
+stack pointer went down by 64 bytes more.
+
+  $ run three 'info frame' 'up' 'info frame' 'up' 'info frame'
+  Stack level 0, frame at 0xffffffff807fff30:
+   pc = 0xffffffff80010074 in f3; saved pc 0xffffffff8001005c
+   called by frame at 0xffffffff807fff60
+   Arglist at 0xffffffff807fff30, args: 
+   Locals at 0xffffffff807fff30, Previous frame's sp is 0xffffffff807fff30
+   Saved registers:
+    s0 at 0xffffffff807fff28
+  #1  0xffffffff8001005c in f2 ()
+  Stack level 1, frame at 0xffffffff807fff60:
+   pc = 0xffffffff8001005c in f2; saved pc 0xffffffff80010038
+   called by frame at 0xffffffff807fffc0, caller of frame at 0xffffffff807fff30
+   Arglist at 0xffffffff807fff60, args: 
+   Locals at 0xffffffff807fff60, Previous frame's sp is 0xffffffff807fff60
+   Saved registers:
+    s0 at 0xffffffff807fff28, ra at 0xffffffff807fff58, pc at 0xffffffff807fff58
+  #2  0xffffffff80010038 in f1 ()
+  Stack level 2, frame at 0xffffffff807fffc0:
+   pc = 0xffffffff80010038 in f1; saved pc 0xffffffff8001000c
+   called by frame at 0xffffffff80800000, caller of frame at 0xffffffff807fff60
+   Arglist at 0xffffffff807fffc0, args: 
+   Locals at 0xffffffff807fffc0, Previous frame's sp is 0xffffffff807fffc0
+   Saved registers:
+    s0 at 0xffffffff807fff28, s8 at 0xffffffff807fffb0, ra at 0xffffffff807fffb8, pc at 0xffffffff807fffb8
+
+Moving about the stack.
+
+  $ run three 'down' 'up 2' 'down' 'up 100' 'up' 'down 100' 'frame 2' 'frame' 'select-frame 1' 'frame' 'frame 1 2 3'
+  Bottom (innermost) frame selected; you cannot go down.
+  #2  0xffffffff80010038 in f1 ()
+  #1  0xffffffff8001005c in f2 ()
+  #3  0xffffffff8001000c in _start ()
+  Initial frame selected; you cannot go up.
+  #0  0xffffffff80010074 in f3 ()
+  #2  0xffffffff80010038 in f1 ()
+  #2  0xffffffff80010038 in f1 ()
+  #1  0xffffffff8001005c in f2 ()
+  Too many args in frame specification
+
+A frame named by its stack address is found again; a count limits the backtrace from either end.
+
+  $ run three 'frame -2139095200' 'bt 2' 'bt -2' 'set backtrace limit 2' 'bt'
+  #1  0xffffffff8001005c in f2 ()
+  #0  0xffffffff80010074 in f3 ()
+  #1  0xffffffff8001005c in f2 ()
+  (More stack frames follow...)
+  #2  0xffffffff80010038 in f1 ()
+  #3  0xffffffff8001000c in _start ()
+  #0  0xffffffff80010074 in f3 ()
+  #1  0xffffffff8001005c in f2 ()
+
+Without symbols each function's start is found by searching back for the return of the function
+before it, as far as "heuristic-fence-post" allows; the search for the start of _start finds
+nothing, which ends the stack there, and the long explanation is given once.  With the default
+of 0 nothing is searched at all.
+
+  $ run stripped 'set heuristic-fence-post 1024' 'bt' 'bt'
+  #0  0xffffffff80010074 in ?? ()
+  #1  0xffffffff8001005c in ?? ()
+  #2  0xffffffff80010038 in ?? ()
+  #3  0xffffffff8001000c in ?? ()
+  warning: ZOX can't find the start of the function at 0xffffffff8001000c.
+  
+      ZOX is unable to find the start of the function at 0xffffffff8001000c
+  and thus can't determine the size of that function's stack frame.
+  This means that ZOX may be unable to access that stack frame, or
+  the frames below it.
+      This problem is most likely caused by an invalid program counter or
+  stack pointer.
+      However, if you think ZOX should simply search farther back
+  from 0xffffffff8001000c for code which looks like the beginning of a
+  function, you can increase the range of the search using the `set
+  heuristic-fence-post' command.
+  #0  0xffffffff80010074 in ?? ()
+  #1  0xffffffff8001005c in ?? ()
+  #2  0xffffffff80010038 in ?? ()
+  #3  0xffffffff8001000c in ?? ()
+  $ run stripped 'bt' 2>&1 | grep -c "can't find the start"
+  1
+
+Every register, raw and pseudo, in the dump of the register cache.
+
+  $ run three 'maintenance print registers' | wc -l
+  181
+  $ run three 'maintenance print registers' | sed -n '1,2p;92,93p;123p;128,129p'
+   Name         Nr  Rel Offset    Size  Type            
+   ''            0    0      0       8 int64_t         
+   zero         90    0    720       8 int64_t         
+   at           91    1    728       8 int64_t         
+   ra          121   31    968       8 int64_t         
+   cause       126   36   1008       8 int64_t         
+   pc          127   37   1016       8 int64_t         

@@ -1,0 +1,80 @@
+A program compiled with -g: its functions, variables, types and lines come from the DWARF that
+the compiler wrote, and a unit is read in full only when something first needs it.
+
+  $ cat > prog.c <<'PROGRAM'
+  > struct pair { int first; char second; };
+  > struct pair global_pair;
+  > int table[3];
+  > 
+  > int add(int x, int y) {
+  >   int sum = x + y;
+  >   return sum * 2;
+  > }
+  > 
+  > int main(void) {
+  >   global_pair.first = add(1, 2);
+  >   return table[0];
+  > }
+  > PROGRAM
+  $ yrc -g -O0 -T sim.lds prog.c -o prog
+  $ zox -nx -batch prog -ex 'info functions ^add$' -ex 'info variables ^global' \
+  >   -ex 'info types pair' -ex 'ptype struct pair' -ex 'whatis table' -ex 'whatis add'
+  All functions matching regular expression "^add$":
+  
+  File prog.c:
+  int add(int, int);
+  All variables matching regular expression "^global":
+  
+  File prog.c:
+  struct pair global_pair;
+  All types matching regular expression "pair":
+  
+  File prog.c:
+  struct pair;
+  type = struct pair {
+      int first;
+      char second;
+  }
+  type = int [3]
+  type = int (int, int)
+  $ zox -nx -batch prog -ex 'info line add' -ex 'info line prog.c:11' -ex 'list add' \
+  >   -ex 'info source' | sed 's|/.*/prog.c|DIR/prog.c|; s|directory is /.*|directory is DIR|' |
+  >   sed 's/0x[0-9a-f]*/ADDR/g'
+  Line 5 of "prog.c" starts at address ADDR <add>
+     and ends at ADDR <add+32>.
+  Line 11 of "prog.c" starts at address ADDR <main+28>
+     and ends at ADDR <main+44>.
+  1\tstruct pair { int first; char second; }; (esc)
+  2\tstruct pair global_pair; (esc)
+  3\tint table[3]; (esc)
+  4\t (esc)
+  5\tint add(int x, int y) { (esc)
+  6\t  int sum = x + y; (esc)
+  7\t  return sum * 2; (esc)
+  8\t} (esc)
+  9\t (esc)
+  10\tint main(void) { (esc)
+  Current source file is prog.c
+  Compilation directory is DIR
+  Located in DIR/prog.c
+  Contains 13 lines.
+  Source language is c.
+  Compiled with DWARF 2 debugging format.
+  Does not include preprocessor macro info.
+
+With "verbose" on, a unit is read in full when something in it is first needed, and only then:
+a second unit waits until it is named.
+
+  $ printf 'int other(int v) {\n  return v - 1;\n}\n' > other.c
+  $ yrc -g -O0 -T sim.lds prog.c other.c -o two
+  $ zox -nx -batch -ex 'set verbose on' -ex 'file two' -ex 'info line add' -ex 'info line main' \
+  >   -ex 'info line other' | sed 's|/.*/two|DIR/two|; s/0x[0-9a-f]*/ADDR/g'
+  Reading symbols from DIR/two...done.
+  Reading in symbols for prog.c...done.
+  Line 5 of "prog.c" starts at address ADDR <add>
+     and ends at ADDR <add+32>.
+  Line 10 of "prog.c" starts at address ADDR <main>
+     and ends at ADDR <main+28>.
+  Reading in symbols for other.c...done.
+  Line 1 of "other.c" starts at address ADDR <other>
+     and ends at ADDR <other+24>.

@@ -1,0 +1,78 @@
+Stabs, from the assembler's --gstabs and from hand-written .stabs directives: lines, functions,
+types and the source's debugging format.
+
+  $ printf '\t.text\n\t.globl\tmain\n\t.ent\tmain\nmain:\n\taddiu\t$2,$0,3\n\taddiu\t$2,$2,4\n\tjr\t$31\n\tnop\n\t.end\tmain\n' > s.s
+  $ as -n32 --gstabs -o s.o s.s
+  $ jov -e main -Ttext 0x80010000 -o s s.o
+  $ zox -nx -batch -ex 'file s' -ex 'info line main' -ex 'info line s.s:7' -ex 'list 5,6' \
+  >   -ex 'info source' | sed 's|/.*/s.s|DIR/s.s|'
+  Line 5 of "s.s" starts at address 0xffffffff80010000 <main>
+     and ends at 0xffffffff80010004 <main+4>.
+  Line 7 of "s.s" starts at address 0xffffffff80010008 <main+8>
+     and ends at 0xffffffff80010010 <main+16>.
+  5\t\taddiu\t$2,$0,3 (esc)
+  6\t\taddiu\t$2,$2,4 (esc)
+  Current source file is s.s
+  Located in DIR/s.s
+  Contains 9 lines.
+  Source language is asm.
+  Compiled with stabs debugging format.
+  Does not include preprocessor macro info.
+
+A unit written by hand, with types: a range for int and char, a structure, a typedef of it and
+an enumeration.
+
+  $ cat > h.s <<'SOURCE'
+  > 	.stabs	"h.c",100,0,0,.Ltext
+  > 	.stabs	"int:t1=r1;-2147483648;2147483647;",128,0,0,0
+  > 	.stabs	"char:t2=r2;0;127;",128,0,0,0
+  > 	.stabs	"pair:T3=s8first:1,0,32;second:2,32,8;;",128,0,0,0
+  > 	.stabs	"pair_t:t4=3",128,0,0,0
+  > 	.stabs	"colour:T5=eRED:0,GREEN:1,BLUE:2,;",128,0,0,0
+  > 	.stabs	"gp:G3",32,0,0,0
+  > 	.text
+  > .Ltext:
+  > 	.globl	main
+  > 	.ent	main
+  > main:
+  > 	.stabs	"main:F1",36,0,0,main
+  > 	.stabn	68,0,3,.L1-main
+  > .L1:	addiu	$2,$0,3
+  > 	.stabn	68,0,4,.L2-main
+  > .L2:	addiu	$2,$2,4
+  > 	.stabn	68,0,5,.L3-main
+  > .L3:	jr	$31
+  > 	nop
+  > 	.end	main
+  > .Lend:
+  > 	.stabs	"",36,0,0,.Lend-main
+  > 	.data
+  > 	.globl	gp
+  > gp:	.word	1, 2
+  > SOURCE
+  $ as -n32 -o h.o h.s
+  $ jov -e main -Ttext 0x80010000 -o h h.o
+  $ zox -nx -batch -ex 'file h' -ex 'info functions main' -ex 'info line h.c:4' \
+  >   -ex 'ptype struct pair' -ex 'whatis pair_t' -ex 'ptype pair_t' -ex 'whatis gp' \
+  >   -ex 'ptype enum colour' -ex 'info types colour'
+  All functions matching regular expression "main":
+  
+  File h.c:
+  int main(void);
+  Line 4 of "h.c" starts at address 0xffffffff80010004 <main+4>
+     and ends at 0xffffffff80010008 <main+8>.
+  type = struct pair {
+      int first;
+      char second;
+  }
+  type = struct pair
+  type = struct pair {
+      int first;
+      char second;
+  }
+  type = struct pair
+  type = enum colour {RED, GREEN, BLUE}
+  All types matching regular expression "colour":
+  
+  File h.c:
+  enum colour;

@@ -1,0 +1,106 @@
+// Choosing among the overloads of a method by how well the arguments fit each.
+
+#include "zox/cli/pending.h"
+#include "zox/cli/settings.h"
+#include "zox/lang/cp_abi.h"
+#include "zox/output/printing.h"
+#include "zox/value/members.h"
+#include "zox/value/operations.h"
+
+namespace {
+
+enum class match_class { standard, non_standard, incompatible };
+
+match_class classify(const rank_vector &ranks, size_t arguments, size_t static_offset) {
+  for (size_t i = 1; i + static_offset <= arguments && i < ranks.size(); ++i) {
+    if (ranks[i] >= INCOMPATIBLE_BADNESS) return match_class::incompatible;
+    if (ranks[i] >= NON_STANDARD_BADNESS) return match_class::non_standard;
+  }
+  return match_class::standard;
+}
+
+struct method_list {
+  type *owner = nullptr;
+  fn_fieldlist *group = nullptr;
+};
+
+/// The nearest group of methods of that name, from the class through its bases, last first.
+method_list find_method_list(type *aggregate, std::string_view name) {
+  type_nesting nesting;
+  aggregate = check_typedef(aggregate);
+  auto groups = aggregate->fn_fieldlists();
+  for (size_t g = groups.size(); g-- > 0;)
+    if (method_group_spelling(groups[g]) == name) {
+      check_stub_method_group(aggregate, static_cast<int>(g));
+      return {aggregate, &groups[g]};
+    }
+  auto bases = aggregate->base_classes();
+  for (auto base = bases.rbegin(); base != bases.rend(); ++base)
+    if (method_list found = find_method_list(base->type, name); found.group) return found;
+  return {};
+}
+
+}  // namespace
+
+member_value find_overloaded_method(value *&object, std::span<type *const> arguments,
+                                    std::string_view name) {
+  zox_assert(object);
+  value *working = object;
+  while (true) {
+    type *resolved = check_typedef(working->type);
+    if (resolved->code() != TYPE_CODE_PTR && resolved->code() != TYPE_CODE_REF) break;
+    working = value_ind(working);
+    if (check_typedef(working->type)->code() != TYPE_CODE_FUNC) working = coerce_array(working);
+  }
+  type *aggregate = check_typedef(working->type);
+  if (!aggregate->is_struct_or_union())
+    error(_("Attempt to extract a component of a value that is not a struct or union"));
+  const char *class_name = aggregate->name() ? aggregate->name() : "";
+  const char *separator = *class_name ? "::" : "";
+
+  method_list found = find_method_list(aggregate, name);
+  if (!found.group || found.group->fn_fields.empty())
+    error(_("Couldn't find method %s%s%s"), class_name, separator, c_str(name));
+
+  int champion = -1;
+  rank_vector champion_ranks;
+  for (size_t i = 0; i < found.group->fn_fields.size(); ++i) {
+    const fn_field &method = found.group->fn_fields[i];
+    const size_t skip = method.is_static() ? 1 : 0;
+    rank_vector ranks =
+        rank_function(method.type->fields(), arguments.subspan(std::min(skip, arguments.size())));
+    if (overload_debug) {
+      fprintf_filtered(zox_stderr, "Overloaded method instance %s, # of parms %d\n",
+                       method.physname ? method.physname : "", method.type->nfields());
+      for (size_t r = 0; r < ranks.size(); ++r)
+        fprintf_filtered(zox_stderr, "...Badness @ %d : %d\n", static_cast<int>(r), ranks[r]);
+    }
+    if (champion < 0 || compare_badness(ranks, champion_ranks) == badness_order::better) {
+      champion = static_cast<int>(i);
+      champion_ranks = std::move(ranks);
+    }
+  }
+  const fn_field &chosen = found.group->fn_fields[champion];
+  switch (classify(champion_ranks, arguments.size(), chosen.is_static() ? 1 : 0)) {
+  case match_class::incompatible:
+    error(_("Cannot resolve method %s%s%s to any overloaded instance"), class_name, separator,
+          c_str(name));
+  case match_class::non_standard:
+    warning(_("Using non-standard conversion to match method %s%s%s to supplied arguments"),
+            class_name, separator, c_str(name));
+    break;
+  case match_class::standard:
+    break;
+  }
+  value *function = value_method(working, chosen, found.owner);
+  object = working;
+  return {function, chosen.is_static()};
+}
+
+void _initialize_valops() {
+  add_setshow_boolean_cmd(
+      "overload-resolution", class_support, overload_resolution, setlist, showlist,
+      {.set_doc = _("Set overload resolution in evaluating C++ functions."),
+       .show_doc = _("Show overload resolution in evaluating C++ functions."),
+       .shown_as = _("Overload resolution in evaluating C++ functions is %s.\n")});
+}
