@@ -124,3 +124,11 @@ A program whose file changed since it was read has its symbols read again when i
   `./prog' has changed; re-reading symbols.
   Program exited normally.
   No current source file.
+
+Locations complete to source files and to symbols.
+
+  $ zox -nx -batch -ex 'file prog' -ex 'complete list comp' -ex 'complete info line hel' \
+  >   -ex 'complete list prog.' 2>&1
+  list compute
+  info line helper
+  list prog.c
