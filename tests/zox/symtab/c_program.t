@@ -128,7 +128,8 @@ A program whose file changed since it was read has its symbols read again when i
 Locations complete to source files and to symbols.
 
   $ zox -nx -batch -ex 'file prog' -ex 'complete list comp' -ex 'complete info line hel' \
-  >   -ex 'complete list prog.' 2>&1
+  >   -ex 'complete list prog' 2>&1
   list compute
   info line helper
   list prog.c
+  list program_arguments
