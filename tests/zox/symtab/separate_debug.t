@@ -31,8 +31,12 @@ A stripped program at 0x80010000 gets its lines from the separate debug file tha
   Line 2 of "prog.c" starts at address ADDR <twice> and ends at ADDR <twice+24>.
   2\t{ (esc)
   3\t  return 2 * x; (esc)
-  $ zox -nx -batch -ex 'set width 0' -ex 'file prog' -ex 'info line twice' 2>&1 | grep -o 'ADDR\|0xffffffff80010[0-9a-f]*' | head -1
-  0xffffffff800100e0
+
+The debug file's addresses are the program's own, at 0xffffffff80010000 and above:
+
+  $ where() { zox -nx -batch -ex 'set width 0' -ex "file $1" -ex 'info line twice' 2>&1; }
+  $ [ "$(where prog)" = "$(where ../prog.debug)" ] && where prog | grep -c 'address 0xffffffff8001'
+  1
 
 A debug file whose contents do not match the CRC is refused with a warning, and the program has
 its minimal symbols only.
