@@ -133,3 +133,11 @@ Locations complete to source files and to symbols.
   info line helper
   list prog.c
   list program_arguments
+
+"rbreak" sets one breakpoint for each function whose name matches, and shows the function.
+
+  $ zox -nx -batch -ex 'file prog' -ex 'rbreak ^[ch][oe]' 2>&1 | sed 's/0x[0-9a-f]*/ADDR/g'
+  Breakpoint 1 at ADDR: file prog.c, line 10.
+  int compute(int, int);
+  Breakpoint 2 at ADDR: file prog.c, line 5.
+  static int helper(int);
