@@ -29,11 +29,14 @@ struct dwarf2_per_objfile {
   objfile *file = nullptr;
   dwarf2_section_info info, abbrev, line, pubnames, aranges, loc, macinfo, str, ranges, types,
       frame, eh_frame;
-  std::deque<dwarf2_per_cu_data> units;            ///< Stable addresses.
+  std::deque<dwarf2_per_cu_data> units;              ///< Stable addresses.
   std::vector<dwarf2_per_cu_data *> all_comp_units;  ///< By offset.
   std::deque<dwarf2_type_unit> type_unit_storage;
   std::unordered_map<uint64_t, dwarf2_type_unit *> type_units;  ///< By signature.
   bool section_at_zero = false;
+  /// While a unit is expanded: the units its references reached, to expand with it.
+  bool expanding = false;
+  std::vector<dwarf2_per_cu_data *> queue;
   /// The type made for each type DIE, by its offset; kept when its unit is unloaded.
   std::unordered_map<uint64_t, type *> die_types;
   std::vector<std::unique_ptr<zox_byte[]>> buffers;  ///< Contents read or inflated.
