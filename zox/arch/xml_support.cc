@@ -4,6 +4,7 @@
 
 #include <expat.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -277,7 +278,10 @@ void zox_xml_debug(zox_xml_parser *parser, const char *format, ...) {
 
 static std::optional<ULONGEST> xml_parse_unsigned(const char *value) {
   std::string_view text = value;
-  if (text.empty()) return std::nullopt;
+  // As strtoull reads it, completely: a sign alone is no number.
+  size_t digits = text.find_first_not_of("+-");
+  if (digits == std::string_view::npos || digits > 1 || !std::isdigit(text[digits]))
+    return std::nullopt;
   ULONGEST number = strtoulst(text, 0);
   if (!text.empty()) return std::nullopt;
   return number;

@@ -3,6 +3,7 @@
 
 #include "zox/frame/frame.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -771,9 +772,13 @@ frame_register_location frame_register_unwind(frame_info *frame, int regnum,
   where.lval = result->lval;
   where.address = result->lval == lval_memory ? value_address(result) : 0;
   where.realnum = result->lval == lval_register ? result->regnum : -1;
-  if (!buf.empty() && !result->optimized_out) {
-    byte_span bytes = value_contents_all(result);
-    std::memcpy(buf.data(), bytes.data(), std::min(buf.size(), bytes.size()));
+  if (!buf.empty()) {
+    // A register whose value is lost reads as zeros, never as whatever the buffer held.
+    std::fill(buf.begin(), buf.end(), 0);
+    if (!result->optimized_out) {
+      byte_span bytes = value_contents_all(result);
+      std::memcpy(buf.data(), bytes.data(), std::min(buf.size(), bytes.size()));
+    }
   }
   return where;
 }

@@ -34,6 +34,7 @@
 #include "zox/output/ui_out.h"
 #include "zox/symtab/block.h"
 #include "zox/symtab/dictionary.h"
+#include "zox/symtab/linespec.h"
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/source.h"
 #include "zox/symtab/symtab.h"
@@ -272,7 +273,8 @@ void print_frame_info(frame_info *frame, int print_level, print_what what, int p
   bool source = what == SRC_LINE || what == SRC_AND_LOC;
   if (source && sal.symtab != nullptr) {
     bool mid_statement = what == SRC_LINE && frame_show_address(frame, sal);
-    if (!identify_source_line(sal.symtab, sal.line, mid_statement, get_frame_pc(frame))) {
+    if (annotation_level == 0 ||
+        !identify_source_line(sal.symtab, sal.line, mid_statement, get_frame_pc(frame))) {
       if (deprecated_print_frame_info_listing_hook != nullptr) {
         deprecated_print_frame_info_listing_hook(sal.symtab, sal.line, sal.line + 1, 0);
       } else {
@@ -621,6 +623,31 @@ void frame_info_command(std::string_view args, bool) {
   if (count || !said_sp) puts_filtered("\n");
 }
 
+/// dbx's "func": selects the innermost frame running the named function.
+void func_command(std::string_view args, bool) {
+  if (args.empty()) return;
+  frame_info *frame = parse_frame_specification("0", _("No stack.")).frame;
+  symtabs_and_lines sals = decode_line_spec(args, true);
+  std::vector<partial_function> bounds;
+  for (const symtab_and_line &sal : sals) {
+    partial_function found;
+    if (sal.pc == 0 || !find_pc_partial_function(sal.pc, &found)) found = {};
+    bounds.push_back(found);
+  }
+  for (; frame != nullptr; frame = get_prev_frame(frame)) {
+    CORE_ADDR pc = get_frame_pc(frame);
+    for (const partial_function &range : bounds)
+      if (pc >= range.start && pc < range.end) {
+        if (frame != deprecated_safe_get_selected_frame()) {
+          select_frame(frame);
+          print_stack_frame(frame, 1, SRC_AND_LOC);
+        }
+        return;
+      }
+  }
+  printf_filtered(_("'%s' not within current stack frame.\n"), std::string(args).c_str());
+}
+
 }  // namespace
 
 enum language get_frame_language() {
@@ -756,6 +783,33 @@ void _initialize_stack() {
   add_info("stack", backtrace_command, _("Backtrace of the stack, or innermost COUNT frames."));
   add_info_alias("s", "stack", alias_kind::abbreviation);
   add_info("frame", frame_info_command, _("All about selected stack frame, or frame at ADDR."));
+  if (xdb_commands) {
+    add_com("L", class_stack,
+            [](std::string_view, bool) {
+              print_stack_frame(get_selected_frame(_("No stack.")), 1, SRC_AND_LOC);
+            },
+            _("Print the current stack frame.\n"));
+    add_com_alias("V", "frame", class_stack, alias_kind::abbreviation);
+    add_com_alias("t", "backtrace", class_stack, alias_kind::listed);
+    add_com("T", class_stack,
+            [](std::string_view args, bool from_tty) {
+              std::string full = "full " + std::string(args);
+              backtrace_command(full, from_tty);
+            },
+            _("Print backtrace of all stack frames, or innermost COUNT frames \n"
+              "and the values of the local variables.\n"
+              "With a negative argument, print outermost -COUNT frames.\n"
+              "Usage: T <count>\n"));
+    add_com("l", class_status,
+            [](std::string_view, bool from_tty) {
+              args_info(nullptr, from_tty);
+              locals_info(nullptr, from_tty);
+            },
+            _("Argument and local variables of current stack frame."));
+  }
+  if (dbx_commands)
+    add_com("func", class_stack, func_command,
+            _("Select the stack frame that contains <func>.\nUsage: func <name>\n"));
   add_info_alias("f", "frame", alias_kind::abbreviation);
   add_info("locals", [](std::string_view, bool from_tty) { locals_info(nullptr, from_tty); },
            _("Local variables of current stack frame."));

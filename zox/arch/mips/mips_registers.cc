@@ -50,7 +50,7 @@ const processor_names mips_tx39_reg_names = {{
     "config", "cache", "debug", "depc", "epc", "",            // 84-89
 }};
 
-[[maybe_unused]] const processor_names mips_r3041_reg_names = {{
+const processor_names mips_r3041_reg_names = {{
     "sr", "lo", "hi", "bad", "cause", "pc", MIPS_FPR_NAMES, "fsr", "fir",  // 32-71
     "", "", "", "", "bus", "ccfg",                                         // 72-77
     "", "", "", "", "", "",                                                // 78-83
@@ -360,4 +360,12 @@ void mips_add_user_registers(zoxarch *arch, enum mips_abi abi) {
   user_reg_add(arch, "fsr", value_of_mips_user_reg, &fsr);
   for (int i = 0; i < 32; ++i)
     user_reg_add(arch, numeric_names[i], value_of_mips_user_reg, &numbers[i]);
+}
+
+void deprecated_mips_set_processor_regs_hack() {
+  regcache *cache = get_current_regcache();
+  zoxarch *arch = get_regcache_arch(cache);
+  ULONGEST prid = regcache_cooked_read_unsigned(cache, MIPS_LAST_EMBED_REGNUM);
+  if ((prid & ~ULONGEST(0xf)) == 0x700)
+    zoxarch_tdep(arch)->mips_processor_reg_names = mips_r3041_reg_names.names;
 }
