@@ -974,6 +974,21 @@ value *evaluate_subexp_standard(type *expect_type, const expression &exp, int &p
     error(_("Attempt to use a type name as an expression"));
   }
   case OP_TYPE_INSTANCE: return evaluate_type_instance(exp, pos, noside);
+  case OP_OBJC_MSGCALL: return evaluate_message(expect_type, exp, pos, noside);
+  case OP_OBJC_NSSTRING: {
+    const LONGEST length = exp.elts[pc + 1].longconst;
+    pos += 2 + string_operand_cells(exp, pc + 1);
+    if (noside == EVAL_SKIP) return skip_placeholder(exp);
+    std::string text(exp.string_at(pc + 2, length));
+    return value_nsstring(
+        exp.arch, byte_span(reinterpret_cast<const zox_byte *>(text.c_str()), text.size() + 1));
+  }
+  case OP_OBJC_SELECTOR: {
+    const std::string name(string_operand(exp, pc + 1));
+    pos += 2 + string_operand_cells(exp, pc + 1);
+    if (noside == EVAL_SKIP) return skip_placeholder(exp);
+    return value_from_longest(builtins(exp).bt_data_pointer, lookup_child_selector(exp.arch, name));
+  }
   default: error(_("ZOX does not (yet) know how to evaluate that kind of expression"));
   }
 }
