@@ -688,4 +688,5 @@ void _initialize_infcmd() {
            }});
   add_com_alias("tty", "set inferior-tty", class_aliases, alias_kind::listed);
   register_environment_commands();
+  register_registers_info_commands();
 }
