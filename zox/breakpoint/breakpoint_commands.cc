@@ -217,6 +217,19 @@ void parse_location_conditions(breakpoint *b) {
   }
 }
 
+}  // namespace
+
+void resolve_sal_pc(symtab_and_line &sal) {
+  if (sal.pc != 0 || !sal.symtab) return;
+  CORE_ADDR pc = 0;
+  if (!find_line_pc(sal.symtab, sal.line, &pc)) {
+    error(_("No line %d in file \"%s\"."), sal.line, sal.symtab->filename);
+  }
+  sal.pc = pc;
+}
+
+namespace {
+
 void break_command_really(zoxarch *arch, std::string_view arg, std::optional<std::string> condition,
                           int thread, bool parse_condition_and_thread, bool temporary,
                           bool hardware, int ignore_count, auto_boolean pending_support,
@@ -236,6 +249,7 @@ void break_command_really(zoxarch *arch, std::string_view arg, std::optional<std
     pending = true;
   }
   if (!pending && sals.empty()) return;
+  for (symtab_and_line &sal : sals) resolve_sal_pc(sal);
   const bptype type = hardware ? bp_hardware_breakpoint : bp_breakpoint;
   if (pending) {
     breakpoint *b = set_raw_breakpoint_without_location(arch, type);
@@ -337,7 +351,8 @@ void breakpoint_re_set_one(breakpoint *b) {
   }
   // Detach the old locations; the rebuild lifts whatever of them is planted.
   bp_location *old = std::exchange(b->loc, nullptr);
-  const symtab_and_line &sal = sals.front();  // several results: the first one counts
+  symtab_and_line &sal = sals.front();  // several results: the first one counts
+  resolve_sal_pc(sal);
   bp_location *loc = add_location_to_breakpoint(b, sal);
   if (std::find(disabled_addresses.begin(), disabled_addresses.end(), loc->address) !=
       disabled_addresses.end()) {
@@ -896,6 +911,7 @@ void until_break_command(std::string_view arg, bool, bool anywhere) {
                     default_breakpoint.line, nullptr, nullptr);
   if (sals.size() != 1) error(_("Couldn't get information on specified line."));
   if (!skip_blanks(text).empty()) error(_("Junk at end of arguments."));
+  resolve_sal_pc(sals[0]);
   struct momentary {
     breakpoint *b = nullptr;
     ~momentary() {
