@@ -257,6 +257,11 @@ void jump_command(std::string_view args, bool from_tty) {
   if (!sals[0].symtab && sals[0].pc == 0) error(_("No source file has been specified."));
   resolve_sal_pc(sals[0]);
   const CORE_ADDR address = sals[0].pc;
+  symbol *here = find_pc_function(get_frame_pc(get_current_frame()));
+  if (here && find_pc_function(address) != here &&
+      !query(_("Line %d is not in `%s'.  Jump anyway? "), sals[0].line, symbol_print_name(here))) {
+    error(_("Not confirmed."));
+  }
   if (from_tty) {
     printf_filtered(_("Continuing at "));
     fputs_filtered(paddress(target_zoxarch, address), zox_stdout);
