@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "pallum/demangle/demangle.h"
-#include "zox/cli/pending.h"
+#include "zox/lang/language.h"
 #include "zox/output/printing.h"
 #include "zox/run/progspace.h"
 #include "zox/symtab/objfiles.h"
@@ -17,8 +17,9 @@ constexpr std::string_view java_prefix = "##JAVA$$";
 std::optional<std::string> symbol_find_demangled_name(general_symbol_info &g,
                                                       std::string_view mangled) {
   if (g.language == language_unknown) g.language = language_auto;
-  if (g.language == language_objc || g.language == language_auto) {
-    if (auto demangled = objc_demangle(mangled, 0)) {
+  const language_defn *objc = language_def(language_objc);
+  if ((g.language == language_objc || g.language == language_auto) && objc && objc->demangle) {
+    if (auto demangled = objc->demangle(mangled, 0)) {
       g.language = language_objc;
       return demangled;
     }
