@@ -86,7 +86,6 @@ struct symbol_register_ops {
 };
 // Symbol tables' neighbours.
 void varobj_invalidate();
-std::optional<std::string> objc_demangle(std::string_view mangled, int options);
 // Scripting.
 struct value_print_options;
 /// Whether a pretty-printer of the scripts printed the value.

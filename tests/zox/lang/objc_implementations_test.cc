@@ -39,7 +39,7 @@ std::string method_program() {
   assembly.close();
   std::string build =
       "as -n32 -o " + object + " " + source + " && jov -o " + program + " " + object + " -e main";
-  EXPECT_EQ(std::system(build.c_str()), 0);
+  if (std::system(build.c_str()) != 0) return "";
   std::ifstream in(program, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   for (size_t i = 0; i < stand_ins.size(); ++i) {
@@ -59,7 +59,9 @@ std::vector<std::string> names_of(const objc_implementations &found) {
 
 TEST(objc_implementations, follow_specifications_and_selectors) {
   start_debugger();
-  execute_command("file " + method_program(), false);
+  std::string program = method_program();
+  ASSERT_FALSE(program.empty()) << "the assembler and the linker made no program";
+  execute_command("file " + program, false);
 
   std::optional<objc_implementations> found = find_imps(nullptr, nullptr, "-[Foo count] if x");
   ASSERT_TRUE(found);

@@ -9,7 +9,7 @@ Assignments on the simulator write the program's memory; a bit-field takes only 
   $ yrc -g -T sim.lds s.c -o s
   $ z() {
   >   zox -nx -batch -ex 'file s' -ex 'target sim' -ex load -ex 'break main' -ex run "$@" 2>&1 |
-  >     sed -E '/^(Loading section|Start address|Transfer rate|Connected|Breakpoint|$)|re-reading symbols|s\.c:4/d; s/0x[0-9a-f]+/ADDR/g'
+  >     sed -E '/^(Loading section|Start address|Transfer rate|Connected|Breakpoint|$)|re-reading symbols|s\.c:4|^[0-9]+\t/d; s/0x[0-9a-f]+/ADDR/g'
   > }
   $ z -ex 'print s.bits = 17' -ex 'print s' -ex 'set var s.a = 5' -ex 'print s' \
   >   -ex 'print arr[2] = 9' -ex 'print arr' -ex 'set var name[0] = 72' -ex 'print name' \

@@ -94,6 +94,7 @@ struct tree_reader {
   dwarf2_unit &unit;
   byte_reader in;
   bool from_debug_types = false;
+  bool skip_function_bodies = false;
   int depth = 0;
 
   /// Reads a list of siblings up to its null entry or the end of the unit.
@@ -110,7 +111,19 @@ struct tree_reader {
       if (!die) break;
       (last ? last->sibling : first) = die;
       last = die;
-      if (die->has_children) die->child = read_siblings(die);
+      if (!parent && skip_function_bodies) {
+        const dwarf2_attribute *lang = dwarf2_attr_no_follow(die, DW_AT_language);
+        if (lang && (lang->unsigned_value == DW_LANG_Ada83 || lang->unsigned_value == DW_LANG_Ada95)) {
+          skip_function_bodies = false;
+        }
+      }
+      if (!die->has_children) continue;
+      if (skip_function_bodies && die->tag == DW_TAG_subprogram) {
+        unit.function_bodies_skipped = true;
+        skip_children(in, unit, depth + 1);
+        continue;
+      }
+      die->child = read_siblings(die);
     }
     return first;
   }
@@ -293,7 +306,7 @@ std::unique_ptr<dwarf2_unit> read_unit(const dwarf2_file_view &view, uint64_t of
   unit->follow_type_unit = links.follow_type_unit;
   unit->header = read_unit_header(view, offset, type_unit);
   dwarf2_read_abbrevs(*unit);
-  tree_reader reader{*unit, unit_reader(*unit), type_unit};
+  tree_reader reader{*unit, unit_reader(*unit), type_unit, links.skip_function_bodies};
   reader.in.seek(offset + unit->header.first_die_offset);
   unit->root = reader.read_siblings(nullptr);
   return unit;

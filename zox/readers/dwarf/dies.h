@@ -52,6 +52,7 @@ struct dwarf2_unit {
   dwarf2_unit_header header;
   std::unique_ptr<dwarf_abbreviation_table> abbrevs;
   bool has_namespace_info = false;
+  bool function_bodies_skipped = false;
   std::deque<die_info> dies;          ///< Stable addresses, in the order of their offsets.
   std::vector<die_info *> by_offset;  ///< The same, for searching.
   objalloc pool;                      ///< The DIEs' attributes.
@@ -76,6 +77,9 @@ void dwarf2_read_abbrevs(dwarf2_unit &unit);
 /// Reads the header, the abbreviations and every DIE of the unit at `offset`.
 /// How the DIEs of a unit reach beyond it.
 struct dwarf2_unit_links {
+  /// Leave out what lies inside functions (but in Ada, whose nested functions are visible):
+  /// enough for partial symbols, and quicker.
+  bool skip_function_bodies = false;
   die_info *(*follow_other_unit)(dwarf2_unit &from, uint64_t offset) = nullptr;
   const dwarf2_type_unit *(*find_type_unit)(uint64_t signature) = nullptr;
   die_info *(*follow_type_unit)(const dwarf2_type_unit *unit, const die_info *from) = nullptr;

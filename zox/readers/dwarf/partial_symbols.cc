@@ -187,7 +187,7 @@ void make_include_psymtabs(dwarf2_cu &cu, const die_info *unit_die, partial_symt
 
 void process_psymtab_comp_unit(dwarf2_per_objfile &state, dwarf2_per_cu_data &per_cu) {
   objfile *file = state.file;
-  dwarf2_unit &unit = load_comp_unit(per_cu, state);
+  dwarf2_unit &unit = load_comp_unit(per_cu, state, false);
   const die_info *unit_die = unit.root;
   if (!unit_die || unit_die->tag == DW_TAG_partial_unit) return;
 

@@ -214,7 +214,7 @@ die_info *follow_into_other_unit(dwarf2_unit &from, uint64_t offset) {
     target->queued = true;
     state->queue.push_back(target);
   }
-  dwarf2_unit &unit = load_comp_unit(*target, *state);
+  dwarf2_unit &unit = load_comp_unit(*target, *state, state->expanding);
   return unit.find_die(offset);
 }
 
@@ -241,10 +241,15 @@ die_info *follow_type_unit(const dwarf2_type_unit *type_unit, const die_info *fr
 
 }  // namespace
 
-dwarf2_unit &load_comp_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state) {
+dwarf2_unit &load_comp_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state, bool whole) {
+  if (per_cu.cu && whole && per_cu.cu->unit->function_bodies_skipped) {
+    delete per_cu.cu;
+    per_cu.cu = nullptr;
+  }
   if (!per_cu.cu) {
     auto cu = std::make_unique<dwarf2_cu_state>();
-    dwarf2_unit_links links{.follow_other_unit = follow_into_other_unit};
+    dwarf2_unit_links links{.skip_function_bodies = !whole,
+                            .follow_other_unit = follow_into_other_unit};
     if (!state.type_units.empty() || state.types.buffer) {
       links.find_type_unit = find_type_unit;
       links.follow_type_unit = follow_type_unit;
