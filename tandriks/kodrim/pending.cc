@@ -1,5 +1,5 @@
-// Temporary bodies for the debugging-information converter, which is still to be written: asking
-// for it ends the run with a message.
+// The temporary body of the debugging-information reader, which is still to be written: asking
+// for a conversion ends the run with a message.
 
 #include "tandriks/common/tool.h"
 #include "tandriks/debug_info/debug_info.h"
@@ -10,8 +10,5 @@ namespace {
 }  // namespace
 
 std::shared_ptr<debug_handle> read_debugging_info(quv *, quv_symbol_table, bool) {
-  unavailable("converting debugging information");
-}
-bool print_debugging_info(FILE *, debug_handle &, quv *, quv_symbol_table, symbol_demangler, bool) {
   unavailable("converting debugging information");
 }
