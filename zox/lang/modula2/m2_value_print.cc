@@ -91,7 +91,10 @@ void print_open_array(type *record, byte_span contents, LONGEST offset, ui_file 
   std::span<field> fields = record->fields();
   type *pointer = check_typedef(fields[0].type);
   CORE_ADDR address = unpack_pointer(pointer, contents.subspan(offset + fields[0].bitpos / 8));
-  LONGEST high = unpack_field_as_long(record, contents.subspan(offset), 1);
+  const field &high_field = fields[1];
+  LONGEST high =
+      unpack_long(high_field.type, contents.subspan(offset + high_field.bitpos / 8,
+                                                     check_typedef(high_field.type)->length));
   type *element = pointer->target_type();
   type *resolved_element = check_typedef(element);
   fputs_filtered("{", stream);
@@ -103,12 +106,16 @@ void print_open_array(type *record, byte_span contents, LONGEST offset, ui_file 
                   current_language->language == language_m2)) &&
                 (options.format == 0 || options.format == 's');
     if (text) {
-      val_print_string(element, address, static_cast<int>(std::min<LONGEST>(high + 1, INT32_MAX)),
-                       stream, options);
+      int length = static_cast<int>(std::min<LONGEST>(high + 1, options.elements_limit));
+      string_read read = read_string(address, length, 1, options.elements_limit,
+                                     type_byte_order(resolved_element));
+      current_language->printstr(stream, element, read.bytes, read.bytes.size(), nullptr,
+                                 read.bytes.size() < static_cast<size_t>(high + 1), options);
     } else {
-      // The elements are read as an array of HIGH + 1 of them, as many as the limit allows.
-      unsigned count =
-          static_cast<unsigned>(std::min<LONGEST>(high + 1, options.elements_limit));
+      // HIGH comes from the program: no more is read than the limit shows, and one more element
+      // says that there are others.
+      LONGEST shown = std::min<LONGEST>(high + 1, LONGEST{options.elements_limit} + 1);
+      unsigned count = static_cast<unsigned>(shown);
       type *array = lookup_array_range_type(element, 0, count - 1);
       value *elements = value_at(array, address);
       fputs_filtered("{", stream);
