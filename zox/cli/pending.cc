@@ -154,9 +154,3 @@ static type *pending_type(zoxarch *arch, type_code code, unsigned length, const 
 
 
 void register_remote_g_packet_guess(zoxarch *, int, const target_desc *) {}
-LONGEST f77_get_lowerbound(type *array) {
-  return get_discrete_bounds(check_typedef(array)->index_type()).value_or(discrete_bounds{}).low;
-}
-LONGEST f77_get_upperbound(type *array) {
-  return get_discrete_bounds(check_typedef(array)->index_type()).value_or(discrete_bounds{}).high;
-}

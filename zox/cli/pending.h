@@ -95,8 +95,7 @@ bool apply_val_pretty_printer(type *printed, byte_span contents, LONGEST embedde
 void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);
 /// The description to assume when the remote register packet has that many bytes.
 void register_remote_g_packet_guess(zoxarch *arch, int bytes, const target_desc *description);
-// Fortran.
-/// The bounds of a dimension of a Fortran array.
+// Fortran (defined with the language, in zox/lang/fortran/f_lang.h).
 LONGEST f77_get_lowerbound(type *array);
 LONGEST f77_get_upperbound(type *array);
 
