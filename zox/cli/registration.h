@@ -17,6 +17,7 @@ void register_source_commands();
 void register_shell_commands();
 void register_listing_commands();
 void register_history_commands();
+void register_disassemble_command();
 
 // Parts of `_initialize_cli_dump` and `_initialize_maint_cmds`.
 void register_restore_command();

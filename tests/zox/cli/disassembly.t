@@ -1,0 +1,64 @@
+The instructions of a function, of the function around an address, or of a range; with /r their
+bytes as well.
+
+  $ cat > t.s <<'END'
+  > 	.text
+  > 	.globl main
+  > main:	addiu $2, $2, 1
+  > 	addiu $3, $3, 1
+  > 	jr $31
+  > 	nop
+  > 	.globl other
+  > other:	jr $31
+  > 	nop
+  > END
+  $ as -n32 -o t.o t.s && jov -e main -o t t.o
+
+  $ zox -nx -batch t -ex 'set width 0' -ex 'disassemble /r main+4' -ex 'disassemble main,main+8' 2>&1
+  Dump of assembler code for function main:
+     0x0000000010000090 <+0>:\t 24 42 00 01\taddiu\tv0,v0,1 (esc)
+     0x0000000010000094 <+4>:\t 03 e0 00 08\tjr\tra (esc)
+     0x0000000010000098 <+8>:\t 24 63 00 01\taddiu\tv1,v1,1 (esc)
+     0x000000001000009c <+12>:\t 00 00 00 00\tnop (esc)
+  End of assembler dump.
+  Dump of assembler code from 0x10000090 to 0x10000098:
+     0x0000000010000090 <main+0>:\taddiu\tv0,v0,1 (esc)
+     0x0000000010000094 <main+4>:\tjr\tra (esc)
+  End of assembler dump.
+
+What it refuses.
+
+  $ zox -nx -batch t -ex 'disassemble /' -ex 'disassemble /rx main' -ex 'disassemble' \
+  >   -ex 'disassemble 0' 2>&1
+  Missing modifier.
+  Invalid disassembly modifier.
+  No frame selected.
+  No function contains specified address.
+
+An address becomes the symbol before it and an offset, optionally within a named section.
+
+  $ zox -nx -batch t -ex 'mt translate-address 0x10000094' -ex 'mt translate-address .text 0x100000a4' \
+  >   -ex 'mt translate-address 0x100' -ex 'mt translate-address' -ex 'mt translate-address .text' \
+  >   -ex 'mt translate-address .nosuch 0' 2>&1
+  main + 4
+  other + 4 in section .text
+  no symbol at 0x100
+  requires argument (address or section + address)
+  Need to specify <section-name> and <address>
+  Unknown section .nosuch.
+
+Demangling uses the current language's demangler.
+
+  $ zox -nx -batch -ex 'mt demangle _Z3fooi' -ex 'set language c++' -ex 'mt demangle _Z3fooi' \
+  >   -ex 'mt demangle _Zfoo' -ex 'mt demangle'
+  Can't demangle "_Z3fooi"
+  foo(int)
+  Can't demangle "_Zfoo"
+  "maintenance demangle" takes an argument to demangle.
+
+The architecture's dump goes to the standard output or to a file.
+
+  $ zox -nx -batch -ex 'mt print architecture arch.txt' -ex 'mt print architecture /nonexistent/x' \
+  >   && grep -c 'addr_bit = 32' arch.txt
+  maintenance print architecture: No such file or directory.
+  1
