@@ -1,0 +1,31 @@
+At level 2 a value in the history is announced with "*" when it can be dereferenced and "-"
+otherwise; at level 3 only the markers of events remain.
+
+  $ zox -nx -batch --annotate=2 -ex 'print (int *) 0' -ex 'print (void *) 0' -ex 'print 1' 2>&1 |
+  >   tr '\032' '^' | grep '^^^'
+  ^^value-history-begin 1 *
+  ^^value-history-value
+  ^^value-history-end
+  ^^value-history-begin 2 -
+  ^^value-history-value
+  ^^value-history-end
+  ^^value-history-begin 3 -
+  ^^value-history-value
+  ^^value-history-end
+  $ zox -nx -batch --annotate=3 -ex 'print (int *) 0' -ex 'print nosuch' 2>&1 | tr '\032' '^'
+  $1 = (int *) 0x0
+  
+  ^^error-begin
+  No symbol table is loaded.  Use the "file" command.
+  
+  ^^error
+
+An escape sequence names a character of the program's character set, which must exist in the
+debugger's.
+
+  $ zox -nx -batch -ex 'echo [\101]\n' -ex 'set target-charset EBCDIC-US' -ex 'echo [\n]' 2>&1
+  [A]
+  [The escape sequence `
+  ' is equivalent to plain `
+  ', which has no equivalent
+  in the `EBCDIC-US' character set.
