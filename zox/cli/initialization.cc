@@ -21,6 +21,12 @@ void initialize_all_files() {
 #undef INITIALIZER
 }
 
+/// Addresses are kept sign-extended to 64 bits and cut to the architecture's width for printing.
+int address_bits(zoxarch *arch) {
+  if (!arch) arch = get_current_arch();
+  return arch ? zoxarch_addr_bit(arch) : 64;
+}
+
 std::optional<std::string> demangle_in(language lang, std::string_view name, int options) {
   return language_demangle(language_def(lang), name, options);
 }
@@ -46,6 +52,7 @@ int escape_to_host(char c) {
 
 /// What the output layer and the scanners ask of the layers above them.
 void install_core_services() {
+  core.address_bits = address_bits;
   core.can_dereference = can_dereference;
   core.demangle = demangle_in;
   core.escape_to_host = escape_to_host;

@@ -16,14 +16,14 @@ bytes as well.
 
   $ zox -nx -batch t -ex 'set width 0' -ex 'disassemble /r main+4' -ex 'disassemble main,main+8' 2>&1
   Dump of assembler code for function main:
-     0x0000000010000090 <+0>:\t 24 42 00 01\taddiu\tv0,v0,1 (esc)
-     0x0000000010000094 <+4>:\t 03 e0 00 08\tjr\tra (esc)
-     0x0000000010000098 <+8>:\t 24 63 00 01\taddiu\tv1,v1,1 (esc)
-     0x000000001000009c <+12>:\t 00 00 00 00\tnop (esc)
+     0x10000090 <+0>:\t 24 42 00 01\taddiu\tv0,v0,1 (esc)
+     0x10000094 <+4>:\t 03 e0 00 08\tjr\tra (esc)
+     0x10000098 <+8>:\t 24 63 00 01\taddiu\tv1,v1,1 (esc)
+     0x1000009c <+12>:\t 00 00 00 00\tnop (esc)
   End of assembler dump.
   Dump of assembler code from 0x10000090 to 0x10000098:
-     0x0000000010000090 <main+0>:\taddiu\tv0,v0,1 (esc)
-     0x0000000010000094 <main+4>:\tjr\tra (esc)
+     0x10000090 <main+0>:\taddiu\tv0,v0,1 (esc)
+     0x10000094 <main+4>:\tjr\tra (esc)
   End of assembler dump.
 
 What it refuses.

@@ -108,7 +108,7 @@ killed and the exit status is still the one asked for.
   $ as -n32 -o loop.o loop.s && jov -e main -T $BUILD/lib/yrc/mips64-kaldrunex/1.0.0/sim.lds -o loop loop.o
   $ zox -nx -batch loop -ex 'target sim' -ex load -ex 'break *main' -ex run -ex 'quit 4' 2>&1 |
   >   sed -n '/^Breakpoint 1,/,$p'
-  Breakpoint 1, 0xffffffff80010000 in main ()
+  Breakpoint 1, 0x80010000 in main ()
   A debugging session is active.
   
   \tInferior 1 [process 42000] will be killed. (esc)
