@@ -263,4 +263,5 @@ void _initialize_maint_cmds() {
   add_commands();
   add_settings();
   register_symbol_maintenance_commands();
+  register_section_listing_command();
 }

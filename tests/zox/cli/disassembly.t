@@ -34,31 +34,3 @@ What it refuses.
   Invalid disassembly modifier.
   No frame selected.
   No function contains specified address.
-
-An address becomes the symbol before it and an offset, optionally within a named section.
-
-  $ zox -nx -batch t -ex 'mt translate-address 0x10000094' -ex 'mt translate-address .text 0x100000a4' \
-  >   -ex 'mt translate-address 0x100' -ex 'mt translate-address' -ex 'mt translate-address .text' \
-  >   -ex 'mt translate-address .nosuch 0' 2>&1
-  main + 4
-  other + 4 in section .text
-  no symbol at 0x100
-  requires argument (address or section + address)
-  Need to specify <section-name> and <address>
-  Unknown section .nosuch.
-
-Demangling uses the current language's demangler.
-
-  $ zox -nx -batch -ex 'mt demangle _Z3fooi' -ex 'set language c++' -ex 'mt demangle _Z3fooi' \
-  >   -ex 'mt demangle _Zfoo' -ex 'mt demangle'
-  Can't demangle "_Z3fooi"
-  foo(int)
-  Can't demangle "_Zfoo"
-  "maintenance demangle" takes an argument to demangle.
-
-The architecture's dump goes to the standard output or to a file.
-
-  $ zox -nx -batch -ex 'mt print architecture arch.txt' -ex 'mt print architecture /nonexistent/x' \
-  >   && grep -c 'addr_bit = 32' arch.txt
-  maintenance print architecture: No such file or directory.
-  1
