@@ -29,3 +29,19 @@ debugger's.
   ' is equivalent to plain `
   ', which has no equivalent
   in the `EBCDIC-US' character set.
+
+Deleting a breakpoint reports that the breakpoints changed only when level 2 came from the
+command line; creating one always does.
+
+  $ printf '\t.text\n\t.globl main\nmain:\tb main\n\tnop\n' > loop.s
+  $ as -n32 -o loop.o loop.s && jov -e main -o loop loop.o
+  $ zox -nx -batch --annotate=2 loop -ex 'break *main' -ex 'delete 1' 2>&1 | tr '\032' '^'
+  
+  ^^breakpoints-invalid
+  Breakpoint 1 at 0x10000090
+  
+  ^^breakpoints-invalid
+  $ zox -nx -batch loop -ex 'set annotate 2' -ex 'break *main' -ex 'delete 1' 2>&1 | tr '\032' '^'
+  
+  ^^breakpoints-invalid
+  Breakpoint 1 at 0x10000090
