@@ -34,3 +34,16 @@ What it refuses.
   Invalid disassembly modifier.
   No frame selected.
   No function contains specified address.
+
+Without an argument, the function of the selected frame, with its pc marked.
+
+  $ printf '\t.text\n\t.globl main\nmain:\tb main\n\tnop\n' > loop.s
+  $ as -n32 -o loop.o loop.s && jov -e main -T $BUILD/lib/yrc/mips64-kaldrunex/1.0.0/sim.lds -o loop loop.o
+  $ zox -nx -batch loop -ex 'target sim' -ex load -ex 'break *main' -ex run -ex disassemble 2>&1 |
+  >   sed -n '/^Dump/,$p'
+  Dump of assembler code for function main:
+  => 0x80010000 <+0>:\tb\t0x80010000 <main> (esc)
+     0x80010004 <+4>:\tnop (esc)
+     0x80010008 <+8>:\tnop (esc)
+     0x8001000c <+12>:\tnop (esc)
+  End of assembler dump.
