@@ -45,3 +45,20 @@ command line; creating one always does.
   
   ^^breakpoints-invalid
   Breakpoint 1 at 0x10000090
+
+A stop shows the source position: alone in the short form with --fullname, framed by the markers
+of the run and the frame at level 2.
+
+  $ printf 'int main(void)\n{\n  return 0;\n}\n' > s.c
+  $ yrc -g -T sim.lds s.c -o s
+  $ stop() { zox -nx -batch "$@" s -ex 'target sim' -ex load -ex 'break main' -ex run 2>&1 |
+  >   tr '\032' '^' | sed "s|$PWD|DIR|; s/0x[0-9a-f]*/ADDR/" | sed -n '/^Breakpoint 1,/,$p'; }
+  $ stop --fullname
+  Breakpoint 1, main () at s.c:3
+  ^^DIR/s.c:3:17:beg:ADDR
+  $ stop --annotate=2 | grep -c '^^^frame-source'
+  5
+  $ stop --annotate=3 | grep '^^^'
+  ^^frame-begin 0 ADDR
+  ^^source DIR/s.c:3:17:beg:ADDR
+  ^^stopped
