@@ -31,8 +31,7 @@ int consume_modifiers(std::string_view &args) {
   return flags;
 }
 
-void print_disassembly(zoxarch *arch, const char *name, CORE_ADDR low, CORE_ADDR high,
-                       int flags) {
+void print_disassembly(zoxarch *arch, const char *name, CORE_ADDR low, CORE_ADDR high, int flags) {
   printf_filtered("Dump of assembler code ");
   if (name) {
     printf_filtered("for function %s:\n", name);

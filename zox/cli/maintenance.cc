@@ -90,8 +90,7 @@ void maintenance_translate_address(std::string_view args, bool) {
     return;
   }
 
-  const char *name =
-      demangle ? symbol_natural_name(msymbol->ginfo) : msymbol_linkage_name(msymbol);
+  const char *name = demangle ? symbol_natural_name(msymbol->ginfo) : msymbol_linkage_name(msymbol);
   const char *offset = pulongest(address - msymbol_address(msymbol));
   if (!section) {
     printf_filtered("%s + %s\n", name, offset);

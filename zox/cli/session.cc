@@ -24,7 +24,8 @@ int exit_status(std::string_view expression) {
 void quitting_step(function_ref<void()> step) { catch_errors(step, _("Quitting: ")); }
 
 /// Calls `action` on every inferior that has a process, in the list's order.
-template <typename Action> void for_each_live_inferior(Action action) {
+template <typename Action>
+void for_each_live_inferior(Action action) {
   for (inferior *inf = inferior_list; inf; inf = inf->next) {
     if (inf->pid != 0) action(inf);
   }

@@ -173,10 +173,11 @@ TEST_F(output, markers_carry_positions_and_whether_a_value_can_be_dereferenced) 
   core.can_dereference = [](type *value_type) { return value_type != nullptr; };
   // The dereference check is replaced, so any non-null type stands for a pointer.
   type *pointer = reinterpret_cast<type *>(&printed);
-  const char *expected[] = {"", "\032\032t.c:3:17:beg:0x10\n",
-                            "\n\032\032value-begin *\n\n\032\032arg-value -\n"
-                            "\n\032\032value-history-begin 4 -\n\n\032\032source t.c:3:17:middle:0x10\n",
-                            "\n\032\032source t.c:3:17:middle:0x10\n"};
+  const char *expected[] = {
+      "", "\032\032t.c:3:17:beg:0x10\n",
+      "\n\032\032value-begin *\n\n\032\032arg-value -\n"
+      "\n\032\032value-history-begin 4 -\n\n\032\032source t.c:3:17:middle:0x10\n",
+      "\n\032\032source t.c:3:17:middle:0x10\n"};
   for (int level = 0; level < 4; ++level) {
     scoped_restore annotating(annotation_level, level);
     annotate_value_begin(pointer);
