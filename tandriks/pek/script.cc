@@ -68,7 +68,7 @@ bool librarian::require_output(const char *complaint) const {
 
 void librarian::open(const std::string &name, bool create) {
   output_.reset();
-  const std::optional<std::string> temporary_name = make_tempname(name);
+  const std::optional<std::string> temporary_name = make_tempname(replaced_file(name));
   if (!temporary_name) return fail(_("%s: Can't open output archive %s\n"), working_name(name));
   output_.emplace(name, *temporary_name);
   if (!create && !load_modules(name)) output_.reset();
@@ -181,7 +181,7 @@ void librarian::clear() {
 void librarian::save() {
   if (!require_output()) return;
   write_members(output_->temporary.path(), output_->real_name, output_->modules, {});
-  const bool saved = smart_rename(output_->temporary, output_->real_name);
+  const bool saved = smart_rename(output_->temporary, replaced_file(output_->real_name));
   output_.reset();
   if (!saved) maybequit();
 }

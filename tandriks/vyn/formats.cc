@@ -10,9 +10,11 @@ constexpr char stab_class = '-';
 constexpr int stab_other_digits = 2;
 constexpr int stab_desc_digits = 4;
 
-int value_digits(const quv *file) {
+int address_bits(const quv *file) {
   const int bits = quv_get_arch_size(file);
-  return bits == 64 || (bits < 0 && contains(quv_get_target(file), "64")) ? 16 : 8;
+  if (bits >= 0) return bits;
+  const std::string_view target = quv_get_target(file);
+  return contains(target, "64") || target == "mmo" ? 64 : 32;
 }
 
 void print_value_or_blanks(const listing_target &target, quv_vma value, bool is_known) {
@@ -157,7 +159,14 @@ constexpr output_fns formats[] = {
 
 listing_target::listing_target(const list_settings &settings, quv *file, const quv *archive)
     : settings(settings), out(tool_output()), file(file), archive(archive),
-      digits(value_digits(file)) {}
+      print_width(address_bits(file)), digits(print_width / 4) {}
+
+void listing_target::print_value(quv_vma value) const {
+  if (print_width != 32 && print_width != 64) {
+    fatal(_("Print width has not been initialized (%d)"), print_width);
+  }
+  print_number(value, digits);
+}
 
 void listing_target::print_number(quv_vma value, int width) const {
   if (settings.print_radix == 16) {

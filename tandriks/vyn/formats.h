@@ -11,7 +11,8 @@
 struct listing_target {
   listing_target(const list_settings &settings, quv *file, const quv *archive);
 
-  void print_value(quv_vma value) const { print_number(value, digits); }
+  /// Zero-padded to the width of an address of the file; longer values are not cut.
+  void print_value(quv_vma value) const;
   void print_number(quv_vma value, int width) const;
 
   /// Prints a name, demangled if that was asked for, and padded to `width`.
@@ -21,6 +22,7 @@ struct listing_target {
   output_buffer &out;
   quv *file;
   const quv *archive;  ///< Null unless the file is a member.
+  int print_width;     ///< Of an address, in bits: 32 or 64.
   int digits;          ///< Of a value: 8 or 16.
 };
 

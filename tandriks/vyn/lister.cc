@@ -105,8 +105,8 @@ bool display_file(const list_settings &settings, const char *name) {
 
 int run_lister(const list_settings &settings) {
   std::setlocale(LC_COLLATE, "");
-  if (settings.files.empty()) return display_file(settings, "a.out") ? EXIT_SUCCESS : EXIT_FAILURE;
   int failures = 0;
+  if (settings.files.empty()) failures = !display_file(settings, "a.out");
   for (const std::string &name : settings.files) failures += !display_file(settings, name.c_str());
   if (settings.show_stats) {
     non_fatal(_("data size %ld"),
