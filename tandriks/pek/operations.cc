@@ -8,14 +8,12 @@
 #include "tandriks/common/files.h"
 #include "tandriks/common/tool.h"
 #include "tandriks/pek/archive_file.h"
+#include "tandriks/pek/emulation.h"
 #include "tandriks/pek/extraction.h"
 #include "tandriks/pek/programs.h"
 #include "tandriks/pek/script.h"
 
 namespace {
-
-/// Archives inside archives are flattened this deep; a thin one may even list itself.
-constexpr int max_flattening_depth = 16;
 
 /// The name by which `d` asks for the index to be dropped.
 constexpr std::string_view index_member_name = "__.SYMDEF";
@@ -142,31 +140,11 @@ private:
     }
   }
 
-  quv *open_input(const std::string &name) {
-    quv *file = quv_openr(name, nullptr);
-    if (file == nullptr) quv_fatal(name.c_str());
-    return inputs_.emplace_back(file).get();
-  }
+  chain_link link_at(place where) { return {members_, where, inputs_}; }
 
   void append_file(const std::string &name) {
-    add_member(insertion_point(members_.end()), open_input(name), 0);
-  }
-
-  /// A thin archive takes another archive's members in its stead.
-  void add_member(place before, quv *file, int depth) {
-    if (!settings_.make_thin_archive || !quv_check_format(file, quv_archive)) {
-      announce('a', file->filename);
-      members_.insert(before, file);
-      changed_ = true;
-      return;
-    }
-    if (depth > max_flattening_depth) {
-      quv_set_error(quv_error_malformed_archive);
-      quv_fatal(file->filename);
-    }
-    member_chain nested;
-    if (!read_members(file, nested)) quv_fatal(file->filename);
-    for (quv *member : nested) add_member(before, member, depth + 1);
+    changed_ |= pek_emul_append(link_at(insertion_point(members_.end())), name, settings_.verbose,
+                                settings_.make_thin_archive);
   }
 
   static bool is_newer_than(const std::string &name, quv *member) {
@@ -188,10 +166,12 @@ private:
       }
       const place old = found->second.front();
       if (settings_.newer_only && !is_newer_than(name, *old)) continue;
-      members_.insert(insertion_point(after((*old)->filename)), open_input(name));
+      if (!pek_emul_replace(link_at(insertion_point(after((*old)->filename))), name,
+                            settings_.verbose)) {
+        continue;
+      }
       members_.erase(old);
       found->second.pop_front();
-      announce('r', name.c_str());
       changed_ = true;
     }
   }
@@ -205,8 +185,8 @@ private:
 
 }  // namespace
 
-int run_archiver(const argument_list &arguments) {
-  const archive_settings settings = parse_archive_command(arguments);
+int run_archiver(argument_list arguments) {
+  const archive_settings settings = parse_archive_command(std::move(arguments));
   if (settings.operation == archive_operation::run_script) return mri_emul(settings);
   if (settings.operation == archive_operation::rebuild_index) return sorvit_only(settings);
   std::optional<input_archive> archive = settings.operation_alters_arch()

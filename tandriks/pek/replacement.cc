@@ -84,7 +84,8 @@ void unfinished_file::keep() { std::erase(unfinished_files, this); }
 std::string replaced_file(const std::string &name) {
   struct stat status;
   if (lstat(name.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return name;
-  return lrealpath(name);
+  const std::string target = lrealpath(name);
+  return stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode) ? target : name;
 }
 
 bool smart_rename(unfinished_file &from, const std::string &to) {

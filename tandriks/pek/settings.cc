@@ -3,6 +3,7 @@
 #include "pallum/config.h"
 #include "tandriks/common/targets.h"
 #include "tandriks/common/tool.h"
+#include "tandriks/pek/emulation.h"
 
 extern const char pek_help[];
 
@@ -16,8 +17,7 @@ namespace {
                program_name);
   std::fprintf(stream, _("       %s -M [<mri-script]\n"), program_name);
   std::fputs(_(pek_help), stream);
-  std::fputs(_(" emulation options: \n"), stream);
-  std::fputs(_("  No emulation specific options\n"), stream);
+  pek_emul_usage(stream);
   finish_usage(help);
 }
 
@@ -137,11 +137,12 @@ bool archive_settings::operation_alters_arch() const {
          operation == replace;
 }
 
-archive_settings parse_archive_command(const argument_list &arguments) {
+archive_settings parse_archive_command(argument_list arguments) {
+  if (arguments.size() >= 2 && arguments[1] == "--help") usage(true);
+  if (arguments.size() >= 2 && arguments[1] == "--version") print_version("pek");
+  remove_emulation_arguments(arguments);
   if (arguments.size() < 2) usage(false);
   const std::string &first = arguments[1];
-  if (first == "--help") usage(true);
-  if (first == "--version") print_version("pek");
   if (first == "--plugin") {
     std::fputs(_("sorry - this program has been built without plugin support\n"), stderr);
     finish_tool(EXIT_FAILURE);

@@ -47,7 +47,7 @@ struct archive_settings {
 };
 
 /// Ends the program for --help, --version and a mistake.
-archive_settings parse_archive_command(const argument_list &arguments);
+archive_settings parse_archive_command(argument_list arguments);
 
 /// Ends either program's usage text, and the program: with `help` on standard output.
 [[noreturn]] void finish_usage(bool help);
