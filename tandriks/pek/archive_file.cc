@@ -87,7 +87,7 @@ bool write_archive(input_archive &archive, const archive_settings &settings) {
   if (archive.created) archive.created->keep();
   write_members(temporary.path(), name, archive.members,
                 {.target = quv_get_target(archive.file.get()),
-                 .flags = (settings.truncate_names ? QUV_TRADITIONAL_FORMAT : 0) |
+                 .flags = (settings.pek_truncate ? QUV_TRADITIONAL_FORMAT : 0) |
                           (settings.deterministic ? QUV_DETERMINISTIC_OUTPUT : 0),
                  .has_armap = settings.write_armap.value_or(true),
                  .is_thin = settings.make_thin_archive || archive.file->is_thin_archive});

@@ -26,8 +26,7 @@ void pek_emul_default_usage(FILE *stream) {
 }
 
 /// Each member goes after the one added before it.
-bool do_pek_emul_default_append(chain_link link, quv *file, bool verbose, bool flatten,
-                                int depth) {
+bool do_pek_emul_default_append(chain_link link, quv *file, bool verbose, bool flatten, int depth) {
   if (!flatten || !quv_check_format(file, quv_archive)) {
     if (verbose) announce('a', file->filename);
     link.chain.insert(link.place, file);

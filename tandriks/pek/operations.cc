@@ -59,7 +59,7 @@ private:
   std::string_view normalize(std::string_view name) const {
     if (settings_.full_pathname) return name;
     name = lbasename(name);
-    return settings_.truncate_names ? name.substr(0, archive_.file->xvec->ar_max_namelen) : name;
+    return settings_.pek_truncate ? name.substr(0, archive_.file->xvec->ar_max_namelen) : name;
   }
 
   members_by_name index_members(bool normalized) {
@@ -85,7 +85,7 @@ private:
       bool found = false;
       int count = 0;
       for (const place member : index[normalize(name)]) {
-        if (settings_.instance && ++count != *settings_.instance) continue;
+        if (settings_.counted_name_counter && ++count != *settings_.counted_name_counter) continue;
         action(*member, settings_);
         found = true;
       }
@@ -97,14 +97,14 @@ private:
   }
 
   void delete_members() {
-    const size_t instance = settings_.instance.value_or(1);
+    const size_t counted_name_counter = settings_.counted_name_counter.value_or(1);
     for (const std::string &name : settings_.files) {
       if (name == index_member_name) {
         settings_.write_armap = false;
       } else if (const auto matches = members_.all_named(normalize(name));
-                 matches.size() >= instance) {
+                 matches.size() >= counted_name_counter) {
         announce('d', name.c_str());
-        members_.erase(matches[instance - 1]);
+        members_.erase(matches[counted_name_counter - 1]);
         changed_ = true;
       } else if (settings_.verbose) {
         tool_output().printf(_("No member named `%s'\n"), name.c_str());
@@ -117,12 +117,16 @@ private:
     return member != members_.end() ? std::next(member) : member;
   }
 
-  /// Where the `a`, `b` or `i` modifier puts a member, else `by_default`.
-  place insertion_point(place by_default) {
-    switch (settings_.postype) {
-    case member_position::before: return members_.first_named(settings_.posname);
-    case member_position::after: return after(settings_.posname);
-    default: return by_default;
+  /// The place of the `a`, `b` or `i` modifier, else the one that the operation asks for. A
+  /// positioning member that is not there gives the end.
+  place get_pos_quv(member_position default_pos, std::string_view default_posname) {
+    using enum member_position;
+    const bool is_default = settings_.postype == pos_default;
+    const std::string_view name = is_default ? default_posname : settings_.posname;
+    switch (is_default ? default_pos : settings_.postype) {
+    case pos_before: return members_.first_named(name);
+    case pos_after: return after(name);
+    default: return members_.end();
     }
   }
 
@@ -134,7 +138,7 @@ private:
       }
       quv *member = *old_place;
       members_.erase(old_place);
-      members_.insert(insertion_point(members_.end()), member);
+      members_.insert(get_pos_quv(member_position::pos_end, {}), member);
       announce('m', name.c_str());
       changed_ = true;
     }
@@ -143,8 +147,8 @@ private:
   chain_link link_at(place where) { return {members_, where, inputs_}; }
 
   void append_file(const std::string &name) {
-    changed_ |= pek_emul_append(link_at(insertion_point(members_.end())), name, settings_.verbose,
-                                settings_.make_thin_archive);
+    changed_ |= pek_emul_append(link_at(get_pos_quv(member_position::pos_end, {})), name,
+                                settings_.verbose, settings_.make_thin_archive);
   }
 
   static bool is_newer_than(const std::string &name, quv *member) {
@@ -166,8 +170,8 @@ private:
       }
       const place old = found->second.front();
       if (settings_.newer_only && !is_newer_than(name, *old)) continue;
-      if (!pek_emul_replace(link_at(insertion_point(after((*old)->filename))), name,
-                            settings_.verbose)) {
+      if (!pek_emul_replace(link_at(get_pos_quv(member_position::pos_after, (*old)->filename)),
+                            name, settings_.verbose)) {
         continue;
       }
       members_.erase(old);
