@@ -27,11 +27,15 @@ struct listing_target {
 };
 
 struct output_fns {
-  void (*print_archive_heading)(const listing_target &archive);
-  void (*print_file_heading)(const listing_target &);
+  void (*print_object_filename)(const listing_target &file);
+  void (*print_archive_filename)(const listing_target &archive);
+  void (*print_archive_member)(const listing_target &member);
   void (*print_symbol_filename)(const listing_target &);
   /// Leaves the line open.
   void (*print_symbol_info)(const listing_target &, const listed_symbol &, const symbol_info &);
 };
 
 const output_fns &output_format(listing_style style);
+
+/// The style named by the first letter of `name`; any other is fatal.
+listing_style set_output_format(const char *name);

@@ -190,3 +190,12 @@ Archives: the index with -s, then each member.
   _ZNSt6vectorIiSaIiEE9push_backERKi U         
   later U         
   maybe w         
+  $ vyn -f sysv -u lib.a | head -8
+  
+  
+  Undefined symbols from lib.a[l.o]:
+  
+  Name                  Value   Class        Type         Size     Line  Section
+  
+  callee              |        |   U  |            NOTYPE|        |     |*UND*
+  
