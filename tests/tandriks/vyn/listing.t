@@ -162,6 +162,15 @@ Several operands get headings, and each missing one counts towards the status.
   l.o:         U callee
   l.o:00000000 T main
 
+The status counts failures only up to the largest that a status can hold.
+
+  $ vyn $(seq -f missing%g 256) 2> /dev/null
+  [255]
+
+MIPS files have no synthetic symbols, so --synthetic changes nothing.
+
+  $ vyn s.o > plain; vyn --synthetic -f sysv s.o > /dev/null; vyn --synthetic s.o | cmp - plain
+
 Archives: the index with -s, then each member.
 
   $ pek rc lib.a l.o s.o
