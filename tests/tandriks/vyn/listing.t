@@ -167,7 +167,8 @@ The status counts failures only up to the largest that a status can hold.
   $ vyn $(seq -f missing%g 256) 2> /dev/null
   [255]
 
-MIPS files have no synthetic symbols, so --synthetic changes nothing.
+An object file has no synthetic symbols (they stand for stubs of a linked program), so
+--synthetic changes nothing there.
 
   $ vyn s.o > plain; vyn --synthetic -f sysv s.o > /dev/null; vyn --synthetic s.o | cmp - plain
 
