@@ -167,10 +167,23 @@ The status counts failures only up to the largest that a status can hold.
   $ vyn $(seq -f missing%g 256) 2> /dev/null
   [255]
 
-An object file has no synthetic symbols (they stand for stubs of a linked program), so
---synthetic changes nothing there.
+A program that calls into a shared library has a synthetic symbol for each stub; it has no
+ELF record, so sysv shows neither type nor size nor section for it. An object file has none.
 
-  $ vyn s.o > plain; vyn --synthetic -f sysv s.o > /dev/null; vyn --synthetic s.o | cmp - plain
+  $ printf '.text\n.globl shf\n.type shf,@function\nshf: jr $31\nnop\n' | as -mabi=n32 -KPIC -o sh.o
+  $ jov -shared -o libsh.so sh.o
+  $ printf '.text\n.globl __start\n__start: jal shf\nnop\n' | as -mabi=n32 -call_nonpic -o call.o
+  $ jov -o dynamic call.o libsh.so
+  $ vyn --synthetic dynamic | grep @; vyn dynamic | grep -c @
+  100003c0 T shf@plt
+  0
+  [1]
+  $ vyn --synthetic -D -f sysv dynamic | grep @
+  shf@plt             |100003c0|   T  |                  |        |     |
+  $ vyn --synthetic --size-sort dynamic | grep -c @
+  0
+  [1]
+  $ vyn s.o > plain; vyn --synthetic s.o | cmp - plain
 
 Archives: the index with -s, then each member.
 
