@@ -151,6 +151,7 @@ bool read_section_stabs(quv *file, stabs_state &reader, const char *stabs_name,
 
 std::shared_ptr<debug_handle> read_debugging_info(quv *file, quv_symbol_table symbols,
                                                   bool silent_if_none) {
+  std::fflush(stdout);  // The reader reports on standard error, after what came before.
   std::shared_ptr<debug_handle> model = debug_init();
   std::unique_ptr<stabs_state> reader;
   saved_stabs saved;

@@ -113,7 +113,9 @@ stabs_state::stabs_state(debug_handle &model, quv *file, bool sections, quv_symb
   add_type_file(nullptr);
 }
 
-const char *stabs_state::save(std::string_view text) { return strings_.emplace_back(text).c_str(); }
+const char *stabs_state::save(std::string_view text) {
+  return model.make<std::string>(text)->c_str();
+}
 
 void stabs_state::add_type_file(slot_table *table) {
   if (table == nullptr) table = &tables_.emplace_back();
@@ -137,8 +139,11 @@ debug_type *stabs_state::find_slot(stab_type_number number) {
     std::fprintf(stderr, _("Type index number %d out of range\n"), number.index);
     return nullptr;
   }
-  while (table.blocks.size() <= block) table.blocks.emplace_back().fill(nullptr);
-  return &table.blocks[block][number.index % 16];
+  while (table.blocks.size() <= block) {
+    table.blocks.push_back(model.make<std::array<debug_type, 16>>());
+    table.blocks.back()->fill(nullptr);
+  }
+  return &(*table.blocks[block])[number.index % 16];
 }
 
 bool stabs_state::record_type(stab_type_number number, debug_type type) {

@@ -1,5 +1,6 @@
 // Describing the model to a writer.
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "pallum/intl.h"
@@ -15,6 +16,8 @@ struct write_pass {
   debug_handle &info;
   debug_write_fns &writer;
   int depth = 0;
+  /// The INDIRECT types being written; one met again is a cycle that defines nothing.
+  std::vector<debug_type> open_indirect;
 };
 
 bool write_type(write_pass &pass, debug_type type, debug_name *defining);
@@ -189,8 +192,13 @@ bool write_type(write_pass &pass, debug_type type, debug_name *defining) {
   case DEBUG_KIND_INDIRECT: {
     // A cycle of slots alone defines nothing: the type stays unresolved.
     debug_type resolved = through_slots(type);
-    if (resolved == nullptr) return writer.empty_type();
-    return write_type(pass, resolved, defining);
+    if (resolved == nullptr || std::ranges::find(pass.open_indirect, type) != pass.open_indirect.end()) {
+      return writer.empty_type();
+    }
+    pass.open_indirect.push_back(type);
+    const bool written = write_type(pass, resolved, defining);
+    pass.open_indirect.pop_back();
+    return written;
   }
   case DEBUG_KIND_VOID: return writer.void_type();
   case DEBUG_KIND_INT: return writer.int_type(type->size, type->is_unsigned);
