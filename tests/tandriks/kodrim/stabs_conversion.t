@@ -130,3 +130,47 @@ A stab the reader cannot read stops the conversion and shows the stabs before it
   SO     0      0000000000000000 b.c
   GSYM   0      0000000000000000 x:G1=Q
 
+
+A C++ class with a private member, a const method and a method that takes this and an int, and a
+class derived from it; the methods carry their full linkage names.
+
+  $ cat > k.s <<'S'
+  > 	.stabs "k.cc",100,0,0,0
+  > 	.stabs "int:t2=r2;-2147483648;2147483647;",128,0,0,0
+  > 	.stabs "A:Tt1=s4x:/02,0,32;get::3=##2;:_ZN1A3getEv;2B.;set::4=#1,2,5=*1,2,8=8;:_ZN1A3setEi;0A.;;",128,0,0,0
+  > 	.stabs "B:Tt6=s8!1,020,1;y:2,32,32;;",128,0,0,0
+  > 	.stabs "b:G6",32,0,0,0
+  > 	.stabs "",100,0,0,0
+  > S
+  $ as -o k.o k.s
+  $ kodrim -g k.o
+  
+  k.o:     file format elf32-tradbigmips
+  
+  k.cc:
+  typedef int32 int;
+  class A { /* size 4 id 1 */
+    int x; /* bitsize 32, bitpos 0 */
+   public:
+    int ::get (/* unknown */) const /* _ZN1A3getEv  */;
+   private:
+    int class A /* id 1 */::set (class A /* id 1 */ *, int) /* _ZN1A3setEi  */;
+  };
+  typedef class A /* id 1 */ A;
+  class B : public A { /* size 8 id 2 */
+   public:
+    int y; /* bitsize 32, bitpos 32 */
+  };
+  typedef class B /* id 2 */ B;
+  B b /* 0x0 */;
+  $ kodrim -e k.o | grep -v "^!"
+  int\tk.cc\t0;"\tkind:t\ttype:int32 (esc)
+  x\tk.cc\t0;"\tkind:m\ttype:int\tclass:A\taccess:private (esc)
+  get\tk.cc\t0;"\tkind:p\ttype:int ::get (/* unknown */) const\tclass:A (esc)
+  set\tk.cc\t0;"\tkind:p\ttype:int A::set (class A *, int)\tclass:A (esc)
+  A\tk.cc\t0;"\tkind:c\ttype:class (esc)
+  A\tk.cc\t0;"\tkind:t\ttype:class A (esc)
+  y\tk.cc\t0;"\tkind:m\ttype:int\tclass:B\taccess:public (esc)
+  B\tk.cc\t0;"\tkind:c\ttype:class\tinherits:public A (esc)
+  B\tk.cc\t0;"\tkind:t\ttype:class B (esc)
+  b\tk.cc\t0;"\tkind:v\ttype:B (esc)
