@@ -7,6 +7,6 @@
 void bind_message_domain(const char *domain) {
   std::setlocale(LC_MESSAGES, "");
   std::setlocale(LC_CTYPE, "");
-  bindtextdomain(domain, KALDRUNEX_PREFIX "/share/locale");
+  bindtextdomain(domain, KALDRUNEX_PREFIX "/share/x86_64/locale");
   textdomain(domain);
 }

@@ -21,15 +21,18 @@ bool chooses_other_driver(std::string_view word) {
   size_t next = 1;
   while (next < words.size() && chooses_other_driver(words[next])) {
     const std::string &option = words[next++];
-    if (option.size() == 2 && next == words.size()) fatal(_("'-%c' option must have argument"), option[1]);
+    if (option.size() == 2 && next == words.size())
+      fatal(_("'-%c' option must have argument"), option[1]);
     (option[1] == 'V' ? version : machine) = option.size() > 2 ? option.substr(2) : words[next++];
   }
 
   argument_list command(words.begin() + next - 1, words.end());
-  const std::string name = command[0] = concat(words[0].substr(0, words[0].rfind('/') + 1), machine, "-yrc-", version);
+  const std::string name = command[0] =
+      concat(words[0].substr(0, words[0].rfind('/') + 1), machine, "-yrc-", version);
   auto [failure, status] = pex_one(programname, {PEX_SEARCH, name, command});
   if (failure && failure->error_number != 0)
-    fatal(_("couldn't run '%s': %s: %s"), name.c_str(), failure->message, xstrerror(failure->error_number));
+    fatal(_("couldn't run '%s': %s: %s"), name.c_str(), failure->message,
+          xstrerror(failure->error_number));
   if (failure) fatal(_("couldn't run '%s': %s"), name.c_str(), failure->message);
   xexit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
 }
@@ -38,13 +41,16 @@ std::vector<std::string> directories_in_variable(const char *name) {
   std::vector<std::string> directories;
   if (const char *list = std::getenv(name))
     for (std::string_view directory : split(list, ':'))
-      directories.push_back(directory.empty() ? "./" : concat(directory, directory.ends_with('/') ? "" : "/"));
+      directories.push_back(
+          directory.empty() ? "./" : concat(directory, directory.ends_with('/') ? "" : "/"));
   return directories;
 }
 
 /// Finds out where the installation is, from the environment or from where the driver itself is.
 void add_relocated_prefixes(driver &run, const argument_list &words) {
-  auto relocate = std::ranges::count(words, "-no-canonical-prefixes") ? make_relative_prefix_ignore_links : make_relative_prefix;
+  auto relocate = std::ranges::count(words, "-no-canonical-prefixes")
+                      ? make_relative_prefix_ignore_links
+                      : make_relative_prefix;
   std::optional<std::string> libexec;
   if (const char *given = std::getenv("YRC_EXEC_PREFIX")) {
     run.yrc_exec_prefix = given;
@@ -58,7 +64,8 @@ void add_relocated_prefixes(driver &run, const argument_list &words) {
 
   constexpr std::string_view below_root = "/lib/yrc/";
   std::string root = *run.yrc_exec_prefix;
-  if (root.size() > below_root.size() && root.ends_with(below_root)) root.resize(root.size() - below_root.size());
+  if (root.size() > below_root.size() && root.ends_with(below_root))
+    root.resize(root.size() - below_root.size());
   set_std_prefix(root);
   run.exec_prefixes.add({libexec.value_or(standard_libexec_prefix), "YRC"});
   run.startfile_prefixes.add({*run.yrc_exec_prefix, "YRC"});
@@ -76,9 +83,11 @@ void add_standard_prefixes(driver &run) {
     run.exec_prefixes.add({standard_exec_prefix, "TANDRIKS", versioned_and_machine});
     run.startfile_prefixes.add({standard_exec_prefix, "TANDRIKS", versioned_only});
   }
-  const std::string tools = concat(run.yrc_exec_prefix.value_or(standard_exec_prefix), machine_suffix, "../../../../", just_machine_suffix);
+  const std::string tools = concat(run.yrc_exec_prefix.value_or(standard_exec_prefix),
+                                   machine_suffix, "../../../../", just_machine_suffix);
   run.exec_prefixes.add({tools + "bin/", "TANDRIKS"});
-  run.startfile_prefixes.add({.prefix = tools + "lib/", .component = "TANDRIKS", .os_multilib = true});
+  run.startfile_prefixes.add(
+      {.prefix = tools + "lib/", .component = "TANDRIKS", .os_multilib = true});
 }
 
 [[noreturn]] void print_and_exit(const std::string &text) {
@@ -89,7 +98,8 @@ void add_standard_prefixes(driver &run) {
 std::string dumped_specs(spec_table &specs) {
   specs.add_extra_specs();
   std::string text;
-  for (const spec_entry &entry : specs.named) text += concat("*", entry.name, ":\n", entry.text, "\n\n");
+  for (const spec_entry &entry : specs.named)
+    text += concat("*", entry.name, ":\n", entry.text, "\n\n");
   return concat(text, "*link_command:\n", specs.link_command, "\n\n");
 }
 
@@ -103,11 +113,13 @@ constexpr std::pair<std::string_view, bool information_request::*> print_flags[]
 };
 
 /// The specs need not mention these.
-constexpr std::string_view always_valid_switches[] = {"save-temps", "static-libyrc", "shared-libyrc", "pipe", "static-libdostrel"};
+constexpr std::string_view always_valid_switches[] = {"save-temps", "static-libyrc",
+                                                      "shared-libyrc", "pipe", "static-libdostrel"};
 
 class option_reader {
 public:
-  option_reader(driver &run, argument_list words, const language_hooks &hooks) : run_(run), words_(std::move(words)), hooks_(hooks) {}
+  option_reader(driver &run, argument_list words, const language_hooks &hooks)
+      : run_(run), words_(std::move(words)), hooks_(hooks) {}
 
   void read() {
     for (; index_ < words_.size(); ++index_) {
@@ -125,8 +137,9 @@ public:
   }
 
 private:
-  const std::string &next_word() {
-    if (++index_ == words_.size()) fatal(_("argument to '%s' is missing"), words_[index_ - 1].c_str());
+  /// Each option that takes the next word has a message of its own for when there is none.
+  const std::string &next_word(const char *missing_message) {
+    if (++index_ == words_.size()) fatal("%s", missing_message);
     return words_[index_];
   }
 
@@ -166,15 +179,16 @@ private:
     else if (consume(word, "-Wp,"))
       add_pieces(run_.preprocessor_options);
     else if (consume(word, "-Wl,"))
-      std::ranges::for_each(split(word, ','), [&](std::string_view piece) { add_input(piece, "*"); });
+      std::ranges::for_each(split(word, ','),
+                            [&](std::string_view piece) { add_input(piece, "*"); });
     else if (word == "-Xassembler")
-      run_.assembler_options.push_back(next_word());
+      run_.assembler_options.push_back(next_word(_("argument to '-Xassembler' is missing")));
     else if (word == "-Xpreprocessor")
-      run_.preprocessor_options.push_back(next_word());
+      run_.preprocessor_options.push_back(next_word(_("argument to '-Xpreprocessor' is missing")));
     else if (word == "-Xlinker")
-      add_input(next_word(), "*");
+      add_input(next_word(_("argument to '-Xlinker' is missing")), "*");
     else if (word.starts_with("-l"))
-      add_input(word == "-l" ? "-l" + next_word() : word, "*");
+      add_input(word == "-l" ? "-l" + next_word(_("argument to '-l' is missing")) : word, "*");
     else
       return false;
     return true;
@@ -186,19 +200,20 @@ private:
       pass_exit_codes = true;
     } else if (word == "-specs" || word.starts_with("-specs=")) {
       if (word == "-specs=") fatal(_("argument to '-specs=' is missing"));
-      run_.user_spec_files.emplace_back(consume(word, "-specs=") ? word : next_word());
+      run_.user_spec_files.emplace_back(
+          consume(word, "-specs=") ? word : next_word(_("argument to '-specs' is missing")));
     } else if (word == "-time") {
       run_.report_times = true;
     } else if (consume(word, "-time=")) {
       run_.times_file = open_stream(std::string(word), "ae");
     } else if (word == "-wrapper") {
-      run_.wrapper = next_word();
+      run_.wrapper = next_word(_("argument to '-wrapper' is missing"));
     } else if (word == "-###") {
       run_.verbose_only = verbose_flag = true;
     } else if (consume(word, "--sysroot=")) {
       run_.system_root = word;
     } else if (consume(word, "-x")) {
-      language_ = word.empty() ? next_word() : word;
+      language_ = word.empty() ? next_word(_("argument to '-x' is missing")) : word;
       if (language_ == "none") language_.reset();
       language_is_unused_ = true;
     } else {
@@ -209,13 +224,16 @@ private:
 
   void take_switch() {
     std::string &word = words_[index_];
-    if (chooses_other_driver(word)) fatal(_("'-%c' must come at the start of the command line"), word[1]);
+    if (chooses_other_driver(word))
+      fatal(_("'-%c' must come at the start of the command line"), word[1]);
     if (word == "-fno-compare-debug") word = "-fcompare-debug=";
     if (word == "-fcompare-debug") word = "-fcompare-debug=-gtoggle";
+    if (word == "-B" && index_ + 1 == words_.size()) fatal(_("argument to '-B' is missing"));
 
     run_.switches.add(words_, index_, run_.specs["switches_need_spaces"]);
     switch_entry &added = run_.switches.entries.back();
-    added.validated = added.text.starts_with('B') || std::ranges::count(always_valid_switches, added.text);
+    added.validated =
+        added.text.starts_with('B') || std::ranges::count(always_valid_switches, added.text);
     obey(added.text, added.argument);
   }
 
@@ -258,33 +276,39 @@ private:
   void choose_saved_files(std::string_view place) {
     run_.save_temps = true;
     saves_beside_output_ = place == "obj" || place == "object";
-    if (!saves_beside_output_ && place != "cwd") fatal(_("'%s' is an unknown -save-temps option"), words_[index_].c_str());
+    if (!saves_beside_output_ && place != "cwd")
+      fatal(_("'%s' is an unknown -save-temps option"), words_[index_].c_str());
   }
 
   void add_user_prefix(std::string prefix) {
     if (!prefix.ends_with('/') && is_directory(prefix)) prefix += '/';
-    for (prefix_search_list *list : {&run_.exec_prefixes, &run_.startfile_prefixes, &run_.include_prefixes})
+    for (prefix_search_list *list :
+         {&run_.exec_prefixes, &run_.startfile_prefixes, &run_.include_prefixes})
       list->add({.prefix = prefix, .from_option = true});
   }
 
   void settle_saved_files() {
     if (saves_beside_output_) run_.save_temps_prefix = without_extension(output_name_);
-    if (run_.save_temps && std::exchange(run_.use_pipes, false)) error(_("warning: -pipe ignored because -save-temps specified"));
+    if (run_.save_temps && std::exchange(run_.use_pipes, false))
+      error(_("warning: -pipe ignored because -save-temps specified"));
   }
 
   void settle_debug_comparison() {
     const char *variable = std::getenv("YRC_COMPARE_DEBUG");
-    if (std::string_view wish = variable ? variable : ""; !debug_options_ && !wish.empty() && wish != "0") {
+    if (std::string_view wish = variable ? variable : "";
+        !debug_options_ && !wish.empty() && wish != "0") {
       debug_options_ = wish.starts_with('-') ? wish : "-gtoggle";
       run_.switches.entries.push_back({"fcompare-debug=" + *debug_options_});
     }
     run_.compare_debug.options = debug_options_.value_or("");
-    if (!run_.compare_debug.options.empty()) run_.compare_debug.current = debug_comparison::pass::first;
+    if (!run_.compare_debug.options.empty())
+      run_.compare_debug.current = debug_comparison::pass::first;
   }
 
   /// "file@offset" names a part of a file.
   bool is_missing(const input_file_entry &input) {
-    if (input.is_linker_argument() || input.name == "-" || access(input.name.c_str(), F_OK) == 0) return false;
+    if (input.is_linker_argument() || input.name == "-" || access(input.name.c_str(), F_OK) == 0)
+      return false;
     const std::string file = input.name.substr(0, input.name.find('@', 1));
     if (access(file.c_str(), F_OK) == 0) return false;
     perror_with_name(file);
@@ -294,7 +318,8 @@ private:
 
   void settle_inputs() {
     std::erase_if(run_.infiles, [&](const input_file_entry &input) { return is_missing(input); });
-    if (language_ && language_is_unused_) error(_("warning: '-x %s' after last input file has no effect"), language_->c_str());
+    if (language_ && language_is_unused_)
+      error(_("warning: '-x %s' after last input file has no effect"), language_->c_str());
     const information_request &print = run_.print;
     if (print.help || print.version || print.target_help || print.compiler_help) {
       run_.infiles = {{"help-dummy", "c"}};

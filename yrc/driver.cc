@@ -33,7 +33,8 @@ void add_implied_switches(driver &run) {
     std::optional<std::string_view> value = configured_default(option.name);
     if (!value) continue;
     std::string spec(option.spec);
-    for (size_t at; (at = spec.find(placeholder)) != spec.npos;) spec.replace(at, placeholder.size(), *value);
+    for (size_t at; (at = spec.find(placeholder)) != spec.npos;)
+      spec.replace(at, placeholder.size(), *value);
     do_self_spec(run, spec);
   }
   for (std::string_view spec : driver_self_specs) do_self_spec(run, std::string(spec));
@@ -48,29 +49,38 @@ std::string single_word_of(driver &run, const char *spec_name, const char *compl
 
 void add_sysrooted_prefix(driver &run, const std::string &prefix, const char *component) {
   if (!is_absolute_path(prefix)) fatal(_("system path '%s' is not absolute"), prefix.c_str());
-  run.startfile_prefixes.add({.prefix = run.system_root ? concat(*run.system_root, run.sysroot_suffix, prefix) : prefix,
-                              .component = run.system_root ? "YRC" : component,
-                              .os_multilib = true});
+  run.startfile_prefixes.add(
+      {.prefix = run.system_root ? concat(*run.system_root, run.sysroot_suffix, prefix) : prefix,
+       .component = run.system_root ? "YRC" : component,
+       .os_multilib = true});
 }
 
 /// A cross compiler has no use for the host's directories, unless it is given a root for them.
 void add_system_prefixes(driver &run) {
   const spec_table &specs = run.specs;
   const bool is_native = specs["cross_compile"] == "0";
-  if (is_native && !specs["md_exec_prefix"].empty()) run.exec_prefixes.add({specs["md_exec_prefix"], "YRC"});
+  if (is_native && !specs["md_exec_prefix"].empty())
+    run.exec_prefixes.add({specs["md_exec_prefix"], "YRC"});
 
-  run.sysroot_suffix = single_word_of(run, "sysroot_suffix_spec", _("spec failure: more than one arg to SYSROOT_SUFFIX_SPEC"));
+  run.sysroot_suffix = single_word_of(run, "sysroot_suffix_spec",
+                                      _("spec failure: more than one arg to SYSROOT_SUFFIX_SPEC"));
   if (run.system_root) run.specs.set_spec("link", "%(sysroot_spec) " + specs["link"]);
-  run.sysroot_headers_suffix = single_word_of(run, "sysroot_hdrs_suffix_spec", _("spec failure: more than one arg to SYSROOT_HEADERS_SUFFIX_SPEC"));
+  run.sysroot_headers_suffix =
+      single_word_of(run, "sysroot_hdrs_suffix_spec",
+                     _("spec failure: more than one arg to SYSROOT_HEADERS_SUFFIX_SPEC"));
 
   const std::string &prefix_spec = specs["startfile_prefix_spec"];
-  if (std::optional<argument_list> prefixes = prefix_spec.empty() ? std::nullopt : words_of_spec(run, prefix_spec)) {
+  if (std::optional<argument_list> prefixes =
+          prefix_spec.empty() ? std::nullopt : words_of_spec(run, prefix_spec)) {
     for (const std::string &prefix : *prefixes) add_sysrooted_prefix(run, prefix, "TANDRIKS");
   } else if (is_native || run.system_root) {
     for (const char *name : {"md_startfile_prefix", "md_startfile_prefix_1"})
       if (!specs[name].empty()) add_sysrooted_prefix(run, specs[name], "YRC");
     if (is_native)
-      run.startfile_prefixes.add({.prefix = concat(run.yrc_exec_prefix.value_or(standard_exec_prefix), machine_suffix, "../../../"), .os_multilib = true});
+      run.startfile_prefixes.add(
+          {.prefix = concat(run.yrc_exec_prefix.value_or(standard_exec_prefix), machine_suffix,
+                            "../../../"),
+           .os_multilib = true});
     for (const char *prefix : {"/lib/", "/usr/lib/"}) add_sysrooted_prefix(run, prefix, "TANDRIKS");
   }
 }
@@ -112,7 +122,8 @@ void assign_compilers(driver &run) {
     ++sources;
     latest = input.compiler;
   }
-  if (!run.combine_inputs && run.have_c && run.have_o && sources > 1) fatal(_("cannot specify -o with -c, -S or -E with multiple files"));
+  if (!run.combine_inputs && run.have_c && run.have_o && sources > 1)
+    fatal(_("cannot specify -o with -c, -S or -E with multiple files"));
 }
 
 /// Makes the input the current one; false if its compiler is not installed.
@@ -120,7 +131,8 @@ bool begin_input(driver &run, input_file_entry &input) {
   run.input = &input;
   run.input_file_compiler = input.compiler;
   if (!input.compiler || !input.compiler->spec.starts_with('#')) return true;
-  error(_("%s: %s compiler not installed on this system"), input.name.c_str(), input.compiler->spec.c_str() + 1);
+  error(_("%s: %s compiler not installed on this system"), input.name.c_str(),
+        input.compiler->spec.c_str() + 1);
   return false;
 }
 
@@ -150,15 +162,18 @@ bool compile(driver &run, input_file_entry &input) {
   if (!input.compiler) return true;
   run.compare_debug.dumps = {};
   input.compiled = true;
-  return do_spec(run, input.compiler->spec) && (!run.compare_debug.is_on() || compare_debug_dumps(run));
+  return do_spec(run, input.compiler->spec) &&
+         (!run.compare_debug.is_on() || compare_debug_dumps(run));
 }
 
 void compile_inputs(driver &run) {
   if (run.infiles.size() == run.added_libraries) fatal(_("no input files"));
   assign_compilers(run);
-  // Inputs that are compiled together must each have been preprocessed, if those files are to be kept.
+  // Inputs that are compiled together must each have been preprocessed, if those files are to be
+  // kept.
   for (input_file_entry &input : run.infiles) {
-    if (!run.combine || !run.save_temps || !input.compiler || !input.compiler->needs_preprocessing) continue;
+    if (!run.combine || !run.save_temps || !input.compiler || !input.compiler->needs_preprocessing)
+      continue;
     const bool succeeded = preprocess(run, input);
     end_input(run, succeeded);
     if (!succeeded) break;
@@ -185,7 +200,8 @@ void find_linker_plugin(driver &run) {
 
 /// Answers whether the linker was run; the spec decides that.
 bool link(driver &run) {
-  if (run.specs["linker"] == "bundro" && !run.exec_prefixes.find_program("bundro")) run.specs.set_spec("linker", "jov");
+  if (run.specs["linker"] == "bundro" && !run.exec_prefixes.find_program("bundro"))
+    run.specs.set_spec("linker", "jov");
   if (run.switches.any_live({"fuse-linker-plugin"})) find_linker_plugin(run);
   run.specs.set_spec("lto_yrc", as_literal_spec(run.invoked_as));
   export_directories("COMPILER_PATH", run.exec_prefixes.directories());
@@ -197,7 +213,9 @@ bool link(driver &run) {
   }
 
   // The link spec may name its output after the first input that has a language.
-  auto first = std::ranges::find_if(run.infiles, [](const input_file_entry &input) { return input.language && !input.is_linker_argument(); });
+  auto first = std::ranges::find_if(run.infiles, [](const input_file_entry &input) {
+    return input.language && !input.is_linker_argument();
+  });
   input_file_entry namesake = first != run.infiles.end() ? *first : run.infiles.back();
   scoped_restore name_only(run.input, &namesake);
 
@@ -207,7 +225,8 @@ bool link(driver &run) {
 }
 
 void link_outputs(driver &run) {
-  const bool has_objects = std::ranges::any_of(run.infiles, [](const input_file_entry &input) { return input.outfile.has_value(); });
+  const bool has_objects = std::ranges::any_of(
+      run.infiles, [](const input_file_entry &input) { return input.outfile.has_value(); });
   if (has_objects && !run.print.compiler_help && link(run)) return;
   for (const input_file_entry &input : run.infiles)
     if (run.error_count == 0 && !input.compiler && !input.is_linker_argument())
@@ -244,7 +263,9 @@ int driver_main(int argc, char **argv, const language_hooks &hooks) {
   if (!print_requested_information(run)) {
     compile_inputs(run);
     if (run.error_count == 0) link_outputs(run);
-    if (run.print.help) std::printf("%s%s\n", _("\nFor bug reporting instructions, please see:\n"), KALDRUNEX_BUG_REPORT);
+    if (run.print.help)
+      std::printf("%s%s\n", _("\nFor bug reporting instructions, please see:\n"),
+                  KALDRUNEX_BUG_REPORT);
   }
   delete_temp_files();
   return exit_status(run);

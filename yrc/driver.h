@@ -53,7 +53,7 @@ struct information_request {
 struct debug_comparison {
   enum class pass { off, first, second } current = pass::off;
   bool second_only = false;
-  std::string options;  ///< Added to the second compilation.
+  std::string options;          ///< Added to the second compilation.
   switch_table other_switches;  ///< Those of whichever compilation is not current.
   std::array<std::optional<std::string>, 2> dumps;
   std::optional<std::string> auxbase_option;
@@ -105,6 +105,9 @@ struct driver {
   const compiler_entry *input_file_compiler = nullptr;
   bool combine_inputs = false;
   std::vector<temp_suffix_entry> temp_names;
+  /// How deeply specs are being interpreted within specs, and within spec functions' arguments.
+  int spec_depth = 0;
+  int function_depth = 0;
 
   // How it has gone.
   int error_count = 0;
@@ -112,7 +115,9 @@ struct driver {
   int greatest_status = 0;
   int signal_count = 0;
 
-  std::optional<std::string> find_start_file(const std::string &name) const { return startfile_prefixes.find_readable(name, multilib); }
+  std::optional<std::string> find_start_file(const std::string &name) const {
+    return startfile_prefixes.find_readable(name, multilib);
+  }
   /// Reads a spec file; one that is not a main file is looked for among the start files.
   void read_spec_file(const std::string &name, bool is_main);
 };

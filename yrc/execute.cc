@@ -29,7 +29,8 @@ stage locate(const driver &run, argument_list words) {
 void insert_wrapper(stage &wrapped, std::string_view wrapper) {
   std::vector<std::string_view> words = split(wrapper, ',');
   // A run of commas is one separator.
-  if (words.size() > 2) words.erase(std::remove(words.begin() + 1, words.end() - 1, ""), words.end() - 1);
+  if (words.size() > 2)
+    words.erase(std::remove(words.begin() + 1, words.end() - 1, ""), words.end() - 1);
   wrapped.words.insert(wrapped.words.begin(), words.begin(), words.end());
   wrapped.name = wrapped.words[0];
   wrapped.located = false;
@@ -49,7 +50,8 @@ std::string double_quoted(std::string_view word) {
 void echo(const driver &run, const std::vector<stage> &stages) {
   std::string text = run.print.help ? "\n" : "";
   for (const stage &each : stages) {
-    for (const std::string &word : each.words) text += " " + (run.verbose_only ? double_quoted(word) : word);
+    for (const std::string &word : each.words)
+      text += " " + (run.verbose_only ? double_quoted(word) : word);
     text += &each == &stages.back() ? "\n" : " |\n";
   }
   std::fputs(text.c_str(), stderr);
@@ -70,8 +72,9 @@ bool account_for(driver &run, const stage &ended, int status) {
   // A broken pipe is only the consequence of another stage's failure.
   if (WTERMSIG(status) != SIGPIPE || (run.signal_count == 0 && run.greatest_status == 0)) {
     delete_failure_queue();
-    fatal_ice(_("Internal error: %s (program %s)\nPlease submit a full bug report.\nSee %s for instructions."),
-              strsignal(WTERMSIG(status)), ended.name.c_str(), KALDRUNEX_BUG_REPORT);
+    fatal_ice(
+        _("Internal error: %s (program %s)\nPlease submit a full bug report.\nSee %s for instructions."),
+        strsignal(WTERMSIG(status)), ended.name.c_str(), KALDRUNEX_BUG_REPORT);
   }
   ++run.signal_count;
   return false;
@@ -87,7 +90,8 @@ void report_time(const driver &run, const stage &ended, const pex_time &time) {
   std::string line = string_printf("%g %g", user, system);
   for (const std::string &word : ended.words) {
     const std::string &shown = &word == &ended.words[0] ? ended.name : word;
-    bool needs_quotes = std::ranges::any_of(shown, [](char c) { return is_special_in_quotes(c) || is_space(c); });
+    bool needs_quotes =
+        std::ranges::any_of(shown, [](char c) { return is_special_in_quotes(c) || is_space(c); });
     line += " " + (needs_quotes ? double_quoted(shown) : shown);
   }
   std::fprintf(run.times_file.get(), "%s\n", line.c_str());

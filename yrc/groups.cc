@@ -22,7 +22,9 @@ member consume_member(std::string_view &text) {
   consume_while(text, is_blank);
   read.negated = consume(text, '!');
   consume_while(text, is_blank);
-  read.subject = consume(text, '.') ? member::on_suffix : consume(text, ',') ? member::on_language : member::on_switch;
+  read.subject = consume(text, '.')   ? member::on_suffix
+                 : consume(text, ',') ? member::on_language
+                                      : member::on_switch;
   read.pattern = consume_switch_pattern(text);
   consume_while(text, is_blank);
   read.connector = char_at(text, 0);
@@ -35,7 +37,8 @@ bool holds(driver &run, const member &test) {
   if (test.subject == member::on_switch)
     found = run.switches.any_live(test.pattern);
   else if (test.subject == member::on_suffix)
-    found = run.input && input_basename(run).substr(input_stem(run).size()) == concat(".", test.pattern.text);
+    found = run.input &&
+            input_basename(run).substr(input_stem(run).size()) == concat(".", test.pattern.text);
   else
     found = run.input_file_compiler && run.input_file_compiler->key.substr(1) == test.pattern.text;
   return found != test.negated;
@@ -68,13 +71,15 @@ bool spec_interpreter::group(std::string_view &rest) {
   const std::string_view whole = rest;
   member current = consume_member(rest);
   auto expect = [&](bool well_formed) {
-    if (!well_formed) fatal(_("braced spec '%.*s' is invalid at '%c'"), PRINTF_VIEW(whole), current.connector);
+    if (!well_formed)
+      fatal(_("braced spec '%.*s' is invalid at '%c'"), PRINTF_VIEW(whole), current.connector);
   };
 
   if (current.connector == '&' || current.connector == '}') {
     std::vector<size_t> chosen;
     for (;; current = consume_member(rest)) {
-      expect(contains("&}", current.connector) && current.is_plain() && !current.pattern.text.empty());
+      expect(contains("&}", current.connector) && current.is_plain() &&
+             !current.pattern.text.empty());
       std::ranges::copy(run_.switches.find_live(current.pattern), std::back_inserter(chosen));
       if (current.connector == '}') break;
     }
@@ -84,15 +89,19 @@ bool spec_interpreter::group(std::string_view &rest) {
     return true;
   }
 
-  for (bool first_choice = true, any_taken = false;; first_choice = false, current = consume_member(rest)) {
+  for (bool first_choice = true, any_taken = false;;
+       first_choice = false, current = consume_member(rest)) {
     std::optional<switch_pattern> matched;
     bool all_starred = true, is_otherwise = false;
     for (;; current = consume_member(rest)) {
-      expect(contains("|:", current.connector) && (current.subject == member::on_switch || !current.pattern.starred));
+      expect(contains("|:", current.connector) &&
+             (current.subject == member::on_switch || !current.pattern.starred));
       is_otherwise = current.pattern.text.empty();
-      expect(!is_otherwise || (!first_choice && !matched && current.connector == ':' && current.is_plain() && !current.pattern.starred));
+      expect(!is_otherwise || (!first_choice && !matched && current.connector == ':' &&
+                               current.is_plain() && !current.pattern.starred));
       all_starred &= current.pattern.starred;
-      if (!any_taken && !matched && (is_otherwise || holds(run_, current))) matched = current.pattern;
+      if (!any_taken && !matched && (is_otherwise || holds(run_, current)))
+        matched = current.pattern;
       if (current.connector == ':') break;
     }
     any_taken |= matched.has_value();
@@ -103,15 +112,18 @@ bool spec_interpreter::group(std::string_view &rest) {
   }
 }
 
-bool spec_interpreter::group_body(std::string_view &rest, std::optional<switch_pattern> matched, bool all_starred) {
+bool spec_interpreter::group_body(std::string_view &rest, std::optional<switch_pattern> matched,
+                                  bool all_starred) {
   const std::string_view start = rest;
   std::optional<body_text> body = consume_body(rest);
-  if (!body || (body->substitutes && !all_starred)) fatal(_("braced spec body '%.*s' is invalid"), PRINTF_VIEW(start));
+  if (!body || (body->substitutes && !all_starred))
+    fatal(_("braced spec body '%.*s' is invalid"), PRINTF_VIEW(start));
   if (!matched) return true;
   if (!body->substitutes) return interpret(body->text);
 
   for (size_t index : run_.switches.find_live(*matched)) {
-    if (!interpret(body->text, run_.switches.entries[index].text.substr(matched->text.size()))) return false;
+    if (!interpret(body->text, run_.switches.entries[index].text.substr(matched->text.size())))
+      return false;
     give_switch(index, false);
     suffix_subst_.reset();
   }
@@ -124,7 +136,8 @@ void spec_interpreter::give_switch(size_t index, bool with_name) {
   if (with_name) append("-" + given.text);
   if (given.argument) {
     separate_words();
-    append(suffix_subst_ ? concat(without_extension(*given.argument), *suffix_subst_) : *given.argument);
+    append(suffix_subst_ ? concat(without_extension(*given.argument), *suffix_subst_)
+                         : *given.argument);
     word_started_ = true;  // even if it is empty
   }
   separate_words();

@@ -11,9 +11,11 @@ constexpr char pkgversion_string[] = "(YRC) ";
 void print_line(const std::string &text) { std::puts(text.c_str()); }
 
 void print_search_dirs(const driver &run) {
-  std::printf(_("install: %s%s\n"), run.yrc_exec_prefix.value_or(standard_exec_prefix).c_str(), run.yrc_exec_prefix ? "" : machine_suffix);
+  std::printf(_("install: %s%s\n"), run.yrc_exec_prefix.value_or(standard_exec_prefix).c_str(),
+              run.yrc_exec_prefix ? "" : machine_suffix);
   std::printf(_("programs: %s\n"), ("=" + join(run.exec_prefixes.directories(), ":")).c_str());
-  std::printf(_("libraries: %s\n"), ("=" + join(run.startfile_prefixes.directories(run.multilib), ":")).c_str());
+  std::printf(_("libraries: %s\n"),
+              ("=" + join(run.startfile_prefixes.directories(run.multilib), ":")).c_str());
 }
 
 /// Only the first that is asked is answered.
@@ -35,7 +37,8 @@ bool answer_question(const driver &run) {
   } else if (print.multi_os_directory) {
     print_line(or_dot(run.multilib.os_directory));
   } else if (print.sysroot_headers_suffix) {
-    if (run.specs["sysroot_hdrs_suffix_spec"].empty()) fatal(_("not configured with sysroot headers suffix"));
+    if (run.specs["sysroot_hdrs_suffix_spec"].empty())
+      fatal(_("not configured with sysroot headers suffix"));
     print_line(run.sysroot_headers_suffix);
   } else {
     return false;
@@ -44,9 +47,13 @@ bool answer_question(const driver &run) {
 }
 
 void print_usage() {
-  const char *hint = verbose_flag ? "" : _("  (Use '-v --help' to display command line options of sub-processes)\n");
+  const char *hint =
+      verbose_flag ? ""
+                   : _("  (Use '-v --help' to display command line options of sub-processes)\n");
   std::printf(_(yrc_option_help), programname.c_str(), hint, programname.c_str());
-  if (!verbose_flag) std::printf("%s%s.\n", _("\nFor bug reporting instructions, please see:\n"), KALDRUNEX_BUG_REPORT);
+  if (!verbose_flag)
+    std::printf("%s%s.\n", _("\nFor bug reporting instructions, please see:\n"),
+                KALDRUNEX_BUG_REPORT);
 }
 
 void print_version() {
@@ -56,12 +63,15 @@ void print_version() {
 
 void print_configuration(const driver &run) {
   notice(_("Target: %s\n"), KALDRUNEX_TARGET);
-  notice(_("Configured with: %s\n"), "--host=" KALDRUNEX_HOST " --target=" KALDRUNEX_TARGET " --prefix=" KALDRUNEX_PREFIX);
+  notice(_("Configured with: %s\n"),
+         "--host=" KALDRUNEX_HOST " --target=" KALDRUNEX_TARGET " --prefix=" KALDRUNEX_PREFIX);
   notice(_("Thread model: %s\n"), "single");
-  if (const std::string &compiler_version = run.specs["version"]; compiler_version == KALDRUNEX_VERSION)
+  if (const std::string &compiler_version = run.specs["version"];
+      compiler_version == KALDRUNEX_VERSION)
     notice(_("yrc version %s %s\n"), KALDRUNEX_VERSION, pkgversion_string);
   else
-    notice(_("yrc driver version %s %sexecuting yrc version %s\n"), KALDRUNEX_VERSION, pkgversion_string, compiler_version.c_str());
+    notice(_("yrc driver version %s %sexecuting yrc version %s\n"), KALDRUNEX_VERSION,
+           pkgversion_string, compiler_version.c_str());
 }
 
 }  // namespace
@@ -69,7 +79,8 @@ void print_configuration(const driver &run) {
 bool print_requested_information(driver &run) {
   if (answer_question(run)) return true;
   // With -v the other programs are asked too.
-  for (auto [wanted, print] : {std::pair(run.print.help, &print_usage), std::pair(run.print.version, &print_version)}) {
+  for (auto [wanted, print] :
+       {std::pair(run.print.help, &print_usage), std::pair(run.print.version, &print_version)}) {
     if (!wanted) continue;
     print();
     if (!verbose_flag) return true;

@@ -12,13 +12,11 @@ constexpr char null_device[] = "/dev/null";
 
 /// Specs can call one another through functions that have interpreters of their own.
 constexpr int depth_limit = 500;
-int spec_depth = 0;
-int function_depth = 0;
 
 /// The escapes that stand for a named spec.
 constexpr std::pair<char, const char *> spec_letters[] = {
-    {'a', "asm"}, {'A', "asm_final"}, {'C', "ekt"}, {'E', "endfile"}, {'G', "libyrc"},
-    {'l', "link"}, {'L', "lib"}, {'S', "startfile"}, {'1', "tovic"}, {'2', "tovicplus"}};
+    {'a', "asm"},  {'A', "asm_final"}, {'C', "ekt"},       {'E', "endfile"}, {'G', "libyrc"},
+    {'l', "link"}, {'L', "lib"},       {'S', "startfile"}, {'1', "tovic"},   {'2', "tovicplus"}};
 
 std::string_view consume_until(std::string_view &text, std::string_view stops) {
   return consume_while(text, [&](char c) { return !contains(stops, c); });
@@ -27,7 +25,9 @@ std::string_view consume_until(std::string_view &text, std::string_view stops) {
 bool is_suffix_char(char c) { return is_alnum(c) || c == '.'; }
 
 /// The linker searches these two anyway.
-bool is_worth_naming(const std::string &directory) { return directory != "/lib/" && directory != "/usr/lib/" && is_directory(directory); }
+bool is_worth_naming(const std::string &directory) {
+  return directory != "/lib/" && directory != "/usr/lib/" && is_directory(directory);
+}
 
 /// Turns each "-Dname" into "-D__name__".
 std::string with_reserved_macro_names(std::string_view spec) {
@@ -42,14 +42,20 @@ std::string with_reserved_macro_names(std::string_view spec) {
 
 std::string_view function_arguments(std::string_view &text) {
   int depth = 0;
-  std::string_view arguments = consume_while(text, [&](char c) { return (depth += (c == '(') - (c == ')')) >= 0; });
+  std::string_view arguments =
+      consume_while(text, [&](char c) { return (depth += (c == '(') - (c == ')')) >= 0; });
   if (!consume(text, ')')) fatal(_("malformed spec function arguments"));
   return arguments;
 }
 
 const std::string &temporary_file(driver &run, const std::string &suffix, bool unique, bool fresh) {
-  auto known = std::ranges::find_if(run.temp_names, [&](const temp_suffix_entry &entry) { return entry.suffix == suffix && entry.unique == unique; });
-  temp_suffix_entry &entry = known != run.temp_names.end() ? *known : run.temp_names.emplace_back(temp_suffix_entry{suffix, unique, ""});
+  auto known = std::ranges::find_if(run.temp_names, [&](const temp_suffix_entry &entry) {
+    return entry.suffix == suffix && entry.unique == unique;
+  });
+  temp_suffix_entry &entry =
+      known != run.temp_names.end()
+          ? *known
+          : run.temp_names.emplace_back(temp_suffix_entry{suffix, unique, ""});
   if (fresh || entry.filename.empty()) delete_always(entry.filename = make_temp_file(suffix));
   return entry.filename;
 }
@@ -59,14 +65,18 @@ std::string write_response_file(const driver &run, const argument_list &words) {
   if (!run.save_temps) delete_always(name);
   unique_stream file = open_stream(name, "w");
   if (!file) fatal(_("could not open temporary response file %s"), name.c_str());
-  if (!writeargv(words, file.get())) fatal(_("could not write to temporary response file %s"), name.c_str());
-  if (!close_stream(std::move(file))) fatal(_("could not close temporary response file %s"), name.c_str());
+  if (!writeargv(words, file.get()))
+    fatal(_("could not write to temporary response file %s"), name.c_str());
+  if (!close_stream(std::move(file)))
+    fatal(_("could not close temporary response file %s"), name.c_str());
   return name;
 }
 
 }  // namespace
 
-std::string_view input_basename(const driver &run) { return run.input ? lbasename(std::string_view(run.input->name)) : ""; }
+std::string_view input_basename(const driver &run) {
+  return run.input ? lbasename(std::string_view(run.input->name)) : "";
+}
 
 std::string_view input_stem(const driver &run) {
   std::string_view stem = without_extension(input_basename(run));
@@ -94,7 +104,8 @@ void do_self_spec(driver &run, const std::string &spec) {
   const argument_list words = words_of_spec(run, spec).value_or(argument_list());
   run.switches.commit_removals();
   for (size_t i = 0; i < words.size(); ++i) {
-    if (!words[i].starts_with('-')) fatal(_("switch '%s' does not start with '-'"), words[i].c_str());
+    if (!words[i].starts_with('-'))
+      fatal(_("switch '%s' does not start with '-'"), words[i].c_str());
     run.switches.add(words, i, run.specs["switches_need_spaces"]);
   }
 }
@@ -122,7 +133,9 @@ void spec_interpreter::end_word() {
   if (marks_.start_file) word = run_.find_start_file(word).value_or(word);
   if (marks_.linker_script) {
     std::optional<std::string> script = run_.find_start_file(word);
-    if (!script) return error(_("unable to locate default linker script '%s' in the library search paths"), word.c_str());
+    if (!script)
+      return error(_("unable to locate default linker script '%s' in the library search paths"),
+                   word.c_str());
     store("--script");
     word = *script;
   }
@@ -164,7 +177,7 @@ bool spec_interpreter::run_command() {
   std::vector<argument_list> stages = std::exchange(stages_, {{}});
   std::erase(stages, argument_list());
   if (stages.empty()) return true;
-  driver_assert(function_depth == 0);
+  driver_assert(run_.function_depth == 0);
   return execute(run_, std::move(stages));
 }
 
@@ -175,7 +188,7 @@ bool spec_interpreter::end_line() {
 }
 
 bool spec_interpreter::interpret(std::string_view spec, std::optional<std::string_view> matched) {
-  depth_guard nesting(spec_depth, depth_limit);
+  depth_guard nesting(run_.spec_depth, depth_limit);
   if (nesting.exceeded()) fatal(_("spec failure: specs are nested too deeply"));
   for (std::string_view rest = spec; !rest.empty();) {
     if (consume(rest, '%')) {
@@ -194,13 +207,14 @@ bool spec_interpreter::interpret(std::string_view spec, std::optional<std::strin
       rest.remove_prefix(std::min<size_t>(rest.size(), 1));
     }
   }
-  if (function_depth > 0) end_word();
+  if (run_.function_depth > 0) end_word();
   return true;
 }
 
 // Escapes.
 
-bool spec_interpreter::escape(std::string_view spec, std::string_view &rest, std::optional<std::string_view> matched) {
+bool spec_interpreter::escape(std::string_view spec, std::string_view &rest,
+                              std::optional<std::string_view> matched) {
   if (rest.empty()) fatal(_("spec '%.*s' invalid"), PRINTF_VIEW(spec));
   const char letter = rest[0];
   rest.remove_prefix(1);
@@ -208,7 +222,8 @@ bool spec_interpreter::escape(std::string_view spec, std::string_view &rest, std
   case '{': return group(rest);
   case ':': return spec_function(rest);
   case 'W': {
-    if (!consume(rest, '{')) fatal(_("spec '%.*s' has invalid '%%W%c"), PRINTF_VIEW(spec), char_at(rest, 0));
+    if (!consume(rest, '{'))
+      fatal(_("spec '%.*s' has invalid '%%W%c"), PRINTF_VIEW(spec), char_at(rest, 0));
     const size_t words_before = stages_.back().size();
     if (!group(rest)) return false;
     end_word();
@@ -233,7 +248,9 @@ bool spec_interpreter::escape(std::string_view spec, std::string_view &rest, std
   case 'x': {
     const bool opened = consume(rest, '{');
     const std::string option(opened ? consume_until(rest, "}") : "");
-    if (!opened || !consume(rest, '}')) fatal(_("spec '%.*s' has invalid '%%x%c'"), PRINTF_VIEW(spec), opened ? '{' : char_at(rest, 0));
+    if (!opened || !consume(rest, '}'))
+      fatal(_("spec '%.*s' has invalid '%%x%c'"), PRINTF_VIEW(spec),
+            opened ? '{' : char_at(rest, 0));
     if (std::ranges::count(run_.linker_options, option) == 0) run_.linker_options.push_back(option);
     return true;
   }
@@ -244,7 +261,8 @@ bool spec_interpreter::escape(std::string_view spec, std::string_view &rest, std
   }
   case '.': suffix_subst_ = concat(".", consume_until(rest, " %")); return true;
   case '*':
-    matched ? add_word(*matched) : error(_("spec failure: '%%*' has not been initialized by pattern match"));
+    matched ? add_word(*matched)
+            : error(_("spec failure: '%%*' has not been initialized by pattern match"));
     return true;
   case 'g':
   case 'u':
@@ -269,7 +287,9 @@ bool spec_interpreter::simple_escape(char letter) {
   switch (letter) {
   case 'b':
   case 'B':
-    append(!run_.save_temps_prefix.empty() ? run_.save_temps_prefix : letter == 'b' ? input_stem(run_) : input_basename(run_));
+    append(!run_.save_temps_prefix.empty() ? run_.save_temps_prefix
+           : letter == 'b'                 ? input_stem(run_)
+                                           : input_basename(run_));
     if (run_.compare_debug.is_second()) append(".gk");
     break;
   case 'i': input_names(); break;
@@ -336,16 +356,19 @@ void spec_interpreter::include_options() {
 
   const bool fixed_by_variant = !run_.specs["sysroot_hdrs_suffix_spec"].empty();
   for (std::string subdirectory : {"include", "include-fixed"}) {
-    if (fixed_by_variant && subdirectory != "include") subdirectory += "/" + run_.multilib.directory;
+    if (fixed_by_variant && subdirectory != "include")
+      subdirectory += "/" + run_.multilib.directory;
     for (const std::string &directory : run_.include_prefixes.directories())
-      if (is_worth_naming(directory + subdirectory)) add_option("-isystem", directory + subdirectory);
+      if (is_worth_naming(directory + subdirectory))
+        add_option("-isystem", directory + subdirectory);
   }
 }
 
 void spec_interpreter::temporary_name(char letter, std::string_view spec, std::string_view &rest) {
   std::string suffix(consume_while(rest, is_suffix_char));
   if (consume(rest, "%O")) {
-    if (is_suffix_char(char_at(rest, 0))) fatal(_("spec '%.*s' has invalid '%%0%c'"), PRINTF_VIEW(spec), rest[0]);
+    if (is_suffix_char(char_at(rest, 0)))
+      fatal(_("spec '%.*s' has invalid '%%0%c'"), PRINTF_VIEW(spec), rest[0]);
     suffix += object_suffix;
   }
   if (run_.compare_debug.is_second()) suffix.insert(0, ".gk");
@@ -357,21 +380,25 @@ void spec_interpreter::temporary_name(char letter, std::string_view spec, std::s
     append("-");
   else if (letter == 'j' && !run_.save_temps && access(null_device, W_OK) == 0)
     append(null_device);
-  else if (!run_.save_temps_prefix.empty() && !(run_.input && same_file(run_.save_temps_prefix + suffix, run_.input->name)))
+  else if (!run_.save_temps_prefix.empty() &&
+           !(run_.input && same_file(run_.save_temps_prefix + suffix, run_.input->name)))
     append(run_.save_temps_prefix + suffix);
-  else if (run_.save_temps && run_.input && saved != run_.input->name && !same_file(saved, run_.input->name))
+  else if (run_.save_temps && run_.input && saved != run_.input->name &&
+           !same_file(saved, run_.input->name))
     append(saved);
   else
     append(temporary_file(run_, suffix, contains("uUj", letter), contains("uj", letter)));
 }
 
 bool spec_interpreter::spec_function(std::string_view &rest) {
-  const std::string name(consume_while(rest, [](char c) { return is_identifier_char(c) || c == '-'; }));
+  const std::string name(
+      consume_while(rest, [](char c) { return is_identifier_char(c) || c == '-'; }));
   if (rest.empty()) fatal(_("no arguments for spec function"));
   if (!consume(rest, '(')) fatal(_("malformed spec function name"));
 
-  scoped_restore within_function(function_depth, function_depth + 1);
-  std::optional<argument_list> arguments = words_of_spec(run_, std::string(function_arguments(rest)));
+  scoped_restore within_function(run_.function_depth, run_.function_depth + 1);
+  std::optional<argument_list> arguments =
+      words_of_spec(run_, std::string(function_arguments(rest)));
   if (!arguments) fatal(_("error in args to spec function '%s'"), name.c_str());
   const std::string result = call_spec_function(run_, name, *arguments);
   return result.empty() || interpret(result);

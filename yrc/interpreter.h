@@ -18,7 +18,8 @@ std::optional<argument_list> words_of_spec(driver &run, const std::string &spec)
 void do_self_spec(driver &run, const std::string &spec);
 
 /// Calls the function that "%:name(arguments)" names; answers a spec to interpret in its place.
-std::string call_spec_function(driver &run, const std::string &name, const argument_list &arguments);
+std::string call_spec_function(driver &run, const std::string &name,
+                               const argument_list &arguments);
 
 /// A spec that yields exactly this text, as part of one word.
 std::string as_literal_spec(std::string_view text);
@@ -56,7 +57,8 @@ private:
   void add_word(std::string_view text);
   void add_file_list(const argument_list &names);
   bool end_line();
-  bool escape(std::string_view spec, std::string_view &rest, std::optional<std::string_view> matched);
+  bool escape(std::string_view spec, std::string_view &rest,
+              std::optional<std::string_view> matched);
   bool simple_escape(char letter);
   void input_names();
   void library_directories();

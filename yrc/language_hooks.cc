@@ -8,13 +8,18 @@ namespace {
 
 using text_list = std::initializer_list<std::string_view>;
 
-bool is_any_of(std::string_view word, text_list choices) { return std::ranges::count(choices, word) != 0; }
-
-bool ends_with_any(std::string_view name, text_list suffixes) {
-  return std::ranges::any_of(suffixes, [&](std::string_view suffix) { return name.ends_with(suffix); });
+bool is_any_of(std::string_view word, text_list choices) {
+  return std::ranges::count(choices, word) != 0;
 }
 
-bool is_letter_option(std::string_view word, std::string_view letters) { return word.size() == 2 && contains(letters, word[1]); }
+bool ends_with_any(std::string_view name, text_list suffixes) {
+  return std::ranges::any_of(suffixes,
+                             [&](std::string_view suffix) { return name.ends_with(suffix); });
+}
+
+bool is_letter_option(std::string_view word, std::string_view letters) {
+  return word.size() == 2 && contains(letters, word[1]);
+}
 
 /// Compiles C files as C++, and links the C++ and mathematics libraries if anything is linked.
 class cplus_rewriter {
@@ -41,13 +46,17 @@ private:
 
   void examine_option(size_t &i) {
     const std::string_view word = words_[i];
-    if (is_any_of(word, {"-nostdlib", "-nodefaultlibs", "-MM", "-fsyntax-only"}) || is_letter_option(word, "cSEM")) {
+    if (is_any_of(word, {"-nostdlib", "-nodefaultlibs", "-MM", "-fsyntax-only"}) ||
+        is_letter_option(word, "cSEM")) {
       library_ = run_time::never;
     } else if (word == "-lm" || word == "-lc") {
       marks_[i] = word == "-lm" ? mark::math_library : mark::c_library;
     } else if (word.starts_with("-x")) {
-      std::string_view language = word == "-x" && i + 1 < words_.size() ? words_[++i] : word.substr(2);
-      if (is_any_of(language, {"c++", "c++-ekt-output", "objective-c++", "objective-c++-ekt-output"})) want_library();
+      std::string_view language =
+          word == "-x" && i + 1 < words_.size() ? words_[++i] : word.substr(2);
+      if (is_any_of(language,
+                    {"c++", "c++-ekt-output", "objective-c++", "objective-c++-ekt-output"}))
+        want_library();
       language_given_ = true;
     } else if (word == "-static") {
       all_static_ = true;
@@ -56,9 +65,13 @@ private:
       marks_[i] = mark::dropped;
     } else {
       language_given_ |= word == "-ObjC++";
-      if (word == "-ObjC++" || word == "-Xlinker" || word.starts_with("-Wl,") || word.starts_with("-l")) want_library();
-      bool takes_word = word == "-Xlinker" || is_letter_option(word, "bBVDUoeTuIYmLiA") || word_switch_takes_argument(word.substr(1));
-      if (takes_word && ++i == words_.size()) fatal(_("argument to '%s' missing\n"), words_[i - 1].c_str());
+      if (word == "-ObjC++" || word == "-Xlinker" || word.starts_with("-Wl,") ||
+          word.starts_with("-l"))
+        want_library();
+      bool takes_word = word == "-Xlinker" || is_letter_option(word, "bBVDUoeTuIYmLiA") ||
+                        word_switch_takes_argument(word.substr(1));
+      if (takes_word && ++i == words_.size())
+        fatal(_("argument to '%s' missing\n"), words_[i - 1].c_str());
     }
   }
 
@@ -66,7 +79,9 @@ private:
     if (std::exchange(language_given_, false)) return;
     const std::string_view after_first = std::string_view(words_[i]).substr(1);
     if (ends_with_any(after_first, {".c", ".h", ".i"})) marks_[i] = mark::as_cplus;
-    if (!ends_with_any(after_first, {".H", ".h", ".hpp", ".hp", ".hxx", ".h++", ".HPP", ".tcc", ".hh"})) want_library();
+    if (!ends_with_any(after_first,
+                       {".H", ".h", ".hpp", ".hp", ".hxx", ".h++", ".HPP", ".tcc", ".hh"}))
+      want_library();
   }
 
   /// Takes the first such library out of its place; false if it is not named.
@@ -85,7 +100,10 @@ private:
     for (size_t i = 0; i < words_.size(); ++i) {
       const std::string &word = words_[i];
       if (marks_[i] == mark::as_cplus)
-        out.insert(out.end(), {word.back() == 'c' ? "-xc++" : word.back() == 'i' ? "-xc++-ekt-output" : "-xc++-header", word, "-xnone"});
+        out.insert(out.end(), {word.back() == 'c'   ? "-xc++"
+                               : word.back() == 'i' ? "-xc++-ekt-output"
+                                                    : "-xc++-header",
+                               word, "-xnone"});
       else if (marks_[i] != mark::dropped)
         out.push_back(word);
     }
@@ -114,7 +132,8 @@ size_t rewrite_for_preprocessor(argument_list &words) {
   int files = 0;
   for (size_t i = 1; i < words.size(); ++i) {
     const std::string &word = words[i];
-    if (word == "-S" || word == "-c") fatal(_("\"%s\" is not a valid option to the preprocessor"), word.c_str());
+    if (word == "-S" || word == "-c")
+      fatal(_("\"%s\" is not a valid option to the preprocessor"), word.c_str());
     has_e |= word == "-E";
     language_given |= word.starts_with("-x");
     reads_standard_input |= word == "-";
@@ -123,11 +142,13 @@ size_t rewrite_for_preprocessor(argument_list &words) {
       if (++files > 2) fatal(_("too many input files"));
       if (files == 2)
         out.push_back("-o");
-      else if (!language_given && !ends_with_any(word, {".c", ".C", ".S", ".m", ".cc", ".cxx", ".cpp", ".cp", ".c++", ".sx"}))
+      else if (!language_given && !ends_with_any(word, {".c", ".C", ".S", ".m", ".cc", ".cxx",
+                                                        ".cpp", ".cp", ".c++", ".sx"}))
         out.push_back(word.ends_with(".s") ? "-xassembler-with-ekt" : "-xc");
     }
     out.push_back(word);
-    if (word.starts_with('-') && switch_takes_argument(word.substr(1)) && i + 1 < words.size()) out.push_back(words[++i]);
+    if (word.starts_with('-') && switch_takes_argument(word.substr(1)) && i + 1 < words.size())
+      out.push_back(words[++i]);
   }
   if (!has_e) out.insert(out.begin() + 1, "-E");
   if (files == 0 && !reads_standard_input) out.push_back("-");
@@ -138,5 +159,7 @@ size_t rewrite_for_preprocessor(argument_list &words) {
 }  // namespace
 
 const language_hooks c_hooks = {};
-const language_hooks cplus_hooks = {.rewrite_arguments = [](argument_list &words) { return cplus_rewriter(words).rewrite(); }};
-const language_hooks preprocessor_hooks = {.rewrite_arguments = rewrite_for_preprocessor, .only_preprocesses = true};
+const language_hooks cplus_hooks = {
+    .rewrite_arguments = [](argument_list &words) { return cplus_rewriter(words).rewrite(); }};
+const language_hooks preprocessor_hooks = {.rewrite_arguments = rewrite_for_preprocessor,
+                                           .only_preprocesses = true};

@@ -126,7 +126,8 @@ const long_option *find_long_option(std::string_view word) {
 
 bool is_ambiguous(std::string_view word, const long_option *first_match) {
   return word.size() < first_match->name.size() &&
-         std::any_of(first_match + 1, std::end(option_map), [&](const long_option &row) { return row.name.starts_with(word); });
+         std::any_of(first_match + 1, std::end(option_map),
+                     [&](const long_option &row) { return row.name.starts_with(word); });
 }
 
 /// Translates `words[index]`, and moves `index` to its argument if that is the next word.
@@ -162,9 +163,11 @@ void translate(const argument_list &words, size_t &index, argument_list &out) {
 bool option_takes_next_word(std::string_view option) {
   if (option.starts_with("--")) {
     const long_option *row = find_long_option(option);
-    return option.size() <= row->name.size() && row->requires_argument() && !is_ambiguous(option, row);
+    return option.size() <= row->name.size() && row->requires_argument() &&
+           !is_ambiguous(option, row);
   }
-  return consume(option, '-') && (switch_takes_argument(option) || option == "Xlinker" || option == "Xpreprocessor" || option == "Xassembler");
+  return consume(option, '-') && (switch_takes_argument(option) || option == "Xlinker" ||
+                                  option == "Xpreprocessor" || option == "Xassembler");
 }
 
 argument_list translate_long_options(const argument_list &arguments) {
@@ -175,7 +178,8 @@ argument_list translate_long_options(const argument_list &arguments) {
       continue;
     }
     out.push_back(arguments[i]);
-    if (option_takes_next_word(arguments[i]) && i + 1 < arguments.size()) out.push_back(arguments[++i]);
+    if (option_takes_next_word(arguments[i]) && i + 1 < arguments.size())
+      out.push_back(arguments[++i]);
   }
   return out;
 }

@@ -34,7 +34,8 @@ public:
     for (const entry *file = head_; file; file = file->next) {
       struct stat status;
       bool ordinary = stat(file->name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-      if (ordinary && unlink(file->name.c_str()) != 0 && report_failures) perror_with_name(file->name);
+      if (ordinary && unlink(file->name.c_str()) != 0 && report_failures)
+        perror_with_name(file->name);
     }
   }
 

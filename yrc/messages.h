@@ -23,7 +23,7 @@ void perror_with_name(const std::string &name);
 [[noreturn]] void pfatal_with_name(const std::string &name);
 [[noreturn]] void fancy_abort(const char *file, int line, const char *function);
 
-#define driver_assert(condition) \
+#define driver_assert(condition)                                                                   \
   ((condition) ? void() : fancy_abort(__FILE_NAME__, __LINE__, __func__))
 
 /// Sets a variable for the programs that are run, saying so if verbose.

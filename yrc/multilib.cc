@@ -13,11 +13,14 @@ using word_list = std::vector<std::string_view>;
 
 word_list words_of(std::string_view text) {
   word_list words;
-  while (!(text = trim_left(text)).empty()) words.push_back(consume_while(text, [](char c) { return !is_space(c); }));
+  while (!(text = trim_left(text)).empty())
+    words.push_back(consume_while(text, [](char c) { return !is_space(c); }));
   return words;
 }
 
-bool has(const word_list &words, std::string_view word) { return std::ranges::count(words, word) != 0; }
+bool has(const word_list &words, std::string_view word) {
+  return std::ranges::count(words, word) != 0;
+}
 
 /// `complaint` is the message for a table whose last entry has no ';'.
 std::vector<word_list> entries_of(const std::string &table, const char *complaint) {
@@ -45,7 +48,8 @@ std::vector<variant> variants_of(const spec_table &specs) {
   return variants;
 }
 
-/// The options that the switches stand for, and each default that none of its alternatives replaces.
+/// The options that the switches stand for, and each default that none of its alternatives
+/// replaces.
 word_list options_in_effect(const driver &run) {
   const std::string &table = run.specs["multilib_matches"];
   word_list options;
@@ -53,14 +57,18 @@ word_list options_in_effect(const driver &run) {
     word_list pair = words_of(match);
     if (pair.empty()) continue;
     if (pair.size() != 2) fatal(_("multilib spec '%s' is invalid"), table.c_str());
-    auto is_given = [&](const switch_entry &entry) { return !entry.removed && entry.text == pair[0]; };
+    auto is_given = [&](const switch_entry &entry) {
+      return !entry.removed && entry.text == pair[0];
+    };
     if (std::ranges::any_of(run.switches.entries, is_given)) options.push_back(pair[1]);
   }
 
   for (std::string_view option : words_of(run.specs["multilib_defaults"])) {
     for (std::string_view group : words_of(run.specs["multilib_options"])) {
       word_list alternatives = split(group, '/');
-      if (has(alternatives, option) && std::ranges::find_first_of(options, alternatives) == options.end()) options.push_back(option);
+      if (has(alternatives, option) &&
+          std::ranges::find_first_of(options, alternatives) == options.end())
+        options.push_back(option);
     }
   }
   return options;
@@ -69,19 +77,24 @@ word_list options_in_effect(const driver &run) {
 }  // namespace
 
 multilib_choice select_multilib(const driver &run) {
-  const word_list in_effect = options_in_effect(run), defaults = words_of(run.specs["multilib_defaults"]);
+  const word_list in_effect = options_in_effect(run),
+                  defaults = words_of(run.specs["multilib_defaults"]);
   auto holds = [&](std::string_view condition) {
     bool negated = consume(condition, '!');
     return has(in_effect, condition) != negated;
   };
-  auto holds_or_is_default = [&](std::string_view condition) { return holds(condition) || has(defaults, condition.substr(condition.starts_with('!'))); };
+  auto holds_or_is_default = [&](std::string_view condition) {
+    return holds(condition) || has(defaults, condition.substr(condition.starts_with('!')));
+  };
 
-  for (const word_list &exclusion : entries_of(run.specs["multilib_exclusions"], _("multilib exclusions '%s' is invalid")))
+  for (const word_list &exclusion :
+       entries_of(run.specs["multilib_exclusions"], _("multilib exclusions '%s' is invalid")))
     if (std::ranges::all_of(exclusion, holds)) return {};
 
   std::optional<std::string> directory, os_directory;
   for (const variant &candidate : variants_of(run.specs)) {
-    if (!directory && std::ranges::all_of(candidate.conditions, holds_or_is_default)) directory = candidate.directory();
+    if (!directory && std::ranges::all_of(candidate.conditions, holds_or_is_default))
+      directory = candidate.directory();
     if (contains(candidate.place, ':') && std::ranges::all_of(candidate.conditions, holds)) {
       os_directory = candidate.place.substr(candidate.place.find(':') + 1);
       break;
@@ -93,16 +106,20 @@ multilib_choice select_multilib(const driver &run) {
 
 void print_multilib_table(const driver &run) {
   const word_list defaults = words_of(run.specs["multilib_defaults"]);
-  const auto exclusions = entries_of(run.specs["multilib_exclusions"], _("multilib exclusion '%s' is invalid"));
+  const auto exclusions =
+      entries_of(run.specs["multilib_exclusions"], _("multilib exclusion '%s' is invalid"));
   std::string_view previous;
   for (const variant &listed : variants_of(run.specs)) {
     auto excludes = [&](const word_list &exclusion) {
-      return std::ranges::all_of(exclusion, [&](std::string_view word) { return has(listed.conditions, word) || has(defaults, word); });
+      return std::ranges::all_of(exclusion, [&](std::string_view word) {
+        return has(listed.conditions, word) || has(defaults, word);
+      });
     };
     if (listed.place.starts_with(".:") || std::ranges::any_of(exclusions, excludes)) continue;
     if (std::exchange(previous, listed.place) == listed.place) continue;
     // A variant that needs a default option is the same as the one without it.
-    if (std::ranges::find_first_of(listed.conditions, defaults) != listed.conditions.end()) continue;
+    if (std::ranges::find_first_of(listed.conditions, defaults) != listed.conditions.end())
+      continue;
 
     std::string line = listed.directory() + ";";
     for (const word_list &words : {listed.conditions, words_of(run.specs["multilib_extra"])})

@@ -11,14 +11,17 @@ namespace {
 
 std::string std_prefix = KALDRUNEX_PREFIX;
 
-/// Replaces a leading "@KEY" by the variable KEY_ROOT, or "$KEY" by KEY, whose value may have one too.
+/// Replaces a leading "@KEY" by the variable KEY_ROOT, or "$KEY" by KEY, whose value may have one
+/// too.
 std::string translate_name(std::string name) {
   constexpr int most_replacements = 64;
   for (int round = 0; name.starts_with('@') || name.starts_with('$'); ++round) {
-    if (round == most_replacements) fatal(_("the installation path '%s' refers to itself"), name.c_str());
+    if (round == most_replacements)
+      fatal(_("the installation path '%s' refers to itself"), name.c_str());
     const bool is_root = name[0] == '@';
     const size_t end = std::min(name.find('/'), name.size());
-    const char *value = std::getenv(concat(name.substr(1, end - 1), is_root ? "_ROOT" : "").c_str());
+    const char *value =
+        std::getenv(concat(name.substr(1, end - 1), is_root ? "_ROOT" : "").c_str());
     name.replace(0, end, value ? value : is_root ? std_prefix : KALDRUNEX_PREFIX);
   }
   return name;
@@ -35,10 +38,15 @@ std::optional<size_t> component_before(std::string_view path, size_t parent) {
   return std::nullopt;
 }
 
-std::string with_slash(const std::string &directory) { return directory.empty() || directory == "." ? "" : directory + "/"; }
+std::string with_slash(const std::string &directory) {
+  return directory.empty() || directory == "." ? "" : directory + "/";
+}
 
-std::optional<std::string> first_acceptable(const std::vector<std::string> &directories, const std::string &name, int mode) {
-  auto acceptable = [&](const std::string &path) { return access(path.c_str(), mode) == 0 && !(mode == X_OK && is_directory(path)); };
+std::optional<std::string> first_acceptable(const std::vector<std::string> &directories,
+                                            const std::string &name, int mode) {
+  auto acceptable = [&](const std::string &path) {
+    return access(path.c_str(), mode) == 0 && !(mode == X_OK && is_directory(path));
+  };
   if (is_absolute_path(name)) return acceptable(name) ? std::optional(name) : std::nullopt;
   for (const std::string &directory : directories)
     if (acceptable(directory + name)) return directory + name;
@@ -50,8 +58,10 @@ std::optional<std::string> first_acceptable(const std::vector<std::string> &dire
 void set_std_prefix(std::string prefix) { std_prefix = std::move(prefix); }
 
 std::string update_path(std::string path, const char *component) {
-  if (component && path.starts_with(std_prefix) && (path.size() == std_prefix.size() || path[std_prefix.size()] == '/'))
-    path = translate_name(concat(component[0] == '$' ? "" : "@", component, path.substr(std_prefix.size())));
+  if (component && path.starts_with(std_prefix) &&
+      (path.size() == std_prefix.size() || path[std_prefix.size()] == '/'))
+    path = translate_name(
+        concat(component[0] == '$' ? "" : "@", component, path.substr(std_prefix.size())));
 
   for (size_t slash; (slash = path.find("/../")) != path.npos;) {
     if (access(path.substr(0, slash + 1).c_str(), X_OK) == 0) break;
@@ -73,12 +83,14 @@ std::string_view without_extension(std::string_view path) {
 
 void prefix_search_list::add(prefix_entry entry) {
   entry.prefix = update_path(entry.prefix, entry.component);
-  auto place = entry.from_option ? std::ranges::find(entries_, false, &prefix_entry::from_option) : entries_.end();
+  auto place = entry.from_option ? std::ranges::find(entries_, false, &prefix_entry::from_option)
+                                 : entries_.end();
   entries_.insert(place, std::move(entry));
 }
 
 std::vector<std::string> prefix_search_list::directories(const multilib_choice &multilib) const {
-  const std::string variant = with_slash(multilib.directory), os_variant = with_slash(multilib.os_directory);
+  const std::string variant = with_slash(multilib.directory),
+                    os_variant = with_slash(multilib.os_directory);
   std::vector<std::string> forms;
   // The variant's directories come first, then the plain ones that they stood in for.
   for (bool plain : {false, true}) {
@@ -87,14 +99,17 @@ std::vector<std::string> prefix_search_list::directories(const multilib_choice &
     };
     for (const prefix_entry &entry : entries_) {
       add_form(entry.prefix + machine_suffix, variant);
-      if (entry.forms == prefix_forms::versioned_and_machine) add_form(entry.prefix + just_machine_suffix, variant);
-      if (entry.forms == prefix_forms::versioned_and_bare) add_form(entry.prefix, entry.os_multilib ? os_variant : variant);
+      if (entry.forms == prefix_forms::versioned_and_machine)
+        add_form(entry.prefix + just_machine_suffix, variant);
+      if (entry.forms == prefix_forms::versioned_and_bare)
+        add_form(entry.prefix, entry.os_multilib ? os_variant : variant);
     }
   }
   return forms;
 }
 
-std::optional<std::string> prefix_search_list::find_readable(const std::string &name, const multilib_choice &multilib) const {
+std::optional<std::string>
+prefix_search_list::find_readable(const std::string &name, const multilib_choice &multilib) const {
   return first_acceptable(directories(multilib), name, R_OK);
 }
 

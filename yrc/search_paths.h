@@ -42,7 +42,8 @@ public:
   /// Every form of every prefix, in the order of searching.
   std::vector<std::string> directories(const multilib_choice &multilib = {}) const;
 
-  std::optional<std::string> find_readable(const std::string &name, const multilib_choice &multilib) const;
+  std::optional<std::string> find_readable(const std::string &name,
+                                           const multilib_choice &multilib) const;
   std::optional<std::string> find_program(const std::string &name) const;
 
 private:

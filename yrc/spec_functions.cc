@@ -10,7 +10,9 @@
 
 namespace {
 
-bool is_readable_absolute(const std::string &path) { return is_absolute_path(path) && access(path.c_str(), R_OK) == 0; }
+bool is_readable_absolute(const std::string &path) {
+  return is_absolute_path(path) && access(path.c_str(), R_OK) == 0;
+}
 
 std::string getenv_spec_function(driver &, const argument_list &words) {
   if (words.size() != 2) return "";
@@ -52,7 +54,8 @@ int compare_version_strings(const std::string &first, const std::string &second)
     return !part.empty() && std::ranges::all_of(part, is_digit) && (part == "0" || part[0] != '0');
   };
   for (const std::string &version : {first, second})
-    if (!std::ranges::all_of(split(version, '.'), is_number)) fatal(_("invalid version number `%s'"), version.c_str());
+    if (!std::ranges::all_of(split(version, '.'), is_number))
+      fatal(_("invalid version number `%s'"), version.c_str());
   return strverscmp(first.c_str(), second.c_str());
 }
 
@@ -66,12 +69,17 @@ std::string version_compare_spec_function(driver &run, const argument_list &word
   const std::string &name = words[versions + 1];
   const std::vector<size_t> given = run.switches.find_live({name, true});
   auto reaches = [&](size_t version) {
-    return !given.empty() && compare_version_strings(run.switches.entries[given.back()].text.substr(name.size()), words[version]) >= 0;
+    return !given.empty() &&
+           compare_version_strings(run.switches.entries[given.back()].text.substr(name.size()),
+                                   words[version]) >= 0;
   };
   const bool reaches_first = reaches(1), reaches_last = reaches(versions);
-  const std::pair<std::string_view, bool> outcomes[] = {
-      {">=", reaches_first}, {"!<", reaches_first || given.empty()}, {"<", !reaches_first}, {"!>", !reaches_first},
-      {"><", reaches_first && !reaches_last}, {"<>", !reaches_first || reaches_last}};
+  const std::pair<std::string_view, bool> outcomes[] = {{">=", reaches_first},
+                                                        {"!<", reaches_first || given.empty()},
+                                                        {"<", !reaches_first},
+                                                        {"!>", !reaches_first},
+                                                        {"><", reaches_first && !reaches_last},
+                                                        {"<>", !reaches_first || reaches_last}};
   for (auto [spelling, holds] : outcomes)
     if (op == spelling) return holds ? words.back() : "";
   fatal(_("unknown operator '%s' in %%:version-compare"), words[0].c_str());
@@ -86,7 +94,8 @@ std::optional<std::string> last_word_of(driver &run, const char *spec) {
 std::string new_random_seed() {
   timeval now;
   gettimeofday(&now, nullptr);
-  return string_printf("0x%x", static_cast<uint32_t>(now.tv_sec * 1000 + now.tv_usec / 1000) ^ getpid());
+  return string_printf("0x%x",
+                       static_cast<uint32_t>(now.tv_sec * 1000 + now.tv_usec / 1000) ^ getpid());
 }
 
 std::string compare_debug_dump_opt_spec_function(driver &run, const argument_list &words) {
@@ -97,14 +106,16 @@ std::string compare_debug_dump_opt_spec_function(driver &run, const argument_lis
 
   std::string option;
   if (!dump || dump == ".") {
-    dump = dump ? last_word_of(run, "%{o*:%*}%{!o:%{!S:%b%O}%{S:%b.s}}").value_or("") + ".gkd" : last_word_of(run, "%g.gkd");
+    dump = dump ? last_word_of(run, "%{o*:%*}%{!o:%{!S:%b%O}%{S:%b.s}}").value_or("") + ".gkd"
+                : last_word_of(run, "%g.gkd");
     driver_assert(dump);
     option = as_literal_spec("-fdump-final-insns=" + *dump);
   }
   comparison.dumps[comparison.is_second()] = dump;
 
   // Both compilations must get the same seed.
-  const std::string seed = comparison.is_second() ? std::exchange(comparison.random_seed, "") : comparison.random_seed = new_random_seed();
+  const std::string seed = comparison.is_second() ? std::exchange(comparison.random_seed, "")
+                                                  : comparison.random_seed = new_random_seed();
   return seed.empty() ? option : concat("%{!frandom-seed=*:-frandom-seed=", seed, "} ", option);
 }
 
@@ -114,15 +125,18 @@ std::string compare_debug_self_opt_spec_function(driver &run, const argument_lis
   if (std::optional<std::string> output = last_word_of(run, "%{c|S:%{o*:%*}}"))
     run.compare_debug.auxbase_option = "-auxbase-strip " + as_literal_spec(*output);
   return "%<o %<MD %<MMD %<MF* %<MG %<MP %<MQ* %<MT* %<fdump-final-insns=* -w -S -o %j "
-         "%{!fcompare-debug-second:-fcompare-debug-second} " + run.compare_debug.options;
+         "%{!fcompare-debug-second:-fcompare-debug-second} " +
+         run.compare_debug.options;
 }
 
 std::string compare_debug_auxbase_opt_spec_function(driver &run, const argument_list &words) {
   if (words.empty()) fatal(_("too few arguments to %%:compare-debug-auxbase-opt"));
   if (words.size() > 1) fatal(_("too many arguments to %%:compare-debug-auxbase-opt"));
   if (!run.compare_debug.is_second()) return "";
-  if (!words[0].ends_with(".gk")) fatal(_("argument to %%:compare-debug-auxbase-opt does not end in .gk"));
-  return run.compare_debug.auxbase_option.value_or("-auxbase " + as_literal_spec(without_extension(words[0])));
+  if (!words[0].ends_with(".gk"))
+    fatal(_("argument to %%:compare-debug-auxbase-opt does not end in .gk"));
+  return run.compare_debug.auxbase_option.value_or("-auxbase " +
+                                                   as_literal_spec(without_extension(words[0])));
 }
 
 struct spec_function {
@@ -145,7 +159,8 @@ constexpr spec_function static_spec_functions[] = {
 
 }  // namespace
 
-std::string call_spec_function(driver &run, const std::string &name, const argument_list &arguments) {
+std::string call_spec_function(driver &run, const std::string &name,
+                               const argument_list &arguments) {
   for (const spec_function &function : static_spec_functions)
     if (function.name == name) return function.call(run, arguments);
   fatal(_("unknown spec function '%s'"), name.c_str());

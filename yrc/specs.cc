@@ -22,7 +22,9 @@ std::string with_plain_line_ends(std::string_view text) {
   return plain;
 }
 
-std::string_view consume_line(std::string_view &text) { return consume_while(text, [](char c) { return c != '\n'; }); }
+std::string_view consume_line(std::string_view &text) {
+  return consume_while(text, [](char c) { return c != '\n'; });
+}
 
 /// Joins continued lines and drops comments.
 std::string spec_text_of(std::string_view written) {
@@ -40,8 +42,10 @@ std::string spec_text_of(std::string_view written) {
 
 class spec_file_reader {
 public:
-  spec_file_reader(spec_table &specs, const std::string &path, std::string_view contents, spec_table::file_finder find_file)
-      : specs_(specs), path_(path), contents_(with_plain_line_ends(contents)), rest_(contents_.c_str()), find_file_(find_file) {}
+  spec_file_reader(spec_table &specs, const std::string &path, std::string_view contents,
+                   spec_table::file_finder find_file)
+      : specs_(specs), path_(path), contents_(with_plain_line_ends(contents)),
+        rest_(contents_.c_str()), find_file_(find_file) {}
 
   void read(bool is_main) {
     for (skip_whitespace(); !rest_.empty(); skip_whitespace()) {
@@ -72,7 +76,8 @@ private:
     std::string_view operands = line;
     std::string_view keyword = consume_while(operands, [](char c) { return !is_blank(c); });
     const bool has_operands = !consume_while(operands, is_blank).empty();
-    if (has_operands && (keyword == "%include" || keyword == "%include_noerr")) return include(operands, keyword == "%include");
+    if (has_operands && (keyword == "%include" || keyword == "%include_noerr"))
+      return include(operands, keyword == "%include");
     if (has_operands && keyword == "%rename") return rename(operands);
     fatal(_("specs unknown %% command after %ld characters"), offset_of(line));
   }
@@ -90,7 +95,8 @@ private:
 
   void rename(std::string_view operands) {
     auto expect = [&](bool well_formed) {
-      if (!well_formed) fatal(_("specs %%rename syntax malformed after %ld characters"), offset_of(operands));
+      if (!well_formed)
+        fatal(_("specs %%rename syntax malformed after %ld characters"), offset_of(operands));
     };
     auto consume_name = [&] {
       expect(is_alpha(char_at(operands, 0)));
@@ -105,7 +111,8 @@ private:
     if (!renamed) fatal(_("specs %s spec was not found to be renamed"), old_name.c_str());
     if (old_name == new_name) return;
     if (specs_.find(new_name))
-      fatal(_("%s: attempt to rename spec '%s' to already defined spec '%s'"), path_.c_str(), old_name.c_str(), new_name.c_str());
+      fatal(_("%s: attempt to rename spec '%s' to already defined spec '%s'"), path_.c_str(),
+            old_name.c_str(), new_name.c_str());
     if (verbose_flag) notice(_("rename spec %s to %s\n"), old_name.c_str(), new_name.c_str());
     specs_.set_spec(new_name, std::exchange(renamed->text, ""));
   }
@@ -114,7 +121,8 @@ private:
     auto expect = [&](bool well_formed) {
       if (!well_formed) fatal(_("specs file malformed after %ld characters"), offset_of(rest_));
     };
-    std::string_view key = trim_right(consume_while(rest_, [](char c) { return c != ':' && c != '\n'; }));
+    std::string_view key =
+        trim_right(consume_while(rest_, [](char c) { return c != ':' && c != '\n'; }));
     expect(consume(rest_, ':'));
     skip_whitespace();
     expect(rest_.size() >= 2);
@@ -160,12 +168,15 @@ void spec_table::set_spec(std::string_view name, std::string_view text) {
     entry->text = text;
 }
 
-const compiler_entry *spec_table::lookup_compiler(std::string_view name, const std::optional<std::string> &language) const {
+const compiler_entry *
+spec_table::lookup_compiler(std::string_view name,
+                            const std::optional<std::string> &language) const {
   if (language && language->starts_with('*')) return nullptr;
   for (const compiler_entry &row : compilers | std::views::reverse) {
     if (language) {
       if (row.key == "@" + *language) return &row;
-    } else if (name == "-" ? row.key == name : name.size() > row.key.size() && name.ends_with(row.key)) {
+    } else if (name == "-" ? row.key == name
+                           : name.size() > row.key.size() && name.ends_with(row.key)) {
       return row.spec.starts_with('@') ? lookup_compiler("", row.spec.substr(1)) : &row;
     }
   }

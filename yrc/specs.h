@@ -20,7 +20,8 @@ struct spec_entry {
 struct compiler_entry {
   /// A suffix, "-" for standard input, or '@' and a language.
   std::string key;
-  /// Or '@' and the language that the suffix stands for, or '#' and a language that is not installed.
+  /// Or '@' and the language that the suffix stands for, or '#' and a language that is not
+  /// installed.
   std::string spec;
   bool combinable = false;
   bool needs_preprocessing = false;
@@ -40,7 +41,8 @@ public:
   spec_entry *find(std::string_view name);
 
   /// Null for an input that goes to the linker as it is.
-  const compiler_entry *lookup_compiler(std::string_view name, const std::optional<std::string> &language) const;
+  const compiler_entry *lookup_compiler(std::string_view name,
+                                        const std::optional<std::string> &language) const;
 
   /// Where a file that a spec file includes is.
   using file_finder = function_ref<std::optional<std::string>(const std::string &name)>;

@@ -6,9 +6,27 @@
 
 namespace {
 
-constexpr std::string_view words_with_argument[] = {
-    "Tdata", "Ttext", "Tbss", "include", "imacros", "aux-info", "idirafter", "iprefix", "iwithprefix", "iwithprefixbefore",
-    "iquote", "isystem", "isysroot", "-param", "specs", "MF", "MT", "MQ", "fintrinsic-modules-path", "dumpbase", "dumpdir"};
+constexpr std::string_view words_with_argument[] = {"Tdata",
+                                                    "Ttext",
+                                                    "Tbss",
+                                                    "include",
+                                                    "imacros",
+                                                    "aux-info",
+                                                    "idirafter",
+                                                    "iprefix",
+                                                    "iwithprefix",
+                                                    "iwithprefixbefore",
+                                                    "iquote",
+                                                    "isystem",
+                                                    "isysroot",
+                                                    "-param",
+                                                    "specs",
+                                                    "MF",
+                                                    "MT",
+                                                    "MQ",
+                                                    "fintrinsic-modules-path",
+                                                    "dumpbase",
+                                                    "dumpdir"};
 
 bool overrides(std::string_view later, std::string_view earlier) {
   const char letter = char_at(earlier, 0);
@@ -19,22 +37,29 @@ bool overrides(std::string_view later, std::string_view earlier) {
   return consume(earlier, "no-") ? later == earlier : consume(later, "no-") && later == earlier;
 }
 
-std::string shell_quoted(std::string_view text) { return concat("'", join(split(text, '\''), "'\\''"), "'"); }
+std::string shell_quoted(std::string_view text) {
+  return concat("'", join(split(text, '\''), "'\\''"), "'");
+}
 
 }  // namespace
 
-bool word_switch_takes_argument(std::string_view text) { return std::ranges::count(words_with_argument, text) != 0; }
+bool word_switch_takes_argument(std::string_view text) {
+  return std::ranges::count(words_with_argument, text) != 0;
+}
 
 bool switch_takes_argument(std::string_view text) {
-  return text.size() == 1 ? contains("DUoeTuIJmxLAVBbG", text[0]) : word_switch_takes_argument(text);
+  return text.size() == 1 ? contains("DUoeTuIJmxLAVBbG", text[0])
+                          : word_switch_takes_argument(text);
 }
 
 switch_pattern consume_switch_pattern(std::string_view &text) {
-  std::string_view name = consume_while(text, [](char c) { return is_identifier_char(c) || contains("-+=,.@", c); });
+  std::string_view name =
+      consume_while(text, [](char c) { return is_identifier_char(c) || contains("-+=,.@", c); });
   return {name, consume(text, '*')};
 }
 
-void switch_table::add(const argument_list &words, size_t &index, std::string_view letters_needing_spaces) {
+void switch_table::add(const argument_list &words, size_t &index,
+                       std::string_view letters_needing_spaces) {
   switch_entry &added = entries.emplace_back(switch_entry{words[index].substr(1)});
   if (switch_takes_argument(added.text)) {
     if (++index == words.size()) fatal(_("argument to '-%s' is missing"), added.text.c_str());
@@ -51,8 +76,9 @@ bool switch_table::check_live_switch(size_t index, switch_pattern pattern) {
   if (entry.state != undecided || entry.removed) return entry.state == live;
   // "%{O*}" passes on all of its kind, and leaves the choice to the program that gets them.
   if (pattern.starred && pattern.text.size() <= 1) return true;
-  bool superseded = std::any_of(entries.begin() + index + 1, entries.end(),
-                                [&](const switch_entry &later) { return overrides(later.text, entry.text); });
+  bool superseded =
+      std::any_of(entries.begin() + index + 1, entries.end(),
+                  [&](const switch_entry &later) { return overrides(later.text, entry.text); });
   entry.state = superseded ? overridden : live;
   entry.validated |= superseded;
   return !superseded;

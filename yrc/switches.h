@@ -24,7 +24,9 @@ struct switch_pattern {
   std::string_view text;
   bool starred = false;
 
-  bool matches(const switch_entry &entry) const { return starred ? entry.text.starts_with(text) : entry.text == text; }
+  bool matches(const switch_entry &entry) const {
+    return starred ? entry.text.starts_with(text) : entry.text == text;
+  }
 };
 
 class switch_table {

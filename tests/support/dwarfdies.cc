@@ -53,8 +53,10 @@ int main(int argc, char **argv) {
   int arg = 1;
   for (; arg < argc - 1; ++arg) {
     std::string option = argv[arg];
-    if (option == "-depth") depth = std::atoi(argv[++arg]);
-    else if (option == "-lines") lines = true;
+    if (option == "-depth")
+      depth = std::atoi(argv[++arg]);
+    else if (option == "-lines")
+      lines = true;
   }
   if (arg != argc - 1) {
     std::fprintf(stderr, "usage: dwarfdies [-depth N] [-lines] FILE\n");
@@ -65,7 +67,8 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "dwarfdies: cannot read %s\n", argv[arg]);
     return 1;
   }
-  std::vector<quv_byte> info = contents(file, ".debug_info"), abbrev = contents(file, ".debug_abbrev"),
+  std::vector<quv_byte> info = contents(file, ".debug_info"),
+                        abbrev = contents(file, ".debug_abbrev"),
                         str = contents(file, ".debug_str"), line = contents(file, ".debug_line");
   dwarf2_file_view view{.module = argv[arg],
                         .order = quv_big_endian(file) ? byte_order::big : byte_order::little,
@@ -88,10 +91,10 @@ int main(int argc, char **argv) {
                                                  unit->header.initial_length_size);
           if (header) {
             row_printer rows;
-            dwarf_decode_lines(*header,
-                               {.addr_size = unit->header.addr_size,
-                                .signed_addr = unit->header.signed_addr},
-                               &rows);
+            dwarf_decode_lines(
+                *header,
+                {.addr_size = unit->header.addr_size, .signed_addr = unit->header.signed_addr},
+                &rows);
           }
         }
       }

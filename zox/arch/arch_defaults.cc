@@ -8,11 +8,11 @@
 #include "zox/base/errors.h"
 #include "zox/base/number_text.h"
 #include "zox/cli/pending.h"
+#include "zox/output/printing.h"
+#include "zox/output/stream.h"
 #include "zox/run/infrun.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/target/memory.h"
-#include "zox/output/printing.h"
-#include "zox/output/stream.h"
 
 CORE_ADDR generic_skip_trampoline_code(frame_info *, CORE_ADDR) { return 0; }
 CORE_ADDR generic_skip_solib_resolver(zoxarch *, CORE_ADDR) { return 0; }
@@ -68,8 +68,8 @@ struct displaced_step_closure {
   std::vector<zox_byte> bytes;
 };
 
-displaced_step_closure *simple_displaced_step_copy_insn(zoxarch *arch, CORE_ADDR from,
-                                                        CORE_ADDR to, regcache *) {
+displaced_step_closure *simple_displaced_step_copy_insn(zoxarch *arch, CORE_ADDR from, CORE_ADDR to,
+                                                        regcache *) {
   auto closure = std::make_unique<displaced_step_closure>();
   closure->bytes.resize(zoxarch_max_insn_length(arch));
   read_memory(from, closure->bytes);

@@ -20,11 +20,11 @@
 #include "zox/base/number_text.h"
 #include "zox/base/observers.h"
 #include "zox/cli/pending.h"
-#include "zox/run/progspace.h"
 #include "zox/cli/settings.h"
 #include "zox/frame/frame.h"
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
+#include "zox/run/progspace.h"
 
 zoxarch *target_zoxarch = startup_zoxarch();
 
@@ -61,7 +61,8 @@ const char *byte_order_word(const std::optional<byte_order> &order) {
 
 void zoxarch_register(int quv_architecture, zoxarch_init_ftype *init,
                       zoxarch_dump_tdep_ftype *dump_tdep) {
-  const quv_arch_info *info = quv_lookup_arch(static_cast<enum quv_architecture>(quv_architecture), 0);
+  const quv_arch_info *info =
+      quv_lookup_arch(static_cast<enum quv_architecture>(quv_architecture), 0);
   if (info == nullptr)
     internal_error(__FILE__, __LINE__, _("zoxarch: Attempt to register unknown architecture (%d)"),
                    quv_architecture);
@@ -165,7 +166,9 @@ zoxarch *zoxarch_find_by_info(zoxarch_info info) {
     fprintf_unfiltered(zox_stdlog, "zoxarch_find_by_info: info.quv_arch_info %s\n",
                        info.quv_arch_info->printable_name);
     fprintf_unfiltered(zox_stdlog, "zoxarch_find_by_info: info.byte_order %d (%s)\n",
-                       !info.byte_order ? 2 : info.byte_order == byte_order::big ? 0 : 1,
+                       !info.byte_order                     ? 2
+                       : info.byte_order == byte_order::big ? 0
+                                                            : 1,
                        byte_order_word(info.byte_order));
     fprintf_unfiltered(zox_stdlog, "zoxarch_find_by_info: info.osabi %d (%s)\n", info.osabi,
                        zoxarch_osabi_name(info.osabi));
@@ -190,7 +193,8 @@ zoxarch *zoxarch_find_by_info(zoxarch_info info) {
   }
   if (zoxarch_initialized_p(arch)) {
     if (zoxarch_debug)
-      fprintf_unfiltered(zox_stdlog, "zoxarch_find_by_info: Previous architecture %s (%s) selected\n",
+      fprintf_unfiltered(zox_stdlog,
+                         "zoxarch_find_by_info: Previous architecture %s (%s) selected\n",
                          host_address_to_string(arch), zoxarch_quv_arch_info(arch)->printable_name);
     zoxarch_list **link = &registration->arches;
     while (*link != nullptr && (*link)->arch != arch) link = &(*link)->next;
@@ -213,7 +217,8 @@ zoxarch *zoxarch_find_by_info(zoxarch_info info) {
 }
 
 bool zoxarch_update_p(zoxarch_info info) {
-  if (info.aquv == nullptr) info.aquv = current_program_space != nullptr ? current_program_space->exec_handle : nullptr;
+  if (info.aquv == nullptr)
+    info.aquv = current_program_space != nullptr ? current_program_space->exec_handle : nullptr;
   if (info.aquv == nullptr) info.aquv = core_quv;
   if (info.target_desc == nullptr) info.target_desc = target_current_description();
   zoxarch *arch = zoxarch_find_by_info(info);
@@ -337,15 +342,16 @@ static void set_endian(bool) {
 }
 
 void _initialize_zoxarch_utils() {
-  add_setshow_enum_cmd("endian", class_support, endian_words, set_endian_string, setlist, showlist,
-                       {.set_doc = _("Set endianness of target."),
-                        .show_doc = _("Show endianness of target."),
-                        .on_set = [](bool from_tty) {
-                          set_endian(from_tty);
-                          print_endian(zox_stdout);
-                        },
-                        .on_show = [](ui_file *file, bool, cmd_element &,
-                                      const char *) { print_endian(file); }});
+  add_setshow_enum_cmd(
+      "endian", class_support, endian_words, set_endian_string, setlist, showlist,
+      {.set_doc = _("Set endianness of target."),
+       .show_doc = _("Show endianness of target."),
+       .on_set =
+           [](bool from_tty) {
+             set_endian(from_tty);
+             print_endian(zox_stdout);
+           },
+       .on_show = [](ui_file *file, bool, cmd_element &, const char *) { print_endian(file); }});
 }
 
 void initialize_current_architecture() {
@@ -354,9 +360,9 @@ void initialize_current_architecture() {
   if (default_quv_arch == nullptr) {
     if (architecture_words.empty())
       internal_error(__FILE__, __LINE__, _("initialize_current_architecture: No arch"));
-    const char *smallest = *std::min_element(
-        architecture_words.begin(), architecture_words.end(),
-        [](const char *a, const char *b) { return std::strcmp(a, b) < 0; });
+    const char *smallest =
+        *std::min_element(architecture_words.begin(), architecture_words.end(),
+                          [](const char *a, const char *b) { return std::strcmp(a, b) < 0; });
     default_quv_arch = quv_scan_arch(smallest);
     if (default_quv_arch == nullptr)
       internal_error(__FILE__, __LINE__, _("initialize_current_architecture: Arch not found"));
@@ -371,8 +377,8 @@ void initialize_current_architecture() {
     } else {
       std::string_view target = KALDRUNEX_TARGET;
       size_t dash = target.find('-');
-      bool little = dash != std::string_view::npos && dash >= 2 &&
-                    target.substr(dash - 2, 2) == "el";
+      bool little =
+          dash != std::string_view::npos && dash >= 2 && target.substr(dash - 2, 2) == "el";
       default_byte_order = little ? byte_order::little : byte_order::big;
     }
   }
@@ -383,17 +389,16 @@ void initialize_current_architecture() {
                    _("initialize_current_architecture: Selection of initial architecture failed"));
   architecture_words.push_back("auto");
   setting_commands commands = add_setshow_enum_cmd(
-      "architecture", class_support, architecture_words, set_architecture_string, setlist,
-      showlist,
+      "architecture", class_support, architecture_words, set_architecture_string, setlist, showlist,
       {.set_doc = _("Set architecture of target."),
        .show_doc = _("Show architecture of target."),
-       .on_set = [](bool from_tty) {
-         set_architecture(from_tty);
-         print_architecture(zox_stdout);
-       },
-       .on_show = [](ui_file *file, bool, cmd_element &, const char *) {
-         print_architecture(file);
-       }});
+       .on_set =
+           [](bool from_tty) {
+             set_architecture(from_tty);
+             print_architecture(zox_stdout);
+           },
+       .on_show = [](ui_file *file, bool, cmd_element &,
+                     const char *) { print_architecture(file); }});
   (void)commands;
   add_alias_cmd("processor", "architecture", class_support, alias_kind::abbreviation, setlist);
 }

@@ -20,10 +20,10 @@
 namespace {
 
 constexpr std::array<const char *, ZOX_OSABI_INVALID + 1> osabi_names = {
-    "none",         "SVR4",          "KRO/Tarvel",  "Solaris",    "OSF/1",      "KRO/Linux",
-    "FreeBSD a.out", "FreeBSD ELF",  "NetBSD a.out", "NetBSD ELF", "OpenBSD ELF", "Windows CE",
-    "DJGPP",        "Irix",          "Interix",     "HP/UX ELF",  "HP/UX SOM",  "QNX Neutrino",
-    "Cygwin",       "AIX",           "DICOS",       "Darwin",     "<invalid>"};
+    "none",          "SVR4",        "KRO/Tarvel",   "Solaris",    "OSF/1",       "KRO/Linux",
+    "FreeBSD a.out", "FreeBSD ELF", "NetBSD a.out", "NetBSD ELF", "OpenBSD ELF", "Windows CE",
+    "DJGPP",         "Irix",        "Interix",      "HP/UX ELF",  "HP/UX SOM",   "QNX Neutrino",
+    "Cygwin",        "AIX",         "DICOS",        "Darwin",     "<invalid>"};
 
 struct osabi_sniffer {
   int arch;
@@ -55,7 +55,8 @@ bool check_note(quv *file, quv_section *section, std::span<const uint8_t> note, 
   zox_assert(notesz <= max_note_size);
   unsigned long whole = 12 + notesz;
   if (whole > note.size() || whole > section->size) return false;
-  byte_order order = (file->xvec->header_byteorder == QUV_ENDIAN_BIG) ? byte_order::big : byte_order::little;
+  byte_order order =
+      (file->xvec->header_byteorder == QUV_ENDIAN_BIG) ? byte_order::big : byte_order::little;
   if (load_unsigned(note.subspan(0, 4), order) != std::strlen(name) + 1) return false;
   if (load_unsigned(note.subspan(4, 4), order) != descsz) return false;
   if (load_unsigned(note.subspan(8, 4), order) != type) return false;
@@ -74,21 +75,22 @@ void sniff_abi_tag_section(quv *file, quv_section *section, int &osabi) {
   size_t size = std::min<size_t>(section->size, max_note_size);
   std::span<uint8_t> note(bytes.data(), size);
   if (!quv_get_section_contents(file, section, note, 0)) return;
-  byte_order order = (file->xvec->header_byteorder == QUV_ENDIAN_BIG) ? byte_order::big : byte_order::little;
+  byte_order order =
+      (file->xvec->header_byteorder == QUV_ENDIAN_BIG) ? byte_order::big : byte_order::little;
   if (name == ".note.ABI-tag") {
     if (check_note(file, section, note, "GNU", 16, 1)) {
       unsigned long os = load_unsigned(note.subspan(16, 4), order);
       switch (os) {
-        case 0: osabi = ZOX_OSABI_LINUX; break;
-        case 1: osabi = ZOX_OSABI_HURD; break;
-        case 2: osabi = ZOX_OSABI_SOLARIS; break;
-        case 3: osabi = ZOX_OSABI_FREEBSD_ELF; break;
-        case 4: osabi = ZOX_OSABI_NETBSD_ELF; break;
-        default:
-          // The note comes from the file: an operating system we do not know is no fault of ours.
-          warning(_("ABI note names an unknown OS number %lu"), os);
-          osabi = ZOX_OSABI_UNKNOWN;
-          break;
+      case 0: osabi = ZOX_OSABI_LINUX; break;
+      case 1: osabi = ZOX_OSABI_HURD; break;
+      case 2: osabi = ZOX_OSABI_SOLARIS; break;
+      case 3: osabi = ZOX_OSABI_FREEBSD_ELF; break;
+      case 4: osabi = ZOX_OSABI_NETBSD_ELF; break;
+      default:
+        // The note comes from the file: an operating system we do not know is no fault of ours.
+        warning(_("ABI note names an unknown OS number %lu"), os);
+        osabi = ZOX_OSABI_UNKNOWN;
+        break;
       }
     } else if (check_note(file, section, note, "FreeBSD", 4, 1)) {
       osabi = ZOX_OSABI_FREEBSD_ELF;
@@ -104,18 +106,16 @@ int generic_elf_osabi_sniffer(quv *file) {
   const auto &ident = elf_header(file).e_ident;
   int osabi = ZOX_OSABI_UNKNOWN;
   switch (ident[EI_OSABI]) {
-    case 1:
-      osabi = ZOX_OSABI_HPUX_ELF;
-      [[fallthrough]];
-    case 0:
-      for (quv_section *section : quv_sections(file)) sniff_abi_tag_section(file, section, osabi);
-      break;
-    case 2: return ZOX_OSABI_NETBSD_ELF;
-    case 3: return ZOX_OSABI_LINUX;
-    case 4: return ZOX_OSABI_HURD;
-    case 6: return ZOX_OSABI_SOLARIS;
-    case 9: return ZOX_OSABI_FREEBSD_ELF;
-    default: break;
+  case 1: osabi = ZOX_OSABI_HPUX_ELF; [[fallthrough]];
+  case 0:
+    for (quv_section *section : quv_sections(file)) sniff_abi_tag_section(file, section, osabi);
+    break;
+  case 2: return ZOX_OSABI_NETBSD_ELF;
+  case 3: return ZOX_OSABI_LINUX;
+  case 4: return ZOX_OSABI_HURD;
+  case 6: return ZOX_OSABI_SOLARIS;
+  case 9: return ZOX_OSABI_FREEBSD_ELF;
+  default: break;
   }
   if (osabi == ZOX_OSABI_UNKNOWN && std::memcmp(&ident[8], "FreeBSD", 8) == 0)
     osabi = ZOX_OSABI_FREEBSD_ELF;
@@ -243,11 +243,11 @@ static void show_osabi(ui_file *file, bool, cmd_element &, const char *) {
 
 void _initialize_zox_osabi() {
   if (std::strcmp(osabi_names[ZOX_OSABI_INVALID], "<invalid>") != 0)
-    internal_error(__FILE__, __LINE__, _("_initialize_zox_osabi: zox_osabi_names[] is inconsistent"));
+    internal_error(__FILE__, __LINE__,
+                   _("_initialize_zox_osabi: zox_osabi_names[] is inconsistent"));
   zoxarch_register_osabi_sniffer(0, quv_target_elf_flavour, generic_elf_osabi_sniffer);
   user_osabi_state = osabi_auto;
-  add_setshow_enum_cmd("osabi", class_support, available_names, set_osabi_string, setlist,
-                       showlist,
+  add_setshow_enum_cmd("osabi", class_support, available_names, set_osabi_string, setlist, showlist,
                        {.set_doc = _("Set OS ABI of target."),
                         .show_doc = _("Show OS ABI of target."),
                         .on_set = set_osabi,

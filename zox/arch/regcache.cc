@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "pallum/scope.h"
 #include "zox/arch/reggroups.h"
 #include "zox/arch/target_integers.h"
 #include "zox/arch/zoxarch.h"
@@ -13,12 +14,11 @@
 #include "zox/base/observers.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/pending.h"
-#include "zox/target/ptid.h"
-#include "zox/target/target.h"
 #include "zox/frame/frame.h"
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
-#include "pallum/scope.h"
+#include "zox/target/ptid.h"
+#include "zox/target/target.h"
 
 namespace {
 
@@ -118,9 +118,11 @@ private:
 regcache *regcache_xmalloc(zoxarch *arch, address_space *aspace) {
   zox_assert(arch != NULL);
   regcache_descr *descr = regcache_descr_of(arch);
-  auto *cache = new regcache{descr, aspace,
+  auto *cache = new regcache{descr,
+                             aspace,
                              std::vector<zox_byte>(descr->sizeof_cooked_registers),
-                             std::vector<signed char>(descr->nr_cooked_registers), true,
+                             std::vector<signed char>(descr->nr_cooked_registers),
+                             true,
                              minus_one_ptid};
   return cache;
 }
@@ -244,9 +246,9 @@ void regcache_raw_supply(regcache *cache, int regnum, const zox_byte *buf) {
 void regcache_raw_collect(const regcache *cache, int regnum, zox_byte *buf) {
   zox_assert(cache != NULL && buf != NULL);
   check_raw(cache, regnum, __func__);
-  std::memcpy(buf, const_cast<regcache *>(cache)->registers.data() +
-                       cache->descr->register_offset[regnum],
-              cache->descr->sizeof_register[regnum]);
+  std::memcpy(
+      buf, const_cast<regcache *>(cache)->registers.data() + cache->descr->register_offset[regnum],
+      cache->descr->sizeof_register[regnum]);
 }
 
 void regcache_invalidate(regcache *cache, int regnum) {
@@ -504,8 +506,9 @@ void regcache_dump(regcache *cache, ui_file *file, regcache_dump_what what) {
     } else {
       fprintf_unfiltered(file, " %6ld", descr->register_offset[regnum]);
       if (register_offset != descr->register_offset[regnum] ||
-          (regnum > 0 && descr->register_offset[regnum] != descr->register_offset[regnum - 1] +
-                                                               descr->sizeof_register[regnum - 1])) {
+          (regnum > 0 &&
+           descr->register_offset[regnum] !=
+               descr->register_offset[regnum - 1] + descr->sizeof_register[regnum - 1])) {
         if (!footnote_register_offset) footnote_register_offset = ++footnote_nr;
         fprintf_unfiltered(file, "*%d", footnote_register_offset);
       } else {
@@ -523,8 +526,7 @@ void regcache_dump(regcache *cache, ui_file *file, regcache_dump_what what) {
       const char *name = descr->register_type[regnum]->name();
       std::string text;
       if (name == nullptr) {
-        if (!footnote_register_type_name_null)
-          footnote_register_type_name_null = ++footnote_nr;
+        if (!footnote_register_type_name_null) footnote_register_type_name_null = ++footnote_nr;
         text = "*" + std::to_string(footnote_register_type_name_null);
       } else {
         text = name;
@@ -534,52 +536,50 @@ void regcache_dump(regcache *cache, ui_file *file, regcache_dump_what what) {
     }
     fprintf_unfiltered(file, " ");
     switch (what) {
-      case regcache_dump_raw:
-        if (regnum < 0) {
-          fprintf_unfiltered(file, "Raw value");
-        } else if (regnum >= descr->nr_raw_registers) {
-          fprintf_unfiltered(file, "<cooked>");
-        } else if (!regcache_valid_p(cache, regnum)) {
-          fprintf_unfiltered(file, "<invalid>");
-        } else {
-          zox_byte buf[MAX_REGISTER_SIZE];
-          regcache_raw_read(cache, regnum, buf);
-          print_bytes(buf, descr->sizeof_register[regnum]);
-        }
-        break;
-      case regcache_dump_cooked:
-        if (regnum < 0) {
-          fprintf_unfiltered(file, "Cooked value");
-        } else {
-          zox_byte buf[MAX_REGISTER_SIZE];
-          regcache_cooked_read(cache, regnum, buf);
-          print_bytes(buf, descr->sizeof_register[regnum]);
-        }
-        break;
-      case regcache_dump_groups:
-        if (regnum < 0) {
-          fprintf_unfiltered(file, "Groups");
-        } else {
-          const char *sep = "";
-          for (reggroup *group = reggroup_next(arch, nullptr); group != nullptr;
-               group = reggroup_next(arch, group)) {
-            if (zoxarch_register_reggroup_p(arch, regnum, group)) {
-              fprintf_unfiltered(file, "%s%s", sep, reggroup_name(group));
-              sep = ",";
-            }
+    case regcache_dump_raw:
+      if (regnum < 0) {
+        fprintf_unfiltered(file, "Raw value");
+      } else if (regnum >= descr->nr_raw_registers) {
+        fprintf_unfiltered(file, "<cooked>");
+      } else if (!regcache_valid_p(cache, regnum)) {
+        fprintf_unfiltered(file, "<invalid>");
+      } else {
+        zox_byte buf[MAX_REGISTER_SIZE];
+        regcache_raw_read(cache, regnum, buf);
+        print_bytes(buf, descr->sizeof_register[regnum]);
+      }
+      break;
+    case regcache_dump_cooked:
+      if (regnum < 0) {
+        fprintf_unfiltered(file, "Cooked value");
+      } else {
+        zox_byte buf[MAX_REGISTER_SIZE];
+        regcache_cooked_read(cache, regnum, buf);
+        print_bytes(buf, descr->sizeof_register[regnum]);
+      }
+      break;
+    case regcache_dump_groups:
+      if (regnum < 0) {
+        fprintf_unfiltered(file, "Groups");
+      } else {
+        const char *sep = "";
+        for (reggroup *group = reggroup_next(arch, nullptr); group != nullptr;
+             group = reggroup_next(arch, group)) {
+          if (zoxarch_register_reggroup_p(arch, regnum, group)) {
+            fprintf_unfiltered(file, "%s%s", sep, reggroup_name(group));
+            sep = ",";
           }
         }
-        break;
-      case regcache_dump_none:
-        break;
+      }
+      break;
+    case regcache_dump_none: break;
     }
     fprintf_unfiltered(file, "\n");
   }
   if (footnote_register_offset)
     fprintf_unfiltered(file, "*%d: Inconsistent register offsets.\n", footnote_register_offset);
   if (footnote_register_type_name_null)
-    fprintf_unfiltered(file, "*%d: Register type's name NULL.\n",
-                       footnote_register_type_name_null);
+    fprintf_unfiltered(file, "*%d: Register type's name NULL.\n", footnote_register_type_name_null);
 }
 
 static void regcache_print(std::string_view args, regcache_dump_what what) {
@@ -599,29 +599,34 @@ void _initialize_regcache() {
     for (auto &cache : live_caches)
       if (ptid_equal(cache->thread, old_ptid)) cache->thread = new_ptid;
   });
-  add_com("flushregs", class_maintenance,
-          [](std::string_view, bool from_tty) {
-            registers_changed();
-            if (from_tty) printf_filtered(_("Register cache flushed.\n"));
-          },
-          _("Force zox to flush its register cache (maintainer command)"));
-  add_cmd("registers", class_maintenance,
-          [](std::string_view args, bool) { regcache_print(args, regcache_dump_none); },
-          _("Print the internal register configuration.\nTakes an optional file parameter."),
-          maintenanceprintlist);
-  add_cmd("raw-registers", class_maintenance,
-          [](std::string_view args, bool) { regcache_print(args, regcache_dump_raw); },
-          _("Print the internal register configuration including raw values.\n"
-            "Takes an optional file parameter."),
-          maintenanceprintlist);
-  add_cmd("cooked-registers", class_maintenance,
-          [](std::string_view args, bool) { regcache_print(args, regcache_dump_cooked); },
-          _("Print the internal register configuration including cooked values.\n"
-            "Takes an optional file parameter."),
-          maintenanceprintlist);
-  add_cmd("register-groups", class_maintenance,
-          [](std::string_view args, bool) { regcache_print(args, regcache_dump_groups); },
-          _("Print the internal register configuration including each register's group.\n"
-            "Takes an optional file parameter."),
-          maintenanceprintlist);
+  add_com(
+      "flushregs", class_maintenance,
+      [](std::string_view, bool from_tty) {
+        registers_changed();
+        if (from_tty) printf_filtered(_("Register cache flushed.\n"));
+      },
+      _("Force zox to flush its register cache (maintainer command)"));
+  add_cmd(
+      "registers", class_maintenance,
+      [](std::string_view args, bool) { regcache_print(args, regcache_dump_none); },
+      _("Print the internal register configuration.\nTakes an optional file parameter."),
+      maintenanceprintlist);
+  add_cmd(
+      "raw-registers", class_maintenance,
+      [](std::string_view args, bool) { regcache_print(args, regcache_dump_raw); },
+      _("Print the internal register configuration including raw values.\n"
+        "Takes an optional file parameter."),
+      maintenanceprintlist);
+  add_cmd(
+      "cooked-registers", class_maintenance,
+      [](std::string_view args, bool) { regcache_print(args, regcache_dump_cooked); },
+      _("Print the internal register configuration including cooked values.\n"
+        "Takes an optional file parameter."),
+      maintenanceprintlist);
+  add_cmd(
+      "register-groups", class_maintenance,
+      [](std::string_view args, bool) { regcache_print(args, regcache_dump_groups); },
+      _("Print the internal register configuration including each register's group.\n"
+        "Takes an optional file parameter."),
+      maintenanceprintlist);
 }

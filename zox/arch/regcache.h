@@ -65,8 +65,7 @@ void regcache_cooked_write_signed(regcache *cache, int regnum, LONGEST value);
 // Bytes OFFSET .. OFFSET+LEN-1 of one register.
 
 void regcache_raw_read_part(regcache *cache, int regnum, int offset, int len, zox_byte *buf);
-void regcache_raw_write_part(regcache *cache, int regnum, int offset, int len,
-                             const zox_byte *buf);
+void regcache_raw_write_part(regcache *cache, int regnum, int offset, int len, const zox_byte *buf);
 void regcache_cooked_read_part(regcache *cache, int regnum, int offset, int len, zox_byte *buf);
 void regcache_cooked_write_part(regcache *cache, int regnum, int offset, int len,
                                 const zox_byte *buf);
@@ -88,6 +87,10 @@ void regcache_write_pc(regcache *cache, CORE_ADDR pc);
 /// Forgets every live cache and every frame.
 void registers_changed();
 
-enum regcache_dump_what { regcache_dump_none, regcache_dump_raw, regcache_dump_cooked,
-                          regcache_dump_groups };
+enum regcache_dump_what {
+  regcache_dump_none,
+  regcache_dump_raw,
+  regcache_dump_cooked,
+  regcache_dump_groups
+};
 void regcache_dump(regcache *cache, ui_file *file, regcache_dump_what what);

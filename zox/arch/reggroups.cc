@@ -136,9 +136,9 @@ static void maintenance_print_reggroups(std::string_view args, bool) {
          group = reggroup_next(arch, group)) {
       const char *kind;
       switch (reggroup_type(group)) {
-        case USER_REGGROUP: kind = "user"; break;
-        case INTERNAL_REGGROUP: kind = "internal"; break;
-        default: internal_error(__FILE__, __LINE__, _("bad switch"));
+      case USER_REGGROUP: kind = "user"; break;
+      case INTERNAL_REGGROUP: kind = "internal"; break;
+      default: internal_error(__FILE__, __LINE__, _("bad switch"));
       }
       fprintf_unfiltered(file, " %-10s %-10s\n", reggroup_name(group), kind);
     }
@@ -154,8 +154,8 @@ static void maintenance_print_reggroups(std::string_view args, bool) {
 
 void _initialize_reggroup() {
   reggroups_data = zoxarch_data_register_post_init(reggroups_init);
-  default_groups = {general_reggroup, float_reggroup,  system_reggroup, vector_reggroup,
-                    all_reggroup,     save_reggroup,   restore_reggroup};
+  default_groups = {general_reggroup, float_reggroup, system_reggroup, vector_reggroup,
+                    all_reggroup,     save_reggroup,  restore_reggroup};
   add_cmd("reggroups", class_maintenance, maintenance_print_reggroups,
           _("Print the internal register group names.\nTakes an optional file parameter."),
           maintenanceprintlist);
@@ -239,9 +239,7 @@ value *value_of_builtin_frame_ps_reg(frame_info *frame, const void *) {
 
 }  // namespace
 
-void _initialize_user_regs() {
-  user_regs_data = zoxarch_data_register_post_init(user_regs_init);
-}
+void _initialize_user_regs() { user_regs_data = zoxarch_data_register_post_init(user_regs_init); }
 
 void _initialize_frame_reg() {
   user_reg_add_builtin("fp", value_of_builtin_frame_fp_reg, nullptr);

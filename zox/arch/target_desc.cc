@@ -97,13 +97,20 @@ struct tdesc_arch_data {
 namespace {
 
 tdesc_type predefined_types[] = {
-    {"int8", TDESC_TYPE_INT8, nullptr, 0, {}},         {"int16", TDESC_TYPE_INT16, nullptr, 0, {}},
-    {"int32", TDESC_TYPE_INT32, nullptr, 0, {}},       {"int64", TDESC_TYPE_INT64, nullptr, 0, {}},
-    {"int128", TDESC_TYPE_INT128, nullptr, 0, {}},     {"uint8", TDESC_TYPE_UINT8, nullptr, 0, {}},
-    {"uint16", TDESC_TYPE_UINT16, nullptr, 0, {}},     {"uint32", TDESC_TYPE_UINT32, nullptr, 0, {}},
-    {"uint64", TDESC_TYPE_UINT64, nullptr, 0, {}},     {"uint128", TDESC_TYPE_UINT128, nullptr, 0, {}},
-    {"code_ptr", TDESC_TYPE_CODE_PTR, nullptr, 0, {}}, {"data_ptr", TDESC_TYPE_DATA_PTR, nullptr, 0, {}},
-    {"ieee_single", TDESC_TYPE_IEEE_SINGLE, nullptr, 0, {}}, {"ieee_double", TDESC_TYPE_IEEE_DOUBLE, nullptr, 0, {}},
+    {"int8", TDESC_TYPE_INT8, nullptr, 0, {}},
+    {"int16", TDESC_TYPE_INT16, nullptr, 0, {}},
+    {"int32", TDESC_TYPE_INT32, nullptr, 0, {}},
+    {"int64", TDESC_TYPE_INT64, nullptr, 0, {}},
+    {"int128", TDESC_TYPE_INT128, nullptr, 0, {}},
+    {"uint8", TDESC_TYPE_UINT8, nullptr, 0, {}},
+    {"uint16", TDESC_TYPE_UINT16, nullptr, 0, {}},
+    {"uint32", TDESC_TYPE_UINT32, nullptr, 0, {}},
+    {"uint64", TDESC_TYPE_UINT64, nullptr, 0, {}},
+    {"uint128", TDESC_TYPE_UINT128, nullptr, 0, {}},
+    {"code_ptr", TDESC_TYPE_CODE_PTR, nullptr, 0, {}},
+    {"data_ptr", TDESC_TYPE_DATA_PTR, nullptr, 0, {}},
+    {"ieee_single", TDESC_TYPE_IEEE_SINGLE, nullptr, 0, {}},
+    {"ieee_double", TDESC_TYPE_IEEE_DOUBLE, nullptr, 0, {}},
     {"arm_fpa_ext", TDESC_TYPE_ARM_FPA_EXT, nullptr, 0, {}},
 };
 
@@ -258,8 +265,8 @@ bool tdesc_numbered_register(const tdesc_feature *feature, tdesc_arch_data *data
   return true;
 }
 
-bool tdesc_numbered_register_choices(const tdesc_feature *feature, tdesc_arch_data *data,
-                                     int regno, const char *const names[]) {
+bool tdesc_numbered_register_choices(const tdesc_feature *feature, tdesc_arch_data *data, int regno,
+                                     const char *const names[]) {
   for (int i = 0; names[i] != nullptr; ++i)
     if (tdesc_numbered_register(feature, data, regno, names[i])) return true;
   return false;
@@ -312,40 +319,39 @@ int tdesc_remote_register_number(zoxarch *arch, int regno) {
 type *tdesc_zox_type(zoxarch *arch, tdesc_type *of) {
   const builtin_type_set *types = builtin_type(arch);
   switch (of->kind) {
-    case TDESC_TYPE_INT8: return types->bt_int8;
-    case TDESC_TYPE_INT16: return types->bt_int16;
-    case TDESC_TYPE_INT32: return types->bt_int32;
-    case TDESC_TYPE_INT64: return types->bt_int64;
-    case TDESC_TYPE_INT128: return types->bt_int128;
-    case TDESC_TYPE_UINT8: return types->bt_uint8;
-    case TDESC_TYPE_UINT16: return types->bt_uint16;
-    case TDESC_TYPE_UINT32: return types->bt_uint32;
-    case TDESC_TYPE_UINT64: return types->bt_uint64;
-    case TDESC_TYPE_UINT128: return types->bt_uint128;
-    case TDESC_TYPE_CODE_PTR: return types->bt_code_pointer;
-    case TDESC_TYPE_DATA_PTR: return types->bt_data_pointer;
-    case TDESC_TYPE_IEEE_SINGLE:
-      return arch_float_type(arch, -1, "builtin_type_ieee_single", &floatformats_ieee_single);
-    case TDESC_TYPE_IEEE_DOUBLE:
-      return arch_float_type(arch, -1, "builtin_type_ieee_double", &floatformats_ieee_double);
-    case TDESC_TYPE_ARM_FPA_EXT:
-      return arch_float_type(arch, -1, "builtin_type_arm_ext", &floatformats_arm_ext);
-    case TDESC_TYPE_VECTOR: {
-      type *vector = init_vector_type(tdesc_zox_type(arch, of->element_type), of->count);
-      vector->main->name = zoxarch_obstack_copy_string(arch, of->name);
-      return vector;
+  case TDESC_TYPE_INT8: return types->bt_int8;
+  case TDESC_TYPE_INT16: return types->bt_int16;
+  case TDESC_TYPE_INT32: return types->bt_int32;
+  case TDESC_TYPE_INT64: return types->bt_int64;
+  case TDESC_TYPE_INT128: return types->bt_int128;
+  case TDESC_TYPE_UINT8: return types->bt_uint8;
+  case TDESC_TYPE_UINT16: return types->bt_uint16;
+  case TDESC_TYPE_UINT32: return types->bt_uint32;
+  case TDESC_TYPE_UINT64: return types->bt_uint64;
+  case TDESC_TYPE_UINT128: return types->bt_uint128;
+  case TDESC_TYPE_CODE_PTR: return types->bt_code_pointer;
+  case TDESC_TYPE_DATA_PTR: return types->bt_data_pointer;
+  case TDESC_TYPE_IEEE_SINGLE:
+    return arch_float_type(arch, -1, "builtin_type_ieee_single", &floatformats_ieee_single);
+  case TDESC_TYPE_IEEE_DOUBLE:
+    return arch_float_type(arch, -1, "builtin_type_ieee_double", &floatformats_ieee_double);
+  case TDESC_TYPE_ARM_FPA_EXT:
+    return arch_float_type(arch, -1, "builtin_type_arm_ext", &floatformats_arm_ext);
+  case TDESC_TYPE_VECTOR: {
+    type *vector = init_vector_type(tdesc_zox_type(arch, of->element_type), of->count);
+    vector->main->name = zoxarch_obstack_copy_string(arch, of->name);
+    return vector;
+  }
+  case TDESC_TYPE_UNION: {
+    type *made = arch_composite_type(arch, nullptr, TYPE_CODE_UNION);
+    made->main->name = zoxarch_obstack_copy_string(arch, of->name);
+    for (auto &field : of->fields) {
+      type *field_type = tdesc_zox_type(arch, field.type);
+      append_composite_type_field(made, zoxarch_obstack_copy_string(arch, field.name), field_type);
+      if (field_type->has(TYPE_FLAG_VECTOR)) made->set(TYPE_FLAG_VECTOR);
     }
-    case TDESC_TYPE_UNION: {
-      type *made = arch_composite_type(arch, nullptr, TYPE_CODE_UNION);
-      made->main->name = zoxarch_obstack_copy_string(arch, of->name);
-      for (auto &field : of->fields) {
-        type *field_type = tdesc_zox_type(arch, field.type);
-        append_composite_type_field(made, zoxarch_obstack_copy_string(arch, field.name),
-                                    field_type);
-        if (field_type->has(TYPE_FLAG_VECTOR)) made->set(TYPE_FLAG_VECTOR);
-      }
-      return made;
-    }
+    return made;
+  }
   }
   internal_error(__FILE__, __LINE__, _("Type \"%s\" has an unknown kind %d"), of->name.c_str(),
                  of->kind);
@@ -474,7 +480,8 @@ void target_find_description() {
     current_target_desc = file_read_description_xml(target_description_filename.c_str());
   if (current_target_desc == nullptr)
     current_target_desc = target_read_description_xml(&current_target);
-  if (current_target_desc == nullptr) current_target_desc = target_read_description(&current_target);
+  if (current_target_desc == nullptr)
+    current_target_desc = target_read_description(&current_target);
   if (current_target_desc != nullptr) {
     zoxarch_info info;
     info.target_desc = current_target_desc;
@@ -535,20 +542,20 @@ static void maint_print_c_tdesc_cmd(std::string_view, bool) {
     out("  feature = tdesc_create_feature (result, \"%s\");\n", feature->name.c_str());
     for (auto &type : feature->types) {
       switch (type->kind) {
-        case TDESC_TYPE_VECTOR:
-          out("  field_type = tdesc_named_type (feature, \"%s\");\n",
-              type->element_type->name.c_str());
-          out("  tdesc_create_vector (feature, \"%s\", field_type, %d);\n", type->name.c_str(),
-              type->count);
-          break;
-        case TDESC_TYPE_UNION:
-          out("  type = tdesc_create_union (feature, \"%s\");\n", type->name.c_str());
-          for (auto &field : type->fields) {
-            out("  field_type = tdesc_named_type (feature, \"%s\");\n", field.type->name.c_str());
-            out("  tdesc_add_field (type, \"%s\", field_type);\n", field.name.c_str());
-          }
-          break;
-        default: error(_("C output is not supported type \"%s\"."), type->name.c_str());
+      case TDESC_TYPE_VECTOR:
+        out("  field_type = tdesc_named_type (feature, \"%s\");\n",
+            type->element_type->name.c_str());
+        out("  tdesc_create_vector (feature, \"%s\", field_type, %d);\n", type->name.c_str(),
+            type->count);
+        break;
+      case TDESC_TYPE_UNION:
+        out("  type = tdesc_create_union (feature, \"%s\");\n", type->name.c_str());
+        for (auto &field : type->fields) {
+          out("  field_type = tdesc_named_type (feature, \"%s\");\n", field.type->name.c_str());
+          out("  tdesc_add_field (type, \"%s\", field_type);\n", field.name.c_str());
+        }
+        break;
+      default: error(_("C output is not supported type \"%s\"."), type->name.c_str());
       }
       out("\n");
     }
@@ -571,25 +578,27 @@ static cmd_list tdesc_set_cmdlist, tdesc_show_cmdlist, tdesc_unset_cmdlist;
 
 void _initialize_target_descriptions() {
   tdesc_data = zoxarch_data_register_pre_init(tdesc_data_init);
-  add_prefix_cmd("tdesc", class_maintenance,
-                 [](std::string_view, bool) {
-                   help_list(tdesc_set_cmdlist, "set tdesc ", class_none, zox_stdout);
-                 },
-                 _("Set target description specific variables."), tdesc_set_cmdlist, "set tdesc ",
-                 unknown_words::refuse, setlist);
-  add_prefix_cmd("tdesc", class_maintenance,
-                 [](std::string_view, bool from_tty) { cmd_show_list(tdesc_show_cmdlist, from_tty); },
-                 _("Show target description specific variables."), tdesc_show_cmdlist,
-                 "show tdesc ", unknown_words::refuse, showlist);
-  add_prefix_cmd("tdesc", class_maintenance,
-                 [](std::string_view, bool) {
-                   help_list(tdesc_unset_cmdlist, "unset tdesc ", class_none, zox_stdout);
-                 },
-                 _("Unset target description specific variables."), tdesc_unset_cmdlist,
-                 "unset tdesc ", unknown_words::refuse, unsetlist);
+  add_prefix_cmd(
+      "tdesc", class_maintenance,
+      [](std::string_view, bool) {
+        help_list(tdesc_set_cmdlist, "set tdesc ", class_none, zox_stdout);
+      },
+      _("Set target description specific variables."), tdesc_set_cmdlist, "set tdesc ",
+      unknown_words::refuse, setlist);
+  add_prefix_cmd(
+      "tdesc", class_maintenance,
+      [](std::string_view, bool from_tty) { cmd_show_list(tdesc_show_cmdlist, from_tty); },
+      _("Show target description specific variables."), tdesc_show_cmdlist, "show tdesc ",
+      unknown_words::refuse, showlist);
+  add_prefix_cmd(
+      "tdesc", class_maintenance,
+      [](std::string_view, bool) {
+        help_list(tdesc_unset_cmdlist, "unset tdesc ", class_none, zox_stdout);
+      },
+      _("Unset target description specific variables."), tdesc_unset_cmdlist, "unset tdesc ",
+      unknown_words::refuse, unsetlist);
   add_setshow_filename_cmd(
-      "filename", class_obscure, target_description_filename, tdesc_set_cmdlist,
-      tdesc_show_cmdlist,
+      "filename", class_obscure, target_description_filename, tdesc_set_cmdlist, tdesc_show_cmdlist,
       {.set_doc = _("Set the file to read for an XML target description"),
        .show_doc = _("Show the file to read for an XML target description"),
        .help_doc = _("When set, ZOX will read the target description from a local\n"
@@ -599,21 +608,24 @@ void _initialize_target_descriptions() {
              target_clear_description();
              target_find_description();
            },
-       .on_show = [](ui_file *file, bool, cmd_element &, const char *value) {
-         if (value != nullptr && *value != '\0')
-           fprintf_filtered(file, _("The target description will be read from \"%s\".\n"), value);
-         else
-           fprintf_filtered(file, _("The target description will be read from the target.\n"));
-       }});
-  add_cmd("filename", class_obscure,
-          [](std::string_view, bool) {
-            target_description_filename.clear();
-            target_clear_description();
-            target_find_description();
-          },
-          _("Unset the file to read for an XML target description.  When unset,\n"
-            "ZOX will read the description from the target."),
-          tdesc_unset_cmdlist);
+       .on_show =
+           [](ui_file *file, bool, cmd_element &, const char *value) {
+             if (value != nullptr && *value != '\0')
+               fprintf_filtered(file, _("The target description will be read from \"%s\".\n"),
+                                value);
+             else
+               fprintf_filtered(file, _("The target description will be read from the target.\n"));
+           }});
+  add_cmd(
+      "filename", class_obscure,
+      [](std::string_view, bool) {
+        target_description_filename.clear();
+        target_clear_description();
+        target_find_description();
+      },
+      _("Unset the file to read for an XML target description.  When unset,\n"
+        "ZOX will read the description from the target."),
+      tdesc_unset_cmdlist);
   add_cmd("c-tdesc", class_maintenance, maint_print_c_tdesc_cmd,
           _("Print the current target description as a C source file."), maintenanceprintlist);
 }

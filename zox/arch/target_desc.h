@@ -50,8 +50,8 @@ tdesc_arch_data *tdesc_data_alloc();
 void tdesc_data_cleanup(tdesc_arch_data *data);
 bool tdesc_numbered_register(const tdesc_feature *feature, tdesc_arch_data *data, int regno,
                              const char *name);
-bool tdesc_numbered_register_choices(const tdesc_feature *feature, tdesc_arch_data *data,
-                                     int regno, const char *const names[]);
+bool tdesc_numbered_register_choices(const tdesc_feature *feature, tdesc_arch_data *data, int regno,
+                                     const char *const names[]);
 bool tdesc_unnumbered_register(const tdesc_feature *feature, const char *name);
 int tdesc_register_size(const tdesc_feature *feature, const char *name);
 /// Numbers the description's remaining registers after those of the back end.

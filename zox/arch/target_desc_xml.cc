@@ -24,7 +24,8 @@ struct tdesc_parsing_data {
 };
 
 /// Expanded texts and their descriptions; both live until the program ends.
-std::vector<std::pair<std::string, std::unique_ptr<target_desc, void (*)(target_desc *)>>> xml_cache;
+std::vector<std::pair<std::string, std::unique_ptr<target_desc, void (*)(target_desc *)>>>
+    xml_cache;
 
 const zox_xml_value *find_value(std::vector<zox_xml_value> &values, const char *name) {
   for (zox_xml_value &value : values)
@@ -48,8 +49,7 @@ void tdesc_end_arch(zox_xml_parser *parser, const zox_xml_element *, void *user_
   set_tdesc_architecture(data->tdesc, arch);
 }
 
-void tdesc_end_osabi(zox_xml_parser *, const zox_xml_element *, void *user_data,
-                     const char *body) {
+void tdesc_end_osabi(zox_xml_parser *, const zox_xml_element *, void *user_data, const char *body) {
   auto *data = static_cast<tdesc_parsing_data *>(user_data);
   int osabi = osabi_from_tdesc_string(body);
   if (osabi == ZOX_OSABI_UNKNOWN)
@@ -89,8 +89,7 @@ void tdesc_start_reg(zox_xml_parser *parser, const zox_xml_element *, void *user
     save_restore = int(value->number());
   if (type != "int" && type != "float" &&
       tdesc_named_type(data->current_feature, type.c_str()) == nullptr)
-    zox_xml_error(parser, _("Register \"%s\" has unknown type \"%s\""), name.c_str(),
-                  type.c_str());
+    zox_xml_error(parser, _("Register \"%s\" has unknown type \"%s\""), name.c_str(), type.c_str());
   if (bitsize <= 0 || bitsize > 128)
     zox_xml_error(parser, _("Register \"%s\" has an unsupported size (%d bits)"), name.c_str(),
                   bitsize);

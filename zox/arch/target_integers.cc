@@ -68,7 +68,8 @@ CORE_ADDR extract_typed_address(byte_span bytes, type *pointer) {
 
 void store_typed_address(mutable_byte_span bytes, type *pointer, CORE_ADDR address) {
   if (!pointer_type(pointer))
-    internal_error(__FILE__, __LINE__, _("store_typed_address: type is not a pointer or reference"));
+    internal_error(__FILE__, __LINE__,
+                   _("store_typed_address: type is not a pointer or reference"));
   zoxarch *arch = get_type_arch(pointer);
   if (bytes.size() < pointer->length) error_outside_object();
   zoxarch_address_to_pointer(arch, pointer, bytes.data(), address);

@@ -4,6 +4,7 @@
 
 #include <expat.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -17,8 +18,7 @@
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
 
-extern const char zox_target_dtd[], xinclude_dtd[], library_list_dtd[], osdata_dtd[],
-    threads_dtd[];
+extern const char zox_target_dtd[], xinclude_dtd[], library_list_dtd[], osdata_dtd[], threads_dtd[];
 
 bool debug_xml = false;
 
@@ -32,9 +32,9 @@ struct builtin_file {
 };
 
 const builtin_file xml_builtin[] = {
-    {"zox-target.dtd", zox_target_dtd}, {"xinclude.dtd", xinclude_dtd},
+    {"zox-target.dtd", zox_target_dtd},     {"xinclude.dtd", xinclude_dtd},
     {"library-list.dtd", library_list_dtd}, {"osdata.dtd", osdata_dtd},
-    {"threads.dtd", threads_dtd},       {nullptr, nullptr},
+    {"threads.dtd", threads_dtd},           {nullptr, nullptr},
 };
 
 constexpr int max_xinclude_depth = 30;
@@ -118,8 +118,8 @@ void start_element(zox_xml_parser *parser, const XML_Char *name, const XML_Char 
     }
     if (*pair == nullptr) {
       if (!(attribute->flags & ZOX_XML_AF_OPTIONAL))
-        zox_xml_error(parser, _("Required attribute \"%s\" of <%s> not specified"),
-                      attribute->name, element->name);
+        zox_xml_error(parser, _("Required attribute \"%s\" of <%s> not specified"), attribute->name,
+                      element->name);
       continue;
     }
     zox_xml_debug(parser, _("Parsing attribute %s=\"%s\""), attribute->name, pair[1]);
@@ -277,7 +277,10 @@ void zox_xml_debug(zox_xml_parser *parser, const char *format, ...) {
 
 static std::optional<ULONGEST> xml_parse_unsigned(const char *value) {
   std::string_view text = value;
-  if (text.empty()) return std::nullopt;
+  // As strtoull reads it, completely: a sign alone is no number.
+  size_t digits = text.find_first_not_of("+-");
+  if (digits == std::string_view::npos || digits > 1 || !std::isdigit(text[digits]))
+    return std::nullopt;
   ULONGEST number = strtoulst(text, 0);
   if (!text.empty()) return std::nullopt;
   return number;
@@ -382,9 +385,8 @@ std::optional<std::string> xml_process_xincludes(const char *name, std::string_v
 }
 
 std::optional<std::string> xml_fetch_content_from_file(const char *filename, const char *dirname) {
-  std::string path = dirname != nullptr && *dirname != '\0'
-                         ? std::string(dirname) + "/" + filename
-                         : std::string(filename);
+  std::string path = dirname != nullptr && *dirname != '\0' ? std::string(dirname) + "/" + filename
+                                                            : std::string(filename);
   std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(path.c_str(), "r"), std::fclose);
   if (file == nullptr) return std::nullopt;
   std::string text(4096, '\0');
@@ -426,12 +428,12 @@ std::string xml_escape_text(std::string_view text) {
   std::string result;
   for (char c : text) {
     switch (c) {
-      case '\'': result += "&apos;"; break;
-      case '"': result += "&quot;"; break;
-      case '&': result += "&amp;"; break;
-      case '<': result += "&lt;"; break;
-      case '>': result += "&gt;"; break;
-      default: result += c; break;
+    case '\'': result += "&apos;"; break;
+    case '"': result += "&quot;"; break;
+    case '&': result += "&amp;"; break;
+    case '<': result += "&lt;"; break;
+    case '>': result += "&gt;"; break;
+    default: result += c; break;
     }
   }
   return result;

@@ -26,8 +26,11 @@ struct zox_xml_parser;
 struct zox_xml_attribute;
 struct zox_xml_element;
 
-enum zox_xml_element_flag : unsigned { ZOX_XML_EF_NONE = 0, ZOX_XML_EF_OPTIONAL = 1,
-                                       ZOX_XML_EF_REPEATABLE = 2 };
+enum zox_xml_element_flag : unsigned {
+  ZOX_XML_EF_NONE = 0,
+  ZOX_XML_EF_OPTIONAL = 1,
+  ZOX_XML_EF_REPEATABLE = 2
+};
 enum zox_xml_attribute_flag : unsigned { ZOX_XML_AF_NONE = 0, ZOX_XML_AF_OPTIONAL = 1 };
 
 /// A converted attribute: a string, or an unsigned 64-bit number.

@@ -18,12 +18,12 @@
 #include "zox/base/errors.h"
 #include "zox/base/number_text.h"
 #include "zox/cli/pending.h"
-#include "zox/target/memory.h"
 #include "zox/cli/registration.h"
 #include "zox/cli/settings.h"
 #include "zox/frame/register_values.h"
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
+#include "zox/target/memory.h"
 #include "zox/value/target_float.h"
 
 int zoxarch_debug = 0;
@@ -112,9 +112,12 @@ void install_defaults(zoxarch *arch) {
 
 // Accessors, setters and predicates.
 
-#define ZOXARCH_UNSET_none(name) unset_rule{}
-#define ZOXARCH_UNSET_zero(name) unset_rule{true, 0, "zoxarch->" #name " != 0"}
-#define ZOXARCH_UNSET_minus_one(name) unset_rule{true, -1, "zoxarch->" #name " != -1"}
+#define ZOXARCH_UNSET_none(name)                                                                   \
+  unset_rule {}
+#define ZOXARCH_UNSET_zero(name)                                                                   \
+  unset_rule { true, 0, "zoxarch->" #name " != 0" }
+#define ZOXARCH_UNSET_minus_one(name)                                                              \
+  unset_rule { true, -1, "zoxarch->" #name " != -1" }
 #define ZOXARCH_PRED_BODY_0(name)
 #define ZOXARCH_PRED_BODY_1(name)                                                                  \
   int zoxarch_##name##_p(zoxarch *arch) {                                                          \
@@ -291,8 +294,9 @@ void zoxarch_dump(zoxarch *arch, ui_file *file) {
   std::vector<line> lines;
   auto add = [&](std::string name, std::string value, int predicate) {
     if (predicate >= 0)
-      lines.push_back({name, 0, "zoxarch_dump: zoxarch_" + name + "_p() = " +
-                                    std::to_string(predicate) + "\n"});
+      lines.push_back(
+          {name, 0,
+           "zoxarch_dump: zoxarch_" + name + "_p() = " + std::to_string(predicate) + "\n"});
     lines.push_back({name, 1, "zoxarch_dump: " + name + " = " + value + "\n"});
   };
 #define ZOXARCH_DUMP_PRED_0(name) -1

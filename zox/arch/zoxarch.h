@@ -202,8 +202,8 @@ int default_fast_tracepoint_valid_at(zoxarch *arch, CORE_ADDR addr, int *isize, 
 void legacy_virtual_frame_pointer(zoxarch *arch, CORE_ADDR pc, int *regnum, LONGEST *offset);
 int legacy_register_sim_regno(zoxarch *arch, int regnum);
 int default_displaced_step_hw_singlestep(zoxarch *arch, displaced_step_closure *closure);
-displaced_step_closure *simple_displaced_step_copy_insn(zoxarch *arch, CORE_ADDR from,
-                                                        CORE_ADDR to, regcache *cache);
+displaced_step_closure *simple_displaced_step_copy_insn(zoxarch *arch, CORE_ADDR from, CORE_ADDR to,
+                                                        regcache *cache);
 void simple_displaced_step_free_closure(zoxarch *arch, displaced_step_closure *closure);
 CORE_ADDR displaced_step_at_entry_point(zoxarch *arch);
 

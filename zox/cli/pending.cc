@@ -68,7 +68,6 @@
 #include "zox/value/printing.h"
 #include "zox/value/types/type_factory.h"
 
-bool zox_has_a_terminal() { return isatty(0); }
 bool exec_done_display_p;
 void do_all_continuations() {}
 
@@ -86,13 +85,7 @@ void get_frame_register_bytes(frame_info *, int, LONGEST, mutable_byte_span) {
 }
 
 
-value *call_function_by_hand(value *, std::span<value *const>) {
-  not_yet("Calling functions in the program");
-}
 void error_outside_object() { error(_("The value lies outside its object.")); }
-void default_print_registers_info(zoxarch *, ui_file *, frame_info *, int, int) {
-  not_yet("Printing registers");
-}
 
 
 // Target descriptions.
@@ -161,7 +154,6 @@ static type *pending_type(zoxarch *arch, type_code code, unsigned length, const 
 
 
 void register_remote_g_packet_guess(zoxarch *, int, const target_desc *) {}
-CORE_ADDR find_function_addr(value *, type **) { not_yet("Calling functions"); }
 LONGEST f77_get_lowerbound(type *array) {
   return get_discrete_bounds(check_typedef(array)->index_type()).value_or(discrete_bounds{}).low;
 }

@@ -55,14 +55,11 @@ void target_log_command(std::string_view line);
 int target_read_memory(CORE_ADDR address, mutable_byte_span into);
 void write_memory(CORE_ADDR address, byte_span bytes);
 [[noreturn]] void memory_error(int status, CORE_ADDR address);
-value *call_function_by_hand(value *function, std::span<value *const> arguments);
 
 // Targets, inferiors and run control.
 struct quv;
 struct target_desc;
 extern quv *core_quv;
-void default_print_registers_info(zoxarch *arch, ui_file *file, frame_info *frame, int regnum,
-                                  int print_all);
 struct address_space;
 
 void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);
@@ -89,7 +86,6 @@ struct symbol_register_ops {
 };
 // Symbol tables' neighbours.
 void varobj_invalidate();
-std::optional<std::string> objc_demangle(std::string_view mangled, int options);
 // Scripting.
 struct value_print_options;
 /// Whether a pretty-printer of the scripts printed the value.

@@ -1,8 +1,8 @@
 // Braced lists evaluated as values of a structure, array or set type that the context expects.
 
 #include "zox/cli/pending.h"
-#include "zox/output/printing.h"
 #include "zox/expr/evaluate.h"
+#include "zox/output/printing.h"
 #include "zox/value/operations.h"
 #include "zox/value/printing.h"
 
@@ -61,8 +61,7 @@ value *struct_literal(type *expect_type, const expression &exp, int &pos, eval_m
             type *variant = check_typedef(member_type->fields()[v].type);
             if (variant->code() != TYPE_CODE_STRUCT) continue;
             for (int s = 0; s < variant->nfields(); ++s)
-              if (variant->fields()[s].name &&
-                  std::strcmp(variant->fields()[s].name, label) == 0) {
+              if (variant->fields()[s].name && std::strcmp(variant->fields()[s].name, label) == 0) {
                 at = {f, v, s};
                 break;
               }
@@ -199,8 +198,7 @@ value *set_literal(type *expect_type, const expression &exp, int &pos, eval_mode
       warning(_("empty POWERSET tuple range"));
       continue;
     }
-    if (low < bounds->low || high > bounds->high)
-      error(_("POWERSET tuple element out of range"));
+    if (low < bounds->low || high > bounds->high) error(_("POWERSET tuple element out of range"));
     for (LONGEST member = low; member <= high; ++member) {
       const LONGEST k = member - bounds->low;
       const int bit = static_cast<int>(k % 8);
@@ -215,11 +213,8 @@ value *set_literal(type *expect_type, const expression &exp, int &pos, eval_mode
 value *evaluate_typed_aggregate(type *expect_type, const expression &exp, int &pos,
                                 eval_mode noside, int count) {
   switch (check_typedef(expect_type)->code()) {
-  case TYPE_CODE_STRUCT:
-    return struct_literal(expect_type, exp, pos, noside, count);
-  case TYPE_CODE_ARRAY:
-    return array_literal(expect_type, exp, pos, noside, count);
-  default:
-    return set_literal(expect_type, exp, pos, noside, count);
+  case TYPE_CODE_STRUCT: return struct_literal(expect_type, exp, pos, noside, count);
+  case TYPE_CODE_ARRAY: return array_literal(expect_type, exp, pos, noside, count);
+  default: return set_literal(expect_type, exp, pos, noside, count);
   }
 }

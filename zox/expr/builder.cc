@@ -6,12 +6,12 @@
 
 #include "quv/core/section.h"
 #include "zox/cli/pending.h"
+#include "zox/expr/expression.h"
+#include "zox/lang/language.h"
 #include "zox/output/printing.h"
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/overlays.h"
-#include "zox/expr/expression.h"
-#include "zox/lang/language.h"
 #include "zox/value/convenience.h"
 #include "zox/value/printing.h"
 #include "zox/value/types/builtin_types.h"
@@ -63,7 +63,8 @@ void write_exp_string(parser_state &ps, string_token str) {
 
 void write_exp_string_vector(parser_state &ps, int kind, const string_token_vector &pieces) {
   LONGEST cells = 1;
-  for (const typed_string_token &piece : pieces.tokens) cells += 1 + bytes_to_elements(piece.length);
+  for (const typed_string_token &piece : pieces.tokens)
+    cells += 1 + bytes_to_elements(piece.length);
   const LONGEST phony_length = 16 * cells - 1;
   write_exp_elt_opcode(ps, OP_STRING);
   write_exp_elt_longcst(ps, phony_length);
@@ -101,8 +102,7 @@ void write_exp_msymbol(parser_state &ps, minimal_symbol *msymbol) {
   write_exp_elt_type(ps, types->ot_address);
   write_exp_elt_longcst(ps, static_cast<LONGEST>(address));
   write_exp_elt_opcode(ps, OP_LONG);
-  if (section && section->the_quv_section &&
-      (section->the_quv_section->flags & SEC_THREAD_LOCAL)) {
+  if (section && section->the_quv_section && (section->the_quv_section->flags & SEC_THREAD_LOCAL)) {
     write_exp_elt_opcode(ps, UNOP_MEMVAL_TLS);
     write_exp_elt_objfile(ps, file);
     write_exp_elt_type(ps, types->ot_tls_symbol);
@@ -111,8 +111,8 @@ void write_exp_msymbol(parser_state &ps, minimal_symbol *msymbol) {
   }
   write_exp_elt_opcode(ps, UNOP_MEMVAL);
   const bool is_code = kind == mst_text || kind == mst_solib_trampoline || kind == mst_file_text;
-  const bool is_data = kind == mst_data || kind == mst_bss || kind == mst_file_data ||
-                       kind == mst_file_bss;
+  const bool is_data =
+      kind == mst_data || kind == mst_bss || kind == mst_file_data || kind == mst_file_bss;
   write_exp_elt_type(ps, is_code   ? types->ot_text_symbol
                          : is_data ? types->ot_data_symbol
                                    : types->ot_other_symbol);
@@ -221,23 +221,12 @@ type *follow_types(parser_state &ps, type *base) {
   };
   for (;;) {
     switch (pop_type(ps)) {
-    case piece_end:
-      return apply_pending(base);
-    case piece_const:
-      make_const = true;
-      break;
-    case piece_volatile:
-      make_volatile = true;
-      break;
-    case piece_space_identifier:
-      address_space = static_cast<unsigned>(pop_type_int(ps));
-      break;
-    case piece_pointer:
-      base = apply_pending(lookup_pointer_type(base));
-      break;
-    case piece_reference:
-      base = apply_pending(lookup_reference_type(base));
-      break;
+    case piece_end: return apply_pending(base);
+    case piece_const: make_const = true; break;
+    case piece_volatile: make_volatile = true; break;
+    case piece_space_identifier: address_space = static_cast<unsigned>(pop_type_int(ps)); break;
+    case piece_pointer: base = apply_pending(lookup_pointer_type(base)); break;
+    case piece_reference: base = apply_pending(lookup_reference_type(base)); break;
     case piece_array: {
       const int length = pop_type_int(ps);
       if (length >= 0) {
@@ -248,9 +237,7 @@ type *follow_types(parser_state &ps, type *base) {
       }
       break;
     }
-    case piece_function:
-      base = lookup_function_type(base);
-      break;
+    case piece_function: base = lookup_function_type(base); break;
     }
   }
 }
@@ -265,8 +252,7 @@ const char *find_template_name_end(const char *text) {
     case '\'':
     case '"':
     case '{':
-    case '}':
-      return nullptr;
+    case '}': return nullptr;
     case '<':
       if (colons == 1 || just_closed) return nullptr;
       ++depth;
@@ -301,71 +287,54 @@ operator_shape operator_length_standard(const expression &exp, int end) {
     const int n = count(end - 2);
     return {n + 4, 1};
   }
-  case BINOP_ASSIGN_MODIFY:
-    return {3, 2};
+  case BINOP_ASSIGN_MODIFY: return {3, 2};
   case BINOP_VAL:
   case UNOP_CAST:
   case UNOP_DYNAMIC_CAST:
   case UNOP_REINTERPRET_CAST:
-  case UNOP_MEMVAL:
-    return {3, 1};
+  case UNOP_MEMVAL: return {3, 1};
   case TERNOP_COND:
   case TERNOP_SLICE:
-  case TERNOP_SLICE_COUNT:
-    return {1, 3};
-  case MULTI_SUBSCRIPT:
-    return {3, count(end - 2) + 1};
+  case TERNOP_SLICE_COUNT: return {1, 3};
+  case MULTI_SUBSCRIPT: return {3, count(end - 2) + 1};
   case OP_LONG:
   case OP_DOUBLE:
   case OP_VAR_VALUE:
-  case OP_DECFLOAT:
-    return {4, 0};
+  case OP_DECFLOAT: return {4, 0};
   case OP_LAST:
   case OP_INTERNALVAR:
   case OP_BOOL:
   case OP_TYPE:
   case UNOP_MAX:
-  case UNOP_MIN:
-    return {3, 0};
+  case UNOP_MIN: return {3, 0};
   case OP_REGISTER:
   case OP_M2_STRING:
   case OP_OBJC_SELECTOR:
   case OP_NAME:
-  case OP_OBJC_NSSTRING:
-    return {4 + bytes_to_elements(exp.elts[end - 2].longconst + 1), 0};
+  case OP_OBJC_NSSTRING: return {4 + bytes_to_elements(exp.elts[end - 2].longconst + 1), 0};
   case STRUCTOP_STRUCT:
   case STRUCTOP_PTR:
-  case OP_LABELED:
-    return {4 + bytes_to_elements(exp.elts[end - 2].longconst + 1), 1};
-  case OP_SCOPE:
-    return {5 + bytes_to_elements(exp.elts[end - 2].longconst + 1), 0};
+  case OP_LABELED: return {4 + bytes_to_elements(exp.elts[end - 2].longconst + 1), 1};
+  case OP_SCOPE: return {5 + bytes_to_elements(exp.elts[end - 2].longconst + 1), 0};
   case OP_FUNCALL:
-  case OP_F77_ARGLIST:
-    return {3, count(end - 2) + 1};
-  case OP_OBJC_MSGCALL:
-    return {4, count(end - 2) + 1};
-  case OP_COMPLEX:
-    return {3, 2};
-  case OP_STRING:
-    return {4 + static_cast<int>((exp.elts[end - 2].longconst + 1) / 16), 0};
-  case OP_BITSTRING:
-    return {4 + bytes_to_elements((exp.elts[end - 2].longconst + 7) / 8), 0};
+  case OP_F77_ARGLIST: return {3, count(end - 2) + 1};
+  case OP_OBJC_MSGCALL: return {4, count(end - 2) + 1};
+  case OP_COMPLEX: return {3, 2};
+  case OP_STRING: return {4 + static_cast<int>((exp.elts[end - 2].longconst + 1) / 16), 0};
+  case OP_BITSTRING: return {4 + bytes_to_elements((exp.elts[end - 2].longconst + 7) / 8), 0};
   case OP_ARRAY: {
     const int low = count(end - 3), high = count(end - 2);
     return {4, high - low + 1};
   }
-  case UNOP_MEMVAL_TLS:
-    return {4, 1};
+  case UNOP_MEMVAL_TLS: return {4, 1};
   case OP_THIS:
-  case OP_OBJC_SELF:
-    return {2, 0};
+  case OP_OBJC_SELF: return {2, 0};
   case OP_F_RANGE: {
     const LONGEST kind = exp.elts[end - 2].longconst;
     const int args = kind == 0 ? 0 : kind == 1 || kind == 2 ? 1 : kind == 3 ? 2 : 0;
     return {3, args};
   }
-  default:
-    return {1, op < BINOP_END ? 2 : 1};
+  default: return {1, op < BINOP_END ? 2 : 1};
   }
 }
 

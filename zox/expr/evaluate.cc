@@ -7,9 +7,12 @@
 
 #include "zox/base/exceptions.h"
 #include "zox/cli/pending.h"
-#include "zox/output/printing.h"
+#include "zox/frame/function_of_pc.h"
 #include "zox/lang/cp_abi.h"
 #include "zox/lang/language.h"
+#include "zox/output/printing.h"
+#include "zox/run/infcall.h"
+#include "zox/symtab/minsyms.h"
 #include "zox/value/arithmetic.h"
 #include "zox/value/convenience.h"
 #include "zox/value/members.h"
@@ -18,6 +21,10 @@
 #include "zox/value/type_print.h"
 #include "zox/value/types/builtin_types.h"
 #include "zox/value/types/type_factory.h"
+
+// The Objective-C run time, which its language supplies.
+value *value_nsstring(zoxarch *arch, byte_span bytes);
+LONGEST lookup_child_selector(zoxarch *arch, std::string_view selector);
 
 namespace {
 
@@ -40,9 +47,7 @@ bool c_family_or_asm(const language_defn *lang) {
   return c_family(lang) || lang->language == language_asm;
 }
 
-int count_at(const expression &exp, int index) {
-  return longest_to_int(exp.elts[index].longconst);
-}
+int count_at(const expression &exp, int index) { return longest_to_int(exp.elts[index].longconst); }
 
 std::string_view string_operand(const expression &exp, int index) {
   return exp.string_at(index + 1, exp.elts[index].longconst);
@@ -90,18 +95,12 @@ value *add_or_subtract(const expression &exp, exp_opcode op, value *left, value 
 bool compare(const expression &exp, exp_opcode op, value *left, value *right) {
   binop_promote(exp.language, exp.arch, left, right);
   switch (op) {
-  case BINOP_EQUAL:
-    return value_equal(left, right);
-  case BINOP_NOTEQUAL:
-    return !value_equal(left, right);
-  case BINOP_LESS:
-    return value_less(left, right);
-  case BINOP_GTR:
-    return value_less(right, left);
-  case BINOP_LEQ:
-    return value_less(left, right) || value_equal(left, right);
-  default:
-    return value_less(right, left) || value_equal(left, right);
+  case BINOP_EQUAL: return value_equal(left, right);
+  case BINOP_NOTEQUAL: return !value_equal(left, right);
+  case BINOP_LESS: return value_less(left, right);
+  case BINOP_GTR: return value_less(right, left);
+  case BINOP_LEQ: return value_less(left, right) || value_equal(left, right);
+  default: return value_less(right, left) || value_equal(left, right);
   }
 }
 
@@ -285,8 +284,7 @@ value *evaluate_f77_arglist(const expression &exp, int &pos, eval_mode noside) {
   }
   case TYPE_CODE_STRING:
     if (exp.op(pos) == OP_F_RANGE) return f90_subarray(first, exp, pos, noside);
-    return value_subscript(first,
-                           value_as_long(evaluate_subexp_with_coercion(exp, pos, noside)));
+    return value_subscript(first, value_as_long(evaluate_subexp_with_coercion(exp, pos, noside)));
   case TYPE_CODE_PTR:
   case TYPE_CODE_FUNC: {
     std::vector<value *> arguments;
@@ -299,8 +297,7 @@ value *evaluate_f77_arglist(const expression &exp, int &pos, eval_mode noside) {
     }
     return call_function_by_hand(first, arguments);
   }
-  default:
-    error(_("Cannot perform substring on this type"));
+  default: error(_("Cannot perform substring on this type"));
   }
 }
 
@@ -347,6 +344,109 @@ value *evaluate_member_pointer(const expression &exp, int &pos, eval_mode noside
   error(_("non-pointer-to-member value used in pointer-to-member construct"));
 }
 
+value *call_with(value *function, std::vector<value *> arguments) {
+  return call_function_by_hand(function, arguments);
+}
+
+/// A message sent to an Objective-C object, through the run time's dispatcher.
+value *evaluate_message(type *expect_type, const expression &exp, int &pos, eval_mode noside) {
+  const LONGEST selector = exp.elts[pos + 1].longconst;
+  const int nargs = count_at(exp, pos + 2);
+  pos += 4;
+  if (noside == EVAL_SKIP) {
+    skip_operands(exp, pos, nargs + 1);
+    return skip_placeholder(exp);
+  }
+  const builtin_type_set &types = builtins(exp);
+  type *long_type = types.bt_long;
+  type *selector_type = types.bt_data_pointer;
+  value *receiver = evaluate_subexp(selector_type, exp, pos,
+                                    noside == EVAL_NO_SIDE_EFFECTS ? EVAL_NORMAL : noside);
+  if (value_as_long(receiver) == 0) {
+    skip_operands(exp, pos, nargs);
+    return value_from_longest(long_type, 0);
+  }
+
+  const bool two_step = lookup_minimal_symbol("objc_msg_lookup", nullptr, nullptr) != nullptr;
+  type *dispatcher_type = lookup_pointer_type(
+      lookup_function_type(lookup_pointer_type(lookup_function_type(selector_type))));
+  value *send, *send_stret;
+  if (two_step) {
+    send = value_from_pointer(
+        dispatcher_type, value_as_address(find_function_in_inferior("objc_msg_lookup").function));
+    send_stret = send;
+  } else {
+    send = find_function_in_inferior("objc_msgSend").function;
+    send_stret = find_function_in_inferior("objc_msgSend_stret").function;
+  }
+  auto selector_of = [&](const char *first, const char *second, const char *missing) {
+    LONGEST found = lookup_child_selector(exp.arch, first);
+    if (!found) found = lookup_child_selector(exp.arch, second);
+    if (!found) error("%s", missing);
+    return found;
+  };
+  const LONGEST responds = selector_of(
+      "respondsToSelector:", "respondsTo:", _("no 'respondsTo:' or 'respondsToSelector:' method"));
+  const LONGEST method_for = selector_of(
+      "methodForSelector:", "methodFor:", _("no 'methodFor:' or 'methodForSelector:' method"));
+  auto ask = [&](LONGEST question) {
+    std::vector<value *> arguments{receiver, value_from_longest(long_type, question),
+                                   value_from_longest(long_type, selector)};
+    value *answer = call_with(send, arguments);
+    if (two_step) answer = call_with(answer, arguments);
+    return answer;
+  };
+  if (value_as_long(ask(responds)) == 0)
+    error(_("Target does not respond to this message selector."));
+  value *method = nullptr;
+  if (const CORE_ADDR address = value_as_address(ask(method_for))) {
+    const CORE_ADDR code =
+        zoxarch_convert_from_func_ptr_addr(exp.arch, address, current_target_ops());
+    if (symbol *function = find_pc_function(code)) method = value_of_variable(function, nullptr);
+  }
+
+  bool struct_return = false;
+  value *called = send;
+  if (method) {
+    type *returned = nullptr;
+    find_function_addr(method, &returned);
+    if (returned) returned = check_typedef(returned);
+    if ((!returned || returned->code() == TYPE_CODE_ERROR) && expect_type) returned = expect_type;
+    if (check_typedef(method->type)->code() != TYPE_CODE_FUNC)
+      error(_("method address has symbol information with non-function type; skipping"));
+    if (returned) struct_return = using_struct_return(exp.arch, method->type, returned);
+    called = value_from_pointer(lookup_pointer_type(method->type),
+                                value_as_address(struct_return ? send_stret : send));
+  } else if (expect_type) {
+    struct_return = using_struct_return(exp.arch, nullptr, check_typedef(expect_type));
+    called = struct_return ? send_stret : send;
+  }
+
+  if (noside == EVAL_NO_SIDE_EFFECTS) {
+    skip_operands(exp, pos, nargs);
+    type *function_type = check_typedef(called->type);
+    if (function_type->code() == TYPE_CODE_PTR)
+      function_type = check_typedef(function_type->target_type());
+    type *returned = function_type->target_type();
+    if (!returned)
+      error(_("Expression of type other than \"method returning ...\" used as a method"));
+    if (check_typedef(returned)->code() == TYPE_CODE_ERROR && expect_type)
+      return allocate_value(expect_type);
+    return allocate_value(returned);
+  }
+  std::vector<value *> arguments{receiver, value_from_longest(long_type, selector)};
+  for (int i = 0; i < nargs; ++i)
+    arguments.push_back(evaluate_subexp_with_coercion(exp, pos, noside));
+  if (two_step && method) {
+    value *address =
+        call_with(value_from_pointer(lookup_pointer_type(lookup_function_type(called->type)),
+                                     value_as_address(called)),
+                  arguments);
+    return call_with(address, arguments);
+  }
+  return call_with(called, arguments);
+}
+
 value *evaluate_sizeof(const expression &exp, int &pos) {
   type *int_type = builtins(exp).bt_int;
   const exp_opcode op = exp.op(pos);
@@ -355,8 +455,7 @@ value *evaluate_sizeof(const expression &exp, int &pos) {
     ++pos;
     value *pointer = evaluate_subexp(nullptr, exp, pos, EVAL_NO_SIDE_EFFECTS);
     type *of = check_typedef(pointer->type);
-    if (of->code() != TYPE_CODE_PTR && of->code() != TYPE_CODE_REF &&
-        of->code() != TYPE_CODE_ARRAY)
+    if (of->code() != TYPE_CODE_PTR && of->code() != TYPE_CODE_REF && of->code() != TYPE_CODE_ARRAY)
       error(_("Attempt to take contents of a non-pointer value."));
     return value_from_longest(int_type, check_typedef(of->target_type())->length);
   }
@@ -492,14 +591,9 @@ value *evaluate_subexp_standard(type *expect_type, const expression &exp, int &p
     return value_from_double(exp.elts[pc + 1].typ, exp.elts[pc + 2].doubleconst);
   case OP_DECFLOAT:
     pos += 4;
-    return value_from_decfloat(exp.elts[pc + 1].typ,
-                               byte_span(exp.elts[pc + 2].decfloatconst, 16));
-  case OP_VAR_VALUE:
-    pos += 4;
-    return evaluate_variable(exp, pc, noside);
-  case OP_LAST:
-    pos += 3;
-    return access_value_history(longest_to_int(exp.elts[pc + 1].longconst));
+    return value_from_decfloat(exp.elts[pc + 1].typ, byte_span(exp.elts[pc + 2].decfloatconst, 16));
+  case OP_VAR_VALUE: pos += 4; return evaluate_variable(exp, pc, noside);
+  case OP_LAST: pos += 3; return access_value_history(longest_to_int(exp.elts[pc + 1].longconst));
   case OP_REGISTER:
     pos += 2 + string_operand_cells(exp, pc + 1);
     return evaluate_register(exp, pc, noside);
@@ -507,9 +601,7 @@ value *evaluate_subexp_standard(type *expect_type, const expression &exp, int &p
     pos += 3;
     return value_from_longest(language_bool_type(exp.language, exp.arch),
                               exp.elts[pc + 1].longconst);
-  case OP_INTERNALVAR:
-    pos += 3;
-    return value_of_internalvar(exp.arch, exp.elts[pc + 1].var);
+  case OP_INTERNALVAR: pos += 3; return value_of_internalvar(exp.arch, exp.elts[pc + 1].var);
   case OP_STRING: {
     const LONGEST length = exp.elts[pc + 1].longconst;
     pos += 2 + string_operand_cells(exp, pc + 1);
@@ -521,8 +613,8 @@ value *evaluate_subexp_standard(type *expect_type, const expression &exp, int &p
     const LONGEST bits = exp.elts[pc + 1].longconst;
     pos += 4 + bytes_to_elements((bits + 7) / 8);
     if (noside == EVAL_SKIP) return skip_placeholder(exp);
-    return value_bitstring(bytes_of(exp.string_at(pc + 2, (bits + 7) / 8)),
-                           static_cast<int>(bits), builtins(exp).bt_int);
+    return value_bitstring(bytes_of(exp.string_at(pc + 2, (bits + 7) / 8)), static_cast<int>(bits),
+                           builtins(exp).bt_int);
   }
   case OP_ARRAY: {
     const int low = count_at(exp, pc + 1), high = count_at(exp, pc + 2);
@@ -562,10 +654,8 @@ value *evaluate_subexp_standard(type *expect_type, const expression &exp, int &p
     evaluate_subexp(nullptr, exp, pos, EVAL_SKIP);
     return chosen;
   }
-  case OP_FUNCALL:
-    return evaluate_call(exp, pos, noside);
-  case OP_F77_ARGLIST:
-    return evaluate_f77_arglist(exp, pos, noside);
+  case OP_FUNCALL: return evaluate_call(exp, pos, noside);
+  case OP_F77_ARGLIST: return evaluate_f77_arglist(exp, pos, noside);
   case OP_COMPLEX: {
     type *complex = exp.elts[pc + 1].typ;
     pos += 3;
@@ -574,11 +664,9 @@ value *evaluate_subexp_standard(type *expect_type, const expression &exp, int &p
     return value_literal_complex(real, imaginary, complex);
   }
   case STRUCTOP_STRUCT:
-  case STRUCTOP_PTR:
-    return evaluate_field(exp, pos, noside);
+  case STRUCTOP_PTR: return evaluate_field(exp, pos, noside);
   case STRUCTOP_MEMBER:
-  case STRUCTOP_MPTR:
-    return evaluate_member_pointer(exp, pos, noside, op);
+  case STRUCTOP_MPTR: return evaluate_member_pointer(exp, pos, noside, op);
   case BINOP_CONCAT: {
     ++pos;
     value *left = evaluate_subexp_with_coercion(exp, pos, noside);
@@ -871,29 +959,37 @@ value *evaluate_subexp_standard(type *expect_type, const expression &exp, int &p
     value *stored = value_assign(operand, updated);
     return op == UNOP_PREINCREMENT || op == UNOP_PREDECREMENT ? stored : before;
   }
-  case OP_THIS:
-    pos += 2;
-    return value_of_this(if_missing::complain);
-  case OP_OBJC_SELF:
-    pos += 2;
-    return value_of_local("self", if_missing::complain);
+  case OP_THIS: pos += 2; return value_of_this(if_missing::complain);
+  case OP_OBJC_SELF: pos += 2; return value_of_local("self", if_missing::complain);
   case OP_TYPE: {
     type *named = exp.elts[pc + 1].typ;
     pos += 3;
     if (noside == EVAL_SKIP) return skip_placeholder(exp);
     if (noside == EVAL_NO_SIDE_EFFECTS) {
       check_typedef(named);
-      type *stripped = named->code() == TYPE_CODE_TYPEDEF && named->target_type()
-                           ? named->target_type()
-                           : named;
+      type *stripped =
+          named->code() == TYPE_CODE_TYPEDEF && named->target_type() ? named->target_type() : named;
       return allocate_value(stripped);
     }
     error(_("Attempt to use a type name as an expression"));
   }
-  case OP_TYPE_INSTANCE:
-    return evaluate_type_instance(exp, pos, noside);
-  default:
-    error(_("ZOX does not (yet) know how to evaluate that kind of expression"));
+  case OP_TYPE_INSTANCE: return evaluate_type_instance(exp, pos, noside);
+  case OP_OBJC_MSGCALL: return evaluate_message(expect_type, exp, pos, noside);
+  case OP_OBJC_NSSTRING: {
+    const LONGEST length = exp.elts[pc + 1].longconst;
+    pos += 2 + string_operand_cells(exp, pc + 1);
+    if (noside == EVAL_SKIP) return skip_placeholder(exp);
+    std::string text(exp.string_at(pc + 2, length));
+    return value_nsstring(
+        exp.arch, byte_span(reinterpret_cast<const zox_byte *>(text.c_str()), text.size() + 1));
+  }
+  case OP_OBJC_SELECTOR: {
+    const std::string name(string_operand(exp, pc + 1));
+    pos += 2 + string_operand_cells(exp, pc + 1);
+    if (noside == EVAL_SKIP) return skip_placeholder(exp);
+    return value_from_longest(builtins(exp).bt_data_pointer, lookup_child_selector(exp.arch, name));
+  }
+  default: error(_("ZOX does not (yet) know how to evaluate that kind of expression"));
   }
 }
 
@@ -943,8 +1039,7 @@ value *parse_to_comma_and_eval(const char *&text) {
 type *parse_and_eval_type(std::string_view text) {
   const std::string cast = "(" + std::string(text) + ")0";
   expression_up parsed = parse_expression(cast);
-  if (parsed->nelts() < 2 || parsed->op(0) != UNOP_CAST)
-    error(_("Internal error in eval_type."));
+  if (parsed->nelts() < 2 || parsed->op(0) != UNOP_CAST) error(_("Internal error in eval_type."));
   return parsed->elts[1].typ;
 }
 
@@ -966,8 +1061,7 @@ void binop_promote(const language_defn *lang, zoxarch *arch, value *&left, value
   right = coerce_ref(right);
   type *t1 = check_typedef(left->type), *t2 = check_typedef(right->type);
   auto numeric = [](type *of) {
-    return of->code() == TYPE_CODE_FLT || of->code() == TYPE_CODE_DECFLOAT ||
-           is_integral_type(of);
+    return of->code() == TYPE_CODE_FLT || of->code() == TYPE_CODE_DECFLOAT || is_integral_type(of);
   };
   if (!numeric(t1) || !numeric(t2)) return;
   if (t1->code() == TYPE_CODE_DECFLOAT || t2->code() == TYPE_CODE_DECFLOAT) return;
@@ -1021,12 +1115,9 @@ bool ptrmath_type_p(type *of) {
   if (code == TYPE_CODE_REF) code = of->target_type()->code();
   switch (code) {
   case TYPE_CODE_PTR:
-  case TYPE_CODE_FUNC:
-    return true;
-  case TYPE_CODE_ARRAY:
-    return current_language->c_style_arrays;
-  default:
-    return false;
+  case TYPE_CODE_FUNC: return true;
+  case TYPE_CODE_ARRAY: return current_language->c_style_arrays;
+  default: return false;
   }
 }
 

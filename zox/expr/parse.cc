@@ -3,16 +3,16 @@
 #include "pallum/scope.h"
 #include "zox/base/exceptions.h"
 #include "zox/cli/commands.h"
-#include "zox/frame/function_of_pc.h"
-#include "zox/output/stream.h"
-#include "zox/symtab/block.h"
-#include "zox/symtab/source.h"
 #include "zox/cli/pending.h"
-#include "zox/output/printing.h"
 #include "zox/cli/settings.h"
 #include "zox/expr/evaluate.h"
 #include "zox/expr/expression.h"
+#include "zox/frame/function_of_pc.h"
 #include "zox/lang/language.h"
+#include "zox/output/printing.h"
+#include "zox/output/stream.h"
+#include "zox/symtab/block.h"
+#include "zox/symtab/source.h"
 #include "zox/value/value.h"
 
 const block *innermost_block = nullptr;
@@ -58,8 +58,7 @@ expression_up parse_exp_in_context(const char *&text, const block *scope, bool c
   }
 
   expression_up parsed = std::move(ps.expout);
-  if (expressiondebug)
-    dump_raw_expression(*parsed, zox_stdlog, "before conversion to prefix form");
+  if (expressiondebug) dump_raw_expression(*parsed, zox_stdlog, "before conversion to prefix form");
   const int marked = prefixify_expression(*parsed, ps.expout_last_struct);
   if (last_struct) *last_struct = marked;
   if (current_language->post_parser) current_language->post_parser(parsed, void_context);

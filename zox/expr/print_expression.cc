@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "zox/cli/pending.h"
-#include "zox/symtab/block.h"
-#include "zox/output/printing.h"
 #include "zox/expr/expression.h"
 #include "zox/lang/language.h"
+#include "zox/output/printing.h"
+#include "zox/symtab/block.h"
 #include "zox/value/convenience.h"
 #include "zox/value/operations.h"
 #include "zox/value/printing.h"
@@ -102,8 +102,7 @@ void print_expression(const expression &exp, ui_file *stream) {
   print_subexp(exp, pos, stream, PREC_NULL);
 }
 
-void print_subexp_standard(const expression &exp, int &pos, ui_file *stream,
-                           op_precedence prec) {
+void print_subexp_standard(const expression &exp, int &pos, ui_file *stream, op_precedence prec) {
   const int pc = pos;
   const exp_opcode op = exp.op(pc);
   switch (op) {
@@ -276,8 +275,7 @@ void print_subexp_standard(const expression &exp, int &pos, ui_file *stream,
     fputs_filtered(")", stream);
     return;
   case BINOP_INCL:
-  case BINOP_EXCL:
-    error(_("print_subexp:  Not implemented."));
+  case BINOP_EXCL: error(_("print_subexp:  Not implemented."));
   case MULTI_SUBSCRIPT: {
     const int count = longest_to_int(exp.elts[pc + 1].longconst);
     pos += 3;
@@ -327,9 +325,7 @@ void print_subexp_standard(const expression &exp, int &pos, ui_file *stream,
   case BINOP_ASSIGN_MODIFY:
     print_table_operator(exp, pos, stream, prec, op, 3, exp.elts[pc + 1].opcode, true);
     return;
-  default:
-    print_table_operator(exp, pos, stream, prec, op, 1, op, false);
-    return;
+  default: print_table_operator(exp, pos, stream, prec, op, 1, op, false); return;
   }
 }
 
@@ -345,16 +341,15 @@ const char *op_name(const expression &exp, exp_opcode op) {
 
 const char *op_name_standard(exp_opcode op) {
   switch (op) {
-#define EXP_OPCODE(name, number) \
-  case number:                   \
-    if (number == 29 || number == 36 || (number >= 50 && number <= 52) || number == 94 || \
-        number >= 98)            \
-      break;                     \
+#define EXP_OPCODE(name, number)                                                                   \
+  case number:                                                                                     \
+    if (number == 29 || number == 36 || (number >= 50 && number <= 52) || number == 94 ||          \
+        number >= 98)                                                                              \
+      break;                                                                                       \
     return #name;
 #include "zox/expr/opcodes.def"
 #undef EXP_OPCODE
-  default:
-    break;
+  default: break;
   }
   static char unknown[30];
   std::snprintf(unknown, sizeof unknown, "<unknown %d>", static_cast<int>(op));
@@ -468,12 +463,8 @@ int dump_subexp_body_standard(const expression &exp, ui_file *stream, int elt) {
     fprintf_filtered(stream, " Field name: `%.*s'", static_cast<int>(name.size()), name.data());
     return elt + 3 + string_cells(exp, elt + 2);
   }
-  case OP_TYPE:
-    dump_type(exp.elts[elt + 1].typ, stream);
-    return elt + 3;
-  default:
-    fputs_filtered("Unknown format", stream);
-    return elt + 1;
+  case OP_TYPE: dump_type(exp.elts[elt + 1].typ, stream); return elt + 3;
+  default: fputs_filtered("Unknown format", stream); return elt + 1;
   }
 }
 
@@ -504,8 +495,8 @@ void dump_prefix_expression(const expression &exp, ui_file *stream) {
     fputs_filtered("Type printing not yet supported....", stream);
   else
     print_expression(exp, stream);
-  fprintf_filtered(stream, "'\n\tLanguage %s, %d elements, %ld bytes each.\n",
-                   exp.language->name, exp.nelts(), static_cast<long>(sizeof(exp_element)));
+  fprintf_filtered(stream, "'\n\tLanguage %s, %d elements, %ld bytes each.\n", exp.language->name,
+                   exp.nelts(), static_cast<long>(sizeof(exp_element)));
   fputs_filtered("\n", stream);
   for (int elt = 0; elt < exp.nelts();) elt = dump_subexp(exp, stream, elt);
   fputs_filtered("\n", stream);

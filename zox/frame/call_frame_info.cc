@@ -69,8 +69,7 @@ std::optional<uint64_t> section_decoder::decode_entry(uint64_t start, bool want_
   return decode_fde(in, cie_offset, end);
 }
 
-std::optional<uint64_t> section_decoder::decode_cie(byte_reader &in, uint64_t start,
-                                                    uint64_t end) {
+std::optional<uint64_t> section_decoder::decode_cie(byte_reader &in, uint64_t start, uint64_t end) {
   auto cie = std::make_unique<cfi_cie>();
   cie->cie_pointer = start;
   cie->encoding = DW_EH_PE_absptr;
@@ -158,40 +157,40 @@ CORE_ADDR read_encoded_value(const cfi_section &section, uint8_t encoding, int a
   if (encoding & DW_EH_PE_indirect) error(_("Unsupported encoding: DW_EH_PE_indirect"));
   CORE_ADDR base;
   switch (encoding & DW_EH_PE_APPLICATION_MASK) {
-    case DW_EH_PE_absptr: base = 0; break;
-    case DW_EH_PE_pcrel: base = section.address + in.position(); break;
-    case DW_EH_PE_textrel: base = section.text_base; break;
-    case DW_EH_PE_datarel: base = section.data_base; break;
-    case DW_EH_PE_funcrel: base = func_base; break;
-    case DW_EH_PE_aligned: {
-      base = 0;
-      uint64_t position = in.position();
-      uint64_t aligned = (position + addr_size - 1) / addr_size * addr_size;
-      in.skip(aligned - position);
-      break;
-    }
-    default: error(_("Invalid or unsupported encoding"));
+  case DW_EH_PE_absptr: base = 0; break;
+  case DW_EH_PE_pcrel: base = section.address + in.position(); break;
+  case DW_EH_PE_textrel: base = section.text_base; break;
+  case DW_EH_PE_datarel: base = section.data_base; break;
+  case DW_EH_PE_funcrel: base = func_base; break;
+  case DW_EH_PE_aligned: {
+    base = 0;
+    uint64_t position = in.position();
+    uint64_t aligned = (position + addr_size - 1) / addr_size * addr_size;
+    in.skip(aligned - position);
+    break;
+  }
+  default: error(_("Invalid or unsupported encoding"));
   }
   if ((encoding & DW_EH_PE_SIZE_MASK) == 0) {
     switch (addr_size) {
-      case 2: encoding |= DW_EH_PE_udata2; break;
-      case 4: encoding |= DW_EH_PE_udata4; break;
-      case 8: encoding |= DW_EH_PE_udata8; break;
-      default: error(_("Unsupported address size"));
+    case 2: encoding |= DW_EH_PE_udata2; break;
+    case 4: encoding |= DW_EH_PE_udata4; break;
+    case 8: encoding |= DW_EH_PE_udata8; break;
+    default: error(_("Unsupported address size"));
     }
     if (section.sign_extend_vma) encoding |= DW_EH_PE_signed;
   }
   CORE_ADDR value;
   switch (encoding & DW_EH_PE_FORMAT_MASK) {
-    case DW_EH_PE_uleb128: value = in.uleb128(); break;
-    case DW_EH_PE_udata2: value = in.u16(); break;
-    case DW_EH_PE_udata4: value = in.u32(); break;
-    case DW_EH_PE_udata8: value = in.u64(); break;
-    case DW_EH_PE_sleb128: value = in.sleb128(); break;
-    case DW_EH_PE_sdata2: value = in.s16(); break;
-    case DW_EH_PE_sdata4: value = in.s32(); break;
-    case DW_EH_PE_sdata8: value = in.s64(); break;
-    default: error(_("Invalid or unsupported encoding"));
+  case DW_EH_PE_uleb128: value = in.uleb128(); break;
+  case DW_EH_PE_udata2: value = in.u16(); break;
+  case DW_EH_PE_udata4: value = in.u32(); break;
+  case DW_EH_PE_udata8: value = in.u64(); break;
+  case DW_EH_PE_sleb128: value = in.sleb128(); break;
+  case DW_EH_PE_sdata2: value = in.s16(); break;
+  case DW_EH_PE_sdata4: value = in.s32(); break;
+  case DW_EH_PE_sdata8: value = in.s64(); break;
+  default: error(_("Invalid or unsupported encoding"));
   }
   return base + value;
 }
@@ -266,10 +265,10 @@ void cfi_table::finish() {
 
 const cfi_fde *cfi_table::find(CORE_ADDR pc) const {
   if (fdes_.empty() || pc < fdes_.front()->initial_location) return nullptr;
-  auto after = std::upper_bound(fdes_.begin(), fdes_.end(), pc,
-                                [](CORE_ADDR addr, const cfi_fde *fde) {
-                                  return addr < fde->initial_location;
-                                });
+  auto after =
+      std::upper_bound(fdes_.begin(), fdes_.end(), pc, [](CORE_ADDR addr, const cfi_fde *fde) {
+        return addr < fde->initial_location;
+      });
   const cfi_fde *candidate = *(after - 1);
   if (pc < candidate->initial_location + candidate->address_range) return candidate;
   return nullptr;
@@ -304,154 +303,148 @@ CORE_ADDR execute_cfa_program(const cfi_program_context &context, byte_span inst
     return in.bytes(length);
   };
   auto restore = [&](ULONGEST regnum) {
-    if (initial == nullptr)
-      error(_("Corrupt call-frame information: DW_CFA_restore in a CIE"));
+    if (initial == nullptr) error(_("Corrupt call-frame information: DW_CFA_restore in a CIE"));
     regnum = adjust(regnum);
     cfi_rule &rule = column(row, regnum);
     rule = regnum < initial->columns.size() ? initial->columns[regnum] : cfi_rule{};
     if (rule.how == CFI_UNSPECIFIED && context.complain)
       context.complain("incomplete CFI data; DW_CFA_restore unspecified\nregister " +
-                       (context.column_name ? context.column_name(regnum) : std::string()) +
-                       " (#" + std::to_string(regnum) + ") at " + std::string(hex_string(location)));
+                       (context.column_name ? context.column_name(regnum) : std::string()) + " (#" +
+                       std::to_string(regnum) + ") at " + std::string(hex_string(location)));
   };
   while (!in.at_end() && location <= pc) {
     uint8_t insn = in.u8();
     uint8_t operand = insn & DW_CFA_OPERAND_MASK;
     switch (insn & DW_CFA_OPCODE_MASK) {
-      case DW_CFA_advance_loc:
-        location += operand * context.code_alignment_factor;
-        continue;
-      case DW_CFA_offset: {
-        ULONGEST value = uleb();
-        cfi_rule &rule = column(row, adjust(operand));
-        rule = {CFI_SAVED_OFFSET, LONGEST(value) * context.data_alignment_factor, {}};
-        continue;
-      }
-      case DW_CFA_restore:
-        restore(operand);
-        continue;
-      default: break;
+    case DW_CFA_advance_loc: location += operand * context.code_alignment_factor; continue;
+    case DW_CFA_offset: {
+      ULONGEST value = uleb();
+      cfi_rule &rule = column(row, adjust(operand));
+      rule = {CFI_SAVED_OFFSET, LONGEST(value) * context.data_alignment_factor, {}};
+      continue;
+    }
+    case DW_CFA_restore: restore(operand); continue;
+    default: break;
     }
     switch (insn) {
-      case DW_CFA_nop: break;
-      case DW_CFA_set_loc: {
-        if (context.section == nullptr || context.cie == nullptr)
-          error(_("Corrupt call-frame information: DW_CFA_set_loc without a CIE"));
-        location = read_encoded_value(*context.section, context.cie->encoding,
-                                      context.cie->addr_size, in, context.initial_location) +
-                   context.text_offset;
-        break;
+    case DW_CFA_nop: break;
+    case DW_CFA_set_loc: {
+      if (context.section == nullptr || context.cie == nullptr)
+        error(_("Corrupt call-frame information: DW_CFA_set_loc without a CIE"));
+      location = read_encoded_value(*context.section, context.cie->encoding, context.cie->addr_size,
+                                    in, context.initial_location) +
+                 context.text_offset;
+      break;
+    }
+    case DW_CFA_advance_loc1: location += in.u8() * context.code_alignment_factor; break;
+    case DW_CFA_advance_loc2: location += in.u16() * context.code_alignment_factor; break;
+    case DW_CFA_advance_loc4: location += in.u32() * context.code_alignment_factor; break;
+    case DW_CFA_offset_extended: {
+      ULONGEST regnum = adjust(uleb());
+      ULONGEST value = uleb();
+      column(row, regnum) = {CFI_SAVED_OFFSET, LONGEST(value) * context.data_alignment_factor, {}};
+      break;
+    }
+    case DW_CFA_restore_extended: restore(uleb()); break;
+    case DW_CFA_undefined: column(row, adjust(uleb())) = {CFI_UNDEFINED, 0, {}}; break;
+    case DW_CFA_same_value: column(row, adjust(uleb())) = {CFI_SAME_VALUE, 0, {}}; break;
+    case DW_CFA_register: {
+      ULONGEST regnum = adjust(uleb());
+      ULONGEST other = adjust(uleb());
+      column(row, regnum) = {CFI_SAVED_REG, LONGEST(other), {}};
+      break;
+    }
+    case DW_CFA_remember_state: remembered.push_back(row); break;
+    case DW_CFA_restore_state:
+      if (remembered.empty()) {
+        if (context.complain)
+          context.complain("bad CFI data; mismatched DW_CFA_restore_state at " +
+                           std::string(hex_string(location)));
+      } else {
+        row = std::move(remembered.back());
+        remembered.pop_back();
       }
-      case DW_CFA_advance_loc1: location += in.u8() * context.code_alignment_factor; break;
-      case DW_CFA_advance_loc2: location += in.u16() * context.code_alignment_factor; break;
-      case DW_CFA_advance_loc4: location += in.u32() * context.code_alignment_factor; break;
-      case DW_CFA_offset_extended: {
-        ULONGEST regnum = adjust(uleb());
-        ULONGEST value = uleb();
-        column(row, regnum) = {CFI_SAVED_OFFSET, LONGEST(value) * context.data_alignment_factor, {}};
-        break;
-      }
-      case DW_CFA_restore_extended: restore(uleb()); break;
-      case DW_CFA_undefined: column(row, adjust(uleb())) = {CFI_UNDEFINED, 0, {}}; break;
-      case DW_CFA_same_value: column(row, adjust(uleb())) = {CFI_SAME_VALUE, 0, {}}; break;
-      case DW_CFA_register: {
-        ULONGEST regnum = adjust(uleb());
-        ULONGEST other = adjust(uleb());
-        column(row, regnum) = {CFI_SAVED_REG, LONGEST(other), {}};
-        break;
-      }
-      case DW_CFA_remember_state: remembered.push_back(row); break;
-      case DW_CFA_restore_state:
-        if (remembered.empty()) {
-          if (context.complain)
-            context.complain("bad CFI data; mismatched DW_CFA_restore_state at " +
-                             std::string(hex_string(location)));
-        } else {
-          row = std::move(remembered.back());
-          remembered.pop_back();
-        }
-        break;
-      case DW_CFA_def_cfa: {
-        row.cfa_reg = uleb();
-        ULONGEST offset = uleb();
-        row.cfa_offset = context.cfa_offsets_factored
-                             ? LONGEST(offset) * context.data_alignment_factor
-                             : LONGEST(offset);
-        row.cfa_how = CFA_REG_OFFSET;
-        break;
-      }
-      case DW_CFA_def_cfa_register:
-        row.cfa_reg = adjust(uleb());
-        row.cfa_how = CFA_REG_OFFSET;
-        break;
-      case DW_CFA_def_cfa_offset: {
-        ULONGEST offset = uleb();
-        row.cfa_offset = context.cfa_offsets_factored
-                             ? LONGEST(offset) * context.data_alignment_factor
-                             : LONGEST(offset);
-        break;
-      }
-      case DW_CFA_def_cfa_expression: {
-        ULONGEST length = uleb();
-        row.cfa_expression = expression(length);
-        row.cfa_reg = length;
-        row.cfa_how = CFA_EXP;
-        break;
-      }
-      case DW_CFA_expression: {
-        ULONGEST regnum = adjust(uleb());
-        ULONGEST length = uleb();
-        column(row, regnum) = {CFI_SAVED_EXP, 0, expression(length)};
-        break;
-      }
-      case DW_CFA_offset_extended_sf: {
-        ULONGEST regnum = adjust(uleb());
-        LONGEST offset = sleb();
-        column(row, regnum) = {CFI_SAVED_OFFSET, offset * context.data_alignment_factor, {}};
-        break;
-      }
-      case DW_CFA_def_cfa_sf:
-        row.cfa_reg = adjust(uleb());
-        row.cfa_offset = sleb() * context.data_alignment_factor;
-        row.cfa_how = CFA_REG_OFFSET;
-        break;
-      case DW_CFA_def_cfa_offset_sf: row.cfa_offset = sleb() * context.data_alignment_factor; break;
-      case DW_CFA_val_offset: {
-        ULONGEST regnum = uleb();
-        ULONGEST offset = uleb();
-        column(row, regnum) = {CFI_SAVED_VAL_OFFSET,
-                               LONGEST(offset) * context.data_alignment_factor, {}};
-        break;
-      }
-      case DW_CFA_val_offset_sf: {
-        ULONGEST regnum = uleb();
-        LONGEST offset = sleb();
-        column(row, regnum) = {CFI_SAVED_VAL_OFFSET, offset * context.data_alignment_factor, {}};
-        break;
-      }
-      case DW_CFA_val_expression: {
-        ULONGEST regnum = uleb();
-        ULONGEST length = uleb();
-        column(row, regnum) = {CFI_SAVED_VAL_EXP, 0, expression(length)};
-        break;
-      }
-      case DW_CFA_GNU_window_save:
-        for (ULONGEST regnum = 8; regnum < 16; ++regnum)
-          column(row, regnum) = {CFI_SAVED_REG, LONGEST(regnum + 16), {}};
-        for (ULONGEST regnum = 16; regnum < 32; ++regnum)
-          column(row, regnum) = {CFI_SAVED_OFFSET,
-                                 LONGEST((regnum - 16) * context.size_of_register0), {}};
-        break;
-      case DW_CFA_GNU_args_size: uleb(); break;
-      case DW_CFA_GNU_negative_offset_extended: {
-        ULONGEST regnum = adjust(uleb());
-        ULONGEST offset = uleb();
-        column(row, regnum) = {CFI_SAVED_OFFSET, -(LONGEST(offset) * context.data_alignment_factor),
-                               {}};
-        break;
-      }
-      default:
-        error(_("Corrupt call-frame information: unknown instruction 0x%x"), unsigned(insn));
+      break;
+    case DW_CFA_def_cfa: {
+      row.cfa_reg = uleb();
+      ULONGEST offset = uleb();
+      row.cfa_offset = context.cfa_offsets_factored
+                           ? LONGEST(offset) * context.data_alignment_factor
+                           : LONGEST(offset);
+      row.cfa_how = CFA_REG_OFFSET;
+      break;
+    }
+    case DW_CFA_def_cfa_register:
+      row.cfa_reg = adjust(uleb());
+      row.cfa_how = CFA_REG_OFFSET;
+      break;
+    case DW_CFA_def_cfa_offset: {
+      ULONGEST offset = uleb();
+      row.cfa_offset = context.cfa_offsets_factored
+                           ? LONGEST(offset) * context.data_alignment_factor
+                           : LONGEST(offset);
+      break;
+    }
+    case DW_CFA_def_cfa_expression: {
+      ULONGEST length = uleb();
+      row.cfa_expression = expression(length);
+      row.cfa_reg = length;
+      row.cfa_how = CFA_EXP;
+      break;
+    }
+    case DW_CFA_expression: {
+      ULONGEST regnum = adjust(uleb());
+      ULONGEST length = uleb();
+      column(row, regnum) = {CFI_SAVED_EXP, 0, expression(length)};
+      break;
+    }
+    case DW_CFA_offset_extended_sf: {
+      ULONGEST regnum = adjust(uleb());
+      LONGEST offset = sleb();
+      column(row, regnum) = {CFI_SAVED_OFFSET, offset * context.data_alignment_factor, {}};
+      break;
+    }
+    case DW_CFA_def_cfa_sf:
+      row.cfa_reg = adjust(uleb());
+      row.cfa_offset = sleb() * context.data_alignment_factor;
+      row.cfa_how = CFA_REG_OFFSET;
+      break;
+    case DW_CFA_def_cfa_offset_sf: row.cfa_offset = sleb() * context.data_alignment_factor; break;
+    case DW_CFA_val_offset: {
+      ULONGEST regnum = uleb();
+      ULONGEST offset = uleb();
+      column(row,
+             regnum) = {CFI_SAVED_VAL_OFFSET, LONGEST(offset) * context.data_alignment_factor, {}};
+      break;
+    }
+    case DW_CFA_val_offset_sf: {
+      ULONGEST regnum = uleb();
+      LONGEST offset = sleb();
+      column(row, regnum) = {CFI_SAVED_VAL_OFFSET, offset * context.data_alignment_factor, {}};
+      break;
+    }
+    case DW_CFA_val_expression: {
+      ULONGEST regnum = uleb();
+      ULONGEST length = uleb();
+      column(row, regnum) = {CFI_SAVED_VAL_EXP, 0, expression(length)};
+      break;
+    }
+    case DW_CFA_GNU_window_save:
+      for (ULONGEST regnum = 8; regnum < 16; ++regnum)
+        column(row, regnum) = {CFI_SAVED_REG, LONGEST(regnum + 16), {}};
+      for (ULONGEST regnum = 16; regnum < 32; ++regnum)
+        column(row,
+               regnum) = {CFI_SAVED_OFFSET, LONGEST((regnum - 16) * context.size_of_register0), {}};
+      break;
+    case DW_CFA_GNU_args_size: uleb(); break;
+    case DW_CFA_GNU_negative_offset_extended: {
+      ULONGEST regnum = adjust(uleb());
+      ULONGEST offset = uleb();
+      column(row,
+             regnum) = {CFI_SAVED_OFFSET, -(LONGEST(offset) * context.data_alignment_factor), {}};
+      break;
+    }
+    default: error(_("Corrupt call-frame information: unknown instruction 0x%x"), unsigned(insn));
     }
     if (in.overran()) error(_("Corrupt call-frame information: truncated instruction"));
   }

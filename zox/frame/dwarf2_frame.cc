@@ -27,6 +27,28 @@
 
 namespace {
 
+void dwarf2_frame_default_init_reg(zoxarch *arch, int regnum, cfi_rule *rule, frame_info *) {
+  if (regnum == zoxarch_pc_regnum(arch))
+    rule->how = CFI_RA;
+  else if (regnum == zoxarch_sp_regnum(arch))
+    rule->how = CFI_CFA;
+}
+
+/// What an architecture changes of the unwinder.
+struct dwarf2_frame_ops {
+  dwarf2_frame_init_reg_ftype *init_reg = dwarf2_frame_default_init_reg;
+  dwarf2_frame_signal_frame_p_ftype *signal_frame_p = nullptr;
+  dwarf2_frame_adjust_regnum_ftype *adjust_regnum = nullptr;
+};
+
+zoxarch_data_handle *dwarf2_frame_data;
+
+void *dwarf2_frame_init(zoxarch *arch) { return zoxarch_obstack_new<dwarf2_frame_ops>(arch); }
+
+dwarf2_frame_ops *frame_ops(zoxarch *arch) {
+  return static_cast<dwarf2_frame_ops *>(zoxarch_data(arch, dwarf2_frame_data));
+}
+
 /// An object file's call-frame information.
 struct dwarf2_fde_table {
   cfi_table table;
@@ -101,9 +123,9 @@ CORE_ADDR execute_stack_op(byte_span expression, int addr_size, frame_info *fram
 bool arm_producer_p(const char *producer) {
   if (producer == nullptr) return false;
   std::string_view text = producer;
-  for (const char *prefix : {"ARM C Compiler, ADS", "Thumb C Compiler, ADS",
-                             "ARM C++ Compiler, ADS", "Thumb C++ Compiler, ADS",
-                             "ARM/Thumb C/C++ Compiler, RVCT"})
+  for (const char *prefix :
+       {"ARM C Compiler, ADS", "Thumb C Compiler, ADS", "ARM C++ Compiler, ADS",
+        "Thumb C++ Compiler, ADS", "ARM/Thumb C/C++ Compiler, RVCT"})
     if (text.starts_with(prefix)) return true;
   return false;
 }
@@ -138,6 +160,9 @@ dwarf2_frame_cache *dwarf2_frame_cache_of(frame_info *this_frame, void **this_ca
   context.initial_location = fde->initial_location;
   context.text_offset = match.text_offset;
   context.size_of_register0 = register_size(arch, 0);
+  context.adjust_regnum = [arch](ULONGEST regnum, bool eh_frame) -> ULONGEST {
+    return dwarf2_frame_adjust_regnum(arch, int(regnum), eh_frame);
+  };
   context.complain = [](const std::string &text) {
     complaint(&symfile_complaints, "%s", text.c_str());
   };
@@ -165,30 +190,31 @@ dwarf2_frame_cache *dwarf2_frame_cache_of(frame_info *this_frame, void **this_ca
   location = execute_cfa_program(context, fde->instructions, location, frame_pc, row, &initial);
 
   switch (row.cfa_how) {
-    case CFA_REG_OFFSET: {
-      int regnum = zoxarch_dwarf2_reg_to_regnum(arch, row.cfa_reg);
-      if (regnum < 0 || regnum >= num_regs)
-        error(_("The CFA register of this frame has no register in this architecture"));
-      CORE_ADDR base = get_frame_register_signed(this_frame, regnum);
-      cache->cfa = cfa_offsets_reversed ? base - row.cfa_offset : base + row.cfa_offset;
-      break;
-    }
-    case CFA_EXP:
-      cache->cfa = execute_stack_op(row.cfa_expression, cache->addr_size, this_frame, 0, false);
-      break;
-    default: error(_("The call-frame information of this frame defines no CFA"));
+  case CFA_REG_OFFSET: {
+    int regnum = zoxarch_dwarf2_reg_to_regnum(arch, row.cfa_reg);
+    if (regnum < 0 || regnum >= num_regs)
+      error(_("The CFA register of this frame has no register in this architecture"));
+    CORE_ADDR base = get_frame_register_signed(this_frame, regnum);
+    cache->cfa = cfa_offsets_reversed ? base - row.cfa_offset : base + row.cfa_offset;
+    break;
+  }
+  case CFA_EXP:
+    cache->cfa = execute_stack_op(row.cfa_expression, cache->addr_size, this_frame, 0, false);
+    break;
+  default: error(_("The call-frame information of this frame defines no CFA"));
   }
 
-  // The architecture's view first: the pc is the return address, the sp is the CFA.
-  if (zoxarch_pc_regnum(arch) >= 0) cache->reg[zoxarch_pc_regnum(arch)].how = CFI_RA;
-  if (zoxarch_sp_regnum(arch) >= 0) cache->reg[zoxarch_sp_regnum(arch)].how = CFI_CFA;
+  // The architecture's view first: by default the pc is the return address, the sp is the CFA.
+  for (int regnum = 0; regnum < num_regs; ++regnum)
+    frame_ops(arch)->init_reg(arch, regnum, &cache->reg[regnum], this_frame);
 
   for (ULONGEST column = 0; column < row.columns.size(); ++column) {
     int regnum = zoxarch_dwarf2_reg_to_regnum(arch, column);
     if (regnum < 0 || regnum >= num_regs) continue;
     if (row.columns[column].how == CFI_UNSPECIFIED) {
       if (cache->reg[regnum].how == CFI_UNSPECIFIED)
-        complaint(&symfile_complaints, _("incomplete CFI data; unspecified registers (e.g., %s) at %s"),
+        complaint(&symfile_complaints,
+                  _("incomplete CFI data; unspecified registers (e.g., %s) at %s"),
                   register_name_text(arch, regnum).c_str(), paddress(arch, location));
     } else {
       cache->reg[regnum] = row.columns[column];
@@ -196,8 +222,7 @@ dwarf2_frame_cache *dwarf2_frame_cache_of(frame_info *this_frame, void **this_ca
   }
 
   ULONGEST ra_column = cie->return_address_register;
-  bool ra_known = ra_column < row.columns.size() &&
-                  row.columns[ra_column].how != CFI_UNSPECIFIED &&
+  bool ra_known = ra_column < row.columns.size() && row.columns[ra_column].how != CFI_UNSPECIFIED &&
                   row.columns[ra_column].how != CFI_SAME_VALUE;
   for (cfi_rule &rule : cache->reg) {
     if (rule.how == CFI_RA) {
@@ -223,41 +248,47 @@ value *dwarf2_frame_prev_register(frame_info *this_frame, void **this_cache, int
   dwarf2_frame_cache *cache = dwarf2_frame_cache_of(this_frame, this_cache);
   const cfi_rule &rule = cache->reg[regnum];
   switch (rule.how) {
-    case CFI_UNSPECIFIED:
-    case CFI_SAME_VALUE: return frame_unwind_got_register(this_frame, regnum, regnum);
-    case CFI_UNDEFINED: return frame_unwind_got_optimized(this_frame, regnum);
-    case CFI_SAVED_OFFSET: return frame_unwind_got_memory(this_frame, regnum, cache->cfa + rule.offset);
-    case CFI_SAVED_REG: {
-      int realnum = zoxarch_dwarf2_reg_to_regnum(arch, rule.offset);
-      if (realnum < 0 || realnum >= zoxarch_num_regs(arch) + zoxarch_num_pseudo_regs(arch))
-        error(_("DWARF register %d has no register in this architecture"), int(rule.offset));
-      return frame_unwind_got_register(this_frame, regnum, realnum);
-    }
-    case CFI_SAVED_EXP: {
-      CORE_ADDR addr = execute_stack_op(rule.expression, cache->addr_size, this_frame, cache->cfa, true);
-      return frame_unwind_got_memory(this_frame, regnum, addr);
-    }
-    case CFI_SAVED_VAL_OFFSET:
-      return frame_unwind_got_constant(this_frame, regnum, cache->cfa + rule.offset);
-    case CFI_SAVED_VAL_EXP:
-      return frame_unwind_got_constant(
-          this_frame, regnum,
-          execute_stack_op(rule.expression, cache->addr_size, this_frame, cache->cfa, true));
-    case CFI_RA_OFFSET: {
-      int ra = zoxarch_dwarf2_reg_to_regnum(arch, cache->retaddr_reg.offset);
-      CORE_ADDR addr = rule.offset + get_frame_register_unsigned(this_frame, ra);
-      return frame_unwind_got_address(this_frame, regnum, addr);
-    }
-    case CFI_CFA: return frame_unwind_got_address(this_frame, regnum, cache->cfa);
-    case CFI_CFA_OFFSET: return frame_unwind_got_address(this_frame, regnum, cache->cfa + rule.offset);
-    default: error(_("Unknown register rule in the call-frame information."));
+  case CFI_UNSPECIFIED:
+  case CFI_SAME_VALUE: return frame_unwind_got_register(this_frame, regnum, regnum);
+  case CFI_UNDEFINED: return frame_unwind_got_optimized(this_frame, regnum);
+  case CFI_SAVED_OFFSET:
+    return frame_unwind_got_memory(this_frame, regnum, cache->cfa + rule.offset);
+  case CFI_SAVED_REG: {
+    int realnum = zoxarch_dwarf2_reg_to_regnum(arch, rule.offset);
+    if (realnum < 0 || realnum >= zoxarch_num_regs(arch) + zoxarch_num_pseudo_regs(arch))
+      error(_("DWARF register %d has no register in this architecture"), int(rule.offset));
+    return frame_unwind_got_register(this_frame, regnum, realnum);
+  }
+  case CFI_SAVED_EXP: {
+    CORE_ADDR addr =
+        execute_stack_op(rule.expression, cache->addr_size, this_frame, cache->cfa, true);
+    return frame_unwind_got_memory(this_frame, regnum, addr);
+  }
+  case CFI_SAVED_VAL_OFFSET:
+    return frame_unwind_got_constant(this_frame, regnum, cache->cfa + rule.offset);
+  case CFI_SAVED_VAL_EXP:
+    return frame_unwind_got_constant(
+        this_frame, regnum,
+        execute_stack_op(rule.expression, cache->addr_size, this_frame, cache->cfa, true));
+  case CFI_RA_OFFSET: {
+    int ra = zoxarch_dwarf2_reg_to_regnum(arch, cache->retaddr_reg.offset);
+    CORE_ADDR addr = rule.offset + get_frame_register_unsigned(this_frame, ra);
+    return frame_unwind_got_address(this_frame, regnum, addr);
+  }
+  case CFI_CFA: return frame_unwind_got_address(this_frame, regnum, cache->cfa);
+  case CFI_CFA_OFFSET:
+    return frame_unwind_got_address(this_frame, regnum, cache->cfa + rule.offset);
+  default: error(_("Unknown register rule in the call-frame information."));
   }
 }
 
 bool dwarf2_frame_sniffer(const frame_unwind *self, frame_info *this_frame, void **) {
   fde_match match = dwarf2_frame_find_fde(get_frame_address_in_block(this_frame));
   if (match.fde == nullptr) return false;
-  bool signal = match.fde->cie->signal_frame;
+  dwarf2_frame_ops *ops = frame_ops(get_frame_arch(this_frame));
+  bool signal =
+      match.fde->cie->signal_frame || (ops->signal_frame_p != nullptr &&
+                                       ops->signal_frame_p(get_frame_arch(this_frame), this_frame));
   return signal == (self->type == SIGTRAMP_FRAME);
 }
 
@@ -295,6 +326,23 @@ CORE_ADDR section_address(quv *file, const char *name) {
 
 }  // namespace
 
+void dwarf2_frame_set_init_reg(zoxarch *arch, dwarf2_frame_init_reg_ftype *init_reg) {
+  frame_ops(arch)->init_reg = init_reg;
+}
+
+void dwarf2_frame_set_signal_frame_p(zoxarch *arch, dwarf2_frame_signal_frame_p_ftype *predicate) {
+  frame_ops(arch)->signal_frame_p = predicate;
+}
+
+void dwarf2_frame_set_adjust_regnum(zoxarch *arch, dwarf2_frame_adjust_regnum_ftype *adjust) {
+  frame_ops(arch)->adjust_regnum = adjust;
+}
+
+int dwarf2_frame_adjust_regnum(zoxarch *arch, int regnum, bool eh_frame) {
+  dwarf2_frame_ops *ops = frame_ops(arch);
+  return ops->adjust_regnum != nullptr ? ops->adjust_regnum(arch, regnum, eh_frame) : regnum;
+}
+
 void dwarf2_append_unwinders(zoxarch *arch) {
   frame_unwind_append_unwinder(arch, &dwarf2_frame_unwind);
   frame_unwind_append_unwinder(arch, &dwarf2_signal_frame_unwind);
@@ -321,6 +369,10 @@ void dwarf2_build_frame_info(objfile *file) {
   if (file->oquv == nullptr) return;
   quv *handle = file->oquv;
   auto table = std::make_shared<dwarf2_fde_table>();
+  zoxarch *arch = file->arch;
+  table->table.adjust_regnum = [arch](ULONGEST regnum, bool eh_frame) -> ULONGEST {
+    return dwarf2_frame_adjust_regnum(arch, int(regnum), eh_frame);
+  };
   cfi_section section;
   section.order = zoxarch_byte_order(file->arch);
   section.addr_size = zoxarch_ptr_bit(file->arch) / 8;
@@ -349,4 +401,6 @@ void dwarf2_build_frame_info(objfile *file) {
   objfile_data(file).obtain<dwarf2_fde_table>() = std::move(*table);
 }
 
-
+void _initialize_dwarf2_frame() {
+  dwarf2_frame_data = zoxarch_data_register_pre_init(dwarf2_frame_init);
+}

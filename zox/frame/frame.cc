@@ -3,6 +3,7 @@
 
 #include "zox/frame/frame.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -20,6 +21,15 @@
 #include "zox/base/observers.h"
 #include "zox/cli/help.h"
 #include "zox/cli/pending.h"
+#include "zox/cli/settings.h"
+#include "zox/frame/frame_internal.h"
+#include "zox/frame/frame_unwind.h"
+#include "zox/frame/function_of_pc.h"
+#include "zox/frame/special_frames.h"
+#include "zox/lang/language.h"
+#include "zox/output/annotations.h"
+#include "zox/output/printing.h"
+#include "zox/output/stream.h"
 #include "zox/run/progspace.h"
 #include "zox/run/thread.h"
 #include "zox/symtab/block.h"
@@ -27,15 +37,6 @@
 #include "zox/target/memory.h"
 #include "zox/target/ptid.h"
 #include "zox/target/target.h"
-#include "zox/lang/language.h"
-#include "zox/cli/settings.h"
-#include "zox/frame/frame_internal.h"
-#include "zox/frame/frame_unwind.h"
-#include "zox/frame/function_of_pc.h"
-#include "zox/frame/special_frames.h"
-#include "zox/output/annotations.h"
-#include "zox/output/printing.h"
-#include "zox/output/stream.h"
 
 int frame_debug = 0;
 bool backtrace_past_main = false;
@@ -55,12 +56,12 @@ std::unordered_multimap<CORE_ADDR, frame_info *> frames_by_stack;
 
 const char *frame_type_name(frame_type type) {
   switch (type) {
-    case NORMAL_FRAME: return "NORMAL_FRAME";
-    case DUMMY_FRAME: return "DUMMY_FRAME";
-    case INLINE_FRAME: return "INLINE_FRAME";
-    case SIGTRAMP_FRAME: return "SIGTRAMP_FRAME";
-    case ARCH_FRAME: return "ARCH_FRAME";
-    case SENTINEL_FRAME: return "SENTINEL_FRAME";
+  case NORMAL_FRAME: return "NORMAL_FRAME";
+  case DUMMY_FRAME: return "DUMMY_FRAME";
+  case INLINE_FRAME: return "INLINE_FRAME";
+  case SIGTRAMP_FRAME: return "SIGTRAMP_FRAME";
+  case ARCH_FRAME: return "ARCH_FRAME";
+  case SENTINEL_FRAME: return "SENTINEL_FRAME";
   }
   return "<unknown type>";
 }
@@ -189,11 +190,11 @@ void fprint_frame(ui_file *file, frame_info *fi) {
 
 const char *frame_stop_reason_string(unwind_stop_reason reason) {
   switch (reason) {
-    case FRAME_UNWIND_NULL_ID: return _("unwinder did not report frame ID");
-    case FRAME_UNWIND_INNER_ID: return _("previous frame inner to this frame (corrupt stack?)");
-    case FRAME_UNWIND_SAME_ID: return _("previous frame identical to this frame (corrupt stack?)");
-    case FRAME_UNWIND_NO_SAVED_PC: return _("frame did not save the PC");
-    default: internal_error(__FILE__, __LINE__, _("Invalid frame stop reason"));
+  case FRAME_UNWIND_NULL_ID: return _("unwinder did not report frame ID");
+  case FRAME_UNWIND_INNER_ID: return _("previous frame inner to this frame (corrupt stack?)");
+  case FRAME_UNWIND_SAME_ID: return _("previous frame identical to this frame (corrupt stack?)");
+  case FRAME_UNWIND_NO_SAVED_PC: return _("frame did not save the PC");
+  default: internal_error(__FILE__, __LINE__, _("Invalid frame stop reason"));
   }
 }
 
@@ -211,8 +212,7 @@ frame_id get_frame_id(frame_info *fi) {
     if (!frame_id_p(fi->this_id.value))
       internal_error(__FILE__, __LINE__, _("get_frame_id: unwinder gave an invalid frame id"));
     fi->this_id.p = true;
-    if (fi->this_id.value.stack_addr)
-      frames_by_stack.emplace(*fi->this_id.value.stack_addr, fi);
+    if (fi->this_id.value.stack_addr) frames_by_stack.emplace(*fi->this_id.value.stack_addr, fi);
     if (frame_debug) {
       fprintf_unfiltered(zox_stdlog, "-> ");
       fprint_frame_id(zox_stdlog, fi->this_id.value);
@@ -233,9 +233,7 @@ static frame_info *skip_inlined_frames(frame_info *frame) {
   return frame;
 }
 
-frame_id get_stack_frame_id(frame_info *frame) {
-  return get_frame_id(skip_inlined_frames(frame));
-}
+frame_id get_stack_frame_id(frame_info *frame) { return get_frame_id(skip_inlined_frames(frame)); }
 
 frame_id frame_unwind_caller_id(frame_info *frame) {
   frame_info *real = skip_inlined_frames(frame);
@@ -363,8 +361,7 @@ void select_frame(frame_info *fi) {
     if (s != nullptr) {
       language lang = s->language;
       if (lang != language_unknown && current_language != nullptr &&
-          lang != current_language->language &&
-          language_mode == language_mode_auto)
+          lang != current_language->language && language_mode == language_mode_auto)
         set_language(lang);
     }
   }
@@ -449,8 +446,8 @@ static frame_register_location frame_register_unwind_location(frame_info *frame,
 
 frame_info *get_prev_frame_1(frame_info *this_frame) {
   zox_assert(this_frame != NULL);
-  if (frame_debug) fprintf_unfiltered(zox_stdlog, "{ get_prev_frame_1 (this_frame=%d) ",
-                                      this_frame->level);
+  if (frame_debug)
+    fprintf_unfiltered(zox_stdlog, "{ get_prev_frame_1 (this_frame=%d) ", this_frame->level);
   if (this_frame->prev_p) {
     trace_prev_1(this_frame->prev, " // cached \n");
     return this_frame->prev;
@@ -771,9 +768,13 @@ frame_register_location frame_register_unwind(frame_info *frame, int regnum,
   where.lval = result->lval;
   where.address = result->lval == lval_memory ? value_address(result) : 0;
   where.realnum = result->lval == lval_register ? result->regnum : -1;
-  if (!buf.empty() && !result->optimized_out) {
-    byte_span bytes = value_contents_all(result);
-    std::memcpy(buf.data(), bytes.data(), std::min(buf.size(), bytes.size()));
+  if (!buf.empty()) {
+    // A register whose value is lost reads as zeros, never as whatever the buffer held.
+    std::fill(buf.begin(), buf.end(), 0);
+    if (!result->optimized_out) {
+      byte_span bytes = value_contents_all(result);
+      std::memcpy(buf.data(), bytes.data(), std::min(buf.size(), bytes.size()));
+    }
   }
   return where;
 }
@@ -824,14 +825,11 @@ void put_frame_register(frame_info *frame, int regnum, std::span<const zox_byte>
   frame_register_location where = frame_register(frame, regnum);
   if (where.optimized_out) error(_("Attempt to assign to a value that was optimized out."));
   switch (where.lval) {
-    case lval_memory:
-      write_memory(where.address, buf.first(register_size(arch, regnum)));
-      break;
-    case lval_register:
-      regcache_cooked_write(get_current_regcache(), where.realnum, buf.data());
-      break;
-    default:
-      error(_("Attempt to assign to an unmodifiable value."));
+  case lval_memory: write_memory(where.address, buf.first(register_size(arch, regnum))); break;
+  case lval_register:
+    regcache_cooked_write(get_current_regcache(), where.realnum, buf.data());
+    break;
+  default: error(_("Attempt to assign to an unmodifiable value."));
   }
 }
 
@@ -903,8 +901,8 @@ static bool read_frame_register_for_save(void *source, int regnum, zox_byte *buf
 }
 
 regcache_up frame_save_as_regcache(frame_info *this_frame) {
-  regcache_up cache(regcache_xmalloc(get_frame_arch(this_frame),
-                                     get_frame_address_space(this_frame)));
+  regcache_up cache(
+      regcache_xmalloc(get_frame_arch(this_frame), get_frame_address_space(this_frame)));
   regcache_save(cache.get(), read_frame_register_for_save, this_frame);
   return cache;
 }
@@ -937,19 +935,20 @@ static cmd_list set_backtrace_cmdlist, show_backtrace_cmdlist;
 
 void _initialize_frame() {
   observer_attach_target_changed([](target_ops *) { reinit_frame_cache(); });
-  add_prefix_cmd("backtrace", class_maintenance,
-                 [](std::string_view, bool) { help_list(set_backtrace_cmdlist, "set backtrace ",
-                                                        class_none, zox_stdout); },
-                 _("Set backtrace specific variables.\n"
-                   "Configure backtrace variables such as the backtrace limit"),
-                 set_backtrace_cmdlist, "set backtrace ", unknown_words::refuse, setlist);
-  add_prefix_cmd("backtrace", class_maintenance,
-                 [](std::string_view, bool from_tty) {
-                   cmd_show_list(show_backtrace_cmdlist, from_tty, "");
-                 },
-                 _("Show backtrace specific variables\n"
-                   "Show backtrace variables such as the backtrace limit"),
-                 show_backtrace_cmdlist, "show backtrace ", unknown_words::refuse, showlist);
+  add_prefix_cmd(
+      "backtrace", class_maintenance,
+      [](std::string_view, bool) {
+        help_list(set_backtrace_cmdlist, "set backtrace ", class_none, zox_stdout);
+      },
+      _("Set backtrace specific variables.\n"
+        "Configure backtrace variables such as the backtrace limit"),
+      set_backtrace_cmdlist, "set backtrace ", unknown_words::refuse, setlist);
+  add_prefix_cmd(
+      "backtrace", class_maintenance,
+      [](std::string_view, bool from_tty) { cmd_show_list(show_backtrace_cmdlist, from_tty, ""); },
+      _("Show backtrace specific variables\n"
+        "Show backtrace variables such as the backtrace limit"),
+      show_backtrace_cmdlist, "show backtrace ", unknown_words::refuse, showlist);
   add_setshow_boolean_cmd(
       "past-main", class_obscure, backtrace_past_main, set_backtrace_cmdlist,
       show_backtrace_cmdlist,

@@ -22,7 +22,7 @@ struct symtab_and_line;
 
 enum frame_type : int {
   NORMAL_FRAME,
-  DUMMY_FRAME,  ///< Pushed by the debugger to call a function of the program.
+  DUMMY_FRAME,   ///< Pushed by the debugger to call a function of the program.
   INLINE_FRAME,  ///< A function inlined into its caller, sharing the caller's real frame.
   SIGTRAMP_FRAME,
   ARCH_FRAME,
@@ -131,8 +131,7 @@ struct frame_register_location {
 /// The caller's register; fills `buf` (the register's size) when it is not empty.
 frame_register_location frame_register_unwind(frame_info *frame, int regnum,
                                               std::span<zox_byte> buf = {});
-frame_register_location frame_register(frame_info *frame, int regnum,
-                                       std::span<zox_byte> buf = {});
+frame_register_location frame_register(frame_info *frame, int regnum, std::span<zox_byte> buf = {});
 void frame_unwind_register(frame_info *frame, int regnum, std::span<zox_byte> buf);
 void get_frame_register(frame_info *frame, int regnum, std::span<zox_byte> buf);
 ULONGEST frame_unwind_register_unsigned(frame_info *frame, int regnum);

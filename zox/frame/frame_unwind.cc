@@ -177,6 +177,8 @@ value *frame_unwind_got_address(frame_info *frame, int regnum, CORE_ADDR addr) {
   return result;
 }
 
-void _initialize_frame_unwind() { frame_unwind_data = zoxarch_data_register_pre_init(frame_unwind_init); }
+void _initialize_frame_unwind() {
+  frame_unwind_data = zoxarch_data_register_pre_init(frame_unwind_init);
+}
 
 void _initialize_frame_base() { frame_base_data = zoxarch_data_register_pre_init(frame_base_init); }

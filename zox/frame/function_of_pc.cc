@@ -5,14 +5,14 @@
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
 #include "zox/cli/pending.h"
+#include "zox/frame/frame.h"
+#include "zox/frame/special_frames.h"
 #include "zox/symtab/block.h"
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/overlays.h"
 #include "zox/symtab/symtab.h"
 #include "zox/target/target.h"
-#include "zox/frame/frame.h"
-#include "zox/frame/special_frames.h"
 
 namespace {
 
@@ -27,8 +27,7 @@ CORE_ADDR minimal_function_end(minimal_symbol *msymbol, obj_section *section) {
   CORE_ADDR section_end = obj_section_endaddr(section);
   objfile *file = msymbol_objfile(msymbol);
   int section_index = msymbol->ginfo.section;
-  for (minimal_symbol *next = msymbol + 1; file != nullptr && next->ginfo.name != nullptr;
-       ++next) {
+  for (minimal_symbol *next = msymbol + 1; file != nullptr && next->ginfo.name != nullptr; ++next) {
     if (msymbol_address(next) == low || next->ginfo.section != section_index) continue;
     if (msymbol_address(next) < section_end) return msymbol_address(next);
     break;
@@ -121,8 +120,7 @@ block *get_selected_block(CORE_ADDR *addr_in_block) {
 
 frame_info *block_innermost_frame(const block *of) {
   if (of == nullptr) return nullptr;
-  for (frame_info *frame = get_current_frame(); frame != nullptr;
-       frame = get_prev_frame(frame)) {
+  for (frame_info *frame = get_current_frame(); frame != nullptr; frame = get_prev_frame(frame)) {
     const block *frame_block = get_frame_block(frame, nullptr);
     if (frame_block != nullptr && contained_in(frame_block, of)) return frame;
   }

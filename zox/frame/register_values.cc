@@ -90,21 +90,21 @@ CORE_ADDR address_from_register(type *of, int regnum, frame_info *frame) {
 
 bool symbol_read_needs_frame(symbol *sym) {
   switch (sym->aclass) {
-    case LOC_COMPUTED: return sym->computed_ops->read_needs_frame(sym);
-    case LOC_REGISTER:
-    case LOC_ARG:
-    case LOC_REF_ARG:
-    case LOC_REGPARM_ADDR:
-    case LOC_LOCAL: return true;
-    case LOC_UNDEF:
-    case LOC_CONST:
-    case LOC_STATIC:
-    case LOC_TYPEDEF:
-    case LOC_LABEL:
-    case LOC_BLOCK:
-    case LOC_CONST_BYTES:
-    case LOC_UNRESOLVED:
-    case LOC_OPTIMIZED_OUT: return false;
+  case LOC_COMPUTED: return sym->computed_ops->read_needs_frame(sym);
+  case LOC_REGISTER:
+  case LOC_ARG:
+  case LOC_REF_ARG:
+  case LOC_REGPARM_ADDR:
+  case LOC_LOCAL: return true;
+  case LOC_UNDEF:
+  case LOC_CONST:
+  case LOC_STATIC:
+  case LOC_TYPEDEF:
+  case LOC_LABEL:
+  case LOC_BLOCK:
+  case LOC_CONST_BYTES:
+  case LOC_UNRESOLVED:
+  case LOC_OPTIMIZED_OUT: return false;
   }
   return true;
 }
@@ -124,78 +124,76 @@ value *read_var_value(symbol *var, frame_info *frame) {
   if (symbol_read_needs_frame(var)) zox_assert(frame != NULL);
   CORE_ADDR addr;
   switch (var->aclass) {
-    case LOC_CONST:
-      store_signed_integer(value_contents_raw(v).first(len), type_byte_order(of),
-                           var->ginfo.value.ivalue);
-      v->lval = not_lval;
-      return v;
-    case LOC_LABEL: {
-      CORE_ADDR label = overlay_translated(var->ginfo.value.address, var->ginfo.obj_section);
-      // Some readers give labels an integer type: store the address as an integer then.
-      if (pointer_type(check_typedef(of)))
-        store_typed_address(value_contents_raw(v), of, label);
-      else
-        store_unsigned_integer(value_contents_raw(v).first(len), type_byte_order(of), label);
-      v->lval = not_lval;
-      return v;
-    }
-    case LOC_CONST_BYTES:
-      std::memcpy(value_contents_raw(v).data(), var->ginfo.value.bytes, len);
-      v->lval = not_lval;
-      return v;
-    case LOC_STATIC:
-      addr = overlay_translated(var->ginfo.value.address, var->ginfo.obj_section);
-      break;
-    case LOC_ARG:
-      addr = get_frame_args_address(frame);
-      if (addr == 0) return nullptr;
-      addr += var->ginfo.value.ivalue;
-      break;
-    case LOC_REF_ARG: {
-      CORE_ADDR argref = get_frame_args_address(frame);
-      if (argref == 0) return nullptr;
-      argref += var->ginfo.value.ivalue;
-      value *ref = value_at(lookup_pointer_type(of), argref);
-      addr = value_as_address(ref);
-      break;
-    }
-    case LOC_LOCAL:
-      addr = get_frame_locals_address(frame) + var->ginfo.value.ivalue;
-      break;
-    case LOC_TYPEDEF: error(_("Cannot look up value of a typedef"));
-    case LOC_BLOCK:
-      v->address = overlay_translated(var->ginfo.value.block->start, var->ginfo.obj_section);
-      v->lazy = false;
-      return v;
-    case LOC_REGISTER:
-    case LOC_REGPARM_ADDR: {
-      int regno = var->register_ops->register_number(var, get_frame_arch(frame));
-      if (var->aclass == LOC_REGPARM_ADDR) {
-        value *regval = value_from_register(lookup_pointer_type(of), regno, frame);
-        if (regval == nullptr) error(_("Value of register variable not available."));
-        addr = value_as_address(regval);
-        break;
-      }
-      value *regval = value_from_register(of, regno, frame);
+  case LOC_CONST:
+    store_signed_integer(value_contents_raw(v).first(len), type_byte_order(of),
+                         var->ginfo.value.ivalue);
+    v->lval = not_lval;
+    return v;
+  case LOC_LABEL: {
+    CORE_ADDR label = overlay_translated(var->ginfo.value.address, var->ginfo.obj_section);
+    // Some readers give labels an integer type: store the address as an integer then.
+    if (pointer_type(check_typedef(of)))
+      store_typed_address(value_contents_raw(v), of, label);
+    else
+      store_unsigned_integer(value_contents_raw(v).first(len), type_byte_order(of), label);
+    v->lval = not_lval;
+    return v;
+  }
+  case LOC_CONST_BYTES:
+    std::memcpy(value_contents_raw(v).data(), var->ginfo.value.bytes, len);
+    v->lval = not_lval;
+    return v;
+  case LOC_STATIC:
+    addr = overlay_translated(var->ginfo.value.address, var->ginfo.obj_section);
+    break;
+  case LOC_ARG:
+    addr = get_frame_args_address(frame);
+    if (addr == 0) return nullptr;
+    addr += var->ginfo.value.ivalue;
+    break;
+  case LOC_REF_ARG: {
+    CORE_ADDR argref = get_frame_args_address(frame);
+    if (argref == 0) return nullptr;
+    argref += var->ginfo.value.ivalue;
+    value *ref = value_at(lookup_pointer_type(of), argref);
+    addr = value_as_address(ref);
+    break;
+  }
+  case LOC_LOCAL: addr = get_frame_locals_address(frame) + var->ginfo.value.ivalue; break;
+  case LOC_TYPEDEF: error(_("Cannot look up value of a typedef"));
+  case LOC_BLOCK:
+    v->address = overlay_translated(var->ginfo.value.block->start, var->ginfo.obj_section);
+    v->lazy = false;
+    return v;
+  case LOC_REGISTER:
+  case LOC_REGPARM_ADDR: {
+    int regno = var->register_ops->register_number(var, get_frame_arch(frame));
+    if (var->aclass == LOC_REGPARM_ADDR) {
+      value *regval = value_from_register(lookup_pointer_type(of), regno, frame);
       if (regval == nullptr) error(_("Value of register variable not available."));
-      return regval;
-    }
-    case LOC_COMPUTED: return var->computed_ops->read_variable(var, frame);
-    case LOC_UNRESOLVED: {
-      minimal_symbol *msym = lookup_minimal_symbol(symbol_linkage_name(var), nullptr, nullptr);
-      if (msym == nullptr) return nullptr;
-      addr = overlay_translated(msymbol_address(msym), msym->ginfo.obj_section);
-      obj_section *section = msym->ginfo.obj_section;
-      if (section != nullptr && section->the_quv_section != nullptr &&
-          (section->the_quv_section->flags & SEC_THREAD_LOCAL))
-        addr = target_translate_tls_address(section->objfile, addr);
+      addr = value_as_address(regval);
       break;
     }
-    case LOC_OPTIMIZED_OUT:
-      v->lval = not_lval;
-      v->optimized_out = true;
-      return v;
-    default: error(_("Cannot look up value of a botched symbol."));
+    value *regval = value_from_register(of, regno, frame);
+    if (regval == nullptr) error(_("Value of register variable not available."));
+    return regval;
+  }
+  case LOC_COMPUTED: return var->computed_ops->read_variable(var, frame);
+  case LOC_UNRESOLVED: {
+    minimal_symbol *msym = lookup_minimal_symbol(symbol_linkage_name(var), nullptr, nullptr);
+    if (msym == nullptr) return nullptr;
+    addr = overlay_translated(msymbol_address(msym), msym->ginfo.obj_section);
+    obj_section *section = msym->ginfo.obj_section;
+    if (section != nullptr && section->the_quv_section != nullptr &&
+        (section->the_quv_section->flags & SEC_THREAD_LOCAL))
+      addr = target_translate_tls_address(section->objfile, addr);
+    break;
+  }
+  case LOC_OPTIMIZED_OUT:
+    v->lval = not_lval;
+    v->optimized_out = true;
+    return v;
+  default: error(_("Cannot look up value of a botched symbol."));
   }
   v->address = addr;
   v->lazy = true;

@@ -13,15 +13,15 @@
 #include "zox/base/observers.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/pending.h"
-#include "zox/symtab/addrmap.h"
-#include "zox/symtab/block.h"
-#include "zox/symtab/symtab.h"
-#include "zox/target/ptid.h"
 #include "zox/frame/frame_internal.h"
 #include "zox/frame/function_of_pc.h"
 #include "zox/frame/register_values.h"
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
+#include "zox/symtab/addrmap.h"
+#include "zox/symtab/block.h"
+#include "zox/symtab/symtab.h"
+#include "zox/target/ptid.h"
 #include "zox/value/value.h"
 
 // The sentinel.
@@ -130,8 +130,8 @@ const frame_unwind dummy_frame_unwind = {
 };
 
 void dummy_frame_push(inferior_thread_state_up caller_state, const frame_id &dummy_id) {
-  dummy_frame_stack.push_back(std::make_unique<dummy_frame>(
-      dummy_frame{dummy_id, std::move(caller_state)}));
+  dummy_frame_stack.push_back(
+      std::make_unique<dummy_frame>(dummy_frame{dummy_id, std::move(caller_state)}));
 }
 
 void dummy_frame_pop(const frame_id &dummy_id) {
@@ -164,20 +164,19 @@ static void print_dummy_frames(ui_file *file) {
 }
 
 void _initialize_dummy_frame() {
-  add_cmd("dummy-frames", class_maintenance,
-          [](std::string_view args, bool) {
-            if (args.empty()) {
-              print_dummy_frames(zox_stdout);
-              return;
-            }
-            std::unique_ptr<ui_file> file = zox_fopen(std::string(args), "w");
-            if (file == nullptr) perror_with_name("maintenance print dummy-frames");
-            print_dummy_frames(file.get());
-          },
-          _("Print the contents of the internal dummy-frame stack."), maintenanceprintlist);
-  observer_attach_inferior_created([](target_ops *, bool) {
-    dummy_frame_stack.clear();
-  });
+  add_cmd(
+      "dummy-frames", class_maintenance,
+      [](std::string_view args, bool) {
+        if (args.empty()) {
+          print_dummy_frames(zox_stdout);
+          return;
+        }
+        std::unique_ptr<ui_file> file = zox_fopen(std::string(args), "w");
+        if (file == nullptr) perror_with_name("maintenance print dummy-frames");
+        print_dummy_frames(file.get());
+      },
+      _("Print the contents of the internal dummy-frame stack."), maintenanceprintlist);
+  observer_attach_inferior_created([](target_ops *, bool) { dummy_frame_stack.clear(); });
 }
 
 // Inlined functions.
@@ -339,7 +338,8 @@ void trad_frame_set_value(trad_frame_saved_reg *regs, int regnum, LONGEST value)
 void trad_frame_set_unknown(trad_frame_saved_reg *regs, int regnum) { regs[regnum] = {-1, -2}; }
 
 value *trad_frame_get_prev_register(frame_info *frame, trad_frame_saved_reg *regs, int regnum) {
-  if (trad_frame_addr_p(regs, regnum)) return frame_unwind_got_memory(frame, regnum, regs[regnum].addr);
+  if (trad_frame_addr_p(regs, regnum))
+    return frame_unwind_got_memory(frame, regnum, regs[regnum].addr);
   if (trad_frame_realreg_p(regs, regnum))
     return frame_unwind_got_register(frame, regnum, regs[regnum].realreg);
   if (trad_frame_value_p(regs, regnum))

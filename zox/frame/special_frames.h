@@ -9,7 +9,6 @@
 #include "zox/frame/frame_unwind.h"
 #include "zox/run/infrun.h"
 
-
 // The sentinel.
 
 extern const frame_unwind sentinel_frame_unwind;

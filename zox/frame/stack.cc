@@ -14,26 +14,27 @@
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
 #include "zox/base/exceptions.h"
+#include "zox/base/hooks.h"
 #include "zox/base/number_text.h"
 #include "zox/base/options.h"
 #include "zox/base/scanning.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/commands.h"
-#include "zox/base/hooks.h"
 #include "zox/cli/pending.h"
+#include "zox/cli/settings.h"
 #include "zox/expr/evaluate.h"
 #include "zox/expr/expression.h"
-#include "zox/lang/language.h"
-#include "zox/cli/settings.h"
 #include "zox/frame/frame_internal.h"
 #include "zox/frame/function_of_pc.h"
 #include "zox/frame/register_values.h"
 #include "zox/frame/special_frames.h"
+#include "zox/lang/language.h"
 #include "zox/output/annotations.h"
 #include "zox/output/printing.h"
 #include "zox/output/ui_out.h"
 #include "zox/symtab/block.h"
 #include "zox/symtab/dictionary.h"
+#include "zox/symtab/linespec.h"
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/source.h"
 #include "zox/symtab/symtab.h"
@@ -85,8 +86,7 @@ frame_function_name find_frame_funname(frame_info *frame) {
   CORE_ADDR pc = get_frame_address_in_block(frame);
   if (symbol *function = get_frame_function(frame)) {
     minimal_symbol *msymbol = function->is_inlined ? nullptr : lookup_minimal_symbol_by_pc(pc);
-    if (msymbol != nullptr &&
-        msymbol_address(msymbol) > function->ginfo.value.block->start) {
+    if (msymbol != nullptr && msymbol_address(msymbol) > function->ginfo.value.block->start) {
       result.name = symbol_print_name(msymbol);
       result.language = msymbol->ginfo.language;
     } else {
@@ -161,7 +161,8 @@ void print_frame_args(symbol *function, frame_info *frame, int num, ui_file *str
                                          : highest_offset;
     for (int i = 0; i < num - args_printed; ++i) {
       poll_quit();
-      LONGEST word = read_memory_integer(addr + start, 4, zoxarch_byte_order(get_frame_arch(frame)));
+      LONGEST word =
+          read_memory_integer(addr + start, 4, zoxarch_byte_order(get_frame_arch(frame)));
       if (!first) fprintf_filtered(stream, ", ");
       fprintf_filtered(stream, "%ld", long(word));
       first = false;
@@ -235,6 +236,16 @@ void print_location_line(frame_info *frame, int print_level, print_what what, in
   ui_out_text(uiout, "\n");
 }
 
+/// The instructions the program runs next; an error is reported, a quit ends the listing.
+void do_disassemble(zoxarch *arch, CORE_ADDR low, CORE_ADDR high, int how_many) {
+  try {
+    zox_disassembly(arch, uiout, zox_disassembly_raw_bytes, how_many, low, high);
+  } catch (const zox_error &e) {
+    exception_print(zox_stderr, e);
+  } catch (const zox_quit &) {
+  }
+}
+
 }  // namespace
 
 void print_frame_info(frame_info *frame, int print_level, print_what what, int print_args) {
@@ -268,11 +279,15 @@ void print_frame_info(frame_info *frame, int print_level, print_what what, int p
   }
   symtab_and_line sal = find_frame_sal(frame);
   bool location = what == LOCATION || what == SRC_AND_LOC || what == LOC_AND_ADDRESS;
-  if (location || sal.symtab == nullptr) print_location_line(frame, print_level, what, print_args, sal);
+  if (location || sal.symtab == nullptr)
+    print_location_line(frame, print_level, what, print_args, sal);
   bool source = what == SRC_LINE || what == SRC_AND_LOC;
+  if (source && sal.symtab == nullptr && disassemble_next_line != auto_boolean_off)
+    do_disassemble(arch, get_frame_pc(frame), get_frame_pc(frame) + 1, 1);
   if (source && sal.symtab != nullptr) {
     bool mid_statement = what == SRC_LINE && frame_show_address(frame, sal);
-    if (!identify_source_line(sal.symtab, sal.line, mid_statement, get_frame_pc(frame))) {
+    if (annotation_level == 0 ||
+        !identify_source_line(sal.symtab, sal.line, mid_statement, get_frame_pc(frame))) {
       if (deprecated_print_frame_info_listing_hook != nullptr) {
         deprecated_print_frame_info_listing_hook(sal.symtab, sal.line, sal.line + 1, 0);
       } else {
@@ -284,6 +299,8 @@ void print_frame_info(frame_info *frame, int print_level, print_what what, int p
       }
     }
   }
+  if (source && sal.symtab != nullptr && disassemble_next_line == auto_boolean_on)
+    do_disassemble(arch, sal.pc, sal.end, -1);
   if (what != LOCATION)
     set_default_breakpoint(true, sal.pspace, get_frame_pc(frame), sal.symtab, sal.line);
   annotate_frame_end();
@@ -621,6 +638,31 @@ void frame_info_command(std::string_view args, bool) {
   if (count || !said_sp) puts_filtered("\n");
 }
 
+/// dbx's "func": selects the innermost frame running the named function.
+void func_command(std::string_view args, bool) {
+  if (args.empty()) return;
+  frame_info *frame = parse_frame_specification("0", _("No stack.")).frame;
+  symtabs_and_lines sals = decode_line_spec(args, true);
+  std::vector<partial_function> bounds;
+  for (const symtab_and_line &sal : sals) {
+    partial_function found;
+    if (sal.pc == 0 || !find_pc_partial_function(sal.pc, &found)) found = {};
+    bounds.push_back(found);
+  }
+  for (; frame != nullptr; frame = get_prev_frame(frame)) {
+    CORE_ADDR pc = get_frame_pc(frame);
+    for (const partial_function &range : bounds)
+      if (pc >= range.start && pc < range.end) {
+        if (frame != deprecated_safe_get_selected_frame()) {
+          select_frame(frame);
+          print_stack_frame(frame, 1, SRC_AND_LOC);
+        }
+        return;
+      }
+  }
+  printf_filtered(_("'%s' not within current stack frame.\n"), std::string(args).c_str());
+}
+
 }  // namespace
 
 enum language get_frame_language() {
@@ -668,9 +710,9 @@ void return_command(const char *retval_exp, int from_tty) {
       return_value = nullptr;
     } else if (using_struct_return(arch, thisfun != nullptr ? thisfun->type : nullptr,
                                    return_type) ||
-               zoxarch_return_value(arch, thisfun != nullptr ? thisfun->type : nullptr,
-                                    return_type, nullptr, nullptr, nullptr) !=
-                   RETURN_VALUE_REGISTER_CONVENTION) {
+               zoxarch_return_value(arch, thisfun != nullptr ? thisfun->type : nullptr, return_type,
+                                    nullptr, nullptr,
+                                    nullptr) != RETURN_VALUE_REGISTER_CONVENTION) {
       // A value returned in memory cannot be stored: where the caller wants it is not known.
       query_prefix = _("The location at which to store the function's return value is unknown.\n"
                        "If you continue, the return value that you specified will be ignored.\n");
@@ -678,9 +720,10 @@ void return_command(const char *retval_exp, int from_tty) {
     }
   }
   if (from_tty) {
-    bool confirmed = thisfun != nullptr
-                         ? query(_("%sMake %s return now? "), query_prefix, symbol_print_name(thisfun))
-                         : query(_("%sMake selected stack frame return now? "), query_prefix);
+    bool confirmed =
+        thisfun != nullptr
+            ? query(_("%sMake %s return now? "), query_prefix, symbol_print_name(thisfun))
+            : query(_("%sMake selected stack frame return now? "), query_prefix);
     if (!confirmed) error(_("Not confirmed"));
   }
   frame_pop(get_selected_frame(nullptr));
@@ -688,8 +731,8 @@ void return_command(const char *retval_exp, int from_tty) {
     type *return_type = value_type(return_value);
     zoxarch *cache_arch = get_regcache_arch(get_current_regcache());
     zox_assert(zoxarch_return_value(cache_arch, thisfun != nullptr ? thisfun->type : nullptr,
-                                    return_type, nullptr, nullptr, nullptr) ==
-               RETURN_VALUE_REGISTER_CONVENTION);
+                                    return_type, nullptr, nullptr,
+                                    nullptr) == RETURN_VALUE_REGISTER_CONVENTION);
     zoxarch_return_value(cache_arch, thisfun != nullptr ? thisfun->type : nullptr, return_type,
                          get_current_regcache(), nullptr, value_contents(return_value).data());
   }
@@ -701,37 +744,41 @@ void return_command(const char *retval_exp, int from_tty) {
 }
 
 void _initialize_stack() {
-  add_com("return", class_stack,
-          [](std::string_view args, bool from_tty) {
-            return_command(args.empty() ? nullptr : std::string(args).c_str(), from_tty);
-          },
-          _("Make selected stack frame return to its caller.\n"
-            "Control remains in the debugger, but when you continue\n"
-            "execution will resume in the frame above the one now selected.\n"
-            "If an argument is given, it is an expression for the value to return."));
-  add_com("up", class_stack,
-          [](std::string_view args, bool) {
-            up_silently(args);
-            print_stack_frame(get_selected_frame(nullptr), 1, SRC_AND_LOC);
-          },
-          _("Select and print stack frame that called this one.\n"
-            "An argument says how many frames up to go."));
-  add_com("up-silently", class_support, [](std::string_view args, bool) { up_silently(args); },
-          _("Same as the `up' command, but does not print anything.\n"
-            "This is useful in command scripts."));
-  add_com("down", class_stack,
-          [](std::string_view args, bool) {
-            down_silently(args);
-            print_stack_frame(get_selected_frame(nullptr), 1, SRC_AND_LOC);
-          },
-          _("Select and print stack frame called by this one.\n"
-            "An argument says how many frames down to go."));
+  add_com(
+      "return", class_stack,
+      [](std::string_view args, bool from_tty) {
+        return_command(args.empty() ? nullptr : std::string(args).c_str(), from_tty);
+      },
+      _("Make selected stack frame return to its caller.\n"
+        "Control remains in the debugger, but when you continue\n"
+        "execution will resume in the frame above the one now selected.\n"
+        "If an argument is given, it is an expression for the value to return."));
+  add_com(
+      "up", class_stack,
+      [](std::string_view args, bool) {
+        up_silently(args);
+        print_stack_frame(get_selected_frame(nullptr), 1, SRC_AND_LOC);
+      },
+      _("Select and print stack frame that called this one.\n"
+        "An argument says how many frames up to go."));
+  add_com(
+      "up-silently", class_support, [](std::string_view args, bool) { up_silently(args); },
+      _("Same as the `up' command, but does not print anything.\n"
+        "This is useful in command scripts."));
+  add_com(
+      "down", class_stack,
+      [](std::string_view args, bool) {
+        down_silently(args);
+        print_stack_frame(get_selected_frame(nullptr), 1, SRC_AND_LOC);
+      },
+      _("Select and print stack frame called by this one.\n"
+        "An argument says how many frames down to go."));
   add_com_alias("do", "down", class_stack, alias_kind::abbreviation);
   add_com_alias("dow", "down", class_stack, alias_kind::abbreviation);
-  add_com("down-silently", class_support,
-          [](std::string_view args, bool) { down_silently(args); },
-          _("Same as the `down' command, but does not print anything.\n"
-            "This is useful in command scripts."));
+  add_com(
+      "down-silently", class_support, [](std::string_view args, bool) { down_silently(args); },
+      _("Same as the `down' command, but does not print anything.\n"
+        "This is useful in command scripts."));
   add_com("frame", class_stack, frame_command,
           _("Select and print a stack frame.\n"
             "With no argument, print the selected stack frame.  (See also \"info frame\").\n"
@@ -740,13 +787,14 @@ void _initialize_stack() {
             "With argument, nothing is printed if input is coming from\n"
             "a command file or a user-defined command."));
   add_com_alias("f", "frame", class_stack, alias_kind::abbreviation);
-  add_com("select-frame", class_stack,
-          [](std::string_view args, bool from_tty) {
-            select_frame_command(args.empty() ? nullptr : std::string(args).c_str(), from_tty);
-          },
-          _("Select a stack frame without printing anything.\n"
-            "An argument specifies the frame to select.\n"
-            "It can be a stack frame number or the address of the frame.\n"));
+  add_com(
+      "select-frame", class_stack,
+      [](std::string_view args, bool from_tty) {
+        select_frame_command(args.empty() ? nullptr : std::string(args).c_str(), from_tty);
+      },
+      _("Select a stack frame without printing anything.\n"
+        "An argument specifies the frame to select.\n"
+        "It can be a stack frame number or the address of the frame.\n"));
   add_com("backtrace", class_stack, backtrace_command,
           _("Print backtrace of all stack frames, or innermost COUNT frames.\n"
             "With a negative argument, print outermost -COUNT frames.\n"
@@ -756,17 +804,50 @@ void _initialize_stack() {
   add_info("stack", backtrace_command, _("Backtrace of the stack, or innermost COUNT frames."));
   add_info_alias("s", "stack", alias_kind::abbreviation);
   add_info("frame", frame_info_command, _("All about selected stack frame, or frame at ADDR."));
+  if (xdb_commands) {
+    add_com(
+        "L", class_stack,
+        [](std::string_view, bool) {
+          print_stack_frame(get_selected_frame(_("No stack.")), 1, SRC_AND_LOC);
+        },
+        _("Print the current stack frame.\n"));
+    add_com_alias("V", "frame", class_stack, alias_kind::abbreviation);
+    add_com_alias("t", "backtrace", class_stack, alias_kind::listed);
+    add_com(
+        "T", class_stack,
+        [](std::string_view args, bool from_tty) {
+          std::string full = "full " + std::string(args);
+          backtrace_command(full, from_tty);
+        },
+        _("Print backtrace of all stack frames, or innermost COUNT frames \n"
+          "and the values of the local variables.\n"
+          "With a negative argument, print outermost -COUNT frames.\n"
+          "Usage: T <count>\n"));
+    add_com(
+        "l", class_status,
+        [](std::string_view, bool from_tty) {
+          args_info(nullptr, from_tty);
+          locals_info(nullptr, from_tty);
+        },
+        _("Argument and local variables of current stack frame."));
+  }
+  if (dbx_commands)
+    add_com("func", class_stack, func_command,
+            _("Select the stack frame that contains <func>.\nUsage: func <name>\n"));
   add_info_alias("f", "frame", alias_kind::abbreviation);
-  add_info("locals", [](std::string_view, bool from_tty) { locals_info(nullptr, from_tty); },
-           _("Local variables of current stack frame."));
-  add_info("args", [](std::string_view, bool from_tty) { args_info(nullptr, from_tty); },
-           _("Argument variables of current stack frame."));
-  add_info("catch",
-           [](std::string_view, bool) {
-             get_selected_frame(_("No frame selected."));
-             printf_filtered("print_frame_label_vars disabled.\n");
-           },
-           _("Exceptions that can be caught in the current stack frame."));
+  add_info(
+      "locals", [](std::string_view, bool from_tty) { locals_info(nullptr, from_tty); },
+      _("Local variables of current stack frame."));
+  add_info(
+      "args", [](std::string_view, bool from_tty) { args_info(nullptr, from_tty); },
+      _("Argument variables of current stack frame."));
+  add_info(
+      "catch",
+      [](std::string_view, bool) {
+        get_selected_frame(_("No frame selected."));
+        printf_filtered("print_frame_label_vars disabled.\n");
+      },
+      _("Exceptions that can be caught in the current stack frame."));
   add_setshow_enum_cmd("frame-arguments", class_stack, print_frame_arguments_choices,
                        print_frame_arguments, setprintlist, showprintlist,
                        {.set_doc = _("Set printing of non-scalar frame arguments"),

@@ -8,9 +8,9 @@
 #include "zox/base/defs.h"
 
 enum print_what : int {
-  SRC_LINE = -1,     ///< The source line only.
-  LOCATION = 0,      ///< Location only.
-  SRC_AND_LOC = 1,   ///< Source line and location.
+  SRC_LINE = -1,    ///< The source line only.
+  LOCATION = 0,     ///< Location only.
+  SRC_AND_LOC = 1,  ///< Source line and location.
   LOC_AND_ADDRESS = 2,
 };
 

@@ -16,8 +16,6 @@
 #include "zox/value/printing.h"
 #include "zox/value/types/builtin_types.h"
 
-const language_defn *current_language = nullptr;
-const language_defn *expected_language = nullptr;
 enum language_mode language_mode = language_mode_auto;
 check_setting range_check = check_off;
 check_setting type_check = check_off;
@@ -50,12 +48,9 @@ void set_type_range_case() {
 
 const char *check_word(check_setting value) {
   switch (value) {
-  case check_on:
-    return "on";
-  case check_warn:
-    return "warn";
-  case check_off:
-    return "off";
+  case check_on: return "on";
+  case check_warn: return "warn";
+  case check_off: return "off";
   }
   return nullptr;
 }
@@ -65,8 +60,7 @@ void show_language(ui_file *stream) {
     fprintf_filtered(stream, _("The current source language is \"auto; currently %s\".\n"),
                      current_language->name);
   else
-    fprintf_filtered(stream, _("The current source language is \"%s\".\n"),
-                     current_language->name);
+    fprintf_filtered(stream, _("The current source language is \"%s\".\n"), current_language->name);
   if (language_mode == language_mode_manual) {
     const language frame_language = get_frame_language();
     if (frame_language != language_unknown && frame_language != current_language->language)
@@ -115,8 +109,9 @@ void register_language_setting() {
                        {.set_doc = language_help,
                         .show_doc = _("Show the current source language."),
                         .on_set = set_language_setting,
-                        .on_show = [](ui_file *stream, bool, cmd_element &,
-                                      const char *) { show_language(stream); }});
+                        .on_show = [](ui_file *stream, bool, cmd_element &, const char *) {
+                          show_language(stream);
+                        }});
 }
 
 void warn_mismatch(bool differs, const char *what) {
@@ -217,14 +212,21 @@ const language_defn unknown_language_defn = pseudo_language("unknown", language_
 const language_defn auto_language_defn = pseudo_language("auto", language_auto);
 const language_defn local_language_defn = pseudo_language("local", language_auto);
 
+}  // namespace
+
+// Before any language is chosen, the unknown one is in force.
+const language_defn *current_language = &unknown_language_defn;
+const language_defn *expected_language = &unknown_language_defn;
+
+namespace {
+
 /// Each architecture's primitive types of every language, made when first asked for.
 const language_arch_info &arch_info(const language_defn *lang, zoxarch *arch) {
   static std::map<const zoxarch *, std::array<language_arch_info, nr_languages>> tables;
   auto [slot, made] = tables.try_emplace(arch);
   if (made)
     for (const language_defn *each : languages)
-      if (each->language_arch_info)
-        slot->second[each->language] = each->language_arch_info(arch);
+      if (each->language_arch_info) slot->second[each->language] = each->language_arch_info(arch);
   return slot->second[lang->language];
 }
 
@@ -232,9 +234,7 @@ const language_arch_info &arch_info(const language_defn *lang, zoxarch *arch) {
 
 void default_print_typedef(type *, symbol *, ui_file *) { error(_("Language not supported.")); }
 
-
-void default_print_array_index(value *index, ui_file *stream,
-                               const value_print_options &options) {
+void default_print_array_index(value *index, ui_file *stream, const value_print_options &options) {
   fprintf_filtered(stream, "[");
   current_language->value_print(index, stream, options);
   fprintf_filtered(stream, "] = ");
@@ -289,8 +289,8 @@ void language_info(bool brief) {
   show_language(zox_stdout);
   if (brief) return;
   printf_unfiltered(_("Type checking:     %s\n"), type_setting);
-  show_check(zox_stdout, "Type", type_setting, type_mode, type_check,
-             current_language->type_check, "type check");
+  show_check(zox_stdout, "Type", type_setting, type_mode, type_check, current_language->type_check,
+             "type check");
   printf_unfiltered(_("Range checking:    %s\n"), range_setting);
   show_check(zox_stdout, "Range", range_setting, range_mode, range_check,
              current_language->range_check, "range check");
@@ -307,11 +307,8 @@ void report_check(check_setting check, const char *format, va_list args) {
     fprintf_filtered(zox_stderr, "%s\n", text.c_str());
     return;
   }
-  case check_warn:
-    vwarning(format, args);
-    return;
-  case check_on:
-    verror(format, args);
+  case check_warn: vwarning(format, args); return;
+  case check_on: verror(format, args);
   }
   internal_error(__FILE__, __LINE__, _("bad switch"));
 }
@@ -393,32 +390,34 @@ void _initialize_language() {
   add_alias_cmd("c", "check", class_none, alias_kind::abbreviation, showlist);
   add_alias_cmd("ch", "check", class_none, alias_kind::abbreviation, showlist);
 
-  add_setshow_enum_cmd(
-      "type", class_support, check_words, type_setting, setchecklist, showchecklist,
-      {.set_doc = _("Set type checking.  (on/warn/off/auto)"),
-       .show_doc = _("Show type checking.  (on/warn/off/auto)"),
-       .on_set =
-           [](bool) {
-             set_check(type_setting, type_mode, type_check, current_language->type_check,
-                       "type check", "type");
-           },
-       .on_show = [](ui_file *stream, bool, cmd_element &, const char *) {
-         show_check(stream, "Type", type_setting, type_mode, type_check,
-                    current_language->type_check, "type check");
-       }});
-  add_setshow_enum_cmd(
-      "range", class_support, check_words, range_setting, setchecklist, showchecklist,
-      {.set_doc = _("Set range checking.  (on/warn/off/auto)"),
-       .show_doc = _("Show range checking.  (on/warn/off/auto)"),
-       .on_set =
-           [](bool) {
-             set_check(range_setting, range_mode, range_check, current_language->range_check,
-                       "range check", "range");
-           },
-       .on_show = [](ui_file *stream, bool, cmd_element &, const char *) {
-         show_check(stream, "Range", range_setting, range_mode, range_check,
-                    current_language->range_check, "range check");
-       }});
+  add_setshow_enum_cmd("type", class_support, check_words, type_setting, setchecklist,
+                       showchecklist,
+                       {.set_doc = _("Set type checking.  (on/warn/off/auto)"),
+                        .show_doc = _("Show type checking.  (on/warn/off/auto)"),
+                        .on_set =
+                            [](bool) {
+                              set_check(type_setting, type_mode, type_check,
+                                        current_language->type_check, "type check", "type");
+                            },
+                        .on_show =
+                            [](ui_file *stream, bool, cmd_element &, const char *) {
+                              show_check(stream, "Type", type_setting, type_mode, type_check,
+                                         current_language->type_check, "type check");
+                            }});
+  add_setshow_enum_cmd("range", class_support, check_words, range_setting, setchecklist,
+                       showchecklist,
+                       {.set_doc = _("Set range checking.  (on/warn/off/auto)"),
+                        .show_doc = _("Show range checking.  (on/warn/off/auto)"),
+                        .on_set =
+                            [](bool) {
+                              set_check(range_setting, range_mode, range_check,
+                                        current_language->range_check, "range check", "range");
+                            },
+                        .on_show =
+                            [](ui_file *stream, bool, cmd_element &, const char *) {
+                              show_check(stream, "Range", range_setting, range_mode, range_check,
+                                         current_language->range_check, "range check");
+                            }});
   add_setshow_enum_cmd(
       "case-sensitive", class_support, case_words, case_setting_text, setlist, showlist,
       {.set_doc = _("Set case sensitivity in name search.  (on/off/auto)"),

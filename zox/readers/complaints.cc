@@ -121,16 +121,14 @@ void clear_complaints(complaint_book **book_pointer, bool start_series, bool ver
     record->count = 0;
   }
   switch (book.style) {
-    case ISOLATED_MESSAGE:
-    case FIRST_MESSAGE:
-    case SHORT_FIRST_MESSAGE:
-      break;
-    case SUBSEQUENT_MESSAGE:
-      // A running line is open.
-      fputs_unfiltered("\n", zox_stderr);
-      break;
-    default:
-      internal_error(__FILE__, __LINE__, "bad switch");
+  case ISOLATED_MESSAGE:
+  case FIRST_MESSAGE:
+  case SHORT_FIRST_MESSAGE: break;
+  case SUBSEQUENT_MESSAGE:
+    // A running line is open.
+    fputs_unfiltered("\n", zox_stderr);
+    break;
+  default: internal_error(__FILE__, __LINE__, "bad switch");
   }
   if (!start_series) {
     book.style = ISOLATED_MESSAGE;

@@ -44,8 +44,7 @@ PRINTF_LIKE(2, 3) void complaint(complaint_book **book, const char *format, ...)
 
 /// The same about the debugger itself; printed as an internal warning.
 PRINTF_LIKE(4, 5)
-void internal_complaint(complaint_book **book, const char *file, int line, const char *format,
-                        ...);
+void internal_complaint(complaint_book **book, const char *file, int line, const char *format, ...);
 
 /// The worker of both; `file` is null for an ordinary complaint.
 PRINTF_LIKE(4, 0)

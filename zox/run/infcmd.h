@@ -34,5 +34,11 @@ void set_inferior_args_vector(const std::vector<std::string> &args);
 std::optional<std::string> get_inferior_io_terminal();
 void set_inferior_io_terminal(std::string_view terminal);
 
+/// The architecture vector's default register printer: the registers of the general group (all
+/// with `print_all`), or only `regnum`, as hexadecimal and natural values.
+void default_print_registers_info(zoxarch *arch, ui_file *file, frame_info *frame, int regnum,
+                                  int print_all);
+void register_registers_info_commands();
+
 /// "Value returned is $N = ..." after a finish out of `function`.
 void print_return_value(symbol *function);

@@ -523,6 +523,15 @@ void print_target_wait_results(ptid waited, ptid result, const target_waitstatus
 
 void stop_hook_command(std::string_view, bool) {}
 
+/// Whatever went wrong while the program ran, no breakpoint instruction stays in its memory.
+void lift_breakpoints_after_error() {
+  if (breakpoints_always_inserted_mode() || !target_has_execution()) return;
+  try {
+    remove_breakpoints();
+  } catch (const exception_record &) {
+  }
+}
+
 }  // namespace
 
 void clear_proceed_status() {
@@ -606,10 +615,18 @@ void wait_for_inferior(int treat_exec_as_sigtrap) {
   previous_inferior_ptid = inferior_ptid;
   do {
     registers_changed();
-    if (deprecated_target_wait_hook) {
-      ecs.id = deprecated_target_wait_hook(waiton_ptid, ecs.status, 0);
-    } else {
-      ecs.id = target_wait(waiton_ptid, ecs.status, 0);
+    try {
+      if (deprecated_target_wait_hook) {
+        ecs.id = deprecated_target_wait_hook(waiton_ptid, ecs.status, 0);
+      } else {
+        ecs.id = target_wait(waiton_ptid, ecs.status, 0);
+      }
+    } catch (...) {
+      // The target gave up on this run; the program stands where it stopped.
+      set_executing(minus_one_ptid, false);
+      finish_thread_state(minus_one_ptid);
+      lift_breakpoints_after_error();
+      throw;
     }
     if (debug_infrun) print_target_wait_results(waiton_ptid, ecs.id, ecs.status);
     if (treat_exec_as_sigtrap && ecs.status.kind == TARGET_WAITKIND_EXECD) {
@@ -620,6 +637,7 @@ void wait_for_inferior(int treat_exec_as_sigtrap) {
       handle_inferior_event(ecs);
     } catch (...) {
       finish_thread_state(minus_one_ptid);
+      lift_breakpoints_after_error();
       throw;
     }
   } while (ecs.keep_waiting);

@@ -8,7 +8,9 @@
 
 #include <optional>
 
+#include "zox/cli/commands.h"
 #include "zox/output/printing.h"
+#include "zox/target/target.h"
 
 namespace {
 
@@ -62,4 +64,11 @@ void child_terminal_info(std::string_view, bool) {
                     static_cast<unsigned>(inferior_state->c_cflag),
                     static_cast<unsigned>(inferior_state->c_lflag));
   }
+}
+
+void _initialize_inflow() {
+  add_info(
+      "terminal",
+      [](std::string_view args, bool from_tty) { current_target.to_terminal_info(args, from_tty); },
+      _("Print inferior's saved terminal status."));
 }

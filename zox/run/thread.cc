@@ -7,14 +7,14 @@
 #include <cctype>
 
 #include "zox/base/exceptions.h"
-#include "zox/base/scanning.h"
-#include "zox/cli/execution.h"
-#include "zox/output/annotations.h"
 #include "zox/base/observers.h"
+#include "zox/base/scanning.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/commands.h"
+#include "zox/cli/execution.h"
 #include "zox/cli/pending.h"
 #include "zox/cli/settings.h"
+#include "zox/output/annotations.h"
 #include "zox/output/printing.h"
 #include "zox/output/ui_out.h"
 #include "zox/run/inferior.h"

@@ -12,7 +12,7 @@ struct bstring {
   bstring *next;
   size_t length;
   unsigned short half_hash;
-  std::byte bytes[];
+  alignas(8) std::byte bytes[];  // partial symbols are stored here as records
 };
 
 namespace {

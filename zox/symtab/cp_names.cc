@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "pallum/demangle/component.h"
 #include "pallum/demangle/demangle.h"
 #include "zox/base/errors.h"
-#include "zox/lang/cplus/name_parser.h"
 
 namespace {
 
@@ -26,24 +26,17 @@ constexpr std::string_view operator_tokens[] = {
 
 namespace {
 
-bool is_plain_identifier(std::string_view name) {
-  if (name.empty() || !(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_'))
-    return false;
-  for (char c : name)
-    if (!is_identifier_char(c) || c == '$') return false;
-  return name != "unsigned" && name != "signed";
-}
+constexpr int print_options = DMO_PARAMS | DMO_ANSI;
 
 /// Descends through qualifiers of a function to the name they qualify.
-demangle_component *strip_function_qualifiers(demangle_component *node) {
+const demangle_component *strip_function_qualifiers(const demangle_component *node) {
   while (node && is_this_qualifier(node->kind)) node = node->left;
   return node;
 }
 
 /// The unqualified name within a tree, with the template arguments it carries.
-std::optional<std::string> unqualified_name_from_comp(demangle_component *node,
-                                                      cp_name_tree &tree) {
-  demangle_component *last_template = nullptr;
+std::optional<std::string> unqualified_name_from_comp(const demangle_component *node) {
+  const demangle_component *last_template = nullptr;
   for (;;) {
     if (!node) return std::nullopt;
     switch (node->kind) {
@@ -70,61 +63,90 @@ std::optional<std::string> unqualified_name_from_comp(demangle_component *node,
     break;
   }
   if (last_template) {
-    demangle_component *copy = tree.make_node();
-    *copy = *last_template;
-    copy->left = node;
-    node = copy;
+    demangle_component with_name = *last_template;
+    with_name.left = const_cast<demangle_component *>(node);
+    return cplus_demangle_print(print_options, &with_name);
   }
-  return cp_comp_to_string(node, 10);
+  return cplus_demangle_print(print_options, node);
+}
+
+/// The demangler's tree of a physical name.
+demangle_tree physname_tree(std::string_view physname) {
+  return cplus_demangle_v3_components(physname, DMO_PARAMS | DMO_ANSI);
+}
+
+/// Where a trailing parameter list begins, after the qualifiers that follow it are set aside;
+/// npos when the name ends in none.
+size_t parameter_list_start(std::string_view name) {
+  while (true) {
+    size_t end = name.size();
+    while (end > 0 && name[end - 1] == ' ') --end;
+    name = name.substr(0, end);
+    bool stripped = false;
+    for (std::string_view qualifier : {"const", "volatile", "restrict"}) {
+      if (name.ends_with(qualifier) && name.size() > qualifier.size() &&
+          !is_identifier_char(name[name.size() - qualifier.size() - 1])) {
+        name.remove_suffix(qualifier.size());
+        stripped = true;
+      }
+    }
+    if (!stripped) break;
+  }
+  if (!name.ends_with(')')) return std::string_view::npos;
+  int depth = 0;
+  for (size_t i = name.size(); i-- > 0;) {
+    if (name[i] == ')') ++depth;
+    if (name[i] == '(' && --depth == 0) return i;
+  }
+  return std::string_view::npos;
 }
 
 }  // namespace
 
 std::optional<std::string> cp_canonicalize_string(std::string_view name) {
-  if (is_plain_identifier(name)) return std::nullopt;
-  std::unique_ptr<cp_name_tree> tree = cp_demangled_name_to_comp(name);
-  if (!tree || !tree->root) return std::nullopt;
-  std::optional<std::string> printed = cp_comp_to_string(tree->root, 2 * name.size());
-  if (!printed || *printed == name) return std::nullopt;
-  return printed;
+  std::string canonical;
+  char last = 0;
+  bool pending_blank = false;
+  for (char c : name) {
+    if (c == ' ' || c == '\t') {
+      pending_blank = true;
+      continue;
+    }
+    if (pending_blank && is_identifier_char(last) && is_identifier_char(c)) canonical += ' ';
+    // "> >" must not become ">>" inside a template argument list.
+    if (pending_blank && last == '>' && c == '>') canonical += ' ';
+    pending_blank = false;
+    canonical += c;
+    if (c == ',') canonical += ' ';
+    last = c == ',' ? ' ' : c;
+  }
+  if (canonical == name) return std::nullopt;
+  return canonical;
 }
 
 std::optional<std::string> cp_remove_params(std::string_view demangled_name) {
-  std::unique_ptr<cp_name_tree> tree = cp_demangled_name_to_comp(demangled_name);
-  if (!tree || !tree->root) return std::nullopt;
-  demangle_component *node = strip_function_qualifiers(tree->root);
-  if (!node || node->kind != DCK_TYPED_NAME) return std::nullopt;
-  return cp_comp_to_string(node->left, 10);
+  size_t start = parameter_list_start(demangled_name);
+  if (start == std::string_view::npos || start == 0) return std::nullopt;
+  std::string_view function = demangled_name.substr(0, start);
+  while (!function.empty() && function.back() == ' ') function.remove_suffix(1);
+  return std::string(function);
 }
-
-namespace {
-
-/// The tree of a physical name, parsed from its demangled text.
-std::unique_ptr<cp_name_tree> physname_tree(std::string_view physname) {
-  constexpr int ansi = 2;
-  std::optional<std::string> demangled = cplus_demangle(physname, ansi);
-  if (!demangled) return nullptr;
-  return cp_demangled_name_to_comp(*demangled);
-}
-
-}  // namespace
 
 std::optional<std::string> method_name_from_physname(std::string_view physname) {
-  std::unique_ptr<cp_name_tree> tree = physname_tree(physname);
-  if (!tree || !tree->root) return std::nullopt;
-  return unqualified_name_from_comp(tree->root, *tree);
+  demangle_tree tree = physname_tree(physname);
+  if (!tree.root) return std::nullopt;
+  return unqualified_name_from_comp(tree.root);
 }
 
 std::optional<std::string> cp_class_name_from_physname(std::string_view physname) {
-  std::unique_ptr<cp_name_tree> tree = physname_tree(physname);
-  if (!tree || !tree->root) return std::nullopt;
-  demangle_component *node = strip_function_qualifiers(tree->root);
+  demangle_tree tree = physname_tree(physname);
+  const demangle_component *node = strip_function_qualifiers(tree.root);
   if (node && node->kind == DCK_TYPED_NAME) node = node->left;
   if (node && node->kind == DCK_TEMPLATE) node = node->left;
-  demangle_component *top = node;
+  const demangle_component *top = node;
   demangle_component *prev = nullptr;
   while (node && (node->kind == DCK_QUAL_NAME || node->kind == DCK_LOCAL_NAME)) {
-    prev = node;
+    prev = const_cast<demangle_component *>(node);
     node = node->right;
   }
   if (!node || !prev) return std::nullopt;
@@ -139,7 +161,7 @@ std::optional<std::string> cp_class_name_from_physname(std::string_view physname
   }
   // The last qualified part gives way to its scope, which leaves the class.
   *prev = *prev->left;
-  return cp_comp_to_string(top, 10);
+  return cplus_demangle_print(print_options, top);
 }
 
 namespace {
@@ -205,6 +227,7 @@ size_t find_first_component_aux(std::string_view name, bool permissive) {
 }  // namespace
 
 void demangled_name_complaint(std::string_view name);
+size_t cp_entire_prefix_len(std::string_view name);
 
 namespace {
 void malformed_name(std::string_view name) { demangled_name_complaint(name); }
@@ -215,9 +238,13 @@ size_t cp_find_first_component(std::string_view name) {
 }
 
 std::optional<std::string> cp_func_name(std::string_view name) {
-  std::unique_ptr<cp_name_tree> tree = cp_demangled_name_to_comp(name);
-  if (!tree || !tree->root) return std::nullopt;
-  return unqualified_name_from_comp(tree->root, *tree);
+  size_t start = parameter_list_start(name);
+  std::string_view function = start == std::string_view::npos ? name : name.substr(0, start);
+  while (!function.empty() && function.back() == ' ') function.remove_suffix(1);
+  size_t last = cp_entire_prefix_len(function);
+  if (last > 0) function.remove_prefix(last + 2);
+  if (function.empty()) return std::nullopt;
+  return std::string(function);
 }
 
 size_t cp_validate_operator(std::string_view text) {

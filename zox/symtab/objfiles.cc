@@ -93,7 +93,7 @@ objfile *allocate_objfile(quv *handle, unsigned flags) {
   if (handle) {
     file->arch = zoxarch_from_quv(handle);
     file->name = handle->filename;
-    file->mtime = handle->mtime;
+    file->mtime = quv_get_mtime(handle);
     build_objfile_section_table(file);
   } else {
     file->name = "<<anonymous objfile>>";

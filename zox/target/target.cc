@@ -655,7 +655,8 @@ address_space *target_thread_address_space(ptid which) {
     break;
   }
   if (!found) {
-    inferior *inf = which.pid != 0 ? find_inferior_pid(which.pid) : nullptr;
+    // Without a thread (no process yet) the registers are those of the current inferior's space.
+    inferior *inf = which.pid != 0 ? find_inferior_pid(which.pid) : current_inferior();
     if (!inf || !inf->aspace) {
       internal_error(__FILE__, __LINE__,
                      _("Can't determine the current address space of thread %s\n"),

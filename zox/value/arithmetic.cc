@@ -10,8 +10,8 @@
 
 #include "zox/arch/target_integers.h"
 #include "zox/cli/pending.h"
-#include "zox/output/printing.h"
 #include "zox/lang/language.h"
+#include "zox/output/printing.h"
 #include "zox/value/decimal_float.h"
 #include "zox/value/members.h"
 #include "zox/value/operations.h"
@@ -64,10 +64,8 @@ value *decimal_binop_values(value *left, value *right, type *t1, type *t2, exp_o
   case BINOP_SUB:
   case BINOP_MUL:
   case BINOP_DIV:
-  case BINOP_EXP:
-    break;
-  default:
-    error(_("Operation not valid for decimal floating point number."));
+  case BINOP_EXP: break;
+  default: error(_("Operation not valid for decimal floating point number."));
   }
   decimal_operands operands;
   decimal_args(left, right, t1, t2, operands);
@@ -84,36 +82,22 @@ value *float_binop(value *left, value *right, type *t1, type *t2, exp_opcode op)
   const long double a = value_as_double(left), b = value_as_double(right);
   long double number;
   switch (op) {
-  case BINOP_ADD:
-    number = a + b;
-    break;
-  case BINOP_SUB:
-    number = a - b;
-    break;
-  case BINOP_MUL:
-    number = a * b;
-    break;
-  case BINOP_DIV:
-    number = a / b;
-    break;
+  case BINOP_ADD: number = a + b; break;
+  case BINOP_SUB: number = a - b; break;
+  case BINOP_MUL: number = a * b; break;
+  case BINOP_DIV: number = a / b; break;
   case BINOP_EXP:
     errno = 0;
     number = std::pow(static_cast<double>(a), static_cast<double>(b));
     if (errno) error(_("Cannot perform exponentiation: %s"), safe_strerror(errno));
     break;
-  case BINOP_MIN:
-    number = a < b ? a : b;
-    break;
-  case BINOP_MAX:
-    number = a > b ? a : b;
-    break;
-  default:
-    error(_("Integer-only operation on floating point number."));
+  case BINOP_MIN: number = a < b ? a : b; break;
+  case BINOP_MAX: number = a > b ? a : b; break;
+  default: error(_("Integer-only operation on floating point number."));
   }
   type *result_type =
-      t1->code() == TYPE_CODE_FLT && (t2->code() != TYPE_CODE_FLT || t1->length >= t2->length)
-          ? t1
-          : t2;
+      t1->code() == TYPE_CODE_FLT && (t2->code() != TYPE_CODE_FLT || t1->length >= t2->length) ? t1
+                                                                                               : t2;
   return value_from_double(result_type, number);
 }
 
@@ -121,23 +105,12 @@ value *bool_binop(value *left, value *right, type *t1, exp_opcode op) {
   const LONGEST a = value_as_long(left), b = value_as_long(right);
   LONGEST number;
   switch (op) {
-  case BINOP_BITWISE_AND:
-    number = a & b;
-    break;
-  case BINOP_BITWISE_IOR:
-    number = a | b;
-    break;
-  case BINOP_BITWISE_XOR:
-    number = a ^ b;
-    break;
-  case BINOP_EQUAL:
-    number = a == b;
-    break;
-  case BINOP_NOTEQUAL:
-    number = a != b;
-    break;
-  default:
-    error(_("Invalid operation on booleans."));
+  case BINOP_BITWISE_AND: number = a & b; break;
+  case BINOP_BITWISE_IOR: number = a | b; break;
+  case BINOP_BITWISE_XOR: number = a ^ b; break;
+  case BINOP_EQUAL: number = a == b; break;
+  case BINOP_NOTEQUAL: number = a != b; break;
+  default: error(_("Invalid operation on booleans."));
   }
   return value_from_longest(t1, number);
 }
@@ -170,12 +143,9 @@ Number integer_binop(Number a, Number b, exp_opcode op) {
   const auto ua = static_cast<unsigned_number>(a), ub = static_cast<unsigned_number>(b);
   constexpr bool is_signed = std::is_signed_v<Number>;
   switch (op) {
-  case BINOP_ADD:
-    return static_cast<Number>(ua + ub);
-  case BINOP_SUB:
-    return static_cast<Number>(ua - ub);
-  case BINOP_MUL:
-    return static_cast<Number>(ua * ub);
+  case BINOP_ADD: return static_cast<Number>(ua + ub);
+  case BINOP_SUB: return static_cast<Number>(ua - ub);
+  case BINOP_MUL: return static_cast<Number>(ua * ub);
   case BINOP_DIV:
   case BINOP_INTDIV:
     if (b == 0) error(_("Division by zero"));
@@ -193,40 +163,23 @@ Number integer_binop(Number a, Number b, exp_opcode op) {
     if (is_signed && remainder != 0 && ((remainder < 0) != (b < 0))) remainder += b;
     return remainder;
   }
-  case BINOP_LSH:
-    return static_cast<Number>(ua << (ub % 64));
-  case BINOP_RSH:
-    return a >> (ub % 64);
-  case BINOP_LOGICAL_AND:
-    return a && b;
-  case BINOP_LOGICAL_OR:
-    return a || b;
-  case BINOP_BITWISE_AND:
-    return a & b;
-  case BINOP_BITWISE_IOR:
-    return a | b;
-  case BINOP_BITWISE_XOR:
-    return a ^ b;
-  case BINOP_EQUAL:
-    return a == b;
-  case BINOP_NOTEQUAL:
-    return a != b;
-  case BINOP_LESS:
-    return a < b;
-  case BINOP_GTR:
-    return a > b;
-  case BINOP_LEQ:
-    return a <= b;
-  case BINOP_GEQ:
-    return a >= b;
-  case BINOP_EXP:
-    return integer_power(a, b);
-  case BINOP_MIN:
-    return a < b ? a : b;
-  case BINOP_MAX:
-    return a > b ? a : b;
-  default:
-    error(_("Invalid binary operation on numbers."));
+  case BINOP_LSH: return static_cast<Number>(ua << (ub % 64));
+  case BINOP_RSH: return a >> (ub % 64);
+  case BINOP_LOGICAL_AND: return a && b;
+  case BINOP_LOGICAL_OR: return a || b;
+  case BINOP_BITWISE_AND: return a & b;
+  case BINOP_BITWISE_IOR: return a | b;
+  case BINOP_BITWISE_XOR: return a ^ b;
+  case BINOP_EQUAL: return a == b;
+  case BINOP_NOTEQUAL: return a != b;
+  case BINOP_LESS: return a < b;
+  case BINOP_GTR: return a > b;
+  case BINOP_LEQ: return a <= b;
+  case BINOP_GEQ: return a >= b;
+  case BINOP_EXP: return integer_power(a, b);
+  case BINOP_MIN: return a < b ? a : b;
+  case BINOP_MAX: return a > b ? a : b;
+  default: error(_("Invalid binary operation on numbers."));
   }
 }
 
@@ -271,8 +224,8 @@ value *value_neg(value *operand) {
   if (resolved->code() == TYPE_CODE_FLT)
     return value_from_double(operand->type, -value_as_double(operand));
   if (is_integral_type(resolved))
-    return value_from_longest(operand->type,
-                              static_cast<LONGEST>(0 - static_cast<ULONGEST>(value_as_long(operand))));
+    return value_from_longest(
+        operand->type, static_cast<LONGEST>(0 - static_cast<ULONGEST>(value_as_long(operand))));
   error(_("Argument to negate operation not a number."));
 }
 
@@ -609,8 +562,7 @@ const char *binary_operator_name(exp_opcode op, exp_opcode modifying_op) {
     case BINOP_BITWISE_XOR: return "^=";
     default: return nullptr;
     }
-  default:
-    return nullptr;
+  default: return nullptr;
   }
 }
 
@@ -620,8 +572,7 @@ value *call_operator(value *object, std::string_view name, std::vector<value *> 
   std::span<value *const> passed(arguments);
   if (found.is_static) passed = passed.subspan(1);
   type *function_type = check_typedef(found.member->type);
-  if (mode == EVAL_NO_SIDE_EFFECTS)
-    return value_zero(function_type->target_type(), object->lval);
+  if (mode == EVAL_NO_SIDE_EFFECTS) return value_zero(function_type->target_type(), object->lval);
   return call_function_by_hand(found.member, passed);
 }
 
@@ -651,9 +602,15 @@ value *value_x_unop(value *operand, exp_opcode op, eval_mode mode) {
   case UNOP_COMPLEMENT: name = "operator~"; break;
   case UNOP_IND: name = "operator*"; break;
   case UNOP_PREINCREMENT: name = "operator++"; break;
-  case UNOP_POSTINCREMENT: name = "operator++"; postfix = true; break;
+  case UNOP_POSTINCREMENT:
+    name = "operator++";
+    postfix = true;
+    break;
   case UNOP_PREDECREMENT: name = "operator--"; break;
-  case UNOP_POSTDECREMENT: name = "operator--"; postfix = true; break;
+  case UNOP_POSTDECREMENT:
+    name = "operator--";
+    postfix = true;
+    break;
   case UNOP_PLUS: name = "operator+"; break;
   default: error(_("Invalid unary operation specified."));
   }

@@ -6,9 +6,9 @@
 
 #include "zox/arch/target_integers.h"
 #include "zox/cli/pending.h"
-#include "zox/output/printing.h"
 #include "zox/lang/cp_abi.h"
 #include "zox/lang/language.h"
+#include "zox/output/printing.h"
 #include "zox/value/arithmetic.h"
 #include "zox/value/decimal_float.h"
 #include "zox/value/members.h"
@@ -42,10 +42,9 @@ value *cast_open_array(type *to, value *from) {
   const LONGEST low = get_discrete_bounds(to->index_type()).value_or(discrete_bounds{}).low;
   if (length % element_length != 0)
     warning(_("array element type size does not divide object size in cast"));
-  type *range = create_range_type(nullptr, to->index_type()->target_type()
-                                               ? to->index_type()->target_type()
-                                               : to->index_type(),
-                                  low, low + length / element_length - 1);
+  type *range = create_range_type(
+      nullptr, to->index_type()->target_type() ? to->index_type()->target_type() : to->index_type(),
+      low, low + length / element_length - 1);
   from->type = create_array_type(nullptr, to->target_type(), range);
   return from;
 }
@@ -82,9 +81,8 @@ value *cast_to_decimal(type *to, value *from, type_code source) {
 LONGEST cast_number(value *from, type_code source) {
   if (source == TYPE_CODE_PTR) {
     type *resolved = check_typedef(from->type);
-    return static_cast<LONGEST>(
-        extract_unsigned_integer(value_contents(from).first(resolved->length),
-                                 type_byte_order(resolved)));
+    return static_cast<LONGEST>(extract_unsigned_integer(
+        value_contents(from).first(resolved->length), type_byte_order(resolved)));
   }
   return value_as_long(from);
 }
@@ -105,8 +103,8 @@ value *value_cast_structs(type *to, value *from) {
   if (source->name()) {
     value *zero = value_zero(target, not_lval);
     if (value *base = search_base_class(source->name(), zero)) {
-      const CORE_ADDR address =
-          value_address(from) + from->embedded_offset - (value_address(base) + base->embedded_offset);
+      const CORE_ADDR address = value_address(from) + from->embedded_offset -
+                                (value_address(base) + base->embedded_offset);
       return value_at(to, address);
     }
   }
@@ -260,10 +258,9 @@ value *value_dynamic_cast(type *to, value *from) {
   auto known = value_rtti_type(object);
   if (!known) error(_("Couldn't determine value's most derived type for dynamic_cast"));
   // The most-derived object begins `top` bytes before the part we have.
-  const CORE_ADDR address = known->full ? value_object_address(object)
-                                        : value_object_address(object) - known->top;
-  if (wanted->code() == TYPE_CODE_VOID)
-    return value_from_pointer(to, address);
+  const CORE_ADDR address =
+      known->full ? value_object_address(object) : value_object_address(object) - known->top;
+  if (wanted->code() == TYPE_CODE_VOID) return value_from_pointer(to, address);
 
   value *whole = value_at_lazy(known->type, address);
   auto result_of = [&](value *found) {

@@ -55,8 +55,7 @@ bool can_convert(const char *to, const char *from) {
 void validate(bool) {
   const char *host = host_charset();
   if (!can_convert(target_wide_charset_name, host))
-    error(_("Cannot convert between character sets `%s' and `%s'"), target_wide_charset_name,
-          host);
+    error(_("Cannot convert between character sets `%s' and `%s'"), target_wide_charset_name, host);
   if (!can_convert(target_charset_name, host))
     error(_("Cannot convert between character sets `%s' and `%s'"), target_charset_name, host);
   set_be_le_names();
@@ -180,9 +179,8 @@ wchar_step wchar_iterator::next() {
 
 void _initialize_charset() {
   const char *codeset = nl_langinfo(CODESET);
-  auto_host_charset_name = !codeset || !*codeset || std::strcmp(codeset, "646") == 0
-                               ? "ASCII"
-                               : codeset;
+  auto_host_charset_name =
+      !codeset || !*codeset || std::strcmp(codeset, "646") == 0 ? "ASCII" : codeset;
   target_charset_name = auto_host_charset_name;
   set_be_le_names();
 
@@ -190,22 +188,22 @@ void _initialize_charset() {
       "charset", class_support, named_charsets, host_charset_name, setlist, showlist,
       {.set_doc = _("Set the host and target character sets."),
        .show_doc = _("Show the host and target character sets."),
-       .help_doc =
-           _("The `host character set' is the one used by the system ZOX is running on.\n"
-             "The `target character set' is the one used by the program being debugged.\n"
-             "You may only use supersets of ASCII for your host character set; ZOX does\n"
-             "not support any others.\n"
-             "To see a list of the character sets ZOX supports, type `set charset <TAB>'."),
+       .help_doc = _("The `host character set' is the one used by the system ZOX is running on.\n"
+                     "The `target character set' is the one used by the program being debugged.\n"
+                     "You may only use supersets of ASCII for your host character set; ZOX does\n"
+                     "not support any others.\n"
+                     "To see a list of the character sets ZOX supports, type `set charset <TAB>'."),
        .on_set =
            [](bool from_tty) {
              target_charset_name = host_charset_name;
              validate(from_tty);
            },
-       .on_show = [](ui_file *stream, bool, cmd_element &, const char *) {
-         show_host(stream);
-         show_target(stream);
-         show_wide(stream);
-       }});
+       .on_show =
+           [](ui_file *stream, bool, cmd_element &, const char *) {
+             show_host(stream);
+             show_target(stream);
+             show_wide(stream);
+           }});
   add_setshow_enum_cmd(
       "host-charset", class_support, all_charset_names, host_charset_name, setlist, showlist,
       {.set_doc = _("Set the host character set."),

@@ -44,4 +44,3 @@ private:
   int width_;
   std::vector<wchar_t> buffer_;
 };
-

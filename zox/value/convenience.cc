@@ -8,8 +8,8 @@
 
 #include "zox/cli/commands.h"
 #include "zox/cli/pending.h"
-#include "zox/output/printing.h"
 #include "zox/output/annotations.h"
+#include "zox/output/printing.h"
 #include "zox/value/arithmetic.h"
 #include "zox/value/operations.h"
 #include "zox/value/printing.h"
@@ -179,9 +179,7 @@ void set_internalvar(internalvar *variable, value *contents) {
   internalvar::contents_t replacement;
   type *resolved = check_typedef(contents->type);
   switch (resolved->code()) {
-  case TYPE_CODE_VOID:
-    replacement = internalvar::empty{};
-    break;
+  case TYPE_CODE_VOID: replacement = internalvar::empty{}; break;
   case TYPE_CODE_INTERNAL_FUNCTION: {
     zox_assert(contents->lval == lval_internalvar);
     auto *source = std::get_if<internalvar::function>(&contents->variable->contents);
@@ -236,7 +234,8 @@ void add_internal_function(std::string_view name, std::string_view doc,
   internalvar *variable = lookup_internalvar(name);
   auto callee = std::make_shared<internal_function>(internal_function{std::string(name), handler});
   variable->contents = internalvar::function{callee, true};
-  add_cmd(name, class_none, [](std::string_view, bool) {}, doc, functionlist);
+  add_cmd(
+      name, class_none, [](std::string_view, bool) {}, doc, functionlist);
 }
 
 namespace {
@@ -326,7 +325,8 @@ void _initialize_values() {
             "Set an internal VARIABLE to the result of the EXPRESSION if it does not\n"
             "exist or does not contain a value.  The EXPRESSION is not evaluated if the\n"
             "VARIABLE is already initialized."));
-  add_prefix_cmd("function", class_none, [](std::string_view, bool) {},
-                 _("Placeholder command for showing help on convenience functions."),
-                 functionlist, "function ", unknown_words::refuse, cmdlist);
+  add_prefix_cmd(
+      "function", class_none, [](std::string_view, bool) {},
+      _("Placeholder command for showing help on convenience functions."), functionlist,
+      "function ", unknown_words::refuse, cmdlist);
 }

@@ -25,8 +25,7 @@ using uint128 = unsigned __int128;
 constexpr _IDEC_round to_nearest = BID_ROUNDING_TO_NEAREST;
 
 void check_length(size_t length) {
-  if (length != 4 && length != 8 && length != 16)
-    error(_("Unknown decimal floating point type."));
+  if (length != 4 && length != 8 && length != 16) error(_("Unknown decimal floating point type."));
 }
 
 /// The image as one number in the host's order.
@@ -59,12 +58,9 @@ BID_UINT128 to_bid128(decimal_image image) {
   const uint128 bits = image_bits(image);
   _IDEC_flags flags = 0;
   switch (image.bytes.size()) {
-  case 4:
-    return bid32_to_bid128(bid_dpd_to_bid32(static_cast<BID_UINT32>(bits)), &flags);
-  case 8:
-    return bid64_to_bid128(bid_dpd_to_bid64(static_cast<BID_UINT64>(bits)), &flags);
-  default:
-    return bid_dpd_to_bid128(make128(bits));
+  case 4: return bid32_to_bid128(bid_dpd_to_bid32(static_cast<BID_UINT32>(bits)), &flags);
+  case 8: return bid64_to_bid128(bid_dpd_to_bid64(static_cast<BID_UINT64>(bits)), &flags);
+  default: return bid_dpd_to_bid128(make128(bits));
   }
 }
 
@@ -72,14 +68,9 @@ void from_bid128(decimal_result result, BID_UINT128 number) {
   check_length(result.bytes.size());
   _IDEC_flags flags = 0;
   switch (result.bytes.size()) {
-  case 4:
-    store_bits(result, bid_to_dpd32(bid128_to_bid32(number, to_nearest, &flags)));
-    break;
-  case 8:
-    store_bits(result, bid_to_dpd64(bid128_to_bid64(number, to_nearest, &flags)));
-    break;
-  default:
-    store_bits(result, bits128(bid_to_dpd128(number)));
+  case 4: store_bits(result, bid_to_dpd32(bid128_to_bid32(number, to_nearest, &flags))); break;
+  case 8: store_bits(result, bid_to_dpd64(bid128_to_bid64(number, to_nearest, &flags))); break;
+  default: store_bits(result, bits128(bid_to_dpd128(number)));
   }
 }
 
@@ -88,7 +79,6 @@ struct status_guard {
   _IDEC_flags flags = 0;
   bool invalid() const { return (flags & BID_INVALID_EXCEPTION) != 0; }
 };
-
 
 /// The parts of a finite number, or what kind of special one it is.
 struct decoded {
@@ -104,7 +94,7 @@ decoded decode(BID_UINT128 number) {
   parts.negative = high >> 63;
   if ((high & 0x7c00000000000000) == 0x7c00000000000000) {
     parts.kind = (high & 0x7e00000000000000) == 0x7e00000000000000 ? decoded::signalling_nan
-                                                                    : decoded::quiet_nan;
+                                                                   : decoded::quiet_nan;
     return parts;
   }
   if ((high & 0x7800000000000000) == 0x7800000000000000) {
@@ -138,14 +128,10 @@ std::string scientific_string(BID_UINT128 number) {
   const decoded parts = decode(number);
   std::string text = parts.negative ? "-" : "";
   switch (parts.kind) {
-  case decoded::infinity:
-    return text + "Infinity";
-  case decoded::quiet_nan:
-    return text + "NaN";
-  case decoded::signalling_nan:
-    return text + "sNaN";
-  case decoded::finite:
-    break;
+  case decoded::infinity: return text + "Infinity";
+  case decoded::quiet_nan: return text + "NaN";
+  case decoded::signalling_nan: return text + "sNaN";
+  case decoded::finite: break;
   }
   const std::string digits = digits_of(parts.coefficient);
   const int count = static_cast<int>(digits.size());
@@ -215,29 +201,17 @@ void decimal_convert(decimal_result result, decimal_image number) {
   from_bid128(result, to_bid128(number));
 }
 
-void decimal_binop(decimal_result result, exp_opcode op, decimal_image left,
-                   decimal_image right) {
+void decimal_binop(decimal_result result, exp_opcode op, decimal_image left, decimal_image right) {
   const BID_UINT128 x = to_bid128(left), y = to_bid128(right);
   status_guard status;
   BID_UINT128 answer;
   switch (op) {
-  case BINOP_ADD:
-    answer = bid128_add(x, y, to_nearest, &status.flags);
-    break;
-  case BINOP_SUB:
-    answer = bid128_sub(x, y, to_nearest, &status.flags);
-    break;
-  case BINOP_MUL:
-    answer = bid128_mul(x, y, to_nearest, &status.flags);
-    break;
-  case BINOP_DIV:
-    answer = bid128_div(x, y, to_nearest, &status.flags);
-    break;
-  case BINOP_EXP:
-    answer = bid128_pow(x, y, to_nearest, &status.flags);
-    break;
-  default:
-    internal_error(__FILE__, __LINE__, _("Unknown decimal floating point operation."));
+  case BINOP_ADD: answer = bid128_add(x, y, to_nearest, &status.flags); break;
+  case BINOP_SUB: answer = bid128_sub(x, y, to_nearest, &status.flags); break;
+  case BINOP_MUL: answer = bid128_mul(x, y, to_nearest, &status.flags); break;
+  case BINOP_DIV: answer = bid128_div(x, y, to_nearest, &status.flags); break;
+  case BINOP_EXP: answer = bid128_pow(x, y, to_nearest, &status.flags); break;
+  default: internal_error(__FILE__, __LINE__, _("Unknown decimal floating point operation."));
   }
   if (status.invalid()) {
     const bool undefined = op == BINOP_DIV && bid128_isZero(x) && bid128_isZero(y);
@@ -261,8 +235,7 @@ bool decimal_is_zero(decimal_image number) {
 int decimal_compare(decimal_image left, decimal_image right) {
   const BID_UINT128 x = to_bid128(left), y = to_bid128(right);
   _IDEC_flags flags = 0;
-  if (bid128_isNaN(x) || bid128_isNaN(y))
-    error(_("Comparison with an invalid number (NaN)."));
+  if (bid128_isNaN(x) || bid128_isNaN(y)) error(_("Comparison with an invalid number (NaN)."));
   if (bid128_quiet_equal(x, y, &flags)) return 0;
   return bid128_quiet_less(x, y, &flags) ? -1 : 1;
 }

@@ -33,7 +33,8 @@ int dump_insns(zoxarch *arch, ui_out *uiout, CORE_ADDR low, CORE_ADDR high, int 
     unsigned offset = 0;
     if (describe_code_address(arch, address, name, offset)) {
       ui_out_text(uiout, " <");
-      if (!(flags & zox_disassembly_no_function_name)) ui_out_field_string(uiout, "func-name", name);
+      if (!(flags & zox_disassembly_no_function_name))
+        ui_out_field_string(uiout, "func-name", name);
       ui_out_text(uiout, "+");
       ui_out_field_int(uiout, "offset", static_cast<int>(offset));
       ui_out_text(uiout, ">:\t");

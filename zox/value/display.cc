@@ -5,9 +5,9 @@
 #include "zox/base/exceptions.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/pending.h"
-#include "zox/output/printing.h"
 #include "zox/expr/evaluate.h"
 #include "zox/output/annotations.h"
+#include "zox/output/printing.h"
 #include "zox/value/printing.h"
 
 namespace {
@@ -226,20 +226,20 @@ void register_display_commands() {
             "and examining is done as in the \"x\" command.\n\n"
             "With no argument, display all currently requested auto-display expressions.\n"
             "Use \"undisplay\" to cancel display requests previously made."));
-  add_cmd("display", class_data,
-          [](std::string_view args, bool) { enable_or_disable(args, true); },
-          _("Enable some expressions to be displayed when program stops.\n"
-            "Arguments are the code numbers of the expressions to resume displaying.\n"
-            "No argument means enable all automatic-display expressions.\n"
-            "Do \"info display\" to see current list of code numbers."),
-          enablelist);
-  add_cmd("display", class_data,
-          [](std::string_view args, bool) { enable_or_disable(args, false); },
-          _("Disable some expressions to be displayed when program stops.\n"
-            "Arguments are the code numbers of the expressions to stop displaying.\n"
-            "No argument means disable all automatic-display expressions.\n"
-            "Do \"info display\" to see current list of code numbers."),
-          disablelist);
+  add_cmd(
+      "display", class_data, [](std::string_view args, bool) { enable_or_disable(args, true); },
+      _("Enable some expressions to be displayed when program stops.\n"
+        "Arguments are the code numbers of the expressions to resume displaying.\n"
+        "No argument means enable all automatic-display expressions.\n"
+        "Do \"info display\" to see current list of code numbers."),
+      enablelist);
+  add_cmd(
+      "display", class_data, [](std::string_view args, bool) { enable_or_disable(args, false); },
+      _("Disable some expressions to be displayed when program stops.\n"
+        "Arguments are the code numbers of the expressions to stop displaying.\n"
+        "No argument means disable all automatic-display expressions.\n"
+        "Do \"info display\" to see current list of code numbers."),
+      disablelist);
   add_cmd("display", class_data, undisplay_command,
           _("Cancel some expressions to be displayed when program stops.\n"
             "Arguments are the code numbers of the expressions to stop displaying.\n"

@@ -10,16 +10,14 @@
 #include "zox/value/operations.h"
 #include "zox/value/value.h"
 
-
-
 namespace {
 
 void fetch_bitfield(value *lazy) {
   value *whole = lazy->parent.get();
   if (whole->lazy) value_fetch_lazy(whole);
-  const LONGEST bits = unpack_bits_as_long(
-      lazy->type, checked_rest(value_contents_all(whole), lazy->offset), lazy->bitpos,
-      lazy->bitsize);
+  const LONGEST bits =
+      unpack_bits_as_long(lazy->type, checked_rest(value_contents_all(whole), lazy->offset),
+                          lazy->bitpos, lazy->bitsize);
   type *resolved = check_typedef(lazy->type);
   store_signed_integer(value_contents_raw(lazy), type_byte_order(resolved), bits);
 }
@@ -90,7 +88,8 @@ void assign_memory(value *to, value *from, type *resolved) {
   } else {
     address = value_address(to);
     byte_span source = value_contents(from);
-    bytes.assign(source.begin(), source.begin() + std::min<size_t>(source.size(), resolved->length));
+    bytes.assign(source.begin(),
+                 source.begin() + std::min<size_t>(source.size(), resolved->length));
   }
   write_memory(address, bytes);
   observer_notify_memory_changed(address, bytes);
@@ -152,17 +151,10 @@ value *value_assign(value *to, value *from) {
     set_internalvar_component(to->variable, offset, to->bitpos, to->bitsize, from);
     break;
   }
-  case lval_memory:
-    assign_memory(to, from, resolved);
-    break;
-  case lval_register:
-    assign_register(to, from, resolved);
-    break;
-  case lval_computed:
-    to->computed->write(to, from);
-    break;
-  default:
-    error(_("Left operand of assignment is not an lvalue."));
+  case lval_memory: assign_memory(to, from, resolved); break;
+  case lval_register: assign_register(to, from, resolved); break;
+  case lval_computed: to->computed->write(to, from); break;
+  default: error(_("Left operand of assignment is not an lvalue."));
   }
 
   if (to->lval == lval_memory || to->lval == lval_register) {

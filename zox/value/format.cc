@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "zox/cli/pending.h"
-#include "zox/output/printing.h"
 #include "zox/lang/language.h"
+#include "zox/output/printing.h"
 #include "zox/value/printing.h"
 #include "zox/value/types/builtin_types.h"
 #include "zox/value/types/type_factory.h"
@@ -41,19 +41,14 @@ format_data decode_format(const char *&text, int default_format, int default_siz
     format = static_cast<char>(default_format == 'i' ? 'x' : default_format);
   } else if (size == '?') {
     switch (format) {
-    case 'c':
-      size = default_size ? 'b' : 0;
-      break;
+    case 'c': size = default_size ? 'b' : 0; break;
     case 'f':
       size = default_size == 'w' || default_size == 'g' ? static_cast<char>(default_size)
-             : default_size                               ? 'g'
-                                                          : 0;
+             : default_size                             ? 'g'
+                                                        : 0;
       break;
-    case 'a':
-      size = default_size ? 'a' : 0;
-      break;
-    default:
-      size = static_cast<char>(default_size);
+    case 'a': size = default_size ? 'a' : 0; break;
+    default: size = static_cast<char>(default_size);
     }
   }
   decoded.format = format;
@@ -72,32 +67,15 @@ void validate_format(const format_data &format, const char *command) {
 void print_longest(ui_file *stream, int letter, bool c_format, LONGEST number) {
   const char *text;
   switch (letter) {
-  case 'd':
-    text = int_string(number, 10, true, 0, true);
-    break;
-  case 'u':
-    text = int_string(number, 10, false, 0, true);
-    break;
-  case 'x':
-    text = int_string(number, 16, false, 0, c_format);
-    break;
-  case 'o':
-    text = int_string(number, 8, false, 0, c_format);
-    break;
-  case 'b':
-    text = int_string(number, 16, false, 2, true);
-    break;
-  case 'h':
-    text = int_string(number, 16, false, 4, true);
-    break;
-  case 'w':
-    text = int_string(number, 16, false, 8, true);
-    break;
-  case 'g':
-    text = int_string(number, 16, false, 16, true);
-    break;
-  default:
-    internal_error(__FILE__, __LINE__, _("failed internal consistency check"));
+  case 'd': text = int_string(number, 10, true, 0, true); break;
+  case 'u': text = int_string(number, 10, false, 0, true); break;
+  case 'x': text = int_string(number, 16, false, 0, c_format); break;
+  case 'o': text = int_string(number, 8, false, 0, c_format); break;
+  case 'b': text = int_string(number, 16, false, 2, true); break;
+  case 'h': text = int_string(number, 16, false, 4, true); break;
+  case 'w': text = int_string(number, 16, false, 8, true); break;
+  case 'g': text = int_string(number, 16, false, 16, true); break;
+  default: internal_error(__FILE__, __LINE__, _("failed internal consistency check"));
   }
   fputs_filtered(text, stream);
 }
@@ -142,8 +120,8 @@ void print_octal_chars(ui_file *stream, byte_span bytes, byte_order order) {
   bits.insert(0, digits * 3 - bits.size(), '0');
   std::string text = "0";
   for (size_t i = 0; i < bits.size(); i += 3)
-    text += static_cast<char>('0' + ((bits[i] - '0') << 2 | (bits[i + 1] - '0') << 1 |
-                                     (bits[i + 2] - '0')));
+    text += static_cast<char>(
+        '0' + ((bits[i] - '0') << 2 | (bits[i + 1] - '0') << 1 | (bits[i + 2] - '0')));
   fputs_filtered(text, stream);
 }
 
@@ -202,19 +180,13 @@ void print_scalar_formatted(byte_span contents, type *scalar, const value_print_
       (resolved->code() == TYPE_CODE_INT || resolved->code() == TYPE_CODE_ENUM)) {
     byte_span bytes = contents.first(resolved->length);
     switch (format) {
-    case 'c':
-      return print_char_chars(stream, resolved, bytes, order);
+    case 'c': return print_char_chars(stream, resolved, bytes, order);
     case 'd':
-    case 'u':
-      return print_decimal_chars(stream, bytes, order);
-    case 'o':
-      return print_octal_chars(stream, bytes, order);
-    case 't':
-      return print_binary_chars(stream, bytes, order);
-    case 'x':
-      return print_hex_chars(stream, bytes, order);
-    default:
-      break;
+    case 'u': return print_decimal_chars(stream, bytes, order);
+    case 'o': return print_octal_chars(stream, bytes, order);
+    case 't': return print_binary_chars(stream, bytes, order);
+    case 'x': return print_hex_chars(stream, bytes, order);
+    default: break;
     }
   }
 
@@ -237,12 +209,8 @@ void print_scalar_formatted(byte_span contents, type *scalar, const value_print_
     value_print(value_from_longest(character, number), stream, plain);
     break;
   }
-  case 'd':
-    print_longest(stream, 'd', true, number);
-    break;
-  case 'f':
-    print_floating(contents, float_type_from_length(scalar), stream);
-    break;
+  case 'd': print_longest(stream, 'd', true, number); break;
+  case 'f': print_floating(contents, float_type_from_length(scalar), stream); break;
   case 'o':
     if (number == 0)
       fputs_filtered("0", stream);
@@ -252,23 +220,12 @@ void print_scalar_formatted(byte_span contents, type *scalar, const value_print_
   case 't': {
     int bits;
     switch (size) {
-    case 0:
-      bits = 64;
-      break;
-    case 'b':
-      bits = 8;
-      break;
-    case 'h':
-      bits = 16;
-      break;
-    case 'w':
-      bits = 32;
-      break;
-    case 'g':
-      bits = 64;
-      break;
-    default:
-      error(_("Undefined output size \"%c\"."), size);
+    case 0: bits = 64; break;
+    case 'b': bits = 8; break;
+    case 'h': bits = 16; break;
+    case 'w': bits = 32; break;
+    case 'g': bits = 64; break;
+    default: error(_("Undefined output size \"%c\"."), size);
     }
     std::string text;
     for (int bit = bits - 1; bit >= 0; --bit)
@@ -280,9 +237,7 @@ void print_scalar_formatted(byte_span contents, type *scalar, const value_print_
     fputs_filtered(text, stream);
     break;
   }
-  case 'u':
-    print_longest(stream, 'u', false, number);
-    break;
+  case 'u': print_longest(stream, 'u', false, number); break;
   case 'x':
     if (size == 0) {
       print_longest(stream, 'x', true, number);
@@ -292,10 +247,8 @@ void print_scalar_formatted(byte_span contents, type *scalar, const value_print_
       error(_("Undefined output size \"%c\"."), size);
     }
     break;
-  case 0:
-    internal_error(__FILE__, __LINE__, _("failed internal consistency check"));
-  default:
-    error(_("Undefined output format \"%c\"."), format);
+  case 0: internal_error(__FILE__, __LINE__, _("failed internal consistency check"));
+  default: error(_("Undefined output format \"%c\"."), format);
   }
 }
 
@@ -309,16 +262,16 @@ void print_formatted(value *printed, int size, const value_print_options &option
   if (size) {
     if (options.format == 'i') {
       wrap_here("    ");
-      next_address = value_address(printed) +
-                     zox_print_insn(get_type_arch(resolved), value_address(printed), stream,
-                                    &branch_delay_insns);
+      next_address =
+          value_address(printed) + zox_print_insn(get_type_arch(resolved), value_address(printed),
+                                                  stream, &branch_delay_insns);
       return;
     }
     if (options.format == 's') {
       type *element = resolved;
       next_address = value_address(printed) +
-                     static_cast<CORE_ADDR>(val_print_string(element, value_address(printed), -1,
-                                                             stream, options)) *
+                     static_cast<CORE_ADDR>(
+                         val_print_string(element, value_address(printed), -1, stream, options)) *
                          std::max(1u, element->length);
       return;
     }
@@ -329,11 +282,8 @@ void print_formatted(value *printed, int size, const value_print_options &option
   case TYPE_CODE_STRING:
   case TYPE_CODE_STRUCT:
   case TYPE_CODE_UNION:
-  case TYPE_CODE_NAMESPACE:
-    value_print(printed, stream, options);
-    return;
-  default:
-    break;
+  case TYPE_CODE_NAMESPACE: value_print(printed, stream, options); return;
+  default: break;
   }
   if (options.format == 0 || options.format == 's') {
     value_print(printed, stream, options);

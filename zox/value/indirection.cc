@@ -2,12 +2,12 @@
 // program variables.
 
 #include "zox/cli/pending.h"
+#include "zox/lang/cp_abi.h"
+#include "zox/lang/language.h"
+#include "zox/output/printing.h"
 #include "zox/symtab/block.h"
 #include "zox/symtab/dictionary.h"
 #include "zox/symtab/minsyms.h"
-#include "zox/output/printing.h"
-#include "zox/lang/cp_abi.h"
-#include "zox/lang/language.h"
 #include "zox/value/operations.h"
 #include "zox/value/types/type_factory.h"
 
@@ -42,9 +42,8 @@ value *value_addr(value *object) {
   object = value_coerce_to_target(object);
   if (object->lval != lval_memory)
     error(_("Attempt to take address of value not located in memory."));
-  value *pointer =
-      value_from_pointer(lookup_pointer_type(object->type),
-                         value_address(object) + object->embedded_offset);
+  value *pointer = value_from_pointer(lookup_pointer_type(object->type),
+                                      value_address(object) + object->embedded_offset);
   pointer->enclosing_type = lookup_pointer_type(object->enclosing_type);
   pointer->pointed_to_offset = object->embedded_offset;
   return pointer;
@@ -90,8 +89,7 @@ value *value_full_object(value *object, const run_time_type &known) {
   const CORE_ADDR address = full_object_address(object, known);
   value *whole = value_at_lazy(known.type, address);
   whole->type = object->type;
-  whole->embedded_offset =
-      known.using_enclosing ? known.top : known.top + object->embedded_offset;
+  whole->embedded_offset = known.using_enclosing ? known.top : known.top + object->embedded_offset;
   return whole;
 }
 
@@ -146,8 +144,8 @@ value *address_of_variable(symbol *variable, const block *scope) {
 
 value *value_of_local(std::string_view name, if_missing missing) {
   const bool complain = missing == if_missing::complain;
-  frame_info *frame = complain ? get_selected_frame(_("no frame selected"))
-                               : deprecated_safe_get_selected_frame();
+  frame_info *frame =
+      complain ? get_selected_frame(_("no frame selected")) : deprecated_safe_get_selected_frame();
   if (!frame) return nullptr;
   symbol *function = get_frame_function(frame);
   if (!function) {
@@ -161,8 +159,8 @@ value *value_of_local(std::string_view name, if_missing missing) {
   }
   symbol *local = lookup_block_symbol(body, name, nullptr, VAR_DOMAIN);
   if (!local) {
-    if (complain) error(_("current stack frame does not contain a variable named `%s'"),
-                        c_str(name));
+    if (complain)
+      error(_("current stack frame does not contain a variable named `%s'"), c_str(name));
     return nullptr;
   }
   value *read = read_var_value(local, frame);

@@ -9,14 +9,14 @@
 #include "pallum/scope.h"
 #include "zox/base/exceptions.h"
 #include "zox/base/scanning.h"
-#include "zox/expr/evaluate.h"
-#include "zox/output/stream.h"
-#include "zox/value/types/builtin_types.h"
 #include "zox/cli/pending.h"
-#include "zox/symtab/minsyms.h"
-#include "zox/output/printing.h"
+#include "zox/expr/evaluate.h"
 #include "zox/lang/cp_abi.h"
+#include "zox/output/printing.h"
+#include "zox/output/stream.h"
+#include "zox/symtab/minsyms.h"
 #include "zox/value/operations.h"
+#include "zox/value/types/builtin_types.h"
 #include "zox/value/types/type_factory.h"
 
 bool overload_resolution = true;
@@ -38,11 +38,10 @@ value *virtual_base_part(value *object, LONGEST offset, type *aggregate, int ind
   type *base_type = aggregate->fields()[index].type;
   byte_span contents = value_contents_all(object);
   const LONGEST at = object->embedded_offset + offset;
-  auto base_offset = baseclass_offset(aggregate, index,
-                                      at >= 0 && static_cast<size_t>(at) <= contents.size()
-                                          ? contents.subspan(at)
-                                          : byte_span(),
-                                      value_address(object) + at);
+  auto base_offset = baseclass_offset(
+      aggregate, index,
+      at >= 0 && static_cast<size_t>(at) <= contents.size() ? contents.subspan(at) : byte_span(),
+      value_address(object) + at);
   if (!base_offset) error(_("virtual baseclass botch"));
   const LONGEST boffset = offset + *base_offset;
   if (boffset < 0 || boffset >= static_cast<LONGEST>(check_typedef(aggregate)->length)) {
@@ -69,15 +68,14 @@ value *search_struct_field(std::string_view name, value *object, LONGEST offset,
       if (names_match(member.name, name)) {
         if (field_is_static(member)) {
           value *found = value_static_field(aggregate, i);
-          if (!found)
-            error(_("field %s is nonexistent or has been optimised out"), c_str(name));
+          if (!found) error(_("field %s is nonexistent or has been optimised out"), c_str(name));
           return found;
         }
         return value_primitive_field(object, offset, i, aggregate);
       }
-      const bool anonymous = !member.name || !*member.name ||
-                             (aggregate->code() == TYPE_CODE_UNION &&
-                              std::strcmp(member.name, "else") == 0);
+      const bool anonymous =
+          !member.name || !*member.name ||
+          (aggregate->code() == TYPE_CODE_UNION && std::strcmp(member.name, "else") == 0);
       type *member_type = check_typedef(member.type);
       if (anonymous && member_type->is_struct_or_union()) {
         LONGEST new_offset = offset;
@@ -146,7 +144,8 @@ value *search_struct_method(std::string_view name, value *&object, std::span<val
         }
         type *wanted = check_typedef(parameter.type);
         type *given = check_typedef(arguments[used]->type);
-        if (wanted->code() != given->code() && parameter.type->code() != arguments[used]->type->code())
+        if (wanted->code() != given->code() &&
+            parameter.type->code() != arguments[used]->type->code())
           fits = false;
         ++used;
       }
@@ -159,9 +158,9 @@ value *search_struct_method(std::string_view name, value *&object, std::span<val
   for (int i = aggregate->n_baseclasses(); i-- > 0;) {
     const field &base = aggregate->fields()[i];
     if (base.virtual_base) continue;  // found through the object's own layout below
-    if (value *found = search_struct_method(name, object, arguments, with_arguments,
-                                            offset + base.bitpos / 8, is_static, base.type,
-                                            matched))
+    if (value *found =
+            search_struct_method(name, object, arguments, with_arguments, offset + base.bitpos / 8,
+                                 is_static, base.type, matched))
       return found;
   }
   return nullptr;
@@ -205,12 +204,12 @@ value *value_struct_elt(value *&object, std::string_view name, const char *what)
   error(_("There is no member named %s."), c_str(name));
 }
 
-member_value value_struct_elt(value *&object, std::span<value *> arguments,
-                              std::string_view name, const char *what) {
+member_value value_struct_elt(value *&object, std::span<value *> arguments, std::string_view name,
+                              const char *what) {
   object = aggregate_of(object, what);
   bool matched = false, is_static = false;
-  if (value *method = search_struct_method(name, object, arguments, true, 0, is_static,
-                                           object->type, matched))
+  if (value *method =
+          search_struct_method(name, object, arguments, true, 0, is_static, object->type, matched))
     return {method, is_static};
   if (matched)
     error(_("One of the arguments you tried to pass to %s could not be converted to what the "
@@ -313,7 +312,85 @@ bool destructor_name_p(std::string_view name, type *owner) {
   return true;
 }
 
-value *value_aggregate_elt(type *aggregate, std::string_view name, type *, bool want_address,
+namespace {
+
+/// Whether a method's parameters, past its artificial ones, are those of the instance type.
+bool compare_parameters(type *method, type *instance, bool skip_artificial) {
+  auto parameters = method->fields();
+  size_t start = 0;
+  if (!parameters.empty() && parameters[0].artificial) {
+    start = 1;
+    if (skip_artificial)
+      while (start < parameters.size() && parameters[start].artificial) ++start;
+  }
+  auto wanted = instance->fields();
+  if (start == parameters.size())
+    return wanted.size() == 1 && check_typedef(wanted[0].type)->code() == TYPE_CODE_VOID;
+  if (parameters.size() - start != wanted.size()) return false;
+  for (size_t i = 0; i < wanted.size(); ++i)
+    if (rank_one_type(parameters[start + i].type, wanted[i].type) != EXACT_MATCH_BADNESS)
+      return false;
+  return true;
+}
+
+value *method_pointer(type *method, CORE_ADDR address_or_offset, bool is_virtual) {
+  type *pointer = lookup_methodptr_type(method);
+  value *made = allocate_value(pointer);
+  cplus_make_method_ptr(pointer, value_contents_raw(made), address_or_offset, is_virtual);
+  return made;
+}
+
+/// `Class::method` or `&Class::method`; null if the class has no method of that name.
+value *method_reference(type *aggregate, std::string_view name, type *instance, bool want_address,
+                        eval_mode noside) {
+  while (instance && check_typedef(instance)->code() == TYPE_CODE_PTR)
+    instance = check_typedef(instance)->target_type();
+  auto groups = aggregate->fn_fieldlists();
+  for (size_t g = groups.size(); g-- > 0;) {
+    if (method_group_spelling(groups[g]) != name) continue;
+    check_stub_method_group(aggregate, static_cast<int>(g));
+    const auto &methods = groups[g].fn_fields;
+    size_t chosen = methods.size();
+    if (instance) {
+      for (bool skip : {false, true})
+        for (size_t j = 0; j < methods.size() && chosen == methods.size(); ++j)
+          if (compare_parameters(methods[j].type, instance, skip)) chosen = j;
+      if (chosen == methods.size()) error(_("no member function matches that type instantiation"));
+    } else {
+      size_t candidates = 0;
+      for (size_t j = 0; j < methods.size(); ++j)
+        if (!methods[j].is_artificial) {
+          chosen = j;
+          ++candidates;
+        }
+      if (candidates != 1)
+        error(_("non-unique member `%s' requires type instantiation"), c_str(name));
+    }
+    const fn_field &method = methods[chosen];
+    if (method.is_virtual()) {
+      if (want_address) {
+        // The ABI reads the table offset in units of the size of ptrdiff_t.
+        const CORE_ADDR offset = static_cast<CORE_ADDR>(method.vtable_index()) *
+                                 (zoxarch_ptr_bit(get_type_arch(aggregate)) / 8);
+        return method_pointer(method.type, offset, true);
+      }
+      if (noside == EVAL_NO_SIDE_EFFECTS) return allocate_value(method.type);
+      error(_("Cannot reference virtual member function \"%s\""), c_str(name));
+    }
+    symbol *sym =
+        lookup_symbol(method.physname ? method.physname : "", nullptr, VAR_DOMAIN, nullptr);
+    if (!sym) return nullptr;
+    value *function = value_of_variable(sym, nullptr);
+    if (!want_address) return function;
+    if (method.is_static()) return value_addr(function);
+    return method_pointer(method.type, value_address(function), false);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+value *value_aggregate_elt(type *aggregate, std::string_view name, type *intype, bool want_address,
                            eval_mode noside) {
   type *resolved = check_typedef(aggregate);
   if (!resolved->is_struct_or_union()) {
@@ -339,9 +416,10 @@ value *value_aggregate_elt(type *aggregate, std::string_view name, type *, bool 
     error(_("Cannot reference non-static field \"%s\""), c_str(name));
   }
   (void)members;
+  if (value *method = method_reference(resolved, name, intype, want_address, noside)) return method;
   for (const field &base : resolved->base_classes())
     if (check_field(base.type, name))
-      return value_aggregate_elt(base.type, name, nullptr, want_address, noside);
+      return value_aggregate_elt(base.type, name, intype, want_address, noside);
   return nullptr;
 }
 
@@ -420,8 +498,8 @@ void check_stub_method_group(type *owner, int group_index) {
     }
   if (completed && group.fn_fields[0].physname &&
       !std::string_view(group.fn_fields[0].physname).starts_with("_Z")) {
-    std::optional<std::string> spelled = cplus_demangle_opname(group.name ? group.name : "",
-                                                               DMO_ANSI);
+    std::optional<std::string> spelled =
+        cplus_demangle_opname(group.name ? group.name : "", DMO_ANSI);
     if (!spelled) spelled = cplus_demangle_opname(group.name ? group.name : "", 0);
     if (spelled) group.name = type_pool(owner).copy_string(*spelled);
   }

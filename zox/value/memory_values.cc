@@ -2,9 +2,9 @@
 // the debugger into the program.
 
 #include "zox/cli/pending.h"
-#include "zox/symtab/minsyms.h"
-#include "zox/output/printing.h"
 #include "zox/lang/language.h"
+#include "zox/output/printing.h"
+#include "zox/symtab/minsyms.h"
 #include "zox/value/arithmetic.h"
 #include "zox/value/operations.h"
 #include "zox/value/types/builtin_types.h"
@@ -121,8 +121,11 @@ value *value_slice(value *array, LONGEST low, LONGEST length) {
   if (!bounds) error(_("slice from bad array or bitstring"));
   if (low < bounds->low || length < 0 || low + length - 1 > bounds->high)
     error(_("slice out of range"));
-  type *range =
-      create_range_type(nullptr, array_type->index_type()->target_type() ? array_type->index_type()->target_type() : array_type->index_type(), low, low + length - 1);
+  type *range = create_range_type(nullptr,
+                                  array_type->index_type()->target_type()
+                                      ? array_type->index_type()->target_type()
+                                      : array_type->index_type(),
+                                  low, low + length - 1);
 
   if (code == TYPE_CODE_BITSTRING) {
     type *slice_type = create_set_type(nullptr, range);

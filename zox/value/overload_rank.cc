@@ -58,8 +58,7 @@ int rank_one_type(type *parm, type *arg) {
   if (parm == arg) return EXACT_MATCH_BADNESS;
   parm = check_typedef(parm);
   arg = check_typedef(arg);
-  if (parm == arg ||
-      (parm->name() && arg->name() && std::strcmp(parm->name(), arg->name()) == 0))
+  if (parm == arg || (parm->name() && arg->name() && std::strcmp(parm->name(), arg->name()) == 0))
     return EXACT_MATCH_BADNESS;
   if (arg->code() == TYPE_CODE_REF)
     return CONVERSION_BADNESS + rank_one_type(parm, arg->target_type());
@@ -110,8 +109,8 @@ int rank_one_type(type *parm, type *arg) {
     return INCOMPATIBLE_BADNESS;
   case TYPE_CODE_ENUM:
   case TYPE_CODE_RANGE:
-    if (a == TYPE_CODE_INT || a == TYPE_CODE_CHAR || a == TYPE_CODE_RANGE ||
-        a == TYPE_CODE_BOOL || a == TYPE_CODE_ENUM || a == TYPE_CODE_FLT)
+    if (a == TYPE_CODE_INT || a == TYPE_CODE_CHAR || a == TYPE_CODE_RANGE || a == TYPE_CODE_BOOL ||
+        a == TYPE_CODE_ENUM || a == TYPE_CODE_FLT)
       return CONVERSION_BADNESS;
     return INCOMPATIBLE_BADNESS;
   case TYPE_CODE_BOOL:
@@ -125,8 +124,8 @@ int rank_one_type(type *parm, type *arg) {
       if (arg->length < parm->length) return PROMOTION_BADNESS;
       return arg->length == parm->length ? EXACT_MATCH_BADNESS : CONVERSION_BADNESS;
     }
-    if (a == TYPE_CODE_ENUM || a == TYPE_CODE_INT || a == TYPE_CODE_RANGE ||
-        a == TYPE_CODE_CHAR || a == TYPE_CODE_BOOL)
+    if (a == TYPE_CODE_ENUM || a == TYPE_CODE_INT || a == TYPE_CODE_RANGE || a == TYPE_CODE_CHAR ||
+        a == TYPE_CODE_BOOL)
       return CONVERSION_BADNESS;
     return INCOMPATIBLE_BADNESS;
   case TYPE_CODE_COMPLEX:
@@ -139,8 +138,7 @@ int rank_one_type(type *parm, type *arg) {
   case TYPE_CODE_SET:
     if (a == TYPE_CODE_SET) return rank_one_type(parm->fields()[0].type, arg->fields()[0].type);
     return INCOMPATIBLE_BADNESS;
-  default:
-    return INCOMPATIBLE_BADNESS;
+  default: return INCOMPATIBLE_BADNESS;
   }
 }
 

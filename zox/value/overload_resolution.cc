@@ -89,8 +89,7 @@ member_value find_overloaded_method(value *&object, std::span<type *const> argum
     warning(_("Using non-standard conversion to match method %s%s%s to supplied arguments"),
             class_name, separator, c_str(name));
     break;
-  case match_class::standard:
-    break;
+  case match_class::standard: break;
   }
   value *function = value_method(working, chosen, found.owner);
   object = working;

@@ -4,15 +4,14 @@
 #include "zox/base/options.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/pending.h"
-#include "zox/output/printing.h"
 #include "zox/expr/evaluate.h"
 #include "zox/output/annotations.h"
+#include "zox/output/printing.h"
 #include "zox/value/convenience.h"
 #include "zox/value/operations.h"
 #include "zox/value/printing.h"
 #include "zox/value/types/builtin_types.h"
 #include "zox/value/types/type_factory.h"
-
 
 namespace {
 
@@ -27,8 +26,8 @@ struct decoded_command {
   std::string_view rest;
 };
 
-decoded_command decode_leading_format(std::string_view args, int default_format,
-                                      int default_size, const char *command) {
+decoded_command decode_leading_format(std::string_view args, int default_format, int default_size,
+                                      const char *command) {
   decoded_command decoded;
   decoded.rest = args;
   if (args.starts_with('/')) {
@@ -53,8 +52,8 @@ void print_command_1(std::string_view args, int inspect, bool voidprint) {
     result = access_value_history(0);
   }
 
-  if (!voidprint && (!result || !result->type ||
-                     check_typedef(result->type)->code() == TYPE_CODE_VOID))
+  if (!voidprint &&
+      (!result || !result->type || check_typedef(result->type)->code() == TYPE_CODE_VOID))
     return;
 
   const int number = record_latest_value(result);
@@ -78,9 +77,7 @@ void print_command_1(std::string_view args, int inspect, bool voidprint) {
 
 void print_command(std::string_view args, bool) { print_command_1(args, 0, true); }
 void call_command(std::string_view args, bool) { print_command_1(args, 0, false); }
-void inspect_command(std::string_view args, bool) {
-  print_command_1(args, epoch_interface, true);
-}
+void inspect_command(std::string_view args, bool) { print_command_1(args, epoch_interface, true); }
 
 void set_command(std::string_view args, bool) {
   expression_up parsed = parse_expression(args);
@@ -92,14 +89,10 @@ void set_command(std::string_view args, bool) {
 type *unit_type(zoxarch *arch, char size) {
   const builtin_type_set &types = *builtin_type(arch);
   switch (size) {
-  case 'b':
-    return types.bt_int8;
-  case 'h':
-    return types.bt_int16;
-  case 'w':
-    return types.bt_int32;
-  default:
-    return types.bt_int64;
+  case 'b': return types.bt_int8;
+  case 'h': return types.bt_int16;
+  case 'w': return types.bt_int32;
+  default: return types.bt_int64;
   }
 }
 
@@ -112,17 +105,10 @@ void do_examine(format_data format, zoxarch *arch, CORE_ADDR address) {
   if (format.format == 's' || format.format == 'i') size = 'b';
   if (size == 'a') {
     switch (zoxarch_ptr_bit(arch)) {
-    case 64:
-      size = 'g';
-      break;
-    case 32:
-      size = 'w';
-      break;
-    case 16:
-      size = 'h';
-      break;
-    default:
-      internal_error(__FILE__, __LINE__, _("failed internal consistency check"));
+    case 64: size = 'g'; break;
+    case 32: size = 'w'; break;
+    case 16: size = 'h'; break;
+    default: internal_error(__FILE__, __LINE__, _("failed internal consistency check"));
     }
   }
   type *unit = unit_type(arch, size);
@@ -220,10 +206,9 @@ constexpr const char set_help_start[] =
 /// "set", which also assigns: it runs after every module has added its settings.
 void register_set_prefix() {
   std::string set_help(set_help_start);
-  set_help.append(
-      "Use \"set variable\" for variables with names identical to set subcommands.\n\n"
-      "With a subcommand, this command modifies parts of the zox environment.\n"
-      "You can see these environment settings with the \"show\" command.");
+  set_help.append("Use \"set variable\" for variables with names identical to set subcommands.\n\n"
+                  "With a subcommand, this command modifies parts of the zox environment.\n"
+                  "You can see these environment settings with the \"show\" command.");
   std::string variable_help(set_help_start);
   variable_help.append("This may usually be abbreviated to simply \"set\".");
   add_prefix_cmd("set", class_data, set_command, set_help, setlist, "set ", unknown_words::accept,
@@ -276,4 +261,14 @@ void register_print_commands() {
   add_com("inspect", class_data, inspect_command,
           _("Same as \"print\" command, except that if you are running in the epoch\n"
             "environment, the value is printed in its own window."));
+}
+
+void print_variable_and_value(const char *name, symbol *variable, frame_info *frame,
+                              ui_file *stream, int indent) {
+  print_spaces_filtered(2 * indent, stream);
+  fputs_filtered(name ? name : symbol_print_name(variable), stream);
+  fputs_filtered(" = ", stream);
+  value *read = read_var_value(variable, frame);
+  common_val_print(read, stream, indent, get_user_print_options(), current_language);
+  fputs_filtered("\n", stream);
 }

@@ -5,9 +5,9 @@
 
 #include "zox/cli/commands.h"
 #include "zox/cli/pending.h"
-#include "zox/output/printing.h"
 #include "zox/expr/evaluate.h"
 #include "zox/lang/language.h"
+#include "zox/output/printing.h"
 #include "zox/value/charset.h"
 #include "zox/value/decimal_float.h"
 #include "zox/value/printing.h"
@@ -181,12 +181,9 @@ parsed_format scan_format(const std::string &format) {
              : big_l      ? argument_class::long_double_arg
                           : argument_class::double_arg;
       break;
-    case '*':
-      error(_("`*' not supported for precision or width in printf"));
-    case 'n':
-      error(_("Format specifier `n' not supported in printf"));
-    default:
-      error(_("Unrecognized format specifier '%c' in printf"), conversion);
+    case '*': error(_("`*' not supported for precision or width in printf"));
+    case 'n': error(_("Format specifier `n' not supported in printf"));
+    default: error(_("Unrecognized format specifier '%c' in printf"), conversion);
     }
     ++at;
     std::string piece = format.substr(piece_start, at - piece_start);
@@ -261,8 +258,8 @@ void print_pointer_piece(const std::string &piece, value *argument) {
   }
   std::string rebuilt = piece.substr(0, percent + 1);
   if (address) rebuilt += '#';
-  for (size_t i = percent + 1; i < piece.size() && std::isdigit(static_cast<unsigned char>(piece[i]));
-       ++i)
+  for (size_t i = percent + 1;
+       i < piece.size() && std::isdigit(static_cast<unsigned char>(piece[i])); ++i)
     rebuilt += piece[i];
   if (address) {
     rebuilt += "llx";
@@ -286,7 +283,9 @@ void print_decimal_piece(const std::string &piece, value *argument) {
   }
   zoxarch *arch = get_type_arch(argument->type);
   const builtin_type_set &types = *builtin_type(arch);
-  type *decimal = size == 4 ? types.bt_decimal32 : size == 8 ? types.bt_decimal64 : types.bt_decimal128;
+  type *decimal = size == 4   ? types.bt_decimal32
+                  : size == 8 ? types.bt_decimal64
+                              : types.bt_decimal128;
   value *converted = allocate_value(decimal);
   if (check_typedef(argument->type)->code() == TYPE_CODE_DECFLOAT)
     decimal_convert(decimal_room_in(converted), decimal_image_of(argument));
@@ -299,9 +298,7 @@ void print_decimal_piece(const std::string &piece, value *argument) {
 void print_one(const format_piece &piece, value *argument) {
   const char *text = piece.text.c_str();
   switch (piece.kind) {
-  case argument_class::int_arg:
-    print_piece(text, static_cast<int>(value_as_long(argument)));
-    break;
+  case argument_class::int_arg: print_piece(text, static_cast<int>(value_as_long(argument))); break;
   case argument_class::long_arg:
     print_piece(text, static_cast<long>(value_as_long(argument)));
     break;
@@ -348,12 +345,8 @@ void print_one(const format_piece &piece, value *argument) {
     print_piece(text, wide_to_host(bytes, static_cast<int>(bytes.size()), arch).c_str());
     break;
   }
-  case argument_class::ptr_arg:
-    print_pointer_piece(piece.text, argument);
-    break;
-  case argument_class::decfloat_arg:
-    print_decimal_piece(piece.text, argument);
-    break;
+  case argument_class::ptr_arg: print_pointer_piece(piece.text, argument); break;
+  case argument_class::decfloat_arg: print_decimal_piece(piece.text, argument); break;
   }
 }
 

@@ -11,10 +11,10 @@
 #include "zox/base/exceptions.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/pending.h"
-#include "zox/output/printing.h"
 #include "zox/cli/settings.h"
 #include "zox/lang/language.h"
 #include "zox/output/annotations.h"
+#include "zox/output/printing.h"
 #include "zox/value/convenience.h"
 #include "zox/value/decimal_float.h"
 #include "zox/value/target_float.h"
@@ -24,13 +24,6 @@
 value_print_options user_print_options;
 unsigned input_radix = 10;
 unsigned output_radix = 10;
-
-/// Installed by the scripting layer: prints the value and answers true if one of its printers
-/// applies.
-bool (*apply_val_pretty_printer_hook)(type *printed, byte_span contents, LONGEST embedded_offset,
-                                      CORE_ADDR address, ui_file *stream, int recurse,
-                                      const value_print_options &options,
-                                      const language_defn *lang, int &printed_count) = nullptr;
 
 namespace {
 
@@ -87,12 +80,9 @@ int val_print(type *printed, byte_span contents, LONGEST embedded_offset, CORE_A
     zox_flush(stream);
     return 0;
   }
-  if (!options.raw && apply_val_pretty_printer_hook) {
-    int count = 0;
-    if (apply_val_pretty_printer_hook(printed, contents, embedded_offset, address, stream, recurse,
-                                      options, lang, count))
-      return count;
-  }
+  if (!options.raw && apply_val_pretty_printer(printed, contents, embedded_offset, address, stream,
+                                               recurse, options, lang))
+    return 0;
   if (options.summary) {
     type *stripped = resolved;
     while (stripped->code() == TYPE_CODE_REF) stripped = check_typedef(stripped->target_type());
@@ -102,11 +92,8 @@ int val_print(type *printed, byte_span contents, LONGEST embedded_offset, CORE_A
     case TYPE_CODE_UNION:
     case TYPE_CODE_SET:
     case TYPE_CODE_STRING:
-    case TYPE_CODE_BITSTRING:
-      fprintf_filtered(stream, "...");
-      return 0;
-    default:
-      break;
+    case TYPE_CODE_BITSTRING: fprintf_filtered(stream, "..."); return 0;
+    default: break;
     }
   }
   int result = 0;
@@ -120,13 +107,10 @@ int val_print(type *printed, byte_span contents, LONGEST embedded_offset, CORE_A
 
 int value_print(value *printed, ui_file *stream, const value_print_options &options) {
   if (!value_check_printable(printed, stream)) return 0;
-  if (!options.raw && apply_val_pretty_printer_hook) {
-    int count = 0;
-    if (apply_val_pretty_printer_hook(printed->type, value_contents_all(printed),
-                                      printed->embedded_offset, value_address(printed), stream, 0,
-                                      options, current_language, count))
-      return count;
-  }
+  if (!options.raw &&
+      apply_val_pretty_printer(printed->type, value_contents_all(printed), printed->embedded_offset,
+                               value_address(printed), stream, 0, options, current_language))
+    return 0;
   return current_language->value_print(printed, stream, options);
 }
 
@@ -160,9 +144,8 @@ void maybe_print_array_index(type *index_type, LONGEST index, ui_file *stream,
   current_language->print_array_index(index_value, stream, options);
 }
 
-void val_print_array_elements(type *array, byte_span contents, CORE_ADDR address,
-                              ui_file *stream, int recurse, const value_print_options &options,
-                              unsigned first) {
+void val_print_array_elements(type *array, byte_span contents, CORE_ADDR address, ui_file *stream,
+                              int recurse, const value_print_options &options, unsigned first) {
   type *resolved = check_typedef(array);
   type *element = resolved->target_type();
   const unsigned element_length = check_typedef(element)->length;
@@ -265,9 +248,8 @@ string_read read_string(CORE_ADDR address, int length, int width, unsigned fetch
       const unsigned wanted = std::min(chunk_characters, fetch_limit - characters);
       const size_t start = result.bytes.size();
       result.bytes.resize(start + static_cast<size_t>(wanted) * width);
-      const size_t got =
-          partial_memory_read(address + start, mutable_byte_span(result.bytes).subspan(start),
-                              result.error);
+      const size_t got = partial_memory_read(
+          address + start, mutable_byte_span(result.bytes).subspan(start), result.error);
       const size_t whole = got - got % width;
       size_t kept = whole;
       for (size_t offset = 0; offset < whole; offset += width) {
@@ -368,8 +350,8 @@ void print_decimal_floating(byte_span contents, type *decimal, ui_file *stream) 
 void val_print_type_code_int(type *integer, byte_span contents, ui_file *stream) {
   type *resolved = check_typedef(integer);
   if (resolved->length > 8) {
-    auto fits = extract_long_unsigned_integer(contents.first(resolved->length),
-                                              type_byte_order(resolved));
+    auto fits =
+        extract_long_unsigned_integer(contents.first(resolved->length), type_byte_order(resolved));
     if (resolved->is_unsigned() && fits)
       print_longest(stream, 'u', false, static_cast<LONGEST>(*fits));
     else
@@ -412,15 +394,9 @@ void set_input_radix_1(bool from_tty, unsigned radix) {
 
 void set_output_radix_1(bool from_tty, unsigned radix) {
   switch (radix) {
-  case 16:
-    user_print_options.output_format = 'x';
-    break;
-  case 10:
-    user_print_options.output_format = 0;
-    break;
-  case 8:
-    user_print_options.output_format = 'o';
-    break;
+  case 16: user_print_options.output_format = 'x'; break;
+  case 10: user_print_options.output_format = 0; break;
+  case 8: user_print_options.output_format = 'o'; break;
   default:
     output_radix_1 = output_radix;
     error(_("Unsupported output radix ``decimal %u''; output radix unchanged."), radix);
@@ -436,8 +412,8 @@ void set_radix(std::string_view args, bool from_tty) {
   set_output_radix_1(false, radix);
   set_input_radix_1(false, radix);
   if (from_tty)
-    printf_filtered(_("Input and output radices now set to decimal %u, hex %x, octal %o.\n"),
-                    radix, radix, radix);
+    printf_filtered(_("Input and output radices now set to decimal %u, hex %x, octal %o.\n"), radix,
+                    radix, radix);
 }
 
 void show_radix(std::string_view, bool from_tty) {

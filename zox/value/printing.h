@@ -54,9 +54,8 @@ int val_print(type *printed, byte_span contents, LONGEST embedded_offset, CORE_A
 bool value_check_printable(value *printed, ui_file *stream);
 
 /// The elements of an array from `first` on.
-void val_print_array_elements(type *array, byte_span contents, CORE_ADDR address,
-                              ui_file *stream, int recurse, const value_print_options &options,
-                              unsigned first);
+void val_print_array_elements(type *array, byte_span contents, CORE_ADDR address, ui_file *stream,
+                              int recurse, const value_print_options &options, unsigned first);
 void maybe_print_array_index(type *index_type, LONGEST index, ui_file *stream,
                              const value_print_options &options);
 std::optional<discrete_bounds> get_array_bounds(type *array);
@@ -95,8 +94,7 @@ struct format_data {
 format_data decode_format(const char *&text, int default_format, int default_size);
 void validate_format(const format_data &format, const char *command);
 
-void print_formatted(value *printed, int size, const value_print_options &options,
-                     ui_file *stream);
+void print_formatted(value *printed, int size, const value_print_options &options, ui_file *stream);
 void print_scalar_formatted(byte_span contents, type *scalar, const value_print_options &options,
                             int size, ui_file *stream);
 void print_longest(ui_file *stream, int letter, bool c_format, LONGEST number);
@@ -155,6 +153,10 @@ void register_print_commands();
 void register_set_prefix();
 /// Examines `format.count` units at `address`, as "x" does.
 void do_examine(format_data format, zoxarch *arch, CORE_ADDR address);
+
+/// "NAME = VALUE" of a variable in a frame, for the listings of arguments and locals.
+void print_variable_and_value(const char *name, symbol *variable, frame_info *frame,
+                              ui_file *stream, int indent);
 
 /// The "output" command.
 void output_command(std::string_view args, bool from_tty);

@@ -4,8 +4,8 @@
 
 #include "zox/arch/target_integers.h"
 #include "zox/cli/pending.h"
-#include "zox/output/printing.h"
 #include "zox/lang/language.h"
+#include "zox/output/printing.h"
 #include "zox/value/decimal_float.h"
 #include "zox/value/operations.h"
 #include "zox/value/target_float.h"
@@ -31,11 +31,9 @@ byte_span first_bytes(byte_span bytes, size_t length) {
 
 LONGEST unpack_long(type *of, byte_span bytes) {
   switch (of->code()) {
-  case TYPE_CODE_TYPEDEF:
-    return unpack_long(check_typedef(of), bytes);
+  case TYPE_CODE_TYPEDEF: return unpack_long(check_typedef(of), bytes);
   case TYPE_CODE_PTR:
-  case TYPE_CODE_REF:
-    return static_cast<LONGEST>(extract_typed_address(bytes, of));
+  case TYPE_CODE_REF: return static_cast<LONGEST>(extract_typed_address(bytes, of));
   case TYPE_CODE_ENUM:
   case TYPE_CODE_FLAGS:
   case TYPE_CODE_INT:
@@ -48,13 +46,11 @@ LONGEST unpack_long(type *of, byte_span bytes) {
       return static_cast<LONGEST>(extract_unsigned_integer(part, type_byte_order(of)));
     return extract_signed_integer(part, type_byte_order(of));
   }
-  case TYPE_CODE_FLT:
-    return truncate_to_longest(extract_typed_floating(bytes, of));
+  case TYPE_CODE_FLT: return truncate_to_longest(extract_typed_floating(bytes, of));
   case TYPE_CODE_DECFLOAT:
     return truncate_to_longest(
         decimal_to_doublest({first_bytes(bytes, of->length), type_byte_order(of)}));
-  default:
-    error(_("Value can't be converted to integer."));
+  default: error(_("Value can't be converted to integer."));
   }
 }
 
@@ -133,11 +129,10 @@ void pack_long(mutable_byte_span bytes, type *of, LONGEST number) {
     store_signed_integer(checked_part(bytes, 0, of->length), type_byte_order(of), number);
     break;
   case TYPE_CODE_PTR:
-  case TYPE_CODE_REF:
-    store_typed_address(bytes, of, static_cast<CORE_ADDR>(number));
-    break;
+  case TYPE_CODE_REF: store_typed_address(bytes, of, static_cast<CORE_ADDR>(number)); break;
   default:
-    error(_("Unexpected type (%d) encountered for integer constant."), static_cast<int>(of->code()));
+    error(_("Unexpected type (%d) encountered for integer constant."),
+          static_cast<int>(of->code()));
   }
 }
 
@@ -229,9 +224,7 @@ value *coerce_array(value *of) {
   case TYPE_CODE_ARRAY:
     if (current_language->c_style_arrays) return value_coerce_array(of);
     return of;
-  case TYPE_CODE_FUNC:
-    return value_coerce_function(of);
-  default:
-    return of;
+  case TYPE_CODE_FUNC: return value_coerce_function(of);
+  default: return of;
   }
 }

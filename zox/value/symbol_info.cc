@@ -114,9 +114,7 @@ void address_info(std::string_view args, bool) {
   obj_section *section = sym->ginfo.obj_section;
   switch (sym->aclass) {
   case LOC_CONST:
-  case LOC_CONST_BYTES:
-    printf_filtered(_("constant"));
-    break;
+  case LOC_CONST_BYTES: printf_filtered(_("constant")); break;
   case LOC_LABEL:
     printf_filtered(_("a label at address "));
     fputs_filtered(paddress(arch, value_address), zox_stdout);
@@ -149,9 +147,7 @@ void address_info(std::string_view args, bool) {
     printf_filtered(_("a reference argument at offset %ld"),
                     static_cast<long>(sym->ginfo.value.ivalue));
     break;
-  case LOC_TYPEDEF:
-    printf_filtered(_("a typedef"));
-    break;
+  case LOC_TYPEDEF: printf_filtered(_("a typedef")); break;
   case LOC_BLOCK:
     printf_filtered(_("a function at address "));
     fputs_filtered(paddress(arch, sym->ginfo.value.block->start), zox_stdout);
@@ -173,18 +169,14 @@ void address_info(std::string_view args, bool) {
     }
     break;
   }
-  case LOC_OPTIMIZED_OUT:
-    printf_filtered(_("optimized out"));
-    break;
+  case LOC_OPTIMIZED_OUT: printf_filtered(_("optimized out")); break;
   case LOC_COMPUTED:
     if (sym->computed_ops && sym->computed_ops->describe_location) {
       sym->computed_ops->describe_location(sym, zox_stdout);
       break;
     }
     [[fallthrough]];
-  default:
-    printf_filtered(_("of unknown (botched) type"));
-    break;
+  default: printf_filtered(_("of unknown (botched) type")); break;
   }
   printf_filtered(".\n");
 }

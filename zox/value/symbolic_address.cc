@@ -3,16 +3,18 @@
 
 #include <cstring>
 
-#include "zox/cli/commands.h"
 #include "opcodes/disassemble.h"
+#include "quv/core/arch.h"
+#include "zox/arch/zoxarch.h"
+#include "zox/cli/commands.h"
 #include "zox/cli/pending.h"
+#include "zox/cli/settings.h"
 #include "zox/frame/frame.h"
 #include "zox/frame/function_of_pc.h"
+#include "zox/output/printing.h"
 #include "zox/symtab/block.h"
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/symtab.h"
-#include "zox/output/printing.h"
-#include "zox/cli/settings.h"
 #include "zox/value/printing.h"
 
 namespace {
@@ -63,8 +65,7 @@ std::optional<symbolic_form> build_address_symbolic(zoxarch *arch, CORE_ADDR add
 
 }  // namespace
 
-bool describe_code_address(zoxarch *arch, CORE_ADDR address, std::string &name,
-                           unsigned &offset) {
+bool describe_code_address(zoxarch *arch, CORE_ADDR address, std::string &name, unsigned &offset) {
   auto form = build_address_symbolic(arch, address, false);
   if (!form) return false;
   name = form->name;
@@ -95,8 +96,7 @@ void print_address(zoxarch *arch, CORE_ADDR address, ui_file *stream) {
   print_address_symbolic(arch, address, stream, asm_demangle, " ");
 }
 
-bool print_address_demangle(zoxarch *arch, CORE_ADDR address, ui_file *stream,
-                            bool do_demangle) {
+bool print_address_demangle(zoxarch *arch, CORE_ADDR address, ui_file *stream, bool do_demangle) {
   if (address == 0) {
     fputs_filtered("0", stream);
   } else if (user_print_options.address_print) {
@@ -110,11 +110,15 @@ bool print_address_demangle(zoxarch *arch, CORE_ADDR address, ui_file *stream,
 
 void print_function_pointer_address(zoxarch *arch, CORE_ADDR address, ui_file *stream,
                                     bool address_print) {
-  if (address_print) {
+  const CORE_ADDR function =
+      zoxarch_convert_from_func_ptr_addr(arch, address, current_target_ops());
+  // Only a descriptor differs from its function; then its own address is shown as well.
+  if (function != address && address_print) {
+    fputs_filtered("@", stream);
     fputs_filtered(paddress(arch, address), stream);
-    fputs_filtered(" ", stream);
+    fputs_filtered(": ", stream);
   }
-  print_address_demangle(arch, address, stream, demangle);
+  print_address_demangle(arch, function, stream, demangle);
 }
 
 const char *pc_prefix(CORE_ADDR address) {
@@ -135,6 +139,16 @@ int zox_print_insn(zoxarch *arch, CORE_ADDR address, ui_file *stream, int *delay
   info.print_address_fn = [arch, stream](quv_vma at, disassemble_info &) {
     print_address(arch, at, stream);
   };
+  if (const quv_arch_info *machine = zoxarch_quv_arch_info(arch)) {
+    info.target_arch = machine->arch;
+    info.target_mach = machine->mach;
+  }
+  auto endian = [](byte_order order) {
+    return order == byte_order::big ? QUV_ENDIAN_BIG : QUV_ENDIAN_LITTLE;
+  };
+  info.insn_byte_order = endian(zoxarch_byte_order_for_code(arch));
+  info.code_byte_order = endian(zoxarch_byte_order(arch));
+  disassemble_init_for_target(info);
   const int length = zoxarch_print_insn(arch, address, &info);
   if (delay_slots) *delay_slots = info.result_valid ? info.result_delay_slots : 0;
   return length;

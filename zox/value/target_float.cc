@@ -18,8 +18,7 @@ const floatformat_pair floatformats_ieee_double = {&floatformat_ieee_double_big,
 const floatformat_pair floatformats_ieee_double_littlebyte_bigword = {
     &floatformat_ieee_double_big, &floatformat_ieee_double_littlebyte_bigword};
 const floatformat_pair floatformats_i387_ext = {&floatformat_i387_ext, &floatformat_i387_ext};
-const floatformat_pair floatformats_m68881_ext = {&floatformat_m68881_ext,
-                                                  &floatformat_m68881_ext};
+const floatformat_pair floatformats_m68881_ext = {&floatformat_m68881_ext, &floatformat_m68881_ext};
 const floatformat_pair floatformats_arm_ext = {&floatformat_arm_ext_big,
                                                &floatformat_arm_ext_littlebyte_bigword};
 const floatformat_pair floatformats_ia64_spill = {&floatformat_ia64_spill_big,
@@ -94,8 +93,7 @@ long double magnitude(const floatformat &format, byte_span bytes) {
   }
   for (unsigned offset = 0; offset < format.man_len; offset += 32) {
     const unsigned length = std::min(32u, format.man_len - offset);
-    const uint32_t chunk =
-        floatformat_get_field(format, bytes, format.man_start + offset, length);
+    const uint32_t chunk = floatformat_get_field(format, bytes, format.man_start + offset, length);
     power -= static_cast<int>(length);
     sum += std::ldexp(static_cast<long double>(chunk), power);
   }
@@ -199,7 +197,8 @@ long double floatformat_to_doublest(const floatformat &format, byte_span image) 
     const size_t half = format.totalsize / 16;
     const long double top = floatformat_to_doublest(*format.half_format, normal.bytes);
     if (top == 0) return top;
-    return top + floatformat_to_doublest(*format.half_format, byte_span(normal.bytes).subspan(half));
+    return top +
+           floatformat_to_doublest(*format.half_format, byte_span(normal.bytes).subspan(half));
   }
   long double number = magnitude(normal.format, normal.bytes);
   if (floatformat_get_field(normal.format, normal.bytes, format.sign_start, 1)) number = -number;
@@ -258,8 +257,7 @@ const floatformat &floatformat_from_type(const type *floating) {
   else if (bits == zoxarch_double_bit(arch))
     pair = zoxarch_double_format(arch);
   else if (bits == zoxarch_long_double_bit(arch) ||
-           (zoxarch_long_double_format(arch) &&
-            (*zoxarch_long_double_format(arch))[order] &&
+           (zoxarch_long_double_format(arch) && (*zoxarch_long_double_format(arch))[order] &&
             bits == static_cast<int>((*zoxarch_long_double_format(arch))[order]->totalsize)))
     pair = zoxarch_long_double_format(arch);
   if (!pair) {

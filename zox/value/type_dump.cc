@@ -85,13 +85,12 @@ void recursive_dump_type(type *of, int indent) {
     printf_filtered("\n");
   }
   printfi_filtered(indent, "instance_flags 0x%x", of->instance_flags);
-  print_flags(of->instance_flags,
-              {{TYPE_FLAG_CONST, "TYPE_FLAG_CONST"},
-               {TYPE_FLAG_VOLATILE, "TYPE_FLAG_VOLATILE"},
-               {TYPE_FLAG_CODE_SPACE, "TYPE_FLAG_CODE_SPACE"},
-               {TYPE_FLAG_DATA_SPACE, "TYPE_FLAG_DATA_SPACE"},
-               {TYPE_FLAG_ADDRESS_CLASS_1, "TYPE_FLAG_ADDRESS_CLASS_1"},
-               {TYPE_FLAG_ADDRESS_CLASS_2, "TYPE_FLAG_ADDRESS_CLASS_2"}});
+  print_flags(of->instance_flags, {{TYPE_FLAG_CONST, "TYPE_FLAG_CONST"},
+                                   {TYPE_FLAG_VOLATILE, "TYPE_FLAG_VOLATILE"},
+                                   {TYPE_FLAG_CODE_SPACE, "TYPE_FLAG_CODE_SPACE"},
+                                   {TYPE_FLAG_DATA_SPACE, "TYPE_FLAG_DATA_SPACE"},
+                                   {TYPE_FLAG_ADDRESS_CLASS_1, "TYPE_FLAG_ADDRESS_CLASS_1"},
+                                   {TYPE_FLAG_ADDRESS_CLASS_2, "TYPE_FLAG_ADDRESS_CLASS_2"}});
   printf_filtered("\n");
   printfi_filtered(indent, "flags");
   print_flags(of->main->flags, {{TYPE_FLAG_UNSIGNED, "TYPE_FLAG_UNSIGNED"},
@@ -176,8 +175,7 @@ void recursive_dump_type(type *of, int indent) {
   case type_specific_kind::calling_convention:
     printfi_filtered(indent, "calling_convention %d\n", of->main->calling_convention);
     break;
-  case type_specific_kind::none:
-    break;
+  case type_specific_kind::none: break;
   }
   if (top_level) already_dumped = nullptr;
 }

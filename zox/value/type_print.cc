@@ -6,10 +6,10 @@
 #include "zox/base/hooks.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/pending.h"
-#include "zox/output/printing.h"
 #include "zox/expr/evaluate.h"
 #include "zox/lang/cp_abi.h"
 #include "zox/lang/language.h"
+#include "zox/output/printing.h"
 #include "zox/value/convenience.h"
 #include "zox/value/operations.h"
 #include "zox/value/printing.h"
@@ -21,8 +21,7 @@ void type_print(type *printed, std::string_view varstring, ui_file *stream, int 
 
 std::string type_to_string(type *printed) {
   mem_file text;
-  exception_record failure =
-      catch_exception(nullptr, [&] { type_print(printed, "", &text, -1); });
+  exception_record failure = catch_exception(nullptr, [&] { type_print(printed, "", &text, -1); });
   if (failure) return {};
   return text.release();
 }
@@ -55,12 +54,8 @@ void print_type_scalar(type *printed, LONGEST number, ui_file *stream) {
   case TYPE_CODE_CHAR:
     current_language->printchar(static_cast<unsigned char>(number), resolved, stream);
     break;
-  case TYPE_CODE_BOOL:
-    fputs_filtered(number ? "TRUE" : "FALSE", stream);
-    break;
-  case TYPE_CODE_RANGE:
-    print_type_scalar(resolved->target_type(), number, stream);
-    return;
+  case TYPE_CODE_BOOL: fputs_filtered(number ? "TRUE" : "FALSE", stream); break;
+  case TYPE_CODE_RANGE: print_type_scalar(resolved->target_type(), number, stream); return;
   case TYPE_CODE_FLAGS:
   case TYPE_CODE_BITSTRING:
   case TYPE_CODE_COMPLEX:
@@ -68,10 +63,8 @@ void print_type_scalar(type *printed, LONGEST number, ui_file *stream) {
   case TYPE_CODE_TEMPLATE:
   case TYPE_CODE_TEMPLATE_ARG:
   case TYPE_CODE_DECFLOAT:
-  case TYPE_CODE_INTERNAL_FUNCTION:
-    error(_("Invalid type code in symbol table."));
-  default:
-    error(_("internal error: unhandled type in print_type_scalar"));
+  case TYPE_CODE_INTERNAL_FUNCTION: error(_("Invalid type code in symbol table."));
+  default: error(_("internal error: unhandled type in print_type_scalar"));
   }
   zox_flush(stream);
 }
@@ -122,14 +115,16 @@ void whatis_exp(std::string_view text, int show) {
 }  // namespace
 
 void _initialize_typeprint() {
-  add_com("ptype", class_data, [](std::string_view args, bool) { whatis_exp(args, 1); },
-          _("Print definition of type TYPE.\n"
-            "Argument may be a type name defined by typedef, or \"struct STRUCT-TAG\"\n"
-            "or \"class CLASS-NAME\" or \"union UNION-TAG\" or \"enum ENUM-TAG\".\n"
-            "The selected stack frame's lexical context is used to look up the name."));
+  add_com(
+      "ptype", class_data, [](std::string_view args, bool) { whatis_exp(args, 1); },
+      _("Print definition of type TYPE.\n"
+        "Argument may be a type name defined by typedef, or \"struct STRUCT-TAG\"\n"
+        "or \"class CLASS-NAME\" or \"union UNION-TAG\" or \"enum ENUM-TAG\".\n"
+        "The selected stack frame's lexical context is used to look up the name."));
   register_type_dump_command();
-  add_com("whatis", class_data, [](std::string_view args, bool) { whatis_exp(args, -1); },
-          _("Print data type of expression EXP."));
+  add_com(
+      "whatis", class_data, [](std::string_view args, bool) { whatis_exp(args, -1); },
+      _("Print data type of expression EXP."));
 }
 
 void register_display_commands();

@@ -260,9 +260,8 @@ value *value_primitive_field(value *whole, LONGEST offset, int fieldno, type *ag
       part = allocate_value_lazy(member_type);
     } else {
       part = allocate_value(member_type);
-      auto bytes =
-          checked_part(value_contents_all_raw(whole), whole->embedded_offset + byte,
-                       resolved->length);
+      auto bytes = checked_part(value_contents_all_raw(whole), whole->embedded_offset + byte,
+                                resolved->length);
       std::copy(bytes.begin(), bytes.end(), value_contents_raw(part).begin());
     }
     part->offset = whole->offset + byte + whole->embedded_offset;

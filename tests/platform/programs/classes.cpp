@@ -30,7 +30,8 @@ struct rectangle : square {
   int height;
 };
 
-template <typename T> T largest(const T *values, int count) {
+template <typename T>
+T largest(const T *values, int count) {
   T best = values[0];
   for (int i = 1; i < count; ++i)
     if (values[i] > best) best = values[i];

@@ -91,9 +91,14 @@ cfi_section section_of(const section_builder &s, bool eh_frame) {
 }
 
 /// The usual prologue: addiu sp,-32 then sw ra,28(sp); sw s8,24(sp).
-const std::vector<uint8_t> prologue_program = {
-    DW_CFA_advance_loc | 1, DW_CFA_def_cfa_offset, 32,      DW_CFA_advance_loc | 1,
-    DW_CFA_offset | 31,     1,                     DW_CFA_offset | 30, 2};
+const std::vector<uint8_t> prologue_program = {DW_CFA_advance_loc | 1,
+                                               DW_CFA_def_cfa_offset,
+                                               32,
+                                               DW_CFA_advance_loc | 1,
+                                               DW_CFA_offset | 31,
+                                               1,
+                                               DW_CFA_offset | 30,
+                                               2};
 
 cfi_row run(const cfi_fde &fde, CORE_ADDR pc, std::vector<std::string> *complaints = nullptr) {
   cfi_program_context context;
@@ -141,10 +146,22 @@ TEST(call_frame_info, rows_follow_the_prologue_up_to_and_including_the_pc) {
 TEST(call_frame_info, register_rules_and_states) {
   section_builder s;
   size_t cie = add_cie(s, false);
-  std::vector<uint8_t> program = {
-      DW_CFA_undefined, 2,  DW_CFA_same_value, 16, DW_CFA_register, 17, 3,
-      DW_CFA_remember_state, DW_CFA_offset | 18, 5, DW_CFA_val_offset, 19, 2,
-      DW_CFA_advance_loc | 2, DW_CFA_restore_state, DW_CFA_restore | 29};
+  std::vector<uint8_t> program = {DW_CFA_undefined,
+                                  2,
+                                  DW_CFA_same_value,
+                                  16,
+                                  DW_CFA_register,
+                                  17,
+                                  3,
+                                  DW_CFA_remember_state,
+                                  DW_CFA_offset | 18,
+                                  5,
+                                  DW_CFA_val_offset,
+                                  19,
+                                  2,
+                                  DW_CFA_advance_loc | 2,
+                                  DW_CFA_restore_state,
+                                  DW_CFA_restore | 29};
   add_fde(s, cie, 0x2000, 0x20, program);
   cfi_table table;
   table.add_section(section_of(s, false), {});
@@ -189,10 +206,10 @@ TEST(call_frame_info, damaged_instructions_are_errors_not_crashes) {
   section_builder s;
   size_t cie = add_cie(s, false);
   std::vector<std::vector<uint8_t>> programs = {
-      {0x17},                              // an opcode with no meaning
+      {0x17},                                                     // an opcode with no meaning
       {DW_CFA_offset_extended, 0xff, 0xff, 0xff, 0xff, 0x0f, 1},  // a column past any register
-      {DW_CFA_expression, 1, 50, 0},       // an expression longer than the program
-      {DW_CFA_offset_extended, 0x80},      // a number cut off
+      {DW_CFA_expression, 1, 50, 0},   // an expression longer than the program
+      {DW_CFA_offset_extended, 0x80},  // a number cut off
   };
   size_t first = s.bytes.size();
   (void)first;
@@ -287,8 +304,8 @@ TEST(call_frame_info, damaged_entries_are_skipped_with_complaints) {
          });
        },
        "", 0},
-      {"CIE pointer past the end",
-       [](section_builder &s) { add_fde(s, 0x10000, 0x1000, 4, {}); }, "", 0},
+      {"CIE pointer past the end", [](section_builder &s) { add_fde(s, 0x10000, 0x1000, 4, {}); },
+       "", 0},
       {"FDE whose CIE pointer names itself",
        [](section_builder &s) { add_fde(s, 0, 0x1000, 4, {}); }, "", 0},
       {"padding after an odd-sized entry",

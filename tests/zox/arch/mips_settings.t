@@ -63,5 +63,70 @@ The trace of the vector's accessors.
 
   $ run 'set debug arch 2' 'show mips abi' 'set debug arch 0' 2>&1 | grep -v called
   The MIPS ABI is set automatically (currently "o32").
-  $ run 'set debug arch 2' 'show mips abi' 'set debug arch 0' 2>&1 | grep -c '^zoxarch_tdep called$'
-  [1-9][0-9]* (re)
+  $ run 'set debug arch 2' 'show mips abi' 'set debug arch 0' 2>&1 | grep -q '^zoxarch_tdep called$' && echo traced
+  traced
+
+Each new vector is dumped at "set debug arch 1": its components sorted by name, each optional one
+after its predicate, and then the MIPS record.
+
+  $ run 'set debug arch 1' 'set mips abi n64' 2>&1 | grep -v '^zoxarch_dump.*<0x' | sed -n '/New architecture/d;/ZOX_NM_FILE/,$p' | sed -n '1,3p;/gcore/p;/believe_pcc/,+2p;/long_bit/p;/ptr_bit/p;/^mips_dump/p'
+  zoxarch_dump: ZOX_NM_FILE = <not-defined>
+  zoxarch_dump: addr_bit = 64
+  zoxarch_dump: zoxarch_address_class_name_to_type_flags_p() = 0
+  zoxarch_dump: believe_pcc_promotion = 0
+  zoxarch_dump: quv_arch_info = mips
+  zoxarch_dump: bits_big_endian = 1
+  zoxarch_dump: zoxarch_gcore_quv_target_p() = 0
+  zoxarch_dump: gcore_quv_target = (null)
+  zoxarch_dump: long_bit = 64
+  zoxarch_dump: long_long_bit = 64
+  zoxarch_dump: ptr_bit = 64
+  mips_dump_tdep: tdep->elf_flags = 0x0
+  mips_dump_tdep: ef_mips_32bitmode = 0
+  mips_dump_tdep: ef_mips_arch = 1
+  mips_dump_tdep: tdep->mips_abi = 3 (n64)
+  mips_dump_tdep: mips_mask_address_p() 0 (default 0)
+  mips_dump_tdep: MIPS_DEFAULT_FPU_TYPE = 0 (double)
+  mips_dump_tdep: MIPS_EABI = 0
+  mips_dump_tdep: MIPS_FPU_TYPE = 0 (double)
+
+The ABI, the width of "long" and the byte order follow the program's file, and the settings win
+over it.
+
+  $ printf '.text\n.globl _start\n_start: nop\n' > a.s
+  $ for abi in -32 -n32 -64; do
+  >   as $abi -o a$abi.o a.s
+  >   zox -nx -q -batch -ex 'show mips abi' -ex 'print sizeof(long)' a$abi.o
+  > done
+  The MIPS ABI is set automatically (currently "o32").
+  $1 = 4
+  The MIPS ABI is set automatically (currently "n32").
+  $1 = 4
+  The MIPS ABI is set automatically (currently "n64").
+  $1 = 8
+  $ as -EL -n32 -o little.o a.s
+  $ zox -nx -q -batch -ex 'show endian' -ex 'set endian big' -ex 'set mips abi o64' -ex 'show mips abi' -ex 'print sizeof(long)' little.o
+  The target endianness is set automatically (currently little endian)
+  The target is assumed to be big endian
+  The MIPS ABI is assumed to be "o64" (due to user setting).
+  $1 = 4
+  $ zox -nx -q -batch -ex 'set mips abi n64' -ex 'show mips abi' a-32.o
+  The MIPS ABI is assumed to be "n64" (due to user setting).
+
+An ABI note in the file gives the OS ABI, for which no handler is built in; a note naming an
+operating system that the debugger does not know is reported and leaves the OS ABI unknown.
+
+  $ for os in 0 7; do
+  >   printf '.section .note.ABI-tag,"a"\n.4byte 4\n.4byte 16\n.4byte 1\n.ascii "GNU\\0"\n.4byte %d\n.4byte 2\n.4byte 6\n.4byte 0\n.text\n.globl _start\n_start: nop\n' $os > note$os.s
+  >   as -n32 -o note$os.o note$os.s
+  >   zox -nx -q -batch -ex 'show osabi' note$os.o 2>&1 | sort -u
+  > done
+  
+  The current OS ABI is "auto" (currently "KRO/Linux").
+  of ZOX.  Attempting to continue with the default mips:4000 settings.
+  warning: A handler for the OS ABI "KRO/Linux" is not built into this configuration
+  
+  The current OS ABI is "auto" (currently "none").
+  warning: ABI note names an unknown OS number 7
+  $ zox -nx -q -batch -ex 'set osabi none' -ex 'show osabi' note0.o 2>&1 | tail -1
+  The current OS ABI is "none".

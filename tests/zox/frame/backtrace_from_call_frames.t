@@ -79,7 +79,7 @@ undefined, which makes it the outermost frame.
   #2  0xffffffff80010038 in f1 ()
   #3  0xffffffff8001000c in _start ()
 
-  $ run 'info frame' 'up' 'info frame' 'up' 'info frame' 'up' 'info frame' | sed '/saved pc 0x5a/d'
+  $ run 'info frame' 'up' 'info frame' 'up' 'info frame' 'up' 'info frame'
   Stack level 0, frame at 0xffffffff807fff30:
    pc = 0xffffffff80010074 in f3; saved pc 0xffffffff8001005c
    called by frame at 0xffffffff807fff60
@@ -105,6 +105,7 @@ undefined, which makes it the outermost frame.
     s0 at 0xffffffff807fff28, s8 at 0xffffffff807fffb0, ra at 0xffffffff807fffb8, pc at 0xffffffff807fffb8
   #3  0xffffffff8001000c in _start ()
   Stack level 3, frame at 0x0:
+   pc = 0xffffffff8001000c in _start; saved pc 0x0
    caller of frame at 0xffffffff807fffc0
    Arglist at 0xffffffff807fffc0, args: 
    Locals at 0xffffffff807fffc0, Previous frame's sp is 0xffffffff807fffc0

@@ -158,3 +158,18 @@ Every register, raw and pseudo, in the dump of the register cache.
    ra          121   31    968       8 int64_t         
    cause       126   36   1008       8 int64_t         
    pc          127   37   1016       8 int64_t         
+
+Registers as each frame sees them: the caller's stack pointer is the callee's frame, a register the
+callee saved comes back from where it was saved, and the numeric aliases read what frames unwind.
+"$fp" is the frame's base; MIPS has no "$ps".
+
+  $ run three 'print $sp' 'print $s0' 'up' 'print $sp' 'print $r29' 'print $s0' 'print/x $ra' 'print $fp' 'print $ps'
+  $1 = -2139095264
+  $2 = 7
+  #1  0xffffffff8001005c in f2 ()
+  $3 = -2139095248
+  $4 = -2139095248
+  $5 = 0
+  $6 = 0xffffffff8001005c
+  $7 = (void *) 0xffffffff807fff60
+  Standard register ``$ps'' is not available for this target

@@ -70,3 +70,38 @@ What cannot be read is refused, and the debugger goes on.
   deep:1: Error in sourced command file:
   A memory exhausted in expression, near `
   $1 = 3
+
+In radix 16 a name that is also a number is read as the number; "e" is then a digit.
+
+  $ zox -nx -batch -ex 'set input-radix 16' -ex 'print abc' -ex 'print 10' -ex 'print 0t10' \
+  >   -ex 'print 1e5' -ex 'set input-radix 0t10' -ex 'print abc' 2>&1
+  $1 = 2748
+  $2 = 16
+  $3 = 10
+  $4 = 485
+  No symbol table is loaded.  Use the "file" command.
+
+Literals are converted into the program's character set, escaped backslashes and numeric escapes
+included.
+
+  $ cat > charset.cmd <<'END'
+  > set target-charset IBM1047
+  > print/x "Hi\\"
+  > print/x '\101'
+  > print "Hi"
+  > END
+  $ zox -nx -batch -x charset.cmd 2>&1
+  $1 = {0xc8, 0x89, 0xe0, 0x0}
+  $2 = 0x41
+  $3 = "Hi"
+
+Macros that the user defines are expanded in expressions, once each.
+
+  $ zox -nx -batch -ex 'macro define ONE 1' -ex 'macro define ADD(a, b) ((a) + (b))' \
+  >   -ex 'print ONE + 2' -ex 'print ADD(ONE, 3) * 2' -ex 'macro define S "str"' -ex 'print S' \
+  >   -ex 'macro define BAD 1 +' -ex 'print BAD' -ex 'print ONE' 2>&1
+  $1 = 3
+  $2 = 8
+  $3 = "str"
+  A syntax error in expression, near `'.
+  $4 = 1

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "tests/zox/lang/started_debugger.h"
 #include "zox/base/exceptions.h"
-#include "zox/cli/registration.h"
 #include "zox/expr/expression.h"
 #include "zox/lang/language.h"
 #include "zox/value/printing.h"
@@ -77,13 +77,6 @@ std::string operators_of(const expression &exp) {
     }
   }
   return out;
-}
-
-/// The debugger as it starts, with its languages and the default architecture.
-void start_debugger() {
-  static bool started = false;
-  if (!started) zox_init();
-  started = true;
 }
 
 std::string parsed(const char *text, const char *language = "c") {

@@ -114,6 +114,66 @@ TEST(cp_name_parser, survives_deep_nesting) {
   EXPECT_NE(message, "");
 }
 
+TEST(cp_name_parser, survives_any_sequence_of_tokens) {
+  const char *const tokens[] = {
+      "A",
+      "::",
+      "<",
+      ">",
+      "(",
+      ")",
+      "[",
+      "]",
+      ",",
+      "*",
+      "&",
+      "const",
+      "int",
+      "char",
+      "long",
+      "unsigned",
+      "...",
+      "~",
+      "operator",
+      "new",
+      "delete",
+      "-",
+      "1",
+      "'a'",
+      "1.5f",
+      "?",
+      ":",
+      "vtable for ",
+      "-in-",
+      "construction vtable for ",
+      "(anonymous namespace)",
+      "sizeof",
+      "static_cast",
+      "void",
+      "true",
+      "->",
+      "==",
+      "<<=",
+      "global constructors keyed to ",
+  };
+  unsigned seed = 1;
+  for (int round = 0; round < 3000; ++round) {
+    std::string name;
+    int length = 1 + round % 14;
+    for (int i = 0; i < length; ++i) {
+      seed = seed * 1103515245 + 12345;
+      name += tokens[(seed >> 16) % std::size(tokens)];
+      if (seed & 0x100) name += ' ';
+    }
+    std::string message;
+    if (auto tree = cp_demangled_name_to_comp(name, &message)) {
+      cp_comp_to_string(tree->root);
+    } else {
+      EXPECT_LE(message.size(), 58u) << name;
+    }
+  }
+}
+
 TEST(cp_name_parser, reads_escapes) {
   struct row {
     const char *text;

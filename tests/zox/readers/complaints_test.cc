@@ -42,10 +42,9 @@ TEST_F(complaints, print_up_to_the_limit_between_clears) {
   stop_whining = 2;
   for (int i = 0; i < 5; ++i) complaint(&symfile_complaints, bad_tag, i);
   complaint(&symfile_complaints, bad_form, "x");
-  EXPECT_EQ(output(),
-            "During symbol reading, bad tag 0.\n"
-            "During symbol reading, bad tag 1.\n"
-            "During symbol reading, bad form x.\n");
+  EXPECT_EQ(output(), "During symbol reading, bad tag 0.\n"
+                      "During symbol reading, bad tag 1.\n"
+                      "During symbol reading, bad form x.\n");
   clear_complaints(&symfile_complaints, false, false);
   complaint(&symfile_complaints, bad_tag, 9);
   EXPECT_EQ(output(), "During symbol reading, bad tag 9.\n");

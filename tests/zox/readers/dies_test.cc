@@ -73,7 +73,10 @@ bytes unit_around(const bytes &dies, int version = 2, uint64_t abbrev_offset = 0
 struct fixture {
   bytes info, abbrev = standard_abbrevs(), str;
   dwarf2_file_view view() const {
-    return {.module = "prog", .order = byte_order::big, .info = info.data, .abbrev = abbrev.data,
+    return {.module = "prog",
+            .order = byte_order::big,
+            .info = info.data,
+            .abbrev = abbrev.data,
             .str = str.data};
   }
 };
@@ -95,7 +98,13 @@ fixture standard_unit() {
   bytes dies;
   dies.uleb(1).str("t.c").u32(1).u32(0x80001000);
   dies.uleb(2).str("int").u32(4);
-  dies.uleb(3).str("x").u32(0x18).u8(5).raw({DW_OP_addr, 0x80, 0, 0x20, 0}).uleb(DW_FORM_data4).u32(0xffffffff);
+  dies.uleb(3)
+      .str("x")
+      .u32(0x18)
+      .u8(5)
+      .raw({DW_OP_addr, 0x80, 0, 0x20, 0})
+      .uleb(DW_FORM_data4)
+      .u32(0xffffffff);
   dies.uleb(4).u32(0x21);
   dies.u8(0);
   f.info = unit_around(dies);
@@ -279,8 +288,7 @@ TEST(dies, dump_to_a_depth) {
             std::string::npos);
   EXPECT_NE(two.find("        DW_AT_type (DW_FORM_ref4) constant ref: 0x18 (adjusted)\n"),
             std::string::npos);
-  EXPECT_NE(two.find("        DW_AT_location (DW_FORM_block1) block: size 5\n"),
-            std::string::npos);
+  EXPECT_NE(two.find("        DW_AT_location (DW_FORM_block1) block: size 5\n"), std::string::npos);
 }
 
 }  // namespace

@@ -172,8 +172,8 @@ TEST(expression_machine, locations_and_pieces) {
 
   auto literal = new_dwarf_expr_context();
   literal->baton = &frame;
-  bytes implicit = {DW_OP_implicit_value, 2, 0xab, 0xcd, DW_OP_piece, 2, DW_OP_lit7,
-                    DW_OP_stack_value, DW_OP_piece, 1};
+  bytes implicit = {DW_OP_implicit_value, 2,           0xab, 0xcd, DW_OP_piece, 2, DW_OP_lit7,
+                    DW_OP_stack_value,    DW_OP_piece, 1};
   dwarf_expr_eval(*literal, implicit);
   ASSERT_EQ(literal->pieces.size(), 2u);
   EXPECT_EQ(literal->pieces[0].location, DWARF_VALUE_LITERAL);

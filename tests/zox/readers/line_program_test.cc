@@ -38,7 +38,9 @@ struct program_bytes {
     data.push_back(0);
     return *this;
   }
-  program_bytes &set_address(uint32_t address) { return u8(0).uleb(5).u8(DW_LNE_set_address).put(address, 4); }
+  program_bytes &set_address(uint32_t address) {
+    return u8(0).uleb(5).u8(DW_LNE_set_address).put(address, 4);
+  }
   program_bytes &end_sequence() { return u8(0).uleb(1).u8(DW_LNE_end_sequence); }
 };
 
@@ -105,11 +107,11 @@ using strings = std::vector<std::string>;
 TEST(line_program, runs_sequences) {
   program_bytes p;
   p.set_address(0x80001000);
-  p.u8(13 + 5);                      // special: address +0, line +0 (line base -5)
-  p.u8(13 + 14 * 2 + 7);             // address +8, line +2
-  p.u8(DW_LNS_set_file).uleb(2);     // into the header
+  p.u8(13 + 5);                   // special: address +0, line +0 (line base -5)
+  p.u8(13 + 14 * 2 + 7);          // address +8, line +2
+  p.u8(DW_LNS_set_file).uleb(2);  // into the header
   p.u8(DW_LNS_advance_line).sleb(9);
-  p.u8(DW_LNS_const_add_pc);         // address + 17 * 4
+  p.u8(DW_LNS_const_add_pc);  // address + 17 * 4
   p.u8(DW_LNS_copy);
   p.u8(DW_LNS_negate_stmt).u8(DW_LNS_copy).u8(DW_LNS_negate_stmt);
   p.u8(DW_LNS_fixed_advance_pc).put(0x10, 2);

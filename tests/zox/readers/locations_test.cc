@@ -14,7 +14,8 @@ namespace {
 using bytes = std::vector<uint8_t>;
 
 dwarf_expr_piece register_piece(int regnum, ULONGEST size) {
-  return {.location = DWARF_VALUE_REGISTER, .entry = {static_cast<CORE_ADDR>(regnum)}, .size = size};
+  return {
+      .location = DWARF_VALUE_REGISTER, .entry = {static_cast<CORE_ADDR>(regnum)}, .size = size};
 }
 
 TEST(pieces, only_the_wanted_bytes_are_moved) {
@@ -86,8 +87,8 @@ TEST(location_lists, find_the_entry_for_an_address) {
   const struct {
     CORE_ADDR pc;
     const char *reg;
-  } cases[] = {{0x10, "4"}, {0x1f, "4"}, {0x20, "5"}, {0x30, "none"}, {0x1004, "6"},
-               {0x1008, "none"}, {0x8, "none"}};
+  } cases[] = {{0x10, "4"},   {0x1f, "4"},      {0x20, "5"},  {0x30, "none"},
+               {0x1004, "6"}, {0x1008, "none"}, {0x8, "none"}};
   for (auto [pc, reg] : cases) EXPECT_EQ(found(list, 0, pc), reg) << pc;
   // Relocated: the base of the unit and of each base-address entry move with the text.
   EXPECT_EQ(found(list, 0, 0x5010, 0x5000), "4");
@@ -98,8 +99,7 @@ TEST(location_lists, damaged_lists_are_errors) {
   list_bytes truncated;
   truncated.entry(0x10, 0x20, {DW_OP_reg0 + 4});
   truncated.data.resize(truncated.data.size() - 1);
-  EXPECT_EQ(found(truncated, 0, 0x40),
-            "find_location_expression: Corrupted DWARF expression.");
+  EXPECT_EQ(found(truncated, 0, 0x40), "find_location_expression: Corrupted DWARF expression.");
   list_bytes unended;
   unended.entry(0x10, 0x20, {DW_OP_reg0 + 4});
   EXPECT_EQ(found(unended, 0, 0x40), "find_location_expression: Corrupted DWARF expression.");
@@ -107,8 +107,8 @@ TEST(location_lists, damaged_lists_are_errors) {
 
 std::string plan(bytes expression, bytes frame_base = {DW_OP_breg0 + 29, 8}) {
   try {
-    tracepoint_location where = plan_tracepoint_location(
-        "v", expression, [&]() { return byte_span(frame_base); });
+    tracepoint_location where =
+        plan_tracepoint_location("v", expression, [&]() { return byte_span(frame_base); });
     if (where.in_register) return "reg " + std::to_string(where.regnum);
     return "reg " + std::to_string(where.base_register) + " + " + std::to_string(where.offset);
   } catch (const zox_error &error) {
@@ -127,14 +127,21 @@ TEST(tracepoint_locations, translate_simple_forms) {
       {{DW_OP_fbreg, 0x70}, {DW_OP_breg0 + 29, 8}, "reg 29 + -8"},
       {{DW_OP_breg0 + 3, 4}, {}, "reg 3 + 4"},
       {{}, {}, "Symbol \"v\" has been optimized out."},
-      {{DW_OP_reg0 + 5, DW_OP_piece, 4}, {}, "Unsupported DWARF opcode 0x55 in the location of \"v\"."},
-      {{DW_OP_fbreg, 0}, {DW_OP_call_frame_cfa},
+      {{DW_OP_reg0 + 5, DW_OP_piece, 4},
+       {},
+       "Unsupported DWARF opcode 0x55 in the location of \"v\"."},
+      {{DW_OP_fbreg, 0},
+       {DW_OP_call_frame_cfa},
        "Cannot generate expression to collect symbol \"v\"; DWARF 2 encoding not handled"},
-      {{DW_OP_fbreg, 0}, {DW_OP_breg0 + 29, 0, DW_OP_deref},
+      {{DW_OP_fbreg, 0},
+       {DW_OP_breg0 + 29, 0, DW_OP_deref},
        "Unexpected opcode after DW_OP_breg29 for symbol \"v\"."},
-      {{DW_OP_fbreg, 0, DW_OP_deref}, {DW_OP_breg0 + 29, 0},
+      {{DW_OP_fbreg, 0, DW_OP_deref},
+       {DW_OP_breg0 + 29, 0},
        "Unexpected opcode after DW_OP_fbreg for symbol \"v\"."},
-      {{DW_OP_breg0 + 3, 4, DW_OP_deref}, {}, "Unexpected opcode after DW_OP_breg3 for symbol \"v\"."},
+      {{DW_OP_breg0 + 3, 4, DW_OP_deref},
+       {},
+       "Unexpected opcode after DW_OP_breg3 for symbol \"v\"."},
   };
   for (const auto &c : cases) EXPECT_EQ(plan(c.expression, c.frame_base), c.result);
 }

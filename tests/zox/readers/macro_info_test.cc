@@ -55,8 +55,8 @@ struct entries {
   }
   entries &undef(int line, std::string_view body) { return define(line, body, DW_MACINFO_undef); }
   entries &start(int line, int file) {
-    data.insert(data.end(), {DW_MACINFO_start_file, static_cast<uint8_t>(line),
-                             static_cast<uint8_t>(file)});
+    data.insert(data.end(),
+                {DW_MACINFO_start_file, static_cast<uint8_t>(line), static_cast<uint8_t>(file)});
     return *this;
   }
   entries &end() {
@@ -107,8 +107,8 @@ TEST(macro_info, damaged_entries_complain) {
   // A bad file number names the file by it; entries that run off the section stop.
   entries bad_file;
   bad_file.start(0, 0).define(1, "X 1");
-  EXPECT_EQ(decode(bad_file),
-            (strings{"main <bad macro file number 0>", "<bad macro file number 0>:1 #define X [1]"}));
+  EXPECT_EQ(decode(bad_file), (strings{"main <bad macro file number 0>",
+                                       "<bad macro file number 0>:1 #define X [1]"}));
   entries before_main;
   before_main.define(1, "Y 2").done();
   EXPECT_EQ(decode(before_main), strings{});

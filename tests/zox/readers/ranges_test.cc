@@ -17,6 +17,7 @@ struct unit_fixture {
   bytes ranges;
   dwarf2_cu cu{.unit = unit};
   die_info die;
+  std::vector<dwarf2_attribute> attrs;
 
   unit_fixture() {
     unit.header.addr_size = 4;
@@ -33,7 +34,8 @@ struct unit_fixture {
     dwarf2_attribute attr;
     attr.name = DW_AT_ranges;
     attr.form = DW_FORM_data4;
-    die.attrs = {attr};
+    attrs = {attr};
+    die.attrs = attrs;
     return dwarf2_get_pc_bounds(&die, cu, [&](CORE_ADDR start, CORE_ADDR end) {
       if (seen) seen->emplace_back(start, end);
     });
@@ -53,7 +55,8 @@ TEST(ranges, lists_with_base_addresses) {
   EXPECT_EQ(bounds.kind, pc_bounds_kind::ranges);
   EXPECT_EQ(bounds.low, 0x1010u);
   EXPECT_EQ(bounds.high, 0x8008u);
-  EXPECT_EQ(seen, (std::vector<std::pair<CORE_ADDR, CORE_ADDR>>{{0x1010, 0x1020}, {0x8000, 0x8008}}));
+  EXPECT_EQ(seen,
+            (std::vector<std::pair<CORE_ADDR, CORE_ADDR>>{{0x1010, 0x1020}, {0x8000, 0x8008}}));
 }
 
 TEST(ranges, unusable_lists_give_no_range) {
@@ -98,7 +101,8 @@ TEST(constant_locations, decode) {
       {{}, 0},
   };
   for (const auto &c : cases) {
-    EXPECT_EQ(decode_locdesc(c.expression, f.unit), c.value) << testing::PrintToString(c.expression);
+    EXPECT_EQ(decode_locdesc(c.expression, f.unit), c.value)
+        << testing::PrintToString(c.expression);
   }
 }
 

@@ -14,7 +14,9 @@ TEST(stab_numbers, type_numbers) {
     int file, index;
     const char *rest;
   } cases[] = {
-      {"12=*2", true, 0, 12, "=*2"}, {"(3,7)", true, 3, 7, ""}, {"-9;", true, 0, -9, ";"},
+      {"12=*2", true, 0, 12, "=*2"},
+      {"(3,7)", true, 3, 7, ""},
+      {"-9;", true, 0, -9, ";"},
       {"(1,x)", false, 0, 0, ""},
   };
   for (const auto &c : cases) {
@@ -57,7 +59,9 @@ TEST(stab_numbers, bounds) {
     stab_cursor cursor = c.text;
     huge_number number = read_huge_number(cursor, ';', c.size_bits);
     EXPECT_EQ(number.bits, c.bits) << c.text;
-    if (number.bits == 0) EXPECT_EQ(number.value, c.value) << c.text;
+    if (number.bits == 0) {
+      EXPECT_EQ(number.value, c.value) << c.text;
+    }
     EXPECT_STREQ(cursor, c.rest) << c.text;
   }
 }

@@ -1,7 +1,7 @@
-Programs run on the simulator. Each is a few instruction words; this one counts $4 up to 5 and
-exits with it. The architecture decides how addresses and frames look, so they are left out.
+Programs run on the simulator. Each is a few instruction words; this one counts $4 from 0 up to
+5 and exits with it. The architecture decides how addresses and frames look, so they are left out.
 
-  $ python3 -m word_program loop 24050005 24840001 1485fffe 00000000 03ff000d
+  $ python3 -m word_program loop 24040000 24050005 24840001 1485fffe 00000000 03ff000d
   $ if zox -nx -batch -ex 'file loop' 2>&1 | grep -q 'not recognized'; then exit 80; fi
   $ z() {
   >   zox -nx -batch -ex 'file loop' -ex 'target sim' -ex load "$@" 2>&1 |
@@ -18,7 +18,7 @@ exits with it. The architecture decides how addresses and frames look, so they a
 A breakpoint in the loop stops each round; stepping off it does not report it again, and after
 the ignored crossings the count tells how often it was reached.
 
-  $ z -ex 'break *0x80020004' -ex run -ex 'info program' -ex stepi -ex 'ignore 1 2' -ex continue \
+  $ z -ex 'break *0x80020008' -ex run -ex 'info program' -ex stepi -ex 'ignore 1 2' -ex continue \
   >   -ex 'info breakpoints' -ex delete -ex continue
   Connected to the simulator.
   Breakpoint 1 at ADDR
@@ -32,7 +32,7 @@ the ignored crossings the count tells how often it was reached.
   
   Breakpoint 1, ADDR
   Num     Type           Disp Enb Address What
-  1       breakpoint     keep y   ADDR ADDR <start+4>
+  1       breakpoint     keep y   ADDR ADDR <start+8>
   \tbreakpoint already hit 4 times (esc)
   
   Program exited with code 05.
@@ -40,12 +40,12 @@ the ignored crossings the count tells how often it was reached.
 Commands that continue run for every hit, and a temporary breakpoint goes once it is hit.
 
   $ cat > script <<'END'
-  > break *0x80020004
+  > break *0x80020008
   > commands
   > silent
   > continue
   > end
-  > tbreak *0x80020010
+  > tbreak *0x80020014
   > run
   > info breakpoints
   > END
@@ -56,7 +56,7 @@ Commands that continue run for every hit, and a temporary breakpoint goes once i
   
   Temporary breakpoint 2, ADDR
   Num     Type           Disp Enb Address What
-  1       breakpoint     keep y   ADDR ADDR <start+4>
+  1       breakpoint     keep y   ADDR ADDR <start+8>
   \tbreakpoint already hit 5 times (esc)
           silent
           continue
@@ -64,7 +64,7 @@ Commands that continue run for every hit, and a temporary breakpoint goes once i
 A breakpoint that cannot be planted stops the run before it starts, and leaves nothing planted
 behind: once it is gone the program runs as before.
 
-  $ z -ex 'break *0x10' -ex 'break *0x80020008' -ex run -ex 'delete 1' -ex run -ex 'delete' \
+  $ z -ex 'break *0x10' -ex 'break *0x80020014' -ex run -ex 'delete 1' -ex run -ex 'delete' \
   >   -ex continue
   Connected to the simulator.
   Breakpoint 1 at ADDR

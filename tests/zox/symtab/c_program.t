@@ -114,3 +114,43 @@ finds it again, and the searches work in it.
   $ run -ex "set substitute-path $PWD $PWD/moved" -ex 'list 1,1' -ex 'info source' | sed -n '1p;4p'
   1\tstatic int counter; (esc)
   Located in ./moved/prog.c
+
+A program whose file changed since it was read has its symbols read again when it is loaded.
+
+  $ mv moved/prog.c . && yrc -g -T sim.lds prog.c -o prog
+  $ zox -nx -batch -ex 'file prog' -ex 'list main' -ex 'shell touch -d @$(( $(date +%s) + 100 )) prog' \
+  >   -ex 'target sim' -ex 'load' -ex 'run' -ex 'info source' 2>&1 | grep -e changed -e exited -e current \
+  >   | sed "s|$PWD|.|"
+  `./prog' has changed; re-reading symbols.
+  Program exited normally.
+  No current source file.
+
+Locations complete to source files and to symbols.
+
+  $ zox -nx -batch -ex 'file prog' -ex 'complete list comp' -ex 'complete info line hel' \
+  >   -ex 'complete list prog' 2>&1
+  list compute
+  info line helper
+  list prog.c
+  list program_arguments
+
+"rbreak" sets one breakpoint for each function whose name matches, and shows the function.
+
+  $ zox -nx -batch -ex 'file prog' -ex 'rbreak ^[ch][oe]' 2>&1 | sed 's/0x[0-9a-f]*/ADDR/g'
+  Breakpoint 1 at ADDR: file prog.c, line 10.
+  int compute(int, int);
+  Breakpoint 2 at ADDR: file prog.c, line 5.
+  static int helper(int);
+
+Absolute symbols are listed among the types, as symbols without debugging information.
+
+  $ zox -nx -batch -ex 'file prog' -ex 'info types _gp' -ex 'info variables ^counter$' 2>&1 \
+  >   | sed 's/0x[0-9a-f]*/ADDR/'
+  All types matching regular expression "_gp":
+  
+  Non-debugging symbols:
+  ADDR  _gp
+  All variables matching regular expression "^counter$":
+  
+  File prog.c:
+  static int counter;

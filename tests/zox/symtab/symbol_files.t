@@ -66,3 +66,19 @@ The dumps need a file to write to; a pattern that does not compile is refused.
   A<int>
   A>B
   The current C++ demangling style is "auto".
+
+A relocatable object is laid out section after section; "add-symbol-file" places its text, and
+each section named with "-s", at the address given.
+
+  $ printf '\t.text\n\t.globl func\nfunc:\n\tnop\n\tnop\n\t.data\n\t.globl var\nvar:\n\t.word 1\n' > lib.s
+  $ as -n32 -o lib.o lib.s
+  $ msymbols() { zox -nx -batch "$@" -ex 'maintenance print msymbols /dev/stdout' 2>&1 | grep '^\['; }
+  $ msymbols -ex 'symbol-file lib.o'
+  [ 0] T 0x0 func section .text  
+  [ 1] D 0x10 var section .data  
+  $ msymbols -ex 'add-symbol-file lib.o 0x1000 -s .data 0x2000'
+  [ 0] T 0x1000 func section .text  
+  [ 1] D 0x2000 var section .data  
+  $ msymbols -ex 'add-symbol-file lib.o 0'
+  [ 0] T 0x0 func section .text  
+  [ 1] D 0x10 var section .data  

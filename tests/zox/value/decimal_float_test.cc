@@ -46,23 +46,25 @@ TEST(decimal_float, arithmetic) {
 
 TEST(decimal_float, invalid_operations_are_errors) {
   byte_vector image(8);
-  EXPECT_EQ(message_of([&] { decimal_from_string({image, byte_order::big}, "abc"); }),
+  EXPECT_EQ(message_of([&] {
+              decimal_from_string({image, byte_order::big}, "abc");
+            }),
             "Cannot perform operation: Conversion syntax");
   EXPECT_EQ(message_of([&] {
-              decimal_binop({image, byte_order::big}, BINOP_DIV,
-                            {parsed("0", 8), byte_order::big}, {parsed("0", 8), byte_order::big});
+              decimal_binop({image, byte_order::big}, BINOP_DIV, {parsed("0", 8), byte_order::big},
+                            {parsed("0", 8), byte_order::big});
             }),
             "Cannot perform operation: Division undefined");
-  EXPECT_EQ(message_of([&] {
-              decimal_compare({parsed("NaN", 8), byte_order::big},
-                              {parsed("1", 8), byte_order::big});
-            }),
-            "Comparison with an invalid number (NaN).");
+  EXPECT_EQ(
+      message_of([&] {
+        decimal_compare({parsed("NaN", 8), byte_order::big}, {parsed("1", 8), byte_order::big});
+      }),
+      "Comparison with an invalid number (NaN).");
 }
 
 TEST(decimal_float, comparison_and_zero) {
-  EXPECT_EQ(decimal_compare({parsed("1.5", 4), byte_order::big}, {parsed("2", 16), byte_order::big}),
-            -1);
+  EXPECT_EQ(
+      decimal_compare({parsed("1.5", 4), byte_order::big}, {parsed("2", 16), byte_order::big}), -1);
   EXPECT_EQ(decimal_compare({parsed("2.0", 8), byte_order::big}, {parsed("2", 8), byte_order::big}),
             0);
   EXPECT_TRUE(decimal_is_zero({parsed("-0", 8), byte_order::big}));

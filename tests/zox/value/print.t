@@ -83,3 +83,47 @@ Errors of a user's expression end the command, never the debugger.
   Only values in memory can be extended with '@'.
   Only values in memory can be extended with '@'.
   $1 = 2
+
+Expression debugging dumps the expression before and after its turn into prefix order.
+
+  $ zox -batch -ex 'set debug expression 1' -ex 'print (1 + 2) * 3' 2>&1 \
+  >   | sed -n '/^Expression/,$p' | sed -n 's/^\(Expression: .*\)$/\1/p; s/^	 *[0-9]*  \( *[A-Z_]*\) .*/\1/p'
+  Expression: `(1 + 2) * 3'
+  BINOP_MUL
+    BINOP_ADD
+      OP_LONG
+      OP_LONG
+    OP_LONG
+
+Convenience variables are made by naming them, hold what is assigned to them, and are listed
+newest first.
+
+  $ zox -batch -ex 'show convenience' -ex 'set $x = 5' -ex 'print $x * 2' \
+  >   -ex 'init-if-undefined $x = 9' -ex 'init-if-undefined $y = 9' -ex 'init-if-undefined 1 + 2' \
+  >   -ex 'init-if-undefined 1 = 2' -ex 'print $y' -ex 'set $s = "ab"' -ex 'print $s' \
+  >   -ex 'print $nothing' -ex 'print $x++' -ex 'set $x += 3' -ex 'print $x' \
+  >   -ex 'show convenience' 2>&1
+  No debugger convenience variables now defined.
+  Convenience variables have names starting with "$";
+  use "set" as in "set $foo = 5" to define them.
+  $1 = 10
+  Init-if-undefined requires an assignment expression.
+  The first parameter to init-if-undefined should be a ZOX variable.
+  $2 = 9
+  $3 = "ab"
+  $4 = void
+  $5 = 5
+  $6 = 9
+  $nothing = void
+  $s = "ab"
+  $y = 9
+  $x = 9
+
+Values made by one command are swept before the next; the history keeps its own.
+
+  $ printf 'set $i = 0\nwhile $i < 3\n  set $i = $i + 1\n  print $i * 10\nend\nprint $$2\n' > loop.zox
+  $ zox -batch -x loop.zox 2>&1
+  $1 = 10
+  $2 = 20
+  $3 = 30
+  $4 = 10

@@ -102,15 +102,14 @@ struct binop_case {
 
 TEST_F(values, integer_arithmetic) {
   const binop_case cases[] = {
-      {7, false, BINOP_DIV, -2, -3},    {7, false, BINOP_REM, -2, 1},
-      {7, false, BINOP_MOD, -2, -1},    {-7, false, BINOP_MOD, 0, -7},
-      {1, false, BINOP_LSH, 65, 2},     {2, false, BINOP_EXP, -1, 0},
-      {3, true, BINOP_SUB, 5, 4294967294},
-      {INT32_MIN, false, BINOP_DIV, -1, INT32_MIN},
+      {7, false, BINOP_DIV, -2, -3},       {7, false, BINOP_REM, -2, 1},
+      {7, false, BINOP_MOD, -2, -1},       {-7, false, BINOP_MOD, 0, -7},
+      {1, false, BINOP_LSH, 65, 2},        {2, false, BINOP_EXP, -1, 0},
+      {3, true, BINOP_SUB, 5, 4294967294}, {INT32_MIN, false, BINOP_DIV, -1, INT32_MIN},
   };
   for (const binop_case &one : cases) {
-    value *left = value_from_longest(one.left_unsigned ? types.bt_unsigned_int : types.bt_int,
-                                     one.left);
+    value *left =
+        value_from_longest(one.left_unsigned ? types.bt_unsigned_int : types.bt_int, one.left);
     value *right = value_from_longest(types.bt_int, one.right);
     EXPECT_EQ(value_as_long(value_binop(left, right, one.op)), one.expected)
         << one.left << " " << op_name_standard(one.op) << " " << one.right;
@@ -119,10 +118,9 @@ TEST_F(values, integer_arithmetic) {
   value *minus_one = value_from_longest(types.bt_long_long, -1);
   EXPECT_EQ(value_as_long(value_binop(int_min, minus_one, BINOP_DIV)), INT64_MIN);
   EXPECT_EQ(value_as_long(value_binop(int_min, minus_one, BINOP_REM)), 0);
-  EXPECT_EQ(message_of([&] {
-              value_binop(value_from_longest(types.bt_int, 0), minus_one, BINOP_EXP);
-            }),
-            "Attempt to raise 0 to negative power.");
+  EXPECT_EQ(
+      message_of([&] { value_binop(value_from_longest(types.bt_int, 0), minus_one, BINOP_EXP); }),
+      "Attempt to raise 0 to negative power.");
   EXPECT_EQ(message_of([&] {
               value_binop(value_from_longest(types.bt_int, 1), value_zero(types.bt_int, not_lval),
                           BINOP_DIV);
@@ -134,8 +132,7 @@ TEST_F(values, casts) {
   EXPECT_EQ(value_as_long(value_cast(types.bt_char, value_from_longest(types.bt_int, 300))), 44);
   EXPECT_EQ(value_as_long(value_cast(types.bt_bool, value_from_longest(types.bt_int, 0x100))), 1);
   EXPECT_EQ(value_as_long(value_from_double(types.bt_double, -2.9)), -2);
-  EXPECT_EQ(message_of([&] { value_one(types.bt_data_pointer, not_lval); }),
-            "Not a numeric type.");
+  EXPECT_EQ(message_of([&] { value_one(types.bt_data_pointer, not_lval); }), "Not a numeric type.");
 }
 
 TEST_F(values, history_counts_back_from_the_newest) {
@@ -144,8 +141,7 @@ TEST_F(values, history_counts_back_from_the_newest) {
   record_latest_value(value_from_longest(types.bt_int, 30));
   EXPECT_EQ(value_as_long(access_value_history(-2)), 10);
   EXPECT_EQ(value_as_long(access_value_history(first)), 10);
-  EXPECT_EQ(message_of([] { access_value_history(1000); }),
-            "History has not yet reached $1000.");
+  EXPECT_EQ(message_of([] { access_value_history(1000); }), "History has not yet reached $1000.");
   value *recorded = access_value_history(0);
   EXPECT_EQ(message_of([&] { value_assign(recorded, value_from_longest(types.bt_int, 1)); }),
             "Left operand of assignment is not a modifiable lvalue.");

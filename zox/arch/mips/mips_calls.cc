@@ -154,8 +154,7 @@ CORE_ADDR end_call(call_frame &frame) {
 
 void trace_argument(call_frame &frame, int argnum, int len, type *of) {
   if (mips_debug)
-    fprintf_unfiltered(zox_stdlog, "%s: %d len=%d type=%d", frame.who, argnum + 1, len,
-                       of->code());
+    fprintf_unfiltered(zox_stdlog, "%s: %d len=%d type=%d", frame.who, argnum + 1, len, of->code());
 }
 
 int first_argument(call_frame &frame, int struct_return, CORE_ADDR struct_addr) {
@@ -196,7 +195,8 @@ CORE_ADDR old_abi_push_dummy_call(zoxarch *arch, value *function, regcache *cach
     type_code code = arg_type->code();
     byte_span contents = value_contents(arg);
     trace_argument(frame, argnum, len, arg_type);
-    if (slot == 4 && fp_register_arg_p(arch, code, arg_type)) float_argreg = (float_argreg + 1) & ~1;
+    if (slot == 4 && fp_register_arg_p(arch, code, arg_type))
+      float_argreg = (float_argreg + 1) & ~1;
     if (fp_register_arg_p(arch, code, arg_type) && float_argreg <= last_fp) {
       if (slot == 4 && len == 8 && register_size(arch, frame.num_regs + regs->fp0) == 4) {
         int low = big ? 4 : 0, high = big ? 0 : 4;
@@ -231,8 +231,7 @@ CORE_ADDR old_abi_push_dummy_call(zoxarch *arch, value *function, regcache *cach
         }
         if (argreg <= MIPS_A0_REGNUM + 3) {
           LONGEST regval = frame.signed_piece(bytes, partial);
-          if (big && partial < slot &&
-              (code == TYPE_CODE_STRUCT || code == TYPE_CODE_UNION))
+          if (big && partial < slot && (code == TYPE_CODE_STRUCT || code == TYPE_CODE_UNION))
             regval <<= (slot - partial) * 8;
           frame.write_reg(argreg++, regval);
           float_argreg = last_fp + 1;  // Once an integer register is used, no float ones are.
@@ -472,9 +471,9 @@ return_value_convention mips_n32n64_return_value(zoxarch *arch, type *, type *of
   auto floating_field = [](const field &member) {
     return check_typedef(member.type)->code() == TYPE_CODE_FLT;
   };
-  if (of->code() == TYPE_CODE_STRUCT &&
-      ((of->nfields() == 1 && floating_field(of->fields()[0])) ||
-       (of->nfields() == 2 && floating_field(of->fields()[0]) && floating_field(of->fields()[1])))) {
+  if (of->code() == TYPE_CODE_STRUCT && ((of->nfields() == 1 && floating_field(of->fields()[0])) ||
+                                         (of->nfields() == 2 && floating_field(of->fields()[0]) &&
+                                          floating_field(of->fields()[1])))) {
     int regnum = fpu ? fp0 : num_regs + MIPS_V0_REGNUM;
     for (const field &member : of->fields()) {
       int offset = member.bitpos / 8;
@@ -508,11 +507,11 @@ return_value_convention mips_eabi_return_value(zoxarch *arch, type *, type *of, 
   int num_regs = zoxarch_num_regs(arch);
   int regsize = mips_abi_regsize(arch);
   if (int(of->length) > 2 * regsize) return RETURN_VALUE_STRUCT_CONVENTION;
-  bool fp_value = fpu_type(arch) != MIPS_FPU_NONE &&
-                  (of->code() == TYPE_CODE_FLT ||
-                   ((of->code() == TYPE_CODE_STRUCT || of->code() == TYPE_CODE_UNION) &&
-                    of->nfields() == 1 &&
-                    check_typedef(of->fields()[0].type)->code() == TYPE_CODE_FLT));
+  bool fp_value =
+      fpu_type(arch) != MIPS_FPU_NONE &&
+      (of->code() == TYPE_CODE_FLT ||
+       ((of->code() == TYPE_CODE_STRUCT || of->code() == TYPE_CODE_UNION) && of->nfields() == 1 &&
+        check_typedef(of->fields()[0].type)->code() == TYPE_CODE_FLT));
   int regnum = fp_value ? num_regs + mips_regnum(arch)->fp0 : num_regs + MIPS_V0_REGNUM;
   return_trace(fp_value ? "Return float in $fp0\n" : "Return scalar in $v0\n");
   for (int offset = 0; offset < int(of->length); offset += regsize, ++regnum) {
@@ -527,25 +526,25 @@ return_value_convention mips_eabi_return_value(zoxarch *arch, type *, type *of, 
 void mips_install_calls(zoxarch *arch, enum mips_abi abi) {
   set_zoxarch_frame_align(arch, mips_frame_align);
   switch (abi) {
-    case MIPS_ABI_O32:
-      set_zoxarch_push_dummy_call(arch, mips_o32_push_dummy_call);
-      set_zoxarch_return_value(arch, mips_o32_return_value);
-      break;
-    case MIPS_ABI_O64:
-      set_zoxarch_push_dummy_call(arch, mips_o64_push_dummy_call);
-      set_zoxarch_return_value(arch, mips_o64_return_value);
-      break;
-    case MIPS_ABI_EABI32:
-    case MIPS_ABI_EABI64:
-      set_zoxarch_push_dummy_call(arch, mips_eabi_push_dummy_call);
-      set_zoxarch_return_value(arch, mips_eabi_return_value);
-      break;
-    case MIPS_ABI_N32:
-    case MIPS_ABI_N64:
-      set_zoxarch_push_dummy_call(arch, mips_n32n64_push_dummy_call);
-      set_zoxarch_return_value(arch, mips_n32n64_return_value);
-      break;
-    default: internal_error(__FILE__, __LINE__, _("unknown ABI in switch"));
+  case MIPS_ABI_O32:
+    set_zoxarch_push_dummy_call(arch, mips_o32_push_dummy_call);
+    set_zoxarch_return_value(arch, mips_o32_return_value);
+    break;
+  case MIPS_ABI_O64:
+    set_zoxarch_push_dummy_call(arch, mips_o64_push_dummy_call);
+    set_zoxarch_return_value(arch, mips_o64_return_value);
+    break;
+  case MIPS_ABI_EABI32:
+  case MIPS_ABI_EABI64:
+    set_zoxarch_push_dummy_call(arch, mips_eabi_push_dummy_call);
+    set_zoxarch_return_value(arch, mips_eabi_return_value);
+    break;
+  case MIPS_ABI_N32:
+  case MIPS_ABI_N64:
+    set_zoxarch_push_dummy_call(arch, mips_n32n64_push_dummy_call);
+    set_zoxarch_return_value(arch, mips_n32n64_return_value);
+    break;
+  default: internal_error(__FILE__, __LINE__, _("unknown ABI in switch"));
   }
   // Resolvers of function descriptors read the pointer arguments, which start in a0.
   set_zoxarch_fetch_pointer_argument(arch, [](frame_info *frame, int argi, type *) -> CORE_ADDR {

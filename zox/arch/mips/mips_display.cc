@@ -37,7 +37,8 @@ const zox_byte *mips_breakpoint_from_pc(zoxarch *arch, CORE_ADDR *pcptr, int *le
     return big ? mips16_big_breakpoint : mips16_little_breakpoint;
   }
   *lenptr = 4;
-  std::string_view target = current_target.to_shortname != nullptr ? current_target.to_shortname : "";
+  std::string_view target =
+      current_target.to_shortname != nullptr ? current_target.to_shortname : "";
   if (target == "mips") return big ? idt_big_breakpoint : idt_little_breakpoint;
   if (target == "ddb" || target == "pmon" || target == "lsi")
     return big ? pmon_big_breakpoint : pmon_little_breakpoint;

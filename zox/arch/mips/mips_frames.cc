@@ -75,9 +75,8 @@ CORE_ADDR heuristic_proc_start(zoxarch *arch, CORE_ADDR pc) {
           start_pc -= 2;
         return start_pc;
       }
-      if (((inst & 0xf81f) == 0xe809 && (inst & 0x700) != 0x700) ||
-          (inst & 0xff80) == 0x6380 || (inst & 0xff80) == 0xfb80 ||
-          ((inst & 0xf810) == 0xf010 && seen_adjsp))
+      if (((inst & 0xf81f) == 0xe809 && (inst & 0x700) != 0x700) || (inst & 0xff80) == 0x6380 ||
+          (inst & 0xff80) == 0xfb80 || ((inst & 0xf810) == 0xf010 && seen_adjsp))
         return start_pc;
       seen_adjsp = (inst & 0xff00) == 0x6300 || (inst & 0xff00) == 0xfb00;
     } else if (mips_fetch_instruction(arch, start_pc) == 0x03e00008) {
@@ -185,14 +184,12 @@ const frame_unwind mips_insn32_frame_unwind = {
     .prev_arch = nullptr,
 };
 
-const frame_base mips_insn16_frame_base = {&mips_insn16_frame_unwind,
-                                           mips_insn_frame_base_address<true>,
-                                           mips_insn_frame_base_address<true>,
-                                           mips_insn_frame_base_address<true>};
-const frame_base mips_insn32_frame_base = {&mips_insn32_frame_unwind,
-                                           mips_insn_frame_base_address<false>,
-                                           mips_insn_frame_base_address<false>,
-                                           mips_insn_frame_base_address<false>};
+const frame_base mips_insn16_frame_base = {
+    &mips_insn16_frame_unwind, mips_insn_frame_base_address<true>,
+    mips_insn_frame_base_address<true>, mips_insn_frame_base_address<true>};
+const frame_base mips_insn32_frame_base = {
+    &mips_insn32_frame_unwind, mips_insn_frame_base_address<false>,
+    mips_insn_frame_base_address<false>, mips_insn_frame_base_address<false>};
 
 // Stubs, which make no frame of their own.
 
@@ -272,8 +269,9 @@ CORE_ADDR mips_unwind_pc(zoxarch *arch, frame_info *next_frame) {
 }
 
 frame_id mips_dummy_id(zoxarch *arch, frame_info *this_frame) {
-  return frame_id_build(get_frame_register_signed(this_frame, zoxarch_num_regs(arch) + MIPS_SP_REGNUM),
-                        get_frame_pc(this_frame));
+  return frame_id_build(
+      get_frame_register_signed(this_frame, zoxarch_num_regs(arch) + MIPS_SP_REGNUM),
+      get_frame_pc(this_frame));
 }
 
 CORE_ADDR mips_skip_prologue(zoxarch *arch, CORE_ADDR pc) {
@@ -366,7 +364,8 @@ CORE_ADDR pic_stub_target(zoxarch *arch, CORE_ADDR pc) {
       (w[2] & 0xffff0000) != 0x27390000 || w[3] != 0)
     return 0;
   // addiu sign-extends its immediate.
-  int32_t target = static_cast<int32_t>(((w[0] & 0xffff) << 16) + static_cast<int16_t>(w[2] & 0xffff));
+  int32_t target =
+      static_cast<int32_t>(((w[0] & 0xffff) << 16) + static_cast<int16_t>(w[2] & 0xffff));
   return static_cast<CORE_ADDR>(static_cast<int64_t>(target));
 }
 

@@ -258,8 +258,7 @@ mips_prologue mips16_analyze_prologue(const mips_scan_source &source, CORE_ADDR 
   }
 
   if (state.has_frame())
-    result.base =
-        state.frame_register(result.frame_reg) + result.frame_size - result.frame_adjust;
+    result.base = state.frame_register(result.frame_reg) + result.frame_size - result.frame_adjust;
   result.end = end_prologue_addr != 0 ? end_prologue_addr : cur_pc;
   return result;
 }

@@ -18,13 +18,15 @@
 
 namespace {
 
-const char *const mips_gpr_names[] = {
-    "zero", "at", "v0", "v1", "a0", "a1", "a2", "a3", "t0", "t1", "t2", "t3", "t4", "t5", "t6", "t7",
-    "s0",   "s1", "s2", "s3", "s4", "s5", "s6", "s7", "t8", "t9", "k0", "k1", "gp", "sp", "s8", "ra"};
+const char *const mips_gpr_names[] = {"zero", "at", "v0", "v1", "a0", "a1", "a2", "a3",
+                                      "t0",   "t1", "t2", "t3", "t4", "t5", "t6", "t7",
+                                      "s0",   "s1", "s2", "s3", "s4", "s5", "s6", "s7",
+                                      "t8",   "t9", "k0", "k1", "gp", "sp", "s8", "ra"};
 
-const char *const mips_n32_n64_gpr_names[] = {
-    "zero", "at", "v0", "v1", "a0", "a1", "a2", "a3", "a4", "a5", "a6", "a7", "t0", "t1", "t2", "t3",
-    "s0",   "s1", "s2", "s3", "s4", "s5", "s6", "s7", "t8", "t9", "k0", "k1", "gp", "sp", "s8", "ra"};
+const char *const mips_n32_n64_gpr_names[] = {"zero", "at", "v0", "v1", "a0", "a1", "a2", "a3",
+                                              "a4",   "a5", "a6", "a7", "t0", "t1", "t2", "t3",
+                                              "s0",   "s1", "s2", "s3", "s4", "s5", "s6", "s7",
+                                              "t8",   "t9", "k0", "k1", "gp", "sp", "s8", "ra"};
 
 /// Names of raw registers 32 and up, one row per table.
 struct processor_names {
@@ -43,24 +45,24 @@ const processor_names mips_generic_reg_names = {{
 }};
 
 const processor_names mips_tx39_reg_names = {{
-    "sr", "lo", "hi", "bad", "cause", "pc",                   // 32-37
-    EMPTY8, EMPTY8, EMPTY8, EMPTY8,                           // 38-69
-    "", "",                                                   // 70-71
-    EMPTY8, "", "", "", "",                                   // 72-83
-    "config", "cache", "debug", "depc", "epc", "",            // 84-89
+    "sr",     "lo",    "hi",    "bad",  "cause", "pc",  // 32-37
+    EMPTY8,   EMPTY8,  EMPTY8,  EMPTY8,                 // 38-69
+    "",       "",                                       // 70-71
+    EMPTY8,   "",      "",      "",     "",             // 72-83
+    "config", "cache", "debug", "depc", "epc",   "",    // 84-89
 }};
 
-[[maybe_unused]] const processor_names mips_r3041_reg_names = {{
-    "sr", "lo", "hi", "bad", "cause", "pc", MIPS_FPR_NAMES, "fsr", "fir",  // 32-71
-    "", "", "", "", "bus", "ccfg",                                         // 72-77
-    "", "", "", "", "", "",                                                // 78-83
-    "port", "cmp", "", "", "epc", "prid",                                  // 84-89
+const processor_names mips_r3041_reg_names = {{
+    "sr",   "lo",  "hi", "bad", "cause", "pc",   MIPS_FPR_NAMES, "fsr", "fir",  // 32-71
+    "",     "",    "",   "",    "bus",   "ccfg",                                // 72-77
+    "",     "",    "",   "",    "",      "",                                    // 78-83
+    "port", "cmp", "",   "",    "epc",   "prid",                                // 84-89
 }};
 
 const processor_names mips_irix_reg_names = {{
-    "f0",  "f1",  "f2",  "f3",  "f4",  "f5",  "f6",  "f7",  "f8",  "f9",  "f10", "f11", "f12",
-    "f13", "f14", "f15", "f16", "f17", "f18", "f19", "f20", "f21", "f22", "f23", "f24", "f25",
-    "f26", "f27", "f28", "f29", "f30", "f31", "pc",  "cause", "bad", "hi", "lo", "fsr", "fir",
+    "f0",  "f1",  "f2",  "f3",  "f4",  "f5",  "f6",  "f7",    "f8",  "f9",  "f10", "f11", "f12",
+    "f13", "f14", "f15", "f16", "f17", "f18", "f19", "f20",   "f21", "f22", "f23", "f24", "f25",
+    "f26", "f27", "f28", "f29", "f30", "f31", "pc",  "cause", "bad", "hi",  "lo",  "fsr", "fir",
 }};
 
 const struct mips_regnum embedded_regnum = {
@@ -219,8 +221,7 @@ const char *mips_register_name(zoxarch *arch, int regno) {
   if (rawnum >= 0 && rawnum < 32)
     return abi == MIPS_ABI_N32 || abi == MIPS_ABI_N64 ? mips_n32_n64_gpr_names[rawnum]
                                                       : mips_gpr_names[rawnum];
-  if (tdesc_has_registers(zoxarch_target_desc(arch)))
-    return tdesc_register_name(arch, rawnum);
+  if (tdesc_has_registers(zoxarch_target_desc(arch))) return tdesc_register_name(arch, rawnum);
   if (rawnum < 32 || rawnum >= num_regs)
     internal_error(__FILE__, __LINE__, _("mips_register_name: bad register number %d"), rawnum);
   zox_assert(rawnum - 32 < NUM_MIPS_PROCESSOR_REGS);
@@ -232,7 +233,8 @@ type *mips_register_type(zoxarch *arch, int regnum) {
   zox_assert(regnum >= 0 && regnum < 2 * num_regs);
   const builtin_type_set *types = builtin_type(arch);
   int rawnum = regnum % num_regs;
-  if (is_fp_raw(arch, rawnum)) return mips_isa_regsize(arch) == 4 ? types->bt_float : types->bt_double;
+  if (is_fp_raw(arch, rawnum))
+    return mips_isa_regsize(arch) == 4 ? types->bt_float : types->bt_double;
   if (regnum < num_regs) return mips_isa_regsize(arch) == 4 ? types->bt_int32 : types->bt_int64;
   if (regnum >= num_regs + mips_regnum(arch)->fp_control_status &&
       regnum <= num_regs + MIPS_LAST_EMBED_REGNUM)
@@ -306,8 +308,8 @@ void mips_install_registers(zoxarch *arch, struct zoxarch_tdep *tdep, const quv_
     num_regs = 71;
   } else {
     tdep->regnum = &embedded_regnum;
-    tdep->mips_processor_reg_names = info->mach == quv_mach_mips3900 ? mips_tx39_reg_names.names
-                                                                     : mips_generic_reg_names.names;
+    tdep->mips_processor_reg_names =
+        info->mach == quv_mach_mips3900 ? mips_tx39_reg_names.names : mips_generic_reg_names.names;
     num_regs = MIPS_LAST_EMBED_REGNUM + 1;
   }
   set_zoxarch_pseudo_register_read(arch, mips_pseudo_register_read);
@@ -318,11 +320,10 @@ void mips_install_registers(zoxarch *arch, struct zoxarch_tdep *tdep, const quv_
   set_zoxarch_num_regs(arch, num_regs);
   set_zoxarch_num_pseudo_regs(arch, num_regs);
   set_zoxarch_register_name(arch, mips_register_name);
-  set_zoxarch_virtual_frame_pointer(arch,
-                                    [](zoxarch *, CORE_ADDR, int *reg, LONGEST *offset) {
-                                      *reg = MIPS_SP_REGNUM;
-                                      *offset = 0;
-                                    });
+  set_zoxarch_virtual_frame_pointer(arch, [](zoxarch *, CORE_ADDR, int *reg, LONGEST *offset) {
+    *reg = MIPS_SP_REGNUM;
+    *offset = 0;
+  });
   set_zoxarch_read_pc(arch, mips_read_pc);
   set_zoxarch_write_pc(arch, mips_write_pc);
   set_zoxarch_stab_reg_to_regnum(arch, mips_stab_reg_to_regnum);
@@ -340,13 +341,14 @@ void mips_add_user_registers(zoxarch *arch, enum mips_abi abi) {
   static const int numbers[32] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
                                   16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
   static const int sr = 32, bad = 35, fsr = 70;
-  static const char *const r_names[32] = {
-      "r0",  "r1",  "r2",  "r3",  "r4",  "r5",  "r6",  "r7",  "r8",  "r9",  "r10",
-      "r11", "r12", "r13", "r14", "r15", "r16", "r17", "r18", "r19", "r20", "r21",
-      "r22", "r23", "r24", "r25", "r26", "r27", "r28", "r29", "r30", "r31"};
-  static const char *const numeric_names[32] = {
-      "0",  "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "11", "12", "13", "14", "15",
-      "16", "17", "18", "19", "20", "21", "22", "23", "24", "25", "26", "27", "28", "29", "30", "31"};
+  static const char *const r_names[32] = {"r0",  "r1",  "r2",  "r3",  "r4",  "r5",  "r6",  "r7",
+                                          "r8",  "r9",  "r10", "r11", "r12", "r13", "r14", "r15",
+                                          "r16", "r17", "r18", "r19", "r20", "r21", "r22", "r23",
+                                          "r24", "r25", "r26", "r27", "r28", "r29", "r30", "r31"};
+  static const char *const numeric_names[32] = {"0",  "1",  "2",  "3",  "4",  "5",  "6",  "7",
+                                                "8",  "9",  "10", "11", "12", "13", "14", "15",
+                                                "16", "17", "18", "19", "20", "21", "22", "23",
+                                                "24", "25", "26", "27", "28", "29", "30", "31"};
   bool n32_n64 = abi == MIPS_ABI_N32 || abi == MIPS_ABI_N64;
   int ta_base = n32_n64 ? 8 : 12;
   static const char *const ta_names[4] = {"ta0", "ta1", "ta2", "ta3"};
@@ -360,4 +362,12 @@ void mips_add_user_registers(zoxarch *arch, enum mips_abi abi) {
   user_reg_add(arch, "fsr", value_of_mips_user_reg, &fsr);
   for (int i = 0; i < 32; ++i)
     user_reg_add(arch, numeric_names[i], value_of_mips_user_reg, &numbers[i]);
+}
+
+void deprecated_mips_set_processor_regs_hack() {
+  regcache *cache = get_current_regcache();
+  zoxarch *arch = get_regcache_arch(cache);
+  ULONGEST prid = regcache_cooked_read_unsigned(cache, MIPS_LAST_EMBED_REGNUM);
+  if ((prid & ~ULONGEST(0xf)) == 0x700)
+    zoxarch_tdep(arch)->mips_processor_reg_names = mips_r3041_reg_names.names;
 }

@@ -24,8 +24,8 @@
 #include "zox/output/stream.h"
 #include "zox/value/target_float.h"
 
-const char *const mips_abi_strings[] = {"auto", "n32", "o32", "n64", "o64", "eabi32", "eabi64",
-                                        nullptr};
+const char *const mips_abi_strings[] = {"auto", "n32",    "o32",    "n64",
+                                        "o64",  "eabi32", "eabi64", nullptr};
 int mips64_transfers_32bit_regs_p = 0;
 int mips_debug = 0;
 int heuristic_fence_post = 0;
@@ -51,16 +51,18 @@ enum mips_abi global_mips_abi() {
 
 const char *fpu_word(enum mips_fpu_type fpu) {
   switch (fpu) {
-    case MIPS_FPU_DOUBLE: return "double";
-    case MIPS_FPU_SINGLE: return "single";
-    case MIPS_FPU_NONE: return "none";
+  case MIPS_FPU_DOUBLE: return "double";
+  case MIPS_FPU_SINGLE: return "single";
+  case MIPS_FPU_NONE: return "none";
   }
   return "???";
 }
 
 bool is_mips_arch(zoxarch *arch) { return zoxarch_quv_arch_info(arch)->arch == quv_arch_mips; }
 
-bool elf_file_p(quv *file) { return file != nullptr && quv_get_flavour(file) == quv_target_elf_flavour; }
+bool elf_file_p(quv *file) {
+  return file != nullptr && quv_get_flavour(file) == quv_target_elf_flavour;
+}
 
 bool elf_class_64(quv *file) {
   return elf_file_p(file) && elf_header(file).e_ident[EI_CLASS] == ELFCLASS64;
@@ -100,11 +102,11 @@ int long_size_from_sections(quv *file) {
 
 enum mips_abi detect_abi(const zoxarch_info &info, int elf_flags, zoxarch_list *arches) {
   switch (elf_flags & EF_MIPS_ABI) {
-    case 0x1000: return MIPS_ABI_O32;
-    case 0x2000: return MIPS_ABI_O64;
-    case 0x3000: return MIPS_ABI_EABI32;
-    case 0x4000: return MIPS_ABI_EABI64;
-    default: break;
+  case 0x1000: return MIPS_ABI_O32;
+  case 0x2000: return MIPS_ABI_O64;
+  case 0x3000: return MIPS_ABI_EABI32;
+  case 0x4000: return MIPS_ABI_EABI64;
+  default: break;
   }
   if (elf_flags & EF_MIPS_ABI2) return MIPS_ABI_N32;
   enum mips_abi found = MIPS_ABI_UNKNOWN;
@@ -115,12 +117,12 @@ enum mips_abi detect_abi(const zoxarch_info &info, int elf_flags, zoxarch_list *
   if (found != MIPS_ABI_UNKNOWN) return found;
   if (info.quv_arch_info->arch == quv_arch_mips) {
     switch (info.quv_arch_info->mach) {
-      case quv_mach_mips3900: return MIPS_ABI_EABI32;
-      case quv_mach_mips4100:
-      case quv_mach_mips5000: return MIPS_ABI_EABI64;
-      case quv_mach_mips8000:
-      case quv_mach_mips10000: return elf_class_64(info.aquv) ? MIPS_ABI_N64 : MIPS_ABI_N32;
-      default: break;
+    case quv_mach_mips3900: return MIPS_ABI_EABI32;
+    case quv_mach_mips4100:
+    case quv_mach_mips5000: return MIPS_ABI_EABI64;
+    case quv_mach_mips8000:
+    case quv_mach_mips10000: return elf_class_64(info.aquv) ? MIPS_ABI_N64 : MIPS_ABI_N32;
+    default: break;
     }
   }
   if (elf_class_64(info.aquv)) return MIPS_ABI_N64;
@@ -131,21 +133,21 @@ enum mips_fpu_type detect_fpu(const zoxarch_info &info, zoxarch_list *arches) {
   if (!mips_fpu_type_auto) return mips_fpu_type;
   if (elf_file_p(info.aquv)) {
     switch (quv_elf_get_obj_attr_int(info.aquv, OBJ_ATTR_GNU, ATTR_TAG_MIPS_ABI_FP)) {
-      case 0: break;
-      case 1: return MIPS_FPU_DOUBLE;
-      case 2: return MIPS_FPU_SINGLE;
-      default: return MIPS_FPU_NONE;
+    case 0: break;
+    case 1: return MIPS_FPU_DOUBLE;
+    case 2: return MIPS_FPU_SINGLE;
+    default: return MIPS_FPU_NONE;
     }
   }
   if (info.quv_arch_info != nullptr) {
     if (info.quv_arch_info->arch != quv_arch_mips) return MIPS_FPU_DOUBLE;
     switch (info.quv_arch_info->mach) {
-      case quv_mach_mips3900:
-      case quv_mach_mips4100:
-      case quv_mach_mips4111:
-      case quv_mach_mips4120: return MIPS_FPU_NONE;
-      case quv_mach_mips4650: return MIPS_FPU_SINGLE;
-      default: return MIPS_FPU_DOUBLE;
+    case quv_mach_mips3900:
+    case quv_mach_mips4100:
+    case quv_mach_mips4111:
+    case quv_mach_mips4120: return MIPS_FPU_NONE;
+    case quv_mach_mips4650: return MIPS_FPU_SINGLE;
+    default: return MIPS_FPU_DOUBLE;
     }
   }
   return arches != nullptr ? zoxarch_tdep(arches->arch)->mips_fpu_type : MIPS_FPU_DOUBLE;
@@ -186,13 +188,13 @@ struct abi_row {
 
 abi_row abi_table(enum mips_abi abi) {
   switch (abi) {
-    case MIPS_ABI_O32:
-    case MIPS_ABI_O64: return {7, 15, 32, 32, 64, 64};
-    case MIPS_ABI_EABI32: return {11, 19, 32, 32, 64, 64};
-    case MIPS_ABI_EABI64: return {11, 19, 64, 64, 64, 64};
-    case MIPS_ABI_N32: return {11, 19, 32, 32, 64, 128};
-    case MIPS_ABI_N64: return {11, 19, 64, 64, 64, 128};
-    default: internal_error(__FILE__, __LINE__, _("unknown ABI in switch"));
+  case MIPS_ABI_O32:
+  case MIPS_ABI_O64: return {7, 15, 32, 32, 64, 64};
+  case MIPS_ABI_EABI32: return {11, 19, 32, 32, 64, 64};
+  case MIPS_ABI_EABI64: return {11, 19, 64, 64, 64, 64};
+  case MIPS_ABI_N32: return {11, 19, 32, 32, 64, 128};
+  case MIPS_ABI_N64: return {11, 19, 64, 64, 64, 128};
+  default: internal_error(__FILE__, __LINE__, _("unknown ABI in switch"));
   }
 }
 
@@ -210,12 +212,14 @@ zoxarch *mips_zoxarch_init(const zoxarch_info &info, zoxarch_list *arches) {
     elf_flags = elf_header(info.aquv).e_flags;
   else if (arches != nullptr)
     elf_flags = zoxarch_tdep(arches->arch)->elf_flags;
-  if (zoxarch_debug) fprintf_unfiltered(zox_stdlog, "mips_zoxarch_init: elf_flags = 0x%08x\n", elf_flags);
+  if (zoxarch_debug)
+    fprintf_unfiltered(zox_stdlog, "mips_zoxarch_init: elf_flags = 0x%08x\n", elf_flags);
 
   enum mips_abi found_abi = detect_abi(info, elf_flags, arches);
-  if (zoxarch_debug) fprintf_unfiltered(zox_stdlog, "mips_zoxarch_init: found_abi = %d\n", found_abi);
+  if (zoxarch_debug)
+    fprintf_unfiltered(zox_stdlog, "mips_zoxarch_init: found_abi = %d\n", found_abi);
   enum mips_abi wanted_abi = global_mips_abi();
-  enum mips_abi abi = wanted_abi != MIPS_ABI_UNKNOWN ? wanted_abi
+  enum mips_abi abi = wanted_abi != MIPS_ABI_UNKNOWN  ? wanted_abi
                       : found_abi != MIPS_ABI_UNKNOWN ? found_abi
                                                       : MIPS_ABI_O32;
   if (zoxarch_debug) {
@@ -227,8 +231,8 @@ zoxarch *mips_zoxarch_init(const zoxarch_info &info, zoxarch_list *arches) {
   enum mips_fpu_type fpu = detect_fpu(info, arches);
   if (zoxarch_debug) fprintf_unfiltered(zox_stdlog, "mips_zoxarch_init: fpu_type = %d\n", fpu);
 
-  bool transfers_32 = desc != nullptr &&
-                      tdesc_property(desc, "internal: transfers-32bit-registers") != nullptr;
+  bool transfers_32 =
+      desc != nullptr && tdesc_property(desc, "internal: transfers-32bit-registers") != nullptr;
   if (transfers_32 && abi != MIPS_ABI_O32 && abi != MIPS_ABI_EABI32) return nullptr;
 
   for (zoxarch_list *match = zoxarch_list_lookup_by_info(arches, info); match != nullptr;
@@ -274,7 +278,8 @@ zoxarch *mips_zoxarch_init(const zoxarch_info &info, zoxarch_list *arches) {
   set_zoxarch_ptr_bit(arch, row.ptr_bit);
   set_zoxarch_long_long_bit(arch, row.long_long_bit);
   set_zoxarch_long_double_bit(arch, row.long_double_bit);
-  if (row.long_double_bit == 128) set_zoxarch_long_double_format(arch, &floatformats_ibm_long_double);
+  if (row.long_double_bit == 128)
+    set_zoxarch_long_double_format(arch, &floatformats_ibm_long_double);
   mips_install_calls(arch, abi);
 
   if (info.aquv != nullptr) {
@@ -326,11 +331,11 @@ void mips_dump_tdep(zoxarch *arch, ui_file *file) {
   if (tdep != nullptr) {
     int arch_code;
     switch (tdep->elf_flags & EF_MIPS_ARCH) {
-      case 0x00000000: arch_code = 1; break;
-      case 0x10000000: arch_code = 2; break;
-      case 0x20000000: arch_code = 3; break;
-      case 0x30000000: arch_code = 4; break;
-      default: arch_code = 0; break;
+    case 0x00000000: arch_code = 1; break;
+    case 0x10000000: arch_code = 2; break;
+    case 0x20000000: arch_code = 3; break;
+    case 0x30000000: arch_code = 4; break;
+    default: arch_code = 0; break;
     }
     fprintf_unfiltered(file, "mips_dump_tdep: tdep->elf_flags = 0x%x\n", tdep->elf_flags);
     fprintf_unfiltered(file, "mips_dump_tdep: ef_mips_32bitmode = %d\n",
@@ -367,14 +372,14 @@ void show_mipsfpu_command(std::string_view, bool) {
   }
   const char *unit;
   switch (zoxarch_tdep(target_zoxarch)->mips_fpu_type) {
-    case MIPS_FPU_SINGLE: unit = "single-precision"; break;
-    case MIPS_FPU_DOUBLE: unit = "double-precision"; break;
-    case MIPS_FPU_NONE: unit = "absent (none)"; break;
-    default: internal_error(__FILE__, __LINE__, _("bad switch"));
+  case MIPS_FPU_SINGLE: unit = "single-precision"; break;
+  case MIPS_FPU_DOUBLE: unit = "double-precision"; break;
+  case MIPS_FPU_NONE: unit = "absent (none)"; break;
+  default: internal_error(__FILE__, __LINE__, _("bad switch"));
   }
   if (mips_fpu_type_auto)
-    printf_unfiltered(_("The MIPS floating-point coprocessor is set automatically (currently %s)\n"),
-                      unit);
+    printf_unfiltered(
+        _("The MIPS floating-point coprocessor is set automatically (currently %s)\n"), unit);
   else
     printf_unfiltered(_("The MIPS floating-point coprocessor is assumed to be %s\n"), unit);
 }
@@ -409,13 +414,13 @@ int mips_fpa0_regnum(zoxarch *arch) { return mips_regnum(arch)->fp0 + 12; }
 
 int mips_abi_regsize(zoxarch *arch) {
   switch (mips_abi(arch)) {
-    case MIPS_ABI_EABI32:
-    case MIPS_ABI_O32: return 4;
-    case MIPS_ABI_N32:
-    case MIPS_ABI_N64:
-    case MIPS_ABI_O64:
-    case MIPS_ABI_EABI64: return 8;
-    default: internal_error(__FILE__, __LINE__, _("bad switch"));
+  case MIPS_ABI_EABI32:
+  case MIPS_ABI_O32: return 4;
+  case MIPS_ABI_N32:
+  case MIPS_ABI_N64:
+  case MIPS_ABI_O64:
+  case MIPS_ABI_EABI64: return 8;
+  default: internal_error(__FILE__, __LINE__, _("bad switch"));
   }
 }
 
@@ -428,9 +433,9 @@ int mips_isa_regsize(zoxarch *arch) {
 
 bool mips_mask_address_p(const struct zoxarch_tdep *tdep) {
   switch (mask_address_var) {
-    case auto_boolean_on: return true;
-    case auto_boolean_off: return false;
-    case auto_boolean_auto: return tdep->default_mask_address_p;
+  case auto_boolean_on: return true;
+  case auto_boolean_off: return false;
+  case auto_boolean_auto: return tdep->default_mask_address_p;
   }
   internal_error(__FILE__, __LINE__, _("mips_mask_address_p: bad switch"));
 }
@@ -443,20 +448,22 @@ void _initialize_mips_tdep() {
   mips_tdesc_gp64 = allocate_target_description();
   set_tdesc_property(mips_tdesc_gp64, "internal: transfers-64bit-registers", "");
 
-  add_prefix_cmd("mips", class_none,
-                 [](std::string_view, bool) {
-                   printf_unfiltered(_("\"set mips\" must be followed by an appropriate "
-                                       "subcommand.\n"));
-                   help_list(setmipscmdlist, "set mips ", class_none, zox_stdout);
-                 },
-                 _("Various MIPS specific commands."), setmipscmdlist, "set mips ",
-                 unknown_words::refuse, setlist);
-  add_prefix_cmd("mips", class_none,
-                 [](std::string_view, bool) {
-                   help_list(showmipscmdlist, "show mips ", class_none, zox_stdout);
-                 },
-                 _("Various MIPS specific commands."), showmipscmdlist, "show mips ",
-                 unknown_words::refuse, showlist);
+  add_prefix_cmd(
+      "mips", class_none,
+      [](std::string_view, bool) {
+        printf_unfiltered(_("\"set mips\" must be followed by an appropriate "
+                            "subcommand.\n"));
+        help_list(setmipscmdlist, "set mips ", class_none, zox_stdout);
+      },
+      _("Various MIPS specific commands."), setmipscmdlist, "set mips ", unknown_words::refuse,
+      setlist);
+  add_prefix_cmd(
+      "mips", class_none,
+      [](std::string_view, bool) {
+        help_list(showmipscmdlist, "show mips ", class_none, zox_stdout);
+      },
+      _("Various MIPS specific commands."), showmipscmdlist, "show mips ", unknown_words::refuse,
+      showlist);
   add_setshow_enum_cmd("abi", class_obscure, std::span(mips_abi_strings, MIPS_ABI_LAST),
                        mips_abi_string, setmipscmdlist, showmipscmdlist,
                        {.set_doc = _("Set the MIPS ABI used by this program."),
@@ -467,26 +474,31 @@ void _initialize_mips_tdep() {
                         .on_set = [](bool) { reselect_architecture(); },
                         .on_show = show_mips_abi});
 
-  add_prefix_cmd("mipsfpu", class_support,
-                 [](std::string_view, bool from_tty) {
-                   printf_unfiltered(_("\"set mipsfpu\" must be followed by \"double\", "
-                                       "\"single\",\"none\" or \"auto\".\n"));
-                   show_mipsfpu_command({}, from_tty);
-                 },
-                 _("Set use of MIPS floating-point coprocessor."), mipsfpulist, "set mipsfpu ",
-                 unknown_words::refuse, setlist);
-  add_cmd("single", class_support, [](std::string_view, bool) { set_mipsfpu(MIPS_FPU_SINGLE); },
-          _("Select single-precision MIPS floating-point coprocessor."), mipsfpulist);
-  add_cmd("double", class_support, [](std::string_view, bool) { set_mipsfpu(MIPS_FPU_DOUBLE); },
-          _("Select double-precision MIPS floating-point coprocessor."), mipsfpulist);
+  add_prefix_cmd(
+      "mipsfpu", class_support,
+      [](std::string_view, bool from_tty) {
+        printf_unfiltered(_("\"set mipsfpu\" must be followed by \"double\", "
+                            "\"single\",\"none\" or \"auto\".\n"));
+        show_mipsfpu_command({}, from_tty);
+      },
+      _("Set use of MIPS floating-point coprocessor."), mipsfpulist, "set mipsfpu ",
+      unknown_words::refuse, setlist);
+  add_cmd(
+      "single", class_support, [](std::string_view, bool) { set_mipsfpu(MIPS_FPU_SINGLE); },
+      _("Select single-precision MIPS floating-point coprocessor."), mipsfpulist);
+  add_cmd(
+      "double", class_support, [](std::string_view, bool) { set_mipsfpu(MIPS_FPU_DOUBLE); },
+      _("Select double-precision MIPS floating-point coprocessor."), mipsfpulist);
   for (const char *alias : {"on", "yes", "1"})
     add_alias_cmd(alias, "double", class_support, alias_kind::abbreviation, mipsfpulist);
-  add_cmd("none", class_support, [](std::string_view, bool) { set_mipsfpu(MIPS_FPU_NONE); },
-          _("Select no MIPS floating-point coprocessor."), mipsfpulist);
+  add_cmd(
+      "none", class_support, [](std::string_view, bool) { set_mipsfpu(MIPS_FPU_NONE); },
+      _("Select no MIPS floating-point coprocessor."), mipsfpulist);
   for (const char *alias : {"off", "no", "0"})
     add_alias_cmd(alias, "none", class_support, alias_kind::abbreviation, mipsfpulist);
-  add_cmd("auto", class_support, [](std::string_view, bool) { mips_fpu_type_auto = true; },
-          _("Select MIPS floating-point coprocessor automatically."), mipsfpulist);
+  add_cmd(
+      "auto", class_support, [](std::string_view, bool) { mips_fpu_type_auto = true; },
+      _("Select MIPS floating-point coprocessor automatically."), mipsfpulist);
   add_cmd("mipsfpu", class_support, show_mipsfpu_command,
           _("Show current use of MIPS floating-point coprocessor target."), showlist);
 
@@ -509,20 +521,20 @@ void _initialize_mips_tdep() {
        .on_show = [](ui_file *file, bool from_tty, cmd_element &command, const char *value) {
          deprecated_show_value_hack(file, from_tty, command, value);
          switch (mask_address_var) {
-           case auto_boolean_on:
-             printf_filtered(_("The 32 bit mips address mask is enabled\n"));
-             break;
-           case auto_boolean_off:
-             printf_filtered(_("The 32 bit mips address mask is disabled\n"));
-             break;
-           case auto_boolean_auto:
-             printf_filtered(_("The 32 bit address mask is set automatically.  Currently %s\n"),
-                             is_mips_arch(target_zoxarch) &&
-                                     mips_mask_address_p(zoxarch_tdep(target_zoxarch))
-                                 ? "enabled"
-                                 : "disabled");
-             break;
-           default: internal_error(__FILE__, __LINE__, _("show_mask_address: bad switch"));
+         case auto_boolean_on:
+           printf_filtered(_("The 32 bit mips address mask is enabled\n"));
+           break;
+         case auto_boolean_off:
+           printf_filtered(_("The 32 bit mips address mask is disabled\n"));
+           break;
+         case auto_boolean_auto:
+           printf_filtered(_("The 32 bit address mask is set automatically.  Currently %s\n"),
+                           is_mips_arch(target_zoxarch) &&
+                                   mips_mask_address_p(zoxarch_tdep(target_zoxarch))
+                               ? "enabled"
+                               : "disabled");
+           break;
+         default: internal_error(__FILE__, __LINE__, _("show_mask_address: bad switch"));
          }
        }});
 

@@ -105,6 +105,11 @@ type *mips_pseudo_register_type(zoxarch *arch, int regnum);
 int mips_register_reggroup_p(zoxarch *arch, int regnum, const reggroup *group);
 int mips_tdesc_register_reggroup_p(zoxarch *arch, int regnum, const reggroup *group);
 void mips_elf_make_msymbol_special(const quv_symbol *sym, minimal_symbol *msym);
+/// For targets that know the processor: the R3041 names when its identification says so.
+void deprecated_mips_set_processor_regs_hack();
+
+/// Inserts breakpoints where the instruction at the frame's pc goes next; not installed.
+int mips_software_single_step(frame_info *frame);
 
 // Prologue analysis, over any source of instructions.
 

@@ -14,6 +14,8 @@
 #include "zox/lang/c/c_lang.h"
 #include "zox/lang/c/c_parse_context.h"
 #include "zox/symtab/block.h"
+#include "zox/symtab/macro_expand.h"
+#include "zox/symtab/macro_scope.h"
 #include "zox/symtab/symtab.h"
 #include "zox/value/decimal_float.h"
 #include "zox/value/printing.h"
@@ -115,6 +117,7 @@ public:
   int next() {
     bool structop_before = std::exchange(context_.last_was_structop, false);
     for (;;) {
+      if (!context_.macro_original_text) expand_macro();
       ps_.prev_lexptr = ps_.lexptr;
       const char *start = ps_.lexptr;
       if (int code = operator_token(start); code >= 0) return code;
@@ -185,6 +188,25 @@ public:
   }
 
 private:
+  /// Reads the expansion of a macro invocation at the input, if there is one, before the text
+  /// after it.  The expansion is not searched for further macros.
+  void expand_macro() {
+    if (!context_.expression_macro_scope) return;
+    // Only a name can be an invocation; literals are left to this lexer and its messages.
+    const char *start = ps_.lexptr;
+    while (macro_is_whitespace(*start)) ++start;
+    if (!macro_is_identifier_nondigit(*start)) return;
+    std::string_view rest(ps_.lexptr);
+    const macro_scope &scope = *context_.expression_macro_scope;
+    std::optional<std::string> expansion = macro_expand_next(
+        rest, [&](std::string_view name) { return standard_macro_lookup(name, scope); });
+    if (!expansion) return;
+    zox_assert(!context_.macro_original_text);
+    const std::string &kept = context_.kept.emplace_back(std::move(*expansion));
+    context_.macro_original_text = rest.data();
+    ps_.lexptr = kept.c_str();
+  }
+
   /// The code of an operator of two or three characters, or -1.
   int operator_token(const char *start) {
     for (const token_row &row : tokentab3) {
@@ -471,6 +493,20 @@ int parse_integer(c_parse_context &context, std::string_view text, c_token_value
 }
 
 }  // namespace
+
+c_parse_context::c_parse_context(parser_state &state) : ps(state) {
+  if (state.expression_context_block) {
+    expression_macro_scope = sal_macro_scope(find_pc_line(state.expression_context_pc, false));
+  } else {
+    expression_macro_scope = default_macro_scope();
+  }
+  if (!expression_macro_scope) expression_macro_scope = user_macro_scope();
+}
+
+/// A parse that ends inside an expansion leaves the input where the user's text resumes.
+c_parse_context::~c_parse_context() {
+  if (macro_original_text) ps.lexptr = macro_original_text;
+}
 
 bool c_parse_context::is_cplus() const { return ps.language()->language == language_cplus; }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,11 @@ struct c_token_value {
   const block *file_block = nullptr;
 };
 
+struct macro_scope;
+
 struct c_parse_context {
-  explicit c_parse_context(parser_state &state) : ps(state) {}
+  explicit c_parse_context(parser_state &state);
+  ~c_parse_context();
 
   bool is_cplus() const;
 
@@ -59,9 +63,11 @@ struct c_parse_context {
   bool last_was_structop = false;
   /// A name ended the text while completing; the next token is COMPLETE.
   bool saw_name_at_eof = false;
+  /// Where the macros of the expression are looked up.
+  std::unique_ptr<macro_scope> expression_macro_scope;
   /// Where the user's text resumes after the expansion of a macro; null when none is read.
+  /// Expansions are kept with the other texts, for tokens point into them.
   const char *macro_original_text = nullptr;
-  std::string expansion;
   /// The literal being read.
   std::string tempbuf;
   /// Texts that tokens point into and that must outlive the parse: literals, operator names.

@@ -93,7 +93,10 @@ value *evaluate_string(const expression &exp, int &pos, eval_mode noside) {
   int cells = static_cast<int>((phony_length + 1) / 16);
   int kind = static_cast<int>(exp.elts[pos + 2].longconst);
   int end = pos + 2 + cells;
-  type *character = check_typedef(character_type(exp, kind));
+  // The typedef stays, for its name tells how the characters print; resolving it gives it its
+  // length.
+  type *character = character_type(exp, kind);
+  check_typedef(character);
   const char *charset = charset_for_string_type(kind, zoxarch_byte_order(exp.arch));
 
   std::string output;

@@ -95,10 +95,8 @@ int print_pointer(type *declared, type *resolved, byte_span contents, LONGEST em
     return 0;
   }
   if (options.address_print) fputs_filtered(paddress(arch, address), stream);
-  if (c_textual_element_type(target, options.format) && address != 0) {
-    if (options.address_print) fputs_filtered(" ", stream);
+  if (c_textual_element_type(target, options.format) && address != 0)
     return val_print_string(target, address, -1, stream, options);
-  }
   if (!cp_is_vtbl_member(resolved)) return 0;
   minimal_symbol *table = lookup_minimal_symbol_by_pc(address);
   if (table && msymbol_address(table) == address) {

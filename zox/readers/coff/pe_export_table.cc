@@ -40,8 +40,9 @@ std::optional<pe_export_table> read_pe_export_table(byte_span image, bool pe32pl
   uint32_t export_rva = in.u32();
   uint32_t export_size = in.u32();
   uint64_t headers = optional + optional_size;
-  if (in.overran() || !byte_reader(image, byte_order::little, std::min<uint64_t>(headers, image.size()))
-                           .holds(section_count, section_header_size)) {
+  if (in.overran() ||
+      !byte_reader(image, byte_order::little, std::min<uint64_t>(headers, image.size()))
+           .holds(section_count, section_header_size)) {
     return std::nullopt;
   }
 
@@ -100,4 +101,3 @@ std::optional<pe_export_table> read_pe_export_table(byte_span image, bool pe32pl
   }
   return table;
 }
-

@@ -24,8 +24,8 @@ void dwarf2_tracepoint_var_ref(symbol *var, zoxarch *, agent_expr *ax, agent_val
     if (!function) error(_("No function found for block"));
     return dwarf_expr_frame_base_1(function, scope);
   };
-  tracepoint_location plan = plan_tracepoint_location(symbol_natural_name(var), expression,
-                                                      frame_base);
+  tracepoint_location plan =
+      plan_tracepoint_location(symbol_natural_name(var), expression, frame_base);
   if (plan.in_register) return agent_value_in_register(value, plan.regnum);
   ax_reg(ax, plan.base_register);
   ax_const_l(ax, plan.offset);

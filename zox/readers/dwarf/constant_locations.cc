@@ -27,13 +27,17 @@ CORE_ADDR decode_locdesc(byte_span block, const dwarf2_unit &unit) {
   std::vector<CORE_ADDR> stack = {0};
   auto top = [&]() -> CORE_ADDR & { return stack.back(); };
   auto push = [&](CORE_ADDR value) {
-    if (stack.size() < stack_limit) stack.push_back(value);
-    else top() = value;
+    if (stack.size() < stack_limit)
+      stack.push_back(value);
+    else
+      top() = value;
   };
   auto pop = [&]() {
     CORE_ADDR value = top();
-    if (stack.size() > 1) stack.pop_back();
-    else top() = 0;
+    if (stack.size() > 1)
+      stack.pop_back();
+    else
+      top() = 0;
     return value;
   };
   auto more_is_too_complex = [&]() {
@@ -48,62 +52,37 @@ CORE_ADDR decode_locdesc(byte_span block, const dwarf2_unit &unit) {
       more_is_too_complex();
     } else {
       switch (op) {
-        case DW_OP_regx:
-          push(in.uleb128());
-          more_is_too_complex();
-          break;
-        case DW_OP_addr:
-          push(read_address(in, unit.header, unit.view.module));
-          break;
-        case DW_OP_const1u:
-          push(in.u8());
-          break;
-        case DW_OP_const1s:
-          push(static_cast<CORE_ADDR>(in.s8()));
-          break;
-        case DW_OP_const2u:
-          push(in.u16());
-          break;
-        case DW_OP_const2s:
-          push(static_cast<CORE_ADDR>(in.s16()));
-          break;
-        case DW_OP_const4u:
-          push(in.u32());
-          break;
-        case DW_OP_const4s:
-          push(static_cast<CORE_ADDR>(in.s32()));
-          break;
-        case DW_OP_constu:
-          push(in.uleb128());
-          break;
-        case DW_OP_consts:
-          push(static_cast<CORE_ADDR>(in.sleb128()));
-          break;
-        case DW_OP_dup:
-          push(top());
-          break;
-        case DW_OP_plus: {
-          CORE_ADDR second = pop();
-          top() += second;
-          break;
-        }
-        case DW_OP_minus: {
-          CORE_ADDR second = pop();
-          top() -= second;
-          break;
-        }
-        case DW_OP_plus_uconst:
-          top() += in.uleb128();
-          break;
-        case DW_OP_deref:
-        case DW_OP_GNU_push_tls_address:
-          more_is_too_complex();
-          break;
-        case DW_OP_GNU_uninit:
-          break;
-        default:
-          complaint(&symfile_complaints, _("unsupported stack op: '%s'"), op_name(op));
-          return top();
+      case DW_OP_regx:
+        push(in.uleb128());
+        more_is_too_complex();
+        break;
+      case DW_OP_addr: push(read_address(in, unit.header, unit.view.module)); break;
+      case DW_OP_const1u: push(in.u8()); break;
+      case DW_OP_const1s: push(static_cast<CORE_ADDR>(in.s8())); break;
+      case DW_OP_const2u: push(in.u16()); break;
+      case DW_OP_const2s: push(static_cast<CORE_ADDR>(in.s16())); break;
+      case DW_OP_const4u: push(in.u32()); break;
+      case DW_OP_const4s: push(static_cast<CORE_ADDR>(in.s32())); break;
+      case DW_OP_constu: push(in.uleb128()); break;
+      case DW_OP_consts: push(static_cast<CORE_ADDR>(in.sleb128())); break;
+      case DW_OP_dup: push(top()); break;
+      case DW_OP_plus: {
+        CORE_ADDR second = pop();
+        top() += second;
+        break;
+      }
+      case DW_OP_minus: {
+        CORE_ADDR second = pop();
+        top() -= second;
+        break;
+      }
+      case DW_OP_plus_uconst: top() += in.uleb128(); break;
+      case DW_OP_deref:
+      case DW_OP_GNU_push_tls_address: more_is_too_complex(); break;
+      case DW_OP_GNU_uninit: break;
+      default:
+        complaint(&symfile_complaints, _("unsupported stack op: '%s'"), op_name(op));
+        return top();
       }
     }
   }

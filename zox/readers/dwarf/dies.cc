@@ -2,6 +2,8 @@
 
 #include "zox/readers/dwarf/dies.h"
 
+#include <algorithm>
+
 #include "formats/dwarf_names.h"
 #include "pallum/scope.h"
 #include "zox/base/errors.h"
@@ -50,33 +52,30 @@ const char *string_from_table(uint64_t offset, const dwarf2_unit &unit) {
 /// The size of a fixed-size form's value; 0 for the forms of variable size.
 unsigned fixed_form_size(dwarf_form_code form, const dwarf2_unit &unit) {
   switch (form) {
-    case DW_FORM_addr:
-      return unit.header.addr_size;
-    case DW_FORM_ref_addr:
-      return unit.header.version <= 2 ? unit.header.addr_size : unit.header.offset_size;
-    case DW_FORM_data1:
-    case DW_FORM_flag:
-    case DW_FORM_ref1:
-      return 1;
-    case DW_FORM_data2:
-    case DW_FORM_ref2:
-      return 2;
-    case DW_FORM_data4:
-    case DW_FORM_ref4:
-      return 4;
-    case DW_FORM_data8:
-    case DW_FORM_ref8:
-    case DW_FORM_ref_sig8:
-      return 8;
-    case DW_FORM_strp:
-      return unit.header.offset_size;
-    default:
-      return 0;
+  case DW_FORM_addr: return unit.header.addr_size;
+  case DW_FORM_ref_addr:
+    return unit.header.version <= 2 ? unit.header.addr_size : unit.header.offset_size;
+  case DW_FORM_data1:
+  case DW_FORM_flag:
+  case DW_FORM_ref1: return 1;
+  case DW_FORM_data2:
+  case DW_FORM_ref2: return 2;
+  case DW_FORM_data4:
+  case DW_FORM_ref4: return 4;
+  case DW_FORM_data8:
+  case DW_FORM_ref8:
+  case DW_FORM_ref_sig8: return 8;
+  case DW_FORM_strp: return unit.header.offset_size;
+  default: return 0;
   }
 }
 
-void read_die_attributes(byte_reader &in, die_info &die, const dwarf2_unit &unit) {
-  die.attrs.reserve(die.abbrev->attributes.size());
+void read_die_attributes(byte_reader &in, die_info &die, dwarf2_unit &unit) {
+  size_t count = die.abbrev->attributes.size();
+  auto *attrs =
+      count ? static_cast<dwarf2_attribute *>(unit.pool.allocate(sizeof(dwarf2_attribute) * count))
+            : nullptr;
+  size_t filled = 0;
   for (const dwarf_attribute_spec &spec : die.abbrev->attributes) {
     dwarf2_attribute attr = read_attribute_value(in, spec.form, unit);
     attr.name = spec.name;
@@ -86,14 +85,16 @@ void read_die_attributes(byte_reader &in, die_info &die, const dwarf2_unit &unit
                 _("Suspicious DW_AT_byte_size value treated as zero instead of %s"), "0xffffffff");
       attr.unsigned_value = 0;
     }
-    die.attrs.push_back(attr);
+    new (&attrs[filled++]) dwarf2_attribute(attr);
   }
+  die.attrs = {attrs, count};
 }
 
 struct tree_reader {
   dwarf2_unit &unit;
   byte_reader in;
   bool from_debug_types = false;
+  bool skip_function_bodies = false;
   int depth = 0;
 
   /// Reads a list of siblings up to its null entry or the end of the unit.
@@ -110,7 +111,19 @@ struct tree_reader {
       if (!die) break;
       (last ? last->sibling : first) = die;
       last = die;
-      if (die->has_children) die->child = read_siblings(die);
+      if (!parent && skip_function_bodies) {
+        const dwarf2_attribute *lang = dwarf2_attr_no_follow(die, DW_AT_language);
+        if (lang && (lang->unsigned_value == DW_LANG_Ada83 || lang->unsigned_value == DW_LANG_Ada95)) {
+          skip_function_bodies = false;
+        }
+      }
+      if (!die->has_children) continue;
+      if (skip_function_bodies && die->tag == DW_TAG_subprogram) {
+        unit.function_bodies_skipped = true;
+        skip_children(in, unit, depth + 1);
+        continue;
+      }
+      die->child = read_siblings(die);
     }
     return first;
   }
@@ -127,7 +140,7 @@ struct tree_reader {
     die.has_children = abbrev->has_children;
     die.parent = parent;
     read_die_attributes(in, die, unit);
-    unit.by_offset.emplace(start, &die);
+    unit.by_offset.push_back(&die);
     return &die;
   }
 };
@@ -181,67 +194,57 @@ dwarf2_attribute read_attribute_value(byte_reader &in, dwarf_form_code form,
   size_t start = in.position();
   dwarf2_attribute attr;
   // Each indirection consumes a number, so the loop ends with the bytes.
-  while (form == DW_FORM_indirect && !in.overran()) form = static_cast<dwarf_form_code>(in.uleb128());
+  while (form == DW_FORM_indirect && !in.overran())
+    form = static_cast<dwarf_form_code>(in.uleb128());
   attr.form = form;
   switch (form) {
-    case DW_FORM_addr:
-      attr.unsigned_value = read_address(in, unit.header, unit.view.module);
-      break;
-    case DW_FORM_ref_addr:
-    case DW_FORM_data1:
-    case DW_FORM_flag:
-    case DW_FORM_data2:
-    case DW_FORM_data4:
-    case DW_FORM_data8:
-      attr.unsigned_value = in.unsigned_of_size(fixed_form_size(form, unit));
-      break;
-    case DW_FORM_ref1:
-    case DW_FORM_ref2:
-    case DW_FORM_ref4:
-    case DW_FORM_ref8:
-      attr.unsigned_value = unit.header.offset + in.unsigned_of_size(fixed_form_size(form, unit));
-      break;
-    case DW_FORM_ref_udata:
-      attr.unsigned_value = unit.header.offset + in.uleb128();
-      break;
-    case DW_FORM_udata:
-      attr.unsigned_value = in.uleb128();
-      break;
-    case DW_FORM_sdata:
-      attr.signed_value = in.sleb128();
-      attr.unsigned_value = static_cast<ULONGEST>(attr.signed_value);
-      break;
-    case DW_FORM_string:
-      attr.string = inline_string(in, unit, start);
-      break;
-    case DW_FORM_strp: {
-      uint64_t offset = in.unsigned_of_size(unit.header.offset_size);
-      if (in.overran()) runs_past_unit(start, unit);
-      attr.string = string_from_table(offset, unit);
-      break;
+  case DW_FORM_addr: attr.unsigned_value = read_address(in, unit.header, unit.view.module); break;
+  case DW_FORM_ref_addr:
+  case DW_FORM_data1:
+  case DW_FORM_flag:
+  case DW_FORM_data2:
+  case DW_FORM_data4:
+  case DW_FORM_data8: attr.unsigned_value = in.unsigned_of_size(fixed_form_size(form, unit)); break;
+  case DW_FORM_ref1:
+  case DW_FORM_ref2:
+  case DW_FORM_ref4:
+  case DW_FORM_ref8:
+    attr.unsigned_value = unit.header.offset + in.unsigned_of_size(fixed_form_size(form, unit));
+    break;
+  case DW_FORM_ref_udata: attr.unsigned_value = unit.header.offset + in.uleb128(); break;
+  case DW_FORM_udata: attr.unsigned_value = in.uleb128(); break;
+  case DW_FORM_sdata:
+    attr.signed_value = in.sleb128();
+    attr.unsigned_value = static_cast<ULONGEST>(attr.signed_value);
+    break;
+  case DW_FORM_string: attr.string = inline_string(in, unit, start); break;
+  case DW_FORM_strp: {
+    uint64_t offset = in.unsigned_of_size(unit.header.offset_size);
+    if (in.overran()) runs_past_unit(start, unit);
+    attr.string = string_from_table(offset, unit);
+    break;
+  }
+  case DW_FORM_block1:
+  case DW_FORM_block2:
+  case DW_FORM_block4:
+  case DW_FORM_block: {
+    uint64_t size = form == DW_FORM_block1   ? in.u8()
+                    : form == DW_FORM_block2 ? in.u16()
+                    : form == DW_FORM_block4 ? in.u32()
+                                             : in.uleb128();
+    if (!in.overran() && !in.holds(size)) runs_past_unit(start, unit);
+    attr.block = in.bytes(size);
+    break;
+  }
+  case DW_FORM_ref_sig8:
+    attr.unsigned_value = in.u64();
+    if (unit.find_type_unit) {
+      attr.type_unit = unit.find_type_unit(attr.unsigned_value);
+    } else {
+      complaint(&symfile_complaints, _("missing `.debug_types' section for DW_FORM_sig8 die"));
     }
-    case DW_FORM_block1:
-    case DW_FORM_block2:
-    case DW_FORM_block4:
-    case DW_FORM_block: {
-      uint64_t size = form == DW_FORM_block1   ? in.u8()
-                      : form == DW_FORM_block2 ? in.u16()
-                      : form == DW_FORM_block4 ? in.u32()
-                                               : in.uleb128();
-      if (!in.overran() && !in.holds(size)) runs_past_unit(start, unit);
-      attr.block = in.bytes(size);
-      break;
-    }
-    case DW_FORM_ref_sig8:
-      attr.unsigned_value = in.u64();
-      if (unit.find_type_unit) {
-        attr.type_unit = unit.find_type_unit(attr.unsigned_value);
-      } else {
-        complaint(&symfile_complaints, _("missing `.debug_types' section for DW_FORM_sig8 die"));
-      }
-      break;
-    default:
-      cannot_handle(form, unit);
+    break;
+  default: cannot_handle(form, unit);
   }
   if (in.overran()) runs_past_unit(start, unit);
   return attr;
@@ -303,10 +306,16 @@ std::unique_ptr<dwarf2_unit> read_unit(const dwarf2_file_view &view, uint64_t of
   unit->follow_type_unit = links.follow_type_unit;
   unit->header = read_unit_header(view, offset, type_unit);
   dwarf2_read_abbrevs(*unit);
-  tree_reader reader{*unit, unit_reader(*unit), type_unit};
+  tree_reader reader{*unit, unit_reader(*unit), type_unit, links.skip_function_bodies};
   reader.in.seek(offset + unit->header.first_die_offset);
   unit->root = reader.read_siblings(nullptr);
   return unit;
+}
+
+die_info *dwarf2_unit::find_die(uint64_t offset) {
+  auto found = std::lower_bound(by_offset.begin(), by_offset.end(), offset,
+                                [](const die_info *die, uint64_t at) { return die->offset < at; });
+  return found != by_offset.end() && (*found)->offset == offset ? *found : nullptr;
 }
 
 const dwarf2_attribute *dwarf2_attr_no_follow(const die_info *die, dwarf_attribute_code name) {
@@ -347,7 +356,7 @@ die_info *follow_die_ref(const die_info *from, const dwarf2_attribute &ref, dwar
     return unit.follow_type_unit(ref.type_unit, from);
   }
   uint64_t offset = dwarf2_get_ref_die_offset(ref);
-  if (auto found = unit.by_offset.find(offset); found != unit.by_offset.end()) return found->second;
+  if (die_info *found = unit.find_die(offset)) return found;
   if (!unit.holds(offset) && unit.follow_other_unit) {
     if (die_info *die = unit.follow_other_unit(unit, offset)) return die;
   }
@@ -358,15 +367,13 @@ die_info *follow_die_ref(const die_info *from, const dwarf2_attribute &ref, dwar
 
 bool is_ref_attr(const dwarf2_attribute &attr) {
   switch (attr.form) {
-    case DW_FORM_ref_addr:
-    case DW_FORM_ref1:
-    case DW_FORM_ref2:
-    case DW_FORM_ref4:
-    case DW_FORM_ref8:
-    case DW_FORM_ref_udata:
-      return true;
-    default:
-      return false;
+  case DW_FORM_ref_addr:
+  case DW_FORM_ref1:
+  case DW_FORM_ref2:
+  case DW_FORM_ref4:
+  case DW_FORM_ref8:
+  case DW_FORM_ref_udata: return true;
+  default: return false;
   }
 }
 
@@ -381,15 +388,13 @@ bool attr_form_is_section_offset(const dwarf2_attribute &attr) {
 
 bool attr_form_is_constant(const dwarf2_attribute &attr) {
   switch (attr.form) {
-    case DW_FORM_data1:
-    case DW_FORM_data2:
-    case DW_FORM_data4:
-    case DW_FORM_data8:
-    case DW_FORM_sdata:
-    case DW_FORM_udata:
-      return true;
-    default:
-      return false;
+  case DW_FORM_data1:
+  case DW_FORM_data2:
+  case DW_FORM_data4:
+  case DW_FORM_data8:
+  case DW_FORM_sdata:
+  case DW_FORM_udata: return true;
+  default: return false;
   }
 }
 

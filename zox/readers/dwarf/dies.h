@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "formats/dwarf_abbreviations.h"
+#include "pallum/objalloc.h"
 #include "zox/base/defs.h"
 #include "zox/readers/dwarf/unit_header.h"
 
@@ -23,23 +24,23 @@ inline constexpr int max_die_depth = 256;
 
 struct dwarf2_attribute {
   dwarf_attribute_code name{};
-  dwarf_form_code form{};  ///< With DW_FORM_indirect resolved.
-  bool canonical = false;  ///< The string is already a canonical C++ name.
+  dwarf_form_code form{};        ///< With DW_FORM_indirect resolved.
+  bool canonical = false;        ///< The string is already a canonical C++ name.
   const char *string = nullptr;  ///< Null for an empty one.
   byte_span block;
   /// An unsigned constant, an address, or the section offset that a reference names.
   ULONGEST unsigned_value = 0;
-  LONGEST signed_value = 0;  ///< Of DW_FORM_sdata.
+  LONGEST signed_value = 0;                     ///< Of DW_FORM_sdata.
   const dwarf2_type_unit *type_unit = nullptr;  ///< Of DW_FORM_sig8; null when not found.
 };
 
 struct die_info {
   dwarf_tag_code tag{};
-  uint64_t offset = 0;  ///< In its section.
+  uint64_t offset = 0;            ///< In its section.
   bool from_debug_types = false;  ///< The section is ".debug_types".
   const dwarf_abbreviation *abbrev = nullptr;
   bool has_children = false;
-  std::vector<dwarf2_attribute> attrs;
+  std::span<dwarf2_attribute> attrs;  ///< On the unit's pool.
   die_info *child = nullptr;
   die_info *sibling = nullptr;
   die_info *parent = nullptr;
@@ -51,8 +52,10 @@ struct dwarf2_unit {
   dwarf2_unit_header header;
   std::unique_ptr<dwarf_abbreviation_table> abbrevs;
   bool has_namespace_info = false;
-  std::deque<die_info> dies;  ///< Stable addresses.
-  std::unordered_map<uint64_t, die_info *> by_offset;
+  bool function_bodies_skipped = false;
+  std::deque<die_info> dies;          ///< Stable addresses, in the order of their offsets.
+  std::vector<die_info *> by_offset;  ///< The same, for searching.
+  objalloc pool;                      ///< The DIEs' attributes.
   die_info *root = nullptr;
   /// Finds a DIE that another unit holds; null when none does.  Set by the unit cache.
   die_info *(*follow_other_unit)(dwarf2_unit &from, uint64_t offset) = nullptr;
@@ -62,9 +65,10 @@ struct dwarf2_unit {
   /// The type DIE of a type unit, which is loaded if need be; an error when it is not there.
   die_info *(*follow_type_unit)(const dwarf2_type_unit *unit, const die_info *from) = nullptr;
 
-  bool holds(uint64_t offset) const {
-    return offset >= header.offset && offset < header.end();
-  }
+  /// The DIE that starts at the offset, or null.
+  die_info *find_die(uint64_t offset);
+
+  bool holds(uint64_t offset) const { return offset >= header.offset && offset < header.end(); }
 };
 
 /// Reads the abbreviations of the unit's header.
@@ -73,6 +77,9 @@ void dwarf2_read_abbrevs(dwarf2_unit &unit);
 /// Reads the header, the abbreviations and every DIE of the unit at `offset`.
 /// How the DIEs of a unit reach beyond it.
 struct dwarf2_unit_links {
+  /// Leave out what lies inside functions (but in Ada, whose nested functions are visible):
+  /// enough for partial symbols, and quicker.
+  bool skip_function_bodies = false;
   die_info *(*follow_other_unit)(dwarf2_unit &from, uint64_t offset) = nullptr;
   const dwarf2_type_unit *(*find_type_unit)(uint64_t signature) = nullptr;
   die_info *(*follow_type_unit)(const dwarf2_type_unit *unit, const die_info *from) = nullptr;

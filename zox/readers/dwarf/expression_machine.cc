@@ -76,63 +76,60 @@ ULONGEST binary_operation(unsigned op, ULONGEST first, ULONGEST second, int size
     return static_cast<ULONGEST>(sign_extend(static_cast<ULONGEST>(result), size));
   };
   switch (op) {
-    case DW_OP_and:
-      return unsigned_result(ufirst & usecond);
-    case DW_OP_div:
-      if (ssecond == 0) error(_("Division by zero"));
-      // The one quotient that overflows wraps, as it does at the address size.
-      if (ssecond == -1) return signed_result(static_cast<LONGEST>(0 - static_cast<ULONGEST>(sfirst)));
-      return signed_result(sfirst / ssecond);
-    case DW_OP_minus:
-      return unsigned_result(ufirst - usecond);
-    case DW_OP_mod:
-      return unsigned_result(usecond == 0 ? ufirst : ufirst % usecond);
-    case DW_OP_mul:
-      return unsigned_result(ufirst * usecond);
-    case DW_OP_or:
-      return unsigned_result(ufirst | usecond);
-    case DW_OP_plus:
-      return unsigned_result(ufirst + usecond);
-    case DW_OP_shl:
-      return unsigned_result(usecond >= bits ? 0 : ufirst << usecond);
-    case DW_OP_shr:
-      return unsigned_result(usecond >= bits ? 0 : ufirst >> usecond);
-    case DW_OP_shra:
-      return signed_result(usecond >= bits ? (sfirst < 0 ? -1 : 0) : sfirst >> usecond);
-    case DW_OP_xor:
-      return unsigned_result(ufirst ^ usecond);
-    case DW_OP_eq:
-      return sfirst == ssecond;
-    case DW_OP_ge:
-      return sfirst >= ssecond;
-    case DW_OP_gt:
-      return sfirst > ssecond;
-    case DW_OP_le:
-      return sfirst <= ssecond;
-    case DW_OP_lt:
-      return sfirst < ssecond;
-    case DW_OP_ne:
-      return sfirst != ssecond;
-    default:
-      internal_error(__FILE__, __LINE__, _("Can't be reached."));
+  case DW_OP_and: return unsigned_result(ufirst & usecond);
+  case DW_OP_div:
+    if (ssecond == 0) error(_("Division by zero"));
+    // The one quotient that overflows wraps, as it does at the address size.
+    if (ssecond == -1)
+      return signed_result(static_cast<LONGEST>(0 - static_cast<ULONGEST>(sfirst)));
+    return signed_result(sfirst / ssecond);
+  case DW_OP_minus: return unsigned_result(ufirst - usecond);
+  case DW_OP_mod: return unsigned_result(usecond == 0 ? ufirst : ufirst % usecond);
+  case DW_OP_mul: return unsigned_result(ufirst * usecond);
+  case DW_OP_or: return unsigned_result(ufirst | usecond);
+  case DW_OP_plus: return unsigned_result(ufirst + usecond);
+  case DW_OP_shl: return unsigned_result(usecond >= bits ? 0 : ufirst << usecond);
+  case DW_OP_shr: return unsigned_result(usecond >= bits ? 0 : ufirst >> usecond);
+  case DW_OP_shra:
+    return signed_result(usecond >= bits ? (sfirst < 0 ? -1 : 0) : sfirst >> usecond);
+  case DW_OP_xor: return unsigned_result(ufirst ^ usecond);
+  case DW_OP_eq: return sfirst == ssecond;
+  case DW_OP_ge: return sfirst >= ssecond;
+  case DW_OP_gt: return sfirst > ssecond;
+  case DW_OP_le: return sfirst <= ssecond;
+  case DW_OP_lt: return sfirst < ssecond;
+  case DW_OP_ne: return sfirst != ssecond;
+  default: internal_error(__FILE__, __LINE__, _("Can't be reached."));
   }
 }
 
 bool is_binary_operation(unsigned op) {
   switch (op) {
-    case DW_OP_and: case DW_OP_div: case DW_OP_minus: case DW_OP_mod: case DW_OP_mul:
-    case DW_OP_or: case DW_OP_plus: case DW_OP_shl: case DW_OP_shr: case DW_OP_shra:
-    case DW_OP_xor: case DW_OP_eq: case DW_OP_ge: case DW_OP_gt: case DW_OP_le: case DW_OP_lt:
-    case DW_OP_ne:
-      return true;
-    default:
-      return false;
+  case DW_OP_and:
+  case DW_OP_div:
+  case DW_OP_minus:
+  case DW_OP_mod:
+  case DW_OP_mul:
+  case DW_OP_or:
+  case DW_OP_plus:
+  case DW_OP_shl:
+  case DW_OP_shr:
+  case DW_OP_shra:
+  case DW_OP_xor:
+  case DW_OP_eq:
+  case DW_OP_ge:
+  case DW_OP_gt:
+  case DW_OP_le:
+  case DW_OP_lt:
+  case DW_OP_ne: return true;
+  default: return false;
   }
 }
 
 CORE_ADDR read_address_of_size(dwarf_expr_context &ctx, CORE_ADDR address, int size) {
   uint8_t buffer[8] = {};
-  if (size < 0 || size > 8) error(_("DWARF-2 expression error: DW_OP_deref_size of %d bytes."), size);
+  if (size < 0 || size > 8)
+    error(_("DWARF-2 expression error: DW_OP_deref_size of %d bytes."), size);
   ctx.baton->read_mem(mutable_byte_span(buffer, size), address);
   byte_reader in(byte_span(buffer, size), ctx.order);
   if (size == 2 || size == 4 || size == 8) return dwarf2_read_address(ctx.arch, in, size);
@@ -190,184 +187,155 @@ void execute_stack_op(dwarf_expr_context &ctx, byte_span expression) {
     unsigned op = in.u8();
     dwarf_stack_value result;
     switch (op) {
-      case DW_OP_lit0 ... DW_OP_lit31:
-        result.value = op - DW_OP_lit0;
-        break;
-      case DW_OP_addr:
-        result.value = dwarf2_read_address(ctx.arch, in, ctx.addr_size);
-        check_operand(in, op);
-        break;
-      case DW_OP_const1u:
-        result.value = in.u8();
-        break;
-      case DW_OP_const1s:
-        result.value = in.s8();
-        break;
-      case DW_OP_const2u:
-        result.value = in.u16();
-        break;
-      case DW_OP_const2s:
-        result.value = in.s16();
-        break;
-      case DW_OP_const4u:
-        result.value = in.u32();
-        break;
-      case DW_OP_const4s:
-        result.value = in.s32();
-        break;
-      case DW_OP_const8u:
-      case DW_OP_const8s:
-        result.value = in.u64();
-        break;
-      case DW_OP_constu:
-        result.value = read_uleb128(in);
-        break;
-      case DW_OP_consts:
-        result.value = read_sleb128(in);
-        break;
+    case DW_OP_lit0 ... DW_OP_lit31: result.value = op - DW_OP_lit0; break;
+    case DW_OP_addr:
+      result.value = dwarf2_read_address(ctx.arch, in, ctx.addr_size);
+      check_operand(in, op);
+      break;
+    case DW_OP_const1u: result.value = in.u8(); break;
+    case DW_OP_const1s: result.value = in.s8(); break;
+    case DW_OP_const2u: result.value = in.u16(); break;
+    case DW_OP_const2s: result.value = in.s16(); break;
+    case DW_OP_const4u: result.value = in.u32(); break;
+    case DW_OP_const4s: result.value = in.s32(); break;
+    case DW_OP_const8u:
+    case DW_OP_const8s: result.value = in.u64(); break;
+    case DW_OP_constu: result.value = read_uleb128(in); break;
+    case DW_OP_consts: result.value = read_sleb128(in); break;
 
-      case DW_OP_reg0 ... DW_OP_reg31:
-        require_composition(in, op);
-        result.value = op - DW_OP_reg0;
-        ctx.location = DWARF_VALUE_REGISTER;
-        break;
-      case DW_OP_regx:
-        result.value = read_uleb128(in);
-        require_composition(in, op);
-        ctx.location = DWARF_VALUE_REGISTER;
-        break;
-      case DW_OP_implicit_value: {
-        ULONGEST length = read_uleb128(in);
-        if (length > in.remaining()) error(_("DW_OP_implicit_value: too few bytes available."));
-        ctx.data = in.bytes(length);
-        ctx.location = DWARF_VALUE_LITERAL;
-        require_composition(in, op);
-        continue;
-      }
-      case DW_OP_stack_value:
-        ctx.location = DWARF_VALUE_STACK;
-        require_composition(in, op);
-        continue;
+    case DW_OP_reg0 ... DW_OP_reg31:
+      require_composition(in, op);
+      result.value = op - DW_OP_reg0;
+      ctx.location = DWARF_VALUE_REGISTER;
+      break;
+    case DW_OP_regx:
+      result.value = read_uleb128(in);
+      require_composition(in, op);
+      ctx.location = DWARF_VALUE_REGISTER;
+      break;
+    case DW_OP_implicit_value: {
+      ULONGEST length = read_uleb128(in);
+      if (length > in.remaining()) error(_("DW_OP_implicit_value: too few bytes available."));
+      ctx.data = in.bytes(length);
+      ctx.location = DWARF_VALUE_LITERAL;
+      require_composition(in, op);
+      continue;
+    }
+    case DW_OP_stack_value:
+      ctx.location = DWARF_VALUE_STACK;
+      require_composition(in, op);
+      continue;
 
-      case DW_OP_breg0 ... DW_OP_breg31: {
-        LONGEST offset = read_sleb128(in);
-        result.value = ctx.baton->read_reg(op - DW_OP_breg0) + offset;
-        break;
-      }
-      case DW_OP_bregx: {
-        ULONGEST regnum = read_uleb128(in);
-        LONGEST offset = read_sleb128(in);
-        result.value = ctx.baton->read_reg(static_cast<int>(regnum)) + offset;
-        break;
-      }
-      case DW_OP_fbreg:
-        push_frame_base_offset(ctx, read_sleb128(in));
-        continue;
+    case DW_OP_breg0 ... DW_OP_breg31: {
+      LONGEST offset = read_sleb128(in);
+      result.value = ctx.baton->read_reg(op - DW_OP_breg0) + offset;
+      break;
+    }
+    case DW_OP_bregx: {
+      ULONGEST regnum = read_uleb128(in);
+      LONGEST offset = read_sleb128(in);
+      result.value = ctx.baton->read_reg(static_cast<int>(regnum)) + offset;
+      break;
+    }
+    case DW_OP_fbreg: push_frame_base_offset(ctx, read_sleb128(in)); continue;
 
-      case DW_OP_dup:
-        result = {dwarf_expr_fetch(ctx, 0), dwarf_expr_fetch_in_stack_memory(ctx, 0)};
-        break;
-      case DW_OP_drop:
+    case DW_OP_dup:
+      result = {dwarf_expr_fetch(ctx, 0), dwarf_expr_fetch_in_stack_memory(ctx, 0)};
+      break;
+    case DW_OP_drop: dwarf_expr_pop(ctx); continue;
+    case DW_OP_pick: {
+      int index = in.u8();
+      check_operand(in, op);
+      result = {dwarf_expr_fetch(ctx, index), dwarf_expr_fetch_in_stack_memory(ctx, index)};
+      break;
+    }
+    case DW_OP_over:
+      result = {dwarf_expr_fetch(ctx, 1), dwarf_expr_fetch_in_stack_memory(ctx, 1)};
+      break;
+    case DW_OP_swap:
+      if (ctx.stack.size() < 2) {
+        error(_("Not enough elements for DW_OP_swap. Need 2, have %d."),
+              static_cast<int>(ctx.stack.size()));
+      }
+      std::swap(ctx.stack.end()[-1], ctx.stack.end()[-2]);
+      continue;
+    case DW_OP_rot:
+      if (ctx.stack.size() < 3) {
+        error(_("Not enough elements for DW_OP_rot. Need 3, have %d."),
+              static_cast<int>(ctx.stack.size()));
+      }
+      // The top becomes third: [a b c] with c on top becomes [c a b].
+      std::rotate(ctx.stack.end() - 3, ctx.stack.end() - 1, ctx.stack.end());
+      continue;
+
+    case DW_OP_deref:
+    case DW_OP_deref_size: {
+      int size = op == DW_OP_deref ? ctx.addr_size : in.u8();
+      check_operand(in, op);
+      CORE_ADDR address = dwarf2_convert_address(ctx.arch, dwarf_expr_fetch(ctx, 0), ctx.addr_size);
+      dwarf_expr_pop(ctx);
+      result.value = read_address_of_size(ctx, address, size);
+      break;
+    }
+    case DW_OP_abs:
+    case DW_OP_neg:
+    case DW_OP_not:
+    case DW_OP_plus_uconst: {
+      ULONGEST constant = op == DW_OP_plus_uconst ? read_uleb128(in) : 0;
+      ULONGEST top = dwarf_expr_fetch(ctx, 0);
+      dwarf_expr_pop(ctx);
+      if (op == DW_OP_abs) {
+        result.value = sign_extend(top, ctx.addr_size) < 0 ? 0 - top : top;
+      } else if (op == DW_OP_neg) {
+        result.value = 0 - top;
+      } else if (op == DW_OP_not) {
+        result.value = ~top;
+      } else {
+        result.value = top + constant;
+      }
+      break;
+    }
+
+    case DW_OP_skip: {
+      int16_t offset = in.s16();
+      check_operand(in, op);
+      branch(in, offset);
+      continue;
+    }
+    case DW_OP_bra: {
+      int16_t offset = in.s16();
+      check_operand(in, op);
+      if (dwarf_expr_fetch(ctx, 0) != 0) branch(in, offset);
+      dwarf_expr_pop(ctx);
+      continue;
+    }
+
+    case DW_OP_call_frame_cfa: result = {ctx.baton->get_frame_cfa(), true}; break;
+    case DW_OP_GNU_push_tls_address: {
+      CORE_ADDR offset = dwarf_expr_fetch(ctx, 0);
+      dwarf_expr_pop(ctx);
+      result.value = ctx.baton->get_tls_address(offset);
+      break;
+    }
+    case DW_OP_piece: record_piece(ctx, read_uleb128(in)); continue;
+    case DW_OP_nop: continue;
+    case DW_OP_GNU_uninit:
+      if (!in.at_end()) {
+        error(_("DWARF-2 expression error: DW_OP_GNU_uninit must always be the very last op."));
+      }
+      ctx.initialized = false;
+      continue;
+
+    default:
+      if (!is_binary_operation(op)) error(_("Unhandled dwarf expression opcode 0x%x"), op);
+      {
+        ULONGEST second = dwarf_expr_fetch(ctx, 0);
         dwarf_expr_pop(ctx);
-        continue;
-      case DW_OP_pick: {
-        int index = in.u8();
-        check_operand(in, op);
-        result = {dwarf_expr_fetch(ctx, index), dwarf_expr_fetch_in_stack_memory(ctx, index)};
-        break;
-      }
-      case DW_OP_over:
-        result = {dwarf_expr_fetch(ctx, 1), dwarf_expr_fetch_in_stack_memory(ctx, 1)};
-        break;
-      case DW_OP_swap:
-        if (ctx.stack.size() < 2) {
-          error(_("Not enough elements for DW_OP_swap. Need 2, have %d."),
-                static_cast<int>(ctx.stack.size()));
-        }
-        std::swap(ctx.stack.end()[-1], ctx.stack.end()[-2]);
-        continue;
-      case DW_OP_rot:
-        if (ctx.stack.size() < 3) {
-          error(_("Not enough elements for DW_OP_rot. Need 3, have %d."),
-                static_cast<int>(ctx.stack.size()));
-        }
-        // The top becomes third: [a b c] with c on top becomes [c a b].
-        std::rotate(ctx.stack.end() - 3, ctx.stack.end() - 1, ctx.stack.end());
-        continue;
-
-      case DW_OP_deref:
-      case DW_OP_deref_size: {
-        int size = op == DW_OP_deref ? ctx.addr_size : in.u8();
-        check_operand(in, op);
-        CORE_ADDR address = dwarf2_convert_address(ctx.arch, dwarf_expr_fetch(ctx, 0), ctx.addr_size);
+        ULONGEST first = dwarf_expr_fetch(ctx, 0);
         dwarf_expr_pop(ctx);
-        result.value = read_address_of_size(ctx, address, size);
-        break;
+        result.value = binary_operation(op, first, second, ctx.addr_size);
       }
-      case DW_OP_abs:
-      case DW_OP_neg:
-      case DW_OP_not:
-      case DW_OP_plus_uconst: {
-        ULONGEST constant = op == DW_OP_plus_uconst ? read_uleb128(in) : 0;
-        ULONGEST top = dwarf_expr_fetch(ctx, 0);
-        dwarf_expr_pop(ctx);
-        if (op == DW_OP_abs) {
-          result.value = sign_extend(top, ctx.addr_size) < 0 ? 0 - top : top;
-        } else if (op == DW_OP_neg) {
-          result.value = 0 - top;
-        } else if (op == DW_OP_not) {
-          result.value = ~top;
-        } else {
-          result.value = top + constant;
-        }
-        break;
-      }
-
-      case DW_OP_skip: {
-        int16_t offset = in.s16();
-        check_operand(in, op);
-        branch(in, offset);
-        continue;
-      }
-      case DW_OP_bra: {
-        int16_t offset = in.s16();
-        check_operand(in, op);
-        if (dwarf_expr_fetch(ctx, 0) != 0) branch(in, offset);
-        dwarf_expr_pop(ctx);
-        continue;
-      }
-
-      case DW_OP_call_frame_cfa:
-        result = {ctx.baton->get_frame_cfa(), true};
-        break;
-      case DW_OP_GNU_push_tls_address: {
-        CORE_ADDR offset = dwarf_expr_fetch(ctx, 0);
-        dwarf_expr_pop(ctx);
-        result.value = ctx.baton->get_tls_address(offset);
-        break;
-      }
-      case DW_OP_piece:
-        record_piece(ctx, read_uleb128(in));
-        continue;
-      case DW_OP_nop:
-        continue;
-      case DW_OP_GNU_uninit:
-        if (!in.at_end()) {
-          error(_("DWARF-2 expression error: DW_OP_GNU_uninit must always be the very last op."));
-        }
-        ctx.initialized = false;
-        continue;
-
-      default:
-        if (!is_binary_operation(op)) error(_("Unhandled dwarf expression opcode 0x%x"), op);
-        {
-          ULONGEST second = dwarf_expr_fetch(ctx, 0);
-          dwarf_expr_pop(ctx);
-          ULONGEST first = dwarf_expr_fetch(ctx, 0);
-          dwarf_expr_pop(ctx);
-          result.value = binary_operation(op, first, second, ctx.addr_size);
-        }
-        break;
+      break;
     }
     check_operand(in, op);
     dwarf_expr_push(ctx, result.value, result.in_stack_memory);
@@ -376,9 +344,7 @@ void execute_stack_op(dwarf_expr_context &ctx, byte_span expression) {
 
 }  // namespace
 
-byte_span dwarf_expr_baton::get_frame_base() {
-  error(_("Cannot compute a frame base here."));
-}
+byte_span dwarf_expr_baton::get_frame_base() { error(_("Cannot compute a frame base here.")); }
 CORE_ADDR dwarf_expr_baton::get_frame_cfa() {
   error(_("Cannot compute the canonical frame address here."));
 }
@@ -413,7 +379,9 @@ static const dwarf_stack_value &fetch_entry(const dwarf_expr_context &ctx, int n
   return ctx.stack[length - 1 - n];
 }
 
-CORE_ADDR dwarf_expr_fetch(const dwarf_expr_context &ctx, int n) { return fetch_entry(ctx, n).value; }
+CORE_ADDR dwarf_expr_fetch(const dwarf_expr_context &ctx, int n) {
+  return fetch_entry(ctx, n).value;
+}
 
 bool dwarf_expr_fetch_in_stack_memory(const dwarf_expr_context &ctx, int n) {
   return fetch_entry(ctx, n).in_stack_memory;

@@ -66,7 +66,7 @@ struct dwarf_expr_context {
   int max_recursion_depth = 256;
 
   dwarf_value_location location = DWARF_VALUE_MEMORY;
-  byte_span data;  ///< The bytes of a DW_OP_implicit_value result.
+  byte_span data;           ///< The bytes of a DW_OP_implicit_value result.
   bool initialized = true;  ///< Cleared by DW_OP_GNU_uninit.
   std::vector<dwarf_expr_piece> pieces;
 };

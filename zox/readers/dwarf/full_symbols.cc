@@ -68,62 +68,65 @@ void dwarf2_const_value(const dwarf2_attribute &attr, symbol *sym, dwarf2_cu &cu
   objfile *file = cu.file;
   size_t type_length = sym->type ? sym->type->length : 0;
   switch (attr.form) {
-    case DW_FORM_addr: {
-      int size = cu.unit.header.addr_size;
-      zox_byte bytes[8];
-      for (int i = 0; i < size; ++i) {
-        int shift = 8 * (cu.unit.view.order == byte_order::big ? size - 1 - i : i);
-        bytes[i] = static_cast<zox_byte>(attr.unsigned_value >> shift);
-      }
-      if (type_length != static_cast<size_t>(size)) const_length_complaint(sym, size, type_length);
-      sym->ginfo.value.bytes = padded_copy(byte_span(bytes, size), type_length, file);
-      sym->aclass = LOC_CONST_BYTES;
-      break;
+  case DW_FORM_addr: {
+    int size = cu.unit.header.addr_size;
+    zox_byte bytes[8];
+    for (int i = 0; i < size; ++i) {
+      int shift = 8 * (cu.unit.view.order == byte_order::big ? size - 1 - i : i);
+      bytes[i] = static_cast<zox_byte>(attr.unsigned_value >> shift);
     }
-    case DW_FORM_block1:
-    case DW_FORM_block2:
-    case DW_FORM_block4:
-    case DW_FORM_block:
-      if (attr.block.size() != type_length) const_length_complaint(sym, attr.block.size(), type_length);
-      sym->ginfo.value.bytes = padded_copy(attr.block, type_length, file);
-      sym->aclass = LOC_CONST_BYTES;
-      break;
-    case DW_FORM_data1:
-    case DW_FORM_data2:
-    case DW_FORM_data4:
-    case DW_FORM_data8: {
-      int bits = attr.form == DW_FORM_data1 ? 8 : attr.form == DW_FORM_data2 ? 16
-                 : attr.form == DW_FORM_data4 ? 32 : 64;
-      ULONGEST value = attr.unsigned_value;
-      if (bits < 64 && !(sym->type && sym->type->is_unsigned())) {
-        int shift = 64 - bits;
-        value = static_cast<ULONGEST>(static_cast<LONGEST>(value << shift) >> shift);
-      }
-      sym->ginfo.value.ivalue = static_cast<LONGEST>(value);
-      sym->aclass = LOC_CONST;
-      break;
+    if (type_length != static_cast<size_t>(size)) const_length_complaint(sym, size, type_length);
+    sym->ginfo.value.bytes = padded_copy(byte_span(bytes, size), type_length, file);
+    sym->aclass = LOC_CONST_BYTES;
+    break;
+  }
+  case DW_FORM_block1:
+  case DW_FORM_block2:
+  case DW_FORM_block4:
+  case DW_FORM_block:
+    if (attr.block.size() != type_length)
+      const_length_complaint(sym, attr.block.size(), type_length);
+    sym->ginfo.value.bytes = padded_copy(attr.block, type_length, file);
+    sym->aclass = LOC_CONST_BYTES;
+    break;
+  case DW_FORM_data1:
+  case DW_FORM_data2:
+  case DW_FORM_data4:
+  case DW_FORM_data8: {
+    int bits = attr.form == DW_FORM_data1   ? 8
+               : attr.form == DW_FORM_data2 ? 16
+               : attr.form == DW_FORM_data4 ? 32
+                                            : 64;
+    ULONGEST value = attr.unsigned_value;
+    if (bits < 64 && !(sym->type && sym->type->is_unsigned())) {
+      int shift = 64 - bits;
+      value = static_cast<ULONGEST>(static_cast<LONGEST>(value << shift) >> shift);
     }
-    case DW_FORM_sdata:
-      sym->ginfo.value.ivalue = attr.signed_value;
-      sym->aclass = LOC_CONST;
-      break;
-    case DW_FORM_udata:
-      sym->ginfo.value.ivalue = static_cast<LONGEST>(attr.unsigned_value);
-      sym->aclass = LOC_CONST;
-      break;
-    case DW_FORM_string:
-    case DW_FORM_strp: {
-      byte_span text = attr.string ? bytes_of(attr.string) : byte_span();
-      sym->ginfo.value.bytes = padded_copy(text, type_length, file);
-      sym->aclass = LOC_CONST_BYTES;
-      break;
-    }
-    default:
-      complaint(&symfile_complaints, _("unsupported const value attribute form: '%s'"),
-                dwarf_form_name_or_unknown(attr.form));
-      sym->ginfo.value.ivalue = 0;
-      sym->aclass = LOC_CONST;
-      break;
+    sym->ginfo.value.ivalue = static_cast<LONGEST>(value);
+    sym->aclass = LOC_CONST;
+    break;
+  }
+  case DW_FORM_sdata:
+    sym->ginfo.value.ivalue = attr.signed_value;
+    sym->aclass = LOC_CONST;
+    break;
+  case DW_FORM_udata:
+    sym->ginfo.value.ivalue = static_cast<LONGEST>(attr.unsigned_value);
+    sym->aclass = LOC_CONST;
+    break;
+  case DW_FORM_string:
+  case DW_FORM_strp: {
+    byte_span text = attr.string ? bytes_of(attr.string) : byte_span();
+    sym->ginfo.value.bytes = padded_copy(text, type_length, file);
+    sym->aclass = LOC_CONST_BYTES;
+    break;
+  }
+  default:
+    complaint(&symfile_complaints, _("unsupported const value attribute form: '%s'"),
+              dwarf_form_name_or_unknown(attr.form));
+    sym->ginfo.value.ivalue = 0;
+    sym->aclass = LOC_CONST;
+    break;
   }
 }
 
@@ -184,8 +187,8 @@ bool global_types(enum language lang) { return lang == language_cplus || lang ==
 symbol *new_symbol(const die_info *die, type *given, expansion &x) {
   dwarf2_cu &cu = x.cu;
   objfile *file = cu.file;
-  const char *name = die->tag == DW_TAG_namespace && given ? given->name()
-                                                           : dwarf2_linkage_or_name(die, cu.unit);
+  const char *name =
+      die->tag == DW_TAG_namespace && given ? given->name() : dwarf2_linkage_or_name(die, cu.unit);
   if (!name) return nullptr;
   symbol *sym = file->objfile_obstack.make<symbol>();
   ++file->stat_syms;
@@ -219,92 +222,144 @@ symbol *new_symbol(const die_info *die, type *given, expansion &x) {
   const dwarf2_attribute *external = dwarf2_attr(die, DW_AT_external, cu.unit);
   bool is_external = external && external->unsigned_value;
   switch (die->tag) {
-    case DW_TAG_label: {
-      const dwarf2_attribute *low = dwarf2_attr(die, DW_AT_low_pc, cu.unit);
-      sym->ginfo.value.address = (low ? low->unsigned_value : 0) + cu.text_offset;
-      sym->aclass = LOC_LABEL;
-      break;
-    }
-    case DW_TAG_subprogram:
-      sym->aclass = LOC_BLOCK;
-      add_symbol_to_list(sym, is_external || cu.language == language_ada ? &global_symbols
-                                                                         : x.symbol_list);
-      break;
-    case DW_TAG_inlined_subroutine:
-      sym->aclass = LOC_BLOCK;
-      sym->is_inlined = true;
-      break;
-    case DW_TAG_variable: {
-      if (sym->type->code() == TYPE_CODE_VOID) sym->type = objfile_type(file)->ot_data_symbol;
-      const dwarf2_attribute *value = dwarf2_attr(die, DW_AT_const_value, cu.unit);
-      const dwarf2_attribute *location = dwarf2_attr(die, DW_AT_location, cu.unit);
-      if (value || location) {
-        if (value) dwarf2_const_value(*value, sym, cu);
-        else var_decode_location(*location, sym, cu);
-        add_symbol_to_list(sym, is_external ? &global_symbols : x.symbol_list);
-      } else if (is_external && dwarf2_attr(die, DW_AT_type, cu.unit)) {
-        sym->aclass = LOC_UNRESOLVED;
-        add_symbol_to_list(sym, x.symbol_list == &file_symbols ? &global_symbols : x.symbol_list);
-      } else if (!die_is_declaration(die, cu)) {
-        add_symbol_to_list(sym, x.symbol_list);
-      }
-      break;
-    }
-    case DW_TAG_formal_parameter: {
-      if (context_stack_depth > 0) sym->is_argument = true;
-      if (const dwarf2_attribute *location = dwarf2_attr(die, DW_AT_location, cu.unit)) {
+  case DW_TAG_label: {
+    const dwarf2_attribute *low = dwarf2_attr(die, DW_AT_low_pc, cu.unit);
+    sym->ginfo.value.address = (low ? low->unsigned_value : 0) + cu.text_offset;
+    sym->aclass = LOC_LABEL;
+    break;
+  }
+  case DW_TAG_subprogram:
+    sym->aclass = LOC_BLOCK;
+    add_symbol_to_list(sym, is_external || cu.language == language_ada ? &global_symbols
+                                                                       : x.symbol_list);
+    break;
+  case DW_TAG_inlined_subroutine:
+    sym->aclass = LOC_BLOCK;
+    sym->is_inlined = true;
+    break;
+  case DW_TAG_variable: {
+    if (sym->type->code() == TYPE_CODE_VOID) sym->type = objfile_type(file)->ot_data_symbol;
+    const dwarf2_attribute *value = dwarf2_attr(die, DW_AT_const_value, cu.unit);
+    const dwarf2_attribute *location = dwarf2_attr(die, DW_AT_location, cu.unit);
+    if (value || location) {
+      if (value)
+        dwarf2_const_value(*value, sym, cu);
+      else
         var_decode_location(*location, sym, cu);
-      }
-      if (const dwarf2_attribute *value = dwarf2_attr(die, DW_AT_const_value, cu.unit)) {
-        dwarf2_const_value(*value, sym, cu);
-      }
+      add_symbol_to_list(sym, is_external ? &global_symbols : x.symbol_list);
+    } else if (is_external && dwarf2_attr(die, DW_AT_type, cu.unit)) {
+      sym->aclass = LOC_UNRESOLVED;
+      add_symbol_to_list(sym, x.symbol_list == &file_symbols ? &global_symbols : x.symbol_list);
+    } else if (!die_is_declaration(die, cu)) {
       add_symbol_to_list(sym, x.symbol_list);
-      break;
     }
-    case DW_TAG_unspecified_parameters:
-      break;
-    case DW_TAG_class_type:
-    case DW_TAG_interface_type:
-    case DW_TAG_structure_type:
-    case DW_TAG_union_type:
-    case DW_TAG_set_type:
-    case DW_TAG_enumeration_type: {
-      sym->aclass = LOC_TYPEDEF;
-      sym->domain = STRUCT_DOMAIN;
-      if (global_types(cu.language) && sym->type->tagname()) {
-        symbol_set_names(sym->ginfo, sym->type->tagname(), false, file);
-      }
-      add_symbol_to_list(sym, x.symbol_list == &file_symbols && global_types(cu.language)
-                                  ? &global_symbols
-                                  : x.symbol_list);
-      if ((global_types(cu.language) || cu.language == language_ada) && !sym->type->name()) {
-        sym->type->main->name = symbol_search_name(sym);
-      }
-      break;
+    break;
+  }
+  case DW_TAG_formal_parameter: {
+    if (context_stack_depth > 0) sym->is_argument = true;
+    if (const dwarf2_attribute *location = dwarf2_attr(die, DW_AT_location, cu.unit)) {
+      var_decode_location(*location, sym, cu);
     }
-    case DW_TAG_typedef:
-    case DW_TAG_base_type:
-    case DW_TAG_subrange_type:
-      sym->aclass = LOC_TYPEDEF;
-      add_symbol_to_list(sym, x.symbol_list);
-      break;
-    case DW_TAG_enumerator:
-      if (const dwarf2_attribute *value = dwarf2_attr(die, DW_AT_const_value, cu.unit)) {
-        dwarf2_const_value(*value, sym, cu);
-      }
-      add_symbol_to_list(sym, x.symbol_list == &file_symbols && global_types(cu.language)
-                                  ? &global_symbols
-                                  : x.symbol_list);
-      break;
-    case DW_TAG_namespace:
-      sym->aclass = LOC_TYPEDEF;
-      add_symbol_to_list(sym, &global_symbols);
-      break;
-    default:
-      complaint(&symfile_complaints, _("unsupported tag: '%s'"), dwarf_tag_name_or_unknown(die->tag));
-      break;
+    if (const dwarf2_attribute *value = dwarf2_attr(die, DW_AT_const_value, cu.unit)) {
+      dwarf2_const_value(*value, sym, cu);
+    }
+    add_symbol_to_list(sym, x.symbol_list);
+    break;
+  }
+  case DW_TAG_unspecified_parameters: break;
+  case DW_TAG_class_type:
+  case DW_TAG_interface_type:
+  case DW_TAG_structure_type:
+  case DW_TAG_union_type:
+  case DW_TAG_set_type:
+  case DW_TAG_enumeration_type: {
+    sym->aclass = LOC_TYPEDEF;
+    sym->domain = STRUCT_DOMAIN;
+    if (global_types(cu.language) && sym->type->tagname()) {
+      symbol_set_names(sym->ginfo, sym->type->tagname(), false, file);
+    }
+    add_symbol_to_list(sym, x.symbol_list == &file_symbols && global_types(cu.language)
+                                ? &global_symbols
+                                : x.symbol_list);
+    if ((global_types(cu.language) || cu.language == language_ada) && !sym->type->name()) {
+      sym->type->main->name = symbol_search_name(sym);
+    }
+    break;
+  }
+  case DW_TAG_typedef:
+  case DW_TAG_base_type:
+  case DW_TAG_subrange_type:
+    sym->aclass = LOC_TYPEDEF;
+    add_symbol_to_list(sym, x.symbol_list);
+    break;
+  case DW_TAG_enumerator:
+    if (const dwarf2_attribute *value = dwarf2_attr(die, DW_AT_const_value, cu.unit)) {
+      dwarf2_const_value(*value, sym, cu);
+    }
+    add_symbol_to_list(sym, x.symbol_list == &file_symbols && global_types(cu.language)
+                                ? &global_symbols
+                                : x.symbol_list);
+    break;
+  case DW_TAG_namespace:
+    sym->aclass = LOC_TYPEDEF;
+    add_symbol_to_list(sym, &global_symbols);
+    break;
+  default:
+    complaint(&symfile_complaints, _("unsupported tag: '%s'"), dwarf_tag_name_or_unknown(die->tag));
+    break;
   }
   return sym;
+}
+
+bool same_tag_or_inlined(const die_info *die, const die_info *origin) {
+  return die->tag == origin->tag ||
+         (die->tag == DW_TAG_inlined_subroutine && origin->tag == DW_TAG_subprogram);
+}
+
+/// A concrete instance of a function (inlined or out of line) inherits the parameters and locals
+/// of its abstract origin that it does not repeat.
+void inherit_abstract_dies(const die_info *die, expansion &x) {
+  const dwarf2_attribute *attr = dwarf2_attr_no_follow(die, DW_AT_abstract_origin);
+  if (!attr) return;
+  dwarf2_unit &unit = x.cu.unit;
+  const die_info *origin = follow_die_ref(die, *attr, unit);
+  if (!same_tag_or_inlined(die, origin)) {
+    complaint(&symfile_complaints, _("DIE 0x%x and its abstract origin 0x%x have different tags"),
+              static_cast<unsigned>(die->offset), static_cast<unsigned>(origin->offset));
+  }
+  std::vector<uint64_t> repeated;
+  for (const die_info *child = die->child; child; child = child->sibling) {
+    const die_info *end = child;
+    for (int hops = 0; hops < max_die_depth; ++hops) {
+      const dwarf2_attribute *next = dwarf2_attr_no_follow(end, DW_AT_abstract_origin);
+      if (!next) break;
+      end = follow_die_ref(end, *next, unit);
+    }
+    if (end == child) continue;
+    if (!same_tag_or_inlined(child, end)) {
+      complaint(&symfile_complaints,
+                _("Child DIE 0x%x and its abstract origin 0x%x have different tags"),
+                static_cast<unsigned>(child->offset), static_cast<unsigned>(end->offset));
+    }
+    if (end->parent == origin) {
+      repeated.push_back(end->offset);
+    } else {
+      complaint(&symfile_complaints,
+                _("Child DIE 0x%x and its abstract origin 0x%x have different parents"),
+                static_cast<unsigned>(child->offset), static_cast<unsigned>(end->offset));
+    }
+  }
+  std::sort(repeated.begin(), repeated.end());
+  for (size_t i = 1; i < repeated.size(); ++i) {
+    if (repeated[i] == repeated[i - 1]) {
+      complaint(&symfile_complaints,
+                _("Multiple children of DIE 0x%x refer to DIE 0x%x as their abstract origin"),
+                static_cast<unsigned>(die->offset), static_cast<unsigned>(repeated[i]));
+    }
+  }
+  for (const die_info *child = origin->child; child; child = child->sibling) {
+    if (!std::binary_search(repeated.begin(), repeated.end(), child->offset)) process_die(child, x);
+  }
 }
 
 void read_func_scope(const die_info *die, expansion &x) {
@@ -325,6 +380,7 @@ void read_func_scope(const die_info *die, expansion &x) {
   pending **outer_list = x.symbol_list;
   x.symbol_list = &local_symbols;
   process_children(die, x);
+  inherit_abstract_dies(die, x);
 
   context = pop_context();
   block *b = finish_block(context->name, &local_symbols, context->old_blocks, context->start_addr,
@@ -349,8 +405,8 @@ void read_lexical_block_scope(const die_info *die, expansion &x) {
   process_children(die, x);
   context_stack *context = pop_context();
   if (local_symbols || using_directives) {
-    block *b = finish_block(nullptr, &local_symbols, context->old_blocks, context->start_addr,
-                            high, cu.file);
+    block *b = finish_block(nullptr, &local_symbols, context->old_blocks, context->start_addr, high,
+                            cu.file);
     if (b) {
       dwarf2_for_each_block_range(die, cu, [&](CORE_ADDR start, CORE_ADDR end) {
         if (start < end) record_block_range(b, start, end - 1);
@@ -403,8 +459,7 @@ void read_common_block(const die_info *die, expansion &x) {
     symbol *sym = new_symbol(child, nullptr, x);
     if (!sym) continue;
     CORE_ADDR offset = 0;
-    if (const dwarf2_attribute *member =
-            dwarf2_attr(child, DW_AT_data_member_location, cu.unit)) {
+    if (const dwarf2_attribute *member = dwarf2_attr(child, DW_AT_data_member_location, cu.unit)) {
       if (attr_form_is_block(member)) {
         offset = decode_locdesc(member->block, cu.unit);
       } else if (attr_form_is_constant(*member)) {
@@ -421,65 +476,47 @@ void read_common_block(const die_info *die, expansion &x) {
 
 void process_die(const die_info *die, expansion &x) {
   switch (die->tag) {
-    case DW_TAG_padding:
-    case DW_TAG_array_type:
-    case DW_TAG_pointer_type:
-    case DW_TAG_reference_type:
-    case DW_TAG_string_type:
-    case DW_TAG_subroutine_type:
-    case DW_TAG_common_inclusion:
-    case DW_TAG_ptr_to_member_type:
-    case DW_TAG_set_type:
-    case DW_TAG_const_type:
-    case DW_TAG_volatile_type:
-    case DW_TAG_restrict_type:
-      break;
-    case DW_TAG_subprogram:
-      read_func_scope(die, x);
-      break;
-    case DW_TAG_inlined_subroutine:
-      if (!dwarf2_attr(die, DW_AT_call_line, x.cu.unit) ||
-          !dwarf2_attr(die, DW_AT_call_file, x.cu.unit)) {
-        read_lexical_block_scope(die, x);
-      } else {
-        read_func_scope(die, x);
-      }
-      break;
-    case DW_TAG_lexical_block:
-    case DW_TAG_try_block:
-    case DW_TAG_catch_block:
+  case DW_TAG_padding:
+  case DW_TAG_array_type:
+  case DW_TAG_pointer_type:
+  case DW_TAG_reference_type:
+  case DW_TAG_string_type:
+  case DW_TAG_subroutine_type:
+  case DW_TAG_common_inclusion:
+  case DW_TAG_ptr_to_member_type:
+  case DW_TAG_set_type:
+  case DW_TAG_const_type:
+  case DW_TAG_volatile_type:
+  case DW_TAG_restrict_type: break;
+  case DW_TAG_subprogram: read_func_scope(die, x); break;
+  case DW_TAG_inlined_subroutine:
+    if (!dwarf2_attr(die, DW_AT_call_line, x.cu.unit) ||
+        !dwarf2_attr(die, DW_AT_call_file, x.cu.unit)) {
       read_lexical_block_scope(die, x);
-      break;
-    case DW_TAG_class_type:
-    case DW_TAG_interface_type:
-    case DW_TAG_structure_type:
-    case DW_TAG_union_type:
-      read_structure_scope(die, x);
-      break;
-    case DW_TAG_enumeration_type:
-      read_enumeration_scope(die, x);
-      break;
-    case DW_TAG_typedef:
-    case DW_TAG_subrange_type:
-    case DW_TAG_base_type:
-      new_symbol(die, read_type_die(die, x.cu), x);
-      break;
-    case DW_TAG_common_block:
-      read_common_block(die, x);
-      break;
-    case DW_TAG_namespace:
-      if (!dwarf2_attr_no_follow(die, DW_AT_extension)) new_symbol(die, read_type_die(die, x.cu), x);
-      process_children(die, x);
-      break;
-    case DW_TAG_module:
-      process_children(die, x);
-      break;
-    case DW_TAG_imported_declaration:
-    case DW_TAG_imported_module:
-      break;
-    default:
-      new_symbol(die, nullptr, x);
-      break;
+    } else {
+      read_func_scope(die, x);
+    }
+    break;
+  case DW_TAG_lexical_block:
+  case DW_TAG_try_block:
+  case DW_TAG_catch_block: read_lexical_block_scope(die, x); break;
+  case DW_TAG_class_type:
+  case DW_TAG_interface_type:
+  case DW_TAG_structure_type:
+  case DW_TAG_union_type: read_structure_scope(die, x); break;
+  case DW_TAG_enumeration_type: read_enumeration_scope(die, x); break;
+  case DW_TAG_typedef:
+  case DW_TAG_subrange_type:
+  case DW_TAG_base_type: new_symbol(die, read_type_die(die, x.cu), x); break;
+  case DW_TAG_common_block: read_common_block(die, x); break;
+  case DW_TAG_namespace:
+    if (!dwarf2_attr_no_follow(die, DW_AT_extension)) new_symbol(die, read_type_die(die, x.cu), x);
+    process_children(die, x);
+    break;
+  case DW_TAG_module: process_children(die, x); break;
+  case DW_TAG_imported_declaration:
+  case DW_TAG_imported_module: break;
+  default: new_symbol(die, nullptr, x); break;
   }
 }
 
@@ -517,9 +554,7 @@ class macro_table_sink : public macro_sink {
 public:
   explicit macro_table_sink(objfile *file) : file_(file) {}
 
-  int set_main(const std::string &name) override {
-    return remember(macro_set_main(table(), name));
-  }
+  int set_main(const std::string &name) override { return remember(macro_set_main(table(), name)); }
   int include(int including, int line, const std::string &name) override {
     table();
     if (including < 0) return remember(macro_set_main(pending_macros, name));
@@ -584,9 +619,9 @@ void read_file_scope(const die_info *die, expansion &x) {
 
   std::optional<dwarf2_line_header> header;
   if (const dwarf2_attribute *stmt_list = dwarf2_attr(die, DW_AT_stmt_list, cu.unit)) {
-    header = dwarf_decode_line_header(cu.state->line.contents(), cu.unit.view.order,
-                                      stmt_list->unsigned_value,
-                                      cu.unit.header.initial_length_size);
+    header =
+        dwarf_decode_line_header(cu.state->line.contents(), cu.unit.view.order,
+                                 stmt_list->unsigned_value, cu.unit.header.initial_length_size);
     if (header) {
       subfile_sink sink(get_objfile_arch(cu.file), comp_dir);
       subfile *first = current_subfile;
@@ -628,7 +663,8 @@ void expand_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state) {
   const die_info *unit_die = unit.root;
   if (dwarf2_die_debug) {
     fprintf_unfiltered(zox_stdlog, "\nRead die from %s of %s:\n",
-                       per_cu.from_debug_types ? ".debug_types" : ".debug_info", file->name.c_str());
+                       per_cu.from_debug_types ? ".debug_types" : ".debug_info",
+                       file->name.c_str());
     if (unit_die) dump_die(unit_die, dwarf2_die_debug);
   }
   if (!unit_die) {
@@ -684,7 +720,23 @@ void psymtab_to_symtab_1(partial_symtab *pst) {
     return;
   }
   dwarf2_per_objfile *state = dwarf2_objfile_state(per_cu->file);
+  // A reference into another unit loads it, and its symbols are read in the same expansion.
+  struct queue_release {
+    dwarf2_per_objfile &state;
+    ~queue_release() {
+      for (dwarf2_per_cu_data *queued : state.queue) queued->queued = false;
+      state.queue.clear();
+      state.expanding = false;
+    }
+  } release{*state};
+  state->expanding = true;
+  per_cu->queued = true;
+  state->queue.push_back(per_cu);
   expand_unit(*per_cu, *state);
+  for (size_t i = 1; i < state->queue.size(); ++i) {
+    dwarf2_per_cu_data *queued = state->queue[i];
+    if (queued->psymtab && !queued->psymtab->readin) expand_unit(*queued, *state);
+  }
   age_cached_comp_units(*state);
 }
 

@@ -69,24 +69,19 @@ struct line_machine {
     uint8_t sub_opcode = in.u8();
     extended outcome = extended::go_on;
     switch (sub_opcode) {
-      case DW_LNE_end_sequence:
-        outcome = extended::end_of_sequence;
-        break;
-      case DW_LNE_set_address: {
-        dwarf2_unit_header sizes{.addr_size = static_cast<uint8_t>(unit.addr_size),
-                                 .signed_addr = unit.signed_addr};
-        address = read_address(in, sizes, "") + unit.text_offset;
-        break;
-      }
-      case DW_LNE_define_file:
-        header.fields.files.push_back(read_dwarf_line_file(in));
-        header.included.push_back(false);
-        break;
-      case DW_LNE_set_discriminator:
-        in.seek(end);
-        break;
-      default:
-        return extended::mangled;
+    case DW_LNE_end_sequence: outcome = extended::end_of_sequence; break;
+    case DW_LNE_set_address: {
+      dwarf2_unit_header sizes{.addr_size = static_cast<uint8_t>(unit.addr_size),
+                               .signed_addr = unit.signed_addr};
+      address = read_address(in, sizes, "") + unit.text_offset;
+      break;
+    }
+    case DW_LNE_define_file:
+      header.fields.files.push_back(read_dwarf_line_file(in));
+      header.included.push_back(false);
+      break;
+    case DW_LNE_set_discriminator: in.seek(end); break;
+    default: return extended::mangled;
     }
     return !in.overran() && in.position() == end ? outcome : extended::mangled;
   }
@@ -111,53 +106,35 @@ struct line_machine {
         continue;
       }
       switch (op) {
-        case DW_LNS_extended_op:
-          switch (extended_opcode(in)) {
-            case extended::go_on:
-              break;
-            case extended::end_of_sequence:
-              end_sequence();
-              return true;
-            case extended::mangled:
-              complaint(&symfile_complaints, _("mangled .debug_line section"));
-              return false;
-          }
-          break;
-        case DW_LNS_copy:
-          emit_row();
-          break;
-        case DW_LNS_advance_pc:
-          advance(in.uleb128());
-          break;
-        case DW_LNS_advance_line:
-          line += in.sleb128();
-          break;
-        case DW_LNS_set_file:
-          file = in.uleb128();
-          if (file_in_range()) {
-            previous = current;
-            start_file();
-          } else {
-            complain_missing_file();
-          }
-          break;
-        case DW_LNS_set_column:
-          in.uleb128();
-          break;
-        case DW_LNS_negate_stmt:
-          is_stmt = !is_stmt;
-          break;
-        case DW_LNS_set_basic_block:
-          break;
-        case DW_LNS_const_add_pc:
-          advance((255 - fields.opcode_base) / fields.line_range);
-          break;
-        case DW_LNS_fixed_advance_pc:
-          address += in.u16();
-          break;
-        default:
-          for (unsigned i = 0; i < fields.standard_opcode_lengths[op - 1]; ++i) in.uleb128();
-          break;
+      case DW_LNS_extended_op:
+        switch (extended_opcode(in)) {
+        case extended::go_on: break;
+        case extended::end_of_sequence: end_sequence(); return true;
+        case extended::mangled:
+          complaint(&symfile_complaints, _("mangled .debug_line section"));
+          return false;
+        }
+        break;
+      case DW_LNS_copy: emit_row(); break;
+      case DW_LNS_advance_pc: advance(in.uleb128()); break;
+      case DW_LNS_advance_line: line += in.sleb128(); break;
+      case DW_LNS_set_file:
+        file = in.uleb128();
+        if (file_in_range()) {
+          previous = current;
+          start_file();
+        } else {
+          complain_missing_file();
+        }
+        break;
+      case DW_LNS_set_column: in.uleb128(); break;
+      case DW_LNS_negate_stmt: is_stmt = !is_stmt; break;
+      case DW_LNS_set_basic_block: break;
+      case DW_LNS_const_add_pc: advance((255 - fields.opcode_base) / fields.line_range); break;
+      case DW_LNS_fixed_advance_pc: address += in.u16(); break;
+      default:
+        for (unsigned i = 0; i < fields.standard_opcode_lengths[op - 1]; ++i) in.uleb128();
+        break;
       }
     }
   }
@@ -205,8 +182,8 @@ std::optional<dwarf2_line_header> dwarf_decode_line_header(byte_span section, by
   dwarf2_line_header header;
   header.initial_length_size = length.size;
   header.order = order;
-  header.fields = read_dwarf_line_header(
-      unit, length.size == 4 ? offset_format::dwarf32 : offset_format::dwarf64);
+  header.fields = read_dwarf_line_header(unit, length.size == 4 ? offset_format::dwarf32
+                                                                : offset_format::dwarf64);
   if (unit.overran()) {
     complaint(&symfile_complaints,
               _("line number info header doesn't fit in `.debug_line' section"));

@@ -6,9 +6,7 @@
 
 namespace {
 
-[[noreturn]] void corrupted() {
-  error(_("find_location_expression: Corrupted DWARF expression."));
-}
+[[noreturn]] void corrupted() { error(_("find_location_expression: Corrupted DWARF expression.")); }
 
 }  // namespace
 

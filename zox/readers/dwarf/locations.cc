@@ -6,10 +6,10 @@
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
 #include "zox/base/number_text.h"
+#include "zox/frame/dwarf2_frame.h"
 #include "zox/frame/frame.h"
 #include "zox/frame/function_of_pc.h"
 #include "zox/frame/register_values.h"
-#include "zox/frame/dwarf2_frame.h"
 #include "zox/output/printing.h"
 #include "zox/readers/dwarf/location_lists.h"
 #include "zox/readers/dwarf/pieces.h"
@@ -42,9 +42,7 @@ public:
     return dwarf_expr_frame_base_1(function, get_frame_address_in_block(frame_));
   }
   CORE_ADDR get_frame_cfa() override { return dwarf2_frame_cfa(frame_); }
-  CORE_ADDR get_tls_address(CORE_ADDR offset) override {
-    return dwarf2_tls_address(file_, offset);
-  }
+  CORE_ADDR get_tls_address(CORE_ADDR offset) override { return dwarf2_tls_address(file_, offset); }
 
 private:
   frame_info *frame_;
@@ -69,33 +67,30 @@ public:
       mutable_byte_span target = contents.subspan(part.value_offset, part.length);
       const dwarf_expr_piece &piece = *part.piece;
       switch (piece.location) {
-        case DWARF_VALUE_MEMORY:
-          if (piece.entry.in_stack_memory) {
-            read_stack(piece.entry.value + part.piece_offset, target);
-          } else {
-            read_memory(piece.entry.value + part.piece_offset, target);
-          }
-          break;
-        case DWARF_VALUE_REGISTER: {
-          zoxarch *frame_arch = get_frame_arch(frame);
-          int regnum = zoxarch_dwarf2_reg_to_regnum(frame_arch, static_cast<int>(piece.entry.value));
-          if (!get_frame_register_bytes(frame, regnum,
-                                        register_offset(frame_arch, regnum, piece) + part.piece_offset,
-                                        target)) {
-            into->optimized_out = true;
-          }
-          break;
+      case DWARF_VALUE_MEMORY:
+        if (piece.entry.in_stack_memory) {
+          read_stack(piece.entry.value + part.piece_offset, target);
+        } else {
+          read_memory(piece.entry.value + part.piece_offset, target);
         }
-        case DWARF_VALUE_STACK: {
-          auto bytes = stack_value_bytes(piece.entry.value, addr_size_, piece.size, order);
-          copy_part(bytes, part, target);
-          break;
+        break;
+      case DWARF_VALUE_REGISTER: {
+        zoxarch *frame_arch = get_frame_arch(frame);
+        int regnum = zoxarch_dwarf2_reg_to_regnum(frame_arch, static_cast<int>(piece.entry.value));
+        if (!get_frame_register_bytes(
+                frame, regnum, register_offset(frame_arch, regnum, piece) + part.piece_offset,
+                target)) {
+          into->optimized_out = true;
         }
-        case DWARF_VALUE_LITERAL:
-          copy_part(piece.literal, part, target);
-          break;
-        default:
-          internal_error(__FILE__, __LINE__, _("invalid location type"));
+        break;
+      }
+      case DWARF_VALUE_STACK: {
+        auto bytes = stack_value_bytes(piece.entry.value, addr_size_, piece.size, order);
+        copy_part(bytes, part, target);
+        break;
+      }
+      case DWARF_VALUE_LITERAL: copy_part(piece.literal, part, target); break;
+      default: internal_error(__FILE__, __LINE__, _("invalid location type"));
       }
     }
   }
@@ -111,20 +106,18 @@ public:
       byte_span source = contents.subspan(part.value_offset, part.length);
       const dwarf_expr_piece &piece = *part.piece;
       switch (piece.location) {
-        case DWARF_VALUE_REGISTER: {
-          zoxarch *frame_arch = get_frame_arch(frame);
-          int regnum = zoxarch_dwarf2_reg_to_regnum(frame_arch, static_cast<int>(piece.entry.value));
-          put_frame_register_bytes(
-              frame, regnum, register_offset(frame_arch, regnum, piece) + part.piece_offset, source);
-          break;
-        }
-        case DWARF_VALUE_MEMORY:
-          write_memory(piece.entry.value + part.piece_offset, source);
-          break;
-        default:
-          // A value computed by the expression has no place to be written to.
-          to->optimized_out = true;
-          return;
+      case DWARF_VALUE_REGISTER: {
+        zoxarch *frame_arch = get_frame_arch(frame);
+        int regnum = zoxarch_dwarf2_reg_to_regnum(frame_arch, static_cast<int>(piece.entry.value));
+        put_frame_register_bytes(
+            frame, regnum, register_offset(frame_arch, regnum, piece) + part.piece_offset, source);
+        break;
+      }
+      case DWARF_VALUE_MEMORY: write_memory(piece.entry.value + part.piece_offset, source); break;
+      default:
+        // A value computed by the expression has no place to be written to.
+        to->optimized_out = true;
+        return;
       }
     }
   }
@@ -133,7 +126,8 @@ private:
   /// A piece shorter than its register is its low-order end, which is last on big-endian targets.
   CORE_ADDR register_offset(zoxarch *frame_arch, int regnum, const dwarf_expr_piece &piece) const {
     int size = register_size(frame_arch, regnum);
-    if (zoxarch_byte_order(frame_arch) == byte_order::big && piece.size < static_cast<ULONGEST>(size)) {
+    if (zoxarch_byte_order(frame_arch) == byte_order::big &&
+        piece.size < static_cast<ULONGEST>(size)) {
       return size - piece.size;
     }
     return 0;
@@ -206,7 +200,8 @@ bool locexpr_read_needs_frame(symbol *var) {
   ctx->baton = &observer;
   dwarf_expr_eval(*ctx, byte_span(baton->data, baton->size));
   bool in_register = ctx->location == DWARF_VALUE_REGISTER;
-  for (const dwarf_expr_piece &piece : ctx->pieces) in_register |= piece.location == DWARF_VALUE_REGISTER;
+  for (const dwarf_expr_piece &piece : ctx->pieces)
+    in_register |= piece.location == DWARF_VALUE_REGISTER;
   return observer.needs_frame || in_register;
 }
 
@@ -319,35 +314,34 @@ value *dwarf2_evaluate_loc_desc(symbol *var, frame_info *frame, byte_span expres
     result->frame_id = frame ? get_frame_id(frame) : null_frame_id;
   } else {
     switch (ctx->location) {
-      case DWARF_VALUE_REGISTER: {
-        int regnum = zoxarch_dwarf2_reg_to_regnum(get_frame_arch(frame),
-                                                  static_cast<int>(dwarf_expr_fetch(*ctx, 0)));
-        result = value_from_register(var->type, regnum, frame);
-        break;
-      }
-      case DWARF_VALUE_MEMORY: {
-        CORE_ADDR address = dwarf2_convert_address(arch, dwarf_expr_fetch(*ctx, 0), ctx->addr_size);
-        result = value_at_lazy(var->type, address);
-        result->stack = dwarf_expr_fetch_in_stack_memory(*ctx, 0);
-        break;
-      }
-      case DWARF_VALUE_STACK: {
-        result = allocate_value(var->type);
-        mutable_byte_span contents = value_contents_raw(result);
-        auto bytes = stack_value_bytes(dwarf_expr_fetch(*ctx, 0), ctx->addr_size, contents.size(),
-                                       ctx->order);
-        std::copy(bytes.begin(), bytes.end(), contents.begin());
-        break;
-      }
-      case DWARF_VALUE_LITERAL: {
-        result = allocate_value(var->type);
-        mutable_byte_span contents = value_contents_raw(result);
-        size_t count = std::min(ctx->data.size(), contents.size());
-        std::copy_n(ctx->data.begin(), count, contents.begin());
-        break;
-      }
-      default:
-        internal_error(__FILE__, __LINE__, _("invalid location type"));
+    case DWARF_VALUE_REGISTER: {
+      int regnum = zoxarch_dwarf2_reg_to_regnum(get_frame_arch(frame),
+                                                static_cast<int>(dwarf_expr_fetch(*ctx, 0)));
+      result = value_from_register(var->type, regnum, frame);
+      break;
+    }
+    case DWARF_VALUE_MEMORY: {
+      CORE_ADDR address = dwarf2_convert_address(arch, dwarf_expr_fetch(*ctx, 0), ctx->addr_size);
+      result = value_at_lazy(var->type, address);
+      result->stack = dwarf_expr_fetch_in_stack_memory(*ctx, 0);
+      break;
+    }
+    case DWARF_VALUE_STACK: {
+      result = allocate_value(var->type);
+      mutable_byte_span contents = value_contents_raw(result);
+      auto bytes =
+          stack_value_bytes(dwarf_expr_fetch(*ctx, 0), ctx->addr_size, contents.size(), ctx->order);
+      std::copy(bytes.begin(), bytes.end(), contents.begin());
+      break;
+    }
+    case DWARF_VALUE_LITERAL: {
+      result = allocate_value(var->type);
+      mutable_byte_span contents = value_contents_raw(result);
+      size_t count = std::min(ctx->data.size(), contents.size());
+      std::copy_n(ctx->data.begin(), count, contents.begin());
+      break;
+    }
+    default: internal_error(__FILE__, __LINE__, _("invalid location type"));
     }
   }
   result->initialized = ctx->initialized;

@@ -8,8 +8,7 @@
 namespace {
 
 void malformed(std::string_view body) {
-  complaint(&symfile_complaints,
-            _("macro debug info contains a malformed macro definition:\n`%s'"),
+  complaint(&symfile_complaints, _("macro debug info contains a malformed macro definition:\n`%s'"),
             std::string(body).c_str());
 }
 
@@ -101,27 +100,24 @@ void dwarf_decode_macros(const dwarf2_line_header &header, byte_span section, ui
   while (!in.at_end() && files.empty()) {
     uint8_t type = in.u8();
     switch (type) {
-      case 0:
-        in.seek(section.size());
-        break;
-      case DW_MACINFO_define:
-      case DW_MACINFO_undef:
-        in.uleb128();
-        in.c_string();
-        break;
-      case DW_MACINFO_start_file: {
-        ULONGEST line = in.uleb128();
-        (void)line;
-        ULONGEST number = in.uleb128();
-        files.push_back(sink.set_main(macro_file_name(header, number, comp_dir)));
-        break;
-      }
-      case DW_MACINFO_vendor_ext:
-        in.uleb128();
-        in.c_string();
-        break;
-      default:
-        break;
+    case 0: in.seek(section.size()); break;
+    case DW_MACINFO_define:
+    case DW_MACINFO_undef:
+      in.uleb128();
+      in.c_string();
+      break;
+    case DW_MACINFO_start_file: {
+      ULONGEST line = in.uleb128();
+      (void)line;
+      ULONGEST number = in.uleb128();
+      files.push_back(sink.set_main(macro_file_name(header, number, comp_dir)));
+      break;
+    }
+    case DW_MACINFO_vendor_ext:
+      in.uleb128();
+      in.c_string();
+      break;
+    default: break;
     }
   }
 
@@ -137,72 +133,72 @@ void dwarf_decode_macros(const dwarf2_line_header &header, byte_span section, ui
     uint8_t type = in.u8();
     if (type == 0) return;
     switch (type) {
-      case DW_MACINFO_define:
-      case DW_MACINFO_undef: {
-        ULONGEST line = in.uleb128();
-        std::string_view body = in.c_string();
-        if (in.overran()) return too_long();
-        const char *kind = type == DW_MACINFO_define ? "definition" : "undefinition";
-        if (files.empty()) {
-          complaint(&symfile_complaints, _("debug info with no main source gives macro %s on line %d: %s"),
-                    kind, static_cast<int>(line), body.data());
-          break;
-        }
-        if ((line == 0) != at_command_line) {
-          complaint(&symfile_complaints, _("debug info gives %s macro %s with %s line %d: %s"),
-                    at_command_line ? "command-line" : "in-file", kind, zero_or_not(line),
-                    static_cast<int>(line), body.data());
-        }
-        if (type == DW_MACINFO_define) {
-          parse_macro_definition(sink, files.back(), static_cast<int>(line), body);
-        } else {
-          sink.undef(files.back(), static_cast<int>(line), body);
-        }
+    case DW_MACINFO_define:
+    case DW_MACINFO_undef: {
+      ULONGEST line = in.uleb128();
+      std::string_view body = in.c_string();
+      if (in.overran()) return too_long();
+      const char *kind = type == DW_MACINFO_define ? "definition" : "undefinition";
+      if (files.empty()) {
+        complaint(&symfile_complaints,
+                  _("debug info with no main source gives macro %s on line %d: %s"), kind,
+                  static_cast<int>(line), body.data());
         break;
       }
-      case DW_MACINFO_start_file: {
-        ULONGEST line = in.uleb128();
-        ULONGEST number = in.uleb128();
-        if (in.overran()) return too_long();
-        if ((line == 0) != at_command_line) {
-          complaint(&symfile_complaints,
-                    _("debug info gives source %d included from %s at %s line %d"),
-                    static_cast<int>(number), at_command_line ? "command-line" : "file",
-                    zero_or_not(line), static_cast<int>(line));
-        }
-        if (!main_started) {
-          main_started = true;
-          at_command_line = false;
-        } else {
-          int including = files.empty() ? -1 : files.back();
-          files.push_back(sink.include(including, static_cast<int>(line),
-                                       macro_file_name(header, number, comp_dir)));
-        }
+      if ((line == 0) != at_command_line) {
+        complaint(&symfile_complaints, _("debug info gives %s macro %s with %s line %d: %s"),
+                  at_command_line ? "command-line" : "in-file", kind, zero_or_not(line),
+                  static_cast<int>(line), body.data());
+      }
+      if (type == DW_MACINFO_define) {
+        parse_macro_definition(sink, files.back(), static_cast<int>(line), body);
+      } else {
+        sink.undef(files.back(), static_cast<int>(line), body);
+      }
+      break;
+    }
+    case DW_MACINFO_start_file: {
+      ULONGEST line = in.uleb128();
+      ULONGEST number = in.uleb128();
+      if (in.overran()) return too_long();
+      if ((line == 0) != at_command_line) {
+        complaint(&symfile_complaints,
+                  _("debug info gives source %d included from %s at %s line %d"),
+                  static_cast<int>(number), at_command_line ? "command-line" : "file",
+                  zero_or_not(line), static_cast<int>(line));
+      }
+      if (!main_started) {
+        main_started = true;
+        at_command_line = false;
+      } else {
+        int including = files.empty() ? -1 : files.back();
+        files.push_back(sink.include(including, static_cast<int>(line),
+                                     macro_file_name(header, number, comp_dir)));
+      }
+      break;
+    }
+    case DW_MACINFO_end_file:
+      if (files.empty()) {
+        complaint(&symfile_complaints,
+                  _("macro debug info has an unmatched `close_file' directive"));
         break;
       }
-      case DW_MACINFO_end_file:
-        if (files.empty()) {
+      files.pop_back();
+      if (files.empty()) {
+        if (in.at_end()) return too_long();
+        if (in.peek() != 0) {
           complaint(&symfile_complaints,
-                    _("macro debug info has an unmatched `close_file' directive"));
-          break;
+                    _("no terminating 0-type entry for macros in `.debug_macinfo' section"));
         }
-        files.pop_back();
-        if (files.empty()) {
-          if (in.at_end()) return too_long();
-          if (in.peek() != 0) {
-            complaint(&symfile_complaints,
-                      _("no terminating 0-type entry for macros in `.debug_macinfo' section"));
-          }
-          return;
-        }
-        break;
-      case DW_MACINFO_vendor_ext:
-        in.uleb128();
-        in.c_string();
-        if (in.overran()) return too_long();
-        break;
-      default:
-        break;
+        return;
+      }
+      break;
+    case DW_MACINFO_vendor_ext:
+      in.uleb128();
+      in.c_string();
+      if (in.overran()) return too_long();
+      break;
+    default: break;
     }
   }
 }

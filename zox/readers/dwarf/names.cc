@@ -6,31 +6,21 @@
 
 enum language dwarf_language(ULONGEST code) {
   switch (code) {
-    case DW_LANG_C89:
-    case DW_LANG_C:
-    case DW_LANG_C99:
-      return language_c;
-    case DW_LANG_C_plus_plus:
-      return language_cplus;
-    case DW_LANG_ObjC:
-      return language_objc;
-    case DW_LANG_Java:
-      return language_java;
-    case DW_LANG_Fortran77:
-    case DW_LANG_Fortran90:
-    case DW_LANG_Fortran95:
-      return language_fortran;
-    case DW_LANG_Pascal83:
-      return language_pascal;
-    case DW_LANG_Modula2:
-      return language_m2;
-    case DW_LANG_Ada83:
-    case DW_LANG_Ada95:
-      return language_ada;
-    case DW_LANG_Mips_Assembler:
-      return language_asm;
-    default:
-      return language_minimal;
+  case DW_LANG_C89:
+  case DW_LANG_C:
+  case DW_LANG_C99: return language_c;
+  case DW_LANG_C_plus_plus: return language_cplus;
+  case DW_LANG_ObjC: return language_objc;
+  case DW_LANG_Java: return language_java;
+  case DW_LANG_Fortran77:
+  case DW_LANG_Fortran90:
+  case DW_LANG_Fortran95: return language_fortran;
+  case DW_LANG_Pascal83: return language_pascal;
+  case DW_LANG_Modula2: return language_m2;
+  case DW_LANG_Ada83:
+  case DW_LANG_Ada95: return language_ada;
+  case DW_LANG_Mips_Assembler: return language_asm;
+  default: return language_minimal;
   }
 }
 
@@ -48,13 +38,10 @@ const char *dwarf2_linkage_or_name(const die_info *die, dwarf2_unit &unit) {
 const char *partial_die_name(const die_info *die, dwarf2_cu &cu) {
   if (const char *name = dwarf2_linkage_or_name(die, cu.unit)) return name;
   switch (die->tag) {
-    case DW_TAG_class_type:
-    case DW_TAG_structure_type:
-      return "(anonymous class)";
-    case DW_TAG_namespace:
-      return "(anonymous namespace)";
-    default:
-      return nullptr;
+  case DW_TAG_class_type:
+  case DW_TAG_structure_type: return "(anonymous class)";
+  case DW_TAG_namespace: return "(anonymous namespace)";
+  default: return nullptr;
   }
 }
 
@@ -80,17 +67,15 @@ std::string typename_concat(std::string_view prefix, std::string_view suffix, en
 
 bool pdi_needs_namespace(dwarf_tag_code tag) {
   switch (tag) {
-    case DW_TAG_namespace:
-    case DW_TAG_typedef:
-    case DW_TAG_class_type:
-    case DW_TAG_interface_type:
-    case DW_TAG_structure_type:
-    case DW_TAG_union_type:
-    case DW_TAG_enumeration_type:
-    case DW_TAG_enumerator:
-      return true;
-    default:
-      return false;
+  case DW_TAG_namespace:
+  case DW_TAG_typedef:
+  case DW_TAG_class_type:
+  case DW_TAG_interface_type:
+  case DW_TAG_structure_type:
+  case DW_TAG_union_type:
+  case DW_TAG_enumeration_type:
+  case DW_TAG_enumerator: return true;
+  default: return false;
   }
 }
 
@@ -111,23 +96,22 @@ std::string die_parent_scope(const die_info *die, dwarf2_cu &cu) {
   for (auto at = parents.rbegin(); at != parents.rend(); ++at) {
     const die_info *parent = *at;
     switch (parent->tag) {
-      case DW_TAG_namespace:
-      case DW_TAG_structure_type:
-      case DW_TAG_class_type:
-      case DW_TAG_interface_type:
-      case DW_TAG_union_type: {
-        const char *name = partial_die_name(parent, cu);
-        scope = typename_concat(scope, name ? name : "", cu.language);
-        break;
-      }
-      case DW_TAG_enumeration_type:
-      case DW_TAG_compile_unit:
-      case DW_TAG_partial_unit:
-        break;
-      default:
-        complaint(&symfile_complaints, _("unhandled containing DIE tag %d for DIE at %d"),
-                  parent->tag, static_cast<int>(die->offset));
-        break;
+    case DW_TAG_namespace:
+    case DW_TAG_structure_type:
+    case DW_TAG_class_type:
+    case DW_TAG_interface_type:
+    case DW_TAG_union_type: {
+      const char *name = partial_die_name(parent, cu);
+      scope = typename_concat(scope, name ? name : "", cu.language);
+      break;
+    }
+    case DW_TAG_enumeration_type:
+    case DW_TAG_compile_unit:
+    case DW_TAG_partial_unit: break;
+    default:
+      complaint(&symfile_complaints, _("unhandled containing DIE tag %d for DIE at %d"),
+                parent->tag, static_cast<int>(die->offset));
+      break;
     }
   }
   return scope;

@@ -2,14 +2,14 @@
 
 #include "quv/core/section.h"
 #include "zox/base/errors.h"
+#include "zox/base/number_text.h"
+#include "zox/output/printing.h"
+#include "zox/output/stream.h"
 #include "zox/readers/complaints.h"
 #include "zox/readers/dwarf/constant_locations.h"
 #include "zox/readers/dwarf/full_symbols.h"
 #include "zox/readers/dwarf/line_program.h"
 #include "zox/readers/dwarf/maintenance.h"
-#include "zox/base/number_text.h"
-#include "zox/output/printing.h"
-#include "zox/output/stream.h"
 #include "zox/readers/dwarf/names.h"
 #include "zox/readers/dwarf/per_objfile.h"
 #include "zox/symtab/addrmap.h"
@@ -50,49 +50,44 @@ void add_partial_symbol(const die_info *die, partial_scan &scan) {
     add_psymbol_to_list(name, true, domain, aclass, list, 0, address, cu.language, file);
   };
   switch (die->tag) {
-    case DW_TAG_class_type:
-    case DW_TAG_interface_type:
-    case DW_TAG_structure_type:
-    case DW_TAG_union_type:
-    case DW_TAG_enumeration_type:
-      if (die_is_declaration(die, cu) && !dwarf2_attr_no_follow(die, DW_AT_byte_size)) return;
-      add(STRUCT_DOMAIN, LOC_TYPEDEF,
-          global_types(cu.language) ? file->global_psymbols : file->static_psymbols, 0);
-      break;
-    case DW_TAG_enumerator:
-      add(VAR_DOMAIN, LOC_CONST,
-          global_types(cu.language) ? file->global_psymbols : file->static_psymbols, 0);
-      break;
-    case DW_TAG_subprogram: {
-      const dwarf2_attribute *low = dwarf2_attr(die, DW_AT_low_pc, cu.unit);
-      CORE_ADDR address = (low ? low->unsigned_value : 0) + cu.text_offset;
-      bool global = die_is_external(die, cu) || cu.language == language_ada;
-      add(VAR_DOMAIN, LOC_BLOCK, global ? file->global_psymbols : file->static_psymbols, address);
-      break;
+  case DW_TAG_class_type:
+  case DW_TAG_interface_type:
+  case DW_TAG_structure_type:
+  case DW_TAG_union_type:
+  case DW_TAG_enumeration_type:
+    if (die_is_declaration(die, cu) && !dwarf2_attr_no_follow(die, DW_AT_byte_size)) return;
+    add(STRUCT_DOMAIN, LOC_TYPEDEF,
+        global_types(cu.language) ? file->global_psymbols : file->static_psymbols, 0);
+    break;
+  case DW_TAG_enumerator:
+    add(VAR_DOMAIN, LOC_CONST,
+        global_types(cu.language) ? file->global_psymbols : file->static_psymbols, 0);
+    break;
+  case DW_TAG_subprogram: {
+    const dwarf2_attribute *low = dwarf2_attr(die, DW_AT_low_pc, cu.unit);
+    CORE_ADDR address = (low ? low->unsigned_value : 0) + cu.text_offset;
+    bool global = die_is_external(die, cu) || cu.language == language_ada;
+    add(VAR_DOMAIN, LOC_BLOCK, global ? file->global_psymbols : file->static_psymbols, address);
+    break;
+  }
+  case DW_TAG_variable: {
+    const dwarf2_attribute *location = dwarf2_attr(die, DW_AT_location, cu.unit);
+    bool has_block = attr_form_is_block(location);
+    CORE_ADDR address = has_block ? decode_locdesc(location->block, cu.unit) : 0;
+    if (die_is_external(die, cu)) {
+      if (!has_block && !dwarf2_attr(die, DW_AT_type, cu.unit)) return;
+      add(VAR_DOMAIN, LOC_STATIC, file->global_psymbols, address + cu.text_offset);
+    } else {
+      if (!has_block) return;
+      add(VAR_DOMAIN, LOC_STATIC, file->static_psymbols, address + cu.text_offset);
     }
-    case DW_TAG_variable: {
-      const dwarf2_attribute *location = dwarf2_attr(die, DW_AT_location, cu.unit);
-      bool has_block = attr_form_is_block(location);
-      CORE_ADDR address = has_block ? decode_locdesc(location->block, cu.unit) : 0;
-      if (die_is_external(die, cu)) {
-        if (!has_block && !dwarf2_attr(die, DW_AT_type, cu.unit)) return;
-        add(VAR_DOMAIN, LOC_STATIC, file->global_psymbols, address + cu.text_offset);
-      } else {
-        if (!has_block) return;
-        add(VAR_DOMAIN, LOC_STATIC, file->static_psymbols, address + cu.text_offset);
-      }
-      break;
-    }
-    case DW_TAG_namespace:
-      add(VAR_DOMAIN, LOC_TYPEDEF, file->global_psymbols, 0);
-      break;
-    case DW_TAG_typedef:
-    case DW_TAG_base_type:
-    case DW_TAG_subrange_type:
-      add(VAR_DOMAIN, LOC_TYPEDEF, file->static_psymbols, 0);
-      break;
-    default:
-      break;
+    break;
+  }
+  case DW_TAG_namespace: add(VAR_DOMAIN, LOC_TYPEDEF, file->global_psymbols, 0); break;
+  case DW_TAG_typedef:
+  case DW_TAG_base_type:
+  case DW_TAG_subrange_type: add(VAR_DOMAIN, LOC_TYPEDEF, file->static_psymbols, 0); break;
+  default: break;
   }
 }
 
@@ -124,43 +119,36 @@ void scan_partial_symbols(const die_info *first, partial_scan &scan) {
     bool named = partial_die_name(die, cu) != nullptr;
     if (!named && die->tag != DW_TAG_namespace && die->tag != DW_TAG_enumeration_type) continue;
     switch (die->tag) {
-      case DW_TAG_subprogram:
-        add_partial_subprogram(die, scan);
-        break;
-      case DW_TAG_variable:
-      case DW_TAG_typedef:
-      case DW_TAG_union_type:
-      case DW_TAG_class_type:
-      case DW_TAG_interface_type:
-      case DW_TAG_structure_type:
-        if (!die_is_declaration(die, cu) || dwarf2_attr_no_follow(die, DW_AT_byte_size)) {
-          add_partial_symbol(die, scan);
-        }
-        break;
-      case DW_TAG_enumeration_type:
-        if (die_is_declaration(die, cu)) break;
-        if (dwarf2_name(die, cu.unit)) add_partial_symbol(die, scan);
-        for (const die_info *child = die->child; child; child = child->sibling) {
-          if (child->tag == DW_TAG_enumerator && dwarf2_name(child, cu.unit)) {
-            add_partial_symbol(child, scan);
-          } else {
-            complaint(&symfile_complaints, _("malformed enumerator DIE ignored"));
-          }
-        }
-        break;
-      case DW_TAG_base_type:
-      case DW_TAG_subrange_type:
+    case DW_TAG_subprogram: add_partial_subprogram(die, scan); break;
+    case DW_TAG_variable:
+    case DW_TAG_typedef:
+    case DW_TAG_union_type:
+    case DW_TAG_class_type:
+    case DW_TAG_interface_type:
+    case DW_TAG_structure_type:
+      if (!die_is_declaration(die, cu) || dwarf2_attr_no_follow(die, DW_AT_byte_size)) {
         add_partial_symbol(die, scan);
-        break;
-      case DW_TAG_namespace:
-        add_partial_symbol(die, scan);
-        scan_partial_symbols(die->child, scan);
-        break;
-      case DW_TAG_module:
-        scan_partial_symbols(die->child, scan);
-        break;
-      default:
-        break;
+      }
+      break;
+    case DW_TAG_enumeration_type:
+      if (die_is_declaration(die, cu)) break;
+      if (dwarf2_name(die, cu.unit)) add_partial_symbol(die, scan);
+      for (const die_info *child = die->child; child; child = child->sibling) {
+        if (child->tag == DW_TAG_enumerator && dwarf2_name(child, cu.unit)) {
+          add_partial_symbol(child, scan);
+        } else {
+          complaint(&symfile_complaints, _("malformed enumerator DIE ignored"));
+        }
+      }
+      break;
+    case DW_TAG_base_type:
+    case DW_TAG_subrange_type: add_partial_symbol(die, scan); break;
+    case DW_TAG_namespace:
+      add_partial_symbol(die, scan);
+      scan_partial_symbols(die->child, scan);
+      break;
+    case DW_TAG_module: scan_partial_symbols(die->child, scan); break;
+    default: break;
     }
   }
 }
@@ -169,9 +157,9 @@ void scan_partial_symbols(const die_info *first, partial_scan &scan) {
 void make_include_psymtabs(dwarf2_cu &cu, const die_info *unit_die, partial_symtab *pst) {
   const dwarf2_attribute *stmt_list = dwarf2_attr(unit_die, DW_AT_stmt_list, cu.unit);
   if (!stmt_list) return;
-  auto header = dwarf_decode_line_header(cu.state->line.contents(), cu.unit.view.order,
-                                         stmt_list->unsigned_value,
-                                         cu.unit.header.initial_length_size);
+  auto header =
+      dwarf_decode_line_header(cu.state->line.contents(), cu.unit.view.order,
+                               stmt_list->unsigned_value, cu.unit.header.initial_length_size);
   if (!header) return;
   dwarf_decode_lines(*header,
                      {.addr_size = cu.unit.header.addr_size,
@@ -189,8 +177,8 @@ void make_include_psymtabs(dwarf2_cu &cu, const die_info *unit_die, partial_symt
     const char *name = obsavestring(path, cu.file->objfile_obstack);
     partial_symtab *include = allocate_psymtab(name, cu.file);
     include->section_offsets = pst->section_offsets;
-    include->dependencies = static_cast<partial_symtab **>(
-        cu.file->objfile_obstack.allocate(sizeof(partial_symtab *)));
+    include->dependencies =
+        static_cast<partial_symtab **>(cu.file->objfile_obstack.allocate(sizeof(partial_symtab *)));
     include->dependencies[0] = pst;
     include->number_of_dependencies = 1;
     include->read_symtab = pst->read_symtab;
@@ -199,7 +187,7 @@ void make_include_psymtabs(dwarf2_cu &cu, const die_info *unit_die, partial_symt
 
 void process_psymtab_comp_unit(dwarf2_per_objfile &state, dwarf2_per_cu_data &per_cu) {
   objfile *file = state.file;
-  dwarf2_unit &unit = load_comp_unit(per_cu, state);
+  dwarf2_unit &unit = load_comp_unit(per_cu, state, false);
   const die_info *unit_die = unit.root;
   if (!unit_die || unit_die->tag == DW_TAG_partial_unit) return;
 
@@ -296,7 +284,8 @@ void find_comp_units(dwarf2_per_objfile &state) {
     if (in.overran()) break;
     dwarf2_per_cu_data &per_cu = state.units.emplace_back();
     per_cu.offset = static_cast<uint32_t>(start);
-    per_cu.length = static_cast<uint32_t>(std::min<uint64_t>(length.length + length.size, UINT32_MAX));
+    per_cu.length =
+        static_cast<uint32_t>(std::min<uint64_t>(length.length + length.size, UINT32_MAX));
     per_cu.file = state.file;
     state.all_comp_units.push_back(&per_cu);
     if (length.length > in.remaining()) break;
@@ -309,9 +298,9 @@ void find_comp_units(dwarf2_per_objfile &state) {
 void dwarf2_build_psymtabs(objfile *file, bool) {
   dwarf2_per_objfile &state = *dwarf2_objfile_state(file);
   dwarf2_per_objfile_current = &state;
-  for (dwarf2_section_info *info : {&state.info, &state.abbrev, &state.line, &state.str,
-                                    &state.macinfo, &state.ranges, &state.types, &state.loc,
-                                    &state.eh_frame, &state.frame}) {
+  for (dwarf2_section_info *info :
+       {&state.info, &state.abbrev, &state.line, &state.str, &state.macinfo, &state.ranges,
+        &state.types, &state.loc, &state.eh_frame, &state.frame}) {
     dwarf2_read_section(state, *info);
   }
   if (file->global_psymbols.list.empty() && file->static_psymbols.list.empty()) {

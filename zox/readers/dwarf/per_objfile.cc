@@ -19,7 +19,6 @@
 
 dwarf2_per_objfile *dwarf2_per_objfile_current = nullptr;
 
-
 namespace {
 
 /// zlib cannot shrink data by more than this, so a larger uncompressed size is damage.
@@ -31,12 +30,18 @@ struct section_slot {
 };
 
 const section_slot section_slots[] = {
-    {"debug_info", &dwarf2_per_objfile::info},       {"debug_abbrev", &dwarf2_per_objfile::abbrev},
-    {"debug_line", &dwarf2_per_objfile::line},       {"debug_pubnames", &dwarf2_per_objfile::pubnames},
-    {"debug_aranges", &dwarf2_per_objfile::aranges}, {"debug_loc", &dwarf2_per_objfile::loc},
-    {"debug_macinfo", &dwarf2_per_objfile::macinfo}, {"debug_str", &dwarf2_per_objfile::str},
-    {"debug_frame", &dwarf2_per_objfile::frame},     {"eh_frame", &dwarf2_per_objfile::eh_frame},
-    {"debug_ranges", &dwarf2_per_objfile::ranges},   {"debug_types", &dwarf2_per_objfile::types},
+    {"debug_info", &dwarf2_per_objfile::info},
+    {"debug_abbrev", &dwarf2_per_objfile::abbrev},
+    {"debug_line", &dwarf2_per_objfile::line},
+    {"debug_pubnames", &dwarf2_per_objfile::pubnames},
+    {"debug_aranges", &dwarf2_per_objfile::aranges},
+    {"debug_loc", &dwarf2_per_objfile::loc},
+    {"debug_macinfo", &dwarf2_per_objfile::macinfo},
+    {"debug_str", &dwarf2_per_objfile::str},
+    {"debug_frame", &dwarf2_per_objfile::frame},
+    {"eh_frame", &dwarf2_per_objfile::eh_frame},
+    {"debug_ranges", &dwarf2_per_objfile::ranges},
+    {"debug_types", &dwarf2_per_objfile::types},
 };
 
 void locate_section(dwarf2_per_objfile &state, quv_section *section) {
@@ -185,10 +190,9 @@ int dwarf2_per_cu_addr_size(const dwarf2_per_cu_data *unit) {
 
 dwarf2_per_cu_data *dwarf2_find_containing_comp_unit(uint64_t offset, dwarf2_per_objfile &state) {
   auto &units = state.all_comp_units;
-  auto after = std::upper_bound(units.begin(), units.end(), offset,
-                                [](uint64_t at, const dwarf2_per_cu_data *unit) {
-                                  return at < unit->offset;
-                                });
+  auto after = std::upper_bound(
+      units.begin(), units.end(), offset,
+      [](uint64_t at, const dwarf2_per_cu_data *unit) { return at < unit->offset; });
   if (after == units.begin()) {
     error(_("Dwarf Error: could not find partial DIE containing offset 0x%lx [in module %s]"),
           static_cast<unsigned long>(offset), state.file->name.c_str());
@@ -206,9 +210,12 @@ die_info *follow_into_other_unit(dwarf2_unit &from, uint64_t offset) {
   dwarf2_per_objfile *state = dwarf2_per_objfile_current;
   if (!state || from.view.info.data() != state->info.buffer) return nullptr;
   dwarf2_per_cu_data *target = dwarf2_find_containing_comp_unit(offset, *state);
-  dwarf2_unit &unit = load_comp_unit(*target, *state);
-  auto found = unit.by_offset.find(offset);
-  return found == unit.by_offset.end() ? nullptr : found->second;
+  if (state->expanding && !target->queued) {
+    target->queued = true;
+    state->queue.push_back(target);
+  }
+  dwarf2_unit &unit = load_comp_unit(*target, *state, state->expanding);
+  return unit.find_die(offset);
 }
 
 const dwarf2_type_unit *find_type_unit(uint64_t signature) {
@@ -222,22 +229,27 @@ die_info *follow_type_unit(const dwarf2_type_unit *type_unit, const die_info *fr
   dwarf2_per_objfile *state = dwarf2_per_objfile_current;
   auto &per_cu = const_cast<dwarf2_per_cu_data &>(type_unit->per_cu);
   dwarf2_unit &unit = load_comp_unit(per_cu, *state);
-  auto found = unit.by_offset.find(type_unit->offset + type_unit->type_offset);
-  if (found == unit.by_offset.end()) {
+  die_info *found = unit.find_die(type_unit->offset + type_unit->type_offset);
+  if (!found) {
     error(_("Dwarf Error: Cannot find signatured DIE at 0x%x referenced from DIE at 0x%x "
             "[in module %s]"),
           static_cast<unsigned>(type_unit->type_offset), static_cast<unsigned>(from->offset),
           state->file->name.c_str());
   }
-  return found->second;
+  return found;
 }
 
 }  // namespace
 
-dwarf2_unit &load_comp_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state) {
+dwarf2_unit &load_comp_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state, bool whole) {
+  if (per_cu.cu && whole && per_cu.cu->unit->function_bodies_skipped) {
+    delete per_cu.cu;
+    per_cu.cu = nullptr;
+  }
   if (!per_cu.cu) {
     auto cu = std::make_unique<dwarf2_cu_state>();
-    dwarf2_unit_links links{.follow_other_unit = follow_into_other_unit};
+    dwarf2_unit_links links{.skip_function_bodies = !whole,
+                            .follow_other_unit = follow_into_other_unit};
     if (!state.type_units.empty() || state.types.buffer) {
       links.find_type_unit = find_type_unit;
       links.follow_type_unit = follow_type_unit;

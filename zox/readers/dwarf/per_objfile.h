@@ -29,11 +29,14 @@ struct dwarf2_per_objfile {
   objfile *file = nullptr;
   dwarf2_section_info info, abbrev, line, pubnames, aranges, loc, macinfo, str, ranges, types,
       frame, eh_frame;
-  std::deque<dwarf2_per_cu_data> units;            ///< Stable addresses.
+  std::deque<dwarf2_per_cu_data> units;              ///< Stable addresses.
   std::vector<dwarf2_per_cu_data *> all_comp_units;  ///< By offset.
   std::deque<dwarf2_type_unit> type_unit_storage;
   std::unordered_map<uint64_t, dwarf2_type_unit *> type_units;  ///< By signature.
   bool section_at_zero = false;
+  /// While a unit is expanded: the units its references reached, to expand with it.
+  bool expanding = false;
+  std::vector<dwarf2_per_cu_data *> queue;
   /// The type made for each type DIE, by its offset; kept when its unit is unloaded.
   std::unordered_map<uint64_t, type *> die_types;
   std::vector<std::unique_ptr<zox_byte[]>> buffers;  ///< Contents read or inflated.
@@ -56,8 +59,10 @@ dwarf2_file_view dwarf2_view(const dwarf2_per_objfile &state, bool types = false
 /// The unit record that holds the offset, by binary search.
 dwarf2_per_cu_data *dwarf2_find_containing_comp_unit(uint64_t offset, dwarf2_per_objfile &state);
 
-/// The unit's DIEs, loaded if need be and kept in the unit cache.
-dwarf2_unit &load_comp_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state);
+/// The unit's DIEs, loaded if need be and kept in the unit cache; without `whole`, perhaps
+/// without the insides of functions.
+dwarf2_unit &load_comp_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state,
+                            bool whole = true);
 
 /// Drops units not needed for the last `dwarf2_max_cache_age` expansions.
 void age_cached_comp_units(dwarf2_per_objfile &state);

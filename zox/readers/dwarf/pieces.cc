@@ -32,7 +32,9 @@ std::vector<zox_byte> stack_value_bytes(CORE_ADDR value, int size, ULONGEST leng
     bytes[i] = shift < 64 ? static_cast<zox_byte>(value >> shift) : 0;
   }
   size_t kept = std::min<ULONGEST>(length, bytes.size());
-  if (order == byte_order::big) bytes.erase(bytes.begin(), bytes.end() - kept);
-  else bytes.resize(kept);
+  if (order == byte_order::big)
+    bytes.erase(bytes.begin(), bytes.end() - kept);
+  else
+    bytes.resize(kept);
   return bytes;
 }

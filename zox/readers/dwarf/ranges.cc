@@ -24,8 +24,8 @@ CORE_ADDR as_address(ULONGEST raw, const dwarf2_cu &cu) {
 
 /// Walks a range list, calling `each` with [start, end) of every range.  False when the list is
 /// unusable.
-bool walk_range_list(uint64_t offset, dwarf2_cu &cu,
-                     function_ref<void(CORE_ADDR, CORE_ADDR)> each, bool &saw_range) {
+bool walk_range_list(uint64_t offset, dwarf2_cu &cu, function_ref<void(CORE_ADDR, CORE_ADDR)> each,
+                     bool &saw_range) {
   byte_reader in(cu.ranges, cu.unit.view.order, offset);
   int size = cu.unit.header.addr_size;
   CORE_ADDR base = cu.base_address;

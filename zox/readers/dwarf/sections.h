@@ -20,7 +20,7 @@ struct type_hash_table;
 
 /// One DWARF section of one object file.
 struct dwarf2_section_info {
-  quv_section *section = nullptr;  ///< Null when the file has none.
+  quv_section *section = nullptr;    ///< Null when the file has none.
   const zox_byte *buffer = nullptr;  ///< The contents once read.
   uint64_t size = 0;                 ///< Uncompressed, once read.
   bool mapped = false;               ///< `buffer` lies in a mapping of the file.
@@ -36,7 +36,7 @@ struct dwarf2_per_cu_data {
   bool queued = false;
   bool load_all_dies = false;
   bool from_debug_types = false;
-  dwarf2_cu_state *cu = nullptr;  ///< While its DIEs are loaded.
+  dwarf2_cu_state *cu = nullptr;         ///< While its DIEs are loaded.
   type_hash_table *type_hash = nullptr;  ///< The types made for its DIEs, kept when unloaded.
   partial_symtab *psymtab = nullptr;
   objfile *file = nullptr;  ///< Whose pool holds it.

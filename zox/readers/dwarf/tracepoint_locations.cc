@@ -51,4 +51,3 @@ tracepoint_location plan_tracepoint_location(const char *name, byte_span express
   }
   return plan;
 }
-

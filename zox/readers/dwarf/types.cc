@@ -86,16 +86,13 @@ member_access access_of(const die_info *member, const die_info *owner, dwarf2_cu
   const dwarf2_attribute *attr = dwarf2_attr(member, DW_AT_accessibility, cu.unit);
   if (!attr) return default_access(member, owner, cu);
   switch (attr->unsigned_value) {
-    case DW_ACCESS_public:
-      return member_access::is_public;
-    case DW_ACCESS_protected:
-      return member_access::is_protected;
-    case DW_ACCESS_private:
-      return member_access::is_private;
-    default:
-      complaint(&symfile_complaints, _("unsupported accessibility %d"),
-                static_cast<int>(attr->unsigned_value));
-      return member_access::is_public;
+  case DW_ACCESS_public: return member_access::is_public;
+  case DW_ACCESS_protected: return member_access::is_protected;
+  case DW_ACCESS_private: return member_access::is_private;
+  default:
+    complaint(&symfile_complaints, _("unsupported accessibility %d"),
+              static_cast<int>(attr->unsigned_value));
+    return member_access::is_public;
   }
 }
 
@@ -158,8 +155,9 @@ void add_member_function(const die_info *die, type *owner, std::vector<method_gr
                          dwarf2_cu &cu) {
   const char *name = dwarf2_name(die, cu.unit);
   if (!name) return;
-  auto group = std::find_if(groups.begin(), groups.end(),
-                            [&](const method_group &g) { return std::string_view(g.name) == name; });
+  auto group = std::find_if(groups.begin(), groups.end(), [&](const method_group &g) {
+    return std::string_view(g.name) == name;
+  });
   if (group == groups.end()) group = groups.insert(groups.end(), method_group{name, {}});
   fn_field method;
   const dwarf2_attribute *linkage = dwarf2_attr(die, DW_AT_MIPS_linkage_name, cu.unit);
@@ -232,27 +230,19 @@ type *read_structure_type(const die_info *die, dwarf2_cu &cu) {
   std::vector<method_group> groups;
   for (const die_info *child = die->child; child; child = child->sibling) {
     switch (child->tag) {
-      case DW_TAG_member:
-      case DW_TAG_variable:
-        add_data_member(child, die, fields, cu);
-        break;
-      case DW_TAG_inheritance:
-        add_base_class(child, die, bases, cu);
-        break;
-      case DW_TAG_subprogram:
-        add_member_function(child, made, groups, cu);
-        break;
-      default:
-        break;
+    case DW_TAG_member:
+    case DW_TAG_variable: add_data_member(child, die, fields, cu); break;
+    case DW_TAG_inheritance: add_base_class(child, die, bases, cu); break;
+    case DW_TAG_subprogram: add_member_function(child, made, groups, cu); break;
+    default: break;
     }
   }
   std::vector<field> all = bases;
   all.insert(all.end(), fields.begin(), fields.end());
   std::span<field> storage = allocate_fields(made, all.size());
   std::copy(all.begin(), all.end(), storage.begin());
-  bool non_public = std::any_of(all.begin(), all.end(), [](const field &f) {
-    return f.access != member_access::is_public;
-  });
+  bool non_public = std::any_of(
+      all.begin(), all.end(), [](const field &f) { return f.access != member_access::is_public; });
   // Only a class with methods, bases or non-public members is more than a C structure.
   if (!bases.empty() || !groups.empty() || (non_public && cu.language != language_c)) {
     cplus_struct_type &cplus = allocate_cplus_struct_type(made);
@@ -389,43 +379,36 @@ type *read_base_type(const die_info *die, dwarf2_cu &cu) {
   unsigned flags = 0;
   type *target = nullptr;
   switch (encoding) {
-    case DW_ATE_address:
-      code = TYPE_CODE_PTR;
-      flags = TYPE_FLAG_UNSIGNED;
-      target = init_type(TYPE_CODE_VOID, 1, 0, nullptr, cu.file);
-      break;
-    case DW_ATE_boolean:
-      code = TYPE_CODE_BOOL;
-      flags = TYPE_FLAG_UNSIGNED;
-      break;
-    case DW_ATE_complex_float:
-      code = TYPE_CODE_COMPLEX;
-      target = init_type(TYPE_CODE_FLT, size / 2, 0, nullptr, cu.file);
-      break;
-    case DW_ATE_float:
-      code = TYPE_CODE_FLT;
-      break;
-    case DW_ATE_decimal_float:
-      code = TYPE_CODE_DECFLOAT;
-      break;
-    case DW_ATE_signed:
-      break;
-    case DW_ATE_signed_char:
-      if (char_language) code = TYPE_CODE_CHAR;
-      break;
-    case DW_ATE_unsigned:
-      flags = TYPE_FLAG_UNSIGNED;
-      break;
-    case DW_ATE_unsigned_char:
-      if (char_language) code = TYPE_CODE_CHAR;
-      flags = TYPE_FLAG_UNSIGNED;
-      break;
-    default: {
-      const char *encoding_name = dwarf_encoding_name(encoding);
-      complaint(&symfile_complaints, _("unsupported DW_AT_encoding: '%s'"),
-                encoding_name ? encoding_name : "DW_ATE_<unknown>");
-      break;
-    }
+  case DW_ATE_address:
+    code = TYPE_CODE_PTR;
+    flags = TYPE_FLAG_UNSIGNED;
+    target = init_type(TYPE_CODE_VOID, 1, 0, nullptr, cu.file);
+    break;
+  case DW_ATE_boolean:
+    code = TYPE_CODE_BOOL;
+    flags = TYPE_FLAG_UNSIGNED;
+    break;
+  case DW_ATE_complex_float:
+    code = TYPE_CODE_COMPLEX;
+    target = init_type(TYPE_CODE_FLT, size / 2, 0, nullptr, cu.file);
+    break;
+  case DW_ATE_float: code = TYPE_CODE_FLT; break;
+  case DW_ATE_decimal_float: code = TYPE_CODE_DECFLOAT; break;
+  case DW_ATE_signed: break;
+  case DW_ATE_signed_char:
+    if (char_language) code = TYPE_CODE_CHAR;
+    break;
+  case DW_ATE_unsigned: flags = TYPE_FLAG_UNSIGNED; break;
+  case DW_ATE_unsigned_char:
+    if (char_language) code = TYPE_CODE_CHAR;
+    flags = TYPE_FLAG_UNSIGNED;
+    break;
+  default: {
+    const char *encoding_name = dwarf_encoding_name(encoding);
+    complaint(&symfile_complaints, _("unsupported DW_AT_encoding: '%s'"),
+              encoding_name ? encoding_name : "DW_ATE_<unknown>");
+    break;
+  }
   }
   type *made = init_type(code, size, flags, name, cu.file);
   made->main->target_type = target;
@@ -517,57 +500,46 @@ type *read_type_die(const die_info *die, dwarf2_cu &cu) {
     return set_die_type(die, init_type(TYPE_CODE_ERROR, 0, 0, "<cyclic type>", cu.file), cu);
   }
   switch (die->tag) {
-    case DW_TAG_class_type:
-    case DW_TAG_structure_type:
-    case DW_TAG_union_type:
-    case DW_TAG_interface_type:
-      return read_structure_type(die, cu);
-    case DW_TAG_enumeration_type:
-      return read_enumeration_type(die, cu);
-    case DW_TAG_array_type:
-      return read_array_type(die, cu);
-    case DW_TAG_pointer_type:
-      return read_pointer_type(die, cu);
-    case DW_TAG_reference_type: {
-      type *reference = lookup_reference_type(die_type(die, cu));
-      reference->length =
-          static_cast<unsigned>(constant_attr(die, DW_AT_byte_size, cu.unit.header.addr_size, cu));
-      return set_die_type(die, reference, cu);
-    }
-    case DW_TAG_ptr_to_member_type:
-      return read_member_pointer_type(die, cu);
-    case DW_TAG_const_type: {
-      type *target = die_type(die, cu);
-      return set_die_type(die, make_cv_type(true, target->has(TYPE_FLAG_VOLATILE), target), cu);
-    }
-    case DW_TAG_volatile_type: {
-      type *target = die_type(die, cu);
-      return set_die_type(die, make_cv_type(target->has(TYPE_FLAG_CONST), true, target), cu);
-    }
-    case DW_TAG_restrict_type:
-      // C's restrict changes nothing that the debugger shows: the type is its target.
-      return set_die_type(die, die_type(die, cu), cu);
-    case DW_TAG_subroutine_type:
-    case DW_TAG_subprogram:
-    case DW_TAG_inlined_subroutine:
-      return read_subroutine_type(die, cu);
-    case DW_TAG_typedef:
-      return read_typedef(die, cu);
-    case DW_TAG_subrange_type:
-      return set_die_type(die, read_range_type(die, cu), cu);
-    case DW_TAG_base_type:
-      return read_base_type(die, cu);
-    case DW_TAG_namespace:
-      return read_namespace_type(die, cu);
-    case DW_TAG_set_type:
-      return set_die_type(die, create_set_type(nullptr, die_type(die, cu)), cu);
-    case DW_TAG_unspecified_type:
-      return set_die_type(die, init_type(TYPE_CODE_VOID, 0, 0, dwarf2_name(die, cu.unit), cu.file),
-                          cu);
-    default:
-      complaint(&symfile_complaints, _("unexpected tag in read_type_die: '%s'"),
-                dwarf_tag_name_or_unknown(die->tag));
-      return nullptr;
+  case DW_TAG_class_type:
+  case DW_TAG_structure_type:
+  case DW_TAG_union_type:
+  case DW_TAG_interface_type: return read_structure_type(die, cu);
+  case DW_TAG_enumeration_type: return read_enumeration_type(die, cu);
+  case DW_TAG_array_type: return read_array_type(die, cu);
+  case DW_TAG_pointer_type: return read_pointer_type(die, cu);
+  case DW_TAG_reference_type: {
+    type *reference = lookup_reference_type(die_type(die, cu));
+    reference->length =
+        static_cast<unsigned>(constant_attr(die, DW_AT_byte_size, cu.unit.header.addr_size, cu));
+    return set_die_type(die, reference, cu);
+  }
+  case DW_TAG_ptr_to_member_type: return read_member_pointer_type(die, cu);
+  case DW_TAG_const_type: {
+    type *target = die_type(die, cu);
+    return set_die_type(die, make_cv_type(true, target->has(TYPE_FLAG_VOLATILE), target), cu);
+  }
+  case DW_TAG_volatile_type: {
+    type *target = die_type(die, cu);
+    return set_die_type(die, make_cv_type(target->has(TYPE_FLAG_CONST), true, target), cu);
+  }
+  case DW_TAG_restrict_type:
+    // C's restrict changes nothing that the debugger shows: the type is its target.
+    return set_die_type(die, die_type(die, cu), cu);
+  case DW_TAG_subroutine_type:
+  case DW_TAG_subprogram:
+  case DW_TAG_inlined_subroutine: return read_subroutine_type(die, cu);
+  case DW_TAG_typedef: return read_typedef(die, cu);
+  case DW_TAG_subrange_type: return set_die_type(die, read_range_type(die, cu), cu);
+  case DW_TAG_base_type: return read_base_type(die, cu);
+  case DW_TAG_namespace: return read_namespace_type(die, cu);
+  case DW_TAG_set_type: return set_die_type(die, create_set_type(nullptr, die_type(die, cu)), cu);
+  case DW_TAG_unspecified_type:
+    return set_die_type(die, init_type(TYPE_CODE_VOID, 0, 0, dwarf2_name(die, cu.unit), cu.file),
+                        cu);
+  default:
+    complaint(&symfile_complaints, _("unexpected tag in read_type_die: '%s'"),
+              dwarf_tag_name_or_unknown(die->tag));
+    return nullptr;
   }
 }
 

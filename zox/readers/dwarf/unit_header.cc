@@ -23,8 +23,7 @@ initial_length read_initial_length(byte_reader &in) {
         view.module);
 }
 
-dwarf2_unit_header read_unit_header(const dwarf2_file_view &view, uint64_t offset,
-                                    bool type_unit) {
+dwarf2_unit_header read_unit_header(const dwarf2_file_view &view, uint64_t offset, bool type_unit) {
   byte_reader in(view.info, view.order, offset);
   dwarf2_unit_header header;
   header.offset = offset;
@@ -69,13 +68,13 @@ dwarf2_unit_header read_unit_header(const dwarf2_file_view &view, uint64_t offse
 
 CORE_ADDR read_address(byte_reader &in, const dwarf2_unit_header &header, const char *module) {
   switch (header.addr_size) {
-    case 2:
-    case 4:
-    case 8:
-      return header.signed_addr ? static_cast<CORE_ADDR>(in.signed_of_size(header.addr_size))
-                                : in.unsigned_of_size(header.addr_size);
-    default:
-      internal_error(__FILE__, __LINE__, _("read_address: bad switch, %s [in module %s]"),
-                     header.signed_addr ? "signed" : "unsigned", module);
+  case 2:
+  case 4:
+  case 8:
+    return header.signed_addr ? static_cast<CORE_ADDR>(in.signed_of_size(header.addr_size))
+                              : in.unsigned_of_size(header.addr_size);
+  default:
+    internal_error(__FILE__, __LINE__, _("read_address: bad switch, %s [in module %s]"),
+                   header.signed_addr ? "signed" : "unsigned", module);
   }
 }

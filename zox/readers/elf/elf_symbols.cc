@@ -75,7 +75,8 @@ void push_pending_sections(symtab_reading &reading) {
 int stab_marker_index(std::string_view name, const objfile *file) {
   if (name == "Bbss.bss") return file->sect_index_bss;
   if (name == "Ddata.data") {
-    if (file->sect_index_data < 0) internal_error(__FILE__, __LINE__, "sect_index_data not initialized");
+    if (file->sect_index_data < 0)
+      internal_error(__FILE__, __LINE__, "sect_index_data not initialized");
     return file->sect_index_data;
   }
   if (name == "Drodata.rodata") {
@@ -98,8 +99,8 @@ void record_stab_marker(symtab_reading &reading, const quv_symbol *sym, int inde
     if (reading.file_symbol) {
       sections.filename = reading.file_symbol->name;
     } else {
-      complaint(&symfile_complaints, _("elf/stab section information %s without a preceding file symbol"),
-                sym->name);
+      complaint(&symfile_complaints,
+                _("elf/stab section information %s without a preceding file symbol"), sym->name);
     }
     reading.pending_sections = std::move(sections);
   }
@@ -149,8 +150,8 @@ void record_trampoline(symtab_reading &reading, quv_symbol *sym) {
 
 /// The kind of an absolute symbol; nothing when it is skipped.
 std::optional<minimal_symbol_type> absolute_symbol_type(symtab_reading &reading,
-                                                        const quv_symbol *sym,
-                                                        CORE_ADDR &address, CORE_ADDR offset) {
+                                                        const quv_symbol *sym, CORE_ADDR &address,
+                                                        CORE_ADDR offset) {
   if (reading.kind == elf_table::synthetic) return mst_abs;
   const elf_symbol_type *elf = elf_symbol_from(sym);
   uint32_t shndx = elf ? elf->elf_sym.st_shndx : 0;
@@ -246,10 +247,8 @@ void read_symbol(symtab_reading &reading, quv_symbol *sym) {
 
 void elf_symtab_read(objfile *file, elf_table kind, std::span<quv_symbol *const> symbols,
                      bool copy_names) {
-  symtab_reading reading{.file = file,
-                         .kind = kind,
-                         .copy_names = copy_names,
-                         .stripped = file->oquv->symcount == 0};
+  symtab_reading reading{
+      .file = file, .kind = kind, .copy_names = copy_names, .stripped = file->oquv->symcount == 0};
   for (quv_symbol *sym : symbols) read_symbol(reading, sym);
   push_pending_sections(reading);
 }
@@ -428,7 +427,8 @@ void elfstab_offset_sections(objfile *file, partial_symtab *pst) {
   stabs_file_info *info = stab_info(file);
   if (!info) return;
   std::string_view name = pst->filename;
-  if (size_t slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
+  if (size_t slash = name.rfind('/'); slash != std::string_view::npos)
+    name.remove_prefix(slash + 1);
   stab_file_sections *chosen = nullptr, *used = nullptr;
   for (stab_file_sections &sections : info->section_list) {
     if (!sections.filename || name != sections.filename) continue;

@@ -1,6 +1,7 @@
 // The stabs scan and the expansion of a unit.
 
 #include "zox/readers/stabs/stab_reading.h"
+#include "zox/readers/stabs/global_fixups.h"
 
 #include <cstring>
 #include <unordered_map>
@@ -80,9 +81,9 @@ CORE_ADDR text_offset(const objfile *file) {
 
 /// The data section that 'S' and 'G' stabs are relative to.
 CORE_ADDR data_offset(const objfile *file) {
-  int index = file->sect_index_data >= 0   ? file->sect_index_data
-              : file->sect_index_bss >= 0  ? file->sect_index_bss
-                                           : file->sect_index_rodata;
+  int index = file->sect_index_data >= 0  ? file->sect_index_data
+              : file->sect_index_bss >= 0 ? file->sect_index_bss
+                                          : file->sect_index_rodata;
   return section_offset(file, index, "sect_index_rodata not initialized");
 }
 
@@ -114,8 +115,8 @@ void end_psymtab(open_unit &unit, objfile *file, uint64_t end_index, CORE_ADDR h
   for (const std::string &name : unit.includes) {
     partial_symtab *include = allocate_psymtab(obsavestring(name, file->objfile_obstack), file);
     include->section_offsets = pst->section_offsets;
-    include->dependencies = static_cast<partial_symtab **>(
-        file->objfile_obstack.allocate(sizeof(partial_symtab *)));
+    include->dependencies =
+        static_cast<partial_symtab **>(file->objfile_obstack.allocate(sizeof(partial_symtab *)));
     include->dependencies[0] = pst;
     include->number_of_dependencies = 1;
     include->read_symtab = pst->read_symtab;
@@ -154,8 +155,8 @@ void add_enumerators(const char *after_descriptor, enum language lang, objfile *
   }
 }
 
-void scan_debugging_symbol(const stab_entry &e, const char *text, CORE_ADDR value,
-                           open_unit &unit, enum language lang, objfile *file) {
+void scan_debugging_symbol(const stab_entry &e, const char *text, CORE_ADDR value, open_unit &unit,
+                           enum language lang, objfile *file) {
   if (e.type == N_FUN && !*text) {
     if (unit.pst) {
       CORE_ADDR end = value + unit.last_function_start;
@@ -168,46 +169,54 @@ void scan_debugging_symbol(const stab_entry &e, const char *text, CORE_ADDR valu
   std::string_view name(text, colon - text);
   char descriptor = colon[1];
   switch (descriptor) {
-    case 'S':
-      add_psymbol(name, VAR_DOMAIN, LOC_STATIC, false, value + data_offset(file), lang, file);
-      break;
-    case 'G':
-      add_psymbol(name, VAR_DOMAIN, LOC_STATIC, true, value + data_offset(file), lang, file);
-      break;
-    case 'T':
-      if (name.size() >= 2 || (name.size() == 1 && name[0] != ' ')) {
-        add_psymbol(name, STRUCT_DOMAIN, LOC_TYPEDEF, false, value, lang, file);
-        if (colon[2] == 't') add_psymbol(name, VAR_DOMAIN, LOC_TYPEDEF, false, value, lang, file);
-      }
-      add_enumerators(colon + 2, lang, file);
-      break;
-    case 't':
-      if (!name.empty()) add_psymbol(name, VAR_DOMAIN, LOC_TYPEDEF, false, value, lang, file);
-      add_enumerators(colon + 2, lang, file);
-      break;
-    case 'c':
-      add_psymbol(name, VAR_DOMAIN, LOC_CONST, false, value, lang, file);
-      break;
-    case 'f':
-    case 'F': {
-      if (!unit.pst) {
-        complaint(&symfile_complaints,
-                  _("function `%s' appears to be defined outside of all compilation units"),
-                  std::string(name).c_str());
-        break;
-      }
-      CORE_ADDR address = value + text_offset(file);
-      unit.last_function_start = address;
-      if (address < unit.pst->textlow && address != text_offset(file)) unit.pst->textlow = address;
-      add_psymbol(name, VAR_DOMAIN, LOC_BLOCK, descriptor == 'F', address, lang, file);
+  case 'S':
+    add_psymbol(name, VAR_DOMAIN, LOC_STATIC, false, value + data_offset(file), lang, file);
+    break;
+  case 'G':
+    add_psymbol(name, VAR_DOMAIN, LOC_STATIC, true, value + data_offset(file), lang, file);
+    break;
+  case 'T':
+    if (name.size() >= 2 || (name.size() == 1 && name[0] != ' ')) {
+      add_psymbol(name, STRUCT_DOMAIN, LOC_TYPEDEF, false, value, lang, file);
+      if (colon[2] == 't') add_psymbol(name, VAR_DOMAIN, LOC_TYPEDEF, false, value, lang, file);
+    }
+    add_enumerators(colon + 2, lang, file);
+    break;
+  case 't':
+    if (!name.empty()) add_psymbol(name, VAR_DOMAIN, LOC_TYPEDEF, false, value, lang, file);
+    add_enumerators(colon + 2, lang, file);
+    break;
+  case 'c': add_psymbol(name, VAR_DOMAIN, LOC_CONST, false, value, lang, file); break;
+  case 'f':
+  case 'F': {
+    if (!unit.pst) {
+      complaint(&symfile_complaints,
+                _("function `%s' appears to be defined outside of all compilation units"),
+                std::string(name).c_str());
       break;
     }
-    case 'V': case '(': case '0': case '1': case '2': case '3': case '4': case '5': case '6':
-    case '7': case '8': case '9': case '-': case '#': case ':':
-      break;
-    default:
-      complaint(&symfile_complaints, _("unknown symbol descriptor `%c'"), descriptor);
-      break;
+    CORE_ADDR address = value + text_offset(file);
+    unit.last_function_start = address;
+    if (address < unit.pst->textlow && address != text_offset(file)) unit.pst->textlow = address;
+    add_psymbol(name, VAR_DOMAIN, LOC_BLOCK, descriptor == 'F', address, lang, file);
+    break;
+  }
+  case 'V':
+  case '(':
+  case '0':
+  case '1':
+  case '2':
+  case '3':
+  case '4':
+  case '5':
+  case '6':
+  case '7':
+  case '8':
+  case '9':
+  case '-':
+  case '#':
+  case ':': break;
+  default: complaint(&symfile_complaints, _("unknown symbol descriptor `%c'"), descriptor); break;
   }
 }
 
@@ -252,83 +261,90 @@ void read_dbx_symtab(objfile *file, stabs_file_info &info) {
     const char *text = walk.text(e);
     CORE_ADDR value = walk.value(e);
     switch (e.type) {
-      case N_SO: {
-        CORE_ADDR start = value + text_offset(file);
-        if (!previous_was_so) {
-          first_so = walk.index;
-          if (unit.pst) end_psymtab(unit, file, walk.index, std::max(start, unit.pst->texthigh));
-        }
-        previous_was_so = true;
-        if (!*text) continue;
-        size_t length = std::strlen(text);
-        if (text[length - 1] == '/') {
-          directory = text;
-          continue;
-        }
-        if (!unit.pst) {
-          unit.pst = start_psymtab_common(file, file->section_offsets.data(),
-                                          obsavestring(text, file->objfile_obstack), start,
-                                          file->global_psymbols.next(),
-                                          file->static_psymbols.next());
-          unit.private_info = file->objfile_obstack.make<stabs_psymtab_info>();
-          unit.private_info->first_entry = first_so;
-          unit.private_info->string_offset = walk.string_base;
-          unit.pst->read_symtab_private = unit.private_info;
-          unit.pst->read_symtab = dbx_psymtab_to_symtab;
-          if (!directory.empty()) {
-            unit.pst->dirname = obsavestring(directory, file->objfile_obstack);
-          }
-          elfstab_offset_sections(file, unit.pst);
-          lang = deduce_language_from_filename(text);
-          if (lang == language_unknown) lang = language_c;
-          directory.clear();
-        }
+    case N_SO: {
+      CORE_ADDR start = value + text_offset(file);
+      if (!previous_was_so) {
+        first_so = walk.index;
+        if (unit.pst) end_psymtab(unit, file, walk.index, std::max(start, unit.pst->texthigh));
+      }
+      previous_was_so = true;
+      if (!*text) continue;
+      size_t length = std::strlen(text);
+      if (text[length - 1] == '/') {
+        directory = text;
         continue;
       }
-      case N_BINCL:
-      case N_SOL: {
-        enum language header_lang = deduce_language_from_filename(text);
-        if (header_lang != language_unknown && !(header_lang == language_c && lang == language_cplus)) {
-          lang = header_lang;
+      if (!unit.pst) {
+        unit.pst = start_psymtab_common(file, file->section_offsets.data(),
+                                        obsavestring(text, file->objfile_obstack), start,
+                                        file->global_psymbols.next(), file->static_psymbols.next());
+        unit.private_info = file->objfile_obstack.make<stabs_psymtab_info>();
+        unit.private_info->first_entry = first_so;
+        unit.private_info->string_offset = walk.string_base;
+        unit.pst->read_symtab_private = unit.private_info;
+        unit.pst->read_symtab = dbx_psymtab_to_symtab;
+        if (!directory.empty()) {
+          unit.pst->dirname = obsavestring(directory, file->objfile_obstack);
         }
-        if (!unit.pst) {
-          if (e.type == N_BINCL) {
-            complaint(&symfile_complaints, _("N_BINCL %s not in entries for any file, at symtab pos %d"),
-                      text, stabs.symnum);
-          }
-          break;
-        }
-        if (e.type == N_BINCL) bincls[text].emplace_back(static_cast<int32_t>(e.value), unit.pst);
-        if (e.type == N_SOL && std::strcmp(text, unit.pst->filename) == 0) break;
-        if (std::find(unit.includes.begin(), unit.includes.end(), text) == unit.includes.end()) {
-          unit.includes.emplace_back(text);
-        }
-        break;
+        elfstab_offset_sections(file, unit.pst);
+        lang = deduce_language_from_filename(text);
+        if (lang == language_unknown) lang = language_c;
+        directory.clear();
       }
-      case N_EXCL: {
-        partial_symtab *found = nullptr;
-        if (auto at = bincls.find(text); at != bincls.end()) {
-          for (auto &[instance, pst] : at->second) {
-            if (instance == static_cast<int32_t>(e.value)) found = pst;
-          }
-        }
-        if (!found) {
+      continue;
+    }
+    case N_BINCL:
+    case N_SOL: {
+      enum language header_lang = deduce_language_from_filename(text);
+      if (header_lang != language_unknown &&
+          !(header_lang == language_c && lang == language_cplus)) {
+        lang = header_lang;
+      }
+      if (!unit.pst) {
+        if (e.type == N_BINCL) {
           complaint(&symfile_complaints,
-                    _("\"repeated\" header file %s not previously seen, at symtab pos %d"), text,
+                    _("N_BINCL %s not in entries for any file, at symtab pos %d"), text,
                     stabs.symnum);
-        } else if (unit.pst && found != unit.pst &&
-                   std::find(unit.dependencies.begin(), unit.dependencies.end(), found) ==
-                       unit.dependencies.end()) {
-          unit.dependencies.push_back(found);
         }
         break;
       }
-      case N_GSYM: case N_FUN: case N_STSYM: case N_LCSYM: case N_ROSYM: case N_PC: case N_M2C:
-      case N_LSYM: case N_SCOPE: case N_NBSTS: case N_NBLCS:
-        scan_debugging_symbol(e, text, value, unit, lang, file);
-        break;
-      default:
-        break;
+      if (e.type == N_BINCL) bincls[text].emplace_back(static_cast<int32_t>(e.value), unit.pst);
+      if (e.type == N_SOL && std::strcmp(text, unit.pst->filename) == 0) break;
+      if (std::find(unit.includes.begin(), unit.includes.end(), text) == unit.includes.end()) {
+        unit.includes.emplace_back(text);
+      }
+      break;
+    }
+    case N_EXCL: {
+      partial_symtab *found = nullptr;
+      if (auto at = bincls.find(text); at != bincls.end()) {
+        for (auto &[instance, pst] : at->second) {
+          if (instance == static_cast<int32_t>(e.value)) found = pst;
+        }
+      }
+      if (!found) {
+        complaint(&symfile_complaints,
+                  _("\"repeated\" header file %s not previously seen, at symtab pos %d"), text,
+                  stabs.symnum);
+      } else if (unit.pst && found != unit.pst &&
+                 std::find(unit.dependencies.begin(), unit.dependencies.end(), found) ==
+                     unit.dependencies.end()) {
+        unit.dependencies.push_back(found);
+      }
+      break;
+    }
+    case N_GSYM:
+    case N_FUN:
+    case N_STSYM:
+    case N_LCSYM:
+    case N_ROSYM:
+    case N_PC:
+    case N_M2C:
+    case N_LSYM:
+    case N_SCOPE:
+    case N_NBSTS:
+    case N_NBLCS: scan_debugging_symbol(e, text, value, unit, lang, file); break;
+    default: break;
     }
     previous_was_so = false;
   }
@@ -359,6 +375,12 @@ void finish_function_block(context_stack *context, CORE_ADDR end, objfile *file)
   finish_block(context->name, &local_symbols, context->old_blocks, context->start_addr, end, file);
 }
 
+/// Settles what the unit's stabs left open, while its file symbols are still pending.
+void finish_stabs_unit(objfile *file) {
+  cleanup_undefined_types(file);
+  finish_global_stabs(file);
+}
+
 void process_one_symbol(int type, int desc, CORE_ADDR value, const char *name, objfile *file,
                         expansion_state &x) {
   zoxarch *arch = get_objfile_arch(file);
@@ -366,168 +388,173 @@ void process_one_symbol(int type, int desc, CORE_ADDR value, const char *name, o
   if (!x.function_relative) x.function_start_offset = text;
   if (!last_source_file && type != N_SO) return;
   switch (type) {
-    case N_FUN:
-    case N_FNAME:
-      if (!*name) {
-        if (context_stack_depth <= 0) {
-          lbrac_mismatch_complaint();
-          break;
-        }
-        if (x.sline_found_in_function) {
-          record_line(current_subfile, 0,
-                      zoxarch_addr_bits_remove(arch, x.last_function_start + value));
-        }
-        within_function = false;
-        context_stack *context = pop_context();
-        finish_function_block(context, context->start_addr + value, file);
-        local_symbols = context->locals;
-        param_symbols = context->params;
-        if (x.function_relative) x.function_start_offset = 0;
-        break;
-      }
-      x.sline_found_in_function = false;
-      value = zoxarch_smash_text_address(arch, value + text);
-      x.last_function_start = value;
-      goto define_a_symbol;
-    case N_LBRAC:
-      if (x.n_opt_found && desc == 1) break;
-      push_context(desc, value + x.function_start_offset);
-      break;
-    case N_RBRAC: {
-      if (x.n_opt_found && desc == 1) break;
-      value += x.function_start_offset;
+  case N_FUN:
+  case N_FNAME:
+    if (!*name) {
       if (context_stack_depth <= 0) {
         lbrac_mismatch_complaint();
         break;
       }
+      if (x.sline_found_in_function) {
+        record_line(current_subfile, 0,
+                    zoxarch_addr_bits_remove(arch, x.last_function_start + value));
+      }
+      within_function = false;
       context_stack *context = pop_context();
-      if (context->depth != desc) lbrac_mismatch_complaint();
-      if (local_symbols && context_stack_depth > 1) {
-        if (context->start_addr > value) {
-          complaint(&symfile_complaints, _("block start larger than block end"));
-          context->start_addr = value;
-        }
-        finish_block(nullptr, &local_symbols, context->old_blocks, context->start_addr, value,
-                     file);
-      } else if (context_stack_depth <= 1) {
-        // The outermost braces of a function: their locals join the function's own block.
-        pending *inner = local_symbols;
-        local_symbols = context->locals;
-        for (pending *chunk = inner; chunk; chunk = chunk->next) {
-          for (int i = 0; i < chunk->nsyms; ++i) add_symbol_to_list(chunk->symbol[i], &local_symbols);
-        }
-        within_function = context_stack_depth > 0;
-        break;
-      }
+      finish_function_block(context, context->start_addr + value, file);
       local_symbols = context->locals;
-      if (context_stack_depth <= 1) within_function = false;
-      break;
-    }
-    case N_SO:
-      value += text;
-      x.n_opt_found = false;
-      if (last_source_file) {
-        if (stabs.previous_stab_code == N_SO) {
-          patch_subfile_names(current_subfile, name);
-          break;
-        }
-        end_symtab(value, file, file->sect_index_text);
-        end_stabs();
-      }
-      if (!*name) break;
+      param_symbols = context->params;
       if (x.function_relative) x.function_start_offset = 0;
-      start_stabs();
-      start_symtab(name, nullptr, value);
-      record_debugformat("stabs");
-      break;
-    case N_SOL:
-      start_subfile(name, current_subfile && !current_subfile->dirname.empty()
-                              ? current_subfile->dirname.c_str()
-                              : nullptr);
-      break;
-    case N_BINCL: {
-      ++x.open_includes;
-      push_subfile();
-      stabs.headers->push_back({name, static_cast<int32_t>(value), std::vector<::type *>(10)});
-      stabs.this_object_header_files.push_back(static_cast<int>(stabs.headers->size() - 1));
-      start_subfile(name, nullptr);
       break;
     }
-    case N_EINCL:
-      if (x.open_includes == 0) {
-        // An N_EINCL without its N_BINCL has no file to return to.
-        complaint(&symfile_complaints, _("N_EINCL without a matching N_BINCL at symtab pos %d"),
-                  stabs.symnum);
+    x.sline_found_in_function = false;
+    value = zoxarch_smash_text_address(arch, value + text);
+    x.last_function_start = value;
+    goto define_a_symbol;
+  case N_LBRAC:
+    if (x.n_opt_found && desc == 1) break;
+    push_context(desc, value + x.function_start_offset);
+    break;
+  case N_RBRAC: {
+    if (x.n_opt_found && desc == 1) break;
+    value += x.function_start_offset;
+    if (context_stack_depth <= 0) {
+      lbrac_mismatch_complaint();
+      break;
+    }
+    context_stack *context = pop_context();
+    if (context->depth != desc) lbrac_mismatch_complaint();
+    if (local_symbols && context_stack_depth > 1) {
+      if (context->start_addr > value) {
+        complaint(&symfile_complaints, _("block start larger than block end"));
+        context->start_addr = value;
+      }
+      finish_block(nullptr, &local_symbols, context->old_blocks, context->start_addr, value, file);
+    } else if (context_stack_depth <= 1) {
+      // The outermost braces of a function: their locals join the function's own block.
+      pending *inner = local_symbols;
+      local_symbols = context->locals;
+      for (pending *chunk = inner; chunk; chunk = chunk->next) {
+        for (int i = 0; i < chunk->nsyms; ++i) add_symbol_to_list(chunk->symbol[i], &local_symbols);
+      }
+      within_function = context_stack_depth > 0;
+      break;
+    }
+    local_symbols = context->locals;
+    if (context_stack_depth <= 1) within_function = false;
+    break;
+  }
+  case N_SO:
+    value += text;
+    x.n_opt_found = false;
+    if (last_source_file) {
+      if (stabs.previous_stab_code == N_SO) {
+        patch_subfile_names(current_subfile, name);
         break;
       }
-      --x.open_includes;
-      start_subfile(pop_subfile(), nullptr);
-      break;
-    case N_EXCL: {
-      bool found = false;
-      for (size_t i = 0; i < stabs.headers->size(); ++i) {
-        const stabs_header_file &header = (*stabs.headers)[i];
-        if (header.name == name && header.instance == static_cast<int32_t>(value)) {
-          stabs.this_object_header_files.push_back(static_cast<int>(i));
-          found = true;
-          break;
-        }
-      }
-      if (!found) {
-        complaint(&symfile_complaints,
-                  _("\"repeated\" header file %s not previously seen, at symtab pos %d"), name,
-                  stabs.symnum);
-      }
+      finish_stabs_unit(file);
+      end_symtab(value, file, file->sect_index_text);
+      end_stabs();
+    }
+    if (!*name) break;
+    if (x.function_relative) x.function_start_offset = 0;
+    start_stabs();
+    start_symtab(name, nullptr, value);
+    record_debugformat("stabs");
+    break;
+  case N_SOL:
+    start_subfile(name, current_subfile && !current_subfile->dirname.empty()
+                            ? current_subfile->dirname.c_str()
+                            : nullptr);
+    break;
+  case N_BINCL: {
+    ++x.open_includes;
+    push_subfile();
+    stabs.headers->push_back({name, static_cast<int32_t>(value), std::vector<::type *>(10)});
+    stabs.this_object_header_files.push_back(static_cast<int>(stabs.headers->size() - 1));
+    start_subfile(name, nullptr);
+    break;
+  }
+  case N_EINCL:
+    if (x.open_includes == 0) {
+      // An N_EINCL without its N_BINCL has no file to return to.
+      complaint(&symfile_complaints, _("N_EINCL without a matching N_BINCL at symtab pos %d"),
+                stabs.symnum);
       break;
     }
-    case N_SLINE:
-      value += x.function_start_offset;
-      if (within_function && !x.sline_found_in_function) {
-        record_line(current_subfile, desc,
-                    zoxarch_addr_bits_remove(arch, processing_yrc_compilation == 2
-                                                       ? x.last_function_start
-                                                       : value));
-        x.sline_found_in_function = true;
-      } else {
-        record_line(current_subfile, desc, zoxarch_addr_bits_remove(arch, value));
+    --x.open_includes;
+    start_subfile(pop_subfile(), nullptr);
+    break;
+  case N_EXCL: {
+    bool found = false;
+    for (size_t i = 0; i < stabs.headers->size(); ++i) {
+      const stabs_header_file &header = (*stabs.headers)[i];
+      if (header.name == name && header.instance == static_cast<int32_t>(value)) {
+        stabs.this_object_header_files.push_back(static_cast<int>(i));
+        found = true;
+        break;
       }
-      break;
-    case N_BCOMM:
-      common_block_start(name, file);
-      break;
-    case N_ECOMM:
-      common_block_end(file);
-      break;
-    case N_STSYM:
-    case N_LCSYM:
-    case N_ROSYM: {
-      const char *colon = std::strchr(name, ':');
-      if (colon && colon[1] == 'S' && !(file->oquv->flags & HAS_RELOC)) {
-        value += text;
-      } else if (type == N_STSYM) {
-        value += data_offset(file);
-      } else if (type == N_LCSYM) {
-        value += section_offset(file, file->sect_index_bss, "Section index is uninitialized");
-      } else {
-        value += section_offset(file, file->sect_index_rodata, "sect_index_rodata not initialized");
-      }
-      goto define_a_symbol;
     }
-    case N_GSYM: case N_NSYMS: case N_NOMAP: case N_RSYM: case N_DEFD: case N_SSYM: case N_LSYM:
-    case N_PSYM: case N_LENG:
-      goto define_a_symbol;
-    case N_OPT:
-      if (std::strcmp(name, "yrc2_compiled.") == 0) processing_yrc_compilation = 2;
-      else x.n_opt_found = true;
-      break;
-    case N_MAIN:
-      set_main_name(name);
-      break;
-    case N_OBJ: case N_ENDM: case N_ALIAS: case N_PATCH: case N_FN: case N_FN_SEQ:
-      break;
-    default:
-      complaint(&symfile_complaints, _("unknown symbol type %s"), hex_string(type));
-      goto define_a_symbol;
+    if (!found) {
+      complaint(&symfile_complaints,
+                _("\"repeated\" header file %s not previously seen, at symtab pos %d"), name,
+                stabs.symnum);
+    }
+    break;
+  }
+  case N_SLINE:
+    value += x.function_start_offset;
+    if (within_function && !x.sline_found_in_function) {
+      record_line(current_subfile, desc,
+                  zoxarch_addr_bits_remove(
+                      arch, processing_yrc_compilation == 2 ? x.last_function_start : value));
+      x.sline_found_in_function = true;
+    } else {
+      record_line(current_subfile, desc, zoxarch_addr_bits_remove(arch, value));
+    }
+    break;
+  case N_BCOMM: common_block_start(name, file); break;
+  case N_ECOMM: common_block_end(file); break;
+  case N_STSYM:
+  case N_LCSYM:
+  case N_ROSYM: {
+    const char *colon = std::strchr(name, ':');
+    if (colon && colon[1] == 'S' && !(file->oquv->flags & HAS_RELOC)) {
+      value += text;
+    } else if (type == N_STSYM) {
+      value += data_offset(file);
+    } else if (type == N_LCSYM) {
+      value += section_offset(file, file->sect_index_bss, "Section index is uninitialized");
+    } else {
+      value += section_offset(file, file->sect_index_rodata, "sect_index_rodata not initialized");
+    }
+    goto define_a_symbol;
+  }
+  case N_GSYM:
+  case N_NSYMS:
+  case N_NOMAP:
+  case N_RSYM:
+  case N_DEFD:
+  case N_SSYM:
+  case N_LSYM:
+  case N_PSYM:
+  case N_LENG: goto define_a_symbol;
+  case N_OPT:
+    if (std::strcmp(name, "yrc2_compiled.") == 0)
+      processing_yrc_compilation = 2;
+    else
+      x.n_opt_found = true;
+    break;
+  case N_MAIN: set_main_name(name); break;
+  case N_OBJ:
+  case N_ENDM:
+  case N_ALIAS:
+  case N_PATCH:
+  case N_FN:
+  case N_FN_SEQ: break;
+  default:
+    complaint(&symfile_complaints, _("unknown symbol type %s"), hex_string(type));
+    goto define_a_symbol;
   }
   stabs.previous_stab_code = type;
   return;
@@ -574,7 +601,7 @@ void dbx_psymtab_to_symtab_1(partial_symtab *pst) {
       wrap_here("");
       zox_flush(zox_stdout);
     }
-    psymtab_to_symtab(dependency);
+    dbx_psymtab_to_symtab_1(dependency);
   }
   auto *private_info = static_cast<stabs_psymtab_info *>(pst->read_symtab_private);
   objfile *file = pst->objfile;
@@ -623,8 +650,10 @@ void dbx_psymtab_to_symtab_1(partial_symtab *pst) {
         }
         process_one_symbol(e.type, e.desc, value, text, file, x);
       } else if (e.type == N_TEXT) {
-        if (std::strcmp(text, "yrc_compiled.") == 0) processing_yrc_compilation = 1;
-        else if (std::strcmp(text, "yrc2_compiled.") == 0) processing_yrc_compilation = 2;
+        if (std::strcmp(text, "yrc_compiled.") == 0)
+          processing_yrc_compilation = 1;
+        else if (std::strcmp(text, "yrc2_compiled.") == 0)
+          processing_yrc_compilation = 2;
       }
     }
     stabs.next_symbol_text = nullptr;
@@ -633,6 +662,7 @@ void dbx_psymtab_to_symtab_1(partial_symtab *pst) {
     }
     if (last_source_file) {
       CORE_ADDR high = pst->textlow + static_cast<int32_t>(pst->texthigh - pst->textlow);
+      finish_stabs_unit(file);
       pst->symtab = end_symtab(high, file, file->sect_index_text);
     }
     end_stabs();

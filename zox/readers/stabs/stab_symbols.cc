@@ -24,8 +24,8 @@ int stab_reg_to_regnum(symbol *sym, zoxarch *arch) {
   int regnum = zoxarch_stab_reg_to_regnum(arch, static_cast<int>(sym->ginfo.value.ivalue));
   int total = zoxarch_num_regs(arch) + zoxarch_num_pseudo_regs(arch);
   if (regnum >= total) {
-    complaint(&symfile_complaints, _("register number %d too large (max %d) in symbol %s"),
-              regnum, total - 1, symbol_print_name(sym));
+    complaint(&symfile_complaints, _("register number %d too large (max %d) in symbol %s"), regnum,
+              total - 1, symbol_print_name(sym));
     regnum = zoxarch_sp_regnum(arch);
   }
   return regnum;
@@ -35,16 +35,16 @@ const symbol_register_ops stab_register_funcs = {.register_number = stab_reg_to_
 
 int section_index_of(int stab_type, objfile *file) {
   switch (stab_type & 0x1e) {
-    case 4:
-      if (file->sect_index_text < 0) internal_error(__FILE__, __LINE__, "sect_index_text not initialized");
-      return file->sect_index_text;
-    case 6:
-      if (file->sect_index_data < 0) internal_error(__FILE__, __LINE__, "sect_index_data not initialized");
-      return file->sect_index_data;
-    case 8:
-      return file->sect_index_bss;
-    default:
-      return -1;
+  case 4:
+    if (file->sect_index_text < 0)
+      internal_error(__FILE__, __LINE__, "sect_index_text not initialized");
+    return file->sect_index_text;
+  case 6:
+    if (file->sect_index_data < 0)
+      internal_error(__FILE__, __LINE__, "sect_index_data not initialized");
+    return file->sect_index_data;
+  case 8: return file->sect_index_bss;
+  default: return -1;
   }
 }
 
@@ -88,32 +88,30 @@ symbol *read_constant(symbol *sym, stab_cursor cursor, objfile *file) {
   }
   ++cursor;
   switch (*cursor++) {
-    case 'r': {
-      double number = std::atof(cursor);
-      type *double_type = objfile_type(file)->ot_double;
-      auto *bytes = static_cast<zox_byte *>(file->objfile_obstack.allocate(double_type->length));
-      store_typed_floating(mutable_byte_span(bytes, double_type->length), double_type, number);
-      sym->type = double_type;
-      sym->ginfo.value.bytes = bytes;
-      sym->aclass = LOC_CONST_BYTES;
-      break;
-    }
-    case 'i':
-      sym->type = objfile_type(file)->ot_long;
-      sym->ginfo.value.ivalue = std::atoi(cursor);
-      break;
-    case 'e': {
-      sym->type = read_type(cursor, file);
-      if (*cursor != ',') {
-        sym->type = error_type(cursor, file);
-        break;
-      }
-      sym->ginfo.value.ivalue = std::atoi(cursor + 1);
-      break;
-    }
-    default:
+  case 'r': {
+    double number = std::atof(cursor);
+    type *double_type = objfile_type(file)->ot_double;
+    auto *bytes = static_cast<zox_byte *>(file->objfile_obstack.allocate(double_type->length));
+    store_typed_floating(mutable_byte_span(bytes, double_type->length), double_type, number);
+    sym->type = double_type;
+    sym->ginfo.value.bytes = bytes;
+    sym->aclass = LOC_CONST_BYTES;
+    break;
+  }
+  case 'i':
+    sym->type = objfile_type(file)->ot_long;
+    sym->ginfo.value.ivalue = std::atoi(cursor);
+    break;
+  case 'e': {
+    sym->type = read_type(cursor, file);
+    if (*cursor != ',') {
       sym->type = error_type(cursor, file);
       break;
+    }
+    sym->ginfo.value.ivalue = std::atoi(cursor + 1);
+    break;
+  }
+  default: sym->type = error_type(cursor, file); break;
   }
   add_symbol_to_list(sym, &file_symbols);
   return sym;
@@ -141,21 +139,14 @@ symbol *define_symbol(CORE_ADDR value, const char *text, int description, int st
   std::string_view name(text, colon - text);
   if ((text[0] == '$' || text[0] == '.') && text[1] != ':') {
     switch (text[1]) {
-      case 't':
-        name = "this";
-        break;
-      case 'e':
-        name = "eh_throw";
-        break;
-      case 'v':
-      case '_':
-        break;
-      case 'X':
-        if (zoxarch_static_transform_name_p(arch)) break;
-        [[fallthrough]];
-      default:
-        complaint(&symfile_complaints, _("Unknown C++ symbol name `%s'"), text);
-        break;
+    case 't': name = "this"; break;
+    case 'e': name = "eh_throw"; break;
+    case 'v':
+    case '_': break;
+    case 'X':
+      if (zoxarch_static_transform_name_p(arch)) break;
+      [[fallthrough]];
+    default: complaint(&symfile_complaints, _("Unknown C++ symbol name `%s'"), text); break;
     }
   }
   symbol_set_names(sym->ginfo, name, true, file);
@@ -177,138 +168,140 @@ symbol *define_symbol(CORE_ADDR value, const char *text, int description, int st
   sym->type = read_type(cursor, file);
 
   switch (descriptor) {
-    case 'l':
-    case 's':
-    case 'X':
-      sym->aclass = LOC_LOCAL;
-      sym->ginfo.value.ivalue = static_cast<LONGEST>(value);
-      add_symbol_to_list(sym, &local_symbols);
-      break;
-    case 'C':
-      sym->aclass = LOC_LABEL;
-      sym->ginfo.value.address = value;
-      add_symbol_to_list(sym, &local_symbols);
-      break;
-    case 'f':
-    case 'F':
-    case 'P':
-      if (descriptor == 'P' && stab_type != N_FUN) {
-        sym->aclass = LOC_REGISTER;
-        sym->register_ops = &stab_register_funcs;
-        sym->is_argument = true;
-        sym->ginfo.value.ivalue = static_cast<LONGEST>(value);
-        add_symbol_to_list(sym, &local_symbols);
-        break;
-      }
-      sym->aclass = LOC_BLOCK;
-      if (sym->type->code() != TYPE_CODE_FUNC) sym->type = lookup_function_type(sym->type);
-      sym->type->set(TYPE_FLAG_PROTOTYPED);
-      read_prototype(cursor, sym->type, file);
-      if (descriptor == 'P') return sym;
-      add_symbol_to_list(sym, descriptor == 'F' ? &global_symbols : &file_symbols);
-      break;
-    case 'G':
-      sym->aclass = LOC_STATIC;
-      if (!name.empty() && name[0] != '#') {
-        stabs.global_sym_chain[hashname(sym->ginfo.name)].push_back(sym);
-      }
-      add_symbol_to_list(sym, &global_symbols);
-      break;
-    case 'S':
-    case 'V':
-      sym->aclass = LOC_STATIC;
-      sym->ginfo.value.address = value;
-      add_symbol_to_list(sym, descriptor == 'S' ? &file_symbols : &local_symbols);
-      break;
-    case 'p':
-      if (fortran_function_argument) sym->type = lookup_pointer_type(lookup_function_type(sym->type));
-      sym->aclass = LOC_ARG;
-      sym->is_argument = true;
-      sym->ginfo.value.ivalue = static_cast<LONGEST>(value);
-      add_symbol_to_list(sym, &local_symbols);
-      if (zoxarch_byte_order(arch) == byte_order::big && !processing_yrc_compilation &&
-          !zoxarch_believe_pcc_promotion(arch) && is_integral_type(sym->type) &&
-          sym->type->length < static_cast<unsigned>(zoxarch_int_bit(arch) / 8)) {
-        sym->type = sym->type->is_unsigned() ? objfile_type(file)->ot_unsigned_int
-                                             : objfile_type(file)->ot_int;
-      }
-      break;
-    case 'R':
-    case 'a':
-      sym->aclass = descriptor == 'R' ? LOC_REGISTER : LOC_REGPARM_ADDR;
-      sym->register_ops = &stab_register_funcs;
-      sym->is_argument = true;
-      sym->ginfo.value.ivalue = static_cast<LONGEST>(value);
-      add_symbol_to_list(sym, &local_symbols);
-      break;
-    case 'r':
+  case 'l':
+  case 's':
+  case 'X':
+    sym->aclass = LOC_LOCAL;
+    sym->ginfo.value.ivalue = static_cast<LONGEST>(value);
+    add_symbol_to_list(sym, &local_symbols);
+    break;
+  case 'C':
+    sym->aclass = LOC_LABEL;
+    sym->ginfo.value.address = value;
+    add_symbol_to_list(sym, &local_symbols);
+    break;
+  case 'f':
+  case 'F':
+  case 'P':
+    if (descriptor == 'P' && stab_type != N_FUN) {
       sym->aclass = LOC_REGISTER;
       sym->register_ops = &stab_register_funcs;
-      sym->ginfo.value.ivalue = static_cast<LONGEST>(value);
-      if (within_function && local_symbols && local_symbols->nsyms > 0) {
-        symbol *previous = local_symbols->symbol[local_symbols->nsyms - 1];
-        if ((previous->aclass == LOC_ARG || previous->aclass == LOC_REF_ARG) &&
-            std::strcmp(previous->ginfo.name, sym->ginfo.name) == 0 &&
-            zoxarch_stabs_argument_has_addr(arch, sym->type)) {
-          previous->aclass = LOC_REGISTER;
-          previous->register_ops = &stab_register_funcs;
-          previous->type = sym->type;
-          previous->ginfo.value.ivalue = static_cast<LONGEST>(value);
-          return previous;
-        }
-      }
-      add_symbol_to_list(sym, within_function ? &local_symbols : &file_symbols);
-      break;
-    case 'v':
-      sym->aclass = LOC_REF_ARG;
       sym->is_argument = true;
       sym->ginfo.value.ivalue = static_cast<LONGEST>(value);
       add_symbol_to_list(sym, &local_symbols);
       break;
-    case 'T': {
-      if (nameless) return nullptr;
-      sym->aclass = LOC_TYPEDEF;
-      sym->domain = STRUCT_DOMAIN;
-      sym->ginfo.value.ivalue = static_cast<LONGEST>(value);
-      if (!sym->type->main->tagname) {
-        sym->type->main->tagname = obsavestring(sym->ginfo.name, file->objfile_obstack);
-      }
-      add_symbol_to_list(sym, &file_symbols);
-      if (type_name_too) {
-        symbol *typedef_sym = file->objfile_obstack.make<symbol>(*sym);
-        typedef_sym->domain = VAR_DOMAIN;
-        if (!sym->type->main->name) {
-          sym->type->main->name = obsavestring(sym->ginfo.name, file->objfile_obstack);
-        }
-        add_symbol_to_list(typedef_sym, &file_symbols);
-      }
-      break;
     }
-    case 't': {
-      if (nameless) return nullptr;
-      sym->aclass = LOC_TYPEDEF;
-      sym->ginfo.value.ivalue = static_cast<LONGEST>(value);
-      type *named = sym->type;
-      bool may_name = !((named->code() == TYPE_CODE_PTR &&
-                         std::strcmp(sym->ginfo.name, "__vtbl_ptr_type") != 0) ||
-                        named->code() == TYPE_CODE_FUNC) ||
-                      lang == language_pascal;
-      if (!named->main->name && may_name) {
-        named->main->name = obsavestring(sym->ginfo.name, file->objfile_obstack);
-      }
-      add_symbol_to_list(sym, &file_symbols);
-      break;
+    sym->aclass = LOC_BLOCK;
+    if (sym->type->code() != TYPE_CODE_FUNC) sym->type = lookup_function_type(sym->type);
+    sym->type->set(TYPE_FLAG_PROTOTYPED);
+    read_prototype(cursor, sym->type, file);
+    if (descriptor == 'P') return sym;
+    add_symbol_to_list(sym, descriptor == 'F' ? &global_symbols : &file_symbols);
+    break;
+  case 'G':
+    sym->aclass = LOC_STATIC;
+    if (!name.empty() && name[0] != '#') {
+      stabs.global_sym_chain[hashname(sym->ginfo.name)].push_back(sym);
     }
-    default:
-      sym->type = error_type(cursor, file);
-      sym->aclass = LOC_CONST;
-      sym->ginfo.value.ivalue = 0;
-      add_symbol_to_list(sym, &file_symbols);
-      break;
+    add_symbol_to_list(sym, &global_symbols);
+    break;
+  case 'S':
+  case 'V':
+    sym->aclass = LOC_STATIC;
+    sym->ginfo.value.address = value;
+    add_symbol_to_list(sym, descriptor == 'S' ? &file_symbols : &local_symbols);
+    break;
+  case 'p':
+    if (fortran_function_argument) sym->type = lookup_pointer_type(lookup_function_type(sym->type));
+    sym->aclass = LOC_ARG;
+    sym->is_argument = true;
+    sym->ginfo.value.ivalue = static_cast<LONGEST>(value);
+    add_symbol_to_list(sym, &local_symbols);
+    if (zoxarch_byte_order(arch) == byte_order::big && !processing_yrc_compilation &&
+        !zoxarch_believe_pcc_promotion(arch) && is_integral_type(sym->type) &&
+        sym->type->length < static_cast<unsigned>(zoxarch_int_bit(arch) / 8)) {
+      sym->type = sym->type->is_unsigned() ? objfile_type(file)->ot_unsigned_int
+                                           : objfile_type(file)->ot_int;
+    }
+    break;
+  case 'R':
+  case 'a':
+    sym->aclass = descriptor == 'R' ? LOC_REGISTER : LOC_REGPARM_ADDR;
+    sym->register_ops = &stab_register_funcs;
+    sym->is_argument = true;
+    sym->ginfo.value.ivalue = static_cast<LONGEST>(value);
+    add_symbol_to_list(sym, &local_symbols);
+    break;
+  case 'r':
+    sym->aclass = LOC_REGISTER;
+    sym->register_ops = &stab_register_funcs;
+    sym->ginfo.value.ivalue = static_cast<LONGEST>(value);
+    if (within_function && local_symbols && local_symbols->nsyms > 0) {
+      symbol *previous = local_symbols->symbol[local_symbols->nsyms - 1];
+      if ((previous->aclass == LOC_ARG || previous->aclass == LOC_REF_ARG) &&
+          std::strcmp(previous->ginfo.name, sym->ginfo.name) == 0 &&
+          zoxarch_stabs_argument_has_addr(arch, sym->type)) {
+        previous->aclass = LOC_REGISTER;
+        previous->register_ops = &stab_register_funcs;
+        previous->type = sym->type;
+        previous->ginfo.value.ivalue = static_cast<LONGEST>(value);
+        return previous;
+      }
+    }
+    add_symbol_to_list(sym, within_function ? &local_symbols : &file_symbols);
+    break;
+  case 'v':
+    sym->aclass = LOC_REF_ARG;
+    sym->is_argument = true;
+    sym->ginfo.value.ivalue = static_cast<LONGEST>(value);
+    add_symbol_to_list(sym, &local_symbols);
+    break;
+  case 'T': {
+    if (nameless) return nullptr;
+    sym->aclass = LOC_TYPEDEF;
+    sym->domain = STRUCT_DOMAIN;
+    sym->ginfo.value.ivalue = static_cast<LONGEST>(value);
+    if (!sym->type->main->tagname) {
+      sym->type->main->tagname = obsavestring(sym->ginfo.name, file->objfile_obstack);
+    }
+    add_symbol_to_list(sym, &file_symbols);
+    if (type_name_too) {
+      symbol *typedef_sym = file->objfile_obstack.make<symbol>(*sym);
+      typedef_sym->domain = VAR_DOMAIN;
+      if (!sym->type->main->name) {
+        sym->type->main->name = obsavestring(sym->ginfo.name, file->objfile_obstack);
+      }
+      add_symbol_to_list(typedef_sym, &file_symbols);
+    }
+    break;
+  }
+  case 't': {
+    if (nameless) return nullptr;
+    sym->aclass = LOC_TYPEDEF;
+    sym->ginfo.value.ivalue = static_cast<LONGEST>(value);
+    type *named = sym->type;
+    bool may_name = !((named->code() == TYPE_CODE_PTR &&
+                       std::strcmp(sym->ginfo.name, "__vtbl_ptr_type") != 0) ||
+                      named->code() == TYPE_CODE_FUNC) ||
+                    lang == language_pascal;
+    if (!named->main->name && may_name) {
+      named->main->name = obsavestring(sym->ginfo.name, file->objfile_obstack);
+    }
+    add_symbol_to_list(sym, &file_symbols);
+    break;
+  }
+  default:
+    sym->type = error_type(cursor, file);
+    sym->aclass = LOC_CONST;
+    sym->ginfo.value.ivalue = 0;
+    add_symbol_to_list(sym, &file_symbols);
+    break;
   }
   if (sym->is_argument && zoxarch_stabs_argument_has_addr(arch, sym->type)) {
-    if (sym->aclass == LOC_REGISTER) sym->aclass = LOC_REGPARM_ADDR;
-    else if (sym->aclass == LOC_ARG) sym->aclass = LOC_REF_ARG;
+    if (sym->aclass == LOC_REGISTER)
+      sym->aclass = LOC_REGPARM_ADDR;
+    else if (sym->aclass == LOC_ARG)
+      sym->aclass = LOC_REF_ARG;
   }
   return sym;
 }

@@ -82,11 +82,11 @@ type *builtin_type_of(int index, objfile *file) {
   int slot = -index;
   if (!table.by_number[slot]) {
     const builtin_row &row = builtin_rows[slot];
-    type *made = init_type(row.code, row.length, row.is_unsigned ? unsigned{TYPE_FLAG_UNSIGNED} : 0u,
-                           row.name, file);
+    type *made = init_type(row.code, row.length,
+                           row.is_unsigned ? unsigned{TYPE_FLAG_UNSIGNED} : 0u, row.name, file);
     if (row.code == TYPE_CODE_COMPLEX) {
-      made->main->target_type = init_type(TYPE_CODE_FLT, row.length / 2, 0,
-                                          row.length == 8 ? "float" : "double", file);
+      made->main->target_type =
+          init_type(TYPE_CODE_FLT, row.length / 2, 0, row.length == 8 ? "float" : "double", file);
     }
     table.by_number[slot] = made;
   }
@@ -158,7 +158,8 @@ void maybe_continue(stab_cursor &cursor) {
 }
 
 type *integer_of(unsigned bytes, bool is_unsigned, objfile *file) {
-  return init_type(TYPE_CODE_INT, bytes, is_unsigned ? unsigned{TYPE_FLAG_UNSIGNED} : 0u, nullptr, file);
+  return init_type(TYPE_CODE_INT, bytes, is_unsigned ? unsigned{TYPE_FLAG_UNSIGNED} : 0u, nullptr,
+                   file);
 }
 
 type *read_range_type(stab_cursor &cursor, type_number number, int size_bits, objfile *file) {
@@ -200,8 +201,7 @@ type *read_range_type(stab_cursor &cursor, type_number number, int size_bits, ob
       return complex;
     }
     if (lo == 0 && hi == -1) {
-      unsigned bytes = size_bits > 0 ? size_bits / 8
-                                     : zoxarch_int_bit(get_objfile_arch(file)) / 8;
+      unsigned bytes = size_bits > 0 ? size_bits / 8 : zoxarch_int_bit(get_objfile_arch(file)) / 8;
       return integer_of(bytes, true, file);
     }
     if (self && lo == 0 && hi == 127) {
@@ -314,7 +314,7 @@ type *read_enum_type(stab_cursor &cursor, type *result, objfile *file) {
 }
 
 member_access visibility_access(char visibility) {
-  return visibility == '0' ? member_access::is_private
+  return visibility == '0'   ? member_access::is_private
          : visibility == '1' ? member_access::is_protected
                              : member_access::is_public;
 }
@@ -363,14 +363,25 @@ bool read_member_functions(stab_cursor &cursor, type *owner, std::vector<fn_fiel
       if (*cursor) ++cursor;
       maybe_continue(cursor);
       switch (*cursor) {
-        case 'A': ++cursor; break;
-        case 'B': method.is_const = true; ++cursor; break;
-        case 'C': method.is_volatile = true; ++cursor; break;
-        case 'D': method.is_const = method.is_volatile = true; ++cursor; break;
-        case '*': case '?': case '.': break;
-        default:
-          complaint(&symfile_complaints, _("const/volatile indicator missing, got '%c'"), *cursor);
-          break;
+      case 'A': ++cursor; break;
+      case 'B':
+        method.is_const = true;
+        ++cursor;
+        break;
+      case 'C':
+        method.is_volatile = true;
+        ++cursor;
+        break;
+      case 'D':
+        method.is_const = method.is_volatile = true;
+        ++cursor;
+        break;
+      case '*':
+      case '?':
+      case '.': break;
+      default:
+        complaint(&symfile_complaints, _("const/volatile indicator missing, got '%c'"), *cursor);
+        break;
       }
       char kind = *cursor ? *cursor++ : '.';
       if (kind == '*') {
@@ -391,7 +402,8 @@ bool read_member_functions(stab_cursor &cursor, type *owner, std::vector<fn_fiel
       } else if (kind == '?') {
         method.voffset = fn_field::static_voffset;
         std::string prefix = name + "__";
-        if (std::strncmp(method.physname, prefix.c_str(), prefix.size()) != 0) method.is_stub = true;
+        if (std::strncmp(method.physname, prefix.c_str(), prefix.size()) != 0)
+          method.is_stub = true;
       } else if (kind != '.') {
         complaint(&symfile_complaints, _("member function type missing, got '%c'"), kind);
       }
@@ -439,7 +451,8 @@ type *read_struct_type(stab_cursor &cursor, type *result, type_code code, objfil
     for (long i = 0; i < count.value; ++i) {
       maybe_continue(cursor);
       pending_member base;
-      if (*cursor == '1') base.member.virtual_base = true;
+      if (*cursor == '1')
+        base.member.virtual_base = true;
       else if (*cursor != '0') {
         complaint(&symfile_complaints, _("Unknown virtual character `%c' for baseclass"), *cursor);
       }
@@ -512,7 +525,8 @@ type *read_struct_type(stab_cursor &cursor, type *result, type_code code, objfil
       methods_follow = true;
       break;
     }
-    entry.member.name = obsavestring(std::string_view(cursor, colon - cursor), file->objfile_obstack);
+    entry.member.name =
+        obsavestring(std::string_view(cursor, colon - cursor), file->objfile_obstack);
     cursor = colon + 1;
     if (*cursor == '/') {
       entry.visibility = cursor[1];
@@ -568,21 +582,19 @@ type *read_struct_type(stab_cursor &cursor, type *result, type_code code, objfil
   for (size_t i = 0; i < members.size(); ++i) {
     fields[i] = members[i].member;
     switch (members[i].visibility) {
-      case '0':
-      case '1':
-        fields[i].access = visibility_access(members[i].visibility);
-        non_public = true;
-        break;
-      case '9':
-        fields[i].ignored = true;
-        non_public = true;
-        break;
-      case '2':
-        break;
-      default:
-        complaint(&symfile_complaints, _("Unknown visibility `%c' for field"),
-                  members[i].visibility);
-        break;
+    case '0':
+    case '1':
+      fields[i].access = visibility_access(members[i].visibility);
+      non_public = true;
+      break;
+    case '9':
+      fields[i].ignored = true;
+      non_public = true;
+      break;
+    case '2': break;
+    default:
+      complaint(&symfile_complaints, _("Unknown visibility `%c' for field"), members[i].visibility);
+      break;
     }
   }
   std::vector<fn_fieldlist> groups;
@@ -639,17 +651,12 @@ type *read_struct_type(stab_cursor &cursor, type *result, type_code code, objfil
 type *read_cross_reference(stab_cursor &cursor, type_number number, objfile *file) {
   type_code code = TYPE_CODE_STRUCT;
   switch (*cursor) {
-    case 's':
-      break;
-    case 'u':
-      code = TYPE_CODE_UNION;
-      break;
-    case 'e':
-      code = TYPE_CODE_ENUM;
-      break;
-    default:
-      complaint(&symfile_complaints, _("Unrecognized cross-reference type `%c'"), *cursor);
-      break;
+  case 's': break;
+  case 'u': code = TYPE_CODE_UNION; break;
+  case 'e': code = TYPE_CODE_ENUM; break;
+  default:
+    complaint(&symfile_complaints, _("Unrecognized cross-reference type `%c'"), *cursor);
+    break;
   }
   ++cursor;
   const char *colon = std::strchr(cursor, ':');
@@ -659,9 +666,12 @@ type *read_cross_reference(stab_cursor &cursor, type_number number, objfile *fil
     int depth = 0;
     const char *p = less;
     for (; *p; ++p) {
-      if (*p == '<') ++depth;
-      else if (*p == '>') --depth;
-      else if (*p == ':' && depth == 0) break;
+      if (*p == '<')
+        ++depth;
+      else if (*p == '>')
+        --depth;
+      else if (*p == ':' && depth == 0)
+        break;
     }
     if (!*p) return error_type(cursor, file);
     colon = p;
@@ -687,12 +697,16 @@ type *read_cross_reference(stab_cursor &cursor, type_number number, objfile *fil
 
 type *read_sun_builtin_type(stab_cursor &cursor, objfile *file) {
   bool is_unsigned;
-  if (*cursor == 's') is_unsigned = false;
-  else if (*cursor == 'u') is_unsigned = true;
-  else return error_type(cursor, file);
+  if (*cursor == 's')
+    is_unsigned = false;
+  else if (*cursor == 'u')
+    is_unsigned = true;
+  else
+    return error_type(cursor, file);
   ++cursor;
   type_code code = TYPE_CODE_INT;
-  if (*cursor == 'c') ++cursor;
+  if (*cursor == 'c')
+    ++cursor;
   else if (*cursor == 'b') {
     code = TYPE_CODE_BOOL;
     ++cursor;
@@ -762,8 +776,8 @@ type *read_type(stab_cursor &cursor, objfile *file) {
   int size_bits = -1;
   bool is_string = false, is_vector = false;
   char descriptor = *cursor++;
-  while (descriptor == '@' && !((*cursor >= '0' && *cursor <= '9') || *cursor == '(' ||
-                                *cursor == '-')) {
+  while (descriptor == '@' &&
+         !((*cursor >= '0' && *cursor <= '9') || *cursor == '(' || *cursor == '-')) {
     const char *end = std::strchr(cursor, ';');
     if (!end) return error_type(cursor, file);
     if (*cursor == 's') {
@@ -781,91 +795,89 @@ type *read_type(stab_cursor &cursor, objfile *file) {
 
   type *result = nullptr;
   switch (descriptor) {
-    case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8':
-    case '9': case '(': case '-': {
-      --cursor;
-      type *outer = dbx_alloc_type(number, file);
-      outer->main->code = TYPE_CODE_TYPEDEF;
-      type *inner = read_type(cursor, file);
-      if (inner == outer) {
-        outer->main->code = TYPE_CODE_VOID;
-        outer->length = 1;
-      } else if (size_bits > 0 || is_string) {
-        replace_type(outer, inner);
-        outer->main->name = nullptr;
-        outer->main->tagname = nullptr;
-      } else {
-        outer->set(TYPE_FLAG_TARGET_STUB);
-        outer->main->target_type = inner;
-      }
-      result = outer;
-      break;
+  case '0':
+  case '1':
+  case '2':
+  case '3':
+  case '4':
+  case '5':
+  case '6':
+  case '7':
+  case '8':
+  case '9':
+  case '(':
+  case '-': {
+    --cursor;
+    type *outer = dbx_alloc_type(number, file);
+    outer->main->code = TYPE_CODE_TYPEDEF;
+    type *inner = read_type(cursor, file);
+    if (inner == outer) {
+      outer->main->code = TYPE_CODE_VOID;
+      outer->length = 1;
+    } else if (size_bits > 0 || is_string) {
+      replace_type(outer, inner);
+      outer->main->name = nullptr;
+      outer->main->tagname = nullptr;
+    } else {
+      outer->set(TYPE_FLAG_TARGET_STUB);
+      outer->main->target_type = inner;
     }
-    case '*':
-      result = make_pointer_type(read_type(cursor, file), dbx_alloc_type(number, file));
-      break;
-    case '&':
-      result = make_reference_type(read_type(cursor, file), dbx_alloc_type(number, file));
-      break;
-    case 'f':
-      result = make_function_type(read_type(cursor, file), dbx_alloc_type(number, file));
-      break;
-    case 'k': {
-      type *inner = read_type(cursor, file);
-      result = store(number, make_cv_type(true, inner->has(TYPE_FLAG_VOLATILE), inner), file);
-      break;
-    }
-    case 'B': {
-      type *inner = read_type(cursor, file);
-      result = store(number, make_cv_type(inner->has(TYPE_FLAG_CONST), true, inner), file);
-      break;
-    }
-    case '@': {
-      --cursor;
-      type *domain = read_type(cursor, file);
-      if (*cursor != ',') return error_type(cursor, file);
-      ++cursor;
-      type *member = read_type(cursor, file);
-      result = dbx_alloc_type(number, file);
-      smash_to_memberptr_type(result, domain, member);
-      break;
-    }
-    case 'r':
-      result = store(number, read_range_type(cursor, number, size_bits, file), file);
-      break;
-    case 'b':
-      result = store(number, read_sun_builtin_type(cursor, file), file);
-      break;
-    case 'R':
-      result = store(number, read_sun_floating_type(cursor, file), file);
-      break;
-    case 'e':
-      result = read_enum_type(cursor, dbx_alloc_type(number, file), file);
-      break;
-    case 's':
-    case 'u':
-      result = read_struct_type(cursor, dbx_alloc_type(number, file),
-                                descriptor == 's' ? TYPE_CODE_STRUCT : TYPE_CODE_UNION, file);
-      break;
-    case 'a':
-      if (*cursor != 'r') return error_type(cursor, file);
-      ++cursor;
-      result = read_array_type(cursor, dbx_alloc_type(number, file), file);
-      if (is_string) result->main->code = TYPE_CODE_STRING;
-      if (is_vector) make_vector_type(result);
-      break;
-    case 'S': {
-      type *set = create_set_type(nullptr, read_type(cursor, file));
-      if (is_string) set->main->code = TYPE_CODE_BITSTRING;
-      result = store(number, set, file);
-      break;
-    }
-    case 'x':
-      result = read_cross_reference(cursor, number, file);
-      break;
-    default:
-      --cursor;
-      return error_type(cursor, file);
+    result = outer;
+    break;
+  }
+  case '*':
+    result = make_pointer_type(read_type(cursor, file), dbx_alloc_type(number, file));
+    break;
+  case '&':
+    result = make_reference_type(read_type(cursor, file), dbx_alloc_type(number, file));
+    break;
+  case 'f':
+    result = make_function_type(read_type(cursor, file), dbx_alloc_type(number, file));
+    break;
+  case 'k': {
+    type *inner = read_type(cursor, file);
+    result = store(number, make_cv_type(true, inner->has(TYPE_FLAG_VOLATILE), inner), file);
+    break;
+  }
+  case 'B': {
+    type *inner = read_type(cursor, file);
+    result = store(number, make_cv_type(inner->has(TYPE_FLAG_CONST), true, inner), file);
+    break;
+  }
+  case '@': {
+    --cursor;
+    type *domain = read_type(cursor, file);
+    if (*cursor != ',') return error_type(cursor, file);
+    ++cursor;
+    type *member = read_type(cursor, file);
+    result = dbx_alloc_type(number, file);
+    smash_to_memberptr_type(result, domain, member);
+    break;
+  }
+  case 'r': result = store(number, read_range_type(cursor, number, size_bits, file), file); break;
+  case 'b': result = store(number, read_sun_builtin_type(cursor, file), file); break;
+  case 'R': result = store(number, read_sun_floating_type(cursor, file), file); break;
+  case 'e': result = read_enum_type(cursor, dbx_alloc_type(number, file), file); break;
+  case 's':
+  case 'u':
+    result = read_struct_type(cursor, dbx_alloc_type(number, file),
+                              descriptor == 's' ? TYPE_CODE_STRUCT : TYPE_CODE_UNION, file);
+    break;
+  case 'a':
+    if (*cursor != 'r') return error_type(cursor, file);
+    ++cursor;
+    result = read_array_type(cursor, dbx_alloc_type(number, file), file);
+    if (is_string) result->main->code = TYPE_CODE_STRING;
+    if (is_vector) make_vector_type(result);
+    break;
+  case 'S': {
+    type *set = create_set_type(nullptr, read_type(cursor, file));
+    if (is_string) set->main->code = TYPE_CODE_BITSTRING;
+    result = store(number, set, file);
+    break;
+  }
+  case 'x': result = read_cross_reference(cursor, number, file); break;
+  default: --cursor; return error_type(cursor, file);
   }
   if (!result) {
     warning(_("ZOX internal error, type is NULL in the stabs reader."));

@@ -66,8 +66,10 @@ huge_number read_huge_number(stab_cursor &cursor, int terminator, int twos_compl
       }
     }
     if (radix == 8) {
-      if (bits == 0 && digit != 0) bits = digit == 1 ? 1 : digit <= 3 ? 2 : 3;
-      else if (bits != 0) bits += 3;
+      if (bits == 0 && digit != 0)
+        bits = digit == 1 ? 1 : digit <= 3 ? 2 : 3;
+      else if (bits != 0)
+        bits += 3;
     }
   }
   if (twos_complement) {

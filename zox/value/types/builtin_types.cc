@@ -7,8 +7,8 @@
 
 #include "zox/cli/commands.h"
 #include "zox/cli/pending.h"
-#include "zox/output/printing.h"
 #include "zox/cli/settings.h"
+#include "zox/output/printing.h"
 #include "zox/value/types/type_factory.h"
 
 builtin_type_set::builtin_type_set(zoxarch *arch) {

@@ -8,10 +8,10 @@
 #include "zox/base/hooks.h"
 #include "zox/base/scanning.h"
 #include "zox/cli/pending.h"
-#include "zox/symtab/objfiles.h"
-#include "zox/symtab/psymtab.h"
 #include "zox/lang/language.h"
 #include "zox/output/printing.h"
+#include "zox/symtab/objfiles.h"
+#include "zox/symtab/psymtab.h"
 #include "zox/value/type_print.h"
 #include "zox/value/types/builtin_types.h"
 #include "zox/value/types/type_factory.h"
@@ -42,8 +42,7 @@ objalloc &arch_type_pool() {
 }
 
 zoxarch *get_type_arch(const type *of) {
-  return of->main->owner_objfile ? get_objfile_arch(of->main->owner_objfile)
-                                 : of->main->owner_arch;
+  return of->main->owner_objfile ? get_objfile_arch(of->main->owner_objfile) : of->main->owner_arch;
 }
 
 byte_order type_byte_order(const type *of) { return zoxarch_byte_order(get_type_arch(of)); }
@@ -158,10 +157,8 @@ bool is_integral_type(type *of) {
   case TYPE_CODE_ENUM:
   case TYPE_CODE_FLAGS:
   case TYPE_CODE_BOOL:
-  case TYPE_CODE_RANGE:
-    return true;
-  default:
-    return false;
+  case TYPE_CODE_RANGE: return true;
+  default: return false;
   }
 }
 
@@ -176,8 +173,7 @@ std::optional<discrete_bounds> get_discrete_bounds(type *of) {
   if (!of) return std::nullopt;
   of = check_typedef(of);
   switch (of->code()) {
-  case TYPE_CODE_RANGE:
-    return discrete_bounds{of->main->bounds->low, of->main->bounds->high};
+  case TYPE_CODE_RANGE: return discrete_bounds{of->main->bounds->low, of->main->bounds->high};
   case TYPE_CODE_ENUM: {
     if (of->nfields() == 0) return discrete_bounds{0, -1};
     discrete_bounds bounds{of->fields()[0].bitpos, of->fields()[0].bitpos};
@@ -188,8 +184,7 @@ std::optional<discrete_bounds> get_discrete_bounds(type *of) {
     if (bounds.low >= 0) of->set(TYPE_FLAG_UNSIGNED);
     return bounds;
   }
-  case TYPE_CODE_BOOL:
-    return discrete_bounds{0, 1};
+  case TYPE_CODE_BOOL: return discrete_bounds{0, 1};
   case TYPE_CODE_INT:
     if (of->length > 8) return std::nullopt;
     if (of->is_unsigned())
@@ -199,8 +194,7 @@ std::optional<discrete_bounds> get_discrete_bounds(type *of) {
                            static_cast<LONGEST>(low_bits_mask(of->length * 8 - 1))};
   case TYPE_CODE_CHAR:
     return discrete_bounds{0, static_cast<LONGEST>(low_bits_mask(of->length * 8))};
-  default:
-    return std::nullopt;
+  default: return std::nullopt;
   }
 }
 
@@ -250,8 +244,7 @@ type *lookup_typename(const language_defn *lang, zoxarch *arch, std::string_view
   if (symbol *found = lookup_symbol(name, scope, VAR_DOMAIN, nullptr);
       found && found->aclass == LOC_TYPEDEF)
     return symbol_type(found);
-  if (type *primitive = language_lookup_primitive_type_by_name(lang, arch, name))
-    return primitive;
+  if (type *primitive = language_lookup_primitive_type_by_name(lang, arch, name)) return primitive;
   if (missing == if_missing::return_null) return nullptr;
   error(_("No type named %s."), c_str(name));
 }

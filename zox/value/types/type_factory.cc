@@ -8,10 +8,10 @@
 #include "pallum/floatformat.h"
 
 #include "zox/cli/pending.h"
+#include "zox/lang/cp_abi.h"
+#include "zox/output/printing.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/psymtab.h"
-#include "zox/output/printing.h"
-#include "zox/lang/cp_abi.h"
 #include "zox/value/types/builtin_types.h"
 
 namespace {
@@ -57,24 +57,16 @@ void set_specific_kind(type *of) {
   switch (of->code()) {
   case TYPE_CODE_STRUCT:
   case TYPE_CODE_UNION:
-  case TYPE_CODE_NAMESPACE:
-    of->main->specific_kind = type_specific_kind::cplus_stuff;
-    break;
-  case TYPE_CODE_FLT:
-    of->main->specific_kind = type_specific_kind::floatformat;
-    break;
-  case TYPE_CODE_FUNC:
-    of->main->specific_kind = type_specific_kind::calling_convention;
-    break;
-  default:
-    break;
+  case TYPE_CODE_NAMESPACE: of->main->specific_kind = type_specific_kind::cplus_stuff; break;
+  case TYPE_CODE_FLT: of->main->specific_kind = type_specific_kind::floatformat; break;
+  case TYPE_CODE_FUNC: of->main->specific_kind = type_specific_kind::calling_convention; break;
+  default: break;
   }
 }
 
 }  // namespace
 
-type *init_type(type_code code, unsigned length, unsigned flags, const char *name,
-                objfile *owner) {
+type *init_type(type_code code, unsigned length, unsigned flags, const char *name, objfile *owner) {
   zox_assert(!(flags & (TYPE_FLAG_UNSIGNED - 1)));
   type *made = alloc_type(owner);
   made->main->code = code;
@@ -114,8 +106,7 @@ type *arch_boolean_type(zoxarch *owner, int bits, bool is_unsigned, const char *
   return made;
 }
 
-type *arch_float_type(zoxarch *owner, int bits, const char *name,
-                      const floatformat_pair *formats) {
+type *arch_float_type(zoxarch *owner, int bits, const char *name, const floatformat_pair *formats) {
   if (bits == -1) {
     zox_assert(formats != nullptr);
     zox_assert((*formats)[0] != nullptr && (*formats)[1] != nullptr);
@@ -192,7 +183,9 @@ cplus_struct_type &allocate_cplus_struct_type(type *of) {
   return *of->main->cplus_stuff;
 }
 
-void allocate_brult_aux_type(type *of) { of->main->specific_kind = type_specific_kind::brult_stuff; }
+void allocate_brult_aux_type(type *of) {
+  of->main->specific_kind = type_specific_kind::brult_stuff;
+}
 
 void set_length_of_variants(type *of, unsigned length) {
   type *variant = of;
@@ -334,8 +327,8 @@ type *make_cv_type(bool is_const, bool is_volatile, type *of, type *storage) {
 }
 
 type *make_type_with_address_space(type *of, unsigned space_flag) {
-  return make_qualified_type(
-      of, (of->instance_flags & ~TYPE_INSTANCE_FLAG_ADDRESS_SPACE_ALL) | space_flag);
+  return make_qualified_type(of, (of->instance_flags & ~TYPE_INSTANCE_FLAG_ADDRESS_SPACE_ALL) |
+                                     space_flag);
 }
 
 unsigned address_space_name_to_int(zoxarch *, std::string_view name) {
@@ -390,8 +383,8 @@ type *make_array_like(type *result, type *element, type *range, type_code code) 
   result->main->code = code;
   result->main->target_type = element;
   const discrete_bounds bounds = get_discrete_bounds(range).value_or(discrete_bounds{0, 0});
-  result->length = array_length(bounds.low, bounds.high, check_typedef(element)->length)
-                       .value_or(0);
+  result->length =
+      array_length(bounds.low, bounds.high, check_typedef(element)->length).value_or(0);
   allocate_fields(result, 1)[0].type = range;
   result->main->vptr_fieldno = -1;
   if (result->length == 0) result->set(TYPE_FLAG_TARGET_STUB);
@@ -401,8 +394,8 @@ type *make_array_like(type *result, type *element, type *range, type_code code) 
 type *lookup_range_typed(type *element, LONGEST low, LONGEST high, type_code code) {
   const unsigned element_length = check_typedef(element)->length;
   if (!array_length(low, high, element_length))
-    error(_("An array of %s elements of %u bytes is too large."),
-          plongest(high - low + 1), element_length);
+    error(_("An array of %s elements of %u bytes is too large."), plongest(high - low + 1),
+          element_length);
   type *index = builtin_type(get_type_arch(element))->bt_int;
   type *range = create_range_type(nullptr, index, low, high);
   return make_array_like(nullptr, element, range, code);
@@ -493,15 +486,9 @@ type *copy_type_recursive(objfile *file, type *of, copied_types &copies) {
     to.name = copy_name(pool, from.name);
     to.loc_kind = from.loc_kind;
     switch (from.loc_kind) {
-    case FIELD_LOC_KIND_BITPOS:
-      to.bitpos = from.bitpos;
-      break;
-    case FIELD_LOC_KIND_PHYSADDR:
-      to.physaddr = from.physaddr;
-      break;
-    case FIELD_LOC_KIND_PHYSNAME:
-      to.physname = copy_name(pool, from.physname);
-      break;
+    case FIELD_LOC_KIND_BITPOS: to.bitpos = from.bitpos; break;
+    case FIELD_LOC_KIND_PHYSADDR: to.physaddr = from.physaddr; break;
+    case FIELD_LOC_KIND_PHYSNAME: to.physname = copy_name(pool, from.physname); break;
     default:
       internal_error(__FILE__, __LINE__, _("Unexpected type field location kind: %d"),
                      static_cast<int>(from.loc_kind));

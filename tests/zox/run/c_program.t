@@ -1,0 +1,86 @@
+A C program compiled for the simulator: stop in main, step into the recursive function, step over
+a line, finish the call with its value, and run to the end. How frames are printed is the
+stack's own business, so only the lines of run control are kept here.
+
+  $ if [[ $(yrc -print-file-name=crti.o) != /* ]]; then exit 80; fi
+  $ cat > fact.c <<'END'
+  > int fact(int n) {
+  >   if (n <= 1)
+  >     return 1;
+  >   return n * fact(n - 1);
+  > }
+  > 
+  > int main(void) {
+  >   int result = fact(4);
+  >   return result - 14;
+  > }
+  > END
+  $ yrc -g -T sim.lds fact.c -o fact
+  $ zox -nx -batch -ex 'file fact' -ex 'target sim' -ex load -ex 'break main' -ex run -ex step \
+  >   -ex 'info program' -ex next -ex finish -ex continue -ex 'print $_exitcode' 2>&1 |
+  >   grep -E '^(Breakpoint [0-9]+ at|It stopped|Value returned|Program exited|\$)' | sed -E 's/0x[0-9a-f]+/ADDR/'
+  Breakpoint 1 at ADDR: file fact.c, line 8.
+  It stopped after being stepped.
+  Value returned is $1 = 24
+  Program exited with code 012.
+  $2 = 10
+
+A breakpoint in the function stops each call, deeper ones first, and reports the first of the
+breakpoints there; a temporary one goes at its first stop.
+
+  $ zox -nx -batch -ex 'file fact' -ex 'target sim' -ex load -ex 'break fact' -ex 'tbreak fact' \
+  >   -ex run -ex continue -ex continue -ex 'info breakpoints' -ex 'delete' -ex finish 2>&1 |
+  >   grep -E '^(Temporary breakpoint|Breakpoint|Value returned|[0-9]+ +breakpoint|[[:space:]]breakpoint)' |
+  >   sed -E 's/ at 0x[0-9a-f]+: / at /; s/^(Breakpoint [0-9]+),.*/\1/; s/ +0x[0-9a-f]+ +/ /'
+  Breakpoint 1 at file fact.c, line 2.
+  Temporary breakpoint 2 at file fact.c, line 2.
+  Breakpoint 1
+  Breakpoint 1
+  Breakpoint 1
+  1       breakpoint     keep y in fact at fact.c:2
+  \tbreakpoint already hit 3 times (esc)
+  Value returned is $1 = 2
+
+Registers are read in the frame of the stop: a user register by name, a group by a prefix of its
+name, and words that name neither are refused.
+
+  $ zox -nx -batch -ex 'info registers' -ex 'file fact' -ex 'target sim' -ex load -ex 'break fact' \
+  >   -ex run -ex 'info registers pc' -ex 'info registers $' -ex 'info registers bogus' 2>&1 |
+  >   grep -E '^(The program|pc|Missing|Invalid)' | sed -E 's/0x[0-9a-f]+/ADDR/'
+  The program has no registers now.
+  pc: ADDR
+  Missing register name
+  Invalid register `bogus'
+
+Functions of the program are called from expressions; a call that stops at a breakpoint inside
+the function is abandoned and leaves the program there.
+
+  $ cat > calls.c <<'END'
+  > int add(int a, int b) { return a + b; }
+  > int fact(int n) { return n <= 1 ? 1 : n * fact(n - 1); }
+  > int main(void) { return add(2, 3) + fact(3) - 11; }
+  > END
+  $ yrc -g -T sim.lds calls.c -o calls
+  $ zox -nx -batch -ex 'file calls' -ex 'target sim' -ex load -ex 'break main' -ex run \
+  >   -ex 'print add(2, 3)' -ex 'print fact(5)' -ex 'print add(1)' -ex 'break fact' \
+  >   -ex 'print fact(2)' -ex 'delete' -ex continue 2>&1 | grep -E '^(\$|Too|The program|Evaluation|\(fact|When|Program)'
+  $1 = 5
+  $2 = 120
+  Too few arguments in function call.
+  The program being debugged stopped while in a function called from ZOX.
+  Evaluation of the expression containing the function
+  (fact) will be abandoned.
+  When the function is done executing, ZOX will silently stop.
+
+Lines are located by their code: a breakpoint on a line, advance and until to a line, and a line
+without code.
+
+  $ zox -nx -batch -ex 'file fact' -ex 'target sim' -ex load -ex 'break 4' -ex 'break 99' \
+  >   -ex 'delete' -ex 'break main' -ex run -ex 'advance 4' -ex 'until 5' -ex 'info program' 2>&1 |
+  >   grep -E '^(Breakpoint [0-9]+ at|No line|fact|It stopped)' | sed -E 's/0x[0-9a-f]+/ADDR/'
+  Breakpoint 1 at ADDR: file fact.c, line 4.
+  No line 99 in file "fact.c".
+  Breakpoint 2 at ADDR: file fact.c, line 8.
+  fact (n=4) at fact.c:4
+  fact (n=4) at fact.c:5
+  It stopped at a breakpoint that has since been deleted.

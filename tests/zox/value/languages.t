@@ -1,0 +1,27 @@
+In automatic mode the language follows the program; without one it is C.  A check set against
+the language's own default is warned of.
+
+  $ zox -batch -ex 'show language' -ex 'set language c++' -ex 'show language' \
+  >   -ex 'set language local' -ex 'show language' -ex 'set check range warn' \
+  >   -ex 'show check range' -ex 'set check range auto' -ex 'show check range' \
+  >   -ex 'show case-sensitive' 2>&1
+  The current source language is "auto; currently c".
+  The current source language is "c++".
+  The current source language is "auto; currently c++".
+  warning: the current range check setting does not match the language.
+  
+  Range checking is "warn".
+  warning: the current range check setting does not match the language.
+  
+  Range checking is "auto; currently off".
+  Case sensitivity in name search is "auto; currently on".
+
+Character sets are checked when they are set.
+
+  $ zox -batch -ex 'set charset UTF-8' -ex 'show charset' -ex 'set target-charset IBM1047' \
+  >   -ex 'show target-charset' -ex 'set target-charset auto' 2>&1
+  The host character set is "UTF-8".
+  The target character set is "UTF-8".
+  The target wide character set is "UTF-32".
+  The target character set is "IBM1047".
+  Undefined item: "auto".
