@@ -118,7 +118,7 @@ debug_type *stabs_state::find_slot(stab_type_number number) {
   const size_t block = static_cast<size_t>(number.index) / 16;
   // Blocks are made one by one up to the index, so a damaged number costs memory in proportion
   // to itself only; bound it.
-  if (block > (size_t{1} << 20)) {
+  if (block > (size_t{1} << 16)) {
     std::fprintf(stderr, _("Type index number %d out of range\n"), number.index);
     return nullptr;
   }

@@ -174,3 +174,14 @@ class derived from it; the methods carry their full linkage names.
   B\tk.cc\t0;"\tkind:c\ttype:class\tinherits:public A (esc)
   B\tk.cc\t0;"\tkind:t\ttype:class B (esc)
   b\tk.cc\t0;"\tkind:v\ttype:B (esc)
+
+A type number far beyond any real table is refused rather than made room for.
+
+  $ printf '\t.stabs "b.c",100,0,0,0\n\t.stabs "x:G99999999",32,0,0,0\n' | as -o big.o
+  $ kodrim -g big.o 2>&1 | grep -v '^$'
+  big.o:     file format elf32-tradbigmips
+  Type index number 99999999 out of range
+  Last stabs entries before error:
+  n_type n_desc n_value  string
+  SO     0      0000000000000000 b.c
+  GSYM   0      0000000000000000 x:G99999999
