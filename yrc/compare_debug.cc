@@ -15,25 +15,34 @@ void exchange_compilations(driver &run) {
   run.compare_debug.current = run.compare_debug.is_second() ? first : second;
 }
 
-std::optional<std::string> read_dump(const char *input, const std::string &dump) {
+std::optional<off_t> dump_length(const char *input, const std::string &dump) {
   struct stat status;
-  if (stat(dump.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
-    error(_("%s: could not determine length of compare-debug file %s"), input, dump.c_str());
-    return std::nullopt;
-  }
+  if (stat(dump.c_str(), &status) == 0 && S_ISREG(status.st_mode)) return status.st_size;
+  error(_("%s: could not determine length of compare-debug file %s"), input, dump.c_str());
+  return std::nullopt;
+}
+
+std::optional<std::string> read_dump(const char *input, const std::string &dump) {
   std::optional<std::string> contents = read_whole_file(dump);
   if (!contents) error(_("%s: could not open compare-debug file %s"), input, dump.c_str());
   return contents;
 }
 
+/// Lengths are compared before either file is read, so that a dump that cannot be read but
+/// differs in length is reported as a difference.
 bool dumps_agree(const char *input, const std::string &first_dump, const std::string &second_dump) {
+  std::optional<off_t> first_length = dump_length(input, first_dump);
+  std::optional<off_t> second_length =
+      first_length ? dump_length(input, second_dump) : std::nullopt;
+  if (!second_length) return false;
+  if (first_length != second_length) {
+    error(_("%s: -fcompare-debug failure (length)"), input);
+    return false;
+  }
   std::optional<std::string> one = read_dump(input, first_dump);
   std::optional<std::string> other = one ? read_dump(input, second_dump) : std::nullopt;
   if (!other) return false;
-  if (one->size() != other->size())
-    error(_("%s: -fcompare-debug failure (length)"), input);
-  else if (one != other)
-    error(_("%s: -fcompare-debug failure"), input);
+  if (one != other) error(_("%s: -fcompare-debug failure"), input);
   return one == other;
 }
 

@@ -105,6 +105,9 @@ struct driver {
   const compiler_entry *input_file_compiler = nullptr;
   bool combine_inputs = false;
   std::vector<temp_suffix_entry> temp_names;
+  /// How deeply specs are being interpreted within specs, and within spec functions' arguments.
+  int spec_depth = 0;
+  int function_depth = 0;
 
   // How it has gone.
   int error_count = 0;

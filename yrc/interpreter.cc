@@ -12,8 +12,6 @@ constexpr char null_device[] = "/dev/null";
 
 /// Specs can call one another through functions that have interpreters of their own.
 constexpr int depth_limit = 500;
-int spec_depth = 0;
-int function_depth = 0;
 
 /// The escapes that stand for a named spec.
 constexpr std::pair<char, const char *> spec_letters[] = {
@@ -179,7 +177,7 @@ bool spec_interpreter::run_command() {
   std::vector<argument_list> stages = std::exchange(stages_, {{}});
   std::erase(stages, argument_list());
   if (stages.empty()) return true;
-  driver_assert(function_depth == 0);
+  driver_assert(run_.function_depth == 0);
   return execute(run_, std::move(stages));
 }
 
@@ -190,7 +188,7 @@ bool spec_interpreter::end_line() {
 }
 
 bool spec_interpreter::interpret(std::string_view spec, std::optional<std::string_view> matched) {
-  depth_guard nesting(spec_depth, depth_limit);
+  depth_guard nesting(run_.spec_depth, depth_limit);
   if (nesting.exceeded()) fatal(_("spec failure: specs are nested too deeply"));
   for (std::string_view rest = spec; !rest.empty();) {
     if (consume(rest, '%')) {
@@ -209,7 +207,7 @@ bool spec_interpreter::interpret(std::string_view spec, std::optional<std::strin
       rest.remove_prefix(std::min<size_t>(rest.size(), 1));
     }
   }
-  if (function_depth > 0) end_word();
+  if (run_.function_depth > 0) end_word();
   return true;
 }
 
@@ -398,7 +396,7 @@ bool spec_interpreter::spec_function(std::string_view &rest) {
   if (rest.empty()) fatal(_("no arguments for spec function"));
   if (!consume(rest, '(')) fatal(_("malformed spec function name"));
 
-  scoped_restore within_function(function_depth, function_depth + 1);
+  scoped_restore within_function(run_.function_depth, run_.function_depth + 1);
   std::optional<argument_list> arguments =
       words_of_spec(run_, std::string(function_arguments(rest)));
   if (!arguments) fatal(_("error in args to spec function '%s'"), name.c_str());

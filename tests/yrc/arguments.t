@@ -81,3 +81,21 @@ pipeline (here its own process group), and leaves nothing behind.
   ls: cannot access 'p.o': No such file or directory
   tmp:
   [2]
+
+-V and -b at the start run the driver of that version and machine from the driver's own folder,
+with the rest of the command line, and exit as it does; later they are an error.
+
+  $ mkdir other && cp $BUILD/bin/yrc other/
+  $ printf '#!/bin/sh\necho "$0 $*"\nexit 7\n' > other/mips-elf-yrc-0.9 && chmod +x other/mips-elf-yrc-0.9
+  $ other/yrc -b mips-elf -V0.9 -c x.c
+  other/mips-elf-yrc-0.9 -c x.c
+  [7]
+  $ other/yrc -c x.c -V0.9
+  yrc: '-V' must come at the start of the command line
+  [1]
+
+Every command is told the switches, each quoted for the shell.
+
+  $ mkdir told && printf '#!/bin/sh\necho "$COLLECT_YRC_OPTIONS"\n' > told/tovic && chmod +x told/tovic
+  $ yrc -B told/ -O2 -S x.c -o "it's.s"
+  '-B' 'told/' '-O2' '-S' '-o' 'it'\''s.s' '-mno-synci'

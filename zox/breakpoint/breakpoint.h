@@ -230,6 +230,11 @@ void breakpoint_set_commands(breakpoint *b, command_lines commands);
 void set_default_breakpoint(bool valid, program_space *pspace, CORE_ADDR address, symtab *source,
                             int line);
 void set_ignore_count(int number, int count, bool from_tty);
+/// The breakpoint table: user breakpoints, or all of them for the maintenance command.
+void breakpoints_info(std::string_view args, bool from_tty);
+void maintenance_info_breakpoints(std::string_view args, bool from_tty);
+/// Gives a source position without an address the address of its line.
+void resolve_sal_pc(symtab_and_line &sal);
 
 /// Attaches the body of a "commands" block to the breakpoint that its argument names.
 control_kind commands_from_control_command(std::string_view args, const script_line &block);

@@ -9,6 +9,7 @@
 #include "zox/cli/session.h"
 #include "zox/cli/settings.h"
 #include "zox/output/printing.h"
+#include "zox/value/value.h"
 
 std::string saved_command_line;
 int source_line_number = 0;
@@ -72,7 +73,8 @@ void report_space(long before, long now) {
 
 }  // namespace
 
-void prepare_execute_command() {}
+/// Every value that a command made and did not keep dies before the next command runs.
+void prepare_execute_command() { free_all_values(); }
 
 void execute_command(std::string_view text, bool from_tty) {
   execute_line(std::string(text), from_tty, false);

@@ -8,11 +8,11 @@
 #include "zox/base/exceptions.h"
 #include "zox/cli/pending.h"
 #include "zox/frame/function_of_pc.h"
-#include "zox/run/infcall.h"
-#include "zox/symtab/minsyms.h"
 #include "zox/lang/cp_abi.h"
 #include "zox/lang/language.h"
 #include "zox/output/printing.h"
+#include "zox/run/infcall.h"
+#include "zox/symtab/minsyms.h"
 #include "zox/value/arithmetic.h"
 #include "zox/value/convenience.h"
 #include "zox/value/members.h"
@@ -372,8 +372,8 @@ value *evaluate_message(type *expect_type, const expression &exp, int &pos, eval
       lookup_function_type(lookup_pointer_type(lookup_function_type(selector_type))));
   value *send, *send_stret;
   if (two_step) {
-    send = value_from_pointer(dispatcher_type,
-                              value_as_address(find_function_in_inferior("objc_msg_lookup").function));
+    send = value_from_pointer(
+        dispatcher_type, value_as_address(find_function_in_inferior("objc_msg_lookup").function));
     send_stret = send;
   } else {
     send = find_function_in_inferior("objc_msgSend").function;
@@ -385,10 +385,10 @@ value *evaluate_message(type *expect_type, const expression &exp, int &pos, eval
     if (!found) error("%s", missing);
     return found;
   };
-  const LONGEST responds = selector_of("respondsToSelector:", "respondsTo:",
-                                       _("no 'respondsTo:' or 'respondsToSelector:' method"));
-  const LONGEST method_for = selector_of("methodForSelector:", "methodFor:",
-                                         _("no 'methodFor:' or 'methodForSelector:' method"));
+  const LONGEST responds = selector_of(
+      "respondsToSelector:", "respondsTo:", _("no 'respondsTo:' or 'respondsToSelector:' method"));
+  const LONGEST method_for = selector_of(
+      "methodForSelector:", "methodFor:", _("no 'methodFor:' or 'methodForSelector:' method"));
   auto ask = [&](LONGEST question) {
     std::vector<value *> arguments{receiver, value_from_longest(long_type, question),
                                    value_from_longest(long_type, selector)};
@@ -438,10 +438,10 @@ value *evaluate_message(type *expect_type, const expression &exp, int &pos, eval
   for (int i = 0; i < nargs; ++i)
     arguments.push_back(evaluate_subexp_with_coercion(exp, pos, noside));
   if (two_step && method) {
-    value *address = call_with(
-        value_from_pointer(lookup_pointer_type(lookup_function_type(called->type)),
-                           value_as_address(called)),
-        arguments);
+    value *address =
+        call_with(value_from_pointer(lookup_pointer_type(lookup_function_type(called->type)),
+                                     value_as_address(called)),
+                  arguments);
     return call_with(address, arguments);
   }
   return call_with(called, arguments);
@@ -974,6 +974,21 @@ value *evaluate_subexp_standard(type *expect_type, const expression &exp, int &p
     error(_("Attempt to use a type name as an expression"));
   }
   case OP_TYPE_INSTANCE: return evaluate_type_instance(exp, pos, noside);
+  case OP_OBJC_MSGCALL: return evaluate_message(expect_type, exp, pos, noside);
+  case OP_OBJC_NSSTRING: {
+    const LONGEST length = exp.elts[pc + 1].longconst;
+    pos += 2 + string_operand_cells(exp, pc + 1);
+    if (noside == EVAL_SKIP) return skip_placeholder(exp);
+    std::string text(exp.string_at(pc + 2, length));
+    return value_nsstring(
+        exp.arch, byte_span(reinterpret_cast<const zox_byte *>(text.c_str()), text.size() + 1));
+  }
+  case OP_OBJC_SELECTOR: {
+    const std::string name(string_operand(exp, pc + 1));
+    pos += 2 + string_operand_cells(exp, pc + 1);
+    if (noside == EVAL_SKIP) return skip_placeholder(exp);
+    return value_from_longest(builtins(exp).bt_data_pointer, lookup_child_selector(exp.arch, name));
+  }
   default: error(_("ZOX does not (yet) know how to evaluate that kind of expression"));
   }
 }

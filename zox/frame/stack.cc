@@ -236,6 +236,16 @@ void print_location_line(frame_info *frame, int print_level, print_what what, in
   ui_out_text(uiout, "\n");
 }
 
+/// The instructions the program runs next; an error is reported, a quit ends the listing.
+void do_disassemble(zoxarch *arch, CORE_ADDR low, CORE_ADDR high, int how_many) {
+  try {
+    zox_disassembly(arch, uiout, zox_disassembly_raw_bytes, how_many, low, high);
+  } catch (const zox_error &e) {
+    exception_print(zox_stderr, e);
+  } catch (const zox_quit &) {
+  }
+}
+
 }  // namespace
 
 void print_frame_info(frame_info *frame, int print_level, print_what what, int print_args) {
@@ -272,6 +282,8 @@ void print_frame_info(frame_info *frame, int print_level, print_what what, int p
   if (location || sal.symtab == nullptr)
     print_location_line(frame, print_level, what, print_args, sal);
   bool source = what == SRC_LINE || what == SRC_AND_LOC;
+  if (source && sal.symtab == nullptr && disassemble_next_line != auto_boolean_off)
+    do_disassemble(arch, get_frame_pc(frame), get_frame_pc(frame) + 1, 1);
   if (source && sal.symtab != nullptr) {
     bool mid_statement = what == SRC_LINE && frame_show_address(frame, sal);
     if (annotation_level == 0 ||
@@ -287,6 +299,8 @@ void print_frame_info(frame_info *frame, int print_level, print_what what, int p
       }
     }
   }
+  if (source && sal.symtab != nullptr && disassemble_next_line == auto_boolean_on)
+    do_disassemble(arch, sal.pc, sal.end, -1);
   if (what != LOCATION)
     set_default_breakpoint(true, sal.pspace, get_frame_pc(frame), sal.symtab, sal.line);
   annotate_frame_end();

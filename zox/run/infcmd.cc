@@ -252,9 +252,16 @@ void jump_command(std::string_view args, bool from_tty) {
   prepare_execution(args);
   if (args.empty()) error_no_arg("starting address");
   std::string_view text = args;
-  const std::vector<symtab_and_line> sals = decode_line_1(text, true, nullptr, 0, nullptr, nullptr);
+  std::vector<symtab_and_line> sals = decode_line_1(text, true, nullptr, 0, nullptr, nullptr);
   if (sals.size() != 1) error(_("Unreasonable jump request"));
+  if (!sals[0].symtab && sals[0].pc == 0) error(_("No source file has been specified."));
+  resolve_sal_pc(sals[0]);
   const CORE_ADDR address = sals[0].pc;
+  symbol *here = find_pc_function(get_frame_pc(get_current_frame()));
+  if (here && find_pc_function(address) != here &&
+      !query(_("Line %d is not in `%s'.  Jump anyway? "), sals[0].line, symbol_print_name(here))) {
+    error(_("Not confirmed."));
+  }
   if (from_tty) {
     printf_filtered(_("Continuing at "));
     fputs_filtered(paddress(target_zoxarch, address), zox_stdout);

@@ -71,8 +71,13 @@ struct objfile {
   std::unique_ptr<bcache> psymbol_cache;
   std::unique_ptr<bcache> macro_cache;
   std::unique_ptr<bcache> filename_cache;
-  /// Linkage name to demangled name ("" when it has none), both in the pool.
-  std::unordered_map<std::string_view, const char *> demangled_names_hash;
+  /// Linkage name to demangled name ("" when it has none), both in the pool, with the language
+  /// that demangling found.
+  struct demangled_name_entry {
+    const char *demangled;
+    enum language language;
+  };
+  std::unordered_map<std::string_view, demangled_name_entry> demangled_names_hash;
   psymbol_allocation_list global_psymbols;
   psymbol_allocation_list static_psymbols;
 

@@ -408,6 +408,11 @@ symtab_and_line find_function_start_sal(symbol *function, bool funfirstline) {
     pc = sal.end;
     sal = find_pc_sect_line(pc, section, false);
   }
+  if (funfirstline && arch && zoxarch_skip_main_prologue_p(arch) &&
+      std::string_view(function->ginfo.name) == "main") {
+    pc = zoxarch_skip_main_prologue(arch, pc);
+    sal = find_pc_sect_line(pc, section, false);
+  }
   if (funfirstline && !sal.symtab) {
     pc = skip_prologue_using_lineinfo(pc, function->symtab);
     sal = find_pc_sect_line(pc, section, false);

@@ -56,27 +56,33 @@ void symbol_set_names(general_symbol_info &g, std::string_view linkage_name, boo
     g.demangled_name = nullptr;
     return;
   }
-  std::string key;
-  if (g.language == language_java) key = java_prefix;
-  key.append(linkage_name);
+  // Java names are filed under a prefix of their own; the others under the name itself.
+  std::string prefixed;
+  std::string_view key = linkage_name;
+  if (g.language == language_java) {
+    prefixed = std::string(java_prefix) + std::string(linkage_name);
+    key = prefixed;
+  }
   auto found = file->demangled_names_hash.find(key);
   if (found == file->demangled_names_hash.end()) {
-    std::string_view mangled = std::string_view(key).substr(key.size() - linkage_name.size());
-    std::optional<std::string> demangled = symbol_find_demangled_name(g, mangled);
+    std::optional<std::string> demangled = symbol_find_demangled_name(g, linkage_name);
     const char *stored_key =
         !copy_name && g.language != language_java && linkage_name.data()[linkage_name.size()] == 0
             ? linkage_name.data()
             : file->objfile_obstack.copy_string(key);
     const char *stored_demangled =
         file->objfile_obstack.copy_string(demangled ? *demangled : std::string());
-    found =
-        file->demangled_names_hash.emplace(std::string_view(stored_key), stored_demangled).first;
-  } else if (g.language == language_unknown || g.language == language_auto) {
+    found = file->demangled_names_hash
+                .emplace(std::string_view(stored_key, key.size()),
+                         objfile::demangled_name_entry{stored_demangled, g.language})
+                .first;
+  } else if ((g.language == language_unknown || g.language == language_auto) &&
+             *found->second.demangled) {
     // The language that demangling chose for the first symbol of this name holds for all.
-    if (*found->second) symbol_find_demangled_name(g, linkage_name);
+    g.language = found->second.language;
   }
   g.name = found->first.data() + (found->first.size() - linkage_name.size());
-  g.demangled_name = *found->second ? found->second : nullptr;
+  g.demangled_name = *found->second.demangled ? found->second.demangled : nullptr;
 }
 
 const char *symbol_natural_name(const general_symbol_info &g) {

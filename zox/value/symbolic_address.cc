@@ -110,7 +110,8 @@ bool print_address_demangle(zoxarch *arch, CORE_ADDR address, ui_file *stream, b
 
 void print_function_pointer_address(zoxarch *arch, CORE_ADDR address, ui_file *stream,
                                     bool address_print) {
-  const CORE_ADDR function = zoxarch_convert_from_func_ptr_addr(arch, address, current_target_ops());
+  const CORE_ADDR function =
+      zoxarch_convert_from_func_ptr_addr(arch, address, current_target_ops());
   // Only a descriptor differs from its function; then its own address is shown as well.
   if (function != address && address_print) {
     fputs_filtered("@", stream);

@@ -112,3 +112,21 @@ over it.
   $1 = 4
   $ zox -nx -q -batch -ex 'set mips abi n64' -ex 'show mips abi' a-32.o
   The MIPS ABI is assumed to be "n64" (due to user setting).
+
+An ABI note in the file gives the OS ABI, for which no handler is built in; a note naming an
+operating system that the debugger does not know is reported and leaves the OS ABI unknown.
+
+  $ for os in 0 7; do
+  >   printf '.section .note.ABI-tag,"a"\n.4byte 4\n.4byte 16\n.4byte 1\n.ascii "GNU\\0"\n.4byte %d\n.4byte 2\n.4byte 6\n.4byte 0\n.text\n.globl _start\n_start: nop\n' $os > note$os.s
+  >   as -n32 -o note$os.o note$os.s
+  >   zox -nx -q -batch -ex 'show osabi' note$os.o 2>&1 | sort -u
+  > done
+  
+  The current OS ABI is "auto" (currently "KRO/Linux").
+  of ZOX.  Attempting to continue with the default mips:4000 settings.
+  warning: A handler for the OS ABI "KRO/Linux" is not built into this configuration
+  
+  The current OS ABI is "auto" (currently "none").
+  warning: ABI note names an unknown OS number 7
+  $ zox -nx -q -batch -ex 'set osabi none' -ex 'show osabi' note0.o 2>&1 | tail -1
+  The current OS ABI is "none".

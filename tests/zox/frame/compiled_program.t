@@ -77,3 +77,14 @@ locals, and a forced return.
   #0  0xffffffff80010200 in main () at prog.c:20
   $1 = 5
   print_frame_label_vars disabled.
+
+With "set disassemble-next-line on" each stop also shows the instructions of its line.
+
+  $ printf '%s\n' 'target sim' 'load' 'break f3' 'set disassemble-next-line on' 'run' 'show disassemble-next-line' |
+  >   zox -nx -q -batch -ex 'set width 0' -x /dev/stdin prog 2>&1 | sed -n '/^Breakpoint 1,/,$p'
+  Breakpoint 1, f3 (c=7) at prog.c:3
+  3	  int d = c * 2;
+  => 0xffffffff80010118 <f3+24>:	 8f c1 00 0c	lw	at,12(s8)
+     0xffffffff8001011c <f3+28>:	 00 01 08 40	sll	at,at,0x1
+     0xffffffff80010120 <f3+32>:	 af c1 00 08	sw	at,8(s8)
+  Debugger's willingness to use disassemble-next-line is on.

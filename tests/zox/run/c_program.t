@@ -71,3 +71,16 @@ the function is abandoned and leaves the program there.
   Evaluation of the expression containing the function
   (fact) will be abandoned.
   When the function is done executing, ZOX will silently stop.
+
+Lines are located by their code: a breakpoint on a line, advance and until to a line, and a line
+without code.
+
+  $ zox -nx -batch -ex 'file fact' -ex 'target sim' -ex load -ex 'break 4' -ex 'break 99' \
+  >   -ex 'delete' -ex 'break main' -ex run -ex 'advance 4' -ex 'until 5' -ex 'info program' 2>&1 |
+  >   grep -E '^(Breakpoint [0-9]+ at|No line|fact|It stopped)' | sed -E 's/0x[0-9a-f]+/ADDR/'
+  Breakpoint 1 at ADDR: file fact.c, line 4.
+  No line 99 in file "fact.c".
+  Breakpoint 2 at ADDR: file fact.c, line 8.
+  fact (n=4) at fact.c:4
+  fact (n=4) at fact.c:5
+  It stopped at a breakpoint that has since been deleted.

@@ -141,3 +141,16 @@ Locations complete to source files and to symbols.
   int compute(int, int);
   Breakpoint 2 at ADDR: file prog.c, line 5.
   static int helper(int);
+
+Absolute symbols are listed among the types, as symbols without debugging information.
+
+  $ zox -nx -batch -ex 'file prog' -ex 'info types _gp' -ex 'info variables ^counter$' 2>&1 \
+  >   | sed 's/0x[0-9a-f]*/ADDR/'
+  All types matching regular expression "_gp":
+  
+  Non-debugging symbols:
+  ADDR  _gp
+  All variables matching regular expression "^counter$":
+  
+  File prog.c:
+  static int counter;

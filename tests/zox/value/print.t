@@ -118,3 +118,12 @@ newest first.
   $s = "ab"
   $y = 9
   $x = 9
+
+Values made by one command are swept before the next; the history keeps its own.
+
+  $ printf 'set $i = 0\nwhile $i < 3\n  set $i = $i + 1\n  print $i * 10\nend\nprint $$2\n' > loop.zox
+  $ zox -batch -x loop.zox 2>&1
+  $1 = 10
+  $2 = 20
+  $3 = 30
+  $4 = 10

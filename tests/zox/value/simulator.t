@@ -9,12 +9,11 @@ Assignments on the simulator write the program's memory; a bit-field takes only 
   $ yrc -g -T sim.lds s.c -o s
   $ z() {
   >   zox -nx -batch -ex 'file s' -ex 'target sim' -ex load -ex 'break main' -ex run "$@" 2>&1 |
-  >     sed -E '/^(Loading section|Start address|Transfer rate|Connected|Breakpoint|$)|re-reading symbols|s\.c:4/d; s/0x[0-9a-f]+/ADDR/g'
+  >     sed -E '/^(Loading section|Start address|Transfer rate|Connected|Breakpoint|$)|re-reading symbols|s\.c:4|^[0-9]+\t/d; s/0x[0-9a-f]+/ADDR/g'
   > }
   $ z -ex 'print s.bits = 17' -ex 'print s' -ex 'set var s.a = 5' -ex 'print s' \
   >   -ex 'print arr[2] = 9' -ex 'print arr' -ex 'set var name[0] = 72' -ex 'print name' \
   >   -ex 'print s.bits = 7' -ex 'print $1' -ex 'print $1 = 2'
-  4\tint main(void) { return s.a; } (esc)
   warning: Value does not fit in 4 bits.
   $1 = 1
   $2 = {a = 1, bits = 1, b = 2}
@@ -29,7 +28,6 @@ Assignments on the simulator write the program's memory; a bit-field takes only 
 Displays show at each stop and then as asked.
 
   $ z -ex 'display/x s.a' -ex 'display/2xw &arr' -ex 'display' -ex 'info display'
-  4\tint main(void) { return s.a; } (esc)
   2: x/2xw &arr
   ADDR <arr>:\tADDR\tADDR (esc)
   1: /x s.a = ADDR
