@@ -82,7 +82,7 @@ SIM_DESC sim_open(SIM_OPEN_KIND kind, host_callback &callback, quv *program,
 void sim_close(SIM_DESC sd) {
   const std::unique_ptr<sim_state> owned(sd);
   sim_module_uninstall(*sd);
-  sd->callback.shutdown();
+  sim_io_shutdown(*sd);
 }
 
 SIM_RC sim_create_inferior(SIM_DESC sd, quv *program) {
