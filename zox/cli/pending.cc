@@ -68,13 +68,7 @@
 #include "zox/value/printing.h"
 #include "zox/value/types/type_factory.h"
 
-bool exec_done_display_p;
-void do_all_continuations() {}
-
 [[noreturn]] static void not_yet(const char *what) { error(_("%s is not available yet."), what); }
-
-void discard_all_continuations() {}
-void discard_all_intermediate_continuations() {}
 
 int user_reg_map_name_to_regnum(zoxarch *, std::string_view) { return -1; }
 void put_frame_register_bytes(frame_info *, int, LONGEST, byte_span) {
