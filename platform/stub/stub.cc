@@ -15,13 +15,14 @@
 
 #include "pallum/bytes.h"
 #include "pallum/hex.h"
+#include "quv/core/arch.h"
 #include "quv/core/quv.h"
 #include "sim/sim.h"
 
 namespace {
 
 constexpr int register_count = SIM_MIPS_PRODUCT_EXTENSION + 1;
-constexpr int register_bytes = 4;
+constexpr int max_register_bytes = 8;
 constexpr size_t packet_size = 0x4000;
 constexpr int trap_signal = 5;
 constexpr int interrupt_signal = 2;
@@ -129,20 +130,27 @@ struct session {
   line &io;
   SIM_DESC sd;
   byte_order order;
+  int register_bytes;  ///< The processor's register width, as the debugger's block holds it.
   std::set<uint32_t> breakpoints;
   bool running_program = true;
 };
 
 uint32_t current_pc(session &s) {
-  uint8_t bytes[register_bytes];
+  uint8_t bytes[sizeof(uint32_t)];
   sim_fetch_register(s.sd, SIM_MIPS_PC, bytes);
   return load<uint32_t>(bytes, s.order);
 }
 
-void set_pc(session &s, uint32_t pc) {
-  uint8_t bytes[register_bytes];
-  store<uint32_t>(bytes, pc, s.order);
-  sim_store_register(s.sd, SIM_MIPS_PC, bytes);
+/// Sets the pc from an address of the debugger's, which may be sign-extended to 64 bits.
+void set_pc(session &s, uint64_t pc) {
+  uint8_t bytes[max_register_bytes];
+  const auto width = static_cast<size_t>(s.register_bytes);
+  if (width == sizeof(uint64_t)) {
+    store<uint64_t>(bytes, pc, s.order);
+  } else {
+    store<uint32_t>(bytes, static_cast<uint32_t>(pc), s.order);
+  }
+  sim_store_register(s.sd, SIM_MIPS_PC, std::span(bytes, width));
 }
 
 std::string stop_reply(const sim_stop_status &stop) {
@@ -233,14 +241,16 @@ std::string write_memory(session &s, std::string_view args, bool binary) {
 }
 
 std::string register_hex(session &s, int regno) {
-  uint8_t bytes[register_bytes] = {};
-  if (sim_fetch_register(s.sd, regno, bytes) == 0) return "xxxxxxxx";
-  return hex_of(bytes);
+  uint8_t bytes[max_register_bytes] = {};
+  const std::span<uint8_t> value(bytes, static_cast<size_t>(s.register_bytes));
+  if (sim_fetch_register(s.sd, regno, value) == 0) return std::string(2 * value.size(), 'x');
+  return hex_of(value);
 }
 
 bool store_register_hex(session &s, int regno, std::string_view hex) {
-  const std::optional<byte_vector> bytes = hex_decode(hex.substr(0, 2 * register_bytes));
-  if (!bytes || bytes->size() != register_bytes) return false;
+  const auto width = static_cast<size_t>(s.register_bytes);
+  const std::optional<byte_vector> bytes = hex_decode(hex.substr(0, 2 * width));
+  if (!bytes || bytes->size() != width) return false;
   sim_store_register(s.sd, regno, std::span(bytes->data(), bytes->size()));
   return true;
 }
@@ -252,9 +262,10 @@ std::string all_registers(session &s) {
 }
 
 std::string store_all_registers(session &s, std::string_view hex) {
-  if (hex.size() != static_cast<size_t>(2 * register_bytes * register_count)) return "E01";
+  const auto width = static_cast<size_t>(2 * s.register_bytes);
+  if (hex.size() != width * register_count) return "E01";
   for (int regno = 0; regno < register_count; ++regno) {
-    if (!store_register_hex(s, regno, hex.substr(static_cast<size_t>(2 * register_bytes * regno)))) {
+    if (!store_register_hex(s, regno, hex.substr(width * static_cast<size_t>(regno)))) {
       return "E01";
     }
   }
@@ -288,8 +299,8 @@ std::string breakpoint_request(session &s, std::string_view body) {
 
 /// The optional address after c or s.
 void resume_address(session &s, std::string_view args) {
-  if (args.empty()) return;
-  uint32_t value = 0;
+  if (args.empty() || args.size() > 16) return;
+  uint64_t value = 0;
   for (char c : args) {
     if (!hex_p(c)) return;
     value = (value << 4) | hex_value(c);
@@ -366,7 +377,8 @@ int run_stub(const stub_options &options) {
   sim_create_inferior(sd, program);
   session s{.io = io,
             .sd = sd,
-            .order = quv_little_endian(program) ? byte_order::little : byte_order::big};
+            .order = quv_little_endian(program) ? byte_order::little : byte_order::big,
+            .register_bytes = quv_arch_bits_per_address(program) == 64 ? 8 : 4};
   host.io = &io;
   for (;;) {
     const std::optional<std::string> request = read_packet(io);
