@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -124,6 +125,11 @@ public:
     return static_cast<int>(bytes.size());
   }
   void flush_stdout() override {}
+  /// The simulator's own messages (the sections it loads) would be taken for the line's bytes.
+  void vprintf_filtered(const char *format, va_list args) override {
+    if (!quiet) std::vfprintf(stderr, format, args);
+  }
+  bool quiet = false;
 };
 
 struct session {
@@ -365,7 +371,10 @@ int run_stub(const stub_options &options) {
   host.init();
   const std::vector<std::string> argv{"stub"};
   SIM_DESC sd = sim_open(SIM_OPEN_DEBUG, host, nullptr, argv);
-  if (!sd || sim_load(sd, options.program) != SIM_RC_OK) {
+  host.quiet = true;
+  const bool loaded = sd && sim_load(sd, options.program) == SIM_RC_OK;
+  host.quiet = false;
+  if (!loaded) {
     std::fprintf(stderr, "stub: cannot load %s\n", options.program.c_str());
     return 1;
   }

@@ -55,7 +55,8 @@ int ser_base_readchar(serial *handle, int timeout) {
   const long got = handle->ops->read_prim ? handle->ops->read_prim(handle, sizeof handle->buf)
                                           : ser_base_read_prim(handle, sizeof handle->buf);
   drain_side_channel(handle);
-  if (got == 0) {
+  // A peer that went away with bytes unread resets the connection: for the reader that is its end.
+  if (got == 0 || (got < 0 && errno == ECONNRESET)) {
     handle->buf_count = SER_READ_EOF;
     return SER_READ_EOF;
   }
