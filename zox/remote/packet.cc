@@ -390,7 +390,15 @@ packet_result send_and_check(std::string_view body) {
 
 long get_remote_packet_size() {
   if (the_remote_state.explicit_packet_size) return the_remote_state.explicit_packet_size;
-  return default_packet_size;
+  return the_remote_state.arch_packet_size;
+}
+
+void set_arch_packet_size(long g_packet_size) {
+  constexpr long overhead = 32;
+  the_remote_state.arch_packet_size = default_packet_size;
+  if (g_packet_size > (default_packet_size - overhead) / 2) {
+    the_remote_state.arch_packet_size = 2 * g_packet_size + overhead;
+  }
 }
 
 void remote_packet_size(std::string_view feature, bool supported, std::string_view value) {

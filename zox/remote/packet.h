@@ -18,6 +18,7 @@ struct serial;
 struct remote_state {
   std::string buf;               ///< The last packet body received (or the text "timeout").
   long explicit_packet_size = 0; ///< What the stub announced as "PacketSize"; 0 for none.
+  long arch_packet_size = 399;   ///< Room for the architecture's "g" block, when none was announced.
   bool noack_mode = false;
   bool extended = false;
   bool multi_process_aware = false;
@@ -82,5 +83,7 @@ void getpkt(std::string &buf, bool forever);
 packet_result send_and_check(std::string_view body);
 
 long get_remote_packet_size();
+/// Makes room for a "g" block of `g_packet_size` bytes in hex when the stub announces no size.
+void set_arch_packet_size(long g_packet_size);
 /// The handler of the qSupported feature "PacketSize".
 void remote_packet_size(std::string_view feature, bool supported, std::string_view value);

@@ -66,6 +66,8 @@ long exchange(std::string_view body) {
   return getpkt_sane(reply(), false);
 }
 
+std::vector<long> register_offsets(zoxarch *arch);
+
 void connection_lost() {
   if (remote_desc) pop_target();
 }
@@ -168,6 +170,7 @@ void remote_open_1(std::string_view name, bool from_tty, target_ops *layer, bool
   rs.extended = extended;
   packet_P.support = packet_X.support = packet_Z0.support = packet_support::unknown;
   noack_supported = false;
+  set_arch_packet_size(register_offsets(target_zoxarch).back());
   init_thread_list();
 
   try {
