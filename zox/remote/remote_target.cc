@@ -23,6 +23,7 @@
 #include "zox/run/progspace.h"
 #include "zox/run/thread.h"
 #include "zox/serial/serial.h"
+#include "zox/symtab/overlays.h"
 #include "zox/target/memory.h"
 #include "zox/target/target.h"
 
@@ -496,6 +497,7 @@ void fill_remote_ops(target_ops &ops) {
   ops.to_insert_breakpoint = remote_insert_breakpoint;
   ops.to_remove_breakpoint = remote_remove_breakpoint;
   ops.to_kill = remote_kill;
+  ops.to_load = generic_load;
   ops.to_mourn_inferior = remote_mourn;
   ops.to_thread_alive = remote_thread_alive;
   ops.to_pid_to_str = remote_pid_to_str;

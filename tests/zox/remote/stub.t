@@ -63,3 +63,12 @@ Over TCP the debugger waits until the stub listens.
   Breakpoint 1, add (a=0, b=1) at sum.c:2
   $1 = 0
   $ wait
+
+Loading writes the sections again through the stub.
+
+  $ echo 'int seed = 7; int main(void) { return seed; }' > data.c && yrc -g -T sim.lds data.c -o data
+  $ zox -nx -batch -ex 'file data' -ex 'target remote | stub data' -ex 'set var seed = 1' -ex load \
+  >   -ex 'print seed' -ex continue 2>&1 | grep -E '^(\$|Program|Start address)'
+  Start address 0xffffffff80010020, load size 3571
+  $1 = 7
+  Program exited with code 07.
