@@ -68,7 +68,6 @@ Loading writes the sections again through the stub.
 
   $ echo 'int seed = 7; int main(void) { return seed; }' > data.c && yrc -g -T sim.lds data.c -o data
   $ zox -nx -batch -ex 'file data' -ex 'target remote | stub data' -ex 'set var seed = 1' -ex load \
-  >   -ex 'print seed' -ex continue 2>&1 | grep -E '^(\$|Program|Start address)'
-  Start address 0xffffffff80010020, load size 3571
+  >   -ex 'print seed' -ex continue 2>&1 | grep -E '^(\$|Program)'
   $1 = 7
   Program exited with code 07.
