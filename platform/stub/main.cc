@@ -1,5 +1,5 @@
-// stub [--port N] PROGRAM: serves the remote protocol for PROGRAM on the simulator, on standard
-// input and output or on one connection to the loopback port N.
+// stub [--port N] [--no-breakpoint-packets] PROGRAM: serves the remote protocol for PROGRAM on
+// the simulator, on standard input and output or on one connection to the loopback port N.
 
 #include "platform/stub/stub.h"
 

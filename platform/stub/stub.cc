@@ -139,6 +139,7 @@ struct session {
   int register_bytes;  ///< The processor's register width, as the debugger's block holds it.
   std::set<uint32_t> breakpoints;
   bool running_program = true;
+  bool breakpoint_packets = true;
 };
 
 uint32_t current_pc(session &s) {
@@ -173,11 +174,13 @@ std::string stop_reply(const sim_stop_status &stop) {
 /// interrupt from the debugger.
 std::string resume(session &s, bool step, int signal) {
   for (int count = 0;; ++count) {
+    const uint32_t before = current_pc(s);
     sim_resume(s.sd, true, signal);
     signal = 0;
     sim_stop_status stop = sim_stop_reason(s.sd);
     const bool stepped = stop.reason == sim_stopped && stop.sigrc == trap_signal;
-    if (!stepped || step) {
+    // A step that gets nowhere has met a breakpoint instruction in the program's memory.
+    if (!stepped || step || current_pc(s) == before) {
       if (stop.reason != sim_stopped) s.running_program = false;
       return stop_reply(stop);
     }
@@ -347,7 +350,7 @@ std::optional<std::string> answer(session &s, std::string_view body) {
     return resume(s, body[0] == 'S', signal);
   }
   case 'Z':
-  case 'z': return breakpoint_request(s, body);
+  case 'z': return s.breakpoint_packets ? breakpoint_request(s, body) : "";
   case 'H': return "OK";
   case 'T': return "OK";
   case 'k': return std::nullopt;
@@ -387,7 +390,8 @@ int run_stub(const stub_options &options) {
   session s{.io = io,
             .sd = sd,
             .order = quv_little_endian(program) ? byte_order::little : byte_order::big,
-            .register_bytes = quv_arch_bits_per_address(program) == 64 ? 8 : 4};
+            .register_bytes = quv_arch_bits_per_address(program) == 64 ? 8 : 4,
+            .breakpoint_packets = options.breakpoint_packets};
   host.io = &io;
   for (;;) {
     const std::optional<std::string> request = read_packet(io);
@@ -412,14 +416,16 @@ int stub_main(int argc, char **argv) {
   int port = -1;
   for (int i = 1; i < argc; ++i) {
     const std::string_view word = argv[i];
-    if (word == "--port" && i + 1 < argc) {
+    if (word == "--no-breakpoint-packets") {
+      options.breakpoint_packets = false;
+    } else if (word == "--port" && i + 1 < argc) {
       port = std::atoi(argv[++i]);
     } else {
       options.program = argv[i];
     }
   }
   if (options.program.empty()) {
-    std::fputs("usage: stub [--port N] PROGRAM\n", stderr);
+    std::fputs("usage: stub [--port N] [--no-breakpoint-packets] PROGRAM\n", stderr);
     return 2;
   }
   if (port < 0) return run_stub(options);

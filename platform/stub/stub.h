@@ -14,6 +14,7 @@ struct stub_options {
   std::string program;
   int in_fd = 0;
   int out_fd = 1;
+  bool breakpoint_packets = true;  ///< Off: Z and z are refused, as by a stub that lacks them.
 };
 
 /// Serves one debugging session; the result is the process's exit status.

@@ -71,3 +71,9 @@ Loading writes the sections again through the stub.
   >   -ex 'print seed' -ex continue 2>&1 | grep -E '^(\$|Program)'
   $1 = 7
   Program exited with code 07.
+
+A stub that knows no breakpoint packets gets breakpoint instructions written into memory instead.
+
+  $ session -ex 'target remote | stub --no-breakpoint-packets sum' -ex 'break main' -ex continue |
+  >   sed '1,/^Breakpoint 1,/d' > plain.out
+  $ diff sim.out plain.out
