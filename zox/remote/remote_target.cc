@@ -478,6 +478,19 @@ void remote_stop(ptid) {
   if (remote_desc) serial_write(remote_desc, "\003", 1);
 }
 
+void packet_command(std::string_view text, bool) {
+  if (!remote_desc) error(_("command can only be used with remote target"));
+  if (text.empty()) error(_("remote-packet command requires packet text as argument"));
+  puts_filtered("sending: \"");
+  fputstr_filtered(text, '"', zox_stdout);
+  puts_filtered("\"\n");
+  putpkt(text);
+  getpkt_sane(reply(), false);
+  puts_filtered("received: \"");
+  fputstr_filtered(reply(), '"', zox_stdout);
+  puts_filtered("\"\n");
+}
+
 void fill_remote_ops(target_ops &ops) {
   ops.to_shortname = "remote";
   ops.to_longname = "Remote serial target in zox-specific protocol";
@@ -526,4 +539,10 @@ void _initialize_remote() {
       "Specify the serial device it is connected to (e.g. /dev/ttya).";
   extended_remote_ops.to_open = extended_remote_open;
   add_target(&extended_remote_ops);
+  add_cmd("packet", class_maintenance, packet_command,
+          _("Send an arbitrary packet to a remote target.\n   maintenance packet TEXT\nIf ZOX is "
+            "talking to an inferior via the ZOX serial protocol, then\nthis command sends the "
+            "string TEXT to the inferior, and displays the\nresponse packet.  ZOX supplies the "
+            "initial `$' character, and the\nterminating `#' character and checksum."),
+          maintenancelist);
 }

@@ -77,3 +77,14 @@ A stub that knows no breakpoint packets gets breakpoint instructions written int
   $ session -ex 'target remote | stub --no-breakpoint-packets sum' -ex 'break main' -ex continue |
   >   sed '1,/^Breakpoint 1,/d' > plain.out
   $ diff sim.out plain.out
+
+Any packet can be sent by hand, and its reply is shown as it came.
+
+  $ zox -nx -batch -ex 'maint packet g' -ex 'file sum' -ex 'target remote | stub sum' \
+  >   -ex 'maint packet m80010020,4' -ex 'maint packet qBogus' -ex 'maint packet' 2>&1 | grep -v -e '^_start' -e '^13'
+  command can only be used with remote target
+  sending: "m80010020,4"
+  received: "3c1d8080"
+  sending: "qBogus"
+  received: ""
+  remote-packet command requires packet text as argument
