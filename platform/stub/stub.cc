@@ -120,7 +120,7 @@ public:
   int write_stdout(std::span<const char> bytes) override {
     if (io && !bytes.empty()) {
       send_packet(*io, "O" + hex_of(std::span(reinterpret_cast<const uint8_t *>(bytes.data()),
-                                               bytes.size())));
+                                              bytes.size())));
     }
     return static_cast<int>(bytes.size());
   }
@@ -285,7 +285,8 @@ std::string store_all_registers(session &s, std::string_view hex) {
 std::string one_register(session &s, std::string_view args, bool store) {
   size_t pos = 0;
   unsigned regno = 0;
-  while (pos < args.size() && hex_p(args[pos]) && pos < 8) regno = (regno << 4) | hex_value(args[pos++]);
+  while (pos < args.size() && hex_p(args[pos]) && pos < 8)
+    regno = (regno << 4) | hex_value(args[pos++]);
   if (pos == 0 || regno >= register_count) return "E01";
   if (!store) return register_hex(s, static_cast<int>(regno));
   if (pos >= args.size() || args[pos] != '=') return "E01";
@@ -319,7 +320,8 @@ void resume_address(session &s, std::string_view args) {
 
 int signal_of(std::string_view args, size_t &pos) {
   int value = 0;
-  while (pos < args.size() && pos < 2 && hex_p(args[pos])) value = (value << 4) | hex_value(args[pos++]);
+  while (pos < args.size() && pos < 2 && hex_p(args[pos]))
+    value = (value << 4) | hex_value(args[pos++]);
   return value;
 }
 
@@ -354,9 +356,7 @@ std::optional<std::string> answer(session &s, std::string_view body) {
   case 'H': return "OK";
   case 'T': return "OK";
   case 'k': return std::nullopt;
-  case 'D':
-    send_packet(s.io, "OK");
-    return std::nullopt;
+  case 'D': send_packet(s.io, "OK"); return std::nullopt;
   case 'q':
     if (body.starts_with("qSupported")) return "PacketSize=4000;QStartNoAckMode+";
     if (body == "qC") return "";

@@ -56,9 +56,7 @@ int readchar(int timeout) {
   const int ch = serial_readchar(remote_desc, timeout);
   if (ch >= 0) return ch;
   switch (ch) {
-  case SER_READ_EOF:
-    remote_connection_lost();
-    error(_("Remote connection closed"));
+  case SER_READ_EOF: remote_connection_lost(); error(_("Remote connection closed"));
   case SER_READ_ERROR: {
     const int saved = errno;
     remote_connection_lost();
@@ -220,8 +218,8 @@ int stubhex(int c) {
 size_t hex2bin(std::string_view text, unsigned char *bytes, size_t count) {
   size_t made = 0;
   while (made < count && text.size() >= 2 * (made + 1)) {
-    bytes[made] = static_cast<unsigned char>((fromhex(text[2 * made]) << 4) |
-                                             fromhex(text[2 * made + 1]));
+    bytes[made] =
+        static_cast<unsigned char>((fromhex(text[2 * made]) << 4) | fromhex(text[2 * made + 1]));
     ++made;
   }
   return made;

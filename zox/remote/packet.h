@@ -2,8 +2,8 @@
 // acknowledged with "+" or refused with "-", run-length encoded by the stub ("x* " repeats x
 // three more times), and the "}" escape for 8-bit data. Also the hex codecs that packet bodies use.
 //
-// The peer is untrusted: a reply may be short, huge, garbled or never come. Receiving gives up after
-// three tries and sending after four transmissions; neither ever blocks for longer than the
+// The peer is untrusted: a reply may be short, huge, garbled or never come. Receiving gives up
+// after three tries and sending after four transmissions; neither ever blocks for longer than the
 // time-out, and the buffer grows only as far as the bytes that really arrived.
 
 #pragma once
@@ -16,9 +16,9 @@ struct serial;
 
 /// The state of the one connection.
 struct remote_state {
-  std::string buf;               ///< The last packet body received (or the text "timeout").
-  long explicit_packet_size = 0; ///< What the stub announced as "PacketSize"; 0 for none.
-  long arch_packet_size = 399;   ///< Room for the architecture's "g" block, when none was announced.
+  std::string buf;                ///< The last packet body received (or the text "timeout").
+  long explicit_packet_size = 0;  ///< What the stub announced as "PacketSize"; 0 for none.
+  long arch_packet_size = 399;  ///< Room for the architecture's "g" block, when none was announced.
   bool noack_mode = false;
   bool extended = false;
   bool multi_process_aware = false;

@@ -324,8 +324,8 @@ std::string register_hex(regcache *regs, int regno) {
 
 bool store_register_using_P(regcache *regs, int regno) {
   if (packet_P.support == packet_support::disabled) return false;
-  const std::string body = "P" + hexnumstr(static_cast<uint64_t>(regno)) + "=" +
-                           register_hex(regs, regno);
+  const std::string body =
+      "P" + hexnumstr(static_cast<uint64_t>(regno)) + "=" + register_hex(regs, regno);
   switch (packet_ok(exchange(body), packet_P)) {
   case packet_result::ok: return true;
   case packet_result::error:
@@ -393,8 +393,7 @@ int remote_write_bytes(CORE_ADDR address, const zox_byte *buffer, int length) {
       const escaped_output data = remote_escape_output(rest.substr(0, memory_chunk(false)),
                                                        static_cast<size_t>(memory_chunk(false)));
       count = static_cast<int>(data.consumed);
-      body = "X" + header_address + "," + hexnumstr(static_cast<uint64_t>(count)) + ":" +
-             data.text;
+      body = "X" + header_address + "," + hexnumstr(static_cast<uint64_t>(count)) + ":" + data.text;
       result = exchange(body);
       if (packet_ok(result, packet_X) != packet_result::unknown) {
         if (result < 0 || packet_check_result(reply()) != packet_result::ok) break;

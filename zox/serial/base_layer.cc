@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <climits>
 
-#include "zox/serial/serial.h"
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
+#include "zox/serial/serial.h"
 
 namespace {
 
@@ -93,7 +93,9 @@ int ser_base_flush_input(serial *handle) {
   return 0;
 }
 
-long ser_base_read_prim(serial *handle, size_t count) { return read(handle->fd, handle->buf, count); }
+long ser_base_read_prim(serial *handle, size_t count) {
+  return read(handle->fd, handle->buf, count);
+}
 
 long ser_base_write_prim(serial *handle, const void *bytes, size_t count) {
   return write(handle->fd, bytes, count);

@@ -123,9 +123,7 @@ void net_close(serial *handle) {
   handle->fd = -1;
 }
 
-long net_read_prim(serial *handle, size_t count) {
-  return recv(handle->fd, handle->buf, count, 0);
-}
+long net_read_prim(serial *handle, size_t count) { return recv(handle->fd, handle->buf, count, 0); }
 
 long net_write_prim(serial *handle, const void *bytes, size_t count) {
   return send(handle->fd, bytes, count, MSG_NOSIGNAL);

@@ -195,9 +195,9 @@ TEST(packet_codecs, classifies_replies) {
     packet_result result;
   };
   const row rows[] = {
-      {"", packet_result::unknown}, {"E01", packet_result::error}, {"E.", packet_result::error},
-      {"E.bad", packet_result::error}, {"E1", packet_result::ok}, {"EAB5", packet_result::ok},
-      {"OK", packet_result::ok},      {"Ezz", packet_result::ok},
+      {"", packet_result::unknown},    {"E01", packet_result::error}, {"E.", packet_result::error},
+      {"E.bad", packet_result::error}, {"E1", packet_result::ok},     {"EAB5", packet_result::ok},
+      {"OK", packet_result::ok},       {"Ezz", packet_result::ok},
   };
   for (const row &each : rows) {
     EXPECT_EQ(packet_check_result(each.reply), each.result) << each.reply;

@@ -53,10 +53,16 @@ TEST(serial_log, items_in_each_base) {
     const char *text;
   };
   const row rows[] = {
-      {'+', "ascii", "+"},         {'\\', "ascii", "\\\\"},      {'\n', "ascii", "\\n"},
-      {0x01, "ascii", "\\x01"},    {0xff, "ascii", "\\xff"},     {'$', "hex", " 24"},
-      {'$', "octal", " 044"},      {SER_READ_EOF, "ascii", "<Eof>"},
-      {SER_READ_TIMEOUT, "ascii", "<Timeout: 2 seconds>"},   {SER_LOG_BREAK, "hex", " <Break>"},
+      {'+', "ascii", "+"},
+      {'\\', "ascii", "\\\\"},
+      {'\n', "ascii", "\\n"},
+      {0x01, "ascii", "\\x01"},
+      {0xff, "ascii", "\\xff"},
+      {'$', "hex", " 24"},
+      {'$', "octal", " 044"},
+      {SER_READ_EOF, "ascii", "<Eof>"},
+      {SER_READ_TIMEOUT, "ascii", "<Timeout: 2 seconds>"},
+      {SER_LOG_BREAK, "hex", " <Break>"},
   };
   for (const row &each : rows) {
     EXPECT_EQ(serial_log_item(each.ch, 2, each.base), each.text) << each.ch << " " << each.base;
