@@ -24,6 +24,9 @@ constexpr int max_receive_tries = 3;
 constexpr int max_transmissions = 4;
 constexpr long max_packet_size = 16384;
 constexpr long default_packet_size = 399;
+/// No reply the debugger asks for comes near this; a longer frame is garbage that would otherwise
+/// grow the buffer without end.
+constexpr size_t max_frame_bytes = size_t{1} << 20;
 
 /// The bytes as the trace shows them: control characters and backslashes escaped.
 std::string escape_buffer(std::string_view bytes) {
@@ -120,6 +123,10 @@ frame_status read_frame(std::string &buf) {
       checksum += static_cast<unsigned>(c);
       buf += static_cast<char>(c);
       break;
+    }
+    if (buf.size() > max_frame_bytes) {
+      trace("Packet too long, retrying\n");
+      return frame_status::bad;
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "zox/base/exceptions.h"
 #include "zox/base/options.h"
@@ -150,6 +151,24 @@ TEST_F(packet_test, receives_a_huge_packet_whole) {
   peer_says(frame(body));
   EXPECT_EQ(getpkt_sane(buf, false), 60000);
   EXPECT_EQ(buf, body);
+}
+
+TEST_F(packet_test, drops_a_frame_without_end_and_takes_the_next) {
+  const int peer = ends_[1];
+  fcntl(peer, F_SETFL, 0);
+  remote_timeout = 2;  // the flood comes from another thread
+  std::thread flood([peer, this] {
+    const std::string chunk(65536, 'a');
+    send(peer, "$", 1, MSG_NOSIGNAL);
+    for (int i = 0; i < 32; ++i) send(peer, chunk.data(), chunk.size(), MSG_NOSIGNAL);
+    const std::string good = frame("OK");
+    send(peer, good.data(), good.size(), MSG_NOSIGNAL);
+  });
+  EXPECT_EQ(getpkt_sane(buf, false), 2);
+  EXPECT_EQ(buf, "OK");
+  flood.join();
+  fcntl(peer, F_SETFL, O_NONBLOCK);
+  EXPECT_EQ(debugger_said(), "-+");
 }
 
 TEST_F(packet_test, without_acks_a_wrong_checksum_is_taken_and_nothing_is_sent) {
