@@ -36,6 +36,7 @@ The handshake asks for the stub's features, turns acknowledgements off, and asks
   Sending packet: $?
   Sending packet: $g
   Sending packet: $mffffffff80010020,4
+  Sending packet: $k
 
 Memory written through the stub reads back, in binary packets.
 

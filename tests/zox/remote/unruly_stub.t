@@ -13,7 +13,7 @@ makes those writes fail instead of passing for done; one that falls silent is gi
   $ zox -nx -batch -ex 'file prog' -ex "$(stub --refuse M --refuse X)" -ex 'print *(int *) 0xffffffff80010000' \
   >   -ex 'set var *(int *) 0xffffffff80010000 = 1' 2>&1 | grep -v -e '^_start' -e '^13'
   $1 = 0
-  Cannot access memory at address 0xffffffff80010000
+  Cannot access memory at address 0x80010000
 
   $ zox -nx -batch -ex 'file prog' -ex "$(stub --refuse P --refuse G)" -ex 'set $pc = 4' -ex 'print 2' 2>&1 |
   >   grep -v -e '^_start' -e '^13'
