@@ -9,6 +9,7 @@
 #include "zox/base/observers.h"
 #include "zox/base/scanning.h"
 #include "zox/breakpoint/breakpoint.h"
+#include "zox/breakpoint/watchpoint.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/completion.h"
 #include "zox/cli/pending.h"
@@ -37,7 +38,6 @@ struct default_location {
 
 auto_boolean pending_break_support = auto_boolean_auto;
 bool automatic_hardware_breakpoints = true;
-int can_use_hw_watchpoints = 1;
 bool executing_commands_command;
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
@@ -143,6 +143,10 @@ void mention(breakpoint *b) {
     printf_filtered(_("Hardware assisted breakpoint %d"), b->number);
     say_where = true;
     break;
+  case bp_watchpoint:
+  case bp_hardware_watchpoint:
+  case bp_read_watchpoint:
+  case bp_access_watchpoint: mention_watchpoint(b); return;
   case bp_tracepoint:
   case bp_fast_tracepoint:
     if (mi) return;
@@ -320,6 +324,14 @@ void breakpoint_re_set_one(breakpoint *b) {
   case bp_hardware_breakpoint:
   case bp_tracepoint:
   case bp_fast_tracepoint: break;
+  case bp_watchpoint:
+  case bp_hardware_watchpoint:
+  case bp_read_watchpoint:
+  case bp_access_watchpoint:
+    if (b->exp_block && !watchpoint_in_thread_scope(b)) return;
+    update_watchpoint(b, true);
+    update_breakpoint_locations_quietly();
+    return;
   default: return;  // internal and momentary breakpoints keep their addresses
   }
   if (b->enable_state == bp_startup_disabled) return;
@@ -594,9 +606,7 @@ void delete_command(std::string_view args, bool from_tty) {
   for (breakpoint *b = breakpoint_chain; b; b = b->next) any |= deletable_by_user(b);
   if (!any) return;
   if (from_tty && !query(_("Delete all breakpoints? "))) return;
-  ALL_BREAKPOINTS_SAFE(b, next) {
-    if (deletable_by_user(b)) delete_breakpoint(b);
-  }
+  delete_breakpoints_if([](breakpoint *b) { return deletable_by_user(b); });
 }
 
 void clear_command(std::string_view args, bool from_tty) {
@@ -784,6 +794,7 @@ void until_break_command(std::string_view arg, bool, bool anywhere) {
 
 void _initialize_breakpoint() {
   initialize_breakpoint_records();
+  initialize_watchpoints();
   add_com("ignore", class_breakpoints, ignore_command,
           _("Set ignore-count of breakpoint number N to COUNT.\nUsage is `ignore N COUNT'."));
   add_com("commands", class_breakpoints, commands_command,

@@ -787,6 +787,8 @@ void normal_stop() {
           case PRINT_NOTHING: what = LOCATION; break;
           }
           if (action != PRINT_NOTHING) print_stack_frame(get_selected_frame(nullptr), 0, what);
+          // Displays follow the frame, and only where a frame was shown.
+          do_displays();
         }
       }
       if (tp->proceed_to_finish) stop_registers.reset(regcache_dup(get_current_regcache()));
