@@ -223,6 +223,10 @@ void tbreak_command(std::string_view arg, bool from_tty);
 void set_breakpoint(zoxarch *arch, std::string_view location, std::optional<std::string> condition,
                     bool hardware, bool temporary, int thread, int ignore_count, bool pending,
                     bool enabled);
+/// The same for a breakpoint whose printing is the table's, made pending without asking.
+void set_breakpoint_with_ops(zoxarch *arch, std::string_view location,
+                             std::optional<std::string> condition, bool temporary,
+                             const breakpoint_ops *ops);
 void delete_breakpoint(breakpoint *b);
 void disable_breakpoint(breakpoint *b);
 void enable_breakpoint(breakpoint *b);
