@@ -49,3 +49,16 @@ _start after _init.
   m64:     file format elf64-tradbigmips
   $ kodrim -f m64 | grep start
   start address 0xffffffff80010020
+
+YRC_ROOT and TANDRIKS_ROOT move the standard folders; a root that names itself ends the run.
+
+  $ YRC_ROOT=/opt/y TANDRIKS_ROOT=/opt/t tree/bin/yrc -print-search-dirs | sed -n 2p | tr : '\n'
+  programs
+   =/opt/y/libexec/yrc/mips64-kaldrunex/1.0.0/
+  /opt/y/libexec/yrc/
+  /opt/t/mips64-kaldrunex/bin/mips64-kaldrunex/1.0.0/
+  /opt/t/mips64-kaldrunex/bin/
+  $ YRC_ROOT=@YRC/x tree/bin/yrc -print-search-dirs 2> err
+  [1]
+  $ cut -c1-40 err
+  yrc: the installation path '@YRC/x/x/x/x
