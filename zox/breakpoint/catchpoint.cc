@@ -47,13 +47,17 @@ bool last_event_is(target_waitkind kind, target_waitstatus *status) {
 int current_pid() { return ptid_get_pid(inferior_ptid); }
 
 void insert_catch_fork(breakpoint *) { current_target.to_insert_fork_catchpoint(current_pid()); }
-int remove_catch_fork(breakpoint *) { return current_target.to_remove_fork_catchpoint(current_pid()); }
+int remove_catch_fork(breakpoint *) {
+  return current_target.to_remove_fork_catchpoint(current_pid());
+}
 void insert_catch_vfork(breakpoint *) { current_target.to_insert_vfork_catchpoint(current_pid()); }
 int remove_catch_vfork(breakpoint *) {
   return current_target.to_remove_vfork_catchpoint(current_pid());
 }
 void insert_catch_exec(breakpoint *) { current_target.to_insert_exec_catchpoint(current_pid()); }
-int remove_catch_exec(breakpoint *) { return current_target.to_remove_exec_catchpoint(current_pid()); }
+int remove_catch_exec(breakpoint *) {
+  return current_target.to_remove_exec_catchpoint(current_pid());
+}
 
 int breakpoint_hit_forked(breakpoint *b, target_waitkind kind) {
   target_waitstatus status;
@@ -119,11 +123,15 @@ void print_one_catch_exec(breakpoint *b, bp_location **) {
   }
 }
 
-void print_mention_catch_fork(breakpoint *b) { printf_filtered(_("Catchpoint %d (fork)"), b->number); }
+void print_mention_catch_fork(breakpoint *b) {
+  printf_filtered(_("Catchpoint %d (fork)"), b->number);
+}
 void print_mention_catch_vfork(breakpoint *b) {
   printf_filtered(_("Catchpoint %d (vfork)"), b->number);
 }
-void print_mention_catch_exec(breakpoint *b) { printf_filtered(_("Catchpoint %d (exec)"), b->number); }
+void print_mention_catch_exec(breakpoint *b) {
+  printf_filtered(_("Catchpoint %d (exec)"), b->number);
+}
 
 bool is_throw(const breakpoint *b) {
   return b->location_string && b->location_string->find("throw") != std::string::npos;
@@ -233,8 +241,9 @@ namespace {
 void catch_fork_command_1(std::string_view arg, int context) {
   std::optional<std::string> condition = parse_catch_arguments(arg);
   const bool vfork = context == 1 || context == 3;
-  breakpoint *b = create_catchpoint(get_current_arch(), context < 2, std::move(condition),
-                                    vfork ? &catch_vfork_breakpoint_ops : &catch_fork_breakpoint_ops);
+  breakpoint *b =
+      create_catchpoint(get_current_arch(), context < 2, std::move(condition),
+                        vfork ? &catch_vfork_breakpoint_ops : &catch_fork_breakpoint_ops);
   b->forked_ptid = null_ptid;
 }
 
@@ -255,15 +264,16 @@ void catch_exception_command_1(std::string_view arg, int context, bool throw_kin
                           std::move(condition), context == 1, &kro_v3_exception_catchpoint_ops);
 }
 
-void add_catch_command(const char *name, const char *doc,
-                       void (*function)(std::string_view, int), int catch_context,
-                       int tcatch_context) {
-  add_cmd(name, class_breakpoints,
-          [function, catch_context](std::string_view arg, bool) { function(arg, catch_context); },
-          doc, catch_cmdlist);
-  add_cmd(name, class_breakpoints,
-          [function, tcatch_context](std::string_view arg, bool) { function(arg, tcatch_context); },
-          doc, tcatch_cmdlist);
+void add_catch_command(const char *name, const char *doc, void (*function)(std::string_view, int),
+                       int catch_context, int tcatch_context) {
+  add_cmd(
+      name, class_breakpoints,
+      [function, catch_context](std::string_view arg, bool) { function(arg, catch_context); }, doc,
+      catch_cmdlist);
+  add_cmd(
+      name, class_breakpoints,
+      [function, tcatch_context](std::string_view arg, bool) { function(arg, tcatch_context); },
+      doc, tcatch_cmdlist);
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ std::shared_ptr<value> hold(value *kept) {
 }
 
 struct fetched_value {
-  value *val = nullptr;     ///< The result, when its contents could be read.
-  value *result = nullptr;  ///< The result, perhaps lazy or unreadable.
+  value *val = nullptr;           ///< The result, when its contents could be read.
+  value *result = nullptr;        ///< The result, perhaps lazy or unreadable.
   std::vector<held_value> chain;  ///< Every value made, newest first.
 };
 
@@ -298,8 +298,8 @@ void watch_command_1(std::string_view arg, int access, bool) {
     const frame_id caller = frame_unwind_caller_id(frame);
     if (frame_id_p(caller)) {
       const CORE_ADDR resume = frame_unwind_caller_pc(frame);
-      scope = create_internal_breakpoint(frame_unwind_caller_arch(frame), resume,
-                                         bp_watchpoint_scope);
+      scope =
+          create_internal_breakpoint(frame_unwind_caller_arch(frame), resume, bp_watchpoint_scope);
       scope->enable_state = bp_enabled;
       scope->disposition = disp_del;
       scope->frame = caller;
@@ -539,7 +539,7 @@ int watchpoints_triggered() {
     b->watchpoint_triggered_state = watch_triggered_no;
     for (bp_location *loc = b->loc; loc; loc = loc->next) {
       if (current_target.to_watchpoint_addr_within_range(&current_target, data_address,
-                                                          loc->address, loc->length)) {
+                                                         loc->address, loc->length)) {
         b->watchpoint_triggered_state = watch_triggered_yes;
         break;
       }
@@ -616,19 +616,18 @@ void invalidate_bp_value_on_memory_change(CORE_ADDR address, std::span<const zox
 
 void initialize_watchpoints() {
   observer_attach_memory_changed(invalidate_bp_value_on_memory_change);
-  add_com(
-      "watch", class_breakpoints, watch_command,
-      _("Set a watchpoint for an expression.\n"
-        "A watchpoint stops execution of your program whenever the value of\n"
-        "an expression changes."));
+  add_com("watch", class_breakpoints, watch_command,
+          _("Set a watchpoint for an expression.\n"
+            "A watchpoint stops execution of your program whenever the value of\n"
+            "an expression changes."));
   add_com("rwatch", class_breakpoints, rwatch_command,
-                    _("Set a read watchpoint for an expression.\n"
-                      "A watchpoint stops execution of your program whenever the value of\n"
-                      "an expression is read."));
+          _("Set a read watchpoint for an expression.\n"
+            "A watchpoint stops execution of your program whenever the value of\n"
+            "an expression is read."));
   add_com("awatch", class_breakpoints, awatch_command,
-                    _("Set a watchpoint for an expression.\n"
-                      "A watchpoint stops execution of your program whenever the value of\n"
-                      "an expression is either read or written."));
+          _("Set a watchpoint for an expression.\n"
+            "A watchpoint stops execution of your program whenever the value of\n"
+            "an expression is either read or written."));
   add_info("watchpoints", breakpoints_info,
            _("Status of watchpoints, or watchpoint number NUMBER."));
 }
