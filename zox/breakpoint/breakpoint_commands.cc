@@ -12,6 +12,7 @@
 #include "zox/breakpoint/catchpoint.h"
 #include "zox/breakpoint/watchpoint.h"
 #include "zox/cli/commands.h"
+#include "zox/trace/agent_compile.h"
 #include "zox/cli/completion.h"
 #include "zox/cli/pending.h"
 #include "zox/cli/script.h"
@@ -808,6 +809,7 @@ void _initialize_breakpoint() {
   initialize_breakpoint_records();
   initialize_watchpoints();
   initialize_catchpoints();
+  initialize_agent_commands();
   add_com("ignore", class_breakpoints, ignore_command,
           _("Set ignore-count of breakpoint number N to COUNT.\nUsage is `ignore N COUNT'."));
   add_com("commands", class_breakpoints, commands_command,

@@ -89,8 +89,6 @@ void error_outside_object() { error(_("The value lies outside its object.")); }
 
 
 // Target descriptions.
-void agent_value_in_register(agent_value *, int) { not_yet("Tracepoints"); }
-void agent_value_in_memory(agent_value *) { not_yet("Tracepoints"); }
 CORE_ADDR target_translate_tls_address(objfile *, CORE_ADDR) {
   not_yet("Thread-local variables");
 }
