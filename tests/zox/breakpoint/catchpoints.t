@@ -28,14 +28,14 @@ run time's throw function and is pending until the function is known.
   No symbol table is loaded.  Use the "file" command.
   Temporary catchpoint 6 (catch)
   Undefined catch command: "nosuch".  Try "help catch".
-  Num     Type           Disp Enb Address            What
-  1       catchpoint     keep y                      fork
-  2       catchpoint     del  y                      vfork
-  3       catchpoint     keep y                      fork
+  Num     Type           Disp Enb Address    What
+  1       catchpoint     keep y              fork
+  2       catchpoint     del  y              vfork
+  3       catchpoint     keep y              fork
   \tstop only if x > 1 (esc)
-  4       catchpoint     keep y                      exec
-  5       breakpoint     keep y   <PENDING>          exception throw
-  6       breakpoint     del  y   <PENDING>          exception catch
+  4       catchpoint     keep y              exec
+  5       breakpoint     keep y   <PENDING>  exception throw
+  6       breakpoint     del  y   <PENDING>  exception catch
 
 "catch throw" stops in the throw function; "catch fork" is disabled when the program starts.
 
@@ -47,7 +47,7 @@ run time's throw function and is pending until the function is known.
   Catchpoint 2 (fork)
   Catchpoint 1 (exception thrown), __cxa_throw () at thr.c:1
   1\tvoid __cxa_throw(void) {} (esc)
-  Num     Type           Disp Enb Address            What
+  Num     Type           Disp Enb Address    What
   1       breakpoint     keep y   ADDR exception throw
   \tbreakpoint already hit 1 time (esc)
-  2       catchpoint     keep n                      fork
+  2       catchpoint     keep n              fork

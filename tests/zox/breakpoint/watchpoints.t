@@ -35,7 +35,7 @@ every stop.
   1: g = 0
   6\t  local = local + 1; (esc)
   1: g = 0
-  Num     Type           Disp Enb Address            What
+  Num     Type           Disp Enb Address    What
   1       breakpoint     keep y   ADDR in bump at w.c:5
   \tbreakpoint already hit 1 time (esc)
 
@@ -56,8 +56,8 @@ new value, and counts its hits.
   New value = 15
   ADDR in main () at w.c:12
   12\t  g = bump(g); (esc)
-  Num     Type           Disp Enb Address            What
-  1       watchpoint     keep y                      g
+  Num     Type           Disp Enb Address    What
+  1       watchpoint     keep y              g
   \tbreakpoint already hit 2 times (esc)
 
 A watchpoint on a local reports each change in its frame; when the frame returns, it is deleted
@@ -93,13 +93,13 @@ together with its scope breakpoint, and the next call is not watched.
   which its expression is valid.
   ADDR in main () at w.c:11
   11\t  g = bump(3); (esc)
-  Num     Type           Disp Enb Address            What
+  Num     Type           Disp Enb Address    What
   1       breakpoint     keep y   ADDR in bump at w.c:4
   \tbreakpoint already hit 1 time (esc)
   
   Breakpoint 1, bump (n=7) at w.c:4
   4\t  int local = n; (esc)
-  Num     Type           Disp Enb Address            What
+  Num     Type           Disp Enb Address    What
   1       breakpoint     keep y   ADDR in bump at w.c:4
   \tbreakpoint already hit 2 times (esc)
 
