@@ -69,6 +69,7 @@ void gen_offset(agent_expr *ax, LONGEST offset) {
 }
 
 void gen_fetch(compiler &c, type *t) {
+  t = check_typedef(t);
   if (c.tracing) ax_trace_quick(c.ax, static_cast<int>(t->length));
   switch (t->code()) {
   case TYPE_CODE_PTR:
@@ -81,7 +82,7 @@ void gen_fetch(compiler &c, type *t) {
     case 2: ax_simple(c.ax, aop_ref16); break;
     case 4: ax_simple(c.ax, aop_ref32); break;
     case 8: ax_simple(c.ax, aop_ref64); break;
-    default: internal_error(__FILE__, __LINE__, _("gen_fetch: strange size"));
+    default: error(_("gen_fetch: strange size"));  // a wide integer of the user's
     }
     if (!t->is_unsigned()) ax_ext(c.ax, static_cast<int>(t->length) * 8);
     return;
