@@ -83,12 +83,6 @@ void error_outside_object() { error(_("The value lies outside its object.")); }
 
 
 // Target descriptions.
-CORE_ADDR agent_expr_scope(const agent_expr *) { not_yet("Tracepoints"); }
-void ax_reg(agent_expr *, int) { not_yet("Tracepoints"); }
-void ax_const_l(agent_expr *, LONGEST) { not_yet("Tracepoints"); }
-void ax_simple(agent_expr *, int) { not_yet("Tracepoints"); }
-void agent_value_in_register(agent_value *, int) { not_yet("Tracepoints"); }
-void agent_value_in_memory(agent_value *) { not_yet("Tracepoints"); }
 CORE_ADDR target_translate_tls_address(objfile *, CORE_ADDR) {
   not_yet("Thread-local variables");
 }
