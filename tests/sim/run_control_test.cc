@@ -61,6 +61,18 @@ TEST(run_control, a_fatal_error_leaves_the_instance_usable) {
   EXPECT_EQ(m.output(), "outside\nQuit Simulator");
 }
 
+TEST(run_control, host_and_debugger_number_signals_alike) {
+  machine m;
+  for (const auto &[signal, number] : {std::pair{sim_signal_bus, 10}, {sim_signal_xcpu, 24}}) {
+    EXPECT_EQ(sim_signal_to_host(*m.sd, signal), number);
+    EXPECT_EQ(sim_signal_to_target(*m.sd, signal), number);
+  }
+  EXPECT_EQ(sim_signal_to_host(*m.sd, 63), 1);
+  EXPECT_EQ(sim_signal_to_target(*m.sd, 73), 1);
+  EXPECT_EQ(m.output(),
+            "sim_signal_to_host: unknown signal: 63\nsim_signal_to_target: unknown signal: 73\n");
+}
+
 TEST(exceptions, stops_and_their_messages) {
   const struct {
     uint32_t word;

@@ -1,0 +1,445 @@
+// Printing Pascal values: strings in Pascal notation, string records, sets in brackets, and
+// records and objects with their base objects.
+
+#include <cstring>
+#include <vector>
+
+#include "zox/arch/target_integers.h"
+#include "zox/lang/cp_abi.h"
+#include "zox/lang/pascal/pascal_lang.h"
+#include "zox/output/printing.h"
+#include "zox/target/memory.h"
+#include "zox/value/members.h"
+#include "zox/value/printing.h"
+#include "zox/value/type_print.h"
+#include "zox/value/types/type.h"
+
+namespace {
+
+/// Elements of this type print as a string.
+bool textual_element(type *element, int format) {
+  if (format != 0 && format != 's') return false;
+  type *resolved = check_typedef(element);
+  unsigned width = resolved->length;
+  if (width != 1 && width != 2 && width != 4) return false;
+  // Only characters and one-byte integers are text; wider integers are numbers.
+  if (resolved->code() == TYPE_CODE_CHAR) return current_language->language == language_pascal;
+  return resolved->code() == TYPE_CODE_INT && width == 1;
+}
+
+void print_formatted(type *of, byte_span contents, LONGEST offset,
+                     const value_print_options &options, int format, ui_file *stream) {
+  value_print_options letter = options;
+  letter.format = format;
+  print_scalar_formatted(contents.subspan(offset), of, letter, 0, stream);
+}
+
+/// The characters of a string record whose bytes are `record`; the stored length is trusted
+/// only as far as the character array reaches.
+void print_string_record(type *resolved, byte_span record, const pascal_string_layout &layout,
+                         ui_file *stream, const value_print_options &options) {
+  if (static_cast<size_t>(layout.length_pos + layout.length_size) > record.size() ||
+      static_cast<size_t>(layout.string_pos) > record.size()) {
+    fputs_filtered("<invalid address>", stream);
+    return;
+  }
+  ULONGEST length = extract_unsigned_integer(
+      record.subspan(layout.length_pos, layout.length_size), type_byte_order(resolved));
+  unsigned width = std::max(check_typedef(layout.char_type)->length, 1u);
+  size_t available = (record.size() - layout.string_pos) / width;
+  size_t count = std::min<ULONGEST>(length, available);
+  current_language->printstr(stream, layout.char_type,
+                             record.subspan(layout.string_pos, count * width), count, nullptr,
+                             false, options);
+}
+
+void print_array(type *resolved, byte_span contents, LONGEST offset, CORE_ADDR address,
+                 ui_file *stream, int recurse, const value_print_options &options) {
+  type *element = resolved->target_type();
+  type *resolved_element = check_typedef(element);
+  if (resolved->length == 0 || resolved_element->length == 0) {
+    fputs_filtered(paddress(get_type_arch(resolved), address + offset), stream);
+    return;
+  }
+  unsigned count = resolved->length / resolved_element->length;
+  if (options.pretty_arrays) print_spaces_filtered(2 + 2 * recurse, stream);
+  byte_span array = contents.subspan(offset, resolved->length);
+  if (textual_element(element, options.format)) {
+    unsigned width = resolved_element->length;
+    if (options.null_stop) {
+      byte_order order = type_byte_order(resolved_element);
+      unsigned limit = std::min(count, options.elements_limit);
+      for (unsigned i = 0; i < limit; ++i) {
+        if (extract_unsigned_integer(array.subspan(i * width, width), order) == 0) {
+          count = i;
+          break;
+        }
+      }
+    }
+    current_language->printstr(stream, element, array, count, nullptr, false, options);
+    return;
+  }
+  fputs_filtered("{", stream);
+  const char *element_name = element->name();
+  if (element_name && std::strcmp(element_name, "__vtbl_ptr_type") == 0) {
+    fprintf_filtered(stream, _("%d vtable entries"), static_cast<int>(count) - 1);
+    val_print_array_elements(resolved, array, address + offset, stream, recurse, options, 1);
+  } else {
+    val_print_array_elements(resolved, array, address + offset, stream, recurse, options, 0);
+  }
+  fputs_filtered("}", stream);
+}
+
+int print_pointer(type *resolved, byte_span contents, LONGEST offset, ui_file *stream,
+                  const value_print_options &options) {
+  zoxarch *arch = get_type_arch(resolved);
+  if (options.format && options.format != 's') {
+    print_formatted(resolved, contents, offset, options, options.format, stream);
+    return 0;
+  }
+  CORE_ADDR address = unpack_pointer(resolved, contents.subspan(offset));
+  type *target = resolved->target_type();
+  type *resolved_target = check_typedef(target);
+  if (resolved_target->code() == TYPE_CODE_FUNC) {
+    print_address_demangle(arch, address, stream, demangle);
+    return 0;
+  }
+  if (options.address_print && options.format != 's')
+    fputs_filtered(paddress(arch, address), stream);
+  int width = static_cast<int>(resolved_target->length);
+  bool text = (resolved_target->code() == TYPE_CODE_INT && width == 1) ||
+              (resolved_target->code() == TYPE_CODE_CHAR && (width == 1 || width == 2 || width == 4));
+  if (text && address != 0 && (options.format == 0 || options.format == 's'))
+    return val_print_string(target, address, -1, stream, options);
+  if (auto layout = is_pascal_string_type(target); layout && address != 0) {
+    std::vector<zox_byte> length_bytes(static_cast<size_t>(layout->length_size));
+    read_memory(address + layout->length_pos, length_bytes);
+    ULONGEST length = extract_unsigned_integer(length_bytes, type_byte_order(resolved_target));
+    unsigned char_width = std::max(check_typedef(layout->char_type)->length, 1u);
+    // The characters cannot reach past the record's own array.
+    ULONGEST room = resolved_target->length > static_cast<unsigned>(layout->string_pos)
+                        ? (resolved_target->length - layout->string_pos) / char_width
+                        : 0;
+    return val_print_string(layout->char_type, address + layout->string_pos,
+                            static_cast<int>(std::min(length, room)), stream, options);
+  }
+  return 0;
+}
+
+void print_set(type *resolved, byte_span contents, LONGEST offset, ui_file *stream) {
+  type *range = resolved->index_type();
+  std::optional<discrete_bounds> bounds = range ? get_discrete_bounds(range) : std::nullopt;
+  if (!bounds) {
+    fputs_filtered("<error value>", stream);
+    return;
+  }
+  byte_span bits = contents.subspan(offset, resolved->length);
+  bool big = type_byte_order(resolved) == byte_order::big;
+  auto member = [&](LONGEST element) {
+    ULONGEST bit = static_cast<ULONGEST>(element - bounds->low);
+    if (bit / 8 >= bits.size()) return false;
+    unsigned shift = static_cast<unsigned>(bit % 8);
+    return ((bits[bit / 8] >> (big ? 7 - shift : shift)) & 1) != 0;
+  };
+  type *element_type = range->code() == TYPE_CODE_RANGE && range->target_type()
+                           ? range->target_type()
+                           : range;
+  fputs_filtered("[", stream);
+  bool need_comma = false;
+  for (LONGEST i = bounds->low; i <= bounds->high; ++i) {
+    poll_quit();
+    if (!member(i)) continue;
+    if (need_comma) fputs_filtered(", ", stream);
+    print_type_scalar(element_type, i, stream);
+    need_comma = true;
+    if (i + 1 <= bounds->high && member(i + 1)) {
+      LONGEST j = i + 1;
+      while (j + 1 <= bounds->high && member(j + 1)) ++j;
+      fputs_filtered("..", stream);
+      print_type_scalar(element_type, j, stream);
+      i = j;
+    }
+  }
+  fputs_filtered("]", stream);
+}
+
+void print_object_fields(type *resolved, byte_span contents, LONGEST offset, CORE_ADDR address,
+                         ui_file *stream, int recurse, const value_print_options &options,
+                         std::vector<CORE_ADDR> *statics);
+
+void print_base_objects(type *resolved, byte_span contents, LONGEST offset, CORE_ADDR address,
+                        ui_file *stream, int recurse, const value_print_options &options,
+                        std::vector<type *> &virtual_seen) {
+  int index = 0;
+  for (const field &base : resolved->base_classes()) {
+    type *base_type = check_typedef(base.type);
+    int this_index = index++;
+    if (base.virtual_base) {
+      if (std::find(virtual_seen.begin(), virtual_seen.end(), base_type) != virtual_seen.end())
+        continue;
+      virtual_seen.push_back(base_type);
+    }
+    if (options.pretty_mode) {
+      fputs_filtered("\n", stream);
+      print_spaces_filtered(2 * recurse, stream);
+    }
+    fputs_filtered("<", stream);
+    fputs_filtered(base_type->name() ? base_type->name() : "", stream);
+    fputs_filtered("> = ", stream);
+    std::optional<LONGEST> base_offset =
+        baseclass_offset(resolved, this_index, contents.subspan(offset), address + offset);
+    if (!base_offset) {
+      fputs_filtered("<invalid address>", stream);
+    } else if (*base_offset < 0 ||
+               static_cast<size_t>(offset + *base_offset + base_type->length) > contents.size()) {
+      std::vector<zox_byte> bytes(base_type->length);
+      if (target_read_memory(address + offset + *base_offset, bytes) != 0) {
+        fputs_filtered("<invalid address>", stream);
+      } else {
+        print_object_fields(base_type, bytes, 0, address + offset + *base_offset, stream, recurse,
+                            options, nullptr);
+      }
+    } else {
+      print_object_fields(base_type, contents, offset + *base_offset, address, stream, recurse,
+                          options, nullptr);
+    }
+    fputs_filtered(", ", stream);
+  }
+}
+
+void print_object_fields(type *resolved, byte_span contents, LONGEST offset, CORE_ADDR address,
+                         ui_file *stream, int recurse, const value_print_options &options,
+                         std::vector<CORE_ADDR> *statics) {
+  type_nesting nesting;
+  fputs_filtered("{", stream);
+  int bases = resolved->n_baseclasses();
+  if (bases > 0) {
+    std::vector<type *> virtual_seen;
+    print_base_objects(resolved, contents, offset, address, stream, recurse + 1, options,
+                       virtual_seen);
+  }
+  std::vector<CORE_ADDR> own_statics;
+  if (!statics) statics = &own_statics;
+  value_print_options field_options = options;
+  field_options.deref_references = false;
+  bool printed_any = false;
+  std::span<field> fields = resolved->fields();
+  for (int i = bases; i < static_cast<int>(fields.size()); ++i) {
+    const field &member = fields[i];
+    bool is_static = field_is_static(member);
+    if (is_static && !options.pascal_static_members) continue;
+    if (printed_any) {
+      fputs_filtered(", ", stream);
+    } else if (bases > 0 && options.pretty_mode) {
+      fputs_filtered("\n", stream);
+      print_spaces_filtered(2 + 2 * recurse, stream);
+      fputs_filtered("members of ", stream);
+      fputs_filtered(resolved->name() ? resolved->name() : "", stream);
+      fputs_filtered(": ", stream);
+    }
+    printed_any = true;
+    if (options.pretty_mode) {
+      fputs_filtered("\n", stream);
+      print_spaces_filtered(2 + 2 * recurse, stream);
+    } else {
+      wrap_here(n_spaces(2 + 2 * recurse));
+    }
+    const char *name = member.name ? member.name : "";
+    if (options.inspect) {
+      bool pointer = check_typedef(member.type)->code() == TYPE_CODE_PTR;
+      fputs_filtered(pointer ? "\"( ptr \"" : "\"( nodef \"", stream);
+      if (is_static) fputs_filtered("static ", stream);
+      fprintf_filtered(stream, "%s\" \"%s\") \"", name, name);
+    } else {
+      if (is_static) fputs_filtered("static ", stream);
+      fputs_filtered(name, stream);
+      fputs_filtered(" = ", stream);
+    }
+    if (member.ignored) {
+      fputs_filtered("<optimized out or zero length>", stream);
+    } else if (!is_static && member.bitsize) {
+      LONGEST number = unpack_field_as_long(resolved, contents.subspan(offset), i);
+      common_val_print(value_from_longest(member.type, number), stream, recurse + 1,
+                       field_options, current_language);
+    } else if (is_static) {
+      value *held = value_static_field(resolved, i);
+      if (!held) {
+        fputs_filtered("<optimized out>", stream);
+      } else if (check_typedef(value_type(held))->code() == TYPE_CODE_STRUCT) {
+        CORE_ADDR at = value_address(held);
+        if (std::find(statics->begin(), statics->end(), at) != statics->end()) {
+          fputs_filtered("<same as static member of an already seen type>", stream);
+        } else {
+          statics->push_back(at);
+          print_object_fields(check_typedef(value_type(held)), value_contents(held), 0, at, stream,
+                              recurse + 1, field_options, statics);
+        }
+      } else {
+        common_val_print(held, stream, recurse + 1, field_options, current_language);
+      }
+    } else {
+      val_print(member.type, contents, offset + member.bitpos / 8, address, stream, recurse + 1,
+                field_options, current_language);
+    }
+  }
+  if (options.pretty_mode) {
+    fputs_filtered("\n", stream);
+    print_spaces_filtered(2 * recurse, stream);
+  }
+  fputs_filtered("}", stream);
+}
+
+}  // namespace
+
+int pascal_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADDR address,
+                     ui_file *stream, int recurse, const value_print_options &options) {
+  type *resolved = check_typedef(printed);
+  int printed_chars = 0;
+  switch (resolved->code()) {
+  case TYPE_CODE_ARRAY:
+    print_array(resolved, contents, offset, address, stream, recurse, options);
+    break;
+  case TYPE_CODE_PTR:
+    printed_chars = print_pointer(resolved, contents, offset, stream, options);
+    break;
+  case TYPE_CODE_UNION:
+    if (recurse > 0 && !options.union_print) {
+      fputs_filtered("{...}", stream);
+      break;
+    }
+    [[fallthrough]];
+  case TYPE_CODE_STRUCT:
+    if (auto layout = is_pascal_string_type(resolved)) {
+      print_string_record(resolved, contents.subspan(offset, resolved->length), *layout, stream,
+                          options);
+    } else {
+      print_object_fields(resolved, contents, offset, address, stream, recurse, options, nullptr);
+    }
+    break;
+  case TYPE_CODE_ENUM: {
+    if (options.format) {
+      print_formatted(resolved, contents, offset, options, options.format, stream);
+      break;
+    }
+    LONGEST number = unpack_long(resolved, contents.subspan(offset));
+    const char *name = nullptr;
+    for (const field &enumerator : resolved->fields()) {
+      if (enumerator.bitpos == number) {
+        name = enumerator.name;
+        break;
+      }
+    }
+    if (name)
+      fputs_filtered(name, stream);
+    else
+      print_longest(stream, 'd', false, number);
+    break;
+  }
+  case TYPE_CODE_FLAGS:
+    if (options.format)
+      print_formatted(resolved, contents, offset, options, options.format, stream);
+    else
+      val_print_type_code_flags(resolved, contents.subspan(offset), stream);
+    break;
+  case TYPE_CODE_FUNC:
+    if (options.format) {
+      print_formatted(resolved, contents, offset, options, options.format, stream);
+      break;
+    }
+    fputs_filtered("{", stream);
+    type_print(printed, "", stream, -1);
+    fputs_filtered("} ", stream);
+    print_address_demangle(get_type_arch(resolved), address + offset, stream, demangle);
+    break;
+  case TYPE_CODE_BOOL: {
+    if (options.format || options.output_format) {
+      print_formatted(resolved, contents, offset, options,
+                      options.format ? options.format : options.output_format, stream);
+      break;
+    }
+    LONGEST truth = unpack_long(resolved, contents.subspan(offset));
+    if (truth == 0) {
+      fputs_filtered("false", stream);
+    } else if (truth == 1) {
+      fputs_filtered("true", stream);
+    } else {
+      fputs_filtered("true (", stream);
+      print_longest(stream, 'd', false, truth);
+      fputs_filtered(")", stream);
+    }
+    break;
+  }
+  case TYPE_CODE_RANGE:
+  case TYPE_CODE_INT:
+    if (options.format || options.output_format) {
+      print_formatted(resolved, contents, offset, options,
+                      options.format ? options.format : options.output_format, stream);
+      break;
+    }
+    val_print_type_code_int(resolved, contents.subspan(offset), stream);
+    break;
+  case TYPE_CODE_CHAR: {
+    if (options.format || options.output_format) {
+      print_formatted(resolved, contents, offset, options,
+                      options.format ? options.format : options.output_format, stream);
+      break;
+    }
+    LONGEST number = unpack_long(resolved, contents.subspan(offset));
+    if (resolved->is_unsigned())
+      fprintf_filtered(stream, "%u", static_cast<unsigned>(number));
+    else
+      fprintf_filtered(stream, "%d", static_cast<int>(number));
+    fputs_filtered(" ", stream);
+    current_language->printchar(static_cast<int>(number), printed, stream);
+    break;
+  }
+  case TYPE_CODE_FLT:
+    if (options.format)
+      print_formatted(resolved, contents, offset, options, options.format, stream);
+    else
+      print_floating(contents.subspan(offset), resolved, stream);
+    break;
+  case TYPE_CODE_SET: print_set(resolved, contents, offset, stream); break;
+  case TYPE_CODE_BITSTRING: print_set(resolved, contents, offset, stream); break;
+  case TYPE_CODE_REF: {
+    CORE_ADDR target_address = extract_typed_address(contents.subspan(offset), resolved);
+    if (options.address_print) {
+      fputs_filtered("@", stream);
+      fputs_filtered(paddress(get_type_arch(resolved), target_address), stream);
+      if (options.deref_references) fputs_filtered(": ", stream);
+    }
+    if (options.deref_references) {
+      type *target = resolved->target_type();
+      if (check_typedef(target)->code() == TYPE_CODE_UNDEF)
+        fputs_filtered("???", stream);
+      else
+        common_val_print(value_at(target, target_address), stream, recurse + 1, options,
+                         current_language);
+    }
+    break;
+  }
+  case TYPE_CODE_VOID: fputs_filtered("void", stream); break;
+  case TYPE_CODE_ERROR: fputs_filtered("<error type>", stream); break;
+  case TYPE_CODE_UNDEF: fputs_filtered("<incomplete type>", stream); break;
+  default:
+    error(_("Invalid pascal type code %d in symbol table."), static_cast<int>(resolved->code()));
+  }
+  zox_flush(stream);
+  return printed_chars;
+}
+
+int pascal_value_print(value *printed, ui_file *stream, const value_print_options &options) {
+  type *declared = value_type(printed);
+  type *resolved = check_typedef(declared);
+  if (resolved->code() == TYPE_CODE_REF || resolved->code() == TYPE_CODE_PTR) {
+    type *target = declared->target_type();
+    bool char_pointer = resolved->code() == TYPE_CODE_PTR && !declared->name() && target &&
+                        target->name() && std::strcmp(target->name(), "char") == 0;
+    if (!char_pointer) {
+      fputs_filtered("(", stream);
+      type_print(declared, "", stream, -1);
+      fputs_filtered(") ", stream);
+    }
+  }
+  return common_val_print(printed, stream, 0, options, current_language);
+}
