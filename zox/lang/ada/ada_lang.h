@@ -6,6 +6,10 @@
 
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "zox/expr/expression.h"
 #include "zox/lang/language.h"
 
@@ -21,3 +25,12 @@ value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, e
 operator_shape ada_operator_length(const expression &exp, int end);
 
 language_arch_info ada_language_arch_info(zoxarch *arch);
+
+/// "set ada trust-PAD-over-XVS": whether a padded type's contents are taken over its parallel
+/// XVS type.
+extern bool trust_pad_over_xvs;
+/// Registers "set ada", "show ada" and their settings.
+void add_ada_settings();
+
+/// The decoded form of an encoded Ada name; what cannot be decoded comes back in angle brackets.
+std::optional<std::string> ada_la_decode(std::string_view encoded, int options);

@@ -3,6 +3,7 @@
 // Values and types print through the C printers for now; Ada's own printers (aggregates with
 // "=>", "case ... is" variants) take over their slots as they are built.
 
+#include "pallum/demangle/demangle.h"
 #include "zox/cli/pending.h"
 #include "zox/lang/ada/ada_expression.h"
 #include "zox/lang/ada/ada_lang.h"
@@ -33,6 +34,7 @@ constexpr language_defn ada_defn() {
       .print_type = c_print_type,
       .val_print = c_val_print,
       .value_print = c_value_print,
+      .demangle = ada_la_decode,
       .op_print_tab = c_op_print_tab,
       .c_style_arrays = false,
       .string_lower_bound = 1,
@@ -96,4 +98,11 @@ void ada_error(parser_state &state) {
   error(_("Error in expression, near `%s'."), state.lexptr);
 }
 
-void _initialize_ada_language() { add_language(ada_language_defn); }
+std::optional<std::string> ada_la_decode(std::string_view encoded, int) {
+  return ada_demangle(encoded);
+}
+
+void _initialize_ada_language() {
+  add_language(ada_language_defn);
+  add_ada_settings();
+}
