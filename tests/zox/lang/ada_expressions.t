@@ -88,3 +88,13 @@ Nesting is bounded, so no expression can exhaust the debugger.
   Error in expression, near `(((
   $ ada -ex "print $(python3 -c "print('- ' * 4000 + '1')")"
   $1 = 1
+
+Membership in a range compares against both bounds.
+
+  $ ada -ex 'print 3 in 1 .. 5' -ex 'print 7 in 1 .. 5' -ex 'print 7 not in 1 .. 5' \
+  >   -ex 'print -1 in 0 .. 1' -ex 'print 1 in 1..1 and 2 in 3 .. 4'
+  $1 = true
+  $2 = false
+  $3 = true
+  $4 = false
+  $5 = false

@@ -199,6 +199,20 @@ value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, e
     return value_from_contents(
         array, byte_span(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size()));
   }
+  case TERNOP_IN_RANGE: {
+    ++pos;
+    value *tested = evaluate_subexp(nullptr, exp, pos, noside);
+    value *low = evaluate_subexp(nullptr, exp, pos, noside);
+    value *high = evaluate_subexp(nullptr, exp, pos, noside);
+    if (noside == EVAL_SKIP) return skip_result(exp);
+    type *boolean = language_bool_type(exp.language, exp.arch);
+    if (noside == EVAL_NO_SIDE_EFFECTS) return value_zero(boolean, not_lval);
+    value *against_low = tested, *against_high = tested;
+    binop_promote(exp.language, exp.arch, against_low, low);
+    binop_promote(exp.language, exp.arch, against_high, high);
+    bool inside = !value_less(against_low, low) && !value_less(high, against_high);
+    return value_from_longest(boolean, inside);
+  }
   case BINOP_DIV:
   case BINOP_REM:
   case BINOP_MOD: ++pos; return multiplying(exp, pos, noside, op);
@@ -215,7 +229,8 @@ operator_shape ada_operator_length(const expression &exp, int end) {
   case OP_ATR_POS:
   case OP_ATR_VAL: return {1, 2};
   case OP_ATR_MIN:
-  case OP_ATR_MAX: return {1, 3};
+  case OP_ATR_MAX:
+  case TERNOP_IN_RANGE: return {1, 3};
   case OP_ATR_SIZE:
   case OP_ATR_TAG:
   case OP_ATR_MODULUS:
