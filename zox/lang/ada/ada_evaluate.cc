@@ -76,9 +76,8 @@ value *bound_attribute(const expression &exp, int &pos, eval_mode noside, exp_op
     if (!bounds) error(_("unexpected attribute encountered"));
     type *index = level->index_type() ? level->index_type() : int_type;
     if (op == OP_ATR_LENGTH)
-      return value_from_longest(int_type, bounds->high >= bounds->low
-                                              ? bounds->high - bounds->low + 1
-                                              : 0);
+      return value_from_longest(int_type,
+                                bounds->high >= bounds->low ? bounds->high - bounds->low + 1 : 0);
     return value_from_longest(index, op == OP_ATR_FIRST ? bounds->low : bounds->high);
   }
   if (!prefix.named) error(_("Invalid operand to '%s"), attribute_name(op));
@@ -107,8 +106,7 @@ value *val_atr(type *of, value *argument) {
     error(_("'VAL requires integral argument"));
   LONGEST position = value_as_long(argument);
   if (resolved->code() == TYPE_CODE_ENUM) {
-    if (position < 0 || position >= resolved->nfields())
-      error(_("argument to 'VAL out of range"));
+    if (position < 0 || position >= resolved->nfields()) error(_("argument to 'VAL out of range"));
     return value_from_longest(of, resolved->fields()[position].bitpos);
   }
   return value_from_longest(of, position);
@@ -128,8 +126,8 @@ value *multiplying(const expression &exp, int &pos, eval_mode noside, exp_opcode
   if (is_integral_type(left_type) && is_integral_type(right_type) && op != BINOP_MUL &&
       value_as_long(right) == 0)
     error(_("second operand of %s must not be zero."), op == BINOP_DIV   ? "/"
-                                                        : op == BINOP_REM ? "rem"
-                                                                          : "mod");
+                                                       : op == BINOP_REM ? "rem"
+                                                                         : "mod");
   return value_binop(left, right, op);
 }
 

@@ -71,8 +71,7 @@ language_arch_info ada_language_arch_info(zoxarch *arch) {
       arch_integer_type(arch, bits(types.bt_long), false, "long_integer"),
       arch_integer_type(arch, bits(types.bt_short), false, "short_integer"),
       character,
-      arch_float_type(arch, bits(types.bt_float), "float",
-                      types.bt_float->main->floatformats),
+      arch_float_type(arch, bits(types.bt_float), "float", types.bt_float->main->floatformats),
       arch_float_type(arch, bits(types.bt_double), "long_float",
                       types.bt_double->main->floatformats),
       types.bt_void,
@@ -94,9 +93,7 @@ void ada_parse(parser_state &state) {
   if (parser.parse() != 0) ada_error(state);
 }
 
-void ada_error(parser_state &state) {
-  error(_("Error in expression, near `%s'."), state.lexptr);
-}
+void ada_error(parser_state &state) { error(_("Error in expression, near `%s'."), state.lexptr); }
 
 std::optional<std::string> ada_la_decode(std::string_view encoded, int) {
   return ada_demangle(encoded);

@@ -2,6 +2,7 @@
 // wins, the earlier rule on a tie; so "iffy" is a name while "if" ends the expression, and
 // "1.5e3" is the real 1.5 followed by the name "e3" (a real exponent needs its sign).
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -36,7 +37,8 @@ size_t skip_white(std::string_view text, size_t at) {
 }
 
 /// The length of a run of `accept` characters and underscores that starts with an `accept` one.
-template <typename Accept> size_t numeral_at(std::string_view text, size_t at, Accept accept) {
+template <typename Accept>
+size_t numeral_at(std::string_view text, size_t at, Accept accept) {
   if (at >= text.size() || !accept(text[at])) return 0;
   size_t end = at + 1;
   while (end < text.size() && (accept(text[end]) || text[end] == '_')) ++end;
@@ -60,10 +62,9 @@ size_t identifier_at(std::string_view text, size_t at) {
 
 /// An operator symbol between double quotes, as a component of a name; its length or 0.
 size_t operator_symbol_at(std::string_view text, size_t at) {
-  static constexpr std::string_view symbols[] = {"<=",  ">=",  "**",  "/=",  "+",   "-",
-                                                 "*",   "/",   "=",   "<",   ">",   "&",
-                                                 "and", "or",  "xor", "not", "mod", "rem",
-                                                 "abs"};
+  static constexpr std::string_view symbols[] = {"<=",  ">=",  "**",  "/=",  "+",  "-",   "*",
+                                                 "/",   "=",   "<",   ">",   "&",  "and", "or",
+                                                 "xor", "not", "mod", "rem", "abs"};
   if (at >= text.size() || text[at] != '"') return 0;
   size_t close = text.find('"', at + 1);
   if (close == std::string_view::npos) return 0;
@@ -176,8 +177,10 @@ void process_int(ada_parse_context &context, std::string_view base_text, std::st
   if (!base_text.empty()) {
     std::string text = canonical(base_text);
     unsigned long parsed = std::strtoul(text.c_str(), nullptr, 10);
-    base = parsed > 16 ? 17 : static_cast<int>(parsed);
-    if (base < 2 || base > 16) error(_("Invalid base: %d."), base);
+    if (parsed < 2 || parsed > 16)
+      error(_("Invalid base: %d."),
+            static_cast<int>(std::min<unsigned long>(parsed, std::numeric_limits<int>::max())));
+    base = static_cast<int>(parsed);
   }
   ULONGEST exponent = 0;
   if (!exponent_text.empty()) {
@@ -279,8 +282,8 @@ size_t scan_string(std::string_view text, std::string &body) {
     if (c == '[' && text.substr(at, 5) == "[\"\"\"]") {
       body += '"';
       at += 5;
-    } else if (c == '[' && at + 5 < text.size() && text.substr(at, 2) == "[\"" && is_hex(text[at + 2]) && is_hex(text[at + 3]) &&
-               text.substr(at + 4, 2) == "\"]") {
+    } else if (c == '[' && at + 5 < text.size() && text.substr(at, 2) == "[\"" &&
+               is_hex(text[at + 2]) && is_hex(text[at + 3]) && text.substr(at + 4, 2) == "\"]") {
       body += static_cast<char>(std::stoi(std::string(text.substr(at + 2, 2)), nullptr, 16));
       at += 6;
     } else if (is_graphic(c)) {
@@ -327,11 +330,20 @@ struct keyword_entry {
 };
 
 constexpr keyword_entry keywords[] = {
-    {"abs", token::TOKEN_ABS},     {"and", token::TOKEN__AND_},   {"else", token::TOKEN_ELSE},
-    {"in", token::TOKEN_IN},       {"mod", token::TOKEN_MOD},     {"new", token::TOKEN_NEW},
-    {"not", token::TOKEN_NOT},     {"null", token::TOKEN_NULL_PTR}, {"or", token::TOKEN_OR},
-    {"others", token::TOKEN_OTHERS}, {"rem", token::TOKEN_REM}, {"then", token::TOKEN_THEN},
-    {"xor", token::TOKEN_XOR},     {"true", token::TOKEN_TRUEKEYWORD},
+    {"abs", token::TOKEN_ABS},
+    {"and", token::TOKEN__AND_},
+    {"else", token::TOKEN_ELSE},
+    {"in", token::TOKEN_IN},
+    {"mod", token::TOKEN_MOD},
+    {"new", token::TOKEN_NEW},
+    {"not", token::TOKEN_NOT},
+    {"null", token::TOKEN_NULL_PTR},
+    {"or", token::TOKEN_OR},
+    {"others", token::TOKEN_OTHERS},
+    {"rem", token::TOKEN_REM},
+    {"then", token::TOKEN_THEN},
+    {"xor", token::TOKEN_XOR},
+    {"true", token::TOKEN_TRUEKEYWORD},
     {"false", token::TOKEN_FALSEKEYWORD},
 };
 
@@ -357,8 +369,8 @@ int scan_quote(ada_parse_context &context, std::string_view text, size_t &length
   if (!context.after_name) {
     if (text.size() >= 3 && (is_graphic(text[1]) || text[1] == '"') && text[2] == '\'')
       literal = 3;
-    else if (text.size() >= 8 && text.substr(1, 2) == "[\"" && is_hex(text[3]) &&
-             is_hex(text[4]) && text.substr(5, 3) == "\"]'")
+    else if (text.size() >= 8 && text.substr(1, 2) == "[\"" && is_hex(text[3]) && is_hex(text[4]) &&
+             text.substr(5, 3) == "\"]'")
       literal = 8;
   }
   size_t best = std::max({quoted, attribute, literal});
@@ -370,9 +382,8 @@ int scan_quote(ada_parse_context &context, std::string_view text, size_t &length
   }
   length = best;
   if (best == literal) {
-    LONGEST code = literal == 3
-                       ? static_cast<unsigned char>(text[1])
-                       : std::stoi(std::string(text.substr(3, 2)), nullptr, 16);
+    LONGEST code = literal == 3 ? static_cast<unsigned char>(text[1])
+                                : std::stoi(std::string(text.substr(3, 2)), nullptr, 16);
     value.integer = {code, character};
     return token::TOKEN_CHARLIT;
   }
@@ -425,9 +436,9 @@ int scan_token(ada_parse_context &context, std::string_view text, size_t &length
     return token::TOKEN_NAME;
   }
   static constexpr std::pair<std::string_view, int> pairs[] = {
-      {"=>", token::TOKEN_ARROW},   {"..", token::TOKEN_DOTDOT},   {"**", token::TOKEN_STARSTAR},
-      {":=", token::TOKEN_ASSIGN},  {"/=", token::TOKEN_NOTEQUAL}, {"<=", token::TOKEN_LEQ},
-      {">=", token::TOKEN_GEQ},     {"::", token::TOKEN_COLONCOLON},
+      {"=>", token::TOKEN_ARROW},  {"..", token::TOKEN_DOTDOT},     {"**", token::TOKEN_STARSTAR},
+      {":=", token::TOKEN_ASSIGN}, {"/=", token::TOKEN_NOTEQUAL},   {"<=", token::TOKEN_LEQ},
+      {">=", token::TOKEN_GEQ},    {"::", token::TOKEN_COLONCOLON},
   };
   for (auto [spelled, code] : pairs)
     if (text.starts_with(spelled)) {
@@ -468,9 +479,23 @@ int scan_token(ada_parse_context &context, std::string_view text, size_t &length
     value.text = context.keep(std::string(text.substr(0, end)));
     return token::TOKEN_SPECIAL_VARIABLE;
   }
-  case '-': case '&': case '*': case '+': case '.': case '/': case ':': case '<': case '>':
-  case '=': case '|': case ';': case '[': case ']': case '{': case '}': case '@':
-    return c;
+  case '-':
+  case '&':
+  case '*':
+  case '+':
+  case '.':
+  case '/':
+  case ':':
+  case '<':
+  case '>':
+  case '=':
+  case '|':
+  case ';':
+  case '[':
+  case ']':
+  case '{':
+  case '}':
+  case '@': return c;
   default: {
     const char spelled[2] = {c, '\0'};
     error(_("Invalid character '%s' in expression."), spelled);

@@ -25,11 +25,12 @@ void add_ada_settings() {
       "trust-PAD-over-XVS", class_obscure, trust_pad_over_xvs, set_ada_list, show_ada_list,
       {.set_doc = _("Enable or disable an optimization trusting PAD types over XVS types"),
        .show_doc = _("Show whether an optimization trusting PAD types over XVS types is activated"),
-       .help_doc = _("This is related to the encoding used by the BRULT compiler.  The debugger\n"
-                     "should normally trust the contents of PAD types, but certain older versions\n"
-                     "of BRULT have a bug that sometimes causes the information in the PAD type\n"
-                     "to be incorrect.  Turning this setting \"off\" allows the debugger to\n"
-                     "work around this bug.  It is always safe to turn this option \"off\", but\n"
-                     "this incurs a slight performance penalty, so it is recommended to NOT change\n"
-                     "this option to \"off\" unless necessary.")});
+       .help_doc =
+           _("This is related to the encoding used by the BRULT compiler.  The debugger\n"
+             "should normally trust the contents of PAD types, but certain older versions\n"
+             "of BRULT have a bug that sometimes causes the information in the PAD type\n"
+             "to be incorrect.  Turning this setting \"off\" allows the debugger to\n"
+             "work around this bug.  It is always safe to turn this option \"off\", but\n"
+             "this incurs a slight performance penalty, so it is recommended to NOT change\n"
+             "this option to \"off\" unless necessary.")});
 }
