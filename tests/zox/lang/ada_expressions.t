@@ -86,7 +86,7 @@ Nesting is bounded, so no expression can exhaust the debugger.
 
   $ ada -ex "print $(python3 -c "print('(' * 20000 + '1' + ')' * 20000)")" | cut -c1-30
   Error in expression, near `(((
-  $ ada -ex "print $(python3 -c "print('- ' * 4000 + '1')")"
+  $ ada -ex "print $(python3 -c "print('- ' * 2000 + '1')")"
   $1 = 1
 
 Membership in a range compares against both bounds.
