@@ -2,6 +2,8 @@
 // truncating division and remainder of signed integers.  Everything else is the standard
 // evaluator's.
 
+#include <vector>
+
 #include "zox/base/errors.h"
 #include "zox/expr/evaluate.h"
 #include "zox/lang/ada/ada_lang.h"
@@ -210,6 +212,28 @@ value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, e
     binop_promote(exp.language, exp.arch, against_high, high);
     bool inside = !value_less(against_low, low) && !value_less(high, against_high);
     return value_from_longest(boolean, inside);
+  }
+  case OP_FUNCALL: {
+    // A call of an array is a subscript; anything else is the standard call.
+    type *called = value_type(evaluate_subexpression_type(exp, pos + 3));
+    if (check_typedef(called)->code() != TYPE_CODE_ARRAY)
+      return evaluate_subexp_standard(expect_type, exp, pos, noside);
+    const LONGEST count = exp.elts[pos + 1].longconst;
+    pos += 3;
+    value *indexed = evaluate_subexp(nullptr, exp, pos, noside);
+    std::vector<value *> indices;
+    for (LONGEST i = 0; i < count; ++i)
+      indices.push_back(evaluate_subexp(nullptr, exp, pos, noside));
+    if (noside == EVAL_SKIP) return skip_result(exp);
+    for (size_t applied = 0; applied < indices.size(); ++applied) {
+      if (check_typedef(value_type(indexed))->code() != TYPE_CODE_ARRAY)
+        error(_("too many subscripts (%d expected)"), static_cast<int>(applied));
+      if (noside == EVAL_NO_SIDE_EFFECTS)
+        indexed = value_zero(check_typedef(value_type(indexed))->target_type(), lval_memory);
+      else
+        indexed = value_subscript(indexed, pos_atr(indices[applied]));
+    }
+    return indexed;
   }
   case BINOP_DIV:
   case BINOP_REM:

@@ -32,5 +32,9 @@ extern bool trust_pad_over_xvs;
 /// Registers "set ada", "show ada" and their settings.
 void add_ada_settings();
 
+/// A source name in the compiler's form: "." becomes "__", a quoted operator its "O" word
+/// (what follows the operator is dropped).
+std::string ada_encode(std::string_view name);
+
 /// The decoded form of an encoded Ada name; what cannot be decoded comes back in angle brackets.
 std::optional<std::string> ada_la_decode(std::string_view encoded, int options);
