@@ -71,8 +71,11 @@ def evaluate(row):
     return line + (f"  MISSED: {', '.join(misses)}" if misses else ""), not misses
 
 
+NAME_WIDTH = 36
+
+
 def columns(name, unit, *figures):
-    return f"{name:<36}{unit:<13}" + "".join(f"{figure:>12}" for figure in figures)
+    return f"{name:<{NAME_WIDTH}} {unit:<12}" + "".join(f"{figure:>12}" for figure in figures)
 
 
 def main(build, *texts):
@@ -82,6 +85,8 @@ def main(build, *texts):
     for module in sorted((HERE / "rows").glob("*.py")):
         importlib.import_module(f"rows.{module.stem}")
     rows = [row for row in harness.ROWS if not texts or any(text in row.name for text in texts)]
+    global NAME_WIDTH
+    NAME_WIDTH = max([NAME_WIDTH, *(len(row.name) for row in rows)])
 
     print(columns("row", "unit", "cost", "goal", "growth", "wall (4n)", "peak (4n)"))
     all_met = True

@@ -5,6 +5,7 @@ usage: run.py BUILD FUZZ_BUILD [NAME...]    (only the fuzzers whose names hold o
 The corpora live in FUZZ_BUILD/corpus/<fuzzer>; the seeds are the objects, archives and programs
 that the test suite's build left in BUILD.  FUZZ_SECONDS (default 60) bounds each run.
 """
+import hashlib
 import os
 import pathlib
 import shutil
@@ -22,7 +23,7 @@ def seeds(build, fuzzer):
 
 
 def main(argv):
-    build, fuzz_build = pathlib.Path(argv[1]), pathlib.Path(argv[2])
+    build, fuzz_build = pathlib.Path(argv[1]).resolve(), pathlib.Path(argv[2]).resolve()
     wanted = argv[3:]
     seconds = os.environ.get("FUZZ_SECONDS", "60")
     status = 0
@@ -32,7 +33,9 @@ def main(argv):
         corpus = fuzz_build / "corpus" / fuzzer.name
         corpus.mkdir(parents=True, exist_ok=True)
         for seed in seeds(build, fuzzer.name):
-            shutil.copy(seed, corpus / f"seed-{abs(hash(str(seed))):x}")
+            # Named for the path, the same on every run, so that seeds do not pile up.
+            name = hashlib.sha1(str(seed.relative_to(build)).encode()).hexdigest()[:16]
+            shutil.copy(seed, corpus / f"seed-{name}")
         print(f"== {fuzzer.name}", flush=True)
         result = subprocess.run([str(fuzzer), f"-max_total_time={seconds}", "-max_len=65536",
                                  "-rss_limit_mb=2048", "-timeout=10", str(corpus)],

@@ -2,7 +2,7 @@
 import pathlib
 import sys
 
-from harness import Job, row
+from harness import Job, row, run
 
 sys.path.append(str(pathlib.Path(__file__).resolve().parents[2] / "tests" / "support"))
 import word_program
@@ -36,3 +36,30 @@ def run_loop(folder, size):
 def single_step(folder, size):
     steps_per_round = len(LOOP) - 1  # The branch takes its delay slot with it.
     return Job(["simrun", "--step", loop_program(folder, size)], units=size * steps_per_round)
+
+
+C_PROGRAM = """
+static unsigned long long mix(unsigned long long value, int round) {
+  return value * 6364136223846793005ULL / (round | 1) + round;
+}
+
+volatile int result;
+
+int main(void) {
+  unsigned long long value = 1;
+  double sum = 0;
+  for (int round = 0; round < ROUNDS; ++round) {
+    value = mix(value, round);
+    sum += (double)(value & 0xff) * 0.5;
+  }
+  result = (int)sum;
+  return 0;
+}
+"""
+
+
+@row("sim: a compiled C program", unit="round", size=20_000)
+def run_c_program(folder, size):
+    (folder / "program.c").write_text(C_PROGRAM)
+    run(folder, "yrc", "-O2", "-T", "sim.lds", f"-DROUNDS={size}", "program.c", "-o", "program")
+    return Job(["simrun", "program"], units=size)

@@ -49,7 +49,10 @@ SIM_RC sim_engine_init(sim_state &sd) {
 
 void sim_engine_install(sim_state &sd) { sd.modules.init.push_back(sim_engine_init); }
 
-int sim_signal_to_target(sim_state &sd, int signal) {
+namespace {
+
+/// The debugger and the host number signals alike here; `caller` names the mapping in complaints.
+int signal_number(sim_state &sd, int signal, const char *caller) {
   switch (signal) {
   case sim_signal_none: return 0;
   case sim_signal_int: return 2;
@@ -60,14 +63,24 @@ int sim_signal_to_target(sim_state &sd, int signal) {
   case sim_signal_bus: return 10;
   case sim_signal_segv: return 11;
   case sim_signal_xcpu: return 24;
-  default: sim_io_eprintf(sd, "sim_signal_to_target: unknown signal: %d\n", signal); return 1;
+  default: sim_io_eprintf(sd, "%s: unknown signal: %d\n", caller, signal); return 1;
   }
+}
+
+}  // namespace
+
+int sim_signal_to_host(sim_state &sd, int signal) {
+  return signal_number(sd, signal, "sim_signal_to_host");
+}
+
+int sim_signal_to_target(sim_state &sd, int signal) {
+  return signal_number(sd, signal, "sim_signal_to_target");
 }
 
 void sim_engine_halt(sim_cpu_base &cpu, std::uint64_t cia, sim_signal signal) {
   record_halt(cpu.sd, sim_stopped, signal);
   cpu.pc() = cia;
-  cpu.exception_suspend(sim_signal_to_target(cpu.sd, signal));
+  cpu.exception_suspend(sim_signal_to_host(cpu.sd, signal));
   throw engine_jump{.is_restart = false};
 }
 

@@ -31,7 +31,10 @@ struct sim_engine {
 
 void sim_engine_install(sim_state &sd);
 
-/// The debugger's number for a signal. The processor's exception hooks use these numbers too.
+/// The host's and the debugger's numbers for a signal, which are the same fixed numbers, so that
+/// the processor's exception hooks (given host numbers) and the debugger (which resumes with its
+/// own) agree. An unknown signal is reported and gives 1.
+int sim_signal_to_host(sim_state &sd, int signal);
 int sim_signal_to_target(sim_state &sd, int signal);
 
 // From within an instruction. Each leaves the program counter at `cia`.

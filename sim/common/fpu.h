@@ -129,6 +129,9 @@ sim_fpu sim_fpu_fractionto(bool sign, int normal_exp, std::uint64_t fraction, in
 std::uint64_t sim_fpu_tofraction(const sim_fpu &f, int precision);
 /// The top guard bits: eight of a double, seven of a single.
 std::uint64_t sim_fpu_guard(const sim_fpu &f, bool is_double);
+inline bool sim_fpu_sign(const sim_fpu &f) { return f.sign; }
+inline int sim_fpu_exp(const sim_fpu &f) { return f.normal_exp; }
+inline std::uint64_t sim_fpu_fraction(const sim_fpu &f) { return f.fraction; }
 
 // Rounding, to a value that the format holds exactly or to a whole number.
 
@@ -170,6 +173,13 @@ sim_fpu_outcome<bool> sim_fpu_lt(const sim_fpu &l, const sim_fpu &r);
 sim_fpu_outcome<bool> sim_fpu_le(const sim_fpu &l, const sim_fpu &r);
 sim_fpu_outcome<bool> sim_fpu_gt(const sim_fpu &l, const sim_fpu &r);
 sim_fpu_outcome<bool> sim_fpu_ge(const sim_fpu &l, const sim_fpu &r);
+// The answers alone.
+inline bool sim_fpu_is_eq(const sim_fpu &l, const sim_fpu &r) { return sim_fpu_eq(l, r).value; }
+inline bool sim_fpu_is_ne(const sim_fpu &l, const sim_fpu &r) { return sim_fpu_ne(l, r).value; }
+inline bool sim_fpu_is_lt(const sim_fpu &l, const sim_fpu &r) { return sim_fpu_lt(l, r).value; }
+inline bool sim_fpu_is_le(const sim_fpu &l, const sim_fpu &r) { return sim_fpu_le(l, r).value; }
+inline bool sim_fpu_is_gt(const sim_fpu &l, const sim_fpu &r) { return sim_fpu_gt(l, r).value; }
+inline bool sim_fpu_is_ge(const sim_fpu &l, const sim_fpu &r) { return sim_fpu_ge(l, r).value; }
 /// The category of l - r.
 sim_fpu_category sim_fpu_cmp(const sim_fpu &l, const sim_fpu &r);
 

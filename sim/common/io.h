@@ -1,6 +1,6 @@
 // Messages, console I/O and fatal errors of an instance, all through its `host_callback`.
 //
-// Operations that need nothing but the callback are called on `sim_state::callback` directly.
+// Simulator code reaches the host only through these functions, never the callback itself.
 #pragma once
 
 #include <cstdarg>
@@ -23,6 +23,24 @@ PRINTF_LIKE(2, 3) void sim_io_eprintf(sim_state &sd, const char *format, ...);
 /// Checks an invariant; `sd` is a pointer to the instance, or null.
 #define SIM_ASSERT(sd, condition)                                                                  \
   ((condition) ? void() : sim_assertion_failed(sd, __FILE__, __LINE__, #condition))
+
+// Host services, forwarded to the callback of the same name.
+
+void sim_io_init(sim_state &sd);
+void sim_io_shutdown(sim_state &sd);
+int sim_io_unlink(sim_state &sd, const char *path);
+long sim_io_time(sim_state &sd);
+int sim_io_system(sim_state &sd, const char *command);
+int sim_io_rename(sim_state &sd, const char *from, const char *to);
+int sim_io_write(sim_state &sd, int fd, std::span<const char> bytes);
+int sim_io_read(sim_state &sd, int fd, std::span<char> buffer);
+int sim_io_open(sim_state &sd, const char *name, int target_flags);
+int sim_io_lseek(sim_state &sd, int fd, long offset, int whence);
+int sim_io_isatty(sim_state &sd, int fd);
+int sim_io_get_errno(sim_state &sd);
+int sim_io_close(sim_state &sd, int fd);
+PRINTF_LIKE(2, 0) void sim_io_vprintf(sim_state &sd, const char *format, va_list args);
+PRINTF_LIKE(2, 0) void sim_io_evprintf(sim_state &sd, const char *format, va_list args);
 
 // The simulated program's standard streams, routed as `sim_configuration::stdio` says.
 

@@ -217,6 +217,6 @@ void trace_printf(sim_cpu_base &cpu, const char *format, ...) {
   if (cpu.trace.file) {
     std::vfprintf(cpu.trace.file.get(), format, args);
   } else {
-    cpu.sd.callback.evprintf_filtered(format, args);
+    sim_io_evprintf(cpu.sd, format, args);
   }
 }

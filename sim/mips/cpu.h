@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "sim/common/state.h"
+#include "sim/mips/delayed_writes.h"
 
 namespace mips_sim {
 
@@ -149,6 +150,7 @@ struct sim_cpu final : sim_cpu_base {
   hilo_history hi_history;
   hilo_history lo_history;
   unsigned delay_slot_depth = 0;  ///< Above 1 when a branch is itself in a delay slot.
+  pending_write_queue pending;
 
   // A stop inside an exception shows the registers from before it; see exceptions.h.
   register_file exc_trigger_registers = {};

@@ -85,7 +85,7 @@ void sim_cpu::exception_suspend(int signal) {
     sim_io_eprintf(sd, "Warning, nested exception signal (%d then %d)\n", exc_suspended, signal);
   }
   exc_suspend_registers = registers;
-  const bool is_abort = signal == sim_signal_to_target(sd, sim_signal_abrt);
+  const bool is_abort = signal == sim_signal_to_host(sd, sim_signal_abrt);
   if (!is_abort) registers = exc_trigger_registers;  // an abort has no exception to undo
   exc_suspended = signal;
 }
@@ -100,7 +100,7 @@ void sim_cpu::exception_resume(int signal) {
     }
   } else if (signal != 0) {
     sim_io_eprintf(sd, "Warning, ignoring spontanous exception signal (%d)\n", signal);
-  } else if (suspended > 0 && suspended != sim_signal_to_target(sd, sim_signal_trap)) {
+  } else if (suspended > 0 && suspended != sim_signal_to_host(sd, sim_signal_trap)) {
     sim_io_eprintf(sd, "Warning, resuming but ignoring pending exception signal (%d)\n", suspended);
   }
 }

@@ -92,8 +92,8 @@ sim_fpu_outcome<bool> fp_test(sim_fpu a, sim_fpu b, bool absolute, unsigned cond
             invalid ? sim_fpu_status{sim_fpu_status_invalid_snan} : 0};
   }
   if (absolute) a.sign = b.sign = false;
-  return {((condition & if_equal) && sim_fpu_eq(a, b).value) ||
-          ((condition & if_less) && sim_fpu_lt(a, b).value)};
+  return {((condition & if_equal) && sim_fpu_is_eq(a, b)) ||
+          ((condition & if_less) && sim_fpu_is_lt(a, b))};
 }
 
 fp_word fp_binary_r(const fp_context &context, fp_binary_function function, fp_word op1,

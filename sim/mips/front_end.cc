@@ -82,7 +82,7 @@ SIM_DESC sim_open(SIM_OPEN_KIND kind, host_callback &callback, quv *program,
 void sim_close(SIM_DESC sd) {
   const std::unique_ptr<sim_state> owned(sd);
   sim_module_uninstall(*sd);
-  sd->callback.shutdown();
+  sim_io_shutdown(*sd);
 }
 
 SIM_RC sim_create_inferior(SIM_DESC sd, quv *program) {
@@ -91,6 +91,7 @@ SIM_RC sim_create_inferior(SIM_DESC sd, quv *program) {
   cpu.status() &= ~(status_SR | status_TS | status_RP);
   cpu.status() |= status_ERL | status_BEV | status_FR;
   cpu.fpr_state.fill(fmt_uninterpreted);
+  cpu.pending = {};
   cpu.c0_config_reg =
       config_after_reset | (sd->config.target_order == byte_order::big ? config_BE : 0);
   return SIM_RC_OK;

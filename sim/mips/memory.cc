@@ -64,6 +64,7 @@ void refresh_page_cache(sim_cpu &cpu) {
   if (pages.enabled && (!enabled || pages.generation != cpu.sd.core.generation)) pages.clear();
   pages.enabled = enabled;
   pages.generation = cpu.sd.core.generation;
+  if (has_pending_writes(cpu.pending)) pages.code_address = page_cache::no_page;
 }
 
 unsigned_word load_memory(sim_cpu &cpu, address_word cia, std::uint32_t physical, unsigned size) {
@@ -113,12 +114,25 @@ void store_uncached(sim_cpu &cpu, address_word cia, address_word address, unsign
   store_memory(cpu, cia, lanes.physical, size, value << lanes.shift);
 }
 
-instruction fetch_from_new_page(sim_cpu &cpu, address_word address) {
+namespace {
+
+instruction fetch_and_cache_page(sim_cpu &cpu, address_word address) {
   const cached_access<std::uint32_t> access(cpu, address);
   if (!access.hit()) return {low32(fetch_uncached(cpu, address, instruction_size))};
   cpu.pages.code_address = page_tag<std::uint32_t>(address);
   cpu.pages.code_offset = reinterpret_cast<std::uintptr_t>(access.bytes()) - address;
   return {load<std::uint32_t>(access.bytes(), cpu.memory_order)};
+}
+
+}  // namespace
+
+instruction fetch_from_new_page(sim_cpu &cpu, address_word address) {
+  const instruction insn = fetch_and_cache_page(cpu, address);
+  if (has_pending_writes(cpu.pending)) [[unlikely]] {
+    cpu.pages.code_address = page_cache::no_page;
+    pending_tick(cpu, address);
+  }
+  return insn;
 }
 
 std::uint16_t ifetch16(sim_cpu &cpu, address_word address) {

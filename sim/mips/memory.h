@@ -39,6 +39,8 @@ void check_alignment(sim_cpu &cpu, address_word cia, address_word address, unsig
                                           unsigned size);
 [[gnu::cold]] void store_uncached(sim_cpu &cpu, address_word cia, address_word address,
                                   unsigned size, unsigned_word value);
+/// Also drains the ring of delayed writes, after the fetch, while it holds any: the code page is
+/// left uncached meanwhile, so that every fetch comes here.
 instruction fetch_from_new_page(sim_cpu &cpu, address_word address);
 
 /// The address without the bits that select a naturally aligned `T` within its page. It equals the

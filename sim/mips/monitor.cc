@@ -85,7 +85,7 @@ int open_file(sim_state &sd, address_word name_address, int flags) {
   std::string name;
   // A name that is cut off here is still too long for the host.
   for (char c; name.size() < PATH_MAX && (c = cursor.next()) != '\0';) name += c;
-  return sd.callback.open(name.c_str(), flags);
+  return sim_io_open(sd, name.c_str(), flags);
 }
 
 /// The part of the program's buffer that was not read into is cleared.
@@ -97,7 +97,7 @@ int read_file(sim_state &sd, int fd, std::uint32_t address, int length) {
   do {
     buffer.assign(std::min<std::size_t>(length - done, transfer_size), '\0');
     if (result == done) {
-      const int count = sd.callback.read(fd, buffer);
+      const int count = sim_io_read(sd, fd, buffer);
       result = count < 0 && done == 0 ? count : result + std::max(count, 0);
     }
     const std::size_t stored = sim_write(&sd, address + done, as_target_bytes(buffer));
@@ -116,7 +116,7 @@ int write_file(sim_state &sd, int fd, std::uint32_t address, int length) {
   do {
     buffer.assign(std::min<std::size_t>(length - done, transfer_size), '\0');
     sim_read(&sd, address + done, as_target_bytes(buffer));
-    count = sd.callback.write(fd, buffer);
+    count = sim_io_write(sd, fd, buffer);
     done += std::max(count, 0);
   } while (done < length && count == static_cast<int>(buffer.size()));
 
@@ -178,7 +178,7 @@ bool sim_monitor(sim_cpu &cpu, unsigned reason) {
   case service_open: result = open_file(sd, a0, a1); break;
   case service_read: result = read_file(sd, a0, a1, a2); break;
   case service_write: result = write_file(sd, a0, a1, a2); break;
-  case service_close: result = sd.callback.close(a0); break;
+  case service_close: result = sim_io_close(sd, a0); break;
   case service_exit:
     sim_io_eprintf(sd, "sim_monitor(17): _exit(int reason) to be coded\n");
     sim_engine_exit(cpu, 0, a0);

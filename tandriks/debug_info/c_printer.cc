@@ -67,8 +67,7 @@ bool pr_handle::substitute_type(std::string_view s) {
     text.replace(bar, 1, s);
     return true;
   }
-  if (s.find('|') != std::string_view::npos &&
-      text.find_first_of("{(") != std::string::npos) {
+  if (s.find('|') != std::string_view::npos && text.find_first_of("{(") != std::string::npos) {
     text = "(" + text + ")";
   }
   if (!s.empty()) text.append(" ").append(s);
@@ -137,9 +136,7 @@ bool pr_handle::float_type(unsigned size) {
   return push_type(format("float%u", size * 8));
 }
 
-bool pr_handle::complex_type(unsigned size) {
-  return float_type(size) && prepend_type("complex ");
-}
+bool pr_handle::complex_type(unsigned size) { return float_type(size) && prepend_type("complex "); }
 
 bool pr_handle::bool_type(unsigned size) { return push_type(format("bool%u", size * 8)); }
 
@@ -217,8 +214,7 @@ bool pr_handle::method_type(bool has_domain, int argcount, bool varargs) {
   if (has_domain) {
     if (!substitute_type("") || !pop_type(domain)) return false;
     for (std::string_view keyword : {"class ", "union class "}) {
-      if (domain.starts_with(keyword) &&
-          domain.find(' ', keyword.size()) == std::string::npos) {
+      if (domain.starts_with(keyword) && domain.find(' ', keyword.size()) == std::string::npos) {
         domain.erase(0, keyword.size());
         break;
       }
@@ -332,9 +328,8 @@ bool pr_handle::class_start_method(const char *name) {
   return true;
 }
 
-bool pr_handle::class_method_variant(const char *physname, debug_visibility visibility,
-                                     bool constp, bool volatilep, uint64_t voffset,
-                                     bool has_context) {
+bool pr_handle::class_method_variant(const char *physname, debug_visibility visibility, bool constp,
+                                     bool volatilep, uint64_t voffset, bool has_context) {
   const size_t below = has_context ? 3 : 2;
   if (stack.size() < below) return false;
   const char *method = stack[stack.size() - below].method;
@@ -459,7 +454,8 @@ bool pr_handle::function_parameter(const char *name, debug_parm_kind kind, uint6
   if (!substitute_type(name) || !pop_type(declaration)) return false;
   if (param_state > 1) std::fputs(", ", out_stream);
   if (kind == DEBUG_PARM_REG || kind == DEBUG_PARM_REF_REG) std::fputs("register ", out_stream);
-  std::fprintf(out_stream, "%s /* %s */", declaration.c_str(), print_vma(value, true, true).c_str());
+  std::fprintf(out_stream, "%s /* %s */", declaration.c_str(),
+               print_vma(value, true, true).c_str());
   ++param_state;
   return true;
 }

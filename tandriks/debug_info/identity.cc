@@ -146,8 +146,7 @@ bool class_samep(debug_handle &info, debug_type first, debug_type second) {
         if (x.physname[0] != y.physname[0] || x.visibility != y.visibility ||
             x.constp != y.constp || x.volatilep != y.volatilep || x.voffset != y.voffset ||
             (x.context == nullptr) != (y.context == nullptr) ||
-            std::strcmp(x.physname, y.physname) != 0 ||
-            !debug_type_samep(info, x.type, y.type)) {
+            std::strcmp(x.physname, y.physname) != 0 || !debug_type_samep(info, x.type, y.type)) {
           return false;
         }
         if (x.context != nullptr && !debug_type_samep(info, x.context, y.context)) return false;

@@ -40,8 +40,8 @@ debug_name *add_to_namespace(debug_handle &info, debug_namespace *&space, const 
   return entry;
 }
 
-debug_name *add_to_current_namespace(debug_handle &info, const char *name,
-                                     debug_object_kind kind, debug_object_linkage linkage) {
+debug_name *add_to_current_namespace(debug_handle &info, const char *name, debug_object_kind kind,
+                                     debug_object_linkage linkage) {
   if (info.current_unit == nullptr || info.current_file == nullptr) {
     debug_error(_("debug_add_to_current_namespace: no current file"));
     return nullptr;
@@ -323,8 +323,8 @@ bool debug_record_variable(debug_handle &info, const char *name, debug_type type
     entry = add_to_namespace(info, info.current_file->globals, name, DEBUG_OBJECT_VARIABLE,
                              kind == DEBUG_GLOBAL ? DEBUG_LINKAGE_GLOBAL : DEBUG_LINKAGE_STATIC);
   } else {
-    debug_namespace *&space = info.current_block != nullptr ? info.current_block->locals
-                                                            : info.current_file->globals;
+    debug_namespace *&space =
+        info.current_block != nullptr ? info.current_block->locals : info.current_file->globals;
     entry = add_to_namespace(info, space, name, DEBUG_OBJECT_VARIABLE, DEBUG_LINKAGE_AUTOMATIC);
   }
   entry->variable = info.make<debug_variable>(debug_variable{kind, type, value});
@@ -490,8 +490,8 @@ debug_type debug_make_undefined_tagged_type(debug_handle &info, const char *tag,
   return debug_tag_type(info, tag, make_type(info, kind, 0));
 }
 
-debug_field debug_make_field(debug_handle &info, const char *name, debug_type type,
-                             uint64_t bitpos, uint64_t bitsize, debug_visibility visibility) {
+debug_field debug_make_field(debug_handle &info, const char *name, debug_type type, uint64_t bitpos,
+                             uint64_t bitsize, debug_visibility visibility) {
   debug_field field = info.make<debug_field_s>();
   field->name = name;
   field->type = type;
@@ -532,9 +532,8 @@ debug_method_variant debug_make_method_variant(debug_handle &info, const char *p
 }
 
 debug_method_variant debug_make_static_method_variant(debug_handle &info, const char *physname,
-                                                      debug_type type,
-                                                      debug_visibility visibility, bool constp,
-                                                      bool volatilep) {
+                                                      debug_type type, debug_visibility visibility,
+                                                      bool constp, bool volatilep) {
   return info.make<debug_method_variant_s>(debug_method_variant_s{
       physname, type, visibility, constp, volatilep, VOFFSET_STATIC_METHOD, nullptr});
 }

@@ -95,7 +95,7 @@ struct debug_field_s {
   debug_visibility visibility = DEBUG_VISIBILITY_PUBLIC;
   bool static_member = false;
   uint32_t bitpos = 0;
-  uint32_t bitsize = 0;        ///< 0: not a bit-field.
+  uint32_t bitsize = 0;            ///< 0: not a bit-field.
   const char *physname = nullptr;  ///< Of a static member.
 };
 using debug_field = debug_field_s *;
@@ -146,7 +146,7 @@ struct debug_type_s {
   debug_class_type *kclass = nullptr;
   const char **enum_names = nullptr;  ///< ENUM: null-terminated, or none when undefined.
   const int64_t *enum_values = nullptr;
-  debug_type target = nullptr;  ///< POINTER, REFERENCE, CONST, VOLATILE, OFFSET; return type.
+  debug_type target = nullptr;      ///< POINTER, REFERENCE, CONST, VOLATILE, OFFSET; return type.
   debug_type *arg_types = nullptr;  ///< FUNCTION, METHOD: null-terminated, or none.
   bool varargs = false;
   debug_type domain = nullptr;      ///< METHOD; base type of OFFSET.
@@ -256,14 +256,16 @@ struct debug_handle {
   debug_type_compare_list *compare_list = nullptr;
 
   /// Every record of the model; none moves or dies before the handle.
-  template <typename T, typename... Arguments> T *make(Arguments &&...arguments) {
+  template <typename T, typename... Arguments>
+  T *make(Arguments &&...arguments) {
     auto owned = std::make_shared<T>(std::forward<Arguments>(arguments)...);
     T *record = owned.get();
     records_.push_back(std::move(owned));
     return record;
   }
   /// A null-terminated array of `count` entries.
-  template <typename T> T *make_list(size_t count) {
+  template <typename T>
+  T *make_list(size_t count) {
     auto owned = std::make_shared<std::vector<T>>(count + 1, T{});
     T *list = owned->data();
     records_.push_back(std::move(owned));
@@ -326,8 +328,8 @@ debug_type debug_make_volatile_type(debug_handle &info, debug_type target);
 debug_type debug_make_undefined_tagged_type(debug_handle &info, const char *tag,
                                             debug_type_kind kind);
 
-debug_field debug_make_field(debug_handle &info, const char *name, debug_type type,
-                             uint64_t bitpos, uint64_t bitsize, debug_visibility visibility);
+debug_field debug_make_field(debug_handle &info, const char *name, debug_type type, uint64_t bitpos,
+                             uint64_t bitsize, debug_visibility visibility);
 debug_field debug_make_static_member(debug_handle &info, const char *name, debug_type type,
                                      const char *physname, debug_visibility visibility);
 debug_baseclass debug_make_baseclass(debug_handle &info, debug_type type, uint64_t bitpos,
@@ -339,9 +341,8 @@ debug_method_variant debug_make_method_variant(debug_handle &info, const char *p
                                                bool constp, bool volatilep, uint64_t voffset,
                                                debug_type context);
 debug_method_variant debug_make_static_method_variant(debug_handle &info, const char *physname,
-                                                      debug_type type,
-                                                      debug_visibility visibility, bool constp,
-                                                      bool volatilep);
+                                                      debug_type type, debug_visibility visibility,
+                                                      bool constp, bool volatilep);
 
 // Naming types.
 debug_type debug_name_type(debug_handle &info, const char *name, debug_type type);

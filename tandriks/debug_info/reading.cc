@@ -95,9 +95,8 @@ std::optional<std::vector<quv_byte>> read_whole(quv *file, quv_section *section)
 }
 
 /// Feeds the stabs of one section pair to the reader; false when reading must stop.
-bool read_section_stabs(quv *file, stabs_state &reader, const char *stabs_name,
-                        byte_span stabs, const std::vector<quv_byte> &strings,
-                        saved_stabs &saved) {
+bool read_section_stabs(quv *file, stabs_state &reader, const char *stabs_name, byte_span stabs,
+                        const std::vector<quv_byte> &strings, saved_stabs &saved) {
   byte_reader in = quv_reader(file, stabs);
   uint64_t unit_strings = 0;
   uint64_t next_unit_strings = 0;
@@ -151,6 +150,7 @@ bool read_section_stabs(quv *file, stabs_state &reader, const char *stabs_name,
 
 std::shared_ptr<debug_handle> read_debugging_info(quv *file, quv_symbol_table symbols,
                                                   bool silent_if_none) {
+  std::fflush(stdout);  // The reader reports on standard error, after what came before.
   std::shared_ptr<debug_handle> model = debug_init();
   std::unique_ptr<stabs_state> reader;
   saved_stabs saved;

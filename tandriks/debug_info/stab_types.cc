@@ -22,7 +22,8 @@ bool expect(const char *&p, char c, const char *orig) {
   return true;
 }
 
-template <typename T> T *terminated(debug_handle &model, const std::vector<T> &items) {
+template <typename T>
+T *terminated(debug_handle &model, const std::vector<T> &items) {
   T *list = model.make_list<T>(items.size());
   std::copy(items.begin(), items.end(), list);
   return list;
@@ -33,7 +34,8 @@ debug_type parse_range(stabs_state &state, const char *type_name, const char *&p
   const char *orig = p;
   stab_type_number base;
   if (!parse_stab_type_number(p, base)) return nullptr;
-  const bool self = defined != nullptr && base.file == defined->file && base.index == defined->index;
+  const bool self =
+      defined != nullptr && base.file == defined->file && base.index == defined->index;
   debug_handle &model = state.model;
   debug_type index_type = nullptr;
   if (*p == '=') {
@@ -80,7 +82,8 @@ debug_type parse_range(stabs_state &state, const char *type_name, const char *&p
     }
     if (self && lower == 0 && upper == 127) return debug_make_int_type(model, 1, false);
     if (lower == 0) {
-      if (upper < 0 && upper >= -8) return debug_make_int_type(model, static_cast<unsigned>(-upper), true);
+      if (upper < 0 && upper >= -8)
+        return debug_make_int_type(model, static_cast<unsigned>(-upper), true);
       if (upper == 0xff) return debug_make_int_type(model, 1, true);
       if (upper == 0xffff) return debug_make_int_type(model, 2, true);
       if (upper == 0xffffffff) return debug_make_int_type(model, 4, true);
@@ -192,7 +195,9 @@ debug_visibility field_visibility(const char *&p, const char *orig) {
   case '0': return DEBUG_VISIBILITY_PRIVATE;
   case '1': return DEBUG_VISIBILITY_PROTECTED;
   case '2': return DEBUG_VISIBILITY_PUBLIC;
-  default: warn_stab(orig, _("unknown visibility character for field")); return DEBUG_VISIBILITY_PUBLIC;
+  default:
+    warn_stab(orig, _("unknown visibility character for field"));
+    return DEBUG_VISIBILITY_PUBLIC;
   }
 }
 
@@ -306,9 +311,18 @@ bool parse_methods(stabs_state &state, const char *&p, std::vector<debug_method>
       bool constp = false, volatilep = false;
       switch (*p) {
       case 'A': ++p; break;
-      case 'B': constp = true; ++p; break;
-      case 'C': volatilep = true; ++p; break;
-      case 'D': constp = volatilep = true; ++p; break;
+      case 'B':
+        constp = true;
+        ++p;
+        break;
+      case 'C':
+        volatilep = true;
+        ++p;
+        break;
+      case 'D':
+        constp = volatilep = true;
+        ++p;
+        break;
       case '*':
       case '?':
       case '.': break;
@@ -337,16 +351,18 @@ bool parse_methods(stabs_state &state, const char *&p, std::vector<debug_method>
         }
         break;
       }
-      case '?': ++p; is_static = true; break;
+      case '?':
+        ++p;
+        is_static = true;
+        break;
       case '.': ++p; break;
       default: warn_stab(orig, _("member function type missing")); break;
       }
-      variants.push_back(is_static ? debug_make_static_method_variant(model, physname, type,
-                                                                       visibility, constp,
-                                                                       volatilep)
-                                   : debug_make_method_variant(model, physname, type, visibility,
-                                                               constp, volatilep, voffset,
-                                                               context));
+      variants.push_back(is_static
+                             ? debug_make_static_method_variant(model, physname, type, visibility,
+                                                                constp, volatilep)
+                             : debug_make_method_variant(model, physname, type, visibility, constp,
+                                                         volatilep, voffset, context));
     }
     if (*p == ';') ++p;
     methods.push_back(debug_make_method(model, name, terminated(model, variants)));
@@ -428,10 +444,9 @@ debug_type parse_struct(stabs_state &state, const char *&p, bool is_struct,
   if (!statics && bases.empty() && methods.empty() && vptrbase == nullptr && !ownvptr) {
     return debug_make_struct_type(model, is_struct, size, field_list);
   }
-  return debug_make_object_type(model, is_struct, size, field_list,
-                                bases.empty() ? nullptr : terminated(model, bases),
-                                methods.empty() ? nullptr : terminated(model, methods), vptrbase,
-                                ownvptr);
+  return debug_make_object_type(
+      model, is_struct, size, field_list, bases.empty() ? nullptr : terminated(model, bases),
+      methods.empty() ? nullptr : terminated(model, methods), vptrbase, ownvptr);
 }
 
 debug_type parse_cross_reference(stabs_state &state, const char *type_name, const char *&p) {
@@ -502,7 +517,8 @@ debug_type parse_descriptor(stabs_state &state, const char *type_name, const cha
   case 'f':
     return debug_make_function_type(model, parse_stab_type(state, nullptr, p, nullptr), nullptr,
                                     false);
-  case 'S': return debug_make_set_type(model, parse_stab_type(state, nullptr, p, nullptr), is_string);
+  case 'S':
+    return debug_make_set_type(model, parse_stab_type(state, nullptr, p, nullptr), is_string);
   case '@': {
     debug_type domain = parse_stab_type(state, nullptr, p, nullptr);
     if (domain == nullptr || !expect(p, ',', orig)) return nullptr;

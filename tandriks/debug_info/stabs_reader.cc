@@ -23,40 +23,23 @@ struct xcoff_row {
 };
 
 constexpr xcoff_row xcoff_rows[34] = {
-    {"int", DEBUG_KIND_INT, 4, false},
-    {"char", DEBUG_KIND_INT, 1, false},
-    {"short", DEBUG_KIND_INT, 2, false},
-    {"long", DEBUG_KIND_INT, 4, false},
-    {"unsigned char", DEBUG_KIND_INT, 1, true},
-    {"signed char", DEBUG_KIND_INT, 1, false},
-    {"unsigned short", DEBUG_KIND_INT, 2, true},
-    {"unsigned int", DEBUG_KIND_INT, 4, true},
-    {"unsigned", DEBUG_KIND_INT, 4, true},
-    {"unsigned long", DEBUG_KIND_INT, 4, true},
-    {"void", DEBUG_KIND_VOID, 0, false},
-    {"float", DEBUG_KIND_FLOAT, 4, false},
-    {"double", DEBUG_KIND_FLOAT, 8, false},
-    {"long double", DEBUG_KIND_FLOAT, 8, false},
-    {"integer", DEBUG_KIND_INT, 4, false},
-    {"boolean", DEBUG_KIND_BOOL, 4, false},
-    {"short real", DEBUG_KIND_FLOAT, 4, false},
-    {"real", DEBUG_KIND_FLOAT, 8, false},
-    {"stringptr", DEBUG_KIND_ILLEGAL, 0, false},
-    {"character", DEBUG_KIND_INT, 1, true},
-    {"logical*1", DEBUG_KIND_BOOL, 1, false},
-    {"logical*2", DEBUG_KIND_BOOL, 2, false},
-    {"logical*4", DEBUG_KIND_BOOL, 4, false},
-    {"logical", DEBUG_KIND_BOOL, 4, false},
-    {"complex", DEBUG_KIND_COMPLEX, 8, false},
-    {"double complex", DEBUG_KIND_COMPLEX, 16, false},
-    {"integer*1", DEBUG_KIND_INT, 1, false},
-    {"integer*2", DEBUG_KIND_INT, 2, false},
-    {"integer*4", DEBUG_KIND_INT, 4, false},
-    {"wchar", DEBUG_KIND_INT, 2, false},
-    {"long long", DEBUG_KIND_INT, 8, false},
-    {"unsigned long long", DEBUG_KIND_INT, 8, true},
-    {"logical*8", DEBUG_KIND_BOOL, 8, false},
-    {"integer*8", DEBUG_KIND_INT, 8, false},
+    {"int", DEBUG_KIND_INT, 4, false},           {"char", DEBUG_KIND_INT, 1, false},
+    {"short", DEBUG_KIND_INT, 2, false},         {"long", DEBUG_KIND_INT, 4, false},
+    {"unsigned char", DEBUG_KIND_INT, 1, true},  {"signed char", DEBUG_KIND_INT, 1, false},
+    {"unsigned short", DEBUG_KIND_INT, 2, true}, {"unsigned int", DEBUG_KIND_INT, 4, true},
+    {"unsigned", DEBUG_KIND_INT, 4, true},       {"unsigned long", DEBUG_KIND_INT, 4, true},
+    {"void", DEBUG_KIND_VOID, 0, false},         {"float", DEBUG_KIND_FLOAT, 4, false},
+    {"double", DEBUG_KIND_FLOAT, 8, false},      {"long double", DEBUG_KIND_FLOAT, 8, false},
+    {"integer", DEBUG_KIND_INT, 4, false},       {"boolean", DEBUG_KIND_BOOL, 4, false},
+    {"short real", DEBUG_KIND_FLOAT, 4, false},  {"real", DEBUG_KIND_FLOAT, 8, false},
+    {"stringptr", DEBUG_KIND_ILLEGAL, 0, false}, {"character", DEBUG_KIND_INT, 1, true},
+    {"logical*1", DEBUG_KIND_BOOL, 1, false},    {"logical*2", DEBUG_KIND_BOOL, 2, false},
+    {"logical*4", DEBUG_KIND_BOOL, 4, false},    {"logical", DEBUG_KIND_BOOL, 4, false},
+    {"complex", DEBUG_KIND_COMPLEX, 8, false},   {"double complex", DEBUG_KIND_COMPLEX, 16, false},
+    {"integer*1", DEBUG_KIND_INT, 1, false},     {"integer*2", DEBUG_KIND_INT, 2, false},
+    {"integer*4", DEBUG_KIND_INT, 4, false},     {"wchar", DEBUG_KIND_INT, 2, false},
+    {"long long", DEBUG_KIND_INT, 8, false},     {"unsigned long long", DEBUG_KIND_INT, 8, true},
+    {"logical*8", DEBUG_KIND_BOOL, 8, false},    {"integer*8", DEBUG_KIND_INT, 8, false},
 };
 
 }  // namespace
@@ -113,7 +96,9 @@ stabs_state::stabs_state(debug_handle &model, quv *file, bool sections, quv_symb
   add_type_file(nullptr);
 }
 
-const char *stabs_state::save(std::string_view text) { return strings_.emplace_back(text).c_str(); }
+const char *stabs_state::save(std::string_view text) {
+  return model.make<std::string>(text)->c_str();
+}
 
 void stabs_state::add_type_file(slot_table *table) {
   if (table == nullptr) table = &tables_.emplace_back();
@@ -133,12 +118,15 @@ debug_type *stabs_state::find_slot(stab_type_number number) {
   const size_t block = static_cast<size_t>(number.index) / 16;
   // Blocks are made one by one up to the index, so a damaged number costs memory in proportion
   // to itself only; bound it.
-  if (block > (size_t{1} << 20)) {
+  if (block > (size_t{1} << 16)) {
     std::fprintf(stderr, _("Type index number %d out of range\n"), number.index);
     return nullptr;
   }
-  while (table.blocks.size() <= block) table.blocks.emplace_back().fill(nullptr);
-  return &table.blocks[block][number.index % 16];
+  while (table.blocks.size() <= block) {
+    table.blocks.push_back(model.make<std::array<debug_type, 16>>());
+    table.blocks.back()->fill(nullptr);
+  }
+  return &(*table.blocks[block])[number.index % 16];
 }
 
 bool stabs_state::record_type(stab_type_number number, debug_type type) {
@@ -275,8 +263,8 @@ bool stabs_state::parse(int type, int desc, uint64_t value, const char *string) 
   }
   case N_SOL: return debug_start_source(model, save(string));
   case N_BINCL: {
-    include_file &include =
-        includes_.emplace_back(include_file{string, value, static_cast<int>(files_.size()), nullptr});
+    include_file &include = includes_.emplace_back(
+        include_file{string, value, static_cast<int>(files_.size()), nullptr});
     add_type_file(nullptr);
     include.table = files_.back();
     include_stack_.push_back(&include);

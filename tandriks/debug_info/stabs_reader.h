@@ -34,7 +34,7 @@ public:
   debug_type find_type(stab_type_number number);
   bool record_type(stab_type_number number, debug_type type);
   debug_type find_tagged_type(std::string_view name, debug_type_kind kind);
-  /// A copy that lives as long as the model.
+  /// A copy that lives as long as the model, which holds names by reference.
   const char *save(std::string_view text);
 
   debug_handle &model;
@@ -42,8 +42,9 @@ public:
   int depth = 0;
 
 private:
+  /// The slots live in the model, since its INDIRECT types keep their addresses.
   struct slot_table {
-    std::deque<std::array<debug_type, 16>> blocks;
+    std::vector<std::array<debug_type, 16> *> blocks;
   };
   struct include_file {
     std::string name;
@@ -94,7 +95,6 @@ private:
   std::vector<slot_table *> files_;        ///< The current unit's type files.
   std::array<debug_type, 34> xcoff_types_{};
   std::vector<undefined_tag> undefined_tags_;  ///< Newest last.
-  std::deque<std::string> strings_;
 };
 
 /// Reports a stab that cannot be read.

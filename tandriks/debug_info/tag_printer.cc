@@ -156,8 +156,8 @@ bool tg_handle::class_method_variant(const char *, debug_visibility visibility, 
   return true;
 }
 
-bool tg_handle::class_static_method_variant(const char *, debug_visibility visibility,
-                                            bool constp, bool volatilep) {
+bool tg_handle::class_static_method_variant(const char *, debug_visibility visibility, bool constp,
+                                            bool volatilep) {
   if (stack.size() < 2) return false;
   const std::string method =
       stack[stack.size() - 2].method != nullptr ? stack[stack.size() - 2].method : "";

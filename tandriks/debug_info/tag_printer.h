@@ -25,15 +25,15 @@ public:
   bool struct_field(const char *name, uint64_t bitpos, uint64_t bitsize,
                     debug_visibility visibility) override;
   bool end_struct_type() override;
-  bool start_class_type(const char *tag, unsigned id, bool is_struct, unsigned size,
-                        bool has_vptr, bool owns_vptr) override;
+  bool start_class_type(const char *tag, unsigned id, bool is_struct, unsigned size, bool has_vptr,
+                        bool owns_vptr) override;
   bool class_static_member(const char *name, const char *physname,
                            debug_visibility visibility) override;
   bool class_baseclass(uint64_t bitpos, bool is_virtual, debug_visibility visibility) override;
   bool class_method_variant(const char *physname, debug_visibility visibility, bool constp,
                             bool volatilep, uint64_t voffset, bool has_context) override;
-  bool class_static_method_variant(const char *physname, debug_visibility visibility,
-                                   bool constp, bool volatilep) override;
+  bool class_static_method_variant(const char *physname, debug_visibility visibility, bool constp,
+                                   bool volatilep) override;
   bool end_class_type() override;
   bool tag_type(const char *name, unsigned id, debug_type_kind kind) override;
   bool typdef(const char *name) override;

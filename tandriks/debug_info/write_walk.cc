@@ -1,5 +1,6 @@
 // Describing the model to a writer.
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "pallum/intl.h"
@@ -15,6 +16,8 @@ struct write_pass {
   debug_handle &info;
   debug_write_fns &writer;
   int depth = 0;
+  /// The INDIRECT types being written; one met again is a cycle that defines nothing.
+  std::vector<debug_type> open_indirect;
 };
 
 bool write_type(write_pass &pass, debug_type type, debug_name *defining);
@@ -103,8 +106,7 @@ bool write_class_type(write_pass &pass, debug_type type, const char *tag) {
       return false;
     }
   }
-  for (debug_method *method = kclass->methods; method != nullptr && *method != nullptr;
-       ++method) {
+  for (debug_method *method = kclass->methods; method != nullptr && *method != nullptr; ++method) {
     if (!writer.class_start_method((*method)->name)) return false;
     for (debug_method_variant *variant = (*method)->variants;
          variant != nullptr && *variant != nullptr; ++variant) {
@@ -113,8 +115,7 @@ bool write_class_type(write_pass &pass, debug_type type, const char *tag) {
       if (!write_type(pass, v.type, nullptr)) return false;
       const bool written =
           v.voffset == VOFFSET_STATIC_METHOD
-              ? writer.class_static_method_variant(v.physname, v.visibility, v.constp,
-                                                   v.volatilep)
+              ? writer.class_static_method_variant(v.physname, v.visibility, v.constp, v.volatilep)
               : writer.class_method_variant(v.physname, v.visibility, v.constp, v.volatilep,
                                             v.voffset, v.context != nullptr);
       if (!written) return false;
@@ -189,8 +190,14 @@ bool write_type(write_pass &pass, debug_type type, debug_name *defining) {
   case DEBUG_KIND_INDIRECT: {
     // A cycle of slots alone defines nothing: the type stays unresolved.
     debug_type resolved = through_slots(type);
-    if (resolved == nullptr) return writer.empty_type();
-    return write_type(pass, resolved, defining);
+    if (resolved == nullptr ||
+        std::ranges::find(pass.open_indirect, type) != pass.open_indirect.end()) {
+      return writer.empty_type();
+    }
+    pass.open_indirect.push_back(type);
+    const bool written = write_type(pass, resolved, defining);
+    pass.open_indirect.pop_back();
+    return written;
   }
   case DEBUG_KIND_VOID: return writer.void_type();
   case DEBUG_KIND_INT: return writer.int_type(type->size, type->is_unsigned);
@@ -209,19 +216,22 @@ bool write_type(write_pass &pass, debug_type type, debug_name *defining) {
   case DEBUG_KIND_VOLATILE:
     return write_type(pass, type->target, nullptr) && writer.volatile_type();
   case DEBUG_KIND_FUNCTION:
-    return write_type(pass, type->target, nullptr) && write_arguments(pass, type->arg_types, count) &&
+    return write_type(pass, type->target, nullptr) &&
+           write_arguments(pass, type->arg_types, count) &&
            writer.function_type(count, type->varargs);
   case DEBUG_KIND_RANGE:
     return write_type(pass, type->element, nullptr) && writer.range_type(type->lower, type->upper);
   case DEBUG_KIND_ARRAY:
     return write_type(pass, type->element, nullptr) && write_type(pass, type->range, nullptr) &&
            writer.array_type(type->lower, type->upper, type->flag);
-  case DEBUG_KIND_SET: return write_type(pass, type->element, nullptr) && writer.set_type(type->flag);
+  case DEBUG_KIND_SET:
+    return write_type(pass, type->element, nullptr) && writer.set_type(type->flag);
   case DEBUG_KIND_OFFSET:
     return write_type(pass, type->domain, nullptr) && write_type(pass, type->target, nullptr) &&
            writer.offset_type();
   case DEBUG_KIND_METHOD:
-    if (!write_type(pass, type->target, nullptr) || !write_arguments(pass, type->arg_types, count)) {
+    if (!write_type(pass, type->target, nullptr) ||
+        !write_arguments(pass, type->arg_types, count)) {
       return false;
     }
     if (type->domain != nullptr && !write_type(pass, type->domain, nullptr)) return false;

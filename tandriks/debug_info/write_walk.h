@@ -42,9 +42,8 @@ public:
                                    debug_visibility visibility) = 0;
   virtual bool class_baseclass(uint64_t bitpos, bool is_virtual, debug_visibility visibility) = 0;
   virtual bool class_start_method(const char *name) = 0;
-  virtual bool class_method_variant(const char *physname, debug_visibility visibility,
-                                    bool constp, bool volatilep, uint64_t voffset,
-                                    bool has_context) = 0;
+  virtual bool class_method_variant(const char *physname, debug_visibility visibility, bool constp,
+                                    bool volatilep, uint64_t voffset, bool has_context) = 0;
   virtual bool class_static_method_variant(const char *physname, debug_visibility visibility,
                                            bool constp, bool volatilep) = 0;
   virtual bool class_end_method() = 0;

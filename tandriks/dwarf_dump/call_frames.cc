@@ -185,8 +185,8 @@ uint64_t mark_columns(frame_chunk &chunk, byte_reader in, unsigned encoded_size)
 }
 
 /// Runs (and in the raw form prints) the instructions of one entry.
-void run_instructions(frame_walk &walk, frame_chunk &chunk, const frame_chunk &cie,
-                      byte_reader &in, bool &need_headers) {
+void run_instructions(frame_walk &walk, frame_chunk &chunk, const frame_chunk &cie, byte_reader &in,
+                      bool &need_headers) {
   output_buffer &out = dwarf_out();
   const bool raw = !walk.interpreted;
   auto ul = [](uint64_t v) { return static_cast<unsigned long>(v); };
@@ -342,7 +342,8 @@ void run_instructions(frame_walk &walk, frame_chunk &chunk, const frame_chunk &c
       }
       chunk.rules.cfa_is_expression = false;
       if (raw) {
-        out.printf("  %s: %s ofs %d\n", op == DW_CFA_def_cfa ? "DW_CFA_def_cfa" : "DW_CFA_def_cfa_sf",
+        out.printf("  %s: %s ofs %d\n",
+                   op == DW_CFA_def_cfa ? "DW_CFA_def_cfa" : "DW_CFA_def_cfa_sf",
                    reg_text(chunk.rules.cfa_register).c_str(), chunk.rules.cfa_offset);
       }
       break;
@@ -421,8 +422,7 @@ void print_augmentation_data(byte_span data) {
 int display_debug_frames(dwarf_file &state, dwarf_section &section) {
   output_buffer &out = dwarf_out();
   auto ul = [](uint64_t v) { return static_cast<unsigned long>(v); };
-  frame_walk walk{state, section, section.name == ".eh_frame",
-                  dwarf_selected().frames_interp != 0};
+  frame_walk walk{state, section, section.name == ".eh_frame", dwarf_selected().frames_interp != 0};
   out.printf(_("Contents of the %s section:\n"), section.name.c_str());
   std::vector<frame_chunk> cies;
   std::unordered_map<uint64_t, size_t> cie_at;  // A later CIE at the same start wins.

@@ -39,8 +39,7 @@ constexpr std::array<section_row, dwarf_section_count> debug_displays{{
     {".debug_pubnames", ".zdebug_pubnames", display_debug_pubnames, &dwarf_selection::pubnames,
      false},
     {".eh_frame", "", display_debug_frames, &dwarf_selection::frames, true},
-    {".debug_macinfo", ".zdebug_macinfo", display_debug_macinfo, &dwarf_selection::macinfo,
-     false},
+    {".debug_macinfo", ".zdebug_macinfo", display_debug_macinfo, &dwarf_selection::macinfo, false},
     {".debug_str", ".zdebug_str", display_debug_str, &dwarf_selection::str, false},
     {".debug_loc", ".zdebug_loc", display_debug_loc, &dwarf_selection::loc, true},
     {".debug_pubtypes", ".zdebug_pubtypes", display_debug_pubnames, &dwarf_selection::pubtypes,
@@ -292,8 +291,7 @@ bool dump_dwarf(quv *file, quv_symbol_table symbols, bool wide) {
   } else if (quv_little_endian(file)) {
     state.order = byte_order::little;
   } else {
-    non_fatal(_("%s: cannot show DWARF sections of a target without a byte order"),
-              file->filename);
+    non_fatal(_("%s: cannot show DWARF sections of a target without a byte order"), file->filename);
     return false;
   }
   for (quv_section *section : quv_sections(file)) display_section(state, section);

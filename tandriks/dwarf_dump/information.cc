@@ -118,13 +118,14 @@ const char *annotation_language(uint64_t value) {
 
 const char *annotation_encoding(uint64_t value) {
   static const char *const names[] = {
-      "(void)",           "(machine address)", "(boolean)",        "(complex float)",
-      "(float)",          "(signed)",          "(signed char)",    "(unsigned)",
-      "(unsigned char)",  "(imaginary float)", "(packed_decimal)", "(numeric_string)",
-      "(edited)",         "(signed_fixed)",    "(unsigned_fixed)", "(decimal float)"};
-  static const char *const hp_names[] = {
-      "(HP_float80)",      "(HP_complex_float80)",   "(HP_float128)",           "(HP_complex_float128)",
-      "(HP_floathpintel)", "(HP_imaginary_float80)", "(HP_imaginary_float128)"};
+      "(void)",          "(machine address)", "(boolean)",        "(complex float)",
+      "(float)",         "(signed)",          "(signed char)",    "(unsigned)",
+      "(unsigned char)", "(imaginary float)", "(packed_decimal)", "(numeric_string)",
+      "(edited)",        "(signed_fixed)",    "(unsigned_fixed)", "(decimal float)"};
+  static const char *const hp_names[] = {"(HP_float80)",           "(HP_complex_float80)",
+                                         "(HP_float128)",          "(HP_complex_float128)",
+                                         "(HP_floathpintel)",      "(HP_imaginary_float80)",
+                                         "(HP_imaginary_float128)"};
   if (value < 16) return names[value];
   if (value >= 0x80 && value <= 0x86) return hp_names[value - 0x80];
   if (value >= 0x80 && value <= 0xff) return "(user defined type)";
@@ -347,11 +348,11 @@ void read_and_display_attr_value(unit_walk &walk, byte_reader &in, uint64_t attr
                          : "(unknown case)");
     break;
   case DW_AT_calling_convention:
-    out.put(value == 1                     ? "(normal)"
-            : value == 2                   ? "(program)"
-            : value == 3                   ? "(nocall)"
+    out.put(value == 1                       ? "(normal)"
+            : value == 2                     ? "(program)"
+            : value == 3                     ? "(nocall)"
             : value >= 0x40 && value <= 0xff ? "(user defined)"
-                                           : "(unknown convention)");
+                                             : "(unknown convention)");
     break;
   case DW_AT_ordering:
     if (value == ~uint64_t{0}) out.put("(undefined)");
@@ -558,8 +559,10 @@ bool process_debug_info(dwarf_file &state, dwarf_section &section, bool silent, 
     }
     ++unit_index;
     if (!silent) {
-      out.printf(_("  Compilation Unit @ offset 0x%lx:\n"), static_cast<unsigned long>(unit.offset));
-      out.printf(_("   Length:        0x%lx (%s)\n"), static_cast<unsigned long>(unit.length.length),
+      out.printf(_("  Compilation Unit @ offset 0x%lx:\n"),
+                 static_cast<unsigned long>(unit.offset));
+      out.printf(_("   Length:        0x%lx (%s)\n"),
+                 static_cast<unsigned long>(unit.length.length),
                  unit.length.format == offset_format::dwarf64 ? "64-bit" : "32-bit");
       out.printf(_("   Version:       %d\n"), unit.version);
       out.printf(_("   Abbrev Offset: %ld\n"), static_cast<long>(unit.abbrev_offset));
@@ -650,8 +653,7 @@ size_t load_debug_info(dwarf_file &state) {
   if (state.units_state == unit_records::unavailable) return 0;
   if (state.units_state == unit_records::read && !state.units.empty()) return state.units.size();
   if (load_debug_section(state, dwarf_info) &&
-      process_debug_info(state, state.sections[dwarf_info], true, false) &&
-      !state.units.empty()) {
+      process_debug_info(state, state.sections[dwarf_info], true, false) && !state.units.empty()) {
     return state.units.size();
   }
   state.units.clear();

@@ -158,7 +158,8 @@ void run_program(byte_reader &in, line_state &state, const line_header &header, 
   auto print_row = [&] {
     if (raw) return;
     std::string_view name = "?";
-    if (state.file >= 1 && state.file <= header.files.size()) name = header.files[state.file - 1].name;
+    if (state.file >= 1 && state.file <= header.files.size())
+      name = header.files[state.file - 1].name;
     if (!wide && name.size() > 35) name = name.substr(name.size() - 35);
     if (wide) {
       out.printf("%.*s  %11d  %#18lx\n", static_cast<int>(name.size()), name.data(), state.line,
@@ -268,8 +269,8 @@ void run_program(byte_reader &in, line_state &state, const line_header &header, 
       if (raw) out.put(_("  Set basic block\n"));
       break;
     case DW_LNS_const_add_pc: {
-      const uint64_t advance = ((255 - header.opcode_base) / header.line_range) *
-                               header.min_insn_length;
+      const uint64_t advance =
+          ((255 - header.opcode_base) / header.line_range) * header.min_insn_length;
       state.address += advance;
       if (raw) {
         out.printf(_("  Advance PC by constant %lu to 0x%lx\n"), ul(advance), ul(state.address));
@@ -326,8 +327,7 @@ int display_raw(dwarf_file &file, dwarf_section &section) {
     }
     header.end = start + header.length.field_size() + header.length.length;
     out.printf(_("  Offset:                      0x%lx\n"), static_cast<unsigned long>(start));
-    out.printf(_("  Length:                      %ld\n"),
-               static_cast<long>(header.length.length));
+    out.printf(_("  Length:                      %ld\n"), static_cast<long>(header.length.length));
     out.printf(_("  DWARF Version:               %d\n"), header.version);
     out.printf(_("  Prologue Length:             %d\n"), static_cast<int>(header.header_length));
     out.printf(_("  Minimum Instruction Length:  %d\n"), header.min_insn_length);

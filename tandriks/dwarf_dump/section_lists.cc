@@ -101,10 +101,9 @@ int display_debug_ranges(dwarf_file &state, dwarf_section &section) {
   for (const cu_record &unit : state.units) {
     for (uint64_t offset : unit.range_offsets) lists.push_back({offset, &unit});
   }
-  std::stable_sort(lists.begin(), lists.end(),
-                   [](const range_reference &a, const range_reference &b) {
-                     return a.offset < b.offset;
-                   });
+  std::stable_sort(
+      lists.begin(), lists.end(),
+      [](const range_reference &a, const range_reference &b) { return a.offset < b.offset; });
   if (lists.empty()) {
     dwarf_error(_("No range lists in .debug_info section!\n"));
   } else if (lists.front().offset != section.address) {
@@ -188,7 +187,8 @@ int display_debug_loc(dwarf_file &state, dwarf_section &section) {
       first_unit = i;
     }
   }
-  if (!ascending) dwarf_error(_("Location lists in .debug_info section aren't in ascending order!\n"));
+  if (!ascending)
+    dwarf_error(_("Location lists in .debug_info section aren't in ascending order!\n"));
   if (first_unit == state.units.size()) {
     dwarf_error(_("No location lists in .debug_info section!\n"));
   } else if (state.units[first_unit].location_offsets.front() != section.address) {
@@ -206,8 +206,8 @@ int display_debug_loc(dwarf_file &state, dwarf_section &section) {
       const uint64_t offset = unit.location_offsets[j];
       const uint64_t position = offset - section.address;
       if (seen_first && previous_end < position) {
-        dwarf_warn(_("There is a hole [0x%lx - 0x%lx] in .debug_loc section.\n"),
-                   ul(previous_end), ul(position));
+        dwarf_warn(_("There is a hole [0x%lx - 0x%lx] in .debug_loc section.\n"), ul(previous_end),
+                   ul(position));
       } else if (seen_first && previous_end > position) {
         dwarf_warn(_("There is an overlap [0x%lx - 0x%lx] in .debug_loc section.\n"),
                    ul(previous_end), ul(position));

@@ -77,7 +77,8 @@ void write_members(const std::string &path, const std::string &name, const membe
 
 bool write_archive(input_archive &archive, const archive_settings &settings) {
   const std::string name = archive.file->filename;
-  const std::optional<std::string> temporary_name = make_tempname(name);
+  const std::string destination = replaced_file(name);
+  const std::optional<std::string> temporary_name = make_tempname(destination);
   if (!temporary_name) {
     quv_set_error(quv_error_system_call);
     quv_fatal(_("could not create temporary file whilst writing archive"));
@@ -86,11 +87,11 @@ bool write_archive(input_archive &archive, const archive_settings &settings) {
   if (archive.created) archive.created->keep();
   write_members(temporary.path(), name, archive.members,
                 {.target = quv_get_target(archive.file.get()),
-                 .flags = (settings.truncate_names ? QUV_TRADITIONAL_FORMAT : 0) |
+                 .flags = (settings.pek_truncate ? QUV_TRADITIONAL_FORMAT : 0) |
                           (settings.deterministic ? QUV_DETERMINISTIC_OUTPUT : 0),
                  .has_armap = settings.write_armap.value_or(true),
                  .is_thin = settings.make_thin_archive || archive.file->is_thin_archive});
-  return smart_rename(temporary, name);
+  return smart_rename(temporary, destination);
 }
 
 int sorvit_only(const archive_settings &settings) {

@@ -4,6 +4,7 @@
 #include "tandriks/common/files.h"
 #include "tandriks/common/tool.h"
 #include "tandriks/pek/archive_file.h"
+#include "tandriks/pek/emulation.h"
 #include "tandriks/pek/programs.h"
 
 namespace {
@@ -36,7 +37,9 @@ int refresh_index_timestamp(const archive_settings &settings) {
 
 }  // namespace
 
-int run_indexer(const argument_list &arguments) {
+int run_indexer(argument_list arguments) {
+  if (arguments.size() >= 2 && arguments[1] == "--help") usage(true);
+  remove_emulation_arguments(arguments);
   if (arguments.size() < 2) usage(false);
   const std::string &first = arguments[1];
   if (first == "--help" || first == "-h" || first == "-H") usage(first == "--help");

@@ -8,14 +8,12 @@
 #include "tandriks/common/files.h"
 #include "tandriks/common/tool.h"
 #include "tandriks/pek/archive_file.h"
+#include "tandriks/pek/emulation.h"
 #include "tandriks/pek/extraction.h"
 #include "tandriks/pek/programs.h"
 #include "tandriks/pek/script.h"
 
 namespace {
-
-/// Archives inside archives are flattened this deep; a thin one may even list itself.
-constexpr int max_flattening_depth = 16;
 
 /// The name by which `d` asks for the index to be dropped.
 constexpr std::string_view index_member_name = "__.SYMDEF";
@@ -61,7 +59,7 @@ private:
   std::string_view normalize(std::string_view name) const {
     if (settings_.full_pathname) return name;
     name = lbasename(name);
-    return settings_.truncate_names ? name.substr(0, archive_.file->xvec->ar_max_namelen) : name;
+    return settings_.pek_truncate ? name.substr(0, archive_.file->xvec->ar_max_namelen) : name;
   }
 
   members_by_name index_members(bool normalized) {
@@ -87,7 +85,7 @@ private:
       bool found = false;
       int count = 0;
       for (const place member : index[normalize(name)]) {
-        if (settings_.instance && ++count != *settings_.instance) continue;
+        if (settings_.counted_name_counter && ++count != *settings_.counted_name_counter) continue;
         action(*member, settings_);
         found = true;
       }
@@ -99,14 +97,14 @@ private:
   }
 
   void delete_members() {
-    const size_t instance = settings_.instance.value_or(1);
+    const size_t counted_name_counter = settings_.counted_name_counter.value_or(1);
     for (const std::string &name : settings_.files) {
       if (name == index_member_name) {
         settings_.write_armap = false;
       } else if (const auto matches = members_.all_named(normalize(name));
-                 matches.size() >= instance) {
+                 matches.size() >= counted_name_counter) {
         announce('d', name.c_str());
-        members_.erase(matches[instance - 1]);
+        members_.erase(matches[counted_name_counter - 1]);
         changed_ = true;
       } else if (settings_.verbose) {
         tool_output().printf(_("No member named `%s'\n"), name.c_str());
@@ -119,12 +117,16 @@ private:
     return member != members_.end() ? std::next(member) : member;
   }
 
-  /// Where the `a`, `b` or `i` modifier puts a member, else `by_default`.
-  place insertion_point(place by_default) {
-    switch (settings_.postype) {
-    case member_position::before: return members_.first_named(settings_.posname);
-    case member_position::after: return after(settings_.posname);
-    default: return by_default;
+  /// The place of the `a`, `b` or `i` modifier, else the one that the operation asks for. A
+  /// positioning member that is not there gives the end.
+  place get_pos_quv(member_position default_pos, std::string_view default_posname) {
+    using enum member_position;
+    const bool is_default = settings_.postype == pos_default;
+    const std::string_view name = is_default ? default_posname : settings_.posname;
+    switch (is_default ? default_pos : settings_.postype) {
+    case pos_before: return members_.first_named(name);
+    case pos_after: return after(name);
+    default: return members_.end();
     }
   }
 
@@ -136,37 +138,17 @@ private:
       }
       quv *member = *old_place;
       members_.erase(old_place);
-      members_.insert(insertion_point(members_.end()), member);
+      members_.insert(get_pos_quv(member_position::pos_end, {}), member);
       announce('m', name.c_str());
       changed_ = true;
     }
   }
 
-  quv *open_input(const std::string &name) {
-    quv *file = quv_openr(name, nullptr);
-    if (file == nullptr) quv_fatal(name.c_str());
-    return inputs_.emplace_back(file).get();
-  }
+  chain_link link_at(place where) { return {members_, where, inputs_}; }
 
   void append_file(const std::string &name) {
-    add_member(insertion_point(members_.end()), open_input(name), 0);
-  }
-
-  /// A thin archive takes another archive's members in its stead.
-  void add_member(place before, quv *file, int depth) {
-    if (!settings_.make_thin_archive || !quv_check_format(file, quv_archive)) {
-      announce('a', file->filename);
-      members_.insert(before, file);
-      changed_ = true;
-      return;
-    }
-    if (depth > max_flattening_depth) {
-      quv_set_error(quv_error_malformed_archive);
-      quv_fatal(file->filename);
-    }
-    member_chain nested;
-    if (!read_members(file, nested)) quv_fatal(file->filename);
-    for (quv *member : nested) add_member(before, member, depth + 1);
+    changed_ |= pek_emul_append(link_at(get_pos_quv(member_position::pos_end, {})), name,
+                                settings_.verbose, settings_.make_thin_archive);
   }
 
   static bool is_newer_than(const std::string &name, quv *member) {
@@ -188,10 +170,12 @@ private:
       }
       const place old = found->second.front();
       if (settings_.newer_only && !is_newer_than(name, *old)) continue;
-      members_.insert(insertion_point(after((*old)->filename)), open_input(name));
+      if (!pek_emul_replace(link_at(get_pos_quv(member_position::pos_after, (*old)->filename)),
+                            name, settings_.verbose)) {
+        continue;
+      }
       members_.erase(old);
       found->second.pop_front();
-      announce('r', name.c_str());
       changed_ = true;
     }
   }
@@ -205,8 +189,8 @@ private:
 
 }  // namespace
 
-int run_archiver(const argument_list &arguments) {
-  const archive_settings settings = parse_archive_command(arguments);
+int run_archiver(argument_list arguments) {
+  const archive_settings settings = parse_archive_command(std::move(arguments));
   if (settings.operation == archive_operation::run_script) return mri_emul(settings);
   if (settings.operation == archive_operation::rebuild_index) return sorvit_only(settings);
   std::optional<input_archive> archive = settings.operation_alters_arch()

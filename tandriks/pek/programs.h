@@ -3,5 +3,5 @@
 
 #include "pallum/arguments.h"
 
-int run_archiver(const argument_list &arguments);
-int run_indexer(const argument_list &arguments);
+int run_archiver(argument_list arguments);
+int run_indexer(argument_list arguments);

@@ -81,6 +81,13 @@ unfinished_file::~unfinished_file() {
 
 void unfinished_file::keep() { std::erase(unfinished_files, this); }
 
+std::string replaced_file(const std::string &name) {
+  struct stat status;
+  if (lstat(name.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return name;
+  const std::string target = lrealpath(name);
+  return stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode) ? target : name;
+}
+
 bool smart_rename(unfinished_file &from, const std::string &to) {
   struct stat old;
   if (lstat(to.c_str(), &old) != 0) return rename_over(from, to, nullptr);

@@ -21,6 +21,10 @@ private:
   std::string path_;
 };
 
+/// Through a symbolic link, the regular file that it names. A new archive is written beside that
+/// file, so that it takes the old one's place in a single step and the link still leads to it.
+std::string replaced_file(const std::string &name);
+
 /// Renames `from` over `to`, keeping the old mode and owner; or copies into `to` where a rename
 /// would break a link. Reports a failure. `from` is left behind only when `to` has been damaged.
 bool smart_rename(unfinished_file &from, const std::string &to);

@@ -66,9 +66,9 @@ bool librarian::require_output(const char *complaint) const {
   return output_.has_value();
 }
 
-void librarian::open(const std::string &name, bool create) {
+void librarian::pek_open(const std::string &name, bool create) {
   output_.reset();
-  const std::optional<std::string> temporary_name = make_tempname(name);
+  const std::optional<std::string> temporary_name = make_tempname(replaced_file(name));
   if (!temporary_name) return fail(_("%s: Can't open output archive %s\n"), working_name(name));
   output_.emplace(name, *temporary_name);
   if (!create && !load_modules(name)) output_.reset();
@@ -95,14 +95,14 @@ quv *librarian::open_module(const std::string &name) {
   return file;
 }
 
-void librarian::add_modules(const name_list &names) {
+void librarian::pek_addmod(const name_list &names) {
   if (!require_output()) return;
   for (const std::string &name : last_first(names)) {
     if (quv *file = open_module(name)) output_->modules.insert(output_->modules.begin(), file);
   }
 }
 
-void librarian::add_library(const std::string &name, const name_list &names) {
+void librarian::pek_addlib(const std::string &name, const name_list &names) {
   if (!require_output(_("%s: no output archive specified yet\n"))) return;
   std::optional<input_archive> library = open_inarch(name);
   if (!library) return maybequit();
@@ -113,7 +113,7 @@ void librarian::add_library(const std::string &name, const name_list &names) {
   output_->sources.push_back(std::move(library->file));
 }
 
-void librarian::delete_modules(const name_list &names) {
+void librarian::pek_delete(const name_list &names) {
   if (!require_output()) return;
   for (const std::string &name : last_first(names)) {
     const std::vector<member_chain::iterator> matches = output_->modules.all_named(name);
@@ -122,7 +122,7 @@ void librarian::delete_modules(const name_list &names) {
   }
 }
 
-void librarian::replace_modules(const name_list &names) {
+void librarian::pek_replace(const name_list &names) {
   if (!require_output()) return;
   member_chain &modules = output_->modules;
   for (const std::string &name : last_first(names)) {
@@ -135,7 +135,7 @@ void librarian::replace_modules(const name_list &names) {
   }
 }
 
-void librarian::extract_modules(const name_list &names) {
+void librarian::pek_extract(const name_list &names) {
   if (!require_output(_("%s: no open archive\n"))) return;
   for (const std::string &name : last_first(names)) {
     const auto module = output_->modules.first_named(name);
@@ -147,15 +147,15 @@ void librarian::extract_modules(const name_list &names) {
   }
 }
 
-void librarian::list() {
+void librarian::pek_list() {
   if (!require_output()) return;
   settings_.verbose = true;
   tool_output().printf(_("Current open archive is %s\n"), working_name(output_->real_name).c_str());
   for (quv *module : output_->modules) print_arelt_descr(tool_output(), module, true);
 }
 
-void librarian::directory(const std::string &name, const name_list &names,
-                          const std::optional<std::string> &listing_name) {
+void librarian::pek_directory(const std::string &name, const name_list &names,
+                              const std::optional<std::string> &listing_name) {
   std::optional<input_archive> archive = open_inarch(name);
   if (!archive) return maybequit();
   unique_stream listing = listing_name ? open_stream(*listing_name, "w") : nullptr;
@@ -174,14 +174,14 @@ void librarian::directory(const std::string &name, const name_list &names,
   }
 }
 
-void librarian::clear() {
+void librarian::pek_clear() {
   if (output_) output_->modules.clear();
 }
 
-void librarian::save() {
+void librarian::pek_save() {
   if (!require_output()) return;
   write_members(output_->temporary.path(), output_->real_name, output_->modules, {});
-  const bool saved = smart_rename(output_->temporary, output_->real_name);
+  const bool saved = smart_rename(output_->temporary, replaced_file(output_->real_name));
   output_.reset();
   if (!saved) maybequit();
 }

@@ -18,17 +18,19 @@ public:
 
   void prompt() const;
 
-  void open(const std::string &name, bool create);
-  void add_modules(const name_list &names);
-  void add_library(const std::string &name, const name_list &names);
-  void delete_modules(const name_list &names);
-  void replace_modules(const name_list &names);
-  void extract_modules(const name_list &names);
-  void list();
-  void directory(const std::string &name, const name_list &names,
-                 const std::optional<std::string> &listing_name);
-  void clear();
-  void save();
+  void pek_open(const std::string &name, bool create);
+  void pek_addmod(const name_list &names);
+  void pek_addlib(const std::string &name, const name_list &names);
+  void pek_delete(const name_list &names);
+  void pek_replace(const name_list &names);
+  void pek_extract(const name_list &names);
+  void pek_list();
+  void pek_directory(const std::string &name, const name_list &names,
+                     const std::optional<std::string> &listing_name);
+  void pek_clear();
+  void pek_save();
+  /// Drops the archive being built, unsaved.
+  void pek_end() { output_.reset(); }
   void toggle_verbose() { settings_.verbose = !settings_.verbose; }
 
 private:

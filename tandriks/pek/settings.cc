@@ -3,6 +3,7 @@
 #include "pallum/config.h"
 #include "tandriks/common/targets.h"
 #include "tandriks/common/tool.h"
+#include "tandriks/pek/emulation.h"
 
 extern const char pek_help[];
 
@@ -16,8 +17,7 @@ namespace {
                program_name);
   std::fprintf(stream, _("       %s -M [<mri-script]\n"), program_name);
   std::fputs(_(pek_help), stream);
-  std::fputs(_(" emulation options: \n"), stream);
-  std::fputs(_("  No emulation specific options\n"), stream);
+  pek_emul_usage(stream);
   finish_usage(help);
 }
 
@@ -29,7 +29,7 @@ public:
     take_letter_groups();
     if (show_version_) print_version("pek");
     if (rest_.empty()) usage(false);
-    if (runs_script_) {
+    if (mri_mode_) {
       settings_.operation = archive_operation::run_script;
     } else if (only_rebuilds_index()) {
       settings_.operation = archive_operation::rebuild_index;
@@ -71,15 +71,15 @@ private:
       if (settings_.operation != none) fatal(_("two different operation options specified"));
       settings_.operation = static_cast<archive_operation>(letter);
       break;
-    case 'a': settings_.postype = member_position::after; break;
+    case 'a': settings_.postype = member_position::pos_after; break;
     case 'b':
-    case 'i': settings_.postype = member_position::before; break;
+    case 'i': settings_.postype = member_position::pos_before; break;
     case 'c': settings_.silent_create = true; break;
     case 'D': settings_.deterministic = true; break;
-    case 'f': settings_.truncate_names = true; break;
+    case 'f': settings_.pek_truncate = true; break;
     case 'l': break;
-    case 'M': runs_script_ = true; break;
-    case 'N': counts_names_ = true; break;
+    case 'M': mri_mode_ = true; break;
+    case 'N': counted_name_mode_ = true; break;
     case 'o': settings_.preserve_dates = true; break;
     case 'P': settings_.full_pathname = true; break;
     case 's': settings_.write_armap = true; break;
@@ -107,16 +107,16 @@ private:
     if (settings_.newer_only && settings_.deterministic) {
       fatal(_("`u' is not meaningful with the `D' option."));
     }
-    if (counts_names_ && operation != extract && operation != remove) {
+    if (counted_name_mode_ && operation != extract && operation != remove) {
       fatal(_("`N' is only meaningful with the `x' and `d' options."));
     }
   }
 
   void take_operands() {
-    if (settings_.postype != member_position::by_default) settings_.posname = take_argument();
-    if (counts_names_) {
-      settings_.instance = std::atoi(take_argument().c_str());
-      if (*settings_.instance < 1) fatal(_("Value for `N' must be positive."));
+    if (settings_.postype != member_position::pos_default) settings_.posname = take_argument();
+    if (counted_name_mode_) {
+      settings_.counted_name_counter = std::atoi(take_argument().c_str());
+      if (*settings_.counted_name_counter < 1) fatal(_("Value for `N' must be positive."));
     }
     settings_.archive = take_argument();
     settings_.files.assign(rest_.begin(), rest_.end());
@@ -125,8 +125,8 @@ private:
   std::span<const std::string> rest_;
   archive_settings settings_;
   bool show_version_ = false;
-  bool runs_script_ = false;
-  bool counts_names_ = false;
+  bool mri_mode_ = false;
+  bool counted_name_mode_ = false;
 };
 
 }  // namespace
@@ -137,11 +137,12 @@ bool archive_settings::operation_alters_arch() const {
          operation == replace;
 }
 
-archive_settings parse_archive_command(const argument_list &arguments) {
+archive_settings parse_archive_command(argument_list arguments) {
+  if (arguments.size() >= 2 && arguments[1] == "--help") usage(true);
+  if (arguments.size() >= 2 && arguments[1] == "--version") print_version("pek");
+  remove_emulation_arguments(arguments);
   if (arguments.size() < 2) usage(false);
   const std::string &first = arguments[1];
-  if (first == "--help") usage(true);
-  if (first == "--version") print_version("pek");
   if (first == "--plugin") {
     std::fputs(_("sorry - this program has been built without plugin support\n"), stderr);
     finish_tool(EXIT_FAILURE);

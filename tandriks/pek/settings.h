@@ -22,23 +22,25 @@ enum class archive_operation : char {
   run_script = 'M',
 };
 
-enum class member_position { by_default, before, after };
+/// Where members are put. `pos_end` is only ever a default that an operation asks for.
+enum class member_position { pos_default, pos_before, pos_after, pos_end };
 
 struct archive_settings {
   archive_operation operation = archive_operation::none;
   std::string archive;
   std::vector<std::string> files;
 
-  member_position postype = member_position::by_default;
+  member_position postype = member_position::pos_default;
   std::string posname;
-  std::optional<int> instance;      ///< Which of several members of one name is meant, from 1.
+  std::optional<int>
+      counted_name_counter;         ///< Which of several members of one name is meant, from 1.
   std::optional<bool> write_armap;  ///< Unless told otherwise, an index is written.
   bool silent_create = false;
   bool verbose = false;
   bool preserve_dates = false;
   bool newer_only = false;
   bool deterministic = false;
-  bool truncate_names = false;
+  bool pek_truncate = false;
   bool full_pathname = false;
   bool make_thin_archive = false;
 
@@ -47,7 +49,7 @@ struct archive_settings {
 };
 
 /// Ends the program for --help, --version and a mistake.
-archive_settings parse_archive_command(const argument_list &arguments);
+archive_settings parse_archive_command(argument_list arguments);
 
 /// Ends either program's usage text, and the program: with `help` on standard output.
 [[noreturn]] void finish_usage(bool help);

@@ -10,9 +10,11 @@ constexpr char stab_class = '-';
 constexpr int stab_other_digits = 2;
 constexpr int stab_desc_digits = 4;
 
-int value_digits(const quv *file) {
+int set_print_width(const quv *file) {
   const int bits = quv_get_arch_size(file);
-  return bits == 64 || (bits < 0 && contains(quv_get_target(file), "64")) ? 16 : 8;
+  if (bits >= 0) return bits;
+  const std::string_view target = quv_get_target(file);
+  return contains(target, "64") || target == "mmo" ? 64 : 32;
 }
 
 void print_value_or_blanks(const listing_target &target, quv_vma value, bool is_known) {
@@ -25,23 +27,24 @@ void print_value_or_blanks(const listing_target &target, quv_vma value, bool is_
 
 void print_no_heading(const listing_target &) {}
 
-bool shows_file_heading(const listing_target &target) {
-  return !target.settings.filename_per_symbol &&
-         (target.archive != nullptr || target.settings.filename_per_file());
-}
-
 /// "ARCHIVE[MEMBER]" for a member.
 std::string bracketed_name(const listing_target &target) {
   if (target.archive == nullptr) return target.file->filename;
   return concat(target.archive->filename, "[", target.file->filename, "]");
 }
 
-void print_archive_heading_bsd(const listing_target &archive) {
+void print_archive_filename_bsd(const listing_target &archive) {
   if (archive.settings.filename_per_file()) archive.out.printf("\n%s:\n", archive.file->filename);
 }
 
-void print_file_heading_bsd(const listing_target &target) {
-  if (shows_file_heading(target)) target.out.printf("\n%s:\n", target.file->filename);
+void print_object_filename_bsd(const listing_target &target) {
+  if (target.settings.filename_per_file() && !target.settings.filename_per_symbol) {
+    target.out.printf("\n%s:\n", target.file->filename);
+  }
+}
+
+void print_archive_member_bsd(const listing_target &member) {
+  if (!member.settings.filename_per_symbol) member.out.printf("\n%s:\n", member.file->filename);
 }
 
 void print_symbol_filename_bsd(const listing_target &target) {
@@ -70,24 +73,28 @@ void print_symbol_info_bsd(const listing_target &target, const listed_symbol &en
   target.print_symname(entry.name);
 }
 
-void print_file_heading_sysv(const listing_target &target) {
-  output_buffer &out = target.out;
-  const bool undefined = target.settings.undefined_only;
-  if (target.archive != nullptr) {
-    out.printf(undefined ? _("\n\nUndefined symbols from %s[%s]:\n\n")
-                         : _("\n\nSymbols from %s[%s]:\n\n"),
-               target.archive->filename, target.file->filename);
-  } else {
-    out.printf(undefined ? _("\n\nUndefined symbols from %s:\n\n") : _("\n\nSymbols from %s:\n\n"),
-               target.file->filename);
-  }
+void print_column_header_sysv(const listing_target &target) {
   if (target.digits == 8) {
-    out.put(
+    target.out.put(
         _("Name                  Value   Class        Type         Size     Line  Section\n\n"));
   } else {
-    out.put(_("Name                  Value           Class        Type         "
-              "Size             Line  Section\n\n"));
+    target.out.put(_("Name                  Value           Class        Type         "
+                     "Size             Line  Section\n\n"));
   }
+}
+
+void print_object_filename_sysv(const listing_target &target) {
+  target.out.printf(target.settings.undefined_only ? _("\n\nUndefined symbols from %s:\n\n")
+                                                   : _("\n\nSymbols from %s:\n\n"),
+                    target.file->filename);
+  print_column_header_sysv(target);
+}
+
+void print_archive_member_sysv(const listing_target &member) {
+  member.out.printf(member.settings.undefined_only ? _("\n\nUndefined symbols from %s[%s]:\n\n")
+                                                   : _("\n\nSymbols from %s[%s]:\n\n"),
+                    member.archive->filename, member.file->filename);
+  print_column_header_sysv(member);
 }
 
 std::string elf_type_name(unsigned type) {
@@ -122,8 +129,14 @@ void print_symbol_info_sysv(const listing_target &target, const listed_symbol &e
   if (elf_symbol != nullptr) out.put(elf_symbol->section->name);
 }
 
-void print_file_heading_posix(const listing_target &target) {
-  if (shows_file_heading(target)) target.out.put(bracketed_name(target)).put(":\n");
+void print_object_filename_posix(const listing_target &target) {
+  if (target.settings.filename_per_file() && !target.settings.filename_per_symbol) {
+    target.out.put(target.file->filename).put(":\n");
+  }
+}
+
+void print_archive_member_posix(const listing_target &member) {
+  if (!member.settings.filename_per_symbol) member.out.put(bracketed_name(member)).put(":\n");
 }
 
 void print_symbol_filename_posix(const listing_target &target) {
@@ -146,18 +159,41 @@ void print_symbol_info_posix(const listing_target &target, const listed_symbol &
 
 /// In the order of `listing_style`.
 constexpr output_fns formats[] = {
-    {print_archive_heading_bsd, print_file_heading_bsd, print_symbol_filename_bsd,
-     print_symbol_info_bsd},
-    {print_no_heading, print_file_heading_sysv, print_symbol_filename_bsd, print_symbol_info_sysv},
-    {print_no_heading, print_file_heading_posix, print_symbol_filename_posix,
-     print_symbol_info_posix},
+    {
+        .print_object_filename = print_object_filename_bsd,
+        .print_archive_filename = print_archive_filename_bsd,
+        .print_archive_member = print_archive_member_bsd,
+        .print_symbol_filename = print_symbol_filename_bsd,
+        .print_symbol_info = print_symbol_info_bsd,
+    },
+    {
+        .print_object_filename = print_object_filename_sysv,
+        .print_archive_filename = print_no_heading,
+        .print_archive_member = print_archive_member_sysv,
+        .print_symbol_filename = print_symbol_filename_bsd,
+        .print_symbol_info = print_symbol_info_sysv,
+    },
+    {
+        .print_object_filename = print_object_filename_posix,
+        .print_archive_filename = print_no_heading,
+        .print_archive_member = print_archive_member_posix,
+        .print_symbol_filename = print_symbol_filename_posix,
+        .print_symbol_info = print_symbol_info_posix,
+    },
 };
 
 }  // namespace
 
 listing_target::listing_target(const list_settings &settings, quv *file, const quv *archive)
     : settings(settings), out(tool_output()), file(file), archive(archive),
-      digits(value_digits(file)) {}
+      print_width(set_print_width(file)), digits(print_width / 4) {}
+
+void listing_target::print_value(quv_vma value) const {
+  if (print_width != 32 && print_width != 64) {
+    fatal(_("Print width has not been initialized (%d)"), print_width);
+  }
+  print_number(value, digits);
+}
 
 void listing_target::print_number(quv_vma value, int width) const {
   if (settings.print_radix == 16) {
@@ -176,3 +212,12 @@ void listing_target::print_symname(std::string_view name, size_t width) const {
 }
 
 const output_fns &output_format(listing_style style) { return formats[static_cast<size_t>(style)]; }
+
+listing_style set_output_format(const char *name) {
+  switch (to_lower(*name)) {
+  case 'b': return listing_style::bsd;
+  case 's': return listing_style::sysv;
+  case 'p': return listing_style::posix;
+  default: fatal(_("%s: invalid output format"), name);
+  }
+}

@@ -45,7 +45,11 @@ void display_rel_file(const listing_target &target) {
   const list_settings &settings = target.settings;
   const output_fns &format = output_format(settings.style);
   quv *file = target.file;
-  format.print_file_heading(target);
+  if (target.archive != nullptr) {
+    format.print_archive_member(target);
+  } else {
+    format.print_object_filename(target);
+  }
   const std::vector<quv_symbol *> symbols = read_symbols(settings, file);
   if (symbols.empty()) return non_fatal(_("%s: no symbols"), file->filename);
 
@@ -80,7 +84,7 @@ void print_archive_index(const listing_target &archive) {
 
 void display_archive(const list_settings &settings, quv *archive) {
   const listing_target target(settings, archive, nullptr);
-  output_format(settings.style).print_archive_heading(target);
+  output_format(settings.style).print_archive_filename(target);
   if (settings.print_armap) print_archive_index(target);
   if (!visit_and_close_members(archive,
                                [&](quv *member) { display_object(settings, member, archive); })) {
@@ -105,8 +109,8 @@ bool display_file(const list_settings &settings, const char *name) {
 
 int run_lister(const list_settings &settings) {
   std::setlocale(LC_COLLATE, "");
-  if (settings.files.empty()) return display_file(settings, "a.out") ? EXIT_SUCCESS : EXIT_FAILURE;
   int failures = 0;
+  if (settings.files.empty()) failures = !display_file(settings, "a.out");
   for (const std::string &name : settings.files) failures += !display_file(settings, name.c_str());
   if (settings.show_stats) {
     non_fatal(_("data size %ld"),

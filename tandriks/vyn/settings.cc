@@ -5,6 +5,7 @@
 #include "pallum/config.h"
 #include "tandriks/common/targets.h"
 #include "tandriks/common/tool.h"
+#include "tandriks/vyn/formats.h"
 
 extern const char vyn_help[];
 
@@ -61,15 +62,6 @@ constexpr option long_options[] = {
   finish_tool(status);
 }
 
-listing_style parse_style(const char *name) {
-  switch (to_lower(*name)) {
-  case 'b': return listing_style::bsd;
-  case 's': return listing_style::sysv;
-  case 'p': return listing_style::posix;
-  default: fatal(_("%s: invalid output format"), name);
-  }
-}
-
 int parse_radix(const char *name) {
   switch (*name) {
   case 'x': return 16;
@@ -86,7 +78,7 @@ void take_option(list_settings &settings, int code, const char *argument) {
   case 'o': settings.filename_per_symbol = true; break;
   case 'B': settings.style = listing_style::bsd; break;
   case 'P': settings.style = listing_style::posix; break;
-  case 'f': settings.style = parse_style(argument); break;
+  case 'f': settings.style = set_output_format(argument); break;
   case 'D': settings.dynamic = true; break;
   case 'e': break;
   case 'g': settings.external_only = true; break;

@@ -81,6 +81,16 @@ TEST_F(host, stages_are_joined_by_pipes_or_files) {
   }
 }
 
+TEST_F(host, programs_started_after_a_wait_are_waited_for_too) {
+  pex_pipeline pipeline(PEX_RECORD_TIMES, "test", folder + "/t");
+  ASSERT_FALSE(pipeline.run(shell("exit 3")));
+  EXPECT_THAT(*pipeline.get_status(), ElementsAre(W_EXITCODE(3, 0)));
+  ASSERT_FALSE(pipeline.run(shell("exit 4")));
+  ASSERT_FALSE(pipeline.run(shell("kill -KILL $$", PEX_LAST)));
+  EXPECT_THAT(*pipeline.get_status(), ElementsAre(W_EXITCODE(3, 0), W_EXITCODE(4, 0), SIGKILL));
+  EXPECT_EQ(pipeline.get_times()->size(), 3u);
+}
+
 TEST_F(host, a_missing_program_is_reported_by_the_child) {
   pex_result result =
       pex_one("test", {.executable = "/none", .argv = {"none"}, .errname = folder + "/e"});

@@ -61,6 +61,18 @@ TEST(run_control, a_fatal_error_leaves_the_instance_usable) {
   EXPECT_EQ(m.output(), "outside\nQuit Simulator");
 }
 
+TEST(run_control, host_and_debugger_number_signals_alike) {
+  machine m;
+  for (const auto &[signal, number] : {std::pair{sim_signal_bus, 10}, {sim_signal_xcpu, 24}}) {
+    EXPECT_EQ(sim_signal_to_host(*m.sd, signal), number);
+    EXPECT_EQ(sim_signal_to_target(*m.sd, signal), number);
+  }
+  EXPECT_EQ(sim_signal_to_host(*m.sd, 63), 1);
+  EXPECT_EQ(sim_signal_to_target(*m.sd, 73), 1);
+  EXPECT_EQ(m.output(),
+            "sim_signal_to_host: unknown signal: 63\nsim_signal_to_target: unknown signal: 73\n");
+}
+
 TEST(exceptions, stops_and_their_messages) {
   const struct {
     uint32_t word;
@@ -245,6 +257,23 @@ TEST(events, watches_on_simulated_memory) {
   m.run({nop, immediate(41, t0, t1, 0), nop, immediate(41, t0, t2, 0)});
   EXPECT_EQ(m.output(), "t2 l4 ");
   EXPECT_THROW(watch(0, {3}, 'x'), fatal_error);
+}
+
+TEST(run_control, a_restart_resets_the_processor_but_not_the_registers) {
+  for (const auto &[options, config] :
+       {std::pair{"-E big", 0x8000a002ull}, std::pair{"-E little", 0x80002002ull}}) {
+    machine m(options);
+    m.run({addiu(t0, zero, 42)});
+    m.cpu().status() = 0x08300000;
+    m.cpu().fpr_state.fill(mips_sim::fmt_uninterpreted_64);
+    m.cpu().c0_config_reg = 0;
+    sim_create_inferior(m.sd, nullptr);
+    EXPECT_EQ(m.cpu().pc(), 0xffffffffbfc00000) << options;
+    EXPECT_EQ(m.cpu().status(), 0x04400004u) << options;  // ERL, BEV and FR; SR, TS and RP off
+    EXPECT_EQ(m.cpu().c0_config_reg, config) << options;
+    EXPECT_EQ(m.cpu().fpr_state[0], mips_sim::fmt_uninterpreted) << options;
+    EXPECT_EQ(m[t0], 42u) << options;  // kept from the run before
+  }
 }
 
 }  // namespace

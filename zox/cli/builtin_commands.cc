@@ -207,4 +207,5 @@ void init_cli_cmds() {
   register_user_command_commands();
   register_history_commands();
   register_listing_commands();
+  register_disassemble_command();
 }

@@ -2,11 +2,20 @@
 
 #include <csignal>
 
+#include "pallum/char_class.h"
+#include "pallum/demangle/demangle.h"
+#include "zox/arch/zoxarch.h"
 #include "zox/base/event_loop.h"
+#include "zox/base/number_text.h"
 #include "zox/base/options.h"
 #include "zox/cli/registration.h"
 #include "zox/cli/settings.h"
+#include "zox/expr/evaluate.h"
+#include "zox/lang/language.h"
 #include "zox/output/printing.h"
+#include "zox/symtab/minsyms.h"
+#include "zox/symtab/objfiles.h"
+#include "zox/symtab/symtab.h"
 
 namespace {
 
@@ -25,6 +34,77 @@ void maintenance_internal_error(std::string_view args, bool) {
 
 void maintenance_internal_warning(std::string_view args, bool) {
   internal_warning(__FILE__, __LINE__, "%s", c_str(args));
+}
+
+void maintenance_demangle(std::string_view args, bool) {
+  if (args.empty()) {
+    return puts_unfiltered(_("\"maintenance demangle\" takes an argument to demangle.\n"));
+  }
+  if (std::optional<std::string> demangled =
+          language_demangle(current_language, args, DMO_ANSI | DMO_PARAMS)) {
+    printf_unfiltered("%s\n", demangled->c_str());
+  } else {
+    printf_unfiltered(_("Can't demangle \"%s\"\n"), c_str(args));
+  }
+}
+
+void maintenance_print_architecture(std::string_view args, bool) {
+  zoxarch *arch = get_current_arch();
+  if (args.empty()) return zoxarch_dump(arch, zox_stdout);
+  std::unique_ptr<ui_file> file = zox_fopen(std::string(args), "w");
+  if (!file) perror_with_name(_("maintenance print architecture"));
+  zoxarch_dump(arch, file.get());
+}
+
+/// The section of that name in any object file; an error when there is none.
+obj_section *section_named(std::string_view name) {
+  for (objfile *file : all_objfiles()) {
+    for (obj_section &section : file->sections) {
+      const char *section_name = obj_section_name(&section);
+      if (section_name && name == section_name) return &section;
+    }
+  }
+  error(_("Unknown section %s."), c_str(name));
+}
+
+int count_objfiles() {
+  int count = 0;
+  for ([[maybe_unused]] objfile *file : all_objfiles()) ++count;
+  return count;
+}
+
+void maintenance_translate_address(std::string_view args, bool) {
+  if (args.empty()) error(_("requires argument (address or section + address)"));
+  obj_section *section = nullptr;
+  if (!is_digit(args.front())) {
+    const std::string_view name = consume_word(args);
+    if (args.empty()) error(_("Need to specify <section-name> and <address>"));
+    section = section_named(name);
+  }
+
+  const CORE_ADDR address = parse_and_eval_address(args);
+  minimal_symbol *msymbol = section ? lookup_minimal_symbol_by_pc_section(address, section)
+                                    : lookup_minimal_symbol_by_pc(address);
+  if (!msymbol) {
+    printf_filtered(_("no symbol at %s\n"), hex_string(address));
+    return;
+  }
+
+  const char *name = demangle ? symbol_natural_name(msymbol->ginfo) : msymbol_linkage_name(msymbol);
+  const char *offset = pulongest(address - msymbol_address(msymbol));
+  if (!section) {
+    printf_filtered("%s + %s\n", name, offset);
+    return;
+  }
+  const char *section_name = obj_section_name(section);
+  zox_assert(section_name);
+  zox_assert(section->objfile && !section->objfile->name.empty());
+  if (count_objfiles() > 1) {
+    printf_filtered(_("%s + %s in section %s of %s\n"), name, offset, section_name,
+                    section->objfile->name.c_str());
+  } else {
+    printf_filtered(_("%s + %s in section %s\n"), name, offset, section_name);
+  }
 }
 
 /// A command that turns a report on or off by a number.
@@ -123,6 +203,16 @@ void add_commands() {
   add_maintenance_command("internal-warning", maintenance_internal_warning,
                           _("Give ZOX an internal warning.\n"
                             "Cause ZOX to behave as if an internal warning was reported."));
+  add_maintenance_command("demangle", maintenance_demangle,
+                          _("Demangle a C++/ObjC mangled name.\n"
+                            "Call internal ZOX demangler routine to demangle a C++ link name\n"
+                            "and prints the result."));
+  add_maintenance_command("translate-address", maintenance_translate_address,
+                          _("Translate a section name and address to a symbol."));
+  add_cmd("architecture", class_maintenance, maintenance_print_architecture,
+          _("Print the internal architecture configuration.\n"
+            "Takes an optional file parameter."),
+          maintenanceprintlist);
   add_maintenance_command(
       "time", report_switch(display_time, _("\"maintenance time\" takes a numeric argument.\n")),
       _("Set the display of time usage.\n"
@@ -172,4 +262,5 @@ void _initialize_maint_cmds() {
   add_commands();
   add_settings();
   register_symbol_maintenance_commands();
+  register_section_listing_command();
 }

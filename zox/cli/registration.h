@@ -17,10 +17,12 @@ void register_source_commands();
 void register_shell_commands();
 void register_listing_commands();
 void register_history_commands();
+void register_disassemble_command();
 
 // Parts of `_initialize_cli_dump` and `_initialize_maint_cmds`.
 void register_restore_command();
 void register_symbol_maintenance_commands();
+void register_section_listing_command();
 
 /// The line editor, and the settings of the prompt and of editing.
 void initialize_input();

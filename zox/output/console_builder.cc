@@ -1,6 +1,8 @@
 // The presentation of structured output as aligned text.
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "zox/output/printing.h"
 #include "zox/output/ui_out.h"
@@ -9,7 +11,7 @@ namespace {
 
 class console_presentation final : public ui_out_impl {
 public:
-  explicit console_presentation(ui_file *stream) : stream_(stream) {}
+  explicit console_presentation(ui_file *stream) : current_(stream) {}
 
   void table_begin(int, int rows, std::string_view) override { suppress_output_ = rows == 0; }
   void table_body() override { text("\n"); }
@@ -53,16 +55,23 @@ public:
 
   void flush() override { zox_flush(stream()); }
 
+  /// Remembers one level: a second redirection forgets the stream the first one replaced.
   bool redirect(ui_file *stream) override {
-    redirection_ = stream;
+    if (stream) {
+      saved_ = current_;
+      current_ = stream;
+    } else if (saved_) {
+      current_ = *std::exchange(saved_, std::nullopt);
+    }
     return true;
   }
 
 private:
-  ui_file *stream() const { return redirection_ ? redirection_ : stream_ ? stream_ : zox_stdout; }
+  ui_file *stream() const { return current_ ? current_ : zox_stdout; }
 
-  ui_file *stream_;
-  ui_file *redirection_ = nullptr;
+  /// Null for whatever `zox_stdout` is at the time.
+  ui_file *current_;
+  std::optional<ui_file *> saved_;
   bool suppress_output_ = false;  ///< Inside a table without rows.
 };
 

@@ -66,14 +66,22 @@ field_place place_field(ui_out *out, std::string_view name) {
   return {number, 0, align_none, name};
 }
 
+/// The nesting checks, reported in the builder's own terms.
+void check_nesting(bool condition, int line, const char *function, const char *expression) {
+  if (!condition) assertion_failed("zox/output-builder", line, function, expression);
+}
+
 void push_level(ui_out *out, ui_out_kind type) {
-  zox_assert(out->level + 1 < MAX_UI_OUT_LEVELS);
+  check_nesting(out->level + 1 < MAX_UI_OUT_LEVELS, __LINE__, "push_level",
+                "uiout->level >= 0 && uiout->level < MAX_UI_OUT_LEVELS");
   out->levels[++out->level] = {.type = type};
 }
 
 int pop_level(ui_out *out, ui_out_kind type) {
-  zox_assert(out->level > 0);
-  zox_assert(current_level(out)->type == type);
+  check_nesting(out->level > 0, __LINE__, "pop_level",
+                "uiout->level > 0 && uiout->level < MAX_UI_OUT_LEVELS");
+  check_nesting(current_level(out)->type == type, __LINE__, "pop_level",
+                "current_level (uiout)->type == type");
   return out->level--;
 }
 

@@ -268,13 +268,16 @@ symtab *find_line_symtab(symtab *file, int line, int *index, bool *exact_match) 
         if (!pst->readin && filename_cmp(pst->filename, file->filename) == 0)
           psymtab_to_symtab(pst);
     }
-    const char *fullname = symtab_to_fullname(file);
+    // A copy: finding another symtab's full name may replace this one's.
+    const char *found = symtab_to_fullname(file);
+    const std::optional<std::string> fullname =
+        found ? std::optional<std::string>(found) : std::nullopt;
     for (objfile *o : all_objfiles()) {
       for (symtab *s = o->symtabs; s; s = s->next) {
         if (filename_cmp(file->filename, s->filename) != 0) continue;
         if (fullname) {
           const char *other = symtab_to_fullname(s);
-          if (other && filename_cmp(fullname, other) != 0) continue;
+          if (other && filename_cmp(fullname->c_str(), other) != 0) continue;
         }
         bool e = false;
         int ind = find_line_common(s->linetable, line, &e);

@@ -29,7 +29,8 @@ struct model : ::testing::Test {
 
   void SetUp() override { ASSERT_TRUE(debug_set_filename(info, "x.c")); }
 
-  template <typename T> T *list(std::initializer_list<T> items) {
+  template <typename T>
+  T *list(std::initializer_list<T> items) {
     T *result = info.make_list<T>(items.size());
     std::copy(items.begin(), items.end(), result);
     return result;
@@ -40,12 +41,12 @@ TEST_F(model, declarators_nest_as_in_c) {
   debug_type range = debug_make_range_type(info, int32, 0, 9);
   debug_type array = debug_make_array_type(info, int32, range, 0, 9, false);
   debug_record_variable(info, "p", debug_make_pointer_type(info, array), DEBUG_GLOBAL, 0x10);
-  debug_type pointers = debug_make_array_type(info, debug_make_pointer_type(info, int32), range,
-                                              0, 9, false);
+  debug_type pointers =
+      debug_make_array_type(info, debug_make_pointer_type(info, int32), range, 0, 9, false);
   debug_record_variable(info, "q", pointers, DEBUG_STATIC, 0x20);
   debug_type function = debug_make_function_type(info, int32, list<debug_type>({int32}), false);
-  debug_type returns = debug_make_function_type(
-      info, debug_make_pointer_type(info, function), list<debug_type>({}), true);
+  debug_type returns = debug_make_function_type(info, debug_make_pointer_type(info, function),
+                                                list<debug_type>({}), true);
   debug_record_variable(info, "f", debug_make_pointer_type(info, returns), DEBUG_GLOBAL, 0x30);
   EXPECT_EQ(printed(info), "x.c:\n"
                            "int32 (*p)[10]:range (int32):0:9 /* 0x10 */;\n"
@@ -56,8 +57,8 @@ TEST_F(model, declarators_nest_as_in_c) {
 TEST_F(model, a_tagged_struct_refers_to_itself_by_its_tag) {
   debug_type slot = nullptr;
   debug_type self = debug_make_indirect_type(info, &slot, "node");
-  debug_field fields[] = {debug_make_field(info, "next", debug_make_pointer_type(info, self), 0,
-                                           0, DEBUG_VISIBILITY_PUBLIC),
+  debug_field fields[] = {debug_make_field(info, "next", debug_make_pointer_type(info, self), 0, 0,
+                                           DEBUG_VISIBILITY_PUBLIC),
                           debug_make_field(info, "bits", int32, 32, 3, DEBUG_VISIBILITY_PRIVATE),
                           nullptr};
   slot = debug_tag_type(info, "node", debug_make_struct_type(info, true, 8, fields));

@@ -205,3 +205,14 @@ A line program is not shown without the information it belongs to.
   l.o:     file format elf32-tradbigmips
   
   kodrim: Warning: Unable to load/parse the .debug_info section, so cannot interpret the .debug_line section.
+
+A file whose information cannot be read does not keep the next file from showing its lists.
+
+  $ printf '\t.section .debug_loc,"",@progbits\n\t.4byte 0, 0\n' | as -o lonely.o
+  $ kodrim -Wo lonely.o i.o 2>&1 | grep -e Warning -e 'file format' -e DW_OP
+  lonely.o:     file format elf32-tradbigmips
+  kodrim: Warning: Unable to load/parse the .debug_info section, so cannot interpret the .debug_loc section.
+  i.o:     file format elf32-tradbigmips
+  kodrim: Warning: CU at offset 0 contains corrupt or unsupported version number: 4.
+      00000000 00001000 00001010 (DW_OP_reg0)
+      00000000 00002000 00002004 (DW_OP_reg1)

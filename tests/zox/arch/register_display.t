@@ -26,6 +26,11 @@ floating-point registers only with "info all-registers".
         04400004 00000000 00000000 00000000 00000000 80010008 
              fsr      fir
         00000000 00000000 
+  quit
+  A debugging session is active.
+  
+  \tInferior 1 [process 42000] will be killed. (esc)
+  
 
 A double is shown for each even register when the registers are 4 bytes wide; every register is
 shown by name.
@@ -35,6 +40,11 @@ shown by name.
   f2:  0x00000000 flt: 0                 dbl: 0                       
   s0: 0x7
   zero: 0x0
+  quit
+  A debugging session is active.
+  
+  \tInferior 1 [process 42000] will be killed. (esc)
+  
   $ run o32 'info all-registers' | grep -c 'flt:'
   32
   $ run o32 'info all-registers' | grep -c 'dbl:'

@@ -29,6 +29,7 @@ protected:
   mem_file printed;
   ui_out_ptr builder = cli_out_new(&printed);
   ui_out *out = builder.get();
+  ui_out *uiout_before_commands = uiout;
 };
 
 TEST_F(output, lines_break_only_at_wrap_points) {
@@ -110,6 +111,50 @@ TEST_F(output, misuse_of_a_builder_is_an_internal_error_that_unwinds_cleanly) {
   }
 }
 
+TEST_F(output, builders_nest_seven_deep_and_close_what_they_opened) {
+  scoped_restore carry_on(internal_error_problem);
+  internal_error_problem.should_dump_core = problem_response::no;
+  scoped_restore answering(deprecated_query_hook, [](std::string_view question) {
+    puts_unfiltered(question);
+    return false;
+  });
+  core.input_from_terminal = [] { return true; };
+
+  auto nest = [&](int depth) {
+    return catch_errors([&] {
+      for (int level = 0; level < depth; ++level) ui_out_begin(out, ui_out_list, "l");
+    });
+  };
+  EXPECT_TRUE(nest(7));
+  EXPECT_EQ(printed.release(), "");
+  EXPECT_FALSE(nest(1));
+  EXPECT_THAT(printed.release(),
+              testing::HasSubstr("push_level: Assertion `uiout->level >= 0 && uiout->level < "
+                                 "MAX_UI_OUT_LEVELS' failed."));
+  EXPECT_FALSE(catch_errors([&] { ui_out_end(out, ui_out_tuple); }));
+  EXPECT_THAT(printed.release(),
+              testing::HasSubstr("pop_level: Assertion `current_level (uiout)->type == type'"));
+  for (int level = 0; level < 7; ++level) ui_out_end(out, ui_out_list);
+  EXPECT_FALSE(catch_errors([&] { ui_out_end(out, ui_out_list); }));
+  EXPECT_THAT(printed.release(), testing::HasSubstr("pop_level: Assertion `uiout->level > 0"));
+}
+
+TEST_F(output, a_console_builder_remembers_one_redirection) {
+  mem_file first, second;
+  EXPECT_FALSE(ui_out_redirect(uiout_before_commands, &first));
+  ASSERT_TRUE(ui_out_redirect(out, &first));
+  ui_out_text(out, "1");
+  ui_out_redirect(out, &second);
+  ui_out_text(out, "2");
+  ui_out_redirect(out, nullptr);
+  ui_out_text(out, "3");
+  ui_out_redirect(out, nullptr);
+  ui_out_text(out, "4");
+  EXPECT_EQ(first.contents(), "134");
+  EXPECT_EQ(second.contents(), "2");
+  EXPECT_EQ(printed.contents(), "");
+}
+
 TEST_F(output, the_annotation_level_chooses_the_markers) {
   const char *expected[] = {"", "",
                             "\n\032\032elt\n\n\032\032stopped\n\n\032\032breakpoints-invalid\n",
@@ -120,6 +165,26 @@ TEST_F(output, the_annotation_level_chooses_the_markers) {
     annotate_ignore_count_change();
     annotate_stopped();
     EXPECT_EQ(printed.release(), expected[level]);
+  }
+}
+
+TEST_F(output, markers_carry_positions_and_whether_a_value_can_be_dereferenced) {
+  core.address_bits = [](zoxarch *) { return 32; };
+  core.can_dereference = [](type *value_type) { return value_type != nullptr; };
+  // The dereference check is replaced, so any non-null type stands for a pointer.
+  type *pointer = reinterpret_cast<type *>(&printed);
+  const char *expected[] = {
+      "", "\032\032t.c:3:17:beg:0x10\n",
+      "\n\032\032value-begin *\n\n\032\032arg-value -\n"
+      "\n\032\032value-history-begin 4 -\n\n\032\032source t.c:3:17:middle:0x10\n",
+      "\n\032\032source t.c:3:17:middle:0x10\n"};
+  for (int level = 0; level < 4; ++level) {
+    scoped_restore annotating(annotation_level, level);
+    annotate_value_begin(pointer);
+    annotate_arg_value(nullptr);
+    annotate_value_history_begin(4, nullptr);
+    if (level > 0) annotate_source("t.c", 3, 17, level > 1, nullptr, 0x10);
+    EXPECT_EQ(printed.release(), expected[level]) << "level " << level;
   }
 }
 

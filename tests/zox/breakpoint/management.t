@@ -9,7 +9,7 @@ their form is the architecture's.
   Breakpoint 1 at ADDR
   Temporary breakpoint 2 at ADDR
   Breakpoint 3 at ADDR
-  Num     Type           Disp Enb Address            What
+  Num     Type           Disp Enb Address    What
   1       breakpoint     keep n   ADDR ADDR
   2       breakpoint     dis  y   ADDR ADDR
   3       breakpoint     keep y   ADDR ADDR
@@ -35,5 +35,5 @@ Bad numbers, ranges and clauses are refused; a range deletes each of its numbers
   No breakpoint number 9.
   No breakpoint number 9.
   No breakpoint or watchpoint number 3.
-  Num     Type           Disp Enb Address            What
+  Num     Type           Disp Enb Address    What
   1       breakpoint     keep y   ADDR ADDR

@@ -100,3 +100,19 @@ Mistakes in them are fatal.
   zox: unrecognized option '--frob'
   Use `zox --help' for a complete list of options.
   status 1
+
+Quitting while a program runs asks first and names what will become of it; the program is
+killed and the exit status is still the one asked for.
+
+  $ printf '\t.text\n\t.globl main\nmain:\tb main\n\tnop\n' > loop.s
+  $ as -n32 -o loop.o loop.s && jov -e main -T $BUILD/lib/yrc/mips64-kaldrunex/1.0.0/sim.lds -o loop loop.o
+  $ zox -nx -batch loop -ex 'target sim' -ex load -ex 'break *main' -ex run -ex 'quit 4' 2>&1 |
+  >   sed -n '/^Breakpoint 1,/,$p'
+  Breakpoint 1, 0x80010000 in main ()
+  A debugging session is active.
+  
+  \tInferior 1 [process 42000] will be killed. (esc)
+  
+  Quit anyway? (y or n) [answered Y; input not from terminal]
+  $ zox -nx -batch loop -ex 'target sim' -ex load -ex 'break *main' -ex run -ex 'quit 4' >/dev/null 2>&1
+  [4]

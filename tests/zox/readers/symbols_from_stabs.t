@@ -6,10 +6,10 @@ types and the source's debugging format.
   $ jov -e main -Ttext 0x80010000 -o s s.o
   $ zox -nx -batch -ex 'file s' -ex 'info line main' -ex 'info line s.s:7' -ex 'list 5,6' \
   >   -ex 'info source' | sed 's|/.*/s.s|DIR/s.s|'
-  Line 5 of "s.s" starts at address 0xffffffff80010000 <main>
-     and ends at 0xffffffff80010004 <main+4>.
-  Line 7 of "s.s" starts at address 0xffffffff80010008 <main+8>
-     and ends at 0xffffffff80010010 <main+16>.
+  Line 5 of "s.s" starts at address 0x80010000 <main>
+     and ends at 0x80010004 <main+4>.
+  Line 7 of "s.s" starts at address 0x80010008 <main+8>
+     and ends at 0x80010010 <main+16>.
   5\t\taddiu\t$2,$0,3 (esc)
   6\t\taddiu\t$2,$2,4 (esc)
   Current source file is s.s
@@ -59,8 +59,8 @@ an enumeration.
   
   File h.c:
   int main(void);
-  Line 4 of "h.c" starts at address 0xffffffff80010004 <main+4>
-     and ends at 0xffffffff80010008 <main+8>.
+  Line 4 of "h.c" starts at address 0x80010004 <main+4>
+     and ends at 0x80010008 <main+8>.
   type = struct pair {
       int first;
       char second;

@@ -32,14 +32,14 @@ one by hand makes its symbols name the addresses there, and mapping the other un
   >   -ex 'overlay list-overlays' -ex 'set verbose on' -ex 'overlay map-overlay .ov2' \
   >   -ex 'info line *0x80020000' -ex 'overlay list-overlays' -ex 'overlay unmap-overlay .ov1' \
   >   -ex 'overlay map-overlay .text' -ex 'overlay off' -ex 'info line *0x80020000' 2>&1
-  No line number information available for address 0xffffffff80020000
+  No line number information available for address 0x80020000
   No sections are mapped.
-  No line number information available for address 0xffffffff80020000 <f1>
-  Section .ov1, loaded at 0xffffffff80030000 - 0xffffffff80030008, mapped at 0xffffffff80020000 - 0xffffffff80020008
+  No line number information available for address 0x80020000 <f1>
+  Section .ov1, loaded at 0x80030000 - 0x80030008, mapped at 0x80020000 - 0x80020008
   Note: section .ov1 unmapped by overlap
-  No line number information available for address 0xffffffff80020000 <f2>
-  Section .ov2, loaded at 0xffffffff80030008 - 0xffffffff80030018, mapped at 0xffffffff80020000 - 0xffffffff80020010
+  No line number information available for address 0x80020000 <f2>
+  Section .ov2, loaded at 0x80030008 - 0x80030018, mapped at 0x80020000 - 0x80020010
   Section .ov1 is not mapped
   No overlay section called .text
   Overlay debugging disabled.
-  No line number information available for address 0xffffffff80020000
+  No line number information available for address 0x80020000

@@ -32,10 +32,10 @@ A stripped program at 0x80010000 gets its lines from the separate debug file tha
   2\t{ (esc)
   3\t  return 2 * x; (esc)
 
-The debug file's addresses are the program's own, at 0xffffffff80010000 and above:
+The debug file's addresses are the program's own, at 0x80010000 and above:
 
   $ where() { zox -nx -batch -ex 'set width 0' -ex "file $1" -ex 'info line twice' 2>&1; }
-  $ [ "$(where prog)" = "$(where ../prog.debug)" ] && where prog | grep -c 'address 0xffffffff8001'
+  $ [ "$(where prog)" = "$(where ../prog.debug)" ] && where prog | grep -c 'address 0x8001'
   1
 
 A debug file whose contents do not match the CRC is refused with a warning, and the program has

@@ -1,0 +1,454 @@
+// The stub's side of the protocol: framing, and the requests it answers.
+
+#include "platform/stub/stub.h"
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <vector>
+
+#include "pallum/bytes.h"
+#include "pallum/hex.h"
+#include "quv/core/arch.h"
+#include "quv/core/quv.h"
+#include "sim/sim.h"
+
+namespace {
+
+constexpr int register_count = SIM_MIPS_PRODUCT_EXTENSION + 1;
+constexpr int max_register_bytes = 8;
+constexpr size_t packet_size = 0x4000;
+constexpr int trap_signal = 5;
+constexpr int interrupt_signal = 2;
+constexpr int steps_between_polls = 256;
+
+/// One side of the line, read through a buffer.
+class line {
+public:
+  line(int in, int out) : in_(in), out_(out) {}
+
+  /// A byte, or -1 at end of input.
+  int get() {
+    if (pos_ == end_) {
+      const ssize_t got = read(in_, buffer_, sizeof buffer_);
+      if (got <= 0) return -1;
+      pos_ = 0;
+      end_ = static_cast<size_t>(got);
+    }
+    return static_cast<unsigned char>(buffer_[pos_++]);
+  }
+
+  /// Whether a byte is waiting, without blocking.
+  bool ready() {
+    if (pos_ != end_) return true;
+    pollfd fd{.fd = in_, .events = POLLIN, .revents = 0};
+    return poll(&fd, 1, 0) > 0;
+  }
+
+  void put(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t written = write(out_, bytes.data(), bytes.size());
+      if (written <= 0) return;
+      bytes.remove_prefix(static_cast<size_t>(written));
+    }
+  }
+
+  bool noack = false;
+
+private:
+  int in_, out_;
+  char buffer_[4096];
+  size_t pos_ = 0, end_ = 0;
+};
+
+/// One request: its body, or nullopt at end of input. An interrupt byte is the body "\x03".
+std::optional<std::string> read_packet(line &io) {
+  for (;;) {
+    int c = io.get();
+    if (c < 0) return std::nullopt;
+    if (c == 0x03) return std::string("\x03");
+    if (c != '$') continue;
+    std::string body;
+    unsigned sum = 0;
+    while ((c = io.get()) >= 0 && c != '#') {
+      body += static_cast<char>(c);
+      sum += static_cast<unsigned>(c);
+    }
+    const int high = io.get();
+    const int low = io.get();
+    if (low < 0) return std::nullopt;
+    if (io.noack) return body;
+    if (hex_p(high) && hex_p(low) && ((hex_value(high) << 4) | hex_value(low)) == (sum & 0xff)) {
+      io.put("+");
+      return body;
+    }
+    io.put("-");
+  }
+}
+
+void send_packet(line &io, std::string_view body) {
+  unsigned sum = 0;
+  for (unsigned char c : body) sum += c;
+  std::string frame = "$";
+  frame += body;
+  frame += '#';
+  frame += hex_digit((sum >> 4) & 0xf);
+  frame += hex_digit(sum & 0xf);
+  for (int tries = 0; tries < 3; ++tries) {
+    io.put(frame);
+    if (io.noack) return;
+    const int ack = io.get();
+    if (ack != '-') return;
+  }
+}
+
+std::string hex_of(std::span<const uint8_t> bytes) {
+  return hex_encode(byte_span(bytes.data(), bytes.size()));
+}
+
+/// The program's console as "O" packets on the line.
+class console : public host_callback {
+public:
+  line *io = nullptr;
+  int write_stdout(std::span<const char> bytes) override {
+    if (io && !bytes.empty()) {
+      send_packet(*io, "O" + hex_of(std::span(reinterpret_cast<const uint8_t *>(bytes.data()),
+                                              bytes.size())));
+    }
+    return static_cast<int>(bytes.size());
+  }
+  void flush_stdout() override {}
+  /// The simulator's own messages (the sections it loads) would be taken for the line's bytes.
+  void vprintf_filtered(const char *format, va_list args) override {
+    if (!quiet) std::vfprintf(stderr, format, args);
+  }
+  bool quiet = false;
+};
+
+struct session {
+  line &io;
+  SIM_DESC sd;
+  byte_order order;
+  int register_bytes;  ///< The processor's register width, as the debugger's block holds it.
+  std::set<uint32_t> breakpoints;
+  bool running_program = true;
+  bool breakpoint_packets = true;
+};
+
+uint32_t current_pc(session &s) {
+  uint8_t bytes[sizeof(uint32_t)];
+  sim_fetch_register(s.sd, SIM_MIPS_PC, bytes);
+  return load<uint32_t>(bytes, s.order);
+}
+
+/// Sets the pc from an address of the debugger's, which may be sign-extended to 64 bits.
+void set_pc(session &s, uint64_t pc) {
+  uint8_t bytes[max_register_bytes];
+  const auto width = static_cast<size_t>(s.register_bytes);
+  if (width == sizeof(uint64_t)) {
+    store<uint64_t>(bytes, pc, s.order);
+  } else {
+    store<uint32_t>(bytes, static_cast<uint32_t>(pc), s.order);
+  }
+  sim_store_register(s.sd, SIM_MIPS_PC, std::span(bytes, width));
+}
+
+std::string stop_reply(const sim_stop_status &stop) {
+  char text[8];
+  switch (stop.reason) {
+  case sim_exited: std::snprintf(text, sizeof text, "W%02x", stop.sigrc & 0xff); break;
+  case sim_signalled: std::snprintf(text, sizeof text, "X%02x", stop.sigrc & 0xff); break;
+  default: std::snprintf(text, sizeof text, "S%02x", stop.sigrc & 0xff); break;
+  }
+  return text;
+}
+
+/// Runs one instruction at a time until a breakpoint, a stop of the program's own, or an
+/// interrupt from the debugger.
+std::string resume(session &s, bool step, int signal) {
+  for (int count = 0;; ++count) {
+    const uint32_t before = current_pc(s);
+    sim_resume(s.sd, true, signal);
+    signal = 0;
+    sim_stop_status stop = sim_stop_reason(s.sd);
+    const bool stepped = stop.reason == sim_stopped && stop.sigrc == trap_signal;
+    // A step that gets nowhere has met a breakpoint instruction in the program's memory.
+    if (!stepped || step || current_pc(s) == before) {
+      if (stop.reason != sim_stopped) s.running_program = false;
+      return stop_reply(stop);
+    }
+    if (s.breakpoints.contains(current_pc(s))) return stop_reply(stop);
+    if (count % steps_between_polls == 0 && s.io.ready()) {
+      const std::optional<std::string> request = read_packet(s.io);
+      if (!request || *request == "\x03") {
+        return stop_reply({.reason = sim_stopped, .sigrc = interrupt_signal});
+      }
+    }
+  }
+}
+
+/// Parses "ADDR,LENGTH" at the start of `text`; the position after it is left in `pos`.
+bool parse_range(std::string_view text, uint32_t &address, size_t &length, size_t &pos) {
+  auto number = [&](uint64_t &value) {
+    const size_t start = pos;
+    value = 0;
+    while (pos < text.size() && hex_p(text[pos])) {
+      value = (value << 4) | hex_value(text[pos]);
+      ++pos;
+    }
+    return pos > start && pos - start <= 16;
+  };
+  uint64_t a = 0, l = 0;
+  if (!number(a) || pos >= text.size() || text[pos] != ',') return false;
+  ++pos;
+  if (!number(l) || l > packet_size) return false;
+  address = static_cast<uint32_t>(a);
+  length = static_cast<size_t>(l);
+  return true;
+}
+
+std::string read_memory(session &s, std::string_view args) {
+  uint32_t address;
+  size_t length, pos = 0;
+  if (!parse_range(args, address, length, pos)) return "E01";
+  std::vector<uint8_t> bytes(length);
+  const size_t got = sim_read(s.sd, address, bytes);
+  if (got == 0 && length > 0) return "E03";
+  bytes.resize(got);
+  return hex_of(bytes);
+}
+
+std::string write_memory(session &s, std::string_view args, bool binary) {
+  uint32_t address;
+  size_t length, pos = 0;
+  if (!parse_range(args, address, length, pos) || pos >= args.size() || args[pos] != ':') {
+    return "E01";
+  }
+  std::string_view data = args.substr(pos + 1);
+  std::vector<uint8_t> bytes;
+  if (binary) {
+    for (size_t i = 0; i < data.size(); ++i) {
+      uint8_t c = static_cast<uint8_t>(data[i]);
+      if (c == '}' && i + 1 < data.size()) c = static_cast<uint8_t>(data[++i] ^ 0x20);
+      bytes.push_back(c);
+    }
+  } else {
+    const std::optional<byte_vector> decoded = hex_decode(data);
+    if (!decoded) return "E01";
+    bytes.assign(decoded->begin(), decoded->end());
+  }
+  if (bytes.size() != length) return "E01";
+  if (sim_write(s.sd, address, bytes) != length) return "E03";
+  return "OK";
+}
+
+std::string register_hex(session &s, int regno) {
+  uint8_t bytes[max_register_bytes] = {};
+  const std::span<uint8_t> value(bytes, static_cast<size_t>(s.register_bytes));
+  if (sim_fetch_register(s.sd, regno, value) == 0) return std::string(2 * value.size(), 'x');
+  return hex_of(value);
+}
+
+bool store_register_hex(session &s, int regno, std::string_view hex) {
+  const auto width = static_cast<size_t>(s.register_bytes);
+  const std::optional<byte_vector> bytes = hex_decode(hex.substr(0, 2 * width));
+  if (!bytes || bytes->size() != width) return false;
+  sim_store_register(s.sd, regno, std::span(bytes->data(), bytes->size()));
+  return true;
+}
+
+std::string all_registers(session &s) {
+  std::string out;
+  for (int regno = 0; regno < register_count; ++regno) out += register_hex(s, regno);
+  return out;
+}
+
+std::string store_all_registers(session &s, std::string_view hex) {
+  const auto width = static_cast<size_t>(2 * s.register_bytes);
+  if (hex.size() != width * register_count) return "E01";
+  for (int regno = 0; regno < register_count; ++regno) {
+    if (!store_register_hex(s, regno, hex.substr(width * static_cast<size_t>(regno)))) {
+      return "E01";
+    }
+  }
+  return "OK";
+}
+
+/// "n" or "n=value" of the p and P requests.
+std::string one_register(session &s, std::string_view args, bool store) {
+  size_t pos = 0;
+  unsigned regno = 0;
+  while (pos < args.size() && hex_p(args[pos]) && pos < 8)
+    regno = (regno << 4) | hex_value(args[pos++]);
+  if (pos == 0 || regno >= register_count) return "E01";
+  if (!store) return register_hex(s, static_cast<int>(regno));
+  if (pos >= args.size() || args[pos] != '=') return "E01";
+  return store_register_hex(s, static_cast<int>(regno), args.substr(pos + 1)) ? "OK" : "E01";
+}
+
+std::string breakpoint_request(session &s, std::string_view body) {
+  // Zt,addr,kind: only software breakpoints (type 0) are kept here.
+  if (body.size() < 3 || body[1] != '0' || body[2] != ',') return "";
+  uint32_t address;
+  size_t kind, pos = 0;
+  if (!parse_range(body.substr(3), address, kind, pos)) return "E01";
+  if (body[0] == 'Z') {
+    s.breakpoints.insert(address);
+  } else {
+    s.breakpoints.erase(address);
+  }
+  return "OK";
+}
+
+/// The optional address after c or s.
+void resume_address(session &s, std::string_view args) {
+  if (args.empty() || args.size() > 16) return;
+  uint64_t value = 0;
+  for (char c : args) {
+    if (!hex_p(c)) return;
+    value = (value << 4) | hex_value(c);
+  }
+  set_pc(s, value);
+}
+
+int signal_of(std::string_view args, size_t &pos) {
+  int value = 0;
+  while (pos < args.size() && pos < 2 && hex_p(args[pos]))
+    value = (value << 4) | hex_value(args[pos++]);
+  return value;
+}
+
+/// Answers one request; nullopt when the session ends.
+std::optional<std::string> answer(session &s, std::string_view body) {
+  if (body.empty()) return "";
+  const std::string_view args = body.substr(1);
+  switch (body[0]) {
+  case '?': return s.running_program ? "S05" : "W00";
+  case 'g': return all_registers(s);
+  case 'G': return store_all_registers(s, args);
+  case 'p': return one_register(s, args, false);
+  case 'P': return one_register(s, args, true);
+  case 'm': return read_memory(s, args);
+  case 'M': return write_memory(s, args, false);
+  case 'X': return write_memory(s, args, true);
+  case 'c':
+  case 's':
+    if (!s.running_program) return "W00";
+    resume_address(s, args);
+    return resume(s, body[0] == 's', 0);
+  case 'C':
+  case 'S': {
+    if (!s.running_program) return "W00";
+    size_t pos = 0;
+    const int signal = signal_of(args, pos);
+    if (pos < args.size() && args[pos] == ';') resume_address(s, args.substr(pos + 1));
+    return resume(s, body[0] == 'S', signal);
+  }
+  case 'Z':
+  case 'z': return s.breakpoint_packets ? breakpoint_request(s, body) : "";
+  case 'H': return "OK";
+  case 'T': return "OK";
+  case 'k': return std::nullopt;
+  case 'D': send_packet(s.io, "OK"); return std::nullopt;
+  case 'q':
+    if (body.starts_with("qSupported")) return "PacketSize=4000;QStartNoAckMode+";
+    if (body == "qC") return "";
+    if (body == "qAttached") return "0";
+    return "";
+  default: return "";
+  }
+}
+
+}  // namespace
+
+int run_stub(const stub_options &options) {
+  line io(options.in_fd, options.out_fd);
+  console host;
+  host.init();
+  const std::vector<std::string> argv{"stub"};
+  SIM_DESC sd = sim_open(SIM_OPEN_DEBUG, host, nullptr, argv);
+  host.quiet = true;
+  const bool loaded = sd && sim_load(sd, options.program) == SIM_RC_OK;
+  host.quiet = false;
+  if (!loaded) {
+    std::fprintf(stderr, "stub: cannot load %s\n", options.program.c_str());
+    return 1;
+  }
+  quv *program = quv_openr(options.program, nullptr);
+  if (!program || !quv_check_format(program, quv_object)) {
+    std::fprintf(stderr, "stub: %s is not an executable\n", options.program.c_str());
+    return 1;
+  }
+  sim_create_inferior(sd, program);
+  session s{.io = io,
+            .sd = sd,
+            .order = quv_little_endian(program) ? byte_order::little : byte_order::big,
+            .register_bytes = quv_arch_bits_per_address(program) == 64 ? 8 : 4,
+            .breakpoint_packets = options.breakpoint_packets};
+  host.io = &io;
+  for (;;) {
+    const std::optional<std::string> request = read_packet(io);
+    if (!request) break;
+    if (*request == "\x03") continue;  // nothing runs between requests
+    if (*request == "QStartNoAckMode") {
+      send_packet(io, "OK");
+      io.noack = true;
+      continue;
+    }
+    const std::optional<std::string> reply = answer(s, *request);
+    if (!reply) break;
+    send_packet(io, *reply);
+  }
+  sim_close(sd);
+  quv_close(program);
+  return 0;
+}
+
+int stub_main(int argc, char **argv) {
+  stub_options options;
+  int port = -1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (word == "--no-breakpoint-packets") {
+      options.breakpoint_packets = false;
+    } else if (word == "--port" && i + 1 < argc) {
+      port = std::atoi(argv[++i]);
+    } else {
+      options.program = argv[i];
+    }
+  }
+  if (options.program.empty()) {
+    std::fputs("usage: stub [--port N] [--no-breakpoint-packets] PROGRAM\n", stderr);
+    return 2;
+  }
+  if (port < 0) return run_stub(options);
+
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  const int on = 1;
+  setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  if (bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) < 0 ||
+      listen(listener, 1) < 0) {
+    std::perror("stub: listen");
+    return 1;
+  }
+  const int connection = accept(listener, nullptr, nullptr);
+  close(listener);
+  if (connection < 0) {
+    std::perror("stub: accept");
+    return 1;
+  }
+  options.in_fd = connection;
+  options.out_fd = connection;
+  return run_stub(options);
+}

@@ -1,0 +1,58 @@
+An archive is rewritten whole, beside the old one, and put in its place: through a symbolic
+link the file that it names is replaced and the link stays; a file with a second name is
+rewritten in place; the old permissions stay.
+
+  $ for name in a b c; do echo $name > $name; done
+  $ mkdir real; pek rc real/lib.a a; chmod 640 real/lib.a
+  $ ln -s real/lib.a link.a; ln real/lib.a other.a
+  $ pek r link.a b; pek r other.a c
+  $ stat -c '%A %h %n' link.a real/lib.a other.a
+  lrwxrwxrwx 1 link.a
+  -rw-r----- 2 real/lib.a
+  -rw-r----- 2 other.a
+  $ echo $(pek t link.a) / $(pek t other.a); ls real
+  a b c / a b c
+  lib.a
+
+A failing update leaves the archive as it was, and no temporary file.
+
+  $ cp real/lib.a before.a
+  $ pek r real/lib.a b missing
+  pek: missing: No such file or directory
+  [1]
+  $ cmp before.a real/lib.a; ls real
+  lib.a
+
+A missing archive that a failing update would have created is not left behind.
+
+  $ pek r new.a missing
+  pek: creating new.a
+  pek: missing: No such file or directory
+  [1]
+  $ ls new.a
+  ls: cannot access 'new.a': No such file or directory
+  [2]
+
+Two deterministic archives of the same files are identical.
+
+  $ pek rcD one.a a b; touch a; pek rcD two.a a b; cmp one.a two.a
+  $ pek tv one.a
+  rw-r--r-- 0/0      2 Jan  1 00:00 1970 a
+  rw-r--r-- 0/0      2 Jan  1 00:00 1970 b
+
+A thin archive holds only the paths of its members, and an archive added to it is flattened;
+an ordinary archive is never turned into a thin one, which would lose its members.
+
+  $ pek rcT thin.a a real/lib.a; echo $(pek t thin.a); head -c 8 thin.a; echo
+  a a b c
+  !<thin>
+  
+  $ echo changed > a; pek p thin.a c a
+  c
+  changed
+  a
+  $ pek rT real/lib.a a
+  pek: real/lib.a: an ordinary archive cannot be made thin
+  [1]
+  $ echo $(pek t real/lib.a)
+  a b c

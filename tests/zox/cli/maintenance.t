@@ -1,0 +1,49 @@
+The sections of the executable, all of them or those named or flagged, and with ALLOBJ those of
+every object file at their relocated addresses.
+
+  $ printf '\t.text\n\t.globl main\nmain:\tb main\n\tnop\n\t.data\nd:\t.word 1\n\t.bss\nb:\t.space 8\n' > sec.s
+  $ as -n32 -o sec.o sec.s && jov -e main -T $BUILD/lib/yrc/mips64-kaldrunex/1.0.0/sim.lds -o sec sec.o
+  $ zox -nx -batch sec -ex 'mt info sections' -ex 'mt info sections .text DATA' \
+  >   -ex 'mt info sections ALLOBJ CODE' | sed 's|\(Object file: \).*/|\1|'
+  Exec file:
+      `sec', file type elf32-ntradbigmips.
+      0x80010000->0x80010010 at 0x00010000: .text ALLOC LOAD READONLY CODE HAS_CONTENTS
+      0x80010010->0x80010020 at 0x00010010: .data ALLOC LOAD DATA HAS_CONTENTS
+      0x80010020->0x80010030 at 0x00010020: .bss ALLOC
+  Exec file:
+      `sec', file type elf32-ntradbigmips.
+      0x80010000->0x80010010 at 0x00010000: .text ALLOC LOAD READONLY CODE HAS_CONTENTS
+      0x80010010->0x80010020 at 0x00010010: .data ALLOC LOAD DATA HAS_CONTENTS
+  Exec file:
+      `sec', file type elf32-ntradbigmips.
+    Object file: sec
+      0x80010000->0x80010010 at 0x00010000: .text ALLOC LOAD READONLY CODE HAS_CONTENTS
+  $ zox -nx -batch -ex 'mt info sections'
+
+An address becomes the symbol before it and an offset, optionally within a named section.
+
+  $ zox -nx -batch sec -ex 'mt translate-address 0x80010004' -ex 'mt translate-address .data 0x80010014' \
+  >   -ex 'mt translate-address 0x100' -ex 'mt translate-address' -ex 'mt translate-address .text' \
+  >   -ex 'mt translate-address .nosuch 0' 2>&1
+  main + 4
+  d + 4 in section .data
+  no symbol at 0x100
+  requires argument (address or section + address)
+  Need to specify <section-name> and <address>
+  Unknown section .nosuch.
+
+Demangling uses the current language's demangler.
+
+  $ zox -nx -batch -ex 'mt demangle _Z3fooi' -ex 'set language c++' -ex 'mt demangle _Z3fooi' \
+  >   -ex 'mt demangle _Zfoo' -ex 'mt demangle'
+  Can't demangle "_Z3fooi"
+  foo(int)
+  Can't demangle "_Zfoo"
+  "maintenance demangle" takes an argument to demangle.
+
+The architecture's dump goes to the standard output or to a file.
+
+  $ zox -nx -batch -ex 'mt print architecture arch.txt' -ex 'mt print architecture /nonexistent/x' \
+  >   && grep -c 'addr_bit = 32' arch.txt
+  maintenance print architecture: No such file or directory.
+  1

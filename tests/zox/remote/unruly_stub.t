@@ -1,0 +1,27 @@
+A stub that garbles its first reply is asked again; one that refuses to write memory or registers
+makes those writes fail instead of passing for done; one that falls silent is given up on.
+
+  $ if [[ $(yrc -print-file-name=crti.o) != /* ]]; then exit 80; fi
+  $ echo 'int main(void) { return 0; }' > prog.c && yrc -g -T sim.lds prog.c -o prog
+  $ stub() { echo "target remote | python3 $SUPPORT/scripted_stub.py $*"; }
+  $ zox -nx -batch -ex 'file prog' -ex 'set debug remote 1' -ex "$(stub --garble)" -ex 'print/x $pc' 2>&1 |
+  >   grep -E '^(Bad checksum|Packet received: P|\$)'
+  Bad checksum, sentsum=0x0, csum=0xc2, buf=PacketSize=200
+  Packet received: PacketSize=200
+  $1 = 0xffffffff80010020
+
+  $ zox -nx -batch -ex 'file prog' -ex "$(stub --refuse M --refuse X)" -ex 'print *(int *) 0xffffffff80010000' \
+  >   -ex 'set var *(int *) 0xffffffff80010000 = 1' 2>&1 | grep -v -e '^_start' -e '^13'
+  $1 = 0
+  Cannot access memory at address 0x80010000
+
+  $ zox -nx -batch -ex 'file prog' -ex "$(stub --refuse P --refuse G)" -ex 'set $pc = 4' -ex 'print 2' 2>&1 |
+  >   grep -v -e '^_start' -e '^13'
+  Could not write registers; remote failure reply ''
+  $1 = 2
+
+  $ zox -nx -batch -ex 'file prog' -ex 'set remotetimeout 1' -ex "$(stub --silent g)" -ex 'print 3' 2>&1 |
+  >   grep -v -e '^_start' -e '^13'
+  Ignoring packet error, continuing...
+  Could not fetch registers from the target
+  $1 = 3

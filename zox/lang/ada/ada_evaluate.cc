@@ -1,0 +1,264 @@
+// The evaluation of Ada's own operators: attributes, qualification, absolute values and the
+// truncating division and remainder of signed integers.  Everything else is the standard
+// evaluator's.
+
+#include <vector>
+
+#include "zox/base/errors.h"
+#include "zox/expr/evaluate.h"
+#include "zox/lang/ada/ada_lang.h"
+#include "zox/lang/language.h"
+#include "zox/value/arithmetic.h"
+#include "zox/value/operations.h"
+#include "zox/value/printing.h"
+#include "zox/value/types/builtin_types.h"
+#include "zox/value/types/type.h"
+#include "zox/value/types/type_factory.h"
+#include "zox/value/value.h"
+
+namespace {
+
+value *skip_result(const expression &exp) {
+  return value_from_longest(builtin_type(exp.arch)->bt_int, 1);
+}
+
+const char *attribute_name(exp_opcode op) {
+  switch (op) {
+  case OP_ATR_FIRST: return "first";
+  case OP_ATR_LAST: return "last";
+  case OP_ATR_LENGTH: return "length";
+  default: return "attribute";
+  }
+}
+
+/// The prefix of an attribute: a type (answered, with no value) or a value.
+struct attribute_prefix {
+  type *named = nullptr;
+  value *evaluated = nullptr;
+};
+
+attribute_prefix evaluate_prefix(const expression &exp, int &pos, eval_mode noside) {
+  if (exp.op(pos) == OP_TYPE) {
+    type *named = exp.elts[pos + 1].typ;
+    pos += 3;
+    return {.named = named};
+  }
+  return {.evaluated = evaluate_subexp(nullptr, exp, pos, noside)};
+}
+
+/// The dimension operand, which the grammar writes as a literal.
+LONGEST evaluate_dimension(const expression &exp, int &pos, eval_mode noside, exp_opcode op) {
+  if (exp.op(pos) != OP_LONG) error(_("Invalid operand to '%s"), attribute_name(op));
+  return value_as_long(evaluate_subexp(nullptr, exp, pos, noside));
+}
+
+/// The array type of dimension `dimension` (from 1) of `array`.
+type *array_dimension(type *array, LONGEST dimension, exp_opcode op) {
+  type *level = check_typedef(array);
+  if (dimension < 1) error(_("invalid dimension number to '%s"), attribute_name(op));
+  for (LONGEST i = 1; i < dimension; ++i) {
+    type *element = level->target_type() ? check_typedef(level->target_type()) : nullptr;
+    if (!element || element->code() != TYPE_CODE_ARRAY)
+      error(_("invalid dimension number to '%s"), attribute_name(op));
+    level = element;
+  }
+  return level;
+}
+
+value *bound_attribute(const expression &exp, int &pos, eval_mode noside, exp_opcode op) {
+  attribute_prefix prefix = evaluate_prefix(exp, pos, noside);
+  LONGEST dimension = evaluate_dimension(exp, pos, noside, op);
+  if (noside == EVAL_SKIP) return skip_result(exp);
+  type *of = prefix.named ? prefix.named : value_type(coerce_ref(prefix.evaluated));
+  type *resolved = check_typedef(of);
+  type *int_type = builtin_type(exp.arch)->bt_int;
+  if (resolved->code() == TYPE_CODE_ARRAY || resolved->code() == TYPE_CODE_STRING) {
+    type *level = array_dimension(resolved, dimension, op);
+    std::optional<discrete_bounds> bounds = get_array_bounds(level);
+    if (!bounds) error(_("unexpected attribute encountered"));
+    type *index = level->index_type() ? level->index_type() : int_type;
+    if (op == OP_ATR_LENGTH)
+      return value_from_longest(int_type,
+                                bounds->high >= bounds->low ? bounds->high - bounds->low + 1 : 0);
+    return value_from_longest(index, op == OP_ATR_FIRST ? bounds->low : bounds->high);
+  }
+  if (!prefix.named) error(_("Invalid operand to '%s"), attribute_name(op));
+  if (resolved->code() == TYPE_CODE_FLT) error(_("unimplemented type attribute"));
+  if (op == OP_ATR_LENGTH) error(_("the 'length attribute applies only to array types"));
+  std::optional<discrete_bounds> bounds = get_discrete_bounds(resolved);
+  if (!bounds) error(_("unexpected attribute encountered"));
+  return value_from_longest(of, op == OP_ATR_FIRST ? bounds->low : bounds->high);
+}
+
+/// The position number of a discrete value.
+LONGEST pos_atr(value *discrete) {
+  type *of = check_typedef(value_type(coerce_ref(discrete)));
+  if (!get_discrete_bounds(of)) error(_("'POS only defined on discrete types"));
+  LONGEST number = value_as_long(discrete);
+  if (of->code() != TYPE_CODE_ENUM) return number;
+  for (int i = 0; i < of->nfields(); ++i)
+    if (of->fields()[i].bitpos == number) return i;
+  error(_("enumeration value is invalid: can't find 'POS"));
+}
+
+value *val_atr(type *of, value *argument) {
+  type *resolved = check_typedef(of);
+  if (!get_discrete_bounds(resolved)) error(_("'VAL only defined on discrete types"));
+  if (!is_integral_type(check_typedef(value_type(argument))))
+    error(_("'VAL requires integral argument"));
+  LONGEST position = value_as_long(argument);
+  if (resolved->code() == TYPE_CODE_ENUM) {
+    if (position < 0 || position >= resolved->nfields()) error(_("argument to 'VAL out of range"));
+    return value_from_longest(of, resolved->fields()[position].bitpos);
+  }
+  return value_from_longest(of, position);
+}
+
+/// Signed division truncates toward zero and the remainder takes the sign of the left side.
+value *multiplying(const expression &exp, int &pos, eval_mode noside, exp_opcode op) {
+  value *left = evaluate_subexp(nullptr, exp, pos, noside);
+  value *right = evaluate_subexp(nullptr, exp, pos, noside);
+  if (noside == EVAL_SKIP) return skip_result(exp);
+  binop_promote(exp.language, exp.arch, left, right);
+  left = coerce_ref(left);
+  right = coerce_ref(right);
+  if (noside == EVAL_NO_SIDE_EFFECTS) return value_zero(value_type(left), not_lval);
+  type *left_type = check_typedef(value_type(left));
+  type *right_type = check_typedef(value_type(right));
+  if (is_integral_type(left_type) && is_integral_type(right_type) && op != BINOP_MUL &&
+      value_as_long(right) == 0)
+    error(_("second operand of %s must not be zero."), op == BINOP_DIV   ? "/"
+                                                       : op == BINOP_REM ? "rem"
+                                                                         : "mod");
+  return value_binop(left, right, op);
+}
+
+}  // namespace
+
+value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, eval_mode noside) {
+  const exp_opcode op = exp.op(pos);
+  switch (op) {
+  case OP_ATR_FIRST:
+  case OP_ATR_LAST:
+  case OP_ATR_LENGTH: ++pos; return bound_attribute(exp, pos, noside, op);
+  case OP_ATR_SIZE: {
+    ++pos;
+    value *sized = evaluate_subexp(nullptr, exp, pos, EVAL_NO_SIDE_EFFECTS);
+    if (noside == EVAL_SKIP) return skip_result(exp);
+    return value_from_longest(builtin_type(exp.arch)->bt_int,
+                              check_typedef(value_type(coerce_ref(sized)))->length * 8);
+  }
+  case OP_ATR_POS: {
+    ++pos;
+    evaluate_prefix(exp, pos, noside);
+    value *argument = evaluate_subexp(nullptr, exp, pos, noside);
+    if (noside == EVAL_SKIP) return skip_result(exp);
+    return value_from_longest(builtin_type(exp.arch)->bt_int, pos_atr(argument));
+  }
+  case OP_ATR_VAL: {
+    ++pos;
+    attribute_prefix prefix = evaluate_prefix(exp, pos, noside);
+    value *argument = evaluate_subexp(nullptr, exp, pos, noside);
+    if (noside == EVAL_SKIP) return skip_result(exp);
+    if (noside == EVAL_NO_SIDE_EFFECTS) return value_zero(prefix.named, not_lval);
+    return val_atr(prefix.named, argument);
+  }
+  case OP_ATR_MIN:
+  case OP_ATR_MAX: {
+    ++pos;
+    evaluate_prefix(exp, pos, noside);
+    value *first = evaluate_subexp(nullptr, exp, pos, noside);
+    value *second = evaluate_subexp(nullptr, exp, pos, noside);
+    if (noside == EVAL_SKIP) return skip_result(exp);
+    if (noside == EVAL_NO_SIDE_EFFECTS) return value_zero(value_type(first), not_lval);
+    binop_promote(exp.language, exp.arch, first, second);
+    return value_binop(first, second, op == OP_ATR_MIN ? BINOP_MIN : BINOP_MAX);
+  }
+  case UNOP_ABS: {
+    ++pos;
+    value *operand = evaluate_subexp(nullptr, exp, pos, noside);
+    if (noside == EVAL_SKIP) return skip_result(exp);
+    unop_promote(exp.language, exp.arch, operand);
+    if (value_less(operand, value_zero(value_type(operand), not_lval))) return value_neg(operand);
+    return operand;
+  }
+  case UNOP_QUAL: {
+    type *qualifier = exp.elts[pos + 1].typ;
+    pos += 3;
+    value *operand = evaluate_subexp(qualifier, exp, pos, noside);
+    if (noside == EVAL_SKIP) return skip_result(exp);
+    return value_cast(qualifier, operand);
+  }
+  case OP_STRING: {
+    const LONGEST length = exp.elts[pos + 1].longconst;
+    std::string_view bytes = exp.string_at(pos + 2, length);
+    pos += 4 + bytes_to_elements(length + 1);
+    if (noside == EVAL_SKIP) return skip_result(exp);
+    type *character = language_string_char_type(exp.language, exp.arch);
+    type *array = lookup_array_range_type(character, 1, length);
+    return value_from_contents(
+        array, byte_span(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size()));
+  }
+  case TERNOP_IN_RANGE: {
+    ++pos;
+    value *tested = evaluate_subexp(nullptr, exp, pos, noside);
+    value *low = evaluate_subexp(nullptr, exp, pos, noside);
+    value *high = evaluate_subexp(nullptr, exp, pos, noside);
+    if (noside == EVAL_SKIP) return skip_result(exp);
+    type *boolean = language_bool_type(exp.language, exp.arch);
+    if (noside == EVAL_NO_SIDE_EFFECTS) return value_zero(boolean, not_lval);
+    value *against_low = tested, *against_high = tested;
+    binop_promote(exp.language, exp.arch, against_low, low);
+    binop_promote(exp.language, exp.arch, against_high, high);
+    bool inside = !value_less(against_low, low) && !value_less(high, against_high);
+    return value_from_longest(boolean, inside);
+  }
+  case OP_FUNCALL: {
+    // A call of an array is a subscript; anything else is the standard call.
+    type *called = value_type(evaluate_subexpression_type(exp, pos + 3));
+    if (check_typedef(called)->code() != TYPE_CODE_ARRAY)
+      return evaluate_subexp_standard(expect_type, exp, pos, noside);
+    const LONGEST count = exp.elts[pos + 1].longconst;
+    pos += 3;
+    value *indexed = evaluate_subexp(nullptr, exp, pos, noside);
+    std::vector<value *> indices;
+    for (LONGEST i = 0; i < count; ++i)
+      indices.push_back(evaluate_subexp(nullptr, exp, pos, noside));
+    if (noside == EVAL_SKIP) return skip_result(exp);
+    for (size_t applied = 0; applied < indices.size(); ++applied) {
+      if (check_typedef(value_type(indexed))->code() != TYPE_CODE_ARRAY)
+        error(_("too many subscripts (%d expected)"), static_cast<int>(applied));
+      if (noside == EVAL_NO_SIDE_EFFECTS)
+        indexed = value_zero(check_typedef(value_type(indexed))->target_type(), lval_memory);
+      else
+        indexed = value_subscript(indexed, pos_atr(indices[applied]));
+    }
+    return indexed;
+  }
+  case BINOP_DIV:
+  case BINOP_REM:
+  case BINOP_MOD: ++pos; return multiplying(exp, pos, noside, op);
+  default: return evaluate_subexp_standard(expect_type, exp, pos, noside);
+  }
+}
+
+operator_shape ada_operator_length(const expression &exp, int end) {
+  if (end < 1) return operator_length_standard(exp, end);
+  switch (exp.op(end - 1)) {
+  case OP_ATR_FIRST:
+  case OP_ATR_LAST:
+  case OP_ATR_LENGTH:
+  case OP_ATR_POS:
+  case OP_ATR_VAL: return {1, 2};
+  case OP_ATR_MIN:
+  case OP_ATR_MAX:
+  case TERNOP_IN_RANGE: return {1, 3};
+  case OP_ATR_SIZE:
+  case OP_ATR_TAG:
+  case OP_ATR_MODULUS:
+  case UNOP_ABS: return {1, 1};
+  case UNOP_QUAL: return {3, 1};
+  case OP_STRING: return {4 + bytes_to_elements(exp.elts[end - 2].longconst + 1), 0};
+  default: return operator_length_standard(exp, end);
+  }
+}

@@ -1,0 +1,40 @@
+// The Ada language: its vector, parser and evaluator.
+//
+// Ada's attributes and membership tests are operators of their own (OP_ATR_*, the IN forms),
+// whose operands are laid out in the expression like any other operator's; this language's
+// descriptor gives their shapes, so the generic walkers can step over them.
+
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "zox/expr/expression.h"
+#include "zox/lang/language.h"
+
+extern const language_defn ada_language_defn;
+extern const exp_descriptor ada_exp_descriptor;
+
+/// The parser slot: writes the current text in postfix order, or throws.
+void ada_parse(parser_state &state);
+/// "Error in expression, near `TEXT'.", at the first unread character.
+[[noreturn]] void ada_error(parser_state &state);
+
+value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, eval_mode noside);
+operator_shape ada_operator_length(const expression &exp, int end);
+
+language_arch_info ada_language_arch_info(zoxarch *arch);
+
+/// "set ada trust-PAD-over-XVS": whether a padded type's contents are taken over its parallel
+/// XVS type.
+extern bool trust_pad_over_xvs;
+/// Registers "set ada", "show ada" and their settings.
+void add_ada_settings();
+
+/// A source name in the compiler's form: "." becomes "__", a quoted operator its "O" word
+/// (what follows the operator is dropped).
+std::string ada_encode(std::string_view name);
+
+/// The decoded form of an encoded Ada name; what cannot be decoded comes back in angle brackets.
+std::optional<std::string> ada_la_decode(std::string_view encoded, int options);
