@@ -10,7 +10,7 @@ namespace {
 /// The catalogues sit beside the running program's own folder, so that a tree moved as a whole
 /// still finds them; the configured folder serves when the program cannot be found.
 std::string locale_folder() {
-  constexpr const char *configured = KALDRUNEX_PREFIX "/share/locale";
+  constexpr const char *configured = KALDRUNEX_PREFIX "/share/x86_64/locale";
   return make_relative_prefix("/proc/self/exe", KALDRUNEX_PREFIX "/bin", configured)
       .value_or(configured);
 }

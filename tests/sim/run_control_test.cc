@@ -259,4 +259,21 @@ TEST(events, watches_on_simulated_memory) {
   EXPECT_THROW(watch(0, {3}, 'x'), fatal_error);
 }
 
+TEST(run_control, a_restart_resets_the_processor_but_not_the_registers) {
+  for (const auto &[options, config] :
+       {std::pair{"-E big", 0x8000a002ull}, std::pair{"-E little", 0x80002002ull}}) {
+    machine m(options);
+    m.run({addiu(t0, zero, 42)});
+    m.cpu().status() = 0x08300000;
+    m.cpu().fpr_state.fill(mips_sim::fmt_uninterpreted_64);
+    m.cpu().c0_config_reg = 0;
+    sim_create_inferior(m.sd, nullptr);
+    EXPECT_EQ(m.cpu().pc(), 0xffffffffbfc00000) << options;
+    EXPECT_EQ(m.cpu().status(), 0x04400004u) << options;  // ERL, BEV and FR; SR, TS and RP off
+    EXPECT_EQ(m.cpu().c0_config_reg, config) << options;
+    EXPECT_EQ(m.cpu().fpr_state[0], mips_sim::fmt_uninterpreted) << options;
+    EXPECT_EQ(m[t0], 42u) << options;  // kept from the run before
+  }
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "pallum/scope.h"
 #include "zox/base/exceptions.h"
 #include "zox/base/observers.h"
+#include "zox/breakpoint/watchpoint.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/pending.h"
 #include "zox/cli/script.h"
@@ -265,8 +266,8 @@ bp_location *allocate_location(breakpoint *b) {
 
 /// The stop-chain class of a link, for folding.
 int link_class(const bpstat_link &link, bool &call_dummy) {
-  if (!link.location) return -1;
-  breakpoint *b = link.location->owner;
+  if (!link.location && !link.breakpoint_at) return -1;
+  breakpoint *b = link.location ? link.location->owner : link.breakpoint_at;
   if (!b) return 3;
   switch (b->type) {
   case bp_none: return -1;
@@ -313,9 +314,10 @@ constexpr bpstat_what_main_action what_table[11][9] = {
 };
 
 print_stop_action print_breakpoint_stop(const bpstat_link &link) {
-  breakpoint *b = link.location ? link.location->owner : nullptr;
+  breakpoint *b = link.location ? link.location->owner : link.breakpoint_at;
   if (!b) return PRINT_UNKNOWN;
   if (b->ops && b->ops->print_it) return b->ops->print_it(b);
+  if (is_watchpoint(b)) return print_watchpoint_stop(link);
   const bool mi = ui_out_is_mi_like_p(uiout);
   switch (b->type) {
   case bp_breakpoint:
@@ -372,6 +374,30 @@ const char *bpdisp_text(bpdisp disposition) {
 
 breakpoint::breakpoint() = default;
 breakpoint::~breakpoint() { free_locations(this); }
+
+void delete_breakpoints_if(function_ref<bool(breakpoint *)> doomed) {
+  // Deleting one of a watchpoint and its scope breakpoint deletes the other, so the victims are
+  // chosen first and a partner already gone is skipped.
+  std::vector<breakpoint *> victims;
+  for (breakpoint *b = breakpoint_chain; b; b = b->next) {
+    if (doomed(b)) victims.push_back(b);
+  }
+  std::vector<breakpoint *> gone;
+  for (breakpoint *b : victims) {
+    if (std::find(gone.begin(), gone.end(), b) != gone.end()) continue;
+    if (b->related_breakpoint) gone.push_back(b->related_breakpoint);
+    delete_breakpoint(b);
+  }
+}
+
+void discard_breakpoint_locations(breakpoint *b) {
+  for (bp_location *loc = b->loc; loc; loc = loc->next) {
+    if (loc->inserted) remove_bp_location(loc, false);
+    loc->inserted = false;
+    std::erase(locations, loc);
+  }
+  free_locations(b);
+}
 
 breakpoint *get_breakpoint(int number) {
   for (breakpoint *b = breakpoint_chain; b; b = b->next) {
@@ -507,6 +533,7 @@ void disable_breakpoint(breakpoint *b) {
 }
 
 void enable_breakpoint_disp(breakpoint *b, bpdisp disposition) {
+  if (is_watchpoint(b)) update_watchpoint(b, true);
   if (b->enable_state != bp_permanent) b->enable_state = bp_enabled;
   b->disposition = disposition;
   update_global_location_list(true);
@@ -578,6 +605,12 @@ bool breakpoint_thread_match(address_space *aspace, CORE_ADDR pc, ptid which) {
 }
 
 void insert_breakpoints() {
+  // Hardware watchpoints follow the values they watch; a watchpoint that has not yet seen its
+  // value (set before the program ran) takes it and its ranges now.
+  for (breakpoint *b = breakpoint_chain; b; b = b->next) {
+    if (!breakpoint_enabled(b) || !is_watchpoint(b)) continue;
+    if (is_hardware_watchpoint(b) || !b->old_value_valid || !b->loc) update_watchpoint(b, false);
+  }
   update_global_location_list(true);
   if (!breakpoints_always_inserted_mode()) insert_breakpoint_locations();
 }
@@ -645,17 +678,16 @@ void breakpoint_init_inferior(inf_context context) {
       loc->inserted = false;
     }
   }
-  ALL_BREAKPOINTS_SAFE(b, next) {
-    if (b->loc && b->loc->pspace != current_program_space) continue;
-    if (b->type == bp_call_dummy || b->type == bp_watchpoint_scope) {
-      delete_breakpoint(b);
-    } else if (is_watchpoint(b)) {
-      if (b->exp_block) {
-        delete_breakpoint(b);
-      } else if (context == inf_starting) {
-        b->old_value.reset();
-        b->old_value_valid = false;
-      }
+  delete_breakpoints_if([](breakpoint *b) {
+    if (b->loc && b->loc->pspace != current_program_space) return false;
+    return b->type == bp_call_dummy || b->type == bp_watchpoint_scope ||
+           (is_watchpoint(b) && b->exp_block);
+  });
+  if (context == inf_starting) {
+    for (breakpoint *b = breakpoint_chain; b; b = b->next) {
+      if (!is_watchpoint(b) || (b->loc && b->loc->pspace != current_program_space)) continue;
+      b->old_value.reset();
+      b->old_value_valid = false;
     }
   }
 }
@@ -666,9 +698,7 @@ void breakpoint_auto_delete(const bpstat &chain) {
       if (breakpoint *b = link.breakpoint_at) delete_breakpoint(b);
     }
   }
-  ALL_BREAKPOINTS_SAFE(b, next) {
-    if (b->disposition == disp_del_at_next_stop) delete_breakpoint(b);
-  }
+  delete_breakpoints_if([](breakpoint *b) { return b->disposition == disp_del_at_next_stop; });
 }
 
 breakpoint *set_momentary_breakpoint(zoxarch *arch, const symtab_and_line &sal, frame_id frame,
@@ -761,11 +791,75 @@ void enable_breakpoints_after_startup() {
 
 // The stop chain.
 
+namespace {
+
+/// The tests after the location matched: frame, condition, thread and ignore count, then the
+/// bookkeeping of a hit.
+void check_breakpoint_conditions(bpstat_link &link, breakpoint *b, bp_location *loc, ptid which) {
+  if (b->type == bp_thread_event || b->type == bp_overlay_event || b->type == bp_longjmp_master) {
+    link.stop = false;
+  } else if (frame_id_p(b->frame)) {
+    if (!frame_id_eq(b->frame, get_stack_frame_id(get_current_frame()))) link.stop = false;
+  } else {
+    if (loc && loc->cond && b->disposition != disp_del_at_next_stop) {
+      select_frame(get_current_frame());
+      bool is_false = false;
+      if (catch_errors([&] { is_false = condition_is_false(loc->cond); },
+                       "Error in testing breakpoint condition:\n", CATCH_MASK_ERROR)) {
+        if (is_false) link.stop = false;
+      }
+    }
+    if (link.stop && b->thread != -1 && b->thread != pid_to_thread_id(which)) {
+      link.stop = false;
+    } else if (link.stop && b->ignore_count > 0) {
+      --b->ignore_count;
+      annotate_ignore_count_change();
+      ++b->hit_count;
+      link.stop = false;
+    }
+  }
+  if (b->type == bp_watchpoint_scope && b->related_breakpoint && frame_id_p(b->frame) &&
+      link.stop) {
+    b->related_breakpoint->watchpoint_triggered_state = watch_triggered_yes;
+  }
+  if (link.stop) {
+    ++b->hit_count;
+    if (b->disposition == disp_disable) {
+      if (b->enable_state != bp_permanent) b->enable_state = bp_disabled;
+      update_global_location_list(false);
+    }
+    if (b->silent) link.print = false;
+    if (b->commands) {
+      command_lines lines = *b->commands;
+      if (!lines.empty() && lines.front().control_type == control_simple &&
+          lines.front().line == "silent") {
+        link.print = false;
+        lines.erase(lines.begin());
+      }
+      link.commands = std::make_shared<const command_lines>(std::move(lines));
+    }
+  }
+  if (!link.stop || !link.print) link.print_it = print_it_noop;
+}
+
+}  // namespace
+
 bpstat bpstat_stop_status(address_space *aspace, CORE_ADDR pc, ptid which) {
   bpstat chain;
   for (breakpoint *b = breakpoint_chain; b; b = b->next) {
     if (b->enable_state != bp_enabled && b->enable_state != bp_permanent) continue;
     if (is_tracepoint(b)) continue;
+    if (is_watchpoint(b)) {
+      // A watchpoint is checked as a whole, even one without a range to watch.
+      if (is_hardware_watchpoint(b) && b->watchpoint_triggered_state == watch_triggered_no) {
+        continue;
+      }
+      bpstat_link link{.location = b->loc, .breakpoint_at = b, .print = true, .stop = true};
+      bpstat_check_watchpoint(link);
+      if (link.stop) check_breakpoint_conditions(link, b, b->loc, which);
+      chain.links.push_back(std::move(link));
+      continue;
+    }
     for (bp_location *loc = b->loc; loc; loc = loc->next) {
       if (loc->shlib_disabled || !loc->enabled) continue;
       if (b->type == bp_hardware_breakpoint) {
@@ -773,53 +867,11 @@ bpstat bpstat_stop_status(address_space *aspace, CORE_ADDR pc, ptid which) {
       } else if (b->type == bp_catchpoint) {
         zox_assert(b->ops != nullptr && b->ops->breakpoint_hit != nullptr);
         if (!b->ops->breakpoint_hit(b)) continue;
-      } else if (!is_watchpoint(b)) {
-        if (!address_match(location_aspace(loc), loc->address, aspace, pc)) continue;
-      } else {
-        continue;  // watchpoints are not checked on this target yet
+      } else if (!address_match(location_aspace(loc), loc->address, aspace, pc)) {
+        continue;
       }
       bpstat_link link{.location = loc, .breakpoint_at = b, .print = true, .stop = true};
-      if (b->type == bp_thread_event || b->type == bp_overlay_event ||
-          b->type == bp_longjmp_master) {
-        link.stop = false;
-      } else if (frame_id_p(b->frame)) {
-        if (!frame_id_eq(b->frame, get_stack_frame_id(get_current_frame()))) link.stop = false;
-      } else {
-        if (loc->cond && b->disposition != disp_del_at_next_stop) {
-          select_frame(get_current_frame());
-          bool is_false = false;
-          if (catch_errors([&] { is_false = condition_is_false(loc->cond); },
-                           "Error in testing breakpoint condition:\n", CATCH_MASK_ERROR)) {
-            if (is_false) link.stop = false;
-          }
-        }
-        if (link.stop && b->thread != -1 && b->thread != pid_to_thread_id(which)) {
-          link.stop = false;
-        } else if (link.stop && b->ignore_count > 0) {
-          --b->ignore_count;
-          annotate_ignore_count_change();
-          ++b->hit_count;
-          link.stop = false;
-        }
-      }
-      if (link.stop) {
-        ++b->hit_count;
-        if (b->disposition == disp_disable) {
-          if (b->enable_state != bp_permanent) b->enable_state = bp_disabled;
-          update_global_location_list(false);
-        }
-        if (b->silent) link.print = false;
-        if (b->commands) {
-          command_lines lines = *b->commands;
-          if (!lines.empty() && lines.front().control_type == control_simple &&
-              lines.front().line == "silent") {
-            link.print = false;
-            lines.erase(lines.begin());
-          }
-          link.commands = std::make_shared<const command_lines>(std::move(lines));
-        }
-      }
-      if (!link.stop || !link.print) link.print_it = print_it_noop;
+      check_breakpoint_conditions(link, b, loc, which);
       chain.links.push_back(std::move(link));
       break;  // one link per breakpoint
     }
@@ -880,7 +932,7 @@ void bpstat_clear_actions(bpstat &chain) {
 
 bool bpstat_should_step() {
   for (const breakpoint *b = breakpoint_chain; b; b = b->next) {
-    if (breakpoint_enabled(b) && b->type == bp_watchpoint && b->loc) return true;
+    if (breakpoint_enabled(b) && b->type == bp_watchpoint) return true;
   }
   return false;
 }

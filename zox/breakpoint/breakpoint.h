@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pallum/function_ref.h"
 #include "zox/base/defs.h"
 #include "zox/breakpoint/bpstat.h"
 #include "zox/cli/script.h"
@@ -167,6 +168,10 @@ void update_breakpoint_locations();
 /// The same, for callers that cannot handle an insertion error.
 void update_breakpoint_locations_quietly();
 
+/// Deletes every breakpoint that `doomed` picks, with the partners that go with them.
+void delete_breakpoints_if(function_ref<bool(breakpoint *)> doomed);
+/// Lifts and frees every location of the breakpoint, leaving it with none.
+void discard_breakpoint_locations(breakpoint *b);
 breakpoint *get_breakpoint(int number);
 const char *bpdisp_text(bpdisp disposition);
 bool breakpoint_enabled(const breakpoint *b);
@@ -218,6 +223,10 @@ void tbreak_command(std::string_view arg, bool from_tty);
 void set_breakpoint(zoxarch *arch, std::string_view location, std::optional<std::string> condition,
                     bool hardware, bool temporary, int thread, int ignore_count, bool pending,
                     bool enabled);
+/// The same for a breakpoint whose printing is the table's, made pending without asking.
+void set_breakpoint_with_ops(zoxarch *arch, std::string_view location,
+                             std::optional<std::string> condition, bool temporary,
+                             const breakpoint_ops *ops);
 void delete_breakpoint(breakpoint *b);
 void disable_breakpoint(breakpoint *b);
 void enable_breakpoint(breakpoint *b);

@@ -9,7 +9,10 @@
 #include "zox/base/observers.h"
 #include "zox/base/scanning.h"
 #include "zox/breakpoint/breakpoint.h"
+#include "zox/breakpoint/catchpoint.h"
+#include "zox/breakpoint/watchpoint.h"
 #include "zox/cli/commands.h"
+#include "zox/trace/agent_compile.h"
 #include "zox/cli/completion.h"
 #include "zox/cli/pending.h"
 #include "zox/cli/script.h"
@@ -37,7 +40,6 @@ struct default_location {
 
 auto_boolean pending_break_support = auto_boolean_auto;
 bool automatic_hardware_breakpoints = true;
-int can_use_hw_watchpoints = 1;
 bool executing_commands_command;
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
@@ -126,6 +128,7 @@ void mention(breakpoint *b) {
   observer_notify_breakpoint_created(b->number);
   if (b->ops && b->ops->print_mention) {
     b->ops->print_mention(b);
+    if (!ui_out_is_mi_like_p(uiout)) printf_filtered("\n");
     return;
   }
   const bool mi = ui_out_is_mi_like_p(uiout);
@@ -143,6 +146,10 @@ void mention(breakpoint *b) {
     printf_filtered(_("Hardware assisted breakpoint %d"), b->number);
     say_where = true;
     break;
+  case bp_watchpoint:
+  case bp_hardware_watchpoint:
+  case bp_read_watchpoint:
+  case bp_access_watchpoint: mention_watchpoint(b); return;
   case bp_tracepoint:
   case bp_fast_tracepoint:
     if (mi) return;
@@ -233,7 +240,7 @@ namespace {
 void break_command_really(zoxarch *arch, std::string_view arg, std::optional<std::string> condition,
                           int thread, bool parse_condition_and_thread, bool temporary,
                           bool hardware, int ignore_count, auto_boolean pending_support,
-                          bool from_tty, bool enabled) {
+                          bool from_tty, bool enabled, const breakpoint_ops *ops = nullptr) {
   std::string_view rest = arg;
   std::vector<symtab_and_line> sals;
   bool pending = false;
@@ -263,6 +270,7 @@ void break_command_really(zoxarch *arch, std::string_view arg, std::optional<std
       b->thread = thread;
     }
     b->enable_state = enabled ? bp_enabled : bp_disabled;
+    b->ops = ops;
     mention(b);
     update_breakpoint_locations();
     return;
@@ -290,6 +298,7 @@ void break_command_really(zoxarch *arch, std::string_view arg, std::optional<std
     b->location_string = location_text.empty()
                              ? std::string("*") + paddress(b->loc->arch, b->loc->address)
                              : location_text;
+    b->ops = ops;
     mention(b);
   }
   if (sals.size() > 1) {
@@ -320,6 +329,14 @@ void breakpoint_re_set_one(breakpoint *b) {
   case bp_hardware_breakpoint:
   case bp_tracepoint:
   case bp_fast_tracepoint: break;
+  case bp_watchpoint:
+  case bp_hardware_watchpoint:
+  case bp_read_watchpoint:
+  case bp_access_watchpoint:
+    if (b->exp_block && !watchpoint_in_thread_scope(b)) return;
+    update_watchpoint(b, true);
+    update_breakpoint_locations_quietly();
+    return;
   default: return;  // internal and momentary breakpoints keep their addresses
   }
   if (b->enable_state == bp_startup_disabled) return;
@@ -332,7 +349,8 @@ void breakpoint_re_set_one(breakpoint *b) {
   try {
     sals = decode_line_1(text, true, nullptr, 0, nullptr, nullptr);
   } catch (const zox_error &e) {
-    const bool tolerated = (e.error == ERR_NOT_FOUND && b->condition_not_parsed) ||
+    // A pending breakpoint stays pending, whether its condition came with the location or apart.
+    const bool tolerated = (e.error == ERR_NOT_FOUND && (b->condition_not_parsed || !b->loc)) ||
                            (b->loc && b->loc->shlib_disabled) || b->enable_state == bp_disabled;
     if (tolerated) return;
     b->enable_state = bp_disabled;
@@ -594,9 +612,7 @@ void delete_command(std::string_view args, bool from_tty) {
   for (breakpoint *b = breakpoint_chain; b; b = b->next) any |= deletable_by_user(b);
   if (!any) return;
   if (from_tty && !query(_("Delete all breakpoints? "))) return;
-  ALL_BREAKPOINTS_SAFE(b, next) {
-    if (deletable_by_user(b)) delete_breakpoint(b);
-  }
+  delete_breakpoints_if([](breakpoint *b) { return deletable_by_user(b); });
 }
 
 void clear_command(std::string_view args, bool from_tty) {
@@ -697,6 +713,13 @@ void set_breakpoint(zoxarch *arch, std::string_view location, std::optional<std:
                        ignore_count, pending ? auto_boolean_on : auto_boolean_off, false, enabled);
 }
 
+void set_breakpoint_with_ops(zoxarch *arch, std::string_view location,
+                             std::optional<std::string> condition, bool temporary,
+                             const breakpoint_ops *ops) {
+  break_command_really(arch, location, std::move(condition), -1, false, temporary, false, 0,
+                       auto_boolean_on, false, true, ops);
+}
+
 void breakpoint_re_set() {
   ALL_BREAKPOINTS_SAFE(b, next) {
     const std::string prefix = string_printf("Error in re-setting breakpoint %d: ", b->number);
@@ -784,6 +807,9 @@ void until_break_command(std::string_view arg, bool, bool anywhere) {
 
 void _initialize_breakpoint() {
   initialize_breakpoint_records();
+  initialize_watchpoints();
+  initialize_catchpoints();
+  initialize_agent_commands();
   add_com("ignore", class_breakpoints, ignore_command,
           _("Set ignore-count of breakpoint number N to COUNT.\nUsage is `ignore N COUNT'."));
   add_com("commands", class_breakpoints, commands_command,

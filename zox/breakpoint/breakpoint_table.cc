@@ -26,7 +26,11 @@ void print_one_row(breakpoint *b, bp_location *loc, int loc_number, bool header,
   }
   ui_out_spaces(uiout, 2);
   ui_out_wrap_hint(uiout, n_spaces(27 + (wide ? 19 : 11)));
-  if (is_watchpoint(b)) {
+  if (b->ops && b->ops->print_one && !location_row) {
+    bp_location *last = nullptr;
+    b->ops->print_one(b, &last);
+  } else if (is_watchpoint(b)) {
+    ui_out_field_skip(uiout, "addr");
     ui_out_field_string(uiout, "what", b->exp_string.value_or(""));
   } else if (b->type != bp_catchpoint) {
     if (header) {

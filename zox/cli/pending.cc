@@ -68,13 +68,7 @@
 #include "zox/value/printing.h"
 #include "zox/value/types/type_factory.h"
 
-bool exec_done_display_p;
-void do_all_continuations() {}
-
 [[noreturn]] static void not_yet(const char *what) { error(_("%s is not available yet."), what); }
-
-void discard_all_continuations() {}
-void discard_all_intermediate_continuations() {}
 
 int user_reg_map_name_to_regnum(zoxarch *, std::string_view) { return -1; }
 void put_frame_register_bytes(frame_info *, int, LONGEST, byte_span) {
@@ -89,12 +83,6 @@ void error_outside_object() { error(_("The value lies outside its object.")); }
 
 
 // Target descriptions.
-CORE_ADDR agent_expr_scope(const agent_expr *) { not_yet("Tracepoints"); }
-void ax_reg(agent_expr *, int) { not_yet("Tracepoints"); }
-void ax_const_l(agent_expr *, LONGEST) { not_yet("Tracepoints"); }
-void ax_simple(agent_expr *, int) { not_yet("Tracepoints"); }
-void agent_value_in_register(agent_value *, int) { not_yet("Tracepoints"); }
-void agent_value_in_memory(agent_value *) { not_yet("Tracepoints"); }
 CORE_ADDR target_translate_tls_address(objfile *, CORE_ADDR) {
   not_yet("Thread-local variables");
 }

@@ -46,6 +46,7 @@
 #include "zox/value/types/type.h"
 #include "zox/value/value.h"
 #include "zox/target/signals.h"
+#include "zox/trace/agent_compile.h"
 
 void target_log_command(std::string_view line);
 
@@ -64,17 +65,6 @@ struct address_space;
 
 void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);
 
-// Agent expressions of tracepoints.
-struct agent_expr;
-struct agent_value;
-/// The address at which the tracepoint's expression is evaluated.
-CORE_ADDR agent_expr_scope(const agent_expr *ax);
-void ax_reg(agent_expr *ax, int regnum);
-void ax_const_l(agent_expr *ax, LONGEST constant);
-void ax_simple(agent_expr *ax, int opcode);
-/// The variable is the register's contents, or lies at the address left on the agent's stack.
-void agent_value_in_register(agent_value *value, int regnum);
-void agent_value_in_memory(agent_value *value);
 
 // Targets.
 CORE_ADDR target_translate_tls_address(objfile *file, CORE_ADDR offset);

@@ -3,6 +3,8 @@
 
 #include "zox/base/exceptions.h"
 #include "zox/cli/inferior_events.h"
+#include "zox/cli/input.h"
+#include "zox/output/printing.h"
 #include "zox/run/inferior.h"
 #include "zox/run/infrun.h"
 #include "zox/run/thread.h"
@@ -95,14 +97,17 @@ void inferior_event_handler(inferior_event_kind kind) {
     }
     break;
   case INF_EVENT_ERROR:
+    printf_unfiltered(_("error detected from target.\n"));
     pop_all_targets_above(stratum_file, false);
     discard_all_intermediate_continuations();
     discard_all_continuations();
+    async_enable_stdin();
     break;
   case INF_EVENT_EXEC_COMPLETE:
     do_all_inferior_continuations();
     do_all_continuations();
     break;
   case INF_EVENT_EXEC_CONTINUE: do_all_intermediate_continuations(); break;
+  default: printf_unfiltered(_("Event type not recognized.\n")); break;
   }
 }

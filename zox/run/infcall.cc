@@ -9,6 +9,7 @@
 #include "zox/arch/zoxarch.h"
 #include "zox/base/exceptions.h"
 #include "zox/breakpoint/breakpoint.h"
+#include "zox/breakpoint/watchpoint.h"
 #include "zox/cli/settings.h"
 #include "zox/frame/frame.h"
 #include "zox/frame/function_of_pc.h"
@@ -88,8 +89,10 @@ exception_record run_inferior_call(thread_info *thread, CORE_ADDR real_pc) {
   const ptid id = thread->id;
   thread->in_infcall = true;
   clear_proceed_status();
+  disable_watchpoints_before_interactive_call_start();
   thread->proceed_to_finish = true;
   exception_record caught = catch_exception(uiout, [&] { proceed(real_pc, TARGET_SIGNAL_0, 0); });
+  enable_watchpoints_after_interactive_call_stop();
   if (thread_info *still = find_thread_ptid(id)) {
     if (caught) breakpoint_auto_delete(still->stop_bpstat);
     still->in_infcall = saved_in_infcall;

@@ -7,6 +7,7 @@
 #include "zox/base/observers.h"
 #include "zox/base/options.h"
 #include "zox/breakpoint/breakpoint.h"
+#include "zox/breakpoint/watchpoint.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/pending.h"
 #include "zox/cli/script.h"
@@ -416,6 +417,8 @@ void handle_stopped_thread(event_context &ecs, stop_kind stop_soon) {
     return;
   }
   if (tp->stop_signal == TARGET_SIGNAL_TRAP || stop_soon != NO_STOP_QUIETLY) {
+    // Which hardware watchpoints the stop concerns decides which of them are checked.
+    watchpoints_triggered();
     tp->stop_bpstat =
         bpstat_stop_status(get_regcache_aspace(get_current_regcache()), stop_pc, ecs.id);
     stop_print_frame = true;
@@ -787,6 +790,8 @@ void normal_stop() {
           case PRINT_NOTHING: what = LOCATION; break;
           }
           if (action != PRINT_NOTHING) print_stack_frame(get_selected_frame(nullptr), 0, what);
+          // Displays follow the frame, and only where a frame was shown.
+          do_displays();
         }
       }
       if (tp->proceed_to_finish) stop_registers.reset(regcache_dup(get_current_regcache()));

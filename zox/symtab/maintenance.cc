@@ -591,7 +591,7 @@ void register_symbol_maintenance_commands() {
   add_cmd("msymbols", class_maintenance, maintenance_print_msymbols,
           _("Print dump of current minimal symbol definitions.\nEntries in the minimal symbol "
             "table are dumped to file OUTFILE.\nIf a SOURCE file is specified, dump only that "
-            "file's symbols."),
+            "file's minimal symbols."),
           maintenanceprintlist);
   add_cmd("symbols", class_maintenance, maintenance_print_symbols,
           _("Print dump of current symbol definitions.\nEntries in the full symbol table are "

@@ -52,6 +52,20 @@ Overlays are switched on by hand; with them off, no section can be mapped.
   No overlay section called .ov1
   No sections are mapped.
 
+Each dump names the table it writes.
+
+  $ zox -nx -batch -ex 'help maintenance print symbols' -ex 'help maintenance print msymbols' \
+  >   -ex 'help maintenance print psymbols'
+  Print dump of current symbol definitions.
+  Entries in the full symbol table are dumped to file OUTFILE.
+  If a SOURCE file is specified, dump only that file's symbols.
+  Print dump of current minimal symbol definitions.
+  Entries in the minimal symbol table are dumped to file OUTFILE.
+  If a SOURCE file is specified, dump only that file's minimal symbols.
+  Print dump of current partial symbol definitions.
+  Entries in the partial symbol table are dumped to file OUTFILE.
+  If a SOURCE file is specified, dump only that file's partial symbols.
+
 The dumps need a file to write to; a pattern that does not compile is refused.
 
   $ zox -nx -batch -ex 'maintenance print symbols' -ex 'maintenance print psymbols' \

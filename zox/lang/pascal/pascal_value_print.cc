@@ -6,6 +6,7 @@
 
 #include "zox/arch/target_integers.h"
 #include "zox/lang/cp_abi.h"
+#include "zox/lang/modula2/m2_lang.h"
 #include "zox/lang/pascal/pascal_lang.h"
 #include "zox/output/printing.h"
 #include "zox/target/memory.h"
@@ -124,43 +125,6 @@ int print_pointer(type *resolved, byte_span contents, LONGEST offset, ui_file *s
                             static_cast<int>(std::min(length, room)), stream, options);
   }
   return 0;
-}
-
-void print_set(type *resolved, byte_span contents, LONGEST offset, ui_file *stream) {
-  type *range = resolved->index_type();
-  std::optional<discrete_bounds> bounds = range ? get_discrete_bounds(range) : std::nullopt;
-  if (!bounds) {
-    fputs_filtered("<error value>", stream);
-    return;
-  }
-  byte_span bits = contents.subspan(offset, resolved->length);
-  bool big = type_byte_order(resolved) == byte_order::big;
-  auto member = [&](LONGEST element) {
-    ULONGEST bit = static_cast<ULONGEST>(element - bounds->low);
-    if (bit / 8 >= bits.size()) return false;
-    unsigned shift = static_cast<unsigned>(bit % 8);
-    return ((bits[bit / 8] >> (big ? 7 - shift : shift)) & 1) != 0;
-  };
-  type *element_type = range->code() == TYPE_CODE_RANGE && range->target_type()
-                           ? range->target_type()
-                           : range;
-  fputs_filtered("[", stream);
-  bool need_comma = false;
-  for (LONGEST i = bounds->low; i <= bounds->high; ++i) {
-    poll_quit();
-    if (!member(i)) continue;
-    if (need_comma) fputs_filtered(", ", stream);
-    print_type_scalar(element_type, i, stream);
-    need_comma = true;
-    if (i + 1 <= bounds->high && member(i + 1)) {
-      LONGEST j = i + 1;
-      while (j + 1 <= bounds->high && member(j + 1)) ++j;
-      fputs_filtered("..", stream);
-      print_type_scalar(element_type, j, stream);
-      i = j;
-    }
-  }
-  fputs_filtered("]", stream);
 }
 
 void print_object_fields(type *resolved, byte_span contents, LONGEST offset, CORE_ADDR address,
@@ -399,8 +363,12 @@ int pascal_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADD
     else
       print_floating(contents.subspan(offset), resolved, stream);
     break;
-  case TYPE_CODE_SET: print_set(resolved, contents, offset, stream); break;
-  case TYPE_CODE_BITSTRING: print_set(resolved, contents, offset, stream); break;
+  case TYPE_CODE_SET:
+    print_set_value(resolved, contents.subspan(offset, resolved->length), stream, "[", "]");
+    break;
+  case TYPE_CODE_BITSTRING:
+    print_set_value(resolved, contents.subspan(offset, resolved->length), stream, "B'", "'");
+    break;
   case TYPE_CODE_REF: {
     CORE_ADDR target_address = extract_typed_address(contents.subspan(offset), resolved);
     if (options.address_print) {

@@ -1,0 +1,633 @@
+// Making watchpoints, turning their values into watched ranges, and checking them at a stop.
+
+#include "zox/breakpoint/watchpoint.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "zox/arch/zoxarch.h"
+#include "zox/base/exceptions.h"
+#include "zox/base/observers.h"
+#include "zox/breakpoint/breakpoint.h"
+#include "zox/cli/commands.h"
+#include "zox/cli/pending.h"
+#include "zox/output/annotations.h"
+#include "zox/output/printing.h"
+#include "zox/output/stream.h"
+#include "zox/output/ui_out.h"
+#include "zox/run/progspace.h"
+#include "zox/run/thread.h"
+#include "zox/target/target.h"
+
+namespace {
+
+/// A value kept alive by the breakpoint record or a stop link.
+std::shared_ptr<value> hold(value *kept) {
+  if (!kept) return nullptr;
+  return std::shared_ptr<value>(kept, [keeper = held_value(kept)](value *) {});
+}
+
+struct fetched_value {
+  value *val = nullptr;           ///< The result, when its contents could be read.
+  value *result = nullptr;        ///< The result, perhaps lazy or unreadable.
+  std::vector<held_value> chain;  ///< Every value made, newest first.
+};
+
+fetched_value fetch_watchpoint_value(const expression &exp, bool want_chain) {
+  fetched_value fetched;
+  const value_chain_mark mark = value_mark();
+  value *result = nullptr;
+  try {
+    result = evaluate_expression(exp);
+  } catch (const zox_error &e) {
+    // Memory that cannot be read yet may become readable; the watchpoint is set all the same.
+    if (e.error != ERR_MEMORY) throw;
+  }
+  fetched.result = result;
+  if (result) {
+    if (!result->lazy) {
+      fetched.val = result;
+    } else {
+      try {
+        value_fetch_lazy(result);
+        fetched.val = result;
+      } catch (const zox_error &) {
+      }
+    }
+  }
+  if (want_chain) fetched.chain = value_release_to_mark(mark);
+  return fetched;
+}
+
+bool is_aggregate(value *of) {
+  const type *resolved = resolved_type(of);
+  return resolved->code() == TYPE_CODE_STRUCT || resolved->code() == TYPE_CODE_ARRAY;
+}
+
+/// The number of hardware ranges the chain needs, or 0 when hardware cannot watch it.
+int can_use_hardware_watchpoint(const std::vector<held_value> &chain) {
+  if (!can_use_hw_watchpoints) return 0;
+  int found = 0;
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    value *v = chain[i].get();
+    if (v->lval == lval_memory) {
+      if (v->lazy) continue;
+      if (i == 0 || !is_aggregate(v)) {
+        const int length = static_cast<int>(value_type(v)->length);
+        if (!current_target.to_region_ok_for_hw_watchpoint(value_address(v), length)) return 0;
+        ++found;
+      }
+    } else if ((v->lval != not_lval && !v->modifiable) || v->lval == lval_register) {
+      return 0;
+    }
+  }
+  return found;
+}
+
+int watch_type_of(const breakpoint *b) {
+  if (b->type == bp_read_watchpoint) return 1;
+  if (b->type == bp_access_watchpoint) return 2;
+  return 0;
+}
+
+void mark_out_of_scope(breakpoint *b) {
+  b->disposition = disp_del_at_next_stop;
+  if (b->related_breakpoint) b->related_breakpoint->disposition = disp_del_at_next_stop;
+}
+
+/// Keeps the frame selection of its creation.
+class frame_selection_saver {
+public:
+  frame_selection_saver() {
+    if (has_stack_frames()) saved_ = get_frame_id(get_selected_frame(nullptr));
+  }
+  ~frame_selection_saver() {
+    if (!frame_id_p(saved_)) return;
+    if (frame_info *frame = frame_find_by_id(saved_)) select_frame(frame);
+  }
+  frame_selection_saver(const frame_selection_saver &) = delete;
+  frame_selection_saver &operator=(const frame_selection_saver &) = delete;
+
+private:
+  frame_id saved_ = null_frame_id;
+};
+
+bool word_prefix_of(std::string_view word, std::string_view full) {
+  return !word.empty() && word.size() <= full.size() && full.substr(0, word.size()) == word;
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+/// Cuts a trailing "thread N" from the argument and answers N, or -1.
+int take_thread_clause(std::string_view &arg) {
+  std::size_t end = arg.size();
+  while (end > 0 && is_blank(arg[end - 1])) --end;
+  std::size_t last_start = end;
+  while (last_start > 0 && !is_blank(arg[last_start - 1])) --last_start;
+  std::size_t gap = last_start;
+  while (gap > 0 && is_blank(arg[gap - 1])) --gap;
+  std::size_t word_start = gap;
+  while (word_start > 0 && !is_blank(arg[word_start - 1])) --word_start;
+  if (gap == word_start || last_start == end) return -1;
+  const std::string_view word = arg.substr(word_start, gap - word_start);
+  std::size_t before = word_start;
+  while (before > 0 && is_blank(arg[before - 1])) --before;
+  if (!word_prefix_of(word, "thread") || before == 0) return -1;
+  const std::string number(arg.substr(last_start));
+  char *stop = nullptr;
+  const long thread = std::strtol(number.c_str(), &stop, 0);
+  if (stop == number.c_str() || (*stop != '\0' && !is_blank(*stop))) {
+    error(_("Invalid thread ID specification %s."), number.c_str());
+  }
+  if (!valid_thread_id(static_cast<int>(thread))) error(_("Unknown thread %d."), int(thread));
+  arg = arg.substr(0, word_start);
+  return static_cast<int>(thread);
+}
+
+/// Whether the program is still in the code of the watchpoint's frame on the way out: the
+/// frame is no longer found by its id, but the scope breakpoint at its return address has not
+/// been reached and the innermost frame runs the same function. Epilogues that an architecture
+/// does not recognise restore the frame's registers before the return.
+bool still_leaving_frame(const breakpoint *b, frame_info *current) {
+  if (!b->related_breakpoint || b->watchpoint_triggered_state == watch_triggered_yes) return false;
+  symbol *function = get_frame_function(current);
+  return function && contained_in(b->exp_block, function->ginfo.value.block);
+}
+
+}  // namespace
+
+int can_use_hw_watchpoints = 1;
+
+bool watchpoint_in_thread_scope(const breakpoint *b) {
+  return b->watchpoint_thread == null_ptid ||
+         (b->watchpoint_thread == inferior_ptid && !is_executing(inferior_ptid));
+}
+
+int hw_watchpoint_used_count(int type, int *other_type_used) {
+  int count = 0;
+  *other_type_used = 0;
+  for (const breakpoint *b = breakpoint_chain; b; b = b->next) {
+    if (!breakpoint_enabled(b)) continue;
+    if (b->type == type) {
+      ++count;
+    } else if (is_hardware_watchpoint(b)) {
+      *other_type_used = 1;
+    }
+  }
+  return count;
+}
+
+void update_watchpoint(breakpoint *b, bool reparse) {
+  if (!watchpoint_in_thread_scope(b)) return;
+  discard_breakpoint_locations(b);
+  if (b->disposition == disp_del_at_next_stop) return;
+
+  frame_selection_saver saver;
+  bool within_scope = true;
+  if (b->exp_block) {
+    frame_info *frame = frame_find_by_id(b->watchpoint_frame);
+    within_scope = frame != nullptr;
+    if (frame) select_frame(frame);
+  }
+  if (within_scope && reparse && b->exp_string) {
+    const char *text = b->exp_string->c_str();
+    b->exp = parse_exp_1(text, b->exp_block, true);
+    b->old_value.reset();
+    b->old_value_valid = false;
+  }
+  if (!target_has_execution()) return;
+  if (!within_scope) {
+    printf_filtered(_("Watchpoint %d deleted because the program has left the block \n"
+                      "in which its expression is valid.\n"),
+                    b->number);
+    mark_out_of_scope(b);
+    return;
+  }
+  if (!b->exp) return;
+  fetched_value fetched = fetch_watchpoint_value(*b->exp, true);
+  if (!b->old_value_valid) {
+    b->old_value = hold(fetched.val);
+    b->old_value_valid = true;
+  }
+  if (reparse && (b->type == bp_watchpoint || b->type == bp_hardware_watchpoint)) {
+    b->type = bp_watchpoint;
+    int other = 0;
+    const int used = hw_watchpoint_used_count(bp_hardware_watchpoint, &other);
+    const int needed = can_use_hardware_watchpoint(fetched.chain);
+    if (needed &&
+        current_target.to_can_use_hw_breakpoint(bp_hardware_watchpoint, used + needed, other) > 0) {
+      b->type = bp_hardware_watchpoint;
+    }
+  }
+  for (std::size_t i = 0; i < fetched.chain.size(); ++i) {
+    value *v = fetched.chain[i].get();
+    if (v->lval != lval_memory || (i != 0 && v->lazy)) continue;
+    if (v != fetched.result && is_aggregate(v)) continue;
+    symtab_and_line sal;
+    sal.pc = value_address(v);
+    sal.pspace = current_program_space;
+    bp_location *loc = add_location_to_breakpoint(b, sal);
+    loc->address = value_address(v);
+    loc->requested_address = loc->address;
+    loc->length = static_cast<int>(value_type(v)->length);
+    loc->watch_type = watch_type_of(b);
+    loc->arch = get_type_arch(value_type(v));
+    loc->kind = b->type == bp_watchpoint ? bp_loc_other : bp_loc_hardware_watchpoint;
+  }
+  if (b->cond_string && b->loc) {
+    const char *text = b->cond_string->c_str();
+    b->loc->cond = parse_exp_1(text, b->exp_block, true);
+  }
+}
+
+void watch_command_1(std::string_view arg, int access, bool) {
+  const int thread = arg.empty() ? -1 : take_thread_clause(arg);
+  const std::string text(arg);
+  const char *start = text.c_str();
+  const char *cursor = start;
+  innermost_block = nullptr;
+  std::shared_ptr<expression> exp = parse_exp_1(cursor, nullptr, true);
+  const char *exp_end = cursor;
+  while (exp_end > start && is_blank(exp_end[-1])) --exp_end;
+  std::string exp_string(start, exp_end);
+  block *exp_block = const_cast<block *>(innermost_block);
+
+  const value_chain_mark mark = value_mark();
+  fetched_value fetched = fetch_watchpoint_value(*exp, true);
+  std::shared_ptr<value> old_value = hold(fetched.val);
+
+  while (is_blank(*cursor)) ++cursor;
+  std::optional<std::string> cond_string;
+  const char *word_end = cursor;
+  while (*word_end && !is_blank(*word_end)) ++word_end;
+  if (word_prefix_of(std::string_view(cursor, word_end - cursor), "if")) {
+    const char *cond_start = word_end;
+    const char *cond_cursor = cond_start;
+    parse_exp_1(cond_cursor, exp_block, true);
+    std::string_view consumed(cond_start, cond_cursor - cond_start);
+    while (!consumed.empty() && is_blank(consumed.front())) consumed.remove_prefix(1);
+    cond_string = std::string(consumed);
+    cursor = cond_cursor;
+  }
+  if (*cursor) error(_("Junk at end of command."));
+
+  bptype type = access == 1   ? bp_read_watchpoint
+                : access == 2 ? bp_access_watchpoint
+                              : bp_hardware_watchpoint;
+  const int needed = can_use_hardware_watchpoint(fetched.chain);
+  if (needed == 0 && access != 0) {
+    error(_("Expression cannot be implemented with read/access watchpoint."));
+  }
+  int answer = 0;
+  if (needed) {
+    int other = 0;
+    const int used = hw_watchpoint_used_count(type, &other);
+    answer = current_target.to_can_use_hw_breakpoint(type, used + needed, other);
+    if (answer == 0 && access != 0) {
+      error(_("Target does not support this type of hardware watchpoint."));
+    }
+    if (answer < 0 && access != 0) {
+      error(_("Target can only support one kind of HW watchpoint at a time."));
+    }
+  }
+  if (access == 0 && (needed == 0 || answer <= 0)) type = bp_watchpoint;
+
+  frame_info *frame = exp_block ? block_innermost_frame(exp_block) : nullptr;
+  breakpoint *scope = nullptr;
+  if (exp_block && frame) {
+    const frame_id caller = frame_unwind_caller_id(frame);
+    if (frame_id_p(caller)) {
+      const CORE_ADDR resume = frame_unwind_caller_pc(frame);
+      scope =
+          create_internal_breakpoint(frame_unwind_caller_arch(frame), resume, bp_watchpoint_scope);
+      scope->enable_state = bp_enabled;
+      scope->disposition = disp_del;
+      scope->frame = caller;
+      scope->loc->requested_address = resume;
+    }
+  }
+
+  breakpoint *b = set_raw_breakpoint_without_location(nullptr, type);
+  b->number = ++breakpoint_count;
+  b->thread = thread;
+  b->disposition = disp_keep;
+  b->exp = exp;
+  b->exp_block = exp_block;
+  b->exp_string = exp_string;
+  b->old_value = old_value;
+  b->old_value_valid = true;
+  b->cond_string = cond_string;
+  if (frame) {
+    b->watchpoint_frame = get_frame_id(frame);
+    b->watchpoint_thread = inferior_ptid;
+  } else {
+    b->watchpoint_frame = null_frame_id;
+    b->watchpoint_thread = null_ptid;
+  }
+  if (scope) {
+    scope->related_breakpoint = b;
+    b->related_breakpoint = scope;
+  }
+  fetched.chain.clear();
+  value_free_to_mark(mark);
+  update_watchpoint(b, true);
+  observer_notify_breakpoint_created(b->number);
+  mention_watchpoint(b);
+  update_breakpoint_locations();
+}
+
+void watch_command(std::string_view arg, bool from_tty) { watch_command_1(arg, 0, from_tty); }
+void rwatch_command(std::string_view arg, bool from_tty) { watch_command_1(arg, 1, from_tty); }
+void awatch_command(std::string_view arg, bool from_tty) { watch_command_1(arg, 2, from_tty); }
+void watch_command_wrapper(std::string_view arg, bool from_tty) { watch_command(arg, from_tty); }
+void rwatch_command_wrapper(std::string_view arg, bool from_tty) { rwatch_command(arg, from_tty); }
+void awatch_command_wrapper(std::string_view arg, bool from_tty) { awatch_command(arg, from_tty); }
+
+watch_check_result watchpoint_check(bpstat_link &link) {
+  breakpoint *b = link.breakpoint_at;
+  if (!watchpoint_in_thread_scope(b)) return wp_value_not_changed;
+  bool within_scope = true;
+  if (b->exp_block) {
+    // In an epilogue the frame is half taken down and cannot be found by its id.
+    frame_info *current = get_current_frame();
+    if (zoxarch_in_function_epilogue_p(get_frame_arch(current), get_frame_pc(current))) {
+      return wp_value_not_changed;
+    }
+    frame_info *frame = frame_find_by_id(b->watchpoint_frame);
+    within_scope = false;
+    if (!frame && still_leaving_frame(b, current)) return wp_value_not_changed;
+    if (frame) {
+      symbol *function = get_frame_function(frame);
+      if (function && contained_in(b->exp_block, function->ginfo.value.block)) {
+        within_scope = true;
+        select_frame(frame);
+      }
+    }
+  }
+  if (!within_scope) {
+    if (ui_out_is_mi_like_p(uiout)) ui_out_field_string(uiout, "reason", "watchpoint-scope");
+    ui_out_text(uiout, "\nWatchpoint ");
+    ui_out_field_int(uiout, "wpnum", b->number);
+    ui_out_text(uiout, " deleted because the program has left the block in\n"
+                       "which its expression is valid.\n");
+    mark_out_of_scope(b);
+    return wp_deleted;
+  }
+  if (!b->exp) return wp_value_not_changed;
+  const value_chain_mark mark = value_mark();
+  fetched_value fetched = fetch_watchpoint_value(*b->exp, false);
+  value *old_value = b->old_value.get();
+  value *new_value = fetched.val;
+  const bool changed = (old_value == nullptr) != (new_value == nullptr) ||
+                       (old_value && new_value && !value_equal_contents(old_value, new_value));
+  std::shared_ptr<value> kept = hold(new_value);
+  value_free_to_mark(mark);
+  if (!changed) return wp_value_not_changed;
+  link.old_val = b->old_value;
+  b->old_value = kept;
+  b->old_value_valid = true;
+  return wp_value_changed;
+}
+
+void bpstat_check_watchpoint(bpstat_link &link) {
+  breakpoint *b = link.breakpoint_at;
+  const bool must_check = b->type == bp_watchpoint ||
+                          b->watchpoint_triggered_state == watch_triggered_yes ||
+                          (b->type == bp_hardware_watchpoint &&
+                           b->watchpoint_triggered_state == watch_triggered_unknown);
+  if (!must_check) {
+    link.stop = false;
+    link.print_it = print_it_noop;
+    return;
+  }
+  watch_check_result result{};
+  const std::string prefix =
+      string_printf("Error evaluating expression for watchpoint %d\n", b->number);
+  if (!catch_errors([&] { result = watchpoint_check(link); }, prefix.c_str(), CATCH_MASK_ALL)) {
+    printf_filtered(_("Watchpoint %d deleted.\n"), b->number);
+    mark_out_of_scope(b);
+    link.print_it = print_it_done;
+    return;
+  }
+  switch (result) {
+  case wp_deleted: link.print_it = print_it_done; return;
+  case wp_value_changed:
+    if (b->type == bp_read_watchpoint) {
+      link.stop = false;
+      link.print_it = print_it_noop;
+    }
+    return;
+  case wp_value_not_changed:
+    if (b->type == bp_watchpoint || b->type == bp_hardware_watchpoint) {
+      link.stop = false;
+      link.print_it = print_it_noop;
+    }
+    return;
+  }
+}
+
+void watchpoint_value_print(value *shown, ui_file *stream) {
+  if (!shown) {
+    fprintf_filtered(stream, "<unreadable>");
+    return;
+  }
+  value_print(shown, stream, get_user_print_options());
+}
+
+void mention_watchpoint(breakpoint *b) {
+  const char *text = "Watchpoint ";
+  const char *tuple = "wpt";
+  switch (b->type) {
+  case bp_hardware_watchpoint: text = "Hardware watchpoint "; break;
+  case bp_read_watchpoint:
+    text = "Hardware read watchpoint ";
+    tuple = "hw-rwpt";
+    break;
+  case bp_access_watchpoint:
+    text = "Hardware access (read/write) watchpoint ";
+    tuple = "hw-awpt";
+    break;
+  default: break;
+  }
+  ui_out_text(uiout, text);
+  {
+    tuple_scope scope(uiout, tuple);
+    ui_out_field_int(uiout, "number", b->number);
+    ui_out_text(uiout, ": ");
+    ui_out_field_string(uiout, "exp", b->exp_string.value_or(""));
+  }
+  if (!ui_out_is_mi_like_p(uiout)) ui_out_text(uiout, "\n");
+}
+
+namespace {
+
+void print_value_field(std::string_view name, value *shown) {
+  mem_file stream;
+  watchpoint_value_print(shown, &stream);
+  ui_out_field_stream(uiout, name, stream);
+}
+
+}  // namespace
+
+print_stop_action print_watchpoint_stop(const bpstat_link &link) {
+  breakpoint *b = link.breakpoint_at;
+  const bool mi = ui_out_is_mi_like_p(uiout);
+  switch (b->type) {
+  case bp_watchpoint:
+  case bp_hardware_watchpoint: {
+    annotate_watchpoint(b->number);
+    if (mi) ui_out_field_string(uiout, "reason", "watchpoint-trigger");
+    mention_watchpoint(b);
+    tuple_scope scope(uiout, "value");
+    ui_out_text(uiout, "\nOld value = ");
+    print_value_field("old", link.old_val.get());
+    ui_out_text(uiout, "\nNew value = ");
+    print_value_field("new", b->old_value.get());
+    ui_out_text(uiout, "\n");
+    return PRINT_UNKNOWN;
+  }
+  case bp_read_watchpoint: {
+    if (mi) ui_out_field_string(uiout, "reason", "read-watchpoint-trigger");
+    mention_watchpoint(b);
+    tuple_scope scope(uiout, "value");
+    ui_out_text(uiout, "\nValue = ");
+    print_value_field("value", b->old_value.get());
+    ui_out_text(uiout, "\n");
+    return PRINT_UNKNOWN;
+  }
+  case bp_access_watchpoint: {
+    if (link.old_val) {
+      annotate_watchpoint(b->number);
+      if (mi) ui_out_field_string(uiout, "reason", "access-watchpoint-trigger");
+      mention_watchpoint(b);
+      tuple_scope scope(uiout, "value");
+      ui_out_text(uiout, "\nOld value = ");
+      print_value_field("old", link.old_val.get());
+      ui_out_text(uiout, "\nNew value = ");
+    } else {
+      mention_watchpoint(b);
+      if (mi) ui_out_field_string(uiout, "reason", "access-watchpoint-trigger");
+      tuple_scope scope(uiout, "value");
+      ui_out_text(uiout, "\nValue = ");
+    }
+    print_value_field("new", b->old_value.get());
+    ui_out_text(uiout, "\n");
+    return PRINT_UNKNOWN;
+  }
+  default: return PRINT_UNKNOWN;
+  }
+}
+
+int watchpoints_triggered() {
+  const int stopped = target_stopped_by_watchpoint();
+  auto mark_all = [](watchpoint_triggered state) {
+    for (breakpoint *b = breakpoint_chain; b; b = b->next) {
+      if (is_hardware_watchpoint(b)) b->watchpoint_triggered_state = state;
+    }
+  };
+  if (!stopped) {
+    mark_all(watch_triggered_no);
+    return 0;
+  }
+  CORE_ADDR data_address = 0;
+  if (!current_target.to_stopped_data_address(&current_target, &data_address)) {
+    mark_all(watch_triggered_unknown);
+    return stopped;
+  }
+  for (breakpoint *b = breakpoint_chain; b; b = b->next) {
+    if (!is_hardware_watchpoint(b)) continue;
+    b->watchpoint_triggered_state = watch_triggered_no;
+    for (bp_location *loc = b->loc; loc; loc = loc->next) {
+      if (current_target.to_watchpoint_addr_within_range(&current_target, data_address,
+                                                         loc->address, loc->length)) {
+        b->watchpoint_triggered_state = watch_triggered_yes;
+        break;
+      }
+    }
+  }
+  return 1;
+}
+
+int hardware_watchpoint_inserted_in_range(address_space *aspace, CORE_ADDR address,
+                                          ULONGEST length) {
+  for (const breakpoint *b = breakpoint_chain; b; b = b->next) {
+    if (!breakpoint_enabled(b)) continue;
+    if (b->type != bp_hardware_watchpoint && b->type != bp_access_watchpoint) continue;
+    for (const bp_location *loc = b->loc; loc; loc = loc->next) {
+      if (!loc->inserted || !loc->pspace || loc->pspace->aspace != aspace) continue;
+      const CORE_ADDR start = std::max<CORE_ADDR>(loc->address, address);
+      const CORE_ADDR end = std::min<CORE_ADDR>(loc->address + loc->length, address + length);
+      if (start < end) return 1;
+    }
+  }
+  return 0;
+}
+
+int remove_hw_watchpoints() {
+  int result = 0;
+  for (breakpoint *b = breakpoint_chain; b; b = b->next) {
+    for (bp_location *loc = b->loc; loc; loc = loc->next) {
+      if (loc->inserted && loc->kind == bp_loc_hardware_watchpoint) {
+        result |= target_remove_watchpoint(loc->address, loc->length, loc->watch_type);
+        loc->inserted = false;
+      }
+    }
+  }
+  return result;
+}
+
+void disable_watchpoints_before_interactive_call_start() {
+  for (breakpoint *b = breakpoint_chain; b; b = b->next) {
+    if (is_watchpoint(b) && b->enable_state == bp_enabled) {
+      b->enable_state = bp_call_disabled;
+      update_breakpoint_locations_quietly();
+    }
+  }
+}
+
+void enable_watchpoints_after_interactive_call_stop() {
+  for (breakpoint *b = breakpoint_chain; b; b = b->next) {
+    if (is_watchpoint(b) && b->enable_state == bp_call_disabled) {
+      b->enable_state = bp_enabled;
+      update_breakpoint_locations();
+    }
+  }
+}
+
+namespace {
+
+void invalidate_bp_value_on_memory_change(CORE_ADDR address, std::span<const zox_byte> bytes) {
+  const ULONGEST length = bytes.size();
+  for (breakpoint *b = breakpoint_chain; b; b = b->next) {
+    if (b->type != bp_hardware_watchpoint || b->enable_state != bp_enabled) continue;
+    if (!b->old_value_valid || !b->old_value) continue;
+    for (const bp_location *loc = b->loc; loc; loc = loc->next) {
+      if (loc->kind == bp_loc_hardware_watchpoint && loc->address + loc->length > address &&
+          address + length > loc->address) {
+        b->old_value.reset();
+        b->old_value_valid = false;
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void initialize_watchpoints() {
+  observer_attach_memory_changed(invalidate_bp_value_on_memory_change);
+  add_com("watch", class_breakpoints, watch_command,
+          _("Set a watchpoint for an expression.\n"
+            "A watchpoint stops execution of your program whenever the value of\n"
+            "an expression changes."));
+  add_com("rwatch", class_breakpoints, rwatch_command,
+          _("Set a read watchpoint for an expression.\n"
+            "A watchpoint stops execution of your program whenever the value of\n"
+            "an expression is read."));
+  add_com("awatch", class_breakpoints, awatch_command,
+          _("Set a watchpoint for an expression.\n"
+            "A watchpoint stops execution of your program whenever the value of\n"
+            "an expression is either read or written."));
+  add_info("watchpoints", breakpoints_info,
+           _("Status of watchpoints, or watchpoint number NUMBER."));
+}
