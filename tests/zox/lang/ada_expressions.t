@@ -45,7 +45,8 @@ Attributes are found by any unambiguous abbreviation, with or without a type bef
   >   -ex "print Integer'Size" -ex "print Long_Long_Float'Size" -ex "print Integer'Min (3, 4)" \
   >   -ex "print 'Max (3, 9)" -ex "print Character'Val (65)" -ex "print Character'Pos ('a')" \
   >   -ex "print Integer'(5)" -ex "print Integer' Len" -ex "print Integer'Length" \
-  >   -ex "print Integer'Acc" -ex "print Integer'Si" -ex "print Integer'Fo" -ex "print 5'Val (1)"
+  >   -ex "print Integer'Acc" -ex "print Integer'Si" -ex "print Integer'Fo" -ex "print 5'Val (1)" \
+  >   -ex "print Integer'Modulus" -ex "print \"abc\"'Length" -ex "print \"abc\"(2)"
   $1 = -2147483648
   $2 = 2147483647
   $3 = 9223372036854775807
@@ -62,6 +63,9 @@ Attributes are found by any unambiguous abbreviation, with or without a type bef
   ambiguous attribute name: `Si'
   unrecognized attribute: `Fo'
   Error in expression, near ` (1)'.
+  'modulus must be applied to modular type
+  $11 = 3
+  $12 = 98 'b'
 
 Characters and strings: a bracketed pair of hexadecimal digits stands for that character, and
 a bracketed tripled quote for a quote.

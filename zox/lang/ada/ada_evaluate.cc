@@ -163,6 +163,21 @@ value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, e
     if (noside == EVAL_NO_SIDE_EFFECTS) return value_zero(prefix.named, not_lval);
     return val_atr(prefix.named, argument);
   }
+  case OP_ATR_MODULUS: {
+    ++pos;
+    attribute_prefix prefix = evaluate_prefix(exp, pos, noside);
+    if (noside == EVAL_SKIP) return skip_result(exp);
+    type *modular = prefix.named ? check_typedef(prefix.named) : nullptr;
+    type *base = modular && modular->code() == TYPE_CODE_RANGE && modular->target_type()
+                     ? check_typedef(modular->target_type())
+                     : nullptr;
+    if (!base || base->code() != TYPE_CODE_INT || !base->is_unsigned())
+      error(_("'modulus must be applied to modular type"));
+    std::optional<discrete_bounds> bounds = get_discrete_bounds(modular);
+    if (!bounds) error(_("'modulus must be applied to modular type"));
+    return value_from_longest(modular->target_type(),
+                              static_cast<LONGEST>(static_cast<ULONGEST>(bounds->high) + 1));
+  }
   case OP_ATR_MIN:
   case OP_ATR_MAX: {
     ++pos;
