@@ -795,6 +795,15 @@ void normal_stop() {
         }
       }
       if (tp->proceed_to_finish) stop_registers.reset(regcache_dup(get_current_regcache()));
+      if (stop_stack_dummy) {
+        // The call is over: popping its dummy frame puts back the registers from before it.
+        frame_info *frame = get_current_frame();
+        if (get_frame_type(frame) != DUMMY_FRAME) {
+          assertion_failed(__FILE__, __LINE__, __func__, "get_frame_type (frame) == DUMMY_FRAME");
+        }
+        frame_pop(frame);
+        select_frame(get_current_frame());
+      }
     }
   }
   annotate_stopped();

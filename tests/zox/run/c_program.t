@@ -72,6 +72,14 @@ the function is abandoned and leaves the program there.
   (fact) will be abandoned.
   When the function is done executing, ZOX will silently stop.
 
+A call that returns leaves no trace on the stack, and the program goes on from where it stopped.
+
+  $ zox -nx -batch -ex 'file calls' -ex 'target sim' -ex load -ex 'break main' -ex run \
+  >   -ex 'print add(2, 3)' -ex backtrace -ex continue 2>&1 | grep -E '^(\$|#|Program)'
+  $1 = 5
+  #0  main () at calls.c:3
+  Program exited normally.
+
 Lines are located by their code: a breakpoint on a line, advance and until to a line, and a line
 without code.
 
