@@ -5,6 +5,7 @@
 
 #include "zox/expr/evaluate.h"
 
+#include "pallum/scope.h"
 #include "zox/base/exceptions.h"
 #include "zox/cli/pending.h"
 #include "zox/frame/function_of_pc.h"
@@ -494,7 +495,18 @@ value *evaluate_type_instance(const expression &exp, int &pos, eval_mode noside)
 
 }  // namespace
 
+namespace {
+
+/// How deeply operands may nest when evaluated. The parsers accept deeper nesting than the host's
+/// stack can recurse through, so a typed expression ends in an error, never in a crash.
+constexpr int max_evaluation_depth = 2500;
+int evaluation_depth = 0;
+
+}  // namespace
+
 value *evaluate_subexp(type *expect_type, const expression &exp, int &pos, eval_mode noside) {
+  depth_guard level(evaluation_depth, max_evaluation_depth);
+  if (level.exceeded()) error(_("Expression nests too deeply to evaluate."));
   return exp.language->exp_desc->evaluate_exp(expect_type, exp, pos, noside);
 }
 

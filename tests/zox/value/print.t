@@ -127,3 +127,9 @@ Values made by one command are swept before the next; the history keeps its own.
   $2 = 20
   $3 = 30
   $4 = 10
+
+Operands nested deeper than evaluation can follow give an error, and the session goes on.
+
+  $ zox -batch -ex "print $(printf -- '- %.0s' $(seq 5000))1" -ex "print $(printf -- '- %.0s' $(seq 10))1" 2>&1
+  Expression nests too deeply to evaluate.
+  $1 = 1
