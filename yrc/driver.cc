@@ -250,7 +250,7 @@ void driver::read_spec_file(const std::string &name, bool is_main) {
 int driver_main(int argc, char **argv, const language_hooks &hooks) {
   programname = lbasename(argv[0]);
   xmalloc_set_program_name(programname.c_str());
-  bind_message_domain("yrc");
+  yrc_init_libintl();
   install_signal_handlers();
 
   driver run;

@@ -6,10 +6,33 @@
 #include <cerrno>
 #include <csignal>
 #include <forward_list>
+#include <langinfo.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 std::string programname;
+std::string open_quote = "'";
+std::string close_quote = "'";
+std::string locale_encoding;
+bool locale_utf8 = false;
+
+void yrc_init_libintl() {
+  bind_message_domain("yrc");
+  open_quote = _("`");
+  close_quote = _("'");
+  locale_encoding = nl_langinfo(CODESET);
+  locale_utf8 = strcasecmp(locale_encoding.c_str(), "utf-8") == 0 ||
+                strcasecmp(locale_encoding.c_str(), "utf8") == 0;
+  if (open_quote == "`" && close_quote == "'") {
+    // Untranslated: a grave accent would pair badly with the apostrophe.
+    open_quote = "'";
+    if (locale_utf8) {
+      open_quote = "\u2018";
+      close_quote = "\u2019";
+    }
+  }
+}
 bool verbose_flag = false;
 bool pass_exit_codes = false;
 

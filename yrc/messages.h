@@ -9,6 +9,16 @@
 #include "pallum/text.h"
 
 extern std::string programname;
+
+/// The quotation marks for messages, chosen from the locale by `yrc_init_libintl`; the driver's
+/// own texts do not use them, but translated ones may.
+extern std::string open_quote;
+extern std::string close_quote;
+extern std::string locale_encoding;
+extern bool locale_utf8;
+
+/// Binds the driver's message domain and chooses the quotation marks.
+void yrc_init_libintl();
 extern bool verbose_flag;
 extern bool pass_exit_codes;
 
