@@ -76,8 +76,8 @@ std::vector<held_value> value_release_to_mark(value_chain_mark mark) {
   while (!all_values.empty()) {
     value *newest = all_values.back();
     if (newest && newest->serial < first) break;
+    if (newest) released.push_back(release_value(newest));  // clears its slot, which must exist
     all_values.pop_back();
-    if (newest) released.push_back(release_value(newest));
   }
   return released;
 }

@@ -92,6 +92,20 @@ TEST_F(values, the_chain_frees_what_it_holds_and_release_keeps_a_value) {
   EXPECT_TRUE(value_release_to_mark(value_mark()).empty());
 }
 
+TEST_F(values, releasing_to_a_mark_hands_over_the_newer_values_and_leaves_the_older) {
+  value *older = value_from_longest(types.bt_int, 1);
+  value_chain_mark mark = value_mark();
+  value_from_longest(types.bt_int, 2);
+  value_from_longest(types.bt_int, 3);
+  std::vector<held_value> released = value_release_to_mark(mark);
+  ASSERT_EQ(released.size(), 2u);
+  EXPECT_EQ(value_as_long(released[0].get()), 3);
+  EXPECT_EQ(value_as_long(released[1].get()), 2);
+  EXPECT_EQ(value_as_long(older), 1);
+  released.clear();
+  free_all_values();
+}
+
 struct binop_case {
   LONGEST left;
   bool left_unsigned;
