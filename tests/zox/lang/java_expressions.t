@@ -34,11 +34,11 @@ unsigned 64-bit, one suffix letter types a float, and a leading 0 reads in octal
   1e3 => $1 = 1000
   1e+3 => $1 = 1000
   .5 => $1 = 0.5
-  'a' => $1 = 97 'a'
-  '\n' => $1 = 10 '\n'
+  'a' => $1 = 'a'
+  '\n' => $1 = '\n'
   (int) -7.5 => $1 = -7
-  (byte) 300 => $1 = 44 ','
-  (char) 65 => $1 = 65 'A'
+  (byte) 300 => $1 = 44
+  (char) 65 => $1 = 'A'
   (long) 1 << 40 => $1 = 1099511627776
   {1, 2, 3} => $1 = {1, 2, 3}
   1, 2 => $1 = 2
@@ -57,7 +57,7 @@ unsigned 64-bit, one suffix letter types a float, and a leading 0 reads in octal
   1.5D => type = double
   'a' => type = char
   true => type = boolean
-  boolean[][] => type = boolean [1][1]
+  boolean[][] => type = boolean[1][1]
   byte => type = byte
   short => type = short
   $ p 'show language'
@@ -121,7 +121,7 @@ name reads the array before the index; a parenthesised class name casts to a poi
   $3 = 30
   $4 = 280
   $5 = 20
-  type = struct Foo *
+  type = Foo
   $6 = 3
   $7 = 9
   Invalid cast expression

@@ -5,6 +5,9 @@
 
 #pragma once
 
+#include <string_view>
+
+#include "pallum/bytes.h"
 #include "zox/lang/language.h"
 
 extern const language_defn java_language_defn;
@@ -34,3 +37,10 @@ type *java_array_type(type *element, int dimensions);
 type *java_lookup_class(parser_state &state, const char *name);
 
 void java_emit_char(int character, type *char_type, ui_file *stream, int quoter);
+
+void java_print_type(type *printed, std::string_view variable, ui_file *stream, int show,
+                     int level);
+void java_type_print_base(type *printed, ui_file *stream, int show, int level);
+int java_val_print(type *printed, byte_span contents, LONGEST embedded_offset, CORE_ADDR address,
+                   ui_file *stream, int recurse, const value_print_options &options);
+int java_value_print(value *printed, ui_file *stream, const value_print_options &options);
