@@ -5,6 +5,7 @@
 
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "pallum/bytes.h"
@@ -44,3 +45,12 @@ void java_type_print_base(type *printed, ui_file *stream, int show, int level);
 int java_val_print(type *printed, byte_span contents, LONGEST embedded_offset, CORE_ADDR address,
                    ui_file *stream, int recurse, const value_print_options &options);
 int java_value_print(value *printed, ui_file *stream, const value_print_options &options);
+
+/// The primitive type of a signature letter; an error for any other letter.
+type *java_primitive_type(zoxarch *arch, char letter);
+const char *java_primitive_type_name(char letter);
+/// The primitive type of exactly that name, or null.
+type *java_primitive_type_from_name(zoxarch *arch, std::string_view name);
+/// The readable form of a signature: "[[I" is "int[][]", "[Ljava/lang/String;" is
+/// "java.lang.String[]".
+std::string java_demangle_type_signature(std::string_view signature);

@@ -58,7 +58,9 @@ void print_class_body(type *printed, ui_file *stream, int show, int level) {
   }
   for (const field &member : members) {
     const char *name = member.name ? member.name : "";
-    if (is_vtable_pointer(name) || std::strncmp(name, "class", 5) == 0) continue;
+    // The trailing "class" field locates the class object; a field that only begins with
+    // those letters is an ordinary one.
+    if (is_vtable_pointer(name) || std::strcmp(name, "class") == 0) continue;
     print_spaces_filtered(level + 4, stream);
     if (printed->main->cplus_stuff) fputs_filtered(access_word(member.access), stream);
     if (field_is_static(member)) fputs_filtered("static ", stream);
@@ -92,6 +94,10 @@ void java_type_print_base(type *printed, ui_file *stream, int show, int level) {
     return;
   }
   const char *tag = printed->tagname();
+  if (tag && tag[0] == '[') {
+    fputs_filtered(java_demangle_type_signature(tag).c_str(), stream);
+    return;
+  }
   if (show >= 0) fputs_filtered("class ", stream);
   if (tag) {
     fputs_filtered(tag, stream);
