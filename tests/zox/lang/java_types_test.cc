@@ -76,8 +76,8 @@ TEST_F(java_types, a_class_prints_its_bases_and_fields) {
   fields[2].type = j;
   fields[2].virtual_base = true;
   fields[3] = field{.name = "count", .type = java.builtin_int};
-  fields[4] = field{.name = "classic", .type = java.builtin_int,
-                    .access = member_access::is_private};
+  fields[4] =
+      field{.name = "classic", .type = java.builtin_int, .access = member_access::is_private};
   fields[5] = field{.name = "class", .type = java.builtin_int};
   EXPECT_EQ(printed(b), "class B  extends A implements I, J {\n"
                         "    public int count;\n"
@@ -92,9 +92,9 @@ TEST_F(java_types, a_class_prints_its_bases_and_fields) {
 
 TEST_F(java_types, characters_escape_the_java_way) {
   const std::pair<int, const char *> cases[] = {
-      {'a', "a"},     {'\'', "\\'"},  {'\\', "\\\\"}, {'"', "\""},      {'\t', "\\t"},
-      {'\n', "\\n"},  {'\r', "\\r"},  {'\b', "\\b"},  {'\f', "\\f"},    {0x1234, "\\u1234"},
-      {0, "\\u0000"},
+      {'a', "a"},    {'\'', "\\'"},       {'\\', "\\\\"}, {'"', "\""},
+      {'\t', "\\t"}, {'\n', "\\n"},       {'\r', "\\r"},  {'\b', "\\b"},
+      {'\f', "\\f"}, {0x1234, "\\u1234"}, {0, "\\u0000"},
   };
   for (auto [character, text] : cases) {
     mem_file out;

@@ -14,9 +14,9 @@
 #include "zox/output/printing.h"
 #include "zox/symtab/symtab.h"
 #include "zox/value/operations.h"
-#include "zox/value/value.h"
 #include "zox/value/types/type.h"
 #include "zox/value/types/type_factory.h"
+#include "zox/value/value.h"
 
 namespace {
 
@@ -78,9 +78,9 @@ void *build_java_types(zoxarch *arch) {
 language_arch_info java_language_arch_info(zoxarch *arch) {
   const builtin_java_type_set &java = *builtin_java_type(arch);
   language_arch_info info;
-  info.primitive_type_vector = {java.builtin_int,     java.builtin_short,  java.builtin_long,
-                                java.builtin_byte,    java.builtin_boolean, java.builtin_char,
-                                java.builtin_float,   java.builtin_double, java.builtin_void};
+  info.primitive_type_vector = {java.builtin_int,   java.builtin_short,   java.builtin_long,
+                                java.builtin_byte,  java.builtin_boolean, java.builtin_char,
+                                java.builtin_float, java.builtin_double,  java.builtin_void};
   info.bool_type_symbol = "boolean";
   info.bool_type_default = java.builtin_boolean;
   info.string_char_type = java.builtin_char;
@@ -98,8 +98,7 @@ value *subscript(const expression &exp, int &pos, eval_mode noside) {
   }
   if (array_type->code() == TYPE_CODE_PTR) array_type = check_typedef(array_type->target_type());
   if (array_type->code() == TYPE_CODE_ARRAY) {
-    if (noside == EVAL_NO_SIDE_EFFECTS)
-      return value_zero(array_type->target_type(), array->lval);
+    if (noside == EVAL_NO_SIDE_EFFECTS) return value_zero(array_type->target_type(), array->lval);
     return value_subscript(array, value_as_long(index));
   }
   if (const char *name = array_type->name())
@@ -107,8 +106,7 @@ value *subscript(const expression &exp, int &pos, eval_mode noside) {
   error(_("cannot subscript requested type"));
 }
 
-value *evaluate_subexp_java(type *expect_type, const expression &exp, int &pos,
-                            eval_mode noside) {
+value *evaluate_subexp_java(type *expect_type, const expression &exp, int &pos, eval_mode noside) {
   int start = pos;
   switch (exp.op(pos)) {
   case UNOP_IND: {
@@ -139,8 +137,7 @@ std::optional<std::string> java_demangle(std::string_view mangled, int options) 
 }
 
 std::optional<std::string> java_class_name_from_physname(std::string_view physname) {
-  std::optional<std::string> demangled =
-      cplus_demangle(physname, DMO_PARAMS | DMO_ANSI | DMO_JAVA);
+  std::optional<std::string> demangled = cplus_demangle(physname, DMO_PARAMS | DMO_ANSI | DMO_JAVA);
   if (!demangled) return std::nullopt;
   size_t paren = demangled->find('(');
   if (paren == std::string::npos) return std::nullopt;

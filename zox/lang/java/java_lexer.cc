@@ -60,12 +60,12 @@ struct keyword_row {
 };
 
 constexpr keyword_row keywords[] = {
-    {"boolean", token::TOKEN_BOOLEAN, 0},      {"double", token::TOKEN_DOUBLE, 0},
-    {"short", token::TOKEN_SHORT, 0},          {"false", token::TOKEN_BOOLEAN_LITERAL, 0},
-    {"super", token::TOKEN_SUPER, 0},          {"float", token::TOKEN_FLOAT, 0},
-    {"long", token::TOKEN_LONG, 0},            {"byte", token::TOKEN_BYTE, 0},
-    {"char", token::TOKEN_CHAR, 0},            {"true", token::TOKEN_BOOLEAN_LITERAL, 1},
-    {"int", token::TOKEN_INT, 0},              {"new", token::TOKEN_NEW, 0},
+    {"boolean", token::TOKEN_BOOLEAN, 0}, {"double", token::TOKEN_DOUBLE, 0},
+    {"short", token::TOKEN_SHORT, 0},     {"false", token::TOKEN_BOOLEAN_LITERAL, 0},
+    {"super", token::TOKEN_SUPER, 0},     {"float", token::TOKEN_FLOAT, 0},
+    {"long", token::TOKEN_LONG, 0},       {"byte", token::TOKEN_BYTE, 0},
+    {"char", token::TOKEN_CHAR, 0},       {"true", token::TOKEN_BOOLEAN_LITERAL, 1},
+    {"int", token::TOKEN_INT, 0},         {"new", token::TOKEN_NEW, 0},
 };
 
 bool is_name_char(int c) { return is_alnum(c) || c == '_' || c == '$'; }

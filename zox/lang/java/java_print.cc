@@ -12,8 +12,8 @@
 #include "zox/output/printing.h"
 #include "zox/value/printing.h"
 #include "zox/value/type_print.h"
-#include "zox/value/value.h"
 #include "zox/value/types/type.h"
+#include "zox/value/value.h"
 
 namespace {
 
@@ -54,7 +54,8 @@ void print_class_body(type *printed, ui_file *stream, int show, int level) {
   std::span<field> members = printed->data_members();
   if (members.empty()) {
     print_spaces_filtered(level + 4, stream);
-    fputs_filtered(printed->has(TYPE_FLAG_STUB) ? "<incomplete type>\n" : "<no data fields>\n", stream);
+    fputs_filtered(printed->has(TYPE_FLAG_STUB) ? "<incomplete type>\n" : "<no data fields>\n",
+                   stream);
   }
   for (const field &member : members) {
     const char *name = member.name ? member.name : "";
@@ -168,7 +169,8 @@ int java_val_print(type *printed, byte_span contents, LONGEST embedded_offset, C
     }
     return 0;
   }
-  default: return c_val_print(printed, contents, embedded_offset, address, stream, recurse, options);
+  default:
+    return c_val_print(printed, contents, embedded_offset, address, stream, recurse, options);
   }
 }
 
