@@ -1,6 +1,6 @@
 Java prints a reference as the class it points to, "@" and the address in hexadecimal as wide as
-the pointer; a null reference as "null"; a char as a quoted character with \u escapes; and a
-class type as a class declaration.
+the pointer; a null reference as "null"; an object's fields as "name: value"; a char as a quoted
+character with \u escapes; and a class type as a class declaration.
 
   $ cat > q.c <<'END'
   > struct A { int base; };
@@ -15,11 +15,11 @@ class type as a class declaration.
   $ zox -nx -batch -ex 'set width 0' -ex 'set language java' -ex 'print b' -ex 'print pb' \
   >   -ex 'print/x pb' -ex 'print b.none' -ex 'print *pb.next' -ex 'ptype pb' -ex 'ptype e' \
   >   -ex 'whatis b' q 2>&1 | sed 's/[0-9a-f]\{8\}\b/ADDR/g'
-  $1 = {parent = {base = 1}, count = 2, ch = 65, next = @ADDR, none = null}
+  $1 = {parent: {base: 1}, count: 2, ch: 65, next: @ADDR, none: null}
   $2 = B@ADDR
   $3 = 0xADDR
   $4 = null
-  $5 = {parent = {base = 1}, count = 2, ch = 65, next = @ADDR, none = null}
+  $5 = {parent: {base: 1}, count: 2, ch: 65, next: @ADDR, none: null}
   type = class B {
       class A parent;
       short count;
@@ -53,3 +53,18 @@ class type as a class declaration.
   (short) -2 => $1 = -2
   $ p '/x (char) 65'
   $1 = 0x41
+
+With pretty printing each field has a line of its own; a bit-field prints its value.
+
+  $ cat > r.c <<'END'
+  > struct S { short count; unsigned flag : 3; struct S *next; };
+  > struct S s = { 2, 5, 0 };
+  > int main(void) { return 0; }
+  > END
+  $ yrc -g -T sim.lds r.c -o r
+  $ zox -nx -batch -ex 'set language java' -ex 'set print pretty on' -ex 'print s' r 2>&1
+  $1 = {
+    count: 2, 
+    flag: 5, 
+    next: null
+  }

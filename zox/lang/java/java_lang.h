@@ -54,3 +54,6 @@ type *java_primitive_type_from_name(zoxarch *arch, std::string_view name);
 /// The readable form of a signature: "[[I" is "int[][]", "[Ljava/lang/String;" is
 /// "java.lang.String[]".
 std::string java_demangle_type_signature(std::string_view signature);
+/// The "{...}" body of an object: its base classes' fields, then its own as "name: value".
+void java_print_value_fields(type *printed, byte_span contents, CORE_ADDR address, ui_file *stream,
+                             int recurse, const value_print_options &options);

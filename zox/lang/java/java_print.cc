@@ -3,13 +3,16 @@
 // A Java reference prints as "@" and its address in hexadecimal without a prefix, after the name
 // of the class it points to; a class type prints as a Java class declaration.
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "zox/base/errors.h"
 #include "zox/lang/c/type_print.h"
 #include "zox/lang/c/value_print.h"
 #include "zox/lang/java/java_lang.h"
 #include "zox/output/printing.h"
+#include "zox/value/members.h"
 #include "zox/value/printing.h"
 #include "zox/value/type_print.h"
 #include "zox/value/types/type.h"
@@ -72,7 +75,90 @@ void print_class_body(type *printed, ui_file *stream, int show, int level) {
   fputs_filtered("}", stream);
 }
 
+bool pretty(const value_print_options &options) {
+  return options.pretty_mode == 1 || (options.pretty_mode == 2 && options.pretty_structs);
+}
+
+void print_field_value(type *aggregate, int index, byte_span contents, CORE_ADDR address,
+                       ui_file *stream, int recurse, const value_print_options &options) {
+  const field &member = aggregate->fields()[static_cast<size_t>(index)];
+  value_print_options plain = options;
+  plain.deref_references = false;
+  if (member.ignored) {
+    fputs_filtered("<optimized out or zero length>", stream);
+  } else if (field_is_static(member)) {
+    value *stored = value_static_field(aggregate, index);
+    if (!stored)
+      fputs_filtered("<optimized out>", stream);
+    else
+      common_val_print(stored, stream, recurse + 1, plain, current_language);
+  } else if (!member.type) {
+    fputs_filtered("<unknown type>", stream);
+  } else if (member.bitsize != 0) {
+    value *unpacked =
+        value_from_longest(member.type, unpack_field_as_long(aggregate, contents, index));
+    common_val_print(unpacked, stream, recurse + 1, plain, current_language);
+  } else {
+    java_val_print(member.type, contents, member.bitpos / 8, address + member.bitpos / 8, stream,
+                   recurse + 1, plain);
+  }
+}
+
 }  // namespace
+
+void java_print_value_fields(type *printed, byte_span contents, CORE_ADDR address, ui_file *stream,
+                             int recurse, const value_print_options &options) {
+  printed = check_typedef(printed);
+  fputs_filtered("{", stream);
+  std::span<field> bases = printed->base_classes();
+  for (const field &base : bases) {
+    const char *name = base.type ? type_name_no_tag(base.type) : nullptr;
+    if (base.virtual_base || (name && std::strcmp(name, "java.lang.Object") == 0)) continue;
+    if (pretty(options)) {
+      fputs_filtered("\n", stream);
+      print_spaces_filtered(2 * (recurse + 1), stream);
+    }
+    fprintf_filtered(stream, "<%s> = ", name ? name : "");
+    size_t offset = static_cast<size_t>(base.bitpos / 8);
+    java_print_value_fields(base.type, contents.subspan(std::min(offset, contents.size())),
+                            address + offset, stream, recurse + 1, options);
+    fputs_filtered(", ", stream);
+  }
+  if (printed->data_members().empty() && bases.size() == 1) {
+    fputs_filtered("<No data fields>", stream);
+  } else {
+    bool first = true;
+    for (int i = printed->n_baseclasses(); i < printed->nfields(); ++i) {
+      const field &member = printed->fields()[static_cast<size_t>(i)];
+      const char *name = member.name ? member.name : "";
+      if (field_is_static(member) && (!options.static_members || std::strcmp(name, "class") == 0))
+        continue;
+      if (!first) {
+        fputs_filtered(", ", stream);
+      } else if (!bases.empty() && pretty(options)) {
+        fputs_filtered("\n", stream);
+        print_spaces_filtered(2 + 2 * recurse, stream);
+        fprintf_filtered(
+            stream, "members of %s: ", type_name_no_tag(printed) ? type_name_no_tag(printed) : "");
+      }
+      first = false;
+      if (pretty(options)) {
+        fputs_filtered("\n", stream);
+        print_spaces_filtered(2 + 2 * recurse, stream);
+      } else {
+        wrap_here(std::string(static_cast<size_t>(2 + 2 * recurse), ' '));
+      }
+      if (field_is_static(member)) fputs_filtered("static ", stream);
+      fprintf_filtered(stream, "%s: ", name);
+      print_field_value(printed, i, contents, address, stream, recurse, options);
+    }
+  }
+  if (pretty(options)) {
+    fputs_filtered("\n", stream);
+    print_spaces_filtered(2 * recurse, stream);
+  }
+  fputs_filtered("}", stream);
+}
 
 void java_type_print_base(type *printed, ui_file *stream, int show, int level) {
   poll_quit();
@@ -169,6 +255,9 @@ int java_val_print(type *printed, byte_span contents, LONGEST embedded_offset, C
     }
     return 0;
   }
+  case TYPE_CODE_STRUCT:
+    java_print_value_fields(resolved, bytes, address, stream, recurse, options);
+    return 0;
   default:
     return c_val_print(printed, contents, embedded_offset, address, stream, recurse, options);
   }
