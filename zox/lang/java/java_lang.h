@@ -1,0 +1,59 @@
+// Java: its parser, its primitive types and its characters.
+//
+// Java's primitive types have fixed sizes on every architecture, so they are built for each
+// architecture apart from the C ones; a char is 16 bits and prints with \u escapes.
+
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "pallum/bytes.h"
+#include "zox/lang/language.h"
+
+extern const language_defn java_language_defn;
+
+/// The Java primitive types of one architecture.
+struct builtin_java_type_set {
+  type *builtin_int = nullptr;
+  type *builtin_byte = nullptr;
+  type *builtin_short = nullptr;
+  type *builtin_long = nullptr;
+  type *builtin_boolean = nullptr;
+  type *builtin_char = nullptr;
+  type *builtin_float = nullptr;
+  type *builtin_double = nullptr;
+  type *builtin_void = nullptr;
+};
+
+const builtin_java_type_set *builtin_java_type(zoxarch *arch);
+
+void java_parse(parser_state &state);
+/// "MESSAGE: near `TEXT'", from the start of the last token.
+[[noreturn]] void java_error(parser_state &state, const char *message);
+
+/// The type wrapped in `dimensions` levels of arrays, each with bounds 0 .. 0.
+type *java_array_type(type *element, int dimensions);
+/// The structure type of the class of that name visible where the expression is read, or null.
+type *java_lookup_class(parser_state &state, const char *name);
+
+void java_emit_char(int character, type *char_type, ui_file *stream, int quoter);
+
+void java_print_type(type *printed, std::string_view variable, ui_file *stream, int show,
+                     int level);
+void java_type_print_base(type *printed, ui_file *stream, int show, int level);
+int java_val_print(type *printed, byte_span contents, LONGEST embedded_offset, CORE_ADDR address,
+                   ui_file *stream, int recurse, const value_print_options &options);
+int java_value_print(value *printed, ui_file *stream, const value_print_options &options);
+
+/// The primitive type of a signature letter; an error for any other letter.
+type *java_primitive_type(zoxarch *arch, char letter);
+const char *java_primitive_type_name(char letter);
+/// The primitive type of exactly that name, or null.
+type *java_primitive_type_from_name(zoxarch *arch, std::string_view name);
+/// The readable form of a signature: "[[I" is "int[][]", "[Ljava/lang/String;" is
+/// "java.lang.String[]".
+std::string java_demangle_type_signature(std::string_view signature);
+/// The "{...}" body of an object: its base classes' fields, then its own as "name: value".
+void java_print_value_fields(type *printed, byte_span contents, CORE_ADDR address, ui_file *stream,
+                             int recurse, const value_print_options &options);
