@@ -44,9 +44,11 @@ Memory written through the stub reads back, in binary packets.
   >   -ex 'set var total = 0x247d2300' -ex 'print/x total' 2>&1 | tail -1
   $1 = 0x247d2300
 
-A stub that is not there, or that ends at once, is an ordinary error.
+A stub that is not there, or that ends at once, is an ordinary error. Whether the debugger meets
+the closed line while writing or while reading depends on timing, so both are shown as one.
 
-  $ zox -nx -batch -ex 'target remote | true' -ex 'print 1' 2>&1
+  $ zox -nx -batch -ex 'target remote | true' -ex 'print 1' 2>&1 |
+  >   sed 's/^putpkt: write failed: Broken pipe\.$/Remote connection closed/'
   Remote connection closed
   $1 = 1
   $ zox -nx -batch -ex 'target remote' 2>&1
