@@ -472,9 +472,13 @@ void map_breakpoint_numbers(std::string_view args, Operation operation) {
       printf_unfiltered(_("No breakpoint number %d.\n"), number);
       continue;
     }
-    breakpoint *related = b->related_breakpoint;
+    // The operation may delete the partner along with `b`, so it is found again by number.
+    const std::optional<int> related_number =
+        b->related_breakpoint ? std::optional<int>(b->related_breakpoint->number) : std::nullopt;
     operation(b);
-    if (related && get_breakpoint(related->number) == related) operation(related);
+    if (related_number) {
+      if (breakpoint *related = get_breakpoint(*related_number)) operation(related);
+    }
   }
 }
 
