@@ -101,3 +101,17 @@ address.
   {standard input}: Assembler messages:
   {standard input}:3: Error: symbol definition loop encountered at `a'
   [1]
+
+Processor names match in several spellings; the processor brings its extensions, which options
+can take away.
+
+  $ for cpu in r4k 4k R4000 4300 7000; do as -32 -march=$cpu n.s -o n.o || echo $cpu; done
+  $ as -32 -march=bogus n.s -o n.o
+  Assembler messages:
+  Error: Bad value (bogus) for -march
+  [1]
+  $ printf 'addq.ph $2,$3,$4\n' | as -32 -march=24kec -o n.o
+  $ printf 'addq.ph $2,$3,$4\n' | as -32 -march=24kec -mno-dsp -o n.o
+  {standard input}: Assembler messages:
+  {standard input}:1: Error: opcode not supported on this processor: mips32r2 (mips32r2) `addq.ph $2,$3,$4'
+  [1]
