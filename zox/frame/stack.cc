@@ -320,7 +320,7 @@ void print_stack_frame(frame_info *frame, int print_level, print_what what) {
   set_current_sal_from_frame(frame, what == SRC_LINE || what == SRC_AND_LOC);
 }
 
-// Frame specifications.
+// Naming a frame by level or address.
 
 namespace {
 

@@ -32,7 +32,7 @@ enum language get_frame_language();
 
 void locals_info(const char *args, int from_tty);
 void args_info(const char *args, int from_tty);
-/// Selects the frame that a frame specification denotes, without printing it.
+/// Selects the frame that the words name (a level or an address), without printing it.
 void select_frame_command(const char *spec, int from_tty);
 /// Pops the selected frame, returning the expression's value when one is given.
 void return_command(const char *expression, int from_tty);

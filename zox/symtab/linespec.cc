@@ -428,7 +428,7 @@ symtabs_and_lines decode_line_1(std::string_view &argptr, bool funfirstline, sym
   }
 
   std::string_view whole = argptr;
-  // A condition after the specification does not count when looking for a parameter list.
+  // A condition after the location does not count when looking for a parameter list.
   std::string_view spec = argptr.substr(0, condition_start(argptr));
   bool quoted = spec.starts_with('\'');
   size_t open_paren = spec.find('(');

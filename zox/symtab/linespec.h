@@ -14,7 +14,7 @@
 /// One text per position that re-resolves to it, or none for positions that need none.
 using linespec_canonical = std::vector<std::optional<std::string>>;
 
-/// Decodes the specification at the front of `argptr` and leaves it at what follows (a comma of
+/// Decodes the location at the front of `argptr` and leaves it at what follows (a comma of
 /// a range, the "if" of a condition). With `funfirstline`, functions give the position after
 /// their prologue and other names are refused. `*not_found` is set when a file or name does not
 /// exist; those errors are thrown as ERR_NOT_FOUND.

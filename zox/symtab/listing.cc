@@ -1,4 +1,4 @@
-// "list" and "edit": showing source lines around or between line specifications.
+// "list" and "edit": showing source lines around or between locations.
 
 #include <cctype>
 #include <cstdlib>

@@ -237,7 +237,7 @@ TEST(dies, cycles_and_bad_siblings_complain) {
   fixture f;
   f.str.str("");
   bytes dies;
-  // Two declarations, each the specification of the other.
+  // Two declarations, each completing the other.
   dies.uleb(1).str("c.c").u32(0).u32(0);
   dies.uleb(4).u32(0x1d);
   dies.uleb(4).u32(0x18);

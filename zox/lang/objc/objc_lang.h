@@ -43,7 +43,7 @@ struct objc_method_spec {
   std::string class_name;
   std::optional<std::string> category;
   std::string selector;  ///< With the blanks taken out.
-  size_t end = 0;        ///< Where the text after the specification starts.
+  size_t end = 0;        ///< Where the text after the method's name starts.
 };
 std::optional<objc_method_spec> parse_method(std::string_view text);
 std::optional<objc_method_spec> parse_selector(std::string_view text);
@@ -53,7 +53,7 @@ std::optional<objc_method_spec> parse_selector(std::string_view text);
 struct objc_implementations {
   std::vector<symbol *> debug;
   std::vector<minimal_symbol *> minimal;
-  size_t end = 0;  ///< Where the text after the specification starts; 0 when nothing matched.
+  size_t end = 0;  ///< Where the text after the method's name starts; 0 when nothing matched.
 };
 /// Nothing when the text is no method specification or selector.
 std::optional<objc_implementations> find_imps(symtab *file, const block *scope,
