@@ -1,8 +1,7 @@
 #include "formats/dwarf_names.h"
 
-#define DWARF_CODE(name, value) \
-  case value:                   \
-    return #name;
+#define DWARF_CODE(name, value)                                                                    \
+  case value: return #name;
 
 const char *dwarf_tag_name(uint64_t code) {
   switch (code) {

@@ -23,14 +23,10 @@ int pointer_size() { return quv_get_arch_size(stdoutput) / 8; }
 int encoding_size(uint8_t encoding, int absolute_size = pointer_size()) {
   if (encoding == DW_EH_PE_omit) return 0;
   switch (encoding & DW_EH_PE_SIZE_MASK) {
-    case DW_EH_PE_udata2:
-      return 2;
-    case DW_EH_PE_udata4:
-      return 4;
-    case DW_EH_PE_udata8:
-      return 8;
-    default:
-      return absolute_size;
+  case DW_EH_PE_udata2: return 2;
+  case DW_EH_PE_udata4: return 4;
+  case DW_EH_PE_udata8: return 8;
+  default: return absolute_size;
   }
 }
 
@@ -89,31 +85,22 @@ void output_encoded_address(const cfi_insn &instruction) {
 void output_cfi_insn(const cfi_insn &instruction) {
   const auto &[opcode, reg, operand, value] = instruction;
   switch (opcode) {
-    case DW_CFA_advance_loc:
-      return output_advance(value);
-    case DW_CFA_def_cfa:
-      emit_opcode_and_register(operand < 0 ? DW_CFA_def_cfa_sf : DW_CFA_def_cfa, reg);
-      return emit_cfa_offset(operand);
-    case DW_CFA_def_cfa_offset:
-      frag_append_1_char(operand < 0 ? DW_CFA_def_cfa_offset_sf : DW_CFA_def_cfa_offset);
-      return emit_cfa_offset(operand);
-    case DW_CFA_offset:
-      return output_saved_register(reg, operand / cfi_data_alignment);
-    case DW_CFA_restore:
-      return emit_packed_register(DW_CFA_restore, DW_CFA_restore_extended, reg);
-    case DW_CFA_def_cfa_register:
-    case DW_CFA_undefined:
-    case DW_CFA_same_value:
-      return emit_opcode_and_register(opcode, reg);
-    case DW_CFA_register:
-      emit_opcode_and_register(opcode, reg);
-      return emit_uleb128(operand);
-    case DW_CFA_val_expression:
-      return output_encoded_address(instruction);
-    case cfi_escape_byte:
-      return emit_expr(value, 1);
-    default:
-      return frag_append_1_char(opcode);
+  case DW_CFA_advance_loc: return output_advance(value);
+  case DW_CFA_def_cfa:
+    emit_opcode_and_register(operand < 0 ? DW_CFA_def_cfa_sf : DW_CFA_def_cfa, reg);
+    return emit_cfa_offset(operand);
+  case DW_CFA_def_cfa_offset:
+    frag_append_1_char(operand < 0 ? DW_CFA_def_cfa_offset_sf : DW_CFA_def_cfa_offset);
+    return emit_cfa_offset(operand);
+  case DW_CFA_offset: return output_saved_register(reg, operand / cfi_data_alignment);
+  case DW_CFA_restore: return emit_packed_register(DW_CFA_restore, DW_CFA_restore_extended, reg);
+  case DW_CFA_def_cfa_register:
+  case DW_CFA_undefined:
+  case DW_CFA_same_value: return emit_opcode_and_register(opcode, reg);
+  case DW_CFA_register: emit_opcode_and_register(opcode, reg); return emit_uleb128(operand);
+  case DW_CFA_val_expression: return output_encoded_address(instruction);
+  case cfi_escape_byte: return emit_expr(value, 1);
+  default: return frag_append_1_char(opcode);
   }
 }
 
@@ -147,7 +134,7 @@ struct cfi_cie {
 
 /// Writes to the current section, which is .eh_frame or .debug_frame.
 class frame_writer {
- public:
+public:
   explicit frame_writer(bool is_eh_frame)
       : is_eh_frame_(is_eh_frame),
         format_(is_eh_frame ? dwarf2_format::dwarf32 : mips_dwarf2_format(now_seg)),
@@ -161,14 +148,14 @@ class frame_writer {
     }
   }
 
- private:
+private:
   const cfi_cie &select_cie_for_fde(const cfi_fde &fde) {
-    cfi_cie wanted{fde.return_column,
-                   fde.signal_frame,
-                   is_eh_frame_ ? fde.personality : encoded_pointer(),
-                   is_eh_frame_ ? fde.lsda.encoding : uint8_t{DW_EH_PE_omit},
-                   {fde.instructions.begin(),
-                    std::ranges::find_if_not(fde.instructions, can_be_in_cie)}};
+    cfi_cie wanted{
+        fde.return_column,
+        fde.signal_frame,
+        is_eh_frame_ ? fde.personality : encoded_pointer(),
+        is_eh_frame_ ? fde.lsda.encoding : uint8_t{DW_EH_PE_omit},
+        {fde.instructions.begin(), std::ranges::find_if_not(fde.instructions, can_be_in_cie)}};
     for (const cfi_cie &cie : cies_) {
       if (cie.can_serve_as(wanted)) return cie;
     }

@@ -130,43 +130,30 @@ void restore_state(cfi_frame_state &frame) {
 void parse_instruction(uint32_t kind) {
   cfi_frame_state &frame = open_frame();
   switch (kind) {
-    case DW_CFA_undefined:
-    case DW_CFA_restore:
-      do {
-        add({kind, cfi_parse_reg()});
-      } while (accept_comma());
-      return;
-    case DW_CFA_same_value:
-    case DW_CFA_def_cfa_register:
-      return add({kind, cfi_parse_reg()});
-    case DW_CFA_register:
-      return add({kind, parse_first_register(), cfi_parse_reg()});
-    case DW_CFA_def_cfa: {
-      const unsigned reg = parse_first_register();
-      return define_cfa(kind, reg, get_absolute_expression());
-    }
-    case DW_CFA_def_cfa_offset:
-      return define_cfa(kind, 0, get_absolute_expression());
-    case CFI_ADJUST_CFA_OFFSET:
-      return define_cfa(DW_CFA_def_cfa_offset, 0,
-                        wrapping_add(frame.cfa_offset, get_absolute_expression()));
-    case DW_CFA_offset:
-      return parse_saved_register(0);
-    case CFI_REL_OFFSET:
-      return parse_saved_register(frame.cfa_offset);
-    case DW_CFA_remember_state:
-      frame.remembered_cfa_offsets.push_back(frame.cfa_offset);
-      return add({kind});
-    case DW_CFA_restore_state:
-      return restore_state(frame);
-    case CFI_RETURN_COLUMN:
-      frame.fde->return_column = cfi_parse_reg();
-      return;
-    case CFI_SIGNAL_FRAME:
-      frame.fde->signal_frame = true;
-      return;
-    default:
-      return add({kind});
+  case DW_CFA_undefined:
+  case DW_CFA_restore: do { add({kind, cfi_parse_reg()});
+    } while (accept_comma());
+    return;
+  case DW_CFA_same_value:
+  case DW_CFA_def_cfa_register: return add({kind, cfi_parse_reg()});
+  case DW_CFA_register: return add({kind, parse_first_register(), cfi_parse_reg()});
+  case DW_CFA_def_cfa: {
+    const unsigned reg = parse_first_register();
+    return define_cfa(kind, reg, get_absolute_expression());
+  }
+  case DW_CFA_def_cfa_offset: return define_cfa(kind, 0, get_absolute_expression());
+  case CFI_ADJUST_CFA_OFFSET:
+    return define_cfa(DW_CFA_def_cfa_offset, 0,
+                      wrapping_add(frame.cfa_offset, get_absolute_expression()));
+  case DW_CFA_offset: return parse_saved_register(0);
+  case CFI_REL_OFFSET: return parse_saved_register(frame.cfa_offset);
+  case DW_CFA_remember_state:
+    frame.remembered_cfa_offsets.push_back(frame.cfa_offset);
+    return add({kind});
+  case DW_CFA_restore_state: return restore_state(frame);
+  case CFI_RETURN_COLUMN: frame.fde->return_column = cfi_parse_reg(); return;
+  case CFI_SIGNAL_FRAME: frame.fde->signal_frame = true; return;
+  default: return add({kind});
   }
 }
 

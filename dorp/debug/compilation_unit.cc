@@ -25,7 +25,7 @@ dwarf_form_code offset_form_of(quv_section *section) {
 }
 
 class unit_writer {
- public:
+public:
   unit_writer(const line_table &table, quv_section *line_program)
       : table_(table), line_program_(line_program) {
     for (const line_section &rows : table.sections) {
@@ -43,7 +43,7 @@ class unit_writer {
     write_entry();
   }
 
- private:
+private:
   struct code_range {
     as_symbol *start;
     as_symbol *end;

@@ -26,11 +26,9 @@ quv_section *enter_debug_section(std::string_view name) {
 
 int dwarf_offset_size(dwarf2_format format) {
   switch (format) {
-    case dwarf2_format::dwarf32:
-      return 4;
-    case dwarf2_format::dwarf64:
-    case dwarf2_format::dwarf64_no_escape:
-      return 8;
+  case dwarf2_format::dwarf32: return 4;
+  case dwarf2_format::dwarf64:
+  case dwarf2_format::dwarf64_no_escape: return 8;
   }
   as_fatal(_("internal error: unknown dwarf2 format"));
 }

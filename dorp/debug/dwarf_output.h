@@ -20,7 +20,7 @@ void emit_distance(as_symbol *from, as_symbol *to, int size);
 
 /// A field that holds the number of bytes between itself and a later point.
 class length_field {
- public:
+public:
   explicit length_field(int size);
   /// The length that starts a unit, with the format's escape.
   explicit length_field(dwarf2_format format);
@@ -30,7 +30,7 @@ class length_field {
   /// Ends the count at the current location.
   void close();
 
- private:
+private:
   as_symbol *start_;
   as_symbol *end_;
 };

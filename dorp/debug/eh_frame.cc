@@ -82,12 +82,12 @@ std::optional<cie_summary> read_first_cie(uint32_t cie_id) {
 
 /// Follows the fields of the entries of one section, a value at a time.
 class eh_frame_scan {
- public:
+public:
   explicit eh_frame_scan(uint32_t cie_id) : cie_id_(cie_id) {}
 
   bool see(const as_expression &value, int &size);
 
- private:
+private:
   /// Named for what the next value is expected to be.
   enum class field {
     length,
@@ -121,32 +121,17 @@ class eh_frame_scan {
 bool eh_frame_scan::see(const as_expression &value, int &size) {
   if (next_ != field::length && S_IS_DEFINED(entry_end_)) next_ = field::length;
   switch (next_) {
-    case field::length:
-      next_ = after_length(value, size);
-      break;
-    case field::cie_pointer:
-      next_ = field::start_address;
-      break;
-    case field::start_address:
-      next_ = field::address_range;
-      break;
-    case field::address_range:
-      next_ = after_address_range();
-      break;
-    case field::augmentation_length:
-      next_ = after_augmentation_length(value, size);
-      break;
-    case field::augmentation_data:
-      next_ = after_augmentation_data(size);
-      break;
-    case field::instruction:
-      next_ = after_instruction_byte(value, size);
-      break;
-    case field::advance_operand:
-      next_ = field::instruction;
-      return size == long_advance_size && shorten_advance(value, size);
-    case field::unknown:
-      break;
+  case field::length: next_ = after_length(value, size); break;
+  case field::cie_pointer: next_ = field::start_address; break;
+  case field::start_address: next_ = field::address_range; break;
+  case field::address_range: next_ = after_address_range(); break;
+  case field::augmentation_length: next_ = after_augmentation_length(value, size); break;
+  case field::augmentation_data: next_ = after_augmentation_data(size); break;
+  case field::instruction: next_ = after_instruction_byte(value, size); break;
+  case field::advance_operand:
+    next_ = field::instruction;
+    return size == long_advance_size && shorten_advance(value, size);
+  case field::unknown: break;
   }
   return false;
 }
@@ -208,8 +193,8 @@ as_symbol *eh_frame_scan::scaled_distance(const as_expression &value) const {
     return nullptr;
   }
   const uint64_t scale = value.X_op_symbol->sy_value.X_add_number;
-  const bool matches = value.X_op == as_operator::divide ? scale == unit
-                                                         : scale < 32 && 1u << scale == unit;
+  const bool matches =
+      value.X_op == as_operator::divide ? scale == unit : scale < 32 && 1u << scale == unit;
   return matches ? value.X_add_symbol : nullptr;
 }
 

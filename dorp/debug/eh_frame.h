@@ -19,7 +19,8 @@ constexpr int eh_frame_leb128_size = -1;
 /// Returns true if the value has been dealt with and must not be stored.
 bool check_eh_frame(const as_expression &value, int &size);
 
-/// Adds the operand of the DW_CFA_advance_loc4 at `opcode`: `distance` in units of `code_alignment`.
+/// Adds the operand of the DW_CFA_advance_loc4 at `opcode`: `distance` in units of
+/// `code_alignment`.
 void emit_relaxed_cfa_advance(uint8_t *opcode, as_symbol *distance, unsigned code_alignment);
 /// Adds a whole advance by a known number of units.
 void emit_cfa_advance(uint64_t delta);

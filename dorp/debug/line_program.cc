@@ -30,7 +30,7 @@ constexpr int64_t end_of_sequence = INT64_MAX;
 
 /// The shortest opcodes that advance the line and the address, and add a row.
 class line_advance {
- public:
+public:
   line_advance(int64_t line_delta, uint64_t address_delta) {
     if (line_delta == end_of_sequence) {
       end_sequence(address_delta);
@@ -42,7 +42,7 @@ class line_advance {
   byte_span bytes() const { return {bytes_, size_}; }
   int size() const { return size_; }
 
- private:
+private:
   void put(uint8_t byte) { bytes_[size_++] = byte; }
 
   void put(dwarf_line_opcode_code opcode, const leb128 &operand) {
@@ -102,7 +102,7 @@ void emit_extended_opcode(dwarf_line_extended_opcode_code opcode, size_t operand
 
 /// Writes the rows of one section.
 class sequence_writer {
- public:
+public:
   explicit sequence_writer(quv_section *section) : section_(section) {}
 
   void write(const line_row &row) {
@@ -120,7 +120,7 @@ class sequence_writer {
 
   void finish() { advance(end_of_sequence, end_of_section(section_)); }
 
- private:
+private:
   void write_changed_registers(const line_location &row) const {
     if (row.file != state_.file) emit_operation(DW_LNS_set_file, row.file);
     if (row.column != state_.column) emit_operation(DW_LNS_set_column, row.column);
@@ -143,8 +143,8 @@ class sequence_writer {
       if (distance < 0) return;
     } else {
       const int longest = line_advance(line_delta, UINT64_MAX).size();
-      as_symbol *distance = make_expr_symbol(
-          difference_expression(label_at(section_, to), label_at(section_, from)));
+      as_symbol *distance =
+          make_expr_symbol(difference_expression(label_at(section_, to), label_at(section_, from)));
       frag_var(FT_DWARF_LINE, longest, longest, 0, distance, line_delta, nullptr);
     }
     position_ = to;

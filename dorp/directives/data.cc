@@ -20,7 +20,7 @@ namespace {
 
 /// Tells the listing the source file and lines that DWARF 1 data reveals as it is emitted.
 class dwarf1_watcher {
- public:
+public:
   void see_value(const as_expression &value, int size) {
     const std::string_view section = now_seg->name;
     const std::optional<int64_t> number =
@@ -47,7 +47,7 @@ class dwarf1_watcher {
     matched_ = 0;
   }
 
- private:
+private:
   struct field {
     int size;
     std::optional<int64_t> value;
@@ -213,8 +213,8 @@ void emit_string(int character_size) {
   for (;;) {
     if (character_size == 1) {
       std::string_view rest(input_line_pointer, buffer_limit);
-      frag_append(bytes_of(
-          consume_while(rest, [](char c) { return c != '"' && c != '\\' && c != '\n'; })));
+      frag_append(
+          bytes_of(consume_while(rest, [](char c) { return c != '"' && c != '\\' && c != '\n'; })));
       input_line_pointer = buffer_limit - rest.size();
     }
     const std::optional<uint8_t> c = next_char_of_string();
@@ -256,9 +256,7 @@ void emit_uleb128(uint64_t value) { frag_append(leb128(value, false).bytes()); }
 
 void emit_sleb128(int64_t value) { frag_append(leb128(value, true).bytes()); }
 
-void emit_c_string(std::string_view text) {
-  std::ranges::copy(text, frag_more(text.size() + 1));
-}
+void emit_c_string(std::string_view text) { std::ranges::copy(text, frag_more(text.size() + 1)); }
 
 as_expression parse_repeat_cons(int size) {
   as_expression value;

@@ -161,7 +161,8 @@ void do_formals(as_macro &macro, std::string_view &text) {
   skip_blanks(text);
 }
 
-/// Reads the name, unless a label gave it, and the formals. Returns a format for the error, or null.
+/// Reads the name, unless a label gave it, and the formals. Returns a format for the error, or
+/// null.
 const char *read_heading(as_macro &macro, std::string_view text) {
   skip_blanks(text);
   const bool in_parentheses = !macro.name.empty() && consume(text, '(');
@@ -195,7 +196,7 @@ const char *define_macro(as_macro &macro) {
 
 /// Gives the parameters of a macro the arguments of one call.
 class argument_binder {
- public:
+public:
   argument_binder(const as_macro &macro, std::string_view arguments)
       : macro_(macro), text_(arguments) {
     bindings_.reserve(macro.formals.size());
@@ -224,7 +225,7 @@ class argument_binder {
 
   std::vector<macro_binding> take_bindings() { return std::move(bindings_); }
 
- private:
+private:
   std::string read_qualifier() {
     if (!consume(text_, '.') || is_blank(char_at(text_, 0))) return {};
     return get_any_string(text_);

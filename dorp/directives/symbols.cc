@@ -96,15 +96,12 @@ void pseudo_set(as_symbol *symbol) {
   if (symbol_section_p(symbol)) return as_bad(_("attempt to set value of section symbol"));
 
   switch (value.X_op) {
-    case as_operator::constant:
-      return set_value(symbol, absolute_section, value);
-    case as_operator::reg:
-      if (!S_IS_EXTERNAL(symbol)) return set_value(symbol, reg_section, value);
-      return as_bad(_("can't equate global symbol `%s' with register name"), S_GET_NAME(symbol));
-    case as_operator::symbol:
-      return equate_to_symbol(symbol, value);
-    default:
-      return set_value(symbol, expr_section, value);
+  case as_operator::constant: return set_value(symbol, absolute_section, value);
+  case as_operator::reg:
+    if (!S_IS_EXTERNAL(symbol)) return set_value(symbol, reg_section, value);
+    return as_bad(_("can't equate global symbol `%s' with register name"), S_GET_NAME(symbol));
+  case as_operator::symbol: return equate_to_symbol(symbol, value);
+  default: return set_value(symbol, expr_section, value);
   }
 }
 

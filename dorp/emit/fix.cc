@@ -54,21 +54,14 @@ fix *fix_new_exp(frag *fragment, int64_t where, int size, const as_expression &v
     return fixup;
   };
   switch (value.X_op) {
-    case as_operator::reg:
-      as_bad(_("register value used as expression"));
-      [[fallthrough]];
-    case as_operator::absent:
-      return make(nullptr, nullptr, 0);
-    case as_operator::constant:
-      return make(nullptr, nullptr, value.X_add_number);
-    case as_operator::symbol:
-      return make(value.X_add_symbol, nullptr, value.X_add_number);
-    case as_operator::subtract:
-      return make(value.X_add_symbol, value.X_op_symbol, value.X_add_number);
-    case as_operator::uminus:
-      return make(nullptr, value.X_add_symbol, value.X_add_number);
-    default:
-      return make(make_expr_symbol(value), nullptr, 0);
+  case as_operator::reg: as_bad(_("register value used as expression")); [[fallthrough]];
+  case as_operator::absent: return make(nullptr, nullptr, 0);
+  case as_operator::constant: return make(nullptr, nullptr, value.X_add_number);
+  case as_operator::symbol: return make(value.X_add_symbol, nullptr, value.X_add_number);
+  case as_operator::subtract:
+    return make(value.X_add_symbol, value.X_op_symbol, value.X_add_number);
+  case as_operator::uminus: return make(nullptr, value.X_add_symbol, value.X_add_number);
+  default: return make(make_expr_symbol(value), nullptr, 0);
   }
 }
 

@@ -116,14 +116,14 @@ std::string time_stamp() {
 }
 
 class listing_printer {
- public:
+public:
   explicit listing_printer(std::FILE *stream) : out_(stream) {}
 
   void print_general_information(std::span<const std::string> arguments);
   void print_assembly();
   void print_symbols();
 
- private:
+private:
   void start_page_if_due();
   void look_ahead_for_titles();
   void eject() {

@@ -147,7 +147,7 @@ void set_symbol_table() {
 
 /// Collects a section's many small pieces into large writes.
 class contents_writer {
- public:
+public:
   explicit contents_writer(quv_section *section) : section_(section) {}
 
   void append(byte_span bytes) {
@@ -171,7 +171,7 @@ class contents_writer {
     flush();
   }
 
- private:
+private:
   static constexpr uint64_t block_size = 65536;
 
   void flush() {

@@ -37,7 +37,7 @@ leb128 current_leb128(const frag *fragment) {
 
 /// Notices a LEB128 number and an alignment after it that keep undoing each other's growth.
 class oscillation_guard {
- public:
+public:
   void note_growth(frag_type type, uint64_t stretch) {
     if (type == FT_LEB128 || (type == FT_ALIGN && leb128_pending() && stretch == 0)) {
       ++events_;
@@ -56,7 +56,7 @@ class oscillation_guard {
 
   bool is_oscillating() const { return leb128_pending() && cancelled_passes_ >= 2; }
 
- private:
+private:
   bool leb128_pending() const { return events_ % 2 != 0; }
 
   unsigned events_ = 0;
@@ -65,7 +65,7 @@ class oscillation_guard {
 
 /// One section in one sweep. Addresses are unsigned and a shrinkage is a growth that wraps.
 class section_relaxer {
- public:
+public:
   section_relaxer(quv_section *section, unsigned sweep)
       : section_(section), first_(seg_info(section)->si_first_frag), sweep_(sweep) {}
 
@@ -79,7 +79,7 @@ class section_relaxer {
     return record_addresses() || wants_another_sweep_;
   }
 
- private:
+private:
   uint64_t assign_first_guesses();
   uint64_t first_guess(frag *fragment);
   bool grow_frags();
@@ -120,26 +120,19 @@ uint64_t section_relaxer::assign_first_guesses() {
 
 uint64_t section_relaxer::first_guess(frag *fragment) {
   switch (fragment->fr_type) {
-    case FT_FILL:
-      return frag_fill_size(fragment) - fragment->fr_fixed_size;
-    case FT_ALIGN:
-    case FT_ALIGN_CODE:
-    case FT_ALIGN_TEST:
-      return padding_at(fragment, fragment->fr_address);
-    case FT_ORG:
-    case FT_SPACE:
-      return 0;
-    case FT_MACHINE:
-      if (fragment->fr_var_symbol) resolve_symbol_value(fragment->fr_var_symbol);
-      return md_estimate_size_before_relax(fragment, section_);
-    case FT_LEB128:
-      return fragment->fr_var_offset = 1;
-    case FT_CFA:
-      return eh_frame_estimate_size_before_relax(fragment);
-    case FT_DWARF_LINE:
-      return dwarf2dbg_estimate_size_before_relax(fragment);
-    default:
-      AS_BAD_CASE(fragment->fr_type);
+  case FT_FILL: return frag_fill_size(fragment) - fragment->fr_fixed_size;
+  case FT_ALIGN:
+  case FT_ALIGN_CODE:
+  case FT_ALIGN_TEST: return padding_at(fragment, fragment->fr_address);
+  case FT_ORG:
+  case FT_SPACE: return 0;
+  case FT_MACHINE:
+    if (fragment->fr_var_symbol) resolve_symbol_value(fragment->fr_var_symbol);
+    return md_estimate_size_before_relax(fragment, section_);
+  case FT_LEB128: return fragment->fr_var_offset = 1;
+  case FT_CFA: return eh_frame_estimate_size_before_relax(fragment);
+  case FT_DWARF_LINE: return dwarf2dbg_estimate_size_before_relax(fragment);
+  default: AS_BAD_CASE(fragment->fr_type);
   }
 }
 
@@ -162,28 +155,20 @@ bool section_relaxer::grow_frags() {
 
 uint64_t section_relaxer::growth(frag *fragment) {
   switch (fragment->fr_type) {
-    case FT_FILL:
-      return 0;
-    case FT_ALIGN:
-    case FT_ALIGN_CODE:
-    case FT_ALIGN_TEST:
-      return alignment_growth(fragment);
-    case FT_ORG:
-      return origin_growth(fragment);
-    case FT_SPACE:
-      return space_growth(fragment);
-    case FT_MACHINE:
-      return mips_relax_frag(section_, fragment, stretch_);
-    case FT_LEB128: {
-      const int64_t size = current_leb128(fragment).size();
-      return size - std::exchange(fragment->fr_var_offset, size);
-    }
-    case FT_CFA:
-      return eh_frame_relax_frag(fragment);
-    case FT_DWARF_LINE:
-      return dwarf2dbg_relax_frag(fragment);
-    default:
-      AS_BAD_CASE(fragment->fr_type);
+  case FT_FILL: return 0;
+  case FT_ALIGN:
+  case FT_ALIGN_CODE:
+  case FT_ALIGN_TEST: return alignment_growth(fragment);
+  case FT_ORG: return origin_growth(fragment);
+  case FT_SPACE: return space_growth(fragment);
+  case FT_MACHINE: return mips_relax_frag(section_, fragment, stretch_);
+  case FT_LEB128: {
+    const int64_t size = current_leb128(fragment).size();
+    return size - std::exchange(fragment->fr_var_offset, size);
+  }
+  case FT_CFA: return eh_frame_relax_frag(fragment);
+  case FT_DWARF_LINE: return dwarf2dbg_relax_frag(fragment);
+  default: AS_BAD_CASE(fragment->fr_type);
   }
 }
 
@@ -288,26 +273,20 @@ void convert_leb128(frag *fragment) {
 
 void convert_to_fill(frag *fragment, quv_section *section) {
   switch (fragment->fr_type) {
-    case FT_FILL:
-      return;
-    case FT_ALIGN:
-    case FT_ALIGN_CODE:
-    case FT_ALIGN_TEST:
-    case FT_ORG:
-    case FT_SPACE:
-      return convert_padding(fragment);
-    case FT_LEB128:
-      return convert_leb128(fragment);
-    case FT_CFA:
-      return eh_frame_convert_frag(fragment);
-    case FT_DWARF_LINE:
-      return dwarf2dbg_convert_frag(fragment);
-    case FT_MACHINE:
-      md_convert_frag(stdoutput, section, fragment);
-      AS_ASSERT(fragment->fr_address + fragment->fr_fixed_size == fragment->fr_next->fr_address);
-      return frag_wane(fragment);
-    default:
-      AS_BAD_CASE(fragment->fr_type);
+  case FT_FILL: return;
+  case FT_ALIGN:
+  case FT_ALIGN_CODE:
+  case FT_ALIGN_TEST:
+  case FT_ORG:
+  case FT_SPACE: return convert_padding(fragment);
+  case FT_LEB128: return convert_leb128(fragment);
+  case FT_CFA: return eh_frame_convert_frag(fragment);
+  case FT_DWARF_LINE: return dwarf2dbg_convert_frag(fragment);
+  case FT_MACHINE:
+    md_convert_frag(stdoutput, section, fragment);
+    AS_ASSERT(fragment->fr_address + fragment->fr_fixed_size == fragment->fr_next->fr_address);
+    return frag_wane(fragment);
+  default: AS_BAD_CASE(fragment->fr_type);
   }
 }
 

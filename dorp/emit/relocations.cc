@@ -191,14 +191,14 @@ void apply_fixup(fix &fixup, quv_section *section) {
 // Writing relocations.
 
 class relocation_writer {
- public:
+public:
   explicit relocation_writer(quv_section *section) : section_(section) {}
 
   void add_fixups();
   void add_explicit(std::span<const placed_reloc> requests);
   void finish();
 
- private:
+private:
   void install(const arelent &prototype, frag *fragment, source_position origin);
 
   quv_section *section_;
@@ -222,9 +222,8 @@ void relocation_writer::add_explicit(std::span<const placed_reloc> requests) {
   for (frag *at = seg_info(section_)->si_first_frag; at; at = at->fr_next) frags.push_back(at);
 
   for (const auto &[reloc, origin] : requests) {
-    const auto holder = std::ranges::partition_point(frags, [&](const frag *at) {
-      return at->fr_address + at->fr_fixed_size <= reloc.address;
-    });
+    const auto holder = std::ranges::partition_point(
+        frags, [&](const frag *at) { return at->fr_address + at->fr_fixed_size <= reloc.address; });
     if (holder != frags.end() && (*holder)->fr_address <= reloc.address) {
       install(reloc, *holder, origin);
     } else {
@@ -246,15 +245,13 @@ void relocation_writer::install(const arelent &prototype, frag *fragment, source
   const std::span bytes(fragment->fr_bytes, fragment->fr_fixed_size);
   switch (const quv_reloc_status status = quv_install_relocation(
               stdoutput, reloc, bytes, fragment->fr_address, section_, &message)) {
-    case quv_reloc_ok:
-      return;
-    case quv_reloc_overflow:
-      return as_bad_where(origin.file, origin.line, _("relocation overflow"));
-    case quv_reloc_outofrange:
-      return as_bad_where(origin.file, origin.line, _("relocation out of range"));
-    default:
-      as_fatal(_("%s:%u: bad return from quv_install_relocation: %x"), origin.file, origin.line,
-               status);
+  case quv_reloc_ok: return;
+  case quv_reloc_overflow: return as_bad_where(origin.file, origin.line, _("relocation overflow"));
+  case quv_reloc_outofrange:
+    return as_bad_where(origin.file, origin.line, _("relocation out of range"));
+  default:
+    as_fatal(_("%s:%u: bad return from quv_install_relocation: %x"), origin.file, origin.line,
+             status);
   }
 }
 

@@ -38,42 +38,35 @@ operator_token peek_operator() {
   if (is_end_of_line(*input_line_pointer)) return {};
   const char second = input_line_pointer[1];
   switch (input_line_pointer[0]) {
-    case '*':
-      return {multiply, 8, 1};
-    case '/':
-      return {divide, 8, 1};
-    case '%':
-      return {modulus, 8, 1};
-    case '^':
-      return {bit_xor, 7, 1};
-    case '+':
-      return {add, 5, 1};
-    case '-':
-      return {subtract, 5, 1};
-    case '<':
-      if (second == '<') return {lshift, 8, 2};
-      if (second == '=') return {le, 4, 2};
-      if (second == '>') return {ne, 4, 2};
-      return {lt, 4, 1};
-    case '>':
-      if (second == '>') return {rshift, 8, 2};
-      if (second == '=') return {ge, 4, 2};
-      return {gt, 4, 1};
-    case '=':
-      if (second == '=') return {eq, 4, 2};
-      return {};
-    case '!':
-      if (second == '!') return {bit_xor, 7, 2};
-      if (second == '=') return {ne, 4, 2};
-      return {bit_or_not, 7, 1};
-    case '&':
-      if (second == '&') return {logical_and, 3, 2};
-      return {bit_and, 7, 1};
-    case '|':
-      if (second == '|') return {logical_or, 2, 2};
-      return {bit_ior, 7, 1};
-    default:
-      return {};
+  case '*': return {multiply, 8, 1};
+  case '/': return {divide, 8, 1};
+  case '%': return {modulus, 8, 1};
+  case '^': return {bit_xor, 7, 1};
+  case '+': return {add, 5, 1};
+  case '-': return {subtract, 5, 1};
+  case '<':
+    if (second == '<') return {lshift, 8, 2};
+    if (second == '=') return {le, 4, 2};
+    if (second == '>') return {ne, 4, 2};
+    return {lt, 4, 1};
+  case '>':
+    if (second == '>') return {rshift, 8, 2};
+    if (second == '=') return {ge, 4, 2};
+    return {gt, 4, 1};
+  case '=':
+    if (second == '=') return {eq, 4, 2};
+    return {};
+  case '!':
+    if (second == '!') return {bit_xor, 7, 2};
+    if (second == '=') return {ne, 4, 2};
+    return {bit_or_not, 7, 1};
+  case '&':
+    if (second == '&') return {logical_and, 3, 2};
+    return {bit_and, 7, 1};
+  case '|':
+    if (second == '|') return {logical_or, 2, 2};
+    return {bit_ior, 7, 1};
+  default: return {};
   }
 }
 
@@ -256,7 +249,8 @@ void reduce(term &left, as_operator op, const term &right) {
 
   if (additive && operand.X_op == constant) {
     combine_offsets();
-  } else if (const auto difference = op == subtract ? fixed_difference(left, right) : std::nullopt) {
+  } else if (const auto difference =
+                 op == subtract ? fixed_difference(left, right) : std::nullopt) {
     result = constant_expression(*difference);
     left.section = absolute_section;
     return;

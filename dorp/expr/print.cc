@@ -12,8 +12,8 @@ constexpr int indent_width = 4;
 
 /// From `as_operator::multiply` on.
 constexpr const char *binary_operator_names[] = {
-    "multiply", "divide",  "modulus", "lshift",   "rshift",      "bit_ior",    "bit_or_not",
-    "bit_xor",  "bit_and", "add",     "subtract", "eq",          "ne",         "lt",
+    "multiply", "divide",  "modulus", "lshift",      "rshift",    "bit_ior", "bit_or_not",
+    "bit_xor",  "bit_and", "add",     "subtract",    "eq",        "ne",      "lt",
     "le",       "ge",      "gt",      "logical_and", "logical_or"};
 
 uintptr_t address_of(const void *record) { return reinterpret_cast<uintptr_t>(record); }
@@ -23,18 +23,12 @@ void print_expr_1(std::FILE *stream, const as_expression &value, int depth);
 void print_properties(std::FILE *stream, const as_symbol *symbol) {
   const bool is_full = !symbol_compact_p(symbol);
   const std::pair<bool, const char *> properties[] = {
-      {symbol->sy_written, " written"},
-      {symbol->sy_resolved, " resolved"},
-      {symbol->sy_resolving, " resolving"},
-      {symbol->sy_used_in_reloc, " used-in-reloc"},
-      {is_full && symbol->sy_used, " used"},
-      {S_IS_LOCAL(symbol), " local"},
-      {S_IS_EXTERNAL(symbol), " extern"},
-      {S_IS_WEAK(symbol), " weak"},
-      {S_IS_DEBUG(symbol), " debug"},
-      {is_full && S_IS_DEFINED(symbol), " defined"},
-      {symbol->sy_weakrefr, " weakrefr"},
-      {symbol->sy_weakrefd, " weakrefd"},
+      {symbol->sy_written, " written"},      {symbol->sy_resolved, " resolved"},
+      {symbol->sy_resolving, " resolving"},  {symbol->sy_used_in_reloc, " used-in-reloc"},
+      {is_full && symbol->sy_used, " used"}, {S_IS_LOCAL(symbol), " local"},
+      {S_IS_EXTERNAL(symbol), " extern"},    {S_IS_WEAK(symbol), " weak"},
+      {S_IS_DEBUG(symbol), " debug"},        {is_full && S_IS_DEFINED(symbol), " defined"},
+      {symbol->sy_weakrefr, " weakrefr"},    {symbol->sy_weakrefd, " weakrefd"},
   };
   for (const auto &[holds, name] : properties) {
     if (holds) std::fputs(name, stream);
@@ -77,39 +71,25 @@ void print_expr_1(std::FILE *stream, const as_expression &value, int depth) {
   std::fprintf(stream, "expr %016lx ", address_of(&value));
   const int code = static_cast<int>(value.X_op);
   switch (value.X_op) {
-    case as_operator::illegal:
-      std::fputs("illegal", stream);
-      break;
-    case as_operator::absent:
-      std::fputs("absent", stream);
-      break;
-    case as_operator::constant:
-      std::fprintf(stream, "constant %lx", value.X_add_number);
-      break;
-    case as_operator::reg:
-      std::fprintf(stream, "register #%d", static_cast<int>(value.X_add_number));
-      break;
-    case as_operator::big:
-      std::fputs("big", stream);
-      break;
-    case as_operator::bit_not:
-      std::fputs("bit_not", stream);
-      break;
-    case as_operator::symbol:
-      print_operands(stream, "symbol", value, depth);
-      break;
-    case as_operator::uminus:
-      std::fputs("uminus -<", stream);
-      print_symbol_value_1(stream, value.X_add_symbol, depth + 1);
-      std::fputc('>', stream);
-      break;
-    case as_operator::symbol_rva:
-    case as_operator::logical_not:
-      std::fprintf(stream, "{unknown opcode %d}", code);
-      break;
-    default:
-      print_operands(stream, binary_operator_names[code - static_cast<int>(as_operator::multiply)],
-                     value, depth);
+  case as_operator::illegal: std::fputs("illegal", stream); break;
+  case as_operator::absent: std::fputs("absent", stream); break;
+  case as_operator::constant: std::fprintf(stream, "constant %lx", value.X_add_number); break;
+  case as_operator::reg:
+    std::fprintf(stream, "register #%d", static_cast<int>(value.X_add_number));
+    break;
+  case as_operator::big: std::fputs("big", stream); break;
+  case as_operator::bit_not: std::fputs("bit_not", stream); break;
+  case as_operator::symbol: print_operands(stream, "symbol", value, depth); break;
+  case as_operator::uminus:
+    std::fputs("uminus -<", stream);
+    print_symbol_value_1(stream, value.X_add_symbol, depth + 1);
+    std::fputc('>', stream);
+    break;
+  case as_operator::symbol_rva:
+  case as_operator::logical_not: std::fprintf(stream, "{unknown opcode %d}", code); break;
+  default:
+    print_operands(stream, binary_operator_names[code - static_cast<int>(as_operator::multiply)],
+                   value, depth);
   }
 }
 

@@ -178,20 +178,17 @@ resolution evaluate(as_symbol *symbol) {
   const uint64_t number = value.X_add_number;
   quv_section *section = S_GET_SEGMENT(symbol);
   switch (value.X_op) {
-    case as_operator::absent:
-    case as_operator::constant:
-      return {number + symbol->sy_frag->fr_address,
-              section == expr_section ? absolute_section : section};
-    case as_operator::reg:
-      return {number, section};
-    case as_operator::symbol:
-    case as_operator::symbol_rva:
-      return resolve_sum(symbol, operand(value.X_add_symbol), number);
-    case as_operator::big:
-    case as_operator::illegal:
-      return {number, section, false};
-    default:
-      return is_unary(value.X_op) ? resolve_unary(symbol, value) : resolve_binary(symbol, value);
+  case as_operator::absent:
+  case as_operator::constant:
+    return {number + symbol->sy_frag->fr_address,
+            section == expr_section ? absolute_section : section};
+  case as_operator::reg: return {number, section};
+  case as_operator::symbol:
+  case as_operator::symbol_rva: return resolve_sum(symbol, operand(value.X_add_symbol), number);
+  case as_operator::big:
+  case as_operator::illegal: return {number, section, false};
+  default:
+    return is_unary(value.X_op) ? resolve_unary(symbol, value) : resolve_binary(symbol, value);
   }
 }
 

@@ -51,25 +51,16 @@ uint8_t read_hexadecimal_escape() {
 uint8_t read_escape() {
   if (is_digit(*input_line_pointer)) return read_octal_escape();
   switch (const char c = *input_line_pointer++) {
-    case 'b':
-      return '\b';
-    case 'f':
-      return '\f';
-    case 'n':
-      return '\n';
-    case 'r':
-      return '\r';
-    case 't':
-      return '\t';
-    case 'v':
-      return '\v';
-    case 'x':
-    case 'X':
-      return read_hexadecimal_escape();
-    case '\n':
-      return newline_in_string();
-    default:
-      return c;
+  case 'b': return '\b';
+  case 'f': return '\f';
+  case 'n': return '\n';
+  case 'r': return '\r';
+  case 't': return '\t';
+  case 'v': return '\v';
+  case 'x':
+  case 'X': return read_hexadecimal_escape();
+  case '\n': return newline_in_string();
+  default: return c;
   }
 }
 
@@ -160,14 +151,10 @@ std::optional<uint8_t> next_char_of_string() {
     return std::nullopt;
   }
   switch (const char c = *input_line_pointer++) {
-    case '"':
-      return std::nullopt;
-    case '\n':
-      return newline_in_string();
-    case '\\':
-      return read_escape();
-    default:
-      return c;
+  case '"': return std::nullopt;
+  case '\n': return newline_in_string();
+  case '\\': return read_escape();
+  default: return c;
   }
 }
 

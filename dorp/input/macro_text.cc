@@ -96,7 +96,7 @@ std::string read_plain(std::string_view &text) {
 }
 
 class body_expander {
- public:
+public:
   body_expander(std::string_view body, macro_expansion expansion, std::string &out)
       : body_(body), rest_(body), expansion_(std::move(expansion)), out_(out) {}
 
@@ -111,7 +111,7 @@ class body_expander {
     return error_;
   }
 
- private:
+private:
   void expand_next();
   void expand_escape();
   void copy_literal();

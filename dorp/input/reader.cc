@@ -24,7 +24,7 @@
 namespace {
 
 class source_reader {
- public:
+public:
   void read() {
     while (!ended_) {
       if (input_line_pointer < buffer_limit) {
@@ -36,7 +36,7 @@ class source_reader {
     }
   }
 
- private:
+private:
   void read_statement();
   void list_statement();
   void read_named_statement();

@@ -1,4 +1,5 @@
-// The reading loop, which tells labels, assignments, directives, macro calls and instructions apart.
+// The reading loop, which tells labels, assignments, directives, macro calls and instructions
+// apart.
 //
 // It works in place on the input's run of lines; no statement is copied.
 

@@ -67,26 +67,20 @@ char scrubber::take() {
 
 void scrubber::scrub_next(std::string &out) {
   switch (class_of(rest_.front())) {
-    case character_class::white_space:
-      return scrub_white_space(out);
-    case character_class::line_separator:
-      out += take();
-      place_ = place::line_start;
-      return;
-    case character_class::colon:
-      return scrub_colon(out);
-    case character_class::string_quote:
-      separate_from_symbol(out);
-      if (after_operand_symbol()) place_ = place::operands;
-      return copy_string(out);
-    case character_class::character_quote:
-      return scrub_character_constant(out);
-    case character_class::comment:
-      return scrub_comment(out);
-    case character_class::slash:
-      return scrub_slash(out);
-    default:
-      return copy_word(out);
+  case character_class::white_space: return scrub_white_space(out);
+  case character_class::line_separator:
+    out += take();
+    place_ = place::line_start;
+    return;
+  case character_class::colon: return scrub_colon(out);
+  case character_class::string_quote:
+    separate_from_symbol(out);
+    if (after_operand_symbol()) place_ = place::operands;
+    return copy_string(out);
+  case character_class::character_quote: return scrub_character_constant(out);
+  case character_class::comment: return scrub_comment(out);
+  case character_class::slash: return scrub_slash(out);
+  default: return copy_word(out);
   }
 }
 
@@ -191,18 +185,12 @@ char scrubber::take_quoted_character() {
     return '\\';
   }
   switch (const char escape = take()) {
-    case 'b':
-      return '\b';
-    case 'f':
-      return '\f';
-    case 'n':
-      return '\n';
-    case 'r':
-      return '\r';
-    case 't':
-      return '\t';
-    default:
-      return escape;
+  case 'b': return '\b';
+  case 'f': return '\f';
+  case 'n': return '\n';
+  case 'r': return '\r';
+  case 't': return '\t';
+  default: return escape;
   }
 }
 

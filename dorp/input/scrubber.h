@@ -11,7 +11,7 @@
 #include <string_view>
 
 class scrubber {
- public:
+public:
   /// `text` must outlive the scrubber.
   explicit scrubber(std::string_view text) : rest_(text) {}
 
@@ -20,7 +20,7 @@ class scrubber {
   /// Appends whole lines to `out` until it has `wanted` characters or the text is used up.
   void scrub_lines(std::string &out, size_t wanted = std::string::npos);
 
- private:
+private:
   enum class place {
     line_start,
     before_word,  ///< after indentation or a label

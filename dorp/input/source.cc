@@ -32,9 +32,9 @@ enum class input_kind { file, inserted_text, expansion };
 
 struct input_level {
   input_kind kind = input_kind::file;
-  std::string unread;                   ///< of a file, before scrubbing
+  std::string unread;                     ///< of a file, before scrubbing
   std::optional<scrubber> file_scrubber;  ///< reads `unread`; absent if it is taken as it is
-  std::string run;                      ///< a newline, then the lines being read
+  std::string run;                        ///< a newline, then the lines being read
 
   // Where the outer level goes on.
   char *resume_position = input_line_pointer;

@@ -142,8 +142,7 @@ void quv_call_error_handler(const char *format, ...) {
 }
 
 void quv_assertion_failed(code_position where) {
-  _quv_error_handler(_("QUV %s assertion fail %s:%d"), quv_version_text, where.file,
-                     where.line);
+  _quv_error_handler(_("QUV %s assertion fail %s:%d"), quv_version_text, where.file, where.line);
 }
 
 void _quv_abort(code_position where) {

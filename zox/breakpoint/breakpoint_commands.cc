@@ -12,7 +12,6 @@
 #include "zox/breakpoint/catchpoint.h"
 #include "zox/breakpoint/watchpoint.h"
 #include "zox/cli/commands.h"
-#include "zox/trace/agent_compile.h"
 #include "zox/cli/completion.h"
 #include "zox/cli/pending.h"
 #include "zox/cli/script.h"
@@ -25,6 +24,7 @@
 #include "zox/run/progspace.h"
 #include "zox/run/thread.h"
 #include "zox/target/target.h"
+#include "zox/trace/agent_compile.h"
 #include "zox/value/convenience.h"
 #include "zox/value/printing.h"
 

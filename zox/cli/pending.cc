@@ -11,45 +11,24 @@
 #include "zox/arch/zoxarch.h"
 #include <cerrno>
 
+#include "zox/arch/regcache.h"
+#include "zox/arch/target_integers.h"
+#include "zox/arch/zoxarch.h"
+#include "zox/base/number_text.h"
+#include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/completion.h"
 #include "zox/cli/inferior_events.h"
 #include "zox/cli/registration.h"
-#include "zox/lang/language.h"
-#include "zox/output/printing.h"
-#include "zox/value/target_float.h"
-#include "zox/value/types/builtin_types.h"
-#include "zox/value/types/type_factory.h"
-#include "zox/symtab/objfiles.h"
-#include "zox/symtab/psymtab.h"
-#include "zox/frame/dwarf2_frame.h"
-#include "zox/arch/regcache.h"
-#include "zox/arch/zoxarch.h"
-#include "zox/base/number_text.h"
 #include "zox/expr/expression.h"
+#include "zox/frame/dwarf2_frame.h"
+#include "zox/frame/frame.h"
 #include "zox/frame/function_of_pc.h"
 #include "zox/lang/cp_abi.h"
 #include "zox/lang/language.h"
-#include "zox/run/progspace.h"
-#include "zox/breakpoint/breakpoint.h"
-#include "zox/symtab/block.h"
-#include "zox/symtab/minsyms.h"
-#include "zox/target/exec.h"
-#include "zox/target/target.h"
-#include "zox/value/convenience.h"
-#include "zox/value/printing.h"
-#include "zox/value/type_print.h"
-#include "zox/value/types/type_factory.h"
 #include "zox/output/printing.h"
-#include "zox/value/target_float.h"
-#include "zox/value/types/builtin_types.h"
-#include "zox/value/types/type_factory.h"
-#include "zox/symtab/objfiles.h"
-#include "zox/symtab/psymtab.h"
-#include "zox/frame/dwarf2_frame.h"
-#include "zox/arch/target_integers.h"
-#include "zox/arch/zoxarch.h"
-#include "zox/frame/frame.h"
-#include "zox/lang/language.h"
+#include "zox/readers/dwarf/sections.h"
+#include "zox/run/infcall.h"
+#include "zox/run/inferior.h"
 #include "zox/run/progspace.h"
 #include "zox/run/thread.h"
 #include "zox/symtab/addrmap.h"
@@ -57,15 +36,17 @@
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/overlays.h"
+#include "zox/symtab/psymtab.h"
 #include "zox/symtab/symtab.h"
+#include "zox/target/exec.h"
 #include "zox/target/memory.h"
 #include "zox/target/ptid.h"
 #include "zox/target/target.h"
-#include "zox/breakpoint/breakpoint.h"
-#include "zox/readers/dwarf/sections.h"
-#include "zox/run/infcall.h"
-#include "zox/run/inferior.h"
+#include "zox/value/convenience.h"
 #include "zox/value/printing.h"
+#include "zox/value/target_float.h"
+#include "zox/value/type_print.h"
+#include "zox/value/types/builtin_types.h"
 #include "zox/value/types/type_factory.h"
 
 [[noreturn]] static void not_yet(const char *what) { error(_("%s is not available yet."), what); }
@@ -78,14 +59,10 @@ void get_frame_register_bytes(frame_info *, int, LONGEST, mutable_byte_span) {
   not_yet("Reading registers");
 }
 
-
 void error_outside_object() { error(_("The value lies outside its object.")); }
 
-
 // Target descriptions.
-CORE_ADDR target_translate_tls_address(objfile *, CORE_ADDR) {
-  not_yet("Thread-local variables");
-}
+CORE_ADDR target_translate_tls_address(objfile *, CORE_ADDR) { not_yet("Thread-local variables"); }
 
 // Variable objects.
 void varobj_invalidate() {}
@@ -94,7 +71,6 @@ bool apply_val_pretty_printer(type *, byte_span, LONGEST, CORE_ADDR, ui_file *, 
                               const value_print_options &, const language_defn *) {
   return false;
 }
-
 
 // Symbol tables: none yet, so a location is "*" and an address.
 std::optional<std::string> finish_return_value_text(symbol *) { return std::nullopt; }
@@ -121,8 +97,6 @@ value *pending_new_value(type *of, bool lazy) {
 
 }  // namespace
 
-
-
 static type *pending_type(zoxarch *arch, type_code code, unsigned length, const char *name,
                           unsigned flags = 0, const floatformat_pair *formats = nullptr) {
   auto *main = new main_type;
@@ -137,8 +111,5 @@ static type *pending_type(zoxarch *arch, type_code code, unsigned length, const 
   made->type_chain = made;
   return made;
 }
-
-
-
 
 void register_remote_g_packet_guess(zoxarch *, int, const target_desc *) {}

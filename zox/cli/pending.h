@@ -16,13 +16,12 @@
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/script.h"
 #include "zox/expr/evaluate.h"
-#include "zox/lang/language.h"
-#include "zox/value/printing.h"
 #include "zox/frame/frame.h"
 #include "zox/frame/function_of_pc.h"
 #include "zox/frame/register_values.h"
 #include "zox/frame/special_frames.h"
 #include "zox/frame/stack.h"
+#include "zox/lang/language.h"
 #include "zox/run/infcall.h"
 #include "zox/run/infcmd.h"
 #include "zox/run/infrun.h"
@@ -42,14 +41,14 @@
 #include "zox/target/exec.h"
 #include "zox/target/memory.h"
 #include "zox/target/ptid.h"
+#include "zox/target/signals.h"
 #include "zox/target/target.h"
+#include "zox/trace/agent_compile.h"
+#include "zox/value/printing.h"
 #include "zox/value/types/type.h"
 #include "zox/value/value.h"
-#include "zox/target/signals.h"
-#include "zox/trace/agent_compile.h"
 
 void target_log_command(std::string_view line);
-
 
 // Targets and inferior calls.
 /// 0, or the error number of the failed read.
@@ -64,7 +63,6 @@ extern quv *core_quv;
 struct address_space;
 
 void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);
-
 
 // Targets.
 CORE_ADDR target_translate_tls_address(objfile *file, CORE_ADDR offset);
@@ -88,4 +86,3 @@ void register_remote_g_packet_guess(zoxarch *arch, int bytes, const target_desc 
 // Fortran (defined with the language, in zox/lang/fortran/f_lang.h).
 LONGEST f77_get_lowerbound(type *array);
 LONGEST f77_get_upperbound(type *array);
-

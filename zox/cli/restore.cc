@@ -5,10 +5,10 @@
 
 #include "pallum/files.h"
 #include "quv/core/quv.h"
+#include "zox/arch/zoxarch.h"
 #include "zox/base/options.h"
 #include "zox/base/paths.h"
 #include "zox/cli/completion.h"
-#include "zox/arch/zoxarch.h"
 #include "zox/cli/pending.h"
 #include "zox/cli/registration.h"
 #include "zox/output/printing.h"

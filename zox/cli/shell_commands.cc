@@ -12,11 +12,11 @@
 #include "zox/base/paths.h"
 #include "zox/cli/completion.h"
 #include "zox/cli/pending.h"
-#include "zox/symtab/source.h"
-#include "zox/symtab/symfile.h"
 #include "zox/cli/registration.h"
 #include "zox/cli/session.h"
 #include "zox/output/printing.h"
+#include "zox/symtab/source.h"
+#include "zox/symtab/symfile.h"
 
 namespace {
 

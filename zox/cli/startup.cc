@@ -18,12 +18,12 @@
 #include "zox/cli/input.h"
 #include "zox/cli/interpreter.h"
 #include "zox/cli/pending.h"
-#include "zox/symtab/source.h"
-#include "zox/symtab/symfile.h"
 #include "zox/cli/registration.h"
 #include "zox/cli/script.h"
 #include "zox/cli/session.h"
 #include "zox/output/printing.h"
+#include "zox/symtab/source.h"
+#include "zox/symtab/symfile.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include "zox/expr/expression.h"
 #include "zox/frame/frame.h"
 #include "zox/frame/function_of_pc.h"
-#include "zox/symtab/block.h"
-#include "zox/symtab/minsyms.h"
-#include "zox/symtab/symtab.h"
-#include "zox/value/printing.h"
 #include "zox/lang/c/value_print.h"
 #include "zox/lang/fortran/char_print.h"
 #include "zox/lang/fortran/f_lang.h"
 #include "zox/output/printing.h"
+#include "zox/symtab/block.h"
+#include "zox/symtab/minsyms.h"
+#include "zox/symtab/symtab.h"
+#include "zox/value/printing.h"
 #include "zox/value/types/type.h"
 #include "zox/value/types/type_factory.h"
 
@@ -72,12 +72,11 @@ void *build_fortran_types(zoxarch *arch) {
 language_arch_info f_language_arch_info(zoxarch *arch) {
   const builtin_f_type_set &types = *builtin_f_type(arch);
   language_arch_info info;
-  info.primitive_type_vector = {types.builtin_character,  types.builtin_logical,
-                                types.builtin_logical_s1, types.builtin_logical_s2,
-                                types.builtin_integer,    types.builtin_integer_s2,
-                                types.builtin_real,       types.builtin_real_s8,
-                                types.builtin_real_s16,   types.builtin_complex_s8,
-                                types.builtin_complex_s16, types.builtin_void};
+  info.primitive_type_vector = {
+      types.builtin_character,  types.builtin_logical,     types.builtin_logical_s1,
+      types.builtin_logical_s2, types.builtin_integer,     types.builtin_integer_s2,
+      types.builtin_real,       types.builtin_real_s8,     types.builtin_real_s16,
+      types.builtin_complex_s8, types.builtin_complex_s16, types.builtin_void};
   info.string_char_type = types.builtin_character;
   info.bool_type_symbol = "logical";
   info.bool_type_default = types.builtin_logical_s2;

@@ -33,17 +33,17 @@ constexpr struct {
 } boolean_values[] = {{".true.", 1}, {".TRUE.", 1}, {".false.", 0}, {".FALSE.", 0}};
 
 constexpr token_row dot_ops[] = {
-    {".and.", token::TOKEN_BOOL_AND},    {".AND.", token::TOKEN_BOOL_AND},
-    {".or.", token::TOKEN_BOOL_OR},      {".OR.", token::TOKEN_BOOL_OR},
-    {".not.", token::TOKEN_BOOL_NOT},    {".NOT.", token::TOKEN_BOOL_NOT},
-    {".eqv.", token::TOKEN_EQUAL},       {".EQV.", token::TOKEN_EQUAL},
-    {".eq.", token::TOKEN_EQUAL},        {".EQ.", token::TOKEN_EQUAL},
-    {".NEQV.", token::TOKEN_NOTEQUAL},   {".neqv.", token::TOKEN_NOTEQUAL},
-    {".ne.", token::TOKEN_NOTEQUAL},     {".NE.", token::TOKEN_NOTEQUAL},
-    {".le.", token::TOKEN_LEQ},          {".LE.", token::TOKEN_LEQ},
-    {".ge.", token::TOKEN_GEQ},          {".GE.", token::TOKEN_GEQ},
-    {".gt.", token::TOKEN_GREATERTHAN},  {".GT.", token::TOKEN_GREATERTHAN},
-    {".lt.", token::TOKEN_LESSTHAN},     {".LT.", token::TOKEN_LESSTHAN},
+    {".and.", token::TOKEN_BOOL_AND},   {".AND.", token::TOKEN_BOOL_AND},
+    {".or.", token::TOKEN_BOOL_OR},     {".OR.", token::TOKEN_BOOL_OR},
+    {".not.", token::TOKEN_BOOL_NOT},   {".NOT.", token::TOKEN_BOOL_NOT},
+    {".eqv.", token::TOKEN_EQUAL},      {".EQV.", token::TOKEN_EQUAL},
+    {".eq.", token::TOKEN_EQUAL},       {".EQ.", token::TOKEN_EQUAL},
+    {".NEQV.", token::TOKEN_NOTEQUAL},  {".neqv.", token::TOKEN_NOTEQUAL},
+    {".ne.", token::TOKEN_NOTEQUAL},    {".NE.", token::TOKEN_NOTEQUAL},
+    {".le.", token::TOKEN_LEQ},         {".LE.", token::TOKEN_LEQ},
+    {".ge.", token::TOKEN_GEQ},         {".GE.", token::TOKEN_GEQ},
+    {".gt.", token::TOKEN_GREATERTHAN}, {".GT.", token::TOKEN_GREATERTHAN},
+    {".lt.", token::TOKEN_LESSTHAN},    {".LT.", token::TOKEN_LESSTHAN},
 };
 
 constexpr token_row f77_keywords[] = {
@@ -160,8 +160,7 @@ private:
     }
     std::string_view text(ps_.lexptr, static_cast<size_t>(p - ps_.lexptr));
     int code = f_parse_number(context_, text, got_dot || got_e || got_d, value_);
-    if (code == token::TOKEN_ERROR)
-      error(_("Invalid number \"%s\"."), std::string(text).c_str());
+    if (code == token::TOKEN_ERROR) error(_("Invalid number \"%s\"."), std::string(text).c_str());
     ps_.lexptr = p;
     return code;
   }
@@ -190,7 +189,8 @@ private:
   int name() {
     const char *start = ps_.lexptr;
     char c = *start;
-    if (!(c == '_' || c == '$' || is_alpha(c))) error(_("Invalid character '%c' in expression."), c);
+    if (!(c == '_' || c == '$' || is_alpha(c)))
+      error(_("Invalid character '%c' in expression."), c);
     const char *p = start;
     while (is_alnum(*p) || *p == '_' || *p == '$') ++p;
     int length = static_cast<int>(p - start);
@@ -288,8 +288,8 @@ int f_parse_number(f_parse_context &context, std::string_view text, bool parsed_
   int int_bits = zoxarch_int_bit(arch), long_bits = zoxarch_long_bit(arch);
   type *signed_type, *unsigned_type;
   ULONGEST high_bit;
-  bool wide = int_bits != long_bits && int_bits < 64 &&
-              (static_cast<LONGEST>(number) >> int_bits) != 0;
+  bool wide =
+      int_bits != long_bits && int_bits < 64 && (static_cast<LONGEST>(number) >> int_bits) != 0;
   if (wide || is_long) {
     signed_type = types.bt_long;
     unsigned_type = types.bt_unsigned_long;

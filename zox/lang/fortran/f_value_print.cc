@@ -40,13 +40,14 @@ std::vector<dimension> dimensions_of(type *array) {
   }
   type *element = check_typedef(levels.back()->target_type());
   dims.back().stride = element->length;
-  for (size_t k = dims.size() - 1; k-- > 0;) dims[k].stride = dims[k + 1].stride * dims[k + 1].count;
+  for (size_t k = dims.size() - 1; k-- > 0;)
+    dims[k].stride = dims[k + 1].stride * dims[k + 1].count;
   return dims;
 }
 
-void print_dimension(const std::vector<dimension> &dims, size_t k, type *level,
-                     byte_span contents, LONGEST offset, CORE_ADDR address, ui_file *stream,
-                     int recurse, const value_print_options &options, unsigned &printed) {
+void print_dimension(const std::vector<dimension> &dims, size_t k, type *level, byte_span contents,
+                     LONGEST offset, CORE_ADDR address, ui_file *stream, int recurse,
+                     const value_print_options &options, unsigned &printed) {
   const dimension &dim = dims[k];
   type *inner = level->target_type();
   bool room = [&] {
@@ -61,8 +62,8 @@ void print_dimension(const std::vector<dimension> &dims, size_t k, type *level,
     LONGEST i = 0;
     for (; i < dim.count && printed < options.elements_limit; ++i) {
       fputs_filtered("( ", stream);
-      print_dimension(dims, k + 1, check_typedef(inner), contents, offset + i * dim.stride,
-                      address, stream, recurse, options, printed);
+      print_dimension(dims, k + 1, check_typedef(inner), contents, offset + i * dim.stride, address,
+                      stream, recurse, options, printed);
       fputs_filtered(") ", stream);
     }
     if (printed >= options.elements_limit && i < dim.count) fputs_filtered("...", stream);
@@ -112,8 +113,7 @@ int f_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADDR add
     fputs_filtered("(", stream);
     std::vector<dimension> dims = dimensions_of(resolved);
     unsigned count = 0;
-    print_dimension(dims, 0, resolved, contents, offset, address, stream, recurse,
-                    options, count);
+    print_dimension(dims, 0, resolved, contents, offset, address, stream, recurse, options, count);
     fputs_filtered(")", stream);
     break;
   }
@@ -207,8 +207,8 @@ int f_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADDR add
     fputs_filtered("( ", stream);
     std::span<field> fields = resolved->fields();
     for (size_t i = 0; i < fields.size(); ++i) {
-      f_val_print(fields[i].type, contents, offset + fields[i].bitpos / 8, address, stream,
-                  recurse, options);
+      f_val_print(fields[i].type, contents, offset + fields[i].bitpos / 8, address, stream, recurse,
+                  options);
       if (i + 1 < fields.size()) fputs_filtered(", ", stream);
     }
     fputs_filtered(" )", stream);

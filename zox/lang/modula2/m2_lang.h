@@ -36,8 +36,7 @@ void m2_emit_char(int character, type *char_type, ui_file *stream, int quoter);
 void m2_printstr(ui_file *stream, type *char_type, byte_span bytes, std::optional<size_t> length,
                  const char *encoding, bool force_ellipses, const value_print_options &options);
 
-void m2_print_type(type *printed, std::string_view variable, ui_file *stream, int show,
-                   int level);
+void m2_print_type(type *printed, std::string_view variable, ui_file *stream, int show, int level);
 void m2_print_typedef(type *defined, symbol *name, ui_file *stream);
 int m2_val_print(type *printed, byte_span contents, LONGEST embedded_offset, CORE_ADDR address,
                  ui_file *stream, int recurse, const value_print_options &options);

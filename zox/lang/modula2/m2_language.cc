@@ -139,7 +139,8 @@ value *evaluate_subexp_modula2(type *expect_type, const expression &exp, int &po
     operand = coerce_ref(operand);
     if (!m2_is_unbounded_array(value_type(operand))) return operand;
     type *high_type = check_typedef(value_type(operand))->fields()[1].type;
-    value *high = open_array_field(operand, "_m2_high", "unbounded structure missing _m2_high field");
+    value *high =
+        open_array_field(operand, "_m2_high", "unbounded structure missing _m2_high field");
     if (value_type(high) != high_type) high = value_cast(high_type, high);
     return high;
   }
@@ -152,8 +153,8 @@ value *evaluate_subexp_modula2(type *expect_type, const expression &exp, int &po
     type *of = check_typedef(value_type(array));
     if (m2_is_unbounded_array(of)) {
       type *pointer_type = of->fields()[0].type;
-      value *contents = open_array_field(array, "_m2_contents",
-                                         "unbounded structure missing _m2_contents field");
+      value *contents =
+          open_array_field(array, "_m2_contents", "unbounded structure missing _m2_contents field");
       if (value_type(contents) != pointer_type) contents = value_cast(pointer_type, contents);
       return value_ind(value_ptradd(contents, value_as_long(index)));
     }
@@ -180,8 +181,7 @@ void m2_printchar(int character, type *char_type, ui_file *stream) {
 
 void m2_printstr(ui_file *stream, type *char_type, byte_span bytes, std::optional<size_t> length,
                  const char *, bool force_ellipses, const value_print_options &options) {
-  print_quoted_bytes(stream, char_type, bytes, length, '"', force_ellipses, options,
-                     m2_printchar);
+  print_quoted_bytes(stream, char_type, bytes, length, '"', force_ellipses, options, m2_printchar);
 }
 
 void _initialize_m2_language() {

@@ -27,21 +27,21 @@ struct token_row {
 };
 
 constexpr token_row tokentab2[] = {
-    {"<>", token::TOKEN_NOTEQUAL}, {":=", token::TOKEN_ASSIGN}, {"<=", token::TOKEN_LEQ},
+    {"<>", token::TOKEN_NOTEQUAL}, {":=", token::TOKEN_ASSIGN},     {"<=", token::TOKEN_LEQ},
     {">=", token::TOKEN_GEQ},      {"::", token::TOKEN_COLONCOLON},
 };
 
 constexpr token_row keytab[] = {
-    {"OR", token::TOKEN_OROR},       {"IN", token::TOKEN_IN},
-    {"AND", token::TOKEN_LOGICAL_AND}, {"ABS", token::TOKEN_ABS},
-    {"CHR", token::TOKEN_CHR},       {"DEC", token::TOKEN_DEC},
-    {"NOT", token::TOKEN_NOT},       {"DIV", token::TOKEN_DIV},
-    {"INC", token::TOKEN_INC},       {"MAX", token::TOKEN_MAX_FUNC},
-    {"MIN", token::TOKEN_MIN_FUNC},  {"MOD", token::TOKEN_MOD},
-    {"ODD", token::TOKEN_ODD},       {"CAP", token::TOKEN_CAP},
-    {"ORD", token::TOKEN_ORD},       {"VAL", token::TOKEN_VAL},
-    {"EXCL", token::TOKEN_EXCL},     {"HIGH", token::TOKEN_HIGH},
-    {"INCL", token::TOKEN_INCL},     {"SIZE", token::TOKEN_SIZE},
+    {"OR", token::TOKEN_OROR},          {"IN", token::TOKEN_IN},
+    {"AND", token::TOKEN_LOGICAL_AND},  {"ABS", token::TOKEN_ABS},
+    {"CHR", token::TOKEN_CHR},          {"DEC", token::TOKEN_DEC},
+    {"NOT", token::TOKEN_NOT},          {"DIV", token::TOKEN_DIV},
+    {"INC", token::TOKEN_INC},          {"MAX", token::TOKEN_MAX_FUNC},
+    {"MIN", token::TOKEN_MIN_FUNC},     {"MOD", token::TOKEN_MOD},
+    {"ODD", token::TOKEN_ODD},          {"CAP", token::TOKEN_CAP},
+    {"ORD", token::TOKEN_ORD},          {"VAL", token::TOKEN_VAL},
+    {"EXCL", token::TOKEN_EXCL},        {"HIGH", token::TOKEN_HIGH},
+    {"INCL", token::TOKEN_INCL},        {"SIZE", token::TOKEN_SIZE},
     {"FLOAT", token::TOKEN_FLOAT_FUNC}, {"TRUNC", token::TOKEN_TRUNC},
     {"TSIZE", token::TOKEN_SIZE},
 };
@@ -193,10 +193,10 @@ private:
           static_cast<LONGEST>(number) <= static_cast<LONGEST>(previous))
         is_unsigned = true;
       if (range_check != check_off && number != digit && digit != 0) {
-        bool overflow =
-            is_unsigned ? static_cast<uint32_t>(previous) >= static_cast<uint32_t>(number)
-                        : context_.number_sign == -1 &&
-                              -static_cast<LONGEST>(previous) <= -static_cast<LONGEST>(number);
+        bool overflow = is_unsigned
+                            ? static_cast<uint32_t>(previous) >= static_cast<uint32_t>(number)
+                            : context_.number_sign == -1 &&
+                                  -static_cast<LONGEST>(previous) <= -static_cast<LONGEST>(number);
         if (overflow) range_error(_("Overflow on numeric constant."));
       }
     }

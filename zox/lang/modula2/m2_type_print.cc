@@ -14,8 +14,8 @@ namespace {
 void print_bound(type *range, ui_file *stream, bool high) {
   std::optional<discrete_bounds> bounds = range ? get_discrete_bounds(range) : std::nullopt;
   discrete_bounds known = bounds.value_or(discrete_bounds{});
-  type *scalar = range && check_typedef(range)->target_type() ? check_typedef(range)->target_type()
-                                                               : range;
+  type *scalar =
+      range && check_typedef(range)->target_type() ? check_typedef(range)->target_type() : range;
   print_type_scalar(scalar, high ? known.high : known.low, stream);
 }
 
@@ -125,8 +125,7 @@ void print_procedure(type *function, ui_file *stream) {
 
 }  // namespace
 
-void m2_print_type(type *printed, std::string_view variable, ui_file *stream, int show,
-                   int level) {
+void m2_print_type(type *printed, std::string_view variable, ui_file *stream, int show, int level) {
   type_nesting nesting;
   poll_quit();
   wrap_here(n_spaces(4));
@@ -141,8 +140,8 @@ void m2_print_type(type *printed, std::string_view variable, ui_file *stream, in
     if (!variable.empty()) fprintf_filtered(stream, " %s", std::string(variable).c_str());
     return;
   }
-  type *resolved = printed->code() == TYPE_CODE_TYPEDEF && show > 0 ? check_typedef(printed)
-                                                                     : printed;
+  type *resolved =
+      printed->code() == TYPE_CODE_TYPEDEF && show > 0 ? check_typedef(printed) : printed;
   switch (resolved->code()) {
   case TYPE_CODE_SET:
     fputs_filtered("SET [", stream);

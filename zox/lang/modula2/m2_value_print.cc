@@ -94,7 +94,7 @@ void print_open_array(type *record, byte_span contents, LONGEST offset, ui_file 
   const field &high_field = fields[1];
   LONGEST high =
       unpack_long(high_field.type, contents.subspan(offset + high_field.bitpos / 8,
-                                                     check_typedef(high_field.type)->length));
+                                                    check_typedef(high_field.type)->length));
   type *element = pointer->target_type();
   type *resolved_element = check_typedef(element);
   fputs_filtered("{", stream);
@@ -119,16 +119,16 @@ void print_open_array(type *record, byte_span contents, LONGEST offset, ui_file 
       type *array = lookup_array_range_type(element, 0, count - 1);
       value *elements = value_at(array, address);
       fputs_filtered("{", stream);
-      val_print_array_elements(array, value_contents(elements), address, stream, recurse,
-                               options, 0);
+      val_print_array_elements(array, value_contents(elements), address, stream, recurse, options,
+                               0);
       fputs_filtered("}", stream);
     }
   }
   fprintf_filtered(stream, ", HIGH = %d}", static_cast<int>(high));
 }
 
-void print_pointer(type *resolved, byte_span contents, LONGEST offset, ui_file *stream,
-                   int recurse, const value_print_options &options) {
+void print_pointer(type *resolved, byte_span contents, LONGEST offset, ui_file *stream, int recurse,
+                   const value_print_options &options) {
   zoxarch *arch = get_type_arch(resolved);
   CORE_ADDR address = unpack_pointer(resolved, contents.subspan(offset));
   type *target = resolved->target_type();
@@ -140,8 +140,7 @@ void print_pointer(type *resolved, byte_span contents, LONGEST offset, ui_file *
     if (resolved_target->code() == TYPE_CODE_UNDEF)
       fputs_filtered("???", stream);
     else
-      common_val_print(value_at(target, address), stream, recurse + 1, options,
-                       current_language);
+      common_val_print(value_at(target, address), stream, recurse + 1, options, current_language);
     return;
   }
   if (options.format && options.format != 's') {
@@ -267,8 +266,8 @@ int m2_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADDR ad
     else if (m2_is_unbounded_array(resolved))
       print_open_array(resolved, contents, offset, stream, recurse, options);
     else
-      cp_print_value_fields(resolved, resolved, contents, offset, address, stream, recurse,
-                            options, nullptr, false);
+      cp_print_value_fields(resolved, resolved, contents, offset, address, stream, recurse, options,
+                            nullptr, false);
     break;
   case TYPE_CODE_ENUM: {
     if (options.format) {
@@ -360,8 +359,7 @@ int m2_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADDR ad
   case TYPE_CODE_VOID: fputs_filtered("void", stream); break;
   case TYPE_CODE_ERROR: fputs_filtered(_("<error type>"), stream); break;
   case TYPE_CODE_UNDEF: fputs_filtered(_("<incomplete type>"), stream); break;
-  default:
-    error(_("Invalid m2 type code %d in symbol table."), static_cast<int>(resolved->code()));
+  default: error(_("Invalid m2 type code %d in symbol table."), static_cast<int>(resolved->code()));
   }
   zox_flush(stream);
   return 0;

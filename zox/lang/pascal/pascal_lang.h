@@ -44,8 +44,7 @@ void pascal_print_type(type *printed, std::string_view variable, ui_file *stream
                        int level);
 void pascal_print_typedef(type *defined, symbol *name, ui_file *stream);
 void pascal_type_print_base(type *printed, ui_file *stream, int show, int level);
-void pascal_type_print_varspec_prefix(type *printed, ui_file *stream, int show,
-                                      bool passed_a_ptr);
+void pascal_type_print_varspec_prefix(type *printed, ui_file *stream, int show, bool passed_a_ptr);
 void pascal_type_print_varspec_suffix(type *printed, ui_file *stream, int show, bool passed_a_ptr,
                                       bool demangled_args);
 void pascal_type_print_method_args(std::string_view physical_name, std::string_view method_name,

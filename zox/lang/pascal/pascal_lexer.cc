@@ -33,14 +33,14 @@ struct operator_row {
 };
 
 constexpr operator_row tokentab3[] = {
-    {"shr", token::TOKEN_RSH}, {"shl", token::TOKEN_LSH},       {"and", token::TOKEN_ANDAND},
-    {"div", token::TOKEN_DIV}, {"not", token::TOKEN_NOT},       {"mod", token::TOKEN_MOD},
+    {"shr", token::TOKEN_RSH},       {"shl", token::TOKEN_LSH},       {"and", token::TOKEN_ANDAND},
+    {"div", token::TOKEN_DIV},       {"not", token::TOKEN_NOT},       {"mod", token::TOKEN_MOD},
     {"inc", token::TOKEN_INCREMENT}, {"dec", token::TOKEN_DECREMENT}, {"xor", token::TOKEN_XOR},
 };
 
 constexpr operator_row tokentab2[] = {
-    {"or", token::TOKEN_OR},      {"<>", token::TOKEN_NOTEQUAL}, {"<=", token::TOKEN_LEQ},
-    {">=", token::TOKEN_GEQ},     {":=", token::TOKEN_ASSIGN},   {"::", token::TOKEN_COLONCOLON},
+    {"or", token::TOKEN_OR},  {"<>", token::TOKEN_NOTEQUAL}, {"<=", token::TOKEN_LEQ},
+    {">=", token::TOKEN_GEQ}, {":=", token::TOKEN_ASSIGN},   {"::", token::TOKEN_COLONCOLON},
 };
 
 bool continues_word(int c) { return is_alnum(c) || c == '_'; }
@@ -148,8 +148,7 @@ private:
     }
     std::string_view text(ps_.lexptr, static_cast<size_t>(p - ps_.lexptr));
     int code = pascal_parse_number(context_, text, got_dot || got_e, value_);
-    if (code == token::TOKEN_ERROR)
-      error(_("Invalid number \"%s\"."), std::string(text).c_str());
+    if (code == token::TOKEN_ERROR) error(_("Invalid number \"%s\"."), std::string(text).c_str());
     ps_.lexptr = p;
     return code;
   }
@@ -244,8 +243,7 @@ private:
       value_.integer.val = 1;
       return token::TOKEN_TRUEKEYWORD;
     }
-    if (upper == "SELF" &&
-        lookup_symbol("this", ps_.expression_context_block, VAR_DOMAIN, nullptr))
+    if (upper == "SELF" && lookup_symbol("this", ps_.expression_context_block, VAR_DOMAIN, nullptr))
       return token::TOKEN_THIS;
     return 0;
   }

@@ -37,8 +37,7 @@ bool has_class_data(type *record) {
 }
 
 bool is_vptr_field(const char *name) {
-  return name && std::strncmp(name, "_vptr", 5) == 0 &&
-         (name[5] == '.' || name[5] == '$');
+  return name && std::strncmp(name, "_vptr", 5) == 0 && (name[5] == '.' || name[5] == '$');
 }
 
 void print_base_classes(type *record, ui_file *stream) {
@@ -221,9 +220,7 @@ void pascal_type_print_base(type *printed, ui_file *stream, int show, int level)
   switch (resolved->code()) {
   case TYPE_CODE_TYPEDEF:
   case TYPE_CODE_PTR:
-  case TYPE_CODE_REF:
-    pascal_type_print_base(resolved->target_type(), stream, show, level);
-    break;
+  case TYPE_CODE_REF: pascal_type_print_base(resolved->target_type(), stream, show, level); break;
   case TYPE_CODE_ARRAY: pascal_print_type(resolved->target_type(), "", stream, 0, 0); break;
   case TYPE_CODE_FUNC:
   case TYPE_CODE_METHOD: break;
@@ -272,8 +269,7 @@ void pascal_type_print_base(type *printed, ui_file *stream, int show, int level)
   }
 }
 
-void pascal_type_print_varspec_prefix(type *printed, ui_file *stream, int show,
-                                      bool passed_a_ptr) {
+void pascal_type_print_varspec_prefix(type *printed, ui_file *stream, int show, bool passed_a_ptr) {
   if (!printed || (printed->name() && show <= 0)) return;
   poll_quit();
   switch (printed->code()) {
@@ -311,8 +307,7 @@ void pascal_type_print_varspec_prefix(type *printed, ui_file *stream, int show,
   }
   case TYPE_CODE_FLAGS:
   case TYPE_CODE_METHODPTR:
-  case TYPE_CODE_MEMBERPTR:
-    error(_("type not handled in pascal_type_print_varspec_prefix()"));
+  case TYPE_CODE_MEMBERPTR: error(_("type not handled in pascal_type_print_varspec_prefix()"));
   default: break;
   }
 }
@@ -365,8 +360,7 @@ void pascal_type_print_varspec_suffix(type *printed, ui_file *stream, int show, 
     break;
   case TYPE_CODE_FLAGS:
   case TYPE_CODE_METHODPTR:
-  case TYPE_CODE_MEMBERPTR:
-    error(_("type not handled in pascal_type_print_varspec_suffix()"));
+  case TYPE_CODE_MEMBERPTR: error(_("type not handled in pascal_type_print_varspec_suffix()"));
   default: break;
   }
 }

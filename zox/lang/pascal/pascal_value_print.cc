@@ -44,8 +44,8 @@ void print_string_record(type *resolved, byte_span record, const pascal_string_l
     fputs_filtered("<invalid address>", stream);
     return;
   }
-  ULONGEST length = extract_unsigned_integer(
-      record.subspan(layout.length_pos, layout.length_size), type_byte_order(resolved));
+  ULONGEST length = extract_unsigned_integer(record.subspan(layout.length_pos, layout.length_size),
+                                             type_byte_order(resolved));
   unsigned width = std::max(check_typedef(layout.char_type)->length, 1u);
   size_t available = (record.size() - layout.string_pos) / width;
   size_t count = std::min<ULONGEST>(length, available);
@@ -108,8 +108,9 @@ int print_pointer(type *resolved, byte_span contents, LONGEST offset, ui_file *s
   if (options.address_print && options.format != 's')
     fputs_filtered(paddress(arch, address), stream);
   int width = static_cast<int>(resolved_target->length);
-  bool text = (resolved_target->code() == TYPE_CODE_INT && width == 1) ||
-              (resolved_target->code() == TYPE_CODE_CHAR && (width == 1 || width == 2 || width == 4));
+  bool text =
+      (resolved_target->code() == TYPE_CODE_INT && width == 1) ||
+      (resolved_target->code() == TYPE_CODE_CHAR && (width == 1 || width == 2 || width == 4));
   if (text && address != 0 && (options.format == 0 || options.format == 's'))
     return val_print_string(target, address, -1, stream, options);
   if (auto layout = is_pascal_string_type(target); layout && address != 0) {
@@ -223,8 +224,8 @@ void print_object_fields(type *resolved, byte_span contents, LONGEST offset, COR
       fputs_filtered("<optimized out or zero length>", stream);
     } else if (!is_static && member.bitsize) {
       LONGEST number = unpack_field_as_long(resolved, contents.subspan(offset), i);
-      common_val_print(value_from_longest(member.type, number), stream, recurse + 1,
-                       field_options, current_language);
+      common_val_print(value_from_longest(member.type, number), stream, recurse + 1, field_options,
+                       current_language);
     } else if (is_static) {
       value *held = value_static_field(resolved, i);
       if (!held) {

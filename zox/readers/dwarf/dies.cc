@@ -113,7 +113,8 @@ struct tree_reader {
       last = die;
       if (!parent && skip_function_bodies) {
         const dwarf2_attribute *lang = dwarf2_attr_no_follow(die, DW_AT_language);
-        if (lang && (lang->unsigned_value == DW_LANG_Ada83 || lang->unsigned_value == DW_LANG_Ada95)) {
+        if (lang &&
+            (lang->unsigned_value == DW_LANG_Ada83 || lang->unsigned_value == DW_LANG_Ada95)) {
           skip_function_bodies = false;
         }
       }
