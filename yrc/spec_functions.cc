@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <regex.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -49,13 +50,19 @@ std::string print_asm_header_spec_function(driver &, const argument_list &) {
   return "";
 }
 
+/// Whether the text is numbers without leading zeros, joined by dots.
+bool is_version_number(const std::string &text) {
+  static const regex_t pattern = [] {
+    regex_t compiled;
+    regcomp(&compiled, "^([1-9][0-9]*|0)(\\.([1-9][0-9]*|0))*$", REG_EXTENDED | REG_NOSUB);
+    return compiled;
+  }();
+  return regexec(&pattern, text.c_str(), 0, nullptr, 0) == 0;
+}
+
 int compare_version_strings(const std::string &first, const std::string &second) {
-  auto is_number = [](std::string_view part) {
-    return !part.empty() && std::ranges::all_of(part, is_digit) && (part == "0" || part[0] != '0');
-  };
   for (const std::string &version : {first, second})
-    if (!std::ranges::all_of(split(version, '.'), is_number))
-      fatal(_("invalid version number `%s'"), version.c_str());
+    if (!is_version_number(version)) fatal(_("invalid version number `%s'"), version.c_str());
   return strverscmp(first.c_str(), second.c_str());
 }
 

@@ -40,3 +40,17 @@ The dumped specs, read back as a spec file, give the same commands.
   $ commands -### -specs=dumped.specs -c x.c | sed 's/cc[A-Za-z0-9]*\./TEMP./g' > read-back.txt
   $ cmp built-in.txt read-back.txt && wc -l < built-in.txt
   2
+
+A version comparison in a spec counts dotted numbers as versions, and refuses what is not one.
+
+  $ cat > v.specs <<'EOF'
+  > *tovic_options:
+  > + %:version-compare(>= 1.2 mver= -DNEW)
+  > 
+  > EOF
+  $ for v in 1.10 1.1 01.3 1..2; do
+  >   yrc -### -specs=v.specs -mver=$v -c x.c 2>&1 | grep -o -e '"-DNEW"' -e 'invalid version.*'
+  > done
+  "-DNEW"
+  invalid version number `01.3'
+  invalid version number `1..2'
