@@ -30,7 +30,7 @@ public:
   /// A 32-bit index of a 64-bit record, where all ones stands for -1.
   int64_t index32() {
     const uint32_t value = in_.u32();
-    return value == 0xffffffff ? -1 : value;
+    return value == 0xffffffff ? int64_t{-1} : int64_t{value};
   }
   /// Four bytes as one word, first byte highest, for bit fields laid out big-endian.
   uint32_t big_word() {
