@@ -3,6 +3,7 @@ reserves with `.space`, and prints the tables of a linked file.
 
     python3 -m mdebug put OBJECT FILE:PROC@OFFSET:LINE:LINEBYTES[,PROC...] ...
     python3 -m mdebug show FILE
+    python3 -m mdebug damage OBJECT FIELD VALUE
 
 A file spec names a source file and its procedures; LINEBYTES are the packed line numbers in
 hexadecimal. A file spec that starts with "+" is a mergeable header file with no procedures.
@@ -190,5 +191,20 @@ def show(path):
         print(f"size {size} but the tables end at {end - offset}")
 
 
+def damage(path, field, value):
+    """Sets one field of the symbolic header, or of the first file descriptor ("fdr.NAME")."""
+    data = bytearray(open(path, "rb").read())
+    sections, order, _ = elf_sections(data)
+    offset = sections[".mdebug"][0]
+    if field.startswith("fdr."):
+        fdr_fields = ["adr", "rss", "issBase", "cbSs", "isymBase", "csym", "ilineBase", "cline",
+                      "ioptBase", "copt"]
+        fd_offset = struct.unpack_from(order + "i", data, offset + 4 + 4 * FIELDS.index("cbFdOffset"))[0]
+        struct.pack_into(order + "I", data, fd_offset + 4 * fdr_fields.index(field[4:]), int(value, 0))
+    else:
+        struct.pack_into(order + "I", data, offset + 4 + 4 * FIELDS.index(field), int(value, 0))
+    open(path, "wb").write(data)
+
+
 if __name__ == "__main__":
-    {"put": put, "show": show}[sys.argv[1]](*sys.argv[2:])
+    {"put": put, "show": show, "damage": damage}[sys.argv[1]](*sys.argv[2:])
