@@ -83,6 +83,21 @@ The object's own lines, then the linked program's: the files' and procedures' ad
   b.c:21
   100000b4: 03e00008 jr ra
 
+A relocatable link keeps each file's strings apart, and links again to the same lines.
+
+  $ jov -m elf32btsmip -r -o r.o a.o b.o
+  $ python3 -m mdebug show r.o | grep '^file'
+  file 0 a.c adr 0x0 symbols 0+2 procedures 0+1 strings 0+9 rfd 0+2
+  file 1 stdio.h adr 0x0 symbols 2+1 procedures 1+0 strings 9+8 rfd 0+2
+  file 2 b.c adr 0x20 symbols 3+2 procedures 1+1 strings 17+6 rfd 2+2
+  $ jov -m elf32btsmip -e main -o again r.o
+  $ kodrim -dl again | grep '\.c:'
+  a.c:10
+  a.c:9
+  a.c:265
+  b.c:20
+  b.c:21
+
 The same in little-endian objects.
 
   $ objects -EL
