@@ -112,11 +112,12 @@ void emit_nop() {
 void emit_hazard_nops(int nops) {
   frag *old_frag = frag_now;
   const uint64_t old_offset = frag_now_fix();
+  for (int i = 0; i < nops; ++i) emit_nop();
+  // The nops finish the previous line's work, so the listing shows them there.
   if (listing) {
     listing_prev_line();
     frag_grow(40);
   }
-  for (int i = 0; i < nops; ++i) emit_nop();
   mips_move_labels();
   if (mips_flag_mdebug) ecoff_fix_loc(old_frag, old_offset);
 }
