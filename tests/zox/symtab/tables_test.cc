@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "zox/base/errors.h"
+#include "zox/base/exceptions.h"
 #include "zox/base/scanning.h"
 #include "zox/frame/function_of_pc.h"
 #include "zox/lang/language.h"
@@ -16,6 +17,7 @@
 #include "zox/symtab/dictionary.h"
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/objfiles.h"
+#include "zox/symtab/overlays.h"
 #include "zox/symtab/symfile.h"
 
 namespace {
@@ -476,3 +478,23 @@ TEST(names, canonical_cplus_names_keep_only_the_blanks_they_need) {
 }
 
 }  // namespace
+
+TEST_F(tables, the_overlay_table_reader_names_the_symbol_it_misses) {
+  auto message_of = [] {
+    try {
+      simple_overlay_update(nullptr);
+    } catch (const zox_error &e) {
+      return std::string(e.what());
+    }
+    return std::string("no error");
+  };
+  EXPECT_EQ(message_of(), "Error reading inferior's overlay table: couldn't find `_novlys' "
+                          "variable\nin inferior.  Use `overlay manual' mode.");
+  {
+    minimal_symbol_reader reader;
+    prim_record_minimal_symbol("_novlys", 0x300, mst_data, file);
+    install_minimal_symbols(file);
+  }
+  EXPECT_EQ(message_of(), "Error reading inferior's overlay table: couldn't find `_ovly_table' "
+                          "array\nin inferior.  Use `overlay manual' mode.");
+}
