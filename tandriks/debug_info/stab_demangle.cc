@@ -50,8 +50,7 @@ public:
 
   /// The argument list of a function name whose name part is `name_length` long (0: not known).
   /// False after a report; a name without an argument list gives `found_list` false.
-  bool argtypes(size_t name_length, std::vector<debug_type> &args, bool &varargs,
-                bool &found_list);
+  bool argtypes(size_t name_length, std::vector<debug_type> &args, bool &varargs, bool &found_list);
 
 private:
   char peek(size_t ahead = 0) const {
@@ -173,9 +172,7 @@ bool stab_demangler::signature(std::vector<debug_type> *list, bool *varargs) {
       remember(start);
       return args(list, varargs);
     }
-    case 'F':
-      ++pos_;
-      return args(list, varargs);
+    case 'F': ++pos_; return args(list, varargs);
     case '_': return bad();  // A return type at the outer level.
     default:
       if (is_digit(peek())) {
@@ -304,8 +301,8 @@ bool stab_demangler::template_(std::string *name) {
   name->clear();
   for (size_t i = 0; i < end; ++i) {
     const char c = (*demangled)[i];
-    if (c == ' ' && !(i > 0 && (*demangled)[i - 1] == '>' && i + 1 < end &&
-                      (*demangled)[i + 1] == '>')) {
+    if (c == ' ' &&
+        !(i > 0 && (*demangled)[i - 1] == '>' && i + 1 < end && (*demangled)[i + 1] == '>')) {
       continue;
     }
     name->push_back(c);
@@ -449,8 +446,8 @@ bool stab_demangler::type(debug_type *result) {
     debug_type return_type = nullptr;
     if (!type(result != nullptr ? &return_type : nullptr)) return false;
     if (result != nullptr) {
-      *result = debug_make_function_type(model_, return_type, terminated_list(model_, list),
-                                         varargs);
+      *result =
+          debug_make_function_type(model_, return_type, terminated_list(model_, list), varargs);
     }
     return true;
   }
@@ -515,9 +512,7 @@ bool stab_demangler::fundamental(debug_type *result) {
   };
   const char code = peek();
   switch (code) {
-  case 'v':
-    named_or("void", [&] { return debug_make_void_type(model_); });
-    break;
+  case 'v': named_or("void", [&] { return debug_make_void_type(model_); }); break;
   case 'x':
     named_or(unsignedp ? "long long unsigned int" : "long long int",
              [&] { return debug_make_int_type(model_, 8, unsignedp); });
@@ -534,25 +529,17 @@ bool stab_demangler::fundamental(debug_type *result) {
     named_or(unsignedp ? "short unsigned int" : "short int",
              [&] { return debug_make_int_type(model_, 2, unsignedp); });
     break;
-  case 'b':
-    named_or("bool", [&] { return debug_make_bool_type(model_, 4); });
-    break;
+  case 'b': named_or("bool", [&] { return debug_make_bool_type(model_, 4); }); break;
   case 'c':
-    named_or(unsignedp ? "unsigned char" : signedp ? "signed char" : "char",
+    named_or(unsignedp ? "unsigned char"
+             : signedp ? "signed char"
+                       : "char",
              [&] { return debug_make_int_type(model_, 1, unsignedp); });
     break;
-  case 'w':
-    named_or("__wchar_t", [&] { return debug_make_int_type(model_, 2, true); });
-    break;
-  case 'r':
-    named_or("long double", [&] { return debug_make_float_type(model_, 8); });
-    break;
-  case 'd':
-    named_or("double", [&] { return debug_make_float_type(model_, 8); });
-    break;
-  case 'f':
-    named_or("float", [&] { return debug_make_float_type(model_, 4); });
-    break;
+  case 'w': named_or("__wchar_t", [&] { return debug_make_int_type(model_, 2, true); }); break;
+  case 'r': named_or("long double", [&] { return debug_make_float_type(model_, 8); }); break;
+  case 'd': named_or("double", [&] { return debug_make_float_type(model_, 8); }); break;
+  case 'f': named_or("float", [&] { return debug_make_float_type(model_, 4); }); break;
   case 't': {
     std::string name;
     if (!template_(result != nullptr ? &name : nullptr)) return false;
@@ -585,9 +572,8 @@ debug_type v3_arg(stabs_state &state, const demangle_component *component, debug
                   bool *varargs, int depth);
 
 /// The argument types of a list, or nothing after a report.
-std::optional<std::vector<debug_type>> v3_arglist(stabs_state &state,
-                                                  const demangle_component *list, bool &varargs,
-                                                  int depth) {
+std::optional<std::vector<debug_type>>
+v3_arglist(stabs_state &state, const demangle_component *list, bool &varargs, int depth) {
   std::vector<debug_type> types;
   varargs = false;
   for (; list != nullptr; list = list->right) {
@@ -616,30 +602,19 @@ struct v3_builtin {
 };
 
 constexpr v3_builtin v3_builtins[] = {
-    {"signed char", DEBUG_KIND_INT, 1, false},
-    {"bool", DEBUG_KIND_BOOL, 1, false},
-    {"char", DEBUG_KIND_INT, 1, false},
-    {"double", DEBUG_KIND_FLOAT, 8, false},
-    {"long double", DEBUG_KIND_FLOAT, 8, false},
-    {"float", DEBUG_KIND_FLOAT, 4, false},
-    {"__float128", DEBUG_KIND_FLOAT, 16, false},
-    {"unsigned char", DEBUG_KIND_INT, 1, true},
-    {"int", DEBUG_KIND_INT, 4, false},
-    {"unsigned int", DEBUG_KIND_INT, 4, true},
-    {"long", DEBUG_KIND_INT, 4, false},
-    {"unsigned long", DEBUG_KIND_INT, 4, true},
-    {"__int128", DEBUG_KIND_INT, 16, false},
-    {"unsigned __int128", DEBUG_KIND_INT, 16, true},
-    {"short", DEBUG_KIND_INT, 2, false},
-    {"unsigned short", DEBUG_KIND_INT, 2, true},
-    {"void", DEBUG_KIND_VOID, 0, false},
-    {"wchar_t", DEBUG_KIND_INT, 4, true},
-    {"long long", DEBUG_KIND_INT, 8, false},
-    {"unsigned long long", DEBUG_KIND_INT, 8, true},
+    {"signed char", DEBUG_KIND_INT, 1, false},   {"bool", DEBUG_KIND_BOOL, 1, false},
+    {"char", DEBUG_KIND_INT, 1, false},          {"double", DEBUG_KIND_FLOAT, 8, false},
+    {"long double", DEBUG_KIND_FLOAT, 8, false}, {"float", DEBUG_KIND_FLOAT, 4, false},
+    {"__float128", DEBUG_KIND_FLOAT, 16, false}, {"unsigned char", DEBUG_KIND_INT, 1, true},
+    {"int", DEBUG_KIND_INT, 4, false},           {"unsigned int", DEBUG_KIND_INT, 4, true},
+    {"long", DEBUG_KIND_INT, 4, false},          {"unsigned long", DEBUG_KIND_INT, 4, true},
+    {"__int128", DEBUG_KIND_INT, 16, false},     {"unsigned __int128", DEBUG_KIND_INT, 16, true},
+    {"short", DEBUG_KIND_INT, 2, false},         {"unsigned short", DEBUG_KIND_INT, 2, true},
+    {"void", DEBUG_KIND_VOID, 0, false},         {"wchar_t", DEBUG_KIND_INT, 4, true},
+    {"long long", DEBUG_KIND_INT, 8, false},     {"unsigned long long", DEBUG_KIND_INT, 8, true},
 };
 
-debug_type v3_builtin_type(stabs_state &state, const demangle_component *component,
-                           bool *varargs) {
+debug_type v3_builtin_type(stabs_state &state, const demangle_component *component, bool *varargs) {
   const std::optional<std::string> text = cplus_demangle_print(DMO_PARAMS | DMO_ANSI, component);
   if (!text) {
     std::fputs(_("Couldn't get demangled builtin type\n"), stderr);
@@ -690,8 +665,7 @@ debug_type v3_arg(stabs_state &state, const demangle_component *component, debug
     return v3_arg(state, component->right, scope, nullptr, depth + 1);
   }
   case DCK_TEMPLATE: {
-    const std::optional<std::string> text =
-        cplus_demangle_print(DMO_PARAMS | DMO_ANSI, component);
+    const std::optional<std::string> text = cplus_demangle_print(DMO_PARAMS | DMO_ANSI, component);
     if (!text) {
       std::fputs(_("Failed to print demangled template\n"), stderr);
       return nullptr;
@@ -714,10 +688,9 @@ debug_type v3_arg(stabs_state &state, const demangle_component *component, debug
     }
   }
   case DCK_FUNCTION_TYPE: {
-    debug_type return_type =
-        component->left == nullptr
-            ? debug_make_void_type(model)
-            : v3_arg(state, component->left, nullptr, nullptr, depth + 1);
+    debug_type return_type = component->left == nullptr
+                                 ? debug_make_void_type(model)
+                                 : v3_arg(state, component->left, nullptr, nullptr, depth + 1);
     if (return_type == nullptr) return nullptr;
     bool function_varargs = false;
     std::optional<std::vector<debug_type>> args =
@@ -777,9 +750,9 @@ std::optional<stub_method> parse_stab_argtypes(stabs_state &state, debug_type cl
       a.starts_with("__ct");
   const bool constructor =
       full_constructor || (tag_name != nullptr && std::strcmp(field_name, tag_name) == 0);
-  const bool destructor = (a.size() > 2 && a[0] == '_' && (a[1] == '$' || a[1] == '.') &&
-                           a[2] == '_') ||
-                          a.starts_with("__dt");
+  const bool destructor =
+      (a.size() > 2 && a[0] == '_' && (a[1] == '$' || a[1] == '.') && a[2] == '_') ||
+      a.starts_with("__dt");
   const bool current_abi = a.starts_with("_Z");
 
   std::string physname;
