@@ -39,7 +39,7 @@ void describe_address(const symtab_and_line &sal) {
 /// largest int, so the sum saturates and the listing runs to the end of the file.
 int stop_after(int first, int count) {
   return count > std::numeric_limits<int>::max() - first ? std::numeric_limits<int>::max()
-                                                          : first + count;
+                                                         : first + count;
 }
 
 bool skip_blank(std::string_view &text) {
