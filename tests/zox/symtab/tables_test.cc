@@ -498,3 +498,26 @@ TEST_F(tables, the_overlay_table_reader_names_the_symbol_it_misses) {
   EXPECT_EQ(message_of(), "Error reading inferior's overlay table: couldn't find `_ovly_table' "
                           "array\nin inferior.  Use `overlay manual' mode.");
 }
+
+TEST_F(tables, data_kept_with_an_objfile_is_all_saved_before_any_is_freed) {
+  static std::vector<std::string> events;
+  struct first {
+    ~first() { events.push_back("free first"); }
+  };
+  struct second {
+    void save() { events.push_back("save second"); }
+    ~second() { events.push_back("free second"); }
+  };
+  struct third {
+    void save() { events.push_back("save third"); }
+    ~third() { events.push_back("free third"); }
+  };
+  events.clear();
+  objfile_data(file).obtain<first>();
+  objfile_data(file).obtain<second>();
+  objfile_data(file).obtain<third>();
+  objfile_data(file).clear();
+  EXPECT_EQ(events, (std::vector<std::string>{"save second", "save third", "free third",
+                                              "free second", "free first"}));
+  EXPECT_EQ(objfile_data(file).find<second>(), nullptr);
+}
