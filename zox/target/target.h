@@ -10,6 +10,7 @@
 
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -149,8 +150,8 @@ struct target_ops {
   int (*to_find_memory_regions)(int (*callback)(CORE_ADDR, unsigned long, int, int, int, void *),
                                 void *data) = nullptr;
   char *(*to_make_corefile_notes)(quv *file, int *size) = nullptr;
-  zox_byte *(*to_get_bookmark)(std::string_view args, bool from_tty) = nullptr;
-  void (*to_goto_bookmark)(zox_byte *bookmark, bool from_tty) = nullptr;
+  std::optional<std::string> (*to_get_bookmark)(std::string_view args, bool from_tty) = nullptr;
+  void (*to_goto_bookmark)(std::string_view bookmark, bool from_tty) = nullptr;
   CORE_ADDR(*to_get_thread_local_address)
   (target_ops *self, ptid which, CORE_ADDR module, CORE_ADDR offset) = nullptr;
   /// One partial transfer in one direction: a positive count, 0 at the end, -1 on an error.
