@@ -60,6 +60,13 @@ std::string hex(uint64_t value) {
   return {digits.data(), end};
 }
 
+/// Gives a growing table room for `need` bytes, in steps large enough that adding one record at
+/// a time stays linear.
+void ecoff_add_bytes(byte_vector &buffer, size_t need) {
+  constexpr size_t step = 4064;
+  if (buffer.size() < need) buffer.resize(std::max(need, buffer.size() + step));
+}
+
 /// The files of one input, in host form.
 std::vector<ecoff_fdr> input_files(const quv *input, const ecoff_debug_info &info,
                                    const ecoff_debug_swap &swap) {
@@ -77,8 +84,8 @@ std::vector<ecoff_fdr> input_files(const quv *input, const ecoff_debug_info &inf
 /// Gives a string its place among the output's local strings: after those of its file in a
 /// relocatable link, among all the link's strings, once, in a final one. Answers its offset from
 /// the file's first string.
-int64_t add_string(ecoff_accumulator &handle, ecoff_debug_info &output_info, ecoff_fdr &fdr,
-                   std::string_view string) {
+int64_t ecoff_add_string(ecoff_accumulator &handle, ecoff_debug_info &output_info, ecoff_fdr &fdr,
+                         std::string_view string) {
   ecoff_hdr &hdr = output_info.symbolic_header;
   if (handle.relocatable) {
     byte_vector bytes(string.begin(), string.end());
@@ -206,7 +213,7 @@ private:
         const int64_t input_iss = sym.iss;
         const char *name = string_at(in_.ss, fdr.issBase + sym.iss);
         if (name == nullptr) return quv_fail(quv_error_bad_value);
-        sym.iss = *name == '\0' ? 0 : add_string(handle_, out_, fdr, name);
+        sym.iss = *name == '\0' ? 0 : ecoff_add_string(handle_, out_, fdr, name);
         if (!rss_found && input_iss == input_rss) {
           fdr.rss = sym.iss;
           rss_found = true;
@@ -218,7 +225,7 @@ private:
     if (!handle_.relocatable && !rss_found && fdr.rss != issNil) {
       const char *name = string_at(in_.ss, fdr.issBase + fdr.rss);
       if (name == nullptr) return quv_fail(quv_error_bad_value);
-      fdr.rss = add_string(handle_, out_, fdr, name);
+      fdr.rss = ecoff_add_string(handle_, out_, fdr, name);
     }
     handle_.sym.add_memory(std::move(records));
     fdr.isymBase = out_hdr_.isymMax;
@@ -394,7 +401,7 @@ bool quv_ecoff_debug_accumulate_other(ecoff_accumulator &handle, quv *output,
   }
   // A final link's strings are counted from the start of its one table.
   fdr.issBase = handle.relocatable ? hdr.issMax : 0;
-  fdr.rss = add_string(handle, output_info, fdr, input->filename);
+  fdr.rss = ecoff_add_string(handle, output_info, fdr, input->filename);
   fdr.isymBase = hdr.isymMax;
 
   const auto symbols = quv_canonicalize_symtab(input);
@@ -404,7 +411,7 @@ bool quv_ecoff_debug_accumulate_other(ecoff_accumulator &handle, quv *output,
     if (symbol->flags & QSF_GLOBAL) continue;
     const quv_section *section = symbol->section;
     ecoff_sym sym{.st = stNil, .sc = scUndefined, .index = indexNil};
-    sym.iss = add_string(handle, output_info, fdr, symbol->name);
+    sym.iss = ecoff_add_string(handle, output_info, fdr, symbol->name);
     sym.value = symbol->value;
     if (!quv_is_com_section(section) && !quv_is_und_section(section) &&
         section->output_section != nullptr) {
@@ -429,9 +436,8 @@ bool quv_ecoff_debug_one_external(quv *file, ecoff_debug_info &info, const ecoff
   ecoff_hdr &hdr = info.symbolic_header;
   const std::string_view text = name;
   const size_t name_end = hdr.issExtMax + text.size() + 1;
-  if (info.ssext.size() < name_end) info.ssext.resize(name_end);
-  const size_t record_end = (hdr.iextMax + 1) * swap.size_ext;
-  if (info.external_ext.size() < record_end) info.external_ext.resize(record_end);
+  ecoff_add_bytes(info.ssext, name_end);
+  ecoff_add_bytes(info.external_ext, (hdr.iextMax + 1) * swap.size_ext);
 
   record.asym.iss = hdr.issExtMax;
   swap.ext_out(file, record, *ecoff_record(info.external_ext, hdr.iextMax, swap.size_ext));

@@ -56,12 +56,15 @@ private:
   const ecoff_fdr &fdr_;
 };
 
+bool cmp_fdrtab_entry(const ecoff_fdrtab_entry &a, const ecoff_fdrtab_entry &b) {
+  return a.base < b.base;
+}
+
 void build_fdrtab(const ecoff_debug_info &info, ecoff_find_line &find_line) {
   for (size_t i = 0; i < info.fdr.size(); ++i) {
     if (info.fdr[i].cpd > 0) find_line.fdrtab.push_back({.base = info.fdr[i].adr, .fdr = i});
   }
-  std::stable_sort(find_line.fdrtab.begin(), find_line.fdrtab.end(),
-                   [](const auto &a, const auto &b) { return a.base < b.base; });
+  std::stable_sort(find_line.fdrtab.begin(), find_line.fdrtab.end(), cmp_fdrtab_entry);
   find_line.fdrtab_built = true;
 }
 

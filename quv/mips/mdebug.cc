@@ -9,7 +9,7 @@
 
 /// What a handle keeps of its ".mdebug" for line lookups: the tables, its file descriptors in
 /// host form, and the lookup's cache.
-struct mips_mdebug_lines {
+struct mips_elf_find_line {
   ecoff_debug_info info;
   ecoff_find_line find_line;
   bool readable = false;  ///< A section that cannot be read is not read again.
@@ -17,9 +17,9 @@ struct mips_mdebug_lines {
 
 namespace {
 
-mips_mdebug_lines *read_mdebug_lines(quv *file, quv_section *mdebug) {
+mips_elf_find_line *read_find_line(quv *file, quv_section *mdebug) {
   const ecoff_debug_swap &swap = mips_ecoff_debug_swap(file);
-  auto *lines = quv_new<mips_mdebug_lines>(file);
+  auto *lines = quv_new<mips_elf_find_line>(file);
   if (!_quv_mips_elf_read_ecoff_info(file, mdebug, lines->info)) return lines;
   lines->readable = true;
   ecoff_debug_info &info = lines->info;
@@ -41,8 +41,8 @@ std::optional<quv_source_location> _quv_mips_elf_find_mdebug_line(quv *file, quv
   if (elf_section_type(mdebug) != SHT_NOBITS) mdebug->flags |= SEC_HAS_CONTENTS;
 
   mips_elf_obj_tdata &tdata = mips_tdata(file);
-  if (tdata.find_line_info == nullptr) tdata.find_line_info = read_mdebug_lines(file, mdebug);
-  mips_mdebug_lines &lines = *tdata.find_line_info;
+  if (tdata.find_line_info == nullptr) tdata.find_line_info = read_find_line(file, mdebug);
+  mips_elf_find_line &lines = *tdata.find_line_info;
   if (!lines.readable) return std::nullopt;
   return _quv_ecoff_locate_line(file, section, offset, lines.info, mips_ecoff_debug_swap(file),
                                 lines.find_line);

@@ -39,6 +39,89 @@ uint8_t storage_class_of_section(std::string_view name) {
   return scAbs;
 }
 
+/// What the walk that turns the link's symbols into ECOFF externals works with.
+struct extsym_info {
+  quv *output;
+  quv_link_info &info;
+  ecoff_debug_info &debug;
+  const ecoff_debug_swap &swap;
+  bool failed = false;
+};
+
+bool is_wanted(const mips_elf_link_hash_entry &entry, const quv_link_info &info) {
+  const bool only_dynamic =
+      entry.defined_dynamic || entry.referenced_dynamic || entry.type == quv_link_hash_new;
+  if (only_dynamic && !entry.defined_regular && !entry.referenced_regular) return false;
+  if (info.strip == strip_all) return false;
+  return !(info.strip == strip_some && quv_link_strips_symbol(info, entry.string));
+}
+
+/// A record that no input's ".mdebug" gave the symbol.
+void fill_blank_record(const mips_elf_link_hash_entry &entry, const extsym_info &walk,
+                       ecoff_ext &record) {
+  record = {.ifd = ifdNil, .asym = {.value = 0, .st = stGlobal}};
+  const std::string_view name = entry.string;
+  if (entry.is_undefined()) {
+    if (name == "_procedure_table" || name == "_procedure_string_table") {
+      record.asym.sc = scData;
+      record.asym.st = stLabel;
+    } else if (name == "_procedure_table_size") {
+      record.asym.sc = scAbs;
+      record.asym.st = stLabel;
+      record.asym.value = mips_hash_table(walk.info).rtproc_count;
+    } else if (name == "_gp_disp" && !mips_new_abi(walk.output)) {
+      record.asym.sc = scAbs;
+      record.asym.st = stLabel;
+      record.asym.value = elf_tdata(walk.output)->gp;
+    } else {
+      record.asym.sc = scUndefined;
+    }
+  } else if (!entry.is_defined()) {
+    record.asym.sc = scAbs;
+  } else if (const quv_section *output_section = entry.def.section->output_section) {
+    record.asym.sc = storage_class_of_section(output_section->name);
+  } else {
+    record.asym.sc = scUndefined;
+  }
+  record.asym.reserved = false;
+  record.asym.index = indexNil;
+}
+
+void set_value(const mips_elf_link_hash_entry &entry, const extsym_info &walk, ecoff_ext &record) {
+  if (entry.type == quv_link_hash_common) {
+    record.asym.value = entry.common.size;
+  } else if (entry.is_defined()) {
+    if (record.asym.sc == scCommon) record.asym.sc = scBss;
+    if (record.asym.sc == scSCommon) record.asym.sc = scSBss;
+    record.asym.value = entry.def.section->output_section != nullptr ? entry.address() : 0;
+  } else {
+    const mips_elf_link_hash_entry *target = &entry;
+    while (target->type == quv_link_hash_indirect) target = mips_entry(target->ind.link);
+    if (target->wants_lazy_stub) {
+      record.asym.st = stProc;
+      const quv_section *stubs = mips_hash_table(walk.info).stubs_section;
+      record.asym.value = stubs != nullptr && stubs->output_section != nullptr
+                              ? quv_output_address(stubs) + target->plt_use.offset
+                              : 0;
+    }
+  }
+}
+
+/// Decides whether a global symbol is an ECOFF external, completes its record and adds it.
+/// False, with the walk's failure set, stops the walk.
+bool mips_elf_output_extsym(mips_elf_link_hash_entry &given, extsym_info &walk) {
+  mips_elf_link_hash_entry *entry = &given;
+  if (entry->type == quv_link_hash_warning) entry = mips_entry(entry->ind.link);
+  if (entry->output_index != elf_index_wanted && !is_wanted(*entry, walk.info)) return true;
+
+  ecoff_ext &record = entry->ecoff_external;
+  if (record.ifd == -2) fill_blank_record(*entry, walk, record);
+  set_value(*entry, walk, record);
+  if (!quv_ecoff_debug_one_external(walk.output, walk.debug, walk.swap, entry->string, record))
+    walk.failed = true;
+  return !walk.failed;
+}
+
 constexpr size_t rtproc_descriptor_size = 40;
 constexpr std::string_view no_procedure_name = "static procedure (no name)";
 
@@ -129,82 +212,11 @@ private:
   }
 
   bool add_symbol_externals() {
-    bool failed = false;
+    extsym_info walk{.output = output_, .info = info_, .debug = out_, .swap = swap_};
     mips_link_hash_traverse(info_, [&](mips_elf_link_hash_entry *entry) {
-      if (!mips_elf_output_extsym(*entry)) failed = true;
-      return !failed;
+      return mips_elf_output_extsym(*entry, walk);
     });
-    return !failed;
-  }
-
-  /// Decides whether a global symbol is an ECOFF external, completes its record and adds it.
-  bool mips_elf_output_extsym(mips_elf_link_hash_entry &given) {
-    mips_elf_link_hash_entry *entry = &given;
-    if (entry->type == quv_link_hash_warning) entry = mips_entry(entry->ind.link);
-    if (entry->output_index != elf_index_wanted && !is_wanted(*entry)) return true;
-
-    ecoff_ext &record = entry->ecoff_external;
-    if (record.ifd == -2) fill_blank_record(*entry, record);
-    set_value(*entry, record);
-    return quv_ecoff_debug_one_external(output_, out_, swap_, entry->string, record);
-  }
-
-  bool is_wanted(const mips_elf_link_hash_entry &entry) const {
-    const bool only_dynamic =
-        entry.defined_dynamic || entry.referenced_dynamic || entry.type == quv_link_hash_new;
-    if (only_dynamic && !entry.defined_regular && !entry.referenced_regular) return false;
-    if (info_.strip == strip_all) return false;
-    return !(info_.strip == strip_some && quv_link_strips_symbol(info_, entry.string));
-  }
-
-  void fill_blank_record(const mips_elf_link_hash_entry &entry, ecoff_ext &record) const {
-    record = {.ifd = ifdNil, .asym = {.value = 0, .st = stGlobal}};
-    const std::string_view name = entry.string;
-    if (entry.is_undefined()) {
-      if (name == "_procedure_table" || name == "_procedure_string_table") {
-        record.asym.sc = scData;
-        record.asym.st = stLabel;
-      } else if (name == "_procedure_table_size") {
-        record.asym.sc = scAbs;
-        record.asym.st = stLabel;
-        record.asym.value = mips_hash_table(info_).rtproc_count;
-      } else if (name == "_gp_disp" && !mips_new_abi(output_)) {
-        record.asym.sc = scAbs;
-        record.asym.st = stLabel;
-        record.asym.value = elf_tdata(output_)->gp;
-      } else {
-        record.asym.sc = scUndefined;
-      }
-    } else if (!entry.is_defined()) {
-      record.asym.sc = scAbs;
-    } else if (const quv_section *output_section = entry.def.section->output_section) {
-      record.asym.sc = storage_class_of_section(output_section->name);
-    } else {
-      record.asym.sc = scUndefined;
-    }
-    record.asym.reserved = false;
-    record.asym.index = indexNil;
-  }
-
-  void set_value(const mips_elf_link_hash_entry &entry, ecoff_ext &record) const {
-    if (entry.type == quv_link_hash_common) {
-      record.asym.value = entry.common.size;
-    } else if (entry.is_defined()) {
-      if (record.asym.sc == scCommon) record.asym.sc = scBss;
-      if (record.asym.sc == scSCommon) record.asym.sc = scSBss;
-      const quv_section *section = entry.def.section;
-      record.asym.value = section->output_section != nullptr ? entry.address() : 0;
-    } else {
-      const mips_elf_link_hash_entry *target = &entry;
-      while (target->type == quv_link_hash_indirect) target = mips_entry(target->ind.link);
-      if (target->wants_lazy_stub) {
-        record.asym.st = stProc;
-        const quv_section *stubs = mips_hash_table(info_).stubs_section;
-        record.asym.value = stubs != nullptr && stubs->output_section != nullptr
-                                ? quv_output_address(stubs) + target->plt_use.offset
-                                : 0;
-      }
-    }
+    return !walk.failed;
   }
 
   /// IRIX's loader finds the procedures of a shared object in ".rtproc": a blank descriptor, one

@@ -141,3 +141,23 @@ Damaged tables are refused by the link and give no lines, or only those they sti
   fdr.rss:0x99999: 0
   jov: final link failed: Bad value
   refused
+
+A global symbol's storage class comes from its output section's name; an unknown name is
+absolute, and a common symbol is placed among the small or the ordinary uninitialised data.
+
+  $ cat > c.s <<'END'
+  > 	.globl ro, dr, cm
+  > 	.section .rodata
+  > ro:	.word 1
+  > 	.section .data.rel.ro,"aw"
+  > dr:	.word 2
+  > 	.comm cm,8
+  > 	.section .mdebug
+  > 	.space 512
+  > END
+  $ as -32 -EB c.s -o c.o && python3 -m mdebug put c.o 'c.c'
+  $ jov -m elf32btsmip -e main -o prog a.o b.o c.o
+  $ python3 -m mdebug show prog | grep -E 'external (ro|dr|cm) '
+  external ro file -1 value 0x100000e0 st 1 sc 15
+  external cm file -1 value 0x100100f0 st 1 sc 14
+  external dr file -1 value 0x100100e4 st 1 sc 5
