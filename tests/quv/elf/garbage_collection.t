@@ -49,3 +49,27 @@ table of the frame-entry header stays sorted by address.
   $ kodrim -s -j .eh_frame_hdr gc | tail -2
    1000008c 011b033b 00000018 00000002 ffffffe8  ...;............
    1000009c 00000030 fffffff4 00000044           ...0.......D    
+
+A reference to __start_ or __stop_ of a section keeps every input section of that name, also
+those of an input that the collection has passed before it sees the reference.
+
+  $ printf '\t.section keepme,"aw",@progbits\n\t.word 0x99\n' > first.s
+  $ cat > second.s <<'END'
+  > 	.section keepme,"aw",@progbits
+  > 	.word 0x11223344
+  > 	.section droppable,"aw",@progbits
+  > 	.word 0x55667788
+  > 	.section .text.first,"ax",@progbits
+  > 	.globl __start
+  > __start:
+  > 	la $2,__start_keepme
+  > 	la $3,__stop_keepme
+  > 	jr $31
+  > 	nop
+  > END
+  $ as -32 first.s -o first.o && as -32 second.s -o second.o
+  $ jov -m elf32btsmip --gc-sections -o st first.o second.o
+  $ kodrim -h st | grep -E 'keepme|droppable' | tr -s ' ' | cut -d' ' -f3
+  keepme
+  $ kodrim -s -j keepme st | tail -1
+   10010090 00000099 11223344                    ....."3D        
