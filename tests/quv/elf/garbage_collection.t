@@ -73,3 +73,19 @@ those of an input that the collection has passed before it sees the reference.
   keepme
   $ kodrim -s -j keepme st | tail -1
    10010090 00000099 11223344                    ....."3D        
+
+Marking follows a chain of 100000 sections, each reached only from the one before it.
+
+  $ python3 -c "
+  > n = 100000
+  > print('\t.section .text.f0,\"ax\",@progbits\n\t.globl __start\n__start:')
+  > for i in range(n):
+  >     if i: print(f'\t.section .text.f{i},\"ax\",@progbits\nf{i}:')
+  >     print(f'\tjal f{i+1}\n\tnop' if i + 1 < n else '\tjr \$31\n\tnop')
+  > print('\t.section .text.dead,\"ax\",@progbits\ndead:\tjal f5\n\tnop')
+  > " > chain.s
+  $ as -32 chain.s -o chain.o
+  $ jov -m elf32btsmip --gc-sections --print-gc-sections -o chain chain.o 2>&1 | grep -v reginfo
+  jov: Removing unused section '.text.dead' in file 'chain.o'
+  $ kodrim -t chain | grep -c ' f[0-9]*$'
+  99999
