@@ -76,3 +76,32 @@ their GOT words, and each word holds the offset with its addend.
   27848018 addiu a0,gp,-32744
   27858018 addiu a1,gp,-32744
   8f868020 lw a2,-32736(gp)
+
+A GOT page reference to a symbol that the library does not define loads the symbol's own global
+GOT word: the first after the local ones (3 words of 8 bytes, 0x7ff0 below gp), for the first
+global dynamic symbol.
+
+  $ cat > page.s <<'END'
+  > 	.abicalls
+  > 	.text
+  > 	.globl f
+  > 	.ent f
+  > f:
+  > 	.frame $29,0,$31
+  > 	.set noreorder
+  > 	.cpsetup $25,$1,f
+  > 	.set reorder
+  > 	ld $2,%got_page(ext)($28)
+  > 	daddiu $2,$2,%got_ofst(ext)
+  > 	jr $31
+  > 	.end f
+  > END
+  $ as -64 -KPIC page.s -o page.o && jov -m elf64btsmip -shared -o page.so page.o
+  $ kodrim -p page.so | grep -E 'GOTSYM|LOCAL_GOTNO'
+    MIPS_LOCAL_GOTNO     0x0000000000000003
+    MIPS_GOTSYM          0x000000000000000b
+  $ kodrim -T page.so | grep -E '^[0-9a-f]{16} ' | sed -n '11p' | tr -s '\t ' ' '
+  0000000000000000 D *UND* 0000000000000000 ext
+  $ kodrim -d page.so | grep -E '\s(ld|daddiu)\s+v0' | tr -s '\t' ' ' | cut -d' ' -f3-
+  df828028 ld v0,-32728(gp)
+  64420000 daddiu v0,v0,0
