@@ -20,6 +20,8 @@
 #include "zox/target/record.h"
 #include "zox/target/target.h"
 
+#include "tests/zox/lang/started_debugger.h"
+
 namespace {
 
 constexpr CORE_ADDR memory_base = 0x1000;
@@ -94,8 +96,8 @@ class process_record : public testing::Test {
 protected:
   static void SetUpTestSuite() {
     static bool started = false;
+    start_debugger();
     if (!started) {
-      zox_init();
       fake_ops.to_shortname = "fake";
       fake_ops.to_longname = "A made-up process";
       fake_ops.to_doc = "";
