@@ -62,8 +62,6 @@ void get_frame_register_bytes(frame_info *, int, LONGEST, mutable_byte_span) {
 
 void error_outside_object() { error(_("The value lies outside its object.")); }
 
-// Target descriptions.
-CORE_ADDR target_translate_tls_address(objfile *, CORE_ADDR) { not_yet("Thread-local variables"); }
 
 // Variable objects.
 void varobj_invalidate() {}

@@ -65,8 +65,6 @@ struct address_space;
 
 void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);
 
-// Targets.
-CORE_ADDR target_translate_tls_address(objfile *file, CORE_ADDR offset);
 
 // Symbols.
 /// How a register symbol finds its register.
