@@ -22,23 +22,41 @@ Collecting unused sections drops a function that nothing reaches.
   $ jov --build-id=0x0102 a.o b.o -o pb && section-bytes pb .note.gnu.build-id
   00000004 00000002 00000003 474e5500 0102
 
-Memory images: the dumper recognises S-records, Intel hex and Tektronix hex by themselves and
-shows the bytes the executable holds.
+Memory images, all made by the generic linker: the dumper recognises S-records, Intel hex and
+Tektronix hex by themselves, and each holds at every address the byte of the raw binary image.
 
+  $ cat > bytes.py <<'END'
+  > import re, subprocess, sys
+  > def memory(name, *options):
+  >     dump = subprocess.run(["kodrim", "-s", *options, name], capture_output=True, text=True).stdout
+  >     found = {}
+  >     for line in dump.splitlines():
+  >         if m := re.match(r" ([0-9a-f]+) ((?:[0-9a-f]+ ?)+)  ", line):
+  >             digits = m[2].replace(" ", "")
+  >             for i in range(0, len(digits), 2):
+  >                 found[int(m[1], 16) + i // 2] = digits[i:i + 2]
+  >     return found
+  > image = memory(sys.argv[1])
+  > raw = open("p.bin", "rb").read()
+  > base = min(image)
+  > same = all(int(byte, 16) == raw[address - base] for address, byte in image.items())
+  > print(len(image), "bytes", "the same" if same else "differ")
+  > END
+  $ jov --oformat binary a.o b.o -o p.bin
   $ for format in srec ihex tekhex; do
   >   jov --oformat $format a.o b.o -o p.$format || echo failed
   >   kodrim -f p.$format | sed -n 's/.*file format //p'
-  >   kodrim -s p.$format | grep -c 11223344
+  >   python3 bytes.py p.$format
   > done
   srec
-  1
+  72 bytes the same
   ihex
-  1
+  72 bytes the same
   tekhex
-  1
+  72 bytes the same
   $ head -1 p.srec | tr -d '\r'
   S0090000702E73726563AB
-  $ jov --oformat binary a.o b.o -o p.bin && od -An -tx1 p.bin | grep -c '11 22 33 44'
+  $ od -An -tx1 p.bin | grep -c '11 22 33 44'
   1
 
 No program writes Verilog images: that format has no link support.
