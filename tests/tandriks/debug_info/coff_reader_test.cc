@@ -8,8 +8,8 @@
 
 #include "quv/core/section.h"
 #include "quv/core/symbol.h"
-#include "tandriks/debug_info/c_printer.h"
 #include "tandriks/common/tool.h"
+#include "tandriks/debug_info/c_printer.h"
 #include "tandriks/debug_info/coff_reader.h"
 
 namespace {
@@ -38,7 +38,9 @@ public:
     r.symbol.value = value;
     r.symbol.section = section != nullptr ? section : &absolute;
     r.symbol.udata.p = &r;
-    r.entry = {.n_value = value, .n_type = type, .n_sclass = storage,
+    r.entry = {.n_value = value,
+               .n_type = type,
+               .n_sclass = storage,
                .n_numaux = static_cast<uint8_t>(aux.size())};
     r.aux = std::move(aux);
     symbols_.push_back(&r.symbol);
@@ -136,27 +138,26 @@ TEST(coff_reader, files_types_variables_and_a_function_with_lines_and_a_block) {
   t.add("c", C_REG, T_CHAR, 17);
   t.add(".eb", C_BLOCK, 0, 0x14, {}, &t.text);
   t.add(".ef", C_FCN, 0, 0x1c, {}, &t.text);
-  EXPECT_EQ(t.converted(),
-            "x.c:\n"
-            "static struct node /* id 1 */ *head /* 0x40 */;\n"
-            "typedef int32 int;\n"
-            "int m[3][4] /* 0x50 */;\n"
-            "typedef uint32 unsigned int;\n"
-            "struct node { /* size 8 id 1 */\n"
-            "  int value; /* bitpos 0 */\n"
-            "  unsigned int flags; /* bitsize 3, bitpos 37 */\n"
-            "};\n"
-            "typedef struct node /* id 1 */ node_t;\n"
-            "typedef uint16 unsigned short;\n"
-            "unsigned short f (int n /* 0x8 */)\n"
-            "{ /* 0x1000 */\n"
-            "  /* file x.c line 10 addr 0x1004 */\n"
-            "  { /* 0x1008 */\n"
-            "    register int8 c /* 0x11 */;\n"
-            "    /* file x.c line 12 addr 0x1010 */\n"
-            "  } /* 0x1014 */\n"
-            "} /* 0x1020 */\n"
-            "typedef int8 char;\n");
+  EXPECT_EQ(t.converted(), "x.c:\n"
+                           "static struct node /* id 1 */ *head /* 0x40 */;\n"
+                           "typedef int32 int;\n"
+                           "int m[3][4] /* 0x50 */;\n"
+                           "typedef uint32 unsigned int;\n"
+                           "struct node { /* size 8 id 1 */\n"
+                           "  int value; /* bitpos 0 */\n"
+                           "  unsigned int flags; /* bitsize 3, bitpos 37 */\n"
+                           "};\n"
+                           "typedef struct node /* id 1 */ node_t;\n"
+                           "typedef uint16 unsigned short;\n"
+                           "unsigned short f (int n /* 0x8 */)\n"
+                           "{ /* 0x1000 */\n"
+                           "  /* file x.c line 10 addr 0x1004 */\n"
+                           "  { /* 0x1008 */\n"
+                           "    register int8 c /* 0x11 */;\n"
+                           "    /* file x.c line 12 addr 0x1010 */\n"
+                           "  } /* 0x1014 */\n"
+                           "} /* 0x1020 */\n"
+                           "typedef int8 char;\n");
 }
 
 TEST(coff_reader, enumerations_and_the_globals_after_the_last_file) {
@@ -172,11 +173,10 @@ TEST(coff_reader, enumerations_and_the_globals_after_the_last_file) {
   t.add(".eos", C_EOS, T_NULL, 4, {tag_aux(tag, 4)});
   EXPECT_EQ(t.next_number(), globals);
   t.add("paint", C_EXT, T_ENUM, 0x10, {tag_aux(tag)});
-  EXPECT_EQ(t.converted(),
-            "e.c:\n"
-            "enum colour { red, green, blue = 5 };\n"
-            "*globals*:\n"
-            "enum colour paint /* 0x10 */;\n");
+  EXPECT_EQ(t.converted(), "e.c:\n"
+                           "enum colour { red, green, blue = 5 };\n"
+                           "*globals*:\n"
+                           "enum colour paint /* 0x10 */;\n");
 }
 
 TEST(coff_reader, malformed_brackets_and_type_words_stop_the_conversion) {
