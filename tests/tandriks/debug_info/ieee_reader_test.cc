@@ -41,7 +41,9 @@ struct records {
     return raw({0xf1, 0xce}).number(var).number(type).number(code);
   }
   records &asn(uint64_t value) { return raw({0xe2, 0xce}).number(0).number(value); }
-  records &atn65(std::string_view name) { return raw({0xf1, 0xce}).number(0).number(0).number(65).id(name); }
+  records &atn65(std::string_view name) {
+    return raw({0xf1, 0xce}).number(0).number(0).number(65).id(name);
+  }
 };
 
 /// The records read and printed, after whatever the reader reported.
@@ -86,23 +88,22 @@ TEST(ieee_reader, a_module_of_types_variables_and_a_function_with_a_block) {
   r.be().number(0x20b);
   r.be().number(5).number(0x20a).raw({0xa5, 0x90});  // The end, 0x20f, as a sum.
   r.be();
-  EXPECT_EQ(converted(r),
-            "m.c:\n"
-            "typedef int32 int;\n"
-            "struct point { /* size 8 id 1 */\n"
-            "  int x; /* bitpos 0 */\n"
-            "  struct point /* id 1 */ *next; /* bitpos 32 */\n"
-            "};\n"
-            "typedef struct point /* id 1 */ point_t;\n"
-            "struct point /* id 1 */ *head /* 0x100 */;\n"
-            "int f ()\n"
-            "{ /* 0x200 */\n"
-            "  int k /* 0x8 */;\n"
-            "  register int8 c /* 0x5 */;\n"
-            "  /* file m.c line 3 addr 0x204 */\n"
-            "} /* 0x210 */\n"
-            "typedef int8 char;\n"
-            "static int s /* 0x300 */;\n");
+  EXPECT_EQ(converted(r), "m.c:\n"
+                          "typedef int32 int;\n"
+                          "struct point { /* size 8 id 1 */\n"
+                          "  int x; /* bitpos 0 */\n"
+                          "  struct point /* id 1 */ *next; /* bitpos 32 */\n"
+                          "};\n"
+                          "typedef struct point /* id 1 */ point_t;\n"
+                          "struct point /* id 1 */ *head /* 0x100 */;\n"
+                          "int f ()\n"
+                          "{ /* 0x200 */\n"
+                          "  int k /* 0x8 */;\n"
+                          "  register int8 c /* 0x5 */;\n"
+                          "  /* file m.c line 3 addr 0x204 */\n"
+                          "} /* 0x210 */\n"
+                          "typedef int8 char;\n"
+                          "static int s /* 0x300 */;\n");
 }
 
 TEST(ieee_reader, cxx_records_make_a_class_and_references) {
@@ -118,15 +119,14 @@ TEST(ieee_reader, cxx_records_make_a_class_and_references) {
   r.nn(35, "g").atn(35, pointer_to_int, 8).asn(0x10);
   r.nn(36, "").atn(36, 0, 62).number(80).number(3).asn('R').asn(0).atn65("g");
   r.be();
-  EXPECT_EQ(converted(r),
-            "c.cc:\n"
-            "typedef int32 int;\n"
-            "class A { /* size 8 id 1 */\n"
-            "  int x; /* bitpos 0 */\n"
-            " public:\n"
-            "  int &p; /* bitpos 32 */\n"
-            "};\n"
-            "int &g /* 0x10 */;\n");
+  EXPECT_EQ(converted(r), "c.cc:\n"
+                          "typedef int32 int;\n"
+                          "class A { /* size 8 id 1 */\n"
+                          "  int x; /* bitpos 0 */\n"
+                          " public:\n"
+                          "  int &p; /* bitpos 32 */\n"
+                          "};\n"
+                          "int &g /* 0x10 */;\n");
 }
 
 TEST(ieee_reader, damaged_records_are_reported_where_they_are) {
@@ -144,14 +144,18 @@ TEST(ieee_reader, damaged_records_are_reported_where_they_are) {
       {"open", records().bb(3, "m"), ": blocks left on stack at end\n"},
       {"close", records().be(), ": 0x0: stack underflow (0xf9)\n"},
       {"nesting", nested, ": stack overflow\n"},
-      {"cut id", records().raw({0xf0, 0x20, 0x05, 'a'}), ": unexpected end of debugging information\n"},
-      {"cut number", records().raw({0xf0, 0x84, 0x01}), ": unexpected end of debugging information\n"},
-      {"mismatch", records().bb(1, "m").atn(0, 0, 7).number(1).number(0).asn(5).number(7).raw({0x90}),
+      {"cut id", records().raw({0xf0, 0x20, 0x05, 'a'}),
+       ": unexpected end of debugging information\n"},
+      {"cut number", records().raw({0xf0, 0x84, 0x01}),
+       ": unexpected end of debugging information\n"},
+      {"mismatch",
+       records().bb(1, "m").atn(0, 0, 7).number(1).number(0).asn(5).number(7).raw({0x90}),
        ": 0xf: expression stack mismatch (0x5)\n"},
       {"variable", records().nn(5, "v"), ": 0x0: illegal variable index (0xf0)\n"},
       {"huge type", records().ty(0xffffffff, 32, 'V'), ": 0x0: illegal type index (0xf2)\n"},
       {"ty name", records().ty(256, 40, 'V'), ": 0x0: undefined variable in TY (0xf2)\n"},
-      {"builtin", records().bb(1, "m").nn(32, "v").atn(32, 25, 8), ": 0xc: BCD float type not supported (0x19)\n"},
+      {"builtin", records().bb(1, "m").nn(32, "v").atn(32, 25, 8),
+       ": 0xc: BCD float type not supported (0x19)\n"},
       {"cxx", records().bb(1, "m").nn(32, "").atn(32, 0, 62).number(80).number(2).asn('T').asn('o'),
        ": 0x17: missing required ATN65 (0x0)\n"},
   };
