@@ -28,10 +28,13 @@
 #include "zox/symtab/block.h"
 #include "zox/symtab/dictionary.h"
 #include "zox/symtab/linespec.h"
+#include "zox/symtab/macro_scope.h"
+#include "zox/symtab/macro_table.h"
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/source.h"
 #include "zox/value/type_print.h"
+#include "zox/value/types/type.h"
 
 extern const char *multiple_symbols_mode;
 
@@ -318,6 +321,38 @@ public:
     if (!name || std::strncmp(name, sym_text_.data(), sym_text_.size()) != 0) return;
     list_.push_back(completion_for_word(name, sym_text_, word_));
   }
+  void add(const std::string &name) { add(name.c_str()); }
+
+  /// The symbol's name and, for a struct or union type, the names of its own fields.
+  void add_with_fields(const symbol *sym) {
+    add(symbol_natural_name(sym->ginfo));
+    add_fields(sym);
+  }
+  void add_fields(const symbol *sym) {
+    if (sym->aclass != LOC_TYPEDEF || !sym->type) return;
+    const type *t = sym->type;
+    if (t->code() != TYPE_CODE_STRUCT && t->code() != TYPE_CODE_UNION) return;
+    for (const field &f : t->fields().subspan(t->n_baseclasses()))
+      if (f.name && *f.name) add(f.name);
+  }
+
+  /// An Objective-C method's other forms: without the bracket the text lacks, without its
+  /// category, and its selector alone.
+  void add_objc_forms(std::string_view name) {
+    if (!name.starts_with('-') && !name.starts_with('+')) return;
+    const bool bracket_typed = sym_text_.starts_with('[');
+    if (bracket_typed) add(std::string(name.substr(1)));
+    const size_t blank = name.find(' ');
+    if (blank == std::string_view::npos) return;
+    const std::string_view selector = name.substr(blank + 1);
+    const size_t paren = name.find('(');
+    if (paren != std::string_view::npos && paren < blank) {
+      std::string plain = std::string(name.substr(0, paren)) + ' ' + std::string(selector);
+      add(plain);
+      if (bracket_typed) add(plain.substr(1));
+    }
+    add(std::string(selector.substr(0, selector.find(']'))));
+  }
   completion_list take() { return std::move(list_); }
 
 private:
@@ -367,21 +402,40 @@ completion_list default_make_symbol_completion_list(std::string_view text, std::
           list.add(symbol_natural_name(p->ginfo));
         }
     }
-    for (minimal_symbol &m : objfile_msymbols(file)) list.add(symbol_natural_name(m.ginfo));
+    for (minimal_symbol &m : objfile_msymbols(file)) {
+      poll_quit();
+      const char *name = symbol_natural_name(m.ginfo);
+      list.add(name);
+      if (name) list.add_objc_forms(name);
+    }
   }
   const block *scope = get_selected_block(nullptr);
   const block *static_block = block_static_block(scope);
   for (const block *b = scope; b && b != static_block; b = b->superblock) {
-    for (symbol *sym : block_symbols(b->dict)) list.add(symbol_natural_name(sym->ginfo));
+    poll_quit();
+    for (symbol *sym : block_symbols(b->dict)) list.add_with_fields(sym);
     if (block_inlined_p(b)) break;
+  }
+  if (static_block) {
+    for (symbol *sym : block_symbols(static_block->dict)) list.add_fields(sym);
+    if (const block *global = static_block->superblock)
+      for (symbol *sym : block_symbols(global->dict)) list.add_fields(sym);
   }
   for (int index : {GLOBAL_BLOCK, STATIC_BLOCK}) {
     for (objfile *file : all_objfiles())
       for (symtab *s = file->symtabs; s; s = s->next) {
         if (!s->primary) continue;
+        poll_quit();
         for (symbol *sym : block_symbols(s->blockvector->blocks[index]->dict))
           list.add(symbol_natural_name(sym->ginfo));
       }
+  }
+  if (current_language->macro_expansion) {
+    auto add_macro_name = [&](const char *name, const macro_definition &) { list.add(name); };
+    std::unique_ptr<macro_scope> scope_of_macros = default_macro_scope();
+    if (scope_of_macros && scope_of_macros->file)
+      macro_for_each_in_scope(scope_of_macros->file, scope_of_macros->line, add_macro_name);
+    macro_for_each(macro_user_macros, add_macro_name);
   }
   return list.take();
 }
