@@ -110,16 +110,71 @@ bool file_matches(const char *filename, const std::vector<std::string> &files) {
                      [&](const std::string &f) { return filename_cmp(base, f) == 0; });
 }
 
+bool is_name_char(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
+}
+
+/// The length of the operator token that starts `op` (a pattern, so a backslash quotes).
+size_t operator_token_length(std::string_view op) {
+  auto at = [&](size_t i) { return i < op.size() ? op[i] : '\0'; };
+  const char first = op[0];
+  switch (first) {
+  case '\\':
+    if (at(1) == '*') return at(2) == '=' ? 3 : 2;
+    if (at(1) == '[') {
+      if (at(2) == '\\' && at(3) == ']') return 4;
+      if (at(2) == ']') error(_("mismatched quoting on brackets, try 'operator\\[\\]'"));
+      error(_("nothing is allowed between '[' and ']'"));
+    }
+    return 1 + operator_token_length(op.substr(1));
+  case '!':
+  case '=':
+  case '*':
+  case '/':
+  case '%':
+  case '^': return at(1) == '=' ? 2 : 1;
+  case '<':
+  case '>':
+  case '+':
+  case '-':
+  case '&':
+  case '|':
+    if (first == '-' && at(1) == '>') return at(2) == '*' ? 3 : at(2) == '\\' ? 4 : 2;
+    return at(1) == '=' || at(1) == first ? 2 : 1;
+  case '~':
+  case ',': return 1;
+  case '(':
+    if (at(1) != ')') error(_("`operator ()' must be specified without whitespace in `()'"));
+    return 2;
+  case '?':
+    if (at(1) != ':') error(_("`operator ?:' must be specified without whitespace in `?:'"));
+    return 2;
+  case '[':
+    if (at(1) != ']') error(_("`operator []' must be specified without whitespace in `[]'"));
+    return 2;
+  default: error(_("`operator %s' not supported"), std::string(op).c_str());
+  }
+}
+
+/// Where the operator token after "operator" starts, or npos when the text names no operator
+/// (a longer identifier, or nothing after the word).
+size_t operator_token_start(std::string_view text) {
+  constexpr std::string_view word = "operator";
+  if (!text.starts_with(word) || text.size() == word.size() || is_name_char(text[word.size()]))
+    return std::string_view::npos;
+  size_t token = word.size();
+  while (token < text.size() && (text[token] == ' ' || text[token] == '\t')) ++token;
+  if (token == text.size()) return std::string_view::npos;
+  if (!is_name_char(text[token])) operator_token_length(text.substr(token));
+  return token;
+}
+
 /// Gives an operator name the spacing that symbol names use.
 std::string respace_operator(std::string text) {
-  if (!text.starts_with("operator") || text.size() == 8) return text;
-  char next = text[8];
-  if (std::isalnum(static_cast<unsigned char>(next)) || next == '_' || next == '$') return text;
-  size_t token = 8;
-  while (token < text.size() && (text[token] == ' ' || text[token] == '\t')) ++token;
-  if (token == text.size()) return text;
-  char first = text[token];
-  bool type_name = std::isalpha(static_cast<unsigned char>(first)) || first == '_' || first == '$';
+  const size_t token = operator_token_start(text);
+  if (token == std::string_view::npos) return text;
+  const bool type_name =
+      is_name_char(text[token]) && !std::isdigit(static_cast<unsigned char>(text[token]));
   return std::string("operator") + (type_name ? " " : "") + text.substr(token);
 }
 
