@@ -9,6 +9,7 @@
 #include "quv/core/quv.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
+#include "zox/base/exceptions.h"
 #include "zox/base/number_text.h"
 #include "zox/base/paths.h"
 #include "zox/base/scanning.h"
@@ -386,7 +387,10 @@ void dump_symtab_1(objfile *file, symtab *s, ui_file *out) {
         fprintf_filtered(out, ", %s", demangled);
     }
     fputs_filtered("\n", out);
-    for (symbol *sym : block_symbols(b->dict)) print_symbol(arch, sym, 2 * depth + 1, out);
+    // A symbol that cannot be printed does not stop the dump.
+    for (symbol *sym : block_symbols(b->dict))
+      catch_errors([&] { print_symbol(arch, sym, 2 * depth + 1, out); },
+                   "Error printing symbol:\n", CATCH_MASK_ERROR);
   }
   fputs_filtered("\n", out);
 }
