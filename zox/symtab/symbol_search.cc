@@ -1,8 +1,6 @@
 // Searching symbols by regular expression ("info functions", "info variables", "info types",
 // "rbreak"), listing source files ("info sources"), and completing symbol names.
 
-#include <regex.h>
-
 // Breakpoints need the program spaces first.
 #include "zox/run/progspace.h"
 
@@ -31,6 +29,7 @@
 #include "zox/symtab/macro_scope.h"
 #include "zox/symtab/macro_table.h"
 #include "zox/symtab/minsyms.h"
+#include "zox/symtab/name_pattern.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/source.h"
 #include "zox/value/type_print.h"
@@ -45,31 +44,6 @@ struct search_match {
   struct symtab *symtab;
   struct symbol *symbol;
   minimal_symbol *msymbol;
-};
-
-/// A compiled pattern; no pattern matches everything.
-class name_pattern {
-public:
-  explicit name_pattern(const std::string *text) {
-    if (!text) return;
-    if (int code = regcomp(&compiled_, text->c_str(), REG_NOSUB)) {
-      char message[256];
-      regerror(code, &compiled_, message, sizeof message);
-      error(_("Invalid regexp (%s): %s"), message, text->c_str());
-    }
-    active_ = true;
-  }
-  name_pattern(const name_pattern &) = delete;
-  ~name_pattern() {
-    if (active_) regfree(&compiled_);
-  }
-  bool matches(const char *name) const {
-    return !active_ || regexec(&compiled_, name, 0, nullptr, 0) == 0;
-  }
-
-private:
-  regex_t compiled_{};
-  bool active_ = false;
 };
 
 bool class_fits(domain_enum kind, const symbol *sym) {
@@ -183,7 +157,8 @@ std::vector<search_match> search_symbols(const std::string *regexp, domain_enum 
   if (kind < VARIABLES_DOMAIN) error(_("must search on specific domain"));
   std::optional<std::string> respaced;
   if (regexp) respaced = respace_operator(*regexp);
-  name_pattern pattern(respaced ? &*respaced : nullptr);
+  name_pattern pattern(respaced ? std::optional<std::string_view>(*respaced) : std::nullopt,
+                       name_pattern::report::message_and_pattern);
 
   for (objfile *file : all_objfiles()) {
     for (partial_symtab *pst = file->psymtabs; pst; pst = pst->next) {
