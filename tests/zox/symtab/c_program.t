@@ -83,6 +83,11 @@ either end.
   No source file named nosuch.c.
   Line number 35 out of range; prog.c has 18 lines.
 
+An unlimited "listsize" lists to the end of the file, from a line, around one, or up to one.
+
+  $ run -ex 'set listsize 0' -ex 'list 15,' -ex 'list 17' -ex 'list ,2' | grep -c .
+  24
+
 "info line" gives the code of a line, and "info source" describes the current file.
 
   $ run -ex 'list compute' -ex 'info line 11' -ex 'info line 14' -ex 'info line 300' -ex 'info source' \
