@@ -66,8 +66,8 @@ void error_outside_object() { error(_("The value lies outside its object.")); }
 CORE_ADDR target_translate_tls_address(objfile *, CORE_ADDR) { not_yet("Thread-local variables"); }
 
 // Downloads, until flash regions are split from ordinary memory: every request is ordinary.
-int target_write_memory_blocks(std::span<const memory_write_request> requests,
-                               flash_preserve_mode, void (*progress)(ULONGEST, void *)) {
+int target_write_memory_blocks(std::span<const memory_write_request> requests, flash_preserve_mode,
+                               void (*progress)(ULONGEST, void *)) {
   std::vector<memory_write_request> sorted(requests.begin(), requests.end());
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](const auto &a, const auto &b) { return a.begin < b.begin; });
