@@ -5,6 +5,7 @@
 #include "quv/elf/vector.h"
 #include "quv/elf/vxworks.h"
 #include "quv/mips/link/hooks.h"
+#include "quv/mips/mdebug.h"
 #include "quv/mips/object.h"
 #include "quv/mips/relocations.h"
 
@@ -80,6 +81,7 @@ constexpr elf_backend_data mips_backend() {
       .write_section = _quv_mips_elf_write_section,
       .mips_irix_compat = [](const quv *) { return Irix; },
       .mips_rtype_to_howto = [](unsigned type, bool rela) { return mips_howto(Abi, type, rela); },
+      .ecoff_debug_swap = Abi == n64 ? &mips_elf64_ecoff_debug_swap : &mips_elf32_ecoff_debug_swap,
       .plt_sym_val = _quv_mips_elf_plt_sym_val,
       .common_definition = _quv_mips_elf_common_definition,
       .size_info = Abi == n64 ? &mips_elf64_size_info : &_quv_elf32_size_info,

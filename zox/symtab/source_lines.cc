@@ -22,6 +22,17 @@
 
 namespace {
 
+/// The first entry whose address is above `address`, or the end: the entry before it is the last
+/// one at or below the address.
+const linetable_entry *first_entry_above(const linetable &table, CORE_ADDR address) {
+  auto above = [address](const linetable_entry &e) { return e.pc > address; };
+  auto found = table.sorted_by_pc
+                   ? std::partition_point(table.items.begin(), table.items.end(),
+                                          [&](const linetable_entry &e) { return !above(e); })
+                   : std::find_if(table.items.begin(), table.items.end(), above);
+  return table.items.data() + (found - table.items.begin());
+}
+
 bool is_data_symbol(const minimal_symbol *m) {
   switch (m->type) {
   case mst_data:
@@ -183,14 +194,9 @@ symtab_and_line find_pc_sect_line(CORE_ADDR pc, obj_section *section, bool notcu
     if (!t->linetable || t->linetable->items.empty()) return;
     std::span<linetable_entry> items = t->linetable->items;
     if (items[0].pc > address && (!alt || items[0].pc < alt->pc)) alt = &items[0];
-    const linetable_entry *prev = nullptr, *item = nullptr;
-    for (const linetable_entry &entry : items) {
-      if (entry.pc > address) {
-        item = &entry;
-        break;
-      }
-      prev = &entry;
-    }
+    const linetable_entry *item = first_entry_above(*t->linetable, address);
+    const linetable_entry *prev = item == items.data() ? nullptr : item - 1;
+    if (item == items.data() + items.size()) item = nullptr;
     // At one address a real line wins over the end of a sequence.
     if (prev && prev->line == 0) {
       for (const linetable_entry *e = prev; e > items.data() && (e - 1)->pc == prev->pc; --e)

@@ -139,6 +139,9 @@ struct linetable_entry {
 };
 struct linetable {
   std::span<linetable_entry> items;
+  /// Whether the addresses never decrease, so that a lookup may bisect; the readers of most
+  /// formats sort, some keep the order of the file.
+  bool sorted_by_pc = false;
   int nitems() const { return static_cast<int>(items.size()); }
 };
 

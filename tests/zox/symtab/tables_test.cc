@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "zox/base/errors.h"
+#include "zox/base/exceptions.h"
 #include "zox/base/scanning.h"
 #include "zox/frame/function_of_pc.h"
 #include "zox/lang/language.h"
@@ -16,6 +17,7 @@
 #include "zox/symtab/dictionary.h"
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/objfiles.h"
+#include "zox/symtab/overlays.h"
 #include "zox/symtab/symfile.h"
 
 namespace {
@@ -476,3 +478,46 @@ TEST(names, canonical_cplus_names_keep_only_the_blanks_they_need) {
 }
 
 }  // namespace
+
+TEST_F(tables, the_overlay_table_reader_names_the_symbol_it_misses) {
+  auto message_of = [] {
+    try {
+      simple_overlay_update(nullptr);
+    } catch (const zox_error &e) {
+      return std::string(e.what());
+    }
+    return std::string("no error");
+  };
+  EXPECT_EQ(message_of(), "Error reading inferior's overlay table: couldn't find `_novlys' "
+                          "variable\nin inferior.  Use `overlay manual' mode.");
+  {
+    minimal_symbol_reader reader;
+    prim_record_minimal_symbol("_novlys", 0x300, mst_data, file);
+    install_minimal_symbols(file);
+  }
+  EXPECT_EQ(message_of(), "Error reading inferior's overlay table: couldn't find `_ovly_table' "
+                          "array\nin inferior.  Use `overlay manual' mode.");
+}
+
+TEST_F(tables, data_kept_with_an_objfile_is_all_saved_before_any_is_freed) {
+  static std::vector<std::string> events;
+  struct first {
+    ~first() { events.push_back("free first"); }
+  };
+  struct second {
+    void save() { events.push_back("save second"); }
+    ~second() { events.push_back("free second"); }
+  };
+  struct third {
+    void save() { events.push_back("save third"); }
+    ~third() { events.push_back("free third"); }
+  };
+  events.clear();
+  objfile_data(file).obtain<first>();
+  objfile_data(file).obtain<second>();
+  objfile_data(file).obtain<third>();
+  objfile_data(file).clear();
+  EXPECT_EQ(events, (std::vector<std::string>{"save second", "save third", "free third",
+                                              "free second", "free first"}));
+  EXPECT_EQ(objfile_data(file).find<second>(), nullptr);
+}
