@@ -237,12 +237,12 @@ struct block_messages {
 bool needs_file_and_procedure(const block_messages &messages) {
   if (!ecoff_state.current_file) {
     as_warn("%s", _(messages.without_file));
-    demand_empty_rest_of_line();
+    ignore_rest_of_line();
     return false;
   }
   if (!ecoff_state.current_procedure) {
     as_warn("%s", _(messages.without_procedure));
-    demand_empty_rest_of_line();
+    ignore_rest_of_line();
     return false;
   }
   return true;
@@ -251,7 +251,7 @@ bool needs_file_and_procedure(const block_messages &messages) {
 bool outside_description(const char *message) {
   if (description) return false;
   as_warn("%s", _(message));
-  demand_empty_rest_of_line();
+  ignore_rest_of_line();
   return true;
 }
 
@@ -274,7 +274,7 @@ void read_description_values(const value_messages &messages,
     }
     if (!is_end_of_line(*input_line_pointer) && *input_line_pointer != ';') {
       as_warn("%s", _(messages.badly_formed));
-      demand_empty_rest_of_line();
+      ignore_rest_of_line();
       return;
     }
     break;
@@ -464,7 +464,7 @@ void ecoff_directive_endef(int) {
 void ecoff_directive_file(int) {
   if (ecoff_state.current_procedure) {
     as_warn(_("no way to handle .file within .ent/.end section"));
-    demand_empty_rest_of_line();
+    ignore_rest_of_line();
     return;
   }
   get_absolute_expression();
@@ -479,14 +479,14 @@ void ecoff_directive_ent(int) {
   if (!ecoff_state.current_file) make_fake_file();
   if (ecoff_state.current_procedure) {
     as_warn(_("second .ent directive found before .end directive"));
-    demand_empty_rest_of_line();
+    ignore_rest_of_line();
     return;
   }
   skip_blank();
   const std::string_view name = read_name();
   if (name.empty()) {
     as_warn(_(".ent directive has no name"));
-    demand_empty_rest_of_line();
+    ignore_rest_of_line();
     return;
   }
   ecoff_file_record &file = current_file();
@@ -513,22 +513,27 @@ void ecoff_directive_ent(int) {
 void ecoff_directive_end(int) {
   if (!ecoff_state.current_file) {
     as_warn(_(".end directive without a preceding .file directive"));
-  } else if (!ecoff_state.current_procedure) {
-    as_warn(_(".end directive without a preceding .ent directive"));
-  } else {
-    skip_blank();
-    const std::string_view name = read_name();
-    if (name.empty()) {
-      as_warn(_(".end directive has no name"));
-    } else {
-      if (symbol_find(name)) {
-        add_ecoff_symbol(std::nullopt, stEnd, scText, symbol_temp_new_now(), 0, 0, 0);
-      } else {
-        as_warn(_(".end directive names unknown symbol"));
-      }
-      ecoff_state.current_procedure = nullptr;
-    }
+    ignore_rest_of_line();
+    return;
   }
+  if (!ecoff_state.current_procedure) {
+    as_warn(_(".end directive without a preceding .ent directive"));
+    ignore_rest_of_line();
+    return;
+  }
+  skip_blank();
+  const std::string_view name = read_name();
+  if (name.empty()) {
+    as_warn(_(".end directive has no name"));
+    ignore_rest_of_line();
+    return;
+  }
+  if (symbol_find(name)) {
+    add_ecoff_symbol(std::nullopt, stEnd, scText, symbol_temp_new_now(), 0, 0, 0);
+  } else {
+    as_warn(_(".end directive names unknown symbol"));
+  }
+  ecoff_state.current_procedure = nullptr;
   demand_empty_rest_of_line();
 }
 
@@ -565,14 +570,14 @@ void ecoff_directive_bend(int) {
 void ecoff_directive_mask(int is_float) {
   if (!ecoff_state.current_procedure) {
     as_warn("%s", is_float ? _(".fmask outside of .ent") : _(".mask outside of .ent"));
-    demand_empty_rest_of_line();
+    ignore_rest_of_line();
     return;
   }
   const int64_t mask = get_absolute_expression();
   skip_blank();
   if (!accept_char(',')) {
     as_warn("%s", is_float ? _("bad .fmask directive") : _("bad .mask directive"));
-    demand_empty_rest_of_line();
+    ignore_rest_of_line();
     return;
   }
   const int64_t offset = get_absolute_expression();
@@ -585,7 +590,7 @@ void ecoff_directive_mask(int is_float) {
 void ecoff_directive_frame(int) {
   if (!ecoff_state.current_procedure) {
     as_warn(_(".frame outside of .ent"));
-    demand_empty_rest_of_line();
+    ignore_rest_of_line();
     return;
   }
   ecoff_pdr &descriptor = ecoff_state.current_procedure->descriptor;
@@ -593,14 +598,14 @@ void ecoff_directive_frame(int) {
   skip_blank();
   if (!accept_char(',')) {
     as_warn(_("bad .frame directive"));
-    demand_empty_rest_of_line();
+    ignore_rest_of_line();
     return;
   }
   const int64_t size = get_absolute_expression();
   skip_blank();
   if (!accept_char(',')) {
     as_warn(_("bad .frame directive"));
-    demand_empty_rest_of_line();
+    ignore_rest_of_line();
     return;
   }
   descriptor.frameoffset = size;
@@ -623,12 +628,12 @@ void add_line_entry(int64_t line) {
 void ecoff_directive_loc(int) {
   if (!ecoff_state.current_file) {
     as_warn(_(".loc before .file"));
-    demand_empty_rest_of_line();
+    ignore_rest_of_line();
     return;
   }
   if (now_seg != text_section) {
     as_warn(_(".loc outside of .text"));
-    demand_empty_rest_of_line();
+    ignore_rest_of_line();
     return;
   }
   get_absolute_expression();
@@ -761,13 +766,29 @@ void add_ecoff_file(std::optional<std::string> name, bool fake) {
   file.int_type = add_aux_sym_tir(plain, type_reuse::reuse, file);
 }
 
-void close_ecoff_tag_block() {
-  std::unique_ptr<ecoff_tag_block> block = std::move(ecoff_state.tag_blocks.back());
-  ecoff_state.tag_blocks.pop_back();
+namespace {
+
+void close_tag_block(std::unique_ptr<ecoff_tag_block> block) {
   for (auto &tag : std::views::reverse(block->tags)) {
     if (!tag->forward_refs.empty()) add_unknown_tag(*tag);
     ecoff_state.tags.erase(tag->name);
   }
+}
+
+}  // namespace
+
+void close_ecoff_tag_block() {
+  if (ecoff_state.tag_blocks.empty()) return;
+  std::unique_ptr<ecoff_tag_block> block = std::move(ecoff_state.tag_blocks.back());
+  ecoff_state.tag_blocks.pop_back();
+  close_tag_block(std::move(block));
+}
+
+void close_outermost_tag_block() {
+  if (ecoff_state.tag_blocks.empty()) return;
+  std::unique_ptr<ecoff_tag_block> block = std::move(ecoff_state.tag_blocks.front());
+  ecoff_state.tag_blocks.erase(ecoff_state.tag_blocks.begin());
+  close_tag_block(std::move(block));
 }
 
 void ecoff_pop_insert() { pop_insert(ecoff_debug_pseudo_table); }
@@ -793,7 +814,9 @@ void ecoff_new_file(std::string_view name, bool) {
 
 void ecoff_generate_asm_lineno() {
   const source_position where = as_where();
-  const std::string_view file = where.file ? where.file : "";
+  // The file that .file named, not the one being read: else each instruction would switch back to
+  // a record of its own, and the procedures begun under the named file would end in another.
+  const std::string_view file = as_where_file() ? as_where_file() : "";
   if (!ecoff_state.last_file_name || *ecoff_state.last_file_name != file) {
     add_ecoff_file(std::string(file), true);
   }
@@ -815,6 +838,7 @@ void ecoff_stab(int kind, std::string_view string, int type, int other, int desc
   ecoff_debugging_seen = true;
   if (kind != 's' && kind != 'n') {
     as_bad(_(".stab%c is not supported"), kind);
+    skip_to_end_of_statement();
     return;
   }
   if (other != 0) as_warn(_(".stab%c: ignoring non-zero other field"), kind);
@@ -835,6 +859,7 @@ void ecoff_stab(int kind, std::string_view string, int type, int other, int desc
     if (desc < 0 || desc > 0xfffff) {
       as_warn(_("line number (%d) for .stab%c directive cannot fit in index field (20 bits)"), desc,
               kind);
+      skip_to_end_of_statement();
       return;
     }
     skip_blank();
@@ -860,6 +885,7 @@ void ecoff_stab(int kind, std::string_view string, int type, int other, int desc
       }
     } else {
       as_warn(_("illegal .stab%c directive, bad character"), kind);
+      skip_to_end_of_statement();
       return;
     }
     index = STABS_SYMBOL_MARK + static_cast<uint32_t>(type);

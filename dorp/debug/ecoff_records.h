@@ -155,3 +155,5 @@ int64_t add_ecoff_string(ecoff_file_record &file, std::string_view text);
 /// Defines, as a block without members, each tag of the innermost block still referred to, and
 /// closes the block.
 void close_ecoff_tag_block();
+/// The same for the outermost block, at the end.
+void close_outermost_tag_block();

@@ -433,8 +433,7 @@ void set_up_externals() {
 
 void ecoff_build_debug(ecoff_debug_info &info, const ecoff_debug_swap &swap) {
   if (ecoff_state.files.empty()) add_ecoff_file(std::nullopt, true);
-  while (ecoff_state.tag_blocks.size() > 1) close_ecoff_tag_block();
-  if (!ecoff_state.tag_blocks.empty()) close_ecoff_tag_block();
+  close_outermost_tag_block();
   give_every_symbol_a_record();
   close_open_scopes();
 

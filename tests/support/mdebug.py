@@ -199,7 +199,7 @@ def local_tables(path):
     offset = sections[".mdebug"][0]
     hdr = dict(zip(FIELDS, struct.unpack_from(order + "23i", data, offset + 4)))
     lines = data[hdr["cbLineOffset"]:hdr["cbLineOffset"] + hdr["cbLine"]]
-    print("lines", lines.rstrip(b"\0").hex(" "))
+    print("lines", lines.hex(" "))
     for i in range(hdr["ifdMax"]):
         f = struct.unpack_from(order + "IIIIIIIIIIHHIIIIBBBBii", data, hdr["cbFdOffset"] + 72 * i)
         iss_base, isym_base, csym, iline_base, cline = f[2], f[4], f[5], f[6], f[7]
