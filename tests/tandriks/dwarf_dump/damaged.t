@@ -117,3 +117,18 @@ entry, an FDE whose CIE does not exist and an FDE longer than the section.
   
   00000015 0000000c 00000400 FDE cie=00000400 pc=00001000..00001020
      LOC   CFA      
+
+A file without a byte order cannot have its DWARF shown: that is reported, the next file is still
+read, and the status is 1.
+
+  $ echo data > raw.bin
+  $ kodrim -b binary -W raw.bin raw.bin
+  kodrim: raw.bin: cannot show DWARF sections of a target without a byte order
+  kodrim: raw.bin: cannot show DWARF sections of a target without a byte order
+  
+  raw.bin:     file format binary
+  
+  
+  raw.bin:     file format binary
+  
+  [1]
