@@ -253,9 +253,8 @@ debug_type coff_reader::parse_struct_type(unsigned base, const coff_auxent &tag_
     fields.push_back(debug_make_field(model_, member->symbol->name, type, bitpos, bitsize,
                                       DEBUG_VISIBILITY_PUBLIC));
   }
-  debug_field *list = model_.make_list<debug_field>(fields.size());
-  std::copy(fields.begin(), fields.end(), list);
-  return debug_make_struct_type(model_, base == T_STRUCT, tag_aux.x_size, list);
+  return debug_make_struct_type(model_, base == T_STRUCT, tag_aux.x_size,
+                                model_.make_list_of(fields));
 }
 
 debug_type coff_reader::parse_enum_type(const coff_auxent &tag_aux) {
@@ -275,11 +274,7 @@ debug_type coff_reader::parse_enum_type(const coff_auxent &tag_aux) {
     default: break;
     }
   }
-  const char **name_list = model_.make_list<const char *>(names.size());
-  std::copy(names.begin(), names.end(), name_list);
-  int64_t *value_list = model_.make_list<int64_t>(values.size());
-  std::copy(values.begin(), values.end(), value_list);
-  return debug_make_enum_type(model_, name_list, value_list);
+  return debug_make_enum_type(model_, model_.make_list_of(names), model_.make_list_of(values));
 }
 
 bool coff_reader::parse_symbol(const coff_symbol &symbol, debug_type type) {

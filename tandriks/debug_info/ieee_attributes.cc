@@ -14,11 +14,8 @@ namespace {
 constexpr uint64_t cxx_misc_type = 80;
 
 template <typename T>
-T *terminated_or_none(debug_handle &model, const std::vector<T> &items) {
-  if (items.empty()) return nullptr;
-  T *list = model.make_list<T>(items.size());
-  std::copy(items.begin(), items.end(), list);
-  return list;
+T *list_or_none(debug_handle &model, const std::vector<T> &items) {
+  return items.empty() ? nullptr : model.make_list_of(items);
 }
 
 bool recorded_in_slot(uint64_t code) {
@@ -408,14 +405,13 @@ bool ieee_reader::read_cxx_class(size_t start, int64_t count) {
 
   std::vector<debug_method> method_list;
   for (const method_group &group : methods) {
-    debug_method_variant *variants = model.make_list<debug_method_variant>(group.variants.size());
-    std::copy(group.variants.begin(), group.variants.end(), variants);
-    method_list.push_back(debug_make_method(model, save(group.name), variants));
+    method_list.push_back(
+        debug_make_method(model, save(group.name), model.make_list_of(group.variants)));
   }
   const uint64_t size = debug_get_type_size(model, *tag->slot);
-  *tag->slot = debug_make_object_type(
-      model, class_kind != 'u', size, terminated_or_none(model, members),
-      terminated_or_none(model, bases), terminated_or_none(model, method_list), vptrbase, ownvptr);
+  *tag->slot = debug_make_object_type(model, class_kind != 'u', size, list_or_none(model, members),
+                                      list_or_none(model, bases), list_or_none(model, method_list),
+                                      vptrbase, ownvptr);
   return *tag->slot != nullptr;
 }
 

@@ -21,13 +21,6 @@ constexpr uint8_t ieee_first_record = 0xe0;
 constexpr size_t ieee_expression_depth = 10;
 constexpr uint64_t all_ones = ~uint64_t{0};
 
-template <typename T>
-T *terminated(debug_handle &model, const std::vector<T> &items) {
-  T *list = model.make_list<T>(items.size());
-  std::copy(items.begin(), items.end(), list);
-  return list;
-}
-
 struct builtin_row {
   const char *name;
   debug_type_kind kind;
@@ -547,7 +540,7 @@ debug_type ieee_reader::ty_struct(size_t start, bool is_struct) {
     fields.push_back(
         debug_make_field(model, save(name), type, bitpos, bitsize, DEBUG_VISIBILITY_PUBLIC));
   }
-  return debug_make_struct_type(model, is_struct, size, terminated(model, fields));
+  return debug_make_struct_type(model, is_struct, size, model.make_list_of(fields));
 }
 
 debug_type ieee_reader::ty_procedure(size_t start, ieee_var &var, ieee_type &entry) {
@@ -583,7 +576,7 @@ debug_type ieee_reader::ty_procedure(size_t start, ieee_var &var, ieee_type &ent
         arg = debug_make_indirect_type(model, slot, nullptr);
       }
     }
-    args = terminated(model, types);
+    args = model.make_list_of(types);
   }
   uint64_t level, father;
   bool present;
@@ -655,7 +648,7 @@ bool ieee_reader::parse_ty(size_t start) {
       values.push_back(static_cast<int64_t>(names.size()));
       names.push_back(save(name));
     }
-    type = debug_make_enum_type(model, terminated(model, names), terminated(model, values));
+    type = debug_make_enum_type(model, model.make_list_of(names), model.make_list_of(values));
     is_tag = true;
     break;
   }
@@ -670,7 +663,7 @@ bool ieee_reader::parse_ty(size_t start) {
       fields.push_back(
           debug_make_field(model, save(name), field_type, b, c, DEBUG_VISIBILITY_PUBLIC));
     }
-    type = debug_make_struct_type(model, true, a, terminated(model, fields));
+    type = debug_make_struct_type(model, true, a, model.make_list_of(fields));
     is_struct_tag = true;
     break;
   }
@@ -685,7 +678,7 @@ bool ieee_reader::parse_ty(size_t start) {
       names.push_back(save(name));
       values.push_back(static_cast<int64_t>(a));
     }
-    type = debug_make_enum_type(model, terminated(model, names), terminated(model, values));
+    type = debug_make_enum_type(model, model.make_list_of(names), model.make_list_of(values));
     is_tag = true;
     break;
   }

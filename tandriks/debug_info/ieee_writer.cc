@@ -33,8 +33,8 @@ constexpr const char *translator = "kodrim";
 // Record codes and the attribute numbers the writer uses.
 constexpr uint8_t nn_record = 0xf0, ty_record = 0xf2, bb_record = 0xf8, be_record = 0xf9;
 constexpr uint8_t ty_code = 0xce;
-constexpr uint64_t atn_local = 1, atn_register = 2, atn_static = 3, atn_line = 7,
-                   atn_global = 8, atn_misc = 62, cxx_misc = 80;
+constexpr uint64_t atn_local = 1, atn_register = 2, atn_static = 3, atn_line = 7, atn_global = 8,
+                   atn_misc = 62, cxx_misc = 80;
 
 struct address_range {
   uint64_t low, high;
@@ -132,12 +132,21 @@ struct builtin_shape {
 std::optional<builtin_shape> shape_of_builtin(unsigned index) {
   switch (index) {
   case 1: return builtin_shape{DEBUG_KIND_VOID, 0, false};
-  case 2: case 19: return builtin_shape{DEBUG_KIND_INT, 1, false};
+  case 2:
+  case 19: return builtin_shape{DEBUG_KIND_INT, 1, false};
   case 3: return builtin_shape{DEBUG_KIND_INT, 1, true};
-  case 4: case 21: case 23: case 24: return builtin_shape{DEBUG_KIND_INT, 2, false};
-  case 5: case 22: return builtin_shape{DEBUG_KIND_INT, 2, true};
-  case 6: case 16: case 20: return builtin_shape{DEBUG_KIND_INT, 4, false};
-  case 7: case 17: case 18: return builtin_shape{DEBUG_KIND_INT, 4, true};
+  case 4:
+  case 21:
+  case 23:
+  case 24: return builtin_shape{DEBUG_KIND_INT, 2, false};
+  case 5:
+  case 22: return builtin_shape{DEBUG_KIND_INT, 2, true};
+  case 6:
+  case 16:
+  case 20: return builtin_shape{DEBUG_KIND_INT, 4, false};
+  case 7:
+  case 17:
+  case 18: return builtin_shape{DEBUG_KIND_INT, 4, true};
   case 8: return builtin_shape{DEBUG_KIND_INT, 8, false};
   case 9: return builtin_shape{DEBUG_KIND_INT, 8, true};
   case 10: return builtin_shape{DEBUG_KIND_FLOAT, 4, false};
@@ -228,16 +237,16 @@ public:
   bool struct_field(const char *name, uint64_t bitpos, uint64_t bitsize,
                     debug_visibility visibility) override;
   bool end_struct_type() override;
-  bool start_class_type(const char *tag, unsigned id, bool is_struct, unsigned size,
-                        bool has_vptr, bool owns_vptr) override;
+  bool start_class_type(const char *tag, unsigned id, bool is_struct, unsigned size, bool has_vptr,
+                        bool owns_vptr) override;
   bool class_static_member(const char *name, const char *physname,
                            debug_visibility visibility) override;
   bool class_baseclass(uint64_t bitpos, bool is_virtual, debug_visibility visibility) override;
   bool class_start_method(const char *name) override;
   bool class_method_variant(const char *physname, debug_visibility visibility, bool constp,
                             bool volatilep, uint64_t voffset, bool has_context) override;
-  bool class_static_method_variant(const char *physname, debug_visibility visibility,
-                                   bool constp, bool volatilep) override;
+  bool class_static_method_variant(const char *physname, debug_visibility visibility, bool constp,
+                                   bool volatilep) override;
   bool class_end_method() override;
   bool end_class_type() override { return end_struct(true); }
   bool typedef_type(const char *name) override;
@@ -420,9 +429,8 @@ std::optional<written_type> ieee_writer::pop_unused() {
   return top;
 }
 
-bool ieee_writer::define_named_type(const char *name, std::optional<unsigned> index,
-                                    unsigned size, bool is_unsigned, bool local,
-                                    byte_list *list) {
+bool ieee_writer::define_named_type(const char *name, std::optional<unsigned> index, unsigned size,
+                                    bool is_unsigned, bool local, byte_list *list) {
   const unsigned type = index ? *index : type_index_++;
   const unsigned name_index = name_index_++;
   if (list != nullptr) {
@@ -472,9 +480,7 @@ bool ieee_writer::int_type(unsigned size, bool is_unsigned) {
   case 2: index = 4; break;
   case 4: index = 6; break;
   case 8: index = 8; break;
-  default:
-    std::fprintf(stderr, _("IEEE unsupported integer type size %u\n"), size);
-    return false;
+  default: std::fprintf(stderr, _("IEEE unsupported integer type size %u\n"), size); return false;
   }
   if (is_unsigned) ++index;
   return push(index, size, is_unsigned);
@@ -506,9 +512,7 @@ bool ieee_writer::complex_type(unsigned size) {
     known = &complex_double_;
     code = 'd';
     break;
-  default:
-    std::fprintf(stderr, _("IEEE unsupported complex type size %u\n"), size);
-    return false;
+  default: std::fprintf(stderr, _("IEEE unsupported complex type size %u\n"), size); return false;
   }
   if (*known != 0) return push(*known, size * 2);
   if (!define_named_type(nullptr, std::nullopt, size * 2, false, false, nullptr)) return false;
@@ -637,8 +641,8 @@ bool ieee_writer::reference_type() {
 bool ieee_writer::range_type(int64_t lower, int64_t upper) {
   std::optional<written_type> element = pop_used();
   if (!element) return false;
-  if (!define_named_type(nullptr, std::nullopt, element->size, element->is_unsigned,
-                         element->local, nullptr)) {
+  if (!define_named_type(nullptr, std::nullopt, element->size, element->is_unsigned, element->local,
+                         nullptr)) {
     return false;
   }
   number('R');
@@ -716,8 +720,7 @@ bool ieee_writer::qualified_type(unsigned qualifier) {
   return true;
 }
 
-bool ieee_writer::start_struct_type(const char *tag, unsigned id, bool is_struct,
-                                    unsigned size) {
+bool ieee_writer::start_struct_type(const char *tag, unsigned id, bool is_struct, unsigned size) {
   const std::string name = tag != nullptr ? std::string(tag) : anonymous(id);
   std::vector<named_definition> &definitions = tags_[name];
   named_definition *same = nullptr;
@@ -811,8 +814,7 @@ bool ieee_writer::struct_field(const char *name, uint64_t bitpos, uint64_t bitsi
     offset = bitpos / 8;
   } else {
     byte_list *saved = current_;
-    if (!define_named_type(nullptr, std::nullopt, 0, field->is_unsigned, field->local,
-                           nullptr)) {
+    if (!define_named_type(nullptr, std::nullopt, 0, field->is_unsigned, field->local, nullptr)) {
       return false;
     }
     number('g');
@@ -862,8 +864,7 @@ bool ieee_writer::end_struct(bool is_class) {
     }
     byte_list *saved = current_;
     use_types_list(top.local);
-    current_->insert(current_->end(), top.struct_definition->begin(),
-                     top.struct_definition->end());
+    current_->insert(current_->end(), top.struct_definition->begin(), top.struct_definition->end());
     current_ = saved;
   }
   top.struct_definition.reset();
@@ -1083,7 +1084,8 @@ bool ieee_writer::variable(const char *name, debug_var_kind kind, uint64_t value
   }
   default: return false;
   }
-  if (type->reference) return reference_record(in_cxx ? cxx_ : vars_, reference_kind, nullptr, name);
+  if (type->reference)
+    return reference_record(in_cxx ? cxx_ : vars_, reference_kind, nullptr, name);
   return true;
 }
 
@@ -1375,8 +1377,7 @@ bool ieee_writer::finish() {
   }
   if (data_.empty()) return true;
   auto failed = [&](const char *operation) {
-    std::fprintf(stderr, "%s: %s: %s\n", output_->filename, operation,
-                 quv_errmsg(quv_get_error()));
+    std::fprintf(stderr, "%s: %s: %s\n", output_->filename, operation, quv_errmsg(quv_get_error()));
     return false;
   };
   quv_section *debug =

@@ -28,13 +28,6 @@ void stab_bad_demangle(std::string_view name) {
   std::fprintf(stderr, _("bad mangled name `%.*s'\n"), static_cast<int>(name.size()), name.data());
 }
 
-template <typename T>
-T *terminated_list(debug_handle &model, const std::vector<T> &items) {
-  T *list = model.make_list<T>(items.size());
-  std::copy(items.begin(), items.end(), list);
-  return list;
-}
-
 /// The model's type called "int", or a new one.
 debug_type int_index_type(debug_handle &model) {
   if (debug_type found = debug_find_named_type(model, "int")) return found;
@@ -446,8 +439,7 @@ bool stab_demangler::type(debug_type *result) {
     debug_type return_type = nullptr;
     if (!type(result != nullptr ? &return_type : nullptr)) return false;
     if (result != nullptr) {
-      *result =
-          debug_make_function_type(model_, return_type, terminated_list(model_, list), varargs);
+      *result = debug_make_function_type(model_, return_type, model_.make_list_of(list), varargs);
     }
     return true;
   }
@@ -479,7 +471,7 @@ bool stab_demangler::type(debug_type *result) {
     if (!type(result != nullptr ? &target : nullptr)) return false;
     if (result != nullptr) {
       *result = method ? debug_make_method_type(model_, target, class_type,
-                                                terminated_list(model_, list), varargs)
+                                                model_.make_list_of(list), varargs)
                        : debug_make_offset_type(model_, class_type, target);
     }
     return true;
@@ -696,7 +688,7 @@ debug_type v3_arg(stabs_state &state, const demangle_component *component, debug
     std::optional<std::vector<debug_type>> args =
         v3_arglist(state, component->right, function_varargs, depth + 1);
     if (!args) return nullptr;
-    return debug_make_function_type(model, return_type, terminated_list(model, *args),
+    return debug_make_function_type(model, return_type, model.make_list_of(*args),
                                     function_varargs);
   }
   case DCK_BUILTIN_TYPE: return v3_builtin_type(state, component, varargs);
@@ -790,9 +782,9 @@ std::optional<stub_method> parse_stab_argtypes(stabs_state &state, debug_type cl
     std::optional<std::vector<debug_type>> args =
         stab_demangle_argtypes(state, physname, name_length, varargs);
     if (!args) return std::nullopt;
-    arg_list = terminated_list(model, *args);
+    arg_list = model.make_list_of(*args);
   } else {
-    arg_list = terminated_list(model, std::vector<debug_type>{});
+    arg_list = model.make_list_of(std::vector<debug_type>{});
   }
   debug_type type = debug_make_method_type(model, return_type, class_type, arg_list, varargs);
   if (type == nullptr) return std::nullopt;

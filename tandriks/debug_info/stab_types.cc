@@ -22,13 +22,6 @@ bool expect(const char *&p, char c, const char *orig) {
   return true;
 }
 
-template <typename T>
-T *terminated(debug_handle &model, const std::vector<T> &items) {
-  T *list = model.make_list<T>(items.size());
-  std::copy(items.begin(), items.end(), list);
-  return list;
-}
-
 debug_type parse_range(stabs_state &state, const char *type_name, const char *&p,
                        const stab_type_number *defined) {
   const char *orig = p;
@@ -179,11 +172,8 @@ debug_type parse_enum(stabs_state &state, const char *&p) {
     if (!expect(p, ',', orig)) return nullptr;
   }
   if (*p == ';') ++p;
-  const char **name_list = state.model.make_list<const char *>(names.size());
-  std::copy(names.begin(), names.end(), name_list);
-  int64_t *value_list = state.model.make_list<int64_t>(values.size());
-  std::copy(values.begin(), values.end(), value_list);
-  return debug_make_enum_type(state.model, name_list, value_list);
+  return debug_make_enum_type(state.model, state.model.make_list_of(names),
+                              state.model.make_list_of(values));
 }
 
 debug_visibility field_visibility(const char *&p, const char *orig) {
@@ -391,7 +381,7 @@ bool parse_methods(stabs_state &state, const char *&p, const char *tag_name,
                                                          volatilep, voffset, context));
     }
     if (*p == ';') ++p;
-    methods.push_back(debug_make_method(model, name, terminated(model, variants)));
+    methods.push_back(debug_make_method(model, name, model.make_list_of(variants)));
   }
   return true;
 }
@@ -467,13 +457,13 @@ debug_type parse_struct(stabs_state &state, const char *tag_name, const char *&p
       }
     }
   }
-  debug_field *field_list = terminated(model, fields);
+  debug_field *field_list = model.make_list_of(fields);
   if (!statics && bases.empty() && methods.empty() && vptrbase == nullptr && !ownvptr) {
     return debug_make_struct_type(model, is_struct, size, field_list);
   }
   return debug_make_object_type(
-      model, is_struct, size, field_list, bases.empty() ? nullptr : terminated(model, bases),
-      methods.empty() ? nullptr : terminated(model, methods), vptrbase, ownvptr);
+      model, is_struct, size, field_list, bases.empty() ? nullptr : model.make_list_of(bases),
+      methods.empty() ? nullptr : model.make_list_of(methods), vptrbase, ownvptr);
 }
 
 debug_type parse_cross_reference(stabs_state &state, const char *type_name, const char *&p) {
@@ -576,7 +566,7 @@ debug_type parse_descriptor(stabs_state &state, const char *type_name, const cha
       arguments.pop_back();
       varargs = false;
     }
-    return debug_make_method_type(model, return_type, domain, terminated(model, arguments),
+    return debug_make_method_type(model, return_type, domain, model.make_list_of(arguments),
                                   varargs);
   }
   case 'R': {

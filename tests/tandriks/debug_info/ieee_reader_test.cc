@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tandriks/debug_info/c_printer.h"
 #include "tandriks/debug_info/ieee_reader.h"
+#include "tests/tandriks/debug_info/printed.h"
 
 namespace {
 
@@ -53,15 +53,7 @@ std::string converted(const records &r) {
   const bool read = parse_ieee(*model, nullptr, r.bytes);
   const std::string errors = testing::internal::GetCapturedStderr();
   if (!read) return "(failed) " + errors;
-  char *text = nullptr;
-  size_t size = 0;
-  std::FILE *stream = open_memstream(&text, &size);
-  pr_handle printer(stream);
-  const bool written = debug_write(*model, printer);
-  std::fclose(stream);
-  std::string result(text, size);
-  std::free(text);
-  return errors + (written ? result : "(not written) " + result);
+  return errors + printed(*model);
 }
 
 constexpr unsigned builtin_int = 16, builtin_char = 19, pointer_to_int = 32 + 16;
