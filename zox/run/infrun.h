@@ -21,7 +21,8 @@
 /// The pc of the current thread at the last stop.
 extern CORE_ADDR stop_pc;
 
-enum exec_direction_kind : int { EXEC_FORWARD = 0, EXEC_REVERSE = 1 };
+/// `EXEC_ERROR`: no direction is available.
+enum exec_direction_kind : int { EXEC_FORWARD = 0, EXEC_REVERSE = 1, EXEC_ERROR = 2 };
 extern exec_direction_kind execution_direction;
 
 /// Threads stop independently of one another.
@@ -29,7 +30,7 @@ extern bool non_stop;
 /// A foreground execution command is running.
 extern bool sync_execution;
 extern int debug_infrun;
-extern int debug_displaced;
+extern bool debug_displaced;
 /// Set by the stops of an inferior call at its dummy breakpoint.
 extern bool stop_stack_dummy;
 extern bool stopped_by_random_signal;
