@@ -180,7 +180,7 @@ void read_and_display_attr_value(unit_walk &walk, byte_reader &in, uint64_t attr
   bool is_block = false;
   switch (form) {
   case DW_FORM_addr:
-    value = in.unsigned_of_size(unit.pointer_size);
+    value = dwarf_byte_get(in, unit.pointer_size);
     if (show) out.printf(" 0x%lx", ul(value));
     break;
   case DW_FORM_data1:
@@ -264,7 +264,7 @@ void read_and_display_attr_value(unit_walk &walk, byte_reader &in, uint64_t attr
     break;
   case DW_FORM_ref_addr:
     if (unit.version == 2) {
-      value = in.unsigned_of_size(unit.pointer_size);
+      value = dwarf_byte_get(in, unit.pointer_size);
     } else if (unit.version == 3) {
       value = in.offset(unit.length.format);
     } else {
@@ -518,7 +518,12 @@ bool process_debug_info(dwarf_file &state, dwarf_section &section, bool silent, 
   size_t unit_count = 0;
   if (recording) {
     if (!count_units(state, section, unit_count)) return false;
-    if (!byte_reader(section.bytes(), state.order).holds(unit_count, 4)) return false;
+    // Every unit takes at least its length field: more records than that cannot be wanted.
+    if (!byte_reader(section.bytes(), state.order).holds(unit_count, 4)) {
+      dwarf_error(_("Not enough memory for a debug info array of %u entries"),
+                  static_cast<unsigned>(unit_count));
+      return false;
+    }
     state.units.assign(unit_count, {});
   }
   if (!silent) {

@@ -132,3 +132,29 @@ read, and the status is 1.
   raw.bin:     file format binary
   
   [1]
+
+An address of a size that no target has ends the program: what came before it is shown.
+
+  $ cat > p.s <<'S'
+  > 	.section .debug_abbrev,"",@progbits
+  > 	.uleb128 1, 0x11
+  > 	.byte 0
+  > 	.uleb128 0x03, 0x08, 0x11, 0x01, 0, 0
+  > 	.byte 0
+  > 	.section .debug_info,"",@progbits
+  > 	.4byte 1f - 0f
+  > 0:	.2byte 2
+  > 	.4byte 0
+  > 	.byte 5
+  > 	.uleb128 1
+  > 	.asciz "u"
+  > 	.byte 1, 2, 3, 4, 5
+  > 1:
+  > S
+  $ as -o p.o p.s
+  $ kodrim -Wi p.o p.o 2>&1 | tail -3
+   <0><b>: Abbrev Number: 1 (DW_TAG_compile_unit)
+      < c>   DW_AT_name        : u\t (esc)
+      < e>   DW_AT_low_pc      :kodrim: Error: Unhandled data length: 5
+  $ kodrim -Wi p.o > /dev/null 2>&1
+  [1]
