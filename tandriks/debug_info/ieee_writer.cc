@@ -313,8 +313,8 @@ private:
   std::optional<written_type> pop_used();
   std::optional<written_type> pop_unused();
   /// Starts a type's NN and TY records; the caller writes its code and operands.
-  bool define_named_type(const char *name, std::optional<unsigned> index, unsigned size,
-                         bool is_unsigned, bool local, byte_list *list);
+  bool ieee_define_named_type(const char *name, std::optional<unsigned> index, unsigned size,
+                              bool is_unsigned, bool local, byte_list *list);
   modified_type &modified(unsigned index) {
     if (modified_.size() <= index) modified_.resize(std::max<size_t>(16, index * 2));
     return modified_[index];
@@ -429,8 +429,9 @@ std::optional<written_type> ieee_writer::pop_unused() {
   return top;
 }
 
-bool ieee_writer::define_named_type(const char *name, std::optional<unsigned> index, unsigned size,
-                                    bool is_unsigned, bool local, byte_list *list) {
+bool ieee_writer::ieee_define_named_type(const char *name, std::optional<unsigned> index,
+                                         unsigned size, bool is_unsigned, bool local,
+                                         byte_list *list) {
   const unsigned type = index ? *index : type_index_++;
   const unsigned name_index = name_index_++;
   if (list != nullptr) {
@@ -515,7 +516,7 @@ bool ieee_writer::complex_type(unsigned size) {
   default: std::fprintf(stderr, _("IEEE unsupported complex type size %u\n"), size); return false;
   }
   if (*known != 0) return push(*known, size * 2);
-  if (!define_named_type(nullptr, std::nullopt, size * 2, false, false, nullptr)) return false;
+  if (!ieee_define_named_type(nullptr, std::nullopt, size * 2, false, false, nullptr)) return false;
   number(static_cast<uint8_t>(code));
   id("");
   *known = stack_.back().index;
@@ -553,7 +554,7 @@ bool ieee_writer::enum_type(const char *tag, const char **names, const int64_t *
   for (size_t i = 0; names != nullptr && names[i] != nullptr; ++i) {
     if (values[i] != static_cast<int64_t>(i)) simple = false;
   }
-  if (!define_named_type(tag, index, 4, true, local, nullptr)) return false;
+  if (!ieee_define_named_type(tag, index, 4, true, local, nullptr)) return false;
   number(static_cast<uint8_t>(simple ? 'E' : 'N'));
   if (simple) number(4);
   for (size_t i = 0; names != nullptr && names[i] != nullptr; ++i) {
@@ -579,7 +580,7 @@ bool ieee_writer::pointer_type() {
   if (!target->local) {
     if (unsigned known = modified(target->index).pointer; known != 0) return push(known, 4, true);
   }
-  if (!define_named_type(nullptr, std::nullopt, 4, true, target->local, nullptr)) return false;
+  if (!ieee_define_named_type(nullptr, std::nullopt, 4, true, target->local, nullptr)) return false;
   number('P');
   number(target->index);
   if (!target->local) modified(target->index).pointer = stack_.back().index;
@@ -607,7 +608,7 @@ bool ieee_writer::function_type(int argcount, bool varargs) {
   // The definition is written aside, and goes out only if the type is used.
   byte_list *saved = current_;
   byte_list definition;
-  if (!define_named_type(nullptr, std::nullopt, 0, false, local, &definition)) return false;
+  if (!ieee_define_named_type(nullptr, std::nullopt, 0, false, local, &definition)) return false;
   number('x');
   number(0x41);
   number(0);
@@ -641,8 +642,8 @@ bool ieee_writer::reference_type() {
 bool ieee_writer::range_type(int64_t lower, int64_t upper) {
   std::optional<written_type> element = pop_used();
   if (!element) return false;
-  if (!define_named_type(nullptr, std::nullopt, element->size, element->is_unsigned, element->local,
-                         nullptr)) {
+  if (!ieee_define_named_type(nullptr, std::nullopt, element->size, element->is_unsigned,
+                              element->local, nullptr)) {
     return false;
   }
   number('R');
@@ -664,7 +665,7 @@ bool ieee_writer::array_type(int64_t lower, int64_t upper, bool) {
       if (known.lower == lower && known.upper == upper) return push(known.index, size);
     }
   }
-  if (!define_named_type(nullptr, std::nullopt, size, false, element->local, nullptr)) {
+  if (!ieee_define_named_type(nullptr, std::nullopt, size, false, element->local, nullptr)) {
     return false;
   }
   if (lower == 0) {
@@ -686,7 +687,8 @@ bool ieee_writer::array_type(int64_t lower, int64_t upper, bool) {
 bool ieee_writer::set_type(bool) {
   std::optional<written_type> element = pop_used();
   if (!element) return false;
-  if (!define_named_type(nullptr, std::nullopt, 0, false, element->local, nullptr)) return false;
+  if (!ieee_define_named_type(nullptr, std::nullopt, 0, false, element->local, nullptr))
+    return false;
   number('s');
   number(4);
   number(element->index);
@@ -706,8 +708,8 @@ bool ieee_writer::qualified_type(unsigned qualifier) {
     const unsigned known = qualifier == 1 ? m.const_qualified : m.volatile_qualified;
     if (known != 0) return push(known, target->size, target->is_unsigned);
   }
-  if (!define_named_type(nullptr, std::nullopt, target->size, target->is_unsigned, target->local,
-                         nullptr)) {
+  if (!ieee_define_named_type(nullptr, std::nullopt, target->size, target->is_unsigned,
+                              target->local, nullptr)) {
     return false;
   }
   number('n');
@@ -741,7 +743,7 @@ bool ieee_writer::start_struct_type(const char *tag, unsigned id, bool is_struct
   }
   byte_list *saved = current_;
   byte_list definition;
-  if (!define_named_type(tag, index, size, true, local, &definition)) return false;
+  if (!ieee_define_named_type(tag, index, size, true, local, &definition)) return false;
   number(static_cast<uint8_t>(is_struct ? 'S' : 'U'));
   number(size);
   current_ = saved;
@@ -814,7 +816,8 @@ bool ieee_writer::struct_field(const char *name, uint64_t bitpos, uint64_t bitsi
     offset = bitpos / 8;
   } else {
     byte_list *saved = current_;
-    if (!define_named_type(nullptr, std::nullopt, 0, field->is_unsigned, field->local, nullptr)) {
+    if (!ieee_define_named_type(nullptr, std::nullopt, 0, field->is_unsigned, field->local,
+                                nullptr)) {
       return false;
     }
     number('g');
@@ -1042,7 +1045,7 @@ bool ieee_writer::typdef(const char *name) {
   }
   const bool local = top.local || !definitions.empty();
   std::optional<written_type> type = pop_used();
-  if (!define_named_type(name, std::nullopt, type->size, type->is_unsigned, local, nullptr)) {
+  if (!ieee_define_named_type(name, std::nullopt, type->size, type->is_unsigned, local, nullptr)) {
     return false;
   }
   number('T');
@@ -1093,7 +1096,7 @@ bool ieee_writer::start_function(const char *name, bool global) {
   std::optional<written_type> result = pop_used();
   if (!result || vars_.empty()) return false;
   function_type_.clear();
-  if (!define_named_type(name, std::nullopt, 0, false, true, &function_type_)) return false;
+  if (!ieee_define_named_type(name, std::nullopt, 0, false, true, &function_type_)) return false;
   number('x');
   number(0x40);
   number(0);
