@@ -45,24 +45,24 @@ struct saved_stabs {
     bool used = false;
   };
   std::array<entry, 16> ring;
-  size_t next = 0;
+  size_t saved_stabs_index = 0;
 
-  void save(int type, int desc, uint64_t value, const char *string) {
-    ring[next] = {type, desc, value, string, true};
-    next = (next + 1) % ring.size();
+  void save_stab(int type, int desc, uint64_t value, const char *string) {
+    ring[saved_stabs_index] = {type, desc, value, string, true};
+    saved_stabs_index = (saved_stabs_index + 1) % ring.size();
   }
 
-  void clear() {
+  void free_saved_stabs() {
     ring = {};
-    next = 0;
+    saved_stabs_index = 0;
   }
 
-  void print_context() const {
+  void stab_context() const {
     std::fflush(stdout);
     std::fputs(_("Last stabs entries before error:\n"), stderr);
     std::fputs("n_type n_desc n_value  string\n", stderr);
     for (size_t i = 0; i < ring.size(); ++i) {
-      const entry &slot = ring[(next + i) % ring.size()];
+      const entry &slot = ring[(saved_stabs_index + i) % ring.size()];
       if (!slot.used) continue;
       if (const char *name = quv_get_stab_name(slot.type)) {
         std::fprintf(stderr, "%-6s", name);
@@ -139,14 +139,14 @@ bool read_section_stabs(quv *file, stabs_state &reader, const char *stabs_name, 
       string = joined.c_str();
     }
     const char *kept = reader.save(string);
-    saved.save(stab.type, stab.desc, stab.value, kept);
-    if (!reader.parse(stab.type, stab.desc, stab.value, kept)) {
-      saved.print_context();
-      saved.clear();
+    saved.save_stab(stab.type, stab.desc, stab.value, kept);
+    if (!reader.parse_stab(stab.type, stab.desc, stab.value, kept)) {
+      saved.stab_context();
+      saved.free_saved_stabs();
       return false;
     }
   }
-  saved.clear();
+  saved.free_saved_stabs();
   return true;
 }
 
@@ -176,7 +176,7 @@ std::shared_ptr<debug_handle> read_debugging_info(quv *file, quv_symbol_table sy
       return nullptr;
     }
   }
-  if (reader != nullptr && !reader->finish()) return nullptr;
+  if (reader != nullptr && !reader->finish_stab()) return nullptr;
   if (quv_get_flavour(file) == quv_target_ieee_flavour) {
     if (quv_section *debug = section_named(file, ".debug")) {
       std::optional<std::vector<quv_byte>> records = read_whole(file, debug);

@@ -73,7 +73,7 @@ private:
   bool remembered_type(size_t index, debug_type *type);
   void stab_demangle_remember_type(size_t start) { remembered_.push_back({start, pos_ - start}); }
   debug_type tagged(std::string_view name, debug_type_kind kind) {
-    return state_.find_tagged_type(name, kind);
+    return state_.stab_find_tagged_type(name, kind);
   }
 
   struct span {
@@ -657,8 +657,8 @@ debug_type stab_demangle_v3_arg(stabs_state &state, const demangle_component *co
         }
       }
     }
-    return state.find_tagged_type(component->text, DEBUG_KIND_ILLEGAL);
-  case DCK_SUB_STD: return state.find_tagged_type(component->text, DEBUG_KIND_ILLEGAL);
+    return state.stab_find_tagged_type(component->text, DEBUG_KIND_ILLEGAL);
+  case DCK_SUB_STD: return state.stab_find_tagged_type(component->text, DEBUG_KIND_ILLEGAL);
   case DCK_QUAL_NAME: {
     debug_type scope = stab_demangle_v3_arg(state, component->left, context, nullptr, depth + 1);
     if (scope == nullptr) return nullptr;
@@ -670,7 +670,7 @@ debug_type stab_demangle_v3_arg(stabs_state &state, const demangle_component *co
       std::fputs(_("Failed to print demangled template\n"), stderr);
       return nullptr;
     }
-    return state.find_tagged_type(*text, DEBUG_KIND_CLASS);
+    return state.stab_find_tagged_type(*text, DEBUG_KIND_CLASS);
   }
   case DCK_RESTRICT:
   case DCK_VOLATILE:

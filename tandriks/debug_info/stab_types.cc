@@ -95,7 +95,7 @@ debug_type parse_range(stabs_state &state, const char *type_name, const char *&p
     bad_stab(orig);
     return nullptr;
   }
-  if (index_type == nullptr) index_type = state.find_type(base);
+  if (index_type == nullptr) index_type = state.stab_find_type(base);
   if (index_type == nullptr) {
     warn_stab(orig, _("missing index type"));
     index_type = debug_make_int_type(model, 4, false);
@@ -362,7 +362,7 @@ bool parse_methods(stabs_state &state, const char *&p, const char *tag_name,
       default: warn_stab(orig, _("member function type missing")); break;
       }
       if (stub) {
-        debug_type class_type = defined != nullptr ? state.find_type(*defined) : nullptr;
+        debug_type class_type = defined != nullptr ? state.stab_find_type(*defined) : nullptr;
         debug_type return_type = debug_get_return_type(model, type);
         if (return_type == nullptr) {
           bad_stab(orig);
@@ -503,7 +503,7 @@ debug_type parse_cross_reference(stabs_state &state, const char *type_name, cons
   const std::string_view name(p, colon - p);
   if (type_name != nullptr && name == type_name) state.self_crossref = true;
   p = colon + 1;
-  return state.find_tagged_type(name, kind);
+  return state.stab_find_tagged_type(name, kind);
 }
 
 debug_type parse_descriptor(stabs_state &state, const char *type_name, const char *&p,
@@ -625,10 +625,10 @@ debug_type parse_stab_type(stabs_state &state, const char *type_name, const char
   bool numbered = false;
   if (is_number_start(*p)) {
     if (!parse_stab_type_number(p, number)) return nullptr;
-    if (*p != '=') return state.find_type(number);
+    if (*p != '=') return state.stab_find_type(number);
     numbered = true;
     if (slot != nullptr && number.file >= 0 && number.index >= 0) {
-      *slot = state.find_slot(number);
+      *slot = state.stab_find_slot(number);
     }
     ++p;
   }
@@ -652,7 +652,7 @@ debug_type parse_stab_type(stabs_state &state, const char *type_name, const char
   }
   debug_type type = parse_descriptor(state, type_name, p, numbered ? &number : nullptr, is_string);
   if (type == nullptr) return nullptr;
-  if (numbered && !state.record_type(number, type)) return nullptr;
+  if (numbered && !state.stab_record_type(number, type)) return nullptr;
   if (size != 0 && !debug_record_type_size(state.model, type, size)) return nullptr;
   return type;
 }
