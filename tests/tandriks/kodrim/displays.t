@@ -83,3 +83,30 @@ A string table without its final zero ends its last string at the table's end.
   $ kodrim -g st.o | tail -2
   a.c:
   <undefined> x /* 0x0 */;
+
+An archive is dumped member by member.
+
+  $ cp d.o a.o
+  $ cp st.o b.o
+  $ pek rc lib.a a.o b.o
+  $ kodrim -f lib.a | grep -v '^$'
+  In archive lib.a:
+  a.o:     file format elf32-tradbigmips
+  architecture: mips:4000, flags 0x00000011:
+  HAS_RELOC, HAS_SYMS
+  start address 0x00000000
+  b.o:     file format elf32-tradbigmips
+  architecture: mips:4000, flags 0x00000010:
+  HAS_SYMS
+  start address 0x00000000
+
+An object cut off anywhere gives messages, never a crash.
+
+  $ size=$(wc -c < d.o)
+  $ for n in $(seq 1 23 $size); do
+  >   head -c $n d.o > cut.o
+  >   for option in -x -dr -s -G -g -W; do
+  >     ASAN_OPTIONS=exitcode=86 kodrim $option cut.o > /dev/null 2>&1
+  >     [ $? -le 1 ] || echo "cut at $n: kodrim $option crashed"
+  >   done
+  > done
