@@ -16,7 +16,6 @@ namespace ieee_writing {
 
 namespace {
 
-
 /// A builtin's shape, to tell which standard names it may take.
 struct builtin_shape {
   debug_type_kind kind;
@@ -103,9 +102,7 @@ std::optional<unsigned> standard_builtin(unsigned index, const char *name) {
   return std::nullopt;
 }
 
-
 }  // namespace
-
 
 uint64_t visibility_flags(debug_visibility visibility) {
   switch (visibility) {
@@ -114,7 +111,6 @@ uint64_t visibility_flags(debug_visibility visibility) {
   default: return 0;
   }
 }
-
 
 bool ieee_writer::int_type(unsigned size, bool is_unsigned) {
   unsigned index;
@@ -404,7 +400,6 @@ bool ieee_writer::start_struct_type(const char *tag, unsigned id, bool is_struct
   return true;
 }
 
-
 bool ieee_writer::reference_record(byte_list &into, unsigned kind, const char *class_name,
                                    const char *name) {
   byte_list *saved = current_;
@@ -685,6 +680,5 @@ bool ieee_writer::typdef(const char *name) {
   definitions.push_back({type->index, recorded, std::nullopt});
   return pop_unused().has_value();
 }
-
 
 }  // namespace ieee_writing

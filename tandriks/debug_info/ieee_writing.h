@@ -33,7 +33,6 @@ constexpr uint8_t ty_code = 0xce;
 constexpr uint64_t atn_local = 1, atn_register = 2, atn_static = 3, atn_line = 7, atn_global = 8,
                    atn_misc = 62, cxx_misc = 80;
 
-
 struct address_range {
   uint64_t low, high;
 };
