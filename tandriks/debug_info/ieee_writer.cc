@@ -172,7 +172,7 @@ bool ieee_writer::variable(const char *name, debug_var_kind kind, uint64_t value
     number(kind == DEBUG_GLOBAL ? atn_global : atn_static);
     asn(index, value);
     add_range(ranges_, value, value + type->size);
-    in_cxx = kind != DEBUG_LOCAL_STATIC;
+    in_cxx = true;
     reference_kind = kind == DEBUG_GLOBAL ? 0 : 1;
     break;
   case DEBUG_LOCAL:
