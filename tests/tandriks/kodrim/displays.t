@@ -110,3 +110,54 @@ An object cut off anywhere gives messages, never a crash.
   >     [ $? -le 1 ] || echo "cut at $n: kodrim $option crashed"
   >   done
   > done
+
+Source lines with -S are found where the debugging information says, under a prefix that
+replaces its first directories, or in the directories of -I by the file's own name.
+
+  $ mkdir src
+  $ printf 'int add(int a, int b) {\n  return a + b;\n}\n' > src/p.c
+  $ (cd src && yrc -g -fdebug-prefix-map=$PWD=/build/deep -c p.c -o ../p.o)
+  $ kodrim -dl p.o | sed -n 7,9p
+  00000000 <add>:
+  add():
+  /build/deep/p.c:1
+  $ kodrim -dS p.o | sed -n 7,8p
+  00000000 <add>:
+     0:\t27bdffe0 \taddiu\tsp,sp,-32 (esc)
+  $ kodrim -dS --prefix=$PWD/src/ --prefix-strip=2 p.o | sed -n 7,9p
+  00000000 <add>:
+  int add(int a, int b) {
+     0:\t27bdffe0 \taddiu\tsp,sp,-32 (esc)
+  $ kodrim -dS -I src p.o | sed -n 8p
+  int add(int a, int b) {
+
+--adjust-vma moves every section but the debugging ones.
+
+  $ kodrim -h --adjust-vma=0x1000 p.o | grep -A1 -E ' \.(text|debug_info) '
+    0 .text         00000050  00001000  00001000  00000040  2**4
+                    CONTENTS, ALLOC, LOAD, READONLY, CODE
+  --
+    7 .debug_info   00000063  00000000  00000000  0000010d  2**0
+                    CONTENTS, RELOC, READONLY, DEBUGGING
+
+A compressed DWARF section is inflated before it is shown.
+
+  $ python3 - <<'PY'
+  > import struct, zlib
+  > data = b"hello\0world\0"
+  > packed = b'ZLIB' + struct.pack('>Q', len(data)) + zlib.compress(data)
+  > open('z.s', 'w').write('\t.section .zdebug_str,"",@progbits\n\t.byte %s\n' % ','.join(map(str, packed)))
+  > PY
+  $ as -o z.o z.s
+  $ kodrim -Ws z.o | grep -A2 Contents
+  Contents of the .zdebug_str section:
+  
+    0x00000000 68656c6c 6f00776f 726c6400          hello.world.
+
+-i lists the formats with their byte orders and architectures.
+
+  $ kodrim -i | sed -n 1,4p
+  QUV header file version (KRO Tandriks) 1.0.0
+  elf32-ntradbigmips
+   (header big endian, data big endian)
+    mips
