@@ -199,3 +199,16 @@ addresses map to the lines of both files.
     procedure __start adr 0x0 symbol value -0x7ffe0000 line 6
   file 1 m2.s adr 0x80020010 symbols 4+4 procedures 1+1 strings 0+21 rfd 1+1
     procedure f adr 0x0 symbol value -0x7ffdfff0 line 5
+
+The same with 64-bit records, and in both byte orders.
+
+  $ for abi in "-64 elf64btsmip" "-64 -EL elf64ltsmip" "-n32 elf32btsmipn32" "-32 -EL elf32ltsmip"; do
+  >   set -- $abi; emulation=${@: -1}; options="${@:1:$#-1}"
+  >   as $options -mdebug m1.s -o m1.o && as $options -mdebug m2.s -o m2.o &&
+  >   jov -m $emulation -T sim.x -o mprog m1.o m2.o &&
+  >   echo "$options: $(simrun mprog; echo $?) $(kodrim -dl mprog | grep -E '^m[12].s:' | paste -sd' ')"
+  > done
+  -64: 7 m1.s:6 m1.s:7 m1.s:8 m1.s:9 m2.s:5 m2.s:6
+  -64 -EL: 7 m1.s:6 m1.s:7 m1.s:8 m1.s:9 m2.s:5 m2.s:6
+  -n32: 7 m1.s:6 m1.s:7 m1.s:8 m1.s:9 m2.s:5 m2.s:6
+  -32 -EL: 7 m1.s:6 m1.s:7 m1.s:8 m1.s:9 m2.s:5 m2.s:6
