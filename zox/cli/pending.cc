@@ -81,8 +81,6 @@ int target_write_memory_blocks(std::span<const memory_write_request> requests, f
 }
 
 // Variable objects.
-void varobj_invalidate() {}
-
 bool apply_val_pretty_printer(type *, byte_span, LONGEST, CORE_ADDR, ui_file *, int,
                               const value_print_options &, const language_defn *) {
   return false;
@@ -129,3 +127,13 @@ static type *pending_type(zoxarch *arch, type_code code, unsigned length, const 
 }
 
 void register_remote_g_packet_guess(zoxarch *, int, const target_desc *) {}
+
+void remote_file_put(std::string_view, std::string_view, bool) {
+  error(_("command can only be used with remote target"));
+}
+void remote_file_get(std::string_view, std::string_view, bool) {
+  error(_("command can only be used with remote target"));
+}
+void remote_file_delete(std::string_view, bool) {
+  error(_("command can only be used with remote target"));
+}
