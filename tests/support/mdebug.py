@@ -222,7 +222,7 @@ TQ = dict(Ptr=1, Proc=2, Array=3)
 HEADER, FDR, PDR, SYMR, EXTR = 96, 72, 52, 12, 16
 
 
-def symbol_bits(st, sc, index):
+def symbol_word(st, sc, index):
     return st << 26 | sc << 21 | index & 0xfffff
 
 
@@ -247,7 +247,7 @@ class File:
 
     def sym(self, name, st, sc, value, index):
         """Adds a local symbol; gives its index."""
-        self.symbols.append((self.string(name), value & 0xffffffff, symbol_bits(st, sc, index)))
+        self.symbols.append((self.string(name), value & 0xffffffff, symbol_word(st, sc, index)))
         return len(self.symbols) - 1
 
     def tir(self, bt, *qualifiers):
@@ -284,7 +284,7 @@ class Mdebug:
     def external(self, name, st, sc, value, index, ifd):
         at = len(self.external_strings)
         self.external_strings += name.encode() + b"\0"
-        self.externals.append((ifd, at, value & 0xffffffff, symbol_bits(st, sc, index)))
+        self.externals.append((ifd, at, value & 0xffffffff, symbol_word(st, sc, index)))
 
     def section(self, base):
         """The section's bytes, for a section at file position `base`."""
