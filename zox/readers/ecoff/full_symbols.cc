@@ -216,9 +216,8 @@ int expansion::parse_type_definition(const ecoff_sym &sym, std::string_view name
   }
   stack.push_back(parse_context{
       .kind = stBlock, .current_type = defined, .current_field = 0, .procadr = top().procadr});
-  if (name.empty() || nfields == 0) {
-    defined->set(TYPE_FLAG_STUB);
-  } else {
+  defined->set(TYPE_FLAG_STUB, name.empty() || nfields == 0);
+  if (!name.empty() && nfields != 0) {
     symbol *tag = new_symbol(name);
     tag->domain = STRUCT_DOMAIN;
     tag->aclass = LOC_TYPEDEF;

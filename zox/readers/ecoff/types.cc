@@ -191,8 +191,9 @@ int type_reader::cross_ref(int fd, int64_t at, type *&found, type_code code,
     }
     return rndx->entries;
   }
+  // A definition not read yet is filled in when it is; until then its name finds it.
   found = sym->st == stTypedef ? parse(other, sym->index, nullptr, found_name)
-                               : init_type(code, 0, 0, nullptr, file);
+                               : init_type(code, 0, TYPE_FLAG_STUB, nullptr, file);
   mdebug_pending_type(t, other, rndx->index, file, found);
   return rndx->entries;
 }
