@@ -15,6 +15,7 @@ the linker copies as it is, ".mdebuG": `Mdebug.size()` says how much room to mak
 `Mdebug.patch(program)` names the section ".mdebug" and writes the tables into it.
 """
 
+import signal
 import struct
 import sys
 
@@ -386,4 +387,5 @@ class Mdebug:
 
 
 if __name__ == "__main__":
+    signal.signal(signal.SIGPIPE, signal.SIG_DFL)  # a reader that stops early, like head, ends us quietly
     {"put": put, "show": show, "locals": local_tables, "damage": damage}[sys.argv[1]](*sys.argv[2:])
