@@ -18,6 +18,7 @@
 #include "zox/run/infcmd.h"
 #include "zox/run/inferior.h"
 #include "zox/run/infrun_settings.h"
+#include "zox/run/jit.h"
 #include "zox/run/progspace.h"
 #include "zox/run/thread.h"
 #include "zox/target/target.h"
@@ -332,6 +333,7 @@ void process_breakpoint_actions(event_context &ecs) {
     break;
   case BPSTAT_WHAT_CHECK_JIT:
     infrun_log("BPSTAT_WHAT_CHECK_JIT\n");
+    jit_event_handler(get_frame_arch(get_current_frame()));
     tp->stepping_over_breakpoint = true;
     break;
   case BPSTAT_WHAT_KEEP_CHECKING:
