@@ -39,6 +39,8 @@ class _Reader:
 
     def match(self, pattern):
         found = pattern.match(self.text, self.at)
+        if not found:
+            return ""
         self.at = found.end()
         return found.group()
 
