@@ -80,13 +80,10 @@ class _Reader:
             return self.string()
         if char == "{":
             self.at += 1
-            fields = {}
+            fields = []
             if self.peek() != "}":
                 while True:
-                    name, value = self.result()
-                    if name in fields:
-                        self.fail(f"field {name!r} twice in a tuple")
-                    fields[name] = value
+                    fields.append(self.result())
                     if self.peek() != ",":
                         break
                     self.at += 1
