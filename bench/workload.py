@@ -3,7 +3,7 @@ from harness import run
 
 LINES = 20  # These three are for each function.
 INSTRUCTIONS = 16
-RELOCATIONS = 3
+RELOCATIONS = 4  # %hi, %lo and jal, and the procedure record that .ent and .end make.
 FUNCTIONS_PER_FILE = 100
 
 FUNCTION = """\

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -54,10 +55,25 @@ private:
 
   static constexpr size_t initial_size = 16;
 
+  /// Mixes eight bytes at a time: names are short, and a byte at a time costs more than the probe.
   static uint32_t hash(std::string_view key) {
-    uint32_t value = 2166136261;  // FNV-1a
-    for (unsigned char c : key) value = (value ^ c) * 16777619;
-    return value ^ (value >> 15);
+    constexpr uint64_t multiplier = 0x9e3779b97f4a7c15;
+    uint64_t value = key.size() * multiplier;
+    const char *at = key.data();
+    size_t left = key.size();
+    for (; left >= sizeof(uint64_t); left -= sizeof(uint64_t), at += sizeof(uint64_t)) {
+      uint64_t word;
+      std::memcpy(&word, at, sizeof word);
+      value = (value ^ word) * multiplier;
+      value ^= value >> 29;
+    }
+    if (left != 0) {
+      uint64_t word = 0;
+      for (size_t i = 0; i < left; ++i) word |= uint64_t{static_cast<unsigned char>(at[i])} << 8 * i;
+      value = (value ^ word) * multiplier;
+    }
+    value ^= value >> 32;
+    return static_cast<uint32_t>(value * multiplier >> 32);
   }
 
   /// The slot that holds `key`, or the empty one where it belongs.

@@ -32,3 +32,4 @@ def lines(folder, size):
     script = "".join(f"info line function_{i}\ninfo line *function_{i}\n" for i in range(size))
     (folder / "script").write_text(script)
     return Job(["zox", "-nx", "-batch", "-ex", f"file {executable}", "-x", "script"], units=size)
+

@@ -334,6 +334,9 @@ struct mips_hi_fixup {
 };
 inline mips_hi_fixup *mips_hi_fixup_list = nullptr;
 bool fixup_has_matching_lo_p(const fix *fixp);
+/// The output's howto for `code`, or null when the output has none. Every fixup asks several times,
+/// so the answers are kept.
+const reloc_howto_struct *mips_reloc_howto(quv_reloc_code_real code);
 
 /// Parses an operand with its relocation operators. Returns how many there were.
 int my_getSmallExpression(as_expression &ep, reloc_codes &codes, char *text);

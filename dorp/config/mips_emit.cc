@@ -112,11 +112,12 @@ void emit_nop() {
 void emit_hazard_nops(int nops) {
   frag *old_frag = frag_now;
   const uint64_t old_offset = frag_now_fix();
+  for (int i = 0; i < nops; ++i) emit_nop();
+  // The nops finish the previous line's work, so the listing shows them there.
   if (listing) {
     listing_prev_line();
     frag_grow(40);
   }
-  for (int i = 0; i < nops; ++i) emit_nop();
   mips_move_labels();
   if (mips_flag_mdebug) ecoff_fix_loc(old_frag, old_offset);
 }
@@ -229,10 +230,10 @@ void record_hi_fixup(fix *fixup) {
 void make_fixups(mips_insn_record &insn, as_expression &address, const reloc_codes &codes) {
   int last = 2;
   while (last > 0 && codes[last] == QUV_RELOC_UNUSED) --last;
-  const reloc_howto_struct *howto = quv_reloc_type_lookup(stdoutput, codes[last]);
+  const reloc_howto_struct *howto = mips_reloc_howto(codes[last]);
   if (!howto) {
     as_bad(_("Unsupported MIPS relocation number %d"), codes[last]);
-    howto = quv_reloc_type_lookup(stdoutput, QUV_RELOC_16);
+    howto = mips_reloc_howto(QUV_RELOC_16);
   }
   const int size = howto ? quv_get_reloc_size(howto) : 4;
   insn.fixp[0] = fix_new_exp(insn.fragment, insn.where, size, address,

@@ -666,7 +666,10 @@ const char *mips_target_format() {
   return "elf32-tradlittlemips";
 }
 
-bool is_opcode_valid(const mips_opcode &row, bool use_current_mips16) {
+namespace {
+
+/// The level together with the membership bits of the enabled extensions.
+uint32_t selected_membership(bool use_current_mips16) {
   uint32_t wanted = static_cast<uint32_t>(mips_opts.isa);
   if (mips_opts.mdmx > 0) wanted |= MEM_MDMX;
   if (mips_opts.dsp > 0) wanted |= mips_opts.isa == 9 ? MEM_DSP | MEM_DSP64 : MEM_DSP;
@@ -675,7 +678,12 @@ bool is_opcode_valid(const mips_opcode &row, bool use_current_mips16) {
   if (mips_opts.mips3d > 0) wanted |= MEM_MIPS3D;
   if (mips_opts.smartmips > 0) wanted |= MEM_SMARTMIPS;
   if ((use_current_mips16 ? mips_opts.mips16 : file_ase_mips16) > 0) wanted |= MEM_MIPS16;
+  return wanted;
+}
 
+}  // namespace
+
+bool is_opcode_valid(const mips_opcode &row, bool use_current_mips16) {
   bool accepted;
   const bool octeon_restricted = mips_opts.arch == 6501 && !row.is_macro() &&
                                  !(row.pinfo & (PI_FP_SINGLE | PI_FP_DOUBLE)) &&
@@ -683,7 +691,9 @@ bool is_opcode_valid(const mips_opcode &row, bool use_current_mips16) {
   if (octeon_restricted) {
     accepted = row.membership & MEM_OCTEON;
   } else {
-    accepted = mips_opcode_is_member(row, wanted) ||
+    // Most rows are taken for their level alone, which spares gathering the extensions.
+    accepted = mips_opcode_is_member(row, static_cast<uint32_t>(mips_opts.isa)) ||
+               mips_opcode_is_member(row, selected_membership(use_current_mips16)) ||
                (row.membership & mips_processor_membership(mips_opts.arch));
   }
   if (!accepted) return false;

@@ -4,6 +4,7 @@
 // part in the relocation table, since the linker needs both to compute the carry. Before the
 // fixups are applied, each unpaired high part is moved in front of the best low part.
 
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -81,7 +82,7 @@ bool parse_relocation(char *&text, quv_reloc_code_real &code) {
     }
     text += length;
     code = op.code;
-    if (!quv_reloc_type_lookup(stdoutput, code)) {
+    if (!mips_reloc_howto(code)) {
       as_bad(_("relocation %s isn't supported by the current ABI"), std::string(op.text).c_str());
       code = QUV_RELOC_UNUSED;
     }
@@ -229,6 +230,23 @@ struct pairing_index {
 
 }  // namespace
 
+const reloc_howto_struct *mips_reloc_howto(quv_reloc_code_real code) {
+  struct answer {
+    bool known = false;
+    const reloc_howto_struct *howto = nullptr;
+  };
+  static std::array<answer, QUV_RELOC_UNUSED + 1> answers;
+  static const quv *asked_of = nullptr;
+  if (code < 0 || code > QUV_RELOC_UNUSED) return quv_reloc_type_lookup(stdoutput, code);
+  if (asked_of != stdoutput) {
+    answers.fill({});
+    asked_of = stdoutput;
+  }
+  answer &kept = answers[code];
+  if (!kept.known) kept = {true, quv_reloc_type_lookup(stdoutput, code)};
+  return kept.howto;
+}
+
 bool fixup_has_matching_lo_p(const fix *fixp) {
   const fix *next = fixp->fx_next;
   return next && next->fx_reloc_code == matching_lo_reloc(fixp->fx_reloc_code) &&
@@ -340,7 +358,7 @@ bool mips_fix_adjustable(fix *fixup) {
 
 void md_apply_fix(fix *fixup, uint64_t &value, quv_section *section) {
   const quv_reloc_code_real code = fixup->fx_reloc_code;
-  if (!quv_reloc_type_lookup(stdoutput, code)) return;
+  if (!mips_reloc_howto(code)) return;
   if (!fixup->fx_add_symbol && !fixup->fx_pcrel && !fixup->fx_tcbit) fixup->fx_done = true;
 
   switch (code) {
@@ -420,7 +438,7 @@ std::optional<arelent> tc_gen_reloc(quv_section *, fix *fixup) {
     reloc.address = reloc.addend;
     reloc.addend = 0;
   }
-  reloc.howto = quv_reloc_type_lookup(stdoutput, fixup->fx_reloc_code);
+  reloc.howto = mips_reloc_howto(fixup->fx_reloc_code);
   if (!reloc.howto) {
     const char *name = quv_get_reloc_code_name(fixup->fx_reloc_code);
     as_bad_where(fixup->fx_file, fixup->fx_line,

@@ -15,13 +15,13 @@ constinit std::array<uint8_t, 256> lex_type = [] {
     }
   }
   classes['\0'] = classes['\n'] = classes[line_separator_char] = LEX_END_OF_STATEMENT;
+  classes['"'] = classes['\\'] = LEX_QUOTE_OR_ESCAPE;
+  // Occurs in the names of the labels that the assembler makes, and in no other.
+  classes['\001'] = LEX_GENERATED_NAME;
   return classes;
 }();
 
 namespace {
-
-/// Occurs in the names of the labels that the assembler makes, and in no other.
-constexpr char generated_name_mark = '\001';
 
 /// Steps over the end of the statement, but never out of the run of lines.
 void step_over_end_of_statement() {
@@ -76,8 +76,8 @@ bool accept_comma() {
 std::string_view read_name() {
   char *const start = input_line_pointer;
   char *end = start;
-  if (is_name_beginner(*end) || *end == generated_name_mark) {
-    while (is_part_of_name(*end) || *end == generated_name_mark) ++end;
+  if (has_lexical_class(*end, lexical_class(LEX_NAME_BEGIN | LEX_GENERATED_NAME))) {
+    while (has_lexical_class(*end, lexical_class(LEX_NAME_PART | LEX_GENERATED_NAME))) ++end;
   }
   input_line_pointer = end;
   return {start, end};
@@ -125,7 +125,8 @@ void demand_empty_rest_of_line() {
 char *find_end_of_line(char *position) {
   bool in_string = false;
   for (;; ++position) {
-    while (!is_end_of_line(*position) && *position != '"' && *position != '\\') ++position;
+    constexpr uint8_t stops = LEX_END_OF_STATEMENT | LEX_QUOTE_OR_ESCAPE;
+    while (!(lex_type[static_cast<unsigned char>(*position)] & stops)) ++position;
     const auto ends_statement = [&](char c) {
       return is_end_of_line(c) && (!in_string || is_cntrl(c));
     };

@@ -16,7 +16,15 @@ inline char *input_line_pointer = nullptr;
 /// The end of the run of lines being read.
 inline char *buffer_limit = nullptr;
 
-enum lexical_class : uint8_t { LEX_NAME_PART = 1, LEX_NAME_BEGIN = 2, LEX_END_OF_STATEMENT = 4 };
+/// `LEX_QUOTE_OR_ESCAPE` marks '"' and '\\', and `LEX_GENERATED_NAME` the character that only the
+/// names of the assembler's own labels hold, so that a scan tests one bit for each character.
+enum lexical_class : uint8_t {
+  LEX_NAME_PART = 1,
+  LEX_NAME_BEGIN = 2,
+  LEX_END_OF_STATEMENT = 4,
+  LEX_QUOTE_OR_ESCAPE = 8,
+  LEX_GENERATED_NAME = 16,
+};
 
 /// The `lexical_class` bits of each character.
 extern std::array<uint8_t, 256> lex_type;

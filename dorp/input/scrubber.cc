@@ -50,7 +50,7 @@ void skip_white_space(std::string_view &text) {
 void scrubber::scrub_lines(std::string &out, size_t wanted) {
   while (!rest_.empty()) {
     if (rest_.front() != '\n') {
-      scrub_next(out);
+      if (place_ != place::line_start || !copy_plain_line(out)) scrub_next(out);
       continue;
     }
     take();
@@ -63,6 +63,51 @@ char scrubber::take() {
   const char c = rest_.front();
   rest_.remove_prefix(1);
   return c;
+}
+
+/// Most lines are blanks, a mnemonic and perhaps blanks and operands without blanks in them. Such
+/// a line is copied in one go, up to its newline, to the text that the character-by-character
+/// path would give. Any other line is left alone, and false returned.
+bool scrubber::copy_plain_line(std::string &out) {
+  const char *at = rest_.data();
+  const char *const end = at + rest_.size();
+  const auto skip = [&](auto wanted) {
+    const char *const from = at;
+    while (at != end && wanted(class_of(*at))) ++at;
+    return std::string_view(from, at - from);
+  };
+  const auto is_blank = [](character_class c) { return c == character_class::white_space; };
+  const auto is_word = [](character_class c) { return c <= character_class::symbol; };
+
+  if (skip(is_blank).empty()) return false;
+  const std::string_view mnemonic = skip(is_word);
+  if (mnemonic.empty()) return false;
+  std::string_view operands;
+  bool blank_after_operands = false;
+  if (!skip(is_blank).empty()) {
+    operands = skip(is_word);
+    if (operands.empty()) return false;
+    blank_after_operands = !skip(is_blank).empty();
+  }
+  if (at == end || *at != '\n') return false;
+
+  const size_t start = out.size();
+  out.resize(start + 1 + mnemonic.size() + (operands.empty() ? 0 : 1 + operands.size()));
+  char *to = out.data() + start;
+  *to++ = ' ';
+  to = std::copy(mnemonic.begin(), mnemonic.end(), to);
+  if (operands.empty()) {
+    place_ = place::first_word;
+  } else {
+    *to++ = ' ';
+    std::copy(operands.begin(), operands.end(), to);
+    const bool ends_in_symbol = class_of(operands.back()) == character_class::symbol;
+    place_ = !ends_in_symbol         ? place::operands
+             : blank_after_operands ? place::operand_symbol_blank
+                                    : place::operand_symbol;
+  }
+  rest_.remove_prefix(at - rest_.data());
+  return true;
 }
 
 void scrubber::scrub_next(std::string &out) {

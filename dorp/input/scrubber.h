@@ -32,6 +32,7 @@ private:
 
   char take();
   void scrub_next(std::string &out);
+  bool copy_plain_line(std::string &out);
   void copy_word(std::string &out);
   void scrub_white_space(std::string &out);
   void scrub_slash(std::string &out);

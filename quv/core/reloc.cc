@@ -14,20 +14,6 @@ constexpr const char *quv_reloc_code_real_names[] = {
 };
 static_assert(std::size(quv_reloc_code_real_names) == QUV_RELOC_UNUSED + 1);
 
-/// The bytes in the howto's field, or nothing for a size code that cannot be patched.
-std::optional<unsigned> patchable_size(const reloc_howto_struct *howto) {
-  switch (howto->size) {
-  case 0: return 1;
-  case 1:
-  case -1: return 2;
-  case 2:
-  case -2: return 4;
-  case 3: return 0;
-  case 4: return 8;
-  default: return std::nullopt;
-  }
-}
-
 mutable_byte_span field_at(const reloc_howto_struct *howto, quv_byte *location) {
   return {location, quv_get_reloc_size(howto)};
 }
@@ -107,7 +93,7 @@ quv_reloc_status apply_relocation(quv *file, arelent *reloc, quv_reloc_data data
     if (status != quv_reloc_continue) return status;
   }
 
-  const std::optional<unsigned> size = patchable_size(howto);
+  const std::optional<unsigned> size = quv_patchable_size(howto);
   if (!size) return quv_reloc_other;
   if (!quv_reloc_offset_in_range(howto, input_section, reloc->address)) return quv_reloc_outofrange;
   const quv_vma value = relocation_value(reloc, symbol, input_section, mode);
@@ -139,13 +125,7 @@ const reloc_howto_struct quv_howto_32 = {.size = 2,
 
 const reloc_howto_struct none_howto = {.name = "unused"};
 
-unsigned quv_get_reloc_size(const reloc_howto_struct *howto) {
-  constexpr int sixteen_byte_code = 8;
-  if (howto->size == sixteen_byte_code) return 16;
-  const std::optional<unsigned> size = patchable_size(howto);
-  if (!size) _quv_abort();
-  return *size;
-}
+void _quv_unsized_howto(const reloc_howto_struct *) { _quv_abort(); }
 
 bool quv_reloc_offset_in_range(const reloc_howto_struct *howto, const quv_section *section,
                                quv_vma address) {

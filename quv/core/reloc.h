@@ -88,8 +88,31 @@ struct arelent {
 extern const reloc_howto_struct quv_howto_32;
 extern const reloc_howto_struct none_howto;
 
-/// The number of bytes that the howto patches.
-unsigned quv_get_reloc_size(const reloc_howto_struct *howto);
+/// The bytes in the howto's field, or nothing for a size code that cannot be patched.
+constexpr std::optional<unsigned> quv_patchable_size(const reloc_howto_struct *howto) {
+  switch (howto->size) {
+  case 0: return 1;
+  case 1:
+  case -1: return 2;
+  case 2:
+  case -2: return 4;
+  case 3: return 0;
+  case 4: return 8;
+  default: return std::nullopt;
+  }
+}
+
+/// Stops on a howto whose size code has no size: the howto tables are broken.
+[[noreturn]] void _quv_unsized_howto(const reloc_howto_struct *howto);
+
+/// The number of bytes that the howto patches. Every relocation applied asks, so it is inline.
+inline unsigned quv_get_reloc_size(const reloc_howto_struct *howto) {
+  constexpr int sixteen_byte_code = 8;
+  if (howto->size == sixteen_byte_code) return 16;
+  const std::optional<unsigned> size = quv_patchable_size(howto);
+  if (!size) _quv_unsized_howto(howto);
+  return *size;
+}
 
 /// Whether the whole field at `address` lies inside the section.
 bool quv_reloc_offset_in_range(const reloc_howto_struct *howto, const quv_section *section,

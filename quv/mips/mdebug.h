@@ -1,11 +1,22 @@
-// Where the MIPS back end meets the ECOFF debugging information of a ".mdebug" section. These are
-// called only for a file that has such a section.
+// Where the MIPS back end meets the ECOFF debugging information of a ".mdebug" section: the swap
+// tables of its two widths, reading the section, the source lines of addresses, and the section
+// of a final link. o32 and n32 objects carry 32-bit records, n64 ones 64-bit records.
 #pragma once
 
 #include <memory>
 #include <optional>
 
-#include "quv/core/types.h"
+#include "quv/ecoff/records.h"
+
+extern const ecoff_debug_swap mips_elf32_ecoff_debug_swap;
+extern const ecoff_debug_swap mips_elf64_ecoff_debug_swap;
+
+/// The swap table of a MIPS handle's width.
+const ecoff_debug_swap &mips_ecoff_debug_swap(const quv *file);
+
+/// Reads `section` into `info`: the header from its start, each table from the file position
+/// that the header gives. Every table must lie within the section.
+bool _quv_mips_elf_read_ecoff_info(quv *file, quv_section *section, ecoff_debug_info &info);
 
 /// The source position of an offset in `section`. What is read of `mdebug` is kept in the handle's
 /// `find_line_info`.

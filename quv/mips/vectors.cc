@@ -5,6 +5,7 @@
 #include "quv/elf/vector.h"
 #include "quv/elf/vxworks.h"
 #include "quv/mips/link/hooks.h"
+#include "quv/mips/mdebug.h"
 #include "quv/mips/object.h"
 #include "quv/mips/relocations.h"
 
@@ -80,6 +81,7 @@ constexpr elf_backend_data mips_backend() {
       .write_section = _quv_mips_elf_write_section,
       .mips_irix_compat = [](const quv *) { return Irix; },
       .mips_rtype_to_howto = [](unsigned type, bool rela) { return mips_howto(Abi, type, rela); },
+      .ecoff_debug_swap = Abi == n64 ? &mips_elf64_ecoff_debug_swap : &mips_elf32_ecoff_debug_swap,
       .plt_sym_val = _quv_mips_elf_plt_sym_val,
       .common_definition = _quv_mips_elf_common_definition,
       .size_info = Abi == n64 ? &mips_elf64_size_info : &_quv_elf32_size_info,
@@ -143,6 +145,7 @@ constexpr quv_target mips_vector(const char *name, quv_endian order, elf_backend
   vector._quv_set_private_flags = _quv_mips_elf_set_private_flags;
   vector._quv_print_private_quv_data = _quv_mips_elf_print_private_quv_data;
   vector._quv_find_nearest_line = _quv_mips_elf_find_nearest_line;
+  vector._quv_find_inliner_info = _quv_mips_elf_find_inliner_info;
   vector.reloc_type_lookup = [](quv *file, quv_reloc_code_real code) {
     return mips_reloc_type_lookup(Abi, file, code);
   };

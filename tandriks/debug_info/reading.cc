@@ -1,7 +1,8 @@
 // Finding the debugging information of a file and feeding it to the reader for its format.
 //
-// Only stabs reach a reader here: the object formats with IEEE-695 or COFF debugging records are
-// not part of this system, and a.out symbol-table stabs come only from a.out files.
+// Stabs in sections come first; IEEE-695 records and COFF symbols are read from handles of those
+// flavours, which the object library does not open today. Symbol-table stabs would come only
+// from a.out files, which it does not open either.
 
 #include <array>
 #include <cinttypes>
@@ -14,8 +15,11 @@
 #include "quv/core/error.h"
 #include "quv/core/section.h"
 #include "quv/core/symbol.h"
+#include "quv/core/target.h"
 #include "tandriks/common/tool.h"
+#include "tandriks/debug_info/coff_reader.h"
 #include "tandriks/debug_info/debug_info.h"
+#include "tandriks/debug_info/ieee_reader.h"
 #include "tandriks/debug_info/stabs_reader.h"
 
 namespace {
@@ -173,6 +177,20 @@ std::shared_ptr<debug_handle> read_debugging_info(quv *file, quv_symbol_table sy
     }
   }
   if (reader != nullptr && !reader->finish()) return nullptr;
+  if (quv_get_flavour(file) == quv_target_ieee_flavour) {
+    if (quv_section *debug = section_named(file, ".debug")) {
+      std::optional<std::vector<quv_byte>> records = read_whole(file, debug);
+      if (!records) return nullptr;
+      // The model keeps names that point into the records.
+      auto &kept = *model->make<std::vector<quv_byte>>(std::move(*records));
+      if (!parse_ieee(*model, file, {kept.data(), kept.size()})) return nullptr;
+      return model;
+    }
+  }
+  if (!found && quv_get_flavour(file) == quv_target_coff_flavour && !symbols.empty()) {
+    if (!parse_coff(symbols, *model, *library_coff_symbols(file))) return nullptr;
+    return model;
+  }
   if (!found) {
     if (!silent_if_none) non_fatal(_("%s: no recognized debugging information"), file->filename);
     return nullptr;

@@ -270,8 +270,16 @@ bool parse_fields(stabs_state &state, const char *&p, std::vector<debug_field> &
   return true;
 }
 
-/// The methods of a class; their stub variants keep their argument text as the physical name.
-bool parse_methods(stabs_state &state, const char *&p, std::vector<debug_method> &methods) {
+/// Whether a variant's type lacks the argument list, which its mangled text then supplies.
+bool is_stub(debug_handle &model, debug_type type) {
+  bool varargs = false;
+  return debug_get_type_kind(model, type) == DEBUG_KIND_METHOD &&
+         debug_get_parameter_types(model, type, &varargs) == nullptr;
+}
+
+/// The methods of a class whose tag is `tag_name` and whose own number is `defined`.
+bool parse_methods(stabs_state &state, const char *&p, const char *tag_name,
+                   const stab_type_number *defined, std::vector<debug_method> &methods) {
   const char *orig = p;
   debug_handle &model = state.model;
   while (*p != ';' && *p != '\0') {
@@ -281,6 +289,8 @@ bool parse_methods(stabs_state &state, const char *&p, std::vector<debug_method>
       return false;
     }
     const char *name = state.save(std::string_view(p, scope - p));
+    // What the linkage name is built from: an operator keeps the marker before its spelling.
+    const char *field_name = name;
     p = scope + 2;
     if (std::strncmp(name, "op$", 3) == 0) {
       const char *dot = std::strchr(p, '.');
@@ -289,6 +299,7 @@ bool parse_methods(stabs_state &state, const char *&p, std::vector<debug_method>
         return false;
       }
       name = state.save(std::string_view(p, dot - p));
+      field_name = state.save(std::string("op$") + name);
       p = dot + 1;
     }
     std::vector<debug_method_variant> variants;
@@ -304,6 +315,7 @@ bool parse_methods(stabs_state &state, const char *&p, std::vector<debug_method>
       }
       const char *physname = state.save(std::string_view(p, end - p));
       p = end + 1;
+      bool stub = is_stub(model, type);
       debug_visibility visibility = DEBUG_VISIBILITY_PUBLIC;
       if (*p == '0') visibility = DEBUG_VISIBILITY_PRIVATE;
       if (*p == '1') visibility = DEBUG_VISIBILITY_PROTECTED;
@@ -354,9 +366,23 @@ bool parse_methods(stabs_state &state, const char *&p, std::vector<debug_method>
       case '?':
         ++p;
         is_static = true;
+        if (std::strncmp(physname, name, std::strlen(name)) != 0) stub = true;
         break;
       case '.': ++p; break;
       default: warn_stab(orig, _("member function type missing")); break;
+      }
+      if (stub) {
+        debug_type class_type = defined != nullptr ? state.find_type(*defined) : nullptr;
+        debug_type return_type = debug_get_return_type(model, type);
+        if (return_type == nullptr) {
+          bad_stab(orig);
+          return false;
+        }
+        const std::optional<stub_method> built = parse_stab_argtypes(
+            state, class_type, field_name, tag_name, return_type, physname, constp, volatilep);
+        if (!built) return false;
+        physname = built->physname;
+        type = built->type;
       }
       variants.push_back(is_static
                              ? debug_make_static_method_variant(model, physname, type, visibility,
@@ -370,7 +396,7 @@ bool parse_methods(stabs_state &state, const char *&p, std::vector<debug_method>
   return true;
 }
 
-debug_type parse_struct(stabs_state &state, const char *&p, bool is_struct,
+debug_type parse_struct(stabs_state &state, const char *tag_name, const char *&p, bool is_struct,
                         const stab_type_number *defined) {
   const char *orig = p;
   debug_handle &model = state.model;
@@ -413,7 +439,8 @@ debug_type parse_struct(stabs_state &state, const char *&p, bool is_struct,
   bool statics = false;
   if (!parse_fields(state, p, fields, statics)) return nullptr;
   std::vector<debug_method> methods;
-  if (*p != ';' && *p != '\0' && !parse_methods(state, p, methods)) return nullptr;
+  if (*p != ';' && *p != '\0' && !parse_methods(state, p, tag_name, defined, methods))
+    return nullptr;
   if (*p == ';') ++p;
   debug_type vptrbase = nullptr;
   bool ownvptr = false;
@@ -587,7 +614,7 @@ debug_type parse_descriptor(stabs_state &state, const char *type_name, const cha
   case 'a': return parse_array(state, p, is_string);
   case 'e': return parse_enum(state, p);
   case 's':
-  case 'u': return parse_struct(state, p, descriptor == 's', defined);
+  case 'u': return parse_struct(state, type_name, p, descriptor == 's', defined);
   case 'x': return parse_cross_reference(state, type_name, p);
   default: bad_stab(orig); return nullptr;
   }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,4 +107,17 @@ void warn_stab(const char *string, const char *warning);
 debug_type parse_stab_type(stabs_state &state, const char *type_name, const char *&p,
                            debug_type **slot);
 bool parse_stab_type_number(const char *&p, stab_type_number &number);
+
+/// What a stub method variant lacks: its linkage name and its type with the argument list.
+struct stub_method {
+  const char *physname;
+  debug_type type;
+};
+
+/// Derives them from the variant's mangled argument text and its class's tag; nothing after a
+/// report.
+std::optional<stub_method> parse_stab_argtypes(stabs_state &state, debug_type class_type,
+                                               const char *field_name, const char *tag_name,
+                                               debug_type return_type, const char *argtypes,
+                                               bool constp, bool volatilep);
 uint64_t parse_number(const char *&p, bool *overflow);

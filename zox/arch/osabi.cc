@@ -88,7 +88,7 @@ void sniff_abi_tag_section(quv *file, quv_section *section, int &osabi) {
       case 4: osabi = ZOX_OSABI_NETBSD_ELF; break;
       default:
         // The note comes from the file: an operating system we do not know is no fault of ours.
-        warning(_("ABI note names an unknown OS number %lu"), os);
+        warning(_("generic_elf_osabi_sniff_abi_tag_sections: unknown OS number %lu"), os);
         osabi = ZOX_OSABI_UNKNOWN;
         break;
       }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "pallum/scope.h"
@@ -99,6 +100,38 @@ void check_cooked(const regcache *cache, int regnum, const char *function) {
   if (!(regnum >= 0 && regnum < cache->descr->nr_cooked_registers))
     assertion_failed(__FILE__, __LINE__, function,
                      "regnum >= 0 && regnum < regcache->descr->nr_cooked_registers");
+}
+
+using register_reader = void (*)(regcache *, int, zox_byte *);
+using register_writer = void (*)(regcache *, int, const zox_byte *);
+
+/// The register's bytes, read by `read`, as an integer in the architecture's byte order.
+template <typename Integer>
+Integer read_integer(regcache *cache, int regnum, register_reader read) {
+  zox_byte buf[MAX_REGISTER_SIZE];
+  read(cache, regnum, buf);
+  byte_span bytes{buf, size_t(cache->descr->sizeof_register[regnum])};
+  byte_order order = zoxarch_byte_order(get_regcache_arch(cache));
+  if constexpr (std::is_signed_v<Integer>)
+    return extract_signed_integer(bytes, order);
+  else
+    return extract_unsigned_integer(bytes, order);
+}
+
+/// Writes `value` through `write` as the register's bytes. The number is checked first, as it
+/// says how many bytes there are.
+template <typename Integer>
+void write_integer(regcache *cache, int regnum, Integer value, register_writer write,
+                   void (*check)(const regcache *, int, const char *), const char *function) {
+  check(cache, regnum, function);
+  zox_byte buf[MAX_REGISTER_SIZE];
+  mutable_byte_span bytes{buf, size_t(cache->descr->sizeof_register[regnum])};
+  byte_order order = zoxarch_byte_order(get_regcache_arch(cache));
+  if constexpr (std::is_signed_v<Integer>)
+    store_signed_integer(bytes, order, value);
+  else
+    store_unsigned_integer(bytes, order, value);
+  write(cache, regnum, buf);
 }
 
 /// Makes the cache's thread current for one transfer with the target.
@@ -202,33 +235,19 @@ void regcache_raw_write(regcache *cache, int regnum, const zox_byte *buf) {
 }
 
 ULONGEST regcache_raw_read_unsigned(regcache *cache, int regnum) {
-  zox_byte buf[MAX_REGISTER_SIZE];
-  regcache_raw_read(cache, regnum, buf);
-  return extract_unsigned_integer({buf, size_t(cache->descr->sizeof_register[regnum])},
-                                  zoxarch_byte_order(get_regcache_arch(cache)));
+  return read_integer<ULONGEST>(cache, regnum, regcache_raw_read);
 }
 
 LONGEST regcache_raw_read_signed(regcache *cache, int regnum) {
-  zox_byte buf[MAX_REGISTER_SIZE];
-  regcache_raw_read(cache, regnum, buf);
-  return extract_signed_integer({buf, size_t(cache->descr->sizeof_register[regnum])},
-                                zoxarch_byte_order(get_regcache_arch(cache)));
+  return read_integer<LONGEST>(cache, regnum, regcache_raw_read);
 }
 
 void regcache_raw_write_unsigned(regcache *cache, int regnum, ULONGEST value) {
-  check_raw(cache, regnum, __func__);
-  zox_byte buf[MAX_REGISTER_SIZE];
-  store_unsigned_integer({buf, size_t(cache->descr->sizeof_register[regnum])},
-                         zoxarch_byte_order(get_regcache_arch(cache)), value);
-  regcache_raw_write(cache, regnum, buf);
+  write_integer(cache, regnum, value, regcache_raw_write, check_raw, __func__);
 }
 
 void regcache_raw_write_signed(regcache *cache, int regnum, LONGEST value) {
-  check_raw(cache, regnum, __func__);
-  zox_byte buf[MAX_REGISTER_SIZE];
-  store_signed_integer({buf, size_t(cache->descr->sizeof_register[regnum])},
-                       zoxarch_byte_order(get_regcache_arch(cache)), value);
-  regcache_raw_write(cache, regnum, buf);
+  write_integer(cache, regnum, value, regcache_raw_write, check_raw, __func__);
 }
 
 void regcache_raw_supply(regcache *cache, int regnum, const zox_byte *buf) {
@@ -291,33 +310,19 @@ void regcache_cooked_write(regcache *cache, int regnum, const zox_byte *buf) {
 }
 
 ULONGEST regcache_cooked_read_unsigned(regcache *cache, int regnum) {
-  zox_byte buf[MAX_REGISTER_SIZE];
-  regcache_cooked_read(cache, regnum, buf);
-  return extract_unsigned_integer({buf, size_t(cache->descr->sizeof_register[regnum])},
-                                  zoxarch_byte_order(get_regcache_arch(cache)));
+  return read_integer<ULONGEST>(cache, regnum, regcache_cooked_read);
 }
 
 LONGEST regcache_cooked_read_signed(regcache *cache, int regnum) {
-  zox_byte buf[MAX_REGISTER_SIZE];
-  regcache_cooked_read(cache, regnum, buf);
-  return extract_signed_integer({buf, size_t(cache->descr->sizeof_register[regnum])},
-                                zoxarch_byte_order(get_regcache_arch(cache)));
+  return read_integer<LONGEST>(cache, regnum, regcache_cooked_read);
 }
 
 void regcache_cooked_write_unsigned(regcache *cache, int regnum, ULONGEST value) {
-  check_cooked(cache, regnum, __func__);
-  zox_byte buf[MAX_REGISTER_SIZE];
-  store_unsigned_integer({buf, size_t(cache->descr->sizeof_register[regnum])},
-                         zoxarch_byte_order(get_regcache_arch(cache)), value);
-  regcache_cooked_write(cache, regnum, buf);
+  write_integer(cache, regnum, value, regcache_cooked_write, check_cooked, __func__);
 }
 
 void regcache_cooked_write_signed(regcache *cache, int regnum, LONGEST value) {
-  check_cooked(cache, regnum, __func__);
-  zox_byte buf[MAX_REGISTER_SIZE];
-  store_signed_integer({buf, size_t(cache->descr->sizeof_register[regnum])},
-                       zoxarch_byte_order(get_regcache_arch(cache)), value);
-  regcache_cooked_write(cache, regnum, buf);
+  write_integer(cache, regnum, value, regcache_cooked_write, check_cooked, __func__);
 }
 
 // Parts of registers.

@@ -444,7 +444,7 @@ CORE_ADDR execute_cfa_program(const cfi_program_context &context, byte_span inst
              regnum) = {CFI_SAVED_OFFSET, -(LONGEST(offset) * context.data_alignment_factor), {}};
       break;
     }
-    default: error(_("Corrupt call-frame information: unknown instruction 0x%x"), unsigned(insn));
+    default: error(_("Unknown CFI encountered."));
     }
     if (in.overran()) error(_("Corrupt call-frame information: truncated instruction"));
   }

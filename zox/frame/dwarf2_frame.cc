@@ -97,8 +97,12 @@ public:
   void read_mem(mutable_byte_span buffer, CORE_ADDR address) override {
     read_memory(address, buffer);
   }
+  byte_span get_frame_base() override { error(_("Support for DW_OP_fbreg is unimplemented")); }
   CORE_ADDR get_frame_cfa() override {
     error(_("Support for DW_OP_call_frame_cfa is unimplemented"));
+  }
+  CORE_ADDR get_tls_address(CORE_ADDR) override {
+    error(_("Support for DW_OP_GNU_push_tls_address is unimplemented"));
   }
 
 private:
@@ -201,7 +205,7 @@ dwarf2_frame_cache *dwarf2_frame_cache_of(frame_info *this_frame, void **this_ca
   case CFA_EXP:
     cache->cfa = execute_stack_op(row.cfa_expression, cache->addr_size, this_frame, 0, false);
     break;
-  default: error(_("The call-frame information of this frame defines no CFA"));
+  default: error(_("Unknown CFA rule."));
   }
 
   // The architecture's view first: by default the pc is the return address, the sp is the CFA.
@@ -278,7 +282,7 @@ value *dwarf2_frame_prev_register(frame_info *this_frame, void **this_cache, int
   case CFI_CFA: return frame_unwind_got_address(this_frame, regnum, cache->cfa);
   case CFI_CFA_OFFSET:
     return frame_unwind_got_address(this_frame, regnum, cache->cfa + rule.offset);
-  default: error(_("Unknown register rule in the call-frame information."));
+  default: error(_("Unknown register rule."));
   }
 }
 

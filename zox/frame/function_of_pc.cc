@@ -2,6 +2,8 @@
 
 #include "zox/frame/function_of_pc.h"
 
+#include <optional>
+
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
 #include "zox/cli/pending.h"
@@ -11,6 +13,7 @@
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/overlays.h"
+#include "zox/symtab/psymtab.h"
 #include "zox/symtab/symtab.h"
 #include "zox/target/target.h"
 
@@ -57,29 +60,67 @@ symbol *find_pc_function(CORE_ADDR pc) {
   return find_pc_sect_function(pc, find_pc_mapped_section(pc));
 }
 
-bool find_pc_sect_partial_function(CORE_ADDR pc, obj_section *section, partial_function *found) {
-  partial_function none;
-  if (!(cache.valid && pc >= cache.low && pc < cache.high && cache.section == section)) {
-    minimal_symbol *msymbol = lookup_minimal_symbol_by_pc_section(pc, section);
+namespace {
+
+/// Fills the cache from the symbols of the function at `pc` (a run address) in `section`, unless
+/// the answer comes from partial symbols, which is returned instead and never cached.
+std::optional<partial_function> look_up_function(CORE_ADDR pc, obj_section *section,
+                                                 function_bounds wanted) {
+  minimal_symbol *msymbol = lookup_minimal_symbol_by_pc_section(pc, section);
+  partial_symtab *pst = find_pc_sect_psymtab(pc, section);
+  if (pst != nullptr && !pst->readin && wanted == function_bounds::start_only) {
+    // Reading the unit in only to learn where its function ends would be wasted here.
+    partial_symbol *psymbol = find_pc_sect_psymbol(pst, pc, section);
+    if (psymbol != nullptr &&
+        (msymbol == nullptr || psymbol->ginfo.value.address >= msymbol_address(msymbol)))
+      return partial_function{psymbol->ginfo.name, psymbol->ginfo.value.address, 0};
+  } else {
+    if (pst != nullptr && !pst->readin) target_terminal_ours_for_output();
     symbol *function = find_pc_sect_function(pc, section);
     if (function != nullptr &&
         (msymbol == nullptr || function_start(function) >= msymbol_address(msymbol))) {
       cache = {true, function_start(function), function_end(function),
                symbol_linkage_name(function), section};
-    } else if (section == nullptr || msymbol == nullptr) {
-      if (found != nullptr) *found = none;
-      return false;
-    } else {
-      cache = {true, msymbol_address(msymbol), minimal_function_end(msymbol, section),
-               msymbol->ginfo.name, section};
+      return std::nullopt;
     }
   }
-  if (found != nullptr) *found = {cache.name, cache.low, cache.high};
-  return true;
+  // Past the end of the code, the last minimal symbol would claim every address.
+  if (section == nullptr || msymbol == nullptr) {
+    cache.valid = false;
+    return std::nullopt;
+  }
+  cache = {true, msymbol_address(msymbol), minimal_function_end(msymbol, section),
+           msymbol->ginfo.name, section};
+  return std::nullopt;
 }
 
-bool find_pc_partial_function(CORE_ADDR pc, partial_function *found) {
-  return find_pc_sect_partial_function(pc, find_pc_section(pc), found);
+}  // namespace
+
+bool find_pc_partial_function(CORE_ADDR pc, partial_function *found, function_bounds wanted) {
+  obj_section *section = find_pc_overlay(pc);
+  if (section == nullptr) section = find_pc_section(pc);
+  CORE_ADDR mapped_pc = overlay_mapped_address(pc, section);
+
+  if (!(cache.valid && mapped_pc >= cache.low && mapped_pc < cache.high &&
+        cache.section == section)) {
+    if (std::optional<partial_function> partial = look_up_function(mapped_pc, section, wanted)) {
+      if (found != nullptr) *found = *partial;
+      return true;
+    }
+    if (!cache.valid) {
+      if (found != nullptr) *found = {};
+      return false;
+    }
+  }
+  if (found != nullptr) {
+    *found = {cache.name, cache.low, cache.high};
+    if (section_is_overlay(section) && pc_in_unmapped_range(pc, section)) {
+      // The overlay is not in its run area: answer in load addresses.
+      found->start = overlay_unmapped_address(cache.low, section);
+      found->end = overlay_unmapped_address(cache.high - 1, section) + 1;
+    }
+  }
+  return true;
 }
 
 CORE_ADDR get_pc_function_start(CORE_ADDR pc) {

@@ -20,9 +20,13 @@ struct partial_function {
   CORE_ADDR start = 0;
   CORE_ADDR end = 0;
 };
-/// False when no function contains pc.
-bool find_pc_partial_function(CORE_ADDR pc, partial_function *found);
-bool find_pc_sect_partial_function(CORE_ADDR pc, obj_section *section, partial_function *found);
+/// Whether the caller needs the end of the function. Without it, a function known only from
+/// partial symbols is answered from them, with an end of 0, and its unit is not read in.
+enum class function_bounds { start_and_end, start_only };
+/// False when no function contains pc. For a pc in an overlay's load area, start and end are
+/// load addresses too.
+bool find_pc_partial_function(CORE_ADDR pc, partial_function *found,
+                              function_bounds wanted = function_bounds::start_and_end);
 /// Of the selected frame; null when there are no frames.
 block *get_selected_block(CORE_ADDR *addr_in_block);
 /// The innermost frame that runs code of the block, or null.

@@ -208,8 +208,8 @@ void print_location_line(frame_info *frame, int print_level, print_what what, in
       }
       list_scope args(uiout, "args");
       try {
-        print_frame_args(find_pc_function(get_frame_address_in_block(frame)), frame, num,
-                         zox_stdout);
+        // The frame's own function: for an inlined frame, the inlined one, not its caller.
+        print_frame_args(get_frame_function(frame), frame, num, zox_stdout);
       } catch (const zox_error &e) {
         exception_print(zox_stderr, e);
       }

@@ -21,7 +21,8 @@
 /// The pc of the current thread at the last stop.
 extern CORE_ADDR stop_pc;
 
-enum exec_direction_kind : int { EXEC_FORWARD = 0, EXEC_REVERSE = 1 };
+/// `EXEC_ERROR`: no direction is available.
+enum exec_direction_kind : int { EXEC_FORWARD = 0, EXEC_REVERSE = 1, EXEC_ERROR = 2 };
 extern exec_direction_kind execution_direction;
 
 /// Threads stop independently of one another.

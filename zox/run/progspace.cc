@@ -4,6 +4,7 @@
 
 #include "zox/base/errors.h"
 #include "zox/run/inferior.h"
+#include "zox/run/solib.h"
 
 program_space *program_spaces;
 program_space *current_program_space;
@@ -51,6 +52,8 @@ void remove_program_space(program_space *pspace) {
   for (const auto &key : program_space_keys) {
     if (key->cleanup && pspace->data[key->index]) key->cleanup(pspace, pspace->data[key->index]);
   }
+  free_so_list(pspace->so_list);
+  pspace->so_list = nullptr;
   std::erase_if(owned_program_spaces, [&](const auto &owned) { return owned.get() == pspace; });
 }
 

@@ -34,6 +34,7 @@ struct program_space {
   target_section_table target_sections;
   objfile *objfiles = nullptr;  ///< The object files, maintained by the symbol tables.
   objfile *symfile_object_file = nullptr;
+  solib *so_list = nullptr;  ///< The shared libraries, newest last; owned.
   std::vector<void *> data;  ///< Indexed by `program_space_data_key::index`.
 };
 

@@ -454,6 +454,9 @@ symtab *end_symtab(CORE_ADDR end_addr, objfile *file, int section) {
         std::copy(s->line_vector.begin(), s->line_vector.end(), items);
         st->linetable = file->objfile_obstack.make<linetable>(
             std::span<linetable_entry>(items, s->line_vector.size()));
+        st->linetable->sorted_by_pc =
+            std::is_sorted(s->line_vector.begin(), s->line_vector.end(),
+                           [](const auto &a, const auto &b) { return a.pc < b.pc; });
       } else {
         st->linetable = nullptr;
       }

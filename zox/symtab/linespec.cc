@@ -24,6 +24,7 @@
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/overlays.h"
 #include "zox/symtab/source.h"
+#include "zox/target/target.h"
 #include "zox/value/convenience.h"
 #include "zox/value/value.h"
 
@@ -32,6 +33,9 @@ const char multiple_symbols_all[] = "all";
 const char multiple_symbols_cancel[] = "cancel";
 const char *multiple_symbols_mode = multiple_symbols_all;
 const char *multiple_symbols_select_mode() { return multiple_symbols_mode; }
+
+std::optional<objc_implementations> (*linespec_find_imps)(symtab *, const block *,
+                                                          std::string_view) = nullptr;
 
 namespace {
 
@@ -67,6 +71,13 @@ std::string_view skip_blanks_view(std::string_view text) {
   return text;
 }
 
+/// A "+[" or "-[" (perhaps after a ':'), with a "]" somewhere after it.
+bool is_objc_method_format(std::string_view text) {
+  if (text.starts_with(':')) text.remove_prefix(1);
+  return text.size() >= 2 && (text[0] == '+' || text[0] == '-') && text[1] == '[' &&
+         text.find(']', 2) != std::string_view::npos;
+}
+
 void set_canonical(linespec_state &state, const symtabs_and_lines &values, size_t index,
                    std::string text) {
   if (!state.canonical) return;
@@ -93,6 +104,16 @@ symtabs_and_lines symbol_found(linespec_state &state, symbol *sym, std::string_v
   sal.line = static_cast<int>(sym->line);
   sal.pspace = current_program_space;
   return {sal};
+}
+
+/// The start of a function, which re-resolves as FILE:NAME.
+symtabs_and_lines function_found(linespec_state &state, symbol *function) {
+  symtabs_and_lines values{find_function_start_sal(function, state.funfirstline)};
+  if (function->symtab)
+    set_canonical(
+        state, values, 0,
+        string_printf("%s:%s", function->symtab->filename, symbol_natural_name(function)));
+  return values;
 }
 
 symtabs_and_lines minsym_found(linespec_state &state, minimal_symbol *msymbol) {
@@ -185,6 +206,43 @@ symtabs_and_lines decode_line_2(linespec_state &state, const std::vector<symbol 
   return values;
 }
 
+/// An Objective-C method specification or selector: nothing when it names no method.
+std::optional<symtabs_and_lines> decode_objc(linespec_state &state, std::string_view &argptr) {
+  if (!linespec_find_imps) return std::nullopt;
+  const block *scope;
+  {
+    const language_defn *saved = current_language;
+    scope = get_selected_block(nullptr);
+    current_language = saved;
+  }
+  std::optional<objc_implementations> found = linespec_find_imps(nullptr, scope, argptr);
+  if (!found || (found->debug.empty() && found->minimal.empty())) return std::nullopt;
+  argptr.remove_prefix(std::min(found->end, argptr.size()));
+  if (!found->debug.empty() && found->debug.size() + found->minimal.size() > 1)
+    return decode_line_2(state, found->debug);
+  if (!found->debug.empty()) return function_found(state, found->debug.front());
+  // Without debugging symbols there is nothing to choose among: every implementation is meant.
+  symtabs_and_lines values;
+  for (minimal_symbol *msymbol : found->minimal) {
+    const CORE_ADDR address = msymbol->ginfo.value.address;
+    if (symbol *function = find_pc_function(address)) {
+      if (std::strcmp(function->ginfo.name, msymbol->ginfo.name) == 0) {
+        symtabs_and_lines one = function_found(state, function);
+        values.insert(values.end(), one.begin(), one.end());
+        continue;
+      }
+      warning(_("debugging symbol \"%s\" does not match selector; ignoring"), function->ginfo.name);
+    }
+    symtab_and_line sal;
+    sal.pc = address;
+    if (zoxarch *arch = get_objfile_arch(msymbol_objfile(msymbol)))
+      sal.pc = zoxarch_convert_from_func_ptr_addr(arch, address, &current_target);
+    values.push_back(sal);
+  }
+  if (state.canonical) state.canonical->resize(values.size());
+  return values;
+}
+
 /// Where the first part of a specification ends: at a file's ':', the last "::", a blank.
 size_t find_first_half_end(std::string_view text, bool &quote_enclosed) {
   size_t p = 0;
@@ -195,6 +253,7 @@ size_t find_first_half_end(std::string_view text, bool &quote_enclosed) {
   }
   for (; p < text.size(); ++p) {
     char c = text[p];
+    if (is_objc_method_format(text.substr(p))) break;
     if (c == '<') {
       int depth = 0;
       size_t q = p;
@@ -460,6 +519,10 @@ symtabs_and_lines decode_line_1(std::string_view &argptr, bool funfirstline, sym
   std::string_view first = spec.substr(0, comma);
   bool quote_enclosed;
   size_t p = find_first_half_end(first, quote_enclosed);
+  const bool objc_method = p < first.size() && is_objc_method_format(first.substr(p));
+  if (objc_method) paren = false;
+
+  if (std::optional<symtabs_and_lines> method = decode_objc(state, argptr)) return *method;
 
   symtab *file_symtab = nullptr;
   if (p < first.size() && (first[p] == ':' || first[p] == '.') && !paren) {
@@ -500,6 +563,9 @@ symtabs_and_lines decode_line_1(std::string_view &argptr, bool funfirstline, sym
     after = skip_quoted(rest);
     size_t used = rest.size() - after.size();
     if (used < 2 || rest[used - 1] != '\'') error(_("Unmatched single quote."));
+  } else if (objc_method) {
+    // No break characters: only a NUL, which no text holds, stands in for none.
+    after = skip_quoted_chars(rest, "", std::string_view("", 1));
   } else if (paren) {
     size_t close = rest.find(')', rest.find('('));
     after = close == std::string_view::npos ? std::string_view() : rest.substr(close + 1);

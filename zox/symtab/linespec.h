@@ -11,6 +11,20 @@
 
 #include "zox/symtab/symtab.h"
 
+struct minimal_symbol;
+
+/// The functions that implement an Objective-C method specification or a selector: those with
+/// debugging symbols first, each list sorted by class.
+struct objc_implementations {
+  std::vector<symbol *> debug;
+  std::vector<minimal_symbol *> minimal;
+  size_t end = 0;  ///< Where the text after the method's name starts; 0 when nothing matched.
+};
+/// Set by the Objective-C support: nothing when the text is no method specification or
+/// selector. Null without that support, when such texts name nothing.
+extern std::optional<objc_implementations> (*linespec_find_imps)(symtab *file, const block *scope,
+                                                                 std::string_view text);
+
 /// One text per position that re-resolves to it, or none for positions that need none.
 using linespec_canonical = std::vector<std::optional<std::string>>;
 

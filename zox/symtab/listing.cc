@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <limits>
 
 #include "zox/base/errors.h"
 #include "zox/base/number_text.h"
@@ -34,6 +35,13 @@ void describe_address(const symtab_and_line &sal) {
                     sal.symtab->filename, sal.line);
 }
 
+/// The line after a listing of `count` lines from `first`; an unlimited "listsize" is the
+/// largest int, so the sum saturates and the listing runs to the end of the file.
+int stop_after(int first, int count) {
+  return count > std::numeric_limits<int>::max() - first ? std::numeric_limits<int>::max()
+                                                         : first + count;
+}
+
 bool skip_blank(std::string_view &text) {
   size_t n = 0;
   while (n < text.size() && (text[n] == ' ' || text[n] == '\t')) ++n;
@@ -47,7 +55,7 @@ void list_command(std::string_view arg, bool from_tty) {
     set_default_source_symtab_and_line();
     symtab_and_line cursal = get_current_source_symtab_and_line();
     if (arg.empty() || arg == "+") {
-      print_source_lines(cursal.symtab, cursal.line, cursal.line + lines, false);
+      print_source_lines(cursal.symtab, cursal.line, stop_after(cursal.line, lines), false);
       return;
     }
     if (arg == "-") {
@@ -109,16 +117,17 @@ void list_command(std::string_view arg, bool from_tty) {
 
   if (dummy_beg) {
     if (!end.symtab) error(_("No default source file yet.  Do \"help list\"."));
-    print_source_lines(end.symtab, std::max(end.line - (lines - 1), 1), end.line + 1, false);
+    print_source_lines(end.symtab, std::max(end.line - (lines - 1), 1), stop_after(end.line, 1),
+                       false);
   } else if (!begin.symtab) {
     error(_("No default source file yet.  Do \"help list\"."));
   } else if (!have_end && !dummy_end) {
     int first = std::max(begin.line - lines / 2, 1);
-    print_source_lines(begin.symtab, first, first + lines, false);
+    print_source_lines(begin.symtab, first, stop_after(first, lines), false);
   } else if (dummy_end) {
-    print_source_lines(begin.symtab, begin.line, begin.line + lines, false);
+    print_source_lines(begin.symtab, begin.line, stop_after(begin.line, lines), false);
   } else {
-    print_source_lines(begin.symtab, begin.line, end.line + 1, false);
+    print_source_lines(begin.symtab, begin.line, stop_after(end.line, 1), false);
   }
   if (from_tty) repeat_with_arguments("");
 }
@@ -141,7 +150,7 @@ void edit_command(std::string_view arg, bool from_tty) {
     symtab_and_line cursal = get_current_source_symtab_and_line();
     if (!cursal.symtab) error(_("No default source file yet."));
     sal.symtab = cursal.symtab;
-    sal.line = cursal.line + get_lines_to_list() / 2;
+    sal.line = stop_after(cursal.line, get_lines_to_list() / 2);
   } else {
     std::string_view rest = arg;
     symtabs_and_lines sals = decode_line_1(rest, false, nullptr, 0, nullptr, nullptr);

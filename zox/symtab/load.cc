@@ -3,6 +3,7 @@
 #include <sys/time.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "pallum/scope.h"
 #include "quv/core/quv.h"
@@ -95,11 +96,72 @@ void load_command(std::string_view args, bool from_tty) {
   overlay_cache_invalid = true;
 }
 
-struct load_totals {
+/// Progress totals of one download.
+struct load_progress_data {
   ULONGEST write_count = 0;
   ULONGEST data_count = 0;
-  ULONGEST total_size = 0;
+  ULONGEST total_size = 0;  ///< Of every section of the file, loadable or not.
 };
+
+/// The progress of one section: the baton of its request.
+struct load_progress_section_data {
+  load_progress_data *cumulative;
+  std::string section_name;
+  ULONGEST section_sent = 0;
+  ULONGEST section_size;
+  CORE_ADDR lma;           ///< Of the next byte to write.
+  const zox_byte *buffer;  ///< The next byte to write.
+};
+
+/// The requests of one download with the buffers and batons they point to, freed together.
+struct load_requests {
+  std::vector<memory_write_request> requests;
+  std::vector<std::unique_ptr<zox_byte[]>> buffers;
+  std::vector<std::unique_ptr<load_progress_section_data>> batons;
+};
+
+void load_progress(ULONGEST bytes, void *untyped_baton) {
+  if (!untyped_baton) return;
+  auto *section = static_cast<load_progress_section_data *>(untyped_baton);
+  if (bytes == 0 && section->section_sent == 0) {
+    ui_out_message(uiout, 0, "Loading section %s, size %s lma %s\n", section->section_name.c_str(),
+                   hex_string(section->section_size), paddress(target_zoxarch, section->lma));
+    return;
+  }
+  section->cumulative->data_count += bytes;
+  section->lma += bytes;
+  section->buffer += bytes;
+  section->section_sent += bytes;
+  ++section->cumulative->write_count;
+  if (quit_flag) error(_("Canceled the download"));
+  if (deprecated_show_load_progress)
+    deprecated_show_load_progress(section->section_name, section->section_sent,
+                                  section->section_size, section->cumulative->data_count,
+                                  section->cumulative->total_size);
+}
+
+/// One request for each loadable section that has contents, in file order.
+void add_section_requests(quv *file, CORE_ADDR load_offset, load_progress_data &totals,
+                          load_requests &load) {
+  for (quv_section *s : quv_sections(file)) {
+    if (!(s->flags & SEC_LOAD) || s->size == 0) continue;
+    auto contents = std::make_unique<zox_byte[]>(s->size);
+    if (!quv_get_section_contents(file, s, std::span<zox_byte>(contents.get(), s->size), 0))
+      error(_("Load failed"));
+    const CORE_ADDR begin = s->lma + load_offset;
+    auto baton = std::make_unique<load_progress_section_data>(load_progress_section_data{
+        .cumulative = &totals,
+        .section_name = s->name,
+        .section_size = s->size,
+        .lma = begin,
+        .buffer = contents.get(),
+    });
+    load.requests.push_back(
+        {.begin = begin, .end = begin + s->size, .data = contents.get(), .baton = baton.get()});
+    load.buffers.push_back(std::move(contents));
+    load.batons.push_back(std::move(baton));
+  }
+}
 
 void print_transfer_performance(ULONGEST data_count, ULONGEST write_count, const timeval &start,
                                 const timeval &end) {
@@ -149,25 +211,14 @@ void generic_load(std::string_view args, bool) {
   if (!quv_check_format(file, quv_object))
     error(_("\"%s\" is not an object file: %s"), filename.c_str(), quv_errmsg(quv_get_error()));
 
-  load_totals totals;
+  load_progress_data totals;
   for (quv_section *s : quv_sections(file)) totals.total_size += s->size;
+  load_requests load;
+  add_section_requests(file, load_offset, totals, load);
   timeval start, end;
   gettimeofday(&start, nullptr);
-  for (quv_section *s : quv_sections(file)) {
-    if (!(s->flags & SEC_LOAD) || s->size == 0) continue;
-    std::vector<zox_byte> contents(s->size);
-    if (!quv_get_section_contents(file, s, contents, 0)) error(_("Load failed"));
-    CORE_ADDR lma = s->lma + load_offset;
-    ui_out_message(uiout, 0, "Loading section %s, size %s lma %s\n", s->name, hex_string(s->size),
-                   paddress(target_zoxarch, lma));
-    if (target_write_memory(lma, contents) != 0) error(_("Load failed"));
-    totals.data_count += contents.size();
-    ++totals.write_count;
-    if (quit_flag) error(_("Canceled the download"));
-    if (deprecated_show_load_progress)
-      deprecated_show_load_progress(s->name, contents.size(), s->size, totals.data_count,
-                                    totals.total_size);
-  }
+  if (target_write_memory_blocks(load.requests, flash_discard, load_progress) != 0)
+    error(_("Load failed"));
   gettimeofday(&end, nullptr);
   CORE_ADDR entry = file->start_address;
   ui_out_text(uiout, "Start address ");

@@ -24,6 +24,9 @@ CORE_ADDR overlay_mapped_address(CORE_ADDR pc, const obj_section *section);
 CORE_ADDR symbol_overlayed_address(CORE_ADDR address, obj_section *section);
 obj_section *find_pc_mapped_section(CORE_ADDR pc);
 obj_section *find_pc_overlay(CORE_ADDR pc);
+/// An `overlay_update` method for programs that keep `_novlys` and `_ovly_table`; with no
+/// section, every overlay section's state is read.
+void simple_overlay_update(obj_section *section);
 
 // Loading.
 /// Writes the loadable sections of a file (and an optional offset) into target memory.

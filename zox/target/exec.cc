@@ -11,6 +11,7 @@
 
 #include "quv/core/quv.h"
 #include "zox/base/exceptions.h"
+#include "zox/target/gcore.h"
 #include "zox/base/observers.h"
 #include "zox/base/paths.h"
 #include "zox/cli/commands.h"
@@ -324,9 +325,10 @@ void _initialize_exec() {
   exec_ops.to_remove_breakpoint = [](zoxarch *, bp_placement *) { return 0; };
   exec_ops.to_stratum = stratum_file;
   exec_ops.to_has_memory = exec_has_memory;
-  exec_ops.to_make_corefile_notes = [](quv *, int *) -> char * {
+  exec_ops.to_make_corefile_notes = [](quv *) -> std::vector<zox_byte> {
     error(_("Can't create a corefile"));
   };
+  exec_ops.to_find_memory_regions = objfile_find_memory_regions;
   exec_ops.to_magic = OPS_MAGIC;
   exec_ops.to_attach = find_default_attach;
   exec_ops.to_create_inferior = find_default_create_inferior;

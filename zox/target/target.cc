@@ -121,11 +121,13 @@ void fill_dummy_target() {
   dummy_target.to_is_async_p = find_default_is_async_p;
   dummy_target.to_supports_non_stop = find_default_supports_non_stop;
   dummy_target.to_pid_to_str = dummy_pid_to_str;
-  dummy_target.to_find_memory_regions = [](int (*)(CORE_ADDR, unsigned long, int, int, int, void *),
-                                           void *) -> int { not_implemented(); };
-  dummy_target.to_make_corefile_notes = [](quv *, int *) -> char * { not_implemented(); };
-  dummy_target.to_get_bookmark = [](std::string_view, bool) -> zox_byte * { tcomplain(); };
-  dummy_target.to_goto_bookmark = [](zox_byte *, bool) { tcomplain(); };
+  dummy_target.to_find_memory_regions =
+      [](function_ref<int(CORE_ADDR, unsigned long, int, int, int)>) -> int { not_implemented(); };
+  dummy_target.to_make_corefile_notes = [](quv *) -> std::vector<zox_byte> { not_implemented(); };
+  dummy_target.to_get_bookmark = [](std::string_view, bool) -> std::optional<std::string> {
+    tcomplain();
+  };
+  dummy_target.to_goto_bookmark = [](std::string_view, bool) { tcomplain(); };
   dummy_target.to_xfer_partial = default_xfer_partial;
   dummy_target.to_has_all_memory = [](target_ops *) { return 0; };
   dummy_target.to_has_memory = [](target_ops *) { return 0; };

@@ -10,10 +10,12 @@
 
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "pallum/function_ref.h"
 #include "zox/base/defs.h"
 #include "zox/target/ptid.h"
 #include "zox/target/signals.h"
@@ -146,11 +148,13 @@ struct target_ops {
   void (*to_async)(void (*callback)(int error, void *context), void *context) = nullptr;
   int (*to_async_mask)(int mask) = nullptr;
   int (*to_supports_non_stop)() = nullptr;
-  int (*to_find_memory_regions)(int (*callback)(CORE_ADDR, unsigned long, int, int, int, void *),
-                                void *data) = nullptr;
-  char *(*to_make_corefile_notes)(quv *file, int *size) = nullptr;
-  zox_byte *(*to_get_bookmark)(std::string_view args, bool from_tty) = nullptr;
-  void (*to_goto_bookmark)(zox_byte *bookmark, bool from_tty) = nullptr;
+  int (*to_find_memory_regions)(
+      function_ref<int(CORE_ADDR start, unsigned long size, int read, int write, int execute)>
+          callback) = nullptr;
+  /// The bytes of a core file's note section; none makes no section.
+  std::vector<zox_byte> (*to_make_corefile_notes)(quv *file) = nullptr;
+  std::optional<std::string> (*to_get_bookmark)(std::string_view args, bool from_tty) = nullptr;
+  void (*to_goto_bookmark)(std::string_view bookmark, bool from_tty) = nullptr;
   CORE_ADDR(*to_get_thread_local_address)
   (target_ops *self, ptid which, CORE_ADDR module, CORE_ADDR offset) = nullptr;
   /// One partial transfer in one direction: a positive count, 0 at the end, -1 on an error.

@@ -47,7 +47,9 @@ public:
   }
 
 private:
-  bool names(const char *name) const { return std::strcmp(global_->string, name) == 0; }
+  bool names(const char *name) const {
+    return global_->string[0] == name[0] && std::strcmp(global_->string, name) == 0;
+  }
   quv_vma target() const { return symbol_ + addend_; }
   bool is_local() const { return global_ == nullptr || global_->made_local; }
   bool binds_locally() const {

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "quv/ecoff/records.h"
 #include "quv/elf/link/dynamic.h"
 #include "quv/mips/link/emulation.h"
 #include "quv/mips/link/got.h"
@@ -26,6 +27,8 @@ enum mips_got_area : uint8_t {
 };
 
 struct mips_elf_link_hash_entry : elf_link_hash_entry {
+  /// The symbol's record in the output's ".mdebug"; a file index of -2 means not yet filled.
+  ecoff_ext ecoff_external{.ifd = -2};
   const mips_elf_la25_stub *la25_stub = nullptr;
 
   /// The stubs that move floating-point values between the registers that MIPS16 code can reach

@@ -46,6 +46,15 @@ the end of the section. MIPS32 needs no nop.
   lw v0,0(a0)
   nop
 
+A listing shows such a nop under the load that needs it, not under the line that follows.
+
+  $ printf 'lw $2,0($4)\naddu $3,$2,$2\naddu $4,$3,$3\n' > load.s
+  $ as -32 -mips1 -aln load.s -o t.o
+     1 0000 8C820000 	lw $2,0($4)
+     1      00000000 
+     2 0008 00421821 	addu $3,$2,$2
+     3 000c 00632021 	addu $4,$3,$3
+
 In noreorder mode nothing moves. The nops reserved where the region begins shrink to what the
 first instructions in it turn out to need.
 

@@ -2,41 +2,7 @@ Hand-written stabs become declarations (-g) and tag lines (-e): typedefs, a stru
 struct whose stab string goes on in the next entry, an array, a file-static and a function with
 parameters, a block, its local and its lines.
 
-  $ cat > s.s <<'S'
-  > 	.text
-  > 	.stabs "x.c",100,0,0,.Ltext
-  > .Ltext:
-  > 	.stabs "int:t1=r1;-2147483648;2147483647;",128,0,0,0
-  > 	.stabs "char:t2=r2;0;127;",128,0,0,0
-  > 	.stabs "point:T3=s8x:1,0,32;y:1,32,32;;",128,0,0,0
-  > 	.stabs "colour:T4=eRED:0,GREEN:1,BLUE:5,;",128,0,0,0
-  > 	.stabs "point_t:t5=*3",128,0,0,0
-  > 	.stabs "node:T6=s8next:7=*6,0,32;\\",128,0,0,0
-  > 	.stabs "value:1,32,32;;",128,0,0,0
-  > 	.stabs "table:G8=ar1;0;9;2",32,0,0,0
-  > 	.stabs "origin:S3",38,0,0,origin
-  > 	.stabs "add:F1",36,0,3,add
-  > 	.stabs "p:p5",160,0,3,8
-  > 	.stabs "k:P1",64,0,3,4
-  > add:
-  > 	.stabn 68,0,4,.L1-add
-  > .L1:
-  > 	nop
-  > 	.stabs "s:1",128,0,4,-4
-  > 	.stabn 192,0,0,.L2-add
-  > .L2:
-  > 	nop
-  > 	.stabn 68,0,5,.L3-add
-  > .L3:
-  > 	nop
-  > 	.stabn 224,0,0,.L4-add
-  > .L4:
-  > 	jr $31
-  > 	.stabs "",36,0,0,.L5-add
-  > .L5:
-  > 	.data
-  > origin:	.word 0, 0
-  > S
+  $ cp $SUPPORT/stabs/program.s s.s
   $ as -o s.o s.s
   $ kodrim -g s.o
   
@@ -134,14 +100,7 @@ A stab the reader cannot read stops the conversion and shows the stabs before it
 A C++ class with a private member, a const method and a method that takes this and an int, and a
 class derived from it; the methods carry their full linkage names.
 
-  $ cat > k.s <<'S'
-  > 	.stabs "k.cc",100,0,0,0
-  > 	.stabs "int:t2=r2;-2147483648;2147483647;",128,0,0,0
-  > 	.stabs "A:Tt1=s4x:/02,0,32;get::3=##2;:_ZN1A3getEv;2B.;set::4=#1,2,5=*1,2,8=8;:_ZN1A3setEi;0A.;;",128,0,0,0
-  > 	.stabs "B:Tt6=s8!1,020,1;y:2,32,32;;",128,0,0,0
-  > 	.stabs "b:G6",32,0,0,0
-  > 	.stabs "",100,0,0,0
-  > S
+  $ cp $SUPPORT/stabs/class.s k.s
   $ as -o k.o k.s
   $ kodrim -g k.o
   
@@ -152,7 +111,7 @@ class derived from it; the methods carry their full linkage names.
   class A { /* size 4 id 1 */
     int x; /* bitsize 32, bitpos 0 */
    public:
-    int ::get (/* unknown */) const /* _ZN1A3getEv  */;
+    int class A /* id 1 */::get () const /* _ZN1A3getEv  */;
    private:
     int class A /* id 1 */::set (class A /* id 1 */ *, int) /* _ZN1A3setEi  */;
   };
@@ -166,7 +125,7 @@ class derived from it; the methods carry their full linkage names.
   $ kodrim -e k.o | grep -v "^!"
   int\tk.cc\t0;"\tkind:t\ttype:int32 (esc)
   x\tk.cc\t0;"\tkind:m\ttype:int\tclass:A\taccess:private (esc)
-  get\tk.cc\t0;"\tkind:p\ttype:int ::get (/* unknown */) const\tclass:A (esc)
+  get\tk.cc\t0;"\tkind:p\ttype:int A::get () const\tclass:A (esc)
   set\tk.cc\t0;"\tkind:p\ttype:int A::set (class A *, int)\tclass:A (esc)
   A\tk.cc\t0;"\tkind:c\ttype:class (esc)
   A\tk.cc\t0;"\tkind:t\ttype:class A (esc)
@@ -174,6 +133,41 @@ class derived from it; the methods carry their full linkage names.
   B\tk.cc\t0;"\tkind:c\ttype:class\tinherits:public A (esc)
   B\tk.cc\t0;"\tkind:t\ttype:class B (esc)
   b\tk.cc\t0;"\tkind:v\ttype:B (esc)
+
+A method whose type is a stub carries only its mangled arguments: the linkage name is built
+from the method's name, the qualifiers and the class's tag (none for a constructor, the
+operator's code for an operator), and the argument types are read back from it, in the older
+mangling with its back references (T1 repeats the second type remembered, N21 repeats it twice)
+and templates, or in the current one with its "...".
+
+  $ cat > m.s <<'S'
+  > 	.stabs "m.cc",100,0,0,0
+  > 	.stabs "int:t1=r1;-2147483648;2147483647;",128,0,0,0
+  > 	.stabs "char:t2=r2;0;127;",128,0,0,0
+  > 	.stabs "foo:Tt3=s4x:1,0,32;bar::4=##1;:i;2A.;baz::4:ic;2B.;foo::4:i;2A.;op$::+.4:Pc;2A.;rep::4:iPcT1N21;2A.;va::4:_ZN3foo2vaEiz;2A.;tm::4:t3bar1Zt3bar1Zi;2A.;;",128,0,0,0
+  > 	.stabs "",100,0,0,0
+  > S
+  $ as -o m.o m.s
+  $ kodrim -g m.o | grep ::
+    int class foo /* id 1 */::bar (int) /* bar__3fooi  */;
+    int class foo /* id 1 */::baz (int, char) const /* baz__C3fooic  */;
+    int class foo /* id 1 */::foo (int) /* __3fooi  */;
+    int class foo /* id 1 */::+ (char *) /* opplus__3fooPc  */;
+    int class foo /* id 1 */::rep (int, char *, int, int, int) /* rep__3fooiPcT1N21  */;
+    int class foo /* id 1 */::va (int32, ...) /* _ZN3foo2vaEiz  */;
+    int class foo /* id 1 */::tm (class bar<bar<int> > /* id 0 */) /* tm__3foot3bar1Zt3bar1Zi  */;
+
+A mangled name cut off inside a type, or whose back reference points past what was read, is a
+bad name and stops the conversion.
+
+  $ for args in iP T9 Q0 t3bar; do
+  >   printf '\t.stabs "c.cc",100,0,0,0\n\t.stabs "foo:Tt3=s4m::4=##3;:%s;2A.;;",128,0,0,0\n' $args | as -o c.o
+  >   kodrim -g c.o 2>&1 | grep mangled
+  > done
+  bad mangled name `m__3fooiP'
+  bad mangled name `m__3fooT9'
+  bad mangled name `m__3fooQ0'
+  bad mangled name `m__3foot3bar'
 
 A type number far beyond any real table is refused rather than made room for.
 

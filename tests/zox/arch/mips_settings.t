@@ -127,6 +127,6 @@ operating system that the debugger does not know is reported and leaves the OS A
   warning: A handler for the OS ABI "KRO/Linux" is not built into this configuration
   
   The current OS ABI is "auto" (currently "none").
-  warning: ABI note names an unknown OS number 7
+  warning: generic_elf_osabi_sniff_abi_tag_sections: unknown OS number 7
   $ zox -nx -q -batch -ex 'set osabi none' -ex 'show osabi' note0.o 2>&1 | tail -1
   The current OS ABI is "none".

@@ -36,9 +36,12 @@ Help.
   aliases -- Aliases of other commands
   internals -- Maintenance commands
 
-Every command that completes is in "help all", and has help of its own.
+Every command that completes is in "help all" but the bookmark commands, whose class has no
+entry there; each has help of its own.
 
   $ run complete > names; run 'help all' | cut -d' ' -f1 | sort -u | comm -13 - names
+  bookmark
+  goto-bookmark
   $ sed 's/^/help /' names | zox -nx -q 2>&1 > /dev/null
 
 Completion of commands, the words of settings, and file names.

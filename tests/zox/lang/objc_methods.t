@@ -45,3 +45,33 @@ its symbols stand-in names of the same lengths and then writes the real ones int
   count
   No classes matching "Nothing"
   Invalid regexp (Unmatched [, [^, [:, [., or [=): [
+
+A method or a selector is a place to break: the method by its specification, perhaps quoted or
+followed by a condition, a selector at every method of that name.
+
+  $ zox -nx -batch m -ex 'break -[Foo count]' -ex 'break -[Foo bar:baz:] if 1' \
+  >   -ex "break '+[Shape(Drawing) drawAt:with:]'" -ex 'break count' -ex 'info line count' \
+  >   -ex 'break +[Nothing here]' 2>&1
+  Breakpoint 1 at 0x100000c0
+  Breakpoint 2 at 0x100000cc
+  Breakpoint 3 at 0x100000a8
+  Breakpoint 4 at 0x100000c0
+  Breakpoint 5 at 0x100000b4
+  warning: Multiple breakpoints were set.
+  Use the "delete" command to delete unwanted breakpoints.
+  No line number information available for address 0x100000c0 <-[Foo count]>
+  No line number information available for address 0x100000b4 <-[MyFoo count]>
+  Function "+[Nothing here]" not defined.
+  Make breakpoint pending on future shared library load? (y or [n]) [answered N; input not from terminal]
+
+Method names complete in their other forms too: without the bracket, without the category, and
+as a selector alone.
+
+  $ zox -nx -batch m -ex "complete print '-[Fo" -ex "complete print '[Sh" -ex 'complete print bar' \
+  >   2>&1
+  print '-[Foo bar:baz:]
+  print '-[Foo count]
+  print '[Shape area]
+  print '[Shape drawAt:with:]
+  print '[Shape(Drawing) drawAt:with:]
+  print bar:baz:

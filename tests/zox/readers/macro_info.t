@@ -97,3 +97,10 @@ assembler's ".loc" directives.
   Source language is c.
   Compiled with DWARF 2 debugging format.
   Includes preprocessor macro info.
+
+"print" expands the macros in scope at the current source line, those of the header included.
+
+  $ zox -nx -batch mac -ex 'list main' -ex 'print TWICE(LIMIT) + 1' \
+  >   -ex 'print TWICE(FROM_COMMAND_LINE)' 2>&1 | tail -2
+  $1 = 21
+  $2 = 14

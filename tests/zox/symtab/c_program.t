@@ -83,6 +83,11 @@ either end.
   No source file named nosuch.c.
   Line number 35 out of range; prog.c has 18 lines.
 
+An unlimited "listsize" lists to the end of the file, from a line, around one, or up to one.
+
+  $ run -ex 'set listsize 0' -ex 'list 15,' -ex 'list 17' -ex 'list ,2' | grep -c .
+  24
+
 "info line" gives the code of a line, and "info source" describes the current file.
 
   $ run -ex 'list compute' -ex 'info line 11' -ex 'info line 14' -ex 'info line 300' -ex 'info source' \
@@ -133,6 +138,30 @@ Locations complete to source files and to symbols.
   info line helper
   list prog.c
   list program_arguments
+
+Where a frame is selected, the fields of the structures in scope complete too, and so do the
+macros in scope and those the user defined.
+
+  $ cat > point.c <<'END'
+  > struct point { int px, py; };
+  > struct point origin;
+  > int main(void) { return origin.px; }
+  > END
+  $ yrc -g -T sim.lds point.c -o point
+  $ zox -nx -batch point -ex 'macro define pmax 2' -ex 'complete print p' -ex 'break main' \
+  >   -ex 'target sim' -ex load -ex run -ex 'complete print p' 2>&1 | grep '^print'
+  print pmax
+  print point
+  print program_arguments
+  print putchar
+  print puts
+  print pmax
+  print point
+  print program_arguments
+  print putchar
+  print puts
+  print px
+  print py
 
 "rbreak" sets one breakpoint for each function whose name matches, and shows the function.
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "zox/base/errors.h"
+#include "zox/base/exceptions.h"
 #include "zox/base/scanning.h"
 #include "zox/frame/function_of_pc.h"
 #include "zox/lang/language.h"
@@ -16,6 +17,7 @@
 #include "zox/symtab/dictionary.h"
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/objfiles.h"
+#include "zox/symtab/overlays.h"
 #include "zox/symtab/symfile.h"
 
 namespace {
@@ -258,6 +260,33 @@ TEST_F(tables, the_line_of_an_address_and_the_address_of_a_line) {
   EXPECT_EQ(end, 0x110u);
 }
 
+TEST_F(tables, lines_out_of_order_are_found_by_line_and_by_address) {
+  // Addresses rise while lines go back and forth, and one line has two entries.
+  start_symtab("unit.c", nullptr, 0x100);
+  for (auto [line, pc] : {std::pair{20, 0x100}, {15, 0x108}, {22, 0x110}, {15, 0x118},
+                          {30, 0x120}, {0, 0x128}})
+    record_line(current_subfile, line, pc);
+  make_function("f", 0x100, 0x128);
+  symtab *s = end_symtab(0x128, file, 0);
+  ASSERT_NE(s->linetable, nullptr);
+  EXPECT_TRUE(s->linetable->sorted_by_pc);
+
+  struct {
+    int line;
+    int index;
+    bool exact;
+  } cases[] = {{15, 1, true}, {20, 0, true}, {16, 0, false}, {21, 2, false},
+               {23, 4, false}, {31, -1, false}, {0, -1, false}, {1, 1, false}};
+  for (auto c : cases) {
+    bool exact = true;
+    EXPECT_EQ(find_line_common(s->linetable, c.line, &exact), c.index) << "line " << c.line;
+    EXPECT_EQ(exact, c.exact) << "line " << c.line;
+  }
+  for (auto [pc, line] : {std::pair{0x100u, 20}, {0x10cu, 15}, {0x11cu, 15}, {0x124u, 30},
+                          {0x128u, 0}, {0xf0u, 0}})
+    EXPECT_EQ(find_pc_line(pc, false).line, line) << std::hex << pc;
+}
+
 TEST_F(tables, a_real_line_beats_the_end_of_the_previous_file_at_one_address) {
   start_symtab("unit.c", nullptr, 0x100);
   record_line(current_subfile, 3, 0x100);
@@ -476,3 +505,46 @@ TEST(names, canonical_cplus_names_keep_only_the_blanks_they_need) {
 }
 
 }  // namespace
+
+TEST_F(tables, the_overlay_table_reader_names_the_symbol_it_misses) {
+  auto message_of = [] {
+    try {
+      simple_overlay_update(nullptr);
+    } catch (const zox_error &e) {
+      return std::string(e.what());
+    }
+    return std::string("no error");
+  };
+  EXPECT_EQ(message_of(), "Error reading inferior's overlay table: couldn't find `_novlys' "
+                          "variable\nin inferior.  Use `overlay manual' mode.");
+  {
+    minimal_symbol_reader reader;
+    prim_record_minimal_symbol("_novlys", 0x300, mst_data, file);
+    install_minimal_symbols(file);
+  }
+  EXPECT_EQ(message_of(), "Error reading inferior's overlay table: couldn't find `_ovly_table' "
+                          "array\nin inferior.  Use `overlay manual' mode.");
+}
+
+TEST_F(tables, data_kept_with_an_objfile_is_all_saved_before_any_is_freed) {
+  static std::vector<std::string> events;
+  struct first {
+    ~first() { events.push_back("free first"); }
+  };
+  struct second {
+    void save() { events.push_back("save second"); }
+    ~second() { events.push_back("free second"); }
+  };
+  struct third {
+    void save() { events.push_back("save third"); }
+    ~third() { events.push_back("free third"); }
+  };
+  events.clear();
+  objfile_data(file).obtain<first>();
+  objfile_data(file).obtain<second>();
+  objfile_data(file).obtain<third>();
+  objfile_data(file).clear();
+  EXPECT_EQ(events, (std::vector<std::string>{"save second", "save third", "free third",
+                                              "free second", "free first"}));
+  EXPECT_EQ(objfile_data(file).find<second>(), nullptr);
+}

@@ -80,6 +80,11 @@ bool mips_type_needs_double_align(type *of) {
   return false;
 }
 
+/// Under o32, eight-byte integers start an even register pair or an eight-byte slot, as doubles do.
+bool o32_needs_double_align(type *of) {
+  return mips_type_needs_double_align(of) || (of->code() == TYPE_CODE_INT && of->length == 8);
+}
+
 /// Whether the eight bytes at OFFSET of a structure are a double passed in a floating register.
 bool mips_n32n64_fp_arg_chunk_p(zoxarch *arch, type *of, int offset) {
   if (of->code() != TYPE_CODE_STRUCT || fpu_type(arch) != MIPS_FPU_DOUBLE) return false;
@@ -172,10 +177,12 @@ CORE_ADDR old_abi_push_dummy_call(zoxarch *arch, value *function, regcache *cach
                                   CORE_ADDR bp_addr, int nargs, value **args, CORE_ADDR sp,
                                   int struct_return, CORE_ADDR struct_addr, int slot) {
   const char *who = slot == 4 ? "mips_o32_push_dummy_call" : "mips_o64_push_dummy_call";
-  CORE_ADDR space = 0;
+  // The hidden pointer has its slot like any argument, and the buffer it points to lies just
+  // above the space reserved here.
+  CORE_ADDR space = struct_return ? slot : 0;
   for (int i = 0; i < nargs; ++i) {
     type *of = check_typedef(value_type(args[i]));
-    if (slot == 4 && mips_type_needs_double_align(of)) space = align_up(space, 8);
+    if (slot == 4 && o32_needs_double_align(of)) space = align_up(space, 8);
     space += align_up(of->length, slot);
   }
   call_frame frame = begin_call(arch, who, function, cache, bp_addr, sp, &struct_addr, space);
@@ -214,8 +221,10 @@ CORE_ADDR old_abi_push_dummy_call(zoxarch *arch, value *function, regcache *cach
       stack_offset += align_up(len, slot);
     } else {
       bool odd_sized = len > slot && len % slot != 0;
-      if (slot == 4 && mips_type_needs_double_align(arg_type) && (argreg & 1)) {
-        ++argreg;
+      // Registers and stack slots go in step, so aligning the slot aligns the register pair,
+      // and an argument past the registers is aligned on the stack all the same.
+      if (slot == 4 && o32_needs_double_align(arg_type) && stack_offset % 8 != 0) {
+        if (argreg <= MIPS_A0_REGNUM + 3) ++argreg;
         stack_offset += 4;
       }
       const zox_byte *bytes = contents.data();

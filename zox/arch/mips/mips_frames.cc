@@ -120,7 +120,7 @@ mips_frame_cache *analyse_frame(frame_info *this_frame, void **this_cache, bool 
   partial_function function;
   // The search goes by the pc itself: the address in block of a caller is one below its return
   // address, which would look like MIPS16 code.
-  CORE_ADDR start = find_pc_partial_function(pc, &function)
+  CORE_ADDR start = find_pc_partial_function(pc, &function, function_bounds::start_only)
                         ? function.start
                         : heuristic_proc_start(arch, get_frame_pc(this_frame));
   if (start != 0) {
@@ -276,7 +276,7 @@ frame_id mips_dummy_id(zoxarch *arch, frame_info *this_frame) {
 
 CORE_ADDR mips_skip_prologue(zoxarch *arch, CORE_ADDR pc) {
   partial_function function;
-  if (find_pc_partial_function(pc, &function)) {
+  if (find_pc_partial_function(pc, &function, function_bounds::start_only)) {
     CORE_ADDR after = skip_prologue_using_sal(arch, function.start);
     if (after != 0) return std::max(pc, after);
   }
@@ -314,7 +314,9 @@ int mips_in_function_epilogue_p(zoxarch *arch, CORE_ADDR pc) {
 /// The target of the MIPS16 call and return stubs, or 0.
 CORE_ADDR mips16_stub_target(frame_info *frame, CORE_ADDR pc) {
   partial_function function;
-  if (!find_pc_partial_function(pc, &function) || function.name == nullptr) return 0;
+  if (!find_pc_partial_function(pc, &function, function_bounds::start_only) ||
+      function.name == nullptr)
+    return 0;
   zoxarch *arch = get_frame_arch(frame);
   int num_regs = zoxarch_num_regs(arch);
   std::string_view name = function.name;
@@ -327,7 +329,8 @@ CORE_ADDR mips16_stub_target(frame_info *frame, CORE_ADDR pc) {
   if (pc != function.start) return reg(18);
   CORE_ADDR target = reg(2);
   partial_function callee;
-  if (find_pc_partial_function(target, &callee) && callee.name != nullptr) {
+  if (find_pc_partial_function(target, &callee, function_bounds::start_only) &&
+      callee.name != nullptr) {
     std::string_view callee_name = callee.name;
     if (callee_name.starts_with("__fn_stub_") || callee_name == "etext" ||
         callee_name == "_etext") {

@@ -136,39 +136,35 @@ void mips_pseudo_register_write(zoxarch *arch, regcache *cache, int cookednum,
   }
 }
 
-int mips_dwarf_dwarf2_ecoff_reg_to_regnum(zoxarch *arch, int num) {
+namespace {
+
+/// Maps a debugging format's register number to its pseudo register. The formats number the
+/// general registers from 0 and differ in where the floating-point registers start; hi and lo
+/// follow them. A number they do not define maps past the last register.
+int debug_reg_to_regnum(zoxarch *arch, int num, int first_float) {
   int num_regs = zoxarch_num_regs(arch);
   const struct mips_regnum *regnum = mips_regnum(arch);
   int raw;
   if (num >= 0 && num < 32)
     raw = num;
-  else if (num >= 32 && num < 64)
-    raw = regnum->fp0 + num - 32;
-  else if (num == 64)
+  else if (num >= first_float && num < first_float + 32)
+    raw = regnum->fp0 + num - first_float;
+  else if (num == first_float + 32)
     raw = regnum->hi;
-  else if (num == 65)
+  else if (num == first_float + 33)
     raw = regnum->lo;
   else
     return num_regs + zoxarch_num_pseudo_regs(arch);
   return num_regs + raw;
 }
 
-int mips_stab_reg_to_regnum(zoxarch *arch, int num) {
-  int num_regs = zoxarch_num_regs(arch);
-  const struct mips_regnum *regnum = mips_regnum(arch);
-  int raw;
-  if (num >= 0 && num < 32)
-    raw = num;
-  else if (num >= 38 && num < 70)
-    raw = regnum->fp0 + num - 38;
-  else if (num == 70)
-    raw = regnum->hi;
-  else if (num == 71)
-    raw = regnum->lo;
-  else
-    return num_regs + zoxarch_num_pseudo_regs(arch);
-  return num_regs + raw;
+}  // namespace
+
+int mips_dwarf_dwarf2_ecoff_reg_to_regnum(zoxarch *arch, int num) {
+  return debug_reg_to_regnum(arch, num, 32);
 }
+
+int mips_stab_reg_to_regnum(zoxarch *arch, int num) { return debug_reg_to_regnum(arch, num, 38); }
 
 int mips_register_sim_regno(zoxarch *arch, int regnum) {
   int num_regs = zoxarch_num_regs(arch);

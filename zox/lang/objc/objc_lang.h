@@ -14,6 +14,7 @@
 #include "pallum/bytes.h"
 #include "zox/expr/expression.h"
 #include "zox/lang/language.h"
+#include "zox/symtab/linespec.h"
 
 extern const language_defn objc_language_defn;
 
@@ -48,13 +49,6 @@ struct objc_method_spec {
 std::optional<objc_method_spec> parse_method(std::string_view text);
 std::optional<objc_method_spec> parse_selector(std::string_view text);
 
-/// The functions that implement a method specification or a selector: those with debugging
-/// symbols first, each list sorted by class.
-struct objc_implementations {
-  std::vector<symbol *> debug;
-  std::vector<minimal_symbol *> minimal;
-  size_t end = 0;  ///< Where the text after the method's name starts; 0 when nothing matched.
-};
 /// Nothing when the text is no method specification or selector.
 std::optional<objc_implementations> find_imps(symtab *file, const block *scope,
                                               std::string_view text);

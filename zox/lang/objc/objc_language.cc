@@ -210,6 +210,7 @@ void objc_printstr(ui_file *stream, type *char_type, byte_span bytes, std::optio
 void _initialize_objc_language() {
   add_language(objc_language_defn);
   register_objc_method_commands();
+  linespec_find_imps = find_imps;
   add_com("print-object", class_data, print_object_command,
           _("Ask an Objective-C object to print itself."));
   add_com_alias("po", "print-object", class_data, alias_kind::listed);
