@@ -316,6 +316,8 @@ void varobj_set_child_range(varobj *var, int from, int to) {
   var->to = to;
 }
 
+child_range varobj_get_child_range(const varobj *var) { return {var->from, var->to}; }
+
 void varobj_enable_pretty_printing() { pretty_printing = true; }
 
 void varobj_set_visualizer(varobj *var, std::string_view visualizer) {

@@ -162,7 +162,7 @@ Files, paths and the program's terminal.
 
 The interpreter itself: running console commands, features, timings, and leaving.
 
-  $ mi '-interpreter-exec' '-interpreter-exec nosuch x' \
+  $ mi '-interpreter-exec' '-interpreter-exec nosuch x' '3-var-create - * "a"b' \
   >   '-interpreter-exec console "print 5" "frobnicate" "print 6"' '-list-features' \
   >   '-list-target-features' '-list-features x' '-enable-timings maybe' '-enable-timings' \
   >   '-data-evaluate-expression 1' '-enable-timings no' '-zox-show print elements' \
@@ -172,6 +172,7 @@ The interpreter itself: running console commands, features, timings, and leaving
   ~"done.\n"
   ^error,msg="mi_cmd_interpreter_exec: Usage: -interpreter-exec interp command"
   ^error,msg="mi_cmd_interpreter_exec: could not find interpreter \"nosuch\""
+  3^error,msg="Problem parsing arguments: var-create - * \"a\"b"
   ~"$1 = 5"
   ~"\n"
   &"Undefined command: \"frobnicate\".  Try \"help\".\n"
