@@ -68,8 +68,8 @@ public:
 struct varobj_scripting_ops {
   /// The printer that the registered recognisers choose for a value, or null; the error "Cannot
   /// instantiate printer for default visualizer" when a recogniser fails.
-  std::unique_ptr<varobj_printer> (*zoxpy_get_varobj_pretty_printer)(value *contents,
-                                                               const expression *root) = nullptr;
+  std::unique_ptr<varobj_printer> (*zoxpy_get_varobj_pretty_printer)(
+      value *contents, const expression *root) = nullptr;
   /// A visualizer text evaluated in the scripts' main namespace; the error "Could not evaluate
   /// visualizer expression: %s" when it does not evaluate.
   std::shared_ptr<varobj_constructor> (*evaluate_visualizer)(std::string_view text,
