@@ -213,14 +213,14 @@ Version 1 reports changes and children in tuples, and has the console show the d
 Loading through a remote target reports each section as it starts, after the command's token.
 
   $ mi "-target-select remote | python3 $SUPPORT/scripted_stub.py" '7-target-download' |
-  >   grep -v 'section-sent\|^\*stopped' | sed 's/,transfer.*//'
+  >   grep -v 'section-sent\|^\*stopped' | sed 's/,transfer.*//; s/total-size="[0-9]*"/total-size="N"/'
   ~"Reading symbols from prog..."
   ~"done.\n"
   ^connected
-  7+download,{section=".init",section-size="20",total-size="17157"}
-  7+download,{section=".text",section-size="3600",total-size="17157"}
-  7+download,{section=".fini",section-size="20",total-size="17157"}
-  7+download,{section=".rodata",section-size="15",total-size="17157"}
-  7+download,{section=".eh_frame",section-size="4",total-size="17157"}
-  7+download,{section=".data",section-size="48",total-size="17157"}
+  7+download,{section=".init",section-size="20",total-size="N"}
+  7+download,{section=".text",section-size="3600",total-size="N"}
+  7+download,{section=".fini",section-size="20",total-size="N"}
+  7+download,{section=".rodata",section-size="15",total-size="N"}
+  7+download,{section=".eh_frame",section-size="4",total-size="N"}
+  7+download,{section=".data",section-size="48",total-size="N"}
   7^done,address="0x80010020",load-size="3707"

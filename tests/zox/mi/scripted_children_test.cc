@@ -4,9 +4,9 @@
 #include <gmock/gmock.h>
 
 #include "pallum/scope.h"
+#include "tests/zox/mi/started_debugger.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/exceptions.h"
-#include "zox/cli/registration.h"
 #include "zox/value/types/builtin_types.h"
 #include "zox/varobj/varobj.h"
 
@@ -52,8 +52,7 @@ public:
 class scripted_children : public testing::Test {
 protected:
   scripted_children() {
-    static bool started = false;
-    if (!std::exchange(started, true)) zox_init();
+    start_debugger();
     varobj_scripting.evaluate_visualizer = [](std::string_view, const expression *) {
       return std::shared_ptr<varobj_constructor>(std::make_shared<list_constructor>());
     };

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "pallum/scope.h"
+#include "tests/zox/mi/started_debugger.h"
 #include "zox/base/exceptions.h"
 #include "zox/mi/mi_cmds.h"
 #include "zox/mi/mi_out.h"
@@ -25,10 +26,7 @@ struct parse_case {
   int frame = -1;
 };
 
-void build_command_table() {
-  static bool built = false;
-  if (!std::exchange(built, true)) _initialize_mi_cmds();
-}
+void build_command_table() { start_debugger(); }
 
 class parser : public testing::TestWithParam<parse_case> {
 protected:
