@@ -98,23 +98,30 @@ alone by "-var-update *" but not when named; a root bound to the frame stays put
   ^done,changelist=[]
 
 Reading the symbols again makes a root on a global anew under its name, and leaves a root on a
-local invalid, with nothing of the old symbols behind.
+local invalid, with nothing of the old symbols behind. A floating root keeps only its expression,
+and takes its type and children from the new symbols.
 
   $ mi '-break-insert inner' '-exec-run' '-var-create gl * g' '-var-create loc * v' \
+  >   '-var-create fg @ g' '-var-list-children fg' \
   >   '-var-list-children gl' '-file-exec-and-symbols prog' '-var-update *' \
   >   '-var-list-children --all-values gl' '-var-info-type loc' '-var-evaluate-expression loc' \
-  >   '-var-list-children loc' '-var-show-attributes loc' | grep -v '^^running'
+  >   '-var-list-children loc' '-var-show-attributes loc' '-var-list-children 1 fg' \
+  >   '-var-update fg' | grep -v '^^running'
   ^done,bkpt={number="1",type="breakpoint",disp="keep",enabled="y",addr="0x80010118",func="inner",file="prog.c",line="7",times="0",original-location="inner"}
   ^done,name="gl",numchild="2",value="{...}",type="struct point",has_more="0"
   ^done,name="loc",numchild="0",value="2 '\\002'",type="char",thread-id="1",has_more="0"
+  ^done,name="fg",numchild="2",value="{...}",type="struct point",has_more="0"
+  ^done,numchild="2",children=[child={name="fg.x",exp="x",numchild="0",type="int"},child={name="fg.y",exp="y",numchild="0",type="int"}],has_more="0"
   ^done,numchild="2",children=[child={name="gl.x",exp="x",numchild="0",type="int"},child={name="gl.y",exp="y",numchild="0",type="int"}],has_more="0"
   ^done
-  ^done,changelist=[{name="loc",in_scope="invalid",has_more="0"}]
+  ^done,changelist=[{name="fg",in_scope="true",type_changed="true",new_type="struct point",new_num_children="2",has_more="0"},{name="loc",in_scope="invalid",has_more="0"}]
   ^done,numchild="2",children=[child={name="gl.x",exp="x",numchild="0",value="1",type="int"},child={name="gl.y",exp="y",numchild="0",value="2",type="int"}],has_more="0"
   ^done,type=""
   ^done,value=""
   ^done,numchild="0",has_more="0"
   ^done,attr="noneditable"
+  ^done,numchild="2",children=[child={name="fg.x",exp="x",numchild="0",value="1",type="int"},child={name="fg.y",exp="y",numchild="0",value="2",type="int"}],has_more="0"
+  ^done,changelist=[]
 
 C++ classes show their bases, then their members grouped under "public", "private" and
 "protected", whichever of these they have.
