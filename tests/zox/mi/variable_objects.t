@@ -37,7 +37,8 @@ A range of children; formats by name and abbreviation; the checks of the argumen
   >   '-var-evaluate-expression -f d -f d a.1' '-var-evaluate-expression a b' \
   >   '-var-show-attributes a' '-var-show-attributes a.2' '-var-info-num-children a' \
   >   '-var-info-type a' '-var-create 1x * five' '-var-create a * g' '-var-create b 0x10 g' \
-  >   '-var-create - * "(" ' '-var-create - * struct point' '-var-delete -c' '-var-delete -x' \
+  >   '-var-create - * "(" ' '-var-create - * struct point' \
+  >   '-var-create - * "struct point"' '-var-delete -c' '-var-delete -x' \
   >   '-var-delete -y z' '-var-delete nosuch' '-var-set-frozen a 2' '-var-set-frozen a' \
   >   '-var-set-visualizer a foo' '-enable-pretty-printing x' '-var-update 3 a'
   ^done,name="a",numchild="5",value="[5]",type="int [5]",has_more="0"
@@ -61,6 +62,7 @@ A range of children; formats by name and abbreviation; the checks of the argumen
   ^done,name="b",numchild="2",value="{...}",type="struct point",has_more="0"
   ^error,msg="mi_cmd_var_create: unable to create variable object"
   ^error,msg="mi_cmd_var_create: Usage: NAME FRAME EXPRESSION."
+  ^error,msg="mi_cmd_var_create: unable to create variable object"
   ^error,msg="mi_cmd_var_delete: Missing required argument after '-c': variable object name"
   ^error,msg="mi_cmd_var_delete: Illegal variable object name"
   ^error,msg="mi_cmd_var_delete: Invalid option."
