@@ -539,9 +539,10 @@ std::unique_ptr<varobj> create_child_with_value(varobj *parent, int index, std::
   child->parent = parent;
   child->root = parent->root;
   child->obj_name = string_printf("%s.%s", parent->obj_name->c_str(), child->name.c_str());
-  install_variable(child.get());
   child->type = contents ? value_type(contents) : parent->root->lang->type_of_child(parent, index);
   install_new_value(child.get(), contents, true);
+  // Last, so that the table never holds a child that failed to be made.
+  install_variable(child.get());
   return child;
 }
 

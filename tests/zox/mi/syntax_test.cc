@@ -101,6 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         rejection_case{R"(7-data-evaluate-expression "\0")", "7",
                        R"(Problem parsing arguments: data-evaluate-expression "\0")"},
         rejection_case{"-thread-info --thread 2x", "", "Invalid value for the '--thread' option"},
+        rejection_case{"-thread-info --frame 4294967297", "",
+                       "Invalid value for the '--frame' option"},
         rejection_case{"-thread-info --thread 1 --frame 0 --thread 1", "",
                        "Duplicate '--thread' option"},
         rejection_case{"-thread-info --frame 1 --frame 0", "", "Duplicate '--frame' option"}));
