@@ -56,7 +56,7 @@ void mi_inferior_exit(int pid) { notify(true, "thread-group-exited,id=\"%d\"", p
 
 void mi_on_resume(const ptid &which) {
   thread_info *concerned = which == minus_one_ptid || ptid_is_pid(which)
-                               ? (inferior_ptid == null_ptid ? nullptr : inferior_thread())
+                               ? find_thread_ptid(inferior_ptid)
                                : find_thread_ptid(which);
   if (concerned && concerned->in_infcall) return;
 
@@ -120,7 +120,8 @@ void mi_on_normal_stop(bpstat *, bool print_frame) {
 }
 
 void mi_about_to_proceed() {
-  if (inferior_ptid != null_ptid && inferior_thread()->in_infcall) return;
+  if (thread_info *current = find_thread_ptid(inferior_ptid); current && current->in_infcall)
+    return;
   mi_proceeded = true;
 }
 
