@@ -28,7 +28,8 @@ read again.
   >     zox -q -nx -i=mi prog | mi-check | sed "s|$PWD/||g" | grep '^[0-9]*^' | sed 1,2d
   > }
 
-A range of children; formats by name and abbreviation; the checks of the arguments.
+A range of children; formats by name and abbreviation; the checks of the arguments. The children
+of a frozen object are not read when they are made, only when they are updated by name.
 
   $ mi '-var-create a * five' '-var-list-children --all-values a 1 3' '-var-list-children a 4 9' \
   >   '-var-list-children 5 a' '-var-set-format a.1 hex' '-var-show-format a.1' \
@@ -40,7 +41,9 @@ A range of children; formats by name and abbreviation; the checks of the argumen
   >   '-var-create - * "(" ' '-var-create - * struct point' \
   >   '-var-create - * "struct point"' '-var-delete -c' '-var-delete -x' \
   >   '-var-delete -y z' '-var-delete nosuch' '-var-set-frozen a 2' '-var-set-frozen a' \
-  >   '-var-set-visualizer a foo' '-enable-pretty-printing x' '-var-update 3 a'
+  >   '-var-set-visualizer a foo' '-enable-pretty-printing x' '-var-update 3 a' \
+  >   '-var-create fz * g' '-var-set-frozen fz 1' '-var-list-children 1 fz' '-var-update *' \
+  >   '-var-update 1 fz.x'
   ^done,name="a",numchild="5",value="[5]",type="int [5]",has_more="0"
   ^done,numchild="2",children=[child={name="a.1",exp="1",numchild="0",value="2",type="int"},child={name="a.2",exp="2",numchild="0",value="3",type="int"}],has_more="1"
   ^done,numchild="1",children=[child={name="a.4",exp="4",numchild="0",type="int"}],has_more="0"
@@ -72,6 +75,11 @@ A range of children; formats by name and abbreviation; the checks of the argumen
   ^error,msg="Could not evaluate visualizer expression: foo"
   ^error,msg="mi_cmd_enable_pretty_printing: no arguments allowed"
   ^error,msg="Unknown value for PRINT_VALUES\nMust be: 0 or \"--no-values\", 1 or \"--all-values\", 2 or \"--simple-values\""
+  ^done,name="fz",numchild="2",value="{...}",type="struct point",has_more="0"
+  ^done
+  ^done,numchild="2",children=[child={name="fz.x",exp="x",numchild="0",value="",type="int"},child={name="fz.y",exp="y",numchild="0",value="",type="int"}],has_more="0"
+  ^done,changelist=[]
+  ^done,changelist=[{name="fz.x",value="1",in_scope="true",type_changed="false",has_more="0"}]
 
 Stopped in inner: a floating root follows the selected frame and its type; a frozen object is left
 alone by "-var-update *" but not when named; a root bound to the frame stays put.
