@@ -5,7 +5,7 @@
 // children, which are then "dynamic": pulled one at a time from an iterator that the object keeps
 // between listings. Every operation enters the scripting environment itself, with the
 // architecture and language of the object's root expression, and raises the debugger's error when
-// the script fails.
+// the script fails; so does every destructor, since objects are freed from anywhere.
 
 #pragma once
 
