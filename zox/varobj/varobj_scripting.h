@@ -65,6 +65,8 @@ public:
   virtual std::unique_ptr<varobj_printer> make_printer(value *contents, bool &failed) = 0;
 };
 
+/// `root` is the expression of the object's root, whose architecture and language govern the
+/// conversions; null when the root has none, after the symbols were read again.
 struct varobj_scripting_ops {
   /// The printer that the registered recognisers choose for a value, or null; the error "Cannot
   /// instantiate printer for default visualizer" when a recogniser fails.
