@@ -50,6 +50,17 @@ Breakpoints: a temporary one, a pending one, command lists, and the table.
   ^done
   ^done,BreakpointTable={nr_rows="1",nr_cols="6",hdr=[{width="7",alignment="-1",col_name="number",colhdr="Num"},{width="14",alignment="-1",col_name="type",colhdr="Type"},{width="4",alignment="-1",col_name="disp",colhdr="Disp"},{width="3",alignment="-1",col_name="enabled",colhdr="Enb"},{width="10",alignment="-1",col_name="addr",colhdr="Address"},{width="40",alignment="2",col_name="what",colhdr="What"}],body=[bkpt={number="2",type="breakpoint",disp="keep",enabled="y",addr="<PENDING>",pending="nosuch",times="0",script=["print 1","silent"],original-location="nosuch"}]}
 
+A breakpoint whose commands resume the program reports the second run only as "*running".
+
+  $ mi '-target-select sim' '-target-download' '-break-insert add' '-break-commands 1 continue' \
+  >   '-exec-run' | sed 1,5d
+  ^done
+  ^running
+  *running,thread-id="all"
+  *stopped,reason="breakpoint-hit",disp="keep",bkptno="1",frame={addr="0x80010120",func="add",args=[{name="a",value="5"},{name="b",value="1"}],file="prog.c",fullname="prog.c",line="6"},thread-id="1",stopped-threads="all"
+  *running,thread-id="1"
+  *stopped,reason="exited-normally"
+
 Stack, threads and thread groups, stopped in add, called from main.
 
   $ at_add '-stack-info-depth' '-stack-info-depth 1' '-stack-list-frames 1 1' \
