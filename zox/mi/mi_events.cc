@@ -1,6 +1,3 @@
-// What the machine interface reports of the program as it happens: "*running", "*stopped", the
-// "=" notifications and the "+download" progress of a load.
-
 #include "zox/mi/mi_events.h"
 
 #include <sys/time.h>
