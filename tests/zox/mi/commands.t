@@ -33,7 +33,7 @@ Breakpoints: a temporary one, a pending one, command lists, and the table.
   $ mi '-break-insert -t -c "g.x == 1" -i 2 add' '-break-insert -f nosuch' '-break-insert' \
   >   '-break-insert a b' '-break-commands 2 "print 1" "silent"' '-break-commands 1x' \
   >   '-break-commands 9' '-break-commands' '-break-list' '-break-watch' '-break-delete 1' \
-  >   '-break-info 2'
+  >   '-break-info 2' '-break-delete 99999999999'
   ~"Reading symbols from prog..."
   ~"done.\n"
   ^done,bkpt={number="1",type="breakpoint",disp="del",enabled="y",addr="0x80010120",func="add",file="prog.c",line="6",cond="g.x == 1",times="0",ignore="2",original-location="add"}
@@ -49,6 +49,8 @@ Breakpoints: a temporary one, a pending one, command lists, and the table.
   ^error,msg="mi_cmd_break_watch: Missing <expression>"
   ^done
   ^done,BreakpointTable={nr_rows="1",nr_cols="6",hdr=[{width="7",alignment="-1",col_name="number",colhdr="Num"},{width="14",alignment="-1",col_name="type",colhdr="Type"},{width="4",alignment="-1",col_name="disp",colhdr="Disp"},{width="3",alignment="-1",col_name="enabled",colhdr="Enb"},{width="10",alignment="-1",col_name="addr",colhdr="Address"},{width="40",alignment="2",col_name="what",colhdr="What"}],body=[bkpt={number="2",type="breakpoint",disp="keep",enabled="y",addr="<PENDING>",pending="nosuch",times="0",script=["print 1","silent"],original-location="nosuch"}]}
+  ~"No breakpoint number 2147483647.\n"
+  ^done
 
 A breakpoint whose commands resume the program reports the second run only as "*running".
 
