@@ -205,3 +205,13 @@ be divided by, and a storage class beyond the table, are bad debugging informati
   {standard input}: Assembler messages:
   {standard input}:1: Error: .stabd is not supported
   [1]
+
+A procedure named after a common symbol still ends where it begins.
+
+  $ printf '\t.comm x,4\n\t.ent x\n\tnop\n\t.end x\n' > common.s
+  $ as -32 -mdebug common.s -o common.o
+  common.s: Assembler messages:
+  common.s:4: Warning: .begin/.bend in different segments
+  $ python3 -m mdebug locals common.o | grep ' x '
+    1 x st 6 sc 1 index 0x1 value 0x4
+    2 x st 8 sc 1 index 0x1 value 0x0
