@@ -106,7 +106,7 @@ ecoff_aux_entry *add_aux_integer(ecoff_file_record &file, int64_t value) {
 
 ecoff_aux_entry *add_aux_relative_index(ecoff_file_record &file, uint32_t index) {
   return add_aux(file, {.what = ecoff_aux_entry::kind::relative_index,
-                        .relative_index = {.rfd = ecoff_relative_file_escape, .index = index}});
+                        .relative_index = {.rfd = escape_rfd, .index = index}});
 }
 
 ecoff_tir type_word_of(const ecoff_type_info &type) {
@@ -129,12 +129,12 @@ uint32_t packed_type_word(const ecoff_tir &word) {
 }
 
 bool needs_tag(uint8_t basic_type) {
-  return basic_type == bt_struct || basic_type == bt_union || basic_type == bt_enum;
+  return basic_type == btStruct || basic_type == btUnion || basic_type == btEnum;
 }
 
 bool is_simple(const ecoff_type_info &type) {
   return !needs_tag(type.basic_type) && !type.bitfield && type.num_dimensions == 0 &&
-         std::ranges::find(type.qualifiers, tq_array) == type.qualifiers.end();
+         std::ranges::find(type.qualifiers, tqArray) == type.qualifiers.end();
 }
 
 void add_forward_ref(ecoff_tag &tag, ecoff_forward_ref ref) {
@@ -365,14 +365,14 @@ void ecoff_directive_type(int) {
       break;
     }
     const uint8_t qualifier = rest & 3;
-    if (qualifier == tq_nil) as_fatal(_("Unrecognized .type argument"));
+    if (qualifier == tqNil) as_fatal(_("Unrecognized .type argument"));
     derived.push_back(qualifier);
   }
-  type.qualifiers.fill(tq_nil);
+  type.qualifiers.fill(tqNil);
   std::ranges::reverse_copy(derived, type.qualifiers.begin());
   description->is_function = false;
-  if (!derived.empty() && type.qualifiers[derived.size() - 1] == tq_procedure) {
-    type.qualifiers[derived.size() - 1] = tq_nil;
+  if (!derived.empty() && type.qualifiers[derived.size() - 1] == tqProc) {
+    type.qualifiers[derived.size() - 1] = tqNil;
     description->is_function = true;
   }
   demand_empty_rest_of_line();

@@ -25,14 +25,7 @@ struct ecoff_file_record;
 struct ecoff_local_symbol;
 struct ecoff_procedure;
 
-/// COFF's type qualifiers, which are also ECOFF's.
-enum ecoff_type_qualifier : uint8_t { tq_nil = 0, tq_pointer = 1, tq_procedure = 2, tq_array = 3 };
-/// The basic types that need a tag.
-enum ecoff_basic_type : uint8_t { bt_nil = 0, bt_struct = 12, bt_union = 13, bt_enum = 14 };
-
 inline constexpr int ecoff_max_dimensions = 6;
-/// The relative-file escape: the file index follows in the next auxiliary entry.
-inline constexpr uint16_t ecoff_relative_file_escape = 0xfff;
 
 struct ecoff_aux_entry {
   enum class kind : uint8_t { type_word, relative_index, integer };
@@ -52,7 +45,7 @@ struct ecoff_forward_ref {
 struct ecoff_tag {
   std::string name;
   std::vector<ecoff_forward_ref> forward_refs;
-  uint8_t basic_type = bt_nil;
+  uint8_t basic_type = btNil;
   int64_t file_index = -1;
   ecoff_local_symbol *definition = nullptr;
 };
@@ -64,7 +57,7 @@ struct ecoff_tag_block {
 
 /// A type as the description directives build it up.
 struct ecoff_type_info {
-  uint8_t basic_type = bt_nil;
+  uint8_t basic_type = btNil;
   bool bitfield = false;
   ecoff_tag *tag = nullptr;
   int num_dimensions = 0;

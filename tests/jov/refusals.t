@@ -38,3 +38,10 @@ An implicit script that names itself, at once or through another, is refused.
   $ jov a.o one.x -o p
   jov: linker script one.x names itself as an input
   [1]
+
+A copy with the ".exe" suffix that cannot be made fails the link.
+
+  $ mkdir q.exe
+  $ jov --force-exe-suffix a.o -o q
+  jov: unable to open for destination of copy `q.exe'
+  [1]

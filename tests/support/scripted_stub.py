@@ -1,11 +1,12 @@
 """A remote stub that plays what a simulator cannot: a peer that garbles, refuses or says nothing.
 
-    scripted_stub.py [--garble] [--silent PACKET]... [--refuse PACKET]...
+    scripted_stub.py [--garble] [--silent PACKET]... [--refuse PACKET]... [--register N=HEX]... [--width N]
 
 It speaks on standard input and output. It has one thread stopped at a fixed pc with all other
-registers zero and memory reading as zero. With --garble the first reply of the session is sent
+registers zero, memory reading as zero and taking every write. With --garble the first reply of the session is sent
 with a wrong checksum. A request whose first letters are a --silent PACKET gets no reply at all,
-one whose letters are a --refuse PACKET gets the empty reply.
+one whose letters are a --refuse PACKET gets the empty reply. --register N=HEX gives register N
+another value (in hexadecimal; N=pc for the pc); --width N makes each register N bytes, not 8.
 """
 
 import sys
@@ -58,22 +59,26 @@ class Line:
                 return
 
 
-def registers():
-    regs = ["00" * REGISTER_BYTES] * REGISTERS
-    regs[PC_REGISTER] = PC
+def registers(values, width):
+    regs = ["00" * width] * REGISTERS
+    regs[PC_REGISTER] = PC[-2 * width:]
+    for number, value in values.items():
+        regs[number] = value
     return "".join(regs)
 
 
-def answer(body):
+def answer(body, values, width):
     if body.startswith("qSupported"):
         return "PacketSize=200"
     if body == "?":
         return "S05"
     if body == "g":
-        return registers()
+        return registers(values, width)
     if body.startswith("m"):
         length = int(body.split(",")[1], 16)
         return "00" * length
+    if body.startswith(("M", "X")):
+        return "OK"
     return ""
 
 
@@ -81,6 +86,8 @@ def main():
     args = sys.argv[1:]
     line = Line()
     silent, refused = [], []
+    values = {}
+    width = REGISTER_BYTES
     while args:
         word = args.pop(0)
         if word == "--garble":
@@ -89,6 +96,11 @@ def main():
             silent.append(args.pop(0))
         elif word == "--refuse":
             refused.append(args.pop(0))
+        elif word == "--register":
+            number, value = args.pop(0).split("=")
+            values[PC_REGISTER if number == "pc" else int(number)] = value
+        elif word == "--width":
+            width = int(args.pop(0))
     while True:
         body = line.read_packet()
         if body is None:
@@ -101,7 +113,7 @@ def main():
         if any(text.startswith(p) for p in refused):
             line.send("")
             continue
-        line.send(answer(text))
+        line.send(answer(text, {n: v.rjust(2 * width, "0") for n, v in values.items()}, width))
 
 
 main()

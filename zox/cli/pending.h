@@ -40,6 +40,7 @@
 #include "zox/symtab/symtab.h"
 #include "zox/target/exec.h"
 #include "zox/target/memory.h"
+#include "zox/target/memory_blocks.h"
 #include "zox/target/ptid.h"
 #include "zox/target/signals.h"
 #include "zox/target/target.h"
@@ -64,28 +65,12 @@ struct address_space;
 
 void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);
 
-// Targets.
-CORE_ADDR target_translate_tls_address(objfile *file, CORE_ADDR offset);
-/// One block of a download: the bytes for [begin, end), and what the progress reporter is given.
-struct memory_write_request {
-  ULONGEST begin = 0;
-  ULONGEST end = 0;  ///< One past the last address; never 0.
-  zox_byte *data = nullptr;
-  void *baton = nullptr;
-};
-enum flash_preserve_mode : int { flash_preserve, flash_discard };
-/// Writes every request; 0 on success, -1 when a write comes up short.
-int target_write_memory_blocks(std::span<const memory_write_request> requests,
-                               flash_preserve_mode preserve,
-                               void (*progress)(ULONGEST bytes, void *baton));
 
 // Symbols.
 /// How a register symbol finds its register.
 struct symbol_register_ops {
   int (*register_number)(symbol *sym, zoxarch *arch);
 };
-// Symbol tables' neighbours.
-void varobj_invalidate();
 // Scripting.
 struct value_print_options;
 /// Whether a pretty-printer of the scripts printed the value.
@@ -93,6 +78,10 @@ bool apply_val_pretty_printer(type *printed, byte_span contents, LONGEST embedde
                               CORE_ADDR address, ui_file *stream, int recurse,
                               const value_print_options &options, const language_defn *lang);
 void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);
+// Remote host file access.
+void remote_file_put(std::string_view local_file, std::string_view remote_file, bool from_tty);
+void remote_file_get(std::string_view remote_file, std::string_view local_file, bool from_tty);
+void remote_file_delete(std::string_view remote_file, bool from_tty);
 /// The description to assume when the remote register packet has that many bytes.
 void register_remote_g_packet_guess(zoxarch *arch, int bytes, const target_desc *description);
 // Fortran (defined with the language, in zox/lang/fortran/f_lang.h).

@@ -101,6 +101,15 @@ void ui_out_impl::field_int(const field_place &place, int value) {
   field_string(place, std::to_string(value));
 }
 
+// Out of line: inlined where a scope is kept in an `optional`, the destructor draws a false
+// warning that the builder may be uninitialised.
+template <ui_out_kind Kind>
+ui_out_scope<Kind>::~ui_out_scope() {
+  ui_out_end(out_, Kind);
+}
+template class ui_out_scope<ui_out_tuple>;
+template class ui_out_scope<ui_out_list>;
+
 table_scope::table_scope(ui_out *out, int columns, int rows, std::string_view id) : out_(out) {
   if (out->table) {
     misuse(__LINE__, _("tables cannot be nested; table_begin found before previous table_end."));

@@ -73,13 +73,15 @@ public:
   explicit ui_out_scope(ui_out *out, std::string_view id = {}) : out_(out) {
     ui_out_begin(out, Kind, id);
   }
-  ~ui_out_scope() { ui_out_end(out_, Kind); }
+  ~ui_out_scope();
   ui_out_scope(const ui_out_scope &) = delete;
   ui_out_scope &operator=(const ui_out_scope &) = delete;
 
 private:
   ui_out *out_;
 };
+extern template class ui_out_scope<ui_out_tuple>;
+extern template class ui_out_scope<ui_out_list>;
 using tuple_scope = ui_out_scope<ui_out_tuple>;
 using list_scope = ui_out_scope<ui_out_list>;
 

@@ -339,8 +339,15 @@ bool store_register_using_P(regcache *regs, int regno) {
 void remote_store_registers(target_ops *self, regcache *regs, int regno) {
   if (regno >= 0 && store_register_using_P(regs, regno)) return;
   std::string body = "G";
-  // The whole block is written, so the registers not being changed must be current.
-  if (regno >= 0) remote_fetch_registers(self, regs, -1);
+  // The whole block is written, so the registers not being changed must be current; the one
+  // being changed keeps its new value across the fetch.
+  if (regno >= 0) {
+    std::vector<zox_byte> changed(
+        static_cast<size_t>(register_size(get_regcache_arch(regs), regno)));
+    regcache_raw_collect(regs, regno, changed.data());
+    remote_fetch_registers(self, regs, -1);
+    regcache_raw_supply(regs, regno, changed.data());
+  }
   for (int each = 0; each < zoxarch_num_regs(get_regcache_arch(regs)); ++each) {
     body += register_hex(regs, each);
   }

@@ -50,6 +50,24 @@ A thin archive whose member is the archive itself is malformed, not an endless s
   pek: self.a: Malformed archive
   [1]
 
+So is a member whose name is longer than the member, and an index that counts more entries
+than it has room for is no index at all.
+
+  $ python3 - <<'END'
+  > import struct
+  > def header(name, size):
+  >     return f"{name:<16}{0:<12}{0:<6}{0:<6}{644:<8}{size:<10}`\n".encode()
+  > open("long.a", "wb").write(b"!<arch>\n" + header("#1/100", 10) + b"abcdefghij")
+  > index = struct.pack(">I", 0x10000000) + bytes(8)
+  > open("count.a", "wb").write(b"!<arch>\n" + header("/", len(index)) + index)
+  > END
+  $ pek t long.a
+  pek: long.a: Malformed archive
+  [1]
+  $ vyn -s count.a
+  vyn: count.a: File format not recognized
+  [1]
+
 The library keeps ten files open at most, and opens again those it closed, so a link may take
 far more inputs than descriptors allow.
 

@@ -36,8 +36,8 @@ Help.
   aliases -- Aliases of other commands
   internals -- Maintenance commands
 
-Every command that completes is in "help all" but the bookmark commands, whose class has no
-entry there; each has help of its own.
+Every command that completes is in "help all", and has help of its own; only the bookmark
+commands are missing from the list, as their class has no entry of its own.
 
   $ run complete > names; run 'help all' | cut -d' ' -f1 | sort -u | comm -13 - names
   bookmark
