@@ -224,8 +224,6 @@ void end_scope(ecoff_local_symbol &end) {
   }
 }
 
-bool stab_index(uint32_t index) { return ecoff_is_stab(index); }
-
 // Reading operands.
 
 /// The messages of a block directive outside a file or a procedure.
@@ -712,7 +710,7 @@ ecoff_local_symbol *add_ecoff_symbol(std::optional<std::string> name, uint8_t ty
                     .index = index & 0xfffff};
   if (symbol) symbol_get_obj(symbol).ecoff_symbol = &local;
   if (!symbol) local.record().iss = local.name ? add_ecoff_string(file, *local.name) : 0;
-  if (stab_index(index)) return &local;
+  if (ecoff_is_stab(index)) return &local;
 
   switch (type) {
   case stFile:
@@ -897,19 +895,27 @@ void ecoff_stab(int kind, std::string_view string, int type, int other, int desc
   ecoff_state.current_file = saved_file;
 }
 
-void ecoff_frob_symbol(as_symbol *symbol) {
-  static struct small_common_section : quv_section {
-    small_common_section() {
-      static_cast<quv_section &>(*this) = quv_com_section;
-      name = ".scommon";
-      output_section = this;
-      own_symbol = {.name = name, .flags = QSF_SECTION_SYM, .section = this};
-      symbol = &own_symbol;
-      symbol_ptr_ptr = &symbol;
-    }
-    quv_symbol own_symbol;
-  } small_common;
+namespace {
 
+/// Small common symbols, which like the common section belongs to no handle.
+struct small_common_section : quv_section {
+  small_common_section() {
+    static_cast<quv_section &>(*this) = quv_com_section;
+    name = ".scommon";
+    output_section = this;
+    own_symbol = {.name = name, .flags = QSF_SECTION_SYM, .section = this};
+    quv_section::symbol = &own_symbol;
+    symbol_ptr_ptr = &quv_section::symbol;
+  }
+  small_common_section(const small_common_section &) = delete;
+
+  quv_symbol own_symbol;
+};
+
+}  // namespace
+
+void ecoff_frob_symbol(as_symbol *symbol) {
+  static small_common_section small_common;
   const uint64_t size = S_GET_VALUE(symbol);
   if (S_IS_COMMON(symbol) && size > 0 && size <= quv_get_gp_size(stdoutput)) {
     S_SET_SEGMENT(symbol, &small_common);

@@ -49,7 +49,14 @@ each instruction when the source brings none.
   external main file 0 value 0x0 st 6 sc 1
   external f file 0 value 0x20 st 0 sc 0
 
-The jr keeps its nop, since moving the addiu would put the load of $31 right before it.
+The jr keeps its nop, since moving the addiu would put the load of $31 right before it. The
+tables survive a link, and the 64-bit records of n64 read back as well.
+
+  $ jov -m elf32btsmip -e main -o prog m.o
+  $ kodrim -dl prog | grep -c '^m.s:'
+  7
+  $ as -64 -EL -mdebug m.s -o m64.o && kodrim -dl m64.o | grep -c '^m.s:'
+  7
 
 The file's symbol and each procedure's point past their ends; a procedure's end holds its size,
 and f, which is not global, is a static procedure. The auxiliary entries after the file's type
