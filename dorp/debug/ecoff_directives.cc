@@ -904,8 +904,8 @@ struct small_common_section : quv_section {
     name = ".scommon";
     output_section = this;
     own_symbol = {.name = name, .flags = QSF_SECTION_SYM, .section = this};
-    quv_section::symbol = &own_symbol;
-    symbol_ptr_ptr = &quv_section::symbol;
+    this->symbol = &own_symbol;
+    symbol_ptr_ptr = &this->symbol;
   }
   small_common_section(const small_common_section &) = delete;
 
