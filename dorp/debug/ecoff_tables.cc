@@ -420,7 +420,7 @@ void build_file_descriptors(ecoff_debug_info &info, const ecoff_debug_swap &swap
 }
 
 /// Attaches each symbol's record to its object-file symbol, as its external record.
-void set_up_externals() {
+void ecoff_setup_ext() {
   for (as_symbol *symbol = symbol_rootP; symbol; symbol = symbol_next(symbol)) {
     if (symbol_compact_p(symbol)) continue;
     ecoff_local_symbol *local = symbol_get_obj(symbol).ecoff_symbol;
@@ -453,7 +453,7 @@ void ecoff_build_debug(ecoff_debug_info &info, const ecoff_debug_swap &swap) {
   build_aux(info, swap, alignment);
   build_strings(info, alignment);
   build_file_descriptors(info, swap);
-  set_up_externals();
+  ecoff_setup_ext();
   info.symbolic_header.vstamp = 0x020b;
 }
 
