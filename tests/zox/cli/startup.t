@@ -116,3 +116,9 @@ killed and the exit status is still the one asked for.
   Quit anyway? (y or n) [answered Y; input not from terminal]
   $ zox -nx -batch loop -ex 'target sim' -ex load -ex 'break *main' -ex run -ex 'quit 4' >/dev/null 2>&1
   [4]
+
+The modules register in one fixed order, which shows in the list of languages.
+
+  $ zox -nx -batch -ex 'set language' -ex 'show language' 2>&1
+  Requires an argument. Valid arguments are auto, local, unknown, ada, c, c++, asm, minimal, fortran, objective-c, java, modula-2, pascal.
+  The current source language is "auto; currently c".
