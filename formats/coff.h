@@ -87,11 +87,11 @@ struct coff_syment {
 /// The auxiliary entry of an ordinary symbol; which members mean something depends on the
 /// symbol's class and type.
 struct coff_auxent {
-  int64_t x_tagndx = 0;   ///< Symbol number of the tag of a struct, union or enum.
-  unsigned x_lnno = 0;    ///< First line of a function's body (".bf").
-  unsigned x_size = 0;    ///< Size of a tag's type; width of a bit-field.
-  uint64_t x_fsize = 0;   ///< Size of a function.
-  int64_t x_endndx = 0;   ///< Symbol number after a tag's members.
+  int64_t x_tagndx = 0;  ///< Symbol number of the tag of a struct, union or enum.
+  unsigned x_lnno = 0;   ///< First line of a function's body (".bf").
+  unsigned x_size = 0;   ///< Size of a tag's type; width of a bit-field.
+  uint64_t x_fsize = 0;  ///< Size of a function.
+  int64_t x_endndx = 0;  ///< Symbol number after a tag's members.
   uint16_t x_dimen[coff_array_dimensions] = {};
 };
 

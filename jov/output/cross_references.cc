@@ -28,8 +28,11 @@ quv_typed_hash_table<cref_hash_entry> &cref_table() {
   return table;
 }
 
-/// The mentions of the as-needed library that is being tried.
-std::optional<std::vector<std::pair<std::string, cref_ref>>> held_back;
+/// The mentions of the as-needed library that is being tried, while one is.
+struct held_back_mentions {
+  bool active = false;
+  std::vector<std::pair<std::string, cref_ref>> mentions;
+} held_back;
 
 /// Nearly every file has all its say in one run of notices. Within its first run a symbol can only
 /// know it as the latest of its files, which spares searching them.
@@ -73,7 +76,8 @@ void print_entry(std::FILE *stream, std::string label, const cref_hash_entry &en
     for (auto ref = entry.refs.rbegin(); ref != entry.refs.rend(); ++ref) {
       if (ref->defines != definitions) continue;
       label.resize(std::max(label.size(), file_column), ' ');
-      lfinfo(stream, "%s%B\n", std::exchange(label, ""), ref->file);
+      lfinfo(stream, "%s%B\n", label, ref->file);
+      label.clear();
     }
   }
 }
@@ -166,16 +170,16 @@ private:
 
 void add_cref(const char *name, quv *file, const quv_section *section) {
   const cref_ref mention{file, !quv_is_und_section(section) && !quv_is_com_section(section)};
-  if (!held_back) return record(name, mention);
-  held_back->emplace_back(name, mention);
+  if (!held_back.active) return record(name, mention);
+  held_back.mentions.emplace_back(name, mention);
 }
 
 void handle_asneeded_cref(quv_as_needed_event event) {
-  if (event == notice_needed && held_back) {
-    for (const auto &[name, mention] : *held_back) record(name, mention);
+  if (event == notice_needed && held_back.active) {
+    for (const auto &[name, mention] : held_back.mentions) record(name, mention);
   }
-  held_back.reset();
-  if (event == notice_as_needed) held_back.emplace();
+  held_back.mentions.clear();
+  held_back.active = event == notice_as_needed;
 }
 
 void output_cref(std::FILE *stream) {

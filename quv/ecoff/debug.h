@@ -16,17 +16,20 @@
 
 /// The accumulation of a link's inputs into its output's tables.
 struct ecoff_accumulator;
+struct ecoff_accumulator_deleter {
+  void operator()(ecoff_accumulator *handle) const;
+};
+using ecoff_accumulator_ptr = std::unique_ptr<ecoff_accumulator, ecoff_accumulator_deleter>;
 
 /// Starts accumulating into `output_info`, whose header the caller has set to its magic and zero
 /// counts. Null with the memory-exhausted error on failure.
-std::unique_ptr<ecoff_accumulator> quv_ecoff_debug_init(quv *output, ecoff_debug_info &output_info,
-                                                        const ecoff_debug_swap &output_swap,
-                                                        quv_link_info &info);
+ecoff_accumulator_ptr quv_ecoff_debug_init(quv *output, ecoff_debug_info &output_info,
+                                           const ecoff_debug_swap &output_swap,
+                                           quv_link_info &info);
 
 /// Ends an accumulation, releasing its lists and tables.
-void quv_ecoff_debug_free(std::unique_ptr<ecoff_accumulator> handle, quv *output,
-                          ecoff_debug_info &output_info, const ecoff_debug_swap &output_swap,
-                          quv_link_info &info);
+void quv_ecoff_debug_free(ecoff_accumulator_ptr handle, quv *output, ecoff_debug_info &output_info,
+                          const ecoff_debug_swap &output_swap, quv_link_info &info);
 
 /// Adds the tables of one input. `input_info` gets the file-index map. False on failure, with the
 /// library's error set: a table that an input's file descriptor points into is too short.

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-#include "pallum/bytes.h"
+#include "pallum/byte_reader.h"
 #include "quv/core/types.h"
 
 /// The symbolic header (HDRR): where each table lies in the file and how long it is.
@@ -208,8 +208,16 @@ inline std::optional<byte_span> ecoff_record(byte_span table, uint64_t index, si
   if (size == 0 || index >= table.size() / size) return std::nullopt;
   return table.subspan(index * size, size);
 }
+inline std::optional<byte_span> ecoff_record(const byte_vector &table, uint64_t index,
+                                             size_t size) {
+  return ecoff_record(byte_span(table), index, size);
+}
 inline std::optional<mutable_byte_span> ecoff_record(mutable_byte_span table, uint64_t index,
                                                      size_t size) {
   if (size == 0 || index >= table.size() / size) return std::nullopt;
   return table.subspan(index * size, size);
+}
+inline std::optional<mutable_byte_span> ecoff_record(byte_vector &table, uint64_t index,
+                                                     size_t size) {
+  return ecoff_record(mutable_byte_span(table), index, size);
 }

@@ -4,7 +4,7 @@
 #include "quv/core/reloc.h"
 #include "quv/mips/abi.h"
 
-struct mips_mdebug_lines;
+struct mips_elf_find_line;
 
 /// A high-part relocation that is waiting for its low part.
 struct mips_hi16 {
@@ -18,7 +18,7 @@ struct mips_elf_obj_tdata : elf_obj_tdata {
   std::vector<mips_hi16> pending_high_parts;
   const quv_section *pending_section = nullptr;
 
-  mips_mdebug_lines *find_line_info = nullptr;  ///< In the handle's pool.
+  mips_elf_find_line *find_line_info = nullptr;  ///< In the handle's pool.
 
   /// The MIPS16 stubs of an input's local functions, by symbol index; empty when it has none.
   std::vector<quv_section *> local_stubs;
@@ -82,6 +82,7 @@ bool mips_elf_is_local_label_name(quv *file, std::string_view name);
 std::optional<quv_source_location> _quv_mips_elf_find_nearest_line(quv *file, quv_section *section,
                                                                    quv_symbol_table symbols,
                                                                    quv_vma offset);
+std::optional<quv_source_location> _quv_mips_elf_find_inliner_info(quv *file);
 
 int _quv_mips_elf_additional_program_headers(quv *file, quv_link_info *info);
 bool _quv_mips_elf_modify_segment_map(quv *file, quv_link_info *info);

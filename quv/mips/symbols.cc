@@ -2,6 +2,7 @@
 
 #include "quv/elf/symbols.h"
 #include "quv/elf/output.h"
+#include "quv/lines/line_lookup.h"
 #include "quv/mips/mdebug.h"
 #include "quv/mips/object.h"
 
@@ -81,4 +82,8 @@ std::optional<quv_source_location> _quv_mips_elf_find_nearest_line(quv *file, qu
       return found;
   }
   return _quv_elf_find_nearest_line(file, section, symbols, offset);
+}
+
+std::optional<quv_source_location> _quv_mips_elf_find_inliner_info(quv *file) {
+  return _quv_dwarf2_find_inliner_info(elf_tdata(file)->dwarf2_find_line_info);
 }

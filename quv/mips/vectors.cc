@@ -145,6 +145,7 @@ constexpr quv_target mips_vector(const char *name, quv_endian order, elf_backend
   vector._quv_set_private_flags = _quv_mips_elf_set_private_flags;
   vector._quv_print_private_quv_data = _quv_mips_elf_print_private_quv_data;
   vector._quv_find_nearest_line = _quv_mips_elf_find_nearest_line;
+  vector._quv_find_inliner_info = _quv_mips_elf_find_inliner_info;
   vector.reloc_type_lookup = [](quv *file, quv_reloc_code_real code) {
     return mips_reloc_type_lookup(Abi, file, code);
   };

@@ -73,8 +73,7 @@ struct coff_symbol {
 
 class coff_reader {
 public:
-  coff_reader(std::span<quv_symbol *const> symbols, debug_handle &model,
-              coff_symbol_source &source)
+  coff_reader(std::span<quv_symbol *const> symbols, debug_handle &model, coff_symbol_source &source)
       : model_(model), source_(source), fields_(source.type_fields()),
         slots_(model, static_cast<int64_t>(symbols.size()) * 256) {
     cursor_.symbols = symbols;
@@ -86,9 +85,7 @@ private:
   std::optional<coff_symbol> next_symbol();
   bool is_derived(unsigned type) const { return (type & ~fields_.base_mask) != 0; }
   unsigned derivation(unsigned type) const { return type & fields_.derived_mask; }
-  bool is_function(unsigned type) const {
-    return derivation(type) == DT_FCN << fields_.base_shift;
-  }
+  bool is_function(unsigned type) const { return derivation(type) == DT_FCN << fields_.base_shift; }
   /// The type word with its innermost derivation removed.
   unsigned inner(unsigned type) const {
     return ((type >> fields_.derived_shift) & ~fields_.base_mask) | (type & fields_.base_mask);
@@ -147,8 +144,8 @@ debug_type coff_reader::parse_type(int64_t number, unsigned type, coff_auxent *a
       return debug_make_pointer_type(model_, parse_type(number, inner_type, aux, use_aux));
     }
     if (kind == DT_FCN << fields_.base_shift) {
-      return debug_make_function_type(model_, parse_type(number, inner_type, aux, use_aux),
-                                      nullptr, false);
+      return debug_make_function_type(model_, parse_type(number, inner_type, aux, use_aux), nullptr,
+                                      false);
     }
     if (kind == DT_ARY << fields_.base_shift) {
       int64_t count = 0;
@@ -168,7 +165,8 @@ debug_type coff_reader::parse_type(int64_t number, unsigned type, coff_auxent *a
   }
   if (aux != nullptr && aux->x_tagndx > 0) {
     debug_type *slot = slots_.slot(aux->x_tagndx);
-    if (slot == nullptr) return debug_make_indirect_type(model_, model_.make<debug_type>(), nullptr);
+    if (slot == nullptr)
+      return debug_make_indirect_type(model_, model_.make<debug_type>(), nullptr);
     if (*slot != nullptr) return *slot;
     return debug_make_indirect_type(model_, slot, nullptr);
   }
@@ -215,8 +213,7 @@ debug_type coff_reader::parse_base_type(int64_t number, unsigned base, coff_auxe
     store(number, type);
     return type;
   case T_ENUM:
-    type = aux != nullptr ? parse_enum_type(*aux)
-                          : debug_make_enum_type(model_, nullptr, nullptr);
+    type = aux != nullptr ? parse_enum_type(*aux) : debug_make_enum_type(model_, nullptr, nullptr);
     store(number, type);
     return type;
   default: break;
@@ -317,12 +314,10 @@ bool coff_reader::begin_function_body(const coff_symbol &bf) {
     return false;
   }
   coff_auxent aux = bf.aux.value_or(coff_auxent{});
-  debug_type type =
-      parse_type(bf.number, inner(function_type_), bf.aux ? &aux : nullptr, false);
+  debug_type type = parse_type(bf.number, inner(function_type_), bf.aux ? &aux : nullptr, false);
   if (type == nullptr) return false;
   const bool global = function_class_ == C_EXT || function_class_ == C_WEAKEXT;
-  if (!debug_record_function(model_, function_name_, type, global,
-                             quv_asymbol_value(bf.symbol))) {
+  if (!debug_record_function(model_, function_name_, type, global, quv_asymbol_value(bf.symbol))) {
     return false;
   }
   const std::span<const coff_line_number> lines = source_.line_numbers(pending_);
@@ -370,7 +365,8 @@ bool coff_reader::run() {
         function_name_ = name;
         function_class_ = entry.n_sclass;
         function_type_ = entry.n_type;
-        function_end_ = quv_asymbol_value(symbol->symbol) + (symbol->aux ? symbol->aux->x_fsize : 0);
+        function_end_ =
+            quv_asymbol_value(symbol->symbol) + (symbol->aux ? symbol->aux->x_fsize : 0);
         continue;
       }
       break;
@@ -396,8 +392,8 @@ bool coff_reader::run() {
       continue;
     default: break;
     }
-    debug_type type = parse_type(symbol->number, entry.n_type,
-                                 symbol->aux ? &*symbol->aux : nullptr, true);
+    debug_type type =
+        parse_type(symbol->number, entry.n_type, symbol->aux ? &*symbol->aux : nullptr, true);
     if (type == nullptr || !parse_symbol(*symbol, type)) return false;
   }
   return true;

@@ -41,7 +41,7 @@ bool ieee_reader::parse_atn(size_t start) {
   }
   if (var_index >= 32) {
     var = variable(var_index - 32, start, code == 62);
-    if (var == nullptr && var_index - 32 >= bytes_.size()) return false;  // Reported.
+    if (var == nullptr && code == 62) return false;  // An absurd index, reported.
     if (code == 62 && var != nullptr && !var->name) var->name = std::string_view();
     if (var == nullptr || !var->name) {
       error(start, _("undefined variable in ATN"));
@@ -50,8 +50,8 @@ bool ieee_reader::parse_atn(size_t start) {
     var->type = type;
     name = save(*var->name);
   }
-  if (var != nullptr && type != nullptr &&
-      debug_get_type_kind(model, type) == DEBUG_KIND_POINTER && recorded_in_slot(code)) {
+  if (var != nullptr && type != nullptr && debug_get_type_kind(model, type) == DEBUG_KIND_POINTER &&
+      recorded_in_slot(code)) {
     var->slot = model.make<debug_type>(type);
     type = debug_make_indirect_type(model, var->slot, nullptr);
     var->type = type;
@@ -165,8 +165,7 @@ bool ieee_reader::read_cxx_misc(uint64_t count) {
     return at_end() || peek() != 0xf1 || require_atn65(text);
   case 'B': return read_cxx_defaults(start, left);
   case 'z':
-    return require_atn65(text) && require_atn65(text) && require_atn65(text) &&
-           require_asn(value);
+    return require_atn65(text) && require_atn65(text) && require_atn65(text) && require_asn(value);
   case 'R': return read_reference(start);
   default: error(start, _("unrecognized C++ misc record")); return false;
   }
@@ -269,9 +268,9 @@ bool ieee_reader::read_cxx_class(size_t start, int64_t count) {
         }
         bitpos = debug_get_field_bitpos(model, struct_fields[*field]);
       }
-      bases.push_back(debug_make_baseclass(
-          model, base, bitpos, (flags & 2) != 0,
-          (flags & 1) != 0 ? DEBUG_VISIBILITY_PRIVATE : DEBUG_VISIBILITY_PUBLIC));
+      bases.push_back(debug_make_baseclass(model, base, bitpos, (flags & 2) != 0,
+                                           (flags & 1) != 0 ? DEBUG_VISIBILITY_PRIVATE
+                                                            : DEBUG_VISIBILITY_PUBLIC));
       break;
     }
     case 'd': {
@@ -340,8 +339,8 @@ bool ieee_reader::read_cxx_class(size_t start, int64_t count) {
           error(spec, _("no type information for C++ method function"));
           return false;
         }
-        type = debug_make_method_type(model, return_type, tag->type,
-                                      const_cast<debug_type *>(args), varargs);
+        type = debug_make_method_type(model, return_type, tag->type, const_cast<debug_type *>(args),
+                                      varargs);
       } else {
         type = debug_make_function_type(model, builtin_type(spec, 1), nullptr, false);
       }
@@ -358,12 +357,12 @@ bool ieee_reader::read_cxx_class(size_t start, int64_t count) {
           error(spec, _("C++ static virtual method"));
           return false;
         }
-        variant = debug_make_static_method_variant(model, save(mangled), type, *visibility,
-                                                   constp, volatilep);
+        variant = debug_make_static_method_variant(model, save(mangled), type, *visibility, constp,
+                                                   volatilep);
       } else {
-        variant = debug_make_method_variant(model, save(mangled), type, *visibility, constp,
-                                            volatilep, voffset,
-                                            letter == 'v' ? tag->type : nullptr);
+        variant =
+            debug_make_method_variant(model, save(mangled), type, *visibility, constp, volatilep,
+                                      voffset, letter == 'v' ? tag->type : nullptr);
       }
       auto group = std::find_if(methods.begin(), methods.end(),
                                 [&](const method_group &m) { return m.name == name; });
@@ -414,10 +413,9 @@ bool ieee_reader::read_cxx_class(size_t start, int64_t count) {
     method_list.push_back(debug_make_method(model, save(group.name), variants));
   }
   const uint64_t size = debug_get_type_size(model, *tag->slot);
-  *tag->slot = debug_make_object_type(model, class_kind != 'u', size,
-                                      terminated_or_none(model, members),
-                                      terminated_or_none(model, bases),
-                                      terminated_or_none(model, method_list), vptrbase, ownvptr);
+  *tag->slot = debug_make_object_type(
+      model, class_kind != 'u', size, terminated_or_none(model, members),
+      terminated_or_none(model, bases), terminated_or_none(model, method_list), vptrbase, ownvptr);
   return *tag->slot != nullptr;
 }
 

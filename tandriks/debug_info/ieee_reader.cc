@@ -280,12 +280,12 @@ bool ieee_reader::alloc_type(uint64_t index, size_t at) {
 }
 
 ieee_var *ieee_reader::variable(uint64_t index, size_t at, bool grow) {
-  if (index >= bytes_.size()) {
-    error(at, _("illegal variable index"));
-    return nullptr;
-  }
   if (vars_.size() <= index) {
     if (!grow) return nullptr;
+    if (index >= bytes_.size()) {
+      error(at, _("illegal variable index"));
+      return nullptr;
+    }
     size_t size = vars_.empty() ? 4 : vars_.size();
     while (size <= index) size *= 2;
     vars_.resize(size);
@@ -293,8 +293,7 @@ ieee_var *ieee_reader::variable(uint64_t index, size_t at, bool grow) {
   return &vars_[index];
 }
 
-bool ieee_reader::type_of_index(uint64_t index, debug_type &type) {
-  const size_t at = pos_;
+bool ieee_reader::type_of_index(uint64_t index, debug_type &type, size_t at) {
   if (index < 256) {
     type = builtin_type(at, static_cast<unsigned>(index));
     return type != nullptr;
@@ -310,8 +309,9 @@ bool ieee_reader::type_of_index(uint64_t index, debug_type &type) {
 }
 
 bool ieee_reader::read_type_index(debug_type &type) {
+  const size_t at = pos_;
   uint64_t index;
-  return read_number(index) && type_of_index(index, type);
+  return read_number(index) && type_of_index(index, type, at);
 }
 
 debug_type ieee_reader::builtin_type(size_t at, unsigned index) {
@@ -368,9 +368,7 @@ bool ieee_reader::run() {
     case 0xf0: ok = parse_nn(start); break;
     case 0xf2: ok = parse_ty(start); break;
     case 0xf1ce: ok = parse_atn(start); break;
-    default:
-      error(start, _("unexpected record type"));
-      return false;
+    default: error(start, _("unexpected record type")); return false;
     }
     if (!ok) return false;
   }
@@ -381,8 +379,7 @@ bool ieee_reader::run() {
   return true;
 }
 
-bool ieee_reader::bb_function(size_t start, std::string_view name, bool global,
-                              ieee_block &block) {
+bool ieee_reader::bb_function(size_t start, std::string_view name, bool global, ieee_block &block) {
   uint64_t stack_space, type_index, address;
   if (!read_number(stack_space) || !read_number(type_index) || !read_expression(address)) {
     return false;
@@ -400,7 +397,7 @@ bool ieee_reader::bb_function(size_t start, std::string_view name, bool global,
     return_type = builtin_type(start, static_cast<unsigned>(type_index));
     if (return_type == nullptr) return false;
   } else {
-    if (!type_of_index(type_index, return_type)) return false;
+    if (!type_of_index(type_index, return_type, start)) return false;
     block.function_index = static_cast<unsigned>(type_index - 256);
     if (debug_get_type_kind(model, return_type) == DEBUG_KIND_FUNCTION) {
       return_type = debug_get_return_type(model, return_type);
@@ -463,15 +460,13 @@ bool ieee_reader::parse_bb(size_t start) {
   }
   case 11: {
     uint64_t section_type, section_index, offset;
-    if (!read_number(section_type) || !read_number(section_index) ||
-        !read_expression(offset) || !read_optional_number(ignored, present)) {
+    if (!read_number(section_type) || !read_number(section_index) || !read_expression(offset) ||
+        !read_optional_number(ignored, present)) {
       return false;
     }
     break;
   }
-  default:
-    error(start, _("unknown BB type"));
-    return false;
+  default: error(start, _("unknown BB type")); return false;
   }
   if (blocks_.size() == ieee_block_depth) {
     error(std::nullopt, _("stack overflow"));
@@ -542,7 +537,7 @@ debug_type ieee_reader::ty_struct(size_t start, bool is_struct) {
       type = builtin_type(start, static_cast<unsigned>(type_index));
       if (type == nullptr) return nullptr;
     } else {
-      if (!type_of_index(type_index, type)) return nullptr;
+      if (!type_of_index(type_index, type, start)) return nullptr;
       const ieee_type &entry = types_[type_index - 256];
       if (entry.bitsize != 0) {
         bitpos = offset;
@@ -576,8 +571,7 @@ debug_type ieee_reader::ty_procedure(size_t start, ieee_var &var, ieee_type &ent
       types.push_back(arg);
     }
     if (!types.empty() && debug_get_type_kind(model, types.back()) == DEBUG_KIND_POINTER &&
-        debug_get_type_kind(model, debug_get_target_type(model, types.back())) ==
-            DEBUG_KIND_VOID) {
+        debug_get_type_kind(model, debug_get_target_type(model, types.back())) == DEBUG_KIND_VOID) {
       types.pop_back();
       varargs = true;
     }
@@ -625,9 +619,7 @@ bool ieee_reader::parse_ty(size_t start) {
   }
   ieee_var *found = variable(var_index - 32, start, false);
   if (found == nullptr || !found->name) {
-    if (found != nullptr || var_index - 32 < bytes_.size()) {
-      error(start, _("undefined variable in TY"));
-    }
+    error(start, _("undefined variable in TY"));
     return false;
   }
   ieee_var &var = *found;
@@ -650,8 +642,8 @@ bool ieee_reader::parse_ty(size_t start) {
   case 'A':
   case 'a':
     if (!read_type_index(element) || !read_number(a) || !read_number(b)) return false;
-    type = debug_make_array_type(model, element, builtin_type(code_at, 16),
-                                 static_cast<int64_t>(a), static_cast<int64_t>(b), false);
+    type = debug_make_array_type(model, element, builtin_type(code_at, 16), static_cast<int64_t>(a),
+                                 static_cast<int64_t>(b), false);
     break;
   case 'E': {
     if (!read_number(a)) return false;
@@ -704,8 +696,9 @@ bool ieee_reader::parse_ty(size_t start) {
     break;
   case 'R':
     if (!read_number(a) || !read_number(b) || !read_number(c) || !read_number(d)) return false;
-    type = debug_make_range_type(model, debug_make_int_type(model, static_cast<unsigned>(d), c == 0),
-                                 static_cast<int64_t>(a), static_cast<int64_t>(b));
+    type =
+        debug_make_range_type(model, debug_make_int_type(model, static_cast<unsigned>(d), c == 0),
+                              static_cast<int64_t>(a), static_cast<int64_t>(b));
     break;
   case 'S':
   case 'U':
@@ -743,13 +736,11 @@ bool ieee_reader::parse_ty(size_t start) {
     if (!read_id(name)) return false;
     type = debug_make_complex_type(model, code == 'c' ? 4 : 8);
     break;
-  case 'f':
-    error(code_at, _("Pascal file name not supported"));
-    return false;
+  case 'f': error(code_at, _("Pascal file name not supported")); return false;
   case 'g': {
     if (!read_number(a) || !read_number(b) || !read_optional_number(c, present)) return false;
     if (present) {
-      if (!type_of_index(c, type)) return false;
+      if (!type_of_index(c, type, code_at)) return false;
     } else {
       type = debug_make_int_type(model, 4, a == 0);
     }
@@ -772,9 +763,7 @@ bool ieee_reader::parse_ty(size_t start) {
     type = debug_make_set_type(model, element, false);
     break;
   case 'x': type = ty_procedure(code_at, var, entry); break;
-  default:
-    error(code_at, _("unknown TY code"));
-    return false;
+  default: error(code_at, _("unknown TY code")); return false;
   }
   if (type == nullptr) return false;
   var.type = type;

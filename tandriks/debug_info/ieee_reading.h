@@ -18,7 +18,14 @@
 #include "quv/core/types.h"
 #include "tandriks/debug_info/model.h"
 
-enum ieee_var_kind { IEEE_UNKNOWN, IEEE_EXTERNAL, IEEE_GLOBAL, IEEE_STATIC, IEEE_LOCAL, IEEE_FUNCTION };
+enum ieee_var_kind {
+  IEEE_UNKNOWN,
+  IEEE_EXTERNAL,
+  IEEE_GLOBAL,
+  IEEE_STATIC,
+  IEEE_LOCAL,
+  IEEE_FUNCTION
+};
 
 struct ieee_var {
   std::optional<std::string_view> name;  ///< Into the records; none until an NN names it.
@@ -29,16 +36,16 @@ struct ieee_var {
 
 struct ieee_type {
   debug_type type = nullptr;
-  debug_type *slot = nullptr;              ///< Filled by the TY record; forward references use it.
-  std::vector<debug_type *> arg_slots;     ///< Of an `x` procedure type, one per argument.
+  debug_type *slot = nullptr;           ///< Filled by the TY record; forward references use it.
+  std::vector<debug_type *> arg_slots;  ///< Of an `x` procedure type, one per argument.
   unsigned bitsize = 0;
 };
 
 /// A struct defined by a TY record, which a C++ class record may later turn into a class.
 struct ieee_tag {
   const char *name;
-  debug_type type;   ///< The tagged type, over an INDIRECT type on `slot`.
-  debug_type *slot;  ///< Holds the struct, then the class.
+  debug_type type;                        ///< The tagged type, over an INDIRECT type on `slot`.
+  debug_type *slot;                       ///< Holds the struct, then the class.
   std::vector<debug_type *> field_slots;  ///< Made when a C++ record needs them, one per field.
 };
 
@@ -71,7 +78,8 @@ public:
   bool require_asn(uint64_t &value);
   bool require_atn65(std::string_view &name);
   bool read_type_index(debug_type &type);
-  bool type_of_index(uint64_t index, debug_type &type);
+  /// The type of an index already read, which began at `at`.
+  bool type_of_index(uint64_t index, debug_type &type, size_t at);
 
   void error(std::optional<size_t> at, const char *message);
   void eof();

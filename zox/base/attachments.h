@@ -31,7 +31,7 @@ public:
     auto made = std::make_shared<T>(std::forward<Arguments>(arguments)...);
     entry &e = slot<T>();
     e.datum = made;
-    if constexpr (requires(T &datum) { datum.save(); })
+    if constexpr (requires(T & datum) { datum.save(); })
       e.save = [](void *datum) { static_cast<T *>(datum)->save(); };
     return *made;
   }

@@ -173,6 +173,9 @@ void delete_breakpoints_if(function_ref<bool(breakpoint *)> doomed);
 /// Lifts and frees every location of the breakpoint, leaving it with none.
 void discard_breakpoint_locations(breakpoint *b);
 breakpoint *get_breakpoint(int number);
+/// Describes the breakpoint into `out` as one "bkpt" tuple, as its row of "info breakpoints"
+/// shows it; false when there is no breakpoint of that number.
+bool zox_breakpoint_query(ui_out *out, int number);
 const char *bpdisp_text(bpdisp disposition);
 bool breakpoint_enabled(const breakpoint *b);
 bool user_breakpoint_p(const breakpoint *b);

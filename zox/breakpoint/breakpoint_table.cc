@@ -1,5 +1,6 @@
 // The breakpoint table of "info breakpoints" and "maintenance info breakpoints".
 
+#include "pallum/scope.h"
 #include "zox/base/hooks.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/pending.h"
@@ -156,6 +157,14 @@ void breakpoint_1(int number, bool all) {
 
 void breakpoints_info(std::string_view args, bool) {
   breakpoint_1(args.empty() ? -1 : static_cast<int>(parse_and_eval_long(args)), false);
+}
+
+bool zox_breakpoint_query(ui_out *out, int number) {
+  breakpoint *b = get_breakpoint(number);
+  if (!b) return false;
+  scoped_restore builder(uiout, out);
+  print_one_breakpoint(b, false);
+  return true;
 }
 
 void maintenance_info_breakpoints(std::string_view args, bool) {

@@ -66,8 +66,8 @@ void error_outside_object() { error(_("The value lies outside its object.")); }
 CORE_ADDR target_translate_tls_address(objfile *, CORE_ADDR) { not_yet("Thread-local variables"); }
 
 // Downloads, until flash regions are split from ordinary memory: every request is ordinary.
-int target_write_memory_blocks(std::span<const memory_write_request> requests,
-                               flash_preserve_mode, void (*progress)(ULONGEST, void *)) {
+int target_write_memory_blocks(std::span<const memory_write_request> requests, flash_preserve_mode,
+                               void (*progress)(ULONGEST, void *)) {
   std::vector<memory_write_request> sorted(requests.begin(), requests.end());
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](const auto &a, const auto &b) { return a.begin < b.begin; });
@@ -81,8 +81,6 @@ int target_write_memory_blocks(std::span<const memory_write_request> requests,
 }
 
 // Variable objects.
-void varobj_invalidate() {}
-
 bool apply_val_pretty_printer(type *, byte_span, LONGEST, CORE_ADDR, ui_file *, int,
                               const value_print_options &, const language_defn *) {
   return false;
@@ -129,3 +127,13 @@ static type *pending_type(zoxarch *arch, type_code code, unsigned length, const 
 }
 
 void register_remote_g_packet_guess(zoxarch *, int, const target_desc *) {}
+
+void remote_file_put(std::string_view, std::string_view, bool) {
+  error(_("command can only be used with remote target"));
+}
+void remote_file_get(std::string_view, std::string_view, bool) {
+  error(_("command can only be used with remote target"));
+}
+void remote_file_delete(std::string_view, bool) {
+  error(_("command can only be used with remote target"));
+}

@@ -291,7 +291,7 @@ int inferior_id_to_pid(int num) {
   return inf ? inf->pid : -1;
 }
 
-bool valid_gdb_inferior_id(int num) { return find_inferior_id(num) != nullptr; }
+bool valid_zox_inferior_id(int num) { return find_inferior_id(num) != nullptr; }
 
 inferior *iterate_over_inferiors(bool (*callback)(inferior *, void *), void *data) {
   for (inferior *inf = inferior_list, *next; inf; inf = next) {

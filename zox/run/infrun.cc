@@ -17,6 +17,7 @@
 #include "zox/output/ui_out.h"
 #include "zox/run/infcmd.h"
 #include "zox/run/inferior.h"
+#include "zox/run/infrun_settings.h"
 #include "zox/run/progspace.h"
 #include "zox/run/thread.h"
 #include "zox/target/target.h"
@@ -27,7 +28,7 @@ CORE_ADDR stop_pc = ~CORE_ADDR{0};
 exec_direction_kind execution_direction = EXEC_FORWARD;
 bool non_stop;
 int debug_infrun;
-int debug_displaced;
+bool debug_displaced;
 bool stop_stack_dummy;
 bool stopped_by_random_signal;
 bool step_stop_if_no_debug;
@@ -115,7 +116,9 @@ void resume(bool step, target_signal sig) {
             "a command like `return' or `jump' to continue execution."));
   }
   ptid resume_ptid = minus_one_ptid;
-  if (((step) && tp->trap_expected) || non_stop) resume_ptid = inferior_ptid;
+  if ((step && tp->trap_expected) || non_stop || schedlock_applies(step)) {
+    resume_ptid = inferior_ptid;
+  }
   target_terminal_inferior();
   tp->stop_signal = TARGET_SIGNAL_0;
   target_resume(resume_ptid, step, sig);
@@ -984,14 +987,6 @@ void _initialize_infrun() {
                             .show_doc = _("Show inferior debugging."),
                             .help_doc = _("When non-zero, inferior specific debugging is enabled."),
                             .shown_as = _("Inferior debugging is %s.\n")});
-  add_setshow_boolean_cmd(
-      "step-mode", class_running, step_stop_if_no_debug, setlist, showlist,
-      {.set_doc = _("Set mode of the step operation."),
-       .show_doc = _("Show mode of the step operation."),
-       .help_doc = _("When set, doing a step over a function without debug line information\n"
-                     "will stop at the first instruction of that function. Otherwise, the\n"
-                     "function is skipped and the step command stops at a different source "
-                     "line."),
-       .shown_as = _("Mode of the step operation is %s.\n")});
+  register_infrun_settings();
   (void)stop_print_frame;
 }

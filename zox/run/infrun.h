@@ -30,7 +30,7 @@ extern bool non_stop;
 /// A foreground execution command is running.
 extern bool sync_execution;
 extern int debug_infrun;
-extern int debug_displaced;
+extern bool debug_displaced;
 /// Set by the stops of an inferior call at its dummy breakpoint.
 extern bool stop_stack_dummy;
 extern bool stopped_by_random_signal;

@@ -110,9 +110,9 @@ symtabs_and_lines symbol_found(linespec_state &state, symbol *sym, std::string_v
 symtabs_and_lines function_found(linespec_state &state, symbol *function) {
   symtabs_and_lines values{find_function_start_sal(function, state.funfirstline)};
   if (function->symtab)
-    set_canonical(state, values, 0,
-                  string_printf("%s:%s", function->symtab->filename,
-                                symbol_natural_name(function)));
+    set_canonical(
+        state, values, 0,
+        string_printf("%s:%s", function->symtab->filename, symbol_natural_name(function)));
   return values;
 }
 
@@ -231,8 +231,7 @@ std::optional<symtabs_and_lines> decode_objc(linespec_state &state, std::string_
         values.insert(values.end(), one.begin(), one.end());
         continue;
       }
-      warning(_("debugging symbol \"%s\" does not match selector; ignoring"),
-              function->ginfo.name);
+      warning(_("debugging symbol \"%s\" does not match selector; ignoring"), function->ginfo.name);
     }
     symtab_and_line sal;
     sal.pc = address;

@@ -23,7 +23,7 @@ struct objc_implementations {
 /// Set by the Objective-C support: nothing when the text is no method specification or
 /// selector. Null without that support, when such texts name nothing.
 extern std::optional<objc_implementations> (*linespec_find_imps)(symtab *file, const block *scope,
-                                                                  std::string_view text);
+                                                                 std::string_view text);
 
 /// One text per position that re-resolves to it, or none for positions that need none.
 using linespec_canonical = std::vector<std::optional<std::string>>;

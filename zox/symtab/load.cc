@@ -109,8 +109,8 @@ struct load_progress_section_data {
   std::string section_name;
   ULONGEST section_sent = 0;
   ULONGEST section_size;
-  CORE_ADDR lma;             ///< Of the next byte to write.
-  const zox_byte *buffer;    ///< The next byte to write.
+  CORE_ADDR lma;           ///< Of the next byte to write.
+  const zox_byte *buffer;  ///< The next byte to write.
 };
 
 /// The requests of one download with the buffers and batons they point to, freed together.
@@ -124,9 +124,8 @@ void load_progress(ULONGEST bytes, void *untyped_baton) {
   if (!untyped_baton) return;
   auto *section = static_cast<load_progress_section_data *>(untyped_baton);
   if (bytes == 0 && section->section_sent == 0) {
-    ui_out_message(uiout, 0, "Loading section %s, size %s lma %s\n",
-                   section->section_name.c_str(), hex_string(section->section_size),
-                   paddress(target_zoxarch, section->lma));
+    ui_out_message(uiout, 0, "Loading section %s, size %s lma %s\n", section->section_name.c_str(),
+                   hex_string(section->section_size), paddress(target_zoxarch, section->lma));
     return;
   }
   section->cumulative->data_count += bytes;

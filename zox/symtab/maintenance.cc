@@ -1,6 +1,5 @@
 // Looking inside the symbol tables: listing, checking and dumping them, and their statistics.
 
-#include <regex.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -9,6 +8,7 @@
 #include "quv/core/quv.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
+#include "zox/base/exceptions.h"
 #include "zox/base/number_text.h"
 #include "zox/base/paths.h"
 #include "zox/base/scanning.h"
@@ -22,41 +22,16 @@
 #include "zox/symtab/block.h"
 #include "zox/symtab/dictionary.h"
 #include "zox/symtab/minsyms.h"
+#include "zox/symtab/name_pattern.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/value/types/type.h"
 
 namespace {
 
-/// An optional pattern of file names.
-class file_pattern {
-public:
-  explicit file_pattern(std::string_view text) {
-    if (text.empty()) return;
-    std::string pattern(text);
-    if (int code = regcomp(&compiled_, pattern.c_str(), REG_NOSUB)) {
-      char message[256];
-      regerror(code, &compiled_, message, sizeof message);
-      error("%s", message);
-    }
-    active_ = true;
-  }
-  file_pattern(const file_pattern &) = delete;
-  ~file_pattern() {
-    if (active_) regfree(&compiled_);
-  }
-  bool matches(const char *name) const {
-    return !active_ || regexec(&compiled_, name, 0, nullptr, 0) == 0;
-  }
-
-private:
-  regex_t compiled_{};
-  bool active_ = false;
-};
-
 const char *or_null(const char *text) { return text ? text : "(null)"; }
 
 void maintenance_info_symtabs(std::string_view regexp, bool) {
-  file_pattern pattern(regexp);
+  name_pattern pattern(regexp.empty() ? std::nullopt : std::optional(regexp));
   for (program_space *pspace = program_spaces; pspace; pspace = pspace->next) {
     for (objfile *file : all_objfiles(pspace)) {
       bool printed_header = false;
@@ -98,7 +73,7 @@ void print_psymbol_slice(const char *what, std::span<partial_symbol *const> slic
 }
 
 void maintenance_info_psymtabs(std::string_view regexp, bool) {
-  file_pattern pattern(regexp);
+  name_pattern pattern(regexp.empty() ? std::nullopt : std::optional(regexp));
   for (program_space *pspace = program_spaces; pspace; pspace = pspace->next) {
     for (objfile *file : all_objfiles(pspace)) {
       bool printed_header = false;
@@ -386,7 +361,10 @@ void dump_symtab_1(objfile *file, symtab *s, ui_file *out) {
         fprintf_filtered(out, ", %s", demangled);
     }
     fputs_filtered("\n", out);
-    for (symbol *sym : block_symbols(b->dict)) print_symbol(arch, sym, 2 * depth + 1, out);
+    // A symbol that cannot be printed does not stop the dump.
+    for (symbol *sym : block_symbols(b->dict))
+      catch_errors([&] { print_symbol(arch, sym, 2 * depth + 1, out); }, "Error printing symbol:\n",
+                   CATCH_MASK_ERROR);
   }
   fputs_filtered("\n", out);
 }

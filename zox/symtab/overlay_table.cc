@@ -83,8 +83,7 @@ void read_whole_table() {
   const byte_order order = zoxarch_byte_order(arch);
   const LONGEST entries = read_memory_integer(count->ginfo.value.address, 4, order);
   // A count that cannot be the table's is refused before anything is allocated for it.
-  if (entries < 0 || entries > (1 << 20))
-    error(_("Error reading inferior's overlay table"));
+  if (entries < 0 || entries > (1 << 20)) error(_("Error reading inferior's overlay table"));
   std::vector<overlay_entry> fresh(entries);
   read_entries(table->ginfo.value.address, fresh, word_size_of(arch), order);
   cache.entries = std::move(fresh);

@@ -2,6 +2,7 @@
 // line of an address, the addresses of a line, and the end of a function's prologue.
 
 #include <algorithm>
+#include <unordered_set>
 #include <set>
 
 #include "pallum/files.h"
@@ -248,19 +249,19 @@ bool find_pc_line_pc_range(CORE_ADDR pc, CORE_ADDR *start, CORE_ADDR *end) {
 int find_line_common(const linetable *table, int line, bool *exact) {
   *exact = false;
   if (!table || line <= 0) return -1;
-  int best_index = -1, best = 0;
-  for (int i = 0; i < table->nitems(); ++i) {
-    const linetable_entry &item = table->items[i];
-    if (item.line == line) {
-      *exact = true;
-      return i;
-    }
-    if (item.line > line && (best == 0 || item.line < best)) {
-      best = item.line;
-      best_index = i;
-    }
+  std::vector<int> &by_line = table->by_line;
+  if (by_line.size() != table->items.size()) {
+    by_line.resize(table->items.size());
+    for (size_t i = 0; i < by_line.size(); ++i) by_line[i] = static_cast<int>(i);
+    std::stable_sort(by_line.begin(), by_line.end(),
+                     [&](int a, int b) { return table->items[a].line < table->items[b].line; });
   }
-  return best_index;
+  // The first entry of the line, else the first of the smallest line after it.
+  auto found = std::partition_point(by_line.begin(), by_line.end(),
+                                    [&](int i) { return table->items[i].line < line; });
+  if (found == by_line.end()) return -1;
+  *exact = table->items[*found].line == line;
+  return *found;
 }
 
 symtab *find_line_symtab(symtab *file, int line, int *index, bool *exact_match) {
@@ -377,19 +378,11 @@ symtabs_and_lines expand_line_sal(const symtab_and_line &sal) {
   std::vector<block *> blocks;
   for (const symtab_and_line &location : found)
     blocks.push_back(block_for_pc_sect(location.pc, location.section));
-  std::vector<bool> dropped(found.size());
-  for (size_t i = 0; i < found.size(); ++i) {
-    if (!blocks[i]) continue;
-    for (size_t j = i + 1; j < found.size(); ++j) {
-      if (blocks[j] == blocks[i]) {
-        dropped[j] = true;
-        break;
-      }
-    }
-  }
+  // Of the positions in one block only the first is kept.
+  std::unordered_set<const block *> seen;
   symtabs_and_lines kept;
   for (size_t i = 0; i < found.size(); ++i)
-    if (!dropped[i]) kept.push_back(found[i]);
+    if (!blocks[i] || seen.insert(blocks[i]).second) kept.push_back(found[i]);
   return kept;
 }
 

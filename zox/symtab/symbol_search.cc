@@ -1,8 +1,6 @@
 // Searching symbols by regular expression ("info functions", "info variables", "info types",
 // "rbreak"), listing source files ("info sources"), and completing symbol names.
 
-#include <regex.h>
-
 // Breakpoints need the program spaces first.
 #include "zox/run/progspace.h"
 
@@ -28,10 +26,14 @@
 #include "zox/symtab/block.h"
 #include "zox/symtab/dictionary.h"
 #include "zox/symtab/linespec.h"
+#include "zox/symtab/macro_scope.h"
+#include "zox/symtab/macro_table.h"
 #include "zox/symtab/minsyms.h"
+#include "zox/symtab/name_pattern.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/source.h"
 #include "zox/value/type_print.h"
+#include "zox/value/types/type.h"
 
 extern const char *multiple_symbols_mode;
 
@@ -42,31 +44,6 @@ struct search_match {
   struct symtab *symtab;
   struct symbol *symbol;
   minimal_symbol *msymbol;
-};
-
-/// A compiled pattern; no pattern matches everything.
-class name_pattern {
-public:
-  explicit name_pattern(const std::string *text) {
-    if (!text) return;
-    if (int code = regcomp(&compiled_, text->c_str(), REG_NOSUB)) {
-      char message[256];
-      regerror(code, &compiled_, message, sizeof message);
-      error(_("Invalid regexp (%s): %s"), message, text->c_str());
-    }
-    active_ = true;
-  }
-  name_pattern(const name_pattern &) = delete;
-  ~name_pattern() {
-    if (active_) regfree(&compiled_);
-  }
-  bool matches(const char *name) const {
-    return !active_ || regexec(&compiled_, name, 0, nullptr, 0) == 0;
-  }
-
-private:
-  regex_t compiled_{};
-  bool active_ = false;
 };
 
 bool class_fits(domain_enum kind, const symbol *sym) {
@@ -107,16 +84,71 @@ bool file_matches(const char *filename, const std::vector<std::string> &files) {
                      [&](const std::string &f) { return filename_cmp(base, f) == 0; });
 }
 
+bool is_name_char(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
+}
+
+/// The length of the operator token that starts `op` (a pattern, so a backslash quotes).
+size_t operator_token_length(std::string_view op) {
+  auto at = [&](size_t i) { return i < op.size() ? op[i] : '\0'; };
+  const char first = op[0];
+  switch (first) {
+  case '\\':
+    if (at(1) == '*') return at(2) == '=' ? 3 : 2;
+    if (at(1) == '[') {
+      if (at(2) == '\\' && at(3) == ']') return 4;
+      if (at(2) == ']') error(_("mismatched quoting on brackets, try 'operator\\[\\]'"));
+      error(_("nothing is allowed between '[' and ']'"));
+    }
+    return 1 + operator_token_length(op.substr(1));
+  case '!':
+  case '=':
+  case '*':
+  case '/':
+  case '%':
+  case '^': return at(1) == '=' ? 2 : 1;
+  case '<':
+  case '>':
+  case '+':
+  case '-':
+  case '&':
+  case '|':
+    if (first == '-' && at(1) == '>') return at(2) == '*' ? 3 : at(2) == '\\' ? 4 : 2;
+    return at(1) == '=' || at(1) == first ? 2 : 1;
+  case '~':
+  case ',': return 1;
+  case '(':
+    if (at(1) != ')') error(_("`operator ()' must be specified without whitespace in `()'"));
+    return 2;
+  case '?':
+    if (at(1) != ':') error(_("`operator ?:' must be specified without whitespace in `?:'"));
+    return 2;
+  case '[':
+    if (at(1) != ']') error(_("`operator []' must be specified without whitespace in `[]'"));
+    return 2;
+  default: error(_("`operator %s' not supported"), std::string(op).c_str());
+  }
+}
+
+/// Where the operator token after "operator" starts, or npos when the text names no operator
+/// (a longer identifier, or nothing after the word).
+size_t operator_token_start(std::string_view text) {
+  constexpr std::string_view word = "operator";
+  if (!text.starts_with(word) || text.size() == word.size() || is_name_char(text[word.size()]))
+    return std::string_view::npos;
+  size_t token = word.size();
+  while (token < text.size() && (text[token] == ' ' || text[token] == '\t')) ++token;
+  if (token == text.size()) return std::string_view::npos;
+  if (!is_name_char(text[token])) operator_token_length(text.substr(token));
+  return token;
+}
+
 /// Gives an operator name the spacing that symbol names use.
 std::string respace_operator(std::string text) {
-  if (!text.starts_with("operator") || text.size() == 8) return text;
-  char next = text[8];
-  if (std::isalnum(static_cast<unsigned char>(next)) || next == '_' || next == '$') return text;
-  size_t token = 8;
-  while (token < text.size() && (text[token] == ' ' || text[token] == '\t')) ++token;
-  if (token == text.size()) return text;
-  char first = text[token];
-  bool type_name = std::isalpha(static_cast<unsigned char>(first)) || first == '_' || first == '$';
+  const size_t token = operator_token_start(text);
+  if (token == std::string_view::npos) return text;
+  const bool type_name =
+      is_name_char(text[token]) && !std::isdigit(static_cast<unsigned char>(text[token]));
   return std::string("operator") + (type_name ? " " : "") + text.substr(token);
 }
 
@@ -125,7 +157,8 @@ std::vector<search_match> search_symbols(const std::string *regexp, domain_enum 
   if (kind < VARIABLES_DOMAIN) error(_("must search on specific domain"));
   std::optional<std::string> respaced;
   if (regexp) respaced = respace_operator(*regexp);
-  name_pattern pattern(respaced ? &*respaced : nullptr);
+  name_pattern pattern(respaced ? std::optional<std::string_view>(*respaced) : std::nullopt,
+                       name_pattern::report::message_and_pattern);
 
   for (objfile *file : all_objfiles()) {
     for (partial_symtab *pst = file->psymtabs; pst; pst = pst->next) {
@@ -318,6 +351,38 @@ public:
     if (!name || std::strncmp(name, sym_text_.data(), sym_text_.size()) != 0) return;
     list_.push_back(completion_for_word(name, sym_text_, word_));
   }
+  void add(const std::string &name) { add(name.c_str()); }
+
+  /// The symbol's name and, for a struct or union type, the names of its own fields.
+  void add_with_fields(const symbol *sym) {
+    add(symbol_natural_name(sym->ginfo));
+    add_fields(sym);
+  }
+  void add_fields(const symbol *sym) {
+    if (sym->aclass != LOC_TYPEDEF || !sym->type) return;
+    const type *t = sym->type;
+    if (t->code() != TYPE_CODE_STRUCT && t->code() != TYPE_CODE_UNION) return;
+    for (const field &f : t->fields().subspan(t->n_baseclasses()))
+      if (f.name && *f.name) add(f.name);
+  }
+
+  /// An Objective-C method's other forms: without the bracket the text lacks, without its
+  /// category, and its selector alone.
+  void add_objc_forms(std::string_view name) {
+    if (!name.starts_with('-') && !name.starts_with('+')) return;
+    const bool bracket_typed = sym_text_.starts_with('[');
+    if (bracket_typed) add(std::string(name.substr(1)));
+    const size_t blank = name.find(' ');
+    if (blank == std::string_view::npos) return;
+    const std::string_view selector = name.substr(blank + 1);
+    const size_t paren = name.find('(');
+    if (paren != std::string_view::npos && paren < blank) {
+      std::string plain = std::string(name.substr(0, paren)) + ' ' + std::string(selector);
+      add(plain);
+      if (bracket_typed) add(plain.substr(1));
+    }
+    add(std::string(selector.substr(0, selector.find(']'))));
+  }
   completion_list take() { return std::move(list_); }
 
 private:
@@ -367,21 +432,40 @@ completion_list default_make_symbol_completion_list(std::string_view text, std::
           list.add(symbol_natural_name(p->ginfo));
         }
     }
-    for (minimal_symbol &m : objfile_msymbols(file)) list.add(symbol_natural_name(m.ginfo));
+    for (minimal_symbol &m : objfile_msymbols(file)) {
+      poll_quit();
+      const char *name = symbol_natural_name(m.ginfo);
+      list.add(name);
+      if (name) list.add_objc_forms(name);
+    }
   }
   const block *scope = get_selected_block(nullptr);
   const block *static_block = block_static_block(scope);
   for (const block *b = scope; b && b != static_block; b = b->superblock) {
-    for (symbol *sym : block_symbols(b->dict)) list.add(symbol_natural_name(sym->ginfo));
+    poll_quit();
+    for (symbol *sym : block_symbols(b->dict)) list.add_with_fields(sym);
     if (block_inlined_p(b)) break;
+  }
+  if (static_block) {
+    for (symbol *sym : block_symbols(static_block->dict)) list.add_fields(sym);
+    if (const block *global = static_block->superblock)
+      for (symbol *sym : block_symbols(global->dict)) list.add_fields(sym);
   }
   for (int index : {GLOBAL_BLOCK, STATIC_BLOCK}) {
     for (objfile *file : all_objfiles())
       for (symtab *s = file->symtabs; s; s = s->next) {
         if (!s->primary) continue;
+        poll_quit();
         for (symbol *sym : block_symbols(s->blockvector->blocks[index]->dict))
           list.add(symbol_natural_name(sym->ginfo));
       }
+  }
+  if (current_language->macro_expansion) {
+    auto add_macro_name = [&](const char *name, const macro_definition &) { list.add(name); };
+    std::unique_ptr<macro_scope> scope_of_macros = default_macro_scope();
+    if (scope_of_macros && scope_of_macros->file)
+      macro_for_each_in_scope(scope_of_macros->file, scope_of_macros->line, add_macro_name);
+    macro_for_each(macro_user_macros, add_macro_name);
   }
   return list.take();
 }

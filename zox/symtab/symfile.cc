@@ -40,6 +40,7 @@
 #include "zox/target/exec.h"
 #include "zox/value/convenience.h"
 #include "zox/value/printing.h"
+#include "zox/varobj/varobj.h"
 
 bool symbol_reloading;
 

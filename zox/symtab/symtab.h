@@ -142,6 +142,9 @@ struct linetable {
   /// Whether the addresses never decrease, so that a lookup may bisect; the readers of most
   /// formats sort, some keep the order of the file.
   bool sorted_by_pc = false;
+  /// The entries' indexes ordered by line, and by index among equal lines; made when first
+  /// needed.
+  mutable std::vector<int> by_line;
   int nitems() const { return static_cast<int>(items.size()); }
 };
 

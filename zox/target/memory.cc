@@ -16,6 +16,7 @@
 #include "zox/target/dcache.h"
 #include "zox/target/exec.h"
 #include "zox/target/memory_regions.h"
+#include "zox/value/types/type.h"
 
 namespace {
 
@@ -310,6 +311,14 @@ ULONGEST read_memory_unsigned_integer(CORE_ADDR address, int length, byte_order 
   zox_byte bytes[8];
   read_memory(address, std::span(bytes, length));
   return extract_unsigned_integer(byte_span(bytes, length), order);
+}
+
+CORE_ADDR read_memory_typed_address(CORE_ADDR address, type *pointer) {
+  const std::size_t length = check_typedef(pointer)->length;
+  zox_assert(length >= 1 && length <= 8);
+  zox_byte bytes[8];
+  read_memory(address, std::span(bytes, length));
+  return extract_typed_address(byte_span(bytes, length), pointer);
 }
 
 std::optional<LONGEST> safe_read_memory_integer(CORE_ADDR address, int length, byte_order order) {

@@ -20,6 +20,7 @@
 #include "zox/run/infrun.h"
 #include "zox/target/exec.h"
 #include "zox/target/memory.h"
+#include "zox/target/record_save.h"
 #include "zox/target/target.h"
 
 record_entry record_first;
@@ -182,6 +183,7 @@ void record_core_open() {
   }
   record_core_sections = core_quv ? build_section_table(core_quv) : std::vector<target_section>{};
   push_target(&record_core_ops);
+  record_restore_from_core(cache);
 }
 
 void record_core_fetch_registers(target_ops *, regcache *cache, int regno) {

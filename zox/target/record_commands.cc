@@ -15,6 +15,7 @@
 #include "zox/run/inferior.h"
 #include "zox/target/exec.h"
 #include "zox/target/record.h"
+#include "zox/target/record_save.h"
 #include "zox/target/target.h"
 
 namespace {
@@ -75,15 +76,6 @@ void cmd_record_stop(std::string_view, bool) {
 void cmd_record_goto(std::string_view arg, bool from_tty) {
   if (arg.empty()) error(_("Command requires an argument (insn number to go to)."));
   record_goto_insn(arg, from_tty);
-}
-
-void cmd_record_save(std::string_view, bool) {
-  if (!target_stack || !target_stack->to_shortname ||
-      std::strcmp(target_stack->to_shortname, "record") != 0) {
-    error(_("This command can only be used with target 'record'.\n"
-            "Use 'target record' first.\n"));
-  }
-  error(_("Writing core files is not supported on this target."));
 }
 
 void cmd_record_restore(std::string_view args, bool from_tty) {

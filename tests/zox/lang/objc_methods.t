@@ -63,3 +63,15 @@ followed by a condition, a selector at every method of that name.
   No line number information available for address 0x100000b4 <-[MyFoo count]>
   Function "+[Nothing here]" not defined.
   Make breakpoint pending on future shared library load? (y or [n]) [answered N; input not from terminal]
+
+Method names complete in their other forms too: without the bracket, without the category, and
+as a selector alone.
+
+  $ zox -nx -batch m -ex "complete print '-[Fo" -ex "complete print '[Sh" -ex 'complete print bar' \
+  >   2>&1
+  print '-[Foo bar:baz:]
+  print '-[Foo count]
+  print '[Shape area]
+  print '[Shape drawAt:with:]
+  print '[Shape(Drawing) drawAt:with:]
+  print bar:baz:

@@ -139,6 +139,30 @@ Locations complete to source files and to symbols.
   list prog.c
   list program_arguments
 
+Where a frame is selected, the fields of the structures in scope complete too, and so do the
+macros in scope and those the user defined.
+
+  $ cat > point.c <<'END'
+  > struct point { int px, py; };
+  > struct point origin;
+  > int main(void) { return origin.px; }
+  > END
+  $ yrc -g -T sim.lds point.c -o point
+  $ zox -nx -batch point -ex 'macro define pmax 2' -ex 'complete print p' -ex 'break main' \
+  >   -ex 'target sim' -ex load -ex run -ex 'complete print p' 2>&1 | grep '^print'
+  print pmax
+  print point
+  print program_arguments
+  print putchar
+  print puts
+  print pmax
+  print point
+  print program_arguments
+  print putchar
+  print puts
+  print px
+  print py
+
 "rbreak" sets one breakpoint for each function whose name matches, and shows the function.
 
   $ zox -nx -batch -ex 'file prog' -ex 'rbreak ^[ch][oe]' 2>&1 | sed 's/0x[0-9a-f]*/ADDR/g'

@@ -72,3 +72,16 @@ all of them, 0 cancels.
   int A::B::f(int);
   double S::get(double);
   int S::get(int);
+
+A pattern that starts with "operator" must spell an operator the way symbol names do; the
+operators that cannot hold a blank say so.
+
+  $ for p in 'operator (' 'operator ?' 'operator[x' 'operator\[]' 'operator\[x' 'operator @'; do
+  >   run -ex "info functions $p"
+  > done
+  `operator ()' must be specified without whitespace in `()'
+  `operator ?:' must be specified without whitespace in `?:'
+  `operator []' must be specified without whitespace in `[]'
+  mismatched quoting on brackets, try 'operator\[\]'
+  nothing is allowed between '[' and ']'
+  `operator @' not supported

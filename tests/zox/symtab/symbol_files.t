@@ -93,6 +93,11 @@ each section named with "-s", at the address given.
   $ msymbols -ex 'add-symbol-file lib.o 0x1000 -s .data 0x2000'
   [ 0] T 0x1000 func section .text  
   [ 1] D 0x2000 var section .data  
+  $ zox -nx -batch -ex 'add-symbol-file lib.o 0x1000 -s .data 0x2000' -ex 'info symbol 0x2000' \
+  >   -ex 'info symbol 0x1004' -ex 'info symbol 0x10' 2>&1 | tail -3
+  var in section .data
+  func + 4 in section .text
+  No symbol matches 0x10.
   $ msymbols -ex 'add-symbol-file lib.o 0'
   [ 0] T 0x0 func section .text  
   [ 1] D 0x10 var section .data  

@@ -1,0 +1,71 @@
+Undefined and duplicate symbols are reported with the function and line that refer to them,
+one "In function" header for a run of messages about one function.
+
+  $ cat > c.c <<'END'
+  > extern int missing1(void), missing2(void);
+  > int f(void) {
+  >   return missing1()
+  >     + missing2();
+  > }
+  > int g(void) { return missing1(); }
+  > void __start(void) { f(); g(); }
+  > END
+  $ printf 'int f(void) { return 1; }\n' > d.c
+  $ yrc -g -c c.c d.c
+  $ jov c.o d.o -o p 2>&1 | sed "s|$PWD/||"; echo ${PIPESTATUS[0]}
+  d.o: In function `f':
+  d.c:1: multiple definition of `f'
+  c.o:c.c:2: first defined here
+  c.o: In function `f':
+  c.c:3: undefined reference to `missing1'
+  c.c:4: undefined reference to `missing2'
+  c.o: In function `g':
+  c.c:6: undefined reference to `missing1'
+  1
+  $ ls p
+  ls: cannot access 'p': No such file or directory
+  [2]
+
+Five references to one undefined symbol are shown, and then that more follow.
+
+  $ (printf '\t.set noreorder\n\t.globl __start\n__start:\n'
+  >  for i in 1 2 3 4 5 6 7; do printf '\tjal m\n\tnop\n'; done) | as -n32 -o many.o
+  $ jov many.o -o p
+  many.o:(.text+0x0): undefined reference to `m'
+  many.o:(.text+0x8): undefined reference to `m'
+  many.o:(.text+0x10): undefined reference to `m'
+  many.o:(.text+0x18): undefined reference to `m'
+  many.o:(.text+0x20): undefined reference to `m'
+  many.o:(.text+0x28): more undefined references to `m' follow
+  [1]
+
+Ten overflowing fields are shown, then the rest are counted as omitted.
+
+  $ (printf '\t.set noreorder\n\t.globl __start\n__start:\n'
+  >  for i in $(seq 12); do printf '\tlb $2,%%gp_rel(v%d)($28)\n' $i; done
+  >  printf '\t.data\n'; for i in $(seq 12); do printf 'v%d: .word 0\n' $i; done
+  >  printf '\t.space 0x20000\n') | as -n32 -G0 -o far.o
+  $ jov far.o -o p
+  jov: small-data section exceeds 64KB; lower small-data size limit (see option -G)
+  far.o:(.text+0x0): relocation truncated to fit: R_MIPS_GPREL16 against `.data'
+  far.o:(.text+0x4): relocation truncated to fit: R_MIPS_GPREL16 against `.data'
+  far.o:(.text+0x8): relocation truncated to fit: R_MIPS_GPREL16 against `.data'
+  far.o:(.text+0xc): relocation truncated to fit: R_MIPS_GPREL16 against `.data'
+  far.o:(.text+0x10): relocation truncated to fit: R_MIPS_GPREL16 against `.data'
+  far.o:(.text+0x14): relocation truncated to fit: R_MIPS_GPREL16 against `.data'
+  far.o:(.text+0x18): relocation truncated to fit: R_MIPS_GPREL16 against `.data'
+  far.o:(.text+0x1c): relocation truncated to fit: R_MIPS_GPREL16 against `.data'
+  far.o:(.text+0x20): relocation truncated to fit: R_MIPS_GPREL16 against `.data'
+  far.o:(.text+0x24): relocation truncated to fit: R_MIPS_GPREL16 against `.data'
+  far.o:(.text+0x28): additional relocation overflows omitted from the output
+  [1]
+
+A damaged input is named with the reason, and the link stops.
+
+  $ head -c 300 many.o > cut.o
+  $ jov cut.o -o p
+  cut.o: file not recognized: File truncated
+  [1]
+  $ pek rcS cut.a many.o && jov cut.a -o p
+  cut.a: could not read symbols: Archive has no index; run sorvit to add one
+  [1]

@@ -1,0 +1,81 @@
+A relocatable link gives an object that links again.
+
+  $ . $SUPPORT/linking.sh
+  $ printf '\t.globl __start\n__start:\n\tjal f\n\tnop\n\t.data\nv:\t.word 0x11223344\n' | object a
+  $ printf '\t.globl f\nf:\n\tjr $31\n\tnop\n' | object b
+  $ jov -r a.o b.o -o ab.o && jov ab.o -o p && entry p
+  0x100000b0
+  $ jov a.o b.o -o direct && cmp <(section-bytes p .text) <(section-bytes direct .text)
+
+Collecting unused sections drops a function that nothing reaches.
+
+  $ printf '\t.section .text.used,"ax",@progbits\n\t.globl __start\n__start:\n\tjr $31\n\tnop\n\t.section .text.unused,"ax",@progbits\n\t.globl unused\nunused:\n\tjr $31\n\tnop\n' | object gc
+  $ jov --gc-sections --print-gc-sections gc.o -o pg 2>&1 | grep text
+  jov: Removing unused section '.text.unused' in file 'gc.o'
+  $ symbols pg '__start|unused'
+  __start 10000054
+
+--build-id writes a note of the output's digest.
+
+  $ jov --build-id a.o b.o -o pb && kodrim -s -j .note.gnu.build-id pb | sed -n 's/^ 100000d0 \(.\{26\}\).*/\1/p'
+  00000004 00000014 00000003
+  $ jov --build-id=0x0102 a.o b.o -o pb && section-bytes pb .note.gnu.build-id
+  00000004 00000002 00000003 474e5500 0102
+
+Memory images, all made by the generic linker: the dumper recognises S-records, Intel hex and
+Tektronix hex by themselves, and each holds at every address the byte of the raw binary image.
+
+  $ cat > bytes.py <<'END'
+  > import re, subprocess, sys
+  > def memory(name, *options):
+  >     dump = subprocess.run(["kodrim", "-s", *options, name], capture_output=True, text=True).stdout
+  >     found = {}
+  >     for line in dump.splitlines():
+  >         if m := re.match(r" ([0-9a-f]+) ((?:[0-9a-f]+ ?)+)  ", line):
+  >             digits = m[2].replace(" ", "")
+  >             for i in range(0, len(digits), 2):
+  >                 found[int(m[1], 16) + i // 2] = digits[i:i + 2]
+  >     return found
+  > image = memory(sys.argv[1])
+  > raw = open("p.bin", "rb").read()
+  > base = min(image)
+  > same = all(int(byte, 16) == raw[address - base] for address, byte in image.items())
+  > print(len(image), "bytes", "the same" if same else "differ")
+  > END
+  $ jov --oformat binary a.o b.o -o p.bin
+  $ for format in srec ihex tekhex; do
+  >   jov --oformat $format a.o b.o -o p.$format || echo failed
+  >   kodrim -f p.$format | sed -n 's/.*file format //p'
+  >   python3 bytes.py p.$format
+  > done
+  srec
+  72 bytes the same
+  ihex
+  72 bytes the same
+  tekhex
+  72 bytes the same
+  $ head -1 p.srec | tr -d '\r'
+  S0090000702E73726563AB
+  $ od -An -tx1 p.bin | grep -c '11 22 33 44'
+  1
+
+No program writes Verilog images: that format has no link support.
+
+  $ jov --oformat verilog a.o -o p.v
+  jov: can not create hash table: Invalid operation
+  [1]
+
+A raw input file becomes a section with symbols for its start, end and size.
+
+  $ printf 'hello\n' > data.txt
+  $ jov -r -b binary data.txt -o bin.o && vyn bin.o
+  00000006 D _binary_data_txt_end
+  00000006 A _binary_data_txt_size
+  00000000 D _binary_data_txt_start
+
+An MRI script names the inputs; without a SECTIONS list each section goes where its kind leads.
+
+  $ printf 'LOAD a.o\nLOAD b.o\nNAME pm\n' > link.mri
+  $ jov -c link.mri && entry pm && section_names pm
+  0x00000000
+  .text .reginfo .data

@@ -1,0 +1,15 @@
+A shared library exports only what its version script lists, under its own name; a program
+linked against it through `-l` needs it by that name.
+
+  $ . $SUPPORT/linking.sh
+  $ printf '\t.abicalls\n\t.globl keep\nkeep:\n\tjr $31\n\tnop\n\t.globl hide\nhide:\n\tjr $31\n\tnop\n' | object lib -n32 -KPIC
+  $ printf 'V1 { global: keep; local: *; };\n' > v.map
+  $ jov -shared -soname libk.so.1 --version-script v.map lib.o -o libk.so
+  $ vyn -D libk.so | grep -v ' A '
+  00000260 T keep
+  $ kodrim -p libk.so | grep -e SONAME -e 'V1$'
+    SONAME               libk.so.1
+  2 0x00 0x00000591 V1
+  $ printf '\t.abicalls\n\t.globl __start\n__start:\n\tla $25,keep\n\tjalr $25\n\tnop\n' | object prog -n32 -KPIC
+  $ jov prog.o -L. -lk -o prog && kodrim -p prog | grep NEEDED
+    NEEDED               libk.so.1

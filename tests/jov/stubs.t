@@ -1,0 +1,24 @@
+A call from code that keeps no global pointer to a function that sets its own goes through a
+stub that loads the function's address into $25; the stub lands just before the function,
+also under a script that inserts sections of its own.
+
+  $ printf '\t.abicalls\n\t.globl pf\n\t.ent pf\npf:\n\t.set noreorder\n\t.cpload $25\n\t.set reorder\n\tjr $31\n\t.end pf\n' | as -32 -KPIC -o pic.o
+  $ printf '\t.globl __start\n__start:\n\tjal pf\n\tnop\n' | as -32 -o plain.o
+  $ printf 'SECTIONS { .extra : { *(.extra) } } INSERT AFTER .text;\n' > insert.x
+  $ for script in "" insert.x; do
+  >   jov -m elf32btsmip plain.o pic.o ${script:+-T $script} -o p 2>/dev/null || echo failed
+  >   vyn -n p | grep -e pf -e __start
+  >   kodrim -d --start-address=0x100000a8 --stop-address=0x100000b0 p | grep '^1'
+  > done
+  10000090 T __start
+  100000a8 t .pic.pf
+  100000b0 T pf
+  100000a8 <.pic.pf>:
+  100000a8:\t3c191000 \tlui\tt9,0x1000 (esc)
+  100000ac:\t273900b0 \taddiu\tt9,t9,176 (esc)
+  10000090 T __start
+  100000a8 t .pic.pf
+  100000b0 T pf
+  100000a8 <.pic.pf>:
+  100000a8:\t3c191000 \tlui\tt9,0x1000 (esc)
+  100000ac:\t273900b0 \taddiu\tt9,t9,176 (esc)

@@ -1,0 +1,78 @@
+A deterministic archive is the same bytes each time; long member names go to the name table
+and every defined global, unique ones too, to the index.
+
+  $ printf '\t.globl f\nf:\n\tjr $31\n\tnop\n' | as -n32 -o a_member_with_a_long_name.o
+  $ printf '\t.globl u\n\t.type u, @gnu_unique_object\n\t.data\nu:\t.word 1\n' | as -n32 -o u.o
+  $ pek rcD one.a a_member_with_a_long_name.o u.o; sleep 1
+  $ pek rcD two.a a_member_with_a_long_name.o u.o; cmp one.a two.a
+  $ vyn -s one.a | sed -n 2,4p
+  Archive index:
+  f in a_member_with_a_long_name.o
+  u in u.o
+  $ grep -c a_member_with_a_long_name.o/ one.a
+  1
+
+Members of 64-bit objects get the 64-bit index.
+
+  $ printf '\t.globl w\nw:\n\tjr $31\n\tnop\n' | as -64 -o w.o
+  $ pek rcD wide.a w.o; head -c 15 wide.a | tail -c 7; echo
+  /SYM64/
+  $ vyn -s wide.a | sed -n 3p
+  w in w.o
+
+A thin archive stores the way from its own folder to each member, so it still links after the
+whole tree has moved; "." and ".." in the archive's name are not folders of their own.
+
+  $ mkdir -p tree/objs tree/lib; cp a_member_with_a_long_name.o tree/objs/f.o
+  $ (cd tree/lib && pek rcT ./libt.a ../objs/f.o && pek t libt.a)
+  ../objs/f.o
+  $ (cd tree/objs && pek rcT ./near.a f.o && pek t ../objs/../objs/near.a)
+  ../objs/../objs/f.o
+  $ grep -c '^\.\./objs/f\.o/$' tree/lib/libt.a; grep -c '^f\.o/$' tree/objs/near.a
+  1
+  1
+  $ mv tree moved
+  $ printf '\t.globl __start\n__start:\n\tjal f\n\tnop\n' | as -n32 -o main.o
+  $ jov main.o moved/lib/libt.a -o p && vyn p | grep -cw f
+  1
+
+A thin archive whose member is the archive itself is malformed, not an endless search.
+
+  $ python3 - <<'END'
+  > def header(name, size):
+  >     return f"{name:<16}{0:<12}{0:<6}{0:<6}{644:<8}{size:<10}`\n".encode()
+  > names = b"self.a/\n"
+  > archive = b"!<thin>\n" + header("//", len(names)) + names
+  > archive += header(f"/0:{len(archive)}", 100)
+  > open("self.a", "wb").write(archive)
+  > END
+  $ pek t self.a
+  pek: self.a: Malformed archive
+  [1]
+
+So is a member whose name is longer than the member, and an index that counts more entries
+than it has room for is no index at all.
+
+  $ python3 - <<'END'
+  > import struct
+  > def header(name, size):
+  >     return f"{name:<16}{0:<12}{0:<6}{0:<6}{644:<8}{size:<10}`\n".encode()
+  > open("long.a", "wb").write(b"!<arch>\n" + header("#1/100", 10) + b"abcdefghij")
+  > index = struct.pack(">I", 0x10000000) + bytes(8)
+  > open("count.a", "wb").write(b"!<arch>\n" + header("/", len(index)) + index)
+  > END
+  $ pek t long.a
+  pek: long.a: Malformed archive
+  [1]
+  $ vyn -s count.a
+  vyn: count.a: File format not recognized
+  [1]
+
+The library keeps ten files open at most, and opens again those it closed, so a link may take
+far more inputs than descriptors allow.
+
+  $ for i in $(seq 300); do printf '\t.data\n\t.globl s%d\ns%d:\t.word %d\n' $i $i $i > x$i.s; done
+  $ for i in $(seq 300); do as -n32 x$i.s -o x$i.o || break; done
+  $ pek rc many.a $(seq -f x%g.o 150 300)
+  $ (ulimit -n 24; jov -e 0 $(seq -f x%g.o 149) --whole-archive many.a -o big) && vyn big | grep -c ' D s'
+  300

@@ -1,0 +1,19 @@
+Section headers that link to each other, or to themselves, are read without going round for
+ever.
+
+  $ printf '\t.text\n\t.globl __start\n__start:\n\tjr $31\n\tnop\n\t.data\nv:\t.word 1\n' > d.s
+  $ as -32 d.s -o d.o
+  $ cp d.o strings.o && python3 -m elf_patch link strings.o .strtab .shstrtab
+  $ python3 -m elf_patch link strings.o .shstrtab .strtab
+  $ cp d.o self.o && python3 -m elf_patch link self.o .strtab .strtab
+  $ cp d.o symbols.o && python3 -m elf_patch link symbols.o .symtab .symtab
+  $ for name in strings self symbols; do
+  >   echo "$name: $(kodrim -t $name.o | grep -c '^0')" symbols
+  >   jov -m elf32btsmip -e 0 -o x $name.o && echo "$name: linked"
+  > done
+  strings: 7 symbols
+  strings: linked
+  self: 7 symbols
+  self: linked
+  symbols: 7 symbols
+  symbols: linked

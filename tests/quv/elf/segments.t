@@ -1,0 +1,39 @@
+Objects of the three ABIs in both byte orders link by way of a relocatable link; the executable
+has its loaded segments, the thread-local one and the stack's, and 32-bit ones the register
+information (0x70000000).
+
+  $ cat > t.s <<'END'
+  > 	.text
+  > 	.globl __start
+  > 	.ent __start
+  > __start:
+  > 	jr $31
+  > 	nop
+  > 	.end __start
+  > 	.section .tdata,"awT",@progbits
+  > 	.word 5
+  > 	.section .tbss,"awT",@nobits
+  > 	.space 8
+  > 	.section .note.GNU-stack,"",@progbits
+  > END
+  $ for abi in "-32 elf32btsmip" "-32 -EL elf32ltsmip" "-n32 elf32btsmipn32" \
+  >            "-n32 -EL elf32ltsmipn32" "-64 elf64btsmip" "-64 -EL elf64ltsmip"; do
+  >   set -- $abi; emulation=${@: -1}; options="${@:1:$#-1}"
+  >   as $options t.s -o t.o && jov -m $emulation -r -o r.o t.o && jov -m $emulation -o x r.o &&
+  >   echo "$options: $(kodrim -f x | grep format) $(kodrim -p x | grep -oE '^ *([A-Z]+|0x7[0-9]+) off' | tr -s ' \n' ' ')"
+  > done
+  -32: x:     file format elf32-tradbigmips 0x70000000 off LOAD off LOAD off TLS off STACK off 
+  -32 -EL: x:     file format elf32-tradlittlemips 0x70000000 off LOAD off LOAD off TLS off STACK off 
+  -n32: x:     file format elf32-ntradbigmips 0x70000000 off LOAD off LOAD off TLS off STACK off 
+  -n32 -EL: x:     file format elf32-ntradlittlemips 0x70000000 off LOAD off LOAD off TLS off STACK off 
+  -64: x:     file format elf64-tradbigmips  LOAD off LOAD off TLS off STACK off 
+  -64 -EL: x:     file format elf64-tradlittlemips  LOAD off LOAD off TLS off STACK off 
+
+The thread-local segment holds the initialised data and, in memory only, the rest; the stack is
+not executable.
+
+  $ kodrim -p x | sed -n '/TLS/,/STACK/p;/STACK/{n;p}'
+       TLS off    0x0000000000000160 vaddr 0x0000000010010160 paddr 0x0000000010010160 align 2**2
+           filesz 0x0000000000000004 memsz 0x000000000000000c flags r--
+     STACK off    0x0000000000000000 vaddr 0x0000000000000000 paddr 0x0000000000000000 align 2**3
+           filesz 0x0000000000000000 memsz 0x0000000000000000 flags rw-

@@ -1,0 +1,77 @@
+A jal to MIPS16 code becomes jalx; a call from code that is not PIC to a PIC function goes
+through a stub that puts the function's address in $25 and falls into it; thread-local offsets
+are biased by 0x7000 from the thread pointer and by 0x8000 within the module.
+
+  $ cat > m16.s <<'END'
+  > 	.set mips16
+  > 	.text
+  > 	.globl sixteen
+  > 	.ent sixteen
+  > sixteen:
+  > 	jr $31
+  > 	nop
+  > 	.end sixteen
+  > END
+  $ cat > caller.s <<'END'
+  > 	.text
+  > 	.globl __start
+  > 	.ent __start
+  > __start:
+  > 	jal sixteen
+  > 	nop
+  > 	jal picf
+  > 	nop
+  > 	.end __start
+  > END
+  $ cat > pic.s <<'END'
+  > 	.abicalls
+  > 	.text
+  > 	.globl picf
+  > 	.ent picf
+  > picf:
+  > 	.frame $29,0,$31
+  > 	.set noreorder
+  > 	.cpload $25
+  > 	.set reorder
+  > 	jr $31
+  > 	.end picf
+  > END
+  $ cat > tls.s <<'END'
+  > 	.text
+  > 	.globl tlsf
+  > 	.ent tlsf
+  > tlsf:
+  > 	lui $2,%tprel_hi(tv)
+  > 	addiu $2,$2,%tprel_lo(tv)
+  > 	lui $3,%dtprel_hi(tv)
+  > 	addiu $3,$3,%dtprel_lo(tv)
+  > 	jr $31
+  > 	nop
+  > 	.end tlsf
+  > 	.section .tdata,"awT",@progbits
+  > 	.word 0
+  > tv:	.word 1
+  > END
+  $ as -32 m16.s -o m16.o && as -32 caller.s -o caller.o && as -32 -KPIC pic.s -o pic.o
+  $ as -32 tls.s -o tls.o
+  $ jov -m elf32btsmip -o c caller.o m16.o pic.o tls.o 2>&1 | grep -v 'abicalls files with non-abicalls' || true
+  $ kodrim -d c | grep -A3 '<__start>:' | tr -s '\t' ' '
+  100000d0 <__start>:
+  100000d0: 7400003c jalx 100000f0 <sixteen>
+  100000d4: 00000000 nop
+  100000d8: 0c000042 jal 10000108 <.pic.picf>
+  $ kodrim -d c | grep -A3 '<.pic.picf>:' | tr -s '\t' ' '
+  10000108 <.pic.picf>:
+  10000108: 3c191000 lui t9,0x1000
+  1000010c: 27390110 addiu t9,t9,272
+  
+  $ kodrim -t c | grep -E ' (sixteen|picf)$' | tr -s '\t' ' '
+  100000f0 g F .text 00000006 0xf0 sixteen
+  10000110 g F .text 00000014 picf
+  $ kodrim -d c | grep -A5 '<tlsf>:' | tr -s '\t' ' '
+  10000130 <tlsf>:
+  10000130: 3c020000 lui v0,0x0
+  10000134: 24429004 addiu v0,v0,-28668
+  10000138: 3c030000 lui v1,0x0
+  1000013c: 03e00008 jr ra
+  10000140: 24638004 addiu v1,v1,-32764

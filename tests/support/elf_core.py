@@ -1,0 +1,47 @@
+"""A small 32-bit big-endian MIPS core file: one note segment with a process status (signal,
+process id, registers) and process information (program name, command line), and one loaded
+segment.
+
+    python3 -m elf_core PATH PID SIGNAL NAME ARGS
+"""
+
+import struct
+import sys
+
+PT_LOAD, PT_NOTE = 1, 4
+NT_PRSTATUS, NT_PRPSINFO = 1, 3
+
+
+def note(kind, desc):
+    name = b"CORE\0"
+    padded = lambda data: data + b"\0" * (-len(data) % 4)
+    return struct.pack(">III", len(name), len(desc), kind) + padded(name) + padded(desc)
+
+
+def core(pid, signal, name, args):
+    status = bytearray(256)
+    struct.pack_into(">h", status, 12, signal)
+    struct.pack_into(">I", status, 24, pid)
+    for register in range(45):
+        struct.pack_into(">I", status, 72 + 4 * register, 0x1000 + register)
+    info = bytearray(128)
+    info[32:32 + len(name)] = name.encode()
+    info[48:48 + len(args)] = args.encode()
+    notes = note(NT_PRSTATUS, bytes(status)) + note(NT_PRPSINFO, bytes(info))
+    memory = bytes(range(16))
+
+    headers_at, header_size = 52, 32
+    notes_at = headers_at + 2 * header_size
+    memory_at = notes_at + len(notes)
+    elf = b"\x7fELF" + bytes([1, 2, 1]) + bytes(9)
+    elf += struct.pack(">HHIIIIIHHHHHH", 4, 8, 1, 0, headers_at, 0, 0, 52, header_size, 2, 40, 0,
+                       0)
+    elf += struct.pack(">IIIIIIII", PT_NOTE, notes_at, 0, 0, len(notes), 0, 0, 4)
+    elf += struct.pack(">IIIIIIII", PT_LOAD, memory_at, 0x400000, 0, len(memory), len(memory), 5,
+                       4)
+    return elf + notes + memory
+
+
+if __name__ == "__main__":
+    path, pid, signal, name, args = sys.argv[1:]
+    open(path, "wb").write(core(int(pid), int(signal), name, args))

@@ -1,0 +1,68 @@
+"""Damages one field of a MIPS ELF object, for tests of what the tools make of bad input.
+
+    python3 -m elf_patch reloc OBJECT SECTION INDEX FIELD VALUE
+
+sets field offset, type or sym of relocation INDEX in the relocation section SECTION (".rel.text",
+".rela.data", ...), in any of the three record layouts.
+
+    python3 -m elf_patch link OBJECT SECTION TARGET
+
+makes the header of SECTION link to the section named TARGET.
+"""
+
+import struct
+import sys
+
+from mdebug import elf_sections
+
+
+def patch_reloc(path, section, index, field, value):
+    data = bytearray(open(path, "rb").read())
+    sections, order, wide = elf_sections(data)
+    offset, _, _ = sections[section]
+    index, value = int(index), int(value, 0)
+    rela = section.startswith(".rela")
+    if wide:
+        at = offset + index * (24 if rela else 16)
+        layout = {"offset": (0, "Q"), "sym": (8, "I"), "type": (15, "B")}
+    else:
+        at = offset + index * (12 if rela else 8)
+        layout = {"offset": (0, "I")}
+        info, = struct.unpack_from(order + "I", data, at + 4)
+        if field == "sym":
+            struct.pack_into(order + "I", data, at + 4, value << 8 | info & 0xff)
+        elif field == "type":
+            struct.pack_into(order + "I", data, at + 4, info & ~0xff | value)
+    if field in layout:
+        where, kind = layout[field]
+        struct.pack_into(order + kind, data, at + where, value)
+    open(path, "wb").write(data)
+
+
+def section_headers(data):
+    """Where each section header of an ELF file lies, its byte order and its class."""
+    order = ">" if data[5] == 2 else "<"
+    wide = data[4] == 2
+    if wide:
+        shoff, = struct.unpack_from(order + "Q", data, 0x28)
+        shentsize, shnum, shstrndx = struct.unpack_from(order + "HHH", data, 0x3a)
+    else:
+        shoff, = struct.unpack_from(order + "I", data, 0x20)
+        shentsize, shnum, shstrndx = struct.unpack_from(order + "HHH", data, 0x2e)
+    headers = [shoff + i * shentsize for i in range(shnum)]
+    return headers, order, wide
+
+
+def patch_link(path, section, target):
+    data = bytearray(open(path, "rb").read())
+    headers, order, wide = section_headers(data)
+    sections, _, _ = elf_sections(data)
+    names = list(sections)
+    link_at = 0x28 if wide else 0x18
+    struct.pack_into(order + "I", data, headers[names.index(section)] + link_at,
+                     names.index(target))
+    open(path, "wb").write(data)
+
+
+if __name__ == "__main__":
+    {"reloc": patch_reloc, "link": patch_link}[sys.argv[1]](*sys.argv[2:])
