@@ -75,9 +75,12 @@ Options.
   Timeout limit to wait for target to respond is 2.
   $ zox -batch-silent -ex 'echo hidden\n' -ex 'pwd x'
   The "pwd" command does not take an argument: x
-  $ zox -batch -xdb -ex '! echo shell' -ex sm -ex 'show pagination'
+  $ zox -batch -xdb -ex '! echo shell' -ex sm -ex 'show pagination' -ex 'help v' | head -3
   shell
   State of pagination is off.
+  List specified function or line.
+  $ zox -batch -dbx -ex 'help file' | head -1
+  List specified function or line.
   $ zox -batch -return-child-result
   [255]
   $ echo 'echo x\n' | zox -q -statistics
