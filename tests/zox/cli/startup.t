@@ -75,10 +75,12 @@ Options.
   Timeout limit to wait for target to respond is 2.
   $ zox -batch-silent -ex 'echo hidden\n' -ex 'pwd x'
   The "pwd" command does not take an argument: x
-  $ zox -batch -xdb -ex '! echo shell' -ex sm -ex 'show pagination' -ex 'help v' | head -3
+  $ zox -batch -xdb -ex '! echo shell' -ex sm -ex 'show pagination' -ex 'help v' -ex 'help va' |
+  >   sed -n '1,3p;$p'
   shell
   State of pagination is off.
   List specified function or line.
+  Two arguments (separated by a comma) are taken as a range of memory to dump.
   $ zox -batch -dbx -ex 'help file' | head -1
   List specified function or line.
   $ zox -batch -return-child-result
