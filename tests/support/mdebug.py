@@ -3,6 +3,7 @@ reserves with `.space`, and prints the tables of a linked file.
 
     python3 -m mdebug put OBJECT FILE:PROC@OFFSET:LINE:LINEBYTES[,PROC...] ...
     python3 -m mdebug show FILE
+    python3 -m mdebug locals FILE
     python3 -m mdebug damage OBJECT FIELD VALUE
 
 A file spec names a source file and its procedures; LINEBYTES are the packed line numbers in
@@ -14,6 +15,7 @@ the linker copies as it is, ".mdebuG": `Mdebug.size()` says how much room to mak
 `Mdebug.patch(program)` names the section ".mdebug" and writes the tables into it.
 """
 
+import signal
 import struct
 import sys
 
@@ -196,6 +198,33 @@ def show(path):
         print(f"size {size} but the tables end at {end - offset}")
 
 
+def local_tables(path):
+    """Prints the packed line numbers, and each file's local symbols and auxiliary entries."""
+    data = open(path, "rb").read()
+    sections, order, _ = elf_sections(data)
+    offset = sections[".mdebug"][0]
+    hdr = dict(zip(FIELDS, struct.unpack_from(order + "23i", data, offset + 4)))
+    lines = data[hdr["cbLineOffset"]:hdr["cbLineOffset"] + hdr["cbLine"]]
+    print("lines", lines.hex(" "))
+    for i in range(hdr["ifdMax"]):
+        f = struct.unpack_from(order + "IIIIIIIIIIHHIIIIBBBBii", data, hdr["cbFdOffset"] + 72 * i)
+        iss_base, isym_base, csym, iline_base, cline = f[2], f[4], f[5], f[6], f[7]
+        iaux_base, caux = f[12], f[13]
+        print(f"file {i} lines {iline_base}+{cline}")
+        for n in range(csym):
+            iss, value, bits = struct.unpack_from(order + "IiI", data,
+                                                  hdr["cbSymOffset"] + 12 * (isym_base + n))
+            if order == ">":
+                st, sc, index = bits >> 26, bits >> 21 & 0x1f, bits & 0xfffff
+            else:
+                st, sc, index = bits & 0x3f, bits >> 6 & 0x1f, bits >> 12
+            end = data.index(b"\0", hdr["cbSsOffset"] + iss_base + iss)
+            name = data[hdr["cbSsOffset"] + iss_base + iss:end].decode()
+            print(f"  {n} {name or '-'} st {st} sc {sc} index {index:#x} value {value:#x}")
+        aux = struct.unpack_from(order + f"{caux}I", data, hdr["cbAuxOffset"] + 4 * iaux_base)
+        print("  aux", *(f"{word:08x}" for word in aux))
+
+
 def damage(path, field, value):
     """Sets one field of the symbolic header, or of the first file descriptor ("fdr.NAME")."""
     data = bytearray(open(path, "rb").read())
@@ -358,4 +387,5 @@ class Mdebug:
 
 
 if __name__ == "__main__":
-    {"put": put, "show": show, "damage": damage}[sys.argv[1]](*sys.argv[2:])
+    signal.signal(signal.SIGPIPE, signal.SIG_DFL)  # a reader that stops early, like head, ends us quietly
+    {"put": put, "show": show, "locals": local_tables, "damage": damage}[sys.argv[1]](*sys.argv[2:])

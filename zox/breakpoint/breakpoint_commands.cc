@@ -21,6 +21,7 @@
 #include "zox/output/ui_out.h"
 #include "zox/run/inferior.h"
 #include "zox/run/infrun.h"
+#include "zox/run/jit.h"
 #include "zox/run/progspace.h"
 #include "zox/run/thread.h"
 #include "zox/target/target.h"
@@ -424,7 +425,8 @@ int get_number_trailer(std::string_view &text, char trailer) {
     skip_token();
     return 0;
   }
-  const int number = std::stoi(std::string(text.substr(0, end)));
+  // Clamped: a number too large for an int names no breakpoint, and must not end the debugger.
+  const int number = leading_int(text.substr(0, end));
   if (end < text.size() && !blank(text[end]) && text[end] != trailer) {
     skip_token();
     return 0;
@@ -729,6 +731,7 @@ void breakpoint_re_set() {
     const std::string prefix = string_printf("Error in re-setting breakpoint %d: ", b->number);
     catch_errors([&] { breakpoint_re_set_one(b); }, prefix.c_str(), CATCH_MASK_ERROR);
   }
+  jit_breakpoint_re_set();
 }
 
 void breakpoint_re_set_thread(breakpoint *b) {
