@@ -69,7 +69,8 @@ private:
     }
     if (left != 0) {
       uint64_t word = 0;
-      for (size_t i = 0; i < left; ++i) word |= uint64_t{static_cast<unsigned char>(at[i])} << 8 * i;
+      for (size_t i = 0; i < left; ++i)
+        word |= uint64_t{static_cast<unsigned char>(at[i])} << 8 * i;
       value = (value ^ word) * multiplier;
     }
     value ^= value >> 32;

@@ -189,6 +189,7 @@ void load_address(int reg, as_expression *ep, int *used_at) {
         *used_at = 1;
       }
     } else {
+      if (!is_int32(ep->X_add_number)) as_bad(_("offset too large"));
       macro_build_lui(ep, reg);
       macro_build(ep, address_addi(), "t,r,j", {reg, reg, QUV_RELOC_LO16});
     }

@@ -34,3 +34,11 @@ void ecoff_frob_symbol(as_symbol *symbol);
 /// Lays the tables out and writes them to .mdebug. Called after the relocations have been made and
 /// before any section's contents are written.
 void ecoff_write_mdebug();
+
+// For back ends that generate code with a GP prologue; this one does not.
+/// Sets the open procedure's GP prologue size, which must fit in eight bits, and marks GP as used.
+void ecoff_set_gp_prolog_size(int size);
+as_symbol *ecoff_get_cur_proc_sym();
+bool ecoff_no_current_file();
+/// Gives a symbol's clone the original's debugging state.
+void ecoff_symbol_clone_hook(as_symbol *clone, as_symbol *original);

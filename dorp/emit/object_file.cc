@@ -21,8 +21,6 @@ namespace {
 
 bool output_is_incomplete = false;
 
-const char *library_error() { return quv_errmsg(quv_get_error()); }
-
 void for_each_section(void (*action)(quv_section *)) {
   for (quv_section *section : quv_sections(stdoutput)) {
     if (seg_info(section)) action(section);
@@ -222,6 +220,8 @@ void output_file_create() {
 }
 
 void subsegs_finish() { for_each_section(finish_subsections); }
+
+const char *library_error() { return quv_errmsg(quv_get_error()); }
 
 void write_object_file() {
   report_messages_so_far();

@@ -14,6 +14,8 @@ void subsegs_finish();
 /// Lays the sections out and gives the output its symbols, relocations and contents.
 /// If that reveals errors it stops short, unless output is wanted regardless.
 void write_object_file();
+/// The text of the object-file library's latest error.
+const char *library_error();
 
 void output_file_close();
 /// Removes the output file, if this run created one that it has not completed.

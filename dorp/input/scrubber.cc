@@ -102,7 +102,7 @@ bool scrubber::copy_plain_line(std::string &out) {
     *to++ = ' ';
     std::copy(operands.begin(), operands.end(), to);
     const bool ends_in_symbol = class_of(operands.back()) == character_class::symbol;
-    place_ = !ends_in_symbol         ? place::operands
+    place_ = !ends_in_symbol        ? place::operands
              : blank_after_operands ? place::operand_symbol_blank
                                     : place::operand_symbol;
   }

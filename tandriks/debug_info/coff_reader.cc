@@ -43,7 +43,7 @@ public:
   /// No symbol number can exceed `limit`: a larger one comes from a damaged entry.
   type_slots(debug_handle &model, int64_t limit) : model_(model), limit_(limit) {}
 
-  debug_type *slot(int64_t index) {
+  debug_type *coff_get_slot(int64_t index) {
     if (index < 0 || index >= limit_) return nullptr;
     const size_t block = static_cast<size_t>(index) / block_size;
     while (blocks_.size() <= block) blocks_.push_back(model_.make<std::array<debug_type, 16>>());
@@ -91,14 +91,14 @@ private:
     return ((type >> fields_.derived_shift) & ~fields_.base_mask) | (type & fields_.base_mask);
   }
 
-  debug_type parse_type(int64_t number, unsigned type, coff_auxent *aux, bool use_aux);
-  debug_type parse_base_type(int64_t number, unsigned base, coff_auxent *aux);
-  debug_type parse_struct_type(unsigned base, const coff_auxent &aux);
-  debug_type parse_enum_type(const coff_auxent &aux);
-  bool parse_symbol(const coff_symbol &symbol, debug_type type);
+  debug_type parse_coff_type(int64_t number, unsigned type, coff_auxent *aux, bool use_aux);
+  debug_type parse_coff_base_type(int64_t number, unsigned base, coff_auxent *aux);
+  debug_type parse_coff_struct_type(unsigned base, const coff_auxent &aux);
+  debug_type parse_coff_enum_type(const coff_auxent &aux);
+  bool parse_coff_symbol(const coff_symbol &symbol, debug_type type);
   bool begin_function_body(const coff_symbol &bf);
   void store(int64_t number, debug_type type) {
-    if (debug_type *slot = slots_.slot(number)) *slot = type;
+    if (debug_type *slot = slots_.coff_get_slot(number)) *slot = type;
   }
 
   debug_handle &model_;
@@ -136,16 +136,17 @@ std::optional<coff_symbol> coff_reader::next_symbol() {
   return result;
 }
 
-debug_type coff_reader::parse_type(int64_t number, unsigned type, coff_auxent *aux, bool use_aux) {
+debug_type coff_reader::parse_coff_type(int64_t number, unsigned type, coff_auxent *aux,
+                                        bool use_aux) {
   if (is_derived(type)) {
     const unsigned inner_type = inner(type);
     const unsigned kind = derivation(type);
     if (kind == DT_PTR << fields_.base_shift) {
-      return debug_make_pointer_type(model_, parse_type(number, inner_type, aux, use_aux));
+      return debug_make_pointer_type(model_, parse_coff_type(number, inner_type, aux, use_aux));
     }
     if (kind == DT_FCN << fields_.base_shift) {
-      return debug_make_function_type(model_, parse_type(number, inner_type, aux, use_aux), nullptr,
-                                      false);
+      return debug_make_function_type(model_, parse_coff_type(number, inner_type, aux, use_aux),
+                                      nullptr, false);
     }
     if (kind == DT_ARY << fields_.base_shift) {
       int64_t count = 0;
@@ -156,24 +157,24 @@ debug_type coff_reader::parse_type(int64_t number, unsigned type, coff_auxent *a
                      sizeof aux->x_dimen - sizeof aux->x_dimen[0]);
         aux->x_dimen[coff_array_dimensions - 1] = 0;
       }
-      debug_type element = parse_type(number, inner_type, aux, false);
-      return debug_make_array_type(model_, element, parse_base_type(number, T_INT, nullptr), 0,
+      debug_type element = parse_coff_type(number, inner_type, aux, false);
+      return debug_make_array_type(model_, element, parse_coff_base_type(number, T_INT, nullptr), 0,
                                    count - 1, false);
     }
     non_fatal(_("parse_coff_type: Bad type code 0x%x"), type);
     return nullptr;
   }
   if (aux != nullptr && aux->x_tagndx > 0) {
-    debug_type *slot = slots_.slot(aux->x_tagndx);
+    debug_type *slot = slots_.coff_get_slot(aux->x_tagndx);
     if (slot == nullptr)
       return debug_make_indirect_type(model_, model_.make<debug_type>(), nullptr);
     if (*slot != nullptr) return *slot;
     return debug_make_indirect_type(model_, slot, nullptr);
   }
-  return parse_base_type(number, type & fields_.base_mask, use_aux ? aux : nullptr);
+  return parse_coff_base_type(number, type & fields_.base_mask, use_aux ? aux : nullptr);
 }
 
-debug_type coff_reader::parse_base_type(int64_t number, unsigned base, coff_auxent *aux) {
+debug_type coff_reader::parse_coff_base_type(int64_t number, unsigned base, coff_auxent *aux) {
   if (base < coff_base_type_count && basic_[base] != nullptr) return basic_[base];
 
   struct named_base {
@@ -208,12 +209,13 @@ debug_type coff_reader::parse_base_type(int64_t number, unsigned base, coff_auxe
   switch (base) {
   case T_STRUCT:
   case T_UNION:
-    type = aux != nullptr ? parse_struct_type(base, *aux)
+    type = aux != nullptr ? parse_coff_struct_type(base, *aux)
                           : debug_make_struct_type(model_, base == T_STRUCT, 0, nullptr);
     store(number, type);
     return type;
   case T_ENUM:
-    type = aux != nullptr ? parse_enum_type(*aux) : debug_make_enum_type(model_, nullptr, nullptr);
+    type = aux != nullptr ? parse_coff_enum_type(*aux)
+                          : debug_make_enum_type(model_, nullptr, nullptr);
     store(number, type);
     return type;
   default: break;
@@ -227,7 +229,7 @@ debug_type coff_reader::parse_base_type(int64_t number, unsigned base, coff_auxe
   return basic_[base] = debug_name_type(model_, row.name, type);
 }
 
-debug_type coff_reader::parse_struct_type(unsigned base, const coff_auxent &tag_aux) {
+debug_type coff_reader::parse_coff_struct_type(unsigned base, const coff_auxent &tag_aux) {
   std::vector<debug_field> fields;
   bool done = false;
   while (!done && cursor_.coff_number < tag_aux.x_endndx &&
@@ -247,18 +249,17 @@ debug_type coff_reader::parse_struct_type(unsigned base, const coff_auxent &tag_
     default: break;
     }
     if (done) break;
-    debug_type type = parse_type(member->number, member->entry.n_type,
-                                 member->aux ? &*member->aux : nullptr, true);
+    debug_type type = parse_coff_type(member->number, member->entry.n_type,
+                                      member->aux ? &*member->aux : nullptr, true);
     if (type == nullptr) return nullptr;
     fields.push_back(debug_make_field(model_, member->symbol->name, type, bitpos, bitsize,
                                       DEBUG_VISIBILITY_PUBLIC));
   }
-  debug_field *list = model_.make_list<debug_field>(fields.size());
-  std::copy(fields.begin(), fields.end(), list);
-  return debug_make_struct_type(model_, base == T_STRUCT, tag_aux.x_size, list);
+  return debug_make_struct_type(model_, base == T_STRUCT, tag_aux.x_size,
+                                model_.make_list_of(fields));
 }
 
-debug_type coff_reader::parse_enum_type(const coff_auxent &tag_aux) {
+debug_type coff_reader::parse_coff_enum_type(const coff_auxent &tag_aux) {
   std::vector<const char *> names;
   std::vector<int64_t> values;
   bool done = false;
@@ -275,14 +276,10 @@ debug_type coff_reader::parse_enum_type(const coff_auxent &tag_aux) {
     default: break;
     }
   }
-  const char **name_list = model_.make_list<const char *>(names.size());
-  std::copy(names.begin(), names.end(), name_list);
-  int64_t *value_list = model_.make_list<int64_t>(values.size());
-  std::copy(values.begin(), values.end(), value_list);
-  return debug_make_enum_type(model_, name_list, value_list);
+  return debug_make_enum_type(model_, model_.make_list_of(names), model_.make_list_of(values));
 }
 
-bool coff_reader::parse_symbol(const coff_symbol &symbol, debug_type type) {
+bool coff_reader::parse_coff_symbol(const coff_symbol &symbol, debug_type type) {
   const char *name = symbol.symbol->name;
   const uint64_t value = quv_asymbol_value(symbol.symbol);
   switch (symbol.entry.n_sclass) {
@@ -314,7 +311,8 @@ bool coff_reader::begin_function_body(const coff_symbol &bf) {
     return false;
   }
   coff_auxent aux = bf.aux.value_or(coff_auxent{});
-  debug_type type = parse_type(bf.number, inner(function_type_), bf.aux ? &aux : nullptr, false);
+  debug_type type =
+      parse_coff_type(bf.number, inner(function_type_), bf.aux ? &aux : nullptr, false);
   if (type == nullptr) return false;
   const bool global = function_class_ == C_EXT || function_class_ == C_WEAKEXT;
   if (!debug_record_function(model_, function_name_, type, global, quv_asymbol_value(bf.symbol))) {
@@ -393,8 +391,8 @@ bool coff_reader::run() {
     default: break;
     }
     debug_type type =
-        parse_type(symbol->number, entry.n_type, symbol->aux ? &*symbol->aux : nullptr, true);
-    if (type == nullptr || !parse_symbol(*symbol, type)) return false;
+        parse_coff_type(symbol->number, entry.n_type, symbol->aux ? &*symbol->aux : nullptr, true);
+    if (type == nullptr || !parse_coff_symbol(*symbol, type)) return false;
   }
   return true;
 }

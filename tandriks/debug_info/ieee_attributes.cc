@@ -14,11 +14,8 @@ namespace {
 constexpr uint64_t cxx_misc_type = 80;
 
 template <typename T>
-T *terminated_or_none(debug_handle &model, const std::vector<T> &items) {
-  if (items.empty()) return nullptr;
-  T *list = model.make_list<T>(items.size());
-  std::copy(items.begin(), items.end(), list);
-  return list;
+T *list_or_none(debug_handle &model, const std::vector<T> &items) {
+  return items.empty() ? nullptr : model.make_list_of(items);
 }
 
 bool recorded_in_slot(uint64_t code) {
@@ -27,16 +24,17 @@ bool recorded_in_slot(uint64_t code) {
 
 }  // namespace
 
-bool ieee_reader::parse_atn(size_t start) {
+bool ieee_reader::parse_ieee_atn(size_t start) {
   uint64_t var_index, code;
   debug_type type;
-  if (!read_number(var_index) || !read_type_index(type) || !read_number(code)) return false;
+  if (!ieee_read_number(var_index) || !ieee_read_type_index(type) || !ieee_read_number(code))
+    return false;
   ieee_var *var = nullptr;
   const char *name = "";
   if (var_index >= 1 && var_index < 32) {
     uint64_t ignored;
-    if (code == 9) return read_number(ignored);
-    error(start, _("illegal variable index"));
+    if (code == 9) return ieee_read_number(ignored);
+    ieee_error(start, _("illegal variable index"));
     return false;
   }
   if (var_index >= 32) {
@@ -44,7 +42,7 @@ bool ieee_reader::parse_atn(size_t start) {
     if (var == nullptr && code == 62) return false;  // An absurd index, reported.
     if (code == 62 && var != nullptr && !var->name) var->name = std::string_view();
     if (var == nullptr || !var->name) {
-      error(start, _("undefined variable in ATN"));
+      ieee_error(start, _("undefined variable in ATN"));
       return false;
     }
     var->type = type;
@@ -65,18 +63,18 @@ bool ieee_reader::parse_atn(size_t start) {
   std::string_view text;
   switch (code) {
   case 1:
-    if (!read_number(a)) return false;
+    if (!ieee_read_number(a)) return false;
     set_kind(IEEE_LOCAL);
     return debug_record_variable(model, name, type, DEBUG_LOCAL, a);
   case 2: {
-    if (!read_number(a)) return false;
+    if (!ieee_read_number(a)) return false;
     if (file != nullptr && quv_get_arch(file) == quv_arch_m68k && a >= 16) a += 2;
     if (file != nullptr && quv_get_arch(file) == quv_arch_i960) --a;
     set_kind(IEEE_LOCAL);
     return debug_record_variable(model, name, type, DEBUG_REGISTER, a);
   }
   case 3: {
-    if (!require_asn(address)) return false;
+    if (!ieee_require_asn(address)) return false;
     const bool in_function =
         !blocks_.empty() && (blocks_.back().kind == 4 || blocks_.back().kind == 6);
     set_kind(in_function ? IEEE_LOCAL : IEEE_STATIC);
@@ -86,37 +84,39 @@ bool ieee_reader::parse_atn(size_t start) {
   case 4:
   case 5: set_kind(IEEE_EXTERNAL); return true;
   case 7:
-    if (!read_number(a) || !read_number(b) || !read_optional_number(b, present)) return false;
-    if (present && !read_optional_number(b, present)) return false;
-    if (!require_asn(address)) return false;
+    if (!ieee_read_number(a) || !ieee_read_number(b) || !ieee_read_optional_number(b, present))
+      return false;
+    if (present && !ieee_read_optional_number(b, present)) return false;
+    if (!ieee_require_asn(address)) return false;
     return debug_record_line(model, a, address);
   case 8:
-    if (!require_asn(address)) return false;
+    if (!ieee_require_asn(address)) return false;
     set_kind(IEEE_GLOBAL);
     return debug_record_variable(model, name, type, DEBUG_GLOBAL, address);
-  case 9: return read_number(a);
+  case 9: return ieee_read_number(a);
   case 10:
-    if (!read_number(a) || !read_optional_number(b, present)) return false;
+    if (!ieee_read_number(a) || !ieee_read_optional_number(b, present)) return false;
     set_kind(IEEE_LOCAL);
     return debug_record_variable(model, name, type, DEBUG_REGISTER, a);
-  case 11: error(start, _("unsupported ATN11")); return true;
+  case 11: ieee_error(start, _("unsupported ATN11")); return true;
   case 12:
-    if (!read_number(a) || !read_number(b)) return false;
+    if (!ieee_read_number(a) || !ieee_read_number(b)) return false;
     present = true;
     for (int i = 0; i < 3 && present; ++i) {
-      if (!read_optional_number(b, present)) return false;
+      if (!ieee_read_optional_number(b, present)) return false;
     }
-    error(start, _("unsupported ATN12"));
+    ieee_error(start, _("unsupported ATN12"));
     return true;
   case 16:
-    if (!read_number(a) || !read_optional_number(b, present)) return false;
-    if (present && !read_optional_number(b, present)) return false;
-    if (present && !read_optional_id(text, present)) return false;
-    if (!at_end() && peek() == 0xe2 && !require_asn(address)) return false;
+    if (!ieee_read_number(a) || !ieee_read_optional_number(b, present)) return false;
+    if (present && !ieee_read_optional_number(b, present)) return false;
+    if (present && !ieee_read_optional_id(text, present)) return false;
+    if (!at_end() && peek() == 0xe2 && !ieee_require_asn(address)) return false;
     return true;
   case 19: {
     uint64_t flag = 0;
-    if (!read_number(a) || !read_optional_number(flag, present) || !require_asn(address)) {
+    if (!ieee_read_number(a) || !ieee_read_optional_number(flag, present) ||
+        !ieee_require_asn(address)) {
       return false;
     }
     if (!present) flag = 0;
@@ -127,47 +127,49 @@ bool ieee_reader::parse_atn(size_t start) {
   case 63:
   case 64: {
     uint64_t count;
-    if (!read_number(a) || !read_number(count) || !read_optional_id(text, present)) return false;
+    if (!ieee_read_number(a) || !ieee_read_number(count) || !ieee_read_optional_id(text, present))
+      return false;
     if (code == 62 && a == cxx_misc_type) {
       if (present) {
-        error(start, _("unexpected string in C++ misc"));
+        ieee_error(start, _("unexpected string in C++ misc"));
         return false;
       }
-      return read_cxx_misc(count);
+      return ieee_read_cxx_misc(count);
     }
     for (uint64_t i = 0; i < count; ++i) {
       if (!at_end() && peek() == 0xf1) {
-        if (!require_atn65(text)) return false;
+        if (!ieee_require_atn65(text)) return false;
       } else if (!at_end() && peek() == 0xe2) {
-        if (!require_asn(address)) return false;
+        if (!ieee_require_asn(address)) return false;
       } else {
-        error(pos_, _("bad misc record"));
+        ieee_error(pos_, _("bad misc record"));
         return false;
       }
     }
     return true;
   }
-  default: error(start, _("unknown ATN type")); return false;
+  default: ieee_error(start, _("unknown ATN type")); return false;
   }
 }
 
-bool ieee_reader::read_cxx_misc(uint64_t count) {
+bool ieee_reader::ieee_read_cxx_misc(uint64_t count) {
   const size_t start = pos_;
   uint64_t category;
-  if (!require_asn(category)) return false;
+  if (!ieee_require_asn(category)) return false;
   const int64_t left = static_cast<int64_t>(std::min<uint64_t>(count, bytes_.size())) - 1;
   std::string_view text;
   uint64_t value;
   switch (category) {
-  case 'T': return read_cxx_class(start, left);
+  case 'T': return ieee_read_cxx_class(start, left);
   case 'M':
-    if (!require_asn(value)) return false;
-    return at_end() || peek() != 0xf1 || require_atn65(text);
-  case 'B': return read_cxx_defaults(start, left);
+    if (!ieee_require_asn(value)) return false;
+    return at_end() || peek() != 0xf1 || ieee_require_atn65(text);
+  case 'B': return ieee_read_cxx_defaults(start, left);
   case 'z':
-    return require_atn65(text) && require_atn65(text) && require_atn65(text) && require_asn(value);
-  case 'R': return read_reference(start);
-  default: error(start, _("unrecognized C++ misc record")); return false;
+    return ieee_require_atn65(text) && ieee_require_atn65(text) && ieee_require_atn65(text) &&
+           ieee_require_asn(value);
+  case 'R': return ieee_read_reference(start);
+  default: ieee_error(start, _("unrecognized C++ misc record")); return false;
   }
 }
 
@@ -195,14 +197,14 @@ constexpr uint64_t member_static = 0x4, member_friend = 0x10, member_const = 0x2
 
 }  // namespace
 
-bool ieee_reader::read_cxx_class(size_t start, int64_t count) {
+bool ieee_reader::ieee_read_cxx_class(size_t start, int64_t count) {
   uint64_t class_kind;
   std::string_view tag_name;
-  if (!require_asn(class_kind) || !require_atn65(tag_name)) return false;
+  if (!ieee_require_asn(class_kind) || !ieee_require_atn65(tag_name)) return false;
   count -= 2;
   ieee_tag *tag = find_tag(tag_name);
   if (tag == nullptr) {
-    error(start, _("undefined C++ object"));
+    ieee_error(start, _("undefined C++ object"));
     return false;
   }
   const debug_field *struct_fields = debug_get_fields(model, tag->type);
@@ -235,35 +237,35 @@ bool ieee_reader::read_cxx_class(size_t start, int64_t count) {
     const size_t spec = pos_;
     uint64_t letter, flags, value;
     std::string_view name, mangled, text;
-    if (!require_asn(letter)) return false;
+    if (!ieee_require_asn(letter)) return false;
     --count;
     switch (letter) {
     case 'b': {
       uint64_t inline_flag;
-      if (!require_asn(flags) || !require_atn65(name) || !require_asn(inline_flag) ||
-          !require_atn65(text)) {
+      if (!ieee_require_asn(flags) || !ieee_require_atn65(name) || !ieee_require_asn(inline_flag) ||
+          !ieee_require_atn65(text)) {
         return false;
       }
       count -= 4;
       if (flags & member_friend) break;
       if (text.empty() == (inline_flag == 0)) {
-        error(spec, _("unsupported C++ object type"));
+        ieee_error(spec, _("unsupported C++ object type"));
         return false;
       }
       debug_type base = debug_find_tagged_type(model, save(name), DEBUG_KIND_ILLEGAL);
       if (base == nullptr) {
-        error(spec, _("C++ base class not defined"));
+        ieee_error(spec, _("C++ base class not defined"));
         return false;
       }
       uint64_t bitpos = 0;
       if (!text.empty()) {
         if (struct_fields == nullptr) {
-          error(spec, _("C++ object has no fields"));
+          ieee_error(spec, _("C++ object has no fields"));
           return false;
         }
         const std::optional<size_t> field = field_named(text);
         if (!field) {
-          error(spec, _("C++ base class not found in container"));
+          ieee_error(spec, _("C++ base class not found in container"));
           return false;
         }
         bitpos = debug_get_field_bitpos(model, struct_fields[*field]);
@@ -274,27 +276,28 @@ bool ieee_reader::read_cxx_class(size_t start, int64_t count) {
       break;
     }
     case 'd': {
-      if (!require_asn(flags) || !require_atn65(name) || !require_atn65(mangled)) return false;
+      if (!ieee_require_asn(flags) || !ieee_require_atn65(name) || !ieee_require_atn65(mangled))
+        return false;
       count -= 3;
       const std::optional<debug_visibility> visibility = member_visibility(flags);
       if (!visibility) {
-        error(spec, _("unknown C++ visibility"));
+        ieee_error(spec, _("unknown C++ visibility"));
         return false;
       }
       if (flags & member_static) {
         ieee_var *var = variable_named(mangled);
-        debug_type type = var != nullptr ? var->type : builtin_type(spec, 1);
+        debug_type type = var != nullptr ? var->type : ieee_builtin_type(spec, 1);
         members.push_back(
             debug_make_static_member(model, save(name), type, save(mangled), *visibility));
         break;
       }
       if (struct_fields == nullptr) {
-        error(spec, _("C++ object has no fields"));
+        ieee_error(spec, _("C++ object has no fields"));
         return false;
       }
       const std::optional<size_t> field = field_named(mangled);
       if (!field) {
-        error(spec, _("C++ data member not found in container"));
+        ieee_error(spec, _("C++ data member not found in container"));
         return false;
       }
       debug_field found = struct_fields[*field];
@@ -312,7 +315,7 @@ bool ieee_reader::read_cxx_class(size_t start, int64_t count) {
       const uint64_t bitpos = debug_get_field_bitpos(model, found);
       const uint64_t bitsize = debug_get_field_bitsize(model, found);
       if (bitpos == ~uint64_t{0} || bitsize == ~uint64_t{0}) {
-        error(spec, _("bad C++ field bit pos or size"));
+        ieee_error(spec, _("bad C++ field bit pos or size"));
         return false;
       }
       members.push_back(debug_make_field(model, save(name), type, bitpos, bitsize, *visibility));
@@ -321,32 +324,33 @@ bool ieee_reader::read_cxx_class(size_t start, int64_t count) {
     case 'm':
     case 'v': {
       uint64_t voffset = 0, control;
-      if (!require_asn(flags) || !require_atn65(name) || !require_atn65(mangled)) return false;
-      if (letter == 'v' && !require_asn(voffset)) return false;
-      if (!require_asn(control)) return false;
+      if (!ieee_require_asn(flags) || !ieee_require_atn65(name) || !ieee_require_atn65(mangled))
+        return false;
+      if (letter == 'v' && !ieee_require_asn(voffset)) return false;
+      if (!ieee_require_asn(control)) return false;
       count -= letter == 'v' ? 5 : 4;
       if (flags & member_friend) break;
       debug_type type;
       if (ieee_var *var = variable_named(mangled)) {
         if (debug_get_type_kind(model, var->type) != DEBUG_KIND_FUNCTION) {
-          error(spec, _("bad type for C++ method function"));
+          ieee_error(spec, _("bad type for C++ method function"));
           return false;
         }
         bool varargs = false;
         debug_type return_type = debug_get_return_type(model, var->type);
         const debug_type *args = debug_get_parameter_types(model, var->type, &varargs);
         if (return_type == nullptr || args == nullptr) {
-          error(spec, _("no type information for C++ method function"));
+          ieee_error(spec, _("no type information for C++ method function"));
           return false;
         }
         type = debug_make_method_type(model, return_type, tag->type, const_cast<debug_type *>(args),
                                       varargs);
       } else {
-        type = debug_make_function_type(model, builtin_type(spec, 1), nullptr, false);
+        type = debug_make_function_type(model, ieee_builtin_type(spec, 1), nullptr, false);
       }
       const std::optional<debug_visibility> visibility = member_visibility(flags);
       if (!visibility) {
-        error(spec, _("unknown C++ visibility"));
+        ieee_error(spec, _("unknown C++ visibility"));
         return false;
       }
       const bool constp = (flags & member_const) != 0;
@@ -354,7 +358,7 @@ bool ieee_reader::read_cxx_class(size_t start, int64_t count) {
       debug_method_variant variant;
       if (flags & member_static) {
         if (letter == 'v') {
-          error(spec, _("C++ static virtual method"));
+          ieee_error(spec, _("C++ static virtual method"));
           return false;
         }
         variant = debug_make_static_method_variant(model, save(mangled), type, *visibility, constp,
@@ -371,23 +375,23 @@ bool ieee_reader::read_cxx_class(size_t start, int64_t count) {
       break;
     }
     case 'o':
-      if (!require_asn(flags)) return false;
+      if (!ieee_require_asn(flags)) return false;
       --count;
       if (flags & 4) {
-        if (!require_atn65(text) || !require_asn(value)) return false;
+        if (!ieee_require_atn65(text) || !ieee_require_asn(value)) return false;
         count -= 2;
       } else if (flags & 8) {
-        if (!require_atn65(text)) return false;
+        if (!ieee_require_atn65(text)) return false;
         --count;
       } else {
-        error(spec, _("unrecognized C++ object overhead spec"));
+        ieee_error(spec, _("unrecognized C++ object overhead spec"));
         return false;
       }
       break;
     case 'z': {
       uint64_t size, control;
-      if (!require_atn65(text) || !require_asn(size) || !require_atn65(name) ||
-          !require_asn(control)) {
+      if (!ieee_require_atn65(text) || !ieee_require_asn(size) || !ieee_require_atn65(name) ||
+          !ieee_require_asn(control)) {
         return false;
       }
       count -= 4;
@@ -396,66 +400,65 @@ bool ieee_reader::read_cxx_class(size_t start, int64_t count) {
       } else {
         vptrbase = debug_find_tagged_type(model, save(name), DEBUG_KIND_ILLEGAL);
         if (vptrbase == nullptr) {
-          error(spec, _("undefined C++ vtable"));
+          ieee_error(spec, _("undefined C++ vtable"));
           return false;
         }
       }
       break;
     }
-    default: error(spec, _("unrecognized C++ object spec")); return false;
+    default: ieee_error(spec, _("unrecognized C++ object spec")); return false;
     }
   }
 
   std::vector<debug_method> method_list;
   for (const method_group &group : methods) {
-    debug_method_variant *variants = model.make_list<debug_method_variant>(group.variants.size());
-    std::copy(group.variants.begin(), group.variants.end(), variants);
-    method_list.push_back(debug_make_method(model, save(group.name), variants));
+    method_list.push_back(
+        debug_make_method(model, save(group.name), model.make_list_of(group.variants)));
   }
   const uint64_t size = debug_get_type_size(model, *tag->slot);
-  *tag->slot = debug_make_object_type(
-      model, class_kind != 'u', size, terminated_or_none(model, members),
-      terminated_or_none(model, bases), terminated_or_none(model, method_list), vptrbase, ownvptr);
+  *tag->slot = debug_make_object_type(model, class_kind != 'u', size, list_or_none(model, members),
+                                      list_or_none(model, bases), list_or_none(model, method_list),
+                                      vptrbase, ownvptr);
   return *tag->slot != nullptr;
 }
 
-bool ieee_reader::read_cxx_defaults(size_t start, int64_t count) {
+bool ieee_reader::ieee_read_cxx_defaults(size_t start, int64_t count) {
   if (blocks_.empty() || blocks_.back().function_index == ieee_no_function) {
-    error(start, _("C++ default values not in a function"));
+    ieee_error(start, _("C++ default values not in a function"));
     return false;
   }
   std::string_view name, text;
   uint64_t defaults, value;
-  if (!require_atn65(name) || !require_asn(defaults)) return false;
+  if (!ieee_require_atn65(name) || !ieee_require_asn(defaults)) return false;
   count -= 2;
   for (uint64_t i = 0; i < defaults && count > 0; ++i) {
     uint64_t type;
-    if (!require_asn(type)) return false;
+    if (!ieee_require_asn(type)) return false;
     --count;
     switch (type) {
     case 0:
     case 4: break;
     case 1:
     case 2:
-      if (!require_asn(value)) return false;
+      if (!ieee_require_asn(value)) return false;
       --count;
       break;
     case 3:
     case 7:
-      if (!require_atn65(text)) return false;
+      if (!ieee_require_atn65(text)) return false;
       --count;
       break;
-    default: error(start, _("unrecognized C++ default type")); return false;
+    default: ieee_error(start, _("unrecognized C++ default type")); return false;
     }
   }
   ieee_type &function = types_[blocks_.back().function_index];
   for (; count > 0; --count) {
     uint64_t index;
-    if (!require_asn(index)) return false;
+    if (!ieee_require_asn(index)) return false;
     debug_type *slot =
         index >= 1 && index <= function.arg_slots.size() ? function.arg_slots[index - 1] : nullptr;
     if (slot == nullptr || debug_get_type_kind(model, *slot) != DEBUG_KIND_POINTER) {
-      error(start, _("reference parameter is not a pointer"));
+      ieee_error(start, _("reference parameter is not a pointer"));
       return false;
     }
     *slot = debug_make_reference_type(model, debug_get_target_type(model, *slot));
@@ -463,18 +466,18 @@ bool ieee_reader::read_cxx_defaults(size_t start, int64_t count) {
   return true;
 }
 
-bool ieee_reader::read_reference(size_t start) {
+bool ieee_reader::ieee_read_reference(size_t start) {
   uint64_t kind;
   std::string_view class_name, name;
-  if (!require_asn(kind)) return false;
-  if (kind == 3 && !require_atn65(class_name)) return false;
-  if (!require_atn65(name)) return false;
+  if (!ieee_require_asn(kind)) return false;
+  if (kind == 3 && !ieee_require_atn65(class_name)) return false;
+  if (!ieee_require_atn65(name)) return false;
   debug_type *slot = nullptr;
   if (kind == 3) {
     if (ieee_tag *tag = find_tag(class_name); tag != nullptr && !tag->field_slots.empty()) {
       const debug_field *fields = debug_get_fields(model, tag->type);
       if (fields == nullptr) {
-        error(start, _("C++ reference in class with no fields"));
+        ieee_error(start, _("C++ reference in class with no fields"));
         return false;
       }
       for (size_t i = 0; fields[i] != nullptr && i < tag->field_slots.size(); ++i) {
@@ -498,7 +501,7 @@ bool ieee_reader::read_reference(size_t start) {
       for (auto var = table.rbegin(); var != table.rend() && slot == nullptr; ++var) {
         if (var->slot == nullptr || !var->name || *var->name != name) continue;
         if (kind > 2) {
-          error(start, _("unrecognized C++ reference type"));
+          ieee_error(start, _("unrecognized C++ reference type"));
           return false;
         }
         if (fits(var->kind)) slot = var->slot;
@@ -509,11 +512,11 @@ bool ieee_reader::read_reference(size_t start) {
     if (slot == nullptr && global_vars_ && !search(*global_vars_)) return false;
   }
   if (slot == nullptr) {
-    error(start, _("C++ reference not found"));
+    ieee_error(start, _("C++ reference not found"));
     return false;
   }
   if (debug_get_type_kind(model, *slot) != DEBUG_KIND_POINTER) {
-    error(start, _("C++ reference is not pointer"));
+    ieee_error(start, _("C++ reference is not pointer"));
     return false;
   }
   *slot = debug_make_reference_type(model, debug_get_target_type(model, *slot));

@@ -21,13 +21,6 @@ constexpr uint8_t ieee_first_record = 0xe0;
 constexpr size_t ieee_expression_depth = 10;
 constexpr uint64_t all_ones = ~uint64_t{0};
 
-template <typename T>
-T *terminated(debug_handle &model, const std::vector<T> &items) {
-  T *list = model.make_list<T>(items.size());
-  std::copy(items.begin(), items.end(), list);
-  return list;
-}
-
 struct builtin_row {
   const char *name;
   debug_type_kind kind;
@@ -70,7 +63,7 @@ constexpr unsigned builtin_pointers = 32;
 ieee_reader::ieee_reader(debug_handle &model, quv *file, byte_span bytes)
     : model(model), file(file), bytes_(bytes) {}
 
-void ieee_reader::error(std::optional<size_t> at, const char *message) {
+void ieee_reader::ieee_error(std::optional<size_t> at, const char *message) {
   const char *name = file != nullptr ? file->filename : "";
   std::fflush(stdout);
   if (at) {
@@ -82,13 +75,15 @@ void ieee_reader::error(std::optional<size_t> at, const char *message) {
   }
 }
 
-void ieee_reader::eof() { error(std::nullopt, _("unexpected end of debugging information")); }
+void ieee_reader::ieee_eof() {
+  ieee_error(std::nullopt, _("unexpected end of debugging information"));
+}
 
 const char *ieee_reader::save(std::string_view text) {
   return model.make<std::string>(text)->c_str();
 }
 
-bool ieee_reader::read_optional_number(uint64_t &value, bool &present) {
+bool ieee_reader::ieee_read_optional_number(uint64_t &value, bool &present) {
   present = false;
   if (at_end()) return true;
   const uint8_t b = bytes_[pos_];
@@ -101,7 +96,7 @@ bool ieee_reader::read_optional_number(uint64_t &value, bool &present) {
   if (b > 0x88) return true;
   const size_t length = b - 0x80;
   if (bytes_.size() - pos_ - 1 < length) {
-    eof();
+    ieee_eof();
     return false;
   }
   ++pos_;
@@ -111,24 +106,24 @@ bool ieee_reader::read_optional_number(uint64_t &value, bool &present) {
   return true;
 }
 
-bool ieee_reader::read_number(uint64_t &value) {
+bool ieee_reader::ieee_read_number(uint64_t &value) {
   if (at_end()) {
-    eof();
+    ieee_eof();
     return false;
   }
   bool present;
-  if (!read_optional_number(value, present)) return false;
+  if (!ieee_read_optional_number(value, present)) return false;
   if (!present) {
-    error(pos_, _("invalid number"));
+    ieee_error(pos_, _("invalid number"));
     return false;
   }
   return true;
 }
 
-bool ieee_reader::read_optional_id(std::string_view &name, bool &present) {
+bool ieee_reader::ieee_read_optional_id(std::string_view &name, bool &present) {
   present = false;
   if (at_end()) {
-    eof();
+    ieee_eof();
     return false;
   }
   const uint8_t b = bytes_[pos_];
@@ -139,14 +134,14 @@ bool ieee_reader::read_optional_id(std::string_view &name, bool &present) {
     header = 1;
   } else if (b == 0xde) {
     if (bytes_.size() - pos_ < 2) {
-      eof();
+      ieee_eof();
       return false;
     }
     length = bytes_[pos_ + 1];
     header = 2;
   } else if (b == 0xdf) {
     if (bytes_.size() - pos_ < 3) {
-      eof();
+      ieee_eof();
       return false;
     }
     length = static_cast<size_t>(bytes_[pos_ + 1]) << 8 | bytes_[pos_ + 2];
@@ -155,7 +150,7 @@ bool ieee_reader::read_optional_id(std::string_view &name, bool &present) {
     return true;
   }
   if (bytes_.size() - pos_ - header < length) {
-    eof();
+    ieee_eof();
     return false;
   }
   pos_ += header;
@@ -165,24 +160,24 @@ bool ieee_reader::read_optional_id(std::string_view &name, bool &present) {
   return true;
 }
 
-bool ieee_reader::read_id(std::string_view &name) {
+bool ieee_reader::ieee_read_id(std::string_view &name) {
   const size_t at = pos_;
   bool present;
-  if (!read_optional_id(name, present)) return false;
+  if (!ieee_read_optional_id(name, present)) return false;
   if (!present) {
-    error(at, _("invalid string length"));
+    ieee_error(at, _("invalid string length"));
     return false;
   }
   return true;
 }
 
-bool ieee_reader::read_expression(uint64_t &value) {
+bool ieee_reader::ieee_read_expression(uint64_t &value) {
   const size_t start = pos_;
   uint64_t stack[ieee_expression_depth];
   size_t depth = 0;
   auto push = [&](uint64_t v) {
     if (depth == ieee_expression_depth) {
-      error(start, _("expression stack overflow"));
+      ieee_error(start, _("expression stack overflow"));
       return false;
     }
     stack[depth++] = v;
@@ -191,7 +186,7 @@ bool ieee_reader::read_expression(uint64_t &value) {
   while (!at_end()) {
     uint64_t number;
     bool present;
-    if (!read_optional_number(number, present)) return false;
+    if (!ieee_read_optional_number(number, present)) return false;
     if (present) {
       if (!push(number)) return false;
       continue;
@@ -203,7 +198,7 @@ bool ieee_reader::read_expression(uint64_t &value) {
     if (c == ieee_comma) break;
     if (c == ieee_section_address) {
       uint64_t index;
-      if (!read_number(index)) return false;
+      if (!ieee_read_number(index)) return false;
       quv_section *found = nullptr;
       if (file != nullptr) {
         for (quv_section *section : quv_sections(file)) {
@@ -214,61 +209,61 @@ bool ieee_reader::read_expression(uint64_t &value) {
         }
       }
       if (found == nullptr) {
-        error(at, _("unknown section"));
+        ieee_error(at, _("unknown section"));
         return false;
       }
       if (!push(found->vma)) return false;
     } else if (c == ieee_plus || c == ieee_minus) {
       if (depth < 2) {
-        error(at, _("expression stack underflow"));
+        ieee_error(at, _("expression stack underflow"));
         return false;
       }
       const uint64_t right = stack[--depth];
       const uint64_t left = stack[--depth];
       stack[depth++] = c == ieee_plus ? left + right : left - right;
     } else {
-      error(at, _("unsupported IEEE expression operator"));
+      ieee_error(at, _("unsupported IEEE expression operator"));
     }
   }
   if (depth != 1) {
-    error(start, _("expression stack mismatch"));
+    ieee_error(start, _("expression stack mismatch"));
     return false;
   }
   value = stack[0];
   return true;
 }
 
-bool ieee_reader::require_asn(uint64_t &value) {
+bool ieee_reader::ieee_require_asn(uint64_t &value) {
   const size_t start = pos_;
   if (bytes_.size() - pos_ < 2 || bytes_[pos_] != 0xe2 || bytes_[pos_ + 1] != 0xce) {
-    error(start, _("missing required ASN"));
+    ieee_error(start, _("missing required ASN"));
     return false;
   }
   pos_ += 2;
   uint64_t index;
-  return read_number(index) && read_expression(value);
+  return ieee_read_number(index) && ieee_read_expression(value);
 }
 
-bool ieee_reader::require_atn65(std::string_view &name) {
+bool ieee_reader::ieee_require_atn65(std::string_view &name) {
   const size_t start = pos_;
   if (bytes_.size() - pos_ < 2 || bytes_[pos_] != 0xf1 || bytes_[pos_ + 1] != 0xce) {
-    error(start, _("missing required ATN65"));
+    ieee_error(start, _("missing required ATN65"));
     return false;
   }
   pos_ += 2;
   uint64_t index, type, code;
-  if (!read_number(index) || !read_number(type) || !read_number(code)) return false;
+  if (!ieee_read_number(index) || !ieee_read_number(type) || !ieee_read_number(code)) return false;
   if (type != 0 || code != 65) {
-    error(start, _("bad ATN65 record"));
+    ieee_error(start, _("bad ATN65 record"));
     return false;
   }
-  return read_id(name);
+  return ieee_read_id(name);
 }
 
-bool ieee_reader::alloc_type(uint64_t index, size_t at) {
+bool ieee_reader::ieee_alloc_type(uint64_t index, size_t at) {
   // Every entry is defined by a record of several bytes.
   if (index >= bytes_.size()) {
-    error(at, _("illegal type index"));
+    ieee_error(at, _("illegal type index"));
     return false;
   }
   if (types_.size() <= index) {
@@ -283,7 +278,7 @@ ieee_var *ieee_reader::variable(uint64_t index, size_t at, bool grow) {
   if (vars_.size() <= index) {
     if (!grow) return nullptr;
     if (index >= bytes_.size()) {
-      error(at, _("illegal variable index"));
+      ieee_error(at, _("illegal variable index"));
       return nullptr;
     }
     size_t size = vars_.empty() ? 4 : vars_.size();
@@ -295,10 +290,10 @@ ieee_var *ieee_reader::variable(uint64_t index, size_t at, bool grow) {
 
 bool ieee_reader::type_of_index(uint64_t index, debug_type &type, size_t at) {
   if (index < 256) {
-    type = builtin_type(at, static_cast<unsigned>(index));
+    type = ieee_builtin_type(at, static_cast<unsigned>(index));
     return type != nullptr;
   }
-  if (!alloc_type(index - 256, at)) return false;
+  if (!ieee_alloc_type(index - 256, at)) return false;
   ieee_type &entry = types_[index - 256];
   if (entry.type == nullptr) {
     entry.slot = model.make<debug_type>();
@@ -308,24 +303,24 @@ bool ieee_reader::type_of_index(uint64_t index, debug_type &type, size_t at) {
   return true;
 }
 
-bool ieee_reader::read_type_index(debug_type &type) {
+bool ieee_reader::ieee_read_type_index(debug_type &type) {
   const size_t at = pos_;
   uint64_t index;
-  return read_number(index) && type_of_index(index, type, at);
+  return ieee_read_number(index) && type_of_index(index, type, at);
 }
 
-debug_type ieee_reader::builtin_type(size_t at, unsigned index) {
+debug_type ieee_reader::ieee_builtin_type(size_t at, unsigned index) {
   if (index < ieee_builtin_count && builtins_[index] != nullptr) return builtins_[index];
   debug_type type = nullptr;
   if (index >= builtin_pointers && index < builtin_pointers + 32) {
-    debug_type target = builtin_type(at, index - builtin_pointers);
+    debug_type target = ieee_builtin_type(at, index - builtin_pointers);
     if (target == nullptr) return nullptr;
     type = debug_make_pointer_type(model, target);
   } else if (index == builtin_bcd_float) {
-    error(at, _("BCD float type not supported"));
+    ieee_error(at, _("BCD float type not supported"));
     return nullptr;
   } else if (index >= std::size(builtin_rows)) {
-    error(at, _("unknown builtin type"));
+    ieee_error(at, _("unknown builtin type"));
     return nullptr;
   } else {
     const builtin_row &row = builtin_rows[index];
@@ -333,8 +328,8 @@ debug_type ieee_reader::builtin_type(size_t at, unsigned index) {
     case DEBUG_KIND_VOID: type = debug_make_void_type(model); break;
     case DEBUG_KIND_FLOAT: type = debug_make_float_type(model, row.size); break;
     case DEBUG_KIND_ARRAY: {
-      debug_type element = builtin_type(at, 19);
-      debug_type range = builtin_type(at, 16);
+      debug_type element = ieee_builtin_type(at, 19);
+      debug_type range = ieee_builtin_type(at, 16);
       type = debug_make_array_type(model, element, range, 0, -1, true);
       break;
     }
@@ -352,14 +347,14 @@ bool ieee_reader::run() {
     unsigned code = bytes_[pos_++];
     if (code == 0xf1) {
       if (at_end()) {
-        eof();
+        ieee_eof();
         return false;
       }
       code = code << 8 | bytes_[pos_++];
     }
     bool ok;
     if (code <= 0x88) {
-      error(start, _("unexpected number"));
+      ieee_error(start, _("unexpected number"));
       return false;
     }
     switch (code) {
@@ -367,13 +362,13 @@ bool ieee_reader::run() {
     case 0xf9: ok = parse_be(start); break;
     case 0xf0: ok = parse_nn(start); break;
     case 0xf2: ok = parse_ty(start); break;
-    case 0xf1ce: ok = parse_atn(start); break;
-    default: error(start, _("unexpected record type")); return false;
+    case 0xf1ce: ok = parse_ieee_atn(start); break;
+    default: ieee_error(start, _("unexpected record type")); return false;
     }
     if (!ok) return false;
   }
   if (!blocks_.empty()) {
-    error(std::nullopt, _("blocks left on stack at end"));
+    ieee_error(std::nullopt, _("blocks left on stack at end"));
     return false;
   }
   return true;
@@ -381,7 +376,8 @@ bool ieee_reader::run() {
 
 bool ieee_reader::bb_function(size_t start, std::string_view name, bool global, ieee_block &block) {
   uint64_t stack_space, type_index, address;
-  if (!read_number(stack_space) || !read_number(type_index) || !read_expression(address)) {
+  if (!ieee_read_number(stack_space) || !ieee_read_number(type_index) ||
+      !ieee_read_expression(address)) {
     return false;
   }
   if (block.kind == 6 && name.empty()) {
@@ -394,7 +390,7 @@ bool ieee_reader::bb_function(size_t start, std::string_view name, bool global, 
   }
   debug_type return_type;
   if (type_index < 256) {
-    return_type = builtin_type(start, static_cast<unsigned>(type_index));
+    return_type = ieee_builtin_type(start, static_cast<unsigned>(type_index));
     if (return_type == nullptr) return false;
   } else {
     if (!type_of_index(type_index, return_type, start)) return false;
@@ -408,19 +404,19 @@ bool ieee_reader::bb_function(size_t start, std::string_view name, bool global, 
 
 bool ieee_reader::parse_bb(size_t start) {
   if (at_end()) {
-    eof();
+    ieee_eof();
     return false;
   }
   ieee_block block{.kind = bytes_[pos_++]};
   uint64_t size;
   std::string_view name;
-  if (!read_number(size) || !read_id(name)) return false;
+  if (!ieee_read_number(size) || !ieee_read_id(name)) return false;
   uint64_t ignored;
   bool present = true;
   auto optional_numbers = [&](int count) {
     present = true;
     for (int i = 0; i < count && present; ++i) {
-      if (!read_optional_number(ignored, present)) return false;
+      if (!ieee_read_optional_number(ignored, present)) return false;
     }
     return true;
   };
@@ -451,8 +447,8 @@ bool ieee_reader::parse_bb(size_t start) {
   case 10: {
     std::string_view tool, version;
     uint64_t tool_type;
-    if (!read_id(tool) || !read_number(tool_type) || !read_optional_id(version, present) ||
-        !optional_numbers(6)) {
+    if (!ieee_read_id(tool) || !ieee_read_number(tool_type) ||
+        !ieee_read_optional_id(version, present) || !optional_numbers(6)) {
       return false;
     }
     if (!saw_filename_ && !start_unit(save(name))) return false;
@@ -460,16 +456,16 @@ bool ieee_reader::parse_bb(size_t start) {
   }
   case 11: {
     uint64_t section_type, section_index, offset;
-    if (!read_number(section_type) || !read_number(section_index) || !read_expression(offset) ||
-        !read_optional_number(ignored, present)) {
+    if (!ieee_read_number(section_type) || !ieee_read_number(section_index) ||
+        !ieee_read_expression(offset) || !ieee_read_optional_number(ignored, present)) {
       return false;
     }
     break;
   }
-  default: error(start, _("unknown BB type")); return false;
+  default: ieee_error(start, _("unknown BB type")); return false;
   }
   if (blocks_.size() == ieee_block_depth) {
-    error(std::nullopt, _("stack overflow"));
+    ieee_error(std::nullopt, _("stack overflow"));
     return false;
   }
   blocks_.push_back(block);
@@ -478,7 +474,7 @@ bool ieee_reader::parse_bb(size_t start) {
 
 bool ieee_reader::parse_be(size_t start) {
   if (blocks_.empty()) {
-    error(start, _("stack underflow"));
+    ieee_error(start, _("stack underflow"));
     return false;
   }
   const ieee_block block = blocks_.back();
@@ -491,17 +487,17 @@ bool ieee_reader::parse_be(size_t start) {
     return true;
   case 4:
   case 6:
-    if (!read_expression(address)) return false;
+    if (!ieee_read_expression(address)) return false;
     return block.skip || debug_end_function(model, address + 1);
   case ieee_nested_block:
-    if (!read_expression(address)) return false;
+    if (!ieee_read_expression(address)) return false;
     return debug_end_block(model, address + 1);
   case 5:
     for (auto outer = blocks_.rbegin(); outer != blocks_.rend(); ++outer) {
       if (outer->kind == 5) return debug_start_source(model, outer->filename);
     }
     return true;
-  case 11: return read_expression(address);
+  case 11: return ieee_read_expression(address);
   default: return true;
   }
 }
@@ -509,9 +505,9 @@ bool ieee_reader::parse_be(size_t start) {
 bool ieee_reader::parse_nn(size_t start) {
   uint64_t index;
   std::string_view name;
-  if (!read_number(index) || !read_id(name)) return false;
+  if (!ieee_read_number(index) || !ieee_read_id(name)) return false;
   if (index < 32) {
-    error(start, _("illegal variable index"));
+    ieee_error(start, _("illegal variable index"));
     return false;
   }
   ieee_var *var = variable(index - 32, start, true);
@@ -522,19 +518,19 @@ bool ieee_reader::parse_nn(size_t start) {
 
 debug_type ieee_reader::ty_struct(size_t start, bool is_struct) {
   uint64_t size;
-  if (!read_number(size)) return nullptr;
+  if (!ieee_read_number(size)) return nullptr;
   std::vector<debug_field> fields;
   for (;;) {
     std::string_view name;
     bool present;
-    if (!read_optional_id(name, present)) return nullptr;
+    if (!ieee_read_optional_id(name, present)) return nullptr;
     if (!present) break;
     uint64_t type_index, offset;
-    if (!read_number(type_index) || !read_number(offset)) return nullptr;
+    if (!ieee_read_number(type_index) || !ieee_read_number(offset)) return nullptr;
     debug_type type;
     uint64_t bitpos = offset * 8, bitsize = 0;
     if (type_index < 256) {
-      type = builtin_type(start, static_cast<unsigned>(type_index));
+      type = ieee_builtin_type(start, static_cast<unsigned>(type_index));
       if (type == nullptr) return nullptr;
     } else {
       if (!type_of_index(type_index, type, start)) return nullptr;
@@ -547,27 +543,28 @@ debug_type ieee_reader::ty_struct(size_t start, bool is_struct) {
     fields.push_back(
         debug_make_field(model, save(name), type, bitpos, bitsize, DEBUG_VISIBILITY_PUBLIC));
   }
-  return debug_make_struct_type(model, is_struct, size, terminated(model, fields));
+  return debug_make_struct_type(model, is_struct, size, model.make_list_of(fields));
 }
 
 debug_type ieee_reader::ty_procedure(size_t start, ieee_var &var, ieee_type &entry) {
   uint64_t attribute, frame_type, push_mask, count;
   debug_type return_type;
-  if (!read_number(attribute) || !read_number(frame_type) || !read_number(push_mask) ||
-      !read_type_index(return_type) || !read_number(count)) {
+  if (!ieee_read_number(attribute) || !ieee_read_number(frame_type) ||
+      !ieee_read_number(push_mask) || !ieee_read_type_index(return_type) ||
+      !ieee_read_number(count)) {
     return nullptr;
   }
   debug_type *args = nullptr;
   bool varargs = false;
   if (count != all_ones) {
     if (count > bytes_.size() - pos_) {
-      eof();
+      ieee_eof();
       return nullptr;
     }
     std::vector<debug_type> types;
     for (uint64_t i = 0; i < count; ++i) {
       debug_type arg;
-      if (!read_type_index(arg)) return nullptr;
+      if (!ieee_read_type_index(arg)) return nullptr;
       types.push_back(arg);
     }
     if (!types.empty() && debug_get_type_kind(model, types.back()) == DEBUG_KIND_POINTER &&
@@ -583,11 +580,11 @@ debug_type ieee_reader::ty_procedure(size_t start, ieee_var &var, ieee_type &ent
         arg = debug_make_indirect_type(model, slot, nullptr);
       }
     }
-    args = terminated(model, types);
+    args = model.make_list_of(types);
   }
   uint64_t level, father;
   bool present;
-  if (!read_number(level) || !read_optional_number(father, present)) return nullptr;
+  if (!ieee_read_number(level) || !ieee_read_optional_number(father, present)) return nullptr;
   (void)start;
   var.kind = IEEE_FUNCTION;
   if (var.name && !var.name->empty() &&
@@ -600,33 +597,33 @@ debug_type ieee_reader::ty_procedure(size_t start, ieee_var &var, ieee_type &ent
 
 bool ieee_reader::parse_ty(size_t start) {
   uint64_t type_index;
-  if (!read_number(type_index)) return false;
+  if (!ieee_read_number(type_index)) return false;
   if (type_index < 256) {
-    error(start, _("illegal type index"));
+    ieee_error(start, _("illegal type index"));
     return false;
   }
-  if (!alloc_type(type_index - 256, start)) return false;
+  if (!ieee_alloc_type(type_index - 256, start)) return false;
   if (at_end() || bytes_[pos_] != 0xce) {
-    error(pos_, _("unknown TY code"));
+    ieee_error(pos_, _("unknown TY code"));
     return false;
   }
   ++pos_;
   uint64_t var_index;
-  if (!read_number(var_index)) return false;
+  if (!ieee_read_number(var_index)) return false;
   if (var_index < 32) {
-    error(start, _("illegal variable index"));
+    ieee_error(start, _("illegal variable index"));
     return false;
   }
   ieee_var *found = variable(var_index - 32, start, false);
   if (found == nullptr || !found->name) {
-    error(start, _("undefined variable in TY"));
+    ieee_error(start, _("undefined variable in TY"));
     return false;
   }
   ieee_var &var = *found;
   const std::string_view var_name = *var.name;
   const size_t code_at = pos_;
   uint64_t code;
-  if (!read_number(code)) return false;
+  if (!ieee_read_number(code)) return false;
   ieee_type entry;
   debug_type type = nullptr;
   bool is_tag = false, is_typedef = false, is_struct_tag = false;
@@ -636,41 +633,43 @@ bool ieee_reader::parse_ty(size_t start) {
   debug_type element;
   switch (code) {
   case '!':
-    if (!read_number(a)) return false;
+    if (!ieee_read_number(a)) return false;
     type = debug_make_int_type(model, static_cast<unsigned>(a), false);
     break;
   case 'A':
   case 'a':
-    if (!read_type_index(element) || !read_number(a) || !read_number(b)) return false;
-    type = debug_make_array_type(model, element, builtin_type(code_at, 16), static_cast<int64_t>(a),
-                                 static_cast<int64_t>(b), false);
+    if (!ieee_read_type_index(element) || !ieee_read_number(a) || !ieee_read_number(b))
+      return false;
+    type = debug_make_array_type(model, element, ieee_builtin_type(code_at, 16),
+                                 static_cast<int64_t>(a), static_cast<int64_t>(b), false);
     break;
   case 'E': {
-    if (!read_number(a)) return false;
+    if (!ieee_read_number(a)) return false;
     std::vector<const char *> names;
     std::vector<int64_t> values;
     for (;;) {
-      if (!read_optional_id(name, present)) return false;
+      if (!ieee_read_optional_id(name, present)) return false;
       if (!present) break;
       values.push_back(static_cast<int64_t>(names.size()));
       names.push_back(save(name));
     }
-    type = debug_make_enum_type(model, terminated(model, names), terminated(model, values));
+    type = debug_make_enum_type(model, model.make_list_of(names), model.make_list_of(values));
     is_tag = true;
     break;
   }
   case 'G': {
-    if (!read_number(a)) return false;
+    if (!ieee_read_number(a)) return false;
     std::vector<debug_field> fields;
     for (;;) {
-      if (!read_optional_id(name, present)) return false;
+      if (!ieee_read_optional_id(name, present)) return false;
       if (!present) break;
       debug_type field_type;
-      if (!read_type_index(field_type) || !read_number(b) || !read_number(c)) return false;
+      if (!ieee_read_type_index(field_type) || !ieee_read_number(b) || !ieee_read_number(c))
+        return false;
       fields.push_back(
           debug_make_field(model, save(name), field_type, b, c, DEBUG_VISIBILITY_PUBLIC));
     }
-    type = debug_make_struct_type(model, true, a, terminated(model, fields));
+    type = debug_make_struct_type(model, true, a, model.make_list_of(fields));
     is_struct_tag = true;
     break;
   }
@@ -678,24 +677,26 @@ bool ieee_reader::parse_ty(size_t start) {
     std::vector<const char *> names;
     std::vector<int64_t> values;
     for (;;) {
-      if (!read_optional_id(name, present)) return false;
+      if (!ieee_read_optional_id(name, present)) return false;
       if (!present) break;
-      if (!read_number(a)) return false;
+      if (!ieee_read_number(a)) return false;
       if (name.empty()) continue;  // The pair that carries the enumeration's size.
       names.push_back(save(name));
       values.push_back(static_cast<int64_t>(a));
     }
-    type = debug_make_enum_type(model, terminated(model, names), terminated(model, values));
+    type = debug_make_enum_type(model, model.make_list_of(names), model.make_list_of(values));
     is_tag = true;
     break;
   }
   case 'O':
   case 'P':
-    if (!read_type_index(element)) return false;
+    if (!ieee_read_type_index(element)) return false;
     type = debug_make_pointer_type(model, element);
     break;
   case 'R':
-    if (!read_number(a) || !read_number(b) || !read_number(c) || !read_number(d)) return false;
+    if (!ieee_read_number(a) || !ieee_read_number(b) || !ieee_read_number(c) ||
+        !ieee_read_number(d))
+      return false;
     type =
         debug_make_range_type(model, debug_make_int_type(model, static_cast<unsigned>(d), c == 0),
                               static_cast<int64_t>(a), static_cast<int64_t>(b));
@@ -706,7 +707,7 @@ bool ieee_reader::parse_ty(size_t start) {
     is_struct_tag = true;
     break;
   case 'T':
-    if (!read_type_index(element)) return false;
+    if (!ieee_read_type_index(element)) return false;
     type = element;
     is_typedef = true;
     break;
@@ -714,9 +715,10 @@ bool ieee_reader::parse_ty(size_t start) {
   case 'v': type = debug_make_void_type(model); break;
   case 'X': {
     debug_type return_type;
-    if (!read_number(a) || !read_type_index(return_type) || !read_number(b)) return false;
+    if (!ieee_read_number(a) || !ieee_read_type_index(return_type) || !ieee_read_number(b))
+      return false;
     do {
-      if (!read_optional_id(name, present)) return false;
+      if (!ieee_read_optional_id(name, present)) return false;
     } while (present);
     var.kind = IEEE_EXTERNAL;
     if (!var_name.empty() && debug_get_type_kind(model, return_type) == DEBUG_KIND_POINTER) {
@@ -727,18 +729,19 @@ bool ieee_reader::parse_ty(size_t start) {
     break;
   }
   case 'Z':
-    if (!read_type_index(element) || !read_number(a)) return false;
-    type = debug_make_array_type(model, element, builtin_type(code_at, 16), 0,
+    if (!ieee_read_type_index(element) || !ieee_read_number(a)) return false;
+    type = debug_make_array_type(model, element, ieee_builtin_type(code_at, 16), 0,
                                  static_cast<int64_t>(a), false);
     break;
   case 'c':
   case 'd':
-    if (!read_id(name)) return false;
+    if (!ieee_read_id(name)) return false;
     type = debug_make_complex_type(model, code == 'c' ? 4 : 8);
     break;
-  case 'f': error(code_at, _("Pascal file name not supported")); return false;
+  case 'f': ieee_error(code_at, _("Pascal file name not supported")); return false;
   case 'g': {
-    if (!read_number(a) || !read_number(b) || !read_optional_number(c, present)) return false;
+    if (!ieee_read_number(a) || !ieee_read_number(b) || !ieee_read_optional_number(c, present))
+      return false;
     if (present) {
       if (!type_of_index(c, type, code_at)) return false;
     } else {
@@ -748,22 +751,22 @@ bool ieee_reader::parse_ty(size_t start) {
     break;
   }
   case 'n':
-    if (!read_number(a) || !read_type_index(element)) return false;
+    if (!ieee_read_number(a) || !ieee_read_type_index(element)) return false;
     if (a == 1) {
       type = debug_make_const_type(model, element);
     } else if (a == 2) {
       type = debug_make_volatile_type(model, element);
     } else {
-      error(code_at, _("unsupported qualifier"));
+      ieee_error(code_at, _("unsupported qualifier"));
       return false;
     }
     break;
   case 's':
-    if (!read_number(a) || !read_type_index(element)) return false;
+    if (!ieee_read_number(a) || !ieee_read_type_index(element)) return false;
     type = debug_make_set_type(model, element, false);
     break;
   case 'x': type = ty_procedure(code_at, var, entry); break;
-  default: error(code_at, _("unknown TY code")); return false;
+  default: ieee_error(code_at, _("unknown TY code")); return false;
   }
   if (type == nullptr) return false;
   var.type = type;

@@ -69,31 +69,31 @@ public:
   bool run();
 
   // The elements of a record, each read at the cursor; false after a message.
-  bool read_number(uint64_t &value);
+  bool ieee_read_number(uint64_t &value);
   /// Absent when the next byte is no number: nothing is consumed.
-  bool read_optional_number(uint64_t &value, bool &present);
-  bool read_id(std::string_view &name);
-  bool read_optional_id(std::string_view &name, bool &present);
-  bool read_expression(uint64_t &value);
-  bool require_asn(uint64_t &value);
-  bool require_atn65(std::string_view &name);
-  bool read_type_index(debug_type &type);
+  bool ieee_read_optional_number(uint64_t &value, bool &present);
+  bool ieee_read_id(std::string_view &name);
+  bool ieee_read_optional_id(std::string_view &name, bool &present);
+  bool ieee_read_expression(uint64_t &value);
+  bool ieee_require_asn(uint64_t &value);
+  bool ieee_require_atn65(std::string_view &name);
+  bool ieee_read_type_index(debug_type &type);
   /// The type of an index already read, which began at `at`.
   bool type_of_index(uint64_t index, debug_type &type, size_t at);
 
-  void error(std::optional<size_t> at, const char *message);
-  void eof();
+  void ieee_error(std::optional<size_t> at, const char *message);
+  void ieee_eof();
   bool at_end() const { return pos_ >= bytes_.size(); }
   uint8_t peek() const { return at_end() ? 0 : bytes_[pos_]; }
 
   /// A terminated copy that lives as long as the model.
   const char *save(std::string_view text);
-  debug_type builtin_type(size_t at, unsigned index);
+  debug_type ieee_builtin_type(size_t at, unsigned index);
   /// Makes entry `index` of the type table exist; false, with a message, for an absurd index.
-  bool alloc_type(uint64_t index, size_t at);
+  bool ieee_alloc_type(uint64_t index, size_t at);
   ieee_var *variable(uint64_t index, size_t at, bool grow);
 
-  bool parse_atn(size_t start);  // Attribute records: ieee_attributes.cc.
+  bool parse_ieee_atn(size_t start);  // Attribute records: ieee_attributes.cc.
 
   debug_handle &model;
   quv *file;
@@ -108,10 +108,10 @@ private:
   debug_type ty_procedure(size_t start, ieee_var &var, ieee_type &entry);
 
   // The C++ miscellaneous records: ieee_attributes.cc.
-  bool read_cxx_misc(uint64_t count);
-  bool read_cxx_class(size_t start, int64_t count);
-  bool read_cxx_defaults(size_t start, int64_t count);
-  bool read_reference(size_t start);
+  bool ieee_read_cxx_misc(uint64_t count);
+  bool ieee_read_cxx_class(size_t start, int64_t count);
+  bool ieee_read_cxx_defaults(size_t start, int64_t count);
+  bool ieee_read_reference(size_t start);
   ieee_tag *find_tag(std::string_view name);
 
   byte_span bytes_;

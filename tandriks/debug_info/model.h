@@ -9,6 +9,7 @@
 
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -269,6 +270,13 @@ struct debug_handle {
     auto owned = std::make_shared<std::vector<T>>(count + 1, T{});
     T *list = owned->data();
     records_.push_back(std::move(owned));
+    return list;
+  }
+  /// A null-terminated copy of `items`.
+  template <typename T>
+  T *make_list_of(const std::vector<T> &items) {
+    T *list = make_list<T>(items.size());
+    std::copy(items.begin(), items.end(), list);
     return list;
   }
 

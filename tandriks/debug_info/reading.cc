@@ -1,8 +1,8 @@
 // Finding the debugging information of a file and feeding it to the reader for its format.
 //
-// Stabs in sections come first; IEEE-695 records and COFF symbols are read from handles of those
-// flavours, which the object library does not open today. Symbol-table stabs would come only
-// from a.out files, which it does not open either.
+// Stabs in sections come first, then stabs in the symbol table of an a.out file; IEEE-695
+// records and COFF symbols are read from handles of those flavours. The object library opens
+// none of those three kinds of file today.
 
 #include <array>
 #include <cinttypes>
@@ -45,24 +45,24 @@ struct saved_stabs {
     bool used = false;
   };
   std::array<entry, 16> ring;
-  size_t next = 0;
+  size_t saved_stabs_index = 0;
 
-  void save(int type, int desc, uint64_t value, const char *string) {
-    ring[next] = {type, desc, value, string, true};
-    next = (next + 1) % ring.size();
+  void save_stab(int type, int desc, uint64_t value, const char *string) {
+    ring[saved_stabs_index] = {type, desc, value, string, true};
+    saved_stabs_index = (saved_stabs_index + 1) % ring.size();
   }
 
-  void clear() {
+  void free_saved_stabs() {
     ring = {};
-    next = 0;
+    saved_stabs_index = 0;
   }
 
-  void print_context() const {
+  void stab_context() const {
     std::fflush(stdout);
     std::fputs(_("Last stabs entries before error:\n"), stderr);
     std::fputs("n_type n_desc n_value  string\n", stderr);
     for (size_t i = 0; i < ring.size(); ++i) {
-      const entry &slot = ring[(next + i) % ring.size()];
+      const entry &slot = ring[(saved_stabs_index + i) % ring.size()];
       if (!slot.used) continue;
       if (const char *name = quv_get_stab_name(slot.type)) {
         std::fprintf(stderr, "%-6s", name);
@@ -139,15 +139,45 @@ bool read_section_stabs(quv *file, stabs_state &reader, const char *stabs_name, 
       string = joined.c_str();
     }
     const char *kept = reader.save(string);
-    saved.save(stab.type, stab.desc, stab.value, kept);
-    if (!reader.parse(stab.type, stab.desc, stab.value, kept)) {
-      saved.print_context();
-      saved.clear();
+    saved.save_stab(stab.type, stab.desc, stab.value, kept);
+    if (!reader.parse_stab(stab.type, stab.desc, stab.value, kept)) {
+      saved.stab_context();
+      saved.free_saved_stabs();
       return false;
     }
   }
-  saved.clear();
+  saved.free_saved_stabs();
   return true;
+}
+
+enum class symbol_stabs { none, read, failed };
+
+/// Feeds the stabs of the symbol table to a reader of their own. A name cut with a backslash
+/// goes on in the names of the symbols that follow.
+symbol_stabs read_symbol_stabs(quv *file, debug_handle &model, quv_symbol_table symbols,
+                               saved_stabs &saved) {
+  std::unique_ptr<stabs_state> reader;
+  for (size_t i = 0; i < symbols.size(); ++i) {
+    const symbol_info info = quv_get_symbol_info(file, symbols[i]);
+    if (info.type != '-') continue;
+    if (reader == nullptr) reader = std::make_unique<stabs_state>(model, file, false, symbols);
+    std::string name = symbols[i]->name != nullptr ? symbols[i]->name : "";
+    while (!name.empty() && name.back() == '\\' && i + 1 < symbols.size()) {
+      name.pop_back();
+      ++i;
+      if (symbols[i]->name != nullptr) name += symbols[i]->name;
+    }
+    const char *kept = reader->save(name);
+    saved.save_stab(info.stab_type, info.stab_desc, info.value, kept);
+    if (!reader->parse_stab(info.stab_type, info.stab_desc, info.value, kept)) {
+      saved.stab_context();
+      saved.free_saved_stabs();
+      return symbol_stabs::failed;
+    }
+  }
+  saved.free_saved_stabs();
+  if (reader == nullptr) return symbol_stabs::none;
+  return reader->finish_stab() ? symbol_stabs::read : symbol_stabs::failed;
 }
 
 }  // namespace
@@ -176,7 +206,14 @@ std::shared_ptr<debug_handle> read_debugging_info(quv *file, quv_symbol_table sy
       return nullptr;
     }
   }
-  if (reader != nullptr && !reader->finish()) return nullptr;
+  if (reader != nullptr && !reader->finish_stab()) return nullptr;
+  if (quv_get_flavour(file) == quv_target_aout_flavour) {
+    switch (read_symbol_stabs(file, *model, symbols, saved)) {
+    case symbol_stabs::none: break;
+    case symbol_stabs::read: found = true; break;
+    case symbol_stabs::failed: return nullptr;
+    }
+  }
   if (quv_get_flavour(file) == quv_target_ieee_flavour) {
     if (quv_section *debug = section_named(file, ".debug")) {
       std::optional<std::vector<quv_byte>> records = read_whole(file, debug);

@@ -28,13 +28,6 @@ void stab_bad_demangle(std::string_view name) {
   std::fprintf(stderr, _("bad mangled name `%.*s'\n"), static_cast<int>(name.size()), name.data());
 }
 
-template <typename T>
-T *terminated_list(debug_handle &model, const std::vector<T> &items) {
-  T *list = model.make_list<T>(items.size());
-  std::copy(items.begin(), items.end(), list);
-  return list;
-}
-
 /// The model's type called "int", or a new one.
 debug_type int_index_type(debug_handle &model) {
   if (debug_type found = debug_find_named_type(model, "int")) return found;
@@ -43,14 +36,15 @@ debug_type int_index_type(debug_handle &model) {
 
 /// Reads one name of the older mangling. A member taking `debug_type *` fills it when it is not
 /// null; with null the text is only checked and passed over.
-class stab_demangler {
+class stabs_demangle_state {
 public:
-  stab_demangler(stabs_state &state, std::string_view name)
+  stabs_demangle_state(stabs_state &state, std::string_view name)
       : state_(state), model_(state.model), name_(name), text_(name) {}
 
   /// The argument list of a function name whose name part is `name_length` long (0: not known).
   /// False after a report; a name without an argument list gives `found_list` false.
-  bool argtypes(size_t name_length, std::vector<debug_type> &args, bool &varargs, bool &found_list);
+  bool argument_types(size_t name_length, std::vector<debug_type> &args, bool &varargs,
+                      bool &found_list);
 
 private:
   char peek(size_t ahead = 0) const {
@@ -63,22 +57,23 @@ private:
     return false;
   }
 
-  bool prefix(size_t name_length);
-  bool signature(std::vector<debug_type> *args, bool *varargs);
-  bool count(size_t &value);
-  bool get_count(size_t &value);
-  bool class_name(std::string_view &name);
-  bool qualified(debug_type *type);
-  bool template_(std::string *name);
+  bool stab_demangle_prefix(size_t name_length);
+  bool stab_demangle_function_name(std::string_view function);
+  bool stab_demangle_signature(std::vector<debug_type> *args, bool *varargs);
+  bool stab_demangle_count(size_t &value);
+  bool stab_demangle_get_count(size_t &value);
+  bool stab_demangle_class(std::string_view &name);
+  bool stab_demangle_qualified(debug_type *type);
+  bool stab_demangle_template(std::string *name);
   bool template_value();
-  bool args(std::vector<debug_type> *args, bool *varargs);
-  bool arg(std::vector<debug_type> *args);
-  bool type(debug_type *type);
-  bool fundamental(debug_type *type);
+  bool stab_demangle_args(std::vector<debug_type> *args, bool *varargs);
+  bool stab_demangle_arg(std::vector<debug_type> *args);
+  bool stab_demangle_type(debug_type *type);
+  bool stab_demangle_fund_type(debug_type *type);
   bool remembered_type(size_t index, debug_type *type);
-  void remember(size_t start) { remembered_.push_back({start, pos_ - start}); }
+  void stab_demangle_remember_type(size_t start) { remembered_.push_back({start, pos_ - start}); }
   debug_type tagged(std::string_view name, debug_type_kind kind) {
-    return state_.find_tagged_type(name, kind);
+    return state_.stab_find_tagged_type(name, kind);
   }
 
   struct span {
@@ -95,19 +90,19 @@ private:
   int budget_ = demangle_type_budget;
 };
 
-bool stab_demangler::argtypes(size_t name_length, std::vector<debug_type> &list, bool &varargs,
-                              bool &found_list) {
+bool stabs_demangle_state::argument_types(size_t name_length, std::vector<debug_type> &list,
+                                          bool &varargs, bool &found_list) {
   found_list = false;
   varargs = false;
-  if (!prefix(name_length)) return false;
+  if (!stab_demangle_prefix(name_length)) return false;
   if (!at_end()) {
-    if (!signature(&list, &varargs)) return false;
+    if (!stab_demangle_signature(&list, &varargs)) return false;
     found_list = true;
   }
   return true;
 }
 
-bool stab_demangler::prefix(size_t name_length) {
+bool stabs_demangle_state::stab_demangle_prefix(size_t name_length) {
   size_t scan;
   if (name_length != 0) {
     scan = text_.find("__", name_length);
@@ -133,7 +128,13 @@ bool stab_demangler::prefix(size_t name_length) {
   } else if (name_length == 0 && scan + 2 >= text_.size()) {
     return bad();
   }
-  const std::string_view function = text_.substr(0, function_end);
+  if (!stab_demangle_function_name(text_.substr(0, function_end))) return false;
+  pos_ = signature_start;
+  return true;
+}
+
+/// A conversion operator's name holds the type it converts to, which is remembered.
+bool stabs_demangle_state::stab_demangle_function_name(std::string_view function) {
   size_t conversion = 0;
   if (function.size() >= 5 && function.starts_with("type") &&
       (function[4] == '$' || function[4] == '.')) {
@@ -141,25 +142,23 @@ bool stab_demangler::prefix(size_t name_length) {
   } else if (function.starts_with("__op")) {
     conversion = 4;
   }
-  if (conversion != 0) {
-    pos_ = conversion;
-    const size_t start = pos_;
-    if (!type(nullptr)) return false;
-    remember(start);
-  }
-  pos_ = signature_start;
+  if (conversion == 0) return true;
+  pos_ = conversion;
+  const size_t start = pos_;
+  if (!stab_demangle_type(nullptr)) return false;
+  stab_demangle_remember_type(start);
   return true;
 }
 
-bool stab_demangler::signature(std::vector<debug_type> *list, bool *varargs) {
+bool stabs_demangle_state::stab_demangle_signature(std::vector<debug_type> *list, bool *varargs) {
   std::optional<size_t> hold;
   while (!at_end()) {
     switch (peek()) {
     case 'Q': {
       const size_t start = hold.value_or(pos_);
-      if (!qualified(nullptr)) return false;
-      remember(start);
-      return args(list, varargs);
+      if (!stab_demangle_qualified(nullptr)) return false;
+      stab_demangle_remember_type(start);
+      return stab_demangle_args(list, varargs);
     }
     case 'S':
     case 'C':
@@ -168,27 +167,27 @@ bool stab_demangler::signature(std::vector<debug_type> *list, bool *varargs) {
       break;
     case 't': {
       const size_t start = hold.value_or(pos_);
-      if (!template_(nullptr)) return false;
-      remember(start);
-      return args(list, varargs);
+      if (!stab_demangle_template(nullptr)) return false;
+      stab_demangle_remember_type(start);
+      return stab_demangle_args(list, varargs);
     }
-    case 'F': ++pos_; return args(list, varargs);
+    case 'F': ++pos_; return stab_demangle_args(list, varargs);
     case '_': return bad();  // A return type at the outer level.
     default:
       if (is_digit(peek())) {
         const size_t start = hold.value_or(pos_);
         std::string_view name;
-        if (!class_name(name)) return false;
-        remember(start);
+        if (!stab_demangle_class(name)) return false;
+        stab_demangle_remember_type(start);
       }
-      return args(list, varargs);
+      return stab_demangle_args(list, varargs);
     }
   }
   // Only markers: a method of no arguments.
-  return args(list, varargs);
+  return stab_demangle_args(list, varargs);
 }
 
-bool stab_demangler::count(size_t &value) {
+bool stabs_demangle_state::stab_demangle_count(size_t &value) {
   if (!is_digit(peek())) return false;
   value = 0;
   while (is_digit(peek())) {
@@ -199,7 +198,7 @@ bool stab_demangler::count(size_t &value) {
   return true;
 }
 
-bool stab_demangler::get_count(size_t &value) {
+bool stabs_demangle_state::stab_demangle_get_count(size_t &value) {
   if (!is_digit(peek())) return false;
   value = static_cast<size_t>(peek() - '0');
   ++pos_;
@@ -219,16 +218,16 @@ bool stab_demangler::get_count(size_t &value) {
   return true;
 }
 
-bool stab_demangler::class_name(std::string_view &name) {
+bool stabs_demangle_state::stab_demangle_class(std::string_view &name) {
   size_t length;
-  if (!count(length)) return bad();
+  if (!stab_demangle_count(length)) return bad();
   if (length > left()) return bad();
   name = text_.substr(pos_, length);
   pos_ += length;
   return true;
 }
 
-bool stab_demangler::qualified(debug_type *result) {
+bool stabs_demangle_state::stab_demangle_qualified(debug_type *result) {
   ++pos_;  // The "Q".
   size_t parts;
   if (is_digit(peek()) && peek() != '0') {
@@ -237,7 +236,8 @@ bool stab_demangler::qualified(debug_type *result) {
     if (peek() == '_') ++pos_;
   } else if (peek() == '_') {
     ++pos_;
-    if (!is_digit(peek()) || peek() == '0' || !count(parts) || peek() != '_') return bad();
+    if (!is_digit(peek()) || peek() == '0' || !stab_demangle_count(parts) || peek() != '_')
+      return bad();
     ++pos_;
   } else {
     return bad();
@@ -249,11 +249,11 @@ bool stab_demangler::qualified(debug_type *result) {
     std::string readable;
     std::string_view name;
     if (peek() == 't') {
-      if (!template_(result != nullptr ? &readable : nullptr)) return false;
+      if (!stab_demangle_template(result != nullptr ? &readable : nullptr)) return false;
       if (result != nullptr) context = tagged(readable, DEBUG_KIND_CLASS);
       continue;
     }
-    if (!class_name(name)) return false;
+    if (!stab_demangle_class(name)) return false;
     if (result == nullptr) continue;
     debug_type found = nullptr;
     if (context != nullptr) {
@@ -276,18 +276,18 @@ bool stab_demangler::qualified(debug_type *result) {
   return true;
 }
 
-bool stab_demangler::template_(std::string *name) {
+bool stabs_demangle_state::stab_demangle_template(std::string *name) {
   const size_t orig = pos_;
   ++pos_;  // The "t".
   size_t length;
-  if (!count(length) || length == 0 || length > left()) return bad();
+  if (!stab_demangle_count(length) || length == 0 || length > left()) return bad();
   pos_ += length;
   size_t parameters;
-  if (!get_count(parameters)) return bad();
+  if (!stab_demangle_get_count(parameters)) return bad();
   for (size_t i = 0; i < parameters; ++i) {
     if (peek() == 'Z') {
       ++pos_;
-      if (!type(nullptr)) return false;
+      if (!stab_demangle_type(nullptr)) return false;
     } else if (!template_value()) {
       return false;
     }
@@ -311,12 +311,12 @@ bool stab_demangler::template_(std::string *name) {
 }
 
 /// A value parameter of a template: its type, then the value in the form that type takes.
-bool stab_demangler::template_value() {
+bool stabs_demangle_state::template_value() {
   size_t code_at = pos_;
   while (code_at < text_.size() && std::strchr("CSUVFMO", text_[code_at]) != nullptr) ++code_at;
   const char code = code_at < text_.size() ? text_[code_at] : '\0';
   if (code == 'T' || code == 'v') return bad();
-  if (!type(nullptr)) return false;
+  if (!stab_demangle_type(nullptr)) return false;
   auto digits = [this] {
     while (is_digit(peek())) ++pos_;
   };
@@ -325,15 +325,15 @@ bool stab_demangler::template_value() {
   case 'P':
   case 'p':
   case 'R':
-    if (!get_count(value) || value == 0 || value > left()) return bad();
+    if (!stab_demangle_get_count(value) || value == 0 || value > left()) return bad();
     pos_ += value;
     return true;
   case 'b':
-    if (!count(value) || value > 1) return bad();
+    if (!stab_demangle_count(value) || value > 1) return bad();
     return true;
   case 'c':
     if (peek() == 'm') ++pos_;
-    if (!count(value) || value == 0) return bad();
+    if (!stab_demangle_count(value) || value == 0) return bad();
     return true;
   case 'r':
   case 'd':
@@ -356,21 +356,21 @@ bool stab_demangler::template_value() {
   }
 }
 
-bool stab_demangler::args(std::vector<debug_type> *list, bool *varargs) {
+bool stabs_demangle_state::stab_demangle_args(std::vector<debug_type> *list, bool *varargs) {
   while (!at_end() && peek() != '_' && peek() != 'e') {
     if (peek() == 'N' || peek() == 'T') {
       const bool repeated = peek() == 'N';
       ++pos_;
       size_t times = 1;
-      if (repeated && !get_count(times)) return bad();
+      if (repeated && !stab_demangle_get_count(times)) return bad();
       size_t index;
-      if (!get_count(index) || index >= remembered_.size()) return bad();
+      if (!stab_demangle_get_count(index) || index >= remembered_.size()) return bad();
       for (size_t i = 0; i < times; ++i) {
         debug_type repeat = nullptr;
         if (!remembered_type(index, list != nullptr ? &repeat : nullptr)) return false;
         if (list != nullptr) list->push_back(repeat);
       }
-    } else if (!arg(list)) {
+    } else if (!stab_demangle_arg(list)) {
       return false;
     }
   }
@@ -381,34 +381,34 @@ bool stab_demangler::args(std::vector<debug_type> *list, bool *varargs) {
   return true;
 }
 
-bool stab_demangler::arg(std::vector<debug_type> *list) {
+bool stabs_demangle_state::stab_demangle_arg(std::vector<debug_type> *list) {
   const size_t start = pos_;
   debug_type argument = nullptr;
-  if (!type(list != nullptr ? &argument : nullptr)) return false;
-  remember(start);
+  if (!stab_demangle_type(list != nullptr ? &argument : nullptr)) return false;
+  stab_demangle_remember_type(start);
   if (list != nullptr) list->push_back(argument);
   return true;
 }
 
-bool stab_demangler::remembered_type(size_t index, debug_type *result) {
+bool stabs_demangle_state::remembered_type(size_t index, debug_type *result) {
   const span text = remembered_[index];
   const size_t resume = pos_;
   const std::string_view whole = text_;
   // The remembered text is read as if it were the whole name, so that it cannot run on.
   text_ = whole.substr(0, text.start + text.length);
   pos_ = text.start;
-  const bool ok = type(result);
+  const bool ok = stab_demangle_type(result);
   text_ = whole;
   pos_ = resume;
   return ok;
 }
 
-bool stab_demangler::type(debug_type *result) {
+bool stabs_demangle_state::stab_demangle_type(debug_type *result) {
   const depth_guard guard(depth_, demangle_depth_limit);
   if (guard.exceeded() || --budget_ < 0) return bad();
   auto wrap = [&](auto make) {
     ++pos_;
-    if (!type(result)) return false;
+    if (!stab_demangle_type(result)) return false;
     if (result != nullptr) *result = make(*result);
     return true;
   };
@@ -421,9 +421,9 @@ bool stab_demangler::type(debug_type *result) {
   case 'A': {
     ++pos_;
     size_t high;
-    if (!count(high) || peek() != '_') return bad();
+    if (!stab_demangle_count(high) || peek() != '_') return bad();
     ++pos_;
-    if (!type(result)) return false;
+    if (!stab_demangle_type(result)) return false;
     if (result != nullptr) {
       *result = debug_make_array_type(model_, *result, int_index_type(model_), 0,
                                       static_cast<int64_t>(high), false);
@@ -433,21 +433,20 @@ bool stab_demangler::type(debug_type *result) {
   case 'T': {
     ++pos_;
     size_t index;
-    if (!get_count(index) || index >= remembered_.size()) return bad();
+    if (!stab_demangle_get_count(index) || index >= remembered_.size()) return bad();
     return remembered_type(index, result);
   }
   case 'F': {
     ++pos_;
     std::vector<debug_type> list;
     bool varargs = false;
-    if (!args(result != nullptr ? &list : nullptr, &varargs)) return false;
+    if (!stab_demangle_args(result != nullptr ? &list : nullptr, &varargs)) return false;
     if (peek() != '_') return bad();
     ++pos_;
     debug_type return_type = nullptr;
-    if (!type(result != nullptr ? &return_type : nullptr)) return false;
+    if (!stab_demangle_type(result != nullptr ? &return_type : nullptr)) return false;
     if (result != nullptr) {
-      *result =
-          debug_make_function_type(model_, return_type, terminated_list(model_, list), varargs);
+      *result = debug_make_function_type(model_, return_type, model_.make_list_of(list), varargs);
     }
     return true;
   }
@@ -458,10 +457,10 @@ bool stab_demangler::type(debug_type *result) {
     debug_type class_type = nullptr;
     if (is_digit(peek())) {
       std::string_view name;
-      if (!class_name(name)) return false;
+      if (!stab_demangle_class(name)) return false;
       if (result != nullptr) class_type = tagged(name, DEBUG_KIND_CLASS);
     } else if (peek() == 'Q') {
-      if (!qualified(result != nullptr ? &class_type : nullptr)) return false;
+      if (!stab_demangle_qualified(result != nullptr ? &class_type : nullptr)) return false;
     } else {
       return bad();
     }
@@ -471,25 +470,25 @@ bool stab_demangler::type(debug_type *result) {
       if (peek() == 'C' || peek() == 'V') ++pos_;
       if (peek() != 'F') return bad();
       ++pos_;
-      if (!args(result != nullptr ? &list : nullptr, &varargs)) return false;
+      if (!stab_demangle_args(result != nullptr ? &list : nullptr, &varargs)) return false;
     }
     if (peek() != '_') return bad();
     ++pos_;
     debug_type target = nullptr;
-    if (!type(result != nullptr ? &target : nullptr)) return false;
+    if (!stab_demangle_type(result != nullptr ? &target : nullptr)) return false;
     if (result != nullptr) {
       *result = method ? debug_make_method_type(model_, target, class_type,
-                                                terminated_list(model_, list), varargs)
+                                                model_.make_list_of(list), varargs)
                        : debug_make_offset_type(model_, class_type, target);
     }
     return true;
   }
-  case 'Q': return qualified(result);
-  default: return fundamental(result);
+  case 'Q': return stab_demangle_qualified(result);
+  default: return stab_demangle_fund_type(result);
   }
 }
 
-bool stab_demangler::fundamental(debug_type *result) {
+bool stabs_demangle_state::stab_demangle_fund_type(debug_type *result) {
   bool constp = false, volatilep = false, unsignedp = false, signedp = false;
   for (;; ++pos_) {
     const char c = peek();
@@ -542,7 +541,7 @@ bool stab_demangler::fundamental(debug_type *result) {
   case 'f': named_or("float", [&] { return debug_make_float_type(model_, 4); }); break;
   case 't': {
     std::string name;
-    if (!template_(result != nullptr ? &name : nullptr)) return false;
+    if (!stab_demangle_template(result != nullptr ? &name : nullptr)) return false;
     if (result != nullptr) *result = tagged(name, DEBUG_KIND_CLASS);
     break;
   }
@@ -550,7 +549,7 @@ bool stab_demangler::fundamental(debug_type *result) {
     if (code == 'G') ++pos_;
     if (!is_digit(peek())) return bad();  // The end of the text, "_", or no type at all.
     std::string_view name;
-    if (!class_name(name)) return false;
+    if (!stab_demangle_class(name)) return false;
     if (result != nullptr) {
       *result = debug_find_named_type(model_, state_.save(name));
       if (*result == nullptr) *result = tagged(name, DEBUG_KIND_ILLEGAL);
@@ -568,12 +567,13 @@ bool stab_demangler::fundamental(debug_type *result) {
 
 // The current ABI.
 
-debug_type v3_arg(stabs_state &state, const demangle_component *component, debug_type context,
-                  bool *varargs, int depth);
+debug_type stab_demangle_v3_arg(stabs_state &state, const demangle_component *component,
+                                debug_type context, bool *varargs, int depth);
 
 /// The argument types of a list, or nothing after a report.
-std::optional<std::vector<debug_type>>
-v3_arglist(stabs_state &state, const demangle_component *list, bool &varargs, int depth) {
+std::optional<std::vector<debug_type>> stab_demangle_v3_arglist(stabs_state &state,
+                                                                const demangle_component *list,
+                                                                bool &varargs, int depth) {
   std::vector<debug_type> types;
   varargs = false;
   for (; list != nullptr; list = list->right) {
@@ -583,7 +583,7 @@ v3_arglist(stabs_state &state, const demangle_component *list, bool &varargs, in
     }
     if (list->left == nullptr) continue;  // The "void" of an empty list.
     bool this_varargs = false;
-    debug_type type = v3_arg(state, list->left, nullptr, &this_varargs, depth + 1);
+    debug_type type = stab_demangle_v3_arg(state, list->left, nullptr, &this_varargs, depth + 1);
     if (type == nullptr) {
       if (!this_varargs) return std::nullopt;
       varargs = true;
@@ -642,8 +642,8 @@ debug_type v3_builtin_type(stabs_state &state, const demangle_component *compone
   return nullptr;
 }
 
-debug_type v3_arg(stabs_state &state, const demangle_component *component, debug_type context,
-                  bool *varargs, int depth) {
+debug_type stab_demangle_v3_arg(stabs_state &state, const demangle_component *component,
+                                debug_type context, bool *varargs, int depth) {
   if (component == nullptr || depth > demangle_depth_limit) return nullptr;
   debug_handle &model = state.model;
   switch (component->kind) {
@@ -657,12 +657,12 @@ debug_type v3_arg(stabs_state &state, const demangle_component *component, debug
         }
       }
     }
-    return state.find_tagged_type(component->text, DEBUG_KIND_ILLEGAL);
-  case DCK_SUB_STD: return state.find_tagged_type(component->text, DEBUG_KIND_ILLEGAL);
+    return state.stab_find_tagged_type(component->text, DEBUG_KIND_ILLEGAL);
+  case DCK_SUB_STD: return state.stab_find_tagged_type(component->text, DEBUG_KIND_ILLEGAL);
   case DCK_QUAL_NAME: {
-    debug_type scope = v3_arg(state, component->left, context, nullptr, depth + 1);
+    debug_type scope = stab_demangle_v3_arg(state, component->left, context, nullptr, depth + 1);
     if (scope == nullptr) return nullptr;
-    return v3_arg(state, component->right, scope, nullptr, depth + 1);
+    return stab_demangle_v3_arg(state, component->right, scope, nullptr, depth + 1);
   }
   case DCK_TEMPLATE: {
     const std::optional<std::string> text = cplus_demangle_print(DMO_PARAMS | DMO_ANSI, component);
@@ -670,14 +670,14 @@ debug_type v3_arg(stabs_state &state, const demangle_component *component, debug
       std::fputs(_("Failed to print demangled template\n"), stderr);
       return nullptr;
     }
-    return state.find_tagged_type(*text, DEBUG_KIND_CLASS);
+    return state.stab_find_tagged_type(*text, DEBUG_KIND_CLASS);
   }
   case DCK_RESTRICT:
   case DCK_VOLATILE:
   case DCK_CONST:
   case DCK_POINTER:
   case DCK_REFERENCE: {
-    debug_type inner = v3_arg(state, component->left, nullptr, nullptr, depth + 1);
+    debug_type inner = stab_demangle_v3_arg(state, component->left, nullptr, nullptr, depth + 1);
     if (inner == nullptr) return nullptr;
     switch (component->kind) {
     case DCK_VOLATILE: return debug_make_volatile_type(model, inner);
@@ -688,15 +688,16 @@ debug_type v3_arg(stabs_state &state, const demangle_component *component, debug
     }
   }
   case DCK_FUNCTION_TYPE: {
-    debug_type return_type = component->left == nullptr
-                                 ? debug_make_void_type(model)
-                                 : v3_arg(state, component->left, nullptr, nullptr, depth + 1);
+    debug_type return_type =
+        component->left == nullptr
+            ? debug_make_void_type(model)
+            : stab_demangle_v3_arg(state, component->left, nullptr, nullptr, depth + 1);
     if (return_type == nullptr) return nullptr;
     bool function_varargs = false;
     std::optional<std::vector<debug_type>> args =
-        v3_arglist(state, component->right, function_varargs, depth + 1);
+        stab_demangle_v3_arglist(state, component->right, function_varargs, depth + 1);
     if (!args) return nullptr;
-    return debug_make_function_type(model, return_type, terminated_list(model, *args),
+    return debug_make_function_type(model, return_type, model.make_list_of(*args),
                                     function_varargs);
   }
   case DCK_BUILTIN_TYPE: return v3_builtin_type(state, component, varargs);
@@ -724,12 +725,12 @@ std::optional<std::vector<debug_type>> stab_demangle_argtypes(stabs_state &state
       std::fputs(_("Demangled name is not a function\n"), stderr);
       return std::nullopt;
     }
-    return v3_arglist(state, root->right->right, varargs, 0);
+    return stab_demangle_v3_arglist(state, root->right->right, varargs, 0);
   }
-  stab_demangler demangler(state, physname);
+  stabs_demangle_state demangler(state, physname);
   std::vector<debug_type> args;
   bool found_list = false;
-  if (!demangler.argtypes(name_length, args, varargs, found_list)) return std::nullopt;
+  if (!demangler.argument_types(name_length, args, varargs, found_list)) return std::nullopt;
   if (!found_list) {
     std::fputs(_("no argument types in mangled string\n"), stderr);
     return std::nullopt;
@@ -790,9 +791,9 @@ std::optional<stub_method> parse_stab_argtypes(stabs_state &state, debug_type cl
     std::optional<std::vector<debug_type>> args =
         stab_demangle_argtypes(state, physname, name_length, varargs);
     if (!args) return std::nullopt;
-    arg_list = terminated_list(model, *args);
+    arg_list = model.make_list_of(*args);
   } else {
-    arg_list = terminated_list(model, std::vector<debug_type>{});
+    arg_list = model.make_list_of(std::vector<debug_type>{});
   }
   debug_type type = debug_make_method_type(model, return_type, class_type, arg_list, varargs);
   if (type == nullptr) return std::nullopt;

@@ -22,13 +22,6 @@ bool expect(const char *&p, char c, const char *orig) {
   return true;
 }
 
-template <typename T>
-T *terminated(debug_handle &model, const std::vector<T> &items) {
-  T *list = model.make_list<T>(items.size());
-  std::copy(items.begin(), items.end(), list);
-  return list;
-}
-
 debug_type parse_range(stabs_state &state, const char *type_name, const char *&p,
                        const stab_type_number *defined) {
   const char *orig = p;
@@ -102,7 +95,7 @@ debug_type parse_range(stabs_state &state, const char *type_name, const char *&p
     bad_stab(orig);
     return nullptr;
   }
-  if (index_type == nullptr) index_type = state.find_type(base);
+  if (index_type == nullptr) index_type = state.stab_find_type(base);
   if (index_type == nullptr) {
     warn_stab(orig, _("missing index type"));
     index_type = debug_make_int_type(model, 4, false);
@@ -179,11 +172,8 @@ debug_type parse_enum(stabs_state &state, const char *&p) {
     if (!expect(p, ',', orig)) return nullptr;
   }
   if (*p == ';') ++p;
-  const char **name_list = state.model.make_list<const char *>(names.size());
-  std::copy(names.begin(), names.end(), name_list);
-  int64_t *value_list = state.model.make_list<int64_t>(values.size());
-  std::copy(values.begin(), values.end(), value_list);
-  return debug_make_enum_type(state.model, name_list, value_list);
+  return debug_make_enum_type(state.model, state.model.make_list_of(names),
+                              state.model.make_list_of(values));
 }
 
 debug_visibility field_visibility(const char *&p, const char *orig) {
@@ -372,7 +362,7 @@ bool parse_methods(stabs_state &state, const char *&p, const char *tag_name,
       default: warn_stab(orig, _("member function type missing")); break;
       }
       if (stub) {
-        debug_type class_type = defined != nullptr ? state.find_type(*defined) : nullptr;
+        debug_type class_type = defined != nullptr ? state.stab_find_type(*defined) : nullptr;
         debug_type return_type = debug_get_return_type(model, type);
         if (return_type == nullptr) {
           bad_stab(orig);
@@ -391,7 +381,7 @@ bool parse_methods(stabs_state &state, const char *&p, const char *tag_name,
                                                          volatilep, voffset, context));
     }
     if (*p == ';') ++p;
-    methods.push_back(debug_make_method(model, name, terminated(model, variants)));
+    methods.push_back(debug_make_method(model, name, model.make_list_of(variants)));
   }
   return true;
 }
@@ -467,13 +457,13 @@ debug_type parse_struct(stabs_state &state, const char *tag_name, const char *&p
       }
     }
   }
-  debug_field *field_list = terminated(model, fields);
+  debug_field *field_list = model.make_list_of(fields);
   if (!statics && bases.empty() && methods.empty() && vptrbase == nullptr && !ownvptr) {
     return debug_make_struct_type(model, is_struct, size, field_list);
   }
   return debug_make_object_type(
-      model, is_struct, size, field_list, bases.empty() ? nullptr : terminated(model, bases),
-      methods.empty() ? nullptr : terminated(model, methods), vptrbase, ownvptr);
+      model, is_struct, size, field_list, bases.empty() ? nullptr : model.make_list_of(bases),
+      methods.empty() ? nullptr : model.make_list_of(methods), vptrbase, ownvptr);
 }
 
 debug_type parse_cross_reference(stabs_state &state, const char *type_name, const char *&p) {
@@ -513,7 +503,7 @@ debug_type parse_cross_reference(stabs_state &state, const char *type_name, cons
   const std::string_view name(p, colon - p);
   if (type_name != nullptr && name == type_name) state.self_crossref = true;
   p = colon + 1;
-  return state.find_tagged_type(name, kind);
+  return state.stab_find_tagged_type(name, kind);
 }
 
 debug_type parse_descriptor(stabs_state &state, const char *type_name, const char *&p,
@@ -576,7 +566,7 @@ debug_type parse_descriptor(stabs_state &state, const char *type_name, const cha
       arguments.pop_back();
       varargs = false;
     }
-    return debug_make_method_type(model, return_type, domain, terminated(model, arguments),
+    return debug_make_method_type(model, return_type, domain, model.make_list_of(arguments),
                                   varargs);
   }
   case 'R': {
@@ -635,10 +625,10 @@ debug_type parse_stab_type(stabs_state &state, const char *type_name, const char
   bool numbered = false;
   if (is_number_start(*p)) {
     if (!parse_stab_type_number(p, number)) return nullptr;
-    if (*p != '=') return state.find_type(number);
+    if (*p != '=') return state.stab_find_type(number);
     numbered = true;
     if (slot != nullptr && number.file >= 0 && number.index >= 0) {
-      *slot = state.find_slot(number);
+      *slot = state.stab_find_slot(number);
     }
     ++p;
   }
@@ -662,7 +652,7 @@ debug_type parse_stab_type(stabs_state &state, const char *type_name, const char
   }
   debug_type type = parse_descriptor(state, type_name, p, numbered ? &number : nullptr, is_string);
   if (type == nullptr) return nullptr;
-  if (numbered && !state.record_type(number, type)) return nullptr;
+  if (numbered && !state.stab_record_type(number, type)) return nullptr;
   if (size != 0 && !debug_record_type_size(state.model, type, size)) return nullptr;
   return type;
 }

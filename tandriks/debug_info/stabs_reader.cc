@@ -105,7 +105,7 @@ void stabs_state::add_type_file(slot_table *table) {
   files_.push_back(table);
 }
 
-debug_type *stabs_state::find_slot(stab_type_number number) {
+debug_type *stabs_state::stab_find_slot(stab_type_number number) {
   if (number.file < 0 || static_cast<size_t>(number.file) >= files_.size()) {
     std::fprintf(stderr, _("Type file number %d out of range\n"), number.file);
     return nullptr;
@@ -129,8 +129,8 @@ debug_type *stabs_state::find_slot(stab_type_number number) {
   return &(*table.blocks[block])[number.index % 16];
 }
 
-bool stabs_state::record_type(stab_type_number number, debug_type type) {
-  debug_type *slot = find_slot(number);
+bool stabs_state::stab_record_type(stab_type_number number, debug_type type) {
+  debug_type *slot = stab_find_slot(number);
   if (slot == nullptr) return false;
   *slot = type;
   return true;
@@ -157,15 +157,15 @@ debug_type stabs_state::xcoff_type(int index) {
   return cached;
 }
 
-debug_type stabs_state::find_type(stab_type_number number) {
+debug_type stabs_state::stab_find_type(stab_type_number number) {
   if (number.file == 0 && number.index < 0) return xcoff_type(number.index);
-  debug_type *slot = find_slot(number);
+  debug_type *slot = stab_find_slot(number);
   if (slot == nullptr) return nullptr;
   if (*slot != nullptr) return *slot;
   return debug_make_indirect_type(model, slot, nullptr);
 }
 
-debug_type stabs_state::find_tagged_type(std::string_view name, debug_type_kind kind) {
+debug_type stabs_state::stab_find_tagged_type(std::string_view name, debug_type_kind kind) {
   const char *saved = save(name);
   if (debug_type found = debug_find_tagged_type(model, saved, DEBUG_KIND_ILLEGAL)) return found;
   for (auto tag = undefined_tags_.rbegin(); tag != undefined_tags_.rend(); ++tag) {
@@ -193,7 +193,7 @@ bool stabs_state::start_unit() {
   return true;
 }
 
-bool stabs_state::emit_pending_variables() {
+bool stabs_state::stab_emit_pending_vars() {
   std::vector<pending_variable> pending = std::move(pending_);
   pending_.clear();
   for (auto variable = pending.rbegin(); variable != pending.rend(); ++variable) {
@@ -207,7 +207,7 @@ bool stabs_state::emit_pending_variables() {
 
 bool stabs_state::end_function(uint64_t address) {
   if (!within_function_) return true;
-  if (!emit_pending_variables()) return false;
+  if (!stab_emit_pending_vars()) return false;
   if (!debug_end_function(model, address)) return false;
   within_function_ = false;
   function_end_ = ~uint64_t{0};
@@ -215,8 +215,8 @@ bool stabs_state::end_function(uint64_t address) {
   return true;
 }
 
-bool stabs_state::record_variable(const char *name, debug_type type, debug_var_kind kind,
-                                  uint64_t value) {
+bool stabs_state::stab_record_variable(const char *name, debug_type type, debug_var_kind kind,
+                                       uint64_t value) {
   if (kind == DEBUG_GLOBAL || kind == DEBUG_STATIC || !within_function_ ||
       (compiler_marker_ == 0 && n_opt_)) {
     return debug_record_variable(model, name, type, kind, value);
@@ -239,7 +239,7 @@ uint64_t stabs_state::global_value(const char *name, uint64_t value) {
   return value;
 }
 
-bool stabs_state::parse(int type, int desc, uint64_t value, const char *string) {
+bool stabs_state::parse_stab(int type, int desc, uint64_t value, const char *string) {
   if (have_pending_unit_ && !(type == N_SO && *string != '\0' && value == pending_unit_value_)) {
     if (!start_unit()) return false;
   }
@@ -297,12 +297,12 @@ bool stabs_state::parse(int type, int desc, uint64_t value, const char *string) 
     if (!debug_start_block(model, value + file_start_offset_ + function_start_offset_)) {
       return false;
     }
-    if (!emit_pending_variables()) return false;
+    if (!stab_emit_pending_vars()) return false;
     ++block_depth_;
     return true;
   case N_RBRAC:
     if (n_opt_ && desc == 1) return true;
-    if (!emit_pending_variables()) return false;
+    if (!stab_emit_pending_vars()) return false;
     if (--block_depth_ < 0) {
       std::fprintf(stderr, _("Too many N_RBRACs\n"));
       return false;
@@ -431,12 +431,12 @@ bool stabs_state::parse_symbol(int type, int, uint64_t value, const char *string
   case 'G': {
     debug_type variable = read_type(nullptr, nullptr);
     if (variable == nullptr) return false;
-    return record_variable(name, variable, DEBUG_GLOBAL, global_value(name, value));
+    return stab_record_variable(name, variable, DEBUG_GLOBAL, global_value(name, value));
   }
   case 'l':
   case 's': {
     debug_type variable = read_type(nullptr, nullptr);
-    return variable != nullptr && record_variable(name, variable, DEBUG_LOCAL, value);
+    return variable != nullptr && stab_record_variable(name, variable, DEBUG_LOCAL, value);
   }
   case 'p': {
     if (*p == 'F') {
@@ -468,11 +468,11 @@ bool stabs_state::parse_symbol(int type, int, uint64_t value, const char *string
   }
   case 'r': {
     debug_type variable = read_type(nullptr, nullptr);
-    return variable != nullptr && record_variable(name, variable, DEBUG_REGISTER, value);
+    return variable != nullptr && stab_record_variable(name, variable, DEBUG_REGISTER, value);
   }
   case 'S': {
     debug_type variable = read_type(nullptr, nullptr);
-    return variable != nullptr && record_variable(name, variable, DEBUG_STATIC, value);
+    return variable != nullptr && stab_record_variable(name, variable, DEBUG_STATIC, value);
   }
   case 't': {
     debug_type defined = read_type(name, &slot);
@@ -511,7 +511,7 @@ bool stabs_state::parse_symbol(int type, int, uint64_t value, const char *string
   }
   case 'V': {
     debug_type variable = read_type(nullptr, nullptr);
-    return variable != nullptr && record_variable(name, variable, DEBUG_LOCAL_STATIC, value);
+    return variable != nullptr && stab_record_variable(name, variable, DEBUG_LOCAL_STATIC, value);
   }
   case 'v': {
     debug_type parameter = read_type(nullptr, nullptr);
@@ -525,7 +525,7 @@ bool stabs_state::parse_symbol(int type, int, uint64_t value, const char *string
   }
   case 'X': {
     debug_type variable = read_type(nullptr, nullptr);
-    return variable != nullptr && record_variable(name, variable, DEBUG_LOCAL, value);
+    return variable != nullptr && stab_record_variable(name, variable, DEBUG_LOCAL, value);
   }
   case 'Y':
     if (*p != '\0') ++p;
@@ -538,9 +538,9 @@ bool stabs_state::parse_symbol(int type, int, uint64_t value, const char *string
   }
 }
 
-bool stabs_state::finish() {
+bool stabs_state::finish_stab() {
   if (within_function_) {
-    if (!emit_pending_variables()) return false;
+    if (!stab_emit_pending_vars()) return false;
     if (!debug_end_function(model, function_end_)) return false;
     within_function_ = false;
   }

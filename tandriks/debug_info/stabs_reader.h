@@ -26,15 +26,15 @@ public:
   stabs_state(debug_handle &model, quv *file, bool sections, quv_symbol_table symbols);
 
   /// Handles one stab; false, after a message, when reading must stop.
-  bool parse(int type, int desc, uint64_t value, const char *string);
+  bool parse_stab(int type, int desc, uint64_t value, const char *string);
   /// Ends what is still open and settles the tags that were never defined.
-  bool finish();
+  bool finish_stab();
 
   // What the type parser uses.
-  debug_type *find_slot(stab_type_number number);
-  debug_type find_type(stab_type_number number);
-  bool record_type(stab_type_number number, debug_type type);
-  debug_type find_tagged_type(std::string_view name, debug_type_kind kind);
+  debug_type *stab_find_slot(stab_type_number number);
+  debug_type stab_find_type(stab_type_number number);
+  bool stab_record_type(stab_type_number number, debug_type type);
+  debug_type stab_find_tagged_type(std::string_view name, debug_type_kind kind);
   /// A copy that lives as long as the model, which holds names by reference.
   const char *save(std::string_view text);
 
@@ -68,8 +68,8 @@ private:
 
   bool start_unit();
   bool end_function(uint64_t address);
-  bool emit_pending_variables();
-  bool record_variable(const char *name, debug_type type, debug_var_kind kind, uint64_t value);
+  bool stab_emit_pending_vars();
+  bool stab_record_variable(const char *name, debug_type type, debug_var_kind kind, uint64_t value);
   bool parse_symbol(int type, int desc, uint64_t value, const char *string);
   debug_type xcoff_type(int index);
   uint64_t global_value(const char *name, uint64_t value);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "pallum/intl.h"
+#include "pallum/process.h"
 #include "quv/core/handle.h"
 #include "quv/core/queries.h"
 #include "quv/core/section.h"
@@ -210,6 +211,19 @@ unsigned size_of_encoded_value(unsigned encoding, unsigned eh_addr_size) {
   case 3: return 4;
   case 4: return 8;
   default: return eh_addr_size;
+  }
+}
+
+uint64_t dwarf_byte_get(byte_reader &in, unsigned size) {
+  switch (size) {
+  case 1:
+  case 2:
+  case 3:
+  case 4:
+  case 8: return in.unsigned_of_size(size);
+  default:
+    dwarf_error(_("Unhandled data length: %d\n"), static_cast<int>(size));
+    xexit(EXIT_FAILURE);
   }
 }
 

@@ -105,6 +105,8 @@ std::string dwarf_register_name(uint64_t regno);
 
 /// Exception-frame pointer encodings.
 unsigned size_of_encoded_value(unsigned encoding, unsigned eh_addr_size);
+/// An address or value of `size` octets; a size that no target has ends the program.
+uint64_t dwarf_byte_get(byte_reader &in, unsigned size);
 uint64_t get_encoded_value(byte_reader &in, unsigned encoding, unsigned eh_addr_size);
 
 /// Prints the operations of a location expression; true when one of them is DW_OP_fbreg.

@@ -2,6 +2,7 @@
 // ".debug_info" that records each unit's pointer size, base address and list offsets for the
 // range and location displays.
 
+#include <initializer_list>
 #include <unordered_map>
 
 #include "formats/dwarf.h"
@@ -88,6 +89,13 @@ struct unit_walk {
 
 int bogus_end_warnings = 0;
 
+/// The word for a value of an enumerated attribute whose values run from `first`, or `otherwise`.
+const char *word_for(uint64_t value, uint64_t first, std::initializer_list<const char *> words,
+                     const char *otherwise) {
+  if (value < first || value - first >= words.size()) return otherwise;
+  return words.begin()[value - first];
+}
+
 const char *annotation_language(uint64_t value) {
   switch (value) {
   case 1: return "(ANSI C)";
@@ -172,7 +180,7 @@ void read_and_display_attr_value(unit_walk &walk, byte_reader &in, uint64_t attr
   bool is_block = false;
   switch (form) {
   case DW_FORM_addr:
-    value = in.unsigned_of_size(unit.pointer_size);
+    value = dwarf_byte_get(in, unit.pointer_size);
     if (show) out.printf(" 0x%lx", ul(value));
     break;
   case DW_FORM_data1:
@@ -256,7 +264,7 @@ void read_and_display_attr_value(unit_walk &walk, byte_reader &in, uint64_t attr
     break;
   case DW_FORM_ref_addr:
     if (unit.version == 2) {
-      value = in.unsigned_of_size(unit.pointer_size);
+      value = dwarf_byte_get(in, unit.pointer_size);
     } else if (unit.version == 3) {
       value = in.offset(unit.length.format);
     } else {
@@ -323,36 +331,23 @@ void read_and_display_attr_value(unit_walk &walk, byte_reader &in, uint64_t attr
     break;
   case DW_AT_encoding: out.put(annotation_encoding(value)); break;
   case DW_AT_accessibility:
-    out.put(value == 1   ? "(public)"
-            : value == 2 ? "(protected)"
-            : value == 3 ? "(private)"
-                         : "(unknown accessibility)");
+    out.put(
+        word_for(value, 1, {"(public)", "(protected)", "(private)"}, "(unknown accessibility)"));
     break;
   case DW_AT_visibility:
-    out.put(value == 1   ? "(local)"
-            : value == 2 ? "(exported)"
-            : value == 3 ? "(qualified)"
-                         : "(unknown visibility)");
+    out.put(word_for(value, 1, {"(local)", "(exported)", "(qualified)"}, "(unknown visibility)"));
     break;
   case DW_AT_virtuality:
-    out.put(value == 0   ? "(none)"
-            : value == 1 ? "(virtual)"
-            : value == 2 ? "(pure_virtual)"
-                         : "(unknown virtuality)");
+    out.put(word_for(value, 0, {"(none)", "(virtual)", "(pure_virtual)"}, "(unknown virtuality)"));
     break;
   case DW_AT_identifier_case:
-    out.put(value == 0   ? "(case_sensitive)"
-            : value == 1 ? "(up_case)"
-            : value == 2 ? "(down_case)"
-            : value == 3 ? "(case_insensitive)"
-                         : "(unknown case)");
+    out.put(word_for(value, 0,
+                     {"(case_sensitive)", "(up_case)", "(down_case)", "(case_insensitive)"},
+                     "(unknown case)"));
     break;
   case DW_AT_calling_convention:
-    out.put(value == 1                       ? "(normal)"
-            : value == 2                     ? "(program)"
-            : value == 3                     ? "(nocall)"
-            : value >= 0x40 && value <= 0xff ? "(user defined)"
-                                             : "(unknown convention)");
+    out.put(word_for(value, 1, {"(normal)", "(program)", "(nocall)"},
+                     value >= 0x40 && value <= 0xff ? "(user defined)" : "(unknown convention)"));
     break;
   case DW_AT_ordering:
     if (value == ~uint64_t{0}) out.put("(undefined)");
@@ -523,7 +518,12 @@ bool process_debug_info(dwarf_file &state, dwarf_section &section, bool silent, 
   size_t unit_count = 0;
   if (recording) {
     if (!count_units(state, section, unit_count)) return false;
-    if (!byte_reader(section.bytes(), state.order).holds(unit_count, 4)) return false;
+    // Every unit takes at least its length field: more records than that cannot be wanted.
+    if (!byte_reader(section.bytes(), state.order).holds(unit_count, 4)) {
+      dwarf_error(_("Not enough memory for a debug info array of %u entries"),
+                  static_cast<unsigned>(unit_count));
+      return false;
+    }
     state.units.assign(unit_count, {});
   }
   if (!silent) {

@@ -305,6 +305,30 @@ bool line_range_is_usable(const line_header &header) {
   return false;
 }
 
+/// Reads the header of the next program and finds its end; false, after a warning, when the
+/// section can be read no further. The two dumps word the warning for a short section apart.
+bool read_checked_header(byte_reader &in, line_header &header, const dwarf_section &section,
+                         bool decoded) {
+  read_header(in, header);
+  switch (check_header(in, header.offset, header.length, header.version)) {
+  case header_check::too_small:
+    if (decoded) {
+      dwarf_warn(_("The line info appears to be corrupt - the section is too small\n"));
+    } else {
+      dwarf_warn(_("The information in section %s appears to be corrupt - the section is too "
+                   "small\n"),
+                 section.name.c_str());
+    }
+    return false;
+  case header_check::bad_version:
+    dwarf_warn(_("Only DWARF version 2 and 3 line info is currently supported.\n"));
+    return false;
+  case header_check::ok: break;
+  }
+  header.end = header.offset + header.length.field_size() + header.length.length;
+  return true;
+}
+
 int display_raw(dwarf_file &file, dwarf_section &section) {
   output_buffer &out = dwarf_out();
   out.printf(_("Raw dump of debug contents of section %s:\n\n"), section.name.c_str());
@@ -312,20 +336,8 @@ int display_raw(dwarf_file &file, dwarf_section &section) {
   line_header header;
   line_state state;
   while (!in.at_end()) {
-    const uint64_t start = in.position();
-    read_header(in, header);
-    switch (check_header(in, start, header.length, header.version)) {
-    case header_check::too_small:
-      dwarf_warn(_("The information in section %s appears to be corrupt - the section is too "
-                   "small\n"),
-                 section.name.c_str());
-      return 0;
-    case header_check::bad_version:
-      dwarf_warn(_("Only DWARF version 2 and 3 line info is currently supported.\n"));
-      return 0;
-    case header_check::ok: break;
-    }
-    header.end = start + header.length.field_size() + header.length.length;
+    if (!read_checked_header(in, header, section, false)) return 0;
+    const uint64_t start = header.offset;
     out.printf(_("  Offset:                      0x%lx\n"), static_cast<unsigned long>(start));
     out.printf(_("  Length:                      %ld\n"), static_cast<long>(header.length.length));
     out.printf(_("  DWARF Version:               %d\n"), header.version);
@@ -375,18 +387,7 @@ int display_decoded(dwarf_file &file, dwarf_section &section) {
   line_header header;
   line_state state;
   while (!in.at_end()) {
-    const uint64_t start = in.position();
-    read_header(in, header);
-    switch (check_header(in, start, header.length, header.version)) {
-    case header_check::too_small:
-      dwarf_warn(_("The line info appears to be corrupt - the section is too small\n"));
-      return 0;
-    case header_check::bad_version:
-      dwarf_warn(_("Only DWARF version 2 and 3 line info is currently supported.\n"));
-      return 0;
-    case header_check::ok: break;
-    }
-    header.end = start + header.length.field_size() + header.length.length;
+    if (!read_checked_header(in, header, section, true)) return 0;
     state.reset(header.default_is_stmt);
     if (!header.files.empty()) {
       const std::string_view first = header.files[0].name;

@@ -26,7 +26,7 @@ bool decode_operation(const dwarf_file &state, byte_reader &in, unsigned op, uns
     return true;
   }
   switch (op) {
-  case DW_OP_addr: out.printf("DW_OP_addr: %lx", ul(in.unsigned_of_size(pointer_size))); break;
+  case DW_OP_addr: out.printf("DW_OP_addr: %lx", ul(dwarf_byte_get(in, pointer_size))); break;
   case DW_OP_const1u: out.printf("DW_OP_const1u: %lu", ul(in.u8())); break;
   case DW_OP_const1s: out.printf("DW_OP_const1s: %ld", sl(in.s8())); break;
   case DW_OP_const2u: out.printf("DW_OP_const2u: %lu", ul(in.u16())); break;

@@ -81,18 +81,25 @@ int display_debug_aranges(dwarf_file &state, dwarf_section &section) {
   return 1;
 }
 
-int display_debug_ranges(dwarf_file &state, dwarf_section &section) {
-  output_buffer &out = dwarf_out();
+/// Whether a list section has contents, and the units that say where its lists are; reports
+/// why not.
+bool has_units_to_read_with(dwarf_file &state, const dwarf_section &section) {
   if (section.size() == 0) {
-    out.printf(_("\nThe %s section is empty.\n"), section.name.c_str());
-    return 0;
+    dwarf_out().printf(_("\nThe %s section is empty.\n"), section.name.c_str());
+    return false;
   }
   if (load_debug_info(state) == 0) {
     dwarf_warn(_("Unable to load/parse the .debug_info section, so cannot interpret the %s "
                  "section.\n"),
                section.name.c_str());
-    return 0;
+    return false;
   }
+  return true;
+}
+
+int display_debug_ranges(dwarf_file &state, dwarf_section &section) {
+  if (!has_units_to_read_with(state, section)) return 0;
+  output_buffer &out = dwarf_out();
   struct range_reference {
     uint64_t offset;
     const cu_record *unit;
@@ -164,17 +171,8 @@ int display_debug_ranges(dwarf_file &state, dwarf_section &section) {
 }
 
 int display_debug_loc(dwarf_file &state, dwarf_section &section) {
+  if (!has_units_to_read_with(state, section)) return 0;
   output_buffer &out = dwarf_out();
-  if (section.size() == 0) {
-    out.printf(_("\nThe %s section is empty.\n"), section.name.c_str());
-    return 0;
-  }
-  if (load_debug_info(state) == 0) {
-    dwarf_warn(_("Unable to load/parse the .debug_info section, so cannot interpret the %s "
-                 "section.\n"),
-               section.name.c_str());
-    return 0;
-  }
   bool ascending = true;
   uint64_t last_offset = 0;
   size_t first_unit = state.units.size();

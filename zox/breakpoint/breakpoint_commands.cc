@@ -21,6 +21,7 @@
 #include "zox/output/ui_out.h"
 #include "zox/run/inferior.h"
 #include "zox/run/infrun.h"
+#include "zox/run/jit.h"
 #include "zox/run/progspace.h"
 #include "zox/run/thread.h"
 #include "zox/target/target.h"
@@ -730,6 +731,7 @@ void breakpoint_re_set() {
     const std::string prefix = string_printf("Error in re-setting breakpoint %d: ", b->number);
     catch_errors([&] { breakpoint_re_set_one(b); }, prefix.c_str(), CATCH_MASK_ERROR);
   }
+  jit_breakpoint_re_set();
 }
 
 void breakpoint_re_set_thread(breakpoint *b) {

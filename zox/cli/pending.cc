@@ -62,23 +62,6 @@ void get_frame_register_bytes(frame_info *, int, LONGEST, mutable_byte_span) {
 
 void error_outside_object() { error(_("The value lies outside its object.")); }
 
-// Target descriptions.
-CORE_ADDR target_translate_tls_address(objfile *, CORE_ADDR) { not_yet("Thread-local variables"); }
-
-// Downloads, until flash regions are split from ordinary memory: every request is ordinary.
-int target_write_memory_blocks(std::span<const memory_write_request> requests, flash_preserve_mode,
-                               void (*progress)(ULONGEST, void *)) {
-  std::vector<memory_write_request> sorted(requests.begin(), requests.end());
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [](const auto &a, const auto &b) { return a.begin < b.begin; });
-  for (const memory_write_request &r : sorted) {
-    const LONGEST length = static_cast<LONGEST>(r.end - r.begin);
-    if (target_write_with_progress(current_target.beneath, TARGET_OBJECT_MEMORY, nullptr, r.data,
-                                   r.begin, length, progress, r.baton) != length)
-      return -1;
-  }
-  return 0;
-}
 
 // Variable objects.
 bool apply_val_pretty_printer(type *, byte_span, LONGEST, CORE_ADDR, ui_file *, int,

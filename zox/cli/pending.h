@@ -40,6 +40,7 @@
 #include "zox/symtab/symtab.h"
 #include "zox/target/exec.h"
 #include "zox/target/memory.h"
+#include "zox/target/memory_blocks.h"
 #include "zox/target/ptid.h"
 #include "zox/target/signals.h"
 #include "zox/target/target.h"
@@ -64,20 +65,6 @@ struct address_space;
 
 void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);
 
-// Targets.
-CORE_ADDR target_translate_tls_address(objfile *file, CORE_ADDR offset);
-/// One block of a download: the bytes for [begin, end), and what the progress reporter is given.
-struct memory_write_request {
-  ULONGEST begin = 0;
-  ULONGEST end = 0;  ///< One past the last address; never 0.
-  zox_byte *data = nullptr;
-  void *baton = nullptr;
-};
-enum flash_preserve_mode : int { flash_preserve, flash_discard };
-/// Writes every request; 0 on success, -1 when a write comes up short.
-int target_write_memory_blocks(std::span<const memory_write_request> requests,
-                               flash_preserve_mode preserve,
-                               void (*progress)(ULONGEST bytes, void *baton));
 
 // Symbols.
 /// How a register symbol finds its register.

@@ -26,9 +26,6 @@
 
 namespace {
 
-cmd_list detach_list;
-cmd_list kill_list;
-
 /// Removes a trailing " &" and answers whether it was there.
 bool strip_bg_char(std::string_view &args) {
   const std::size_t amp = args.find('&');
@@ -600,13 +597,13 @@ void _initialize_infcmd() {
                  _("Detach a process or file previously attached.\n"
                    "If a process, it is no longer traced, and it continues its execution.  If\n"
                    "you were debugging a file, the file is closed and zox no longer accesses it."),
-                 detach_list, "detach ", unknown_words::accept, cmdlist);
+                 detachlist, "detach ", unknown_words::accept, cmdlist);
   add_com("disconnect", class_running, disconnect_command,
           _("Disconnect from a target.\n"
             "The target will wait for another debugger to connect.  Not available for\n"
             "all targets."));
   add_prefix_cmd("kill", class_running, kill_command,
-                 _("Kill execution of program being debugged."), kill_list, "kill ",
+                 _("Kill execution of program being debugged."), killlist, "kill ",
                  unknown_words::accept, cmdlist);
   add_com("interrupt", class_running, interrupt_target_command,
           _("Interrupt the execution of the debugged program.\n"

@@ -2,12 +2,14 @@
 
 #include "zox/run/inferior.h"
 
+#include "quv/core/io.h"
 #include "zox/base/observers.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/pending.h"
 #include "zox/cli/settings.h"
 #include "zox/output/printing.h"
 #include "zox/output/ui_out.h"
+#include "zox/run/infcmd.h"
 #include "zox/run/progspace.h"
 #include "zox/run/thread.h"
 #include "zox/target/exec.h"
@@ -190,6 +192,59 @@ void add_inferior_command(std::string_view args, bool from_tty) {
   }
 }
 
+void clone_inferior_command(std::string_view args, bool) {
+  int copies = 1;
+  inferior *source = nullptr;
+  const std::vector<std::string> words = zox_buildargv(args);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i].empty() || words[i][0] != '-') {
+      if (source) error(_("Invalid argument"));
+      const int num = static_cast<int>(parse_and_eval_long(words[i]));
+      source = find_inferior_id(num);
+      if (!source) error(_("Inferior ID %d not known."), num);
+    } else if (words[i] == "-copies") {
+      if (++i == words.size()) error(_("No argument to -copies"));
+      copies = static_cast<int>(parse_and_eval_long(words[i]));
+      if (copies < 0) error(_("Invalid copies number"));
+    }
+  }
+  if (!source) source = current_inferior_;
+  scoped_restore_current_thread restore;
+  for (int i = 0; i < copies; ++i) {
+    program_space *pspace = add_program_space(nullptr);
+    inferior *inf = add_inferior(0);
+    inf->pspace = pspace;
+    inf->aspace = pspace->aspace;
+    printf_filtered(_("Added inferior %d.\n"), inf->num);
+    set_current_inferior(inf);
+    switch_to_thread(null_ptid);
+    clone_program_space(pspace, source->pspace);
+  }
+}
+
+/// The inferior an argument names, switched to one of its threads.
+inferior *switch_to_inferior_argument(std::string_view args, const char *missing) {
+  if (args.empty()) error("%s", missing);
+  const int num = static_cast<int>(parse_and_eval_long(args));
+  inferior *inf = find_inferior_id(num);
+  if (!inf) error(_("Inferior ID %d not known."), num);
+  thread_info *thread = inf->pid != 0 ? any_thread_of_process(inf->pid) : nullptr;
+  if (!thread) error(_("Inferior has no threads."));
+  switch_to_thread(thread->id);
+  return inf;
+}
+
+void detach_inferior_command(std::string_view args, bool from_tty) {
+  switch_to_inferior_argument(args, _("Requires argument (inferior id to detach)"));
+  detach_command({}, from_tty);
+}
+
+void kill_inferior_command(std::string_view args, bool) {
+  switch_to_inferior_argument(args, _("Requires argument (inferior id to kill)"));
+  target_kill();
+  quv_cache_close_all();
+}
+
 void remove_inferior_command(std::string_view args, bool) {
   const int num = static_cast<int>(parse_and_eval_long(args));
   inferior *inf = find_inferior_id(num);
@@ -363,6 +418,16 @@ void initialize_inferiors() {
             "FILENAME is the file name of the executable to use\nas main program."));
   add_com("remove-inferior", class_none, remove_inferior_command,
           _("Remove inferior ID.\nUsage: remove-inferior ID"));
+  add_com("clone-inferior", class_none, clone_inferior_command,
+          _("Clone inferior ID.\n"
+            "Usage: clone-inferior [-copies <N>] [ID]\n"
+            "Add N copies of inferior ID.  The new inferior has the same\n"
+            "executable loaded as the copied inferior.  If -copies is not specified,\n"
+            "adds 1 copy.  If ID is not specified, it is the current inferior\n"
+            "that is cloned."));
+  add_cmd("inferior", class_running, detach_inferior_command, _("Detach from inferior ID."),
+          detachlist);
+  add_cmd("inferior", class_running, kill_inferior_command, _("Kill inferior ID."), killlist);
   add_com("inferior", class_running, inferior_command,
           _("Use this command to switch between inferiors.\n"
             "The new inferior ID must be currently known."));

@@ -17,7 +17,9 @@
 #include "zox/output/ui_out.h"
 #include "zox/run/infcmd.h"
 #include "zox/run/inferior.h"
+#include "zox/run/infrun_internal.h"
 #include "zox/run/infrun_settings.h"
+#include "zox/run/jit.h"
 #include "zox/run/progspace.h"
 #include "zox/run/thread.h"
 #include "zox/target/target.h"
@@ -36,9 +38,10 @@ regcache_up stop_registers;
 
 void initialize_signal_tables();
 
+symbol *step_start_function;
+
 namespace {
 
-symbol *step_start_function;
 bool stop_after_trap;
 bool stop_print_frame;
 ptid previous_inferior_ptid;
@@ -47,36 +50,23 @@ target_waitstatus target_last_waitstatus;
 ptid waiton_ptid = minus_one_ptid;
 cmd_element *stop_command;
 
-/// One event while it is handled.
-struct event_context {
-  ptid id;
-  thread_info *event_thread = nullptr;
-  target_waitstatus status;
-  bool signal_is_random = false;
-  CORE_ADDR func_start = 0;
-  CORE_ADDR func_end = 0;
-  const char *func_name = nullptr;
-  bool is_new_thread = false;
-  bool keep_waiting = false;
-};
+}  // namespace
 
-void infrun_log(const char *format, ...) PRINTF_LIKE(1, 2);
 void infrun_log(const char *format, ...) {
   if (!debug_infrun) return;
   va_list args;
   va_start(args, format);
-  fputs_unfiltered("infrun: ", zox_stdlog);
   vfprintf_unfiltered(zox_stdlog, format, args);
   va_end(args);
 }
 
 void prepare_to_wait(event_context &ecs) {
-  infrun_log("prepare_to_wait\n");
+  infrun_log("infrun: prepare_to_wait\n");
   ecs.keep_waiting = true;
 }
 
 void stop_stepping(event_context &ecs) {
-  infrun_log("stop_stepping\n");
+  infrun_log("infrun: stop_stepping\n");
   ecs.keep_waiting = false;
 }
 
@@ -84,6 +74,8 @@ bool currently_stepping(thread_info *tp) {
   return (tp->step_range_end != 0 && !tp->step_resume_breakpoint) || tp->trap_expected ||
          bpstat_should_step();
 }
+
+namespace {
 
 /// Runs `normal_stop` if an error escapes before the target is resumed.
 class normal_stop_guard {
@@ -101,6 +93,8 @@ private:
   bool armed_ = true;
 };
 
+}  // namespace
+
 void resume(bool step, target_signal sig) {
   normal_stop_guard guard;
   regcache *regs = get_current_regcache();
@@ -108,7 +102,7 @@ void resume(bool step, target_signal sig) {
   const CORE_ADDR pc = regcache_read_pc(regs);
   address_space *aspace = get_regcache_aspace(regs);
   poll_quit();
-  infrun_log("resume (step=%d, signal=%d), trap_expected=%d\n", step ? 1 : 0, sig,
+  infrun_log("infrun: resume (step=%d, signal=%d), trap_expected=%d\n", step ? 1 : 0, sig,
              tp->trap_expected ? 1 : 0);
   if (breakpoint_here_p(aspace, pc) == permanent_breakpoint_here) {
     error(_("The program is stopped at a permanent breakpoint, but ZOX does not know\n"
@@ -182,102 +176,7 @@ void insert_step_resume_breakpoint_at_frame(frame_info *frame) {
   insert_step_resume_breakpoint_at_sal(get_frame_arch(frame), sal, get_stack_frame_id(frame));
 }
 
-/// Steps into a function with line information: to the end of its prologue.
-void step_into_function(event_context &ecs) {
-  frame_info *frame = get_current_frame();
-  zoxarch *arch = get_frame_arch(frame);
-  CORE_ADDR start = zoxarch_skip_prologue(arch, ecs.func_start);
-  const symtab_and_line sal = find_pc_line(start, false);
-  if (sal.end && sal.pc != start && sal.end < ecs.func_end) start = sal.end;
-  if (stop_pc == start) {
-    finish_step(ecs);
-    return;
-  }
-  insert_step_resume_breakpoint_at_address(arch, start);
-  ecs.event_thread->step_range_end = ecs.event_thread->step_range_start;
-  keep_going(ecs);
-}
-
-/// The stepping tests, once nothing else has decided to stop.
-void process_stepping(event_context &ecs) {
-  thread_info *tp = ecs.event_thread;
-  if (tp->step_resume_breakpoint) {
-    infrun_log("step-resume breakpoint is inserted\n");
-    keep_going(ecs);
-    return;
-  }
-  if (tp->step_range_end == 0) {
-    infrun_log("no stepping, continue\n");
-    keep_going(ecs);
-    return;
-  }
-  frame_info *frame = get_current_frame();
-  if (stop_pc >= tp->step_range_start && stop_pc < tp->step_range_end) {
-    infrun_log("stepping inside range [%s-%s]\n", paddress(target_zoxarch, tp->step_range_start),
-               paddress(target_zoxarch, tp->step_range_end));
-    keep_going(ecs);
-    return;
-  }
-  const frame_id stack_id = get_stack_frame_id(frame);
-  const frame_id caller_id = frame_unwind_caller_id(frame);
-  if (!frame_id_eq(stack_id, tp->step_stack_frame_id) &&
-      frame_id_eq(caller_id, tp->step_stack_frame_id) &&
-      (!frame_id_eq(tp->step_stack_frame_id, outer_frame_id) ||
-       step_start_function != find_pc_function(stop_pc))) {
-    infrun_log("stepped into subroutine\n");
-    if (tp->step_over_calls == 0) {
-      finish_step(ecs);
-      return;
-    }
-    if (tp->step_over_calls == 1) {
-      insert_step_resume_breakpoint_at_caller(frame);
-      keep_going(ecs);
-      return;
-    }
-    if (find_pc_line(ecs.func_start, false).line != 0) {
-      step_into_function(ecs);
-      return;
-    }
-    if (tp->step_over_calls == 2 && step_stop_if_no_debug) {
-      finish_step(ecs);
-      return;
-    }
-    insert_step_resume_breakpoint_at_caller(frame);
-    keep_going(ecs);
-    return;
-  }
-  const symtab_and_line sal = find_pc_line(stop_pc, false);
-  if (tp->step_over_calls == 2 && !ecs.func_name && sal.line == 0) {
-    infrun_log("stepped into undebuggable function\n");
-    if (!step_stop_if_no_debug && frame_id_p(caller_id)) {
-      insert_step_resume_breakpoint_at_caller(frame);
-      keep_going(ecs);
-      return;
-    }
-    finish_step(ecs);
-    return;
-  }
-  if (tp->step_range_end == 1) {
-    infrun_log("stepi/nexti\n");
-    finish_step(ecs);
-    return;
-  }
-  if (sal.line == 0) {
-    infrun_log("no line number info\n");
-    finish_step(ecs);
-    return;
-  }
-  if (stop_pc == sal.pc && (tp->current_line != sal.line || tp->current_symtab != sal.symtab)) {
-    infrun_log("stepped to a different line\n");
-    finish_step(ecs);
-    return;
-  }
-  tp->step_range_start = sal.pc;
-  tp->step_range_end = sal.end;
-  set_step_info(frame, sal);
-  infrun_log("keep going\n");
-  keep_going(ecs);
-}
+namespace {
 
 /// What a breakpoint stop asks for, then the stepping tests.
 void process_breakpoint_actions(event_context &ecs) {
@@ -286,33 +185,33 @@ void process_breakpoint_actions(event_context &ecs) {
   if (what.call_dummy) stop_stack_dummy = true;
   switch (what.main_action) {
   case BPSTAT_WHAT_STOP_SILENT:
-    infrun_log("BPSTAT_WHAT_STOP_SILENT\n");
+    infrun_log("infrun: BPSTAT_WHAT_STOP_SILENT\n");
     stop_print_frame = false;
     stop_stepping(ecs);
     return;
   case BPSTAT_WHAT_STOP_NOISY:
-    infrun_log("BPSTAT_WHAT_STOP_NOISY\n");
+    infrun_log("infrun: BPSTAT_WHAT_STOP_NOISY\n");
     stop_print_frame = true;
     stop_stepping(ecs);
     return;
   case BPSTAT_WHAT_SINGLE:
-    infrun_log("BPSTAT_WHAT_SINGLE\n");
+    infrun_log("infrun: BPSTAT_WHAT_SINGLE\n");
     tp->stepping_over_breakpoint = true;
     break;
   case BPSTAT_WHAT_SET_LONGJMP_RESUME:
-    infrun_log("BPSTAT_WHAT_SET_LONGJMP_RESUME\n");
+    infrun_log("infrun: BPSTAT_WHAT_SET_LONGJMP_RESUME\n");
     tp->stepping_over_breakpoint = true;
-    infrun_log("BPSTAT_WHAT_SET_LONGJMP_RESUME (!zoxarch_get_longjmp_target)\n");
+    infrun_log("infrun: BPSTAT_WHAT_SET_LONGJMP_RESUME (!zoxarch_get_longjmp_target)\n");
     keep_going(ecs);
     return;
   case BPSTAT_WHAT_CLEAR_LONGJMP_RESUME:
-    infrun_log("BPSTAT_WHAT_CLEAR_LONGJMP_RESUME\n");
+    infrun_log("infrun: BPSTAT_WHAT_CLEAR_LONGJMP_RESUME\n");
     zox_assert(tp->step_resume_breakpoint != nullptr);
     delete_step_thread_step_resume_breakpoint();
     finish_step(ecs);
     return;
   case BPSTAT_WHAT_STEP_RESUME:
-    infrun_log("BPSTAT_WHAT_STEP_RESUME\n");
+    infrun_log("infrun: BPSTAT_WHAT_STEP_RESUME\n");
     delete_breakpoint(tp->step_resume_breakpoint);
     tp->step_resume_breakpoint = nullptr;
     if (tp->step_after_step_resume_breakpoint) {
@@ -323,7 +222,7 @@ void process_breakpoint_actions(event_context &ecs) {
     }
     break;
   case BPSTAT_WHAT_CHECK_SHLIBS:
-    infrun_log("BPSTAT_WHAT_CHECK_SHLIBS\n");
+    infrun_log("infrun: BPSTAT_WHAT_CHECK_SHLIBS\n");
     if (stop_stack_dummy) {
       stop_stepping(ecs);
       return;
@@ -331,7 +230,8 @@ void process_breakpoint_actions(event_context &ecs) {
     tp->stepping_over_breakpoint = true;
     break;
   case BPSTAT_WHAT_CHECK_JIT:
-    infrun_log("BPSTAT_WHAT_CHECK_JIT\n");
+    infrun_log("infrun: BPSTAT_WHAT_CHECK_JIT\n");
+    jit_event_handler(get_frame_arch(get_current_frame()));
     tp->stepping_over_breakpoint = true;
     break;
   case BPSTAT_WHAT_KEEP_CHECKING:
@@ -342,7 +242,7 @@ void process_breakpoint_actions(event_context &ecs) {
 
 void handle_random_signal(event_context &ecs, stop_kind stop_soon) {
   thread_info *tp = ecs.event_thread;
-  infrun_log("random signal %d\n", tp->stop_signal);
+  infrun_log("infrun: random signal %d\n", tp->stop_signal);
   stopped_by_random_signal = true;
   if (signal_print_state(tp->stop_signal)) {
     target_terminal_ours_for_output();
@@ -355,14 +255,14 @@ void handle_random_signal(event_context &ecs, stop_kind stop_soon) {
   if (signal_print_state(tp->stop_signal)) target_terminal_inferior();
   if (!signal_pass_state(tp->stop_signal)) tp->stop_signal = TARGET_SIGNAL_0;
   if (tp->prev_pc == stop_pc && tp->trap_expected && !tp->step_resume_breakpoint) {
-    infrun_log("signal arrived while stepping over breakpoint\n");
+    infrun_log("infrun: signal arrived while stepping over breakpoint\n");
     insert_step_resume_breakpoint_at_frame(get_current_frame());
     tp->step_after_step_resume_breakpoint = true;
   } else if (tp->step_range_end != 0 && tp->stop_signal != TARGET_SIGNAL_0 &&
              stop_pc >= tp->step_range_start && stop_pc < tp->step_range_end &&
              frame_id_eq(get_stack_frame_id(get_current_frame()), tp->step_stack_frame_id) &&
              !tp->step_resume_breakpoint) {
-    infrun_log("signal may take us out of single-step range\n");
+    infrun_log("infrun: signal may take us out of single-step range\n");
     insert_step_resume_breakpoint_at_frame(get_current_frame());
   }
   keep_going(ecs);
@@ -380,11 +280,11 @@ void handle_stopped_thread(event_context &ecs, stop_kind stop_soon) {
   if (tp->stop_requested && tp->stop_signal == TARGET_SIGNAL_TRAP)
     tp->stop_signal = TARGET_SIGNAL_0;
   if (ecs.id != inferior_ptid) {
-    infrun_log("context switch\n");
+    infrun_log("infrun: context switch\n");
     context_switch(ecs.id);
   }
   stop_pc = regcache_read_pc(get_thread_regcache(ecs.id));
-  infrun_log("stop_pc = %s\n", paddress(target_zoxarch, stop_pc));
+  infrun_log("infrun: stop_pc = %s\n", paddress(target_zoxarch, stop_pc));
   partial_function function;
   if (find_pc_partial_function(stop_pc, &function)) {
     ecs.func_start = function.start;
@@ -402,13 +302,13 @@ void handle_stopped_thread(event_context &ecs, stop_kind stop_soon) {
   stopped_by_random_signal = false;
 
   if (tp->stop_signal == TARGET_SIGNAL_TRAP && stop_after_trap) {
-    infrun_log("stopped\n");
+    infrun_log("infrun: stopped\n");
     stop_print_frame = false;
     stop_stepping(ecs);
     return;
   }
   if (stop_soon == STOP_QUIETLY || stop_soon == STOP_QUIETLY_REMOTE) {
-    infrun_log("quietly stopped\n");
+    infrun_log("infrun: quietly stopped\n");
     stop_stepping(ecs);
     return;
   }
@@ -444,7 +344,7 @@ void handle_stopped_thread(event_context &ecs, stop_kind stop_soon) {
 
 void handle_inferior_event(event_context &ecs) {
   if (ecs.status.kind == TARGET_WAITKIND_IGNORE) {
-    infrun_log("TARGET_WAITKIND_IGNORE\n");
+    infrun_log("infrun: TARGET_WAITKIND_IGNORE\n");
     prepare_to_wait(ecs);
     return;
   }
@@ -469,16 +369,16 @@ void handle_inferior_event(event_context &ecs) {
        ecs.status.sig == TARGET_SIGNAL_EMT) &&
       breakpoint_inserted_here_p(get_regcache_aspace(get_current_regcache()),
                                  regcache_read_pc(get_thread_regcache(ecs.id)))) {
-    infrun_log("Treating signal as SIGTRAP\n");
+    infrun_log("infrun: Treating signal as SIGTRAP\n");
     ecs.status.sig = TARGET_SIGNAL_TRAP;
   }
   set_executing(non_stop ? ecs.id : minus_one_ptid, false);
-  infrun_log("infwait_normal_state\n");
+  infrun_log("infrun: infwait_normal_state\n");
   waiton_ptid = minus_one_ptid;
 
   switch (ecs.status.kind) {
   case TARGET_WAITKIND_EXITED:
-    infrun_log("TARGET_WAITKIND_EXITED\n");
+    infrun_log("infrun: TARGET_WAITKIND_EXITED\n");
     target_terminal_ours();
     print_stop_reason(PROGRAM_EXITED, ecs.status.integer);
     set_internalvar_integer(lookup_internalvar("_exitcode"), ecs.status.integer);
@@ -488,7 +388,7 @@ void handle_inferior_event(event_context &ecs) {
     stop_stepping(ecs);
     return;
   case TARGET_WAITKIND_SIGNALLED:
-    infrun_log("TARGET_WAITKIND_SIGNALLED\n");
+    infrun_log("infrun: TARGET_WAITKIND_SIGNALLED\n");
     stop_print_frame = false;
     target_terminal_ours();
     target_mourn_inferior();
@@ -496,7 +396,7 @@ void handle_inferior_event(event_context &ecs) {
     stop_stepping(ecs);
     return;
   case TARGET_WAITKIND_SPURIOUS:
-    infrun_log("TARGET_WAITKIND_SPURIOUS\n");
+    infrun_log("infrun: TARGET_WAITKIND_SPURIOUS\n");
     resume(false, TARGET_SIGNAL_0);
     prepare_to_wait(ecs);
     return;
@@ -506,7 +406,7 @@ void handle_inferior_event(event_context &ecs) {
     stop_stepping(ecs);
     return;
   case TARGET_WAITKIND_STOPPED:
-    infrun_log("TARGET_WAITKIND_STOPPED\n");
+    infrun_log("infrun: TARGET_WAITKIND_STOPPED\n");
     ecs.event_thread->stop_signal = ecs.status.sig;
     handle_stopped_thread(ecs, stop_soon);
     return;
@@ -552,7 +452,7 @@ void clear_proceed_status() {
     tp->stop_step = false;
     tp->proceed_to_finish = false;
     tp->stop_bpstat.clear();
-    infrun_log("clear_proceed_status_thread (%s)\n", target_pid_to_str(tp->id).c_str());
+    infrun_log("infrun: clear_proceed_status_thread (%s)\n", target_pid_to_str(tp->id).c_str());
   }
   if (inferior_ptid != null_ptid) current_inferior()->stop_soon = NO_STOP_QUIETLY;
   stop_after_trap = false;
@@ -572,7 +472,7 @@ void proceed(CORE_ADDR addr, target_signal sig, int step) {
   } else {
     regcache_write_pc(regs, addr);
   }
-  infrun_log("proceed (addr=%s, signal=%d, step=%d)\n", paddress(target_zoxarch, addr), sig, step);
+  infrun_log("infrun: proceed (addr=%s, signal=%d, step=%d)\n", paddress(target_zoxarch, addr), sig, step);
   thread_info *tp = inferior_thread();
   if (oneproc) {
     tp->trap_expected = true;
@@ -608,7 +508,7 @@ void init_wait_for_inferior() {
 }
 
 void wait_for_inferior(int treat_exec_as_sigtrap) {
-  infrun_log("wait_for_inferior (treat_exec_as_sigtrap=%d)\n", treat_exec_as_sigtrap);
+  infrun_log("infrun: wait_for_inferior (treat_exec_as_sigtrap=%d)\n", treat_exec_as_sigtrap);
   struct step_resume_cleanup {
     ~step_resume_cleanup() {
       try {
@@ -690,7 +590,7 @@ void error_is_running() {
 }
 
 void context_switch(ptid which) {
-  infrun_log("Switching context from %s ", target_pid_to_str(inferior_ptid).c_str());
+  infrun_log("infrun: Switching context from %s ", target_pid_to_str(inferior_ptid).c_str());
   if (debug_infrun) fprintf_unfiltered(zox_stdlog, "to %s\n", target_pid_to_str(which).c_str());
   switch_to_thread(which);
 }
@@ -712,7 +612,7 @@ void insert_step_resume_breakpoint_at_sal(zoxarch *arch, const symtab_and_line &
                                           frame_id frame) {
   thread_info *tp = inferior_thread();
   zox_assert(tp->step_resume_breakpoint == nullptr);
-  infrun_log("inserting step-resume breakpoint at %s\n", paddress(arch, sal.pc));
+  infrun_log("infrun: inserting step-resume breakpoint at %s\n", paddress(arch, sal.pc));
   tp->step_resume_breakpoint = set_momentary_breakpoint(arch, sal, frame, bp_step_resume);
 }
 

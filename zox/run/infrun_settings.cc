@@ -38,14 +38,13 @@ const char exec_forward[] = "forward";
 const char exec_reverse[] = "reverse";
 const char *exec_direction = exec_forward;
 
-const char *const follow_fork_mode_kind_names[] = {follow_fork_mode_child,
-                                                   follow_fork_mode_parent, nullptr};
-const char *const follow_exec_mode_names[] = {follow_exec_mode_new, follow_exec_mode_same,
-                                              nullptr};
+const char *const follow_fork_mode_kind_names[] = {follow_fork_mode_child, follow_fork_mode_parent,
+                                                   nullptr};
+const char *const follow_exec_mode_names[] = {follow_exec_mode_new, follow_exec_mode_same, nullptr};
 const char *const scheduler_enums[] = {schedlock_off, schedlock_on, schedlock_step, nullptr};
-const char *const can_use_displaced_stepping_enum[] = {
-    can_use_displaced_stepping_auto, can_use_displaced_stepping_on, can_use_displaced_stepping_off,
-    nullptr};
+const char *const can_use_displaced_stepping_enum[] = {can_use_displaced_stepping_auto,
+                                                       can_use_displaced_stepping_on,
+                                                       can_use_displaced_stepping_off, nullptr};
 const char *const exec_direction_names[] = {exec_forward, exec_reverse, nullptr};
 
 std::span<const char *const> words(std::span<const char *const> with_end) {
@@ -74,12 +73,12 @@ void set_exec_direction_func(bool) {
 
 void show_exec_direction_func(ui_file *out, bool, cmd_element &, const char *) {
   switch (execution_direction) {
-    case EXEC_FORWARD: fprintf_filtered(out, _("Forward.\n")); break;
-    case EXEC_REVERSE: fprintf_filtered(out, _("Reverse.\n")); break;
-    default:
-      fprintf_filtered(out, _("Forward (target `%s' does not support exec-direction).\n"),
-                       current_target.to_shortname);
-      break;
+  case EXEC_FORWARD: fprintf_filtered(out, _("Forward.\n")); break;
+  case EXEC_REVERSE: fprintf_filtered(out, _("Reverse.\n")); break;
+  default:
+    fprintf_filtered(out, _("Forward (target `%s' does not support exec-direction).\n"),
+                     current_target.to_shortname);
+    break;
   }
 }
 
@@ -114,17 +113,16 @@ void register_infrun_settings() {
       "non-stop", class_support, non_stop_1, setlist, showlist,
       {.set_doc = _("Set whether zox controls the inferior in non-stop mode."),
        .show_doc = _("Show whether zox controls the inferior in non-stop mode."),
-       .help_doc =
-           _("When debugging a multi-threaded program and this setting is\n"
-             "off (the default, also called all-stop mode), when one thread stops\n"
-             "(for a breakpoint, watchpoint, exception, or similar events), ZOX stops\n"
-             "all other threads in the program while you interact with the thread of\n"
-             "interest.  When you continue or step a thread, you can allow the other\n"
-             "threads to run, or have them remain stopped, but while you inspect any\n"
-             "thread's state, all threads stop.\n\n"
-             "In non-stop mode, when one thread stops, other threads can continue\n"
-             "to run freely.  You'll be able to step each thread independently,\n"
-             "leave it stopped or free to run as needed."),
+       .help_doc = _("When debugging a multi-threaded program and this setting is\n"
+                     "off (the default, also called all-stop mode), when one thread stops\n"
+                     "(for a breakpoint, watchpoint, exception, or similar events), ZOX stops\n"
+                     "all other threads in the program while you interact with the thread of\n"
+                     "interest.  When you continue or step a thread, you can allow the other\n"
+                     "threads to run, or have them remain stopped, but while you inspect any\n"
+                     "thread's state, all threads stop.\n\n"
+                     "In non-stop mode, when one thread stops, other threads can continue\n"
+                     "to run freely.  You'll be able to step each thread independently,\n"
+                     "leave it stopped or free to run as needed."),
        .shown_as = _("Controlling the inferior in non-stop mode is %s.\n"),
        .on_set = set_non_stop});
 
@@ -132,14 +130,13 @@ void register_infrun_settings() {
       "stop-on-solib-events", class_support, stop_on_solib_events, setlist, showlist,
       {.set_doc = _("Set stopping for shared library events."),
        .show_doc = _("Show stopping for shared library events."),
-       .help_doc =
-           _("If nonzero, zox will give control to the user when the dynamic linker\n"
-             "notifies zox of shared library events.  The most common event of interest\n"
-             "to the user would be loading/unloading of a new library."),
+       .help_doc = _("If nonzero, zox will give control to the user when the dynamic linker\n"
+                     "notifies zox of shared library events.  The most common event of interest\n"
+                     "to the user would be loading/unloading of a new library."),
        .shown_as = _("Stopping for shared library events is %s.\n")});
   add_setshow_enum_cmd(
-      "follow-fork-mode", class_running, words(follow_fork_mode_kind_names), follow_fork_mode_string,
-      setlist, showlist,
+      "follow-fork-mode", class_running, words(follow_fork_mode_kind_names),
+      follow_fork_mode_string, setlist, showlist,
       {.set_doc = _("Set debugger response to a program call of fork or vfork."),
        .show_doc = _("Show debugger response to a program call of fork or vfork."),
        .help_doc = _("A fork or vfork creates a new process.  follow-fork-mode can be:\n"
@@ -180,12 +177,11 @@ void register_infrun_settings() {
       "schedule-multiple", class_running, sched_multi, setlist, showlist,
       {.set_doc = _("Set mode for resuming threads of all processes."),
        .show_doc = _("Show mode for resuming threads of all processes."),
-       .help_doc =
-           _("When on, execution commands (such as 'continue' or 'next') resume all\n"
-             "threads of all processes.  When off (which is the default), execution\n"
-             "commands only resume the threads of the current process.  The set of\n"
-             "threads that are resumed is further refined by the scheduler-locking\n"
-             "mode (see help set scheduler-locking)."),
+       .help_doc = _("When on, execution commands (such as 'continue' or 'next') resume all\n"
+                     "threads of all processes.  When off (which is the default), execution\n"
+                     "commands only resume the threads of the current process.  The set of\n"
+                     "threads that are resumed is further refined by the scheduler-locking\n"
+                     "mode (see help set scheduler-locking)."),
        .shown_as = _("Resuming the execution of threads of all processes is %s.\n")});
   add_setshow_boolean_cmd(
       "step-mode", class_running, step_stop_if_no_debug, setlist, showlist,

@@ -117,9 +117,49 @@ void registers_info(std::string_view text, bool fpregs) {
   }
 }
 
+/// Every register of the group, through the architecture's printer; the text when there is none.
+void print_register_group(zoxarch *arch, frame_info *frame, const reggroup *group,
+                          const char *none) {
+  bool printed = false;
+  const int total = zoxarch_num_regs(arch) + zoxarch_num_pseudo_regs(arch);
+  for (int i = 0; i < total; ++i) {
+    if (!zoxarch_register_reggroup_p(arch, i, group)) continue;
+    printed = true;
+    zoxarch_print_registers_info(arch, zox_stdout, frame, i, 1);
+  }
+  if (!printed) printf_filtered("%s", none);
+}
+
+void float_info(std::string_view args, bool) {
+  if (!target_has_registers()) error(_("The program has no registers now."));
+  frame_info *frame = get_selected_frame(nullptr);
+  zoxarch *arch = get_frame_arch(frame);
+  if (zoxarch_print_float_info_p(arch)) {
+    const std::string text(args);
+    zoxarch_print_float_info(arch, zox_stdout, frame, args.empty() ? nullptr : text.c_str());
+    return;
+  }
+  print_register_group(arch, frame, float_reggroup,
+                       _("No floating-point info available for this processor.\n"));
+}
+
+void vector_info(std::string_view args, bool) {
+  if (!target_has_registers()) error(_("The program has no registers now."));
+  frame_info *frame = get_selected_frame(nullptr);
+  zoxarch *arch = get_frame_arch(frame);
+  if (zoxarch_print_vector_info_p(arch)) {
+    const std::string text(args);
+    zoxarch_print_vector_info(arch, zox_stdout, frame, args.empty() ? nullptr : text.c_str());
+    return;
+  }
+  print_register_group(arch, frame, vector_reggroup, _("No vector information\n"));
+}
+
 }  // namespace
 
 void register_registers_info_commands() {
+  add_info("float", float_info, _("Print the status of the floating point unit\n"));
+  add_info("vector", vector_info, _("Print the status of the vector unit\n"));
   add_info(
       "registers", [](std::string_view args, bool) { registers_info(args, false); },
       _("List of integer registers and their contents, for selected stack frame.\n"

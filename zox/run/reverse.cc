@@ -42,8 +42,12 @@ void exec_reverse_once(const char *forward, std::string_view args, bool from_tty
   execute_command(command, from_tty);
 }
 
-void reverse_step(std::string_view args, bool from_tty) { exec_reverse_once("step", args, from_tty); }
-void reverse_next(std::string_view args, bool from_tty) { exec_reverse_once("next", args, from_tty); }
+void reverse_step(std::string_view args, bool from_tty) {
+  exec_reverse_once("step", args, from_tty);
+}
+void reverse_next(std::string_view args, bool from_tty) {
+  exec_reverse_once("next", args, from_tty);
+}
 void reverse_stepi(std::string_view args, bool from_tty) {
   exec_reverse_once("stepi", args, from_tty);
 }

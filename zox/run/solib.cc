@@ -422,9 +422,8 @@ bool libpthread_name_p(std::string_view name) {
 void _initialize_solib() {
   fill_null_so_ops();
   if (!current_target_so_ops) current_target_so_ops = &null_so_ops;
-  solib_data = zoxarch_data_register_pre_init([](zoxarch *) -> void * {
-    return current_target_so_ops;
-  });
+  solib_data =
+      zoxarch_data_register_pre_init([](zoxarch *) -> void * { return current_target_so_ops; });
 
   add_com("sharedlibrary", class_files, sharedlibrary_command,
           _("Load shared object library symbols for files matching REGEXP."));
@@ -456,8 +455,7 @@ void _initialize_solib() {
   add_setshow_optional_filename_cmd(
       "solib-search-path", class_support, solib_search_path, setlist, showlist,
       {.set_doc = _("Set the search path for loading non-absolute shared library symbol files."),
-       .show_doc =
-           _("Show the search path for loading non-absolute shared library symbol files."),
+       .show_doc = _("Show the search path for loading non-absolute shared library symbol files."),
        .help_doc = _("This takes precedence over the environment variables PATH and "
                      "LD_LIBRARY_PATH."),
        .shown_as =

@@ -2,8 +2,8 @@
 // line of an address, the addresses of a line, and the end of a function's prologue.
 
 #include <algorithm>
-#include <unordered_set>
 #include <set>
+#include <unordered_set>
 
 #include "pallum/files.h"
 #include "pallum/scope.h"

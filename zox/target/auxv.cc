@@ -78,8 +78,7 @@ constexpr std::array auxv_types{
     auxv_type{2011, "AT_SUN_CPU", "CPU name string", auxv_format::str},
     auxv_type{2012, "AT_SUN_EMUL_ENTRY", "COFF entry point address", auxv_format::hex},
     auxv_type{2013, "AT_SUN_EMUL_EXECFD", "COFF executable file descriptor", auxv_format::dec},
-    auxv_type{2014, "AT_SUN_EXECNAME", "Canonicalized file name given to execve",
-              auxv_format::str},
+    auxv_type{2014, "AT_SUN_EXECNAME", "Canonicalized file name given to execve", auxv_format::str},
     auxv_type{2015, "AT_SUN_MMU", "String for name of MMU module", auxv_format::str},
     auxv_type{2016, "AT_SUN_LDDATA", "Dynamic linker's data segment address", auxv_format::hex},
     auxv_type{2017, "AT_SUN_AUXFLAGS", "AF_SUN_ flags passed from the kernel", auxv_format::hex},
@@ -145,17 +144,17 @@ void print_entry(ui_file *stream, CORE_ADDR type, CORE_ADDR value) {
   fprintf_filtered(stream, "%-4s %-20s %-30s ", plongest(static_cast<LONGEST>(type)), name,
                    description);
   switch (format) {
-    case auxv_format::dec:
-      fprintf_filtered(stream, "%s\n", plongest(static_cast<LONGEST>(value)));
-      break;
-    case auxv_format::hex: fprintf_filtered(stream, "%s\n", paddress(target_zoxarch, value)); break;
-    case auxv_format::str: {
-      const value_print_options options = get_user_print_options();
-      if (options.address_print) fprintf_filtered(stream, "%s ", paddress(target_zoxarch, value));
-      val_print_string(builtin_type(target_zoxarch)->bt_char, value, -1, stream, options);
-      fprintf_filtered(stream, "\n");
-      break;
-    }
+  case auxv_format::dec:
+    fprintf_filtered(stream, "%s\n", plongest(static_cast<LONGEST>(value)));
+    break;
+  case auxv_format::hex: fprintf_filtered(stream, "%s\n", paddress(target_zoxarch, value)); break;
+  case auxv_format::str: {
+    const value_print_options options = get_user_print_options();
+    if (options.address_print) fprintf_filtered(stream, "%s ", paddress(target_zoxarch, value));
+    val_print_string(builtin_type(target_zoxarch)->bt_char, value, -1, stream, options);
+    fprintf_filtered(stream, "\n");
+    break;
+  }
   }
 }
 
@@ -202,14 +201,14 @@ int target_auxv_search(target_ops *ops, CORE_ADDR match, CORE_ADDR *value) {
   CORE_ADDR type = 0, found = 0;
   for (;;) {
     switch (target_auxv_parse(walk_start(ops), &cursor, end, &type, &found)) {
-      case 1:
-        if (type == match) {
-          *value = found;
-          return 1;
-        }
-        break;
-      case 0: return 0;
-      default: return -1;
+    case 1:
+      if (type == match) {
+        *value = found;
+        return 1;
+      }
+      break;
+    case 0: return 0;
+    default: return -1;
     }
   }
 }
@@ -242,10 +241,12 @@ LONGEST memory_xfer_auxv(target_ops *, target_object object, const char *, zox_b
   const int descriptor = open(path.c_str(), writebuf ? O_WRONLY : O_RDONLY);
   if (descriptor < 0) return -1;
   scope_exit close_file([descriptor] { close(descriptor); });
-  if (offset != 0 && lseek(descriptor, static_cast<off_t>(offset), SEEK_SET) != static_cast<off_t>(offset)) {
+  if (offset != 0 &&
+      lseek(descriptor, static_cast<off_t>(offset), SEEK_SET) != static_cast<off_t>(offset)) {
     return -1;
   }
-  const ssize_t moved = writebuf ? write(descriptor, writebuf, length) : read(descriptor, readbuf, length);
+  const ssize_t moved =
+      writebuf ? write(descriptor, writebuf, length) : read(descriptor, readbuf, length);
   return moved < 0 ? -1 : moved;
 }
 

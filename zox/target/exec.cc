@@ -11,7 +11,6 @@
 
 #include "quv/core/quv.h"
 #include "zox/base/exceptions.h"
-#include "zox/target/gcore.h"
 #include "zox/base/observers.h"
 #include "zox/base/paths.h"
 #include "zox/cli/commands.h"
@@ -19,6 +18,7 @@
 #include "zox/cli/settings.h"
 #include "zox/output/printing.h"
 #include "zox/run/progspace.h"
+#include "zox/target/gcore.h"
 #include "zox/target/memory.h"
 #include "zox/target/target.h"
 

@@ -129,7 +129,8 @@ void gcore_command(std::string_view args, bool from_tty) {
   if (!target_has_execution()) noprocess();
   const std::string name =
       args.empty() ? string_printf("core.%d", inferior_ptid.pid) : std::string(args);
-  if (info_verbose) fprintf_filtered(zox_stdout, "Opening corefile '%s' for output.\n", name.c_str());
+  if (info_verbose)
+    fprintf_filtered(zox_stdout, "Opening corefile '%s' for output.\n", name.c_str());
   quv *output = create_gcore_quv(name);
   // A failed write still closes the handle, which writes what it holds.
   bool closed = false;

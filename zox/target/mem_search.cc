@@ -11,8 +11,8 @@
 #include "zox/cli/commands.h"
 #include "zox/expr/evaluate.h"
 #include "zox/output/printing.h"
-#include "zox/target/memory.h"
 #include "zox/target/mem_search.h"
+#include "zox/target/memory.h"
 #include "zox/value/convenience.h"
 #include "zox/value/printing.h"
 #include "zox/value/types/builtin_types.h"
@@ -61,11 +61,11 @@ void parse_options(const char *&s, int &size, int &max_count) {
         continue;
       }
       switch (*s) {
-        case 'b': size = 1; break;
-        case 'h': size = 2; break;
-        case 'w': size = 4; break;
-        case 'g': size = 8; break;
-        default: error(_("Invalid size granularity."));
+      case 'b': size = 1; break;
+      case 'h': size = 2; break;
+      case 'w': size = 4; break;
+      case 'g': size = 8; break;
+      default: error(_("Invalid size granularity."));
       }
       ++s;
     }

@@ -9,4 +9,3 @@
 /// Stores the low `bits` bits of `value` (a multiple of 8) in `bits` / 8 bytes, least significant
 /// first unless `big_endian`.
 void put_bits(ULONGEST value, std::span<zox_byte> buffer, int bits, bool big_endian);
-

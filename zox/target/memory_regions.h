@@ -4,6 +4,8 @@
 
 #pragma once
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "zox/base/defs.h"
@@ -46,5 +48,7 @@ struct mem_region {
 const mem_region &lookup_mem_region(CORE_ADDR address);
 /// Forgets the target's regions; they are asked for again at the next lookup.
 void invalidate_target_mem_regions();
+/// The regions of a memory-map document; nothing when it does not parse.
+std::optional<std::vector<mem_region>> parse_memory_map(std::string_view memory_map);
 /// The regions of the first layer from the top that has a memory map, sorted; empty when none.
 std::vector<mem_region> target_memory_map();

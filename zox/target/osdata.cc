@@ -60,8 +60,8 @@ const zox_xml_attribute osdata_attributes[] = {{"type", ZOX_XML_AF_NONE, nullptr
                                                {nullptr, ZOX_XML_AF_NONE, nullptr, nullptr}};
 
 const zox_xml_element osdata_children[] = {
-    {"item", nullptr, item_children, ZOX_XML_EF_REPEATABLE | ZOX_XML_EF_OPTIONAL,
-     osdata_start_item, nullptr},
+    {"item", nullptr, item_children, ZOX_XML_EF_REPEATABLE | ZOX_XML_EF_OPTIONAL, osdata_start_item,
+     nullptr},
     {nullptr, nullptr, nullptr, ZOX_XML_EF_NONE, nullptr, nullptr}};
 
 const zox_xml_element osdata_elements[] = {
@@ -73,8 +73,7 @@ void info_osdata_command(std::string_view type, bool) {
   const std::string wanted(type);
   std::unique_ptr<osdata> table = get_osdata(wanted.c_str());
 
-  const std::size_t columns =
-      table->items.empty() ? 0 : table->items.back().columns.size();
+  const std::size_t columns = table->items.empty() ? 0 : table->items.back().columns.size();
   table_scope scope(uiout, static_cast<int>(columns), static_cast<int>(table->items.size()),
                     "OSDataTable");
   if (!table->items.empty()) {

@@ -60,7 +60,8 @@ volatile std::sig_atomic_t record_sig_step = 0;
 int record_hw_watchpoint = 0;
 
 /// An operation found beneath the layer when it was opened, with the layer that owns it.
-template <typename operation> struct beneath_operation {
+template <typename operation>
+struct beneath_operation {
   operation function = nullptr;
   target_ops *layer = nullptr;
 };
@@ -229,8 +230,7 @@ LONGEST record_core_xfer_partial(target_ops *self, target_object object, const c
     if (writebuf) {
       if (copy == record_core_buf_list.end()) {
         core_section_copy made{&section, std::vector<zox_byte>(section.endaddr - section.addr)};
-        if (!quv_get_section_contents(section.the_quv, section.the_quv_section, made.contents,
-                                      0)) {
+        if (!quv_get_section_contents(section.the_quv, section.the_quv_section, made.contents, 0)) {
           return 0;
         }
         record_core_buf_list.push_back(std::move(made));
@@ -277,7 +277,8 @@ void record_open(std::string_view, bool from_tty) {
     if (!beneath_stopped_by_watchpoint) {
       beneath_stopped_by_watchpoint = layer->to_stopped_by_watchpoint;
     }
-    if (!beneath_stopped_data_address) beneath_stopped_data_address = layer->to_stopped_data_address;
+    if (!beneath_stopped_data_address)
+      beneath_stopped_data_address = layer->to_stopped_data_address;
   }
   if (!beneath_xfer_partial.function) {
     error(_("Could not find 'to_xfer_partial' method on the target stack."));
@@ -448,7 +449,8 @@ ptid record_wait_replaying(target_waitstatus &status) {
     if (!record_resume_step) adjust_pc_after_break(cache, pc);
   } else {
     auto previous = std::signal(SIGINT, record_sig_handler);
-    scope_exit restore([&] { std::signal(SIGINT, previous == SIG_ERR ? handle_sigint : previous); });
+    scope_exit restore(
+        [&] { std::signal(SIGINT, previous == SIG_ERR ? handle_sigint : previous); });
     target_terminal_ours();
     if (forward && record_list->next) record_list = record_list->next.get();
     replay_loop(cache, arch, forward, status);
@@ -533,8 +535,8 @@ LONGEST record_xfer_partial(target_ops *, target_object object, const char *anne
     record_arch_list_add_end();
     link_arch_list();
   }
-  return beneath_xfer_partial.function(beneath_xfer_partial.layer, object, annex, readbuf,
-                                       writebuf, offset, length);
+  return beneath_xfer_partial.function(beneath_xfer_partial.layer, object, annex, readbuf, writebuf,
+                                       offset, length);
 }
 
 int record_insert_breakpoint(zoxarch *arch, bp_placement *placement) {
@@ -583,9 +585,7 @@ void record_mourn_inferior(target_ops *) {
   target_mourn_inferior();
 }
 
-void record_core_resume(target_ops *, ptid, bool step, target_signal) {
-  record_resume_step = step;
-}
+void record_core_resume(target_ops *, ptid, bool step, target_signal) { record_resume_step = step; }
 
 void record_core_kill(target_ops *) {
   debug_log("Process record: record_core_kill\n");
@@ -701,57 +701,56 @@ void set_record_insn_max_num() {
 
 void record_exec_insn(regcache *cache, zoxarch *arch, record_entry *entry) {
   switch (entry->type) {
-    case record_reg: {
-      if (record_debug > 1) {
-        fprintf_unfiltered(zox_stdlog, "Process record: record_reg %s to inferior num = %d.\n",
-                           host_address_to_string(entry), entry->regnum);
-      }
-      std::array<zox_byte, 64> small{};
-      std::vector<zox_byte> large;
-      zox_byte *scratch = small.data();
-      if (entry->length > static_cast<int>(small.size())) {
-        large.resize(entry->length);
-        scratch = large.data();
-      }
-      regcache_cooked_read(cache, entry->regnum, scratch);
-      regcache_cooked_write(cache, entry->regnum, entry->bytes());
-      std::memcpy(entry->bytes(), scratch, entry->length);
-      break;
+  case record_reg: {
+    if (record_debug > 1) {
+      fprintf_unfiltered(zox_stdlog, "Process record: record_reg %s to inferior num = %d.\n",
+                         host_address_to_string(entry), entry->regnum);
     }
-    case record_mem: {
-      if (entry->unreadable) break;
-      if (record_debug > 1) {
-        fprintf_unfiltered(zox_stdlog,
-                           "Process record: record_mem %s to inferior addr = %s len = %d.\n",
-                           host_address_to_string(entry), paddress(arch, entry->address),
-                           entry->length);
-      }
-      std::vector<zox_byte> scratch(entry->length);
-      if (target_read_memory(entry->address, scratch) != 0) {
-        entry->unreadable = 1;
-        if (record_debug) {
-          warning(_("Process record: error reading memory at addr = %s len = %d."),
-                  paddress(arch, entry->address), entry->length);
-        }
-        break;
-      }
-      if (target_write_memory(entry->address,
-                              std::span<const zox_byte>(entry->bytes(), entry->length)) != 0) {
-        entry->unreadable = 1;
-        if (record_debug) {
-          warning(_("Process record: error writing memory at addr = %s len = %d."),
-                  paddress(arch, entry->address), entry->length);
-        }
-        break;
-      }
-      std::memcpy(entry->bytes(), scratch.data(), entry->length);
-      if (hardware_watchpoint_inserted_in_range(get_regcache_aspace(cache), entry->address,
-                                                entry->length)) {
-        record_hw_watchpoint = 1;
+    std::array<zox_byte, 64> small{};
+    std::vector<zox_byte> large;
+    zox_byte *scratch = small.data();
+    if (entry->length > static_cast<int>(small.size())) {
+      large.resize(entry->length);
+      scratch = large.data();
+    }
+    regcache_cooked_read(cache, entry->regnum, scratch);
+    regcache_cooked_write(cache, entry->regnum, entry->bytes());
+    std::memcpy(entry->bytes(), scratch, entry->length);
+    break;
+  }
+  case record_mem: {
+    if (entry->unreadable) break;
+    if (record_debug > 1) {
+      fprintf_unfiltered(
+          zox_stdlog, "Process record: record_mem %s to inferior addr = %s len = %d.\n",
+          host_address_to_string(entry), paddress(arch, entry->address), entry->length);
+    }
+    std::vector<zox_byte> scratch(entry->length);
+    if (target_read_memory(entry->address, scratch) != 0) {
+      entry->unreadable = 1;
+      if (record_debug) {
+        warning(_("Process record: error reading memory at addr = %s len = %d."),
+                paddress(arch, entry->address), entry->length);
       }
       break;
     }
-    case record_end: break;
+    if (target_write_memory(entry->address,
+                            std::span<const zox_byte>(entry->bytes(), entry->length)) != 0) {
+      entry->unreadable = 1;
+      if (record_debug) {
+        warning(_("Process record: error writing memory at addr = %s len = %d."),
+                paddress(arch, entry->address), entry->length);
+      }
+      break;
+    }
+    std::memcpy(entry->bytes(), scratch.data(), entry->length);
+    if (hardware_watchpoint_inserted_in_range(get_regcache_aspace(cache), entry->address,
+                                              entry->length)) {
+      record_hw_watchpoint = 1;
+    }
+    break;
+  }
+  case record_end: break;
   }
 }
 

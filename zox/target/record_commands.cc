@@ -46,7 +46,9 @@ record_entry *find_goto_target(std::string_view arg) {
   return nullptr;
 }
 
-void cmd_record_start(std::string_view, bool from_tty) { execute_command("target record", from_tty); }
+void cmd_record_start(std::string_view, bool from_tty) {
+  execute_command("target record", from_tty);
+}
 
 void cmd_record_delete(std::string_view, bool from_tty) {
   if (!record_is_pushed()) {
@@ -124,7 +126,8 @@ void record_goto_insn(std::string_view arg, bool from_tty) {
   if (!target) error(_("Target insn '%s' not found."), typed.c_str());
   if (target == record_list) error(_("Already at insn '%s'."), typed.c_str());
   const bool forward = target->insn_number > record_list->insn_number;
-  printf_filtered(forward ? _("Go forward to insn number %s\n") : _("Go backward to insn number %s\n"),
+  printf_filtered(forward ? _("Go forward to insn number %s\n")
+                          : _("Go backward to insn number %s\n"),
                   insn_text(target->insn_number).c_str());
 
   regcache *cache = get_current_regcache();
@@ -157,13 +160,15 @@ std::optional<std::string> record_get_bookmark(std::string_view, bool) {
     return std::nullopt;
   }
   std::string text = insn_text(record_list->insn_number);
-  if (record_debug) fprintf_unfiltered(zox_stdlog, "record_get_bookmark returns %s\n", text.c_str());
+  if (record_debug)
+    fprintf_unfiltered(zox_stdlog, "record_get_bookmark returns %s\n", text.c_str());
   return text;
 }
 
 void record_goto_bookmark(std::string_view bookmark, bool from_tty) {
   const std::string typed(bookmark);
-  if (record_debug) fprintf_unfiltered(zox_stdlog, "record_goto_bookmark receives %s\n", typed.c_str());
+  if (record_debug)
+    fprintf_unfiltered(zox_stdlog, "record_goto_bookmark receives %s\n", typed.c_str());
   if (!bookmark.empty() && (bookmark.front() == '\'' || bookmark.front() == '"')) {
     if (bookmark.size() < 2 || bookmark.back() != bookmark.front()) {
       error(_("Unbalanced quotes: %s"), typed.c_str());
@@ -205,10 +210,11 @@ void _initialize_record() {
                                 "Default filename is 'zox_record.<process_id>'."),
                               record_cmdlist);
   set_cmd_completer(save, filename_completer);
-  cmd_element *restore = add_cmd("restore", class_obscure, cmd_record_restore,
-                                 _("Restore the execution log from a file.\n"
-                                   "Argument is filename.  File must be created with 'record save'."),
-                                 record_cmdlist);
+  cmd_element *restore =
+      add_cmd("restore", class_obscure, cmd_record_restore,
+              _("Restore the execution log from a file.\n"
+                "Argument is filename.  File must be created with 'record save'."),
+              record_cmdlist);
   set_cmd_completer(restore, filename_completer);
   add_cmd("delete", class_obscure, cmd_record_delete,
           _("Delete the rest of execution log and start recording it anew."), record_cmdlist);

@@ -70,9 +70,9 @@ quv_size_type log_section_size() {
   quv_size_type size = 4;
   for (record_entry *entry = record_first.next.get(); entry; entry = entry->next.get()) {
     switch (entry->type) {
-      case record_end: size += end_entry_size; break;
-      case record_reg: size += reg_entry_header + entry->length; break;
-      case record_mem: size += mem_entry_header + entry->length; break;
+    case record_end: size += end_entry_size; break;
+    case record_reg: size += reg_entry_header + entry->length; break;
+    case record_mem: size += mem_entry_header + entry->length; break;
     }
   }
   return size;
@@ -81,30 +81,30 @@ quv_size_type log_section_size() {
 void write_entry(section_writer &out, record_entry *entry) {
   out.u8(static_cast<uint8_t>(entry->type));
   switch (entry->type) {
-    case record_reg:
-      if (record_debug) {
-        fprintf_unfiltered(zox_stdlog, "  Writing register %d (1 plus %lu plus %d bytes)\n",
-                           entry->regnum, 4ul, entry->length);
-      }
-      out.u32(entry->regnum);
-      out.bytes(entry->bytes(), entry->length);
-      break;
-    case record_mem:
-      if (record_debug) {
-        fprintf_unfiltered(zox_stdlog, "  Writing memory %s (1 plus %lu plus %lu plus %d bytes)\n",
-                           paddress(target_zoxarch, entry->address), 8ul, 4ul, entry->length);
-      }
-      out.u32(static_cast<uint32_t>(entry->length));
-      out.u64(entry->address);
-      out.bytes(entry->bytes(), entry->length);
-      break;
-    case record_end:
-      if (record_debug) {
-        fprintf_unfiltered(zox_stdlog, "  Writing record_end (1 + %lu + %lu bytes)\n", 4ul, 4ul);
-      }
-      out.u32(static_cast<uint32_t>(entry->signal));
-      out.u32(static_cast<uint32_t>(entry->insn_number));
-      break;
+  case record_reg:
+    if (record_debug) {
+      fprintf_unfiltered(zox_stdlog, "  Writing register %d (1 plus %lu plus %d bytes)\n",
+                         entry->regnum, 4ul, entry->length);
+    }
+    out.u32(entry->regnum);
+    out.bytes(entry->bytes(), entry->length);
+    break;
+  case record_mem:
+    if (record_debug) {
+      fprintf_unfiltered(zox_stdlog, "  Writing memory %s (1 plus %lu plus %lu plus %d bytes)\n",
+                         paddress(target_zoxarch, entry->address), 8ul, 4ul, entry->length);
+    }
+    out.u32(static_cast<uint32_t>(entry->length));
+    out.u64(entry->address);
+    out.bytes(entry->bytes(), entry->length);
+    break;
+  case record_end:
+    if (record_debug) {
+      fprintf_unfiltered(zox_stdlog, "  Writing record_end (1 + %lu + %lu bytes)\n", 4ul, 4ul);
+    }
+    out.u32(static_cast<uint32_t>(entry->signal));
+    out.u32(static_cast<uint32_t>(entry->insn_number));
+    break;
   }
 }
 
@@ -236,53 +236,51 @@ void record_restore_from_core(regcache *cache) {
     const uint8_t kind = in.u8();
     auto entry = std::make_unique<record_entry>();
     switch (kind) {
-      case record_reg: {
-        const uint32_t regnum = in.u32();
-        if (in.overran()) read_failure(4);
-        if (regnum >= static_cast<uint32_t>(zoxarch_num_regs(arch))) {
-          error(_("Bad entry type in core file %s."), core_name);
-        }
-        entry->type = record_reg;
-        entry->regnum = static_cast<unsigned short>(regnum);
-        entry->allocate_bytes(register_size(arch, regnum));
-        std::memcpy(entry->bytes(), take(entry->length).data(), entry->length);
-        if (record_debug) {
-          fprintf_unfiltered(zox_stdlog, "  Reading register %d (1 plus %lu plus %d bytes)\n",
-                             entry->regnum, 4ul, entry->length);
-        }
-        break;
+    case record_reg: {
+      const uint32_t regnum = in.u32();
+      if (in.overran()) read_failure(4);
+      if (regnum >= static_cast<uint32_t>(zoxarch_num_regs(arch))) {
+        error(_("Bad entry type in core file %s."), core_name);
       }
-      case record_mem: {
-        const uint32_t length = in.u32();
-        const uint64_t address = in.u64();
-        if (in.overran()) read_failure(12);
-        if (!in.holds(length)) read_failure(length);
-        entry->type = record_mem;
-        entry->address = address;
-        entry->allocate_bytes(static_cast<int>(length));
-        std::memcpy(entry->bytes(), take(length).data(), length);
-        if (record_debug) {
-          fprintf_unfiltered(zox_stdlog,
-                             "  Reading memory %s (1 plus %lu plus %lu plus %d bytes)\n",
-                             paddress(arch, address), 8ul, 4ul, entry->length);
-        }
-        break;
+      entry->type = record_reg;
+      entry->regnum = static_cast<unsigned short>(regnum);
+      entry->allocate_bytes(register_size(arch, regnum));
+      std::memcpy(entry->bytes(), take(entry->length).data(), entry->length);
+      if (record_debug) {
+        fprintf_unfiltered(zox_stdlog, "  Reading register %d (1 plus %lu plus %d bytes)\n",
+                           entry->regnum, 4ul, entry->length);
       }
-      case record_end: {
-        entry->type = record_end;
-        ++count;
-        entry->signal = static_cast<target_signal>(in.u32());
-        entry->insn_number = in.u32();
-        if (in.overran()) read_failure(4);
-        highest = entry->insn_number;
-        if (record_debug) {
-          fprintf_unfiltered(zox_stdlog,
-                             "  Reading record_end (1 + %lu + %lu bytes), offset == %s\n", 4ul,
-                             4ul, paddress(arch, in.size() - in.remaining()));
-        }
-        break;
+      break;
+    }
+    case record_mem: {
+      const uint32_t length = in.u32();
+      const uint64_t address = in.u64();
+      if (in.overran()) read_failure(12);
+      if (!in.holds(length)) read_failure(length);
+      entry->type = record_mem;
+      entry->address = address;
+      entry->allocate_bytes(static_cast<int>(length));
+      std::memcpy(entry->bytes(), take(length).data(), length);
+      if (record_debug) {
+        fprintf_unfiltered(zox_stdlog, "  Reading memory %s (1 plus %lu plus %lu plus %d bytes)\n",
+                           paddress(arch, address), 8ul, 4ul, entry->length);
       }
-      default: error(_("Bad entry type in core file %s."), core_name);
+      break;
+    }
+    case record_end: {
+      entry->type = record_end;
+      ++count;
+      entry->signal = static_cast<target_signal>(in.u32());
+      entry->insn_number = in.u32();
+      if (in.overran()) read_failure(4);
+      highest = entry->insn_number;
+      if (record_debug) {
+        fprintf_unfiltered(zox_stdlog, "  Reading record_end (1 + %lu + %lu bytes), offset == %s\n",
+                           4ul, 4ul, paddress(arch, in.size() - in.remaining()));
+      }
+      break;
+    }
+    default: error(_("Bad entry type in core file %s."), core_name);
     }
     append(std::move(entry));
   }

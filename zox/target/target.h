@@ -299,6 +299,9 @@ void target_terminal_inferior();
 void target_terminal_ours();
 void target_terminal_ours_for_output();
 
+/// The address of a thread-local variable at `offset` in the thread-local block of `file`.
+CORE_ADDR target_translate_tls_address(objfile *file, CORE_ADDR offset);
+
 /// The common part of every `to_mourn_inferior`.
 void generic_mourn_inferior();
 /// "process %d".

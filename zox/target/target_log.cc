@@ -2,11 +2,16 @@
 
 #include "zox/target/target_log.h"
 
+#include "zox/arch/zoxarch.h"
+#include "zox/base/exceptions.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/pending.h"
 #include "zox/cli/settings.h"
 #include "zox/output/printing.h"
+#include "zox/output/ui_out.h"
+#include "zox/run/inferior.h"
 #include "zox/run/progspace.h"
+#include "zox/symtab/objfiles.h"
 #include "zox/target/memory.h"
 
 namespace {
@@ -180,6 +185,48 @@ void install_target_log_wrappers() {
   };
 }
 
+CORE_ADDR target_translate_tls_address(objfile *file, CORE_ADDR offset) {
+  target_ops *layer = target_stack;
+  while (layer && !layer->to_get_thread_local_address) layer = layer->beneath;
+  if (!layer || !zoxarch_fetch_tls_load_module_address_p(target_zoxarch)) {
+    error(_("Cannot find thread-local variables on this target"));
+  }
+  CORE_ADDR address = 0;
+  exception_record failure = catch_exception(uiout, [&] {
+    const CORE_ADDR module = zoxarch_fetch_tls_load_module_address(target_zoxarch, file);
+    if (module == 0) throw_error(ERR_TLS_NO_MODULE, _("TLS load module not found"));
+    address = layer->to_get_thread_local_address(layer, inferior_ptid, module, offset);
+  });
+  if (failure.reason >= 0) return address;
+  const bool shared = (file->flags & OBJF_SHARED) != 0;
+  const char *name = file->name.c_str();
+  const std::string thread = target_pid_to_str(inferior_ptid);
+  switch (failure.error) {
+    case ERR_TLS_NO_LIBRARY:
+      error(_("Cannot find thread-local variables in this thread library."));
+    case ERR_TLS_NO_MODULE:
+      if (shared) error(_("Cannot find shared library `%s' in dynamic linker's load module list"), name);
+      error(_("Cannot find executable file `%s' in dynamic linker's load module list"), name);
+    case ERR_TLS_NOT_ALLOCATED:
+      if (shared) {
+        error(_("The inferior has not yet allocated storage for thread-local variables in\n"
+                "the shared library `%s'\nfor %s"),
+              name, thread.c_str());
+      }
+      error(_("The inferior has not yet allocated storage for thread-local variables in\n"
+              "the executable `%s'\nfor %s"),
+            name, thread.c_str());
+    case ERR_TLS:
+      if (shared) {
+        error(_("Cannot find thread-local storage for %s, shared library %s:\n%s"),
+              thread.c_str(), name, failure.what());
+      }
+      error(_("Cannot find thread-local storage for %s, executable file %s:\n%s"), thread.c_str(),
+            name, failure.what());
+    default: throw_exception(std::move(failure));
+  }
+}
+
 void register_target_commands() {
   add_info("target", target_info,
            _("Names of targets and files being debugged.\nShows the entire stack of targets "
@@ -205,6 +252,20 @@ void register_target_commands() {
                      "will be read from the object file instead of from the target.  This will\n"
                      "result in significant performance improvement for remote targets."),
        .shown_as = _("Mode for reading from readonly sections is %s.\n")});
+  static bool target_async_permitted_1 = false;
+  add_setshow_boolean_cmd(
+      "target-async", class_none, target_async_permitted_1, setlist, showlist,
+      {.set_doc = _("Set whether zox controls the inferior in asynchronous mode."),
+       .show_doc = _("Show whether zox controls the inferior in asynchronous mode."),
+       .help_doc = _("Tells zox whether to control the inferior in asynchronous mode."),
+       .shown_as = _("Controlling the inferior in asynchronous mode is %s.\n"),
+       .on_set = [](bool) {
+         if (have_live_inferiors()) {
+           target_async_permitted_1 = target_async_permitted;
+           error(_("Cannot change this setting while the inferior is running."));
+         }
+         target_async_permitted = target_async_permitted_1;
+       }});
   static bool stack_cache_setting = true;
   add_setshow_boolean_cmd(
       "stack-cache", class_support, stack_cache_setting, setlist, showlist,

@@ -1,5 +1,5 @@
-// The scrubber copies the commonest lines in one go; what it gives for them must not differ from the
-// character-by-character path, which a comment in front of the line forces.
+// The scrubber copies the commonest lines in one go; what it gives for them must not differ from
+// the character-by-character path, which a comment in front of the line forces.
 
 #include <string>
 
@@ -17,9 +17,9 @@ std::string scrub(const std::string &text) {
 
 TEST(scrubber, plain_lines_read_as_by_the_general_path) {
   const char *const lines[] = {
-      "\tlw\t$2,0($4)\n",   "\tnop\n",          "\tnop \n",         "  jr $31  \n",
-      "\taddu $2, $3,$4\n", "\tb 1f\n",         "\tli $2,'a'\n",    "\tla $2,x # note\n",
-      "\t.word 1,2\t\n",    "\tlw $2,x+4 \t\n", "\t\\arg $2,$3\n",   "\tmove $2,$3;nop\n",
+      "\tlw\t$2,0($4)\n",   "\tnop\n",          "\tnop \n",           "  jr $31  \n",
+      "\taddu $2, $3,$4\n", "\tb 1f\n",         "\tli $2,'a'\n",      "\tla $2,x # note\n",
+      "\t.word 1,2\t\n",    "\tlw $2,x+4 \t\n", "\t\\arg $2,$3\n",    "\tmove $2,$3;nop\n",
       "\tj x/* c */\n",     "\tsw $2,($sp)\n",  "\t.ascii \"a b\"\n", "\tfoo\tbar baz\n",
   };
   for (const std::string line : lines) {

@@ -75,6 +75,13 @@ offset whose second word would not fit is refused.
   lw a1,12(a0)
   lw a0,8(a0)
 
+An address with 32-bit symbols takes an offset of 32 bits at most.
+
+  $ printf 'la $2,x+0x7fffffff\nla $2,x+0x100000000\n' | as -n32 -o e.o
+  {standard input}: Assembler messages:
+  {standard input}:2: Error: offset too large
+  [1]
+
 Options that contradict each other are reported together; a bad ABI ends the run at once.
 
   $ echo nop > n.s

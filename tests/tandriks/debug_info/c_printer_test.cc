@@ -5,22 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tandriks/debug_info/c_printer.h"
+#include "tests/tandriks/debug_info/printed.h"
 
 namespace {
-
-/// What the printer writes for the whole model.
-std::string printed(debug_handle &info) {
-  char *text = nullptr;
-  size_t size = 0;
-  std::FILE *stream = open_memstream(&text, &size);
-  pr_handle printer(stream);
-  const bool written = debug_write(info, printer);
-  std::fclose(stream);
-  std::string result(text, size);
-  std::free(text);
-  return written ? result : "(failed) " + result;
-}
 
 struct model : ::testing::Test {
   std::shared_ptr<debug_handle> handle = debug_init();

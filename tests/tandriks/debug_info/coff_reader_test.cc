@@ -9,8 +9,8 @@
 #include "quv/core/section.h"
 #include "quv/core/symbol.h"
 #include "tandriks/common/tool.h"
-#include "tandriks/debug_info/c_printer.h"
 #include "tandriks/debug_info/coff_reader.h"
+#include "tests/tandriks/debug_info/printed.h"
 
 namespace {
 
@@ -72,15 +72,7 @@ public:
     const bool read = parse_coff(symbols_, *model, *this);
     const std::string errors = testing::internal::GetCapturedStderr();
     if (!read) return "(failed) " + errors;
-    char *text_out = nullptr;
-    size_t size = 0;
-    std::FILE *stream = open_memstream(&text_out, &size);
-    pr_handle printer(stream);
-    const bool written = debug_write(*model, printer);
-    std::fclose(stream);
-    std::string result(text_out, size);
-    std::free(text_out);
-    return errors + (written ? result : "(not written) " + result);
+    return errors + printed(*model);
   }
 
   quv_section text{};

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tandriks/debug_info/c_printer.h"
 #include "tandriks/debug_info/ieee_reader.h"
+#include "tests/tandriks/debug_info/printed.h"
 
 namespace {
 
@@ -53,15 +53,7 @@ std::string converted(const records &r) {
   const bool read = parse_ieee(*model, nullptr, r.bytes);
   const std::string errors = testing::internal::GetCapturedStderr();
   if (!read) return "(failed) " + errors;
-  char *text = nullptr;
-  size_t size = 0;
-  std::FILE *stream = open_memstream(&text, &size);
-  pr_handle printer(stream);
-  const bool written = debug_write(*model, printer);
-  std::fclose(stream);
-  std::string result(text, size);
-  std::free(text);
-  return errors + (written ? result : "(not written) " + result);
+  return errors + printed(*model);
 }
 
 constexpr unsigned builtin_int = 16, builtin_char = 19, pointer_to_int = 32 + 16;
@@ -162,6 +154,42 @@ TEST(ieee_reader, damaged_records_are_reported_where_they_are) {
   for (const damaged &c : cases) {
     EXPECT_EQ(converted(c.bytes), std::string("(failed) ") + c.message) << c.what;
   }
+}
+
+// Every byte of a module with C++ records replaced in turn: the reader reports and stops, and
+// whatever it built can still be written.
+TEST(ieee_reader, damage_anywhere_is_reported) {
+  records r;
+  r.bb(1, "c.cc");
+  r.nn(32, "A").ty(256, 32, 'S').number(8).id("x").number(builtin_int).number(0);
+  r.id("p").number(pointer_to_int).number(4);
+  r.nn(33, "").atn(33, 0, 62).number(80).number(11);
+  r.asn('T').asn('o').atn65("A");
+  r.asn('d').asn(1).atn65("x").atn65("x");
+  r.asn('d').asn(0).atn65("p").atn65("p");
+  r.nn(34, "f").ty(257, 34, 'x').number(0).number(0).number(0).number(builtin_int).number(1);
+  r.number(pointer_to_int).number(0);
+  r.bb(4, "f").number(0).number(257).number(0x100);
+  r.nn(35, "").atn(35, 0, 62).number(80).number(4).asn('B').atn65("f").asn(0).asn(1);
+  r.be().number(0x10f);
+  r.be();
+  for (size_t at = 0; at < r.bytes.size(); ++at) {
+    for (uint8_t value : {uint8_t{0x3a}, uint8_t{0xff}, uint8_t{0x80}}) {
+      records damaged = r;
+      damaged.bytes[at] = value;
+      converted(damaged);
+    }
+  }
+  EXPECT_EQ(converted(r), "c.cc:\n"
+                          "typedef int32 int;\n"
+                          "class A { /* size 8 id 1 */\n"
+                          "  int x; /* bitpos 0 */\n"
+                          " public:\n"
+                          "  int *p; /* bitpos 32 */\n"
+                          "};\n"
+                          "int f ()\n"
+                          "{ /* 0x100 */\n"
+                          "} /* 0x110 */\n");
 }
 
 TEST(ieee_reader, a_sum_of_two_numbers_is_an_address) {

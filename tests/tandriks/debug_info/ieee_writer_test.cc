@@ -10,23 +10,11 @@
 #include "quv/core/handle.h"
 #include "quv/core/section.h"
 #include "quv/core/target.h"
-#include "tandriks/debug_info/c_printer.h"
 #include "tandriks/debug_info/ieee_reader.h"
 #include "tandriks/debug_info/ieee_writer.h"
+#include "tests/tandriks/debug_info/printed.h"
 
 namespace {
-
-std::string printed(debug_handle &model) {
-  char *text = nullptr;
-  size_t size = 0;
-  std::FILE *stream = open_memstream(&text, &size);
-  pr_handle printer(stream);
-  const bool written = debug_write(model, printer);
-  std::fclose(stream);
-  std::string result(text, size);
-  std::free(text);
-  return written ? result : "(not written) " + result;
-}
 
 struct round_trip : ::testing::Test {
   std::shared_ptr<debug_handle> handle = debug_init();
@@ -115,31 +103,30 @@ TEST_F(round_trip, types_variables_a_function_and_its_lines) {
 
   // Parameters come back as the function's locals, and the line numbers' file as a source of
   // the unit; the global block ends with a pointer to void.
-  EXPECT_EQ(read_back(written(true)),
-            "*global*:\n"
-            "typedef int32 int;\n"
-            "struct node { /* size 8 id 1 */\n"
-            "  int value; /* bitpos 0 */\n"
-            "  struct node /* id 1 */ *next; /* bitpos 32 */\n"
-            "};\n"
-            "typedef struct node /* id 1 */ node_t;\n"
-            "typedef void void;\n"
-            "w:\n"
-            "node_t *head /* 0x10 */;\n"
-            "typedef uint32 unsigned int;\n"
-            "static unsigned int count /* 0x20 */;\n"
-            "int *ip /* 0x24 */;\n"
-            "int add ()\n"
-            "{ /* 0x100 */\n"
-            "  int a /* 0x8 */;\n"
-            "  register int b /* 0x5 */;\n"
-            "  /* file w.c line 4 addr 0x100 */\n"
-            "  { /* 0x104 */\n"
-            "    int s /* 0x10 */;\n"
-            "    /* file w.c line 5 addr 0x108 */\n"
-            "  } /* 0x110 */\n"
-            "} /* 0x120 */\n"
-            " w.c:\n");
+  EXPECT_EQ(read_back(written(true)), "*global*:\n"
+                                      "typedef int32 int;\n"
+                                      "struct node { /* size 8 id 1 */\n"
+                                      "  int value; /* bitpos 0 */\n"
+                                      "  struct node /* id 1 */ *next; /* bitpos 32 */\n"
+                                      "};\n"
+                                      "typedef struct node /* id 1 */ node_t;\n"
+                                      "typedef void void;\n"
+                                      "w:\n"
+                                      "node_t *head /* 0x10 */;\n"
+                                      "typedef uint32 unsigned int;\n"
+                                      "static unsigned int count /* 0x20 */;\n"
+                                      "int *ip /* 0x24 */;\n"
+                                      "int add ()\n"
+                                      "{ /* 0x100 */\n"
+                                      "  int a /* 0x8 */;\n"
+                                      "  register int b /* 0x5 */;\n"
+                                      "  /* file w.c line 4 addr 0x100 */\n"
+                                      "  { /* 0x104 */\n"
+                                      "    int s /* 0x10 */;\n"
+                                      "    /* file w.c line 5 addr 0x108 */\n"
+                                      "  } /* 0x110 */\n"
+                                      "} /* 0x120 */\n"
+                                      " w.c:\n");
 }
 
 // A struct that two units share is written once, in the global block; of two lines at one
@@ -159,36 +146,34 @@ TEST_F(round_trip, shared_structs_classes_and_repeated_lines) {
   debug_field members[] = {debug_make_field(info, "y", int32, 0, 0, DEBUG_VISIBILITY_PRIVATE),
                            nullptr};
   debug_type method = debug_make_method_type(info, int32, nullptr, list<debug_type>({}), false);
-  debug_method_variant variants[] = {
-      debug_make_method_variant(info, "_ZNK1C3getEv", method, DEBUG_VISIBILITY_PUBLIC, true,
-                                false, 0, nullptr),
-      nullptr};
+  debug_method_variant variants[] = {debug_make_method_variant(info, "_ZNK1C3getEv", method,
+                                                               DEBUG_VISIBILITY_PUBLIC, true, false,
+                                                               0, nullptr),
+                                     nullptr};
   debug_method methods[] = {debug_make_method(info, "get", variants), nullptr};
   debug_type c = debug_tag_type(
-      info, "C",
-      debug_make_object_type(info, true, 4, members, nullptr, methods, nullptr, false));
+      info, "C", debug_make_object_type(info, true, 4, members, nullptr, methods, nullptr, false));
   debug_record_variable(info, "k", c, DEBUG_GLOBAL, 0x18);
 
-  EXPECT_EQ(read_back(written(true)),
-            "*global*:\n"
-            "typedef int32 signed long;\n"
-            "struct point { /* size 4 id 1 */\n"
-            "  signed long x; /* bitpos 0 */\n"
-            "};\n"
-            "class C { /* size 4 id 2 */\n"
-            "  signed long y; /* bitpos 0 */\n"
-            " public:\n"
-            "  void (get) (/* unknown */) const /* _ZNK1C3getEv  */;\n"
-            "};\n"
-            "typedef void void;\n"
-            "w:\n"
-            "struct point /* id 1 */ p /* 0x10 */;\n"
-            " w.c:\n"
-            "/* file w.c line 2 addr 0x100 */\n"
-            "/* file w.c line 3 addr 0x104 */\n"
-            "v:\n"
-            "struct point /* id 1 */ q /* 0x14 */;\n"
-            "class C /* id 2 */ k /* 0x18 */;\n");
+  EXPECT_EQ(read_back(written(true)), "*global*:\n"
+                                      "typedef int32 signed long;\n"
+                                      "struct point { /* size 4 id 1 */\n"
+                                      "  signed long x; /* bitpos 0 */\n"
+                                      "};\n"
+                                      "class C { /* size 4 id 2 */\n"
+                                      "  signed long y; /* bitpos 0 */\n"
+                                      " public:\n"
+                                      "  void (get) (/* unknown */) const /* _ZNK1C3getEv  */;\n"
+                                      "};\n"
+                                      "typedef void void;\n"
+                                      "w:\n"
+                                      "struct point /* id 1 */ p /* 0x10 */;\n"
+                                      " w.c:\n"
+                                      "/* file w.c line 2 addr 0x100 */\n"
+                                      "/* file w.c line 3 addr 0x104 */\n"
+                                      "v:\n"
+                                      "struct point /* id 1 */ q /* 0x14 */;\n"
+                                      "class C /* id 2 */ k /* 0x18 */;\n");
 }
 
 TEST_F(round_trip, nothing_to_say_makes_no_section) {

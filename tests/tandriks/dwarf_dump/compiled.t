@@ -10,8 +10,9 @@ A compiled C file shows its entries, lines and frames with no warning, for n32 a
   > }
   > int main(void) { struct point p = {1, 2}; return add(&p, 3); }
   > C
-  $ yrc -g -fdebug-prefix-map=$PWD=/src -c x.c -o x.o
-  $ yrc -g -fdebug-prefix-map=$PWD=/src -mabi=64 -c x.c -o x64.o
+  $ compile() { yrc -g -fdebug-prefix-map=$PWD=/src "$@"; }
+  $ compile -c x.c -o x.o
+  $ compile -mabi=64 -c x.c -o x64.o
 
 The producer's name is the host compiler's.
 
@@ -306,8 +307,9 @@ Optimised code has location lists.
   > static int helper(int a) { return a * 3 + 1; }
   > int f(int n) { int t = 0; for (int i = 0; i < n; i++) t += helper(i); return t; }
   > C
-  $ yrc -g -fdebug-prefix-map=$PWD=/src -O2 -c y.c -o y.o
-  $ show -Wo y.o
+  $ compile -O2 -c y.c -o y.o
+  $ compile -O2 -mabi=64 -c y.c -o y64.o
+  $ show -Wo y.o y64.o
   
   y.o:     file format elf32-ntradbigmips
   
@@ -320,8 +322,6 @@ Optimised code has location lists.
       00000020 00000000 00000040 (DW_OP_consts: 0)
       00000020 <End of list>
   
-  $ yrc -g -fdebug-prefix-map=$PWD=/src -O2 -mabi=64 -c y.c -o y64.o
-  $ show -Wo y64.o
   
   y64.o:     file format elf64-tradbigmips
   

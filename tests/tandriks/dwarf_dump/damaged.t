@@ -117,3 +117,44 @@ entry, an FDE whose CIE does not exist and an FDE longer than the section.
   
   00000015 0000000c 00000400 FDE cie=00000400 pc=00001000..00001020
      LOC   CFA      
+
+A file without a byte order cannot have its DWARF shown: that is reported, the next file is still
+read, and the status is 1.
+
+  $ echo data > raw.bin
+  $ kodrim -b binary -W raw.bin raw.bin
+  kodrim: raw.bin: cannot show DWARF sections of a target without a byte order
+  kodrim: raw.bin: cannot show DWARF sections of a target without a byte order
+  
+  raw.bin:     file format binary
+  
+  
+  raw.bin:     file format binary
+  
+  [1]
+
+An address of a size that no target has ends the program: what came before it is shown.
+
+  $ cat > p.s <<'S'
+  > 	.section .debug_abbrev,"",@progbits
+  > 	.uleb128 1, 0x11
+  > 	.byte 0
+  > 	.uleb128 0x03, 0x08, 0x11, 0x01, 0, 0
+  > 	.byte 0
+  > 	.section .debug_info,"",@progbits
+  > 	.4byte 1f - 0f
+  > 0:	.2byte 2
+  > 	.4byte 0
+  > 	.byte 5
+  > 	.uleb128 1
+  > 	.asciz "u"
+  > 	.byte 1, 2, 3, 4, 5
+  > 1:
+  > S
+  $ as -o p.o p.s
+  $ kodrim -Wi p.o p.o 2>&1 | tail -3
+   <0><b>: Abbrev Number: 1 (DW_TAG_compile_unit)
+      < c>   DW_AT_name        : u\t (esc)
+      < e>   DW_AT_low_pc      :kodrim: Error: Unhandled data length: 5
+  $ kodrim -Wi p.o > /dev/null 2>&1
+  [1]

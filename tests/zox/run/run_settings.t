@@ -25,7 +25,10 @@ program must allow. The direction of execution stays forward on a target that ca
   $ printf 'int main(void) { return 0; }\n' > m.c
   $ yrc -g -T sim.lds m.c -o m
   $ zox -nx -batch -ex 'file m' -ex 'target sim' -ex load -ex 'break main' -ex run \
-  >   -ex 'set non-stop on' -ex 'show non-stop' -ex 'set scheduler-locking step' 2>&1 | tail -3
+  >   -ex 'set non-stop on' -ex 'show non-stop' -ex 'set scheduler-locking step' \
+  >   -ex 'set target-async on' -ex 'show target-async' 2>&1 | tail -5
   Cannot change this setting while the inferior is running.
   Controlling the inferior in non-stop mode is off.
   Target 'sim' cannot support this command.
+  Cannot change this setting while the inferior is running.
+  Controlling the inferior in asynchronous mode is off.

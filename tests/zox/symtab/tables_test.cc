@@ -263,8 +263,8 @@ TEST_F(tables, the_line_of_an_address_and_the_address_of_a_line) {
 TEST_F(tables, lines_out_of_order_are_found_by_line_and_by_address) {
   // Addresses rise while lines go back and forth, and one line has two entries.
   start_symtab("unit.c", nullptr, 0x100);
-  for (auto [line, pc] : {std::pair{20, 0x100}, {15, 0x108}, {22, 0x110}, {15, 0x118},
-                          {30, 0x120}, {0, 0x128}})
+  for (auto [line, pc] :
+       {std::pair{20, 0x100}, {15, 0x108}, {22, 0x110}, {15, 0x118}, {30, 0x120}, {0, 0x128}})
     record_line(current_subfile, line, pc);
   make_function("f", 0x100, 0x128);
   symtab *s = end_symtab(0x128, file, 0);
@@ -275,15 +275,15 @@ TEST_F(tables, lines_out_of_order_are_found_by_line_and_by_address) {
     int line;
     int index;
     bool exact;
-  } cases[] = {{15, 1, true}, {20, 0, true}, {16, 0, false}, {21, 2, false},
+  } cases[] = {{15, 1, true},  {20, 0, true},   {16, 0, false}, {21, 2, false},
                {23, 4, false}, {31, -1, false}, {0, -1, false}, {1, 1, false}};
   for (auto c : cases) {
     bool exact = true;
     EXPECT_EQ(find_line_common(s->linetable, c.line, &exact), c.index) << "line " << c.line;
     EXPECT_EQ(exact, c.exact) << "line " << c.line;
   }
-  for (auto [pc, line] : {std::pair{0x100u, 20}, {0x10cu, 15}, {0x11cu, 15}, {0x124u, 30},
-                          {0x128u, 0}, {0xf0u, 0}})
+  for (auto [pc, line] :
+       {std::pair{0x100u, 20}, {0x10cu, 15}, {0x11cu, 15}, {0x124u, 30}, {0x128u, 0}, {0xf0u, 0}})
     EXPECT_EQ(find_pc_line(pc, false).line, line) << std::hex << pc;
 }
 

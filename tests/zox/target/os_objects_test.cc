@@ -22,8 +22,8 @@ namespace {
 std::vector<zox_byte> served_auxv;
 std::string served_osdata;
 
-LONGEST serve(target_ops *, target_object object, const char *, zox_byte *readbuf,
-              const zox_byte *, ULONGEST offset, LONGEST length) {
+LONGEST serve(target_ops *, target_object object, const char *, zox_byte *readbuf, const zox_byte *,
+              ULONGEST offset, LONGEST length) {
   std::string_view data;
   if (object == TARGET_OBJECT_AUXV) {
     data = text_of(served_auxv);
@@ -107,19 +107,17 @@ protected:
 
 TEST_F(os_objects, auxv_entries_print_by_their_format) {
   served_auxv = auxv_of({6, 4096, 9, 0x400000, 99, 0x1234, 0, 0});
-  EXPECT_EQ(run("info auxv"),
-            "6    AT_PAGESZ            System page size               4096\n"
-            "9    AT_ENTRY             Entry point of program         0x400000\n"
-            "99   ???                                                 0x1234\n"
-            "0    AT_NULL              End of vector                  0x0\n");
+  EXPECT_EQ(run("info auxv"), "6    AT_PAGESZ            System page size               4096\n"
+                              "9    AT_ENTRY             Entry point of program         0x400000\n"
+                              "99   ???                                                 0x1234\n"
+                              "0    AT_NULL              End of vector                  0x0\n");
 }
 
 TEST_F(os_objects, auxv_stops_at_its_end_and_ignores_a_partial_entry) {
   served_auxv = auxv_of({6, 4096, 0, 0, 5, 3});
   served_auxv.push_back(1);
-  EXPECT_EQ(run("info auxv"),
-            "6    AT_PAGESZ            System page size               4096\n"
-            "0    AT_NULL              End of vector                  0x0\n");
+  EXPECT_EQ(run("info auxv"), "6    AT_PAGESZ            System page size               4096\n"
+                              "0    AT_NULL              End of vector                  0x0\n");
   served_auxv = auxv_of({6, 4096});
   served_auxv.push_back(1);
   EXPECT_EQ(fprint_target_auxv(zox_stdout, &current_target), 1);
@@ -140,15 +138,13 @@ TEST_F(os_objects, auxv_search_finds_the_first_entry_of_a_type) {
 }
 
 TEST_F(os_objects, os_data_tables_take_the_last_items_columns) {
-  served_osdata =
-      "<osdata type=\"processes\">"
-      "<item></item>"
-      "<item><column name=\"pid\">1</column><column name=\"user\">root</column></item>"
-      "</osdata>";
-  EXPECT_EQ(run("info os processes"),
-            "pid        user       \n"
-            "\n"
-            "1          root       \n");
+  served_osdata = "<osdata type=\"processes\">"
+                  "<item></item>"
+                  "<item><column name=\"pid\">1</column><column name=\"user\">root</column></item>"
+                  "</osdata>";
+  EXPECT_EQ(run("info os processes"), "pid        user       \n"
+                                      "\n"
+                                      "1          root       \n");
 }
 
 TEST_F(os_objects, os_data_refusals) {

@@ -174,12 +174,11 @@ TEST_F(process_record, records_then_replays_backward_and_forward) {
   EXPECT_EQ(run("record"), "");
   for (int i = 0; i < 3; ++i) step_once();
   EXPECT_EQ(machine.steps, 3);
-  EXPECT_EQ(run("info record"),
-            "Record mode:\n"
-            "Lowest recorded instruction number is 1.\n"
-            "Highest recorded instruction number is 3.\n"
-            "Log contains 3 instructions.\n"
-            "Max logged instructions is 200000.\n");
+  EXPECT_EQ(run("info record"), "Record mode:\n"
+                                "Lowest recorded instruction number is 1.\n"
+                                "Highest recorded instruction number is 3.\n"
+                                "Log contains 3 instructions.\n"
+                                "Max logged instructions is 200000.\n");
   EXPECT_EQ(record_get_bookmark({}, false), "3");
 
   execution_direction = EXEC_REVERSE;
@@ -189,13 +188,12 @@ TEST_F(process_record, records_then_replays_backward_and_forward) {
   EXPECT_EQ(counter(), 2u);
   EXPECT_EQ(machine.memory[3], 0) << "the store of the undone instruction is undone";
   EXPECT_EQ(machine.memory[2], 2);
-  EXPECT_EQ(run("info record"),
-            "Replay mode:\n"
-            "Lowest recorded instruction number is 1.\n"
-            "Current instruction number is 2.\n"
-            "Highest recorded instruction number is 3.\n"
-            "Log contains 3 instructions.\n"
-            "Max logged instructions is 200000.\n");
+  EXPECT_EQ(run("info record"), "Replay mode:\n"
+                                "Lowest recorded instruction number is 1.\n"
+                                "Current instruction number is 2.\n"
+                                "Highest recorded instruction number is 3.\n"
+                                "Log contains 3 instructions.\n"
+                                "Max logged instructions is 200000.\n");
 
   step_once();
   step_once();
@@ -228,12 +226,11 @@ TEST_F(process_record, a_lowered_limit_drops_the_oldest_instructions) {
   run("record");
   for (int i = 0; i < 4; ++i) step_once();
   run("set record insn-number-max 2");
-  EXPECT_EQ(run("info record"),
-            "Record mode:\n"
-            "Lowest recorded instruction number is 3.\n"
-            "Highest recorded instruction number is 4.\n"
-            "Log contains 2 instructions.\n"
-            "Max logged instructions is 2.\n");
+  EXPECT_EQ(run("info record"), "Record mode:\n"
+                                "Lowest recorded instruction number is 3.\n"
+                                "Highest recorded instruction number is 4.\n"
+                                "Log contains 2 instructions.\n"
+                                "Max logged instructions is 2.\n");
   run("set record stop-at-limit off");
   step_once();
   EXPECT_EQ(run("info record").substr(0, 53),

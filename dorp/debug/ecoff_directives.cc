@@ -1,0 +1,946 @@
+// The ECOFF debugging directives, and the files, symbols, types and tags they build.
+//
+// COFF symbol descriptions (.def ... .endef) are translated on the fly: COFF storage classes and
+// type words become ECOFF symbol types, storage classes and auxiliary entries.
+
+#include <algorithm>
+#include <cctype>
+#include <ranges>
+
+#include "dorp/debug/ecoff.h"
+#include "dorp/debug/ecoff_records.h"
+#include "dorp/diagnostics.h"
+#include "dorp/directives/symbols.h"
+#include "dorp/directives/table.h"
+#include "dorp/emit/frag.h"
+#include "dorp/emit/listing.h"
+#include "dorp/emit/section.h"
+#include "dorp/expr/expression.h"
+#include "dorp/expr/symbol.h"
+#include "dorp/input/cursor.h"
+#include "dorp/input/source.h"
+#include "dorp/settings.h"
+#include "dorp/target.h"
+#include "formats/stab.h"
+#include "quv/core/queries.h"
+
+namespace {
+
+constexpr size_t string_page_size = 8192;
+constexpr size_t longest_string = string_page_size - 1;
+constexpr size_t longest_file_name = string_page_size - 2;
+constexpr int type_hash_buckets = 113;
+
+/// COFF basic types, by their number, as ECOFF ones.
+constexpr std::array<uint8_t, 16> map_coff_types = {0,  0,  2,  4,  6, 8, 10, 11,
+                                                    12, 13, 14, 14, 3, 5, 7,  9};
+
+struct coff_storage_row {
+  uint8_t type;
+  uint8_t storage_class;
+};
+
+/// COFF storage classes as ECOFF symbol types and storage classes; the rest are (0, 0).
+constexpr int coff_storage_classes = 112;
+constexpr std::array<coff_storage_row, coff_storage_classes> map_coff_storage = [] {
+  std::array<coff_storage_row, coff_storage_classes> rows{};
+  rows[1] = {stLocal, scAbs};
+  rows[2] = {stGlobal, scUndefined};
+  rows[3] = {stStatic, scData};
+  rows[4] = {stLocal, scRegister};
+  rows[5] = {stGlobal, scUndefined};
+  rows[6] = rows[7] = {stLabel, scText};
+  rows[8] = {stMember, scInfo};
+  rows[9] = {stParam, scAbs};
+  rows[10] = {stBlock, scInfo};
+  rows[11] = {stMember, scInfo};
+  rows[12] = {stBlock, scInfo};
+  rows[13] = {stTypedef, scInfo};
+  rows[14] = {stStatic, scData};
+  rows[15] = {stBlock, scInfo};
+  rows[16] = {stMember, scInfo};
+  rows[17] = {stParam, scRegister};
+  rows[18] = {stMember, scBits};
+  rows[100] = {stBlock, scText};
+  rows[101] = {stProc, scText};
+  rows[102] = {stEnd, scInfo};
+  rows[103] = {stFile, scNil};
+  return rows;
+}();
+
+constexpr int coff_enum_type = 10;
+
+/// The description that .def opened, while .endef has not closed it.
+struct coff_description {
+  std::string name;
+  ecoff_type_info type;
+  uint8_t symbol_type = stNil;
+  uint8_t storage_class = scNil;
+  bool is_function = false;
+  std::optional<std::string> tag_name;
+  int64_t value = 0;
+  as_symbol *value_symbol = nullptr;
+  int64_t addend = 0;
+};
+
+std::optional<coff_description> description;
+bool describing_enumeration = false;
+
+ecoff_file_record &current_file() {
+  if (!ecoff_state.current_file) as_fatal(_("no current file pointer"));
+  return *ecoff_state.current_file;
+}
+
+void make_fake_file() { add_ecoff_file(std::nullopt, true); }
+
+// Strings, types and tags.
+
+ecoff_aux_entry *add_aux(ecoff_file_record &file, ecoff_aux_entry entry) {
+  entry.position = static_cast<int64_t>(file.aux.size());
+  return &file.aux.emplace_back(entry);
+}
+
+ecoff_aux_entry *add_aux_integer(ecoff_file_record &file, int64_t value) {
+  return add_aux(file, {.what = ecoff_aux_entry::kind::integer, .integer = value});
+}
+
+ecoff_aux_entry *add_aux_relative_index(ecoff_file_record &file, uint32_t index) {
+  return add_aux(file, {.what = ecoff_aux_entry::kind::relative_index,
+                        .relative_index = {.rfd = escape_rfd, .index = index}});
+}
+
+ecoff_tir type_word_of(const ecoff_type_info &type) {
+  const auto &q = type.qualifiers;
+  return {.fBitfield = type.bitfield,
+          .bt = type.basic_type,
+          .tq4 = q[4],
+          .tq5 = q[5],
+          .tq0 = q[0],
+          .tq1 = q[1],
+          .tq2 = q[2],
+          .tq3 = q[3]};
+}
+
+/// The type word as one number, with each field where the format puts it.
+uint32_t packed_type_word(const ecoff_tir &word) {
+  return (word.fBitfield ? 1u << 31 : 0) | (word.continued ? 1u << 30 : 0) |
+         uint32_t{word.bt} << 24 | uint32_t{word.tq4} << 20 | uint32_t{word.tq5} << 16 |
+         uint32_t{word.tq0} << 12 | uint32_t{word.tq1} << 8 | uint32_t{word.tq2} << 4 | word.tq3;
+}
+
+bool needs_tag(uint8_t basic_type) {
+  return basic_type == btStruct || basic_type == btUnion || basic_type == btEnum;
+}
+
+bool is_simple(const ecoff_type_info &type) {
+  return !needs_tag(type.basic_type) && !type.bitfield && type.num_dimensions == 0 &&
+         std::ranges::find(type.qualifiers, tqArray) == type.qualifiers.end();
+}
+
+void add_forward_ref(ecoff_tag &tag, ecoff_forward_ref ref) {
+  if (tag.definition) {
+    tag.definition->forward_refs.push_back(ref);
+  } else {
+    tag.forward_refs.push_back(ref);
+  }
+}
+
+enum class type_reuse { none, lookup, reuse };
+
+/// Adds the auxiliary entries of a type and returns its type word entry.
+ecoff_aux_entry *add_aux_sym_tir(const ecoff_type_info &type, type_reuse hashing,
+                                 ecoff_file_record &file) {
+  const ecoff_tir word = type_word_of(type);
+  const bool hashed = hashing != type_reuse::none && is_simple(type);
+  const uint32_t key = packed_type_word(word) & 0x3fffffff;
+  if (hashed && hashing == type_reuse::reuse) {
+    if (const auto found = file.types.find(key); found != file.types.end()) return found->second;
+  }
+  ecoff_aux_entry *entry =
+      add_aux(file, {.what = ecoff_aux_entry::kind::type_word, .type_word = word});
+  if (hashed) file.types[key] = entry;
+
+  if (type.bitfield) add_aux_integer(file, type.sizes[type.num_sizes - 1]);
+  if (needs_tag(type.basic_type) && type.tag) {
+    ecoff_aux_entry *index = add_aux_relative_index(file, indexNil);
+    ecoff_aux_entry *file_index = add_aux_integer(file, type.tag->file_index);
+    add_forward_ref(*type.tag, {index, file_index});
+  }
+  for (int i = 0; i < type.num_dimensions; ++i) {
+    const int64_t dimension = type.dimensions[i];
+    add_aux_relative_index(file, static_cast<uint32_t>(file.int_type->position));
+    add_aux_integer(file, file.index);
+    add_aux_integer(file, 0);
+    add_aux_integer(file, dimension - 1);
+    add_aux_integer(file, dimension == 0 ? 0 : type.sizes[i] * 8 / dimension);
+  }
+  return entry;
+}
+
+ecoff_tag *get_tag(const std::string &name, ecoff_local_symbol *definition, uint8_t basic_type) {
+  if (const auto found = ecoff_state.tags.find(name); found != ecoff_state.tags.end()) {
+    ecoff_tag *tag = found->second;
+    if (definition) {
+      tag->definition = definition;
+      tag->basic_type = basic_type;
+      tag->file_index = definition->file->index;
+    }
+    return tag;
+  }
+  auto &tag = ecoff_state.tag_blocks.back()->tags.emplace_back(std::make_unique<ecoff_tag>());
+  tag->name = name;
+  tag->basic_type = basic_type;
+  tag->definition = definition;
+  tag->file_index = definition ? definition->file->index : -1;
+  ecoff_state.tags[name] = tag.get();
+  return tag.get();
+}
+
+void add_unknown_tag(ecoff_tag &tag) {
+  ecoff_procedure *const saved = std::exchange(ecoff_state.current_procedure, nullptr);
+  ecoff_local_symbol *block = add_ecoff_symbol(tag.name, stBlock, scInfo, nullptr, 0, 0, 0);
+  add_ecoff_symbol(tag.name, stEnd, scInfo, nullptr, 0, 0, 0);
+  ecoff_state.current_procedure = saved;
+  std::ranges::move(tag.forward_refs, std::back_inserter(block->forward_refs));
+  tag.forward_refs.clear();
+}
+
+void push_tag_block() { ecoff_state.tag_blocks.push_back(std::make_unique<ecoff_tag_block>()); }
+
+void end_scope(ecoff_local_symbol &end) {
+  ecoff_file_record &file = *end.file;
+  if (file.scopes.empty()) as_fatal(_("too many st_End's"));
+  ecoff_local_symbol *begin = file.scopes.back();
+  file.scopes.pop_back();
+  end.begin = begin;
+  const uint8_t begin_type = begin->record().st;
+  if (begin_type != stFile && begin->record().sc != scInfo) close_ecoff_tag_block();
+  if (begin_type != stFile && begin_type != stBlock) {
+    begin->end_index = add_aux_integer(file, 0);
+    begin->record().index = static_cast<uint32_t>(begin->end_index->position);
+    if (begin->procedure && begin->procedure->function_type) {
+      add_aux_sym_tir(*begin->procedure->function_type, type_reuse::reuse, file);
+    }
+  }
+}
+
+bool stab_index(uint32_t index) { return ecoff_is_stab(index); }
+
+// Reading operands.
+
+/// The messages of a block directive outside a file or a procedure.
+struct block_messages {
+  const char *without_file;
+  const char *without_procedure;
+};
+
+bool needs_file_and_procedure(const block_messages &messages) {
+  if (!ecoff_state.current_file) {
+    as_warn("%s", _(messages.without_file));
+    ignore_rest_of_line();
+    return false;
+  }
+  if (!ecoff_state.current_procedure) {
+    as_warn("%s", _(messages.without_procedure));
+    ignore_rest_of_line();
+    return false;
+  }
+  return true;
+}
+
+bool outside_description(const char *message) {
+  if (description) return false;
+  as_warn("%s", _(message));
+  ignore_rest_of_line();
+  return true;
+}
+
+/// The messages of .dim or .esize about their values.
+struct value_messages {
+  const char *badly_formed;
+  const char *too_many;
+};
+
+/// Reads up to six comma-separated values of .dim or .esize into `values`, last first.
+void read_description_values(const value_messages &messages,
+                             std::array<int64_t, ecoff_max_dimensions> &values, int &count) {
+  std::vector<int64_t> read;
+  for (;;) {
+    skip_blank();
+    read.push_back(get_absolute_expression());
+    if (*input_line_pointer == ',') {
+      ++input_line_pointer;
+      continue;
+    }
+    if (!is_end_of_line(*input_line_pointer) && *input_line_pointer != ';') {
+      as_warn("%s", _(messages.badly_formed));
+      ignore_rest_of_line();
+      return;
+    }
+    break;
+  }
+  for (const int64_t value : std::views::reverse(read)) {
+    if (count == ecoff_max_dimensions) {
+      as_warn("%s", _(messages.too_many));
+      break;
+    }
+    values[count++] = value;
+  }
+  demand_empty_rest_of_line();
+}
+
+void ecoff_directive_def(int) {
+  ecoff_debugging_seen = true;
+  skip_blank();
+  const std::string_view name = read_name();
+  if (description) {
+    as_warn(_(".def pseudo-op used inside of .def/.endef; ignored"));
+  } else if (name.empty()) {
+    as_warn(_("empty symbol name in .def; ignored"));
+  } else {
+    description = coff_description{.name = std::string(name)};
+  }
+  demand_empty_rest_of_line();
+}
+
+void ecoff_directive_dim(int) {
+  if (outside_description(N_(".dim pseudo-op used outside of .def/.endef; ignored"))) return;
+  auto &type = description->type;
+  read_description_values({N_("badly formed .dim directive"), N_("too many .dim entries")},
+                          type.dimensions, type.num_dimensions);
+}
+
+void ecoff_directive_size(int) {
+  if (outside_description(N_(".size pseudo-op used outside of .def/.endef; ignored"))) return;
+  auto &type = description->type;
+  read_description_values({N_("badly formed .size directive"), N_("too many .size entries")},
+                          type.sizes, type.num_sizes);
+}
+
+void ecoff_directive_scl(int) {
+  if (outside_description(N_(".scl pseudo-op used outside of .def/.endef; ignored"))) return;
+  const int64_t value = get_absolute_expression();
+  if (value < 0 || value >= coff_storage_classes) {
+    as_warn(_("bad COFF debugging information"));
+  } else {
+    description->symbol_type = map_coff_storage[value].type;
+    description->storage_class = map_coff_storage[value].storage_class;
+  }
+  demand_empty_rest_of_line();
+}
+
+void ecoff_directive_tag(int) {
+  if (outside_description(N_(".tag pseudo-op used outside of .def/.endef; ignored"))) return;
+  skip_blank();
+  description->tag_name = std::string(read_name());
+  demand_empty_rest_of_line();
+}
+
+void ecoff_directive_val(int) {
+  if (outside_description(N_(".val pseudo-op used outside of .def/.endef; ignored"))) return;
+  as_expression value;
+  expression(value);
+  if (value.X_op == as_operator::constant) {
+    description->value = value.X_add_number;
+  } else if (value.X_op == as_operator::symbol) {
+    description->value_symbol = value.X_add_symbol;
+    description->addend = value.X_add_number;
+  } else {
+    as_bad(_(".val expression is too complex"));
+  }
+  demand_empty_rest_of_line();
+}
+
+void ecoff_directive_type(int) {
+  if (outside_description(N_(".type pseudo-op used outside of .def/.endef; ignored"))) return;
+  const int64_t word = get_absolute_expression();
+  ecoff_type_info &type = description->type;
+  type.coff_type = static_cast<int>(word & 15);
+  type.basic_type = map_coff_types[word & 15];
+
+  std::vector<uint8_t> derived;  // lowest bits first
+  for (uint64_t rest = static_cast<uint64_t>(word) >> 4; rest != 0; rest >>= 2) {
+    if (derived.size() == ecoff_max_dimensions) {
+      as_warn(_("the type of %s is too complex; it will be simplified"), description->name.c_str());
+      break;
+    }
+    const uint8_t qualifier = rest & 3;
+    if (qualifier == tqNil) as_fatal(_("Unrecognized .type argument"));
+    derived.push_back(qualifier);
+  }
+  type.qualifiers.fill(tqNil);
+  std::ranges::reverse_copy(derived, type.qualifiers.begin());
+  description->is_function = false;
+  if (!derived.empty() && type.qualifiers[derived.size() - 1] == tqProc) {
+    type.qualifiers[derived.size() - 1] = tqNil;
+    description->is_function = true;
+  }
+  demand_empty_rest_of_line();
+}
+
+/// Fills in the sizes of inner dimensions from the outer size. False for an impossible one.
+bool settle_sizes(ecoff_type_info &type, bool has_tag) {
+  if (type.num_dimensions == 0) {
+    type.extra_sizes = has_tag && needs_tag(type.basic_type) && type.num_sizes > 0;
+    return true;
+  }
+  if (type.num_sizes != 1 || type.num_sizes > type.num_dimensions) return false;
+  const int outer = type.num_dimensions - 1;
+  type.sizes[outer] = type.sizes[0];
+  for (int i = outer - 1; i >= 0; --i) {
+    if (type.dimensions[i + 1] == 0) return false;
+    type.sizes[i] = type.sizes[i + 1] / type.dimensions[i + 1];
+  }
+  type.num_sizes = type.num_dimensions;
+  type.extra_sizes = false;
+  return true;
+}
+
+void ecoff_directive_endef(int) {
+  demand_empty_rest_of_line();
+  if (!description) {
+    as_warn(_(".endef pseudo-op used before .def; ignored"));
+    return;
+  }
+  coff_description info = *std::exchange(description, std::nullopt);
+  ecoff_file_record &file = current_file();
+  if (info.value_symbol) info.symbol_type = info.storage_class = 0;
+
+  ecoff_type_info &type = info.type;
+  if (!settle_sizes(type, info.tag_name.has_value())) {
+    as_warn(_("bad COFF debugging information"));
+    return;
+  }
+  const int plain_sizes = type.num_sizes - (type.extra_sizes ? 1 : 0);
+  if (type.num_dimensions == 0 && info.symbol_type == stMember && plain_sizes == 1) {
+    type.bitfield = true;
+  }
+
+  uint32_t index = 0;
+  if (info.symbol_type == stBlock || info.symbol_type == stEnd) {
+    index = 0;
+  } else if (describing_enumeration) {
+    index = static_cast<uint32_t>(file.void_type->position);
+  } else {
+    if (needs_tag(type.basic_type)) {
+      if (!info.tag_name) {
+        as_warn(_("no tag specified for %s"), info.name.c_str());
+        return;
+      }
+      type.tag = get_tag(*info.tag_name, nullptr, type.basic_type);
+    }
+    if (info.is_function) {
+      ecoff_state.last_function_type = type;
+      return;
+    }
+    index = static_cast<uint32_t>(add_aux_sym_tir(type, type_reuse::reuse, file)->position);
+  }
+
+  std::optional<std::string> name = info.name;
+  if (info.symbol_type == stBlock) {
+    if (type.num_sizes - type.num_dimensions - (type.extra_sizes ? 1 : 0) != 1) {
+      as_warn(_("bad COFF debugging information"));
+      return;
+    }
+    info.value = type.sizes[0];
+    describing_enumeration = type.coff_type == coff_enum_type;
+  } else if (info.symbol_type == stEnd) {
+    name.reset();
+    info.value = 0;
+    describing_enumeration = false;
+  } else if (info.symbol_type == stMember && !type.bitfield && !describing_enumeration) {
+    info.value *= 8;
+  }
+
+  ecoff_local_symbol *symbol = add_ecoff_symbol(name, info.symbol_type, info.storage_class,
+                                                info.value_symbol, info.addend, info.value, index);
+  if (info.symbol_type == stBlock) {
+    ecoff_tag *tag = get_tag(info.name, symbol, type.basic_type);
+    std::ranges::move(tag->forward_refs, std::back_inserter(symbol->forward_refs));
+    tag->forward_refs.clear();
+  }
+}
+
+void ecoff_directive_file(int) {
+  if (ecoff_state.current_procedure) {
+    as_warn(_("no way to handle .file within .ent/.end section"));
+    ignore_rest_of_line();
+    return;
+  }
+  get_absolute_expression();
+  skip_blank();
+  if (std::optional<std::string> name = demand_copy_string()) {
+    add_ecoff_file(std::move(name), false);
+  }
+  demand_empty_rest_of_line();
+}
+
+void ecoff_directive_ent(int) {
+  if (!ecoff_state.current_file) make_fake_file();
+  if (ecoff_state.current_procedure) {
+    as_warn(_("second .ent directive found before .end directive"));
+    ignore_rest_of_line();
+    return;
+  }
+  skip_blank();
+  const std::string_view name = read_name();
+  if (name.empty()) {
+    as_warn(_(".ent directive has no name"));
+    ignore_rest_of_line();
+    return;
+  }
+  ecoff_file_record &file = current_file();
+  ecoff_procedure &procedure = file.procedures.emplace_back();
+  procedure.file = &file;
+  procedure.function_type = std::exchange(ecoff_state.last_function_type, std::nullopt);
+  if (!ecoff_state.first_procedure) ecoff_state.first_procedure = &procedure;
+  ecoff_state.current_procedure = &procedure;
+
+  as_symbol *symbol = symbol_find_or_make(name);
+  symbol_get_quvsym(symbol)->flags |= QSF_FUNCTION;
+  procedure.symbol = add_ecoff_symbol(std::nullopt, stProc, scText, symbol, 0, 0, 0);
+  for (ecoff_line_entry &line : ecoff_state.lines_before_procedure) {
+    line.procedure = &procedure;
+    ecoff_state.lines.push_back(line);
+  }
+  ecoff_state.lines_before_procedure.clear();
+
+  skip_blank();
+  if (accept_char(',')) get_absolute_expression();
+  demand_empty_rest_of_line();
+}
+
+void ecoff_directive_end(int) {
+  if (!ecoff_state.current_file) {
+    as_warn(_(".end directive without a preceding .file directive"));
+    ignore_rest_of_line();
+    return;
+  }
+  if (!ecoff_state.current_procedure) {
+    as_warn(_(".end directive without a preceding .ent directive"));
+    ignore_rest_of_line();
+    return;
+  }
+  skip_blank();
+  const std::string_view name = read_name();
+  if (name.empty()) {
+    as_warn(_(".end directive has no name"));
+    ignore_rest_of_line();
+    return;
+  }
+  if (symbol_find(name)) {
+    add_ecoff_symbol(std::nullopt, stEnd, scText, symbol_temp_new_now(), 0, 0, 0);
+  } else {
+    as_warn(_(".end directive names unknown symbol"));
+  }
+  ecoff_state.current_procedure = nullptr;
+  demand_empty_rest_of_line();
+}
+
+void ecoff_directive_begin(int) {
+  if (!needs_file_and_procedure({N_(".begin directive without a preceding .file directive"),
+                                 N_(".begin directive without a preceding .ent directive")})) {
+    return;
+  }
+  skip_blank();
+  const std::string_view name = read_name();
+  if (!name.empty()) {
+    add_ecoff_symbol(std::nullopt, stBlock, scText, symbol_find_or_make(name), 0, 0, 0);
+  }
+  if (!is_it_end_of_statement()) get_absolute_expression();
+  demand_empty_rest_of_line();
+}
+
+void ecoff_directive_bend(int) {
+  if (!needs_file_and_procedure({N_(".bend directive without a preceding .file directive"),
+                                 N_(".bend directive without a preceding .ent directive")})) {
+    return;
+  }
+  skip_blank();
+  const std::string_view name = read_name();
+  if (as_symbol *symbol = name.empty() ? nullptr : symbol_find(name)) {
+    add_ecoff_symbol(std::nullopt, stEnd, scText, symbol, 0, 0, 0);
+  } else {
+    as_warn(_(".bend directive names unknown symbol"));
+  }
+  if (!is_it_end_of_statement()) get_absolute_expression();
+  demand_empty_rest_of_line();
+}
+
+void ecoff_directive_mask(int is_float) {
+  if (!ecoff_state.current_procedure) {
+    as_warn("%s", is_float ? _(".fmask outside of .ent") : _(".mask outside of .ent"));
+    ignore_rest_of_line();
+    return;
+  }
+  const int64_t mask = get_absolute_expression();
+  skip_blank();
+  if (!accept_char(',')) {
+    as_warn("%s", is_float ? _("bad .fmask directive") : _("bad .mask directive"));
+    ignore_rest_of_line();
+    return;
+  }
+  const int64_t offset = get_absolute_expression();
+  ecoff_pdr &descriptor = ecoff_state.current_procedure->descriptor;
+  (is_float ? descriptor.fregmask : descriptor.regmask) = mask;
+  (is_float ? descriptor.fregoffset : descriptor.regoffset) = offset;
+  demand_empty_rest_of_line();
+}
+
+void ecoff_directive_frame(int) {
+  if (!ecoff_state.current_procedure) {
+    as_warn(_(".frame outside of .ent"));
+    ignore_rest_of_line();
+    return;
+  }
+  ecoff_pdr &descriptor = ecoff_state.current_procedure->descriptor;
+  descriptor.framereg = static_cast<int16_t>(tc_get_register(true));
+  skip_blank();
+  if (!accept_char(',')) {
+    as_warn(_("bad .frame directive"));
+    ignore_rest_of_line();
+    return;
+  }
+  const int64_t size = get_absolute_expression();
+  skip_blank();
+  if (!accept_char(',')) {
+    as_warn(_("bad .frame directive"));
+    ignore_rest_of_line();
+    return;
+  }
+  descriptor.frameoffset = size;
+  descriptor.pcreg = static_cast<int16_t>(tc_get_register(false));
+  ignore_rest_of_line();
+}
+
+void add_line_entry(int64_t line) {
+  ecoff_file_record &file = current_file();
+  const ecoff_line_entry entry{&file, ecoff_state.current_procedure, frag_now, frag_now_fix(),
+                               line};
+  file.descriptor.fMerge = false;
+  if (ecoff_state.current_procedure) {
+    ecoff_state.lines.push_back(entry);
+  } else {
+    ecoff_state.lines_before_procedure.push_back(entry);
+  }
+}
+
+void ecoff_directive_loc(int) {
+  if (!ecoff_state.current_file) {
+    as_warn(_(".loc before .file"));
+    ignore_rest_of_line();
+    return;
+  }
+  if (now_seg != text_section) {
+    as_warn(_(".loc outside of .text"));
+    ignore_rest_of_line();
+    return;
+  }
+  get_absolute_expression();
+  skip_blank();
+  const int64_t line = get_absolute_expression();
+  listing_source_line(static_cast<unsigned>(line));
+  if (ecoff_state.stabs_seen) {
+    add_ecoff_symbol(std::nullopt, stLabel, scText, symbol_temp_new_now(), 0, 0,
+                     static_cast<uint32_t>(line));
+  } else {
+    add_line_entry(line);
+  }
+  demand_empty_rest_of_line();
+}
+
+constexpr pseudo_op ecoff_debug_pseudo_table[] = {
+    {"def", ecoff_directive_def, 0},
+    {"dim", ecoff_directive_dim, 0},
+    {"endef", ecoff_directive_endef, 0},
+    {"file", ecoff_directive_file, 0},
+    {"scl", ecoff_directive_scl, 0},
+    {"tag", ecoff_directive_tag, 0},
+    {"val", ecoff_directive_val, 0},
+    {"esize", ecoff_directive_size, 0},
+    {"etype", ecoff_directive_type, 0},
+    {"begin", ecoff_directive_begin, 0},
+    {"bend", ecoff_directive_bend, 0},
+    {"end", ecoff_directive_end, 0},
+    {"ent", ecoff_directive_ent, 0},
+    {"fmask", ecoff_directive_mask, 1},
+    {"frame", ecoff_directive_frame, 0},
+    {"loc", ecoff_directive_loc, 0},
+    {"mask", ecoff_directive_mask, 0},
+    {"extern", ecoff_directive_extern, 0},
+    {"alias", s_ignore, 0},
+    {"bgnb", s_ignore, 0},
+    {"endb", s_ignore, 0},
+    {"lab", s_ignore, 0},
+    {"noalias", s_ignore, 0},
+    {"verstamp", s_ignore, 0},
+    {"vreg", s_ignore, 0},
+};
+
+}  // namespace
+
+int64_t add_ecoff_string(ecoff_file_record &file, std::string_view text) {
+  if (text.size() > longest_string) {
+    as_fatal(_("string too big (%lu bytes)"), static_cast<unsigned long>(text.size()));
+  }
+  const auto [found, is_new] = file.string_offsets.try_emplace(std::string(text), 0);
+  if (!is_new) return found->second;
+  std::vector<uint8_t> &strings = file.strings;
+  const size_t room = string_page_size - strings.size() % string_page_size;
+  if (text.size() + 1 > room) strings.resize(strings.size() + room);
+  found->second = static_cast<int64_t>(strings.size());
+  strings.insert(strings.end(), text.begin(), text.end());
+  strings.push_back(0);
+  return found->second;
+}
+
+ecoff_local_symbol *add_ecoff_symbol(std::optional<std::string> name, uint8_t type,
+                                     uint8_t storage_class, as_symbol *symbol, int64_t addend,
+                                     int64_t value, uint32_t index) {
+  ecoff_file_record &file = current_file();
+  ecoff_local_symbol &local = file.symbols.emplace_back();
+  local.name = name     ? std::move(name)
+               : symbol ? std::optional<std::string>(S_GET_NAME(symbol))
+                        : std::nullopt;
+  local.symbol = symbol;
+  local.addend = addend;
+  local.file = &file;
+  local.procedure = ecoff_state.current_procedure;
+  local.record() = {.value = value,
+                    .st = static_cast<uint8_t>(type & 0x3f),
+                    .sc = static_cast<uint8_t>(storage_class & 0x1f),
+                    .index = index & 0xfffff};
+  if (symbol) symbol_get_obj(symbol).ecoff_symbol = &local;
+  if (!symbol) local.record().iss = local.name ? add_ecoff_string(file, *local.name) : 0;
+  if (stab_index(index)) return &local;
+
+  switch (type) {
+  case stFile:
+  case stProc:
+  case stStaticProc:
+  case stBlock:
+    file.scopes.push_back(&local);
+    if (type != stFile && storage_class != scInfo) push_tag_block();
+    break;
+  case stEnd: end_scope(local); break;
+  default: break;
+  }
+  return &local;
+}
+
+void add_ecoff_file(std::optional<std::string> name, bool fake) {
+  if (!name) {
+    if (!ecoff_state.files.empty()) as_fatal(_("fake .file after real one"));
+    name = as_where().file ? as_where().file : "";
+    if (!symbol_table_frozen && debug_type == debug_format::unspecified) {
+      debug_type = debug_format::ecoff;
+    }
+  } else if (debug_type == debug_format::unspecified) {
+    debug_type = debug_format::none;
+  }
+  listing_source_file(*name);
+  ecoff_state.last_file_name = *name;
+
+  if (ecoff_state.stabs_seen) {
+    add_ecoff_symbol(*name, stNil, scNil, symbol_temp_new_now(), 0, 0, STABS_SYMBOL_MARK + N_SOL);
+    return;
+  }
+  for (ecoff_file_record &file : ecoff_state.files) {
+    if (file.name == *name && file.descriptor.fMerge) {
+      ecoff_state.current_file = &file;
+      if (!fake) file.fake = false;
+      return;
+    }
+  }
+  if (name->size() > longest_file_name) as_fatal(_("filename goes over one page boundary"));
+  ecoff_file_record &file = ecoff_state.files.emplace_back();
+  file.name = *name;
+  file.fake = fake;
+  file.index = static_cast<int64_t>(ecoff_state.files.size()) - 1;
+  ecoff_state.current_file = &file;
+  add_ecoff_string(file, "");
+  add_ecoff_symbol(*name, stFile, scText, nullptr, 0, 0, 0);
+  file.descriptor.rss = 1;
+  const ecoff_type_info plain;
+  file.void_type = add_aux_sym_tir(plain, type_reuse::lookup, file);
+  file.int_type = add_aux_sym_tir(plain, type_reuse::reuse, file);
+}
+
+namespace {
+
+void close_tag_block(std::unique_ptr<ecoff_tag_block> block) {
+  for (auto &tag : std::views::reverse(block->tags)) {
+    if (!tag->forward_refs.empty()) add_unknown_tag(*tag);
+    ecoff_state.tags.erase(tag->name);
+  }
+}
+
+}  // namespace
+
+void close_ecoff_tag_block() {
+  if (ecoff_state.tag_blocks.empty()) return;
+  std::unique_ptr<ecoff_tag_block> block = std::move(ecoff_state.tag_blocks.back());
+  ecoff_state.tag_blocks.pop_back();
+  close_tag_block(std::move(block));
+}
+
+void close_outermost_tag_block() {
+  if (ecoff_state.tag_blocks.empty()) return;
+  std::unique_ptr<ecoff_tag_block> block = std::move(ecoff_state.tag_blocks.front());
+  ecoff_state.tag_blocks.erase(ecoff_state.tag_blocks.begin());
+  close_tag_block(std::move(block));
+}
+
+void ecoff_pop_insert() { pop_insert(ecoff_debug_pseudo_table); }
+
+void ecoff_read_begin_hook() {
+  ecoff_state = {};
+  push_tag_block();
+}
+
+void ecoff_symbol_new_hook(as_symbol *symbol) {
+  if (!ecoff_state.current_file && seen_at_least_1_file()) make_fake_file();
+  elf_symbol_data &data = symbol_get_obj(symbol);
+  data.ecoff_file = ecoff_state.current_file;
+  data.ecoff_symbol = nullptr;
+  data.ecoff_extern_size = 0;
+}
+
+void ecoff_new_file(std::string_view name, bool) {
+  if (ecoff_state.current_file && ecoff_state.current_file->name == name) return;
+  add_ecoff_file(std::string(name), false);
+  if (debug_type == debug_format::unspecified) debug_type = debug_format::ecoff;
+}
+
+void ecoff_generate_asm_lineno() {
+  const source_position where = as_where();
+  // The file that .file named, not the one being read: else each instruction would switch back to
+  // a record of its own, and the procedures begun under the named file would end in another.
+  const std::string_view file = as_where_file() ? as_where_file() : "";
+  if (!ecoff_state.last_file_name || *ecoff_state.last_file_name != file) {
+    add_ecoff_file(std::string(file), true);
+  }
+  add_line_entry(where.line);
+}
+
+void ecoff_fix_loc(frag *old_frag, uint64_t old_offset) {
+  auto &lines =
+      ecoff_state.current_procedure ? ecoff_state.lines : ecoff_state.lines_before_procedure;
+  if (lines.empty()) return;
+  ecoff_line_entry &last = lines.back();
+  if (last.fragment == old_frag && last.offset == old_offset) {
+    last.fragment = frag_now;
+    last.offset = frag_now_fix();
+  }
+}
+
+void ecoff_stab(int kind, std::string_view string, int type, int other, int desc) {
+  ecoff_debugging_seen = true;
+  if (kind != 's' && kind != 'n') {
+    as_bad(_(".stab%c is not supported"), kind);
+    skip_to_end_of_statement();
+    return;
+  }
+  if (other != 0) as_warn(_(".stab%c: ignoring non-zero other field"), kind);
+  if (!ecoff_state.current_file) make_fake_file();
+  ecoff_file_record *const saved_file = ecoff_state.current_file;
+  if (!ecoff_state.stabs_seen) {
+    ecoff_state.stabs_seen = true;
+    add_ecoff_symbol(STABS_SYMBOL, stNil, scInfo, nullptr, 0, -1, STABS_SYMBOL_MARK);
+  }
+  std::optional<std::string> name;
+  if (kind == 's') name = std::string(string);
+
+  as_symbol *symbol = nullptr;
+  int64_t addend = 0, value = 0;
+  uint8_t symbol_type = stNil, storage_class = scNil;
+  uint32_t index = 0;
+  if (type == N_SLINE) {
+    if (desc < 0 || desc > 0xfffff) {
+      as_warn(_("line number (%d) for .stab%c directive cannot fit in index field (20 bits)"), desc,
+              kind);
+      skip_to_end_of_statement();
+      return;
+    }
+    skip_blank();
+    symbol = symbol_find_or_make(read_name());
+    symbol_type = stLabel;
+    storage_class = scText;
+    index = static_cast<uint32_t>(desc);
+  } else {
+    skip_blank();
+    const char first = *input_line_pointer;
+    if (std::isdigit(static_cast<unsigned char>(first)) || first == '-' || first == '+') {
+      value = get_absolute_expression();
+    } else if (is_name_beginner(first)) {
+      as_expression operand;
+      expression(operand);
+      if (operand.X_op == as_operator::constant) {
+        value = operand.X_add_number;
+      } else if (operand.X_op == as_operator::symbol) {
+        symbol = operand.X_add_symbol;
+        addend = operand.X_add_number;
+      } else {
+        symbol = make_expr_symbol(operand);
+      }
+    } else {
+      as_warn(_("illegal .stab%c directive, bad character"), kind);
+      skip_to_end_of_statement();
+      return;
+    }
+    index = STABS_SYMBOL_MARK + static_cast<uint32_t>(type);
+  }
+
+  ecoff_local_symbol *const primary = symbol ? symbol_get_obj(symbol).ecoff_symbol : nullptr;
+  add_ecoff_symbol(std::move(name), symbol_type, storage_class, symbol, addend, value, index);
+  if (symbol) symbol_get_obj(symbol).ecoff_symbol = primary;
+  ecoff_state.current_file = saved_file;
+}
+
+void ecoff_frob_symbol(as_symbol *symbol) {
+  static struct small_common_section : quv_section {
+    small_common_section() {
+      static_cast<quv_section &>(*this) = quv_com_section;
+      name = ".scommon";
+      output_section = this;
+      own_symbol = {.name = name, .flags = QSF_SECTION_SYM, .section = this};
+      symbol = &own_symbol;
+      symbol_ptr_ptr = &symbol;
+    }
+    quv_symbol own_symbol;
+  } small_common;
+
+  const uint64_t size = S_GET_VALUE(symbol);
+  if (S_IS_COMMON(symbol) && size > 0 && size <= quv_get_gp_size(stdoutput)) {
+    S_SET_SEGMENT(symbol, &small_common);
+  }
+  if (S_IS_WEAK(symbol) && S_IS_COMMON(symbol)) {
+    as_bad(_("symbol `%s' can not be both weak and common"), S_GET_NAME(symbol));
+  }
+}
+
+void ecoff_set_gp_prolog_size(int size) {
+  if (!ecoff_state.current_procedure) return;
+  ecoff_pdr &descriptor = ecoff_state.current_procedure->descriptor;
+  if (size < 0 || size > UINT8_MAX) {
+    as_warn(_("GP prologue size exceeds field size, using 0 instead"));
+    size = 0;
+  }
+  descriptor.gp_prologue = static_cast<uint8_t>(size);
+  descriptor.gp_used = true;
+}
+
+as_symbol *ecoff_get_cur_proc_sym() {
+  const ecoff_procedure *procedure = ecoff_state.current_procedure;
+  return procedure && procedure->symbol ? procedure->symbol->symbol : nullptr;
+}
+
+bool ecoff_no_current_file() { return !ecoff_state.current_file; }
+
+void ecoff_symbol_clone_hook(as_symbol *clone, as_symbol *original) {
+  elf_symbol_data &to = symbol_get_obj(clone);
+  const elf_symbol_data &from = symbol_get_obj(original);
+  to.ecoff_file = from.ecoff_file;
+  to.ecoff_symbol = from.ecoff_symbol;
+  to.ecoff_extern_size = from.ecoff_extern_size;
+}

@@ -1,0 +1,13 @@
+The most negative number divided by -1 wraps, and its remainder is 0; "!" of a big number is 0.
+
+  $ printf '.quad (-0x7fffffffffffffff-1)/-1, (-0x7fffffffffffffff-1)%%-1\n.quad !0x123456789abcdef0123, !0\n' > d.s
+  $ as -64 d.s -o d.o && section-bytes d.o .text
+  80000000 00000000 00000000 00000000 00000000 00000000 00000000 00000001
+
+An exponent too large for any format is no ordinary number.
+
+  $ printf '.double 1e99999999999999999999\n' | as -o e.o
+  {standard input}: Assembler messages:
+  {standard input}:1: Error: cannot create floating-point number
+  {standard input}:1: Error: junk at end of line, first unrecognized character is `1'
+  [1]

@@ -1,0 +1,42 @@
+// What run control's event handling shares with its stepping decisions.
+
+#pragma once
+
+#include "zox/base/defs.h"
+#include "zox/run/infrun.h"
+#include "zox/run/thread.h"
+#include "zox/target/waitstatus.h"
+
+/// One event while it is handled.
+struct event_context {
+  ptid id;
+  thread_info *event_thread = nullptr;
+  target_waitstatus status;
+  bool signal_is_random = false;
+  CORE_ADDR func_start = 0;
+  CORE_ADDR func_end = 0;
+  const char *func_name = nullptr;
+  bool is_new_thread = false;
+  bool keep_waiting = false;
+};
+
+/// The function of the pc where the last step began.
+extern symbol *step_start_function;
+
+/// A line of the run-control trace, under "set debug infrun".
+PRINTF_LIKE(1, 2) void infrun_log(const char *format, ...);
+
+void prepare_to_wait(event_context &ecs);
+void stop_stepping(event_context &ecs);
+bool currently_stepping(thread_info *tp);
+void resume(bool step, target_signal sig);
+/// Inserts the breakpoints, resumes the event thread and waits again.
+void keep_going(event_context &ecs);
+/// The step is done: the thread stops with the step's report.
+void finish_step(event_context &ecs);
+void insert_step_resume_breakpoint_at_address(zoxarch *arch, CORE_ADDR address);
+void insert_step_resume_breakpoint_at_caller(frame_info *next_frame);
+void insert_step_resume_breakpoint_at_frame(frame_info *frame);
+
+/// Whether the stepping thread has finished its step, once nothing else has decided to stop.
+void process_stepping(event_context &ecs);
