@@ -87,7 +87,7 @@ PyObject *typy_str(PyObject *self) {
   std::string text;
   if (!translate_errors([&] {
         mem_file stream;
-        type_print(type_of(self), "", &stream, -1);
+        type_print(type_of(self), "", &stream, 1);
         text = stream.release();
       }))
     return nullptr;

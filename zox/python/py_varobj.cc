@@ -45,12 +45,15 @@ public:
     }
     value *contents = convert_value_from_python(child);
     if (!contents) raise_python_failure(_("Invalid item from the child list"));
+    last_ = held_value(contents);
     return varobj_child_item{.name = name, .contents = contents};
   }
 
 private:
   py_ref iterator_;
   root_env env_;
+  /// The object may keep the last child for its next listing, beyond the command.
+  held_value last_;
 };
 
 class python_printer final : public varobj_printer {
