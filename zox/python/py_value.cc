@@ -353,16 +353,25 @@ bool integer_like(type *of) {
 PyObject *valpy_int(PyObject *self) {
   LONGEST number = 0;
   bool suitable = false;
+  bool address = false;
   if (!translate_errors([&] {
         value *operand = contents_of(self);
-        suitable = integer_like(resolved_type(operand));
-        if (suitable) number = value_as_long(operand);
+        type *of = resolved_type(operand);
+        suitable = integer_like(of);
+        // An address reads as the debugger's own addresses do: lazy strings, frames' pcs.
+        address = of->code() == TYPE_CODE_PTR;
+        if (address) {
+          number = static_cast<LONGEST>(value_as_address(operand));
+        } else if (suitable) {
+          number = value_as_long(operand);
+        }
       }))
     return nullptr;
   if (!suitable) {
     PyErr_SetString(PyExc_RuntimeError, _("cannot convert value to int"));
     return nullptr;
   }
+  if (address) return PyLong_FromUnsignedLongLong(static_cast<unsigned long long>(number));
   return PyLong_FromLongLong(number);
 }
 
@@ -462,15 +471,12 @@ value *convert_value_from_python(PyObject *object) {
       result = value_from_longest(language_bool_type(conversion_language(), arch),
                                   object == Py_True);
     } else if (PyLong_Check(object)) {
-      int overflow = 0;
-      long number = PyLong_AsLongAndOverflow(object, &overflow);
-      if (!overflow) {
-        result = value_from_longest(builtin_type(arch)->bt_long, number);
-        return;
-      }
-      long long wide = PyLong_AsLongLong(object);
-      if (wide == -1 && PyErr_Occurred()) return;
-      result = value_from_longest(builtin_type(arch)->bt_long_long, wide);
+      long long number = PyLong_AsLongLong(object);
+      if (number == -1 && PyErr_Occurred()) return;
+      type *target_long = builtin_type(arch)->bt_long;
+      const unsigned bits = 8 * target_long->length;
+      const bool fits = bits >= 64 || (number >= -(1LL << (bits - 1)) && number < (1LL << (bits - 1)));
+      result = value_from_longest(fits ? target_long : builtin_type(arch)->bt_long_long, number);
     } else if (PyFloat_Check(object)) {
       double number = PyFloat_AsDouble(object);
       if (number == -1 && PyErr_Occurred()) return;
