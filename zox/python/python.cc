@@ -173,7 +173,9 @@ PyObject *zoxpy_selected_frame(PyObject *, PyObject *) {
 PyObject *zoxpy_frame_stop_reason_string(PyObject *, PyObject *args) {
   int reason;
   if (!PyArg_ParseTuple(args, "i", &reason)) return nullptr;
-  if (reason < FRAME_UNWIND_NO_REASON || reason > FRAME_UNWIND_NO_SAVED_PC) {
+  // "No reason" and the first error are no reasons to stop that a frame can give, and have no text.
+  if (reason < FRAME_UNWIND_NO_REASON || reason > FRAME_UNWIND_NO_SAVED_PC ||
+      reason == FRAME_UNWIND_NO_REASON || reason == FRAME_UNWIND_FIRST_ERROR) {
     PyErr_SetString(PyExc_ValueError, _("Invalid frame stop reason."));
     return nullptr;
   }
