@@ -222,3 +222,10 @@ A procedure named after a common symbol still ends where it begins.
   $ python3 -m mdebug locals common.o | grep ' x '
     1 x st 6 sc 1 index 0x1 value 0x4
     2 x st 8 sc 1 index 0x1 value 0x0
+
+Sizes and dimensions of any value are divided without trapping.
+
+  $ printf 'x:\n\t.def g;\t.val g;\t.scl 2;\t.dim -1,1;\t.esize -0x8000000000000000;\t.etype 4;\t.endef\n' > sizes.s
+  $ printf '\t.def h;\t.val h;\t.scl 2;\t.dim -1;\t.esize 0x1000000000000000;\t.etype 4;\t.endef\n' >> sizes.s
+  $ as -mdebug sizes.s -o sizes.o && python3 -m mdebug show sizes.o | grep -c '^external'
+  3
