@@ -29,6 +29,10 @@ enum ecoff_symbol_type : uint8_t {
   stStaticProc = 14,
   stConstant = 15,
   stStaParam = 16,
+  stStruct = 26,
+  stUnion = 27,
+  stEnum = 28,
+  stIndirect = 34,
 };
 
 /// Storage classes (the `sc` field).
@@ -62,6 +66,61 @@ enum ecoff_storage_class : uint8_t {
   scFini = 26,
   scRConst = 27,
 };
+
+/// Basic types (the `bt` field of a type information record).
+enum ecoff_basic_type : uint8_t {
+  btNil = 0,
+  btAdr = 1,
+  btChar = 2,
+  btUChar = 3,
+  btShort = 4,
+  btUShort = 5,
+  btInt = 6,
+  btUInt = 7,
+  btLong = 8,
+  btULong = 9,
+  btFloat = 10,
+  btDouble = 11,
+  btStruct = 12,
+  btUnion = 13,
+  btEnum = 14,
+  btTypedef = 15,
+  btRange = 16,
+  btSet = 17,
+  btComplex = 18,
+  btDComplex = 19,
+  btIndirect = 20,
+  btFixedDec = 21,
+  btFloatDec = 22,
+  btString = 23,
+  btBit = 24,
+  btPicture = 25,
+  btVoid = 26,
+  btLong64 = 30,
+  btULong64 = 31,
+  btLongLong64 = 32,
+  btULongLong64 = 33,
+  btAdr64 = 34,
+  btInt64 = 35,
+  btUInt64 = 36,
+};
+
+/// Type qualifiers (the `tq` fields), applied from tq0 on.
+enum ecoff_type_qualifier : uint8_t {
+  tqNil = 0,
+  tqPtr = 1,
+  tqProc = 2,
+  tqArray = 3,
+  tqFar = 4,
+  tqVol = 5,
+  tqConst = 6,
+};
+
+/// The relative file index of a relative index whose file index is in the next auxiliary entry.
+inline constexpr uint16_t escape_rfd = 0xfff;
+
+/// The language code of a file descriptor written for C++.
+inline constexpr uint8_t ecoff_lang_cplus = 10;
 
 /// No file, and no symbol or auxiliary entry.
 inline constexpr int ifdNil = -1;

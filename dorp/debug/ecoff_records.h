@@ -25,14 +25,7 @@ struct ecoff_file_record;
 struct ecoff_local_symbol;
 struct ecoff_procedure;
 
-/// COFF's type qualifiers, which are also ECOFF's.
-enum ecoff_type_qualifier : uint8_t { tq_nil = 0, tq_pointer = 1, tq_procedure = 2, tq_array = 3 };
-/// The basic types that need a tag.
-enum ecoff_basic_type : uint8_t { bt_nil = 0, bt_struct = 12, bt_union = 13, bt_enum = 14 };
-
 inline constexpr int ecoff_max_dimensions = 6;
-/// The relative-file escape: the file index follows in the next auxiliary entry.
-inline constexpr uint16_t ecoff_relative_file_escape = 0xfff;
 
 struct ecoff_aux_entry {
   enum class kind : uint8_t { type_word, relative_index, integer };
@@ -52,7 +45,7 @@ struct ecoff_forward_ref {
 struct ecoff_tag {
   std::string name;
   std::vector<ecoff_forward_ref> forward_refs;
-  uint8_t basic_type = bt_nil;
+  uint8_t basic_type = btNil;
   int64_t file_index = -1;
   ecoff_local_symbol *definition = nullptr;
 };
@@ -64,7 +57,7 @@ struct ecoff_tag_block {
 
 /// A type as the description directives build it up.
 struct ecoff_type_info {
-  uint8_t basic_type = bt_nil;
+  uint8_t basic_type = btNil;
   bool bitfield = false;
   ecoff_tag *tag = nullptr;
   int num_dimensions = 0;
@@ -147,6 +140,21 @@ struct ecoff_debug_state {
 inline ecoff_debug_state ecoff_state;
 
 // Shared by the directives and the table writer.
+/// The file record that symbols go to; a fatal error when there is none.
+ecoff_file_record &current_ecoff_file();
+/// Starts a file record named after the input, before any other.
+void make_fake_ecoff_file();
+bool ecoff_type_needs_tag(uint8_t basic_type);
+/// Whether a simple type is looked up among those already entered, and whether a match is used.
+enum class type_reuse { none, lookup, reuse };
+/// Adds the auxiliary entries of a type and returns its type word entry.
+ecoff_aux_entry *add_aux_sym_tir(const ecoff_type_info &type, type_reuse hashing,
+                                 ecoff_file_record &file);
+/// The innermost tag of that name, made in the innermost block if there is none. A definition
+/// given makes it the tag's.
+ecoff_tag *get_ecoff_tag(const std::string &name, ecoff_local_symbol *definition,
+                         uint8_t basic_type);
+void push_ecoff_tag_block();
 ecoff_local_symbol *add_ecoff_symbol(std::optional<std::string> name, uint8_t type,
                                      uint8_t storage_class, as_symbol *symbol, int64_t addend,
                                      int64_t value, uint32_t index);

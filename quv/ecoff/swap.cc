@@ -32,15 +32,8 @@ public:
     const uint32_t value = in_.u32();
     return value == 0xffffffff ? int64_t{-1} : int64_t{value};
   }
-  /// Four bytes as one word, first byte highest, for bit fields laid out big-endian.
-  uint32_t big_word() {
-    byte_reader word(in_.bytes(4), byte_order::big);
-    return word.u32();
-  }
-  uint32_t little_word() {
-    byte_reader word(in_.bytes(4), byte_order::little);
-    return word.u32();
-  }
+  /// Four bytes of bit fields as one word in the record's byte order.
+  uint32_t word() { return in_.u32(); }
 
 private:
   byte_reader in_;
@@ -59,12 +52,7 @@ public:
   void u16(uint64_t value) { out_.u16(static_cast<uint16_t>(value)); }
   void u32(uint64_t value) { out_.u32(static_cast<uint32_t>(value)); }
   void u64(uint64_t value) { out_.u64(value); }
-  void big_word(uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out_.u8(static_cast<uint8_t>(value >> shift));
-  }
-  void little_word(uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) out_.u8(static_cast<uint8_t>(value >> shift));
-  }
+  void word(uint32_t value) { out_.u32(value); }
 
 private:
   byte_writer out_;
@@ -79,32 +67,49 @@ uint32_t place(uint64_t value, unsigned low, unsigned count) {
   return (static_cast<uint32_t>(value) & ((uint32_t{1} << count) - 1)) << low;
 }
 
+/// A bit field of a word that is read in the record's byte order: the published layouts put it
+/// at one place in big-endian records and at another in little-endian ones.
+struct word_field {
+  unsigned big_low, little_low, width;
+
+  uint32_t get(uint32_t word, bool big_endian) const {
+    return bits(word, big_endian ? big_low : little_low, width);
+  }
+  uint32_t put(uint64_t value, bool big_endian) const {
+    return place(value, big_endian ? big_low : little_low, width);
+  }
+};
+
+namespace symbol_word {
+constexpr word_field st{26, 0, 6}, sc{21, 6, 5}, reserved{20, 11, 1}, index{0, 12, 20};
+}
+
+namespace tir_word {
+constexpr word_field fBitfield{31, 0, 1}, continued{30, 1, 1}, bt{24, 2, 6}, tq4{20, 8, 4},
+    tq5{16, 12, 4}, tq0{12, 16, 4}, tq1{8, 20, 4}, tq2{4, 24, 4}, tq3{0, 28, 4};
+}
+
+namespace rndx_word {
+constexpr word_field rfd{20, 0, 12}, index{0, 12, 20};
+}
+
 // The symbol's bit word: st, sc, reserved, index.
 
 void read_symbol_bits(record_reader &in, ecoff_sym &sym) {
-  if (in.big_endian()) {
-    const uint32_t word = in.big_word();
-    sym.st = static_cast<uint8_t>(bits(word, 26, 6));
-    sym.sc = static_cast<uint8_t>(bits(word, 21, 5));
-    sym.reserved = bits(word, 20, 1);
-    sym.index = bits(word, 0, 20);
-  } else {
-    const uint32_t word = in.little_word();
-    sym.st = static_cast<uint8_t>(bits(word, 0, 6));
-    sym.sc = static_cast<uint8_t>(bits(word, 6, 5));
-    sym.reserved = bits(word, 11, 1);
-    sym.index = bits(word, 12, 20);
-  }
+  using namespace symbol_word;
+  const bool big = in.big_endian();
+  const uint32_t word = in.word();
+  sym.st = static_cast<uint8_t>(st.get(word, big));
+  sym.sc = static_cast<uint8_t>(sc.get(word, big));
+  sym.reserved = reserved.get(word, big);
+  sym.index = index.get(word, big);
 }
 
 void write_symbol_bits(record_writer &out, const ecoff_sym &sym) {
-  if (out.big_endian()) {
-    out.big_word(place(sym.st, 26, 6) | place(sym.sc, 21, 5) | place(sym.reserved, 20, 1) |
-                 place(sym.index, 0, 20));
-  } else {
-    out.little_word(place(sym.st, 0, 6) | place(sym.sc, 6, 5) | place(sym.reserved, 11, 1) |
-                    place(sym.index, 12, 20));
-  }
+  using namespace symbol_word;
+  const bool big = out.big_endian();
+  out.word(st.put(sym.st, big) | sc.put(sym.sc, big) | reserved.put(sym.reserved, big) |
+           index.put(sym.index, big));
 }
 
 // The file descriptor's bit bytes: lang, fMerge, fReadin, fBigendian, then glevel.
@@ -604,70 +609,42 @@ void ecoff_swap_opt_out(const quv *file, const ecoff_opt &intern, mutable_byte_s
 // Auxiliary entries.
 
 ecoff_tir _quv_ecoff_swap_tir_in(bool big_endian, byte_span external) {
-  record_reader in(big_endian, external);
-  ecoff_tir tir;
-  if (big_endian) {
-    const uint32_t word = in.big_word();
-    tir.fBitfield = bits(word, 31, 1);
-    tir.continued = bits(word, 30, 1);
-    tir.bt = static_cast<uint8_t>(bits(word, 24, 6));
-    tir.tq4 = static_cast<uint8_t>(bits(word, 20, 4));
-    tir.tq5 = static_cast<uint8_t>(bits(word, 16, 4));
-    tir.tq0 = static_cast<uint8_t>(bits(word, 12, 4));
-    tir.tq1 = static_cast<uint8_t>(bits(word, 8, 4));
-    tir.tq2 = static_cast<uint8_t>(bits(word, 4, 4));
-    tir.tq3 = static_cast<uint8_t>(bits(word, 0, 4));
-  } else {
-    const uint32_t word = in.little_word();
-    tir.fBitfield = bits(word, 0, 1);
-    tir.continued = bits(word, 1, 1);
-    tir.bt = static_cast<uint8_t>(bits(word, 2, 6));
-    tir.tq4 = static_cast<uint8_t>(bits(word, 8, 4));
-    tir.tq5 = static_cast<uint8_t>(bits(word, 12, 4));
-    tir.tq0 = static_cast<uint8_t>(bits(word, 16, 4));
-    tir.tq1 = static_cast<uint8_t>(bits(word, 20, 4));
-    tir.tq2 = static_cast<uint8_t>(bits(word, 24, 4));
-    tir.tq3 = static_cast<uint8_t>(bits(word, 28, 4));
-  }
-  return tir;
+  using namespace tir_word;
+  const uint32_t word = record_reader(big_endian, external).word();
+  return {
+      .fBitfield = fBitfield.get(word, big_endian) != 0,
+      .continued = continued.get(word, big_endian) != 0,
+      .bt = static_cast<uint8_t>(bt.get(word, big_endian)),
+      .tq4 = static_cast<uint8_t>(tq4.get(word, big_endian)),
+      .tq5 = static_cast<uint8_t>(tq5.get(word, big_endian)),
+      .tq0 = static_cast<uint8_t>(tq0.get(word, big_endian)),
+      .tq1 = static_cast<uint8_t>(tq1.get(word, big_endian)),
+      .tq2 = static_cast<uint8_t>(tq2.get(word, big_endian)),
+      .tq3 = static_cast<uint8_t>(tq3.get(word, big_endian)),
+  };
 }
 
 void _quv_ecoff_swap_tir_out(bool big_endian, const ecoff_tir &intern, mutable_byte_span external) {
+  using namespace tir_word;
   const ecoff_tir tir = intern;
-  record_writer out(big_endian, external);
-  if (big_endian) {
-    out.big_word(place(tir.fBitfield, 31, 1) | place(tir.continued, 30, 1) | place(tir.bt, 24, 6) |
-                 place(tir.tq4, 20, 4) | place(tir.tq5, 16, 4) | place(tir.tq0, 12, 4) |
-                 place(tir.tq1, 8, 4) | place(tir.tq2, 4, 4) | place(tir.tq3, 0, 4));
-  } else {
-    out.little_word(place(tir.fBitfield, 0, 1) | place(tir.continued, 1, 1) | place(tir.bt, 2, 6) |
-                    place(tir.tq4, 8, 4) | place(tir.tq5, 12, 4) | place(tir.tq0, 16, 4) |
-                    place(tir.tq1, 20, 4) | place(tir.tq2, 24, 4) | place(tir.tq3, 28, 4));
-  }
+  record_writer(big_endian, external)
+      .word(fBitfield.put(tir.fBitfield, big_endian) | continued.put(tir.continued, big_endian) |
+            bt.put(tir.bt, big_endian) | tq4.put(tir.tq4, big_endian) |
+            tq5.put(tir.tq5, big_endian) | tq0.put(tir.tq0, big_endian) |
+            tq1.put(tir.tq1, big_endian) | tq2.put(tir.tq2, big_endian) |
+            tq3.put(tir.tq3, big_endian));
 }
 
 ecoff_rndx _quv_ecoff_swap_rndx_in(bool big_endian, byte_span external) {
-  record_reader in(big_endian, external);
-  ecoff_rndx rndx;
-  if (big_endian) {
-    const uint32_t word = in.big_word();
-    rndx.rfd = static_cast<uint16_t>(bits(word, 20, 12));
-    rndx.index = bits(word, 0, 20);
-  } else {
-    const uint32_t word = in.little_word();
-    rndx.rfd = static_cast<uint16_t>(bits(word, 0, 12));
-    rndx.index = bits(word, 12, 20);
-  }
-  return rndx;
+  const uint32_t word = record_reader(big_endian, external).word();
+  return {.rfd = static_cast<uint16_t>(rndx_word::rfd.get(word, big_endian)),
+          .index = rndx_word::index.get(word, big_endian)};
 }
 
 void _quv_ecoff_swap_rndx_out(bool big_endian, const ecoff_rndx &intern,
                               mutable_byte_span external) {
   const ecoff_rndx rndx = intern;
-  record_writer out(big_endian, external);
-  if (big_endian) {
-    out.big_word(place(rndx.rfd, 20, 12) | place(rndx.index, 0, 20));
-  } else {
-    out.little_word(place(rndx.rfd, 0, 12) | place(rndx.index, 12, 20));
-  }
+  record_writer(big_endian, external)
+      .word(rndx_word::rfd.put(rndx.rfd, big_endian) |
+            rndx_word::index.put(rndx.index, big_endian));
 }

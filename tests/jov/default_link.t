@@ -32,6 +32,11 @@ Each emulation links its own ABI and byte order, with a script of its own.
   $ jov --verbose -m elf64ltsmip m.o -o pm | grep -c OUTPUT_FORMAT
   1
 
+A 64-bit program carries its register information in .MIPS.options, aligned to 8 bytes.
+
+  $ kodrim -h pm | grep -o '\.MIPS\.options.*'
+  .MIPS.options 00000028  0000000010000078  0000000010000078  00000078  2**3
+
 A missing entry symbol is a warning, and the start of .text stands in for it.
 
   $ jov b.o -o q

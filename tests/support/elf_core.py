@@ -2,7 +2,10 @@
 process id, registers) and process information (program name, command line), and one loaded
 segment.
 
-    python3 -m elf_core PATH PID SIGNAL NAME ARGS
+    python3 -m elf_core PATH PID SIGNAL NAME ARGS [STATUS_SIZE [CLAIMED_SIZE]]
+
+STATUS_SIZE gives the process status another size than its layout's 256 bytes; CLAIMED_SIZE makes
+its note claim another size than it has.
 """
 
 import struct
@@ -12,14 +15,15 @@ PT_LOAD, PT_NOTE = 1, 4
 NT_PRSTATUS, NT_PRPSINFO = 1, 3
 
 
-def note(kind, desc):
+def note(kind, desc, claimed=None):
     name = b"CORE\0"
     padded = lambda data: data + b"\0" * (-len(data) % 4)
-    return struct.pack(">III", len(name), len(desc), kind) + padded(name) + padded(desc)
+    size = len(desc) if claimed is None else claimed
+    return struct.pack(">III", len(name), size, kind) + padded(name) + padded(desc)
 
 
-def core(pid, signal, name, args):
-    status = bytearray(256)
+def core(pid, signal, name, args, status_size=256, claimed=None):
+    status = bytearray(max(status_size, 256))
     struct.pack_into(">h", status, 12, signal)
     struct.pack_into(">I", status, 24, pid)
     for register in range(45):
@@ -27,7 +31,7 @@ def core(pid, signal, name, args):
     info = bytearray(128)
     info[32:32 + len(name)] = name.encode()
     info[48:48 + len(args)] = args.encode()
-    notes = note(NT_PRSTATUS, bytes(status)) + note(NT_PRPSINFO, bytes(info))
+    notes = note(NT_PRSTATUS, bytes(status[:status_size]), claimed) + note(NT_PRPSINFO, bytes(info))
     memory = bytes(range(16))
 
     headers_at, header_size = 52, 32
@@ -43,5 +47,5 @@ def core(pid, signal, name, args):
 
 
 if __name__ == "__main__":
-    path, pid, signal, name, args = sys.argv[1:]
-    open(path, "wb").write(core(int(pid), int(signal), name, args))
+    path, pid, signal, name, args, *sizes = sys.argv[1:]
+    open(path, "wb").write(core(int(pid), int(signal), name, args, *map(int, sizes)))

@@ -8,6 +8,10 @@ sets field offset, type or sym of relocation INDEX in the relocation section SEC
     python3 -m elf_patch link OBJECT SECTION TARGET
 
 makes the header of SECTION link to the section named TARGET.
+
+    python3 -m elf_patch header OBJECT SECTION FIELD VALUE
+
+sets a field of a section header: size, link, info or entsize.
 """
 
 import struct
@@ -64,5 +68,18 @@ def patch_link(path, section, target):
     open(path, "wb").write(data)
 
 
+def patch_header(path, section, field, value):
+    data = bytearray(open(path, "rb").read())
+    headers, order, wide = section_headers(data)
+    names = list(elf_sections(data)[0])
+    fields = ({"size": (0x20, "Q"), "link": (0x28, "I"), "info": (0x2c, "I"),
+               "entsize": (0x38, "Q")} if wide else
+              {"size": (0x14, "I"), "link": (0x18, "I"), "info": (0x1c, "I"),
+               "entsize": (0x24, "I")})
+    at, kind = fields[field]
+    struct.pack_into(order + kind, data, headers[names.index(section)] + at, int(value, 0))
+    open(path, "wb").write(data)
+
+
 if __name__ == "__main__":
-    {"reloc": patch_reloc, "link": patch_link}[sys.argv[1]](*sys.argv[2:])
+    {"reloc": patch_reloc, "link": patch_link, "header": patch_header}[sys.argv[1]](*sys.argv[2:])

@@ -2,8 +2,9 @@
 
 Every line must be one record of the output syntax: a prompt, a result record, an asynchronous
 record or a stream record, with values that are quoted strings, tuples and lists, and nothing else:
-no blanks outside strings, no escape that the syntax does not have. `parse_line` returns the record
-as Python values and raises `MalformedRecord` for anything else.
+no blanks outside strings, no escape that the syntax does not have. The one value without a name
+is the tuple of a "+download" record, which front ends know to expect. `parse_line` returns the
+record as Python values and raises `MalformedRecord` for anything else.
 """
 
 import re
@@ -39,6 +40,8 @@ class _Reader:
 
     def match(self, pattern):
         found = pattern.match(self.text, self.at)
+        if not found:
+            return ""
         self.at = found.end()
         return found.group()
 
@@ -78,13 +81,10 @@ class _Reader:
             return self.string()
         if char == "{":
             self.at += 1
-            fields = {}
+            fields = []
             if self.peek() != "}":
                 while True:
-                    name, value = self.result()
-                    if name in fields:
-                        self.fail(f"field {name!r} twice in a tuple")
-                    fields[name] = value
+                    fields.append(self.result())
                     if self.peek() != ",":
                         break
                     self.at += 1
@@ -111,10 +111,13 @@ class _Reader:
         self.expect("=")
         return name, self.value()
 
-    def results(self):
+    def results(self, bare_tuple=False):
         fields = []
         while self.peek() == ",":
             self.at += 1
+            if bare_tuple and not fields and self.peek() == "{":
+                fields.append(("", self.value()))
+                continue
             fields.append(self.result())
         if self.peek():
             self.fail("trailing text")
@@ -145,7 +148,7 @@ def parse_line(line):
         name = reader.match(re.compile(r"[a-z][a-z-]*"))
         if not name:
             reader.fail("expected an asynchronous class")
-        return ("async", token, kind + name, reader.results())
+        return ("async", token, kind + name, reader.results(kind + name == "+download"))
     reader.fail("not a record")
 
 

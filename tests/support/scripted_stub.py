@@ -3,7 +3,7 @@
     scripted_stub.py [--garble] [--silent PACKET]... [--refuse PACKET]... [--register N=HEX]... [--width N]
 
 It speaks on standard input and output. It has one thread stopped at a fixed pc with all other
-registers zero and memory reading as zero. With --garble the first reply of the session is sent
+registers zero, memory reading as zero and taking every write. With --garble the first reply of the session is sent
 with a wrong checksum. A request whose first letters are a --silent PACKET gets no reply at all,
 one whose letters are a --refuse PACKET gets the empty reply. --register N=HEX gives register N
 another value (in hexadecimal; N=pc for the pc); --width N makes each register N bytes, not 8.
@@ -77,6 +77,8 @@ def answer(body, values, width):
     if body.startswith("m"):
         length = int(body.split(",")[1], 16)
         return "00" * length
+    if body.startswith(("M", "X")):
+        return "OK"
     return ""
 
 

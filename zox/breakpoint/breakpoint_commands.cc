@@ -425,7 +425,8 @@ int get_number_trailer(std::string_view &text, char trailer) {
     skip_token();
     return 0;
   }
-  const int number = std::stoi(std::string(text.substr(0, end)));
+  // Clamped: a number too large for an int names no breakpoint, and must not end the debugger.
+  const int number = leading_int(text.substr(0, end));
   if (end < text.size() && !blank(text[end]) && text[end] != trailer) {
     skip_token();
     return 0;

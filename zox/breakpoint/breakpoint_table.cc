@@ -99,7 +99,7 @@ void print_one_row(breakpoint *b, bp_location *loc, int loc_number, bool header,
     ui_out_text(uiout, " hits\n");
   }
   if (b->commands && !b->commands->empty()) {
-    tuple_scope script(uiout, "script");
+    list_scope script(uiout, "script");
     print_command_lines(uiout, *b->commands, 4);
   }
   if (ui_out_is_mi_like_p(uiout)) {

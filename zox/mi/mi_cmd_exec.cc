@@ -11,12 +11,12 @@
 #include "zox/frame/frame.h"
 #include "zox/frame/stack.h"
 #include "zox/mi/mi_cmds.h"
-#include "zox/mi/mi_osdata.h"
 #include "zox/output/ui_out.h"
 #include "zox/run/infcmd.h"
 #include "zox/run/inferior.h"
 #include "zox/run/infrun.h"
 #include "zox/run/thread.h"
+#include "zox/target/osdata.h"
 #include "zox/target/target.h"
 
 namespace {
@@ -51,6 +51,8 @@ void print_thread_info(int requested_thread, int pid) {
       tuple_scope row(uiout);
       ui_out_field_int(uiout, "id", thread->num);
       ui_out_field_string(uiout, "target-id", target_pid_to_str(thread->id));
+      if (const char *extra = current_target.to_extra_thread_info(thread))
+        ui_out_field_string(uiout, "details", extra);
       if (thread->state_ == THREAD_RUNNING) {
         ui_out_field_string(uiout, "state", "running");
         continue;
@@ -77,31 +79,32 @@ std::optional<unsigned long> whole_number(const std::string &text, int base) {
 }
 
 void list_available_thread_groups(const std::vector<unsigned long> &ids, bool recurse) {
-  const osdata processes = get_osdata("processes");
+  const std::unique_ptr<osdata> processes = get_osdata("processes");
   std::map<unsigned long, std::vector<const osdata_item *>> threads_of;
-  osdata threads;
+  std::unique_ptr<osdata> threads;
   if (recurse) {
     threads = get_osdata("threads");
-    for (const osdata_item &item : threads.items) {
-      const std::string *pid = item.column("pid");
+    for (const osdata_item &item : threads->items) {
+      const std::string *pid = get_osdata_column(item, "pid");
       if (!pid) continue;
       threads_of[std::strtoul(pid->c_str(), nullptr, 0)].push_back(&item);
     }
   }
 
   list_scope groups(uiout, "groups");
-  for (const osdata_item &item : processes.items) {
-    const std::string *pid_text = item.column("pid");
+  for (const osdata_item &item : processes->items) {
+    const std::string *pid_text = get_osdata_column(item, "pid");
     if (!pid_text) continue;
     const unsigned long pid = std::strtoul(pid_text->c_str(), nullptr, 0);
     if (!ids.empty() && !std::binary_search(ids.begin(), ids.end(), pid)) continue;
     tuple_scope group(uiout);
     ui_out_field_string(uiout, "id", *pid_text);
     ui_out_field_string(uiout, "type", "process");
-    if (const std::string *command = item.column("command"))
+    if (const std::string *command = get_osdata_column(item, "command"))
       ui_out_field_string(uiout, "description", *command);
-    if (const std::string *user = item.column("user")) ui_out_field_string(uiout, "user", *user);
-    if (const std::string *cores = item.column("cores")) {
+    if (const std::string *user = get_osdata_column(item, "user"))
+      ui_out_field_string(uiout, "user", *user);
+    if (const std::string *cores = get_osdata_column(item, "cores")) {
       list_scope list(uiout, "cores");
       for (std::string_view rest = *cores;;) {
         const size_t comma = rest.find(',');
@@ -115,8 +118,9 @@ void list_available_thread_groups(const std::vector<unsigned long> &ids, bool re
     list_scope thread_list(uiout, "threads");
     for (const osdata_item *thread : found->second) {
       tuple_scope row(uiout);
-      if (const std::string *tid = thread->column("tid")) ui_out_field_string(uiout, "id", *tid);
-      if (const std::string *core = thread->column("core"))
+      if (const std::string *tid = get_osdata_column(*thread, "tid"))
+        ui_out_field_string(uiout, "id", *tid);
+      if (const std::string *core = get_osdata_column(*thread, "core"))
         ui_out_field_string(uiout, "core", *core);
     }
   }

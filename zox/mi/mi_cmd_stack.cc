@@ -52,7 +52,7 @@ bool is_frame_variable(const symbol *sym) {
   }
 }
 
-void list_one_symbol(symbol *sym, const block *scope, print_values mode, frame_info *frame) {
+void list_one_symbol(symbol *sym, const block *scope, mi_print_values mode, frame_info *frame) {
   std::optional<tuple_scope> tuple;
   if (mode != PRINT_NO_VALUES) tuple.emplace(uiout);
   ui_out_field_string(uiout, "name",
@@ -76,7 +76,7 @@ void list_one_symbol(symbol *sym, const block *scope, print_values mode, frame_i
 
 }  // namespace
 
-void list_args_or_locals(int what, print_values mode, frame_info *frame) {
+void list_args_or_locals(int what, mi_print_values mode, frame_info *frame) {
   const char *name = what == locals ? "locals" : what == arguments ? "args" : "variables";
   if (what != locals && what != arguments && what != all)
     internal_error(__FILE__, __LINE__, "unexpected what_to_list: %d", what);
@@ -129,7 +129,7 @@ void mi_cmd_stack_list_frames(std::string_view, std::span<const std::string> arg
 void mi_cmd_stack_list_args(std::string_view, std::span<const std::string> argv) {
   if (argv.size() != 1 && argv.size() != 3)
     error(_("mi_cmd_stack_list_args: Usage: PRINT_VALUES [FRAME_LOW FRAME_HIGH]"));
-  const print_values mode = parse_print_values(argv[0]);
+  const mi_print_values mode = parse_print_values(argv[0]);
   const int low = argv.size() == 3 ? std::atoi(argv[1].c_str()) : 0;
   const int high = argv.size() == 3 ? std::atoi(argv[2].c_str()) : -1;
   frame_info *frame = frame_at_level(low, _("mi_cmd_stack_list_args: Not enough frames in stack."));

@@ -15,7 +15,7 @@
 
 namespace {
 
-bool mi_print_value_p(varobj *var, print_values mode) {
+bool mi_print_value_p(varobj *var, mi_print_values mode) {
   if (mode == PRINT_NO_VALUES) return false;
   if (mode == PRINT_ALL_VALUES) return true;
   if (varobj_pretty_printed_p(var)) return true;
@@ -34,7 +34,7 @@ varobj_display_format mi_parse_format(const std::string *text) {
           "\"octal\""));
 }
 
-void print_varobj(varobj *var, print_values mode, bool print_expression) {
+void print_varobj(varobj *var, mi_print_values mode, bool print_expression) {
   ui_out_field_string(uiout, "name", varobj_get_objname(var));
   if (print_expression) ui_out_field_string(uiout, "exp", varobj_get_expression(var));
   ui_out_field_int(uiout, "numchild", varobj_get_num_children(var));
@@ -65,7 +65,7 @@ private:
   ui_out_kind kind_;
 };
 
-void varobj_update_one(varobj *var, print_values mode, bool is_explicit) {
+void varobj_update_one(varobj *var, mi_print_values mode, bool is_explicit) {
   for (const varobj_update_result &change : varobj_update(&var, is_explicit)) {
     std::optional<tuple_scope> tuple;
     if (mi_version(uiout) > 1) tuple.emplace(uiout);
@@ -170,7 +170,7 @@ void mi_cmd_var_list_children(std::string_view, std::span<const std::string> arg
   if (argv.empty() || argv.size() > 4)
     error(_("mi_cmd_var_list_children: Usage: [PRINT_VALUES] NAME [FROM TO]"));
   const bool with_mode = argv.size() == 2 || argv.size() == 4;
-  const print_values mode = with_mode ? mi_parse_values_option(argv[0]) : PRINT_NO_VALUES;
+  const mi_print_values mode = with_mode ? mi_parse_values_option(argv[0]) : PRINT_NO_VALUES;
   varobj *var = varobj_get_handle(argv[with_mode ? 1 : 0]);
   int from = -1;
   int to = -1;
@@ -245,7 +245,7 @@ void mi_cmd_var_assign(std::string_view, std::span<const std::string> argv) {
 
 void mi_cmd_var_update(std::string_view, std::span<const std::string> argv) {
   if (argv.empty() || argv.size() > 2) error(_("mi_cmd_var_update: Usage: [PRINT_VALUES] NAME."));
-  const print_values mode = argv.size() == 2 ? mi_parse_values_option(argv[0]) : PRINT_NO_VALUES;
+  const mi_print_values mode = argv.size() == 2 ? mi_parse_values_option(argv[0]) : PRINT_NO_VALUES;
   const std::string &target = argv.back();
 
   changelist_scope changelist("changelist");

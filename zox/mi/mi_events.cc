@@ -1,6 +1,3 @@
-// What the machine interface reports of the program as it happens: "*running", "*stopped", the
-// "=" notifications and the "+download" progress of a load.
-
 #include "zox/mi/mi_events.h"
 
 #include <sys/time.h>
@@ -42,9 +39,21 @@ PRINTF_LIKE(2, 3) void notify(bool take_terminal, const char *format, ...) {
   event->flush();
 }
 
+void mi_new_thread(thread_info *thread) {
+  notify(false, "thread-created,id=\"%d\",group-id=\"%d\"", thread->num, thread->id.pid);
+}
+
+void mi_thread_exit(thread_info *thread, bool silent) {
+  if (silent) return;
+  notify(true, "thread-exited,id=\"%d\",group-id=\"%d\"", thread->num, thread->id.pid);
+}
+
+void mi_inferior_appeared(int pid) { notify(true, "thread-group-created,id=\"%d\"", pid); }
+void mi_inferior_exit(int pid) { notify(true, "thread-group-exited,id=\"%d\"", pid); }
+
 void mi_on_resume(const ptid &which) {
   thread_info *concerned = which == minus_one_ptid || ptid_is_pid(which)
-                               ? (inferior_ptid == null_ptid ? nullptr : inferior_thread())
+                               ? find_thread_ptid(inferior_ptid)
                                : find_thread_ptid(which);
   if (concerned && concerned->in_infcall) return;
 
@@ -108,7 +117,8 @@ void mi_on_normal_stop(bpstat *, bool print_frame) {
 }
 
 void mi_about_to_proceed() {
-  if (inferior_ptid != null_ptid && inferior_thread()->in_infcall) return;
+  if (thread_info *current = find_thread_ptid(inferior_ptid); current && current->in_infcall)
+    return;
   mi_proceeded = true;
 }
 
@@ -126,17 +136,10 @@ const char *async_reason_lookup(async_reply_reason reason) {
 }
 
 void mi_attach_observers() {
-  observer_attach_new_thread([](thread_info *thread) {
-    notify(false, "thread-created,id=\"%d\",group-id=\"%d\"", thread->num, thread->id.pid);
-  });
-  observer_attach_thread_exit([](thread_info *thread, bool silent) {
-    if (silent) return;
-    notify(true, "thread-exited,id=\"%d\",group-id=\"%d\"", thread->num, thread->id.pid);
-  });
-  observer_attach_inferior_appeared(
-      [](int pid) { notify(true, "thread-group-created,id=\"%d\"", pid); });
-  observer_attach_inferior_exit(
-      [](int pid) { notify(true, "thread-group-exited,id=\"%d\"", pid); });
+  observer_attach_new_thread(mi_new_thread);
+  observer_attach_thread_exit(mi_thread_exit);
+  observer_attach_inferior_appeared(mi_inferior_appeared);
+  observer_attach_inferior_exit(mi_inferior_exit);
   observer_attach_normal_stop(mi_on_normal_stop);
   observer_attach_target_resumed(mi_on_resume);
   observer_attach_about_to_proceed(mi_about_to_proceed);

@@ -1,7 +1,11 @@
-// The names of the reasons for which the program stopped, as "*stopped" records give them.
+// What the machine interface reports of the program as it happens: "*running", "*stopped", the
+// "=" notifications and the "+download" progress of a load.
 
 #pragma once
 
+#include <string_view>
+
+/// Why the program stopped, as the "reason" of a "*stopped" record names it.
 enum async_reply_reason : int {
   EXEC_ASYNC_BREAKPOINT_HIT,
   EXEC_ASYNC_WATCHPOINT_TRIGGER,
@@ -18,3 +22,11 @@ enum async_reply_reason : int {
 };
 
 const char *async_reason_lookup(async_reply_reason reason);
+
+/// Attaches the observers that report the program's events; the top-level interpreter does.
+void mi_attach_observers();
+
+/// The load progress hook.
+void mi_load_progress(std::string_view section_name, unsigned long sent_so_far,
+                      unsigned long total_section, unsigned long total_sent,
+                      unsigned long grand_total);

@@ -14,6 +14,7 @@
 #include "zox/cli/interpreter.h"
 #include "zox/cli/session.h"
 #include "zox/frame/frame.h"
+#include "zox/mi/mi_events.h"
 #include "zox/mi/mi_out.h"
 #include "zox/output/printing.h"
 #include "zox/run/thread.h"

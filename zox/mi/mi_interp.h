@@ -38,10 +38,3 @@ void mi_print_timing_maybe();
 ui_file *mi_event_stream();
 
 void _initialize_mi_interp();
-
-// Observers of the program's events, attached by the top-level interpreter.
-void mi_attach_observers();
-/// The load progress hook.
-void mi_load_progress(std::string_view section_name, unsigned long sent_so_far,
-                      unsigned long total_section, unsigned long total_sent,
-                      unsigned long grand_total);

@@ -1,5 +1,7 @@
 #include "zox/mi/mi_parse.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 #include "zox/base/exceptions.h"
@@ -73,8 +75,11 @@ void read_selection_options(struct mi_parse &parse, std::string_view &text) {
     text.remove_prefix(std::string_view(option).size() + 1);
     const std::string rest(text);
     char *end;
+    errno = 0;
     const long number = std::strtol(rest.c_str(), &end, 10);
-    if (*end != '\0' && !is_white(*end)) error(_("Invalid value for the '%s' option"), option);
+    if ((*end != '\0' && !is_white(*end)) || errno == ERANGE || number < INT_MIN ||
+        number > INT_MAX)
+      error(_("Invalid value for the '%s' option"), option);
     *slot = static_cast<int>(number);
     text = skip_white(text.substr(end - rest.c_str()));
   }

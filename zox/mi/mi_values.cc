@@ -13,7 +13,7 @@ const char mi_simple_values[] = "--simple-values";
 
 namespace {
 
-std::optional<print_values> print_values_of(std::string_view text) {
+std::optional<mi_print_values> print_values_of(std::string_view text) {
   if (text == "0" || text == mi_no_values) return PRINT_NO_VALUES;
   if (text == "1" || text == mi_all_values) return PRINT_ALL_VALUES;
   if (text == "2" || text == mi_simple_values) return PRINT_SIMPLE_VALUES;
@@ -22,14 +22,14 @@ std::optional<print_values> print_values_of(std::string_view text) {
 
 }  // namespace
 
-print_values parse_print_values(std::string_view text) {
-  if (std::optional<print_values> mode = print_values_of(text)) return *mode;
+mi_print_values parse_print_values(std::string_view text) {
+  if (std::optional<mi_print_values> mode = print_values_of(text)) return *mode;
   error(_("Unknown value for PRINT_VALUES: must be: 0 or \"%s\", 1 or \"%s\", 2 or \"%s\""),
         mi_no_values, mi_all_values, mi_simple_values);
 }
 
-print_values mi_parse_values_option(std::string_view text) {
-  if (std::optional<print_values> mode = print_values_of(text)) return *mode;
+mi_print_values mi_parse_values_option(std::string_view text) {
+  if (std::optional<mi_print_values> mode = print_values_of(text)) return *mode;
   error(_("Unknown value for PRINT_VALUES\nMust be: 0 or \"%s\", 1 or \"%s\", 2 or \"%s\""),
         mi_no_values, mi_all_values, mi_simple_values);
 }

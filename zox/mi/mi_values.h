@@ -6,16 +6,16 @@
 
 #include "zox/base/defs.h"
 
-enum print_values : int { PRINT_NO_VALUES, PRINT_ALL_VALUES, PRINT_SIMPLE_VALUES };
+enum mi_print_values : int { PRINT_NO_VALUES, PRINT_ALL_VALUES, PRINT_SIMPLE_VALUES };
 
 extern const char mi_no_values[];
 extern const char mi_all_values[];
 extern const char mi_simple_values[];
 
 /// "0" to "2" or a mode's name, as the stack commands take it.
-print_values parse_print_values(std::string_view text);
+mi_print_values parse_print_values(std::string_view text);
 /// The same, with the message of the variable-object commands.
-print_values mi_parse_values_option(std::string_view text);
+mi_print_values mi_parse_values_option(std::string_view text);
 
 /// Whether a "--simple-values" listing leaves out the value of this type: an array, structure or
 /// union, after typedefs.
@@ -25,4 +25,4 @@ bool is_aggregate(type *of);
 void print_symbol_value_field(symbol *sym, frame_info *frame);
 
 /// Lists the frame's locals (0), arguments (1) or both (2).
-void list_args_or_locals(int what, print_values mode, frame_info *frame);
+void list_args_or_locals(int what, mi_print_values mode, frame_info *frame);

@@ -209,6 +209,25 @@ std::array<int, 3> cplus_class_num_children(type *of) {
   return counts;
 }
 
+/// The field numbers of the members listed under each access, for the class last asked about:
+/// listing one pseudo-child asks for each of its members in turn.
+struct member_position_cache {
+  const type *of = nullptr;
+  std::array<std::vector<int>, 3> fieldnos;
+};
+member_position_cache last_member_positions;
+
+const std::array<std::vector<int>, 3> &member_positions(type *of) {
+  member_position_cache &cache = last_member_positions;
+  if (cache.of == of) return cache.fieldnos;
+  cache = {.of = of};
+  for (int fieldno = of->n_baseclasses(); fieldno < of->nfields(); ++fieldno) {
+    if (listed_member(of, fieldno))
+      cache.fieldnos[access_kind(of->fields()[fieldno])].push_back(fieldno);
+  }
+  return cache.fieldnos;
+}
+
 /// The access of the pseudo-child at position k after the base classes.
 const char *pseudo_child_access(const std::array<int, 3> &counts, int k) {
   int seen = 0;
@@ -246,13 +265,9 @@ void cplus_describe_child(varobj *parent, int index, const child_description &wa
   auto holder_path = [&] { return varobj_get_path_expr(holder).value_or(""); };
 
   if (fake) {
-    const member_access_kind wanted = access_named(parent->name);
-    int fieldno = of->n_baseclasses();
-    for (int seen = -1; fieldno < of->nfields(); ++fieldno) {
-      if (listed_member(of, fieldno) && access_kind(of->fields()[fieldno]) == wanted &&
-          ++seen == index)
-        break;
-    }
+    const std::vector<int> &positions = member_positions(of)[access_named(parent->name)];
+    if (index < 0 || index >= static_cast<int>(positions.size())) return;
+    const int fieldno = positions[index];
     if (fieldno >= of->nfields()) return;
     const field &member = of->fields()[fieldno];
     const char *field_name = member.name ? member.name : "";
@@ -539,9 +554,10 @@ std::unique_ptr<varobj> create_child_with_value(varobj *parent, int index, std::
   child->parent = parent;
   child->root = parent->root;
   child->obj_name = string_printf("%s.%s", parent->obj_name->c_str(), child->name.c_str());
-  install_variable(child.get());
   child->type = contents ? value_type(contents) : parent->root->lang->type_of_child(parent, index);
   install_new_value(child.get(), contents, true);
+  // Last, so that the table never holds a child that failed to be made.
+  install_variable(child.get());
   return child;
 }
 
@@ -650,6 +666,8 @@ void all_root_varobjs(function_ref<void(varobj *)> function) {
 }
 
 void varobj_invalidate() {
+  // The classes go with the symbols; another may be made where one was.
+  last_member_positions = {};
   all_root_varobjs([](varobj *var) {
     if (var->root->floating) return drop_symbol_data(var);
     if (!var->root->valid_block) {

@@ -151,6 +151,11 @@ std::optional<std::string> varobj_get_display_hint(varobj *var);
 bool varobj_pretty_printed_p(const varobj *var);
 bool varobj_has_more(varobj *var, int to);
 void varobj_set_child_range(varobj *var, int from, int to);
+struct child_range {
+  int from;
+  int to;
+};
+child_range varobj_get_child_range(const varobj *var);
 
 /// The setting "debug varobj".
 extern int varobjdebug;

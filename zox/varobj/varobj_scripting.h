@@ -5,7 +5,7 @@
 // children, which are then "dynamic": pulled one at a time from an iterator that the object keeps
 // between listings. Every operation enters the scripting environment itself, with the
 // architecture and language of the object's root expression, and raises the debugger's error when
-// the script fails.
+// the script fails; so does every destructor, since objects are freed from anywhere.
 
 #pragma once
 
@@ -65,11 +65,13 @@ public:
   virtual std::unique_ptr<varobj_printer> make_printer(value *contents, bool &failed) = 0;
 };
 
+/// `root` is the expression of the object's root, whose architecture and language govern the
+/// conversions; null when the root has none, after the symbols were read again.
 struct varobj_scripting_ops {
   /// The printer that the registered recognisers choose for a value, or null; the error "Cannot
   /// instantiate printer for default visualizer" when a recogniser fails.
-  std::unique_ptr<varobj_printer> (*get_varobj_pretty_printer)(value *contents,
-                                                               const expression *root) = nullptr;
+  std::unique_ptr<varobj_printer> (*zoxpy_get_varobj_pretty_printer)(
+      value *contents, const expression *root) = nullptr;
   /// A visualizer text evaluated in the scripts' main namespace; the error "Could not evaluate
   /// visualizer expression: %s" when it does not evaluate.
   std::shared_ptr<varobj_constructor> (*evaluate_visualizer)(std::string_view text,

@@ -69,9 +69,9 @@ void install_default_visualizer(varobj *var) {
   if (var->constructor && var->constructor->is_none()) return;
   if (!var->value) return;
   if (var->constructor) return construct_visualizer(var, var->constructor);
-  if (!pretty_printing || !varobj_scripting.get_varobj_pretty_printer) return;
+  if (!pretty_printing || !varobj_scripting.zoxpy_get_varobj_pretty_printer) return;
   std::unique_ptr<varobj_printer> printer =
-      varobj_scripting.get_varobj_pretty_printer(var->value.get(), var->root->exp.get());
+      varobj_scripting.zoxpy_get_varobj_pretty_printer(var->value.get(), var->root->exp.get());
   install_visualizer(var, nullptr, std::move(printer));
 }
 
@@ -315,6 +315,8 @@ void varobj_set_child_range(varobj *var, int from, int to) {
   var->from = from;
   var->to = to;
 }
+
+child_range varobj_get_child_range(const varobj *var) { return {var->from, var->to}; }
 
 void varobj_enable_pretty_printing() { pretty_printing = true; }
 

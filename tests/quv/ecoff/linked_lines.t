@@ -161,3 +161,54 @@ absolute, and a common symbol is placed among the small or the ordinary uninitia
   external ro file -1 value 0x100000e0 st 1 sc 15
   external cm file -1 value 0x100100f0 st 1 sc 14
   external dr file -1 value 0x100100e4 st 1 sc 5
+
+Objects whose ECOFF tables the assembler made link into a program that runs, and whose
+addresses map to the lines of both files.
+
+  $ cat > m1.s <<'END'
+  > 	.text
+  > 	.globl __start
+  > 	.ent __start
+  > __start:
+  > 	.frame $sp,8,$31
+  > 	addiu $sp,$sp,-8
+  > 	jal f
+  > 	move $4,$2
+  > 	break 1023
+  > 	.end __start
+  > END
+  $ cat > m2.s <<'END'
+  > 	.text
+  > 	.globl f
+  > 	.ent f
+  > f:
+  > 	li $2,7
+  > 	jr $31
+  > 	.end f
+  > END
+  $ echo 'SECTIONS { . = 0x80020000; .text : { *(.text) } .data : { *(.data) } }' > sim.x
+  $ as -32 -mdebug m1.s -o m1.o && as -32 -mdebug m2.s -o m2.o
+  $ jov -m elf32btsmip -T sim.x -o mprog m1.o m2.o
+  $ simrun mprog
+  [7]
+  $ kodrim -dl mprog | grep -E '^m[12].s:|^[0-9a-f]+ <' | paste -sd' '
+  80020000 <__start>: m1.s:6 m1.s:7 m1.s:8 m1.s:9 80020010 <f>: m2.s:5 m2.s:6
+  $ python3 -m mdebug show mprog | grep -E '^file|procedure'
+  magic 0x7009 files 2 procedures 2 symbols 8 externals 10 lines 8 strings 24 relative files 2
+  file 0 m1.s adr 0x80020000 symbols 0+4 procedures 0+1 strings 0+14 rfd 0+1
+    procedure __start adr 0x0 symbol value -0x7ffe0000 line 6
+  file 1 m2.s adr 0x80020010 symbols 4+4 procedures 1+1 strings 0+21 rfd 1+1
+    procedure f adr 0x0 symbol value -0x7ffdfff0 line 5
+
+The same with 64-bit records, and in both byte orders.
+
+  $ for abi in "-64 elf64btsmip" "-64 -EL elf64ltsmip" "-n32 elf32btsmipn32" "-32 -EL elf32ltsmip"; do
+  >   set -- $abi; emulation=${@: -1}; options="${@:1:$#-1}"
+  >   as $options -mdebug m1.s -o m1.o && as $options -mdebug m2.s -o m2.o &&
+  >   jov -m $emulation -T sim.x -o mprog m1.o m2.o &&
+  >   echo "$options: $(simrun mprog; echo $?) $(kodrim -dl mprog | grep -E '^m[12].s:' | paste -sd' ')"
+  > done
+  -64: 7 m1.s:6 m1.s:7 m1.s:8 m1.s:9 m2.s:5 m2.s:6
+  -64 -EL: 7 m1.s:6 m1.s:7 m1.s:8 m1.s:9 m2.s:5 m2.s:6
+  -n32: 7 m1.s:6 m1.s:7 m1.s:8 m1.s:9 m2.s:5 m2.s:6
+  -32 -EL: 7 m1.s:6 m1.s:7 m1.s:8 m1.s:9 m2.s:5 m2.s:6

@@ -15,3 +15,15 @@ loaded segment a section of its own.
   $ kodrim -s -j .reg core | sed -n 5,6p
    0000 00001000 00001001 00001002 00001003  ................
    0010 00001004 00001005 00001006 00001007  ................
+
+A process status of another size than its layout's is not read; a note that claims more bytes
+than the segment holds makes the file unreadable.
+
+  $ python3 -m elf_core short 1234 11 prog 'prog -x' 100
+  $ kodrim -h short | grep -E '^ +[0-9]' | tr -s ' ' | cut -d' ' -f3
+  note0
+  load1
+  $ python3 -m elf_core long 1234 11 prog 'prog -x' 256 100000
+  $ kodrim -h long
+  kodrim: long: File format not recognized
+  [1]

@@ -55,3 +55,22 @@ when linked as needed.
   
   $ kodrim -T u | grep vf | tr -s '\t' ' '
   100002f0 DF *UND* 00000000 V1 vf
+
+Version records that do not fit their sections, or that claim more entries than they hold, make
+the library unusable rather than being read past their end.
+
+  $ for damage in ".gnu.version size 2" ".gnu.version_d info 0x7fffffff" ".gnu.version_d size 8"; do
+  >   cp libv.so bad.so && python3 -m elf_patch header bad.so $damage
+  >   kodrim -p bad.so > /dev/null 2>&1 || echo "kodrim -p fails"
+  >   jov -m elf32btsmip -o bad u.o bad.so || echo "$damage: refused"
+  > done
+  bad.so: could not read symbols: Bad value
+  .gnu.version size 2: refused
+  bad.so: could not read symbols: Bad value
+  .gnu.version_d info 0x7fffffff: refused
+  bad.so: could not read symbols: Bad value
+  .gnu.version_d size 8: refused
+  $ cp u bad && python3 -m elf_patch header bad .gnu.version_r info 1000
+  $ kodrim -T bad > /dev/null || echo refused
+  kodrim: bad: Bad value
+  refused

@@ -33,11 +33,13 @@ variable objects across steps, and a command that fails.
 
 Connecting answers "^connected"; the breakpoint comes back as a tuple; running answers "^running",
 then "*running" and, since the simulator runs synchronously, the prompt at once; "*stopped" follows
-with the reason and the frame. A token comes back on its record, also on an error.
+with the reason and the frame. Calling a function of the program reports no running. A token comes
+back on its record, also on an error.
 
   $ mi '-target-select sim' '-target-download' '-break-insert main' '-exec-run' \
   >   '-stack-list-frames' '-stack-list-locals 2' '-stack-info-depth' \
-  >   '-data-evaluate-expression g.x+table[2]' '-data-read-memory &table x 4 1 3 .' \
+  >   '-data-evaluate-expression g.x+table[2]' '-data-evaluate-expression add(3,4)' \
+  >   '-data-read-memory &table x 4 1 3 .' \
   >   '-data-disassemble -s $pc -e $pc+8 -- 0' '7-bogus' '8-stack-list-locals 3' 'print g' \
   >   '-exec-continue'
   ~"Reading symbols from prog..."
@@ -64,6 +66,8 @@ with the reason and the frame. A token comes back on its record, also on an erro
   ^done,depth="1"
   (zox) 
   ^done,value="31"
+  (zox) 
+  ^done,value="7"
   (zox) 
   ^done,addr="0x80010e98",nr-bytes="12",total-bytes="12",next-row="0x80010ea4",prev-row="0x80010e8c",next-page="0x80010ea4",prev-page="0x80010e8c",memory=[{addr="0x80010e98",data=["0x0000000a","0x00000014","0x0000001e"],ascii="............"}]
   (zox) 

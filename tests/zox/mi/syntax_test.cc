@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "pallum/scope.h"
+#include "tests/zox/mi/started_debugger.h"
 #include "zox/base/exceptions.h"
 #include "zox/mi/mi_cmds.h"
 #include "zox/mi/mi_out.h"
@@ -25,10 +26,7 @@ struct parse_case {
   int frame = -1;
 };
 
-void build_command_table() {
-  static bool built = false;
-  if (!std::exchange(built, true)) _initialize_mi_cmds();
-}
+void build_command_table() { start_debugger(); }
 
 class parser : public testing::TestWithParam<parse_case> {
 protected:
@@ -103,6 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         rejection_case{R"(7-data-evaluate-expression "\0")", "7",
                        R"(Problem parsing arguments: data-evaluate-expression "\0")"},
         rejection_case{"-thread-info --thread 2x", "", "Invalid value for the '--thread' option"},
+        rejection_case{"-thread-info --frame 4294967297", "",
+                       "Invalid value for the '--frame' option"},
         rejection_case{"-thread-info --thread 1 --frame 0 --thread 1", "",
                        "Duplicate '--thread' option"},
         rejection_case{"-thread-info --frame 1 --frame 0", "", "Duplicate '--frame' option"}));

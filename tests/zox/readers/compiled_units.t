@@ -1,6 +1,7 @@
 The DWARF reader reads every unit that the compiler and the assembler make for a program (here
 the DIEs and line rows of one C unit). At -O0 the variables live in the frame (two-byte
-expressions); at -O2 the parameters live in registers (one-byte expressions).
+expressions); at -O2, where only the locations differ, the parameters live in registers
+(one-byte expressions).
 
   $ cat > prog.c <<'PROGRAM'
   > struct pair { int first; char second; };
@@ -77,52 +78,17 @@ expressions); at -O2 the parameters live in registers (one-byte expressions).
     line 0
   $ yrc -g -O2 -T sim.lds prog.c -o prog2
   $ dwarfdies prog2 > /dev/null
-  $ unit prog2
-      DW_AT_name (DW_FORM_strp) string: "prog.c"
-      Die: DW_TAG_variable
-          DW_AT_name (DW_FORM_strp) string: "global_pair"
-          DW_AT_location (DW_FORM_block1) block: size 5
-      Die: DW_TAG_structure_type
-          DW_AT_name (DW_FORM_strp) string: "pair"
-          DW_AT_byte_size (DW_FORM_data1) constant: 8
-          Die: DW_TAG_member
-              DW_AT_name (DW_FORM_strp) string: "first"
-              DW_AT_data_member_location (DW_FORM_udata) constant: 0
-          Die: DW_TAG_member
-              DW_AT_name (DW_FORM_strp) string: "second"
-              DW_AT_data_member_location (DW_FORM_udata) constant: 4
-      Die: DW_TAG_base_type
-          DW_AT_name (DW_FORM_strp) string: "int"
-          DW_AT_byte_size (DW_FORM_data1) constant: 4
-      Die: DW_TAG_base_type
-          DW_AT_name (DW_FORM_strp) string: "char"
-          DW_AT_byte_size (DW_FORM_data1) constant: 1
-      Die: DW_TAG_variable
-          DW_AT_name (DW_FORM_strp) string: "table"
-          DW_AT_location (DW_FORM_block1) block: size 5
-      Die: DW_TAG_array_type
-          Die: DW_TAG_subrange_type
-              DW_AT_count (DW_FORM_data1) constant: 3
-      Die: DW_TAG_base_type
-          DW_AT_name (DW_FORM_strp) string: "__ARRAY_SIZE_TYPE__"
-          DW_AT_byte_size (DW_FORM_data1) constant: 8
-      Die: DW_TAG_subprogram
-          DW_AT_name (DW_FORM_strp) string: "add"
-          Die: DW_TAG_formal_parameter
-              DW_AT_location (DW_FORM_block1) block: size 1
-              DW_AT_name (DW_FORM_strp) string: "x"
-          Die: DW_TAG_formal_parameter
-              DW_AT_location (DW_FORM_block1) block: size 1
-              DW_AT_name (DW_FORM_strp) string: "y"
-          Die: DW_TAG_variable
-              DW_AT_location (DW_FORM_data4) constant: 0
-              DW_AT_name (DW_FORM_strp) string: "sum"
-      Die: DW_TAG_subprogram
-          DW_AT_name (DW_FORM_strp) string: "main"
-    line 5
-    line 6
-    line 7
-    line 10
-    line 11
-    line 12
-    line 0
+  $ unit prog2 > o2
+  $ unit prog0 | diff - o2 | sed -e 's/^</-/' -e 's/^>/+/'
+  32c32
+  -             DW_AT_location (DW_FORM_block1) block: size 2
+  ---
+  +             DW_AT_location (DW_FORM_block1) block: size 1
+  35c35
+  -             DW_AT_location (DW_FORM_block1) block: size 2
+  ---
+  +             DW_AT_location (DW_FORM_block1) block: size 1
+  38c38
+  -             DW_AT_location (DW_FORM_block1) block: size 2
+  ---
+  +             DW_AT_location (DW_FORM_data4) constant: 0

@@ -1,8 +1,15 @@
 The stabs type language: octal bounds wider than a long, built-in negative type numbers, forward
 references completed later, a text continued over two entries, arrays, size attributes,
-functions and qualifiers.
+functions and qualifiers. Each unit ends in the same small "main", which `unit` adds before it
+assembles and links the unit.
 
-  $ cat > t2.s <<'SOURCE'
+  $ unit() {
+  >   { cat; printf '%s\n' '	.text' '.Ltext:' '	.globl	main' 'main:' \
+  >       '	.stabs	"main:F1",36,0,0,main' '	.stabn	68,0,3,.L1-main' '.L1:	jr	$31' '	nop' \
+  >       '.Lend:' '	.stabs	"",36,0,0,.Lend-main'; } > "$1.s"
+  >   as -n32 -o "$1.o" "$1.s" && jov -e main -Ttext 0x80010000 -o "$1" "$1.o"
+  > }
+  $ unit t2 <<'SOURCE'
   > 	.stabs	"t.c",100,0,0,.Ltext
   > 	.stabs	"int:t1=r1;-2147483648;2147483647;",128,0,0,0
   > 	.stabs	"wide:t2=r2;01000000000000000000000;0777777777777777777777;",128,0,0,0
@@ -15,19 +22,7 @@ functions and qualifiers.
   > 	.stabs	"small:t8=@s16;r8;0;65535;",128,0,0,0
   > 	.stabs	"fn:t9=f1",128,0,0,0
   > 	.stabs	"cint:t10=k1",128,0,0,0
-  > 	.text
-  > .Ltext:
-  > 	.globl	main
-  > main:
-  > 	.stabs	"main:F1",36,0,0,main
-  > 	.stabn	68,0,3,.L1-main
-  > .L1:	jr	$31
-  > 	nop
-  > .Lend:
-  > 	.stabs	"",36,0,0,.Lend-main
   > SOURCE
-  $ as -n32 -o t2.o t2.s
-  $ jov -e main -Ttext 0x80010000 -o t2 t2.o
   $ zox -nx -batch t2 -ex 'set complaints 10' -ex 'print sizeof(wide)' -ex 'print sizeof(uwide)' \
   >   -ex 'print (uwide) -1 > 0' -ex 'whatis plain' -ex 'ptype fwd' -ex 'ptype vec' \
   >   -ex 'print sizeof(vec)' -ex 'print sizeof(small)' -ex 'ptype fn' -ex 'ptype cint' 2>&1
@@ -98,7 +93,7 @@ cross reference of an unknown kind (taken as a structure), and a structure defin
 first definition stays).  A cross reference to a structure defined later in the unit becomes
 that structure when the unit ends.
 
-  $ cat > bad.s <<'SOURCE'
+  $ unit bad <<'SOURCE'
   > 	.stabs	"bad.c",100,0,0,.Ltext
   > 	.stabs	"int:t1=r1;-2147483648;2147483647;",128,0,0,0
   > 	.stabs	"far:t2=(5,3)",128,0,0,0
@@ -109,19 +104,7 @@ that structure when the unit ends.
   > 	.stabs	"foo:T11=s4a:1,0,32;;",128,0,0,0
   > 	.stabs	"twice:T7=s4a:1,0,32;;",128,0,0,0
   > 	.stabs	"twice:T7=s4b:1,0,32;;",128,0,0,0
-  > 	.text
-  > .Ltext:
-  > 	.globl	main
-  > main:
-  > 	.stabs	"main:F1",36,0,0,main
-  > 	.stabn	68,0,3,.L1-main
-  > .L1:	jr	$31
-  > 	nop
-  > .Lend:
-  > 	.stabs	"",36,0,0,.Lend-main
   > SOURCE
-  $ as -n32 -o bad.o bad.s
-  $ jov -e main -Ttext 0x80010000 -o bad bad.o
   $ zox -nx -batch -ex 'set complaints 5' -ex 'file bad' -ex 'ptype far' -ex 'ptype odd' \
   >   -ex 'ptype junk' -ex 'ptype what' -ex 'ptype struct twice' -ex 'ptype fp' 2>&1
   During symbol reading, Invalid symbol data: type number (5,3) out of range at symtab pos 2..

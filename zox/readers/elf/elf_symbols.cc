@@ -14,6 +14,7 @@
 #include "quv/core/section.h"
 #include "quv/core/symbol.h"
 #include "quv/core/target.h"
+#include "quv/elf/backend.h"
 #include "quv/elf/object.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
@@ -23,6 +24,7 @@
 #include "zox/frame/dwarf2_frame.h"
 #include "zox/readers/complaints.h"
 #include "zox/readers/dwarf/sections.h"
+#include "zox/readers/ecoff/mdebug_read.h"
 #include "zox/readers/stabs/stab_reading.h"
 #include "zox/readers/stabs/stabs_file_info.h"
 #include "zox/symtab/buildsym.h"
@@ -308,9 +310,14 @@ void elf_symfile_read(objfile *file, symfile_add_flags add_flags) {
   } release{info};
 
   read_minimal_symbols(file);
-  quv_section *stab = nullptr;
+  quv_section *stab = nullptr, *mdebug = nullptr;
   for (quv_section *section : quv_sections(file->oquv)) {
     if (std::string_view(section->name) == ".stab") stab = section;
+    if (std::string_view(section->name) == ".mdebug") mdebug = section;
+  }
+  if (mdebug) {
+    if (const ecoff_debug_swap *swap = elf_backend(file->oquv).ecoff_debug_swap)
+      elfmdebug_build_psymtabs(file, *swap, mdebug);
   }
   if (stab) {
     if (quv_section *stabstr = quv_get_section_by_name(file->oquv, ".stabstr")) {

@@ -1,0 +1,107 @@
+An n32 halfword relocation writes its field.
+
+  $ printf '\t.data\n\t.half v\n\t.half 0\n\t.text\n\t.globl __start\n__start:\n\tjr $31\n\tnop\n' > h.s
+  $ printf '\t.globl v\n\tv = 0x1234\n' > v.s
+  $ as -n32 h.s -o h.o && as -n32 v.s -o v.o && jov -m elf32btsmipn32 -o h h.o v.o
+  $ kodrim -s -j .data h | tail -1 | cut -c1-20
+   100100c0 00001234 0
+
+A PIC function placed far above the gp value still sets it up: the displacement is negative.
+
+  $ cat > far.s <<'END'
+  > 	.abicalls
+  > 	.text
+  > 	.globl __start
+  > 	.ent __start
+  > __start:
+  > 	.frame $29,0,$31
+  > 	.set noreorder
+  > 	.cpload $25
+  > 	.set reorder
+  > 	lw $2,%got(dat)($28)
+  > 	jr $31
+  > 	.end __start
+  > 	.data
+  > 	.globl dat
+  > dat:	.word 1
+  > END
+  $ as -32 -KPIC far.s -o far.o && jov -m elf32btsmip -Ttext=0x20000000 -Tdata=0x10000000 -o far far.o
+  $ kodrim -t far | grep -w _gp | cut -c1-8
+  10008000
+  $ kodrim -d far | grep -A2 '<__start>:' | tr -s '\t' ' '
+  20000000 <__start>:
+  20000000: 3c1cf001 lui gp,0xf001
+  20000004: 279c8000 addiu gp,gp,-32768
+
+A high part without its low part is reported, and the link goes on with a low part of 0 (the
+lui is in the delay slot).
+
+  $ printf '\t.text\n\t.globl __start\n__start:\n\tlui $2,%%hi(x)\n\tjr $31\n\tnop\n\t.data\n\t.space 0x9000\nx:\t.word 1\n' > hi.s
+  $ as -32 hi.s -o hi.o && jov -m elf32btsmip -o hi hi.o
+  jov: hi.o: Can't find matching LO16 reloc against `.data' for R_MIPS_HI16 at 0x4 in section `.text'
+  $ kodrim -t hi | grep ' x$' | cut -c1-8
+  100190c0
+  $ kodrim -s -j .text hi | tail -1 | cut -c11-27
+  03e00008 3c021001
+
+Thread-local references with addends to a local symbol of a shared library: equal ones share
+their GOT words, and each word holds the offset with its addend.
+
+  $ cat > tls.s <<'END'
+  > 	.abicalls
+  > 	.text
+  > 	.globl f
+  > 	.ent f
+  > f:
+  > 	.frame $29,0,$31
+  > 	.set noreorder
+  > 	.cpload $25
+  > 	.set reorder
+  > 	addiu $4,$28,%tlsgd(tv+8)
+  > 	addiu $5,$28,%tlsgd(tv+8)
+  > 	lw $6,%gottprel(tv+4)($28)
+  > 	jr $31
+  > 	.end f
+  > 	.section .tdata,"awT",@progbits
+  > tv:	.word 1, 2, 3, 4
+  > END
+  $ as -n32 -KPIC tls.s -o tls.o && jov -m elf32btsmipn32 -shared -o tls.so tls.o
+  $ kodrim -R tls.so | grep TLS
+  00010358 R_MIPS_TLS_DTPMOD32  *ABS*
+  00010360 R_MIPS_TLS_TPREL32  *ABS*
+  $ kodrim -s -j .got tls.so | sed -n '/^ /p'
+   10350 00000000 80000000 00000000 ffff8008  ................
+   10360 00000004                             ....            
+  $ kodrim -d tls.so | grep -E '(addiu|lw)\s+a[0-2],' | tr -s '\t' ' ' | cut -d' ' -f3-
+  27848018 addiu a0,gp,-32744
+  27858018 addiu a1,gp,-32744
+  8f868020 lw a2,-32736(gp)
+
+A GOT page reference to a symbol that the library does not define loads the symbol's own global
+GOT word: the first after the local ones (3 words of 8 bytes, 0x7ff0 below gp), for the first
+global dynamic symbol.
+
+  $ cat > page.s <<'END'
+  > 	.abicalls
+  > 	.text
+  > 	.globl f
+  > 	.ent f
+  > f:
+  > 	.frame $29,0,$31
+  > 	.set noreorder
+  > 	.cpsetup $25,$1,f
+  > 	.set reorder
+  > 	ld $2,%got_page(ext)($28)
+  > 	daddiu $2,$2,%got_ofst(ext)
+  > 	jr $31
+  > 	.end f
+  > END
+  $ as -64 -KPIC page.s -o page.o && jov -m elf64btsmip -shared -o page.so page.o
+  $ kodrim -p page.so | grep -E 'GOTSYM|LOCAL_GOTNO'
+    MIPS_LOCAL_GOTNO     0x0000000000000003
+    MIPS_GOTSYM          0x000000000000000b
+  $ kodrim -T page.so | grep -E '^[0-9a-f]{16} ' | sed -n '11p' | tr -s '\t ' ' '
+  0000000000000000 D *UND* 0000000000000000 ext
+  $ kodrim -d page.so | grep -E '\s(ld|daddiu)\s+v0' | tr -s '\t' ' ' | cut -d' ' -f3-
+  df828028 ld v0,-32728(gp)
+  64420000 daddiu v0,v0,0
