@@ -193,6 +193,13 @@ void finish_step(event_context &ecs) {
   stop_stepping(ecs);
 }
 
+void insert_longjmp_resume_breakpoint(zoxarch *arch, CORE_ADDR pc) {
+  thread_info *tp = inferior_thread();
+  zox_assert(tp->step_resume_breakpoint == nullptr);
+  infrun_log("infrun: inserting longjmp-resume breakpoint at %s\n", paddress(arch, pc));
+  tp->step_resume_breakpoint = set_momentary_breakpoint_at_pc(arch, pc, bp_longjmp_resume);
+}
+
 void insert_step_resume_breakpoint_at_address(zoxarch *arch, CORE_ADDR address) {
   symtab_and_line sal;
   sal.pc = address;
@@ -241,10 +248,24 @@ void process_breakpoint_actions(event_context &ecs) {
     break;
   case BPSTAT_WHAT_SET_LONGJMP_RESUME:
     infrun_log("infrun: BPSTAT_WHAT_SET_LONGJMP_RESUME\n");
+  {
     tp->stepping_over_breakpoint = true;
-    infrun_log("infrun: BPSTAT_WHAT_SET_LONGJMP_RESUME (!zoxarch_get_longjmp_target)\n");
+    frame_info *frame = get_current_frame();
+    zoxarch *arch = get_frame_arch(frame);
+    CORE_ADDR jmp_buf_pc = 0;
+    if (zoxarch_get_longjmp_target_p(arch) &&
+        zoxarch_get_longjmp_target(arch, frame, &jmp_buf_pc)) {
+      if (tp->step_resume_breakpoint) {
+        delete_breakpoint(tp->step_resume_breakpoint);
+        tp->step_resume_breakpoint = nullptr;
+      }
+      insert_longjmp_resume_breakpoint(arch, jmp_buf_pc);
+    } else {
+      infrun_log("infrun: BPSTAT_WHAT_SET_LONGJMP_RESUME (!zoxarch_get_longjmp_target)\n");
+    }
     keep_going(ecs);
     return;
+  }
   case BPSTAT_WHAT_CLEAR_LONGJMP_RESUME:
     infrun_log("infrun: BPSTAT_WHAT_CLEAR_LONGJMP_RESUME\n");
     zox_assert(tp->step_resume_breakpoint != nullptr);
