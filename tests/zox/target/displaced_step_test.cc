@@ -19,6 +19,7 @@
 #include "zox/target/target.h"
 
 #include "tests/zox/lang/started_debugger.h"
+#include "tests/zox/target/made_up_registers.h"
 
 namespace {
 
@@ -27,31 +28,19 @@ constexpr CORE_ADDR instruction = 0x1010;
 constexpr CORE_ADDR scratch = 0x1040;
 
 struct stepping_process {
-  std::array<ULONGEST, 256> registers{};
+  made_up_registers registers{};
   std::array<zox_byte, 0x80> memory{};
   std::vector<ptid> stepped;
 } machine;
 
 zoxarch *arch() { return target_zoxarch; }
-int raw_pc() { return zoxarch_pc_regnum(arch()) % zoxarch_num_regs(arch()); }
 
 void fetch_registers(target_ops *, regcache *cache, int) {
-  for (int i = 0; i < zoxarch_num_regs(arch()); ++i) {
-    std::array<zox_byte, 16> raw{};
-    store_unsigned(std::span(raw.data(), register_size(arch(), i)), machine.registers[i],
-                   zoxarch_byte_order(arch()));
-    regcache_raw_supply(cache, i, raw.data());
-  }
+  supply_made_up_registers(cache, machine.registers);
 }
 
 void store_registers(target_ops *, regcache *cache, int regno) {
-  for (int i = 0; i < zoxarch_num_regs(arch()); ++i) {
-    if (regno >= 0 && i != regno) continue;
-    std::array<zox_byte, 16> raw{};
-    regcache_raw_collect(cache, i, raw.data());
-    machine.registers[i] =
-        load_unsigned(std::span(raw.data(), register_size(arch(), i)), zoxarch_byte_order(arch()));
-  }
+  collect_made_up_registers(cache, regno, machine.registers);
 }
 
 LONGEST xfer(target_ops *, target_object object, const char *, zox_byte *readbuf,

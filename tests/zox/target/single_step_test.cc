@@ -21,28 +21,23 @@
 #include "zox/target/target.h"
 
 #include "tests/zox/lang/started_debugger.h"
+#include "tests/zox/target/made_up_registers.h"
 
 namespace {
 
 constexpr CORE_ADDR start_pc = 0x400000;
 
 struct stepless_process {
-  std::array<ULONGEST, 256> registers{};
+  made_up_registers registers{};
   std::set<CORE_ADDR> planted;
   int hardware_steps = 0;
   int instructions = 0;
 } machine;
 
 zoxarch *arch() { return target_zoxarch; }
-int raw_pc() { return zoxarch_pc_regnum(arch()) % zoxarch_num_regs(arch()); }
 
 void fetch_registers(target_ops *, regcache *cache, int) {
-  for (int i = 0; i < zoxarch_num_regs(arch()); ++i) {
-    std::array<zox_byte, 16> raw{};
-    store_unsigned(std::span(raw.data(), register_size(arch(), i)), machine.registers[i],
-                   zoxarch_byte_order(arch()));
-    regcache_raw_supply(cache, i, raw.data());
-  }
+  supply_made_up_registers(cache, machine.registers);
 }
 
 LONGEST zero_memory(target_ops *, target_object object, const char *, zox_byte *readbuf,
