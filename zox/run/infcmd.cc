@@ -6,6 +6,7 @@
 
 #include "quv/core/quv.h"
 #include "zox/base/observers.h"
+#include "zox/base/options.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/inferior_events.h"
@@ -275,6 +276,18 @@ void jump_command(std::string_view args, bool from_tty) {
   clear_proceed_status();
   proceed(address, TARGET_SIGNAL_0, 0);
 }
+
+/// "go LOCATION": a temporary breakpoint there, and a jump to it.
+void go_command(std::string_view args, bool from_tty) {
+  if (args.empty()) {
+    printf_filtered(_("Usage: go <location>\n"));
+    return;
+  }
+  tbreak_command(args, from_tty);
+  jump_command(args, from_tty);
+}
+
+void run_no_args_command(std::string_view, bool) { set_inferior_args(""); }
 
 void signal_command(std::string_view args, bool from_tty) {
   dont_repeat();
@@ -724,6 +737,18 @@ void _initialize_infcmd() {
           _("Continue program being debugged at specified line or address.\n"
             "Give as argument either LINENUM or *ADDR, where ADDR is an expression\n"
             "for an address to start at."));
+  if (xdb_commands) {
+    add_com("go", class_running, go_command,
+            _("Usage: go <location>\n"
+              "Continue program being debugged, stopping at specified line or \n"
+              "address.\n"
+              "Give as argument either LINENUM or *ADDR, where ADDR is an \n"
+              "expression for an address to start at.\n"
+              "This command is a combination of tbreak and jump."));
+    add_com_alias("g", "go", class_running, alias_kind::listed);
+    add_com("R", class_running, run_no_args_command,
+            _("Start debugged program with no arguments."));
+  }
   add_com("signal", class_running, signal_command,
           _("Continue program giving it signal specified by the argument.\n"
             "An argument of \"0\" means continue program without giving it a signal."));
