@@ -6,10 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "quv/core/arch.h"
-#include "zox/arch/zoxarch.h"
+#include "tests/support/mips_vector.h"
 #include "zox/base/exceptions.h"
-#include "zox/cli/registration.h"
 #include "zox/readers/coff/coff_symbols.h"
 #include "zox/readers/complaints.h"
 #include "zox/run/progspace.h"
@@ -20,26 +18,6 @@
 #include "zox/value/types/type.h"
 
 namespace {
-
-zoxarch *mips_vector() {
-  static bool initialized = [] {
-    _initialize_zoxtypes();
-    _initialize_regcache();
-    _initialize_frame_unwind();
-    _initialize_frame_base();
-    _initialize_dwarf2_frame();
-    _initialize_user_regs();
-    _initialize_reggroup();
-    _initialize_target_descriptions();
-    _initialize_mips_tdep();
-    return true;
-  }();
-  (void)initialized;
-  zoxarch_info info;
-  info.quv_arch_info = &quv_mips_arch;
-  info.byte_order = byte_order::big;
-  return zoxarch_find_by_info(info);
-}
 
 struct entry {
   std::string name;
@@ -95,7 +73,7 @@ protected:
   void SetUp() override {
     if (!current_program_space) initialize_progspace();
     file = allocate_objfile(nullptr, 0);
-    file->arch = mips_vector();
+    file->arch = mips_vector(byte_order::big);
     file->section_offsets = {0};
     file->sect_index_text = file->sect_index_data = file->sect_index_bss = 0;
   }
