@@ -168,6 +168,34 @@ TEST_F(coff_reading, a_unit_gives_types_symbols_blocks_and_lines) {
   EXPECT_EQ(find_pc_line(0x48, false).line, 12) << "lines count from the .bf line";
 }
 
+TEST_F(coff_reading, a_pointer_to_a_structure_empty_here_is_completed_from_another_unit) {
+  auto unit = [&](const char *name, unsigned size, bool with_member) {
+    s.add(".file", C_FILE, 1000, N_DEBUG_SECTION, 0, coff_auxent{});
+    s.add(".text", C_STAT, 0, 1, 0, coff_auxent{.x_size = 0x10});
+    const int64_t tag =
+        s.add("node", C_STRTAG, 0, N_DEBUG_SECTION, T_STRUCT, coff_auxent{.x_size = size});
+    if (with_member) s.add("v", C_MOS, 0, N_ABS_SECTION, T_INT);
+    s.add(".eos", C_EOS, size, N_ABS_SECTION, 0, coff_auxent{.x_tagndx = tag, .x_size = size});
+    s.entries[tag].aux.x_endndx = s.entries[tag + 1].aux.x_endndx =
+        static_cast<int64_t>(s.entries.size());
+    s.add(name, C_TPDEF, 0, N_DEBUG_SECTION, pointer_to(T_STRUCT), coff_auxent{.x_tagndx = tag});
+  };
+  unit("node_ptr", 0, false);
+  unit("node_ptr", 4, true);
+  coff_read_symbols(file, s);
+  int completed = 0;
+  for (symtab *t = file->symtabs; t; t = t->next)
+    for (symbol *sym : block_symbols(t->blockvector->static_block()->dict))
+      if (sym->aclass == LOC_TYPEDEF && sym->domain == VAR_DOMAIN) {
+        type *node = sym->type->target_type();
+        EXPECT_EQ(node->length, 4u);
+        ASSERT_EQ(node->nfields(), 1);
+        EXPECT_STREQ(node->fields()[0].name, "v");
+        ++completed;
+      }
+  EXPECT_EQ(completed, 2);
+}
+
 TEST_F(coff_reading, damaged_function_markers_are_complaints_or_errors) {
   s.add(".file", C_FILE, 1000, N_DEBUG_SECTION, 0, coff_auxent{});
   s.add("odd", C_EXTDEF, 0, 1, 0);

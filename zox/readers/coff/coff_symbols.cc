@@ -4,6 +4,7 @@
 
 #include "zox/readers/coff/coff_symbols.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -13,7 +14,9 @@
 #include "zox/base/errors.h"
 #include "zox/cli/pending.h"
 #include "zox/readers/complaints.h"
+#include "zox/symtab/block.h"
 #include "zox/symtab/buildsym.h"
+#include "zox/symtab/dictionary.h"
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/psymtab.h"
@@ -55,6 +58,8 @@ struct coff_reader {
   int first_line = 0;
   CORE_ADDR first_line_address = 0;
   int depth = 0;  ///< Of types read within types, which a damaged table could make endless.
+  /// Typedefs of pointers to empty structures, by name, completed from another unit's.
+  std::vector<symbol *> opaque_type_chain[127];
 
   CORE_ADDR text_offset() const {
     if (file->sect_index_text < 0)
@@ -97,8 +102,33 @@ struct coff_reader {
   }
   void enter_lines(int64_t symnum, int last_line);
   void minimal_symbol_of(coff_symbol &cs);
+  void patch_opaque_types();
   void run();
 };
+
+/// A typedef of a pointer to an empty structure takes the structure of another unit's typedef of
+/// the same name.
+void coff_reader::patch_opaque_types() {
+  for (symtab *s = file->symtabs; s; s = s->next) {
+    if (!s->primary) continue;
+    for (symbol *complete : block_symbols(s->blockvector->static_block()->dict)) {
+      if (complete->domain != VAR_DOMAIN || complete->aclass != LOC_TYPEDEF ||
+          complete->type->code() != TYPE_CODE_PTR || complete->type->target_type()->length == 0)
+        continue;
+      type *target = complete->type->target_type();
+      std::vector<symbol *> &bucket = opaque_type_chain[hashname(complete->ginfo.name)];
+      std::erase_if(bucket, [&](symbol *opaque) {
+        if (std::strcmp(opaque->ginfo.name, complete->ginfo.name) != 0) return false;
+        type *empty = opaque->type->target_type();
+        empty->length = target->length;
+        std::span<field> copy = allocate_fields(empty, target->nfields());
+        std::copy(target->fields().begin(), target->fields().end(), copy.begin());
+        if (target->name()) empty->main->name = obsavestring(target->name(), file->objfile_obstack);
+        return true;
+      });
+    }
+  }
+}
 
 bool coff_reader::read_one(int64_t symnum, coff_symbol &cs) {
   cs = {};
@@ -325,6 +355,9 @@ symbol *coff_reader::process_symbol(coff_symbol &cs, coff_auxent &aux) {
     if (!sym->type->name() && sym->type->code() != TYPE_CODE_PTR &&
         sym->type->code() != TYPE_CODE_FUNC)
       sym->type->main->name = sym->ginfo.name;
+    if (sym->type->code() == TYPE_CODE_PTR && sym->type->target_type()->length == 0 &&
+        sym->type->target_type()->code() != TYPE_CODE_UNDEF)
+      opaque_type_chain[hashname(sym->ginfo.name)].push_back(sym);
     add_symbol_to_list(sym, &file_symbols);
     break;
   case C_STRTAG:
@@ -527,6 +560,7 @@ void coff_reader::run() {
     }
   }
   if (last_source_file) end();
+  patch_opaque_types();
 }
 
 }  // namespace
