@@ -62,7 +62,6 @@ void get_frame_register_bytes(frame_info *, int, LONGEST, mutable_byte_span) {
 
 void error_outside_object() { error(_("The value lies outside its object.")); }
 
-
 // Variable objects.
 bool apply_val_pretty_printer(type *, byte_span, LONGEST, CORE_ADDR, ui_file *, int,
                               const value_print_options &, const language_defn *) {
