@@ -26,6 +26,15 @@ struct trace_status {
   ULONGEST buffer_free = 0;     ///< 0 when unknown.
 };
 
+/// What `to_trace_find` is asked to search for.
+enum trace_find_kind : int {
+  find_number = 0,  ///< A frame by number; -1 leaves trace-frame mode.
+  find_pc = 1,
+  find_tracepoint = 2,  ///< By the tracepoint's number on the target.
+  find_range = 3,       ///< A pc within [first, second].
+  find_outside = 4,     ///< A pc outside [first, second].
+};
+
 trace_status *current_trace_status();
 /// The selected trace frame, -1 for none.
 extern int traceframe_number;
@@ -35,3 +44,6 @@ bool trace_running_p();
 
 /// Reads a status line such as "0;tstop:0;tframes:5" into `status`.
 void parse_trace_status(std::string_view text, trace_status *status);
+
+/// "tstart", "tstop", "tstatus", "tfind", "tdump" and the setting "disconnected-tracing".
+void initialize_trace_run_commands();

@@ -23,7 +23,9 @@
 #include "zox/output/ui_out.h"
 #include "zox/symtab/block.h"
 #include "zox/symtab/symtab.h"
+#include "zox/trace/action_encoding.h"
 #include "zox/trace/agent_compile.h"
+#include "zox/trace/trace_run.h"
 #include "zox/value/convenience.h"
 
 namespace {
@@ -432,4 +434,6 @@ void _initialize_tracepoint() {
             "such a list.\n\n"
             "Note: the \"end\" command cannot be used at the zox prompt."));
   initialize_trace_variable_commands();
+  initialize_action_encoding();
+  initialize_trace_run_commands();
 }
