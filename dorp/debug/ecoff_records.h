@@ -140,6 +140,21 @@ struct ecoff_debug_state {
 inline ecoff_debug_state ecoff_state;
 
 // Shared by the directives and the table writer.
+/// The file record that symbols go to; a fatal error when there is none.
+ecoff_file_record &current_ecoff_file();
+/// Starts a file record named after the input, before any other.
+void make_fake_ecoff_file();
+bool ecoff_type_needs_tag(uint8_t basic_type);
+/// Whether a simple type is looked up among those already entered, and whether a match is used.
+enum class type_reuse { none, lookup, reuse };
+/// Adds the auxiliary entries of a type and returns its type word entry.
+ecoff_aux_entry *add_aux_sym_tir(const ecoff_type_info &type, type_reuse hashing,
+                                 ecoff_file_record &file);
+/// The innermost tag of that name, made in the innermost block if there is none. A definition
+/// given makes it the tag's.
+ecoff_tag *get_ecoff_tag(const std::string &name, ecoff_local_symbol *definition,
+                         uint8_t basic_type);
+void push_ecoff_tag_block();
 ecoff_local_symbol *add_ecoff_symbol(std::optional<std::string> name, uint8_t type,
                                      uint8_t storage_class, as_symbol *symbol, int64_t addend,
                                      int64_t value, uint32_t index);

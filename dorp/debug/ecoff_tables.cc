@@ -247,9 +247,16 @@ void settle_record(ecoff_local_symbol &local) {
   record.value = static_cast<int64_t>(value);
 }
 
+bool opens_scope(const ecoff_sym &record) {
+  return record.st == stProc || record.st == stStaticProc || record.st == stBlock ||
+         record.st == stFile;
+}
+
+/// Whether a record goes only to the external symbols. One that opens a scope is always local,
+/// since the end of the scope refers to it.
 bool is_external_only(const ecoff_local_symbol &local) {
   as_symbol *symbol = local.symbol;
-  if (!symbol) return false;
+  if (!symbol || opens_scope(local.external.asym)) return false;
   if (S_IS_COMMON(symbol)) return true;
   return is_outside_visible(symbol) && !local.procedure && local.external.asym.st != stNil &&
          !ecoff_is_stab(local.external.asym.index);
@@ -300,7 +307,7 @@ private:
   void close_scope(ecoff_file_record &file, ecoff_local_symbol &end, int64_t in_file) {
     ecoff_local_symbol &begin = *end.begin;
     ecoff_sym &record = end.record();
-    if (begin.output_index < 0) AS_ASSERT(false);
+    AS_ASSERT(begin.output_index >= 0);
     record.index = static_cast<uint32_t>(begin.output_index);
     if (record.sc != scInfo) record.iss = begin.record().iss;
     const uint8_t begin_type = begin.record().st;
@@ -413,7 +420,7 @@ void build_file_descriptors(ecoff_debug_info &info, const ecoff_debug_swap &swap
 }
 
 /// Attaches each symbol's record to its object-file symbol, as its external record.
-void set_up_externals() {
+void ecoff_setup_ext() {
   for (as_symbol *symbol = symbol_rootP; symbol; symbol = symbol_next(symbol)) {
     if (symbol_compact_p(symbol)) continue;
     ecoff_local_symbol *local = symbol_get_obj(symbol).ecoff_symbol;
@@ -446,7 +453,7 @@ void ecoff_build_debug(ecoff_debug_info &info, const ecoff_debug_swap &swap) {
   build_aux(info, swap, alignment);
   build_strings(info, alignment);
   build_file_descriptors(info, swap);
-  set_up_externals();
+  ecoff_setup_ext();
   info.symbolic_header.vstamp = 0x020b;
 }
 

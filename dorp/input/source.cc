@@ -1,5 +1,6 @@
 #include "dorp/input/source.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <deque>
 
@@ -126,7 +127,10 @@ bool read_next_run(input_level &level) {
     level.run += std::exchange(level.unread, {});
   }
   if (level.run.back() != '\n') {
-    as_warn(_("end of file not at end of a line; newline inserted"));
+    // The lines of this run are not counted yet; the run's first newline stands before its first.
+    const auto last_line = counters.physical.line + std::ranges::count(level.run, '\n');
+    as_warn_where(counters.physical.file, static_cast<unsigned>(last_line),
+                  _("end of file not at end of a line; newline inserted"));
     level.run += '\n';
   }
   start_reading_run(level);

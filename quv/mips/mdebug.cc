@@ -32,9 +32,8 @@ mips_elf_find_line *read_find_line(quv *file, quv_section *mdebug) {
 
 }  // namespace
 
-std::optional<quv_source_location> _quv_mips_elf_find_mdebug_line(quv *file, quv_section *mdebug,
-                                                                  const quv_section *section,
-                                                                  quv_vma offset) {
+mips_mdebug_answer _quv_mips_elf_find_mdebug_line(quv *file, quv_section *mdebug,
+                                                  const quv_section *section, quv_vma offset) {
   // A link may have taken the contents flag away.
   const flagword flags = mdebug->flags;
   const scope_exit restore_flags([&] { mdebug->flags = flags; });
@@ -43,7 +42,7 @@ std::optional<quv_source_location> _quv_mips_elf_find_mdebug_line(quv *file, quv
   mips_elf_obj_tdata &tdata = mips_tdata(file);
   if (tdata.find_line_info == nullptr) tdata.find_line_info = read_find_line(file, mdebug);
   mips_elf_find_line &lines = *tdata.find_line_info;
-  if (!lines.readable) return std::nullopt;
-  return _quv_ecoff_locate_line(file, section, offset, lines.info, mips_ecoff_debug_swap(file),
-                                lines.find_line);
+  if (!lines.readable) return {.readable = false};
+  return {.found = _quv_ecoff_locate_line(file, section, offset, lines.info,
+                                          mips_ecoff_debug_swap(file), lines.find_line)};
 }

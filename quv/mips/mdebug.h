@@ -18,11 +18,17 @@ const ecoff_debug_swap &mips_ecoff_debug_swap(const quv *file);
 /// that the header gives. Every table must lie within the section.
 bool _quv_mips_elf_read_ecoff_info(quv *file, quv_section *section, ecoff_debug_info &info);
 
+/// What the ECOFF tables say of an offset: nothing when they do not cover it, and a failure when
+/// they cannot be read, which ends the whole lookup.
+struct mips_mdebug_answer {
+  bool readable = true;
+  std::optional<quv_source_location> found;
+};
+
 /// The source position of an offset in `section`. What is read of `mdebug` is kept in the handle's
 /// `find_line_info`.
-std::optional<quv_source_location> _quv_mips_elf_find_mdebug_line(quv *file, quv_section *mdebug,
-                                                                  const quv_section *section,
-                                                                  quv_vma offset);
+mips_mdebug_answer _quv_mips_elf_find_mdebug_line(quv *file, quv_section *mdebug,
+                                                  const quv_section *section, quv_vma offset);
 
 /// The debugging information of all the inputs of a link.
 class mips_mdebug_output {

@@ -78,8 +78,8 @@ std::optional<quv_source_location> _quv_mips_elf_find_nearest_line(quv *file, qu
                                                                    quv_vma offset) {
   if (const auto found = elf_find_dwarf_line(file, section, symbols, offset)) return found;
   if (quv_section *mdebug = quv_get_section_by_name(file, ".mdebug")) {
-    if (const auto found = _quv_mips_elf_find_mdebug_line(file, mdebug, section, offset))
-      return found;
+    const mips_mdebug_answer answer = _quv_mips_elf_find_mdebug_line(file, mdebug, section, offset);
+    if (!answer.readable || answer.found) return answer.found;
   }
   return _quv_elf_find_nearest_line(file, section, symbols, offset);
 }

@@ -90,3 +90,5 @@ void unsigned_address_to_pointer(zoxarch *arch, type *of, zox_byte *buf, CORE_AD
 void address_to_signed_pointer(zoxarch *arch, type *of, zox_byte *buf, CORE_ADDR addr) {
   store_signed_integer({buf, of->length}, zoxarch_byte_order(arch), addr);
 }
+
+void error_outside_object() { error(_("The value lies outside its object.")); }

@@ -2,6 +2,7 @@
 
 #include "pallum/char_class.h"
 #include "zox/arch/zoxarch.h"
+#include "zox/base/options.h"
 #include "zox/cli/completion.h"
 #include "zox/cli/registration.h"
 #include "zox/expr/evaluate.h"
@@ -92,4 +93,5 @@ void register_disassemble_command() {
                 "With a single argument, the function surrounding that address is dumped.\n"
                 "Two arguments (separated by a comma) are taken as a range of memory to dump."));
   set_cmd_completer(c, location_completer);
+  if (xdb_commands) add_com_alias("va", "disassemble", class_xdb_compat, alias_kind::listed);
 }

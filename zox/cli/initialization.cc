@@ -72,4 +72,7 @@ void zox_init() {
   init_cli_cmds();
   initialize_input();
   async_init_signals();
+  // Only now is every language registered; the first command must not note a change of language.
+  set_language(language_c);
+  expected_language = current_language;
 }

@@ -50,18 +50,6 @@
 #include "zox/value/types/builtin_types.h"
 #include "zox/value/types/type_factory.h"
 
-[[noreturn]] static void not_yet(const char *what) { error(_("%s is not available yet."), what); }
-
-int user_reg_map_name_to_regnum(zoxarch *, std::string_view) { return -1; }
-void put_frame_register_bytes(frame_info *, int, LONGEST, byte_span) {
-  not_yet("Writing registers");
-}
-void get_frame_register_bytes(frame_info *, int, LONGEST, mutable_byte_span) {
-  not_yet("Reading registers");
-}
-
-void error_outside_object() { error(_("The value lies outside its object.")); }
-
 // Variable objects.
 bool apply_val_pretty_printer(type *, byte_span, LONGEST, CORE_ADDR, ui_file *, int,
                               const value_print_options &, const language_defn *) {
@@ -70,43 +58,6 @@ bool apply_val_pretty_printer(type *, byte_span, LONGEST, CORE_ADDR, ui_file *, 
 
 // Symbol tables: none yet, so a location is "*" and an address.
 std::optional<std::string> finish_return_value_text(symbol *) { return std::nullopt; }
-
-// What frames and registers use of the values, symbol tables and targets.
-
-namespace {
-
-/// Every value made here, until the chain is swept.
-std::vector<std::unique_ptr<value>> &pending_values() {
-  static std::vector<std::unique_ptr<value>> values;
-  return values;
-}
-
-value *pending_new_value(type *of, bool lazy) {
-  auto made = std::make_unique<value>();
-  made->type = of;
-  made->enclosing_type = of;
-  made->lazy = lazy;
-  made->contents.resize(of->length);
-  pending_values().push_back(std::move(made));
-  return pending_values().back().get();
-}
-
-}  // namespace
-
-static type *pending_type(zoxarch *arch, type_code code, unsigned length, const char *name,
-                          unsigned flags = 0, const floatformat_pair *formats = nullptr) {
-  auto *main = new main_type;
-  main->code = code;
-  main->name = name;
-  main->owner_arch = arch;
-  main->flags = flags;
-  main->floatformats = formats;
-  auto *made = new type;
-  made->main = main;
-  made->length = length;
-  made->type_chain = made;
-  return made;
-}
 
 void register_remote_g_packet_guess(zoxarch *, int, const target_desc *) {}
 

@@ -51,6 +51,8 @@ void print_thread_info(int requested_thread, int pid) {
       tuple_scope row(uiout);
       ui_out_field_int(uiout, "id", thread->num);
       ui_out_field_string(uiout, "target-id", target_pid_to_str(thread->id));
+      if (const char *extra = current_target.to_extra_thread_info(thread))
+        ui_out_field_string(uiout, "details", extra);
       if (thread->state_ == THREAD_RUNNING) {
         ui_out_field_string(uiout, "state", "running");
         continue;

@@ -49,6 +49,8 @@ ptid target_last_wait_ptid = minus_one_ptid;
 target_waitstatus target_last_waitstatus;
 ptid waiton_ptid = minus_one_ptid;
 cmd_element *stop_command;
+/// The event thread was resumed alone to step past a watchpoint trigger.
+bool watchpoint_step_pending = false;
 
 }  // namespace
 
@@ -268,26 +270,65 @@ void handle_random_signal(event_context &ecs, stop_kind stop_soon) {
   keep_going(ecs);
 }
 
-/// Why a thread stopped, and what to do about it.
-void handle_stopped_thread(event_context &ecs, stop_kind stop_soon) {
-  thread_info *tp = ecs.event_thread;
-  if (ecs.is_new_thread) {
-    switch_to_thread(ecs.id);
-    target_resume(minus_one_ptid, false, TARGET_SIGNAL_0);
-    prepare_to_wait(ecs);
-    return;
-  }
-  if (tp->stop_requested && tp->stop_signal == TARGET_SIGNAL_TRAP)
-    tp->stop_signal = TARGET_SIGNAL_0;
-  if (ecs.id != inferior_ptid) {
-    infrun_log("infrun: context switch\n");
-    context_switch(ecs.id);
-  }
+/// Step 3: the pc of the stop, and what the trace says of it.
+void note_stop_pc(event_context &ecs) {
   stop_pc = regcache_read_pc(get_thread_regcache(ecs.id));
+  if (!debug_infrun) return;
+  scoped_restore_current_thread restore;
+  inferior_ptid = ecs.id;
   infrun_log("infrun: stop_pc = %s\n", paddress(target_zoxarch, stop_pc));
+  if (target_stopped_by_watchpoint()) {
+    infrun_log("infrun: stopped by watchpoint\n");
+    CORE_ADDR address = 0;
+    if (current_target.to_stopped_data_address &&
+        current_target.to_stopped_data_address(&current_target, &address)) {
+      infrun_log("infrun: stopped data address = %s\n", paddress(target_zoxarch, address));
+    } else {
+      infrun_log("infrun: (no data address available)\n");
+    }
+  }
+}
+
+/// Step 6: a breakpoint that belongs to another thread was hit; step this one past it alone.
+/// Answers whether that decided.
+bool hop_over_other_threads_breakpoint(event_context &ecs) {
+  thread_info *tp = ecs.event_thread;
+  if (tp->stop_signal != TARGET_SIGNAL_TRAP) {
+    ecs.signal_is_random = true;
+    return false;
+  }
+  address_space *aspace = get_regcache_aspace(get_thread_regcache(ecs.id));
+  if (!regular_breakpoint_inserted_here_p(aspace, stop_pc)) return false;
+  ecs.signal_is_random = false;
+  if (breakpoint_thread_match(aspace, stop_pc, ecs.id)) return false;
+  infrun_log("infrun: thread_hop_needed\n");
+  context_switch(ecs.id);
+  if (remove_breakpoints() != 0) error(_("Cannot step over breakpoint hit in wrong thread"));
+  if (!non_stop) waiton_ptid = ecs.id;
+  tp->stepping_over_breakpoint = true;
+  keep_going(ecs);
+  return true;
+}
+
+/// Step 8: a non-steppable watchpoint triggered; step past the writing instruction first.
+bool step_past_watchpoint(event_context &ecs) {
+  if (ecs.completes_watchpoint_step || !watchpoints_triggered()) return false;
+  const bool steppable = current_target.to_watchpoint_step_flag != 0;
+  if (!steppable && !zoxarch_have_nonsteppable_watchpoint(target_zoxarch)) return false;
+  if (!steppable) remove_breakpoints();
+  target_resume(ecs.id, true, TARGET_SIGNAL_0);
+  waiton_ptid = ecs.id;
+  watchpoint_step_pending = true;
+  prepare_to_wait(ecs);
+  return true;
+}
+
+/// Step 9: the function of the stop, and a fresh start of the event's state.
+void note_stop_function(event_context &ecs) {
+  thread_info *tp = ecs.event_thread;
   partial_function function;
   if (find_pc_partial_function(stop_pc, &function)) {
-    ecs.func_start = function.start;
+    ecs.func_start = function.start + zoxarch_deprecated_function_start_offset(target_zoxarch);
     ecs.func_end = function.end;
     ecs.func_name = function.name;
   } else {
@@ -300,6 +341,57 @@ void handle_stopped_thread(event_context &ecs, stop_kind stop_soon) {
   stop_print_frame = true;
   ecs.signal_is_random = false;
   stopped_by_random_signal = false;
+  // Hidden only for a step: a stop at a breakpoint in an inlined function reports that function.
+  if (tp->step_range_end > 1) skip_inline_frames(ecs.id);
+}
+
+/// Step 10: an instruction in a branch's delay slot must be stepped with its branch. Answers
+/// whether that decided.
+bool step_through_delay(event_context &ecs, frame_info *frame) {
+  thread_info *tp = ecs.event_thread;
+  zoxarch *arch = get_frame_arch(frame);
+  if (tp->stop_signal != TARGET_SIGNAL_TRAP || !tp->trap_expected ||
+      !zoxarch_single_step_through_delay_p(arch) || !currently_stepping(tp)) {
+    return false;
+  }
+  if (!zoxarch_single_step_through_delay(arch, frame)) return false;
+  infrun_log("infrun: step through delay\n");
+  tp->stepping_over_breakpoint = true;
+  if (tp->step_range_end == 0) {
+    keep_going(ecs);
+    return true;
+  }
+  return false;
+}
+
+/// Why a thread stopped, and what to do about it.
+void handle_stopped_thread(event_context &ecs, stop_kind stop_soon) {
+  thread_info *tp = ecs.event_thread;
+  if (ecs.is_new_thread) {
+    if (non_stop) {
+      internal_error(__FILE__, __LINE__,
+                     _("targets should add new threads to the thread list themselves in "
+                       "non-stop mode."));
+    }
+    switch_to_thread(ecs.id);
+    target_resume(minus_one_ptid, false, TARGET_SIGNAL_0);
+    prepare_to_wait(ecs);
+    return;
+  }
+  if (tp->stop_requested && tp->stop_signal == TARGET_SIGNAL_TRAP)
+    tp->stop_signal = TARGET_SIGNAL_0;
+  note_stop_pc(ecs);
+  if (hop_over_other_threads_breakpoint(ecs)) return;
+  if (ecs.id != inferior_ptid) {
+    infrun_log("infrun: context switch\n");
+    context_switch(ecs.id);
+    if (deprecated_context_hook) deprecated_context_hook(pid_to_thread_id(ecs.id));
+  }
+  frame_info *frame = get_current_frame();
+  if (step_past_watchpoint(ecs)) return;
+  note_stop_function(ecs);
+  frame = get_current_frame();
+  if (step_through_delay(ecs, frame)) return;
 
   if (tp->stop_signal == TARGET_SIGNAL_TRAP && stop_after_trap) {
     infrun_log("infrun: stopped\n");
@@ -320,14 +412,17 @@ void handle_stopped_thread(event_context &ecs, stop_kind stop_soon) {
     return;
   }
   if (tp->stop_signal == TARGET_SIGNAL_TRAP || stop_soon != NO_STOP_QUIETLY) {
-    // Which hardware watchpoints the stop concerns decides which of them are checked.
-    watchpoints_triggered();
+    const bool watchpoint_triggered = watchpoints_triggered() != 0;
     tp->stop_bpstat =
         bpstat_stop_status(get_regcache_aspace(get_current_regcache()), stop_pc, ecs.id);
     stop_print_frame = true;
     if (tp->stop_signal == TARGET_SIGNAL_TRAP) {
-      ecs.signal_is_random = !(!tp->stop_bpstat.empty() || tp->trap_expected ||
-                               (tp->step_range_end != 0 && !tp->step_resume_breakpoint));
+      ecs.signal_is_random =
+          !(!tp->stop_bpstat.empty() || watchpoint_triggered || tp->trap_expected ||
+            (tp->step_range_end != 0 && !tp->step_resume_breakpoint));
+      if (tp->stop_bpstat.empty() && watchpoint_triggered) {
+        infrun_log("infrun: no user watchpoint explains watchpoint SIGTRAP, ignoring\n");
+      }
     } else {
       ecs.signal_is_random = tp->stop_bpstat.empty();
       if (!ecs.signal_is_random) tp->stop_signal = TARGET_SIGNAL_TRAP;
@@ -373,7 +468,13 @@ void handle_inferior_event(event_context &ecs) {
     ecs.status.sig = TARGET_SIGNAL_TRAP;
   }
   set_executing(non_stop ? ecs.id : minus_one_ptid, false);
-  infrun_log("infrun: infwait_normal_state\n");
+  if (watchpoint_step_pending) {
+    infrun_log("infrun: infwait_nonstep_watch_state\n");
+    ecs.completes_watchpoint_step = true;
+    watchpoint_step_pending = false;
+  } else {
+    infrun_log("infrun: infwait_normal_state\n");
+  }
   waiton_ptid = minus_one_ptid;
 
   switch (ecs.status.kind) {

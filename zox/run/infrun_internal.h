@@ -18,6 +18,7 @@ struct event_context {
   const char *func_name = nullptr;
   bool is_new_thread = false;
   bool keep_waiting = false;
+  bool completes_watchpoint_step = false;  ///< The step past a watchpoint trigger ended.
 };
 
 /// The function of the pc where the last step began.

@@ -179,7 +179,7 @@ void thread_apply_command(std::string_view args, bool from_tty) {
       ++digits;
     }
     if (digits == 0) error(_("Error parsing %s"), c_str(list));
-    const int value = std::stoi(std::string(list.substr(0, digits)));
+    const int value = leading_int(list.substr(0, digits));
     list = skip_blanks(list.substr(digits));
     return value;
   };

@@ -6,6 +6,7 @@
 
 #include "zox/base/errors.h"
 #include "zox/base/number_text.h"
+#include "zox/base/options.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/completion.h"
 #include "zox/cli/session.h"
@@ -189,7 +190,8 @@ void register_listing_commands() {
         "address.\nWith two args if one is empty it stands for ten lines away from the other "
         "arg."));
   set_cmd_completer(c, location_completer);
-  add_com_alias("l", "list", class_files, alias_kind::abbreviation);
+  add_com_alias(xdb_commands ? "v" : "l", "list", class_files, alias_kind::abbreviation);
+  if (dbx_commands) add_com_alias("file", "list", class_files, alias_kind::abbreviation);
   c = add_com("edit", class_files, edit_command,
               _("Edit specified file or function.\nWith no argument, edits file containing most "
                 "recent line listed.\nEditing targets can be specified in these ways:\n  "

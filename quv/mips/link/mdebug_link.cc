@@ -115,7 +115,7 @@ bool mips_elf_output_extsym(mips_elf_link_hash_entry &given, extsym_info &walk) 
   if (entry->output_index != elf_index_wanted && !is_wanted(*entry, walk.info)) return true;
 
   ecoff_ext &record = entry->ecoff_external;
-  if (record.ifd == -2) fill_blank_record(*entry, walk, record);
+  if (record.ifd == mips_ecoff_ifd_unset) fill_blank_record(*entry, walk, record);
   set_value(*entry, walk, record);
   if (!quv_ecoff_debug_one_external(walk.output, walk.debug, walk.swap, entry->string, record))
     walk.failed = true;
@@ -180,8 +180,6 @@ private:
       return false;
     }
     adopt_externals(input, input_info, input_swap);
-    // The ELF linker is not to copy it as well.
-    section->flags &= ~SEC_HAS_CONTENTS;
     return true;
   }
 
@@ -202,7 +200,7 @@ private:
       while (found != nullptr && found->type == quv_link_hash_indirect) found = found->ind.link;
       if (found == nullptr) continue;
       mips_elf_link_hash_entry &entry = *mips_entry(found);
-      if (entry.ecoff_external.ifd != -2) continue;
+      if (entry.ecoff_external.ifd != mips_ecoff_ifd_unset) continue;
       if (record.ifd != ifdNil) {
         if (record.ifd < 0 || record.ifd >= std::ssize(input_info.ifdmap)) continue;
         record.ifd = input_info.ifdmap[record.ifd];

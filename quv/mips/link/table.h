@@ -26,9 +26,12 @@ enum mips_got_area : uint8_t {
   got_area_none,
 };
 
+/// The file index of an ECOFF external record that nothing has filled yet.
+inline constexpr int64_t mips_ecoff_ifd_unset = -2;
+
 struct mips_elf_link_hash_entry : elf_link_hash_entry {
-  /// The symbol's record in the output's ".mdebug"; a file index of -2 means not yet filled.
-  ecoff_ext ecoff_external{.ifd = -2};
+  /// The symbol's record in the output's ".mdebug".
+  ecoff_ext ecoff_external{.ifd = mips_ecoff_ifd_unset};
   const mips_elf_la25_stub *la25_stub = nullptr;
 
   /// The stubs that move floating-point values between the registers that MIPS16 code can reach

@@ -49,7 +49,19 @@ each instruction when the source brings none.
   external main file 0 value 0x0 st 6 sc 1
   external f file 0 value 0x20 st 0 sc 0
 
-The jr keeps its nop, since moving the addiu would put the load of $31 right before it.
+The jr keeps its nop, since moving the addiu would put the load of $31 right before it. The
+tables survive a link, the debugger finds lines and functions in them, and the 64-bit records
+of n64 read back as well.
+
+  $ jov -m elf32btsmip -e main -o prog m.o
+  $ kodrim -dl prog | grep -c '^m.s:'
+  7
+  $ zox -batch -ex 'info line main' -ex 'break f' prog
+  Line 7 of "m.s" starts at address 0x10000090 <main>
+     and ends at 0x10000094 <main+4>.
+  Breakpoint 1 at 0x100000b0: file m.s, line 16.
+  $ as -64 -EL -mdebug m.s -o m64.o && kodrim -dl m64.o | grep -c '^m.s:'
+  7
 
 The file's symbol and each procedure's point past their ends; a procedure's end holds its size,
 and f, which is not global, is a static procedure. The auxiliary entries after the file's type
@@ -74,11 +86,11 @@ covers, less one, in its low nibble; a long run of words takes 0x0f bytes, and a
 lines three bytes.
 
   $ printf '\t.ent p\n\t.set noreorder\np:\taddu $2,$3,$4\n\taddu $2,$3,$4\n#\n\tnop\n\t.end p\n' > a.s
-  $ as -32 -mdebug a.s -o a.o && python3 -m mdebug locals a.o | head -1
+  $ as -32 -mdebug a.s -o a.o && python3 -m mdebug locals a.o | sed -n 1p
   lines 00 10 20 00
   $ { printf '\t.ent p\n\t.set noreorder\np:\tnop\n\t.space 68\n\tnop\n'
   >   for i in $(seq 23); do echo; done; printf '\tnop\n\t.end p\n'; } > b.s
-  $ as -32 -mdebug b.s -o b.o && python3 -m mdebug locals b.o | head -1
+  $ as -32 -mdebug b.s -o b.o && python3 -m mdebug locals b.o | sed -n 1p
   lines 0f 01 20 80 00 18 00 00
 
 COFF symbol descriptions become local symbols with auxiliary entries. An array's dimensions
@@ -195,7 +207,7 @@ be divided by, and a storage class beyond the table, are bad debugging informati
   bad.s:27: Warning: .stabn: description field '100000' too big, try a different debug format
   bad.s:27: Warning: line number (1048576) for .stabn directive cannot fit in index field (20 bits)
   bad.s:28: Warning: .stabn: ignoring non-zero other field
-  $ python3 -m mdebug show bad.o | head -1
+  $ python3 -m mdebug show bad.o | sed -n 1p
   magic 0x7009 files 1 procedures 1 symbols 7 externals 2 lines 4 strings 24 relative files 0
   $ printf 'x:\n\t.def x\n\t.etype 0x44\n' | as -mdebug -o t.o
   {standard input}: Assembler messages:
@@ -205,3 +217,20 @@ be divided by, and a storage class beyond the table, are bad debugging informati
   {standard input}: Assembler messages:
   {standard input}:1: Error: .stabd is not supported
   [1]
+
+A procedure named after a common symbol still ends where it begins.
+
+  $ printf '\t.comm x,4\n\t.ent x\n\tnop\n\t.end x\n' > common.s
+  $ as -32 -mdebug common.s -o common.o
+  common.s: Assembler messages:
+  common.s:4: Warning: .begin/.bend in different segments
+  $ python3 -m mdebug locals common.o | grep ' x '
+    1 x st 6 sc 1 index 0x1 value 0x4
+    2 x st 8 sc 1 index 0x1 value 0x0
+
+Sizes and dimensions of any value are divided without trapping.
+
+  $ printf 'x:\n\t.def g;\t.val g;\t.scl 2;\t.dim -1,1;\t.esize -0x8000000000000000;\t.etype 4;\t.endef\n' > sizes.s
+  $ printf '\t.def h;\t.val h;\t.scl 2;\t.dim -1;\t.esize 0x1000000000000000;\t.etype 4;\t.endef\n' >> sizes.s
+  $ as -mdebug sizes.s -o sizes.o && python3 -m mdebug show sizes.o | grep -c '^external'
+  3

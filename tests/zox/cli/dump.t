@@ -43,3 +43,19 @@ dump that cannot be written is an error.
   $ ls x.bin
   ls: cannot access 'x.bin': No such file or directory
   [2]
+
+Intel and Tektronix hex dumps come back at an offset too.
+
+  $ for format in ihex tekhex; do
+  >   zox -nx -batch d -ex 'target sim' -ex load -ex 'break *main' -ex run -ex 'set width 0' \
+  >     -ex "dump $format memory m.$format &buf (char *) &buf + 16" -ex "restore m.$format 16" \
+  >     -ex 'x/s &copy' 2>&1 | tail -2
+  > done
+  Restoring section .sec1 (0x80010010 to 0x80010020) into memory (0x80010020 to 0x80010030)
+  0x80010020 <copy>:\t "0123456789abcdef" (esc)
+  Restoring section .newsec (0x80010010 to 0x80010020) into memory (0x80010020 to 0x80010030)
+  0x80010020 <copy>:\t "0123456789abcdef" (esc)
+  $ tr -d '\r' < m.ihex
+  :02000004800179
+  :10001000303132333435363738396162636465667E
+  :00000001FF

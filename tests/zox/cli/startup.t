@@ -75,9 +75,14 @@ Options.
   Timeout limit to wait for target to respond is 2.
   $ zox -batch-silent -ex 'echo hidden\n' -ex 'pwd x'
   The "pwd" command does not take an argument: x
-  $ zox -batch -xdb -ex '! echo shell' -ex sm -ex 'show pagination'
+  $ zox -batch -xdb -ex '! echo shell' -ex sm -ex 'show pagination' -ex 'help v' -ex 'help va' |
+  >   sed -n '1,3p;$p'
   shell
   State of pagination is off.
+  List specified function or line.
+  Two arguments (separated by a comma) are taken as a range of memory to dump.
+  $ zox -batch -dbx -ex 'help file' | head -1
+  List specified function or line.
   $ zox -batch -return-child-result
   [255]
   $ echo 'echo x\n' | zox -q -statistics
@@ -116,3 +121,9 @@ killed and the exit status is still the one asked for.
   Quit anyway? (y or n) [answered Y; input not from terminal]
   $ zox -nx -batch loop -ex 'target sim' -ex load -ex 'break *main' -ex run -ex 'quit 4' >/dev/null 2>&1
   [4]
+
+The modules register in one fixed order, which shows in the list of languages.
+
+  $ zox -nx -batch -ex 'set language' -ex 'show language' 2>&1
+  Requires an argument. Valid arguments are auto, local, unknown, ada, c, c++, asm, minimal, fortran, objective-c, java, modula-2, pascal.
+  The current source language is "auto; currently c".

@@ -103,3 +103,17 @@ With "set disassemble-next-line on" each stop also shows the instructions of its
      0x8001011c <f3+28>:\t 00 01 08 40\tsll\tat,at,0x1 (esc)
      0x80010120 <f3+32>:\t af c1 00 08\tsw\tat,8(s8) (esc)
   Debugger's willingness to use disassemble-next-line is on.
+
+"set debug frame" traces how frames are found: each new frame, its id, and why the walk stops.
+
+  $ run 'set debug frame 1' 'bt' 'set debug frame 0' | grep -e '^{ get_prev_frame' -e '^{ frame_id_p' \
+  >   -e '^{ get_frame_func' | cut -c1-90
+  { get_prev_frame_1 (this_frame=0) -> {level=1,type=<unknown>,unwind=<unknown>,pc=<unknown>
+  { get_frame_func (this_frame=1) -> 0xffffffff80010140 }
+  { frame_id_p (l={stack=0xffffffff807fff80,code=0xffffffff80010140,!special}) -> 1 }
+  { get_prev_frame_1 (this_frame=1) { frame_id_inner (l={stack=0xffffffff807fff80,code=0xfff
+  { get_frame_func (this_frame=2) -> 0xffffffff80010190 }
+  { frame_id_p (l={stack=0xffffffff807fffa0,code=0xffffffff80010190,!special}) -> 1 }
+  { get_prev_frame_1 (this_frame=2) { frame_id_inner (l={stack=0xffffffff807fffa0,code=0xfff
+  { get_frame_func (this_frame=3) -> 0xffffffff800101e0 }
+  { get_prev_frame (this_frame=3) -> // inside main func}

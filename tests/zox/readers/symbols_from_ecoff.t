@@ -139,3 +139,69 @@ one whose name lies beyond the external strings, and a local symbol of an unknow
   During symbol reading, unknown symbol type 0x14.
   Line 5 of "m.c" starts at address 0x80010000 <add>
      and ends at 0x80010004 <add+4>.
+
+A file whose second local symbol is "@stabs" holds stabs among its local symbols (the index
+carries the stab code); the stabs reader reads them, and labels whose index is a line give the
+lines.
+
+  $ printf 'int counter;\nint twice(int x)\n{\n  return x + x;\n}\n' > s.c
+  $ cat > stabs.py <<'END'
+  > import sys
+  > from mdebug import Mdebug, ST, SC, INDEX_NIL
+  > STAB = 0x8f300
+  > m = Mdebug()
+  > f = m.file("s.c")
+  > proc_end = f.word(10)
+  > for name, st, sc, value, index in [
+  >         ("s.c", "File", "Text", 0, 12), ("@stabs", "Nil", "Info", 0, INDEX_NIL),
+  >         ("s.c", "Label", "Text", 0x80010000, STAB + 0x64),
+  >         ("int:t1=r1;-2147483648;2147483647;", "Label", "Info", 0, STAB + 0x80),
+  >         ("twice:F1", "Label", "Text", 0x80010000, STAB + 0x24),
+  >         ("x:p1", "Label", "Info", 0, STAB + 0xa0),
+  >         ("twice", "Proc", "Text", 0x80010000, proc_end),
+  >         ("", "Label", "Text", 0x80010000, 3), ("", "Label", "Text", 0x80010004, 4),
+  >         ("", "End", "Text", 12, 6), ("", "Label", "Text", 12, STAB + 0x24),
+  >         ("counter:G1", "Label", "Info", 0, STAB + 0x20)]:
+  >     f.sym(name, ST[st], SC[sc], value, index)
+  > m.external("twice", ST["Proc"], SC["Text"], 0x80010000, INDEX_NIL, 0)
+  > m.external("counter", ST["Global"], SC["Data"], 0x80020000, INDEX_NIL, 0)
+  > print(m.size()) if sys.argv[1] == "size" else m.patch(sys.argv[1])
+  > END
+  $ printf '\t.text\n\t.globl twice\ntwice:\taddu $2,$4,$4\n\tjr $31\n\tnop\n\t.data\n\t.globl counter\ncounter:\t.word 21\n\t.section .mdebuG\n\t.space %s\n' "$(python3 stabs.py size)" > s.s
+  $ as -n32 -o s.o s.s && jov -T m.ld -e twice -o s s.o && python3 stabs.py s
+  $ zox -nx -batch s -ex 'info sources' -ex 'info line twice' -ex 'ptype twice' -ex 'print counter' \
+  >   -ex 'break twice' -ex 'list 4,4' -ex 'info source' 2>&1 | sed "s|$PWD|.|"
+  Source files for which symbols have been read in:
+  
+  
+  
+  Source files for which symbols will be read in on demand:
+  
+  ./s.c
+  Line 3 of "s.c" starts at address 0x80010000 <twice>
+     and ends at 0x80010004 <twice+4>.
+  type = int (int)
+  $1 = 21
+  Breakpoint 1 at 0x80010004: file s.c, line 4.
+  4	  return x + x; (esc)
+  Current source file is s.c
+  Located in ./s.c
+  Contains 5 lines.
+  Source language is c.
+  Compiled with stabs debugging format.
+  Does not include preprocessor macro info.
+
+The assembler's own ECOFF tables (`-mdebug`) give an assembly source its lines, and the linker
+merges them.
+
+  $ printf '\t.text\n\t.globl\tf\n\t.ent\tf\nf:\n\taddu\t$2,$4,$4\n\taddu\t$2,$2,$2\n\tjr\t$31\n\tnop\n\t.end\tf\n' > f.s
+  $ as -n32 -mdebug -o f.o f.s && jov -e f -Ttext 0x80010000 -o f f.o
+  $ zox -nx -batch f -ex 'info line f' -ex 'break f' -ex 'list 6,6' -ex 'info source' 2>&1 |
+  >   grep -v -e '^Current' -e '^Located'
+  Line 5 of "f.s" starts at address 0x80010000 <f> and ends at 0x80010004 <f+4>.
+  Breakpoint 1 at 0x80010004: file f.s, line 6.
+  6\t\taddu\t$2,$2,$2 (esc)
+  Contains 9 lines.
+  Source language is asm.
+  Compiled with ECOFF debugging format.
+  Does not include preprocessor macro info.

@@ -3,7 +3,10 @@
 // numbers the line table, and its external symbols join the global block.
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 
+#include "formats/stab.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
 #include "zox/base/options.h"
@@ -12,6 +15,7 @@
 #include "zox/output/stream.h"
 #include "zox/readers/complaints.h"
 #include "zox/readers/ecoff/mdebug_file.h"
+#include "zox/readers/stabs/stab_reading.h"
 #include "zox/readers/stabs/stabs_state.h"
 #include "zox/symtab/buildsym.h"
 #include "zox/symtab/objfiles.h"
@@ -56,6 +60,8 @@ struct expansion {
   std::vector<parse_context> stack{parse_context{}};
   bool found_ecoff_debugging_info = false;
   int n_undef_vars = 0, n_undef_procs = 0, n_undef_labels = 0, n_undef_symbols = 0;
+  /// What each procedure's descriptor fills in, by the procedure's symbol.
+  std::unordered_map<symbol *, ecoff_proc_extra_info *> extra_info;
 
   parse_context &top() { return stack.back(); }
   /// The list of the innermost block: a procedure's or block's, else the file's.
@@ -249,6 +255,7 @@ void expansion::end_context(const ecoff_sym &sym) {
     finish_block(c.function, &local_symbols, block->old_blocks, block->start_addr,
                  block->start_addr + sym.value, file);
     local_symbols = block->locals;
+    extra_info[c.function] = extra;
   } else if (c.kind == stBlock && c.block) {
     context_stack *block = pop_context();
     finish_block(nullptr, &local_symbols, block->old_blocks, block->start_addr,
@@ -463,6 +470,10 @@ void parse_procedure(expansion &x, const ecoff_pdr &pdr) {
     complaint(&symfile_complaints, _("PDR for %s, but no symbol"), c_str(name));
     return;
   }
+  if (auto found = x.extra_info.find(function); found != x.extra_info.end()) {
+    found->second->pdr = pdr;
+    found->second->pdr.adr = function->ginfo.value.block->start;
+  }
   if (!x.found_ecoff_debugging_info && function->type &&
       function->type->target_type()->code() == TYPE_CODE_VOID)
     function->type = objfile_type(x.file)->ot_text_symbol;
@@ -559,6 +570,54 @@ symtab *expand_native_file(mdebug_file &t, partial_symtab *pst, const mdebug_pst
   return end_symtab(std::max(pst->texthigh, pst->textlow), file, file->sect_index_text);
 }
 
+/// A file of stabs kept among the local symbols, read by the stabs reader; the lines are labels
+/// whose index is the line.
+symtab *expand_stabs_file(mdebug_file &t, partial_symtab *pst, int fd) {
+  objfile *file = pst->objfile;
+  const ecoff_fdr &fdr = t.fdrs[fd];
+  if (fdr.csym <= 2) return nullptr;
+  zoxarch *arch = get_objfile_arch(file);
+  const CORE_ADDR text = mdebug_text_offset(file);
+  stabs_unit_reader reader(file);
+  processing_yrc_compilation = 2;
+  int64_t sdx = 2;
+  stabs.next_symbol_text = [&]() -> const char * {
+    std::optional<ecoff_sym> next = t.local_symbol(fd, ++sdx);
+    return next ? obsavestring(t.local_name(fd, *next), file->objfile_obstack) : "";
+  };
+  symtab *made = nullptr;
+  bool ended = false;
+  for (; sdx < fdr.csym; ++sdx) {
+    poll_quit();
+    std::optional<ecoff_sym> sym = t.local_symbol(fd, sdx);
+    if (!sym) break;
+    const std::string name(t.local_name(fd, *sym));
+    if (ecoff_is_stab(sym->index) || name.starts_with('#')) {
+      const int type = static_cast<int>(sym->index - STABS_SYMBOL_MARK);
+      if (ecoff_is_stab(sym->index) && (type & N_STAB)) {
+        if (type == N_SO && name.empty() && last_source_file && stabs.previous_stab_code != N_SO) {
+          stabs.previous_stab_code = N_SO;
+          made = reader.finish(sym->value + text);
+          ended = true;
+        } else {
+          reader.symbol(type, 0, sym->value, name.c_str());
+        }
+      } else if (name.starts_with('#')) {
+        reader.symbol(N_SLINE, 0, sym->value, name.c_str());
+      }
+    } else if (sym->st == stLabel && sym->index != indexNil) {
+      if (current_subfile)
+        record_line(current_subfile, static_cast<int>(sym->index),
+                    zoxarch_addr_bits_remove(arch, sym->value + text));
+    } else if (sym->st != stLabel && sym->st != stProc && sym->st != stStaticProc &&
+               sym->st != stStatic && sym->st != stEnd) {
+      complaint(&symfile_complaints, _("unknown stabs symbol %s"), name.c_str());
+    }
+  }
+  if (!ended) made = reader.finish(std::max(pst->texthigh, pst->textlow));
+  return made;
+}
+
 void psymtab_to_symtab_1(partial_symtab *pst) {
   if (pst->readin) return;
   pst->readin = true;
@@ -580,6 +639,17 @@ void psymtab_to_symtab_1(partial_symtab *pst) {
   if (!p || !p->tables || p->file_index < 0) return;
   if (pst->n_global_syms == 0 && pst->n_static_syms == 0 && pst->textlow == 0 && pst->texthigh == 0)
     return;
+  const mdebug_file &tables = *p->tables;
+  const ecoff_fdr &fdr = tables.fdrs[p->file_index];
+  bool stabs_file = false;
+  if (fdr.csym >= 2)
+    if (std::optional<ecoff_sym> second = tables.local_symbol(p->file_index, 1))
+      stabs_file = tables.local_name(p->file_index, *second) == STABS_SYMBOL;
+  if (stabs_file) {
+    pst->symtab = expand_stabs_file(*p->tables, pst, p->file_index);
+    return;
+  }
+  processing_yrc_compilation = 0;
   buildsym_init();
   struct pendings_release {
     ~pendings_release() {

@@ -2,12 +2,17 @@
 // where nothing else gives them, and one partial symbol table for each file descriptor.
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <string>
 
+#include "formats/stab.h"
 #include "pallum/byte_reader.h"
 #include "quv/core/quv.h"
 #include "quv/core/section.h"
+#include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
+#include "zox/base/number_text.h"
 #include "zox/readers/complaints.h"
 #include "zox/readers/ecoff/mdebug_file.h"
 #include "zox/readers/ecoff/mdebug_read.h"
@@ -379,6 +384,201 @@ void scan_native_file(scan_state &s, int fd, partial_symtab *pst, enum language 
   }
 }
 
+/// The enumerators of an 'e' type after a 'T' or 't' descriptor.
+void add_stab_enumerators(const char *after_descriptor, enum language lang, objfile *file) {
+  const char *p = after_descriptor;
+  if (*p == 't') ++p;
+  while (*p && std::strchr("0123456789(),=", *p)) ++p;
+  if (*p++ != 'e') return;
+  if (*p == '-') {
+    while (*p && *p != ':') ++p;
+    if (*p) ++p;
+  }
+  while (*p && *p != ';' && *p != ',') {
+    const char *colon = std::strchr(p, ':');
+    if (!colon) return;
+    add_psymbol(std::string_view(p, colon - p), VAR_DOMAIN, LOC_CONST, false, 0, 0, lang, file);
+    const char *comma = std::strchr(colon, ',');
+    if (!comma) return;
+    p = comma + 1;
+  }
+}
+
+/// One "NAME:DESCRIPTOR..." stab of the symbol kinds.
+void scan_stab_symbol(scan_state &s, const std::string &text, CORE_ADDR value,
+                      partial_symtab *current, enum language lang) {
+  objfile *file = s.file;
+  const size_t colon = text.find(':');
+  if (colon == std::string::npos) return;
+  std::string_view name(text.data(), colon);
+  const char descriptor = colon + 1 < text.size() ? text[colon + 1] : '\0';
+  const char *after = text.c_str() + colon + 2;
+  switch (descriptor) {
+  case 'S': {
+    value += mdebug_data_offset(file);
+    std::string transformed(name);
+    zoxarch *arch = get_objfile_arch(file);
+    if (zoxarch_static_transform_name_p(arch))
+      transformed = zoxarch_static_transform_name(arch, transformed.c_str());
+    add_psymbol(transformed, VAR_DOMAIN, LOC_STATIC, false, 0, value, lang, file);
+    break;
+  }
+  case 'G':
+    add_psymbol(name, VAR_DOMAIN, LOC_STATIC, true, 0, value + mdebug_data_offset(file), lang,
+                file);
+    break;
+  case 'T':
+    if (name.size() >= 2 || (name.size() == 1 && name[0] != ' ')) {
+      add_psymbol(name, STRUCT_DOMAIN, LOC_TYPEDEF, false, 0, 0, lang, file);
+      if (*after == 't') add_psymbol(name, VAR_DOMAIN, LOC_TYPEDEF, false, 0, 0, lang, file);
+    }
+    add_stab_enumerators(after, lang, file);
+    break;
+  case 't':
+    if (!name.empty()) add_psymbol(name, VAR_DOMAIN, LOC_TYPEDEF, false, 0, 0, lang, file);
+    add_stab_enumerators(after, lang, file);
+    break;
+  case 'c': add_psymbol(name, VAR_DOMAIN, LOC_CONST, false, value, 0, lang, file); break;
+  case 'f':
+  case 'F':
+    if (!current)
+      complaint(&symfile_complaints,
+                _("function `%s' appears to be defined outside of all compilation units"),
+                c_str(name));
+    add_psymbol(name, VAR_DOMAIN, LOC_BLOCK, descriptor == 'F', 0, value + mdebug_text_offset(file),
+                lang, file);
+    break;
+  case 'V':
+  case '(':
+  case '-':
+  case '#':
+  case ':': break;
+  default:
+    if (std::isdigit(static_cast<unsigned char>(descriptor))) break;
+    complaint(&symfile_complaints, _("unknown symbol descriptor `%c'"), descriptor);
+    break;
+  }
+}
+
+/// The stab codes that name nothing a partial table keeps.
+bool ignored_stab(int type) {
+  static constexpr uint8_t ignored[] = {
+      0x00, 0x01, 0x02, 0x03, 0x04, 0x0a, 0x0b, 0x0c, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1a,
+      0x1b, 0x1c, 0x1f, 0x22, 0x2a, 0x32, 0x38, 0x3c, 0x40, 0x44, 0x46, 0x48, 0x4a, 0x50, 0x54,
+      0x60, 0x6c, 0x82, 0xa0, 0xa2, 0xa4, 0xc0, 0xc2, 0xe2, 0xe4, 0xe8, 0xf0, 0xf2, 0xf4, 0xfe};
+  return std::find(std::begin(ignored), std::end(ignored), type) != std::end(ignored);
+}
+
+/// A file whose local symbols after its second ("@stabs") are stabs.
+void scan_stabs_file(scan_state &s, int fd, partial_symtab *saved, enum language &lang,
+                     std::vector<std::string> &includes) {
+  mdebug_file &t = s.tables;
+  objfile *file = s.file;
+  zoxarch *arch = get_objfile_arch(file);
+  partial_symtab *current = nullptr;
+  const ecoff_fdr &fdr = t.fdrs[fd];
+  for (int64_t sdx = 2; sdx < fdr.csym; ++sdx) {
+    poll_quit();
+    std::optional<ecoff_sym> sym = t.local_symbol(fd, sdx);
+    if (!sym) break;
+    if (!ecoff_is_stab(sym->index)) {
+      std::string_view name = t.local_name(fd, *sym);
+      if (sym->st == stProc || sym->st == stStaticProc) {
+        const CORE_ADDR value = sym->value + mdebug_text_offset(file);
+        if (sym->st == stStaticProc)
+          record_minimal_symbol(name, value, mst_file_text, scText, file);
+        std::optional<int32_t> end_word = t.aux_word(fd, sym->index);
+        std::optional<ecoff_sym> last =
+            end_word && *end_word > sdx ? t.local_symbol(fd, *end_word - 1) : std::nullopt;
+        if (last && last->st == stEnd) {
+          if (!t.relocatable && (saved->textlow == 0 || saved->textlow > value))
+            saved->textlow = value;
+          saved->texthigh = std::max(saved->texthigh, value + last->value);
+        }
+      } else if (sym->st == stStatic && !is_undefined_class(sym->sc) && sym->sc != scAbs) {
+        if (is_data_class(sym->sc))
+          record_minimal_symbol(name, sym->value + mdebug_data_offset(file), mst_file_data, scData,
+                                file);
+        else
+          record_minimal_symbol(name, sym->value + mdebug_bss_offset(file), mst_file_bss, scBss,
+                                file);
+      }
+      continue;
+    }
+    const int type = static_cast<int>(sym->index - STABS_SYMBOL_MARK);
+    std::string text(t.local_name(fd, *sym));
+    while (!text.empty() && text.back() == '\\' && sdx + 1 < fdr.csym) {
+      text.pop_back();
+      std::optional<ecoff_sym> next = t.local_symbol(fd, ++sdx);
+      if (next) text += t.local_name(fd, *next);
+    }
+    const CORE_ADDR value = sym->value;
+    switch (type) {
+    case N_TEXT | N_EXT:
+    case 0xf1: mdebug_text_offset(file); break;
+    case N_DATA:
+    case N_DATA | N_EXT:
+    case 0xf3: mdebug_data_offset(file); break;
+    case N_BSS:
+    case N_BSS | N_EXT:
+    case 0x1d:
+    case 0xf5: mdebug_bss_offset(file); break;
+    case N_SO:
+      mdebug_text_offset(file);
+      current = nullptr;
+      includes.clear();
+      if (!text.empty() && text.back() != '/') current = saved;
+      break;
+    case N_SOL: {
+      if (enum language deduced = deduce_language_from_filename(text);
+          deduced != language_unknown && !(deduced == language_c && lang == language_cplus))
+        lang = deduced;
+      if ((current && text == current->filename) ||
+          std::find(includes.begin(), includes.end(), text) != includes.end())
+        break;
+      includes.push_back(text);
+      break;
+    }
+    case N_ENDM:
+      if (current && zoxarch_sofun_address_maybe_missing(arch)) {
+        current = nullptr;
+        includes.clear();
+      }
+      break;
+    case N_RBRAC: saved->texthigh = std::max(saved->texthigh, value); break;
+    case N_GSYM:
+    case N_FUN:
+    case N_STSYM:
+    case N_LCSYM:
+    case N_ROSYM:
+    case N_PC:
+    case N_M2C:
+    case N_LSYM:
+    case N_SCOPE:
+    case N_NBSTS:
+    case N_NBLCS: scan_stab_symbol(s, text, value, current, lang); break;
+    default:
+      if (type > 0xfe || !ignored_stab(type))
+        complaint(&symfile_complaints, _("unknown symbol type %s"), hex_string(type));
+      break;
+    }
+  }
+}
+
+/// Include files get tables of their own that lead to the unit's.
+void add_include_psymtabs(objfile *file, partial_symtab *pst,
+                          const std::vector<std::string> &includes) {
+  for (const std::string &name : includes) {
+    partial_symtab *include = allocate_psymtab(obsavestring(name, file->objfile_obstack), file);
+    include->section_offsets = pst->section_offsets;
+    include->dependencies =
+        static_cast<partial_symtab **>(file->objfile_obstack.allocate(sizeof(partial_symtab *)));
+    include->dependencies[0] = pst;
+    include->number_of_dependencies = 1;
+    include->read_symtab = pst->read_symtab;
+  }
+}
+
 /// Whether the file's local symbols are stabs, which this reader leaves to the stabs reader.
 bool holds_stabs(const mdebug_file &t, int fd) {
   if (t.fdrs[fd].csym < 2) return false;
@@ -409,13 +609,18 @@ partial_symtab *make_psymtab(scan_state &s, int fd, enum language &language) {
       mdebug_pst_private{.tables = &t, .file_index = fd, .language = language});
   pst->read_symtab = mdebug_psymtab_to_symtab;
   pst->texthigh = pst->textlow;
-  if (holds_stabs(t, fd))
-    complaint(&symfile_complaints, _("stabs in ECOFF file %s are not read"), name);
-  else
+  std::vector<std::string> includes;
+  if (holds_stabs(t, fd)) {
+    processing_yrc_compilation = 2;
+    scan_stabs_file(s, fd, pst, language, includes);
+  } else {
+    processing_yrc_compilation = 0;
     scan_native_file(s, fd, pst, language);
+  }
   pst->n_global_syms = file->global_psymbols.next() - pst->globals_offset;
   pst->n_static_syms = file->static_psymbols.next() - pst->statics_offset;
   sort_pst_symbols(pst);
+  add_include_psymtabs(file, pst, includes);
   return pst;
 }
 

@@ -728,3 +728,38 @@ void elfstab_build_psymtabs(objfile *file, quv_section *stab_section, quv_sectio
   }
   read_dbx_symtab(file, *info);
 }
+
+struct stabs_unit_reader::state {
+  objfile *file;
+  expansion_state x;
+};
+
+stabs_unit_reader::stabs_unit_reader(objfile *file) : state_(new state{file, {}}) {
+  buildsym_init();
+  current_objfile = file;
+  last_source_file = nullptr;
+  stabs.file = file;
+  if (auto *info = static_cast<stabs_file_info *>(file->sym_stab_info))
+    stabs.headers = &info->headers;
+  stabs.previous_stab_code = 0;
+}
+
+stabs_unit_reader::~stabs_unit_reader() {
+  stabs.next_symbol_text = nullptr;
+  really_free_pendings();
+  current_objfile = nullptr;
+}
+
+void stabs_unit_reader::symbol(int type, int desc, CORE_ADDR value, const char *name) {
+  process_one_symbol(type, desc, value, name, state_->file, state_->x);
+}
+
+symtab *stabs_unit_reader::finish(CORE_ADDR end) {
+  symtab *made = nullptr;
+  if (last_source_file) {
+    finish_stabs_unit(state_->file);
+    made = end_symtab(end, state_->file, state_->file->sect_index_text);
+  }
+  end_stabs();
+  return made;
+}
