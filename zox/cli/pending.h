@@ -65,7 +65,6 @@ struct address_space;
 
 void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);
 
-
 // Symbols.
 /// How a register symbol finds its register.
 struct symbol_register_ops {
