@@ -98,9 +98,12 @@ bool zoxpy_is_lazy_string(PyObject *object) {
 }
 
 std::optional<extracted_lazy_string> zoxpy_extract_lazy_string(PyObject *object) {
-  long long length, address;
-  if (!number_attribute(object, "length", length) || !number_attribute(object, "address", address))
-    return std::nullopt;
+  long long length;
+  if (!number_attribute(object, "length", length)) return std::nullopt;
+  py_ref address_object(PyObject_GetAttrString(object, "address"));
+  if (!address_object) return std::nullopt;
+  const unsigned long long address = PyLong_AsUnsignedLongLongMask(address_object.get());
+  if (PyErr_Occurred()) return std::nullopt;
   py_ref encoding(PyObject_GetAttrString(object, "encoding"));
   py_ref char_type(PyObject_GetAttrString(object, "type"));
   if (!encoding || !char_type) return std::nullopt;
