@@ -58,15 +58,19 @@ void valpy_dealloc(PyObject *self) {
   Py_TYPE(self)->tp_free(self);
 }
 
-PyObject *valpy_new(PyTypeObject *subtype, PyObject *args, PyObject *) {
+PyObject *valpy_new(PyTypeObject *, PyObject *args, PyObject *) {
   if (PyTuple_Size(args) != 1) {
     PyErr_SetString(PyExc_TypeError, _("Value object creation takes only 1 argument"));
     return nullptr;
   }
   value *converted = convert_value_from_python(PyTuple_GetItem(args, 0));
   if (!converted) return nullptr;
-  return value_to_value_object(converted);
-  (void)subtype;
+  PyObject *made = value_to_value_object(converted);
+  if (!made) {
+    PyErr_SetString(PyExc_MemoryError, _("Could not allocate memory to create Value object."));
+    return nullptr;
+  }
+  return made;
 }
 
 PyObject *valpy_str(PyObject *self) {
