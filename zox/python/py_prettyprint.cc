@@ -36,11 +36,17 @@ PyObject *search_pp_list(PyObject *list, PyObject *value_object) {
   Py_RETURN_NONE;
 }
 
+/// The module's attribute `pretty_printers`, borrowed, or null. Printing asks for it for every
+/// value, so the key is made once.
+PyObject *global_printers_attribute() {
+  static PyObject *key = PyUnicode_InternFromString("pretty_printers");
+  if (!zox_module || !key) return nullptr;
+  return PyDict_GetItemWithError(PyModule_GetDict(zox_module), key);
+}
+
 /// The global list, borrowed; null when the module's attribute is missing or no list.
 PyObject *global_printers() {
-  if (!zox_module) return nullptr;
-  PyObject *dict = PyModule_GetDict(zox_module);
-  PyObject *list = PyDict_GetItemString(dict, "pretty_printers");
+  PyObject *list = global_printers_attribute();
   return list && PyList_Check(list) ? list : nullptr;
 }
 
@@ -218,9 +224,11 @@ PyObject *find_pretty_printer(PyObject *value_object) {
     py_ref found(search_pp_list(objfile_printers(object), value_object));
     if (!found || found.get() != Py_None) return found.release();
   }
-  if (!zox_module) Py_RETURN_NONE;
-  PyObject *list = PyDict_GetItemString(PyModule_GetDict(zox_module), "pretty_printers");
-  if (!list) Py_RETURN_NONE;
+  PyObject *list = global_printers_attribute();
+  if (!list) {
+    if (PyErr_Occurred()) return nullptr;
+    Py_RETURN_NONE;
+  }
   if (!PyList_Check(list)) return nullptr;
   return search_pp_list(list, value_object);
 }
