@@ -54,8 +54,12 @@ bool run_in_main(const std::string &text) {
   return bool(result);
 }
 
+/// The interpreter reports what the code raised whatever "print-stack" says, as it does for a
+/// script that it runs itself.
 void run_or_fail(const std::string &text) {
-  if (!run_in_main(text)) raise_python_failure(_("Error while executing Python code."));
+  if (run_in_main(text)) return;
+  PyErr_Print();
+  error(_("Error while executing Python code."));
 }
 
 // The module's functions.
