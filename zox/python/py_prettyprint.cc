@@ -124,6 +124,7 @@ void print_children(PyObject *printer, const std::optional<std::string> &hint, u
   bool done_flag = false;
   unsigned i = 0;
   for (; i < options.elements_limit; ++i) {
+    poll_quit();  // a printer's children may never end
     py_ref item(PyIter_Next(iterator.get()));
     if (!item) {
       if (PyErr_Occurred()) {
