@@ -78,24 +78,22 @@ void print_lazy_string(PyObject *lazy, ui_file *stream, const value_print_option
     zoxpy_print_stack();
     return;
   }
-  current_language->printstr(stream, read->char_type, bytes_of(read->bytes),
-                             static_cast<size_t>(read->length),
-                             read->encoding.empty() ? nullptr : read->encoding.c_str(), false,
-                             options);
+  current_language->printstr(
+      stream, read->char_type, bytes_of(read->bytes), static_cast<size_t>(read->length),
+      read->encoding.empty() ? nullptr : read->encoding.c_str(), false, options);
 }
 
 void print_string_repr(PyObject *printer, const std::optional<std::string> &hint, ui_file *stream,
-                       int recurse, const value_print_options &options,
-                       const language_defn *lang) {
+                       int recurse, const value_print_options &options, const language_defn *lang) {
   summary found = pretty_print_one_value(printer);
   if (found.text) {
-    if (zoxpy_is_lazy_string(found.text.get())) return print_lazy_string(found.text.get(), stream, options);
+    if (zoxpy_is_lazy_string(found.text.get()))
+      return print_lazy_string(found.text.get(), stream, options);
     std::optional<std::string> text = python_string_to_target_string(found.text.get());
     if (!text) return zoxpy_print_stack();
     if (hint == "string") {
       type *char_type = builtin_type(python_zoxarch)->bt_char;
-      lang->printstr(stream, char_type, bytes_of(*text), text->size(), nullptr,
-                     false, options);
+      lang->printstr(stream, char_type, bytes_of(*text), text->size(), nullptr, false, options);
     } else {
       fputs_filtered(text->c_str(), stream);
     }
@@ -117,9 +115,9 @@ void print_children(PyObject *printer, const std::optional<std::string> &hint, u
   py_ref iterator(children ? PyObject_GetIter(children.get()) : nullptr);
   if (!iterator) return zoxpy_print_stack();
 
-  bool pretty = is_array ? options.pretty_arrays
-                         : options.pretty_mode == 2 ? options.pretty_structs
-                                                    : options.pretty_mode == 1;
+  bool pretty = is_array                   ? options.pretty_arrays
+                : options.pretty_mode == 2 ? options.pretty_structs
+                                           : options.pretty_mode == 1;
   const std::string indent(2 + 2 * recurse, ' ');
   bool done_flag = false;
   unsigned i = 0;

@@ -12,7 +12,6 @@
 
 #include "pallum/config.h"
 #include "pallum/scope.h"
-#include "zox/frame/frame.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/exceptions.h"
 #include "zox/base/observers.h"
@@ -24,6 +23,7 @@
 #include "zox/cli/script.h"
 #include "zox/cli/settings.h"
 #include "zox/expr/evaluate.h"
+#include "zox/frame/frame.h"
 #include "zox/lang/language.h"
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
@@ -364,11 +364,11 @@ void register_commands() {
       [](std::string_view, bool from_tty) { cmd_show_list(show_python_list, from_tty, ""); },
       _("Prefix command for python maintenance settings."), show_python_list,
       "maintenance show python ", unknown_words::refuse, maintenance_show_cmdlist);
-  add_setshow_boolean_cmd("print-stack", class_maintenance, zoxpy_should_print_stack,
-                          set_python_list, show_python_list,
-                          {.set_doc = _("Enable or disable printing of Python stack dump on error."),
-                           .show_doc = _("Show whether Python stack will be printed on error."),
-                           .help_doc = _("Enables or disables printing of Python stack traces.")});
+  add_setshow_boolean_cmd(
+      "print-stack", class_maintenance, zoxpy_should_print_stack, set_python_list, show_python_list,
+      {.set_doc = _("Enable or disable printing of Python stack dump on error."),
+       .show_doc = _("Show whether Python stack will be printed on error."),
+       .help_doc = _("Enables or disables printing of Python stack traces.")});
   add_setshow_boolean_cmd(
       "auto-load", class_maintenance, zoxpy_auto_load, set_python_list, show_python_list,
       {.set_doc = _("Enable or disable auto-loading of Python code when an object is opened."),
@@ -470,7 +470,8 @@ PyObject *host_string_to_python_string(std::string_view text) {
 namespace {
 
 std::optional<std::string> python_string_in(PyObject *object, const char *charset) {
-  if (PyBytes_Check(object)) return std::string(PyBytes_AS_STRING(object), PyBytes_GET_SIZE(object));
+  if (PyBytes_Check(object))
+    return std::string(PyBytes_AS_STRING(object), PyBytes_GET_SIZE(object));
   if (!PyUnicode_Check(object)) {
     PyErr_SetString(PyExc_TypeError, _("Expected a string or unicode object."));
     return std::nullopt;
