@@ -276,6 +276,7 @@ sys.stdout = ZoxOutputFile()
 // Commands.
 
 void python_command(std::string_view arg, bool) {
+  if (!interpreter_started) throw_error(ERR_UNSUPPORTED, _("Python scripting is not available."));
   size_t start = arg.find_first_not_of(" \t");
   if (start != std::string_view::npos) {
     python_env env(get_current_arch(), current_language);
