@@ -373,12 +373,23 @@ void register_commands() {
 
 bool start_interpreter() {
   PyImport_AppendInittab("zox", make_zox_module);
+  // Python must leave the debugger's locale, environment and standard streams as they are.
+  PyPreConfig preconfig;
+  PyPreConfig_InitPythonConfig(&preconfig);
+  preconfig.coerce_c_locale = 0;
+  preconfig.coerce_c_locale_warn = 0;
+  preconfig.utf8_mode = 0;
+  preconfig.configure_locale = 0;
+  if (PyStatus pre = Py_PreInitialize(&preconfig); PyStatus_Exception(pre)) {
+    warning(_("Python could not be started: %s"), pre.err_msg ? pre.err_msg : "");
+    return false;
+  }
   PyConfig config;
   PyConfig_InitPythonConfig(&config);
   config.install_signal_handlers = 0;
   config.safe_path = 1;
   config.parse_argv = 0;
-  config.buffered_stdio = 0;
+  config.configure_c_stdio = 0;
   PyStatus status = Py_InitializeFromConfig(&config);
   PyConfig_Clear(&config);
   if (PyStatus_Exception(status)) {
