@@ -248,24 +248,24 @@ void process_breakpoint_actions(event_context &ecs) {
     break;
   case BPSTAT_WHAT_SET_LONGJMP_RESUME:
     infrun_log("infrun: BPSTAT_WHAT_SET_LONGJMP_RESUME\n");
-  {
-    tp->stepping_over_breakpoint = true;
-    frame_info *frame = get_current_frame();
-    zoxarch *arch = get_frame_arch(frame);
-    CORE_ADDR jmp_buf_pc = 0;
-    if (zoxarch_get_longjmp_target_p(arch) &&
-        zoxarch_get_longjmp_target(arch, frame, &jmp_buf_pc)) {
-      if (tp->step_resume_breakpoint) {
-        delete_breakpoint(tp->step_resume_breakpoint);
-        tp->step_resume_breakpoint = nullptr;
+    {
+      tp->stepping_over_breakpoint = true;
+      frame_info *frame = get_current_frame();
+      zoxarch *arch = get_frame_arch(frame);
+      CORE_ADDR jmp_buf_pc = 0;
+      if (zoxarch_get_longjmp_target_p(arch) &&
+          zoxarch_get_longjmp_target(arch, frame, &jmp_buf_pc)) {
+        if (tp->step_resume_breakpoint) {
+          delete_breakpoint(tp->step_resume_breakpoint);
+          tp->step_resume_breakpoint = nullptr;
+        }
+        insert_longjmp_resume_breakpoint(arch, jmp_buf_pc);
+      } else {
+        infrun_log("infrun: BPSTAT_WHAT_SET_LONGJMP_RESUME (!zoxarch_get_longjmp_target)\n");
       }
-      insert_longjmp_resume_breakpoint(arch, jmp_buf_pc);
-    } else {
-      infrun_log("infrun: BPSTAT_WHAT_SET_LONGJMP_RESUME (!zoxarch_get_longjmp_target)\n");
+      keep_going(ecs);
+      return;
     }
-    keep_going(ecs);
-    return;
-  }
   case BPSTAT_WHAT_CLEAR_LONGJMP_RESUME:
     infrun_log("infrun: BPSTAT_WHAT_CLEAR_LONGJMP_RESUME\n");
     zox_assert(tp->step_resume_breakpoint != nullptr);
@@ -706,11 +706,11 @@ bool prepare_to_proceed(bool step) {
   get_last_target_status(&wait_ptid, &wait_status);
   if (wait_status.kind != TARGET_WAITKIND_STOPPED) return false;
   switch (wait_status.sig) {
-    case TARGET_SIGNAL_TRAP:
-    case TARGET_SIGNAL_ILL:
-    case TARGET_SIGNAL_SEGV:
-    case TARGET_SIGNAL_EMT: break;
-    default: return false;
+  case TARGET_SIGNAL_TRAP:
+  case TARGET_SIGNAL_ILL:
+  case TARGET_SIGNAL_SEGV:
+  case TARGET_SIGNAL_EMT: break;
+  default: return false;
   }
   if (schedlock_applies(step)) return false;
   if (!sched_multi && wait_ptid.pid != inferior_ptid.pid) return false;
@@ -747,8 +747,8 @@ void proceed(CORE_ADDR addr, target_signal sig, int step) {
   } else {
     regcache_write_pc(regs, addr);
   }
-  infrun_log("infrun: proceed (addr=%s, signal=%d, step=%d)\n", paddress(target_zoxarch, addr),
-             sig, step);
+  infrun_log("infrun: proceed (addr=%s, signal=%d, step=%d)\n", paddress(target_zoxarch, addr), sig,
+             step);
 
   if (!non_stop && prepare_to_proceed(step != 0)) oneproc = true;
   thread_info *tp = inferior_thread();

@@ -448,8 +448,7 @@ void print_thread_info(ui_out *out, int requested_thread, int pid) {
         ui_out_text(out, "(running)\n");
       } else {
         switch_to_thread(thread->id);
-        print_stack_frame(get_selected_frame(nullptr), ui_out_is_mi_like_p(out) ? 1 : 0,
-                          LOCATION);
+        print_stack_frame(get_selected_frame(nullptr), ui_out_is_mi_like_p(out) ? 1 : 0, LOCATION);
       }
       if (ui_out_is_mi_like_p(out)) {
         ui_out_field_string(out, "state", thread->state_ == THREAD_RUNNING ? "running" : "stopped");
