@@ -8,7 +8,6 @@
 
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 
 #include "pallum/config.h"
 #include "pallum/scope.h"
@@ -380,29 +379,24 @@ void register_commands() {
 /// The interpreter leaves the debugger's process as it found it: its locale, its environment
 /// (which the program inherits), the buffering of its standard streams and its signals.
 bool start_interpreter() {
+  PyImport_AppendInittab("zox", make_zox_module);
   PyPreConfig preconfig;
   PyPreConfig_InitPythonConfig(&preconfig);
-  preconfig.configure_locale = 0;
   preconfig.coerce_c_locale = 0;
   preconfig.coerce_c_locale_warn = 0;
-  PyStatus status = Py_PreInitialize(&preconfig);
-  if (PyStatus_Exception(status)) {
-    warning(_("Python could not be started: %s"), status.err_msg ? status.err_msg : "");
+  preconfig.utf8_mode = 0;
+  preconfig.configure_locale = 0;
+  if (PyStatus pre = Py_PreInitialize(&preconfig); PyStatus_Exception(pre)) {
+    warning(_("Python could not be started: %s"), pre.err_msg ? pre.err_msg : "");
     return false;
   }
-  PyImport_AppendInittab("zox", make_zox_module);
   PyConfig config;
   PyConfig_InitPythonConfig(&config);
   config.install_signal_handlers = 0;
   config.safe_path = 1;
   config.parse_argv = 0;
-  // PYTHONUNBUFFERED would unbuffer the debugger's own streams; Python's are the debugger's.
-  const char *unbuffered = std::getenv("PYTHONUNBUFFERED");
-  const std::optional<std::string> saved_unbuffered =
-      unbuffered ? std::optional<std::string>(unbuffered) : std::nullopt;
-  unsetenv("PYTHONUNBUFFERED");
-  status = Py_InitializeFromConfig(&config);
-  if (saved_unbuffered) setenv("PYTHONUNBUFFERED", saved_unbuffered->c_str(), 1);
+  config.configure_c_stdio = 0;
+  PyStatus status = Py_InitializeFromConfig(&config);
   PyConfig_Clear(&config);
   if (PyStatus_Exception(status)) {
     warning(_("Python could not be started: %s"), status.err_msg ? status.err_msg : "");
