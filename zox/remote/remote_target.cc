@@ -18,6 +18,7 @@
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
 #include "zox/remote/packet.h"
+#include "zox/remote/remote_trace.h"
 #include "zox/run/inferior.h"
 #include "zox/run/infrun.h"
 #include "zox/run/progspace.h"
@@ -105,7 +106,10 @@ void parse_supported(std::string_view list) {
       warning(_("unrecognized item \"%s\" in \"qSupported\" response"), std::string(item).c_str());
       continue;
     }
-    if (item.substr(0, item.size() - 1) == "QStartNoAckMode") noack_supported = mark == '+';
+    const std::string_view feature = item.substr(0, item.size() - 1);
+    if (feature == "QStartNoAckMode") noack_supported = mark == '+';
+    if (feature == "ConditionalTracepoints") remote_supports_conditional_tracepoints = mark == '+';
+    if (feature == "FastTracepoints") remote_supports_fast_tracepoints = mark == '+';
   }
 }
 
@@ -171,6 +175,7 @@ void remote_open_1(std::string_view name, bool from_tty, target_ops *layer, bool
   rs.extended = extended;
   packet_P.support = packet_X.support = packet_Z0.support = packet_support::unknown;
   noack_supported = false;
+  remote_supports_conditional_tracepoints = remote_supports_fast_tracepoints = false;
   set_arch_packet_size(register_offsets(target_zoxarch).back());
   init_thread_list();
 
@@ -528,6 +533,7 @@ void fill_remote_ops(target_ops &ops) {
   ops.to_has_stack = default_child_has_stack;
   ops.to_has_registers = default_child_has_registers;
   ops.to_has_execution = default_child_has_execution;
+  fill_remote_trace_ops(ops);
   ops.to_magic = OPS_MAGIC;
 }
 
