@@ -359,10 +359,11 @@ void write_definitions(std::FILE *stream, const std::string &path) {
   }
   current_target.to_upload_tracepoints(&tps);
   for (uploaded_tp *t = tps; t; t = t->next.get()) {
-    std::string line = string_printf("tp T%x:%s:%c:%x:%x", static_cast<unsigned>(t->number),
-                                     phex_nz(t->addr, 8), t->enabled ? 'E' : 'D',
-                                     static_cast<unsigned>(t->step), static_cast<unsigned>(t->pass));
-    if (t->type == bp_fast_tracepoint) line += string_printf(":F%x", static_cast<unsigned>(t->orig_size));
+    std::string line = string_printf(
+        "tp T%x:%s:%c:%x:%x", static_cast<unsigned>(t->number), phex_nz(t->addr, 8),
+        t->enabled ? 'E' : 'D', static_cast<unsigned>(t->step), static_cast<unsigned>(t->pass));
+    if (t->type == bp_fast_tracepoint)
+      line += string_printf(":F%x", static_cast<unsigned>(t->orig_size));
     if (!t->cond.empty()) {
       line += string_printf(":X%x,%s", static_cast<unsigned>(t->cond.size() / 2), t->cond.c_str());
     }

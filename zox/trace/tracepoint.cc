@@ -438,4 +438,5 @@ void _initialize_tracepoint() {
   initialize_action_encoding();
   initialize_trace_run_commands();
   initialize_trace_file();
+  initialize_scope_info();
 }

@@ -128,3 +128,12 @@ Trace state variables: made once, then given a new initial value; deleted by the
   $v                7             <undefined>
   Delete all trace state variables? (y or n) [answered Y; input not from terminal]
   No trace state variables.
+
+"info scope" says where each local of a place lives, and what collecting it would take.
+
+  $ zox -nx -batch -ex 'file a' -ex 'info scope f' -ex 'info scope main' -ex 'info scope' 2>&1
+  Scope for f:
+  Symbol n is a variable with complex or multiple locations (DWARF2), length 4.
+  Symbol local is a variable with complex or multiple locations (DWARF2), length 4.
+  Scope for main contains no locals or arguments.
+  requires an argument (function, line or *addr) to define a scope
