@@ -101,7 +101,8 @@ bool describe_symbol(symbol *sym) {
     printf_filtered(_("a bogus symbol, class %d.\n"), static_cast<int>(sym->aclass));
     return false;
   }
-  if (sym->type) printf_filtered(_(", length %d.\n"), static_cast<int>(check_typedef(sym->type)->length));
+  if (sym->type)
+    printf_filtered(_(", length %d.\n"), static_cast<int>(check_typedef(sym->type)->length));
   return true;
 }
 
@@ -129,7 +130,8 @@ void scope_info(std::string_view args, bool) {
     }
     if (block_function(b)) break;
   }
-  if (count == 0) printf_filtered(_("Scope for %s contains no locals or arguments.\n"), shown.c_str());
+  if (count == 0)
+    printf_filtered(_("Scope for %s contains no locals or arguments.\n"), shown.c_str());
 }
 
 }  // namespace
