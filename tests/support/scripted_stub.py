@@ -12,6 +12,10 @@ With --trace FRAMES it is a tracing agent that takes every definition, and whose
 FRAMES trace frames, all of the first tracepoint defined: frame K holds the registers (the pc at
 the tracepoint), each memory range its first action collects with K + 5 in its first four bytes
 (big-endian), and each variable at its initial value plus K.
+
+It takes hardware watchpoints (Z2, Z3, Z4): a "c" then stops at the newest one with the field
+naming its kind, and from then on the watched bytes read as 01. Without watchpoints "c" ends the
+program.
 """
 
 import struct
@@ -160,7 +164,41 @@ class Agent:
         return None
 
 
-def answer(body, values, width, agent):
+class Watches:
+    KINDS = {"2": "watch", "3": "rwatch", "4": "awatch"}
+
+    def __init__(self):
+        self.set = []
+        self.fired = []
+
+    def answer(self, body):
+        if body[:2] in ("Z2", "Z3", "Z4"):
+            kind, address, length = body[1], *body[3:].split(",")
+            self.set.append((kind, int(address, 16), int(length, 16)))
+            return "OK"
+        if body[:2] in ("z2", "z3", "z4"):
+            kind, address, length = body[1], *body[3:].split(",")
+            self.set = [w for w in self.set if w != (kind, int(address, 16), int(length, 16))]
+            return "OK"
+        if body == "c":
+            if not self.set:
+                return "W00"
+            kind, address, length = self.set[-1]
+            self.fired.append((address, length))
+            return "T05%s:%x;" % (self.KINDS[kind], address)
+        if body == "s":
+            return "S05"
+        if body.startswith("m"):
+            address, length = (int(x, 16) for x in body[1:].split(","))
+            return "".join("01" if any(a <= address + i < a + n for a, n in self.fired) else "00"
+                           for i in range(length))
+        return None
+
+
+def answer(body, values, width, agent, watches):
+    reply = watches.answer(body)
+    if reply is not None:
+        return reply
     if agent:
         reply = agent.answer(body)
         if reply is not None:
@@ -186,6 +224,7 @@ def main():
     values = {}
     width = REGISTER_BYTES
     agent = None
+    watches = Watches()
     while args:
         word = args.pop(0)
         if word == "--garble":
@@ -213,7 +252,8 @@ def main():
         if any(text.startswith(p) for p in refused):
             line.send("")
             continue
-        line.send(answer(text, {n: v.rjust(2 * width, "0") for n, v in values.items()}, width, agent))
+        line.send(answer(text, {n: v.rjust(2 * width, "0") for n, v in values.items()}, width, agent,
+                         watches))
 
 
 main()
