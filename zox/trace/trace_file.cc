@@ -286,8 +286,13 @@ LONGEST tfile_xfer_partial(target_ops *, target_object object, const char *, zox
         if (address > offset || offset + static_cast<ULONGEST>(length) > address + size) {
           return false;
         }
-        read_at(contents + 10 + static_cast<off_t>(offset - address), readbuf,
-                static_cast<std::size_t>(length));
+        const std::size_t wanted = static_cast<std::size_t>(length);
+        const ssize_t got =
+            pread(tfile.fd, readbuf, wanted, contents + 10 + static_cast<off_t>(offset - address));
+        if (got < 0) perror_with_name(tfile.filename);
+        if (static_cast<std::size_t>(got) < wanted) {
+          error(_("Premature end of file qwhile reading trace file"));
+        }
         result = length;
         return true;
       },

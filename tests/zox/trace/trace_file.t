@@ -105,3 +105,14 @@ line too long, a header that is not a trace file's.
   No trace state variables.
   File is not a valid trace file.
   No trace state variables.
+
+Frames are found by the code of a source line, by pc, by a range and outside one.
+
+  $ zox -nx -batch -x define -ex 'target tfile out.tf' -ex 'tfind line f' -ex 'tfind line a.c:999' \
+  >   -ex 'tfind pc 0x80010118' -ex 'tfind range 0x80010100, 0x80010120' \
+  >   -ex 'tfind outside 0x80010100, 0x80010120' -ex 'print $trace_frame' 2>&1 | sed 1,4d
+  Found traceframe 0.
+  Line number 999 is out of range for "a.c".
+  Found traceframe 0.
+  Found traceframe 0.
+  $1 = -1
