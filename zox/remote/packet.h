@@ -24,6 +24,9 @@ struct remote_state {
   bool multi_process_aware = false;
   bool waiting_for_stop_reply = false;
   bool non_stop_aware = false;
+  bool cond_tracepoints = false;
+  bool fast_tracepoints = false;
+  bool disconnected_tracing = false;
   bool cached_wait_status = false;
   bool ctrlc_pending_p = false;
 };

@@ -18,6 +18,7 @@
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
 #include "zox/remote/packet.h"
+#include "zox/remote/packet_config.h"
 #include "zox/run/inferior.h"
 #include "zox/run/infrun.h"
 #include "zox/run/progspace.h"
@@ -34,31 +35,6 @@ target_ops extended_remote_ops;
 
 /// The process the stub runs, as the debugger names it: stubs of one process name no ids.
 constexpr ptid remote_ptid = ptid_build(42000, 0, 42000);
-
-struct optional_packet {
-  const char *name;
-  packet_support support = packet_support::unknown;
-};
-optional_packet packet_P{"P"};
-optional_packet packet_X{"X"};
-optional_packet packet_Z0{"Z0"};
-bool noack_supported;
-
-/// Classifies a reply to an optional packet and remembers what it says of the stub.
-packet_result packet_ok(long length, optional_packet &row) {
-  if (length < 0) return packet_result::error;
-  const packet_result result = packet_check_result(get_remote_state_raw().buf);
-  if (result == packet_result::unknown) {
-    if (row.support == packet_support::unknown && remote_debug) {
-      fprintf_unfiltered(zox_stdlog, "Packet %s is NOT supported\n", row.name);
-    }
-    row.support = packet_support::disabled;
-  } else if (row.support == packet_support::unknown) {
-    if (remote_debug) fprintf_unfiltered(zox_stdlog, "Packet %s is supported\n", row.name);
-    row.support = packet_support::enabled;
-  }
-  return result;
-}
 
 std::string &reply() { return get_remote_state_raw().buf; }
 
@@ -84,43 +60,25 @@ void remote_close(bool) {
   inferior_ptid = null_ptid;
 }
 
-void parse_supported(std::string_view list) {
-  while (!list.empty()) {
-    const size_t end = list.find(';');
-    std::string_view item = list.substr(0, end);
-    list = end == std::string_view::npos ? std::string_view() : list.substr(end + 1);
-    if (item.empty()) {
-      warning(_("empty item in \"qSupported\" response"));
-      continue;
-    }
-    const size_t equals = item.find('=');
-    if (equals != std::string_view::npos) {
-      if (item.substr(0, equals) == "PacketSize") {
-        remote_packet_size("PacketSize", true, item.substr(equals + 1));
-      }
-      continue;
-    }
-    const char mark = item.back();
-    if (mark != '+' && mark != '-' && mark != '?') {
-      warning(_("unrecognized item \"%s\" in \"qSupported\" response"), std::string(item).c_str());
-      continue;
-    }
-    if (item.substr(0, item.size() - 1) == "QStartNoAckMode") noack_supported = mark == '+';
-  }
-}
-
 void remote_start_remote(bool from_tty, bool extended) {
   remote_state &rs = get_remote_state_raw();
   if (serial_write(remote_desc, "+", 1) != 0) perror_with_name(_("putpkt: write failed"));
 
-  const long length = exchange(extended ? "qSupported:multiprocess+" : "qSupported");
-  if (length >= 0 && packet_check_result(reply()) == packet_result::error) {
-    warning(_("Remote failure reply: %s"), reply().c_str());
-  } else if (length > 0) {
-    parse_supported(std::string(reply()));
+  std::string features;
+  if (!packet_disabled(PACKET_qSupported)) {
+    const long length = exchange(extended ? "qSupported:multiprocess+" : "qSupported");
+    if (length >= 0 && packet_check_result(reply()) == packet_result::error) {
+      warning(_("Remote failure reply: %s"), reply().c_str());
+    } else if (length > 0) {
+      features = reply();
+    }
   }
-  if (noack_supported && exchange("QStartNoAckMode") >= 0 && reply() == "OK") {
-    rs.noack_mode = true;
+  remote_parse_supported(features);
+  const packet_config &noack = remote_protocol_packets[PACKET_QStartNoAckMode];
+  if (noack.detect == auto_boolean_on ||
+      (noack.detect == auto_boolean_auto && noack.support == packet_support::enabled)) {
+    const long length = exchange("QStartNoAckMode");
+    if (packet_ok(length, PACKET_QStartNoAckMode) == packet_result::ok) rs.noack_mode = true;
   }
   if (extended) exchange("!");
 
@@ -169,8 +127,7 @@ void remote_open_1(std::string_view name, bool from_tty, target_ops *layer, bool
   rs.waiting_for_stop_reply = false;
   rs.ctrlc_pending_p = false;
   rs.extended = extended;
-  packet_P.support = packet_X.support = packet_Z0.support = packet_support::unknown;
-  noack_supported = false;
+  reset_packet_configs();
   set_arch_packet_size(register_offsets(target_zoxarch).back());
   init_thread_list();
 
@@ -323,10 +280,10 @@ std::string register_hex(regcache *regs, int regno) {
 }
 
 bool store_register_using_P(regcache *regs, int regno) {
-  if (packet_P.support == packet_support::disabled) return false;
+  if (packet_disabled(PACKET_P)) return false;
   const std::string body =
       "P" + hexnumstr(static_cast<uint64_t>(regno)) + "=" + register_hex(regs, regno);
-  switch (packet_ok(exchange(body), packet_P)) {
+  switch (packet_ok(exchange(body), PACKET_P)) {
   case packet_result::ok: return true;
   case packet_result::error:
     error(_("Could not write register \"%s\"; remote failure reply '%s'"),
@@ -396,13 +353,13 @@ int remote_write_bytes(CORE_ADDR address, const zox_byte *buffer, int length) {
     std::string body;
     int count;
     long result;
-    if (packet_X.support != packet_support::disabled) {
+    if (!packet_disabled(PACKET_X)) {
       const escaped_output data = remote_escape_output(rest.substr(0, memory_chunk(false)),
                                                        static_cast<size_t>(memory_chunk(false)));
       count = static_cast<int>(data.consumed);
       body = "X" + header_address + "," + hexnumstr(static_cast<uint64_t>(count)) + ":" + data.text;
       result = exchange(body);
-      if (packet_ok(result, packet_X) != packet_result::unknown) {
+      if (packet_ok(result, PACKET_X) != packet_result::unknown) {
         if (result < 0 || packet_check_result(reply()) != packet_result::ok) break;
         done += count;
         continue;
@@ -432,10 +389,10 @@ std::string breakpoint_body(char letter, bp_placement *placement) {
 }
 
 int remote_insert_breakpoint(zoxarch *arch, bp_placement *placement) {
-  if (packet_Z0.support != packet_support::disabled) {
+  if (!packet_disabled(PACKET_Z0)) {
     zoxarch_breakpoint_from_pc(arch, &placement->placed_address, &placement->placed_size);
     const long length = exchange(breakpoint_body('Z', placement));
-    switch (packet_ok(length, packet_Z0)) {
+    switch (packet_ok(length, PACKET_Z0)) {
     case packet_result::ok: return 0;
     case packet_result::error: return -1;
     case packet_result::unknown: break;
@@ -445,7 +402,7 @@ int remote_insert_breakpoint(zoxarch *arch, bp_placement *placement) {
 }
 
 int remote_remove_breakpoint(zoxarch *arch, bp_placement *placement) {
-  if (packet_Z0.support != packet_support::disabled) {
+  if (!packet_disabled(PACKET_Z0)) {
     const long length = exchange(breakpoint_body('z', placement));
     // An empty reply counts as removed.
     return length >= 0 && packet_check_result(reply()) == packet_result::error ? -1 : 0;
@@ -545,6 +502,7 @@ void _initialize_remote() {
       "Specify the serial device it is connected to (e.g. /dev/ttya).";
   extended_remote_ops.to_open = extended_remote_open;
   add_target(&extended_remote_ops);
+  initialize_packet_configs();
   add_cmd("packet", class_maintenance, packet_command,
           _("Send an arbitrary packet to a remote target.\n   maintenance packet TEXT\nIf ZOX is "
             "talking to an inferior via the ZOX serial protocol, then\nthis command sends the "
