@@ -1,13 +1,24 @@
 """A remote stub that plays what a simulator cannot: a peer that garbles, refuses or says nothing.
 
-    scripted_stub.py [--garble] [--silent PACKET]... [--refuse PACKET]... [--register N=HEX]... [--width N]
+    scripted_stub.py [--garble] [--silent PACKET]... [--refuse PACKET]... [--register N=HEX]...
+                     [--width N] [--memory ADDR=HEX]... [--fileio REQUEST]... [--log FILE]
+                     [--hostio] [--short-writes] [--overclaim]
 
 It speaks on standard input and output. It has one thread stopped at a fixed pc with all other
-registers zero, memory reading as zero and taking every write. With --garble the first reply of the session is sent
+registers zero, memory reading as zero until written. --memory ADDR=HEX puts bytes there first. With --garble the first reply of the session is sent
 with a wrong checksum. A request whose first letters are a --silent PACKET gets no reply at all,
 one whose letters are a --refuse PACKET gets the empty reply. --register N=HEX gives register N
 another value (in hexadecimal; N=pc for the pc); --width N makes each register N bytes, not 8.
+
+When resumed, the program makes the --fileio requests one after another ("Fopen,1000/8,0,0"),
+each when the debugger has answered the one before, and then exits with status 0. --log FILE
+records every packet the stub receives, one a line.
+
+--hostio serves the "vFile" requests on the files of the current folder. With --short-writes a
+pwrite writes at most 100 bytes; with --overclaim it claims one byte more than it was sent.
 """
+
+import os
 
 import sys
 
@@ -67,19 +78,126 @@ def registers(values, width):
     return "".join(regs)
 
 
-def answer(body, values, width):
-    if body.startswith("qSupported"):
+def unescape(data):
+    out, escaped = bytearray(), False
+    for byte in data:
+        if escaped:
+            out.append(byte ^ 0x20)
+            escaped = False
+        elif byte == 0x7D:
+            escaped = True
+        else:
+            out.append(byte)
+    return bytes(out)
+
+
+def escape(data):
+    out = bytearray()
+    for byte in data:
+        if byte in b"#$}*":
+            out += bytes([0x7D, byte ^ 0x20])
+        else:
+            out.append(byte)
+    return bytes(out)
+
+
+class Target:
+    def __init__(self, options):
+        self.options = options
+        self.memory = {}
+        self.files = {}
+        self.next_fd = 3
+
+    def read(self, address, length):
+        return bytes(self.memory.get(address + i, 0) for i in range(length))
+
+    def write(self, address, data):
+        for i, byte in enumerate(data):
+            self.memory[address + i] = byte
+
+    def hostio(self, request):
+        """Answers a vFile request (bytes after "vFile:") as bytes."""
+        name, _, args = request.partition(b":")
+        fields = args.split(b",", 2 if name == b"pwrite" else -1)
+        try:
+            if name == b"open":
+                flags = int(fields[1], 16)
+                mode = os.O_RDONLY
+                if flags & 0x2:
+                    mode = os.O_RDWR
+                elif flags & 0x1:
+                    mode = os.O_WRONLY
+                for bit, host in ((0x200, os.O_CREAT), (0x400, os.O_TRUNC), (0x8, os.O_APPEND)):
+                    if flags & bit:
+                        mode |= host
+                fd = os.open(bytes.fromhex(fields[0].decode()), mode, int(fields[2], 16))
+                self.files[self.next_fd] = fd
+                self.next_fd += 1
+                return b"F%x" % (self.next_fd - 1)
+            if name == b"pread":
+                fd, count, offset = (int(f, 16) for f in fields)
+                data = os.pread(self.files[fd], count, offset)
+                return b"F%x;" % len(data) + escape(data)
+            if name == b"pwrite":
+                fd, offset = int(fields[0], 16), int(fields[1], 16)
+                data = unescape(fields[2])
+                if self.options.short_writes:
+                    data = data[:100]
+                written = os.pwrite(self.files[fd], data, offset)
+                return b"F%x" % (written + (1 if self.options.overclaim else 0))
+            if name == b"close":
+                os.close(self.files.pop(int(fields[0], 16)))
+                return b"F0"
+            if name == b"unlink":
+                os.unlink(bytes.fromhex(fields[0].decode()))
+                return b"F0"
+        except KeyError:
+            return b"F-1,9"
+        except OSError as failure:
+            return b"F-1,%x" % {2: 2, 13: 13, 21: 21}.get(failure.errno, 5)
+        return b""
+
+
+def answer(line, target, body, values, width):
+    if body.startswith(b"qSupported"):
         return "PacketSize=200"
-    if body == "?":
+    if body == b"?":
         return "S05"
-    if body == "g":
+    if body == b"g":
         return registers(values, width)
-    if body.startswith("m"):
-        length = int(body.split(",")[1], 16)
-        return "00" * length
-    if body.startswith(("M", "X")):
+    if body.startswith(b"m"):
+        address, length = (int(f, 16) for f in body[1:].split(b","))
+        return target.read(address, length).hex()
+    if body.startswith(b"M"):
+        header, data = body[1:].split(b":", 1)
+        target.write(int(header.split(b",")[0], 16), bytes.fromhex(data.decode()))
         return "OK"
+    if body.startswith(b"X"):
+        header, data = body[1:].split(b":", 1)
+        target.write(int(header.split(b",")[0], 16), unescape(data))
+        return "OK"
+    if body.startswith(b"vFile:") and target.options.hostio:
+        return target.hostio(body[6:]).decode("latin-1")
+    if body in (b"c", b"s") or body.startswith((b"vCont;c", b"vCont;s")):
+        for request in target.options.fileio:
+            line.send(request)
+            # The debugger reads and writes memory for the request before it answers.
+            while True:
+                reply = line.read_packet()
+                if reply is None:
+                    return None
+                target.log(reply)
+                if reply.startswith(b"F"):
+                    break
+                line.send(answer(line, target, reply, values, width))
+        return "W00"
     return ""
+
+
+class Options:
+    fileio = []
+    hostio = short_writes = overclaim = False
+    log_file = None
 
 
 def main():
@@ -88,6 +206,16 @@ def main():
     silent, refused = [], []
     values = {}
     width = REGISTER_BYTES
+    options = Options()
+    options.fileio = []
+    target = Target(options)
+
+    def log(body):
+        if options.log_file:
+            with open(options.log_file, "ab") as out:
+                out.write(body + b"\n")
+
+    target.log = log
     while args:
         word = args.pop(0)
         if word == "--garble":
@@ -101,10 +229,24 @@ def main():
             values[PC_REGISTER if number == "pc" else int(number)] = value
         elif word == "--width":
             width = int(args.pop(0))
+        elif word == "--memory":
+            address, data = args.pop(0).split("=")
+            target.write(int(address, 16), bytes.fromhex(data))
+        elif word == "--fileio":
+            options.fileio.append(args.pop(0))
+        elif word == "--log":
+            options.log_file = args.pop(0)
+        elif word == "--hostio":
+            options.hostio = True
+        elif word == "--short-writes":
+            options.short_writes = True
+        elif word == "--overclaim":
+            options.overclaim = True
     while True:
         body = line.read_packet()
         if body is None:
             return
+        log(body)
         text = body.decode("latin-1")
         if text == "k":
             return
@@ -113,7 +255,11 @@ def main():
         if any(text.startswith(p) for p in refused):
             line.send("")
             continue
-        line.send(answer(text, {n: v.rjust(2 * width, "0") for n, v in values.items()}, width))
+        reply = answer(line, target, body, {n: v.rjust(2 * width, "0") for n, v in values.items()},
+                       width)
+        if reply is None:
+            return
+        line.send(reply)
 
 
 main()

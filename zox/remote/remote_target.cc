@@ -17,6 +17,8 @@
 #include "zox/cli/pending.h"
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
+#include "zox/remote/fileio.h"
+#include "zox/remote/hostio.h"
 #include "zox/remote/packet.h"
 #include "zox/remote/packet_config.h"
 #include "zox/run/inferior.h"
@@ -128,6 +130,7 @@ void remote_open_1(std::string_view name, bool from_tty, target_ops *layer, bool
   rs.ctrlc_pending_p = false;
   rs.extended = extended;
   reset_packet_configs();
+  remote_fileio_reset();
   set_arch_packet_size(register_offsets(target_zoxarch).back());
   init_thread_list();
 
@@ -202,6 +205,10 @@ ptid remote_wait(target_ops *, ptid, target_waitstatus &status, int) {
     if (text.empty()) continue;
     switch (text[0]) {
     case 'O': remote_console_output(std::string_view(text).substr(1)); continue;
+    case 'F':
+      remote_fileio_request(text, rs.ctrlc_pending_p);
+      rs.ctrlc_pending_p = false;
+      continue;
     case 'E': warning(_("Remote failure reply: %s"), text.c_str()); continue;
     case 'T':
     case 'S':
@@ -509,4 +516,6 @@ void _initialize_remote() {
             "string TEXT to the inferior, and displays the\nresponse packet.  ZOX supplies the "
             "initial `$' character, and the\nterminating `#' character and checksum."),
           maintenancelist);
+  initialize_remote_file_commands();
+  initialize_remote_fileio(remote_set_cmdlist, remote_show_cmdlist);
 }
