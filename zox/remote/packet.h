@@ -85,6 +85,12 @@ void getpkt(std::string &buf, bool forever);
 /// reply, never a success.
 packet_result send_and_check(std::string_view body);
 
+/// Sends `body` and reads the reply into the packet buffer: its length, or -1 when none came.
+long remote_exchange(std::string_view body);
+
+/// Whether thread ids carry a process: an extended connection to a stub that knows processes.
+bool remote_multi_process_p();
+
 long get_remote_packet_size();
 /// Makes room for a "g" block of `g_packet_size` bytes in hex when the stub announces no size.
 void set_arch_packet_size(long g_packet_size);
