@@ -140,9 +140,10 @@ struct session {
   std::set<uint32_t> breakpoints;
   bool running_program = true;
   bool breakpoint_packets = true;
-  bool vcont = true;  ///< Also the thread packets.
+  bool vcont = true;      ///< Also the thread packets.
   bool extended = false;  ///< Asked for with "!": a kill then leaves the session open.
   quv *program = nullptr;
+  console *host = nullptr;
 };
 
 uint32_t current_pc(session &s) {
@@ -330,7 +331,9 @@ int signal_of(std::string_view args, size_t &pos) {
 
 /// Starts the program afresh, as "vRun" asks.
 std::string restart(session &s) {
+  s.host->quiet = true;
   sim_load(s.sd, s.program->filename);
+  s.host->quiet = false;
   sim_create_inferior(s.sd, s.program);
   s.running_program = true;
   return "S05";
@@ -439,7 +442,8 @@ int run_stub(const stub_options &options) {
             .register_bytes = quv_arch_bits_per_address(program) == 64 ? 8 : 4,
             .breakpoint_packets = options.breakpoint_packets,
             .vcont = options.vcont,
-            .program = program};
+            .program = program,
+            .host = &host};
   host.io = &io;
   for (;;) {
     const std::optional<std::string> request = read_packet(io);

@@ -14,8 +14,8 @@
 #include "zox/base/options.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/commands.h"
-#include "zox/cli/settings.h"
 #include "zox/cli/pending.h"
+#include "zox/cli/settings.h"
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
 #include "zox/remote/fileio.h"
@@ -121,7 +121,8 @@ void remote_start_remote(bool from_tty, bool extended) {
   if (extended) exchange("!");
 
   if (non_stop) {
-    if (!rs.non_stop_aware) error(_("Non-stop mode requested, but remote does not support non-stop"));
+    if (!rs.non_stop_aware)
+      error(_("Non-stop mode requested, but remote does not support non-stop"));
     if (exchange("QNonStop:1") < 0 || reply() != "OK") {
       error(_("Remote refused setting non-stop mode with: %s"), reply().c_str());
     }
@@ -362,7 +363,8 @@ ptid process_stop_reply(stop_reply &stop, target_waitstatus &status) {
     remote_notice_new_inferior(which, false);
     if (!stop.regcache.empty()) {
       regcache *regs = get_thread_arch_regcache(which, target_zoxarch);
-      for (const cached_reg &reg : stop.regcache) regcache_raw_supply(regs, reg.num, reg.data.data());
+      for (const cached_reg &reg : stop.regcache)
+        regcache_raw_supply(regs, reg.num, reg.data.data());
     }
     remote_stopped_by_watchpoint_p = stop.stopped_by_watchpoint;
     remote_watch_data_address = stop.watch_data_address;
@@ -828,7 +830,8 @@ void extended_remote_create_inferior(target_ops *, std::string_view, std::string
   }
   inferior_ptid = magic_null_ptid;
   inferior_ptid = remote_current_thread(inferior_ptid);
-  remote_add_inferior(inferior_ptid.pid, 0);
+  // A new program is stopped at its start, not in the quiet stop of a connection's handshake.
+  remote_add_inferior(inferior_ptid.pid, 0)->stop_soon = NO_STOP_QUIETLY;
   add_thread_silent(inferior_ptid);
 }
 

@@ -166,8 +166,7 @@ void start_thread(zox_xml_parser *, const zox_xml_element *, void *user_data,
   items.push_back(std::move(item));
 }
 
-void end_thread(zox_xml_parser *, const zox_xml_element *, void *user_data,
-                const char *body_text) {
+void end_thread(zox_xml_parser *, const zox_xml_element *, void *user_data, const char *body_text) {
   auto &items = *static_cast<std::vector<thread_item> *>(user_data);
   if (body_text && *body_text) items.back().extra = body_text;
 }
@@ -361,9 +360,7 @@ inferior *remote_add_inferior(int pid, int attached) {
       const long length = remote_exchange(body);
       switch (packet_ok(length, PACKET_qAttached)) {
       case packet_result::ok: attached = reply() == "1"; break;
-      case packet_result::error:
-        warning(_("Remote failure reply: %s"), reply().c_str());
-        break;
+      case packet_result::error: warning(_("Remote failure reply: %s"), reply().c_str()); break;
       case packet_result::unknown: break;
       }
     }

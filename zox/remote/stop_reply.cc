@@ -54,8 +54,8 @@ void parse_register_item(std::string_view packet, std::string_view item, stop_re
   const uint64_t number = unpack_varlen_hex(item, pos);
   zoxarch *arch = target_zoxarch;
   if (number_length > 8 || number >= static_cast<uint64_t>(zoxarch_num_regs(arch))) {
-    error(_("Remote sent bad register number %s: %s\nPacket: '%s'\n"),
-          hexnumstr(number).c_str(), std::string(item).c_str(), packet_text.c_str());
+    error(_("Remote sent bad register number %s: %s\nPacket: '%s'\n"), hexnumstr(number).c_str(),
+          std::string(item).c_str(), packet_text.c_str());
   }
   const int regno = static_cast<int>(number);
   const std::string_view value = item.substr(number_length + 1);
@@ -88,8 +88,8 @@ void parse_stop_items(std::string_view packet, stop_reply &reply) {
     }
     const size_t colon = item.find(':');
     if (colon == std::string_view::npos) {
-      error(_("Malformed packet(a) (missing colon): %s\nPacket: '%s'\n"),
-            std::string(item).c_str(), std::string(packet).c_str());
+      error(_("Malformed packet(a) (missing colon): %s\nPacket: '%s'\n"), std::string(item).c_str(),
+            std::string(packet).c_str());
     }
     const std::string_view value = item.substr(colon + 1);
     size_t at = 0;
