@@ -1,5 +1,6 @@
-// A file of any bytes is identified, and its sections, symbols and relocations are read, without
-// a crash, a hang or a giant allocation. Archives are walked member by member.
+// A file of any bytes is identified, and its sections, symbols and relocations are read and the
+// source lines of its code looked up, without a crash, a hang or a giant allocation. Archives are
+// walked member by member.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,11 @@ void read_object(quv *file) {
     if (section->size <= (1u << 20)) {
       contents.resize(section->size);
       (void)quv_get_section_contents(file, section, contents, 0);
+    }
+    if (section->flags & SEC_CODE) {
+      for (quv_vma offset = 0; offset < section->size && offset < 64; offset += 4) {
+        (void)quv_find_nearest_line(file, section, table, offset);
+      }
     }
   }
 }

@@ -33,3 +33,10 @@ def lines(folder, size):
     (folder / "script").write_text(script)
     return Job(["zox", "-nx", "-batch", "-ex", f"file {executable}", "-x", "script"], units=size)
 
+
+@row("zox: a breakpoint in each function", unit="function", size=400)
+def breakpoints(folder, size):
+    executable = program(folder, size)
+    script = "".join(f"break function_{i}\n" for i in range(size))
+    (folder / "script").write_text(script)
+    return Job(["zox", "-nx", "-batch", "-ex", f"file {executable}", "-x", "script"], units=size)

@@ -17,6 +17,7 @@
 #include "dorp/emit/listing.h"
 #include "dorp/emit/section.h"
 #include "dorp/expr/expression.h"
+#include "dorp/expr/operators.h"
 #include "dorp/expr/symbol.h"
 #include "dorp/input/cursor.h"
 #include "dorp/input/source.h"
@@ -245,7 +246,8 @@ bool settle_sizes(ecoff_type_info &type, bool has_tag) {
   type.sizes[outer] = type.sizes[0];
   for (int i = outer - 1; i >= 0; --i) {
     if (type.dimensions[i + 1] == 0) return false;
-    type.sizes[i] = type.sizes[i + 1] / type.dimensions[i + 1];
+    type.sizes[i] =
+        apply_binary_operator(as_operator::divide, type.sizes[i + 1], type.dimensions[i + 1]);
   }
   type.num_sizes = type.num_dimensions;
   type.extra_sizes = false;

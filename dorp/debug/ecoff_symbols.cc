@@ -8,6 +8,7 @@
 #include "dorp/debug/ecoff_records.h"
 #include "dorp/diagnostics.h"
 #include "dorp/emit/listing.h"
+#include "dorp/expr/operators.h"
 #include "dorp/expr/symbol.h"
 #include "dorp/input/source.h"
 #include "dorp/settings.h"
@@ -111,7 +112,9 @@ ecoff_aux_entry *add_aux_sym_tir(const ecoff_type_info &type, type_reuse hashing
     add_aux_integer(file, file.index);
     add_aux_integer(file, 0);
     add_aux_integer(file, dimension - 1);
-    add_aux_integer(file, dimension == 0 ? 0 : type.sizes[i] * 8 / dimension);
+    const int64_t bits = apply_binary_operator(as_operator::multiply, type.sizes[i], 8);
+    add_aux_integer(
+        file, dimension == 0 ? 0 : apply_binary_operator(as_operator::divide, bits, dimension));
   }
   return entry;
 }

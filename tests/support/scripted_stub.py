@@ -2,7 +2,7 @@
 
     scripted_stub.py [--garble] [--silent PACKET]... [--refuse PACKET]... [--register N=HEX]...
                      [--width N] [--memory ADDR=HEX]... [--fileio REQUEST]... [--log FILE]
-                     [--hostio] [--short-writes] [--overclaim]
+                     [--hostio] [--short-writes] [--overclaim] [--trace FRAMES]
 
 It speaks on standard input and output. It has one thread stopped at a fixed pc with all other
 registers zero, memory reading as zero until written. --memory ADDR=HEX puts bytes there first. With --garble the first reply of the session is sent
@@ -16,6 +16,9 @@ records every packet the stub receives, one a line.
 
 --hostio serves the "vFile" requests on the files of the current folder. With --short-writes a
 pwrite writes at most 100 bytes; with --overclaim it claims one byte more than it was sent.
+
+With --trace FRAMES it is a tracing agent that takes every definition, and whose runs each leave
+FRAMES trace frames, all of the first tracepoint defined.
 """
 
 import os
@@ -107,6 +110,7 @@ class Target:
         self.memory = {}
         self.files = {}
         self.next_fd = 3
+        self.agent = None
 
     def read(self, address, length):
         return bytes(self.memory.get(address + i, 0) for i in range(length))
@@ -158,9 +162,53 @@ class Target:
         return b""
 
 
+class Agent:
+    def __init__(self, frames):
+        self.frames = frames
+        self.running = False
+        self.tracepoints = []
+        self.ran = False
+
+    def answer(self, body):
+        if body.startswith("QTDP:"):
+            number = body[5:].split(":")[0]
+            if not number.startswith("-"):
+                self.tracepoints.append(int(number, 16))
+            return "OK"
+        if body in ("QTinit", "QTStart", "QTStop") or body.startswith(("QTDV", "QTDisconnected")):
+            if body == "QTinit":
+                self.tracepoints = []
+            self.running = body == "QTStart" or (self.running and body != "QTStop")
+            self.ran = self.ran or body == "QTStart"
+            return "OK"
+        if body.startswith("QTro"):
+            return "OK"
+        if body == "qTStatus":
+            if self.running:
+                return "T1;tframes:0"
+            if not self.ran:
+                return "T0;tnotrun:0"
+            return "T0;tstop:0;tframes:%x;tfree:1000" % self.frames
+        if body.startswith("QTFrame:"):
+            what = body[8:]
+            number = int(what, 16) if all(c in "0123456789abcdef" for c in what) else 0
+            if number == 0xFFFFFFFF:
+                return "OK"
+            if not self.ran or number >= self.frames or not self.tracepoints:
+                return "F-1"
+            return "F%xT%x" % (number, self.tracepoints[0])
+        if body.startswith("qTV:"):
+            return "V%x" % int(body[4:], 16)
+        return None
+
+
 def answer(line, target, body, values, width):
+    if target.agent:
+        reply = target.agent.answer(body.decode("latin-1"))
+        if reply is not None:
+            return reply
     if body.startswith(b"qSupported"):
-        return "PacketSize=200"
+        return "PacketSize=200;ConditionalTracepoints+" if target.agent else "PacketSize=200"
     if body == b"?":
         return "S05"
     if body == b"g":
@@ -242,6 +290,8 @@ def main():
             options.short_writes = True
         elif word == "--overclaim":
             options.overclaim = True
+        elif word == "--trace":
+            target.agent = Agent(int(args.pop(0)))
     while True:
         body = line.read_packet()
         if body is None:

@@ -26,8 +26,12 @@ int breakpoint_count;
 
 namespace {
 
-/// Every location of every breakpoint, sorted by address.
+/// Every location of every breakpoint, sorted by address. While nothing is planted the list is
+/// only rebuilt when someone reads it (`stale` then holds, and the list is empty), so that setting
+/// thousands of breakpoints does not sort them all after each one.
 std::vector<bp_location *> locations;
+bool locations_stale = false;
+void refresh_locations();
 CORE_ADDR placed_before_max;
 CORE_ADDR shadow_after_max;
 int internal_breakpoint_number = -1;
@@ -150,6 +154,7 @@ int remove_bp_location(bp_location *loc, bool keep_marked) {
 }
 
 void insert_breakpoint_locations() {
+  refresh_locations();
   std::string errors = "Warning:\n";
   int failed = 0;
   for (bp_location *loc : locations) {
@@ -191,7 +196,8 @@ void mark_duplicates() {
 
 /// Rebuilds the sorted list; a location that goes away or should no longer be planted is lifted,
 /// unless a duplicate at its place takes over its planted instruction.
-void update_global_location_list(bool should_insert) {
+void rebuild_location_list(bool should_insert) {
+  locations_stale = false;
   std::vector<bp_location *> old = std::move(locations);
   locations.clear();
   for (breakpoint *b = breakpoint_chain; b; b = b->next) {
@@ -231,6 +237,23 @@ void update_global_location_list(bool should_insert) {
   if (breakpoints_always_inserted_mode() && should_insert && have_live_inferiors()) {
     insert_breakpoint_locations();
   }
+}
+
+/// Brings a list left stale up to date before it is read.
+void refresh_locations() {
+  if (locations_stale) rebuild_location_list(false);
+}
+
+void update_global_location_list(bool should_insert) {
+  const bool plants = breakpoints_always_inserted_mode() && should_insert && have_live_inferiors();
+  if (!plants && std::none_of(locations.begin(), locations.end(),
+                              [](const bp_location *loc) { return loc->inserted; })) {
+    // Nothing is planted, so nothing needs lifting: the rebuild can wait for the next reader.
+    locations.clear();
+    locations_stale = true;
+    return;
+  }
+  rebuild_location_list(should_insert);
 }
 
 void update_global_location_list_nothrow(bool should_insert) {
@@ -547,6 +570,7 @@ void update_breakpoint_locations() { update_global_location_list(true); }
 void update_breakpoint_locations_quietly() { update_global_location_list_nothrow(true); }
 
 breakpoint_here breakpoint_here_p(address_space *aspace, CORE_ADDR pc) {
+  refresh_locations();
   bool any = false;
   for (const bp_location *loc : locations) {
     if (loc->kind != bp_loc_software_breakpoint && loc->kind != bp_loc_hardware_breakpoint) {
@@ -590,6 +614,7 @@ bool software_breakpoint_inserted_here_p(address_space *aspace, CORE_ADDR pc) {
 }
 
 bool breakpoint_thread_match(address_space *aspace, CORE_ADDR pc, ptid which) {
+  refresh_locations();
   const int thread = pid_to_thread_id(which);
   for (const bp_location *loc : locations) {
     if (loc->kind != bp_loc_software_breakpoint && loc->kind != bp_loc_hardware_breakpoint) {
@@ -974,8 +999,6 @@ void bpstat_do_actions() {
     if (!resumed || target_can_async_p()) return;
   }
 }
-
-void disconnect_or_stop_tracing(bool) {}
 
 void initialize_breakpoint_records() {
   observer_attach_about_to_proceed(breakpoint_about_to_proceed);

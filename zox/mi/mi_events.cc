@@ -145,9 +145,8 @@ void mi_attach_observers() {
   observer_attach_about_to_proceed(mi_about_to_proceed);
 }
 
-void mi_load_progress(std::string_view section_name, unsigned long sent_so_far,
-                      unsigned long total_section, unsigned long total_sent,
-                      unsigned long grand_total) {
+void mi_load_progress(std::string_view section_name, ULONGEST sent_so_far, ULONGEST total_section,
+                      ULONGEST total_sent, ULONGEST grand_total) {
   int version;
   if (current_interp_named_p("mi") || current_interp_named_p("mi2")) {
     version = 2;
@@ -181,7 +180,7 @@ void mi_load_progress(std::string_view section_name, unsigned long sent_so_far,
     raw_stdout->write("\n");
     raw_stdout->flush();
   };
-  auto count = [](std::string_view name, unsigned long number) {
+  auto count = [](std::string_view name, ULONGEST number) {
     ui_out_field_int(uiout, name, static_cast<int>(number));
   };
 

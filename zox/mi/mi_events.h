@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "zox/base/defs.h"
+
 /// Why the program stopped, as the "reason" of a "*stopped" record names it.
 enum async_reply_reason : int {
   EXEC_ASYNC_BREAKPOINT_HIT,
@@ -27,6 +29,5 @@ const char *async_reason_lookup(async_reply_reason reason);
 void mi_attach_observers();
 
 /// The load progress hook.
-void mi_load_progress(std::string_view section_name, unsigned long sent_so_far,
-                      unsigned long total_section, unsigned long total_sent,
-                      unsigned long grand_total);
+void mi_load_progress(std::string_view section_name, ULONGEST sent_so_far, ULONGEST total_section,
+                      ULONGEST total_sent, ULONGEST grand_total);

@@ -3,8 +3,6 @@
 #include <sys/resource.h>
 #include <sys/time.h>
 
-#include <vector>
-
 #include "pallum/scope.h"
 #include "zox/base/exceptions.h"
 #include "zox/base/hooks.h"
@@ -57,11 +55,7 @@ public:
                           .targ = targ_.get(),
                           .targerr = targ_.get()});
     clear_interpreter_hooks();
-    deprecated_show_load_progress = [](std::string_view section, ULONGEST section_sent,
-                                       ULONGEST section_size, ULONGEST total_sent,
-                                       ULONGEST total_size) {
-      mi_load_progress(section, section_sent, section_size, total_sent, total_size);
-    };
+    deprecated_show_load_progress = mi_load_progress;
     return true;
   }
 

@@ -24,6 +24,7 @@
 #include "zox/remote/packet_config.h"
 #include "zox/remote/remote_threads.h"
 #include "zox/remote/stop_reply.h"
+#include "zox/remote/remote_trace.h"
 #include "zox/run/inferior.h"
 #include "zox/run/infrun.h"
 #include "zox/run/progspace.h"
@@ -112,6 +113,8 @@ void remote_start_remote(bool from_tty, bool extended) {
     }
   }
   remote_parse_supported(features);
+  remote_supports_conditional_tracepoints = rs.cond_tracepoints;
+  remote_supports_fast_tracepoints = rs.fast_tracepoints;
   const packet_config &noack = remote_protocol_packets[PACKET_QStartNoAckMode];
   if (noack.detect == auto_boolean_on ||
       (noack.detect == auto_boolean_auto && noack.support == packet_support::enabled)) {
@@ -884,6 +887,7 @@ void fill_remote_ops(target_ops &ops) {
   ops.to_has_stack = default_child_has_stack;
   ops.to_has_registers = default_child_has_registers;
   ops.to_has_execution = default_child_has_execution;
+  fill_remote_trace_ops(ops);
   ops.to_magic = OPS_MAGIC;
 }
 

@@ -6,6 +6,7 @@
 
 #include "quv/core/quv.h"
 #include "zox/base/observers.h"
+#include "zox/base/options.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/inferior_events.h"
@@ -259,6 +260,14 @@ void jump_command(std::string_view args, bool from_tty) {
       !query(_("Line %d is not in `%s'.  Jump anyway? "), sals[0].line, symbol_print_name(here))) {
     error(_("Not confirmed."));
   }
+  if (symbol *target = find_pc_function(address)) {
+    fixup_symbol_section(target, nullptr);
+    obj_section *section = target->ginfo.obj_section;
+    if (section && section_is_overlay(section) && !section_is_mapped(section) &&
+        !query(_("WARNING!!!  Destination is in unmapped overlay!  Jump anyway? "))) {
+      error(_("Not confirmed."));
+    }
+  }
   if (from_tty) {
     printf_filtered(_("Continuing at "));
     fputs_filtered(paddress(target_zoxarch, address), zox_stdout);
@@ -267,6 +276,18 @@ void jump_command(std::string_view args, bool from_tty) {
   clear_proceed_status();
   proceed(address, TARGET_SIGNAL_0, 0);
 }
+
+/// "go LOCATION": a temporary breakpoint there, and a jump to it.
+void go_command(std::string_view args, bool from_tty) {
+  if (args.empty()) {
+    printf_filtered(_("Usage: go <location>\n"));
+    return;
+  }
+  tbreak_command(args, from_tty);
+  jump_command(args, from_tty);
+}
+
+void run_no_args_command(std::string_view, bool) { set_inferior_args(""); }
 
 void signal_command(std::string_view args, bool from_tty) {
   dont_repeat();
@@ -291,18 +312,78 @@ void signal_command(std::string_view args, bool from_tty) {
   proceed(static_cast<CORE_ADDR>(-1), sig, 0);
 }
 
+/// "finish" in reverse: back to the function's first instruction, then one step back to the call.
+void finish_backward(frame_info *selected) {
+  const CORE_ADDR pc = get_frame_pc(get_current_frame());
+  partial_function found;
+  // Code without symbols is no broken invariant: a user can be there.
+  if (!find_pc_partial_function(pc, &found)) error(_("Finish: couldn't find function."));
+  symtab_and_line sal = find_pc_line(found.start, false);
+  sal.pc = found.start;
+  thread_info *tp = inferior_thread();
+  tp->proceed_to_finish = false;
+  bool at_start = sal.pc == pc;
+  if (!at_start) {
+    breakpoint *entry = set_momentary_breakpoint(get_frame_arch(selected), sal,
+                                                 get_stack_frame_id(selected), bp_breakpoint);
+    entry->silent = true;
+    bool hit = false;
+    {
+      struct delete_at_exit {
+        breakpoint *b;
+        ~delete_at_exit() { delete_breakpoint(b); }
+      } cleanup{entry};
+      proceed(static_cast<CORE_ADDR>(-1), TARGET_SIGNAL_DEFAULT, 0);
+      if (inferior_ptid != null_ptid && target_has_execution() && is_stopped(inferior_ptid)) {
+        hit = bpstat_find_breakpoint(inferior_thread()->stop_bpstat, entry) >= 0;
+      }
+    }
+    if (!hit) return;
+  }
+  tp = inferior_thread();
+  tp->step_range_start = tp->step_range_end = 1;
+  proceed(static_cast<CORE_ADDR>(-1), TARGET_SIGNAL_DEFAULT, 1);
+}
+
 void finish_command(std::string_view args, bool from_tty) {
-  prepare_execution(args);
+  const bool background = strip_bg_char(args);
+  if (background) {
+    if (!target_can_async_p()) error(_("Asynchronous execution not supported on this target."));
+    if (execution_direction == EXEC_REVERSE) {
+      error(_("Asynchronous 'finish' not supported in reverse."));
+    }
+  } else if (target_can_async_p()) {
+    async_disable_stdin();
+  }
   if (!args.empty()) error(_("The \"finish\" command does not take any arguments."));
   require_process_running();
   frame_info *selected = get_selected_frame(_("No selected frame."));
   frame_info *caller = get_prev_frame(selected);
   if (!caller) error(_("\"finish\" not meaningful in the outermost frame."));
   clear_proceed_status();
+
+  if (get_frame_type(selected) == INLINE_FRAME) {
+    thread_info *tp = inferior_thread();
+    set_step_info(caller, symtab_and_line{});
+    tp->step_range_start = tp->step_range_end = get_frame_pc(caller);
+    tp->step_over_calls = 1;
+    if (from_tty) {
+      printf_filtered(_("Run till exit from "));
+      print_stack_frame(selected, 1, LOCATION);
+    }
+    proceed(static_cast<CORE_ADDR>(-1), TARGET_SIGNAL_DEFAULT, 1);
+    return;
+  }
+
   symbol *function = find_pc_function(get_frame_pc(selected));
   if (from_tty) {
-    printf_filtered(_("Run till exit from "));
+    printf_filtered(execution_direction == EXEC_REVERSE ? _("Run back to call of ")
+                                                        : _("Run till exit from "));
     print_stack_frame(selected, 1, LOCATION);
+  }
+  if (execution_direction == EXEC_REVERSE) {
+    finish_backward(selected);
+    return;
   }
   symtab_and_line sal = find_pc_line(get_frame_pc(caller), false);
   sal.pc = get_frame_pc(caller);
@@ -655,6 +736,18 @@ void _initialize_infcmd() {
           _("Continue program being debugged at specified line or address.\n"
             "Give as argument either LINENUM or *ADDR, where ADDR is an expression\n"
             "for an address to start at."));
+  if (xdb_commands) {
+    add_com("go", class_running, go_command,
+            _("Usage: go <location>\n"
+              "Continue program being debugged, stopping at specified line or \n"
+              "address.\n"
+              "Give as argument either LINENUM or *ADDR, where ADDR is an \n"
+              "expression for an address to start at.\n"
+              "This command is a combination of tbreak and jump."));
+    add_com_alias("g", "go", class_running, alias_kind::listed);
+    add_com("R", class_running, run_no_args_command,
+            _("Start debugged program with no arguments."));
+  }
   add_com("signal", class_running, signal_command,
           _("Continue program giving it signal specified by the argument.\n"
             "An argument of \"0\" means continue program without giving it a signal."));

@@ -15,6 +15,8 @@
 #include "zox/output/annotations.h"
 #include "zox/output/printing.h"
 #include "zox/output/ui_out.h"
+#include "zox/run/displaced_step.h"
+#include "zox/run/follow_fork.h"
 #include "zox/run/infcmd.h"
 #include "zox/run/inferior.h"
 #include "zox/run/infrun_internal.h"
@@ -22,8 +24,12 @@
 #include "zox/run/jit.h"
 #include "zox/run/progspace.h"
 #include "zox/run/thread.h"
+#include "zox/target/memory.h"
 #include "zox/target/target.h"
 #include "zox/value/convenience.h"
+#include "zox/value/types/builtin_types.h"
+#include "zox/value/types/type.h"
+#include "zox/value/value.h"
 
 ptid inferior_ptid;
 CORE_ADDR stop_pc = ~CORE_ADDR{0};
@@ -49,6 +55,8 @@ ptid target_last_wait_ptid = minus_one_ptid;
 target_waitstatus target_last_waitstatus;
 ptid waiton_ptid = minus_one_ptid;
 cmd_element *stop_command;
+/// The thread to step once the current thread is past its breakpoint (all-stop only).
+ptid deferred_step_ptid;
 /// The event thread was resumed alone to step past a watchpoint trigger.
 bool watchpoint_step_pending = false;
 
@@ -100,6 +108,7 @@ private:
 void resume(bool step, target_signal sig) {
   normal_stop_guard guard;
   regcache *regs = get_current_regcache();
+  zoxarch *arch = get_regcache_arch(regs);
   thread_info *tp = inferior_thread();
   const CORE_ADDR pc = regcache_read_pc(regs);
   address_space *aspace = get_regcache_aspace(regs);
@@ -107,13 +116,45 @@ void resume(bool step, target_signal sig) {
   infrun_log("infrun: resume (step=%d, signal=%d), trap_expected=%d\n", step ? 1 : 0, sig,
              tp->trap_expected ? 1 : 0);
   if (breakpoint_here_p(aspace, pc) == permanent_breakpoint_here) {
-    error(_("The program is stopped at a permanent breakpoint, but ZOX does not know\n"
-            "how to step past a permanent breakpoint on this architecture.  Try using\n"
-            "a command like `return' or `jump' to continue execution."));
+    if (!zoxarch_skip_permanent_breakpoint_p(arch)) {
+      error(_("The program is stopped at a permanent breakpoint, but ZOX does not know\n"
+              "how to step past a permanent breakpoint on this architecture.  Try using\n"
+              "a command like `return' or `jump' to continue execution."));
+    }
+    zoxarch_skip_permanent_breakpoint(arch, regs);
   }
+
+  if (use_displaced_stepping(arch) &&
+      (tp->trap_expected || (step && zoxarch_software_single_step_p(arch))) &&
+      sig == TARGET_SIGNAL_0) {
+    if (!displaced_step_prepare(inferior_ptid)) {
+      set_running(inferior_ptid, true);
+      guard.dismiss();
+      return;
+    }
+    step = zoxarch_displaced_step_hw_singlestep(arch, displaced_step_current_closure()) != 0;
+  } else if (step) {
+    step = maybe_software_singlestep(arch, pc);
+  }
+  zox_assert(!(singlestep_breakpoints_inserted_p && step));
+
   ptid resume_ptid = minus_one_ptid;
-  if ((step && tp->trap_expected) || non_stop || schedlock_applies(step)) {
+  if (!sched_multi && target_supports_multi_process()) resume_ptid = pid_to_ptid(inferior_ptid.pid);
+  const bool stepping = step || singlestep_breakpoints_inserted_p;
+  if ((singlestep_breakpoints_inserted_p && stepping_past_singlestep_breakpoint) ||
+      (stepping && tp->trap_expected) || non_stop || schedlock_applies(stepping)) {
     resume_ptid = inferior_ptid;
+  }
+  if (zoxarch_cannot_step_breakpoint(arch) && step && breakpoint_inserted_here_p(aspace, pc)) {
+    step = false;
+  }
+  if (debug_displaced && use_displaced_stepping(arch) && tp->trap_expected) {
+    regcache *resumed = get_thread_regcache(resume_ptid);
+    const CORE_ADDR actual = regcache_read_pc(resumed);
+    zox_byte bytes[4];
+    read_memory(actual, bytes);
+    fprintf_unfiltered(zox_stdlog, "displaced: run %s: ", paddress(arch, actual));
+    displaced_step_dump_bytes(zox_stdlog, bytes);
   }
   target_terminal_inferior();
   tp->stop_signal = TARGET_SIGNAL_0;
@@ -127,7 +168,9 @@ void keep_going(event_context &ecs) {
   tp->prev_pc = regcache_read_pc(get_current_regcache());
   if (!(tp->trap_expected && tp->stop_signal != TARGET_SIGNAL_TRAP)) {
     if (tp->stepping_over_breakpoint) {
-      remove_breakpoints();
+      if (!use_displaced_stepping(get_regcache_arch(get_current_regcache()))) {
+        remove_breakpoints();
+      }
     } else {
       try {
         insert_breakpoints();
@@ -152,6 +195,13 @@ void finish_step(event_context &ecs) {
   ecs.event_thread->stop_step = true;
   print_stop_reason(STEP_RANGE_ENDED, 0);
   stop_stepping(ecs);
+}
+
+void insert_longjmp_resume_breakpoint(zoxarch *arch, CORE_ADDR pc) {
+  thread_info *tp = inferior_thread();
+  zox_assert(tp->step_resume_breakpoint == nullptr);
+  infrun_log("infrun: inserting longjmp-resume breakpoint at %s\n", paddress(arch, pc));
+  tp->step_resume_breakpoint = set_momentary_breakpoint_at_pc(arch, pc, bp_longjmp_resume);
 }
 
 void insert_step_resume_breakpoint_at_address(zoxarch *arch, CORE_ADDR address) {
@@ -202,10 +252,24 @@ void process_breakpoint_actions(event_context &ecs) {
     break;
   case BPSTAT_WHAT_SET_LONGJMP_RESUME:
     infrun_log("infrun: BPSTAT_WHAT_SET_LONGJMP_RESUME\n");
-    tp->stepping_over_breakpoint = true;
-    infrun_log("infrun: BPSTAT_WHAT_SET_LONGJMP_RESUME (!zoxarch_get_longjmp_target)\n");
-    keep_going(ecs);
-    return;
+    {
+      tp->stepping_over_breakpoint = true;
+      frame_info *frame = get_current_frame();
+      zoxarch *arch = get_frame_arch(frame);
+      CORE_ADDR jmp_buf_pc = 0;
+      if (zoxarch_get_longjmp_target_p(arch) &&
+          zoxarch_get_longjmp_target(arch, frame, &jmp_buf_pc)) {
+        if (tp->step_resume_breakpoint) {
+          delete_breakpoint(tp->step_resume_breakpoint);
+          tp->step_resume_breakpoint = nullptr;
+        }
+        insert_longjmp_resume_breakpoint(arch, jmp_buf_pc);
+      } else {
+        infrun_log("infrun: BPSTAT_WHAT_SET_LONGJMP_RESUME (!zoxarch_get_longjmp_target)\n");
+      }
+      keep_going(ecs);
+      return;
+    }
   case BPSTAT_WHAT_CLEAR_LONGJMP_RESUME:
     infrun_log("infrun: BPSTAT_WHAT_CLEAR_LONGJMP_RESUME\n");
     zox_assert(tp->step_resume_breakpoint != nullptr);
@@ -289,6 +353,46 @@ void note_stop_pc(event_context &ecs) {
   }
 }
 
+/// Step 4: this thread was stepped off another thread's single-step breakpoint; go back to the
+/// thread that planted it. Answers whether that decided.
+bool finish_stepping_past_singlestep_breakpoint(event_context &ecs) {
+  if (!stepping_past_singlestep_breakpoint) return false;
+  zox_assert(singlestep_breakpoints_inserted_p);
+  zox_assert(ptid_equal(singlestep_ptid, ecs.id));
+  zox_assert(!ptid_equal(singlestep_ptid, saved_singlestep_ptid));
+  stepping_past_singlestep_breakpoint = false;
+  if (ecs.event_thread->stop_signal != TARGET_SIGNAL_TRAP) return false;
+  infrun_log("infrun: stepping_past_singlestep_breakpoint\n");
+  remove_inserted_single_step_breakpoints();
+  ecs.signal_is_random = false;
+  ecs.event_thread->trap_expected = false;
+  context_switch(saved_singlestep_ptid);
+  if (deprecated_context_hook) deprecated_context_hook(pid_to_thread_id(saved_singlestep_ptid));
+  resume(true, TARGET_SIGNAL_0);
+  prepare_to_wait(ecs);
+  return true;
+}
+
+/// Step 5: the thread that had to step off its breakpoint did; now step the one that was asked
+/// to. Answers whether that decided.
+bool handle_deferred_step(event_context &ecs) {
+  if (ptid_equal(deferred_step_ptid, null_ptid)) return false;
+  zox_assert(!non_stop);
+  if (ecs.event_thread->stop_signal != TARGET_SIGNAL_TRAP) {
+    deferred_step_ptid = null_ptid;
+    ecs.signal_is_random = true;
+    return false;
+  }
+  infrun_log("infrun: handling deferred step\n");
+  remove_inserted_single_step_breakpoints();
+  switch_to_thread(deferred_step_ptid);
+  previous_inferior_ptid = deferred_step_ptid;
+  deferred_step_ptid = null_ptid;
+  resume(true, TARGET_SIGNAL_0);
+  prepare_to_wait(ecs);
+  return true;
+}
+
 /// Step 6: a breakpoint that belongs to another thread was hit; step this one past it alone.
 /// Answers whether that decided.
 bool hop_over_other_threads_breakpoint(event_context &ecs) {
@@ -298,14 +402,41 @@ bool hop_over_other_threads_breakpoint(event_context &ecs) {
     return false;
   }
   address_space *aspace = get_regcache_aspace(get_thread_regcache(ecs.id));
-  if (!regular_breakpoint_inserted_here_p(aspace, stop_pc)) return false;
-  ecs.signal_is_random = false;
-  if (breakpoint_thread_match(aspace, stop_pc, ecs.id)) return false;
+  bool hop_needed = false;
+  if (regular_breakpoint_inserted_here_p(aspace, stop_pc)) {
+    ecs.signal_is_random = false;
+    hop_needed = !breakpoint_thread_match(aspace, stop_pc, ecs.id);
+  } else if (singlestep_breakpoints_inserted_p) {
+    zox_assert(ptid_equal(inferior_ptid, singlestep_ptid));
+    infrun_log("infrun: software single step trap for %s\n", target_pid_to_str(ecs.id).c_str());
+    ecs.signal_is_random = false;
+    if (!ptid_equal(singlestep_ptid, ecs.id) && in_thread_list(singlestep_ptid)) {
+      thread_info *owner = find_thread_ptid(singlestep_ptid);
+      if (regcache_read_pc(get_thread_regcache(singlestep_ptid)) != singlestep_pc) {
+        infrun_log("infrun: unexpected thread, but expected thread advanced also\n");
+        owner->stop_signal = tp->stop_signal;
+        tp->stop_signal = TARGET_SIGNAL_0;
+        ecs.id = singlestep_ptid;
+        ecs.event_thread = owner;
+        stop_pc = regcache_read_pc(get_thread_regcache(ecs.id));
+      } else {
+        infrun_log("infrun: unexpected thread\n");
+        hop_needed = true;
+        stepping_past_singlestep_breakpoint = true;
+        saved_singlestep_ptid = singlestep_ptid;
+      }
+    }
+  }
+  if (!hop_needed) return false;
   infrun_log("infrun: thread_hop_needed\n");
   context_switch(ecs.id);
-  if (remove_breakpoints() != 0) error(_("Cannot step over breakpoint hit in wrong thread"));
+  remove_inserted_single_step_breakpoints();
+  if (!use_displaced_stepping(get_regcache_arch(get_current_regcache())) &&
+      remove_breakpoints() != 0) {
+    error(_("Cannot step over breakpoint hit in wrong thread"));
+  }
   if (!non_stop) waiton_ptid = ecs.id;
-  tp->stepping_over_breakpoint = true;
+  ecs.event_thread->stepping_over_breakpoint = true;
   keep_going(ecs);
   return true;
 }
@@ -316,7 +447,8 @@ bool step_past_watchpoint(event_context &ecs) {
   const bool steppable = current_target.to_watchpoint_step_flag != 0;
   if (!steppable && !zoxarch_have_nonsteppable_watchpoint(target_zoxarch)) return false;
   if (!steppable) remove_breakpoints();
-  target_resume(ecs.id, true, TARGET_SIGNAL_0);
+  const bool hardware_step = maybe_software_singlestep(target_zoxarch, stop_pc);
+  target_resume(ecs.id, hardware_step, TARGET_SIGNAL_0);
   waiton_ptid = ecs.id;
   watchpoint_step_pending = true;
   prepare_to_wait(ecs);
@@ -378,16 +510,21 @@ void handle_stopped_thread(event_context &ecs, stop_kind stop_soon) {
     prepare_to_wait(ecs);
     return;
   }
+  displaced_step_fixup(ecs.id, tp->stop_signal);
   if (tp->stop_requested && tp->stop_signal == TARGET_SIGNAL_TRAP)
     tp->stop_signal = TARGET_SIGNAL_0;
   note_stop_pc(ecs);
+  if (finish_stepping_past_singlestep_breakpoint(ecs)) return;
+  if (handle_deferred_step(ecs)) return;
   if (hop_over_other_threads_breakpoint(ecs)) return;
+  tp = ecs.event_thread;
   if (ecs.id != inferior_ptid) {
     infrun_log("infrun: context switch\n");
     context_switch(ecs.id);
     if (deprecated_context_hook) deprecated_context_hook(pid_to_thread_id(ecs.id));
   }
   frame_info *frame = get_current_frame();
+  remove_inserted_single_step_breakpoints();
   if (step_past_watchpoint(ecs)) return;
   note_stop_function(ecs);
   frame = get_current_frame();
@@ -485,6 +622,7 @@ void handle_inferior_event(event_context &ecs) {
     set_internalvar_integer(lookup_internalvar("_exitcode"), ecs.status.integer);
     zox_flush(zox_stdout);
     target_mourn_inferior();
+    singlestep_breakpoints_inserted_p = false;
     stop_print_frame = false;
     stop_stepping(ecs);
     return;
@@ -494,6 +632,7 @@ void handle_inferior_event(event_context &ecs) {
     target_terminal_ours();
     target_mourn_inferior();
     print_stop_reason(EXITED_BY_SIGNAL, ecs.status.sig);
+    singlestep_breakpoints_inserted_p = false;
     stop_stepping(ecs);
     return;
   case TARGET_WAITKIND_SPURIOUS:
@@ -561,25 +700,77 @@ void clear_proceed_status() {
   stop_registers.reset();
 }
 
+namespace {
+
+/// A thread other than the selected one last stopped at a breakpoint: it steps off it first, or
+/// it would report the same breakpoint again. Answers whether it was made current for that.
+bool prepare_to_proceed(bool step) {
+  ptid wait_ptid;
+  target_waitstatus wait_status;
+  get_last_target_status(&wait_ptid, &wait_status);
+  if (wait_status.kind != TARGET_WAITKIND_STOPPED) return false;
+  switch (wait_status.sig) {
+  case TARGET_SIGNAL_TRAP:
+  case TARGET_SIGNAL_ILL:
+  case TARGET_SIGNAL_SEGV:
+  case TARGET_SIGNAL_EMT: break;
+  default: return false;
+  }
+  if (schedlock_applies(step)) return false;
+  if (!sched_multi && wait_ptid.pid != inferior_ptid.pid) return false;
+  if (ptid_equal(wait_ptid, minus_one_ptid) || ptid_equal(wait_ptid, inferior_ptid)) return false;
+  if (!in_thread_list(wait_ptid)) return false;
+  regcache *regs = get_thread_regcache(wait_ptid);
+  if (!breakpoint_here_p(get_regcache_aspace(regs), regcache_read_pc(regs))) return false;
+  if (step) deferred_step_ptid = inferior_ptid;
+  switch_to_thread(wait_ptid);
+  return true;
+}
+
+}  // namespace
+
 void proceed(CORE_ADDR addr, target_signal sig, int step) {
+  if (!follow_fork()) {
+    normal_stop();
+    return;
+  }
   regcache *regs = get_current_regcache();
+  zoxarch *arch = get_regcache_arch(regs);
   const CORE_ADDR pc = regcache_read_pc(regs);
   if (step > 0) step_start_function = find_pc_function(pc);
   if (step < 0) stop_after_trap = true;
   bool oneproc = false;
   if (addr == static_cast<CORE_ADDR>(-1)) {
-    oneproc = pc == stop_pc && breakpoint_here_p(get_regcache_aspace(regs), pc) &&
-              execution_direction != EXEC_REVERSE;
+    if (pc == stop_pc && breakpoint_here_p(get_regcache_aspace(regs), pc) &&
+        execution_direction != EXEC_REVERSE) {
+      oneproc = true;
+    } else if (zoxarch_single_step_through_delay_p(arch) &&
+               zoxarch_single_step_through_delay(arch, get_current_frame())) {
+      oneproc = true;
+    }
   } else {
     regcache_write_pc(regs, addr);
   }
-  infrun_log("infrun: proceed (addr=%s, signal=%d, step=%d)\n", paddress(target_zoxarch, addr), sig, step);
+  infrun_log("infrun: proceed (addr=%s, signal=%d, step=%d)\n", paddress(target_zoxarch, addr), sig,
+             step);
+
+  if (!non_stop && prepare_to_proceed(step != 0)) oneproc = true;
   thread_info *tp = inferior_thread();
+  const bool displaced = use_displaced_stepping(get_regcache_arch(get_current_regcache()));
   if (oneproc) {
     tp->trap_expected = true;
-    remove_breakpoints();
+    if (!displaced) remove_breakpoints();
   }
-  if (!tp->trap_expected) insert_breakpoints();
+  if (!tp->trap_expected || displaced) insert_breakpoints();
+
+  if (!non_stop && !ptid_equal(target_last_wait_ptid, inferior_ptid) &&
+      !ptid_equal(target_last_wait_ptid, null_ptid) &&
+      !ptid_equal(target_last_wait_ptid, minus_one_ptid)) {
+    if (thread_info *last = find_thread_ptid(target_last_wait_ptid)) {
+      tp->stop_signal = last->stop_signal;
+      last->stop_signal = TARGET_SIGNAL_0;
+    }
+  }
   if (sig != TARGET_SIGNAL_DEFAULT) {
     tp->stop_signal = sig;
   } else if (!signal_pass_state(tp->stop_signal)) {
@@ -602,9 +793,13 @@ void proceed(CORE_ADDR addr, target_signal sig, int step) {
 void init_wait_for_inferior() {
   breakpoint_init_inferior(inf_starting);
   clear_proceed_status();
+  stepping_past_singlestep_breakpoint = false;
+  deferred_step_ptid = null_ptid;
   target_last_wait_ptid = minus_one_ptid;
   previous_inferior_ptid = null_ptid;
   waiton_ptid = minus_one_ptid;
+  displaced_step_clear();
+  displaced_step_forget_queue();
   clear_inline_frame_state(minus_one_ptid);
 }
 
@@ -976,6 +1171,41 @@ void print_stop_reason(stop_print_reason reason, int info) {
   }
 }
 
+namespace {
+
+/// The signal information of the current thread, read and written through the target.
+class siginfo_location : public lval_funcs {
+public:
+  void read(value *into) override {
+    const mutable_byte_span contents = value_contents_all_raw(into);
+    const LONGEST length = static_cast<LONGEST>(check_typedef(value_type(into))->length);
+    if (target_read(&current_target, TARGET_OBJECT_SIGNAL_INFO, nullptr, contents.data(),
+                    static_cast<ULONGEST>(into->offset), length) != length) {
+      error(_("Unable to read siginfo"));
+    }
+  }
+  void write(value *to, value *from) override {
+    const byte_span contents = value_contents(from);
+    const LONGEST length = static_cast<LONGEST>(check_typedef(value_type(from))->length);
+    if (target_write(&current_target, TARGET_OBJECT_SIGNAL_INFO, nullptr, contents.data(),
+                     static_cast<ULONGEST>(to->offset), length) != length) {
+      error(_("Unable to write siginfo"));
+    }
+  }
+};
+
+/// `$_siginfo`: of the architecture's type when a thread has a stack, else void.
+value *siginfo_make_value(zoxarch *arch) {
+  if (target_has_stack() && !ptid_equal(inferior_ptid, null_ptid) &&
+      zoxarch_get_siginfo_type_p(arch)) {
+    return allocate_computed_value(zoxarch_get_siginfo_type(arch),
+                                   std::make_shared<siginfo_location>());
+  }
+  return allocate_value(builtin_type(arch)->bt_void);
+}
+
+}  // namespace
+
 void _initialize_infrun() {
   initialize_signal_tables();
   stop_command = add_cmd("stop", class_obscure, stop_hook_command,
@@ -989,5 +1219,6 @@ void _initialize_infrun() {
                             .help_doc = _("When non-zero, inferior specific debugging is enabled."),
                             .shown_as = _("Inferior debugging is %s.\n")});
   register_infrun_settings();
+  create_internalvar_type_lazy("_siginfo", siginfo_make_value);
   (void)stop_print_frame;
 }

@@ -38,6 +38,8 @@ void finish_step(event_context &ecs);
 void insert_step_resume_breakpoint_at_address(zoxarch *arch, CORE_ADDR address);
 void insert_step_resume_breakpoint_at_caller(frame_info *next_frame);
 void insert_step_resume_breakpoint_at_frame(frame_info *frame);
+/// Where a longjmp lands, in place of the thread's step-resume breakpoint.
+void insert_longjmp_resume_breakpoint(zoxarch *arch, CORE_ADDR pc);
 
 /// Whether the stepping thread has finished its step, once nothing else has decided to stop.
 void process_stepping(event_context &ecs);

@@ -42,24 +42,44 @@ void exec_reverse_once(const char *forward, std::string_view args, bool from_tty
   execute_command(command, from_tty);
 }
 
-void reverse_step(std::string_view args, bool from_tty) {
-  exec_reverse_once("step", args, from_tty);
-}
-void reverse_next(std::string_view args, bool from_tty) {
-  exec_reverse_once("next", args, from_tty);
-}
-void reverse_stepi(std::string_view args, bool from_tty) {
-  exec_reverse_once("stepi", args, from_tty);
-}
-void reverse_nexti(std::string_view args, bool from_tty) {
-  exec_reverse_once("nexti", args, from_tty);
-}
-void reverse_continue(std::string_view args, bool from_tty) {
-  exec_reverse_once("continue", args, from_tty);
-}
-void reverse_finish(std::string_view args, bool from_tty) {
-  exec_reverse_once("finish", args, from_tty);
-}
+/// A reverse command: the forward command it runs, its help, and its short alias.
+struct reverse_command {
+  const char *name;
+  const char *forward;
+  const char *doc;
+  const char *alias;
+  alias_kind alias_listing;
+};
+
+constexpr reverse_command reverse_commands[] = {
+    {"reverse-step", "step",
+     N_("Step program backward until it reaches the beginning of another source line.\n"
+        "Argument N means do this N times (or till program stops for another reason)."),
+     "rs", alias_kind::abbreviation},
+    {"reverse-next", "next",
+     N_("Step program backward, proceeding through subroutine calls.\n"
+        "Like the \"reverse-step\" command as long as subroutine calls do not happen;\n"
+        "when they do, the call is treated as one instruction.\n"
+        "Argument N means do this N times (or till program stops for another reason)."),
+     "rn", alias_kind::abbreviation},
+    {"reverse-stepi", "stepi",
+     N_("Step backward exactly one instruction.\n"
+        "Argument N means do this N times (or till program stops for another reason)."),
+     "rsi", alias_kind::listed},
+    {"reverse-nexti", "nexti",
+     N_("Step backward one instruction, but proceed through called subroutines.\n"
+        "Argument N means do this N times (or till program stops for another reason)."),
+     "rni", alias_kind::listed},
+    {"reverse-continue", "continue",
+     N_("Continue program being debugged but run it in reverse.\n"
+        "If proceeding from breakpoint, a number N may be used as an argument,\n"
+        "which means to set the ignore count of that breakpoint to N - 1 (so that\n"
+        "the breakpoint won't break until the Nth time it is reached)."),
+     "rc", alias_kind::listed},
+    {"reverse-finish", "finish",
+     N_("Execute backward until just before selected stack frame is called."), nullptr,
+     alias_kind::listed},
+};
 
 void save_bookmark_command(std::string_view args, bool from_tty) {
   std::optional<std::string> opaque = current_target.to_get_bookmark(args, from_tty);
@@ -139,32 +159,17 @@ void bookmarks_info(std::string_view, bool) {
 }  // namespace
 
 void _initialize_reverse() {
-  add_com("reverse-step", class_running, reverse_step,
-          _("Step program backward until it reaches the beginning of another source line.\n"
-            "Argument N means do this N times (or till program stops for another reason)."));
-  add_com_alias("rs", "reverse-step", class_aliases, alias_kind::abbreviation);
-  add_com("reverse-next", class_running, reverse_next,
-          _("Step program backward, proceeding through subroutine calls.\n"
-            "Like the \"reverse-step\" command as long as subroutine calls do not happen;\n"
-            "when they do, the call is treated as one instruction.\n"
-            "Argument N means do this N times (or till program stops for another reason)."));
-  add_com_alias("rn", "reverse-next", class_aliases, alias_kind::abbreviation);
-  add_com("reverse-stepi", class_running, reverse_stepi,
-          _("Step backward exactly one instruction.\n"
-            "Argument N means do this N times (or till program stops for another reason)."));
-  add_com_alias("rsi", "reverse-stepi", class_aliases, alias_kind::listed);
-  add_com("reverse-nexti", class_running, reverse_nexti,
-          _("Step backward one instruction, but proceed through called subroutines.\n"
-            "Argument N means do this N times (or till program stops for another reason)."));
-  add_com_alias("rni", "reverse-nexti", class_aliases, alias_kind::listed);
-  add_com("reverse-continue", class_running, reverse_continue,
-          _("Continue program being debugged but run it in reverse.\n"
-            "If proceeding from breakpoint, a number N may be used as an argument,\n"
-            "which means to set the ignore count of that breakpoint to N - 1 (so that\n"
-            "the breakpoint won't break until the Nth time it is reached)."));
-  add_com_alias("rc", "reverse-continue", class_aliases, alias_kind::listed);
-  add_com("reverse-finish", class_running, reverse_finish,
-          _("Execute backward until just before selected stack frame is called."));
+  for (const reverse_command &command : reverse_commands) {
+    const char *forward = command.forward;
+    add_com(
+        command.name, class_running,
+        [forward](std::string_view args, bool from_tty) {
+          exec_reverse_once(forward, args, from_tty);
+        },
+        _(command.doc));
+    if (command.alias)
+      add_com_alias(command.alias, command.name, class_aliases, command.alias_listing);
+  }
 
   add_com("bookmark", class_bookmarks, save_bookmark_command,
           _("Set a bookmark in the program's execution history.\n"

@@ -77,33 +77,7 @@ bool thread_alive(thread_info *thread) {
   return thread->state_ != THREAD_EXITED && target_thread_alive(thread->id);
 }
 
-void info_threads_command(std::string_view, bool) {
-  target_find_new_threads();
-  const ptid current = inferior_ptid;
-  scoped_restore_current_thread restore;
-  for (thread_info *thread = thread_list; thread; thread = thread->next) {
-    if (thread->state_ == THREAD_EXITED) continue;
-    ui_out_text(uiout, thread->id == current ? "* " : "  ");
-    ui_out_field_int(uiout, "id", thread->num);
-    ui_out_text(uiout, " ");
-    ui_out_field_string(uiout, "target-id", target_pid_to_str(thread->id));
-    if (const char *extra = current_target.to_extra_thread_info(thread)) {
-      ui_out_text(uiout, " (");
-      ui_out_field_string(uiout, "details", extra);
-      ui_out_text(uiout, ")");
-    }
-    ui_out_text(uiout, "  ");
-    if (thread->state_ == THREAD_RUNNING) {
-      ui_out_text(uiout, "(running)\n");
-    } else {
-      switch_to_thread(thread->id);
-      print_stack_frame(get_selected_frame(nullptr), 0, LOCATION);
-    }
-  }
-  if (current == null_ptid && thread_list) {
-    ui_out_message(uiout, 0, "\nNo selected thread.  See `help thread'.\n");
-  }
-}
+void info_threads_command(std::string_view, bool) { print_thread_info(uiout, -1, -1); }
 
 void thread_command(std::string_view args, bool) {
   if (args.empty()) {
@@ -179,7 +153,7 @@ void thread_apply_command(std::string_view args, bool from_tty) {
       ++digits;
     }
     if (digits == 0) error(_("Error parsing %s"), c_str(list));
-    const int value = std::stoi(std::string(list.substr(0, digits)));
+    const int value = leading_int(list.substr(0, digits));
     list = skip_blanks(list.substr(digits));
     return value;
   };
@@ -421,6 +395,25 @@ scoped_restore_current_thread::scoped_restore_current_thread()
   }
 }
 
+void scoped_restore_current_thread::restore_selected_frame() const {
+  int count = selected_level_;
+  frame_info *frame = find_relative_frame(get_current_frame(), &count);
+  if (count == 0 && frame && frame_id_eq(get_frame_id(frame), selected_frame_)) {
+    select_frame(frame);
+    return;
+  }
+  if (frame_info *found = frame_find_by_id(selected_frame_)) {
+    select_frame(found);
+    return;
+  }
+  select_frame(get_current_frame());
+  if (selected_level_ != 0 && !ui_out_is_mi_like_p(uiout)) {
+    warning(_("Couldn't restore frame #%d in current thread, at reparsed frame #0\n"),
+            selected_level_);
+    print_stack_frame(get_selected_frame(nullptr), 1, SRC_LINE);
+  }
+}
+
 scoped_restore_current_thread::~scoped_restore_current_thread() {
   try {
     thread_info *thread = find_thread_ptid(saved_ptid_);
@@ -432,12 +425,88 @@ scoped_restore_current_thread::~scoped_restore_current_thread() {
       set_current_inferior(saved_inferior_);
     }
     set_current_program_space(saved_pspace_);
-    if (selected_level_ >= 0 && is_stopped(inferior_ptid) && has_stack_frames()) {
-      if (frame_info *frame = frame_find_by_id(selected_frame_)) select_frame(frame);
+    if (selected_level_ >= 0 && inferior_ptid != null_ptid && is_stopped(inferior_ptid) &&
+        target_has_registers() && target_has_stack() && target_has_memory()) {
+      restore_selected_frame();
     }
   } catch (const exception_record &) {
     // Nothing better can be done while unwinding.
   }
+}
+
+void print_thread_info(ui_out *out, int requested_thread, int pid) {
+  update_thread_list();
+  const ptid current = inferior_ptid;
+  int current_thread = -1;
+  bool current_exited = false;
+  {
+    scoped_restore_current_thread restore;
+    list_scope threads(out, "threads");
+    for (thread_info *thread = thread_list; thread; thread = thread->next) {
+      if (requested_thread != -1 && thread->num != requested_thread) continue;
+      if (pid != -1 && thread->id.pid != pid) {
+        if (requested_thread != -1) error(_("Requested thread not found in requested process"));
+        continue;
+      }
+      if (ptid_equal(thread->id, current)) {
+        current_thread = thread->num;
+        current_exited = thread->state_ == THREAD_EXITED;
+      }
+      if (thread->state_ == THREAD_EXITED) continue;
+      tuple_scope row(out, {});
+      ui_out_text(out, ptid_equal(thread->id, current) ? "* " : "  ");
+      ui_out_field_int(out, "id", thread->num);
+      ui_out_text(out, " ");
+      ui_out_field_string(out, "target-id", target_pid_to_str(thread->id));
+      if (const char *extra = current_target.to_extra_thread_info(thread)) {
+        ui_out_text(out, " (");
+        ui_out_field_string(out, "details", extra);
+        ui_out_text(out, ")");
+      }
+      ui_out_text(out, "  ");
+      if (thread->state_ == THREAD_RUNNING) {
+        ui_out_text(out, "(running)\n");
+      } else {
+        switch_to_thread(thread->id);
+        print_stack_frame(get_selected_frame(nullptr), ui_out_is_mi_like_p(out) ? 1 : 0, LOCATION);
+      }
+      if (ui_out_is_mi_like_p(out)) {
+        ui_out_field_string(out, "state", thread->state_ == THREAD_RUNNING ? "running" : "stopped");
+        const int core = target_core_of_thread(thread->id);
+        if (core != -1) ui_out_field_int(out, "core", core);
+      }
+    }
+  }
+  if (requested_thread != -1 || pid != -1) return;
+  if (current_thread != -1) {
+    if (ui_out_is_mi_like_p(out)) ui_out_field_int(out, "current-thread-id", current_thread);
+    if (current_exited) {
+      ui_out_message(out, 0,
+                     "\nThe current thread <Thread ID %d> has terminated.  See `help thread'.\n",
+                     current_thread);
+    }
+  } else if (thread_list && ptid_equal(current, null_ptid)) {
+    ui_out_message(out, 0, "\nNo selected thread.  See `help thread'.\n");
+  } else {
+    zox_assert(!thread_list || ptid_equal(inferior_ptid, null_ptid));
+  }
+}
+
+void print_thread_ids(ui_out *out) {
+  update_thread_list();
+  int current_thread = -1;
+  int count = 0;
+  {
+    tuple_scope ids(out, "thread-ids");
+    for (thread_info *thread = thread_list; thread; thread = thread->next) {
+      if (thread->state_ == THREAD_EXITED) continue;
+      if (ptid_equal(thread->id, inferior_ptid)) current_thread = thread->num;
+      ++count;
+      ui_out_field_int(out, "thread-id", thread->num);
+    }
+  }
+  if (current_thread != -1) ui_out_field_int(out, "current-thread-id", current_thread);
+  ui_out_field_int(out, "number-of-threads", count);
 }
 
 void _initialize_thread() {

@@ -94,6 +94,11 @@ void finish_thread_state(ptid which);
 void mark_thread_exited(ptid id);
 void prune_threads();
 void update_thread_list();
+/// The thread table of "info threads"; the machine interface asks for one thread or process
+/// (-1 meaning any).
+void print_thread_info(ui_out *out, int requested_thread, int pid);
+/// The machine interface's list of thread numbers, with the current one and the count.
+void print_thread_ids(ui_out *out);
 
 /// Restores the current thread and selected frame when it goes out of scope.
 class scoped_restore_current_thread {
@@ -104,6 +109,9 @@ public:
   scoped_restore_current_thread &operator=(const scoped_restore_current_thread &) = delete;
 
 private:
+  /// By level, else by id; else the innermost frame, with a warning.
+  void restore_selected_frame() const;
+
   ptid saved_ptid_;
   frame_id selected_frame_;
   int selected_level_ = -1;

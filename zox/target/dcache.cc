@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "zox/arch/zoxarch.h"
+#include "zox/base/scanning.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/settings.h"
 #include "zox/output/printing.h"
@@ -30,7 +31,7 @@ void dcache_info(std::string_view args, bool) {
       printf_filtered(_("Usage: info dcache [linenumber]\n"));
       return;
     }
-    const unsigned long wanted = std::stoul(std::string(args));
+    const auto wanted = static_cast<unsigned long>(leading_int(args));
     if (wanted >= cache.lines().size()) {
       printf_filtered(_("No such cache line exists.\n"));
       return;

@@ -152,21 +152,30 @@ void find_command(std::string_view argument, bool) {
     return;
   }
 
-  CORE_ADDR start = request.start;
-  ULONGEST remaining = request.length;
   int found_count = 0;
   CORE_ADDR last_found = 0;
-  while (remaining >= request.pattern.size() &&
-         (request.max_count < 0 || found_count < request.max_count)) {
-    CORE_ADDR found = 0;
-    if (target_search_memory(start, remaining, request.pattern, &found) <= 0) break;
+  auto report = [&](CORE_ADDR found) {
     print_address(arch, found, zox_stdout);
     printf_filtered("\n");
     ++found_count;
     last_found = found;
-    const ULONGEST consumed = found - start + 1;
-    remaining = remaining > consumed ? remaining - consumed : 0;
-    start = found + 1;
+    return request.max_count < 0 || found_count < request.max_count;
+  };
+  if (!target_searches_memory()) {
+    // Searching here, each chunk is read once for all the matches in it.
+    simple_search_memory_all(target_stack, request.start, request.length, request.pattern, report);
+  } else {
+    CORE_ADDR start = request.start;
+    ULONGEST remaining = request.length;
+    while (remaining >= request.pattern.size()) {
+      CORE_ADDR found = 0;
+      if (target_search_memory(start, remaining, request.pattern, &found) <= 0) break;
+      const bool more = report(found);
+      const ULONGEST consumed = found - start + 1;
+      remaining = remaining > consumed ? remaining - consumed : 0;
+      start = found + 1;
+      if (!more) break;
+    }
   }
 
   set_internalvar_integer(lookup_internalvar("numfound"), found_count);

@@ -414,6 +414,50 @@ int simple_search_memory(target_ops *layer, CORE_ADDR start, ULONGEST length,
   return 0;
 }
 
+bool target_searches_memory() {
+  for (target_ops *layer = target_stack; layer; layer = layer->beneath) {
+    if (layer->to_search_memory) return true;
+  }
+  return false;
+}
+
+int simple_search_memory_all(target_ops *layer, CORE_ADDR start, ULONGEST length,
+                             std::span<const zox_byte> pattern,
+                             function_ref<bool(CORE_ADDR)> on_match) {
+  if (pattern.empty() || length < pattern.size()) return 0;
+  const ULONGEST keep = pattern.size() - 1;
+  std::vector<zox_byte> buffer;
+  CORE_ADDR base = start;
+  ULONGEST remaining = length;
+  ULONGEST have = 0;
+  for (;;) {
+    const ULONGEST want = std::min<ULONGEST>(search_chunk_size + keep, remaining);
+    buffer.resize(want);
+    if (want > have) {
+      const LONGEST more = static_cast<LONGEST>(want - have);
+      if (target_read(layer, TARGET_OBJECT_MEMORY, nullptr, buffer.data() + have, base + have,
+                      more) != more) {
+        warning(_("Unable to access target memory at %s, halting search."),
+                hex_string(base + have));
+        return -1;
+      }
+    }
+    const bool last = want == remaining;
+    const ULONGEST starts = last ? want - pattern.size() + 1 : search_chunk_size;
+    for (auto from = buffer.begin();;) {
+      auto hit = std::search(from, buffer.end(), pattern.begin(), pattern.end());
+      if (hit == buffer.end() || static_cast<ULONGEST>(hit - buffer.begin()) >= starts) break;
+      if (!on_match(base + (hit - buffer.begin()))) return 1;
+      from = hit + 1;
+    }
+    if (last) return 0;
+    std::copy(buffer.begin() + search_chunk_size, buffer.end(), buffer.begin());
+    have = want - search_chunk_size;
+    base += search_chunk_size;
+    remaining -= search_chunk_size;
+  }
+}
+
 int memory_insert_breakpoint(zoxarch *arch, bp_placement *placement) {
   return default_memory_insert_breakpoint(arch, placement);
 }

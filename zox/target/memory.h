@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "pallum/bytes.h"
+#include "pallum/function_ref.h"
 #include "zox/target/target.h"
 
 /// What is needed to plant and lift one breakpoint instruction; embedded in each breakpoint
@@ -78,6 +79,14 @@ int target_search_memory(CORE_ADDR start, ULONGEST length, std::span<const zox_b
                          CORE_ADDR *found);
 int simple_search_memory(target_ops *layer, CORE_ADDR start, ULONGEST length,
                          std::span<const zox_byte> pattern, CORE_ADDR *found);
+/// Whether some layer searches memory itself.
+bool target_searches_memory();
+/// Every match in ascending order, overlapping ones included, reading each byte once;
+/// `on_match` answers whether to go on. 0 at the end, 1 when stopped, -1 when memory could not
+/// be read.
+int simple_search_memory_all(target_ops *layer, CORE_ADDR start, ULONGEST length,
+                             std::span<const zox_byte> pattern,
+                             function_ref<bool(CORE_ADDR)> on_match);
 
 // The stack's default for planting a software breakpoint: the architecture's method, whose own
 // default is the `default_` pair.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "zox/base/scanning.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/pending.h"
 #include "zox/cli/settings.h"
@@ -134,7 +135,7 @@ void for_numbered_regions(std::string_view args, Operation operation) {
     if (end == 0 || (end < rest.size() && rest[end] != ' ' && rest[end] != '\t')) {
       error(_("Arguments must be memory region numbers."));
     }
-    const int number = std::stoi(std::string(rest.substr(0, end)));
+    const int number = leading_int(rest.substr(0, end));
     rest.remove_prefix(end);
     std::vector<mem_region> &list = regions_in_force();
     auto found = std::find_if(list.begin(), list.end(),

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "pallum/text.h"
+#include "zox/base/options.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/pending.h"
 #include "zox/output/printing.h"
@@ -146,6 +148,28 @@ void handle_command(std::string_view args, bool from_tty) {
   }
 }
 
+/// "z SIGNAL FLAG": a flag that toggles one of the signal's actions, then "handle" with it.
+void xdb_handle_command(std::string_view args, bool from_tty) {
+  if (args.empty()) error_no_arg("xdb command");
+  const std::vector<std::string> words = zox_buildargv(args);
+  if (words.size() < 2) return;
+  const target_signal sig = target_signal_from_name(words[0].c_str());
+  const char *action = nullptr;
+  if (words[1] == "Q") {
+    action = "noprint";
+  } else if (words[1] == "s") {
+    action = signal_stop_state(sig) ? "nostop" : "stop";
+  } else if (words[1] == "i") {
+    action = signal_pass_state(sig) ? "nopass" : "pass";
+  } else if (words[1] == "r") {
+    action = signal_print_state(sig) ? "noprint" : "print";
+  } else {
+    printf_filtered(_("Invalid signal handling flag.\n"));
+    return;
+  }
+  handle_command(string_printf("%s %s", words[0].c_str(), action), from_tty);
+}
+
 void signals_info(std::string_view args, bool) {
   print_signal_header();
   if (!args.empty()) {
@@ -250,23 +274,36 @@ void initialize_signal_tables() {
     signal_print[sig] = signals[sig].print;
     signal_program[sig] = signals[sig].pass;
   }
+  const char *handle_help_start =
+      _("Specify how to handle a signal.\n"
+        "Args are signals and actions to apply to those signals.\n"
+        "Symbolic signals (e.g. SIGSEGV) are recommended but numeric signals\n"
+        "from 1-15 are allowed for compatibility with old versions of ZOX.\n"
+        "Numeric ranges may be specified with the form LOW-HIGH (e.g. 1-5).\n"
+        "The special arg \"all\" is recognized to mean all signals except those\n"
+        "used by the debugger, typically SIGTRAP and SIGINT.\n");
+  const char *handle_help_end =
+      _("Stop means reenter debugger if this signal happens (implies print).\n"
+        "Print means print a message if this signal happens.\n"
+        "Pass means let program see this signal; otherwise program doesn't know.\n"
+        "Ignore is a synonym for nopass and noignore is a synonym for pass.\n"
+        "Pass and Stop may be combined.");
   add_com("handle", class_running, handle_command,
-          _("Specify how to handle a signal.\n"
-            "Args are signals and actions to apply to those signals.\n"
-            "Symbolic signals (e.g. SIGSEGV) are recommended but numeric signals\n"
-            "from 1-15 are allowed for compatibility with old versions of ZOX.\n"
-            "Numeric ranges may be specified with the form LOW-HIGH (e.g. 1-5).\n"
-            "The special arg \"all\" is recognized to mean all signals except those\n"
-            "used by the debugger, typically SIGTRAP and SIGINT.\n"
-            "Recognized actions include \"stop\", \"nostop\", \"print\", \"noprint\",\n"
-            "\"pass\", \"nopass\", \"ignore\", or \"noignore\".\n"
-            "Stop means reenter debugger if this signal happens (implies print).\n"
-            "Print means print a message if this signal happens.\n"
-            "Pass means let program see this signal; otherwise program doesn't know.\n"
-            "Ignore is a synonym for nopass and noignore is a synonym for pass.\n"
-            "Pass and Stop may be combined."));
-  add_info("signals", signals_info,
-           _("What debugger does when program gets various signals.\n"
-             "Specify a signal as argument to print info on that signal only."));
+          std::string(handle_help_start) +
+              _("Recognized actions include \"stop\", \"nostop\", \"print\", \"noprint\",\n"
+                "\"pass\", \"nopass\", \"ignore\", or \"noignore\".\n") +
+              handle_help_end);
+  const char *signals_help = _("What debugger does when program gets various signals.\n"
+                               "Specify a signal as argument to print info on that signal only.");
+  add_info("signals", signals_info, signals_help);
   add_info_alias("handle", "signals", alias_kind::listed);
+  if (xdb_commands) {
+    add_com("lz", class_status, signals_info, signals_help);
+    add_com("z", class_running, xdb_handle_command,
+            std::string(handle_help_start) +
+                _("Recognized actions include \"s\" (toggles between stop and nostop), \n"
+                  "\"r\" (toggles between print and noprint), \"i\" (toggles between pass and "
+                  "nopass), \"Q\" (noprint)\n") +
+                handle_help_end);
+  }
 }

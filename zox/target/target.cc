@@ -754,6 +754,13 @@ int target_can_async_p() {
 int target_is_async_p() {
   return current_target.to_is_async_p ? current_target.to_is_async_p() : 0;
 }
+bool target_supports_multi_process() {
+  for (target_ops *layer = target_stack; layer; layer = layer->beneath) {
+    if (layer->to_supports_multi_process) return layer->to_supports_multi_process() != 0;
+  }
+  return false;
+}
+
 bool target_can_execute_reverse() { return current_target.to_can_execute_reverse(); }
 
 namespace {

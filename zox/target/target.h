@@ -264,6 +264,7 @@ int target_core_of_thread(ptid which);
 address_space *target_thread_address_space(ptid which);
 zoxarch *target_thread_architecture(ptid which);
 int target_supports_non_stop();
+bool target_supports_multi_process();
 target_section_table *target_get_section_table(target_ops *layer);
 const target_desc *target_read_description(target_ops *layer);
 void target_flash_erase(ULONGEST address, LONGEST length);

@@ -9,6 +9,7 @@
 #include "zox/output/annotations.h"
 #include "zox/output/printing.h"
 #include "zox/value/printing.h"
+#include "zox/base/scanning.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ void for_each_number(std::string_view args, Visit visit) {
     while (end < args.size() && args[end] >= '0' && args[end] <= '9') ++end;
     if (end == 0 || (end < args.size() && args[end] != ' ' && args[end] != '\t'))
       error(_("Arguments must be display numbers."));
-    visit(std::stoi(std::string(args.substr(0, end))));
+    visit(leading_int(args.substr(0, end)));
     args = args.substr(end);
     while (!args.empty() && (args.front() == ' ' || args.front() == '\t')) args.remove_prefix(1);
   }

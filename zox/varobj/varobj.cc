@@ -65,6 +65,7 @@ LONGEST array_low_bound(type *array) {
 
 int c_number_of_children(varobj *var) {
   type *of = get_value_type(var);
+  if (!of) return 0;
   adjust_value_for_child_access(nullptr, &of);
   switch (of->code()) {
   case TYPE_CODE_ARRAY: {
@@ -109,6 +110,7 @@ struct child_description {
 void c_describe_child(varobj *parent, int index, const child_description &want) {
   value *contents = parent->value.get();
   type *of = get_value_type(parent);
+  if (!of) return;
   const bool through_pointer = adjust_value_for_child_access(&contents, &of);
   auto parent_path = [&] { return varobj_get_path_expr(parent).value_or(""); };
 
@@ -247,6 +249,7 @@ member_access_kind access_named(std::string_view name) {
 int cplus_number_of_children(varobj *var) {
   const bool fake = cplus_fake_child(var);
   type *of = get_value_type(fake ? var->parent : var);
+  if (!of) return 0;
   adjust_value_for_child_access(nullptr, &of);
   if (!of->is_struct_or_union()) return fake ? 0 : c_number_of_children(var);
   const std::array<int, 3> counts = cplus_class_num_children(of);
@@ -260,6 +263,7 @@ void cplus_describe_child(varobj *parent, int index, const child_description &wa
   varobj *holder = fake ? parent->parent : parent;
   value *contents = holder->value.get();
   type *of = get_value_type(holder);
+  if (!of) return;
   const bool through_pointer = adjust_value_for_child_access(&contents, &of);
   if (!of->is_struct_or_union()) return c_describe_child(parent, index, want);
   auto holder_path = [&] { return varobj_get_path_expr(holder).value_or(""); };

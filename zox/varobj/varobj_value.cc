@@ -142,7 +142,7 @@ bool install_new_value(varobj *var, value *contents, bool initial) {
   install_default_visualizer(var);
   if (var->pretty_printer) {
     print_value = value_get_print_value(var->value.get(), var->format, var);
-    if (!initial && (!var->print_value || var->print_value != print_value)) changed = true;
+    if (var->print_value != print_value) changed = true;
   }
   var->print_value = std::move(print_value);
   if (var->value && !value_type(var->value.get()))

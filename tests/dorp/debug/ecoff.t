@@ -50,11 +50,16 @@ each instruction when the source brings none.
   external f file 0 value 0x20 st 0 sc 0
 
 The jr keeps its nop, since moving the addiu would put the load of $31 right before it. The
-tables survive a link, and the 64-bit records of n64 read back as well.
+tables survive a link, the debugger finds lines and functions in them, and the 64-bit records
+of n64 read back as well.
 
   $ jov -m elf32btsmip -e main -o prog m.o
   $ kodrim -dl prog | grep -c '^m.s:'
   7
+  $ zox -batch -ex 'info line main' -ex 'break f' prog
+  Line 7 of "m.s" starts at address 0x10000090 <main>
+     and ends at 0x10000094 <main+4>.
+  Breakpoint 1 at 0x100000b0: file m.s, line 16.
   $ as -64 -EL -mdebug m.s -o m64.o && kodrim -dl m64.o | grep -c '^m.s:'
   7
 
@@ -222,3 +227,10 @@ A procedure named after a common symbol still ends where it begins.
   $ python3 -m mdebug locals common.o | grep ' x '
     1 x st 6 sc 1 index 0x1 value 0x4
     2 x st 8 sc 1 index 0x1 value 0x0
+
+Sizes and dimensions of any value are divided without trapping.
+
+  $ printf 'x:\n\t.def g;\t.val g;\t.scl 2;\t.dim -1,1;\t.esize -0x8000000000000000;\t.etype 4;\t.endef\n' > sizes.s
+  $ printf '\t.def h;\t.val h;\t.scl 2;\t.dim -1;\t.esize 0x1000000000000000;\t.etype 4;\t.endef\n' >> sizes.s
+  $ as -mdebug sizes.s -o sizes.o && python3 -m mdebug show sizes.o | grep -c '^external'
+  3

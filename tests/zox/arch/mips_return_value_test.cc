@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "quv/core/arch.h"
+#include "tests/support/mips_vector.h"
 #include "zox/arch/mips/mips_tdep.h"
 #include "zox/arch/regcache.h"
 #include "zox/arch/target_integers.h"
@@ -14,27 +15,6 @@
 #include "zox/value/types/type_factory.h"
 
 namespace {
-
-zoxarch *mips_vector(byte_order order) {
-  static bool initialized = [] {
-    _initialize_zoxtypes();
-    _initialize_regcache();
-    _initialize_frame_unwind();
-    _initialize_frame_base();
-    _initialize_dwarf2_frame();
-    _initialize_user_regs();
-    _initialize_reggroup();
-    _initialize_target_descriptions();
-    _initialize_mips_tdep();
-    return true;
-  }();
-  (void)initialized;
-  zoxarch_info info;
-  info.quv_arch_info = &quv_mips_arch;
-  info.byte_order = order;
-  info.osabi = 0;
-  return zoxarch_find_by_info(info);
-}
 
 /// A snapshot whose pseudo registers hold the given values.
 struct registers {

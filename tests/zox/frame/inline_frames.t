@@ -1,6 +1,6 @@
 Stopped in code inlined into another function, the inlined function is a frame of its own, with
 its own arguments, and its caller shows the line of the call. "set backtrace limit" counts the
-inlined frame like any other; "step" leaves the inlined body for its caller.
+inlined frame like any other; "return" refuses it; "step" leaves the inlined body for its caller.
 
   $ cat > inl.c <<'END'
   > volatile int sink;
@@ -18,7 +18,7 @@ inlined frame like any other; "step" leaves the inlined body for its caller.
   $ yrc -g -O1 -T sim.lds inl.c -o inl
   $ zox -nx -batch -ex 'file inl' -ex 'target sim' -ex load -ex 'break 3' -ex run -ex bt \
   >   -ex 'info frame' -ex 'up' -ex 'info frame' -ex 'set backtrace limit 1' -ex 'bt' \
-  >   -ex 'set backtrace limit 0' -ex 'step' -ex 'step' -ex 'bt' 2>&1 \
+  >   -ex 'set backtrace limit 0' -ex 'return 1' -ex 'step' -ex 'step' -ex 'bt' 2>&1 \
   >   | sed -n '/^Breakpoint 1,/,$p' | sed 's/0x807fff[0-9a-f]*/SP/g'
   Breakpoint 1, inner (x=5) at inl.c:3
   3\t  sink = x; (esc)
@@ -40,6 +40,7 @@ inlined frame like any other; "step" leaves the inlined body for its caller.
    Arglist at SP, args: y=4
    Locals at SP, Previous frame's sp is SP
   #0  inner (x=5) at inl.c:3
+  Can not force return from an inlined function.
   4\t  return x * 3; (esc)
   outer (y=4) at inl.c:8
   8\t  sink = r; (esc)

@@ -190,3 +190,18 @@ lines.
   Source language is c.
   Compiled with stabs debugging format.
   Does not include preprocessor macro info.
+
+The assembler's own ECOFF tables (`-mdebug`) give an assembly source its lines, and the linker
+merges them.
+
+  $ printf '\t.text\n\t.globl\tf\n\t.ent\tf\nf:\n\taddu\t$2,$4,$4\n\taddu\t$2,$2,$2\n\tjr\t$31\n\tnop\n\t.end\tf\n' > f.s
+  $ as -n32 -mdebug -o f.o f.s && jov -e f -Ttext 0x80010000 -o f f.o
+  $ zox -nx -batch f -ex 'info line f' -ex 'break f' -ex 'list 6,6' -ex 'info source' 2>&1 |
+  >   grep -v -e '^Current' -e '^Located'
+  Line 5 of "f.s" starts at address 0x80010000 <f> and ends at 0x80010004 <f+4>.
+  Breakpoint 1 at 0x80010004: file f.s, line 6.
+  6\t\taddu\t$2,$2,$2 (esc)
+  Contains 9 lines.
+  Source language is asm.
+  Compiled with ECOFF debugging format.
+  Does not include preprocessor macro info.

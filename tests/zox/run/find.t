@@ -61,3 +61,18 @@ Arguments are checked before anything is searched; an empty range or a count of 
   $1 = 0
   Pattern not found.
   $2 = 0
+
+Memory is read in chunks; a match across the end of a chunk, or at the very end of the range,
+is found all the same.
+
+  $ zox -nx -batch -ex 'file f' -ex 'target sim' -ex load -ex 'break main' -ex run \
+  >   -ex 'set {int}0x80103e7e = 0x12345678' -ex 'set {int}0x80107d01 = 0x12345678' \
+  >   -ex 'set {int}0x8010c000 = 0x12345678' -ex 'find /w 0x80100000, +0xc004, 0x12345678' \
+  >   -ex 'find /w 0x80100000, 0x8010c002, 0x12345678' 2>&1 | grep -E '^(0x|[0-9]+ pattern)'
+  0x80103e7e
+  0x80107d01
+  0x8010c000
+  3 patterns found.
+  0x80103e7e
+  0x80107d01
+  2 patterns found.

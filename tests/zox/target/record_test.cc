@@ -21,6 +21,7 @@
 #include "zox/target/target.h"
 
 #include "tests/zox/lang/started_debugger.h"
+#include "tests/zox/target/made_up_registers.h"
 
 namespace {
 
@@ -28,32 +29,19 @@ constexpr CORE_ADDR memory_base = 0x1000;
 constexpr int counter_register = 2;
 
 struct fake_process {
-  std::array<ULONGEST, 256> registers{};
+  made_up_registers registers{};
   std::array<zox_byte, 64> memory{};
   int steps = 0;
 } machine;
 
 zoxarch *arch() { return target_zoxarch; }
-/// The raw register behind the pc, which MIPS shows as a pseudo register.
-int raw_pc() { return zoxarch_pc_regnum(arch()) % zoxarch_num_regs(arch()); }
 
 void fake_fetch_registers(target_ops *, regcache *cache, int) {
-  for (int i = 0; i < zoxarch_num_regs(arch()); ++i) {
-    std::array<zox_byte, 16> raw{};
-    const int size = register_size(arch(), i);
-    store_unsigned(std::span(raw.data(), size), machine.registers[i], byte_order::big);
-    regcache_raw_supply(cache, i, raw.data());
-  }
+  supply_made_up_registers(cache, machine.registers);
 }
 
 void fake_store_registers(target_ops *, regcache *cache, int regno) {
-  for (int i = 0; i < zoxarch_num_regs(arch()); ++i) {
-    if (regno >= 0 && i != regno) continue;
-    std::array<zox_byte, 16> raw{};
-    const int size = register_size(arch(), i);
-    regcache_raw_collect(cache, i, raw.data());
-    machine.registers[i] = load_unsigned(std::span(raw.data(), size), byte_order::big);
-  }
+  collect_made_up_registers(cache, regno, machine.registers);
 }
 
 LONGEST fake_xfer_partial(target_ops *, target_object object, const char *, zox_byte *readbuf,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 
 #include "formats/stab.h"
 #include "zox/arch/zoxarch.h"
@@ -59,6 +60,8 @@ struct expansion {
   std::vector<parse_context> stack{parse_context{}};
   bool found_ecoff_debugging_info = false;
   int n_undef_vars = 0, n_undef_procs = 0, n_undef_labels = 0, n_undef_symbols = 0;
+  /// What each procedure's descriptor fills in, by the procedure's symbol.
+  std::unordered_map<symbol *, ecoff_proc_extra_info *> extra_info;
 
   parse_context &top() { return stack.back(); }
   /// The list of the innermost block: a procedure's or block's, else the file's.
@@ -252,6 +255,7 @@ void expansion::end_context(const ecoff_sym &sym) {
     finish_block(c.function, &local_symbols, block->old_blocks, block->start_addr,
                  block->start_addr + sym.value, file);
     local_symbols = block->locals;
+    extra_info[c.function] = extra;
   } else if (c.kind == stBlock && c.block) {
     context_stack *block = pop_context();
     finish_block(nullptr, &local_symbols, block->old_blocks, block->start_addr,
@@ -465,6 +469,10 @@ void parse_procedure(expansion &x, const ecoff_pdr &pdr) {
   if (!function) {
     complaint(&symfile_complaints, _("PDR for %s, but no symbol"), c_str(name));
     return;
+  }
+  if (auto found = x.extra_info.find(function); found != x.extra_info.end()) {
+    found->second->pdr = pdr;
+    found->second->pdr.adr = function->ginfo.value.block->start;
   }
   if (!x.found_ecoff_debugging_info && function->type &&
       function->type->target_type()->code() == TYPE_CODE_VOID)
