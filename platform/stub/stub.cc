@@ -1,6 +1,7 @@
 // The stub's side of the protocol: framing, and the requests it answers.
 
 #include "platform/stub/stub.h"
+#include "pallum/digest.h"
 
 #include <netinet/in.h>
 #include <poll.h>
@@ -329,6 +330,34 @@ int signal_of(std::string_view args, size_t &pos) {
   return value;
 }
 
+/// "qCRC:ADDR,LENGTH": the CRC of that much memory, as the debugger computes it of its file.
+std::string memory_crc(session &s, std::string_view args) {
+  const size_t comma = args.find(',');
+  if (comma == std::string_view::npos || comma == 0 || comma > 16) return "E01";
+  uint32_t address = 0;
+  uint64_t length = 0;
+  size_t pos;
+  for (pos = 0; pos < comma && hex_p(args[pos]); ++pos) {
+    address = (address << 4) | hex_value(args[pos]);
+  }
+  if (pos != comma || pos + 1 >= args.size()) return "E01";
+  for (pos = comma + 1; pos < args.size() && hex_p(args[pos]); ++pos) {
+    length = (length << 4) | hex_value(args[pos]);
+  }
+  if (pos != args.size() || args.size() - comma > 17) return "E01";
+  uint32_t crc = 0xffffffff;
+  std::vector<uint8_t> chunk;
+  for (uint64_t done = 0; done < length;) {
+    chunk.resize(static_cast<size_t>(std::min<uint64_t>(length - done, 4096)));
+    if (sim_read(s.sd, static_cast<uint32_t>(address + done), chunk) != chunk.size()) return "E03";
+    crc = crc32_msb_update(crc, chunk);
+    done += chunk.size();
+  }
+  char text[16];
+  std::snprintf(text, sizeof text, "C%x", crc);
+  return text;
+}
+
 /// Starts the program afresh, as "vRun" asks.
 std::string restart(session &s) {
   s.host->quiet = true;
@@ -410,6 +439,7 @@ std::optional<std::string> answer(session &s, std::string_view body) {
     if (body == "qfThreadInfo") return !s.vcont ? "" : s.running_program ? "m1" : "l";
     if (body == "qsThreadInfo") return s.vcont ? "l" : "";
     if (body == "qAttached") return "0";
+    if (body.starts_with("qCRC:")) return memory_crc(s, body.substr(5));
     return "";
   default: return "";
   }

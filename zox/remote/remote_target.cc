@@ -23,8 +23,8 @@
 #include "zox/remote/packet.h"
 #include "zox/remote/packet_config.h"
 #include "zox/remote/remote_threads.h"
-#include "zox/remote/stop_reply.h"
 #include "zox/remote/remote_trace.h"
+#include "zox/remote/stop_reply.h"
 #include "zox/run/inferior.h"
 #include "zox/run/infrun.h"
 #include "zox/run/progspace.h"
@@ -912,6 +912,7 @@ void _initialize_remote() {
   extended_remote_ops.to_kill = extended_remote_kill;
   add_target(&extended_remote_ops);
   initialize_packet_configs();
+  initialize_compare_sections();
   add_cmd("packet", class_maintenance, packet_command,
           _("Send an arbitrary packet to a remote target.\n   maintenance packet TEXT\nIf ZOX is "
             "talking to an inferior via the ZOX serial protocol, then\nthis command sends the "

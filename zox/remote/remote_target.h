@@ -11,3 +11,5 @@
 #include <string_view>
 
 void _initialize_remote();
+/// The command "compare-sections".
+void initialize_compare_sections();

@@ -55,8 +55,8 @@ void remote_get_noisy_reply(std::string &buf) {
     }
     if (buf[0] == 'O' && buf != "OK" && !buf.starts_with("OK")) {
       std::string text(buf.size() / 2, '\0');
-      text.resize(hex2bin(std::string_view(buf).substr(1), reinterpret_cast<unsigned char *>(text.data()),
-                          text.size()));
+      text.resize(hex2bin(std::string_view(buf).substr(1),
+                          reinterpret_cast<unsigned char *>(text.data()), text.size()));
       fputs_unfiltered(text.c_str(), zox_stdtarg);
       continue;
     }
@@ -95,8 +95,7 @@ std::string tracepoint_definition(breakpoint *t, const std::string &address, boo
       packet += string_printf(":X%x,", static_cast<unsigned>(condition->length()));
       for (zox_byte b : condition->bytes) packet += string_printf("%02x", b);
     } else {
-      warning(_("Target does not support conditional tracepoints, ignoring tp %d cond"),
-              t->number);
+      warning(_("Target does not support conditional tracepoints, ignoring tp %d cond"), t->number);
     }
   }
   if (more) packet += '-';
@@ -122,8 +121,7 @@ void remote_download_tracepoint(breakpoint *t) {
   for (std::size_t i = 0; i < actions.stepping.size(); ++i) {
     if (quit_flag) quit();
     packet = string_printf("QTDP:-%x:%s:%s%s%s", t->number, address.c_str(), i == 0 ? "S" : "",
-                           actions.stepping[i].c_str(),
-                           i + 1 < actions.stepping.size() ? "-" : "");
+                           actions.stepping[i].c_str(), i + 1 < actions.stepping.size() ? "-" : "");
     exchange_ok(packet, _("Error on target while setting tracepoints."));
   }
 }
@@ -132,7 +130,8 @@ void remote_download_trace_state_variable(trace_state_variable *variable) {
   std::string packet =
       string_printf("QTDV:%x:%016llx:%x:", variable->number,
                     static_cast<unsigned long long>(variable->initial_value), variable->builtin);
-  if (packet.size() + 2 * variable->name.size() >= static_cast<std::size_t>(get_remote_packet_size())) {
+  if (packet.size() + 2 * variable->name.size() >=
+      static_cast<std::size_t>(get_remote_packet_size())) {
     error(_("Trace state variable name too long for tsv definition packet"));
   }
   packet += bin2hex(variable->name);
@@ -180,7 +179,8 @@ int remote_get_trace_status(trace_status *status) {
   if (target_buf.empty()) return -1;
   *status = {};
   status->traceframe_count = -1;
-  if (target_buf[0] != 'T') error(_("Bogus trace status reply from target: %s"), target_buf.c_str());
+  if (target_buf[0] != 'T')
+    error(_("Bogus trace status reply from target: %s"), target_buf.c_str());
   parse_trace_status(std::string_view(target_buf).substr(1), status);
   return status->running;
 }

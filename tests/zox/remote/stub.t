@@ -78,6 +78,28 @@ Loading writes the sections again through the stub.
   $1 = 7
   Program exited with code 07.
 
+Loaded sections match the file, by a CRC the stub computes; a changed one does not. The check
+needs a file, and a plain remote connection.
+
+  $ zox -nx -batch -ex 'file data' -ex 'target remote | stub data' -ex load -ex 'compare-sections' \
+  >   -ex 'set var seed = 1' -ex 'compare-sections .data' -ex 'compare-sections .bogus' 2>&1 |
+  >   grep -E '^(Section|warning|No|the)'
+  Section .init, range 0x8001* -- 0x8001*: matched. (glob)
+  Section .text, range 0x8001* -- 0x8001*: matched. (glob)
+  Section .fini, range 0x8001* -- 0x8001*: matched. (glob)
+  Section .rodata, range 0x8001* -- 0x8001*: matched. (glob)
+  Section .eh_frame, range 0x8001* -- 0x8001*: matched. (glob)
+  Section .data, range 0x8001* -- 0x8001*: matched. (glob)
+  Section .data, range 0x8001* -- 0x8001*: MIS-MATCHED! (glob)
+  warning: One or more sections of the remote executable does not match
+  the loaded file
+  No loaded section named '.bogus'.
+  $ zox -nx -batch -ex 'compare-sections' -ex 'file data' -ex 'compare-sections' \
+  >   -ex 'target extended-remote | stub data' -ex 'compare-sections' 2>&1 | grep -v -e '^_start' -e '^13'
+  command cannot be used without an exec file
+  command can only be used with remote target
+  command can only be used with remote target
+
 A stub that knows no breakpoint packets gets breakpoint instructions written into memory instead.
 
   $ session -ex 'target remote | stub --no-breakpoint-packets sum' -ex 'break main' -ex continue |
@@ -147,7 +169,7 @@ runs it again and attaches to it.
   $2 = 1
   Sending packet: $vKill;a410
   Sending packet: $vAttach;a410
-  * 2 Thread 1  _start () at */crti.S:13 (glob)
+  \* 2 Thread 1  _start \(\) at .*/crti.S:13 (re)
   Sending packet: $D
   $ wait
 
