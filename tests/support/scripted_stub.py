@@ -3,6 +3,7 @@
     scripted_stub.py [--garble] [--silent PACKET]... [--refuse PACKET]... [--register N=HEX]...
                      [--width N] [--memory ADDR=HEX]... [--fileio REQUEST]... [--log FILE]
                      [--hostio] [--short-writes] [--overclaim] [--trace FRAMES]
+                     [--threads N] [--non-stop]
 
 It speaks on standard input and output. It has one thread stopped at a fixed pc with all other
 registers zero, memory reading as zero until written. --memory ADDR=HEX puts bytes there first. With --garble the first reply of the session is sent
@@ -16,6 +17,10 @@ records every packet the stub receives, one a line.
 
 --hostio serves the "vFile" requests on the files of the current folder. With --short-writes a
 pwrite writes at most 100 bytes; with --overclaim it claims one byte more than it was sent.
+
+With --threads N the program has threads 1 to N, all stopped, listed by qfThreadInfo. With
+--non-stop it also speaks non-stop mode: each stop is sent as a "%Stop" notification and the rest
+are handed out one a "vStopped"; a resumed thread stops again at once.
 
 With --trace FRAMES it is a tracing agent that takes every definition, and whose runs each leave
 FRAMES trace frames, all of the first tracepoint defined.
@@ -111,6 +116,8 @@ class Target:
         self.files = {}
         self.next_fd = 3
         self.agent = None
+        self.non_stop = False
+        self.stopped = []
 
     def read(self, address, length):
         return bytes(self.memory.get(address + i, 0) for i in range(length))
@@ -202,13 +209,67 @@ class Agent:
         return None
 
 
+# What an answer is when the stub has already sent all it had to.
+NO_REPLY = object()
+
+
+def notify(line, body):
+    """Sends a notification, which is never acknowledged."""
+    data = body.encode("latin-1")
+    line.out.write(b"%" + data + b"#" + checksum(data).encode())
+    line.out.flush()
+
+
+def thread_answer(line, target, body):
+    """The thread packets, and the resumes and stops of non-stop mode; None for any other."""
+    threads = target.options.threads
+    if body == "qfThreadInfo":
+        return "m" + ",".join("%x" % n for n in range(1, threads + 1))
+    if body == "qsThreadInfo":
+        return "l"
+    if body == "qC":
+        return "QC1"
+    if body.startswith("T") and not body.startswith("T0"):
+        return "OK" if 1 <= int(body[1:], 16) <= threads else "E01"
+    if body.startswith("QNonStop:"):
+        target.non_stop = body == "QNonStop:1"
+        return "OK"
+    if body == "vCont?":
+        return "vCont;c;C;s;S;t"
+    if not target.non_stop:
+        return None
+    if body == "?":
+        target.stopped = list(range(2, threads + 1))
+        return "T05thread:1;"
+    if body == "vStopped":
+        return "T05thread:%x;" % target.stopped.pop(0) if target.stopped else "OK"
+    if body.startswith("vCont;"):
+        resumed = [int(action.split(":")[1], 16) if ":" in action else 1
+                   for action in body[6:].split(";")]
+        line.send("OK")
+        notify(line, "Stop:T05thread:%x;" % resumed[0])
+        target.stopped = resumed[1:]
+        return NO_REPLY
+    return None
+
+
 def answer(line, target, body, values, width):
     if target.agent:
         reply = target.agent.answer(body.decode("latin-1"))
         if reply is not None:
             return reply
+    threads = target.options.threads
     if body.startswith(b"qSupported"):
-        return "PacketSize=200;ConditionalTracepoints+" if target.agent else "PacketSize=200"
+        features = "PacketSize=200"
+        if target.agent:
+            features += ";ConditionalTracepoints+"
+        if target.options.non_stop:
+            features += ";QNonStop+"
+        return features
+    if threads:
+        reply = thread_answer(line, target, body.decode("latin-1"))
+        if reply is not None:
+            return reply
     if body == b"?":
         return "S05"
     if body == b"g":
@@ -244,7 +305,8 @@ def answer(line, target, body, values, width):
 
 class Options:
     fileio = []
-    hostio = short_writes = overclaim = False
+    hostio = short_writes = overclaim = non_stop = False
+    threads = 0
     log_file = None
 
 
@@ -290,6 +352,10 @@ def main():
             options.short_writes = True
         elif word == "--overclaim":
             options.overclaim = True
+        elif word == "--threads":
+            options.threads = int(args.pop(0))
+        elif word == "--non-stop":
+            options.non_stop = True
         elif word == "--trace":
             target.agent = Agent(int(args.pop(0)))
     while True:
@@ -309,7 +375,8 @@ def main():
                        width)
         if reply is None:
             return
-        line.send(reply)
+        if reply is not NO_REPLY:
+            line.send(reply)
 
 
 main()
