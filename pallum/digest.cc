@@ -119,6 +119,22 @@ auto digest_context<Algorithm>::of_stream(std::FILE *stream) -> std::optional<di
 template class digest_context<md5_algorithm>;
 template class digest_context<sha1_algorithm>;
 
+constexpr std::array<uint32_t, 256> crc32_msb_table = [] {
+  std::array<uint32_t, 256> table{};
+  for (uint32_t byte = 0; byte < 256; ++byte) {
+    uint32_t value = byte << 24;
+    for (int bit = 0; bit < 8; ++bit)
+      value = value & 0x80000000 ? value << 1 ^ 0x04c11db7 : value << 1;
+    table[byte] = value;
+  }
+  return table;
+}();
+
+uint32_t crc32_msb_update(uint32_t crc, byte_span bytes) {
+  for (uint8_t byte : bytes) crc = crc << 8 ^ crc32_msb_table[(crc >> 24 ^ byte) & 0xff];
+  return crc;
+}
+
 uint32_t crc32_update(uint32_t crc, byte_span bytes) {
   crc = ~crc;
   for (uint8_t byte : bytes) crc = crc32_table[(crc ^ byte) & 0xff] ^ crc >> 8;

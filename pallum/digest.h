@@ -51,3 +51,8 @@ using sha1_ctx = digest_context<sha1_algorithm>;
 
 /// Continues the CRC-32 of IEEE 802.3; start with 0.
 uint32_t crc32_update(uint32_t crc, byte_span bytes);
+
+/// Continues the unreflected CRC-32 of the same polynomial, most significant bit first and with
+/// no final inversion (the MPEG-2 form, which the remote protocol's "qCRC" uses); start with
+/// 0xffffffff.
+uint32_t crc32_msb_update(uint32_t crc, byte_span bytes);

@@ -1,6 +1,7 @@
 // The stub's side of the protocol: framing, and the requests it answers.
 
 #include "platform/stub/stub.h"
+#include "pallum/digest.h"
 
 #include <netinet/in.h>
 #include <poll.h>
@@ -140,6 +141,10 @@ struct session {
   std::set<uint32_t> breakpoints;
   bool running_program = true;
   bool breakpoint_packets = true;
+  bool vcont = true;      ///< Also the thread packets.
+  bool extended = false;  ///< Asked for with "!": a kill then leaves the session open.
+  quv *program = nullptr;
+  console *host = nullptr;
 };
 
 uint32_t current_pc(session &s) {
@@ -325,6 +330,72 @@ int signal_of(std::string_view args, size_t &pos) {
   return value;
 }
 
+/// "qCRC:ADDR,LENGTH": the CRC of that much memory, as the debugger computes it of its file.
+std::string memory_crc(session &s, std::string_view args) {
+  const size_t comma = args.find(',');
+  if (comma == std::string_view::npos || comma == 0 || comma > 16) return "E01";
+  uint32_t address = 0;
+  uint64_t length = 0;
+  size_t pos;
+  for (pos = 0; pos < comma && hex_p(args[pos]); ++pos) {
+    address = (address << 4) | hex_value(args[pos]);
+  }
+  if (pos != comma || pos + 1 >= args.size()) return "E01";
+  for (pos = comma + 1; pos < args.size() && hex_p(args[pos]); ++pos) {
+    length = (length << 4) | hex_value(args[pos]);
+  }
+  if (pos != args.size() || args.size() - comma > 17) return "E01";
+  uint32_t crc = 0xffffffff;
+  std::vector<uint8_t> chunk;
+  for (uint64_t done = 0; done < length;) {
+    chunk.resize(static_cast<size_t>(std::min<uint64_t>(length - done, 4096)));
+    if (sim_read(s.sd, static_cast<uint32_t>(address + done), chunk) != chunk.size()) return "E03";
+    crc = crc32_msb_update(crc, chunk);
+    done += chunk.size();
+  }
+  char text[16];
+  std::snprintf(text, sizeof text, "C%x", crc);
+  return text;
+}
+
+/// Starts the program afresh, as "vRun" asks.
+std::string restart(session &s) {
+  s.host->quiet = true;
+  sim_load(s.sd, s.program->filename);
+  s.host->quiet = false;
+  sim_create_inferior(s.sd, s.program);
+  s.running_program = true;
+  return "S05";
+}
+
+/// "vCont;ACTION[:THREAD]...": the one thread runs by the first action.
+std::string vcont_request(session &s, std::string_view args) {
+  if (!s.running_program) return "W00";
+  if (args.size() < 2 || args[0] != ';') return "E01";
+  const char action = args[1];
+  int signal = 0;
+  if (action == 'C' || action == 'S') {
+    size_t digits = 0;
+    signal = signal_of(args.substr(2), digits);
+  } else if (action != 'c' && action != 's') {
+    return "E01";
+  }
+  return resume(s, action == 's' || action == 'S', signal);
+}
+
+std::optional<std::string> v_request(session &s, std::string_view body) {
+  if (body == "vCont?") return s.vcont ? "vCont;c;C;s;S" : "";
+  if (body.starts_with("vCont;") && s.vcont) return vcont_request(s, body.substr(5));
+  if (body.starts_with("vRun;")) return restart(s);
+  // The one program is the process attached to; a killed one is there again.
+  if (body.starts_with("vAttach;")) return s.running_program ? "S05" : restart(s);
+  if (body.starts_with("vKill;")) {
+    s.running_program = false;
+    return "OK";
+  }
+  return "";
+}
+
 /// Answers one request; nullopt when the session ends.
 std::optional<std::string> answer(session &s, std::string_view body) {
   if (body.empty()) return "";
@@ -354,13 +425,21 @@ std::optional<std::string> answer(session &s, std::string_view body) {
   case 'Z':
   case 'z': return s.breakpoint_packets ? breakpoint_request(s, body) : "";
   case 'H': return "OK";
-  case 'T': return "OK";
-  case 'k': return std::nullopt;
+  case 'T': return s.vcont && args == "1" ? "OK" : "E01";
+  case 'k':
+    if (!s.extended) return std::nullopt;
+    s.running_program = false;
+    return "";
+  case '!': s.extended = true; return "OK";
+  case 'v': return v_request(s, body);
   case 'D': send_packet(s.io, "OK"); return std::nullopt;
   case 'q':
     if (body.starts_with("qSupported")) return "PacketSize=4000;QStartNoAckMode+";
-    if (body == "qC") return "";
+    if (body == "qC") return s.vcont ? "QC1" : "";
+    if (body == "qfThreadInfo") return !s.vcont ? "" : s.running_program ? "m1" : "l";
+    if (body == "qsThreadInfo") return s.vcont ? "l" : "";
     if (body == "qAttached") return "0";
+    if (body.starts_with("qCRC:")) return memory_crc(s, body.substr(5));
     return "";
   default: return "";
   }
@@ -391,7 +470,10 @@ int run_stub(const stub_options &options) {
             .sd = sd,
             .order = quv_little_endian(program) ? byte_order::little : byte_order::big,
             .register_bytes = quv_arch_bits_per_address(program) == 64 ? 8 : 4,
-            .breakpoint_packets = options.breakpoint_packets};
+            .breakpoint_packets = options.breakpoint_packets,
+            .vcont = options.vcont,
+            .program = program,
+            .host = &host};
   host.io = &io;
   for (;;) {
     const std::optional<std::string> request = read_packet(io);
@@ -404,6 +486,8 @@ int run_stub(const stub_options &options) {
     }
     const std::optional<std::string> reply = answer(s, *request);
     if (!reply) break;
+    // A kill in extended mode is answered by nothing.
+    if (*request == "k") continue;
     send_packet(io, *reply);
   }
   sim_close(sd);
@@ -418,6 +502,8 @@ int stub_main(int argc, char **argv) {
     const std::string_view word = argv[i];
     if (word == "--no-breakpoint-packets") {
       options.breakpoint_packets = false;
+    } else if (word == "--plain") {
+      options.vcont = false;
     } else if (word == "--port" && i + 1 < argc) {
       port = std::atoi(argv[++i]);
     } else {
@@ -425,7 +511,7 @@ int stub_main(int argc, char **argv) {
     }
   }
   if (options.program.empty()) {
-    std::fputs("usage: stub [--port N] [--no-breakpoint-packets] PROGRAM\n", stderr);
+    std::fputs("usage: stub [--port N] [--no-breakpoint-packets] [--plain] PROGRAM\n", stderr);
     return 2;
   }
   if (port < 0) return run_stub(options);

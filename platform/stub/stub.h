@@ -15,6 +15,8 @@ struct stub_options {
   int in_fd = 0;
   int out_fd = 1;
   bool breakpoint_packets = true;  ///< Off: Z and z are refused, as by a stub that lacks them.
+  /// Off: "vCont" and the thread packets are refused, and c, s, C and S serve alone.
+  bool vcont = true;
 };
 
 /// Serves one debugging session; the result is the process's exit status.

@@ -1,13 +1,27 @@
 """A remote stub that plays what a simulator cannot: a peer that garbles, refuses or says nothing.
 
-    scripted_stub.py [--garble] [--silent PACKET]... [--refuse PACKET]... [--register N=HEX]... [--width N]
-                     [--trace FRAMES]
+    scripted_stub.py [--garble] [--silent PACKET]... [--refuse PACKET]... [--register N=HEX]...
+                     [--width N] [--memory ADDR=HEX]... [--fileio REQUEST]... [--log FILE]
+                     [--hostio] [--short-writes] [--overclaim] [--trace FRAMES]
+                     [--threads N] [--non-stop]
 
 It speaks on standard input and output. It has one thread stopped at a fixed pc with all other
-registers zero, memory reading as zero and taking every write. With --garble the first reply of the session is sent
+registers zero, memory reading as zero until written. --memory ADDR=HEX puts bytes there first. With --garble the first reply of the session is sent
 with a wrong checksum. A request whose first letters are a --silent PACKET gets no reply at all,
 one whose letters are a --refuse PACKET gets the empty reply. --register N=HEX gives register N
 another value (in hexadecimal; N=pc for the pc); --width N makes each register N bytes, not 8.
+
+When resumed, the program makes the --fileio requests one after another ("Fopen,1000/8,0,0"),
+each when the debugger has answered the one before, and then exits with status 0. --log FILE
+records every packet the stub receives, one a line.
+
+--hostio serves the "vFile" requests on the files of the current folder. With --short-writes a
+pwrite writes at most 100 bytes; with --overclaim it claims one byte more than it was sent.
+
+With --threads N the program has threads 1 to N, all stopped, listed by qfThreadInfo. With
+--non-stop it also speaks non-stop mode: each stop is sent as a "%Stop" notification and the rest
+are handed out one a "vStopped"; a resumed thread stops again at once.
+
 With --trace FRAMES it is a tracing agent that takes every definition, and whose runs each leave
 FRAMES trace frames, all of the first tracepoint defined: frame K holds the registers (the pc at
 the tracepoint), each memory range its first action collects with K + 5 in its first four bytes
@@ -18,7 +32,9 @@ naming its kind, and from then on the watched bytes read as 01. Without watchpoi
 program.
 """
 
+import os
 import struct
+
 import sys
 
 REGISTERS = 90
@@ -75,6 +91,89 @@ def registers(values, width):
     for number, value in values.items():
         regs[number] = value
     return "".join(regs)
+
+
+def unescape(data):
+    out, escaped = bytearray(), False
+    for byte in data:
+        if escaped:
+            out.append(byte ^ 0x20)
+            escaped = False
+        elif byte == 0x7D:
+            escaped = True
+        else:
+            out.append(byte)
+    return bytes(out)
+
+
+def escape(data):
+    out = bytearray()
+    for byte in data:
+        if byte in b"#$}*":
+            out += bytes([0x7D, byte ^ 0x20])
+        else:
+            out.append(byte)
+    return bytes(out)
+
+
+class Target:
+    def __init__(self, options):
+        self.options = options
+        self.memory = {}
+        self.files = {}
+        self.next_fd = 3
+        self.agent = None
+        self.non_stop = False
+        self.stopped = []
+
+    def read(self, address, length):
+        return bytes(self.memory.get(address + i, 0) for i in range(length))
+
+    def write(self, address, data):
+        for i, byte in enumerate(data):
+            self.memory[address + i] = byte
+
+    def hostio(self, request):
+        """Answers a vFile request (bytes after "vFile:") as bytes."""
+        name, _, args = request.partition(b":")
+        fields = args.split(b",", 2 if name == b"pwrite" else -1)
+        try:
+            if name == b"open":
+                flags = int(fields[1], 16)
+                mode = os.O_RDONLY
+                if flags & 0x2:
+                    mode = os.O_RDWR
+                elif flags & 0x1:
+                    mode = os.O_WRONLY
+                for bit, host in ((0x200, os.O_CREAT), (0x400, os.O_TRUNC), (0x8, os.O_APPEND)):
+                    if flags & bit:
+                        mode |= host
+                fd = os.open(bytes.fromhex(fields[0].decode()), mode, int(fields[2], 16))
+                self.files[self.next_fd] = fd
+                self.next_fd += 1
+                return b"F%x" % (self.next_fd - 1)
+            if name == b"pread":
+                fd, count, offset = (int(f, 16) for f in fields)
+                data = os.pread(self.files[fd], count, offset)
+                return b"F%x;" % len(data) + escape(data)
+            if name == b"pwrite":
+                fd, offset = int(fields[0], 16), int(fields[1], 16)
+                data = unescape(fields[2])
+                if self.options.short_writes:
+                    data = data[:100]
+                written = os.pwrite(self.files[fd], data, offset)
+                return b"F%x" % (written + (1 if self.options.overclaim else 0))
+            if name == b"close":
+                os.close(self.files.pop(int(fields[0], 16)))
+                return b"F0"
+            if name == b"unlink":
+                os.unlink(bytes.fromhex(fields[0].decode()))
+                return b"F0"
+        except KeyError:
+            return b"F-1,9"
+        except OSError as failure:
+            return b"F-1,%x" % {2: 2, 13: 13, 21: 21}.get(failure.errno, 5)
+        return b""
 
 
 class Agent:
@@ -180,41 +279,123 @@ class Watches:
             kind, address, length = body[1], *body[3:].split(",")
             self.set = [w for w in self.set if w != (kind, int(address, 16), int(length, 16))]
             return "OK"
-        if body == "c":
-            if not self.set:
-                return "W00"
+        if body == "c" and self.set:
             kind, address, length = self.set[-1]
             self.fired.append((address, length))
             return "T05%s:%x;" % (self.KINDS[kind], address)
-        if body == "s":
+        if body == "s" and (self.set or self.fired):
+            # Stepping past the access that fired, with the watchpoints lifted.
             return "S05"
-        if body.startswith("m"):
-            address, length = (int(x, 16) for x in body[1:].split(","))
-            return "".join("01" if any(a <= address + i < a + n for a, n in self.fired) else "00"
-                           for i in range(length))
         return None
 
+    def overlay(self, address, data):
+        """The bytes read at an address, with those of a watchpoint that fired reading as 01."""
+        return bytes(1 if any(a <= address + i < a + n for a, n in self.fired) else byte
+                     for i, byte in enumerate(data))
 
-def answer(body, values, width, agent, watches):
-    reply = watches.answer(body)
+
+# What an answer is when the stub has already sent all it had to.
+NO_REPLY = object()
+
+
+def notify(line, body):
+    """Sends a notification, which is never acknowledged."""
+    data = body.encode("latin-1")
+    line.out.write(b"%" + data + b"#" + checksum(data).encode())
+    line.out.flush()
+
+
+def thread_answer(line, target, body):
+    """The thread packets, and the resumes and stops of non-stop mode; None for any other."""
+    threads = target.options.threads
+    if body == "qfThreadInfo":
+        return "m" + ",".join("%x" % n for n in range(1, threads + 1))
+    if body == "qsThreadInfo":
+        return "l"
+    if body == "qC":
+        return "QC1"
+    if body.startswith("T") and not body.startswith("T0"):
+        return "OK" if 1 <= int(body[1:], 16) <= threads else "E01"
+    if body.startswith("QNonStop:"):
+        target.non_stop = body == "QNonStop:1"
+        return "OK"
+    if body == "vCont?":
+        return "vCont;c;C;s;S;t"
+    if not target.non_stop:
+        return None
+    if body == "?":
+        target.stopped = list(range(2, threads + 1))
+        return "T05thread:1;"
+    if body == "vStopped":
+        return "T05thread:%x;" % target.stopped.pop(0) if target.stopped else "OK"
+    if body.startswith("vCont;"):
+        resumed = [int(action.split(":")[1], 16) if ":" in action else 1
+                   for action in body[6:].split(";")]
+        line.send("OK")
+        notify(line, "Stop:T05thread:%x;" % resumed[0])
+        target.stopped = resumed[1:]
+        return NO_REPLY
+    return None
+
+
+def answer(line, target, body, values, width):
+    reply = target.watches.answer(body.decode("latin-1"))
     if reply is not None:
         return reply
-    if agent:
-        reply = agent.answer(body)
+    if target.agent:
+        reply = target.agent.answer(body.decode("latin-1"))
         if reply is not None:
             return reply
-    if body.startswith("qSupported"):
-        return "PacketSize=200;ConditionalTracepoints+" if agent else "PacketSize=200"
-    if body == "?":
+    threads = target.options.threads
+    if body.startswith(b"qSupported"):
+        features = "PacketSize=200"
+        if target.agent:
+            features += ";ConditionalTracepoints+"
+        if target.options.non_stop:
+            features += ";QNonStop+"
+        return features
+    if threads:
+        reply = thread_answer(line, target, body.decode("latin-1"))
+        if reply is not None:
+            return reply
+    if body == b"?":
         return "S05"
-    if body == "g":
+    if body == b"g":
         return registers(values, width)
-    if body.startswith("m"):
-        length = int(body.split(",")[1], 16)
-        return "00" * length
-    if body.startswith(("M", "X")):
+    if body.startswith(b"m"):
+        address, length = (int(f, 16) for f in body[1:].split(b","))
+        return target.watches.overlay(address, target.read(address, length)).hex()
+    if body.startswith(b"M"):
+        header, data = body[1:].split(b":", 1)
+        target.write(int(header.split(b",")[0], 16), bytes.fromhex(data.decode()))
         return "OK"
+    if body.startswith(b"X"):
+        header, data = body[1:].split(b":", 1)
+        target.write(int(header.split(b",")[0], 16), unescape(data))
+        return "OK"
+    if body.startswith(b"vFile:") and target.options.hostio:
+        return target.hostio(body[6:]).decode("latin-1")
+    if body in (b"c", b"s") or body.startswith((b"vCont;c", b"vCont;s")):
+        for request in target.options.fileio:
+            line.send(request)
+            # The debugger reads and writes memory for the request before it answers.
+            while True:
+                reply = line.read_packet()
+                if reply is None:
+                    return None
+                target.log(reply)
+                if reply.startswith(b"F"):
+                    break
+                line.send(answer(line, target, reply, values, width))
+        return "W00"
     return ""
+
+
+class Options:
+    fileio = []
+    hostio = short_writes = overclaim = non_stop = False
+    threads = 0
+    log_file = None
 
 
 def main():
@@ -223,8 +404,17 @@ def main():
     silent, refused = [], []
     values = {}
     width = REGISTER_BYTES
-    agent = None
-    watches = Watches()
+    options = Options()
+    options.fileio = []
+    target = Target(options)
+    target.watches = Watches()
+
+    def log(body):
+        if options.log_file:
+            with open(options.log_file, "ab") as out:
+                out.write(body + b"\n")
+
+    target.log = log
     while args:
         word = args.pop(0)
         if word == "--garble":
@@ -238,12 +428,30 @@ def main():
             values[PC_REGISTER if number == "pc" else int(number)] = value
         elif word == "--width":
             width = int(args.pop(0))
+        elif word == "--memory":
+            address, data = args.pop(0).split("=")
+            target.write(int(address, 16), bytes.fromhex(data))
+        elif word == "--fileio":
+            options.fileio.append(args.pop(0))
+        elif word == "--log":
+            options.log_file = args.pop(0)
+        elif word == "--hostio":
+            options.hostio = True
+        elif word == "--short-writes":
+            options.short_writes = True
+        elif word == "--overclaim":
+            options.overclaim = True
+        elif word == "--threads":
+            options.threads = int(args.pop(0))
+        elif word == "--non-stop":
+            options.non_stop = True
         elif word == "--trace":
-            agent = Agent(int(args.pop(0)), width)
+            target.agent = Agent(int(args.pop(0)), width)
     while True:
         body = line.read_packet()
         if body is None:
             return
+        log(body)
         text = body.decode("latin-1")
         if text == "k":
             return
@@ -252,8 +460,12 @@ def main():
         if any(text.startswith(p) for p in refused):
             line.send("")
             continue
-        line.send(answer(text, {n: v.rjust(2 * width, "0") for n, v in values.items()}, width, agent,
-                         watches))
+        reply = answer(line, target, body, {n: v.rjust(2 * width, "0") for n, v in values.items()},
+                       width)
+        if reply is None:
+            return
+        if reply is not NO_REPLY:
+            line.send(reply)
 
 
 main()

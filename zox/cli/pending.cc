@@ -56,12 +56,3 @@ std::optional<std::string> finish_return_value_text(symbol *) { return std::null
 
 void register_remote_g_packet_guess(zoxarch *, int, const target_desc *) {}
 
-void remote_file_put(std::string_view, std::string_view, bool) {
-  error(_("command can only be used with remote target"));
-}
-void remote_file_get(std::string_view, std::string_view, bool) {
-  error(_("command can only be used with remote target"));
-}
-void remote_file_delete(std::string_view, bool) {
-  error(_("command can only be used with remote target"));
-}

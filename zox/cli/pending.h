@@ -77,10 +77,6 @@ bool apply_val_pretty_printer(type *printed, byte_span contents, LONGEST embedde
                               CORE_ADDR address, ui_file *stream, int recurse,
                               const value_print_options &options, const language_defn *lang);
 void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);
-// Remote host file access.
-void remote_file_put(std::string_view local_file, std::string_view remote_file, bool from_tty);
-void remote_file_get(std::string_view remote_file, std::string_view local_file, bool from_tty);
-void remote_file_delete(std::string_view remote_file, bool from_tty);
 /// The description to assume when the remote register packet has that many bytes.
 void register_remote_g_packet_guess(zoxarch *arch, int bytes, const target_desc *description);
 // Fortran (defined with the language, in zox/lang/fortran/f_lang.h).

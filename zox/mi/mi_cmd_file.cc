@@ -4,6 +4,7 @@
 #include "zox/cli/pending.h"
 #include "zox/mi/mi_cmds.h"
 #include "zox/output/ui_out.h"
+#include "zox/remote/hostio.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/psymtab.h"
 #include "zox/symtab/source.h"

@@ -393,6 +393,15 @@ packet_result send_and_check(std::string_view body) {
   return packet_check_result(the_remote_state.buf);
 }
 
+long remote_exchange(std::string_view body) {
+  putpkt(body);
+  return getpkt_sane(the_remote_state.buf, false);
+}
+
+bool remote_multi_process_p() {
+  return the_remote_state.extended && the_remote_state.multi_process_aware;
+}
+
 long get_remote_packet_size() {
   if (the_remote_state.explicit_packet_size) return the_remote_state.explicit_packet_size;
   return the_remote_state.arch_packet_size;

@@ -24,6 +24,9 @@ struct remote_state {
   bool multi_process_aware = false;
   bool waiting_for_stop_reply = false;
   bool non_stop_aware = false;
+  bool cond_tracepoints = false;
+  bool fast_tracepoints = false;
+  bool disconnected_tracing = false;
   bool cached_wait_status = false;
   bool ctrlc_pending_p = false;
 };
@@ -81,6 +84,12 @@ void getpkt(std::string &buf, bool forever);
 /// Sends `body` and reads the reply into the packet buffer; a reply that never came is an error
 /// reply, never a success.
 packet_result send_and_check(std::string_view body);
+
+/// Sends `body` and reads the reply into the packet buffer: its length, or -1 when none came.
+long remote_exchange(std::string_view body);
+
+/// Whether thread ids carry a process: an extended connection to a stub that knows processes.
+bool remote_multi_process_p();
 
 long get_remote_packet_size();
 /// Makes room for a "g" block of `g_packet_size` bytes in hex when the stub announces no size.

@@ -15,11 +15,17 @@
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/pending.h"
+#include "zox/cli/settings.h"
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
+#include "zox/remote/fileio.h"
+#include "zox/remote/hostio.h"
 #include "zox/remote/packet.h"
+#include "zox/remote/packet_config.h"
+#include "zox/remote/remote_threads.h"
 #include "zox/remote/remote_trace.h"
 #include "zox/remote/remote_watchpoints.h"
+#include "zox/remote/stop_reply.h"
 #include "zox/run/inferior.h"
 #include "zox/run/infrun.h"
 #include "zox/run/progspace.h"
@@ -34,33 +40,14 @@ namespace {
 target_ops remote_ops;
 target_ops extended_remote_ops;
 
-/// The process the stub runs, as the debugger names it: stubs of one process name no ids.
-constexpr ptid remote_ptid = ptid_build(42000, 0, 42000);
+/// The wait option that returns at once when no event is there.
+constexpr int TARGET_WNOHANG = 1;
 
-struct optional_packet {
-  const char *name;
-  packet_support support = packet_support::unknown;
-};
-optional_packet packet_P{"P"};
-optional_packet packet_X{"X"};
-optional_packet packet_Z0{"Z0"};
-bool noack_supported;
-
-/// Classifies a reply to an optional packet and remembers what it says of the stub.
-packet_result packet_ok(long length, optional_packet &row) {
-  if (length < 0) return packet_result::error;
-  const packet_result result = packet_check_result(get_remote_state_raw().buf);
-  if (result == packet_result::unknown) {
-    if (row.support == packet_support::unknown && remote_debug) {
-      fprintf_unfiltered(zox_stdlog, "Packet %s is NOT supported\n", row.name);
-    }
-    row.support = packet_support::disabled;
-  } else if (row.support == packet_support::unknown) {
-    if (remote_debug) fprintf_unfiltered(zox_stdlog, "Packet %s is supported\n", row.name);
-    row.support = packet_support::enabled;
-  }
-  return result;
-}
+/// Whether the stub's vCont knows "t" (stop a thread).
+bool support_vcont_t;
+/// What the last resume asked for.
+target_signal last_sent_signal = TARGET_SIGNAL_0;
+bool last_sent_step;
 
 std::string &reply() { return get_remote_state_raw().buf; }
 
@@ -81,36 +68,32 @@ void remote_close(bool) {
     remote_desc = nullptr;
     serial_close(line);
   }
+  discard_pending_stop_replies(-1);
+  remote_forget_threads();
   generic_mourn_inferior();
-  delete_thread_silent(remote_ptid);
+  init_thread_list();
   inferior_ptid = null_ptid;
 }
 
-void parse_supported(std::string_view list) {
-  while (!list.empty()) {
-    const size_t end = list.find(';');
-    std::string_view item = list.substr(0, end);
-    list = end == std::string_view::npos ? std::string_view() : list.substr(end + 1);
-    if (item.empty()) {
-      warning(_("empty item in \"qSupported\" response"));
-      continue;
-    }
-    const size_t equals = item.find('=');
-    if (equals != std::string_view::npos) {
-      if (item.substr(0, equals) == "PacketSize") {
-        remote_packet_size("PacketSize", true, item.substr(equals + 1));
-      }
-      continue;
-    }
-    const char mark = item.back();
-    if (mark != '+' && mark != '-' && mark != '?') {
-      warning(_("unrecognized item \"%s\" in \"qSupported\" response"), std::string(item).c_str());
-      continue;
-    }
-    const std::string_view feature = item.substr(0, item.size() - 1);
-    if (feature == "QStartNoAckMode") noack_supported = mark == '+';
-    if (feature == "ConditionalTracepoints") remote_supports_conditional_tracepoints = mark == '+';
-    if (feature == "FastTracepoints") remote_supports_fast_tracepoints = mark == '+';
+/// The end of the handshake in non-stop mode: the stops the stub holds are queued, the threads
+/// that stopped are marked so, and the current thread is asked.
+void start_non_stop(bool extended) {
+  init_wait_for_inferior();
+  if (reply() != "OK") {
+    remote_handle_notification("Stop:" + reply());
+    remote_get_pending_stop_replies();
+  }
+  for (thread_info *thread = thread_list; thread; thread = thread->next) {
+    if (peek_stop_reply(thread->id)) set_stop_requested(thread->id, true);
+  }
+  if (thread_count() == 0) {
+    if (extended) return;
+    error(_("The target is not running (try extended-remote?)"));
+  }
+  set_general_thread(null_ptid);
+  inferior_ptid = remote_current_thread(minus_one_ptid);
+  if (inferior_ptid == minus_one_ptid) {
+    error(_("remote didn't report the current thread in non-stop mode"));
   }
 }
 
@@ -118,25 +101,53 @@ void remote_start_remote(bool from_tty, bool extended) {
   remote_state &rs = get_remote_state_raw();
   if (serial_write(remote_desc, "+", 1) != 0) perror_with_name(_("putpkt: write failed"));
 
-  const long length = exchange(extended ? "qSupported:multiprocess+" : "qSupported");
-  if (length >= 0 && packet_check_result(reply()) == packet_result::error) {
-    warning(_("Remote failure reply: %s"), reply().c_str());
-  } else if (length > 0) {
-    parse_supported(std::string(reply()));
+  std::string features;
+  if (!packet_disabled(PACKET_qSupported)) {
+    const long length = exchange(extended ? "qSupported:multiprocess+" : "qSupported");
+    if (length >= 0 && packet_check_result(reply()) == packet_result::error) {
+      warning(_("Remote failure reply: %s"), reply().c_str());
+    } else if (length > 0) {
+      features = reply();
+    }
   }
-  if (noack_supported && exchange("QStartNoAckMode") >= 0 && reply() == "OK") {
-    rs.noack_mode = true;
+  remote_parse_supported(features);
+  remote_supports_conditional_tracepoints = rs.cond_tracepoints;
+  remote_supports_fast_tracepoints = rs.fast_tracepoints;
+  const packet_config &noack = remote_protocol_packets[PACKET_QStartNoAckMode];
+  if (noack.detect == auto_boolean_on ||
+      (noack.detect == auto_boolean_auto && noack.support == packet_support::enabled)) {
+    const long length = exchange("QStartNoAckMode");
+    if (packet_ok(length, PACKET_QStartNoAckMode) == packet_result::ok) rs.noack_mode = true;
   }
   if (extended) exchange("!");
 
+  if (non_stop) {
+    if (!rs.non_stop_aware)
+      error(_("Non-stop mode requested, but remote does not support non-stop"));
+    if (exchange("QNonStop:1") < 0 || reply() != "OK") {
+      error(_("Remote refused setting non-stop mode with: %s"), reply().c_str());
+    }
+    remote_threads_info(&current_target);
+  } else if (rs.non_stop_aware) {
+    if (exchange("QNonStop:0") < 0 || reply() != "OK") {
+      error(_("Remote refused setting all-stop mode with: %s"), reply().c_str());
+    }
+  }
+
   if (exchange("?") < 0) error(_("Remote reply is too short: %s"), reply().c_str());
+  if (non_stop) {
+    start_non_stop(extended);
+    return;
+  }
   if (reply().starts_with('W') || reply().starts_with('X')) {
     if (extended) return;
     error(_("The target is not running (try extended-remote?)"));
   }
   const std::string stop = reply();
-  inferior_ptid = remote_ptid;
-  inferior_appeared(current_inferior(), remote_ptid.pid);
+  set_continue_thread(minus_one_ptid);
+  inferior_ptid = magic_null_ptid;
+  inferior_ptid = remote_current_thread(inferior_ptid);
+  remote_add_inferior(inferior_ptid.pid, -1);
   add_thread_silent(inferior_ptid);
   reply() = stop;
   rs.cached_wait_status = true;
@@ -174,8 +185,11 @@ void remote_open_1(std::string_view name, bool from_tty, target_ops *layer, bool
   rs.waiting_for_stop_reply = false;
   rs.ctrlc_pending_p = false;
   rs.extended = extended;
-  packet_P.support = packet_X.support = packet_Z0.support = packet_support::unknown;
-  noack_supported = false;
+  reset_packet_configs();
+  remote_fileio_reset();
+  reset_remote_thread_state();
+  discard_pending_stop_replies(-1);
+  support_vcont_t = false;
   remote_supports_conditional_tracepoints = remote_supports_fast_tracepoints = false;
   reset_remote_watchpoint_support();
   set_arch_packet_size(register_offsets(target_zoxarch).back());
@@ -197,23 +211,140 @@ void extended_remote_open(std::string_view args, bool from_tty) {
   remote_open_1(args, from_tty, &extended_remote_ops, true);
 }
 
-void remote_detach(target_ops *, std::string_view, bool from_tty) {
-  if (exchange("D") < 0 || packet_check_result(reply()) == packet_result::error) {
-    error(_("Can't detach process."));
+void remote_detach_1(std::string_view args, bool from_tty, bool extended) {
+  if (!args.empty()) error(_("Argument given to \"detach\" when remotely debugging."));
+  if (!target_has_execution()) error(_("No process to detach from."));
+  const int pid = inferior_ptid.pid;
+  char body[32];
+  if (remote_multi_process_p()) {
+    std::snprintf(body, sizeof body, "D;%x", pid);
+  } else {
+    std::snprintf(body, sizeof body, "D");
   }
-  if (from_tty) puts_filtered(_("Ending remote debugging.\n"));
-  pop_target();
+  if (exchange(body) < 0) error(_("Can't detach process."));
+  if (reply().empty()) error(_("Remote doesn't know how to detach"));
+  if (reply() != "OK") error(_("Can't detach process."));
+  if (from_tty) {
+    if (remote_multi_process_p()) {
+      printf_filtered(_("Detached from remote %s.\n"), target_pid_to_str(pid_to_ptid(pid)).c_str());
+    } else if (extended) {
+      puts_filtered(_("Detached from remote process.\n"));
+    } else {
+      puts_filtered(_("Ending remote debugging.\n"));
+    }
+  }
+  discard_pending_stop_replies(pid);
+  target_mourn_inferior();
 }
 
-void remote_resume(target_ops *, ptid, bool step, target_signal sig) {
-  char body[8];
-  if (sig != TARGET_SIGNAL_0) {
-    std::snprintf(body, sizeof body, "%c%02x", step ? 'S' : 'C', static_cast<int>(sig) & 0xff);
-  } else {
-    std::snprintf(body, sizeof body, "%c", step ? 's' : 'c');
+void remote_detach(target_ops *, std::string_view args, bool from_tty) {
+  remote_detach_1(args, from_tty, false);
+}
+
+void extended_remote_detach(target_ops *, std::string_view args, bool from_tty) {
+  remote_detach_1(args, from_tty, true);
+}
+
+void remote_mourn_1(target_ops *layer) {
+  unpush_target(layer);
+  generic_mourn_inferior();
+}
+
+void remote_disconnect(target_ops *self, std::string_view args, bool from_tty) {
+  if (!args.empty()) error(_("Argument given to \"disconnect\" when remotely debugging."));
+  remote_mourn_1(self);
+  if (from_tty) puts_filtered(_("Ending remote debugging.\n"));
+}
+
+/// Probes the stub's vCont; it is used only when it knows all four of "c", "C", "s" and "S".
+void remote_vcont_probe() {
+  const long length = exchange("vCont?");
+  std::string &text = reply();
+  if (length >= 0 && text.starts_with("vCont")) {
+    bool seen_s = false, seen_S = false, seen_c = false, seen_C = false;
+    support_vcont_t = false;
+    size_t pos = 5;
+    while (pos < text.size() && text[pos] == ';') {
+      const char action = pos + 1 < text.size() ? text[pos + 1] : '\0';
+      const bool alone = pos + 2 >= text.size() || text[pos + 2] == ';';
+      if (alone) {
+        seen_s |= action == 's';
+        seen_S |= action == 'S';
+        seen_c |= action == 'c';
+        seen_C |= action == 'C';
+        support_vcont_t |= action == 't';
+      }
+      pos = text.find(';', pos + 1);
+      if (pos == std::string::npos) break;
+    }
+    if (!(seen_s && seen_S && seen_c && seen_C)) text.clear();
   }
-  putpkt(body);
-  get_remote_state_raw().waiting_for_stop_reply = true;
+  packet_ok(length, PACKET_vCont);
+}
+
+std::string append_resumption(ptid which, bool step, target_signal sig) {
+  char action[8];
+  if (step && sig != TARGET_SIGNAL_0) {
+    std::snprintf(action, sizeof action, ";S%02x", static_cast<int>(sig) & 0xff);
+  } else if (step) {
+    std::snprintf(action, sizeof action, ";s");
+  } else if (sig != TARGET_SIGNAL_0) {
+    std::snprintf(action, sizeof action, ";C%02x", static_cast<int>(sig) & 0xff);
+  } else {
+    std::snprintf(action, sizeof action, ";c");
+  }
+  std::string text = action;
+  if (remote_multi_process_p() && which.lwp == 0 && which.tid == 0 && which != minus_one_ptid) {
+    text += ":p" + hexnumstr(static_cast<uint64_t>(which.pid)) + ".-1";
+  } else if (which != minus_one_ptid) {
+    text += ":" + write_ptid(which);
+  }
+  return text;
+}
+
+/// Resumes with vCont; false when the stub does not know it.
+bool remote_vcont_resume(ptid which, bool step, target_signal sig) {
+  if (remote_protocol_packets[PACKET_vCont].support == packet_support::unknown) {
+    remote_vcont_probe();
+  }
+  if (packet_disabled(PACKET_vCont)) return false;
+  std::string body = "vCont";
+  if (which == magic_null_ptid) {
+    body += append_resumption(minus_one_ptid, step, sig);
+  } else if (which == minus_one_ptid || (which.lwp == 0 && which.tid == 0)) {
+    if (step || sig != TARGET_SIGNAL_0) body += append_resumption(inferior_ptid, step, sig);
+    body += append_resumption(which, false, TARGET_SIGNAL_0);
+  } else {
+    body += append_resumption(which, step, sig);
+  }
+  if (static_cast<long>(body.size()) >= get_remote_packet_size()) {
+    internal_error(__FILE__, __LINE__, _("%s: Assertion `%s' failed."), "remote_vcont_resume",
+                   "strlen (rs->buf) < get_remote_packet_size ()");
+  }
+  if (non_stop) {
+    if (exchange(body) < 0 || reply() != "OK") {
+      error(_("Unexpected vCont reply in non-stop mode: %s"), reply().c_str());
+    }
+  } else {
+    putpkt(body);
+  }
+  return true;
+}
+
+void remote_resume(target_ops *, ptid which, bool step, target_signal sig) {
+  last_sent_signal = sig;
+  last_sent_step = step;
+  if (!remote_vcont_resume(which, step, sig)) {
+    set_continue_thread(which == minus_one_ptid ? any_thread_ptid : which);
+    char body[8];
+    if (sig != TARGET_SIGNAL_0) {
+      std::snprintf(body, sizeof body, "%c%02x", step ? 'S' : 'C', static_cast<int>(sig) & 0xff);
+    } else {
+      std::snprintf(body, sizeof body, "%c", step ? 's' : 'c');
+    }
+    putpkt(body);
+  }
+  if (!non_stop) get_remote_state_raw().waiting_for_stop_reply = true;
 }
 
 /// Prints the program's console output carried by an "O" packet.
@@ -226,53 +357,125 @@ void remote_console_output(std::string_view hex) {
   zox_flush(zox_stdtarg);
 }
 
-int stop_number(std::string_view text) {
-  if (text.size() < 2) error(_("Invalid remote reply: %s"), std::string(text).c_str());
-  return (fromhex(text[0]) << 4) | fromhex(text[1]);
+/// Turns a parsed stop into the debugger's event: the thread that stopped gets the registers
+/// the stub sent with it, and is noticed if it is new.
+ptid process_stop_reply(stop_reply &stop, target_waitstatus &status) {
+  status = stop.ws;
+  const ptid which = stop.id == null_ptid ? inferior_ptid : stop.id;
+  if (status.kind != TARGET_WAITKIND_EXITED && status.kind != TARGET_WAITKIND_SIGNALLED) {
+    remote_notice_new_inferior(which, false);
+    if (!stop.regcache.empty()) {
+      regcache *regs = get_thread_arch_regcache(which, target_zoxarch);
+      for (const cached_reg &reg : stop.regcache)
+        regcache_raw_supply(regs, reg.num, reg.data.data());
+    }
+    remote_note_watchpoint_stop(stop.stopped_by_watchpoint, stop.watch_data_address);
+    remote_record_core(which, stop.core);
+  }
+  return which;
 }
 
-ptid remote_wait(target_ops *, ptid, target_waitstatus &status, int) {
+ptid remote_wait_ns(ptid which, target_waitstatus &status, int options) {
   remote_state &rs = get_remote_state_raw();
-  status.kind = TARGET_WAITKIND_EXITED;
-  status.integer = 0;
-  for (bool have_reply = rs.cached_wait_status;; have_reply = false) {
-    if (!have_reply) {
-      if (getpkt_sane(rs.buf, true) < 0) {
-        if (quit_flag && !rs.ctrlc_pending_p) {
-          // The first interrupt asks the stub to stop the program.
-          quit_flag = 0;
-          rs.ctrlc_pending_p = true;
-          if (serial_write(remote_desc, "\003", 1) != 0) perror_with_name(_("Remote write failed"));
-        }
-        continue;
+  bool forever = false;
+  for (;;) {
+    const long length = getpkt_or_notif_sane(rs.buf, forever);
+    if (length >= 0) {
+      if (rs.buf.starts_with('E')) {
+        warning(_("Remote failure reply: %s"), rs.buf.c_str());
+      } else if (rs.buf.starts_with('O')) {
+        remote_console_output(std::string_view(rs.buf).substr(1));
+      } else {
+        warning(_("Invalid remote reply: %s"), rs.buf.c_str());
       }
     }
-    rs.cached_wait_status = false;
+    if (have_pending_stop_reply()) remote_get_pending_stop_replies();
+    stop_reply stop;
+    if (queued_stop_reply(which, stop)) return process_stop_reply(stop, status);
+    if (options & TARGET_WNOHANG) {
+      status.kind = TARGET_WAITKIND_IGNORE;
+      return minus_one_ptid;
+    }
+    forever = true;
+  }
+}
+
+ptid remote_wait_as(ptid which, target_waitstatus &status, int options) {
+  remote_state &rs = get_remote_state_raw();
+  for (;;) {
+    status.kind = TARGET_WAITKIND_IGNORE;
+    status.integer = 0;
+    stop_reply queued;
+    if (queued_stop_reply(which, queued)) return process_stop_reply(queued, status);
+    if (rs.cached_wait_status) {
+      rs.cached_wait_status = false;
+    } else if (getpkt_sane(rs.buf, true) < 0) {
+      if (quit_flag && !rs.ctrlc_pending_p) {
+        // The first interrupt asks the stub to stop the program.
+        quit_flag = 0;
+        rs.ctrlc_pending_p = true;
+        if (serial_write(remote_desc, "\003", 1) != 0) perror_with_name(_("Remote write failed"));
+      }
+      continue;
+    }
+    remote_note_watchpoint_stop(false, 0);
+    rs.waiting_for_stop_reply = false;
     const std::string text = rs.buf;
-    if (text.empty()) continue;
-    switch (text[0]) {
-    case 'O': remote_console_output(std::string_view(text).substr(1)); continue;
-    case 'E': warning(_("Remote failure reply: %s"), text.c_str()); continue;
+    if (!text.starts_with('F') && !text.starts_with('O')) rs.ctrlc_pending_p = false;
+    ptid event = minus_one_ptid;
+    switch (text.empty() ? '\0' : text[0]) {
+    case 'E':
+      warning(_("Remote failure reply: %s"), text.c_str());
+      status.kind = TARGET_WAITKIND_STOPPED;
+      status.sig = TARGET_SIGNAL_0;
+      return inferior_ptid;
+    case 'F':
+      remote_fileio_request(text, rs.ctrlc_pending_p);
+      rs.ctrlc_pending_p = false;
+      rs.waiting_for_stop_reply = true;
+      break;
     case 'T':
     case 'S':
-      remote_note_stop_reply(text);
-      status.kind = TARGET_WAITKIND_STOPPED;
-      status.sig = static_cast<target_signal>(stop_number(std::string_view(text).substr(1)));
-      break;
-    case 'W':
-      status.kind = TARGET_WAITKIND_EXITED;
-      status.integer = stop_number(std::string_view(text).substr(1));
-      break;
     case 'X':
-      status.kind = TARGET_WAITKIND_SIGNALLED;
-      status.sig = static_cast<target_signal>(stop_number(std::string_view(text).substr(1)));
+    case 'W': {
+      stop_reply stop = remote_parse_stop_reply(text);
+      event = process_stop_reply(stop, status);
       break;
-    default: warning(_("Invalid remote reply: %s"), text.c_str()); continue;
     }
-    rs.waiting_for_stop_reply = false;
-    rs.ctrlc_pending_p = false;
-    return inferior_ptid;
+    case 'O':
+      remote_console_output(std::string_view(text).substr(1));
+      rs.waiting_for_stop_reply = true;
+      break;
+    case '\0':
+      if (last_sent_signal != TARGET_SIGNAL_0) {
+        printf_filtered(_("Can't send signals to this remote system.  %s not sent.\n"),
+                        target_signal_to_name(last_sent_signal));
+        last_sent_signal = TARGET_SIGNAL_0;
+        putpkt(last_sent_step ? "s" : "c");
+        rs.waiting_for_stop_reply = true;
+        break;
+      }
+      [[fallthrough]];
+    default:
+      warning(_("Invalid remote reply: %s"), text.c_str());
+      rs.waiting_for_stop_reply = true;
+      break;
+    }
+    if (status.kind == TARGET_WAITKIND_IGNORE) {
+      if (options & TARGET_WNOHANG) return minus_one_ptid;
+      continue;
+    }
+    if (status.kind == TARGET_WAITKIND_EXITED || status.kind == TARGET_WAITKIND_SIGNALLED) {
+      record_currthread(minus_one_ptid);
+    } else {
+      record_currthread(event);
+    }
+    return event;
   }
+}
+
+ptid remote_wait(target_ops *, ptid which, target_waitstatus &status, int options) {
+  return non_stop ? remote_wait_ns(which, status, options) : remote_wait_as(which, status, options);
 }
 
 /// The offset of each register in the "g" block.
@@ -293,6 +496,7 @@ bool hex_reply(std::string_view text) {
 
 void remote_fetch_registers(target_ops *, regcache *regs, int) {
   zoxarch *arch = get_regcache_arch(regs);
+  set_general_thread(inferior_ptid);
   putpkt("g");
   for (;;) {
     if (getpkt_sane(reply(), false) < 0) error(_("Could not fetch registers from the target"));
@@ -331,10 +535,10 @@ std::string register_hex(regcache *regs, int regno) {
 }
 
 bool store_register_using_P(regcache *regs, int regno) {
-  if (packet_P.support == packet_support::disabled) return false;
+  if (packet_disabled(PACKET_P)) return false;
   const std::string body =
       "P" + hexnumstr(static_cast<uint64_t>(regno)) + "=" + register_hex(regs, regno);
-  switch (packet_ok(exchange(body), packet_P)) {
+  switch (packet_ok(exchange(body), PACKET_P)) {
   case packet_result::ok: return true;
   case packet_result::error:
     error(_("Could not write register \"%s\"; remote failure reply '%s'"),
@@ -345,6 +549,7 @@ bool store_register_using_P(regcache *regs, int regno) {
 }
 
 void remote_store_registers(target_ops *self, regcache *regs, int regno) {
+  set_general_thread(inferior_ptid);
   if (regno >= 0 && store_register_using_P(regs, regno)) return;
   std::string body = "G";
   // The whole block is written, so the registers not being changed must be current; the one
@@ -404,13 +609,13 @@ int remote_write_bytes(CORE_ADDR address, const zox_byte *buffer, int length) {
     std::string body;
     int count;
     long result;
-    if (packet_X.support != packet_support::disabled) {
+    if (!packet_disabled(PACKET_X)) {
       const escaped_output data = remote_escape_output(rest.substr(0, memory_chunk(false)),
                                                        static_cast<size_t>(memory_chunk(false)));
       count = static_cast<int>(data.consumed);
       body = "X" + header_address + "," + hexnumstr(static_cast<uint64_t>(count)) + ":" + data.text;
       result = exchange(body);
-      if (packet_ok(result, packet_X) != packet_result::unknown) {
+      if (packet_ok(result, PACKET_X) != packet_result::unknown) {
         if (result < 0 || packet_check_result(reply()) != packet_result::ok) break;
         done += count;
         continue;
@@ -430,6 +635,7 @@ int remote_write_bytes(CORE_ADDR address, const zox_byte *buffer, int length) {
 
 int remote_xfer_memory(CORE_ADDR address, zox_byte *buffer, int length, int write, mem_region *,
                        target_ops *) {
+  set_general_thread(inferior_ptid);
   if (write) return remote_write_bytes(address, buffer, length);
   return remote_read_bytes(address, buffer, length);
 }
@@ -440,10 +646,10 @@ std::string breakpoint_body(char letter, bp_placement *placement) {
 }
 
 int remote_insert_breakpoint(zoxarch *arch, bp_placement *placement) {
-  if (packet_Z0.support != packet_support::disabled) {
+  if (!packet_disabled(PACKET_Z0)) {
     zoxarch_breakpoint_from_pc(arch, &placement->placed_address, &placement->placed_size);
     const long length = exchange(breakpoint_body('Z', placement));
-    switch (packet_ok(length, packet_Z0)) {
+    switch (packet_ok(length, PACKET_Z0)) {
     case packet_result::ok: return 0;
     case packet_result::error: return -1;
     case packet_result::unknown: break;
@@ -453,7 +659,7 @@ int remote_insert_breakpoint(zoxarch *arch, bp_placement *placement) {
 }
 
 int remote_remove_breakpoint(zoxarch *arch, bp_placement *placement) {
-  if (packet_Z0.support != packet_support::disabled) {
+  if (!packet_disabled(PACKET_Z0)) {
     const long length = exchange(breakpoint_body('z', placement));
     // An empty reply counts as removed.
     return length >= 0 && packet_check_result(reply()) == packet_result::error ? -1 : 0;
@@ -481,15 +687,154 @@ void remote_files_info(target_ops *) {
   puts_filtered(_("Debugging a target over a serial line.\n"));
 }
 
-int remote_thread_alive(target_ops *, ptid which) { return which == remote_ptid; }
-
-std::string remote_pid_to_str(target_ops *, ptid which) {
-  if (which == remote_ptid) return "Thread <main>";
-  return normal_pid_to_str(which);
+void remote_stop(ptid which) {
+  if (!remote_desc) return;
+  remote_state &rs = get_remote_state_raw();
+  if (remote_debug) fputs_unfiltered("remote_stop called\n", zox_stdlog);
+  if (!non_stop) {
+    rs.ctrlc_pending_p = true;
+    if (rs.cached_wait_status) return;
+    if (serial_write(remote_desc, "\003", 1) != 0) perror_with_name(_("Remote write failed"));
+    return;
+  }
+  if (remote_protocol_packets[PACKET_vCont].support == packet_support::unknown) {
+    remote_vcont_probe();
+  }
+  if (!support_vcont_t) error(_("Remote server does not support stopping threads"));
+  std::string body = "vCont;t";
+  const bool process = which.lwp == 0 && which.tid == 0;
+  if (which != minus_one_ptid && !(process && !remote_multi_process_p())) {
+    if (process) {
+      body += ":p" + hexnumstr(static_cast<uint64_t>(which.pid)) + ".-1";
+    } else {
+      if (peek_stop_reply(which)) return;
+      body += ":" + write_ptid(which);
+    }
+  }
+  if (exchange(body) < 0 || reply() != "OK") {
+    error(_("Stopping %s failed: %s"), target_pid_to_str(which).c_str(), reply().c_str());
+  }
 }
 
-void remote_stop(ptid) {
-  if (remote_desc) serial_write(remote_desc, "\003", 1);
+void extended_remote_mourn(target_ops *) {
+  get_remote_state_raw().waiting_for_stop_reply = false;
+  discard_pending_stop_replies(inferior_ptid.pid);
+  record_currthread(minus_one_ptid);
+  remove_breakpoints();
+  generic_mourn_inferior();
+  if (!have_inferiors() && !remote_multi_process_p()) {
+    // A stub that restarts the program by itself has it stopped again.
+    if (exchange("?") >= 0 && (reply().starts_with('S') || reply().starts_with('T'))) {
+      inferior_ptid = magic_null_ptid;
+    }
+  }
+}
+
+void extended_remote_kill(target_ops *) {
+  const int pid = inferior_ptid.pid;
+  if (!packet_disabled(PACKET_vKill)) {
+    char body[32];
+    std::snprintf(body, sizeof body, "vKill;%x", pid);
+    const long length = exchange(body);
+    if (packet_ok(length, PACKET_vKill) == packet_result::ok) {
+      target_mourn_inferior();
+      return;
+    }
+    if (!packet_disabled(PACKET_vKill)) error(_("Can't kill process"));
+  }
+  if (remote_multi_process_p()) error(_("Can't kill process"));
+  putpkt("k");
+  target_mourn_inferior();
+}
+
+void extended_remote_attach(target_ops *self, std::string_view args, bool from_tty) {
+  if (args.empty()) error_no_arg(_("process-id to attach"));
+  const std::string text(args);
+  char *end;
+  const long pid = std::strtol(text.c_str(), &end, 0);
+  if (pid == 0 && end == text.c_str()) error(_("Illegal process-id: %s."), text.c_str());
+  if (packet_disabled(PACKET_vAttach)) {
+    error(_("This target does not support attaching to a process"));
+  }
+  char body[32];
+  std::snprintf(body, sizeof body, "vAttach;%x", static_cast<unsigned>(pid));
+  const long length = exchange(body);
+  const std::string name = target_pid_to_str(pid_to_ptid(static_cast<int>(pid)));
+  std::string stop;
+  if (packet_ok(length, PACKET_vAttach) == packet_result::ok) {
+    if (from_tty) printf_unfiltered(_("Attached to %s\n"), name.c_str());
+    if (!non_stop) {
+      stop = reply();
+    } else if (reply() != "OK") {
+      error(_("Attaching to %s failed with: %s"), name.c_str(), reply().c_str());
+    }
+  } else if (packet_disabled(PACKET_vAttach)) {
+    error(_("This target does not support attaching to a process"));
+  } else {
+    error(_("Attaching to %s failed"), name.c_str());
+  }
+  set_current_inferior(remote_add_inferior(static_cast<int>(pid), 1));
+  inferior_ptid = pid_to_ptid(static_cast<int>(pid));
+  if (non_stop) {
+    remote_threads_info(self);
+    if (thread_info *first = any_thread_of_process(static_cast<int>(pid))) {
+      inferior_ptid = first->id;
+    }
+    record_currthread(minus_one_ptid);
+  } else {
+    inferior_ptid = remote_current_thread(inferior_ptid);
+    add_thread_silent(inferior_ptid);
+    reply() = stop;
+    get_remote_state_raw().cached_wait_status = true;
+  }
+}
+
+std::string remote_exec_file;
+
+void extended_remote_create_inferior(target_ops *, std::string_view, std::string_view args,
+                                     const std::vector<std::string> &, bool) {
+  bool started = false;
+  if (!packet_disabled(PACKET_vRun)) {
+    const long size = get_remote_packet_size();
+    std::string body = "vRun;";
+    if (5 + 2 * static_cast<long>(remote_exec_file.size()) >= size) {
+      error(_("Remote file name too long for run packet"));
+    }
+    body += bin2hex(remote_exec_file);
+    for (const std::string &word : zox_buildargv(args)) {
+      if (2 * static_cast<long>(word.size()) + 1 + static_cast<long>(body.size()) >= size) {
+        error(_("Argument list too long for run packet"));
+      }
+      body += ";" + bin2hex(word);
+    }
+    const long length = exchange(body);
+    if (packet_ok(length, PACKET_vRun) == packet_result::ok) {
+      started = true;
+    } else if (!packet_disabled(PACKET_vRun)) {
+      if (remote_exec_file.empty()) {
+        error(_("Running the default executable on the remote target failed; try \"set remote "
+                "exec-file\"?"));
+      }
+      error(_("Running \"%s\" on the remote target failed"), remote_exec_file.c_str());
+    }
+  }
+  if (!started) {
+    if (!remote_exec_file.empty()) {
+      error(_("Remote target does not support \"set remote exec-file\""));
+    }
+    if (!args.empty()) error(_("Remote target does not support \"set args\" or run <ARGS>"));
+    putpkt("R0");
+    remote_fileio_reset();
+  }
+  if (!have_inferiors()) {
+    init_thread_list();
+    init_wait_for_inferior();
+  }
+  inferior_ptid = magic_null_ptid;
+  inferior_ptid = remote_current_thread(inferior_ptid);
+  // A new program is stopped at its start, not in the quiet stop of a connection's handshake.
+  remote_add_inferior(inferior_ptid.pid, 0)->stop_soon = NO_STOP_QUIETLY;
+  add_thread_silent(inferior_ptid);
 }
 
 void packet_command(std::string_view text, bool) {
@@ -514,6 +859,7 @@ void fill_remote_ops(target_ops &ops) {
   ops.to_open = remote_open;
   ops.to_close = remote_close;
   ops.to_detach = remote_detach;
+  ops.to_disconnect = remote_disconnect;
   ops.to_resume = remote_resume;
   ops.to_wait = remote_wait;
   ops.to_fetch_registers = remote_fetch_registers;
@@ -528,6 +874,10 @@ void fill_remote_ops(target_ops &ops) {
   ops.to_mourn_inferior = remote_mourn;
   ops.to_thread_alive = remote_thread_alive;
   ops.to_pid_to_str = remote_pid_to_str;
+  ops.to_find_new_threads = remote_threads_info;
+  ops.to_extra_thread_info = remote_threads_extra_info;
+  ops.to_core_of_thread = remote_core_of_thread;
+  ops.to_supports_non_stop = [] { return 1; };
   ops.to_stop = remote_stop;
   ops.to_log_command = serial_log_command;
   ops.to_stratum = stratum_process;
@@ -545,6 +895,7 @@ void fill_remote_ops(target_ops &ops) {
 
 void _initialize_remote() {
   remote_connection_lost = connection_lost;
+  handle_notification = remote_handle_notification;
   fill_remote_ops(remote_ops);
   add_target(&remote_ops);
   extended_remote_ops = remote_ops;
@@ -554,11 +905,24 @@ void _initialize_remote() {
       "Use a remote computer via a serial line, using a zox-specific protocol.\n"
       "Specify the serial device it is connected to (e.g. /dev/ttya).";
   extended_remote_ops.to_open = extended_remote_open;
+  extended_remote_ops.to_create_inferior = extended_remote_create_inferior;
+  extended_remote_ops.to_mourn_inferior = extended_remote_mourn;
+  extended_remote_ops.to_detach = extended_remote_detach;
+  extended_remote_ops.to_attach = extended_remote_attach;
+  extended_remote_ops.to_kill = extended_remote_kill;
   add_target(&extended_remote_ops);
+  initialize_packet_configs();
+  initialize_compare_sections();
   add_cmd("packet", class_maintenance, packet_command,
           _("Send an arbitrary packet to a remote target.\n   maintenance packet TEXT\nIf ZOX is "
             "talking to an inferior via the ZOX serial protocol, then\nthis command sends the "
             "string TEXT to the inferior, and displays the\nresponse packet.  ZOX supplies the "
             "initial `$' character, and the\nterminating `#' character and checksum."),
           maintenancelist);
+  initialize_remote_file_commands();
+  add_setshow_string_noescape_cmd("exec-file", class_files, remote_exec_file, remote_set_cmdlist,
+                                  remote_show_cmdlist,
+                                  {.set_doc = _("Set the remote pathname for \"run\""),
+                                   .show_doc = _("Show the remote pathname for \"run\"")});
+  initialize_remote_fileio(remote_set_cmdlist, remote_show_cmdlist);
 }

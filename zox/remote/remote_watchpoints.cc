@@ -7,15 +7,10 @@
 
 #include "zox/base/errors.h"
 #include "zox/remote/packet.h"
+#include "zox/remote/packet_config.h"
 #include "zox/target/target.h"
 
 namespace {
-
-struct watch_packet {
-  const char *name;
-  packet_support support = packet_support::unknown;
-};
-watch_packet z_packets[3] = {{"Z2"}, {"Z3"}, {"Z4"}};
 
 /// The limits of the stub's hardware; a negative one means no limit.
 int remote_hw_watchpoint_limit = -1;
@@ -34,19 +29,16 @@ int hw_bp_to_z(int type) {
 
 int watchpoint_request(char letter, CORE_ADDR address, int length, int type, const char *where) {
   const int z = hw_bp_to_z(type);
-  watch_packet &row = z_packets[z - 2];
+  packet_config &row = remote_protocol_packets[PACKET_Z2 + (z - 2)];
   if (row.support == packet_support::disabled) return -1;
   const std::string body = std::string(1, letter) + std::to_string(z) + "," + hexnumstr(address) +
                            "," + hexnumstr(static_cast<uint64_t>(length));
-  const long got = [&] {
-    putpkt(body);
-    return getpkt_sane(get_remote_state_raw().buf, false);
-  }();
-  if (got < 0) return -1;
-  switch (packet_check_result(get_remote_state_raw().buf)) {
-  case packet_result::ok: row.support = packet_support::enabled; return 0;
-  case packet_result::error: return -1;
-  case packet_result::unknown: row.support = packet_support::disabled; return -1;
+  putpkt(body);
+  const long got = getpkt_sane(get_remote_state_raw().buf, false);
+  switch (packet_ok(got, row)) {
+  case packet_result::ok: return 0;
+  case packet_result::error:
+  case packet_result::unknown: return -1;
   }
   internal_error(__FILE__, __LINE__, _("%s: reached end of function"), where);
 }
@@ -73,24 +65,9 @@ int remote_check_watch_resources(int type, int count, int other) {
 
 }  // namespace
 
-void remote_note_stop_reply(std::string_view reply) {
-  stopped_by_watchpoint = false;
-  watch_data_address = 0;
-  if (!reply.starts_with('T') || reply.size() < 3) return;
-  std::string_view fields = reply.substr(3);
-  while (!fields.empty()) {
-    const std::size_t end = fields.find(';');
-    const std::string_view field = fields.substr(0, end);
-    fields = end == std::string_view::npos ? std::string_view() : fields.substr(end + 1);
-    const std::size_t colon = field.find(':');
-    if (colon == std::string_view::npos) continue;
-    const std::string_view name = field.substr(0, colon);
-    if (name == "watch" || name == "rwatch" || name == "awatch") {
-      std::size_t pos = colon + 1;
-      watch_data_address = unpack_varlen_hex(field, pos);
-      stopped_by_watchpoint = true;
-    }
-  }
+void remote_note_watchpoint_stop(bool stopped, CORE_ADDR data_address) {
+  stopped_by_watchpoint = stopped;
+  watch_data_address = stopped ? data_address : 0;
 }
 
 void fill_remote_watchpoint_ops(target_ops &ops) {
@@ -105,7 +82,4 @@ void fill_remote_watchpoint_ops(target_ops &ops) {
   };
 }
 
-void reset_remote_watchpoint_support() {
-  for (watch_packet &row : z_packets) row.support = packet_support::unknown;
-  stopped_by_watchpoint = false;
-}
+void reset_remote_watchpoint_support() { stopped_by_watchpoint = false; }

@@ -32,10 +32,8 @@ class zox_host_callback : public host_callback {
   }
   void flush_stdout() override { zox_flush(zox_stdtarg); }
   int write_stderr(std::span<const char> bytes) override {
-    for (char c : bytes) {
-      const char one[2] = {c, '\0'};
-      fputs_unfiltered(one, zox_stdtargerr);
-    }
+    // Written unchanged: the program's bytes may hold zeros.
+    zox_stdtargerr->write(std::string_view(bytes.data(), bytes.size()));
     return static_cast<int>(bytes.size());
   }
   void flush_stderr() override { zox_flush(zox_stdtargerr); }

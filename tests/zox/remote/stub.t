@@ -34,6 +34,9 @@ The handshake asks for the stub's features, turns acknowledgements off, and asks
   Sending packet: $QStartNoAckMode
   Packet received: OK
   Sending packet: $?
+  Sending packet: $Hc-1
+  Sending packet: $qC
+  Sending packet: $qAttached
   Sending packet: $g
   Sending packet: $mffffffff80010020,4
   Sending packet: $k
@@ -75,6 +78,28 @@ Loading writes the sections again through the stub.
   $1 = 7
   Program exited with code 07.
 
+Loaded sections match the file, by a CRC the stub computes; a changed one does not. The check
+needs a file, and a plain remote connection.
+
+  $ zox -nx -batch -ex 'file data' -ex 'target remote | stub data' -ex load -ex 'compare-sections' \
+  >   -ex 'set var seed = 1' -ex 'compare-sections .data' -ex 'compare-sections .bogus' 2>&1 |
+  >   grep -E '^(Section|warning|No|the)'
+  Section .init, range 0x8001* -- 0x8001*: matched. (glob)
+  Section .text, range 0x8001* -- 0x8001*: matched. (glob)
+  Section .fini, range 0x8001* -- 0x8001*: matched. (glob)
+  Section .rodata, range 0x8001* -- 0x8001*: matched. (glob)
+  Section .eh_frame, range 0x8001* -- 0x8001*: matched. (glob)
+  Section .data, range 0x8001* -- 0x8001*: matched. (glob)
+  Section .data, range 0x8001* -- 0x8001*: MIS-MATCHED! (glob)
+  warning: One or more sections of the remote executable does not match
+  the loaded file
+  No loaded section named '.bogus'.
+  $ zox -nx -batch -ex 'compare-sections' -ex 'file data' -ex 'compare-sections' \
+  >   -ex 'target extended-remote | stub data' -ex 'compare-sections' 2>&1 | grep -v -e '^_start' -e '^13'
+  command cannot be used without an exec file
+  command can only be used with remote target
+  command can only be used with remote target
+
 A stub that knows no breakpoint packets gets breakpoint instructions written into memory instead.
 
   $ session -ex 'target remote | stub --no-breakpoint-packets sum' -ex 'break main' -ex continue |
@@ -91,3 +116,83 @@ Any packet can be sent by hand, and its reply is shown as it came.
   sending: "qBogus"
   received: ""
   remote-packet command requires packet text as argument
+
+Resuming uses vCont once the stub shows that it knows it, and the stub's one thread is listed by
+qfThreadInfo. A stub that knows neither is resumed with c and s, after "Hc" selects all threads,
+and its thread list is asked in the oldest form, which it does not answer either; the session
+goes on the same.
+
+  $ threads() {
+  >   zox -nx -batch -ex 'file sum' -ex 'set debug remote 1' -ex "target remote | stub $1 sum" \
+  >     -ex 'break add' -ex continue -ex stepi -ex 'info threads' 2>&1 |
+  >     grep -oE '^(Sending packet: \$(vCont|[csH]|q[fsL])[^#]*|\* .*|warning: .*|Breakpoint 1,.*)'
+  > }
+  $ threads ''
+  Sending packet: $Hc-1
+  Sending packet: $vCont?
+  Sending packet: $vCont;c
+  Breakpoint 1, add (a=0, b=0) at sum.c:2
+  Sending packet: $vCont;s:1
+  Sending packet: $qfThreadInfo
+  Sending packet: $qsThreadInfo
+  * 1 Thread 1  0x80010124 in add (a=0, b=0) at sum.c:2
+  $ threads --plain
+  Sending packet: $Hc-1
+  Sending packet: $vCont?
+  Sending packet: $Hc0
+  Sending packet: $c
+  Breakpoint 1, add (a=0, b=0) at sum.c:2
+  Sending packet: $Hc0
+  Sending packet: $s
+  Sending packet: $qfThreadInfo
+  Sending packet: $qL1200000000000000000
+  warning: RMT ERROR : failed to get remote thread list.
+  * 1 Thread <main>  0x80010124 in add (a=0, b=0) at sum.c:2
+
+An extended connection over TCP waits until the stub listens, then runs the program, kills it,
+runs it again and attaches to it.
+
+  $ (sleep 1; exec stub --port $port sum) &
+  $ zox -nx -batch -ex 'file sum' -ex 'set debug remote 1' -ex "target extended-remote :$port" \
+  >   -ex 'break add' -ex run -ex 'print b' -ex kill -ex run -ex continue -ex 'print b' \
+  >   -ex 'attach 42000' -ex 'info threads' -ex 'detach' 2>&1 |
+  >   grep -oE '^(Sending packet: \$(v[RAK]|[!kD])[^#]*|Breakpoint 1,.*|\$.*|\* .*)'
+  Sending packet: $!
+  Sending packet: $vKill;a410
+  Sending packet: $vRun;
+  Breakpoint 1, add (a=0, b=0) at sum.c:2
+  $1 = 0
+  Sending packet: $vKill;a410
+  Sending packet: $vRun;
+  Breakpoint 1, add (a=0, b=0) at sum.c:2
+  Breakpoint 1, add (a=0, b=1) at sum.c:2
+  $2 = 1
+  Sending packet: $vKill;a410
+  Sending packet: $vAttach;a410
+  \* 2 Thread 1  _start \(\) at .*/crti.S:13 (re)
+  Sending packet: $D
+  $ wait
+
+An interrupt stops a program that loops, on the simulator and through a stub, which is sent the
+byte 0x03. (A shell starts background commands with interrupts ignored; the debugger gets them
+back.)
+
+  $ echo 'volatile int spin; int main(void) { for (;;) spin++; }' > loop.c
+  $ yrc -g -T sim.lds loop.c -o loop
+  $ interrupt() {
+  >   local resume=$1 setup=() command
+  >   shift
+  >   for command in "$@"; do setup+=(-ex "$command"); done
+  >   python3 -c 'import os, signal, sys; signal.signal(signal.SIGINT, signal.SIG_DFL)
+  > os.execvp("zox", sys.argv[1:])' zox -nx -batch -ex 'file loop' "${setup[@]}" \
+  >     -ex 'echo resuming\n' -ex "$resume" -ex 'print spin > 0' > out 2>&1 &
+  >   until grep -q '^resuming' out; do sleep 0.1; done
+  >   sleep 0.5; kill -INT $!; wait $!
+  >   grep -E '^(Program received|\$)' out
+  > }
+  $ interrupt run 'target sim' load
+  Program received signal SIGINT, Interrupt.
+  $1 = 1
+  $ interrupt continue 'target remote | stub loop'
+  Program received signal SIGINT, Interrupt.
+  $1 = 1
