@@ -1000,8 +1000,6 @@ void bpstat_do_actions() {
   }
 }
 
-void disconnect_or_stop_tracing(bool) {}
-
 void initialize_breakpoint_records() {
   observer_attach_about_to_proceed(breakpoint_about_to_proceed);
 }

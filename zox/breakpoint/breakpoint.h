@@ -230,6 +230,15 @@ void set_breakpoint(zoxarch *arch, std::string_view location, std::optional<std:
 void set_breakpoint_with_ops(zoxarch *arch, std::string_view location,
                              std::optional<std::string> condition, bool temporary,
                              const breakpoint_ops *ops);
+/// "trace" and "ftrace": a tracepoint, or a fast one, from a location text with its condition.
+void create_tracepoint(std::string_view arg, bool fast, bool from_tty, bool enabled = true);
+/// Applies `operation` to each breakpoint that the numbers and ranges in `args` name.
+void map_breakpoint_numbers_to(std::string_view args, function_ref<void(breakpoint *)> operation);
+/// A breakpoint number at the start of `text`, which moves past it and the blanks after; 0 for
+/// none. A range "N-M" yields its numbers one call at a time, after `start_number_list`.
+int get_number_trailer(std::string_view &text, char trailer);
+int get_number_or_range(std::string_view &text);
+void start_number_list();
 void delete_breakpoint(breakpoint *b);
 void disable_breakpoint(breakpoint *b);
 void enable_breakpoint(breakpoint *b);

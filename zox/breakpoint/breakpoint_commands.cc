@@ -26,6 +26,7 @@
 #include "zox/run/thread.h"
 #include "zox/target/target.h"
 #include "zox/trace/agent_compile.h"
+#include "zox/trace/tracepoint.h"
 #include "zox/value/convenience.h"
 #include "zox/value/printing.h"
 
@@ -241,7 +242,8 @@ namespace {
 void break_command_really(zoxarch *arch, std::string_view arg, std::optional<std::string> condition,
                           int thread, bool parse_condition_and_thread, bool temporary,
                           bool hardware, int ignore_count, auto_boolean pending_support,
-                          bool from_tty, bool enabled, const breakpoint_ops *ops = nullptr) {
+                          bool from_tty, bool enabled, const breakpoint_ops *ops = nullptr,
+                          bool tracepoint = false) {
   std::string_view rest = arg;
   std::vector<symtab_and_line> sals;
   bool pending = false;
@@ -258,7 +260,9 @@ void break_command_really(zoxarch *arch, std::string_view arg, std::optional<std
   }
   if (!pending && sals.empty()) return;
   for (symtab_and_line &sal : sals) resolve_sal_pc(sal);
-  const bptype type = hardware ? bp_hardware_breakpoint : bp_breakpoint;
+  const bptype type = tracepoint ? (hardware ? bp_fast_tracepoint : bp_tracepoint)
+                      : hardware ? bp_hardware_breakpoint
+                                 : bp_breakpoint;
   if (pending) {
     breakpoint *b = set_raw_breakpoint_without_location(arch, type);
     b->number = next_breakpoint_number();
@@ -294,7 +298,7 @@ void break_command_really(zoxarch *arch, std::string_view arg, std::optional<std
     b->ignore_count = ignore_count;
     b->enable_state = enabled ? bp_enabled : bp_disabled;
     b->disposition = temporary ? disp_del : disp_keep;
-    if (bp_loc_is_permanent(b->loc)) b->enable_state = bp_permanent;
+    if (!tracepoint && bp_loc_is_permanent(b->loc)) b->enable_state = bp_permanent;
     parse_location_conditions(b);
     b->location_string = location_text.empty()
                              ? std::string("*") + paddress(b->loc->arch, b->loc->address)
@@ -397,6 +401,8 @@ struct number_parser {
 };
 number_parser range_state;
 
+}  // namespace
+
 int get_number_trailer(std::string_view &text, char trailer) {
   text = skip_blanks(text);
   if (text.starts_with('$')) {
@@ -456,6 +462,10 @@ int get_number_or_range(std::string_view &text) {
   range_state = {.in_range = true, .last = first, .end = last, .after_range = rest};
   return first;
 }
+
+void start_number_list() { range_state = {}; }
+
+namespace {
 
 template <typename Operation>
 void map_breakpoint_numbers(std::string_view args, Operation operation) {
@@ -684,6 +694,57 @@ const char location_paragraph[] =
     "Multiple breakpoints at one place are permitted, and useful if conditional.\n\n"
     "Do \"help breakpoints\" for info on other commands dealing with breakpoints.";
 
+void register_tracepoint_commands() {
+  const std::string tracepoint_advice =
+      "\nDo \"help tracepoints\" for info on other tracepoint commands.";
+  cmd_element *command =
+      add_com("trace", class_breakpoints, trace_command,
+              std::string(_("Set a tracepoint at specified line or function.\n\n"
+                            "trace [LOCATION] [thread THREADNUM] [if CONDITION]\n")) +
+                  location_paragraph + tracepoint_advice);
+  command->completer = location_completer;
+  add_com_alias("tp", "trace", class_breakpoints, alias_kind::listed);
+  for (const char *abbreviation : {"tr", "tra", "trac"}) {
+    add_com_alias(abbreviation, "trace", class_breakpoints, alias_kind::abbreviation);
+  }
+  command = add_com("ftrace", class_breakpoints, ftrace_command,
+                    std::string(_("Set a fast tracepoint at specified line or function.\n\n"
+                                  "ftrace [LOCATION] [thread THREADNUM] [if CONDITION]\n")) +
+                        location_paragraph + tracepoint_advice);
+  command->completer = location_completer;
+  add_info("tracepoints", tracepoints_info,
+           _("Status of tracepoints, or tracepoint number NUMBER.\n"
+             "Convenience variable \"$tpnum\" contains the number of the\n"
+             "last tracepoint set."));
+  add_info_alias("tp", "tracepoints", alias_kind::listed);
+  add_cmd("tracepoints", class_breakpoints, delete_trace_command,
+          _("Delete specified tracepoints.\n"
+            "Arguments are tracepoint numbers, separated by spaces.\n"
+            "No argument means delete all tracepoints."),
+          deletelist);
+  deprecate_cmd(add_cmd("tracepoints", class_breakpoints, disable_command,
+                        _("Disable specified tracepoints.\n"
+                          "Arguments are tracepoint numbers, separated by spaces.\n"
+                          "No argument means disable all tracepoints."),
+                        disablelist),
+                "disable");
+  deprecate_cmd(add_cmd("tracepoints", class_breakpoints, enable_command,
+                        _("Enable specified tracepoints.\n"
+                          "Arguments are tracepoint numbers, separated by spaces.\n"
+                          "No argument means enable all tracepoints."),
+                        enablelist),
+                "enable");
+  add_com("passcount", class_breakpoints, trace_pass_command,
+          _("Set the passcount for a tracepoint.\n"
+            "The trace will end when the tracepoint has been passed 'count' times.\n"
+            "Usage: passcount COUNT TPNUM, where TPNUM may also be \"all\";\n"
+            "if TPNUM is omitted, passcount refers to the last tracepoint defined."));
+  command = add_com("save-tracepoints", class_breakpoints, tracepoint_save_command,
+                    _("Save current tracepoint definitions as a script.\n"
+                      "Use the 'source' command in another debug session to restore them."));
+  command->completer = filename_completer;
+}
+
 const char breakpoints_info_help[] =
     "Status of user-settable breakpoints, or breakpoint number NUMBER.\n"
     "The \"Type\" column indicates one of:\n"
@@ -707,6 +768,15 @@ const char *const always_inserted_enums[] = {"auto", "off", "on"};
 }  // namespace
 
 void break_command(std::string_view arg, bool from_tty) { break_command_entry(arg, from_tty); }
+
+void create_tracepoint(std::string_view arg, bool fast, bool from_tty, bool enabled) {
+  break_command_really(get_current_arch(), arg, std::nullopt, 0, true, false, fast, 0,
+                       pending_break_support, from_tty, enabled, nullptr, true);
+}
+
+void map_breakpoint_numbers_to(std::string_view args, function_ref<void(breakpoint *)> operation) {
+  map_breakpoint_numbers(args, operation);
+}
 
 void tbreak_command(std::string_view arg, bool from_tty) {
   break_command_1(arg, true, false, from_tty);
@@ -924,6 +994,7 @@ void _initialize_breakpoint() {
   for (const char *alias : {"b", "br", "bre", "brea"}) {
     add_com_alias(alias, "break", class_running, alias_kind::abbreviation);
   }
+  register_tracepoint_commands();
   add_info("breakpoints", breakpoints_info, breakpoints_info_help);
   add_info_alias("b", "breakpoints", alias_kind::abbreviation);
   add_cmd("breakpoints", class_maintenance, maintenance_info_breakpoints,

@@ -11,6 +11,24 @@
 
 namespace {
 
+void print_tracepoint_details(const breakpoint *b) {
+  if (b->pass_count) {
+    ui_out_text(uiout, "\tpass count ");
+    ui_out_field_int(uiout, "pass", b->pass_count);
+    ui_out_text(uiout, " \n");
+  }
+  if (b->step_count) {
+    ui_out_text(uiout, "\tstep count ");
+    ui_out_field_int(uiout, "step", static_cast<int>(b->step_count));
+    ui_out_text(uiout, " \n");
+  }
+  for (const std::string &line : b->actions) {
+    ui_out_text(uiout, "      A\t");
+    ui_out_text(uiout, line.c_str());
+    ui_out_text(uiout, "\n");
+  }
+}
+
 void print_one_row(breakpoint *b, bp_location *loc, int loc_number, bool header, bool wide) {
   tuple_scope row(uiout, "bkpt");
   const bool location_row = loc_number > 0;
@@ -102,6 +120,7 @@ void print_one_row(breakpoint *b, bp_location *loc, int loc_number, bool header,
     list_scope script(uiout, "script");
     print_command_lines(uiout, *b->commands, 4);
   }
+  if (is_tracepoint(b)) print_tracepoint_details(b);
   if (ui_out_is_mi_like_p(uiout)) {
     ui_out_field_string(uiout, "original-location",
                         b->location_string.value_or(b->exp_string.value_or("")));

@@ -50,11 +50,6 @@
 #include "zox/value/types/builtin_types.h"
 #include "zox/value/types/type_factory.h"
 
-// Variable objects.
-bool apply_val_pretty_printer(type *, byte_span, LONGEST, CORE_ADDR, ui_file *, int,
-                              const value_print_options &, const language_defn *) {
-  return false;
-}
 
 // Symbol tables: none yet, so a location is "*" and an address.
 std::optional<std::string> finish_return_value_text(symbol *) { return std::nullopt; }

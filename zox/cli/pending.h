@@ -65,13 +65,12 @@ struct address_space;
 
 void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);
 
-
 // Symbols.
 /// How a register symbol finds its register.
 struct symbol_register_ops {
   int (*register_number)(symbol *sym, zoxarch *arch);
 };
-// Scripting.
+// Scripting (defined in zox/python/, which the core does not include).
 struct value_print_options;
 /// Whether a pretty-printer of the scripts printed the value.
 bool apply_val_pretty_printer(type *printed, byte_span contents, LONGEST embedded_offset,

@@ -435,3 +435,11 @@ void _initialize_language() {
   set_language(language_c);
   expected_language = current_language;
 }
+
+std::optional<std::string> language_main_name() {
+  for (const language_defn *lang : languages) {
+    if (!lang->main_name) continue;
+    if (std::optional<std::string> name = lang->main_name()) return name;
+  }
+  return std::nullopt;
+}

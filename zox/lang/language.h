@@ -104,11 +104,17 @@ struct language_defn {
   bool (*pass_by_reference)(type *argument) = nullptr;
   /// Reads `length` characters, or up to a null character.
   value_string (*get_string)(value *string, std::optional<LONGEST> length) = default_get_string;
+  /// The name of the main program when the language's run time spells it its own way.
+  std::optional<std::string> (*main_name)() = nullptr;
   uint64_t magic = language_magic;
 };
 
 /// The table must live for ever.
 void add_language(const language_defn &lang);
+
+/// The main program's name from the first language, in the order of registration, that finds
+/// one in the program.
+std::optional<std::string> language_main_name();
 
 extern const language_defn *current_language;
 /// The language that the user was last told of.

@@ -462,7 +462,7 @@ bool matching_obj_sections(const obj_section *a, const obj_section *b) {
 }
 
 const char *main_name() {
-  if (name_of_main.empty()) name_of_main = "main";
+  if (name_of_main.empty()) name_of_main = language_main_name().value_or("main");
   return name_of_main.c_str();
 }
 

@@ -2,12 +2,21 @@
 
 #include "zox/trace/agent_compile.h"
 
+#include "zox/arch/regcache.h"
+#include "zox/arch/reggroups.h"
+#include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/pending.h"
 #include "zox/expr/expression.h"
 #include "zox/output/printing.h"
+#include "zox/readers/symbol_computed_ops.h"
+#include "zox/symtab/block.h"
+#include "zox/symtab/minsyms.h"
 #include "zox/symtab/overlays.h"
+#include "zox/symtab/symtab.h"
+#include "zox/trace/trace_state_variable.h"
+#include "zox/value/convenience.h"
 #include "zox/value/types/builtin_types.h"
 #include "zox/value/types/type.h"
 #include "zox/value/types/type_factory.h"
@@ -18,7 +27,7 @@ namespace {
 struct compiler {
   const expression &exp;
   agent_expr *ax;
-  bool tracing;  ///< Record memory before fetching it.
+  bool tracing;  ///< Record memory before fetching it, and lvalues when their value is dropped.
 };
 
 bool is_integral(const type *t) {
@@ -33,7 +42,10 @@ bool is_integral(const type *t) {
 
 bool is_pointer(const type *t) { return t->code() == TYPE_CODE_PTR || t->code() == TYPE_CODE_REF; }
 
-type *int_type(const compiler &c) { return builtin_type(c.exp.arch)->bt_int; }
+const builtin_type_set *builtins(const compiler &c) { return builtin_type(c.exp.arch); }
+type *int_type(const compiler &c) { return builtins(c)->bt_int; }
+
+const char *symbol_name_for_messages(symbol *sym) { return symbol_print_name(sym); }
 
 void gen_extend(agent_expr *ax, const type *t) {
   const int bits = static_cast<int>(t->length) * 8;
@@ -68,6 +80,16 @@ void gen_offset(agent_expr *ax, LONGEST offset) {
   }
 }
 
+void gen_left_shift(agent_expr *ax, int distance) {
+  if (distance > 0) {
+    ax_const_l(ax, distance);
+    ax_simple(ax, aop_lsh);
+  } else if (distance < 0) {
+    ax_const_l(ax, -distance);
+    ax_simple(ax, aop_rsh_unsigned);
+  }
+}
+
 void gen_fetch(compiler &c, type *t) {
   t = check_typedef(t);
   if (c.tracing) ax_trace_quick(c.ax, static_cast<int>(t->length));
@@ -87,8 +109,8 @@ void gen_fetch(compiler &c, type *t) {
     if (!t->is_unsigned()) ax_ext(c.ax, static_cast<int>(t->length) * 8);
     return;
   default:
-    // Ordinary input reaches here (a floating-point or aggregate value), so it is no internal
-    // error.
+    // Ordinary input reaches here (a floating-point, boolean or aggregate value), so it is no
+    // internal error.
     error(_("gen_fetch: bad type code"));
   }
 }
@@ -125,6 +147,10 @@ void gen_traced_pop(compiler &c, agent_value &value) {
 
 void gen_usual_unary(compiler &c, agent_value &value) {
   switch (value.type->code()) {
+  case TYPE_CODE_FUNC:
+    value.type = lookup_pointer_type(value.type);
+    value.kind = axs_rvalue;
+    return;
   case TYPE_CODE_ARRAY:
     value.type = lookup_pointer_type(check_typedef(value.type->target_type()));
     value.kind = axs_rvalue;
@@ -149,6 +175,19 @@ void gen_usual_arithmetic(compiler &c, agent_value &left, agent_value &right) {
     ax_simple(c.ax, aop_swap);
   }
   left.type = right.type = check_typedef(target);
+}
+
+/// Before `~`: to int when it fits, else to unsigned int when that fits.
+void gen_integral_promotion(compiler &c, agent_value &value) {
+  type *signed_int = int_type(c);
+  type *unsigned_int = builtins(c)->bt_unsigned_int;
+  if (!type_wider_than(value.type, signed_int)) {
+    gen_conversion(c.ax, value.type, signed_int);
+    value.type = signed_int;
+  } else if (!type_wider_than(value.type, unsigned_int)) {
+    gen_conversion(c.ax, value.type, unsigned_int);
+    value.type = unsigned_int;
+  }
 }
 
 void gen_deref(agent_value &value) {
@@ -183,71 +222,112 @@ void gen_binop(compiler &c, agent_value &result, agent_value &left, agent_value 
   result.type = left.type;
 }
 
-void gen_scaled(compiler &c, const type *pointer, int op) {
+[[noreturn]] void pointer_helper_failed(const char *helper, const char *condition) {
+  internal_error(__FILE__, __LINE__, _("%s: Assertion `%s' failed."), helper, condition);
+}
+
+void gen_scale(compiler &c, int op, const type *pointer) {
   const unsigned size = check_typedef(pointer->target_type())->length;
   if (size == 1) return;
   ax_const_l(c.ax, size);
   ax_simple(c.ax, op);
 }
 
+void gen_ptradd(compiler &c, agent_value &result, const agent_value &pointer,
+                const agent_value &index) {
+  if (!is_pointer(pointer.type)) pointer_helper_failed("gen_ptradd", "value1->type is a pointer");
+  if (!is_integral(index.type)) pointer_helper_failed("gen_ptradd", "value2->type is an integer");
+  gen_scale(c, aop_mul, pointer.type);
+  ax_simple(c.ax, aop_add);
+  gen_extend(c.ax, pointer.type);
+  result = {axs_rvalue, pointer.type, 0};
+}
+
+void gen_ptrsub(compiler &c, agent_value &result, const agent_value &pointer,
+                const agent_value &index) {
+  if (!is_pointer(pointer.type)) pointer_helper_failed("gen_ptrsub", "value1->type is a pointer");
+  if (!is_integral(index.type)) pointer_helper_failed("gen_ptrsub", "value2->type is an integer");
+  gen_scale(c, aop_mul, pointer.type);
+  ax_simple(c.ax, aop_sub);
+  gen_extend(c.ax, pointer.type);
+  result = {axs_rvalue, pointer.type, 0};
+}
+
+void gen_ptrdiff(compiler &c, agent_value &result, const agent_value &left,
+                 const agent_value &right) {
+  if (!is_pointer(left.type)) pointer_helper_failed("gen_ptrdiff", "value1->type is a pointer");
+  if (!is_pointer(right.type)) pointer_helper_failed("gen_ptrdiff", "value2->type is a pointer");
+  if (check_typedef(left.type->target_type())->length !=
+      check_typedef(right.type->target_type())->length) {
+    error(_("First argument of `-' is a pointer, but second argument is neither\n"
+            "an integer nor a pointer of the same type."));
+  }
+  ax_simple(c.ax, aop_sub);
+  gen_scale(c, aop_div_signed, left.type);
+  result = {axs_rvalue, builtins(c)->bt_long, 0};
+}
+
 void gen_expr(compiler &c, int &pos, agent_value &value);
 
-/// A constant operand, folded: a literal, or the negation of one.
+/// A constant operand folded to its value: a literal, a constant or label symbol, or the
+/// negation of one of these. The position moves past it only when it folds.
 bool const_expr(const compiler &c, int &pos, LONGEST &k, type *&t) {
-  if (c.exp.op(pos) == OP_LONG) {
+  switch (c.exp.op(pos)) {
+  case OP_LONG:
     t = c.exp.elts[pos + 1].typ;
     k = c.exp.elts[pos + 2].longconst;
     pos += 4;
     return true;
-  }
-  if (c.exp.op(pos) == UNOP_NEG) {
-    int inner = pos + 1;
-    if (const_expr(c, inner, k, t)) {
-      k = -k;
-      pos = inner;
-      return true;
+  case OP_VAR_VALUE: {
+    symbol *sym = c.exp.elts[pos + 2].sym;
+    if (sym->aclass == LOC_CONST) {
+      k = sym->ginfo.value.ivalue;
+    } else if (sym->aclass == LOC_LABEL) {
+      k = static_cast<LONGEST>(sym->ginfo.value.address);
+    } else {
+      return false;
     }
+    t = symbol_type(sym);
+    pos += 4;
+    return true;
   }
-  return false;
+  case UNOP_NEG: {
+    int inner = pos + 1;
+    if (!const_expr(c, inner, k, t)) return false;
+    k = static_cast<LONGEST>(-static_cast<ULONGEST>(k));
+    pos = inner;
+    return true;
+  }
+  default: return false;
+  }
 }
 
-void gen_expr_binop(compiler &c, int &pos, exp_opcode op, agent_value &value) {
-  agent_value left, right;
-  gen_expr(c, pos, left);
-  gen_usual_unary(c, left);
+/// After operand 1 and its conversions: operand 2, its conversions, and the operator.
+void gen_expr_binop_rest(compiler &c, int &pos, exp_opcode op, agent_value &left,
+                         agent_value &value) {
+  agent_value right;
   gen_expr(c, pos, right);
   gen_usual_unary(c, right);
   gen_usual_arithmetic(c, left, right);
   switch (op) {
-  case BINOP_SUBSCRIPT:
-    if (!is_pointer(left.type) || !is_integral(right.type)) {
-      error(_("Invalid combination of types in array subscripting."));
-    }
-    gen_scaled(c, left.type, aop_mul);
-    ax_simple(c.ax, aop_add);
-    gen_extend(c.ax, left.type);
-    value = {axs_rvalue, left.type, 0};
-    gen_deref(value);
-    return;
   case BINOP_ADD:
-    if (is_pointer(left.type) && is_integral(right.type)) {
-      gen_scaled(c, left.type, aop_mul);
-      ax_simple(c.ax, aop_add);
-      gen_extend(c.ax, left.type);
-      value = {axs_rvalue, left.type, 0};
-      return;
+    if (is_integral(left.type) && is_pointer(right.type)) {
+      ax_simple(c.ax, aop_swap);
+      gen_ptradd(c, value, right, left);
+    } else if (is_pointer(left.type) && is_integral(right.type)) {
+      gen_ptradd(c, value, left, right);
+    } else {
+      gen_binop(c, value, left, right, aop_add, aop_add, true, "addition");
     }
-    gen_binop(c, value, left, right, aop_add, aop_add, true, "addition");
     return;
   case BINOP_SUB:
     if (is_pointer(left.type) && is_integral(right.type)) {
-      gen_scaled(c, left.type, aop_mul);
-      ax_simple(c.ax, aop_sub);
-      gen_extend(c.ax, left.type);
-      value = {axs_rvalue, left.type, 0};
-      return;
+      gen_ptrsub(c, value, left, right);
+    } else if (is_pointer(left.type) && is_pointer(right.type)) {
+      gen_ptrdiff(c, value, left, right);
+    } else {
+      gen_binop(c, value, left, right, aop_sub, aop_sub, true, "subtraction");
     }
-    gen_binop(c, value, left, right, aop_sub, aop_sub, true, "subtraction");
     return;
   case BINOP_MUL:
     gen_binop(c, value, left, right, aop_mul, aop_mul, true, "multiplication");
@@ -288,33 +368,18 @@ void gen_expr_binop(compiler &c, int &pos, exp_opcode op, agent_value &value) {
     gen_binop(c, value, left, right, aop_less_signed, aop_less_unsigned, false, "less than");
     gen_logical_not(c, value);
     return;
+  case BINOP_SUBSCRIPT:
+    if (!is_pointer(left.type) || !is_integral(right.type)) {
+      error(_("Invalid combination of types in array subscripting."));
+    }
+    gen_ptradd(c, value, left, right);
+    gen_deref(value);
+    return;
   default: error(_("Unsupported operator in expression."));
   }
 }
 
-void gen_var_ref(compiler &c, symbol *sym, agent_value &value) {
-  value.type = check_typedef(symbol_type(sym));
-  switch (sym->aclass) {
-  case LOC_CONST:
-    ax_const_l(c.ax, sym->ginfo.value.ivalue);
-    value.kind = axs_rvalue;
-    return;
-  case LOC_STATIC:
-    ax_const_l(c.ax, static_cast<LONGEST>(sym->ginfo.value.address));
-    value.kind = axs_lvalue_memory;
-    return;
-  default: error(_("Cannot find value of botched symbol `%s'."), sym->ginfo.name);
-  }
-}
-
-void gen_expr(compiler &c, int &pos, agent_value &value) {
-  LONGEST k;
-  type *t;
-  if (const_expr(c, pos, k, t)) {
-    gen_int_literal(c, k, t, value);
-    return;
-  }
-  const exp_opcode op = c.exp.op(pos);
+bool is_binop_with_rest(exp_opcode op) {
   switch (op) {
   case BINOP_ADD:
   case BINOP_SUB:
@@ -330,21 +395,338 @@ void gen_expr(compiler &c, int &pos, agent_value &value) {
   case BINOP_GTR:
   case BINOP_LEQ:
   case BINOP_GEQ:
-  case BINOP_SUBSCRIPT:
-    ++pos;
-    gen_expr_binop(c, pos, op, value);
+  case BINOP_SUBSCRIPT: return true;
+  default: return false;
+  }
+}
+
+/// The base that arguments and locals are offsets from: the architecture's virtual frame
+/// pointer at the program's scope.
+void gen_frame_args_address(compiler &c) {
+  int regnum = 0;
+  LONGEST offset = 0;
+  zoxarch_virtual_frame_pointer(c.exp.arch, c.ax->scope, &regnum, &offset);
+  ax_reg(c.ax, regnum);
+  gen_offset(c.ax, offset);
+}
+
+int symbol_register(symbol *sym, zoxarch *arch) {
+  if (!sym->register_ops)
+    error(_("Cannot find value of botched symbol `%s'."), symbol_print_name(sym));
+  return sym->register_ops->register_number(sym, arch);
+}
+
+void gen_var_ref(compiler &c, zoxarch *arch, symbol *sym, agent_value &value) {
+  value.type = check_typedef(symbol_type(sym));
+  switch (sym->aclass) {
+  case LOC_CONST:
+    ax_const_l(c.ax, sym->ginfo.value.ivalue);
+    value.kind = axs_rvalue;
     return;
-  case BINOP_COMMA: {
+  case LOC_LABEL:
+    ax_const_l(c.ax, static_cast<LONGEST>(sym->ginfo.value.address));
+    value.kind = axs_rvalue;
+    return;
+  case LOC_STATIC:
+    ax_const_l(c.ax, static_cast<LONGEST>(sym->ginfo.value.address));
+    value.kind = axs_lvalue_memory;
+    return;
+  case LOC_REGISTER:
+    value.kind = axs_lvalue_register;
+    value.regnum = symbol_register(sym, arch);
+    return;
+  case LOC_ARG:
+  case LOC_LOCAL:
+    gen_frame_args_address(c);
+    gen_offset(c.ax, sym->ginfo.value.ivalue);
+    value.kind = axs_lvalue_memory;
+    return;
+  case LOC_REF_ARG:
+    gen_frame_args_address(c);
+    gen_offset(c.ax, sym->ginfo.value.ivalue);
+    gen_fetch(c, builtins(c)->bt_data_pointer);
+    value.kind = axs_lvalue_memory;
+    return;
+  case LOC_REGPARM_ADDR:
+    ax_reg(c.ax, symbol_register(sym, arch));
+    value.kind = axs_lvalue_memory;
+    return;
+  case LOC_TYPEDEF:
+    error(_("Cannot compute value of typedef `%s'."), symbol_name_for_messages(sym));
+  case LOC_BLOCK:
+    ax_const_l(c.ax, static_cast<LONGEST>(block_start(sym->ginfo.value.block)));
+    value.kind = axs_rvalue;
+    return;
+  case LOC_CONST_BYTES: error(_("gen_var_ref: LOC_CONST_BYTES symbols are not supported"));
+  case LOC_UNRESOLVED: {
+    minimal_symbol *msym = lookup_minimal_symbol(symbol_linkage_name(sym), nullptr, nullptr);
+    if (!msym) error(_("Couldn't resolve symbol `%s'."), symbol_name_for_messages(sym));
+    ax_const_l(c.ax, static_cast<LONGEST>(msymbol_address(msym)));
+    value.kind = axs_lvalue_memory;
+    return;
+  }
+  case LOC_OPTIMIZED_OUT:
+    error(_("The variable `%s' has been optimized out."), symbol_name_for_messages(sym));
+  case LOC_COMPUTED:
+    if (sym->computed_ops && sym->computed_ops->tracepoint_var_ref) {
+      sym->computed_ops->tracepoint_var_ref(sym, arch, c.ax, &value);
+      return;
+    }
+    [[fallthrough]];
+  default: error(_("Cannot find value of botched symbol `%s'."), symbol_name_for_messages(sym));
+  }
+}
+
+const field &find_field(type *t, std::string_view name) {
+  if (t->n_baseclasses() > 0) error(_("find_field: derived classes supported"));
+  for (const field &member : t->fields()) {
+    if (!member.name) continue;
+    if (!*member.name) error(_("find_field: anonymous unions not supported"));
+    if (name == member.name) return member;
+  }
+  const char *tag = t->tagname() ? t->tagname() : t->name() ? t->name() : "";
+  error(_("Couldn't find member named `%.*s' in struct/union `%s'"), static_cast<int>(name.size()),
+        name.data(), tag);
+}
+
+/// A bit-field assembled from the fewest aligned fetches that cover it, widest first.
+void gen_bitfield_ref(compiler &c, agent_value &value, type *member_type, int start, int end) {
+  if (end - start > 128) error(_("gen_bitfield_ref: bitfield too wide"));
+  const int bound_start = start & ~7;
+  const int bound_end = (end + 7) & ~7;
+  const bool big_endian = zoxarch_byte_order(c.exp.arch) == byte_order::big;
+  static constexpr struct {
+    int bits;
+    agent_op fetch;
+  } fetches[] = {{64, aop_ref64}, {32, aop_ref32}, {16, aop_ref16}, {8, aop_ref8}};
+  int offset = bound_start;
+  int fragments = 0;
+  for (const auto &fetch : fetches) {
+    if (offset + fetch.bits > bound_end) continue;
+    const bool last = offset + fetch.bits == bound_end;
+    if (!last) ax_simple(c.ax, aop_dup);
+    gen_offset(c.ax, offset / 8);
+    if (c.tracing) ax_trace_quick(c.ax, fetch.bits / 8);
+    ax_simple(c.ax, fetch.fetch);
+    gen_left_shift(c.ax, big_endian ? end - (offset + fetch.bits) : offset - start);
+    if (!last) ax_simple(c.ax, aop_swap);
+    offset += fetch.bits;
+    ++fragments;
+  }
+  for (int i = 1; i < fragments; ++i) ax_simple(c.ax, aop_bit_or);
+  type *resolved = check_typedef(member_type);
+  if (resolved->is_unsigned()) {
+    ax_zero_ext(c.ax, end - start);
+  } else {
+    ax_ext(c.ax, end - start);
+  }
+  value = {axs_rvalue, resolved, 0};
+}
+
+void gen_struct_ref(compiler &c, agent_value &value, std::string_view member, const char *op_text,
+                    const char *description) {
+  while (is_pointer(value.type)) {
+    require_rvalue(c, value);
+    gen_deref(value);
+  }
+  type *t = check_typedef(value.type);
+  if (!t->is_struct_or_union())
+    error(_("The left operand of `%s' is not a %s."), op_text, description);
+  if (value.kind != axs_lvalue_memory) error(_("Structure does not live in memory."));
+  const field &found = find_field(t, member);
+  if (found.bitsize == 0) {
+    gen_offset(c.ax, found.bitpos / 8);
+    value = {axs_lvalue_memory, check_typedef(found.type), 0};
+    return;
+  }
+  gen_bitfield_ref(c, value, found.type, found.bitpos,
+                   found.bitpos + static_cast<int>(found.bitsize));
+}
+
+/// The trace state variable that an OP_INTERNALVAR at `pos` names, for an assignment.
+trace_state_variable *assigned_variable(const compiler &c, int pos) {
+  if (c.exp.op(pos) != OP_INTERNALVAR) error(_("May only assign to trace state variables"));
+  const char *name = internalvar_name(c.exp.elts[pos + 1].var);
+  trace_state_variable *variable = find_trace_state_variable(name);
+  if (!variable) error(_("$%s is not a trace state variable, may not assign to it"), name);
+  return variable;
+}
+
+void gen_tsv(compiler &c, int opcode, const trace_state_variable *variable) {
+  ax_tsv(c.ax, opcode, variable->number);
+  if (c.tracing) ax_tsv(c.ax, aop_tracev, variable->number);
+}
+
+void gen_logical_and(compiler &c, int &pos, agent_value &value) {
+  agent_value x, y;
+  gen_expr(c, pos, x);
+  gen_usual_unary(c, x);
+  const int if1 = ax_goto(c.ax, aop_if_goto);
+  const int false1 = ax_goto(c.ax, aop_goto);
+  ax_label(c.ax, if1, c.ax->length());
+  gen_expr(c, pos, y);
+  gen_usual_unary(c, y);
+  const int if2 = ax_goto(c.ax, aop_if_goto);
+  const int false2 = ax_goto(c.ax, aop_goto);
+  ax_label(c.ax, if2, c.ax->length());
+  ax_const_l(c.ax, 1);
+  const int done = ax_goto(c.ax, aop_goto);
+  ax_label(c.ax, false1, c.ax->length());
+  ax_label(c.ax, false2, c.ax->length());
+  ax_const_l(c.ax, 0);
+  ax_label(c.ax, done, c.ax->length());
+  value = {axs_rvalue, language_bool_type(c.exp.language, c.exp.arch), 0};
+}
+
+void gen_logical_or(compiler &c, int &pos, agent_value &value) {
+  agent_value x, y;
+  gen_expr(c, pos, x);
+  gen_usual_unary(c, x);
+  const int true1 = ax_goto(c.ax, aop_if_goto);
+  gen_expr(c, pos, y);
+  gen_usual_unary(c, y);
+  const int true2 = ax_goto(c.ax, aop_if_goto);
+  ax_const_l(c.ax, 0);
+  const int done = ax_goto(c.ax, aop_goto);
+  ax_label(c.ax, true1, c.ax->length());
+  ax_label(c.ax, true2, c.ax->length());
+  ax_const_l(c.ax, 1);
+  ax_label(c.ax, done, c.ax->length());
+  value = {axs_rvalue, language_bool_type(c.exp.language, c.exp.arch), 0};
+}
+
+void gen_conditional(compiler &c, int &pos, agent_value &value) {
+  agent_value test, otherwise;
+  gen_expr(c, pos, test);
+  gen_usual_unary(c, test);
+  gen_logical_not(c, test);
+  const int to_else = ax_goto(c.ax, aop_if_goto);
+  gen_expr(c, pos, value);
+  gen_usual_unary(c, value);
+  const int done = ax_goto(c.ax, aop_goto);
+  ax_label(c.ax, to_else, c.ax->length());
+  gen_expr(c, pos, otherwise);
+  gen_usual_unary(c, otherwise);
+  ax_label(c.ax, done, c.ax->length());
+}
+
+void gen_repeat(compiler &c, int &pos, agent_value &value) {
+  agent_value element;
+  gen_expr(c, pos, element);
+  if (element.kind != axs_lvalue_memory)
+    error(_("Left operand of `@' must be an object in memory."));
+  LONGEST count;
+  type *count_type;
+  if (!const_expr(c, pos, count, count_type)) {
+    error(_("Right operand of `@' must be a constant, in agent expressions."));
+  }
+  if (!is_integral(check_typedef(count_type))) error(_("Right operand of `@' must be an integer."));
+  if (count <= 0) error(_("Right operand of `@' must be positive."));
+  value = {axs_lvalue_memory, lookup_array_range_type(element.type, 0, count - 1), 0};
+}
+
+void gen_register(compiler &c, int &pos, agent_value &value) {
+  const LONGEST length = c.exp.elts[pos + 1].longconst;
+  const std::string name(c.exp.string_at(pos + 2, length));
+  pos += 4 + bytes_to_elements(length + 1);
+  const int regnum =
+      user_reg_map_name_to_regnum(c.exp.arch, name.c_str(), static_cast<int>(name.size()));
+  if (regnum < 0) error(_("Register $%s not available"), name.c_str());
+  if (regnum >= zoxarch_num_regs(c.exp.arch)) {
+    error(_("'%s' is a pseudo-register; ZOX cannot yet trace pseudoregister contents."),
+          name.c_str());
+  }
+  value = {axs_lvalue_register, register_type(c.exp.arch, regnum), regnum};
+}
+
+void gen_this(compiler &c, agent_value &value) {
+  const char *this_name = c.exp.language->name_of_this ? c.exp.language->name_of_this : "this";
+  const block *scope = block_for_pc(c.ax->scope);
+  symbol *function = scope ? block_linkage_function(scope) : nullptr;
+  symbol *self =
+      function ? lookup_block_symbol(function->ginfo.value.block, this_name, nullptr, VAR_DOMAIN)
+               : nullptr;
+  if (!self) error(_("no `%s' found"), this_name);
+  gen_var_ref(c, c.exp.arch, self, value);
+}
+
+void gen_expr(compiler &c, int &pos, agent_value &value) {
+  LONGEST k;
+  type *t;
+  if (const_expr(c, pos, k, t)) {
+    gen_int_literal(c, k, t, value);
+    return;
+  }
+  const exp_opcode op = c.exp.op(pos);
+  if (is_binop_with_rest(op)) {
+    ++pos;
+    agent_value left;
+    gen_expr(c, pos, left);
+    gen_usual_unary(c, left);
+    gen_expr_binop_rest(c, pos, op, left, value);
+    return;
+  }
+  switch (op) {
+  case BINOP_LOGICAL_AND:
+    ++pos;
+    gen_logical_and(c, pos, value);
+    return;
+  case BINOP_LOGICAL_OR:
+    ++pos;
+    gen_logical_or(c, pos, value);
+    return;
+  case TERNOP_COND:
+    ++pos;
+    gen_conditional(c, pos, value);
+    return;
+  case BINOP_REPEAT:
+    ++pos;
+    gen_repeat(c, pos, value);
+    return;
+  case BINOP_COMMA:
     ++pos;
     gen_expr(c, pos, value);
     gen_traced_pop(c, value);
     gen_expr(c, pos, value);
     return;
+  case BINOP_ASSIGN: {
+    ++pos;
+    trace_state_variable *variable = assigned_variable(c, pos);
+    pos += 3;
+    gen_expr(c, pos, value);
+    require_rvalue(c, value);
+    gen_tsv(c, aop_setv, variable);
+    return;
+  }
+  case BINOP_ASSIGN_MODIFY: {
+    const exp_opcode modify = c.exp.elts[pos + 1].opcode;
+    pos += 3;
+    trace_state_variable *variable = assigned_variable(c, pos);
+    pos += 3;
+    agent_value left{axs_rvalue, builtins(c)->bt_long_long, 0};
+    gen_tsv(c, aop_getv, variable);
+    gen_expr_binop_rest(c, pos, modify, left, value);
+    gen_tsv(c, aop_setv, variable);
+    return;
   }
   case OP_VAR_VALUE: {
     symbol *sym = c.exp.elts[pos + 2].sym;
     pos += 4;
-    gen_var_ref(c, sym, value);
+    gen_var_ref(c, c.exp.arch, sym, value);
+    return;
+  }
+  case OP_REGISTER: gen_register(c, pos, value); return;
+  case OP_INTERNALVAR: {
+    const char *name = internalvar_name(c.exp.elts[pos + 1].var);
+    pos += 3;
+    trace_state_variable *variable = find_trace_state_variable(name);
+    if (!variable) {
+      error(_("$%s is not a trace state variable; ZOX agent expressions cannot use convenience "
+              "variables."),
+            name);
+    }
+    gen_tsv(c, aop_getv, variable);
+    value = {axs_rvalue, builtins(c)->bt_long_long, 0};
     return;
   }
   case UNOP_CAST: {
@@ -372,9 +754,21 @@ void gen_expr(compiler &c, int &pos, agent_value &value) {
     type *view = c.exp.elts[pos + 1].typ;
     pos += 3;
     gen_expr(c, pos, value);
-    require_rvalue(c, value);
+    // `{int} x` of a variable x is ordinary input, so this is no internal error.
+    if (value.kind != axs_rvalue) error(_("gen_expr: OP_MEMVAL operand isn't an rvalue???"));
     value.kind = axs_lvalue_memory;
     value.type = check_typedef(view);
+    return;
+  }
+  case UNOP_NEG: {
+    ++pos;
+    agent_value zero, operand;
+    gen_int_literal(c, 0, int_type(c), zero);
+    gen_usual_unary(c, zero);
+    gen_expr(c, pos, operand);
+    gen_usual_unary(c, operand);
+    gen_usual_arithmetic(c, zero, operand);
+    gen_binop(c, value, zero, operand, aop_sub, aop_sub, true, "negation");
     return;
   }
   case UNOP_LOGICAL_NOT:
@@ -382,6 +776,15 @@ void gen_expr(compiler &c, int &pos, agent_value &value) {
     gen_expr(c, pos, value);
     gen_usual_unary(c, value);
     gen_logical_not(c, value);
+    return;
+  case UNOP_COMPLEMENT:
+    ++pos;
+    gen_expr(c, pos, value);
+    gen_usual_unary(c, value);
+    if (!is_integral(value.type)) error(_("Invalid type of operand to `~'."));
+    gen_integral_promotion(c, value);
+    ax_simple(c.ax, aop_bit_not);
+    gen_extend(c.ax, value.type);
     return;
   case UNOP_IND:
     ++pos;
@@ -393,6 +796,11 @@ void gen_expr(compiler &c, int &pos, agent_value &value) {
   case UNOP_ADDR:
     ++pos;
     gen_expr(c, pos, value);
+    if (value.type->code() == TYPE_CODE_FUNC) {
+      value.type = lookup_pointer_type(value.type);
+      value.kind = axs_rvalue;
+      return;
+    }
     if (value.kind == axs_rvalue) error(_("Operand of `&' is an rvalue, which has no address."));
     if (value.kind == axs_lvalue_register) {
       error(_("Operand of `&' is in a register, and has no address."));
@@ -400,10 +808,36 @@ void gen_expr(compiler &c, int &pos, agent_value &value) {
     value.kind = axs_rvalue;
     value.type = lookup_pointer_type(value.type);
     return;
+  case UNOP_SIZEOF: {
+    ++pos;
+    const size_t mark = c.ax->bytes.size();
+    agent_value operand;
+    gen_expr(c, pos, operand);
+    c.ax->bytes.resize(mark);
+    gen_int_literal(c, check_typedef(operand.type)->length, int_type(c), value);
+    return;
+  }
   case UNOP_PLUS:
     ++pos;
     gen_expr(c, pos, value);
     gen_usual_unary(c, value);
+    return;
+  case STRUCTOP_STRUCT:
+  case STRUCTOP_PTR: {
+    const LONGEST length = c.exp.elts[pos + 1].longconst;
+    const std::string member(c.exp.string_at(pos + 2, length));
+    pos += 4 + bytes_to_elements(length + 1);
+    gen_expr(c, pos, value);
+    if (op == STRUCTOP_STRUCT) {
+      gen_struct_ref(c, value, member, ".", "structure or union");
+    } else {
+      gen_struct_ref(c, value, member, "->", "pointer to a structure or union");
+    }
+    return;
+  }
+  case OP_THIS:
+    pos += 2;
+    gen_this(c, value);
     return;
   case OP_TYPE: error(_("Attempt to use a type name as an expression."));
   default: error(_("Unsupported operator in expression."));
@@ -452,6 +886,18 @@ agent_expr_up gen_trace_for_expr(CORE_ADDR scope, const expression &exp) {
 
 agent_expr_up gen_eval_for_expr(CORE_ADDR scope, const expression &exp) {
   return compile(scope, exp, false);
+}
+
+agent_expr_up gen_trace_for_var(CORE_ADDR scope, zoxarch *arch, symbol *var) {
+  agent_expr_up ax = new_agent_expr(scope);
+  expression none{.language = current_language, .arch = arch};
+  compiler c{none, ax.get(), true};
+  agent_value value;
+  // The symbol's own location operation is given no architecture, as it never needs one.
+  gen_var_ref(c, nullptr, var, value);
+  gen_traced_pop(c, value);
+  ax_simple(ax.get(), aop_end);
+  return ax;
 }
 
 void initialize_agent_commands() {

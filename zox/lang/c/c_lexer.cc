@@ -10,6 +10,7 @@
 #include "pallum/char_class.h"
 #include "zox/base/errors.h"
 #include "zox/cli/pending.h"
+#include "zox/expr/lexing.h"
 #include "zox/lang/c/c_expression.h"
 #include "zox/lang/c/c_lang.h"
 #include "zox/lang/c/c_parse_context.h"
@@ -228,29 +229,10 @@ private:
   }
 
   int number(const char *start) {
-    const char *p = start;
-    bool hex = input_radix > 10;
-    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
-      p += 2;
-      hex = true;
-    } else if (p[0] == '0' && (p[1] == 't' || p[1] == 'T' || p[1] == 'd' || p[1] == 'D')) {
-      p += 2;
-      hex = false;
-    }
-    bool got_dot = false, got_e = false;
-    for (;; ++p) {
-      if (!hex && !got_e && (*p == 'e' || *p == 'E')) {
-        got_dot = got_e = true;
-      } else if (!got_dot && *p == '.') {
-        got_dot = true;
-      } else if (got_e && (p[-1] == 'e' || p[-1] == 'E') && (*p == '-' || *p == '+')) {
-        continue;
-      } else if (!is_alnum(*p)) {
-        break;
-      }
-    }
+    const numeral_extent numeral = scan_numeral(start);
+    const char *p = numeral.end;
     std::string_view text(start, p - start);
-    int code = c_parse_number(context_, text, got_dot || got_e, value_);
+    int code = c_parse_number(context_, text, numeral.is_float, value_);
     if (code == token::TOKEN_ERROR) error(_("Invalid number \"%s\"."), std::string(text).c_str());
     ps_.lexptr = p;
     return code;

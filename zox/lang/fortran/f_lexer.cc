@@ -10,6 +10,7 @@
 #include "pallum/char_class.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
+#include "zox/expr/lexing.h"
 #include "zox/lang/fortran/f_expression.h"
 #include "zox/lang/fortran/f_lang.h"
 #include "zox/lang/fortran/f_parse_context.h"
@@ -94,24 +95,11 @@ public:
         return token::TOKEN_STARSTAR;
       }
       char c = *p;
+      if (std::optional<int> separator = lex_separator(ps_)) {
+        if (*separator == lex_blank) continue;
+        return *separator;
+      }
       switch (c) {
-      case '\0': return 0;
-      case ' ':
-      case '\t':
-      case '\n': ++ps_.lexptr; continue;
-      case '(':
-        ++ps_.paren_depth;
-        ++ps_.lexptr;
-        return c;
-      case ')':
-        if (ps_.paren_depth == 0) return 0;
-        --ps_.paren_depth;
-        ++ps_.lexptr;
-        return c;
-      case ',':
-        if (ps_.comma_terminates && ps_.paren_depth == 0) return 0;
-        ++ps_.lexptr;
-        return c;
       case '.':
         if (!is_digit(p[1])) {
           ++ps_.lexptr;
@@ -134,32 +122,11 @@ public:
 
 private:
   int number() {
-    const char *p = ps_.lexptr;
-    bool hex = input_radix > 10;
-    bool got_dot = false, got_e = false, got_d = false;
-    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
-      p += 2;
-      hex = true;
-    } else if (p[0] == '0' && (p[1] == 't' || p[1] == 'T' || p[1] == 'd' || p[1] == 'D')) {
-      p += 2;
-      hex = false;
-    }
-    for (;; ++p) {
-      if (!hex && !got_e && (*p == 'e' || *p == 'E')) {
-        got_dot = got_e = true;
-      } else if (!hex && !got_d && (*p == 'd' || *p == 'D')) {
-        got_dot = got_d = true;
-      } else if (!hex && !got_dot && *p == '.') {
-        got_dot = true;
-      } else if ((got_e || got_d) && p > ps_.lexptr &&
-                 (p[-1] == 'e' || p[-1] == 'E' || p[-1] == 'd' || p[-1] == 'D') &&
-                 (*p == '-' || *p == '+')) {
-      } else if (!is_alnum(*p)) {
-        break;
-      }
-    }
+    // A Fortran exponent is written with E, or with D for double precision.
+    const numeral_extent numeral = scan_numeral(ps_.lexptr, "ed", false);
+    const char *p = numeral.end;
     std::string_view text(ps_.lexptr, static_cast<size_t>(p - ps_.lexptr));
-    int code = f_parse_number(context_, text, got_dot || got_e || got_d, value_);
+    int code = f_parse_number(context_, text, numeral.is_float, value_);
     if (code == token::TOKEN_ERROR) error(_("Invalid number \"%s\"."), std::string(text).c_str());
     ps_.lexptr = p;
     return code;

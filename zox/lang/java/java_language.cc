@@ -13,6 +13,8 @@
 #include "zox/lang/java/java_lang.h"
 #include "zox/output/printing.h"
 #include "zox/symtab/symtab.h"
+#include "zox/target/memory.h"
+#include "zox/value/members.h"
 #include "zox/value/operations.h"
 #include "zox/value/types/type.h"
 #include "zox/value/types/type_factory.h"
@@ -87,6 +89,36 @@ language_arch_info java_language_arch_info(zoxarch *arch) {
   return info;
 }
 
+/// A structure named like "int[]": a Java array object.
+bool is_java_array(type *of) {
+  if (of->code() != TYPE_CODE_STRUCT) return false;
+  const char *name = of->name() ? of->name() : of->tagname();
+  return name && std::strlen(name) > 2 && std::string_view(name).ends_with(']');
+}
+
+/// The array's length word follows the object header, and the elements follow the length.
+value *java_array_element(zoxarch *arch, value *array, value *index, eval_mode noside) {
+  value *const klass = java_class_from_object(array);
+  value *class_object = klass;
+  value *element_class = value_struct_elt(class_object, "methods", "structure");
+  type *element = type_from_class(
+      arch, value_from_pointer(::value_type(klass), value_as_address(element_class)));
+  if (!element) error(_("cannot subscript requested type"));
+  if (check_typedef(element)->code() == TYPE_CODE_STRUCT) element = lookup_pointer_type(element);
+  if (noside == EVAL_NO_SIDE_EFFECTS) return value_zero(element, array->lval);
+  const CORE_ADDR object = check_typedef(::value_type(array))->code() == TYPE_CODE_PTR
+                               ? value_as_address(array)
+                               : value_address(array);
+  const CORE_ADDR length_address = object + get_java_object_header_size(arch);
+  const LONGEST length =
+      static_cast<int32_t>(read_memory_integer(length_address, 4, zoxarch_byte_order(arch)));
+  const LONGEST at = value_as_long(index);
+  if (at < 0 || at >= length)
+    error(_("array index (%ld) out of bounds (length: %ld)"), static_cast<long>(at),
+          static_cast<long>(length));
+  return value_at(element, length_address + 4 + at * check_typedef(element)->length);
+}
+
 value *subscript(const expression &exp, int &pos, eval_mode noside) {
   value *array = evaluate_subexp_with_coercion(exp, pos, noside);
   value *index = evaluate_subexp_with_coercion(exp, pos, noside);
@@ -96,7 +128,14 @@ value *subscript(const expression &exp, int &pos, eval_mode noside) {
     array = value_ind(array);
     array_type = check_typedef(::value_type(array));
   }
+  if (is_object_type(array_type)) {
+    if (type *dynamic = type_from_class(exp.arch, java_class_from_object(array))) {
+      array = value_cast(lookup_pointer_type(dynamic), array);
+      array_type = check_typedef(::value_type(array));
+    }
+  }
   if (array_type->code() == TYPE_CODE_PTR) array_type = check_typedef(array_type->target_type());
+  if (is_java_array(array_type)) return java_array_element(exp.arch, array, index, noside);
   if (array_type->code() == TYPE_CODE_ARRAY) {
     if (noside == EVAL_NO_SIDE_EFFECTS) return value_zero(array_type->target_type(), array->lval);
     return value_subscript(array, value_as_long(index));
@@ -113,6 +152,10 @@ value *evaluate_subexp_java(type *expect_type, const expression &exp, int &pos, 
     if (noside == EVAL_SKIP) break;
     ++pos;
     value *pointer = evaluate_subexp(nullptr, exp, pos, EVAL_NORMAL);
+    if (is_object_type(::value_type(pointer))) {
+      if (type *dynamic = type_from_class(exp.arch, java_class_from_object(pointer)))
+        pointer = value_cast(lookup_pointer_type(dynamic), pointer);
+    }
     return value_ind(pointer);
   }
   case BINOP_SUBSCRIPT: ++pos; return subscript(exp, pos, noside);
@@ -193,6 +236,7 @@ type *java_array_type(type *element, int dimensions) {
 }
 
 type *java_lookup_class(parser_state &state, const char *name) {
+  if (type *made = java_lookup_class_named(name)) return made;
   symbol *sym = lookup_symbol(name, state.expression_context_block, STRUCT_DOMAIN, nullptr);
   return sym ? sym->type : nullptr;
 }

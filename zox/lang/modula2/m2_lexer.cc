@@ -9,6 +9,7 @@
 
 #include "pallum/char_class.h"
 #include "zox/base/errors.h"
+#include "zox/expr/lexing.h"
 #include "zox/lang/language.h"
 #include "zox/lang/modula2/m2_expression.h"
 #include "zox/lang/modula2/m2_lang.h"
@@ -62,24 +63,11 @@ public:
         }
       }
       char c = *p;
+      if (std::optional<int> separator = lex_separator(ps_)) {
+        if (*separator == lex_blank) continue;
+        return *separator;
+      }
       switch (c) {
-      case '\0': return 0;
-      case ' ':
-      case '\t':
-      case '\n': ++ps_.lexptr; continue;
-      case '(':
-        ++ps_.paren_depth;
-        ++ps_.lexptr;
-        return c;
-      case ')':
-        if (ps_.paren_depth == 0) return 0;
-        --ps_.paren_depth;
-        ++ps_.lexptr;
-        return c;
-      case ',':
-        if (ps_.comma_terminates && ps_.paren_depth == 0) return 0;
-        ++ps_.lexptr;
-        return c;
       case '.':
         if (is_digit(p[1])) return number();
         ++ps_.lexptr;

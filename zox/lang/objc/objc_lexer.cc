@@ -9,6 +9,7 @@
 #include "zox/base/scanning.h"
 #include "zox/cli/completion.h"
 #include "zox/cli/pending.h"
+#include "zox/expr/lexing.h"
 #include "zox/lang/objc/objc_expression.h"
 #include "zox/lang/objc/objc_lang.h"
 #include "zox/lang/objc/objc_parse_context.h"
@@ -102,24 +103,11 @@ public:
         return row.code;
       }
       char c = *start;
+      if (std::optional<int> separator = lex_separator(ps_)) {
+        if (*separator == lex_blank) continue;
+        return *separator;
+      }
       switch (c) {
-      case '\0': return 0;
-      case ' ':
-      case '\t':
-      case '\n': ++ps_.lexptr; continue;
-      case '(':
-        ++ps_.paren_depth;
-        ++ps_.lexptr;
-        return c;
-      case ')':
-        if (ps_.paren_depth == 0) return 0;
-        --ps_.paren_depth;
-        ++ps_.lexptr;
-        return c;
-      case ',':
-        if (ps_.comma_terminates && ps_.paren_depth == 0) return 0;
-        ++ps_.lexptr;
-        return c;
       case '.':
         if (is_digit(start[1])) return number(start);
         ++ps_.lexptr;

@@ -34,6 +34,11 @@ std::optional<pascal_string_layout> is_pascal_string_type(type *of);
 /// The name of the main program's symbol, when the program has Pascal's run time.
 std::optional<std::string> pascal_main_name();
 
+/// A virtual-table pointer: the name, or tag name, "__vtbl_ptr_type".
+bool pascal_object_is_vtbl_ptr_type(type *of);
+/// A pointer to an array of virtual-table pointers (or of pointers to them).
+bool pascal_object_is_vtbl_member(type *of);
+
 void pascal_printchar(int character, type *char_type, ui_file *stream);
 void pascal_emit_char(int character, type *char_type, ui_file *stream, int quoter);
 void pascal_printstr(ui_file *stream, type *char_type, byte_span bytes,

@@ -113,6 +113,7 @@ const language_defn pascal_language_defn = {
     .name_of_this = "this",
     .op_print_tab = pascal_op_print_tab,
     .language_arch_info = pascal_language_arch_info,
+    .main_name = pascal_main_name,
 };
 
 void pascal_printchar(int character, type *, ui_file *stream) {

@@ -13,6 +13,7 @@
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
 #include "zox/base/scanning.h"
+#include "zox/expr/lexing.h"
 #include "zox/lang/language.h"
 #include "zox/lang/pascal/pascal_expression.h"
 #include "zox/lang/pascal/pascal_lang.h"
@@ -69,24 +70,11 @@ public:
       if (int code = operator_token()) return code;
       const char *p = ps_.lexptr;
       char c = *p;
+      if (std::optional<int> separator = lex_separator(ps_)) {
+        if (*separator == lex_blank) continue;
+        return *separator;
+      }
       switch (c) {
-      case '\0': return 0;
-      case ' ':
-      case '\t':
-      case '\n': ++ps_.lexptr; continue;
-      case '(':
-        ++ps_.paren_depth;
-        ++ps_.lexptr;
-        return c;
-      case ')':
-        if (ps_.paren_depth == 0) return 0;
-        --ps_.paren_depth;
-        ++ps_.lexptr;
-        return c;
-      case ',':
-        if (ps_.comma_terminates && ps_.paren_depth == 0) return 0;
-        ++ps_.lexptr;
-        return c;
       case '.':
         if (is_digit(p[1])) return number();
         ++ps_.lexptr;
@@ -126,28 +114,10 @@ private:
   }
 
   int number() {
-    const char *p = ps_.lexptr;
-    bool hex = input_radix > 10;
-    bool got_dot = false, got_e = false;
-    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
-      p += 2;
-      hex = true;
-    } else if (p[0] == '0' && (p[1] == 't' || p[1] == 'T' || p[1] == 'd' || p[1] == 'D')) {
-      p += 2;
-      hex = false;
-    }
-    for (;; ++p) {
-      if (!hex && !got_e && (*p == 'e' || *p == 'E')) {
-        got_dot = got_e = true;
-      } else if (!got_dot && *p == '.') {
-        got_dot = true;
-      } else if (got_e && (p[-1] == 'e' || p[-1] == 'E') && (*p == '-' || *p == '+')) {
-      } else if (!is_alnum(*p)) {
-        break;
-      }
-    }
+    const numeral_extent numeral = scan_numeral(ps_.lexptr);
+    const char *p = numeral.end;
     std::string_view text(ps_.lexptr, static_cast<size_t>(p - ps_.lexptr));
-    int code = pascal_parse_number(context_, text, got_dot || got_e, value_);
+    int code = pascal_parse_number(context_, text, numeral.is_float, value_);
     if (code == token::TOKEN_ERROR) error(_("Invalid number \"%s\"."), std::string(text).c_str());
     ps_.lexptr = p;
     return code;

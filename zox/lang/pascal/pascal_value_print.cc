@@ -9,6 +9,8 @@
 #include "zox/lang/modula2/m2_lang.h"
 #include "zox/lang/pascal/pascal_lang.h"
 #include "zox/output/printing.h"
+#include "zox/symtab/minsyms.h"
+#include "zox/symtab/symtab.h"
 #include "zox/target/memory.h"
 #include "zox/value/members.h"
 #include "zox/value/printing.h"
@@ -26,13 +28,6 @@ bool textual_element(type *element, int format) {
   // Only characters and one-byte integers are text; wider integers are numbers.
   if (resolved->code() == TYPE_CODE_CHAR) return current_language->language == language_pascal;
   return resolved->code() == TYPE_CODE_INT && width == 1;
-}
-
-void print_formatted(type *of, byte_span contents, LONGEST offset,
-                     const value_print_options &options, int format, ui_file *stream) {
-  value_print_options letter = options;
-  letter.format = format;
-  print_scalar_formatted(contents.subspan(offset), of, letter, 0, stream);
 }
 
 /// The characters of a string record whose bytes are `record`; the stored length is trusted
@@ -81,8 +76,7 @@ void print_array(type *resolved, byte_span contents, LONGEST offset, CORE_ADDR a
     return;
   }
   fputs_filtered("{", stream);
-  const char *element_name = element->name();
-  if (element_name && std::strcmp(element_name, "__vtbl_ptr_type") == 0) {
+  if (pascal_object_is_vtbl_ptr_type(element)) {
     fprintf_filtered(stream, _("%d vtable entries"), static_cast<int>(count) - 1);
     val_print_array_elements(resolved, array, address + offset, stream, recurse, options, 1);
   } else {
@@ -91,11 +85,40 @@ void print_array(type *resolved, byte_span contents, LONGEST offset, CORE_ADDR a
   fputs_filtered("}", stream);
 }
 
-int print_pointer(type *resolved, byte_span contents, LONGEST offset, ui_file *stream,
-                  const value_print_options &options) {
+/// After a pointer into a virtual table: the symbol that starts there and, with "print vtbl",
+/// the table itself.
+void print_vtable_member(type *resolved, CORE_ADDR address, ui_file *stream, int recurse,
+                         const value_print_options &options) {
+  minimal_symbol *table = lookup_minimal_symbol_by_pc(address);
+  if (table && table->ginfo.value.address == address) {
+    fputs_filtered(" <", stream);
+    fputs_filtered(symbol_print_name(table->ginfo), stream);
+    fputs_filtered(">", stream);
+  }
+  if (!options.vtbl_print || address == 0) return;
+  type *table_type = resolved->target_type();
+  if (table) {
+    if (symbol *named =
+            lookup_symbol(symbol_linkage_name(table->ginfo), nullptr, VAR_DOMAIN, nullptr))
+      table_type = named->type;
+  }
+  common_val_print(value_at(table_type, address), stream, recurse + 1, options, current_language);
+  if (options.pretty_mode) {
+    fputs_filtered("\n", stream);
+    print_spaces_filtered(2 + 2 * recurse, stream);
+  }
+}
+
+int print_pointer(type *declared, type *resolved, byte_span contents, LONGEST offset,
+                  ui_file *stream, int recurse, const value_print_options &options) {
   zoxarch *arch = get_type_arch(resolved);
   if (options.format && options.format != 's') {
-    print_formatted(resolved, contents, offset, options, options.format, stream);
+    print_formatted_as(resolved, contents, offset, options, options.format, stream);
+    return 0;
+  }
+  if (options.vtbl_print && pascal_object_is_vtbl_ptr_type(declared)) {
+    print_address_demangle(arch, unpack_pointer(resolved, contents.subspan(offset)), stream,
+                           demangle);
     return 0;
   }
   CORE_ADDR address = unpack_pointer(resolved, contents.subspan(offset));
@@ -125,6 +148,8 @@ int print_pointer(type *resolved, byte_span contents, LONGEST offset, ui_file *s
     return val_print_string(layout->char_type, address + layout->string_pos,
                             static_cast<int>(std::min(length, room)), stream, options);
   }
+  if (pascal_object_is_vtbl_member(resolved))
+    print_vtable_member(resolved, address, stream, recurse, options);
   return 0;
 }
 
@@ -265,7 +290,7 @@ int pascal_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADD
     print_array(resolved, contents, offset, address, stream, recurse, options);
     break;
   case TYPE_CODE_PTR:
-    printed_chars = print_pointer(resolved, contents, offset, stream, options);
+    printed_chars = print_pointer(printed, resolved, contents, offset, stream, recurse, options);
     break;
   case TYPE_CODE_UNION:
     if (recurse > 0 && !options.union_print) {
@@ -274,7 +299,14 @@ int pascal_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADD
     }
     [[fallthrough]];
   case TYPE_CODE_STRUCT:
-    if (auto layout = is_pascal_string_type(resolved)) {
+    if (options.vtbl_print && pascal_object_is_vtbl_ptr_type(resolved) && resolved->nfields() > 3) {
+      // The entry's address is its fourth member.
+      const field &entry = resolved->fields()[3];
+      print_address_demangle(
+          get_type_arch(resolved),
+          unpack_pointer(entry.type, contents.subspan(offset + entry.bitpos / 8)), stream,
+          demangle);
+    } else if (auto layout = is_pascal_string_type(resolved)) {
       print_string_record(resolved, contents.subspan(offset, resolved->length), *layout, stream,
                           options);
     } else {
@@ -283,7 +315,7 @@ int pascal_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADD
     break;
   case TYPE_CODE_ENUM: {
     if (options.format) {
-      print_formatted(resolved, contents, offset, options, options.format, stream);
+      print_formatted_as(resolved, contents, offset, options, options.format, stream);
       break;
     }
     LONGEST number = unpack_long(resolved, contents.subspan(offset));
@@ -302,13 +334,13 @@ int pascal_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADD
   }
   case TYPE_CODE_FLAGS:
     if (options.format)
-      print_formatted(resolved, contents, offset, options, options.format, stream);
+      print_formatted_as(resolved, contents, offset, options, options.format, stream);
     else
       val_print_type_code_flags(resolved, contents.subspan(offset), stream);
     break;
   case TYPE_CODE_FUNC:
     if (options.format) {
-      print_formatted(resolved, contents, offset, options, options.format, stream);
+      print_formatted_as(resolved, contents, offset, options, options.format, stream);
       break;
     }
     fputs_filtered("{", stream);
@@ -318,8 +350,8 @@ int pascal_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADD
     break;
   case TYPE_CODE_BOOL: {
     if (options.format || options.output_format) {
-      print_formatted(resolved, contents, offset, options,
-                      options.format ? options.format : options.output_format, stream);
+      print_formatted_as(resolved, contents, offset, options,
+                         options.format ? options.format : options.output_format, stream);
       break;
     }
     LONGEST truth = unpack_long(resolved, contents.subspan(offset));
@@ -337,30 +369,18 @@ int pascal_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADD
   case TYPE_CODE_RANGE:
   case TYPE_CODE_INT:
     if (options.format || options.output_format) {
-      print_formatted(resolved, contents, offset, options,
-                      options.format ? options.format : options.output_format, stream);
+      print_formatted_as(resolved, contents, offset, options,
+                         options.format ? options.format : options.output_format, stream);
       break;
     }
     val_print_type_code_int(resolved, contents.subspan(offset), stream);
     break;
-  case TYPE_CODE_CHAR: {
-    if (options.format || options.output_format) {
-      print_formatted(resolved, contents, offset, options,
-                      options.format ? options.format : options.output_format, stream);
-      break;
-    }
-    LONGEST number = unpack_long(resolved, contents.subspan(offset));
-    if (resolved->is_unsigned())
-      fprintf_filtered(stream, "%u", static_cast<unsigned>(number));
-    else
-      fprintf_filtered(stream, "%d", static_cast<int>(number));
-    fputs_filtered(" ", stream);
-    current_language->printchar(static_cast<int>(number), printed, stream);
+  case TYPE_CODE_CHAR:
+    print_char_with_code(printed, resolved, contents, offset, stream, options);
     break;
-  }
   case TYPE_CODE_FLT:
     if (options.format)
-      print_formatted(resolved, contents, offset, options, options.format, stream);
+      print_formatted_as(resolved, contents, offset, options, options.format, stream);
     else
       print_floating(contents.subspan(offset), resolved, stream);
     break;
@@ -370,23 +390,9 @@ int pascal_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADD
   case TYPE_CODE_BITSTRING:
     print_set_value(resolved, contents.subspan(offset, resolved->length), stream, "B'", "'");
     break;
-  case TYPE_CODE_REF: {
-    CORE_ADDR target_address = extract_typed_address(contents.subspan(offset), resolved);
-    if (options.address_print) {
-      fputs_filtered("@", stream);
-      fputs_filtered(paddress(get_type_arch(resolved), target_address), stream);
-      if (options.deref_references) fputs_filtered(": ", stream);
-    }
-    if (options.deref_references) {
-      type *target = resolved->target_type();
-      if (check_typedef(target)->code() == TYPE_CODE_UNDEF)
-        fputs_filtered("???", stream);
-      else
-        common_val_print(value_at(target, target_address), stream, recurse + 1, options,
-                         current_language);
-    }
+  case TYPE_CODE_REF:
+    print_reference_target(resolved, contents, offset, stream, recurse + 1, options);
     break;
-  }
   case TYPE_CODE_VOID: fputs_filtered("void", stream); break;
   case TYPE_CODE_ERROR: fputs_filtered("<error type>", stream); break;
   case TYPE_CODE_UNDEF: fputs_filtered("<incomplete type>", stream); break;
@@ -411,4 +417,20 @@ int pascal_value_print(value *printed, ui_file *stream, const value_print_option
     }
   }
   return common_val_print(printed, stream, 0, options, current_language);
+}
+
+bool pascal_object_is_vtbl_ptr_type(type *of) {
+  const char *name = of->name() ? of->name() : of->tagname();
+  return name && std::strcmp(name, "__vtbl_ptr_type") == 0;
+}
+
+bool pascal_object_is_vtbl_member(type *of) {
+  of = check_typedef(of);
+  if (of->code() != TYPE_CODE_PTR || !of->target_type()) return false;
+  type *table = check_typedef(of->target_type());
+  if (table->code() != TYPE_CODE_ARRAY || !table->target_type()) return false;
+  type *entry = check_typedef(table->target_type());
+  if (entry->code() != TYPE_CODE_STRUCT && entry->code() != TYPE_CODE_PTR) return false;
+  return pascal_object_is_vtbl_ptr_type(table->target_type()) ||
+         pascal_object_is_vtbl_ptr_type(entry);
 }

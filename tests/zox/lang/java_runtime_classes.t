@@ -1,0 +1,71 @@
+Classes without debugging information are read from the Java run time's class objects: an object
+prints by its run-time class, a Java array with its length and runs of equal elements, a String
+as its characters.  The run time's records are laid out here in C.
+
+  $ cat > j.c <<'END'
+  > struct utf8 { unsigned short length; char data[18]; };
+  > struct jclass;
+  > struct vt { struct jclass *class; };
+  > struct Object { struct vt *vtable; };
+  > struct finfo { int boffset; };
+  > struct jfield { struct utf8 *name; int accflags; struct finfo info; struct jclass *type; };
+  > struct jmethod { struct utf8 *name; };
+  > struct jclass {
+  >   struct vt *vtable; struct utf8 *name; struct jclass *superclass;
+  >   int field_count; int size_in_bytes; struct jfield *fields;
+  >   int method_count; struct jmethod *methods;
+  > };
+  > #define PRIMITIVE ((struct vt *)0x7fffffff)
+  > struct utf8 n_object = {16, "java/lang/Object"}, n_string = {16, "java/lang/String"};
+  > struct utf8 n_int = {3, "int"}, n_char = {4, "char"}, n_ints = {2, "[I"}, n_chars = {2, "[C"};
+  > struct utf8 n_foo = {3, "Foo"}, n_x = {1, "x"}, n_next = {4, "next"}, n_any = {3, "any"};
+  > struct utf8 n_data = {4, "data"}, n_boffset = {7, "boffset"}, n_count = {5, "count"};
+  > struct utf8 n_f = {3, "foo"}, n_b = {3, "bar"}, n_init = {6, "<init>"};
+  > struct jclass object_class = {0, &n_object, 0, 0, 4, 0, 0, 0};
+  > struct jclass int_class = {PRIMITIVE, &n_int, 0, 0, 4, 0, 'I', 0};
+  > struct jclass char_class = {PRIMITIVE, &n_char, 0, 0, 2, 0, 'C', 0};
+  > struct jclass ints_class = {0, &n_ints, &object_class, 0, 8, 0, 0, (struct jmethod *)&int_class};
+  > struct jclass chars_class = {0, &n_chars, &object_class, 0, 8, 0, 0, (struct jmethod *)&char_class};
+  > struct jclass foo_class;
+  > struct jfield foo_fields[] = {
+  >   {&n_x, 1, {4}, &int_class}, {&n_next, 2, {8}, &foo_class}, {&n_any, 0x8000, {12}, 0}};
+  > struct jmethod foo_methods[] = {{&n_f}, {&n_b}, {&n_f}, {&n_init}};
+  > struct jclass foo_class = {0, &n_foo, &object_class, 3, 16, foo_fields, 4, foo_methods};
+  > struct jfield string_fields[] = {
+  >   {&n_data, 0, {4}, &chars_class}, {&n_boffset, 0, {8}, &int_class}, {&n_count, 0, {12}, &int_class}};
+  > struct jclass string_class = {0, &n_string, &object_class, 3, 16, string_fields, 0, 0};
+  > struct vt ints_vt = {&ints_class}, chars_vt = {&chars_class}, foo_vt = {&foo_class};
+  > struct vt string_vt = {&string_class};
+  > struct { struct vt *vtable; int length; int data[5]; } ints = {&ints_vt, 5, {7, 7, 7, 1, 2}};
+  > struct { struct vt *vtable; int length; unsigned short data[2]; } chars = {&chars_vt, 2, {'h', 'i'}};
+  > struct { struct vt *vtable; int x; void *next; void *any; } foo = {&foo_vt, 42, 0, 0};
+  > struct { struct vt *vtable; void *data; int boffset; int count; } hi = {&string_vt, &chars, 8, 2};
+  > struct Object *a = (struct Object *)&ints, *p = (struct Object *)&foo, *s = (struct Object *)&hi;
+  > int main(void) { foo.next = &foo; return 0; }
+  > END
+  $ yrc -g -T sim.lds j.c -o j
+  $ zox -nx -batch -ex 'set language java' -ex 'print *a' -ex 'print a' -ex 'print a[1]' \
+  >   -ex 'print a[5]' -ex 'print a[-1]' -ex 'print *p' -ex 'print p' -ex 'print s' \
+  >   -ex 'print/x s' -ex 'ptype *p' -ex 'set print elements 2' -ex 'print *a' -ex 'print s' \
+  >   j 2>&1 | sed 's/[0-9a-f]\{8\}\b/ADDR/g'
+  $1 = {length: 5, 0..2: 7, 3: 1, 4: 2}
+  $2 = int[]@ADDR
+  $3 = 7
+  array index (5) out of bounds (length: 5)
+  array index (-1) out of bounds (length: 5)
+  $4 = {x: 42, next: null, any: null}
+  $5 = Foo@ADDR
+  $6 = java.lang.String"hi"
+  $7 = 0xADDR
+  type = class Foo  extends java.lang.Object {
+      public int x;
+      private class Foo next;
+      public class Object any;
+  
+      public void foo;
+      public void foo;
+      public void bar;
+      public Foo;
+  }
+  $8 = {length: 5, 0..2: 7, 3: 1...}
+  $9 = java.lang.String"hi"

@@ -1,0 +1,30 @@
+// What the expression lexers of several languages share: where a numeral ends, and what blanks,
+// parentheses and commas do.  Each language still converts its numerals and matches its own
+// operators; only the scanning that is the same logic everywhere lives here.
+
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "zox/expr/expression.h"
+
+struct numeral_extent {
+  const char *end;
+  bool is_float;  ///< It has a point or an exponent.
+};
+
+/// A numeral in the manner of C: a "0x" (hexadecimal) or "0t"/"0d" (decimal) prefix, then
+/// letters and digits, one point, and each exponent letter once with an optional sign after it.
+/// `exponent_letters` are lower case; a hexadecimal numeral (by prefix or by the input radix)
+/// has no exponent, and with `point_in_hex` off no point either.
+numeral_extent scan_numeral(const char *start, std::string_view exponent_letters = "e",
+                            bool point_in_hex = true);
+
+/// Answered for a blank, which the lexer skips.
+inline constexpr int lex_blank = -1;
+
+/// Blanks, parentheses (whose depth is kept, an unmatched ")" ending the expression) and commas
+/// (which end it at the top level where commas terminate): `lex_blank`, the token, or 0 at the
+/// end of the expression.  Nothing for any other character, which is left unread.
+std::optional<int> lex_separator(parser_state &ps);

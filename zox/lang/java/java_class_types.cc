@@ -1,0 +1,257 @@
+// Types built from the class objects of the program's Java run time.
+//
+// Compiled Java often carries no debugging information for its classes, so a class is read
+// field by field from its run-time class object when a value's class is first needed.  The
+// types made that way are kept by name for the rest of the session; a class is registered
+// before it is completed, so one that refers to itself finds its incomplete type instead of
+// recursing.
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "pallum/objalloc.h"
+#include "zox/arch/zoxarch.h"
+#include "zox/base/errors.h"
+#include "zox/lang/java/java_lang.h"
+#include "zox/symtab/symtab.h"
+#include "zox/target/memory.h"
+#include "zox/value/members.h"
+#include "zox/value/operations.h"
+#include "zox/value/types/type.h"
+#include "zox/value/types/type_factory.h"
+#include "zox/value/value.h"
+
+namespace {
+
+// The access flags of a run-time field record.
+constexpr LONGEST acc_private = 0x0002;
+constexpr LONGEST acc_protected = 0x0004;
+constexpr LONGEST acc_static = 0x0008;
+constexpr LONGEST field_unresolved = 0x8000;
+/// A primitive class has these bits set in its "vtable" slot.
+constexpr LONGEST primitive_vtable_bits = 0x7fffffff;
+/// The class file format counts members and name bytes in 16 bits; more is a damaged heap.
+constexpr LONGEST most_members = 0xffff;
+
+struct java_class_registry {
+  objalloc pool;  ///< Names, fields and methods of the classes made here.
+  std::map<std::string, type *, std::less<>> classes;
+  type *object_type = nullptr;  ///< java.lang.Object, or the pointer type it was known by.
+};
+
+java_class_registry &registry() {
+  static java_class_registry classes;
+  return classes;
+}
+
+const char *pool_copy(std::string_view text) {
+  char *copy = static_cast<char *>(registry().pool.allocate(text.size() + 1));
+  std::memcpy(copy, text.data(), text.size());
+  copy[text.size()] = '\0';
+  return copy;
+}
+
+value *member(value *object, const char *name) {
+  return value_struct_elt(object, name, "structure");
+}
+
+type *object_structure() {
+  type *object = check_typedef(get_java_object_type());
+  return object->code() == TYPE_CODE_PTR ? check_typedef(object->target_type()) : object;
+}
+
+/// The text of a UTF-8 constant: a "length" member right followed by its bytes.
+std::string get_java_utf8_name(value *name) {
+  value *length = member(name, "length");
+  const LONGEST count = value_as_long(length);
+  if (count < 0 || count > most_members)
+    error(_("Invalid Java name length %ld"), static_cast<long>(count));
+  std::string text(static_cast<size_t>(count), '\0');
+  read_memory(value_address(length) + check_typedef(value_type(length))->length,
+              std::span(reinterpret_cast<zox_byte *>(text.data()), text.size()));
+  return text;
+}
+
+LONGEST member_count(value *klass, const char *name) {
+  const LONGEST count = value_as_long(member(klass, name));
+  if (count < 0 || count > most_members)
+    error(_("Invalid Java %s %ld"), name, static_cast<long>(count));
+  return count;
+}
+
+/// Calls `each` with the `count` records of the array that `first` points to.
+template <typename Each>
+void for_each_record(value *first, LONGEST count, Each each) {
+  type *record = check_typedef(value_type(first))->target_type();
+  if (count == 0) return;
+  if (!record) error(_("Java class records are not pointers"));
+  CORE_ADDR at = value_as_address(first);
+  for (LONGEST i = 0; i < count; ++i) {
+    each(value_at(record, at));
+    at += check_typedef(record)->length;
+  }
+}
+
+void link_fields(zoxarch *arch, type *made, value *klass, std::span<field> fields) {
+  int index = 0;
+  for_each_record(member(klass, "fields"), member_count(klass, "field_count"), [&](value *record) {
+    field &f = fields[static_cast<size_t>(index++)];
+    f.name = pool_copy(get_java_utf8_name(member(record, "name")));
+    const LONGEST flags = value_as_long(member(record, "accflags"));
+    if (flags & acc_private) f.access = member_access::is_private;
+    if (flags & acc_protected) f.access = member_access::is_protected;
+    value *offset = member(member(record, "info"), "boffset");
+    if (flags & acc_static) {
+      f.loc_kind = FIELD_LOC_KIND_PHYSADDR;
+      f.physaddr = value_as_address(offset);
+    } else {
+      f.bitpos = static_cast<int>(8 * value_as_long(offset));
+    }
+    if (flags & field_unresolved) {
+      f.type = get_java_object_type();
+    } else {
+      f.type = type_from_class(arch, member(record, "type"));
+      if (f.type && check_typedef(f.type)->code() == TYPE_CODE_STRUCT)
+        f.type = lookup_pointer_type(f.type);
+    }
+  });
+  (void)made;
+}
+
+/// Methods grouped by name into overload lists, in the order in which names first appear.
+void link_methods(zoxarch *arch, type *made, value *klass, std::string_view unqualified) {
+  std::vector<std::string> names;
+  std::vector<std::vector<fn_field>> groups;
+  std::map<std::string, size_t, std::less<>> group_of;
+  type *returned = builtin_java_type(arch)->builtin_void;
+  for_each_record(
+      member(klass, "methods"), member_count(klass, "method_count"), [&](value *record) {
+        std::string name = get_java_utf8_name(member(record, "name"));
+        if (name == "<init>") name = unqualified;
+        auto [at, added] = group_of.try_emplace(name, groups.size());
+        if (added) {
+          names.push_back(name);
+          groups.emplace_back();
+        }
+        type *method = alloc_type_arch(arch);
+        method->main->code = TYPE_CODE_METHOD;
+        method->main->target_type = returned;
+        method->length = 1;
+        groups[at->second].push_back(fn_field{.physname = "", .type = method, .is_stub = true});
+      });
+  std::vector<fn_fieldlist> lists;
+  for (size_t i = 0; i < groups.size(); ++i)
+    lists.push_back(
+        {.name = pool_copy(names[i]), .fn_fields = registry().pool.copy_array(groups[i])});
+  made->main->cplus_stuff->fn_fieldlists = registry().pool.copy_array(lists);
+}
+
+}  // namespace
+
+bool is_object_type(type *of) {
+  type *pointer = check_typedef(of);
+  if (pointer->code() != TYPE_CODE_PTR || !pointer->target_type()) return false;
+  type *root = check_typedef(pointer->target_type());
+  if (root->code() != TYPE_CODE_STRUCT) return false;
+  for (int depth = 0; root->n_baseclasses() > 0 && depth < 1000; ++depth)
+    root = check_typedef(root->fields()[0].type);
+  const char *tag = root->tagname();
+  const bool object = (tag && std::strcmp(tag, "java.lang.Object") == 0) ||
+                      (root->nfields() > 0 && root->fields()[0].name &&
+                       std::strcmp(root->fields()[0].name, "vtable") == 0);
+  if (object && !registry().object_type) registry().object_type = pointer;
+  return object;
+}
+
+type *get_java_object_type() {
+  if (!registry().object_type) {
+    symbol *object = lookup_symbol("java.lang.Object", nullptr, STRUCT_DOMAIN, nullptr);
+    if (!object) error(_("cannot find java.lang.Object"));
+    registry().object_type = object->type;
+  }
+  return registry().object_type;
+}
+
+unsigned get_java_object_header_size(zoxarch *) { return object_structure()->length; }
+
+value *java_class_from_object(value *object) {
+  type *of = check_typedef(value_type(object));
+  if (of->code() == TYPE_CODE_PTR && check_typedef(of->target_type())->length == 0)
+    object = value_at(object_structure(), value_as_address(object));
+  return member(member(object, "vtable"), "class");
+}
+
+type *java_lookup_class_named(std::string_view name) {
+  auto found = registry().classes.find(name);
+  if (found != registry().classes.end()) return found->second;
+  const std::string copy(name);
+  symbol *sym = lookup_symbol(copy, nullptr, STRUCT_DOMAIN, nullptr);
+  return sym ? sym->type : nullptr;
+}
+
+type *type_from_class(zoxarch *arch, value *klass) {
+  if (check_typedef(value_type(klass))->code() == TYPE_CODE_PTR) {
+    if (value_as_address(klass) == 0) return nullptr;
+    klass = value_ind(klass);
+  }
+  if ((value_as_long(member(klass, "vtable")) & primitive_vtable_bits) == primitive_vtable_bits)
+    return java_primitive_type(arch,
+                               static_cast<char>(value_as_long(member(klass, "method_count"))));
+  std::string name = get_java_utf8_name(member(klass, "name"));
+  for (char &c : name)
+    if (c == '/') c = '.';
+  const bool array = name.starts_with('[');
+  if (array) name = java_demangle_type_signature(name);
+  if (type *known = java_lookup_class_named(name)) return known;
+
+  type *made = alloc_type_arch(arch);
+  made->main->code = TYPE_CODE_STRUCT;
+  allocate_cplus_struct_type(made);
+  made->main->tagname = pool_copy(name);
+  registry().classes.emplace(name, made);
+  if (array) {
+    value *element = value_from_pointer(lookup_pointer_type(value_type(klass)),
+                                        value_as_address(member(klass, "methods")));
+    made->main->target_type = type_from_class(arch, element);
+  }
+  return java_link_class_type(arch, made, klass);
+}
+
+type *java_link_class_type(zoxarch *arch, type *made, value *klass) {
+  const char *tag = made->tagname();
+  if (!tag) internal_error(__FILE__, __LINE__, _("Java class type without a name"));
+  const std::string_view name(tag);
+  const std::string_view unqualified = name.substr(name.rfind('.') + 1);
+  const bool is_object = name == "java.lang.Object";
+  type *base = nullptr;
+  if (is_object) {
+    base = object_structure();
+    if (!registry().object_type) registry().object_type = made;
+  } else {
+    base = type_from_class(arch, member(klass, "superclass"));
+  }
+  const int bases = base ? 1 : 0;
+  const LONGEST own = member_count(klass, "field_count");
+  std::span<field> fields = allocate_fields(made, static_cast<size_t>(own + bases + 1));
+  made->main->cplus_stuff->n_baseclasses = bases;
+  if (base) {
+    fields[0].name = base->tagname();
+    fields[0].type = base;
+    if (is_object) fields[0].access = member_access::is_private;
+  }
+  made->length = name.ends_with(']') && base
+                     ? check_typedef(base)->length + 4
+                     : static_cast<unsigned>(value_as_long(member(klass, "size_in_bytes")));
+  field &class_field = fields.back();
+  class_field.name = "class";
+  class_field.access = member_access::is_private;
+  class_field.loc_kind = FIELD_LOC_KIND_PHYSADDR;
+  class_field.physaddr = value_address(klass);
+  class_field.type = value_type(klass);
+  link_fields(arch, made, klass,
+              fields.subspan(static_cast<size_t>(bases), static_cast<size_t>(own)));
+  link_methods(arch, made, klass, unqualified);
+  return made;
+}

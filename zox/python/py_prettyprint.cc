@@ -1,0 +1,291 @@
+// Pretty-printing by scripts: finding the printer that a recogniser offers for a value, and
+// printing the value through its "to_string", "children" and "display_hint".
+//
+// A printer may hand back a value that it accepts itself, so printing through printers nests
+// only so deep before it prints "..." in place of the value.
+
+#include "pallum/scope.h"
+#include "zox/arch/zoxarch.h"
+#include "zox/cli/pending.h"
+#include "zox/lang/language.h"
+#include "zox/output/printing.h"
+#include "zox/output/stream.h"
+#include "zox/python/python_internal.h"
+#include "zox/symtab/objfiles.h"
+#include "zox/value/printing.h"
+#include "zox/value/types/builtin_types.h"
+#include "zox/value/value.h"
+
+namespace {
+
+/// How many printers may print within one another.
+constexpr int max_printer_depth = 64;
+int printer_depth = 0;
+
+/// The first printer that a recogniser of the list gives; None when none does, null with an
+/// exception when one failed.
+PyObject *search_pp_list(PyObject *list, PyObject *value_object) {
+  const Py_ssize_t count = PyList_Size(list);
+  for (Py_ssize_t i = 0; i < count; ++i) {
+    PyObject *recogniser = PyList_GetItem(list, i);
+    if (!recogniser) return nullptr;
+    py_ref printer(PyObject_CallFunctionObjArgs(recogniser, value_object, nullptr));
+    if (!printer) return nullptr;
+    if (printer.get() != Py_None) return printer.release();
+  }
+  Py_RETURN_NONE;
+}
+
+/// The module's attribute `pretty_printers`, borrowed, or null. Printing asks for it for every
+/// value, so the key is made once.
+PyObject *global_printers_attribute() {
+  static PyObject *key = PyUnicode_InternFromString("pretty_printers");
+  if (!zox_module || !key) return nullptr;
+  return PyDict_GetItemWithError(PyModule_GetDict(zox_module), key);
+}
+
+/// The global list, borrowed; null when the module's attribute is missing or no list.
+PyObject *global_printers() {
+  PyObject *list = global_printers_attribute();
+  return list && PyList_Check(list) ? list : nullptr;
+}
+
+/// What `to_string` gave: a string, a lazy string, or a replacement value.
+struct summary {
+  py_ref text;
+  value *replacement = nullptr;
+};
+
+summary pretty_print_one_value(PyObject *printer) {
+  summary result;
+  try {
+    if (!PyObject_HasAttrString(printer, "to_string")) return result;
+    py_ref given(PyObject_CallMethod(printer, "to_string", nullptr));
+    if (!given) return result;
+    if (zoxpy_is_string(given.get()) || zoxpy_is_lazy_string(given.get())) {
+      result.text = std::move(given);
+    } else {
+      result.replacement = convert_value_from_python(given.get());
+    }
+  } catch (const zox_error &) {
+  }
+  return result;
+}
+
+void print_lazy_string(PyObject *lazy, ui_file *stream, const value_print_options &options) {
+  std::optional<extracted_lazy_string> read = zoxpy_extract_lazy_string(lazy);
+  if (!read) {
+    zoxpy_print_stack();
+    return;
+  }
+  current_language->printstr(
+      stream, read->char_type, bytes_of(read->bytes), static_cast<size_t>(read->length),
+      read->encoding.empty() ? nullptr : read->encoding.c_str(), false, options);
+}
+
+void print_string_repr(PyObject *printer, const std::optional<std::string> &hint, ui_file *stream,
+                       int recurse, const value_print_options &options, const language_defn *lang) {
+  summary found = pretty_print_one_value(printer);
+  if (found.text) {
+    if (zoxpy_is_lazy_string(found.text.get()))
+      return print_lazy_string(found.text.get(), stream, options);
+    std::optional<std::string> text = python_string_to_target_string(found.text.get());
+    if (!text) return zoxpy_print_stack();
+    if (hint == "string") {
+      type *char_type = builtin_type(python_zoxarch)->bt_char;
+      lang->printstr(stream, char_type, bytes_of(*text), text->size(), nullptr, false, options);
+    } else {
+      fputs_filtered(text->c_str(), stream);
+    }
+  } else if (found.replacement) {
+    value_print_options local = options;
+    local.address_print = false;
+    common_val_print(found.replacement, stream, recurse, local, lang);
+  } else {
+    zoxpy_print_stack();
+  }
+}
+
+void print_children(PyObject *printer, const std::optional<std::string> &hint, ui_file *stream,
+                    int recurse, const value_print_options &options, const language_defn *lang) {
+  if (!PyObject_HasAttrString(printer, "children")) return;
+  const bool is_map = hint == "map";
+  const bool is_array = hint == "array";
+  py_ref children(PyObject_CallMethod(printer, "children", nullptr));
+  py_ref iterator(children ? PyObject_GetIter(children.get()) : nullptr);
+  if (!iterator) return zoxpy_print_stack();
+
+  bool pretty = is_array                   ? options.pretty_arrays
+                : options.pretty_mode == 2 ? options.pretty_structs
+                                           : options.pretty_mode == 1;
+  const std::string indent(2 + 2 * recurse, ' ');
+  bool done_flag = false;
+  unsigned i = 0;
+  for (; i < options.elements_limit; ++i) {
+    poll_quit();  // a printer's children may never end
+    py_ref item(PyIter_Next(iterator.get()));
+    if (!item) {
+      if (PyErr_Occurred()) {
+        zoxpy_print_stack();
+      } else {
+        done_flag = true;
+      }
+      break;
+    }
+    const char *name = nullptr;
+    PyObject *child = nullptr;
+    if (!PyTuple_Check(item.get()) || !PyArg_ParseTuple(item.get(), "sO", &name, &child)) {
+      if (!PyErr_Occurred())
+        PyErr_SetString(PyExc_TypeError, _("Result of children iterator not a tuple"));
+      zoxpy_print_stack();
+      continue;
+    }
+
+    if (i == 0) {
+      fputs_filtered(" = {", stream);
+    } else if (!is_map || i % 2 == 0) {
+      fputs_filtered(pretty ? "," : ", ", stream);
+    }
+    if (options.summary) {
+      ++i;
+      pretty = false;
+      break;
+    }
+    if (!is_map || i % 2 == 0) {
+      if (pretty) {
+        fputs_filtered("\n", stream);
+        print_spaces_filtered(static_cast<int>(indent.size()), stream);
+      } else {
+        wrap_here(indent);
+      }
+    }
+
+    if (is_map && i % 2 == 0) {
+      fputs_filtered("[", stream);
+    } else if (is_array) {
+      if (options.array_indexes) fprintf_filtered(stream, "[%u] = ", i);
+    } else if (!is_map) {
+      fputs_filtered(name, stream);
+      fputs_filtered(" = ", stream);
+    }
+
+    if (zoxpy_is_lazy_string(child)) {
+      print_lazy_string(child, stream, options);
+    } else if (zoxpy_is_string(child)) {
+      std::optional<std::string> text = python_string_to_host_string(child);
+      if (text) {
+        fputs_filtered(text->c_str(), stream);
+      } else {
+        zoxpy_print_stack();
+      }
+    } else {
+      value *element = convert_value_from_python(child);
+      if (!element) raise_python_failure(_("Error while executing Python code."));
+      common_val_print(element, stream, recurse + 1, options, lang);
+    }
+
+    if (is_map && i % 2 == 0) fputs_filtered("] = ", stream);
+  }
+
+  if (i == 0) return;
+  if (!done_flag) {
+    if (pretty) {
+      fputs_filtered("\n", stream);
+      print_spaces_filtered(static_cast<int>(indent.size()), stream);
+    }
+    fputs_filtered("...", stream);
+  }
+  if (pretty) {
+    fputs_filtered("\n", stream);
+    print_spaces_filtered(2 * recurse, stream);
+  }
+  fputs_filtered("}", stream);
+}
+
+}  // namespace
+
+bool any_pretty_printers() {
+  if (PyObject *list = global_printers(); list && PyList_GET_SIZE(list) > 0) return true;
+  for (objfile *file : all_objfiles()) {
+    PyObject *object = existing_objfile_object(file);
+    if (object && PyList_GET_SIZE(objfile_printers(object)) > 0) return true;
+  }
+  return false;
+}
+
+PyObject *find_pretty_printer(PyObject *value_object) {
+  for (objfile *file : all_objfiles()) {
+    PyObject *object = objfile_to_objfile_object(file);
+    if (!object) {
+      PyErr_Clear();
+      continue;
+    }
+    py_ref found(search_pp_list(objfile_printers(object), value_object));
+    if (!found || found.get() != Py_None) return found.release();
+  }
+  PyObject *list = global_printers_attribute();
+  if (!list) {
+    if (PyErr_Occurred()) return nullptr;
+    Py_RETURN_NONE;
+  }
+  if (!PyList_Check(list)) return nullptr;
+  return search_pp_list(list, value_object);
+}
+
+std::optional<std::string> zoxpy_get_display_hint(PyObject *printer) {
+  if (!PyObject_HasAttrString(printer, "display_hint")) return std::nullopt;
+  py_ref hint(PyObject_CallMethod(printer, "display_hint", nullptr));
+  if (!hint) {
+    zoxpy_print_stack();
+    return std::nullopt;
+  }
+  if (!zoxpy_is_string(hint.get())) return std::nullopt;
+  std::optional<std::string> text = python_string_to_host_string(hint.get());
+  if (!text) zoxpy_print_stack();
+  return text;
+}
+
+PyObject *zoxpy_default_visualizer(PyObject *, PyObject *args) {
+  PyObject *value_object;
+  if (!PyArg_ParseTuple(args, "O", &value_object)) return nullptr;
+  if (!value_object_to_value(value_object)) {
+    PyErr_SetString(PyExc_TypeError, _("argument must be a zox.Value"));
+    return nullptr;
+  }
+  return find_pretty_printer(value_object);
+}
+
+bool apply_val_pretty_printer(type *printed, byte_span contents, LONGEST embedded_offset,
+                              CORE_ADDR address, ui_file *stream, int recurse,
+                              const value_print_options &options, const language_defn *lang) {
+  if (!python_available()) return false;
+  python_env env(get_type_arch(printed), lang);
+  if (!any_pretty_printers()) return false;
+
+  depth_guard nesting(printer_depth, max_printer_depth);
+  if (nesting.exceeded()) {
+    fputs_filtered("...", stream);
+    return true;
+  }
+
+  py_ref value_object;
+  if (!translate_errors([&] {
+        byte_span whole = contents.empty() ? contents : contents.subspan(embedded_offset);
+        value *made = value_from_contents_and_address(printed, whole, address + embedded_offset);
+        value_object = py_ref(value_to_value_object(made));
+      }) ||
+      !value_object) {
+    PyErr_Clear();
+    return false;
+  }
+  py_ref printer(find_pretty_printer(value_object.get()));
+  if (!printer || printer.get() == Py_None) {
+    zoxpy_print_stack();
+    return false;
+  }
+  const std::optional<std::string> hint = zoxpy_get_display_hint(printer.get());
+  print_string_repr(printer.get(), hint, stream, recurse, options, lang);
+  print_children(printer.get(), hint, stream, recurse, options, lang);
+  zoxpy_print_stack();
+  return true;
+}
