@@ -202,6 +202,30 @@ void print_children(PyObject *printer, const std::optional<std::string> &hint, u
   fputs_filtered("}", stream);
 }
 
+/// Whether the interpreter ran anything alongside the debugger's thread when last asked.
+bool only_one_thread() {
+  PyThreadState *first = PyInterpreterState_ThreadHead(PyInterpreterState_Main());
+  return first && !PyThreadState_Next(first);
+}
+
+/// What was last seen of the printer lists, so that printing a value need not take the lock
+/// while nothing can have changed them.
+struct printer_census {
+  uint64_t at_entry = ~uint64_t{0};
+  bool none = false;
+};
+printer_census census;
+
+bool surely_no_printers() {
+  if (census.at_entry != python_entry_count) {
+    PyGILState_STATE state = PyGILState_Ensure();
+    census.none = !any_pretty_printers() && only_one_thread();
+    PyGILState_Release(state);
+    census.at_entry = python_entry_count;
+  }
+  return census.none;
+}
+
 }  // namespace
 
 bool any_pretty_printers() {
@@ -258,7 +282,7 @@ PyObject *zoxpy_default_visualizer(PyObject *, PyObject *args) {
 bool apply_val_pretty_printer(type *printed, byte_span contents, LONGEST embedded_offset,
                               CORE_ADDR address, ui_file *stream, int recurse,
                               const value_print_options &options, const language_defn *lang) {
-  if (!python_available()) return false;
+  if (!python_available() || surely_no_printers()) return false;
   python_env env(get_type_arch(printed), lang);
   if (!any_pretty_printers()) return false;
 

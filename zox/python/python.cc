@@ -34,6 +34,7 @@
 PyObject *zox_module;
 zoxarch *python_zoxarch;
 const language_defn *python_language;
+uint64_t python_entry_count;
 
 namespace {
 
@@ -415,6 +416,7 @@ bool start_interpreter() {
 
 python_env::python_env(zoxarch *arch, const language_defn *lang)
     : state_(PyGILState_Ensure()), saved_arch_(python_zoxarch), saved_language_(python_language) {
+  ++python_entry_count;
   python_zoxarch = arch;
   python_language = lang;
 }

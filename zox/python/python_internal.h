@@ -56,6 +56,10 @@ private:
 extern zoxarch *python_zoxarch;
 extern const language_defn *python_language;
 
+/// How many entries from the debugger there have been: nothing changes in the interpreter, other
+/// than through a thread of its own, between two with the same count.
+extern uint64_t python_entry_count;
+
 /// Holds the interpreter's lock and sets the architecture and language of one entry from the
 /// debugger, restoring both on the way out.
 class [[nodiscard]] python_env {
