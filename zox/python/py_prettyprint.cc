@@ -59,8 +59,8 @@ struct summary {
 summary pretty_print_one_value(PyObject *printer) {
   summary result;
   try {
-    if (!PyObject_HasAttrString(printer, "to_string")) return result;
-    py_ref given(PyObject_CallMethod(printer, "to_string", nullptr));
+    if (!PyObject_HasAttr(printer, zoxpy_to_string_cst)) return result;
+    py_ref given(PyObject_CallMethodNoArgs(printer, zoxpy_to_string_cst));
     if (!given) return result;
     if (zoxpy_is_string(given.get()) || zoxpy_is_lazy_string(given.get())) {
       result.text = std::move(given);
@@ -108,10 +108,10 @@ void print_string_repr(PyObject *printer, const std::optional<std::string> &hint
 
 void print_children(PyObject *printer, const std::optional<std::string> &hint, ui_file *stream,
                     int recurse, const value_print_options &options, const language_defn *lang) {
-  if (!PyObject_HasAttrString(printer, "children")) return;
+  if (!PyObject_HasAttr(printer, zoxpy_children_cst)) return;
   const bool is_map = hint == "map";
   const bool is_array = hint == "array";
-  py_ref children(PyObject_CallMethod(printer, "children", nullptr));
+  py_ref children(PyObject_CallMethodNoArgs(printer, zoxpy_children_cst));
   py_ref iterator(children ? PyObject_GetIter(children.get()) : nullptr);
   if (!iterator) return zoxpy_print_stack();
 
@@ -257,8 +257,8 @@ PyObject *find_pretty_printer(PyObject *value_object) {
 }
 
 std::optional<std::string> zoxpy_get_display_hint(PyObject *printer) {
-  if (!PyObject_HasAttrString(printer, "display_hint")) return std::nullopt;
-  py_ref hint(PyObject_CallMethod(printer, "display_hint", nullptr));
+  if (!PyObject_HasAttr(printer, zoxpy_display_hint_cst)) return std::nullopt;
+  py_ref hint(PyObject_CallMethodNoArgs(printer, zoxpy_display_hint_cst));
   if (!hint) {
     zoxpy_print_stack();
     return std::nullopt;
@@ -283,7 +283,7 @@ bool apply_val_pretty_printer(type *printed, byte_span contents, LONGEST embedde
                               CORE_ADDR address, ui_file *stream, int recurse,
                               const value_print_options &options, const language_defn *lang) {
   if (!python_available() || surely_no_printers()) return false;
-  python_env env(get_type_arch(printed), lang);
+  auto env = ensure_python_env(get_type_arch(printed), lang);
   if (!any_pretty_printers()) return false;
 
   depth_guard nesting(printer_depth, max_printer_depth);
