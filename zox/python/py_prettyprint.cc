@@ -59,8 +59,8 @@ struct summary {
 summary pretty_print_one_value(PyObject *printer) {
   summary result;
   try {
-    if (!PyObject_HasAttrString(printer, "to_string")) return result;
-    py_ref given(PyObject_CallMethod(printer, "to_string", nullptr));
+    if (!PyObject_HasAttr(printer, zoxpy_to_string_cst)) return result;
+    py_ref given(PyObject_CallMethodNoArgs(printer, zoxpy_to_string_cst));
     if (!given) return result;
     if (zoxpy_is_string(given.get()) || zoxpy_is_lazy_string(given.get())) {
       result.text = std::move(given);
@@ -108,10 +108,10 @@ void print_string_repr(PyObject *printer, const std::optional<std::string> &hint
 
 void print_children(PyObject *printer, const std::optional<std::string> &hint, ui_file *stream,
                     int recurse, const value_print_options &options, const language_defn *lang) {
-  if (!PyObject_HasAttrString(printer, "children")) return;
+  if (!PyObject_HasAttr(printer, zoxpy_children_cst)) return;
   const bool is_map = hint == "map";
   const bool is_array = hint == "array";
-  py_ref children(PyObject_CallMethod(printer, "children", nullptr));
+  py_ref children(PyObject_CallMethodNoArgs(printer, zoxpy_children_cst));
   py_ref iterator(children ? PyObject_GetIter(children.get()) : nullptr);
   if (!iterator) return zoxpy_print_stack();
 
@@ -202,6 +202,30 @@ void print_children(PyObject *printer, const std::optional<std::string> &hint, u
   fputs_filtered("}", stream);
 }
 
+/// Whether the interpreter ran anything alongside the debugger's thread when last asked.
+bool only_one_thread() {
+  PyThreadState *first = PyInterpreterState_ThreadHead(PyInterpreterState_Main());
+  return first && !PyThreadState_Next(first);
+}
+
+/// What was last seen of the printer lists, so that printing a value need not take the lock
+/// while nothing can have changed them.
+struct printer_census {
+  uint64_t at_entry = ~uint64_t{0};
+  bool none = false;
+};
+printer_census census;
+
+bool surely_no_printers() {
+  if (census.at_entry != python_entry_count) {
+    PyGILState_STATE state = PyGILState_Ensure();
+    census.none = !any_pretty_printers() && only_one_thread();
+    PyGILState_Release(state);
+    census.at_entry = python_entry_count;
+  }
+  return census.none;
+}
+
 }  // namespace
 
 bool any_pretty_printers() {
@@ -233,8 +257,8 @@ PyObject *find_pretty_printer(PyObject *value_object) {
 }
 
 std::optional<std::string> zoxpy_get_display_hint(PyObject *printer) {
-  if (!PyObject_HasAttrString(printer, "display_hint")) return std::nullopt;
-  py_ref hint(PyObject_CallMethod(printer, "display_hint", nullptr));
+  if (!PyObject_HasAttr(printer, zoxpy_display_hint_cst)) return std::nullopt;
+  py_ref hint(PyObject_CallMethodNoArgs(printer, zoxpy_display_hint_cst));
   if (!hint) {
     zoxpy_print_stack();
     return std::nullopt;
@@ -258,8 +282,8 @@ PyObject *zoxpy_default_visualizer(PyObject *, PyObject *args) {
 bool apply_val_pretty_printer(type *printed, byte_span contents, LONGEST embedded_offset,
                               CORE_ADDR address, ui_file *stream, int recurse,
                               const value_print_options &options, const language_defn *lang) {
-  if (!python_available()) return false;
-  python_env env(get_type_arch(printed), lang);
+  if (!python_available() || surely_no_printers()) return false;
+  auto env = ensure_python_env(get_type_arch(printed), lang);
   if (!any_pretty_printers()) return false;
 
   depth_guard nesting(printer_depth, max_printer_depth);

@@ -33,18 +33,20 @@ struct field_object {
 type_object *as_type_object(PyObject *object) { return reinterpret_cast<type_object *>(object); }
 type *type_of(PyObject *self) { return as_type_object(self)->of; }
 
-/// The Type objects of one object file's types, which are copied out when it goes.
-struct python_type_chain {
-  explicit python_type_chain(objfile *file) : owner(file) {}
+/// The Type objects of one object file's types, kept with it under this type; they are copied out
+/// when it goes.
+struct typy_objfile_data_key {
+  explicit typy_objfile_data_key(objfile *file) : owner(file) {}
   objfile *owner;
   type_object *head = nullptr;
 
-  void save();
+  void save() { save_objfile_types(); }
+  void save_objfile_types();
 };
 
-void python_type_chain::save() {
+void typy_objfile_data_key::save_objfile_types() {
   if (!head || !python_available()) return;
-  python_env env(get_objfile_arch(owner), current_language);
+  auto env = ensure_python_env(get_objfile_arch(owner), current_language);
   copied_types copies;
   for (type_object *object = head; object;) {
     type_object *next = object->next;
@@ -60,7 +62,7 @@ void link_type(type_object *object) {
   objfile *owner = object->of ? object->of->main->owner_objfile : nullptr;
   object->prev = object->next = nullptr;
   if (!owner) return;
-  python_type_chain &chain = objfile_data(owner).obtain<python_type_chain>(owner);
+  typy_objfile_data_key &chain = objfile_data(owner).obtain<typy_objfile_data_key>(owner);
   object->next = chain.head;
   if (chain.head) chain.head->prev = object;
   chain.head = object;
@@ -70,7 +72,7 @@ void unlink_type(type_object *object) {
   if (object->prev) {
     object->prev->next = object->next;
   } else if (object->of && object->of->main->owner_objfile) {
-    if (auto *chain = objfile_data(object->of->main->owner_objfile).find<python_type_chain>();
+    if (auto *chain = objfile_data(object->of->main->owner_objfile).find<typy_objfile_data_key>();
         chain && chain->head == object)
       chain->head = object->next;
   }

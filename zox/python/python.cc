@@ -34,6 +34,11 @@
 PyObject *zox_module;
 zoxarch *python_zoxarch;
 const language_defn *python_language;
+uint64_t python_entry_count;
+PyObject *zoxpy_to_string_cst;
+PyObject *zoxpy_children_cst;
+PyObject *zoxpy_display_hint_cst;
+PyObject *zoxpy_doc_cst;
 
 namespace {
 
@@ -278,7 +283,7 @@ void python_command(std::string_view arg, bool) {
   if (!interpreter_started) throw_error(ERR_UNSUPPORTED, _("Python scripting is not available."));
   size_t start = arg.find_first_not_of(" \t");
   if (start != std::string_view::npos) {
-    python_env env(get_current_arch(), current_language);
+    auto env = ensure_python_env(get_current_arch(), current_language);
     run_or_fail(std::string(arg.substr(start)));
     return;
   }
@@ -288,7 +293,7 @@ void python_command(std::string_view arg, bool) {
 
 void eval_python_from_control_command(const script_line &block) {
   if (block.body_list.size() != 1) error(_("Invalid \"python\" block structure."));
-  python_env env(get_current_arch(), current_language);
+  auto env = ensure_python_env(get_current_arch(), current_language);
   std::string text;
   for (const script_line &line : block.body_list.front()) {
     text += line.line;
@@ -298,7 +303,7 @@ void eval_python_from_control_command(const script_line &block) {
 }
 
 void source_python_script(std::FILE *stream, const std::string &file_name) {
-  python_env env(get_current_arch(), current_language);
+  auto env = ensure_python_env(get_current_arch(), current_language);
   PyRun_SimpleFileExFlags(stream, file_name.c_str(), 0, nullptr);
 }
 
@@ -332,7 +337,7 @@ std::optional<opened_script> open_auto_load_script(const std::string &script) {
 
 void zoxpy_new_objfile(objfile *file) {
   if (!zoxpy_auto_load || !file || file->name.empty()) return;
-  python_env env(get_objfile_arch(file), current_language);
+  auto env = ensure_python_env(get_objfile_arch(file), current_language);
   scoped_restore<objfile *> current(zoxpy_current_objfile, file);
   std::optional<opened_script> script = open_auto_load_script(zox_realpath(file->name) + "-zox.py");
   if (!script) return;
@@ -402,6 +407,10 @@ bool start_interpreter() {
     warning(_("Python could not be started: %s"), status.err_msg ? status.err_msg : "");
     return false;
   }
+  zoxpy_to_string_cst = PyUnicode_InternFromString("to_string");
+  zoxpy_children_cst = PyUnicode_InternFromString("children");
+  zoxpy_display_hint_cst = PyUnicode_InternFromString("display_hint");
+  zoxpy_doc_cst = PyUnicode_InternFromString("__doc__");
   if (!run_in_main("import zox\nzox.pretty_printers = []\n") || !run_in_main(output_redirection)) {
     PyErr_Print();
     return false;
@@ -415,14 +424,19 @@ bool start_interpreter() {
 
 python_env::python_env(zoxarch *arch, const language_defn *lang)
     : state_(PyGILState_Ensure()), saved_arch_(python_zoxarch), saved_language_(python_language) {
+  ++python_entry_count;
   python_zoxarch = arch;
   python_language = lang;
 }
 
-python_env::~python_env() {
+void python_env::restore_python_env() {
   python_zoxarch = saved_arch_;
   python_language = saved_language_;
   PyGILState_Release(state_);
+}
+
+python_env ensure_python_env(zoxarch *arch, const language_defn *lang) {
+  return python_env(arch, lang);
 }
 
 bool python_available() { return interpreter_started; }
