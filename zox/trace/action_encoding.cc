@@ -321,11 +321,7 @@ encoded_actions encode_actions(breakpoint *t) {
     std::string_view line = skip_blanks(whole);
     if (line.empty() || line.starts_with('#')) continue;
     std::string_view rest = line;
-    cmd_element *command =
-        lookup_cmd(rest, cmdlist, "", unknown_words::accept_ambiguous, help_classes::match);
-    if (!command) {
-      error(_("Bad action list item: %.*s"), static_cast<int>(line.size()), line.data());
-    }
+    cmd_element *command = action_command(rest);
     const std::string arguments(rest);
     if (command->name == "collect") {
       for_each_action_item(arguments.c_str(), [&](const char *&p) {

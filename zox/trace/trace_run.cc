@@ -309,11 +309,7 @@ void trace_dump_command(std::string_view, bool from_tty) {
     std::string_view line = skip_blanks(whole);
     if (line.empty() || line.starts_with('#')) continue;
     std::string_view rest = line;
-    cmd_element *command =
-        lookup_cmd(rest, cmdlist, "", unknown_words::accept_ambiguous, help_classes::match);
-    if (!command) {
-      error(_("Bad action list item: %.*s"), static_cast<int>(line.size()), line.data());
-    }
+    cmd_element *command = action_command(rest);
     if (command->name == "while-stepping") {
       in_stepping = true;
     } else if (command->name == "end") {

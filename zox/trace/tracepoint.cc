@@ -192,11 +192,7 @@ void save_action_line(std::FILE *stream, std::string_view line, int &indent) {
     return;
   }
   std::string_view words = line;
-  cmd_element *command =
-      lookup_cmd(words, cmdlist, "", unknown_words::accept_ambiguous, help_classes::match);
-  if (!command) {
-    error(_("Bad action list item: %.*s"), static_cast<int>(line.size()), line.data());
-  }
+  cmd_element *command = action_command(words);
   std::fprintf(stream, "%*s%.*s\n", indent, "", static_cast<int>(line.size()), line.data());
   if (is_action_command(command, "while-stepping")) {
     indent = 6;
@@ -290,6 +286,16 @@ void trace_actions_command(std::string_view args, bool from_tty) {
 }  // namespace
 
 int tracepoint_type(const breakpoint *b) { return b->type; }
+
+cmd_element *action_command(std::string_view &line) {
+  const std::string_view whole = line;
+  cmd_element *command =
+      lookup_cmd(line, cmdlist, "", unknown_words::accept_ambiguous, help_classes::match);
+  if (!command) {
+    error(_("Bad action list item: %.*s"), static_cast<int>(whole.size()), whole.data());
+  }
+  return command;
+}
 
 std::vector<breakpoint *> all_tracepoints() {
   std::vector<breakpoint *> found;

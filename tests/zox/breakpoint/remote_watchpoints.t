@@ -30,3 +30,13 @@ a write, and is not reported until a read leaves the value as it was.
         2 Sending packet: $Z3,80010e14,2
         3 Sending packet: $z2,80010e10,4
         2 Sending packet: $z3,80010e14,2
+
+A stub that turns the request down leaves the program where it is, with the reason.
+
+  $ zox -nx -batch -ex 'file w' -ex "target remote | python3 $SUPPORT/scripted_stub.py --refuse Z2" \
+  >   -ex 'watch g' -ex continue 2>&1 | sed 1,2d
+  Hardware watchpoint 1: g
+  Warning:
+  Could not insert hardware watchpoint 1.
+  Could not insert hardware breakpoints:
+  You may have requested too many hardware breakpoints/watchpoints.

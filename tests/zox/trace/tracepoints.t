@@ -137,3 +137,16 @@ Trace state variables: made once, then given a new initial value; deleted by the
   Symbol local is a variable with complex or multiple locations (DWARF2), length 4.
   Scope for main contains no locals or arguments.
   requires an argument (function, line or *addr) to define a scope
+
+A pending tracepoint has no place to compile its actions for, nor to tell a target of.
+
+  $ printf 'file a\nset breakpoint pending on\ntrace nowhere\nactions\ncollect g\nend\n' > pending
+  $ zox -nx -batch -x pending -ex "target remote | python3 $SUPPORT/scripted_stub.py --trace 1" \
+  >   -ex tstart -ex 'info tracepoints' 2>&1 | grep -v '^_start\|^13'
+  Function "nowhere" not defined.
+  Tracepoint 1 (nowhere) pending.
+  pending:5: Error in sourced command file:
+  Tracepoint 1 has no locations; it is pending.
+  Tracepoint 1 has no locations; it is pending.
+  Num     Type           Disp Enb Address    What
+  1       tracepoint     keep y   <PENDING>  nowhere
