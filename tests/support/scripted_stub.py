@@ -15,6 +15,8 @@ When resumed, the program makes the --fileio requests one after another ("Fopen,
 each when the debugger has answered the one before, and then exits with status 0. --log FILE
 records every packet the stub receives, one a line.
 
+A monitor command ("qRcmd") is answered with console output and a result that name it.
+
 --hostio serves the "vFile" requests on the files of the current folder. With --short-writes a
 pwrite writes at most 100 bytes; with --overclaim it claims one byte more than it was sent.
 
@@ -285,6 +287,11 @@ def answer(line, target, body, values, width):
         header, data = body[1:].split(b":", 1)
         target.write(int(header.split(b",")[0], 16), unescape(data))
         return "OK"
+    if body.startswith(b"qRcmd,"):
+        # A monitor command is echoed as console output, then as the result.
+        command = bytes.fromhex(body[6:].decode())
+        line.send("O" + (b"running " + command + b"\n").hex())
+        return (b"done " + command + b"\n").hex()
     if body.startswith(b"vFile:") and target.options.hostio:
         return target.hostio(body[6:]).decode("latin-1")
     if body in (b"c", b"s") or body.startswith((b"vCont;c", b"vCont;s")):

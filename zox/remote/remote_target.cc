@@ -20,6 +20,7 @@
 #include "zox/output/stream.h"
 #include "zox/remote/fileio.h"
 #include "zox/remote/hostio.h"
+#include "zox/remote/interrupt.h"
 #include "zox/remote/packet.h"
 #include "zox/remote/packet_config.h"
 #include "zox/remote/remote_threads.h"
@@ -102,6 +103,7 @@ void start_non_stop(bool extended) {
 void remote_start_remote(bool from_tty, bool extended) {
   remote_state &rs = get_remote_state_raw();
   if (serial_write(remote_desc, "+", 1) != 0) perror_with_name(_("putpkt: write failed"));
+  if (interrupt_on_connect) send_interrupt_sequence();
 
   std::string features;
   if (!packet_disabled(PACKET_qSupported)) {
@@ -415,7 +417,7 @@ ptid remote_wait_as(ptid which, target_waitstatus &status, int options) {
         // The first interrupt asks the stub to stop the program.
         quit_flag = 0;
         rs.ctrlc_pending_p = true;
-        if (serial_write(remote_desc, "\003", 1) != 0) perror_with_name(_("Remote write failed"));
+        send_interrupt_sequence();
       }
       continue;
     }
@@ -695,7 +697,7 @@ void remote_stop(ptid which) {
   if (!non_stop) {
     rs.ctrlc_pending_p = true;
     if (rs.cached_wait_status) return;
-    if (serial_write(remote_desc, "\003", 1) != 0) perror_with_name(_("Remote write failed"));
+    send_interrupt_sequence();
     return;
   }
   if (remote_protocol_packets[PACKET_vCont].support == packet_support::unknown) {
@@ -880,6 +882,7 @@ void fill_remote_ops(target_ops &ops) {
   ops.to_core_of_thread = remote_core_of_thread;
   ops.to_supports_non_stop = [] { return 1; };
   ops.to_stop = remote_stop;
+  ops.to_rcmd = remote_rcmd;
   ops.to_log_command = serial_log_command;
   ops.to_stratum = stratum_process;
   ops.to_has_all_memory = default_child_has_all_memory;
@@ -913,6 +916,7 @@ void _initialize_remote() {
   add_target(&extended_remote_ops);
   initialize_packet_configs();
   initialize_compare_sections();
+  initialize_remote_interrupt();
   add_cmd("packet", class_maintenance, packet_command,
           _("Send an arbitrary packet to a remote target.\n   maintenance packet TEXT\nIf ZOX is "
             "talking to an inferior via the ZOX serial protocol, then\nthis command sends the "
