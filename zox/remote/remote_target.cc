@@ -11,6 +11,7 @@
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
 #include "zox/base/exceptions.h"
+#include "zox/base/observers.h"
 #include "zox/base/options.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/commands.h"
@@ -26,11 +27,13 @@
 #include "zox/remote/remote_threads.h"
 #include "zox/remote/remote_trace.h"
 #include "zox/remote/stop_reply.h"
+#include "zox/remote/symbol_services.h"
 #include "zox/run/inferior.h"
 #include "zox/run/infrun.h"
 #include "zox/run/progspace.h"
 #include "zox/run/thread.h"
 #include "zox/serial/serial.h"
+#include "zox/symtab/objfiles.h"
 #include "zox/symtab/overlays.h"
 #include "zox/target/memory.h"
 #include "zox/target/target.h"
@@ -98,6 +101,7 @@ void start_non_stop(bool extended) {
   if (inferior_ptid == minus_one_ptid) {
     error(_("remote didn't report the current thread in non-stop mode"));
   }
+  get_offsets();
 }
 
 void remote_start_remote(bool from_tty, bool extended) {
@@ -153,9 +157,11 @@ void remote_start_remote(bool from_tty, bool extended) {
   inferior_ptid = remote_current_thread(inferior_ptid);
   remote_add_inferior(inferior_ptid.pid, -1);
   add_thread_silent(inferior_ptid);
+  get_offsets();
   reply() = stop;
   rs.cached_wait_status = true;
   start_remote(from_tty);
+  if (target_has_execution() && symfile_objfile) remote_check_symbols();
 }
 
 void remote_open_1(std::string_view name, bool from_tty, target_ops *layer, bool extended) {
@@ -838,6 +844,7 @@ void extended_remote_create_inferior(target_ops *, std::string_view, std::string
   // A new program is stopped at its start, not in the quiet stop of a connection's handshake.
   remote_add_inferior(inferior_ptid.pid, 0)->stop_soon = NO_STOP_QUIETLY;
   add_thread_silent(inferior_ptid);
+  get_offsets();
 }
 
 void packet_command(std::string_view text, bool) {
@@ -899,6 +906,9 @@ void fill_remote_ops(target_ops &ops) {
 void _initialize_remote() {
   remote_connection_lost = connection_lost;
   handle_notification = remote_handle_notification;
+  observer_attach_new_objfile([](objfile *) {
+    if (remote_desc) remote_check_symbols();
+  });
   fill_remote_ops(remote_ops);
   add_target(&remote_ops);
   extended_remote_ops = remote_ops;
