@@ -22,6 +22,7 @@
 #include "zox/remote/fileio.h"
 #include "zox/remote/hostio.h"
 #include "zox/remote/interrupt.h"
+#include "zox/remote/memory_packet_size.h"
 #include "zox/remote/packet.h"
 #include "zox/remote/packet_config.h"
 #include "zox/remote/remote_threads.h"
@@ -580,9 +581,14 @@ void remote_store_registers(target_ops *self, regcache *regs, int regno) {
   }
 }
 
-/// The most data bytes one memory packet carries.
-int memory_chunk(bool hex) {
-  const long room = get_remote_packet_size() - 32;
+/// The most data bytes one memory packet carries: a read reply holds two hex digits a byte, and
+/// a write packet also its header.
+int memory_chunk(bool hex, bool write = false) {
+  if (!write) {
+    return static_cast<int>(
+        std::max<long>(1, std::min(get_memory_read_packet_size(), get_remote_packet_size()) / 2));
+  }
+  const long room = get_memory_write_packet_size() - 32;
   return static_cast<int>(std::max<long>(1, hex ? room / 2 : room));
 }
 
@@ -619,8 +625,9 @@ int remote_write_bytes(CORE_ADDR address, const zox_byte *buffer, int length) {
     int count;
     long result;
     if (!packet_disabled(PACKET_X)) {
-      const escaped_output data = remote_escape_output(rest.substr(0, memory_chunk(false)),
-                                                       static_cast<size_t>(memory_chunk(false)));
+      const escaped_output data =
+          remote_escape_output(rest.substr(0, memory_chunk(false, true)),
+                               static_cast<size_t>(memory_chunk(false, true)));
       count = static_cast<int>(data.consumed);
       body = "X" + header_address + "," + hexnumstr(static_cast<uint64_t>(count)) + ":" + data.text;
       result = exchange(body);
@@ -630,7 +637,7 @@ int remote_write_bytes(CORE_ADDR address, const zox_byte *buffer, int length) {
         continue;
       }
     }
-    count = std::min(length - done, memory_chunk(true));
+    count = std::min(length - done, memory_chunk(true, true));
     body = "M" + header_address + "," + hexnumstr(static_cast<uint64_t>(count)) + ":" +
            bin2hex(rest.substr(0, static_cast<size_t>(count)));
     result = exchange(body);
@@ -927,6 +934,7 @@ void _initialize_remote() {
   initialize_packet_configs();
   initialize_compare_sections();
   initialize_remote_interrupt();
+  initialize_memory_packet_size();
   add_cmd("packet", class_maintenance, packet_command,
           _("Send an arbitrary packet to a remote target.\n   maintenance packet TEXT\nIf ZOX is "
             "talking to an inferior via the ZOX serial protocol, then\nthis command sends the "

@@ -45,3 +45,17 @@ The interrupt sequence is the byte 0x03 unless a break is asked for.
   send a break signal to the remote target to interrupt the execution of the program.
   Send a break signal and 'g' a.k.a. Magic SysRq g to the remote target to interrupt the execution of Linux kernel.
   Whether interrupt-sequence is sent to remote target when zox connects to is off.
+
+Memory packets can be held smaller than the stub allows; reads then come in more pieces.
+
+  $ zox -nx -batch -ex 'show remote memory-read-packet-size' \
+  >   -ex 'set remote memory-read-packet-size' -ex 'set remote memory-read-packet-size x' \
+  >   -ex 'set remote memory-read-packet-size 0x40' -ex 'show remote memory-read-packet-size' \
+  >   -ex 'file prog' -ex 'set debug remote 1' -ex 'target remote | stub prog' \
+  >   -ex 'output *(char (*)[64]) main' 2>&1 | grep -E '^(The|Arg|Inv|Sending packet: \$m.*,20)' | sed 's/#.*//'
+  The memory-read-packet-size is 0. Packets are limited to 399 bytes.
+  Argument required (integer, `fixed' or `limited').
+  Invalid memory-read-packet-size (bad syntax).
+  The memory-read-packet-size is 64. Packets are limited to 64 bytes.
+  Sending packet: $mffffffff80010100,20
+  Sending packet: $mffffffff80010120,20
