@@ -3,7 +3,7 @@
     scripted_stub.py [--garble] [--silent PACKET]... [--refuse PACKET]... [--register N=HEX]...
                      [--width N] [--memory ADDR=HEX]... [--fileio REQUEST]... [--log FILE]
                      [--hostio] [--short-writes] [--overclaim] [--trace FRAMES]
-                     [--threads N] [--non-stop]
+                     [--threads N] [--non-stop] [--offsets REPLY] [--symbol NAME]...
 
 It speaks on standard input and output. It has one thread stopped at a fixed pc with all other
 registers zero, memory reading as zero until written. --memory ADDR=HEX puts bytes there first. With --garble the first reply of the session is sent
@@ -14,6 +14,10 @@ another value (in hexadecimal; N=pc for the pc); --width N makes each register N
 When resumed, the program makes the --fileio requests one after another ("Fopen,1000/8,0,0"),
 each when the debugger has answered the one before, and then exits with status 0. --log FILE
 records every packet the stub receives, one a line.
+
+--offsets REPLY is the answer to "qOffsets"; each --symbol NAME is asked for with "qSymbol".
+
+A monitor command ("qRcmd") is answered with console output and a result that name it.
 
 --hostio serves the "vFile" requests on the files of the current folder. With --short-writes a
 pwrite writes at most 100 bytes; with --overclaim it claims one byte more than it was sent.
@@ -124,6 +128,7 @@ class Target:
         self.next_fd = 3
         self.agent = None
         self.non_stop = False
+        self.asked = 0
         self.stopped = []
 
     def read(self, address, length):
@@ -373,6 +378,19 @@ def answer(line, target, body, values, width):
         header, data = body[1:].split(b":", 1)
         target.write(int(header.split(b",")[0], 16), unescape(data))
         return "OK"
+    if body == b"qOffsets":
+        return target.options.offsets
+    if body.startswith(b"qSymbol:"):
+        # Asks for each --symbol in turn; what the debugger answered is in the log.
+        if target.asked < len(target.options.symbols):
+            target.asked += 1
+            return "qSymbol:" + target.options.symbols[target.asked - 1].encode().hex()
+        return "OK"
+    if body.startswith(b"qRcmd,"):
+        # A monitor command is echoed as console output, then as the result.
+        command = bytes.fromhex(body[6:].decode())
+        line.send("O" + (b"running " + command + b"\n").hex())
+        return (b"done " + command + b"\n").hex()
     if body.startswith(b"vFile:") and target.options.hostio:
         return target.hostio(body[6:]).decode("latin-1")
     if body in (b"c", b"s") or body.startswith((b"vCont;c", b"vCont;s")):
@@ -395,6 +413,8 @@ class Options:
     fileio = []
     hostio = short_writes = overclaim = non_stop = False
     threads = 0
+    offsets = ""
+    symbols = []
     log_file = None
 
 
@@ -406,6 +426,7 @@ def main():
     width = REGISTER_BYTES
     options = Options()
     options.fileio = []
+    options.symbols = []
     target = Target(options)
     target.watches = Watches()
 
@@ -441,6 +462,10 @@ def main():
             options.short_writes = True
         elif word == "--overclaim":
             options.overclaim = True
+        elif word == "--offsets":
+            options.offsets = args.pop(0)
+        elif word == "--symbol":
+            options.symbols.append(args.pop(0))
         elif word == "--threads":
             options.threads = int(args.pop(0))
         elif word == "--non-stop":

@@ -11,6 +11,7 @@
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
 #include "zox/base/exceptions.h"
+#include "zox/base/observers.h"
 #include "zox/base/options.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/commands.h"
@@ -20,17 +21,21 @@
 #include "zox/output/stream.h"
 #include "zox/remote/fileio.h"
 #include "zox/remote/hostio.h"
+#include "zox/remote/interrupt.h"
+#include "zox/remote/memory_packet_size.h"
 #include "zox/remote/packet.h"
 #include "zox/remote/packet_config.h"
 #include "zox/remote/remote_threads.h"
 #include "zox/remote/remote_trace.h"
 #include "zox/remote/remote_watchpoints.h"
 #include "zox/remote/stop_reply.h"
+#include "zox/remote/symbol_services.h"
 #include "zox/run/inferior.h"
 #include "zox/run/infrun.h"
 #include "zox/run/progspace.h"
 #include "zox/run/thread.h"
 #include "zox/serial/serial.h"
+#include "zox/symtab/objfiles.h"
 #include "zox/symtab/overlays.h"
 #include "zox/target/memory.h"
 #include "zox/target/target.h"
@@ -95,11 +100,13 @@ void start_non_stop(bool extended) {
   if (inferior_ptid == minus_one_ptid) {
     error(_("remote didn't report the current thread in non-stop mode"));
   }
+  get_offsets();
 }
 
 void remote_start_remote(bool from_tty, bool extended) {
   remote_state &rs = get_remote_state_raw();
   if (serial_write(remote_desc, "+", 1) != 0) perror_with_name(_("putpkt: write failed"));
+  if (interrupt_on_connect) send_interrupt_sequence();
 
   std::string features;
   if (!packet_disabled(PACKET_qSupported)) {
@@ -149,9 +156,11 @@ void remote_start_remote(bool from_tty, bool extended) {
   inferior_ptid = remote_current_thread(inferior_ptid);
   remote_add_inferior(inferior_ptid.pid, -1);
   add_thread_silent(inferior_ptid);
+  get_offsets();
   reply() = stop;
   rs.cached_wait_status = true;
   start_remote(from_tty);
+  if (target_has_execution() && symfile_objfile) remote_check_symbols();
 }
 
 void remote_open_1(std::string_view name, bool from_tty, target_ops *layer, bool extended) {
@@ -414,7 +423,7 @@ ptid remote_wait_as(ptid which, target_waitstatus &status, int options) {
         // The first interrupt asks the stub to stop the program.
         quit_flag = 0;
         rs.ctrlc_pending_p = true;
-        if (serial_write(remote_desc, "\003", 1) != 0) perror_with_name(_("Remote write failed"));
+        send_interrupt_sequence();
       }
       continue;
     }
@@ -571,9 +580,14 @@ void remote_store_registers(target_ops *self, regcache *regs, int regno) {
   }
 }
 
-/// The most data bytes one memory packet carries.
-int memory_chunk(bool hex) {
-  const long room = get_remote_packet_size() - 32;
+/// The most data bytes one memory packet carries: a read reply holds two hex digits a byte, and
+/// a write packet also its header.
+int memory_chunk(bool hex, bool write = false) {
+  if (!write) {
+    return static_cast<int>(
+        std::max<long>(1, std::min(get_memory_read_packet_size(), get_remote_packet_size()) / 2));
+  }
+  const long room = get_memory_write_packet_size() - 32;
   return static_cast<int>(std::max<long>(1, hex ? room / 2 : room));
 }
 
@@ -610,8 +624,9 @@ int remote_write_bytes(CORE_ADDR address, const zox_byte *buffer, int length) {
     int count;
     long result;
     if (!packet_disabled(PACKET_X)) {
-      const escaped_output data = remote_escape_output(rest.substr(0, memory_chunk(false)),
-                                                       static_cast<size_t>(memory_chunk(false)));
+      const escaped_output data =
+          remote_escape_output(rest.substr(0, memory_chunk(false, true)),
+                               static_cast<size_t>(memory_chunk(false, true)));
       count = static_cast<int>(data.consumed);
       body = "X" + header_address + "," + hexnumstr(static_cast<uint64_t>(count)) + ":" + data.text;
       result = exchange(body);
@@ -621,7 +636,7 @@ int remote_write_bytes(CORE_ADDR address, const zox_byte *buffer, int length) {
         continue;
       }
     }
-    count = std::min(length - done, memory_chunk(true));
+    count = std::min(length - done, memory_chunk(true, true));
     body = "M" + header_address + "," + hexnumstr(static_cast<uint64_t>(count)) + ":" +
            bin2hex(rest.substr(0, static_cast<size_t>(count)));
     result = exchange(body);
@@ -694,7 +709,7 @@ void remote_stop(ptid which) {
   if (!non_stop) {
     rs.ctrlc_pending_p = true;
     if (rs.cached_wait_status) return;
-    if (serial_write(remote_desc, "\003", 1) != 0) perror_with_name(_("Remote write failed"));
+    send_interrupt_sequence();
     return;
   }
   if (remote_protocol_packets[PACKET_vCont].support == packet_support::unknown) {
@@ -835,6 +850,7 @@ void extended_remote_create_inferior(target_ops *, std::string_view, std::string
   // A new program is stopped at its start, not in the quiet stop of a connection's handshake.
   remote_add_inferior(inferior_ptid.pid, 0)->stop_soon = NO_STOP_QUIETLY;
   add_thread_silent(inferior_ptid);
+  get_offsets();
 }
 
 void packet_command(std::string_view text, bool) {
@@ -879,6 +895,7 @@ void fill_remote_ops(target_ops &ops) {
   ops.to_core_of_thread = remote_core_of_thread;
   ops.to_supports_non_stop = [] { return 1; };
   ops.to_stop = remote_stop;
+  ops.to_rcmd = remote_rcmd;
   ops.to_log_command = serial_log_command;
   ops.to_stratum = stratum_process;
   ops.to_has_all_memory = default_child_has_all_memory;
@@ -896,6 +913,9 @@ void fill_remote_ops(target_ops &ops) {
 void _initialize_remote() {
   remote_connection_lost = connection_lost;
   handle_notification = remote_handle_notification;
+  observer_attach_new_objfile([](objfile *) {
+    if (remote_desc) remote_check_symbols();
+  });
   fill_remote_ops(remote_ops);
   add_target(&remote_ops);
   extended_remote_ops = remote_ops;
@@ -913,6 +933,8 @@ void _initialize_remote() {
   add_target(&extended_remote_ops);
   initialize_packet_configs();
   initialize_compare_sections();
+  initialize_remote_interrupt();
+  initialize_memory_packet_size();
   add_cmd("packet", class_maintenance, packet_command,
           _("Send an arbitrary packet to a remote target.\n   maintenance packet TEXT\nIf ZOX is "
             "talking to an inferior via the ZOX serial protocol, then\nthis command sends the "

@@ -37,8 +37,10 @@ The handshake asks for the stub's features, turns acknowledgements off, and asks
   Sending packet: $Hc-1
   Sending packet: $qC
   Sending packet: $qAttached
+  Sending packet: $qOffsets
   Sending packet: $g
   Sending packet: $mffffffff80010020,4
+  Sending packet: $qSymbol::
   Sending packet: $k
 
 Memory written through the stub reads back, in binary packets.
