@@ -21,6 +21,15 @@ struct numeral_extent {
 numeral_extent scan_numeral(const char *start, std::string_view exponent_letters = "e",
                             bool point_in_hex = true);
 
+/// Adds a digit to an integer numeral: past 64 bits "Numeric constant too large.".  A value
+/// that fails to grow (which only the top bit's wrapping makes) marks the numeral unsigned.
+void accumulate_digit(ULONGEST &number, ULONGEST &previous, ULONGEST base, ULONGEST digit,
+                      bool &is_unsigned);
+
+/// The C type of an integer numeral: int, long or long long by its magnitude and its number of
+/// "l" suffixes, unsigned when so marked or when it sets the type's top bit.
+type *c_integer_literal_type(zoxarch *arch, ULONGEST number, int longs, bool is_unsigned);
+
 /// Answered for a blank, which the lexer skips.
 inline constexpr int lex_blank = -1;
 
