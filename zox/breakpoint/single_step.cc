@@ -17,8 +17,7 @@ struct single_step_breakpoint {
 };
 single_step_breakpoint single_step_breakpoints[2];
 
-std::unique_ptr<bp_placement> deprecated_insert_raw_breakpoint(zoxarch *arch,
-                                                               address_space *aspace,
+std::unique_ptr<bp_placement> deprecated_insert_raw_breakpoint(zoxarch *arch, address_space *aspace,
                                                                CORE_ADDR pc) {
   auto placement = std::make_unique<bp_placement>();
   placement->placed_address_space = aspace;

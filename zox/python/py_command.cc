@@ -34,10 +34,8 @@ struct completer_entry {
 
 /// Indexed by the COMPLETE_ constants.
 constexpr completer_entry completers[] = {
-    {"COMPLETE_NONE", noop_completer},
-    {"COMPLETE_FILENAME", filename_completer},
-    {"COMPLETE_LOCATION", location_completer},
-    {"COMPLETE_COMMAND", command_completer},
+    {"COMPLETE_NONE", noop_completer},         {"COMPLETE_FILENAME", filename_completer},
+    {"COMPLETE_LOCATION", location_completer}, {"COMPLETE_COMMAND", command_completer},
     {"COMPLETE_SYMBOL", symbol_completer},
 };
 constexpr int completer_count = static_cast<int>(std::size(completers));
@@ -97,8 +95,8 @@ void cmdpy_function(PyObject *self, std::string_view args, bool from_tty) {
     PyErr_Clear();
     error(_("Could not convert arguments to Python string."));
   }
-  py_ref result(PyObject_CallMethod(self, "invoke", "OO", argument.get(),
-                                    from_tty ? Py_True : Py_False));
+  py_ref result(
+      PyObject_CallMethod(self, "invoke", "OO", argument.get(), from_tty ? Py_True : Py_False));
   if (!result) fail_with_python_error();
 }
 
@@ -113,8 +111,7 @@ completion_list cmdpy_completer(PyObject *self, cmd_element &command, std::strin
     PyErr_Clear();
     error(_("Could not convert argument to Python string."));
   }
-  py_ref result(
-      PyObject_CallMethod(self, "complete", "OO", text_object.get(), word_object.get()));
+  py_ref result(PyObject_CallMethod(self, "complete", "OO", text_object.get(), word_object.get()));
   if (!result) {
     PyErr_Clear();
     return {};
@@ -280,8 +277,7 @@ int cmdpy_init(PyObject *self, PyObject *args, PyObject *keywords) {
     }
     made->destroyer = [self] { cmdpy_destroyer(self); };
     if (completer_class == -1) {
-      made->completer = [self](cmd_element &command, std::string_view text,
-                               std::string_view word) {
+      made->completer = [self](cmd_element &command, std::string_view text, std::string_view word) {
         return cmdpy_completer(self, command, text, word);
       };
     } else {
@@ -339,11 +335,11 @@ int fnpy_init(PyObject *self, PyObject *args, PyObject *) {
   const std::string doc = documentation_of(self).value_or(_("This function is not documented."));
   Py_INCREF(self);
   if (!translate_errors([&] {
-        add_internal_function(name, doc,
-                              [self](zoxarch *arch, const language_defn *lang,
-                                     std::span<value *const> arguments) {
-                                return fnpy_call(self, arch, lang, arguments);
-                              });
+        add_internal_function(
+            name, doc,
+            [self](zoxarch *arch, const language_defn *lang, std::span<value *const> arguments) {
+              return fnpy_call(self, arch, lang, arguments);
+            });
       })) {
     Py_DECREF(self);
     return -1;

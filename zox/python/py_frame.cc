@@ -29,6 +29,7 @@ frame_object *as_frame(PyObject *self) { return reinterpret_cast<frame_object *>
 
 frame_info *frame_object_to_frame_info(PyObject *self) {
   frame_object *object = as_frame(self);
+  if (!has_stack_frames()) return nullptr;
   frame_info *found = frame_find_by_id(object->id);
   if (found && object->id_is_newer) found = get_prev_frame(found);
   return found;

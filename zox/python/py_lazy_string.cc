@@ -98,9 +98,12 @@ bool zoxpy_is_lazy_string(PyObject *object) {
 }
 
 std::optional<extracted_lazy_string> zoxpy_extract_lazy_string(PyObject *object) {
-  long long length, address;
-  if (!number_attribute(object, "length", length) || !number_attribute(object, "address", address))
-    return std::nullopt;
+  long long length;
+  if (!number_attribute(object, "length", length)) return std::nullopt;
+  py_ref address_object(PyObject_GetAttrString(object, "address"));
+  if (!address_object) return std::nullopt;
+  const unsigned long long address = PyLong_AsUnsignedLongLongMask(address_object.get());
+  if (PyErr_Occurred()) return std::nullopt;
   py_ref encoding(PyObject_GetAttrString(object, "encoding"));
   py_ref char_type(PyObject_GetAttrString(object, "type"));
   if (!encoding || !char_type) return std::nullopt;
@@ -121,8 +124,9 @@ std::optional<extracted_lazy_string> zoxpy_extract_lazy_string(PyObject *object)
         const unsigned limit = wanted < 0 ? UINT_MAX : static_cast<unsigned>(wanted);
         string_read read = read_string(static_cast<CORE_ADDR>(address), wanted, width, limit,
                                        type_byte_order(result.char_type));
-        if (read.error) error(_("Cannot access memory at address 0x%llx"),
-                              static_cast<unsigned long long>(address));
+        if (read.error)
+          error(_("Cannot access memory at address 0x%llx"),
+                static_cast<unsigned long long>(address));
         result.bytes.assign(reinterpret_cast<const char *>(read.bytes.data()), read.bytes.size());
         result.length = static_cast<long>(read.bytes.size() / width);
       }))

@@ -93,7 +93,9 @@ PyObject *existing_objfile_object(objfile *file) {
   return datum ? datum->object : nullptr;
 }
 
-PyObject *objfile_printers(PyObject *objfile_object) { return as_objfile(objfile_object)->printers; }
+PyObject *objfile_printers(PyObject *objfile_object) {
+  return as_objfile(objfile_object)->printers;
+}
 
 void zoxpy_initialize_objfiles(PyObject *module) {
   objfile_object_type.tp_name = "zox.Objfile";

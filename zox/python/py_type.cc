@@ -143,8 +143,8 @@ PyObject *convert_field(type *of, int index) {
   const field &member = of->fields()[index];
   if (!field_is_static(member) && !set_attribute(object, "bitpos", PyLong_FromLong(member.bitpos)))
     return nullptr;
-  PyObject *name = member.name && *member.name ? host_string_to_python_string(member.name)
-                                               : Py_NewRef(Py_None);
+  PyObject *name =
+      member.name && *member.name ? host_string_to_python_string(member.name) : Py_NewRef(Py_None);
   if (!set_attribute(object, "name", name)) return nullptr;
   if (!set_attribute(object, "artificial", PyBool_FromLong(member.artificial))) return nullptr;
   const bool base = of->code() == TYPE_CODE_STRUCT && index < of->n_baseclasses();
@@ -231,8 +231,7 @@ type *type_of_component(const demangle_component *argument, int depth) {
   case DCK_POINTER: return lookup_pointer_type(type_of_component(argument->left, depth + 1));
   case DCK_REFERENCE: return lookup_reference_type(type_of_component(argument->left, depth + 1));
   case DCK_CONST: return make_cv_type(true, false, type_of_component(argument->left, depth + 1));
-  case DCK_VOLATILE:
-    return make_cv_type(false, true, type_of_component(argument->left, depth + 1));
+  case DCK_VOLATILE: return make_cv_type(false, true, type_of_component(argument->left, depth + 1));
   default: break;
   }
   std::optional<std::string> name = cp_comp_to_string(argument);
@@ -248,8 +247,7 @@ type *template_argument(type *of, int wanted) {
   std::unique_ptr<cp_name_tree> tree = cp_demangled_name_to_comp(of->name(), &message);
   if (!tree) error("%s", message.c_str());
   const demangle_component *name = tree->root;
-  while (name && (name->kind == DCK_QUAL_NAME || name->kind == DCK_LOCAL_NAME))
-    name = name->right;
+  while (name && (name->kind == DCK_QUAL_NAME || name->kind == DCK_LOCAL_NAME)) name = name->right;
   if (!name || name->kind != DCK_TEMPLATE) error(_("type is not a template"));
   const demangle_component *list = name->right;
   for (int i = 0; list && i < wanted; ++i) list = list->right;
@@ -277,8 +275,7 @@ PyMethodDef type_methods[] = {
     {"strip_typedefs", typy_strip_typedefs, METH_NOARGS,
      "strip_typedefs () -> Type\n"
      "Return a type formed by stripping this type of all typedefs."},
-    {"target", typy_target, METH_NOARGS,
-     "target () -> Type\nReturn the target type of this type."},
+    {"target", typy_target, METH_NOARGS, "target () -> Type\nReturn the target type of this type."},
     {"template_argument", typy_template_argument, METH_VARARGS,
      "template_argument (arg) -> Type\nReturn the type of a template argument."},
     {"unqualified", typy_unqualified, METH_NOARGS,

@@ -137,8 +137,9 @@ public:
     python_env env(env_.arch, env_.lang);
     failed = false;
     py_ref wrapped(value_to_value_object(value_copy(contents)));
-    py_ref printer(wrapped ? PyObject_CallFunctionObjArgs(constructor_.get(), wrapped.get(), nullptr)
-                           : nullptr);
+    py_ref printer(wrapped
+                       ? PyObject_CallFunctionObjArgs(constructor_.get(), wrapped.get(), nullptr)
+                       : nullptr);
     if (!printer) {
       zoxpy_print_stack();
       failed = true;
@@ -163,7 +164,8 @@ std::unique_ptr<varobj_printer> varobj_pretty_printer(value *contents, const exp
   py_ref wrapped(value_to_value_object(copy));
   py_ref printer(wrapped ? find_pretty_printer(wrapped.get()) : nullptr);
   if (!printer) {
-    if (PyErr_Occurred()) raise_python_failure(_("Cannot instantiate printer for default visualizer"));
+    if (PyErr_Occurred())
+      raise_python_failure(_("Cannot instantiate printer for default visualizer"));
     return nullptr;
   }
   if (printer.get() == Py_None) return nullptr;

@@ -11,7 +11,6 @@
 
 #include "pallum/config.h"
 #include "pallum/scope.h"
-#include "zox/frame/frame.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/exceptions.h"
 #include "zox/base/observers.h"
@@ -23,6 +22,7 @@
 #include "zox/cli/script.h"
 #include "zox/cli/settings.h"
 #include "zox/expr/evaluate.h"
+#include "zox/frame/frame.h"
 #include "zox/lang/language.h"
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
@@ -53,8 +53,12 @@ bool run_in_main(const std::string &text) {
   return bool(result);
 }
 
+/// The interpreter reports what the code raised whatever "print-stack" says, as it does for a
+/// script that it runs itself.
 void run_or_fail(const std::string &text) {
-  if (!run_in_main(text)) raise_python_failure(_("Error while executing Python code."));
+  if (run_in_main(text)) return;
+  PyErr_Print();
+  error(_("Error while executing Python code."));
 }
 
 // The module's functions.
@@ -173,7 +177,9 @@ PyObject *zoxpy_selected_frame(PyObject *, PyObject *) {
 PyObject *zoxpy_frame_stop_reason_string(PyObject *, PyObject *args) {
   int reason;
   if (!PyArg_ParseTuple(args, "i", &reason)) return nullptr;
-  if (reason < FRAME_UNWIND_NO_REASON || reason > FRAME_UNWIND_NO_SAVED_PC) {
+  // "No reason" and the first error are no reasons to stop that a frame can give, and have no text.
+  if (reason < FRAME_UNWIND_NO_REASON || reason > FRAME_UNWIND_NO_SAVED_PC ||
+      reason == FRAME_UNWIND_NO_REASON || reason == FRAME_UNWIND_FIRST_ERROR) {
     PyErr_SetString(PyExc_ValueError, _("Invalid frame stop reason."));
     return nullptr;
   }
@@ -269,6 +275,7 @@ sys.stdout = ZoxOutputFile()
 // Commands.
 
 void python_command(std::string_view arg, bool) {
+  if (!interpreter_started) throw_error(ERR_UNSUPPORTED, _("Python scripting is not available."));
   size_t start = arg.find_first_not_of(" \t");
   if (start != std::string_view::npos) {
     python_env env(get_current_arch(), current_language);
@@ -357,11 +364,11 @@ void register_commands() {
       [](std::string_view, bool from_tty) { cmd_show_list(show_python_list, from_tty, ""); },
       _("Prefix command for python maintenance settings."), show_python_list,
       "maintenance show python ", unknown_words::refuse, maintenance_show_cmdlist);
-  add_setshow_boolean_cmd("print-stack", class_maintenance, zoxpy_should_print_stack,
-                          set_python_list, show_python_list,
-                          {.set_doc = _("Enable or disable printing of Python stack dump on error."),
-                           .show_doc = _("Show whether Python stack will be printed on error."),
-                           .help_doc = _("Enables or disables printing of Python stack traces.")});
+  add_setshow_boolean_cmd(
+      "print-stack", class_maintenance, zoxpy_should_print_stack, set_python_list, show_python_list,
+      {.set_doc = _("Enable or disable printing of Python stack dump on error."),
+       .show_doc = _("Show whether Python stack will be printed on error."),
+       .help_doc = _("Enables or disables printing of Python stack traces.")});
   add_setshow_boolean_cmd(
       "auto-load", class_maintenance, zoxpy_auto_load, set_python_list, show_python_list,
       {.set_doc = _("Enable or disable auto-loading of Python code when an object is opened."),
@@ -369,14 +376,26 @@ void register_commands() {
        .help_doc = _("Enables or disables auto-loading of Python code when an object is opened.")});
 }
 
+/// The interpreter leaves the debugger's process as it found it: its locale, its environment
+/// (which the program inherits), the buffering of its standard streams and its signals.
 bool start_interpreter() {
   PyImport_AppendInittab("zox", make_zox_module);
+  PyPreConfig preconfig;
+  PyPreConfig_InitPythonConfig(&preconfig);
+  preconfig.coerce_c_locale = 0;
+  preconfig.coerce_c_locale_warn = 0;
+  preconfig.utf8_mode = 0;
+  preconfig.configure_locale = 0;
+  if (PyStatus pre = Py_PreInitialize(&preconfig); PyStatus_Exception(pre)) {
+    warning(_("Python could not be started: %s"), pre.err_msg ? pre.err_msg : "");
+    return false;
+  }
   PyConfig config;
   PyConfig_InitPythonConfig(&config);
   config.install_signal_handlers = 0;
   config.safe_path = 1;
   config.parse_argv = 0;
-  config.buffered_stdio = 0;
+  config.configure_c_stdio = 0;
   PyStatus status = Py_InitializeFromConfig(&config);
   PyConfig_Clear(&config);
   if (PyStatus_Exception(status)) {
@@ -446,7 +465,8 @@ PyObject *host_string_to_python_string(std::string_view text) {
 namespace {
 
 std::optional<std::string> python_string_in(PyObject *object, const char *charset) {
-  if (PyBytes_Check(object)) return std::string(PyBytes_AS_STRING(object), PyBytes_GET_SIZE(object));
+  if (PyBytes_Check(object))
+    return std::string(PyBytes_AS_STRING(object), PyBytes_GET_SIZE(object));
   if (!PyUnicode_Check(object)) {
     PyErr_SetString(PyExc_TypeError, _("Expected a string or unicode object."));
     return std::nullopt;

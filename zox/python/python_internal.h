@@ -17,9 +17,9 @@
 #include <string_view>
 
 #include "pallum/function_ref.h"
+#include "zox/base/defs.h"
 #include "zox/base/errors.h"
 #include "zox/base/exceptions.h"
-#include "zox/base/defs.h"
 
 struct language_defn;
 

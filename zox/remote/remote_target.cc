@@ -19,6 +19,7 @@
 #include "zox/output/stream.h"
 #include "zox/remote/packet.h"
 #include "zox/remote/remote_trace.h"
+#include "zox/remote/remote_watchpoints.h"
 #include "zox/run/inferior.h"
 #include "zox/run/infrun.h"
 #include "zox/run/progspace.h"
@@ -176,6 +177,7 @@ void remote_open_1(std::string_view name, bool from_tty, target_ops *layer, bool
   packet_P.support = packet_X.support = packet_Z0.support = packet_support::unknown;
   noack_supported = false;
   remote_supports_conditional_tracepoints = remote_supports_fast_tracepoints = false;
+  reset_remote_watchpoint_support();
   set_arch_packet_size(register_offsets(target_zoxarch).back());
   init_thread_list();
 
@@ -253,6 +255,7 @@ ptid remote_wait(target_ops *, ptid, target_waitstatus &status, int) {
     case 'E': warning(_("Remote failure reply: %s"), text.c_str()); continue;
     case 'T':
     case 'S':
+      remote_note_stop_reply(text);
       status.kind = TARGET_WAITKIND_STOPPED;
       status.sig = static_cast<target_signal>(stop_number(std::string_view(text).substr(1)));
       break;
@@ -534,6 +537,7 @@ void fill_remote_ops(target_ops &ops) {
   ops.to_has_registers = default_child_has_registers;
   ops.to_has_execution = default_child_has_execution;
   fill_remote_trace_ops(ops);
+  fill_remote_watchpoint_ops(ops);
   ops.to_magic = OPS_MAGIC;
 }
 

@@ -60,9 +60,8 @@ void restore_scratch_area(ptid thread) {
 }  // namespace
 
 bool use_displaced_stepping(zoxarch *arch) {
-  const bool wanted =
-      can_use_displaced_stepping == can_use_displaced_stepping_on ||
-      (can_use_displaced_stepping == can_use_displaced_stepping_auto && non_stop);
+  const bool wanted = can_use_displaced_stepping == can_use_displaced_stepping_on ||
+                      (can_use_displaced_stepping == can_use_displaced_stepping_auto && non_stop);
   return wanted && zoxarch_displaced_step_copy_insn_p(arch) &&
          target_stack->to_stratum != stratum_record;
 }
@@ -102,8 +101,12 @@ int displaced_step_prepare(ptid thread) {
   displaced_step_closure *closure = zoxarch_displaced_step_copy_insn(arch, original, copy, cache);
   zox_assert(closure);
 
-  displaced = {.thread = thread, .arch = arch, .closure = closure, .original = original,
-               .copy = copy, .saved_copy = std::move(saved)};
+  displaced = {.thread = thread,
+               .arch = arch,
+               .closure = closure,
+               .original = original,
+               .copy = copy,
+               .saved_copy = std::move(saved)};
   bool done = false;
   scope_exit clear_on_error([&] {
     if (!done) displaced_step_clear();

@@ -41,12 +41,12 @@ int follow_fork() {
 
   thread_info *tp = inferior_thread();
   switch (tp->pending_follow.kind) {
-    case TARGET_WAITKIND_SPURIOUS: return should_resume;
-    case TARGET_WAITKIND_FORKED:
-    case TARGET_WAITKIND_VFORKED: break;
-    default:
-      internal_error(__FILE__, __LINE__, _("Unexpected pending_follow.kind %d\n"),
-                     tp->pending_follow.kind);
+  case TARGET_WAITKIND_SPURIOUS: return should_resume;
+  case TARGET_WAITKIND_FORKED:
+  case TARGET_WAITKIND_VFORKED: break;
+  default:
+    internal_error(__FILE__, __LINE__, _("Unexpected pending_follow.kind %d\n"),
+                   tp->pending_follow.kind);
   }
 
   const ptid parent = inferior_ptid;

@@ -316,9 +316,8 @@ void signal_command(std::string_view args, bool from_tty) {
 void finish_backward(frame_info *selected) {
   const CORE_ADDR pc = get_frame_pc(get_current_frame());
   partial_function found;
-  if (!find_pc_partial_function(pc, &found)) {
-    internal_error(__FILE__, __LINE__, _("Finish: couldn't find function."));
-  }
+  // Code without symbols is no broken invariant: a user can be there.
+  if (!find_pc_partial_function(pc, &found)) error(_("Finish: couldn't find function."));
   symtab_and_line sal = find_pc_line(found.start, false);
   sal.pc = found.start;
   thread_info *tp = inferior_thread();

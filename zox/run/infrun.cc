@@ -24,8 +24,12 @@
 #include "zox/run/jit.h"
 #include "zox/run/progspace.h"
 #include "zox/run/thread.h"
+#include "zox/target/memory.h"
 #include "zox/target/target.h"
 #include "zox/value/convenience.h"
+#include "zox/value/types/builtin_types.h"
+#include "zox/value/types/type.h"
+#include "zox/value/value.h"
 
 ptid inferior_ptid;
 CORE_ADDR stop_pc = ~CORE_ADDR{0};
@@ -248,24 +252,24 @@ void process_breakpoint_actions(event_context &ecs) {
     break;
   case BPSTAT_WHAT_SET_LONGJMP_RESUME:
     infrun_log("infrun: BPSTAT_WHAT_SET_LONGJMP_RESUME\n");
-  {
-    tp->stepping_over_breakpoint = true;
-    frame_info *frame = get_current_frame();
-    zoxarch *arch = get_frame_arch(frame);
-    CORE_ADDR jmp_buf_pc = 0;
-    if (zoxarch_get_longjmp_target_p(arch) &&
-        zoxarch_get_longjmp_target(arch, frame, &jmp_buf_pc)) {
-      if (tp->step_resume_breakpoint) {
-        delete_breakpoint(tp->step_resume_breakpoint);
-        tp->step_resume_breakpoint = nullptr;
+    {
+      tp->stepping_over_breakpoint = true;
+      frame_info *frame = get_current_frame();
+      zoxarch *arch = get_frame_arch(frame);
+      CORE_ADDR jmp_buf_pc = 0;
+      if (zoxarch_get_longjmp_target_p(arch) &&
+          zoxarch_get_longjmp_target(arch, frame, &jmp_buf_pc)) {
+        if (tp->step_resume_breakpoint) {
+          delete_breakpoint(tp->step_resume_breakpoint);
+          tp->step_resume_breakpoint = nullptr;
+        }
+        insert_longjmp_resume_breakpoint(arch, jmp_buf_pc);
+      } else {
+        infrun_log("infrun: BPSTAT_WHAT_SET_LONGJMP_RESUME (!zoxarch_get_longjmp_target)\n");
       }
-      insert_longjmp_resume_breakpoint(arch, jmp_buf_pc);
-    } else {
-      infrun_log("infrun: BPSTAT_WHAT_SET_LONGJMP_RESUME (!zoxarch_get_longjmp_target)\n");
+      keep_going(ecs);
+      return;
     }
-    keep_going(ecs);
-    return;
-  }
   case BPSTAT_WHAT_CLEAR_LONGJMP_RESUME:
     infrun_log("infrun: BPSTAT_WHAT_CLEAR_LONGJMP_RESUME\n");
     zox_assert(tp->step_resume_breakpoint != nullptr);
@@ -545,7 +549,10 @@ void handle_stopped_thread(event_context &ecs, stop_kind stop_soon) {
     return;
   }
   if (tp->stop_signal == TARGET_SIGNAL_TRAP || stop_soon != NO_STOP_QUIETLY) {
-    const bool watchpoint_triggered = watchpoints_triggered() != 0;
+    // After the step past a watchpoint's access the target reports a plain step; the trigger
+    // found at the first stop stands.
+    const bool watchpoint_triggered =
+        !ecs.completes_watchpoint_step && watchpoints_triggered() != 0;
     tp->stop_bpstat =
         bpstat_stop_status(get_regcache_aspace(get_current_regcache()), stop_pc, ecs.id);
     stop_print_frame = true;
@@ -706,11 +713,11 @@ bool prepare_to_proceed(bool step) {
   get_last_target_status(&wait_ptid, &wait_status);
   if (wait_status.kind != TARGET_WAITKIND_STOPPED) return false;
   switch (wait_status.sig) {
-    case TARGET_SIGNAL_TRAP:
-    case TARGET_SIGNAL_ILL:
-    case TARGET_SIGNAL_SEGV:
-    case TARGET_SIGNAL_EMT: break;
-    default: return false;
+  case TARGET_SIGNAL_TRAP:
+  case TARGET_SIGNAL_ILL:
+  case TARGET_SIGNAL_SEGV:
+  case TARGET_SIGNAL_EMT: break;
+  default: return false;
   }
   if (schedlock_applies(step)) return false;
   if (!sched_multi && wait_ptid.pid != inferior_ptid.pid) return false;
@@ -747,8 +754,8 @@ void proceed(CORE_ADDR addr, target_signal sig, int step) {
   } else {
     regcache_write_pc(regs, addr);
   }
-  infrun_log("infrun: proceed (addr=%s, signal=%d, step=%d)\n", paddress(target_zoxarch, addr),
-             sig, step);
+  infrun_log("infrun: proceed (addr=%s, signal=%d, step=%d)\n", paddress(target_zoxarch, addr), sig,
+             step);
 
   if (!non_stop && prepare_to_proceed(step != 0)) oneproc = true;
   thread_info *tp = inferior_thread();
@@ -1167,6 +1174,41 @@ void print_stop_reason(stop_print_reason reason, int info) {
   }
 }
 
+namespace {
+
+/// The signal information of the current thread, read and written through the target.
+class siginfo_location : public lval_funcs {
+public:
+  void read(value *into) override {
+    const mutable_byte_span contents = value_contents_all_raw(into);
+    const LONGEST length = static_cast<LONGEST>(check_typedef(value_type(into))->length);
+    if (target_read(&current_target, TARGET_OBJECT_SIGNAL_INFO, nullptr, contents.data(),
+                    static_cast<ULONGEST>(into->offset), length) != length) {
+      error(_("Unable to read siginfo"));
+    }
+  }
+  void write(value *to, value *from) override {
+    const byte_span contents = value_contents(from);
+    const LONGEST length = static_cast<LONGEST>(check_typedef(value_type(from))->length);
+    if (target_write(&current_target, TARGET_OBJECT_SIGNAL_INFO, nullptr, contents.data(),
+                     static_cast<ULONGEST>(to->offset), length) != length) {
+      error(_("Unable to write siginfo"));
+    }
+  }
+};
+
+/// `$_siginfo`: of the architecture's type when a thread has a stack, else void.
+value *siginfo_make_value(zoxarch *arch) {
+  if (target_has_stack() && !ptid_equal(inferior_ptid, null_ptid) &&
+      zoxarch_get_siginfo_type_p(arch)) {
+    return allocate_computed_value(zoxarch_get_siginfo_type(arch),
+                                   std::make_shared<siginfo_location>());
+  }
+  return allocate_value(builtin_type(arch)->bt_void);
+}
+
+}  // namespace
+
 void _initialize_infrun() {
   initialize_signal_tables();
   stop_command = add_cmd("stop", class_obscure, stop_hook_command,
@@ -1180,5 +1222,6 @@ void _initialize_infrun() {
                             .help_doc = _("When non-zero, inferior specific debugging is enabled."),
                             .shown_as = _("Inferior debugging is %s.\n")});
   register_infrun_settings();
+  create_internalvar_type_lazy("_siginfo", siginfo_make_value);
   (void)stop_print_frame;
 }

@@ -119,9 +119,9 @@ objfile *jit_find_objf_with_entry_addr(CORE_ADDR entry_address) {
 }
 
 void jit_register_code(zoxarch *arch, CORE_ADDR entry_address, const jit_code_entry &entry) {
-  quv *file = quv_openr_iovec("<in-memory>", krotarget,
-                              std::make_unique<memory_object_file>(entry.symfile_addr,
-                                                                   entry.symfile_size));
+  quv *file =
+      quv_openr_iovec("<in-memory>", krotarget,
+                      std::make_unique<memory_object_file>(entry.symfile_addr, entry.symfile_size));
   if (!file) return;
   if (!quv_check_format(file, quv_object)) {
     printf_unfiltered(_("JITed symbol file is not an object file, ignoring it.\n"));
@@ -136,7 +136,8 @@ void jit_register_code(zoxarch *arch, CORE_ADDR entry_address, const jit_code_en
   section_addr_info addresses;
   for (quv_section *section = file->sections; section; section = section->next) {
     if (section->flags & (SEC_ALLOC | SEC_LOAD)) {
-      addresses.other.push_back({.addr = section->vma, .name = section->name,
+      addresses.other.push_back({.addr = section->vma,
+                                 .name = section->name,
                                  .sectindex = static_cast<int>(section->index)});
     }
   }
@@ -175,7 +176,8 @@ void create_jit_event_breakpoint(zoxarch *arch, CORE_ADDR address) {
 
 void jit_inferior_init(zoxarch *arch) {
   if (registering_code) return;
-  minimal_symbol *register_code = lookup_minimal_symbol("__jit_debug_register_code", nullptr, nullptr);
+  minimal_symbol *register_code =
+      lookup_minimal_symbol("__jit_debug_register_code", nullptr, nullptr);
   if (!register_code || msymbol_address(register_code) == 0) return;
   minimal_symbol *descriptor = lookup_minimal_symbol("__jit_debug_descriptor", nullptr, nullptr);
   if (!descriptor) return;
@@ -202,19 +204,19 @@ void jit_breakpoint_re_set() { jit_inferior_init(target_zoxarch); }
 void jit_event_handler(zoxarch *arch) {
   const jit_descriptor read = jit_read_descriptor(arch);
   switch (read.action_flag) {
-    case JIT_NOACTION: break;
-    case JIT_REGISTER:
-      jit_register_code(arch, read.relevant_entry, jit_read_code_entry(arch, read.relevant_entry));
-      break;
-    case JIT_UNREGISTER:
-      if (objfile *file = jit_find_objf_with_entry_addr(read.relevant_entry)) {
-        jit_unregister_code(file);
-      } else {
-        printf_unfiltered(_("Unable to find JITed code entry at address: %s\n"),
-                          paddress(arch, read.relevant_entry));
-      }
-      break;
-    default: error(_("Unknown action_flag value in JIT descriptor!"));
+  case JIT_NOACTION: break;
+  case JIT_REGISTER:
+    jit_register_code(arch, read.relevant_entry, jit_read_code_entry(arch, read.relevant_entry));
+    break;
+  case JIT_UNREGISTER:
+    if (objfile *file = jit_find_objf_with_entry_addr(read.relevant_entry)) {
+      jit_unregister_code(file);
+    } else {
+      printf_unfiltered(_("Unable to find JITed code entry at address: %s\n"),
+                        paddress(arch, read.relevant_entry));
+    }
+    break;
+  default: error(_("Unknown action_flag value in JIT descriptor!"));
   }
 }
 

@@ -98,7 +98,8 @@ void update_address_spaces() {
   highest_address_space_num = 0;
   // Breakpoint locations may still name the old spaces until they are re-set, so the records are
   // kept rather than freed.
-  std::move(address_spaces.begin(), address_spaces.end(), std::back_inserter(retired_address_spaces));
+  std::move(address_spaces.begin(), address_spaces.end(),
+            std::back_inserter(retired_address_spaces));
   address_spaces.clear();
   address_space *common = shared ? new_address_space() : nullptr;
   for (program_space *pspace = program_spaces; pspace; pspace = pspace->next) {

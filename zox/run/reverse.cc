@@ -161,12 +161,14 @@ void bookmarks_info(std::string_view, bool) {
 void _initialize_reverse() {
   for (const reverse_command &command : reverse_commands) {
     const char *forward = command.forward;
-    add_com(command.name, class_running,
-            [forward](std::string_view args, bool from_tty) {
-              exec_reverse_once(forward, args, from_tty);
-            },
-            _(command.doc));
-    if (command.alias) add_com_alias(command.alias, command.name, class_aliases, command.alias_listing);
+    add_com(
+        command.name, class_running,
+        [forward](std::string_view args, bool from_tty) {
+          exec_reverse_once(forward, args, from_tty);
+        },
+        _(command.doc));
+    if (command.alias)
+      add_com_alias(command.alias, command.name, class_aliases, command.alias_listing);
   }
 
   add_com("bookmark", class_bookmarks, save_bookmark_command,

@@ -173,9 +173,9 @@ void child_terminal_info(std::string_view, bool) {
   printf_filtered(_("File descriptor flags = "));
   int flags = info->tflags;
   switch (flags & O_ACCMODE) {
-    case O_RDONLY: printf_filtered("O_RDONLY"); break;
-    case O_WRONLY: printf_filtered("O_WRONLY"); break;
-    case O_RDWR: printf_filtered("O_RDWR"); break;
+  case O_RDONLY: printf_filtered("O_RDONLY"); break;
+  case O_WRONLY: printf_filtered("O_WRONLY"); break;
+  case O_RDWR: printf_filtered("O_RDWR"); break;
   }
   flags &= ~O_ACCMODE;
   if (flags & O_NONBLOCK) printf_filtered(" | O_NONBLOCK");
@@ -195,7 +195,9 @@ void child_terminal_info(std::string_view, bool) {
   }
 }
 
-void new_tty_prefork(std::optional<std::string> name) { inferior_thisrun_terminal = std::move(name); }
+void new_tty_prefork(std::optional<std::string> name) {
+  inferior_thisrun_terminal = std::move(name);
+}
 
 void new_tty() {
   if (!inferior_thisrun_terminal) return;
@@ -239,9 +241,7 @@ int create_tty_session() {
 
 int zox_setpgid() { return job_control ? ::setpgid(0, ::getpid()) : 0; }
 
-int inferior_process_group() {
-  return get_inflow_inferior_data(current_inferior())->process_group;
-}
+int inferior_process_group() { return get_inflow_inferior_data(current_inferior())->process_group; }
 
 void copy_terminal_info(inferior *to, inferior *from) {
   const terminal_info *source = get_inflow_inferior_data(from);

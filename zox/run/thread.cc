@@ -395,6 +395,25 @@ scoped_restore_current_thread::scoped_restore_current_thread()
   }
 }
 
+void scoped_restore_current_thread::restore_selected_frame() const {
+  int count = selected_level_;
+  frame_info *frame = find_relative_frame(get_current_frame(), &count);
+  if (count == 0 && frame && frame_id_eq(get_frame_id(frame), selected_frame_)) {
+    select_frame(frame);
+    return;
+  }
+  if (frame_info *found = frame_find_by_id(selected_frame_)) {
+    select_frame(found);
+    return;
+  }
+  select_frame(get_current_frame());
+  if (selected_level_ != 0 && !ui_out_is_mi_like_p(uiout)) {
+    warning(_("Couldn't restore frame #%d in current thread, at reparsed frame #0\n"),
+            selected_level_);
+    print_stack_frame(get_selected_frame(nullptr), 1, SRC_LINE);
+  }
+}
+
 scoped_restore_current_thread::~scoped_restore_current_thread() {
   try {
     thread_info *thread = find_thread_ptid(saved_ptid_);
@@ -406,8 +425,9 @@ scoped_restore_current_thread::~scoped_restore_current_thread() {
       set_current_inferior(saved_inferior_);
     }
     set_current_program_space(saved_pspace_);
-    if (selected_level_ >= 0 && is_stopped(inferior_ptid) && has_stack_frames()) {
-      if (frame_info *frame = frame_find_by_id(selected_frame_)) select_frame(frame);
+    if (selected_level_ >= 0 && inferior_ptid != null_ptid && is_stopped(inferior_ptid) &&
+        target_has_registers() && target_has_stack() && target_has_memory()) {
+      restore_selected_frame();
     }
   } catch (const exception_record &) {
     // Nothing better can be done while unwinding.
@@ -448,8 +468,7 @@ void print_thread_info(ui_out *out, int requested_thread, int pid) {
         ui_out_text(out, "(running)\n");
       } else {
         switch_to_thread(thread->id);
-        print_stack_frame(get_selected_frame(nullptr), ui_out_is_mi_like_p(out) ? 1 : 0,
-                          LOCATION);
+        print_stack_frame(get_selected_frame(nullptr), ui_out_is_mi_like_p(out) ? 1 : 0, LOCATION);
       }
       if (ui_out_is_mi_like_p(out)) {
         ui_out_field_string(out, "state", thread->state_ == THREAD_RUNNING ? "running" : "stopped");

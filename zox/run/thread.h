@@ -109,6 +109,9 @@ public:
   scoped_restore_current_thread &operator=(const scoped_restore_current_thread &) = delete;
 
 private:
+  /// By level, else by id; else the innermost frame, with a warning.
+  void restore_selected_frame() const;
+
   ptid saved_ptid_;
   frame_id selected_frame_;
   int selected_level_ = -1;

@@ -5,13 +5,13 @@
 #include <algorithm>
 
 #include "zox/arch/zoxarch.h"
+#include "zox/base/scanning.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/settings.h"
 #include "zox/output/printing.h"
 #include "zox/target/memory.h"
 #include "zox/target/memory_regions.h"
 #include "zox/target/target.h"
-#include "zox/base/scanning.h"
 
 namespace {
 

@@ -38,8 +38,7 @@ void split_regular_and_flash(const request_list &requests, request_list &regular
   ULONGEST address = 0;
   for (;;) {
     const mem_region region = lookup_mem_region(address);
-    claim_memory(region.attrib.mode == MEM_FLASH ? flash : regular, requests, region.lo,
-                 region.hi);
+    claim_memory(region.attrib.mode == MEM_FLASH ? flash : regular, requests, region.lo, region.hi);
     if (region.hi == 0) break;
     address = region.hi;
   }
@@ -134,8 +133,8 @@ int target_write_memory_blocks(std::span<const memory_write_request> requests,
     for (const memory_write_request &e : erased) target_flash_erase(e.begin, e.end - e.begin);
     for (const memory_write_request &r : flash) {
       const LONGEST length = static_cast<LONGEST>(r.end - r.begin);
-      if (target_write_with_progress(&current_target, TARGET_OBJECT_FLASH, nullptr, r.data,
-                                     r.begin, length, progress, r.baton) != length) {
+      if (target_write_with_progress(&current_target, TARGET_OBJECT_FLASH, nullptr, r.data, r.begin,
+                                     length, progress, r.baton) != length) {
         error(_("Error writing data to flash"));
       }
     }

@@ -44,7 +44,8 @@ void memory_map_start_property(zox_xml_parser *, const zox_xml_element *, void *
                                std::vector<zox_xml_value> &attributes) {
   auto *data = static_cast<memory_map_parsing_data *>(user_data);
   for (const zox_xml_value &attribute : attributes) {
-    if (std::string_view(attribute.name) == "name") data->property_name = attribute.text().substr(0, 31);
+    if (std::string_view(attribute.name) == "name")
+      data->property_name = attribute.text().substr(0, 31);
   }
 }
 

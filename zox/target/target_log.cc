@@ -202,28 +202,28 @@ CORE_ADDR target_translate_tls_address(objfile *file, CORE_ADDR offset) {
   const char *name = file->name.c_str();
   const std::string thread = target_pid_to_str(inferior_ptid);
   switch (failure.error) {
-    case ERR_TLS_NO_LIBRARY:
-      error(_("Cannot find thread-local variables in this thread library."));
-    case ERR_TLS_NO_MODULE:
-      if (shared) error(_("Cannot find shared library `%s' in dynamic linker's load module list"), name);
-      error(_("Cannot find executable file `%s' in dynamic linker's load module list"), name);
-    case ERR_TLS_NOT_ALLOCATED:
-      if (shared) {
-        error(_("The inferior has not yet allocated storage for thread-local variables in\n"
-                "the shared library `%s'\nfor %s"),
-              name, thread.c_str());
-      }
+  case ERR_TLS_NO_LIBRARY: error(_("Cannot find thread-local variables in this thread library."));
+  case ERR_TLS_NO_MODULE:
+    if (shared)
+      error(_("Cannot find shared library `%s' in dynamic linker's load module list"), name);
+    error(_("Cannot find executable file `%s' in dynamic linker's load module list"), name);
+  case ERR_TLS_NOT_ALLOCATED:
+    if (shared) {
       error(_("The inferior has not yet allocated storage for thread-local variables in\n"
-              "the executable `%s'\nfor %s"),
+              "the shared library `%s'\nfor %s"),
             name, thread.c_str());
-    case ERR_TLS:
-      if (shared) {
-        error(_("Cannot find thread-local storage for %s, shared library %s:\n%s"),
-              thread.c_str(), name, failure.what());
-      }
-      error(_("Cannot find thread-local storage for %s, executable file %s:\n%s"), thread.c_str(),
+    }
+    error(_("The inferior has not yet allocated storage for thread-local variables in\n"
+            "the executable `%s'\nfor %s"),
+          name, thread.c_str());
+  case ERR_TLS:
+    if (shared) {
+      error(_("Cannot find thread-local storage for %s, shared library %s:\n%s"), thread.c_str(),
             name, failure.what());
-    default: throw_exception(std::move(failure));
+    }
+    error(_("Cannot find thread-local storage for %s, executable file %s:\n%s"), thread.c_str(),
+          name, failure.what());
+  default: throw_exception(std::move(failure));
   }
 }
 

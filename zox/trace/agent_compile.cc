@@ -754,8 +754,8 @@ void gen_expr(compiler &c, int &pos, agent_value &value) {
     type *view = c.exp.elts[pos + 1].typ;
     pos += 3;
     gen_expr(c, pos, value);
-    // A cast of the operand gives an rvalue; `{int} x` reads x's value first, as it must.
-    require_rvalue(c, value);
+    // `{int} x` of a variable x is ordinary input, so this is no internal error.
+    if (value.kind != axs_rvalue) error(_("gen_expr: OP_MEMVAL operand isn't an rvalue???"));
     value.kind = axs_lvalue_memory;
     value.type = check_typedef(view);
     return;

@@ -25,6 +25,7 @@
 #include "zox/symtab/symtab.h"
 #include "zox/trace/action_encoding.h"
 #include "zox/trace/agent_compile.h"
+#include "zox/trace/trace_file.h"
 #include "zox/trace/trace_run.h"
 #include "zox/value/convenience.h"
 
@@ -436,4 +437,6 @@ void _initialize_tracepoint() {
   initialize_trace_variable_commands();
   initialize_action_encoding();
   initialize_trace_run_commands();
+  initialize_trace_file();
+  initialize_scope_info();
 }

@@ -48,4 +48,6 @@ void tracepoint_save_command(std::string_view args, bool from_tty);
 
 /// "tvariable", "delete tvariable" and "info tvariables".
 void initialize_trace_variable_commands();
+/// "info scope".
+void initialize_scope_info();
 void _initialize_tracepoint();

@@ -125,5 +125,5 @@ killed and the exit status is still the one asked for.
 The modules register in one fixed order, which shows in the list of languages.
 
   $ zox -nx -batch -ex 'set language' -ex 'show language' 2>&1
-  Requires an argument. Valid arguments are auto, local, unknown, ada, c, c++, asm, minimal, fortran, objective-c, java, modula-2, pascal.
+  Requires an argument. Valid arguments are auto, local, unknown, ada, c, c++, asm, minimal, fortran, objective-c, java, modula-2, pascal, scheme.
   The current source language is "auto; currently c".

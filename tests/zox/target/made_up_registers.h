@@ -31,7 +31,7 @@ inline void collect_made_up_registers(regcache *cache, int regno, made_up_regist
     if (regno >= 0 && i != regno) continue;
     std::array<zox_byte, 16> raw{};
     regcache_raw_collect(cache, i, raw.data());
-    registers[i] = load_unsigned(std::span(raw.data(), register_size(arch, i)),
-                                 zoxarch_byte_order(arch));
+    registers[i] =
+        load_unsigned(std::span(raw.data(), register_size(arch, i)), zoxarch_byte_order(arch));
   }
 }

@@ -64,12 +64,11 @@ protected:
     flash_ops.to_magic = OPS_MAGIC;
   }
   void SetUp() override {
-    map = *parse_memory_map(
-        "<memory-map>"
-        "<memory type=\"ram\" start=\"0\" length=\"0x1000\"/>"
-        "<memory type=\"flash\" start=\"0x1000\" length=\"0x2000\">"
-        "<property name=\"blocksize\">0x1000</property></memory>"
-        "</memory-map>");
+    map = *parse_memory_map("<memory-map>"
+                            "<memory type=\"ram\" start=\"0\" length=\"0x1000\"/>"
+                            "<memory type=\"flash\" start=\"0x1000\" length=\"0x2000\">"
+                            "<property name=\"blocksize\">0x1000</property></memory>"
+                            "</memory-map>");
     push_target(&flash_ops);
     invalidate_target_mem_regions();
     log.clear();
@@ -152,9 +151,9 @@ TEST(memory_map, documents_that_do_not_parse_give_nothing) {
   EXPECT_FALSE(parse_memory_map("<memory-map><memory type=\"disk\" start=\"0\" length=\"1\"/>"
                                 "</memory-map>"));
   testing::internal::GetCapturedStderr();
-  const auto regions = parse_memory_map(
-      "<memory-map><memory type=\"rom\" start=\"0x10\" length=\"0x20\">"
-      "<property name=\"colour\">red</property></memory></memory-map>");
+  const auto regions =
+      parse_memory_map("<memory-map><memory type=\"rom\" start=\"0x10\" length=\"0x20\">"
+                       "<property name=\"colour\">red</property></memory></memory-map>");
   ASSERT_TRUE(regions);
   ASSERT_EQ(regions->size(), 1u);
   EXPECT_EQ((*regions)[0].lo, 0x10u);

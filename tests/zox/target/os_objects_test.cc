@@ -14,6 +14,7 @@
 #include "zox/target/memory.h"
 #include "zox/target/osdata.h"
 #include "zox/target/target.h"
+#include "zox/value/types/builtin_types.h"
 
 #include "tests/zox/lang/started_debugger.h"
 
@@ -21,6 +22,7 @@ namespace {
 
 std::vector<zox_byte> served_auxv;
 std::string served_osdata;
+std::vector<zox_byte> served_siginfo;
 
 LONGEST serve(target_ops *, target_object object, const char *, zox_byte *readbuf, const zox_byte *,
               ULONGEST offset, LONGEST length) {
@@ -29,6 +31,8 @@ LONGEST serve(target_ops *, target_object object, const char *, zox_byte *readbu
     data = text_of(served_auxv);
   } else if (object == TARGET_OBJECT_OSDATA) {
     data = served_osdata;
+  } else if (object == TARGET_OBJECT_SIGNAL_INFO && !served_siginfo.empty()) {
+    data = text_of(served_siginfo);
   } else {
     return -1;
   }
@@ -154,6 +158,22 @@ TEST_F(os_objects, os_data_refusals) {
   EXPECT_EQ(error_of("info os processes"), "Can not fetch data now.\n");
   served_osdata = "<osdata><item/></osdata>";
   EXPECT_EQ(error_of("info os processes"), "Can not fetch data now.\n");
+}
+
+TEST_F(os_objects, siginfo_is_read_through_the_target_as_the_architecture_lays_it_out) {
+  EXPECT_EQ(run("print $_siginfo"), "$1 = void\n") << "MIPS has no signal-information type";
+  set_zoxarch_get_siginfo_type(target_zoxarch,
+                               [](zoxarch *arch) { return builtin_type(arch)->bt_int; });
+  const ptid saved = std::exchange(inferior_ptid, ptid_build(7, 7, 0));
+  served_siginfo = {0, 0, 0, 42};
+  if (zoxarch_byte_order(target_zoxarch) == byte_order::little) {
+    std::reverse(served_siginfo.begin(), served_siginfo.end());
+  }
+  EXPECT_EQ(run("print $_siginfo"), "$2 = 42\n");
+  served_siginfo.clear();
+  EXPECT_EQ(error_of("print $_siginfo"), "Unable to read siginfo");
+  inferior_ptid = saved;
+  set_zoxarch_get_siginfo_type(target_zoxarch, nullptr);
 }
 
 }  // namespace

@@ -2,9 +2,9 @@ Displays are listed newest first; one that fails while it is shown disables itse
 
   $ zox -batch -ex 'display 1+1' -ex 'display/x 255' -ex 'display/4xw 0' -ex 'display' \
   >   -ex 'info display' -ex 'display' 2>&1
+  Disabling display 3 to avoid infinite recursion.
   3: x/4xw 0
-  0x0:\tDisabling display 3 to avoid infinite recursion. (esc)
-  Cannot access memory at address 0x0
+  0x0:	Cannot access memory at address 0x0
   Auto-display expressions now in effect:
   Num Enb Expression
   3:   n  /4xw 0

@@ -96,16 +96,14 @@ Expression debugging dumps the expression before and after its turn into prefix 
     OP_LONG
 
 Convenience variables are made by naming them, hold what is assigned to them, and are listed
-newest first.
+newest first; run control's $_siginfo is there from the start, void without a program.
 
   $ zox -batch -ex 'show convenience' -ex 'set $x = 5' -ex 'print $x * 2' \
   >   -ex 'init-if-undefined $x = 9' -ex 'init-if-undefined $y = 9' -ex 'init-if-undefined 1 + 2' \
   >   -ex 'init-if-undefined 1 = 2' -ex 'print $y' -ex 'set $s = "ab"' -ex 'print $s' \
   >   -ex 'print $nothing' -ex 'print $x++' -ex 'set $x += 3' -ex 'print $x' \
   >   -ex 'show convenience' 2>&1
-  No debugger convenience variables now defined.
-  Convenience variables have names starting with "$";
-  use "set" as in "set $foo = 5" to define them.
+  $_siginfo = void
   $1 = 10
   Init-if-undefined requires an assignment expression.
   The first parameter to init-if-undefined should be a ZOX variable.
@@ -118,6 +116,7 @@ newest first.
   $s = "ab"
   $y = 9
   $x = 9
+  $_siginfo = void
 
 Values made by one command are swept before the next; the history keeps its own.
 

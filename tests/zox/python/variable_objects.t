@@ -1,0 +1,49 @@
+Variable objects of a front end take their text and children from a script's printer once pretty
+printing is enabled, or from the visualizer named for them.
+
+  $ set -o pipefail
+  $ if [[ $(yrc -print-file-name=crti.o) != /* ]]; then exit 80; fi
+  $ cat > prog.c <<'END'
+  > struct list { int count; int items[4]; };
+  > struct list l = { 3, { 5, 6, 7, 8 } };
+  > int main(void) {
+  >   l.count = 4;
+  >   l.items[3] = 9;
+  >   return 0;
+  > }
+  > END
+  $ yrc -g -T sim.lds prog.c -o prog
+  $ cat > printers.py <<'END'
+  > import zox
+  > 
+  > class List:
+  >     def __init__(self, v): self.v = v
+  >     def to_string(self): return "list of %d" % int(self.v["count"])
+  >     def display_hint(self): return "array"
+  >     def children(self):
+  >         for i in range(int(self.v["count"])):
+  >             yield ("[%d]" % i, self.v["items"][i])
+  > 
+  > class Summary:
+  >     def __init__(self, v): self.v = v
+  >     def to_string(self): return "summary"
+  > 
+  > zox.pretty_printers.append(lambda v: List(v) if v.type.strip_typedefs().tag == "list" else None)
+  > END
+  $ printf '%s\n' '-enable-pretty-printing' '-interpreter-exec console "source printers.py"' \
+  >   '-target-select sim' '-target-download' '-break-insert main' '-exec-run' \
+  >   '-var-create v * l' '-var-evaluate-expression v' '-var-list-children --all-values v 0 2' \
+  >   '-var-list-children --all-values v' '-exec-next' '-exec-next' '-var-update --all-values *' \
+  >   '-var-set-visualizer v Summary' '-var-evaluate-expression v' '-var-set-visualizer v None' \
+  >   '-var-list-children v' '-var-set-visualizer v nosuch' |
+  >   zox -q -nx -i=mi prog | mi-check |
+  >   grep -E '^\^(done|error)' | grep -v '^\^done$' | sed -E 's/addr="0x[0-9a-f]+"/addr="ADDR"/'
+  ^done,bkpt={number="1",type="breakpoint",disp="keep",enabled="y",addr="ADDR",func="main",file="prog.c",line="4",times="0",original-location="main"}
+  ^done,name="v",numchild="0",value="{...}",type="struct list",displayhint="array",dynamic="1",has_more="1"
+  ^done,value="{...}"
+  ^done,numchild="2",displayhint="array",children=[child={name="v.[0]",exp="[0]",numchild="0",value="5",type="int"},child={name="v.[1]",exp="[1]",numchild="0",value="6",type="int"}],has_more="1"
+  ^done,numchild="3",displayhint="array",children=[child={name="v.[0]",exp="[0]",numchild="0",value="5",type="int"},child={name="v.[1]",exp="[1]",numchild="0",value="6",type="int"},child={name="v.[2]",exp="[2]",numchild="0",value="7",type="int"}],has_more="0"
+  ^done,changelist=[{name="v",value="{...}",in_scope="true",type_changed="false",new_num_children="4",displayhint="array",dynamic="1",has_more="0",new_children=[{name="v.[3]",exp="[3]",numchild="0",value="9",type="int"}]}]
+  ^done,value="summary"
+  ^done,numchild="2",children=[child={name="v.count",exp="count",numchild="0",type="int"},child={name="v.items",exp="items",numchild="4",type="int [4]"}],has_more="0"
+  ^error,msg="Could not evaluate visualizer expression: nosuch"
