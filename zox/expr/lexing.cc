@@ -2,9 +2,12 @@
 
 #include "zox/expr/lexing.h"
 
+#include <cstring>
+
 #include "pallum/char_class.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
+#include "zox/base/scanning.h"
 #include "zox/value/printing.h"
 #include "zox/value/types/builtin_types.h"
 
@@ -103,4 +106,32 @@ type *c_integer_literal_type(zoxarch *arch, ULONGEST number, int longs, bool is_
     unsigned_type = types.bt_unsigned_long_long;
   }
   return is_unsigned || (number & high_bit) ? unsigned_type : signed_type;
+}
+
+std::string scan_escaped_string(parser_state &ps, const char *unterminated) {
+  std::string bytes;
+  const char *p = ps.lexptr + 1;
+  while (*p != '"') {
+    if (*p == '\0') error("%s", unterminated);
+    if (*p == '\\') {
+      std::string_view rest(p + 1);
+      const int c = parse_escape(rest);
+      p = rest.data();
+      if (c >= 0) bytes.push_back(static_cast<char>(c));
+    } else {
+      bytes.push_back(*p++);
+    }
+  }
+  ps.lexptr = p + 1;
+  return bytes;
+}
+
+std::string_view scan_quoted_name(parser_state &ps, const char *too_short, const char *unmatched) {
+  const char *start = ps.lexptr;
+  const char *close = std::strchr(start + 1, '\'');
+  const char *end = close ? close + 1 : start + std::strlen(start);
+  if (end - start < 3) error("%s", too_short);
+  if (end[-1] != '\'') error("%s", unmatched);
+  ps.lexptr = end;
+  return {start + 1, static_cast<size_t>(end - start - 2)};
 }
