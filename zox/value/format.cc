@@ -330,3 +330,20 @@ void print_reference_target(type *resolved, byte_span contents, LONGEST offset, 
   else
     common_val_print(value_at(target, target_address), stream, recurse, options, current_language);
 }
+
+void print_enum_value(type *resolved, byte_span contents, LONGEST offset, ui_file *stream,
+                      const value_print_options &options) {
+  if (options.format) {
+    print_formatted_as(resolved, contents, offset, options, options.format, stream);
+    return;
+  }
+  const LONGEST number = unpack_long(resolved, contents.subspan(offset));
+  for (const field &enumerator : resolved->fields()) {
+    if (enumerator.bitpos == number) {
+      if (!enumerator.name) break;
+      fputs_filtered(enumerator.name, stream);
+      return;
+    }
+  }
+  print_longest(stream, 'd', false, number);
+}

@@ -45,12 +45,32 @@ method_list find_method_list(type *aggregate, std::string_view name) {
 struct function_champion {
   symbol *function = nullptr;
   rank_vector ranks;
+  int index = -1;
 };
+
+/// Weighs a later candidate against the champion: a better one takes its place (`take`); an
+/// equal or incomparable one leaves it and is remembered only as an ambiguity (1 or 2).
+template <typename Take>
+void note_candidate(rank_vector &ranks, rank_vector &champion_ranks, int &champion, int &ambiguity,
+                    int index, Take take) {
+  switch (compare_badness(ranks, champion_ranks)) {
+  case badness_order::better:
+    champion = index;
+    champion_ranks = std::move(ranks);
+    ambiguity = 0;
+    take();
+    break;
+  case badness_order::equal: ambiguity = 1; break;
+  case badness_order::incomparable: ambiguity = 2; break;
+  case badness_order::worse: break;
+  }
+}
 
 /// The best of the candidates; of equal or incomparable ones, the first.
 function_champion best_function(const std::vector<symbol *> &candidates,
                                 std::span<type *const> arguments) {
   function_champion best;
+  int ambiguity = 0, index = 0;
   for (symbol *candidate : candidates) {
     type *function_type = check_typedef(candidate->type);
     rank_vector ranks = rank_function(function_type->fields(), arguments);
@@ -60,10 +80,18 @@ function_champion best_function(const std::vector<symbol *> &candidates,
       for (size_t r = 0; r < ranks.size(); ++r)
         fprintf_filtered(zox_stderr, "...Badness @ %d : %d\n", static_cast<int>(r), ranks[r]);
     }
-    if (!best.function || compare_badness(ranks, best.ranks) == badness_order::better) {
+    if (!best.function) {
       best.function = candidate;
       best.ranks = std::move(ranks);
+      best.index = 0;
+    } else {
+      note_candidate(ranks, best.ranks, best.index, ambiguity, index,
+                     [&] { best.function = candidate; });
     }
+    if (overload_debug)
+      fprintf_filtered(zox_stderr, "Overload resolution champion is %d, ambiguous? %d\n",
+                       best.index, ambiguity);
+    ++index;
   }
   return best;
 }
@@ -131,7 +159,7 @@ member_value find_overloaded_method(value *&object, std::span<type *const> argum
   if (!found.group || found.group->fn_fields.empty())
     error(_("Couldn't find method %s%s%s"), class_name, separator, c_str(name));
 
-  int champion = -1;
+  int champion = -1, ambiguity = 0;
   rank_vector champion_ranks;
   for (size_t i = 0; i < found.group->fn_fields.size(); ++i) {
     const fn_field &method = found.group->fn_fields[i];
@@ -144,10 +172,15 @@ member_value find_overloaded_method(value *&object, std::span<type *const> argum
       for (size_t r = 0; r < ranks.size(); ++r)
         fprintf_filtered(zox_stderr, "...Badness @ %d : %d\n", static_cast<int>(r), ranks[r]);
     }
-    if (champion < 0 || compare_badness(ranks, champion_ranks) == badness_order::better) {
+    if (champion < 0) {
       champion = static_cast<int>(i);
       champion_ranks = std::move(ranks);
+    } else {
+      note_candidate(ranks, champion_ranks, champion, ambiguity, static_cast<int>(i), [] {});
     }
+    if (overload_debug)
+      fprintf_filtered(zox_stderr, "Overload resolution champion is %d, ambiguous? %d\n", champion,
+                       ambiguity);
   }
   const fn_field &chosen = found.group->fn_fields[champion];
   switch (classify(champion_ranks, arguments.size(), chosen.is_static() ? 1 : 0)) {

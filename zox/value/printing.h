@@ -104,6 +104,9 @@ void print_formatted_as(type *of, byte_span contents, LONGEST offset,
 /// letter (or the output radix's) by that instead.
 void print_char_with_code(type *printed, type *resolved, byte_span contents, LONGEST offset,
                           ui_file *stream, const value_print_options &options);
+/// An enumeration value by its enumerator's name, else its number; under a format letter by that.
+void print_enum_value(type *resolved, byte_span contents, LONGEST offset, ui_file *stream,
+                      const value_print_options &options);
 /// A reference as "@" and its address when addresses print, then, with `deref_references`, the
 /// value referred to (printed at `recurse`).
 void print_reference_target(type *resolved, byte_span contents, LONGEST offset, ui_file *stream,

@@ -27,3 +27,17 @@ are found through it.
   $7 = 3
   No symbol "nothing" in namespace "ns".
   $8 = 1
+
+With overload debugging on, every candidate is shown with its badness and the champion so far.
+
+  $ zox -nx -batch -ex 'file x' -ex 'target sim' -ex load -ex 'break main' -ex run \
+  >   -ex 'set debug overload 1' -ex 'print f(2.5)' 2>&1 | sed -n '/^Overload/,$p'
+  Overloaded function instance f(int) # of parms 1
+  ...Badness @ 0 : 0
+  ...Badness @ 1 : 2
+  Overload resolution champion is 0, ambiguous? 0
+  Overloaded function instance f(double) # of parms 1
+  ...Badness @ 0 : 0
+  ...Badness @ 1 : 0
+  Overload resolution champion is 1, ambiguous? 0
+  $1 = 2

@@ -248,25 +248,7 @@ int m2_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADDR ad
       cp_print_value_fields(resolved, resolved, contents, offset, address, stream, recurse, options,
                             nullptr, false);
     break;
-  case TYPE_CODE_ENUM: {
-    if (options.format) {
-      print_formatted_as(resolved, contents, offset, options, options.format, stream);
-      break;
-    }
-    LONGEST number = unpack_long(resolved, contents.subspan(offset));
-    const char *name = nullptr;
-    for (const field &enumerator : resolved->fields()) {
-      if (enumerator.bitpos == number) {
-        name = enumerator.name;
-        break;
-      }
-    }
-    if (name)
-      fputs_filtered(name, stream);
-    else
-      print_longest(stream, 'd', false, number);
-    break;
-  }
+  case TYPE_CODE_ENUM: print_enum_value(resolved, contents, offset, stream, options); break;
   case TYPE_CODE_FUNC:
     if (options.format) {
       print_formatted_as(resolved, contents, offset, options, options.format, stream);

@@ -313,25 +313,7 @@ int pascal_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADD
       print_object_fields(resolved, contents, offset, address, stream, recurse, options, nullptr);
     }
     break;
-  case TYPE_CODE_ENUM: {
-    if (options.format) {
-      print_formatted_as(resolved, contents, offset, options, options.format, stream);
-      break;
-    }
-    LONGEST number = unpack_long(resolved, contents.subspan(offset));
-    const char *name = nullptr;
-    for (const field &enumerator : resolved->fields()) {
-      if (enumerator.bitpos == number) {
-        name = enumerator.name;
-        break;
-      }
-    }
-    if (name)
-      fputs_filtered(name, stream);
-    else
-      print_longest(stream, 'd', false, number);
-    break;
-  }
+  case TYPE_CODE_ENUM: print_enum_value(resolved, contents, offset, stream, options); break;
   case TYPE_CODE_FLAGS:
     if (options.format)
       print_formatted_as(resolved, contents, offset, options, options.format, stream);
