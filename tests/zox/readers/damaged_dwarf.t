@@ -115,3 +115,68 @@ first needs it, and that complaint stands alone.
           DW_AT_byte_size (DW_FORM_data4) constant: 0
           DW_AT_encoding (DW_FORM_data1) constant: 5
   type = odd
+
+A type reference to a DIE that is no type is an error that ends the unit's reading, with the DIE
+shown; the session goes on.
+
+  $ cat > v.s <<'SOURCE'
+  > 	.text
+  > 	.globl	main
+  > main:	jr	$31
+  > 	nop
+  > 	.section .debug_abbrev
+  > 	.uleb128 1
+  > 	.uleb128 0x11
+  > 	.byte	1
+  > 	.uleb128 0x03
+  > 	.uleb128 0x08
+  > 	.uleb128 0x13
+  > 	.uleb128 0x0b
+  > 	.byte	0, 0
+  > 	.uleb128 2
+  > 	.uleb128 0x34
+  > 	.byte	0
+  > 	.uleb128 0x03
+  > 	.uleb128 0x08
+  > 	.uleb128 0x49
+  > 	.uleb128 0x13
+  > 	.uleb128 0x02
+  > 	.uleb128 0x0a
+  > 	.byte	0, 0
+  > 	.uleb128 3
+  > 	.uleb128 0x34
+  > 	.byte	0
+  > 	.uleb128 0x03
+  > 	.uleb128 0x08
+  > 	.byte	0, 0
+  > 	.byte	0
+  > 	.section .debug_info
+  > 	.4byte	.Lend - .Lstart
+  > .Lstart:
+  > 	.2byte	2
+  > 	.4byte	0
+  > 	.byte	4
+  > 	.uleb128 1
+  > 	.asciz	"d.c"
+  > 	.byte	1
+  > 	.uleb128 2
+  > 	.asciz	"v"
+  > 	.4byte	.Lw - .Lstart + 4
+  > 	.byte	5, 3
+  > 	.4byte	main
+  > .Lw:
+  > 	.uleb128 3
+  > 	.asciz	"w"
+  > 	.byte	0
+  > .Lend:
+  > SOURCE
+  $ as -n32 -o v.o v.s && jov -e main -Ttext 0x80010000 -o v v.o
+  $ zox -nx -batch -ex 'file v' -ex 'ptype v' -ex 'print 1' 2>&1 >/dev/null | sed 's|/.*/v\]|DIR/v]|'
+  Die: DW_TAG_variable (abbrev 3, offset 0x1e)
+    parent at offset: 0xb
+    has children: FALSE
+    attributes:
+      DW_AT_name (DW_FORM_string) string: "w" (not canonicalized)
+  Dwarf Error: Problem turning type die at offset into zox type [in module DIR/v]
+  $ zox -nx -batch -ex 'file v' -ex 'ptype v' -ex 'print 1' 2>/dev/null
+  $1 = 1

@@ -10,6 +10,7 @@
 #include "zox/base/errors.h"
 #include "zox/readers/complaints.h"
 #include "zox/readers/dwarf/constant_locations.h"
+#include "zox/readers/dwarf/maintenance.h"
 #include "zox/readers/dwarf/names.h"
 #include "zox/readers/dwarf/per_objfile.h"
 #include "zox/symtab/objfiles.h"
@@ -181,8 +182,8 @@ void add_member_function(const die_info *die, type *owner, std::vector<method_gr
     complaint(&symfile_complaints, _("member function type missing for '%s'"), method.physname);
   }
   method.type = method_type;
-  if (const dwarf2_attribute *containing = dwarf2_attr(die, DW_AT_containing_type, cu.unit)) {
-    method.fcontext = read_type_die(follow_die_ref(die, *containing, cu.unit), cu);
+  if (dwarf2_attr(die, DW_AT_containing_type, cu.unit)) {
+    method.fcontext = die_containing_type(die, cu);
   }
   if (const dwarf2_attribute *access = dwarf2_attr(die, DW_AT_accessibility, cu.unit)) {
     if (access->unsigned_value == DW_ACCESS_private) method.access = member_access::is_private;
@@ -261,8 +262,8 @@ type *read_structure_type(const die_info *die, dwarf2_cu &cu) {
     }
     cplus.fn_fieldlists = pool_array(lists, cu);
   }
-  if (const dwarf2_attribute *containing = dwarf2_attr(die, DW_AT_containing_type, cu.unit)) {
-    type *holder = read_type_die(follow_die_ref(die, *containing, cu.unit), cu);
+  if (dwarf2_attr(die, DW_AT_containing_type, cu.unit)) {
+    type *holder = die_containing_type(die, cu);
     made->main->vptr_basetype = holder;
     if (holder == made) {
       for (int i = made->n_baseclasses(); i < made->nfields(); ++i) {
@@ -446,15 +447,12 @@ type *read_namespace_type(const die_info *die, dwarf2_cu &cu) {
 
 type *read_member_pointer_type(const die_info *die, dwarf2_cu &cu) {
   type *target = die_type(die, cu);
-  type *domain = nullptr;
-  if (const dwarf2_attribute *containing = dwarf2_attr(die, DW_AT_containing_type, cu.unit)) {
-    domain = read_type_die(follow_die_ref(die, *containing, cu.unit), cu);
-  }
   type *resolved = check_typedef(target);
   if (resolved->code() == TYPE_CODE_METHOD) {
     return set_die_type(die, lookup_methodptr_type(resolved), cu);
   }
-  if (resolved->code() == TYPE_CODE_FUNC && domain) {
+  type *domain = die_containing_type(die, cu);
+  if (resolved->code() == TYPE_CODE_FUNC) {
     // A member function: a method of the containing class.
     type *method = alloc_type(cu.file);
     smash_to_method_type(method, domain, resolved->target_type(), resolved->fields(),
@@ -495,8 +493,37 @@ type *read_subroutine_type(const die_info *die, dwarf2_cu &cu) {
 type *die_type(const die_info *die, dwarf2_cu &cu) {
   const dwarf2_attribute *attr = dwarf2_attr(die, DW_AT_type, cu.unit);
   if (!attr) return objfile_type(cu.file)->ot_void;
-  type *found = read_type_die(follow_die_ref(die, *attr, cu.unit), cu);
-  return found ? found : objfile_type(cu.file)->ot_void;
+  const die_info *type_die = follow_die_ref(die, *attr, cu.unit);
+  type *found = read_type_die(type_die, cu);
+  if (!found) {
+    dump_die_for_error(type_die);
+    error(_("Dwarf Error: Problem turning type die at offset into zox type [in module %s]"),
+          cu.unit.view.module);
+  }
+  return found;
+}
+
+type *die_containing_type(const die_info *die, dwarf2_cu &cu) {
+  type *found = nullptr;
+  if (const dwarf2_attribute *attr = dwarf2_attr(die, DW_AT_containing_type, cu.unit)) {
+    const die_info *type_die = follow_die_ref(die, *attr, cu.unit);
+    found = read_type_die(type_die, cu);
+    if (!found) dump_die_for_error(type_die);
+  }
+  if (!found) {
+    error(_("Dwarf Error: Problem turning containing type into zox type [in module %s]"),
+          cu.unit.view.module);
+  }
+  return found;
+}
+
+type *tag_type_to_type(const die_info *die, dwarf2_cu &cu) {
+  type *found = read_type_die(die, cu);
+  if (!found) {
+    dump_die_for_error(die);
+    error(_("Dwarf Error: Cannot find type of die [in module %s]"), cu.unit.view.module);
+  }
+  return found;
 }
 
 type *read_type_die(const die_info *die, dwarf2_cu &cu) {
