@@ -180,3 +180,17 @@ shown; the session goes on.
   Dwarf Error: Problem turning type die at offset into zox type [in module DIR/v]
   $ zox -nx -batch -ex 'file v' -ex 'ptype v' -ex 'print 1' 2>/dev/null
   $1 = 1
+
+A type given by a constant instead of a reference is an error of its own.
+
+  $ sed '/0x49$/{n;s/0x13/0x06/}' v.s > constant.s
+  $ as -n32 -o constant.o constant.s && jov -e main -Ttext 0x80010000 -o constant constant.o
+  $ zox -nx -batch -ex 'file constant' -ex 'ptype v' 2>&1 | sed 's|/.*/constant\]|DIR/constant]|'
+  Die: DW_TAG_variable (abbrev 2, offset 0x11)
+    parent at offset: 0xb
+    has children: FALSE
+    attributes:
+      DW_AT_name (DW_FORM_string) string: "v" (not canonicalized)
+      DW_AT_type (DW_FORM_data4) constant: 30
+      DW_AT_location (DW_FORM_block1) block: size 5
+  Dwarf Error: Expected reference attribute [in module DIR/constant]
