@@ -194,3 +194,69 @@ A type given by a constant instead of a reference is an error of its own.
       DW_AT_type (DW_FORM_data4) constant: 30
       DW_AT_location (DW_FORM_block1) block: size 5
   Dwarf Error: Expected reference attribute [in module DIR/constant]
+
+A class that names itself as the holder of its virtual-table pointer, but has no such field, is
+read with a complaint.
+
+  $ cat > vptr.s <<'SOURCE'
+  > 	.text
+  > 	.globl	main
+  > main:	jr	$31
+  > 	nop
+  > 	.data
+  > object:	.4byte	7
+  > 	.section .debug_abbrev
+  > 	.uleb128 1, 0x11
+  > 	.byte	1
+  > 	.uleb128 0x03, 0x08, 0x13, 0x0b
+  > 	.byte	0, 0
+  > 	.uleb128 2, 0x13
+  > 	.byte	1
+  > 	.uleb128 0x03, 0x08, 0x0b, 0x0b, 0x1d, 0x13
+  > 	.byte	0, 0
+  > 	.uleb128 3, 0x0d
+  > 	.byte	0
+  > 	.uleb128 0x03, 0x08, 0x49, 0x13, 0x38, 0x0b
+  > 	.byte	0, 0
+  > 	.uleb128 4, 0x24
+  > 	.byte	0
+  > 	.uleb128 0x03, 0x08, 0x0b, 0x0b, 0x3e, 0x0b
+  > 	.byte	0, 0
+  > 	.uleb128 5, 0x34
+  > 	.byte	0
+  > 	.uleb128 0x03, 0x08, 0x49, 0x13, 0x02, 0x0a
+  > 	.byte	0, 0
+  > 	.byte	0
+  > 	.section .debug_info
+  > 	.4byte	.Lend - .Lstart
+  > .Lstart:
+  > 	.2byte	2
+  > 	.4byte	0
+  > 	.byte	4
+  > 	.uleb128 1
+  > 	.asciz	"k.cc"
+  > 	.byte	4
+  > .Lk:	.uleb128 2
+  > 	.asciz	"k"
+  > 	.byte	4
+  > 	.4byte	.Lk - .Lstart + 4
+  > 	.uleb128 3
+  > 	.asciz	"m"
+  > 	.4byte	.Lint - .Lstart + 4
+  > 	.byte	0
+  > 	.byte	0
+  > .Lint:	.uleb128 4
+  > 	.asciz	"int"
+  > 	.byte	4, 5
+  > 	.uleb128 5
+  > 	.asciz	"object"
+  > 	.4byte	.Lk - .Lstart + 4
+  > 	.byte	5, 3
+  > 	.4byte	object
+  > 	.byte	0
+  > .Lend:
+  > SOURCE
+  $ as -n32 -o vptr.o vptr.s && jov -e main -Ttext 0x80010000 -o vptr vptr.o
+  $ zox -nx -batch -ex 'set complaints 5' -ex 'file vptr' -ex 'print object' 2>&1
+  During symbol reading, virtual function table pointer not found when defining class 'k'.
+  $1 = {m = 7}

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "formats/dwarf_names.h"
+#include "pallum/function_ref.h"
 #include "pallum/scope.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
@@ -221,6 +222,50 @@ std::span<T> pool_array(const std::vector<T> &items, dwarf2_cu &cu) {
   return {copy, items.size()};
 }
 
+/// The field, searched from the last down to the first that is no base, whose name passes.
+int last_field_named(type *t, function_ref<bool(std::string_view)> passes) {
+  for (int i = t->nfields() - 1; i >= t->n_baseclasses(); --i) {
+    if (const char *name = t->fields()[i].name; name && passes(name)) return i;
+  }
+  return -1;
+}
+
+/// One compiler names its virtual-table pointer "__vfp" and gives no containing type.
+constexpr std::string_view vfp_producer = "IBM(R) XL C/C++ Advanced Edition";
+
+/// Records which class holds the virtual-table pointer of `made`, and which field it is.
+void find_vptr_field(const die_info *die, type *made, dwarf2_cu &cu) {
+  if (dwarf2_attr(die, DW_AT_containing_type, cu.unit)) {
+    type *holder = die_containing_type(die, cu);
+    made->main->vptr_basetype = holder;
+    if (holder != made) {
+      made->main->vptr_fieldno = holder->main->vptr_fieldno;
+      return;
+    }
+    bool java = cu.language == language_java;
+    made->main->vptr_fieldno = last_field_named(made, [java](std::string_view name) {
+      return (java && name.starts_with("vtable")) ||
+             (name.starts_with("_vptr") && name.size() > 5 && is_cplus_marker(name[5]));
+    });
+    if (made->main->vptr_fieldno < 0) {
+      complaint(&symfile_complaints,
+                _("virtual function table pointer not found when defining class '%s'"),
+                made->tagname() ? made->tagname() : "");
+    }
+    return;
+  }
+  const dwarf2_attribute *producer =
+      cu.unit.root ? dwarf2_attr(cu.unit.root, DW_AT_producer, cu.unit) : nullptr;
+  if (!producer || !producer->string ||
+      !std::string_view(producer->string).starts_with(vfp_producer))
+    return;
+  int found = last_field_named(made, [](std::string_view name) { return name == "__vfp"; });
+  if (found >= 0) {
+    made->main->vptr_fieldno = found;
+    made->main->vptr_basetype = made;
+  }
+}
+
 type *read_structure_type(const die_info *die, dwarf2_cu &cu) {
   type *made = alloc_type(cu.file);
   made->main->code = die->tag == DW_TAG_union_type ? TYPE_CODE_UNION : TYPE_CODE_STRUCT;
@@ -262,19 +307,7 @@ type *read_structure_type(const die_info *die, dwarf2_cu &cu) {
     }
     cplus.fn_fieldlists = pool_array(lists, cu);
   }
-  if (dwarf2_attr(die, DW_AT_containing_type, cu.unit)) {
-    type *holder = die_containing_type(die, cu);
-    made->main->vptr_basetype = holder;
-    if (holder == made) {
-      for (int i = made->n_baseclasses(); i < made->nfields(); ++i) {
-        const char *name = made->fields()[i].name;
-        if (name && std::string_view(name).starts_with("_vptr")) {
-          made->main->vptr_fieldno = i;
-          break;
-        }
-      }
-    }
-  }
+  find_vptr_field(die, made, cu);
   return made;
 }
 
