@@ -260,3 +260,19 @@ read with a complaint.
   $ zox -nx -batch -ex 'set complaints 5' -ex 'file vptr' -ex 'print object' 2>&1
   During symbol reading, virtual function table pointer not found when defining class 'k'.
   $1 = {m = 7}
+
+An Ada record cannot have member functions: one is an error that ends the unit's reading.
+
+  $ python3 - <<'SCRIPT'
+  > s = open('vptr.s').read()
+  > s = s.replace('"k.cc"\n\t.byte\t4\n', '"k.adb"\n\t.byte\t0x0d\n')
+  > s = s.replace('0x0b, 0x0b, 0x1d, 0x13\n', '0x0b, 0x0b\n')
+  > s = s.replace('\t.4byte\t.Lk - .Lstart + 4\n\t.uleb128 3\n', '\t.uleb128 3\n')
+  > s = s.replace('\t.byte\t0\n\t.byte\t0\n.Lint:', '\t.byte\t0\n\t.uleb128 6\n\t.asciz\t"op"\n\t.byte\t0\n.Lint:')
+  > s = s.replace('\t.byte\t0\n\t.section .debug_info',
+  >               '\t.uleb128 6, 0x2e\n\t.byte\t0\n\t.uleb128 0x03, 0x08\n\t.byte\t0, 0\n\t.byte\t0\n\t.section .debug_info')
+  > open('ada.s', 'w').write(s)
+  > SCRIPT
+  $ as -n32 -o ada.o ada.s && jov -e main -Ttext 0x80010000 -o ada ada.o
+  $ zox -nx -batch -ex 'file ada' -ex 'print object' 2>&1
+  unexpected member function in Ada type

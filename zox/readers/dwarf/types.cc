@@ -87,10 +87,12 @@ member_access default_access(const die_info *member, const die_info *owner, dwar
 member_access access_of(const die_info *member, const die_info *owner, dwarf2_cu &cu) {
   const dwarf2_attribute *attr = dwarf2_attr(member, DW_AT_accessibility, cu.unit);
   if (!attr) return default_access(member, owner, cu);
+  // Ada records have no access control to show.
+  bool ada = cu.language == language_ada;
   switch (attr->unsigned_value) {
   case DW_ACCESS_public: return member_access::is_public;
-  case DW_ACCESS_protected: return member_access::is_protected;
-  case DW_ACCESS_private: return member_access::is_private;
+  case DW_ACCESS_protected: return ada ? member_access::is_public : member_access::is_protected;
+  case DW_ACCESS_private: return ada ? member_access::is_public : member_access::is_private;
   default:
     complaint(&symfile_complaints, _("unsupported accessibility %d"),
               static_cast<int>(attr->unsigned_value));
@@ -158,11 +160,15 @@ void add_base_class(const die_info *base, const die_info *owner, std::vector<fie
   f.name = f.type ? type_name_no_tag(f.type) : nullptr;
   LONGEST virtuality = constant_attr(base, DW_AT_virtuality, 0, cu);
   f.virtual_base = virtuality != 0;
+  if (f.virtual_base && cu.language == language_ada) {
+    error(_("unexpected virtuality in component of Ada type"));
+  }
   bases.push_back(f);
 }
 
 void add_member_function(const die_info *die, type *owner, std::vector<method_group> &groups,
                          dwarf2_cu &cu) {
+  if (cu.language == language_ada) error(_("unexpected member function in Ada type"));
   const char *name = dwarf2_name(die, cu.unit);
   if (!name) return;
   auto group = std::find_if(groups.begin(), groups.end(), [&](const method_group &g) {
@@ -298,6 +304,9 @@ type *read_structure_type(const die_info *die, dwarf2_cu &cu) {
   bool non_public = std::any_of(
       all.begin(), all.end(), [](const field &f) { return f.access != member_access::is_public; });
   // Only a class with methods, bases or non-public members is more than a C structure.
+  if (!groups.empty() && cu.language == language_ada) {
+    error(_("unexpected member functions in Ada type"));
+  }
   if (!bases.empty() || !groups.empty() || (non_public && cu.language != language_c)) {
     cplus_struct_type &cplus = allocate_cplus_struct_type(made);
     cplus.n_baseclasses = static_cast<int>(bases.size());
