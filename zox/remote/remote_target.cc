@@ -182,6 +182,13 @@ void remote_open_1(std::string_view name, bool from_tty, target_ops *layer, bool
   }
   remote_desc = serial_open(name);
   if (!remote_desc) perror_with_name(name);
+  if (baud_rate != -1 && serial_setbaudrate(remote_desc, baud_rate) != 0) {
+    const int failure = errno;
+    serial_close(remote_desc);
+    remote_desc = nullptr;
+    errno = failure;
+    perror_with_name(name);
+  }
   serial_raw(remote_desc);
   serial_flush_input(remote_desc);
   if (from_tty) printf_filtered(_("Remote debugging using %s\n"), std::string(name).c_str());
