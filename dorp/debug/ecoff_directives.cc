@@ -350,7 +350,6 @@ void ecoff_directive_ent(int) {
   ecoff_file_record &file = current_ecoff_file();
   ecoff_procedure &procedure = file.procedures.emplace_back();
   procedure.file = &file;
-  procedure.function_type = std::exchange(ecoff_state.last_function_type, std::nullopt);
   if (!ecoff_state.first_procedure) ecoff_state.first_procedure = &procedure;
   ecoff_state.current_procedure = &procedure;
 

@@ -89,8 +89,6 @@ struct ecoff_procedure {
   ecoff_local_symbol *symbol = nullptr;
   ecoff_file_record *file = nullptr;
   ecoff_pdr descriptor{.isym = -1, .iline = -1, .lnLow = -1, .lnHigh = -1};
-  /// The type that the function's .endef gave, written after its end.
-  std::optional<ecoff_type_info> function_type;
 };
 
 struct ecoff_file_record {

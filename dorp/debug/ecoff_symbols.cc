@@ -167,11 +167,14 @@ void end_scope(ecoff_local_symbol &end) {
   const uint8_t begin_type = begin->record().st;
   if (begin_type != stFile && begin->record().sc != scInfo) close_ecoff_tag_block();
   if (begin_type != stFile && begin_type != stBlock) {
+    // A procedure's entries are its end index and then, always, its return type: readers take
+    // the entry after the end index as that type, so it may not be shared with another. The
+    // type is the one the last function .def saved, wherever that stood; without one, void.
     begin->end_index = add_aux_integer(file, 0);
     begin->record().index = static_cast<uint32_t>(begin->end_index->position);
-    if (begin->procedure && begin->procedure->function_type) {
-      add_aux_sym_tir(*begin->procedure->function_type, type_reuse::reuse, file);
-    }
+    add_aux_sym_tir(std::exchange(ecoff_state.last_function_type, std::nullopt)
+                        .value_or(ecoff_type_info{}),
+                    type_reuse::none, file);
   }
 }
 

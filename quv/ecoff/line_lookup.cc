@@ -60,23 +60,16 @@ bool cmp_fdrtab_entry(const ecoff_fdrtab_entry &a, const ecoff_fdrtab_entry &b) 
   return a.base < b.base;
 }
 
-void build_fdrtab(const ecoff_debug_info &info, ecoff_find_line &find_line) {
-  for (size_t i = 0; i < info.fdr.size(); ++i) {
-    if (info.fdr[i].cpd > 0) find_line.fdrtab.push_back({.base = info.fdr[i].adr, .fdr = i});
-  }
-  std::stable_sort(find_line.fdrtab.begin(), find_line.fdrtab.end(), cmp_fdrtab_entry);
-  find_line.fdrtab_built = true;
-}
-
-/// The first of the entries with the highest base at or below the address.
-const ecoff_fdrtab_entry *covering_entry(const std::vector<ecoff_fdrtab_entry> &fdrtab,
-                                         quv_vma address) {
-  auto after = std::upper_bound(fdrtab.begin(), fdrtab.end(), address,
-                                [](quv_vma a, const ecoff_fdrtab_entry &e) { return a < e.base; });
-  if (after == fdrtab.begin()) return nullptr;
-  const quv_vma base = std::prev(after)->base;
-  return &*std::lower_bound(fdrtab.begin(), after, base,
-                            [](const ecoff_fdrtab_entry &e, quv_vma b) { return e.base < b; });
+/// Among entries sorted by `key`, the first of those with the highest key at or below `address`.
+template <typename Entry, typename Key>
+const Entry *first_of_highest_at_or_below(const std::vector<Entry> &entries, quv_vma address,
+                                          Key key) {
+  auto after = std::upper_bound(entries.begin(), entries.end(), address,
+                                [&](quv_vma a, const Entry &e) { return a < key(e); });
+  if (after == entries.begin()) return nullptr;
+  const quv_vma highest = key(*std::prev(after));
+  return &*std::lower_bound(entries.begin(), after, highest,
+                            [&](const Entry &e, quv_vma h) { return key(e) < h; });
 }
 
 /// Where a procedure starts. Its address counts from its file's first procedure, which lies at
@@ -86,33 +79,57 @@ quv_vma entry_address(const ecoff_fdr &fdr, const ecoff_pdr &first, const ecoff_
   return pdr.prof ? entry - 16 : entry;
 }
 
+/// The nearest procedure at or below an address is the one with the highest entry address, and
+/// among several at that address the first of the walk; sorting them once makes each lookup a
+/// search rather than a walk of every procedure of every file.
+void index_procedures(const quv *file, const ecoff_debug_info &info, const ecoff_debug_swap &swap,
+                      ecoff_find_line &find_line) {
+  for (const ecoff_fdrtab_entry &entry : find_line.fdrtab) {
+    const file_tables tables(file, info, swap, info.fdr[entry.fdr]);
+    const auto first = tables.procedure(0);
+    if (!first) continue;
+    for (int64_t i = 0; i < tables.fdr().cpd; ++i) {
+      const auto pdr = tables.procedure(i);
+      if (!pdr) break;
+      find_line.procedures.push_back(
+          {.entry = entry_address(tables.fdr(), *first, *pdr), .fdr = entry.fdr, .pdr = *pdr});
+    }
+  }
+  std::stable_sort(find_line.procedures.begin(), find_line.procedures.end(),
+                   [](const ecoff_procedure_entry &a, const ecoff_procedure_entry &b) {
+                     return a.entry < b.entry;
+                   });
+}
+
+void build_fdrtab(const quv *file, const ecoff_debug_info &info, const ecoff_debug_swap &swap,
+                  ecoff_find_line &find_line) {
+  for (size_t i = 0; i < info.fdr.size(); ++i) {
+    if (info.fdr[i].cpd > 0) find_line.fdrtab.push_back({.base = info.fdr[i].adr, .fdr = i});
+  }
+  std::stable_sort(find_line.fdrtab.begin(), find_line.fdrtab.end(), cmp_fdrtab_entry);
+  index_procedures(file, info, swap, find_line);
+  find_line.fdrtab_built = true;
+}
+
+/// The first of the entries with the highest base at or below the address.
+const ecoff_fdrtab_entry *covering_entry(const std::vector<ecoff_fdrtab_entry> &fdrtab,
+                                         quv_vma address) {
+  return first_of_highest_at_or_below(fdrtab, address,
+                                      [](const ecoff_fdrtab_entry &e) { return e.base; });
+}
+
 struct procedure_choice {
   size_t fdr;
   ecoff_pdr pdr;
   quv_vma entry;
 };
 
-std::optional<procedure_choice> nearest_procedure(const quv *file, const ecoff_debug_info &info,
-                                                  const ecoff_debug_swap &swap,
-                                                  const ecoff_find_line &find_line,
+std::optional<procedure_choice> nearest_procedure(const ecoff_find_line &find_line,
                                                   quv_vma address) {
-  std::optional<procedure_choice> best;
-  for (const ecoff_fdrtab_entry &entry : find_line.fdrtab) {
-    const file_tables tables(file, info, swap, info.fdr[entry.fdr]);
-    const auto first = tables.procedure(0);
-    if (!first) continue;
-    std::optional<procedure_choice> choice;
-    for (int64_t i = 0; i < tables.fdr().cpd; ++i) {
-      const auto pdr = tables.procedure(i);
-      if (!pdr) break;
-      const quv_vma start = entry_address(tables.fdr(), *first, *pdr);
-      if (start > address) continue;
-      if (!choice || address - start < address - choice->entry)
-        choice = procedure_choice{entry.fdr, *pdr, start};
-    }
-    if (choice && (!best || address - choice->entry < address - best->entry)) best = choice;
-  }
-  return best;
+  const ecoff_procedure_entry *nearest = first_of_highest_at_or_below(
+      find_line.procedures, address, [](const ecoff_procedure_entry &e) { return e.entry; });
+  if (nearest == nullptr) return std::nullopt;
+  return procedure_choice{nearest->fdr, nearest->pdr, nearest->entry};
 }
 
 /// Walks a procedure's line numbers to the entry that covers the address. Each entry is a byte
@@ -150,7 +167,7 @@ std::optional<int64_t> walk_lines(const ecoff_debug_info &info, const ecoff_fdr 
 
 bool lookup_ecoff_line(const quv *file, const ecoff_debug_info &info, const ecoff_debug_swap &swap,
                        quv_vma address, ecoff_find_line &find_line) {
-  const auto choice = nearest_procedure(file, info, swap, find_line, address);
+  const auto choice = nearest_procedure(find_line, address);
   if (!choice) return false;
   const ecoff_fdr &fdr = info.fdr[choice->fdr];
   const auto line = walk_lines(info, fdr, *choice, address, find_line);
@@ -241,7 +258,7 @@ bool lookup_stabs_line(const file_tables &tables, quv_vma address, ecoff_find_li
 
 bool lookup_line(const quv *file, const ecoff_debug_info &info, const ecoff_debug_swap &swap,
                  quv_vma address, ecoff_find_line &find_line) {
-  if (!find_line.fdrtab_built) build_fdrtab(info, find_line);
+  if (!find_line.fdrtab_built) build_fdrtab(file, info, swap, find_line);
   const ecoff_fdrtab_entry *entry = covering_entry(find_line.fdrtab, address);
   if (entry == nullptr) return false;
   const file_tables tables(file, info, swap, info.fdr[entry->fdr]);

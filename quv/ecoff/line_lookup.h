@@ -16,9 +16,19 @@ struct ecoff_fdrtab_entry {
   size_t fdr;  ///< index among the file descriptors
 };
 
+/// A procedure of a file in `fdrtab`, by the address where it is entered.
+struct ecoff_procedure_entry {
+  quv_vma entry;
+  size_t fdr;  ///< index among the file descriptors
+  ecoff_pdr pdr;
+};
+
 struct ecoff_find_line {
   std::string find_buffer;  ///< the names of the last stabs answer
   std::vector<ecoff_fdrtab_entry> fdrtab;
+  /// Every readable procedure, by entry address; those at one address in the order of `fdrtab`
+  /// and of their files, so that the first of them is the one a walk of all files would choose.
+  std::vector<ecoff_procedure_entry> procedures;
   bool fdrtab_built = false;
 
   // The last answer, good for addresses in [start, stop) of `sect`.

@@ -301,8 +301,7 @@ bool pr_handle::class_static_member(const char *name, const char *physname,
   return pop_type(member) && fix_visibility(visibility) && append_type(member);
 }
 
-bool pr_handle::class_baseclass(uint64_t bitpos, bool is_virtual, debug_visibility visibility) {
-  std::string base;
+bool pr_handle::pop_base_class(bool is_virtual, debug_visibility visibility, std::string &base) {
   if (!substitute_type("") || !pop_type(base)) return false;
   if (base.starts_with("class ")) base.erase(0, 6);
   if (is_virtual) base.insert(0, "virtual ");
@@ -311,6 +310,12 @@ bool pr_handle::class_baseclass(uint64_t bitpos, bool is_virtual, debug_visibili
                      : visibility == DEBUG_VISIBILITY_PRIVATE   ? "private "
                                                                 : "/* unknown visibility */ ";
   base.insert(0, word);
+  return true;
+}
+
+bool pr_handle::class_baseclass(uint64_t bitpos, bool is_virtual, debug_visibility visibility) {
+  std::string base;
+  if (!pop_base_class(is_virtual, visibility, base)) return false;
   if (bitpos != 0) base += format(" /* bitpos %" PRIu64 " */", bitpos);
   if (stack.empty()) return false;
   std::string &text = stack.back().type_text;

@@ -85,6 +85,8 @@ protected:
   void indent_type();
   void indent();
   bool fix_visibility(debug_visibility visibility);
+  /// Pops a base class's type as the text of a base list: "public virtual base".
+  bool pop_base_class(bool is_virtual, debug_visibility visibility, std::string &base);
   /// The parameter types of a function or method, popped, as "a, b, ...".
   bool pop_parameters(int argcount, bool varargs, std::string &text);
   pr_stack_entry *top() { return stack.empty() ? nullptr : &stack.back(); }

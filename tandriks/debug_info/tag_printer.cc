@@ -123,14 +123,7 @@ bool tg_handle::class_static_member(const char *name, const char *, debug_visibi
 
 bool tg_handle::class_baseclass(uint64_t, bool is_virtual, debug_visibility visibility) {
   std::string base;
-  if (!substitute_type("") || !pop_type(base)) return false;
-  if (base.starts_with("class ")) base.erase(0, 6);
-  if (is_virtual) base.insert(0, "virtual ");
-  const char *word = visibility == DEBUG_VISIBILITY_PUBLIC      ? "public "
-                     : visibility == DEBUG_VISIBILITY_PROTECTED ? "protected "
-                     : visibility == DEBUG_VISIBILITY_PRIVATE   ? "private "
-                                                                : "/* unknown visibility */ ";
-  base.insert(0, word);
+  if (!pop_base_class(is_virtual, visibility, base)) return false;
   pr_stack_entry *aggregate = top();
   if (aggregate == nullptr) return false;
   if (aggregate->base_count > 0) aggregate->base_list += ", ";

@@ -4,12 +4,15 @@
     python3 -m mips_rows check ROOT WORDS          WORDS: the assembled words, one a line
     python3 -m mips_rows source16 ROOT > rows16.s  the same for MIPS16, a section a row
     python3 -m mips_rows check16 ROOT DUMP         DUMP: the output of kodrim -s
+    python3 -m mips_rows disassemble ROOT          as and kodrim -d each machine's rows
+    python3 -m mips_rows disassemble16 ROOT        the same for MIPS16
 
 A row is checked by the word assembled from its line: the word must be an encoding of some row of
 the same mnemonic. Rows that only the printers use (operands +D and +T) are left out.
 """
 import pathlib
 import re
+import subprocess
 import sys
 
 ROW = re.compile(r'^\{"([^"]+)", "([^"]*)", (0x[0-9a-f]+), (0x[0-9a-f]+), [^,]*, [^,]*, ([^}]*)\},')
@@ -188,6 +191,93 @@ def check16(root, dump_file):
     print(f"{len(rows16)} rows, {bad} wrong")
 
 
+# The ELF header has no machine code for these, so kodrim is told the machine.
+PRINTER_MACHINES = {"r10000": "mips:10000"}
+
+
+def machine_groups(root):
+    groups = {}
+    for row in checked_rows(root):
+        lines = settings(row[4])
+        machine = lines[0].split("=")[1] if "=" in lines[0] else lines[0].split()[1]
+        groups.setdefault(machine, []).append((row, lines))
+    return groups
+
+
+def printed_mnemonics(machine, group, printer_machine):
+    lines = ["\t.set noreorder"]
+    for (name, args, _, _, _), settings_lines in group:
+        lines += ["\t.set push", *("\t" + l for l in settings_lines),
+                  f"\t{name} {operands(args)}".rstrip(), "\t.set pop"]
+    pathlib.Path("group.s").write_text("\n".join(lines) + "\n")
+    subprocess.run(["as", "-32", f"-march={machine}", "group.s", "-o", "group.o"], check=True)
+    option = ["-m", printer_machine] if printer_machine else []
+    dump = subprocess.run(["kodrim", "-d", *option, "group.o"], check=True, capture_output=True,
+                          text=True).stdout
+    found = re.findall(r"^ +[0-9a-f]+:\t([0-9a-f]{8}) \t(\S+)", dump, re.M)
+    return [(int(word, 16), mnemonic) for word, mnemonic in found]
+
+
+def disassemble(root):
+    """A row prints as its own mnemonic under its machine, or as an earlier row that matches
+    its word first; a row of a vendor or an extension prints as a bare word under the first
+    MIPS machine."""
+    table = list(rows(root))
+    wrong, bare_wrong, total = 0, 0, 0
+    for machine, group in machine_groups(root).items():
+        printed = printed_mnemonics(machine, group, PRINTER_MACHINES.get(machine))
+        if len(printed) < len(group):
+            print(f"{machine}: {len(printed)} instructions for {len(group)} rows")
+        plain = dict(printed_mnemonics(machine, group, "mips:3000"))
+        for ((name, args, match, mask, membership), _), (word, mnemonic) in zip(group, printed):
+            total += 1
+            position = table.index((name, args, match, mask, membership))
+            earlier = any(row[0] == mnemonic and word & row[3] == row[2]
+                          for row in table[:position])
+            if mnemonic != name and not earlier:
+                print(f"{machine}: {name} {operands(args)}: {word:08x} printed as {mnemonic}")
+                wrong += 1
+            if not any(t.startswith("I") for t in membership) and plain[word] == name:
+                print(f"mips:3000: {name} {operands(args)}: {word:08x} printed by name")
+                bare_wrong += 1
+    print(f"{total} rows, {wrong} wrong, {bare_wrong} named outside their machine")
+
+
+COMPACT_JUMPS = {"jr": "jrc", "j": "jrc", "jalr": "jalrc", "jal": "jalrc"}
+
+
+def disassemble16(root):
+    """A named label marks each row's section as MIPS16 code for the printer. An EXTEND prefix
+    with nothing after it prints as itself before the message that the rest is missing."""
+    table = list(mips16_rows(root))
+    lines = []
+    for number, (name, args, _, _, level) in enumerate(table):
+        lines += [f'\t.section .m16.{number},"ax"', "\t.set mips16",
+                  f"\t.set {'mips64r2' if level in ('I3', 'I64') else 'mips32r2'}",
+                  f"r{number}: 1:\t{name} {mips16_operands(args)}".rstrip()]
+    pathlib.Path("rows16.s").write_text("\n".join(lines) + "\n")
+    subprocess.run(["as", "-32", "rows16.s", "-o", "rows16.o"], check=True)
+    dump = subprocess.run(["kodrim", "-d", "rows16.o"], check=True, capture_output=True,
+                          text=True).stdout
+    first = {int(number): (halfwords.split(), mnemonic) for number, halfwords, mnemonic in
+             re.findall(r"^[0-9a-f]+ <r(\d+)>:\n +0:\t((?:[0-9a-f]{4} ?)*) *\t?([a-z0-9.]+)",
+                        dump, re.M)}
+    wrong = 0
+    for number, (name, args, match, mask, _) in enumerate(table):
+        halfwords, mnemonic = first.get(number, ([], ""))
+        words = [int(h, 16) for h in halfwords] or [0]
+        # An extended instruction is matched by its second halfword.
+        insn = words[1] if len(words) > 1 and words[0] & 0xf800 == 0xf000 else words[0]
+        earlier = any(row[0] == mnemonic and insn & row[3] == row[2] for row in table[:number])
+        # A jump through a register with nothing to fill its slot takes its compact form.
+        earlier = earlier or COMPACT_JUMPS.get(name) == mnemonic
+        if mnemonic != name and not earlier:
+            print(f"{name} {mips16_operands(args)}: {' '.join(halfwords)} printed as {mnemonic}")
+            wrong += 1
+    print(f"{len(table)} rows, {wrong} wrong")
+
+
 if __name__ == "__main__":
     {"source": source, "check": check, "source16": source16,
-     "check16": check16}[sys.argv[1]](*sys.argv[2:])
+     "check16": check16, "disassemble": disassemble,
+     "disassemble16": disassemble16}[sys.argv[1]](*sys.argv[2:])

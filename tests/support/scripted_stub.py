@@ -27,10 +27,17 @@ With --threads N the program has threads 1 to N, all stopped, listed by qfThread
 are handed out one a "vStopped"; a resumed thread stops again at once.
 
 With --trace FRAMES it is a tracing agent that takes every definition, and whose runs each leave
-FRAMES trace frames, all of the first tracepoint defined.
+FRAMES trace frames, all of the first tracepoint defined: frame K holds the registers (the pc at
+the tracepoint), each memory range its first action collects with K + 5 in its first four bytes
+(big-endian), and each variable at its initial value plus K.
+
+It takes hardware watchpoints (Z2, Z3, Z4): a "c" then stops at the newest one with the field
+naming its kind, and from then on the watched bytes read as 01. Without watchpoints "c" ends the
+program.
 """
 
 import os
+import struct
 
 import sys
 
@@ -175,21 +182,68 @@ class Target:
 
 
 class Agent:
-    def __init__(self, frames):
+    def __init__(self, frames, width):
         self.frames = frames
+        self.width = width
         self.running = False
         self.tracepoints = []
+        self.pieces = []
+        self.variables = []
         self.ran = False
+        self.uploading = []
+
+    def define(self, body):
+        number, address, rest = body[5:].split(":", 2)
+        if not number.startswith("-"):
+            self.tracepoints.append((int(number, 16), address))
+            self.pieces.append("T%s:%s:%s" % (number, address, rest.rstrip("-")))
+            return
+        text = rest.rstrip("-")
+        kind = "S" if text.startswith("S") else "A"
+        self.pieces.append("%s%s:%s:%s" % (kind, number[1:], address, text[1:] if kind == "S" else text))
+
+    def buffer(self):
+        number, address = self.tracepoints[0]
+        ranges = []
+        for piece in self.pieces:
+            if piece.startswith("A%x:" % number):
+                for item in piece.split(":", 2)[2].split("M-1,")[1:]:
+                    start, length = item.split(",")[:2]
+                    length = length.split("X")[0]
+                    ranges.append((int(start, 16), int(length, 16)))
+        data = b""
+        for k in range(self.frames):
+            regs = [b"\0" * self.width] * REGISTERS
+            regs[PC_REGISTER] = int(address, 16).to_bytes(8, "big")[-self.width:]
+            blocks = b"R" + b"".join(regs)
+            for start, length in ranges:
+                contents = ((k + 5).to_bytes(4, "big") + b"\0" * length)[:length]
+                blocks += b"M" + struct.pack("=QH", start, length) + contents
+            for var_number, initial, _ in self.variables:
+                blocks += b"V" + struct.pack("=iq", var_number, initial + k)
+            data += struct.pack("=hi", number, len(blocks)) + blocks
+        return data
 
     def answer(self, body):
         if body.startswith("QTDP:"):
-            number = body[5:].split(":")[0]
-            if not number.startswith("-"):
-                self.tracepoints.append(int(number, 16))
+            self.define(body)
             return "OK"
+        if body.startswith("QTDV:"):
+            number, initial, builtin, name = body[5:].split(":")
+            self.variables.append((int(number, 16), int(initial, 16), name))
+            return "OK"
+        if body in ("qTfP", "qTfV"):
+            self.uploading = list(self.pieces) if body == "qTfP" else [
+                "%x:%x:0:%s" % v for v in self.variables]
+        if body in ("qTfP", "qTsP", "qTfV", "qTsV"):
+            return self.uploading.pop(0) if self.uploading else "l"
+        if body.startswith("qTBuffer:"):
+            offset, length = (int(x, 16) for x in body[9:].split(","))
+            data = self.buffer()
+            return data[offset:offset + length].hex() if offset < len(data) else "l"
         if body in ("QTinit", "QTStart", "QTStop") or body.startswith(("QTDV", "QTDisconnected")):
             if body == "QTinit":
-                self.tracepoints = []
+                self.tracepoints, self.pieces, self.variables = [], [], []
             self.running = body == "QTStart" or (self.running and body != "QTStop")
             self.ran = self.ran or body == "QTStart"
             return "OK"
@@ -208,10 +262,41 @@ class Agent:
                 return "OK"
             if not self.ran or number >= self.frames or not self.tracepoints:
                 return "F-1"
-            return "F%xT%x" % (number, self.tracepoints[0])
+            return "F%xT%x" % (number, self.tracepoints[0][0])
         if body.startswith("qTV:"):
             return "V%x" % int(body[4:], 16)
         return None
+
+
+class Watches:
+    KINDS = {"2": "watch", "3": "rwatch", "4": "awatch"}
+
+    def __init__(self):
+        self.set = []
+        self.fired = []
+
+    def answer(self, body):
+        if body[:2] in ("Z2", "Z3", "Z4"):
+            kind, address, length = body[1], *body[3:].split(",")
+            self.set.append((kind, int(address, 16), int(length, 16)))
+            return "OK"
+        if body[:2] in ("z2", "z3", "z4"):
+            kind, address, length = body[1], *body[3:].split(",")
+            self.set = [w for w in self.set if w != (kind, int(address, 16), int(length, 16))]
+            return "OK"
+        if body == "c" and self.set:
+            kind, address, length = self.set[-1]
+            self.fired.append((address, length))
+            return "T05%s:%x;" % (self.KINDS[kind], address)
+        if body == "s" and (self.set or self.fired):
+            # Stepping past the access that fired, with the watchpoints lifted.
+            return "S05"
+        return None
+
+    def overlay(self, address, data):
+        """The bytes read at an address, with those of a watchpoint that fired reading as 01."""
+        return bytes(1 if any(a <= address + i < a + n for a, n in self.fired) else byte
+                     for i, byte in enumerate(data))
 
 
 # What an answer is when the stub has already sent all it had to.
@@ -259,6 +344,9 @@ def thread_answer(line, target, body):
 
 
 def answer(line, target, body, values, width):
+    reply = target.watches.answer(body.decode("latin-1"))
+    if reply is not None:
+        return reply
     if target.agent:
         reply = target.agent.answer(body.decode("latin-1"))
         if reply is not None:
@@ -281,7 +369,7 @@ def answer(line, target, body, values, width):
         return registers(values, width)
     if body.startswith(b"m"):
         address, length = (int(f, 16) for f in body[1:].split(b","))
-        return target.read(address, length).hex()
+        return target.watches.overlay(address, target.read(address, length)).hex()
     if body.startswith(b"M"):
         header, data = body[1:].split(b":", 1)
         target.write(int(header.split(b",")[0], 16), bytes.fromhex(data.decode()))
@@ -340,6 +428,7 @@ def main():
     options.fileio = []
     options.symbols = []
     target = Target(options)
+    target.watches = Watches()
 
     def log(body):
         if options.log_file:
@@ -382,7 +471,7 @@ def main():
         elif word == "--non-stop":
             options.non_stop = True
         elif word == "--trace":
-            target.agent = Agent(int(args.pop(0)))
+            target.agent = Agent(int(args.pop(0)), width)
     while True:
         body = line.read_packet()
         if body is None:

@@ -33,6 +33,11 @@ class Terminal:
     def __init__(self, *command, rows=1000, columns=200, **environment):
         self.master, slave = pty.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+        # On an interrupt key the terminal sends the signal first and discards its pending output
+        # after; an answer printed quickly in between would be lost and the wait for it never end.
+        modes = termios.tcgetattr(slave)
+        modes[3] |= termios.NOFLSH
+        termios.tcsetattr(slave, termios.TCSANOW, modes)
         inherited = {name: value for name, value in os.environ.items()
                      if name not in ("COLUMNS", "LINES", "EMACS")}
         self.process = subprocess.Popen(

@@ -153,17 +153,52 @@ int remove_bp_location(bp_location *loc, bool keep_marked) {
   return 0;
 }
 
+/// A hardware watchpoint is watched whole or not at all: one whose locations did not all go in
+/// has the others lifted again. Answers whether there was one.
+bool lift_partly_inserted_watchpoints(std::string &errors) {
+  bool any = false;
+  for (breakpoint *b = breakpoint_chain; b; b = b->next) {
+    if (!is_hardware_watchpoint(b) || !breakpoint_enabled(b) ||
+        b->disposition == disp_del_at_next_stop) {
+      continue;
+    }
+    bool missing = false;
+    for (bp_location *loc = b->loc; loc; loc = loc->next) {
+      missing |= should_be_inserted(loc) && !loc->inserted;
+    }
+    if (!missing) continue;
+    for (bp_location *loc = b->loc; loc; loc = loc->next) {
+      if (loc->inserted) remove_bp_location(loc, false);
+    }
+    errors += string_printf("Could not insert hardware watchpoint %d.\n", b->number);
+    any = true;
+  }
+  return any;
+}
+
 void insert_breakpoint_locations() {
   refresh_locations();
   std::string errors = "Warning:\n";
   int failed = 0;
+  bool hardware_error = false;
   for (bp_location *loc : locations) {
     if (!should_be_inserted(loc) || loc->inserted) continue;
     if (loc->owner->thread != -1 && !valid_thread_id(loc->owner->thread)) continue;
     if (inferior_ptid == null_ptid) continue;
-    if (const int status = insert_bp_location(loc, errors)) failed = status;
+    if (const int status = insert_bp_location(loc, errors)) {
+      failed = status;
+      if (loc->kind == bp_loc_hardware_breakpoint) hardware_error = true;
+    }
+  }
+  if (lift_partly_inserted_watchpoints(errors)) {
+    failed = 1;
+    hardware_error = true;
   }
   if (failed) {
+    if (hardware_error) {
+      errors += "Could not insert hardware breakpoints:\n"
+                "You may have requested too many hardware breakpoints/watchpoints.\n";
+    }
     // Nothing planted stays behind when the resume is abandoned.
     remove_breakpoints();
     target_terminal_ours_for_output();

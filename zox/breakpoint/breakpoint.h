@@ -231,7 +231,7 @@ void set_breakpoint_with_ops(zoxarch *arch, std::string_view location,
                              std::optional<std::string> condition, bool temporary,
                              const breakpoint_ops *ops);
 /// "trace" and "ftrace": a tracepoint, or a fast one, from a location text with its condition.
-void create_tracepoint(std::string_view arg, bool fast, bool from_tty);
+void create_tracepoint(std::string_view arg, bool fast, bool from_tty, bool enabled = true);
 /// Applies `operation` to each breakpoint that the numbers and ranges in `args` name.
 void map_breakpoint_numbers_to(std::string_view args, function_ref<void(breakpoint *)> operation);
 /// A breakpoint number at the start of `text`, which moves past it and the blanks after; 0 for

@@ -769,9 +769,9 @@ const char *const always_inserted_enums[] = {"auto", "off", "on"};
 
 void break_command(std::string_view arg, bool from_tty) { break_command_entry(arg, from_tty); }
 
-void create_tracepoint(std::string_view arg, bool fast, bool from_tty) {
+void create_tracepoint(std::string_view arg, bool fast, bool from_tty, bool enabled) {
   break_command_really(get_current_arch(), arg, std::nullopt, 0, true, false, fast, 0,
-                       pending_break_support, from_tty, true, nullptr, true);
+                       pending_break_support, from_tty, enabled, nullptr, true);
 }
 
 void map_breakpoint_numbers_to(std::string_view args, function_ref<void(breakpoint *)> operation) {

@@ -118,6 +118,17 @@ bool word_prefix_of(std::string_view word, std::string_view full) {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
+/// A thread number as typed (base by prefix), which must name a thread.
+int read_thread_number(const std::string &number) {
+  char *stop = nullptr;
+  const long thread = std::strtol(number.c_str(), &stop, 0);
+  if (stop == number.c_str() || (*stop != '\0' && !is_blank(*stop))) {
+    error(_("Invalid thread ID specification %s."), number.c_str());
+  }
+  if (!valid_thread_id(static_cast<int>(thread))) error(_("Unknown thread %d."), int(thread));
+  return static_cast<int>(thread);
+}
+
 /// Cuts a trailing "thread N" from the argument and answers N, or -1.
 int take_thread_clause(std::string_view &arg) {
   std::size_t end = arg.size();
@@ -133,15 +144,52 @@ int take_thread_clause(std::string_view &arg) {
   std::size_t before = word_start;
   while (before > 0 && is_blank(arg[before - 1])) --before;
   if (!word_prefix_of(word, "thread") || before == 0) return -1;
-  const std::string number(arg.substr(last_start));
-  char *stop = nullptr;
-  const long thread = std::strtol(number.c_str(), &stop, 0);
-  if (stop == number.c_str() || (*stop != '\0' && !is_blank(*stop))) {
-    error(_("Invalid thread ID specification %s."), number.c_str());
-  }
-  if (!valid_thread_id(static_cast<int>(thread))) error(_("Unknown thread %d."), int(thread));
+  const int thread = read_thread_number(std::string(arg.substr(last_start)));
   arg = arg.substr(0, word_start);
-  return static_cast<int>(thread);
+  return thread;
+}
+
+/// The clauses after the expression: "if COND" and "thread N", in either order. A condition
+/// ends where a "thread" clause begins.
+struct watch_clauses {
+  std::optional<std::string> condition;
+  int thread = -1;
+};
+
+watch_clauses take_clauses(const char *&cursor, const block *scope, int thread) {
+  watch_clauses found{.thread = thread};
+  while (true) {
+    while (is_blank(*cursor)) ++cursor;
+    const char *word_end = cursor;
+    while (*word_end && !is_blank(*word_end)) ++word_end;
+    const std::string_view word(cursor, word_end - cursor);
+    if (word.empty()) return found;
+    if (!found.condition && word_prefix_of(word, "if")) {
+      std::string_view rest(word_end);
+      std::size_t stop = rest.size();
+      for (const char *keyword : {" thread ", "\tthread "})
+        stop = std::min(stop, rest.find(keyword));
+      const std::string text(rest.substr(0, stop));
+      const char *cond_cursor = text.c_str();
+      parse_exp_1(cond_cursor, scope, true);
+      while (is_blank(*cond_cursor)) ++cond_cursor;
+      if (*cond_cursor) error(_("Junk at end of command."));
+      std::string_view condition = text;
+      while (!condition.empty() && is_blank(condition.front())) condition.remove_prefix(1);
+      while (!condition.empty() && is_blank(condition.back())) condition.remove_suffix(1);
+      found.condition = std::string(condition);
+      cursor = word_end + stop;
+    } else if (found.thread == -1 && word_prefix_of(word, "thread")) {
+      const char *number = word_end;
+      while (is_blank(*number)) ++number;
+      const char *number_end = number;
+      while (*number_end && !is_blank(*number_end)) ++number_end;
+      found.thread = read_thread_number(std::string(number, number_end));
+      cursor = number_end;
+    } else {
+      return found;
+    }
+  }
 }
 
 /// Whether the program is still in the code of the watchpoint's frame on the way out: the
@@ -256,19 +304,8 @@ void watch_command_1(std::string_view arg, int access, bool) {
   fetched_value fetched = fetch_watchpoint_value(*exp, true);
   std::shared_ptr<value> old_value = hold(fetched.val);
 
-  while (is_blank(*cursor)) ++cursor;
-  std::optional<std::string> cond_string;
-  const char *word_end = cursor;
-  while (*word_end && !is_blank(*word_end)) ++word_end;
-  if (word_prefix_of(std::string_view(cursor, word_end - cursor), "if")) {
-    const char *cond_start = word_end;
-    const char *cond_cursor = cond_start;
-    parse_exp_1(cond_cursor, exp_block, true);
-    std::string_view consumed(cond_start, cond_cursor - cond_start);
-    while (!consumed.empty() && is_blank(consumed.front())) consumed.remove_prefix(1);
-    cond_string = std::string(consumed);
-    cursor = cond_cursor;
-  }
+  const watch_clauses clauses = take_clauses(cursor, exp_block, thread);
+  const std::optional<std::string> cond_string = clauses.condition;
   if (*cursor) error(_("Junk at end of command."));
 
   bptype type = access == 1   ? bp_read_watchpoint
@@ -309,7 +346,7 @@ void watch_command_1(std::string_view arg, int access, bool) {
 
   breakpoint *b = set_raw_breakpoint_without_location(nullptr, type);
   b->number = ++breakpoint_count;
-  b->thread = thread;
+  b->thread = clauses.thread;
   b->disposition = disp_keep;
   b->exp = exp;
   b->exp_block = exp_block;

@@ -168,6 +168,20 @@ value *evaluate_call(const expression &exp, int &pos, eval_mode noside) {
                                           : evaluate_subexp(nullptr, exp, pos, noside);
     if (callee_op == STRUCTOP_STRUCT && noside != EVAL_SKIP) object = value_ind(object);
     argvec.push_back(object);
+  } else if (callee_op == OP_VAR_VALUE && overload_resolution &&
+             exp.language->language == language_cplus) {
+    // The chosen overload is written back, so later evaluations of the expression keep it.
+    const int variable = pos;
+    pos += 4;
+    for (int i = 0; i < nargs; ++i)
+      argvec.push_back(evaluate_subexp_with_coercion(exp, pos, noside));
+    if (noside == EVAL_SKIP) return skip_placeholder(exp);
+    std::vector<type *> types;
+    for (value *argument : argvec) types.push_back(argument->type);
+    const_cast<exp_element &>(exp.elts[variable + 2]).sym =
+        find_overloaded_function(exp.elts[variable + 2].sym, types);
+    int at = variable;
+    function = evaluate_subexp_with_coercion(exp, at, noside);
   } else {
     function = evaluate_subexp_with_coercion(exp, pos, noside);
     type *function_type = check_typedef(function->type);

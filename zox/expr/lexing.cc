@@ -2,8 +2,14 @@
 
 #include "zox/expr/lexing.h"
 
+#include <cstring>
+
 #include "pallum/char_class.h"
+#include "zox/arch/zoxarch.h"
+#include "zox/base/errors.h"
+#include "zox/base/scanning.h"
 #include "zox/value/printing.h"
+#include "zox/value/types/builtin_types.h"
 
 namespace {
 
@@ -67,4 +73,65 @@ std::optional<int> lex_separator(parser_state &ps) {
     return c;
   default: return std::nullopt;
   }
+}
+
+void accumulate_digit(ULONGEST &number, ULONGEST &previous, ULONGEST base, ULONGEST digit,
+                      bool &is_unsigned) {
+  // Every constant beyond 64 bits is refused, whatever it wraps to.
+  if (__builtin_mul_overflow(number, base, &number) ||
+      __builtin_add_overflow(number, digit, &number))
+    error(_("Numeric constant too large."));
+  if (number != 0 && static_cast<LONGEST>(previous) >= static_cast<LONGEST>(number))
+    is_unsigned = true;
+  previous = number;
+}
+
+type *c_integer_literal_type(zoxarch *arch, ULONGEST number, int longs, bool is_unsigned) {
+  const builtin_type_set &types = *builtin_type(arch);
+  const ULONGEST shifted = number >> 2;
+  ULONGEST high_bit;
+  type *signed_type, *unsigned_type;
+  if (longs == 0 && (shifted >> (zoxarch_int_bit(arch) - 2)) == 0) {
+    high_bit = ULONGEST{1} << (zoxarch_int_bit(arch) - 1);
+    signed_type = types.bt_int;
+    unsigned_type = types.bt_unsigned_int;
+  } else if (longs <= 1 && (shifted >> (zoxarch_long_bit(arch) - 2)) == 0) {
+    high_bit = ULONGEST{1} << (zoxarch_long_bit(arch) - 1);
+    signed_type = types.bt_long;
+    unsigned_type = types.bt_unsigned_long;
+  } else {
+    const int bits = zoxarch_long_long_bit(arch);
+    high_bit = ULONGEST{1} << (bits > 64 ? 63 : bits - 1);
+    signed_type = types.bt_long_long;
+    unsigned_type = types.bt_unsigned_long_long;
+  }
+  return is_unsigned || (number & high_bit) ? unsigned_type : signed_type;
+}
+
+std::string scan_escaped_string(parser_state &ps, const char *unterminated) {
+  std::string bytes;
+  const char *p = ps.lexptr + 1;
+  while (*p != '"') {
+    if (*p == '\0') error("%s", unterminated);
+    if (*p == '\\') {
+      std::string_view rest(p + 1);
+      const int c = parse_escape(rest);
+      p = rest.data();
+      if (c >= 0) bytes.push_back(static_cast<char>(c));
+    } else {
+      bytes.push_back(*p++);
+    }
+  }
+  ps.lexptr = p + 1;
+  return bytes;
+}
+
+std::string_view scan_quoted_name(parser_state &ps, const char *too_short, const char *unmatched) {
+  const char *start = ps.lexptr;
+  const char *close = std::strchr(start + 1, '\'');
+  const char *end = close ? close + 1 : start + std::strlen(start);
+  if (end - start < 3) error("%s", too_short);
+  if (end[-1] != '\'') error("%s", unmatched);
+  ps.lexptr = end;
+  return {start + 1, static_cast<size_t>(end - start - 2)};
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "zox/expr/expression.h"
@@ -20,6 +21,23 @@ struct numeral_extent {
 /// has no exponent, and with `point_in_hex` off no point either.
 numeral_extent scan_numeral(const char *start, std::string_view exponent_letters = "e",
                             bool point_in_hex = true);
+
+/// Adds a digit to an integer numeral: past 64 bits "Numeric constant too large.".  A value
+/// that fails to grow (which only the top bit's wrapping makes) marks the numeral unsigned.
+void accumulate_digit(ULONGEST &number, ULONGEST &previous, ULONGEST base, ULONGEST digit,
+                      bool &is_unsigned);
+
+/// The C type of an integer numeral: int, long or long long by its magnitude and its number of
+/// "l" suffixes, unsigned when so marked or when it sets the type's top bit.
+type *c_integer_literal_type(zoxarch *arch, ULONGEST number, int longs, bool is_unsigned);
+
+/// The bytes of the double-quoted literal at `lexptr`, escapes decoded, leaving `lexptr` past
+/// its closing quote.  `unterminated` is the language's text for one that the end cuts off.
+std::string scan_escaped_string(parser_state &ps, const char *unterminated);
+
+/// A name in single quotes at `lexptr`, which is left past the closing quote; the language's
+/// texts for a quote with nothing inside and for one never closed.
+std::string_view scan_quoted_name(parser_state &ps, const char *too_short, const char *unmatched);
 
 /// Answered for a blank, which the lexer skips.
 inline constexpr int lex_blank = -1;

@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 
+#include <sys/select.h>
+#include <unistd.h>
+
 #include "zox/base/event_loop.h"
 #include "zox/base/hooks.h"
 #include "zox/base/options.h"
@@ -25,10 +28,22 @@ constexpr query_style without_default{"y", "n", true, false};
 constexpr query_style default_yes{"[y]", "n", true, true};
 constexpr query_style default_no{"y", "[n]", false, true};
 
+/// Waits for the reply to begin. An interrupt that comes after the question has been shown but
+/// before the read has begun would otherwise leave the read blocked with the quit unnoticed; the
+/// wait lets signals in atomically and quits for one that has come.
+void await_reply() {
+  immediate_quit_scope at_once;
+  fd_set readable;
+  FD_ZERO(&readable);
+  FD_SET(STDIN_FILENO, &readable);
+  zox_select(STDIN_FILENO + 1, &readable, nullptr, nullptr, nullptr);
+}
+
 /// Reads past the line editor, riding out signals and a terminal left in non-blocking mode.
 int read_character() {
   constexpr int retry_microseconds = 10'000;
   for (;;) {
+    await_reply();
     const int c = std::fgetc(stdin);
     const bool failed = std::ferror(stdin);
     std::clearerr(stdin);

@@ -22,6 +22,11 @@ struct cmdpy_object {
   cmd_list subcommands;  ///< Of a prefix command.
 };
 
+/// A Function has no state of its own: its debugger function holds it for ever.
+struct fnpy_object {
+  PyObject_HEAD;
+};
+
 PyTypeObject cmdpy_object_type = {PyVarObject_HEAD_INIT(nullptr, 0)};
 PyTypeObject fnpy_object_type = {PyVarObject_HEAD_INIT(nullptr, 0)};
 
@@ -34,10 +39,8 @@ struct completer_entry {
 
 /// Indexed by the COMPLETE_ constants.
 constexpr completer_entry completers[] = {
-    {"COMPLETE_NONE", noop_completer},
-    {"COMPLETE_FILENAME", filename_completer},
-    {"COMPLETE_LOCATION", location_completer},
-    {"COMPLETE_COMMAND", command_completer},
+    {"COMPLETE_NONE", noop_completer},         {"COMPLETE_FILENAME", filename_completer},
+    {"COMPLETE_LOCATION", location_completer}, {"COMPLETE_COMMAND", command_completer},
     {"COMPLETE_SYMBOL", symbol_completer},
 };
 constexpr int completer_count = static_cast<int>(std::size(completers));
@@ -85,7 +88,7 @@ bool valid_command_class(int number) {
 }
 
 void cmdpy_function(PyObject *self, std::string_view args, bool from_tty) {
-  python_env env(get_current_arch(), current_language);
+  auto env = ensure_python_env(get_current_arch(), current_language);
   cmdpy_object *object = as_command(self);
   if (!object->command) error(_("Invalid invocation of Python command object."));
   if (!PyObject_HasAttrString(self, "invoke")) {
@@ -97,14 +100,14 @@ void cmdpy_function(PyObject *self, std::string_view args, bool from_tty) {
     PyErr_Clear();
     error(_("Could not convert arguments to Python string."));
   }
-  py_ref result(PyObject_CallMethod(self, "invoke", "OO", argument.get(),
-                                    from_tty ? Py_True : Py_False));
+  py_ref result(
+      PyObject_CallMethod(self, "invoke", "OO", argument.get(), from_tty ? Py_True : Py_False));
   if (!result) fail_with_python_error();
 }
 
 completion_list cmdpy_completer(PyObject *self, cmd_element &command, std::string_view text,
                                 std::string_view word) {
-  python_env env(get_current_arch(), current_language);
+  auto env = ensure_python_env(get_current_arch(), current_language);
   if (!as_command(self)->command) error(_("Invalid invocation of Python command object."));
   if (!PyObject_HasAttrString(self, "complete")) return {};
   py_ref text_object(host_string_to_python_string(text));
@@ -113,8 +116,7 @@ completion_list cmdpy_completer(PyObject *self, cmd_element &command, std::strin
     PyErr_Clear();
     error(_("Could not convert argument to Python string."));
   }
-  py_ref result(
-      PyObject_CallMethod(self, "complete", "OO", text_object.get(), word_object.get()));
+  py_ref result(PyObject_CallMethod(self, "complete", "OO", text_object.get(), word_object.get()));
   if (!result) {
     PyErr_Clear();
     return {};
@@ -152,7 +154,7 @@ completion_list cmdpy_completer(PyObject *self, cmd_element &command, std::strin
 }
 
 void cmdpy_destroyer(PyObject *self) {
-  python_env env(get_current_arch(), current_language);
+  auto env = ensure_python_env(get_current_arch(), current_language);
   as_command(self)->command = nullptr;
   Py_DECREF(self);
 }
@@ -219,7 +221,7 @@ std::optional<command_place> parse_command_name(std::string_view text) {
 
 /// The object's `__doc__` when it is a string, in the host's character set.
 std::optional<std::string> documentation_of(PyObject *self) {
-  py_ref doc(PyObject_GetAttrString(self, "__doc__"));
+  py_ref doc(PyObject_GetAttr(self, zoxpy_doc_cst));
   if (!doc) {
     PyErr_Clear();
     return std::nullopt;
@@ -280,8 +282,7 @@ int cmdpy_init(PyObject *self, PyObject *args, PyObject *keywords) {
     }
     made->destroyer = [self] { cmdpy_destroyer(self); };
     if (completer_class == -1) {
-      made->completer = [self](cmd_element &command, std::string_view text,
-                               std::string_view word) {
+      made->completer = [self](cmd_element &command, std::string_view text, std::string_view word) {
         return cmdpy_completer(self, command, text, word);
       };
     } else {
@@ -311,7 +312,7 @@ PyMethodDef command_methods[] = {
 
 value *fnpy_call(PyObject *self, zoxarch *arch, const language_defn *lang,
                  std::span<value *const> arguments) {
-  python_env env(arch, lang);
+  auto env = ensure_python_env(arch, lang);
   py_ref tuple(PyTuple_New(static_cast<Py_ssize_t>(arguments.size())));
   if (!tuple) raise_python_failure(_("Could not convert value to Python object."));
   for (size_t i = 0; i < arguments.size(); ++i) {
@@ -339,11 +340,11 @@ int fnpy_init(PyObject *self, PyObject *args, PyObject *) {
   const std::string doc = documentation_of(self).value_or(_("This function is not documented."));
   Py_INCREF(self);
   if (!translate_errors([&] {
-        add_internal_function(name, doc,
-                              [self](zoxarch *arch, const language_defn *lang,
-                                     std::span<value *const> arguments) {
-                                return fnpy_call(self, arch, lang, arguments);
-                              });
+        add_internal_function(
+            name, doc,
+            [self](zoxarch *arch, const language_defn *lang, std::span<value *const> arguments) {
+              return fnpy_call(self, arch, lang, arguments);
+            });
       })) {
     Py_DECREF(self);
     return -1;
@@ -372,7 +373,7 @@ void zoxpy_initialize_commands(PyObject *module) {
 
 void zoxpy_initialize_functions(PyObject *module) {
   fnpy_object_type.tp_name = "zox.Function";
-  fnpy_object_type.tp_basicsize = sizeof(PyObject);
+  fnpy_object_type.tp_basicsize = sizeof(fnpy_object);
   fnpy_object_type.tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE;
   fnpy_object_type.tp_doc = "ZOX function object";
   fnpy_object_type.tp_init = fnpy_init;

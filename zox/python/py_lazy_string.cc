@@ -124,8 +124,9 @@ std::optional<extracted_lazy_string> zoxpy_extract_lazy_string(PyObject *object)
         const unsigned limit = wanted < 0 ? UINT_MAX : static_cast<unsigned>(wanted);
         string_read read = read_string(static_cast<CORE_ADDR>(address), wanted, width, limit,
                                        type_byte_order(result.char_type));
-        if (read.error) error(_("Cannot access memory at address 0x%llx"),
-                              static_cast<unsigned long long>(address));
+        if (read.error)
+          error(_("Cannot access memory at address 0x%llx"),
+                static_cast<unsigned long long>(address));
         result.bytes.assign(reinterpret_cast<const char *>(read.bytes.data()), read.bytes.size());
         result.length = static_cast<long>(read.bytes.size() / width);
       }))

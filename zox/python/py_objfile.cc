@@ -18,12 +18,15 @@ PyTypeObject objfile_object_type = {PyVarObject_HEAD_INIT(nullptr, 0)};
 
 objfile_object *as_objfile(PyObject *self) { return reinterpret_cast<objfile_object *>(self); }
 
-/// The object file's one Objfile, which a script may keep after the file has gone.
-struct python_objfile_datum {
-  python_objfile_datum(objfile *file, PyObject *made) : owner(file), object(made) {}
-  python_objfile_datum(const python_objfile_datum &) = delete;
-  ~python_objfile_datum() {
-    python_env env(get_objfile_arch(owner), current_language);
+/// The object file's one Objfile, kept with it under this type; a script may keep the Objfile
+/// after the file has gone.
+struct objfpy_objfile_data_key {
+  objfpy_objfile_data_key(objfile *file, PyObject *made) : owner(file), object(made) {}
+  objfpy_objfile_data_key(const objfpy_objfile_data_key &) = delete;
+  ~objfpy_objfile_data_key() { py_free_objfile(); }
+
+  void py_free_objfile() {
+    auto env = ensure_python_env(get_objfile_arch(owner), current_language);
     as_objfile(object)->file = nullptr;
     Py_DECREF(object);
   }
@@ -81,19 +84,21 @@ PyGetSetDef objfile_getset[] = {
 }  // namespace
 
 PyObject *objfile_to_objfile_object(objfile *file) {
-  if (auto *datum = objfile_data(file).find<python_objfile_datum>()) return datum->object;
+  if (auto *datum = objfile_data(file).find<objfpy_objfile_data_key>()) return datum->object;
   PyObject *made = objfpy_new(&objfile_object_type, nullptr, nullptr);
   if (!made) return nullptr;
   as_objfile(made)->file = file;
-  return objfile_data(file).obtain<python_objfile_datum>(file, made).object;
+  return objfile_data(file).obtain<objfpy_objfile_data_key>(file, made).object;
 }
 
 PyObject *existing_objfile_object(objfile *file) {
-  auto *datum = objfile_data(file).find<python_objfile_datum>();
+  auto *datum = objfile_data(file).find<objfpy_objfile_data_key>();
   return datum ? datum->object : nullptr;
 }
 
-PyObject *objfile_printers(PyObject *objfile_object) { return as_objfile(objfile_object)->printers; }
+PyObject *objfile_printers(PyObject *objfile_object) {
+  return as_objfile(objfile_object)->printers;
+}
 
 void zoxpy_initialize_objfiles(PyObject *module) {
   objfile_object_type.tp_name = "zox.Objfile";

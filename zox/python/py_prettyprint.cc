@@ -36,11 +36,17 @@ PyObject *search_pp_list(PyObject *list, PyObject *value_object) {
   Py_RETURN_NONE;
 }
 
+/// The module's attribute `pretty_printers`, borrowed, or null. Printing asks for it for every
+/// value, so the key is made once.
+PyObject *global_printers_attribute() {
+  static PyObject *key = PyUnicode_InternFromString("pretty_printers");
+  if (!zox_module || !key) return nullptr;
+  return PyDict_GetItemWithError(PyModule_GetDict(zox_module), key);
+}
+
 /// The global list, borrowed; null when the module's attribute is missing or no list.
 PyObject *global_printers() {
-  if (!zox_module) return nullptr;
-  PyObject *dict = PyModule_GetDict(zox_module);
-  PyObject *list = PyDict_GetItemString(dict, "pretty_printers");
+  PyObject *list = global_printers_attribute();
   return list && PyList_Check(list) ? list : nullptr;
 }
 
@@ -53,8 +59,8 @@ struct summary {
 summary pretty_print_one_value(PyObject *printer) {
   summary result;
   try {
-    if (!PyObject_HasAttrString(printer, "to_string")) return result;
-    py_ref given(PyObject_CallMethod(printer, "to_string", nullptr));
+    if (!PyObject_HasAttr(printer, zoxpy_to_string_cst)) return result;
+    py_ref given(PyObject_CallMethodNoArgs(printer, zoxpy_to_string_cst));
     if (!given) return result;
     if (zoxpy_is_string(given.get()) || zoxpy_is_lazy_string(given.get())) {
       result.text = std::move(given);
@@ -72,24 +78,22 @@ void print_lazy_string(PyObject *lazy, ui_file *stream, const value_print_option
     zoxpy_print_stack();
     return;
   }
-  current_language->printstr(stream, read->char_type, bytes_of(read->bytes),
-                             static_cast<size_t>(read->length),
-                             read->encoding.empty() ? nullptr : read->encoding.c_str(), false,
-                             options);
+  current_language->printstr(
+      stream, read->char_type, bytes_of(read->bytes), static_cast<size_t>(read->length),
+      read->encoding.empty() ? nullptr : read->encoding.c_str(), false, options);
 }
 
 void print_string_repr(PyObject *printer, const std::optional<std::string> &hint, ui_file *stream,
-                       int recurse, const value_print_options &options,
-                       const language_defn *lang) {
+                       int recurse, const value_print_options &options, const language_defn *lang) {
   summary found = pretty_print_one_value(printer);
   if (found.text) {
-    if (zoxpy_is_lazy_string(found.text.get())) return print_lazy_string(found.text.get(), stream, options);
+    if (zoxpy_is_lazy_string(found.text.get()))
+      return print_lazy_string(found.text.get(), stream, options);
     std::optional<std::string> text = python_string_to_target_string(found.text.get());
     if (!text) return zoxpy_print_stack();
     if (hint == "string") {
       type *char_type = builtin_type(python_zoxarch)->bt_char;
-      lang->printstr(stream, char_type, bytes_of(*text), text->size(), nullptr,
-                     false, options);
+      lang->printstr(stream, char_type, bytes_of(*text), text->size(), nullptr, false, options);
     } else {
       fputs_filtered(text->c_str(), stream);
     }
@@ -104,20 +108,21 @@ void print_string_repr(PyObject *printer, const std::optional<std::string> &hint
 
 void print_children(PyObject *printer, const std::optional<std::string> &hint, ui_file *stream,
                     int recurse, const value_print_options &options, const language_defn *lang) {
-  if (!PyObject_HasAttrString(printer, "children")) return;
+  if (!PyObject_HasAttr(printer, zoxpy_children_cst)) return;
   const bool is_map = hint == "map";
   const bool is_array = hint == "array";
-  py_ref children(PyObject_CallMethod(printer, "children", nullptr));
+  py_ref children(PyObject_CallMethodNoArgs(printer, zoxpy_children_cst));
   py_ref iterator(children ? PyObject_GetIter(children.get()) : nullptr);
   if (!iterator) return zoxpy_print_stack();
 
-  bool pretty = is_array ? options.pretty_arrays
-                         : options.pretty_mode == 2 ? options.pretty_structs
-                                                    : options.pretty_mode == 1;
+  bool pretty = is_array                   ? options.pretty_arrays
+                : options.pretty_mode == 2 ? options.pretty_structs
+                                           : options.pretty_mode == 1;
   const std::string indent(2 + 2 * recurse, ' ');
   bool done_flag = false;
   unsigned i = 0;
   for (; i < options.elements_limit; ++i) {
+    poll_quit();  // a printer's children may never end
     py_ref item(PyIter_Next(iterator.get()));
     if (!item) {
       if (PyErr_Occurred()) {
@@ -197,6 +202,30 @@ void print_children(PyObject *printer, const std::optional<std::string> &hint, u
   fputs_filtered("}", stream);
 }
 
+/// Whether the interpreter ran anything alongside the debugger's thread when last asked.
+bool only_one_thread() {
+  PyThreadState *first = PyInterpreterState_ThreadHead(PyInterpreterState_Main());
+  return first && !PyThreadState_Next(first);
+}
+
+/// What was last seen of the printer lists, so that printing a value need not take the lock
+/// while nothing can have changed them.
+struct printer_census {
+  uint64_t at_entry = ~uint64_t{0};
+  bool none = false;
+};
+printer_census census;
+
+bool surely_no_printers() {
+  if (census.at_entry != python_entry_count) {
+    PyGILState_STATE state = PyGILState_Ensure();
+    census.none = !any_pretty_printers() && only_one_thread();
+    PyGILState_Release(state);
+    census.at_entry = python_entry_count;
+  }
+  return census.none;
+}
+
 }  // namespace
 
 bool any_pretty_printers() {
@@ -218,16 +247,18 @@ PyObject *find_pretty_printer(PyObject *value_object) {
     py_ref found(search_pp_list(objfile_printers(object), value_object));
     if (!found || found.get() != Py_None) return found.release();
   }
-  if (!zox_module) Py_RETURN_NONE;
-  PyObject *list = PyDict_GetItemString(PyModule_GetDict(zox_module), "pretty_printers");
-  if (!list) Py_RETURN_NONE;
+  PyObject *list = global_printers_attribute();
+  if (!list) {
+    if (PyErr_Occurred()) return nullptr;
+    Py_RETURN_NONE;
+  }
   if (!PyList_Check(list)) return nullptr;
   return search_pp_list(list, value_object);
 }
 
 std::optional<std::string> zoxpy_get_display_hint(PyObject *printer) {
-  if (!PyObject_HasAttrString(printer, "display_hint")) return std::nullopt;
-  py_ref hint(PyObject_CallMethod(printer, "display_hint", nullptr));
+  if (!PyObject_HasAttr(printer, zoxpy_display_hint_cst)) return std::nullopt;
+  py_ref hint(PyObject_CallMethodNoArgs(printer, zoxpy_display_hint_cst));
   if (!hint) {
     zoxpy_print_stack();
     return std::nullopt;
@@ -251,8 +282,8 @@ PyObject *zoxpy_default_visualizer(PyObject *, PyObject *args) {
 bool apply_val_pretty_printer(type *printed, byte_span contents, LONGEST embedded_offset,
                               CORE_ADDR address, ui_file *stream, int recurse,
                               const value_print_options &options, const language_defn *lang) {
-  if (!python_available()) return false;
-  python_env env(get_type_arch(printed), lang);
+  if (!python_available() || surely_no_printers()) return false;
+  auto env = ensure_python_env(get_type_arch(printed), lang);
   if (!any_pretty_printers()) return false;
 
   depth_guard nesting(printer_depth, max_printer_depth);

@@ -33,18 +33,20 @@ struct field_object {
 type_object *as_type_object(PyObject *object) { return reinterpret_cast<type_object *>(object); }
 type *type_of(PyObject *self) { return as_type_object(self)->of; }
 
-/// The Type objects of one object file's types, which are copied out when it goes.
-struct python_type_chain {
-  explicit python_type_chain(objfile *file) : owner(file) {}
+/// The Type objects of one object file's types, kept with it under this type; they are copied out
+/// when it goes.
+struct typy_objfile_data_key {
+  explicit typy_objfile_data_key(objfile *file) : owner(file) {}
   objfile *owner;
   type_object *head = nullptr;
 
-  void save();
+  void save() { save_objfile_types(); }
+  void save_objfile_types();
 };
 
-void python_type_chain::save() {
+void typy_objfile_data_key::save_objfile_types() {
   if (!head || !python_available()) return;
-  python_env env(get_objfile_arch(owner), current_language);
+  auto env = ensure_python_env(get_objfile_arch(owner), current_language);
   copied_types copies;
   for (type_object *object = head; object;) {
     type_object *next = object->next;
@@ -60,7 +62,7 @@ void link_type(type_object *object) {
   objfile *owner = object->of ? object->of->main->owner_objfile : nullptr;
   object->prev = object->next = nullptr;
   if (!owner) return;
-  python_type_chain &chain = objfile_data(owner).obtain<python_type_chain>(owner);
+  typy_objfile_data_key &chain = objfile_data(owner).obtain<typy_objfile_data_key>(owner);
   object->next = chain.head;
   if (chain.head) chain.head->prev = object;
   chain.head = object;
@@ -70,7 +72,7 @@ void unlink_type(type_object *object) {
   if (object->prev) {
     object->prev->next = object->next;
   } else if (object->of && object->of->main->owner_objfile) {
-    if (auto *chain = objfile_data(object->of->main->owner_objfile).find<python_type_chain>();
+    if (auto *chain = objfile_data(object->of->main->owner_objfile).find<typy_objfile_data_key>();
         chain && chain->head == object)
       chain->head = object->next;
   }
@@ -143,8 +145,8 @@ PyObject *convert_field(type *of, int index) {
   const field &member = of->fields()[index];
   if (!field_is_static(member) && !set_attribute(object, "bitpos", PyLong_FromLong(member.bitpos)))
     return nullptr;
-  PyObject *name = member.name && *member.name ? host_string_to_python_string(member.name)
-                                               : Py_NewRef(Py_None);
+  PyObject *name =
+      member.name && *member.name ? host_string_to_python_string(member.name) : Py_NewRef(Py_None);
   if (!set_attribute(object, "name", name)) return nullptr;
   if (!set_attribute(object, "artificial", PyBool_FromLong(member.artificial))) return nullptr;
   const bool base = of->code() == TYPE_CODE_STRUCT && index < of->n_baseclasses();
@@ -231,8 +233,7 @@ type *type_of_component(const demangle_component *argument, int depth) {
   case DCK_POINTER: return lookup_pointer_type(type_of_component(argument->left, depth + 1));
   case DCK_REFERENCE: return lookup_reference_type(type_of_component(argument->left, depth + 1));
   case DCK_CONST: return make_cv_type(true, false, type_of_component(argument->left, depth + 1));
-  case DCK_VOLATILE:
-    return make_cv_type(false, true, type_of_component(argument->left, depth + 1));
+  case DCK_VOLATILE: return make_cv_type(false, true, type_of_component(argument->left, depth + 1));
   default: break;
   }
   std::optional<std::string> name = cp_comp_to_string(argument);
@@ -248,8 +249,7 @@ type *template_argument(type *of, int wanted) {
   std::unique_ptr<cp_name_tree> tree = cp_demangled_name_to_comp(of->name(), &message);
   if (!tree) error("%s", message.c_str());
   const demangle_component *name = tree->root;
-  while (name && (name->kind == DCK_QUAL_NAME || name->kind == DCK_LOCAL_NAME))
-    name = name->right;
+  while (name && (name->kind == DCK_QUAL_NAME || name->kind == DCK_LOCAL_NAME)) name = name->right;
   if (!name || name->kind != DCK_TEMPLATE) error(_("type is not a template"));
   const demangle_component *list = name->right;
   for (int i = 0; list && i < wanted; ++i) list = list->right;
@@ -277,8 +277,7 @@ PyMethodDef type_methods[] = {
     {"strip_typedefs", typy_strip_typedefs, METH_NOARGS,
      "strip_typedefs () -> Type\n"
      "Return a type formed by stripping this type of all typedefs."},
-    {"target", typy_target, METH_NOARGS,
-     "target () -> Type\nReturn the target type of this type."},
+    {"target", typy_target, METH_NOARGS, "target () -> Type\nReturn the target type of this type."},
     {"template_argument", typy_template_argument, METH_VARARGS,
      "template_argument (arg) -> Type\nReturn the type of a template argument."},
     {"unqualified", typy_unqualified, METH_NOARGS,

@@ -58,15 +58,19 @@ void valpy_dealloc(PyObject *self) {
   Py_TYPE(self)->tp_free(self);
 }
 
-PyObject *valpy_new(PyTypeObject *subtype, PyObject *args, PyObject *) {
+PyObject *valpy_new(PyTypeObject *, PyObject *args, PyObject *) {
   if (PyTuple_Size(args) != 1) {
     PyErr_SetString(PyExc_TypeError, _("Value object creation takes only 1 argument"));
     return nullptr;
   }
   value *converted = convert_value_from_python(PyTuple_GetItem(args, 0));
   if (!converted) return nullptr;
-  return value_to_value_object(converted);
-  (void)subtype;
+  PyObject *made = value_to_value_object(converted);
+  if (!made) {
+    PyErr_SetString(PyExc_MemoryError, _("Could not allocate memory to create Value object."));
+    return nullptr;
+  }
+  return made;
 }
 
 PyObject *valpy_str(PyObject *self) {
@@ -266,8 +270,8 @@ PyObject *valpy_binop(exp_opcode op, PyObject *self, PyObject *other) {
             return;
           }
           if (op == BINOP_SUB && lptr && rptr) {
-            result = value_from_longest(builtin_type(conversion_arch())->bt_long,
-                                        value_ptrdiff(l, r));
+            result =
+                value_from_longest(builtin_type(conversion_arch())->bt_long, value_ptrdiff(l, r));
             return;
           }
           if (op == BINOP_SUB && lptr && is_integral_type(rtype)) {
@@ -468,14 +472,15 @@ value *convert_value_from_python(PyObject *object) {
   const bool converted = translate_errors([&] {
     zoxarch *arch = conversion_arch();
     if (PyBool_Check(object)) {
-      result = value_from_longest(language_bool_type(conversion_language(), arch),
-                                  object == Py_True);
+      result =
+          value_from_longest(language_bool_type(conversion_language(), arch), object == Py_True);
     } else if (PyLong_Check(object)) {
       long long number = PyLong_AsLongLong(object);
       if (number == -1 && PyErr_Occurred()) return;
       type *target_long = builtin_type(arch)->bt_long;
       const unsigned bits = 8 * target_long->length;
-      const bool fits = bits >= 64 || (number >= -(1LL << (bits - 1)) && number < (1LL << (bits - 1)));
+      const bool fits =
+          bits >= 64 || (number >= -(1LL << (bits - 1)) && number < (1LL << (bits - 1)));
       result = value_from_longest(fits ? target_long : builtin_type(arch)->bt_long_long, number);
     } else if (PyFloat_Check(object)) {
       double number = PyFloat_AsDouble(object);
@@ -484,8 +489,8 @@ value *convert_value_from_python(PyObject *object) {
     } else if (PyUnicode_Check(object) || PyBytes_Check(object)) {
       std::optional<std::string> text = python_string_to_target_string(object);
       if (!text) return;
-      result = value_cstring(bytes_of(*text),
-                             language_string_char_type(conversion_language(), arch));
+      result =
+          value_cstring(bytes_of(*text), language_string_char_type(conversion_language(), arch));
     } else if (value *wrapped = value_object_to_value(object)) {
       result = value_copy(wrapped);
     } else if (zoxpy_is_lazy_string(object)) {

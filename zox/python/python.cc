@@ -11,7 +11,6 @@
 
 #include "pallum/config.h"
 #include "pallum/scope.h"
-#include "zox/frame/frame.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/exceptions.h"
 #include "zox/base/observers.h"
@@ -23,6 +22,7 @@
 #include "zox/cli/script.h"
 #include "zox/cli/settings.h"
 #include "zox/expr/evaluate.h"
+#include "zox/frame/frame.h"
 #include "zox/lang/language.h"
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
@@ -34,6 +34,11 @@
 PyObject *zox_module;
 zoxarch *python_zoxarch;
 const language_defn *python_language;
+uint64_t python_entry_count;
+PyObject *zoxpy_to_string_cst;
+PyObject *zoxpy_children_cst;
+PyObject *zoxpy_display_hint_cst;
+PyObject *zoxpy_doc_cst;
 
 namespace {
 
@@ -53,8 +58,12 @@ bool run_in_main(const std::string &text) {
   return bool(result);
 }
 
+/// The interpreter reports what the code raised whatever "print-stack" says, as it does for a
+/// script that it runs itself.
 void run_or_fail(const std::string &text) {
-  if (!run_in_main(text)) raise_python_failure(_("Error while executing Python code."));
+  if (run_in_main(text)) return;
+  PyErr_Print();
+  error(_("Error while executing Python code."));
 }
 
 // The module's functions.
@@ -271,9 +280,10 @@ sys.stdout = ZoxOutputFile()
 // Commands.
 
 void python_command(std::string_view arg, bool) {
+  if (!interpreter_started) throw_error(ERR_UNSUPPORTED, _("Python scripting is not available."));
   size_t start = arg.find_first_not_of(" \t");
   if (start != std::string_view::npos) {
-    python_env env(get_current_arch(), current_language);
+    auto env = ensure_python_env(get_current_arch(), current_language);
     run_or_fail(std::string(arg.substr(start)));
     return;
   }
@@ -283,7 +293,7 @@ void python_command(std::string_view arg, bool) {
 
 void eval_python_from_control_command(const script_line &block) {
   if (block.body_list.size() != 1) error(_("Invalid \"python\" block structure."));
-  python_env env(get_current_arch(), current_language);
+  auto env = ensure_python_env(get_current_arch(), current_language);
   std::string text;
   for (const script_line &line : block.body_list.front()) {
     text += line.line;
@@ -293,7 +303,7 @@ void eval_python_from_control_command(const script_line &block) {
 }
 
 void source_python_script(std::FILE *stream, const std::string &file_name) {
-  python_env env(get_current_arch(), current_language);
+  auto env = ensure_python_env(get_current_arch(), current_language);
   PyRun_SimpleFileExFlags(stream, file_name.c_str(), 0, nullptr);
 }
 
@@ -327,7 +337,7 @@ std::optional<opened_script> open_auto_load_script(const std::string &script) {
 
 void zoxpy_new_objfile(objfile *file) {
   if (!zoxpy_auto_load || !file || file->name.empty()) return;
-  python_env env(get_objfile_arch(file), current_language);
+  auto env = ensure_python_env(get_objfile_arch(file), current_language);
   scoped_restore<objfile *> current(zoxpy_current_objfile, file);
   std::optional<opened_script> script = open_auto_load_script(zox_realpath(file->name) + "-zox.py");
   if (!script) return;
@@ -359,11 +369,11 @@ void register_commands() {
       [](std::string_view, bool from_tty) { cmd_show_list(show_python_list, from_tty, ""); },
       _("Prefix command for python maintenance settings."), show_python_list,
       "maintenance show python ", unknown_words::refuse, maintenance_show_cmdlist);
-  add_setshow_boolean_cmd("print-stack", class_maintenance, zoxpy_should_print_stack,
-                          set_python_list, show_python_list,
-                          {.set_doc = _("Enable or disable printing of Python stack dump on error."),
-                           .show_doc = _("Show whether Python stack will be printed on error."),
-                           .help_doc = _("Enables or disables printing of Python stack traces.")});
+  add_setshow_boolean_cmd(
+      "print-stack", class_maintenance, zoxpy_should_print_stack, set_python_list, show_python_list,
+      {.set_doc = _("Enable or disable printing of Python stack dump on error."),
+       .show_doc = _("Show whether Python stack will be printed on error."),
+       .help_doc = _("Enables or disables printing of Python stack traces.")});
   add_setshow_boolean_cmd(
       "auto-load", class_maintenance, zoxpy_auto_load, set_python_list, show_python_list,
       {.set_doc = _("Enable or disable auto-loading of Python code when an object is opened."),
@@ -371,9 +381,10 @@ void register_commands() {
        .help_doc = _("Enables or disables auto-loading of Python code when an object is opened.")});
 }
 
+/// The interpreter leaves the debugger's process as it found it: its locale, its environment
+/// (which the program inherits), the buffering of its standard streams and its signals.
 bool start_interpreter() {
   PyImport_AppendInittab("zox", make_zox_module);
-  // Python must leave the debugger's locale, environment and standard streams as they are.
   PyPreConfig preconfig;
   PyPreConfig_InitPythonConfig(&preconfig);
   preconfig.coerce_c_locale = 0;
@@ -396,6 +407,10 @@ bool start_interpreter() {
     warning(_("Python could not be started: %s"), status.err_msg ? status.err_msg : "");
     return false;
   }
+  zoxpy_to_string_cst = PyUnicode_InternFromString("to_string");
+  zoxpy_children_cst = PyUnicode_InternFromString("children");
+  zoxpy_display_hint_cst = PyUnicode_InternFromString("display_hint");
+  zoxpy_doc_cst = PyUnicode_InternFromString("__doc__");
   if (!run_in_main("import zox\nzox.pretty_printers = []\n") || !run_in_main(output_redirection)) {
     PyErr_Print();
     return false;
@@ -409,14 +424,19 @@ bool start_interpreter() {
 
 python_env::python_env(zoxarch *arch, const language_defn *lang)
     : state_(PyGILState_Ensure()), saved_arch_(python_zoxarch), saved_language_(python_language) {
+  ++python_entry_count;
   python_zoxarch = arch;
   python_language = lang;
 }
 
-python_env::~python_env() {
+void python_env::restore_python_env() {
   python_zoxarch = saved_arch_;
   python_language = saved_language_;
   PyGILState_Release(state_);
+}
+
+python_env ensure_python_env(zoxarch *arch, const language_defn *lang) {
+  return python_env(arch, lang);
 }
 
 bool python_available() { return interpreter_started; }
@@ -459,7 +479,8 @@ PyObject *host_string_to_python_string(std::string_view text) {
 namespace {
 
 std::optional<std::string> python_string_in(PyObject *object, const char *charset) {
-  if (PyBytes_Check(object)) return std::string(PyBytes_AS_STRING(object), PyBytes_GET_SIZE(object));
+  if (PyBytes_Check(object))
+    return std::string(PyBytes_AS_STRING(object), PyBytes_GET_SIZE(object));
   if (!PyUnicode_Check(object)) {
     PyErr_SetString(PyExc_TypeError, _("Expected a string or unicode object."));
     return std::nullopt;

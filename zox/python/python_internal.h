@@ -17,9 +17,9 @@
 #include <string_view>
 
 #include "pallum/function_ref.h"
+#include "zox/base/defs.h"
 #include "zox/base/errors.h"
 #include "zox/base/exceptions.h"
-#include "zox/base/defs.h"
 
 struct language_defn;
 
@@ -56,19 +56,30 @@ private:
 extern zoxarch *python_zoxarch;
 extern const language_defn *python_language;
 
-/// Holds the interpreter's lock and sets the architecture and language of one entry from the
-/// debugger, restoring both on the way out.
+/// How many entries from the debugger there have been: nothing changes in the interpreter, other
+/// than through a thread of its own, between two with the same count.
+extern uint64_t python_entry_count;
+
+/// The lock and the architecture and language of one entry from the debugger, given back when
+/// it ends.
 class [[nodiscard]] python_env {
 public:
-  python_env(zoxarch *arch, const language_defn *lang);
   python_env(const python_env &) = delete;
-  ~python_env();
+  ~python_env() { restore_python_env(); }
 
 private:
+  friend python_env ensure_python_env(zoxarch *arch, const language_defn *lang);
+  python_env(zoxarch *arch, const language_defn *lang);
+  void restore_python_env();
+
   PyGILState_STATE state_;
   zoxarch *saved_arch_;
   const language_defn *saved_language_;
 };
+
+/// Takes the interpreter's lock for an entry from the debugger, under which conversions use this
+/// architecture and language: `auto env = ensure_python_env(arch, lang);`.
+python_env ensure_python_env(zoxarch *arch, const language_defn *lang);
 
 /// Whether the interpreter started.
 bool python_available();
@@ -105,6 +116,12 @@ void zoxpy_initialize_lazy_string(PyObject *module);
 
 /// The module `zox`.
 extern PyObject *zox_module;
+
+/// The names of the printer protocol, made once.
+extern PyObject *zoxpy_to_string_cst;
+extern PyObject *zoxpy_children_cst;
+extern PyObject *zoxpy_display_hint_cst;
+extern PyObject *zoxpy_doc_cst;
 
 // Values and types.
 

@@ -27,6 +27,7 @@
 #include "zox/remote/packet_config.h"
 #include "zox/remote/remote_threads.h"
 #include "zox/remote/remote_trace.h"
+#include "zox/remote/remote_watchpoints.h"
 #include "zox/remote/stop_reply.h"
 #include "zox/remote/symbol_services.h"
 #include "zox/run/inferior.h"
@@ -52,9 +53,6 @@ bool support_vcont_t;
 /// What the last resume asked for.
 target_signal last_sent_signal = TARGET_SIGNAL_0;
 bool last_sent_step;
-/// The stub supplied registers with the last stop, and whether it stopped at a watchpoint.
-bool remote_stopped_by_watchpoint_p;
-CORE_ADDR remote_watch_data_address;
 
 std::string &reply() { return get_remote_state_raw().buf; }
 
@@ -208,6 +206,8 @@ void remote_open_1(std::string_view name, bool from_tty, target_ops *layer, bool
   reset_remote_thread_state();
   discard_pending_stop_replies(-1);
   support_vcont_t = false;
+  remote_supports_conditional_tracepoints = remote_supports_fast_tracepoints = false;
+  reset_remote_watchpoint_support();
   set_arch_packet_size(register_offsets(target_zoxarch).back());
   init_thread_list();
 
@@ -385,8 +385,7 @@ ptid process_stop_reply(stop_reply &stop, target_waitstatus &status) {
       for (const cached_reg &reg : stop.regcache)
         regcache_raw_supply(regs, reg.num, reg.data.data());
     }
-    remote_stopped_by_watchpoint_p = stop.stopped_by_watchpoint;
-    remote_watch_data_address = stop.watch_data_address;
+    remote_note_watchpoint_stop(stop.stopped_by_watchpoint, stop.watch_data_address);
     remote_record_core(which, stop.core);
   }
   return which;
@@ -435,7 +434,7 @@ ptid remote_wait_as(ptid which, target_waitstatus &status, int options) {
       }
       continue;
     }
-    remote_stopped_by_watchpoint_p = false;
+    remote_note_watchpoint_stop(false, 0);
     rs.waiting_for_stop_reply = false;
     const std::string text = rs.buf;
     if (!text.starts_with('F') && !text.starts_with('O')) rs.ctrlc_pending_p = false;
@@ -912,6 +911,7 @@ void fill_remote_ops(target_ops &ops) {
   ops.to_has_registers = default_child_has_registers;
   ops.to_has_execution = default_child_has_execution;
   fill_remote_trace_ops(ops);
+  fill_remote_watchpoint_ops(ops);
   ops.to_magic = OPS_MAGIC;
 }
 

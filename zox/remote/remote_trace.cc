@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "quv/core/section.h"
+#include "zox/arch/regcache.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
 #include "zox/breakpoint/breakpoint.h"
@@ -23,8 +24,10 @@
 #include "zox/target/target.h"
 #include "zox/trace/action_encoding.h"
 #include "zox/trace/agent_compile.h"
+#include "zox/trace/trace_file.h"
 #include "zox/trace/trace_run.h"
 #include "zox/trace/trace_state_variable.h"
+#include "zox/trace/uploaded_definitions.h"
 
 bool remote_supports_conditional_tracepoints;
 bool remote_supports_fast_tracepoints;
@@ -173,7 +176,16 @@ void remote_trace_stop() {
   if (target_buf != "OK") error(_("Bogus reply from target: %s"), target_buf.c_str());
 }
 
+/// The bytes of the raw registers, as a "g" reply and a trace frame's register block hold them.
+int register_block_size(zoxarch *arch) {
+  int size = 0;
+  for (int regnum = 0; regnum < zoxarch_num_regs(arch); ++regnum)
+    size += register_size(arch, regnum);
+  return size;
+}
+
 int remote_get_trace_status(trace_status *status) {
+  trace_regblock_size = register_block_size(target_zoxarch);
   putpkt("qTStatus");
   getpkt(target_buf, false);
   if (target_buf.empty()) return -1;
@@ -234,6 +246,52 @@ int remote_get_trace_state_variable_value(int number, LONGEST *value) {
   return 1;
 }
 
+int remote_save_trace_data(std::string_view filename) {
+  std::string packet = "QTSave:";
+  if (packet.size() + 2 * filename.size() >= static_cast<std::size_t>(get_remote_packet_size())) {
+    error(_("Remote file name too long for trace save packet"));
+  }
+  packet += bin2hex(filename);
+  putpkt(packet);
+  remote_get_noisy_reply(target_buf);
+  return 0;
+}
+
+LONGEST remote_get_raw_trace_data(zox_byte *buffer, ULONGEST offset, LONGEST length) {
+  putpkt(string_printf("qTBuffer:%llx,%llx", static_cast<unsigned long long>(offset),
+                       static_cast<unsigned long long>(length)));
+  remote_get_noisy_reply(target_buf);
+  if (target_buf.empty()) return -1;
+  if (target_buf[0] == 'l') return 0;
+  return static_cast<LONGEST>(hex2bin(target_buf, buffer, static_cast<std::size_t>(length)));
+}
+
+/// Reads definition pieces: the first request, then the next after each piece, to an empty reply
+/// or "l".
+template <typename Parse>
+void upload_pieces(const char *first, const char *next, Parse parse) {
+  putpkt(first);
+  std::string &reply = packet_buffer();
+  while (true) {
+    getpkt(reply, false);
+    if (reply.empty() || reply[0] == 'l') return;
+    parse(std::string(reply));
+    putpkt(next);
+  }
+}
+
+int remote_upload_tracepoints(uploaded_tp **list) {
+  upload_pieces("qTfP", "qTsP",
+                [&](const std::string &piece) { parse_tracepoint_definition(piece, list); });
+  return 0;
+}
+
+int remote_upload_trace_state_variables(uploaded_tsv **list) {
+  upload_pieces("qTfV", "qTsV",
+                [&](const std::string &piece) { parse_tsv_definition(piece, list); });
+  return 0;
+}
+
 void remote_set_disconnected_tracing(int value) {
   exchange_ok(string_printf("QTDisconnected:%x", static_cast<unsigned>(value)),
               _("Target does not support this command."));
@@ -252,4 +310,8 @@ void fill_remote_trace_ops(target_ops &ops) {
   ops.to_trace_find = remote_trace_find;
   ops.to_get_trace_state_variable_value = remote_get_trace_state_variable_value;
   ops.to_set_disconnected_tracing = remote_set_disconnected_tracing;
+  ops.to_save_trace_data = remote_save_trace_data;
+  ops.to_get_raw_trace_data = remote_get_raw_trace_data;
+  ops.to_upload_tracepoints = remote_upload_tracepoints;
+  ops.to_upload_trace_state_variables = remote_upload_trace_state_variables;
 }

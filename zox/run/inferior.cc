@@ -161,6 +161,15 @@ void inferior_command(std::string_view args, bool) {
   }
 }
 
+/// A new inferior with a program space and an address space of its own.
+inferior *add_inferior_with_spaces() {
+  program_space *pspace = add_program_space(nullptr);
+  inferior *inf = add_inferior(0);
+  inf->pspace = pspace;
+  inf->aspace = pspace->aspace;
+  return inf;
+}
+
 void add_inferior_command(std::string_view args, bool from_tty) {
   int copies = 1;
   std::optional<std::string> exec;
@@ -177,10 +186,8 @@ void add_inferior_command(std::string_view args, bool from_tty) {
   }
   scoped_restore_current_thread restore;
   for (int i = 0; i < copies; ++i) {
-    program_space *pspace = add_program_space(nullptr);
-    inferior *inf = add_inferior(0);
-    inf->pspace = pspace;
-    inf->aspace = pspace->aspace;
+    inferior *inf = add_inferior_with_spaces();
+    program_space *pspace = inf->pspace;
     printf_unfiltered(_("Added inferior %d\n"), inf->num);
     if (exec) {
       set_current_inferior(inf);
@@ -211,10 +218,8 @@ void clone_inferior_command(std::string_view args, bool) {
   if (!source) source = current_inferior_;
   scoped_restore_current_thread restore;
   for (int i = 0; i < copies; ++i) {
-    program_space *pspace = add_program_space(nullptr);
-    inferior *inf = add_inferior(0);
-    inf->pspace = pspace;
-    inf->aspace = pspace->aspace;
+    inferior *inf = add_inferior_with_spaces();
+    program_space *pspace = inf->pspace;
     printf_filtered(_("Added inferior %d.\n"), inf->num);
     set_current_inferior(inf);
     switch_to_thread(null_ptid);

@@ -549,7 +549,10 @@ void handle_stopped_thread(event_context &ecs, stop_kind stop_soon) {
     return;
   }
   if (tp->stop_signal == TARGET_SIGNAL_TRAP || stop_soon != NO_STOP_QUIETLY) {
-    const bool watchpoint_triggered = watchpoints_triggered() != 0;
+    // After the step past a watchpoint's access the target reports a plain step; the trigger
+    // found at the first stop stands.
+    const bool watchpoint_triggered =
+        !ecs.completes_watchpoint_step && watchpoints_triggered() != 0;
     tp->stop_bpstat =
         bpstat_stop_status(get_regcache_aspace(get_current_regcache()), stop_pc, ecs.id);
     stop_print_frame = true;

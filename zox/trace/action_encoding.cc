@@ -222,7 +222,8 @@ std::vector<std::string> stringify_collection_list(const collection_list &list) 
   for (const memrange &range : list.ranges) {
     make_room(range_bound);
     if (info_verbose) {
-      printf_filtered("(%d, %s, %ld)\n", range.type, phex(static_cast<ULONGEST>(range.range_start), 8),
+      printf_filtered("(%d, %s, %ld)\n", range.type,
+                      phex(static_cast<ULONGEST>(range.range_start), 8),
                       static_cast<long>(range.range_end - range.range_start));
     }
     if (range.type == -1) {
@@ -231,7 +232,8 @@ std::vector<std::string> stringify_collection_list(const collection_list &list) 
       current += string_printf("M%X,", range.type);
     }
     current += phex(static_cast<ULONGEST>(range.range_start), 8);
-    current += string_printf(",%lX", static_cast<unsigned long>(range.range_end - range.range_start));
+    current +=
+        string_printf(",%lX", static_cast<unsigned long>(range.range_end - range.range_start));
   }
   for (const agent_expr_up &ax : list.exprs) {
     make_room(10 + 2 * static_cast<std::size_t>(ax->length()));
@@ -319,11 +321,7 @@ encoded_actions encode_actions(breakpoint *t) {
     std::string_view line = skip_blanks(whole);
     if (line.empty() || line.starts_with('#')) continue;
     std::string_view rest = line;
-    cmd_element *command =
-        lookup_cmd(rest, cmdlist, "", unknown_words::accept_ambiguous, help_classes::match);
-    if (!command) {
-      error(_("Bad action list item: %.*s"), static_cast<int>(line.size()), line.data());
-    }
+    cmd_element *command = action_command(rest);
     const std::string arguments(rest);
     if (command->name == "collect") {
       for_each_action_item(arguments.c_str(), [&](const char *&p) {

@@ -233,24 +233,25 @@ void gen_scale(compiler &c, int op, const type *pointer) {
   ax_simple(c.ax, op);
 }
 
-void gen_ptradd(compiler &c, agent_value &result, const agent_value &pointer,
-                const agent_value &index) {
-  if (!is_pointer(pointer.type)) pointer_helper_failed("gen_ptradd", "value1->type is a pointer");
-  if (!is_integral(index.type)) pointer_helper_failed("gen_ptradd", "value2->type is an integer");
+/// Pointer plus or minus an integer: the integer scaled by the pointed-to size.
+void gen_pointer_offset(compiler &c, agent_value &result, const agent_value &pointer,
+                        const agent_value &index, int op, const char *helper) {
+  if (!is_pointer(pointer.type)) pointer_helper_failed(helper, "value1->type is a pointer");
+  if (!is_integral(index.type)) pointer_helper_failed(helper, "value2->type is an integer");
   gen_scale(c, aop_mul, pointer.type);
-  ax_simple(c.ax, aop_add);
+  ax_simple(c.ax, op);
   gen_extend(c.ax, pointer.type);
   result = {axs_rvalue, pointer.type, 0};
 }
 
+void gen_ptradd(compiler &c, agent_value &result, const agent_value &pointer,
+                const agent_value &index) {
+  gen_pointer_offset(c, result, pointer, index, aop_add, "gen_ptradd");
+}
+
 void gen_ptrsub(compiler &c, agent_value &result, const agent_value &pointer,
                 const agent_value &index) {
-  if (!is_pointer(pointer.type)) pointer_helper_failed("gen_ptrsub", "value1->type is a pointer");
-  if (!is_integral(index.type)) pointer_helper_failed("gen_ptrsub", "value2->type is an integer");
-  gen_scale(c, aop_mul, pointer.type);
-  ax_simple(c.ax, aop_sub);
-  gen_extend(c.ax, pointer.type);
-  result = {axs_rvalue, pointer.type, 0};
+  gen_pointer_offset(c, result, pointer, index, aop_sub, "gen_ptrsub");
 }
 
 void gen_ptrdiff(compiler &c, agent_value &result, const agent_value &left,
@@ -754,8 +755,8 @@ void gen_expr(compiler &c, int &pos, agent_value &value) {
     type *view = c.exp.elts[pos + 1].typ;
     pos += 3;
     gen_expr(c, pos, value);
-    // A cast of the operand gives an rvalue; `{int} x` reads x's value first, as it must.
-    require_rvalue(c, value);
+    // `{int} x` of a variable x is ordinary input, so this is no internal error.
+    if (value.kind != axs_rvalue) error(_("gen_expr: OP_MEMVAL operand isn't an rvalue???"));
     value.kind = axs_lvalue_memory;
     value.type = check_typedef(view);
     return;

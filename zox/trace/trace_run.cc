@@ -6,6 +6,7 @@
 
 #include "pallum/hex.h"
 #include "zox/arch/regcache.h"
+#include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
 #include "zox/base/number_text.h"
 #include "zox/base/options.h"
@@ -240,6 +241,59 @@ void trace_find_range(std::string_view args, bool from_tty, int kind, const char
   finish_tfind_command(kind, 0, start, stop, from_tty);
 }
 
+/// The code range of the last line a "tfind line" searched, for a search with no line to go by.
+struct line_range {
+  CORE_ADDR start = 0;
+  CORE_ADDR end = 0;
+};
+line_range last_line_range;
+
+void trace_find_line_command(std::string_view args, bool from_tty) {
+  refuse_while_running();
+  symtab_and_line sal;
+  if (args.empty()) {
+    sal = find_pc_line(get_frame_pc(get_current_frame()), false);
+  } else {
+    symtabs_and_lines sals = decode_line_spec(args, true);
+    if (sals.empty()) return;
+    sal = sals[0];
+  }
+  line_range range = last_line_range;
+  if (sal.symtab && sal.line > 0) {
+    const char *file = sal.symtab->filename;
+    CORE_ADDR start = 0, end = 0;
+    if (!find_line_pc_range(sal, &start, &end)) {
+      error(_("Line number %d is out of range for \"%s\"."), sal.line, file);
+    }
+    if (start == end) {
+      printf_filtered(_("Line %d of \"%s\""), sal.line, file);
+      printf_filtered(_(" is at address "));
+      printf_filtered("%s", paddress(target_zoxarch, start));
+      printf_filtered(_(" but contains no code.\n"));
+      sal = find_pc_line(start, false);
+      printf_filtered(_("Attempting to find line %d instead.\n"), sal.line);
+      if (sal.line <= 0 || !find_line_pc_range(sal, &start, &end) || start == end) {
+        error(_("Cannot find a good line."));
+      }
+    }
+    range = {start, end};
+    last_line_range = range;
+  } else if (sal.symtab && sal.line <= 0) {
+    error(_("Line number %d is out of range for \"%s\"."), sal.line, sal.symtab->filename);
+  } else {
+    printf_filtered(_("TFIND: No line number information available"));
+    if (sal.pc == 0) {
+      printf_filtered(".\n");
+      return;
+    }
+    printf_filtered(_(" for address "));
+    printf_filtered("%s", paddress(target_zoxarch, sal.pc));
+    printf_filtered(_(";\n -- will attempt to find by PC. \n"));
+  }
+  const CORE_ADDR last = range.end > range.start ? range.end - 1 : range.start;
+  finish_tfind_command(args.empty() ? find_outside : find_range, 0, range.start, last, from_tty);
+}
+
 void trace_dump_command(std::string_view, bool from_tty) {
   if (tracepoint_number == -1) {
     warning(_("No current trace frame."));
@@ -255,11 +309,7 @@ void trace_dump_command(std::string_view, bool from_tty) {
     std::string_view line = skip_blanks(whole);
     if (line.empty() || line.starts_with('#')) continue;
     std::string_view rest = line;
-    cmd_element *command =
-        lookup_cmd(rest, cmdlist, "", unknown_words::accept_ambiguous, help_classes::match);
-    if (!command) {
-      error(_("Bad action list item: %.*s"), static_cast<int>(line.size()), line.data());
-    }
+    cmd_element *command = action_command(rest);
     if (command->name == "while-stepping") {
       in_stepping = true;
     } else if (command->name == "end") {
@@ -385,6 +435,12 @@ void initialize_trace_run_commands() {
       _("Select a trace frame whose PC is in the given range.\n"
         "Usage: tfind range addr1,addr2"),
       tfindlist);
+  add_cmd("line", class_tracepoints, trace_find_line_command,
+          _("Select a trace frame by source line.\n"
+            "Argument can be a line number (with optional source file), \n"
+            "a function name, or '*' followed by an address.\n"
+            "Default argument is 'the next source line that was traced'."),
+          tfindlist);
   add_cmd("tracepoint", class_tracepoints, trace_find_tracepoint_command,
           _("Select a trace frame by tracepoint number.\n"
             "Default is the tracepoint for the current trace frame."),

@@ -25,6 +25,7 @@
 #include "zox/symtab/symtab.h"
 #include "zox/trace/action_encoding.h"
 #include "zox/trace/agent_compile.h"
+#include "zox/trace/trace_file.h"
 #include "zox/trace/trace_run.h"
 #include "zox/value/convenience.h"
 
@@ -191,11 +192,7 @@ void save_action_line(std::FILE *stream, std::string_view line, int &indent) {
     return;
   }
   std::string_view words = line;
-  cmd_element *command =
-      lookup_cmd(words, cmdlist, "", unknown_words::accept_ambiguous, help_classes::match);
-  if (!command) {
-    error(_("Bad action list item: %.*s"), static_cast<int>(line.size()), line.data());
-  }
+  cmd_element *command = action_command(words);
   std::fprintf(stream, "%*s%.*s\n", indent, "", static_cast<int>(line.size()), line.data());
   if (is_action_command(command, "while-stepping")) {
     indent = 6;
@@ -289,6 +286,16 @@ void trace_actions_command(std::string_view args, bool from_tty) {
 }  // namespace
 
 int tracepoint_type(const breakpoint *b) { return b->type; }
+
+cmd_element *action_command(std::string_view &line) {
+  const std::string_view whole = line;
+  cmd_element *command =
+      lookup_cmd(line, cmdlist, "", unknown_words::accept_ambiguous, help_classes::match);
+  if (!command) {
+    error(_("Bad action list item: %.*s"), static_cast<int>(whole.size()), whole.data());
+  }
+  return command;
+}
 
 std::vector<breakpoint *> all_tracepoints() {
   std::vector<breakpoint *> found;
@@ -436,4 +443,6 @@ void _initialize_tracepoint() {
   initialize_trace_variable_commands();
   initialize_action_encoding();
   initialize_trace_run_commands();
+  initialize_trace_file();
+  initialize_scope_info();
 }

@@ -32,6 +32,9 @@ breakpoint *get_tracepoint_by_number_on_target(int number);
 /// the last tracepoint made. Prints why and answers null when there is none.
 breakpoint *get_tracepoint_by_number(std::string_view &text, bool multi, bool optional);
 void set_tracepoint_count(int number);
+/// The command that a stored action line begins with; `line` is left at its arguments. A line
+/// that names none is an error.
+cmd_element *action_command(std::string_view &line);
 /// Checks one line of an action list for tracepoint `t`; a null line is the end of input.
 action_line_kind validate_actionline(const char *line, breakpoint *t);
 /// The block that a tracepoint's expressions are parsed in, and the address they are compiled
@@ -48,4 +51,6 @@ void tracepoint_save_command(std::string_view args, bool from_tty);
 
 /// "tvariable", "delete tvariable" and "info tvariables".
 void initialize_trace_variable_commands();
+/// "info scope".
+void initialize_scope_info();
 void _initialize_tracepoint();

@@ -9,6 +9,7 @@
 #include "zox/lang/cp_abi.h"
 #include "zox/lang/language.h"
 #include "zox/output/printing.h"
+#include "zox/target/memory.h"
 #include "zox/value/arithmetic.h"
 #include "zox/value/decimal_float.h"
 #include "zox/value/members.h"
@@ -218,6 +219,61 @@ value *value_reinterpret_cast(type *to, value *from) {
   return result;
 }
 
+namespace {
+
+/// The sub-objects of one class met while walking a class's bases; two are enough to know that
+/// the answer is ambiguous.
+struct base_search {
+  int count = 0;
+  value *found = nullptr;
+};
+
+/// Where base `index` of the object of class `owner` at `address` begins.
+CORE_ADDR base_address(type *owner, int index, CORE_ADDR address) {
+  std::vector<zox_byte> contents(owner->length);
+  read_memory(address, contents);
+  const std::optional<LONGEST> offset = baseclass_offset(owner, index, contents, address);
+  if (!offset || *offset == -1) error(_("virtual baseclass botch"));
+  return address + *offset;
+}
+
+void note_match(type *base, CORE_ADDR address, base_search &search) {
+  if (++search.count == 1) search.found = value_at_lazy(base, address);
+}
+
+/// Bases of class `wanted` inside `owner` (at `address`) that contain the `length` bytes at
+/// `inner`.
+void find_containing_bases(type *wanted, type *owner, CORE_ADDR address, CORE_ADDR inner,
+                           unsigned length, base_search &search) {
+  type_nesting nesting;
+  for (int i = 0; i < owner->n_baseclasses() && search.count < 2; ++i) {
+    type *base = check_typedef(owner->fields()[static_cast<size_t>(i)].type);
+    const CORE_ADDR at = base_address(owner, i, address);
+    if (class_types_same_p(wanted, base)) {
+      if (at <= inner && inner + length <= at + base->length) note_match(base, at, search);
+    } else {
+      find_containing_bases(wanted, base, at, inner, length, search);
+    }
+  }
+}
+
+/// Public bases of class `wanted` inside `owner` (at `address`), through public bases only.
+void find_public_bases(type *wanted, type *owner, CORE_ADDR address, base_search &search) {
+  type_nesting nesting;
+  for (int i = 0; i < owner->n_baseclasses() && search.count < 2; ++i) {
+    const field &base_field = owner->fields()[static_cast<size_t>(i)];
+    if (base_field.access != member_access::is_public) continue;
+    type *base = check_typedef(base_field.type);
+    const CORE_ADDR at = base_address(owner, i, address);
+    if (class_types_same_p(wanted, base))
+      note_match(base, at, search);
+    else
+      find_public_bases(wanted, base, at, search);
+  }
+}
+
+}  // namespace
+
 value *value_dynamic_cast(type *to, value *from) {
   type *resolved = check_typedef(to);
   if (resolved->code() != TYPE_CODE_PTR && resolved->code() != TYPE_CODE_REF)
@@ -257,9 +313,11 @@ value *value_dynamic_cast(type *to, value *from) {
 
   auto known = value_rtti_type(object);
   if (!known) error(_("Couldn't determine value's most derived type for dynamic_cast"));
-  // The most-derived object begins `top` bytes before the part we have.
-  const CORE_ADDR address =
-      known->full ? value_object_address(object) : value_object_address(object) - known->top;
+  // The most-derived object begins `top` bytes before the part we have, or is already the
+  // enclosing object of the value.
+  const CORE_ADDR address = known->full              ? value_address(object)
+                            : known->using_enclosing ? value_address(object) - known->top
+                                                     : value_object_address(object) - known->top;
   if (wanted->code() == TYPE_CODE_VOID) return value_from_pointer(to, address);
 
   value *whole = value_at_lazy(known->type, address);
@@ -267,12 +325,19 @@ value *value_dynamic_cast(type *to, value *from) {
     return resolved->code() == TYPE_CODE_PTR ? value_cast(to, value_addr(found))
                                              : value_cast(to, value_ref(found));
   };
-  if (class_types_same_p(check_typedef(known->type), wanted) &&
-      is_public_ancestor(declared, wanted))
-    return result_of(whole);
-  if (value *found = search_base_class(wanted->name() ? wanted->name() : "", whole);
-      found && is_unique_ancestor(wanted, whole))
-    return result_of(found);
+  if (is_public_ancestor(declared, wanted)) {
+    if (class_types_same_p(check_typedef(known->type), wanted)) return result_of(whole);
+    // The one sub-object of the wanted class that holds the object we were given.
+    base_search search;
+    find_containing_bases(wanted, check_typedef(known->type), address, value_object_address(object),
+                          declared->length, search);
+    if (search.count == 1) return result_of(search.found);
+  }
+  if (is_public_ancestor(declared, check_typedef(known->type))) {
+    base_search search;
+    find_public_bases(wanted, check_typedef(known->type), address, search);
+    if (search.count == 1) return result_of(search.found);
+  }
   if (resolved->code() == TYPE_CODE_PTR) return value_zero(to, not_lval);
   error(_("dynamic_cast failed"));
 }
@@ -291,7 +356,7 @@ value *value_literal_complex(value *real, value *imaginary, type *complex) {
 
 bool is_unique_ancestor(type *base, value *object) {
   int count = 0;
-  LONGEST recorded = -1;
+  std::optional<CORE_ADDR> recorded;  // where the first one found lies; virtual bases repeat
   std::function<void(type *, byte_span, CORE_ADDR)> walk = [&](type *of, byte_span contents,
                                                                CORE_ADDR address) {
     type_nesting nesting;
@@ -301,8 +366,9 @@ bool is_unique_ancestor(type *base, value *object) {
       if (!offset) error(_("virtual baseclass botch"));
       type *parent = check_typedef(of->fields()[i].type);
       if (class_types_same_p(base, parent)) {
-        if (count == 0 || *offset != recorded) ++count;
-        if (recorded == -1) recorded = *offset;
+        const CORE_ADDR at = address + *offset;
+        if (!recorded || at != *recorded) ++count;
+        if (!recorded) recorded = at;
       } else if (static_cast<size_t>(*offset) <= contents.size()) {
         walk(parent, contents.subspan(*offset), address + *offset);
       }

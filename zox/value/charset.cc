@@ -119,7 +119,12 @@ void convert_between_encodings(const char *from, const char *to, byte_span bytes
     out.append(buffer, at - buffer);
     if (result != static_cast<size_t>(-1)) continue;
     if (errno == E2BIG) continue;
-    if ((errno == EILSEQ || errno == EINVAL) && translit == transliterations::escape) {
+    if (errno == EINVAL) break;  // a character cut short by the end of the bytes is dropped
+    if (errno == EILSEQ && translit != transliterations::escape) {
+      iconv_close(descriptor);
+      error(_("Could not convert character to `%s' character set"), to);
+    }
+    if (errno == EILSEQ) {
       // An unconvertible or unfinished character appears as octal escapes of its bytes.
       const size_t skip = std::min<size_t>(std::max(width, 1), in_left);
       for (size_t i = 0; i < skip; ++i) {
@@ -133,8 +138,8 @@ void convert_between_encodings(const char *from, const char *to, byte_span bytes
     }
     const int failure = errno;
     iconv_close(descriptor);
-    error(_("Cannot convert between character sets `%s' and `%s': %s"), from, to,
-          safe_strerror(failure));
+    errno = failure;
+    perror_with_name(_("Internal error while converting character sets"));
   }
   iconv_close(descriptor);
 }

@@ -3,13 +3,17 @@
 #include <list>
 
 #include "zox/base/exceptions.h"
+#include "zox/base/observers.h"
+#include "zox/base/scanning.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/pending.h"
 #include "zox/expr/evaluate.h"
 #include "zox/output/annotations.h"
 #include "zox/output/printing.h"
+#include "zox/run/solib.h"
+#include "zox/symtab/objfiles.h"
+#include "zox/symtab/symtab.h"
 #include "zox/value/printing.h"
-#include "zox/base/scanning.h"
 
 namespace {
 
@@ -210,7 +214,51 @@ void disable_current_display() {
   current_display_number = -1;
 }
 
+namespace {
+
+bool block_in_library(const block *scope, const solib *library) {
+  if (!scope) return false;
+  const objfile *file = lookup_objfile_from_block(scope);
+  if (file && file->pspace != library->pspace) return false;
+  return solib_contains_address_p(library, scope->start);
+}
+
+/// Whether a variable of the expression lives in the library: the operators are walked from the
+/// last, each covering its own cells.
+bool refers_into_library(const expression &exp, const solib *library) {
+  for (int end = exp.nelts(); end > 0;) {
+    const operator_shape shape = exp.language->exp_desc->operator_length(exp, end);
+    if (shape.length < 1)
+      internal_error(__FILE__, __LINE__, _("operator length %d in a display expression"),
+                     shape.length);
+    const int start = end - shape.length;
+    if (exp.op(start) == OP_VAR_VALUE) {
+      const symbol *variable = exp.elts[start + 2].sym;
+      if (block_in_library(exp.elts[start + 1].blk, library)) return true;
+      if (library->objfile && variable && variable->symtab &&
+          variable->symtab->objfile == library->objfile)
+        return true;
+    }
+    end = start;
+  }
+  return false;
+}
+
+/// A display whose expression holds what an unloaded library owned is parsed again when shown.
+void clear_dangling_display_expressions(solib *library) {
+  for (display &shown : display_chain) {
+    if (!shown.exp) continue;
+    if (block_in_library(shown.scope, library) || refers_into_library(*shown.exp, library)) {
+      shown.exp.reset();
+      shown.scope = nullptr;
+    }
+  }
+}
+
+}  // namespace
+
 void register_display_commands() {
+  observer_attach_solib_unloaded(clear_dangling_display_expressions);
   add_info("display", display_info,
            _("Expressions to display when program stops, with code numbers."));
   add_com("undisplay", class_data, undisplay_command,

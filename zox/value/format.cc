@@ -291,3 +291,59 @@ void print_formatted(value *printed, int size, const value_print_options &option
   }
   print_scalar_formatted(value_contents(printed), printed->type, options, size, stream);
 }
+
+void print_formatted_as(type *of, byte_span contents, LONGEST offset,
+                        const value_print_options &options, int format, ui_file *stream) {
+  value_print_options letter = options;
+  letter.format = format;
+  print_scalar_formatted(contents.subspan(offset), of, letter, 0, stream);
+}
+
+void print_char_with_code(type *printed, type *resolved, byte_span contents, LONGEST offset,
+                          ui_file *stream, const value_print_options &options) {
+  if (options.format || options.output_format) {
+    print_formatted_as(resolved, contents, offset, options,
+                       options.format ? options.format : options.output_format, stream);
+    return;
+  }
+  const LONGEST number = unpack_long(resolved, contents.subspan(offset));
+  if (resolved->is_unsigned())
+    fprintf_filtered(stream, "%u", static_cast<unsigned>(number));
+  else
+    fprintf_filtered(stream, "%d", static_cast<int>(number));
+  fputs_filtered(" ", stream);
+  current_language->printchar(static_cast<int>(number), printed, stream);
+}
+
+void print_reference_target(type *resolved, byte_span contents, LONGEST offset, ui_file *stream,
+                            int recurse, const value_print_options &options) {
+  const CORE_ADDR target_address = extract_typed_address(contents.subspan(offset), resolved);
+  if (options.address_print) {
+    fputs_filtered("@", stream);
+    fputs_filtered(paddress(get_type_arch(resolved), target_address), stream);
+    if (options.deref_references) fputs_filtered(": ", stream);
+  }
+  if (!options.deref_references) return;
+  type *target = resolved->target_type();
+  if (check_typedef(target)->code() == TYPE_CODE_UNDEF)
+    fputs_filtered("???", stream);
+  else
+    common_val_print(value_at(target, target_address), stream, recurse, options, current_language);
+}
+
+void print_enum_value(type *resolved, byte_span contents, LONGEST offset, ui_file *stream,
+                      const value_print_options &options) {
+  if (options.format) {
+    print_formatted_as(resolved, contents, offset, options, options.format, stream);
+    return;
+  }
+  const LONGEST number = unpack_long(resolved, contents.subspan(offset));
+  for (const field &enumerator : resolved->fields()) {
+    if (enumerator.bitpos == number) {
+      if (!enumerator.name) break;
+      fputs_filtered(enumerator.name, stream);
+      return;
+    }
+  }
+  print_longest(stream, 'd', false, number);
+}

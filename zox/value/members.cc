@@ -11,9 +11,11 @@
 #include "zox/base/scanning.h"
 #include "zox/cli/pending.h"
 #include "zox/expr/evaluate.h"
+#include "zox/frame/function_of_pc.h"
 #include "zox/lang/cp_abi.h"
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
+#include "zox/symtab/cp_namespace.h"
 #include "zox/symtab/minsyms.h"
 #include "zox/value/operations.h"
 #include "zox/value/types/builtin_types.h"
@@ -110,6 +112,30 @@ value *search_struct_field(std::string_view name, value *object, LONGEST offset,
 }
 
 /// The method that matches `name`, or null; `matched` says whether the name was seen at all.
+/// The loose test of a method's parameter against an argument: a reference to the argument's
+/// kind of type, the same kind once pointers, references (and of the argument, arrays) are
+/// stripped, or the same kind as declared.
+constexpr int max_pointer_chain = 64;  // damaged debugging information may make a ring
+
+bool argument_fits(type *declared, type *given) {
+  type *wanted = check_typedef(declared);
+  type *actual = check_typedef(given);
+  if (wanted->code() == TYPE_CODE_REF && wanted->target_type() &&
+      check_typedef(wanted->target_type())->code() == actual->code())
+    return true;
+  for (int depth = 0; wanted->code() == TYPE_CODE_PTR || wanted->code() == TYPE_CODE_REF; ++depth) {
+    if (!wanted->target_type() || depth == max_pointer_chain) break;
+    wanted = check_typedef(wanted->target_type());
+  }
+  for (int depth = 0; actual->code() == TYPE_CODE_ARRAY || actual->code() == TYPE_CODE_PTR ||
+                      actual->code() == TYPE_CODE_REF;
+       ++depth) {
+    if (!actual->target_type() || depth == max_pointer_chain) break;
+    actual = check_typedef(actual->target_type());
+  }
+  return wanted->code() == actual->code() || declared->code() == given->code();
+}
+
 value *search_struct_method(std::string_view name, value *&object, std::span<value *> arguments,
                             bool with_arguments, LONGEST offset, bool &is_static, type *aggregate,
                             bool &matched) {
@@ -132,21 +158,17 @@ value *search_struct_method(std::string_view name, value *&object, std::span<val
     }
     for (size_t m = group.fn_fields.size(); m-- > 0;) {
       const fn_field &method = group.fn_fields[m];
-      auto parameters = method.type->fields();
-      size_t first = method.is_static() ? 1 : 0;
+      // The declared parameters of a method begin with its object pointer, as the arguments
+      // begin with the object; a static method has no such parameter to meet it.
       bool fits = true;
-      size_t used = first;
-      for (const field &parameter : parameters.subspan(method.is_static() ? 0 : 1)) {
+      size_t used = method.is_static() ? 1 : 0;
+      for (const field &parameter : method.type->fields()) {
         if (check_typedef(parameter.type)->code() == TYPE_CODE_VOID) break;
         if (used >= arguments.size()) {
           fits = false;
           break;
         }
-        type *wanted = check_typedef(parameter.type);
-        type *given = check_typedef(arguments[used]->type);
-        if (wanted->code() != given->code() &&
-            parameter.type->code() != arguments[used]->type->code())
-          fits = false;
+        if (!argument_fits(parameter.type, arguments[used]->type)) fits = false;
         ++used;
       }
       if (!fits || (used < arguments.size() && !method.type->has(TYPE_FLAG_VARARGS))) continue;
@@ -390,13 +412,28 @@ value *method_reference(type *aggregate, std::string_view name, type *instance, 
 
 }  // namespace
 
+value *value_maybe_namespace_elt(type *scope_type, std::string_view name, bool want_address,
+                                 eval_mode noside) {
+  const char *namespace_name = scope_type->tagname() ? scope_type->tagname() : "";
+  symbol *sym = cp_lookup_symbol_namespace(namespace_name, name, nullptr,
+                                           get_selected_block(nullptr), VAR_DOMAIN, true);
+  if (!sym) return nullptr;
+  if (noside == EVAL_NO_SIDE_EFFECTS && sym->aclass == LOC_TYPEDEF)
+    return value_zero(sym->type, not_lval);
+  value *found = value_of_variable(sym, get_selected_block(nullptr));
+  return want_address ? value_addr(found) : found;
+}
+
 value *value_aggregate_elt(type *aggregate, std::string_view name, type *intype, bool want_address,
                            eval_mode noside) {
   type *resolved = check_typedef(aggregate);
   if (!resolved->is_struct_or_union()) {
-    if (resolved->code() == TYPE_CODE_NAMESPACE)
+    if (resolved->code() == TYPE_CODE_NAMESPACE) {
+      if (value *found = value_maybe_namespace_elt(resolved, name, want_address, noside))
+        return found;
       error(_("No symbol \"%s\" in namespace \"%s\"."), c_str(name),
             resolved->tagname() ? resolved->tagname() : "");
+    }
     internal_error(__FILE__, __LINE__, "%s", "non-aggregate type in value_aggregate_elt");
   }
   type_nesting nesting;
@@ -420,7 +457,8 @@ value *value_aggregate_elt(type *aggregate, std::string_view name, type *intype,
   for (const field &base : resolved->base_classes())
     if (check_field(base.type, name))
       return value_aggregate_elt(base.type, name, intype, want_address, noside);
-  return nullptr;
+  // Types and statics nested in a class are found as members of its namespace.
+  return value_maybe_namespace_elt(resolved, name, want_address, noside);
 }
 
 std::string method_group_spelling(const fn_fieldlist &group) {

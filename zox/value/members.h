@@ -62,6 +62,14 @@ bool destructor_name_p(std::string_view name, type *owner);
 member_value find_overloaded_method(value *&object, std::span<type *const> arguments,
                                     std::string_view name);
 
+/// The overload of a C++ function that the argument types fit best, from the innermost
+/// namespace of its qualified name outwards; the function itself when it has no C++ name.
+symbol *find_overloaded_function(symbol *function, std::span<type *const> arguments);
+
+/// A member of the namespace that the type names, seen from the selected block; null if none.
+value *value_maybe_namespace_elt(type *scope_type, std::string_view name, bool want_address,
+                                 eval_mode noside);
+
 /// The "overload-resolution" setting.
 extern bool overload_resolution;
 

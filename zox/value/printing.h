@@ -97,6 +97,20 @@ void validate_format(const format_data &format, const char *command);
 void print_formatted(value *printed, int size, const value_print_options &options, ui_file *stream);
 void print_scalar_formatted(byte_span contents, type *scalar, const value_print_options &options,
                             int size, ui_file *stream);
+/// `print_scalar_formatted` of the scalar at `offset` under the format letter `format`.
+void print_formatted_as(type *of, byte_span contents, LONGEST offset,
+                        const value_print_options &options, int format, ui_file *stream);
+/// A character as its code, a blank and the current language's form of it; under a format
+/// letter (or the output radix's) by that instead.
+void print_char_with_code(type *printed, type *resolved, byte_span contents, LONGEST offset,
+                          ui_file *stream, const value_print_options &options);
+/// An enumeration value by its enumerator's name, else its number; under a format letter by that.
+void print_enum_value(type *resolved, byte_span contents, LONGEST offset, ui_file *stream,
+                      const value_print_options &options);
+/// A reference as "@" and its address when addresses print, then, with `deref_references`, the
+/// value referred to (printed at `recurse`).
+void print_reference_target(type *resolved, byte_span contents, LONGEST offset, ui_file *stream,
+                            int recurse, const value_print_options &options);
 void print_longest(ui_file *stream, int letter, bool c_format, LONGEST number);
 void print_hex_chars(ui_file *stream, byte_span bytes, byte_order order);
 void print_octal_chars(ui_file *stream, byte_span bytes, byte_order order);

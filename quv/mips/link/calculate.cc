@@ -263,9 +263,10 @@ mips_calculation calculator::address_word() const {
 }
 
 mips_calculation calculator::jump() const {
-  if (is_local()) return masked(target() >> 2);
-  const quv_vma destination = symbol_ + signed_addend(jump_region_bits);
+  const quv_vma destination = is_local() ? target() : symbol_ + signed_addend(jump_region_bits);
   mips_calculation result = masked(destination >> 2);
+  result.off_word_boundary = (destination & 2) != 0;
+  if (is_local()) return result;
   const bool leaves_region =
       mips_narrow(input_, destination ^ (place_ + instruction_size)) >> jump_region_bits;
   if (leaves_region && global_->type != quv_link_hash_undefweak) result.outcome = overflow;

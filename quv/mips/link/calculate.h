@@ -41,6 +41,9 @@ struct mips_calculation {
   mips_outcome outcome = mips_outcome::value;
   quv_vma value = 0;
   bool changes_mode = false;  ///< A jump between MIPS16 code and standard code.
+  /// Of a jump: the target, less its MIPS16 mark, is not on a word boundary, which the
+  /// instruction's field cannot express.
+  bool off_word_boundary = false;
 };
 
 /// With `is_intermediate` the value is the next relocation's addend rather than a field's.

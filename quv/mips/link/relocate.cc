@@ -240,6 +240,14 @@ bool section_relocator::report_overflow() const {
 }
 
 bool section_relocator::apply(const mips_calculation &result) {
+  // A jump's field drops the two low bits of its target, so a MIPS16 function that is only
+  // halfword-aligned would be entered two bytes early. Only standard code jumping to standard
+  // code is sure to be word-aligned.
+  if (result.off_word_boundary && (result.changes_mode || howto().type == R_MIPS16_26)) {
+    _quv_error_handler(_("%B: %A+0x%lx: jump target is not on a word boundary"), file_, section_,
+                       record().r_offset);
+    return quv_fail(quv_error_bad_value);
+  }
   quv_vma contents = with_value(result.value);
   if (result.changes_mode) {
     if (mips_is_jump(howto().type) && !switch_mode(contents)) return false;
@@ -259,6 +267,7 @@ bool section_relocator::switch_mode(quv_vma &instruction) const {
                        record().r_offset);
     return quv_fail(quv_error_bad_value);
   }
+
   instruction = (instruction & low_bits_mask(opcode_shift)) | opcodes.jalx << opcode_shift;
   return true;
 }

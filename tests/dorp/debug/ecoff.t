@@ -64,8 +64,9 @@ of n64 read back as well.
   7
 
 The file's symbol and each procedure's point past their ends; a procedure's end holds its size,
-and f, which is not global, is a static procedure. The auxiliary entries after the file's type
-word hold the index after each procedure's end.
+and f, which is not global, is a static procedure. After the file's type word, each procedure
+has two auxiliary entries of its own: the index after its end, then its return type, void when
+no .def describes it.
 
   $ python3 -m mdebug locals m.o
   lines 00 10 11 10 10 11 00 00
@@ -73,13 +74,44 @@ word hold the index after each procedure's end.
     0 m.s st 11 sc 1 index 0x6 value 0x0
     1 main st 6 sc 1 index 0x1 value 0x0
     2 main st 8 sc 1 index 0x1 value 0x20
-    3 f st 14 sc 1 index 0x2 value 0x20
+    3 f st 14 sc 1 index 0x3 value 0x20
     4 f st 8 sc 1 index 0x3 value 0x8
     5 m.s st 8 sc 1 index 0x0 value 0x0
-    aux 00000000 00000003 00000005
+    aux 00000000 00000003 00000000 00000005 00000000
   $ kodrim -t m.o | grep -E ' (main|f)$'
   00000020 l     F .text\t00000008 f (esc)
   00000000 g     F .text\t00000020 main (esc)
+
+A function's .def, before its .ent or inside it, gives the return type that follows its end
+index, even when an earlier function has the same type; the debugger reads each type without
+complaint.
+
+  $ cat > ft.s <<'END'
+  > 	.text
+  > 	.def	one;	.val	one;	.scl	2;	.etype	0x27;	.endef
+  > 	.globl	one
+  > 	.ent	one
+  > one:	jr	$31
+  > 	.end	one
+  > 	.globl	two
+  > 	.ent	two
+  > two:	.def	two;	.val	two;	.scl	2;	.etype	0x27;	.endef
+  > 	jr	$31
+  > 	.end	two
+  > 	.globl	main
+  > 	.ent	main
+  > main:	jr	$31
+  > 	.end	main
+  > END
+  $ as -32 -mdebug ft.s -o ft.o && python3 -m mdebug locals ft.o | grep -E ' st 6 |aux'
+    1 one st 6 sc 1 index 0x1 value 0x0
+    3 two st 6 sc 1 index 0x3 value 0x8
+    5 main st 6 sc 1 index 0x5 value 0x10
+    aux 00000000 00000003 0b000000 00000005 0b000000 00000007 00000000
+  $ jov -m elf32btsmip -e main -o ft ft.o
+  $ zox -batch -ex 'set complaints 10' -ex 'ptype one' -ex 'ptype two' ft
+  type = double ()
+  type = double ()
 
 Line numbers are packed: a byte holds the change of line in its high nibble and the words it
 covers, less one, in its low nibble; a long run of words takes 0x0f bytes, and a long jump of

@@ -26,3 +26,12 @@ its delay slot takes its compact form.
   $ kodrim -s rows16.o > dump
   $ python3 -m mips_rows check16 $SUPPORT/../.. dump
   135 rows, 0 wrong
+
+Under its machine every row disassembles to its own mnemonic, or to an earlier row that takes
+the same word first (dsllv for dsll with a register, bbit032 for bbit0 past bit 31); a row of a
+vendor or an extension is a bare word under the first MIPS machine. MIPS16 rows do the same.
+
+  $ python3 -m mips_rows disassemble $SUPPORT/../..
+  1510 rows, 0 wrong, 0 named outside their machine
+  $ python3 -m mips_rows disassemble16 $SUPPORT/../..
+  135 rows, 0 wrong

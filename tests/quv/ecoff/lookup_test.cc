@@ -179,6 +179,33 @@ TEST(ecoff_lookup, a_profiled_procedure_starts_sixteen_bytes_early) {
   EXPECT_EQ(locate(0x4000f0), "x.c:second:50");
 }
 
+TEST(ecoff_lookup, the_nearest_procedure_below_wins_and_the_first_of_a_tie) {
+  quv_ptr file = new_object("elf32-tradbigmips");
+  one_file tables(file.get(), mips_elf32_ecoff_debug_swap);
+  tables.symbol({.iss = tables.string("x.c"), .st = stFile, .sc = scText});
+  // Out of address order, and two of them entered at one address.
+  const std::pair<const char *, quv_vma> procedures[] = {
+      {"a", 0}, {"c", 0x200}, {"b", 0x100}, {"b_too", 0x100}};
+  for (const auto &[name, adr] : procedures) {
+    const int64_t isym = tables.info.symbolic_header.isymMax;
+    tables.symbol({.iss = tables.string(name), .st = stProc, .sc = scText});
+    tables.procedure({.adr = adr, .isym = isym, .lnLow = 10 * isym});
+  }
+  tables.lines(std::array<uint8_t, 8>{0x0f, 0x0f, 0x0f, 0x0f, 0x0f, 0x0f, 0x0f, 0x0f});
+  tables.finish(0x400000);
+  quv_section text;
+  ecoff_find_line find_line;
+  const auto locate = [&](quv_vma address) {
+    find_line.sect = nullptr;
+    return where(
+        _quv_ecoff_locate_line(file.get(), &text, address, tables.info, tables.swap, find_line));
+  };
+  EXPECT_EQ(locate(0x400080), "x.c:a:10");
+  EXPECT_EQ(locate(0x400100), "x.c:b:30");
+  EXPECT_EQ(locate(0x400180), "x.c:b:30");
+  EXPECT_EQ(locate(0x400250), "x.c:c:20");
+}
+
 TEST(ecoff_lookup, files_without_procedures_answer_nothing) {
   quv_ptr file = new_object("elf32-tradlittlemips");
   one_file tables(file.get(), mips_elf32_ecoff_debug_swap);

@@ -75,3 +75,41 @@ are biased by 0x7000 from the thread pointer and by 0x8000 within the module.
   10000138: 3c030000 lui v1,0x0
   1000013c: 03e00008 jr ra
   10000140: 24638004 addiu v1,v1,-32764
+
+A jump's field holds its target without the two low bits, so a call into MIPS16 code that is
+only halfword-aligned cannot be expressed, neither by jalx from standard code nor by a MIPS16
+jal; the link fails rather than enter the function two bytes early.
+
+  $ cat > half.s <<'END'
+  > 	.text
+  > 	.globl __start
+  > 	.ent __start
+  > __start:
+  > 	jal FROM_STANDARD
+  > 	nop
+  > 	.end __start
+  > 	.set mips16
+  > 	.ent aligned
+  > aligned:
+  > 	jr $31
+  > 	.end aligned
+  > 	.ent half
+  > half:
+  > 	jal FROM_MIPS16
+  > 	.end half
+  > END
+  $ for calls in aligned,aligned half,aligned aligned,half; do
+  >   sed -e "s/FROM_STANDARD/${calls%,*}/" -e "s/FROM_MIPS16/${calls#*,}/" half.s > calls.s
+  >   as -32 -mips32 calls.s -o calls.o && jov -m elf32btsmip -o calls calls.o; echo "$calls: $?"
+  > done
+  aligned,aligned: 0
+  jov: calls.o: .text+0x0: jump target is not on a word boundary
+  jov: final link failed: Bad value
+  half,aligned: 1
+  jov: calls.o: .text+0xe: jump target is not on a word boundary
+  jov: final link failed: Bad value
+  aligned,half: 1
+  $ sed -e 's/FROM_STANDARD/aligned/' -e 's/FROM_MIPS16/aligned/' half.s | as -32 -mips32 -o calls.o
+  $ jov -m elf32btsmip -o calls calls.o && kodrim -d calls | grep jal | tr -s '\t' ' '
+  10000090: 74000027 jalx 1000009c <aligned>
+  1000009e: 1800 0027 jal 1000009c <aligned>

@@ -137,3 +137,21 @@ The argument is an expression, an optional "thread N" and an optional condition.
   Num     Type           Disp Enb Address    What
   1       watchpoint     keep y              g
   \tstop only if g > 3 (esc)
+
+A thread restriction may come before or after the condition; the condition ends where the
+thread clause begins. A thread that does not exist is refused.
+
+  $ z -ex 'break main' -ex run -ex 'watch g thread 1 if g > 2' -ex 'watch g if g > 3 thread 1' \
+  >   -ex 'watch g thread 7' -ex 'watch g thread 1x' -ex 'info watchpoints' | sed 1,5d
+  Watchpoint 3: g
+  Unknown thread 7.
+  Invalid thread ID specification 1x.
+  Num     Type           Disp Enb Address    What
+  1       breakpoint     keep y   ADDR in main at w.c:11
+  \tbreakpoint already hit 1 time (esc)
+  2       watchpoint     keep y              g thread 1
+  \tstop only if g > 2 (esc)
+  \tstop only in thread 1 (esc)
+  3       watchpoint     keep y              g thread 1
+  \tstop only if g > 3 (esc)
+  \tstop only in thread 1 (esc)

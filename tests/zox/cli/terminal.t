@@ -70,6 +70,18 @@ question and a definition.
   End with a line saying just "end".
   Not a user command.
 
+However soon after the question control-C comes, it is never lost in the gap before the read.
+
+  $ session <<'END'
+  > zox = debugger()
+  > for _ in range(2000):
+  >     zox.command("define pwd", "(y or n) ")
+  >     zox.send(control("c"))
+  >     zox.expect("Quit\n" + PROMPT)
+  > print(zox.command("show user pwd"))
+  > END
+  Not a user command.
+
 The history is expanded, replayed with control-O, saved, even on termination, and read again.
 
   $ session <<'END'

@@ -23,7 +23,7 @@ A block in a command file runs as one text, in which Python's own indentation co
   twice 42
 
 Code that raises shows its traceback and fails the command, so the rest of a command file is not
-run. With print-stack off the traceback is not shown, and the command still fails.
+run. The interpreter's report is shown even with print-stack off.
 
   $ printf 'python raise ValueError("boom")\nprint 1\n' > fails.zox
   $ zox -nx -batch -x fails.zox
@@ -33,6 +33,9 @@ run. With print-stack off the traceback is not shown, and the command still fail
   fails.zox:1: Error in sourced command file:
   Error while executing Python code.
   $ zox -nx -batch -ex 'maintenance set python print-stack off' -ex 'python 1/0' -ex 'python print("after")'
+  Traceback (most recent call last):
+    File "<string>", line 1, in <module>
+  ZeroDivisionError: division by zero
   Error while executing Python code.
   after
   $ zox -nx -batch -ex 'maintenance show python'

@@ -116,3 +116,16 @@ asked again for each member.
   ValueError: None
   7}
   $4 = {x = 41, y = 7}
+
+With the hint "string" the summary prints as a string of the language.
+
+  $ p -ex 'python
+  > class Quoted:
+  >     def to_string(self): return "x"
+  >     def display_hint(self): return "string"
+  > zox.objfiles()[0].pretty_printers.append(lambda v: Quoted() if v.type.tag == "point" else None)
+  > ' -ex 'print g' -ex 'print l' -ex 'python zox.objfiles()[0].pretty_printers.clear()' \
+  >   -ex 'python zox.execute("print g")'
+  $1 = "x"
+  $2 = list = {5, 6, 7, 8}
+  $3 = pt = {x = 41, y = 7}

@@ -184,3 +184,22 @@ Values and types that a script keeps outlive the object file that their types ca
   >   -ex 'python print(v)' 2>&1 | grep -v '^No executable\|^No symbol file'
   0 8 14 y
   {x = 41, y = 7}
+
+The arguments of a template come back as types, read from the type's name.
+
+  $ cat > pair.cc <<'END'
+  > template <typename K, typename V> struct pair { K key; V value; };
+  > pair<int, char *> p;
+  > int main() { return 0; }
+  > END
+  $ yrc++ -g -T sim.lds pair.cc -o pair
+  $ zox -nx -batch -ex 'file pair' -ex 'python
+  > t = zox.parse_and_eval("p").type
+  > print(t.tag, "|", t.template_argument(0), "|", t.template_argument(1), "|", t.template_argument(1).target())
+  > try:
+  >     t.template_argument(2)
+  > except RuntimeError as e:
+  >     print(e)
+  > '
+  pair<int, char *> | int | char * | char
+  no argument 2 in template

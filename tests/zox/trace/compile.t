@@ -201,8 +201,9 @@ takes the value of its right side, never its address.
 
 What the agent cannot do is refused with the system's reasons.
 
-  $ for e in '$pc' '$foo' '$foo = 1' 'g = 1' 'gs.zz' 'g@n' 'g@0' 'g.pad' 'gs + 1' '(struct s) g' \
+  $ for e in '{int} g' '$pc' '$foo' '$foo = 1' 'g = 1' 'gs.zz' 'g@n' 'g@0' 'g.pad' 'gs + 1' '(struct s) g' \
   >          'gp - &g'; do agent be "maint agent-eval $e"; done
+  gen_expr: OP_MEMVAL operand isn't an rvalue???
   'pc' is a pseudo-register; ZOX cannot yet trace pseudoregister contents.
   $foo is not a trace state variable; ZOX agent expressions cannot use convenience variables.
   $foo is not a trace state variable, may not assign to it

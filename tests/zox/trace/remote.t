@@ -81,3 +81,17 @@ line known, and leaving the frames forgets both. A frame past the last is refuse
   Sending packet: $QTFrame:pc:30
   Sending packet: $QTFrame:tdp:1
   Sending packet: $k
+
+The expressions of "default-collect" come first at every tracepoint, even one without actions.
+Two ranges apart by no more than 16 bytes merge into one request; a wider gap keeps them apart.
+
+  $ zox -nx -batch -ex 'file a' -ex "target remote | python3 $SUPPORT/scripted_stub.py --trace 1" \
+  >   -ex 'set default-collect $regs' -ex 'trace main' -ex 'set debug remote 1' -ex tstart 2>&1 |
+  >   grep -o 'QTDP[^#]*'
+  QTDP:1:ffffffff80010168:E:0:0-
+  QTDP:-1:ffffffff80010168:R03FFFFFFFFFFFFFFFFFFFFFF
+  $ printf 'file a\ntrace main\nactions\ncollect {int} 0x1000, {int} 0x1010, {int} 0x1025\nend\n' > ranges
+  $ zox -nx -batch -x ranges -ex "target remote | python3 $SUPPORT/scripted_stub.py --trace 1" \
+  >   -ex 'set debug remote 1' -ex tstart 2>&1 | grep -o 'QTDP[^#]*'
+  QTDP:1:ffffffff80010168:E:0:0-
+  QTDP:-1:ffffffff80010168:M-1,0000000000001000,14M-1,0000000000001025,4

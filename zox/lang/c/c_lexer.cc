@@ -441,36 +441,12 @@ int parse_integer(c_parse_context &context, std::string_view text, c_token_value
     } else {
       return token::TOKEN_ERROR;
     }
-    // Every constant beyond 64 bits is refused, whatever it wraps to.
-    if (__builtin_mul_overflow(number, base, &number) ||
-        __builtin_add_overflow(number, digit, &number))
-      error(_("Numeric constant too large."));
-    if (number != 0 && static_cast<LONGEST>(previous) >= static_cast<LONGEST>(number))
-      is_unsigned = true;
-    previous = number;
+    accumulate_digit(number, previous, base, digit, is_unsigned);
   }
 
   zoxarch *arch = context.ps.arch();
-  const builtin_type_set &types = *builtin_type(arch);
-  ULONGEST shifted = number >> 2;
-  ULONGEST high_bit;
-  type *signed_type, *unsigned_type;
-  if (longs == 0 && (shifted >> (zoxarch_int_bit(arch) - 2)) == 0) {
-    high_bit = ULONGEST{1} << (zoxarch_int_bit(arch) - 1);
-    signed_type = types.bt_int;
-    unsigned_type = types.bt_unsigned_int;
-  } else if (longs <= 1 && (shifted >> (zoxarch_long_bit(arch) - 2)) == 0) {
-    high_bit = ULONGEST{1} << (zoxarch_long_bit(arch) - 1);
-    signed_type = types.bt_long;
-    unsigned_type = types.bt_unsigned_long;
-  } else {
-    int bits = zoxarch_long_long_bit(arch);
-    high_bit = ULONGEST{1} << (bits > 64 ? 63 : bits - 1);
-    signed_type = types.bt_long_long;
-    unsigned_type = types.bt_unsigned_long_long;
-  }
   value.integer.val = static_cast<LONGEST>(number);
-  value.integer.type = is_unsigned || (number & high_bit) ? unsigned_type : signed_type;
+  value.integer.type = c_integer_literal_type(arch, number, longs, is_unsigned);
   return token::TOKEN_INT;
 }
 

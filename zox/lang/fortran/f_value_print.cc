@@ -78,13 +78,6 @@ void print_dimension(const std::vector<dimension> &dims, size_t k, type *level, 
   }
 }
 
-void print_formatted(type *of, byte_span contents, LONGEST offset,
-                     const value_print_options &options, int format, ui_file *stream) {
-  value_print_options letter = options;
-  letter.format = format;
-  print_scalar_formatted(contents.subspan(offset), of, letter, 0, stream);
-}
-
 void print_integer(type *resolved, byte_span contents, LONGEST offset, ui_file *stream) {
   val_print_type_code_int(resolved, contents.subspan(offset), stream);
   if (resolved->length == 1) {
@@ -119,7 +112,7 @@ int f_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADDR add
   }
   case TYPE_CODE_PTR: {
     if (options.format && options.format != 's') {
-      print_formatted(resolved, contents, offset, options, options.format, stream);
+      print_formatted_as(resolved, contents, offset, options, options.format, stream);
       break;
     }
     zoxarch *arch = get_type_arch(resolved);
@@ -137,7 +130,7 @@ int f_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADDR add
   }
   case TYPE_CODE_FUNC:
     if (options.format) {
-      print_formatted(resolved, contents, offset, options, options.format, stream);
+      print_formatted_as(resolved, contents, offset, options, options.format, stream);
       break;
     }
     fputs_filtered("{", stream);
@@ -147,48 +140,34 @@ int f_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADDR add
     break;
   case TYPE_CODE_INT:
     if (options.format || options.output_format) {
-      print_formatted(resolved, contents, offset, options,
-                      options.format ? options.format : options.output_format, stream);
+      print_formatted_as(resolved, contents, offset, options,
+                         options.format ? options.format : options.output_format, stream);
       break;
     }
     print_integer(resolved, contents, offset, stream);
     break;
   case TYPE_CODE_FLAGS:
     if (options.format)
-      print_formatted(resolved, contents, offset, options, options.format, stream);
+      print_formatted_as(resolved, contents, offset, options, options.format, stream);
     else
       val_print_type_code_flags(resolved, contents.subspan(offset), stream);
     break;
   case TYPE_CODE_FLT:
     if (options.format)
-      print_formatted(resolved, contents, offset, options, options.format, stream);
+      print_formatted_as(resolved, contents, offset, options, options.format, stream);
     else
       print_floating(contents.subspan(offset), resolved, stream);
     break;
   case TYPE_CODE_VOID: fputs_filtered("VOID", stream); break;
   case TYPE_CODE_ERROR: fputs_filtered("<error type>", stream); break;
   case TYPE_CODE_RANGE: fputs_filtered("<range type>", stream); break;
-  case TYPE_CODE_REF: {
-    CORE_ADDR target_address = extract_typed_address(contents.subspan(offset), resolved);
-    if (options.address_print) {
-      fputs_filtered("@", stream);
-      fputs_filtered(paddress(get_type_arch(resolved), target_address), stream);
-      if (options.deref_references) fputs_filtered(": ", stream);
-    }
-    if (options.deref_references) {
-      type *target = resolved->target_type();
-      if (check_typedef(target)->code() == TYPE_CODE_UNDEF)
-        fputs_filtered("???", stream);
-      else
-        common_val_print(value_at(target, target_address), stream, recurse, options,
-                         current_language);
-    }
+  case TYPE_CODE_REF:
+    print_reference_target(resolved, contents, offset, stream, recurse, options);
     break;
-  }
   case TYPE_CODE_BOOL: {
     if (options.format || options.output_format) {
-      print_formatted(resolved, contents, offset, options,
-                      options.format ? options.format : options.output_format, stream);
+      print_formatted_as(resolved, contents, offset, options,
+                         options.format ? options.format : options.output_format, stream);
       break;
     }
     ULONGEST truth = extract_unsigned_integer(contents.subspan(offset, resolved->length),

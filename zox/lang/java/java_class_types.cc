@@ -94,7 +94,7 @@ void for_each_record(value *first, LONGEST count, Each each) {
   }
 }
 
-void link_fields(zoxarch *arch, type *made, value *klass, std::span<field> fields) {
+void link_fields(zoxarch *arch, value *klass, std::span<field> fields) {
   int index = 0;
   for_each_record(member(klass, "fields"), member_count(klass, "field_count"), [&](value *record) {
     field &f = fields[static_cast<size_t>(index++)];
@@ -117,7 +117,6 @@ void link_fields(zoxarch *arch, type *made, value *klass, std::span<field> field
         f.type = lookup_pointer_type(f.type);
     }
   });
-  (void)made;
 }
 
 /// Methods grouped by name into overload lists, in the order in which names first appear.
@@ -250,8 +249,7 @@ type *java_link_class_type(zoxarch *arch, type *made, value *klass) {
   class_field.loc_kind = FIELD_LOC_KIND_PHYSADDR;
   class_field.physaddr = value_address(klass);
   class_field.type = value_type(klass);
-  link_fields(arch, made, klass,
-              fields.subspan(static_cast<size_t>(bases), static_cast<size_t>(own)));
+  link_fields(arch, klass, fields.subspan(static_cast<size_t>(bases), static_cast<size_t>(own)));
   link_methods(arch, made, klass, unqualified);
   return made;
 }

@@ -158,30 +158,13 @@ private:
       value_.integer.type = builtin_java_type(ps_.arch())->builtin_char;
       return token::TOKEN_INTEGER_LITERAL;
     }
-    const char *start = ps_.lexptr;
-    const char *close = std::strchr(start + 1, '\'');
-    const char *end = close ? close + 1 : start + std::strlen(start);
-    if (end - start < 3) error(_("Invalid character constant"));
-    if (end[-1] != '\'') error(_("Unmatched single quote"));
-    ps_.lexptr = end;
-    return classify(start + 1, static_cast<int>(end - start - 2));
+    const std::string_view quoted =
+        scan_quoted_name(ps_, _("Invalid character constant"), _("Unmatched single quote"));
+    return classify(quoted.data(), static_cast<int>(quoted.size()));
   }
 
   int string() {
-    std::string bytes;
-    const char *p = ps_.lexptr + 1;
-    while (*p != '"') {
-      if (*p == '\0') error(_("Unterminated string in expression"));
-      if (*p == '\\') {
-        std::string_view rest(p + 1);
-        int c = parse_escape(rest);
-        p = rest.data();
-        if (c >= 0) bytes.push_back(static_cast<char>(c));
-      } else {
-        bytes.push_back(*p++);
-      }
-    }
-    ps_.lexptr = p + 1;
+    std::string bytes = scan_escaped_string(ps_, _("Unterminated string in expression"));
     const std::string &kept = context_.kept.emplace_back(std::move(bytes));
     value_.text = string_token{kept.data(), static_cast<int>(kept.size())};
     return token::TOKEN_STRING_LITERAL;

@@ -55,3 +55,7 @@ bool m2_is_unbounded_array(type *of);
 /// them): runs of members as "low..high", separated by ", ".
 void print_set_value(type *set, byte_span bytes, ui_file *stream, const char *open,
                      const char *close);
+
+/// "(A, B = 4, C)": the enumerators, each value that does not follow on from the one before it
+/// given with `assignment` (Modula-2 writes "=", Pascal ":=").
+void print_enumerator_list(type *enumeration, const char *assignment, ui_file *stream);

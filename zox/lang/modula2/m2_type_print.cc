@@ -87,21 +87,7 @@ void print_enum(type *enumeration, ui_file *stream, int show) {
     fputs_filtered(enumeration->tagname(), stream);
     return;
   }
-  fputs_filtered("(", stream);
-  LONGEST running = 0;
-  bool first = true;
-  for (const field &enumerator : enumeration->fields()) {
-    if (!first) fputs_filtered(", ", stream);
-    first = false;
-    wrap_here(n_spaces(4));
-    fputs_filtered(enumerator.name ? enumerator.name : "", stream);
-    if (enumerator.bitpos != running) {
-      fprintf_filtered(stream, " = %d", enumerator.bitpos);
-      running = enumerator.bitpos;
-    }
-    ++running;
-  }
-  fputs_filtered(")", stream);
+  print_enumerator_list(enumeration, "=", stream);
 }
 
 void print_procedure(type *function, ui_file *stream) {
@@ -279,4 +265,22 @@ std::optional<type *> m2_is_long_set_of_type(type *of) {
   }
   if (bounds->low == low && bounds->high == high) return element;
   return std::nullopt;
+}
+
+void print_enumerator_list(type *enumeration, const char *assignment, ui_file *stream) {
+  fputs_filtered("(", stream);
+  LONGEST running = 0;
+  bool first = true;
+  for (const field &enumerator : enumeration->fields()) {
+    if (!first) fputs_filtered(", ", stream);
+    first = false;
+    wrap_here(n_spaces(4));
+    fputs_filtered(enumerator.name ? enumerator.name : "", stream);
+    if (enumerator.bitpos != running) {
+      fprintf_filtered(stream, " %s %d", assignment, enumerator.bitpos);
+      running = enumerator.bitpos;
+    }
+    ++running;
+  }
+  fputs_filtered(")", stream);
 }

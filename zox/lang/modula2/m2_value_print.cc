@@ -158,13 +158,6 @@ void print_pointer(type *resolved, byte_span contents, LONGEST offset, ui_file *
     val_print_string(target, address, -1, stream, options);
 }
 
-void print_formatted(type *of, byte_span contents, LONGEST offset,
-                     const value_print_options &options, int format, ui_file *stream) {
-  value_print_options letter = options;
-  letter.format = format;
-  print_scalar_formatted(contents.subspan(offset), of, letter, 0, stream);
-}
-
 }  // namespace
 
 void print_set_value(type *set, byte_span bytes, ui_file *stream, const char *open,
@@ -237,23 +230,9 @@ int m2_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADDR ad
     break;
   }
   case TYPE_CODE_PTR: print_pointer(resolved, contents, offset, stream, recurse, options); break;
-  case TYPE_CODE_REF: {
-    CORE_ADDR target_address = extract_typed_address(contents.subspan(offset), resolved);
-    if (options.address_print) {
-      fputs_filtered("@", stream);
-      fputs_filtered(paddress(get_type_arch(resolved), target_address), stream);
-      if (options.deref_references) fputs_filtered(": ", stream);
-    }
-    if (options.deref_references) {
-      type *target = resolved->target_type();
-      if (check_typedef(target)->code() == TYPE_CODE_UNDEF)
-        fputs_filtered("???", stream);
-      else
-        common_val_print(value_at(target, target_address), stream, recurse, options,
-                         current_language);
-    }
+  case TYPE_CODE_REF:
+    print_reference_target(resolved, contents, offset, stream, recurse, options);
     break;
-  }
   case TYPE_CODE_UNION:
     if (recurse > 0 && !options.union_print) {
       fputs_filtered("{...}", stream);
@@ -269,28 +248,10 @@ int m2_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADDR ad
       cp_print_value_fields(resolved, resolved, contents, offset, address, stream, recurse, options,
                             nullptr, false);
     break;
-  case TYPE_CODE_ENUM: {
-    if (options.format) {
-      print_formatted(resolved, contents, offset, options, options.format, stream);
-      break;
-    }
-    LONGEST number = unpack_long(resolved, contents.subspan(offset));
-    const char *name = nullptr;
-    for (const field &enumerator : resolved->fields()) {
-      if (enumerator.bitpos == number) {
-        name = enumerator.name;
-        break;
-      }
-    }
-    if (name)
-      fputs_filtered(name, stream);
-    else
-      print_longest(stream, 'd', false, number);
-    break;
-  }
+  case TYPE_CODE_ENUM: print_enum_value(resolved, contents, offset, stream, options); break;
   case TYPE_CODE_FUNC:
     if (options.format) {
-      print_formatted(resolved, contents, offset, options, options.format, stream);
+      print_formatted_as(resolved, contents, offset, options, options.format, stream);
       break;
     }
     fputs_filtered("{", stream);
@@ -300,8 +261,8 @@ int m2_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADDR ad
     break;
   case TYPE_CODE_BOOL: {
     if (options.format || options.output_format) {
-      print_formatted(resolved, contents, offset, options,
-                      options.format ? options.format : options.output_format, stream);
+      print_formatted_as(resolved, contents, offset, options,
+                         options.format ? options.format : options.output_format, stream);
       break;
     }
     LONGEST truth = unpack_long(resolved, contents.subspan(offset));
@@ -322,30 +283,18 @@ int m2_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADDR ad
     [[fallthrough]];
   case TYPE_CODE_INT:
     if (options.format || options.output_format) {
-      print_formatted(resolved, contents, offset, options,
-                      options.format ? options.format : options.output_format, stream);
+      print_formatted_as(resolved, contents, offset, options,
+                         options.format ? options.format : options.output_format, stream);
       break;
     }
     val_print_type_code_int(resolved, contents.subspan(offset), stream);
     break;
-  case TYPE_CODE_CHAR: {
-    if (options.format || options.output_format) {
-      print_formatted(resolved, contents, offset, options,
-                      options.format ? options.format : options.output_format, stream);
-      break;
-    }
-    LONGEST number = unpack_long(resolved, contents.subspan(offset));
-    if (resolved->is_unsigned())
-      fprintf_filtered(stream, "%u", static_cast<unsigned>(number));
-    else
-      fprintf_filtered(stream, "%d", static_cast<int>(number));
-    fputs_filtered(" ", stream);
-    current_language->printchar(static_cast<int>(number), printed, stream);
+  case TYPE_CODE_CHAR:
+    print_char_with_code(printed, resolved, contents, offset, stream, options);
     break;
-  }
   case TYPE_CODE_FLT:
     if (options.format)
-      print_formatted(resolved, contents, offset, options, options.format, stream);
+      print_formatted_as(resolved, contents, offset, options, options.format, stream);
     else
       print_floating(contents.subspan(offset), resolved, stream);
     break;

@@ -144,30 +144,13 @@ private:
       value_.floating.type = nullptr;
       return token::TOKEN_INT;
     }
-    const char *start = ps_.lexptr;
-    const char *close = std::strchr(start + 1, '\'');
-    const char *end = close ? close + 1 : start + std::strlen(start);
-    if (end - start < 3) error(_("Invalid character constant."));
-    if (end[-1] != '\'') error(_("Unmatched single quote."));
-    ps_.lexptr = end;
-    return classify(start + 1, static_cast<int>(end - start - 2));
+    const std::string_view quoted =
+        scan_quoted_name(ps_, _("Invalid character constant."), _("Unmatched single quote."));
+    return classify(quoted.data(), static_cast<int>(quoted.size()));
   }
 
   int string() {
-    std::string bytes;
-    const char *p = ps_.lexptr + 1;
-    while (*p != '"') {
-      if (*p == '\0') error(_("Unterminated string in expression."));
-      if (*p == '\\') {
-        std::string_view rest(p + 1);
-        int c = parse_escape(rest);
-        p = rest.data();
-        if (c >= 0) bytes.push_back(static_cast<char>(c));
-      } else {
-        bytes.push_back(*p++);
-      }
-    }
-    ps_.lexptr = p + 1;
+    std::string bytes = scan_escaped_string(ps_, _("Unterminated string in expression."));
     const std::string &kept = context_.kept.emplace_back(std::move(bytes));
     value_.text = {kept.data(), static_cast<int>(kept.size())};
     return token::TOKEN_STRING;
@@ -383,34 +366,11 @@ int pascal_parse_number(pascal_parse_context &context, std::string_view text, bo
     else
       return token::TOKEN_ERROR;
     if (suffix || digit >= base) return token::TOKEN_ERROR;
-    // Every constant beyond 64 bits is refused, whatever it wraps to.
-    if (__builtin_mul_overflow(number, base, &number) ||
-        __builtin_add_overflow(number, digit, &number))
-      error(_("Numeric constant too large."));
-    if (number != 0 && static_cast<LONGEST>(previous) >= static_cast<LONGEST>(number))
-      is_unsigned = true;
-    previous = number;
+    accumulate_digit(number, previous, base, digit, is_unsigned);
   }
 
-  ULONGEST shifted = number >> 2;
-  ULONGEST high_bit;
-  type *signed_type, *unsigned_type;
-  if (longs == 0 && (shifted >> (zoxarch_int_bit(arch) - 2)) == 0) {
-    high_bit = ULONGEST{1} << (zoxarch_int_bit(arch) - 1);
-    signed_type = types.bt_int;
-    unsigned_type = types.bt_unsigned_int;
-  } else if (longs <= 1 && (shifted >> (zoxarch_long_bit(arch) - 2)) == 0) {
-    high_bit = ULONGEST{1} << (zoxarch_long_bit(arch) - 1);
-    signed_type = types.bt_long;
-    unsigned_type = types.bt_unsigned_long;
-  } else {
-    int bits = zoxarch_long_long_bit(arch);
-    high_bit = ULONGEST{1} << (bits > 64 ? 63 : bits - 1);
-    signed_type = types.bt_long_long;
-    unsigned_type = types.bt_unsigned_long_long;
-  }
   value.integer.val = static_cast<LONGEST>(number);
-  value.integer.type = is_unsigned || (number & high_bit) ? unsigned_type : signed_type;
+  value.integer.type = c_integer_literal_type(arch, number, longs, is_unsigned);
   return token::TOKEN_INT;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "pallum/char_class.h"
+#include "zox/lang/modula2/m2_lang.h"
 #include "zox/lang/pascal/pascal_lang.h"
 #include "zox/output/printing.h"
 #include "zox/symtab/symtab.h"
@@ -142,21 +143,7 @@ void print_enum(type *enumeration, ui_file *stream, int show) {
     return;
   }
   if (show == 0 && tag) return;
-  fputs_filtered("(", stream);
-  LONGEST running = 0;
-  bool first = true;
-  for (const field &enumerator : enumeration->fields()) {
-    if (!first) fputs_filtered(", ", stream);
-    first = false;
-    wrap_here(n_spaces(4));
-    fputs_filtered(enumerator.name ? enumerator.name : "", stream);
-    if (enumerator.bitpos != running) {
-      fprintf_filtered(stream, " := %d", enumerator.bitpos);
-      running = enumerator.bitpos;
-    }
-    ++running;
-  }
-  fputs_filtered(")", stream);
+  print_enumerator_list(enumeration, ":=", stream);
 }
 
 }  // namespace

@@ -30,13 +30,6 @@ bool textual_element(type *element, int format) {
   return resolved->code() == TYPE_CODE_INT && width == 1;
 }
 
-void print_formatted(type *of, byte_span contents, LONGEST offset,
-                     const value_print_options &options, int format, ui_file *stream) {
-  value_print_options letter = options;
-  letter.format = format;
-  print_scalar_formatted(contents.subspan(offset), of, letter, 0, stream);
-}
-
 /// The characters of a string record whose bytes are `record`; the stored length is trusted
 /// only as far as the character array reaches.
 void print_string_record(type *resolved, byte_span record, const pascal_string_layout &layout,
@@ -120,7 +113,7 @@ int print_pointer(type *declared, type *resolved, byte_span contents, LONGEST of
                   ui_file *stream, int recurse, const value_print_options &options) {
   zoxarch *arch = get_type_arch(resolved);
   if (options.format && options.format != 's') {
-    print_formatted(resolved, contents, offset, options, options.format, stream);
+    print_formatted_as(resolved, contents, offset, options, options.format, stream);
     return 0;
   }
   if (options.vtbl_print && pascal_object_is_vtbl_ptr_type(declared)) {
@@ -320,34 +313,16 @@ int pascal_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADD
       print_object_fields(resolved, contents, offset, address, stream, recurse, options, nullptr);
     }
     break;
-  case TYPE_CODE_ENUM: {
-    if (options.format) {
-      print_formatted(resolved, contents, offset, options, options.format, stream);
-      break;
-    }
-    LONGEST number = unpack_long(resolved, contents.subspan(offset));
-    const char *name = nullptr;
-    for (const field &enumerator : resolved->fields()) {
-      if (enumerator.bitpos == number) {
-        name = enumerator.name;
-        break;
-      }
-    }
-    if (name)
-      fputs_filtered(name, stream);
-    else
-      print_longest(stream, 'd', false, number);
-    break;
-  }
+  case TYPE_CODE_ENUM: print_enum_value(resolved, contents, offset, stream, options); break;
   case TYPE_CODE_FLAGS:
     if (options.format)
-      print_formatted(resolved, contents, offset, options, options.format, stream);
+      print_formatted_as(resolved, contents, offset, options, options.format, stream);
     else
       val_print_type_code_flags(resolved, contents.subspan(offset), stream);
     break;
   case TYPE_CODE_FUNC:
     if (options.format) {
-      print_formatted(resolved, contents, offset, options, options.format, stream);
+      print_formatted_as(resolved, contents, offset, options, options.format, stream);
       break;
     }
     fputs_filtered("{", stream);
@@ -357,8 +332,8 @@ int pascal_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADD
     break;
   case TYPE_CODE_BOOL: {
     if (options.format || options.output_format) {
-      print_formatted(resolved, contents, offset, options,
-                      options.format ? options.format : options.output_format, stream);
+      print_formatted_as(resolved, contents, offset, options,
+                         options.format ? options.format : options.output_format, stream);
       break;
     }
     LONGEST truth = unpack_long(resolved, contents.subspan(offset));
@@ -376,30 +351,18 @@ int pascal_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADD
   case TYPE_CODE_RANGE:
   case TYPE_CODE_INT:
     if (options.format || options.output_format) {
-      print_formatted(resolved, contents, offset, options,
-                      options.format ? options.format : options.output_format, stream);
+      print_formatted_as(resolved, contents, offset, options,
+                         options.format ? options.format : options.output_format, stream);
       break;
     }
     val_print_type_code_int(resolved, contents.subspan(offset), stream);
     break;
-  case TYPE_CODE_CHAR: {
-    if (options.format || options.output_format) {
-      print_formatted(resolved, contents, offset, options,
-                      options.format ? options.format : options.output_format, stream);
-      break;
-    }
-    LONGEST number = unpack_long(resolved, contents.subspan(offset));
-    if (resolved->is_unsigned())
-      fprintf_filtered(stream, "%u", static_cast<unsigned>(number));
-    else
-      fprintf_filtered(stream, "%d", static_cast<int>(number));
-    fputs_filtered(" ", stream);
-    current_language->printchar(static_cast<int>(number), printed, stream);
+  case TYPE_CODE_CHAR:
+    print_char_with_code(printed, resolved, contents, offset, stream, options);
     break;
-  }
   case TYPE_CODE_FLT:
     if (options.format)
-      print_formatted(resolved, contents, offset, options, options.format, stream);
+      print_formatted_as(resolved, contents, offset, options, options.format, stream);
     else
       print_floating(contents.subspan(offset), resolved, stream);
     break;
@@ -409,23 +372,9 @@ int pascal_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADD
   case TYPE_CODE_BITSTRING:
     print_set_value(resolved, contents.subspan(offset, resolved->length), stream, "B'", "'");
     break;
-  case TYPE_CODE_REF: {
-    CORE_ADDR target_address = extract_typed_address(contents.subspan(offset), resolved);
-    if (options.address_print) {
-      fputs_filtered("@", stream);
-      fputs_filtered(paddress(get_type_arch(resolved), target_address), stream);
-      if (options.deref_references) fputs_filtered(": ", stream);
-    }
-    if (options.deref_references) {
-      type *target = resolved->target_type();
-      if (check_typedef(target)->code() == TYPE_CODE_UNDEF)
-        fputs_filtered("???", stream);
-      else
-        common_val_print(value_at(target, target_address), stream, recurse + 1, options,
-                         current_language);
-    }
+  case TYPE_CODE_REF:
+    print_reference_target(resolved, contents, offset, stream, recurse + 1, options);
     break;
-  }
   case TYPE_CODE_VOID: fputs_filtered("void", stream); break;
   case TYPE_CODE_ERROR: fputs_filtered("<error type>", stream); break;
   case TYPE_CODE_UNDEF: fputs_filtered("<incomplete type>", stream); break;

@@ -236,6 +236,7 @@ void scm_scmlist_print(type *scm, LONGEST word, ui_file *stream, int recurse,
   const bool counted = limited(options.elements_limit);
   unsigned left = options.elements_limit;
   for (;;) {
+    poll_quit();  // a circular list printed without a limit ends only when the user says so
     scm_scmval_print(scm, layout.field(word, 0), stream, recurse + 1, options);
     word = layout.field(word, 1);
     if ((word & 6) != 0) break;

@@ -1,0 +1,42 @@
+Against a stub that has watchpoint hardware, "watch" and "rwatch" plant Z2 and Z3 requests. The
+stub's stop reply names the watchpoint that fired; the debugger steps past the access with the
+watchpoints lifted, then reports the change. A read watchpoint whose value changed meanwhile was
+a write, and is not reported until a read leaves the value as it was.
+
+  $ if [[ $(yrc -print-file-name=crti.o) != /* ]]; then exit 80; fi
+  $ printf 'int g;\nshort h;\nint main(void) { return g + h; }\n' > w.c
+  $ yrc -g -T sim.lds w.c -o w
+  $ zox -nx -batch -ex 'file w' -ex "target remote | python3 $SUPPORT/scripted_stub.py" \
+  >   -ex 'set debug remote 1' -ex 'watch g' -ex 'rwatch h' -ex continue -ex 'delete 2' \
+  >   -ex continue -ex 'info watchpoints' 2>log | sed 1,2d | sed 's| at .*/platform/| at .../platform/|'
+  Hardware watchpoint 1: g
+  Hardware read watchpoint 2: h
+  Hardware read watchpoint 2: h
+  
+  Value = 257
+  _start () at .../platform/runtime/start/crti.S:13
+  13\t\tlui\t$sp, 0x8080 (esc)
+  Hardware watchpoint 1: g
+  
+  Old value = 0
+  New value = 16843009
+  _start () at .../platform/runtime/start/crti.S:13
+  13\t\tlui\t$sp, 0x8080 (esc)
+  Num     Type           Disp Enb Address    What
+  1       hw watchpoint  keep y              g
+  \tbreakpoint already hit 1 time (esc)
+  $ grep -o 'Sending packet: \$[Zz][^#]*' log | sort | uniq -c | sed 's/ffffffff//'
+        3 Sending packet: $Z2,80010e10,4
+        2 Sending packet: $Z3,80010e14,2
+        3 Sending packet: $z2,80010e10,4
+        2 Sending packet: $z3,80010e14,2
+
+A stub that turns the request down leaves the program where it is, with the reason.
+
+  $ zox -nx -batch -ex 'file w' -ex "target remote | python3 $SUPPORT/scripted_stub.py --refuse Z2" \
+  >   -ex 'watch g' -ex continue 2>&1 | sed 1,2d
+  Hardware watchpoint 1: g
+  Warning:
+  Could not insert hardware watchpoint 1.
+  Could not insert hardware breakpoints:
+  You may have requested too many hardware breakpoints/watchpoints.
