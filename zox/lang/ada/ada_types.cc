@@ -233,11 +233,13 @@ std::string ada_variant_discrim_name(type *variant) {
   std::string_view name = raw;
   size_t end = name.size() >= 6 ? name.rfind("___XVN", name.size() - 6) : std::string_view::npos;
   if (end == std::string_view::npos || end == 0) return {};
-  for (size_t at = end; at-- > 1;) {
-    if (name.compare(at, 3, "___") == 0) return std::string(name.substr(at + 3, end - at - 3));
-    if (name[at] == '.') return std::string(name.substr(at + 1, end - at - 1));
+  // The name starts after the closest "___" or "." before it, else at the fourth character.
+  size_t start = end;
+  for (; start != 3; --start) {
+    if (start == 1) return {};
+    if ((start > 3 && name.compare(start - 3, 3, "___") == 0) || name[start - 1] == '.') break;
   }
-  return end > 4 ? std::string(name.substr(4, end - 4)) : std::string();
+  return std::string(name.substr(start, end - start));
 }
 
 int ada_which_variant_applies(type *variant, type *outer, byte_span outer_contents) {
