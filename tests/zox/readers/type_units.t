@@ -66,3 +66,10 @@ which has no code, lines or file name of its own, is read into a symtab of "<unk
   
   File <unknown>:
   typedef tu_int;
+
+The DIE dump shows where a signature leads.
+
+  $ zox -nx -batch -ex 'set debug dwarf2-die 3' -ex 'file tu' -ex 'print object' 2>&1 |
+  >   grep -E 'signature|DW_FORM_ref_sig8'
+    offset 0x0, signature 0x0102030405060708
+          DW_AT_type (DW_FORM_ref_sig8) signatured type, offset: 0x0

@@ -44,7 +44,10 @@ std::string attribute_text(const dwarf2_attribute &attr) {
                          attr.canonical ? "is" : "not");
   case DW_FORM_flag: return attr.unsigned_value ? "flag: TRUE" : "flag: FALSE";
   case DW_FORM_indirect: return "unexpected attribute form: DW_FORM_indirect";
-  case DW_FORM_ref_sig8: return "signatured type, offset: unknown";
+  case DW_FORM_ref_sig8:
+    if (!attr.type_unit) return "signatured type, offset: unknown";
+    return string_printf("signatured type, offset: 0x%x",
+                         static_cast<unsigned>(attr.type_unit->offset));
   default: return string_printf("unsupported attribute form: %d.", static_cast<int>(attr.form));
   }
 }
