@@ -124,3 +124,27 @@ that structure when the unit ends.
   type = struct foo {
       int a;
   } *
+
+Method types: the class, the return type and the arguments (the first is the object's own
+pointer); a trailing void ends a fixed list, anything else leaves it open. A method type
+without arguments, and a stub whose ';' is missing, are read with complaints.
+
+  $ unit methods <<'SOURCE'
+  > 	.stabs	"t.cc",100,0,0,.Ltext
+  > 	.stabs	"int:t1=r1;-2147483648;2147483647;",128,0,0,0
+  > 	.stabs	"void:t2=2",128,0,0,0
+  > 	.stabs	"box:T3=s4v:1,0,32;;",128,0,0,0
+  > 	.stabs	"fixed:t4=*5=#3,1,1,2;",128,0,0,0
+  > 	.stabs	"open:t6=*7=#3,1,1,1;",128,0,0,0
+  > 	.stabs	"empty:t8=*9=#3,1;",128,0,0,0
+  > 	.stabs	"stub:t10=*11=##1;",128,0,0,0
+  > 	.stabs	"bad:t12=*13=##1",128,0,0,0
+  > SOURCE
+  $ zox -nx -batch methods -ex 'set complaints 10' -ex 'ptype fixed' -ex 'ptype open' \
+  >   -ex 'ptype empty' -ex 'whatis stub' 2>&1
+  During symbol reading, Invalid (empty) method arguments.
+  During symbol reading, invalid (minimal) member type data format at symtab pos 8..
+  type = int (*)(int)
+  type = int (*)(int, int, ...)
+  type = int (*)(void)
+  type = int (*)(void)

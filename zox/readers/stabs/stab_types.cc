@@ -762,6 +762,56 @@ type *error_type(stab_cursor &cursor, objfile *file) {
   return the_error_type(file);
 }
 
+/// The most argument types that one method type may list.
+constexpr size_t max_method_arguments = 1024;
+
+/// A method type, the cursor after its '#': "class,return,argument,...;", or "#return;" for a
+/// stub that the method's mangled name completes later.
+type *read_method_type(stab_cursor &cursor, type_number number, objfile *file) {
+  if (*cursor == '#') {
+    ++cursor;
+    type *returned = read_type(cursor, file);
+    if (*cursor == ';') {
+      ++cursor;
+    } else {
+      complaint(&symfile_complaints,
+                _("invalid (minimal) member type data format at symtab pos %d."), stabs.symnum);
+    }
+    return store(number, allocate_stub_method(returned), file);
+  }
+  type *domain = read_type(cursor, file);
+  if (*cursor != ',') return error_type(cursor, file);
+  ++cursor;
+  type *returned = read_type(cursor, file);
+  std::vector<type *> arguments;
+  while (*cursor != ';') {
+    if (*cursor != ',' || arguments.size() == max_method_arguments) {
+      return error_type(cursor, file);
+    }
+    ++cursor;
+    maybe_continue(cursor);
+    arguments.push_back(read_type(cursor, file));
+  }
+  ++cursor;
+  bool varargs = true;
+  if (arguments.empty()) {
+    complaint(&symfile_complaints, _("Invalid (empty) method arguments"));
+    varargs = false;
+  } else if (arguments.back()->code() == TYPE_CODE_VOID) {
+    arguments.pop_back();
+    varargs = false;
+  }
+  auto *fields = static_cast<field *>(
+      file->objfile_obstack.allocate(sizeof(field) * std::max<size_t>(arguments.size(), 1)));
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    new (&fields[i]) field{};
+    fields[i].type = arguments[i];
+  }
+  type *made = dbx_alloc_type(number, file);
+  smash_to_method_type(made, domain, returned, {fields, arguments.size()}, varargs);
+  return made;
+}
+
 type *read_type(stab_cursor &cursor, objfile *file) {
   type_number number{-1, -1};
   if ((*cursor >= '0' && *cursor <= '9') || *cursor == '(' || *cursor == '-') {
@@ -844,6 +894,7 @@ type *read_type(stab_cursor &cursor, objfile *file) {
     result = store(number, make_cv_type(inner->has(TYPE_FLAG_CONST), true, inner), file);
     break;
   }
+  case '#': result = read_method_type(cursor, number, file); break;
   case '@': {
     --cursor;
     type *domain = read_type(cursor, file);
