@@ -148,3 +148,23 @@ without arguments, and a stub whose ';' is missing, are read with complaints.
   type = int (*)(int, int, ...)
   type = int (*)(void)
   type = int (*)(void)
+
+Prototyped function types list their argument types up to '#'; a lone void means none, and a
+list that does not end in '#' is kept with a complaint.
+
+  $ unit prototyped <<'SOURCE'
+  > 	.stabs	"t.c",100,0,0,.Ltext
+  > 	.stabs	"int:t1=r1;-2147483648;2147483647;",128,0,0,0
+  > 	.stabs	"void:t2=2",128,0,0,0
+  > 	.stabs	"char:t3=r3;0;255;",128,0,0,0
+  > 	.stabs	"two:t4=g(0,1)(0,1)(0,3)#",128,0,0,0
+  > 	.stabs	"none:t5=g(0,1)(0,2)#",128,0,0,0
+  > 	.stabs	"open:t6=g(0,1)(0,3)",128,0,0,0
+  > SOURCE
+  $ zox -nx -batch prototyped -ex 'set complaints 10' -ex 'ptype two' -ex 'ptype none' \
+  >   -ex 'ptype open' 2>&1
+  During symbol reading, Prototyped function type didn't end arguments with `#':
+  g(0,1)(0,3).
+  type = int (int, char)
+  type = int (void)
+  type = int (char)

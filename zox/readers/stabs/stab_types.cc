@@ -762,6 +762,30 @@ type *error_type(stab_cursor &cursor, objfile *file) {
   return the_error_type(file);
 }
 
+/// A prototyped function type, the cursor after its 'g': the return type, then the argument
+/// types up to '#'.
+type *read_prototyped_function(stab_cursor &cursor, type_number number, objfile *file) {
+  stab_cursor whole = cursor - 1;
+  type *made = make_function_type(read_type(cursor, file), dbx_alloc_type(number, file));
+  std::vector<type *> arguments;
+  while (*cursor != '\0' && *cursor != '#') {
+    stab_cursor before = cursor;
+    arguments.push_back(read_type(cursor, file));
+    if (cursor == before) break;  // an error type consumed nothing
+  }
+  if (*cursor == '#') {
+    ++cursor;
+  } else {
+    complaint(&symfile_complaints, _("Prototyped function type didn't end arguments with `#':\n%s"),
+              whole);
+  }
+  if (arguments.size() == 1 && arguments[0]->code() == TYPE_CODE_VOID) arguments.clear();
+  std::span<field> fields = allocate_fields(made, arguments.size());
+  for (size_t i = 0; i < arguments.size(); ++i) fields[i].type = arguments[i];
+  made->set(TYPE_FLAG_PROTOTYPED);
+  return made;
+}
+
 /// The most argument types that one method type may list.
 constexpr size_t max_method_arguments = 1024;
 
@@ -895,6 +919,7 @@ type *read_type(stab_cursor &cursor, objfile *file) {
     break;
   }
   case '#': result = read_method_type(cursor, number, file); break;
+  case 'g': result = read_prototyped_function(cursor, number, file); break;
   case '@': {
     --cursor;
     type *domain = read_type(cursor, file);
