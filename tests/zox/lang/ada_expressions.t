@@ -14,7 +14,7 @@ primitive types give their bounds.
   $5 = 5
   $6 = 1000
   $7 = 31
-  $8 = 1500
+  $8 = 1500.0
   $9 = 1
   $10 = -3
   $11 = 1024
@@ -75,8 +75,8 @@ a bracketed tripled quote for a quote.
   >   -ex 'print not true' -ex 'print null' -ex 'print 1 = 1 = 1' -ex 'print 2 # 3'
   $1 = 65 'A'
   $2 = 65 'A'
-  $3 = "a\"b"
-  $4 = "\""
+  $3 = "a""b"
+  $4 = """"
   $5 = "abc"
   ill-formed or non-terminated string literal
   $6 = false

@@ -26,7 +26,7 @@ parentheses and answer their bounds by dimension.
   $8 = 4
   $9 = 3
   $10 = 20
-  $11 = {10, 20}
+  $11 = (0 => 10, 20)
   $12 = true
   invalid dimension number to 'first
   invalid dimension number to 'length

@@ -38,3 +38,19 @@ std::string ada_encode(std::string_view name);
 
 /// The decoded form of an encoded Ada name; what cannot be decoded comes back in angle brackets.
 std::optional<std::string> ada_la_decode(std::string_view encoded, int options);
+
+/// The printable name of an enumeration literal: without its scopes, a character literal
+/// ("QU41") as the character ('A').
+std::string ada_enum_name(std::string_view name);
+
+// Values printed in Ada notation: records as "(name => value, ...)", arrays as "(value, ...)"
+// with their first index when it is not the natural one, strings with "[\"hh\"]" for what
+// does not print.
+int ada_value_print(value *printed, ui_file *stream, const value_print_options &options);
+int ada_val_print(type *printed, byte_span contents, LONGEST embedded_offset, CORE_ADDR address,
+                  ui_file *stream, int recurse, const value_print_options &options);
+void ada_print_scalar(type *of, LONGEST number, ui_file *stream);
+void ada_printchar(int character, type *char_type, ui_file *stream);
+void ada_emit_char(int character, type *char_type, ui_file *stream, int quoter);
+void ada_printstr(ui_file *stream, type *char_type, byte_span bytes, std::optional<size_t> length,
+                  const char *encoding, bool force_ellipses, const value_print_options &options);

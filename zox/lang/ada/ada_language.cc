@@ -1,7 +1,6 @@
 // The Ada language vector and its primitive types.
 //
-// Values and types print through the C printers for now; Ada's own printers (aggregates with
-// "=>", "case ... is" variants) take over their slots as they are built.
+// Types print through the C type printer for now; values print in Ada's own notation.
 
 #include "pallum/demangle/demangle.h"
 #include "zox/cli/pending.h"
@@ -28,12 +27,12 @@ constexpr language_defn ada_defn() {
       .exp_desc = &ada_exp_descriptor,
       .parser = ada_parse,
       .post_parser = null_post_parser,
-      .printchar = c_printchar,
-      .printstr = c_printstr,
-      .emit_char = c_emit_char,
+      .printchar = ada_printchar,
+      .printstr = ada_printstr,
+      .emit_char = ada_emit_char,
       .print_type = c_print_type,
-      .val_print = c_val_print,
-      .value_print = c_value_print,
+      .val_print = ada_val_print,
+      .value_print = ada_value_print,
       .demangle = ada_la_decode,
       .op_print_tab = c_op_print_tab,
       .c_style_arrays = false,

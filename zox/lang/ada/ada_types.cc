@@ -1,0 +1,269 @@
+#include "zox/lang/ada/ada_types.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string_view>
+
+#include "zox/lang/ada/ada_lang.h"
+#include "zox/value/value.h"
+#include "zox/value/types/type.h"
+
+namespace {
+
+/// Damaged debugging information can make a range its own base or an aligner its own field.
+constexpr int max_type_chain = 100;
+
+bool named_any_of(type *of, std::initializer_list<std::string_view> names) {
+  const char *name = of ? of->name() : nullptr;
+  if (!name) return false;
+  for (std::string_view candidate : names)
+    if (candidate == name) return true;
+  return false;
+}
+
+/// The text from the "_" after "___XF" in the name of the type or of the unnamed ranges it is
+/// built on; null when there is none.
+const char *fixed_type_info(type *of) {
+  for (int steps = 0; of && steps < max_type_chain; ++steps) {
+    type_code code = of->code();
+    if ((code == TYPE_CODE_INT || code == TYPE_CODE_RANGE) && of->name()) {
+      const char *tail = std::strstr(of->name(), "___XF_");
+      return tail ? tail + 5 : nullptr;
+    }
+    if (code != TYPE_CODE_RANGE || of->target_type() == of) return nullptr;
+    of = of->target_type();
+  }
+  return nullptr;
+}
+
+struct fixed_info {
+  int count = 0;
+  long double numbers[4] = {};
+};
+
+fixed_info read_fixed_info(type *of) {
+  fixed_info info;
+  if (const char *text = fixed_type_info(of)) {
+    info.count = std::sscanf(text, "_%Lg_%Lg_%Lg_%Lg", &info.numbers[0], &info.numbers[1],
+                             &info.numbers[2], &info.numbers[3]);
+    if (info.count < 0) info.count = 0;
+  }
+  return info;
+}
+
+const char *field_name(type *record, int field) {
+  if (!record || field < 0 || field >= record->nfields()) return nullptr;
+  return record->fields()[field].name;
+}
+
+bool starts_with(const char *text, std::string_view prefix) {
+  return text && std::string_view(text).starts_with(prefix);
+}
+
+/// An encoded integer of a variant choice: digits, then "m" when negative.
+std::optional<LONGEST> scan_number(std::string_view text, size_t &at) {
+  if (at >= text.size() || !std::isdigit(static_cast<unsigned char>(text[at]))) return std::nullopt;
+  ULONGEST number = 0;
+  while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])))
+    number = number * 10 + static_cast<ULONGEST>(text[at++] - '0');
+  LONGEST value = static_cast<LONGEST>(number);
+  if (at < text.size() && text[at] == 'm') {
+    value = -value;
+    ++at;
+  }
+  return value;
+}
+
+/// Whether a branch's choices ("S5", "R1T4", "O", one after another) hold `value`.
+bool choices_hold(std::string_view choices, LONGEST value) {
+  size_t at = 0;
+  while (at < choices.size()) {
+    char letter = choices[at++];
+    if (letter == 'O') return true;
+    if (letter != 'S' && letter != 'R') return false;
+    std::optional<LONGEST> low = scan_number(choices, at);
+    if (!low) return false;
+    if (letter == 'S') {
+      if (*low == value) return true;
+      continue;
+    }
+    if (at >= choices.size() || choices[at++] != 'T') return false;
+    std::optional<LONGEST> high = scan_number(choices, at);
+    if (!high) return false;
+    if (*low <= value && value <= *high) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+type *ada_check_typedef(type *of) { return of ? check_typedef(of) : nullptr; }
+
+const char *ada_type_name(type *of) {
+  if (!of) return nullptr;
+  return of->name() ? of->name() : of->tagname();
+}
+
+type *base_type(type *of) {
+  for (int steps = 0; of && steps < max_type_chain; ++steps) {
+    if (of->code() != TYPE_CODE_RANGE || !of->target_type() || of->target_type() == of) break;
+    of = of->target_type();
+  }
+  return of;
+}
+
+bool ada_is_character_type(type *of) {
+  type *resolved = ada_check_typedef(of);
+  if (!resolved) return false;
+  if (resolved->code() == TYPE_CODE_CHAR) return true;
+  if (resolved->code() != TYPE_CODE_INT && resolved->code() != TYPE_CODE_RANGE) return false;
+  // A typedef spells the Ada name where the resolved type has the C one.
+  std::initializer_list<std::string_view> names = {"character", "wide_character",
+                                                   "wide_wide_character", "unsigned char"};
+  return named_any_of(of, names) || named_any_of(resolved, names);
+}
+
+bool ada_is_system_address_type(type *of) { return named_any_of(of, {"system__address"}); }
+
+bool ada_is_string_type(type *of) {
+  type *resolved = ada_check_typedef(of);
+  if (!resolved || resolved->code() != TYPE_CODE_ARRAY) return false;
+  type *element = resolved->target_type();
+  if (ada_check_typedef(element) && ada_check_typedef(element)->code() == TYPE_CODE_ARRAY)
+    return false;
+  return ada_is_character_type(element);
+}
+
+bool ada_is_fixed_point_type(type *of) { return fixed_type_info(of) != nullptr; }
+
+long double ada_delta(type *of) {
+  fixed_info info = read_fixed_info(of);
+  return info.count >= 2 ? info.numbers[0] / info.numbers[1] : -1.0L;
+}
+
+long double scaling_factor(type *of) {
+  fixed_info info = read_fixed_info(of);
+  if (info.count == 4) return info.numbers[2] / info.numbers[3];
+  if (info.count >= 2) return info.numbers[0] / info.numbers[1];
+  return 1.0L;
+}
+
+long double ada_fixed_to_float(type *of, LONGEST stored) {
+  return static_cast<long double>(stored) * scaling_factor(of);
+}
+
+LONGEST ada_float_to_fixed(type *of, long double real) {
+  // Rounded to nearest on both sides of zero: truncating after adding one half would store
+  // negative values a step too high.
+  long double steps = std::round(real / scaling_factor(of));
+  constexpr long double limit = static_cast<long double>(std::numeric_limits<LONGEST>::max());
+  if (!(steps < limit)) return std::numeric_limits<LONGEST>::max();
+  if (!(steps > -limit)) return std::numeric_limits<LONGEST>::min();
+  return static_cast<LONGEST>(steps);
+}
+
+bool ada_is_aligner_type(type *of) {
+  type *resolved = ada_check_typedef(of);
+  if (!resolved || resolved->code() != TYPE_CODE_STRUCT || resolved->nfields() != 1) return false;
+  const char *name = resolved->fields()[0].name;
+  return name && std::strcmp(name, "F") == 0;
+}
+
+type *ada_aligned_type(type *of) {
+  for (int steps = 0; ada_is_aligner_type(of) && steps < max_type_chain; ++steps)
+    of = ada_check_typedef(of)->fields()[0].type;
+  return of;
+}
+
+LONGEST ada_aligned_offset(type *of) {
+  LONGEST offset = 0;
+  for (int steps = 0; ada_is_aligner_type(of) && steps < max_type_chain; ++steps) {
+    const field &inner = ada_check_typedef(of)->fields()[0];
+    offset += inner.bitpos / 8;
+    of = inner.type;
+  }
+  return offset;
+}
+
+bool ada_is_parent_field(type *record, int field) {
+  const char *name = field_name(record, field);
+  return starts_with(name, "PARENT") || starts_with(name, "_parent");
+}
+
+bool ada_is_wrapper_field(type *record, int field) {
+  const char *name = field_name(record, field);
+  if (!name) return false;
+  // Only a record can wrap components; a plain component may well be called "S".
+  type *inner = ada_check_typedef(record->fields()[field].type);
+  if (!inner || inner->code() != TYPE_CODE_STRUCT) return false;
+  return ada_is_parent_field(record, field) || std::strcmp(name, "REP") == 0 ||
+         name[0] == 'S' || name[0] == 'R' || name[0] == 'O';
+}
+
+bool ada_is_variant_part(type *record, int field) {
+  if (!record || field < 0 || field >= record->nfields()) return false;
+  const struct field &part = record->fields()[field];
+  type *inner = ada_check_typedef(part.type);
+  if (!inner) return false;
+  if (inner->code() == TYPE_CODE_UNION) return true;
+  bool dynamic = part.name && std::strstr(part.name, "___XVL") && inner->code() == TYPE_CODE_PTR;
+  return dynamic && ada_check_typedef(inner->target_type()) &&
+         ada_check_typedef(inner->target_type())->code() == TYPE_CODE_UNION;
+}
+
+bool ada_is_ignored_field(type *record, int field) {
+  const char *name = field_name(record, field);
+  if (!name) return true;
+  if (name[0] == '_' && !starts_with(name, "_parent")) return true;
+  type *field_type = ada_check_typedef(record->fields()[field].type);
+  if (field_type && field_type->code() == TYPE_CODE_PTR) {
+    const char *target = ada_type_name(field_type->target_type());
+    if (target && std::strcmp(target, "ada__tags__dispatch_table") == 0) return true;
+  }
+  return false;
+}
+
+std::string ada_variant_discrim_name(type *variant) {
+  if (variant && variant->code() == TYPE_CODE_PTR) variant = variant->target_type();
+  const char *raw = ada_type_name(variant);
+  if (!raw) return {};
+  std::string_view name = raw;
+  size_t end = name.size() >= 6 ? name.rfind("___XVN", name.size() - 6) : std::string_view::npos;
+  if (end == std::string_view::npos || end == 0) return {};
+  // The name starts after the closest "___" or "." before it, else at the fourth character.
+  size_t start = end;
+  for (; start != 3; --start) {
+    if (start == 1) return {};
+    if ((start > 3 && name.compare(start - 3, 3, "___") == 0) || name[start - 1] == '.') break;
+  }
+  return std::string(name.substr(start, end - start));
+}
+
+int ada_which_variant_applies(type *variant, type *outer, byte_span outer_contents) {
+  std::string discriminant = ada_variant_discrim_name(variant);
+  type *record = ada_check_typedef(outer);
+  if (discriminant.empty() || !record || !record->is_struct_or_union()) return -1;
+  const field *found = nullptr;
+  for (const field &member : record->fields())
+    if (member.name && discriminant == member.name) found = &member;
+  if (!found || found->bitsize != 0) return -1;
+  type *discriminant_type = ada_check_typedef(found->type);
+  size_t offset = static_cast<size_t>(found->bitpos / 8);
+  if (!discriminant_type || offset + discriminant_type->length > outer_contents.size()) return -1;
+  LONGEST value = unpack_long(discriminant_type, outer_contents.subspan(offset));
+  type *branches = ada_check_typedef(variant);
+  int others = -1;
+  for (int branch = 0; branch < branches->nfields(); ++branch) {
+    const char *choices = branches->fields()[branch].name;
+    if (!choices) continue;
+    if (choices[0] == 'O') {
+      others = branch;
+    } else if (choices_hold(choices, value)) {
+      return branch;
+    }
+  }
+  return others;
+}

@@ -1,0 +1,54 @@
+// What the Ada compiler's types mean beyond their DWARF shape: character and string types,
+// fixed-point types (whose small and delta are written into the type's name after "___XF_"),
+// range types seen through to their base, aligner wrappers, and the kinds of record fields
+// that encode parents, representations and variant parts.
+//
+// Every test here takes a type that may be null and answers false or null for it.
+
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "pallum/bytes.h"
+#include "zox/base/defs.h"
+
+/// `check_typedef`; null for null.
+type *ada_check_typedef(type *of);
+/// The type's name, else its tag name.
+const char *ada_type_name(type *of);
+/// Follows range types to the type they range over.
+type *base_type(type *of);
+
+bool ada_is_character_type(type *of);
+bool ada_is_system_address_type(type *of);
+/// A one-dimensional array of characters.
+bool ada_is_string_type(type *of);
+
+bool ada_is_fixed_point_type(type *of);
+/// The delta of a fixed-point type; −1 when its name does not give one.
+long double ada_delta(type *of);
+/// The small: what one step of the stored integer is worth.
+long double scaling_factor(type *of);
+long double ada_fixed_to_float(type *of, LONGEST stored);
+/// The stored integer nearest to `real`.
+LONGEST ada_float_to_fixed(type *of, long double real);
+
+/// A record whose one field "F" holds the real object at some alignment.
+bool ada_is_aligner_type(type *of);
+/// The type inside all aligner wrappers.
+type *ada_aligned_type(type *of);
+/// How far inside all aligner wrappers the real object starts, in bytes.
+LONGEST ada_aligned_offset(type *of);
+
+// Record fields, by number.
+bool ada_is_parent_field(type *record, int field);
+/// A parent part or representation clause, whose components count as the enclosing record's.
+bool ada_is_wrapper_field(type *record, int field);
+bool ada_is_variant_part(type *record, int field);
+/// Compiler-made fields that printing leaves out.
+bool ada_is_ignored_field(type *record, int field);
+/// The discriminant a variant part's type names after "___XVN"; empty when none.
+std::string ada_variant_discrim_name(type *variant);
+/// The branch of `variant` that the discriminant in `outer_contents` selects, else −1.
+int ada_which_variant_applies(type *variant, type *outer, byte_span outer_contents);
