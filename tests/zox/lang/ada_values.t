@@ -82,3 +82,34 @@ each index is shown and the first is not.
   $6 = ([0x0] = 0x1, [0x1] = 0x2, [0x2] = 0x3)
   $7 = (a => 0x1, b => 0x2)
   $8 = 1
+
+An unconstrained array arrives through a fat pointer: a record of the data pointer "P_ARRAY"
+and the bounds pointer "P_BOUNDS".  It prints the array with the bounds it holds, in every
+dimension; a null pointer prints "(null)", and a record that only looks like one "(...?)".
+
+  $ cat > f.c <<'PROGRAM'
+  > struct bounds { int LB0; int UB0; };
+  > struct fat { int (*P_ARRAY)[3]; struct bounds *P_BOUNDS; };
+  > struct bounds2 { int LB0; int UB0; int LB1; int UB1; };
+  > struct fat2 { int (*P_ARRAY)[2][2]; struct bounds2 *P_BOUNDS; };
+  > struct bogus { int P_ARRAY; };
+  > int data[3] = {10, 20, 30};
+  > int square[2][2] = {{1, 2}, {3, 4}};
+  > struct bounds b = {2, 4};
+  > struct bounds2 b2 = {0, 1, 5, 6};
+  > struct fat f = {&data, &b}, none = {0, &b};
+  > struct fat2 f2 = {&square, &b2};
+  > struct fat *null_fat;
+  > struct bogus bad = {1};
+  > int main(void) { return 0; }
+  > PROGRAM
+  $ yrc -g -T sim.lds f.c -o f
+  $ zox -nx -batch f -ex 'set language ada' -ex 'print f' -ex 'print &f' -ex 'print/x f' \
+  >   -ex 'print none' -ex 'print null_fat' -ex 'print f2' -ex 'print bad' 2>&1
+  $1 = (struct fat) (2 => 10, 20, 30)
+  $2 = (struct fat *) (2 => 10, 20, 30)
+  $3 = (struct fat) (2 => 0xa, 0x14, 0x1e)
+  $4 = (struct fat) (null)
+  $5 = (struct fat *) (null)
+  $6 = (struct fat2) (0 => (5 => 1, 2), (5 => 3, 4))
+  $7 = (struct bogus) (...?)

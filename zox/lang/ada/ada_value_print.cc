@@ -301,8 +301,37 @@ void print_reference(type *resolved, byte_span contents, LONGEST offset, ui_file
             current_language);
 }
 
+/// The array behind a fat pointer, with the bounds the pointer holds.
+void print_described_array(type *descriptor, byte_span contents, LONGEST offset, ui_file *stream,
+                           int recurse, const value_print_options &options) {
+  scoped_value_mark mark;
+  type *resolved = ada_check_typedef(descriptor);
+  if (resolved->code() == TYPE_CODE_PTR || resolved->code() == TYPE_CODE_REF) {
+    CORE_ADDR fat = extract_typed_address(contents.subspan(offset), resolved);
+    if (fat == 0) {
+      fputs_filtered("(null)", stream);
+      return;
+    }
+    value *record = value_at(resolved->target_type(), fat);
+    contents = value_contents_all(record);
+    offset = 0;
+  }
+  type *array = nullptr;
+  std::optional<CORE_ADDR> data = ada_descriptor_array(descriptor, contents.subspan(offset), array);
+  if (!data) {
+    fputs_filtered("(null)", stream);
+    return;
+  }
+  value *elements = value_at(array, *data);
+  val_print_1(array, value_contents_all(elements), 0, *data, stream, recurse, options);
+}
+
 int val_print_1(type *printed, byte_span contents, LONGEST offset, CORE_ADDR address,
                 ui_file *stream, int recurse, const value_print_options &options) {
+  if (ada_is_array_descriptor_type(printed)) {
+    print_described_array(printed, contents, offset, stream, recurse, options);
+    return 0;
+  }
   offset += ada_aligned_offset(printed);
   address += ada_aligned_offset(printed);
   printed = ada_aligned_type(printed);
@@ -328,6 +357,10 @@ int val_print_1(type *printed, byte_span contents, LONGEST offset, CORE_ADDR add
     break;
   case TYPE_CODE_STRUCT:
   case TYPE_CODE_UNION: {
+    if (ada_is_bogus_array_descriptor(resolved)) {
+      fputs_filtered("(...?)", stream);
+      return 0;
+    }
     fputs_filtered("(", stream);
     byte_span whole = contents.subspan(offset);
     bool printed_any = print_field_values(resolved, contents, offset, address, stream, recurse,
@@ -362,7 +395,15 @@ int ada_val_print(type *printed, byte_span contents, LONGEST embedded_offset, CO
 int ada_value_print(value *printed, ui_file *stream, const value_print_options &options) {
   type *declared = value_type(printed);
   type *resolved = ada_check_typedef(declared);
-  if (resolved->code() == TYPE_CODE_PTR) {
+  if (ada_is_array_descriptor_type(declared) || ada_is_bogus_array_descriptor(declared)) {
+    fputs_filtered("(", stream);
+    type_print(declared, "", stream, -1);
+    fputs_filtered(") ", stream);
+    if (ada_is_bogus_array_descriptor(declared)) {
+      fputs_filtered("(...?)", stream);
+      return 0;
+    }
+  } else if (resolved->code() == TYPE_CODE_PTR) {
     type *target = ada_check_typedef(resolved->target_type());
     bool c_character =
         target && target->code() == TYPE_CODE_INT && target->length == 1 && !target->is_unsigned();
