@@ -232,7 +232,7 @@ def damage(path, field, value):
     offset = sections[".mdebug"][0]
     if field.startswith("fdr."):
         fdr_fields = ["adr", "rss", "issBase", "cbSs", "isymBase", "csym", "ilineBase", "cline",
-                      "ioptBase", "copt"]
+                      "ioptBase", "copt", "ipdFirst+cpd", "iauxBase", "caux", "rfdBase", "crfd"]
         fd_offset = struct.unpack_from(order + "i", data, offset + 4 + 4 * FIELDS.index("cbFdOffset"))[0]
         struct.pack_into(order + "I", data, fd_offset + 4 * fdr_fields.index(field[4:]), int(value, 0))
     else:

@@ -3,7 +3,7 @@
     scripted_stub.py [--garble] [--silent PACKET]... [--refuse PACKET]... [--register N=HEX]...
                      [--width N] [--memory ADDR=HEX]... [--fileio REQUEST]... [--log FILE]
                      [--hostio] [--short-writes] [--overclaim] [--trace FRAMES]
-                     [--threads N] [--non-stop] [--offsets REPLY] [--symbol NAME]...
+                     [--threads N] [--threads-xml] [--non-stop] [--offsets REPLY] [--symbol NAME]...
 
 It speaks on standard input and output. It has one thread stopped at a fixed pc with all other
 registers zero, memory reading as zero until written. --memory ADDR=HEX puts bytes there first. With --garble the first reply of the session is sent
@@ -22,7 +22,8 @@ A monitor command ("qRcmd") is answered with console output and a result that na
 --hostio serves the "vFile" requests on the files of the current folder. With --short-writes a
 pwrite writes at most 100 bytes; with --overclaim it claims one byte more than it was sent.
 
-With --threads N the program has threads 1 to N, all stopped, listed by qfThreadInfo. With
+With --threads N the program has threads 1 to N, all stopped, listed by qfThreadInfo (with
+--threads-xml, by the qXfer threads document, in pieces, each thread with a core and a text). With
 --non-stop it also speaks non-stop mode: each stop is sent as a "%Stop" notification and the rest
 are handed out one a "vStopped"; a resumed thread stops again at once.
 
@@ -313,6 +314,14 @@ def notify(line, body):
 def thread_answer(line, target, body):
     """The thread packets, and the resumes and stops of non-stop mode; None for any other."""
     threads = target.options.threads
+    if body.startswith("qXfer:threads:read::") and target.options.threads_xml:
+        # The document in pieces of at most 40 bytes, whatever was asked, to be read on.
+        offset, length = (int(f, 16) for f in body[20:].split(","))
+        document = "<threads>" + "".join(
+            '<thread id="%x" core="%d">%s</thread>' % (n, n - 1, "busy" if n % 2 == 0 else "idle")
+            for n in range(1, threads + 1)) + "</threads>"
+        piece = document[offset:offset + min(length, 40)]
+        return ("l" if offset + len(piece) >= len(document) else "m") + piece
     if body == "qfThreadInfo":
         return "m" + ",".join("%x" % n for n in range(1, threads + 1))
     if body == "qsThreadInfo":
@@ -358,6 +367,8 @@ def answer(line, target, body, values, width):
             features += ";ConditionalTracepoints+"
         if target.options.non_stop:
             features += ";QNonStop+"
+        if target.options.threads_xml:
+            features += ";qXfer:threads:read+"
         return features
     if threads:
         reply = thread_answer(line, target, body.decode("latin-1"))
@@ -414,6 +425,7 @@ class Options:
     hostio = short_writes = overclaim = non_stop = False
     threads = 0
     offsets = ""
+    threads_xml = False
     symbols = []
     log_file = None
 
@@ -468,6 +480,8 @@ def main():
             options.symbols.append(args.pop(0))
         elif word == "--threads":
             options.threads = int(args.pop(0))
+        elif word == "--threads-xml":
+            options.threads_xml = True
         elif word == "--non-stop":
             options.non_stop = True
         elif word == "--trace":

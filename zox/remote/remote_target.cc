@@ -25,6 +25,7 @@
 #include "zox/remote/memory_packet_size.h"
 #include "zox/remote/packet.h"
 #include "zox/remote/packet_config.h"
+#include "zox/remote/qxfer.h"
 #include "zox/remote/remote_threads.h"
 #include "zox/remote/remote_trace.h"
 #include "zox/remote/remote_watchpoints.h"
@@ -180,6 +181,13 @@ void remote_open_1(std::string_view name, bool from_tty, target_ops *layer, bool
   }
   remote_desc = serial_open(name);
   if (!remote_desc) perror_with_name(name);
+  if (baud_rate != -1 && serial_setbaudrate(remote_desc, baud_rate) != 0) {
+    const int failure = errno;
+    serial_close(remote_desc);
+    remote_desc = nullptr;
+    errno = failure;
+    perror_with_name(name);
+  }
   serial_raw(remote_desc);
   serial_flush_input(remote_desc);
   if (from_tty) printf_filtered(_("Remote debugging using %s\n"), std::string(name).c_str());
@@ -197,6 +205,7 @@ void remote_open_1(std::string_view name, bool from_tty, target_ops *layer, bool
   reset_packet_configs();
   remote_fileio_reset();
   reset_remote_thread_state();
+  reset_finished_qxfer();
   discard_pending_stop_replies(-1);
   support_vcont_t = false;
   remote_supports_conditional_tracepoints = remote_supports_fast_tracepoints = false;
@@ -655,6 +664,48 @@ int remote_xfer_memory(CORE_ADDR address, zox_byte *buffer, int length, int writ
   return remote_read_bytes(address, buffer, length);
 }
 
+LONGEST remote_xfer_partial(target_ops *, target_object object, const char *annex,
+                            zox_byte *readbuf, const zox_byte *writebuf, ULONGEST offset,
+                            LONGEST length) {
+  set_general_thread(inferior_ptid);
+  const int count = static_cast<int>(std::min<LONGEST>(length, 1 << 30));
+  switch (object) {
+  case TARGET_OBJECT_MEMORY: {
+    if (!target_has_execution()) return 0;
+    errno = 0;
+    const int done = writebuf ? remote_write_bytes(offset, writebuf, count)
+                              : remote_read_bytes(offset, readbuf, count);
+    if (done > 0) return done;
+    return done == 0 && errno == 0 ? 0 : -1;
+  }
+  case TARGET_OBJECT_AVR:
+    if (!readbuf) return -1;
+    return remote_query(annex, readbuf, length);
+  default: break;
+  }
+  if (!readbuf) return -1;
+  struct readable {
+    target_object object;
+    const char *name;
+    packet_row row;
+  };
+  static constexpr readable objects[] = {
+      {TARGET_OBJECT_AUXV, "auxv", PACKET_qXfer_auxv},
+      {TARGET_OBJECT_AVAILABLE_FEATURES, "features", PACKET_qXfer_features},
+      {TARGET_OBJECT_LIBRARIES, "libraries", PACKET_qXfer_libraries},
+      {TARGET_OBJECT_MEMORY_MAP, "memory-map", PACKET_qXfer_memory_map},
+      {TARGET_OBJECT_OSDATA, "osdata", PACKET_qXfer_osdata},
+      {TARGET_OBJECT_SIGNAL_INFO, "siginfo", PACKET_qXfer_siginfo_read},
+      {TARGET_OBJECT_THREADS, "threads", PACKET_qXfer_threads},
+  };
+  for (const readable &each : objects) {
+    if (each.object != object) continue;
+    if (object == TARGET_OBJECT_OSDATA && !remote_desc) return -1;
+    return remote_read_qxfer(each.name, annex, readbuf, offset, length, each.row);
+  }
+  return -1;
+}
+
 std::string breakpoint_body(char letter, bp_placement *placement) {
   return std::string(1, letter) + "0," + hexnumstr(placement->placed_address) + "," +
          hexnumstr(static_cast<uint64_t>(placement->placed_size ? placement->placed_size : 4));
@@ -896,6 +947,7 @@ void fill_remote_ops(target_ops &ops) {
   ops.to_supports_non_stop = [] { return 1; };
   ops.to_stop = remote_stop;
   ops.to_rcmd = remote_rcmd;
+  ops.to_xfer_partial = remote_xfer_partial;
   ops.to_log_command = serial_log_command;
   ops.to_stratum = stratum_process;
   ops.to_has_all_memory = default_child_has_all_memory;

@@ -496,6 +496,27 @@ bool step_through_delay(event_context &ecs, frame_info *frame) {
   return false;
 }
 
+/// The address of the breakpoint that can explain a trap. A breakpoint in a taken branch's
+/// delay slot traps with the pc left on the branch, so that resuming runs both again: a trap on
+/// a branch with nothing inserted there but a breakpoint in its slot was that breakpoint, unless
+/// a step merely ended on the branch. Branches with delay slots are 4 bytes long.
+CORE_ADDR trap_address(const event_context &ecs, frame_info *frame) {
+  constexpr CORE_ADDR delay_slot_offset = 4;
+  thread_info *tp = ecs.event_thread;
+  address_space *aspace = get_regcache_aspace(get_current_regcache());
+  if (tp->stop_signal != TARGET_SIGNAL_TRAP || breakpoint_inserted_here_p(aspace, stop_pc) ||
+      (currently_stepping(tp) && tp->prev_pc != stop_pc)) {
+    return stop_pc;
+  }
+  zoxarch *arch = get_frame_arch(frame);
+  if (!zoxarch_single_step_through_delay_p(arch) ||
+      !breakpoint_inserted_here_p(aspace, stop_pc + delay_slot_offset) ||
+      !zoxarch_single_step_through_delay(arch, frame)) {
+    return stop_pc;
+  }
+  return stop_pc + delay_slot_offset;
+}
+
 /// Why a thread stopped, and what to do about it.
 void handle_stopped_thread(event_context &ecs, stop_kind stop_soon) {
   thread_info *tp = ecs.event_thread;
@@ -553,8 +574,8 @@ void handle_stopped_thread(event_context &ecs, stop_kind stop_soon) {
     // found at the first stop stands.
     const bool watchpoint_triggered =
         !ecs.completes_watchpoint_step && watchpoints_triggered() != 0;
-    tp->stop_bpstat =
-        bpstat_stop_status(get_regcache_aspace(get_current_regcache()), stop_pc, ecs.id);
+    tp->stop_bpstat = bpstat_stop_status(get_regcache_aspace(get_current_regcache()),
+                                         trap_address(ecs, frame), ecs.id);
     stop_print_frame = true;
     if (tp->stop_signal == TARGET_SIGNAL_TRAP) {
       ecs.signal_is_random =

@@ -140,6 +140,16 @@ one whose name lies beyond the external strings, and a local symbol of an unknow
   Line 5 of "m.c" starts at address 0x80010000 <add>
      and ends at 0x80010004 <add+4>.
 
+A file descriptor that claims more relative files than the table holds is read as far as the
+table goes.
+
+  $ cp bad worse && python3 -m mdebug damage worse fdr.crfd 0xffffffff
+  $ timeout 60 zox -nx -batch -ex 'set complaints 10' -ex 'file worse' -ex 'info line add' 2>&1 | sed "s|$PWD|.|"
+  During symbol reading...bad ifd for external symbol: 7 (max 2)...bad iss for external symbol: 1000 (max 32)...unknown local symbol ...with type 20...bad file number -1...
+  During symbol reading, unknown symbol type 0x14.
+  Line 5 of "m.c" starts at address 0x80010000 <add>
+     and ends at 0x80010004 <add+4>.
+
 A file whose second local symbol is "@stabs" holds stabs among its local symbols (the index
 carries the stab code); the stabs reader reads them, and labels whose index is a line give the
 lines.

@@ -73,8 +73,17 @@ writes its bytes into target memory.
   > import re
   > log = open("log", "rb").read()
   > def written(address):
-  >     match = re.search(rb"X%x,[0-9a-f]+:(.*)\n" % address, log)
-  >     return match.group(1)
+  >     # The data of an X request is escaped, and a stat record may hold any byte, newlines too.
+  >     match = re.search(rb"X%x,([0-9a-f]+):" % address, log)
+  >     data, at, escaped = bytearray(), match.end(), False
+  >     while len(data) < int(match.group(1), 16):
+  >         byte, at = log[at], at + 1
+  >         if byte == 0x7D and not escaped:
+  >             escaped = True
+  >             continue
+  >         data.append(byte ^ 0x20 if escaped else byte)
+  >         escaped = False
+  >     return bytes(data)
   > record = written(0x3000)
   > print(len(record), oct(int.from_bytes(record[8:12], "big")), int.from_bytes(record[28:36], "big"))
   > print(written(0x4000), written(0x4010))

@@ -16,6 +16,20 @@ are read.
   Sending packet: $g
   [Switching to thread 2 (Thread 2)]
 
+A stub that offers the threads document is read in pieces until its last one, and each thread
+shows the text the document gives it.
+
+  $ zox -nx -batch -ex 'file prog' -ex 'set debug remote 1' \
+  >   -ex "target remote | $stub --threads-xml" -ex 'info threads' 2>&1 |
+  >   grep -oE '^(Sending packet: \$qXfer[^#]*|  [0-9].*\(\)|\* [0-9].*\(\))'
+  Sending packet: $qXfer:threads:read::0,1fb
+  Sending packet: $qXfer:threads:read::28,1fb
+  Sending packet: $qXfer:threads:read::50,1fb
+  Sending packet: $qXfer:threads:read::78,1fb
+    3 Thread 3 (idle)  _start ()
+    2 Thread 2 (busy)  _start ()
+  * 1 Thread 1 (idle)  _start ()
+
 In non-stop mode the stub reports its stops in a "%Stop" notification, and the debugger drains
 the rest with "vStopped" until the stub says "OK".
 

@@ -23,6 +23,7 @@
 #include "zox/readers/symbol_computed_ops.h"
 #include "zox/symtab/block.h"
 #include "zox/symtab/buildsym.h"
+#include "zox/symtab/cp_namespace.h"
 #include "zox/symtab/macro_table.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/psymtab.h"
@@ -34,6 +35,9 @@ namespace {
 struct expansion {
   dwarf2_cu &cu;
   pending **symbol_list = &file_symbols;
+  /// Whether a namespace or import DIE has been met so far in the unit: from then on the
+  /// reader, not the demangled names, says which scopes functions belong to.
+  bool has_namespace_info = false;
 };
 
 CORE_ADDR text_offset_of(const objfile *file) {
@@ -308,6 +312,10 @@ symbol *new_symbol(const die_info *die, type *given, expansion &x) {
     complaint(&symfile_complaints, _("unsupported tag: '%s'"), dwarf_tag_name_or_unknown(die->tag));
     break;
   }
+  if (cu.language == language_cplus && !x.has_namespace_info &&
+      dwarf2_attr(die, DW_AT_MIPS_linkage_name, cu.unit)) {
+    cp_scan_for_anonymous_namespaces(sym);
+  }
   return sym;
 }
 
@@ -386,6 +394,10 @@ void read_func_scope(const die_info *die, expansion &x) {
   block *b = finish_block(context->name, &local_symbols, context->old_blocks, context->start_addr,
                           high, cu.file);
   if (b) {
+    if (cu.language == language_cplus) {
+      cp_set_block_scope(context->name, b, cu.file->objfile_obstack,
+                         determine_prefix(die, cu).c_str(), x.has_namespace_info);
+    }
     dwarf2_for_each_block_range(die, cu, [&](CORE_ADDR start, CORE_ADDR end) {
       if (start < end) record_block_range(b, start, end - 1);
     });
@@ -415,6 +427,54 @@ void read_lexical_block_scope(const die_info *die, expansion &x) {
   }
   local_symbols = context->locals;
   using_directives = context->using_directives;
+}
+
+/// Long enough for any real chain of namespace extensions, short enough to end a cycle.
+constexpr int max_namespace_extensions = 1024;
+
+/// A namespace's name, from the first DIE of its chain of extensions that has one.
+struct namespace_naming {
+  std::string name;
+  bool anonymous;
+};
+
+namespace_naming namespace_name(const die_info *die, dwarf2_unit &unit) {
+  for (int hops = 0; die && hops < max_namespace_extensions; ++hops) {
+    if (const char *name = dwarf2_name(die, unit)) return {name, false};
+    const dwarf2_attribute *extension = dwarf2_attr_no_follow(die, DW_AT_extension);
+    if (!extension) break;
+    die = follow_die_ref(die, *extension, unit);
+  }
+  return {"(anonymous namespace)", true};
+}
+
+void read_namespace(const die_info *die, expansion &x) {
+  dwarf2_cu &cu = x.cu;
+  if (!dwarf2_attr_no_follow(die, DW_AT_extension)) {
+    type *made = read_type_die(die, cu);
+    new_symbol(die, made, x);
+    if (namespace_name(die, cu.unit).anonymous) {
+      // The members of an anonymous namespace are visible in the scope around it.
+      cp_add_using_directive(determine_prefix(die, cu), made->name());
+    }
+  }
+  process_children(die, x);
+}
+
+/// A using-directive or using-declaration: the importing scope sees the imported name.
+void read_import_statement(const die_info *die, expansion &x) {
+  dwarf2_cu &cu = x.cu;
+  const dwarf2_attribute *import = dwarf2_attr(die, DW_AT_import, cu.unit);
+  if (!import) {
+    complaint(&symfile_complaints, _("Tag '%s' has no DW_AT_import"),
+              dwarf_tag_name_or_unknown(die->tag));
+    return;
+  }
+  const die_info *imported = follow_die_ref(die, *import, cu.unit);
+  const char *name = dwarf2_name(imported, cu.unit);
+  if (!name) return;
+  std::string imported_name = typename_concat(determine_prefix(imported, cu), name, cu.language);
+  using_directives = cp_add_using(determine_prefix(die, cu), imported_name, using_directives);
 }
 
 void read_structure_scope(const die_info *die, expansion &x) {
@@ -510,12 +570,20 @@ void process_die(const die_info *die, expansion &x) {
   case DW_TAG_base_type: new_symbol(die, read_type_die(die, x.cu), x); break;
   case DW_TAG_common_block: read_common_block(die, x); break;
   case DW_TAG_namespace:
-    if (!dwarf2_attr_no_follow(die, DW_AT_extension)) new_symbol(die, read_type_die(die, x.cu), x);
-    process_children(die, x);
+    x.has_namespace_info = true;
+    read_namespace(die, x);
     break;
   case DW_TAG_module: process_children(die, x); break;
   case DW_TAG_imported_declaration:
-  case DW_TAG_imported_module: break;
+  case DW_TAG_imported_module:
+    x.has_namespace_info = true;
+    if (die->child &&
+        (die->tag == DW_TAG_imported_declaration || x.cu.language != language_fortran)) {
+      complaint(&symfile_complaints, _("Tag '%s' has unexpected children"),
+                dwarf_tag_name_or_unknown(die->tag));
+    }
+    read_import_statement(die, x);
+    break;
   default: new_symbol(die, nullptr, x); break;
   }
 }

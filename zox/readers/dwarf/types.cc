@@ -111,7 +111,15 @@ void add_data_member(const die_info *member, const die_info *owner, std::vector<
     if (!name) return fields.push_back(f);
     const dwarf2_attribute *linkage = dwarf2_attr(member, DW_AT_MIPS_linkage_name, cu.unit);
     f.loc_kind = FIELD_LOC_KIND_PHYSNAME;
-    f.physname = linkage && linkage->string ? linkage->string : "";
+    if (linkage && linkage->string) {
+      f.physname = linkage->string;
+    } else if (cu.language == language_cplus || cu.language == language_java) {
+      // The definition outside the class carries the linkage name, and its symbol answers to
+      // the qualified name as well.
+      f.physname = full_name(member, cu);
+    } else {
+      f.physname = "";
+    }
     f.type = die_type(member, cu);
     f.name = name;
     return fields.push_back(f);

@@ -644,7 +644,12 @@ void add_dependencies(scan_state &s, const std::vector<partial_symtab *> &of_fil
     std::vector<partial_symtab *> dependencies;
     for (int64_t rf = 1; rf < fdr.crfd; ++rf) {
       auto record = table_record(t.info.external_rfd, fdr.rfdBase + rf, t.swap->size_rfd);
-      const int64_t other = record ? t.swap->rfd_in(t.handle, *record) : -1;
+      if (!record) {
+        // The count claims more than the table holds; the rest lie beyond it too.
+        complaint(&symfile_complaints, _("bad file number %ld"), -1L);
+        break;
+      }
+      const int64_t other = t.swap->rfd_in(t.handle, *record);
       if (other < 0 || other >= t.file_count()) {
         complaint(&symfile_complaints, _("bad file number %ld"), static_cast<long>(other));
         continue;
