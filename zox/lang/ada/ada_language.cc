@@ -40,6 +40,7 @@ constexpr language_defn ada_defn() {
       .word_break_characters = ada_word_break_characters,
       .language_arch_info = ada_language_arch_info,
       .get_string = c_get_string,
+      .main_name = ada_main_name,
   };
 }
 
