@@ -113,3 +113,31 @@ dimension; a null pointer prints "(null)", and a record that only looks like one
   $5 = (struct fat *) (null)
   $6 = (struct fat2) (0 => (5 => 1, 2), (5 => 3, 4))
   $7 = (struct bogus) (...?)
+
+A packed array is named after its unpacked shape, with "___XP" and the element size in bits; its
+elements are taken bit by bit, from the most significant end on this big-endian target, and
+equal ones are counted past the repeat threshold.
+
+  $ cat > k.c <<'PROGRAM'
+  > typedef unsigned int bits[8];
+  > typedef unsigned char bits___XP1[1];
+  > typedef signed char trits[10];
+  > typedef unsigned char trits___XP3[4];
+  > typedef unsigned char lost___XP2[1];
+  > bits___XP1 flags = {0xf8};
+  > trits___XP3 threes = {0x88, 0x00, 0x00, 0x00};
+  > lost___XP2 lost;
+  > bits plain;
+  > trits plain3;
+  > int main(void) { return 0; }
+  > PROGRAM
+  $ yrc -g -T sim.lds k.c -o k
+  $ zox -nx -batch k -ex 'set language ada' -ex 'print flags' -ex 'print threes' \
+  >   -ex 'set print repeats 3' -ex 'print flags' -ex 'set print elements 2' -ex 'print threes' \
+  >   -ex 'print lost' 2>&1
+  $1 = (0 => 1, 1, 1, 1, 1, 0, 0, 0)
+  $2 = (0 => -4, 2, 0, 0, 0, 0, 0, 0, 0, 0)
+  $3 = (0 => 1 <repeats 5 times>, 0, 0, 0)
+  $4 = (0 => -4, 2...)
+  $5 = warning: could not find bounds information on packed array
+  "["00"]"

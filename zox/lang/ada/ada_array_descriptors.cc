@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "zox/arch/target_integers.h"
 #include "zox/base/errors.h"
 #include "zox/lang/ada/ada_types.h"
+#include "zox/lang/language.h"
 #include "zox/target/memory.h"
 #include "zox/value/value.h"
 #include "zox/value/types/type.h"
@@ -97,4 +99,37 @@ std::optional<CORE_ADDR> ada_descriptor_array(type *descriptor, byte_span conten
   }
   array = element;
   return data_address;
+}
+
+long decode_packed_array_bitsize(type *of) {
+  // A typedef may carry the encoded name where the array itself has none.
+  for (type *step : {of, desc_base_type(of)}) {
+    const char *name = ada_type_name(step);
+    const char *tail = name ? std::strstr(name, "___XP") : nullptr;
+    long bits = 0;
+    if (tail && std::sscanf(tail + 5, "%ld", &bits) == 1 && bits > 0) return bits;
+  }
+  return 0;
+}
+
+type *decode_constrained_packed_array_type(type *of) {
+  if (decode_packed_array_bitsize(of) == 0 || ada_is_array_descriptor_type(of)) return nullptr;
+  for (type *step : {of, desc_base_type(of)}) {
+    const char *name = ada_type_name(step);
+    const char *tail = name ? std::strstr(name, "___XP") : nullptr;
+    if (!tail) continue;
+    type *shape = ada_check_typedef(lookup_typename(current_language, get_type_arch(step),
+                                                    std::string_view(name, tail - name),
+                                                    nullptr, if_missing::return_null));
+    if (!shape) {
+      warning(_("could not find bounds information on packed array"));
+      return nullptr;
+    }
+    if (shape->code() != TYPE_CODE_ARRAY) {
+      warning(_("could not understand bounds information on packed array"));
+      return nullptr;
+    }
+    return shape;
+  }
+  return nullptr;
 }

@@ -65,3 +65,12 @@ bool ada_is_bogus_array_descriptor(type *of);
 /// its pointers is null.
 std::optional<CORE_ADDR> ada_descriptor_array(type *descriptor, byte_span contents,
                                               type *&array);
+
+// Packed arrays: the compiler names the packed type after its unpacked shape, with "___XP" and
+// the element size in bits after it.
+
+/// The element size in bits of a packed array type, else 0.
+long decode_packed_array_bitsize(type *of);
+/// The unpacked shape of a packed array that has no descriptor, found by its name; null when
+/// there is none.
+type *decode_constrained_packed_array_type(type *of);
