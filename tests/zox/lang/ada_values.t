@@ -48,7 +48,7 @@ union named "REC___kind___XVN" is the variant part chosen by the component "kind
   $12 = -0.5
   $13 = Inf
   $14 = -Inf
-  $15 = (struct pair *) ADDR
+  $15 = (access pair) ADDR
   $16 = (a => 1, b => 2)
   $17 = (0 => (a => 1, b => 2), (a => 3, b => 4))
   (a => 1, b => 2) (no-eol)
@@ -106,13 +106,13 @@ dimension; a null pointer prints "(null)", and a record that only looks like one
   $ yrc -g -T sim.lds f.c -o f
   $ zox -nx -batch f -ex 'set language ada' -ex 'print f' -ex 'print &f' -ex 'print/x f' \
   >   -ex 'print none' -ex 'print null_fat' -ex 'print f2' -ex 'print bad' 2>&1
-  $1 = (struct fat) (2 => 10, 20, 30)
-  $2 = (struct fat *) (2 => 10, 20, 30)
-  $3 = (struct fat) (2 => 0xa, 0x14, 0x1e)
-  $4 = (struct fat) (null)
-  $5 = (struct fat *) (null)
-  $6 = (struct fat2) (0 => (5 => 1, 2), (5 => 3, 4))
-  $7 = (struct bogus) (...?)
+  $1 = (fat) (2 => 10, 20, 30)
+  $2 = (access fat) (2 => 10, 20, 30)
+  $3 = (fat) (2 => 0xa, 0x14, 0x1e)
+  $4 = (fat) (null)
+  $5 = (access fat) (null)
+  $6 = (fat2) (0 => (5 => 1, 2), (5 => 3, 4))
+  $7 = (bogus) (...?)
 
 A packed array is named after its unpacked shape, with "___XP" and the element size in bits; its
 elements are taken bit by bit, from the most significant end on this big-endian target, and
@@ -141,3 +141,39 @@ equal ones are counted past the repeat threshold.
   $4 = (0 => -4, 2...)
   $5 = warning: could not find bounds information on packed array
   "["00"]"
+
+Types print as Ada declares them: a variant part as "case ... is" with its choices, a fat pointer
+as an array of unknown bounds "<>", a packed array with its element size.
+
+  $ ada -ex 'ptype r1' -ex 'ptype d' -ex 'ptype c' -ex 'whatis c' -ex 'ptype table' \
+  >   -ex 'ptype pp' -ex 'ptype one' -ex 'ptype main' -ex 'whatis r1'
+  type = record
+      kind: int;
+      case kind is
+          when 1 | 3 .. 4 =>
+              x: int;
+          when others =>
+              y: int;
+              z: short;
+      end case;
+  end record
+  type = new pair with record
+      c: int;
+  end record
+  type = (red, green, blue)
+  type = color
+  type = array (0 .. 2) of int
+  type = access record
+      a: int;
+      b: int;
+  end record
+  type = <8-byte float>
+  type = function return int
+  type = rec
+  $ zox -nx -batch f -ex 'set language ada' -ex 'ptype f' -ex 'ptype f2' -ex 'ptype bad'
+  type = array (<>) of int
+  type = array (<>, <>) of int
+  type = array (?) of ? (<mal-formed descriptor>)
+  $ zox -nx -batch k -ex 'set language ada' -ex 'ptype flags' -ex 'ptype threes'
+  type = array (0 .. 7) of unsigned int <packed: 1-bit elements>
+  type = array (0 .. 9) of signed char <packed: 3-bit elements>

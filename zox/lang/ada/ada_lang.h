@@ -62,3 +62,8 @@ void ada_printstr(ui_file *stream, type *char_type, byte_span bytes, std::option
 std::optional<std::string> ada_main_name();
 /// Ada when the program was bound by the Ada binder (it has "adainit"), else `given`.
 enum language ada_update_initial_language(enum language given, partial_symtab *unused);
+
+/// A type's source name for display ("pkg.sub.t" for "pkg__sub__t"); nothing for an internal
+/// name or none.
+std::optional<std::string> decoded_type_name(type *of);
+void ada_print_type(type *of, std::string_view declared, ui_file *stream, int show, int level);
