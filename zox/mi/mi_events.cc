@@ -14,6 +14,7 @@
 #include "zox/output/printing.h"
 #include "zox/run/inferior.h"
 #include "zox/run/infrun.h"
+#include "zox/run/solib.h"
 #include "zox/run/thread.h"
 #include "zox/target/target.h"
 
@@ -50,6 +51,17 @@ void mi_thread_exit(thread_info *thread, bool silent) {
 
 void mi_inferior_appeared(int pid) { notify(true, "thread-group-created,id=\"%d\"", pid); }
 void mi_inferior_exit(int pid) { notify(true, "thread-group-exited,id=\"%d\"", pid); }
+
+void mi_solib_loaded(solib *library) {
+  notify(true, "library-loaded,id=\"%s\",target-name=\"%s\",host-name=\"%s\",symbols-loaded=\"%d\"",
+         library->reported_name.c_str(), library->reported_name.c_str(), library->name.c_str(),
+         library->symbols_loaded);
+}
+
+void mi_solib_unloaded(solib *library) {
+  notify(true, "library-unloaded,id=\"%s\",target-name=\"%s\",host-name=\"%s\"",
+         library->reported_name.c_str(), library->reported_name.c_str(), library->name.c_str());
+}
 
 void mi_on_resume(const ptid &which) {
   thread_info *concerned = which == minus_one_ptid || ptid_is_pid(which)
@@ -142,6 +154,8 @@ void mi_attach_observers() {
   observer_attach_inferior_exit(mi_inferior_exit);
   observer_attach_normal_stop(mi_on_normal_stop);
   observer_attach_target_resumed(mi_on_resume);
+  observer_attach_solib_loaded(mi_solib_loaded);
+  observer_attach_solib_unloaded(mi_solib_unloaded);
   observer_attach_about_to_proceed(mi_about_to_proceed);
 }
 
