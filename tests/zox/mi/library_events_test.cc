@@ -11,9 +11,17 @@
 
 namespace {
 
-TEST(library_events, loading_and_unloading_are_notified) {
-  start_debugger();
-  ASSERT_TRUE(interp_set(interp_lookup("mi"), true));
+class library_events : public testing::Test {
+protected:
+  /// The top-level interpreter is chosen once in a process.
+  static void SetUpTestSuite() {
+    start_debugger();
+    if (top_level_interpreter() == nullptr) interp_set(interp_lookup("mi"), true);
+  }
+  void SetUp() override { ASSERT_EQ(top_level_interpreter()->name(), "mi"); }
+};
+
+TEST_F(library_events, loading_and_unloading_are_notified) {
   solib library;
   library.reported_name = "libm.so";
   library.name = "/lib/libm.so";
@@ -25,12 +33,27 @@ TEST(library_events, loading_and_unloading_are_notified) {
   observer_notify_solib_loaded(&library);
   observer_notify_solib_unloaded(&library);
   fflush(stdout);
+  EXPECT_EQ(
+      testing::internal::GetCapturedStdout(),
+      "=library-loaded,id=\"libm.so\",target-name=\"libm.so\",host-name=\"/lib/libm.so\","
+      "symbols-loaded=\"1\"\n"
+      "=library-loaded,id=\"libm.so\",target-name=\"libm.so\",host-name=\"/lib/libm.so\","
+      "symbols-loaded=\"0\"\n"
+      "=library-unloaded,id=\"libm.so\",target-name=\"libm.so\",host-name=\"/lib/libm.so\"\n");
+}
+
+// A target names its libraries as it likes: a quote or backslash in a name is escaped like any
+// other quoted string, so that the record stays well formed.
+TEST_F(library_events, names_are_escaped) {
+  solib library;
+  library.reported_name = "a\"b\\c\n";
+  library.name = "/lib/a\"b";
+  testing::internal::CaptureStdout();
+  observer_notify_solib_unloaded(&library);
+  fflush(stdout);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "=library-loaded,id=\"libm.so\",target-name=\"libm.so\",host-name=\"/lib/libm.so\","
-            "symbols-loaded=\"1\"\n"
-            "=library-loaded,id=\"libm.so\",target-name=\"libm.so\",host-name=\"/lib/libm.so\","
-            "symbols-loaded=\"0\"\n"
-            "=library-unloaded,id=\"libm.so\",target-name=\"libm.so\",host-name=\"/lib/libm.so\"\n");
+            "=library-unloaded,id=\"a\\\"b\\\\c\\n\",target-name=\"a\\\"b\\\\c\\n\","
+            "host-name=\"/lib/a\\\"b\"\n");
 }
 
 }  // namespace
