@@ -63,7 +63,8 @@ public:
     auto env = ensure_python_env(env_.arch, env_.lang);
     py_ref item(PyIter_Next(iterator_.get()));
     if (!item) {
-      if (PyErr_Occurred()) raise_python_failure(_("Invalid item from the child list"));
+      // An iterator that fails part way has simply no more children; the failure is shown.
+      if (PyErr_Occurred()) zoxpy_print_stack();
       return std::nullopt;
     }
     const char *name = nullptr;

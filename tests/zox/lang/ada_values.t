@@ -48,7 +48,7 @@ union named "REC___kind___XVN" is the variant part chosen by the component "kind
   $12 = -0.5
   $13 = Inf
   $14 = -Inf
-  $15 = (struct pair *) ADDR
+  $15 = (access pair) ADDR
   $16 = (a => 1, b => 2)
   $17 = (0 => (a => 1, b => 2), (a => 3, b => 4))
   (a => 1, b => 2) (no-eol)
@@ -82,3 +82,98 @@ each index is shown and the first is not.
   $6 = ([0x0] = 0x1, [0x1] = 0x2, [0x2] = 0x3)
   $7 = (a => 0x1, b => 0x2)
   $8 = 1
+
+An unconstrained array arrives through a fat pointer: a record of the data pointer "P_ARRAY"
+and the bounds pointer "P_BOUNDS".  It prints the array with the bounds it holds, in every
+dimension; a null pointer prints "(null)", and a record that only looks like one "(...?)".
+
+  $ cat > f.c <<'PROGRAM'
+  > struct bounds { int LB0; int UB0; };
+  > struct fat { int (*P_ARRAY)[3]; struct bounds *P_BOUNDS; };
+  > struct bounds2 { int LB0; int UB0; int LB1; int UB1; };
+  > struct fat2 { int (*P_ARRAY)[2][2]; struct bounds2 *P_BOUNDS; };
+  > struct bogus { int P_ARRAY; };
+  > int data[3] = {10, 20, 30};
+  > int square[2][2] = {{1, 2}, {3, 4}};
+  > struct bounds b = {2, 4};
+  > struct bounds2 b2 = {0, 1, 5, 6};
+  > struct fat f = {&data, &b}, none = {0, &b};
+  > struct fat2 f2 = {&square, &b2};
+  > struct fat *null_fat;
+  > struct bogus bad = {1};
+  > int main(void) { return 0; }
+  > PROGRAM
+  $ yrc -g -T sim.lds f.c -o f
+  $ zox -nx -batch f -ex 'set language ada' -ex 'print f' -ex 'print &f' -ex 'print/x f' \
+  >   -ex 'print none' -ex 'print null_fat' -ex 'print f2' -ex 'print bad' 2>&1
+  $1 = (fat) (2 => 10, 20, 30)
+  $2 = (access fat) (2 => 10, 20, 30)
+  $3 = (fat) (2 => 0xa, 0x14, 0x1e)
+  $4 = (fat) (null)
+  $5 = (access fat) (null)
+  $6 = (fat2) (0 => (5 => 1, 2), (5 => 3, 4))
+  $7 = (bogus) (...?)
+
+A packed array is named after its unpacked shape, with "___XP" and the element size in bits; its
+elements are taken bit by bit, from the most significant end on this big-endian target, and
+equal ones are counted past the repeat threshold.
+
+  $ cat > k.c <<'PROGRAM'
+  > typedef unsigned int bits[8];
+  > typedef unsigned char bits___XP1[1];
+  > typedef signed char trits[10];
+  > typedef unsigned char trits___XP3[4];
+  > typedef unsigned char lost___XP2[1];
+  > bits___XP1 flags = {0xf8};
+  > trits___XP3 threes = {0x88, 0x00, 0x00, 0x00};
+  > lost___XP2 lost;
+  > bits plain;
+  > trits plain3;
+  > int main(void) { return 0; }
+  > PROGRAM
+  $ yrc -g -T sim.lds k.c -o k
+  $ zox -nx -batch k -ex 'set language ada' -ex 'print flags' -ex 'print threes' \
+  >   -ex 'set print repeats 3' -ex 'print flags' -ex 'set print elements 2' -ex 'print threes' \
+  >   -ex 'print lost' 2>&1
+  $1 = (0 => 1, 1, 1, 1, 1, 0, 0, 0)
+  $2 = (0 => -4, 2, 0, 0, 0, 0, 0, 0, 0, 0)
+  $3 = (0 => 1 <repeats 5 times>, 0, 0, 0)
+  $4 = (0 => -4, 2...)
+  $5 = warning: could not find bounds information on packed array
+  "["00"]"
+
+Types print as Ada declares them: a variant part as "case ... is" with its choices, a fat pointer
+as an array of unknown bounds "<>", a packed array with its element size.
+
+  $ ada -ex 'ptype r1' -ex 'ptype d' -ex 'ptype c' -ex 'whatis c' -ex 'ptype table' \
+  >   -ex 'ptype pp' -ex 'ptype one' -ex 'ptype main' -ex 'whatis r1'
+  type = record
+      kind: int;
+      case kind is
+          when 1 | 3 .. 4 =>
+              x: int;
+          when others =>
+              y: int;
+              z: short;
+      end case;
+  end record
+  type = new pair with record
+      c: int;
+  end record
+  type = (red, green, blue)
+  type = color
+  type = array (0 .. 2) of int
+  type = access record
+      a: int;
+      b: int;
+  end record
+  type = <8-byte float>
+  type = function return int
+  type = rec
+  $ zox -nx -batch f -ex 'set language ada' -ex 'ptype f' -ex 'ptype f2' -ex 'ptype bad'
+  type = array (<>) of int
+  type = array (<>, <>) of int
+  type = array (?) of ? (<mal-formed descriptor>)
+  $ zox -nx -batch k -ex 'set language ada' -ex 'ptype flags' -ex 'ptype threes'
+  type = array (0 .. 7) of unsigned int <packed: 1-bit elements>
+  type = array (0 .. 9) of signed char <packed: 3-bit elements>

@@ -47,3 +47,24 @@ printing is enabled, or from the visualizer named for them.
   ^done,value="summary"
   ^done,numchild="2",children=[child={name="v.count",exp="count",numchild="0",type="int"},child={name="v.items",exp="items",numchild="4",type="int [4]"}],has_more="0"
   ^error,msg="Could not evaluate visualizer expression: nosuch"
+
+A printer whose children fail part way has the children it gave; the failure is shown, not an
+error of the listing.
+
+  $ cat > broken.py <<'END'
+  > import zox
+  > class Broken:
+  >     def __init__(self, v): self.v = v
+  >     def to_string(self): return "broken"
+  >     def children(self):
+  >         yield ("first", self.v["count"])
+  >         raise RuntimeError("no more")
+  > zox.pretty_printers.append(lambda v: Broken(v) if v.type.strip_typedefs().tag == "list" else None)
+  > END
+  $ printf '%s\n' '-enable-pretty-printing' '-interpreter-exec console "source broken.py"' \
+  >   '-target-select sim' '-target-download' '-break-insert main' '-exec-run' \
+  >   '-var-create v * l' '-var-list-children --all-values v' '-var-list-children --all-values v' |
+  >   zox -q -nx -i=mi prog 2>&1 | mi-check | grep -E '^\^done,numchild|^~"RuntimeError|^&"RuntimeError'
+  ~"RuntimeError: no more\n"
+  ^done,numchild="1",children=[child={name="v.first",exp="first",numchild="0",value="3",type="int"}],has_more="0"
+  ^done,numchild="1",children=[child={name="v.first",exp="first",numchild="0",value="3",type="int"}],has_more="0"

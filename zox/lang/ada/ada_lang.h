@@ -13,6 +13,8 @@
 #include "zox/expr/expression.h"
 #include "zox/lang/language.h"
 
+struct partial_symtab;
+
 extern const language_defn ada_language_defn;
 extern const exp_descriptor ada_exp_descriptor;
 
@@ -54,3 +56,14 @@ void ada_printchar(int character, type *char_type, ui_file *stream);
 void ada_emit_char(int character, type *char_type, ui_file *stream, int quoter);
 void ada_printstr(ui_file *stream, type *char_type, byte_span bytes, std::optional<size_t> length,
                   const char *encoding, bool force_ellipses, const value_print_options &options);
+
+/// The name of the Ada main procedure, which the binder leaves in the program's memory; nothing
+/// when the main procedure is not in Ada.
+std::optional<std::string> ada_main_name();
+/// Ada when the program was bound by the Ada binder (it has "adainit"), else `given`.
+enum language ada_update_initial_language(enum language given, partial_symtab *unused);
+
+/// A type's source name for display ("pkg.sub.t" for "pkg__sub__t"); nothing for an internal
+/// name or none.
+std::optional<std::string> decoded_type_name(type *of);
+void ada_print_type(type *of, std::string_view declared, ui_file *stream, int show, int level);

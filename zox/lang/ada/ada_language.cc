@@ -1,6 +1,6 @@
 // The Ada language vector and its primitive types.
 //
-// Types print through the C type printer for now; values print in Ada's own notation.
+// Types and values print in Ada's own notation.
 
 #include "pallum/demangle/demangle.h"
 #include "zox/cli/pending.h"
@@ -30,7 +30,7 @@ constexpr language_defn ada_defn() {
       .printchar = ada_printchar,
       .printstr = ada_printstr,
       .emit_char = ada_emit_char,
-      .print_type = c_print_type,
+      .print_type = ada_print_type,
       .val_print = ada_val_print,
       .value_print = ada_value_print,
       .demangle = ada_la_decode,
@@ -40,6 +40,7 @@ constexpr language_defn ada_defn() {
       .word_break_characters = ada_word_break_characters,
       .language_arch_info = ada_language_arch_info,
       .get_string = c_get_string,
+      .main_name = ada_main_name,
   };
 }
 

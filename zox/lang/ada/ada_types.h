@@ -52,3 +52,25 @@ bool ada_is_ignored_field(type *record, int field);
 std::string ada_variant_discrim_name(type *variant);
 /// The branch of `variant` that the discriminant in `outer_contents` selects, else −1.
 int ada_which_variant_applies(type *variant, type *outer, byte_span outer_contents);
+
+// Arrays reached through a fat pointer: a record of "P_ARRAY", the data, and "P_BOUNDS", a
+// record of "LB0", "UB0", "LB1", ... one pair for each dimension.
+
+/// A fat pointer (or a pointer or reference to one) with an array behind it and at least one
+/// dimension of bounds.
+bool ada_is_array_descriptor_type(type *of);
+/// A record with a "P_BOUNDS" or "P_ARRAY" field that is no valid descriptor.
+bool ada_is_bogus_array_descriptor(type *of);
+/// The array a descriptor points to, typed with the bounds it holds; nothing when either of
+/// its pointers is null.
+std::optional<CORE_ADDR> ada_descriptor_array(type *descriptor, byte_span contents,
+                                              type *&array);
+
+// Packed arrays: the compiler names the packed type after its unpacked shape, with "___XP" and
+// the element size in bits after it.
+
+/// The element size in bits of a packed array type, else 0.
+long decode_packed_array_bitsize(type *of);
+/// The unpacked shape of a packed array that has no descriptor, found by its name; null when
+/// there is none.
+type *decode_constrained_packed_array_type(type *of);

@@ -301,8 +301,109 @@ void print_reference(type *resolved, byte_span contents, LONGEST offset, ui_file
             current_language);
 }
 
+/// The array behind a fat pointer, with the bounds the pointer holds.
+void print_described_array(type *descriptor, byte_span contents, LONGEST offset, ui_file *stream,
+                           int recurse, const value_print_options &options) {
+  scoped_value_mark mark;
+  type *resolved = ada_check_typedef(descriptor);
+  if (resolved->code() == TYPE_CODE_PTR || resolved->code() == TYPE_CODE_REF) {
+    CORE_ADDR fat = extract_typed_address(contents.subspan(offset), resolved);
+    if (fat == 0) {
+      fputs_filtered("(null)", stream);
+      return;
+    }
+    value *record = value_at(resolved->target_type(), fat);
+    contents = value_contents_all(record);
+    offset = 0;
+  }
+  type *array = nullptr;
+  std::optional<CORE_ADDR> data = ada_descriptor_array(descriptor, contents.subspan(offset), array);
+  if (!data) {
+    fputs_filtered("(null)", stream);
+    return;
+  }
+  value *elements = value_at(array, *data);
+  val_print_1(array, value_contents_all(elements), 0, *data, stream, recurse, options);
+}
+
+void print_separator(ui_file *stream, int recurse, const value_print_options &options) {
+  if (options.pretty_arrays) {
+    fputs_filtered(",\n", stream);
+    print_spaces_filtered(2 + 2 * recurse, stream);
+  } else {
+    fputs_filtered(", ", stream);
+  }
+}
+
+/// The elements of a packed array, `bits` apart from the start of `bytes`, as runs of equal
+/// elements.
+void print_packed_elements(type *shape, long bits, byte_span bytes, ui_file *stream, int recurse,
+                           const value_print_options &options) {
+  type *element = shape->target_type();
+  type *index = shape->index_type();
+  std::optional<discrete_bounds> bounds = get_discrete_bounds(index);
+  LONGEST count = bounds ? std::max<LONGEST>(bounds->high - bounds->low + 1, 0) : 1;
+  LONGEST low = bounds ? bounds->low : 0;
+  value_print_options inner = options;
+  inner.deref_references = false;
+  annotate_array_section_begin(0, element);
+  auto unpacked = [&](LONGEST i) { return unpack_bits_as_long(element, bytes, i * bits, bits); };
+  LONGEST printed_count = 0;
+  LONGEST i = 0;
+  for (; i < count && printed_count < options.elements_limit; ++i) {
+    if (i != 0) print_separator(stream, recurse, options);
+    wrap_here(std::string(2 + 2 * recurse, ' '));
+    maybe_print_array_index(index, i + low, stream, options);
+    LONGEST first = unpacked(i);
+    LONGEST run = 1;
+    while (i + run < count && unpacked(i + run) == first) ++run;
+    value *shown = value_from_longest(element, first);
+    if (run > options.repeat_threshold) {
+      common_val_print(shown, stream, recurse + 1, inner, current_language);
+      annotate_elt_rep(static_cast<unsigned>(run));
+      fprintf_filtered(stream, _(" <repeats %u times>"), static_cast<unsigned>(run));
+      annotate_elt_rep_end();
+      i += run - 1;
+      printed_count += options.repeat_threshold;
+      continue;
+    }
+    common_val_print(shown, stream, recurse + 1, inner, current_language);
+    annotate_elt();
+    for (LONGEST member = 1; member < run; ++member) {
+      print_separator(stream, recurse, options);
+      wrap_here(std::string(2 + 2 * recurse, ' '));
+      maybe_print_array_index(index, i + member + low, stream, options);
+      common_val_print(shown, stream, recurse + 1, inner, current_language);
+      annotate_elt();
+    }
+    i += run - 1;
+    printed_count += run;
+  }
+  annotate_array_section_end();
+  if (i < count) fputs_filtered("...", stream);
+}
+
+void print_packed_array(type *packed, type *shape, byte_span contents, LONGEST offset,
+                        ui_file *stream, int recurse, const value_print_options &options) {
+  scoped_value_mark mark;
+  long bits = decode_packed_array_bitsize(packed);
+  fputs_filtered("(", stream);
+  print_optional_low_bound(shape, stream, options);
+  if (options.elements_limit > 0)
+    print_packed_elements(shape, bits, contents.subspan(offset), stream, recurse, options);
+  fputs_filtered(")", stream);
+}
+
 int val_print_1(type *printed, byte_span contents, LONGEST offset, CORE_ADDR address,
                 ui_file *stream, int recurse, const value_print_options &options) {
+  if (type *shape = decode_constrained_packed_array_type(printed)) {
+    print_packed_array(printed, shape, contents, offset, stream, recurse, options);
+    return 0;
+  }
+  if (ada_is_array_descriptor_type(printed)) {
+    print_described_array(printed, contents, offset, stream, recurse, options);
+    return 0;
+  }
   offset += ada_aligned_offset(printed);
   address += ada_aligned_offset(printed);
   printed = ada_aligned_type(printed);
@@ -328,6 +429,10 @@ int val_print_1(type *printed, byte_span contents, LONGEST offset, CORE_ADDR add
     break;
   case TYPE_CODE_STRUCT:
   case TYPE_CODE_UNION: {
+    if (ada_is_bogus_array_descriptor(resolved)) {
+      fputs_filtered("(...?)", stream);
+      return 0;
+    }
     fputs_filtered("(", stream);
     byte_span whole = contents.subspan(offset);
     bool printed_any = print_field_values(resolved, contents, offset, address, stream, recurse,
@@ -362,7 +467,15 @@ int ada_val_print(type *printed, byte_span contents, LONGEST embedded_offset, CO
 int ada_value_print(value *printed, ui_file *stream, const value_print_options &options) {
   type *declared = value_type(printed);
   type *resolved = ada_check_typedef(declared);
-  if (resolved->code() == TYPE_CODE_PTR) {
+  if (ada_is_array_descriptor_type(declared) || ada_is_bogus_array_descriptor(declared)) {
+    fputs_filtered("(", stream);
+    type_print(declared, "", stream, -1);
+    fputs_filtered(") ", stream);
+    if (ada_is_bogus_array_descriptor(declared)) {
+      fputs_filtered("(...?)", stream);
+      return 0;
+    }
+  } else if (resolved->code() == TYPE_CODE_PTR) {
     type *target = ada_check_typedef(resolved->target_type());
     bool c_character =
         target && target->code() == TYPE_CODE_INT && target->length == 1 && !target->is_unsigned();

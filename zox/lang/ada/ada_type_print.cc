@@ -1,0 +1,413 @@
+// Types printed as Ada declares them: "access T", "array (1 .. 3) of T", "record ... end record"
+// with "case D is ... end case;" for a variant part, "range L .. H", "mod N".  Names are shown
+// decoded ("pkg.t" for "pkg__t"); an internal name is not shown and the type is expanded.
+
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "zox/base/errors.h"
+#include "zox/lang/ada/ada_lang.h"
+#include "zox/lang/ada/ada_types.h"
+#include "zox/lang/c/type_print.h"
+#include "zox/output/printing.h"
+#include "zox/output/stream.h"
+#include "zox/value/types/type.h"
+
+namespace {
+
+/// Nested records and arrays, as deep as damaged information may nest them.
+constexpr int max_print_depth = 64;
+
+std::string_view name_prefix(std::string_view name) { return name.substr(0, name.find("___")); }
+
+void print_type(type *given, std::string_view declared, ui_file *stream, int show, int level,
+                int depth);
+
+void print_range(type *of, ui_file *stream) {
+  type *resolved = ada_check_typedef(of);
+  std::optional<discrete_bounds> bounds =
+      resolved && (resolved->code() == TYPE_CODE_RANGE || resolved->code() == TYPE_CODE_ENUM)
+          ? get_discrete_bounds(resolved)
+          : std::nullopt;
+  if (!bounds) {
+    const char *name = ada_type_name(of);
+    fputs_filtered(name ? name_prefix(name) : std::string_view("?"), stream);
+    return;
+  }
+  type *shown_in = resolved->code() == TYPE_CODE_RANGE ? base_type(resolved) : resolved;
+  ada_print_scalar(shown_in, bounds->low, stream);
+  fputs_filtered(" .. ", stream);
+  ada_print_scalar(shown_in, bounds->high, stream);
+}
+
+void print_enum_literals(type *of, ui_file *stream) {
+  fputs_filtered("(", stream);
+  wrap_here(" ");
+  LONGEST expected = 0;
+  bool first = true;
+  for (const field &literal : of->fields()) {
+    poll_quit();
+    if (!first) fputs_filtered(", ", stream);
+    first = false;
+    wrap_here("    ");
+    fputs_filtered(ada_enum_name(literal.name ? literal.name : ""), stream);
+    if (literal.bitpos != expected) fprintf_filtered(stream, " => %d", literal.bitpos);
+    expected = static_cast<LONGEST>(literal.bitpos) + 1;
+  }
+  fputs_filtered(")", stream);
+}
+
+void print_fixed_point_type(type *of, ui_file *stream) {
+  long double delta = ada_delta(of);
+  long double small = ada_fixed_to_float(of, 1);
+  if (delta < 0) {
+    fputs_filtered("delta ??", stream);
+    return;
+  }
+  fprintf_filtered(stream, "delta %Lg", delta);
+  if (delta != small) fprintf_filtered(stream, " <'small = %Lg>", small);
+}
+
+void print_array_type(type *of, ui_file *stream, int show, int level, int depth) {
+  long packed_bits = 0;
+  if (type *shape = decode_constrained_packed_array_type(of)) {
+    packed_bits = decode_packed_array_bitsize(of);
+    of = shape;
+  }
+  fputs_filtered("array (", stream);
+  if (!of) {
+    fputs_filtered(_("<undecipherable array type>"), stream);
+    return;
+  }
+  type *element = nullptr;
+  if (show < 0) {
+    fputs_filtered("...", stream);
+    element = ada_check_typedef(of);
+  } else if (ada_is_array_descriptor_type(of)) {
+    type *target = ada_check_typedef(of);
+    if (target->code() == TYPE_CODE_PTR) target = ada_check_typedef(target->target_type());
+    const field *array_field = nullptr;
+    for (const field &member : target->fields())
+      if (member.name && std::strcmp(member.name, "P_ARRAY") == 0) array_field = &member;
+    element = ada_check_typedef(ada_check_typedef(array_field->type)->target_type());
+    for (int dimension = 0; element && element->code() == TYPE_CODE_ARRAY; ++dimension) {
+      if (dimension > 0) fputs_filtered(", ", stream);
+      fputs_filtered("<>", stream);
+      element = ada_check_typedef(element->target_type());
+    }
+  } else {
+    element = ada_check_typedef(of);
+    for (int dimension = 0; element && element->code() == TYPE_CODE_ARRAY; ++dimension) {
+      if (dimension > 0) fputs_filtered(", ", stream);
+      print_range(element->index_type(), stream);
+      if (element->nfields() > 0 && element->fields()[0].bitsize > 0)
+        packed_bits = element->fields()[0].bitsize;
+      element = ada_check_typedef(element->target_type());
+    }
+  }
+  fputs_filtered(") of ", stream);
+  wrap_here("");
+  if (show < 0) {
+    while (element && element->code() == TYPE_CODE_ARRAY)
+      element = ada_check_typedef(element->target_type());
+  }
+  print_type(element, "", stream, show == 0 ? 0 : show - 1, level + 1, depth + 1);
+  if (packed_bits > 0) fprintf_filtered(stream, _(" <packed: %ld-bit elements>"), packed_bits);
+}
+
+int print_record_field_types(type *record, type *outer, ui_file *stream, int show, int level,
+                             int depth);
+
+/// The choices of a variant alternative, from its name: "S1", "R2T4S7", "O".
+void print_choices(std::string_view name, type *discriminant, ui_file *stream) {
+  size_t at = 0;
+  auto number = [&](LONGEST &value) {
+    if (at >= name.size() || !std::isdigit(static_cast<unsigned char>(name[at]))) return false;
+    ULONGEST digits = 0;
+    while (at < name.size() && std::isdigit(static_cast<unsigned char>(name[at])))
+      digits = digits * 10 + static_cast<ULONGEST>(name[at++] - '0');
+    value = static_cast<LONGEST>(digits);
+    if (at < name.size() && name[at] == 'm') {
+      value = -value;
+      ++at;
+    }
+    return true;
+  };
+  LONGEST value = 0;
+  if (at < name.size() && name[at] == 'V') {
+    ++at;
+    if (!number(value)) {
+      fputs_filtered("??", stream);
+      return;
+    }
+  }
+  for (bool first = true; at < name.size(); first = false) {
+    char letter = name[at];
+    if (letter != 'S' && letter != 'R' && letter != 'O') return;
+    if (!first) fputs_filtered(" | ", stream);
+    ++at;
+    if (letter == 'O') {
+      fputs_filtered("others", stream);
+      continue;
+    }
+    if (!number(value)) {
+      fputs_filtered("??", stream);
+      return;
+    }
+    ada_print_scalar(discriminant, value, stream);
+    if (letter == 'R') {
+      if (at >= name.size() || name[at] != 'T') {
+        fputs_filtered("??", stream);
+        return;
+      }
+      ++at;
+      if (!number(value)) {
+        fputs_filtered("??", stream);
+        return;
+      }
+      fputs_filtered(" .. ", stream);
+      ada_print_scalar(discriminant, value, stream);
+    }
+  }
+}
+
+void print_variant_part(type *variant, type *outer, ui_file *stream, int show, int level,
+                        int depth) {
+  fprintf_filtered(stream, "\n%*scase %s is", level + 4, "",
+                   ada_variant_discrim_name(variant).c_str());
+  type *alternatives = ada_check_typedef(variant);
+  if (alternatives && alternatives->code() == TYPE_CODE_PTR)
+    alternatives = ada_check_typedef(alternatives->target_type());
+  if (alternatives && alternatives->code() == TYPE_CODE_UNION) {
+    std::string discriminant_name = ada_variant_discrim_name(variant);
+    type *discriminant = nullptr;
+    for (const field &member : ada_check_typedef(outer)->fields())
+      if (member.name && discriminant_name == member.name) discriminant = member.type;
+    for (const field &alternative : alternatives->fields()) {
+      fprintf_filtered(stream, "\n%*swhen ", level + 8, "");
+      print_choices(alternative.name ? alternative.name : "", discriminant, stream);
+      fputs_filtered(" =>", stream);
+      if (print_record_field_types(ada_check_typedef(alternative.type), outer, stream, show,
+                                   level + 8, depth + 1) <= 0)
+        fputs_filtered(" null;", stream);
+    }
+  }
+  fprintf_filtered(stream, "\n%*send case;", level + 4, "");
+}
+
+int print_record_field_types(type *record, type *outer, ui_file *stream, int show, int level,
+                             int depth) {
+  if (depth > max_print_depth) error(_("Type nesting is too deep."));
+  if (!record || (record->nfields() == 0 && record->has(TYPE_FLAG_STUB))) return -1;
+  int count = 0;
+  for (int n = 0; n < record->nfields(); ++n) {
+    poll_quit();
+    const field &member = record->fields()[n];
+    if (ada_is_parent_field(record, n) || ada_is_ignored_field(record, n)) continue;
+    if (ada_is_wrapper_field(record, n)) {
+      count += print_record_field_types(ada_check_typedef(member.type), record, stream, show,
+                                        level, depth + 1);
+    } else if (ada_is_variant_part(record, n)) {
+      print_variant_part(member.type, outer, stream, show, level, depth + 1);
+      count = 1;
+    } else {
+      fprintf_filtered(stream, "\n%*s", level + 4, "");
+      print_type(member.type, member.name, stream, show - 1, level + 4, depth + 1);
+      fputs_filtered(";", stream);
+      ++count;
+    }
+  }
+  return count;
+}
+
+type *parent_type(type *record) {
+  for (int n = 0; n < record->nfields(); ++n) {
+    if (!ada_is_parent_field(record, n)) continue;
+    type *parent = ada_check_typedef(record->fields()[n].type);
+    if (parent && parent->code() == TYPE_CODE_PTR) parent = ada_check_typedef(parent->target_type());
+    return parent;
+  }
+  return nullptr;
+}
+
+void print_record_type(type *record, ui_file *stream, int show, int level, int depth) {
+  type *parent = parent_type(record);
+  if (parent && ada_type_name(parent)) {
+    // An internal name has no decoded form, and is shown as it stands.
+    std::optional<std::string> decoded = decoded_type_name(parent);
+    fprintf_filtered(stream, "new %s with record",
+                     decoded ? decoded->c_str() : ada_type_name(parent));
+  } else {
+    fputs_filtered("record", stream);
+  }
+  if (show < 0) {
+    fputs_filtered(" ... end record", stream);
+    return;
+  }
+  int count = 0;
+  if (parent && !ada_type_name(parent))
+    count += print_record_field_types(parent, parent, stream, show, level, depth + 1);
+  count += print_record_field_types(record, record, stream, show, level, depth + 1);
+  if (count > 0) {
+    fprintf_filtered(stream, "\n%*send record", level, "");
+  } else if (count < 0) {
+    fputs_filtered(_(" <incomplete type> end record"), stream);
+  } else {
+    fputs_filtered(_(" null; end record"), stream);
+  }
+}
+
+void print_unchecked_union(type *of, ui_file *stream, int show, int level, int depth) {
+  if (show < 0) {
+    fputs_filtered(_("record (?) is ... end record"), stream);
+    return;
+  }
+  if (of->nfields() == 0) {
+    fputs_filtered(_("record (?) is null; end record"), stream);
+    return;
+  }
+  fprintf_filtered(stream, "record (?) is\n%*scase ? is", level + 4, "");
+  for (const field &member : of->fields()) {
+    fprintf_filtered(stream, "\n%*swhen ? =>\n%*s", level + 8, "", level + 12, "");
+    print_type(member.type, member.name ? member.name : "", stream, show - 1, level + 12,
+               depth + 1);
+    fputs_filtered(";", stream);
+  }
+  fprintf_filtered(stream, "\n%*send case;\n%*send record", level + 4, "", level, "");
+}
+
+void print_subprogram(type *of, std::string_view declared, ui_file *stream, int depth) {
+  type *result = ada_check_typedef(of->target_type());
+  bool procedure = !result || result->code() == TYPE_CODE_VOID;
+  fputs_filtered(procedure ? "procedure" : "function", stream);
+  if (!declared.empty()) {
+    fputs_filtered(" ", stream);
+    fputs_filtered(declared, stream);
+  }
+  if (of->nfields() > 0) {
+    fputs_filtered(" (", stream);
+    for (int n = 0; n < of->nfields(); ++n) {
+      if (n > 0) {
+        fputs_filtered("; ", stream);
+        wrap_here("    ");
+      }
+      fprintf_filtered(stream, "a%d: ", n + 1);
+      print_type(of->fields()[n].type, "", stream, -1, 0, depth + 1);
+    }
+    fputs_filtered(")", stream);
+  }
+  if (!procedure) {
+    fputs_filtered(" return ", stream);
+    print_type(of->target_type(), "", stream, 0, 0, depth + 1);
+  }
+}
+
+void print_type(type *given, std::string_view declared, ui_file *stream, int show, int level,
+                int depth) {
+  if (depth > max_print_depth) error(_("Type nesting is too deep."));
+  type *of = ada_check_typedef(given);
+  std::optional<std::string> name = decoded_type_name(given);
+  bool is_function = of && of->code() == TYPE_CODE_FUNC;
+  if (!declared.empty() && !is_function)
+    fprintf_filtered(stream, "%s: ", std::string(name_prefix(declared)).c_str());
+  if (!of) {
+    fputs_filtered(_("<null type?>"), stream);
+    return;
+  }
+  if (name && show <= 0) {
+    fputs_filtered(name_prefix(*name), stream);
+    return;
+  }
+  if (ada_is_aligner_type(of)) {
+    print_type(ada_aligned_type(of), "", stream, show, level, depth + 1);
+    return;
+  }
+  if (decode_constrained_packed_array_type(given)) {
+    print_array_type(given, stream, show, level, depth);
+    return;
+  }
+  switch (of->code()) {
+  case TYPE_CODE_PTR:
+    fputs_filtered("access ", stream);
+    print_type(of->target_type(), "", stream, show, level, depth + 1);
+    break;
+  case TYPE_CODE_REF:
+    fputs_filtered("<ref> ", stream);
+    print_type(of->target_type(), "", stream, show, level, depth + 1);
+    break;
+  case TYPE_CODE_ARRAY: print_array_type(of, stream, show, level, depth); break;
+  case TYPE_CODE_BOOL: fputs_filtered("(false, true)", stream); break;
+  case TYPE_CODE_INT:
+    if (ada_is_fixed_point_type(of)) {
+      print_fixed_point_type(of, stream);
+    } else {
+      fprintf_filtered(stream, "<%d-byte integer>", static_cast<int>(of->length));
+    }
+    break;
+  case TYPE_CODE_RANGE:
+    if (ada_is_fixed_point_type(of)) {
+      print_fixed_point_type(of, stream);
+    } else if (type *base = ada_check_typedef(base_type(of));
+               base && base != of && base->code() == TYPE_CODE_INT && base->is_unsigned() &&
+               get_discrete_bounds(of)) {
+      fprintf_filtered(stream, "mod %llu",
+                       static_cast<unsigned long long>(get_discrete_bounds(of)->high) + 1);
+    } else {
+      fputs_filtered("range ", stream);
+      print_range(of, stream);
+    }
+    break;
+  case TYPE_CODE_FLT: fprintf_filtered(stream, "<%d-byte float>", static_cast<int>(of->length));
+    break;
+  case TYPE_CODE_ENUM:
+    if (show < 0) {
+      fputs_filtered("(...)", stream);
+    } else {
+      print_enum_literals(of, stream);
+    }
+    break;
+  case TYPE_CODE_STRUCT:
+    if (ada_is_array_descriptor_type(of)) {
+      print_array_type(of, stream, show, level, depth);
+    } else if (ada_is_bogus_array_descriptor(of)) {
+      fputs_filtered(_("array (?) of ? (<mal-formed descriptor>)"), stream);
+    } else {
+      print_record_type(of, stream, show, level, depth);
+    }
+    break;
+  case TYPE_CODE_UNION: print_unchecked_union(of, stream, show, level, depth); break;
+  case TYPE_CODE_FUNC: print_subprogram(of, declared, stream, depth); break;
+  default:
+    fputs_filtered("<", stream);
+    c_print_type(of, "", stream, show, level);
+    fputs_filtered(">", stream);
+    break;
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> decoded_type_name(type *of) {
+  const char *raw = ada_type_name(of);
+  if (!raw) return std::nullopt;
+  std::string name(name_prefix(raw));
+  size_t last = name.size() >= 2 ? name.rfind("__") : std::string::npos;
+  if (last == std::string::npos || last == 0) return name;
+  if (last + 2 >= name.size() || !std::islower(static_cast<unsigned char>(name[last + 2])))
+    return std::nullopt;
+  std::string decoded;
+  for (size_t at = 0; at < name.size(); ++at) {
+    if (name.compare(at, 2, "__") == 0) {
+      decoded += '.';
+      ++at;
+    } else {
+      decoded += name[at];
+    }
+  }
+  return decoded;
+}
+
+void ada_print_type(type *of, std::string_view declared, ui_file *stream, int show, int level) {
+  print_type(of, declared, stream, show, level, 0);
+}
