@@ -987,6 +987,7 @@ void _initialize_remote() {
   initialize_compare_sections();
   initialize_remote_interrupt();
   initialize_memory_packet_size();
+  initialize_remote_watchpoint_limits(remote_set_cmdlist, remote_show_cmdlist);
   add_cmd("packet", class_maintenance, packet_command,
           _("Send an arbitrary packet to a remote target.\n   maintenance packet TEXT\nIf ZOX is "
             "talking to an inferior via the ZOX serial protocol, then\nthis command sends the "

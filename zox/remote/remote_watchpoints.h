@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "zox/base/defs.h"
+#include "zox/cli/commands.h"
 #include "zox/remote/remote_target.h"
 
 struct target_ops;
@@ -14,3 +15,5 @@ void fill_remote_watchpoint_ops(target_ops &ops);
 void remote_note_watchpoint_stop(bool stopped, CORE_ADDR data_address);
 /// A new connection knows nothing yet of which requests the stub takes.
 void reset_remote_watchpoint_support();
+/// "set remote hardware-watchpoint-limit" and "set remote hardware-breakpoint-limit".
+void initialize_remote_watchpoint_limits(cmd_list &set_list, cmd_list &show_list);

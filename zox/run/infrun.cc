@@ -2,6 +2,8 @@
 
 #include "zox/run/infrun.h"
 
+#include <algorithm>
+
 #include "zox/base/exceptions.h"
 #include "zox/base/hooks.h"
 #include "zox/base/observers.h"
@@ -27,6 +29,7 @@
 #include "zox/target/memory.h"
 #include "zox/target/target.h"
 #include "zox/value/convenience.h"
+#include "zox/value/printing.h"
 #include "zox/value/types/builtin_types.h"
 #include "zox/value/types/type.h"
 #include "zox/value/value.h"
@@ -517,6 +520,19 @@ CORE_ADDR trap_address(const event_context &ecs, frame_info *frame) {
   return stop_pc + delay_slot_offset;
 }
 
+/// Whether a trap that ended a step was raised by the instruction at the pc rather than by the
+/// step: no breakpoint of ours stops there, the pc has not moved, and the instruction is not a
+/// branch (which may lead back to itself). Resuming runs it again, so taking it for the end of a
+/// step would step for ever.
+bool trap_raised_by_program(const event_context &ecs, frame_info *frame) {
+  thread_info *tp = ecs.event_thread;
+  const auto &links = tp->stop_bpstat.links;
+  return tp->stop_signal == TARGET_SIGNAL_TRAP && currently_stepping(tp) && !tp->trap_expected &&
+         tp->prev_pc == stop_pc &&
+         std::none_of(links.begin(), links.end(), [](const bpstat_link &l) { return l.stop; }) &&
+         !zox_insn_may_branch(get_frame_arch(frame), stop_pc);
+}
+
 /// Why a thread stopped, and what to do about it.
 void handle_stopped_thread(event_context &ecs, stop_kind stop_soon) {
   thread_info *tp = ecs.event_thread;
@@ -580,7 +596,8 @@ void handle_stopped_thread(event_context &ecs, stop_kind stop_soon) {
     if (tp->stop_signal == TARGET_SIGNAL_TRAP) {
       ecs.signal_is_random =
           !(!tp->stop_bpstat.empty() || watchpoint_triggered || tp->trap_expected ||
-            (tp->step_range_end != 0 && !tp->step_resume_breakpoint));
+            (tp->step_range_end != 0 && !tp->step_resume_breakpoint)) ||
+          (!watchpoint_triggered && trap_raised_by_program(ecs, frame));
       if (tp->stop_bpstat.empty() && watchpoint_triggered) {
         infrun_log("infrun: no user watchpoint explains watchpoint SIGTRAP, ignoring\n");
       }

@@ -134,6 +134,9 @@ void print_function_pointer_address(zoxarch *arch, CORE_ADDR address, ui_file *s
 /// Prints the instruction at `address` and answers its length; `branch_delay_insns`, if given,
 /// receives the number of delay-slot instructions that belong to it.
 int zox_print_insn(zoxarch *arch, CORE_ADDR address, ui_file *stream, int *branch_delay_insns);
+/// Whether the instruction at `address` may transfer control, as far as the architecture's
+/// printer can tell; an instruction it cannot classify may.
+bool zox_insn_may_branch(zoxarch *arch, CORE_ADDR address);
 /// What a disassembly listing shows besides the instructions.
 enum : int {
   zox_disassembly_source = 1,

@@ -6,6 +6,7 @@
 #include "opcodes/disassemble.h"
 #include "quv/core/arch.h"
 #include "zox/arch/zoxarch.h"
+#include "zox/base/exceptions.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/pending.h"
 #include "zox/cli/settings.h"
@@ -127,9 +128,21 @@ const char *pc_prefix(CORE_ADDR address) {
   return "   ";
 }
 
-int zox_print_insn(zoxarch *arch, CORE_ADDR address, ui_file *stream, int *delay_slots) {
+namespace {
+
+/// Runs the architecture's printer over the instruction at `address`, showing it on `stream`,
+/// or nowhere when that is null; the record holds the printer's findings.
+struct decoded_insn {
+  int length;
   disassemble_info info;
-  init_disassemble_info(info, [stream](std::string_view text) { fputs_filtered(text, stream); });
+};
+
+decoded_insn decode_insn(zoxarch *arch, CORE_ADDR address, ui_file *stream) {
+  decoded_insn decoded{};
+  disassemble_info &info = decoded.info;
+  init_disassemble_info(info, [stream](std::string_view text) {
+    if (stream) fputs_filtered(text, stream);
+  });
   info.read_memory_fn = [](quv_vma at, std::span<std::uint8_t> into, disassemble_info &) {
     return target_read_memory(at, into);
   };
@@ -137,7 +150,7 @@ int zox_print_insn(zoxarch *arch, CORE_ADDR address, ui_file *stream, int *delay
     memory_error(status, at);
   };
   info.print_address_fn = [arch, stream](quv_vma at, disassemble_info &) {
-    print_address(arch, at, stream);
+    if (stream) print_address(arch, at, stream);
   };
   if (const quv_arch_info *machine = zoxarch_quv_arch_info(arch)) {
     info.target_arch = machine->arch;
@@ -149,9 +162,32 @@ int zox_print_insn(zoxarch *arch, CORE_ADDR address, ui_file *stream, int *delay
   info.insn_byte_order = endian(zoxarch_byte_order_for_code(arch));
   info.code_byte_order = endian(zoxarch_byte_order(arch));
   disassemble_init_for_target(info);
-  const int length = zoxarch_print_insn(arch, address, &info);
-  if (delay_slots) *delay_slots = info.result_valid ? info.result_delay_slots : 0;
-  return length;
+  decoded.length = zoxarch_print_insn(arch, address, &info);
+  return decoded;
+}
+
+}  // namespace
+
+int zox_print_insn(zoxarch *arch, CORE_ADDR address, ui_file *stream, int *delay_slots) {
+  const decoded_insn decoded = decode_insn(arch, address, stream);
+  if (delay_slots) *delay_slots = decoded.info.result_valid ? decoded.info.result_delay_slots : 0;
+  return decoded.length;
+}
+
+bool zox_insn_may_branch(zoxarch *arch, CORE_ADDR address) {
+  disassemble_info info;
+  try {
+    info = decode_insn(arch, address, nullptr).info;
+  } catch (const zox_error &) {
+    return true;
+  }
+  if (!info.result_valid) return true;
+  switch (info.result_kind) {
+  case insn_kind_plain:
+  case insn_kind_data_ref:
+  case insn_kind_data_ref2: return false;
+  default: return true;
+  }
 }
 
 void register_symbolic_address_settings() {

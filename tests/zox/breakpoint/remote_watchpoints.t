@@ -40,3 +40,21 @@ A stub that turns the request down leaves the program where it is, with the reas
   Could not insert hardware watchpoint 1.
   Could not insert hardware breakpoints:
   You may have requested too many hardware breakpoints/watchpoints.
+
+The stub's hardware limits are settings: none are used at 0 (a software watchpoint, and a read
+watchpoint cannot be had), one at 1, and a negative limit (shown unsigned) is no limit.
+
+  $ for limit in 0 1 -1; do
+  >   zox -nx -batch -ex 'file w' -ex "target remote | python3 $SUPPORT/scripted_stub.py" \
+  >     -ex "set remote hardware-watchpoint-limit $limit" -ex 'show remote hardware-watchpoint-limit' \
+  >     -ex 'watch g' -ex 'rwatch h' 2>&1 | tail -3
+  > done
+  The maximum number of target hardware watchpoints is 0.
+  Watchpoint 1: g
+  Target does not support this type of hardware watchpoint.
+  The maximum number of target hardware watchpoints is 1.
+  Hardware watchpoint 1: g
+  Target can only support one kind of HW watchpoint at a time.
+  The maximum number of target hardware watchpoints is 4294967295.
+  Hardware watchpoint 1: g
+  Hardware read watchpoint 2: h
