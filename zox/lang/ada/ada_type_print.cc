@@ -123,16 +123,9 @@ int print_record_field_types(type *record, type *outer, ui_file *stream, int sho
 void print_choices(std::string_view name, type *discriminant, ui_file *stream) {
   size_t at = 0;
   auto number = [&](LONGEST &value) {
-    if (at >= name.size() || !std::isdigit(static_cast<unsigned char>(name[at]))) return false;
-    ULONGEST digits = 0;
-    while (at < name.size() && std::isdigit(static_cast<unsigned char>(name[at])))
-      digits = digits * 10 + static_cast<ULONGEST>(name[at++] - '0');
-    value = static_cast<LONGEST>(digits);
-    if (at < name.size() && name[at] == 'm') {
-      value = -value;
-      ++at;
-    }
-    return true;
+    std::optional<LONGEST> scanned = ada_scan_number(name, at);
+    if (scanned) value = *scanned;
+    return scanned.has_value();
   };
   LONGEST value = 0;
   if (at < name.size() && name[at] == 'V') {

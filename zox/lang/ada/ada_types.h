@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "pallum/bytes.h"
 #include "zox/base/defs.h"
@@ -17,6 +18,9 @@
 type *ada_check_typedef(type *of);
 /// The type's name, else its tag name.
 const char *ada_type_name(type *of);
+/// An integer as the compiler writes it in names: decimal digits, then "m" when negative.
+/// Advances `at` past it.
+std::optional<LONGEST> ada_scan_number(std::string_view text, size_t &at);
 /// Follows range types to the type they range over.
 type *base_type(type *of);
 
