@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "zox/lang/ada/ada_lang.h"
-#include "zox/value/value.h"
 #include "zox/value/types/type.h"
+#include "zox/value/value.h"
 
 namespace {
 
@@ -198,8 +198,8 @@ bool ada_is_wrapper_field(type *record, int field) {
   // Only a record can wrap components; a plain component may well be called "S".
   type *inner = ada_check_typedef(record->fields()[field].type);
   if (!inner || inner->code() != TYPE_CODE_STRUCT) return false;
-  return ada_is_parent_field(record, field) || std::strcmp(name, "REP") == 0 ||
-         name[0] == 'S' || name[0] == 'R' || name[0] == 'O';
+  return ada_is_parent_field(record, field) || std::strcmp(name, "REP") == 0 || name[0] == 'S' ||
+         name[0] == 'R' || name[0] == 'O';
 }
 
 bool ada_is_variant_part(type *record, int field) {

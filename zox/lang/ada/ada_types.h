@@ -67,8 +67,7 @@ bool ada_is_array_descriptor_type(type *of);
 bool ada_is_bogus_array_descriptor(type *of);
 /// The array a descriptor points to, typed with the bounds it holds; nothing when either of
 /// its pointers is null.
-std::optional<CORE_ADDR> ada_descriptor_array(type *descriptor, byte_span contents,
-                                              type *&array);
+std::optional<CORE_ADDR> ada_descriptor_array(type *descriptor, byte_span contents, type *&array);
 
 // Packed arrays: the compiler names the packed type after its unpacked shape, with "___XP" and
 // the element size in bits after it.
