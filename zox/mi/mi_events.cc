@@ -14,6 +14,7 @@
 #include "zox/output/printing.h"
 #include "zox/run/inferior.h"
 #include "zox/run/infrun.h"
+#include "zox/run/solib.h"
 #include "zox/run/thread.h"
 #include "zox/target/target.h"
 
@@ -50,6 +51,36 @@ void mi_thread_exit(thread_info *thread, bool silent) {
 
 void mi_inferior_appeared(int pid) { notify(true, "thread-group-created,id=\"%d\"", pid); }
 void mi_inferior_exit(int pid) { notify(true, "thread-group-exited,id=\"%d\"", pid); }
+
+/// Writes a library notification. The names come from the target, so each is escaped as a
+/// quoted string here and the record goes straight to the raw stream: the event stream would
+/// leave a double quote in a name bare and end the string early.
+void notify_library(std::string_view kind, const solib &library,
+                    std::optional<bool> symbols_loaded) {
+  target_terminal_ours();
+  std::string record = "=";
+  record += kind;
+  for (auto [field, name] : {std::pair{",id=", &library.reported_name},
+                             std::pair{",target-name=", &library.reported_name},
+                             std::pair{",host-name=", &library.name}}) {
+    record += field;
+    record += '"';
+    mi_append_escaped(record, *name, '"');
+    record += '"';
+  }
+  if (symbols_loaded) record += *symbols_loaded ? ",symbols-loaded=\"1\"" : ",symbols-loaded=\"0\"";
+  record += '\n';
+  mi_event_stream()->flush();
+  raw_stdout->write(record);
+  raw_stdout->flush();
+}
+
+void mi_solib_loaded(solib *library) {
+  notify_library("library-loaded", *library, library->symbols_loaded);
+}
+void mi_solib_unloaded(solib *library) {
+  notify_library("library-unloaded", *library, std::nullopt);
+}
 
 void mi_on_resume(const ptid &which) {
   thread_info *concerned = which == minus_one_ptid || ptid_is_pid(which)
@@ -142,6 +173,8 @@ void mi_attach_observers() {
   observer_attach_inferior_exit(mi_inferior_exit);
   observer_attach_normal_stop(mi_on_normal_stop);
   observer_attach_target_resumed(mi_on_resume);
+  observer_attach_solib_loaded(mi_solib_loaded);
+  observer_attach_solib_unloaded(mi_solib_unloaded);
   observer_attach_about_to_proceed(mi_about_to_proceed);
 }
 

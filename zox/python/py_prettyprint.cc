@@ -2,7 +2,10 @@
 // printing the value through its "to_string", "children" and "display_hint".
 //
 // A printer may hand back a value that it accepts itself, so printing through printers nests
-// only so deep before it prints "..." in place of the value.
+// only so deep before it prints "..." in place of the value. Such a printer often hands the value
+// back both as its string and as a child, which doubles the work at every level; so once one
+// value has reached the limit, every printer still nested in the same outermost one prints "..."
+// too, and the output stays a few lines long.
 
 #include "pallum/scope.h"
 #include "zox/arch/zoxarch.h"
@@ -21,6 +24,8 @@ namespace {
 /// How many printers may print within one another.
 constexpr int max_printer_depth = 64;
 int printer_depth = 0;
+/// Whether the outermost printer now running has had a value nested too deep.
+bool printer_depth_reached = false;
 
 /// The first printer that a recogniser of the list gives; None when none does, null with an
 /// exception when one failed.
@@ -286,8 +291,10 @@ bool apply_val_pretty_printer(type *printed, byte_span contents, LONGEST embedde
   auto env = ensure_python_env(get_type_arch(printed), lang);
   if (!any_pretty_printers()) return false;
 
+  if (printer_depth == 0) printer_depth_reached = false;
   depth_guard nesting(printer_depth, max_printer_depth);
-  if (nesting.exceeded()) {
+  if (nesting.exceeded() || (printer_depth_reached && printer_depth > 1)) {
+    printer_depth_reached = true;
     fputs_filtered("...", stream);
     return true;
   }

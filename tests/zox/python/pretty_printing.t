@@ -129,3 +129,21 @@ With the hint "string" the summary prints as a string of the language.
   $1 = "x"
   $2 = list = {5, 6, 7, 8}
   $3 = pt = {x = 41, y = 7}
+
+A printer that hands its value back both as its string and as its one child would double the work
+at every level. Nesting stops after 64 printers, and then everything else nested inside the same
+outermost printer prints "..." at once; the next value prints in full again.
+
+  $ p -ex 'python
+  > class Echo:
+  >     def __init__(self, v): self.v = v
+  >     def to_string(self): return self.v
+  >     def children(self): return iter([("self", self.v)])
+  > zox.objfiles()[0].pretty_printers.append(lambda v: Echo(v) if v.type.tag == "point" else None)
+  > ' -ex 'print g' -ex 'print g' -ex 'print/r g' > echo.out
+  $ cut -c1-50 echo.out
+  $1 = ... = {self = ...} = {self = ...} = {self = .
+  $2 = ... = {self = ...} = {self = ...} = {self = .
+  $3 = {x = 41, y = 7}
+  $ grep -o '{self = \.\.\.}' echo.out | wc -l
+  128

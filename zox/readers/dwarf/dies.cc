@@ -8,6 +8,7 @@
 #include "pallum/scope.h"
 #include "zox/base/errors.h"
 #include "zox/readers/complaints.h"
+#include "zox/readers/dwarf/maintenance.h"
 
 namespace {
 
@@ -355,6 +356,10 @@ die_info *follow_die_ref(const die_info *from, const dwarf2_attribute &ref, dwar
             static_cast<unsigned>(from->offset), unit.view.module);
     }
     return unit.follow_type_unit(ref.type_unit, from);
+  }
+  if (!is_ref_attr(ref)) {
+    dump_die_for_error(from);
+    error(_("Dwarf Error: Expected reference attribute [in module %s]"), unit.view.module);
   }
   uint64_t offset = dwarf2_get_ref_die_offset(ref);
   if (die_info *found = unit.find_die(offset)) return found;

@@ -657,17 +657,30 @@ private:
   std::vector<macro_source_file *> files_;
 };
 
+/// A unit's compilation directory: DW_AT_comp_dir, else the directory of an absolute name.
+struct unit_directory {
+  std::string derived;
+  const char *path = nullptr;
+};
+
+void find_unit_directory(const die_info *die, const char *name, dwarf2_cu &cu,
+                         unit_directory &out) {
+  const dwarf2_attribute *dir_attr = dwarf2_attr(die, DW_AT_comp_dir, cu.unit);
+  out.path = dir_attr ? dir_attr->string : nullptr;
+  if (!out.path && name && name[0] == '/') {
+    out.derived = std::string(name).substr(0, std::string_view(name).rfind('/'));
+    out.path = out.derived.c_str();
+  }
+}
+
 void read_file_scope(const die_info *die, expansion &x) {
   dwarf2_cu &cu = x.cu;
   const char *name = dwarf2_name(die, cu.unit);
-  const dwarf2_attribute *dir_attr = dwarf2_attr(die, DW_AT_comp_dir, cu.unit);
-  const char *comp_dir = dir_attr ? dir_attr->string : nullptr;
-  std::string derived_dir;
-  if (!comp_dir && name && name[0] == '/') {
-    derived_dir = std::string(name).substr(0, std::string_view(name).rfind('/'));
-    comp_dir = derived_dir.c_str();
-  }
+  unit_directory directory;
+  find_unit_directory(die, name, cu, directory);
+  const char *comp_dir = directory.path;
   if (comp_dir) {
+    // A machine's name, a dot and a colon before the path are dropped.
     std::string_view dir = comp_dir;
     size_t colon = dir.find(':');
     if (colon != std::string_view::npos && colon > 0 && dir[colon - 1] == '.' &&
@@ -724,6 +737,24 @@ void read_file_scope(const die_info *die, expansion &x) {
   }
 }
 
+/// A unit of .debug_types: its types, with no code, lines or macros of its own.
+void read_type_unit_scope(const die_info *die, expansion &x) {
+  dwarf2_cu &cu = x.cu;
+  const char *name = dwarf2_name(die, cu.unit);
+  unit_directory directory;
+  find_unit_directory(die, name, cu, directory);
+  const dwarf2_attribute *producer = dwarf2_attr(die, DW_AT_producer, cu.unit);
+  processing_yrc_compilation = 2;
+  start_symtab(name ? name : "<unknown>", directory.path, cu.text_offset);
+  record_debugformat("DWARF 2");
+  record_producer(producer ? producer->string : nullptr);
+  if (!die->child) {
+    dump_die_for_error(die);
+    error(_("Dwarf Error: Missing children for type unit [in module %s]"), cu.unit.view.module);
+  }
+  process_children(die, x);
+}
+
 void expand_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state) {
   partial_symtab *pst = per_cu.psymtab;
   objfile *file = state.file;
@@ -756,7 +787,11 @@ void expand_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state) {
   } release;
   expansion x{cu};
   dwarf2_find_base_address(unit_die, cu);
-  read_file_scope(unit_die, x);
+  if (unit_die->tag == DW_TAG_type_unit) {
+    read_type_unit_scope(unit_die, x);
+  } else {
+    read_file_scope(unit_die, x);
+  }
   pc_bounds bounds = get_scope_pc_bounds(unit_die, cu);
   CORE_ADDR high = (bounds.kind == pc_bounds_kind::none ? 0 : bounds.high) + cu.text_offset;
   symtab *made = end_symtab(high, file, file->sect_index_text);

@@ -5,11 +5,13 @@
 #include <algorithm>
 
 #include "formats/dwarf_names.h"
+#include "pallum/function_ref.h"
 #include "pallum/scope.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
 #include "zox/readers/complaints.h"
 #include "zox/readers/dwarf/constant_locations.h"
+#include "zox/readers/dwarf/maintenance.h"
 #include "zox/readers/dwarf/names.h"
 #include "zox/readers/dwarf/per_objfile.h"
 #include "zox/symtab/objfiles.h"
@@ -85,10 +87,12 @@ member_access default_access(const die_info *member, const die_info *owner, dwar
 member_access access_of(const die_info *member, const die_info *owner, dwarf2_cu &cu) {
   const dwarf2_attribute *attr = dwarf2_attr(member, DW_AT_accessibility, cu.unit);
   if (!attr) return default_access(member, owner, cu);
+  // Ada records have no access control to show.
+  bool ada = cu.language == language_ada;
   switch (attr->unsigned_value) {
   case DW_ACCESS_public: return member_access::is_public;
-  case DW_ACCESS_protected: return member_access::is_protected;
-  case DW_ACCESS_private: return member_access::is_private;
+  case DW_ACCESS_protected: return ada ? member_access::is_public : member_access::is_protected;
+  case DW_ACCESS_private: return ada ? member_access::is_public : member_access::is_private;
   default:
     complaint(&symfile_complaints, _("unsupported accessibility %d"),
               static_cast<int>(attr->unsigned_value));
@@ -156,11 +160,15 @@ void add_base_class(const die_info *base, const die_info *owner, std::vector<fie
   f.name = f.type ? type_name_no_tag(f.type) : nullptr;
   LONGEST virtuality = constant_attr(base, DW_AT_virtuality, 0, cu);
   f.virtual_base = virtuality != 0;
+  if (f.virtual_base && cu.language == language_ada) {
+    error(_("unexpected virtuality in component of Ada type"));
+  }
   bases.push_back(f);
 }
 
 void add_member_function(const die_info *die, type *owner, std::vector<method_group> &groups,
                          dwarf2_cu &cu) {
+  if (cu.language == language_ada) error(_("unexpected member function in Ada type"));
   const char *name = dwarf2_name(die, cu.unit);
   if (!name) return;
   auto group = std::find_if(groups.begin(), groups.end(), [&](const method_group &g) {
@@ -181,8 +189,8 @@ void add_member_function(const die_info *die, type *owner, std::vector<method_gr
     complaint(&symfile_complaints, _("member function type missing for '%s'"), method.physname);
   }
   method.type = method_type;
-  if (const dwarf2_attribute *containing = dwarf2_attr(die, DW_AT_containing_type, cu.unit)) {
-    method.fcontext = read_type_die(follow_die_ref(die, *containing, cu.unit), cu);
+  if (dwarf2_attr(die, DW_AT_containing_type, cu.unit)) {
+    method.fcontext = die_containing_type(die, cu);
   }
   if (const dwarf2_attribute *access = dwarf2_attr(die, DW_AT_accessibility, cu.unit)) {
     if (access->unsigned_value == DW_ACCESS_private) method.access = member_access::is_private;
@@ -220,6 +228,50 @@ std::span<T> pool_array(const std::vector<T> &items, dwarf2_cu &cu) {
   return {copy, items.size()};
 }
 
+/// The field, searched from the last down to the first that is no base, whose name passes.
+int last_field_named(type *t, function_ref<bool(std::string_view)> passes) {
+  for (int i = t->nfields() - 1; i >= t->n_baseclasses(); --i) {
+    if (const char *name = t->fields()[i].name; name && passes(name)) return i;
+  }
+  return -1;
+}
+
+/// One compiler names its virtual-table pointer "__vfp" and gives no containing type.
+constexpr std::string_view vfp_producer = "IBM(R) XL C/C++ Advanced Edition";
+
+/// Records which class holds the virtual-table pointer of `made`, and which field it is.
+void find_vptr_field(const die_info *die, type *made, dwarf2_cu &cu) {
+  if (dwarf2_attr(die, DW_AT_containing_type, cu.unit)) {
+    type *holder = die_containing_type(die, cu);
+    made->main->vptr_basetype = holder;
+    if (holder != made) {
+      made->main->vptr_fieldno = holder->main->vptr_fieldno;
+      return;
+    }
+    bool java = cu.language == language_java;
+    made->main->vptr_fieldno = last_field_named(made, [java](std::string_view name) {
+      return (java && name.starts_with("vtable")) ||
+             (name.starts_with("_vptr") && name.size() > 5 && is_cplus_marker(name[5]));
+    });
+    if (made->main->vptr_fieldno < 0) {
+      complaint(&symfile_complaints,
+                _("virtual function table pointer not found when defining class '%s'"),
+                made->tagname() ? made->tagname() : "");
+    }
+    return;
+  }
+  const dwarf2_attribute *producer =
+      cu.unit.root ? dwarf2_attr(cu.unit.root, DW_AT_producer, cu.unit) : nullptr;
+  if (!producer || !producer->string ||
+      !std::string_view(producer->string).starts_with(vfp_producer))
+    return;
+  int found = last_field_named(made, [](std::string_view name) { return name == "__vfp"; });
+  if (found >= 0) {
+    made->main->vptr_fieldno = found;
+    made->main->vptr_basetype = made;
+  }
+}
+
 type *read_structure_type(const die_info *die, dwarf2_cu &cu) {
   type *made = alloc_type(cu.file);
   made->main->code = die->tag == DW_TAG_union_type ? TYPE_CODE_UNION : TYPE_CODE_STRUCT;
@@ -252,6 +304,9 @@ type *read_structure_type(const die_info *die, dwarf2_cu &cu) {
   bool non_public = std::any_of(
       all.begin(), all.end(), [](const field &f) { return f.access != member_access::is_public; });
   // Only a class with methods, bases or non-public members is more than a C structure.
+  if (!groups.empty() && cu.language == language_ada) {
+    error(_("unexpected member functions in Ada type"));
+  }
   if (!bases.empty() || !groups.empty() || (non_public && cu.language != language_c)) {
     cplus_struct_type &cplus = allocate_cplus_struct_type(made);
     cplus.n_baseclasses = static_cast<int>(bases.size());
@@ -261,19 +316,7 @@ type *read_structure_type(const die_info *die, dwarf2_cu &cu) {
     }
     cplus.fn_fieldlists = pool_array(lists, cu);
   }
-  if (const dwarf2_attribute *containing = dwarf2_attr(die, DW_AT_containing_type, cu.unit)) {
-    type *holder = read_type_die(follow_die_ref(die, *containing, cu.unit), cu);
-    made->main->vptr_basetype = holder;
-    if (holder == made) {
-      for (int i = made->n_baseclasses(); i < made->nfields(); ++i) {
-        const char *name = made->fields()[i].name;
-        if (name && std::string_view(name).starts_with("_vptr")) {
-          made->main->vptr_fieldno = i;
-          break;
-        }
-      }
-    }
-  }
+  find_vptr_field(die, made, cu);
   return made;
 }
 
@@ -446,15 +489,12 @@ type *read_namespace_type(const die_info *die, dwarf2_cu &cu) {
 
 type *read_member_pointer_type(const die_info *die, dwarf2_cu &cu) {
   type *target = die_type(die, cu);
-  type *domain = nullptr;
-  if (const dwarf2_attribute *containing = dwarf2_attr(die, DW_AT_containing_type, cu.unit)) {
-    domain = read_type_die(follow_die_ref(die, *containing, cu.unit), cu);
-  }
   type *resolved = check_typedef(target);
   if (resolved->code() == TYPE_CODE_METHOD) {
     return set_die_type(die, lookup_methodptr_type(resolved), cu);
   }
-  if (resolved->code() == TYPE_CODE_FUNC && domain) {
+  type *domain = die_containing_type(die, cu);
+  if (resolved->code() == TYPE_CODE_FUNC) {
     // A member function: a method of the containing class.
     type *method = alloc_type(cu.file);
     smash_to_method_type(method, domain, resolved->target_type(), resolved->fields(),
@@ -495,8 +535,37 @@ type *read_subroutine_type(const die_info *die, dwarf2_cu &cu) {
 type *die_type(const die_info *die, dwarf2_cu &cu) {
   const dwarf2_attribute *attr = dwarf2_attr(die, DW_AT_type, cu.unit);
   if (!attr) return objfile_type(cu.file)->ot_void;
-  type *found = read_type_die(follow_die_ref(die, *attr, cu.unit), cu);
-  return found ? found : objfile_type(cu.file)->ot_void;
+  const die_info *type_die = follow_die_ref(die, *attr, cu.unit);
+  type *found = read_type_die(type_die, cu);
+  if (!found) {
+    dump_die_for_error(type_die);
+    error(_("Dwarf Error: Problem turning type die at offset into zox type [in module %s]"),
+          cu.unit.view.module);
+  }
+  return found;
+}
+
+type *die_containing_type(const die_info *die, dwarf2_cu &cu) {
+  type *found = nullptr;
+  if (const dwarf2_attribute *attr = dwarf2_attr(die, DW_AT_containing_type, cu.unit)) {
+    const die_info *type_die = follow_die_ref(die, *attr, cu.unit);
+    found = read_type_die(type_die, cu);
+    if (!found) dump_die_for_error(type_die);
+  }
+  if (!found) {
+    error(_("Dwarf Error: Problem turning containing type into zox type [in module %s]"),
+          cu.unit.view.module);
+  }
+  return found;
+}
+
+type *tag_type_to_type(const die_info *die, dwarf2_cu &cu) {
+  type *found = read_type_die(die, cu);
+  if (!found) {
+    dump_die_for_error(die);
+    error(_("Dwarf Error: Cannot find type of die [in module %s]"), cu.unit.view.module);
+  }
+  return found;
 }
 
 type *read_type_die(const die_info *die, dwarf2_cu &cu) {

@@ -5,11 +5,19 @@
 
 #include "zox/readers/dwarf/unit_context.h"
 
-/// The type of DW_AT_type, or void when there is none.
+/// The type of DW_AT_type, or void when there is none; a DIE referred to that gives no type is
+/// an error.
 type *die_type(const die_info *die, dwarf2_cu &cu);
+
+/// The type of DW_AT_containing_type: the class of a member pointer or a method, or the holder
+/// of a virtual-table pointer. Its absence, or a DIE that gives no type, is an error.
+type *die_containing_type(const die_info *die, dwarf2_cu &cu);
 
 /// The type a type DIE describes; null, with a complaint, for a tag that is no type.
 type *read_type_die(const die_info *die, dwarf2_cu &cu);
+
+/// As `read_type_die`, but a DIE that gives no type is an error.
+type *tag_type_to_type(const die_info *die, dwarf2_cu &cu);
 
 /// The type of a subprogram DIE.
 type *read_subroutine_type(const die_info *die, dwarf2_cu &cu);
