@@ -177,3 +177,28 @@ as an array of unknown bounds "<>", a packed array with its element size.
   $ zox -nx -batch k -ex 'set language ada' -ex 'ptype flags' -ex 'ptype threes'
   type = array (0 .. 7) of unsigned int <packed: 1-bit elements>
   type = array (0 .. 9) of signed char <packed: 3-bit elements>
+
+A parent with an internal name (an upper-case letter after its last "__") is named as it stands;
+a decoded name has dots for "__"; a record without components is "null".
+
+  $ cat > n.c <<'PROGRAM'
+  > struct pkg__T1 { int a; };
+  > struct pkg__base { int b; };
+  > struct empty {};
+  > struct from_internal { struct pkg__T1 _parent; int c; } fi;
+  > struct from_named { struct pkg__base _parent; int d; } fn;
+  > struct empty e;
+  > int main(void) { return 0; }
+  > PROGRAM
+  $ yrc -g -T sim.lds n.c -o n
+  $ zox -nx -batch n -ex 'set language ada' -ex 'ptype fi' -ex 'ptype fn' -ex 'ptype e' \
+  >   -ex 'print fi' -ex 'print e'
+  type = new pkg__T1 with record
+      c: int;
+  end record
+  type = new pkg.base with record
+      d: int;
+  end record
+  type = record null; end record
+  $1 = (a => 0, c => 0)
+  $2 = ()

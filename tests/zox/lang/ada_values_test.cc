@@ -64,17 +64,18 @@ TEST_F(ada_values, converting_to_fixed_point_rounds_to_nearest_on_both_sides) {
 
 TEST_F(ada_values, literal_names_lose_their_scopes) {
   const std::pair<const char *, const char *> cases[] = {
-      {"pkg__color__red", "red"}, {"pkg.green", "green"}, {"QU41", "'A'"},
-      {"QU07", "[\"07\"]"},       {"QW263a", "[\"263a\"]"}, {"blue__2", "blue"},
-      {"Qx", "Qx"},               {"plain$1", "plain"},
+      {"pkg__color__red", "red"}, {"pkg.green", "green"}, {"QU41", "'A'"}, {"QU07", "[\"07\"]"},
+      {"QW263a", "[\"263a\"]"},   {"blue__2", "blue"},    {"Qx", "Qx"},    {"plain$1", "plain"},
   };
   for (auto [encoded, shown] : cases) EXPECT_EQ(ada_enum_name(encoded), shown) << encoded;
 }
 
 TEST_F(ada_values, variant_types_name_their_discriminant) {
   const std::pair<const char *, const char *> cases[] = {
-      {"pkg__rec___kind___XVN", "kind"}, {"pkg.rec.kind___XVN", "kind"},
-      {"rec__kind___XVN", "__kind"},     {"a___XVN", ""},
+      {"pkg__rec___kind___XVN", "kind"},
+      {"pkg.rec.kind___XVN", "kind"},
+      {"rec__kind___XVN", "__kind"},
+      {"a___XVN", ""},
       {"no_suffix", ""},
   };
   for (auto [name, discriminant] : cases) {

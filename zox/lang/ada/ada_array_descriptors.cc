@@ -7,9 +7,9 @@
 #include "zox/lang/ada/ada_types.h"
 #include "zox/lang/language.h"
 #include "zox/target/memory.h"
-#include "zox/value/value.h"
 #include "zox/value/types/type.h"
 #include "zox/value/types/type_factory.h"
+#include "zox/value/value.h"
 
 namespace {
 
@@ -36,7 +36,9 @@ type *pointer_target(const field *member) {
   return ada_check_typedef(pointer->target_type());
 }
 
-type *desc_bounds_type(type *of) { return pointer_target(named_field(desc_base_type(of), "P_BOUNDS")); }
+type *desc_bounds_type(type *of) {
+  return pointer_target(named_field(desc_base_type(of), "P_BOUNDS"));
+}
 
 type *desc_data_target_type(type *of) {
   return pointer_target(named_field(desc_base_type(of), "P_ARRAY"));
@@ -50,8 +52,8 @@ int desc_arity(type *of) {
 LONGEST read_field(const field &member, byte_span record) {
   type *member_type = ada_check_typedef(member.type);
   size_t offset = static_cast<size_t>(member.bitpos / 8);
-  size_t end = member.bitsize != 0 ? (member.bitpos + member.bitsize + 7) / 8
-                                   : offset + member_type->length;
+  size_t end =
+      member.bitsize != 0 ? (member.bitpos + member.bitsize + 7) / 8 : offset + member_type->length;
   if (member.bitpos < 0 || end > record.size()) error(_("Bad BRULT array descriptor"));
   if (member.bitsize != 0)
     return unpack_bits_as_long(member_type, record, member.bitpos,
@@ -73,8 +75,7 @@ bool ada_is_bogus_array_descriptor(type *of) {
   return has_fields && !ada_is_array_descriptor_type(resolved);
 }
 
-std::optional<CORE_ADDR> ada_descriptor_array(type *descriptor, byte_span contents,
-                                              type *&array) {
+std::optional<CORE_ADDR> ada_descriptor_array(type *descriptor, byte_span contents, type *&array) {
   type *record = desc_base_type(descriptor);
   const field *data = named_field(record, "P_ARRAY");
   const field *bounds = named_field(record, "P_BOUNDS");
@@ -119,8 +120,8 @@ type *decode_constrained_packed_array_type(type *of) {
     const char *tail = name ? std::strstr(name, "___XP") : nullptr;
     if (!tail) continue;
     type *shape = ada_check_typedef(lookup_typename(current_language, get_type_arch(step),
-                                                    std::string_view(name, tail - name),
-                                                    nullptr, if_missing::return_null));
+                                                    std::string_view(name, tail - name), nullptr,
+                                                    if_missing::return_null));
     if (!shape) {
       warning(_("could not find bounds information on packed array"));
       return nullptr;

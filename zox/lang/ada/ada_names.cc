@@ -56,8 +56,7 @@ std::string ada_enum_name(std::string_view name) {
     name.remove_prefix(dot + 1);
   } else {
     // "__" then a digit starts an overloading suffix, which stays.
-    for (size_t scope = name.find("__"); scope != std::string_view::npos;
-         scope = name.find("__")) {
+    for (size_t scope = name.find("__"); scope != std::string_view::npos; scope = name.find("__")) {
       if (scope + 2 < name.size() && std::isdigit(static_cast<unsigned char>(name[scope + 2])))
         break;
       name.remove_prefix(scope + 2);

@@ -123,16 +123,9 @@ int print_record_field_types(type *record, type *outer, ui_file *stream, int sho
 void print_choices(std::string_view name, type *discriminant, ui_file *stream) {
   size_t at = 0;
   auto number = [&](LONGEST &value) {
-    if (at >= name.size() || !std::isdigit(static_cast<unsigned char>(name[at]))) return false;
-    ULONGEST digits = 0;
-    while (at < name.size() && std::isdigit(static_cast<unsigned char>(name[at])))
-      digits = digits * 10 + static_cast<ULONGEST>(name[at++] - '0');
-    value = static_cast<LONGEST>(digits);
-    if (at < name.size() && name[at] == 'm') {
-      value = -value;
-      ++at;
-    }
-    return true;
+    std::optional<LONGEST> scanned = ada_scan_number(name, at);
+    if (scanned) value = *scanned;
+    return scanned.has_value();
   };
   LONGEST value = 0;
   if (at < name.size() && name[at] == 'V') {
@@ -206,8 +199,8 @@ int print_record_field_types(type *record, type *outer, ui_file *stream, int sho
     const field &member = record->fields()[n];
     if (ada_is_parent_field(record, n) || ada_is_ignored_field(record, n)) continue;
     if (ada_is_wrapper_field(record, n)) {
-      count += print_record_field_types(ada_check_typedef(member.type), record, stream, show,
-                                        level, depth + 1);
+      count += print_record_field_types(ada_check_typedef(member.type), record, stream, show, level,
+                                        depth + 1);
     } else if (ada_is_variant_part(record, n)) {
       print_variant_part(member.type, outer, stream, show, level, depth + 1);
       count = 1;
@@ -225,7 +218,8 @@ type *parent_type(type *record) {
   for (int n = 0; n < record->nfields(); ++n) {
     if (!ada_is_parent_field(record, n)) continue;
     type *parent = ada_check_typedef(record->fields()[n].type);
-    if (parent && parent->code() == TYPE_CODE_PTR) parent = ada_check_typedef(parent->target_type());
+    if (parent && parent->code() == TYPE_CODE_PTR)
+      parent = ada_check_typedef(parent->target_type());
     return parent;
   }
   return nullptr;
@@ -358,7 +352,8 @@ void print_type(type *given, std::string_view declared, ui_file *stream, int sho
       print_range(of, stream);
     }
     break;
-  case TYPE_CODE_FLT: fprintf_filtered(stream, "<%d-byte float>", static_cast<int>(of->length));
+  case TYPE_CODE_FLT:
+    fprintf_filtered(stream, "<%d-byte float>", static_cast<int>(of->length));
     break;
   case TYPE_CODE_ENUM:
     if (show < 0) {

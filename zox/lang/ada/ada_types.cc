@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "zox/lang/ada/ada_lang.h"
-#include "zox/value/value.h"
 #include "zox/value/types/type.h"
+#include "zox/value/value.h"
 
 namespace {
 
@@ -63,8 +63,32 @@ bool starts_with(const char *text, std::string_view prefix) {
   return text && std::string_view(text).starts_with(prefix);
 }
 
-/// An encoded integer of a variant choice: digits, then "m" when negative.
-std::optional<LONGEST> scan_number(std::string_view text, size_t &at) {
+/// Whether a branch's choices ("S5", "R1T4", "O", one after another) hold `value`.
+bool choices_hold(std::string_view choices, LONGEST value) {
+  size_t at = 0;
+  while (at < choices.size()) {
+    char letter = choices[at++];
+    if (letter == 'O') return true;
+    if (letter != 'S' && letter != 'R') return false;
+    std::optional<LONGEST> low = ada_scan_number(choices, at);
+    if (!low) return false;
+    if (letter == 'S') {
+      if (*low == value) return true;
+      continue;
+    }
+    if (at >= choices.size() || choices[at++] != 'T') return false;
+    std::optional<LONGEST> high = ada_scan_number(choices, at);
+    if (!high) return false;
+    if (*low <= value && value <= *high) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+type *ada_check_typedef(type *of) { return of ? check_typedef(of) : nullptr; }
+
+std::optional<LONGEST> ada_scan_number(std::string_view text, size_t &at) {
   if (at >= text.size() || !std::isdigit(static_cast<unsigned char>(text[at]))) return std::nullopt;
   ULONGEST number = 0;
   while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])))
@@ -76,31 +100,6 @@ std::optional<LONGEST> scan_number(std::string_view text, size_t &at) {
   }
   return value;
 }
-
-/// Whether a branch's choices ("S5", "R1T4", "O", one after another) hold `value`.
-bool choices_hold(std::string_view choices, LONGEST value) {
-  size_t at = 0;
-  while (at < choices.size()) {
-    char letter = choices[at++];
-    if (letter == 'O') return true;
-    if (letter != 'S' && letter != 'R') return false;
-    std::optional<LONGEST> low = scan_number(choices, at);
-    if (!low) return false;
-    if (letter == 'S') {
-      if (*low == value) return true;
-      continue;
-    }
-    if (at >= choices.size() || choices[at++] != 'T') return false;
-    std::optional<LONGEST> high = scan_number(choices, at);
-    if (!high) return false;
-    if (*low <= value && value <= *high) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
-type *ada_check_typedef(type *of) { return of ? check_typedef(of) : nullptr; }
 
 const char *ada_type_name(type *of) {
   if (!of) return nullptr;
@@ -199,8 +198,8 @@ bool ada_is_wrapper_field(type *record, int field) {
   // Only a record can wrap components; a plain component may well be called "S".
   type *inner = ada_check_typedef(record->fields()[field].type);
   if (!inner || inner->code() != TYPE_CODE_STRUCT) return false;
-  return ada_is_parent_field(record, field) || std::strcmp(name, "REP") == 0 ||
-         name[0] == 'S' || name[0] == 'R' || name[0] == 'O';
+  return ada_is_parent_field(record, field) || std::strcmp(name, "REP") == 0 || name[0] == 'S' ||
+         name[0] == 'R' || name[0] == 'O';
 }
 
 bool ada_is_variant_part(type *record, int field) {

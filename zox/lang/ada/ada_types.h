@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "pallum/bytes.h"
 #include "zox/base/defs.h"
@@ -17,6 +18,9 @@
 type *ada_check_typedef(type *of);
 /// The type's name, else its tag name.
 const char *ada_type_name(type *of);
+/// An integer as the compiler writes it in names: decimal digits, then "m" when negative.
+/// Advances `at` past it.
+std::optional<LONGEST> ada_scan_number(std::string_view text, size_t &at);
 /// Follows range types to the type they range over.
 type *base_type(type *of);
 
@@ -63,8 +67,7 @@ bool ada_is_array_descriptor_type(type *of);
 bool ada_is_bogus_array_descriptor(type *of);
 /// The array a descriptor points to, typed with the bounds it holds; nothing when either of
 /// its pointers is null.
-std::optional<CORE_ADDR> ada_descriptor_array(type *descriptor, byte_span contents,
-                                              type *&array);
+std::optional<CORE_ADDR> ada_descriptor_array(type *descriptor, byte_span contents, type *&array);
 
 // Packed arrays: the compiler names the packed type after its unpacked shape, with "___XP" and
 // the element size in bits after it.

@@ -111,8 +111,8 @@ void print_optional_low_bound(type *array, ui_file *stream, const value_print_op
   fputs_filtered(" => ", stream);
 }
 
-int print_array(type *array, byte_span contents, LONGEST offset, CORE_ADDR address,
-                ui_file *stream, int recurse, const value_print_options &options) {
+int print_array(type *array, byte_span contents, LONGEST offset, CORE_ADDR address, ui_file *stream,
+                int recurse, const value_print_options &options) {
   type *element = ada_check_typedef(array->target_type());
   unsigned element_length = element ? element->length : 0;
   size_t count = element_length == 0 ? 0 : array->length / element_length;
@@ -127,8 +127,7 @@ int print_array(type *array, byte_span contents, LONGEST offset, CORE_ADDR addre
       while (end < limit && char_at(bytes, end, width, order) != 0) ++end;
       count = end;
     }
-    current_language->printstr(stream, array->target_type(), bytes, count, nullptr, false,
-                               options);
+    current_language->printstr(stream, array->target_type(), bytes, count, nullptr, false, options);
     return static_cast<int>(count);
   }
   fputs_filtered("(", stream);
@@ -193,15 +192,14 @@ bool print_field_values(type *record, byte_span contents, LONGEST offset, CORE_A
     const field &member = record->fields()[n];
     if (ada_is_ignored_field(record, n)) continue;
     if (ada_is_wrapper_field(record, n)) {
-      comma_needed = print_field_values(ada_check_typedef(member.type), contents,
-                                        offset + member.bitpos / 8, address, stream, recurse,
-                                        options, comma_needed, record, contents.subspan(offset),
-                                        depth + 1);
+      comma_needed = print_field_values(
+          ada_check_typedef(member.type), contents, offset + member.bitpos / 8, address, stream,
+          recurse, options, comma_needed, record, contents.subspan(offset), depth + 1);
       continue;
     }
     if (ada_is_variant_part(record, n)) {
-      comma_needed = print_variant_part(member, contents, offset, address, stream, recurse,
-                                        options, comma_needed, outer, outer_contents, depth);
+      comma_needed = print_variant_part(member, contents, offset, address, stream, recurse, options,
+                                        comma_needed, outer, outer_contents, depth);
       continue;
     }
     if (comma_needed) fputs_filtered(", ", stream);
@@ -296,9 +294,8 @@ void print_reference(type *resolved, byte_span contents, LONGEST offset, ui_file
     return;
   }
   value *referenced = value_at(target, address);
-  val_print(value_type(referenced), value_contents_all(referenced),
-            referenced->embedded_offset, value_address(referenced), stream, recurse + 1, options,
-            current_language);
+  val_print(value_type(referenced), value_contents_all(referenced), referenced->embedded_offset,
+            value_address(referenced), stream, recurse + 1, options, current_language);
 }
 
 /// The array behind a fat pointer, with the bounds the pointer holds.
@@ -423,8 +420,8 @@ int val_print_1(type *printed, byte_span contents, LONGEST offset, CORE_ADDR add
     }
     break;
   case TYPE_CODE_FLT:
-    if (options.format) return c_val_print(printed, contents, offset, address, stream, recurse,
-                                           options);
+    if (options.format)
+      return c_val_print(printed, contents, offset, address, stream, recurse, options);
     print_ada_float(contents.subspan(offset), resolved, stream);
     break;
   case TYPE_CODE_STRUCT:
@@ -507,7 +504,8 @@ void ada_print_scalar(type *of, LONGEST number, ui_file *stream) {
     }
     print_longest(stream, 'd', false, number);
     break;
-  case TYPE_CODE_INT: print_longest(stream, resolved->is_unsigned() ? 'u' : 'd', false, number);
+  case TYPE_CODE_INT:
+    print_longest(stream, resolved->is_unsigned() ? 'u' : 'd', false, number);
     break;
   case TYPE_CODE_CHAR:
     current_language->printchar(static_cast<int>(number & 0xff), resolved, stream);
