@@ -172,9 +172,9 @@ void end_scope(ecoff_local_symbol &end) {
     // type is the one the last function .def saved, wherever that stood; without one, void.
     begin->end_index = add_aux_integer(file, 0);
     begin->record().index = static_cast<uint32_t>(begin->end_index->position);
-    add_aux_sym_tir(std::exchange(ecoff_state.last_function_type, std::nullopt)
-                        .value_or(ecoff_type_info{}),
-                    type_reuse::none, file);
+    add_aux_sym_tir(
+        std::exchange(ecoff_state.last_function_type, std::nullopt).value_or(ecoff_type_info{}),
+        type_reuse::none, file);
   }
 }
 

@@ -86,14 +86,14 @@ void fill_remote_watchpoint_ops(target_ops &ops) {
 void reset_remote_watchpoint_support() { stopped_by_watchpoint = false; }
 
 void initialize_remote_watchpoint_limits(cmd_list &set_list, cmd_list &show_list) {
-  add_setshow_zinteger_cmd("hardware-watchpoint-limit", class_none, remote_hw_watchpoint_limit,
-                           set_list, show_list,
-                           {.set_doc = _("Set the maximum number of target hardware watchpoints."),
-                            .show_doc = _("Show the maximum number of target hardware watchpoints."),
-                            .help_doc = _("Specify a negative limit for unlimited.")});
-  add_setshow_zinteger_cmd("hardware-breakpoint-limit", class_none, remote_hw_breakpoint_limit,
-                           set_list, show_list,
-                           {.set_doc = _("Set the maximum number of target hardware breakpoints."),
-                            .show_doc = _("Show the maximum number of target hardware breakpoints."),
-                            .help_doc = _("Specify a negative limit for unlimited.")});
+  add_setshow_zinteger_cmd(
+      "hardware-watchpoint-limit", class_none, remote_hw_watchpoint_limit, set_list, show_list,
+      {.set_doc = _("Set the maximum number of target hardware watchpoints."),
+       .show_doc = _("Show the maximum number of target hardware watchpoints."),
+       .help_doc = _("Specify a negative limit for unlimited.")});
+  add_setshow_zinteger_cmd(
+      "hardware-breakpoint-limit", class_none, remote_hw_breakpoint_limit, set_list, show_list,
+      {.set_doc = _("Set the maximum number of target hardware breakpoints."),
+       .show_doc = _("Show the maximum number of target hardware breakpoints."),
+       .help_doc = _("Specify a negative limit for unlimited.")});
 }
