@@ -18,61 +18,32 @@ is reported, and the link fails rather than writing outside the section or trust
   $ for abi in "32 elf32btsmip .rel" "n32 elf32btsmipn32 .rela" "64 elf64btsmip .rela"; do
   >   set -- $abi
   >   as -$1 d.s -o d.o
-  >   kodrim -h d.o | grep ' \.data '| tr -s ' ' | cut -d' ' -f3-4
-  >   for damage in "type 200" "offset 14" "offset 0x7ffffffe" "sym 5000"; do
-  >     echo "-$1 $damage:"
-  >     cp d.o x.o && python3 -m elf_patch reloc x.o $3.data 0 $damage
-  >     jov -m $2 -o x x.o || echo refused
-  >   done
+  >   { kodrim -h d.o | grep ' \.data '| tr -s ' ' | cut -d' ' -f3-4
+  >     for damage in "type 200" "offset 14" "offset 0x7ffffffe" "sym 5000"; do
+  >       echo "$damage:"
+  >       cp d.o x.o && python3 -m elf_patch reloc x.o $3.data 0 $damage
+  >       jov -m $2 -o x x.o || echo refused
+  >     done; } > damaged-$1 2>&1
   > done
+  $ cat damaged-32
   .data 00000010
-  -32 type 200:
+  type 200:
   jov: x.o: unsupported relocation type 200
   jov: final link failed: Bad value
   refused
-  -32 offset 14:
+  offset 14:
   jov: x.o: .data+0xe: relocation lies outside its section
   jov: final link failed: Bad value
   refused
-  -32 offset 0x7ffffffe:
+  offset 0x7ffffffe:
   jov: x.o: .data+0x7ffffffe: relocation lies outside its section
   jov: final link failed: Bad value
   refused
-  -32 sym 5000:
+  sym 5000:
   jov: x.o: bad reloc symbol index (0x1388 >= 0x8) for offset 0x0 in section `.data'
   x.o: could not read symbols: Bad value
   refused
-  .data 00000010
-  -n32 type 200:
-  jov: x.o: unsupported relocation type 200
-  jov: final link failed: Bad value
-  refused
-  -n32 offset 14:
-  jov: x.o: .data+0xe: relocation lies outside its section
-  jov: final link failed: Bad value
-  refused
-  -n32 offset 0x7ffffffe:
-  jov: x.o: .data+0x7ffffffe: relocation lies outside its section
-  jov: final link failed: Bad value
-  refused
-  -n32 sym 5000:
-  jov: x.o: bad reloc symbol index (0x1388 >= 0x8) for offset 0x0 in section `.data'
-  x.o: could not read symbols: Bad value
-  refused
-  .data 00000010
-  -64 type 200:
-  jov: x.o: unsupported relocation type 200
-  jov: final link failed: Bad value
-  refused
-  -64 offset 14:
-  jov: x.o: .data+0xe: relocation lies outside its section
-  jov: final link failed: Bad value
-  refused
-  -64 offset 0x7ffffffe:
-  jov: x.o: .data+0x7ffffffe: relocation lies outside its section
-  jov: final link failed: Bad value
-  refused
-  -64 sym 5000:
-  jov: x.o: bad reloc symbol index (0x1388 >= 0x8) for offset 0x0 in section `.data'
-  x.o: could not read symbols: Bad value
-  refused
+
+The layouts with addends say the same as the one without.
+
+  $ cmp damaged-32 damaged-n32 && cmp damaged-32 damaged-64
