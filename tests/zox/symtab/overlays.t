@@ -1,31 +1,10 @@
 Two overlays share one run area. Without overlay debugging the area belongs to neither; mapping
 one by hand makes its symbols name the addresses there, and mapping the other unmaps the first.
 
-  $ cat > ov.s <<'END'
-  > 	.section .ov1,"ax"
-  > 	.globl f1
-  > f1:	nop
-  > 	nop
-  > 	.section .ov2,"ax"
-  > 	.globl f2
-  > f2:	nop
-  > 	nop
-  > 	nop
-  > 	nop
-  > 	.text
-  > 	.globl __start
-  > __start:
-  > 	nop
-  > END
-  $ cat > ov.ld <<'END'
-  > SECTIONS {
-  >   .text 0x80010000 : { *(.text) }
-  >   OVERLAY 0x80020000 : AT (0x80030000) {
-  >     .ov1 { *(.ov1) }
-  >     .ov2 { *(.ov2) }
-  >   }
-  > }
-  > END
+The program has two overlays, .ov1 (f1, two words) and .ov2 (f2, four words), run at 0x80020000
+and loaded from 0x80030000, and __start and last in .text at 0x80010000.
+
+  $ cp $SUPPORT/overlays/ov.s $SUPPORT/overlays/ov.ld .
   $ as -n32 -o ov.o ov.s && jov -T ov.ld ov.o -o ov
   $ zox -nx -batch -ex 'file ov' -ex 'info line *0x80020000' -ex 'overlay manual' \
   >   -ex 'overlay list-overlays' -ex 'overlay map-overlay .ov1' -ex 'info line *0x80020000' \
