@@ -338,6 +338,9 @@ bool ieee_writer::offset_type() {
   return push(builtin_double, 8);
 }
 
+bool ieee_writer::const_type() { return qualified_type(1); }
+bool ieee_writer::volatile_type() { return qualified_type(2); }
+
 bool ieee_writer::qualified_type(unsigned qualifier) {
   std::optional<written_type> target = pop_used();
   if (!target) return false;
@@ -463,6 +466,8 @@ bool ieee_writer::struct_field(const char *name, uint64_t bitpos, uint64_t bitsi
   current_ = saved;
   return ok;
 }
+
+bool ieee_writer::end_class_type() { return end_struct(true); }
 
 bool ieee_writer::end_struct(bool is_class) {
   if (stack_.empty() || !stack_.back().struct_definition) return false;
