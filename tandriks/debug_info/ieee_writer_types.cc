@@ -338,6 +338,14 @@ bool ieee_writer::offset_type() {
   return push(builtin_double, 8);
 }
 
+bool ieee_writer::start_source(const char *) { return true; }
+bool ieee_writer::empty_type() { return push(0, 0); }
+bool ieee_writer::void_type() { return push(builtin_void, 0); }
+bool ieee_writer::bool_type(unsigned size) { return int_type(size, true); }
+bool ieee_writer::tag(const char *) { return pop_used().has_value(); }
+bool ieee_writer::int_constant(const char *, uint64_t) { return true; }
+bool ieee_writer::float_constant(const char *, double) { return true; }
+bool ieee_writer::typed_constant(const char *, uint64_t) { return pop_unused().has_value(); }
 bool ieee_writer::const_type() { return qualified_type(1); }
 bool ieee_writer::volatile_type() { return qualified_type(2); }
 
