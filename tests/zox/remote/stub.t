@@ -188,7 +188,7 @@ back.)
   >   python3 -c 'import os, signal, sys; signal.signal(signal.SIGINT, signal.SIG_DFL)
   > os.execvp("zox", sys.argv[1:])' zox -nx -batch -ex 'file loop' "${setup[@]}" \
   >     -ex 'echo resuming\n' -ex "$resume" -ex 'print spin > 0' > out 2>&1 &
-  >   until grep -q '^resuming' out; do sleep 0.1; done
+  >   until grep -qs '^resuming' out; do sleep 0.1; done
   >   sleep 0.5; kill -INT $!; wait $!
   >   grep -E '^(Program received|\$)' out
   > }
