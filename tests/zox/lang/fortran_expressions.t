@@ -88,3 +88,14 @@ strides; "%" selects a component; a record that points to itself is named by its
   PTR TO -> ( node :: next)
   End Type node
   $8 = (( 1, 2) ( 3, ...) ...)
+
+"info common" (and "lc" in XDB mode) looks for blocks of the function of the selected frame; no
+symbol reader records any.
+
+  $ zox -nx -batch --xdb -ex 'file f' -ex 'target sim' -ex load -ex 'break main' -ex run \
+  >   -ex 'set language fortran' -ex 'info common' -ex 'info common FOO' -ex 'lc FOO' 2>&1 |
+  >   sed -n '/^All/,$p'
+  All COMMON blocks visible at this level:
+  
+  Cannot locate the common block FOO in function 'main'
+  Cannot locate the common block FOO in function 'main'
