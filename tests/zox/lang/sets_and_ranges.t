@@ -51,12 +51,13 @@ unnamed set fields of a record into one long set; Pascal prints a set in bracket
 
 The set holds 1, 2, 3 and 5 (the first element in the byte's top bit, as the target numbers
 bits); the long set holds 31 and 32, one in each of its fields.  A subrange whose bounds are
-equal prints like any other.
+equal prints like any other, and an enumeration not spelled out is named by its tag.
 
   $ zox -nx -batch u -ex 'set language modula-2' -ex 'print s' -ex 'print e' -ex 'print p' \
   >   -ex 'print l' -ex 'print c' -ex 'print b' -ex 'print t' -ex 'print k' -ex 'print o' \
   >   -ex 'ptype small' -ex 'ptype big' -ex 'whatis l' -ex 'ptype one' \
-  >   -ex 'ptype vec' -ex 'ptype ptr' -ex 'ptype proc' -ex 'whatis s' 2>&1
+  >   -ex 'ptype vec' -ex 'ptype ptr' -ex 'ptype proc' -ex 'whatis s' -ex 'whatis k' \
+  >   -ex 'ptype k' 2>&1
   $1 = {1..3, 5}
   $2 = {}
   $3 = {3..4}
@@ -73,7 +74,9 @@ equal prints like any other.
   type = ARRAY [0..9] OF INTEGER
   type = POINTER TO INTEGER
   type = PROCEDURE  () : INTEGER
-  type = small
+  type = SET [0..7]
+  type = colour
+  type = (RED, GREEN, BLUE = 5)
 
   $ zox -nx -batch u -ex 'set language pascal' -ex 'print s' -ex 'print e' -ex 'print b' \
   >   -ex 'print t' -ex 'print k' -ex 'ptype small' -ex 'ptype one' -ex 'ptype vec' \
