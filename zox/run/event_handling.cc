@@ -245,7 +245,10 @@ bool hop_over_other_threads_breakpoint(event_context &ecs) {
       remove_breakpoints() != 0) {
     error(_("Cannot step over breakpoint hit in wrong thread"));
   }
-  if (!non_stop) wait_state.waiton_ptid = ecs.id;
+  if (!non_stop) {
+    wait_state.waiton_ptid = ecs.id;
+    wait_state.infwait_state = infwait_thread_hop_state;
+  }
   ecs.event_thread->stepping_over_breakpoint = true;
   keep_going(ecs);
   return true;
@@ -260,7 +263,7 @@ bool step_past_watchpoint(event_context &ecs) {
   const bool hardware_step = maybe_software_singlestep(target_zoxarch, stop_pc);
   target_resume(ecs.id, hardware_step, TARGET_SIGNAL_0);
   wait_state.waiton_ptid = ecs.id;
-  wait_state.watchpoint_step_pending = true;
+  wait_state.infwait_state = steppable ? infwait_step_watch_state : infwait_nonstep_watch_state;
   prepare_to_wait(ecs);
   return true;
 }
@@ -589,13 +592,21 @@ void handle_inferior_event(event_context &ecs) {
     ecs.status.sig = TARGET_SIGNAL_TRAP;
   }
   set_executing(non_stop ? ecs.id : minus_one_ptid, false);
-  if (wait_state.watchpoint_step_pending) {
-    infrun_log("infrun: infwait_nonstep_watch_state\n");
+  switch (wait_state.infwait_state) {
+  case infwait_normal_state: infrun_log("infrun: infwait_normal_state\n"); break;
+  case infwait_thread_hop_state: infrun_log("infrun: infwait_thread_hop_state\n"); break;
+  case infwait_step_watch_state:
+    infrun_log("infrun: infwait_step_watch_state\n");
     ecs.completes_watchpoint_step = true;
-    wait_state.watchpoint_step_pending = false;
-  } else {
-    infrun_log("infrun: infwait_normal_state\n");
+    break;
+  case infwait_nonstep_watch_state:
+    infrun_log("infrun: infwait_nonstep_watch_state\n");
+    insert_breakpoints();
+    ecs.completes_watchpoint_step = true;
+    break;
+  default: internal_error(__FILE__, __LINE__, _("bad switch"));
   }
+  wait_state.infwait_state = infwait_normal_state;
   wait_state.waiton_ptid = minus_one_ptid;
 
   switch (ecs.status.kind) {
