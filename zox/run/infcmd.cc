@@ -4,6 +4,7 @@
 
 #include "zox/run/infcmd.h"
 
+#include "pallum/scope.h"
 #include "quv/core/quv.h"
 #include "zox/base/observers.h"
 #include "zox/base/options.h"
@@ -13,6 +14,7 @@
 #include "zox/cli/input.h"
 #include "zox/cli/pending.h"
 #include "zox/cli/settings.h"
+#include "zox/frame/special_frames.h"
 #include "zox/output/printing.h"
 #include "zox/output/ui_out.h"
 #include "zox/run/inferior.h"
@@ -151,13 +153,38 @@ void set_step_frame() {
   set_step_info(frame, find_pc_line(get_frame_pc(frame), false));
 }
 
-void step_once(bool skip_subroutines, bool single_inst, int count) {
+void step_once(bool skip_subroutines, bool single_inst, int count, int thread);
+
+/// After each step of an asynchronous "step N": the next step, or the end of the command.
+void step_1_continuation(bool skip_subroutines, bool single_inst, int count, int thread) {
+  if (target_has_execution() && inferior_ptid != null_ptid) {
+    thread_info *tp = inferior_thread();
+    if (tp->step_multi && tp->stop_step) {
+      step_once(skip_subroutines, single_inst, count - 1, thread);
+      return;
+    }
+    tp->step_multi = false;
+  }
+  if (!single_inst || skip_subroutines) delete_longjmp_breakpoint(thread);
+}
+
+void step_once(bool skip_subroutines, bool single_inst, int count, int thread) {
   if (count <= 0) return;
   clear_proceed_status();
   set_step_frame();
   thread_info *tp = inferior_thread();
   const CORE_ADDR pc = stop_pc;
   if (!single_inst) {
+    // Going into an inlined function that starts here is a step of its own.
+    if (!skip_subroutines && inline_skipped_frames(inferior_ptid) > 0) {
+      step_into_inline_frame(inferior_ptid);
+      if (count > 1) {
+        step_once(skip_subroutines, single_inst, count - 1, thread);
+      } else {
+        normal_stop();
+      }
+      return;
+    }
     CORE_ADDR start = 0, end = 0;
     find_pc_line_pc_range(pc, &start, &end);
     tp->step_range_start = start;
@@ -186,6 +213,11 @@ void step_once(bool skip_subroutines, bool single_inst, int count) {
   }
   tp->step_multi = count > 1;
   proceed(static_cast<CORE_ADDR>(-1), TARGET_SIGNAL_DEFAULT, 1);
+  if (target_can_async_p() && inferior_ptid != null_ptid) {
+    add_intermediate_continuation(inferior_thread(), [=] {
+      step_1_continuation(skip_subroutines, single_inst, count, thread);
+    });
+  }
 }
 
 void step_1(bool skip_subroutines, bool single_inst, std::string_view args) {
@@ -194,8 +226,21 @@ void step_1(bool skip_subroutines, bool single_inst, std::string_view args) {
   ensure_not_running();
   prepare_execution(args);
   int count = args.empty() ? 1 : static_cast<int>(parse_and_eval_long(args));
+  // A longjmp out of the stepped code stops where it lands; "stepi" follows every instruction.
+  const bool follows_longjmp = !single_inst || skip_subroutines;
+  const int thread = in_thread_list(inferior_ptid) ? pid_to_thread_id(inferior_ptid) : -1;
+  if (follows_longjmp) set_longjmp_breakpoint(thread);
+  scope_exit delete_longjmp([&] {
+    if (follows_longjmp) delete_longjmp_breakpoint(thread);
+  });
+  if (target_can_async_p()) {
+    // The last continuation deletes the longjmp breakpoints.
+    step_once(skip_subroutines, single_inst, count, thread);
+    delete_longjmp.dismiss();
+    return;
+  }
   for (; count > 0; --count) {
-    step_once(skip_subroutines, single_inst, count);
+    step_once(skip_subroutines, single_inst, count, thread);
     if (!target_has_execution() || inferior_ptid == null_ptid) break;
     thread_info *tp = inferior_thread();
     if (!tp->stop_step || !tp->step_multi) {
@@ -345,6 +390,19 @@ void finish_backward(frame_info *selected) {
   proceed(static_cast<CORE_ADDR>(-1), TARGET_SIGNAL_DEFAULT, 1);
 }
 
+/// Once the program stopped after "finish": the returned value if the caller was reached.
+void finish_command_continuation(breakpoint *finish_breakpoint, symbol *function) {
+  bpstat *chain = nullptr;
+  if (inferior_ptid != null_ptid && target_has_execution() && is_stopped(inferior_ptid)) {
+    chain = &inferior_thread()->stop_bpstat;
+  }
+  if (chain && bpstat_find_breakpoint(*chain, finish_breakpoint) >= 0 && function) {
+    print_return_value(function);
+  }
+  if (chain && inferior_thread()->proceed_to_finish) observer_notify_normal_stop(chain, true);
+  delete_breakpoint(finish_breakpoint);
+}
+
 void finish_command(std::string_view args, bool from_tty) {
   const bool background = strip_bg_char(args);
   if (background) {
@@ -389,22 +447,26 @@ void finish_command(std::string_view args, bool from_tty) {
   sal.pc = get_frame_pc(caller);
   breakpoint *finish_breakpoint =
       set_momentary_breakpoint(get_frame_arch(caller), sal, get_stack_frame_id(caller), bp_finish);
-  struct delete_at_exit {
-    breakpoint *b;
-    ~delete_at_exit() {
-      if (b) delete_breakpoint(b);
-    }
-  } cleanup{finish_breakpoint};
-  inferior_thread()->proceed_to_finish = true;
-  proceed(static_cast<CORE_ADDR>(-1), TARGET_SIGNAL_DEFAULT, 0);
-  if (inferior_ptid == null_ptid || !target_has_execution() || !is_stopped(inferior_ptid)) return;
+  scope_exit delete_finish_breakpoint([&] { delete_breakpoint(finish_breakpoint); });
   thread_info *tp = inferior_thread();
-  if (bpstat_find_breakpoint(tp->stop_bpstat, finish_breakpoint) >= 0 && function) {
-    print_return_value(function);
+  tp->proceed_to_finish = true;
+  if (!target_can_async_p()) {
+    proceed(static_cast<CORE_ADDR>(-1), TARGET_SIGNAL_DEFAULT, 0);
+    delete_finish_breakpoint.dismiss();
+    finish_command_continuation(finish_breakpoint, function);
+    return;
   }
-  if (!tp->stop_bpstat.empty() && tp->proceed_to_finish) {
-    observer_notify_normal_stop(&tp->stop_bpstat, true);
+  add_continuation(tp, [finish_breakpoint, function] {
+    finish_command_continuation(finish_breakpoint, function);
+  });
+  try {
+    proceed(static_cast<CORE_ADDR>(-1), TARGET_SIGNAL_DEFAULT, 0);
+  } catch (...) {
+    // The continuation must not outlive the breakpoint it would report on.
+    if (in_thread_list(tp->id)) discard_all_continuations_thread(tp);
+    throw;
   }
+  delete_finish_breakpoint.dismiss();
 }
 
 void kill_command_1(std::string_view, bool) {
