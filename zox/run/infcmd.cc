@@ -4,8 +4,13 @@
 
 #include "zox/run/infcmd.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "pallum/scope.h"
 #include "quv/core/quv.h"
+#include "zox/arch/target_desc.h"
 #include "zox/base/observers.h"
 #include "zox/base/options.h"
 #include "zox/breakpoint/breakpoint.h"
@@ -20,7 +25,10 @@
 #include "zox/run/inferior.h"
 #include "zox/run/infrun.h"
 #include "zox/run/progspace.h"
+#include "zox/run/solib.h"
 #include "zox/run/thread.h"
+#include "zox/symtab/source.h"
+#include "zox/symtab/symfile.h"
 #include "zox/target/exec.h"
 #include "zox/target/target.h"
 #include "zox/value/convenience.h"
@@ -597,6 +605,36 @@ void interrupt_target_1(bool all) {
   if (non_stop) set_stop_requested(which, true);
 }
 
+namespace {
+
+/// An attach in the background lets the process run on: every thread that stopped only because
+/// it was attached (non-stop), or the current one (all-stop).
+void resume_attached_threads() {
+  if (!non_stop) {
+    if (inferior_thread()->stop_signal == TARGET_SIGNAL_0) {
+      clear_proceed_status();
+      proceed(static_cast<CORE_ADDR>(-1), TARGET_SIGNAL_DEFAULT, 0);
+    }
+    return;
+  }
+  std::vector<ptid> stopped;
+  for (thread_info *tp = thread_list; tp; tp = tp->next) {
+    if (tp->id.pid == inferior_ptid.pid && !is_exited(tp->id) && !is_executing(tp->id) &&
+        !tp->stop_requested && tp->stop_signal == TARGET_SIGNAL_0) {
+      stopped.push_back(tp->id);
+    }
+  }
+  scoped_restore_current_thread restore;
+  for (const ptid &id : stopped) {
+    if (!in_thread_list(id)) continue;
+    switch_to_thread(id);
+    clear_proceed_status();
+    proceed(static_cast<CORE_ADDR>(-1), TARGET_SIGNAL_DEFAULT, 0);
+  }
+}
+
+}  // namespace
+
 void run_command(std::string_view args, bool from_tty) { run_command_1(args, from_tty, false); }
 
 void detach_command(std::string_view args, bool from_tty) {
@@ -604,12 +642,14 @@ void detach_command(std::string_view args, bool from_tty) {
   if (inferior_ptid == null_ptid) error(_("The program is not being run."));
   disconnect_or_stop_tracing(from_tty);
   target_detach(args, from_tty);
+  no_shared_libraries({}, from_tty);
   if (!have_inferiors()) init_thread_list();
 }
 
 void disconnect_command(std::string_view args, bool from_tty) {
   dont_repeat();
   target_disconnect(args, from_tty);
+  no_shared_libraries({}, from_tty);
   init_thread_list();
 }
 
@@ -628,39 +668,90 @@ void attach_command(std::string_view args, bool from_tty) {
   if (non_stop && !target_supports_non_stop()) {
     error(_("Cannot attach to this target in non-stop mode"));
   }
-  prepare_execution(args);
+  const bool background = !args.empty() && strip_bg_char(args);
+  if (background && !target_can_async_p()) {
+    error(_("Asynchronous execution not supported on this target."));
+  }
+  std::optional<scope_exit<void (*)()>> leave_sync;
+  if (!background && target_can_async_p()) {
+    async_disable_stdin();
+    leave_sync.emplace(async_enable_stdin);
+  }
   target_attach(args, from_tty);
   target_terminal_init();
   init_wait_for_inferior();
   clear_proceed_status();
+  if (non_stop) target_stop(background ? inferior_ptid : pid_to_ptid(inferior_ptid.pid));
   if (!current_target.to_attach_no_wait) {
     current_inferior()->stop_soon = STOP_QUIETLY_NO_SIGSTOP;
+    if (target_can_async_p()) {
+      add_inferior_continuation([text = std::string(args), from_tty, background] {
+        attach_command_post_wait(text, from_tty, background);
+      });
+      if (leave_sync) leave_sync->dismiss();
+      return;
+    }
     wait_for_inferior(0);
   }
+  attach_command_post_wait(args, from_tty, background);
+  if (leave_sync) leave_sync->dismiss();
+}
+
+void attach_command_post_wait(std::string_view, bool from_tty, bool background) {
   current_inferior()->stop_soon = NO_STOP_QUIETLY;
+  if (get_exec_file(false)) {
+    reopen_exec_file();
+    reread_symbols();
+  } else if (current_target.to_pid_to_exec_file) {
+    if (const char *running = current_target.to_pid_to_exec_file(inferior_ptid.pid)) {
+      std::string file = running;
+      std::string found;
+      if (source_full_path_of(file, &found)) file = found;
+      exec_file_attach(file, from_tty);
+      symbol_file_add_main(file, from_tty);
+    }
+  }
   current_target.to_post_attach(inferior_ptid.pid);
   post_create_inferior(&current_target, from_tty);
   target_terminal_inferior();
+  if (background) {
+    resume_attached_threads();
+    return;
+  }
+  if (target_can_async_p()) async_enable_stdin();
+  if (non_stop) target_stop(pid_to_ptid(inferior_ptid.pid));
   normal_stop();
 }
 
 void post_create_inferior(target_ops *target, bool from_tty) {
   target_terminal_ours();
+  target_find_description();
   stop_pc = regcache_read_pc(get_current_regcache());
+  if (current_program_space->exec_handle) {
+    solib_create_inferior_hook(from_tty);
+    if (current_program_space->exec_handle) {
+      solib_add(nullptr, false, target, auto_solib_add);
+    }
+  }
   breakpoint_re_set();
   observer_notify_inferior_created(target, from_tty);
 }
 
-void notice_new_inferior(ptid which, bool, bool from_tty) {
+void notice_new_inferior(ptid which, bool leave_running, bool from_tty) {
+  const bool background = non_stop;
   scoped_restore_current_thread restore;
   switch_to_thread(which);
   if (is_executing(inferior_ptid)) {
     target_stop(inferior_ptid);
     current_inferior()->stop_soon = STOP_QUIETLY_REMOTE;
+    if (target_can_async_p()) {
+      add_inferior_continuation(
+          [from_tty, background] { attach_command_post_wait({}, from_tty, background); });
+      return;
+    }
     wait_for_inferior(0);
   }
-  current_inferior()->stop_soon = NO_STOP_QUIETLY;
-  post_create_inferior(&current_target, from_tty);
+  attach_command_post_wait({}, from_tty, leave_running);
 }
 
 std::string construct_inferior_arguments(const std::vector<std::string> &argv) {
