@@ -5,6 +5,7 @@
 #include "zox/run/infrun.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "zox/base/exceptions.h"
 #include "zox/base/hooks.h"
@@ -13,6 +14,7 @@
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/breakpoint/watchpoint.h"
 #include "zox/cli/commands.h"
+#include "zox/cli/inferior_events.h"
 #include "zox/cli/pending.h"
 #include "zox/cli/script.h"
 #include "zox/cli/settings.h"
@@ -656,4 +658,58 @@ void handle_inferior_event(event_context &ecs) {
   case TARGET_WAITKIND_SYSCALL_RETURN: handle_syscall_event(ecs); return;
   case TARGET_WAITKIND_IGNORE: break;  // handled before anything was recorded
   }
+}
+
+namespace {
+
+void infrun_thread_ptid_changed(const ptid &old_ptid, const ptid &new_ptid) {
+  if (ptid_equal(inferior_ptid, old_ptid)) inferior_ptid = new_ptid;
+  if (ptid_equal(singlestep_ptid, old_ptid)) singlestep_ptid = new_ptid;
+  if (ptid_equal(wait_state.deferred_step_ptid, old_ptid)) {
+    wait_state.deferred_step_ptid = new_ptid;
+  }
+  displaced_step_ptid_changed(old_ptid, new_ptid);
+}
+
+/// Threads held back from running (the user sees them running, the target does not run them)
+/// stop at once, as if the target had reported it.
+void infrun_thread_stop_requested(const ptid &which) {
+  displaced_step_forget_requests(which);
+  std::vector<ptid> held;
+  for (thread_info *tp = thread_list; tp; tp = tp->next) {
+    if (ptid_match(tp->id, which) && is_running(tp->id) && !is_executing(tp->id)) {
+      held.push_back(tp->id);
+    }
+  }
+  if (held.empty()) return;
+  scoped_restore_current_thread restore;
+  for (const ptid &id : held) {
+    thread_info *tp = find_thread_ptid(id);
+    if (!tp) continue;
+    switch_to_thread(id);
+    event_context ecs;
+    ecs.id = id;
+    ecs.event_thread = tp;
+    ecs.status.kind = TARGET_WAITKIND_STOPPED;
+    ecs.status.sig = TARGET_SIGNAL_0;
+    handle_inferior_event(ecs);
+    if (ecs.keep_waiting || !in_thread_list(id)) continue;
+    normal_stop();
+    if (thread_info *stopped = find_thread_ptid(id)) {
+      do_all_intermediate_continuations_thread(stopped);
+      do_all_continuations_thread(stopped);
+    }
+  }
+}
+
+void infrun_thread_thread_exit(thread_info *thread, bool) {
+  if (ptid_equal(thread->id, wait_state.last_wait_ptid)) nullify_last_target_wait_ptid();
+}
+
+}  // namespace
+
+void attach_run_control_observers() {
+  observer_attach_thread_ptid_changed(infrun_thread_ptid_changed);
+  observer_attach_thread_stop_requested(infrun_thread_stop_requested);
+  observer_attach_thread_exit(infrun_thread_thread_exit);
 }

@@ -43,6 +43,8 @@ void move_process_to_new_inferior() {
   inferior *old = current_inferior();
   const ptid thread = inferior_ptid;
   program_space *pspace = add_program_space(nullptr);
+  // The thread's record goes with the old inferior and is made again; the event stays its own.
+  const ptid last_event = wait_state.last_wait_ptid;
   exit_inferior_num_silent(old->num);
   inferior *inf = add_inferior(thread.pid);
   inf->pspace = pspace;
@@ -51,6 +53,7 @@ void move_process_to_new_inferior() {
   set_current_program_space(pspace);
   add_thread_silent(thread);
   inferior_ptid = thread;
+  wait_state.last_wait_ptid = last_event;
 }
 
 /// In non-stop mode the parent's threads that the vfork held back run on.

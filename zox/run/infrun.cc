@@ -820,5 +820,6 @@ void _initialize_infrun() {
                             .help_doc = _("When non-zero, inferior specific debugging is enabled."),
                             .shown_as = _("Inferior debugging is %s.\n")});
   register_infrun_settings();
+  attach_run_control_observers();
   create_internalvar_type_lazy("_siginfo", siginfo_make_value);
 }

@@ -54,6 +54,9 @@ PRINTF_LIKE(1, 2) void infrun_log(const char *format, ...);
 /// Decides what the event in `ecs` means; `ecs.keep_waiting` says whether the program goes on.
 void handle_inferior_event(event_context &ecs);
 
+/// The thread observers of run control: ptid changes, stop requests and exits.
+void attach_run_control_observers();
+
 void prepare_to_wait(event_context &ecs);
 void stop_stepping(event_context &ecs);
 bool currently_stepping(thread_info *tp);
