@@ -88,3 +88,34 @@ last frame found stays selected when the stub finds none.
   $3 = 5
   Target failed to find requested trace frame.
   $4 = 5
+
+The agent runs a condition's bytecode at each arrival and records only when it holds; the pass
+count ends the run at the tracepoint's second frame. Saved and opened again, the frames hold the
+same values; a local lives on the stack, which nothing collected.
+
+  $ cat > setup <<'END'
+  > file a
+  > target remote | stub a
+  > trace f if n >= 1
+  > passcount 2
+  > actions
+  > collect g, $regs
+  > end
+  > break a.c:12
+  > END
+  $ trace -ex tstart -ex continue -ex tstatus -ex 'tfind 1' -ex 'print g' -ex 'tsave s.tf' \
+  >   -ex 'target tfile s.tf' -ex 'tfind 1' -ex 'print g' -ex 'print n' -ex 'tfind 0' \
+  >   -ex 'print g' | grep -v '^ R[0-9]'
+  Breakpoint 2, main () at a.c:12
+  12\t  return 0; (esc)
+  Trace stopped by tracepoint 1.
+  Collected 2 trace frames.
+  Trace buffer has 64052 bytes free.
+  Not looking at any trace frame.
+  $1 = 2
+  Assuming tracepoint 1 is same as target's tracepoint 1 at 0x80010118.
+  Found traceframe 1.
+  $2 = 2
+  Cannot access memory at address 0x807fff8c
+  Found traceframe 0.
+  $3 = 0
