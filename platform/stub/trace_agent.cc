@@ -117,10 +117,11 @@ std::string format(const char *pattern, auto... values) {
 
 }  // namespace
 
-/// The frame being made: its blocks so far, and what its programs may reach.
-struct trace_agent::collecting : agent_host {
-  collecting(traced_program &program, std::map<int, trace_variable> &variables, size_t room)
-      : program(program), variables(variables), room(room) {}
+/// What a program run by the agent reaches of the traced program. As it stands it records
+/// nothing, as a condition must not.
+struct trace_agent::evaluating : agent_host {
+  evaluating(traced_program &program, std::map<int, trace_variable> &variables)
+      : program(program), variables(variables) {}
 
   bool read_memory(uint64_t address, std::span<uint8_t> into) override {
     return program.read_memory(address, into);
@@ -129,6 +130,29 @@ struct trace_agent::collecting : agent_host {
     return program.read_register(regno);
   }
   bool big_endian() const override { return program.big_endian(); }
+  void record_memory(uint64_t, uint64_t) override {}
+  void record_variable(int) override {}
+
+  int64_t variable(int number) override {
+    auto found = variables.find(number);
+    return found == variables.end() ? 0 : found->second.value;
+  }
+
+  void set_variable(int number, int64_t value) override {
+    trace_variable &v = variables[number];
+    v.number = number;
+    v.value = value;
+    v.known = true;
+  }
+
+  traced_program &program;
+  std::map<int, trace_variable> &variables;
+};
+
+/// The frame being made: its blocks so far, within the room left in the buffer.
+struct trace_agent::collecting : evaluating {
+  collecting(traced_program &program, std::map<int, trace_variable> &variables, size_t room)
+      : evaluating(program, variables), room(room) {}
 
   void record_memory(uint64_t address, uint64_t length) override {
     while (length > 0 && !full) {
@@ -153,18 +177,6 @@ struct trace_agent::collecting : agent_host {
     append_native<int64_t>(blocks, variable(number));
   }
 
-  int64_t variable(int number) override {
-    auto found = variables.find(number);
-    return found == variables.end() ? 0 : found->second.value;
-  }
-
-  void set_variable(int number, int64_t value) override {
-    trace_variable &v = variables[number];
-    v.number = number;
-    v.value = value;
-    v.known = true;
-  }
-
   void record_registers() {
     if (registers_recorded) return;
     const std::vector<uint8_t> block = program.register_block();
@@ -180,44 +192,12 @@ struct trace_agent::collecting : agent_host {
     return false;
   }
 
-  traced_program &program;
-  std::map<int, trace_variable> &variables;
   size_t room;
   std::vector<uint8_t> blocks;
   bool registers_recorded = false;
   bool full = false;
 };
 
-namespace {
-
-/// A condition reads what it likes and records nothing.
-struct evaluating : agent_host {
-  evaluating(traced_program &program, std::map<int, trace_variable> &variables)
-      : program(program), variables(variables) {}
-  bool read_memory(uint64_t address, std::span<uint8_t> into) override {
-    return program.read_memory(address, into);
-  }
-  std::optional<uint64_t> read_register(int regno) override {
-    return program.read_register(regno);
-  }
-  bool big_endian() const override { return program.big_endian(); }
-  void record_memory(uint64_t, uint64_t) override {}
-  void record_variable(int) override {}
-  int64_t variable(int number) override {
-    auto found = variables.find(number);
-    return found == variables.end() ? 0 : found->second.value;
-  }
-  void set_variable(int number, int64_t value) override {
-    trace_variable &v = variables[number];
-    v.number = number;
-    v.value = value;
-    v.known = true;
-  }
-  traced_program &program;
-  std::map<int, trace_variable> &variables;
-};
-
-}  // namespace
 
 std::optional<std::string> trace_agent::answer(std::string_view request) {
   if (request == "QTinit") {

@@ -84,6 +84,7 @@ private:
     int tracepoint;
     uint64_t pc;
   };
+  struct evaluating;
   struct collecting;
 
   trace_definition *find_definition(int number, uint64_t address);
