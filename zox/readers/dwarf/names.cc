@@ -2,7 +2,9 @@
 
 #include "zox/readers/dwarf/names.h"
 
+#include "pallum/objalloc.h"
 #include "zox/readers/complaints.h"
+#include "zox/symtab/cp_names.h"
 
 enum language dwarf_language(ULONGEST code) {
   switch (code) {
@@ -63,6 +65,13 @@ std::string typename_concat(std::string_view prefix, std::string_view suffix, en
   joined += lang == language_java ? "." : "::";
   joined += suffix;
   return joined;
+}
+
+const char *dwarf2_canonicalize_name(const char *name, enum language lang, objalloc &pool) {
+  if (lang != language_cplus || !name) return name;
+  std::optional<std::string> canonical = cp_canonicalize_string(name);
+  if (!canonical || *canonical == name) return name;
+  return pool.copy_string(*canonical);
 }
 
 bool pdi_needs_namespace(dwarf_tag_code tag) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "pallum/scope.h"
 #include "quv/core/error.h"
 #include "quv/core/handle.h"
 #include "quv/core/queries.h"
@@ -214,7 +215,7 @@ die_info *follow_into_other_unit(dwarf2_unit &from, uint64_t offset) {
     target->queued = true;
     state->queue.push_back(target);
   }
-  dwarf2_unit &unit = load_comp_unit(*target, *state, state->expanding);
+  dwarf2_unit &unit = load_comp_unit(*target, *state);
   return unit.find_die(offset);
 }
 
@@ -241,25 +242,37 @@ die_info *follow_type_unit(const dwarf2_type_unit *type_unit, const die_info *fr
 
 }  // namespace
 
-dwarf2_unit &load_comp_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state, bool whole) {
-  if (per_cu.cu && whole && per_cu.cu->unit->function_bodies_skipped) {
-    delete per_cu.cu;
-    per_cu.cu = nullptr;
+dwarf2_unit &open_unit_state(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state) {
+  free_one_comp_unit(per_cu);
+  dwarf2_unit_links links{.follow_other_unit = follow_into_other_unit};
+  if (!state.type_units.empty() || state.types.buffer) {
+    links.find_type_unit = find_type_unit;
+    links.follow_type_unit = follow_type_unit;
   }
-  if (!per_cu.cu) {
-    auto cu = std::make_unique<dwarf2_cu_state>();
-    dwarf2_unit_links links{.skip_function_bodies = !whole,
-                            .follow_other_unit = follow_into_other_unit};
-    if (!state.type_units.empty() || state.types.buffer) {
-      links.find_type_unit = find_type_unit;
-      links.follow_type_unit = follow_type_unit;
-    }
-    cu->unit = read_unit(dwarf2_view(state, per_cu.from_debug_types), per_cu.offset,
-                         per_cu.from_debug_types, links);
-    per_cu.cu = cu.release();
+  auto cu = std::make_unique<dwarf2_cu_state>();
+  cu->unit = open_unit(dwarf2_view(state, per_cu.from_debug_types), per_cu.offset,
+                       per_cu.from_debug_types, links);
+  cu->unit->per_cu = &per_cu;
+  cu->unit->section_at_zero = state.section_at_zero;
+  per_cu.cu = cu.release();
+  return *per_cu.cu->unit;
+}
+
+dwarf2_unit &load_comp_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state) {
+  // A unit loaded for its partial DIEs has only its unit DIE in full.
+  if (!per_cu.cu || !per_cu.cu->unit->full_tree) {
+    dwarf2_unit &unit = open_unit_state(per_cu, state);
+    scope_exit unload([&per_cu] { free_one_comp_unit(per_cu); });
+    read_die_tree(unit);
+    unload.dismiss();
   }
   per_cu.cu->last_used = 0;
   return *per_cu.cu->unit;
+}
+
+void free_one_comp_unit(dwarf2_per_cu_data &per_cu) {
+  delete per_cu.cu;
+  per_cu.cu = nullptr;
 }
 
 void age_cached_comp_units(dwarf2_per_objfile &state) {
