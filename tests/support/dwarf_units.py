@@ -79,8 +79,6 @@ class die:
             code, usual = ATTRIBUTES[name]
             if isinstance(value, form):
                 self.attributes.append((code, value.code, value.value))
-            elif isinstance(value, ref) and name != 'sibling':
-                self.attributes.append((code, usual, value))
             elif isinstance(value, sig):
                 self.attributes.append((code, DW_FORM_ref_sig8, value.value))
             else:
