@@ -124,7 +124,8 @@ A specification that leads to no DIE at all ends the reading of the partial symb
   $1 = 1
 
 DW_AT_sibling jumps over a DIE's children; one that points backwards is a complaint, and the
-children are stepped over one by one.
+children are stepped over one by one.  A definition that is its own specification is a
+complaint too, and gives no symbol.
 
   $ python3 - <<'SCRIPT'
   > from dwarf_units import *
@@ -137,10 +138,11 @@ children are stepped over one by one.
   >     die(DW_TAG_structure_type, [member], name='jumps', byte_size=4, sibling=ref('second')),
   >     variable('second'),
   >     die(DW_TAG_structure_type, [member], name='back', byte_size=4, sibling=ref('int')),
-  >     variable('third')])])
+  >     variable('third'),
+  >     die(DW_TAG_variable, label='loop', specification=ref('loop'), location=address('main'))])])
   > SCRIPT
   $ psymbols siblings
-  During symbol reading...DW_AT_sibling of the DIE at offset 0x3f points outside its list...
+  During symbol reading...DW_AT_sibling of the DIE at offset 0x3f points outside its list...DW_AT_specification or DW_AT_abstract_origin of the DIE at offset 0x64 forms a cycle...
   Possible namespaces:
   Partial symtab for source file s.c
     Static partial symbols:

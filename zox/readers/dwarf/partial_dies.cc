@@ -187,13 +187,20 @@ dwarf2_unit &load_partial_comp_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfi
         static_cast<unsigned>(offset), unit.view.module);
 }
 
-/// Follows a chain of specifications to the DIE that sits in the scope; a cycle is an error.
+void cycle_complaint(const dwarf2_partial_die &part) {
+  complaint(&symfile_complaints,
+            _("DW_AT_specification or DW_AT_abstract_origin of the DIE at offset 0x%lx "
+              "forms a cycle"),
+            static_cast<unsigned long>(part.offset));
+}
+
+/// Follows a chain of specifications to the DIE that sits in the scope; a cycle stops at the
+/// limit.
 partial_die_ref placed_die(partial_die_ref at) {
   for (int hops = 0; at.die->has_specification; ++hops) {
     if (hops > max_die_depth) {
-      error(_("Dwarf Error: the specifications from the DIE at 0x%lx form a cycle "
-              "[in module %s]"),
-            static_cast<unsigned long>(at.die->offset), at.unit->view.module);
+      cycle_complaint(*at.die);
+      break;
     }
     at = find_partial_die(at.die->spec_offset, *at.unit);
   }
@@ -203,9 +210,10 @@ partial_die_ref placed_die(partial_die_ref at) {
 void fixup_partial_die_1(dwarf2_partial_die &part, dwarf2_unit &unit, int depth);
 
 const char *parent_scope_1(dwarf2_partial_die &part, dwarf2_unit &unit, int depth) {
+  // Scopes nest no deeper than DIEs do, unless specifications lead round in a circle.
   if (depth > max_die_depth) {
-    error(_("Dwarf Error: the scopes around the DIE at 0x%lx nest too deeply [in module %s]"),
-          static_cast<unsigned long>(part.offset), unit.view.module);
+    cycle_complaint(part);
+    return nullptr;
   }
   partial_die_ref placed = placed_die({&part, &unit});
   dwarf2_partial_die *parent = placed.die->parent;
@@ -254,11 +262,12 @@ void name_class_from_method(dwarf2_partial_die &part, dwarf2_unit &unit) {
 }
 
 void fixup_partial_die_1(dwarf2_partial_die &part, dwarf2_unit &unit, int depth) {
-  if (part.fixed_up) return;
-  if (depth > max_die_depth) {
-    error(_("Dwarf Error: the specifications from the DIE at 0x%lx form a cycle [in module %s]"),
-          static_cast<unsigned long>(part.offset), unit.view.module);
+  if (part.fixup == partial_fixup::done) return;
+  if (part.fixup == partial_fixup::running || depth > max_die_depth) {
+    cycle_complaint(part);
+    return;
   }
+  part.fixup = partial_fixup::running;
   if (!part.name && part.has_specification) {
     partial_die_ref spec = find_partial_die(part.spec_offset, unit);
     fixup_partial_die_1(*spec.die, *spec.unit, depth + 1);
@@ -267,7 +276,7 @@ void fixup_partial_die_1(dwarf2_partial_die &part, dwarf2_unit &unit, int depth)
       if (spec.die->is_external) part.is_external = true;
     }
   }
-  part.fixed_up = true;
+  part.fixup = partial_fixup::done;
   if (!part.name) {
     if (part.tag == DW_TAG_namespace) {
       part.name = "(anonymous namespace)";

@@ -11,6 +11,8 @@
 
 #include "zox/readers/dwarf/dies.h"
 
+enum class partial_fixup : uint8_t { none, running, done };
+
 struct dwarf2_partial_die {
   uint64_t offset = 0;  ///< In its section.
   dwarf_tag_code tag{};
@@ -23,7 +25,7 @@ struct dwarf2_partial_die {
   bool has_byte_size = false;
   bool has_locdesc = false;
   bool scope_set = false;  ///< `scope` is computed.
-  bool fixed_up = false;   ///< `fixup_partial_die` has run.
+  partial_fixup fixup = partial_fixup::none;  ///< How far `fixup_partial_die` has come.
   const char *name = nullptr;
   const char *scope = nullptr;  ///< The qualified name this DIE gives its children.
   byte_span locdesc;            ///< DW_AT_location, when it is a block.
