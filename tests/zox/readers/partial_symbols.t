@@ -45,7 +45,8 @@ namespace is "(anonymous namespace)"; a nameless union has no name and no symbol
       `hidden', static, 0x80020010
 
 Without namespace DIEs a class takes its qualified name from the mangled name of its first
-method, and the demangled names of functions tell which namespaces there may be.
+method, and the demangled names of functions tell which namespaces there may be.  The mangled
+name is a function's name whether it comes before DW_AT_name or after.
 
   $ python3 - <<'SCRIPT'
   > from dwarf_units import *
@@ -55,7 +56,7 @@ method, and the demangled names of functions tell which namespaces there may be.
   >         die(DW_TAG_member, name='x', type=ref('int'), data_member_location=0),
   >         die(DW_TAG_subprogram, name='f', linkage_name='_ZN5outer1k1fEv', declaration=1)],
   >         name='k', byte_size=4),
-  >     die(DW_TAG_subprogram, name='g', linkage_name='_ZN5outer1gEv', external=1,
+  >     die(DW_TAG_subprogram, linkage_name='_ZN5outer1gEv', name='g', external=1,
   >         low_pc='main', high_pc='main+8')], language=4)])
   > SCRIPT
   $ psymbols methods
