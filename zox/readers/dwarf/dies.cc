@@ -378,7 +378,7 @@ die_info *follow_die_ref(const die_info *from, const dwarf2_attribute &ref, dwar
       error(_("Dwarf Error: Cannot find signatured DIE referenced from DIE at 0x%x [in module %s]"),
             static_cast<unsigned>(from->offset), unit.view.module);
     }
-    return unit.follow_type_unit(ref.type_unit, from);
+    return unit.follow_type_unit(unit, ref.type_unit, from);
   }
   if (!is_ref_attr(ref)) {
     dump_die_for_error(from);

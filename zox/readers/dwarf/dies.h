@@ -74,7 +74,8 @@ struct dwarf2_unit {
   /// ".debug_types".
   const dwarf2_type_unit *(*find_type_unit)(uint64_t signature) = nullptr;
   /// The type DIE of a type unit, which is loaded if need be; an error when it is not there.
-  die_info *(*follow_type_unit)(const dwarf2_type_unit *unit, const die_info *from) = nullptr;
+  die_info *(*follow_type_unit)(dwarf2_unit &from_unit, const dwarf2_type_unit *unit,
+                                const die_info *from) = nullptr;
 
   /// The DIE that starts at the offset, or null.
   die_info *find_die(uint64_t offset);
@@ -89,7 +90,8 @@ void dwarf2_read_abbrevs(dwarf2_unit &unit);
 struct dwarf2_unit_links {
   die_info *(*follow_other_unit)(dwarf2_unit &from, uint64_t offset) = nullptr;
   const dwarf2_type_unit *(*find_type_unit)(uint64_t signature) = nullptr;
-  die_info *(*follow_type_unit)(const dwarf2_type_unit *unit, const die_info *from) = nullptr;
+  die_info *(*follow_type_unit)(dwarf2_unit &from_unit, const dwarf2_type_unit *unit,
+                                const die_info *from) = nullptr;
 };
 
 /// Reads and checks the header of the unit at `offset`, and its abbreviations; no DIE yet.

@@ -22,7 +22,10 @@ struct dwarf2_type_unit {
 /// The state of a unit whose DIEs are loaded.
 struct dwarf2_cu_state {
   std::unique_ptr<dwarf2_unit> unit;
-  int last_used = 0;  ///< How many expansions ago the unit was last needed.
+  int last_used = 0;  ///< How many agings ago the unit was last needed.
+  /// The units its references lead into, which stay cached as long as it does.
+  std::vector<dwarf2_per_cu_data *> dependencies;
+  bool mark = false;  ///< Kept by the aging under way.
 };
 
 struct dwarf2_per_objfile {
@@ -67,8 +70,12 @@ dwarf2_unit &open_unit_state(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &sta
 /// Unlinks the unit's loaded state and frees it.
 void free_one_comp_unit(dwarf2_per_cu_data &per_cu);
 
-/// Drops units not needed for the last `dwarf2_max_cache_age` expansions.
+/// Drops the units not needed for the last `dwarf2_max_cache_age` agings, unless a unit that
+/// was needed since refers into them.
 void age_cached_comp_units(dwarf2_per_objfile &state);
+/// Frees the units that the queue of the expansion under way loaded; for an expansion that
+/// failed.
+void free_queued_comp_units(dwarf2_per_objfile &state);
 void free_cached_comp_units(dwarf2_per_objfile &state);
 
 /// The "max-cache-age" setting.
