@@ -1,6 +1,7 @@
 Damaged debugging information is reported, never a crash: bytes of the DWARF sections of a
 compiled program are overwritten at random places, and the reader either reads the result or
-says why it cannot.
+says why it cannot, both when it reads every DIE and when the debugger loads the program's
+partial symbols and then expands them.
 
   $ printf 'struct s { int a; char b[4]; };\nstruct s g;\nint f(int x) { return x + g.a; }\nint main(void) { return f(1); }\n' > t.c
   $ yrc -g -O1 -T sim.lds t.c -o t
@@ -30,6 +31,13 @@ says why it cannot.
   >                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
   >     if status not in (0, 1):
   >         crashes += 1
+  >     if trial % 2 == 0:
+  >         debugger = subprocess.run(['zox', '-nx', '-batch', '-ex', 'set complaints 100',
+  >                                    '-ex', 'file damaged', '-ex', 'ptype struct s',
+  >                                    '-ex', 'info scope f', '-ex', 'info line f'],
+  >                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+  >         if debugger.returncode not in (0, 1) or 'internal' in debugger.stderr:
+  >             crashes += 1
   > print('crashes:', crashes)
   > SCRIPT
   crashes: 0
