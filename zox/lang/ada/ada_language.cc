@@ -7,6 +7,7 @@
 #include "zox/lang/ada/ada_expression.h"
 #include "zox/lang/ada/ada_lang.h"
 #include "zox/lang/ada/ada_parse_context.h"
+#include "zox/lang/ada/ada_resolve.h"
 #include "zox/lang/c/c_lang.h"
 #include "zox/lang/c/char_print.h"
 #include "zox/lang/c/type_print.h"
@@ -26,7 +27,7 @@ constexpr language_defn ada_defn() {
       .language = language_ada,
       .exp_desc = &ada_exp_descriptor,
       .parser = ada_parse,
-      .post_parser = null_post_parser,
+      .post_parser = ada_resolve,
       .printchar = ada_printchar,
       .printstr = ada_printstr,
       .emit_char = ada_emit_char,
@@ -88,6 +89,7 @@ language_arch_info ada_language_arch_info(zoxarch *arch) {
 }
 
 void ada_parse(parser_state &state) {
+  ada_reset_placeholders();
   ada_parse_context context(state);
   ada_grammar::parser parser(context);
   if (parser.parse() != 0) ada_error(state);

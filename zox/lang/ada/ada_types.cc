@@ -7,6 +7,7 @@
 #include <limits>
 #include <string_view>
 
+#include "zox/base/errors.h"
 #include "zox/lang/ada/ada_lang.h"
 #include "zox/value/types/type.h"
 #include "zox/value/value.h"
@@ -265,4 +266,61 @@ int ada_which_variant_applies(type *variant, type *outer, byte_span outer_conten
     }
   }
   return others;
+}
+
+bool numeric_type_p(type *of) {
+  if (!of) return false;
+  switch (of->code()) {
+  case TYPE_CODE_INT:
+  case TYPE_CODE_FLT: return true;
+  case TYPE_CODE_RANGE: return of == of->target_type() || numeric_type_p(base_type(of));
+  default: return false;
+  }
+}
+
+bool integer_type_p(type *of) {
+  if (!of) return false;
+  switch (of->code()) {
+  case TYPE_CODE_INT: return true;
+  case TYPE_CODE_RANGE: return of == of->target_type() || integer_type_p(base_type(of));
+  default: return false;
+  }
+}
+
+bool scalar_type_p(type *of) {
+  if (!of) return false;
+  switch (of->code()) {
+  case TYPE_CODE_INT:
+  case TYPE_CODE_RANGE:
+  case TYPE_CODE_ENUM:
+  case TYPE_CODE_FLT: return true;
+  default: return false;
+  }
+}
+
+bool discrete_type_p(type *of) {
+  if (!of) return false;
+  switch (of->code()) {
+  case TYPE_CODE_INT:
+  case TYPE_CODE_RANGE:
+  case TYPE_CODE_ENUM:
+  case TYPE_CODE_BOOL: return true;
+  default: return false;
+  }
+}
+
+bool ada_is_constrained_packed_array_type(type *of) {
+  return decode_packed_array_bitsize(of) > 0 && !ada_is_array_descriptor_type(of);
+}
+
+int ada_get_field_index(type *record, std::string_view name, bool may_be_missing) {
+  type *resolved = check_typedef(record);
+  for (int i = 0; i < resolved->nfields(); ++i) {
+    const char *field = resolved->fields()[i].name;
+    if (field && field_name_match(field, name)) return i;
+  }
+  if (may_be_missing) return -1;
+  const char *record_name = ada_type_name(resolved);
+  error(_("Unable to find field %.*s in struct %s.  Aborting"), static_cast<int>(name.size()),
+        name.data(), record_name ? record_name : "(anon)");
 }
