@@ -6,8 +6,10 @@
 
 #include "zox/base/errors.h"
 #include "zox/expr/evaluate.h"
+#include "zox/lang/ada/ada_aggregates.h"
 #include "zox/lang/ada/ada_lang.h"
 #include "zox/lang/language.h"
+#include "zox/symtab/symtab.h"
 #include "zox/value/arithmetic.h"
 #include "zox/value/operations.h"
 #include "zox/value/printing.h"
@@ -229,6 +231,9 @@ value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, e
     return value_from_longest(boolean, inside);
   }
   case OP_FUNCALL: {
+    if (exp.op(pos + 3) == OP_VAR_VALUE && exp.elts[pos + 5].sym->domain == UNDEF_DOMAIN)
+      error(_("Unexpected unresolved symbol, %s, during evaluation"),
+            symbol_print_name(exp.elts[pos + 5].sym));
     // A call of an array is a subscript; anything else is the standard call.
     type *called = value_type(evaluate_subexpression_type(exp, pos + 3));
     if (check_typedef(called)->code() != TYPE_CODE_ARRAY)
@@ -253,6 +258,18 @@ value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, e
   case BINOP_DIV:
   case BINOP_REM:
   case BINOP_MOD: ++pos; return multiplying(exp, pos, noside, op);
+  case BINOP_ASSIGN: return ada_evaluate_assign(exp, pos, noside);
+  case OP_AGGREGATE:
+  case OP_CHOICES:
+  case OP_OTHERS:
+  case OP_POSITIONAL:
+  case OP_DISCRETE_RANGE:
+  case OP_NAME: return ada_evaluate_aggregate_part(exp, pos, noside);
+  case OP_VAR_VALUE:
+    if (exp.elts[pos + 2].sym->domain == UNDEF_DOMAIN && noside != EVAL_SKIP)
+      error(_("Unexpected unresolved symbol, %s, during evaluation"),
+            symbol_print_name(exp.elts[pos + 2].sym));
+    return evaluate_subexp_standard(expect_type, exp, pos, noside);
   default: return evaluate_subexp_standard(expect_type, exp, pos, noside);
   }
 }
@@ -272,7 +289,14 @@ operator_shape ada_operator_length(const expression &exp, int end) {
   case OP_ATR_TAG:
   case OP_ATR_MODULUS:
   case UNOP_ABS: return {1, 1};
-  case UNOP_QUAL: return {3, 1};
+  case UNOP_QUAL:
+  case UNOP_IN_RANGE:
+  case OP_POSITIONAL: return {3, 1};
+  case BINOP_IN_BOUNDS: return {3, 2};
+  case OP_OTHERS: return {1, 1};
+  case OP_DISCRETE_RANGE: return {1, 2};
+  case OP_AGGREGATE: return {3, static_cast<int>(exp.elts[end - 2].longconst)};
+  case OP_CHOICES: return {3, static_cast<int>(exp.elts[end - 2].longconst) + 1};
   case OP_STRING: return {4 + bytes_to_elements(exp.elts[end - 2].longconst + 1), 0};
   default: return operator_length_standard(exp, end);
   }
