@@ -21,11 +21,30 @@ struct event_context {
   bool completes_watchpoint_step = false;  ///< The step past a watchpoint trigger ended.
 };
 
+/// What the wait loop, `proceed` and the event handling carry from one event to the next.
+struct run_control_state {
+  bool stop_after_trap = false;   ///< Stop quietly at the next trap (`proceed` with step < 0).
+  bool stop_print_frame = false;  ///< The stop prints its frame.
+  ptid previous_inferior_ptid;    ///< The thread current when the wait began.
+  ptid last_wait_ptid = minus_one_ptid;
+  target_waitstatus last_waitstatus;
+  ptid waiton_ptid = minus_one_ptid;  ///< The thread the next wait is for, or all of them.
+  /// The thread to step once the current thread is past its breakpoint (all-stop only).
+  ptid deferred_step_ptid;
+  /// The event thread was resumed alone to step past a watchpoint trigger.
+  bool watchpoint_step_pending = false;
+};
+
+extern run_control_state wait_state;
+
 /// The function of the pc where the last step began.
 extern symbol *step_start_function;
 
 /// A line of the run-control trace, under "set debug infrun".
 PRINTF_LIKE(1, 2) void infrun_log(const char *format, ...);
+
+/// Decides what the event in `ecs` means; `ecs.keep_waiting` says whether the program goes on.
+void handle_inferior_event(event_context &ecs);
 
 void prepare_to_wait(event_context &ecs);
 void stop_stepping(event_context &ecs);

@@ -100,6 +100,18 @@ void print_scalar_formatted(byte_span contents, type *scalar, const value_print_
 /// `print_scalar_formatted` of the scalar at `offset` under the format letter `format`.
 void print_formatted_as(type *of, byte_span contents, LONGEST offset,
                         const value_print_options &options, int format, ui_file *stream);
+/// A scalar under the format letter, or with `output_format_too` under the output radix's
+/// letter when there is no format letter; false when there is neither and nothing is printed.
+bool print_by_format_letter(type *of, byte_span contents, LONGEST offset,
+                            const value_print_options &options, bool output_format_too,
+                            ui_file *stream);
+/// The `count` elements of `array` as a string of the current language; with `null_stop` the
+/// string ends before the first zero element within the elements limit.
+void print_array_as_string(type *element, byte_span array, unsigned count,
+                           const value_print_options &options, ui_file *stream);
+/// A function as "{TYPE} " and the symbolic form of its address; under a format letter by that.
+void print_function_value(type *printed, type *resolved, byte_span contents, LONGEST offset,
+                          CORE_ADDR address, ui_file *stream, const value_print_options &options);
 /// A character as its code, a blank and the current language's form of it; under a format
 /// letter (or the output radix's) by that instead.
 void print_char_with_code(type *printed, type *resolved, byte_span contents, LONGEST offset,

@@ -94,7 +94,7 @@ together with its scope breakpoint, and the next call is not watched.
   ADDR in main () at w.c:11
   11\t  g = bump(3); (esc)
   Num     Type           Disp Enb Address    What
-  1       breakpoint     keep y   ADDR in bump at w.c:4
+  1       breakpoint     keep y   ADDR in bump at w.c:4 inf 1
   \tbreakpoint already hit 1 time (esc)
   
   Breakpoint 1, bump (n=7) at w.c:4

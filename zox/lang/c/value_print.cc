@@ -47,18 +47,7 @@ void print_array(type *declared, type *resolved, byte_span contents, LONGEST emb
   if (options.pretty_arrays) print_spaces_filtered(2 + 2 * recurse, stream);
   byte_span array = contents.subspan(embedded_offset, resolved->length);
   if (c_textual_element_type(element, options.format)) {
-    unsigned width = resolved_element->length;
-    if (options.null_stop) {
-      byte_order order = type_byte_order(resolved_element);
-      unsigned limit = std::min(count, options.elements_limit);
-      for (unsigned i = 0; i < limit; ++i) {
-        if (extract_unsigned_integer(array.subspan(i * width, width), order) == 0) {
-          count = i;
-          break;
-        }
-      }
-    }
-    current_language->printstr(stream, element, array, count, nullptr, false, options);
+    print_array_as_string(element, array, count, options, stream);
     return;
   }
   (void)declared;
