@@ -9,6 +9,7 @@
 
 #include "zox/base/errors.h"
 #include "zox/lang/ada/ada_lang.h"
+#include "zox/lang/ada/ada_lookup.h"
 #include "zox/value/types/type.h"
 #include "zox/value/value.h"
 
@@ -87,7 +88,14 @@ bool choices_hold(std::string_view choices, LONGEST value) {
 
 }  // namespace
 
-type *ada_check_typedef(type *of) { return of ? check_typedef(of) : nullptr; }
+type *ada_check_typedef(type *of) {
+  if (!of) return nullptr;
+  type *resolved = check_typedef(of);
+  // An enumeration known only by declaration is completed by its name.
+  if (resolved->code() == TYPE_CODE_ENUM && resolved->has(TYPE_FLAG_STUB) && resolved->tagname())
+    if (type *complete = ada_find_any_type(resolved->tagname())) return check_typedef(complete);
+  return resolved;
+}
 
 std::optional<LONGEST> ada_scan_number(std::string_view text, size_t &at) {
   if (at >= text.size() || !std::isdigit(static_cast<unsigned char>(text[at]))) return std::nullopt;
