@@ -88,3 +88,17 @@ called.  What neither decides is the user's choice.
   choice: $6 = 7
   $7 = 7
   No definition of "nothing" in current context.
+
+Completion offers source names: a dotted text matches qualified names only, a plain word also
+the names whose last component starts with it; an encoded text ("__") gets encoded names, and
+a text in angle brackets the names that can only be typed that way.
+
+  $ zox -nx -batch o -ex 'set language ada' -ex 'complete print pkg.co' -ex 'complete print cou' \
+  >   -ex 'complete print pkg__co' -ex 'complete print <pkg__r' -ex 'complete print ar' 2>&1
+  print pkg.count
+  print other.count
+  print pkg.count
+  print pkg__count
+  print <pkg__r___XR_pkg__var___XE>
+  print geo.area
+  print pkg.arr

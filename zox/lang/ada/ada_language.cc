@@ -6,6 +6,7 @@
 #include "zox/cli/pending.h"
 #include "zox/lang/ada/ada_expression.h"
 #include "zox/lang/ada/ada_lang.h"
+#include "zox/lang/ada/ada_lookup.h"
 #include "zox/lang/ada/ada_parse_context.h"
 #include "zox/lang/ada/ada_resolve.h"
 #include "zox/lang/c/c_lang.h"
@@ -34,11 +35,13 @@ constexpr language_defn ada_defn() {
       .print_type = ada_print_type,
       .val_print = ada_val_print,
       .value_print = ada_value_print,
+      .lookup_symbol_nonlocal = ada_lookup_symbol_nonlocal,
       .demangle = ada_la_decode,
       .op_print_tab = c_op_print_tab,
       .c_style_arrays = false,
       .string_lower_bound = 1,
       .word_break_characters = ada_word_break_characters,
+      .make_symbol_completion_list = ada_make_symbol_completion_list,
       .language_arch_info = ada_language_arch_info,
       .get_string = c_get_string,
       .main_name = ada_main_name,

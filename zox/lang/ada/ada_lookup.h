@@ -66,6 +66,10 @@ ada_renaming ada_parse_renaming(const symbol *sym);
 /// The symbol that renames `name` as seen from `scope`, or null.
 symbol *ada_find_renaming_symbol(std::string_view name, const block *scope);
 
+/// The language's completion: the source names that complete `text`, fitted to `word`.
+std::vector<std::string> ada_make_symbol_completion_list(std::string_view text,
+                                                         std::string_view word);
+
 /// Lets the user choose up to `max_results` of the candidates (with "all" when more than one is
 /// allowed); moves the chosen ones to the front and answers how many they are.
 int user_select_syms(std::vector<ada_symbol_candidate> &candidates, int max_results);
