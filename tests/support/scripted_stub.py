@@ -1,15 +1,18 @@
 """A remote stub that plays what a simulator cannot: a peer that garbles, refuses or says nothing.
 
     scripted_stub.py [--garble] [--silent PACKET]... [--refuse PACKET]... [--register N=HEX]...
-                     [--width N] [--memory ADDR=HEX]... [--fileio REQUEST]... [--log FILE]
+                     [--width N] [--count N] [--single-registers] [--memory ADDR=HEX]... [--fileio REQUEST]... [--log FILE]
                      [--hostio] [--short-writes] [--overclaim] [--trace FRAMES]
                      [--threads N] [--threads-xml] [--non-stop] [--offsets REPLY] [--symbol NAME]...
 
 It speaks on standard input and output. It has one thread stopped at a fixed pc with all other
 registers zero, memory reading as zero until written. --memory ADDR=HEX puts bytes there first. With --garble the first reply of the session is sent
 with a wrong checksum. A request whose first letters are a --silent PACKET gets no reply at all,
-one whose letters are a --refuse PACKET gets the empty reply. --register N=HEX gives register N
+one whose letters are a --refuse PACKET gets the empty reply, and one whose letters are a
+--answer PACKET=REPLY gets that reply. --register N=HEX gives register N
 another value (in hexadecimal; N=pc for the pc); --width N makes each register N bytes, not 8.
+--count N sends only the first N registers in a "g" reply; --single-registers serves "p" and "P".
+"G" writes the registers its block holds.
 
 When resumed, the program makes the --fileio requests one after another ("Fopen,1000/8,0,0"),
 each when the debugger has answered the one before, and then exits with status 0. --log FILE
@@ -90,12 +93,16 @@ class Line:
                 return
 
 
-def registers(values, width):
+def register_list(values, width):
     regs = ["00" * width] * REGISTERS
     regs[PC_REGISTER] = PC[-2 * width:]
     for number, value in values.items():
         regs[number] = value
-    return "".join(regs)
+    return regs
+
+
+def registers(values, width, count=REGISTERS):
+    return "".join(register_list(values, width)[:count])
 
 
 def unescape(data):
@@ -377,7 +384,21 @@ def answer(line, target, body, values, width):
     if body == b"?":
         return "S05"
     if body == b"g":
-        return registers(values, width)
+        return registers(values, width, target.options.count)
+    if body.startswith(b"G"):
+        block = body[1:].decode()
+        for number in range(min(target.options.count, len(block) // (2 * width))):
+            target.values[number] = block[2 * width * number:2 * width * (number + 1)]
+        return "OK"
+    if body.startswith(b"p") and target.options.single:
+        number = int(body[1:], 16)
+        if number >= REGISTERS:
+            return "E01"
+        return register_list(values, width)[number]
+    if body.startswith(b"P") and target.options.single:
+        number, value = body[1:].decode().split("=")
+        target.values[int(number, 16)] = value
+        return "OK"
     if body.startswith(b"m"):
         address, length = (int(f, 16) for f in body[1:].split(b","))
         return target.watches.overlay(address, target.read(address, length)).hex()
@@ -426,6 +447,8 @@ class Options:
     threads = 0
     offsets = ""
     threads_xml = False
+    count = REGISTERS
+    single = False
     symbols = []
     log_file = None
 
@@ -433,7 +456,7 @@ class Options:
 def main():
     args = sys.argv[1:]
     line = Line()
-    silent, refused = [], []
+    silent, refused, answers = [], [], []
     values = {}
     width = REGISTER_BYTES
     options = Options()
@@ -441,6 +464,7 @@ def main():
     options.symbols = []
     target = Target(options)
     target.watches = Watches()
+    target.values = values
 
     def log(body):
         if options.log_file:
@@ -456,11 +480,17 @@ def main():
             silent.append(args.pop(0))
         elif word == "--refuse":
             refused.append(args.pop(0))
+        elif word == "--answer":
+            answers.append(args.pop(0).split("=", 1))
         elif word == "--register":
             number, value = args.pop(0).split("=")
             values[PC_REGISTER if number == "pc" else int(number)] = value
         elif word == "--width":
             width = int(args.pop(0))
+        elif word == "--count":
+            options.count = int(args.pop(0))
+        elif word == "--single-registers":
+            options.single = True
         elif word == "--memory":
             address, data = args.pop(0).split("=")
             target.write(int(address, 16), bytes.fromhex(data))
@@ -498,6 +528,10 @@ def main():
             continue
         if any(text.startswith(p) for p in refused):
             line.send("")
+            continue
+        canned = [reply for prefix, reply in answers if text.startswith(prefix)]
+        if canned:
+            line.send(canned[0])
             continue
         reply = answer(line, target, body, {n: v.rjust(2 * width, "0") for n, v in values.items()},
                        width)

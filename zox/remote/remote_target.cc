@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "zox/arch/regcache.h"
+#include "zox/arch/target_desc.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
 #include "zox/base/exceptions.h"
@@ -26,6 +27,7 @@
 #include "zox/remote/packet.h"
 #include "zox/remote/packet_config.h"
 #include "zox/remote/qxfer.h"
+#include "zox/remote/remote_registers.h"
 #include "zox/remote/remote_threads.h"
 #include "zox/remote/remote_trace.h"
 #include "zox/remote/remote_watchpoints.h"
@@ -62,8 +64,6 @@ long exchange(std::string_view body) {
   return getpkt_sane(reply(), false);
 }
 
-std::vector<long> register_offsets(zoxarch *arch);
-
 void connection_lost() {
   if (remote_desc) pop_target();
 }
@@ -75,6 +75,7 @@ void remote_close(bool) {
     serial_close(line);
   }
   discard_pending_stop_replies(-1);
+  target_clear_description();
   remote_forget_threads();
   generic_mourn_inferior();
   init_thread_list();
@@ -128,6 +129,7 @@ void remote_start_remote(bool from_tty, bool extended) {
     if (packet_ok(length, PACKET_QStartNoAckMode) == packet_result::ok) rs.noack_mode = true;
   }
   if (extended) exchange("!");
+  target_find_description();
 
   if (non_stop) {
     if (!rs.non_stop_aware)
@@ -158,6 +160,11 @@ void remote_start_remote(bool from_tty, bool extended) {
   remote_add_inferior(inferior_ptid.pid, -1);
   add_thread_silent(inferior_ptid);
   get_offsets();
+  if (target_current_description() == nullptr && remote_has_g_packet_guesses(target_zoxarch)) {
+    // Now that something is stopped, the size of its register block may tell what it is.
+    target_clear_description();
+    target_find_description();
+  }
   reply() = stop;
   rs.cached_wait_status = true;
   start_remote(from_tty);
@@ -210,7 +217,8 @@ void remote_open_1(std::string_view name, bool from_tty, target_ops *layer, bool
   support_vcont_t = false;
   remote_supports_conditional_tracepoints = remote_supports_fast_tracepoints = false;
   reset_remote_watchpoint_support();
-  set_arch_packet_size(register_offsets(target_zoxarch).back());
+  reset_remote_arch_states();
+  get_remote_arch_state();
   init_thread_list();
 
   try {
@@ -494,99 +502,6 @@ ptid remote_wait_as(ptid which, target_waitstatus &status, int options) {
 
 ptid remote_wait(target_ops *, ptid which, target_waitstatus &status, int options) {
   return non_stop ? remote_wait_ns(which, status, options) : remote_wait_as(which, status, options);
-}
-
-/// The offset of each register in the "g" block.
-std::vector<long> register_offsets(zoxarch *arch) {
-  std::vector<long> offsets;
-  long offset = 0;
-  for (int regno = 0; regno < zoxarch_num_regs(arch); ++regno) {
-    offsets.push_back(offset);
-    offset += register_size(arch, regno);
-  }
-  offsets.push_back(offset);
-  return offsets;
-}
-
-bool hex_reply(std::string_view text) {
-  return !text.empty() && (stubhex(static_cast<unsigned char>(text[0])) >= 0 || text[0] == 'x');
-}
-
-void remote_fetch_registers(target_ops *, regcache *regs, int) {
-  zoxarch *arch = get_regcache_arch(regs);
-  set_general_thread(inferior_ptid);
-  putpkt("g");
-  for (;;) {
-    if (getpkt_sane(reply(), false) < 0) error(_("Could not fetch registers from the target"));
-    if (hex_reply(reply())) break;
-    if (packet_check_result(reply()) == packet_result::error || reply().empty()) {
-      error(_("Could not fetch registers; remote failure reply '%s'"), reply().c_str());
-    }
-    if (remote_debug) fputs_unfiltered("Bad register packet; fetching a new packet\n", zox_stdlog);
-  }
-  const std::string text = reply();
-  if (text.size() % 2 != 0) error(_("Remote 'g' packet reply is of odd length: %s"), text.c_str());
-  const std::vector<long> offsets = register_offsets(arch);
-  if (static_cast<long>(text.size()) > 2 * offsets.back()) {
-    error(_("Remote 'g' packet reply is too long: %s"), text.c_str());
-  }
-  for (int regno = 0; regno < zoxarch_num_regs(arch); ++regno) {
-    const size_t start = static_cast<size_t>(2 * offsets[regno]);
-    const size_t size = static_cast<size_t>(register_size(arch, regno));
-    if (start + 2 * size > text.size() || text[start] == 'x') {
-      regcache_raw_supply(regs, regno, nullptr);
-      continue;
-    }
-    std::vector<zox_byte> bytes(size);
-    for (size_t i = 0; i < size; ++i) {
-      bytes[i] = static_cast<zox_byte>((fromhex(text[start + 2 * i]) << 4) |
-                                       fromhex(text[start + 2 * i + 1]));
-    }
-    regcache_raw_supply(regs, regno, bytes.data());
-  }
-}
-
-std::string register_hex(regcache *regs, int regno) {
-  std::vector<zox_byte> bytes(static_cast<size_t>(register_size(get_regcache_arch(regs), regno)));
-  regcache_raw_collect(regs, regno, bytes.data());
-  return bin2hex(std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
-}
-
-bool store_register_using_P(regcache *regs, int regno) {
-  if (packet_disabled(PACKET_P)) return false;
-  const std::string body =
-      "P" + hexnumstr(static_cast<uint64_t>(regno)) + "=" + register_hex(regs, regno);
-  switch (packet_ok(exchange(body), PACKET_P)) {
-  case packet_result::ok: return true;
-  case packet_result::error:
-    error(_("Could not write register \"%s\"; remote failure reply '%s'"),
-          zoxarch_register_name(get_regcache_arch(regs), regno), reply().c_str());
-  case packet_result::unknown: return false;
-  }
-  return false;
-}
-
-void remote_store_registers(target_ops *self, regcache *regs, int regno) {
-  set_general_thread(inferior_ptid);
-  if (regno >= 0 && store_register_using_P(regs, regno)) return;
-  std::string body = "G";
-  // The whole block is written, so the registers not being changed must be current; the one
-  // being changed keeps its new value across the fetch.
-  if (regno >= 0) {
-    std::vector<zox_byte> changed(
-        static_cast<size_t>(register_size(get_regcache_arch(regs), regno)));
-    regcache_raw_collect(regs, regno, changed.data());
-    remote_fetch_registers(self, regs, -1);
-    regcache_raw_supply(regs, regno, changed.data());
-  }
-  for (int each = 0; each < zoxarch_num_regs(get_regcache_arch(regs)); ++each) {
-    body += register_hex(regs, each);
-  }
-  const long length = exchange(body);
-  // No reply or an empty one leaves the registers unwritten.
-  if (length < 0 || packet_check_result(reply()) != packet_result::ok) {
-    error(_("Could not write registers; remote failure reply '%s'"), reply().c_str());
-  }
 }
 
 /// The most data bytes one memory packet carries: a read reply holds two hex digits a byte, and
@@ -931,7 +846,8 @@ void fill_remote_ops(target_ops &ops) {
   ops.to_wait = remote_wait;
   ops.to_fetch_registers = remote_fetch_registers;
   ops.to_store_registers = remote_store_registers;
-  ops.to_prepare_to_store = [](regcache *) {};
+  ops.to_prepare_to_store = remote_prepare_to_store;
+  ops.to_read_description = remote_read_description;
   ops.deprecated_xfer_memory = remote_xfer_memory;
   ops.to_files_info = remote_files_info;
   ops.to_insert_breakpoint = remote_insert_breakpoint;
@@ -963,6 +879,7 @@ void fill_remote_ops(target_ops &ops) {
 }  // namespace
 
 void _initialize_remote() {
+  initialize_remote_registers();
   remote_connection_lost = connection_lost;
   handle_notification = remote_handle_notification;
   observer_attach_new_objfile([](objfile *) {
