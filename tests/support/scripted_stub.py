@@ -51,6 +51,11 @@ PC_REGISTER = 37
 PC = "ffffffff80010020"
 
 
+def physical(address):
+    """Memory is 32 bits wide: the debugger may send an address whole or masked."""
+    return address & 0xFFFFFFFF
+
+
 def checksum(body):
     return "%02x" % (sum(body) & 0xFF)
 
@@ -140,11 +145,11 @@ class Target:
         self.stopped = []
 
     def read(self, address, length):
-        return bytes(self.memory.get(address + i, 0) for i in range(length))
+        return bytes(self.memory.get(physical(address + i), 0) for i in range(length))
 
     def write(self, address, data):
         for i, byte in enumerate(data):
-            self.memory[address + i] = byte
+            self.memory[physical(address + i)] = byte
 
     def hostio(self, request):
         """Answers a vFile request (bytes after "vFile:") as bytes."""
@@ -290,7 +295,8 @@ class Watches:
             return "OK"
         if body[:2] in ("z2", "z3", "z4"):
             kind, address, length = body[1], *body[3:].split(",")
-            self.set = [w for w in self.set if w != (kind, int(address, 16), int(length, 16))]
+            gone = (kind, physical(int(address, 16)), int(length, 16))
+            self.set = [w for w in self.set if (w[0], physical(w[1]), w[2]) != gone]
             return "OK"
         if body == "c" and self.set:
             kind, address, length = self.set[-1]
@@ -303,7 +309,9 @@ class Watches:
 
     def overlay(self, address, data):
         """The bytes read at an address, with those of a watchpoint that fired reading as 01."""
-        return bytes(1 if any(a <= address + i < a + n for a, n in self.fired) else byte
+        address = physical(address)
+        return bytes(1 if any(physical(a) <= address + i < physical(a) + n for a, n in self.fired)
+                     else byte
                      for i, byte in enumerate(data))
 
 

@@ -27,6 +27,7 @@
 #include "zox/remote/packet.h"
 #include "zox/remote/packet_config.h"
 #include "zox/remote/qxfer.h"
+#include "zox/remote/remote_memory.h"
 #include "zox/remote/remote_registers.h"
 #include "zox/remote/remote_threads.h"
 #include "zox/remote/remote_trace.h"
@@ -504,123 +505,6 @@ ptid remote_wait(target_ops *, ptid which, target_waitstatus &status, int option
   return non_stop ? remote_wait_ns(which, status, options) : remote_wait_as(which, status, options);
 }
 
-/// The most data bytes one memory packet carries: a read reply holds two hex digits a byte, and
-/// a write packet also its header.
-int memory_chunk(bool hex, bool write = false) {
-  if (!write) {
-    return static_cast<int>(
-        std::max<long>(1, std::min(get_memory_read_packet_size(), get_remote_packet_size()) / 2));
-  }
-  const long room = get_memory_write_packet_size() - 32;
-  return static_cast<int>(std::max<long>(1, hex ? room / 2 : room));
-}
-
-int remote_read_bytes(CORE_ADDR address, zox_byte *buffer, int length) {
-  int done = 0;
-  while (done < length) {
-    const int count = std::min(length - done, memory_chunk(true));
-    const std::string body = "m" + hexnumstr(address + static_cast<CORE_ADDR>(done)) + "," +
-                             hexnumstr(static_cast<uint64_t>(count));
-    if (exchange(body) < 0 || packet_check_result(reply()) != packet_result::ok) break;
-    const std::string &text = reply();
-    int got = 0;
-    while (got < count && static_cast<size_t>(2 * got + 1) < text.size()) {
-      const int high = stubhex(static_cast<unsigned char>(text[2 * got]));
-      const int low = stubhex(static_cast<unsigned char>(text[2 * got + 1]));
-      if (high < 0 || low < 0) break;
-      buffer[done + got] = static_cast<zox_byte>((high << 4) | low);
-      ++got;
-    }
-    done += got;
-    if (got < count) break;
-  }
-  if (done == 0 && length > 0) errno = EIO;
-  return done;
-}
-
-int remote_write_bytes(CORE_ADDR address, const zox_byte *buffer, int length) {
-  int done = 0;
-  while (done < length) {
-    const std::string header_address = hexnumstr(address + static_cast<CORE_ADDR>(done));
-    std::string_view rest(reinterpret_cast<const char *>(buffer) + done,
-                          static_cast<size_t>(length - done));
-    std::string body;
-    int count;
-    long result;
-    if (!packet_disabled(PACKET_X)) {
-      const escaped_output data =
-          remote_escape_output(rest.substr(0, memory_chunk(false, true)),
-                               static_cast<size_t>(memory_chunk(false, true)));
-      count = static_cast<int>(data.consumed);
-      body = "X" + header_address + "," + hexnumstr(static_cast<uint64_t>(count)) + ":" + data.text;
-      result = exchange(body);
-      if (packet_ok(result, PACKET_X) != packet_result::unknown) {
-        if (result < 0 || packet_check_result(reply()) != packet_result::ok) break;
-        done += count;
-        continue;
-      }
-    }
-    count = std::min(length - done, memory_chunk(true, true));
-    body = "M" + header_address + "," + hexnumstr(static_cast<uint64_t>(count)) + ":" +
-           bin2hex(rest.substr(0, static_cast<size_t>(count)));
-    result = exchange(body);
-    // An empty reply wrote nothing, just as an error did.
-    if (result < 0 || packet_check_result(reply()) != packet_result::ok) break;
-    done += count;
-  }
-  if (done == 0 && length > 0) errno = EIO;
-  return done;
-}
-
-int remote_xfer_memory(CORE_ADDR address, zox_byte *buffer, int length, int write, mem_region *,
-                       target_ops *) {
-  set_general_thread(inferior_ptid);
-  if (write) return remote_write_bytes(address, buffer, length);
-  return remote_read_bytes(address, buffer, length);
-}
-
-LONGEST remote_xfer_partial(target_ops *, target_object object, const char *annex,
-                            zox_byte *readbuf, const zox_byte *writebuf, ULONGEST offset,
-                            LONGEST length) {
-  set_general_thread(inferior_ptid);
-  const int count = static_cast<int>(std::min<LONGEST>(length, 1 << 30));
-  switch (object) {
-  case TARGET_OBJECT_MEMORY: {
-    if (!target_has_execution()) return 0;
-    errno = 0;
-    const int done = writebuf ? remote_write_bytes(offset, writebuf, count)
-                              : remote_read_bytes(offset, readbuf, count);
-    if (done > 0) return done;
-    return done == 0 && errno == 0 ? 0 : -1;
-  }
-  case TARGET_OBJECT_AVR:
-    if (!readbuf) return -1;
-    return remote_query(annex, readbuf, length);
-  default: break;
-  }
-  if (!readbuf) return -1;
-  struct readable {
-    target_object object;
-    const char *name;
-    packet_row row;
-  };
-  static constexpr readable objects[] = {
-      {TARGET_OBJECT_AUXV, "auxv", PACKET_qXfer_auxv},
-      {TARGET_OBJECT_AVAILABLE_FEATURES, "features", PACKET_qXfer_features},
-      {TARGET_OBJECT_LIBRARIES, "libraries", PACKET_qXfer_libraries},
-      {TARGET_OBJECT_MEMORY_MAP, "memory-map", PACKET_qXfer_memory_map},
-      {TARGET_OBJECT_OSDATA, "osdata", PACKET_qXfer_osdata},
-      {TARGET_OBJECT_SIGNAL_INFO, "siginfo", PACKET_qXfer_siginfo_read},
-      {TARGET_OBJECT_THREADS, "threads", PACKET_qXfer_threads},
-  };
-  for (const readable &each : objects) {
-    if (each.object != object) continue;
-    if (object == TARGET_OBJECT_OSDATA && !remote_desc) return -1;
-    return remote_read_qxfer(each.name, annex, readbuf, offset, length, each.row);
-  }
-  return -1;
-}
-
 std::string breakpoint_body(char letter, bp_placement *placement) {
   return std::string(1, letter) + "0," + hexnumstr(placement->placed_address) + "," +
          hexnumstr(static_cast<uint64_t>(placement->placed_size ? placement->placed_size : 4));
@@ -864,6 +748,10 @@ void fill_remote_ops(target_ops &ops) {
   ops.to_stop = remote_stop;
   ops.to_rcmd = remote_rcmd;
   ops.to_xfer_partial = remote_xfer_partial;
+  ops.to_memory_map = remote_memory_map;
+  ops.to_flash_erase = remote_flash_erase;
+  ops.to_flash_done = remote_flash_done;
+  ops.to_search_memory = remote_search_memory;
   ops.to_log_command = serial_log_command;
   ops.to_stratum = stratum_process;
   ops.to_has_all_memory = default_child_has_all_memory;
@@ -904,6 +792,7 @@ void _initialize_remote() {
   initialize_compare_sections();
   initialize_remote_interrupt();
   initialize_memory_packet_size();
+  initialize_remote_memory();
   initialize_remote_watchpoint_limits(remote_set_cmdlist, remote_show_cmdlist);
   add_cmd("packet", class_maintenance, packet_command,
           _("Send an arbitrary packet to a remote target.\n   maintenance packet TEXT\nIf ZOX is "

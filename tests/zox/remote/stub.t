@@ -42,7 +42,7 @@ The handshake asks for the stub's features, turns acknowledgements off, and asks
   Sending packet: $Hg1
   Sending packet: $g
   Sending packet: $g
-  Sending packet: $mffffffff80010020,4
+  Sending packet: $m80010020,4
   Sending packet: $qSymbol::
   Sending packet: $k
 
