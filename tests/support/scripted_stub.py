@@ -1,7 +1,8 @@
 """A remote stub that plays what a simulator cannot: a peer that garbles, refuses or says nothing.
 
     scripted_stub.py [--garble] [--silent PACKET]... [--refuse PACKET]... [--register N=HEX]...
-                     [--width N] [--count N] [--single-registers] [--memory ADDR=HEX]... [--fileio REQUEST]... [--log FILE]
+                     [--width N] [--count N] [--single-registers] [--reverse] [--flash A,L]
+                     [--answer PACKET=REPLY]... [--memory ADDR=HEX]... [--fileio REQUEST]... [--log FILE]
                      [--hostio] [--short-writes] [--overclaim] [--trace FRAMES]
                      [--threads N] [--threads-xml] [--non-stop] [--offsets REPLY] [--symbol NAME]...
 
@@ -11,6 +12,10 @@ with a wrong checksum. A request whose first letters are a --silent PACKET gets 
 one whose letters are a --refuse PACKET gets the empty reply, and one whose letters are a
 --answer PACKET=REPLY gets that reply. --register N=HEX gives register N
 another value (in hexadecimal; N=pc for the pc); --width N makes each register N bytes, not 8.
+--reverse announces and plays reverse execution (each "bc" or "bs" stops at once). --flash ADDR,LEN
+announces a memory map with flash there, erased and written by the flash packets only.
+"qSearch:memory" is searched in the stub's memory, and "qCRC" sums it.
+
 --count N sends only the first N registers in a "g" reply; --single-registers serves "p" and "P".
 "G" writes the registers its block holds.
 
@@ -367,6 +372,45 @@ def thread_answer(line, target, body):
     return None
 
 
+def crc32_mpeg2(data):
+    crc = 0xFFFFFFFF
+    for byte in data:
+        crc ^= byte << 24
+        for _ in range(8):
+            crc = ((crc << 1) ^ 0x04C11DB7 if crc & 0x80000000 else crc << 1) & 0xFFFFFFFF
+    return crc
+
+
+def flash_answer(target, body):
+    """The memory map with its one flash region, and the flash packets; None for any other."""
+    start, length = target.options.flash
+    if body.startswith(b"qXfer:memory-map:read::"):
+        offset, size = (int(f, 16) for f in body[23:].split(b","))
+        document = ('<memory-map><memory type="ram" start="0x0" length="0x%x"/>'
+                    '<memory type="flash" start="0x%x" length="0x%x">'
+                    '<property name="blocksize">0x1000</property></memory>'
+                    '<memory type="ram" start="0x%x" length="0x%x"/></memory-map>'
+                    % (start, start, length, start + length, 2 ** 64 - start - length))
+        piece = document[offset:offset + size]
+        return ("l" if offset + len(piece) >= len(document) else "m") + piece
+    if body.startswith(b"vFlashErase:"):
+        address, size = (int(f, 16) for f in body[12:].split(b","))
+        target.write(address, b"\xff" * size)
+        return "OK"
+    if body.startswith(b"vFlashWrite:"):
+        address, data = body[12:].split(b":", 1)
+        target.write(int(address, 16), unescape(data))
+        return "OK"
+    if body == b"vFlashDone":
+        return "OK"
+    if body.startswith((b"X", b"M")):
+        # Flash is written only by the flash packets.
+        address = physical(int(body[1:].split(b",")[0], 16))
+        if physical(start) <= address < physical(start) + length:
+            return "E01"
+    return None
+
+
 def answer(line, target, body, values, width):
     reply = target.watches.answer(body.decode("latin-1"))
     if reply is not None:
@@ -384,6 +428,10 @@ def answer(line, target, body, values, width):
             features += ";QNonStop+"
         if target.options.threads_xml:
             features += ";qXfer:threads:read+"
+        if target.options.reverse:
+            features += ";ReverseContinue+;ReverseStep+"
+        if target.options.flash:
+            features += ";qXfer:memory-map:read+"
         return features
     if threads:
         reply = thread_answer(line, target, body.decode("latin-1"))
@@ -418,6 +466,20 @@ def answer(line, target, body, values, width):
         header, data = body[1:].split(b":", 1)
         target.write(int(header.split(b",")[0], 16), unescape(data))
         return "OK"
+    if body in (b"bc", b"bs") and target.options.reverse:
+        return "S05"
+    if target.options.flash:
+        reply = flash_answer(target, body)
+        if reply is not None:
+            return reply
+    if body.startswith(b"qSearch:memory:"):
+        start, length, pattern = body[15:].split(b";", 2)
+        start, length, pattern = int(start, 16), int(length, 16), unescape(pattern)
+        found = target.read(start, length).find(pattern)
+        return "0" if found < 0 else "1,%x" % (start + found)
+    if body.startswith(b"qCRC:"):
+        address, length = (int(f, 16) for f in body[5:].split(b","))
+        return "C%x" % crc32_mpeg2(target.read(address, length))
     if body == b"qOffsets":
         return target.options.offsets
     if body.startswith(b"qSymbol:"):
@@ -456,6 +518,8 @@ class Options:
     offsets = ""
     threads_xml = False
     count = REGISTERS
+    reverse = False
+    flash = None
     single = False
     symbols = []
     log_file = None
@@ -499,6 +563,10 @@ def main():
             options.count = int(args.pop(0))
         elif word == "--single-registers":
             options.single = True
+        elif word == "--reverse":
+            options.reverse = True
+        elif word == "--flash":
+            options.flash = tuple(int(f, 16) for f in args.pop(0).split(","))
         elif word == "--memory":
             address, data = args.pop(0).split("=")
             target.write(int(address, 16), bytes.fromhex(data))

@@ -361,7 +361,15 @@ bool remote_vcont_resume(ptid which, bool step, target_signal sig) {
 void remote_resume(target_ops *, ptid which, bool step, target_signal sig) {
   last_sent_signal = sig;
   last_sent_step = step;
-  if (!remote_vcont_resume(which, step, sig)) {
+  if (execution_direction == EXEC_REVERSE) {
+    set_continue_thread(which == minus_one_ptid ? any_thread_ptid : which);
+    if (sig != TARGET_SIGNAL_0 && info_verbose) {
+      warning(_(" - Can't pass signal %d to target in reverse: ignored.\n"), static_cast<int>(sig));
+    }
+    if (step && packet_disabled(PACKET_bs)) error(_("Remote reverse-step not supported."));
+    if (!step && packet_disabled(PACKET_bc)) error(_("Remote reverse-continue not supported."));
+    putpkt(step ? "bs" : "bc");
+  } else if (!remote_vcont_resume(which, step, sig)) {
     set_continue_thread(which == minus_one_ptid ? any_thread_ptid : which);
     char body[8];
     if (sig != TARGET_SIGNAL_0) {
@@ -744,6 +752,11 @@ void fill_remote_ops(target_ops &ops) {
   ops.to_find_new_threads = remote_threads_info;
   ops.to_extra_thread_info = remote_threads_extra_info;
   ops.to_core_of_thread = remote_core_of_thread;
+  ops.to_get_thread_local_address = remote_get_thread_local_address;
+  ops.to_can_execute_reverse = [] {
+    return static_cast<int>(remote_protocol_packets[PACKET_bc].support == packet_support::enabled ||
+                            remote_protocol_packets[PACKET_bs].support == packet_support::enabled);
+  };
   ops.to_supports_non_stop = [] { return 1; };
   ops.to_stop = remote_stop;
   ops.to_rcmd = remote_rcmd;
