@@ -66,6 +66,16 @@ inline objfile *foreign_objfile(foreign_handle &foreign) {
   return file;
 }
 
+// Defined with the built-in types, which keep a set of types for each objfile by its address.
+void forget_objfile_types(objfile *file);
+
+/// Frees an objfile and the built-in types made for it, so that an objfile allocated later at the
+/// same address gets types of its own.
+inline void free_foreign_objfile(objfile *file) {
+  forget_objfile_types(file);
+  free_objfile(file);
+}
+
 /// The reader that the library's registry gives a handle; `install` registers it first, once.
 inline const sym_fns *reader_of(quv *handle, void (*install)()) {
   static std::vector<void (*)()> installed;
