@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/mips_vector.h"
+#include "tests/zox/readers/foreign_handle.h"
 #include "zox/base/exceptions.h"
 #include "zox/readers/coff/coff_symbols.h"
 #include "zox/readers/complaints.h"
@@ -77,7 +78,7 @@ protected:
     file->section_offsets = {0};
     file->sect_index_text = file->sect_index_data = file->sect_index_bss = 0;
   }
-  void TearDown() override { free_objfile(file); }
+  void TearDown() override { free_foreign_objfile(file); }
 
   /// "prog.c": struct point { int x; char tag; }, a global of it, an array, a pointer, an
   /// enumeration with a negative member, and int add(int a, int b) with a local and two lines.
