@@ -571,24 +571,25 @@ void process_one_symbol(int type, int desc, CORE_ADDR value, const char *name, o
     }
     context_stack *context = pop_context();
     if (context->depth != desc) lbrac_mismatch_complaint();
-    if (local_symbols && context_stack_depth > 1) {
-      if (context->start_addr > value) {
-        complaint(&symfile_complaints, _("block start larger than block end"));
-        context->start_addr = value;
-      }
-      finish_block(nullptr, &local_symbols, context->old_blocks, context->start_addr, value, file);
-    } else if (context_stack_depth <= 1) {
-      // The outermost braces of a function: their locals join the function's own block.
-      pending *inner = local_symbols;
-      local_symbols = context->locals;
-      for (pending *chunk = inner; chunk; chunk = chunk->next) {
-        for (int i = 0; i < chunk->nsyms; ++i) add_symbol_to_list(chunk->symbol[i], &local_symbols);
-      }
-      within_function = context_stack_depth > 0;
-      break;
+    // A block's locals come before its N_LBRAC and wait on the context; none may follow it.
+    if (local_symbols) {
+      complaint(&symfile_complaints,
+                _("misplaced N_LBRAC entry; discarding local symbols which have no enclosing "
+                  "block"));
     }
     local_symbols = context->locals;
-    if (context_stack_depth <= 1) within_function = false;
+    if (context_stack_depth > 1) {
+      if (local_symbols) {
+        if (context->start_addr > value) {
+          complaint(&symfile_complaints, _("block start larger than block end"));
+          context->start_addr = value;
+        }
+        finish_block(nullptr, &local_symbols, context->old_blocks, context->start_addr, value,
+                     file);
+      }
+    } else {
+      within_function = false;
+    }
     break;
   }
   case N_SO:
