@@ -96,8 +96,9 @@ the N_BINCL the checksum of the header's stabs, 1479, which the N_EXCL repeats.
 
 Types that cannot be read are complaints and read as "<unknown type>": a header file number the
 unit never opened, a negative type number beyond the built-in ones, an unknown descriptor, a
-cross reference of an unknown kind (taken as a structure), and a structure defined twice (the
-first definition stays).  A cross reference to a structure defined later in the unit becomes
+cross reference of an unknown kind (taken as a structure), a structure defined twice (the
+first definition stays), and an entry of a type this reader does not know, both when the file is
+scanned and when the unit is read.  A cross reference to a structure defined later in the unit becomes
 that structure when the unit ends.
 
   $ unit bad bad.c <<'SOURCE'
@@ -109,13 +110,16 @@ that structure when the unit ends.
   > 	.stabs	"foo:T11=s4a:1,0,32;;",128,0,0,0
   > 	.stabs	"twice:T7=s4a:1,0,32;;",128,0,0,0
   > 	.stabs	"twice:T7=s4b:1,0,32;;",128,0,0,0
+  > 	.stabn	46,0,0,0
   > SOURCE
   $ show bad 'ptype far' 'ptype odd' 'ptype junk' 'ptype what' 'ptype struct twice' 'ptype fp'
+  During symbol reading...unknown symbol type 0x2e...
   During symbol reading, Invalid symbol data: type number (5,3) out of range at symtab pos 2..
   During symbol reading, Unknown builtin type -35.
   During symbol reading, couldn't parse type; debugger out of date?.
   During symbol reading, Unrecognized cross-reference type `q'.
   During symbol reading, struct/union type gets multiply defined: struct twice.
+  During symbol reading, unknown symbol type 0x2e.
   type = <unknown type>
   type = <unknown type>
   type = <unknown type>

@@ -489,7 +489,31 @@ void scan_stab_entries(objfile *file, stabs_file_info &info) {
     case N_SCOPE:
     case N_NBSTS:
     case N_NBLCS: scan_debugging_symbol(e, text, value, unit, lang, file); break;
-    default: break;
+    case N_FNAME:
+    case N_MAIN:
+    case N_NSYMS:
+    case N_OBJ:
+    case N_OPT:
+    case N_RSYM:
+    case N_DSLINE:
+    case N_BSLINE:
+    case N_DEFD:
+    case N_EHDECL:
+    case N_CATCH:
+    case N_SSYM:
+    case N_ENDM:
+    case N_ALIAS:
+    case N_PSYM:
+    case N_EINCL:
+    case N_ENTRY:
+    case N_LBRAC:
+    case N_PATCH:
+    case N_RBRAC:
+    case N_BCOMM:
+    case N_ECOMM:
+    case N_ECOML:
+    case N_LENG: break;
+    default: complaint(&symfile_complaints, _("unknown symbol type %s"), hex_string(e.type)); break;
     }
     previous_was_so = false;
   }
