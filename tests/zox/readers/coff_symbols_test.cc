@@ -14,6 +14,7 @@
 #include "zox/run/progspace.h"
 #include "zox/symtab/block.h"
 #include "zox/symtab/dictionary.h"
+#include "zox/symtab/minsyms.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/symtab.h"
 #include "zox/value/types/type.h"
@@ -211,6 +212,20 @@ TEST_F(coff_reading, damaged_function_markers_are_complaints_or_errors) {
     return std::string();
   };
   EXPECT_EQ(message_of(), "Bad coff function information.");
+}
+
+TEST_F(coff_reading, thumb_classes_are_read_as_their_plain_kinds) {
+  s.add(".file", C_FILE, 1000, N_DEBUG_SECTION, 0, coff_auxent{});
+  s.add("shared", C_THUMBEXT, 0x100, 2, T_INT);
+  s.add("hidden", C_THUMBSTAT, 0x104, 2, T_INT);
+  s.add("common", C_EXT, 4, 0, T_INT);  // the target knows no address for it
+  coff_read_symbols(file, s);
+  EXPECT_EQ(lookup_minimal_symbol("shared", nullptr, file)->type, mst_data);
+  EXPECT_EQ(lookup_minimal_symbol("hidden", nullptr, file)->type, mst_file_data);
+  EXPECT_EQ(lookup_minimal_symbol("common", nullptr, file), nullptr);
+  ASSERT_NE(global("shared"), nullptr);
+  EXPECT_EQ(global("shared")->aclass, LOC_STATIC);
+  ASSERT_NE(global("hidden"), nullptr);
 }
 
 }  // namespace

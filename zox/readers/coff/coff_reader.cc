@@ -40,15 +40,7 @@ struct coff_symfile_info {
   quv_section *stabstrsect = nullptr;
 };
 
-// Storage classes of PE images and of Thumb code.
-constexpr uint8_t C_SECTION = 104;
-constexpr uint8_t C_NT_WEAK = 105;
 constexpr uint8_t C_LABEL = 6;
-constexpr uint8_t C_THUMBEXT = 130;
-constexpr uint8_t C_THUMBSTAT = 131;
-constexpr uint8_t C_THUMBLABEL = 134;
-constexpr uint8_t C_THUMBEXTFUNC = 150;
-constexpr uint8_t C_THUMBSTATFUNC = 151;
 
 /// Whether a PE image gives the symbol's value relative to its section.
 bool section_relative_in_pe(uint8_t sclass) {
@@ -137,6 +129,7 @@ public:
 
   coff_type_fields type_fields() const override { return data_.type_fields; }
   char leading_char() const override { return handle_->xvec->symbol_leading_char; }
+  bool pe_image() const override { return pe_file_; }
 
 private:
   /// Symbol `index` and its first auxiliary entry; false when it or any of its auxiliary

@@ -341,7 +341,8 @@ bool scan_linker_symbol(const stab_entry &e, stab_walk &walk, open_unit &unit, l
   case N_UNDF | N_EXT: {
     // A common symbol, which only the target can place.
     CORE_ADDR address = 0;
-    if (value != 0 && current_target.to_lookup_symbol(text(), &address) == 0) {
+    if (value != 0 && current_target.to_lookup_symbol &&
+        current_target.to_lookup_symbol(text(), &address) == 0) {
       record_scanned_minimal_symbol(text(), address, N_BSS | N_EXT, file, walk.info, scan);
     }
     return true;
