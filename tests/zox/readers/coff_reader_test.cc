@@ -149,17 +149,7 @@ protected:
     return foreign_objfile(*handle);
   }
 
-  std::string message_of_read(objfile *file) {
-    try {
-      const sym_fns *reader = reader_of(file->oquv, _initialize_coffread);
-      reader->sym_new_init(file);
-      reader->sym_init(file);
-      reader->sym_read(file, 0);
-    } catch (const zox_error &e) {
-      return e.what();
-    }
-    return "";
-  }
+  std::string message_of_read(objfile *file) { return read_symbols(file, _initialize_coffread); }
 
   coff_image image;
   std::vector<const char *> extra_sections;

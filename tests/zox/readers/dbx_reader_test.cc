@@ -87,17 +87,7 @@ protected:
     return foreign_objfile(*handle);
   }
 
-  std::string message_of_read(objfile *file) {
-    try {
-      const sym_fns *reader = reader_of(file->oquv, _initialize_dbxread);
-      reader->sym_new_init(file);
-      reader->sym_init(file);
-      reader->sym_read(file, 0);
-    } catch (const zox_error &e) {
-      return e.what();
-    }
-    return "";
-  }
+  std::string message_of_read(objfile *file) { return read_symbols(file, _initialize_dbxread); }
 
   static partial_symtab *psymtab_named(objfile *file, const char *name) {
     for (partial_symtab *p = file->psymtabs; p; p = p->next)

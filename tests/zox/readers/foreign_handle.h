@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "quv/core/arch.h"
@@ -13,6 +15,7 @@
 #include "quv/core/section.h"
 #include "quv/core/target.h"
 #include "tests/support/mips_vector.h"
+#include "zox/base/exceptions.h"
 #include "zox/run/progspace.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/symfile.h"
@@ -84,4 +87,18 @@ inline const sym_fns *reader_of(quv *handle, void (*install)()) {
     installed.push_back(install);
   }
   return find_sym_fns(handle);
+}
+
+/// Runs the registered reader of the objfile's handle from its start; the message of the error
+/// that stopped it, or "".
+inline std::string read_symbols(objfile *file, void (*install)()) {
+  try {
+    const sym_fns *reader = reader_of(file->oquv, install);
+    reader->sym_new_init(file);
+    reader->sym_init(file);
+    reader->sym_read(file, 0);
+  } catch (const zox_error &e) {
+    return e.what();
+  }
+  return "";
 }
