@@ -116,3 +116,20 @@ at main+4; `late`, after the inner N_LBRAC, belongs to no block and is dropped.
   Scope for *0x80010004:
   Symbol inner is a local variable at frame offset -12, length 4.
   Symbol count is a local variable at frame offset -4, length 4.
+
+The partial symbols of a C++ unit take their names in canonical form.
+
+  $ cat > cc.s <<'SOURCE'
+  > 	.stabs	"t.cc",100,0,0,.Ltext
+  > 	.stabs	"int:t1=r1;-2147483648;2147483647;",128,0,0,0
+  > 	.stabs	"pair<int,int>:Tt2=s8a:1,0,32;b:1,32,32;;",128,0,0,0
+  > 	.text
+  > .Ltext:
+  > 	.globl	main
+  > main:	jr	$31
+  > 	nop
+  > SOURCE
+  $ as -n32 -o cc.o cc.s && jov -e main -Ttext 0x80010000 -o cc cc.o
+  $ zox -nx -batch cc -ex 'maint print psymbols ps.txt' && grep pair ps.txt
+      `pair<int, int>', struct domain, type, 0x0
+      `pair<int, int>', type, 0x0

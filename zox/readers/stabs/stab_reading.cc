@@ -24,6 +24,7 @@
 #include "zox/readers/stabs/stabs_state.h"
 #include "zox/symtab/block.h"
 #include "zox/symtab/buildsym.h"
+#include "zox/symtab/cp_names.h"
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/psymtab.h"
@@ -177,6 +178,10 @@ void scan_debugging_symbol(const stab_entry &e, const char *text, CORE_ADDR valu
   const char *colon = std::strchr(text, ':');
   if (!colon) return;
   std::string_view name(text, colon - text);
+  if (lang == language_cplus) {
+    if (std::optional<std::string> canonical = cp_canonicalize_string(name))
+      name = obsavestring(*canonical, file->objfile_obstack);
+  }
   char descriptor = colon[1];
   switch (descriptor) {
   case 'S':
