@@ -16,6 +16,7 @@
 #include "quv/ecoff/format_data.h"
 #include "zox/base/errors.h"
 #include "zox/readers/ecoff/mdebug_read.h"
+#include "zox/readers/stabs/stabs_file_info.h"
 #include "zox/readers/stabs/stabs_state.h"
 #include "zox/symtab/buildsym.h"
 #include "zox/symtab/minsyms.h"
@@ -64,7 +65,11 @@ void mipscoff_new_init(objfile *) {
 }
 
 void mipscoff_symfile_init(objfile *) {}
-void mipscoff_symfile_finish(objfile *) {}
+/// Frees what the stabs inside the tables left with the objfile.
+void mipscoff_symfile_finish(objfile *file) {
+  delete static_cast<stabs_file_info *>(file->sym_stab_info);
+  file->sym_stab_info = nullptr;
+}
 
 std::optional<std::vector<zox_byte>> section_bytes(quv *handle, quv_section *section) {
   std::vector<zox_byte> bytes(section->size);

@@ -648,8 +648,10 @@ void process_one_symbol(int type, int desc, CORE_ADDR value, const char *name, o
   case N_BINCL: {
     ++x.open_includes;
     push_subfile();
+    const int index = static_cast<int>(stabs.headers->size());
     stabs.headers->push_back({name, static_cast<int32_t>(value), std::vector<::type *>(10)});
-    stabs.this_object_header_files.push_back(static_cast<int>(stabs.headers->size() - 1));
+    stabs.header_index->try_emplace(stabs_header_key(name, static_cast<int32_t>(value)), index);
+    stabs.this_object_header_files.push_back(index);
     start_subfile(name, nullptr);
     break;
   }
@@ -664,16 +666,10 @@ void process_one_symbol(int type, int desc, CORE_ADDR value, const char *name, o
     start_subfile(pop_subfile(), nullptr);
     break;
   case N_EXCL: {
-    bool found = false;
-    for (size_t i = 0; i < stabs.headers->size(); ++i) {
-      const stabs_header_file &header = (*stabs.headers)[i];
-      if (header.name == name && header.instance == static_cast<int32_t>(value)) {
-        stabs.this_object_header_files.push_back(static_cast<int>(i));
-        found = true;
-        break;
-      }
-    }
-    if (!found) {
+    auto found = stabs.header_index->find(stabs_header_key(name, static_cast<int32_t>(value)));
+    if (found != stabs.header_index->end()) {
+      stabs.this_object_header_files.push_back(found->second);
+    } else {
       complaint(&symfile_complaints,
                 _("\"repeated\" header file %s not previously seen, at symtab pos %d"), name,
                 stabs.symnum);
@@ -796,6 +792,7 @@ void dbx_psymtab_to_symtab_1(partial_symtab *pst) {
     last_source_file = nullptr;
     stabs.file = file;
     stabs.headers = &info->headers;
+    stabs.header_index = &info->header_index;
     processing_yrc_compilation = 0;
     stab_walk walk{file, *info, quv_get_sign_extend_vma(file->oquv) > 0};
     walk.string_base = private_info->string_offset;
@@ -876,8 +873,11 @@ stabs_unit_reader::stabs_unit_reader(objfile *file) : state_(new state{file, {}}
   current_objfile = file;
   last_source_file = nullptr;
   stabs.file = file;
-  if (auto *info = static_cast<stabs_file_info *>(file->sym_stab_info))
-    stabs.headers = &info->headers;
+  // A file of a format that keeps no stabs reader information of its own gets it here.
+  if (!file->sym_stab_info) file->sym_stab_info = new stabs_file_info;
+  auto *info = static_cast<stabs_file_info *>(file->sym_stab_info);
+  stabs.headers = &info->headers;
+  stabs.header_index = &info->header_index;
   stabs.previous_stab_code = 0;
 }
 
