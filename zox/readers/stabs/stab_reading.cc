@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "formats/stab_entry.h"
 #include "quv/core/io.h"
@@ -104,7 +105,8 @@ void dbx_psymtab_to_symtab(partial_symtab *pst);
 struct open_unit {
   partial_symtab *pst = nullptr;
   stabs_psymtab_info *private_info = nullptr;
-  std::vector<std::string> includes;
+  std::vector<std::string> includes;  ///< In the order first seen.
+  std::unordered_set<std::string> included;
   std::vector<partial_symtab *> dependencies;
   bool has_line_numbers = false;
   CORE_ADDR last_function_start = 0;
@@ -461,7 +463,7 @@ void scan_stab_entries(objfile *file, stabs_file_info &info) {
       }
       if (e.type == N_BINCL) bincls[text].emplace_back(static_cast<int32_t>(e.value), unit.pst);
       if (e.type == N_SOL && std::strcmp(text, unit.pst->filename) == 0) break;
-      if (std::find(unit.includes.begin(), unit.includes.end(), text) == unit.includes.end()) {
+      if (unit.included.insert(text).second) {
         unit.includes.emplace_back(text);
       }
       break;
