@@ -209,6 +209,11 @@ int remove_breakpoints_pid(int pid);
 bool breakpoints_always_inserted_mode();
 /// The "always-inserted" setting: "auto", "off" or "on".
 extern const char *always_inserted_mode;
+/// The "auto-hw" setting: software breakpoints in memory that is not read-write turn hardware.
+extern bool automatic_hardware_breakpoints;
+/// Whether the overlay manager's event breakpoint is enabled, so that the debugger learns of every
+/// mapping and need not plant breakpoints at the load addresses too.
+extern bool overlay_events_enabled;
 /// Hides planted instructions in a read of target memory: `buffer` holds the bytes at `address`.
 void breakpoint_restore_shadows(zox_byte *buffer, ULONGEST address, LONGEST length);
 
@@ -271,6 +276,9 @@ breakpoint *create_internal_breakpoint(zoxarch *arch, CORE_ADDR address, bptype 
 void until_break_command(std::string_view arg, bool from_tty, bool anywhere);
 void delete_longjmp_breakpoint(int thread);
 void set_longjmp_breakpoint(int thread);
+/// An internal breakpoint on the overlay manager's event function in each object file that has
+/// one; enabled only while overlay debugging is automatic.
+void create_overlay_event_breakpoint(const char *name);
 void disable_overlay_breakpoints();
 void enable_overlay_breakpoints();
 void set_std_terminate_breakpoint();

@@ -17,6 +17,7 @@
 #include "zox/cli/script.h"
 #include "zox/cli/settings.h"
 #include "zox/expr/expression.h"
+#include "zox/lang/language.h"
 #include "zox/output/annotations.h"
 #include "zox/output/printing.h"
 #include "zox/output/ui_out.h"
@@ -32,6 +33,8 @@
 #include "zox/value/convenience.h"
 #include "zox/value/printing.h"
 
+bool automatic_hardware_breakpoints = true;
+
 namespace {
 
 struct default_location {
@@ -43,7 +46,6 @@ struct default_location {
 } default_breakpoint;
 
 auto_boolean pending_break_support = auto_boolean_auto;
-bool automatic_hardware_breakpoints = true;
 bool executing_commands_command;
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
@@ -355,7 +357,26 @@ void breakpoint_re_set_one(breakpoint *b) {
     update_watchpoint(b, true);
     update_breakpoint_locations_quietly();
     return;
-  default: return;  // internal and momentary breakpoints keep their addresses
+  case bp_overlay_event:
+  case bp_longjmp_master:
+    // Made afresh after every re-set.
+    delete_breakpoint(b);
+    return;
+  case bp_until:
+  case bp_finish:
+  case bp_longjmp:
+  case bp_longjmp_resume:
+  case bp_step_resume:
+  case bp_watchpoint_scope:
+  case bp_call_dummy:
+  case bp_shlib_event:
+  case bp_thread_event:
+  case bp_jit_event:
+  case bp_catchpoint: return;  // these keep their addresses
+  default:
+    printf_filtered(_("Deleting unknown breakpoint type %d\n"), static_cast<int>(b->type));
+    delete_breakpoint(b);
+    return;
   }
   if (b->enable_state == bp_startup_disabled) return;
   if (!b->location_string) {
@@ -363,6 +384,9 @@ void breakpoint_re_set_one(breakpoint *b) {
     return;
   }
   std::string_view text = *b->location_string;
+  set_language(b->lang);
+  input_radix = static_cast<unsigned>(b->input_radix);
+  if (b->pspace) set_current_program_space(b->pspace);
   std::vector<symtab_and_line> sals;
   try {
     sals = decode_line_1(text, true, nullptr, 0, nullptr, nullptr);
@@ -817,11 +841,18 @@ void set_breakpoint_with_ops(zoxarch *arch, std::string_view location,
 }
 
 void breakpoint_re_set() {
+  const language saved_language = current_language->language;
+  const unsigned saved_radix = input_radix;
+  program_space *const saved_pspace = current_program_space;
   ALL_BREAKPOINTS_SAFE(b, next) {
     const std::string prefix = string_printf("Error in re-setting breakpoint %d: ", b->number);
     catch_errors([&] { breakpoint_re_set_one(b); }, prefix.c_str(), CATCH_MASK_ERROR);
   }
+  set_language(saved_language);
+  input_radix = saved_radix;
   jit_breakpoint_re_set();
+  set_current_program_space(saved_pspace);
+  create_overlay_event_breakpoint("_ovly_debug_event");
 }
 
 void breakpoint_re_set_thread(breakpoint *b) {
