@@ -935,6 +935,14 @@ void enable_overlay_breakpoints() {
   overlay_events_enabled = true;
 }
 
+int hw_breakpoint_used_count() {
+  int count = 0;
+  for (const breakpoint *b = breakpoint_chain; b; b = b->next) {
+    count += b->type == bp_hardware_breakpoint && b->enable_state == bp_enabled;
+  }
+  return count;
+}
+
 void create_overlay_event_breakpoint(const char *name) {
   bool any = false;
   for (objfile *file : all_objfiles()) {

@@ -276,6 +276,8 @@ breakpoint *create_internal_breakpoint(zoxarch *arch, CORE_ADDR address, bptype 
 void until_break_command(std::string_view arg, bool from_tty, bool anywhere);
 void delete_longjmp_breakpoint(int thread);
 void set_longjmp_breakpoint(int thread);
+/// Enabled hardware breakpoints, the ones that hold the target's breakpoint registers.
+int hw_breakpoint_used_count();
 /// An internal breakpoint on the overlay manager's event function in each object file that has
 /// one; enabled only while overlay debugging is automatic.
 void create_overlay_event_breakpoint(const char *name);

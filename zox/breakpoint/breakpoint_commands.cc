@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "zox/frame/function_of_pc.h"
+#include "pallum/scope.h"
+#include "zox/symtab/symtab.h"
 #include "zox/base/exceptions.h"
 #include "zox/base/hooks.h"
 #include "zox/base/observers.h"
@@ -254,6 +257,66 @@ void resolve_sal_pc(symtab_and_line &sal) {
 
 namespace {
 
+/// The function whose code holds `pc`, or null.
+const char *function_name_at(CORE_ADDR pc) {
+  symbol *function = find_pc_function(pc);
+  return function ? symbol_linkage_name(function->ginfo) : nullptr;
+}
+
+/// Moves a place that lies inside its function's prologue to the first line after it.
+void skip_prologue_sal(symtab_and_line &sal) {
+  symbol *function = find_pc_function(sal.pc);
+  if (!function) return;
+  symtab_and_line start = find_function_start_sal(function, true);
+  if (sal.pc >= start.pc) return;
+  start.explicit_pc = sal.explicit_pc;
+  start.explicit_line = sal.explicit_line;
+  sal = start;
+}
+
+/// Every code address of the line of `sal`: a line may have several (code the compiler copied or
+/// inlined), and each becomes a location of one breakpoint. Addresses in other functions of the
+/// same name are kept; those in functions of another name are not.
+std::vector<symtab_and_line> expand_line_sal_maybe(symtab_and_line sal) {
+  if (sal.explicit_pc || sal.line == 0 || !sal.symtab) return {sal};
+  const char *const function = function_name_at(sal.pc);
+  program_space *const saved = current_program_space;
+  scope_exit restore([saved] { set_current_program_space(saved); });
+  if (sal.pspace) set_current_program_space(sal.pspace);
+  symtab_and_line line_only = sal;
+  line_only.pc = 0;
+  symtabs_and_lines found = expand_line_sal(line_only);
+  if (found.size() == 1) {
+    skip_prologue_sal(sal);
+    return {sal};
+  }
+  std::vector<symtab_and_line> kept;
+  for (symtab_and_line &each : found) {
+    if (each.pspace) set_current_program_space(each.pspace);
+    if (sal.explicit_line) {
+      skip_prologue_sal(each);
+      kept.push_back(each);
+      continue;
+    }
+    const char *name = function_name_at(each.pc);
+    if (function && name && std::string_view(function) != name) continue;
+    if (symbol *at = find_pc_function(each.pc); at && symbol_block_start(at) == each.pc) {
+      each = find_function_start_sal(at, true);
+    }
+    kept.push_back(each);
+  }
+  if (kept.size() <= 1) return {sal};
+  return kept;
+}
+
+/// A hardware breakpoint more must fit the target's registers.
+void check_hardware_breakpoint_room() {
+  const int room = current_target.to_can_use_hw_breakpoint(bp_hardware_breakpoint,
+                                                           hw_breakpoint_used_count() + 1, 0);
+  if (room == 0) error(_("No hardware breakpoint support in the target."));
+  if (room < 0) error(_("Hardware breakpoints used exceeds limit."));
+}
+
 void break_command_really(zoxarch *arch, std::string_view arg, std::optional<std::string> condition,
                           int thread, bool parse_condition_and_thread, bool temporary,
                           bool hardware, int ignore_count, auto_boolean pending_support,
@@ -303,17 +366,30 @@ void break_command_really(zoxarch *arch, std::string_view arg, std::optional<std
   const std::string consumed(arg.substr(0, arg.size() - rest.size()));
   std::string location_text(consumed);
   while (!location_text.empty() && blank(location_text.back())) location_text.pop_back();
-  for (const symtab_and_line &sal : sals) {
-    if (from_tty)
-      describe_other_breakpoints(sal.pspace ? sal.pspace : current_program_space, sal.pc, thread);
-    breakpoint *b = set_raw_breakpoint(arch, sal, type);
-    b->number = next_breakpoint_number();
-    b->thread = thread;
-    b->cond_string = condition;
-    b->ignore_count = ignore_count;
-    b->enable_state = enabled ? bp_enabled : bp_disabled;
-    b->disposition = temporary ? disp_del : disp_keep;
-    if (!tracepoint && bp_loc_is_permanent(b->loc)) b->enable_state = bp_permanent;
+  for (const symtab_and_line &given : sals) {
+    const std::vector<symtab_and_line> expanded = expand_line_sal_maybe(given);
+    if (type == bp_hardware_breakpoint) check_hardware_breakpoint_room();
+    breakpoint *b = nullptr;
+    for (const symtab_and_line &sal : expanded) {
+      if (from_tty) {
+        describe_other_breakpoints(sal.pspace ? sal.pspace : current_program_space, sal.pc,
+                                   thread);
+      }
+      if (!b) {
+        b = set_raw_breakpoint(arch, sal, type);
+        b->number = next_breakpoint_number();
+        b->thread = thread;
+        b->cond_string = condition;
+        b->ignore_count = ignore_count;
+        b->enable_state = enabled ? bp_enabled : bp_disabled;
+        b->disposition = temporary ? disp_del : disp_keep;
+      } else {
+        add_location_to_breakpoint(b, sal);
+      }
+    }
+    for (bp_location *loc = b->loc; loc; loc = loc->next) {
+      if (!tracepoint && bp_loc_is_permanent(loc)) b->enable_state = bp_permanent;
+    }
     parse_location_conditions(b);
     b->location_string = location_text.empty()
                              ? std::string("*") + paddress(b->loc->arch, b->loc->address)
