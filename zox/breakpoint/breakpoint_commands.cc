@@ -309,6 +309,8 @@ std::vector<symtab_and_line> expand_line_sal_maybe(symtab_and_line sal) {
   return kept;
 }
 
+void replace_breakpoint_locations(breakpoint *b, const std::vector<symtab_and_line> &places);
+
 /// A hardware breakpoint more must fit the target's registers.
 void check_hardware_breakpoint_room() {
   const int room = current_target.to_can_use_hw_breakpoint(bp_hardware_breakpoint,
@@ -481,22 +483,60 @@ void breakpoint_re_set_one(breakpoint *b) {
     b->thread = clauses.thread;
   }
   b->condition_not_parsed = false;
-  std::vector<CORE_ADDR> disabled_addresses;
+  symtab_and_line &sal = sals.front();  // several results: the first one counts
+  resolve_sal_pc(sal);
+  replace_breakpoint_locations(b, expand_line_sal_maybe(sal));
+}
+
+/// Gives a breakpoint new locations, one for each place, keeping disabled the ones the user had
+/// disabled: by address when the function has several locations, else by function.
+void replace_breakpoint_locations(breakpoint *b, const std::vector<symtab_and_line> &places) {
+  struct disabled_place {
+    std::optional<std::string> function;
+    CORE_ADDR address;
+  };
+  std::vector<disabled_place> disabled;
   for (bp_location *loc = b->loc; loc; loc = loc->next) {
-    if (!loc->enabled) disabled_addresses.push_back(loc->address);
+    if (!loc->enabled) disabled.push_back({loc->function_name, loc->address});
   }
   // Detach the old locations; the rebuild lifts whatever of them is planted.
   bp_location *old = std::exchange(b->loc, nullptr);
-  symtab_and_line &sal = sals.front();  // several results: the first one counts
-  resolve_sal_pc(sal);
-  bp_location *loc = add_location_to_breakpoint(b, sal);
-  if (std::find(disabled_addresses.begin(), disabled_addresses.end(), loc->address) !=
-      disabled_addresses.end()) {
-    loc->enabled = false;
+  for (const symtab_and_line &sal : places) {
+    bp_location *loc = add_location_to_breakpoint(b, sal);
+    if (b->cond_string) {
+      try {
+        loc->cond = parse_location_condition(*b->cond_string, loc);
+      } catch (const zox_error &e) {
+        warning(_("failed to reevaluate condition for breakpoint %d: %s"), b->number, e.what());
+        loc->enabled = false;
+      }
+    }
+    b->source_file = sal.symtab ? std::optional<std::string>(sal.symtab->filename) : std::nullopt;
+    if (b->line_number == 0) b->line_number = sal.line;
   }
-  b->source_file = sal.symtab ? std::optional<std::string>(sal.symtab->filename) : std::nullopt;
-  if (b->line_number == 0) b->line_number = sal.line;
-  parse_location_conditions(b);
+  if (b->enable_state == bp_permanent) {
+    for (bp_location *loc = b->loc; loc; loc = loc->next) loc->inserted = true;
+  }
+  for (const disabled_place &was : disabled) {
+    if (!was.function) continue;
+    bool shared_function = false;
+    for (bp_location *a = b->loc; a && !shared_function; a = a->next) {
+      for (bp_location *c = a->next; c; c = c->next) {
+        if (a->function_name && c->function_name && *a->function_name == *c->function_name) {
+          shared_function = true;
+          break;
+        }
+      }
+    }
+    for (bp_location *loc = b->loc; loc; loc = loc->next) {
+      const bool same = shared_function ? loc->address == was.address
+                                        : loc->function_name == was.function;
+      if (same) {
+        loc->enabled = false;
+        break;
+      }
+    }
+  }
   update_breakpoint_locations();
   for (bp_location *each = old, *next; each; each = next) {
     next = each->next;
