@@ -57,5 +57,5 @@ Memory packets can be held smaller than the stub allows; reads then come in more
   Argument required (integer, `fixed' or `limited').
   Invalid memory-read-packet-size (bad syntax).
   The memory-read-packet-size is 64. Packets are limited to 64 bytes.
-  Sending packet: $mffffffff80010100,20
-  Sending packet: $mffffffff80010120,20
+  Sending packet: $m80010100,20
+  Sending packet: $m80010120,20
