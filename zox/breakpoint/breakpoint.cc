@@ -29,7 +29,6 @@
 #include "zox/value/printing.h"
 
 breakpoint *breakpoint_chain;
-bool overlay_events_enabled;
 int breakpoint_count;
 
 namespace {
@@ -932,7 +931,6 @@ void disable_overlay_breakpoints() {
   }
   overlay_events_enabled = false;
   update_global_location_list(false);
-  overlay_events_enabled = false;
 }
 void enable_overlay_breakpoints() {
   for (breakpoint *b = breakpoint_chain; b; b = b->next) {
@@ -940,7 +938,6 @@ void enable_overlay_breakpoints() {
   }
   overlay_events_enabled = true;
   update_global_location_list(true);
-  overlay_events_enabled = true;
 }
 
 int hw_breakpoint_used_count() {
@@ -951,20 +948,6 @@ int hw_breakpoint_used_count() {
   return count;
 }
 
-void create_overlay_event_breakpoint(const char *name) {
-  bool any = false;
-  for (objfile *file : all_objfiles()) {
-    minimal_symbol *event = lookup_minimal_symbol_text(name, file);
-    if (!event) continue;
-    breakpoint *b = create_internal_breakpoint(get_objfile_arch(file), msymbol_address(event),
-                                               bp_overlay_event);
-    b->location_string = name;
-    overlay_events_enabled = overlay_debugging == ovly_auto;
-    b->enable_state = overlay_events_enabled ? bp_enabled : bp_disabled;
-    any = true;
-  }
-  if (any) update_global_location_list(true);
-}
 
 void disable_breakpoints_before_startup() {
   for (breakpoint *b = breakpoint_chain; b; b = b->next) {

@@ -216,9 +216,7 @@ bool breakpoints_always_inserted_mode();
 extern const char *always_inserted_mode;
 /// The "auto-hw" setting: software breakpoints in memory that is not read-write turn hardware.
 extern bool automatic_hardware_breakpoints;
-/// Whether the overlay manager's event breakpoint is enabled, so that the debugger learns of every
-/// mapping and need not plant breakpoints at the load addresses too.
-extern bool overlay_events_enabled;
+
 /// Hides planted instructions in a read of target memory: `buffer` holds the bytes at `address`.
 void breakpoint_restore_shadows(zox_byte *buffer, ULONGEST address, LONGEST length);
 
@@ -283,9 +281,6 @@ void delete_longjmp_breakpoint(int thread);
 void set_longjmp_breakpoint(int thread);
 /// Enabled hardware breakpoints, the ones that hold the target's breakpoint registers.
 int hw_breakpoint_used_count();
-/// An internal breakpoint on the overlay manager's event function in each object file that has
-/// one; enabled only while overlay debugging is automatic.
-void create_overlay_event_breakpoint(const char *name);
 void disable_overlay_breakpoints();
 void enable_overlay_breakpoints();
 /// Whether the overlay manager's event breakpoint is enabled.

@@ -969,6 +969,9 @@ void breakpoint_re_set() {
   jit_breakpoint_re_set();
   set_current_program_space(saved_pspace);
   create_overlay_event_breakpoint("_ovly_debug_event");
+  for (const char *name : {"longjmp", "_longjmp", "siglongjmp", "_siglongjmp"}) {
+    create_longjmp_master_breakpoint(name);
+  }
 }
 
 void breakpoint_re_set_thread(breakpoint *b) {
