@@ -10,6 +10,7 @@
 #include "zox/base/exceptions.h"
 #include "zox/base/hooks.h"
 #include "zox/base/observers.h"
+#include "zox/base/options.h"
 #include "zox/base/scanning.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/breakpoint/catchpoint.h"
@@ -409,6 +410,45 @@ void break_command_really(zoxarch *arch, std::string_view arg, std::optional<std
 void break_command_1(std::string_view arg, bool temporary, bool hardware, bool from_tty) {
   break_command_really(target_zoxarch, arg, std::nullopt, 0, true, temporary, hardware, 0,
                        pending_break_support, from_tty, true);
+}
+
+/// "stop in" takes a function or an address: not a file and line, nor a bare line number.
+bool names_function_or_address(std::string_view arg) {
+  if (arg.starts_with('*')) return true;
+  if (arg.empty()) return false;
+  const std::size_t colon = arg.find(':');
+  if (colon != std::string_view::npos) return colon + 1 < arg.size() && arg[colon + 1] == ':';
+  return !std::isdigit(static_cast<unsigned char>(arg.front()));
+}
+
+/// "stop at" takes a line: a number, or a file and line, but not a method's "::".
+bool names_line(std::string_view arg) {
+  if (arg.empty() || arg.starts_with('*')) return false;
+  const std::size_t colon = arg.find(':');
+  if (colon != std::string_view::npos) return !(colon + 1 < arg.size() && arg[colon + 1] == ':');
+  return std::isdigit(static_cast<unsigned char>(arg.front()));
+}
+
+void stop_command(std::string_view, bool) {
+  printf_filtered(_("Specify the type of breakpoint to set.\n"
+                    "Usage: stop in <function | address>\n"
+                    "       stop at <line>\n"));
+}
+
+void stopin_command(std::string_view arg, bool from_tty) {
+  if (!names_function_or_address(arg)) {
+    printf_filtered(_("Usage: stop in <function | address>\n"));
+    return;
+  }
+  break_command_1(arg, false, false, from_tty);
+}
+
+void stopat_command(std::string_view arg, bool from_tty) {
+  if (!names_line(arg)) {
+    printf_filtered(_("Usage: stop at <line>\n"));
+    return;
+  }
+  break_command_1(arg, false, false, from_tty);
 }
 
 void hbreak_command(std::string_view arg, bool from_tty) {
@@ -1071,6 +1111,7 @@ void _initialize_breakpoint() {
           _("Specify breakpoint number N to break only if COND is true.\n"
             "Usage is `condition N COND', where N is an integer and COND is an\n"
             "expression to be evaluated whenever breakpoint N is reached."));
+  if (xdb_commands) add_com_alias("bc", "ignore", class_breakpoints, alias_kind::abbreviation);
   cmd_element *command =
       add_com("tbreak", class_breakpoints, tbreak_command,
               std::string(_("Set a temporary breakpoint.\n"
@@ -1095,13 +1136,15 @@ void _initialize_breakpoint() {
                                   "thbreak [LOCATION] [thread THREADNUM] [if CONDITION]\n")) +
                         location_paragraph);
   command->completer = location_completer;
-  add_prefix_cmd("enable", class_breakpoints, enable_command,
-                 _("Enable some breakpoints.\n"
-                   "Give breakpoint numbers (separated by spaces) as arguments.\n"
-                   "With no subcommand, breakpoints are enabled until you command otherwise.\n"
-                   "This is used to cancel the effect of the \"disable\" command.\n"
-                   "With a subcommand you can enable temporarily."),
-                 enablelist, "enable ", unknown_words::accept, cmdlist);
+  const char *enable_help =
+      _("Enable some breakpoints.\n"
+        "Give breakpoint numbers (separated by spaces) as arguments.\n"
+        "With no subcommand, breakpoints are enabled until you command otherwise.\n"
+        "This is used to cancel the effect of the \"disable\" command.\n"
+        "With a subcommand you can enable temporarily.");
+  add_prefix_cmd("enable", class_breakpoints, enable_command, enable_help, enablelist, "enable ",
+                 unknown_words::accept, cmdlist);
+  if (xdb_commands) add_com("ab", class_breakpoints, enable_command, enable_help);
   add_com_alias("en", "enable", class_breakpoints, alias_kind::abbreviation);
   add_abbrev_prefix_cmd("breakpoints", class_breakpoints, enable_command,
                         _("Enable some breakpoints.\n"
@@ -1129,6 +1172,7 @@ void _initialize_breakpoint() {
                  "disable ", unknown_words::accept, cmdlist);
   add_com_alias("dis", "disable", class_breakpoints, alias_kind::abbreviation);
   add_com_alias("disa", "disable", class_breakpoints, alias_kind::abbreviation);
+  if (xdb_commands) add_com("sb", class_breakpoints, disable_command, disable_help);
   add_cmd("breakpoints", class_aliases, disable_command,
           std::string(disable_help) + _("\nThis command may be abbreviated \"disable\"."),
           disablelist);
@@ -1141,6 +1185,12 @@ void _initialize_breakpoint() {
                  deletelist, "delete ", unknown_words::accept, cmdlist);
   add_com_alias("d", "delete", class_breakpoints, alias_kind::abbreviation);
   add_com_alias("del", "delete", class_breakpoints, alias_kind::abbreviation);
+  if (xdb_commands) {
+    add_com("db", class_breakpoints, delete_command,
+            _("Delete some breakpoints.\n"
+              "Arguments are breakpoint numbers with spaces in between.\n"
+              "To delete all breakpoints, give no argument.\n"));
+  }
   add_cmd("breakpoints", class_aliases, delete_command,
           _("Delete some breakpoints or auto-display expressions.\n"
             "Arguments are breakpoint numbers with spaces in between.\n"
@@ -1164,9 +1214,20 @@ void _initialize_breakpoint() {
   for (const char *alias : {"b", "br", "bre", "brea"}) {
     add_com_alias(alias, "break", class_running, alias_kind::abbreviation);
   }
+  if (xdb_commands) add_com_alias("ba", "break", class_breakpoints, alias_kind::abbreviation);
+  if (dbx_commands) {
+    add_abbrev_prefix_cmd("stop", class_breakpoints, stop_command,
+                          _("Break in function/address or break at a line in the current file."),
+                          stoplist, "stop ", unknown_words::accept, cmdlist);
+    add_cmd("in", class_breakpoints, stopin_command, _("Break in function or address."), stoplist);
+    add_cmd("at", class_breakpoints, stopat_command, _("Break at a line in the current file."),
+            stoplist);
+    add_com("status", class_status, breakpoints_info, breakpoints_info_help);
+  }
   register_tracepoint_commands();
   add_info("breakpoints", breakpoints_info, breakpoints_info_help);
   add_info_alias("b", "breakpoints", alias_kind::abbreviation);
+  if (xdb_commands) add_com("lb", class_breakpoints, breakpoints_info, breakpoints_info_help);
   add_cmd("breakpoints", class_maintenance, maintenance_info_breakpoints,
           _("Status of all breakpoints, or breakpoint number NUMBER.\n"
             "The \"Type\" column indicates one of:\n"
@@ -1230,6 +1291,14 @@ void _initialize_breakpoint() {
       breakpoint_set_cmdlist, breakpoint_show_cmdlist,
       {.set_doc = _("Set mode for inserting breakpoints."),
        .show_doc = _("Show mode for inserting breakpoints."),
+       .help_doc = _("When this mode is off, breakpoints are inserted in inferior when it is\n"
+                     "resumed, and removed when execution stops.  When this mode is on,\n"
+                     "breakpoints are inserted immediately and removed only when the user\n"
+                     "deletes the breakpoint.  When this mode is auto (which is the default),\n"
+                     "the behaviour depends on the non-stop setting (see help set non-stop).\n"
+                     "In this case, if zox is controlling the inferior in non-stop mode, zox\n"
+                     "behaves as if always-inserted mode is on; if zox is controlling the\n"
+                     "inferior in all-stop mode, zox behaves as if always-inserted mode is off."),
        .on_show = [](ui_file *stream, bool, cmd_element &, const char *value) {
          if (std::string_view(value) == "auto") {
            fprintf_filtered(stream, _("Always inserted breakpoint mode is %s (currently %s).\n"),
