@@ -696,7 +696,17 @@ void disable_breakpoint(breakpoint *b) {
 }
 
 void enable_breakpoint_disp(breakpoint *b, bpdisp disposition) {
-  if (is_watchpoint(b)) update_watchpoint(b, true);
+  if (b->type == bp_hardware_breakpoint) check_hardware_breakpoint_room();
+  if (is_watchpoint(b)) {
+    try {
+      update_watchpoint(b, true);
+    } catch (const zox_error &e) {
+      zox_flush(zox_stdout);
+      fprintf_unfiltered(zox_stderr, _("Cannot enable watchpoint %d: "), b->number);
+      exception_print(zox_stderr, e);
+      return;
+    }
+  }
   if (b->enable_state != bp_permanent) b->enable_state = bp_enabled;
   b->disposition = disposition;
   update_global_location_list(true);
@@ -938,6 +948,13 @@ void enable_overlay_breakpoints() {
   }
   overlay_events_enabled = true;
   update_global_location_list(true);
+}
+
+void check_hardware_breakpoint_room() {
+  const int room = current_target.to_can_use_hw_breakpoint(bp_hardware_breakpoint,
+                                                           hw_breakpoint_used_count() + 1, 0);
+  if (room == 0) error(_("No hardware breakpoint support in the target."));
+  if (room < 0) error(_("Hardware breakpoints used exceeds limit."));
 }
 
 int hw_breakpoint_used_count() {

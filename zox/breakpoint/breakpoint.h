@@ -281,6 +281,8 @@ void delete_longjmp_breakpoint(int thread);
 void set_longjmp_breakpoint(int thread);
 /// Enabled hardware breakpoints, the ones that hold the target's breakpoint registers.
 int hw_breakpoint_used_count();
+/// Refuses one hardware breakpoint more than the target's registers hold.
+void check_hardware_breakpoint_room();
 void disable_overlay_breakpoints();
 void enable_overlay_breakpoints();
 /// Whether the overlay manager's event breakpoint is enabled.

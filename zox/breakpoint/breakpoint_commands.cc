@@ -312,14 +312,6 @@ std::vector<symtab_and_line> expand_line_sal_maybe(symtab_and_line sal) {
 
 void replace_breakpoint_locations(breakpoint *b, const std::vector<symtab_and_line> &places);
 
-/// A hardware breakpoint more must fit the target's registers.
-void check_hardware_breakpoint_room() {
-  const int room = current_target.to_can_use_hw_breakpoint(bp_hardware_breakpoint,
-                                                           hw_breakpoint_used_count() + 1, 0);
-  if (room == 0) error(_("No hardware breakpoint support in the target."));
-  if (room < 0) error(_("Hardware breakpoints used exceeds limit."));
-}
-
 void break_command_really(zoxarch *arch, std::string_view arg, std::optional<std::string> condition,
                           int thread, bool parse_condition_and_thread, bool temporary,
                           bool hardware, int ignore_count, auto_boolean pending_support,

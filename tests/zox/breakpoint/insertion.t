@@ -1,6 +1,6 @@
 Breakpoints in memory that is not read-write: with "auto-hw" on they become hardware ones (the
 note comes once), which the simulator has none of; with it off they warn and fail as software
-ones. A failed insertion lifts everything it planted, so the program's code is as it was.
+ones, and "hbreak" is refused. A failed insertion lifts everything it planted, so the program's code is as it was.
 
   $ if [[ $(yrc -print-file-name=crti.o) != /* ]]; then exit 80; fi
   $ cat > m.c <<'END'
@@ -21,7 +21,8 @@ ones. A failed insertion lifts everything it planted, so the program's code is a
   >     -ex 'set mem inaccessible-by-default off' -ex 'mem 0x80010100 0x80010140 ro' "$@" 2>&1 |
   >   grep -vE '^(Loading section|Start address|Transfer rate|Connected to)'
   > }
-  $ z -ex 'break f' -ex 'break main' -ex run -ex run
+  $ z -ex 'hbreak f' -ex 'break f' -ex 'break main' -ex run -ex run
+  No hardware breakpoint support in the target.
   Breakpoint 1 at 0x80010118: file m.c, line 3.
   Breakpoint 2 at 0x8001015c: file m.c, line 7.
   Note: automatically using hardware breakpoints for read-only addresses.
