@@ -20,6 +20,7 @@
 #include "zox/run/infrun.h"
 #include "zox/run/progspace.h"
 #include "zox/run/thread.h"
+#include "quv/core/target.h"
 #include "zox/run/solib.h"
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/objfiles.h"
@@ -1173,6 +1174,48 @@ void bpstat_do_actions() {
   }
 }
 
+void disable_breakpoints_in_shlibs() {
+  for (breakpoint *b = breakpoint_chain; b; b = b->next) {
+    if (b->type != bp_breakpoint && b->type != bp_hardware_breakpoint && !is_tracepoint(b)) {
+      continue;
+    }
+    for (bp_location *loc = b->loc; loc; loc = loc->next) {
+      if (loc->pspace == current_program_space &&
+          solib_name_from_address(loc->pspace, loc->address)) {
+        loc->shlib_disabled = true;
+      }
+    }
+  }
+}
+
+void disable_breakpoints_in_unloaded_shlib(solib *library) {
+  if (quv *exec = current_program_space_exec_quv();
+      exec && quv_get_flavour(exec) == quv_target_aout_flavour) {
+    return;
+  }
+  bool warned = false;
+  for (breakpoint *b = breakpoint_chain; b; b = b->next) {
+    if (b->type != bp_breakpoint && b->type != bp_hardware_breakpoint) continue;
+    for (bp_location *loc = b->loc; loc; loc = loc->next) {
+      if (loc->pspace != library->pspace || loc->shlib_disabled) continue;
+      if (loc->kind != bp_loc_software_breakpoint && loc->kind != bp_loc_hardware_breakpoint) {
+        continue;
+      }
+      if (!solib_contains_address_p(library, loc->address)) continue;
+      // The library's code is gone, and the instruction with it.
+      loc->shlib_disabled = true;
+      loc->inserted = false;
+      if (!warned) {
+        target_terminal_ours_for_output();
+        warning(_("Temporarily disabling breakpoints for unloaded shared library \"%s\""),
+                library->name.c_str());
+        warned = true;
+      }
+    }
+  }
+}
+
 void initialize_breakpoint_records() {
+  observer_attach_solib_unloaded(disable_breakpoints_in_unloaded_shlib);
   observer_attach_about_to_proceed(breakpoint_about_to_proceed);
 }

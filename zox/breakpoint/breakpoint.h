@@ -281,6 +281,9 @@ void delete_longjmp_breakpoint(int thread);
 void set_longjmp_breakpoint(int thread);
 /// Enabled hardware breakpoints, the ones that hold the target's breakpoint registers.
 int hw_breakpoint_used_count();
+/// Marks every breakpoint location inside a shared library as waiting for it: the list of
+/// libraries is being discarded.
+void disable_breakpoints_in_shlibs();
 /// Refuses one hardware breakpoint more than the target's registers hold.
 void check_hardware_breakpoint_room();
 void disable_overlay_breakpoints();

@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "zox/frame/function_of_pc.h"
 #include "pallum/scope.h"
 #include "zox/symtab/symtab.h"
 #include "zox/base/exceptions.h"
 #include "zox/base/hooks.h"
+#include "zox/base/number_text.h"
 #include "zox/base/observers.h"
 #include "zox/base/options.h"
 #include "zox/base/scanning.h"
@@ -336,6 +338,16 @@ void break_command_really(zoxarch *arch, std::string_view arg, std::optional<std
   const bptype type = tracepoint ? (hardware ? bp_fast_tracepoint : bp_tracepoint)
                       : hardware ? bp_hardware_breakpoint
                                  : bp_breakpoint;
+  if (type == bp_fast_tracepoint) {
+    for (const symtab_and_line &sal : sals) {
+      char *why = nullptr;
+      if (!zoxarch_fast_tracepoint_valid_at(arch, sal.pc, nullptr, &why)) {
+        const std::string reason = why ? std::string(why) : std::string();
+        std::free(why);
+        error(_("May not have a fast tracepoint at 0x%s%s"), phex_nz(sal.pc), reason.c_str());
+      }
+    }
+  }
   if (pending) {
     breakpoint *b = set_raw_breakpoint_without_location(arch, type);
     b->number = next_breakpoint_number();
