@@ -2,26 +2,35 @@
 
 #include "pallum/scope.h"
 #include "zox/base/hooks.h"
+#include "zox/base/options.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/pending.h"
 #include "zox/cli/script.h"
+#include "zox/output/annotations.h"
 #include "zox/output/printing.h"
 #include "zox/output/ui_out.h"
+#include "zox/run/inferior.h"
+#include "zox/run/progspace.h"
+#include "zox/symtab/source.h"
+#include "zox/symtab/symtab.h"
 #include "zox/value/printing.h"
 
 namespace {
 
 void print_tracepoint_details(const breakpoint *b) {
   if (b->pass_count) {
+    annotate_field(10);
     ui_out_text(uiout, "\tpass count ");
     ui_out_field_int(uiout, "pass", b->pass_count);
     ui_out_text(uiout, " \n");
   }
   if (b->step_count) {
+    annotate_field(11);
     ui_out_text(uiout, "\tstep count ");
     ui_out_field_int(uiout, "step", static_cast<int>(b->step_count));
     ui_out_text(uiout, " \n");
   }
+  if (!b->actions.empty()) annotate_field(12);
   for (const std::string &line : b->actions) {
     ui_out_text(uiout, "      A\t");
     ui_out_text(uiout, line.c_str());
@@ -29,55 +38,109 @@ void print_tracepoint_details(const breakpoint *b) {
   }
 }
 
-void print_one_row(breakpoint *b, bp_location *loc, int loc_number, bool header, bool wide) {
+/// What a row of the table needs to know of the table.
+struct table_shape {
+  bool wide = false;       ///< Some address has more than 32 bits.
+  bool addresses = false;  ///< The Address column is shown.
+  int wrap_indent() const { return 27 + (addresses ? (wide ? 19 : 11) : 0); }
+};
+
+/// " inf 1, 2" after a location, naming the inferiors that run its program space.
+void print_inferiors_of(const bp_location *loc) {
+  bool first = true;
+  for (inferior *inf = inferior_list; inf; inf = inf->next) {
+    if (inf->pspace != loc->pspace) continue;
+    ui_out_text(uiout, first ? " inf " : ", ");
+    ui_out_text(uiout, plongest(inf->num));
+    first = false;
+  }
+}
+
+void print_source_position(breakpoint *b, bp_location *loc, const table_shape &shape) {
+  program_space *const saved = current_program_space;
+  scope_exit restore([saved] { set_current_program_space(saved); });
+  if (loc->pspace) set_current_program_space(loc->pspace);
+  if (loc->function_name) {
+    ui_out_text(uiout, "in ");
+    ui_out_field_string(uiout, "func", *loc->function_name);
+    ui_out_wrap_hint(uiout, n_spaces(shape.wrap_indent()));
+    ui_out_text(uiout, " at ");
+  }
+  ui_out_field_string(uiout, "file", *b->source_file);
+  ui_out_text(uiout, ":");
+  if (ui_out_is_mi_like_p(uiout)) {
+    const symtab_and_line sal = find_pc_line(loc->address, false);
+    if (const char *fullname = sal.symtab ? symtab_to_fullname(sal.symtab) : nullptr)
+      ui_out_field_string(uiout, "fullname", fullname);
+  }
+  ui_out_field_int(uiout, "line", b->line_number);
+}
+
+void print_one_row(breakpoint *b, bp_location *loc, int loc_number, bool header,
+                   const table_shape &shape, bp_location **last_loc, bool all) {
+  annotate_record();
   tuple_scope row(uiout, "bkpt");
   const bool location_row = loc_number > 0;
+  annotate_field(0);
   if (location_row) {
     ui_out_field_fmt(uiout, "number", "%d.%d", b->number, loc_number);
-    ui_out_field_skip(uiout, "type");
-    ui_out_field_skip(uiout, "disp");
-    ui_out_field_string(uiout, "enabled", loc->enabled ? "y" : "n");
   } else {
     ui_out_field_int(uiout, "number", b->number);
+  }
+  annotate_field(1);
+  if (location_row) {
+    ui_out_field_skip(uiout, "type");
+  } else {
     ui_out_field_string(uiout, "type", bptype_string(b->type));
+  }
+  annotate_field(2);
+  if (location_row) {
+    ui_out_field_skip(uiout, "disp");
+  } else {
     ui_out_field_string(uiout, "disp", bpdisp_text(b->disposition));
+  }
+  annotate_field(3);
+  if (location_row) {
+    ui_out_field_string(uiout, "enabled", loc->enabled ? "y" : "n");
+  } else {
     ui_out_field_fmt(uiout, "enabled", "%c", "nynny"[b->enable_state]);
   }
   ui_out_spaces(uiout, 2);
-  ui_out_wrap_hint(uiout, n_spaces(27 + (wide ? 19 : 11)));
+  ui_out_wrap_hint(uiout, n_spaces(shape.wrap_indent()));
   if (b->ops && b->ops->print_one && !location_row) {
-    bp_location *last = nullptr;
-    b->ops->print_one(b, &last);
+    b->ops->print_one(b, last_loc);
   } else if (is_watchpoint(b)) {
-    ui_out_field_skip(uiout, "addr");
+    if (shape.addresses) ui_out_field_skip(uiout, "addr");
+    annotate_field(5);
     ui_out_field_string(uiout, "what", b->exp_string.value_or(""));
   } else if (b->type != bp_catchpoint) {
-    if (header) {
-      ui_out_field_string(uiout, "addr", "<MULTIPLE>");
-    } else if (!loc || loc->shlib_disabled) {
-      ui_out_field_string(uiout, "addr", "<PENDING>");
-    } else {
-      ui_out_field_core_addr(uiout, "addr", loc->arch, loc->address);
+    if (shape.addresses) {
+      annotate_field(4);
+      if (header) {
+        ui_out_field_string(uiout, "addr", "<MULTIPLE>");
+      } else if (!loc || loc->shlib_disabled) {
+        ui_out_field_string(uiout, "addr", "<PENDING>");
+      } else {
+        ui_out_field_core_addr(uiout, "addr", loc->arch, loc->address);
+      }
     }
+    annotate_field(5);
     if (!header) {
       if (!loc || loc->shlib_disabled) {
         ui_out_field_string(uiout, "pending", b->location_string.value_or(""));
       } else if (b->source_file) {
-        if (loc->function_name) {
-          ui_out_text(uiout, "in ");
-          ui_out_field_string(uiout, "func", *loc->function_name);
-          ui_out_wrap_hint(uiout, n_spaces(27 + (wide ? 19 : 11)));
-          ui_out_text(uiout, " at ");
-        }
-        ui_out_field_string(uiout, "file", *b->source_file);
-        ui_out_text(uiout, ":");
-        ui_out_field_int(uiout, "line", b->line_number);
+        print_source_position(b, loc, shape);
       } else {
         mem_file symbolic;
         print_address(loc->arch, loc->address, &symbolic);
         ui_out_field_stream(uiout, "at", symbolic);
       }
     }
+    if (b->loc) *last_loc = b->loc;
+  }
+  if (loc && !header && b->type != bp_catchpoint &&
+      (all || number_of_program_spaces() > 1 || number_of_inferiors() > 1)) {
+    print_inferiors_of(loc);
   }
   if (location_row) {
     ui_out_text(uiout, "\n");
@@ -86,14 +149,19 @@ void print_one_row(breakpoint *b, bp_location *loc, int loc_number, bool header,
   if (b->thread != -1) {
     ui_out_text(uiout, " thread ");
     ui_out_field_int(uiout, "thread", b->thread);
+  } else if (b->task != 0) {
+    ui_out_text(uiout, " task ");
+    ui_out_field_int(uiout, "task", b->task);
   }
   ui_out_text(uiout, "\n");
   if (frame_id_p(b->frame)) {
+    annotate_field(6);
     ui_out_text(uiout, "\tstop only in stack frame at ");
     ui_out_field_core_addr(uiout, "frame", b->arch, b->frame.stack_addr.value_or(0));
     ui_out_text(uiout, "\n");
   }
   if (b->cond_string) {
+    annotate_field(7);
     ui_out_text(uiout, is_tracepoint(b) ? "\ttrace only if " : "\tstop only if ");
     ui_out_field_string(uiout, "cond", *b->cond_string);
     ui_out_text(uiout, "\n");
@@ -112,11 +180,13 @@ void print_one_row(breakpoint *b, bp_location *loc, int loc_number, bool header,
     ui_out_field_int(uiout, "times", 0);
   }
   if (b->ignore_count) {
+    annotate_field(8);
     ui_out_text(uiout, "\tignore next ");
     ui_out_field_int(uiout, "ignore", b->ignore_count);
     ui_out_text(uiout, " hits\n");
   }
   if (b->commands && !b->commands->empty()) {
+    annotate_field(9);
     list_scope script(uiout, "script");
     print_command_lines(uiout, *b->commands, 4);
   }
@@ -127,40 +197,55 @@ void print_one_row(breakpoint *b, bp_location *loc, int loc_number, bool header,
   }
 }
 
-void print_one_breakpoint(breakpoint *b, bool wide) {
+void print_one_breakpoint(breakpoint *b, const table_shape &shape, bp_location **last_loc,
+                          bool all) {
   const bool multiple = b->loc && (b->loc->next || !b->loc->enabled);
-  print_one_row(b, b->loc, 0, multiple, wide);
+  print_one_row(b, b->loc, 0, multiple, shape, last_loc, all);
+  if (b->ops && b->ops->print_one) return;
   if (multiple && !is_hardware_watchpoint(b) && !ui_out_is_mi_like_p(uiout)) {
     int number = 1;
     for (bp_location *loc = b->loc; loc; loc = loc->next)
-      print_one_row(b, loc, number++, false, wide);
+      print_one_row(b, loc, number++, false, shape, last_loc, all);
   }
+}
+
+bool listed(const breakpoint *b, int number, bool all) {
+  return (number == -1 || b->number == number) && (all || user_breakpoint_p(b));
 }
 
 void breakpoint_1(int number, bool all) {
   int rows = 0;
-  bool wide = false;
+  table_shape shape{.addresses = get_user_print_options().address_print};
   for (breakpoint *b = breakpoint_chain; b; b = b->next) {
-    if (number != -1 && b->number != number) continue;
-    if (!all && !user_breakpoint_p(b)) continue;
+    if (!listed(b, number, all)) continue;
     ++rows;
     for (bp_location *loc = b->loc; loc; loc = loc->next) {
-      if (core.address_bits(loc->arch) > 32) wide = true;
+      if (core.address_bits(loc->arch) > 32) shape.wide = true;
     }
   }
+  bp_location *last_loc = nullptr;
   {
-    table_scope table(uiout, 6, rows, "BreakpointTable");
-    ui_out_table_header(uiout, 7, align_left, "number", "Num");
-    ui_out_table_header(uiout, 14, align_left, "type", "Type");
-    ui_out_table_header(uiout, 4, align_left, "disp", "Disp");
-    ui_out_table_header(uiout, 3, align_left, "enabled", "Enb");
-    ui_out_table_header(uiout, wide ? 18 : 10, align_left, "addr", "Address");
-    ui_out_table_header(uiout, 40, align_none, "what", "What");
+    table_scope table(uiout, shape.addresses ? 6 : 5, rows, "BreakpointTable");
+    if (rows > 0) annotate_breakpoints_headers();
+    int column = 0;
+    auto header = [&](int width, field_align alignment, const char *field, const char *text) {
+      if (rows > 0) annotate_field(column++);
+      ui_out_table_header(uiout, width, alignment, field, text);
+    };
+    header(7, align_left, "number", "Num");
+    header(14, align_left, "type", "Type");
+    header(4, align_left, "disp", "Disp");
+    header(3, align_left, "enabled", "Enb");
+    if (shape.addresses) {
+      header(shape.wide ? 18 : 10, align_left, "addr", "Address");
+    } else {
+      ++column;
+    }
+    header(40, align_none, "what", "What");
     ui_out_table_body(uiout);
+    if (rows > 0) annotate_breakpoints_table();
     for (breakpoint *b = breakpoint_chain; b; b = b->next) {
-      if (number != -1 && b->number != number) continue;
-      if (!all && !user_breakpoint_p(b)) continue;
-      print_one_breakpoint(b, wide);
+      if (listed(b, number, all)) print_one_breakpoint(b, shape, &last_loc, all);
     }
   }
   if (rows == 0) {
@@ -169,7 +254,10 @@ void breakpoint_1(int number, bool all) {
     } else {
       ui_out_message(uiout, 0, "No breakpoint or watchpoint number %d.\n", number);
     }
+  } else if (last_loc && !server_command) {
+    set_next_address(last_loc->arch, last_loc->address);
   }
+  annotate_breakpoints_table_end();
 }
 
 }  // namespace
@@ -182,7 +270,12 @@ bool zox_breakpoint_query(ui_out *out, int number) {
   breakpoint *b = get_breakpoint(number);
   if (!b) return false;
   scoped_restore builder(uiout, out);
-  print_one_breakpoint(b, false);
+  table_shape shape{.addresses = get_user_print_options().address_print};
+  for (bp_location *loc = b->loc; loc; loc = loc->next) {
+    if (core.address_bits(loc->arch) > 32) shape.wide = true;
+  }
+  bp_location *last_loc = nullptr;
+  print_one_breakpoint(b, shape, &last_loc, false);
   return true;
 }
 

@@ -51,6 +51,17 @@ numeral_extent scan_numeral(const char *start, std::string_view exponent_letters
   return {p, got_point || exponents_seen != 0};
 }
 
+int lex_numeral(parser_state &ps, int error_code, const char *invalid,
+                function_ref<int(std::string_view, bool)> convert,
+                std::string_view exponent_letters, bool point_in_hex) {
+  const numeral_extent numeral = scan_numeral(ps.lexptr, exponent_letters, point_in_hex);
+  const std::string_view text(ps.lexptr, static_cast<size_t>(numeral.end - ps.lexptr));
+  const int code = convert(text, numeral.is_float);
+  if (code == error_code) error(invalid, std::string(text).c_str());
+  ps.lexptr = numeral.end;
+  return code;
+}
+
 std::optional<int> lex_separator(parser_state &ps) {
   const char c = *ps.lexptr;
   switch (c) {
@@ -84,6 +95,35 @@ void accumulate_digit(ULONGEST &number, ULONGEST &previous, ULONGEST base, ULONG
   if (number != 0 && static_cast<LONGEST>(previous) >= static_cast<LONGEST>(number))
     is_unsigned = true;
   previous = number;
+}
+
+std::optional<typed_integer> c_integer_from_digits(zoxarch *arch, std::string_view digits,
+                                                   unsigned base) {
+  ULONGEST number = 0, previous = 0;
+  bool is_unsigned = false, found_suffix = false;
+  int longs = 0;
+  for (char raw : digits) {
+    const char c = to_lower(raw);
+    unsigned digit = 0;
+    if (is_digit(c) || (base > 10 && c >= 'a' && c <= 'f')) {
+      if (found_suffix) return std::nullopt;
+      digit = is_digit(c) ? c - '0' : c - 'a' + 10;
+      if (digit >= base) return std::nullopt;
+    } else if (c == 'l') {
+      ++longs;
+      found_suffix = true;
+      continue;
+    } else if (c == 'u') {
+      is_unsigned = true;
+      found_suffix = true;
+      continue;
+    } else {
+      return std::nullopt;
+    }
+    accumulate_digit(number, previous, base, digit, is_unsigned);
+  }
+  return typed_integer{.val = static_cast<LONGEST>(number),
+                       .type = c_integer_literal_type(arch, number, longs, is_unsigned)};
 }
 
 type *c_integer_literal_type(zoxarch *arch, ULONGEST number, int longs, bool is_unsigned) {
@@ -134,4 +174,24 @@ std::string_view scan_quoted_name(parser_state &ps, const char *too_short, const
   if (end[-1] != '\'') error("%s", unmatched);
   ps.lexptr = end;
   return {start + 1, static_cast<size_t>(end - start - 2)};
+}
+
+quoted_constant scan_character_constant(parser_state &ps, const quote_faults &faults) {
+  const char *p = ps.lexptr + 1;
+  int character = 0;
+  if (*p == '\\') {
+    std::string_view rest(p + 1);
+    character = parse_escape(rest);
+    p = rest.data();
+  } else if (*p == '\'') {
+    error("%s", faults.empty);
+  } else {
+    character = static_cast<unsigned char>(*p);
+    if (*p) ++p;
+  }
+  if (*p == '\'') {
+    ps.lexptr = p + 1;
+    return {character, {}};
+  }
+  return {std::nullopt, scan_quoted_name(ps, faults.too_short, faults.unmatched)};
 }

@@ -1,8 +1,9 @@
-// Run control: resuming through `proceed`, handling each event, and reporting the stop.
+// Run control: resuming through `proceed`, waiting for events, and reporting the stop.
 
 #include "zox/run/infrun.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "zox/base/exceptions.h"
 #include "zox/base/hooks.h"
@@ -11,6 +12,8 @@
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/breakpoint/watchpoint.h"
 #include "zox/cli/commands.h"
+#include "zox/cli/inferior_events.h"
+#include "zox/cli/input.h"
 #include "zox/cli/pending.h"
 #include "zox/cli/script.h"
 #include "zox/cli/settings.h"
@@ -49,19 +52,11 @@ void initialize_signal_tables();
 
 symbol *step_start_function;
 
+run_control_state wait_state;
+
 namespace {
 
-bool stop_after_trap;
-bool stop_print_frame;
-ptid previous_inferior_ptid;
-ptid target_last_wait_ptid = minus_one_ptid;
-target_waitstatus target_last_waitstatus;
-ptid waiton_ptid = minus_one_ptid;
 cmd_element *stop_command;
-/// The thread to step once the current thread is past its breakpoint (all-stop only).
-ptid deferred_step_ptid;
-/// The event thread was resumed alone to step past a watchpoint trigger.
-bool watchpoint_step_pending = false;
 
 }  // namespace
 
@@ -233,472 +228,6 @@ void insert_step_resume_breakpoint_at_frame(frame_info *frame) {
 
 namespace {
 
-/// What a breakpoint stop asks for, then the stepping tests.
-void process_breakpoint_actions(event_context &ecs) {
-  thread_info *tp = ecs.event_thread;
-  const bpstat_what_result what = bpstat_what(tp->stop_bpstat);
-  if (what.call_dummy) stop_stack_dummy = true;
-  switch (what.main_action) {
-  case BPSTAT_WHAT_STOP_SILENT:
-    infrun_log("infrun: BPSTAT_WHAT_STOP_SILENT\n");
-    stop_print_frame = false;
-    stop_stepping(ecs);
-    return;
-  case BPSTAT_WHAT_STOP_NOISY:
-    infrun_log("infrun: BPSTAT_WHAT_STOP_NOISY\n");
-    stop_print_frame = true;
-    stop_stepping(ecs);
-    return;
-  case BPSTAT_WHAT_SINGLE:
-    infrun_log("infrun: BPSTAT_WHAT_SINGLE\n");
-    tp->stepping_over_breakpoint = true;
-    break;
-  case BPSTAT_WHAT_SET_LONGJMP_RESUME:
-    infrun_log("infrun: BPSTAT_WHAT_SET_LONGJMP_RESUME\n");
-    {
-      tp->stepping_over_breakpoint = true;
-      frame_info *frame = get_current_frame();
-      zoxarch *arch = get_frame_arch(frame);
-      CORE_ADDR jmp_buf_pc = 0;
-      if (zoxarch_get_longjmp_target_p(arch) &&
-          zoxarch_get_longjmp_target(arch, frame, &jmp_buf_pc)) {
-        if (tp->step_resume_breakpoint) {
-          delete_breakpoint(tp->step_resume_breakpoint);
-          tp->step_resume_breakpoint = nullptr;
-        }
-        insert_longjmp_resume_breakpoint(arch, jmp_buf_pc);
-      } else {
-        infrun_log("infrun: BPSTAT_WHAT_SET_LONGJMP_RESUME (!zoxarch_get_longjmp_target)\n");
-      }
-      keep_going(ecs);
-      return;
-    }
-  case BPSTAT_WHAT_CLEAR_LONGJMP_RESUME:
-    infrun_log("infrun: BPSTAT_WHAT_CLEAR_LONGJMP_RESUME\n");
-    zox_assert(tp->step_resume_breakpoint != nullptr);
-    delete_step_thread_step_resume_breakpoint();
-    finish_step(ecs);
-    return;
-  case BPSTAT_WHAT_STEP_RESUME:
-    infrun_log("infrun: BPSTAT_WHAT_STEP_RESUME\n");
-    delete_breakpoint(tp->step_resume_breakpoint);
-    tp->step_resume_breakpoint = nullptr;
-    if (tp->step_after_step_resume_breakpoint) {
-      tp->step_after_step_resume_breakpoint = false;
-      tp->stepping_over_breakpoint = true;
-      keep_going(ecs);
-      return;
-    }
-    break;
-  case BPSTAT_WHAT_CHECK_SHLIBS:
-    infrun_log("infrun: BPSTAT_WHAT_CHECK_SHLIBS\n");
-    if (stop_stack_dummy) {
-      stop_stepping(ecs);
-      return;
-    }
-    tp->stepping_over_breakpoint = true;
-    break;
-  case BPSTAT_WHAT_CHECK_JIT:
-    infrun_log("infrun: BPSTAT_WHAT_CHECK_JIT\n");
-    jit_event_handler(get_frame_arch(get_current_frame()));
-    tp->stepping_over_breakpoint = true;
-    break;
-  case BPSTAT_WHAT_KEEP_CHECKING:
-  case BPSTAT_WHAT_LAST: break;
-  }
-  process_stepping(ecs);
-}
-
-void handle_random_signal(event_context &ecs, stop_kind stop_soon) {
-  thread_info *tp = ecs.event_thread;
-  infrun_log("infrun: random signal %d\n", tp->stop_signal);
-  stopped_by_random_signal = true;
-  if (signal_print_state(tp->stop_signal)) {
-    target_terminal_ours_for_output();
-    print_stop_reason(SIGNAL_ARRIVED, tp->stop_signal);
-  }
-  if (stop_soon != NO_STOP_QUIETLY || tp->stop_requested || signal_stop_state(tp->stop_signal)) {
-    stop_stepping(ecs);
-    return;
-  }
-  if (signal_print_state(tp->stop_signal)) target_terminal_inferior();
-  if (!signal_pass_state(tp->stop_signal)) tp->stop_signal = TARGET_SIGNAL_0;
-  if (tp->prev_pc == stop_pc && tp->trap_expected && !tp->step_resume_breakpoint) {
-    infrun_log("infrun: signal arrived while stepping over breakpoint\n");
-    insert_step_resume_breakpoint_at_frame(get_current_frame());
-    tp->step_after_step_resume_breakpoint = true;
-  } else if (tp->step_range_end != 0 && tp->stop_signal != TARGET_SIGNAL_0 &&
-             stop_pc >= tp->step_range_start && stop_pc < tp->step_range_end &&
-             frame_id_eq(get_stack_frame_id(get_current_frame()), tp->step_stack_frame_id) &&
-             !tp->step_resume_breakpoint) {
-    infrun_log("infrun: signal may take us out of single-step range\n");
-    insert_step_resume_breakpoint_at_frame(get_current_frame());
-  }
-  keep_going(ecs);
-}
-
-/// Step 3: the pc of the stop, and what the trace says of it.
-void note_stop_pc(event_context &ecs) {
-  stop_pc = regcache_read_pc(get_thread_regcache(ecs.id));
-  if (!debug_infrun) return;
-  scoped_restore_current_thread restore;
-  inferior_ptid = ecs.id;
-  infrun_log("infrun: stop_pc = %s\n", paddress(target_zoxarch, stop_pc));
-  if (target_stopped_by_watchpoint()) {
-    infrun_log("infrun: stopped by watchpoint\n");
-    CORE_ADDR address = 0;
-    if (current_target.to_stopped_data_address &&
-        current_target.to_stopped_data_address(&current_target, &address)) {
-      infrun_log("infrun: stopped data address = %s\n", paddress(target_zoxarch, address));
-    } else {
-      infrun_log("infrun: (no data address available)\n");
-    }
-  }
-}
-
-/// Step 4: this thread was stepped off another thread's single-step breakpoint; go back to the
-/// thread that planted it. Answers whether that decided.
-bool finish_stepping_past_singlestep_breakpoint(event_context &ecs) {
-  if (!stepping_past_singlestep_breakpoint) return false;
-  zox_assert(singlestep_breakpoints_inserted_p);
-  zox_assert(ptid_equal(singlestep_ptid, ecs.id));
-  zox_assert(!ptid_equal(singlestep_ptid, saved_singlestep_ptid));
-  stepping_past_singlestep_breakpoint = false;
-  if (ecs.event_thread->stop_signal != TARGET_SIGNAL_TRAP) return false;
-  infrun_log("infrun: stepping_past_singlestep_breakpoint\n");
-  remove_inserted_single_step_breakpoints();
-  ecs.signal_is_random = false;
-  ecs.event_thread->trap_expected = false;
-  context_switch(saved_singlestep_ptid);
-  if (deprecated_context_hook) deprecated_context_hook(pid_to_thread_id(saved_singlestep_ptid));
-  resume(true, TARGET_SIGNAL_0);
-  prepare_to_wait(ecs);
-  return true;
-}
-
-/// Step 5: the thread that had to step off its breakpoint did; now step the one that was asked
-/// to. Answers whether that decided.
-bool handle_deferred_step(event_context &ecs) {
-  if (ptid_equal(deferred_step_ptid, null_ptid)) return false;
-  zox_assert(!non_stop);
-  if (ecs.event_thread->stop_signal != TARGET_SIGNAL_TRAP) {
-    deferred_step_ptid = null_ptid;
-    ecs.signal_is_random = true;
-    return false;
-  }
-  infrun_log("infrun: handling deferred step\n");
-  remove_inserted_single_step_breakpoints();
-  switch_to_thread(deferred_step_ptid);
-  previous_inferior_ptid = deferred_step_ptid;
-  deferred_step_ptid = null_ptid;
-  resume(true, TARGET_SIGNAL_0);
-  prepare_to_wait(ecs);
-  return true;
-}
-
-/// Step 6: a breakpoint that belongs to another thread was hit; step this one past it alone.
-/// Answers whether that decided.
-bool hop_over_other_threads_breakpoint(event_context &ecs) {
-  thread_info *tp = ecs.event_thread;
-  if (tp->stop_signal != TARGET_SIGNAL_TRAP) {
-    ecs.signal_is_random = true;
-    return false;
-  }
-  address_space *aspace = get_regcache_aspace(get_thread_regcache(ecs.id));
-  bool hop_needed = false;
-  if (regular_breakpoint_inserted_here_p(aspace, stop_pc)) {
-    ecs.signal_is_random = false;
-    hop_needed = !breakpoint_thread_match(aspace, stop_pc, ecs.id);
-  } else if (singlestep_breakpoints_inserted_p) {
-    zox_assert(ptid_equal(inferior_ptid, singlestep_ptid));
-    infrun_log("infrun: software single step trap for %s\n", target_pid_to_str(ecs.id).c_str());
-    ecs.signal_is_random = false;
-    if (!ptid_equal(singlestep_ptid, ecs.id) && in_thread_list(singlestep_ptid)) {
-      thread_info *owner = find_thread_ptid(singlestep_ptid);
-      if (regcache_read_pc(get_thread_regcache(singlestep_ptid)) != singlestep_pc) {
-        infrun_log("infrun: unexpected thread, but expected thread advanced also\n");
-        owner->stop_signal = tp->stop_signal;
-        tp->stop_signal = TARGET_SIGNAL_0;
-        ecs.id = singlestep_ptid;
-        ecs.event_thread = owner;
-        stop_pc = regcache_read_pc(get_thread_regcache(ecs.id));
-      } else {
-        infrun_log("infrun: unexpected thread\n");
-        hop_needed = true;
-        stepping_past_singlestep_breakpoint = true;
-        saved_singlestep_ptid = singlestep_ptid;
-      }
-    }
-  }
-  if (!hop_needed) return false;
-  infrun_log("infrun: thread_hop_needed\n");
-  context_switch(ecs.id);
-  remove_inserted_single_step_breakpoints();
-  if (!use_displaced_stepping(get_regcache_arch(get_current_regcache())) &&
-      remove_breakpoints() != 0) {
-    error(_("Cannot step over breakpoint hit in wrong thread"));
-  }
-  if (!non_stop) waiton_ptid = ecs.id;
-  ecs.event_thread->stepping_over_breakpoint = true;
-  keep_going(ecs);
-  return true;
-}
-
-/// Step 8: a non-steppable watchpoint triggered; step past the writing instruction first.
-bool step_past_watchpoint(event_context &ecs) {
-  if (ecs.completes_watchpoint_step || !watchpoints_triggered()) return false;
-  const bool steppable = current_target.to_watchpoint_step_flag != 0;
-  if (!steppable && !zoxarch_have_nonsteppable_watchpoint(target_zoxarch)) return false;
-  if (!steppable) remove_breakpoints();
-  const bool hardware_step = maybe_software_singlestep(target_zoxarch, stop_pc);
-  target_resume(ecs.id, hardware_step, TARGET_SIGNAL_0);
-  waiton_ptid = ecs.id;
-  watchpoint_step_pending = true;
-  prepare_to_wait(ecs);
-  return true;
-}
-
-/// Step 9: the function of the stop, and a fresh start of the event's state.
-void note_stop_function(event_context &ecs) {
-  thread_info *tp = ecs.event_thread;
-  partial_function function;
-  if (find_pc_partial_function(stop_pc, &function)) {
-    ecs.func_start = function.start + zoxarch_deprecated_function_start_offset(target_zoxarch);
-    ecs.func_end = function.end;
-    ecs.func_name = function.name;
-  } else {
-    ecs.func_start = ecs.func_end = 0;
-    ecs.func_name = nullptr;
-  }
-  tp->stepping_over_breakpoint = false;
-  tp->stop_bpstat.clear();
-  tp->stop_step = false;
-  stop_print_frame = true;
-  ecs.signal_is_random = false;
-  stopped_by_random_signal = false;
-  // Hidden only for a step: a stop at a breakpoint in an inlined function reports that function.
-  if (tp->step_range_end > 1) skip_inline_frames(ecs.id);
-}
-
-/// Step 10: an instruction in a branch's delay slot must be stepped with its branch. Answers
-/// whether that decided.
-bool step_through_delay(event_context &ecs, frame_info *frame) {
-  thread_info *tp = ecs.event_thread;
-  zoxarch *arch = get_frame_arch(frame);
-  if (tp->stop_signal != TARGET_SIGNAL_TRAP || !tp->trap_expected ||
-      !zoxarch_single_step_through_delay_p(arch) || !currently_stepping(tp)) {
-    return false;
-  }
-  if (!zoxarch_single_step_through_delay(arch, frame)) return false;
-  infrun_log("infrun: step through delay\n");
-  tp->stepping_over_breakpoint = true;
-  if (tp->step_range_end == 0) {
-    keep_going(ecs);
-    return true;
-  }
-  return false;
-}
-
-/// The address of the breakpoint that can explain a trap. A breakpoint in a taken branch's
-/// delay slot traps with the pc left on the branch, so that resuming runs both again: a trap on
-/// a branch with nothing inserted there but a breakpoint in its slot was that breakpoint, unless
-/// a step merely ended on the branch. Branches with delay slots are 4 bytes long.
-CORE_ADDR trap_address(const event_context &ecs, frame_info *frame) {
-  constexpr CORE_ADDR delay_slot_offset = 4;
-  thread_info *tp = ecs.event_thread;
-  address_space *aspace = get_regcache_aspace(get_current_regcache());
-  if (tp->stop_signal != TARGET_SIGNAL_TRAP || breakpoint_inserted_here_p(aspace, stop_pc) ||
-      (currently_stepping(tp) && tp->prev_pc != stop_pc)) {
-    return stop_pc;
-  }
-  zoxarch *arch = get_frame_arch(frame);
-  if (!zoxarch_single_step_through_delay_p(arch) ||
-      !breakpoint_inserted_here_p(aspace, stop_pc + delay_slot_offset) ||
-      !zoxarch_single_step_through_delay(arch, frame)) {
-    return stop_pc;
-  }
-  return stop_pc + delay_slot_offset;
-}
-
-/// Whether a trap that ended a step was raised by the instruction at the pc rather than by the
-/// step: no breakpoint of ours stops there, the pc has not moved, and the instruction is not a
-/// branch (which may lead back to itself). Resuming runs it again, so taking it for the end of a
-/// step would step for ever.
-bool trap_raised_by_program(const event_context &ecs, frame_info *frame) {
-  thread_info *tp = ecs.event_thread;
-  const auto &links = tp->stop_bpstat.links;
-  return tp->stop_signal == TARGET_SIGNAL_TRAP && currently_stepping(tp) && !tp->trap_expected &&
-         tp->prev_pc == stop_pc &&
-         std::none_of(links.begin(), links.end(), [](const bpstat_link &l) { return l.stop; }) &&
-         !zox_insn_may_branch(get_frame_arch(frame), stop_pc);
-}
-
-/// Why a thread stopped, and what to do about it.
-void handle_stopped_thread(event_context &ecs, stop_kind stop_soon) {
-  thread_info *tp = ecs.event_thread;
-  if (ecs.is_new_thread) {
-    if (non_stop) {
-      internal_error(__FILE__, __LINE__,
-                     _("targets should add new threads to the thread list themselves in "
-                       "non-stop mode."));
-    }
-    switch_to_thread(ecs.id);
-    target_resume(minus_one_ptid, false, TARGET_SIGNAL_0);
-    prepare_to_wait(ecs);
-    return;
-  }
-  displaced_step_fixup(ecs.id, tp->stop_signal);
-  if (tp->stop_requested && tp->stop_signal == TARGET_SIGNAL_TRAP)
-    tp->stop_signal = TARGET_SIGNAL_0;
-  note_stop_pc(ecs);
-  if (finish_stepping_past_singlestep_breakpoint(ecs)) return;
-  if (handle_deferred_step(ecs)) return;
-  if (hop_over_other_threads_breakpoint(ecs)) return;
-  tp = ecs.event_thread;
-  if (ecs.id != inferior_ptid) {
-    infrun_log("infrun: context switch\n");
-    context_switch(ecs.id);
-    if (deprecated_context_hook) deprecated_context_hook(pid_to_thread_id(ecs.id));
-  }
-  frame_info *frame = get_current_frame();
-  remove_inserted_single_step_breakpoints();
-  if (step_past_watchpoint(ecs)) return;
-  note_stop_function(ecs);
-  frame = get_current_frame();
-  if (step_through_delay(ecs, frame)) return;
-
-  if (tp->stop_signal == TARGET_SIGNAL_TRAP && stop_after_trap) {
-    infrun_log("infrun: stopped\n");
-    stop_print_frame = false;
-    stop_stepping(ecs);
-    return;
-  }
-  if (stop_soon == STOP_QUIETLY || stop_soon == STOP_QUIETLY_REMOTE) {
-    infrun_log("infrun: quietly stopped\n");
-    stop_stepping(ecs);
-    return;
-  }
-  if (stop_soon == STOP_QUIETLY_NO_SIGSTOP &&
-      (tp->stop_signal == TARGET_SIGNAL_STOP || tp->stop_signal == TARGET_SIGNAL_TRAP ||
-       tp->stop_signal == TARGET_SIGNAL_0)) {
-    stop_stepping(ecs);
-    tp->stop_signal = TARGET_SIGNAL_0;
-    return;
-  }
-  if (tp->stop_signal == TARGET_SIGNAL_TRAP || stop_soon != NO_STOP_QUIETLY) {
-    // After the step past a watchpoint's access the target reports a plain step; the trigger
-    // found at the first stop stands.
-    const bool watchpoint_triggered =
-        !ecs.completes_watchpoint_step && watchpoints_triggered() != 0;
-    tp->stop_bpstat = bpstat_stop_status(get_regcache_aspace(get_current_regcache()),
-                                         trap_address(ecs, frame), ecs.id);
-    stop_print_frame = true;
-    if (tp->stop_signal == TARGET_SIGNAL_TRAP) {
-      ecs.signal_is_random =
-          !(!tp->stop_bpstat.empty() || watchpoint_triggered || tp->trap_expected ||
-            (tp->step_range_end != 0 && !tp->step_resume_breakpoint)) ||
-          (!watchpoint_triggered && trap_raised_by_program(ecs, frame));
-      if (tp->stop_bpstat.empty() && watchpoint_triggered) {
-        infrun_log("infrun: no user watchpoint explains watchpoint SIGTRAP, ignoring\n");
-      }
-    } else {
-      ecs.signal_is_random = tp->stop_bpstat.empty();
-      if (!ecs.signal_is_random) tp->stop_signal = TARGET_SIGNAL_TRAP;
-    }
-  } else {
-    ecs.signal_is_random = true;
-  }
-  if (ecs.signal_is_random) {
-    handle_random_signal(ecs, stop_soon);
-    return;
-  }
-  process_breakpoint_actions(ecs);
-}
-
-void handle_inferior_event(event_context &ecs) {
-  if (ecs.status.kind == TARGET_WAITKIND_IGNORE) {
-    infrun_log("infrun: TARGET_WAITKIND_IGNORE\n");
-    prepare_to_wait(ecs);
-    return;
-  }
-  const bool exit_event =
-      ecs.status.kind == TARGET_WAITKIND_EXITED || ecs.status.kind == TARGET_WAITKIND_SIGNALLED;
-  stop_kind stop_soon = NO_STOP_QUIETLY;
-  if (!exit_event) {
-    inferior *inf = find_inferior_pid(ecs.id.pid);
-    zox_assert(inf);
-    stop_soon = inf->stop_soon;
-  }
-  target_last_wait_ptid = ecs.id;
-  target_last_waitstatus = ecs.status;
-  stop_stack_dummy = false;
-  ecs.is_new_thread =
-      ecs.id != inferior_ptid && ecs.id != minus_one_ptid && !in_thread_list(ecs.id);
-  if (!exit_event && ecs.is_new_thread) add_thread(ecs.id);
-  ecs.event_thread = find_thread_ptid(ecs.id);
-  reinit_frame_cache();
-  if (ecs.status.kind == TARGET_WAITKIND_STOPPED &&
-      (ecs.status.sig == TARGET_SIGNAL_ILL || ecs.status.sig == TARGET_SIGNAL_SEGV ||
-       ecs.status.sig == TARGET_SIGNAL_EMT) &&
-      breakpoint_inserted_here_p(get_regcache_aspace(get_current_regcache()),
-                                 regcache_read_pc(get_thread_regcache(ecs.id)))) {
-    infrun_log("infrun: Treating signal as SIGTRAP\n");
-    ecs.status.sig = TARGET_SIGNAL_TRAP;
-  }
-  set_executing(non_stop ? ecs.id : minus_one_ptid, false);
-  if (watchpoint_step_pending) {
-    infrun_log("infrun: infwait_nonstep_watch_state\n");
-    ecs.completes_watchpoint_step = true;
-    watchpoint_step_pending = false;
-  } else {
-    infrun_log("infrun: infwait_normal_state\n");
-  }
-  waiton_ptid = minus_one_ptid;
-
-  switch (ecs.status.kind) {
-  case TARGET_WAITKIND_EXITED:
-    infrun_log("infrun: TARGET_WAITKIND_EXITED\n");
-    target_terminal_ours();
-    print_stop_reason(PROGRAM_EXITED, ecs.status.integer);
-    set_internalvar_integer(lookup_internalvar("_exitcode"), ecs.status.integer);
-    zox_flush(zox_stdout);
-    target_mourn_inferior();
-    singlestep_breakpoints_inserted_p = false;
-    stop_print_frame = false;
-    stop_stepping(ecs);
-    return;
-  case TARGET_WAITKIND_SIGNALLED:
-    infrun_log("infrun: TARGET_WAITKIND_SIGNALLED\n");
-    stop_print_frame = false;
-    target_terminal_ours();
-    target_mourn_inferior();
-    print_stop_reason(EXITED_BY_SIGNAL, ecs.status.sig);
-    singlestep_breakpoints_inserted_p = false;
-    stop_stepping(ecs);
-    return;
-  case TARGET_WAITKIND_SPURIOUS:
-    infrun_log("infrun: TARGET_WAITKIND_SPURIOUS\n");
-    resume(false, TARGET_SIGNAL_0);
-    prepare_to_wait(ecs);
-    return;
-  case TARGET_WAITKIND_NO_HISTORY:
-    stop_pc = regcache_read_pc(get_thread_regcache(ecs.id));
-    print_stop_reason(HISTORY_ENDED, 0);
-    stop_stepping(ecs);
-    return;
-  case TARGET_WAITKIND_STOPPED:
-    infrun_log("infrun: TARGET_WAITKIND_STOPPED\n");
-    ecs.event_thread->stop_signal = ecs.status.sig;
-    handle_stopped_thread(ecs, stop_soon);
-    return;
-  default:
-    // Forks, execs, system calls and library events: no target of this system reports them.
-    resume(false, TARGET_SIGNAL_0);
-    prepare_to_wait(ecs);
-    return;
-  }
-}
-
 void print_target_wait_results(ptid waited, ptid result, const target_waitstatus &status) {
   std::string text = string_printf("infrun: target_wait (%d", waited.pid);
   if (waited.pid != -1) text += string_printf(" [%s]", target_pid_to_str(waited).c_str());
@@ -736,7 +265,7 @@ void clear_proceed_status() {
     infrun_log("infrun: clear_proceed_status_thread (%s)\n", target_pid_to_str(tp->id).c_str());
   }
   if (inferior_ptid != null_ptid) current_inferior()->stop_soon = NO_STOP_QUIETLY;
-  stop_after_trap = false;
+  wait_state.stop_after_trap = false;
   observer_notify_about_to_proceed();
   stop_registers.reset();
 }
@@ -763,7 +292,7 @@ bool prepare_to_proceed(bool step) {
   if (!in_thread_list(wait_ptid)) return false;
   regcache *regs = get_thread_regcache(wait_ptid);
   if (!breakpoint_here_p(get_regcache_aspace(regs), regcache_read_pc(regs))) return false;
-  if (step) deferred_step_ptid = inferior_ptid;
+  if (step) wait_state.deferred_step_ptid = inferior_ptid;
   switch_to_thread(wait_ptid);
   return true;
 }
@@ -779,7 +308,7 @@ void proceed(CORE_ADDR addr, target_signal sig, int step) {
   zoxarch *arch = get_regcache_arch(regs);
   const CORE_ADDR pc = regcache_read_pc(regs);
   if (step > 0) step_start_function = find_pc_function(pc);
-  if (step < 0) stop_after_trap = true;
+  if (step < 0) wait_state.stop_after_trap = true;
   bool oneproc = false;
   if (addr == static_cast<CORE_ADDR>(-1)) {
     if (pc == stop_pc && breakpoint_here_p(get_regcache_aspace(regs), pc) &&
@@ -804,10 +333,10 @@ void proceed(CORE_ADDR addr, target_signal sig, int step) {
   }
   if (!tp->trap_expected || displaced) insert_breakpoints();
 
-  if (!non_stop && !ptid_equal(target_last_wait_ptid, inferior_ptid) &&
-      !ptid_equal(target_last_wait_ptid, null_ptid) &&
-      !ptid_equal(target_last_wait_ptid, minus_one_ptid)) {
-    if (thread_info *last = find_thread_ptid(target_last_wait_ptid)) {
+  if (!non_stop && !ptid_equal(wait_state.last_wait_ptid, inferior_ptid) &&
+      !ptid_equal(wait_state.last_wait_ptid, null_ptid) &&
+      !ptid_equal(wait_state.last_wait_ptid, minus_one_ptid)) {
+    if (thread_info *last = find_thread_ptid(wait_state.last_wait_ptid)) {
       tp->stop_signal = last->stop_signal;
       last->stop_signal = TARGET_SIGNAL_0;
     }
@@ -824,7 +353,7 @@ void proceed(CORE_ADDR addr, target_signal sig, int step) {
   tp->step_after_step_resume_breakpoint = false;
   tp->stepping_through_solib_after_catch = false;
   tp->stepping_through_solib_catchpoints.clear();
-  waiton_ptid = minus_one_ptid;
+  wait_state.waiton_ptid = minus_one_ptid;
   resume(oneproc || step != 0 || bpstat_should_step(), tp->stop_signal);
   if (target_can_async_p()) return;
   wait_for_inferior(0);
@@ -835,10 +364,10 @@ void init_wait_for_inferior() {
   breakpoint_init_inferior(inf_starting);
   clear_proceed_status();
   stepping_past_singlestep_breakpoint = false;
-  deferred_step_ptid = null_ptid;
-  target_last_wait_ptid = minus_one_ptid;
-  previous_inferior_ptid = null_ptid;
-  waiton_ptid = minus_one_ptid;
+  wait_state.deferred_step_ptid = null_ptid;
+  wait_state.last_wait_ptid = minus_one_ptid;
+  wait_state.previous_inferior_ptid = null_ptid;
+  wait_state.waiton_ptid = minus_one_ptid;
   displaced_step_clear();
   displaced_step_forget_queue();
   clear_inline_frame_state(minus_one_ptid);
@@ -855,14 +384,14 @@ void wait_for_inferior(int treat_exec_as_sigtrap) {
     }
   } cleanup;
   event_context ecs;
-  previous_inferior_ptid = inferior_ptid;
+  wait_state.previous_inferior_ptid = inferior_ptid;
   do {
     registers_changed();
     try {
       if (deprecated_target_wait_hook) {
-        ecs.id = deprecated_target_wait_hook(waiton_ptid, ecs.status, 0);
+        ecs.id = deprecated_target_wait_hook(wait_state.waiton_ptid, ecs.status, 0);
       } else {
-        ecs.id = target_wait(waiton_ptid, ecs.status, 0);
+        ecs.id = target_wait(wait_state.waiton_ptid, ecs.status, 0);
       }
     } catch (...) {
       // The target gave up on this run; the program stands where it stopped.
@@ -871,7 +400,7 @@ void wait_for_inferior(int treat_exec_as_sigtrap) {
       lift_breakpoints_after_error();
       throw;
     }
-    if (debug_infrun) print_target_wait_results(waiton_ptid, ecs.id, ecs.status);
+    if (debug_infrun) print_target_wait_results(wait_state.waiton_ptid, ecs.id, ecs.status);
     if (treat_exec_as_sigtrap && ecs.status.kind == TARGET_WAITKIND_EXECD) {
       ecs.status.kind = TARGET_WAITKIND_STOPPED;
       ecs.status.sig = TARGET_SIGNAL_TRAP;
@@ -886,21 +415,51 @@ void wait_for_inferior(int treat_exec_as_sigtrap) {
   } while (ecs.keep_waiting);
 }
 
+namespace {
+
+/// The wait is over: the stop is reported, then the event loop hears whether the execution
+/// command is complete or only one of its steps is.
+void finish_wait(const event_context &ecs) {
+  const bool exit_event =
+      ecs.status.kind == TARGET_WAITKIND_EXITED || ecs.status.kind == TARGET_WAITKIND_SIGNALLED;
+  inferior *inf = exit_event || ecs.id.pid <= 0 ? nullptr : find_inferior_pid(ecs.id.pid);
+  delete_step_thread_step_resume_breakpoint();
+  if (!inf || inf->stop_soon == NO_STOP_QUIETLY) normal_stop();
+  thread_info *tp = ecs.event_thread && in_thread_list(ecs.id) ? ecs.event_thread : nullptr;
+  if (target_has_execution() && !exit_event && tp && tp->step_multi && tp->stop_step) {
+    inferior_event_handler(INF_EVENT_EXEC_CONTINUE);
+  } else {
+    inferior_event_handler(INF_EVENT_EXEC_COMPLETE);
+  }
+}
+
+}  // namespace
+
 void fetch_inferior_event(void *) {
+  const bool was_sync = sync_execution;
   event_context ecs;
-  previous_inferior_ptid = inferior_ptid;
+  wait_state.previous_inferior_ptid = inferior_ptid;
+  // In non-stop mode the user's thread and frame stay selected whatever thread reported.
+  std::optional<scoped_restore_current_thread> restore_user_thread;
+  if (non_stop) restore_user_thread.emplace();
   registers_changed();
-  ecs.id = target_wait(waiton_ptid, ecs.status, 1);
-  if (debug_infrun) print_target_wait_results(waiton_ptid, ecs.id, ecs.status);
+  if (deprecated_target_wait_hook) {
+    ecs.id = deprecated_target_wait_hook(wait_state.waiton_ptid, ecs.status, 1);
+  } else {
+    ecs.id = target_wait(wait_state.waiton_ptid, ecs.status, 1);
+  }
+  if (debug_infrun) print_target_wait_results(wait_state.waiton_ptid, ecs.id, ecs.status);
+  const bool exit_event =
+      ecs.status.kind == TARGET_WAITKIND_EXITED || ecs.status.kind == TARGET_WAITKIND_SIGNALLED;
+  if (non_stop && ecs.status.kind != TARGET_WAITKIND_IGNORE && !exit_event) context_switch(ecs.id);
   try {
     handle_inferior_event(ecs);
   } catch (...) {
-    finish_thread_state(minus_one_ptid);
+    finish_thread_state(non_stop ? ecs.id : minus_one_ptid);
     throw;
   }
-  if (ecs.keep_waiting) return;
-  delete_step_thread_step_resume_breakpoint();
-  normal_stop();
+  if (!ecs.keep_waiting) finish_wait(ecs);
+  if (was_sync && !sync_execution) display_zox_prompt();
 }
 
 void start_remote(bool from_tty) {
@@ -912,11 +471,11 @@ void start_remote(bool from_tty) {
 }
 
 void get_last_target_status(ptid *which, target_waitstatus *status) {
-  *which = target_last_wait_ptid;
-  *status = target_last_waitstatus;
+  *which = wait_state.last_wait_ptid;
+  *status = wait_state.last_waitstatus;
 }
 
-void nullify_last_target_wait_ptid() { target_last_wait_ptid = minus_one_ptid; }
+void nullify_last_target_wait_ptid() { wait_state.last_wait_ptid = minus_one_ptid; }
 
 void ensure_not_running() {
   if (inferior_ptid != null_ptid && is_running(inferior_ptid)) error_is_running();
@@ -977,11 +536,12 @@ void normal_stop() {
     }
   } commit;
 
-  if (!non_stop && previous_inferior_ptid != inferior_ptid && target_has_execution() && !exited) {
+  if (!non_stop && wait_state.previous_inferior_ptid != inferior_ptid && target_has_execution() &&
+      !exited) {
     target_terminal_ours_for_output();
     printf_filtered(_("[Switching to %s]\n"), target_pid_to_str(inferior_ptid).c_str());
     annotate_thread_changed();
-    previous_inferior_ptid = inferior_ptid;
+    wait_state.previous_inferior_ptid = inferior_ptid;
   }
   if (!breakpoints_always_inserted_mode() && target_has_execution()) {
     if (remove_breakpoints()) {
@@ -1010,7 +570,7 @@ void normal_stop() {
       if (!stop_stack_dummy) {
         frame_info *frame = get_current_frame();
         select_frame(frame);
-        if (stop_print_frame && !batch_silent) {
+        if (wait_state.stop_print_frame && !batch_silent) {
           const print_stop_action action = bpstat_print(tp->stop_bpstat);
           print_what what = SRC_AND_LOC;
           switch (action) {
@@ -1050,7 +610,7 @@ void normal_stop() {
   if (!target_has_execution() || exited || !tp ||
       !(tp->step_multi || (!tp->stop_bpstat.empty() && tp->proceed_to_finish) || tp->in_infcall)) {
     observer_notify_normal_stop(inferior_ptid != null_ptid && tp ? &tp->stop_bpstat : nullptr,
-                                stop_print_frame);
+                                wait_state.stop_print_frame);
   }
   if (target_has_execution() && !exited && tp) breakpoint_auto_delete(tp->stop_bpstat);
   prune_inferiors();
@@ -1117,7 +677,7 @@ inferior_status_up save_inferior_status() {
   status->step_frame_id = tp->step_frame_id;
   status->step_stack_frame_id = tp->step_stack_frame_id;
   status->step_over_calls = tp->step_over_calls;
-  status->stop_after_trap = stop_after_trap;
+  status->stop_after_trap = wait_state.stop_after_trap;
   status->stop_soon = current_inferior()->stop_soon;
   status->proceed_to_finish = tp->proceed_to_finish;
   status->in_infcall = tp->in_infcall;
@@ -1136,7 +696,7 @@ void restore_inferior_status(inferior_status_up status) {
   tp->step_frame_id = status->step_frame_id;
   tp->step_stack_frame_id = status->step_stack_frame_id;
   tp->step_over_calls = status->step_over_calls;
-  stop_after_trap = status->stop_after_trap;
+  wait_state.stop_after_trap = status->stop_after_trap;
   current_inferior()->stop_soon = status->stop_soon;
   tp->proceed_to_finish = status->proceed_to_finish;
   tp->in_infcall = status->in_infcall;
@@ -1260,6 +820,6 @@ void _initialize_infrun() {
                             .help_doc = _("When non-zero, inferior specific debugging is enabled."),
                             .shown_as = _("Inferior debugging is %s.\n")});
   register_infrun_settings();
+  attach_run_control_observers();
   create_internalvar_type_lazy("_siginfo", siginfo_make_value);
-  (void)stop_print_frame;
 }

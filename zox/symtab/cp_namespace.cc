@@ -175,11 +175,28 @@ bool directive_applies(std::string_view dest, std::string_view scope, bool searc
   return scope.size() == dest.size() || scope[dest.size()] == ':';
 }
 
+/// A member of a namespace named from no block (before the program runs, say): the global
+/// symbols and possible namespaces, then the file-static symbols of every file, as a name
+/// looked up without a block is.
+symbol *lookup_namespace_member_anywhere(std::string_view namespace_name, std::string_view name,
+                                         const char *linkage_name, domain_enum domain) {
+  if (symbol *sym = cp_lookup_symbol_in_namespace(namespace_name, name, linkage_name, nullptr,
+                                                  domain))
+    return sym;
+  std::string qualified = namespace_name.empty()
+                              ? std::string(name)
+                              : std::string(namespace_name) + "::" + std::string(name);
+  if (symbol *sym = lookup_symbol_aux_symtabs(STATIC_BLOCK, qualified, linkage_name, domain))
+    return sym;
+  return lookup_symbol_aux_psymtabs(STATIC_BLOCK, qualified, linkage_name, domain);
+}
+
 }  // namespace
 
 symbol *cp_lookup_symbol_namespace(std::string_view namespace_name, std::string_view name,
                                    const char *linkage_name, const block *scope, domain_enum domain,
                                    bool search_parents) {
+  if (!scope) return lookup_namespace_member_anywhere(namespace_name, name, linkage_name, domain);
   for (const block *b = scope; b; b = b->superblock) {
     if (symbol *sym = cp_lookup_symbol_in_namespace(namespace_name, name, linkage_name, b, domain))
       return sym;

@@ -14,6 +14,7 @@
 #include "zox/trace/trace_run.h"
 #include "zox/trace/tracepoint.h"
 #include "zox/value/convenience.h"
+#include "zox/value/types/builtin_types.h"
 #include "zox/value/value.h"
 
 std::vector<trace_state_variable> tvariables;
@@ -128,9 +129,27 @@ void tvariables_info(std::string_view, bool) {
 
 bool trace_running_or_frame_selected() { return trace_running_p() || traceframe_number != -1; }
 
+/// "$name" of a trace state variable: what the target holds while a run is on or a frame is
+/// selected (void when it does not say), else the last value obtained, else the initial value.
+value *trace_state_variable_value(zoxarch *arch, std::string_view name) {
+  trace_state_variable *variable = find_trace_state_variable(name);
+  if (!variable) return nullptr;
+  type *long_long = builtin_type(arch)->bt_long_long;
+  LONGEST answer = 0;
+  if (current_target.to_get_trace_state_variable_value(variable->number, &answer)) {
+    variable->value_known = 1;
+    variable->value = answer;
+    return value_from_longest(long_long, answer);
+  }
+  if (trace_running_or_frame_selected()) return allocate_value(builtin_type(arch)->bt_void);
+  return value_from_longest(long_long,
+                            variable->value_known ? variable->value : variable->initial_value);
+}
+
 }  // namespace
 
 void initialize_trace_variable_commands() {
+  internalvar_value_hook = trace_state_variable_value;
   cmd_element *command = add_com("tvariable", class_tracepoints, trace_variable_command,
                                  _("Define a trace state variable.\n"
                                    "Argument is a $-prefixed name, optionally followed\n"

@@ -44,6 +44,7 @@ struct internalvar {
 };
 
 void (*preserve_script_values_hook)(objfile *file, copied_types &copies) = nullptr;
+value *(*internalvar_value_hook)(zoxarch *arch, std::string_view name) = nullptr;
 
 namespace {
 
@@ -131,6 +132,9 @@ bool internalvar_is_void(const internalvar *variable) {
 }
 
 value *value_of_internalvar(zoxarch *arch, internalvar *variable) {
+  if (internalvar_value_hook) {
+    if (value *elsewhere = internalvar_value_hook(arch, variable->name)) return elsewhere;
+  }
   value *read;
   bool becomes_variable = true;
   std::visit(

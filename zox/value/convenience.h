@@ -22,6 +22,10 @@ internalvar *lookup_only_internalvar(std::string_view name);
 internalvar *create_internalvar_type_lazy(std::string_view name,
                                           std::function<value *(zoxarch *)> make);
 
+/// Consulted before a variable's own contents are read: a variable that lives elsewhere under the
+/// same name (a trace state variable in the tracing agent) answers for it; null declines.
+extern value *(*internalvar_value_hook)(zoxarch *arch, std::string_view name);
+
 const char *internalvar_name(const internalvar *variable);
 bool internalvar_is_void(const internalvar *variable);
 value *value_of_internalvar(zoxarch *arch, internalvar *variable);

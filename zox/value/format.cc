@@ -2,10 +2,12 @@
 
 #include <cstring>
 
+#include "zox/arch/target_integers.h"
 #include "zox/cli/pending.h"
 #include "zox/lang/language.h"
 #include "zox/output/printing.h"
 #include "zox/value/printing.h"
+#include "zox/value/type_print.h"
 #include "zox/value/types/builtin_types.h"
 #include "zox/value/types/type_factory.h"
 
@@ -299,13 +301,69 @@ void print_formatted_as(type *of, byte_span contents, LONGEST offset,
   print_scalar_formatted(contents.subspan(offset), of, letter, 0, stream);
 }
 
-void print_char_with_code(type *printed, type *resolved, byte_span contents, LONGEST offset,
-                          ui_file *stream, const value_print_options &options) {
-  if (options.format || options.output_format) {
-    print_formatted_as(resolved, contents, offset, options,
-                       options.format ? options.format : options.output_format, stream);
+bool print_by_format_letter(type *of, byte_span contents, LONGEST offset,
+                            const value_print_options &options, bool output_format_too,
+                            ui_file *stream) {
+  const int letter = options.format      ? options.format
+                     : output_format_too ? options.output_format
+                                         : 0;
+  if (!letter) return false;
+  print_formatted_as(of, contents, offset, options, letter, stream);
+  return true;
+}
+
+void print_array_as_string(type *element, byte_span array, unsigned count,
+                           const value_print_options &options, ui_file *stream) {
+  if (options.null_stop) {
+    type *resolved = check_typedef(element);
+    const unsigned width = resolved->length;
+    const byte_order order = type_byte_order(resolved);
+    const unsigned limit = std::min(count, options.elements_limit);
+    for (unsigned i = 0; i < limit; ++i) {
+      if (extract_unsigned_integer(array.subspan(i * width, width), order) == 0) {
+        count = i;
+        break;
+      }
+    }
+  }
+  current_language->printstr(stream, element, array, count, nullptr, false, options);
+}
+
+void print_c_style_array(type *resolved, byte_span contents, LONGEST offset, CORE_ADDR address,
+                         ui_file *stream, int recurse, const value_print_options &options,
+                         bool textual, bool virtual_table) {
+  type *element = resolved->target_type();
+  type *resolved_element = check_typedef(element);
+  if (resolved->length == 0 || resolved_element->length == 0) {
+    fputs_filtered(paddress(get_type_arch(resolved), address + offset), stream);
     return;
   }
+  const unsigned count = resolved->length / resolved_element->length;
+  if (options.pretty_arrays) print_spaces_filtered(2 + 2 * recurse, stream);
+  byte_span array = contents.subspan(offset, resolved->length);
+  if (textual) {
+    print_array_as_string(element, array, count, options, stream);
+    return;
+  }
+  fputs_filtered("{", stream);
+  if (virtual_table) fprintf_filtered(stream, _("%d vtable entries"), static_cast<int>(count) - 1);
+  val_print_array_elements(resolved, array, address + offset, stream, recurse, options,
+                           virtual_table ? 1 : 0);
+  fputs_filtered("}", stream);
+}
+
+void print_function_value(type *printed, type *resolved, byte_span contents, LONGEST offset,
+                          CORE_ADDR address, ui_file *stream, const value_print_options &options) {
+  if (print_by_format_letter(resolved, contents, offset, options, false, stream)) return;
+  fputs_filtered("{", stream);
+  type_print(printed, "", stream, -1);
+  fputs_filtered("} ", stream);
+  print_address_demangle(get_type_arch(resolved), address, stream, demangle);
+}
+
+void print_char_with_code(type *printed, type *resolved, byte_span contents, LONGEST offset,
+                          ui_file *stream, const value_print_options &options) {
+  if (print_by_format_letter(resolved, contents, offset, options, true, stream)) return;
   const LONGEST number = unpack_long(resolved, contents.subspan(offset));
   if (resolved->is_unsigned())
     fprintf_filtered(stream, "%u", static_cast<unsigned>(number));
@@ -333,10 +391,7 @@ void print_reference_target(type *resolved, byte_span contents, LONGEST offset, 
 
 void print_enum_value(type *resolved, byte_span contents, LONGEST offset, ui_file *stream,
                       const value_print_options &options) {
-  if (options.format) {
-    print_formatted_as(resolved, contents, offset, options, options.format, stream);
-    return;
-  }
+  if (print_by_format_letter(resolved, contents, offset, options, false, stream)) return;
   const LONGEST number = unpack_long(resolved, contents.subspan(offset));
   for (const field &enumerator : resolved->fields()) {
     if (enumerator.bitpos == number) {

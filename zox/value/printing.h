@@ -52,6 +52,11 @@ int val_print(type *printed, byte_span contents, LONGEST embedded_offset, CORE_A
               const language_defn *lang);
 /// False after printing why the value cannot be shown.
 bool value_check_printable(value *printed, ui_file *stream);
+/// Whether a pretty-printer of the scripts printed the value (defined by the scripting layer,
+/// which the core does not include; false when no printer applies).
+bool apply_val_pretty_printer(type *printed, byte_span contents, LONGEST embedded_offset,
+                              CORE_ADDR address, ui_file *stream, int recurse,
+                              const value_print_options &options, const language_defn *lang);
 
 /// The elements of an array from `first` on.
 void val_print_array_elements(type *array, byte_span contents, CORE_ADDR address, ui_file *stream,
@@ -100,6 +105,24 @@ void print_scalar_formatted(byte_span contents, type *scalar, const value_print_
 /// `print_scalar_formatted` of the scalar at `offset` under the format letter `format`.
 void print_formatted_as(type *of, byte_span contents, LONGEST offset,
                         const value_print_options &options, int format, ui_file *stream);
+/// A scalar under the format letter, or with `output_format_too` under the output radix's
+/// letter when there is no format letter; false when there is neither and nothing is printed.
+bool print_by_format_letter(type *of, byte_span contents, LONGEST offset,
+                            const value_print_options &options, bool output_format_too,
+                            ui_file *stream);
+/// The `count` elements of `array` as a string of the current language; with `null_stop` the
+/// string ends before the first zero element within the elements limit.
+void print_array_as_string(type *element, byte_span array, unsigned count,
+                           const value_print_options &options, ui_file *stream);
+/// An array in the manner of the C family: of unknown length as the address of its first
+/// element; of `textual` elements as a string; otherwise its elements in braces, where a table
+/// of virtual functions (`virtual_table`) is counted first and shown from its second entry.
+void print_c_style_array(type *resolved, byte_span contents, LONGEST offset, CORE_ADDR address,
+                         ui_file *stream, int recurse, const value_print_options &options,
+                         bool textual, bool virtual_table);
+/// A function as "{TYPE} " and the symbolic form of its address; under a format letter by that.
+void print_function_value(type *printed, type *resolved, byte_span contents, LONGEST offset,
+                          CORE_ADDR address, ui_file *stream, const value_print_options &options);
 /// A character as its code, a blank and the current language's form of it; under a format
 /// letter (or the output radix's) by that instead.
 void print_char_with_code(type *printed, type *resolved, byte_span contents, LONGEST offset,

@@ -94,7 +94,7 @@ together with its scope breakpoint, and the next call is not watched.
   ADDR in main () at w.c:11
   11\t  g = bump(3); (esc)
   Num     Type           Disp Enb Address    What
-  1       breakpoint     keep y   ADDR in bump at w.c:4
+  1       breakpoint     keep y   ADDR in bump at w.c:4 inf 1
   \tbreakpoint already hit 1 time (esc)
   
   Breakpoint 1, bump (n=7) at w.c:4
@@ -117,8 +117,8 @@ it after every step.
   $ z -ex 'break bump' -ex run -ex 'rwatch $sp' -ex 'watch $sp' -ex continue | tail -6
   Watchpoint 2: $sp
   
-  Old value = -2139095168
-  New value = -2139095136
+  Old value = (void *) ADDR
+  New value = (void *) ADDR
   ADDR in bump (n=0) at w.c:7
   7\t  return local; (esc)
 

@@ -36,7 +36,7 @@ Breakpoints: a temporary one, a pending one, command lists, and the table.
   >   '-break-info 2' '-break-delete 99999999999'
   ~"Reading symbols from prog..."
   ~"done.\n"
-  ^done,bkpt={number="1",type="breakpoint",disp="del",enabled="y",addr="0x80010120",func="add",file="prog.c",line="6",cond="g.x == 1",times="0",ignore="2",original-location="add"}
+  ^done,bkpt={number="1",type="breakpoint",disp="del",enabled="y",addr="0x80010120",func="add",file="prog.c",fullname="prog.c",line="6",cond="g.x == 1",times="0",ignore="2",original-location="add"}
   &"Function \"nosuch\" not defined.\n"
   ^done,bkpt={number="2",type="breakpoint",disp="keep",enabled="y",addr="<PENDING>",pending="nosuch",times="0",original-location="nosuch"}
   ^error,msg="mi_cmd_break_insert: Missing <location>"
@@ -45,7 +45,7 @@ Breakpoints: a temporary one, a pending one, command lists, and the table.
   ^error,msg="junk at the end of breakpoint number argument \"1x\"."
   ^error,msg="breakpoint 9 not found."
   ^error,msg="USAGE: break-commands <BKPT> [<COMMAND> [<COMMAND>...]]"
-  ^done,BreakpointTable={nr_rows="2",nr_cols="6",hdr=[{width="7",alignment="-1",col_name="number",colhdr="Num"},{width="14",alignment="-1",col_name="type",colhdr="Type"},{width="4",alignment="-1",col_name="disp",colhdr="Disp"},{width="3",alignment="-1",col_name="enabled",colhdr="Enb"},{width="10",alignment="-1",col_name="addr",colhdr="Address"},{width="40",alignment="2",col_name="what",colhdr="What"}],body=[bkpt={number="1",type="breakpoint",disp="del",enabled="y",addr="0x80010120",func="add",file="prog.c",line="6",cond="g.x == 1",times="0",ignore="2",original-location="add"},bkpt={number="2",type="breakpoint",disp="keep",enabled="y",addr="<PENDING>",pending="nosuch",times="0",script=["print 1","silent"],original-location="nosuch"}]}
+  ^done,BreakpointTable={nr_rows="2",nr_cols="6",hdr=[{width="7",alignment="-1",col_name="number",colhdr="Num"},{width="14",alignment="-1",col_name="type",colhdr="Type"},{width="4",alignment="-1",col_name="disp",colhdr="Disp"},{width="3",alignment="-1",col_name="enabled",colhdr="Enb"},{width="10",alignment="-1",col_name="addr",colhdr="Address"},{width="40",alignment="2",col_name="what",colhdr="What"}],body=[bkpt={number="1",type="breakpoint",disp="del",enabled="y",addr="0x80010120",func="add",file="prog.c",fullname="prog.c",line="6",cond="g.x == 1",times="0",ignore="2",original-location="add"},bkpt={number="2",type="breakpoint",disp="keep",enabled="y",addr="<PENDING>",pending="nosuch",times="0",script=["print 1","silent"],original-location="nosuch"}]}
   ^error,msg="mi_cmd_break_watch: Missing <expression>"
   ^done
   ^done,BreakpointTable={nr_rows="1",nr_cols="6",hdr=[{width="7",alignment="-1",col_name="number",colhdr="Num"},{width="14",alignment="-1",col_name="type",colhdr="Type"},{width="4",alignment="-1",col_name="disp",colhdr="Disp"},{width="3",alignment="-1",col_name="enabled",colhdr="Enb"},{width="10",alignment="-1",col_name="addr",colhdr="Address"},{width="40",alignment="2",col_name="what",colhdr="What"}],body=[bkpt={number="2",type="breakpoint",disp="keep",enabled="y",addr="<PENDING>",pending="nosuch",times="0",script=["print 1","silent"],original-location="nosuch"}]}

@@ -50,7 +50,7 @@ back on its record, also on an error.
   (zox) 
   ^done
   (zox) 
-  ^done,bkpt={number="1",type="breakpoint",disp="keep",enabled="y",addr="0x80010164",func="main",file="prog.c",line="13",times="0",original-location="main"}
+  ^done,bkpt={number="1",type="breakpoint",disp="keep",enabled="y",addr="0x80010164",func="main",file="prog.c",fullname="prog.c",line="13",times="0",original-location="main"}
   (zox) 
   =thread-group-created,id="42000"
   =thread-created,id="1",group-id="42000"
@@ -105,7 +105,7 @@ is out of scope, once.
   >   '-var-delete var1' '-var-list-children var1' | grep -v '^(zox) \|^=\|^~'
   ^connected
   ^done
-  ^done,bkpt={number="1",type="breakpoint",disp="keep",enabled="y",addr="0x80010120",func="add",file="prog.c",line="7",times="0",original-location="add"}
+  ^done,bkpt={number="1",type="breakpoint",disp="keep",enabled="y",addr="0x80010120",func="add",file="prog.c",fullname="prog.c",line="7",times="0",original-location="add"}
   ^running
   *running,thread-id="all"
   *stopped,reason="breakpoint-hit",disp="keep",bkptno="1",frame={addr="0x80010120",func="add",args=[{name="a",value="5"},{name="b",value="1"}],file="prog.c",fullname="prog.c",line="7"},thread-id="1",stopped-threads="all"

@@ -90,7 +90,7 @@ alone by "-var-update *" but not when named; a root bound to the frame stays put
   >   '-stack-select-frame 1' '-var-update --all-values @' '-exec-next' '-exec-next' \
   >   '-var-update --all-values *' '-var-update 1 gl.y' '-var-update 1 arr' \
   >   '-var-set-frozen arr 0' '-var-update 1 *' | grep -v '^^running'
-  ^done,bkpt={number="1",type="breakpoint",disp="keep",enabled="y",addr="0x80010118",func="inner",file="prog.c",line="7",times="0",original-location="inner"}
+  ^done,bkpt={number="1",type="breakpoint",disp="keep",enabled="y",addr="0x80010118",func="inner",file="prog.c",fullname="prog.c",line="7",times="0",original-location="inner"}
   ^done,name="fl",numchild="0",value="2 '\\002'",type="char",thread-id="1",has_more="0"
   ^done,name="loc",numchild="0",value="2 '\\002'",type="char",thread-id="1",has_more="0"
   ^done,name="gl",numchild="2",value="{...}",type="struct point",has_more="0"
@@ -117,7 +117,7 @@ and takes its type and children from the new symbols.
   >   '-var-list-children --all-values gl' '-var-info-type loc' '-var-evaluate-expression loc' \
   >   '-var-list-children loc' '-var-show-attributes loc' '-var-list-children 1 fg' \
   >   '-var-update fg' | grep -v '^^running'
-  ^done,bkpt={number="1",type="breakpoint",disp="keep",enabled="y",addr="0x80010118",func="inner",file="prog.c",line="7",times="0",original-location="inner"}
+  ^done,bkpt={number="1",type="breakpoint",disp="keep",enabled="y",addr="0x80010118",func="inner",file="prog.c",fullname="prog.c",line="7",times="0",original-location="inner"}
   ^done,name="gl",numchild="2",value="{...}",type="struct point",has_more="0"
   ^done,name="loc",numchild="0",value="2 '\\002'",type="char",thread-id="1",has_more="0"
   ^done,name="fg",numchild="2",value="{...}",type="struct point",has_more="0"
@@ -164,7 +164,7 @@ C++ classes show their bases, then their members grouped under "public", "privat
   >   '-var-create p * p' '-var-list-children --all-values p' '-var-list-children p.protected' \
   >   '-var-info-type c.public' '-var-evaluate-expression c.public' \
   >   '-var-info-expression c.public' '-exec-next' '-var-update 1 *' | grep -v '^^running'
-  ^done,bkpt={number="1",type="breakpoint",disp="keep",enabled="y",addr="0x80010138",func="main",file="classes.cc",line="17",times="0",original-location="17"}
+  ^done,bkpt={number="1",type="breakpoint",disp="keep",enabled="y",addr="0x80010138",func="main",file="classes.cc",fullname="classes.cc",line="17",times="0",original-location="17"}
   ^done,name="c",numchild="3",value="{...}",type="C",thread-id="1",has_more="0"
   ^done,numchild="3",children=[child={name="c.B",exp="B",numchild="1",type="B",thread-id="1"},child={name="c.public",exp="public",numchild="2",thread-id="1"},child={name="c.private",exp="private",numchild="1",thread-id="1"}],has_more="0"
   ^done,numchild="2",children=[child={name="c.public.x",exp="x",numchild="0",value="1",type="int",thread-id="1"},child={name="c.public.y",exp="y",numchild="0",value="2",type="int",thread-id="1"}],has_more="0"

@@ -37,8 +37,8 @@ printing is enabled, or from the visualizer named for them.
   >   '-var-set-visualizer v Summary' '-var-evaluate-expression v' '-var-set-visualizer v None' \
   >   '-var-list-children v' '-var-set-visualizer v nosuch' |
   >   zox -q -nx -i=mi prog | mi-check |
-  >   grep -E '^\^(done|error)' | grep -v '^\^done$' | sed -E 's/addr="0x[0-9a-f]+"/addr="ADDR"/'
-  ^done,bkpt={number="1",type="breakpoint",disp="keep",enabled="y",addr="ADDR",func="main",file="prog.c",line="4",times="0",original-location="main"}
+  >   grep -E '^\^(done|error)' | grep -v '^\^done$' | sed -E -e "s|fullname=\"$PWD/|fullname=\"|g" -e 's/addr="0x[0-9a-f]+"/addr="ADDR"/'
+  ^done,bkpt={number="1",type="breakpoint",disp="keep",enabled="y",addr="ADDR",func="main",file="prog.c",fullname="prog.c",line="4",times="0",original-location="main"}
   ^done,name="v",numchild="0",value="{...}",type="struct list",displayhint="array",dynamic="1",has_more="1"
   ^done,value="{...}"
   ^done,numchild="2",displayhint="array",children=[child={name="v.[0]",exp="[0]",numchild="0",value="5",type="int"},child={name="v.[1]",exp="[1]",numchild="0",value="6",type="int"}],has_more="1"

@@ -13,7 +13,7 @@ name.
   > namespace {
   > int hidden = 9;
   > }
-  > namespace outer { namespace inner { int depth = 2; int g() { return depth; } } }
+  > namespace outer { namespace inner { int depth = 2; static int bias = 1; int g() { return depth + bias; } } }
   > using namespace outer;
   > int plain_global = 7;
   > int main() { return ns::f(plain_global) + ns::origin.x + hidden + inner::g(); }
@@ -38,3 +38,18 @@ name.
   $5 = 2
   $6 = 7
   No symbol "counter" in current context.
+
+Before the program runs there is no frame to search from: a qualified name is looked up whole,
+among the global symbols of every file and then their file-static ones.
+
+  $ zox -nx -batch prog -ex 'print ns::counter' -ex 'print ns::origin.y' \
+  >   -ex 'print outer::inner::depth + outer::inner::bias' -ex 'ptype ns::point' \
+  >   -ex 'print ns::missing' 2>&1
+  $1 = 5
+  $2 = 2
+  $3 = 3
+  type = struct ns::point {
+      int x;
+      int y;
+  }
+  No symbol "missing" in namespace "ns".

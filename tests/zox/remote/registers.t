@@ -12,10 +12,10 @@ connection starts from the whole block again.
   >   grep -E '^(\$|Sending packet: \$p|Remote)'
   Sending packet: $p24#d6...Ack
   $1 = 0x77
-  $2 = 0xffffffff80010020
+  $2 = 0x80010020
   $3 = 0x12
   $4 = 0x99
-  $5 = 0xffffffff80010020
+  $5 = 0x80010020
 
 A block that is odd, too long or refused is an error, not a register file.
 

@@ -30,7 +30,7 @@ The handshake asks for the stub's features, turns acknowledgements off, and asks
   $ zox -nx -batch -ex 'file sum' -ex 'set debug remote 1' -ex 'target remote | stub sum' 2>&1 |
   >   grep -oE '^(Sending packet: \$[^#]*|Packet received: .{0,40})'
   Sending packet: $qSupported
-  Packet received: PacketSize=4000;QStartNoAckMode+
+  Packet received: PacketSize=4000;QStartNoAckMode+;Conditi
   Sending packet: $QStartNoAckMode
   Packet received: OK
   Sending packet: $Hg0

@@ -58,7 +58,7 @@ the last frame from a script leaves the frames.
   Data collected at tracepoint 1, trace frame 2:
   g = 7
   gs = {a = 0, b = 0}
-  $count = void
+  $count = 4
   $1 = {a = 0, b = 0}
   Name\t\t  Initial\tCurrent (esc)
   $count            2             4

@@ -129,6 +129,21 @@ Trace state variables: made once, then given a new initial value; deleted by the
   Delete all trace state variables? (y or n) [answered Y; input not from terminal]
   No trace state variables.
 
+Without a run, "$NAME" of a trace state variable reads its initial value, which only
+"tvariable" changes; once the variable is gone the name is an ordinary convenience variable.
+
+  $ zox -nx -batch -ex 'tvariable $v = 5' -ex 'print $v * 2' -ex 'ptype $v' -ex 'set $v = 1' \
+  >   -ex 'tvariable $v = 6' -ex 'print $v' -ex 'delete tvariable $v' -ex 'print $v' \
+  >   -ex 'set $v = 1' -ex 'print $v' 2>&1
+  Trace state variable $v created, with initial value 5.
+  $1 = 10
+  type = long long
+  Left operand of assignment is not an lvalue.
+  Trace state variable $v now has initial value 6.
+  $2 = 6
+  $3 = void
+  $4 = 1
+
 "info scope" says where each local of a place lives, and what collecting it would take.
 
   $ zox -nx -batch -ex 'file a' -ex 'info scope f' -ex 'info scope main' -ex 'info scope' 2>&1

@@ -9,6 +9,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "pallum/bytes.h"
 #include "zox/expr/expression.h"
@@ -52,5 +53,10 @@ value *evaluate_subexp_c(type *expect_type, const expression &exp, int &pos, eva
 /// The character set of a literal's kind, in the program's byte order.
 const char *charset_for_string_type(int kind, byte_order order);
 
+struct builtin_type_set;
+
+/// The primitive types that begin the vectors of C and C++ (and Pascal, which takes them as they
+/// are), in their order.
+std::vector<type *> c_common_primitive_types(const builtin_type_set &types);
 language_arch_info c_language_arch_info(zoxarch *arch);
 language_arch_info cplus_language_arch_info(zoxarch *arch);

@@ -48,27 +48,6 @@ constexpr op_print c_operators[] = {
     {nullptr, OP_NULL, PREC_PREFIX, false},
 };
 
-/// The first seventeen are C's and C++'s alike.
-std::vector<type *> common_primitives(const builtin_type_set &types) {
-  return {types.bt_int,
-          types.bt_long,
-          types.bt_short,
-          types.bt_char,
-          types.bt_float,
-          types.bt_double,
-          types.bt_void,
-          types.bt_long_long,
-          types.bt_signed_char,
-          types.bt_unsigned_char,
-          types.bt_unsigned_short,
-          types.bt_unsigned_int,
-          types.bt_unsigned_long,
-          types.bt_unsigned_long_long,
-          types.bt_long_double,
-          types.bt_complex,
-          types.bt_double_complex};
-}
-
 bool cplus_pass_by_reference(type *argument) { return cp_pass_by_reference(argument); }
 
 CORE_ADDR cplus_trampoline(frame_info *frame, CORE_ADDR pc) {
@@ -126,10 +105,30 @@ const language_defn minimal_language_defn = c_family("minimal", language_minimal
 
 std::span<const op_print> c_op_print_tab() { return c_operators; }
 
+std::vector<type *> c_common_primitive_types(const builtin_type_set &types) {
+  return {types.bt_int,
+          types.bt_long,
+          types.bt_short,
+          types.bt_char,
+          types.bt_float,
+          types.bt_double,
+          types.bt_void,
+          types.bt_long_long,
+          types.bt_signed_char,
+          types.bt_unsigned_char,
+          types.bt_unsigned_short,
+          types.bt_unsigned_int,
+          types.bt_unsigned_long,
+          types.bt_unsigned_long_long,
+          types.bt_long_double,
+          types.bt_complex,
+          types.bt_double_complex};
+}
+
 language_arch_info c_language_arch_info(zoxarch *arch) {
   const builtin_type_set &types = *builtin_type(arch);
   language_arch_info info;
-  info.primitive_type_vector = common_primitives(types);
+  info.primitive_type_vector = c_common_primitive_types(types);
   info.primitive_type_vector.insert(info.primitive_type_vector.end(),
                                     {types.bt_decimal32, types.bt_decimal64, types.bt_decimal128});
   info.string_char_type = types.bt_char;
@@ -140,7 +139,7 @@ language_arch_info c_language_arch_info(zoxarch *arch) {
 language_arch_info cplus_language_arch_info(zoxarch *arch) {
   const builtin_type_set &types = *builtin_type(arch);
   language_arch_info info;
-  info.primitive_type_vector = common_primitives(types);
+  info.primitive_type_vector = c_common_primitive_types(types);
   info.primitive_type_vector.insert(
       info.primitive_type_vector.end(),
       {types.bt_bool, types.bt_decimal32, types.bt_decimal64, types.bt_decimal128});

@@ -123,13 +123,12 @@ public:
 private:
   int number() {
     // A Fortran exponent is written with E, or with D for double precision.
-    const numeral_extent numeral = scan_numeral(ps_.lexptr, "ed", false);
-    const char *p = numeral.end;
-    std::string_view text(ps_.lexptr, static_cast<size_t>(p - ps_.lexptr));
-    int code = f_parse_number(context_, text, numeral.is_float, value_);
-    if (code == token::TOKEN_ERROR) error(_("Invalid number \"%s\"."), std::string(text).c_str());
-    ps_.lexptr = p;
-    return code;
+    return lex_numeral(
+        ps_, token::TOKEN_ERROR, _("Invalid number \"%s\"."),
+        [this](std::string_view text, bool is_float) {
+          return f_parse_number(context_, text, is_float, value_);
+        },
+        "ed", false);
   }
 
   /// A literal between single quotes, '' standing for a quote; 0 when there is none.

@@ -129,33 +129,18 @@ int f_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADDR add
     break;
   }
   case TYPE_CODE_FUNC:
-    if (options.format) {
-      print_formatted_as(resolved, contents, offset, options, options.format, stream);
-      break;
-    }
-    fputs_filtered("{", stream);
-    type_print(printed, "", stream, -1);
-    fputs_filtered("} ", stream);
-    print_address_demangle(get_type_arch(resolved), address, stream, demangle);
+    print_function_value(printed, resolved, contents, offset, address, stream, options);
     break;
   case TYPE_CODE_INT:
-    if (options.format || options.output_format) {
-      print_formatted_as(resolved, contents, offset, options,
-                         options.format ? options.format : options.output_format, stream);
-      break;
-    }
-    print_integer(resolved, contents, offset, stream);
+    if (!print_by_format_letter(resolved, contents, offset, options, true, stream))
+      print_integer(resolved, contents, offset, stream);
     break;
   case TYPE_CODE_FLAGS:
-    if (options.format)
-      print_formatted_as(resolved, contents, offset, options, options.format, stream);
-    else
+    if (!print_by_format_letter(resolved, contents, offset, options, false, stream))
       val_print_type_code_flags(resolved, contents.subspan(offset), stream);
     break;
   case TYPE_CODE_FLT:
-    if (options.format)
-      print_formatted_as(resolved, contents, offset, options, options.format, stream);
-    else
+    if (!print_by_format_letter(resolved, contents, offset, options, false, stream))
       print_floating(contents.subspan(offset), resolved, stream);
     break;
   case TYPE_CODE_VOID: fputs_filtered("VOID", stream); break;
@@ -165,11 +150,7 @@ int f_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADDR add
     print_reference_target(resolved, contents, offset, stream, recurse, options);
     break;
   case TYPE_CODE_BOOL: {
-    if (options.format || options.output_format) {
-      print_formatted_as(resolved, contents, offset, options,
-                         options.format ? options.format : options.output_format, stream);
-      break;
-    }
+    if (print_by_format_letter(resolved, contents, offset, options, true, stream)) break;
     ULONGEST truth = extract_unsigned_integer(contents.subspan(offset, resolved->length),
                                               type_byte_order(resolved));
     if (truth == 0)

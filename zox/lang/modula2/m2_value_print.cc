@@ -54,6 +54,14 @@ private:
   type *last_type_ = nullptr;
 };
 
+/// One-byte integers, and characters while the language is Modula-2, print as strings.
+bool prints_as_text(type *resolved_element, int format) {
+  if (format != 0 && format != 's') return false;
+  if (resolved_element->length != 1) return false;
+  return resolved_element->code() == TYPE_CODE_INT ||
+         (resolved_element->code() == TYPE_CODE_CHAR && current_language->language == language_m2);
+}
+
 type *range_element_type(type *range) {
   type *resolved = check_typedef(range);
   return resolved->code() == TYPE_CODE_RANGE && resolved->target_type() ? resolved->target_type()
@@ -100,11 +108,7 @@ void print_open_array(type *record, byte_span contents, LONGEST offset, ui_file 
   fputs_filtered("{", stream);
   if (resolved_element->length > 0 && high >= 0) {
     if (options.pretty_arrays) print_spaces_filtered(2 + 2 * recurse, stream);
-    bool text = resolved_element->length == 1 &&
-                (resolved_element->code() == TYPE_CODE_INT ||
-                 (resolved_element->code() == TYPE_CODE_CHAR &&
-                  current_language->language == language_m2)) &&
-                (options.format == 0 || options.format == 's');
+    const bool text = prints_as_text(resolved_element, options.format);
     if (text) {
       int length = static_cast<int>(std::min<LONGEST>(high + 1, options.elements_limit));
       string_read read = read_string(address, length, 1, options.elements_limit,
@@ -206,22 +210,9 @@ int m2_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADDR ad
     unsigned count = resolved->length / resolved_element->length;
     if (options.pretty_arrays) print_spaces_filtered(2 + 2 * recurse, stream);
     byte_span array = contents.subspan(offset, resolved->length);
-    bool text = resolved_element->length == 1 &&
-                (resolved_element->code() == TYPE_CODE_INT ||
-                 (resolved_element->code() == TYPE_CODE_CHAR &&
-                  current_language->language == language_m2)) &&
-                (options.format == 0 || options.format == 's');
+    const bool text = prints_as_text(resolved_element, options.format);
     if (text) {
-      if (options.null_stop) {
-        unsigned limit = std::min(count, options.elements_limit);
-        for (unsigned i = 0; i < limit; ++i) {
-          if (array[i] == 0) {
-            count = i;
-            break;
-          }
-        }
-      }
-      current_language->printstr(stream, element, array, count, nullptr, false, options);
+      print_array_as_string(element, array, count, options, stream);
     } else {
       fputs_filtered("{", stream);
       val_print_array_elements(resolved, array, address + offset, stream, recurse, options, 0);
@@ -250,21 +241,10 @@ int m2_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADDR ad
     break;
   case TYPE_CODE_ENUM: print_enum_value(resolved, contents, offset, stream, options); break;
   case TYPE_CODE_FUNC:
-    if (options.format) {
-      print_formatted_as(resolved, contents, offset, options, options.format, stream);
-      break;
-    }
-    fputs_filtered("{", stream);
-    type_print(printed, "", stream, -1);
-    fputs_filtered("} ", stream);
-    print_address_demangle(get_type_arch(resolved), address + offset, stream, demangle);
+    print_function_value(printed, resolved, contents, offset, address + offset, stream, options);
     break;
   case TYPE_CODE_BOOL: {
-    if (options.format || options.output_format) {
-      print_formatted_as(resolved, contents, offset, options,
-                         options.format ? options.format : options.output_format, stream);
-      break;
-    }
+    if (print_by_format_letter(resolved, contents, offset, options, true, stream)) break;
     LONGEST truth = unpack_long(resolved, contents.subspan(offset));
     if (truth == 0)
       fputs_filtered("FALSE", stream);
@@ -282,20 +262,14 @@ int m2_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADDR ad
     }
     [[fallthrough]];
   case TYPE_CODE_INT:
-    if (options.format || options.output_format) {
-      print_formatted_as(resolved, contents, offset, options,
-                         options.format ? options.format : options.output_format, stream);
-      break;
-    }
-    val_print_type_code_int(resolved, contents.subspan(offset), stream);
+    if (!print_by_format_letter(resolved, contents, offset, options, true, stream))
+      val_print_type_code_int(resolved, contents.subspan(offset), stream);
     break;
   case TYPE_CODE_CHAR:
     print_char_with_code(printed, resolved, contents, offset, stream, options);
     break;
   case TYPE_CODE_FLT:
-    if (options.format)
-      print_formatted_as(resolved, contents, offset, options, options.format, stream);
-    else
+    if (!print_by_format_letter(resolved, contents, offset, options, false, stream))
       print_floating(contents.subspan(offset), resolved, stream);
     break;
   case TYPE_CODE_METHOD: break;

@@ -90,17 +90,12 @@ public:
     for (;;) {
       ps_.prev_lexptr = ps_.lexptr;
       const char *start = ps_.lexptr;
-      for (const token_row &row : tokentab3) {
-        if (std::strncmp(start, row.text, 3) != 0) continue;
-        ps_.lexptr += 3;
-        value_.opcode = row.opcode;
-        return row.code;
-      }
-      for (const token_row &row : tokentab2) {
-        if (std::strncmp(start, row.text, 2) != 0) continue;
-        ps_.lexptr += 2;
-        value_.opcode = row.opcode;
-        return row.code;
+      const token_row *row = match_operator(start, tokentab3, 3);
+      if (!row) row = match_operator(start, tokentab2, 2);
+      if (row) {
+        ps_.lexptr += std::strlen(row->text);
+        value_.opcode = row->opcode;
+        return row->code;
       }
       char c = *start;
       if (std::optional<int> separator = lex_separator(ps_)) {
@@ -187,32 +182,17 @@ private:
     return code;
   }
 
-  int character(const char *start) {
-    const char *p = start + 1;
-    int c;
-    if (*p == '\\') {
-      std::string_view rest(p + 1);
-      size_t before = rest.size();
-      c = parse_escape(rest);
-      p += 1 + (before - rest.size());
-    } else if (*p == '\'') {
-      error(_("Empty character constant."));
-    } else {
-      c = static_cast<unsigned char>(*p);
-      if (*p != '\0') ++p;
-    }
-    if (*p == '\'') {
-      ps_.lexptr = p + 1;
-      value_.integer = {c, builtin_type(ps_.arch())->bt_char};
+  int character(const char *) {
+    const quoted_constant quoted =
+        scan_character_constant(ps_, {.empty = _("Empty character constant."),
+                                      .too_short = _("Invalid character constant."),
+                                      .unmatched = _("Unmatched single quote.")});
+    if (quoted.character) {
+      value_.integer = {*quoted.character, builtin_type(ps_.arch())->bt_char};
       return token::TOKEN_INT;
     }
     // A quoted name, such as a file-qualified one.
-    std::string_view rest = skip_quoted(start);
-    size_t length = rest.data() - start;
-    if (length < 3) error(_("Invalid character constant."));
-    if (start[length - 1] != '\'') error(_("Unmatched single quote."));
-    ps_.lexptr = start + length;
-    return classify_word(start + 1, static_cast<int>(length - 2));
+    return classify_word(quoted.name.data(), static_cast<int>(quoted.name.size()));
   }
 
   int number(const char *start) {
@@ -365,32 +345,9 @@ int parse_integer(objc_parse_context &context, std::string_view text, objc_token
       base = 8;
     }
   }
-  ULONGEST number = 0, previous = 0;
-  bool is_unsigned = false, found_suffix = false;
-  int longs = 0;
-  for (char raw : text) {
-    char c = to_lower(raw);
-    unsigned digit = 0;
-    if (is_digit(c) || (base > 10 && c >= 'a' && c <= 'f')) {
-      if (found_suffix) return token::TOKEN_ERROR;
-      digit = is_digit(c) ? c - '0' : c - 'a' + 10;
-      if (digit >= base) return token::TOKEN_ERROR;
-    } else if (c == 'l') {
-      ++longs;
-      found_suffix = true;
-      continue;
-    } else if (c == 'u') {
-      is_unsigned = true;
-      found_suffix = true;
-      continue;
-    } else {
-      return token::TOKEN_ERROR;
-    }
-    accumulate_digit(number, previous, base, digit, is_unsigned);
-  }
-  zoxarch *arch = context.ps.arch();
-  value.integer.val = static_cast<LONGEST>(number);
-  value.integer.type = c_integer_literal_type(arch, number, longs, is_unsigned);
+  std::optional<typed_integer> number = c_integer_from_digits(context.ps.arch(), text, base);
+  if (!number) return token::TOKEN_ERROR;
+  value.integer = *number;
   return token::TOKEN_INT;
 }
 

@@ -6,6 +6,7 @@
 #include "zox/cli/commands.h"
 #include "zox/cli/settings.h"
 #include "zox/expr/expression.h"
+#include "zox/lang/c/c_lang.h"
 #include "zox/lang/pascal/pascal_lang.h"
 #include "zox/output/printing.h"
 #include "zox/symtab/minsyms.h"
@@ -49,23 +50,7 @@ std::span<const op_print> pascal_op_print_tab() { return pascal_operators; }
 language_arch_info pascal_language_arch_info(zoxarch *arch) {
   const builtin_type_set &types = *builtin_type(arch);
   language_arch_info info;
-  info.primitive_type_vector = {types.bt_int,
-                                types.bt_long,
-                                types.bt_short,
-                                types.bt_char,
-                                types.bt_float,
-                                types.bt_double,
-                                types.bt_void,
-                                types.bt_long_long,
-                                types.bt_signed_char,
-                                types.bt_unsigned_char,
-                                types.bt_unsigned_short,
-                                types.bt_unsigned_int,
-                                types.bt_unsigned_long,
-                                types.bt_unsigned_long_long,
-                                types.bt_long_double,
-                                types.bt_complex,
-                                types.bt_double_complex};
+  info.primitive_type_vector = c_common_primitive_types(types);
   info.string_char_type = types.bt_char;
   info.bool_type_symbol = "boolean";
   info.bool_type_default = types.bt_bool;

@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 #include "pallum/char_class.h"
 #include "zox/arch/zoxarch.h"
@@ -95,58 +94,35 @@ public:
   }
 
 private:
-  template <size_t n>
-  int match_operator(const operator_row (&table)[n], size_t length) {
-    const char *p = ps_.lexptr;
-    if (std::strlen(p) < length) return 0;
-    for (const operator_row &row : table) {
-      if (strncasecmp(p, row.text, length) != 0) continue;
-      if (is_alpha(row.text[0]) && p[length] != '\0' && continues_word(p[length])) continue;
-      ps_.lexptr += length;
-      return row.code;
-    }
-    return 0;
-  }
-
   int operator_token() {
-    if (int code = match_operator(tokentab3, 3)) return code;
-    return match_operator(tokentab2, 2);
+    const operator_row *row =
+        match_operator(ps_.lexptr, tokentab3, 3, operator_match::any_case_word);
+    if (!row) row = match_operator(ps_.lexptr, tokentab2, 2, operator_match::any_case_word);
+    if (!row) return 0;
+    ps_.lexptr += std::strlen(row->text);
+    return row->code;
   }
 
   int number() {
-    const numeral_extent numeral = scan_numeral(ps_.lexptr);
-    const char *p = numeral.end;
-    std::string_view text(ps_.lexptr, static_cast<size_t>(p - ps_.lexptr));
-    int code = pascal_parse_number(context_, text, numeral.is_float, value_);
-    if (code == token::TOKEN_ERROR) error(_("Invalid number \"%s\"."), std::string(text).c_str());
-    ps_.lexptr = p;
-    return code;
+    return lex_numeral(ps_, token::TOKEN_ERROR, _("Invalid number \"%s\"."),
+                       [this](std::string_view text, bool is_float) {
+                         return pascal_parse_number(context_, text, is_float, value_);
+                       });
   }
 
   /// A character constant, or a name in single quotes.
   int quoted() {
-    const char *p = ps_.lexptr + 1;
-    int character;
-    if (*p == '\\') {
-      std::string_view rest(p + 1);
-      character = parse_escape(rest);
-      p = rest.data();
-    } else if (*p == '\'') {
-      error(_("Empty character constant."));
-    } else {
-      character = static_cast<unsigned char>(*p);
-      if (*p) ++p;
-    }
-    if (*p == '\'') {
-      ps_.lexptr = p + 1;
-      value_.integer.val = character;
+    const quoted_constant quoted =
+        scan_character_constant(ps_, {.empty = _("Empty character constant."),
+                                      .too_short = _("Invalid character constant."),
+                                      .unmatched = _("Unmatched single quote.")});
+    if (quoted.character) {
+      value_.integer.val = *quoted.character;
       value_.integer.type = builtin_type(ps_.arch())->bt_char;
       value_.floating.type = nullptr;
       return token::TOKEN_INT;
     }
-    const std::string_view quoted =
-        scan_quoted_name(ps_, _("Invalid character constant."), _("Unmatched single quote."));
-    return classify(quoted.data(), static_cast<int>(quoted.size()));
+    return classify(quoted.name.data(), static_cast<int>(quoted.name.size()));
   }
 
   int string() {

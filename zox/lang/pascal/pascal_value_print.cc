@@ -61,18 +61,7 @@ void print_array(type *resolved, byte_span contents, LONGEST offset, CORE_ADDR a
   if (options.pretty_arrays) print_spaces_filtered(2 + 2 * recurse, stream);
   byte_span array = contents.subspan(offset, resolved->length);
   if (textual_element(element, options.format)) {
-    unsigned width = resolved_element->length;
-    if (options.null_stop) {
-      byte_order order = type_byte_order(resolved_element);
-      unsigned limit = std::min(count, options.elements_limit);
-      for (unsigned i = 0; i < limit; ++i) {
-        if (extract_unsigned_integer(array.subspan(i * width, width), order) == 0) {
-          count = i;
-          break;
-        }
-      }
-    }
-    current_language->printstr(stream, element, array, count, nullptr, false, options);
+    print_array_as_string(element, array, count, options, stream);
     return;
   }
   fputs_filtered("{", stream);
@@ -315,27 +304,14 @@ int pascal_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADD
     break;
   case TYPE_CODE_ENUM: print_enum_value(resolved, contents, offset, stream, options); break;
   case TYPE_CODE_FLAGS:
-    if (options.format)
-      print_formatted_as(resolved, contents, offset, options, options.format, stream);
-    else
+    if (!print_by_format_letter(resolved, contents, offset, options, false, stream))
       val_print_type_code_flags(resolved, contents.subspan(offset), stream);
     break;
   case TYPE_CODE_FUNC:
-    if (options.format) {
-      print_formatted_as(resolved, contents, offset, options, options.format, stream);
-      break;
-    }
-    fputs_filtered("{", stream);
-    type_print(printed, "", stream, -1);
-    fputs_filtered("} ", stream);
-    print_address_demangle(get_type_arch(resolved), address + offset, stream, demangle);
+    print_function_value(printed, resolved, contents, offset, address + offset, stream, options);
     break;
   case TYPE_CODE_BOOL: {
-    if (options.format || options.output_format) {
-      print_formatted_as(resolved, contents, offset, options,
-                         options.format ? options.format : options.output_format, stream);
-      break;
-    }
+    if (print_by_format_letter(resolved, contents, offset, options, true, stream)) break;
     LONGEST truth = unpack_long(resolved, contents.subspan(offset));
     if (truth == 0) {
       fputs_filtered("false", stream);
@@ -350,20 +326,14 @@ int pascal_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADD
   }
   case TYPE_CODE_RANGE:
   case TYPE_CODE_INT:
-    if (options.format || options.output_format) {
-      print_formatted_as(resolved, contents, offset, options,
-                         options.format ? options.format : options.output_format, stream);
-      break;
-    }
-    val_print_type_code_int(resolved, contents.subspan(offset), stream);
+    if (!print_by_format_letter(resolved, contents, offset, options, true, stream))
+      val_print_type_code_int(resolved, contents.subspan(offset), stream);
     break;
   case TYPE_CODE_CHAR:
     print_char_with_code(printed, resolved, contents, offset, stream, options);
     break;
   case TYPE_CODE_FLT:
-    if (options.format)
-      print_formatted_as(resolved, contents, offset, options, options.format, stream);
-    else
+    if (!print_by_format_letter(resolved, contents, offset, options, false, stream))
       print_floating(contents.subspan(offset), resolved, stream);
     break;
   case TYPE_CODE_SET:
