@@ -8,6 +8,7 @@
 #include "zox/base/errors.h"
 #include "zox/expr/evaluate.h"
 #include "zox/lang/ada/ada_aggregates.h"
+#include "zox/lang/ada/ada_fixed_types.h"
 #include "zox/lang/ada/ada_lang.h"
 #include "zox/lang/ada/ada_types.h"
 #include "zox/lang/language.h"
@@ -170,8 +171,12 @@ value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, e
   case OP_ATR_LENGTH: ++pos; return bound_attribute(exp, pos, noside, op);
   case OP_ATR_SIZE: {
     ++pos;
-    value *sized = evaluate_subexp(nullptr, exp, pos, EVAL_NO_SIDE_EFFECTS);
+    // A type operand has no object to measure; an object is measured as it is laid out.
+    value *sized = evaluate_subexp(
+        nullptr, exp, pos,
+        noside == EVAL_NORMAL && exp.op(pos) != OP_TYPE ? EVAL_NORMAL : EVAL_NO_SIDE_EFFECTS);
     if (noside == EVAL_SKIP) return skip_result(exp);
+    if (noside == EVAL_NO_SIDE_EFFECTS) return value_zero(builtin_type(exp.arch)->bt_int, not_lval);
     return value_from_longest(builtin_type(exp.arch)->bt_int,
                               check_typedef(value_type(coerce_ref(sized)))->length * 8);
   }
@@ -304,11 +309,76 @@ value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, e
   case OP_POSITIONAL:
   case OP_DISCRETE_RANGE:
   case OP_NAME: return ada_evaluate_aggregate_part(exp, pos, noside);
-  case OP_VAR_VALUE:
+  case OP_VAR_VALUE: {
     if (exp.elts[pos + 2].sym->domain == UNDEF_DOMAIN && noside != EVAL_SKIP)
       error(_("Unexpected unresolved symbol, %s, during evaluation"),
             symbol_print_name(exp.elts[pos + 2].sym));
+    if (noside == EVAL_NO_SIDE_EFFECTS) {
+      // A tagged object's type is the one its tag names, which only the object can tell.
+      type *declared = exp.elts[pos + 2].sym->type;
+      if (ada_is_tagged_type(declared, false)) {
+        int at = pos;
+        value *object = ada_to_fixed_value(evaluate_subexp_standard(nullptr, exp, at, EVAL_NORMAL));
+        pos = at;
+        return value_zero(value_type(object), not_lval);
+      }
+      return evaluate_subexp_standard(expect_type, exp, pos, noside);
+    }
+    value *variable = evaluate_subexp_standard(expect_type, exp, pos, noside);
+    if (noside == EVAL_SKIP) return variable;
+    return ada_to_fixed_value(unwrap_value(variable));
+  }
+  case UNOP_IND: {
+    if (noside != EVAL_NORMAL) return evaluate_subexp_standard(expect_type, exp, pos, noside);
+    int at = pos + 1;
+    value *pointer = coerce_ref(evaluate_subexp(nullptr, exp, at, noside));
+    type *pointer_type = check_typedef(value_type(pointer));
+    if (pointer_type->code() != TYPE_CODE_PTR || ada_is_array_descriptor_type(pointer_type))
+      return evaluate_subexp_standard(expect_type, exp, pos, noside);
+    pos = at;
+    return ada_value_ind(pointer);
+  }
+  case STRUCTOP_STRUCT: {
+    const LONGEST length = exp.elts[pos + 1].longconst;
+    const std::string name(exp.string_at(pos + 2, length));
+    int at = pos + 4 + bytes_to_elements(length + 1);
+    if (noside == EVAL_SKIP) return evaluate_subexp_standard(expect_type, exp, pos, noside);
+    value *record = evaluate_subexp(nullptr, exp, at, noside);
+    if (noside == EVAL_NO_SIDE_EFFECTS) {
+      value *object = coerce_ref(record);
+      while (check_typedef(value_type(object))->code() == TYPE_CODE_PTR)
+        object = value_zero(check_typedef(value_type(object))->target_type(), not_lval);
+      if (value *component = ada_search_struct_field(name, object)) {
+        pos = at;
+        return value_zero(ada_aligned_type(value_type(component)), lval_memory);
+      }
+      // The component may belong to an extension that only the object's tag tells of.
+      if (ada_is_tagged_type(value_type(object), false)) {
+        pos = at;
+        return value_zero(builtin_type(exp.arch)->bt_void, not_lval);
+      }
+      return evaluate_subexp_standard(expect_type, exp, pos, noside);
+    }
+    value *object = coerce_ref(record);
+    while (check_typedef(value_type(object))->code() == TYPE_CODE_PTR)
+      object = ada_value_ind(object);
+    if (value *component = ada_search_struct_field(name, ada_to_fixed_value(object))) {
+      pos = at;
+      return ada_to_fixed_value(unwrap_value(component));
+    }
     return evaluate_subexp_standard(expect_type, exp, pos, noside);
+  }
+  case OP_ATR_TAG: {
+    ++pos;
+    value *object = evaluate_subexp(nullptr, exp, pos, noside);
+    if (noside == EVAL_SKIP) return skip_result(exp);
+    if (noside == EVAL_NO_SIDE_EFFECTS) {
+      value *tag = ada_search_struct_field("_tag", value_zero(value_type(object), not_lval));
+      if (!tag) error(_("There is no member named %s."), "_tag");
+      return value_zero(value_type(tag), not_lval);
+    }
+    return ada_value_tag(object);
+  }
   default: return evaluate_subexp_standard(expect_type, exp, pos, noside);
   }
 }

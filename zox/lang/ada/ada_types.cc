@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <string_view>
 
 #include "zox/base/errors.h"
@@ -173,17 +174,37 @@ LONGEST ada_float_to_fixed(type *of, long double real) {
   return static_cast<LONGEST>(steps);
 }
 
+type *ada_find_parallel_type(type *of, std::string_view suffix) {
+  const char *name = ada_type_name(of);
+  return name ? ada_find_any_type(std::string(name) + std::string(suffix)) : nullptr;
+}
+
 bool ada_is_aligner_type(type *of) {
   type *resolved = ada_check_typedef(of);
   if (!resolved || resolved->code() != TYPE_CODE_STRUCT || resolved->nfields() != 1) return false;
   const char *name = resolved->fields()[0].name;
-  return name && std::strcmp(name, "F") == 0;
+  if (!name || std::strcmp(name, "F") != 0) return false;
+  // Unless trusted, a wrapper that has a parallel "___XVS" type is that type's stand-in.
+  return trust_pad_over_xvs || !ada_find_parallel_type(resolved, "___XVS");
 }
 
 type *ada_aligned_type(type *of) {
   for (int steps = 0; ada_is_aligner_type(of) && steps < max_type_chain; ++steps)
     of = ada_check_typedef(of)->fields()[0].type;
-  return of;
+  return ada_get_base_type(of);
+}
+
+type *ada_get_base_type(type *of) {
+  type *resolved = ada_check_typedef(of);
+  if (!resolved || resolved->code() != TYPE_CODE_STRUCT || ada_is_aligner_type(resolved)) return of;
+  type *parallel = ada_check_typedef(ada_find_parallel_type(resolved, "___XVS"));
+  if (!parallel || parallel->code() != TYPE_CODE_STRUCT || parallel->nfields() != 1) return of;
+  const field &real = parallel->fields()[0];
+  type *named = ada_check_typedef(real.type);
+  if (named && named->code() == TYPE_CODE_REF) return named->target_type();
+  if (!real.name) return of;
+  type *found = ada_find_any_type(real.name);
+  return found ? found : of;
 }
 
 LONGEST ada_aligned_offset(type *of) {

@@ -40,6 +40,10 @@ LONGEST ada_float_to_fixed(type *of, long double real);
 
 /// A record whose one field "F" holds the real object at some alignment.
 bool ada_is_aligner_type(type *of);
+/// The parallel type named by the type's name and `suffix` ("___XVS", "___XA"...), or null.
+type *ada_find_parallel_type(type *of, std::string_view suffix);
+/// The real type of a record that a parallel "___XVS" type names; else the type itself.
+type *ada_get_base_type(type *of);
 /// The type inside all aligner wrappers.
 type *ada_aligned_type(type *of);
 /// How far inside all aligner wrappers the real object starts, in bytes.
