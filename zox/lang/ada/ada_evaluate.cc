@@ -345,15 +345,14 @@ value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, e
     if (noside == EVAL_SKIP) return evaluate_subexp_standard(expect_type, exp, pos, noside);
     value *record = evaluate_subexp(nullptr, exp, at, noside);
     if (noside == EVAL_NO_SIDE_EFFECTS) {
-      value *object = coerce_ref(record);
-      while (check_typedef(value_type(object))->code() == TYPE_CODE_PTR)
-        object = value_zero(check_typedef(value_type(object))->target_type(), not_lval);
-      if (value *component = ada_search_struct_field(name, object)) {
+      type *object = check_typedef(value_type(coerce_ref(record)));
+      while (object->code() == TYPE_CODE_PTR) object = check_typedef(object->target_type());
+      if (type *component = ada_static_component_type(object, name)) {
         pos = at;
-        return value_zero(ada_aligned_type(value_type(component)), lval_memory);
+        return value_zero(ada_aligned_type(component), lval_memory);
       }
       // The component may belong to an extension that only the object's tag tells of.
-      if (ada_is_tagged_type(value_type(object), false)) {
+      if (ada_is_tagged_type(object, false)) {
         pos = at;
         return value_zero(builtin_type(exp.arch)->bt_void, not_lval);
       }

@@ -360,6 +360,25 @@ void lim_warning(const char *format, ...) {
 
 void ada_reset_limited_warnings() { warnings_issued = 0; }
 
+type *ada_static_component_type(type *record, std::string_view name) {
+  record = ada_check_typedef(record);
+  if (!record || !record->is_struct_or_union()) return nullptr;
+  type_nesting nesting;
+  for (type *layout : {record, dynamic_template_type(record)}) {
+    if (!layout) continue;
+    for (int i = 0; i < layout->nfields(); ++i) {
+      const char *field = layout->fields()[i].name;
+      if (!field) continue;
+      if (field_name_match(field, name))
+        return is_dynamic_field(layout, i) ? check_typedef(layout->fields()[i].type)->target_type()
+                                           : layout->fields()[i].type;
+      if (ada_is_wrapper_field(layout, i))
+        if (type *found = ada_static_component_type(layout->fields()[i].type, name)) return found;
+    }
+  }
+  return nullptr;
+}
+
 value *ada_search_struct_field(std::string_view name, value *record) {
   if (!record || name.empty()) return nullptr;
   type_nesting nesting;

@@ -46,6 +46,10 @@ type *type_from_tag(value *tag);
 /// The component `name` of a record value, found through its wrapper parts; null when absent.
 value *ada_search_struct_field(std::string_view name, value *record);
 
+/// The type of the component `name` as the record's declaration (or its template) gives it,
+/// before any object is seen; null when it has none.
+type *ada_static_component_type(type *record, std::string_view name);
+
 /// Prints a warning about a badly encoded type, at most twice an expression.
 PRINTF_LIKE(1, 2) void lim_warning(const char *format, ...);
 /// A new expression: its warnings count from none again.
