@@ -74,6 +74,11 @@ value *bound_attribute(const expression &exp, int &pos, eval_mode noside, exp_op
   attribute_prefix prefix = evaluate_prefix(exp, pos, noside);
   LONGEST dimension = evaluate_dimension(exp, pos, noside, op);
   if (noside == EVAL_SKIP) return skip_result(exp);
+  if (prefix.evaluated && ada_is_array_descriptor_type(value_type(coerce_ref(prefix.evaluated)))) {
+    // The bounds are the object's, which only its descriptor holds.
+    if (noside == EVAL_NO_SIDE_EFFECTS) return value_zero(builtin_type(exp.arch)->bt_int, not_lval);
+    prefix.evaluated = ada_coerce_to_simple_array(coerce_ref(prefix.evaluated));
+  }
   type *of = prefix.named ? prefix.named : value_type(coerce_ref(prefix.evaluated));
   type *resolved = check_typedef(of);
   type *int_type = builtin_type(exp.arch)->bt_int;
@@ -136,6 +141,38 @@ value *multiplying(const expression &exp, int &pos, eval_mode noside, exp_opcode
                                                        : op == BINOP_REM ? "rem"
                                                                          : "mod");
   return value_binop(left, right, op);
+}
+
+/// A slice keeps the indexes it was taken at; an empty range gives an empty array.
+value *slice(const expression &exp, int &pos, eval_mode noside) {
+  value *array = coerce_ref(evaluate_subexp(nullptr, exp, pos, noside));
+  value *low = evaluate_subexp(nullptr, exp, pos, noside);
+  value *high = evaluate_subexp(nullptr, exp, pos, noside);
+  if (noside == EVAL_SKIP) return skip_result(exp);
+  if (ada_is_constrained_packed_array_type(value_type(array)))
+    error(_("cannot slice a packed array"));
+  if (ada_is_array_descriptor_type(value_type(array))) {
+    if (noside == EVAL_NO_SIDE_EFFECTS)
+      return value_zero(ada_descriptor_data_type(value_type(array)), not_lval);
+    array = ada_coerce_to_simple_array(array);
+  } else if (check_typedef(value_type(array))->code() == TYPE_CODE_PTR &&
+             check_typedef(check_typedef(value_type(array))->target_type())->code() ==
+                 TYPE_CODE_ARRAY) {
+    if (noside == EVAL_NO_SIDE_EFFECTS)
+      return value_zero(check_typedef(value_type(array))->target_type(), not_lval);
+    array = value_ind(array);
+  }
+  type *resolved = check_typedef(value_type(array));
+  if (resolved->code() != TYPE_CODE_ARRAY && resolved->code() != TYPE_CODE_STRING)
+    error(_("cannot take slice of non-array"));
+  if (noside == EVAL_NO_SIDE_EFFECTS) return array;
+  const LONGEST first = pos_atr(coerce_ref(low)), last = pos_atr(coerce_ref(high));
+  if (last < first) {
+    type *element = resolved->target_type();
+    type *empty = lookup_array_range_type(element, first, first - 1);
+    return allocate_value(empty);
+  }
+  return value_slice(array, first, last - first + 1);
 }
 
 /// Arrays are equal when their lengths and bytes are, whatever their bounds.
@@ -264,9 +301,15 @@ value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, e
     if (exp.op(pos + 3) == OP_VAR_VALUE && exp.elts[pos + 5].sym->domain == UNDEF_DOMAIN)
       error(_("Unexpected unresolved symbol, %s, during evaluation"),
             symbol_print_name(exp.elts[pos + 5].sym));
-    // A call of an array is a subscript; anything else is the standard call.
+    // A call of an array, through a descriptor or a pointer too, is a subscript; anything else
+    // is the standard call.
     type *called = value_type(evaluate_subexpression_type(exp, pos + 3));
-    if (check_typedef(called)->code() != TYPE_CODE_ARRAY)
+    const bool described = ada_is_array_descriptor_type(called);
+    type *resolved_called = check_typedef(called);
+    const bool through_pointer =
+        !described && resolved_called->code() == TYPE_CODE_PTR &&
+        check_typedef(resolved_called->target_type())->code() == TYPE_CODE_ARRAY;
+    if (resolved_called->code() != TYPE_CODE_ARRAY && !described && !through_pointer)
       return evaluate_subexp_standard(expect_type, exp, pos, noside);
     const LONGEST count = exp.elts[pos + 1].longconst;
     pos += 3;
@@ -275,6 +318,14 @@ value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, e
     for (LONGEST i = 0; i < count; ++i)
       indices.push_back(evaluate_subexp(nullptr, exp, pos, noside));
     if (noside == EVAL_SKIP) return skip_result(exp);
+    if (described)
+      indexed = noside == EVAL_NO_SIDE_EFFECTS
+                    ? value_zero(ada_descriptor_data_type(called), not_lval)
+                    : ada_coerce_to_simple_array(indexed);
+    else if (through_pointer)
+      indexed = noside == EVAL_NO_SIDE_EFFECTS
+                    ? value_zero(resolved_called->target_type(), not_lval)
+                    : ada_value_ind(indexed);
     for (size_t applied = 0; applied < indices.size(); ++applied) {
       if (check_typedef(value_type(indexed))->code() != TYPE_CODE_ARRAY)
         error(_("too many subscripts (%d expected)"), static_cast<int>(applied));
@@ -288,6 +339,7 @@ value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, e
   case BINOP_DIV:
   case BINOP_REM:
   case BINOP_MOD: ++pos; return multiplying(exp, pos, noside, op);
+  case TERNOP_SLICE: ++pos; return slice(exp, pos, noside);
   case BINOP_ASSIGN: return ada_evaluate_assign(exp, pos, noside);
   case BINOP_EQUAL:
   case BINOP_NOTEQUAL: ++pos; return equality(exp, pos, noside, op);
@@ -329,9 +381,16 @@ value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, e
     return ada_to_fixed_value(unwrap_value(variable));
   }
   case UNOP_IND: {
-    if (noside != EVAL_NORMAL) return evaluate_subexp_standard(expect_type, exp, pos, noside);
+    if (noside == EVAL_SKIP) return evaluate_subexp_standard(expect_type, exp, pos, noside);
     int at = pos + 1;
     value *pointer = coerce_ref(evaluate_subexp(nullptr, exp, at, noside));
+    if (ada_is_array_descriptor_type(value_type(pointer))) {
+      pos = at;
+      if (noside == EVAL_NO_SIDE_EFFECTS)
+        return value_zero(ada_descriptor_data_type(value_type(pointer)), not_lval);
+      return ada_coerce_to_simple_array(pointer);
+    }
+    if (noside != EVAL_NORMAL) return evaluate_subexp_standard(expect_type, exp, pos, noside);
     type *pointer_type = check_typedef(value_type(pointer));
     if (pointer_type->code() != TYPE_CODE_PTR || ada_is_array_descriptor_type(pointer_type))
       return evaluate_subexp_standard(expect_type, exp, pos, noside);

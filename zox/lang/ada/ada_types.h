@@ -67,6 +67,13 @@ int ada_which_variant_applies(type *variant, type *outer, byte_span outer_conten
 /// A fat pointer (or a pointer or reference to one) with an array behind it and at least one
 /// dimension of bounds.
 bool ada_is_array_descriptor_type(type *of);
+/// A pointer at an array's data whose bounds are stored just before it (its record's name
+/// ends in "___XUT").
+bool ada_is_thin_pointer_type(type *of);
+/// The array type a descriptor's data has, without its bounds.
+type *ada_descriptor_data_type(type *of);
+/// The array a descriptor describes, with its bounds; other values as they are.
+value *ada_coerce_to_simple_array(value *descriptor);
 /// A record with a "P_BOUNDS" or "P_ARRAY" field that is no valid descriptor.
 bool ada_is_bogus_array_descriptor(type *of);
 /// The array a descriptor points to, typed with the bounds it holds; nothing when either of

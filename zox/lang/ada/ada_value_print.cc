@@ -304,7 +304,8 @@ void print_described_array(type *descriptor, byte_span contents, LONGEST offset,
                            int recurse, const value_print_options &options) {
   scoped_value_mark mark;
   type *resolved = ada_check_typedef(descriptor);
-  if (resolved->code() == TYPE_CODE_PTR || resolved->code() == TYPE_CODE_REF) {
+  if ((resolved->code() == TYPE_CODE_PTR || resolved->code() == TYPE_CODE_REF) &&
+      !ada_is_thin_pointer_type(descriptor)) {
     CORE_ADDR fat = extract_typed_address(contents.subspan(offset), resolved);
     if (fat == 0) {
       fputs_filtered("(null)", stream);
