@@ -58,13 +58,13 @@ LONGEST evaluate_dimension(const expression &exp, int &pos, eval_mode noside, ex
 }
 
 /// The array type of dimension `dimension` (from 1) of `array`.
-type *array_dimension(type *array, LONGEST dimension, exp_opcode op) {
+type *array_dimension(type *array, LONGEST dimension, const char *attribute) {
   type *level = check_typedef(array);
-  if (dimension < 1) error(_("invalid dimension number to '%s"), attribute_name(op));
+  if (dimension < 1) error(_("invalid dimension number to '%s"), attribute);
   for (LONGEST i = 1; i < dimension; ++i) {
     type *element = level->target_type() ? check_typedef(level->target_type()) : nullptr;
     if (!element || element->code() != TYPE_CODE_ARRAY)
-      error(_("invalid dimension number to '%s"), attribute_name(op));
+      error(_("invalid dimension number to '%s"), attribute);
     level = element;
   }
   return level;
@@ -83,7 +83,7 @@ value *bound_attribute(const expression &exp, int &pos, eval_mode noside, exp_op
   type *resolved = check_typedef(of);
   type *int_type = builtin_type(exp.arch)->bt_int;
   if (resolved->code() == TYPE_CODE_ARRAY || resolved->code() == TYPE_CODE_STRING) {
-    type *level = array_dimension(resolved, dimension, op);
+    type *level = array_dimension(resolved, dimension, attribute_name(op));
     std::optional<discrete_bounds> bounds = get_array_bounds(level);
     if (!bounds) error(_("unexpected attribute encountered"));
     type *index = level->index_type() ? level->index_type() : int_type;
@@ -141,6 +141,14 @@ value *multiplying(const expression &exp, int &pos, eval_mode noside, exp_opcode
                                                        : op == BINOP_REM ? "rem"
                                                                          : "mod");
   return value_binop(left, right, op);
+}
+
+/// low <= x <= high, each side promoted as the standard operators would.
+bool within(const expression &exp, value *tested, value *low, value *high) {
+  value *against_low = tested, *against_high = tested;
+  binop_promote(exp.language, exp.arch, against_low, low);
+  binop_promote(exp.language, exp.arch, against_high, high);
+  return !value_less(against_low, low) && !value_less(high, against_high);
 }
 
 /// A slice keeps the indexes it was taken at; an empty range gives an empty array.
@@ -340,6 +348,39 @@ value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, e
   case BINOP_REM:
   case BINOP_MOD: ++pos; return multiplying(exp, pos, noside, op);
   case TERNOP_SLICE: ++pos; return slice(exp, pos, noside);
+  case UNOP_IN_RANGE: {
+    type *range = exp.elts[pos + 1].typ;
+    pos += 3;
+    value *tested = evaluate_subexp(nullptr, exp, pos, noside);
+    if (noside == EVAL_SKIP) return skip_result(exp);
+    type *boolean = language_bool_type(exp.language, exp.arch);
+    if (noside == EVAL_NO_SIDE_EFFECTS) return value_zero(boolean, not_lval);
+    type *resolved = check_typedef(range);
+    if (resolved->code() != TYPE_CODE_RANGE) {
+      lim_warning(_("Membership test incompletely implemented; always returns true"));
+      return value_from_longest(boolean, 1);
+    }
+    std::optional<discrete_bounds> bounds = get_discrete_bounds(resolved);
+    if (!bounds) return value_from_longest(boolean, 1);
+    return value_from_longest(boolean, within(exp, tested, value_from_longest(range, bounds->low),
+                                              value_from_longest(range, bounds->high)));
+  }
+  case BINOP_IN_BOUNDS: {
+    const LONGEST dimension = exp.elts[pos + 1].longconst;
+    pos += 3;
+    value *tested = evaluate_subexp(nullptr, exp, pos, noside);
+    value *array = evaluate_subexp(nullptr, exp, pos, noside);
+    if (noside == EVAL_SKIP) return skip_result(exp);
+    type *boolean = language_bool_type(exp.language, exp.arch);
+    if (noside == EVAL_NO_SIDE_EFFECTS) return value_zero(boolean, not_lval);
+    array = ada_coerce_to_simple_array(coerce_ref(array));
+    type *level = array_dimension(check_typedef(value_type(array)), dimension, "range");
+    std::optional<discrete_bounds> bounds = get_array_bounds(level);
+    if (!bounds) error(_("attempt to take bound of something that is not an array"));
+    type *index = level->index_type() ? level->index_type() : value_type(tested);
+    return value_from_longest(boolean, within(exp, tested, value_from_longest(index, bounds->low),
+                                              value_from_longest(index, bounds->high)));
+  }
   case BINOP_ASSIGN: return ada_evaluate_assign(exp, pos, noside);
   case BINOP_EQUAL:
   case BINOP_NOTEQUAL: ++pos; return equality(exp, pos, noside, op);
