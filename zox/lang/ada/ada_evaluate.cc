@@ -100,17 +100,6 @@ value *bound_attribute(const expression &exp, int &pos, eval_mode noside, exp_op
   return value_from_longest(of, op == OP_ATR_FIRST ? bounds->low : bounds->high);
 }
 
-/// The position number of a discrete value.
-LONGEST pos_atr(value *discrete) {
-  type *of = check_typedef(value_type(coerce_ref(discrete)));
-  if (!get_discrete_bounds(of)) error(_("'POS only defined on discrete types"));
-  LONGEST number = value_as_long(discrete);
-  if (of->code() != TYPE_CODE_ENUM) return number;
-  for (int i = 0; i < of->nfields(); ++i)
-    if (of->fields()[i].bitpos == number) return i;
-  error(_("enumeration value is invalid: can't find 'POS"));
-}
-
 value *val_atr(type *of, value *argument) {
   type *resolved = check_typedef(of);
   if (!get_discrete_bounds(resolved)) error(_("'VAL only defined on discrete types"));
@@ -207,6 +196,16 @@ value *equality(const expression &exp, int &pos, eval_mode noside, exp_opcode op
 }
 
 }  // namespace
+
+LONGEST pos_atr(value *discrete) {
+  type *of = check_typedef(value_type(coerce_ref(discrete)));
+  if (!get_discrete_bounds(of)) error(_("'POS only defined on discrete types"));
+  LONGEST number = value_as_long(discrete);
+  if (of->code() != TYPE_CODE_ENUM) return number;
+  for (int i = 0; i < of->nfields(); ++i)
+    if (of->fields()[i].bitpos == number) return i;
+  error(_("enumeration value is invalid: can't find 'POS"));
+}
 
 value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, eval_mode noside) {
   const exp_opcode op = exp.op(pos);
@@ -334,13 +333,13 @@ value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, e
       indexed = noside == EVAL_NO_SIDE_EFFECTS
                     ? value_zero(resolved_called->target_type(), not_lval)
                     : ada_value_ind(indexed);
+    if (noside == EVAL_NORMAL) return unwrap_value(ada_value_subscript(indexed, indices));
+    if (type *shape = decode_constrained_packed_array_type(value_type(indexed)))
+      indexed = value_zero(shape, not_lval);
     for (size_t applied = 0; applied < indices.size(); ++applied) {
       if (check_typedef(value_type(indexed))->code() != TYPE_CODE_ARRAY)
         error(_("too many subscripts (%d expected)"), static_cast<int>(applied));
-      if (noside == EVAL_NO_SIDE_EFFECTS)
-        indexed = value_zero(check_typedef(value_type(indexed))->target_type(), lval_memory);
-      else
-        indexed = value_subscript(indexed, pos_atr(indices[applied]));
+      indexed = value_zero(check_typedef(value_type(indexed))->target_type(), lval_memory);
     }
     return indexed;
   }

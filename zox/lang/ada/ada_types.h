@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include <span>
+
 #include "pallum/bytes.h"
 #include "zox/base/defs.h"
 
@@ -101,3 +103,13 @@ bool ada_is_constrained_packed_array_type(type *of);
 /// The first field of the record whose name denotes `name`; -1 when none does and it
 /// `may_be_missing`, else an error.
 int ada_get_field_index(type *record, std::string_view name, bool may_be_missing);
+
+/// The position number of a discrete value: an enumeration literal's index, else the number.
+LONGEST pos_atr(value *discrete);
+
+/// The element of `element` type held in `bit_size` bits, `bit_offset` bits into the byte
+/// `byte_offset` of `object` (or of `contents` when there is none).
+value *ada_value_primitive_packed_val(value *object, byte_span contents, LONGEST byte_offset,
+                                      int bit_offset, int bit_size, type *element);
+/// The element at the indexes, of a simple, described or packed array.
+value *ada_value_subscript(value *array, std::span<value *const> indexes);

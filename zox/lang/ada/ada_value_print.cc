@@ -346,17 +346,24 @@ void print_packed_elements(type *shape, long bits, byte_span bytes, ui_file *str
   value_print_options inner = options;
   inner.deref_references = false;
   annotate_array_section_begin(0, element);
-  auto unpacked = [&](LONGEST i) { return unpack_bits_as_long(element, bytes, i * bits, bits); };
+  auto unpacked = [&](LONGEST i) {
+    const LONGEST bit = i * bits;
+    return ada_value_primitive_packed_val(nullptr, bytes, bit / 8, static_cast<int>(bit % 8),
+                                          static_cast<int>(bits), element);
+  };
+  auto same = [](value *a, value *b) {
+    byte_span x = value_contents(a), y = value_contents(b);
+    return std::equal(x.begin(), x.end(), y.begin(), y.end());
+  };
   LONGEST printed_count = 0;
   LONGEST i = 0;
   for (; i < count && printed_count < options.elements_limit; ++i) {
     if (i != 0) print_separator(stream, recurse, options);
     wrap_here(std::string(2 + 2 * recurse, ' '));
     maybe_print_array_index(index, i + low, stream, options);
-    LONGEST first = unpacked(i);
+    value *shown = unpacked(i);
     LONGEST run = 1;
-    while (i + run < count && unpacked(i + run) == first) ++run;
-    value *shown = value_from_longest(element, first);
+    while (i + run < count && same(unpacked(i + run), shown)) ++run;
     if (run > options.repeat_threshold) {
       common_val_print(shown, stream, recurse + 1, inner, current_language);
       annotate_elt_rep(static_cast<unsigned>(run));
