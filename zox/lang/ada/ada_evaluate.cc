@@ -3,6 +3,7 @@
 // evaluator's.
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "zox/base/errors.h"
@@ -95,9 +96,14 @@ value *bound_attribute(const expression &exp, int &pos, eval_mode noside, exp_op
   if (!prefix.named) error(_("Invalid operand to '%s"), attribute_name(op));
   if (resolved->code() == TYPE_CODE_FLT) error(_("unimplemented type attribute"));
   if (op == OP_ATR_LENGTH) error(_("the 'length attribute applies only to array types"));
-  std::optional<discrete_bounds> bounds = get_discrete_bounds(resolved);
-  if (!bounds) error(_("unexpected attribute encountered"));
-  return value_from_longest(of, op == OP_ATR_FIRST ? bounds->low : bounds->high);
+  if (!discrete_type_p(resolved)) error(_("unexpected attribute encountered"));
+  if (noside == EVAL_NO_SIDE_EFFECTS) return value_zero(of, not_lval);
+  // A type named with "___XD" has its bounds in its name.
+  if (const char *name = ada_type_name(of);
+      name && resolved->code() != TYPE_CODE_ENUM && std::strstr(name, "___XD"))
+    of = to_fixed_range_type(name, nullptr, of);
+  return value_from_longest(of, op == OP_ATR_FIRST ? ada_discrete_type_low_bound(of)
+                                                   : ada_discrete_type_high_bound(of));
 }
 
 value *val_atr(type *of, value *argument) {

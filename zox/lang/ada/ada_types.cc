@@ -353,3 +353,35 @@ int ada_get_field_index(type *record, std::string_view name, bool may_be_missing
   error(_("Unable to find field %.*s in struct %s.  Aborting"), static_cast<int>(name.size()),
         name.data(), record_name ? record_name : "(anon)");
 }
+
+LONGEST ada_discrete_type_low_bound(type *of) {
+  of = ada_check_typedef(of);
+  switch (of ? of->code() : TYPE_CODE_UNDEF) {
+  case TYPE_CODE_RANGE: return of->main->bounds ? of->main->bounds->low : 0;
+  case TYPE_CODE_ENUM: return of->nfields() > 0 ? of->fields()[0].bitpos : 0;
+  case TYPE_CODE_BOOL: return 0;
+  case TYPE_CODE_CHAR:
+  case TYPE_CODE_INT:
+    if (of->is_unsigned() || of->length == 0) return 0;
+    return of->length >= 8 ? std::numeric_limits<LONGEST>::min()
+                           : -(LONGEST(1) << (8 * of->length - 1));
+  default: error(_("Unexpected type in ada_discrete_type_low_bound."));
+  }
+}
+
+LONGEST ada_discrete_type_high_bound(type *of) {
+  of = ada_check_typedef(of);
+  switch (of ? of->code() : TYPE_CODE_UNDEF) {
+  case TYPE_CODE_RANGE: return of->main->bounds ? of->main->bounds->high : 0;
+  case TYPE_CODE_ENUM: return of->nfields() > 0 ? of->fields()[of->nfields() - 1].bitpos : -1;
+  case TYPE_CODE_BOOL: return 1;
+  case TYPE_CODE_CHAR:
+  case TYPE_CODE_INT:
+    if (of->is_unsigned())
+      return of->length >= 8 ? static_cast<LONGEST>(~ULONGEST(0))
+                             : static_cast<LONGEST>((ULONGEST(1) << (8 * of->length)) - 1);
+    return of->length >= 8 ? std::numeric_limits<LONGEST>::max()
+                           : (LONGEST(1) << (8 * of->length - 1)) - 1;
+  default: error(_("Unexpected type in ada_discrete_type_high_bound."));
+  }
+}

@@ -113,3 +113,8 @@ value *ada_value_primitive_packed_val(value *object, byte_span contents, LONGEST
                                       int bit_offset, int bit_size, type *element);
 /// The element at the indexes, of a simple, described or packed array.
 value *ada_value_subscript(value *array, std::span<value *const> indexes);
+
+/// The bounds of a discrete type: a range's own, an enumeration's first and last literals, a
+/// boolean's 0 and 1, an integer's by its size and sign.
+LONGEST ada_discrete_type_low_bound(type *of);
+LONGEST ada_discrete_type_high_bound(type *of);
