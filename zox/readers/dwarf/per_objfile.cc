@@ -2,14 +2,18 @@
 
 #include "zox/readers/dwarf/per_objfile.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "pallum/scope.h"
 #include "quv/core/error.h"
 #include "quv/core/handle.h"
+#include "quv/core/io.h"
 #include "quv/core/queries.h"
 #include "quv/core/section.h"
 #include "quv/core/target.h"
@@ -111,7 +115,11 @@ bool section_is_p(std::string_view section_name, std::string_view name) {
   return section_name.starts_with('z') && section_name.substr(1) == name;
 }
 
-dwarf2_per_objfile::~dwarf2_per_objfile() { free_cached_comp_units(*this); }
+dwarf2_per_objfile::~dwarf2_per_objfile() {
+  free_cached_comp_units(*this);
+  // Unmapping a mapping of our own cannot fail.
+  for (const section_mapping &mapping : mappings) munmap(mapping.start, mapping.length);
+}
 
 dwarf2_per_objfile *dwarf2_objfile_state(objfile *file) {
   return objfile_data(file).find<dwarf2_per_objfile>();
@@ -126,6 +134,35 @@ bool dwarf2_has_info(objfile *file) {
   return state.info.section && state.abbrev.section;
 }
 
+namespace {
+
+/// The host's page size, asked for once.
+size_t host_page_size() {
+  static const size_t size = static_cast<size_t>(getpagesize());
+  return size;
+}
+
+/// Maps a large section that needs no relocation, rather than copying it; false when it cannot.
+bool map_section(dwarf2_per_objfile &state, dwarf2_section_info &info) {
+  size_t page = host_page_size();
+  if (info.size <= 4 * page || (info.section->flags & SEC_RELOC)) return false;
+  quv *handle = state.file->oquv;
+  // Touching a mapping beyond the end of the file would kill the debugger.
+  if (!quv_file_holds(handle, info.section->filepos, info.size)) return false;
+  ufile_ptr position = handle->origin + info.section->filepos;
+  ufile_ptr start = position & ~ufile_ptr(page - 1);
+  size_t skew = position - start;
+  void *mapping = quv_mmap(handle, nullptr, info.size + skew, PROT_READ, MAP_PRIVATE,
+                           static_cast<file_ptr>(start));
+  if (mapping == MAP_FAILED) return false;
+  state.mappings.push_back({mapping, info.size + skew});
+  info.buffer = static_cast<const zox_byte *>(mapping) + skew;
+  info.mapped = true;
+  return true;
+}
+
+}  // namespace
+
 void dwarf2_read_section(dwarf2_per_objfile &state, dwarf2_section_info &info) {
   if (info.read) return;
   info.read = true;
@@ -133,16 +170,20 @@ void dwarf2_read_section(dwarf2_per_objfile &state, dwarf2_section_info &info) {
   info.mapped = false;
   if (!info.section || info.size == 0) return;
   quv *handle = state.file->oquv;
+  std::array<zox_byte, 4> magic{};
+  bool compressed = info.size > 4 && quv_get_section_contents(handle, info.section, magic, 0) &&
+                    std::memcmp(magic.data(), "ZLIB", 4) == 0;
+  if (!compressed && map_section(state, info)) return;
   auto buffer = std::make_unique<zox_byte[]>(info.size);
   std::span<zox_byte> contents(buffer.get(), info.size);
   bool relocated = false;
-  if (info.section->flags & SEC_RELOC) {
+  if (!compressed && (info.section->flags & SEC_RELOC)) {
     relocated = symfile_relocate_debug_section(handle, info.section, contents).has_value();
   }
   if (!relocated && !quv_get_section_contents(handle, info.section, contents, 0)) {
     cannot_read(state.file);
   }
-  if (info.size > 4 && std::memcmp(buffer.get(), "ZLIB", 4) == 0) {
+  if (compressed) {
     inflate_section(state, info, contents);
     return;
   }

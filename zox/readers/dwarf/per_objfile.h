@@ -43,6 +43,11 @@ struct dwarf2_per_objfile {
   /// The type made for each type DIE, by its offset; kept when its unit is unloaded.
   std::unordered_map<uint64_t, type *> die_types;
   std::vector<std::unique_ptr<zox_byte[]>> buffers;  ///< Contents read or inflated.
+  struct section_mapping {
+    void *start;
+    size_t length;
+  };
+  std::vector<section_mapping> mappings;  ///< Of the sections mapped rather than read.
 
   ~dwarf2_per_objfile();
 };
