@@ -209,9 +209,13 @@ dwarf2_frame_section dwarf2_get_section_info(objfile *file, std::string_view nam
 
 dwarf2_file_view dwarf2_view(const dwarf2_per_objfile &state, bool types) {
   quv *handle = state.file->oquv;
+  int sign_extend = quv_get_sign_extend_vma(handle);
+  if (sign_extend < 0) {
+    internal_error(__FILE__, __LINE__, "%s", "read_comp_unit_head: dwarf from non elf file");
+  }
   return {.module = state.file->name.c_str(),
           .order = quv_big_endian(handle) ? byte_order::big : byte_order::little,
-          .signed_addr = quv_get_sign_extend_vma(handle) > 0,
+          .signed_addr = sign_extend > 0,
           .info = (types ? state.types : state.info).contents(),
           .abbrev = state.abbrev.contents(),
           .str = state.str.contents()};
