@@ -67,6 +67,7 @@ bool should_be_inserted(const bp_location *loc) {
   if (!b || !breakpoint_enabled(b)) return false;
   if (b->disposition == disp_del_at_next_stop) return false;
   if (!loc->enabled || loc->shlib_disabled || loc->duplicate) return false;
+  if (loc->pspace && loc->pspace->breakpoints_not_allowed) return false;
   if (is_tracepoint(b)) return false;
   return true;
 }
@@ -603,6 +604,11 @@ void enable_breakpoint(breakpoint *b) { enable_breakpoint_disp(b, b->disposition
 
 void update_breakpoint_locations() { update_global_location_list(true); }
 void update_breakpoint_locations_quietly() { update_global_location_list_nothrow(true); }
+void update_breakpoint_locations_without_inserting() { update_global_location_list_nothrow(false); }
+
+int remove_breakpoint_location(bp_location *loc, bool keep_marked) {
+  return remove_bp_location(loc, keep_marked);
+}
 
 breakpoint_here breakpoint_here_p(address_space *aspace, CORE_ADDR pc) {
   refresh_locations();
@@ -819,12 +825,14 @@ void disable_overlay_breakpoints() {
   for (breakpoint *b = breakpoint_chain; b; b = b->next) {
     if (b->type == bp_overlay_event) b->enable_state = bp_disabled;
   }
+  overlay_events_enabled = false;
   update_global_location_list(false);
 }
 void enable_overlay_breakpoints() {
   for (breakpoint *b = breakpoint_chain; b; b = b->next) {
     if (b->type == bp_overlay_event) b->enable_state = bp_enabled;
   }
+  overlay_events_enabled = true;
   update_global_location_list(true);
 }
 

@@ -167,6 +167,11 @@ bp_location *add_location_to_breakpoint(breakpoint *b, const symtab_and_line &sa
 void update_breakpoint_locations();
 /// The same, for callers that cannot handle an insertion error.
 void update_breakpoint_locations_quietly();
+/// The same without planting anything; errors are swallowed.
+void update_breakpoint_locations_without_inserting();
+/// Lifts one planted location; with `keep_marked` it stays marked inserted (the instruction was
+/// lifted from another process's copy of memory). Answers the target's status.
+int remove_breakpoint_location(bp_location *loc, bool keep_marked);
 
 /// Deletes every breakpoint that `doomed` picks, with the partners that go with them.
 void delete_breakpoints_if(function_ref<bool(breakpoint *)> doomed);
@@ -273,6 +278,23 @@ void delete_longjmp_breakpoint(int thread);
 void set_longjmp_breakpoint(int thread);
 void disable_overlay_breakpoints();
 void enable_overlay_breakpoints();
+/// Whether the overlay manager's event breakpoint is enabled.
+extern bool overlay_events_enabled;
+/// Internal breakpoints on the minimal text symbol `name`: the overlay manager's event, enabled
+/// only in automatic overlay debugging, and the disabled masters that longjmp steps clone.
+void create_overlay_event_breakpoint(const char *name);
+void create_longjmp_master_breakpoint(const char *name);
+/// A new internal breakpoint of the same type, place, frame and thread; null for null.
+breakpoint *clone_momentary_breakpoint(const breakpoint *original);
+
+// Forks and execs.
+
+/// Marks every location of the current program space not inserted: an exec took the image away.
+void mark_breakpoints_out();
+/// Lifts the planted instructions from the memory of the fork child `pid`; nonzero if one failed.
+int detach_breakpoints(int pid);
+/// Deletes what belonged only to the old image and makes the master breakpoints again.
+void update_breakpoints_after_exec();
 void set_std_terminate_breakpoint();
 void delete_std_terminate_breakpoint();
 

@@ -2,8 +2,10 @@
 // execution command completes on an asynchronous target.
 
 #include "zox/base/exceptions.h"
+#include "zox/breakpoint/bpstat.h"
 #include "zox/cli/inferior_events.h"
 #include "zox/cli/input.h"
+#include "zox/lang/language.h"
 #include "zox/output/printing.h"
 #include "zox/run/inferior.h"
 #include "zox/run/infrun.h"
@@ -27,6 +29,35 @@ void for_each_thread_chain(cleanup_chain thread_info::*chain) {
     if (!tp) continue;
     switch_to_thread(id);
     (tp->*chain).run();
+  }
+}
+
+/// The execution command is over: what it left for the stop runs, then the breakpoint commands.
+void complete_execution_command() {
+  if (!non_stop && target_has_execution() && current_target.to_async) {
+    current_target.to_async(nullptr, nullptr);
+  }
+  const bool was_sync = sync_execution;
+  async_enable_stdin();
+  if (inferior_ptid != null_ptid) current_inferior()->continuations.run();
+  if (non_stop && target_has_execution() && inferior_ptid != null_ptid) {
+    do_all_intermediate_continuations_thread(inferior_thread());
+    do_all_continuations_thread(inferior_thread());
+  } else {
+    do_all_intermediate_continuations();
+    do_all_continuations();
+  }
+  if (current_language != expected_language && language_mode == language_mode_auto) {
+    language_info(true);
+  }
+  try {
+    bpstat_do_actions();
+  } catch (const exception_record &) {
+    // A failing breakpoint command ends only itself.
+  }
+  if (!was_sync && exec_done_display_p &&
+      (inferior_ptid == null_ptid || !is_running(inferior_ptid))) {
+    printf_unfiltered(_("completed.\n"));
   }
 }
 
@@ -103,11 +134,14 @@ void inferior_event_handler(inferior_event_kind kind) {
     discard_all_continuations();
     async_enable_stdin();
     break;
-  case INF_EVENT_EXEC_COMPLETE:
-    do_all_inferior_continuations();
-    do_all_continuations();
+  case INF_EVENT_EXEC_COMPLETE: complete_execution_command(); break;
+  case INF_EVENT_EXEC_CONTINUE:
+    if (non_stop && inferior_ptid != null_ptid) {
+      do_all_intermediate_continuations_thread(inferior_thread());
+    } else {
+      do_all_intermediate_continuations();
+    }
     break;
-  case INF_EVENT_EXEC_CONTINUE: do_all_intermediate_continuations(); break;
   default: printf_unfiltered(_("Event type not recognized.\n")); break;
   }
 }

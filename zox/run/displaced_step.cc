@@ -184,3 +184,15 @@ void remove_inserted_single_step_breakpoints() {
   remove_single_step_breakpoints();
   singlestep_breakpoints_inserted_p = false;
 }
+
+void displaced_step_ptid_changed(ptid old_ptid, ptid new_ptid) {
+  if (ptid_equal(displaced.thread, old_ptid)) displaced.thread = new_ptid;
+  for (ptid &queued : displaced_step_request_queue) {
+    if (ptid_equal(queued, old_ptid)) queued = new_ptid;
+  }
+}
+
+void displaced_step_forget_requests(ptid which) {
+  std::erase_if(displaced_step_request_queue,
+                [&](const ptid &queued) { return ptid_match(queued, which); });
+}

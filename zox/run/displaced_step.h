@@ -29,6 +29,10 @@ void displaced_step_fixup(ptid event_ptid, target_signal signal);
 ptid displaced_step_thread();
 displaced_step_closure *displaced_step_current_closure();
 void displaced_step_forget_queue();
+/// A thread's ptid changed: the displaced step and the queue follow it.
+void displaced_step_ptid_changed(ptid old_ptid, ptid new_ptid);
+/// Drops the queued requests of the threads that `which` matches.
+void displaced_step_forget_requests(ptid which);
 
 /// Plants the architecture's single-step breakpoints when it has them; answers whether the
 /// target must step in hardware instead.

@@ -5,6 +5,7 @@
 #include "zox/run/infrun.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "zox/base/exceptions.h"
 #include "zox/base/hooks.h"
@@ -13,6 +14,7 @@
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/breakpoint/watchpoint.h"
 #include "zox/cli/commands.h"
+#include "zox/cli/inferior_events.h"
 #include "zox/cli/pending.h"
 #include "zox/cli/script.h"
 #include "zox/cli/settings.h"
@@ -20,6 +22,7 @@
 #include "zox/output/printing.h"
 #include "zox/output/ui_out.h"
 #include "zox/run/displaced_step.h"
+#include "zox/run/follow_exec.h"
 #include "zox/run/follow_fork.h"
 #include "zox/run/infcmd.h"
 #include "zox/run/inferior.h"
@@ -27,6 +30,7 @@
 #include "zox/run/infrun_settings.h"
 #include "zox/run/jit.h"
 #include "zox/run/progspace.h"
+#include "zox/run/solib.h"
 #include "zox/run/thread.h"
 #include "zox/target/memory.h"
 #include "zox/target/target.h"
@@ -243,7 +247,10 @@ bool hop_over_other_threads_breakpoint(event_context &ecs) {
       remove_breakpoints() != 0) {
     error(_("Cannot step over breakpoint hit in wrong thread"));
   }
-  if (!non_stop) wait_state.waiton_ptid = ecs.id;
+  if (!non_stop) {
+    wait_state.waiton_ptid = ecs.id;
+    wait_state.infwait_state = infwait_thread_hop_state;
+  }
   ecs.event_thread->stepping_over_breakpoint = true;
   keep_going(ecs);
   return true;
@@ -258,7 +265,7 @@ bool step_past_watchpoint(event_context &ecs) {
   const bool hardware_step = maybe_software_singlestep(target_zoxarch, stop_pc);
   target_resume(ecs.id, hardware_step, TARGET_SIGNAL_0);
   wait_state.waiton_ptid = ecs.id;
-  wait_state.watchpoint_step_pending = true;
+  wait_state.infwait_state = steppable ? infwait_step_watch_state : infwait_nonstep_watch_state;
   prepare_to_wait(ecs);
   return true;
 }
@@ -338,6 +345,15 @@ bool trap_raised_by_program(const event_context &ecs, frame_info *frame) {
          !zox_insn_may_branch(get_frame_arch(frame), stop_pc);
 }
 
+/// A random signal is settled by the signal tables; anything else by the stop chain's action.
+void process_event_stop_test(event_context &ecs, stop_kind stop_soon) {
+  if (ecs.signal_is_random) {
+    handle_random_signal(ecs, stop_soon);
+    return;
+  }
+  process_breakpoint_actions(ecs);
+}
+
 /// Why a thread stopped, and what to do about it.
 void handle_stopped_thread(event_context &ecs, stop_kind stop_soon) {
   thread_info *tp = ecs.event_thread;
@@ -413,11 +429,136 @@ void handle_stopped_thread(event_context &ecs, stop_kind stop_soon) {
   } else {
     ecs.signal_is_random = true;
   }
-  if (ecs.signal_is_random) {
-    handle_random_signal(ecs, stop_soon);
+  process_event_stop_test(ecs, stop_soon);
+}
+
+/// The event thread is current from here on, with a fresh frame cache.
+void switch_to_event_thread(event_context &ecs) {
+  if (ecs.id == inferior_ptid) return;
+  context_switch(ecs.id);
+  reinit_frame_cache();
+}
+
+/// A fork, vfork, exec or system call that a catchpoint explains: the stop goes on as a trap.
+void report_event_catch(event_context &ecs, stop_kind stop_soon) {
+  ecs.event_thread->stop_signal = TARGET_SIGNAL_TRAP;
+  ecs.signal_is_random = false;
+  process_event_stop_test(ecs, stop_soon);
+}
+
+/// Makes `which` the event thread, current.
+void take_event_thread(event_context &ecs, ptid which) {
+  switch_to_thread(which);
+  ecs.id = which;
+  ecs.event_thread = inferior_thread();
+}
+
+void handle_fork_event(event_context &ecs, stop_kind stop_soon) {
+  infrun_log("infrun: TARGET_WAITKIND_FORKED\n");
+  switch_to_event_thread(ecs);
+  thread_info *tp = ecs.event_thread;
+  const ptid parent = ecs.id;
+  const ptid child = ecs.status.related_pid;
+  // A forked child has a copy of the parent's memory, planted breakpoints included; a vforked one
+  // shares the parent's, whose breakpoints must stay.
+  if (ecs.status.kind == TARGET_WAITKIND_FORKED) detach_breakpoints(child.pid);
+  tp->pending_follow = ecs.status;
+  stop_pc = regcache_read_pc(get_thread_regcache(ecs.id));
+  tp->stop_bpstat =
+      bpstat_stop_status(get_regcache_aspace(get_current_regcache()), stop_pc, ecs.id);
+  if (bpstat_causes_stop(tp->stop_bpstat)) {
+    report_event_catch(ecs, stop_soon);
     return;
   }
-  process_breakpoint_actions(ecs);
+  tp->stop_signal = TARGET_SIGNAL_0;
+  const bool follow_child = follow_fork_mode_string == follow_fork_mode_child;
+  const bool should_resume = follow_fork() != 0;
+  if (non_stop && !detach_fork) {
+    take_event_thread(ecs, follow_child ? parent : child);
+    keep_going(ecs);
+  }
+  take_event_thread(ecs, follow_child ? child : parent);
+  if (should_resume) {
+    keep_going(ecs);
+  } else {
+    stop_stepping(ecs);
+  }
+}
+
+void handle_exec_event(event_context &ecs, stop_kind stop_soon) {
+  infrun_log("infrun: TARGET_WAITKIND_EXECD\n");
+  switch_to_event_thread(ecs);
+  stop_pc = regcache_read_pc(get_thread_regcache(ecs.id));
+  handle_vfork_child_exec_or_exit(true);
+  follow_exec(ecs.status.execd_pathname);
+  // With "follow-exec-mode new" the thread's record was made again for the new inferior.
+  take_event_thread(ecs, inferior_ptid);
+  thread_info *tp = ecs.event_thread;
+  tp->stop_bpstat =
+      bpstat_stop_status(get_regcache_aspace(get_current_regcache()), stop_pc, ecs.id);
+  if (tp->stop_bpstat.empty()) {
+    tp->stop_signal = TARGET_SIGNAL_0;
+    keep_going(ecs);
+    return;
+  }
+  report_event_catch(ecs, stop_soon);
+}
+
+/// The vfork child no longer borrows the parent's memory: breakpoints may go in again.
+void handle_vfork_done_event(event_context &ecs) {
+  infrun_log("infrun: TARGET_WAITKIND_VFORK_DONE\n");
+  switch_to_event_thread(ecs);
+  inferior *inf = current_inferior();
+  inf->waiting_for_vfork_done = false;
+  inf->pspace->breakpoints_not_allowed = false;
+  keep_going(ecs);
+}
+
+/// No system call can be caught on this architecture, so each one only resumes the program.
+void handle_syscall_event(event_context &ecs) {
+  infrun_log(ecs.status.kind == TARGET_WAITKIND_SYSCALL_ENTRY
+                 ? "infrun: TARGET_WAITKIND_SYSCALL_ENTRY\n"
+                 : "infrun: TARGET_WAITKIND_SYSCALL_RETURN\n");
+  switch_to_event_thread(ecs);
+  stop_pc = regcache_read_pc(get_thread_regcache(ecs.id));
+  ecs.event_thread->stop_signal = TARGET_SIGNAL_0;
+  keep_going(ecs);
+}
+
+void handle_library_event(event_context &ecs, stop_kind stop_soon) {
+  infrun_log("infrun: TARGET_WAITKIND_LOADED\n");
+  switch (stop_soon) {
+  case NO_STOP_QUIETLY:
+    target_terminal_ours_for_output();
+    solib_add(nullptr, false, &current_target, auto_solib_add);
+    target_terminal_inferior();
+    if (stop_on_solib_events) {
+      wait_state.stop_print_frame = true;
+      stop_stepping(ecs);
+      return;
+    }
+    if (!breakpoints_always_inserted_mode()) insert_breakpoints();
+    resume(false, TARGET_SIGNAL_0);
+    prepare_to_wait(ecs);
+    return;
+  case STOP_QUIETLY:
+    resume(false, TARGET_SIGNAL_0);
+    prepare_to_wait(ecs);
+    return;
+  case STOP_QUIETLY_REMOTE:
+  case STOP_QUIETLY_NO_SIGSTOP: handle_stopped_thread(ecs, stop_soon); return;
+  }
+}
+
+/// The process ended: its inferior and program space are current while the end is reported.
+void switch_to_exited_process(const event_context &ecs) {
+  if (ecs.id.pid <= 0) return;
+  inferior *inf = find_inferior_pid(ecs.id.pid);
+  if (!inf) return;
+  inferior_ptid = ecs.id;
+  set_current_inferior(inf);
+  set_current_program_space(inf->pspace);
+  handle_vfork_child_exec_or_exit(false);
 }
 
 }  // namespace
@@ -453,18 +594,27 @@ void handle_inferior_event(event_context &ecs) {
     ecs.status.sig = TARGET_SIGNAL_TRAP;
   }
   set_executing(non_stop ? ecs.id : minus_one_ptid, false);
-  if (wait_state.watchpoint_step_pending) {
-    infrun_log("infrun: infwait_nonstep_watch_state\n");
+  switch (wait_state.infwait_state) {
+  case infwait_normal_state: infrun_log("infrun: infwait_normal_state\n"); break;
+  case infwait_thread_hop_state: infrun_log("infrun: infwait_thread_hop_state\n"); break;
+  case infwait_step_watch_state:
+    infrun_log("infrun: infwait_step_watch_state\n");
     ecs.completes_watchpoint_step = true;
-    wait_state.watchpoint_step_pending = false;
-  } else {
-    infrun_log("infrun: infwait_normal_state\n");
+    break;
+  case infwait_nonstep_watch_state:
+    infrun_log("infrun: infwait_nonstep_watch_state\n");
+    insert_breakpoints();
+    ecs.completes_watchpoint_step = true;
+    break;
+  default: internal_error(__FILE__, __LINE__, _("bad switch"));
   }
+  wait_state.infwait_state = infwait_normal_state;
   wait_state.waiton_ptid = minus_one_ptid;
 
   switch (ecs.status.kind) {
   case TARGET_WAITKIND_EXITED:
     infrun_log("infrun: TARGET_WAITKIND_EXITED\n");
+    switch_to_exited_process(ecs);
     target_terminal_ours();
     print_stop_reason(PROGRAM_EXITED, ecs.status.integer);
     set_internalvar_integer(lookup_internalvar("_exitcode"), ecs.status.integer);
@@ -476,6 +626,7 @@ void handle_inferior_event(event_context &ecs) {
     return;
   case TARGET_WAITKIND_SIGNALLED:
     infrun_log("infrun: TARGET_WAITKIND_SIGNALLED\n");
+    switch_to_exited_process(ecs);
     wait_state.stop_print_frame = false;
     target_terminal_ours();
     target_mourn_inferior();
@@ -498,10 +649,67 @@ void handle_inferior_event(event_context &ecs) {
     ecs.event_thread->stop_signal = ecs.status.sig;
     handle_stopped_thread(ecs, stop_soon);
     return;
-  default:
-    // Forks, execs, system calls and library events: no target of this system reports them.
-    resume(false, TARGET_SIGNAL_0);
-    prepare_to_wait(ecs);
-    return;
+  case TARGET_WAITKIND_LOADED: handle_library_event(ecs, stop_soon); return;
+  case TARGET_WAITKIND_FORKED:
+  case TARGET_WAITKIND_VFORKED: handle_fork_event(ecs, stop_soon); return;
+  case TARGET_WAITKIND_EXECD: handle_exec_event(ecs, stop_soon); return;
+  case TARGET_WAITKIND_VFORK_DONE: handle_vfork_done_event(ecs); return;
+  case TARGET_WAITKIND_SYSCALL_ENTRY:
+  case TARGET_WAITKIND_SYSCALL_RETURN: handle_syscall_event(ecs); return;
+  case TARGET_WAITKIND_IGNORE: break;  // handled before anything was recorded
   }
+}
+
+namespace {
+
+void infrun_thread_ptid_changed(const ptid &old_ptid, const ptid &new_ptid) {
+  if (ptid_equal(inferior_ptid, old_ptid)) inferior_ptid = new_ptid;
+  if (ptid_equal(singlestep_ptid, old_ptid)) singlestep_ptid = new_ptid;
+  if (ptid_equal(wait_state.deferred_step_ptid, old_ptid)) {
+    wait_state.deferred_step_ptid = new_ptid;
+  }
+  displaced_step_ptid_changed(old_ptid, new_ptid);
+}
+
+/// Threads held back from running (the user sees them running, the target does not run them)
+/// stop at once, as if the target had reported it.
+void infrun_thread_stop_requested(const ptid &which) {
+  displaced_step_forget_requests(which);
+  std::vector<ptid> held;
+  for (thread_info *tp = thread_list; tp; tp = tp->next) {
+    if (ptid_match(tp->id, which) && is_running(tp->id) && !is_executing(tp->id)) {
+      held.push_back(tp->id);
+    }
+  }
+  if (held.empty()) return;
+  scoped_restore_current_thread restore;
+  for (const ptid &id : held) {
+    thread_info *tp = find_thread_ptid(id);
+    if (!tp) continue;
+    switch_to_thread(id);
+    event_context ecs;
+    ecs.id = id;
+    ecs.event_thread = tp;
+    ecs.status.kind = TARGET_WAITKIND_STOPPED;
+    ecs.status.sig = TARGET_SIGNAL_0;
+    handle_inferior_event(ecs);
+    if (ecs.keep_waiting || !in_thread_list(id)) continue;
+    normal_stop();
+    if (thread_info *stopped = find_thread_ptid(id)) {
+      do_all_intermediate_continuations_thread(stopped);
+      do_all_continuations_thread(stopped);
+    }
+  }
+}
+
+void infrun_thread_thread_exit(thread_info *thread, bool) {
+  if (ptid_equal(thread->id, wait_state.last_wait_ptid)) nullify_last_target_wait_ptid();
+}
+
+}  // namespace
+
+void attach_run_control_observers() {
+  observer_attach_thread_ptid_changed(infrun_thread_ptid_changed);
+  observer_attach_thread_stop_requested(infrun_thread_stop_requested);
+  observer_attach_thread_exit(infrun_thread_thread_exit);
 }

@@ -11,20 +11,6 @@
 #include "zox/symtab/symtab.h"
 #include "zox/target/target.h"
 
-namespace {
-
-/// A step-resume breakpoint made again for another thread: same place, same frame.
-breakpoint *clone_step_resume_breakpoint(const breakpoint *original) {
-  if (!original || !original->loc) return nullptr;
-  symtab_and_line sal;
-  sal.pc = original->loc->address;
-  sal.section = original->loc->section;
-  sal.pspace = original->loc->pspace;
-  return set_momentary_breakpoint(original->loc->arch, sal, original->frame, bp_step_resume);
-}
-
-}  // namespace
-
 int follow_fork() {
   const bool follow_child = follow_fork_mode_string == follow_fork_mode_child;
   bool should_resume = true;
@@ -55,7 +41,7 @@ int follow_fork() {
   CORE_ADDR step_range_start = 0, step_range_end = 0;
   frame_id step_frame = null_frame_id;
   if (follow_child && should_resume) {
-    step_resume = clone_step_resume_breakpoint(tp->step_resume_breakpoint);
+    step_resume = clone_momentary_breakpoint(tp->step_resume_breakpoint);
     step_range_start = tp->step_range_start;
     step_range_end = tp->step_range_end;
     step_frame = tp->step_frame_id;

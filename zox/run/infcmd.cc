@@ -4,7 +4,13 @@
 
 #include "zox/run/infcmd.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pallum/scope.h"
 #include "quv/core/quv.h"
+#include "zox/arch/target_desc.h"
 #include "zox/base/observers.h"
 #include "zox/base/options.h"
 #include "zox/breakpoint/breakpoint.h"
@@ -13,12 +19,16 @@
 #include "zox/cli/input.h"
 #include "zox/cli/pending.h"
 #include "zox/cli/settings.h"
+#include "zox/frame/special_frames.h"
 #include "zox/output/printing.h"
 #include "zox/output/ui_out.h"
 #include "zox/run/inferior.h"
 #include "zox/run/infrun.h"
 #include "zox/run/progspace.h"
+#include "zox/run/solib.h"
 #include "zox/run/thread.h"
+#include "zox/symtab/source.h"
+#include "zox/symtab/symfile.h"
 #include "zox/target/exec.h"
 #include "zox/target/target.h"
 #include "zox/value/convenience.h"
@@ -151,13 +161,38 @@ void set_step_frame() {
   set_step_info(frame, find_pc_line(get_frame_pc(frame), false));
 }
 
-void step_once(bool skip_subroutines, bool single_inst, int count) {
+void step_once(bool skip_subroutines, bool single_inst, int count, int thread);
+
+/// After each step of an asynchronous "step N": the next step, or the end of the command.
+void step_1_continuation(bool skip_subroutines, bool single_inst, int count, int thread) {
+  if (target_has_execution() && inferior_ptid != null_ptid) {
+    thread_info *tp = inferior_thread();
+    if (tp->step_multi && tp->stop_step) {
+      step_once(skip_subroutines, single_inst, count - 1, thread);
+      return;
+    }
+    tp->step_multi = false;
+  }
+  if (!single_inst || skip_subroutines) delete_longjmp_breakpoint(thread);
+}
+
+void step_once(bool skip_subroutines, bool single_inst, int count, int thread) {
   if (count <= 0) return;
   clear_proceed_status();
   set_step_frame();
   thread_info *tp = inferior_thread();
   const CORE_ADDR pc = stop_pc;
   if (!single_inst) {
+    // Going into an inlined function that starts here is a step of its own.
+    if (!skip_subroutines && inline_skipped_frames(inferior_ptid) > 0) {
+      step_into_inline_frame(inferior_ptid);
+      if (count > 1) {
+        step_once(skip_subroutines, single_inst, count - 1, thread);
+      } else {
+        normal_stop();
+      }
+      return;
+    }
     CORE_ADDR start = 0, end = 0;
     find_pc_line_pc_range(pc, &start, &end);
     tp->step_range_start = start;
@@ -186,6 +221,11 @@ void step_once(bool skip_subroutines, bool single_inst, int count) {
   }
   tp->step_multi = count > 1;
   proceed(static_cast<CORE_ADDR>(-1), TARGET_SIGNAL_DEFAULT, 1);
+  if (target_can_async_p() && inferior_ptid != null_ptid) {
+    add_intermediate_continuation(inferior_thread(), [=] {
+      step_1_continuation(skip_subroutines, single_inst, count, thread);
+    });
+  }
 }
 
 void step_1(bool skip_subroutines, bool single_inst, std::string_view args) {
@@ -194,8 +234,21 @@ void step_1(bool skip_subroutines, bool single_inst, std::string_view args) {
   ensure_not_running();
   prepare_execution(args);
   int count = args.empty() ? 1 : static_cast<int>(parse_and_eval_long(args));
+  // A longjmp out of the stepped code stops where it lands; "stepi" follows every instruction.
+  const bool follows_longjmp = !single_inst || skip_subroutines;
+  const int thread = in_thread_list(inferior_ptid) ? pid_to_thread_id(inferior_ptid) : -1;
+  if (follows_longjmp) set_longjmp_breakpoint(thread);
+  scope_exit delete_longjmp([&] {
+    if (follows_longjmp) delete_longjmp_breakpoint(thread);
+  });
+  if (target_can_async_p()) {
+    // The last continuation deletes the longjmp breakpoints.
+    step_once(skip_subroutines, single_inst, count, thread);
+    delete_longjmp.dismiss();
+    return;
+  }
   for (; count > 0; --count) {
-    step_once(skip_subroutines, single_inst, count);
+    step_once(skip_subroutines, single_inst, count, thread);
     if (!target_has_execution() || inferior_ptid == null_ptid) break;
     thread_info *tp = inferior_thread();
     if (!tp->stop_step || !tp->step_multi) {
@@ -345,6 +398,19 @@ void finish_backward(frame_info *selected) {
   proceed(static_cast<CORE_ADDR>(-1), TARGET_SIGNAL_DEFAULT, 1);
 }
 
+/// Once the program stopped after "finish": the returned value if the caller was reached.
+void finish_command_continuation(breakpoint *finish_breakpoint, symbol *function) {
+  bpstat *chain = nullptr;
+  if (inferior_ptid != null_ptid && target_has_execution() && is_stopped(inferior_ptid)) {
+    chain = &inferior_thread()->stop_bpstat;
+  }
+  if (chain && bpstat_find_breakpoint(*chain, finish_breakpoint) >= 0 && function) {
+    print_return_value(function);
+  }
+  if (chain && inferior_thread()->proceed_to_finish) observer_notify_normal_stop(chain, true);
+  delete_breakpoint(finish_breakpoint);
+}
+
 void finish_command(std::string_view args, bool from_tty) {
   const bool background = strip_bg_char(args);
   if (background) {
@@ -389,22 +455,26 @@ void finish_command(std::string_view args, bool from_tty) {
   sal.pc = get_frame_pc(caller);
   breakpoint *finish_breakpoint =
       set_momentary_breakpoint(get_frame_arch(caller), sal, get_stack_frame_id(caller), bp_finish);
-  struct delete_at_exit {
-    breakpoint *b;
-    ~delete_at_exit() {
-      if (b) delete_breakpoint(b);
-    }
-  } cleanup{finish_breakpoint};
-  inferior_thread()->proceed_to_finish = true;
-  proceed(static_cast<CORE_ADDR>(-1), TARGET_SIGNAL_DEFAULT, 0);
-  if (inferior_ptid == null_ptid || !target_has_execution() || !is_stopped(inferior_ptid)) return;
+  scope_exit delete_finish_breakpoint([&] { delete_breakpoint(finish_breakpoint); });
   thread_info *tp = inferior_thread();
-  if (bpstat_find_breakpoint(tp->stop_bpstat, finish_breakpoint) >= 0 && function) {
-    print_return_value(function);
+  tp->proceed_to_finish = true;
+  if (!target_can_async_p()) {
+    proceed(static_cast<CORE_ADDR>(-1), TARGET_SIGNAL_DEFAULT, 0);
+    delete_finish_breakpoint.dismiss();
+    finish_command_continuation(finish_breakpoint, function);
+    return;
   }
-  if (!tp->stop_bpstat.empty() && tp->proceed_to_finish) {
-    observer_notify_normal_stop(&tp->stop_bpstat, true);
+  add_continuation(tp, [finish_breakpoint, function] {
+    finish_command_continuation(finish_breakpoint, function);
+  });
+  try {
+    proceed(static_cast<CORE_ADDR>(-1), TARGET_SIGNAL_DEFAULT, 0);
+  } catch (...) {
+    // The continuation must not outlive the breakpoint it would report on.
+    if (in_thread_list(tp->id)) discard_all_continuations_thread(tp);
+    throw;
   }
+  delete_finish_breakpoint.dismiss();
 }
 
 void kill_command_1(std::string_view, bool) {
@@ -535,6 +605,36 @@ void interrupt_target_1(bool all) {
   if (non_stop) set_stop_requested(which, true);
 }
 
+namespace {
+
+/// An attach in the background lets the process run on: every thread that stopped only because
+/// it was attached (non-stop), or the current one (all-stop).
+void resume_attached_threads() {
+  if (!non_stop) {
+    if (inferior_thread()->stop_signal == TARGET_SIGNAL_0) {
+      clear_proceed_status();
+      proceed(static_cast<CORE_ADDR>(-1), TARGET_SIGNAL_DEFAULT, 0);
+    }
+    return;
+  }
+  std::vector<ptid> stopped;
+  for (thread_info *tp = thread_list; tp; tp = tp->next) {
+    if (tp->id.pid == inferior_ptid.pid && !is_exited(tp->id) && !is_executing(tp->id) &&
+        !tp->stop_requested && tp->stop_signal == TARGET_SIGNAL_0) {
+      stopped.push_back(tp->id);
+    }
+  }
+  scoped_restore_current_thread restore;
+  for (const ptid &id : stopped) {
+    if (!in_thread_list(id)) continue;
+    switch_to_thread(id);
+    clear_proceed_status();
+    proceed(static_cast<CORE_ADDR>(-1), TARGET_SIGNAL_DEFAULT, 0);
+  }
+}
+
+}  // namespace
+
 void run_command(std::string_view args, bool from_tty) { run_command_1(args, from_tty, false); }
 
 void detach_command(std::string_view args, bool from_tty) {
@@ -542,12 +642,14 @@ void detach_command(std::string_view args, bool from_tty) {
   if (inferior_ptid == null_ptid) error(_("The program is not being run."));
   disconnect_or_stop_tracing(from_tty);
   target_detach(args, from_tty);
+  no_shared_libraries({}, from_tty);
   if (!have_inferiors()) init_thread_list();
 }
 
 void disconnect_command(std::string_view args, bool from_tty) {
   dont_repeat();
   target_disconnect(args, from_tty);
+  no_shared_libraries({}, from_tty);
   init_thread_list();
 }
 
@@ -566,39 +668,90 @@ void attach_command(std::string_view args, bool from_tty) {
   if (non_stop && !target_supports_non_stop()) {
     error(_("Cannot attach to this target in non-stop mode"));
   }
-  prepare_execution(args);
+  const bool background = !args.empty() && strip_bg_char(args);
+  if (background && !target_can_async_p()) {
+    error(_("Asynchronous execution not supported on this target."));
+  }
+  std::optional<scope_exit<void (*)()>> leave_sync;
+  if (!background && target_can_async_p()) {
+    async_disable_stdin();
+    leave_sync.emplace(async_enable_stdin);
+  }
   target_attach(args, from_tty);
   target_terminal_init();
   init_wait_for_inferior();
   clear_proceed_status();
+  if (non_stop) target_stop(background ? inferior_ptid : pid_to_ptid(inferior_ptid.pid));
   if (!current_target.to_attach_no_wait) {
     current_inferior()->stop_soon = STOP_QUIETLY_NO_SIGSTOP;
+    if (target_can_async_p()) {
+      add_inferior_continuation([text = std::string(args), from_tty, background] {
+        attach_command_post_wait(text, from_tty, background);
+      });
+      if (leave_sync) leave_sync->dismiss();
+      return;
+    }
     wait_for_inferior(0);
   }
+  attach_command_post_wait(args, from_tty, background);
+  if (leave_sync) leave_sync->dismiss();
+}
+
+void attach_command_post_wait(std::string_view, bool from_tty, bool background) {
   current_inferior()->stop_soon = NO_STOP_QUIETLY;
+  if (get_exec_file(false)) {
+    reopen_exec_file();
+    reread_symbols();
+  } else if (current_target.to_pid_to_exec_file) {
+    if (const char *running = current_target.to_pid_to_exec_file(inferior_ptid.pid)) {
+      std::string file = running;
+      std::string found;
+      if (source_full_path_of(file, &found)) file = found;
+      exec_file_attach(file, from_tty);
+      symbol_file_add_main(file, from_tty);
+    }
+  }
   current_target.to_post_attach(inferior_ptid.pid);
   post_create_inferior(&current_target, from_tty);
   target_terminal_inferior();
+  if (background) {
+    resume_attached_threads();
+    return;
+  }
+  if (target_can_async_p()) async_enable_stdin();
+  if (non_stop) target_stop(pid_to_ptid(inferior_ptid.pid));
   normal_stop();
 }
 
 void post_create_inferior(target_ops *target, bool from_tty) {
   target_terminal_ours();
+  target_find_description();
   stop_pc = regcache_read_pc(get_current_regcache());
+  if (current_program_space->exec_handle) {
+    solib_create_inferior_hook(from_tty);
+    if (current_program_space->exec_handle) {
+      solib_add(nullptr, false, target, auto_solib_add);
+    }
+  }
   breakpoint_re_set();
   observer_notify_inferior_created(target, from_tty);
 }
 
-void notice_new_inferior(ptid which, bool, bool from_tty) {
+void notice_new_inferior(ptid which, bool leave_running, bool from_tty) {
+  const bool background = non_stop;
   scoped_restore_current_thread restore;
   switch_to_thread(which);
   if (is_executing(inferior_ptid)) {
     target_stop(inferior_ptid);
     current_inferior()->stop_soon = STOP_QUIETLY_REMOTE;
+    if (target_can_async_p()) {
+      add_inferior_continuation(
+          [from_tty, background] { attach_command_post_wait({}, from_tty, background); });
+      return;
+    }
     wait_for_inferior(0);
   }
-  current_inferior()->stop_soon = NO_STOP_QUIETLY;
-  post_create_inferior(&current_target, from_tty);
+  attach_command_post_wait({}, from_tty, leave_running);
 }
 
 std::string construct_inferior_arguments(const std::vector<std::string> &argv) {

@@ -23,6 +23,9 @@ void attach_command(std::string_view args, bool from_tty);
 void post_create_inferior(target_ops *target, bool from_tty);
 /// Takes over a process that a target reports as already present.
 void notice_new_inferior(ptid which, bool leave_running, bool from_tty);
+/// The end of "attach" once the process has stopped: its executable, symbols and shared
+/// libraries, then the stop's report, or with `background` the process resumed.
+void attach_command_post_wait(std::string_view args, bool from_tty, bool background);
 
 /// The words as one text for the shell: each special character escaped, an empty word as ''.
 std::string construct_inferior_arguments(const std::vector<std::string> &argv);

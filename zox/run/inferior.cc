@@ -305,6 +305,8 @@ void exit_inferior(int pid) {
 
 void exit_inferior_silent(int pid) { exit_inferior_1(find_inferior_pid(pid), true); }
 
+void exit_inferior_num_silent(int num) { exit_inferior_1(find_inferior_id(num), true); }
+
 void detach_inferior(int pid) {
   exit_inferior_1(find_inferior_pid(pid), true);
   if (print_inferior_events) printf_unfiltered(_("[Inferior %d detached]\n"), pid);

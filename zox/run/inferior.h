@@ -65,6 +65,9 @@ void inferior_appeared(inferior *inf, int pid);
 /// Marks the inferior's process gone: its threads are deleted and its pid becomes 0.
 void exit_inferior(int pid);
 void exit_inferior_silent(int pid);
+/// Exit handling of the inferior numbered `num`, which need not be the one `find_inferior_pid`
+/// finds for its pid.
+void exit_inferior_num_silent(int num);
 inferior *find_inferior_id(int num);
 inferior *find_inferior_pid(int pid);
 inferior *find_inferior_for_program_space(program_space *pspace);

@@ -3,6 +3,7 @@
 #include "zox/run/infrun.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "zox/base/exceptions.h"
 #include "zox/base/hooks.h"
@@ -11,6 +12,8 @@
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/breakpoint/watchpoint.h"
 #include "zox/cli/commands.h"
+#include "zox/cli/inferior_events.h"
+#include "zox/cli/input.h"
 #include "zox/cli/pending.h"
 #include "zox/cli/script.h"
 #include "zox/cli/settings.h"
@@ -412,21 +415,51 @@ void wait_for_inferior(int treat_exec_as_sigtrap) {
   } while (ecs.keep_waiting);
 }
 
+namespace {
+
+/// The wait is over: the stop is reported, then the event loop hears whether the execution
+/// command is complete or only one of its steps is.
+void finish_wait(const event_context &ecs) {
+  const bool exit_event =
+      ecs.status.kind == TARGET_WAITKIND_EXITED || ecs.status.kind == TARGET_WAITKIND_SIGNALLED;
+  inferior *inf = exit_event || ecs.id.pid <= 0 ? nullptr : find_inferior_pid(ecs.id.pid);
+  delete_step_thread_step_resume_breakpoint();
+  if (!inf || inf->stop_soon == NO_STOP_QUIETLY) normal_stop();
+  thread_info *tp = ecs.event_thread && in_thread_list(ecs.id) ? ecs.event_thread : nullptr;
+  if (target_has_execution() && !exit_event && tp && tp->step_multi && tp->stop_step) {
+    inferior_event_handler(INF_EVENT_EXEC_CONTINUE);
+  } else {
+    inferior_event_handler(INF_EVENT_EXEC_COMPLETE);
+  }
+}
+
+}  // namespace
+
 void fetch_inferior_event(void *) {
+  const bool was_sync = sync_execution;
   event_context ecs;
   wait_state.previous_inferior_ptid = inferior_ptid;
+  // In non-stop mode the user's thread and frame stay selected whatever thread reported.
+  std::optional<scoped_restore_current_thread> restore_user_thread;
+  if (non_stop) restore_user_thread.emplace();
   registers_changed();
-  ecs.id = target_wait(wait_state.waiton_ptid, ecs.status, 1);
+  if (deprecated_target_wait_hook) {
+    ecs.id = deprecated_target_wait_hook(wait_state.waiton_ptid, ecs.status, 1);
+  } else {
+    ecs.id = target_wait(wait_state.waiton_ptid, ecs.status, 1);
+  }
   if (debug_infrun) print_target_wait_results(wait_state.waiton_ptid, ecs.id, ecs.status);
+  const bool exit_event =
+      ecs.status.kind == TARGET_WAITKIND_EXITED || ecs.status.kind == TARGET_WAITKIND_SIGNALLED;
+  if (non_stop && ecs.status.kind != TARGET_WAITKIND_IGNORE && !exit_event) context_switch(ecs.id);
   try {
     handle_inferior_event(ecs);
   } catch (...) {
-    finish_thread_state(minus_one_ptid);
+    finish_thread_state(non_stop ? ecs.id : minus_one_ptid);
     throw;
   }
-  if (ecs.keep_waiting) return;
-  delete_step_thread_step_resume_breakpoint();
-  normal_stop();
+  if (!ecs.keep_waiting) finish_wait(ecs);
+  if (was_sync && !sync_execution) display_zox_prompt();
 }
 
 void start_remote(bool from_tty) {
@@ -787,5 +820,6 @@ void _initialize_infrun() {
                             .help_doc = _("When non-zero, inferior specific debugging is enabled."),
                             .shown_as = _("Inferior debugging is %s.\n")});
   register_infrun_settings();
+  attach_run_control_observers();
   create_internalvar_type_lazy("_siginfo", siginfo_make_value);
 }

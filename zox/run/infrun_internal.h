@@ -21,6 +21,14 @@ struct event_context {
   bool completes_watchpoint_step = false;  ///< The step past a watchpoint trigger ended.
 };
 
+/// Why the event thread alone was resumed, which its next event settles.
+enum infwait_kind : int {
+  infwait_normal_state = 0,
+  infwait_thread_hop_state = 1,     ///< Stepping past a breakpoint meant for another thread.
+  infwait_step_watch_state = 2,     ///< Stepping past a trigger of steppable watchpoints.
+  infwait_nonstep_watch_state = 3,  ///< The same with every breakpoint lifted.
+};
+
 /// What the wait loop, `proceed` and the event handling carry from one event to the next.
 struct run_control_state {
   bool stop_after_trap = false;   ///< Stop quietly at the next trap (`proceed` with step < 0).
@@ -31,8 +39,8 @@ struct run_control_state {
   ptid waiton_ptid = minus_one_ptid;  ///< The thread the next wait is for, or all of them.
   /// The thread to step once the current thread is past its breakpoint (all-stop only).
   ptid deferred_step_ptid;
-  /// The event thread was resumed alone to step past a watchpoint trigger.
-  bool watchpoint_step_pending = false;
+  /// What the next event completes.
+  infwait_kind infwait_state = infwait_normal_state;
 };
 
 extern run_control_state wait_state;
@@ -45,6 +53,9 @@ PRINTF_LIKE(1, 2) void infrun_log(const char *format, ...);
 
 /// Decides what the event in `ecs` means; `ecs.keep_waiting` says whether the program goes on.
 void handle_inferior_event(event_context &ecs);
+
+/// The thread observers of run control: ptid changes, stop requests and exits.
+void attach_run_control_observers();
 
 void prepare_to_wait(event_context &ecs);
 void stop_stepping(event_context &ecs);

@@ -31,6 +31,8 @@ struct program_space {
   long exec_mtime = 0;
   address_space *aspace = nullptr;
   bool removable = false;  ///< Deleted once no inferior is bound to it.
+  /// A vfork child shares this space's memory: nothing may be planted in it meanwhile.
+  bool breakpoints_not_allowed = false;
   target_section_table target_sections;
   objfile *objfiles = nullptr;  ///< The object files, maintained by the symbol tables.
   objfile *symfile_object_file = nullptr;

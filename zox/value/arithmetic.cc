@@ -295,6 +295,10 @@ bool value_equal(value *left, value *right) {
     return value_as_address(left) == static_cast<CORE_ADDR>(value_as_long(right));
   if (t2->code() == TYPE_CODE_PTR && i1)
     return static_cast<CORE_ADDR>(value_as_long(left)) == value_as_address(right);
+  // Pointers of two widths (a register-wide pc against a function's address) are equal when
+  // their addresses are.
+  if (t1->code() == TYPE_CODE_PTR && t2->code() == TYPE_CODE_PTR && t1->length != t2->length)
+    return value_as_address(left) == value_as_address(right);
   if (t1->code() == t2->code() && t1->length == t2->length) {
     byte_span a = value_contents(left), b = value_contents(right);
     return std::equal(a.begin(), a.end(), b.begin(), b.end());

@@ -117,8 +117,8 @@ it after every step.
   $ z -ex 'break bump' -ex run -ex 'rwatch $sp' -ex 'watch $sp' -ex continue | tail -6
   Watchpoint 2: $sp
   
-  Old value = -2139095168
-  New value = -2139095136
+  Old value = (void *) ADDR
+  New value = (void *) ADDR
   ADDR in bump (n=0) at w.c:7
   7\t  return local; (esc)
 

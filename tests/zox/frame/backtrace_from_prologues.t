@@ -174,7 +174,7 @@ of 0 nothing is searched at all.
 Every register, raw and pseudo, in the dump of the register cache.
 
   $ run three 'maintenance print registers' | wc -l
-  186
+  187
   $ run three 'maintenance print registers' | sed -n '1,2p;92,93p;123p;128,129p'
    Name         Nr  Rel Offset    Size  Type            
    ''            0    0      0       8 int64_t         
@@ -182,18 +182,18 @@ Every register, raw and pseudo, in the dump of the register cache.
    at           91    1    728       8 int64_t         
    ra          121   31    968       8 int64_t         
    cause       126   36   1008       8 int64_t         
-   pc          127   37   1016       8 int64_t         
+   pc          127   37   1016       8 *1              
 
 Registers as each frame sees them: the caller's stack pointer is the callee's frame, a register the
 callee saved comes back from where it was saved, and the numeric aliases read what frames unwind.
 "$fp" is the frame's base; MIPS has no "$ps".
 
   $ run three 'print $sp' 'print $s0' 'up' 'print $sp' 'print $r29' 'print $s0' 'print/x $ra' 'print $fp' 'print $ps'
-  $1 = -2139095264
+  $1 = (void *) 0x807fff20
   $2 = 7
   #1  0x8001005c in f2 ()
-  $3 = -2139095248
-  $4 = -2139095248
+  $3 = (void *) 0x807fff30
+  $4 = (void *) 0x807fff30
   $5 = 0
   $6 = 0xffffffff8001005c
   $7 = (void *) 0x807fff60

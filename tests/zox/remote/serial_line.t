@@ -13,7 +13,7 @@ when it is on.
   > ' $line" -ex 'print/x $pc' 2>&1 | grep -v -e '^_start' -e '^13'
   Hardware flow control is off.
   True True 0
-  $1 = 0xffffffff80010020
+  $1 = 0x80010020
   $ wait
 
 Only the speeds of the table are taken; the nearest ones are named.
@@ -30,5 +30,5 @@ Only the speeds of the table are taken; the nearest ones are named.
   LINE: Invalid argument.
   warning: Invalid baud rate 460800.  Maximum value is 230400.
   LINE: Invalid argument.
-  $1 = 0xffffffff80010020
+  $1 = 0x80010020
   $ wait

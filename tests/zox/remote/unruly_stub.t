@@ -8,7 +8,7 @@ makes those writes fail instead of passing for done; one that falls silent is gi
   >   grep -E '^(Bad checksum|Packet received: P|\$)'
   Bad checksum, sentsum=0x0, csum=0xc2, buf=PacketSize=200
   Packet received: PacketSize=200
-  $1 = 0xffffffff80010020
+  $1 = 0x80010020
 
   $ zox -nx -batch -ex 'file prog' -ex "$(stub --refuse M --refuse X)" -ex 'print *(int *) 0xffffffff80010000' \
   >   -ex 'set var *(int *) 0xffffffff80010000 = 1' 2>&1 | grep -v -e '^_start' -e '^13'

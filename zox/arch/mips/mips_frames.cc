@@ -258,6 +258,30 @@ const frame_base *mips_insn32_frame_base_sniffer(frame_info *this_frame) {
   return mips_pc_is_mips16(get_frame_pc(this_frame)) ? nullptr : &mips_insn32_frame_base;
 }
 
+/// Whether a 32-bit instruction belongs to a frame's teardown: the stack pointer put back from the
+/// frame pointer, saved registers reloaded from the stack, the frame popped, the return and its
+/// delay slot. A function is in its epilogue when nothing else is left before its end.
+bool is_frame_teardown(std::uint32_t inst) {
+  struct pattern {
+    std::uint32_t mask, match;
+  };
+  static constexpr pattern teardown[] = {
+      {0xffff0000, 0x27bd0000},  // addiu sp,sp,N
+      {0xffff0000, 0x67bd0000},  // daddiu sp,sp,N
+      {0xffe00000, 0x8fa00000},  // lw r,N(sp)
+      {0xffe00000, 0xdfa00000},  // ld r,N(sp)
+      {0xffffffff, 0x03c0e821},  // addu sp,s8,zero
+      {0xffffffff, 0x03c0e82d},  // daddu sp,s8,zero
+      {0xffffffff, 0x03c0e825},  // or sp,s8,zero
+      {0xffffffff, 0x03e00008},  // jr ra
+      {0xffffffff, 0x00000000},  // nop
+  };
+  for (const pattern &p : teardown) {
+    if ((inst & p.mask) == p.match) return true;
+  }
+  return false;
+}
+
 // Methods of the vector.
 
 CORE_ADDR mips_unwind_sp(zoxarch *arch, frame_info *next_frame) {
@@ -290,9 +314,10 @@ CORE_ADDR mips_skip_prologue(zoxarch *arch, CORE_ADDR pc) {
 int mips_in_function_epilogue_p(zoxarch *arch, CORE_ADDR pc) {
   partial_function function;
   if (!find_pc_partial_function(pc, &function)) return 0;
-  CORE_ADDR region = std::max(function.end - 12, function.start + 4);
-  if (pc < region) return 0;
+  if (pc < function.start + 4) return 0;
   if (mips_pc_is_mips16(pc)) {
+    const CORE_ADDR region = std::max(function.end - 12, function.start + 4);
+    if (pc < region) return 0;
     for (CORE_ADDR addr = unmake_mips16_addr(pc); addr < unmake_mips16_addr(function.end);
          addr += 2) {
       unsigned inst = mips_fetch_instruction(arch, addr | 1);
@@ -304,9 +329,9 @@ int mips_in_function_epilogue_p(zoxarch *arch, CORE_ADDR pc) {
     return 1;
   }
   for (CORE_ADDR addr = pc; addr < function.end; addr += 4) {
-    ULONGEST inst = mips_fetch_instruction(arch, addr);
-    unsigned high = inst >> 16;
-    if (high != 0x27bd && high != 0x67bd && inst != 0x03e00008 && inst != 0) return 0;
+    if (!is_frame_teardown(static_cast<std::uint32_t>(mips_fetch_instruction(arch, addr)))) {
+      return 0;
+    }
   }
   return 1;
 }

@@ -2,6 +2,9 @@
 // view of the raw ones, and the debugging formats' register numbers.
 
 #include <cstring>
+#include <map>
+#include <optional>
+#include <utility>
 
 #include "quv/core/arch.h"
 #include "quv/elf/object.h"
@@ -15,6 +18,7 @@
 #include "zox/frame/register_values.h"
 #include "zox/symtab/minsyms.h"
 #include "zox/value/types/builtin_types.h"
+#include "zox/value/types/type_factory.h"
 
 namespace {
 
@@ -224,6 +228,35 @@ const char *mips_register_name(zoxarch *arch, int regno) {
   return zoxarch_tdep(arch)->mips_processor_reg_names[rawnum - 32];
 }
 
+namespace {
+
+/// A pointer like `like` but `length` bytes long, made once for each architecture.
+type *pointer_of_length(zoxarch *arch, type *like, unsigned length) {
+  if (like->length == length) return like;
+  static std::map<std::pair<zoxarch *, type *>, type *> made;
+  type *&wide = made[{arch, like}];
+  if (!wide) {
+    wide = arch_type(arch, TYPE_CODE_PTR, length, nullptr);
+    wide->main->target_type = like->main->target_type;
+    wide->set(TYPE_FLAG_UNSIGNED);
+  }
+  return wide;
+}
+
+/// The stack pointer, the bad address and the pc hold addresses, and are shown as pointers; they
+/// keep the register's width where the ABI's pointers are narrower (n32). Nothing for the other
+/// registers.
+std::optional<type *> address_register_type(zoxarch *arch, int rawnum, unsigned length) {
+  const builtin_type_set *types = builtin_type(arch);
+  if (rawnum == MIPS_SP_REGNUM || rawnum == MIPS_EMBED_BADVADDR_REGNUM) {
+    return pointer_of_length(arch, types->bt_data_pointer, length);
+  }
+  if (rawnum == MIPS_EMBED_PC_REGNUM) return pointer_of_length(arch, types->bt_code_pointer, length);
+  return std::nullopt;
+}
+
+}  // namespace
+
 type *mips_register_type(zoxarch *arch, int regnum) {
   int num_regs = zoxarch_num_regs(arch);
   zox_assert(regnum >= 0 && regnum < 2 * num_regs);
@@ -235,9 +268,10 @@ type *mips_register_type(zoxarch *arch, int regnum) {
   if (regnum >= num_regs + mips_regnum(arch)->fp_control_status &&
       regnum <= num_regs + MIPS_LAST_EMBED_REGNUM)
     return types->bt_int32;
-  if (zoxarch_tdep(arch)->mips64_transfers_32bit_regs_p) return types->bt_int32;
-  if (mips_abi_regsize(arch) == 4) return types->bt_int32;
-  return types->bt_int64;
+  type *integer = zoxarch_tdep(arch)->mips64_transfers_32bit_regs_p || mips_abi_regsize(arch) == 4
+                      ? types->bt_int32
+                      : types->bt_int64;
+  return address_register_type(arch, rawnum, integer->length).value_or(integer);
 }
 
 type *mips_pseudo_register_type(zoxarch *arch, int regnum) {
