@@ -16,6 +16,7 @@ from dataclasses import dataclass
 
 DW_TAG_base_type, DW_TAG_compile_unit, DW_TAG_enumeration_type = 0x24, 0x11, 0x04
 DW_TAG_enumerator, DW_TAG_member, DW_TAG_namespace = 0x28, 0x0d, 0x39
+DW_TAG_formal_parameter, DW_TAG_pointer_type, DW_TAG_subroutine_type = 0x05, 0x0f, 0x15
 DW_TAG_structure_type, DW_TAG_subprogram, DW_TAG_type_unit = 0x13, 0x2e, 0x41
 DW_TAG_typedef, DW_TAG_union_type, DW_TAG_variable = 0x16, 0x17, 0x34
 
@@ -38,6 +39,8 @@ ATTRIBUTES = {
     'declaration': (0x3c, DW_FORM_flag),
     'encoding': (0x3e, DW_FORM_data1),
     'external': (0x3f, DW_FORM_flag),
+    'artificial': (0x34, DW_FORM_flag),
+    'signature': (0x69, DW_FORM_ref_sig8),
     'specification': (0x47, DW_FORM_ref4),
     'type': (0x49, DW_FORM_ref4),
     'linkage_name': (0x2007, DW_FORM_string),

@@ -302,6 +302,24 @@ die_info *follow_type_unit(dwarf2_unit &from_unit, const dwarf2_type_unit *type_
 
 }  // namespace
 
+dwarf2_unit *dwarf2_unit_holding(dwarf2_per_objfile &state, const die_info *die) {
+  dwarf2_per_cu_data *holder = nullptr;
+  if (die->from_debug_types) {
+    for (dwarf2_type_unit &type_unit : state.type_unit_storage) {
+      dwarf2_per_cu_data &per_cu = type_unit.per_cu;
+      if (die->offset >= per_cu.offset && die->offset - per_cu.offset < per_cu.length) {
+        holder = &per_cu;
+        break;
+      }
+    }
+  } else if (!state.all_comp_units.empty() && die->offset >= state.all_comp_units[0]->offset) {
+    holder = dwarf2_find_containing_comp_unit(die->offset, state);
+  }
+  if (!holder || !holder->cu) return nullptr;
+  dwarf2_unit &unit = *holder->cu->unit;
+  return unit.find_die(die->offset) == die ? &unit : nullptr;
+}
+
 dwarf2_unit &open_unit_state(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state) {
   free_one_comp_unit(per_cu);
   dwarf2_unit_links links{.follow_other_unit = follow_into_other_unit};

@@ -67,6 +67,9 @@ dwarf2_file_view dwarf2_view(const dwarf2_per_objfile &state, bool types = false
 /// The unit record that holds the offset, by binary search.
 dwarf2_per_cu_data *dwarf2_find_containing_comp_unit(uint64_t offset, dwarf2_per_objfile &state);
 
+/// The loaded unit that holds the DIE, or null.
+dwarf2_unit *dwarf2_unit_holding(dwarf2_per_objfile &state, const die_info *die);
+
 /// The unit's whole DIE tree, loaded if need be and kept in the unit cache.
 dwarf2_unit &load_comp_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state);
 /// A fresh state for the unit in the cache, replacing any it had: its header and abbreviations,

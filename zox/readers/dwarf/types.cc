@@ -9,6 +9,7 @@
 #include "pallum/scope.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
+#include "zox/lang/language.h"
 #include "zox/readers/complaints.h"
 #include "zox/readers/dwarf/constant_locations.h"
 #include "zox/readers/dwarf/maintenance.h"
@@ -272,13 +273,57 @@ void find_vptr_field(const die_info *die, type *made, dwarf2_cu &cu) {
   }
 }
 
+/// Without namespace DIEs the scope of a class shows only in the mangled names of its methods:
+/// the class name of the first that gives one, or null.
+const char *class_name_from_methods(const die_info *die, dwarf2_cu &cu) {
+  for (const die_info *child = die->child; child; child = child->sibling) {
+    if (child->tag != DW_TAG_subprogram) continue;
+    const dwarf2_attribute *linkage = dwarf2_attr(child, DW_AT_MIPS_linkage_name, cu.unit);
+    if (!linkage || !linkage->string) continue;
+    if (auto name = language_class_name_from_physname(language_def(cu.language), linkage->string)) {
+      return pool_copy(*name, cu);
+    }
+  }
+  return nullptr;
+}
+
+/// One compiler describes a pointer to member function as a structure of "__pfn" and
+/// "__delta"; such a structure becomes the pointer to method that it stands for.
+void repair_member_function_pointer(type *made, dwarf2_cu &cu) {
+  if (made->code() != TYPE_CODE_STRUCT || made->nfields() != 2) return;
+  const field &pfn = made->fields()[0], &delta = made->fields()[1];
+  if (!pfn.name || !delta.name || std::string_view(pfn.name) != "__pfn" ||
+      std::string_view(delta.name) != "__delta" || !pfn.type) {
+    return;
+  }
+  type *pointer = check_typedef(pfn.type);
+  if (pointer->code() != TYPE_CODE_PTR) return;
+  type *function = check_typedef(pointer->target_type());
+  if (function->code() != TYPE_CODE_FUNC || function->nfields() == 0) return;
+  type *self = check_typedef(function->fields()[0].type);
+  if (self->code() != TYPE_CODE_PTR) return;
+  type *method = alloc_type(cu.file);
+  smash_to_method_type(method, self->target_type(), function->target_type(), function->fields(),
+                       function->has(TYPE_FLAG_VARARGS));
+  smash_to_methodptr_type(made, method);
+}
+
 type *read_structure_type(const die_info *die, dwarf2_cu &cu) {
+  // A type that a type unit describes.
+  if (const dwarf2_attribute *signature = dwarf2_attr_no_follow(die, DW_AT_signature)) {
+    const die_info *described = follow_die_ref(die, *signature, cu.unit);
+    return set_die_type(die, tag_type_to_type(described, cu), cu);
+  }
   type *made = alloc_type(cu.file);
   made->main->code = die->tag == DW_TAG_union_type ? TYPE_CODE_UNION : TYPE_CODE_STRUCT;
   if (dwarf2_name(die, cu.unit)) {
-    made->main->tagname = cu.language == language_cplus || cu.language == language_java
-                              ? full_name(die, cu)
-                              : dwarf2_name(die, cu.unit);
+    if (cu.language == language_cplus || cu.language == language_java) {
+      const char *from_methods =
+          cu.processing_has_namespace_info ? nullptr : class_name_from_methods(die, cu);
+      made->main->tagname = from_methods ? from_methods : full_name(die, cu);
+    } else {
+      made->main->tagname = dwarf2_name(die, cu.unit);
+    }
   }
   made->length = static_cast<unsigned>(constant_attr(die, DW_AT_byte_size, 0, cu));
   made->set(TYPE_STUB_SUPPORTED);
@@ -317,6 +362,7 @@ type *read_structure_type(const die_info *die, dwarf2_cu &cu) {
     cplus.fn_fieldlists = pool_array(lists, cu);
   }
   find_vptr_field(die, made, cu);
+  repair_member_function_pointer(made, cu);
   return made;
 }
 
@@ -568,8 +614,35 @@ type *tag_type_to_type(const die_info *die, dwarf2_cu &cu) {
   return found;
 }
 
+namespace {
+
+/// Whether the DIE is one of the unit's, so that its references resolve in that unit.
+bool held_by(const die_info *die, const dwarf2_unit &unit) {
+  return die->from_debug_types == unit.from_debug_types && unit.holds(die->offset);
+}
+
+}  // namespace
+
 type *read_type_die(const die_info *die, dwarf2_cu &cu) {
   if (type *known = recorded_type(die, cu)) return known;
+  // A reference may lead into another unit, a type unit say: its DIEs are read in that unit,
+  // where their own references point.
+  if (!held_by(die, cu.unit) && cu.state) {
+    if (dwarf2_unit *holder = dwarf2_unit_holding(*cu.state, die)) {
+      dwarf2_cu there{.unit = *holder,
+                      .per_cu = holder->per_cu,
+                      .state = cu.state,
+                      .file = cu.file,
+                      .language = holder->language,
+                      .text_offset = cu.text_offset,
+                      .ranges = cu.ranges,
+                      .loc = cu.loc,
+                      .section_at_zero = cu.section_at_zero,
+                      .processing_has_namespace_info = holder->has_namespace_info};
+      if (holder->root) dwarf2_find_base_address(holder->root, there);
+      return read_type_die(die, there);
+    }
+  }
   depth_guard guard(type_nesting_depth, max_type_nesting);
   if (guard.exceeded()) {
     complaint(&symfile_complaints, _("type of the DIE at offset 0x%lx refers to itself"),
