@@ -3,6 +3,7 @@
 #include "zox/readers/dwarf/types.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "formats/dwarf_names.h"
 #include "pallum/function_ref.h"
@@ -58,6 +59,21 @@ const char *full_name(const die_info *die, dwarf2_cu &cu) {
   std::string prefix = determine_prefix(die, cu);
   if (prefix.empty()) return name;
   return pool_copy(typename_concat(prefix, name, cu.language), cu);
+}
+
+/// The Ada compiler names a type that describes the layout of this one.
+void set_descriptive_type(type *made, const die_info *die, dwarf2_cu &cu) {
+  const dwarf2_attribute *attr = dwarf2_attr(die, DW_AT_BRULT_descriptive_type, cu.unit);
+  if (!attr) return;
+  const die_info *described = follow_die_ref(die, *attr, cu.unit);
+  type *descriptive = read_type_die(described, cu);
+  if (!descriptive) {
+    dump_die_for_error(described);
+    error(_("Dwarf Error: Problem turning type die at offset into zox type [in module %s]"),
+          cu.unit.view.module);
+  }
+  allocate_brult_aux_type(made);
+  made->main->descriptive_type = descriptive;
 }
 
 /// DW_AT_data_member_location as a byte offset.
@@ -328,6 +344,7 @@ type *read_structure_type(const die_info *die, dwarf2_cu &cu) {
   made->length = static_cast<unsigned>(constant_attr(die, DW_AT_byte_size, 0, cu));
   made->set(TYPE_STUB_SUPPORTED);
   if (die_is_declaration(die, cu)) made->set(TYPE_FLAG_STUB);
+  set_descriptive_type(made, die, cu);
   set_die_type(die, made, cu);
   if (!die->child || die_is_declaration(die, cu)) return made;
 
@@ -417,7 +434,23 @@ type *read_range_type(const die_info *die, dwarf2_cu &cu) {
   if (const dwarf2_attribute *size = dwarf2_attr(die, DW_AT_byte_size, cu.unit)) {
     range->length = static_cast<unsigned>(size->unsigned_value);
   }
+  set_descriptive_type(range, die, cu);
   return range;
+}
+
+/// DW_AT_ordering when there is one, else the language's order; but one Fortran compiler lists
+/// the dimensions in reverse while laying the data out as Fortran does.
+bool array_is_column_major(const die_info *die, dwarf2_cu &cu) {
+  if (const dwarf2_attribute *ordering = dwarf2_attr(die, DW_AT_ordering, cu.unit)) {
+    return dwarf2_get_attr_constant_value(*ordering, DW_ORD_row_major) == DW_ORD_col_major;
+  }
+  if (cu.language == language_fortran) {
+    const dwarf2_attribute *producer =
+        cu.unit.root ? dwarf2_attr_no_follow(cu.unit.root, DW_AT_producer) : nullptr;
+    if (producer && producer->string && std::strstr(producer->string, "KRO F77")) return false;
+  }
+  const language_defn *lang = language_def(cu.language);
+  return lang && lang->array_ordering == array_column_major;
 }
 
 type *read_array_type(const die_info *die, dwarf2_cu &cu) {
@@ -430,7 +463,7 @@ type *read_array_type(const die_info *die, dwarf2_cu &cu) {
   for (const die_info *child = die->child; child; child = child->sibling) {
     if (child->tag == DW_TAG_subrange_type) ranges.push_back(read_type_die(child, cu));
   }
-  bool column_major = constant_attr(die, DW_AT_ordering, 0, cu) == DW_ORD_col_major;
+  bool column_major = array_is_column_major(die, cu);
   type *result = element;
   if (column_major) {
     for (type *range : ranges) result = create_array_type(nullptr, result, range);
@@ -441,6 +474,7 @@ type *read_array_type(const die_info *die, dwarf2_cu &cu) {
   }
   if (dwarf2_attr(die, DW_AT_GNU_vector, cu.unit)) make_vector_type(result);
   if (const char *name = dwarf2_name(die, cu.unit)) result->main->name = name;
+  set_descriptive_type(result, die, cu);
   return set_die_type(die, result, cu);
 }
 
