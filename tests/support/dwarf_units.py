@@ -49,6 +49,7 @@ ATTRIBUTES = {
     'specification': (0x47, DW_FORM_ref4),
     'type': (0x49, DW_FORM_ref4),
     'linkage_name': (0x2007, DW_FORM_string),
+    'descriptive_type': (0x2302, DW_FORM_ref4),
 }
 
 

@@ -29,3 +29,24 @@ parameter points to a class, stands for a pointer to a method of that class.
   type = outer::k
   type = int (outer::k::*)(outer::k *)
   $1 = 8
+
+An Ada type may name, by a vendor attribute, the type that describes its layout; the type dump
+shows it under the Ada part.
+
+  $ python3 - <<'SCRIPT'
+  > from dwarf_units import *
+  > integer = die(DW_TAG_base_type, label='integer', name='integer', byte_size=4, encoding=5)
+  > def record(name, **more):
+  >     return die(DW_TAG_structure_type, [
+  >         die(DW_TAG_member, name='f', type=ref('integer'), data_member_location=0)],
+  >         name=name, byte_size=4, **more)
+  > build('ada', [unit('p.adb', [integer, record('p__rec___XVE', label='xp'),
+  >     record('p__rec', label='rec', descriptive_type=ref('xp')),
+  >     die(DW_TAG_variable, name='v', type=ref('rec'), location=address('object'))],
+  >     language=0x0d)], data=['object:\t.4byte\t1'])
+  > SCRIPT
+  $ zox -nx -batch ada -ex 'maint print type v' | grep -A2 '^brult_stuff' |
+  >   sed 's/ (0x.*//; s/0x[0-9a-f]*/ADDR/'
+  brult_stuff ADDR
+    type node ADDR
+    name 'p__rec___XVE'
