@@ -38,17 +38,26 @@ declaration that names a signature with DW_AT_signature is the type that the typ
   >         die(DW_TAG_variable, name='direct', type=sig(signature), location=address('object')),
   >         die(DW_TAG_structure_type, label='skeleton', declaration=1, signature=sig(signature)),
   >         die(DW_TAG_variable, name='declared', type=ref('skeleton'),
-  >             location=address('object'))], language=4),
+  >             location=address('object')),
+  >         die(DW_TAG_enumeration_type, label='colour', declaration=1, signature=sig(2)),
+  >         die(DW_TAG_variable, name='paint', type=ref('colour'), location=address('object'))],
+  >         language=4),
   >     type_unit(signature, 'point', [
   >         die(DW_TAG_structure_type, [
   >             die(DW_TAG_member, name='x', type=ref('tint'), data_member_location=0)],
   >             label='point', name='point', byte_size=4),
-  >         die(DW_TAG_base_type, label='tint', name='tu_int', byte_size=4, encoding=5)])],
+  >         die(DW_TAG_base_type, label='tint', name='tu_int', byte_size=4, encoding=5)]),
+  >     type_unit(2, 'shade', [
+  >         die(DW_TAG_enumeration_type, [die(DW_TAG_enumerator, name=name, const_value=value)
+  >                                       for name, value in (('red', 0), ('green', 7))],
+  >             label='shade', name='shade', byte_size=4)])],
   >     data=['object:\t.4byte\t7'])
   > SCRIPT
-  $ zox -nx -batch members -ex 'ptype direct' -ex 'print declared' -ex 'whatis declared.x' 2>&1
+  $ zox -nx -batch members -ex 'ptype direct' -ex 'print declared' -ex 'whatis declared.x' \
+  >   -ex 'print paint' 2>&1
   type = struct point {
       tu_int x;
   }
   $1 = {x = 7}
   type = tu_int
+  $2 = green

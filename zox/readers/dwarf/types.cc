@@ -324,12 +324,17 @@ void repair_member_function_pointer(type *made, dwarf2_cu &cu) {
   smash_to_methodptr_type(made, method);
 }
 
+/// The type of a declaration that names, by DW_AT_signature, the type unit that describes it;
+/// null for any other DIE.
+type *signatured_type(const die_info *die, dwarf2_cu &cu) {
+  const dwarf2_attribute *signature = dwarf2_attr_no_follow(die, DW_AT_signature);
+  if (!signature) return nullptr;
+  const die_info *described = follow_die_ref(die, *signature, cu.unit);
+  return set_die_type(die, tag_type_to_type(described, cu), cu);
+}
+
 type *read_structure_type(const die_info *die, dwarf2_cu &cu) {
-  // A type that a type unit describes.
-  if (const dwarf2_attribute *signature = dwarf2_attr_no_follow(die, DW_AT_signature)) {
-    const die_info *described = follow_die_ref(die, *signature, cu.unit);
-    return set_die_type(die, tag_type_to_type(described, cu), cu);
-  }
+  if (type *described = signatured_type(die, cu)) return described;
   type *made = alloc_type(cu.file);
   made->main->code = die->tag == DW_TAG_union_type ? TYPE_CODE_UNION : TYPE_CODE_STRUCT;
   if (dwarf2_name(die, cu.unit)) {
@@ -384,6 +389,7 @@ type *read_structure_type(const die_info *die, dwarf2_cu &cu) {
 }
 
 type *read_enumeration_type(const die_info *die, dwarf2_cu &cu) {
+  if (type *described = signatured_type(die, cu)) return described;
   type *made = alloc_type(cu.file);
   made->main->code = TYPE_CODE_ENUM;
   made->main->tagname = full_name(die, cu);
