@@ -61,17 +61,24 @@ const char *full_name(const die_info *die, dwarf2_cu &cu) {
   return pool_copy(typename_concat(prefix, name, cu.language), cu);
 }
 
+/// The type of the DIE that a reference attribute of `die` names; an error when that DIE gives
+/// none.
+type *referred_type(const die_info *die, const dwarf2_attribute &attr, dwarf2_cu &cu) {
+  const die_info *type_die = follow_die_ref(die, attr, cu.unit);
+  type *found = read_type_die(type_die, cu);
+  if (!found) {
+    dump_die_for_error(type_die);
+    error(_("Dwarf Error: Problem turning type die at offset into zox type [in module %s]"),
+          cu.unit.view.module);
+  }
+  return found;
+}
+
 /// The Ada compiler names a type that describes the layout of this one.
 void set_descriptive_type(type *made, const die_info *die, dwarf2_cu &cu) {
   const dwarf2_attribute *attr = dwarf2_attr(die, DW_AT_BRULT_descriptive_type, cu.unit);
   if (!attr) return;
-  const die_info *described = follow_die_ref(die, *attr, cu.unit);
-  type *descriptive = read_type_die(described, cu);
-  if (!descriptive) {
-    dump_die_for_error(described);
-    error(_("Dwarf Error: Problem turning type die at offset into zox type [in module %s]"),
-          cu.unit.view.module);
-  }
+  type *descriptive = referred_type(die, *attr, cu);
   allocate_brult_aux_type(made);
   made->main->descriptive_type = descriptive;
 }
@@ -621,14 +628,7 @@ type *read_subroutine_type(const die_info *die, dwarf2_cu &cu) {
 type *die_type(const die_info *die, dwarf2_cu &cu) {
   const dwarf2_attribute *attr = dwarf2_attr(die, DW_AT_type, cu.unit);
   if (!attr) return objfile_type(cu.file)->ot_void;
-  const die_info *type_die = follow_die_ref(die, *attr, cu.unit);
-  type *found = read_type_die(type_die, cu);
-  if (!found) {
-    dump_die_for_error(type_die);
-    error(_("Dwarf Error: Problem turning type die at offset into zox type [in module %s]"),
-          cu.unit.view.module);
-  }
-  return found;
+  return referred_type(die, *attr, cu);
 }
 
 type *die_containing_type(const die_info *die, dwarf2_cu &cu) {
