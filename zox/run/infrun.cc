@@ -353,7 +353,7 @@ void proceed(CORE_ADDR addr, target_signal sig, int step) {
   tp->step_after_step_resume_breakpoint = false;
   tp->stepping_through_solib_after_catch = false;
   tp->stepping_through_solib_catchpoints.clear();
-  wait_state.waiton_ptid = minus_one_ptid;
+  init_infwait_state();
   resume(oneproc || step != 0 || bpstat_should_step(), tp->stop_signal);
   if (target_can_async_p()) return;
   wait_for_inferior(0);
@@ -367,7 +367,7 @@ void init_wait_for_inferior() {
   wait_state.deferred_step_ptid = null_ptid;
   wait_state.last_wait_ptid = minus_one_ptid;
   wait_state.previous_inferior_ptid = null_ptid;
-  wait_state.waiton_ptid = minus_one_ptid;
+  init_infwait_state();
   displaced_step_clear();
   displaced_step_forget_queue();
   clear_inline_frame_state(minus_one_ptid);
@@ -401,6 +401,11 @@ void wait_for_inferior(int treat_exec_as_sigtrap) {
       throw;
     }
     if (debug_infrun) print_target_wait_results(wait_state.waiton_ptid, ecs.id, ecs.status);
+    // The handler reads the number of a system call from the architecture.
+    if (ecs.status.kind == TARGET_WAITKIND_SYSCALL_ENTRY ||
+        ecs.status.kind == TARGET_WAITKIND_SYSCALL_RETURN) {
+      ecs.status.integer = -1;
+    }
     if (treat_exec_as_sigtrap && ecs.status.kind == TARGET_WAITKIND_EXECD) {
       ecs.status.kind = TARGET_WAITKIND_STOPPED;
       ecs.status.sig = TARGET_SIGNAL_TRAP;
@@ -468,6 +473,46 @@ void start_remote(bool from_tty) {
   wait_for_inferior(0);
   post_create_inferior(&current_target, from_tty);
   normal_stop();
+}
+
+void init_infwait_state() {
+  wait_state.waiton_ptid = minus_one_ptid;
+  wait_state.infwait_state = infwait_normal_state;
+}
+
+namespace {
+
+/// The last event, when it was of `kind` and reported by `which`.
+const target_waitstatus *last_event_of(ptid which, target_waitkind kind) {
+  if (wait_state.last_waitstatus.kind != kind || wait_state.last_wait_ptid != which) return nullptr;
+  return &wait_state.last_waitstatus;
+}
+
+}  // namespace
+
+bool inferior_has_forked(ptid which, ptid *child) {
+  const target_waitstatus *last = last_event_of(which, TARGET_WAITKIND_FORKED);
+  if (last) *child = last->related_pid;
+  return last != nullptr;
+}
+
+bool inferior_has_vforked(ptid which, ptid *child) {
+  const target_waitstatus *last = last_event_of(which, TARGET_WAITKIND_VFORKED);
+  if (last) *child = last->related_pid;
+  return last != nullptr;
+}
+
+bool inferior_has_execd(ptid which, std::string *path) {
+  const target_waitstatus *last = last_event_of(which, TARGET_WAITKIND_EXECD);
+  if (last) *path = last->execd_pathname;
+  return last != nullptr;
+}
+
+bool inferior_has_called_syscall(ptid which, int *number) {
+  const target_waitstatus *last = last_event_of(which, TARGET_WAITKIND_SYSCALL_ENTRY);
+  if (!last) last = last_event_of(which, TARGET_WAITKIND_SYSCALL_RETURN);
+  if (last) *number = last->integer;
+  return last != nullptr;
 }
 
 void get_last_target_status(ptid *which, target_waitstatus *status) {
