@@ -595,6 +595,8 @@ void normal_stop() {
                         "Further execution is probably impossible.\n"));
     }
   }
+  // A display whose evaluation raised the signal must not raise it again.
+  if (stopped_by_random_signal) disable_current_display();
   thread_info *tp = inferior_ptid != null_ptid ? find_thread_ptid(inferior_ptid) : nullptr;
   bool report = true;
   if (target_has_execution() && !exited && tp && tp->step_multi && tp->stop_step) {
@@ -633,6 +635,7 @@ void normal_stop() {
           case PRINT_SRC_AND_LOC: what = SRC_AND_LOC; break;
           case PRINT_SRC_ONLY: what = SRC_LINE; break;
           case PRINT_NOTHING: what = LOCATION; break;
+          default: internal_error(__FILE__, __LINE__, _("Unknown value."));
           }
           if (action != PRINT_NOTHING) print_stack_frame(get_selected_frame(nullptr), 0, what);
           // Displays follow the frame, and only where a frame was shown.
