@@ -55,15 +55,29 @@ function(kaldrunex_generated_path result file)
   set(${result} ${PROJECT_BINARY_DIR}/generated/${folder}/${file} PARENT_SCOPE)
 endfunction()
 
-# kaldrunex_grammar(TARGET x.yy): adds the parser; its header is included as "this/folder/x.h".
+# kaldrunex_grammar(TARGET x.yy [CONFLICTS SR RR]): adds the parser; its header is included as
+# "this/folder/x.h".  CONFLICTS pins the numbers of shift/reduce and reduce/reduce conflicts of a
+# grammar that cannot pin them all with %expect (see bison.cmake).
 function(kaldrunex_grammar target grammar)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "CONFLICTS")
   get_filename_component(stem ${grammar} NAME_WE)
   kaldrunex_generated_path(output ${stem})
   file(RELATIVE_PATH relative ${PROJECT_BINARY_DIR} ${output})
   file(RELATIVE_PATH input ${PROJECT_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${grammar})
-  add_custom_command(OUTPUT ${output}.cc ${output}.h DEPENDS ${grammar}
-    COMMAND ${BISON_EXECUTABLE} --header=${relative}.h -o ${relative}.cc ${input}
-    WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+  if(arg_CONFLICTS)
+    list(GET arg_CONFLICTS 0 expect_sr)
+    list(GET arg_CONFLICTS 1 expect_rr)
+    add_custom_command(OUTPUT ${output}.cc ${output}.h
+      DEPENDS ${grammar} ${PROJECT_SOURCE_DIR}/cmake/bison.cmake
+      COMMAND ${CMAKE_COMMAND} -DBISON=${BISON_EXECUTABLE} -DINPUT=${input} -DOUTPUT=${relative}
+              -DEXPECT_SR=${expect_sr} -DEXPECT_RR=${expect_rr}
+              -P ${PROJECT_SOURCE_DIR}/cmake/bison.cmake
+      WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+  else()
+    add_custom_command(OUTPUT ${output}.cc ${output}.h DEPENDS ${grammar}
+      COMMAND ${BISON_EXECUTABLE} --header=${relative}.h -o ${relative}.cc ${input}
+      WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+  endif()
   string(MAKE_C_IDENTIFIER ${relative} rule)
   kaldrunex_generated(${target} ${rule} ${output}.cc ${output}.h)
 endfunction()

@@ -1,7 +1,9 @@
 // The stub's side of the protocol: framing, and the requests it answers.
 
 #include "platform/stub/stub.h"
+
 #include "pallum/digest.h"
+#include "platform/stub/trace_agent.h"
 
 #include <netinet/in.h>
 #include <poll.h>
@@ -133,6 +135,23 @@ public:
   bool quiet = false;
 };
 
+struct session;
+
+/// The simulated program, as the tracing agent sees it.
+class simulated_program : public traced_program {
+public:
+  explicit simulated_program(session &s) : s_(s) {}
+  bool read_memory(uint64_t address, std::span<uint8_t> into) override;
+  std::optional<uint64_t> read_register(int regno) override;
+  std::vector<uint8_t> register_block() override;
+  bool big_endian() const override;
+  /// The simulator's addresses have 32 bits; the debugger's are sign-extended to 64.
+  uint64_t address_mask() const override { return 0xffffffff; }
+
+private:
+  session &s_;
+};
+
 struct session {
   line &io;
   SIM_DESC sd;
@@ -145,7 +164,33 @@ struct session {
   bool extended = false;  ///< Asked for with "!": a kill then leaves the session open.
   quv *program = nullptr;
   console *host = nullptr;
+  trace_agent *agent = nullptr;
 };
+
+bool simulated_program::read_memory(uint64_t address, std::span<uint8_t> into) {
+  return sim_read(s_.sd, static_cast<uint32_t>(address), into) == into.size();
+}
+
+std::optional<uint64_t> simulated_program::read_register(int regno) {
+  if (regno < 0 || regno >= register_count) return std::nullopt;
+  uint8_t bytes[max_register_bytes] = {};
+  const auto width = static_cast<size_t>(s_.register_bytes);
+  if (sim_fetch_register(s_.sd, regno, std::span(bytes, width)) == 0) return std::nullopt;
+  if (width == sizeof(uint64_t)) return load<uint64_t>(bytes, s_.order);
+  // Held sign-extended, as the debugger holds addresses.
+  return static_cast<uint64_t>(static_cast<int32_t>(load<uint32_t>(bytes, s_.order)));
+}
+
+std::vector<uint8_t> simulated_program::register_block() {
+  const auto width = static_cast<size_t>(s_.register_bytes);
+  std::vector<uint8_t> block(width * register_count);
+  for (int regno = 0; regno < register_count; ++regno) {
+    sim_fetch_register(s_.sd, regno, std::span(block.data() + width * regno, width));
+  }
+  return block;
+}
+
+bool simulated_program::big_endian() const { return s_.order == byte_order::big; }
 
 uint32_t current_pc(session &s) {
   uint8_t bytes[sizeof(uint32_t)];
@@ -185,6 +230,7 @@ std::string resume(session &s, bool step, int signal) {
     sim_stop_status stop = sim_stop_reason(s.sd);
     const bool stepped = stop.reason == sim_stopped && stop.sigrc == trap_signal;
     // A step that gets nowhere has met a breakpoint instruction in the program's memory.
+    if (stepped && current_pc(s) != before) s.agent->arrived(current_pc(s));
     if (!stepped || step || current_pc(s) == before) {
       if (stop.reason != sim_stopped) s.running_program = false;
       return stop_reply(stop);
@@ -397,8 +443,47 @@ std::optional<std::string> v_request(session &s, std::string_view body) {
 }
 
 /// Answers one request; nullopt when the session ends.
+/// While a trace frame is selected the frame answers reads, and the program is not to be changed.
+std::optional<std::string> answer_from_frame(session &s, std::string_view body) {
+  const std::string_view args = body.substr(1);
+  switch (body[0]) {
+  case 'g': return s.agent->frame_registers(register_count, static_cast<size_t>(s.register_bytes));
+  case 'p': {
+    size_t pos = 0;
+    unsigned regno = 0;
+    while (pos < args.size() && hex_p(args[pos]) && pos < 8)
+      regno = (regno << 4) | hex_value(args[pos++]);
+    if (pos == 0 || pos != args.size() || regno >= register_count) return "E01";
+    const auto width = static_cast<size_t>(2 * s.register_bytes);
+    return s.agent->frame_registers(register_count, static_cast<size_t>(s.register_bytes))
+        .substr(width * regno, width);
+  }
+  case 'm': {
+    uint32_t address;
+    size_t length, pos = 0;
+    if (!parse_range(args, address, length, pos) || pos != args.size()) return "E01";
+    return s.agent->frame_memory(address, length);
+  }
+  case 'G':
+  case 'P':
+  case 'M':
+  case 'X':
+  case 'c':
+  case 's':
+  case 'C':
+  case 'S': return "E01";
+  default: return std::nullopt;
+  }
+}
+
 std::optional<std::string> answer(session &s, std::string_view body) {
   if (body.empty()) return "";
+  if (body.starts_with("QT") || body.starts_with("qT")) {
+    if (std::optional<std::string> reply = s.agent->answer(body)) return reply;
+  }
+  if (s.agent->frame_selected()) {
+    if (std::optional<std::string> reply = answer_from_frame(s, body)) return reply;
+  }
   const std::string_view args = body.substr(1);
   switch (body[0]) {
   case '?': return s.running_program ? "S05" : "W00";
@@ -434,7 +519,7 @@ std::optional<std::string> answer(session &s, std::string_view body) {
   case 'v': return v_request(s, body);
   case 'D': send_packet(s.io, "OK"); return std::nullopt;
   case 'q':
-    if (body.starts_with("qSupported")) return "PacketSize=4000;QStartNoAckMode+";
+    if (body.starts_with("qSupported")) return "PacketSize=4000;QStartNoAckMode+;ConditionalTracepoints+";
     if (body == "qC") return s.vcont ? "QC1" : "";
     if (body == "qfThreadInfo") return !s.vcont ? "" : s.running_program ? "m1" : "l";
     if (body == "qsThreadInfo") return s.vcont ? "l" : "";
@@ -474,6 +559,9 @@ int run_stub(const stub_options &options) {
             .vcont = options.vcont,
             .program = program,
             .host = &host};
+  simulated_program traced(s);
+  trace_agent agent(traced);
+  s.agent = &agent;
   host.io = &io;
   for (;;) {
     const std::optional<std::string> request = read_packet(io);

@@ -5,6 +5,7 @@
 #include "quv/core/arch.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/cli/registration.h"
+#include "zox/remote/remote_registers.h"
 
 inline zoxarch *mips_vector(byte_order order) {
   static bool initialized = [] {
@@ -16,6 +17,7 @@ inline zoxarch *mips_vector(byte_order order) {
     _initialize_user_regs();
     _initialize_reggroup();
     _initialize_target_descriptions();
+    initialize_remote_registers();
     _initialize_mips_tdep();
     return true;
   }();

@@ -1,15 +1,23 @@
 """A remote stub that plays what a simulator cannot: a peer that garbles, refuses or says nothing.
 
     scripted_stub.py [--garble] [--silent PACKET]... [--refuse PACKET]... [--register N=HEX]...
-                     [--width N] [--memory ADDR=HEX]... [--fileio REQUEST]... [--log FILE]
+                     [--width N] [--count N] [--single-registers] [--reverse] [--flash A,L]
+                     [--answer PACKET=REPLY]... [--memory ADDR=HEX]... [--fileio REQUEST]... [--log FILE]
                      [--hostio] [--short-writes] [--overclaim] [--trace FRAMES]
                      [--threads N] [--threads-xml] [--non-stop] [--offsets REPLY] [--symbol NAME]...
 
 It speaks on standard input and output. It has one thread stopped at a fixed pc with all other
 registers zero, memory reading as zero until written. --memory ADDR=HEX puts bytes there first. With --garble the first reply of the session is sent
 with a wrong checksum. A request whose first letters are a --silent PACKET gets no reply at all,
-one whose letters are a --refuse PACKET gets the empty reply. --register N=HEX gives register N
+one whose letters are a --refuse PACKET gets the empty reply, and one whose letters are a
+--answer PACKET=REPLY gets that reply. --register N=HEX gives register N
 another value (in hexadecimal; N=pc for the pc); --width N makes each register N bytes, not 8.
+--reverse announces and plays reverse execution (each "bc" or "bs" stops at once). --flash ADDR,LEN
+announces a memory map with flash there, erased and written by the flash packets only.
+"qSearch:memory" is searched in the stub's memory, and "qCRC" sums it.
+
+--count N sends only the first N registers in a "g" reply; --single-registers serves "p" and "P".
+"G" writes the registers its block holds.
 
 When resumed, the program makes the --fileio requests one after another ("Fopen,1000/8,0,0"),
 each when the debugger has answered the one before, and then exits with status 0. --log FILE
@@ -46,6 +54,11 @@ REGISTERS = 90
 REGISTER_BYTES = 8
 PC_REGISTER = 37
 PC = "ffffffff80010020"
+
+
+def physical(address):
+    """Memory is 32 bits wide: the debugger may send an address whole or masked."""
+    return address & 0xFFFFFFFF
 
 
 def checksum(body):
@@ -90,12 +103,16 @@ class Line:
                 return
 
 
-def registers(values, width):
+def register_list(values, width):
     regs = ["00" * width] * REGISTERS
     regs[PC_REGISTER] = PC[-2 * width:]
     for number, value in values.items():
         regs[number] = value
-    return "".join(regs)
+    return regs
+
+
+def registers(values, width, count=REGISTERS):
+    return "".join(register_list(values, width)[:count])
 
 
 def unescape(data):
@@ -133,11 +150,11 @@ class Target:
         self.stopped = []
 
     def read(self, address, length):
-        return bytes(self.memory.get(address + i, 0) for i in range(length))
+        return bytes(self.memory.get(physical(address + i), 0) for i in range(length))
 
     def write(self, address, data):
         for i, byte in enumerate(data):
-            self.memory[address + i] = byte
+            self.memory[physical(address + i)] = byte
 
     def hostio(self, request):
         """Answers a vFile request (bytes after "vFile:") as bytes."""
@@ -283,7 +300,8 @@ class Watches:
             return "OK"
         if body[:2] in ("z2", "z3", "z4"):
             kind, address, length = body[1], *body[3:].split(",")
-            self.set = [w for w in self.set if w != (kind, int(address, 16), int(length, 16))]
+            gone = (kind, physical(int(address, 16)), int(length, 16))
+            self.set = [w for w in self.set if (w[0], physical(w[1]), w[2]) != gone]
             return "OK"
         if body == "c" and self.set:
             kind, address, length = self.set[-1]
@@ -296,7 +314,9 @@ class Watches:
 
     def overlay(self, address, data):
         """The bytes read at an address, with those of a watchpoint that fired reading as 01."""
-        return bytes(1 if any(a <= address + i < a + n for a, n in self.fired) else byte
+        address = physical(address)
+        return bytes(1 if any(physical(a) <= address + i < physical(a) + n for a, n in self.fired)
+                     else byte
                      for i, byte in enumerate(data))
 
 
@@ -352,6 +372,45 @@ def thread_answer(line, target, body):
     return None
 
 
+def crc32_mpeg2(data):
+    crc = 0xFFFFFFFF
+    for byte in data:
+        crc ^= byte << 24
+        for _ in range(8):
+            crc = ((crc << 1) ^ 0x04C11DB7 if crc & 0x80000000 else crc << 1) & 0xFFFFFFFF
+    return crc
+
+
+def flash_answer(target, body):
+    """The memory map with its one flash region, and the flash packets; None for any other."""
+    start, length = target.options.flash
+    if body.startswith(b"qXfer:memory-map:read::"):
+        offset, size = (int(f, 16) for f in body[23:].split(b","))
+        document = ('<memory-map><memory type="ram" start="0x0" length="0x%x"/>'
+                    '<memory type="flash" start="0x%x" length="0x%x">'
+                    '<property name="blocksize">0x1000</property></memory>'
+                    '<memory type="ram" start="0x%x" length="0x%x"/></memory-map>'
+                    % (start, start, length, start + length, 2 ** 64 - start - length))
+        piece = document[offset:offset + size]
+        return ("l" if offset + len(piece) >= len(document) else "m") + piece
+    if body.startswith(b"vFlashErase:"):
+        address, size = (int(f, 16) for f in body[12:].split(b","))
+        target.write(address, b"\xff" * size)
+        return "OK"
+    if body.startswith(b"vFlashWrite:"):
+        address, data = body[12:].split(b":", 1)
+        target.write(int(address, 16), unescape(data))
+        return "OK"
+    if body == b"vFlashDone":
+        return "OK"
+    if body.startswith((b"X", b"M")):
+        # Flash is written only by the flash packets.
+        address = physical(int(body[1:].split(b",")[0], 16))
+        if physical(start) <= address < physical(start) + length:
+            return "E01"
+    return None
+
+
 def answer(line, target, body, values, width):
     reply = target.watches.answer(body.decode("latin-1"))
     if reply is not None:
@@ -369,6 +428,10 @@ def answer(line, target, body, values, width):
             features += ";QNonStop+"
         if target.options.threads_xml:
             features += ";qXfer:threads:read+"
+        if target.options.reverse:
+            features += ";ReverseContinue+;ReverseStep+"
+        if target.options.flash:
+            features += ";qXfer:memory-map:read+"
         return features
     if threads:
         reply = thread_answer(line, target, body.decode("latin-1"))
@@ -377,7 +440,21 @@ def answer(line, target, body, values, width):
     if body == b"?":
         return "S05"
     if body == b"g":
-        return registers(values, width)
+        return registers(values, width, target.options.count)
+    if body.startswith(b"G"):
+        block = body[1:].decode()
+        for number in range(min(target.options.count, len(block) // (2 * width))):
+            target.values[number] = block[2 * width * number:2 * width * (number + 1)]
+        return "OK"
+    if body.startswith(b"p") and target.options.single:
+        number = int(body[1:], 16)
+        if number >= REGISTERS:
+            return "E01"
+        return register_list(values, width)[number]
+    if body.startswith(b"P") and target.options.single:
+        number, value = body[1:].decode().split("=")
+        target.values[int(number, 16)] = value
+        return "OK"
     if body.startswith(b"m"):
         address, length = (int(f, 16) for f in body[1:].split(b","))
         return target.watches.overlay(address, target.read(address, length)).hex()
@@ -389,6 +466,20 @@ def answer(line, target, body, values, width):
         header, data = body[1:].split(b":", 1)
         target.write(int(header.split(b",")[0], 16), unescape(data))
         return "OK"
+    if body in (b"bc", b"bs") and target.options.reverse:
+        return "S05"
+    if target.options.flash:
+        reply = flash_answer(target, body)
+        if reply is not None:
+            return reply
+    if body.startswith(b"qSearch:memory:"):
+        start, length, pattern = body[15:].split(b";", 2)
+        start, length, pattern = int(start, 16), int(length, 16), unescape(pattern)
+        found = target.read(start, length).find(pattern)
+        return "0" if found < 0 else "1,%x" % (start + found)
+    if body.startswith(b"qCRC:"):
+        address, length = (int(f, 16) for f in body[5:].split(b","))
+        return "C%x" % crc32_mpeg2(target.read(address, length))
     if body == b"qOffsets":
         return target.options.offsets
     if body.startswith(b"qSymbol:"):
@@ -426,6 +517,10 @@ class Options:
     threads = 0
     offsets = ""
     threads_xml = False
+    count = REGISTERS
+    reverse = False
+    flash = None
+    single = False
     symbols = []
     log_file = None
 
@@ -433,7 +528,7 @@ class Options:
 def main():
     args = sys.argv[1:]
     line = Line()
-    silent, refused = [], []
+    silent, refused, answers = [], [], []
     values = {}
     width = REGISTER_BYTES
     options = Options()
@@ -441,6 +536,7 @@ def main():
     options.symbols = []
     target = Target(options)
     target.watches = Watches()
+    target.values = values
 
     def log(body):
         if options.log_file:
@@ -456,11 +552,21 @@ def main():
             silent.append(args.pop(0))
         elif word == "--refuse":
             refused.append(args.pop(0))
+        elif word == "--answer":
+            answers.append(args.pop(0).split("=", 1))
         elif word == "--register":
             number, value = args.pop(0).split("=")
             values[PC_REGISTER if number == "pc" else int(number)] = value
         elif word == "--width":
             width = int(args.pop(0))
+        elif word == "--count":
+            options.count = int(args.pop(0))
+        elif word == "--single-registers":
+            options.single = True
+        elif word == "--reverse":
+            options.reverse = True
+        elif word == "--flash":
+            options.flash = tuple(int(f, 16) for f in args.pop(0).split(","))
         elif word == "--memory":
             address, data = args.pop(0).split("=")
             target.write(int(address, 16), bytes.fromhex(data))
@@ -498,6 +604,10 @@ def main():
             continue
         if any(text.startswith(p) for p in refused):
             line.send("")
+            continue
+        canned = [reply for prefix, reply in answers if text.startswith(prefix)]
+        if canned:
+            line.send(canned[0])
             continue
         reply = answer(line, target, body, {n: v.rjust(2 * width, "0") for n, v in values.items()},
                        width)

@@ -16,6 +16,7 @@
 #include "zox/cli/pending.h"
 #include "zox/cli/script.h"
 #include "zox/cli/settings.h"
+#include "zox/expr/expression.h"
 #include "zox/output/annotations.h"
 #include "zox/output/printing.h"
 #include "zox/output/ui_out.h"
@@ -24,6 +25,7 @@
 #include "zox/run/jit.h"
 #include "zox/run/progspace.h"
 #include "zox/run/thread.h"
+#include "zox/symtab/block.h"
 #include "zox/target/target.h"
 #include "zox/trace/agent_compile.h"
 #include "zox/trace/tracepoint.h"
@@ -62,8 +64,16 @@ struct condition_and_thread {
   int task = 0;
 };
 
-/// The "if", "thread" and "task" clauses after a location.
-condition_and_thread find_condition_and_thread(std::string_view text) {
+/// The span of `text` that one expression takes, parsed in the block at `pc`.
+std::string_view condition_extent(std::string_view text, CORE_ADDR pc) {
+  const std::string copy(text);
+  const char *cursor = copy.c_str();
+  parse_exp_1(cursor, block_for_pc(pc), false);
+  return text.substr(0, static_cast<std::size_t>(cursor - copy.c_str()));
+}
+
+/// The "if", "thread" and "task" clauses after a location whose code is at `pc`.
+condition_and_thread find_condition_and_thread(std::string_view text, CORE_ADDR pc) {
   condition_and_thread found;
   while (!(text = skip_blanks(text)).empty()) {
     std::size_t end = 0;
@@ -71,15 +81,10 @@ condition_and_thread find_condition_and_thread(std::string_view text) {
     const std::string_view token = text.substr(0, end);
     std::string_view rest = text.substr(std::min(end + 1, text.size()));
     if (prefix_of(token, "if")) {
-      rest = skip_blanks(rest);
-      std::size_t stop = rest.size();
-      for (const char *keyword : {" thread ", " task "}) {
-        stop = std::min(stop, rest.find(keyword));
-      }
-      const std::string_view condition = rest.substr(0, stop);
-      parse_expression(condition);  // reports a bad condition now
-      found.condition = std::string(condition);
-      text = rest.substr(stop);
+      std::string_view condition = condition_extent(rest, pc);
+      text = rest.substr(condition.size());
+      while (!condition.empty() && blank(condition.back())) condition.remove_suffix(1);
+      found.condition = std::string(skip_blanks(condition));
     } else if (prefix_of(token, "thread")) {
       rest = skip_blanks(rest);
       const std::string_view digits = rest;
@@ -220,9 +225,17 @@ bool bp_loc_is_permanent(bp_location *loc) {
   return std::equal(bytes.begin(), bytes.end(), instruction);
 }
 
+/// The condition in the block at one location's address.
+expression_up parse_location_condition(const std::string &condition, const bp_location *loc) {
+  const char *cursor = condition.c_str();
+  expression_up parsed = parse_exp_1(cursor, block_for_pc(loc->address), false);
+  if (*cursor) error(_("Garbage %s follows condition"), cursor);
+  return parsed;
+}
+
 void parse_location_conditions(breakpoint *b) {
   for (bp_location *loc = b->loc; loc; loc = loc->next) {
-    loc->cond = b->cond_string ? parse_expression(*b->cond_string) : nullptr;
+    loc->cond = b->cond_string ? parse_location_condition(*b->cond_string, loc) : nullptr;
   }
 }
 
@@ -281,7 +294,7 @@ void break_command_really(zoxarch *arch, std::string_view arg, std::optional<std
     return;
   }
   if (parse_condition_and_thread) {
-    condition_and_thread clauses = find_condition_and_thread(rest);
+    condition_and_thread clauses = find_condition_and_thread(rest, sals.front().pc);
     condition = std::move(clauses.condition);
     thread = clauses.thread;
   }
@@ -363,7 +376,7 @@ void breakpoint_re_set_one(breakpoint *b) {
   }
   if (sals.empty()) return;
   if (b->condition_not_parsed && !skip_blanks(text).empty()) {
-    condition_and_thread clauses = find_condition_and_thread(text);
+    condition_and_thread clauses = find_condition_and_thread(text, sals.front().pc);
     if (clauses.condition) b->cond_string = clauses.condition;
     b->thread = clauses.thread;
   }
@@ -547,8 +560,15 @@ void condition_command(std::string_view args, bool from_tty) {
     if (from_tty) printf_filtered(_("Breakpoint %d now unconditional.\n"), number);
   } else {
     // Parse first: a bad condition leaves the old one in place.
+    const std::string condition(text);
     std::vector<std::shared_ptr<expression>> parsed;
-    for (bp_location *loc = b->loc; loc; loc = loc->next) parsed.push_back(parse_expression(text));
+    for (bp_location *loc = b->loc; loc; loc = loc->next) {
+      const char *cursor = condition.c_str();
+      // A watchpoint's locations are data: its condition belongs where its expression does.
+      const block *scope = is_watchpoint(b) ? b->exp_block : block_for_pc(loc->address);
+      parsed.push_back(parse_exp_1(cursor, scope, false));
+      if (*cursor) error(_("Junk at end of expression"));
+    }
     if (!b->loc) parse_expression(text);
     b->cond_string = std::string(text);
     b->condition_not_parsed = false;

@@ -320,7 +320,7 @@ operator_shape operator_length_standard(const expression &exp, int end) {
   case OP_F77_ARGLIST: return {3, count(end - 2) + 1};
   case OP_OBJC_MSGCALL: return {4, count(end - 2) + 1};
   case OP_COMPLEX: return {3, 2};
-  case OP_STRING: return {4 + static_cast<int>((exp.elts[end - 2].longconst + 1) / 16), 0};
+  case OP_STRING: return {4 + bytes_to_elements(exp.elts[end - 2].longconst + 1), 0};
   case OP_BITSTRING: return {4 + bytes_to_elements((exp.elts[end - 2].longconst + 7) / 8), 0};
   case OP_ARRAY: {
     const int low = count(end - 3), high = count(end - 2);

@@ -97,6 +97,35 @@ void accumulate_digit(ULONGEST &number, ULONGEST &previous, ULONGEST base, ULONG
   previous = number;
 }
 
+std::optional<typed_integer> c_integer_from_digits(zoxarch *arch, std::string_view digits,
+                                                   unsigned base) {
+  ULONGEST number = 0, previous = 0;
+  bool is_unsigned = false, found_suffix = false;
+  int longs = 0;
+  for (char raw : digits) {
+    const char c = to_lower(raw);
+    unsigned digit = 0;
+    if (is_digit(c) || (base > 10 && c >= 'a' && c <= 'f')) {
+      if (found_suffix) return std::nullopt;
+      digit = is_digit(c) ? c - '0' : c - 'a' + 10;
+      if (digit >= base) return std::nullopt;
+    } else if (c == 'l') {
+      ++longs;
+      found_suffix = true;
+      continue;
+    } else if (c == 'u') {
+      is_unsigned = true;
+      found_suffix = true;
+      continue;
+    } else {
+      return std::nullopt;
+    }
+    accumulate_digit(number, previous, base, digit, is_unsigned);
+  }
+  return typed_integer{.val = static_cast<LONGEST>(number),
+                       .type = c_integer_literal_type(arch, number, longs, is_unsigned)};
+}
+
 type *c_integer_literal_type(zoxarch *arch, ULONGEST number, int longs, bool is_unsigned) {
   const builtin_type_set &types = *builtin_type(arch);
   const ULONGEST shifted = number >> 2;

@@ -14,6 +14,29 @@
 #include "pallum/function_ref.h"
 #include "zox/expr/expression.h"
 
+/// The semantic values that the grammars of the C family give their numerals and names.
+struct typed_integer {
+  LONGEST val = 0;
+  struct type *type = nullptr;
+};
+
+struct typed_float {
+  long double dval = 0;
+  struct type *type = nullptr;
+};
+
+/// A name, classified by the lexer: the symbol it found, or whether it is a member of `this`.
+struct name_token {
+  string_token stoken;
+  symbol *sym = nullptr;
+  bool is_a_field_of_this = false;
+};
+
+struct type_name_token {
+  string_token stoken;
+  struct type *type = nullptr;
+};
+
 struct numeral_extent {
   const char *end;
   bool is_float;  ///< It has a point or an exponent.
@@ -63,6 +86,12 @@ const row *match_operator(const char *p, const row (&table)[n], size_t length,
 /// that fails to grow (which only the top bit's wrapping makes) marks the numeral unsigned.
 void accumulate_digit(ULONGEST &number, ULONGEST &previous, ULONGEST base, ULONGEST digit,
                       bool &is_unsigned);
+
+/// An integer numeral in the manner of C once its prefix is gone: digits below `base`, then "l"
+/// and "u" suffixes in any order; nothing when anything else is in it, a digit after a suffix
+/// too.  Past 64 bits "Numeric constant too large.".  Its type is `c_integer_literal_type`'s.
+std::optional<typed_integer> c_integer_from_digits(zoxarch *arch, std::string_view digits,
+                                                   unsigned base);
 
 /// The C type of an integer numeral: int, long or long long by its magnitude and its number of
 /// "l" suffixes, unsigned when so marked or when it sets the type's top bit.

@@ -4,7 +4,7 @@
 // with the object file, whose types are copied to the architecture when the file goes.
 
 #include "zox/arch/zoxarch.h"
-#include "zox/lang/cplus/name_parser.h"
+#include "zox/symtab/cp_name_tree.h"
 #include "zox/lang/language.h"
 #include "zox/output/stream.h"
 #include "zox/python/python_internal.h"

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "zox/remote/fileio.h"
+#include "zox/target/remote_services.h"
 
 struct quv;
 
@@ -28,11 +29,6 @@ hostio_result remote_hostio_close(int fd);
 hostio_result remote_hostio_unlink(std::string_view name);
 /// Raises the error for a protocol error number.
 [[noreturn]] void remote_hostio_error(int remote_errno);
-
-/// Whether `name` begins with "remote:".
-bool remote_filename_p(std::string_view name);
-/// An object-file handle whose bytes are read through the stub; null with the library's error.
-quv *remote_quv_open(std::string_view name, const char *target);
 
 void remote_file_put(std::string_view local_file, std::string_view remote_file, bool from_tty);
 void remote_file_get(std::string_view remote_file, std::string_view local_file, bool from_tty);

@@ -13,6 +13,7 @@
 #include "zox/output/printing.h"
 #include "zox/remote/packet.h"
 #include "zox/remote/packet_config.h"
+#include "zox/remote/remote_registers.h"
 
 namespace {
 
@@ -33,6 +34,11 @@ long get_memory_packet_size(const memory_packet_config &config) {
   if (config.fixed) return config.size <= 0 ? max_memory_packet_size : config.size;
   long size = get_remote_packet_size();
   if (config.size > 0 && config.size < size) size = config.size;
+  // Without a size of the stub's own, the register block it really sends is known to fit.
+  const long actual = get_remote_arch_state().actual_register_packet_size;
+  if (get_remote_state_raw().explicit_packet_size == 0 && actual > 0 && actual < size) {
+    size = actual;
+  }
   return std::clamp(size, min_memory_packet_size, max_memory_packet_size);
 }
 

@@ -2,6 +2,7 @@
 
 #include "zox/remote/packet.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 
@@ -250,6 +251,12 @@ int hexnumlen(uint64_t value) {
 
 std::string hexnumstr(uint64_t value) {
   std::string out(static_cast<size_t>(hexnumlen(value)), '0');
+  for (size_t i = out.size(); i-- > 0; value >>= 4) out[i] = static_cast<char>(tohex(value & 0xf));
+  return out;
+}
+
+std::string hexnumnstr(uint64_t value, int width) {
+  std::string out(static_cast<size_t>(std::max(width, 0)), '0');
   for (size_t i = out.size(); i-- > 0; value >>= 4) out[i] = static_cast<char>(tohex(value & 0xf));
   return out;
 }

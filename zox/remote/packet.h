@@ -54,6 +54,8 @@ size_t hex2bin(std::string_view text, unsigned char *bytes, size_t count);
 std::string bin2hex(std::string_view bytes);
 int hexnumlen(uint64_t value);
 std::string hexnumstr(uint64_t value);
+/// Exactly `width` digits; higher ones are dropped.
+std::string hexnumnstr(uint64_t value, int width);
 /// Reads hex digits from `text` at `pos` on, leaving `pos` at the first other character.
 uint64_t unpack_varlen_hex(std::string_view text, size_t &pos);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "zox/arch/regcache.h"
+#include "zox/arch/target_desc.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
 #include "zox/base/exceptions.h"
@@ -26,6 +27,8 @@
 #include "zox/remote/packet.h"
 #include "zox/remote/packet_config.h"
 #include "zox/remote/qxfer.h"
+#include "zox/remote/remote_memory.h"
+#include "zox/remote/remote_registers.h"
 #include "zox/remote/remote_threads.h"
 #include "zox/remote/remote_trace.h"
 #include "zox/remote/remote_watchpoints.h"
@@ -62,8 +65,6 @@ long exchange(std::string_view body) {
   return getpkt_sane(reply(), false);
 }
 
-std::vector<long> register_offsets(zoxarch *arch);
-
 void connection_lost() {
   if (remote_desc) pop_target();
 }
@@ -75,6 +76,7 @@ void remote_close(bool) {
     serial_close(line);
   }
   discard_pending_stop_replies(-1);
+  target_clear_description();
   remote_forget_threads();
   generic_mourn_inferior();
   init_thread_list();
@@ -128,6 +130,7 @@ void remote_start_remote(bool from_tty, bool extended) {
     if (packet_ok(length, PACKET_QStartNoAckMode) == packet_result::ok) rs.noack_mode = true;
   }
   if (extended) exchange("!");
+  target_find_description();
 
   if (non_stop) {
     if (!rs.non_stop_aware)
@@ -158,6 +161,11 @@ void remote_start_remote(bool from_tty, bool extended) {
   remote_add_inferior(inferior_ptid.pid, -1);
   add_thread_silent(inferior_ptid);
   get_offsets();
+  if (target_current_description() == nullptr && remote_has_g_packet_guesses(target_zoxarch)) {
+    // Now that something is stopped, the size of its register block may tell what it is.
+    target_clear_description();
+    target_find_description();
+  }
   reply() = stop;
   rs.cached_wait_status = true;
   start_remote(from_tty);
@@ -210,7 +218,8 @@ void remote_open_1(std::string_view name, bool from_tty, target_ops *layer, bool
   support_vcont_t = false;
   remote_supports_conditional_tracepoints = remote_supports_fast_tracepoints = false;
   reset_remote_watchpoint_support();
-  set_arch_packet_size(register_offsets(target_zoxarch).back());
+  reset_remote_arch_states();
+  get_remote_arch_state();
   init_thread_list();
 
   try {
@@ -352,7 +361,15 @@ bool remote_vcont_resume(ptid which, bool step, target_signal sig) {
 void remote_resume(target_ops *, ptid which, bool step, target_signal sig) {
   last_sent_signal = sig;
   last_sent_step = step;
-  if (!remote_vcont_resume(which, step, sig)) {
+  if (execution_direction == EXEC_REVERSE) {
+    set_continue_thread(which == minus_one_ptid ? any_thread_ptid : which);
+    if (sig != TARGET_SIGNAL_0 && info_verbose) {
+      warning(_(" - Can't pass signal %d to target in reverse: ignored.\n"), static_cast<int>(sig));
+    }
+    if (step && packet_disabled(PACKET_bs)) error(_("Remote reverse-step not supported."));
+    if (!step && packet_disabled(PACKET_bc)) error(_("Remote reverse-continue not supported."));
+    putpkt(step ? "bs" : "bc");
+  } else if (!remote_vcont_resume(which, step, sig)) {
     set_continue_thread(which == minus_one_ptid ? any_thread_ptid : which);
     char body[8];
     if (sig != TARGET_SIGNAL_0) {
@@ -494,216 +511,6 @@ ptid remote_wait_as(ptid which, target_waitstatus &status, int options) {
 
 ptid remote_wait(target_ops *, ptid which, target_waitstatus &status, int options) {
   return non_stop ? remote_wait_ns(which, status, options) : remote_wait_as(which, status, options);
-}
-
-/// The offset of each register in the "g" block.
-std::vector<long> register_offsets(zoxarch *arch) {
-  std::vector<long> offsets;
-  long offset = 0;
-  for (int regno = 0; regno < zoxarch_num_regs(arch); ++regno) {
-    offsets.push_back(offset);
-    offset += register_size(arch, regno);
-  }
-  offsets.push_back(offset);
-  return offsets;
-}
-
-bool hex_reply(std::string_view text) {
-  return !text.empty() && (stubhex(static_cast<unsigned char>(text[0])) >= 0 || text[0] == 'x');
-}
-
-void remote_fetch_registers(target_ops *, regcache *regs, int) {
-  zoxarch *arch = get_regcache_arch(regs);
-  set_general_thread(inferior_ptid);
-  putpkt("g");
-  for (;;) {
-    if (getpkt_sane(reply(), false) < 0) error(_("Could not fetch registers from the target"));
-    if (hex_reply(reply())) break;
-    if (packet_check_result(reply()) == packet_result::error || reply().empty()) {
-      error(_("Could not fetch registers; remote failure reply '%s'"), reply().c_str());
-    }
-    if (remote_debug) fputs_unfiltered("Bad register packet; fetching a new packet\n", zox_stdlog);
-  }
-  const std::string text = reply();
-  if (text.size() % 2 != 0) error(_("Remote 'g' packet reply is of odd length: %s"), text.c_str());
-  const std::vector<long> offsets = register_offsets(arch);
-  if (static_cast<long>(text.size()) > 2 * offsets.back()) {
-    error(_("Remote 'g' packet reply is too long: %s"), text.c_str());
-  }
-  for (int regno = 0; regno < zoxarch_num_regs(arch); ++regno) {
-    const size_t start = static_cast<size_t>(2 * offsets[regno]);
-    const size_t size = static_cast<size_t>(register_size(arch, regno));
-    if (start + 2 * size > text.size() || text[start] == 'x') {
-      regcache_raw_supply(regs, regno, nullptr);
-      continue;
-    }
-    std::vector<zox_byte> bytes(size);
-    for (size_t i = 0; i < size; ++i) {
-      bytes[i] = static_cast<zox_byte>((fromhex(text[start + 2 * i]) << 4) |
-                                       fromhex(text[start + 2 * i + 1]));
-    }
-    regcache_raw_supply(regs, regno, bytes.data());
-  }
-}
-
-std::string register_hex(regcache *regs, int regno) {
-  std::vector<zox_byte> bytes(static_cast<size_t>(register_size(get_regcache_arch(regs), regno)));
-  regcache_raw_collect(regs, regno, bytes.data());
-  return bin2hex(std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
-}
-
-bool store_register_using_P(regcache *regs, int regno) {
-  if (packet_disabled(PACKET_P)) return false;
-  const std::string body =
-      "P" + hexnumstr(static_cast<uint64_t>(regno)) + "=" + register_hex(regs, regno);
-  switch (packet_ok(exchange(body), PACKET_P)) {
-  case packet_result::ok: return true;
-  case packet_result::error:
-    error(_("Could not write register \"%s\"; remote failure reply '%s'"),
-          zoxarch_register_name(get_regcache_arch(regs), regno), reply().c_str());
-  case packet_result::unknown: return false;
-  }
-  return false;
-}
-
-void remote_store_registers(target_ops *self, regcache *regs, int regno) {
-  set_general_thread(inferior_ptid);
-  if (regno >= 0 && store_register_using_P(regs, regno)) return;
-  std::string body = "G";
-  // The whole block is written, so the registers not being changed must be current; the one
-  // being changed keeps its new value across the fetch.
-  if (regno >= 0) {
-    std::vector<zox_byte> changed(
-        static_cast<size_t>(register_size(get_regcache_arch(regs), regno)));
-    regcache_raw_collect(regs, regno, changed.data());
-    remote_fetch_registers(self, regs, -1);
-    regcache_raw_supply(regs, regno, changed.data());
-  }
-  for (int each = 0; each < zoxarch_num_regs(get_regcache_arch(regs)); ++each) {
-    body += register_hex(regs, each);
-  }
-  const long length = exchange(body);
-  // No reply or an empty one leaves the registers unwritten.
-  if (length < 0 || packet_check_result(reply()) != packet_result::ok) {
-    error(_("Could not write registers; remote failure reply '%s'"), reply().c_str());
-  }
-}
-
-/// The most data bytes one memory packet carries: a read reply holds two hex digits a byte, and
-/// a write packet also its header.
-int memory_chunk(bool hex, bool write = false) {
-  if (!write) {
-    return static_cast<int>(
-        std::max<long>(1, std::min(get_memory_read_packet_size(), get_remote_packet_size()) / 2));
-  }
-  const long room = get_memory_write_packet_size() - 32;
-  return static_cast<int>(std::max<long>(1, hex ? room / 2 : room));
-}
-
-int remote_read_bytes(CORE_ADDR address, zox_byte *buffer, int length) {
-  int done = 0;
-  while (done < length) {
-    const int count = std::min(length - done, memory_chunk(true));
-    const std::string body = "m" + hexnumstr(address + static_cast<CORE_ADDR>(done)) + "," +
-                             hexnumstr(static_cast<uint64_t>(count));
-    if (exchange(body) < 0 || packet_check_result(reply()) != packet_result::ok) break;
-    const std::string &text = reply();
-    int got = 0;
-    while (got < count && static_cast<size_t>(2 * got + 1) < text.size()) {
-      const int high = stubhex(static_cast<unsigned char>(text[2 * got]));
-      const int low = stubhex(static_cast<unsigned char>(text[2 * got + 1]));
-      if (high < 0 || low < 0) break;
-      buffer[done + got] = static_cast<zox_byte>((high << 4) | low);
-      ++got;
-    }
-    done += got;
-    if (got < count) break;
-  }
-  if (done == 0 && length > 0) errno = EIO;
-  return done;
-}
-
-int remote_write_bytes(CORE_ADDR address, const zox_byte *buffer, int length) {
-  int done = 0;
-  while (done < length) {
-    const std::string header_address = hexnumstr(address + static_cast<CORE_ADDR>(done));
-    std::string_view rest(reinterpret_cast<const char *>(buffer) + done,
-                          static_cast<size_t>(length - done));
-    std::string body;
-    int count;
-    long result;
-    if (!packet_disabled(PACKET_X)) {
-      const escaped_output data =
-          remote_escape_output(rest.substr(0, memory_chunk(false, true)),
-                               static_cast<size_t>(memory_chunk(false, true)));
-      count = static_cast<int>(data.consumed);
-      body = "X" + header_address + "," + hexnumstr(static_cast<uint64_t>(count)) + ":" + data.text;
-      result = exchange(body);
-      if (packet_ok(result, PACKET_X) != packet_result::unknown) {
-        if (result < 0 || packet_check_result(reply()) != packet_result::ok) break;
-        done += count;
-        continue;
-      }
-    }
-    count = std::min(length - done, memory_chunk(true, true));
-    body = "M" + header_address + "," + hexnumstr(static_cast<uint64_t>(count)) + ":" +
-           bin2hex(rest.substr(0, static_cast<size_t>(count)));
-    result = exchange(body);
-    // An empty reply wrote nothing, just as an error did.
-    if (result < 0 || packet_check_result(reply()) != packet_result::ok) break;
-    done += count;
-  }
-  if (done == 0 && length > 0) errno = EIO;
-  return done;
-}
-
-int remote_xfer_memory(CORE_ADDR address, zox_byte *buffer, int length, int write, mem_region *,
-                       target_ops *) {
-  set_general_thread(inferior_ptid);
-  if (write) return remote_write_bytes(address, buffer, length);
-  return remote_read_bytes(address, buffer, length);
-}
-
-LONGEST remote_xfer_partial(target_ops *, target_object object, const char *annex,
-                            zox_byte *readbuf, const zox_byte *writebuf, ULONGEST offset,
-                            LONGEST length) {
-  set_general_thread(inferior_ptid);
-  const int count = static_cast<int>(std::min<LONGEST>(length, 1 << 30));
-  switch (object) {
-  case TARGET_OBJECT_MEMORY: {
-    if (!target_has_execution()) return 0;
-    errno = 0;
-    const int done = writebuf ? remote_write_bytes(offset, writebuf, count)
-                              : remote_read_bytes(offset, readbuf, count);
-    if (done > 0) return done;
-    return done == 0 && errno == 0 ? 0 : -1;
-  }
-  case TARGET_OBJECT_AVR:
-    if (!readbuf) return -1;
-    return remote_query(annex, readbuf, length);
-  default: break;
-  }
-  if (!readbuf) return -1;
-  struct readable {
-    target_object object;
-    const char *name;
-    packet_row row;
-  };
-  static constexpr readable objects[] = {
-      {TARGET_OBJECT_AUXV, "auxv", PACKET_qXfer_auxv},
-      {TARGET_OBJECT_AVAILABLE_FEATURES, "features", PACKET_qXfer_features},
-      {TARGET_OBJECT_LIBRARIES, "libraries", PACKET_qXfer_libraries},
-      {TARGET_OBJECT_MEMORY_MAP, "memory-map", PACKET_qXfer_memory_map},
-      {TARGET_OBJECT_OSDATA, "osdata", PACKET_qXfer_osdata},
-      {TARGET_OBJECT_SIGNAL_INFO, "siginfo", PACKET_qXfer_siginfo_read},
-      {TARGET_OBJECT_THREADS, "threads", PACKET_qXfer_threads},
-  };
-  for (const readable &each : objects) {
-    if (each.object != object) continue;
-    if (object == TARGET_OBJECT_OSDATA && !remote_desc) return -1;
-    return remote_read_qxfer(each.name, annex, readbuf, offset, length, each.row);
-  }
-  return -1;
 }
 
 std::string breakpoint_body(char letter, bp_placement *placement) {
@@ -931,7 +738,8 @@ void fill_remote_ops(target_ops &ops) {
   ops.to_wait = remote_wait;
   ops.to_fetch_registers = remote_fetch_registers;
   ops.to_store_registers = remote_store_registers;
-  ops.to_prepare_to_store = [](regcache *) {};
+  ops.to_prepare_to_store = remote_prepare_to_store;
+  ops.to_read_description = remote_read_description;
   ops.deprecated_xfer_memory = remote_xfer_memory;
   ops.to_files_info = remote_files_info;
   ops.to_insert_breakpoint = remote_insert_breakpoint;
@@ -944,10 +752,19 @@ void fill_remote_ops(target_ops &ops) {
   ops.to_find_new_threads = remote_threads_info;
   ops.to_extra_thread_info = remote_threads_extra_info;
   ops.to_core_of_thread = remote_core_of_thread;
+  ops.to_get_thread_local_address = remote_get_thread_local_address;
+  ops.to_can_execute_reverse = [] {
+    return static_cast<int>(remote_protocol_packets[PACKET_bc].support == packet_support::enabled ||
+                            remote_protocol_packets[PACKET_bs].support == packet_support::enabled);
+  };
   ops.to_supports_non_stop = [] { return 1; };
   ops.to_stop = remote_stop;
   ops.to_rcmd = remote_rcmd;
   ops.to_xfer_partial = remote_xfer_partial;
+  ops.to_memory_map = remote_memory_map;
+  ops.to_flash_erase = remote_flash_erase;
+  ops.to_flash_done = remote_flash_done;
+  ops.to_search_memory = remote_search_memory;
   ops.to_log_command = serial_log_command;
   ops.to_stratum = stratum_process;
   ops.to_has_all_memory = default_child_has_all_memory;
@@ -963,6 +780,7 @@ void fill_remote_ops(target_ops &ops) {
 }  // namespace
 
 void _initialize_remote() {
+  initialize_remote_registers();
   remote_connection_lost = connection_lost;
   handle_notification = remote_handle_notification;
   observer_attach_new_objfile([](objfile *) {
@@ -987,6 +805,7 @@ void _initialize_remote() {
   initialize_compare_sections();
   initialize_remote_interrupt();
   initialize_memory_packet_size();
+  initialize_remote_memory();
   initialize_remote_watchpoint_limits(remote_set_cmdlist, remote_show_cmdlist);
   add_cmd("packet", class_maintenance, packet_command,
           _("Send an arbitrary packet to a remote target.\n   maintenance packet TEXT\nIf ZOX is "

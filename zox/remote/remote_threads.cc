@@ -272,6 +272,106 @@ void remote_threads_info(target_ops *self) {
   threads_from_list_query();
 }
 
+namespace {
+
+/// The fields of the oldest thread-information reply ("qP").
+struct remote_thread_details {
+  bool active = false;
+  std::string display, shortname, more_display;
+};
+
+/// Reads `digits` hex digits at `pos`; false when the reply ends first or holds another character.
+bool read_hex_field(std::string_view text, size_t &pos, size_t digits, uint64_t &value) {
+  if (digits > text.size() - std::min(pos, text.size())) return false;
+  value = 0;
+  for (size_t i = 0; i < digits; ++i) {
+    const int nibble = stubhex(static_cast<unsigned char>(text[pos + i]));
+    if (nibble < 0) return false;
+    value = (value << 4) | static_cast<uint64_t>(nibble);
+  }
+  pos += digits;
+  return true;
+}
+
+/// Parses a "qP" reply; nullopt when it is to give no text at all.
+std::optional<remote_thread_details> parse_qP_reply(std::string_view text) {
+  enum : uint64_t {
+    tag_threadid = 1,
+    tag_exists = 2,
+    tag_display = 4,
+    tag_name = 8,
+    tag_more = 16
+  };
+  remote_thread_details details;
+  size_t pos = 2;
+  uint64_t mode = 0, reference = 0;
+  if (!read_hex_field(text, pos, 8, mode)) return details;
+  if (mode == 0) warning(_("Incomplete response to threadinfo request."));
+  if (!read_hex_field(text, pos, 16, reference)) return details;
+  while (pos < text.size() && mode != 0) {
+    uint64_t tag = 0, length = 0;
+    if (!read_hex_field(text, pos, 8, tag) || !read_hex_field(text, pos, 2, length)) break;
+    if (tag != tag_threadid && tag != tag_exists && tag != tag_display && tag != tag_name &&
+        tag != tag_more) {
+      warning(_("ERROR RMT: unknown thread info tag."));
+      break;
+    }
+    if ((mode & tag) == 0) {
+      warning(_("ERROR RMT: threadinfo tag mismatch."));
+      return std::nullopt;
+    }
+    mode &= ~tag;
+    const size_t count = static_cast<size_t>(length);
+    switch (tag) {
+    case tag_threadid:
+      if (count != 16) {
+        warning(_("ERROR RMT: length of threadid is not 16."));
+        return std::nullopt;
+      }
+      pos = std::min(text.size(), pos + count);
+      break;
+    case tag_exists: {
+      if (count > 8) {
+        warning(_("ERROR RMT: 'exists' length too long."));
+        return std::nullopt;
+      }
+      uint64_t active = 0;
+      read_hex_field(text, pos, count, active);
+      details.active = active != 0;
+      break;
+    }
+    default: {
+      const size_t capacity = tag == tag_name ? 32 : 256;
+      const std::string_view field = text.substr(pos, count);
+      (tag == tag_display ? details.display
+       : tag == tag_name  ? details.shortname
+                          : details.more_display) = std::string(field.substr(0, capacity - 1));
+      pos += field.size();
+      break;
+    }
+    }
+  }
+  return details;
+}
+
+/// The text of the oldest thread-information query; false when there is none.
+bool thread_info_from_qP(ptid which, std::string &text) {
+  const std::string reference = "00000000" + hexnumnstr(static_cast<uint64_t>(which.tid), 8);
+  if (remote_exchange("qP0000001f" + reference) <= 0) return false;
+  const std::optional<remote_thread_details> details = parse_qP_reply(reply());
+  if (!details || !details->active) return false;
+  text.clear();
+  if (!details->shortname.empty()) text += " Name: " + details->shortname + ",";
+  if (!details->display.empty()) text += " State: " + details->display + ",";
+  if (!details->more_display.empty()) text += " Priority: " + details->more_display;
+  constexpr size_t capacity = 99;
+  if (text.size() > capacity) text.resize(capacity);
+  if (!text.empty() && text.back() == ',') text.back() = ' ';
+  return !text.empty();
+}
+
+}  // namespace
+
 const char *remote_threads_extra_info(thread_info *thread) {
   if (!remote_desc) internal_error(__FILE__, __LINE__, "remote_threads_extra_info");
   static std::string text;
@@ -293,7 +393,7 @@ const char *remote_threads_extra_info(thread_info *thread) {
     }
     use_threadextra_query = false;
   }
-  return nullptr;
+  return thread_info_from_qP(which, text) ? text.c_str() : nullptr;
 }
 
 std::string remote_pid_to_str(target_ops *, ptid which) {
@@ -369,4 +469,28 @@ inferior *remote_add_inferior(int pid, int attached) {
   inferior_appeared(inf, pid);
   inf->attach_flag = attached != 0;
   return inf;
+}
+
+CORE_ADDR remote_get_thread_local_address(target_ops *, ptid which, CORE_ADDR module,
+                                          CORE_ADDR offset) {
+  if (packet_disabled(PACKET_qGetTLSAddr)) {
+    throw_error(ERR_TLS, _("TLS not supported or disabled on this target"));
+  }
+  const std::string body =
+      "qGetTLSAddr:" + write_ptid(which) + "," + hexnumstr(offset) + "," + hexnumstr(module);
+  const long length = remote_exchange(body);
+  switch (packet_ok(length, PACKET_qGetTLSAddr)) {
+  case packet_result::ok: {
+    size_t pos = 0;
+    const CORE_ADDR address = unpack_varlen_hex(reply(), pos);
+    if (pos == 0 || pos != reply().size()) {
+      throw_error(ERR_TLS, _("Remote target failed to process qGetTLSAddr request"));
+    }
+    return address;
+  }
+  case packet_result::unknown:
+    throw_error(ERR_TLS, _("Remote target doesn't support qGetTLSAddr packet"));
+  case packet_result::error: break;
+  }
+  throw_error(ERR_TLS, _("Remote target failed to process qGetTLSAddr request"));
 }

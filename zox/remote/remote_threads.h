@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "zox/base/defs.h"
 #include "zox/target/ptid.h"
 
 struct inferior;
@@ -37,6 +38,9 @@ void remote_threads_info(target_ops *self);
 const char *remote_threads_extra_info(thread_info *thread);
 std::string remote_pid_to_str(target_ops *self, ptid which);
 int remote_core_of_thread(target_ops *self, ptid which);
+/// The address of the thread's variable at `offset` in the module loaded at `module`.
+CORE_ADDR remote_get_thread_local_address(target_ops *self, ptid which, CORE_ADDR module,
+                                          CORE_ADDR offset);
 /// The thread the stub calls current (qC), or `fallback`.
 ptid remote_current_thread(ptid fallback);
 

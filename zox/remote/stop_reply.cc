@@ -9,6 +9,7 @@
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
 #include "zox/remote/packet.h"
+#include "zox/remote/remote_registers.h"
 #include "zox/remote/remote_threads.h"
 #include "zox/run/infrun.h"
 #include "zox/target/target.h"
@@ -53,11 +54,14 @@ void parse_register_item(std::string_view packet, std::string_view item, stop_re
   size_t pos = 0;
   const uint64_t number = unpack_varlen_hex(item, pos);
   zoxarch *arch = target_zoxarch;
-  if (number_length > 8 || number >= static_cast<uint64_t>(zoxarch_num_regs(arch))) {
+  const packet_reg *r =
+      number_length > 8 ? nullptr
+                        : packet_reg_from_pnum(get_remote_arch_state(), static_cast<long>(number));
+  if (r == nullptr) {
     error(_("Remote sent bad register number %s: %s\nPacket: '%s'\n"), hexnumstr(number).c_str(),
           std::string(item).c_str(), packet_text.c_str());
   }
-  const int regno = static_cast<int>(number);
+  const int regno = static_cast<int>(r->regnum);
   const std::string_view value = item.substr(number_length + 1);
   cached_reg reg{regno, std::vector<zox_byte>(static_cast<size_t>(register_size(arch, regno)))};
   const size_t got = hex2bin(value, reg.data.data(), reg.data.size());

@@ -2,6 +2,8 @@
 
 #include "zox/serial/serial.h"
 
+#include <cstdarg>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -218,6 +220,14 @@ int serial_write(serial *handle, const char *bytes, size_t len) {
     std::fflush(serial_logfp);
   }
   return handle->ops->write(handle, bytes, len);
+}
+
+int serial_printf(serial *handle, const char *format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  const std::string text = string_vprintf(format, arguments);
+  va_end(arguments);
+  return serial_write(handle, text.data(), text.size());
 }
 
 int serial_send_break(serial *handle) {

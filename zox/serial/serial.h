@@ -8,6 +8,8 @@
 
 #pragma once
 
+#include "pallum/text.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,6 +76,8 @@ void serial_un_fdopen(serial *handle);
 int serial_readchar(serial *handle, int timeout);
 /// 0 on success, nonzero on failure (errno set).
 int serial_write(serial *handle, const char *bytes, size_t len);
+/// Formats the text and writes it whole; 0 on success.
+PRINTF_LIKE(2, 3) int serial_printf(serial *handle, const char *format, ...);
 int serial_send_break(serial *handle);
 int serial_flush_input(serial *handle);
 int serial_flush_output(serial *handle);

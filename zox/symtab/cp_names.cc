@@ -9,6 +9,7 @@
 #include "pallum/demangle/component.h"
 #include "pallum/demangle/demangle.h"
 #include "zox/base/errors.h"
+#include "zox/symtab/cp_name_tree.h"
 
 namespace {
 
@@ -70,76 +71,62 @@ std::optional<std::string> unqualified_name_from_comp(const demangle_component *
   return cplus_demangle_print(print_options, node);
 }
 
-/// The demangler's tree of a physical name.
-demangle_tree physname_tree(std::string_view physname) {
-  return cplus_demangle_v3_components(physname, DMO_PARAMS | DMO_ANSI);
+bool is_plain_identifier(std::string_view name) {
+  if (name.empty() || !(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_'))
+    return false;
+  for (char c : name)
+    if (!is_identifier_char(c) || c == '$') return false;
+  return name != "unsigned" && name != "signed";
 }
 
-/// Where a trailing parameter list begins, after the qualifiers that follow it are set aside;
-/// npos when the name ends in none.
-size_t parameter_list_start(std::string_view name) {
-  while (true) {
-    size_t end = name.size();
-    while (end > 0 && name[end - 1] == ' ') --end;
-    name = name.substr(0, end);
-    bool stripped = false;
-    for (std::string_view qualifier : {"const", "volatile", "restrict"}) {
-      if (name.ends_with(qualifier) && name.size() > qualifier.size() &&
-          !is_identifier_char(name[name.size() - qualifier.size() - 1])) {
-        name.remove_suffix(qualifier.size());
-        stripped = true;
-      }
+/// The tree of a physical name: straight from a name in the current mangling, otherwise read
+/// back from the text that the demangler makes of it.  Whichever holds the nodes is kept here.
+struct physname_tree {
+  explicit physname_tree(std::string_view physname) {
+    if (physname.starts_with("_Z")) {
+      components = cplus_demangle_v3_components(physname, print_options);
+      root = components.root;
     }
-    if (!stripped) break;
+    if (root) return;
+    if (std::optional<std::string> demangled = cplus_demangle(physname, DMO_ANSI)) {
+      parsed = cp_demangled_name_to_comp(*demangled);
+      if (parsed) root = parsed->root;
+    }
   }
-  if (!name.ends_with(')')) return std::string_view::npos;
-  int depth = 0;
-  for (size_t i = name.size(); i-- > 0;) {
-    if (name[i] == ')') ++depth;
-    if (name[i] == '(' && --depth == 0) return i;
-  }
-  return std::string_view::npos;
-}
+
+  demangle_component *root = nullptr;
+  demangle_tree components;
+  std::unique_ptr<cp_name_tree> parsed;
+};
 
 }  // namespace
 
 std::optional<std::string> cp_canonicalize_string(std::string_view name) {
-  std::string canonical;
-  char last = 0;
-  bool pending_blank = false;
-  for (char c : name) {
-    if (c == ' ' || c == '\t') {
-      pending_blank = true;
-      continue;
-    }
-    if (pending_blank && is_identifier_char(last) && is_identifier_char(c)) canonical += ' ';
-    // "> >" must not become ">>" inside a template argument list.
-    if (pending_blank && last == '>' && c == '>') canonical += ' ';
-    pending_blank = false;
-    canonical += c;
-    if (c == ',') canonical += ' ';
-    last = c == ',' ? ' ' : c;
-  }
-  if (canonical == name) return std::nullopt;
-  return canonical;
+  if (is_plain_identifier(name)) return std::nullopt;
+  std::unique_ptr<cp_name_tree> tree = cp_demangled_name_to_comp(name);
+  if (!tree || !tree->root) return std::nullopt;
+  std::optional<std::string> printed =
+      cp_comp_to_string(tree->root, 2 * static_cast<int>(name.size()));
+  if (!printed || *printed == name) return std::nullopt;
+  return printed;
 }
 
 std::optional<std::string> cp_remove_params(std::string_view demangled_name) {
-  size_t start = parameter_list_start(demangled_name);
-  if (start == std::string_view::npos || start == 0) return std::nullopt;
-  std::string_view function = demangled_name.substr(0, start);
-  while (!function.empty() && function.back() == ' ') function.remove_suffix(1);
-  return std::string(function);
+  std::unique_ptr<cp_name_tree> tree = cp_demangled_name_to_comp(demangled_name);
+  if (!tree || !tree->root) return std::nullopt;
+  const demangle_component *node = strip_function_qualifiers(tree->root);
+  if (!node || node->kind != DCK_TYPED_NAME) return std::nullopt;
+  return cp_comp_to_string(node->left, 10);
 }
 
 std::optional<std::string> method_name_from_physname(std::string_view physname) {
-  demangle_tree tree = physname_tree(physname);
+  physname_tree tree(physname);
   if (!tree.root) return std::nullopt;
   return unqualified_name_from_comp(tree.root);
 }
 
 std::optional<std::string> cp_class_name_from_physname(std::string_view physname) {
-  demangle_tree tree = physname_tree(physname);
+  physname_tree tree(physname);
   const demangle_component *node = strip_function_qualifiers(tree.root);
   if (node && node->kind == DCK_TYPED_NAME) node = node->left;
   if (node && node->kind == DCK_TEMPLATE) node = node->left;
@@ -238,13 +225,9 @@ size_t cp_find_first_component(std::string_view name) {
 }
 
 std::optional<std::string> cp_func_name(std::string_view name) {
-  size_t start = parameter_list_start(name);
-  std::string_view function = start == std::string_view::npos ? name : name.substr(0, start);
-  while (!function.empty() && function.back() == ' ') function.remove_suffix(1);
-  size_t last = cp_entire_prefix_len(function);
-  if (last > 0) function.remove_prefix(last + 2);
-  if (function.empty()) return std::nullopt;
-  return std::string(function);
+  std::unique_ptr<cp_name_tree> tree = cp_demangled_name_to_comp(name);
+  if (!tree || !tree->root) return std::nullopt;
+  return unqualified_name_from_comp(tree->root);
 }
 
 size_t cp_validate_operator(std::string_view text) {

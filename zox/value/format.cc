@@ -329,6 +329,29 @@ void print_array_as_string(type *element, byte_span array, unsigned count,
   current_language->printstr(stream, element, array, count, nullptr, false, options);
 }
 
+void print_c_style_array(type *resolved, byte_span contents, LONGEST offset, CORE_ADDR address,
+                         ui_file *stream, int recurse, const value_print_options &options,
+                         bool textual, bool virtual_table) {
+  type *element = resolved->target_type();
+  type *resolved_element = check_typedef(element);
+  if (resolved->length == 0 || resolved_element->length == 0) {
+    fputs_filtered(paddress(get_type_arch(resolved), address + offset), stream);
+    return;
+  }
+  const unsigned count = resolved->length / resolved_element->length;
+  if (options.pretty_arrays) print_spaces_filtered(2 + 2 * recurse, stream);
+  byte_span array = contents.subspan(offset, resolved->length);
+  if (textual) {
+    print_array_as_string(element, array, count, options, stream);
+    return;
+  }
+  fputs_filtered("{", stream);
+  if (virtual_table) fprintf_filtered(stream, _("%d vtable entries"), static_cast<int>(count) - 1);
+  val_print_array_elements(resolved, array, address + offset, stream, recurse, options,
+                           virtual_table ? 1 : 0);
+  fputs_filtered("}", stream);
+}
+
 void print_function_value(type *printed, type *resolved, byte_span contents, LONGEST offset,
                           CORE_ADDR address, ui_file *stream, const value_print_options &options) {
   if (print_by_format_letter(resolved, contents, offset, options, false, stream)) return;

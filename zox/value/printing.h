@@ -52,6 +52,11 @@ int val_print(type *printed, byte_span contents, LONGEST embedded_offset, CORE_A
               const language_defn *lang);
 /// False after printing why the value cannot be shown.
 bool value_check_printable(value *printed, ui_file *stream);
+/// Whether a pretty-printer of the scripts printed the value (defined by the scripting layer,
+/// which the core does not include; false when no printer applies).
+bool apply_val_pretty_printer(type *printed, byte_span contents, LONGEST embedded_offset,
+                              CORE_ADDR address, ui_file *stream, int recurse,
+                              const value_print_options &options, const language_defn *lang);
 
 /// The elements of an array from `first` on.
 void val_print_array_elements(type *array, byte_span contents, CORE_ADDR address, ui_file *stream,
@@ -109,6 +114,12 @@ bool print_by_format_letter(type *of, byte_span contents, LONGEST offset,
 /// string ends before the first zero element within the elements limit.
 void print_array_as_string(type *element, byte_span array, unsigned count,
                            const value_print_options &options, ui_file *stream);
+/// An array in the manner of the C family: of unknown length as the address of its first
+/// element; of `textual` elements as a string; otherwise its elements in braces, where a table
+/// of virtual functions (`virtual_table`) is counted first and shown from its second entry.
+void print_c_style_array(type *resolved, byte_span contents, LONGEST offset, CORE_ADDR address,
+                         ui_file *stream, int recurse, const value_print_options &options,
+                         bool textual, bool virtual_table);
 /// A function as "{TYPE} " and the symbolic form of its address; under a format letter by that.
 void print_function_value(type *printed, type *resolved, byte_span contents, LONGEST offset,
                           CORE_ADDR address, ui_file *stream, const value_print_options &options);

@@ -146,7 +146,7 @@ Types print as Ada declares them: a variant part as "case ... is" with its choic
 as an array of unknown bounds "<>", a packed array with its element size.
 
   $ ada -ex 'ptype r1' -ex 'ptype d' -ex 'ptype c' -ex 'whatis c' -ex 'ptype table' \
-  >   -ex 'ptype pp' -ex 'ptype one' -ex 'ptype main' -ex 'whatis r1'
+  >   -ex 'ptype pp' -ex 'ptype one' -ex "ptype main'access" -ex 'whatis r1'
   type = record
       kind: int;
       case kind is
@@ -168,7 +168,7 @@ as an array of unknown bounds "<>", a packed array with its element size.
       b: int;
   end record
   type = <8-byte float>
-  type = function return int
+  type = access function return int
   type = rec
   $ zox -nx -batch f -ex 'set language ada' -ex 'ptype f' -ex 'ptype f2' -ex 'ptype bad'
   type = array (<>) of int

@@ -9,6 +9,7 @@
 #include "zox/expr/expression.h"
 #include "zox/lang/language.h"
 #include "zox/value/printing.h"
+#include "zox/value/type_print.h"
 #include "zox/value/types/type.h"
 
 namespace {
@@ -52,7 +53,10 @@ std::string operators_of(const expression &exp) {
   for (int pos = 0; pos < exp.nelts(); pos += run_length(exp, pos)) {
     if (!out.empty()) out += ' ';
     exp_opcode op = exp.op(pos);
-    out += op == OP_DECFLOAT ? "OP_DECFLOAT" : op_name_standard(op);
+    // The standard names stop short of these two.
+    out += op == OP_DECFLOAT        ? "OP_DECFLOAT"
+           : op == OP_TYPE_INSTANCE ? "OP_TYPE_INSTANCE"
+                                    : op_name_standard(op);
     switch (op) {
     case OP_LONG:
       out +=
@@ -60,6 +64,10 @@ std::string operators_of(const expression &exp) {
       break;
     case OP_FUNCALL:
     case OP_TYPE_INSTANCE: out += ':' + std::to_string(exp.elts[pos + 1].longconst); break;
+    case OP_TYPE:
+    case UNOP_CAST:
+    case UNOP_MEMVAL:
+    case UNOP_REINTERPRET_CAST: out += '<' + type_to_string(exp.elts[pos + 1].typ) + '>'; break;
     case OP_ARRAY:
       out += ':' + std::to_string(exp.elts[pos + 1].longconst) + ".." +
              std::to_string(exp.elts[pos + 2].longconst);
@@ -158,15 +166,42 @@ TEST(c_parser, reads_literals) {
 
 TEST(c_parser, builds_casts_arrays_and_calls) {
   check({
-      {"(char)65", "UNOP_CAST OP_LONG:65:int"},
-      {"{int} 4096", "UNOP_MEMVAL OP_LONG:4096:int"},
+      {"(char)65", "UNOP_CAST<char> OP_LONG:65:int"},
+      {"{int} 4096", "UNOP_MEMVAL<int> OP_LONG:4096:int"},
       {"{1, 2, 3}", "OP_ARRAY:0..2 OP_LONG:1:int OP_LONG:2:int OP_LONG:3:int"},
       {"sizeof (int)", "OP_LONG:4:int"},
       {"sizeof (1)", "UNOP_SIZEOF OP_LONG:1:int"},
-      {"(int *) 0", "UNOP_CAST OP_LONG:0:int"},
-      {"int", "OP_TYPE"},
-      {"unsigned long long", "OP_TYPE"},
+      {"(int *) 0", "UNOP_CAST<int *> OP_LONG:0:int"},
+      {"int", "OP_TYPE<int>"},
+      {"unsigned long long", "OP_TYPE<unsigned long long>"},
   });
+}
+
+// Where a type may end or go on, '@' and the declarator tokens continue it; after "f(" and
+// "sizeof (type)" they do not.  These are the places where the grammar's conflicts are settled.
+TEST(c_parser, settles_where_a_type_ends) {
+  check(
+      {
+          {"int @code *", "OP_TYPE<@code int *>"},
+          {"const @code int", "OP_TYPE<const @code int>"},
+          {"int const @code volatile", "OP_TYPE<const volatile @code int>"},
+          {"int @code @data", "OP_TYPE<@data int>"},
+          {"int * @code", "OP_TYPE<int * @code>"},
+          {"(int @code *) 3", "UNOP_CAST<@code int *> OP_LONG:3:int"},
+          {"static_cast<const @code int *>(3)", "UNOP_CAST<const @code int *> OP_LONG:3:int"},
+          {"sizeof(int) @ 2", "BINOP_REPEAT OP_LONG:4:int OP_LONG:2:int"},
+          {"sizeof @code int", "error: A syntax error in expression, near `'."},
+          {"$f(@code int)", "error: A syntax error in expression, near `)'."},
+          {"$f(@code int::m)", "error: `int' is not defined as an aggregate type."},
+          {"$f(int @data, char)", "OP_TYPE_INSTANCE:2 OP_INTERNALVAR"},
+          {"$p.operator int", "STRUCTOP_STRUCT:operatorint OP_INTERNALVAR"},
+          {"$p.operator int *", "STRUCTOP_STRUCT:operatorint * OP_INTERNALVAR"},
+          {"$p.operator int @code", "STRUCTOP_STRUCT:operator@code int OP_INTERNALVAR"},
+          {"$p.operator char (*)[4]", "STRUCTOP_STRUCT:operatorchar (*)[4] OP_INTERNALVAR"},
+          {"$p.operator int * 3", "error: A syntax error in expression, near `3'."},
+          {"$p.operator int*(3)", "error: A syntax error in expression, near `3)'."},
+      },
+      "c++");
 }
 
 TEST(c_parser, keeps_cplus_words_to_cplus) {
@@ -178,8 +213,8 @@ TEST(c_parser, keeps_cplus_words_to_cplus) {
       {
           {"true", "OP_LONG:1:bool"},
           {"1 and 2", "BINOP_LOGICAL_AND OP_LONG:1:int OP_LONG:2:int"},
-          {"static_cast<int>(1)", "UNOP_CAST OP_LONG:1:int"},
-          {"reinterpret_cast<char>(1)", "UNOP_REINTERPRET_CAST OP_LONG:1:int"},
+          {"static_cast<int>(1)", "UNOP_CAST<int> OP_LONG:1:int"},
+          {"reinterpret_cast<char>(1)", "UNOP_REINTERPRET_CAST<char> OP_LONG:1:int"},
       },
       "c++");
 }

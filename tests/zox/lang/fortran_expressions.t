@@ -1,10 +1,11 @@
 Fortran operators come all in lower or all in upper case; "**" groups to the right and binds
-tighter than a minus; numbers take C's prefixes and a "d" exponent.
+tighter than a minus; numbers take C's prefixes and a "d" exponent; a string doubles its quotes.
 
   $ f() { zox -nx -batch -ex 'set width 0' -ex 'set language fortran' -ex "print $1" 2>&1; }
   $ for e in '3 .gt. 2' '3 .LT. 2' '1 .eq. 1 .and. 2 .ne. 3' '.not. .true.' '1 .eqv. 1' \
   >   '1 .neqv. 1' '-2**2' '2**3**2' '7 / 2' '.FALSE.' '0x1F' '017' '0d17' '1.5d2' '1.5e2' \
-  >   '10l' '10u' '(1.5, 2)' 'sizeof(integer)' 'sizeof(complex_16)' '(real) 3'; do
+  >   '10l' '10u' '(1.5, 2)' 'sizeof(integer)' 'sizeof(complex_16)' '(real) 3' "'x'" \
+  >   "'it''s'" "'abbbbbbbbbbbbc'"; do
   >   printf '%s => ' "$e"; f "$e"
   > done
   3 .gt. 2 => $1 = .TRUE.
@@ -28,6 +29,9 @@ tighter than a minus; numbers take C's prefixes and a "d" exponent.
   sizeof(integer) => $1 = 4
   sizeof(complex_16) => $1 = 16
   (real) 3 => $1 = 3
+  'x' => $1 = 'x'
+  'it''s' => $1 = 'it\'s'
+  'abbbbbbbbbbbbc' => $1 = 'a', 'b' <repeats 12 times>, 'c'
 
 Errors; type keywords are whole names, so realpart and integer_x are the program's names.
 
@@ -88,3 +92,14 @@ strides; "%" selects a component; a record that points to itself is named by its
   PTR TO -> ( node :: next)
   End Type node
   $8 = (( 1, 2) ( 3, ...) ...)
+
+"info common" (and "lc" in XDB mode) looks for blocks of the function of the selected frame; no
+symbol reader records any.
+
+  $ zox -nx -batch --xdb -ex 'file f' -ex 'target sim' -ex load -ex 'break main' -ex run \
+  >   -ex 'set language fortran' -ex 'info common' -ex 'info common FOO' -ex 'lc FOO' 2>&1 |
+  >   sed -n '/^All/,$p'
+  All COMMON blocks visible at this level:
+  
+  Cannot locate the common block FOO in function 'main'
+  Cannot locate the common block FOO in function 'main'

@@ -62,10 +62,10 @@ as its characters.  The run time's records are laid out here in C.
       private class Foo next;
       public class Object any;
   
-      public void foo;
-      public void foo;
-      public void bar;
-      public Foo;
+      void foo;
+      void foo;
+      void bar;
+      Foo;
   }
   $8 = {length: 5, 0..2: 7, 3: 1...}
   $9 = java.lang.String"hi"

@@ -201,5 +201,5 @@ The arguments of a template come back as types, read from the type's name.
   > except RuntimeError as e:
   >     print(e)
   > '
-  pair<int, char *> | int | char * | char
+  pair<int, char*> | int | char * | char
   no argument 2 in template

@@ -34,3 +34,20 @@ a reference, a file-local variable and an enumeration.
   colour paint;
   static double ratio;
   
+
+A C++ name is read in its canonical spelling, as a name typed by the user is looked up, so a
+template type is found however its arguments are spaced.
+
+  $ cat > pair.cc <<'PROGRAM'
+  > template <typename K, typename V> struct pair { K key; V value; };
+  > pair<int, char *> p;
+  > int main() { return 0; }
+  > PROGRAM
+  $ yrc++ -g -T sim.lds pair.cc -o pair
+  $ zox -nx -batch pair -ex 'whatis p' -ex 'ptype pair<int, char *>' -ex 'whatis pair<int,char*>'
+  type = pair<int, char*>
+  type = struct pair<int, char*> {
+      int key;
+      char *value;
+  }
+  type = pair<int, char*>

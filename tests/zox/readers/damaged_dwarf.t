@@ -1,6 +1,7 @@
 Damaged debugging information is reported, never a crash: bytes of the DWARF sections of a
 compiled program are overwritten at random places, and the reader either reads the result or
-says why it cannot.
+says why it cannot, both when it reads every DIE and when the debugger loads the program's
+partial symbols and then expands them.
 
   $ printf 'struct s { int a; char b[4]; };\nstruct s g;\nint f(int x) { return x + g.a; }\nint main(void) { return f(1); }\n' > t.c
   $ yrc -g -O1 -T sim.lds t.c -o t
@@ -30,59 +31,48 @@ says why it cannot.
   >                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
   >     if status not in (0, 1):
   >         crashes += 1
+  >     if trial % 2 == 0:
+  >         debugger = subprocess.run(['zox', '-nx', '-batch', '-ex', 'set complaints 100',
+  >                                    '-ex', 'file damaged', '-ex', 'ptype struct s',
+  >                                    '-ex', 'info scope f', '-ex', 'info line f'],
+  >                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+  >         if debugger.returncode not in (0, 1) or 'internal' in debugger.stderr:
+  >             crashes += 1
   > print('crashes:', crashes)
   > SCRIPT
   crashes: 0
 
-What the user sees of damaged DWARF: complaints are silent until "set complaints" raises their
-limit; a unit header of an unknown version is an error.  Here a base type claims a byte size of
-0xffffffff.
+The hand-written programs below share one fixture.  "d2" has a base type that claims a byte
+size of 0xffffffff, and "d4" is the same in a unit of version 4; in "v" a variable's type is a
+DIE that is no type, and in "constant" a type is given by a constant instead of a reference;
+"vptr" has a class that names itself as the holder of its virtual-table pointer, but has no such
+field; "ada" has an Ada record with a member function.
 
-  $ cat > d.s <<'SOURCE'
-  > 	.text
-  > 	.globl	main
-  > main:	jr	$31
-  > 	nop
-  > 	.section .debug_abbrev
-  > 	.uleb128 1
-  > 	.uleb128 0x11
-  > 	.byte	1
-  > 	.uleb128 0x03
-  > 	.uleb128 0x08
-  > 	.uleb128 0x13
-  > 	.uleb128 0x0b
-  > 	.byte	0, 0
-  > 	.uleb128 2
-  > 	.uleb128 0x24
-  > 	.byte	0
-  > 	.uleb128 0x03
-  > 	.uleb128 0x08
-  > 	.uleb128 0x0b
-  > 	.uleb128 0x06
-  > 	.uleb128 0x3e
-  > 	.uleb128 0x0b
-  > 	.byte	0, 0
-  > 	.byte	0
-  > 	.section .debug_info
-  > 	.4byte	.Lend - .Lstart
-  > .Lstart:
-  > 	.2byte	VERSION
-  > 	.4byte	0
-  > 	.byte	4
-  > 	.uleb128 1
-  > 	.asciz	"d.c"
-  > 	.byte	1
-  > 	.uleb128 2
-  > 	.asciz	"odd"
-  > 	.4byte	0xffffffff
-  > 	.byte	5
-  > 	.byte	0
-  > .Lend:
-  > SOURCE
-  $ for version in 2 4; do
-  >   sed "s/VERSION/$version/" d.s > d$version.s
-  >   as -n32 -o d$version.o d$version.s && jov -e main -Ttext 0x80010000 -o d$version d$version.o
-  > done
+  $ python3 - <<'SCRIPT'
+  > from dwarf_units import *
+  > odd = die(DW_TAG_base_type, name='odd', byte_size=form(DW_FORM_data4, 0xffffffff), encoding=5)
+  > for version in (2, 4):
+  >     build(f'd{version}', [unit('d.c', [odd], version=version)])
+  > w = die(DW_TAG_variable, label='w', name='w')
+  > build('v', [unit('d.c', [
+  >     die(DW_TAG_variable, name='v', type=ref('w'), location=address('main')), w])])
+  > build('constant', [unit('d.c', [
+  >     die(DW_TAG_variable, name='v', type=form(DW_FORM_data4, 30), location=address('main')), w])])
+  > int_type = die(DW_TAG_base_type, label='int', name='int', byte_size=4, encoding=5)
+  > m = die(DW_TAG_member, name='m', type=ref('int'), data_member_location=0)
+  > def program(name, file, language, klass):
+  >     build(name, [unit(file, [klass, int_type,
+  >         die(DW_TAG_variable, name='object', type=ref('k'), location=address('object'))],
+  >         language=language)], data=['object:\t.4byte\t7'])
+  > program('vptr', 'k.cc', 4, die(DW_TAG_structure_type, [m], label='k', name='k', byte_size=4,
+  >                                containing_type=ref('k')))
+  > program('ada', 'k.adb', 0x0d, die(DW_TAG_structure_type, [m, die(DW_TAG_subprogram, name='op')],
+  >                                   label='k', name='k', byte_size=4))
+  > SCRIPT
+
+What the user sees of damaged DWARF: complaints are silent until "set complaints" raises their
+limit; a unit header of an unknown version is an error.
+
   $ zox -nx -batch -ex 'file d2' -ex 'ptype odd' 2>&1
   type = odd
 
@@ -119,58 +109,6 @@ first needs it, and that complaint stands alone.
 A type reference to a DIE that is no type is an error that ends the unit's reading, with the DIE
 shown; the session goes on.
 
-  $ cat > v.s <<'SOURCE'
-  > 	.text
-  > 	.globl	main
-  > main:	jr	$31
-  > 	nop
-  > 	.section .debug_abbrev
-  > 	.uleb128 1
-  > 	.uleb128 0x11
-  > 	.byte	1
-  > 	.uleb128 0x03
-  > 	.uleb128 0x08
-  > 	.uleb128 0x13
-  > 	.uleb128 0x0b
-  > 	.byte	0, 0
-  > 	.uleb128 2
-  > 	.uleb128 0x34
-  > 	.byte	0
-  > 	.uleb128 0x03
-  > 	.uleb128 0x08
-  > 	.uleb128 0x49
-  > 	.uleb128 0x13
-  > 	.uleb128 0x02
-  > 	.uleb128 0x0a
-  > 	.byte	0, 0
-  > 	.uleb128 3
-  > 	.uleb128 0x34
-  > 	.byte	0
-  > 	.uleb128 0x03
-  > 	.uleb128 0x08
-  > 	.byte	0, 0
-  > 	.byte	0
-  > 	.section .debug_info
-  > 	.4byte	.Lend - .Lstart
-  > .Lstart:
-  > 	.2byte	2
-  > 	.4byte	0
-  > 	.byte	4
-  > 	.uleb128 1
-  > 	.asciz	"d.c"
-  > 	.byte	1
-  > 	.uleb128 2
-  > 	.asciz	"v"
-  > 	.4byte	.Lw - .Lstart + 4
-  > 	.byte	5, 3
-  > 	.4byte	main
-  > .Lw:
-  > 	.uleb128 3
-  > 	.asciz	"w"
-  > 	.byte	0
-  > .Lend:
-  > SOURCE
-  $ as -n32 -o v.o v.s && jov -e main -Ttext 0x80010000 -o v v.o
   $ zox -nx -batch -ex 'file v' -ex 'ptype v' -ex 'print 1' 2>&1 >/dev/null | sed 's|/.*/v\]|DIR/v]|'
   Die: DW_TAG_variable (abbrev 3, offset 0x1e)
     parent at offset: 0xb
@@ -183,8 +121,6 @@ shown; the session goes on.
 
 A type given by a constant instead of a reference is an error of its own.
 
-  $ sed '/0x49$/{n;s/0x13/0x06/}' v.s > constant.s
-  $ as -n32 -o constant.o constant.s && jov -e main -Ttext 0x80010000 -o constant constant.o
   $ zox -nx -batch -ex 'file constant' -ex 'ptype v' 2>&1 | sed 's|/.*/constant\]|DIR/constant]|'
   Die: DW_TAG_variable (abbrev 2, offset 0x11)
     parent at offset: 0xb
@@ -196,83 +132,11 @@ A type given by a constant instead of a reference is an error of its own.
   Dwarf Error: Expected reference attribute [in module DIR/constant]
 
 A class that names itself as the holder of its virtual-table pointer, but has no such field, is
-read with a complaint.
+read with a complaint; an Ada record cannot have member functions, and one is an error that ends
+the unit's reading.
 
-  $ cat > vptr.s <<'SOURCE'
-  > 	.text
-  > 	.globl	main
-  > main:	jr	$31
-  > 	nop
-  > 	.data
-  > object:	.4byte	7
-  > 	.section .debug_abbrev
-  > 	.uleb128 1, 0x11
-  > 	.byte	1
-  > 	.uleb128 0x03, 0x08, 0x13, 0x0b
-  > 	.byte	0, 0
-  > 	.uleb128 2, 0x13
-  > 	.byte	1
-  > 	.uleb128 0x03, 0x08, 0x0b, 0x0b, 0x1d, 0x13
-  > 	.byte	0, 0
-  > 	.uleb128 3, 0x0d
-  > 	.byte	0
-  > 	.uleb128 0x03, 0x08, 0x49, 0x13, 0x38, 0x0b
-  > 	.byte	0, 0
-  > 	.uleb128 4, 0x24
-  > 	.byte	0
-  > 	.uleb128 0x03, 0x08, 0x0b, 0x0b, 0x3e, 0x0b
-  > 	.byte	0, 0
-  > 	.uleb128 5, 0x34
-  > 	.byte	0
-  > 	.uleb128 0x03, 0x08, 0x49, 0x13, 0x02, 0x0a
-  > 	.byte	0, 0
-  > 	.byte	0
-  > 	.section .debug_info
-  > 	.4byte	.Lend - .Lstart
-  > .Lstart:
-  > 	.2byte	2
-  > 	.4byte	0
-  > 	.byte	4
-  > 	.uleb128 1
-  > 	.asciz	"k.cc"
-  > 	.byte	4
-  > .Lk:	.uleb128 2
-  > 	.asciz	"k"
-  > 	.byte	4
-  > 	.4byte	.Lk - .Lstart + 4
-  > 	.uleb128 3
-  > 	.asciz	"m"
-  > 	.4byte	.Lint - .Lstart + 4
-  > 	.byte	0
-  > 	.byte	0
-  > .Lint:	.uleb128 4
-  > 	.asciz	"int"
-  > 	.byte	4, 5
-  > 	.uleb128 5
-  > 	.asciz	"object"
-  > 	.4byte	.Lk - .Lstart + 4
-  > 	.byte	5, 3
-  > 	.4byte	object
-  > 	.byte	0
-  > .Lend:
-  > SOURCE
-  $ as -n32 -o vptr.o vptr.s && jov -e main -Ttext 0x80010000 -o vptr vptr.o
   $ zox -nx -batch -ex 'set complaints 5' -ex 'file vptr' -ex 'print object' 2>&1
   During symbol reading, virtual function table pointer not found when defining class 'k'.
   $1 = {m = 7}
-
-An Ada record cannot have member functions: one is an error that ends the unit's reading.
-
-  $ python3 - <<'SCRIPT'
-  > s = open('vptr.s').read()
-  > s = s.replace('"k.cc"\n\t.byte\t4\n', '"k.adb"\n\t.byte\t0x0d\n')
-  > s = s.replace('0x0b, 0x0b, 0x1d, 0x13\n', '0x0b, 0x0b\n')
-  > s = s.replace('\t.4byte\t.Lk - .Lstart + 4\n\t.uleb128 3\n', '\t.uleb128 3\n')
-  > s = s.replace('\t.byte\t0\n\t.byte\t0\n.Lint:', '\t.byte\t0\n\t.uleb128 6\n\t.asciz\t"op"\n\t.byte\t0\n.Lint:')
-  > s = s.replace('\t.byte\t0\n\t.section .debug_info',
-  >               '\t.uleb128 6, 0x2e\n\t.byte\t0\n\t.uleb128 0x03, 0x08\n\t.byte\t0, 0\n\t.byte\t0\n\t.section .debug_info')
-  > open('ada.s', 'w').write(s)
-  > SCRIPT
-  $ as -n32 -o ada.o ada.s && jov -e main -Ttext 0x80010000 -o ada ada.o
   $ zox -nx -batch -ex 'file ada' -ex 'print object' 2>&1
   unexpected member function in Ada type

@@ -82,74 +82,15 @@ a second unit waits until it is named.
 A reference from one unit into another (DW_FORM_ref_addr) reads the other unit in the same
 expansion: "vb" of b.c needs no reading of its own afterwards.
 
-  $ cat > xu.s <<'SOURCE'
-  > 	.text
-  > 	.globl	main
-  > main:	jr	$31
-  > 	nop
-  > 	.section .debug_abbrev
-  > 	.uleb128 1
-  > 	.uleb128 0x11
-  > 	.byte	1
-  > 	.uleb128 0x03
-  > 	.uleb128 0x08
-  > 	.byte	0, 0
-  > 	.uleb128 2
-  > 	.uleb128 0x34
-  > 	.byte	0
-  > 	.uleb128 0x03
-  > 	.uleb128 0x08
-  > 	.uleb128 0x49
-  > 	.uleb128 0x10
-  > 	.uleb128 0x3f
-  > 	.uleb128 0x0c
-  > 	.byte	0, 0
-  > 	.uleb128 3
-  > 	.uleb128 0x24
-  > 	.byte	0
-  > 	.uleb128 0x03
-  > 	.uleb128 0x08
-  > 	.uleb128 0x0b
-  > 	.uleb128 0x0b
-  > 	.uleb128 0x3e
-  > 	.uleb128 0x0b
-  > 	.byte	0, 0
-  > 	.byte	0
-  > 	.section .debug_info
-  > 	.4byte	.Lend1 - .Lstart1
-  > .Lstart1:
-  > 	.2byte	2
-  > 	.4byte	0
-  > 	.byte	4
-  > 	.uleb128 1
-  > 	.asciz	"a.c"
-  > 	.uleb128 2
-  > 	.asciz	"va"
-  > 	.4byte	.Lbtype - .debug_info
-  > 	.byte	1
-  > 	.byte	0
-  > .Lend1:
-  > 	.4byte	.Lend2 - .Lstart2
-  > .Lstart2:
-  > 	.2byte	2
-  > 	.4byte	0
-  > 	.byte	4
-  > 	.uleb128 1
-  > 	.asciz	"b.c"
-  > .Lbtype:
-  > 	.uleb128 3
-  > 	.asciz	"btype"
-  > 	.byte	4
-  > 	.byte	5
-  > 	.uleb128 2
-  > 	.asciz	"vb"
-  > 	.4byte	.Lbtype - .debug_info
-  > 	.byte	1
-  > 	.byte	0
-  > .Lend2:
-  > SOURCE
-  $ as -n32 -o xu.o xu.s
-  $ jov -e main -Ttext 0x80010000 -o xu xu.o
+  $ python3 - <<'SCRIPT'
+  > from dwarf_units import *
+  > def variable(name):
+  >     return die(DW_TAG_variable, name=name, type=form(DW_FORM_ref_addr, ref('btype')), external=1)
+  > build('xu', [
+  >     unit('a.c', [variable('va')], language=None),
+  >     unit('b.c', [die(DW_TAG_base_type, label='btype', name='btype', byte_size=4, encoding=5),
+  >                  variable('vb')], language=None)])
+  > SCRIPT
   $ zox -nx -batch -ex 'set verbose on' -ex 'file xu' -ex 'whatis va' -ex 'whatis vb' | sed 's|/.*/xu|DIR/xu|'
   Reading symbols from DIR/xu...done.
   Reading in symbols for a.c...done.

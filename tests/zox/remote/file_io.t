@@ -74,7 +74,8 @@ writes its bytes into target memory.
   > log = open("log", "rb").read()
   > def written(address):
   >     # The data of an X request is escaped, and a stat record may hold any byte, newlines too.
-  >     match = re.search(rb"X%x,([0-9a-f]+):" % address, log)
+  >     # The first write of a connection is preceded by an empty one that asks whether X is known.
+  >     match = list(re.finditer(rb"X%x,([0-9a-f]+):" % address, log))[-1]
   >     data, at, escaped = bytearray(), match.end(), False
   >     while len(data) < int(match.group(1), 16):
   >         byte, at = log[at], at + 1

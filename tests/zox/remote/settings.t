@@ -16,7 +16,7 @@ announcement does not turn it on again.
   Support for the `Z4' packet is currently enabled.
   $ zox -nx -batch -ex 'file prog' -ex 'set remote noack-packet off' -ex 'set debug remote 1' \
   >   -ex 'target remote | stub prog' 2>&1 | grep -e 'received: .*QStartNoAckMode' -e 'Sending.*NoAck'
-  Packet received: PacketSize=4000;QStartNoAckMode+
+  Packet received: PacketSize=4000;QStartNoAckMode+;ConditionalTracepoints+
   $ zox -nx -batch -ex 'show remote' 2>&1 | grep -c -- '-packet:  Support'
   38
 
@@ -57,5 +57,5 @@ Memory packets can be held smaller than the stub allows; reads then come in more
   Argument required (integer, `fixed' or `limited').
   Invalid memory-read-packet-size (bad syntax).
   The memory-read-packet-size is 64. Packets are limited to 64 bytes.
-  Sending packet: $mffffffff80010100,20
-  Sending packet: $mffffffff80010120,20
+  Sending packet: $m80010100,20
+  Sending packet: $m80010120,20

@@ -30,16 +30,19 @@ The handshake asks for the stub's features, turns acknowledgements off, and asks
   $ zox -nx -batch -ex 'file sum' -ex 'set debug remote 1' -ex 'target remote | stub sum' 2>&1 |
   >   grep -oE '^(Sending packet: \$[^#]*|Packet received: .{0,40})'
   Sending packet: $qSupported
-  Packet received: PacketSize=4000;QStartNoAckMode+
+  Packet received: PacketSize=4000;QStartNoAckMode+;Conditi
   Sending packet: $QStartNoAckMode
   Packet received: OK
+  Sending packet: $Hg0
   Sending packet: $?
   Sending packet: $Hc-1
   Sending packet: $qC
   Sending packet: $qAttached
   Sending packet: $qOffsets
+  Sending packet: $Hg1
   Sending packet: $g
-  Sending packet: $mffffffff80010020,4
+  Sending packet: $g
+  Sending packet: $m80010020,4
   Sending packet: $qSymbol::
   Sending packet: $k
 
@@ -130,7 +133,9 @@ goes on the same.
   >     grep -oE '^(Sending packet: \$(vCont|[csH]|q[fsL])[^#]*|\* .*|warning: .*|Breakpoint 1,.*)'
   > }
   $ threads ''
+  Sending packet: $Hg0
   Sending packet: $Hc-1
+  Sending packet: $Hg1
   Sending packet: $vCont?
   Sending packet: $vCont;c
   Breakpoint 1, add (a=0, b=0) at sum.c:2
@@ -139,7 +144,9 @@ goes on the same.
   Sending packet: $qsThreadInfo
   * 1 Thread 1  0x80010124 in add (a=0, b=0) at sum.c:2
   $ threads --plain
+  Sending packet: $Hg0
   Sending packet: $Hc-1
+  Sending packet: $Hg0
   Sending packet: $vCont?
   Sending packet: $Hc0
   Sending packet: $c

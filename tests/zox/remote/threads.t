@@ -58,3 +58,20 @@ A stub that does not know non-stop mode is refused it.
   $ zox -nx -batch -ex 'file prog' -ex 'set non-stop on' -ex "target remote | $stub" -ex 'print 1' 2>&1
   Non-stop mode requested, but remote does not support non-stop
   $1 = 1
+
+A stub that knows neither the thread document nor qThreadExtraInfo is asked for a thread's
+details with the oldest query, qP; a reply whose fields do not match what was asked gives none.
+
+  $ details() {
+  >   zox -nx -batch -ex 'file prog' -ex "target remote | $stub --refuse qThreadExtraInfo --answer qP=$1" \
+  >     -ex 'info threads' 2>err | grep -oE '^\* 1 Thread 1( \([^)]*\))?'
+  >   grep -o 'warning: .*' err | sort -u
+  > }
+  $ details $(printf 'QP%08x%016x%08x%02x%s%08x%02x%s%08x%02x%s%08x%02x%s' 31 1 2 1 1 8 4 idle 4 3 run 16 1 5)
+  * 1 Thread 1 ( Name: idle, State: run, Priority: 5)
+  $ details $(printf 'QP%08x%016x%08x%02x%s' 2 1 4 3 run)
+  * 1 Thread 1
+  warning: ERROR RMT: threadinfo tag mismatch.
+  $ details $(printf 'QP%08x%016x%08x%02x%s' 31 1 64 1 x)
+  * 1 Thread 1
+  warning: ERROR RMT: unknown thread info tag.

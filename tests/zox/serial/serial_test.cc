@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <string_view>
 
 #include "zox/serial/serial.h"
 
@@ -35,6 +36,16 @@ TEST_F(serial_test, a_pipe_runs_the_command_after_the_bar_and_blanks) {
   EXPECT_EQ(serial_readchar(line, 5), SER_READ_EOF);  // sticky
   serial_close(line);
   EXPECT_EQ(serial_for_fd(line->fd), line);  // still held by the second open
+  serial_close(line);
+}
+
+TEST_F(serial_test, printf_writes_the_formatted_text_whole) {
+  serial *line = serial_open("|exec cat");
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(serial_printf(line, "$m%x,%d#%s", 0x1000u, 4, "ab"), 0);
+  for (const char expected : std::string_view("$m1000,4#ab")) {
+    EXPECT_EQ(serial_readchar(line, 5), static_cast<unsigned char>(expected));
+  }
   serial_close(line);
 }
 

@@ -11,7 +11,7 @@ the error messages printed in between do not end it.
   $ head -5 log
   
   w +$qSupported#37
-  r +$PacketSize=4000;QStartNoAckMode+#0a
+  r +$PacketSize=4000;QStartNoAckMode+;ConditionalTracepoints+#70
   w +$QStartNoAckMode#b0
   r +$OK#9a
   $ grep -c '^w \$m0,4#fd' log

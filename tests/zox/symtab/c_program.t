@@ -152,11 +152,13 @@ macros in scope and those the user defined.
   >   -ex 'target sim' -ex load -ex run -ex 'complete print p' 2>&1 | grep '^print'
   print pmax
   print point
+  print point.c
   print program_arguments
   print putchar
   print puts
   print pmax
   print point
+  print point.c
   print program_arguments
   print putchar
   print puts

@@ -478,6 +478,12 @@ TEST(names, canonical_cplus_names_keep_only_the_blanks_they_need) {
   EXPECT_EQ(cp_canonicalize_string("unsigned  int"), "unsigned int");
   EXPECT_EQ(cp_canonicalize_string("A::f(int, char)"), std::nullopt);
   EXPECT_EQ(cp_canonicalize_string("foo"), std::nullopt);
+  // Spellings of one type come to one form, whatever the blanks and the qualifiers' places.
+  EXPECT_EQ(cp_canonicalize_string("A::f(const char *)"), "A::f(char const*)");
+  EXPECT_EQ(cp_canonicalize_string("A::f(char const*)"), std::nullopt);
+  EXPECT_EQ(cp_canonicalize_string("unsigned"), "unsigned int");
+  EXPECT_EQ(cp_canonicalize_string("A::f(int"), std::nullopt);
+  EXPECT_EQ(cp_func_name("A<int>::f<char>(int)"), "f<char>");
   EXPECT_EQ(cp_remove_params("A::f(int) const"), "A::f");
   EXPECT_EQ(cp_remove_params("A::x"), std::nullopt);
   EXPECT_EQ(cp_func_name("A::B::f(int)"), "f");

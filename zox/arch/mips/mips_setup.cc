@@ -18,6 +18,7 @@
 #include "zox/base/errors.h"
 #include "zox/cli/help.h"
 #include "zox/cli/pending.h"
+#include "zox/target/remote_services.h"
 #include "zox/cli/settings.h"
 #include "zox/frame/frame.h"
 #include "zox/output/printing.h"

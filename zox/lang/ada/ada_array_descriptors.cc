@@ -4,6 +4,7 @@
 
 #include "zox/arch/target_integers.h"
 #include "zox/base/errors.h"
+#include "zox/lang/ada/ada_lookup.h"
 #include "zox/lang/ada/ada_types.h"
 #include "zox/lang/language.h"
 #include "zox/target/memory.h"
@@ -119,9 +120,7 @@ type *decode_constrained_packed_array_type(type *of) {
     const char *name = ada_type_name(step);
     const char *tail = name ? std::strstr(name, "___XP") : nullptr;
     if (!tail) continue;
-    type *shape = ada_check_typedef(lookup_typename(current_language, get_type_arch(step),
-                                                    std::string_view(name, tail - name), nullptr,
-                                                    if_missing::return_null));
+    type *shape = ada_check_typedef(ada_find_any_type(std::string_view(name, tail - name)));
     if (!shape) {
       warning(_("could not find bounds information on packed array"));
       return nullptr;

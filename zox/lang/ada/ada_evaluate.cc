@@ -2,12 +2,16 @@
 // truncating division and remainder of signed integers.  Everything else is the standard
 // evaluator's.
 
+#include <algorithm>
 #include <vector>
 
 #include "zox/base/errors.h"
 #include "zox/expr/evaluate.h"
+#include "zox/lang/ada/ada_aggregates.h"
 #include "zox/lang/ada/ada_lang.h"
+#include "zox/lang/ada/ada_types.h"
 #include "zox/lang/language.h"
+#include "zox/symtab/symtab.h"
 #include "zox/value/arithmetic.h"
 #include "zox/value/operations.h"
 #include "zox/value/printing.h"
@@ -133,6 +137,29 @@ value *multiplying(const expression &exp, int &pos, eval_mode noside, exp_opcode
   return value_binop(left, right, op);
 }
 
+/// Arrays are equal when their lengths and bytes are, whatever their bounds.
+value *equality(const expression &exp, int &pos, eval_mode noside, exp_opcode op) {
+  value *left = evaluate_subexp(nullptr, exp, pos, noside);
+  value *right = evaluate_subexp(value_type(left), exp, pos, noside);
+  if (noside == EVAL_SKIP) return skip_result(exp);
+  type *boolean = language_bool_type(exp.language, exp.arch);
+  if (noside == EVAL_NO_SIDE_EFFECTS) return value_from_longest(boolean, 0);
+  left = coerce_ref(left);
+  right = coerce_ref(right);
+  const bool left_array = check_typedef(value_type(left))->code() == TYPE_CODE_ARRAY;
+  const bool right_array = check_typedef(value_type(right))->code() == TYPE_CODE_ARRAY;
+  bool equal;
+  if (left_array || right_array) {
+    if (!left_array || !right_array) error(_("Attempt to compare array with non-array"));
+    byte_span a = value_contents(left), b = value_contents(right);
+    equal = a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+  } else {
+    binop_promote(exp.language, exp.arch, left, right);
+    equal = value_equal(left, right);
+  }
+  return value_from_longest(boolean, op == BINOP_EQUAL ? equal : !equal);
+}
+
 }  // namespace
 
 value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, eval_mode noside) {
@@ -229,6 +256,9 @@ value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, e
     return value_from_longest(boolean, inside);
   }
   case OP_FUNCALL: {
+    if (exp.op(pos + 3) == OP_VAR_VALUE && exp.elts[pos + 5].sym->domain == UNDEF_DOMAIN)
+      error(_("Unexpected unresolved symbol, %s, during evaluation"),
+            symbol_print_name(exp.elts[pos + 5].sym));
     // A call of an array is a subscript; anything else is the standard call.
     type *called = value_type(evaluate_subexpression_type(exp, pos + 3));
     if (check_typedef(called)->code() != TYPE_CODE_ARRAY)
@@ -253,6 +283,32 @@ value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, e
   case BINOP_DIV:
   case BINOP_REM:
   case BINOP_MOD: ++pos; return multiplying(exp, pos, noside, op);
+  case BINOP_ASSIGN: return ada_evaluate_assign(exp, pos, noside);
+  case BINOP_EQUAL:
+  case BINOP_NOTEQUAL: ++pos; return equality(exp, pos, noside, op);
+  case BINOP_ADD:
+  case BINOP_SUB: {
+    // Fixed-point operands must share their small; anything else is the standard sum.
+    int operands = pos + 1;
+    value *left = evaluate_subexp(nullptr, exp, operands, EVAL_NO_SIDE_EFFECTS);
+    value *right = evaluate_subexp(nullptr, exp, operands, EVAL_NO_SIDE_EFFECTS);
+    if (noside != EVAL_SKIP && value_type(left) != value_type(right) &&
+        (ada_is_fixed_point_type(value_type(left)) || ada_is_fixed_point_type(value_type(right))))
+      error(op == BINOP_ADD ? _("Operands of fixed-point addition must have the same type")
+                            : _("Operands of fixed-point subtraction must have the same type"));
+    return evaluate_subexp_standard(expect_type, exp, pos, noside);
+  }
+  case OP_AGGREGATE:
+  case OP_CHOICES:
+  case OP_OTHERS:
+  case OP_POSITIONAL:
+  case OP_DISCRETE_RANGE:
+  case OP_NAME: return ada_evaluate_aggregate_part(exp, pos, noside);
+  case OP_VAR_VALUE:
+    if (exp.elts[pos + 2].sym->domain == UNDEF_DOMAIN && noside != EVAL_SKIP)
+      error(_("Unexpected unresolved symbol, %s, during evaluation"),
+            symbol_print_name(exp.elts[pos + 2].sym));
+    return evaluate_subexp_standard(expect_type, exp, pos, noside);
   default: return evaluate_subexp_standard(expect_type, exp, pos, noside);
   }
 }
@@ -272,7 +328,14 @@ operator_shape ada_operator_length(const expression &exp, int end) {
   case OP_ATR_TAG:
   case OP_ATR_MODULUS:
   case UNOP_ABS: return {1, 1};
-  case UNOP_QUAL: return {3, 1};
+  case UNOP_QUAL:
+  case UNOP_IN_RANGE:
+  case OP_POSITIONAL: return {3, 1};
+  case BINOP_IN_BOUNDS: return {3, 2};
+  case OP_OTHERS: return {1, 1};
+  case OP_DISCRETE_RANGE: return {1, 2};
+  case OP_AGGREGATE: return {3, static_cast<int>(exp.elts[end - 2].longconst)};
+  case OP_CHOICES: return {3, static_cast<int>(exp.elts[end - 2].longconst) + 1};
   case OP_STRING: return {4 + bytes_to_elements(exp.elts[end - 2].longconst + 1), 0};
   default: return operator_length_standard(exp, end);
   }

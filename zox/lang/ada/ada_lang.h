@@ -38,6 +38,30 @@ void add_ada_settings();
 /// (what follows the operator is dropped).
 std::string ada_encode(std::string_view name);
 
+/// The quoted symbol of an operator that a program may define ("\"+\"").
+const char *ada_decoded_op_name(exp_opcode op);
+/// A name as the user typed it, for lookup: lower case, or as it stands inside apostrophes.
+std::string ada_fold_name(std::string_view name);
+/// Whether what follows a matched name in a linkage name is a suffix the compiler adds (an
+/// overloading number, a body or entry marker, an encoding's "___X" word).
+bool is_name_suffix(std::string_view text);
+/// The linkage name is `name`, or the main procedure's "_ada_" and `name`, and a suffix.
+bool ada_full_match(std::string_view linkage_name, std::string_view name);
+/// The linkage name's last components are `pattern`, and a suffix.
+bool wild_match(std::string_view pattern, std::string_view linkage_name);
+/// `length` shortened past an overloading number.
+size_t ada_remove_trailing_digits(std::string_view name, size_t length);
+/// `length` shortened past the "N" of a protected subprogram.
+size_t ada_remove_po_subprogram_suffix(std::string_view name, size_t length);
+/// The length of the name before its first "___".
+size_t ada_name_prefix_len(std::string_view name);
+/// Whether a record field's name denotes `target`: it is `target`, or `target` and an encoding.
+bool field_name_match(std::string_view field_name, std::string_view target);
+
+/// The source form of an encoded name; what the user can only reach in angle brackets comes
+/// back in them.
+std::string ada_decode(std::string_view encoded);
+
 /// The decoded form of an encoded Ada name; what cannot be decoded comes back in angle brackets.
 std::optional<std::string> ada_la_decode(std::string_view encoded, int options);
 

@@ -6,7 +6,9 @@
 #include "zox/cli/pending.h"
 #include "zox/lang/ada/ada_expression.h"
 #include "zox/lang/ada/ada_lang.h"
+#include "zox/lang/ada/ada_lookup.h"
 #include "zox/lang/ada/ada_parse_context.h"
+#include "zox/lang/ada/ada_resolve.h"
 #include "zox/lang/c/c_lang.h"
 #include "zox/lang/c/char_print.h"
 #include "zox/lang/c/type_print.h"
@@ -26,18 +28,20 @@ constexpr language_defn ada_defn() {
       .language = language_ada,
       .exp_desc = &ada_exp_descriptor,
       .parser = ada_parse,
-      .post_parser = null_post_parser,
+      .post_parser = ada_resolve,
       .printchar = ada_printchar,
       .printstr = ada_printstr,
       .emit_char = ada_emit_char,
       .print_type = ada_print_type,
       .val_print = ada_val_print,
       .value_print = ada_value_print,
+      .lookup_symbol_nonlocal = ada_lookup_symbol_nonlocal,
       .demangle = ada_la_decode,
       .op_print_tab = c_op_print_tab,
       .c_style_arrays = false,
       .string_lower_bound = 1,
       .word_break_characters = ada_word_break_characters,
+      .make_symbol_completion_list = ada_make_symbol_completion_list,
       .language_arch_info = ada_language_arch_info,
       .get_string = c_get_string,
       .main_name = ada_main_name,
@@ -88,6 +92,7 @@ language_arch_info ada_language_arch_info(zoxarch *arch) {
 }
 
 void ada_parse(parser_state &state) {
+  ada_reset_placeholders();
   ada_parse_context context(state);
   ada_grammar::parser parser(context);
   if (parser.parse() != 0) ada_error(state);

@@ -8,6 +8,7 @@
 
 #include "zox/base/errors.h"
 #include "zox/lang/ada/ada_lang.h"
+#include "zox/lang/ada/ada_lookup.h"
 #include "zox/lang/ada/ada_types.h"
 #include "zox/lang/c/type_print.h"
 #include "zox/output/printing.h"
@@ -41,6 +42,64 @@ void print_range(type *of, ui_file *stream) {
   ada_print_scalar(shown_in, bounds->high, stream);
 }
 
+/// A bound written into a range's name: a number, else a name printed as it stands.  Moves
+/// `at` past it and the "__" that ends it.
+void print_range_bound(type *of, std::string_view bounds, size_t &at, ui_file *stream) {
+  const size_t start = at;
+  if (std::optional<LONGEST> number = ada_scan_number(bounds, at)) {
+    type *shown = ada_check_typedef(of);
+    if (bounds[at - 1] == 'm' && shown && shown->code() == TYPE_CODE_INT)
+      fprintf_filtered(stream, "%lld", static_cast<long long>(*number));
+    else
+      ada_print_scalar(of, *number, stream);
+    if (at < bounds.size() && bounds[at] == '_') at = std::min(bounds.size(), at + 2);
+    return;
+  }
+  at = start;
+  size_t end = bounds.find("__", at);
+  if (end == std::string_view::npos) end = bounds.size();
+  fputs_filtered(bounds.substr(at, end - at), stream);
+  at = std::min(bounds.size(), end + 2);
+}
+
+/// A bound kept in the program's variable named by the range's name and `suffix`.
+void print_dynamic_range_bound(type *of, std::string_view prefix, const char *suffix,
+                               ui_file *stream) {
+  std::optional<LONGEST> bound = get_int_var_value(std::string(prefix) + suffix);
+  if (bound)
+    ada_print_scalar(of, *bound, stream);
+  else
+    fputs_filtered("?", stream);
+}
+
+/// The index range a component of an array's "___XA" type names.
+void print_range_type_named(std::string_view name, type *fallback, ui_file *stream) {
+  type *range = ada_find_any_type(name);
+  if (!range) range = fallback;
+  type *base = range && range->code() == TYPE_CODE_RANGE ? range->target_type() : range;
+  size_t marker = name.find("___XD");
+  if (marker == std::string_view::npos) {
+    print_range(range, stream);
+    return;
+  }
+  std::string_view prefix = name.substr(0, marker);
+  std::string_view letters = name.substr(marker + 5);
+  size_t underscore = letters.find('_');
+  std::string_view bounds =
+      underscore == std::string_view::npos ? std::string_view() : letters.substr(underscore + 1);
+  letters = letters.substr(0, underscore == std::string_view::npos ? letters.size() : underscore);
+  size_t at = 0;
+  if (letters.starts_with('L'))
+    print_range_bound(base, bounds, at, stream);
+  else
+    print_dynamic_range_bound(base, prefix, "___L", stream);
+  fputs_filtered(" .. ", stream);
+  if (letters.find('U') != std::string_view::npos)
+    print_range_bound(base, bounds, at, stream);
+  else
+    print_dynamic_range_bound(base, prefix, "___U", stream);
+}
+
 void print_enum_literals(type *of, ui_file *stream) {
   fputs_filtered("(", stream);
   wrap_here(" ");
@@ -69,6 +128,14 @@ void print_fixed_point_type(type *of, ui_file *stream) {
   if (delta != small) fprintf_filtered(stream, " <'small = %Lg>", small);
 }
 
+/// The "___XA" parallel type of a simple array, whose components name its index subtypes.
+type *index_parallel_type(type *array) {
+  const char *name = ada_type_name(array);
+  if (!name) return nullptr;
+  type *parallel = ada_check_typedef(ada_find_any_type(std::string(name) + "___XA"));
+  return parallel && parallel->code() == TYPE_CODE_STRUCT ? parallel : nullptr;
+}
+
 void print_array_type(type *of, ui_file *stream, int show, int level, int depth) {
   long packed_bits = 0;
   if (type *shape = decode_constrained_packed_array_type(of)) {
@@ -95,6 +162,20 @@ void print_array_type(type *of, ui_file *stream, int show, int level, int depth)
       if (dimension > 0) fputs_filtered(", ", stream);
       fputs_filtered("<>", stream);
       element = ada_check_typedef(element->target_type());
+    }
+  } else if (type *indexes = index_parallel_type(of)) {
+    element = ada_check_typedef(of);
+    for (int dimension = 0; dimension < indexes->nfields(); ++dimension) {
+      if (dimension > 0) fputs_filtered(", ", stream);
+      type *fallback =
+          element && element->code() == TYPE_CODE_ARRAY ? element->index_type() : nullptr;
+      const char *name = indexes->fields()[dimension].name;
+      print_range_type_named(name ? name : "", fallback, stream);
+      if (element && element->code() == TYPE_CODE_ARRAY) {
+        if (element->nfields() > 0 && element->fields()[0].bitsize > 0)
+          packed_bits = element->fields()[0].bitsize;
+        element = ada_check_typedef(element->target_type());
+      }
     }
   } else {
     element = ada_check_typedef(of);
@@ -330,7 +411,10 @@ void print_type(type *given, std::string_view declared, ui_file *stream, int sho
     fputs_filtered("<ref> ", stream);
     print_type(of->target_type(), "", stream, show, level, depth + 1);
     break;
-  case TYPE_CODE_ARRAY: print_array_type(of, stream, show, level, depth); break;
+  case TYPE_CODE_ARRAY:
+    // The name that a parallel "___XA" type is found by may be the typedef's.
+    print_array_type(index_parallel_type(given) ? given : of, stream, show, level, depth);
+    break;
   case TYPE_CODE_BOOL: fputs_filtered("(false, true)", stream); break;
   case TYPE_CODE_INT:
     if (ada_is_fixed_point_type(of)) {

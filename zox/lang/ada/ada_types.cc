@@ -7,7 +7,9 @@
 #include <limits>
 #include <string_view>
 
+#include "zox/base/errors.h"
 #include "zox/lang/ada/ada_lang.h"
+#include "zox/lang/ada/ada_lookup.h"
 #include "zox/value/types/type.h"
 #include "zox/value/value.h"
 
@@ -86,7 +88,14 @@ bool choices_hold(std::string_view choices, LONGEST value) {
 
 }  // namespace
 
-type *ada_check_typedef(type *of) { return of ? check_typedef(of) : nullptr; }
+type *ada_check_typedef(type *of) {
+  if (!of) return nullptr;
+  type *resolved = check_typedef(of);
+  // An enumeration known only by declaration is completed by its name.
+  if (resolved->code() == TYPE_CODE_ENUM && resolved->has(TYPE_FLAG_STUB) && resolved->tagname())
+    if (type *complete = ada_find_any_type(resolved->tagname())) return check_typedef(complete);
+  return resolved;
+}
 
 std::optional<LONGEST> ada_scan_number(std::string_view text, size_t &at) {
   if (at >= text.size() || !std::isdigit(static_cast<unsigned char>(text[at]))) return std::nullopt;
@@ -265,4 +274,61 @@ int ada_which_variant_applies(type *variant, type *outer, byte_span outer_conten
     }
   }
   return others;
+}
+
+bool numeric_type_p(type *of) {
+  if (!of) return false;
+  switch (of->code()) {
+  case TYPE_CODE_INT:
+  case TYPE_CODE_FLT: return true;
+  case TYPE_CODE_RANGE: return of == of->target_type() || numeric_type_p(base_type(of));
+  default: return false;
+  }
+}
+
+bool integer_type_p(type *of) {
+  if (!of) return false;
+  switch (of->code()) {
+  case TYPE_CODE_INT: return true;
+  case TYPE_CODE_RANGE: return of == of->target_type() || integer_type_p(base_type(of));
+  default: return false;
+  }
+}
+
+bool scalar_type_p(type *of) {
+  if (!of) return false;
+  switch (of->code()) {
+  case TYPE_CODE_INT:
+  case TYPE_CODE_RANGE:
+  case TYPE_CODE_ENUM:
+  case TYPE_CODE_FLT: return true;
+  default: return false;
+  }
+}
+
+bool discrete_type_p(type *of) {
+  if (!of) return false;
+  switch (of->code()) {
+  case TYPE_CODE_INT:
+  case TYPE_CODE_RANGE:
+  case TYPE_CODE_ENUM:
+  case TYPE_CODE_BOOL: return true;
+  default: return false;
+  }
+}
+
+bool ada_is_constrained_packed_array_type(type *of) {
+  return decode_packed_array_bitsize(of) > 0 && !ada_is_array_descriptor_type(of);
+}
+
+int ada_get_field_index(type *record, std::string_view name, bool may_be_missing) {
+  type *resolved = check_typedef(record);
+  for (int i = 0; i < resolved->nfields(); ++i) {
+    const char *field = resolved->fields()[i].name;
+    if (field && field_name_match(field, name)) return i;
+  }
+  if (may_be_missing) return -1;
+  const char *record_name = ada_type_name(resolved);
+  error(_("Unable to find field %.*s in struct %s.  Aborting"), static_cast<int>(name.size()),
+        name.data(), record_name ? record_name : "(anon)");
 }

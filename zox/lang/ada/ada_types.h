@@ -77,3 +77,16 @@ long decode_packed_array_bitsize(type *of);
 /// The unpacked shape of a packed array that has no descriptor, found by its name; null when
 /// there is none.
 type *decode_constrained_packed_array_type(type *of);
+
+// The kinds of operands the built-in operators take; a range counts as what it ranges over.
+bool numeric_type_p(type *of);
+bool integer_type_p(type *of);
+bool scalar_type_p(type *of);
+bool discrete_type_p(type *of);
+
+/// A packed array that holds its elements directly, without a descriptor.
+bool ada_is_constrained_packed_array_type(type *of);
+
+/// The first field of the record whose name denotes `name`; -1 when none does and it
+/// `may_be_missing`, else an error.
+int ada_get_field_index(type *record, std::string_view name, bool may_be_missing);

@@ -10,31 +10,10 @@
 #include <vector>
 
 #include "zox/expr/expression.h"
-
-struct typed_integer {
-  LONGEST val = 0;
-  struct type *type = nullptr;
-};
-
-struct typed_float {
-  long double dval = 0;
-  struct type *type = nullptr;
-};
+#include "zox/expr/lexing.h"
 
 struct typed_decfloat {
   std::array<zox_byte, 16> val{};
-  struct type *type = nullptr;
-};
-
-/// A name, classified by the lexer: the symbol it found, or whether it is a member of `this`.
-struct c_name_token {
-  string_token stoken;
-  symbol *sym = nullptr;
-  bool is_a_field_of_this = false;
-};
-
-struct c_type_name_token {
-  string_token stoken;
   struct type *type = nullptr;
 };
 
@@ -44,8 +23,8 @@ struct c_token_value {
   typed_float floating;
   typed_decfloat decimal;
   typed_string_token piece;
-  c_name_token name;
-  c_type_name_token type_name;
+  name_token name;
+  type_name_token type_name;
   exp_opcode opcode = OP_NULL;
   const block *file_block = nullptr;
 };

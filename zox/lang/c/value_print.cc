@@ -20,48 +20,7 @@ constexpr int max_typedef_chain = 100;
 
 void print_formatted_scalar(type *of, byte_span contents, LONGEST embedded_offset,
                             const value_print_options &options, ui_file *stream) {
-  print_scalar_formatted(contents.subspan(embedded_offset), of, options, 0, stream);
-}
-
-/// With a format letter, or the output radix's, the value is printed by that.
-bool print_with_letter(type *of, byte_span contents, LONGEST embedded_offset,
-                       const value_print_options &options, ui_file *stream) {
-  if (!options.format && !options.output_format) return false;
-  value_print_options letter = options;
-  if (!letter.format) letter.format = options.output_format;
-  print_formatted_scalar(of, contents, embedded_offset, letter, stream);
-  return true;
-}
-
-void print_array(type *declared, type *resolved, byte_span contents, LONGEST embedded_offset,
-                 CORE_ADDR address, ui_file *stream, int recurse,
-                 const value_print_options &options) {
-  type *element = resolved->target_type();
-  type *resolved_element = check_typedef(element);
-  if (resolved->length == 0 || resolved_element->length == 0) {
-    // Of unknown length: shown as a pointer to its first element.
-    fputs_filtered(paddress(get_type_arch(resolved), address + embedded_offset), stream);
-    return;
-  }
-  unsigned count = resolved->length / resolved_element->length;
-  if (options.pretty_arrays) print_spaces_filtered(2 + 2 * recurse, stream);
-  byte_span array = contents.subspan(embedded_offset, resolved->length);
-  if (c_textual_element_type(element, options.format)) {
-    print_array_as_string(element, array, count, options, stream);
-    return;
-  }
-  (void)declared;
-  fputs_filtered("{", stream);
-  const char *element_name = element->name();
-  if (element_name && std::strcmp(element_name, vtbl_ptr_name) == 0) {
-    fprintf_filtered(stream, _("%d vtable entries"), static_cast<int>(count) - 1);
-    val_print_array_elements(resolved, array, address + embedded_offset, stream, recurse, options,
-                             1);
-  } else {
-    val_print_array_elements(resolved, array, address + embedded_offset, stream, recurse, options,
-                             0);
-  }
-  fputs_filtered("}", stream);
+  print_formatted_as(of, contents, embedded_offset, options, options.format, stream);
 }
 
 /// A pointer's target printed after it: a string, or a virtual table's symbol and contents.
@@ -125,25 +84,6 @@ void print_enum(type *resolved, byte_span contents, LONGEST embedded_offset,
   print_longest(stream, 'd', false, number);
 }
 
-void print_reference(type *resolved, byte_span contents, LONGEST embedded_offset, ui_file *stream,
-                     int recurse, const value_print_options &options) {
-  zoxarch *arch = get_type_arch(resolved);
-  CORE_ADDR address = extract_typed_address(contents.subspan(embedded_offset), resolved);
-  if (options.address_print) {
-    fputs_filtered("@", stream);
-    fputs_filtered(paddress(arch, address), stream);
-    if (options.deref_references) fputs_filtered(": ", stream);
-  }
-  if (!options.deref_references) return;
-  type *target = resolved->target_type();
-  if (check_typedef(target)->code() == TYPE_CODE_UNDEF) {
-    fputs_filtered("???", stream);
-    return;
-  }
-  value *referenced = value_at(target, address);
-  common_val_print(referenced, stream, recurse, options, current_language);
-}
-
 void print_complex(type *resolved, byte_span contents, LONGEST embedded_offset,
                    const value_print_options &options, ui_file *stream) {
   type *part = resolved->target_type();
@@ -187,9 +127,14 @@ int c_val_print(type *printed, byte_span contents, LONGEST embedded_offset, CORE
                 ui_file *stream, int recurse, const value_print_options &options) {
   type *resolved = check_typedef(printed);
   switch (resolved->code()) {
-  case TYPE_CODE_ARRAY:
-    print_array(printed, resolved, contents, embedded_offset, address, stream, recurse, options);
+  case TYPE_CODE_ARRAY: {
+    type *element = resolved->target_type();
+    const char *element_name = element->name();
+    print_c_style_array(resolved, contents, embedded_offset, address, stream, recurse, options,
+                        c_textual_element_type(element, options.format),
+                        element_name && std::strcmp(element_name, vtbl_ptr_name) == 0);
     break;
+  }
   case TYPE_CODE_PTR:
     return print_pointer(printed, resolved, contents, embedded_offset, stream, recurse, options);
   case TYPE_CODE_UNION:
@@ -220,17 +165,11 @@ int c_val_print(type *printed, byte_span contents, LONGEST embedded_offset, CORE
     break;
   case TYPE_CODE_FUNC:
   case TYPE_CODE_METHOD:
-    if (options.format) {
-      print_formatted_scalar(resolved, contents, embedded_offset, options, stream);
-      break;
-    }
-    fputs_filtered("{", stream);
-    type_print(printed, "", stream, -1);
-    fputs_filtered("} ", stream);
-    print_address_demangle(get_type_arch(resolved), address + embedded_offset, stream, demangle);
+    print_function_value(printed, resolved, contents, embedded_offset, address + embedded_offset,
+                         stream, options);
     break;
   case TYPE_CODE_BOOL:
-    if (print_with_letter(resolved, contents, embedded_offset, options, stream)) break;
+    if (print_by_format_letter(resolved, contents, embedded_offset, options, true, stream)) break;
     switch (LONGEST truth = unpack_long(resolved, contents.subspan(embedded_offset))) {
     case 0: fputs_filtered("false", stream); break;
     case 1: fputs_filtered("true", stream); break;
@@ -239,7 +178,7 @@ int c_val_print(type *printed, byte_span contents, LONGEST embedded_offset, CORE
     break;
   case TYPE_CODE_RANGE:
   case TYPE_CODE_INT:
-    if (print_with_letter(resolved, contents, embedded_offset, options, stream)) break;
+    if (print_by_format_letter(resolved, contents, embedded_offset, options, true, stream)) break;
     val_print_type_code_int(resolved, contents.subspan(embedded_offset), stream);
     if (c_textual_element_type(printed, 0)) {
       fputs_filtered(" ", stream);
@@ -248,18 +187,9 @@ int c_val_print(type *printed, byte_span contents, LONGEST embedded_offset, CORE
           stream);
     }
     break;
-  case TYPE_CODE_CHAR: {
-    if (print_with_letter(resolved, contents, embedded_offset, options, stream)) break;
-    LONGEST number = unpack_long(resolved, contents.subspan(embedded_offset));
-    if (resolved->is_unsigned()) {
-      fprintf_filtered(stream, "%u", static_cast<unsigned>(number));
-    } else {
-      fprintf_filtered(stream, "%d", static_cast<int>(number));
-    }
-    fputs_filtered(" ", stream);
-    current_language->printchar(static_cast<int>(number), printed, stream);
+  case TYPE_CODE_CHAR:
+    print_char_with_code(printed, resolved, contents, embedded_offset, stream, options);
     break;
-  }
   case TYPE_CODE_FLT:
     if (options.format) {
       print_formatted_scalar(resolved, contents, embedded_offset, options, stream);
@@ -288,7 +218,7 @@ int c_val_print(type *printed, byte_span contents, LONGEST embedded_offset, CORE
     }
     break;
   case TYPE_CODE_REF:
-    print_reference(resolved, contents, embedded_offset, stream, recurse, options);
+    print_reference_target(resolved, contents, embedded_offset, stream, recurse, options);
     break;
   case TYPE_CODE_COMPLEX:
     print_complex(resolved, contents, embedded_offset, options, stream);

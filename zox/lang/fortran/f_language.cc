@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "zox/arch/zoxarch.h"
+#include "zox/base/options.h"
 #include "zox/cli/commands.h"
 #include "zox/expr/expression.h"
 #include "zox/frame/frame.h"
@@ -201,4 +202,7 @@ void _initialize_f_language() {
 void _initialize_f_valprint() {
   add_info("common", info_common_command,
            _("Print out the values contained in a Fortran COMMON block."));
+  if (xdb_commands)
+    add_com("lc", class_status, info_common_command,
+            _("Print out the values contained in a Fortran COMMON block."));
 }

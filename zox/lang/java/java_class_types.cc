@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pallum/objalloc.h"
+#include "pallum/scope.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
 #include "zox/lang/java/java_lang.h"
@@ -34,9 +35,12 @@ constexpr LONGEST field_unresolved = 0x8000;
 constexpr LONGEST primitive_vtable_bits = 0x7fffffff;
 /// The class file format counts members and name bytes in 16 bits; more is a damaged heap.
 constexpr LONGEST most_members = 0xffff;
+/// Superclasses and element classes are read by recursion; a damaged heap may chain them on.
+constexpr int deepest_class_chain = 200;
 
 struct java_class_registry {
-  objalloc pool;  ///< Names, fields and methods of the classes made here.
+  objalloc pool;          ///< Names, fields and methods of the classes made here.
+  int reading_depth = 0;  ///< Classes being read, each within the one before.
   std::map<std::string, type *, std::less<>> classes;
   type *object_type = nullptr;  ///< java.lang.Object, or the pointer type it was known by.
 };
@@ -191,6 +195,8 @@ type *java_lookup_class_named(std::string_view name) {
 }
 
 type *type_from_class(zoxarch *arch, value *klass) {
+  depth_guard nesting(registry().reading_depth, deepest_class_chain);
+  if (nesting.exceeded()) error(_("Java classes chained too deeply"));
   if (check_typedef(value_type(klass))->code() == TYPE_CODE_PTR) {
     if (value_as_address(klass) == 0) return nullptr;
     klass = value_ind(klass);

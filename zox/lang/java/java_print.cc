@@ -77,8 +77,8 @@ void print_method(type *printed, const fn_fieldlist &group, int group_index, int
   const fn_field &method = group.fn_fields[static_cast<size_t>(index)];
   poll_quit();
   print_spaces_filtered(level + 4, stream);
-  if (method.access != member_access::is_public || printed->main->cplus_stuff)
-    fputs_filtered(access_word(method.access), stream);
+  // A method says "public" no more than it was marked: only the other two are marks here.
+  if (method.access != member_access::is_public) fputs_filtered(access_word(method.access), stream);
   if (method.is_static()) fputs_filtered("static ", stream);
   std::string physname = method.physname ? method.physname : "";
   if (method.is_stub) physname = zox_mangle_name(printed, group_index, index);
@@ -175,6 +175,7 @@ public:
   std::span<const zox_byte> at(LONGEST index) {
     const CORE_ADDR address = first_ + static_cast<CORE_ADDR>(index) * size_;
     if (address < window_ || address + size_ > window_ + block_.size()) {
+      poll_quit();  // a length read from the program may be far beyond the real array
       window_ = address;
       block_.resize(std::max<size_t>(size_, block_bytes / size_ * size_));
       if (target_read_memory(window_, block_) != 0) {

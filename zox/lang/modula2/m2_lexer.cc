@@ -181,10 +181,12 @@ private:
           static_cast<LONGEST>(number) <= static_cast<LONGEST>(previous))
         is_unsigned = true;
       if (range_check != check_off && number != digit && digit != 0) {
+        // Under a minus the magnitude must grow: -previous <= -number, said without negating
+        // the most negative value.
         bool overflow = is_unsigned
                             ? static_cast<uint32_t>(previous) >= static_cast<uint32_t>(number)
                             : context_.number_sign == -1 &&
-                                  -static_cast<LONGEST>(previous) <= -static_cast<LONGEST>(number);
+                                  static_cast<LONGEST>(number) <= static_cast<LONGEST>(previous);
         if (overflow) range_error(_("Overflow on numeric constant."));
       }
     }
@@ -226,7 +228,9 @@ private:
       case LOC_UNDEF: error(_("internal:  Undefined class in m2lex()"));
       case LOC_LABEL:
       case LOC_UNRESOLVED: error(_("internal:  Unforseen case in m2lex()"));
-      default: return token::TOKEN_NAME;
+      default:
+        if (found->aclass > LOC_COMPUTED) error(_("unhandled token in m2lex()"));
+        return token::TOKEN_NAME;
       }
     }
     // TRUE and FALSE are names the program may redefine, matched whole.

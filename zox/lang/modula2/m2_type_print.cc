@@ -11,15 +11,16 @@
 
 namespace {
 
-void print_bound(type *range, ui_file *stream, bool high) {
+/// The low or the high bound of a range, as a value of the range's own type.
+void m2_print_bounds(type *range, ui_file *stream, bool print_high) {
   std::optional<discrete_bounds> bounds = range ? get_discrete_bounds(range) : std::nullopt;
   discrete_bounds known = bounds.value_or(discrete_bounds{});
   type *scalar =
       range && check_typedef(range)->target_type() ? check_typedef(range)->target_type() : range;
-  print_type_scalar(scalar, high ? known.high : known.low, stream);
+  print_type_scalar(scalar, print_high ? known.high : known.low, stream);
 }
 
-void print_unknown(const char *what, ui_file *stream) {
+void m2_unknown(const char *what, ui_file *stream) {
   fprintf_filtered(stream, _("%s %s"), what, _("is unknown"));
 }
 
@@ -45,9 +46,9 @@ void print_long_set(type *record, ui_file *stream, int show, int level) {
     return;
   }
   fputs_filtered("[", stream);
-  print_bound(part_range(record, 0), stream, false);
+  m2_print_bounds(part_range(record, 0), stream, false);
   fputs_filtered("..", stream);
-  print_bound(part_range(record, record->data_members().size() - 1), stream, true);
+  m2_print_bounds(part_range(record, record->data_members().size() - 1), stream, true);
   fputs_filtered("]", stream);
 }
 
@@ -79,12 +80,10 @@ void print_record(type *record, ui_file *stream, int show, int level) {
 }
 
 void print_enum(type *enumeration, ui_file *stream, int show) {
-  if (show < 0) {
-    if (!enumeration->tagname()) fputs_filtered("(...)", stream);
-    return;
-  }
-  if (show == 0 && enumeration->tagname()) {
-    fputs_filtered(enumeration->tagname(), stream);
+  // An enumeration that is not spelled out is named by its tag, which nothing else prints.
+  const char *tag = enumeration->tagname();
+  if (show < 0 || (show == 0 && tag)) {
+    fputs_filtered(tag ? tag : "(...)", stream);
     return;
   }
   print_enumerator_list(enumeration, "=", stream);
@@ -119,21 +118,13 @@ void m2_print_type(type *printed, std::string_view variable, ui_file *stream, in
     fputs_filtered(_("<type unknown>"), stream);
     return;
   }
-  // A named type is printed by its name unless its definition is asked for.
-  if (show <= 0 && printed->name() && printed->code() != TYPE_CODE_STRUCT &&
-      printed->code() != TYPE_CODE_UNION) {
-    fputs_filtered(printed->name(), stream);
-    if (!variable.empty()) fprintf_filtered(stream, " %s", std::string(variable).c_str());
-    return;
-  }
-  type *resolved =
-      printed->code() == TYPE_CODE_TYPEDEF && show > 0 ? check_typedef(printed) : printed;
+  type *resolved = check_typedef(printed);
   switch (resolved->code()) {
   case TYPE_CODE_SET:
     fputs_filtered("SET [", stream);
-    print_bound(resolved->index_type(), stream, false);
+    m2_print_bounds(resolved->index_type(), stream, false);
     fputs_filtered("..", stream);
-    print_bound(resolved->index_type(), stream, true);
+    m2_print_bounds(resolved->index_type(), stream, true);
     fputs_filtered("]", stream);
     break;
   case TYPE_CODE_STRUCT:
@@ -162,9 +153,9 @@ void m2_print_type(type *printed, std::string_view variable, ui_file *stream, in
     type *element = resolved->target_type();
     type *index = resolved->index_type();
     if (element && check_typedef(element)->length > 0 && index && get_discrete_bounds(index)) {
-      print_bound(index, stream, false);
+      m2_print_bounds(index, stream, false);
       fputs_filtered("..", stream);
-      print_bound(index, stream, true);
+      m2_print_bounds(index, stream, true);
     }
     fputs_filtered("] OF ", stream);
     m2_print_type(element, "", stream, show, level);
@@ -178,18 +169,18 @@ void m2_print_type(type *printed, std::string_view variable, ui_file *stream, in
     fputs_filtered("VAR ", stream);
     m2_print_type(resolved->target_type(), "", stream, show, level);
     break;
-  case TYPE_CODE_METHOD: print_unknown("method", stream); break;
+  case TYPE_CODE_METHOD: m2_unknown("method", stream); break;
   case TYPE_CODE_FUNC: print_procedure(resolved, stream); break;
   case TYPE_CODE_ENUM: print_enum(resolved, stream, show); break;
   case TYPE_CODE_VOID: break;
-  case TYPE_CODE_UNDEF: print_unknown("undef", stream); break;
-  case TYPE_CODE_ERROR: print_unknown("error", stream); break;
+  case TYPE_CODE_UNDEF: m2_unknown("undef", stream); break;
+  case TYPE_CODE_ERROR: m2_unknown("error", stream); break;
   case TYPE_CODE_RANGE: {
     // Equal bounds are a range like any other.
     fputs_filtered("[", stream);
-    print_bound(resolved, stream, false);
+    m2_print_bounds(resolved, stream, false);
     fputs_filtered("..", stream);
-    print_bound(resolved, stream, true);
+    m2_print_bounds(resolved, stream, true);
     fputs_filtered("]", stream);
     break;
   }

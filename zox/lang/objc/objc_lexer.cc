@@ -345,32 +345,9 @@ int parse_integer(objc_parse_context &context, std::string_view text, objc_token
       base = 8;
     }
   }
-  ULONGEST number = 0, previous = 0;
-  bool is_unsigned = false, found_suffix = false;
-  int longs = 0;
-  for (char raw : text) {
-    char c = to_lower(raw);
-    unsigned digit = 0;
-    if (is_digit(c) || (base > 10 && c >= 'a' && c <= 'f')) {
-      if (found_suffix) return token::TOKEN_ERROR;
-      digit = is_digit(c) ? c - '0' : c - 'a' + 10;
-      if (digit >= base) return token::TOKEN_ERROR;
-    } else if (c == 'l') {
-      ++longs;
-      found_suffix = true;
-      continue;
-    } else if (c == 'u') {
-      is_unsigned = true;
-      found_suffix = true;
-      continue;
-    } else {
-      return token::TOKEN_ERROR;
-    }
-    accumulate_digit(number, previous, base, digit, is_unsigned);
-  }
-  zoxarch *arch = context.ps.arch();
-  value.integer.val = static_cast<LONGEST>(number);
-  value.integer.type = c_integer_literal_type(arch, number, longs, is_unsigned);
+  std::optional<typed_integer> number = c_integer_from_digits(context.ps.arch(), text, base);
+  if (!number) return token::TOKEN_ERROR;
+  value.integer = *number;
   return token::TOKEN_INT;
 }
 

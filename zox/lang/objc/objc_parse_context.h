@@ -6,27 +6,7 @@
 #include <string>
 
 #include "zox/expr/expression.h"
-
-struct objc_typed_integer {
-  LONGEST val = 0;
-  struct type *type = nullptr;
-};
-
-struct objc_typed_float {
-  long double dval = 0;
-  struct type *type = nullptr;
-};
-
-struct objc_name_token {
-  string_token stoken;
-  symbol *sym = nullptr;
-  bool is_a_field_of_this = false;
-};
-
-struct objc_type_name_token {
-  string_token stoken;
-  struct type *type = nullptr;
-};
+#include "zox/expr/lexing.h"
 
 /// A class of the run time: its name, its struct type if the program has one, and its address.
 struct objc_class_name_token {
@@ -36,11 +16,11 @@ struct objc_class_name_token {
 };
 
 struct objc_token_value {
-  objc_typed_integer integer;
-  objc_typed_float floating;
+  typed_integer integer;
+  typed_float floating;
   string_token text;
-  objc_name_token name;
-  objc_type_name_token type_name;
+  name_token name;
+  type_name_token type_name;
   objc_class_name_token class_name;
   exp_opcode opcode = OP_NULL;
 };

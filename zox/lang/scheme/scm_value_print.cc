@@ -115,6 +115,7 @@ void print_scm_vector(type *scm, const scm_layout &layout, LONGEST car, LONGEST 
   const ULONGEST shown = cut ? options.elements_limit : length;
   fputs_filtered("#(", stream);
   for (ULONGEST i = 0; i < shown; ++i) {
+    poll_quit();  // a vector's length comes from the program, and may be unlimited too
     if (i > 0) fputs_filtered(" ", stream);
     scm_scmval_print(
         scm, scm_get_field(layout.address(cdr) + i * layout.width, 0, layout.width, layout.order),

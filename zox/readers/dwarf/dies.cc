@@ -9,6 +9,7 @@
 #include "zox/base/errors.h"
 #include "zox/readers/complaints.h"
 #include "zox/readers/dwarf/maintenance.h"
+#include "zox/readers/dwarf/names.h"
 
 namespace {
 
@@ -20,11 +21,6 @@ namespace {
 [[noreturn]] void runs_past_unit(uint64_t offset, const dwarf2_unit &unit) {
   error(_("Dwarf Error: DWARF data at offset 0x%lx runs past the end of its unit [in module %s]"),
         static_cast<unsigned long>(offset), unit.view.module);
-}
-
-/// A cursor over the unit alone, so that no value can run into the next one.
-byte_reader unit_reader(const dwarf2_unit &unit) {
-  return byte_reader(unit.view.info.first(unit.header.end()), unit.view.order);
 }
 
 const char *inline_string(byte_reader &in, const dwarf2_unit &unit, size_t start) {
@@ -78,15 +74,7 @@ void read_die_attributes(byte_reader &in, die_info &die, dwarf2_unit &unit) {
             : nullptr;
   size_t filled = 0;
   for (const dwarf_attribute_spec &spec : die.abbrev->attributes) {
-    dwarf2_attribute attr = read_attribute_value(in, spec.form, unit);
-    attr.name = spec.name;
-    if (attr.name == DW_AT_byte_size && attr.form == DW_FORM_data4 &&
-        attr.unsigned_value == 0xffffffff) {
-      complaint(&symfile_complaints,
-                _("Suspicious DW_AT_byte_size value treated as zero instead of %s"), "0xffffffff");
-      attr.unsigned_value = 0;
-    }
-    new (&attrs[filled++]) dwarf2_attribute(attr);
+    new (&attrs[filled++]) dwarf2_attribute(read_attribute(in, spec, unit));
   }
   die.attrs = {attrs, count};
 }
@@ -95,7 +83,6 @@ struct tree_reader {
   dwarf2_unit &unit;
   byte_reader in;
   bool from_debug_types = false;
-  bool skip_function_bodies = false;
   int depth = 0;
 
   /// Reads a list of siblings up to its null entry or the end of the unit.
@@ -112,20 +99,7 @@ struct tree_reader {
       if (!die) break;
       (last ? last->sibling : first) = die;
       last = die;
-      if (!parent && skip_function_bodies) {
-        const dwarf2_attribute *lang = dwarf2_attr_no_follow(die, DW_AT_language);
-        if (lang &&
-            (lang->unsigned_value == DW_LANG_Ada83 || lang->unsigned_value == DW_LANG_Ada95)) {
-          skip_function_bodies = false;
-        }
-      }
-      if (!die->has_children) continue;
-      if (skip_function_bodies && die->tag == DW_TAG_subprogram) {
-        unit.function_bodies_skipped = true;
-        skip_children(in, unit, depth + 1);
-        continue;
-      }
-      die->child = read_siblings(die);
+      if (die->has_children) die->child = read_siblings(die);
     }
     return first;
   }
@@ -142,12 +116,36 @@ struct tree_reader {
     die.has_children = abbrev->has_children;
     die.parent = parent;
     read_die_attributes(in, die, unit);
+    if (!parent && !unit.after_root) unit.after_root = in.position();
     unit.by_offset.push_back(&die);
     return &die;
   }
 };
 
+void set_unit_language(dwarf2_unit &unit) {
+  const dwarf2_attribute *code = unit.root ? dwarf2_attr_no_follow(unit.root, DW_AT_language)
+                                           : nullptr;
+  unit.language = dwarf_language(code ? code->unsigned_value : ULONGEST{DW_LANG_C99});
+}
+
 }  // namespace
+
+byte_reader unit_reader(const dwarf2_unit &unit) {
+  return byte_reader(unit.view.info.first(unit.header.end()), unit.view.order);
+}
+
+dwarf2_attribute read_attribute(byte_reader &in, const dwarf_attribute_spec &spec,
+                                const dwarf2_unit &unit) {
+  dwarf2_attribute attr = read_attribute_value(in, spec.form, unit);
+  attr.name = spec.name;
+  if (attr.name == DW_AT_byte_size && attr.form == DW_FORM_data4 &&
+      attr.unsigned_value == 0xffffffff) {
+    complaint(&symfile_complaints,
+              _("Suspicious DW_AT_byte_size value treated as zero instead of %s"), "0xffffffff");
+    attr.unsigned_value = 0;
+  }
+  return attr;
+}
 
 const char *dwarf_tag_name_or_unknown(unsigned tag) {
   // The names of this reader stop at DWARF 3, and take the vendors' codes.
@@ -299,7 +297,7 @@ void skip_children(byte_reader &in, const dwarf2_unit &unit, int depth) {
   }
 }
 
-std::unique_ptr<dwarf2_unit> read_unit(const dwarf2_file_view &view, uint64_t offset,
+std::unique_ptr<dwarf2_unit> open_unit(const dwarf2_file_view &view, uint64_t offset,
                                        bool type_unit, dwarf2_unit_links links) {
   auto unit = std::make_unique<dwarf2_unit>();
   unit->view = view;
@@ -307,10 +305,35 @@ std::unique_ptr<dwarf2_unit> read_unit(const dwarf2_file_view &view, uint64_t of
   unit->find_type_unit = links.find_type_unit;
   unit->follow_type_unit = links.follow_type_unit;
   unit->header = read_unit_header(view, offset, type_unit);
+  unit->from_debug_types = type_unit;
   dwarf2_read_abbrevs(*unit);
-  tree_reader reader{*unit, unit_reader(*unit), type_unit, links.skip_function_bodies};
-  reader.in.seek(offset + unit->header.first_die_offset);
-  unit->root = reader.read_siblings(nullptr);
+  return unit;
+}
+
+die_info *read_unit_die(dwarf2_unit &unit, byte_reader &in) {
+  in.seek(unit.header.offset + unit.header.first_die_offset);
+  tree_reader reader{unit, std::move(in), unit.from_debug_types};
+  unit.root = in.at_end() ? nullptr : reader.read_die(nullptr);
+  in = std::move(reader.in);
+  unit.after_root = in.position();
+  set_unit_language(unit);
+  return unit.root;
+}
+
+void read_die_tree(dwarf2_unit &unit) {
+  unit.dies.clear();
+  unit.by_offset.clear();
+  tree_reader reader{unit, unit_reader(unit), unit.from_debug_types};
+  reader.in.seek(unit.header.offset + unit.header.first_die_offset);
+  unit.root = reader.read_siblings(nullptr);
+  unit.full_tree = true;
+  set_unit_language(unit);
+}
+
+std::unique_ptr<dwarf2_unit> read_unit(const dwarf2_file_view &view, uint64_t offset,
+                                       bool type_unit, dwarf2_unit_links links) {
+  std::unique_ptr<dwarf2_unit> unit = open_unit(view, offset, type_unit, links);
+  read_die_tree(*unit);
   return unit;
 }
 
@@ -355,7 +378,7 @@ die_info *follow_die_ref(const die_info *from, const dwarf2_attribute &ref, dwar
       error(_("Dwarf Error: Cannot find signatured DIE referenced from DIE at 0x%x [in module %s]"),
             static_cast<unsigned>(from->offset), unit.view.module);
     }
-    return unit.follow_type_unit(ref.type_unit, from);
+    return unit.follow_type_unit(unit, ref.type_unit, from);
   }
   if (!is_ref_attr(ref)) {
     dump_die_for_error(from);

@@ -18,6 +18,8 @@
 #include "zox/readers/dwarf/unit_header.h"
 
 struct dwarf2_type_unit;
+struct dwarf2_partial_die;
+struct dwarf2_per_cu_data;
 
 /// How deeply DIEs may nest before the unit is taken to be damaged.
 inline constexpr int max_die_depth = 256;
@@ -46,24 +48,34 @@ struct die_info {
   die_info *parent = nullptr;
 };
 
-/// The decoded DIEs of one unit.
+/// The decoded DIEs of one unit: its whole tree, or, in the load-time pass, its unit DIE and its
+/// partial DIEs.
 struct dwarf2_unit {
   dwarf2_file_view view;
   dwarf2_unit_header header;
   std::unique_ptr<dwarf_abbreviation_table> abbrevs;
   bool has_namespace_info = false;
-  bool function_bodies_skipped = false;
+  bool from_debug_types = false;
+  bool full_tree = false;  ///< Every DIE is read, not only the unit DIE.
+  enum language language = language_c;
+  bool section_at_zero = false;  ///< Address 0 is a valid code address of the file.
+  dwarf2_per_cu_data *per_cu = nullptr;
   std::deque<die_info> dies;          ///< Stable addresses, in the order of their offsets.
   std::vector<die_info *> by_offset;  ///< The same, for searching.
-  objalloc pool;                      ///< The DIEs' attributes.
+  objalloc pool;                      ///< The DIEs' attributes; the partial DIEs and their scopes.
   die_info *root = nullptr;
+  uint64_t after_root = 0;  ///< Where the unit DIE's children start.
+  /// The partial DIEs kept for lookups by offset, in the order of their offsets.
+  std::vector<dwarf2_partial_die *> partial_dies;
+  dwarf2_partial_die *first_partial = nullptr;  ///< The first partial DIE of the top level.
   /// Finds a DIE that another unit holds; null when none does.  Set by the unit cache.
   die_info *(*follow_other_unit)(dwarf2_unit &from, uint64_t offset) = nullptr;
   /// The type unit of a signature; null when there is none.  Without it the file has no
   /// ".debug_types".
   const dwarf2_type_unit *(*find_type_unit)(uint64_t signature) = nullptr;
   /// The type DIE of a type unit, which is loaded if need be; an error when it is not there.
-  die_info *(*follow_type_unit)(const dwarf2_type_unit *unit, const die_info *from) = nullptr;
+  die_info *(*follow_type_unit)(dwarf2_unit &from_unit, const dwarf2_type_unit *unit,
+                                const die_info *from) = nullptr;
 
   /// The DIE that starts at the offset, or null.
   die_info *find_die(uint64_t offset);
@@ -74,20 +86,32 @@ struct dwarf2_unit {
 /// Reads the abbreviations of the unit's header.
 void dwarf2_read_abbrevs(dwarf2_unit &unit);
 
-/// Reads the header, the abbreviations and every DIE of the unit at `offset`.
 /// How the DIEs of a unit reach beyond it.
 struct dwarf2_unit_links {
-  /// Leave out what lies inside functions (but in Ada, whose nested functions are visible):
-  /// enough for partial symbols, and quicker.
-  bool skip_function_bodies = false;
   die_info *(*follow_other_unit)(dwarf2_unit &from, uint64_t offset) = nullptr;
   const dwarf2_type_unit *(*find_type_unit)(uint64_t signature) = nullptr;
-  die_info *(*follow_type_unit)(const dwarf2_type_unit *unit, const die_info *from) = nullptr;
+  die_info *(*follow_type_unit)(dwarf2_unit &from_unit, const dwarf2_type_unit *unit,
+                                const die_info *from) = nullptr;
 };
 
+/// Reads and checks the header of the unit at `offset`, and its abbreviations; no DIE yet.
+std::unique_ptr<dwarf2_unit> open_unit(const dwarf2_file_view &view, uint64_t offset,
+                                       bool type_unit = false, dwarf2_unit_links links = {});
+/// Reads the unit DIE alone, with its language; `in` is left where its children start.  Null
+/// for a unit that starts with a null entry.
+die_info *read_unit_die(dwarf2_unit &unit, byte_reader &in);
+/// Reads every DIE of an opened unit.
+void read_die_tree(dwarf2_unit &unit);
+/// Reads the header, the abbreviations and every DIE of the unit at `offset`.
 std::unique_ptr<dwarf2_unit> read_unit(const dwarf2_file_view &view, uint64_t offset,
                                        bool type_unit = false, dwarf2_unit_links links = {});
 
+/// A cursor over the unit alone, so that no value can run into the next one.
+byte_reader unit_reader(const dwarf2_unit &unit);
+
+/// One attribute of a DIE, named by its specification, with a suspicious byte size mended.
+dwarf2_attribute read_attribute(byte_reader &in, const dwarf_attribute_spec &spec,
+                                const dwarf2_unit &unit);
 /// One attribute value; `in` is over the unit's section, at the value.
 dwarf2_attribute read_attribute_value(byte_reader &in, dwarf_form_code form,
                                       const dwarf2_unit &unit);

@@ -760,12 +760,6 @@ void expand_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state) {
   objfile *file = state.file;
   dwarf2_unit &unit = load_comp_unit(per_cu, state);
   const die_info *unit_die = unit.root;
-  if (dwarf2_die_debug) {
-    fprintf_unfiltered(zox_stdlog, "\nRead die from %s of %s:\n",
-                       per_cu.from_debug_types ? ".debug_types" : ".debug_info",
-                       file->name.c_str());
-    if (unit_die) dump_die(unit_die, dwarf2_die_debug);
-  }
   if (!unit_die) {
     pst->readin = true;
     return;
@@ -824,9 +818,12 @@ void psymtab_to_symtab_1(partial_symtab *pst) {
   }
   dwarf2_per_objfile *state = dwarf2_objfile_state(per_cu->file);
   // A reference into another unit loads it, and its symbols are read in the same expansion.
+  // When the expansion fails, the units it loaded go, so that the next one starts afresh.
   struct queue_release {
     dwarf2_per_objfile &state;
+    bool finished = false;
     ~queue_release() {
+      if (!finished) free_queued_comp_units(state);
       for (dwarf2_per_cu_data *queued : state.queue) queued->queued = false;
       state.queue.clear();
       state.expanding = false;
@@ -840,6 +837,7 @@ void psymtab_to_symtab_1(partial_symtab *pst) {
     dwarf2_per_cu_data *queued = state->queue[i];
     if (queued->psymtab && !queued->psymtab->readin) expand_unit(*queued, *state);
   }
+  release.finished = true;
   age_cached_comp_units(*state);
 }
 

@@ -2,7 +2,9 @@
 
 #include "zox/readers/dwarf/names.h"
 
+#include "pallum/objalloc.h"
 #include "zox/readers/complaints.h"
+#include "zox/symtab/cp_names.h"
 
 enum language dwarf_language(ULONGEST code) {
   switch (code) {
@@ -25,8 +27,20 @@ enum language dwarf_language(ULONGEST code) {
 }
 
 const char *dwarf2_name(const die_info *die, dwarf2_unit &unit) {
-  const dwarf2_attribute *attr = dwarf2_attr(die, DW_AT_name, unit);
-  return attr ? attr->string : nullptr;
+  const dwarf2_attribute *found = dwarf2_attr(die, DW_AT_name, unit);
+  if (!found) return nullptr;
+  if (unit.language != language_cplus || die->tag == DW_TAG_enumeration_type ||
+      die->tag == DW_TAG_compile_unit || die->tag == DW_TAG_enumerator) {
+    return found->string;
+  }
+  // The canonical form is stored back, so that each name is brought to it once; the attribute
+  // lives in its unit's pool like the DIE.
+  auto &attr = const_cast<dwarf2_attribute &>(*found);
+  if (!attr.canonical) {
+    attr.string = dwarf2_canonicalize_name(attr.string, unit.language, unit.pool);
+    attr.canonical = true;
+  }
+  return attr.string;
 }
 
 const char *dwarf2_linkage_or_name(const die_info *die, dwarf2_unit &unit) {
@@ -63,6 +77,13 @@ std::string typename_concat(std::string_view prefix, std::string_view suffix, en
   joined += lang == language_java ? "." : "::";
   joined += suffix;
   return joined;
+}
+
+const char *dwarf2_canonicalize_name(const char *name, enum language lang, objalloc &pool) {
+  if (lang != language_cplus || !name) return name;
+  std::optional<std::string> canonical = cp_canonicalize_string(name);
+  if (!canonical || *canonical == name) return name;
+  return pool.copy_string(*canonical);
 }
 
 bool pdi_needs_namespace(dwarf_tag_code tag) {

@@ -28,5 +28,9 @@ std::string die_parent_scope(const die_info *die, dwarf2_cu &cu);
 /// `prefix`, "::" (or "." in Java) and `suffix`, the separator only between two non-empty parts.
 std::string typename_concat(std::string_view prefix, std::string_view suffix, enum language lang);
 
+/// The canonical C++ form of a name of a C++ unit, on the pool when it differs; otherwise, and
+/// in other languages, the name itself.
+const char *dwarf2_canonicalize_name(const char *name, enum language lang, objalloc &pool);
+
 /// Whether symbols of DIEs of this tag are qualified by their scope.
 bool pdi_needs_namespace(dwarf_tag_code tag);

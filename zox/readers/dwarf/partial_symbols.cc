@@ -1,5 +1,6 @@
 // The load-time pass: a partial symbol table for each unit.
 
+#include "pallum/scope.h"
 #include "quv/core/section.h"
 #include "zox/base/errors.h"
 #include "zox/base/number_text.h"
@@ -11,8 +12,10 @@
 #include "zox/readers/dwarf/line_program.h"
 #include "zox/readers/dwarf/maintenance.h"
 #include "zox/readers/dwarf/names.h"
+#include "zox/readers/dwarf/partial_dies.h"
 #include "zox/readers/dwarf/per_objfile.h"
 #include "zox/symtab/addrmap.h"
+#include "zox/symtab/cp_namespace.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/psymtab.h"
 
@@ -36,26 +39,30 @@ CORE_ADDR text_offset_of(const objfile *file) {
 
 bool global_types(enum language lang) { return lang == language_cplus || lang == language_java; }
 
-void add_partial_symbol(const die_info *die, partial_scan &scan) {
+void add_partial_symbol(dwarf2_partial_die &die, partial_scan &scan) {
   dwarf2_cu &cu = scan.cu;
   objfile *file = cu.file;
-  const char *own = partial_die_name(die, cu);
-  if (!own) return;
-  std::string name = own;
-  if (pdi_needs_namespace(die->tag)) {
-    name = typename_concat(die_parent_scope(die, cu), own, cu.language);
+  std::string qualified;
+  std::string_view name = die.name ? die.name : "";
+  if (pdi_needs_namespace(die.tag)) {
+    if (const char *scope = partial_die_parent_scope(die, cu.unit)) {
+      qualified = typename_concat(scope, name, cu.language);
+      name = qualified;
+    }
   }
   auto add = [&](domain_enum domain, address_class aclass, psymbol_allocation_list &list,
                  CORE_ADDR address) {
-    add_psymbol_to_list(name, true, domain, aclass, list, 0, address, cu.language, file);
+    return add_psymbol_to_list(name, true, domain, aclass, list, 0, address, cu.language, file);
   };
-  switch (die->tag) {
+  const partial_symbol *made = nullptr;
+  switch (die.tag) {
   case DW_TAG_class_type:
   case DW_TAG_interface_type:
   case DW_TAG_structure_type:
   case DW_TAG_union_type:
   case DW_TAG_enumeration_type:
-    if (die_is_declaration(die, cu) && !dwarf2_attr_no_follow(die, DW_AT_byte_size)) return;
+    // A declaration without a size is an incomplete type.
+    if (die.is_declaration && !die.has_byte_size) return;
     add(STRUCT_DOMAIN, LOC_TYPEDEF,
         global_types(cu.language) ? file->global_psymbols : file->static_psymbols, 0);
     break;
@@ -64,22 +71,19 @@ void add_partial_symbol(const die_info *die, partial_scan &scan) {
         global_types(cu.language) ? file->global_psymbols : file->static_psymbols, 0);
     break;
   case DW_TAG_subprogram: {
-    const dwarf2_attribute *low = dwarf2_attr(die, DW_AT_low_pc, cu.unit);
-    CORE_ADDR address = (low ? low->unsigned_value : 0) + cu.text_offset;
-    bool global = die_is_external(die, cu) || cu.language == language_ada;
-    add(VAR_DOMAIN, LOC_BLOCK, global ? file->global_psymbols : file->static_psymbols, address);
+    bool global = die.is_external || cu.language == language_ada;
+    made = add(VAR_DOMAIN, LOC_BLOCK, global ? file->global_psymbols : file->static_psymbols,
+               die.lowpc + cu.text_offset);
     break;
   }
   case DW_TAG_variable: {
-    const dwarf2_attribute *location = dwarf2_attr(die, DW_AT_location, cu.unit);
-    bool has_block = attr_form_is_block(location);
-    CORE_ADDR address = has_block ? decode_locdesc(location->block, cu.unit) : 0;
-    if (die_is_external(die, cu)) {
-      if (!has_block && !dwarf2_attr(die, DW_AT_type, cu.unit)) return;
-      add(VAR_DOMAIN, LOC_STATIC, file->global_psymbols, address + cu.text_offset);
+    CORE_ADDR address = die.has_locdesc ? decode_locdesc(die.locdesc, cu.unit) : 0;
+    if (die.is_external) {
+      if (!die.has_locdesc && !die.has_type) return;
+      made = add(VAR_DOMAIN, LOC_STATIC, file->global_psymbols, address + cu.text_offset);
     } else {
-      if (!has_block) return;
-      add(VAR_DOMAIN, LOC_STATIC, file->static_psymbols, address + cu.text_offset);
+      if (!die.has_locdesc) return;
+      made = add(VAR_DOMAIN, LOC_STATIC, file->static_psymbols, address + cu.text_offset);
     }
     break;
   }
@@ -89,62 +93,68 @@ void add_partial_symbol(const die_info *die, partial_scan &scan) {
   case DW_TAG_subrange_type: add(VAR_DOMAIN, LOC_TYPEDEF, file->static_psymbols, 0); break;
   default: break;
   }
-}
-
-void add_partial_subprogram(const die_info *die, partial_scan &scan) {
-  dwarf2_cu &cu = scan.cu;
-  if (die->tag == DW_TAG_subprogram) {
-    pc_bounds bounds = dwarf2_get_pc_bounds(die, cu);
-    if (bounds.kind != pc_bounds_kind::none) {
-      scan.low = std::min(scan.low, bounds.low);
-      scan.high = std::max(scan.high, bounds.high);
-      if (scan.need_pc && bounds.low < bounds.high) {
-        addrmap_set_empty(cu.file->psymtabs_addrmap, bounds.low + cu.text_offset,
-                          bounds.high + cu.text_offset - 1, scan.pst);
-      }
-      if (!die_is_declaration(die, cu)) add_partial_symbol(die, scan);
+  // Without namespace DIEs, the namespaces show only in the demangled names of the functions
+  // and variables in them.
+  if (made && cu.language == language_cplus && !cu.unit.has_namespace_info) {
+    if (const char *demangled = symbol_demangled_name(made->ginfo)) {
+      cp_check_possible_namespace_symbols(demangled, file);
     }
   }
+}
+
+void add_partial_subprogram(dwarf2_partial_die &die, partial_scan &scan) {
+  dwarf2_cu &cu = scan.cu;
+  if (die.tag == DW_TAG_subprogram && die.has_pc_info) {
+    scan.low = std::min(scan.low, die.lowpc);
+    scan.high = std::max(scan.high, die.highpc);
+    if (scan.need_pc) {
+      addrmap_set_empty(cu.file->psymtabs_addrmap, die.lowpc + cu.text_offset,
+                        die.highpc + cu.text_offset - 1, scan.pst);
+    }
+    if (!die.is_declaration) add_partial_symbol(die, scan);
+  }
+  // Nested Ada subprograms are visible by name.
   if (cu.language != language_ada) return;
-  for (const die_info *child = die->child; child; child = child->sibling) {
+  for (dwarf2_partial_die *child = die.child; child; child = child->next) {
+    fixup_partial_die(*child, cu.unit);
     if (child->tag == DW_TAG_subprogram || child->tag == DW_TAG_lexical_block) {
-      add_partial_subprogram(child, scan);
+      add_partial_subprogram(*child, scan);
     }
   }
 }
 
-void scan_partial_symbols(const die_info *first, partial_scan &scan) {
+void scan_partial_symbols(dwarf2_partial_die *first, partial_scan &scan) {
   dwarf2_cu &cu = scan.cu;
-  for (const die_info *die = first; die; die = die->sibling) {
-    bool named = partial_die_name(die, cu) != nullptr;
-    if (!named && die->tag != DW_TAG_namespace && die->tag != DW_TAG_enumeration_type) continue;
+  for (dwarf2_partial_die *die = first; die; die = die->next) {
+    fixup_partial_die(*die, cu.unit);
+    if (!die->name && die->tag != DW_TAG_namespace && die->tag != DW_TAG_enumeration_type) {
+      continue;
+    }
     switch (die->tag) {
-    case DW_TAG_subprogram: add_partial_subprogram(die, scan); break;
+    case DW_TAG_subprogram: add_partial_subprogram(*die, scan); break;
     case DW_TAG_variable:
     case DW_TAG_typedef:
     case DW_TAG_union_type:
     case DW_TAG_class_type:
     case DW_TAG_interface_type:
     case DW_TAG_structure_type:
-      if (!die_is_declaration(die, cu) || dwarf2_attr_no_follow(die, DW_AT_byte_size)) {
-        add_partial_symbol(die, scan);
-      }
+      if (!die->is_declaration || die->has_byte_size) add_partial_symbol(*die, scan);
       break;
     case DW_TAG_enumeration_type:
-      if (die_is_declaration(die, cu)) break;
-      if (dwarf2_name(die, cu.unit)) add_partial_symbol(die, scan);
-      for (const die_info *child = die->child; child; child = child->sibling) {
-        if (child->tag == DW_TAG_enumerator && dwarf2_name(child, cu.unit)) {
-          add_partial_symbol(child, scan);
+      if (die->is_declaration) break;
+      if (die->name) add_partial_symbol(*die, scan);
+      for (dwarf2_partial_die *child = die->child; child; child = child->next) {
+        if (child->tag == DW_TAG_enumerator && child->name) {
+          add_partial_symbol(*child, scan);
         } else {
           complaint(&symfile_complaints, _("malformed enumerator DIE ignored"));
         }
       }
       break;
     case DW_TAG_base_type:
-    case DW_TAG_subrange_type: add_partial_symbol(die, scan); break;
+    case DW_TAG_subrange_type: add_partial_symbol(*die, scan); break;
     case DW_TAG_namespace:
-      add_partial_symbol(die, scan);
+      add_partial_symbol(*die, scan);
       scan_partial_symbols(die->child, scan);
       break;
     case DW_TAG_module: scan_partial_symbols(die->child, scan); break;
@@ -187,19 +197,22 @@ void make_include_psymtabs(dwarf2_cu &cu, const die_info *unit_die, partial_symt
 
 void process_psymtab_comp_unit(dwarf2_per_objfile &state, dwarf2_per_cu_data &per_cu) {
   objfile *file = state.file;
-  dwarf2_unit &unit = load_comp_unit(per_cu, state, false);
-  const die_info *unit_die = unit.root;
+  // A state left by a reference into this unit is replaced by the one read here, which goes
+  // when the unit is done.
+  dwarf2_unit &unit = open_unit_state(per_cu, state);
+  scope_exit unload([&per_cu] { free_one_comp_unit(per_cu); });
+  byte_reader in = unit_reader(unit);
+  const die_info *unit_die = read_unit_die(unit, in);
   if (!unit_die || unit_die->tag == DW_TAG_partial_unit) return;
 
   dwarf2_cu cu{.unit = unit,
                .per_cu = &per_cu,
                .state = &state,
                .file = file,
+               .language = unit.language,
                .ranges = state.ranges.contents(),
                .loc = state.loc.contents(),
                .section_at_zero = state.section_at_zero};
-  const dwarf2_attribute *language = dwarf2_attr(unit_die, DW_AT_language, unit);
-  cu.language = dwarf_language(language ? language->unsigned_value : ULONGEST{DW_LANG_C99});
 
   const char *name = dwarf2_name(unit_die, unit);
   partial_symtab *pst =
@@ -224,9 +237,9 @@ void process_psymtab_comp_unit(dwarf2_per_objfile &state, dwarf2_per_cu_data &pe
     addrmap_set_empty(file->psymtabs_addrmap, bounds.low + cu.text_offset,
                       bounds.high + cu.text_offset - 1, pst);
   }
-  if (unit_die->child) {
+  if (unit_die->has_children) {
     partial_scan scan{.cu = cu, .pst = pst, .need_pc = bounds.kind == pc_bounds_kind::none};
-    scan_partial_symbols(unit_die->child, scan);
+    scan_partial_symbols(load_partial_dies(unit, file), scan);
     if (scan.low == ~CORE_ADDR{0}) scan.low = scan.high;
     if (bounds.kind == pc_bounds_kind::none) bounds = {bounds.kind, scan.low, scan.high};
   }

@@ -7,12 +7,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "pallum/scope.h"
 #include "quv/core/error.h"
 #include "quv/core/handle.h"
 #include "quv/core/queries.h"
 #include "quv/core/section.h"
 #include "quv/core/target.h"
 #include "zox/base/errors.h"
+#include "zox/output/printing.h"
+#include "zox/output/stream.h"
+#include "zox/readers/dwarf/maintenance.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/psymtab.h"
 #include "zox/symtab/symfile.h"
@@ -206,6 +210,15 @@ dwarf2_per_cu_data *dwarf2_find_containing_comp_unit(uint64_t offset, dwarf2_per
 
 namespace {
 
+/// Keeps `target` cached as long as the unit `from` is.
+void add_dependency(const dwarf2_unit &from, dwarf2_per_cu_data &target) {
+  if (!from.per_cu || !from.per_cu->cu || from.per_cu == &target) return;
+  auto &dependencies = from.per_cu->cu->dependencies;
+  if (std::find(dependencies.begin(), dependencies.end(), &target) == dependencies.end()) {
+    dependencies.push_back(&target);
+  }
+}
+
 die_info *follow_into_other_unit(dwarf2_unit &from, uint64_t offset) {
   dwarf2_per_objfile *state = dwarf2_per_objfile_current;
   if (!state || from.view.info.data() != state->info.buffer) return nullptr;
@@ -214,7 +227,8 @@ die_info *follow_into_other_unit(dwarf2_unit &from, uint64_t offset) {
     target->queued = true;
     state->queue.push_back(target);
   }
-  dwarf2_unit &unit = load_comp_unit(*target, *state, state->expanding);
+  dwarf2_unit &unit = load_comp_unit(*target, *state);
+  add_dependency(from, *target);
   return unit.find_die(offset);
 }
 
@@ -225,10 +239,12 @@ const dwarf2_type_unit *find_type_unit(uint64_t signature) {
   return found == state->type_units.end() ? nullptr : found->second;
 }
 
-die_info *follow_type_unit(const dwarf2_type_unit *type_unit, const die_info *from) {
+die_info *follow_type_unit(dwarf2_unit &from_unit, const dwarf2_type_unit *type_unit,
+                           const die_info *from) {
   dwarf2_per_objfile *state = dwarf2_per_objfile_current;
   auto &per_cu = const_cast<dwarf2_per_cu_data &>(type_unit->per_cu);
   dwarf2_unit &unit = load_comp_unit(per_cu, *state);
+  add_dependency(from_unit, per_cu);
   die_info *found = unit.find_die(type_unit->offset + type_unit->type_offset);
   if (!found) {
     error(_("Dwarf Error: Cannot find signatured DIE at 0x%x referenced from DIE at 0x%x "
@@ -241,46 +257,87 @@ die_info *follow_type_unit(const dwarf2_type_unit *type_unit, const die_info *fr
 
 }  // namespace
 
-dwarf2_unit &load_comp_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state, bool whole) {
-  if (per_cu.cu && whole && per_cu.cu->unit->function_bodies_skipped) {
-    delete per_cu.cu;
-    per_cu.cu = nullptr;
+dwarf2_unit &open_unit_state(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state) {
+  free_one_comp_unit(per_cu);
+  dwarf2_unit_links links{.follow_other_unit = follow_into_other_unit};
+  if (!state.type_units.empty() || state.types.buffer) {
+    links.find_type_unit = find_type_unit;
+    links.follow_type_unit = follow_type_unit;
   }
-  if (!per_cu.cu) {
-    auto cu = std::make_unique<dwarf2_cu_state>();
-    dwarf2_unit_links links{.skip_function_bodies = !whole,
-                            .follow_other_unit = follow_into_other_unit};
-    if (!state.type_units.empty() || state.types.buffer) {
-      links.find_type_unit = find_type_unit;
-      links.follow_type_unit = follow_type_unit;
+  auto cu = std::make_unique<dwarf2_cu_state>();
+  cu->unit = open_unit(dwarf2_view(state, per_cu.from_debug_types), per_cu.offset,
+                       per_cu.from_debug_types, links);
+  cu->unit->per_cu = &per_cu;
+  cu->unit->section_at_zero = state.section_at_zero;
+  per_cu.cu = cu.release();
+  return *per_cu.cu->unit;
+}
+
+dwarf2_unit &load_comp_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state) {
+  // A unit loaded for its partial DIEs has only its unit DIE in full.
+  if (!per_cu.cu || !per_cu.cu->unit->full_tree) {
+    dwarf2_unit &unit = open_unit_state(per_cu, state);
+    scope_exit unload([&per_cu] { free_one_comp_unit(per_cu); });
+    read_die_tree(unit);
+    unload.dismiss();
+    if (dwarf2_die_debug) {
+      fprintf_unfiltered(zox_stdlog, "\nRead die from %s of %s:\n",
+                         per_cu.from_debug_types ? ".debug_types" : ".debug_info",
+                         state.file->name.c_str());
+      if (unit.root) dump_die(unit.root, dwarf2_die_debug);
     }
-    cu->unit = read_unit(dwarf2_view(state, per_cu.from_debug_types), per_cu.offset,
-                         per_cu.from_debug_types, links);
-    per_cu.cu = cu.release();
   }
   per_cu.cu->last_used = 0;
   return *per_cu.cu->unit;
 }
 
-void age_cached_comp_units(dwarf2_per_objfile &state) {
+void free_one_comp_unit(dwarf2_per_cu_data &per_cu) {
+  delete per_cu.cu;
+  per_cu.cu = nullptr;
+}
+
+namespace {
+
+/// Calls `each` with every unit record whose DIEs are loaded.
+template <typename Each>
+void for_each_cached_unit(dwarf2_per_objfile &state, Each each) {
   for (dwarf2_per_cu_data &per_cu : state.units) {
-    if (!per_cu.cu) continue;
-    if (++per_cu.cu->last_used > dwarf2_max_cache_age) {
-      delete per_cu.cu;
-      per_cu.cu = nullptr;
-    }
+    if (per_cu.cu) each(per_cu);
+  }
+  for (dwarf2_type_unit &type_unit : state.type_unit_storage) {
+    if (type_unit.per_cu.cu) each(type_unit.per_cu);
   }
 }
 
+void mark_with_dependencies(dwarf2_per_cu_data &per_cu) {
+  std::vector<dwarf2_per_cu_data *> pending{&per_cu};
+  while (!pending.empty()) {
+    dwarf2_cu_state *cu = pending.back()->cu;
+    pending.pop_back();
+    if (!cu || cu->mark) continue;
+    cu->mark = true;
+    pending.insert(pending.end(), cu->dependencies.begin(), cu->dependencies.end());
+  }
+}
+
+}  // namespace
+
+void age_cached_comp_units(dwarf2_per_objfile &state) {
+  for_each_cached_unit(state, [](dwarf2_per_cu_data &per_cu) { per_cu.cu->mark = false; });
+  for_each_cached_unit(state, [](dwarf2_per_cu_data &per_cu) {
+    if (++per_cu.cu->last_used <= dwarf2_max_cache_age) mark_with_dependencies(per_cu);
+  });
+  for_each_cached_unit(state, [](dwarf2_per_cu_data &per_cu) {
+    if (!per_cu.cu->mark) free_one_comp_unit(per_cu);
+  });
+}
+
 void free_cached_comp_units(dwarf2_per_objfile &state) {
-  for (dwarf2_per_cu_data &per_cu : state.units) {
-    delete per_cu.cu;
-    per_cu.cu = nullptr;
-  }
-  for (dwarf2_type_unit &type_unit : state.type_unit_storage) {
-    delete type_unit.per_cu.cu;
-    type_unit.per_cu.cu = nullptr;
-  }
+  for_each_cached_unit(state, free_one_comp_unit);
+}
+
+void free_queued_comp_units(dwarf2_per_objfile &state) {
+  for (dwarf2_per_cu_data *queued : state.queue) free_one_comp_unit(*queued);
 }
 
 void dwarf2_free_objfile(objfile *file) {

@@ -22,7 +22,10 @@ struct dwarf2_type_unit {
 /// The state of a unit whose DIEs are loaded.
 struct dwarf2_cu_state {
   std::unique_ptr<dwarf2_unit> unit;
-  int last_used = 0;  ///< How many expansions ago the unit was last needed.
+  int last_used = 0;  ///< How many agings ago the unit was last needed.
+  /// The units its references lead into, which stay cached as long as it does.
+  std::vector<dwarf2_per_cu_data *> dependencies;
+  bool mark = false;  ///< Kept by the aging under way.
 };
 
 struct dwarf2_per_objfile {
@@ -59,13 +62,20 @@ dwarf2_file_view dwarf2_view(const dwarf2_per_objfile &state, bool types = false
 /// The unit record that holds the offset, by binary search.
 dwarf2_per_cu_data *dwarf2_find_containing_comp_unit(uint64_t offset, dwarf2_per_objfile &state);
 
-/// The unit's DIEs, loaded if need be and kept in the unit cache; without `whole`, perhaps
-/// without the insides of functions.
-dwarf2_unit &load_comp_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state,
-                            bool whole = true);
+/// The unit's whole DIE tree, loaded if need be and kept in the unit cache.
+dwarf2_unit &load_comp_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state);
+/// A fresh state for the unit in the cache, replacing any it had: its header and abbreviations,
+/// with the DIEs left for the caller to read.
+dwarf2_unit &open_unit_state(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state);
+/// Unlinks the unit's loaded state and frees it.
+void free_one_comp_unit(dwarf2_per_cu_data &per_cu);
 
-/// Drops units not needed for the last `dwarf2_max_cache_age` expansions.
+/// Drops the units not needed for the last `dwarf2_max_cache_age` agings, unless a unit that
+/// was needed since refers into them.
 void age_cached_comp_units(dwarf2_per_objfile &state);
+/// Frees the units that the queue of the expansion under way loaded; for an expansion that
+/// failed.
+void free_queued_comp_units(dwarf2_per_objfile &state);
 void free_cached_comp_units(dwarf2_per_objfile &state);
 
 /// The "max-cache-age" setting.

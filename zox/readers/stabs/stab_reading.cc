@@ -15,6 +15,7 @@
 #include "zox/base/errors.h"
 #include "zox/base/number_text.h"
 #include "zox/base/options.h"
+#include "zox/lang/cp_abi.h"
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
 #include "zox/readers/complaints.h"
@@ -23,11 +24,15 @@
 #include "zox/readers/stabs/stabs_state.h"
 #include "zox/symtab/block.h"
 #include "zox/symtab/buildsym.h"
+#include "zox/symtab/minsyms.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/psymtab.h"
 #include "zox/symtab/symfile.h"
+#include "zox/target/target.h"
 
 stabs_file_info::~stabs_file_info() = default;
+
+int processing_acc_compilation = 0;
 
 namespace {
 
@@ -47,11 +52,11 @@ struct stab_walk {
   uint64_t next_string_base = 0;
   uint64_t index = 0;
 
-  uint64_t count() const { return info.entries.size() / stab_entry_size; }
+  uint64_t count() const { return info.entries.size() / info.entry_size; }
 
   stab_entry entry(uint64_t at) const {
     byte_reader in(info.entries, quv_big_endian(file->oquv) ? byte_order::big : byte_order::little,
-                   at * stab_entry_size);
+                   at * info.entry_size);
     return read_stab_entry(in);
   }
 
@@ -73,6 +78,11 @@ struct stab_walk {
 CORE_ADDR section_offset(const objfile *file, int index, const char *message) {
   if (index < 0) internal_error(__FILE__, __LINE__, "%s", message);
   return file->section_offsets[index];
+}
+
+int section_offset_index(int index, const char *message) {
+  if (index < 0) internal_error(__FILE__, __LINE__, "%s", message);
+  return index;
 }
 
 CORE_ADDR text_offset(const objfile *file) {
@@ -220,17 +230,152 @@ void scan_debugging_symbol(const stab_entry &e, const char *text, CORE_ADDR valu
   }
 }
 
-struct bincl_entry {
-  partial_symtab *pst;
+/// What the scan keeps of the linker-level symbols between entries.
+struct linker_scan {
+  CORE_ADDR lowest_text_address = static_cast<CORE_ADDR>(-1);
+  bool past_first_source_file = false;
 };
 
-void read_dbx_symtab(objfile *file, stabs_file_info &info) {
+CORE_ADDR bss_offset(const objfile *file) {
+  return section_offset(file, file->sect_index_bss, "Section index is uninitialized");
+}
+
+/// Records a minimal symbol of a linker-level entry, of the kind and section its type gives.
+minimal_symbol_type record_entry_minimal_symbol(std::string_view name, CORE_ADDR address, int type,
+                                                objfile *file, const stabs_file_info *info) {
+  minimal_symbol_type kind = mst_unknown;
+  int section = -1;
+  quv_section *quv_section = nullptr;
+  auto in_text = [&](minimal_symbol_type text_kind) {
+    kind = text_kind;
+    section = section_offset_index(file->sect_index_text, "sect_index_text not initialized");
+    quv_section = info ? info->text_sect : nullptr;
+  };
+  auto in_data = [&](minimal_symbol_type data_kind) {
+    kind = data_kind;
+    section = section_offset_index(file->sect_index_data, "sect_index_data not initialized");
+    quv_section = info ? info->data_sect : nullptr;
+  };
+  auto in_bss = [&](minimal_symbol_type bss_kind) {
+    kind = bss_kind;
+    section = file->sect_index_bss;
+    quv_section = info ? info->bss_sect : nullptr;
+  };
+  switch (type) {
+  case N_TEXT | N_EXT: in_text(mst_text); break;
+  case N_TEXT:
+  case N_FN_SEQ:
+  case N_FN:
+  case N_NBTEXT: in_text(mst_file_text); break;
+  case N_DATA | N_EXT:
+  case N_SETV | N_EXT: in_data(mst_data); break;
+  case N_DATA: {
+    std::string_view bare = name;
+    const char leading = file->oquv->xvec->symbol_leading_char;
+    if (leading && bare.starts_with(leading)) bare.remove_prefix(1);
+    in_data(name == "__DYNAMIC" || is_vtable_name(bare) ? mst_data : mst_file_data);
+    break;
+  }
+  case N_SETV: in_data(mst_file_data); break;
+  case N_BSS: in_bss(mst_file_bss); break;
+  case N_BSS | N_EXT: in_bss(mst_bss); break;
+  case N_ABS | N_EXT: kind = mst_abs; break;
+  default: break;
+  }
+  prim_record_minimal_symbol_and_info(name, address, kind, section, quv_section, file);
+  return kind;
+}
+
+void record_scanned_minimal_symbol(std::string_view name, CORE_ADDR address, int type,
+                                   objfile *file, const stabs_file_info &info, linker_scan &scan) {
+  const minimal_symbol_type kind = record_entry_minimal_symbol(name, address, type, file, &info);
+  if (kind == mst_text || kind == mst_file_text) {
+    scan.lowest_text_address = std::min(scan.lowest_text_address, address);
+  }
+}
+
+/// A name that marks where a library or object file begins among the text symbols.
+bool object_file_marker(std::string_view name) {
+  return name.starts_with("-l") || name.ends_with(".o");
+}
+
+/// The entries that the linker made rather than the compiler. False for a debugging entry.
+bool scan_linker_symbol(const stab_entry &e, stab_walk &walk, open_unit &unit, linker_scan &scan,
+                        objfile *file) {
+  auto text = [&] { return walk.text(e); };
+  CORE_ADDR value = walk.value(e);
+  switch (e.type) {
+  case N_TEXT | N_EXT:
+  case N_NBTEXT | N_EXT:
+    record_scanned_minimal_symbol(text(), value + text_offset(file), e.type, file, walk.info, scan);
+    return true;
+  case N_DATA:
+  case N_DATA | N_EXT:
+  case N_NBDATA | N_EXT:
+    record_scanned_minimal_symbol(text(), value + data_offset(file), e.type, file, walk.info, scan);
+    return true;
+  case N_BSS:
+  case N_BSS | N_EXT:
+  case N_NBBSS | N_EXT:
+  case N_SETV | N_EXT:
+    record_scanned_minimal_symbol(text(), value + bss_offset(file), e.type, file, walk.info, scan);
+    return true;
+  case N_ABS | N_EXT:
+    record_scanned_minimal_symbol(text(), value, e.type, file, walk.info, scan);
+    return true;
+  case N_TEXT:
+  case N_FN_SEQ:
+  case N_FN:
+  case N_NBTEXT: {
+    const char *name = text();
+    value += text_offset(file);
+    if (!object_file_marker(name)) {
+      record_scanned_minimal_symbol(name, value, e.type, file, walk.info, scan);
+    } else if (scan.past_first_source_file && unit.pst && value >= unit.pst->textlow) {
+      end_psymtab(unit, file, walk.index, std::max(value, unit.pst->texthigh));
+    } else {
+      scan.past_first_source_file = true;
+    }
+    return true;
+  }
+  case N_UNDF | N_EXT: {
+    // A common symbol, which only the target can place.
+    CORE_ADDR address = 0;
+    if (value != 0 && current_target.to_lookup_symbol(text(), &address) == 0) {
+      record_scanned_minimal_symbol(text(), address, N_BSS | N_EXT, file, walk.info, scan);
+    }
+    return true;
+  }
+  case N_UNDF:
+  case N_ABS:
+  case N_NBDATA:
+  case N_NBBSS:
+  case N_INDR:
+  case N_INDR | N_EXT:
+  case N_SETA:
+  case N_SETA | N_EXT:
+  case N_SETT:
+  case N_SETT | N_EXT:
+  case N_SETD:
+  case N_SETD | N_EXT:
+  case N_SETB:
+  case N_SETB | N_EXT:
+  case N_SETV: return true;
+  default:
+    if (e.type & N_STAB) return false;
+    complaint(&symfile_complaints, _("unknown symbol type %s"), hex_string(e.type));
+    return true;
+  }
+}
+
+void scan_stab_entries(objfile *file, stabs_file_info &info) {
   stab_walk walk{file, info, quv_get_sign_extend_vma(file->oquv) > 0};
   open_unit unit;
   enum language lang = language_c;
   std::string directory;
   bool previous_was_so = false;
   uint64_t first_so = 0;
+  linker_scan scan;
   // N_BINCL entries by name and instance, for N_EXCL.
   std::unordered_map<std::string, std::vector<std::pair<int32_t, partial_symtab *>>> bincls;
 
@@ -244,7 +389,7 @@ void read_dbx_symtab(objfile *file, stabs_file_info &info) {
       continue;
     }
     ++file->stat_stabs;
-    if (e.type == N_UNDF && e.string_index == 1) {
+    if (e.type == N_UNDF && e.string_index == 1 && processing_acc_compilation) {
       // A unit header: its strings follow the previous unit's.
       walk.string_base = walk.next_string_base;
       walk.next_string_base += e.value;
@@ -254,7 +399,7 @@ void read_dbx_symtab(objfile *file, stabs_file_info &info) {
       previous_was_so = false;
       continue;
     }
-    if (!(e.type & N_STAB)) {
+    if (scan_linker_symbol(e, walk, unit, scan, file)) {
       previous_was_so = false;
       continue;
     }
@@ -349,8 +494,10 @@ void read_dbx_symtab(objfile *file, stabs_file_info &info) {
     previous_was_so = false;
   }
   if (unit.pst) {
-    CORE_ADDR end = info.text_start + info.text_length + text_offset(file);
-    end_psymtab(unit, file, walk.count(), std::max(unit.pst->texthigh, end));
+    const CORE_ADDR lowest = scan.lowest_text_address != static_cast<CORE_ADDR>(-1)
+                                 ? scan.lowest_text_address
+                                 : info.text_start + text_offset(file);
+    end_psymtab(unit, file, walk.count(), std::max(unit.pst->texthigh, lowest + info.text_length));
   }
 }
 
@@ -688,47 +835,6 @@ void dbx_psymtab_to_symtab(partial_symtab *pst) {
 
 }  // namespace
 
-void elfstab_build_psymtabs(objfile *file, quv_section *stab_section, quv_section *stabstr) {
-  auto *info = static_cast<stabs_file_info *>(file->sym_stab_info);
-  if (!info) return;
-  quv *handle = file->oquv;
-  bool found_code = false;
-  CORE_ADDR low = 0, high = 0;
-  for (quv_section *section : quv_sections(handle)) {
-    if (!(section->flags & SEC_CODE)) continue;
-    if (!found_code || section->vma < low) low = section->vma;
-    if (!found_code || section->vma + section->size > high) high = section->vma + section->size;
-    found_code = true;
-  }
-  if (!found_code) error(_("Can't find any code sections in symbol file"));
-  info->text_start = low;
-  info->text_length = high - low;
-
-  if (stabstr->size > quv_get_size(handle)) {
-    error(_("ridiculous string table size: %d bytes"), static_cast<int>(stabstr->size));
-  }
-  info->strings.assign(stabstr->size, 0);
-  if (!quv_get_section_contents(handle, stabstr, info->strings, 0)) {
-    perror_with_name(file->name);
-  }
-  info->strings.push_back(0);
-  info->entries.assign(stab_section->size, 0);
-  bool relocated = false;
-  if (stab_section->flags & SEC_RELOC) {
-    relocated = symfile_relocate_debug_section(handle, stab_section, info->entries).has_value();
-  }
-  if (!relocated && !quv_get_section_contents(handle, stab_section, info->entries, 0)) {
-    perror_with_name(file->name);
-  }
-  stabsread_new_init();
-  buildsym_new_init();
-  info->headers.clear();
-  if (file->global_psymbols.list.empty() && file->static_psymbols.list.empty()) {
-    init_psymbol_list(file, static_cast<int>(info->entries.size() / stab_entry_size));
-  }
-  read_dbx_symtab(file, *info);
-}
-
 struct stabs_unit_reader::state {
   objfile *file;
   expansion_state x;
@@ -762,4 +868,11 @@ symtab *stabs_unit_reader::finish(CORE_ADDR end) {
   }
   end_stabs();
   return made;
+}
+
+void read_dbx_symtab(objfile *file, stabs_file_info &info) { scan_stab_entries(file, info); }
+
+void record_stab_minimal_symbol(std::string_view name, CORE_ADDR address, int type, objfile *file) {
+  record_entry_minimal_symbol(name, address, type, file,
+                              static_cast<const stabs_file_info *>(file->sym_stab_info));
 }

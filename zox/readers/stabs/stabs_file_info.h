@@ -1,5 +1,6 @@
-// What the stabs reader keeps for each object file, which the ELF reader fills first: where each
-// source file's contributions to the data sections start, for stabs in ELF files.
+// What the stabs reader keeps for each object file: where its entries and strings are, its text
+// range and the header files of its units. The ELF reader fills it first with where each source
+// file's contributions to the data sections start, for stabs in ELF files.
 
 #pragma once
 
@@ -7,6 +8,8 @@
 #include <vector>
 
 #include "zox/base/defs.h"
+
+struct quv_section;
 
 /// The section addresses of one source file, from its "Bbss.bss", "Ddata.data" and
 /// "Drodata.rodata" symbols.
@@ -34,6 +37,21 @@ struct stabs_file_info {
   std::vector<zox_byte> entries;
   std::vector<zox_byte> strings;
   std::vector<stabs_header_file> headers;
+
+  // Where the entries lie in the file, when they are read from it rather than from a section's
+  // relocated contents (a.out symbol tables, COFF stab sections).
+  uint64_t entry_count = 0;
+  unsigned entry_size = 12;
+  int64_t entries_offset = 0;
+  /// Bytes of the entries at `entries_offset`; the rest are in `more_stab_sections`.
+  uint64_t first_part_size = 0;
+  std::vector<quv_section *> more_stab_sections;
+  bool entries_in_memory = false;
+
+  /// The sections of an a.out file that its minimal symbols belong to.
+  quv_section *text_sect = nullptr;
+  quv_section *data_sect = nullptr;
+  quv_section *bss_sect = nullptr;
 
   ~stabs_file_info();
 };

@@ -1,0 +1,26 @@
+An array's "___XA" parallel type names its index subtypes, whose "___XD" names carry the
+bounds: both after "LU", a negative one with "m", or from the variables "NAME___L" and
+"NAME___U" when a letter is missing ("?" when there is no such variable).
+
+  $ cat > x.c <<'PROGRAM'
+  > typedef int vec[10];
+  > struct vec___XA { char idx___XDLU_1__10; };
+  > typedef int neg[9];
+  > struct neg___XA { char n___XDLU_4m__4; };
+  > typedef int dyn[5];
+  > struct dyn___XA { char d___XD; };
+  > typedef int half[5];
+  > struct half___XA { char h___XDL_2; };
+  > struct vec___XA keep1; struct neg___XA keep2; struct dyn___XA keep3; struct half___XA keep4;
+  > int d___L = 3, d___U = 7;
+  > vec v; neg n; dyn d; half h;
+  > int main(void) { return v[0] + n[0] + d[0] + h[0]; }
+  > PROGRAM
+  $ yrc -g -T sim.lds x.c -o x
+  $ zox -nx -batch x -ex 'set language ada' -ex 'ptype v' -ex 'ptype n' -ex 'ptype d' \
+  >   -ex 'ptype h' -ex 'whatis v' 2>&1
+  type = array (1 .. 10) of int
+  type = array (-4 .. 4) of int
+  type = array (3 .. 7) of int
+  type = array (2 .. ?) of int
+  type = vec

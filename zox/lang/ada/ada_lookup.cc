@@ -1,0 +1,462 @@
+// Collecting the candidates of an Ada name, and the compiler's renaming encodings.
+//
+// The global search asks each partial symbol table whether it holds a match before expanding
+// it.  Which tables match a name never changes once they are read, so the answer is kept with
+// the object file: probes for parallel types and prefixes of dotted names repeat a lot.
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "pallum/demangle/demangle.h"
+#include "zox/base/errors.h"
+#include "zox/frame/function_of_pc.h"
+#include "zox/lang/ada/ada_lang.h"
+#include "zox/lang/ada/ada_lookup.h"
+#include "zox/lang/ada/ada_types.h"
+#include "zox/symtab/block.h"
+#include "zox/symtab/dictionary.h"
+#include "zox/symtab/minsyms.h"
+#include "zox/symtab/objfiles.h"
+#include "zox/symtab/psymtab.h"
+#include "zox/value/operations.h"
+#include "zox/value/types/type.h"
+#include "zox/value/value.h"
+
+namespace {
+
+/// How one lookup matches linkage names.
+struct name_pattern {
+  std::string_view name;
+  bool wild = false;
+
+  bool matches(std::string_view linkage_name) const {
+    if (wild) return wild_match(name, linkage_name);
+    return linkage_name.starts_with(name) && is_name_suffix(linkage_name.substr(name.size()));
+  }
+  /// The full form of the library-level main procedure: "_ada_" and the name.
+  bool matches_main_form(std::string_view linkage_name) const {
+    return linkage_name.starts_with("_ada_") && linkage_name.substr(5).starts_with(name) &&
+           is_name_suffix(linkage_name.substr(5 + name.size()));
+  }
+};
+
+struct lookup_kind {
+  name_pattern pattern;
+  bool search_locals = true;
+};
+
+lookup_kind classify_name(std::string_view name) {
+  if (name.starts_with("standard__"))
+    return {.pattern = {.name = name.substr(10), .wild = false}, .search_locals = false};
+  return {.pattern = {.name = name, .wild = name.find("__") == std::string_view::npos}};
+}
+
+bool is_enumeration_literal(const symbol *sym) {
+  return sym->aclass == LOC_CONST && sym->type &&
+         check_typedef(sym->type)->code() == TYPE_CODE_ENUM;
+}
+
+/// Neither a function nor an enumeration literal.
+bool is_nonfunction_symbol(const symbol *sym) {
+  if (!sym->type) return true;
+  if (check_typedef(sym->type)->code() == TYPE_CODE_FUNC) return false;
+  return !is_enumeration_literal(sym);
+}
+
+bool equiv_types(type *a, type *b) {
+  if (a == b) return true;
+  if (!a || !b) return false;
+  if (!((a->code() == TYPE_CODE_STRUCT && b->code() == TYPE_CODE_STRUCT) ||
+        (a->code() == TYPE_CODE_ENUM && b->code() == TYPE_CODE_ENUM)))
+    return false;
+  const char *name_a = ada_type_name(a), *name_b = ada_type_name(b);
+  return name_a && name_b && std::string_view(name_a) == name_b;
+}
+
+/// Whether `a` tells no more than `b`: the same symbol, or the same entity described again.
+bool lesseq_defined_than(const symbol *a, const symbol *b) {
+  if (a == b) return true;
+  if (a->domain != b->domain || a->aclass != b->aclass) return false;
+  switch (a->aclass) {
+  case LOC_UNDEF: return true;
+  case LOC_CONST:
+    return a->ginfo.value.ivalue == b->ginfo.value.ivalue && equiv_types(a->type, b->type);
+  case LOC_TYPEDEF: {
+    if (!a->type || !b->type || a->type->code() != b->type->code()) return false;
+    if (equiv_types(a->type, b->type)) return true;
+    std::string_view name_a = a->ginfo.name ? a->ginfo.name : "";
+    std::string_view name_b = b->ginfo.name ? b->ginfo.name : "";
+    return name_a.size() < name_b.size() && name_b.starts_with(name_a) &&
+           name_b.substr(name_a.size()).starts_with("___XV");
+  }
+  default: return false;
+  }
+}
+
+void add_candidate(std::vector<ada_symbol_candidate> &candidates, symbol *sym, const block *blk) {
+  for (size_t i = candidates.size(); i-- > 0;) {
+    if (lesseq_defined_than(sym, candidates[i].sym)) return;
+    if (lesseq_defined_than(candidates[i].sym, sym)) {
+      candidates[i] = {sym, blk};
+      return;
+    }
+  }
+  candidates.push_back({sym, blk});
+}
+
+/// One walk of a block: an argument is only taken when nothing else matched.
+template <typename Matches>
+void collect_matching(std::vector<ada_symbol_candidate> &candidates, const block *blk,
+                      domain_enum domain, objfile *file, Matches matches) {
+  symbol *argument = nullptr;
+  bool found = false;
+  dict_iterator it;
+  for (symbol *sym = dict_iterator_first(blk->dict, it); sym; sym = dict_iterator_next(it)) {
+    if (!symbol_matches_domain(sym->ginfo.language, sym->domain, domain)) continue;
+    if (!sym->ginfo.name || !matches(sym->ginfo.name) || sym->aclass == LOC_UNRESOLVED) continue;
+    if (file) fixup_symbol_section(sym, file);
+    if (sym->is_argument) {
+      argument = sym;
+    } else {
+      found = true;
+      add_candidate(candidates, sym, blk);
+    }
+  }
+  if (!found && argument) add_candidate(candidates, argument, blk);
+}
+
+void collect_in_block(std::vector<ada_symbol_candidate> &candidates, const block *blk,
+                      const name_pattern &pattern, domain_enum domain, objfile *file) {
+  collect_matching(candidates, blk, domain, file,
+                   [&](std::string_view linkage) { return pattern.matches(linkage); });
+  if (!pattern.wild)
+    collect_matching(candidates, blk, domain, file,
+                     [&](std::string_view linkage) { return pattern.matches_main_form(linkage); });
+}
+
+bool matches_psymbol(const partial_symbol *psym, const name_pattern &pattern, domain_enum domain) {
+  if (!psym->ginfo.name) return false;
+  if (!symbol_matches_domain(psym->ginfo.language, psym->domain, domain)) return false;
+  return pattern.matches(psym->ginfo.name) ||
+         (!pattern.wild && pattern.matches_main_form(psym->ginfo.name));
+}
+
+/// Which partial symbol tables of an object file hold a match, by name, mode and list.
+struct psymtab_match_cache {
+  struct key {
+    std::string name;
+    bool wild;
+    bool global;
+    domain_enum domain;
+    bool operator==(const key &) const = default;
+  };
+  struct key_hash {
+    size_t operator()(const key &k) const {
+      return std::hash<std::string>()(k.name) ^ (k.wild << 1) ^ (k.global << 2) ^ (k.domain << 3);
+    }
+  };
+  std::unordered_map<key, std::vector<const partial_symtab *>, key_hash> tables;
+
+  const std::vector<const partial_symtab *> &matching(objfile *file, const name_pattern &pattern,
+                                                      domain_enum domain, bool global) {
+    key wanted{std::string(pattern.name), pattern.wild, global, domain};
+    auto found = tables.find(wanted);
+    if (found != tables.end()) return found->second;
+    std::vector<const partial_symtab *> matched;
+    for (partial_symtab *pst = file->psymtabs; pst; pst = pst->next) {
+      poll_quit();
+      std::span<partial_symbol *const> psyms =
+          global ? pst->global_symbols() : pst->static_symbols();
+      if (std::any_of(psyms.begin(), psyms.end(), [&](const partial_symbol *psym) {
+            return matches_psymbol(psym, pattern, domain);
+          }))
+        matched.push_back(pst);
+    }
+    return tables.emplace(std::move(wanted), std::move(matched)).first->second;
+  }
+};
+
+void collect_in_objfiles(std::vector<ada_symbol_candidate> &candidates, const name_pattern &pattern,
+                         domain_enum domain, bool global) {
+  const int which = global ? GLOBAL_BLOCK : STATIC_BLOCK;
+  for (objfile *file : all_objfiles()) {
+    if (!file->psymtabs) {
+      for (symtab *s = file->symtabs; s; s = s->next)
+        if (s->primary && s->blockvector)
+          collect_in_block(candidates, s->blockvector->blocks[which], pattern, domain, file);
+      continue;
+    }
+    const std::vector<const partial_symtab *> &matched =
+        file->data.obtain<psymtab_match_cache>().matching(file, pattern, domain, global);
+    for (partial_symtab *pst = file->psymtabs; pst; pst = pst->next) {
+      poll_quit();
+      if (!pst->readin && std::find(matched.begin(), matched.end(), pst) == matched.end()) continue;
+      symtab *expanded = psymtab_to_symtab(pst);
+      if (!expanded || !expanded->primary || !expanded->blockvector) continue;
+      collect_in_block(candidates, expanded->blockvector->blocks[which], pattern, domain, file);
+    }
+  }
+}
+
+bool is_stub_type(type *of) { return of && of->has(TYPE_FLAG_STUB); }
+
+bool is_no_debug_info_type(type *of) {
+  return of && of->name() && std::string_view(of->name()) == "<variable, no debug info>";
+}
+
+/// Stubs beside a complete type of the same name, and variables without debugging information
+/// beside the same variable with it.
+void remove_extra_symbols(std::vector<ada_symbol_candidate> &candidates) {
+  std::unordered_map<std::string_view, std::vector<size_t>> by_name;
+  for (size_t i = 0; i < candidates.size(); ++i)
+    if (candidates[i].sym->ginfo.name) by_name[candidates[i].sym->ginfo.name].push_back(i);
+  std::vector<bool> removed(candidates.size());
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    const symbol *sym = candidates[i].sym;
+    if (!sym->ginfo.name) continue;
+    const std::vector<size_t> &same_name = by_name[sym->ginfo.name];
+    auto other = [&](auto test) {
+      return std::any_of(same_name.begin(), same_name.end(), [&](size_t j) {
+        return j != i && !removed[j] && test(candidates[j].sym);
+      });
+    };
+    if (is_stub_type(sym->type) &&
+        other([](const symbol *o) { return o->type && !is_stub_type(o->type); }))
+      removed[i] = true;
+    else if (sym->aclass == LOC_STATIC && is_no_debug_info_type(sym->type) &&
+             other([&](const symbol *o) {
+               return o->aclass == LOC_STATIC && o->ginfo.value.address == sym->ginfo.value.address;
+             }))
+      removed[i] = true;
+  }
+  size_t kept = 0;
+  for (size_t i = 0; i < candidates.size(); ++i)
+    if (!removed[i]) candidates[kept++] = candidates[i];
+  candidates.resize(kept);
+}
+
+/// The scope an old-style object renaming was declared in, from its type's name.
+std::string_view old_renaming_scope(std::string_view type_name) {
+  size_t marker = type_name.find("___XR");
+  if (marker == std::string_view::npos || marker < 3) return {};
+  size_t scope_end = type_name.rfind("__", marker - 3);
+  if (scope_end == std::string_view::npos || scope_end == 0) return {};
+  return type_name.substr(0, scope_end);
+}
+
+bool renaming_visible_from(std::string_view scope, std::string_view function_name) {
+  if (scope.empty()) return true;
+  std::string scope_text(scope);
+  const bool package = !standard_lookup(scope_text, nullptr, VAR_DOMAIN) &&
+                       scope.find("__") == std::string_view::npos &&
+                       !standard_lookup("_ada_" + scope_text, nullptr, VAR_DOMAIN);
+  if (package) return true;
+  if (function_name.starts_with("_ada_")) function_name.remove_prefix(5);
+  return function_name.starts_with(scope);
+}
+
+void remove_irrelevant_renamings(std::vector<ada_symbol_candidate> &candidates,
+                                 const block *scope) {
+  std::vector<bool> removed(candidates.size());
+  bool any_renaming = false;
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    const symbol *sym = candidates[i].sym;
+    if (sym->aclass == LOC_TYPEDEF || !sym->ginfo.name) continue;
+    std::string_view name = sym->ginfo.name;
+    size_t marker = name.find("___XR");
+    if (marker == std::string_view::npos) continue;
+    any_renaming = true;
+    std::string_view renamed = name.substr(0, marker);
+    for (size_t j = 0; j < candidates.size(); ++j)
+      if (j != i && candidates[j].blk == candidates[i].blk && candidates[j].sym->ginfo.name &&
+          std::string_view(candidates[j].sym->ginfo.name).starts_with(renamed))
+        removed[j] = true;
+  }
+  if (!any_renaming && scope) {
+    const symbol *function = block_linkage_function(scope);
+    if (function && function->ginfo.name) {
+      for (size_t i = 0; i < candidates.size(); ++i) {
+        const symbol *sym = candidates[i].sym;
+        if (ada_parse_renaming(sym).kind != ADA_RENAMING_OBJECT || sym->aclass != LOC_TYPEDEF)
+          continue;
+        const char *type_name = sym->type ? type_name_no_tag(sym->type) : nullptr;
+        if (!renaming_visible_from(old_renaming_scope(type_name ? type_name : ""),
+                                   function->ginfo.name))
+          removed[i] = true;
+      }
+    }
+  }
+  size_t kept = 0;
+  for (size_t i = 0; i < candidates.size(); ++i)
+    if (!removed[i]) candidates[kept++] = candidates[i];
+  candidates.resize(kept);
+}
+
+}  // namespace
+
+std::vector<ada_symbol_candidate> ada_lookup_symbol_list(std::string_view name, const block *scope,
+                                                         domain_enum domain) {
+  const lookup_kind kind = classify_name(name);
+  std::vector<ada_symbol_candidate> candidates;
+  if (kind.search_locals) {
+    for (const block *blk = scope; blk; blk = blk->superblock) {
+      collect_in_block(candidates, blk, kind.pattern, domain, nullptr);
+      if (std::any_of(candidates.begin(), candidates.end(),
+                      [](const ada_symbol_candidate &c) { return is_nonfunction_symbol(c.sym); }))
+        break;
+    }
+  }
+  if (candidates.empty()) {
+    collect_in_objfiles(candidates, kind.pattern, domain, true);
+    if (candidates.empty()) collect_in_objfiles(candidates, kind.pattern, domain, false);
+  }
+  remove_extra_symbols(candidates);
+  remove_irrelevant_renamings(candidates, scope);
+  return candidates;
+}
+
+symbol *ada_lookup_encoded_symbol(std::string_view name, const block *scope, domain_enum domain,
+                                  const block **found) {
+  std::vector<ada_symbol_candidate> candidates = ada_lookup_symbol_list(name, scope, domain);
+  if (candidates.empty()) return nullptr;
+  if (found) *found = candidates.front().blk;
+  symbol *sym = candidates.front().sym;
+  if (sym->symtab && sym->symtab->objfile) fixup_symbol_section(sym, sym->symtab->objfile);
+  return sym;
+}
+
+symbol *ada_lookup_symbol(std::string_view name, const block *scope, domain_enum domain,
+                          int *is_a_field_of_this) {
+  if (is_a_field_of_this) *is_a_field_of_this = 0;
+  return ada_lookup_encoded_symbol(ada_encode(ada_fold_name(name)), scope, domain);
+}
+
+symbol *ada_lookup_symbol_nonlocal(std::string_view name, const char *linkage_name,
+                                   const block *scope, domain_enum domain) {
+  return ada_lookup_symbol(linkage_name ? std::string_view(linkage_name) : name,
+                           scope ? block_static_block(scope) : nullptr, domain, nullptr);
+}
+
+symbol *standard_lookup(std::string_view name, const block *scope, domain_enum domain) {
+  return lookup_symbol_in_language(name, scope, domain, language_c, nullptr);
+}
+
+symbol *ada_find_any_symbol(std::string_view name) {
+  symbol *sym = standard_lookup(name, get_selected_block(nullptr), VAR_DOMAIN);
+  if (sym && sym->aclass == LOC_TYPEDEF) return sym;
+  return standard_lookup(name, nullptr, STRUCT_DOMAIN);
+}
+
+type *ada_find_any_type(std::string_view name) {
+  symbol *sym = ada_find_any_symbol(name);
+  return sym ? sym->type : nullptr;
+}
+
+minimal_symbol *ada_lookup_simple_minsym(std::string_view name) {
+  const name_pattern pattern = classify_name(name).pattern;
+  for (objfile *file : all_objfiles()) {
+    for (minimal_symbol &msymbol : objfile_msymbols(file)) {
+      if (!msymbol.ginfo.name || msymbol.type == mst_solib_trampoline) continue;
+      std::string_view linkage = msymbol.ginfo.name;
+      if (pattern.wild ? wild_match(pattern.name, linkage) : ada_full_match(linkage, pattern.name))
+        return &msymbol;
+    }
+  }
+  return nullptr;
+}
+
+std::optional<LONGEST> get_int_var_value(std::string_view name) {
+  std::vector<ada_symbol_candidate> candidates =
+      ada_lookup_symbol_list(name, get_selected_block(nullptr), VAR_DOMAIN);
+  if (candidates.size() != 1) return std::nullopt;
+  value *found = value_of_variable(candidates[0].sym, candidates[0].blk);
+  if (!found) return std::nullopt;
+  return value_as_long(found);
+}
+
+ada_renaming ada_parse_renaming(const symbol *sym) {
+  if (!sym) return {};
+  std::string_view info;
+  std::string_view entity;
+  size_t entity_offset = 0;
+  switch (sym->aclass) {
+  case LOC_LOCAL:
+  case LOC_STATIC:
+  case LOC_COMPUTED:
+  case LOC_OPTIMIZED_OUT: {
+    if (!sym->ginfo.name) return {};
+    info = sym->ginfo.name;
+    size_t marker = info.find("___XR");
+    if (marker == std::string_view::npos) return {};
+    info = info.substr(marker);
+    entity_offset = info.size() > 5 && info[5] == '_' ? 6 : 7;
+    if (entity_offset > info.size()) return {};
+    entity = info.substr(entity_offset);
+    break;
+  }
+  case LOC_TYPEDEF: {
+    // The name may be the typedef's that stands for the enumeration.
+    type *enumeration = sym->type ? check_typedef(sym->type) : nullptr;
+    if (!enumeration || enumeration->code() != TYPE_CODE_ENUM || enumeration->nfields() != 1)
+      return {};
+    const char *type_name = type_name_no_tag(sym->type);
+    if (!type_name) type_name = type_name_no_tag(enumeration);
+    if (!type_name) return {};
+    info = type_name;
+    size_t marker = info.find("___XR");
+    if (marker == std::string_view::npos) return {};
+    info = info.substr(marker);
+    const char *field_name = enumeration->fields()[0].name;
+    if (!field_name) return {};
+    entity = field_name;
+    break;
+  }
+  default: return {};
+  }
+  ada_renaming_kind kind;
+  const char letter = info.size() > 5 ? info[5] : '\0';
+  switch (letter) {
+  case '\0':
+    if (sym->aclass != LOC_TYPEDEF) return {};
+    kind = ADA_RENAMING_OBJECT;
+    break;
+  case '_': kind = ADA_RENAMING_OBJECT; break;
+  case 'E': kind = ADA_RENAMING_EXCEPTION; break;
+  case 'P': kind = ADA_RENAMING_PACKAGE; break;
+  case 'S': kind = ADA_RENAMING_SUBPROGRAM; break;
+  default: return {};
+  }
+  size_t expression_marker = entity.find("___XE");
+  if (expression_marker == std::string_view::npos || expression_marker == 0) return {};
+  return {.kind = kind,
+          .entity = entity.substr(0, expression_marker),
+          .expression = entity.substr(expression_marker + 5)};
+}
+
+symbol *ada_find_renaming_symbol(std::string_view name, const block *scope) {
+  const symbol *function = scope ? block_linkage_function(scope) : nullptr;
+  std::string wanted;
+  if (function && function->ginfo.name) {
+    std::string_view prefix = function->ginfo.name;
+    size_t length = ada_name_prefix_len(prefix);
+    length = ada_remove_trailing_digits(prefix, length);
+    length = ada_remove_po_subprogram_suffix(prefix, length);
+    // A body-nesting suffix: "X" after a letter or digit, then 'b' and 'n' letters.
+    size_t letters = length;
+    while (letters > 0 && (prefix[letters - 1] == 'b' || prefix[letters - 1] == 'n')) --letters;
+    if (letters >= 2 && prefix[letters - 1] == 'X' &&
+        std::isalnum(static_cast<unsigned char>(prefix[letters - 2])))
+      length = letters - 1;
+    prefix = prefix.substr(0, length);
+    if (prefix.size() > 5 && prefix.starts_with("_ada_")) prefix.remove_prefix(5);
+    wanted = std::string(prefix) + "__" + std::string(name) + "___XR";
+  } else {
+    wanted = std::string(name) + "___XR";
+  }
+  if (symbol *renaming = ada_find_any_symbol(wanted)) return renaming;
+  symbol *sym = ada_find_any_symbol(name);
+  if (sym && sym->ginfo.name &&
+      std::string_view(sym->ginfo.name).find("___XR") != std::string_view::npos)
+    return sym;
+  return nullptr;
+}
