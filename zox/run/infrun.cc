@@ -619,12 +619,11 @@ void normal_stop() {
         select_frame(frame);
         if (wait_state.stop_print_frame && !batch_silent) {
           const print_stop_action action = bpstat_print(tp->stop_bpstat);
-          print_what what = SRC_AND_LOC;
+          std::optional<print_what> what;
           switch (action) {
           case PRINT_UNKNOWN:
             if (last.kind == TARGET_WAITKIND_LOADED) {
               printf_filtered(_("Stopped due to shared library event\n"));
-              what = LOCATION;
               break;
             }
             what = tp->stop_step && frame_id_eq(tp->step_frame_id, get_frame_id(frame)) &&
@@ -634,10 +633,10 @@ void normal_stop() {
             break;
           case PRINT_SRC_AND_LOC: what = SRC_AND_LOC; break;
           case PRINT_SRC_ONLY: what = SRC_LINE; break;
-          case PRINT_NOTHING: what = LOCATION; break;
+          case PRINT_NOTHING: break;
           default: internal_error(__FILE__, __LINE__, _("Unknown value."));
           }
-          if (action != PRINT_NOTHING) print_stack_frame(get_selected_frame(nullptr), 0, what);
+          if (what) print_stack_frame(get_selected_frame(nullptr), 0, *what);
           // Displays follow the frame, and only where a frame was shown.
           do_displays();
         }
