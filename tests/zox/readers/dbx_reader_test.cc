@@ -7,6 +7,7 @@
 
 #include "formats/stab.h"
 #include "pallum/byte_writer.h"
+#include "quv/core/symbol.h"
 #include "tests/zox/readers/foreign_handle.h"
 #include "zox/base/exceptions.h"
 #include "zox/cli/registration.h"
@@ -179,6 +180,48 @@ TEST_F(aout_file, stab_sections_of_a_coff_file_are_one_table) {
   ASSERT_NE(unit, nullptr);
   EXPECT_EQ(unit->n_global_syms, 1);  // main
   EXPECT_EQ(unit->n_static_syms, 1);  // helper, from the second section
+  free_foreign_objfile(file);
+}
+
+// The dynamic symbols of a dynamic a.out file, from its vector: globals in code, data and the
+// allocated bss, at their sections' addresses.
+std::vector<quv_symbol> dynamic_symbols;
+std::vector<quv_symbol *> dynamic_table;
+
+std::optional<quv_symbol_table> canonicalize_dynamic(quv *) {
+  dynamic_table.clear();
+  for (quv_symbol &sym : dynamic_symbols) dynamic_table.push_back(&sym);
+  return quv_symbol_table(dynamic_table);
+}
+
+TEST_F(aout_file, a_dynamic_file_adds_its_dynamic_symbols) {
+  standard_table();
+  objfile *file = open();
+  quv_section *text = handle->add_section(".dyntext", 0, 0x40, SEC_CODE | SEC_ALLOC, 0x100);
+  quv_section *data = handle->add_section(".dyndata", 0, 0x10, SEC_DATA | SEC_ALLOC, 0x200);
+  quv_section *bss = handle->add_section(".dynbss", 0, 0x10, SEC_ALLOC, 0x300);
+  dynamic_symbols = {
+      {.name = "shared_fn", .value = 0x20, .flags = QSF_GLOBAL, .section = text},
+      {.name = "shared_data", .value = 0x4, .flags = QSF_GLOBAL, .section = data},
+      {.name = "shared_bss", .value = 0x8, .flags = QSF_GLOBAL, .section = bss},
+  };
+  handle->vector()._quv_canonicalize_dynamic_symtab = canonicalize_dynamic;
+  file->oquv->flags |= DYNAMIC;
+  EXPECT_EQ(read_symbols(file, _initialize_dbxread), "");
+  struct expected {
+    const char *name;
+    CORE_ADDR address;
+    minimal_symbol_type type;
+  };
+  for (const expected &e :
+       {expected{"shared_fn", 0x120, mst_text}, expected{"shared_data", 0x204, mst_data},
+        expected{"shared_bss", 0x308, mst_bss}}) {
+    SCOPED_TRACE(e.name);
+    minimal_symbol *found = lookup_minimal_symbol(e.name, nullptr, file);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(msymbol_address(found), e.address);
+    EXPECT_EQ(found->type, e.type);
+  }
   free_foreign_objfile(file);
 }
 
