@@ -15,6 +15,7 @@
 #include "zox/readers/stabs/stab_reading.h"
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/psymtab.h"
+#include "zox/symtab/symtab.h"
 
 namespace {
 
@@ -223,6 +224,34 @@ TEST_F(aout_file, a_dynamic_file_adds_its_dynamic_symbols) {
     EXPECT_EQ(found->type, e.type);
   }
   free_foreign_objfile(file);
+}
+
+TEST_F(aout_file, the_compilers_marker_puts_a_first_line_at_its_function) {
+  // The second form of the family's compiler gives the first line of a function where the
+  // function starts, wherever its line stab is.
+  for (const char *marker : {"yrc2_compiled.", "other.o"}) {
+    SCOPED_TRACE(marker);
+    table = {};
+    table.add({marker, N_TEXT, 0, 0x100});
+    table.add({"prog.c", N_SO, 0, 0x100});
+    table.add({"main:F1", N_FUN, 0, 0x100});
+    table.add({"", N_SLINE, 3, 0x108});
+    table.add({"", N_SLINE, 4, 0x110});
+    table.add({"", N_FUN, 0, 0x20});
+    table.add({"", N_SO, 0, 0x120});
+    objfile *file = open();
+    ASSERT_EQ(read_symbols(file, _initialize_dbxread), "");
+    partial_symtab *unit = psymtab_named(file, "prog.c");
+    ASSERT_NE(unit, nullptr);
+    symtab *expanded = psymtab_to_symtab(unit);
+    ASSERT_NE(expanded, nullptr);
+    ASSERT_NE(expanded->linetable, nullptr);
+    ASSERT_GE(expanded->linetable->nitems(), 1);
+    const linetable_entry &first = expanded->linetable->items[0];
+    EXPECT_EQ(first.line, 3);
+    EXPECT_EQ(first.pc, std::string_view(marker) == "yrc2_compiled." ? 0x100u : 0x108u);
+    free_foreign_objfile(file);
+  }
 }
 
 }  // namespace

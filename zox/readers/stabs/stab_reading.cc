@@ -759,6 +759,20 @@ define_a_symbol:
   stabs.previous_stab_code = type;
 }
 
+/// The compiler of a unit of an a.out symbol table, from the marker the linker left just before
+/// it; the entries of stab sections carry none.
+void detect_compiler(const stab_walk &walk, uint64_t first) {
+  processing_yrc_compilation = 0;
+  if (processing_acc_compilation || first == 0) return;
+  const stab_entry before = walk.entry(first - 1);
+  std::string_view name = walk.text(before);
+  if (before.type == N_TEXT && name == "yrc_compiled.") processing_yrc_compilation = 1;
+  if (before.type == N_TEXT && name == "yrc2_compiled.") processing_yrc_compilation = 2;
+  const char leading = walk.file->oquv->xvec->symbol_leading_char;
+  if (leading && name.starts_with(leading)) name.remove_prefix(1);
+  if (name.starts_with("__kro_compiled")) processing_yrc_compilation = 2;
+}
+
 void dbx_psymtab_to_symtab_1(partial_symtab *pst) {
   if (pst->readin) {
     fprintf_unfiltered(zox_stderr, "Psymtab for %s already read in.  Shouldn't happen.\n",
@@ -806,6 +820,7 @@ void dbx_psymtab_to_symtab_1(partial_symtab *pst) {
       ++walk.index;
       return walk.text(walk.entry(walk.index));
     };
+    detect_compiler(walk, first);
     if (first >= end || walk.entry(first).type != N_SO) {
       error(_("First symbol in segment of executable not a source symbol"));
     }
