@@ -149,10 +149,12 @@ without arguments, and a stub whose ';' is missing, are read with complaints.
   $ show methods 'ptype fixed' 'ptype open' 'ptype empty' 'whatis stub'
   During symbol reading, Invalid (empty) method arguments.
   During symbol reading, invalid (minimal) member type data format at symtab pos 8..
+  During symbol reading, stub type has NULL name.
   type = int (*)(int)
   type = int (*)(int, int, ...)
   type = int (*)(void)
-  type = int (*)(void)
+  type = 
+  int (*)(void)
 
 Prototyped function types list their argument types up to '#'; a lone void means none, and a
 list that does not end in '#' is kept with a complaint.
