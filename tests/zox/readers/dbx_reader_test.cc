@@ -173,6 +173,7 @@ TEST_F(aout_file, stab_sections_of_a_coff_file_are_one_table) {
   quv_section *second =
       handle->add_section(".stab1", 16 + first_size, sections.entries.size() - first_size);
   objfile *file = foreign_objfile(*handle);
+  file->sf = reader_of(file->oquv, _initialize_coffread);  // which frees the stabs' information
   quv_section *stabs[] = {first, second};
   const int64_t strings_at = static_cast<int64_t>(16 + sections.entries.size());
   coffstab_build_psymtabs(file, 0x100, 0x40, stabs, strings_at, sections.strings.size() - 4);

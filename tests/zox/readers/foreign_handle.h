@@ -96,6 +96,7 @@ inline const sym_fns *reader_of(quv *handle, void (*install)()) {
 inline std::string read_symbols(objfile *file, void (*install)()) {
   try {
     const sym_fns *reader = reader_of(file->oquv, install);
+    file->sf = reader;  // whose finish frees what it keeps with the objfile
     reader->sym_new_init(file);
     reader->sym_init(file);
     reader->sym_read(file, 0);
