@@ -94,12 +94,12 @@ the N_BINCL the checksum of the header's stabs, 1479, which the N_EXCL repeats.
   }
   $1 = 4
 
-Types that cannot be read are complaints and read as "<unknown type>": a header file number the
-unit never opened, a negative type number beyond the built-in ones, an unknown descriptor, a
-cross reference of an unknown kind (taken as a structure), a structure defined twice (the
-first definition stays), and an entry of a type this reader does not know, both when the file is
-scanned and when the unit is read.  A cross reference to a structure defined later in the unit becomes
-that structure when the unit ends.
+Types that cannot be read are complaints and read as "<unknown type>": a header file number the unit
+never opened, a negative type number beyond the built-in ones, an unknown descriptor, a cross
+reference of an unknown kind (taken as a structure), a structure defined twice (the first definition
+stays), and an entry of a type this reader does not know, both when the file is scanned and when the
+unit is read.  A cross reference to a structure defined later in the unit becomes that structure
+when the unit ends.
 
   $ unit bad bad.c <<'SOURCE'
   > 	.stabs	"far:t2=(5,3)",128,0,0,0
