@@ -458,6 +458,10 @@ void scan_stab_entries(objfile *file, stabs_file_info &info) {
           complaint(&symfile_complaints,
                     _("N_BINCL %s not in entries for any file, at symtab pos %d"), text,
                     stabs.symnum);
+        } else {
+          complaint(&symfile_complaints,
+                    _("N_SOL %s not in entries for any file, at symtab pos %d"), text,
+                    stabs.symnum);
         }
         break;
       }
@@ -469,6 +473,11 @@ void scan_stab_entries(objfile *file, stabs_file_info &info) {
       break;
     }
     case N_EXCL: {
+      if (!unit.pst) {
+        complaint(&symfile_complaints, _("N_EXCL %s not in entries for any file, at symtab pos %d"),
+                  text, stabs.symnum);
+        break;
+      }
       partial_symtab *found = nullptr;
       if (auto at = bincls.find(text); at != bincls.end()) {
         for (auto &[instance, pst] : at->second) {
@@ -479,9 +488,8 @@ void scan_stab_entries(objfile *file, stabs_file_info &info) {
         complaint(&symfile_complaints,
                   _("\"repeated\" header file %s not previously seen, at symtab pos %d"), text,
                   stabs.symnum);
-      } else if (unit.pst && found != unit.pst &&
-                 std::find(unit.dependencies.begin(), unit.dependencies.end(), found) ==
-                     unit.dependencies.end()) {
+      } else if (found != unit.pst && std::find(unit.dependencies.begin(), unit.dependencies.end(),
+                                                found) == unit.dependencies.end()) {
         unit.dependencies.push_back(found);
       }
       break;
