@@ -207,3 +207,35 @@ mangling comes from the physical name, with a complaint when that cannot be read
     [3] name 'operator-' length 1
     [4] name 'get' length 1
     [5] name 'bad' length 1
+
+Classes: a base class, the virtual-table pointer that the tilde part names, a bit field, a
+member whose 32 bits are not a bit field, and an optimised-out one at position 0 with no size. An
+unknown visibility on a base is a complaint and leaves it public.
+
+  $ unit classes t.cc <<'SOURCE'
+  > 	.stabs	"base:Tt3=s4b:1,0,32;;",128,0,0,0
+  > 	.stabs	"derived:Tt4=s20!1,020,3;_vptr$derived:5=*1,32,32;flag:1,64,3;whole:1,96,32;gone:1,0,0;;~%4;",128,0,0,0
+  > 	.stabs	"odd:Tt6=s8!1,050,3;v:1,32,32;;",128,0,0,0
+  > 	.stabs	"d:G4",32,0,0,0
+  > SOURCE
+  $ show classes 'ptype struct derived' 'ptype struct odd'
+  During symbol reading, Unknown visibility `5' for baseclass.
+  type = class derived : public base {
+    public:
+      int flag : 3;
+      int whole;
+      int gone;
+  }
+  type = class odd : public base {
+    public:
+      int v;
+  }
+  $ show classes 'maint print type derived' | grep -E '^  .[0-9]|^vptr_fieldno|^n_baseclasses' |
+  >   sed 's/ type 0x[0-9a-f]*//; s/ (0x[0-9a-f]*)//'
+    [0] bitpos 0 bitsize 0 name 'base'
+    [1] bitpos 32 bitsize 0 name '_vptr$derived'
+    [2] bitpos 64 bitsize 3 name 'flag'
+    [3] bitpos 96 bitsize 0 name 'whole'
+    [4] bitpos 0 bitsize 0 name 'gone'
+  vptr_fieldno 1
+  n_baseclasses 1
