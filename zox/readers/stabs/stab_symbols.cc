@@ -264,7 +264,7 @@ symbol *define_symbol(CORE_ADDR value, const char *text, int description, int st
     if (!sym->type->main->tagname) {
       sym->type->main->tagname = obsavestring(sym->ginfo.name, file->objfile_obstack);
     }
-    add_symbol_to_list(sym, &file_symbols);
+    add_file_tag(sym);
     if (type_name_too) {
       symbol *typedef_sym = file->objfile_obstack.make<symbol>(*sym);
       typedef_sym->domain = VAR_DOMAIN;
@@ -407,20 +407,37 @@ void cleanup_undefined_types(objfile *) {
       complaint(&symfile_complaints, _("need a type name"));
       continue;
     }
-    for (pending *chunk = file_symbols; chunk; chunk = chunk->next) {
-      for (int i = 0; i < chunk->nsyms; ++i) {
-        symbol *sym = chunk->symbol[i];
-        if (sym->aclass == LOC_TYPEDEF && sym->domain == STRUCT_DOMAIN && sym->type &&
-            sym->type != forward && sym->type->code() == code &&
-            sym->type->instance_flags == forward->instance_flags &&
-            std::strcmp(sym->ginfo.name, tag) == 0) {
-          replace_type(forward, sym->type);
-        }
+    for_each_file_tag(tag, [&](symbol *sym) {
+      if (sym->aclass == LOC_TYPEDEF && sym->domain == STRUCT_DOMAIN && sym->type &&
+          sym->type != forward && sym->type->code() == code &&
+          sym->type->instance_flags == forward->instance_flags) {
+        replace_type(forward, sym->type);
       }
-    }
+      return true;
+    });
   }
   stabs.undef_types.clear();
   stabs.noname_undefs.clear();
 }
 
 void finish_global_stabs(objfile *) {}
+
+void add_file_tag(symbol *sym) {
+  add_symbol_to_list(sym, &file_symbols);
+  if (file_symbols && file_symbols->nsyms > 0 &&
+      file_symbols->symbol[file_symbols->nsyms - 1] == sym)
+    stabs.file_tags[sym->ginfo.name].push_back({file_symbols, sym});
+}
+
+void for_each_file_tag(std::string_view name, const std::function<bool(symbol *)> &visit) {
+  auto found = stabs.file_tags.find(name);
+  if (found == stabs.file_tags.end()) return;
+  const std::vector<stabs_state::file_tag> &tags = found->second;
+  for (size_t end = tags.size(); end > 0;) {
+    size_t begin = end - 1;
+    while (begin > 0 && tags[begin - 1].chunk == tags[end - 1].chunk) --begin;
+    for (size_t i = begin; i < end; ++i)
+      if (!visit(tags[i].sym)) return;
+    end = begin;
+  }
+}
