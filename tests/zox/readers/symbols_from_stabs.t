@@ -54,7 +54,7 @@ an enumeration.
   $ jov -e main -Ttext 0x80010000 -o h h.o
   $ zox -nx -batch -ex 'file h' -ex 'info functions main' -ex 'info line h.c:4' \
   >   -ex 'ptype struct pair' -ex 'whatis pair_t' -ex 'ptype pair_t' -ex 'whatis gp' \
-  >   -ex 'ptype enum colour' -ex 'info types colour'
+  >   -ex 'ptype enum colour' -ex 'info types colour' -ex 'info address gp'
   All functions matching regular expression "main":
   
   File h.c:
@@ -76,6 +76,7 @@ an enumeration.
   
   File h.c:
   enum colour;
+  Symbol "gp" is static storage at address 0x80020020.
 
 A block's locals come before its N_LBRAC: `count` belongs to the function, `inner` to the block
 at main+4; `late`, after the inner N_LBRAC, belongs to no block and is dropped.
