@@ -49,12 +49,6 @@ bool is_class_like(dwarf_tag_code tag) {
 
 bool global_types(enum language lang) { return lang == language_cplus || lang == language_java; }
 
-/// Where names made for partial DIEs are kept: a DIE that takes its name from its specification
-/// keeps the pointer, and may outlive the unit that made the name.
-objalloc &name_pool(dwarf2_unit &unit) {
-  return unit.per_cu && unit.per_cu->file ? unit.per_cu->file->objfile_obstack : unit.pool;
-}
-
 /// Whether the DIE's name is brought to canonical C++ form.
 bool name_is_canonicalized(dwarf_tag_code tag) {
   return tag != DW_TAG_compile_unit && tag != DW_TAG_type_unit && tag != DW_TAG_enumeration_type &&
@@ -122,7 +116,7 @@ void read_partial_die(dwarf2_partial_die &part, const dwarf_abbreviation &abbrev
   if (linkage_name) {
     part.name = linkage_name;
   } else if (name && name_is_canonicalized(part.tag)) {
-    part.name = dwarf2_canonicalize_name(name, unit.language, name_pool(unit));
+    part.name = dwarf2_canonicalize_name(name, unit.language, dwarf2_name_pool(unit));
   } else {
     part.name = name;
   }
@@ -259,7 +253,7 @@ void name_class_from_method(dwarf2_partial_die &part, dwarf2_unit &unit) {
     if (child->name) {
       if (auto class_name =
               language_class_name_from_physname(language_def(unit.language), child->name)) {
-        part.name = name_pool(unit).copy_string(*class_name);
+        part.name = dwarf2_name_pool(unit).copy_string(*class_name);
       }
     }
     return;
