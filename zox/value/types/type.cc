@@ -328,8 +328,13 @@ namespace {
 type *lookup_struct_elt_type(type *aggregate, std::string_view name, if_missing missing) {
   type_nesting nesting;
   aggregate = check_typedef(aggregate);
-  while (aggregate->code() == TYPE_CODE_PTR || aggregate->code() == TYPE_CODE_REF)
+  // A damaged pointer type may point to itself.
+  for (int steps = 0; aggregate->code() == TYPE_CODE_PTR || aggregate->code() == TYPE_CODE_REF;
+       ++steps) {
+    if (steps == type_nesting_limit)
+      error(_("Type nesting is too deep; the debugging information may be damaged."));
     aggregate = check_typedef(aggregate->target_type());
+  }
   if (!aggregate->is_struct_or_union())
     type_error_with(aggregate, _(" is not a structure or union type."));
 
