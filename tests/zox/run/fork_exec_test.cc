@@ -110,6 +110,12 @@ target_waitstatus execd(std::string path) {
   return status;
 }
 
+int count_breakpoints() {
+  int count = 0;
+  for (breakpoint *b = breakpoint_chain; b; b = b->next) ++count;
+  return count;
+}
+
 /// A program for the exec to load, made by our assembler and linker.
 std::string new_program() {
   static std::string program;
@@ -286,10 +292,17 @@ TEST_F(fork_exec, a_vfork_child_that_execs_or_exits_gets_spaces_of_its_own) {
     EXPECT_EQ(current_program_space, child->pspace);
     EXPECT_EQ(child->vfork_parent, nullptr);
     EXPECT_EQ(first_inferior_->vfork_child, nullptr);
+
+    // Once the child is gone its space is deleted, and the breakpoints in it with it.
+    const int before = count_breakpoints();
+    create_internal_breakpoint(target_zoxarch, breakpoint_pc, bp_breakpoint);
     set_current_inferior(first_inferior_);
     set_current_program_space(first_inferior_->pspace);
     delete_inferior_silent(child_pid);
+    const int spaces = number_of_program_spaces();
     prune_program_spaces();
+    EXPECT_EQ(number_of_program_spaces(), spaces - 1);
+    EXPECT_EQ(count_breakpoints(), before);
   }
 }
 
