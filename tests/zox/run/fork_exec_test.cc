@@ -146,6 +146,9 @@ protected:
     fake_ops.to_remove_fork_catchpoint = [](int) { return 0; };
     fake_ops.to_insert_exec_catchpoint = [](int) {};
     fake_ops.to_remove_exec_catchpoint = [](int) { return 0; };
+    fake_ops.to_detach = [](target_ops *, std::string_view, bool) {
+      note(string_printf("detach %d", inferior_ptid.pid));
+    };
     fake_ops.to_mourn_inferior = [](target_ops *self) {
       unpush_target(self);
       generic_mourn_inferior();
@@ -304,6 +307,23 @@ TEST_F(fork_exec, a_vfork_child_that_execs_or_exits_gets_spaces_of_its_own) {
     EXPECT_EQ(number_of_program_spaces(), spaces - 1);
     EXPECT_EQ(count_breakpoints(), before);
   }
+}
+
+TEST_F(fork_exec, a_parent_to_detach_goes_once_its_vfork_child_has_exited) {
+  inferior *child = add_inferior_silent(child_pid);
+  child->pspace = first_inferior_->pspace;
+  child->aspace = first_inferior_->aspace;
+  child->vfork_parent = first_inferior_;
+  first_inferior_->vfork_child = child;
+  first_inferior_->pending_detach = true;
+  set_current_inferior(child);
+  handle_vfork_child_exec_or_exit(false);
+  first_inferior_->pending_detach = false;
+  EXPECT_TRUE(asked("detach 42")) << "the parent is detached with one of its threads current";
+  EXPECT_EQ(child->pspace, first_inferior_->pspace) << "the shared spaces stay the child's";
+  EXPECT_EQ(child->vfork_parent, nullptr);
+  set_current_inferior(first_inferior_);
+  delete_inferior_silent(child_pid);
 }
 
 }  // namespace
