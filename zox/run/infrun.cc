@@ -856,11 +856,14 @@ value *siginfo_make_value(zoxarch *arch) {
 
 void _initialize_infrun() {
   initialize_signal_tables();
-  stop_command = add_cmd("stop", class_obscure, stop_hook_command,
-                         _("There is no `stop' command, but you can set a hook on `stop'.\n"
-                           "This allows you to set a list of commands to be run each time "
-                           "execution\nof the program stops."),
-                         cmdlist);
+  // With the dbx command set, "stop" sets breakpoints.
+  if (!dbx_commands) {
+    stop_command = add_cmd("stop", class_obscure, stop_hook_command,
+                           _("There is no `stop' command, but you can set a hook on `stop'.\n"
+                             "This allows you to set a list of commands to be run each time "
+                             "execution\nof the program stops."),
+                           cmdlist);
+  }
   add_setshow_zinteger_cmd("infrun", class_maintenance, debug_infrun, setdebuglist, showdebuglist,
                            {.set_doc = _("Set inferior debugging."),
                             .show_doc = _("Show inferior debugging."),
