@@ -110,9 +110,13 @@ target_waitstatus execd(std::string path) {
   return status;
 }
 
-int count_breakpoints() {
+/// The internal breakpoints the tests make at `breakpoint_pc`.
+int internal_breakpoints_there() {
   int count = 0;
-  for (breakpoint *b = breakpoint_chain; b; b = b->next) ++count;
+  for (breakpoint *b = breakpoint_chain; b; b = b->next) {
+    count +=
+        b->number < 0 && b->type == bp_breakpoint && b->loc && b->loc->address == breakpoint_pc;
+  }
   return count;
 }
 
@@ -121,7 +125,9 @@ std::string new_program() {
   static std::string program;
   if (!program.empty()) return program;
   const std::string stem = testing::TempDir() + "exec_image_" + std::to_string(getpid());
-  std::ofstream(stem + ".s") << "\t.text\n\t.globl\tmain\nmain:\n\tjr\t$31\n\tnop\n";
+  std::ofstream(stem + ".s")
+      << "\t.text\n\t.globl\tmain\nmain:\n\tjr\t$31\n\tnop\n"
+         "\t.globl\t_ovly_debug_event\n_ovly_debug_event:\n\tjr\t$31\n\tnop\n";
   const std::string build =
       "as -n32 -o " + stem + ".o " + stem + ".s && jov -o " + stem + ".exe " + stem + ".o -e main";
   if (std::system(build.c_str()) == 0) program = stem + ".exe";
@@ -247,13 +253,18 @@ TEST_F(fork_exec, an_exec_drops_the_old_images_breakpoints_and_reads_the_new_pro
       << output;
   EXPECT_EQ(current_program_space->exec_filename, program);
   EXPECT_EQ(inferior_thread()->step_resume_breakpoint, nullptr);
-  int momentary = 0, user = 0;
+  int momentary = 0, user = 0, overlay_events = 0;
   for (breakpoint *b = breakpoint_chain; b; b = b->next) {
     momentary += b->type == bp_step_resume;
     user += b->type == bp_breakpoint;
+    if (b->type == bp_overlay_event) {
+      ++overlay_events;
+      EXPECT_EQ(b->enable_state, bp_disabled) << "overlay debugging is off";
+    }
   }
   EXPECT_EQ(momentary, 0) << "run control's breakpoints die with the image";
   EXPECT_EQ(user, 1) << "a breakpoint made from a location text is re-set";
+  EXPECT_EQ(overlay_events, 1) << "the new image's overlay manager is watched";
   EXPECT_EQ(current_inferior(), first_inferior_);
 }
 
@@ -297,15 +308,15 @@ TEST_F(fork_exec, a_vfork_child_that_execs_or_exits_gets_spaces_of_its_own) {
     EXPECT_EQ(first_inferior_->vfork_child, nullptr);
 
     // Once the child is gone its space is deleted, and the breakpoints in it with it.
-    const int before = count_breakpoints();
     create_internal_breakpoint(target_zoxarch, breakpoint_pc, bp_breakpoint);
+    ASSERT_EQ(internal_breakpoints_there(), 1);
     set_current_inferior(first_inferior_);
     set_current_program_space(first_inferior_->pspace);
     delete_inferior_silent(child_pid);
     const int spaces = number_of_program_spaces();
     prune_program_spaces();
     EXPECT_EQ(number_of_program_spaces(), spaces - 1);
-    EXPECT_EQ(count_breakpoints(), before);
+    EXPECT_EQ(internal_breakpoints_there(), 0);
   }
 }
 
