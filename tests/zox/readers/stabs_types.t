@@ -239,3 +239,50 @@ unknown visibility on a base is a complaint and leaves it public.
     [4] bitpos 0 bitsize 0 name 'gone'
   vptr_fieldno 1
   n_baseclasses 1
+
+The negative type numbers name the built-in types, each with its name and size ("stringptr" has
+no size to print).
+
+  $ for i in $(seq 1 34); do printf '\t.stabs\t"b%d:t%d=-%d",128,0,0,0\n' $i $((i + 1)) $i; done |
+  >   unit builtins t.c
+  $ commands=() sizes=
+  $ for i in $(seq 1 34); do
+  >   commands+=("whatis b$i")
+  >   [ $i = 19 ] || sizes+="${sizes:+, }sizeof(b$i)"
+  > done
+  $ show builtins "${commands[@]}" "printf \"$(printf '%%d %.0s' $(seq 1 33))\\n\", $sizes"
+  type = int
+  type = char
+  type = short
+  type = long
+  type = unsigned char
+  type = signed char
+  type = unsigned short
+  type = unsigned int
+  type = unsigned
+  type = unsigned long
+  type = void
+  type = float
+  type = double
+  type = long double
+  type = integer
+  type = boolean
+  type = short real
+  type = real
+  type = stringptr
+  type = character
+  type = logical*1
+  type = logical*2
+  type = logical*4
+  type = logical
+  type = complex
+  type = double complex
+  type = integer*1
+  type = integer*2
+  type = integer*4
+  type = wchar
+  type = long long
+  type = unsigned long long
+  type = logical*8
+  type = integer*8
+  4 1 2 4 1 1 2 4 4 4 1 4 8 8 4 4 4 8 1 1 2 4 4 8 16 1 2 4 2 8 8 8 8 
