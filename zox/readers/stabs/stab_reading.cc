@@ -787,20 +787,7 @@ void dbx_psymtab_to_symtab_1(partial_symtab *pst) {
                        pst->filename);
     return;
   }
-  for (int i = 0; i < pst->number_of_dependencies; ++i) {
-    partial_symtab *dependency = pst->dependencies[i];
-    if (dependency->readin) continue;
-    if (info_verbose) {
-      fputs_filtered(" ", zox_stdout);
-      wrap_here("");
-      fputs_filtered("and ", zox_stdout);
-      wrap_here("");
-      printf_filtered("%s...", dependency->filename);
-      wrap_here("");
-      zox_flush(zox_stdout);
-    }
-    dbx_psymtab_to_symtab_1(dependency);
-  }
+  read_psymtab_dependencies(pst, dbx_psymtab_to_symtab_1);
   auto *private_info = static_cast<stabs_psymtab_info *>(pst->read_symtab_private);
   objfile *file = pst->objfile;
   auto *info = static_cast<stabs_file_info *>(file->sym_stab_info);
@@ -931,4 +918,21 @@ void read_dbx_symtab(objfile *file, stabs_file_info &info) { scan_stab_entries(f
 void record_stab_minimal_symbol(std::string_view name, CORE_ADDR address, int type, objfile *file) {
   record_entry_minimal_symbol(name, address, type, file,
                               static_cast<const stabs_file_info *>(file->sym_stab_info));
+}
+
+void read_psymtab_dependencies(partial_symtab *pst, void (*read)(partial_symtab *)) {
+  for (int i = 0; i < pst->number_of_dependencies; ++i) {
+    partial_symtab *dependency = pst->dependencies[i];
+    if (dependency->readin) continue;
+    if (info_verbose) {
+      fputs_filtered(" ", zox_stdout);
+      wrap_here("");
+      fputs_filtered("and ", zox_stdout);
+      wrap_here("");
+      printf_filtered("%s...", dependency->filename);
+      wrap_here("");
+      zox_flush(zox_stdout);
+    }
+    read(dependency);
+  }
 }
