@@ -48,37 +48,3 @@
 #include "zox/value/printing.h"
 #include "zox/value/types/type.h"
 #include "zox/value/value.h"
-
-void target_log_command(std::string_view line);
-
-// Targets and inferior calls.
-/// 0, or the error number of the failed read.
-int target_read_memory(CORE_ADDR address, mutable_byte_span into);
-void write_memory(CORE_ADDR address, byte_span bytes);
-[[noreturn]] void memory_error(int status, CORE_ADDR address);
-
-// Targets, inferiors and run control.
-struct quv;
-struct target_desc;
-extern quv *core_quv;
-struct address_space;
-
-void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);
-
-// Symbols.
-/// How a register symbol finds its register.
-struct symbol_register_ops {
-  int (*register_number)(symbol *sym, zoxarch *arch);
-};
-// Scripting (defined in zox/python/, which the core does not include).
-struct value_print_options;
-/// Whether a pretty-printer of the scripts printed the value.
-bool apply_val_pretty_printer(type *printed, byte_span contents, LONGEST embedded_offset,
-                              CORE_ADDR address, ui_file *stream, int recurse,
-                              const value_print_options &options, const language_defn *lang);
-void displaced_step_dump_bytes(ui_file *file, std::span<const zox_byte> bytes);
-/// The description to assume when the remote register packet has that many bytes.
-void register_remote_g_packet_guess(zoxarch *arch, int bytes, const target_desc *description);
-// Fortran (defined with the language, in zox/lang/fortran/f_lang.h).
-LONGEST f77_get_lowerbound(type *array);
-LONGEST f77_get_upperbound(type *array);

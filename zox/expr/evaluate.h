@@ -11,6 +11,11 @@
 #include "zox/expr/expression.h"
 
 /// Through the expression's language.
+/// The bounds of a Fortran array dimension (defined with the language, which the core does not
+/// include).
+LONGEST f77_get_lowerbound(type *array);
+LONGEST f77_get_upperbound(type *array);
+
 value *evaluate_subexp(type *expect_type, const expression &exp, int &pos, eval_mode noside);
 value *evaluate_subexp_standard(type *expect_type, const expression &exp, int &pos,
                                 eval_mode noside);

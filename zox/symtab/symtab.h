@@ -25,7 +25,10 @@ struct obj_section;
 struct quv_section;
 struct partial_symtab;
 struct symbol_computed_ops;
-struct symbol_register_ops;
+/// How a register symbol finds its register.
+struct symbol_register_ops {
+  int (*register_number)(symbol *sym, zoxarch *arch);
+};
 
 /// Name spaces. The last four are kinds of search, never the domain of a symbol.
 enum domain_enum : uint8_t {

@@ -52,6 +52,11 @@ int val_print(type *printed, byte_span contents, LONGEST embedded_offset, CORE_A
               const language_defn *lang);
 /// False after printing why the value cannot be shown.
 bool value_check_printable(value *printed, ui_file *stream);
+/// Whether a pretty-printer of the scripts printed the value (defined by the scripting layer,
+/// which the core does not include; false when no printer applies).
+bool apply_val_pretty_printer(type *printed, byte_span contents, LONGEST embedded_offset,
+                              CORE_ADDR address, ui_file *stream, int recurse,
+                              const value_print_options &options, const language_defn *lang);
 
 /// The elements of an array from `first` on.
 void val_print_array_elements(type *array, byte_span contents, CORE_ADDR address, ui_file *stream,

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "zox/arch/target_integers.h"
 #include "zox/base/errors.h"
@@ -37,11 +38,40 @@ type *pointer_target(const field *member) {
   return ada_check_typedef(pointer->target_type());
 }
 
+bool name_ends_with(type *of, std::string_view suffix) {
+  const char *name = ada_type_name(of);
+  return name && std::string_view(name).ends_with(suffix);
+}
+
+/// A pointer that points at the data, with the bounds stored just before it.
+bool is_thin_pntr(type *of) {
+  type *base = desc_base_type(of);
+  return name_ends_with(base, "___XUT") || name_ends_with(base, "___XUT___XVE");
+}
+
+/// The record of bounds and data that a thin pointer points into.
+type *thin_descriptor_type(type *of) {
+  type *base = desc_base_type(of);
+  if (name_ends_with(base, "___XVE")) return base;
+  type *described = ada_check_typedef(ada_find_parallel_type(base, "___XVE"));
+  return described ? described : base;
+}
+
 type *desc_bounds_type(type *of) {
+  if (is_thin_pntr(of)) {
+    const field *bounds = named_field(thin_descriptor_type(of), "BOUNDS");
+    return bounds ? ada_check_typedef(bounds->type) : nullptr;
+  }
   return pointer_target(named_field(desc_base_type(of), "P_BOUNDS"));
 }
 
 type *desc_data_target_type(type *of) {
+  if (is_thin_pntr(of)) {
+    type *descriptor = thin_descriptor_type(of);
+    if (!descriptor || descriptor->code() != TYPE_CODE_STRUCT || descriptor->nfields() < 2)
+      return nullptr;
+    return desc_base_type(descriptor->fields()[1].type);
+  }
   return pointer_target(named_field(desc_base_type(of), "P_ARRAY"));
 }
 
@@ -64,6 +94,20 @@ LONGEST read_field(const field &member, byte_span record) {
 
 }  // namespace
 
+bool ada_is_thin_pointer_type(type *of) { return is_thin_pntr(of); }
+
+type *ada_descriptor_data_type(type *of) { return desc_data_target_type(of); }
+
+value *ada_coerce_to_simple_array(value *descriptor) {
+  if (!ada_is_array_descriptor_type(value_type(descriptor))) return descriptor;
+  type *array = nullptr;
+  std::optional<CORE_ADDR> data =
+      ada_descriptor_array(value_type(descriptor), value_contents(descriptor), array);
+  if (!data) error(_("Bounds unavailable for null array pointer."));
+  if (array->length > 65536) error(_("object size is larger than varsize-limit"));
+  return value_at_lazy(array, *data);
+}
+
 bool ada_is_array_descriptor_type(type *of) {
   type *data = desc_data_target_type(of);
   return data && data->code() == TYPE_CODE_ARRAY && desc_arity(of) > 0;
@@ -77,14 +121,24 @@ bool ada_is_bogus_array_descriptor(type *of) {
 }
 
 std::optional<CORE_ADDR> ada_descriptor_array(type *descriptor, byte_span contents, type *&array) {
-  type *record = desc_base_type(descriptor);
-  const field *data = named_field(record, "P_ARRAY");
-  const field *bounds = named_field(record, "P_BOUNDS");
-  CORE_ADDR data_address = static_cast<CORE_ADDR>(read_field(*data, contents));
-  CORE_ADDR bounds_address = static_cast<CORE_ADDR>(read_field(*bounds, contents));
-  if (data_address == 0 || bounds_address == 0) return std::nullopt;
-
   type *bounds_type = desc_bounds_type(descriptor);
+  CORE_ADDR data_address, bounds_address;
+  if (is_thin_pntr(descriptor)) {
+    type *pointer = ada_check_typedef(descriptor);
+    if (pointer->code() != TYPE_CODE_PTR || contents.size() < pointer->length)
+      error(_("Bad BRULT array descriptor"));
+    data_address = static_cast<CORE_ADDR>(unpack_long(pointer, contents));
+    if (data_address == 0) return std::nullopt;
+    bounds_address = data_address - bounds_type->length;
+  } else {
+    type *record = desc_base_type(descriptor);
+    const field *data = named_field(record, "P_ARRAY");
+    const field *bounds = named_field(record, "P_BOUNDS");
+    data_address = static_cast<CORE_ADDR>(read_field(*data, contents));
+    bounds_address = static_cast<CORE_ADDR>(read_field(*bounds, contents));
+    if (data_address == 0 || bounds_address == 0) return std::nullopt;
+  }
+
   int arity = std::min(desc_arity(descriptor), max_dimensions);
   byte_vector bound_bytes(bounds_type->length);
   read_memory(bounds_address, bound_bytes);

@@ -5,6 +5,7 @@
 #include "pallum/demangle/demangle.h"
 #include "zox/cli/pending.h"
 #include "zox/lang/ada/ada_expression.h"
+#include "zox/lang/ada/ada_fixed_types.h"
 #include "zox/lang/ada/ada_lang.h"
 #include "zox/lang/ada/ada_lookup.h"
 #include "zox/lang/ada/ada_parse_context.h"
@@ -93,6 +94,7 @@ language_arch_info ada_language_arch_info(zoxarch *arch) {
 
 void ada_parse(parser_state &state) {
   ada_reset_placeholders();
+  ada_reset_limited_warnings();
   ada_parse_context context(state);
   ada_grammar::parser parser(context);
   if (parser.parse() != 0) ada_error(state);
