@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "pallum/scope.h"
+#include "quv/core/target.h"
 #include "zox/base/exceptions.h"
 #include "zox/base/observers.h"
 #include "zox/breakpoint/watchpoint.h"
@@ -19,9 +20,8 @@
 #include "zox/run/inferior.h"
 #include "zox/run/infrun.h"
 #include "zox/run/progspace.h"
-#include "zox/run/thread.h"
-#include "quv/core/target.h"
 #include "zox/run/solib.h"
+#include "zox/run/thread.h"
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/overlays.h"
@@ -111,10 +111,12 @@ void choose_breakpoint_kind(bp_location *loc) {
   if (loc->owner->type == bp_hardware_breakpoint) return;
   const bool writable = lookup_mem_region(loc->address).attrib.mode == MEM_RW;
   if (automatic_hardware_breakpoints) {
-    const bp_location_kind kind = writable ? bp_loc_software_breakpoint : bp_loc_hardware_breakpoint;
+    const bp_location_kind kind =
+        writable ? bp_loc_software_breakpoint : bp_loc_hardware_breakpoint;
     if (kind != loc->kind && !read_only_note_given) {
       read_only_note_given = true;
-      printf_filtered(_("Note: automatically using hardware breakpoints for read-only addresses.\n"));
+      printf_filtered(
+          _("Note: automatically using hardware breakpoints for read-only addresses.\n"));
     }
     loc->kind = kind;
   } else if (loc->kind == bp_loc_software_breakpoint && !writable) {
@@ -135,8 +137,7 @@ bool plant_in_overlay(bp_location *loc, insertion_pass &pass) {
     } else {
       loc->overlay_placement = bp_placement{};
       loc->overlay_placement.placed_address_space = loc->placement.placed_address_space;
-      loc->overlay_placement.placed_address =
-          overlay_unmapped_address(loc->address, loc->section);
+      loc->overlay_placement.placed_address = overlay_unmapped_address(loc->address, loc->section);
       if (target_insert_breakpoint(loc->arch, &loc->overlay_placement) != 0) {
         pass.errors += string_printf("Overlay breakpoint %d failed: in ROM?\n", loc->owner->number);
       }
@@ -1019,7 +1020,6 @@ int hw_breakpoint_used_count() {
   }
   return count;
 }
-
 
 void disable_breakpoints_before_startup() {
   for (breakpoint *b = breakpoint_chain; b; b = b->next) {
