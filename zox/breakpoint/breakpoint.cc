@@ -338,12 +338,24 @@ void rebuild_location_list(bool should_insert) {
   for (bp_location *loc : locations) loc->duplicate = false;
   mark_duplicates();
 
+  // Both lists are sorted by address, so what is at one address is found by a binary search.
+  auto at_address = [](CORE_ADDR address) {
+    auto first = std::lower_bound(
+        locations.begin(), locations.end(), address,
+        [](const bp_location *loc, CORE_ADDR wanted) { return loc->address < wanted; });
+    auto last = std::find_if(first, locations.end(),
+                             [&](const bp_location *loc) { return loc->address != address; });
+    return std::span<bp_location *const>(first, last);
+  };
   for (bp_location *loc : old) {
-    const bool wanted = std::find(locations.begin(), locations.end(), loc) != locations.end();
-    if (!loc->inserted || (wanted && should_be_inserted(loc))) continue;
+    if (!loc->inserted) continue;
+    const std::span<bp_location *const> same_place = at_address(loc->address);
+    const bool wanted =
+        std::find(same_place.begin(), same_place.end(), loc) != same_place.end();
+    if (wanted && should_be_inserted(loc)) continue;
     bool taken_over = false;
     if (loc->owner && breakpoint_address_is_meaningful(loc->owner)) {
-      for (bp_location *other : locations) {
+      for (bp_location *other : same_place) {
         if (other == loc || other->inserted || !locations_match(other, loc)) continue;
         if (!should_be_inserted(other)) continue;
         other->inserted = true;
