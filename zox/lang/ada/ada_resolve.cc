@@ -401,6 +401,8 @@ void resolver::resolve_user_operator(int pc, int argument_count, std::span<value
 }  // namespace
 
 void ada_resolve(expression_up &parsed, bool void_context) {
+  // A completion's parse may stop before anything was written.
+  if (parsed->elts.empty()) return;
   resolver pass{*parsed};
   int pos = 0;
   pass.resolve_subexp(pos, true, void_context ? void_type(*parsed) : nullptr);
