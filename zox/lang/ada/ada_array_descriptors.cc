@@ -96,6 +96,15 @@ LONGEST read_field(const field &member, byte_span record) {
 
 bool ada_is_thin_pointer_type(type *of) { return is_thin_pntr(of); }
 
+int ada_array_arity(type *of) {
+  if (ada_is_array_descriptor_type(of)) return desc_arity(of);
+  int arity = 0;
+  for (type *level = desc_base_type(of); level && level->code() == TYPE_CODE_ARRAY && arity < 64;
+       level = ada_check_typedef(level->target_type()))
+    ++arity;
+  return arity;
+}
+
 type *ada_descriptor_data_type(type *of) { return desc_data_target_type(of); }
 
 value *ada_coerce_to_simple_array(value *descriptor) {

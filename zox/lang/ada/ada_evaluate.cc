@@ -17,6 +17,7 @@
 #include "zox/value/arithmetic.h"
 #include "zox/value/operations.h"
 #include "zox/value/printing.h"
+#include "zox/value/type_print.h"
 #include "zox/value/types/builtin_types.h"
 #include "zox/value/types/type.h"
 #include "zox/value/types/type_factory.h"
@@ -136,6 +137,22 @@ value *multiplying(const expression &exp, int &pos, eval_mode noside, exp_opcode
                                                        : op == BINOP_REM ? "rem"
                                                                          : "mod");
   return value_binop(left, right, op);
+}
+
+/// What may stand before a parenthesised list besides an array: a function, or a pointer to
+/// one.
+void check_callable(type *called) {
+  type *resolved = check_typedef(called);
+  if (resolved->code() == TYPE_CODE_PTR) {
+    type *target = check_typedef(resolved->target_type());
+    if (target->code() == TYPE_CODE_FUNC || target->code() == TYPE_CODE_ARRAY) return;
+    if (target->code() == TYPE_CODE_STRUCT) error(_("cannot subscript or call a record"));
+    std::string name = type_to_string(called);
+    error(_("cannot subscript or call something of type `%s'"), name.c_str());
+  }
+  if (resolved->code() == TYPE_CODE_STRUCT) error(_("cannot subscript or call a record"));
+  if (resolved->code() != TYPE_CODE_FUNC && resolved->code() != TYPE_CODE_INTERNAL_FUNCTION)
+    error(_("Attempt to index or call something other than an array or function"));
 }
 
 /// low <= x <= high, each side promoted as the standard operators would.
@@ -322,8 +339,12 @@ value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, e
     const bool through_pointer =
         !described && resolved_called->code() == TYPE_CODE_PTR &&
         check_typedef(resolved_called->target_type())->code() == TYPE_CODE_ARRAY;
-    if (resolved_called->code() != TYPE_CODE_ARRAY && !described && !through_pointer)
+    if (resolved_called->code() != TYPE_CODE_ARRAY && !described && !through_pointer) {
+      check_callable(called);
       return evaluate_subexp_standard(expect_type, exp, pos, noside);
+    }
+    if (described && exp.elts[pos + 1].longconst != ada_array_arity(called))
+      error(_("wrong number of subscripts; expecting %d"), ada_array_arity(called));
     const LONGEST count = exp.elts[pos + 1].longconst;
     pos += 3;
     value *indexed = evaluate_subexp(nullptr, exp, pos, noside);
@@ -466,6 +487,8 @@ value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, e
     value *object = coerce_ref(record);
     while (check_typedef(value_type(object))->code() == TYPE_CODE_PTR)
       object = ada_value_ind(object);
+    if (!check_typedef(value_type(object))->is_struct_or_union())
+      error(_("Attempt to extract a component of a value that is not a record."));
     if (value *component = ada_search_struct_field(name, ada_to_fixed_value(object))) {
       pos = at;
       return ada_to_fixed_value(unwrap_value(component));

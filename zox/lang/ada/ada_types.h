@@ -72,6 +72,8 @@ bool ada_is_array_descriptor_type(type *of);
 /// A pointer at an array's data whose bounds are stored just before it (its record's name
 /// ends in "___XUT").
 bool ada_is_thin_pointer_type(type *of);
+/// The number of dimensions of an array, a pointer to one, or a descriptor; 0 for others.
+int ada_array_arity(type *of);
 /// The array type a descriptor's data has, without its bounds.
 type *ada_descriptor_data_type(type *of);
 /// The array a descriptor describes, with its bounds; other values as they are.
