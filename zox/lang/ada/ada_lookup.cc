@@ -165,7 +165,7 @@ private:
 };
 
 /// Blocks with more symbols than this are searched through an index.
-constexpr int indexed_block_size = 64;
+constexpr int indexed_block_size = 8;
 
 /// The symbols of a large block, in dictionary order, with their index.
 struct block_symbol_index {
