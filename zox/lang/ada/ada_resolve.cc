@@ -212,13 +212,16 @@ struct resolver {
 
 value *resolver::resolve_subexp(int &pos, bool deprocedure, type *context_type) {
   const int pc = pos;
+  // A parse for completion may stop part way and leave an expression cut short.
+  if (pc < 0 || pc >= exp.nelts()) unexpected_operator();
   const exp_opcode op = exp.op(pc);
   if (op > OP_DISCRETE_RANGE) unexpected_operator();
   int nargs = 0;
   switch (op) {
   case OP_FUNCALL:
     nargs = static_cast<int>(exp.elts[pc + 1].longconst);
-    if (exp.op(pc + 3) == OP_VAR_VALUE && is_placeholder(exp.elts[pc + 5].sym)) {
+    if (pc + 5 < exp.nelts() && exp.op(pc + 3) == OP_VAR_VALUE &&
+        is_placeholder(exp.elts[pc + 5].sym)) {
       pos = pc + 7;
     } else {
       pos = pc + 3;
@@ -310,7 +313,8 @@ value *resolver::resolve_subexp(int &pos, bool deprocedure, type *context_type) 
   switch (op) {
   case OP_VAR_VALUE: resolve_placeholder_variable(pc, deprocedure, context_type); break;
   case OP_FUNCALL:
-    if (exp.op(pc + 3) == OP_VAR_VALUE && is_placeholder(exp.elts[pc + 5].sym))
+    if (pc + 5 < exp.nelts() && exp.op(pc + 3) == OP_VAR_VALUE &&
+        is_placeholder(exp.elts[pc + 5].sym))
       resolve_placeholder_call(pc, operands, context_type);
     break;
   case OP_TYPE:
@@ -401,6 +405,7 @@ void resolver::resolve_user_operator(int pc, int argument_count, std::span<value
 }  // namespace
 
 void ada_resolve(expression_up &parsed, bool void_context) {
+  if (!parsed || parsed->elts.empty()) return;
   resolver pass{*parsed};
   int pos = 0;
   pass.resolve_subexp(pos, true, void_context ? void_type(*parsed) : nullptr);
