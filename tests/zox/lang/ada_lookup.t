@@ -70,12 +70,13 @@ name stands for another's.
 
 Overloads are told apart by their operands and by the type the context expects; an operator
 applied to records calls the program's own "+"; a parameterless function named alone is
-called.  What neither decides is the user's choice.
+called.  What neither decides is the user's choice.  A register or a type name on the left of
+an assignment gives no context.
 
-  $ printf '2\n' | PS2='choice: ' zox -nx -batch o -ex 'set language ada' -ex 'target sim' -ex load \
+  $ printf '2\n2\n' | PS2='choice: ' zox -nx -batch o -ex 'set language ada' -ex 'target sim' -ex load \
   >   -ex 'break main' -ex run -ex 'print p + q' -ex 'print 2 + 3' -ex 'print area(3)' \
   >   -ex 'print area(1.5)' -ex "print integer'(get)" -ex 'print get' -ex 'print num.get' \
-  >   -ex 'print nothing(1)' 2>&1 | grep -v -E '^(Connected|Loading|Start|Transfer|Breakpoint|$|[0-9]+	)'
+  >   -ex 'print nothing(1)' -ex 'print $t0 := get' -ex 'print $t0' -ex 'print integer := 5' 2>&1 | grep -v -E '^(Connected|Loading|Start|Transfer|Breakpoint|$|[0-9]+	)'
   $1 = (a => 4, b => 6)
   $2 = 5
   $3 = 9
@@ -88,6 +89,13 @@ called.  What neither decides is the user's choice.
   choice: $6 = 7
   $7 = 7
   No definition of "nothing" in current context.
+  Multiple matches for get
+  [0] cancel
+  [1] flag__get at o.c:18
+  [2] num__get at o.c:19
+  choice: $8 = 7
+  $9 = 7
+  Attempt to use a type name as an expression
 
 Completion offers source names: a dotted text matches qualified names only, a plain word also
 the names whose last component starts with it; an encoded text ("__") gets encoded names, and
