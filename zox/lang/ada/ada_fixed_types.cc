@@ -309,9 +309,11 @@ type *to_fixed_array_type(type *given, type *array, value *record_value, bool ig
   if (packed_bits > 0) {
     unsigned element_length = check_typedef(result->target_type())->length;
     result->fields()[0].bitsize = static_cast<unsigned>(packed_bits);
-    if (element_length > 0)
-      result->length =
-          static_cast<unsigned>(((result->length / element_length) * packed_bits + 7) / 8);
+    // Elements of no size make an array of none.
+    result->length =
+        element_length > 0
+            ? static_cast<unsigned>(((result->length / element_length) * packed_bits + 7) / 8)
+            : 0;
   }
   result->set(TYPE_FIXED_INSTANCE);
   return result;
