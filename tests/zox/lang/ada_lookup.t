@@ -23,11 +23,17 @@ is matched whole, and "standard." looks only at the library level.  The menu pro
   > }
   > _Bool flag__get(void) { return 1; }
   > int num__get(void) { return 7; }
-  > int main(void) { return pkg__count + other__count; }
+  > int main(void) {
+  >   int count = 9;
+  >   return pkg__count + other__count + count;
+  > }
+  > int foo__10(void) { return 10; }
+  > int foo__2(void) { return 2; }
   > PROGRAM
   $ yrc -g -T sim.lds o.c -o o
-  $ printf '2\n0\n9\n1 2\n' | PS2='choice: ' zox -nx -batch o -ex 'set language ada' -ex 'print count' \
-  >   -ex 'print count' -ex 'print count' -ex 'print count' -ex 'print pkg.count' \
+  $ printf '2\n0\n9\n1 2\n1\n' | PS2='choice: ' zox -nx -batch o -ex 'set language ada' \
+  >   -ex 'print count' -ex 'print count' -ex 'print count' -ex 'print count' -ex 'ptype foo' \
+  >   -ex 'print pkg.count' \
   >   -ex 'print standard.pkg__count' -ex 'print standard.count' \
   >   -ex 'set multiple-symbols cancel' -ex 'print count' 2>&1
   Multiple matches for count
@@ -50,6 +56,11 @@ is matched whole, and "standard." looks only at the library level.  The menu pro
   [1] other__count at o.c:3
   [2] pkg__count at o.c:2
   choice: Select no more than 1 of the above
+  Multiple matches for foo
+  [0] cancel
+  [1] foo__2 at o.c:25
+  [2] foo__10 at o.c:24
+  choice: type = <4-byte integer>
   $2 = 1
   $3 = 1
   No definition of "standard.count" found.
@@ -71,12 +82,13 @@ name stands for another's.
 Overloads are told apart by their operands and by the type the context expects; an operator
 applied to records calls the program's own "+"; a parameterless function named alone is
 called.  What neither decides is the user's choice.  A register or a type name on the left of
-an assignment gives no context.
+an assignment gives no context.  A local variable hides the globals of its name.
 
   $ printf '2\n2\n' | PS2='choice: ' zox -nx -batch o -ex 'set language ada' -ex 'target sim' -ex load \
   >   -ex 'break main' -ex run -ex 'print p + q' -ex 'print 2 + 3' -ex 'print area(3)' \
   >   -ex 'print area(1.5)' -ex "print integer'(get)" -ex 'print get' -ex 'print num.get' \
-  >   -ex 'print nothing(1)' -ex 'print $t0 := get' -ex 'print $t0' -ex 'print integer := 5' 2>&1 | grep -v -E '^(Connected|Loading|Start|Transfer|Breakpoint|$|[0-9]+	)'
+  >   -ex 'print nothing(1)' -ex 'print $t0 := get' -ex 'print $t0' -ex 'print integer := 5' \
+  >   -ex next -ex 'print count' 2>&1 | grep -v -E '^(Connected|Loading|Start|Transfer|Breakpoint|$|[0-9]+	)'
   $1 = (a => 4, b => 6)
   $2 = 5
   $3 = 9
@@ -96,6 +108,7 @@ an assignment gives no context.
   choice: $8 = 7
   $9 = 7
   Attempt to use a type name as an expression
+  $10 = 9
 
 Completion offers source names: a dotted text matches qualified names only, a plain word also
 the names whose last component starts with it; an encoded text ("__") gets encoded names, and
