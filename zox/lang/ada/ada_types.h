@@ -44,6 +44,9 @@ LONGEST ada_float_to_fixed(type *of, long double real);
 bool ada_is_aligner_type(type *of);
 /// The parallel type named by the type's name and `suffix` ("___XVS", "___XA"...), or null.
 type *ada_find_parallel_type(type *of, std::string_view suffix);
+/// The parallel type of exactly that name: from the chain of descriptive types the reader left
+/// with the type, or by name when it left none.
+type *ada_find_parallel_type_with_name(type *of, std::string_view name);
 /// The real type of a record that a parallel "___XVS" type names; else the type itself.
 type *ada_get_base_type(type *of);
 /// The type inside all aligner wrappers.
