@@ -376,6 +376,16 @@ type *ada_static_component_type(type *record, std::string_view name) {
                                            : layout->fields()[i].type;
       if (ada_is_wrapper_field(layout, i))
         if (type *found = ada_static_component_type(layout->fields()[i].type, name)) return found;
+      if (ada_is_variant_part(layout, i)) {
+        // Any branch may hold the component; the object will tell which one it has.
+        type *variant = ada_check_typedef(layout->fields()[i].type);
+        if (variant->code() == TYPE_CODE_PTR) variant = ada_check_typedef(variant->target_type());
+        for (int branch = variant->nfields(); branch-- > 0;) {
+          const struct field &member = variant->fields()[branch];
+          if (member.name && field_name_match(member.name, name)) return member.type;
+          if (type *found = ada_static_component_type(member.type, name)) return found;
+        }
+      }
     }
   }
   return nullptr;
