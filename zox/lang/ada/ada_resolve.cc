@@ -58,61 +58,57 @@ type *operand_type(std::span<value *const> operands, size_t i) {
   return i < operands.size() && operands[i] ? ada_check_typedef(value_type(operands[i])) : nullptr;
 }
 
-/// Whether the operator may be a user-defined one: its operands are not all of the kinds the
-/// built-in operator takes.
-bool possible_user_operator_p(exp_opcode op, std::span<value *const> operands) {
-  type *left = operand_type(operands, 0), *right = operand_type(operands, 1);
-  switch (op) {
-  case BINOP_ADD:
-  case BINOP_SUB:
-  case BINOP_MUL:
-  case BINOP_DIV: return !(numeric_type_p(left) && numeric_type_p(right));
-  case BINOP_REM:
-  case BINOP_MOD:
-  case BINOP_BITWISE_AND:
-  case BINOP_BITWISE_IOR:
-  case BINOP_BITWISE_XOR: return !(integer_type_p(left) && integer_type_p(right));
-  case BINOP_EQUAL:
-  case BINOP_NOTEQUAL:
-  case BINOP_LESS:
-  case BINOP_GTR:
-  case BINOP_LEQ:
-  case BINOP_GEQ: return !(scalar_type_p(left) && scalar_type_p(right));
-  case BINOP_CONCAT: return !(is_array_type(left) && is_array_type(right));
-  case BINOP_EXP: return !(numeric_type_p(left) && integer_type_p(right));
-  case UNOP_NEG:
-  case UNOP_PLUS:
-  case UNOP_LOGICAL_NOT:
-  case UNOP_ABS: return !numeric_type_p(left);
-  default: return false;
-  }
+/// What the built-in form of an operator that a program may also define takes.
+enum class builtin_operands { numeric, integer, scalar, arrays, power, numeric_operand };
+
+struct definable_operator {
+  exp_opcode op;
+  builtin_operands takes;
+};
+
+constexpr definable_operator definable_operators[] = {
+    {BINOP_ADD, builtin_operands::numeric},
+    {BINOP_SUB, builtin_operands::numeric},
+    {BINOP_MUL, builtin_operands::numeric},
+    {BINOP_DIV, builtin_operands::numeric},
+    {BINOP_REM, builtin_operands::integer},
+    {BINOP_MOD, builtin_operands::integer},
+    {BINOP_BITWISE_AND, builtin_operands::integer},
+    {BINOP_BITWISE_IOR, builtin_operands::integer},
+    {BINOP_BITWISE_XOR, builtin_operands::integer},
+    {BINOP_EQUAL, builtin_operands::scalar},
+    {BINOP_NOTEQUAL, builtin_operands::scalar},
+    {BINOP_LESS, builtin_operands::scalar},
+    {BINOP_GTR, builtin_operands::scalar},
+    {BINOP_LEQ, builtin_operands::scalar},
+    {BINOP_GEQ, builtin_operands::scalar},
+    {BINOP_CONCAT, builtin_operands::arrays},
+    {BINOP_EXP, builtin_operands::power},
+    {UNOP_NEG, builtin_operands::numeric_operand},
+    {UNOP_PLUS, builtin_operands::numeric_operand},
+    {UNOP_LOGICAL_NOT, builtin_operands::numeric_operand},
+    {UNOP_ABS, builtin_operands::numeric_operand},
+};
+
+const definable_operator *find_definable(exp_opcode op) {
+  for (const definable_operator &row : definable_operators)
+    if (row.op == op) return &row;
+  return nullptr;
 }
 
-bool may_be_user_operator(exp_opcode op) {
-  switch (op) {
-  case BINOP_ADD:
-  case BINOP_SUB:
-  case BINOP_MUL:
-  case BINOP_DIV:
-  case BINOP_REM:
-  case BINOP_MOD:
-  case BINOP_CONCAT:
-  case BINOP_BITWISE_AND:
-  case BINOP_BITWISE_IOR:
-  case BINOP_BITWISE_XOR:
-  case BINOP_EQUAL:
-  case BINOP_NOTEQUAL:
-  case BINOP_LESS:
-  case BINOP_GTR:
-  case BINOP_LEQ:
-  case BINOP_GEQ:
-  case BINOP_EXP:
-  case UNOP_NEG:
-  case UNOP_PLUS:
-  case UNOP_LOGICAL_NOT:
-  case UNOP_ABS: return true;
-  default: return false;
+/// Whether the operands are not all of the kinds the built-in operator takes, so that the
+/// program's own may be meant.
+bool possible_user_operator_p(const definable_operator &row, std::span<value *const> operands) {
+  type *left = operand_type(operands, 0), *right = operand_type(operands, 1);
+  switch (row.takes) {
+  case builtin_operands::numeric: return !(numeric_type_p(left) && numeric_type_p(right));
+  case builtin_operands::integer: return !(integer_type_p(left) && integer_type_p(right));
+  case builtin_operands::scalar: return !(scalar_type_p(left) && scalar_type_p(right));
+  case builtin_operands::arrays: return !(is_array_type(left) && is_array_type(right));
+  case builtin_operands::power: return !(numeric_type_p(left) && integer_type_p(right));
+  case builtin_operands::numeric_operand: return !numeric_type_p(left);
   }
+  return false;
 }
 
 bool args_match(const symbol *function, std::span<value *const> operands) {
@@ -320,8 +316,8 @@ value *resolver::resolve_subexp(int &pos, bool deprocedure, type *context_type) 
   case OP_TYPE:
   case OP_REGISTER: return nullptr;
   default:
-    if (may_be_user_operator(op) && operand_type(operands, 0) &&
-        possible_user_operator_p(op, operands))
+    if (const definable_operator *row = find_definable(op);
+        row && operand_type(operands, 0) && possible_user_operator_p(*row, operands))
       resolve_user_operator(pc, nargs, operands);
     break;
   }
