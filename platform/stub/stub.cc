@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -135,6 +136,14 @@ public:
   bool quiet = false;
 };
 
+/// A watched range, and which accesses to it stop the program.
+struct watch_range {
+  char type;  ///< '2' writes, '3' reads, '4' both, as in the request.
+  uint32_t address;
+  size_t length;
+  auto operator<=>(const watch_range &) const = default;
+};
+
 struct session;
 
 /// The simulated program, as the tracing agent sees it.
@@ -158,6 +167,9 @@ struct session {
   byte_order order;
   int register_bytes;  ///< The processor's register width, as the debugger's block holds it.
   std::set<uint32_t> breakpoints;
+  std::set<watch_range> watches;
+  /// Where the last watched access stopped the program: resuming there runs that access.
+  std::optional<uint32_t> watch_stop_pc;
   bool running_program = true;
   bool breakpoint_packets = true;
   bool vcont = true;      ///< Also the thread packets.
@@ -220,10 +232,95 @@ std::string stop_reply(const sim_stop_status &stop) {
   return text;
 }
 
+/// The data an instruction reads or writes.
+struct memory_access {
+  uint32_t address = 0;
+  size_t length = 0;
+  bool store = false;
+};
+
+/// The loads and stores of the base instruction set, by major opcode.
+struct access_row {
+  uint32_t opcode;
+  uint8_t length;
+  bool store;
+};
+constexpr access_row access_rows[] = {
+    {0x20, 1, false}, {0x21, 2, false}, {0x22, 4, false}, {0x23, 4, false}, {0x24, 1, false},
+    {0x25, 2, false}, {0x26, 4, false}, {0x27, 4, false}, {0x1a, 8, false}, {0x1b, 8, false},
+    {0x30, 4, false}, {0x31, 4, false}, {0x34, 8, false}, {0x35, 8, false}, {0x37, 8, false},
+    {0x28, 1, true},  {0x29, 2, true},  {0x2a, 4, true},  {0x2b, 4, true},  {0x2c, 8, true},
+    {0x2d, 8, true},  {0x2e, 4, true},  {0x38, 4, true},  {0x39, 4, true},  {0x3c, 8, true},
+    {0x3d, 8, true},  {0x3f, 8, true},
+};
+
+/// What the instruction at the pc would access, read from memory and the base register; the
+/// unaligned forms are taken to touch their whole aligned word.
+std::optional<memory_access> next_access(session &s) {
+  uint8_t word[sizeof(uint32_t)];
+  const uint32_t pc = current_pc(s);
+  if (pc & 3 || sim_read(s.sd, pc, word) != sizeof word) return std::nullopt;
+  const uint32_t insn = load<uint32_t>(word, s.order);
+  for (const access_row &row : access_rows) {
+    if (insn >> 26 != row.opcode) continue;
+    uint8_t base[max_register_bytes] = {};
+    const auto width = static_cast<size_t>(s.register_bytes);
+    sim_fetch_register(s.sd, static_cast<int>((insn >> 21) & 0x1f), std::span(base, width));
+    const uint32_t rs = width == sizeof(uint64_t)
+                            ? static_cast<uint32_t>(load<uint64_t>(base, s.order))
+                            : load<uint32_t>(base, s.order);
+    const auto offset =
+        static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(insn & 0xffff)));
+    uint32_t address = rs + offset;
+    if (row.opcode == 0x22 || row.opcode == 0x26 || row.opcode == 0x2a || row.opcode == 0x2e) {
+      address &= ~uint32_t{3};
+    } else if (row.opcode == 0x1a || row.opcode == 0x1b || row.opcode == 0x2c ||
+               row.opcode == 0x2d) {
+      address &= ~uint32_t{7};
+    }
+    return memory_access{address, row.length, row.store};
+  }
+  return std::nullopt;
+}
+
+/// The stop reply of a watched range that the next instruction would touch, which is then not
+/// run (the debugger steps over it with its watchpoints lifted); empty when there is none.
+std::string watch_stop(session &s) {
+  if (s.watches.empty()) return {};
+  const std::optional<memory_access> access = next_access(s);
+  if (!access) return {};
+  for (const watch_range &w : s.watches) {
+    const bool wanted = w.type == '4' || (w.type == '2') == access->store;
+    const uint64_t end = uint64_t{w.address} + w.length;
+    const uint64_t access_end = uint64_t{access->address} + access->length;
+    if (!wanted || access->address >= end || access_end <= w.address) continue;
+    const char *name = w.type == '2' ? "watch" : w.type == '3' ? "rwatch" : "awatch";
+    // The address as the debugger writes it: sign-extended when the registers are wide.
+    const uint32_t hit = std::max(access->address, w.address);
+    const uint64_t shown =
+        s.register_bytes == sizeof(uint64_t)
+            ? static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(hit)))
+            : hit;
+    char text[48];
+    std::snprintf(text, sizeof text, "T%02x%s:%llx;", trap_signal, name,
+                  static_cast<unsigned long long>(shown));
+    return text;
+  }
+  return {};
+}
+
 /// Runs one instruction at a time until a breakpoint, a stop of the program's own, or an
 /// interrupt from the debugger.
 std::string resume(session &s, bool step, int signal) {
+  const bool past_watched_access = s.watch_stop_pc == current_pc(s);
+  s.watch_stop_pc.reset();
   for (int count = 0;; ++count) {
+    if (!(count == 0 && past_watched_access)) {
+      if (std::string hit = watch_stop(s); !hit.empty()) {
+        s.watch_stop_pc = current_pc(s);
+        return hit;
+      }
+    }
     const uint32_t before = current_pc(s);
     sim_resume(s.sd, true, signal);
     signal = 0;
@@ -345,15 +442,26 @@ std::string one_register(session &s, std::string_view args, bool store) {
 }
 
 std::string breakpoint_request(session &s, std::string_view body) {
-  // Zt,addr,kind: only software breakpoints (type 0) are kept here.
-  if (body.size() < 3 || body[1] != '0' || body[2] != ',') return "";
+  // Zt,addr,kind: breakpoints (types 0 and 1) and watched ranges (2 to 4) are kept here.
+  if (body.size() < 3 || body[1] < '0' || body[1] > '4' || body[2] != ',') return "";
   uint32_t address;
   size_t kind, pos = 0;
-  if (!parse_range(body.substr(3), address, kind, pos)) return "E01";
-  if (body[0] == 'Z') {
-    s.breakpoints.insert(address);
+  if (!parse_range(body.substr(3), address, kind, pos) || pos != body.size() - 3) return "E01";
+  const bool insert = body[0] == 'Z';
+  if (body[1] == '0' || body[1] == '1') {
+    if (insert) {
+      s.breakpoints.insert(address);
+    } else {
+      s.breakpoints.erase(address);
+    }
+    return "OK";
+  }
+  if (kind == 0) return "E01";
+  const watch_range range{body[1], address, kind};
+  if (insert) {
+    s.watches.insert(range);
   } else {
-    s.breakpoints.erase(address);
+    s.watches.erase(range);
   }
   return "OK";
 }

@@ -2,9 +2,11 @@
 // protocol on a descriptor pair (standard input and output, or one accepted TCP connection).
 //
 // The program's console output travels to the debugger in "O" packets while it runs, so the
-// line carries nothing but packets. Breakpoints set with Z0 are kept by the stub itself: a
-// continue then runs one instruction at a time and stops at any of them, which also lets an
-// interrupt byte (0x03) from the debugger stop the program between instructions.
+// line carries nothing but packets. Breakpoints (Z0, Z1) and watched ranges (Z2 to Z4) are kept
+// by the stub itself: a continue then runs one instruction at a time and stops at any of them,
+// which also lets an interrupt byte (0x03) from the debugger stop the program between
+// instructions. The simulator watches no data accesses, so the stub decodes each load and store
+// before it runs.
 
 #pragma once
 

@@ -12,6 +12,7 @@
 #include "zox/cli/commands.h"
 #include "zox/cli/pending.h"
 #include "zox/cli/script.h"
+#include "zox/lang/language.h"
 #include "zox/output/annotations.h"
 #include "zox/output/printing.h"
 #include "zox/output/ui_out.h"
@@ -19,7 +20,14 @@
 #include "zox/run/infrun.h"
 #include "zox/run/progspace.h"
 #include "zox/run/thread.h"
+#include "quv/core/target.h"
+#include "zox/run/solib.h"
+#include "zox/symtab/minsyms.h"
+#include "zox/symtab/objfiles.h"
+#include "zox/symtab/overlays.h"
+#include "zox/target/memory_regions.h"
 #include "zox/target/target.h"
+#include "zox/value/printing.h"
 
 breakpoint *breakpoint_chain;
 int breakpoint_count;
@@ -32,6 +40,7 @@ namespace {
 std::vector<bp_location *> locations;
 bool locations_stale = false;
 void refresh_locations();
+void recompute_shadow_extents();
 CORE_ADDR placed_before_max;
 CORE_ADDR shadow_after_max;
 int internal_breakpoint_number = -1;
@@ -87,12 +96,63 @@ bool location_before(const bp_location *a, const bp_location *b) {
   return a < b;
 }
 
-int insert_bp_location(bp_location *loc, std::string &errors) {
+/// What one insertion pass has already said.
+struct insertion_pass {
+  std::string errors = "Warning:\n";
+  bool shlib_note_given = false;
+  bool hardware_error = false;
+};
+
+bool read_only_note_given = false;
+
+/// Software breakpoints cannot be planted in memory that is not read-write: with "auto-hw" on,
+/// such a location turns hardware (and back again when the memory becomes writable).
+void choose_breakpoint_kind(bp_location *loc) {
+  if (loc->owner->type == bp_hardware_breakpoint) return;
+  const bool writable = lookup_mem_region(loc->address).attrib.mode == MEM_RW;
+  if (automatic_hardware_breakpoints) {
+    const bp_location_kind kind = writable ? bp_loc_software_breakpoint : bp_loc_hardware_breakpoint;
+    if (kind != loc->kind && !read_only_note_given) {
+      read_only_note_given = true;
+      printf_filtered(_("Note: automatically using hardware breakpoints for read-only addresses.\n"));
+    }
+    loc->kind = kind;
+  } else if (loc->kind == bp_loc_software_breakpoint && !writable) {
+    warning(_("cannot set software breakpoint at readonly address %s"),
+            paddress(loc->arch, loc->address));
+  }
+}
+
+/// In an overlay section the instruction is also planted at the section's load address, where
+/// the overlay manager copies it from; answers false when the run address is not to be planted.
+bool plant_in_overlay(bp_location *loc, insertion_pass &pass) {
+  if (overlay_debugging == ovly_off || !loc->section || !section_is_overlay(loc->section)) {
+    return true;
+  }
+  if (!overlay_events_enabled) {
+    if (loc->kind == bp_loc_hardware_breakpoint) {
+      warning(_("hardware breakpoint %d not supported in overlay!"), loc->owner->number);
+    } else {
+      loc->overlay_placement = bp_placement{};
+      loc->overlay_placement.placed_address_space = loc->placement.placed_address_space;
+      loc->overlay_placement.placed_address =
+          overlay_unmapped_address(loc->address, loc->section);
+      if (target_insert_breakpoint(loc->arch, &loc->overlay_placement) != 0) {
+        pass.errors += string_printf("Overlay breakpoint %d failed: in ROM?\n", loc->owner->number);
+      }
+    }
+  }
+  return section_is_mapped(loc->section);
+}
+
+int insert_bp_location(bp_location *loc, insertion_pass &pass) {
   if (!should_be_inserted(loc) || loc->inserted) return 0;
   loc->placement = bp_placement{};
   loc->placement.placed_address_space = location_aspace(loc);
   loc->placement.placed_address = loc->address;
   if (loc->kind == bp_loc_software_breakpoint || loc->kind == bp_loc_hardware_breakpoint) {
+    choose_breakpoint_kind(loc);
+    if (!plant_in_overlay(loc, pass)) return 0;
     int status;
     if (loc->kind == bp_loc_hardware_breakpoint) {
       status = target_insert_hw_breakpoint(loc->arch, &loc->placement);
@@ -103,13 +163,25 @@ int insert_bp_location(bp_location *loc, std::string &errors) {
       loc->inserted = true;
       return 0;
     }
+    if (solib_name_from_address(loc->pspace, loc->address)) {
+      // A library whose code cannot be written yet: its breakpoints wait, and the resume goes on.
+      loc->shlib_disabled = true;
+      if (!pass.shlib_note_given) {
+        pass.errors += string_printf("Cannot insert breakpoint %d.\n", loc->owner->number);
+        pass.errors += "Temporarily disabling shared library breakpoints:\n";
+        pass.shlib_note_given = true;
+      }
+      pass.errors += string_printf("breakpoint #%d\n", loc->owner->number);
+      return 0;
+    }
     if (loc->kind == bp_loc_hardware_breakpoint) {
-      errors += string_printf("Cannot insert hardware breakpoint %d.\n", loc->owner->number);
+      pass.hardware_error = true;
+      pass.errors += string_printf("Cannot insert hardware breakpoint %d.\n", loc->owner->number);
     } else {
-      errors += string_printf("Cannot insert breakpoint %d.\n", loc->owner->number);
-      errors += "Error accessing memory address ";
-      errors += paddress(loc->arch, loc->address);
-      errors += string_printf(": %s.\n", safe_strerror(status));
+      pass.errors += string_printf("Cannot insert breakpoint %d.\n", loc->owner->number);
+      pass.errors += "Error accessing memory address ";
+      pass.errors += paddress(loc->arch, loc->address);
+      pass.errors += string_printf(": %s.\n", safe_strerror(status));
     }
     return status;
   }
@@ -117,7 +189,8 @@ int insert_bp_location(bp_location *loc, std::string &errors) {
     loc->inserted = target_insert_watchpoint(loc->address, loc->length, loc->watch_type) != -1;
     return 0;
   }
-  if (loc->owner->type == bp_catchpoint && loc->owner->ops && loc->owner->ops->insert) {
+  if (loc->owner->type == bp_catchpoint) {
+    zox_assert(loc->owner->ops != nullptr && loc->owner->ops->insert != nullptr);
     try {
       loc->owner->ops->insert(loc->owner);
       loc->inserted = true;
@@ -134,9 +207,23 @@ int remove_bp_location(bp_location *loc, bool keep_marked) {
   if (loc->owner->enable_state == bp_permanent) return 0;
   zox_assert(loc->owner->type != bp_none);
   if (loc->kind == bp_loc_software_breakpoint || loc->kind == bp_loc_hardware_breakpoint) {
-    const int status = loc->kind == bp_loc_hardware_breakpoint
-                           ? target_remove_hw_breakpoint(loc->arch, &loc->placement)
-                           : target_remove_breakpoint(loc->arch, &loc->placement);
+    int status = 0;
+    if (overlay_debugging == ovly_off || !loc->section || !section_is_overlay(loc->section)) {
+      status = loc->kind == bp_loc_hardware_breakpoint
+                   ? target_remove_hw_breakpoint(loc->arch, &loc->placement)
+                   : target_remove_breakpoint(loc->arch, &loc->placement);
+    } else {
+      if (!overlay_events_enabled) target_remove_breakpoint(loc->arch, &loc->overlay_placement);
+      if (loc->inserted) {
+        if (loc->kind == bp_loc_hardware_breakpoint) {
+          status = target_remove_hw_breakpoint(loc->arch, &loc->placement);
+        } else if (section_is_mapped(loc->section)) {
+          status = target_remove_breakpoint(loc->arch, &loc->placement);
+        }
+      }
+    }
+    // A library that went away took its breakpoints with it.
+    if (status && solib_name_from_address(loc->pspace, loc->address)) status = 0;
     if (status) return status;
     loc->inserted = keep_marked;
     return 0;
@@ -146,8 +233,8 @@ int remove_bp_location(bp_location *loc, bool keep_marked) {
     target_remove_watchpoint(loc->address, loc->length, loc->watch_type);
     return 0;
   }
-  if (loc->owner->type == bp_catchpoint && breakpoint_enabled(loc->owner) && !loc->duplicate &&
-      loc->owner->ops && loc->owner->ops->remove) {
+  if (loc->owner->type == bp_catchpoint && breakpoint_enabled(loc->owner) && !loc->duplicate) {
+    zox_assert(loc->owner->ops != nullptr && loc->owner->ops->remove != nullptr);
     if (const int status = loc->owner->ops->remove(loc->owner)) return status;
     loc->inserted = keep_marked;
   }
@@ -156,7 +243,7 @@ int remove_bp_location(bp_location *loc, bool keep_marked) {
 
 /// A hardware watchpoint is watched whole or not at all: one whose locations did not all go in
 /// has the others lifted again. Answers whether there was one.
-bool lift_partly_inserted_watchpoints(std::string &errors) {
+bool lift_partly_inserted_watchpoints(insertion_pass &pass) {
   bool any = false;
   for (breakpoint *b = breakpoint_chain; b; b = b->next) {
     if (!is_hardware_watchpoint(b) || !breakpoint_enabled(b) ||
@@ -171,7 +258,7 @@ bool lift_partly_inserted_watchpoints(std::string &errors) {
     for (bp_location *loc = b->loc; loc; loc = loc->next) {
       if (loc->inserted) remove_bp_location(loc, false);
     }
-    errors += string_printf("Could not insert hardware watchpoint %d.\n", b->number);
+    pass.errors += string_printf("Could not insert hardware watchpoint %d.\n", b->number);
     any = true;
   }
   return any;
@@ -179,32 +266,29 @@ bool lift_partly_inserted_watchpoints(std::string &errors) {
 
 void insert_breakpoint_locations() {
   refresh_locations();
-  std::string errors = "Warning:\n";
+  insertion_pass pass;
   int failed = 0;
-  bool hardware_error = false;
   for (bp_location *loc : locations) {
     if (!should_be_inserted(loc) || loc->inserted) continue;
     if (loc->owner->thread != -1 && !valid_thread_id(loc->owner->thread)) continue;
     if (inferior_ptid == null_ptid) continue;
-    if (const int status = insert_bp_location(loc, errors)) {
-      failed = status;
-      if (loc->kind == bp_loc_hardware_breakpoint) hardware_error = true;
-    }
+    if (const int status = insert_bp_location(loc, pass)) failed = status;
   }
-  if (lift_partly_inserted_watchpoints(errors)) {
+  if (lift_partly_inserted_watchpoints(pass)) {
     failed = 1;
-    hardware_error = true;
+    pass.hardware_error = true;
   }
+  recompute_shadow_extents();
   if (failed) {
-    if (hardware_error) {
-      errors += "Could not insert hardware breakpoints:\n"
-                "You may have requested too many hardware breakpoints/watchpoints.\n";
+    if (pass.hardware_error) {
+      pass.errors += "Could not insert hardware breakpoints:\n"
+                     "You may have requested too many hardware breakpoints/watchpoints.\n";
     }
     // Nothing planted stays behind when the resume is abandoned.
     remove_breakpoints();
     target_terminal_ours_for_output();
-    if (!errors.empty() && errors.back() == '\n') errors.pop_back();
-    error("%s", errors.c_str());
+    if (!pass.errors.empty() && pass.errors.back() == '\n') pass.errors.pop_back();
+    error("%s", pass.errors.c_str());
   }
 }
 
@@ -220,12 +304,22 @@ void mark_duplicates() {
     if (b->type == bp_hardware_watchpoint) category = 0;
     if (b->type == bp_read_watchpoint) category = 1;
     if (b->type == bp_access_watchpoint) category = 2;
+    if (b->enable_state == bp_permanent && !loc->inserted) {
+      internal_error(__FILE__, __LINE__,
+                     _("allegedly permanent breakpoint is not actually inserted"));
+    }
     const bp_location *&slot = first[category];
-    if (!slot || !locations_match(slot, loc)) {
+    if (!slot || !locations_match(slot, loc) ||
+        (overlay_debugging != ovly_off && slot->section != loc->section)) {
       slot = loc;
       loc->duplicate = false;
     } else {
       loc->duplicate = true;
+      if (slot->owner->enable_state == bp_permanent && loc->inserted &&
+          b->enable_state != bp_permanent) {
+        internal_error(__FILE__, __LINE__,
+                       _("another breakpoint was inserted on top of a permanent breakpoint"));
+      }
     }
   }
 }
@@ -263,15 +357,24 @@ void rebuild_location_list(bool should_insert) {
     }
     loc->inserted = false;
   }
+  recompute_shadow_extents();
+  if (breakpoints_always_inserted_mode() && should_insert && have_live_inferiors()) {
+    insert_breakpoint_locations();
+  }
+}
+
+/// How far before and after its address a planted instruction can reach, so that hiding them
+/// from a memory read looks at few locations.
+void recompute_shadow_extents() {
   placed_before_max = shadow_after_max = 0;
   for (const bp_location *loc : locations) {
     if (!location_has_shadow(loc)) continue;
-    placed_before_max = std::max(placed_before_max, loc->address - loc->placement.placed_address);
-    shadow_after_max = std::max<CORE_ADDR>(
-        shadow_after_max, loc->placement.placed_address + loc->placement.shadow_len - loc->address);
-  }
-  if (breakpoints_always_inserted_mode() && should_insert && have_live_inferiors()) {
-    insert_breakpoint_locations();
+    const CORE_ADDR start = loc->placement.placed_address;
+    const CORE_ADDR end = start + loc->placement.shadow_len;
+    zox_assert(loc->address >= start);
+    zox_assert(loc->address < end);
+    placed_before_max = std::max(placed_before_max, loc->address - start);
+    shadow_after_max = std::max(shadow_after_max, end - loc->address);
   }
 }
 
@@ -514,7 +617,9 @@ breakpoint *set_raw_breakpoint_without_location(zoxarch *arch, bptype type) {
   auto b = std::make_unique<breakpoint>();
   b->type = type;
   b->arch = arch;
-  b->lang = language_c;
+  // A re-set parses the location text as it was parsed when it was typed.
+  b->lang = current_language->language;
+  b->input_radix = static_cast<int>(input_radix);
   b->pspace = current_program_space;
   breakpoint *raw = b.get();
   owned_breakpoints.push_back(std::move(b));
@@ -592,7 +697,17 @@ void disable_breakpoint(breakpoint *b) {
 }
 
 void enable_breakpoint_disp(breakpoint *b, bpdisp disposition) {
-  if (is_watchpoint(b)) update_watchpoint(b, true);
+  if (b->type == bp_hardware_breakpoint) check_hardware_breakpoint_room();
+  if (is_watchpoint(b)) {
+    try {
+      update_watchpoint(b, true);
+    } catch (const zox_error &e) {
+      zox_flush(zox_stdout);
+      fprintf_unfiltered(zox_stderr, _("Cannot enable watchpoint %d: "), b->number);
+      exception_print(zox_stderr, e);
+      return;
+    }
+  }
   if (b->enable_state != bp_permanent) b->enable_state = bp_enabled;
   b->disposition = disposition;
   update_global_location_list(true);
@@ -836,6 +951,22 @@ void enable_overlay_breakpoints() {
   update_global_location_list(true);
 }
 
+void check_hardware_breakpoint_room() {
+  const int room = current_target.to_can_use_hw_breakpoint(bp_hardware_breakpoint,
+                                                           hw_breakpoint_used_count() + 1, 0);
+  if (room == 0) error(_("No hardware breakpoint support in the target."));
+  if (room < 0) error(_("Hardware breakpoints used exceeds limit."));
+}
+
+int hw_breakpoint_used_count() {
+  int count = 0;
+  for (const breakpoint *b = breakpoint_chain; b; b = b->next) {
+    count += b->type == bp_hardware_breakpoint && b->enable_state == bp_enabled;
+  }
+  return count;
+}
+
+
 void disable_breakpoints_before_startup() {
   for (breakpoint *b = breakpoint_chain; b; b = b->next) {
     if (b->pspace == current_program_space && breakpoint_enabled(b) &&
@@ -1043,6 +1174,48 @@ void bpstat_do_actions() {
   }
 }
 
+void disable_breakpoints_in_shlibs() {
+  for (breakpoint *b = breakpoint_chain; b; b = b->next) {
+    if (b->type != bp_breakpoint && b->type != bp_hardware_breakpoint && !is_tracepoint(b)) {
+      continue;
+    }
+    for (bp_location *loc = b->loc; loc; loc = loc->next) {
+      if (loc->pspace == current_program_space &&
+          solib_name_from_address(loc->pspace, loc->address)) {
+        loc->shlib_disabled = true;
+      }
+    }
+  }
+}
+
+void disable_breakpoints_in_unloaded_shlib(solib *library) {
+  if (quv *exec = current_program_space_exec_quv();
+      exec && quv_get_flavour(exec) == quv_target_aout_flavour) {
+    return;
+  }
+  bool warned = false;
+  for (breakpoint *b = breakpoint_chain; b; b = b->next) {
+    if (b->type != bp_breakpoint && b->type != bp_hardware_breakpoint) continue;
+    for (bp_location *loc = b->loc; loc; loc = loc->next) {
+      if (loc->pspace != library->pspace || loc->shlib_disabled) continue;
+      if (loc->kind != bp_loc_software_breakpoint && loc->kind != bp_loc_hardware_breakpoint) {
+        continue;
+      }
+      if (!solib_contains_address_p(library, loc->address)) continue;
+      // The library's code is gone, and the instruction with it.
+      loc->shlib_disabled = true;
+      loc->inserted = false;
+      if (!warned) {
+        target_terminal_ours_for_output();
+        warning(_("Temporarily disabling breakpoints for unloaded shared library \"%s\""),
+                library->name.c_str());
+        warned = true;
+      }
+    }
+  }
+}
+
 void initialize_breakpoint_records() {
+  observer_attach_solib_unloaded(disable_breakpoints_in_unloaded_shlib);
   observer_attach_about_to_proceed(breakpoint_about_to_proceed);
 }

@@ -214,6 +214,9 @@ int remove_breakpoints_pid(int pid);
 bool breakpoints_always_inserted_mode();
 /// The "always-inserted" setting: "auto", "off" or "on".
 extern const char *always_inserted_mode;
+/// The "auto-hw" setting: software breakpoints in memory that is not read-write turn hardware.
+extern bool automatic_hardware_breakpoints;
+
 /// Hides planted instructions in a read of target memory: `buffer` holds the bytes at `address`.
 void breakpoint_restore_shadows(zox_byte *buffer, ULONGEST address, LONGEST length);
 
@@ -276,6 +279,13 @@ breakpoint *create_internal_breakpoint(zoxarch *arch, CORE_ADDR address, bptype 
 void until_break_command(std::string_view arg, bool from_tty, bool anywhere);
 void delete_longjmp_breakpoint(int thread);
 void set_longjmp_breakpoint(int thread);
+/// Enabled hardware breakpoints, the ones that hold the target's breakpoint registers.
+int hw_breakpoint_used_count();
+/// Marks every breakpoint location inside a shared library as waiting for it: the list of
+/// libraries is being discarded.
+void disable_breakpoints_in_shlibs();
+/// Refuses one hardware breakpoint more than the target's registers hold.
+void check_hardware_breakpoint_room();
 void disable_overlay_breakpoints();
 void enable_overlay_breakpoints();
 /// Whether the overlay manager's event breakpoint is enabled.

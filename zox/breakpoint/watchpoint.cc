@@ -667,6 +667,5 @@ void initialize_watchpoints() {
             "A watchpoint stops execution of your program whenever the value of\n"
             "an expression is either read or written."));
   for (cmd_element *command : {watch, rwatch, awatch}) command->completer = expression_completer;
-  add_info("watchpoints", breakpoints_info,
-           _("Status of watchpoints, or watchpoint number NUMBER."));
+  add_info("watchpoints", breakpoints_info, _("Synonym for ``info breakpoints''."));
 }

@@ -61,7 +61,9 @@ expression_up parse_exp_in_context(const char *&text, const block *scope, bool c
   if (expressiondebug) dump_raw_expression(*parsed, zox_stdlog, "before conversion to prefix form");
   const int marked = prefixify_expression(*parsed, ps.expout_last_struct);
   if (last_struct) *last_struct = marked;
-  if (current_language->post_parser) current_language->post_parser(parsed, void_context);
+  // A completion parse that failed before its first reduction leaves nothing to post-process.
+  if (current_language->post_parser && parsed->nelts() > 0)
+    current_language->post_parser(parsed, void_context);
   if (expressiondebug) dump_prefix_expression(*parsed, zox_stdlog);
   text = ps.lexptr;
   return parsed;

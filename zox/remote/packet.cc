@@ -11,7 +11,9 @@
 #include "zox/base/options.h"
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
+#include "zox/run/infrun.h"
 #include "zox/serial/serial.h"
+#include "zox/target/target.h"
 
 serial *remote_desc;
 void (*remote_connection_lost)() = [] {};
@@ -317,6 +319,10 @@ bool putpkt(std::string_view body) { return putpkt_binary(body); }
 
 bool putpkt_binary(std::string_view body) {
   remote_state &rs = the_remote_state;
+  // A running all-stop stub answers nothing before the program stops.
+  if (!non_stop && target_can_async_p() && rs.waiting_for_stop_reply) {
+    error(_("Cannot execute this command while the target is running."));
+  }
   rs.cached_wait_status = false;
   unsigned checksum = 0;
   for (unsigned char c : body) checksum += c;

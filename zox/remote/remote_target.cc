@@ -177,6 +177,12 @@ void remote_open_1(std::string_view name, bool from_tty, target_ops *layer, bool
     error(_("To open a remote debug connection, you need to specify what\nserial device is "
             "attached to the remote system\n(e.g. /dev/ttyS0, /dev/ttya, COM1, etc.)."));
   }
+  if (remote_desc && !have_inferiors()) {
+    if (from_tty && !query(_("Already connected to a remote target.  Disconnect? "))) {
+      error(_("Still connected."));
+    }
+    pop_target();
+  }
   target_preopen(from_tty);
   unpush_target(layer);
   if (remote_desc) pop_target();

@@ -5,10 +5,13 @@
 
 #include <string>
 
+#include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
 #include "zox/cli/settings.h"
 #include "zox/remote/packet.h"
 #include "zox/remote/packet_config.h"
+#include "zox/remote/remote_memory.h"
+#include "zox/target/memory.h"
 #include "zox/target/target.h"
 
 namespace {
@@ -52,6 +55,31 @@ int remote_remove_watchpoint(CORE_ADDR address, int length, int type) {
   return watchpoint_request('z', address, length, type, "remote_remove_watchpoint");
 }
 
+int hw_breakpoint_request(char letter, bp_placement *placement, const char *where) {
+  if (packet_disabled(PACKET_Z1)) return -1;
+  const std::string body = std::string(1, letter) + "1," +
+                           hexnumstr(remote_address_masked(placement->placed_address)) + "," +
+                           hexnumstr(static_cast<uint64_t>(placement->placed_size));
+  putpkt(body);
+  const long got = getpkt_sane(get_remote_state_raw().buf, false);
+  switch (packet_ok(got, PACKET_Z1)) {
+  case packet_result::ok: return 0;
+  case packet_result::error:
+  case packet_result::unknown: return -1;
+  }
+  internal_error(__FILE__, __LINE__, _("%s: reached end of function"), where);
+}
+
+int remote_insert_hw_breakpoint(zoxarch *arch, bp_placement *placement) {
+  // The architecture settles the address and size even when no request can be sent.
+  zoxarch_breakpoint_from_pc(arch, &placement->placed_address, &placement->placed_size);
+  return hw_breakpoint_request('Z', placement, "remote_insert_hw_breakpoint");
+}
+
+int remote_remove_hw_breakpoint(zoxarch *, bp_placement *placement) {
+  return hw_breakpoint_request('z', placement, "remote_remove_hw_breakpoint");
+}
+
 /// The breakpoint type of a hardware breakpoint, as the breakpoint records number it.
 constexpr int hardware_breakpoint_type = 2;
 
@@ -72,6 +100,8 @@ void remote_note_watchpoint_stop(bool stopped, CORE_ADDR data_address) {
 }
 
 void fill_remote_watchpoint_ops(target_ops &ops) {
+  ops.to_insert_hw_breakpoint = remote_insert_hw_breakpoint;
+  ops.to_remove_hw_breakpoint = remote_remove_hw_breakpoint;
   ops.to_insert_watchpoint = remote_insert_watchpoint;
   ops.to_remove_watchpoint = remote_remove_watchpoint;
   ops.to_can_use_hw_breakpoint = remote_check_watch_resources;

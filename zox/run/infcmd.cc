@@ -82,6 +82,7 @@ void run_command_1(std::string_view args, bool from_tty, bool tbreak_at_main) {
   for (breakpoint *b = breakpoint_chain; b; b = b->next) b->hit_count = 0;
   target_pre_inferior(from_tty);
   reopen_exec_file();
+  reread_symbols();
   if (tbreak_at_main) tbreak_command(main_name(), false);
   const char *exec_file = get_exec_file(false);
   if (non_stop && !target_supports_non_stop()) {

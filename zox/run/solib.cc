@@ -29,6 +29,7 @@
 #include "zox/symtab/section_addresses.h"
 #include "zox/symtab/source.h"
 #include "zox/symtab/symfile.h"
+#include "zox/target/remote_services.h"
 #include "zox/target/target.h"
 #include "zox/value/printing.h"
 
@@ -182,9 +183,10 @@ found_library search_path_for(const std::string &path, std::string_view name) {
 }
 
 quv *solib_quv_fopen(const std::string &path, int descriptor) {
-  quv *file = quv_fdopenr(path, krotarget, descriptor);
+  quv *file = remote_filename_p(path) ? remote_quv_open(path, krotarget)
+                                      : quv_fdopenr(path, krotarget, descriptor);
   if (!file) {
-    close(descriptor);
+    if (descriptor >= 0) close(descriptor);
     error(_("Could not open `%s' as an executable file: %s"), path.c_str(),
           quv_errmsg(quv_get_error()));
   }
@@ -299,6 +301,12 @@ found_library solib_find(std::string_view in_path) {
     candidate = root + path;
   }
   found_library found;
+  if (remote_filename_p(candidate)) {
+    // Read through the stub; there is no descriptor to open here.
+    found.path = candidate;
+    found.descriptor = -1;
+    return found;
+  }
   found.descriptor = open(candidate.c_str(), O_RDONLY);
   if (found.descriptor >= 0) {
     found.path = candidate;
@@ -373,6 +381,10 @@ void solib_add(const char *pattern_text, bool from_tty, target_ops *target, bool
 }
 
 void clear_solib() {
+  if (quv *exec = current_program_space_exec_quv();
+      exec && quv_get_flavour(exec) != quv_target_aout_flavour) {
+    disable_breakpoints_in_shlibs();
+  }
   solib *&list = so_list_head(current_program_space);
   while (solib *library = list) {
     list = library->next;

@@ -38,6 +38,7 @@
 #include "zox/symtab/section_addresses.h"
 #include "zox/symtab/source.h"
 #include "zox/target/exec.h"
+#include "zox/target/remote_services.h"
 #include "zox/value/convenience.h"
 #include "zox/value/printing.h"
 #include "zox/varobj/varobj.h"
@@ -96,9 +97,28 @@ const sym_fns *find_sym_fns(quv *file) {
   error(_("I'm sorry, Mirk, I can't do that.  Symbol format `%s' unknown."), file->xvec->name);
 }
 
-quv *quv_open_maybe_remote(std::string_view name) { return quv_openr(name, krotarget); }
+quv *quv_open_maybe_remote(std::string_view name) {
+  if (remote_filename_p(name)) return remote_quv_open(name, krotarget);
+  return quv_openr(name, krotarget);
+}
+
+/// Opens a "remote:" file through the stub and checks that it is an object file.
+static quv *symfile_remote_quv_open(std::string_view name) {
+  const std::string copy(name);
+  quv *file = remote_quv_open(copy, krotarget);
+  if (!file) {
+    error(_("`%s': can't open to read symbols: %s."), copy.c_str(), quv_errmsg(quv_get_error()));
+  }
+  if (!quv_check_format(file, quv_object)) {
+    std::string message = quv_errmsg(quv_get_error());
+    quv_close(file);
+    error(_("`%s': can't read symbols: %s."), copy.c_str(), message.c_str());
+  }
+  return file;
+}
 
 quv *symfile_quv_open(std::string_view name) {
+  if (remote_filename_p(name)) return symfile_remote_quv_open(name);
   std::string expanded = tilde_expanded(name);
   std::string absolute;
   const char *path = std::getenv("PATH");

@@ -87,17 +87,7 @@ protected:
     return foreign_objfile(*handle);
   }
 
-  std::string message_of_read(objfile *file) {
-    try {
-      const sym_fns *reader = reader_of(file->oquv, _initialize_dbxread);
-      reader->sym_new_init(file);
-      reader->sym_init(file);
-      reader->sym_read(file, 0);
-    } catch (const zox_error &e) {
-      return e.what();
-    }
-    return "";
-  }
+  std::string message_of_read(objfile *file) { return read_symbols(file, _initialize_dbxread); }
 
   static partial_symtab *psymtab_named(objfile *file, const char *name) {
     for (partial_symtab *p = file->psymtabs; p; p = p->next)
@@ -127,14 +117,14 @@ TEST_F(aout_file, the_scan_gives_units_and_the_linkers_symbols) {
   EXPECT_EQ(counter->type, mst_data);
   // An object-file name among the text symbols marks a boundary, not a symbol.
   EXPECT_EQ(lookup_minimal_symbol("libc.o", nullptr, file), nullptr);
-  free_objfile(file);
+  free_foreign_objfile(file);
 }
 
 TEST_F(aout_file, a_file_without_strings_is_read_with_an_empty_table) {
   standard_table();
   objfile *file = open(std::nullopt, std::nullopt, false);
   EXPECT_EQ(message_of_read(file), "");
-  free_objfile(file);
+  free_foreign_objfile(file);
 }
 
 TEST_F(aout_file, damaged_tables_stop_the_read) {
@@ -156,7 +146,7 @@ TEST_F(aout_file, damaged_tables_stop_the_read) {
     standard_table();
     objfile *file = open(d.count, d.string_size, true, d.with_text);
     EXPECT_EQ(message_of_read(file), d.message);
-    free_objfile(file);
+    free_foreign_objfile(file);
   }
 }
 
@@ -189,7 +179,7 @@ TEST_F(aout_file, stab_sections_of_a_coff_file_are_one_table) {
   ASSERT_NE(unit, nullptr);
   EXPECT_EQ(unit->n_global_syms, 1);  // main
   EXPECT_EQ(unit->n_static_syms, 1);  // helper, from the second section
-  free_objfile(file);
+  free_foreign_objfile(file);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ protected:
     file = foreign_objfile(handle);
   }
   void TearDown() override {
-    free_objfile(file);
+    free_foreign_objfile(file);
     tables_on_file.reset();
   }
 
@@ -191,7 +191,7 @@ TEST_F(alpha_dynamic_symbols, a_full_file_gets_only_its_undefined_functions) {
   using list = std::vector<std::pair<std::string, CORE_ADDR>>;
   EXPECT_EQ(symbols(file), (list{{"puts", 0x120001000}}));
   EXPECT_EQ(lookup_minimal_symbol("puts", nullptr, file)->type, mst_solib_trampoline);
-  free_objfile(file);
+  free_foreign_objfile(file);
 }
 
 TEST_F(alpha_dynamic_symbols, a_stripped_file_gets_its_defined_symbols_too) {
@@ -201,14 +201,14 @@ TEST_F(alpha_dynamic_symbols, a_stripped_file_gets_its_defined_symbols_too) {
   EXPECT_EQ(symbols(file), (list{{"helper", 0x10040}, {"limit", 0x1234}, {"puts", 0x120001000}}));
   EXPECT_EQ(lookup_minimal_symbol("helper", nullptr, file)->type, mst_text);
   EXPECT_EQ(lookup_minimal_symbol("limit", nullptr, file)->type, mst_abs);
-  free_objfile(file);
+  free_foreign_objfile(file);
 }
 
 TEST_F(alpha_dynamic_symbols, without_the_got_tags_nothing_is_read) {
   build(false);
   objfile *file = read(true);
   EXPECT_EQ(file->minimal_symbol_count, 0);
-  free_objfile(file);
+  free_foreign_objfile(file);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "quv/core/arch.h"
@@ -13,6 +15,7 @@
 #include "quv/core/section.h"
 #include "quv/core/target.h"
 #include "tests/support/mips_vector.h"
+#include "zox/base/exceptions.h"
 #include "zox/run/progspace.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/symfile.h"
@@ -66,6 +69,16 @@ inline objfile *foreign_objfile(foreign_handle &foreign) {
   return file;
 }
 
+// Defined with the built-in types, which keep a set of types for each objfile by its address.
+void forget_objfile_types(objfile *file);
+
+/// Frees an objfile and the built-in types made for it, so that an objfile allocated later at the
+/// same address gets types of its own.
+inline void free_foreign_objfile(objfile *file) {
+  forget_objfile_types(file);
+  free_objfile(file);
+}
+
 /// The reader that the library's registry gives a handle; `install` registers it first, once.
 inline const sym_fns *reader_of(quv *handle, void (*install)()) {
   static std::vector<void (*)()> installed;
@@ -74,4 +87,18 @@ inline const sym_fns *reader_of(quv *handle, void (*install)()) {
     installed.push_back(install);
   }
   return find_sym_fns(handle);
+}
+
+/// Runs the registered reader of the objfile's handle from its start; the message of the error
+/// that stopped it, or "".
+inline std::string read_symbols(objfile *file, void (*install)()) {
+  try {
+    const sym_fns *reader = reader_of(file->oquv, install);
+    reader->sym_new_init(file);
+    reader->sym_init(file);
+    reader->sym_read(file, 0);
+  } catch (const zox_error &e) {
+    return e.what();
+  }
+  return "";
 }

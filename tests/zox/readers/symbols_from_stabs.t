@@ -76,3 +76,60 @@ an enumeration.
   
   File h.c:
   enum colour;
+
+A block's locals come before its N_LBRAC: `count` belongs to the function, `inner` to the block
+at main+4; `late`, after the inner N_LBRAC, belongs to no block and is dropped.
+
+  $ cat > b.s <<'SOURCE'
+  > 	.stabs	"b.c",100,0,0,.Ltext
+  > 	.stabs	"int:t1=r1;-2147483648;2147483647;",128,0,0,0
+  > 	.text
+  > .Ltext:
+  > 	.globl	main
+  > 	.ent	main
+  > main:
+  > 	.stabs	"main:F1",36,0,0,main
+  > 	.stabs	"count:1",128,0,0,-4
+  > 	.stabn	192,0,1,.L1-main
+  > 	.stabn	68,0,3,.L1-main
+  > .L1:	addiu	$2,$0,3
+  > 	.stabs	"inner:1",128,0,0,-12
+  > 	.stabn	192,0,2,.L2-main
+  > 	.stabs	"late:1",128,0,0,-8
+  > 	.stabn	68,0,4,.L2-main
+  > .L2:	addiu	$2,$2,4
+  > 	.stabn	224,0,2,.L3-main
+  > 	.stabn	68,0,5,.L3-main
+  > .L3:	jr	$31
+  > 	nop
+  > 	.stabn	224,0,1,.Lend-main
+  > 	.end	main
+  > .Lend:
+  > 	.stabs	"",36,0,0,.Lend-main
+  > SOURCE
+  $ as -n32 -o b.o b.s && jov -e main -Ttext 0x80010000 -o b b.o
+  $ zox -nx -batch -ex 'set complaints 5' -ex 'file b' -ex 'info scope *0x80010000' \
+  >   -ex 'info scope *0x80010004'
+  During symbol reading, misplaced N_LBRAC entry; discarding local symbols which have no enclosing block.
+  Scope for *0x80010000:
+  Symbol count is a local variable at frame offset -4, length 4.
+  Scope for *0x80010004:
+  Symbol inner is a local variable at frame offset -12, length 4.
+  Symbol count is a local variable at frame offset -4, length 4.
+
+The partial symbols of a C++ unit take their names in canonical form.
+
+  $ cat > cc.s <<'SOURCE'
+  > 	.stabs	"t.cc",100,0,0,.Ltext
+  > 	.stabs	"int:t1=r1;-2147483648;2147483647;",128,0,0,0
+  > 	.stabs	"pair<int,int>:Tt2=s8a:1,0,32;b:1,32,32;;",128,0,0,0
+  > 	.text
+  > .Ltext:
+  > 	.globl	main
+  > main:	jr	$31
+  > 	nop
+  > SOURCE
+  $ as -n32 -o cc.o cc.s && jov -e main -Ttext 0x80010000 -o cc cc.o
+  $ zox -nx -batch cc -ex 'maint print psymbols ps.txt' && grep pair ps.txt
+      `pair<int, int>', struct domain, type, 0x0
+      `pair<int, int>', type, 0x0

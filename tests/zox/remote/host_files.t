@@ -47,3 +47,16 @@ that kind fail at once. Without a connection, and with wrong arguments, the comm
   Invalid parameters to remote put
   Invalid parameters to remote delete
   command can only be used with remote target
+
+A symbol file named "remote:PATH" is read through the stub, not from the host's own files.
+
+  $ mkdir target && cp prog target/ && cd target
+  $ zox -nx -batch -ex "target remote | python3 $SUPPORT/scripted_stub.py --hostio --log ../log2" \
+  >   -ex 'symbol-file remote:prog' -ex 'info line main' -ex 'symbol-file remote:nothere' \
+  >   -ex 'symbol-file remote:../prog.c' 2>&1 | grep -v -e '^0x' -e '^Reading'
+  Line 1 of "prog.c" starts at address 0x80010100 <main>
+     and ends at 0x80010118 <main+24>.
+  `remote:nothere': can't open to read symbols: No such file or directory.
+  `remote:../prog.c': can't read symbols: File format not recognized.
+  $ cd .. && grep -ac '^vFile:pread' log2 | awk '$1 > 1 { print "read in pieces" }'
+  read in pieces

@@ -205,3 +205,42 @@ back.)
   $ interrupt continue 'target remote | stub loop'
   Program received signal SIGINT, Interrupt.
   $1 = 1
+
+The stub keeps hardware breakpoints and watched ranges itself: an instruction that would read or
+write a watched range stops the program before it runs, and resuming there runs it.
+
+  $ cat > w.c <<'END'
+  > int g, h;
+  > int main(void) {
+  >   int i;
+  >   for (i = 0; i < 3; i++) g = g + h + i;
+  >   return g;
+  > }
+  > END
+  $ yrc -g -T sim.lds w.c -o w
+  $ zox -nx -batch -ex 'file w' -ex 'target remote | stub w' -ex 'break main' -ex continue \
+  >   -ex 'watch g' -ex 'rwatch h' -ex continue -ex continue -ex delete -ex 'awatch g' -ex continue \
+  >   -ex continue 2>&1 | sed '1,/^Breakpoint 1,/d' | grep -v -e '^4	' -e '^$'
+  Hardware watchpoint 2: g
+  Hardware read watchpoint 3: h
+  Hardware read watchpoint 3: h
+  Value = 0
+  0x80010148 in main () at w.c:4
+  Hardware watchpoint 2: g
+  Old value = 0
+  New value = 1
+  0x80010144 in main () at w.c:4
+  Hardware access (read/write) watchpoint 4: g
+  Hardware access (read/write) watchpoint 4: g
+  Old value = 1
+  New value = 3
+  0x80010158 in main () at w.c:4
+  Hardware access (read/write) watchpoint 4: g
+  Value = 3
+  0x8001017c in main () at w.c:5
+  5\t  return g; (esc)
+  $ zox -nx -batch -ex 'file w' -ex 'target remote | stub w' -ex 'hbreak w.c:5' -ex continue \
+  >   -ex 'print g' 2>&1 | tail -3
+  Breakpoint 1, main () at w.c:5
+  5\t  return g; (esc)
+  $1 = 3

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "tests/zox/lang/started_debugger.h"
-#include "tests/zox/target/made_up_registers.h"
+#include "tests/zox/target/made_up_layer.h"
 #include "zox/arch/regcache.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/commands.h"
@@ -126,17 +126,8 @@ class fork_exec : public testing::Test {
 protected:
   static void SetUpTestSuite() {
     start_debugger();
-    fake_ops.to_shortname = "fake";
-    fake_ops.to_longname = "A made-up process";
-    fake_ops.to_doc = "";
-    fake_ops.to_stratum = stratum_process;
-    fake_ops.to_fetch_registers = [](target_ops *, regcache *cache, int) {
-      supply_made_up_registers(cache, machine.registers);
-    };
-    fake_ops.to_store_registers = [](target_ops *, regcache *cache, int regno) {
-      collect_made_up_registers(cache, regno, machine.registers);
-    };
-    fake_ops.to_prepare_to_store = [](regcache *) {};
+    made_up_process_layer(fake_ops, "fake", "A made-up process");
+    made_up_register_access(fake_ops, &machine.registers);
     fake_ops.to_xfer_partial = fake_xfer_partial;
     fake_ops.to_resume = [](target_ops *, ptid which, bool step, target_signal) {
       note(string_printf("resume %d%s", which.pid, step ? " step" : ""));
@@ -153,13 +144,6 @@ protected:
       unpush_target(self);
       generic_mourn_inferior();
     };
-    auto yes = [](target_ops *) { return 1; };
-    fake_ops.to_has_all_memory = yes;
-    fake_ops.to_has_memory = yes;
-    fake_ops.to_has_stack = yes;
-    fake_ops.to_has_registers = yes;
-    fake_ops.to_has_execution = yes;
-    fake_ops.to_magic = OPS_MAGIC;
   }
 
   void SetUp() override {

@@ -97,6 +97,7 @@ void reset_for_new_table(stabs_file_info &info) {
   stabsread_new_init();
   buildsym_new_init();
   info.headers.clear();
+  info.header_index.clear();
   stabs.this_object_header_files = {-1};
 }
 

@@ -20,6 +20,7 @@ struct stabs_state {
   /// The header files of the unit, by file number, as indexes of `headers`; entry 0 is unused.
   std::vector<int> this_object_header_files = {-1};
   std::vector<stabs_header_file> *headers = nullptr;
+  std::unordered_map<std::string, int> *header_index = nullptr;
   /// Forward references to structures by name, and types used before their definition.
   std::vector<type *> undef_types;
   std::vector<std::pair<type_number, type *>> noname_undefs;
