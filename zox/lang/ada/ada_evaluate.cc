@@ -366,7 +366,9 @@ value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, e
     for (size_t applied = 0; applied < indices.size(); ++applied) {
       if (check_typedef(value_type(indexed))->code() != TYPE_CODE_ARRAY)
         error(_("too many subscripts (%d expected)"), static_cast<int>(applied));
-      indexed = value_zero(check_typedef(value_type(indexed))->target_type(), lval_memory);
+      type *element = check_typedef(value_type(indexed))->target_type();
+      if (!element) error(_("element type of array unknown"));
+      indexed = value_zero(element, lval_memory);
     }
     return indexed;
   }
@@ -453,8 +455,11 @@ value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, e
     value *pointer = coerce_ref(evaluate_subexp(nullptr, exp, at, noside));
     if (ada_is_array_descriptor_type(value_type(pointer))) {
       pos = at;
-      if (noside == EVAL_NO_SIDE_EFFECTS)
-        return value_zero(ada_descriptor_data_type(value_type(pointer)), not_lval);
+      if (noside == EVAL_NO_SIDE_EFFECTS) {
+        type *data = ada_descriptor_data_type(value_type(pointer));
+        if (!data) error(_("Attempt to dereference null array pointer."));
+        return value_zero(data, not_lval);
+      }
       return ada_coerce_to_simple_array(pointer);
     }
     if (noside != EVAL_NORMAL) return evaluate_subexp_standard(expect_type, exp, pos, noside);
