@@ -123,3 +123,24 @@ a text in angle brackets the names that can only be typed that way.
   print <pkg__r___XR_pkg__var___XE>
   print geo.area
   print pkg.arr
+
+Units the compiler marks as Ada show their symbols by their source names: in the menu and when
+an expression is printed back.
+
+  $ cat > al.c <<'PROGRAM'
+  > int pkg__count = 1;
+  > int other__count = 2;
+  > int main(void) { return pkg__count + other__count; }
+  > PROGRAM
+  $ yrc -g -S al.c -o al.s
+  $ sed -E 's/(\.2byte[[:space:]]+)12([[:space:]]+# DW_AT_language)/\113\2/' al.s > ada.s
+  $ yrc -g -T sim.lds ada.s -o al
+  $ printf '1\n' | PS2='choice: ' zox -nx -batch al -ex 'set language ada' -ex 'print count' 2>&1
+  Multiple matches for count
+  [0] cancel
+  [1] other.count at al.c:2
+  [2] pkg.count at al.c:1
+  choice: $1 = 2
+  $ zox -nx -batch al -ex 'set language ada' -ex 'set debug expression 1' \
+  >   -ex 'print pkg.count + 1' 2>&1 | grep '^Expression'
+  Expression: `pkg.count + 1'

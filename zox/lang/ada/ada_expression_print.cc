@@ -2,6 +2,7 @@
 // with "in", qualified expressions as "type'(operand)", aggregates with their choices.
 
 #include "zox/lang/ada/ada_lang.h"
+#include "zox/lang/ada/ada_lookup.h"
 #include "zox/output/printing.h"
 #include "zox/symtab/symtab.h"
 #include "zox/value/type_print.h"
@@ -123,7 +124,7 @@ void ada_print_subexp(const expression &exp, int &pos, ui_file *stream, op_prece
   switch (op) {
   case OP_VAR_VALUE:
     pos += 4;
-    fputs_filtered(symbol_natural_name(exp.elts[pc + 2].sym), stream);
+    fputs_filtered(ada_natural_name(exp.elts[pc + 2].sym), stream);
     return;
   case BINOP_IN_BOUNDS: {
     const LONGEST dimension = exp.elts[pc + 1].longconst;

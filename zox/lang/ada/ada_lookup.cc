@@ -17,6 +17,7 @@
 #include "zox/lang/ada/ada_lang.h"
 #include "zox/lang/ada/ada_lookup.h"
 #include "zox/lang/ada/ada_types.h"
+#include "zox/output/printing.h"
 #include "zox/symtab/block.h"
 #include "zox/symtab/dictionary.h"
 #include "zox/symtab/minsyms.h"
@@ -428,6 +429,19 @@ void remove_irrelevant_renamings(std::vector<ada_symbol_candidate> &candidates,
 }
 
 }  // namespace
+
+std::string ada_natural_name(const symbol *sym) {
+  const char *natural = symbol_natural_name(sym);
+  if (!natural) return {};
+  // The tables keep an Ada symbol's linkage name; its source form is decoded here.
+  if (sym->ginfo.language == language_ada && natural == sym->ginfo.name) return ada_decode(natural);
+  return natural;
+}
+
+std::string ada_print_name(const symbol *sym) {
+  if (demangle) return ada_natural_name(sym);
+  return sym->ginfo.name ? sym->ginfo.name : "";
+}
 
 std::vector<ada_symbol_candidate> ada_lookup_symbol_list(std::string_view name, const block *scope,
                                                          domain_enum domain) {

@@ -351,7 +351,8 @@ void resolver::resolve_placeholder_variable(int pc, bool deprocedure, type *cont
           }
         }
     }
-    const char *name = symbol_print_name(sym);
+    const std::string print_name = ada_print_name(sym);
+    const char *name = print_name.c_str();
     int chosen = 0;
     if (candidates.empty()) {
       error(_("No definition found for %s"), name);
@@ -375,7 +376,8 @@ void resolver::resolve_placeholder_variable(int pc, bool deprocedure, type *cont
 void resolver::resolve_placeholder_call(int pc, std::span<value *const> operands,
                                         type *context_type) {
   symbol *sym = exp.elts[pc + 5].sym;
-  const char *name = symbol_print_name(sym);
+  const std::string print_name = ada_print_name(sym);
+  const char *name = print_name.c_str();
   std::vector<ada_symbol_candidate> candidates =
       ada_lookup_symbol_list(sym->ginfo.name, exp.elts[pc + 4].blk, VAR_DOMAIN);
   int chosen = 0;
