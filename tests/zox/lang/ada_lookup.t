@@ -144,3 +144,14 @@ an expression is printed back.
   $ zox -nx -batch al -ex 'set language ada' -ex 'set debug expression 1' \
   >   -ex 'print pkg.count + 1' 2>&1 | grep '^Expression'
   Expression: `pkg.count + 1'
+
+A name without debugging information is found among the minimal symbols by the same rules.
+
+  $ echo 'int nodebug__val = 5;' > nd.c
+  $ echo 'int main(void) { return 0; }' > ndm.c
+  $ yrc -c nd.c -o nd.o && yrc -g -c ndm.c -o ndm.o && yrc -g -T sim.lds ndm.o nd.o -o nd
+  $ zox -nx -batch nd -ex 'set language ada' -ex 'print val' -ex 'print nodebug.val' \
+  >   -ex 'print standard.val' 2>&1
+  $1 = 5
+  $2 = 5
+  No definition of "standard.val" found.
