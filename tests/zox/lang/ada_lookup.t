@@ -79,6 +79,22 @@ name stands for another's.
   $3 = 42
   $4 = 42
 
+A renaming of the older form is seen only from inside the subprogram that declares it.
+
+  $ cat > or.c <<'PROGRAM'
+  > int pkg__var = 42;
+  > typedef enum { pkg__var___XE } pkg__proc__r___XR;
+  > pkg__proc__r___XR keep;
+  > int pkg__proc(void) { return pkg__var; }
+  > int main(void) { return pkg__proc(); }
+  > PROGRAM
+  $ yrc -g -T sim.lds or.c -o or
+  $ zox -nx -batch or -ex 'set language ada' -ex 'target sim' -ex load -ex 'break main' \
+  >   -ex 'break pkg__proc' -ex run -ex 'print r' -ex continue -ex 'print r' 2>&1 |
+  >   grep -v -E '^(Connected|Loading|Start|Transfer|Breakpoint|$|[0-9]+	)'
+  No definition of "r" in current context.
+  $1 = 42
+
 Overloads are told apart by their operands and by the type the context expects; an operator
 applied to records calls the program's own "+"; a parameterless function named alone is
 called.  What neither decides is the user's choice.  A register or a type name on the left of
