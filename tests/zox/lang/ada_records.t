@@ -59,3 +59,23 @@ object without one, and a component is found in the branch the object has.
   There is no member named x.
   $4 = 32
   $5 = 64
+
+A record of one component "F" is a wrapper that aligns what it holds, and prints as that; unless
+PAD types are not trusted and a parallel "___XVS" type names the real type instead.
+
+  $ cat > pad.c <<'PROGRAM'
+  > struct wrapped { int F; } w = {5};
+  > struct inner { short a; short b; };
+  > struct other { int whole; };
+  > struct boxed { struct inner F; } bx = {{1, 2}};
+  > struct boxed___XVS { int other; } keep;
+  > struct other keep2;
+  > int main(void) { return w.F; }
+  > PROGRAM
+  $ yrc -g -T sim.lds pad.c -o pad
+  $ zox -nx -batch pad -ex 'set language ada' -ex 'print w' -ex 'print bx' \
+  >   -ex 'set ada trust-PAD-over-XVS off' -ex 'print w' -ex 'print bx' 2>&1
+  $1 = 5
+  $2 = (a => 1, b => 2)
+  $3 = 5
+  $4 = (whole => 65538)
