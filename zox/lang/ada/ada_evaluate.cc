@@ -163,6 +163,28 @@ bool within(const expression &exp, value *tested, value *low, value *high) {
   return !value_less(against_low, low) && !value_less(high, against_high);
 }
 
+/// A sum takes the type of its left operand; a pointer moves by the right operand in bytes, and
+/// fixed-point operands must share their small.
+value *adding(const expression &exp, int &pos, eval_mode noside, exp_opcode op) {
+  value *left = evaluate_subexp_with_coercion(exp, pos, noside);
+  value *right = evaluate_subexp_with_coercion(exp, pos, noside);
+  if (noside == EVAL_SKIP) return skip_result(exp);
+  type *left_type = value_type(coerce_ref(left));
+  if (check_typedef(left_type)->code() == TYPE_CODE_PTR) {
+    const LONGEST moved = op == BINOP_ADD ? value_as_long(left) + value_as_long(right)
+                                          : value_as_long(left) - value_as_long(right);
+    return value_from_longest(left_type, moved);
+  }
+  if (value_type(left) != value_type(right) &&
+      (ada_is_fixed_point_type(value_type(left)) || ada_is_fixed_point_type(value_type(right))))
+    error(op == BINOP_ADD ? _("Operands of fixed-point addition must have the same type")
+                          : _("Operands of fixed-point subtraction must have the same type"));
+  left = coerce_ref(left);
+  right = coerce_ref(right);
+  binop_promote(exp.language, exp.arch, left, right);
+  return value_cast(left_type, value_binop(left, right, op));
+}
+
 /// A slice keeps the indexes it was taken at; an empty range gives an empty array.
 value *slice(const expression &exp, int &pos, eval_mode noside) {
   value *array = coerce_ref(evaluate_subexp(nullptr, exp, pos, noside));
@@ -413,17 +435,7 @@ value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, e
   case BINOP_EQUAL:
   case BINOP_NOTEQUAL: ++pos; return equality(exp, pos, noside, op);
   case BINOP_ADD:
-  case BINOP_SUB: {
-    // Fixed-point operands must share their small; anything else is the standard sum.
-    int operands = pos + 1;
-    value *left = evaluate_subexp(nullptr, exp, operands, EVAL_NO_SIDE_EFFECTS);
-    value *right = evaluate_subexp(nullptr, exp, operands, EVAL_NO_SIDE_EFFECTS);
-    if (noside != EVAL_SKIP && value_type(left) != value_type(right) &&
-        (ada_is_fixed_point_type(value_type(left)) || ada_is_fixed_point_type(value_type(right))))
-      error(op == BINOP_ADD ? _("Operands of fixed-point addition must have the same type")
-                            : _("Operands of fixed-point subtraction must have the same type"));
-    return evaluate_subexp_standard(expect_type, exp, pos, noside);
-  }
+  case BINOP_SUB: ++pos; return adding(exp, pos, noside, op);
   case OP_AGGREGATE:
   case OP_CHOICES:
   case OP_OTHERS:
