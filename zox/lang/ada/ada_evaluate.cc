@@ -125,10 +125,17 @@ value *multiplying(const expression &exp, int &pos, eval_mode noside, exp_opcode
   value *left = evaluate_subexp(nullptr, exp, pos, noside);
   value *right = evaluate_subexp(nullptr, exp, pos, noside);
   if (noside == EVAL_SKIP) return skip_result(exp);
-  binop_promote(exp.language, exp.arch, left, right);
+  if (noside == EVAL_NO_SIDE_EFFECTS) {
+    binop_promote(exp.language, exp.arch, left, right);
+    return value_zero(value_type(coerce_ref(left)), not_lval);
+  }
+  // Fixed-point operands are multiplied and divided as the reals they stand for.
   left = coerce_ref(left);
   right = coerce_ref(right);
-  if (noside == EVAL_NO_SIDE_EFFECTS) return value_zero(value_type(left), not_lval);
+  type *real = builtin_type(exp.arch)->bt_double;
+  if (ada_is_fixed_point_type(value_type(left))) left = cast_from_fixed(real, left);
+  if (ada_is_fixed_point_type(value_type(right))) right = cast_from_fixed(real, right);
+  binop_promote(exp.language, exp.arch, left, right);
   type *left_type = check_typedef(value_type(left));
   type *right_type = check_typedef(value_type(right));
   if (is_integral_type(left_type) && is_integral_type(right_type) && op != BINOP_MUL &&
@@ -394,6 +401,7 @@ value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, e
     }
     return indexed;
   }
+  case BINOP_MUL:
   case BINOP_DIV:
   case BINOP_REM:
   case BINOP_MOD: ++pos; return multiplying(exp, pos, noside, op);

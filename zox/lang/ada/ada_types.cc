@@ -404,3 +404,16 @@ LONGEST ada_discrete_type_high_bound(type *of) {
   default: error(_("Unexpected type in ada_discrete_type_high_bound."));
   }
 }
+
+value *cast_to_fixed(type *to, value *from) {
+  if (value_type(from) == to) return from;
+  type *source = value_type(from);
+  const long double real = ada_is_fixed_point_type(source)
+                               ? ada_fixed_to_float(source, value_as_long(from))
+                               : value_as_double(from);
+  return value_from_longest(to, ada_float_to_fixed(to, real));
+}
+
+value *cast_from_fixed(type *to, value *from) {
+  return value_from_double(to, ada_fixed_to_float(value_type(from), value_as_long(from)));
+}

@@ -40,6 +40,11 @@ long double ada_fixed_to_float(type *of, LONGEST stored);
 /// The stored integer nearest to `real`.
 LONGEST ada_float_to_fixed(type *of, long double real);
 
+/// The value converted to a fixed-point type, through its real value.
+value *cast_to_fixed(type *to, value *from);
+/// A fixed-point value's real value as a value of the (floating) type.
+value *cast_from_fixed(type *to, value *from);
+
 /// A record whose one field "F" holds the real object at some alignment.
 bool ada_is_aligner_type(type *of);
 /// The parallel type named by the type's name and `suffix` ("___XVS", "___XA"...), or null.
