@@ -305,6 +305,9 @@ void mark_breakpoints_out();
 int detach_breakpoints(int pid);
 /// Deletes what belonged only to the old image and makes the master breakpoints again.
 void update_breakpoints_after_exec();
+/// The space is going away: its breakpoints are deleted, other breakpoints' locations in it
+/// unlinked and freed.
+void breakpoint_program_space_exit(program_space *pspace);
 void set_std_terminate_breakpoint();
 void delete_std_terminate_breakpoint();
 
