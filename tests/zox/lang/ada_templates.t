@@ -50,3 +50,22 @@ object is laid out for its own discriminant; a garbage discriminant is refused r
   $4 = 5
   record type with dynamic size is larger than varsize-limit
   Type rec has no component named nothing.
+
+A variant part may have a template of its own, the parallel "___XVU" type, whose branches are
+laid out in its place.
+
+  $ cat > xvu.c <<'PROGRAM'
+  > struct as_int { int x; };
+  > struct as_halves { short hi; short lo; };
+  > union REC___kind___XVN { struct as_int S1; };
+  > union REC___kind___XVN___XVU { struct as_halves S1; };
+  > struct rec { int kind; union REC___kind___XVN v; };
+  > union REC___kind___XVN___XVU keep;
+  > struct rec r = {1, {{0x00020003}}};
+  > int main(void) { return 0; }
+  > PROGRAM
+  $ yrc -g -T sim.lds xvu.c -o xvu
+  $ zox -nx -batch xvu -ex 'set language ada' -ex 'print r' -ex 'print r.lo' -ex 'print r.x' 2>&1
+  $1 = (kind => 1, hi => 2, lo => 3)
+  $2 = 3
+  Type rec has no component named x.

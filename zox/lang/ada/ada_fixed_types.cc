@@ -380,6 +380,8 @@ type *ada_static_component_type(type *record, std::string_view name) {
         // Any branch may hold the component; the object will tell which one it has.
         type *variant = ada_check_typedef(layout->fields()[i].type);
         if (variant->code() == TYPE_CODE_PTR) variant = ada_check_typedef(variant->target_type());
+        if (type *templ = ada_check_typedef(ada_find_parallel_type(variant, "___XVU")))
+          variant = templ;
         for (int branch = variant->nfields(); branch-- > 0;) {
           const struct field &member = variant->fields()[branch];
           if (member.name && field_name_match(member.name, name)) return member.type;
