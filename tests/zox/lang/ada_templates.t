@@ -3,6 +3,7 @@ A record whose layout depends on its discriminant is described by a template, th
 field's position counts from the end of the one before ("___XVA4" aligns to 4 bytes).  C cannot
 write such positions, so the compiler's assembly is given them before it is assembled.  The
 object is laid out for its own discriminant; a garbage discriminant is refused rather than read.
+Without an object the template shows the record's declaration, its bounds by discriminant.
 
   $ cat > v.c <<'PROGRAM'
   > typedef char character;
@@ -43,13 +44,19 @@ object is laid out for its own discriminant; a garbage discriminant is refused r
   $ yrc -g -S v.c -o v.s && python3 relative.py v.s rec___XVE && yrc -g -T sim.lds v.s -o v
   $ zox -nx -batch v -ex 'set language ada' -ex 'print u.r' -ex 'print u.r.last' \
   >   -ex 'print u.r.data' -ex "print u.r.data'length" -ex 'print bad.r' \
-  >   -ex 'print u.r.nothing' 2>&1
+  >   -ex 'print u.r.nothing' -ex 'ptype u.r' -ex 'ptype u.r.data' 2>&1
   $1 = (n => 5, data => "hello", last => 77)
   $2 = 77
   $3 = "hello"
   $4 = 5
   record type with dynamic size is larger than varsize-limit
   Type rec has no component named nothing.
+  type = record
+      n: int;
+      data: rec.data;
+      last: int;
+  end record
+  type = array (1 .. n) of char
 
 A variant part may have a template of its own, the parallel "___XVU" type, whose branches are
 laid out in its place.

@@ -463,7 +463,10 @@ value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, e
         pos = at;
         return value_zero(value_type(object), not_lval);
       }
-      return evaluate_subexp_standard(expect_type, exp, pos, noside);
+      value *declared_value = evaluate_subexp_standard(expect_type, exp, pos, noside);
+      type *laid_out = to_static_fixed_type(value_type(declared_value));
+      return laid_out == value_type(declared_value) ? declared_value
+                                                    : value_zero(laid_out, lval_memory);
     }
     value *variable = evaluate_subexp_standard(expect_type, exp, pos, noside);
     if (noside == EVAL_SKIP) return variable;
@@ -500,7 +503,7 @@ value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, e
       while (object->code() == TYPE_CODE_PTR) object = check_typedef(object->target_type());
       if (type *component = ada_static_component_type(object, name)) {
         pos = at;
-        return value_zero(ada_aligned_type(component), lval_memory);
+        return value_zero(to_static_fixed_type(ada_aligned_type(component)), lval_memory);
       }
       // The component may belong to an extension that only the object's tag tells of.
       if (ada_is_tagged_type(object, false)) {
