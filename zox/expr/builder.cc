@@ -47,7 +47,6 @@ namespace {
 
 void write_bytes(parser_state &ps, const char *bytes, size_t length, bool terminate) {
   const size_t cells = bytes_to_elements(length + (terminate ? 1 : 0));
-  if (cells == 0) return;  // an empty piece of a literal takes no cells
   auto &elts = ps.expout->elts;
   const size_t at = elts.size();
   if (cells == 0) return;  // an empty string without its terminator takes no cell
