@@ -1,6 +1,6 @@
 """A remote stub that plays what a simulator cannot: a peer that garbles, refuses or says nothing.
 
-    scripted_stub.py [--garble] [--silent PACKET]... [--refuse PACKET]... [--register N=HEX]...
+    scripted_stub.py [--garble] [--chaos SEED[,RATE]] [--silent PACKET]... [--refuse PACKET]... [--register N=HEX]...
                      [--width N] [--count N] [--single-registers] [--reverse] [--flash A,L]
                      [--answer PACKET=REPLY]... [--memory ADDR=HEX]... [--fileio REQUEST]... [--log FILE]
                      [--hostio] [--short-writes] [--overclaim] [--trace FRAMES]
@@ -8,7 +8,8 @@
 
 It speaks on standard input and output. It has one thread stopped at a fixed pc with all other
 registers zero, memory reading as zero until written. --memory ADDR=HEX puts bytes there first. With --garble the first reply of the session is sent
-with a wrong checksum. A request whose first letters are a --silent PACKET gets no reply at all,
+with a wrong checksum; with --chaos SEED[,RATE] replies are spoilt at random, 0.4 of them by default (cut, garbled, huge, run
+lengths past the end, frames inside frames, stray bytes and notifications, bad checksums). A request whose first letters are a --silent PACKET gets no reply at all,
 one whose letters are a --refuse PACKET gets the empty reply, and one whose letters are a
 --answer PACKET=REPLY gets that reply. --register N=HEX gives register N
 another value (in hexadecimal; N=pc for the pc); --width N makes each register N bytes, not 8.
@@ -46,6 +47,7 @@ program.
 """
 
 import os
+import random
 import struct
 
 import sys
@@ -70,6 +72,43 @@ class Line:
         self.inp = sys.stdin.buffer
         self.out = sys.stdout.buffer
         self.garble = False
+        self.chaos = None
+
+    def mangle(self, body):
+        """A reply spoilt as a faulty peer spoils it; None when nothing more is to be sent."""
+        chaos = self.chaos
+        kind = chaos.randrange(12)
+        if kind == 0:
+            return body[:chaos.randrange(len(body) + 1)]
+        if kind == 1:
+            return "".join(chaos.choice("0123456789abcdefxEOKTSW;:,*}$#") for _ in
+                           range(chaos.randrange(64)))
+        if kind == 2:
+            return chaos.choice("fx0}") * chaos.randrange(1, 40000)
+        if kind == 3:
+            return body + "*" + chr(chaos.randrange(32, 127))
+        if kind == 4:
+            return "E" + "".join(chaos.choice("0123456789abcdef.") for _ in range(chaos.randrange(4)))
+        if kind == 5:
+            return ""
+        if kind == 6:
+            return "T%02x" % chaos.randrange(256) + "".join(
+                chaos.choice("0123456789abcdef:;thread,corewatch") for _ in range(chaos.randrange(60)))
+        if kind == 7:
+            # A frame cut short by the start of another, which is the reply.
+            self.out.write(b"$" + body[:3].encode("latin-1"))
+            return body
+        if kind == 8:
+            self.out.write(bytes(chaos.randrange(256) for _ in range(chaos.randrange(16))))
+            return body
+        if kind == 9:
+            notify(self, "Stop:T05thread:%x;" % chaos.randrange(1, 4))
+            return body
+        if kind == 10:
+            # A checksum that is no number, then the reply again unasked.
+            self.out.write(b"$" + body.encode("latin-1") + b"#zz")
+            return body
+        return "O" + "".join(chaos.choice("0123456789abcdef") for _ in range(chaos.randrange(9)))
 
     def read_packet(self):
         while True:
@@ -92,6 +131,10 @@ class Line:
         return body
 
     def send(self, body):
+        if self.chaos and self.chaos.random() < self.chaos_rate:
+            body = self.mangle(body)
+            if body is None:
+                return
         data = body.encode("latin-1")
         for _ in range(4):
             sum_text = "00" if self.garble and checksum(data) != "00" else checksum(data)
@@ -548,6 +591,10 @@ def main():
         word = args.pop(0)
         if word == "--garble":
             line.garble = True
+        elif word == "--chaos":
+            seed, _, rate = args.pop(0).partition(",")
+            line.chaos = random.Random(int(seed))
+            line.chaos_rate = float(rate or 0.4)
         elif word == "--silent":
             silent.append(args.pop(0))
         elif word == "--refuse":
