@@ -16,6 +16,8 @@ from dataclasses import dataclass
 
 DW_TAG_base_type, DW_TAG_compile_unit, DW_TAG_enumeration_type = 0x24, 0x11, 0x04
 DW_TAG_enumerator, DW_TAG_member, DW_TAG_namespace = 0x28, 0x0d, 0x39
+DW_TAG_formal_parameter, DW_TAG_pointer_type, DW_TAG_subroutine_type = 0x05, 0x0f, 0x15
+DW_TAG_array_type, DW_TAG_subrange_type = 0x01, 0x21
 DW_TAG_structure_type, DW_TAG_subprogram, DW_TAG_type_unit = 0x13, 0x2e, 0x41
 DW_TAG_typedef, DW_TAG_union_type, DW_TAG_variable = 0x16, 0x17, 0x34
 
@@ -28,19 +30,26 @@ ATTRIBUTES = {
     'sibling': (0x01, DW_FORM_ref4),
     'location': (0x02, DW_FORM_block1),
     'name': (0x03, DW_FORM_string),
+    'ordering': (0x09, DW_FORM_data1),
     'byte_size': (0x0b, DW_FORM_data1),
     'low_pc': (0x11, DW_FORM_addr),
     'high_pc': (0x12, DW_FORM_addr),
     'language': (0x13, DW_FORM_data1),
     'containing_type': (0x1d, DW_FORM_ref4),
     'const_value': (0x1c, DW_FORM_data1),
+    'lower_bound': (0x22, DW_FORM_data1),
+    'producer': (0x25, DW_FORM_string),
+    'upper_bound': (0x2f, DW_FORM_data1),
     'data_member_location': (0x38, DW_FORM_data1),
     'declaration': (0x3c, DW_FORM_flag),
     'encoding': (0x3e, DW_FORM_data1),
     'external': (0x3f, DW_FORM_flag),
+    'artificial': (0x34, DW_FORM_flag),
+    'signature': (0x69, DW_FORM_ref_sig8),
     'specification': (0x47, DW_FORM_ref4),
     'type': (0x49, DW_FORM_ref4),
     'linkage_name': (0x2007, DW_FORM_string),
+    'descriptive_type': (0x2302, DW_FORM_ref4),
 }
 
 
@@ -85,10 +94,11 @@ class die:
                 self.attributes.append((code, usual, value))
 
 
-def unit(name, children, language=1, version=2):
-    """A compilation unit of that file name and language (None: no DW_AT_language)."""
+def unit(name, children, language=1, version=2, **more):
+    """A compilation unit of that file name and language (None: no DW_AT_language), and any
+    more attributes."""
     attributes = {'name': name} if language is None else {'name': name, 'language': language}
-    return ('info', version, die(DW_TAG_compile_unit, children, **attributes))
+    return ('info', version, die(DW_TAG_compile_unit, children, **attributes, **more))
 
 
 def type_unit(signature, type_label, children, language=4):

@@ -6,20 +6,28 @@
 #include <cerrno>
 
 #include "pallum/scope.h"
+#include "quv/core/target.h"
 #include "zox/base/exceptions.h"
 #include "zox/base/observers.h"
 #include "zox/breakpoint/watchpoint.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/pending.h"
 #include "zox/cli/script.h"
+#include "zox/lang/language.h"
 #include "zox/output/annotations.h"
 #include "zox/output/printing.h"
 #include "zox/output/ui_out.h"
 #include "zox/run/inferior.h"
 #include "zox/run/infrun.h"
 #include "zox/run/progspace.h"
+#include "zox/run/solib.h"
 #include "zox/run/thread.h"
+#include "zox/symtab/minsyms.h"
+#include "zox/symtab/objfiles.h"
+#include "zox/symtab/overlays.h"
+#include "zox/target/memory_regions.h"
 #include "zox/target/target.h"
+#include "zox/value/printing.h"
 
 breakpoint *breakpoint_chain;
 int breakpoint_count;
@@ -32,12 +40,23 @@ namespace {
 std::vector<bp_location *> locations;
 bool locations_stale = false;
 void refresh_locations();
+void recompute_shadow_extents();
 CORE_ADDR placed_before_max;
 CORE_ADDR shadow_after_max;
 int internal_breakpoint_number = -1;
 bool executing_breakpoint_commands;
 bool breakpoint_proceeded;
 std::vector<std::unique_ptr<breakpoint>> owned_breakpoints;
+
+/// The locations at one address: the list is sorted by address, so a binary search finds them.
+std::span<bp_location *const> locations_at(CORE_ADDR address) {
+  auto first = std::lower_bound(
+      locations.begin(), locations.end(), address,
+      [](const bp_location *loc, CORE_ADDR wanted) { return loc->address < wanted; });
+  auto last = std::find_if(first, locations.end(),
+                           [&](const bp_location *loc) { return loc->address != address; });
+  return std::span<bp_location *const>(first, last);
+}
 
 bool location_has_shadow(const bp_location *loc) {
   return loc->kind == bp_loc_software_breakpoint && loc->inserted && loc->placement.shadow_len > 0;
@@ -87,12 +106,64 @@ bool location_before(const bp_location *a, const bp_location *b) {
   return a < b;
 }
 
-int insert_bp_location(bp_location *loc, std::string &errors) {
+/// What one insertion pass has already said.
+struct insertion_pass {
+  std::string errors = "Warning:\n";
+  bool shlib_note_given = false;
+  bool hardware_error = false;
+};
+
+bool read_only_note_given = false;
+
+/// Software breakpoints cannot be planted in memory that is not read-write: with "auto-hw" on,
+/// such a location turns hardware (and back again when the memory becomes writable).
+void choose_breakpoint_kind(bp_location *loc) {
+  if (loc->owner->type == bp_hardware_breakpoint) return;
+  const bool writable = lookup_mem_region(loc->address).attrib.mode == MEM_RW;
+  if (automatic_hardware_breakpoints) {
+    const bp_location_kind kind =
+        writable ? bp_loc_software_breakpoint : bp_loc_hardware_breakpoint;
+    if (kind != loc->kind && !read_only_note_given) {
+      read_only_note_given = true;
+      printf_filtered(
+          _("Note: automatically using hardware breakpoints for read-only addresses.\n"));
+    }
+    loc->kind = kind;
+  } else if (loc->kind == bp_loc_software_breakpoint && !writable) {
+    warning(_("cannot set software breakpoint at readonly address %s"),
+            paddress(loc->arch, loc->address));
+  }
+}
+
+/// In an overlay section the instruction is also planted at the section's load address, where
+/// the overlay manager copies it from; answers false when the run address is not to be planted.
+bool plant_in_overlay(bp_location *loc, insertion_pass &pass) {
+  if (overlay_debugging == ovly_off || !loc->section || !section_is_overlay(loc->section)) {
+    return true;
+  }
+  if (!overlay_events_enabled) {
+    if (loc->kind == bp_loc_hardware_breakpoint) {
+      warning(_("hardware breakpoint %d not supported in overlay!"), loc->owner->number);
+    } else {
+      loc->overlay_placement = bp_placement{};
+      loc->overlay_placement.placed_address_space = loc->placement.placed_address_space;
+      loc->overlay_placement.placed_address = overlay_unmapped_address(loc->address, loc->section);
+      if (target_insert_breakpoint(loc->arch, &loc->overlay_placement) != 0) {
+        pass.errors += string_printf("Overlay breakpoint %d failed: in ROM?\n", loc->owner->number);
+      }
+    }
+  }
+  return section_is_mapped(loc->section);
+}
+
+int insert_bp_location(bp_location *loc, insertion_pass &pass) {
   if (!should_be_inserted(loc) || loc->inserted) return 0;
   loc->placement = bp_placement{};
   loc->placement.placed_address_space = location_aspace(loc);
   loc->placement.placed_address = loc->address;
   if (loc->kind == bp_loc_software_breakpoint || loc->kind == bp_loc_hardware_breakpoint) {
+    choose_breakpoint_kind(loc);
+    if (!plant_in_overlay(loc, pass)) return 0;
     int status;
     if (loc->kind == bp_loc_hardware_breakpoint) {
       status = target_insert_hw_breakpoint(loc->arch, &loc->placement);
@@ -103,13 +174,25 @@ int insert_bp_location(bp_location *loc, std::string &errors) {
       loc->inserted = true;
       return 0;
     }
+    if (solib_name_from_address(loc->pspace, loc->address)) {
+      // A library whose code cannot be written yet: its breakpoints wait, and the resume goes on.
+      loc->shlib_disabled = true;
+      if (!pass.shlib_note_given) {
+        pass.errors += string_printf("Cannot insert breakpoint %d.\n", loc->owner->number);
+        pass.errors += "Temporarily disabling shared library breakpoints:\n";
+        pass.shlib_note_given = true;
+      }
+      pass.errors += string_printf("breakpoint #%d\n", loc->owner->number);
+      return 0;
+    }
     if (loc->kind == bp_loc_hardware_breakpoint) {
-      errors += string_printf("Cannot insert hardware breakpoint %d.\n", loc->owner->number);
+      pass.hardware_error = true;
+      pass.errors += string_printf("Cannot insert hardware breakpoint %d.\n", loc->owner->number);
     } else {
-      errors += string_printf("Cannot insert breakpoint %d.\n", loc->owner->number);
-      errors += "Error accessing memory address ";
-      errors += paddress(loc->arch, loc->address);
-      errors += string_printf(": %s.\n", safe_strerror(status));
+      pass.errors += string_printf("Cannot insert breakpoint %d.\n", loc->owner->number);
+      pass.errors += "Error accessing memory address ";
+      pass.errors += paddress(loc->arch, loc->address);
+      pass.errors += string_printf(": %s.\n", safe_strerror(status));
     }
     return status;
   }
@@ -117,7 +200,8 @@ int insert_bp_location(bp_location *loc, std::string &errors) {
     loc->inserted = target_insert_watchpoint(loc->address, loc->length, loc->watch_type) != -1;
     return 0;
   }
-  if (loc->owner->type == bp_catchpoint && loc->owner->ops && loc->owner->ops->insert) {
+  if (loc->owner->type == bp_catchpoint) {
+    zox_assert(loc->owner->ops != nullptr && loc->owner->ops->insert != nullptr);
     try {
       loc->owner->ops->insert(loc->owner);
       loc->inserted = true;
@@ -134,9 +218,23 @@ int remove_bp_location(bp_location *loc, bool keep_marked) {
   if (loc->owner->enable_state == bp_permanent) return 0;
   zox_assert(loc->owner->type != bp_none);
   if (loc->kind == bp_loc_software_breakpoint || loc->kind == bp_loc_hardware_breakpoint) {
-    const int status = loc->kind == bp_loc_hardware_breakpoint
-                           ? target_remove_hw_breakpoint(loc->arch, &loc->placement)
-                           : target_remove_breakpoint(loc->arch, &loc->placement);
+    int status = 0;
+    if (overlay_debugging == ovly_off || !loc->section || !section_is_overlay(loc->section)) {
+      status = loc->kind == bp_loc_hardware_breakpoint
+                   ? target_remove_hw_breakpoint(loc->arch, &loc->placement)
+                   : target_remove_breakpoint(loc->arch, &loc->placement);
+    } else {
+      if (!overlay_events_enabled) target_remove_breakpoint(loc->arch, &loc->overlay_placement);
+      if (loc->inserted) {
+        if (loc->kind == bp_loc_hardware_breakpoint) {
+          status = target_remove_hw_breakpoint(loc->arch, &loc->placement);
+        } else if (section_is_mapped(loc->section)) {
+          status = target_remove_breakpoint(loc->arch, &loc->placement);
+        }
+      }
+    }
+    // A library that went away took its breakpoints with it.
+    if (status && solib_name_from_address(loc->pspace, loc->address)) status = 0;
     if (status) return status;
     loc->inserted = keep_marked;
     return 0;
@@ -146,8 +244,8 @@ int remove_bp_location(bp_location *loc, bool keep_marked) {
     target_remove_watchpoint(loc->address, loc->length, loc->watch_type);
     return 0;
   }
-  if (loc->owner->type == bp_catchpoint && breakpoint_enabled(loc->owner) && !loc->duplicate &&
-      loc->owner->ops && loc->owner->ops->remove) {
+  if (loc->owner->type == bp_catchpoint && breakpoint_enabled(loc->owner) && !loc->duplicate) {
+    zox_assert(loc->owner->ops != nullptr && loc->owner->ops->remove != nullptr);
     if (const int status = loc->owner->ops->remove(loc->owner)) return status;
     loc->inserted = keep_marked;
   }
@@ -156,7 +254,7 @@ int remove_bp_location(bp_location *loc, bool keep_marked) {
 
 /// A hardware watchpoint is watched whole or not at all: one whose locations did not all go in
 /// has the others lifted again. Answers whether there was one.
-bool lift_partly_inserted_watchpoints(std::string &errors) {
+bool lift_partly_inserted_watchpoints(insertion_pass &pass) {
   bool any = false;
   for (breakpoint *b = breakpoint_chain; b; b = b->next) {
     if (!is_hardware_watchpoint(b) || !breakpoint_enabled(b) ||
@@ -171,7 +269,7 @@ bool lift_partly_inserted_watchpoints(std::string &errors) {
     for (bp_location *loc = b->loc; loc; loc = loc->next) {
       if (loc->inserted) remove_bp_location(loc, false);
     }
-    errors += string_printf("Could not insert hardware watchpoint %d.\n", b->number);
+    pass.errors += string_printf("Could not insert hardware watchpoint %d.\n", b->number);
     any = true;
   }
   return any;
@@ -179,32 +277,29 @@ bool lift_partly_inserted_watchpoints(std::string &errors) {
 
 void insert_breakpoint_locations() {
   refresh_locations();
-  std::string errors = "Warning:\n";
+  insertion_pass pass;
   int failed = 0;
-  bool hardware_error = false;
   for (bp_location *loc : locations) {
     if (!should_be_inserted(loc) || loc->inserted) continue;
     if (loc->owner->thread != -1 && !valid_thread_id(loc->owner->thread)) continue;
     if (inferior_ptid == null_ptid) continue;
-    if (const int status = insert_bp_location(loc, errors)) {
-      failed = status;
-      if (loc->kind == bp_loc_hardware_breakpoint) hardware_error = true;
-    }
+    if (const int status = insert_bp_location(loc, pass)) failed = status;
   }
-  if (lift_partly_inserted_watchpoints(errors)) {
+  if (lift_partly_inserted_watchpoints(pass)) {
     failed = 1;
-    hardware_error = true;
+    pass.hardware_error = true;
   }
+  recompute_shadow_extents();
   if (failed) {
-    if (hardware_error) {
-      errors += "Could not insert hardware breakpoints:\n"
-                "You may have requested too many hardware breakpoints/watchpoints.\n";
+    if (pass.hardware_error) {
+      pass.errors += "Could not insert hardware breakpoints:\n"
+                     "You may have requested too many hardware breakpoints/watchpoints.\n";
     }
     // Nothing planted stays behind when the resume is abandoned.
     remove_breakpoints();
     target_terminal_ours_for_output();
-    if (!errors.empty() && errors.back() == '\n') errors.pop_back();
-    error("%s", errors.c_str());
+    if (!pass.errors.empty() && pass.errors.back() == '\n') pass.errors.pop_back();
+    error("%s", pass.errors.c_str());
   }
 }
 
@@ -220,12 +315,22 @@ void mark_duplicates() {
     if (b->type == bp_hardware_watchpoint) category = 0;
     if (b->type == bp_read_watchpoint) category = 1;
     if (b->type == bp_access_watchpoint) category = 2;
+    if (b->enable_state == bp_permanent && !loc->inserted) {
+      internal_error(__FILE__, __LINE__,
+                     _("allegedly permanent breakpoint is not actually inserted"));
+    }
     const bp_location *&slot = first[category];
-    if (!slot || !locations_match(slot, loc)) {
+    if (!slot || !locations_match(slot, loc) ||
+        (overlay_debugging != ovly_off && slot->section != loc->section)) {
       slot = loc;
       loc->duplicate = false;
     } else {
       loc->duplicate = true;
+      if (slot->owner->enable_state == bp_permanent && loc->inserted &&
+          b->enable_state != bp_permanent) {
+        internal_error(__FILE__, __LINE__,
+                       _("another breakpoint was inserted on top of a permanent breakpoint"));
+      }
     }
   }
 }
@@ -244,11 +349,14 @@ void rebuild_location_list(bool should_insert) {
   mark_duplicates();
 
   for (bp_location *loc : old) {
-    const bool wanted = std::find(locations.begin(), locations.end(), loc) != locations.end();
-    if (!loc->inserted || (wanted && should_be_inserted(loc))) continue;
+    if (!loc->inserted) continue;
+    const std::span<bp_location *const> same_place = locations_at(loc->address);
+    const bool wanted =
+        std::find(same_place.begin(), same_place.end(), loc) != same_place.end();
+    if (wanted && should_be_inserted(loc)) continue;
     bool taken_over = false;
     if (loc->owner && breakpoint_address_is_meaningful(loc->owner)) {
-      for (bp_location *other : locations) {
+      for (bp_location *other : same_place) {
         if (other == loc || other->inserted || !locations_match(other, loc)) continue;
         if (!should_be_inserted(other)) continue;
         other->inserted = true;
@@ -263,15 +371,24 @@ void rebuild_location_list(bool should_insert) {
     }
     loc->inserted = false;
   }
+  recompute_shadow_extents();
+  if (breakpoints_always_inserted_mode() && should_insert && have_live_inferiors()) {
+    insert_breakpoint_locations();
+  }
+}
+
+/// How far before and after its address a planted instruction can reach, so that hiding them
+/// from a memory read looks at few locations.
+void recompute_shadow_extents() {
   placed_before_max = shadow_after_max = 0;
   for (const bp_location *loc : locations) {
     if (!location_has_shadow(loc)) continue;
-    placed_before_max = std::max(placed_before_max, loc->address - loc->placement.placed_address);
-    shadow_after_max = std::max<CORE_ADDR>(
-        shadow_after_max, loc->placement.placed_address + loc->placement.shadow_len - loc->address);
-  }
-  if (breakpoints_always_inserted_mode() && should_insert && have_live_inferiors()) {
-    insert_breakpoint_locations();
+    const CORE_ADDR start = loc->placement.placed_address;
+    const CORE_ADDR end = start + loc->placement.shadow_len;
+    zox_assert(loc->address >= start);
+    zox_assert(loc->address < end);
+    placed_before_max = std::max(placed_before_max, loc->address - start);
+    shadow_after_max = std::max(shadow_after_max, end - loc->address);
   }
 }
 
@@ -372,6 +489,31 @@ constexpr bpstat_what_main_action what_table[11][9] = {
 #undef A
 };
 
+}  // namespace
+
+void breakpoint_adjustment_warning(CORE_ADDR from, CORE_ADDR to, int number, bool have_number) {
+  const std::string was = hex_string_custom(from, 8);
+  const std::string now = hex_string_custom(to, 8);
+  if (have_number) {
+    warning(_("Breakpoint %d address previously adjusted from %s to %s."), number, was.c_str(),
+            now.c_str());
+  } else {
+    warning(_("Breakpoint address adjusted from %s to %s."), was.c_str(), now.c_str());
+  }
+}
+
+CORE_ADDR adjust_breakpoint_address(zoxarch *arch, CORE_ADDR address, bptype type) {
+  if (!arch || !zoxarch_adjust_breakpoint_address_p(arch) || type == bp_catchpoint ||
+      (type >= bp_watchpoint && type <= bp_access_watchpoint)) {
+    return address;
+  }
+  const CORE_ADDR adjusted = zoxarch_adjust_breakpoint_address(arch, address);
+  if (adjusted != address) breakpoint_adjustment_warning(address, adjusted, 0, false);
+  return adjusted;
+}
+
+namespace {
+
 print_stop_action print_breakpoint_stop(const bpstat_link &link) {
   breakpoint *b = link.location ? link.location->owner : link.breakpoint_at;
   if (!b) return PRINT_UNKNOWN;
@@ -381,6 +523,9 @@ print_stop_action print_breakpoint_stop(const bpstat_link &link) {
   switch (b->type) {
   case bp_breakpoint:
   case bp_hardware_breakpoint:
+    if (const bp_location *loc = link.location; loc && loc->address != loc->requested_address) {
+      breakpoint_adjustment_warning(loc->requested_address, loc->address, b->number, true);
+    }
     annotate_breakpoint(b->number);
     ui_out_text(uiout, b->disposition == disp_del ? "\nTemporary breakpoint " : "\nBreakpoint ");
     if (mi) {
@@ -500,21 +645,49 @@ bool is_watchpoint(const breakpoint *b) {
 }
 
 const char *bptype_string(bptype type) {
-  static constexpr const char *texts[] = {
-      "?deleted?",       "breakpoint",     "hw breakpoint",    "until",          "finish",
-      "watchpoint",      "hw watchpoint",  "read watchpoint",  "acc watchpoint", "longjmp",
-      "longjmp resume",  "step resume",    "watchpoint scope", "call dummy",     "shlib events",
-      "thread events",   "overlay events", "longjmp master",   "catchpoint",     "tracepoint",
-      "fast tracepoint", "jit events"};
-  static_assert(std::size(texts) == bp_jit_event + 1);
-  return texts[type];
+  struct row {
+    bptype type;
+    const char *description;
+  };
+  static constexpr row bptypes[] = {
+      {bp_none, "?deleted?"},
+      {bp_breakpoint, "breakpoint"},
+      {bp_hardware_breakpoint, "hw breakpoint"},
+      {bp_until, "until"},
+      {bp_finish, "finish"},
+      {bp_watchpoint, "watchpoint"},
+      {bp_hardware_watchpoint, "hw watchpoint"},
+      {bp_read_watchpoint, "read watchpoint"},
+      {bp_access_watchpoint, "acc watchpoint"},
+      {bp_longjmp, "longjmp"},
+      {bp_longjmp_resume, "longjmp resume"},
+      {bp_step_resume, "step resume"},
+      {bp_watchpoint_scope, "watchpoint scope"},
+      {bp_call_dummy, "call dummy"},
+      {bp_shlib_event, "shlib events"},
+      {bp_thread_event, "thread events"},
+      {bp_overlay_event, "overlay events"},
+      {bp_longjmp_master, "longjmp master"},
+      {bp_catchpoint, "catchpoint"},
+      {bp_tracepoint, "tracepoint"},
+      {bp_fast_tracepoint, "fast tracepoint"},
+      {bp_jit_event, "jit events"},
+  };
+  const auto index = static_cast<std::size_t>(type);
+  if (index >= std::size(bptypes) || bptypes[index].type != type) {
+    internal_error(__FILE__, __LINE__, _("bptypes table does not describe type #%d."),
+                   static_cast<int>(type));
+  }
+  return bptypes[index].description;
 }
 
 breakpoint *set_raw_breakpoint_without_location(zoxarch *arch, bptype type) {
   auto b = std::make_unique<breakpoint>();
   b->type = type;
   b->arch = arch;
-  b->lang = language_c;
+  // A re-set parses the location text as it was parsed when it was typed.
+  b->lang = current_language->language;
+  b->input_radix = static_cast<int>(input_radix);
   b->pspace = current_program_space;
   breakpoint *raw = b.get();
   owned_breakpoints.push_back(std::move(b));
@@ -530,8 +703,8 @@ bp_location *add_location_to_breakpoint(breakpoint *b, const symtab_and_line &sa
   while (*tail) tail = &(*tail)->next;
   *tail = loc;
   loc->requested_address = sal.pc;
-  loc->address = sal.pc;
   loc->arch = b->arch;
+  loc->address = adjust_breakpoint_address(loc->arch, sal.pc, b->type);
   loc->pspace = sal.pspace ? sal.pspace : current_program_space;
   loc->section = sal.section;
   partial_function function;
@@ -592,7 +765,17 @@ void disable_breakpoint(breakpoint *b) {
 }
 
 void enable_breakpoint_disp(breakpoint *b, bpdisp disposition) {
-  if (is_watchpoint(b)) update_watchpoint(b, true);
+  if (b->type == bp_hardware_breakpoint) check_hardware_breakpoint_room();
+  if (is_watchpoint(b)) {
+    try {
+      update_watchpoint(b, true);
+    } catch (const zox_error &e) {
+      zox_flush(zox_stdout);
+      fprintf_unfiltered(zox_stderr, _("Cannot enable watchpoint %d: "), b->number);
+      exception_print(zox_stderr, e);
+      return;
+    }
+  }
   if (b->enable_state != bp_permanent) b->enable_state = bp_enabled;
   b->disposition = disposition;
   update_global_location_list(true);
@@ -613,7 +796,7 @@ int remove_breakpoint_location(bp_location *loc, bool keep_marked) {
 breakpoint_here breakpoint_here_p(address_space *aspace, CORE_ADDR pc) {
   refresh_locations();
   bool any = false;
-  for (const bp_location *loc : locations) {
+  for (const bp_location *loc : locations_at(pc)) {
     if (loc->kind != bp_loc_software_breakpoint && loc->kind != bp_loc_hardware_breakpoint) {
       continue;
     }
@@ -629,7 +812,7 @@ breakpoint_here breakpoint_here_p(address_space *aspace, CORE_ADDR pc) {
 bool moribund_breakpoint_here_p(address_space *, CORE_ADDR) { return false; }
 
 bool regular_breakpoint_inserted_here_p(address_space *aspace, CORE_ADDR pc) {
-  for (const bp_location *loc : locations) {
+  for (const bp_location *loc : locations_at(pc)) {
     if (loc->kind != bp_loc_software_breakpoint && loc->kind != bp_loc_hardware_breakpoint) {
       continue;
     }
@@ -645,7 +828,7 @@ bool breakpoint_inserted_here_p(address_space *aspace, CORE_ADDR pc) {
 }
 
 bool software_breakpoint_inserted_here_p(address_space *aspace, CORE_ADDR pc) {
-  for (const bp_location *loc : locations) {
+  for (const bp_location *loc : locations_at(pc)) {
     if (loc->kind != bp_loc_software_breakpoint) continue;
     if (loc->inserted && address_match(location_aspace(loc), loc->address, aspace, pc)) {
       return true;
@@ -657,7 +840,7 @@ bool software_breakpoint_inserted_here_p(address_space *aspace, CORE_ADDR pc) {
 bool breakpoint_thread_match(address_space *aspace, CORE_ADDR pc, ptid which) {
   refresh_locations();
   const int thread = pid_to_thread_id(which);
-  for (const bp_location *loc : locations) {
+  for (const bp_location *loc : locations_at(pc)) {
     if (loc->kind != bp_loc_software_breakpoint && loc->kind != bp_loc_hardware_breakpoint) {
       continue;
     }
@@ -836,6 +1019,21 @@ void enable_overlay_breakpoints() {
   update_global_location_list(true);
 }
 
+void check_hardware_breakpoint_room() {
+  const int room = current_target.to_can_use_hw_breakpoint(bp_hardware_breakpoint,
+                                                           hw_breakpoint_used_count() + 1, 0);
+  if (room == 0) error(_("No hardware breakpoint support in the target."));
+  if (room < 0) error(_("Hardware breakpoints used exceeds limit."));
+}
+
+int hw_breakpoint_used_count() {
+  int count = 0;
+  for (const breakpoint *b = breakpoint_chain; b; b = b->next) {
+    count += b->type == bp_hardware_breakpoint && b->enable_state == bp_enabled;
+  }
+  return count;
+}
+
 void disable_breakpoints_before_startup() {
   for (breakpoint *b = breakpoint_chain; b; b = b->next) {
     if (b->pspace == current_program_space && breakpoint_enabled(b) &&
@@ -914,9 +1112,20 @@ void check_breakpoint_conditions(bpstat_link &link, breakpoint *b, bp_location *
 
 bpstat bpstat_stop_status(address_space *aspace, CORE_ADDR pc, ptid which) {
   bpstat chain;
+  // The owners of the locations at the pc, found through the sorted list; the chain is still
+  // walked so that its links come in the order the breakpoints were made.
+  // A condition may call a function in the program, which changes the list; so the owners are
+  // copied (nothing is allocated at a pc without breakpoints, as at most steps).
+  refresh_locations();
+  std::vector<const breakpoint *> at_pc;
+  for (const bp_location *loc : locations_at(pc)) at_pc.push_back(loc->owner);
   for (breakpoint *b = breakpoint_chain; b; b = b->next) {
     if (b->enable_state != bp_enabled && b->enable_state != bp_permanent) continue;
     if (is_tracepoint(b)) continue;
+    if (!is_watchpoint(b) && b->type != bp_catchpoint &&
+        std::find(at_pc.begin(), at_pc.end(), b) == at_pc.end()) {
+      continue;
+    }
     if (is_watchpoint(b)) {
       // A watchpoint is checked as a whole, even one without a range to watch.
       if (is_hardware_watchpoint(b) && b->watchpoint_triggered_state == watch_triggered_no) {
@@ -1043,6 +1252,48 @@ void bpstat_do_actions() {
   }
 }
 
+void disable_breakpoints_in_shlibs() {
+  for (breakpoint *b = breakpoint_chain; b; b = b->next) {
+    if (b->type != bp_breakpoint && b->type != bp_hardware_breakpoint && !is_tracepoint(b)) {
+      continue;
+    }
+    for (bp_location *loc = b->loc; loc; loc = loc->next) {
+      if (loc->pspace == current_program_space &&
+          solib_name_from_address(loc->pspace, loc->address)) {
+        loc->shlib_disabled = true;
+      }
+    }
+  }
+}
+
+void disable_breakpoints_in_unloaded_shlib(solib *library) {
+  if (quv *exec = current_program_space_exec_quv();
+      exec && quv_get_flavour(exec) == quv_target_aout_flavour) {
+    return;
+  }
+  bool warned = false;
+  for (breakpoint *b = breakpoint_chain; b; b = b->next) {
+    if (b->type != bp_breakpoint && b->type != bp_hardware_breakpoint) continue;
+    for (bp_location *loc = b->loc; loc; loc = loc->next) {
+      if (loc->pspace != library->pspace || loc->shlib_disabled) continue;
+      if (loc->kind != bp_loc_software_breakpoint && loc->kind != bp_loc_hardware_breakpoint) {
+        continue;
+      }
+      if (!solib_contains_address_p(library, loc->address)) continue;
+      // The library's code is gone, and the instruction with it.
+      loc->shlib_disabled = true;
+      loc->inserted = false;
+      if (!warned) {
+        target_terminal_ours_for_output();
+        warning(_("Temporarily disabling breakpoints for unloaded shared library \"%s\""),
+                library->name.c_str());
+        warned = true;
+      }
+    }
+  }
+}
+
 void initialize_breakpoint_records() {
+  observer_attach_solib_unloaded(disable_breakpoints_in_unloaded_shlib);
   observer_attach_about_to_proceed(breakpoint_about_to_proceed);
 }

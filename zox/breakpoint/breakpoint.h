@@ -214,6 +214,9 @@ int remove_breakpoints_pid(int pid);
 bool breakpoints_always_inserted_mode();
 /// The "always-inserted" setting: "auto", "off" or "on".
 extern const char *always_inserted_mode;
+/// The "auto-hw" setting: software breakpoints in memory that is not read-write turn hardware.
+extern bool automatic_hardware_breakpoints;
+
 /// Hides planted instructions in a read of target memory: `buffer` holds the bytes at `address`.
 void breakpoint_restore_shadows(zox_byte *buffer, ULONGEST address, LONGEST length);
 
@@ -276,6 +279,16 @@ breakpoint *create_internal_breakpoint(zoxarch *arch, CORE_ADDR address, bptype 
 void until_break_command(std::string_view arg, bool from_tty, bool anywhere);
 void delete_longjmp_breakpoint(int thread);
 void set_longjmp_breakpoint(int thread);
+/// Enabled hardware breakpoints, the ones that hold the target's breakpoint registers.
+int hw_breakpoint_used_count();
+/// Where the architecture lets a breakpoint go instead of `address`, with a warning if it moves.
+CORE_ADDR adjust_breakpoint_address(zoxarch *arch, CORE_ADDR address, bptype type);
+void breakpoint_adjustment_warning(CORE_ADDR from, CORE_ADDR to, int number, bool have_number);
+/// Marks every breakpoint location inside a shared library as waiting for it: the list of
+/// libraries is being discarded.
+void disable_breakpoints_in_shlibs();
+/// Refuses one hardware breakpoint more than the target's registers hold.
+void check_hardware_breakpoint_room();
 void disable_overlay_breakpoints();
 void enable_overlay_breakpoints();
 /// Whether the overlay manager's event breakpoint is enabled.
@@ -295,6 +308,9 @@ void mark_breakpoints_out();
 int detach_breakpoints(int pid);
 /// Deletes what belonged only to the old image and makes the master breakpoints again.
 void update_breakpoints_after_exec();
+/// The space is going away: its breakpoints are deleted, other breakpoints' locations in it
+/// unlinked and freed.
+void breakpoint_program_space_exit(program_space *pspace);
 void set_std_terminate_breakpoint();
 void delete_std_terminate_breakpoint();
 

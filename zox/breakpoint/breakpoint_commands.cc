@@ -3,10 +3,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
+#include "pallum/scope.h"
 #include "zox/base/exceptions.h"
 #include "zox/base/hooks.h"
+#include "zox/base/number_text.h"
 #include "zox/base/observers.h"
+#include "zox/base/options.h"
 #include "zox/base/scanning.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/breakpoint/catchpoint.h"
@@ -17,6 +21,8 @@
 #include "zox/cli/script.h"
 #include "zox/cli/settings.h"
 #include "zox/expr/expression.h"
+#include "zox/frame/function_of_pc.h"
+#include "zox/lang/language.h"
 #include "zox/output/annotations.h"
 #include "zox/output/printing.h"
 #include "zox/output/ui_out.h"
@@ -26,11 +32,14 @@
 #include "zox/run/progspace.h"
 #include "zox/run/thread.h"
 #include "zox/symtab/block.h"
+#include "zox/symtab/symtab.h"
 #include "zox/target/target.h"
 #include "zox/trace/agent_compile.h"
 #include "zox/trace/tracepoint.h"
 #include "zox/value/convenience.h"
 #include "zox/value/printing.h"
+
+bool automatic_hardware_breakpoints = true;
 
 namespace {
 
@@ -43,7 +52,6 @@ struct default_location {
 } default_breakpoint;
 
 auto_boolean pending_break_support = auto_boolean_auto;
-bool automatic_hardware_breakpoints = true;
 bool executing_commands_command;
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
@@ -252,6 +260,60 @@ void resolve_sal_pc(symtab_and_line &sal) {
 
 namespace {
 
+/// The function whose code holds `pc`, or null.
+const char *function_name_at(CORE_ADDR pc) {
+  symbol *function = find_pc_function(pc);
+  return function ? symbol_linkage_name(function->ginfo) : nullptr;
+}
+
+/// Moves a place that lies inside its function's prologue to the first line after it.
+void skip_prologue_sal(symtab_and_line &sal) {
+  symbol *function = find_pc_function(sal.pc);
+  if (!function) return;
+  symtab_and_line start = find_function_start_sal(function, true);
+  if (sal.pc >= start.pc) return;
+  start.explicit_pc = sal.explicit_pc;
+  start.explicit_line = sal.explicit_line;
+  sal = start;
+}
+
+/// Every code address of the line of `sal`: a line may have several (code the compiler copied or
+/// inlined), and each becomes a location of one breakpoint. Addresses in other functions of the
+/// same name are kept; those in functions of another name are not.
+std::vector<symtab_and_line> expand_line_sal_maybe(symtab_and_line sal) {
+  if (sal.explicit_pc || sal.line == 0 || !sal.symtab) return {sal};
+  const char *const function = function_name_at(sal.pc);
+  program_space *const saved = current_program_space;
+  scope_exit restore([saved] { set_current_program_space(saved); });
+  if (sal.pspace) set_current_program_space(sal.pspace);
+  symtab_and_line line_only = sal;
+  line_only.pc = 0;
+  symtabs_and_lines found = expand_line_sal(line_only);
+  if (found.size() == 1) {
+    skip_prologue_sal(sal);
+    return {sal};
+  }
+  std::vector<symtab_and_line> kept;
+  for (symtab_and_line &each : found) {
+    if (each.pspace) set_current_program_space(each.pspace);
+    if (sal.explicit_line) {
+      skip_prologue_sal(each);
+      kept.push_back(each);
+      continue;
+    }
+    const char *name = function_name_at(each.pc);
+    if (function && name && std::string_view(function) != name) continue;
+    if (symbol *at = find_pc_function(each.pc); at && symbol_block_start(at) == each.pc) {
+      each = find_function_start_sal(at, true);
+    }
+    kept.push_back(each);
+  }
+  if (kept.size() <= 1) return {sal};
+  return kept;
+}
+
+void replace_breakpoint_locations(breakpoint *b, const std::vector<symtab_and_line> &places);
+
 void break_command_really(zoxarch *arch, std::string_view arg, std::optional<std::string> condition,
                           int thread, bool parse_condition_and_thread, bool temporary,
                           bool hardware, int ignore_count, auto_boolean pending_support,
@@ -276,6 +338,16 @@ void break_command_really(zoxarch *arch, std::string_view arg, std::optional<std
   const bptype type = tracepoint ? (hardware ? bp_fast_tracepoint : bp_tracepoint)
                       : hardware ? bp_hardware_breakpoint
                                  : bp_breakpoint;
+  if (type == bp_fast_tracepoint) {
+    for (const symtab_and_line &sal : sals) {
+      char *why = nullptr;
+      if (!zoxarch_fast_tracepoint_valid_at(arch, sal.pc, nullptr, &why)) {
+        const std::string reason = why ? std::string(why) : std::string();
+        std::free(why);
+        error(_("May not have a fast tracepoint at 0x%s%s"), phex_nz(sal.pc), reason.c_str());
+      }
+    }
+  }
   if (pending) {
     breakpoint *b = set_raw_breakpoint_without_location(arch, type);
     b->number = next_breakpoint_number();
@@ -301,17 +373,29 @@ void break_command_really(zoxarch *arch, std::string_view arg, std::optional<std
   const std::string consumed(arg.substr(0, arg.size() - rest.size()));
   std::string location_text(consumed);
   while (!location_text.empty() && blank(location_text.back())) location_text.pop_back();
-  for (const symtab_and_line &sal : sals) {
-    if (from_tty)
-      describe_other_breakpoints(sal.pspace ? sal.pspace : current_program_space, sal.pc, thread);
-    breakpoint *b = set_raw_breakpoint(arch, sal, type);
-    b->number = next_breakpoint_number();
-    b->thread = thread;
-    b->cond_string = condition;
-    b->ignore_count = ignore_count;
-    b->enable_state = enabled ? bp_enabled : bp_disabled;
-    b->disposition = temporary ? disp_del : disp_keep;
-    if (!tracepoint && bp_loc_is_permanent(b->loc)) b->enable_state = bp_permanent;
+  for (const symtab_and_line &given : sals) {
+    const std::vector<symtab_and_line> expanded = expand_line_sal_maybe(given);
+    if (type == bp_hardware_breakpoint) check_hardware_breakpoint_room();
+    breakpoint *b = nullptr;
+    for (const symtab_and_line &sal : expanded) {
+      if (from_tty) {
+        describe_other_breakpoints(sal.pspace ? sal.pspace : current_program_space, sal.pc, thread);
+      }
+      if (!b) {
+        b = set_raw_breakpoint(arch, sal, type);
+        b->number = next_breakpoint_number();
+        b->thread = thread;
+        b->cond_string = condition;
+        b->ignore_count = ignore_count;
+        b->enable_state = enabled ? bp_enabled : bp_disabled;
+        b->disposition = temporary ? disp_del : disp_keep;
+      } else {
+        add_location_to_breakpoint(b, sal);
+      }
+    }
+    for (bp_location *loc = b->loc; loc; loc = loc->next) {
+      if (!tracepoint && bp_loc_is_permanent(loc)) b->enable_state = bp_permanent;
+    }
     parse_location_conditions(b);
     b->location_string = location_text.empty()
                              ? std::string("*") + paddress(b->loc->arch, b->loc->address)
@@ -329,6 +413,45 @@ void break_command_really(zoxarch *arch, std::string_view arg, std::optional<std
 void break_command_1(std::string_view arg, bool temporary, bool hardware, bool from_tty) {
   break_command_really(target_zoxarch, arg, std::nullopt, 0, true, temporary, hardware, 0,
                        pending_break_support, from_tty, true);
+}
+
+/// "stop in" takes a function or an address: not a file and line, nor a bare line number.
+bool names_function_or_address(std::string_view arg) {
+  if (arg.starts_with('*')) return true;
+  if (arg.empty()) return false;
+  const std::size_t colon = arg.find(':');
+  if (colon != std::string_view::npos) return colon + 1 < arg.size() && arg[colon + 1] == ':';
+  return !std::isdigit(static_cast<unsigned char>(arg.front()));
+}
+
+/// "stop at" takes a line: a number, or a file and line, but not a method's "::".
+bool names_line(std::string_view arg) {
+  if (arg.empty() || arg.starts_with('*')) return false;
+  const std::size_t colon = arg.find(':');
+  if (colon != std::string_view::npos) return !(colon + 1 < arg.size() && arg[colon + 1] == ':');
+  return std::isdigit(static_cast<unsigned char>(arg.front()));
+}
+
+void stop_command(std::string_view, bool) {
+  printf_filtered(_("Specify the type of breakpoint to set.\n"
+                    "Usage: stop in <function | address>\n"
+                    "       stop at <line>\n"));
+}
+
+void stopin_command(std::string_view arg, bool from_tty) {
+  if (!names_function_or_address(arg)) {
+    printf_filtered(_("Usage: stop in <function | address>\n"));
+    return;
+  }
+  break_command_1(arg, false, false, from_tty);
+}
+
+void stopat_command(std::string_view arg, bool from_tty) {
+  if (!names_line(arg)) {
+    printf_filtered(_("Usage: stop at <line>\n"));
+    return;
+  }
+  break_command_1(arg, false, false, from_tty);
 }
 
 void hbreak_command(std::string_view arg, bool from_tty) {
@@ -355,7 +478,26 @@ void breakpoint_re_set_one(breakpoint *b) {
     update_watchpoint(b, true);
     update_breakpoint_locations_quietly();
     return;
-  default: return;  // internal and momentary breakpoints keep their addresses
+  case bp_overlay_event:
+  case bp_longjmp_master:
+    // Made afresh after every re-set.
+    delete_breakpoint(b);
+    return;
+  case bp_until:
+  case bp_finish:
+  case bp_longjmp:
+  case bp_longjmp_resume:
+  case bp_step_resume:
+  case bp_watchpoint_scope:
+  case bp_call_dummy:
+  case bp_shlib_event:
+  case bp_thread_event:
+  case bp_jit_event:
+  case bp_catchpoint: return;  // these keep their addresses
+  default:
+    printf_filtered(_("Deleting unknown breakpoint type %d\n"), static_cast<int>(b->type));
+    delete_breakpoint(b);
+    return;
   }
   if (b->enable_state == bp_startup_disabled) return;
   if (!b->location_string) {
@@ -363,6 +505,9 @@ void breakpoint_re_set_one(breakpoint *b) {
     return;
   }
   std::string_view text = *b->location_string;
+  set_language(b->lang);
+  input_radix = static_cast<unsigned>(b->input_radix);
+  if (b->pspace) set_current_program_space(b->pspace);
   std::vector<symtab_and_line> sals;
   try {
     sals = decode_line_1(text, true, nullptr, 0, nullptr, nullptr);
@@ -381,22 +526,60 @@ void breakpoint_re_set_one(breakpoint *b) {
     b->thread = clauses.thread;
   }
   b->condition_not_parsed = false;
-  std::vector<CORE_ADDR> disabled_addresses;
+  symtab_and_line &sal = sals.front();  // several results: the first one counts
+  resolve_sal_pc(sal);
+  replace_breakpoint_locations(b, expand_line_sal_maybe(sal));
+}
+
+/// Gives a breakpoint new locations, one for each place, keeping disabled the ones the user had
+/// disabled: by address when the function has several locations, else by function.
+void replace_breakpoint_locations(breakpoint *b, const std::vector<symtab_and_line> &places) {
+  struct disabled_place {
+    std::optional<std::string> function;
+    CORE_ADDR address;
+  };
+  std::vector<disabled_place> disabled;
   for (bp_location *loc = b->loc; loc; loc = loc->next) {
-    if (!loc->enabled) disabled_addresses.push_back(loc->address);
+    if (!loc->enabled) disabled.push_back({loc->function_name, loc->address});
   }
   // Detach the old locations; the rebuild lifts whatever of them is planted.
   bp_location *old = std::exchange(b->loc, nullptr);
-  symtab_and_line &sal = sals.front();  // several results: the first one counts
-  resolve_sal_pc(sal);
-  bp_location *loc = add_location_to_breakpoint(b, sal);
-  if (std::find(disabled_addresses.begin(), disabled_addresses.end(), loc->address) !=
-      disabled_addresses.end()) {
-    loc->enabled = false;
+  for (const symtab_and_line &sal : places) {
+    bp_location *loc = add_location_to_breakpoint(b, sal);
+    if (b->cond_string) {
+      try {
+        loc->cond = parse_location_condition(*b->cond_string, loc);
+      } catch (const zox_error &e) {
+        warning(_("failed to reevaluate condition for breakpoint %d: %s"), b->number, e.what());
+        loc->enabled = false;
+      }
+    }
+    b->source_file = sal.symtab ? std::optional<std::string>(sal.symtab->filename) : std::nullopt;
+    if (b->line_number == 0) b->line_number = sal.line;
   }
-  b->source_file = sal.symtab ? std::optional<std::string>(sal.symtab->filename) : std::nullopt;
-  if (b->line_number == 0) b->line_number = sal.line;
-  parse_location_conditions(b);
+  if (b->enable_state == bp_permanent) {
+    for (bp_location *loc = b->loc; loc; loc = loc->next) loc->inserted = true;
+  }
+  for (const disabled_place &was : disabled) {
+    if (!was.function) continue;
+    bool shared_function = false;
+    for (bp_location *a = b->loc; a && !shared_function; a = a->next) {
+      for (bp_location *c = a->next; c; c = c->next) {
+        if (a->function_name && c->function_name && *a->function_name == *c->function_name) {
+          shared_function = true;
+          break;
+        }
+      }
+    }
+    for (bp_location *loc = b->loc; loc; loc = loc->next) {
+      const bool same =
+          shared_function ? loc->address == was.address : loc->function_name == was.function;
+      if (same) {
+        loc->enabled = false;
+        break;
+      }
+    }
+  }
   update_breakpoint_locations();
   for (bp_location *each = old, *next; each; each = next) {
     next = each->next;
@@ -817,11 +1000,21 @@ void set_breakpoint_with_ops(zoxarch *arch, std::string_view location,
 }
 
 void breakpoint_re_set() {
+  const language saved_language = current_language->language;
+  const unsigned saved_radix = input_radix;
+  program_space *const saved_pspace = current_program_space;
   ALL_BREAKPOINTS_SAFE(b, next) {
     const std::string prefix = string_printf("Error in re-setting breakpoint %d: ", b->number);
     catch_errors([&] { breakpoint_re_set_one(b); }, prefix.c_str(), CATCH_MASK_ERROR);
   }
+  set_language(saved_language);
+  input_radix = saved_radix;
   jit_breakpoint_re_set();
+  set_current_program_space(saved_pspace);
+  create_overlay_event_breakpoint("_ovly_debug_event");
+  for (const char *name : {"longjmp", "_longjmp", "siglongjmp", "_siglongjmp"}) {
+    create_longjmp_master_breakpoint(name);
+  }
 }
 
 void breakpoint_re_set_thread(breakpoint *b) {
@@ -921,6 +1114,7 @@ void _initialize_breakpoint() {
           _("Specify breakpoint number N to break only if COND is true.\n"
             "Usage is `condition N COND', where N is an integer and COND is an\n"
             "expression to be evaluated whenever breakpoint N is reached."));
+  if (xdb_commands) add_com_alias("bc", "ignore", class_breakpoints, alias_kind::abbreviation);
   cmd_element *command =
       add_com("tbreak", class_breakpoints, tbreak_command,
               std::string(_("Set a temporary breakpoint.\n"
@@ -945,13 +1139,15 @@ void _initialize_breakpoint() {
                                   "thbreak [LOCATION] [thread THREADNUM] [if CONDITION]\n")) +
                         location_paragraph);
   command->completer = location_completer;
-  add_prefix_cmd("enable", class_breakpoints, enable_command,
-                 _("Enable some breakpoints.\n"
-                   "Give breakpoint numbers (separated by spaces) as arguments.\n"
-                   "With no subcommand, breakpoints are enabled until you command otherwise.\n"
-                   "This is used to cancel the effect of the \"disable\" command.\n"
-                   "With a subcommand you can enable temporarily."),
-                 enablelist, "enable ", unknown_words::accept, cmdlist);
+  const char *enable_help =
+      _("Enable some breakpoints.\n"
+        "Give breakpoint numbers (separated by spaces) as arguments.\n"
+        "With no subcommand, breakpoints are enabled until you command otherwise.\n"
+        "This is used to cancel the effect of the \"disable\" command.\n"
+        "With a subcommand you can enable temporarily.");
+  add_prefix_cmd("enable", class_breakpoints, enable_command, enable_help, enablelist, "enable ",
+                 unknown_words::accept, cmdlist);
+  if (xdb_commands) add_com("ab", class_breakpoints, enable_command, enable_help);
   add_com_alias("en", "enable", class_breakpoints, alias_kind::abbreviation);
   add_abbrev_prefix_cmd("breakpoints", class_breakpoints, enable_command,
                         _("Enable some breakpoints.\n"
@@ -979,6 +1175,7 @@ void _initialize_breakpoint() {
                  "disable ", unknown_words::accept, cmdlist);
   add_com_alias("dis", "disable", class_breakpoints, alias_kind::abbreviation);
   add_com_alias("disa", "disable", class_breakpoints, alias_kind::abbreviation);
+  if (xdb_commands) add_com("sb", class_breakpoints, disable_command, disable_help);
   add_cmd("breakpoints", class_aliases, disable_command,
           std::string(disable_help) + _("\nThis command may be abbreviated \"disable\"."),
           disablelist);
@@ -991,6 +1188,12 @@ void _initialize_breakpoint() {
                  deletelist, "delete ", unknown_words::accept, cmdlist);
   add_com_alias("d", "delete", class_breakpoints, alias_kind::abbreviation);
   add_com_alias("del", "delete", class_breakpoints, alias_kind::abbreviation);
+  if (xdb_commands) {
+    add_com("db", class_breakpoints, delete_command,
+            _("Delete some breakpoints.\n"
+              "Arguments are breakpoint numbers with spaces in between.\n"
+              "To delete all breakpoints, give no argument.\n"));
+  }
   add_cmd("breakpoints", class_aliases, delete_command,
           _("Delete some breakpoints or auto-display expressions.\n"
             "Arguments are breakpoint numbers with spaces in between.\n"
@@ -1014,9 +1217,20 @@ void _initialize_breakpoint() {
   for (const char *alias : {"b", "br", "bre", "brea"}) {
     add_com_alias(alias, "break", class_running, alias_kind::abbreviation);
   }
+  if (xdb_commands) add_com_alias("ba", "break", class_breakpoints, alias_kind::abbreviation);
+  if (dbx_commands) {
+    add_abbrev_prefix_cmd("stop", class_breakpoints, stop_command,
+                          _("Break in function/address or break at a line in the current file."),
+                          stoplist, "stop ", unknown_words::accept, cmdlist);
+    add_cmd("in", class_breakpoints, stopin_command, _("Break in function or address."), stoplist);
+    add_cmd("at", class_breakpoints, stopat_command, _("Break at a line in the current file."),
+            stoplist);
+    add_com("status", class_status, breakpoints_info, breakpoints_info_help);
+  }
   register_tracepoint_commands();
   add_info("breakpoints", breakpoints_info, breakpoints_info_help);
   add_info_alias("b", "breakpoints", alias_kind::abbreviation);
+  if (xdb_commands) add_com("lb", class_breakpoints, breakpoints_info, breakpoints_info_help);
   add_cmd("breakpoints", class_maintenance, maintenance_info_breakpoints,
           _("Status of all breakpoints, or breakpoint number NUMBER.\n"
             "The \"Type\" column indicates one of:\n"
@@ -1080,6 +1294,14 @@ void _initialize_breakpoint() {
       breakpoint_set_cmdlist, breakpoint_show_cmdlist,
       {.set_doc = _("Set mode for inserting breakpoints."),
        .show_doc = _("Show mode for inserting breakpoints."),
+       .help_doc = _("When this mode is off, breakpoints are inserted in inferior when it is\n"
+                     "resumed, and removed when execution stops.  When this mode is on,\n"
+                     "breakpoints are inserted immediately and removed only when the user\n"
+                     "deletes the breakpoint.  When this mode is auto (which is the default),\n"
+                     "the behaviour depends on the non-stop setting (see help set non-stop).\n"
+                     "In this case, if zox is controlling the inferior in non-stop mode, zox\n"
+                     "behaves as if always-inserted mode is on; if zox is controlling the\n"
+                     "inferior in all-stop mode, zox behaves as if always-inserted mode is off."),
        .on_show = [](ui_file *stream, bool, cmd_element &, const char *value) {
          if (std::string_view(value) == "auto") {
            fprintf_filtered(stream, _("Always inserted breakpoint mode is %s (currently %s).\n"),

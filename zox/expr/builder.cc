@@ -48,6 +48,7 @@ void write_bytes(parser_state &ps, const char *bytes, size_t length, bool termin
   const size_t cells = bytes_to_elements(length + (terminate ? 1 : 0));
   auto &elts = ps.expout->elts;
   const size_t at = elts.size();
+  if (cells == 0) return;  // an empty string without its terminator takes no cell
   elts.resize(at + cells);
   std::memset(elts[at].string, 0, cells * sizeof(exp_element));
   if (length) std::memcpy(elts[at].string, bytes, length);

@@ -61,7 +61,9 @@ expression_up parse_exp_in_context(const char *&text, const block *scope, bool c
   if (expressiondebug) dump_raw_expression(*parsed, zox_stdlog, "before conversion to prefix form");
   const int marked = prefixify_expression(*parsed, ps.expout_last_struct);
   if (last_struct) *last_struct = marked;
-  if (current_language->post_parser) current_language->post_parser(parsed, void_context);
+  // A completion parse that failed before its first reduction leaves nothing to post-process.
+  if (current_language->post_parser && parsed->nelts() > 0)
+    current_language->post_parser(parsed, void_context);
   if (expressiondebug) dump_prefix_expression(*parsed, zox_stdlog);
   text = ps.lexptr;
   return parsed;
@@ -90,7 +92,8 @@ std::optional<field_expression> parse_field_expression(std::string_view text) {
   } catch (const exception_record &) {
     return std::nullopt;
   }
-  if (!parsed || marked < 0) return std::nullopt;
+  // A parser that marks no member access may leave the mark past the end.
+  if (!parsed || marked < 0 || marked + 2 >= parsed->nelts()) return std::nullopt;
   int pos = marked;
   const char *name = extract_field_op(*parsed, pos);
   if (!name) return std::nullopt;

@@ -114,12 +114,38 @@ void register_language_setting() {
                         }});
 }
 
-void warn_mismatch(bool differs, const char *what) {
-  if (differs) warning(_("the current %s setting does not match the language.\n"), what);
+/// The texts of one of the checks, each whole so that it can be translated.
+struct check_texts {
+  const char *mismatch;
+  const char *unrecognized_setting;
+  const char *shown;
+  const char *shown_automatic;
+  const char *unrecognized_value;
+};
+
+constexpr check_texts type_texts = {
+    .mismatch = N_("the current type check setting does not match the language.\n"),
+    .unrecognized_setting = N_("Unrecognized type check setting: \"%s\""),
+    .shown = N_("Type checking is \"%s\".\n"),
+    .shown_automatic = N_("Type checking is \"auto; currently %s\".\n"),
+    .unrecognized_value = N_("Unrecognized type check setting."),
+};
+
+constexpr check_texts range_texts = {
+    .mismatch = N_("the current range check setting does not match the language.\n"),
+    .unrecognized_setting = N_("Unrecognized range check setting: \"%s\""),
+    .shown = N_("Range checking is \"%s\".\n"),
+    .shown_automatic = N_("Range checking is \"auto; currently %s\".\n"),
+    .unrecognized_value = N_("Unrecognized range check setting."),
+};
+
+void warn_case_mismatch() {
+  if (case_sensitivity != current_language->case_sensitivity)
+    warning(_("the current case sensitivity setting does not match the language.\n"));
 }
 
 void set_check(const char *text, setting_mode &mode, check_setting &value,
-               check_setting language_default, const char *what, const char *which) {
+               check_setting language_default, const check_texts &texts) {
   if (std::strcmp(text, "auto") == 0) {
     mode = setting_mode::automatic;
     value = language_default;
@@ -132,18 +158,21 @@ void set_check(const char *text, setting_mode &mode, check_setting &value,
   else if (std::strcmp(text, "off") == 0)
     value = check_off;
   else
-    internal_error(__FILE__, __LINE__, _("Unrecognized %s check setting: \"%s\""), which, text);
+    internal_error(__FILE__, __LINE__, _(texts.unrecognized_setting), text);
   mode = setting_mode::manual;
-  warn_mismatch(value != language_default, what);
+  if (value != language_default) warning("%s", _(texts.mismatch));
 }
 
-void show_check(ui_file *stream, const char *label, const char *text, setting_mode mode,
-                check_setting value, check_setting language_default, const char *what) {
-  if (mode == setting_mode::manual)
-    fprintf_filtered(stream, "%s checking is \"%s\".\n", label, text);
-  else
-    fprintf_filtered(stream, "%s checking is \"auto; currently %s\".\n", label, check_word(value));
-  warn_mismatch(value != language_default, what);
+void show_check(ui_file *stream, const char *text, setting_mode mode, check_setting value,
+                check_setting language_default, const check_texts &texts) {
+  if (mode == setting_mode::manual) {
+    fprintf_filtered(stream, _(texts.shown), text);
+  } else {
+    const char *word = check_word(value);
+    if (!word) internal_error(__FILE__, __LINE__, "%s", _(texts.unrecognized_value));
+    fprintf_filtered(stream, _(texts.shown_automatic), word);
+  }
+  if (value != language_default) warning("%s", _(texts.mismatch));
 }
 
 void set_case(bool) {
@@ -152,27 +181,32 @@ void set_case(bool) {
     case_sensitivity = current_language->case_sensitivity;
     return;
   }
-  case_sensitivity =
-      std::strcmp(case_setting_text, "on") == 0 ? case_sensitive_on : case_sensitive_off;
+  if (std::strcmp(case_setting_text, "on") == 0)
+    case_sensitivity = case_sensitive_on;
+  else if (std::strcmp(case_setting_text, "off") == 0)
+    case_sensitivity = case_sensitive_off;
+  else
+    internal_error(__FILE__, __LINE__, _("Unrecognized case-sensitive setting: \"%s\""),
+                   case_setting_text);
   case_mode = setting_mode::manual;
-  warn_mismatch(case_sensitivity != current_language->case_sensitivity, "case sensitivity");
+  warn_case_mismatch();
 }
 
 void show_case(ui_file *stream) {
-  const char *now = case_sensitivity == case_sensitive_on ? "on" : "off";
+  const char *now = case_sensitivity == case_sensitive_on    ? "on"
+                    : case_sensitivity == case_sensitive_off ? "off"
+                                                             : nullptr;
+  if (case_mode == setting_mode::automatic && !now)
+    internal_error(__FILE__, __LINE__, _("Unrecognized case-sensitive setting."));
   if (case_mode == setting_mode::manual)
     fprintf_filtered(stream, _("Case sensitivity in name search is \"%s\".\n"), case_setting_text);
   else
     fprintf_filtered(stream, _("Case sensitivity in name search is \"auto; currently %s\".\n"),
                      now);
-  warn_mismatch(case_sensitivity != current_language->case_sensitivity, "case sensitivity");
+  warn_case_mismatch();
 }
 
 // The pseudo-languages "auto", "local" and "unknown".
-
-[[noreturn]] void unimplemented(const char *function) {
-  error(_("internal error - unimplemented function %s called."), function);
-}
 
 void unk_lang_parser(parser_state &) {
   error(_("Attempted to parse an expression with unknown language"));
@@ -190,16 +224,29 @@ language_defn pseudo_language(const char *name, language id) {
       .name = name,
       .language = id,
       .parser = unk_lang_parser,
-      .printchar = [](int, type *, ui_file *) { unimplemented("unk_lang_printchar"); },
-      .printstr = [](ui_file *, type *, byte_span, std::optional<size_t>, const char *, bool,
-                     const value_print_options &) { unimplemented("unk_lang_printstr"); },
-      .emit_char = [](int, type *, ui_file *, int) { unimplemented("unk_lang_emit_char"); },
-      .print_type = [](type *, std::string_view, ui_file *, int,
-                       int) { unimplemented("unk_lang_print_type"); },
+      .printchar =
+          [](int, type *, ui_file *) {
+            error(_("internal error - unimplemented function unk_lang_printchar called."));
+          },
+      .printstr =
+          [](ui_file *, type *, byte_span, std::optional<size_t>, const char *, bool,
+             const value_print_options &) {
+            error(_("internal error - unimplemented function unk_lang_printstr called."));
+          },
+      .emit_char =
+          [](int, type *, ui_file *, int) {
+            error(_("internal error - unimplemented function unk_lang_emit_char called."));
+          },
+      .print_type =
+          [](type *, std::string_view, ui_file *, int, int) {
+            error(_("internal error - unimplemented function unk_lang_print_type called."));
+          },
       .val_print = [](type *, byte_span, LONGEST, CORE_ADDR, ui_file *, int,
-                      const value_print_options &) -> int { unimplemented("unk_lang_val_print"); },
+                      const value_print_options &) -> int {
+        error(_("internal error - unimplemented function unk_lang_val_print called."));
+      },
       .value_print = [](value *, ui_file *, const value_print_options &) -> int {
-        unimplemented("unk_lang_value_print");
+        error(_("internal error - unimplemented function unk_lang_value_print called."));
       },
       .name_of_this = "this",
       .demangle = nullptr,
@@ -289,11 +336,11 @@ void language_info(bool brief) {
   show_language(zox_stdout);
   if (brief) return;
   printf_unfiltered(_("Type checking:     %s\n"), type_setting);
-  show_check(zox_stdout, "Type", type_setting, type_mode, type_check, current_language->type_check,
-             "type check");
+  show_check(zox_stdout, type_setting, type_mode, type_check, current_language->type_check,
+             type_texts);
   printf_unfiltered(_("Range checking:    %s\n"), range_setting);
-  show_check(zox_stdout, "Range", range_setting, range_mode, range_check,
-             current_language->range_check, "range check");
+  show_check(zox_stdout, range_setting, range_mode, range_check, current_language->range_check,
+             range_texts);
   printf_unfiltered(_("Case sensitivity:  %s\n"), case_setting_text);
   show_case(zox_stdout);
 }
@@ -397,12 +444,12 @@ void _initialize_language() {
                         .on_set =
                             [](bool) {
                               set_check(type_setting, type_mode, type_check,
-                                        current_language->type_check, "type check", "type");
+                                        current_language->type_check, type_texts);
                             },
                         .on_show =
                             [](ui_file *stream, bool, cmd_element &, const char *) {
-                              show_check(stream, "Type", type_setting, type_mode, type_check,
-                                         current_language->type_check, "type check");
+                              show_check(stream, type_setting, type_mode, type_check,
+                                         current_language->type_check, type_texts);
                             }});
   add_setshow_enum_cmd("range", class_support, check_words, range_setting, setchecklist,
                        showchecklist,
@@ -411,12 +458,12 @@ void _initialize_language() {
                         .on_set =
                             [](bool) {
                               set_check(range_setting, range_mode, range_check,
-                                        current_language->range_check, "range check", "range");
+                                        current_language->range_check, range_texts);
                             },
                         .on_show =
                             [](ui_file *stream, bool, cmd_element &, const char *) {
-                              show_check(stream, "Range", range_setting, range_mode, range_check,
-                                         current_language->range_check, "range check");
+                              show_check(stream, range_setting, range_mode, range_check,
+                                         current_language->range_check, range_texts);
                             }});
   add_setshow_enum_cmd(
       "case-sensitive", class_support, case_words, case_setting_text, setlist, showlist,

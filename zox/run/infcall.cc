@@ -4,6 +4,8 @@
 #include "zox/run/infcall.h"
 
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "zox/arch/regcache.h"
 #include "zox/arch/zoxarch.h"
@@ -91,7 +93,16 @@ exception_record run_inferior_call(thread_info *thread, CORE_ADDR real_pc) {
   clear_proceed_status();
   disable_watchpoints_before_interactive_call_start();
   thread->proceed_to_finish = true;
+  // A call always runs to its stop before the expression goes on.
+  const std::string target_name = current_target.to_shortname ? current_target.to_shortname : "";
+  std::optional<int> saved_async_mask;
+  if (target_can_async_p()) saved_async_mask = current_target.to_async_mask(0);
   exception_record caught = catch_exception(uiout, [&] { proceed(real_pc, TARGET_SIGNAL_0, 0); });
+  // A target pushed meanwhile does not get another target's mode.
+  if (saved_async_mask && current_target.to_shortname &&
+      target_name == current_target.to_shortname) {
+    current_target.to_async_mask(*saved_async_mask);
+  }
   enable_watchpoints_after_interactive_call_stop();
   if (thread_info *still = find_thread_ptid(id)) {
     if (caught) breakpoint_auto_delete(still->stop_bpstat);

@@ -353,7 +353,7 @@ void proceed(CORE_ADDR addr, target_signal sig, int step) {
   tp->step_after_step_resume_breakpoint = false;
   tp->stepping_through_solib_after_catch = false;
   tp->stepping_through_solib_catchpoints.clear();
-  wait_state.waiton_ptid = minus_one_ptid;
+  init_infwait_state();
   resume(oneproc || step != 0 || bpstat_should_step(), tp->stop_signal);
   if (target_can_async_p()) return;
   wait_for_inferior(0);
@@ -367,7 +367,7 @@ void init_wait_for_inferior() {
   wait_state.deferred_step_ptid = null_ptid;
   wait_state.last_wait_ptid = minus_one_ptid;
   wait_state.previous_inferior_ptid = null_ptid;
-  wait_state.waiton_ptid = minus_one_ptid;
+  init_infwait_state();
   displaced_step_clear();
   displaced_step_forget_queue();
   clear_inline_frame_state(minus_one_ptid);
@@ -401,6 +401,11 @@ void wait_for_inferior(int treat_exec_as_sigtrap) {
       throw;
     }
     if (debug_infrun) print_target_wait_results(wait_state.waiton_ptid, ecs.id, ecs.status);
+    // The handler reads the number of a system call from the architecture.
+    if (ecs.status.kind == TARGET_WAITKIND_SYSCALL_ENTRY ||
+        ecs.status.kind == TARGET_WAITKIND_SYSCALL_RETURN) {
+      ecs.status.integer = -1;
+    }
     if (treat_exec_as_sigtrap && ecs.status.kind == TARGET_WAITKIND_EXECD) {
       ecs.status.kind = TARGET_WAITKIND_STOPPED;
       ecs.status.sig = TARGET_SIGNAL_TRAP;
@@ -468,6 +473,46 @@ void start_remote(bool from_tty) {
   wait_for_inferior(0);
   post_create_inferior(&current_target, from_tty);
   normal_stop();
+}
+
+void init_infwait_state() {
+  wait_state.waiton_ptid = minus_one_ptid;
+  wait_state.infwait_state = infwait_normal_state;
+}
+
+namespace {
+
+/// The last event, when it was of `kind` and reported by `which`.
+const target_waitstatus *last_event_of(ptid which, target_waitkind kind) {
+  if (wait_state.last_waitstatus.kind != kind || wait_state.last_wait_ptid != which) return nullptr;
+  return &wait_state.last_waitstatus;
+}
+
+}  // namespace
+
+bool inferior_has_forked(ptid which, ptid *child) {
+  const target_waitstatus *last = last_event_of(which, TARGET_WAITKIND_FORKED);
+  if (last) *child = last->related_pid;
+  return last != nullptr;
+}
+
+bool inferior_has_vforked(ptid which, ptid *child) {
+  const target_waitstatus *last = last_event_of(which, TARGET_WAITKIND_VFORKED);
+  if (last) *child = last->related_pid;
+  return last != nullptr;
+}
+
+bool inferior_has_execd(ptid which, std::string *path) {
+  const target_waitstatus *last = last_event_of(which, TARGET_WAITKIND_EXECD);
+  if (last) *path = last->execd_pathname;
+  return last != nullptr;
+}
+
+bool inferior_has_called_syscall(ptid which, int *number) {
+  const target_waitstatus *last = last_event_of(which, TARGET_WAITKIND_SYSCALL_ENTRY);
+  if (!last) last = last_event_of(which, TARGET_WAITKIND_SYSCALL_RETURN);
+  if (last) *number = last->integer;
+  return last != nullptr;
 }
 
 void get_last_target_status(ptid *which, target_waitstatus *status) {
@@ -550,6 +595,8 @@ void normal_stop() {
                         "Further execution is probably impossible.\n"));
     }
   }
+  // A display whose evaluation raised the signal must not raise it again.
+  if (stopped_by_random_signal) disable_current_display();
   thread_info *tp = inferior_ptid != null_ptid ? find_thread_ptid(inferior_ptid) : nullptr;
   bool report = true;
   if (target_has_execution() && !exited && tp && tp->step_multi && tp->stop_step) {
@@ -572,12 +619,11 @@ void normal_stop() {
         select_frame(frame);
         if (wait_state.stop_print_frame && !batch_silent) {
           const print_stop_action action = bpstat_print(tp->stop_bpstat);
-          print_what what = SRC_AND_LOC;
+          std::optional<print_what> what;
           switch (action) {
           case PRINT_UNKNOWN:
             if (last.kind == TARGET_WAITKIND_LOADED) {
               printf_filtered(_("Stopped due to shared library event\n"));
-              what = LOCATION;
               break;
             }
             what = tp->stop_step && frame_id_eq(tp->step_frame_id, get_frame_id(frame)) &&
@@ -587,9 +633,10 @@ void normal_stop() {
             break;
           case PRINT_SRC_AND_LOC: what = SRC_AND_LOC; break;
           case PRINT_SRC_ONLY: what = SRC_LINE; break;
-          case PRINT_NOTHING: what = LOCATION; break;
+          case PRINT_NOTHING: break;
+          default: internal_error(__FILE__, __LINE__, _("Unknown value."));
           }
-          if (action != PRINT_NOTHING) print_stack_frame(get_selected_frame(nullptr), 0, what);
+          if (what) print_stack_frame(get_selected_frame(nullptr), 0, *what);
           // Displays follow the frame, and only where a frame was shown.
           do_displays();
         }
@@ -809,11 +856,14 @@ value *siginfo_make_value(zoxarch *arch) {
 
 void _initialize_infrun() {
   initialize_signal_tables();
-  stop_command = add_cmd("stop", class_obscure, stop_hook_command,
-                         _("There is no `stop' command, but you can set a hook on `stop'.\n"
-                           "This allows you to set a list of commands to be run each time "
-                           "execution\nof the program stops."),
-                         cmdlist);
+  // With the dbx command set, "stop" sets breakpoints.
+  if (!dbx_commands) {
+    stop_command = add_cmd("stop", class_obscure, stop_hook_command,
+                           _("There is no `stop' command, but you can set a hook on `stop'.\n"
+                             "This allows you to set a list of commands to be run each time "
+                             "execution\nof the program stops."),
+                           cmdlist);
+  }
   add_setshow_zinteger_cmd("infrun", class_maintenance, debug_infrun, setdebuglist, showdebuglist,
                            {.set_doc = _("Set inferior debugging."),
                             .show_doc = _("Show inferior debugging."),

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 
 #include "zox/arch/regcache.h"
 #include "zox/base/defs.h"
@@ -55,6 +56,11 @@ void start_remote(bool from_tty);
 
 void get_last_target_status(ptid *which, target_waitstatus *status);
 void nullify_last_target_wait_ptid();
+/// Whether the last event was a fork, vfork, exec or system call of `which`, and its detail.
+bool inferior_has_forked(ptid which, ptid *child);
+bool inferior_has_vforked(ptid which, ptid *child);
+bool inferior_has_execd(ptid which, std::string *path);
+bool inferior_has_called_syscall(ptid which, int *number);
 /// Errors when the selected thread is running.
 void ensure_not_running();
 [[noreturn]] void error_is_running();

@@ -45,6 +45,9 @@ struct run_control_state {
 
 extern run_control_state wait_state;
 
+/// The next wait is for any thread, and its event means nothing special.
+void init_infwait_state();
+
 /// The function of the pc where the last step began.
 extern symbol *step_start_function;
 

@@ -381,6 +381,10 @@ void solib_add(const char *pattern_text, bool from_tty, target_ops *target, bool
 }
 
 void clear_solib() {
+  if (quv *exec = current_program_space_exec_quv();
+      exec && quv_get_flavour(exec) != quv_target_aout_flavour) {
+    disable_breakpoints_in_shlibs();
+  }
   solib *&list = so_list_head(current_program_space);
   while (solib *library = list) {
     list = library->next;

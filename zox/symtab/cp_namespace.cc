@@ -180,8 +180,8 @@ bool directive_applies(std::string_view dest, std::string_view scope, bool searc
 /// looked up without a block is.
 symbol *lookup_namespace_member_anywhere(std::string_view namespace_name, std::string_view name,
                                          const char *linkage_name, domain_enum domain) {
-  if (symbol *sym = cp_lookup_symbol_in_namespace(namespace_name, name, linkage_name, nullptr,
-                                                  domain))
+  if (symbol *sym =
+          cp_lookup_symbol_in_namespace(namespace_name, name, linkage_name, nullptr, domain))
     return sym;
   std::string qualified = namespace_name.empty()
                               ? std::string(name)

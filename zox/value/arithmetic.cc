@@ -359,8 +359,9 @@ LONGEST pointer_element_size(type *pointer) {
 value *value_ptradd(value *pointer, LONGEST count) {
   pointer = coerce_array(pointer);
   const LONGEST size = pointer_element_size(pointer->type);
-  return value_from_pointer(pointer->type,
-                            value_as_address(pointer) + static_cast<CORE_ADDR>(count * size));
+  // Addresses wrap around, as the target's own arithmetic does.
+  const CORE_ADDR offset = static_cast<CORE_ADDR>(count) * static_cast<CORE_ADDR>(size);
+  return value_from_pointer(pointer->type, value_as_address(pointer) + offset);
 }
 
 LONGEST value_ptrdiff(value *left, value *right) {

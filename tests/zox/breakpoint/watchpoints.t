@@ -155,3 +155,18 @@ thread clause begins. A thread that does not exist is refused.
   3       watchpoint     keep y              g thread 1
   \tstop only if g > 3 (esc)
   \tstop only in thread 1 (esc)
+
+A watchpoint whose expression no longer evaluates stays disabled when it is enabled again, and
+says why.
+
+  $ z -ex 'break bump' -ex run -ex 'watch g / (n - 7)' -ex 'disable 2' -ex 'print n = 7' \
+  >   -ex 'enable 2' -ex 'info breakpoints 2'
+  Breakpoint 1 at ADDR: file w.c, line 4.
+  
+  Breakpoint 1, bump (n=3) at w.c:4
+  4\t  int local = n; (esc)
+  Watchpoint 2: g / (n - 7)
+  $1 = 7
+  Cannot enable watchpoint 2: Division by zero
+  Num     Type           Disp Enb Address    What
+  2       watchpoint     keep n              g / (n - 7)

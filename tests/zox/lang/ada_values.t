@@ -139,8 +139,8 @@ equal ones are counted past the repeat threshold.
   $2 = (0 => -4, 2, 0, 0, 0, 0, 0, 0, 0, 0)
   $3 = (0 => 1 <repeats 5 times>, 0, 0, 0)
   $4 = (0 => -4, 2...)
-  $5 = warning: could not find bounds information on packed array
-  "["00"]"
+  warning: could not find bounds information on packed array
+  $5 = (0 => 0 '["00"]')
 
 Types print as Ada declares them: a variant part as "case ... is" with its choices, a fat pointer
 as an array of unknown bounds "<>", a packed array with its element size.

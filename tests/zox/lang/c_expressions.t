@@ -18,7 +18,8 @@ characters and strings print with C's escapes.
 
   $ zox -nx -batch -ex 'print "a\tb"' -ex "print '\\n'" -ex "print '\\''" \
   >   -ex 'print "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxyz"' -ex 'print "\x41\101\1012"' \
-  >   -ex 'print (char)65' -ex 'print {1, 2, 3}' -ex 'print sizeof (int)' 2>&1
+  >   -ex 'print (char)65' -ex 'print {1, 2, 3}' -ex 'print sizeof (int)' -ex 'print ""' \
+  >   -ex 'print sizeof "" ""' 2>&1
   $1 = "a\tb"
   $2 = 10 '\n'
   $3 = 39 '\''
@@ -27,6 +28,8 @@ characters and strings print with C's escapes.
   $6 = 65 'A'
   $7 = {1, 2, 3}
   $8 = 4
+  $9 = ""
+  $10 = 1
 
 Declarators read as C writes them.
 

@@ -153,6 +153,7 @@ TEST(c_parser, reads_literals) {
       {"'a'", "OP_STRING:4"},
       {"L'a'", "OP_STRING:5"},
       {"\"ab\" \"cd\"", "OP_STRING:0"},
+      {"\"\" \"\"", "OP_STRING:0"},
       {"L\"ab\" \"cd\"", "OP_STRING:1"},
       {"L\"ab\" u\"cd\"", "error: Undefined string concatenation."},
       {"''", "error: Empty character constant."},

@@ -103,3 +103,48 @@ symbol reader records any.
   
   Cannot locate the common block FOO in function 'main'
   Cannot locate the common block FOO in function 'main'
+
+Arrays with the lower bound 1 that Fortran gives them, a logical and a complex number come from
+stabs: a(2,3) is the last element of a 2x3 array, a section slices the last subscript, and a
+dimension starting at 1 shows only its upper bound.
+
+  $ cat > b.s <<'SOURCE'
+  > 	.stabs	"b.f",100,0,0,.Ltext
+  > 	.stabs	"integer:t1=r1;-2147483648;2147483647;",128,0,0,0
+  > 	.stabs	"a:G2=ar1;1;3;3=ar1;1;2;1",32,0,0,0
+  > 	.stabs	"point:T4=s8x:1,0,32;y:1,32,32;;",128,0,0,0
+  > 	.stabs	"r:G4",32,0,0,0
+  > 	.stabs	"flag:G5=-24",32,0,0,0
+  > 	.stabs	"z:G6=-25",32,0,0,0
+  > 	.data
+  > 	.globl	a, r, flag, z
+  > a:	.word	1, 2, 3, 4, 5, 6
+  > r:	.word	7, 8
+  > flag:	.word	1
+  > z:	.float	1.5, 2.0
+  > 	.text
+  > .Ltext:
+  > 	.globl	main
+  > main:
+  > 	.stabs	"main:F1",36,0,0,main
+  > 	.stabn	68,0,3,.L1-main
+  > .L1:	jr	$31
+  > 	nop
+  > .Lend:
+  > 	.stabs	"",36,0,0,.Lend-main
+  > SOURCE
+  $ as -n32 -o b.o b.s && jov -e main -Ttext 0x80010000 -o b b.o
+  $ zox -nx -batch b -ex 'set language fortran' -ex 'print a' -ex 'print a(2,3)' \
+  >   -ex 'print a(1,2)' -ex 'print a(1:2,3)' -ex 'print r%x' -ex 'print flag' -ex 'print z' \
+  >   -ex 'ptype a' -ex 'whatis flag' -ex 'print a(2,3) .gt. r%x' -ex 'print a(1,4)' 2>&1
+  $1 = (( 1, 2) ( 3, 4) ( 5, 6) )
+  $2 = 6
+  $3 = 3
+  $4 = (( 1, 2) ( 3, 4) )
+  $5 = 7
+  $6 = .TRUE.
+  $7 = (1.5,2)
+  type = integer (2,3)
+  type = logical
+  $8 = .FALSE.
+  no such vector element

@@ -67,7 +67,7 @@ The scanner's and the parser's errors; "if" ends an expression without being rea
 literal parses but cannot be evaluated.
 
   $ for e in '08' '1.5x' '1.5ff' '99999999999999999999' "''" '#' '@' '"open' '1 2' '1 +' \
-  >   '"ab"' '1, "ab"' '1 if 2' 'new int[3]'; do
+  >   '"ab"' '""' '1, "ab"' '1 if 2' 'new int[3]' 'new Foo[2][]'; do
   >   printf '%s => ' "$e"; p "print $e"
   > done
   08 => Invalid number "08"
@@ -81,9 +81,11 @@ literal parses but cannot be evaluated.
   1 2 => syntax error: near `2'
   1 + => syntax error: near `'
   "ab" => not implemented - java_value_string
+  "" => not implemented - java_value_string
   1, "ab" => not implemented - java_value_string
   1 if 2 => Junk after end of expression.
   new int[3] => FIXME - ArrayCreationExpression
+  new Foo[2][] => No class named `Foo'
   $ p 'print 1 ? 2 : "never"'
   $1 = 2
 

@@ -93,7 +93,8 @@ being that of its last atom.
   >   -ex 'print #b101' -ex 'print #e10' -ex 'print #t' -ex 'print #F' -ex 'print bound' \
   >   -ex 'print (bound 1 #o17)' -ex "print 'x" -ex "print '(x)" -ex 'print #|a#|b|#c|#5' \
   >   -ex 'print #i10' -ex 'print 1.5' -ex 'print #x#b1' -ex 'print -' \
-  >   -ex 'print (1' -ex 'print ]' -ex 'print #|a' -ex 'print "ab'
+  >   -ex 'print (1' -ex 'print ]' -ex 'print #|a' -ex 'print "ab' -ex 'print "ab"' \
+  >   -ex 'print #\a'
   $1 = 42
   $2 = -7
   $3 = 31
@@ -114,4 +115,6 @@ being that of its last atom.
   unexpected #\]
   unbalanced comment
   non-terminated string literal
+  This datum has no value.
+  This datum has no value.
   $13 = (1 2 . 3)

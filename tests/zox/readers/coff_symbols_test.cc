@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "tests/support/mips_vector.h"
+#include "tests/zox/readers/foreign_handle.h"
 #include "zox/base/exceptions.h"
 #include "zox/readers/coff/coff_symbols.h"
 #include "zox/readers/complaints.h"
 #include "zox/run/progspace.h"
 #include "zox/symtab/block.h"
 #include "zox/symtab/dictionary.h"
+#include "zox/symtab/minsyms.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/symtab.h"
 #include "zox/value/types/type.h"
@@ -77,7 +79,7 @@ protected:
     file->section_offsets = {0};
     file->sect_index_text = file->sect_index_data = file->sect_index_bss = 0;
   }
-  void TearDown() override { free_objfile(file); }
+  void TearDown() override { free_foreign_objfile(file); }
 
   /// "prog.c": struct point { int x; char tag; }, a global of it, an array, a pointer, an
   /// enumeration with a negative member, and int add(int a, int b) with a local and two lines.
@@ -210,6 +212,20 @@ TEST_F(coff_reading, damaged_function_markers_are_complaints_or_errors) {
     return std::string();
   };
   EXPECT_EQ(message_of(), "Bad coff function information.");
+}
+
+TEST_F(coff_reading, thumb_classes_are_read_as_their_plain_kinds) {
+  s.add(".file", C_FILE, 1000, N_DEBUG_SECTION, 0, coff_auxent{});
+  s.add("shared", C_THUMBEXT, 0x100, 2, T_INT);
+  s.add("hidden", C_THUMBSTAT, 0x104, 2, T_INT);
+  s.add("common", C_EXT, 4, 0, T_INT);  // the target knows no address for it
+  coff_read_symbols(file, s);
+  EXPECT_EQ(lookup_minimal_symbol("shared", nullptr, file)->type, mst_data);
+  EXPECT_EQ(lookup_minimal_symbol("hidden", nullptr, file)->type, mst_file_data);
+  EXPECT_EQ(lookup_minimal_symbol("common", nullptr, file), nullptr);
+  ASSERT_NE(global("shared"), nullptr);
+  EXPECT_EQ(global("shared")->aclass, LOC_STATIC);
+  ASSERT_NE(global("hidden"), nullptr);
 }
 
 }  // namespace

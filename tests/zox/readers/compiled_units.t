@@ -92,3 +92,24 @@ expressions); at -O2, where only the locations differ, the parameters live in re
   -             DW_AT_location (DW_FORM_block1) block: size 2
   ---
   +             DW_AT_location (DW_FORM_data4) constant: 0
+
+Large debugging sections are mapped from the file rather than copied; what is read from them
+is the same.
+
+  $ python3 -c "
+  > for i in range(300):
+  >     print(f'struct s{i} {{ int a; char b; }};')
+  >     print(f'int f{i}(int x) {{ struct s{i} v = {{x, 1}}; return v.a + v.b; }}')
+  > print('int main(void) { return f299(1); }')" > many.c
+  $ yrc -g -O0 -T sim.lds many.c -o many
+  $ section-bytes many .debug_info | tr -d ' \n' | wc -c | awk '{ print ($1 / 2 > 4 * 4096) }'
+  1
+  $ zox -nx -batch many -ex 'info line f299' -ex 'ptype struct s0' -ex 'whatis f150' |
+  >   sed 's/0x[0-9a-f]*/ADDR/g'
+  Line 600 of "many.c" starts at address ADDR <f299>
+     and ends at ADDR <f299+24>.
+  type = struct s0 {
+      int a;
+      char b;
+  }
+  type = int (int)

@@ -4,42 +4,14 @@
 #include <vector>
 
 #include "formats/dwarf.h"
+#include "tests/zox/readers/dwarf_bytes.h"
 #include "zox/base/exceptions.h"
 #include "zox/readers/complaints.h"
 #include "zox/readers/dwarf/dies.h"
 
 namespace {
 
-/// Big-endian section contents, written a field at a time.
-struct bytes {
-  std::vector<uint8_t> data;
-  bytes &u8(uint64_t v) { return put(v, 1); }
-  bytes &u16(uint64_t v) { return put(v, 2); }
-  bytes &u32(uint64_t v) { return put(v, 4); }
-  bytes &u64(uint64_t v) { return put(v, 8); }
-  bytes &put(uint64_t v, int size) {
-    for (int i = size - 1; i >= 0; --i) data.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    return *this;
-  }
-  bytes &uleb(uint64_t v) {
-    do {
-      uint8_t byte = v & 0x7f;
-      v >>= 7;
-      data.push_back(v ? byte | 0x80 : byte);
-    } while (v);
-    return *this;
-  }
-  bytes &str(std::string_view text) {
-    data.insert(data.end(), text.begin(), text.end());
-    data.push_back(0);
-    return *this;
-  }
-  bytes &raw(std::vector<uint8_t> more) {
-    data.insert(data.end(), more.begin(), more.end());
-    return *this;
-  }
-  size_t size() const { return data.size(); }
-};
+using bytes = dwarf_bytes;
 
 /// Abbreviations: 1 compile unit with children, 2 base type, 3 variable, 4 a declaration that
 /// names its specification, 5 a DIE with children and a sibling.

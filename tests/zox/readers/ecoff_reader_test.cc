@@ -55,7 +55,7 @@ protected:
     file = foreign_objfile(handle);
   }
   void TearDown() override {
-    free_objfile(file);
+    free_foreign_objfile(file);
     tables_on_file.reset();
   }
 
@@ -69,9 +69,7 @@ TEST_F(ecoff_file, the_registered_reader_reads_the_handles_tables) {
   const sym_fns *reader = reader_of(handle.get(), _initialize_mipsread);
   ASSERT_NE(reader, nullptr);
   EXPECT_EQ(reader->sym_flavour, quv_target_ecoff_flavour);
-  reader->sym_new_init(file);
-  reader->sym_init(file);
-  reader->sym_read(file, 0);
+  EXPECT_EQ(read_symbols(file, _initialize_mipsread), "");
 
   minimal_symbol *main_symbol = lookup_minimal_symbol("main", nullptr, file);
   ASSERT_NE(main_symbol, nullptr);
@@ -85,13 +83,7 @@ TEST_F(ecoff_file, the_registered_reader_reads_the_handles_tables) {
 }
 
 TEST_F(ecoff_file, unreadable_tables_stop_the_read_and_keep_no_symbols) {
-  const sym_fns *reader = reader_of(handle.get(), _initialize_mipsread);
-  try {
-    reader->sym_read(file, 0);
-    ADD_FAILURE() << "the read went on";
-  } catch (const zox_error &e) {
-    EXPECT_STREQ(e.what(), "Error reading symbol table: File truncated");
-  }
+  EXPECT_EQ(read_symbols(file, _initialize_mipsread), "Error reading symbol table: File truncated");
   EXPECT_EQ(file->minimal_symbol_count, 0);
 }
 
@@ -191,7 +183,7 @@ TEST_F(alpha_dynamic_symbols, a_full_file_gets_only_its_undefined_functions) {
   using list = std::vector<std::pair<std::string, CORE_ADDR>>;
   EXPECT_EQ(symbols(file), (list{{"puts", 0x120001000}}));
   EXPECT_EQ(lookup_minimal_symbol("puts", nullptr, file)->type, mst_solib_trampoline);
-  free_objfile(file);
+  free_foreign_objfile(file);
 }
 
 TEST_F(alpha_dynamic_symbols, a_stripped_file_gets_its_defined_symbols_too) {
@@ -201,14 +193,14 @@ TEST_F(alpha_dynamic_symbols, a_stripped_file_gets_its_defined_symbols_too) {
   EXPECT_EQ(symbols(file), (list{{"helper", 0x10040}, {"limit", 0x1234}, {"puts", 0x120001000}}));
   EXPECT_EQ(lookup_minimal_symbol("helper", nullptr, file)->type, mst_text);
   EXPECT_EQ(lookup_minimal_symbol("limit", nullptr, file)->type, mst_abs);
-  free_objfile(file);
+  free_foreign_objfile(file);
 }
 
 TEST_F(alpha_dynamic_symbols, without_the_got_tags_nothing_is_read) {
   build(false);
   objfile *file = read(true);
   EXPECT_EQ(file->minimal_symbol_count, 0);
-  free_objfile(file);
+  free_foreign_objfile(file);
 }
 
 }  // namespace

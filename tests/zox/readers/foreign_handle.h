@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "quv/core/arch.h"
@@ -13,6 +15,7 @@
 #include "quv/core/section.h"
 #include "quv/core/target.h"
 #include "tests/support/mips_vector.h"
+#include "zox/base/exceptions.h"
 #include "zox/run/progspace.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/symfile.h"
@@ -32,6 +35,8 @@ public:
   }
 
   quv *get() const { return handle_ ? handle_.get() : released_; }
+  /// The handle's own target vector, whose operations a test may replace.
+  quv_target &vector() { return vector_; }
   /// For an objfile, which closes the handle when it is freed; the vector stays here.
   quv *release() {
     released_ = handle_.release();
@@ -42,7 +47,7 @@ public:
   quv_section *add_section(const char *name, file_ptr position, quv_size_type size,
                            flagword flags = SEC_HAS_CONTENTS | SEC_ALLOC | SEC_LOAD,
                            quv_vma address = 0) {
-    quv_section *section = quv_make_section_anyway_with_flags(handle_.get(), name, flags);
+    quv_section *section = quv_make_section_anyway_with_flags(get(), name, flags);
     section->filepos = position;
     section->size = size;
     section->vma = section->lma = address;
@@ -66,6 +71,16 @@ inline objfile *foreign_objfile(foreign_handle &foreign) {
   return file;
 }
 
+// Defined with the built-in types, which keep a set of types for each objfile by its address.
+void forget_objfile_types(objfile *file);
+
+/// Frees an objfile and the built-in types made for it, so that an objfile allocated later at the
+/// same address gets types of its own.
+inline void free_foreign_objfile(objfile *file) {
+  forget_objfile_types(file);
+  free_objfile(file);
+}
+
 /// The reader that the library's registry gives a handle; `install` registers it first, once.
 inline const sym_fns *reader_of(quv *handle, void (*install)()) {
   static std::vector<void (*)()> installed;
@@ -74,4 +89,19 @@ inline const sym_fns *reader_of(quv *handle, void (*install)()) {
     installed.push_back(install);
   }
   return find_sym_fns(handle);
+}
+
+/// Runs the registered reader of the objfile's handle from its start; the message of the error
+/// that stopped it, or "".
+inline std::string read_symbols(objfile *file, void (*install)()) {
+  try {
+    const sym_fns *reader = reader_of(file->oquv, install);
+    file->sf = reader;  // whose finish frees what it keeps with the objfile
+    reader->sym_new_init(file);
+    reader->sym_init(file);
+    reader->sym_read(file, 0);
+  } catch (const zox_error &e) {
+    return e.what();
+  }
+  return "";
 }

@@ -4,40 +4,13 @@
 #include <vector>
 
 #include "formats/dwarf.h"
+#include "tests/zox/readers/dwarf_bytes.h"
 #include "zox/readers/complaints.h"
 #include "zox/readers/dwarf/line_program.h"
 
 namespace {
 
-struct program_bytes {
-  std::vector<uint8_t> data;
-  program_bytes &u8(uint64_t v) { return put(v, 1); }
-  program_bytes &put(uint64_t v, int size) {
-    for (int i = size - 1; i >= 0; --i) data.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    return *this;
-  }
-  program_bytes &uleb(uint64_t v) {
-    do {
-      uint8_t byte = v & 0x7f;
-      v >>= 7;
-      data.push_back(v ? byte | 0x80 : byte);
-    } while (v);
-    return *this;
-  }
-  program_bytes &sleb(int64_t v) {
-    for (bool more = true; more;) {
-      uint8_t byte = v & 0x7f;
-      v >>= 7;
-      more = !((v == 0 && !(byte & 0x40)) || (v == -1 && (byte & 0x40)));
-      data.push_back(more ? byte | 0x80 : byte);
-    }
-    return *this;
-  }
-  program_bytes &str(std::string_view text) {
-    data.insert(data.end(), text.begin(), text.end());
-    data.push_back(0);
-    return *this;
-  }
+struct program_bytes : big_endian_writer<program_bytes> {
   program_bytes &set_address(uint32_t address) {
     return u8(0).uleb(5).u8(DW_LNE_set_address).put(address, 4);
   }

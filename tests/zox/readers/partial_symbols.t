@@ -69,6 +69,32 @@ name is a function's name whether it comes before DW_AT_name or after.
     Static partial symbols:
       `int', type, 0x0
 
+Ada's nested subprograms are visible by name, and so get partial symbols of their own; a
+function at address 0, where no section of the program is loaded, was discarded by the linker
+and gets none.
+
+  $ python3 - <<'SCRIPT'
+  > from dwarf_units import *
+  > build('ada', [unit('p.adb', [
+  >     die(DW_TAG_subprogram, [
+  >         die(DW_TAG_subprogram, name='p__inner', low_pc='main+8', high_pc='main+16')],
+  >         name='p', external=1, low_pc='main', high_pc='main+8'),
+  >     die(DW_TAG_subprogram, name='discarded', external=1, low_pc=0, high_pc=8)],
+  >     language=0x0d)])
+  > SCRIPT
+  $ psymbols ada
+  Possible namespaces:
+  Partial symtab for source file p.adb
+    Global partial symbols:
+      `p', function, 0x80010000
+      `p__inner', function, 0x80010008
+
+Read in full, the unit covers the nested subprogram too, though it lies outside its parent.
+
+  $ zox -nx -batch ada -ex 'info scope p' -ex 'maint print symbols syms' > /dev/null
+  $ grep 'block #000' syms | sed 's/object at 0x[0-9a-f]*, //'
+  block #000, 1 syms/buckets in 0x80010000..0x80010010
+
 A definition without a name takes it from the DIE that its DW_AT_specification names, in its
 own unit or in another, which is then read for its partial DIEs.  A C structure's members are
 not kept, so a definition that names one makes the unit be read again with every DIE kept.

@@ -25,3 +25,39 @@ The DIE dump shows where a signature leads.
   >   grep -E 'signature|DW_FORM_ref_sig8'
     offset 0x0, signature 0x0102030405060708
           DW_AT_type (DW_FORM_ref_sig8) signatured type, offset: 0x0
+
+A type unit's own references lead to its own DIEs, whichever unit refers to the type; a
+declaration that names a signature with DW_AT_signature is the type that the type unit gives.
+
+  $ python3 - <<'SCRIPT'
+  > from dwarf_units import *
+  > signature = 0x1122334455667788
+  > int_type = die(DW_TAG_base_type, label='int', name='int', byte_size=4, encoding=5)
+  > build('members', [
+  >     unit('m.cc', [int_type,
+  >         die(DW_TAG_variable, name='direct', type=sig(signature), location=address('object')),
+  >         die(DW_TAG_structure_type, label='skeleton', declaration=1, signature=sig(signature)),
+  >         die(DW_TAG_variable, name='declared', type=ref('skeleton'),
+  >             location=address('object')),
+  >         die(DW_TAG_enumeration_type, label='colour', declaration=1, signature=sig(2)),
+  >         die(DW_TAG_variable, name='paint', type=ref('colour'), location=address('object'))],
+  >         language=4),
+  >     type_unit(signature, 'point', [
+  >         die(DW_TAG_structure_type, [
+  >             die(DW_TAG_member, name='x', type=ref('tint'), data_member_location=0)],
+  >             label='point', name='point', byte_size=4),
+  >         die(DW_TAG_base_type, label='tint', name='tu_int', byte_size=4, encoding=5)]),
+  >     type_unit(2, 'shade', [
+  >         die(DW_TAG_enumeration_type, [die(DW_TAG_enumerator, name=name, const_value=value)
+  >                                       for name, value in (('red', 0), ('green', 7))],
+  >             label='shade', name='shade', byte_size=4)])],
+  >     data=['object:\t.4byte\t7'])
+  > SCRIPT
+  $ zox -nx -batch members -ex 'ptype direct' -ex 'print declared' -ex 'whatis declared.x' \
+  >   -ex 'print paint' 2>&1
+  type = struct point {
+      tu_int x;
+  }
+  $1 = {x = 7}
+  type = tu_int
+  $2 = green

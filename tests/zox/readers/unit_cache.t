@@ -18,7 +18,7 @@ a.c and c.c both take the type of their variable from b.c.
   >     -ex 'set verbose on' -ex 'file cache' -ex 'whatis va' -ex 'whatis vc' 2>&1 |
   >     grep -E '^Reading in|DW_AT_name|^type' | sed 's/ *DW_AT_name.*string: / /; s/ (not.*//'
   > }
-  $ readings 5
+  $ readings 5 | tee kept
   Reading in symbols for a.c...
    "a.c"
    "b.c"
@@ -26,12 +26,6 @@ a.c and c.c both take the type of their variable from b.c.
   Reading in symbols for c.c...
    "c.c"
   type = btype
-  $ readings 0
-  Reading in symbols for a.c...
-   "a.c"
-   "b.c"
-  type = btype
-  Reading in symbols for c.c...
-   "c.c"
-   "b.c"
-  type = btype
+  $ readings 0 | diff kept - | sed 's/^>/+/'
+  6a7
+  +  "b.c"

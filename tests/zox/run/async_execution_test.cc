@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/zox/lang/started_debugger.h"
-#include "tests/zox/target/made_up_registers.h"
+#include "tests/zox/target/made_up_layer.h"
 #include "zox/arch/regcache.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/inferior_events.h"
@@ -36,17 +36,8 @@ class async_execution : public testing::Test {
 protected:
   static void SetUpTestSuite() {
     start_debugger();
-    fake_ops.to_shortname = "fake-async";
-    fake_ops.to_longname = "A made-up process running in the background";
-    fake_ops.to_doc = "";
-    fake_ops.to_stratum = stratum_process;
-    fake_ops.to_fetch_registers = [](target_ops *, regcache *cache, int) {
-      supply_made_up_registers(cache, machine.registers);
-    };
-    fake_ops.to_store_registers = [](target_ops *, regcache *cache, int regno) {
-      collect_made_up_registers(cache, regno, machine.registers);
-    };
-    fake_ops.to_prepare_to_store = [](regcache *) {};
+    made_up_process_layer(fake_ops, "fake-async", "A made-up process running in the background");
+    made_up_register_access(fake_ops, &machine.registers);
     fake_ops.to_xfer_partial = [](target_ops *, target_object object, const char *,
                                   zox_byte *readbuf, const zox_byte *, ULONGEST,
                                   LONGEST length) -> LONGEST {
@@ -76,13 +67,6 @@ protected:
     fake_ops.to_can_async_p = [] { return 1; };
     fake_ops.to_is_async_p = [] { return 1; };
     fake_ops.to_async = [](void (*)(int, void *), void *) {};
-    auto yes = [](target_ops *) { return 1; };
-    fake_ops.to_has_all_memory = yes;
-    fake_ops.to_has_memory = yes;
-    fake_ops.to_has_stack = yes;
-    fake_ops.to_has_registers = yes;
-    fake_ops.to_has_execution = yes;
-    fake_ops.to_magic = OPS_MAGIC;
   }
 
   void SetUp() override {

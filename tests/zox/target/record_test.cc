@@ -21,7 +21,7 @@
 #include "zox/target/target.h"
 
 #include "tests/zox/lang/started_debugger.h"
-#include "tests/zox/target/made_up_registers.h"
+#include "tests/zox/target/made_up_layer.h"
 
 namespace {
 
@@ -35,14 +35,6 @@ struct fake_process {
 } machine;
 
 zoxarch *arch() { return target_zoxarch; }
-
-void fake_fetch_registers(target_ops *, regcache *cache, int) {
-  supply_made_up_registers(cache, machine.registers);
-}
-
-void fake_store_registers(target_ops *, regcache *cache, int regno) {
-  collect_made_up_registers(cache, regno, machine.registers);
-}
 
 LONGEST fake_xfer_partial(target_ops *, target_object object, const char *, zox_byte *readbuf,
                           const zox_byte *writebuf, ULONGEST offset, LONGEST length) {
@@ -86,25 +78,13 @@ protected:
     static bool started = false;
     start_debugger();
     if (!started) {
-      fake_ops.to_shortname = "fake";
-      fake_ops.to_longname = "A made-up process";
-      fake_ops.to_doc = "";
-      fake_ops.to_stratum = stratum_process;
-      fake_ops.to_fetch_registers = fake_fetch_registers;
-      fake_ops.to_store_registers = fake_store_registers;
-      fake_ops.to_prepare_to_store = [](regcache *) {};
+      made_up_process_layer(fake_ops, "fake", "A made-up process");
+      made_up_register_access(fake_ops, &machine.registers);
       fake_ops.to_xfer_partial = fake_xfer_partial;
       fake_ops.to_resume = fake_resume;
       fake_ops.to_wait = fake_wait;
       fake_ops.to_insert_breakpoint = [](zoxarch *, bp_placement *) { return 0; };
       fake_ops.to_remove_breakpoint = [](zoxarch *, bp_placement *) { return 0; };
-      auto yes = [](target_ops *) { return 1; };
-      fake_ops.to_has_all_memory = yes;
-      fake_ops.to_has_memory = yes;
-      fake_ops.to_has_stack = yes;
-      fake_ops.to_has_registers = yes;
-      fake_ops.to_has_execution = yes;
-      fake_ops.to_magic = OPS_MAGIC;
     }
     started = true;
   }

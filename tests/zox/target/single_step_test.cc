@@ -21,7 +21,7 @@
 #include "zox/target/target.h"
 
 #include "tests/zox/lang/started_debugger.h"
-#include "tests/zox/target/made_up_registers.h"
+#include "tests/zox/target/made_up_layer.h"
 
 namespace {
 
@@ -78,10 +78,7 @@ class software_single_step : public testing::Test {
 protected:
   static void SetUpTestSuite() {
     start_debugger();
-    stepless_ops.to_shortname = "stepless";
-    stepless_ops.to_longname = "A process that cannot step";
-    stepless_ops.to_doc = "";
-    stepless_ops.to_stratum = stratum_process;
+    made_up_process_layer(stepless_ops, "stepless", "A process that cannot step");
     stepless_ops.to_fetch_registers = fetch_registers;
     stepless_ops.to_store_registers = [](target_ops *, regcache *, int) {};
     stepless_ops.to_prepare_to_store = [](regcache *) {};
@@ -96,13 +93,6 @@ protected:
       machine.planted.erase(placement->placed_address);
       return 0;
     };
-    auto yes = [](target_ops *) { return 1; };
-    stepless_ops.to_has_all_memory = yes;
-    stepless_ops.to_has_memory = yes;
-    stepless_ops.to_has_stack = yes;
-    stepless_ops.to_has_registers = yes;
-    stepless_ops.to_has_execution = yes;
-    stepless_ops.to_magic = OPS_MAGIC;
   }
 
   void SetUp() override {

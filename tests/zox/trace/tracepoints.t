@@ -47,7 +47,7 @@ in it.
   Tracepoint 2 at 0x80010118: file a.c, line 3.
   $1 = 2
   Fast tracepoint 3 at 0x80010168: file a.c, line 4.
-  Tracepoint 4 at 0x80010100: file a.c, line 3.
+  Tracepoint 4 at 0x80010118: file a.c, line 3.
   warning: 'frobnicate 3' is not an action that I know, or is ambiguous.
   warning: 'break 4' is not a supported tracepoint action.
   warning: constant green (value 1) will not be collected.
@@ -66,7 +66,7 @@ in it.
         A\tend (esc)
   3       fast tracepoint keep y   0x80010168 in main at a.c:4
   \tpass count 3  (esc)
-  4       tracepoint     keep y   0x80010100 in f at a.c:3
+  4       tracepoint     keep y   0x80010118 in f at a.c:3
   \tpass count 3  (esc)
 
 A saved script writes each tracepoint as "trace", with its pass count and its actions indented

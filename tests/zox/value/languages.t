@@ -16,6 +16,24 @@ the language's own default is warned of.
   Range checking is "auto; currently off".
   Case sensitivity in name search is "auto; currently on".
 
+The type check and case sensitivity behave alike; the unknown language parses nothing.
+
+  $ zox -batch -ex 'set check type on' -ex 'show check type' -ex 'set check type auto' \
+  >   -ex 'show check type' -ex 'set case-sensitive off' -ex 'show case-sensitive' \
+  >   -ex 'set language unknown' -ex 'print 1' 2>&1
+  warning: the current type check setting does not match the language.
+  
+  Type checking is "on".
+  warning: the current type check setting does not match the language.
+  
+  Type checking is "auto; currently off".
+  warning: the current case sensitivity setting does not match the language.
+  
+  Case sensitivity in name search is "off".
+  warning: the current case sensitivity setting does not match the language.
+  
+  Attempted to parse an expression with unknown language
+
 Character sets are checked when they are set.
 
   $ zox -batch -ex 'set charset UTF-8' -ex 'show charset' -ex 'set target-charset IBM1047' \

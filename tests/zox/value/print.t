@@ -132,3 +132,12 @@ Operands nested deeper than evaluation can follow give an error, and the session
   $ zox -batch -ex "print $(printf -- '- %.0s' $(seq 5000))1" -ex "print $(printf -- '- %.0s' $(seq 10))1" 2>&1
   Expression nests too deeply to evaluate.
   $1 = 1
+
+Pointer arithmetic wraps around the address space as the target's does, however large the
+count.
+
+  $ zox -nx -batch -ex 'print (int *) 16 + -4' -ex 'print (int *) 4 + 0x4000000000000001' \
+  >   -ex 'print (long long *) 8 - 0x7fffffffffffffff' 2>&1
+  $1 = (int *) 0x0
+  $2 = (int *) 0x8
+  $3 = (long long *) 0x10

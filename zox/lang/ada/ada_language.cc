@@ -5,6 +5,7 @@
 #include "pallum/demangle/demangle.h"
 #include "zox/cli/pending.h"
 #include "zox/lang/ada/ada_expression.h"
+#include "zox/lang/ada/ada_fixed_types.h"
 #include "zox/lang/ada/ada_lang.h"
 #include "zox/lang/ada/ada_lookup.h"
 #include "zox/lang/ada/ada_parse_context.h"
@@ -37,7 +38,7 @@ constexpr language_defn ada_defn() {
       .value_print = ada_value_print,
       .lookup_symbol_nonlocal = ada_lookup_symbol_nonlocal,
       .demangle = ada_la_decode,
-      .op_print_tab = c_op_print_tab,
+      .op_print_tab = ada_op_print_tab,
       .c_style_arrays = false,
       .string_lower_bound = 1,
       .word_break_characters = ada_word_break_characters,
@@ -51,9 +52,9 @@ constexpr language_defn ada_defn() {
 }  // namespace
 
 const exp_descriptor ada_exp_descriptor = {
-    .print_subexp = print_subexp_standard,
+    .print_subexp = ada_print_subexp,
     .operator_length = ada_operator_length,
-    .op_name = op_name_standard,
+    .op_name = ada_op_name,
     .dump_subexp_body = dump_subexp_body_standard,
     .evaluate_exp = ada_evaluate_subexp,
 };
@@ -93,6 +94,7 @@ language_arch_info ada_language_arch_info(zoxarch *arch) {
 
 void ada_parse(parser_state &state) {
   ada_reset_placeholders();
+  ada_reset_limited_warnings();
   ada_parse_context context(state);
   ada_grammar::parser parser(context);
   if (parser.parse() != 0) ada_error(state);

@@ -1,11 +1,15 @@
 // Collecting the candidates of an Ada name, and the compiler's renaming encodings.
 //
-// The global search asks each partial symbol table whether it holds a match before expanding
-// it.  Which tables match a name never changes once they are read, so the answer is kept with
-// the object file: probes for parallel types and prefixes of dotted names repeat a lot.
+// The global search asks which partial symbol tables hold a match before expanding them, and
+// large blocks are searched the same way: through an index of their names by every place a
+// match may start, made once for each object file or block.  The candidates still come in the
+// order of the tables and dictionaries, which decides which one is taken.
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "pallum/demangle/demangle.h"
 #include "zox/base/errors.h"
@@ -13,6 +17,7 @@
 #include "zox/lang/ada/ada_lang.h"
 #include "zox/lang/ada/ada_lookup.h"
 #include "zox/lang/ada/ada_types.h"
+#include "zox/output/printing.h"
 #include "zox/symtab/block.h"
 #include "zox/symtab/dictionary.h"
 #include "zox/symtab/minsyms.h"
@@ -93,25 +98,139 @@ bool lesseq_defined_than(const symbol *a, const symbol *b) {
   }
 }
 
-void add_candidate(std::vector<ada_symbol_candidate> &candidates, symbol *sym, const block *blk) {
-  for (size_t i = candidates.size(); i-- > 0;) {
-    if (lesseq_defined_than(sym, candidates[i].sym)) return;
-    if (lesseq_defined_than(candidates[i].sym, sym)) {
-      candidates[i] = {sym, blk};
-      return;
+/// The candidates of one lookup.  A new symbol is compared with the collected ones from the
+/// last to the first; only the same symbol, or one of the same domain and one of the classes that
+/// can describe an entity twice, can decide, so only those are compared.
+class candidate_list {
+public:
+  void add(symbol *sym, const block *blk) {
+    if (present_.contains(sym)) return;
+    if (describes_twice(sym->aclass)) {
+      std::vector<size_t> &same_kind = by_kind_[kind_of(sym)];
+      for (size_t k = same_kind.size(); k-- > 0;) {
+        ada_symbol_candidate &collected = items_[same_kind[k]];
+        if (lesseq_defined_than(sym, collected.sym)) return;
+        if (lesseq_defined_than(collected.sym, sym)) {
+          present_.erase(collected.sym);
+          collected = {sym, blk};
+          present_.insert(sym);
+          return;
+        }
+      }
+      same_kind.push_back(items_.size());
     }
+    present_.insert(sym);
+    items_.push_back({sym, blk});
   }
-  candidates.push_back({sym, blk});
-}
+
+  bool empty() const { return items_.empty(); }
+  const std::vector<ada_symbol_candidate> &items() const { return items_; }
+  std::vector<ada_symbol_candidate> take() { return std::move(items_); }
+
+private:
+  static bool describes_twice(address_class aclass) {
+    return aclass == LOC_UNDEF || aclass == LOC_CONST || aclass == LOC_TYPEDEF;
+  }
+  static unsigned kind_of(const symbol *sym) { return sym->domain << 8 | sym->aclass; }
+
+  std::vector<ada_symbol_candidate> items_;
+  std::unordered_set<const symbol *> present_;
+  std::unordered_map<unsigned, std::vector<size_t>> by_kind_;
+};
+
+/// Linkage names sorted by each place a match may start: the whole name for full matching,
+/// and every component (after "__", after ".", after a leading "_ada_") for wild matching.  A
+/// query gives the items whose names may match, in their original order; the caller applies
+/// the exact test.
+class name_index {
+public:
+  template <typename NameOf>
+  void build(size_t count, NameOf name_of) {
+    for (size_t item = 0; item < count; ++item) {
+      std::string_view name = name_of(item);
+      if (name.empty()) continue;
+      const auto ordinal = static_cast<uint32_t>(item);
+      full_.push_back({name, ordinal});
+      wild_.push_back({name, ordinal});
+      for (size_t at = 1; at < name.size(); ++at) {
+        const bool component = name[at - 1] == '.' ||
+                               (at >= 2 && name[at - 1] == '_' && name[at - 2] == '_') ||
+                               (at == 5 && name.starts_with("_ada_"));
+        if (component) wild_.push_back({name.substr(at), ordinal});
+      }
+    }
+    auto by_key = [](const entry &a, const entry &b) { return a.key < b.key; };
+    std::sort(full_.begin(), full_.end(), by_key);
+    std::sort(wild_.begin(), wild_.end(), by_key);
+  }
+
+  std::vector<uint32_t> candidates(const name_pattern &pattern) const {
+    std::vector<uint32_t> found;
+    if (pattern.wild) {
+      starting_with(wild_, pattern.name, found);
+    } else {
+      starting_with(full_, pattern.name, found);
+      starting_with(full_, "_ada_" + std::string(pattern.name), found);
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+  }
+
+private:
+  struct entry {
+    std::string_view key;
+    uint32_t item;
+  };
+
+  static void starting_with(const std::vector<entry> &entries, std::string_view prefix,
+                            std::vector<uint32_t> &found) {
+    auto at =
+        std::lower_bound(entries.begin(), entries.end(), prefix,
+                         [](const entry &e, std::string_view wanted) { return e.key < wanted; });
+    for (; at != entries.end() && at->key.starts_with(prefix); ++at) found.push_back(at->item);
+  }
+
+  std::vector<entry> full_;
+  std::vector<entry> wild_;
+};
+
+/// Blocks with more symbols than this are searched through an index.
+constexpr int indexed_block_size = 8;
+
+/// The symbols of a large block, in dictionary order, with their index.
+struct block_symbol_index {
+  std::vector<symbol *> symbols;
+  name_index names;
+};
+
+/// The indexes of an object file's large blocks, made when a block is first searched.
+struct block_indexes {
+  std::unordered_map<const block *, std::unique_ptr<block_symbol_index>> of_block;
+
+  const block_symbol_index &obtain(const block *blk) {
+    std::unique_ptr<block_symbol_index> &slot = of_block[blk];
+    if (!slot) {
+      slot = std::make_unique<block_symbol_index>();
+      dict_iterator it;
+      for (symbol *sym = dict_iterator_first(blk->dict, it); sym; sym = dict_iterator_next(it))
+        slot->symbols.push_back(sym);
+      slot->names.build(slot->symbols.size(), [&](size_t i) {
+        const char *name = slot->symbols[i]->ginfo.name;
+        return name ? std::string_view(name) : std::string_view();
+      });
+    }
+    return *slot;
+  }
+};
 
 /// One walk of a block: an argument is only taken when nothing else matched.
-template <typename Matches>
-void collect_matching(std::vector<ada_symbol_candidate> &candidates, const block *blk,
+template <typename Symbols, typename Matches>
+void collect_matching(candidate_list &candidates, const block *blk, const Symbols &symbols,
                       domain_enum domain, objfile *file, Matches matches) {
   symbol *argument = nullptr;
   bool found = false;
-  dict_iterator it;
-  for (symbol *sym = dict_iterator_first(blk->dict, it); sym; sym = dict_iterator_next(it)) {
+  for (symbol *sym : symbols) {
     if (!symbol_matches_domain(sym->ginfo.language, sym->domain, domain)) continue;
     if (!sym->ginfo.name || !matches(sym->ginfo.name) || sym->aclass == LOC_UNRESOLVED) continue;
     if (file) fixup_symbol_section(sym, file);
@@ -119,19 +238,32 @@ void collect_matching(std::vector<ada_symbol_candidate> &candidates, const block
       argument = sym;
     } else {
       found = true;
-      add_candidate(candidates, sym, blk);
+      candidates.add(sym, blk);
     }
   }
-  if (!found && argument) add_candidate(candidates, argument, blk);
+  if (!found && argument) candidates.add(argument, blk);
 }
 
-void collect_in_block(std::vector<ada_symbol_candidate> &candidates, const block *blk,
-                      const name_pattern &pattern, domain_enum domain, objfile *file) {
-  collect_matching(candidates, blk, domain, file,
-                   [&](std::string_view linkage) { return pattern.matches(linkage); });
-  if (!pattern.wild)
-    collect_matching(candidates, blk, domain, file,
-                     [&](std::string_view linkage) { return pattern.matches_main_form(linkage); });
+void collect_in_block(candidate_list &candidates, const block *blk, const name_pattern &pattern,
+                      domain_enum domain, objfile *file) {
+  auto whole = [&](std::string_view linkage) { return pattern.matches(linkage); };
+  auto main_form = [&](std::string_view linkage) { return pattern.matches_main_form(linkage); };
+  objfile *owner =
+      dict_size(blk->dict) > indexed_block_size ? lookup_objfile_from_block(blk) : nullptr;
+  if (!owner) {
+    std::vector<symbol *> symbols;
+    dict_iterator it;
+    for (symbol *sym = dict_iterator_first(blk->dict, it); sym; sym = dict_iterator_next(it))
+      symbols.push_back(sym);
+    collect_matching(candidates, blk, symbols, domain, file, whole);
+    if (!pattern.wild) collect_matching(candidates, blk, symbols, domain, file, main_form);
+    return;
+  }
+  const block_symbol_index &index = owner->data.obtain<block_indexes>().obtain(blk);
+  std::vector<symbol *> matched;
+  for (uint32_t item : index.names.candidates(pattern)) matched.push_back(index.symbols[item]);
+  collect_matching(candidates, blk, matched, domain, file, whole);
+  if (!pattern.wild) collect_matching(candidates, blk, matched, domain, file, main_form);
 }
 
 bool matches_psymbol(const partial_symbol *psym, const name_pattern &pattern, domain_enum domain) {
@@ -141,42 +273,45 @@ bool matches_psymbol(const partial_symbol *psym, const name_pattern &pattern, do
          (!pattern.wild && pattern.matches_main_form(psym->ginfo.name));
 }
 
-/// Which partial symbol tables of an object file hold a match, by name, mode and list.
-struct psymtab_match_cache {
-  struct key {
-    std::string name;
-    bool wild;
-    bool global;
-    domain_enum domain;
-    bool operator==(const key &) const = default;
+/// An object file's partial symbols, indexed by name, for each of the two lists.
+struct psymbol_index {
+  struct item {
+    const partial_symbol *psym;
+    const partial_symtab *pst;
   };
-  struct key_hash {
-    size_t operator()(const key &k) const {
-      return std::hash<std::string>()(k.name) ^ (k.wild << 1) ^ (k.global << 2) ^ (k.domain << 3);
-    }
-  };
-  std::unordered_map<key, std::vector<const partial_symtab *>, key_hash> tables;
+  std::vector<item> items[2];
+  name_index names[2];
+  bool built = false;
 
-  const std::vector<const partial_symtab *> &matching(objfile *file, const name_pattern &pattern,
-                                                      domain_enum domain, bool global) {
-    key wanted{std::string(pattern.name), pattern.wild, global, domain};
-    auto found = tables.find(wanted);
-    if (found != tables.end()) return found->second;
-    std::vector<const partial_symtab *> matched;
-    for (partial_symtab *pst = file->psymtabs; pst; pst = pst->next) {
-      poll_quit();
-      std::span<partial_symbol *const> psyms =
-          global ? pst->global_symbols() : pst->static_symbols();
-      if (std::any_of(psyms.begin(), psyms.end(), [&](const partial_symbol *psym) {
-            return matches_psymbol(psym, pattern, domain);
-          }))
-        matched.push_back(pst);
+  void build(objfile *file) {
+    for (int global = 0; global < 2; ++global) {
+      for (partial_symtab *pst = file->psymtabs; pst; pst = pst->next)
+        for (const partial_symbol *psym : global ? pst->global_symbols() : pst->static_symbols())
+          items[global].push_back({psym, pst});
+      names[global].build(items[global].size(), [&](size_t i) {
+        const char *name = items[global][i].psym->ginfo.name;
+        return name ? std::string_view(name) : std::string_view();
+      });
     }
-    return tables.emplace(std::move(wanted), std::move(matched)).first->second;
+    built = true;
+  }
+
+  /// The tables that hold a match.
+  std::vector<const partial_symtab *> matching(objfile *file, const name_pattern &pattern,
+                                               domain_enum domain, bool global) {
+    if (!built) build(file);
+    std::vector<const partial_symtab *> matched;
+    for (uint32_t i : names[global].candidates(pattern)) {
+      const item &found = items[global][i];
+      if (matches_psymbol(found.psym, pattern, domain)) matched.push_back(found.pst);
+    }
+    std::sort(matched.begin(), matched.end());
+    matched.erase(std::unique(matched.begin(), matched.end()), matched.end());
+    return matched;
   }
 };
 
-void collect_in_objfiles(std::vector<ada_symbol_candidate> &candidates, const name_pattern &pattern,
+void collect_in_objfiles(candidate_list &candidates, const name_pattern &pattern,
                          domain_enum domain, bool global) {
   const int which = global ? GLOBAL_BLOCK : STATIC_BLOCK;
   for (objfile *file : all_objfiles()) {
@@ -186,11 +321,12 @@ void collect_in_objfiles(std::vector<ada_symbol_candidate> &candidates, const na
           collect_in_block(candidates, s->blockvector->blocks[which], pattern, domain, file);
       continue;
     }
-    const std::vector<const partial_symtab *> &matched =
-        file->data.obtain<psymtab_match_cache>().matching(file, pattern, domain, global);
+    poll_quit();
+    const std::vector<const partial_symtab *> matched =
+        file->data.obtain<psymbol_index>().matching(file, pattern, domain, global);
     for (partial_symtab *pst = file->psymtabs; pst; pst = pst->next) {
+      if (!pst->readin && !std::binary_search(matched.begin(), matched.end(), pst)) continue;
       poll_quit();
-      if (!pst->readin && std::find(matched.begin(), matched.end(), pst) == matched.end()) continue;
       symtab *expanded = psymtab_to_symtab(pst);
       if (!expanded || !expanded->primary || !expanded->blockvector) continue;
       collect_in_block(candidates, expanded->blockvector->blocks[which], pattern, domain, file);
@@ -294,22 +430,37 @@ void remove_irrelevant_renamings(std::vector<ada_symbol_candidate> &candidates,
 
 }  // namespace
 
+std::string ada_natural_name(const symbol *sym) {
+  const char *natural = symbol_natural_name(sym);
+  if (!natural) return {};
+  // The tables keep an Ada symbol's linkage name; its source form is decoded here.
+  if (sym->ginfo.language == language_ada && natural == sym->ginfo.name) return ada_decode(natural);
+  return natural;
+}
+
+std::string ada_print_name(const symbol *sym) {
+  if (demangle) return ada_natural_name(sym);
+  return sym->ginfo.name ? sym->ginfo.name : "";
+}
+
 std::vector<ada_symbol_candidate> ada_lookup_symbol_list(std::string_view name, const block *scope,
                                                          domain_enum domain) {
   const lookup_kind kind = classify_name(name);
-  std::vector<ada_symbol_candidate> candidates;
+  candidate_list collected;
   if (kind.search_locals) {
     for (const block *blk = scope; blk; blk = blk->superblock) {
-      collect_in_block(candidates, blk, kind.pattern, domain, nullptr);
-      if (std::any_of(candidates.begin(), candidates.end(),
+      collect_in_block(collected, blk, kind.pattern, domain, nullptr);
+      const std::vector<ada_symbol_candidate> &so_far = collected.items();
+      if (std::any_of(so_far.begin(), so_far.end(),
                       [](const ada_symbol_candidate &c) { return is_nonfunction_symbol(c.sym); }))
         break;
     }
   }
-  if (candidates.empty()) {
-    collect_in_objfiles(candidates, kind.pattern, domain, true);
-    if (candidates.empty()) collect_in_objfiles(candidates, kind.pattern, domain, false);
+  if (collected.empty()) {
+    collect_in_objfiles(collected, kind.pattern, domain, true);
+    if (collected.empty()) collect_in_objfiles(collected, kind.pattern, domain, false);
   }
+  std::vector<ada_symbol_candidate> candidates = collected.take();
   remove_extra_symbols(candidates);
   remove_irrelevant_renamings(candidates, scope);
   return candidates;

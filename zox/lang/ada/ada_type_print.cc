@@ -150,14 +150,10 @@ void print_array_type(type *of, ui_file *stream, int show, int level, int depth)
   type *element = nullptr;
   if (show < 0) {
     fputs_filtered("...", stream);
-    element = ada_check_typedef(of);
+    element =
+        ada_check_typedef(ada_is_array_descriptor_type(of) ? ada_descriptor_data_type(of) : of);
   } else if (ada_is_array_descriptor_type(of)) {
-    type *target = ada_check_typedef(of);
-    if (target->code() == TYPE_CODE_PTR) target = ada_check_typedef(target->target_type());
-    const field *array_field = nullptr;
-    for (const field &member : target->fields())
-      if (member.name && std::strcmp(member.name, "P_ARRAY") == 0) array_field = &member;
-    element = ada_check_typedef(ada_check_typedef(array_field->type)->target_type());
+    element = ada_check_typedef(ada_descriptor_data_type(of));
     for (int dimension = 0; element && element->code() == TYPE_CODE_ARRAY; ++dimension) {
       if (dimension > 0) fputs_filtered(", ", stream);
       fputs_filtered("<>", stream);
@@ -404,6 +400,11 @@ void print_type(type *given, std::string_view declared, ui_file *stream, int sho
   }
   switch (of->code()) {
   case TYPE_CODE_PTR:
+    // A thin pointer stands for the array it points at.
+    if (ada_is_thin_pointer_type(of) && ada_is_array_descriptor_type(of)) {
+      print_array_type(of, stream, show, level, depth);
+      break;
+    }
     fputs_filtered("access ", stream);
     print_type(of->target_type(), "", stream, show, level, depth + 1);
     break;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <string_view>
 
 #include "zox/base/errors.h"
@@ -173,17 +174,56 @@ LONGEST ada_float_to_fixed(type *of, long double real) {
   return static_cast<LONGEST>(steps);
 }
 
+type *ada_find_parallel_type(type *of, std::string_view suffix) {
+  const char *name = ada_type_name(of);
+  return name ? ada_find_parallel_type_with_name(of, std::string(name) + std::string(suffix))
+              : nullptr;
+}
+
+type *ada_find_parallel_type_with_name(type *of, std::string_view name) {
+  auto has_ada_part = [](type *t) {
+    return t && t->main->specific_kind == type_specific_kind::brult_stuff;
+  };
+  if (!has_ada_part(of)) return ada_find_any_type(name);
+  // The reader chains the types that describe this one; the chain is all there is.
+  type *described = of->main->descriptive_type;
+  for (int steps = 0; described && steps < max_type_chain; ++steps) {
+    if (!described->name()) {
+      warning(_("unexpected null name on descriptive type"));
+      return nullptr;
+    }
+    if (std::string_view(described->name()) == name) return described;
+    described = has_ada_part(described) ? described->main->descriptive_type : nullptr;
+  }
+  return ada_is_constrained_packed_array_type(of) ? ada_find_any_type(name) : nullptr;
+}
+
 bool ada_is_aligner_type(type *of) {
   type *resolved = ada_check_typedef(of);
   if (!resolved || resolved->code() != TYPE_CODE_STRUCT || resolved->nfields() != 1) return false;
   const char *name = resolved->fields()[0].name;
-  return name && std::strcmp(name, "F") == 0;
+  if (!name || std::strcmp(name, "F") != 0) return false;
+  // Unless trusted, a wrapper that has a parallel "___XVS" type is that type's stand-in.
+  return trust_pad_over_xvs || !ada_find_parallel_type(resolved, "___XVS");
 }
 
 type *ada_aligned_type(type *of) {
   for (int steps = 0; ada_is_aligner_type(of) && steps < max_type_chain; ++steps)
     of = ada_check_typedef(of)->fields()[0].type;
-  return of;
+  return ada_get_base_type(of);
+}
+
+type *ada_get_base_type(type *of) {
+  type *resolved = ada_check_typedef(of);
+  if (!resolved || resolved->code() != TYPE_CODE_STRUCT || ada_is_aligner_type(resolved)) return of;
+  type *parallel = ada_check_typedef(ada_find_parallel_type(resolved, "___XVS"));
+  if (!parallel || parallel->code() != TYPE_CODE_STRUCT || parallel->nfields() != 1) return of;
+  const field &real = parallel->fields()[0];
+  type *named = ada_check_typedef(real.type);
+  if (named && named->code() == TYPE_CODE_REF) return named->target_type();
+  if (!real.name) return of;
+  type *found = ada_find_any_type(real.name);
+  return found ? found : of;
 }
 
 LONGEST ada_aligned_offset(type *of) {
@@ -331,4 +371,49 @@ int ada_get_field_index(type *record, std::string_view name, bool may_be_missing
   const char *record_name = ada_type_name(resolved);
   error(_("Unable to find field %.*s in struct %s.  Aborting"), static_cast<int>(name.size()),
         name.data(), record_name ? record_name : "(anon)");
+}
+
+LONGEST ada_discrete_type_low_bound(type *of) {
+  of = ada_check_typedef(of);
+  switch (of ? of->code() : TYPE_CODE_UNDEF) {
+  case TYPE_CODE_RANGE: return of->main->bounds ? of->main->bounds->low : 0;
+  case TYPE_CODE_ENUM: return of->nfields() > 0 ? of->fields()[0].bitpos : 0;
+  case TYPE_CODE_BOOL: return 0;
+  case TYPE_CODE_CHAR:
+  case TYPE_CODE_INT:
+    if (of->is_unsigned() || of->length == 0) return 0;
+    return of->length >= 8 ? std::numeric_limits<LONGEST>::min()
+                           : -(LONGEST(1) << (8 * of->length - 1));
+  default: error(_("Unexpected type in ada_discrete_type_low_bound."));
+  }
+}
+
+LONGEST ada_discrete_type_high_bound(type *of) {
+  of = ada_check_typedef(of);
+  switch (of ? of->code() : TYPE_CODE_UNDEF) {
+  case TYPE_CODE_RANGE: return of->main->bounds ? of->main->bounds->high : 0;
+  case TYPE_CODE_ENUM: return of->nfields() > 0 ? of->fields()[of->nfields() - 1].bitpos : -1;
+  case TYPE_CODE_BOOL: return 1;
+  case TYPE_CODE_CHAR:
+  case TYPE_CODE_INT:
+    if (of->is_unsigned())
+      return of->length >= 8 ? static_cast<LONGEST>(~ULONGEST(0))
+                             : static_cast<LONGEST>((ULONGEST(1) << (8 * of->length)) - 1);
+    return of->length >= 8 ? std::numeric_limits<LONGEST>::max()
+                           : (LONGEST(1) << (8 * of->length - 1)) - 1;
+  default: error(_("Unexpected type in ada_discrete_type_high_bound."));
+  }
+}
+
+value *cast_to_fixed(type *to, value *from) {
+  if (value_type(from) == to) return from;
+  type *source = value_type(from);
+  const long double real = ada_is_fixed_point_type(source)
+                               ? ada_fixed_to_float(source, value_as_long(from))
+                               : value_as_double(from);
+  return value_from_longest(to, ada_float_to_fixed(to, real));
+}
+
+value *cast_from_fixed(type *to, value *from) {
+  return value_from_double(to, ada_fixed_to_float(value_type(from), value_as_long(from)));
 }

@@ -10,6 +10,7 @@
 #include "zox/arch/target_integers.h"
 #include "zox/base/exceptions.h"
 #include "zox/base/number_text.h"
+#include "zox/lang/ada/ada_fixed_types.h"
 #include "zox/lang/ada/ada_lang.h"
 #include "zox/lang/ada/ada_types.h"
 #include "zox/lang/c/value_print.h"
@@ -303,7 +304,8 @@ void print_described_array(type *descriptor, byte_span contents, LONGEST offset,
                            int recurse, const value_print_options &options) {
   scoped_value_mark mark;
   type *resolved = ada_check_typedef(descriptor);
-  if (resolved->code() == TYPE_CODE_PTR || resolved->code() == TYPE_CODE_REF) {
+  if ((resolved->code() == TYPE_CODE_PTR || resolved->code() == TYPE_CODE_REF) &&
+      !ada_is_thin_pointer_type(descriptor)) {
     CORE_ADDR fat = extract_typed_address(contents.subspan(offset), resolved);
     if (fat == 0) {
       fputs_filtered("(null)", stream);
@@ -344,17 +346,24 @@ void print_packed_elements(type *shape, long bits, byte_span bytes, ui_file *str
   value_print_options inner = options;
   inner.deref_references = false;
   annotate_array_section_begin(0, element);
-  auto unpacked = [&](LONGEST i) { return unpack_bits_as_long(element, bytes, i * bits, bits); };
+  auto unpacked = [&](LONGEST i) {
+    const LONGEST bit = i * bits;
+    return ada_value_primitive_packed_val(nullptr, bytes, bit / 8, static_cast<int>(bit % 8),
+                                          static_cast<int>(bits), element);
+  };
+  auto same = [](value *a, value *b) {
+    byte_span x = value_contents(a), y = value_contents(b);
+    return std::equal(x.begin(), x.end(), y.begin(), y.end());
+  };
   LONGEST printed_count = 0;
   LONGEST i = 0;
   for (; i < count && printed_count < options.elements_limit; ++i) {
     if (i != 0) print_separator(stream, recurse, options);
     wrap_here(std::string(2 + 2 * recurse, ' '));
     maybe_print_array_index(index, i + low, stream, options);
-    LONGEST first = unpacked(i);
+    value *shown = unpacked(i);
     LONGEST run = 1;
-    while (i + run < count && unpacked(i + run) == first) ++run;
-    value *shown = value_from_longest(element, first);
+    while (i + run < count && same(unpacked(i + run), shown)) ++run;
     if (run > options.repeat_threshold) {
       common_val_print(shown, stream, recurse + 1, inner, current_language);
       annotate_elt_rep(static_cast<unsigned>(run));
@@ -442,8 +451,28 @@ int val_print_1(type *printed, byte_span contents, LONGEST offset, CORE_ADDR add
     return 0;
   }
   case TYPE_CODE_ARRAY:
+    // An array laid out for one object records its packed element size in its index field.
+    if (resolved->nfields() > 0 && resolved->fields()[0].bitsize > 0) {
+      scoped_value_mark mark;
+      fputs_filtered("(", stream);
+      print_optional_low_bound(resolved, stream, options);
+      if (options.elements_limit > 0)
+        print_packed_elements(resolved, resolved->fields()[0].bitsize, contents.subspan(offset),
+                              stream, recurse, options);
+      fputs_filtered(")", stream);
+      return 0;
+    }
     return print_array(resolved, contents, offset, address, stream, recurse, options);
   case TYPE_CODE_REF: print_reference(resolved, contents, offset, stream, recurse, options); break;
+  case TYPE_CODE_PTR: {
+    c_val_print(printed, contents, offset, address, stream, recurse, options);
+    if (ada_is_tag_type(resolved)) {
+      value *tag = value_from_contents(printed, contents.subspan(offset, resolved->length));
+      if (std::optional<std::string> name = ada_tag_name(tag))
+        fprintf_filtered(stream, " (%s)", name->c_str());
+    }
+    return 0;
+  }
   default: return c_val_print(printed, contents, offset, address, stream, recurse, options);
   }
   zox_flush(stream);
@@ -462,6 +491,21 @@ int ada_val_print(type *printed, byte_span contents, LONGEST embedded_offset, CO
 }
 
 int ada_value_print(value *printed, ui_file *stream, const value_print_options &options) {
+  // A record's own layout, variant and (through its tag) type; arrays are laid out when their
+  // elements are printed.
+  type *static_type = ada_check_typedef(value_type(printed));
+  if (static_type && static_type->code() == TYPE_CODE_STRUCT) {
+    const CORE_ADDR address = printed->lval == lval_memory ? value_address(printed) : 0;
+    type *fixed =
+        ada_to_fixed_type(value_type(printed), value_contents(printed), address, nullptr, true);
+    if (fixed && fixed != value_type(printed)) {
+      if (address)
+        printed = value_at(fixed, address);
+      else if (value_contents(printed).size() >= fixed->length)
+        printed = value_from_contents(fixed, value_contents(printed).first(fixed->length));
+    }
+  }
+
   type *declared = value_type(printed);
   type *resolved = ada_check_typedef(declared);
   if (ada_is_array_descriptor_type(declared) || ada_is_bogus_array_descriptor(declared)) {
@@ -573,9 +617,12 @@ void ada_printstr(ui_file *stream, type *char_type, byte_span bytes, std::option
       fputs_filtered(quote, stream);
       in_quote = true;
     }
-    emit_char(character, width, stream, '"');
-    ++at;
-    ++things;
+    // The whole run is printed now: measuring it again from each of its characters would make
+    // a long string with a large repeat threshold quadratic.
+    const size_t shown = std::min<size_t>(run, options.elements_limit - things);
+    for (size_t i = 0; i < shown; ++i) emit_char(character, width, stream, '"');
+    at += shown;
+    things += static_cast<unsigned>(shown);
   }
   if (in_quote) fputs_filtered(quote, stream);
   if (force_ellipses || at < count) fputs_filtered("...", stream);

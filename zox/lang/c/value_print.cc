@@ -231,6 +231,7 @@ int c_val_print(type *printed, byte_span contents, LONGEST embedded_offset, CORE
 }
 
 int c_value_print(value *printed, ui_file *stream, const value_print_options &options) {
+  static_member_print_scope one_print;
   value_print_options opts = options;
   opts.deref_references = true;
   type *declared = value_type(printed);

@@ -18,10 +18,13 @@
 
 namespace {
 
-/// The addresses of the static members being printed, outermost first.  One print of a value
-/// shares it all the way down, through arrays, members and bases, so that a static member that
-/// leads back to itself is printed once.
+/// The addresses of the static members printed so far in one print of a value.  The whole print
+/// shares it, through arrays, members and bases, so that a static member is printed once and
+/// one that leads back to itself cannot recurse.
 std::vector<CORE_ADDR> static_members_in_print;
+
+/// How deep the scopes of `static_member_print_scope` are nested.
+int print_scope_depth = 0;
 
 bool is_pretty(const value_print_options &options) {
   return options.pretty_mode == 1 || (options.pretty_mode == 2 && options.pretty_structs);
@@ -53,12 +56,6 @@ void print_static_member(type *of, int fieldno, ui_file *stream, int recurse,
     return;
   }
   if (in_memory) static_members_in_print.push_back(address);
-  struct pop_member {
-    bool pushed;
-    ~pop_member() {
-      if (pushed) static_members_in_print.pop_back();
-    }
-  } pop{in_memory};
   type *member_type = check_typedef(value_type(member));
   if (member_type->code() == TYPE_CODE_STRUCT) {
     cp_print_value_fields(member_type, member_type, value_contents_all(member),
@@ -229,11 +226,20 @@ std::optional<found_member> find_class_member(type *of, LONGEST bit_offset) {
 
 }  // namespace
 
+static_member_print_scope::static_member_print_scope() : start_(static_members_in_print.size()) {
+  ++print_scope_depth;
+}
+
+static_member_print_scope::~static_member_print_scope() {
+  if (--print_scope_depth == 0) static_members_in_print.resize(start_);
+}
+
 void cp_print_value_fields(type *printed, type *real_type, byte_span contents, LONGEST offset,
                            CORE_ADDR address, ui_file *stream, int recurse,
                            const value_print_options &options,
                            std::vector<type *> *seen_virtual_bases, bool within_static_member) {
   type_nesting nesting;
+  static_member_print_scope scope;
   printed = check_typedef(printed);
   fputs_filtered("{", stream);
   if (printed->n_baseclasses() > 0) {

@@ -1,6 +1,7 @@
 // The members of structures and C++ classes, for the C value printer: base classes first, each
 // virtual base once, then the data members.  A static member of the class's own type would
-// recur for ever, so one print keeps the addresses of the static members it is inside.
+// recur for ever, so one print of a value keeps the addresses of the static members it has
+// shown, and shows each once.
 
 #pragma once
 
@@ -13,6 +14,20 @@ struct value_print_options;
 
 /// The name of the type of a virtual table's entries.
 inline constexpr char vtbl_ptr_name[] = "__vtbl_ptr_type";
+
+/// One print of a value, within which each static member of class type is shown once.  The
+/// outermost scope forgets them when it ends; inner ones (an array's elements, members, bases)
+/// share its list.
+class static_member_print_scope {
+public:
+  static_member_print_scope();
+  ~static_member_print_scope();
+  static_member_print_scope(const static_member_print_scope &) = delete;
+  static_member_print_scope &operator=(const static_member_print_scope &) = delete;
+
+private:
+  size_t start_;
+};
 
 /// Prints "{...}" for an object of `type` at `offset` in `contents`, found at `address`.
 /// `seen_virtual_bases` is null at the top; `within_static_member` is set while printing the

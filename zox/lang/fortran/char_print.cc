@@ -42,14 +42,18 @@ void print_quoted_bytes(ui_file *stream, type *char_type, byte_span bytes,
   bool in_quotes = false, need_comma = false;
   unsigned things = 0;
   size_t i = 0;
+  // Each run is measured once, at its start; within it the rest of the run is what remains.
+  size_t run_end = 0;
   while (i < count && things < options.elements_limit) {
     poll_quit();
     if (need_comma) {
       fputs_filtered(", ", stream);
       need_comma = false;
     }
-    size_t run_end = i + 1;
-    while (run_end < count && bytes[run_end] == bytes[i]) ++run_end;
+    if (i >= run_end) {
+      run_end = i + 1;
+      while (run_end < count && bytes[run_end] == bytes[i]) ++run_end;
+    }
     unsigned repeats = static_cast<unsigned>(run_end - i);
     if (repeats > options.repeat_threshold) {
       if (in_quotes) {

@@ -10,25 +10,29 @@
 
 namespace {
 
-void print_base(type *printed, ui_file *stream, int show, int level);
-void print_suffix(type *printed, ui_file *stream, int show, bool passed_a_ptr, int depth);
+void f_type_print_base(type *printed, ui_file *stream, int show, int level);
+void f_type_print_varspec_suffix(type *printed, ui_file *stream, int show, bool passed_a_ptr,
+                                 int depth);
 
-void print_prefix(type *printed, ui_file *stream, int show, bool passed_a_ptr) {
+void f_type_print_varspec_prefix(type *printed, ui_file *stream, int show, bool passed_a_ptr) {
   if (!printed || (printed->name() && show <= 0)) return;
   switch (printed->code()) {
-  case TYPE_CODE_PTR: print_prefix(printed->target_type(), stream, 0, true); break;
+  case TYPE_CODE_PTR: f_type_print_varspec_prefix(printed->target_type(), stream, 0, true); break;
   case TYPE_CODE_FUNC:
-    print_prefix(printed->target_type(), stream, 0, false);
+    f_type_print_varspec_prefix(printed->target_type(), stream, 0, false);
     if (passed_a_ptr) fputs_filtered("(", stream);
     break;
-  case TYPE_CODE_ARRAY: print_prefix(printed->target_type(), stream, 0, false); break;
+  case TYPE_CODE_ARRAY:
+    f_type_print_varspec_prefix(printed->target_type(), stream, 0, false);
+    break;
   default: break;
   }
 }
 
 bool is_array(type *of) { return of && check_typedef(of)->code() == TYPE_CODE_ARRAY; }
 
-void print_suffix(type *printed, ui_file *stream, int show, bool passed_a_ptr, int depth) {
+void f_type_print_varspec_suffix(type *printed, ui_file *stream, int show, bool passed_a_ptr,
+                                 int depth) {
   if (!printed || (printed->name() && show <= 0)) return;
   poll_quit();
   switch (printed->code()) {
@@ -37,7 +41,7 @@ void print_suffix(type *printed, ui_file *stream, int show, bool passed_a_ptr, i
       error(_("Type node corrupt! F77 arrays cannot have %d subscripts (%d Max)"), depth + 1, 7);
     if (depth == 0) fputs_filtered("(", stream);
     type *target = printed->target_type();
-    if (is_array(target)) print_suffix(target, stream, 0, false, depth + 1);
+    if (is_array(target)) f_type_print_varspec_suffix(target, stream, 0, false, depth + 1);
     LONGEST lower = f77_get_lowerbound(printed);
     if (lower != 1) fprintf_filtered(stream, "%s:", plongest(lower));
     type *index = printed->index_type();
@@ -46,17 +50,17 @@ void print_suffix(type *printed, ui_file *stream, int show, bool passed_a_ptr, i
       fputs_filtered("*", stream);
     else
       fputs_filtered(plongest(f77_get_upperbound(printed)), stream);
-    if (!is_array(target)) print_suffix(target, stream, 0, false, depth + 1);
+    if (!is_array(target)) f_type_print_varspec_suffix(target, stream, 0, false, depth + 1);
     fputs_filtered(depth == 0 ? ")" : ",", stream);
     break;
   }
   case TYPE_CODE_PTR:
   case TYPE_CODE_REF:
-    print_suffix(printed->target_type(), stream, 0, true, depth);
+    f_type_print_varspec_suffix(printed->target_type(), stream, 0, true, depth);
     fputs_filtered(")", stream);
     break;
   case TYPE_CODE_FUNC:
-    print_suffix(printed->target_type(), stream, 0, passed_a_ptr, depth);
+    f_type_print_varspec_suffix(printed->target_type(), stream, 0, passed_a_ptr, depth);
     if (passed_a_ptr) fputs_filtered(")", stream);
     fputs_filtered("()", stream);
     break;
@@ -69,7 +73,7 @@ void print_indented(const char *text, ui_file *stream, int level) {
   fputs_filtered(text, stream);
 }
 
-void print_base(type *printed, ui_file *stream, int show, int level) {
+void f_type_print_base(type *printed, ui_file *stream, int show, int level) {
   type_nesting nesting;
   poll_quit();
   wrap_here(n_spaces(4));
@@ -88,16 +92,16 @@ void print_base(type *printed, ui_file *stream, int show, int level) {
     return;
   }
   switch (resolved->code()) {
-  case TYPE_CODE_TYPEDEF: print_base(resolved->target_type(), stream, 0, level); break;
+  case TYPE_CODE_TYPEDEF: f_type_print_base(resolved->target_type(), stream, 0, level); break;
   case TYPE_CODE_ARRAY:
-  case TYPE_CODE_FUNC: print_base(resolved->target_type(), stream, show, level); break;
+  case TYPE_CODE_FUNC: f_type_print_base(resolved->target_type(), stream, show, level); break;
   case TYPE_CODE_PTR:
     fputs_filtered("PTR TO -> ( ", stream);
-    print_base(resolved->target_type(), stream, 0, level);
+    f_type_print_base(resolved->target_type(), stream, 0, level);
     break;
   case TYPE_CODE_REF:
     fputs_filtered("REF TO -> ( ", stream);
-    print_base(resolved->target_type(), stream, 0, level);
+    f_type_print_base(resolved->target_type(), stream, 0, level);
     break;
   case TYPE_CODE_VOID: print_indented("VOID", stream, level); break;
   case TYPE_CODE_UNDEF: print_indented("struct <unknown>", stream, level); break;
@@ -121,10 +125,10 @@ void print_base(type *printed, ui_file *stream, int show, int level) {
     fputs_filtered(tag, stream);
     fputs_filtered("\n", stream);
     for (const field &member : resolved->fields()) {
-      print_base(member.type, stream, show, level + 4);
+      f_type_print_base(member.type, stream, show, level + 4);
       fputs_filtered(" :: ", stream);
       fputs_filtered(member.name ? member.name : "", stream);
-      print_suffix(member.type, stream, 0, false, 0);
+      f_type_print_varspec_suffix(member.type, stream, 0, false, 0);
       fputs_filtered("\n", stream);
     }
     print_indented("End Type ", stream, level);
@@ -159,11 +163,11 @@ bool shows_declarator(type *printed, int show) {
 }  // namespace
 
 void f_print_type(type *printed, std::string_view variable, ui_file *stream, int show, int level) {
-  print_base(printed, stream, show, level);
+  f_type_print_base(printed, stream, show, level);
   if (!printed) return;
   if (!variable.empty() || shows_declarator(printed, show)) fputs_filtered(" ", stream);
-  print_prefix(printed, stream, show, false);
+  f_type_print_varspec_prefix(printed, stream, show, false);
   // Without a name the declarator still shows the dimensions.
   if (!variable.empty()) fputs_filtered(std::string(variable).c_str(), stream);
-  print_suffix(printed, stream, show, false, 0);
+  f_type_print_varspec_suffix(printed, stream, show, false, 0);
 }

@@ -318,6 +318,7 @@ void java_print_value_fields(type *printed, byte_span contents, CORE_ADDR addres
 }
 
 void java_type_print_base(type *printed, ui_file *stream, int show, int level) {
+  type_nesting nesting;
   poll_quit();
   wrap_here("    ");
   if (!printed) {

@@ -194,6 +194,53 @@ void print_columns(const std::vector<std::string_view> &names) {
   begin_line();
 }
 
+/// What one of the two listings says, and how it orders and names what it lists.
+struct listing {
+  const char *none_matching;
+  const char *matching;
+  bool (*order)(const minimal_symbol *, const minimal_symbol *);
+  std::string_view (*listed_part)(std::string_view method_name);
+};
+
+/// Prints the matching methods' classes or selectors, each once, in columns.
+void print_listing(std::vector<listed_method> &listed, std::string_view given, const listing &how) {
+  std::string shown = given.empty() ? "*" : std::string(given);
+  if (listed.empty()) {
+    printf_filtered(_(how.none_matching), shown.c_str());
+    return;
+  }
+  printf_filtered(_(how.matching), shown.c_str());
+  std::stable_sort(listed.begin(), listed.end(),
+                   [&](const listed_method &a, const listed_method &b) {
+                     return how.order(a.symbol, b.symbol);
+                   });
+  std::vector<std::string_view> names;
+  for (const listed_method &method : listed) names.push_back(how.listed_part(method.name));
+  print_columns(names);
+}
+
+constexpr listing class_listing = {
+    .none_matching = N_("No classes matching \"%s\"\n"),
+    .matching = N_("Classes matching \"%s\":\n\n"),
+    .order = class_order<minimal_symbol>,
+    .listed_part =
+        [](std::string_view name) {
+          name.remove_prefix(2);
+          return name.substr(0, name.find(' '));
+        },
+};
+
+constexpr listing selector_listing = {
+    .none_matching = N_("No selectors matching \"%s\"\n"),
+    .matching = N_("Selectors matching \"%s\":\n\n"),
+    .order = selector_order,
+    .listed_part =
+        [](std::string_view name) {
+          name.remove_prefix(name.find(' ') + 1);
+          return name.substr(0, name.find(']'));
+        },
+};
+
 void classes_info(std::string_view args, bool) {
   std::optional<compiled_pattern> pattern;
   if (!args.empty()) {
@@ -207,22 +254,7 @@ void classes_info(std::string_view args, bool) {
   }
   std::vector<listed_method> listed =
       methods_matching(pattern ? pattern->get() : nullptr, 0, false);
-  std::string shown = args.empty() ? "*" : std::string(args);
-  if (listed.empty()) {
-    printf_filtered(_("No classes matching \"%s\"\n"), shown.c_str());
-    return;
-  }
-  printf_filtered(_("Classes matching \"%s\":\n\n"), shown.c_str());
-  std::stable_sort(listed.begin(), listed.end(),
-                   [](const listed_method &a, const listed_method &b) {
-                     return class_order(a.symbol, b.symbol);
-                   });
-  std::vector<std::string_view> names;
-  for (const listed_method &method : listed) {
-    std::string_view name = method.name.substr(2);
-    names.push_back(name.substr(0, name.find(' ')));
-  }
-  print_columns(names);
+  print_listing(listed, args, class_listing);
 }
 
 void selectors_info(std::string_view args, bool) {
@@ -243,22 +275,7 @@ void selectors_info(std::string_view args, bool) {
   }
   compiled_pattern pattern(text, given);
   std::vector<listed_method> listed = methods_matching(pattern.get(), sign, true);
-  std::string shown = given.empty() ? "*" : std::string(given);
-  if (listed.empty()) {
-    printf_filtered(_("No selectors matching \"%s\"\n"), shown.c_str());
-    return;
-  }
-  printf_filtered(_("Selectors matching \"%s\":\n\n"), shown.c_str());
-  std::stable_sort(listed.begin(), listed.end(),
-                   [](const listed_method &a, const listed_method &b) {
-                     return selector_order(a.symbol, b.symbol);
-                   });
-  std::vector<std::string_view> names;
-  for (const listed_method &method : listed) {
-    std::string_view name = method.name.substr(method.name.find(' ') + 1);
-    names.push_back(name.substr(0, name.find(']')));
-  }
-  print_columns(names);
+  print_listing(listed, given, selector_listing);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ bool prints_literally(int c) {
 }
 
 /// One character inside or outside a quoted run; `in_quotes` says which the output is in.
-void one_char(int character, ui_file *stream, bool &in_quotes) {
+void pascal_one_char(int character, ui_file *stream, bool &in_quotes) {
   int c = character & 0xff;
   if (c == '\'' || prints_literally(c)) {
     if (!in_quotes) fputs_filtered("'", stream);
@@ -103,7 +103,7 @@ const language_defn pascal_language_defn = {
 
 void pascal_printchar(int character, type *, ui_file *stream) {
   bool in_quotes = false;
-  one_char(character, stream, in_quotes);
+  pascal_one_char(character, stream, in_quotes);
   if (in_quotes) fputs_filtered("'", stream);
 }
 
@@ -131,6 +131,8 @@ void pascal_printstr(ui_file *stream, type *char_type, byte_span bytes,
   bool in_quotes = false, need_comma = false;
   unsigned printed = 0;
   size_t i = 0;
+  // Each run is measured once, at its start; within it the rest of the run is what remains.
+  size_t run_end = 0;
   for (; i < count && printed < options.elements_limit; ++i) {
     poll_quit();
     int c = at(i);
@@ -138,8 +140,10 @@ void pascal_printstr(ui_file *stream, type *char_type, byte_span bytes,
       fputs_filtered(", ", stream);
       need_comma = false;
     }
-    size_t run_end = i + 1;
-    while (run_end < count && at(run_end) == c) ++run_end;
+    if (i >= run_end) {
+      run_end = i + 1;
+      while (run_end < count && at(run_end) == c) ++run_end;
+    }
     unsigned repeats = static_cast<unsigned>(run_end - i);
     if (repeats > options.repeat_threshold) {
       if (in_quotes) {
@@ -158,7 +162,7 @@ void pascal_printstr(ui_file *stream, type *char_type, byte_span bytes,
       fputs_filtered(open, stream);
       in_quotes = true;
     }
-    one_char(c, stream, in_quotes);
+    pascal_one_char(c, stream, in_quotes);
     ++printed;
   }
   if (in_quotes) fputs_filtered(open, stream);

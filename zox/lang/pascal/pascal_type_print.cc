@@ -258,6 +258,7 @@ void pascal_type_print_base(type *printed, ui_file *stream, int show, int level)
 
 void pascal_type_print_varspec_prefix(type *printed, ui_file *stream, int show, bool passed_a_ptr) {
   if (!printed || (printed->name() && show <= 0)) return;
+  type_nesting nesting;
   poll_quit();
   switch (printed->code()) {
   case TYPE_CODE_PTR:
@@ -315,6 +316,7 @@ void print_result_part(type *function, ui_file *stream, bool passed_a_ptr) {
 void pascal_type_print_varspec_suffix(type *printed, ui_file *stream, int show, bool passed_a_ptr,
                                       bool demangled_args) {
   if (!printed || (printed->name() && show <= 0)) return;
+  type_nesting nesting;
   poll_quit();
   switch (printed->code()) {
   case TYPE_CODE_ARRAY:

@@ -142,13 +142,15 @@ int print_pointer(type *declared, type *resolved, byte_span contents, LONGEST of
   return 0;
 }
 
-void print_object_fields(type *resolved, byte_span contents, LONGEST offset, CORE_ADDR address,
-                         ui_file *stream, int recurse, const value_print_options &options,
-                         std::vector<CORE_ADDR> *statics);
+void pascal_object_print_value_fields(type *resolved, byte_span contents, LONGEST offset,
+                                      CORE_ADDR address, ui_file *stream, int recurse,
+                                      const value_print_options &options,
+                                      std::vector<CORE_ADDR> *statics);
 
-void print_base_objects(type *resolved, byte_span contents, LONGEST offset, CORE_ADDR address,
-                        ui_file *stream, int recurse, const value_print_options &options,
-                        std::vector<type *> &virtual_seen) {
+void pascal_object_print_value(type *resolved, byte_span contents, LONGEST offset,
+                               CORE_ADDR address, ui_file *stream, int recurse,
+                               const value_print_options &options,
+                               std::vector<type *> &virtual_seen) {
   int index = 0;
   for (const field &base : resolved->base_classes()) {
     type *base_type = check_typedef(base.type);
@@ -175,27 +177,28 @@ void print_base_objects(type *resolved, byte_span contents, LONGEST offset, CORE
       if (target_read_memory(address + offset + *base_offset, bytes) != 0) {
         fputs_filtered("<invalid address>", stream);
       } else {
-        print_object_fields(base_type, bytes, 0, address + offset + *base_offset, stream, recurse,
-                            options, nullptr);
+        pascal_object_print_value_fields(base_type, bytes, 0, address + offset + *base_offset,
+                                         stream, recurse, options, nullptr);
       }
     } else {
-      print_object_fields(base_type, contents, offset + *base_offset, address, stream, recurse,
-                          options, nullptr);
+      pascal_object_print_value_fields(base_type, contents, offset + *base_offset, address, stream,
+                                       recurse, options, nullptr);
     }
     fputs_filtered(", ", stream);
   }
 }
 
-void print_object_fields(type *resolved, byte_span contents, LONGEST offset, CORE_ADDR address,
-                         ui_file *stream, int recurse, const value_print_options &options,
-                         std::vector<CORE_ADDR> *statics) {
+void pascal_object_print_value_fields(type *resolved, byte_span contents, LONGEST offset,
+                                      CORE_ADDR address, ui_file *stream, int recurse,
+                                      const value_print_options &options,
+                                      std::vector<CORE_ADDR> *statics) {
   type_nesting nesting;
   fputs_filtered("{", stream);
   int bases = resolved->n_baseclasses();
   if (bases > 0) {
     std::vector<type *> virtual_seen;
-    print_base_objects(resolved, contents, offset, address, stream, recurse + 1, options,
-                       virtual_seen);
+    pascal_object_print_value(resolved, contents, offset, address, stream, recurse + 1, options,
+                              virtual_seen);
   }
   std::vector<CORE_ADDR> own_statics;
   if (!statics) statics = &own_statics;
@@ -250,8 +253,8 @@ void print_object_fields(type *resolved, byte_span contents, LONGEST offset, COR
           fputs_filtered("<same as static member of an already seen type>", stream);
         } else {
           statics->push_back(at);
-          print_object_fields(check_typedef(value_type(held)), value_contents(held), 0, at, stream,
-                              recurse + 1, field_options, statics);
+          pascal_object_print_value_fields(check_typedef(value_type(held)), value_contents(held), 0,
+                                           at, stream, recurse + 1, field_options, statics);
         }
       } else {
         common_val_print(held, stream, recurse + 1, field_options, current_language);
@@ -299,7 +302,8 @@ int pascal_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADD
       print_string_record(resolved, contents.subspan(offset, resolved->length), *layout, stream,
                           options);
     } else {
-      print_object_fields(resolved, contents, offset, address, stream, recurse, options, nullptr);
+      pascal_object_print_value_fields(resolved, contents, offset, address, stream, recurse,
+                                       options, nullptr);
     }
     break;
   case TYPE_CODE_ENUM: print_enum_value(resolved, contents, offset, stream, options); break;

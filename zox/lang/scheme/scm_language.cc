@@ -100,6 +100,8 @@ value *scm_evaluate_string(std::string_view text) {
 }
 
 value *evaluate_scm_exp(type *expect_type, const expression &exp, int &pos, eval_mode noside) {
+  // A string or character literal, a keyword or a comment writes nothing to evaluate.
+  if (pos >= exp.nelts()) error(_("This datum has no value."));
   if (exp.op(pos) != OP_NAME) return evaluate_subexp_standard(expect_type, exp, pos, noside);
   const LONGEST length = exp.elts[pos + 1].longconst;
   const std::string_view name = exp.string_at(pos + 2, length);

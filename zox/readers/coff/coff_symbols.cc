@@ -21,6 +21,7 @@
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/psymtab.h"
 #include "zox/symtab/symtab.h"
+#include "zox/target/target.h"
 #include "zox/value/types/builtin_types.h"
 #include "zox/value/types/type.h"
 #include "zox/value/types/type_factory.h"
@@ -304,8 +305,8 @@ symbol *coff_reader::process_symbol(coff_symbol &cs, coff_auxent &aux) {
   const int section = source.section_index(cs.raw.n_scnum);
   sym->ginfo.section = section >= 0 ? section : file->sect_index_text;
   const uint8_t sclass = cs.raw.n_sclass;
-  const bool external = sclass == C_EXT;
-  const bool file_static = sclass == C_STAT;
+  const bool external = coff_external_class(sclass);
+  const bool file_static = coff_static_class(sclass);
   if (is_function(cs.raw.n_type)) {
     sym->ginfo.value.address = cs.raw.n_value + text_offset();
     coff_auxent return_aux = aux;
@@ -325,11 +326,15 @@ symbol *coff_reader::process_symbol(coff_symbol &cs, coff_auxent &aux) {
     add_symbol_to_list(sym, &local_symbols);
     break;
   case C_EXT:
+  case C_THUMBEXT:
+  case C_THUMBEXTFUNC:
     sym->aclass = LOC_STATIC;
     sym->ginfo.value.address = cs.raw.n_value + text_offset();
     add_symbol_to_list(sym, &global_symbols);
     break;
   case C_STAT:
+  case C_THUMBSTAT:
+  case C_THUMBSTATFUNC:
     sym->aclass = LOC_STATIC;
     sym->ginfo.value.address = cs.raw.n_value + text_offset();
     add_symbol_to_list(sym, within_function ? &local_symbols : &file_symbols);
@@ -387,24 +392,33 @@ void coff_reader::enter_lines(int64_t symnum, int last_line) {
 
 void coff_reader::minimal_symbol_of(coff_symbol &cs) {
   const uint8_t sclass = cs.raw.n_sclass;
-  const bool external = sclass == C_EXT;
+  const bool external = coff_external_class(sclass);
   CORE_ADDR value = cs.raw.n_value;
   minimal_symbol_type kind;
   int section = -1;
   if (cs.raw.n_scnum == 0) {
-    return;  // a common symbol, whose address only the target knows
+    // A common symbol, whose address only the target knows; it is relocated already.
+    CORE_ADDR address = 0;
+    if (!current_target.to_lookup_symbol || current_target.to_lookup_symbol(cs.name, &address) != 0)
+      return;
+    value = address;
+    kind = sclass == C_EXT || sclass == C_THUMBEXT ? mst_bss : mst_file_bss;
+    section = -2;
   } else if (cs.raw.n_scnum == N_ABS) {
     kind = mst_abs;
   } else {
     section = source.section_index(cs.raw.n_scnum);
     if (section < 0) internal_error(__FILE__, __LINE__, "Section index is uninitialized");
-    if (external) value += file->section_offsets[section];
+    if (external || (sclass == C_STAT && source.pe_image()))
+      value += file->section_offsets[section];
     switch (source.section_kind(cs.raw.n_scnum)) {
     case coff_section_kind::code:
       kind = external ? mst_text : mst_file_text;
       value = zoxarch_smash_text_address(get_objfile_arch(file), value);
       break;
-    case coff_section_kind::data: kind = external ? mst_data : mst_file_data; break;
+    case coff_section_kind::data:
+      kind = sclass == C_EXT || sclass == C_THUMBEXT ? mst_data : mst_file_data;
+      break;
     case coff_section_kind::bss: kind = external ? mst_bss : mst_file_bss; break;
     default: kind = mst_unknown; break;
     }
@@ -480,6 +494,9 @@ void coff_reader::run() {
       if (within_function) break;
       [[fallthrough]];
     case C_STAT:
+    case C_THUMBLABEL:
+    case C_THUMBSTAT:
+    case C_THUMBSTATFUNC:
       if (cs.name.starts_with('.')) {
         if (cs.name == ".text" && in_source_file) {
           complete(filestring, cs.raw.n_value + text_offset(), cs.aux.x_size);
@@ -489,7 +506,9 @@ void coff_reader::run() {
       }
       if (cs.raw.n_type == 0 && compiler_label(cs.name)) break;
       [[fallthrough]];
-    case C_EXT: minimal_symbol_of(cs); break;
+    case C_EXT:
+    case C_THUMBEXT:
+    case C_THUMBEXTFUNC: minimal_symbol_of(cs); break;
     case C_FCN:
       if (cs.name == ".bf") {
         within_function = true;

@@ -15,6 +15,23 @@
 
 struct objfile;
 
+// Storage classes of Thumb code and of PE images, beside those of the published format.
+inline constexpr uint8_t C_THUMBEXT = 130;
+inline constexpr uint8_t C_THUMBSTAT = 131;
+inline constexpr uint8_t C_THUMBLABEL = 134;
+inline constexpr uint8_t C_THUMBEXTFUNC = 150;
+inline constexpr uint8_t C_THUMBSTATFUNC = 151;
+inline constexpr uint8_t C_SECTION = 104;  ///< C_LINE elsewhere
+inline constexpr uint8_t C_NT_WEAK = 105;  ///< C_ALIAS elsewhere
+
+/// Whether a class names an external symbol, or a file-static one.
+inline bool coff_external_class(uint8_t sclass) {
+  return sclass == C_EXT || sclass == C_THUMBEXT || sclass == C_THUMBEXTFUNC;
+}
+inline bool coff_static_class(uint8_t sclass) {
+  return sclass == C_STAT || sclass == C_THUMBSTAT || sclass == C_THUMBSTATFUNC;
+}
+
 /// What a section number names, for the kind of a minimal symbol.
 enum class coff_section_kind { none, code, data, bss };
 
@@ -37,6 +54,8 @@ public:
   virtual coff_section_kind section_kind(int scnum) const = 0;
   virtual coff_type_fields type_fields() const { return coff_standard_type_fields; }
   virtual char leading_char() const { return 0; }
+  /// A PE image relocates file-static minimal symbols by their section's offset too.
+  virtual bool pe_image() const { return false; }
 };
 
 /// Reads the whole symbol table into `file`: its symtabs and its minimal symbols. Throws "Bad coff

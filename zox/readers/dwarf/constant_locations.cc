@@ -2,6 +2,8 @@
 
 #include "zox/readers/dwarf/constant_locations.h"
 
+#include <array>
+
 #include "formats/dwarf_names.h"
 #include "zox/readers/complaints.h"
 
@@ -24,18 +26,20 @@ void dwarf2_complex_location_expr_complaint() {
 
 CORE_ADDR decode_locdesc(byte_span block, const dwarf2_unit &unit) {
   byte_reader in(block, unit.view.order);
-  std::vector<CORE_ADDR> stack = {0};
-  auto top = [&]() -> CORE_ADDR & { return stack.back(); };
+  // Called for every variable at load time, so the stack is not on the heap.
+  std::array<CORE_ADDR, stack_limit> stack{};
+  size_t depth = 1;
+  auto top = [&]() -> CORE_ADDR & { return stack[depth - 1]; };
   auto push = [&](CORE_ADDR value) {
-    if (stack.size() < stack_limit)
-      stack.push_back(value);
+    if (depth < stack_limit)
+      stack[depth++] = value;
     else
       top() = value;
   };
   auto pop = [&]() {
     CORE_ADDR value = top();
-    if (stack.size() > 1)
-      stack.pop_back();
+    if (depth > 1)
+      --depth;
     else
       top() = 0;
     return value;

@@ -123,8 +123,8 @@ struct tree_reader {
 };
 
 void set_unit_language(dwarf2_unit &unit) {
-  const dwarf2_attribute *code = unit.root ? dwarf2_attr_no_follow(unit.root, DW_AT_language)
-                                           : nullptr;
+  const dwarf2_attribute *code =
+      unit.root ? dwarf2_attr_no_follow(unit.root, DW_AT_language) : nullptr;
   unit.language = dwarf_language(code ? code->unsigned_value : ULONGEST{DW_LANG_C99});
 }
 

@@ -35,9 +35,6 @@ namespace {
 struct expansion {
   dwarf2_cu &cu;
   pending **symbol_list = &file_symbols;
-  /// Whether a namespace or import DIE has been met so far in the unit: from then on the
-  /// reader, not the demangled names, says which scopes functions belong to.
-  bool has_namespace_info = false;
 };
 
 CORE_ADDR text_offset_of(const objfile *file) {
@@ -312,7 +309,7 @@ symbol *new_symbol(const die_info *die, type *given, expansion &x) {
     complaint(&symfile_complaints, _("unsupported tag: '%s'"), dwarf_tag_name_or_unknown(die->tag));
     break;
   }
-  if (cu.language == language_cplus && !x.has_namespace_info &&
+  if (cu.language == language_cplus && !x.cu.processing_has_namespace_info &&
       dwarf2_attr(die, DW_AT_MIPS_linkage_name, cu.unit)) {
     cp_scan_for_anonymous_namespaces(sym);
   }
@@ -396,7 +393,7 @@ void read_func_scope(const die_info *die, expansion &x) {
   if (b) {
     if (cu.language == language_cplus) {
       cp_set_block_scope(context->name, b, cu.file->objfile_obstack,
-                         determine_prefix(die, cu).c_str(), x.has_namespace_info);
+                         determine_prefix(die, cu).c_str(), x.cu.processing_has_namespace_info);
     }
     dwarf2_for_each_block_range(die, cu, [&](CORE_ADDR start, CORE_ADDR end) {
       if (start < end) record_block_range(b, start, end - 1);
@@ -570,13 +567,13 @@ void process_die(const die_info *die, expansion &x) {
   case DW_TAG_base_type: new_symbol(die, read_type_die(die, x.cu), x); break;
   case DW_TAG_common_block: read_common_block(die, x); break;
   case DW_TAG_namespace:
-    x.has_namespace_info = true;
+    x.cu.processing_has_namespace_info = true;
     read_namespace(die, x);
     break;
   case DW_TAG_module: process_children(die, x); break;
   case DW_TAG_imported_declaration:
   case DW_TAG_imported_module:
-    x.has_namespace_info = true;
+    x.cu.processing_has_namespace_info = true;
     if (die->child &&
         (die->tag == DW_TAG_imported_declaration || x.cu.language != language_fortran)) {
       complaint(&symfile_complaints, _("Tag '%s' has unexpected children"),

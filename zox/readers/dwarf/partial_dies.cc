@@ -43,16 +43,16 @@ bool is_simple_type(dwarf_tag_code tag) {
 }
 
 bool is_class_like(dwarf_tag_code tag) {
-  return tag == DW_TAG_class_type || tag == DW_TAG_interface_type ||
-         tag == DW_TAG_structure_type || tag == DW_TAG_union_type;
+  return tag == DW_TAG_class_type || tag == DW_TAG_interface_type || tag == DW_TAG_structure_type ||
+         tag == DW_TAG_union_type;
 }
 
 bool global_types(enum language lang) { return lang == language_cplus || lang == language_java; }
 
 /// Whether the DIE's name is brought to canonical C++ form.
 bool name_is_canonicalized(dwarf_tag_code tag) {
-  return tag != DW_TAG_compile_unit && tag != DW_TAG_type_unit &&
-         tag != DW_TAG_enumeration_type && tag != DW_TAG_enumerator;
+  return tag != DW_TAG_compile_unit && tag != DW_TAG_type_unit && tag != DW_TAG_enumeration_type &&
+         tag != DW_TAG_enumerator;
 }
 
 void read_partial_die(dwarf2_partial_die &part, const dwarf_abbreviation &abbrev, uint64_t offset,
@@ -116,12 +116,12 @@ void read_partial_die(dwarf2_partial_die &part, const dwarf_abbreviation &abbrev
   if (linkage_name) {
     part.name = linkage_name;
   } else if (name && name_is_canonicalized(part.tag)) {
-    part.name = dwarf2_canonicalize_name(name, unit.language, unit.pool);
+    part.name = dwarf2_canonicalize_name(name, unit.language, dwarf2_name_pool(unit));
   } else {
     part.name = name;
   }
-  part.has_pc_info = has_low && has_high && part.lowpc < part.highpc &&
-                     (part.lowpc != 0 || unit.section_at_zero);
+  part.has_pc_info =
+      has_low && has_high && part.lowpc < part.highpc && (part.lowpc != 0 || unit.section_at_zero);
 }
 
 /// Moves past a kept DIE that is not descended into: to its sibling when DW_AT_sibling gives a
@@ -230,15 +230,14 @@ const char *parent_scope_1(dwarf2_partial_die &part, dwarf2_unit &unit, int dept
   case DW_TAG_interface_type:
   case DW_TAG_union_type:
     scope = grandparent_scope
-                ? holder.pool.copy_string(typename_concat(grandparent_scope,
-                                                          parent->name ? parent->name : "",
-                                                          holder.language))
+                ? holder.pool.copy_string(typename_concat(
+                      grandparent_scope, parent->name ? parent->name : "", holder.language))
                 : parent->name;
     break;
   case DW_TAG_enumeration_type: break;
   default:
-    complaint(&symfile_complaints, _("unhandled containing DIE tag %d for DIE at %d"),
-              parent->tag, static_cast<int>(part.offset));
+    complaint(&symfile_complaints, _("unhandled containing DIE tag %d for DIE at %d"), parent->tag,
+              static_cast<int>(part.offset));
     break;
   }
   parent->scope = scope;
@@ -252,9 +251,9 @@ void name_class_from_method(dwarf2_partial_die &part, dwarf2_unit &unit) {
   for (dwarf2_partial_die *child = part.child; child; child = child->next) {
     if (child->tag != DW_TAG_subprogram) continue;
     if (child->name) {
-      if (auto class_name = language_class_name_from_physname(language_def(unit.language),
-                                                              child->name)) {
-        part.name = unit.pool.copy_string(*class_name);
+      if (auto class_name =
+              language_class_name_from_physname(language_def(unit.language), child->name)) {
+        part.name = dwarf2_name_pool(unit).copy_string(*class_name);
       }
     }
     return;
@@ -320,8 +319,7 @@ dwarf2_partial_die *load_partial_dies(dwarf2_unit &unit, objfile *building) {
     }
     read_partial_die(*part, *abbrev, offset, in, unit);
 
-    if (!parent && !part->has_specification && !part->is_declaration &&
-        is_simple_type(part->tag)) {
+    if (!parent && !part->has_specification && !part->is_declaration && is_simple_type(part->tag)) {
       if (building && part->name) {
         add_simple_symbol(*part, VAR_DOMAIN, LOC_TYPEDEF, false, unit, building);
       }
@@ -367,9 +365,9 @@ dwarf2_partial_die *load_partial_dies(dwarf2_unit &unit, objfile *building) {
 }
 
 dwarf2_partial_die *find_partial_die_in_comp_unit(uint64_t offset, const dwarf2_unit &unit) {
-  auto found = std::lower_bound(
-      unit.partial_dies.begin(), unit.partial_dies.end(), offset,
-      [](const dwarf2_partial_die *die, uint64_t at) { return die->offset < at; });
+  auto found =
+      std::lower_bound(unit.partial_dies.begin(), unit.partial_dies.end(), offset,
+                       [](const dwarf2_partial_die *die, uint64_t at) { return die->offset < at; });
   return found != unit.partial_dies.end() && (*found)->offset == offset ? *found : nullptr;
 }
 

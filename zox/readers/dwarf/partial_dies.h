@@ -24,7 +24,7 @@ struct dwarf2_partial_die {
   bool has_pc_info = false;        ///< `lowpc` and `highpc` are a valid range.
   bool has_byte_size = false;
   bool has_locdesc = false;
-  bool scope_set = false;  ///< `scope` is computed.
+  bool scope_set = false;                     ///< `scope` is computed.
   partial_fixup fixup = partial_fixup::none;  ///< How far `fixup_partial_die` has come.
   const char *name = nullptr;
   const char *scope = nullptr;  ///< The qualified name this DIE gives its children.

@@ -2,14 +2,18 @@
 
 #include "zox/readers/dwarf/per_objfile.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "pallum/scope.h"
 #include "quv/core/error.h"
 #include "quv/core/handle.h"
+#include "quv/core/io.h"
 #include "quv/core/queries.h"
 #include "quv/core/section.h"
 #include "quv/core/target.h"
@@ -111,7 +115,11 @@ bool section_is_p(std::string_view section_name, std::string_view name) {
   return section_name.starts_with('z') && section_name.substr(1) == name;
 }
 
-dwarf2_per_objfile::~dwarf2_per_objfile() { free_cached_comp_units(*this); }
+dwarf2_per_objfile::~dwarf2_per_objfile() {
+  free_cached_comp_units(*this);
+  // Unmapping a mapping of our own cannot fail.
+  for (const section_mapping &mapping : mappings) munmap(mapping.start, mapping.length);
+}
 
 dwarf2_per_objfile *dwarf2_objfile_state(objfile *file) {
   return objfile_data(file).find<dwarf2_per_objfile>();
@@ -126,6 +134,35 @@ bool dwarf2_has_info(objfile *file) {
   return state.info.section && state.abbrev.section;
 }
 
+namespace {
+
+/// The host's page size, asked for once.
+size_t host_page_size() {
+  static const size_t size = static_cast<size_t>(getpagesize());
+  return size;
+}
+
+/// Maps a large section that needs no relocation, rather than copying it; false when it cannot.
+bool map_section(dwarf2_per_objfile &state, dwarf2_section_info &info) {
+  size_t page = host_page_size();
+  if (info.size <= 4 * page || (info.section->flags & SEC_RELOC)) return false;
+  quv *handle = state.file->oquv;
+  // Touching a mapping beyond the end of the file would kill the debugger.
+  if (!quv_file_holds(handle, info.section->filepos, info.size)) return false;
+  ufile_ptr position = handle->origin + info.section->filepos;
+  ufile_ptr start = position & ~ufile_ptr(page - 1);
+  size_t skew = position - start;
+  void *mapping = quv_mmap(handle, nullptr, info.size + skew, PROT_READ, MAP_PRIVATE,
+                           static_cast<file_ptr>(start));
+  if (mapping == MAP_FAILED) return false;
+  state.mappings.push_back({mapping, info.size + skew});
+  info.buffer = static_cast<const zox_byte *>(mapping) + skew;
+  info.mapped = true;
+  return true;
+}
+
+}  // namespace
+
 void dwarf2_read_section(dwarf2_per_objfile &state, dwarf2_section_info &info) {
   if (info.read) return;
   info.read = true;
@@ -133,16 +170,20 @@ void dwarf2_read_section(dwarf2_per_objfile &state, dwarf2_section_info &info) {
   info.mapped = false;
   if (!info.section || info.size == 0) return;
   quv *handle = state.file->oquv;
+  std::array<zox_byte, 4> magic{};
+  bool compressed = info.size > 4 && quv_get_section_contents(handle, info.section, magic, 0) &&
+                    std::memcmp(magic.data(), "ZLIB", 4) == 0;
+  if (!compressed && map_section(state, info)) return;
   auto buffer = std::make_unique<zox_byte[]>(info.size);
   std::span<zox_byte> contents(buffer.get(), info.size);
   bool relocated = false;
-  if (info.section->flags & SEC_RELOC) {
+  if (!compressed && (info.section->flags & SEC_RELOC)) {
     relocated = symfile_relocate_debug_section(handle, info.section, contents).has_value();
   }
   if (!relocated && !quv_get_section_contents(handle, info.section, contents, 0)) {
     cannot_read(state.file);
   }
-  if (info.size > 4 && std::memcmp(buffer.get(), "ZLIB", 4) == 0) {
+  if (compressed) {
     inflate_section(state, info, contents);
     return;
   }
@@ -168,9 +209,13 @@ dwarf2_frame_section dwarf2_get_section_info(objfile *file, std::string_view nam
 
 dwarf2_file_view dwarf2_view(const dwarf2_per_objfile &state, bool types) {
   quv *handle = state.file->oquv;
+  int sign_extend = quv_get_sign_extend_vma(handle);
+  if (sign_extend < 0) {
+    internal_error(__FILE__, __LINE__, "%s", "read_comp_unit_head: dwarf from non elf file");
+  }
   return {.module = state.file->name.c_str(),
           .order = quv_big_endian(handle) ? byte_order::big : byte_order::little,
-          .signed_addr = quv_get_sign_extend_vma(handle) > 0,
+          .signed_addr = sign_extend > 0,
           .info = (types ? state.types : state.info).contents(),
           .abbrev = state.abbrev.contents(),
           .str = state.str.contents()};
@@ -256,6 +301,24 @@ die_info *follow_type_unit(dwarf2_unit &from_unit, const dwarf2_type_unit *type_
 }
 
 }  // namespace
+
+dwarf2_unit *dwarf2_unit_holding(dwarf2_per_objfile &state, const die_info *die) {
+  dwarf2_per_cu_data *holder = nullptr;
+  if (die->from_debug_types) {
+    for (dwarf2_type_unit &type_unit : state.type_unit_storage) {
+      dwarf2_per_cu_data &per_cu = type_unit.per_cu;
+      if (die->offset >= per_cu.offset && die->offset - per_cu.offset < per_cu.length) {
+        holder = &per_cu;
+        break;
+      }
+    }
+  } else if (!state.all_comp_units.empty() && die->offset >= state.all_comp_units[0]->offset) {
+    holder = dwarf2_find_containing_comp_unit(die->offset, state);
+  }
+  if (!holder || !holder->cu) return nullptr;
+  dwarf2_unit &unit = *holder->cu->unit;
+  return unit.find_die(die->offset) == die ? &unit : nullptr;
+}
 
 dwarf2_unit &open_unit_state(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state) {
   free_one_comp_unit(per_cu);

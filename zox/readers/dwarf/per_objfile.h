@@ -43,6 +43,11 @@ struct dwarf2_per_objfile {
   /// The type made for each type DIE, by its offset; kept when its unit is unloaded.
   std::unordered_map<uint64_t, type *> die_types;
   std::vector<std::unique_ptr<zox_byte[]>> buffers;  ///< Contents read or inflated.
+  struct section_mapping {
+    void *start;
+    size_t length;
+  };
+  std::vector<section_mapping> mappings;  ///< Of the sections mapped rather than read.
 
   ~dwarf2_per_objfile();
 };
@@ -61,6 +66,9 @@ dwarf2_file_view dwarf2_view(const dwarf2_per_objfile &state, bool types = false
 
 /// The unit record that holds the offset, by binary search.
 dwarf2_per_cu_data *dwarf2_find_containing_comp_unit(uint64_t offset, dwarf2_per_objfile &state);
+
+/// The loaded unit that holds the DIE, or null.
+dwarf2_unit *dwarf2_unit_holding(dwarf2_per_objfile &state, const die_info *die);
 
 /// The unit's whole DIE tree, loaded if need be and kept in the unit cache.
 dwarf2_unit &load_comp_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state);

@@ -117,8 +117,18 @@ pc_bounds get_scope_pc_bounds(const die_info *die, dwarf2_cu &cu) {
     scope.low = std::min(scope.low, inner.low);
     scope.high = std::max(scope.high, inner.high);
   };
+  // Ada's nested subprograms and blocks may lie outside the function that holds them.
+  auto widen_by_function = [&](auto &self, const die_info *function) -> void {
+    widen(dwarf2_get_pc_bounds(function, cu));
+    if (cu.language != language_ada) return;
+    for (const die_info *child = function->child; child; child = child->sibling) {
+      if (child->tag == DW_TAG_subprogram || child->tag == DW_TAG_lexical_block) {
+        self(self, child);
+      }
+    }
+  };
   for (const die_info *child = die->child; child; child = child->sibling) {
-    if (child->tag == DW_TAG_subprogram) widen(dwarf2_get_pc_bounds(child, cu));
+    if (child->tag == DW_TAG_subprogram) widen_by_function(widen_by_function, child);
     if (child->tag == DW_TAG_namespace) widen(get_scope_pc_bounds(child, cu));
   }
   return scope;

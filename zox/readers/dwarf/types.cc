@@ -3,12 +3,14 @@
 #include "zox/readers/dwarf/types.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "formats/dwarf_names.h"
 #include "pallum/function_ref.h"
 #include "pallum/scope.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
+#include "zox/lang/language.h"
 #include "zox/readers/complaints.h"
 #include "zox/readers/dwarf/constant_locations.h"
 #include "zox/readers/dwarf/maintenance.h"
@@ -57,6 +59,28 @@ const char *full_name(const die_info *die, dwarf2_cu &cu) {
   std::string prefix = determine_prefix(die, cu);
   if (prefix.empty()) return name;
   return pool_copy(typename_concat(prefix, name, cu.language), cu);
+}
+
+/// The type of the DIE that a reference attribute of `die` names; an error when that DIE gives
+/// none.
+type *referred_type(const die_info *die, const dwarf2_attribute &attr, dwarf2_cu &cu) {
+  const die_info *type_die = follow_die_ref(die, attr, cu.unit);
+  type *found = read_type_die(type_die, cu);
+  if (!found) {
+    dump_die_for_error(type_die);
+    error(_("Dwarf Error: Problem turning type die at offset into zox type [in module %s]"),
+          cu.unit.view.module);
+  }
+  return found;
+}
+
+/// The Ada compiler names a type that describes the layout of this one.
+void set_descriptive_type(type *made, const die_info *die, dwarf2_cu &cu) {
+  const dwarf2_attribute *attr = dwarf2_attr(die, DW_AT_BRULT_descriptive_type, cu.unit);
+  if (!attr) return;
+  type *descriptive = referred_type(die, *attr, cu);
+  allocate_brult_aux_type(made);
+  made->main->descriptive_type = descriptive;
 }
 
 /// DW_AT_data_member_location as a byte offset.
@@ -272,17 +296,67 @@ void find_vptr_field(const die_info *die, type *made, dwarf2_cu &cu) {
   }
 }
 
+/// Without namespace DIEs the scope of a class shows only in the mangled names of its methods:
+/// the class name of the first that gives one, or null.
+const char *class_name_from_methods(const die_info *die, dwarf2_cu &cu) {
+  for (const die_info *child = die->child; child; child = child->sibling) {
+    if (child->tag != DW_TAG_subprogram) continue;
+    const dwarf2_attribute *linkage = dwarf2_attr(child, DW_AT_MIPS_linkage_name, cu.unit);
+    if (!linkage || !linkage->string) continue;
+    if (auto name = language_class_name_from_physname(language_def(cu.language), linkage->string)) {
+      return pool_copy(*name, cu);
+    }
+  }
+  return nullptr;
+}
+
+/// One compiler describes a pointer to member function as a structure of "__pfn" and
+/// "__delta"; such a structure becomes the pointer to method that it stands for.
+void repair_member_function_pointer(type *made, dwarf2_cu &cu) {
+  if (made->code() != TYPE_CODE_STRUCT || made->nfields() != 2) return;
+  const field &pfn = made->fields()[0], &delta = made->fields()[1];
+  if (!pfn.name || !delta.name || std::string_view(pfn.name) != "__pfn" ||
+      std::string_view(delta.name) != "__delta" || !pfn.type) {
+    return;
+  }
+  type *pointer = check_typedef(pfn.type);
+  if (pointer->code() != TYPE_CODE_PTR) return;
+  type *function = check_typedef(pointer->target_type());
+  if (function->code() != TYPE_CODE_FUNC || function->nfields() == 0) return;
+  type *self = check_typedef(function->fields()[0].type);
+  if (self->code() != TYPE_CODE_PTR) return;
+  type *method = alloc_type(cu.file);
+  smash_to_method_type(method, self->target_type(), function->target_type(), function->fields(),
+                       function->has(TYPE_FLAG_VARARGS));
+  smash_to_methodptr_type(made, method);
+}
+
+/// The type of a declaration that names, by DW_AT_signature, the type unit that describes it;
+/// null for any other DIE.
+type *signatured_type(const die_info *die, dwarf2_cu &cu) {
+  const dwarf2_attribute *signature = dwarf2_attr_no_follow(die, DW_AT_signature);
+  if (!signature) return nullptr;
+  const die_info *described = follow_die_ref(die, *signature, cu.unit);
+  return set_die_type(die, tag_type_to_type(described, cu), cu);
+}
+
 type *read_structure_type(const die_info *die, dwarf2_cu &cu) {
+  if (type *described = signatured_type(die, cu)) return described;
   type *made = alloc_type(cu.file);
   made->main->code = die->tag == DW_TAG_union_type ? TYPE_CODE_UNION : TYPE_CODE_STRUCT;
   if (dwarf2_name(die, cu.unit)) {
-    made->main->tagname = cu.language == language_cplus || cu.language == language_java
-                              ? full_name(die, cu)
-                              : dwarf2_name(die, cu.unit);
+    if (cu.language == language_cplus || cu.language == language_java) {
+      const char *from_methods =
+          cu.processing_has_namespace_info ? nullptr : class_name_from_methods(die, cu);
+      made->main->tagname = from_methods ? from_methods : full_name(die, cu);
+    } else {
+      made->main->tagname = dwarf2_name(die, cu.unit);
+    }
   }
   made->length = static_cast<unsigned>(constant_attr(die, DW_AT_byte_size, 0, cu));
   made->set(TYPE_STUB_SUPPORTED);
   if (die_is_declaration(die, cu)) made->set(TYPE_FLAG_STUB);
+  set_descriptive_type(made, die, cu);
   set_die_type(die, made, cu);
   if (!die->child || die_is_declaration(die, cu)) return made;
 
@@ -317,10 +391,12 @@ type *read_structure_type(const die_info *die, dwarf2_cu &cu) {
     cplus.fn_fieldlists = pool_array(lists, cu);
   }
   find_vptr_field(die, made, cu);
+  repair_member_function_pointer(made, cu);
   return made;
 }
 
 type *read_enumeration_type(const die_info *die, dwarf2_cu &cu) {
+  if (type *described = signatured_type(die, cu)) return described;
   type *made = alloc_type(cu.file);
   made->main->code = TYPE_CODE_ENUM;
   made->main->tagname = full_name(die, cu);
@@ -371,7 +447,23 @@ type *read_range_type(const die_info *die, dwarf2_cu &cu) {
   if (const dwarf2_attribute *size = dwarf2_attr(die, DW_AT_byte_size, cu.unit)) {
     range->length = static_cast<unsigned>(size->unsigned_value);
   }
+  set_descriptive_type(range, die, cu);
   return range;
+}
+
+/// DW_AT_ordering when there is one, else the language's order; but one Fortran compiler lists
+/// the dimensions in reverse while laying the data out as Fortran does.
+bool array_is_column_major(const die_info *die, dwarf2_cu &cu) {
+  if (const dwarf2_attribute *ordering = dwarf2_attr(die, DW_AT_ordering, cu.unit)) {
+    return dwarf2_get_attr_constant_value(*ordering, DW_ORD_row_major) == DW_ORD_col_major;
+  }
+  if (cu.language == language_fortran) {
+    const dwarf2_attribute *producer =
+        cu.unit.root ? dwarf2_attr_no_follow(cu.unit.root, DW_AT_producer) : nullptr;
+    if (producer && producer->string && std::strstr(producer->string, "KRO F77")) return false;
+  }
+  const language_defn *lang = language_def(cu.language);
+  return lang && lang->array_ordering == array_column_major;
 }
 
 type *read_array_type(const die_info *die, dwarf2_cu &cu) {
@@ -384,7 +476,7 @@ type *read_array_type(const die_info *die, dwarf2_cu &cu) {
   for (const die_info *child = die->child; child; child = child->sibling) {
     if (child->tag == DW_TAG_subrange_type) ranges.push_back(read_type_die(child, cu));
   }
-  bool column_major = constant_attr(die, DW_AT_ordering, 0, cu) == DW_ORD_col_major;
+  bool column_major = array_is_column_major(die, cu);
   type *result = element;
   if (column_major) {
     for (type *range : ranges) result = create_array_type(nullptr, result, range);
@@ -395,6 +487,7 @@ type *read_array_type(const die_info *die, dwarf2_cu &cu) {
   }
   if (dwarf2_attr(die, DW_AT_GNU_vector, cu.unit)) make_vector_type(result);
   if (const char *name = dwarf2_name(die, cu.unit)) result->main->name = name;
+  set_descriptive_type(result, die, cu);
   return set_die_type(die, result, cu);
 }
 
@@ -535,14 +628,7 @@ type *read_subroutine_type(const die_info *die, dwarf2_cu &cu) {
 type *die_type(const die_info *die, dwarf2_cu &cu) {
   const dwarf2_attribute *attr = dwarf2_attr(die, DW_AT_type, cu.unit);
   if (!attr) return objfile_type(cu.file)->ot_void;
-  const die_info *type_die = follow_die_ref(die, *attr, cu.unit);
-  type *found = read_type_die(type_die, cu);
-  if (!found) {
-    dump_die_for_error(type_die);
-    error(_("Dwarf Error: Problem turning type die at offset into zox type [in module %s]"),
-          cu.unit.view.module);
-  }
-  return found;
+  return referred_type(die, *attr, cu);
 }
 
 type *die_containing_type(const die_info *die, dwarf2_cu &cu) {
@@ -568,8 +654,35 @@ type *tag_type_to_type(const die_info *die, dwarf2_cu &cu) {
   return found;
 }
 
+namespace {
+
+/// Whether the DIE is one of the unit's, so that its references resolve in that unit.
+bool held_by(const die_info *die, const dwarf2_unit &unit) {
+  return die->from_debug_types == unit.from_debug_types && unit.holds(die->offset);
+}
+
+}  // namespace
+
 type *read_type_die(const die_info *die, dwarf2_cu &cu) {
   if (type *known = recorded_type(die, cu)) return known;
+  // A reference may lead into another unit, a type unit say: its DIEs are read in that unit,
+  // where their own references point.
+  if (!held_by(die, cu.unit) && cu.state) {
+    if (dwarf2_unit *holder = dwarf2_unit_holding(*cu.state, die)) {
+      dwarf2_cu there{.unit = *holder,
+                      .per_cu = holder->per_cu,
+                      .state = cu.state,
+                      .file = cu.file,
+                      .language = holder->language,
+                      .text_offset = cu.text_offset,
+                      .ranges = cu.ranges,
+                      .loc = cu.loc,
+                      .section_at_zero = cu.section_at_zero,
+                      .processing_has_namespace_info = holder->has_namespace_info};
+      if (holder->root) dwarf2_find_base_address(holder->root, there);
+      return read_type_die(die, there);
+    }
+  }
   depth_guard guard(type_nesting_depth, max_type_nesting);
   if (guard.exceeded()) {
     complaint(&symfile_complaints, _("type of the DIE at offset 0x%lx refers to itself"),

@@ -24,6 +24,9 @@ struct dwarf2_cu {
   byte_span ranges;  ///< ".debug_ranges"
   byte_span loc;     ///< ".debug_loc"
   bool section_at_zero = false;
+  /// Whether a namespace or import DIE has been met so far in the unit: from then on the
+  /// reader, not the demangled names, says which scopes functions and classes belong to.
+  bool processing_has_namespace_info = false;
   /// Whether the line-program header was read, and the symtab of each of its files (null for
   /// the unit's own file until it is made).
   bool has_line_header = false;

@@ -74,7 +74,11 @@ CORE_ADDR read_address(byte_reader &in, const dwarf2_unit_header &header, const 
     return header.signed_addr ? static_cast<CORE_ADDR>(in.signed_of_size(header.addr_size))
                               : in.unsigned_of_size(header.addr_size);
   default:
-    internal_error(__FILE__, __LINE__, _("read_address: bad switch, %s [in module %s]"),
-                   header.signed_addr ? "signed" : "unsigned", module);
+    if (header.signed_addr) {
+      internal_error(__FILE__, __LINE__, _("read_address: bad switch, signed [in module %s]"),
+                     module);
+    }
+    internal_error(__FILE__, __LINE__, _("read_address: bad switch, unsigned [in module %s]"),
+                   module);
   }
 }

@@ -16,6 +16,7 @@
 #include "quv/ecoff/format_data.h"
 #include "zox/base/errors.h"
 #include "zox/readers/ecoff/mdebug_read.h"
+#include "zox/readers/stabs/stabs_file_info.h"
 #include "zox/readers/stabs/stabs_state.h"
 #include "zox/symtab/buildsym.h"
 #include "zox/symtab/minsyms.h"
@@ -40,6 +41,22 @@ constexpr uint16_t shn_data = 0xff02;
 constexpr uint16_t shn_abs = 0xfff1;
 
 constexpr unsigned stb_global = 1;
+
+/// The reserved section indexes of defined symbols: the objfile's section and the kinds.
+struct reserved_section {
+  uint16_t shndx;
+  int objfile::*index;
+  const char *unset_message;
+  minimal_symbol_type global, local;
+};
+constexpr reserved_section reserved_sections[] = {
+    {shn_text, &objfile::sect_index_text, "sect_index_text not initialized", mst_text,
+     mst_file_text},
+    {shn_data, &objfile::sect_index_data, "sect_index_data not initialized", mst_data,
+     mst_file_data},
+    {shn_acommon, &objfile::sect_index_bss, "Section index is uninitialized", mst_bss,
+     mst_file_bss},
+};
 constexpr unsigned stt_func = 2;
 
 void mipscoff_new_init(objfile *) {
@@ -48,7 +65,11 @@ void mipscoff_new_init(objfile *) {
 }
 
 void mipscoff_symfile_init(objfile *) {}
-void mipscoff_symfile_finish(objfile *) {}
+/// Frees what the stabs inside the tables left with the objfile.
+void mipscoff_symfile_finish(objfile *file) {
+  delete static_cast<stabs_file_info *>(file->sym_stab_info);
+  file->sym_stab_info = nullptr;
+}
 
 std::optional<std::vector<zox_byte>> section_bytes(quv *handle, quv_section *section) {
   std::vector<zox_byte> bytes(section->size);
@@ -156,30 +177,14 @@ void record_dynamic_symbol(std::string_view name, const dynamic_symbol &sym, siz
     return;
   }
   if (!stripped) return;
-  switch (sym.shndx) {
-  case shn_text:
-    prim_record_minimal_symbol(
-        name,
-        sym.value +
-            reserved_section_offset(file, file->sect_index_text, "sect_index_text not initialized"),
-        global ? mst_text : mst_file_text, file);
-    break;
-  case shn_data:
-    prim_record_minimal_symbol(
-        name,
-        sym.value +
-            reserved_section_offset(file, file->sect_index_data, "sect_index_data not initialized"),
-        global ? mst_data : mst_file_data, file);
-    break;
-  case shn_acommon:
-    prim_record_minimal_symbol(
-        name,
-        sym.value +
-            reserved_section_offset(file, file->sect_index_bss, "Section index is uninitialized"),
-        global ? mst_bss : mst_file_bss, file);
-    break;
-  case shn_abs: prim_record_minimal_symbol(name, sym.value, mst_abs, file); break;
-  default: break;
+  if (sym.shndx == shn_abs) {
+    prim_record_minimal_symbol(name, sym.value, mst_abs, file);
+    return;
+  }
+  for (const reserved_section &row : reserved_sections) {
+    if (row.shndx != sym.shndx) continue;
+    const CORE_ADDR offset = reserved_section_offset(file, file->*row.index, row.unset_message);
+    prim_record_minimal_symbol(name, sym.value + offset, global ? row.global : row.local, file);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "formats/stab_entry.h"
 #include "quv/core/io.h"
@@ -24,6 +25,7 @@
 #include "zox/readers/stabs/stabs_state.h"
 #include "zox/symtab/block.h"
 #include "zox/symtab/buildsym.h"
+#include "zox/symtab/cp_names.h"
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/psymtab.h"
@@ -103,7 +105,8 @@ void dbx_psymtab_to_symtab(partial_symtab *pst);
 struct open_unit {
   partial_symtab *pst = nullptr;
   stabs_psymtab_info *private_info = nullptr;
-  std::vector<std::string> includes;
+  std::vector<std::string> includes;  ///< In the order first seen.
+  std::unordered_set<std::string> included;
   std::vector<partial_symtab *> dependencies;
   bool has_line_numbers = false;
   CORE_ADDR last_function_start = 0;
@@ -177,6 +180,10 @@ void scan_debugging_symbol(const stab_entry &e, const char *text, CORE_ADDR valu
   const char *colon = std::strchr(text, ':');
   if (!colon) return;
   std::string_view name(text, colon - text);
+  if (lang == language_cplus) {
+    if (std::optional<std::string> canonical = cp_canonicalize_string(name))
+      name = obsavestring(*canonical, file->objfile_obstack);
+  }
   char descriptor = colon[1];
   switch (descriptor) {
   case 'S':
@@ -341,7 +348,8 @@ bool scan_linker_symbol(const stab_entry &e, stab_walk &walk, open_unit &unit, l
   case N_UNDF | N_EXT: {
     // A common symbol, which only the target can place.
     CORE_ADDR address = 0;
-    if (value != 0 && current_target.to_lookup_symbol(text(), &address) == 0) {
+    if (value != 0 && current_target.to_lookup_symbol &&
+        current_target.to_lookup_symbol(text(), &address) == 0) {
       record_scanned_minimal_symbol(text(), address, N_BSS | N_EXT, file, walk.info, scan);
     }
     return true;
@@ -450,17 +458,26 @@ void scan_stab_entries(objfile *file, stabs_file_info &info) {
           complaint(&symfile_complaints,
                     _("N_BINCL %s not in entries for any file, at symtab pos %d"), text,
                     stabs.symnum);
+        } else {
+          complaint(&symfile_complaints,
+                    _("N_SOL %s not in entries for any file, at symtab pos %d"), text,
+                    stabs.symnum);
         }
         break;
       }
       if (e.type == N_BINCL) bincls[text].emplace_back(static_cast<int32_t>(e.value), unit.pst);
       if (e.type == N_SOL && std::strcmp(text, unit.pst->filename) == 0) break;
-      if (std::find(unit.includes.begin(), unit.includes.end(), text) == unit.includes.end()) {
+      if (unit.included.insert(text).second) {
         unit.includes.emplace_back(text);
       }
       break;
     }
     case N_EXCL: {
+      if (!unit.pst) {
+        complaint(&symfile_complaints, _("N_EXCL %s not in entries for any file, at symtab pos %d"),
+                  text, stabs.symnum);
+        break;
+      }
       partial_symtab *found = nullptr;
       if (auto at = bincls.find(text); at != bincls.end()) {
         for (auto &[instance, pst] : at->second) {
@@ -471,9 +488,8 @@ void scan_stab_entries(objfile *file, stabs_file_info &info) {
         complaint(&symfile_complaints,
                   _("\"repeated\" header file %s not previously seen, at symtab pos %d"), text,
                   stabs.symnum);
-      } else if (unit.pst && found != unit.pst &&
-                 std::find(unit.dependencies.begin(), unit.dependencies.end(), found) ==
-                     unit.dependencies.end()) {
+      } else if (found != unit.pst && std::find(unit.dependencies.begin(), unit.dependencies.end(),
+                                                found) == unit.dependencies.end()) {
         unit.dependencies.push_back(found);
       }
       break;
@@ -489,7 +505,31 @@ void scan_stab_entries(objfile *file, stabs_file_info &info) {
     case N_SCOPE:
     case N_NBSTS:
     case N_NBLCS: scan_debugging_symbol(e, text, value, unit, lang, file); break;
-    default: break;
+    case N_FNAME:
+    case N_MAIN:
+    case N_NSYMS:
+    case N_OBJ:
+    case N_OPT:
+    case N_RSYM:
+    case N_DSLINE:
+    case N_BSLINE:
+    case N_DEFD:
+    case N_EHDECL:
+    case N_CATCH:
+    case N_SSYM:
+    case N_ENDM:
+    case N_ALIAS:
+    case N_PSYM:
+    case N_EINCL:
+    case N_ENTRY:
+    case N_LBRAC:
+    case N_PATCH:
+    case N_RBRAC:
+    case N_BCOMM:
+    case N_ECOMM:
+    case N_ECOML:
+    case N_LENG: break;
+    default: complaint(&symfile_complaints, _("unknown symbol type %s"), hex_string(e.type)); break;
     }
     previous_was_so = false;
   }
@@ -571,24 +611,25 @@ void process_one_symbol(int type, int desc, CORE_ADDR value, const char *name, o
     }
     context_stack *context = pop_context();
     if (context->depth != desc) lbrac_mismatch_complaint();
-    if (local_symbols && context_stack_depth > 1) {
-      if (context->start_addr > value) {
-        complaint(&symfile_complaints, _("block start larger than block end"));
-        context->start_addr = value;
-      }
-      finish_block(nullptr, &local_symbols, context->old_blocks, context->start_addr, value, file);
-    } else if (context_stack_depth <= 1) {
-      // The outermost braces of a function: their locals join the function's own block.
-      pending *inner = local_symbols;
-      local_symbols = context->locals;
-      for (pending *chunk = inner; chunk; chunk = chunk->next) {
-        for (int i = 0; i < chunk->nsyms; ++i) add_symbol_to_list(chunk->symbol[i], &local_symbols);
-      }
-      within_function = context_stack_depth > 0;
-      break;
+    // A block's locals come before its N_LBRAC and wait on the context; none may follow it.
+    if (local_symbols) {
+      complaint(&symfile_complaints,
+                _("misplaced N_LBRAC entry; discarding local symbols which have no enclosing "
+                  "block"));
     }
     local_symbols = context->locals;
-    if (context_stack_depth <= 1) within_function = false;
+    if (context_stack_depth > 1) {
+      if (local_symbols) {
+        if (context->start_addr > value) {
+          complaint(&symfile_complaints, _("block start larger than block end"));
+          context->start_addr = value;
+        }
+        finish_block(nullptr, &local_symbols, context->old_blocks, context->start_addr, value,
+                     file);
+      }
+    } else {
+      within_function = false;
+    }
     break;
   }
   case N_SO:
@@ -617,8 +658,10 @@ void process_one_symbol(int type, int desc, CORE_ADDR value, const char *name, o
   case N_BINCL: {
     ++x.open_includes;
     push_subfile();
+    const int index = static_cast<int>(stabs.headers->size());
     stabs.headers->push_back({name, static_cast<int32_t>(value), std::vector<::type *>(10)});
-    stabs.this_object_header_files.push_back(static_cast<int>(stabs.headers->size() - 1));
+    stabs.header_index->try_emplace(stabs_header_key(name, static_cast<int32_t>(value)), index);
+    stabs.this_object_header_files.push_back(index);
     start_subfile(name, nullptr);
     break;
   }
@@ -633,16 +676,10 @@ void process_one_symbol(int type, int desc, CORE_ADDR value, const char *name, o
     start_subfile(pop_subfile(), nullptr);
     break;
   case N_EXCL: {
-    bool found = false;
-    for (size_t i = 0; i < stabs.headers->size(); ++i) {
-      const stabs_header_file &header = (*stabs.headers)[i];
-      if (header.name == name && header.instance == static_cast<int32_t>(value)) {
-        stabs.this_object_header_files.push_back(static_cast<int>(i));
-        found = true;
-        break;
-      }
-    }
-    if (!found) {
+    auto found = stabs.header_index->find(stabs_header_key(name, static_cast<int32_t>(value)));
+    if (found != stabs.header_index->end()) {
+      stabs.this_object_header_files.push_back(found->second);
+    } else {
       complaint(&symfile_complaints,
                 _("\"repeated\" header file %s not previously seen, at symtab pos %d"), name,
                 stabs.symnum);
@@ -730,26 +767,27 @@ define_a_symbol:
   stabs.previous_stab_code = type;
 }
 
+/// The compiler of a unit of an a.out symbol table, from the marker the linker left just before
+/// it; the entries of stab sections carry none.
+void detect_compiler(const stab_walk &walk, uint64_t first) {
+  processing_yrc_compilation = 0;
+  if (processing_acc_compilation || first == 0) return;
+  const stab_entry before = walk.entry(first - 1);
+  std::string_view name = walk.text(before);
+  if (before.type == N_TEXT && name == "yrc_compiled.") processing_yrc_compilation = 1;
+  if (before.type == N_TEXT && name == "yrc2_compiled.") processing_yrc_compilation = 2;
+  const char leading = walk.file->oquv->xvec->symbol_leading_char;
+  if (leading && name.starts_with(leading)) name.remove_prefix(1);
+  if (name.starts_with("__kro_compiled")) processing_yrc_compilation = 2;
+}
+
 void dbx_psymtab_to_symtab_1(partial_symtab *pst) {
   if (pst->readin) {
     fprintf_unfiltered(zox_stderr, "Psymtab for %s already read in.  Shouldn't happen.\n",
                        pst->filename);
     return;
   }
-  for (int i = 0; i < pst->number_of_dependencies; ++i) {
-    partial_symtab *dependency = pst->dependencies[i];
-    if (dependency->readin) continue;
-    if (info_verbose) {
-      fputs_filtered(" ", zox_stdout);
-      wrap_here("");
-      fputs_filtered("and ", zox_stdout);
-      wrap_here("");
-      printf_filtered("%s...", dependency->filename);
-      wrap_here("");
-      zox_flush(zox_stdout);
-    }
-    dbx_psymtab_to_symtab_1(dependency);
-  }
+  read_psymtab_dependencies(pst, dbx_psymtab_to_symtab_1);
   auto *private_info = static_cast<stabs_psymtab_info *>(pst->read_symtab_private);
   objfile *file = pst->objfile;
   auto *info = static_cast<stabs_file_info *>(file->sym_stab_info);
@@ -765,6 +803,7 @@ void dbx_psymtab_to_symtab_1(partial_symtab *pst) {
     last_source_file = nullptr;
     stabs.file = file;
     stabs.headers = &info->headers;
+    stabs.header_index = &info->header_index;
     processing_yrc_compilation = 0;
     stab_walk walk{file, *info, quv_get_sign_extend_vma(file->oquv) > 0};
     walk.string_base = private_info->string_offset;
@@ -776,6 +815,7 @@ void dbx_psymtab_to_symtab_1(partial_symtab *pst) {
       ++walk.index;
       return walk.text(walk.entry(walk.index));
     };
+    detect_compiler(walk, first);
     if (first >= end || walk.entry(first).type != N_SO) {
       error(_("First symbol in segment of executable not a source symbol"));
     }
@@ -845,8 +885,11 @@ stabs_unit_reader::stabs_unit_reader(objfile *file) : state_(new state{file, {}}
   current_objfile = file;
   last_source_file = nullptr;
   stabs.file = file;
-  if (auto *info = static_cast<stabs_file_info *>(file->sym_stab_info))
-    stabs.headers = &info->headers;
+  // A file of a format that keeps no stabs reader information of its own gets it here.
+  if (!file->sym_stab_info) file->sym_stab_info = new stabs_file_info;
+  auto *info = static_cast<stabs_file_info *>(file->sym_stab_info);
+  stabs.headers = &info->headers;
+  stabs.header_index = &info->header_index;
   stabs.previous_stab_code = 0;
 }
 
@@ -875,4 +918,21 @@ void read_dbx_symtab(objfile *file, stabs_file_info &info) { scan_stab_entries(f
 void record_stab_minimal_symbol(std::string_view name, CORE_ADDR address, int type, objfile *file) {
   record_entry_minimal_symbol(name, address, type, file,
                               static_cast<const stabs_file_info *>(file->sym_stab_info));
+}
+
+void read_psymtab_dependencies(partial_symtab *pst, void (*read)(partial_symtab *)) {
+  for (int i = 0; i < pst->number_of_dependencies; ++i) {
+    partial_symtab *dependency = pst->dependencies[i];
+    if (dependency->readin) continue;
+    if (info_verbose) {
+      fputs_filtered(" ", zox_stdout);
+      wrap_here("");
+      fputs_filtered("and ", zox_stdout);
+      wrap_here("");
+      printf_filtered("%s...", dependency->filename);
+      wrap_here("");
+      zox_flush(zox_stdout);
+    }
+    read(dependency);
+  }
 }

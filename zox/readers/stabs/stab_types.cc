@@ -1,12 +1,18 @@
 // Reading stabs types.
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 
+#include "pallum/demangle/demangle.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
+#include "zox/base/scanning.h"
+#include "zox/lang/cp_abi.h"
 #include "zox/readers/complaints.h"
 #include "zox/readers/stabs/stabs_state.h"
 #include "zox/symtab/buildsym.h"
+#include "zox/symtab/cp_names.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/psymtab.h"
 #include "zox/value/types/builtin_types.h"
@@ -331,6 +337,49 @@ struct pending_member {
 };
 
 /// The method groups of a class: NAME "::" METHOD... ";" ...  False when the text is malformed.
+/// Stores a group's methods on the objfile, in the order given.
+fn_fieldlist method_group(std::string_view name, std::span<const fn_field> methods, objfile *file) {
+  fn_field *storage = static_cast<fn_field *>(
+      file->objfile_obstack.allocate(sizeof(fn_field) * std::max<size_t>(methods.size(), 1)));
+  std::uninitialized_copy(methods.begin(), methods.end(), storage);
+  return {obsavestring(name, file->objfile_obstack), {storage, methods.size()}};
+}
+
+/// Adds the methods read under one name. Destructors that share a name with other methods get a
+/// group of their own, "~" and the name, before it; otherwise the name is settled from what the
+/// methods are: the name the new mangling gives, a destructor's "~", or an operator's spelling.
+void add_method_group(std::string name, std::vector<fn_field> methods,
+                      std::vector<fn_fieldlist> &groups, objfile *file) {
+  bool any_stub = false, new_mangling = false;
+  std::vector<fn_field> destructors, others;
+  for (const fn_field &method : methods) {
+    any_stub |= method.is_stub;
+    new_mangling |= std::string_view(method.physname).starts_with("_Z");
+    (is_destructor_name(method.physname) ? destructors : others).push_back(method);
+  }
+  if (!destructors.empty() && !others.empty()) {
+    std::reverse(destructors.begin(), destructors.end());
+    groups.push_back(method_group("~" + name, destructors, file));
+    groups.push_back(method_group(name, others, file));
+    return;
+  }
+  if (new_mangling && !methods.empty()) {
+    const char *physname = methods.back().physname;
+    if (std::optional<std::string> found = method_name_from_physname(physname)) {
+      name = std::move(*found);
+    } else {
+      complaint(&symfile_complaints, _("Method has bad physname %s\n"), physname);
+    }
+  } else if (!destructors.empty() && !name.starts_with('~')) {
+    name = "~" + name;
+  } else if (!any_stub) {
+    std::optional<std::string> spelled = cplus_demangle_opname(name, DMO_ANSI);
+    if (!spelled) spelled = cplus_demangle_opname(name, 0);
+    if (spelled) name = std::move(*spelled);
+  }
+  groups.push_back(method_group(name, methods, file));
+}
+
 bool read_member_functions(stab_cursor &cursor, type *owner, std::vector<fn_fieldlist> &groups,
                            objfile *file) {
   while (*cursor && *cursor != ';') {
@@ -338,6 +387,14 @@ bool read_member_functions(stab_cursor &cursor, type *owner, std::vector<fn_fiel
     if (!colon || colon[1] != ':') return true;
     std::string name(cursor, colon - cursor);
     cursor = colon + 2;
+    if (name.size() == 3 && name.starts_with("op") && is_cplus_marker_char(name[2])) {
+      // An operator of the old compilers: "op$::" and its code up to a '.'.
+      maybe_continue(cursor);
+      const char *dot = std::strchr(cursor, '.');
+      if (!dot) return false;
+      name = "op$" + std::string(cursor, dot - cursor);
+      cursor = dot + 1;
+    }
     std::vector<fn_field> methods;
     type *look_ahead = nullptr;
     while (*cursor && *cursor != ';') {
@@ -412,11 +469,11 @@ bool read_member_functions(stab_cursor &cursor, type *owner, std::vector<fn_fiel
     }
     if (*cursor == ';') ++cursor;
     maybe_continue(cursor);
-    if (name == "__base_ctor " || name == "__base_dtor " || name == "__deleting_dtor") continue;
-    fn_field *storage = static_cast<fn_field *>(
-        file->objfile_obstack.allocate(sizeof(fn_field) * std::max<size_t>(methods.size(), 1)));
-    std::uninitialized_copy(methods.begin(), methods.end(), storage);
-    groups.push_back({obsavestring(name, file->objfile_obstack), {storage, methods.size()}});
+    if (strcmp_iw(name, "__base_ctor ") == 0 || strcmp_iw(name, "__base_dtor ") == 0 ||
+        name == "__deleting_dtor") {
+      continue;  // copies of the constructors and destructors that can be called
+    }
+    add_method_group(std::move(name), std::move(methods), groups, file);
   }
   return true;
 }
@@ -678,15 +735,16 @@ type *read_cross_reference(stab_cursor &cursor, type_number number, objfile *fil
   }
   std::string_view name(cursor, colon - cursor);
   cursor = colon + 1;
-  for (pending *list = file_symbols; list; list = list->next) {
-    for (int i = 0; i < list->nsyms; ++i) {
-      symbol *sym = list->symbol[i];
-      if (sym->aclass == LOC_TYPEDEF && sym->domain == STRUCT_DOMAIN && sym->type &&
-          sym->type->code() == code && name == sym->ginfo.name) {
-        return sym->type;
-      }
+  type *defined = nullptr;
+  for_each_file_tag(name, [&](symbol *sym) {
+    if (sym->aclass == LOC_TYPEDEF && sym->domain == STRUCT_DOMAIN && sym->type &&
+        sym->type->code() == code) {
+      defined = sym->type;
+      return false;
     }
-  }
+    return true;
+  });
+  if (defined) return defined;
   type *forward = dbx_alloc_type(number, file);
   forward->main->code = code;
   forward->main->tagname = obsavestring(name, file->objfile_obstack);
@@ -966,10 +1024,12 @@ type *read_type(stab_cursor &cursor, objfile *file) {
 void start_stabs() {
   stabs.this_object_header_files.assign(1, -1);
   stabs.type_vector.clear();
+  stabs.file_tags.clear();
   stabs.common_block_name = nullptr;
 }
 
 void end_stabs() {
   stabs.type_vector.clear();
+  stabs.file_tags.clear();
   stabs.previous_stab_code = 0;
 }

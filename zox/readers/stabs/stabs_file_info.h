@@ -5,6 +5,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "zox/base/defs.h"
@@ -37,6 +39,8 @@ struct stabs_file_info {
   std::vector<zox_byte> entries;
   std::vector<zox_byte> strings;
   std::vector<stabs_header_file> headers;
+  /// The first of `headers` of each name and instance, by `stabs_header_key`.
+  std::unordered_map<std::string, int> header_index;
 
   // Where the entries lie in the file, when they are read from it rather than from a section's
   // relocated contents (a.out symbol tables, COFF stab sections).
@@ -55,3 +59,11 @@ struct stabs_file_info {
 
   ~stabs_file_info();
 };
+
+/// The key of a header file's name and instance in `stabs_file_info::header_index`.
+inline std::string stabs_header_key(std::string_view name, int32_t instance) {
+  std::string key(name);
+  key += '\0';
+  key += std::to_string(instance);
+  return key;
+}

@@ -10,6 +10,7 @@
 #include "zox/cli/pending.h"
 #include "zox/lang/language.h"
 #include "zox/output/printing.h"
+#include "zox/readers/complaints.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/psymtab.h"
 #include "zox/value/type_print.h"
@@ -74,6 +75,9 @@ type *adopt_definition(type *given, type *found, unsigned cv_flags) {
   return make_cv_type(cv_flags & TYPE_FLAG_CONST, cv_flags & TYPE_FLAG_VOLATILE, found, given);
 }
 
+/// A type to be completed by name that has none: damaged debugging information.
+void stub_noname_complaint() { complaint(&symfile_complaints, _("stub type has NULL name")); }
+
 type *struct_type_named(const char *name) {
   symbol *found = lookup_symbol(name, nullptr, STRUCT_DOMAIN, nullptr);
   return found ? symbol_type(found) : nullptr;
@@ -113,7 +117,10 @@ type *check_typedef(type *given) {
     if (!resolved->target_type()) {
       if (currently_reading_symtab) return resolved;
       const char *name = type_name_no_tag(resolved);
-      if (!name) return resolved;
+      if (!name) {
+        stub_noname_complaint();
+        return resolved;
+      }
       type *target = struct_type_named(name);
       if (!target) target = alloc_type_arch(get_type_arch(resolved));
       resolved->main->target_type = target;
@@ -131,12 +138,18 @@ type *check_typedef(type *given) {
   const unsigned cv_flags = resolved->instance_flags & (TYPE_FLAG_CONST | TYPE_FLAG_VOLATILE);
   if (type_is_opaque(resolved) && opaque_type_resolution && !currently_reading_symtab) {
     const char *name = type_name_no_tag(resolved);
-    if (!name) return resolved;
+    if (!name) {
+      stub_noname_complaint();
+      return resolved;
+    }
     if (type *found = current_language->lookup_transparent_type(name))
       resolved = adopt_definition(resolved, found, cv_flags);
   } else if (resolved->has(TYPE_FLAG_STUB) && !currently_reading_symtab) {
     const char *name = type_name_no_tag(resolved);
-    if (!name) return resolved;
+    if (!name) {
+      stub_noname_complaint();
+      return resolved;
+    }
     if (type *found = struct_type_named(name); found && found != resolved)
       resolved = adopt_definition(resolved, found, cv_flags);
   }
@@ -315,8 +328,13 @@ namespace {
 type *lookup_struct_elt_type(type *aggregate, std::string_view name, if_missing missing) {
   type_nesting nesting;
   aggregate = check_typedef(aggregate);
-  while (aggregate->code() == TYPE_CODE_PTR || aggregate->code() == TYPE_CODE_REF)
+  // A damaged pointer type may point to itself.
+  for (int steps = 0; aggregate->code() == TYPE_CODE_PTR || aggregate->code() == TYPE_CODE_REF;
+       ++steps) {
+    if (steps == type_nesting_limit)
+      error(_("Type nesting is too deep; the debugging information may be damaged."));
     aggregate = check_typedef(aggregate->target_type());
+  }
   if (!aggregate->is_struct_or_union())
     type_error_with(aggregate, _(" is not a structure or union type."));
 

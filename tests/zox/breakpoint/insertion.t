@@ -1,0 +1,49 @@
+Breakpoints in memory that is not read-write: with "auto-hw" on they become hardware ones (the
+note comes once), which the simulator has none of; with it off they warn and fail as software
+ones, and "hbreak" is refused. A failed insertion lifts everything it planted, so the program's code is as it was.
+
+  $ if [[ $(yrc -print-file-name=crti.o) != /* ]]; then exit 80; fi
+  $ cat > m.c <<'END'
+  > int total;
+  > void f(int i) {
+  >   total += i;
+  > }
+  > int main(void) {
+  >   int i;
+  >   for (i = 0; i < 10; i++)
+  >     f(i);
+  >   return 0;
+  > }
+  > END
+  $ yrc -g -T sim.lds m.c -o m
+  $ z() {
+  >   zox -nx -batch -ex 'file m' -ex 'target sim' -ex load \
+  >     -ex 'set mem inaccessible-by-default off' -ex 'mem 0x80010100 0x80010140 ro' "$@" 2>&1 |
+  >   grep -vE '^(Loading section|Start address|Transfer rate|Connected to)'
+  > }
+  $ z -ex 'hbreak f' -ex 'break f' -ex 'break main' -ex run -ex run
+  No hardware breakpoint support in the target.
+  Breakpoint 1 at 0x80010118: file m.c, line 3.
+  Breakpoint 2 at 0x8001015c: file m.c, line 7.
+  Note: automatically using hardware breakpoints for read-only addresses.
+  Warning:
+  Cannot insert hardware breakpoint 1.
+  Could not insert hardware breakpoints:
+  You may have requested too many hardware breakpoints/watchpoints.
+  Warning:
+  Cannot insert hardware breakpoint 1.
+  Could not insert hardware breakpoints:
+  You may have requested too many hardware breakpoints/watchpoints.
+  $ z -ex 'set breakpoint auto-hw off' -ex 'x/x 0x8001015c' -ex 'break main' -ex 'break f' \
+  >   -ex run -ex 'x/x 0x8001015c' -ex 'delete 2' -ex run
+  0x8001015c <main+20>:\t0xafc00008 (esc)
+  Breakpoint 1 at 0x8001015c: file m.c, line 7.
+  Breakpoint 2 at 0x80010118: file m.c, line 3.
+  warning: cannot set software breakpoint at readonly address 0x80010118
+  Warning:
+  Cannot insert breakpoint 2.
+  Error accessing memory address 0x80010118: Input/output error.
+  0x8001015c <main+20>:\t0xafc00008 (esc)
+  
+  Breakpoint 1, main () at m.c:7
+  7\t  for (i = 0; i < 10; i++) (esc)
