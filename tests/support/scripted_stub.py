@@ -1,7 +1,7 @@
 """A remote stub that plays what a simulator cannot: a peer that garbles, refuses or says nothing.
 
     scripted_stub.py [--garble] [--chaos SEED[,RATE]] [--silent PACKET]... [--refuse PACKET]... [--register N=HEX]...
-                     [--width N] [--count N] [--single-registers] [--reverse] [--flash A,L]
+                     [--width N] [--count N] [--single-registers] [--reverse] [--flash A,L] [--disconnected]
                      [--answer PACKET=REPLY]... [--memory ADDR=HEX]... [--fileio REQUEST]... [--log FILE]
                      [--hostio] [--short-writes] [--overclaim] [--trace FRAMES]
                      [--threads N] [--threads-xml] [--non-stop] [--offsets REPLY] [--symbol NAME]...
@@ -35,6 +35,9 @@ With --threads N the program has threads 1 to N, all stopped, listed by qfThread
 --threads-xml, by the qXfer threads document, in pieces, each thread with a core and a text). With
 --non-stop it also speaks non-stop mode: each stop is sent as a "%Stop" notification and the rest
 are handed out one a "vStopped"; a resumed thread stops again at once.
+
+With --disconnected it traces while disconnected and has a run going from an earlier session,
+with one tracepoint and one variable defined.
 
 With --trace FRAMES it is a tracing agent that takes every definition, and whose runs each leave
 FRAMES trace frames, all of the first tracepoint defined: frame K holds the registers (the pc at
@@ -467,6 +470,8 @@ def answer(line, target, body, values, width):
         features = "PacketSize=200"
         if target.agent:
             features += ";ConditionalTracepoints+"
+        if target.options.disconnected:
+            features += ";DisconnectedTracing+"
         if target.options.non_stop:
             features += ";QNonStop+"
         if target.options.threads_xml:
@@ -563,6 +568,7 @@ class Options:
     count = REGISTERS
     reverse = False
     flash = None
+    disconnected = False
     single = False
     symbols = []
     log_file = None
@@ -612,6 +618,14 @@ def main():
             options.single = True
         elif word == "--reverse":
             options.reverse = True
+        elif word == "--disconnected":
+            # A run that an earlier session started and left going.
+            options.disconnected = True
+            target.agent = Agent(0, width)
+            target.agent.running = target.agent.ran = True
+            target.agent.tracepoints.append((1, "ffffffff80010100"))
+            target.agent.pieces.append("T1:ffffffff80010100:E:0:0")
+            target.agent.variables.append((1, 5, b"counter".hex()))
         elif word == "--flash":
             options.flash = tuple(int(f, 16) for f in args.pop(0).split(","))
         elif word == "--memory":
