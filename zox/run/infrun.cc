@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "zox/base/exceptions.h"
 #include "zox/base/hooks.h"
@@ -574,12 +575,21 @@ void normal_stop() {
   target_waitstatus last;
   get_last_target_status(&last_ptid, &last);
   const bool exited = last.kind == TARGET_WAITKIND_EXITED || last.kind == TARGET_WAITKIND_SIGNALLED;
+  // What the user sees of the threads is made true once the stop is reported, or if reporting
+  // it fails: all of them in all-stop mode, the stopped one in non-stop mode (an exited process
+  // has none left to show).
   struct commit_threads {
-    bool armed = true;
-    ~commit_threads() {
-      if (armed && !non_stop) finish_thread_state(minus_one_ptid);
+    std::optional<ptid> which;
+    void operator()() {
+      if (which) finish_thread_state(*std::exchange(which, std::nullopt));
     }
+    ~commit_threads() { (*this)(); }
   } commit;
+  if (!non_stop) {
+    commit.which = minus_one_ptid;
+  } else if (!exited && inferior_ptid != null_ptid) {
+    commit.which = inferior_ptid;
+  }
 
   if (!non_stop && wait_state.previous_inferior_ptid != inferior_ptid && target_has_execution() &&
       !exited) {
@@ -600,7 +610,7 @@ void normal_stop() {
   thread_info *tp = inferior_ptid != null_ptid ? find_thread_ptid(inferior_ptid) : nullptr;
   bool report = true;
   if (target_has_execution() && !exited && tp && tp->step_multi && tp->stop_step) {
-    commit.armed = false;
+    commit.which.reset();  // the step goes on: the threads stay shown as running
     report = false;
   }
   if (report) {
@@ -608,8 +618,7 @@ void normal_stop() {
     if (has_stack_frames() && !stop_stack_dummy) {
       set_current_sal_from_frame(get_current_frame(), 1);
     }
-    if (commit.armed && !non_stop) finish_thread_state(minus_one_ptid);
-    commit.armed = false;
+    commit();
     if (stop_command && stop_command->prehook) {
       catch_errors([] { execute_cmd_pre_hook(stop_command); }, "Error while running hook_stop:\n");
     }
