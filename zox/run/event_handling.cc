@@ -101,7 +101,10 @@ void process_breakpoint_actions(event_context &ecs) {
     break;
   case BPSTAT_WHAT_CHECK_SHLIBS:
     infrun_log("infrun: BPSTAT_WHAT_CHECK_SHLIBS\n");
-    if (stop_stack_dummy) {
+    target_terminal_ours_for_output();
+    solib_add(nullptr, false, &current_target, auto_solib_add);
+    target_terminal_inferior();
+    if (stop_on_solib_events || stop_stack_dummy) {
       stop_stepping(ecs);
       return;
     }
@@ -109,7 +112,9 @@ void process_breakpoint_actions(event_context &ecs) {
     break;
   case BPSTAT_WHAT_CHECK_JIT:
     infrun_log("infrun: BPSTAT_WHAT_CHECK_JIT\n");
+    target_terminal_ours_for_output();
     jit_event_handler(get_frame_arch(get_current_frame()));
+    target_terminal_inferior();
     tp->stepping_over_breakpoint = true;
     break;
   case BPSTAT_WHAT_KEEP_CHECKING:
