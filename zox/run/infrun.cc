@@ -198,7 +198,10 @@ void finish_step(event_context &ecs) {
 
 void insert_longjmp_resume_breakpoint(zoxarch *arch, CORE_ADDR pc) {
   thread_info *tp = inferior_thread();
-  zox_assert(tp->step_resume_breakpoint == nullptr);
+  if (tp->step_resume_breakpoint) {
+    assertion_failed(__FILE__, __LINE__, __func__,
+                     "inferior_thread ()->step_resume_breakpoint == NULL");
+  }
   infrun_log("infrun: inserting longjmp-resume breakpoint at %s\n", paddress(arch, pc));
   tp->step_resume_breakpoint = set_momentary_breakpoint_at_pc(arch, pc, bp_longjmp_resume);
 }
@@ -212,7 +215,10 @@ void insert_step_resume_breakpoint_at_address(zoxarch *arch, CORE_ADDR address) 
 
 void insert_step_resume_breakpoint_at_caller(frame_info *next_frame) {
   const frame_id caller = frame_unwind_caller_id(next_frame);
-  zox_assert(frame_id_p(caller));
+  if (!frame_id_p(caller)) {
+    assertion_failed(__FILE__, __LINE__, __func__,
+                     "frame_id_p (frame_unwind_caller_id (next_frame))");
+  }
   symtab_and_line sal;
   sal.pc = frame_unwind_caller_pc(next_frame);
   sal.pspace = current_program_space;
@@ -220,7 +226,7 @@ void insert_step_resume_breakpoint_at_caller(frame_info *next_frame) {
 }
 
 void insert_step_resume_breakpoint_at_frame(frame_info *frame) {
-  zox_assert(frame != nullptr);
+  if (!frame) assertion_failed(__FILE__, __LINE__, __func__, "return_frame != NULL");
   symtab_and_line sal;
   sal.pc = get_frame_pc(frame);
   sal.pspace = current_program_space;
@@ -553,7 +559,10 @@ void set_step_info(frame_info *frame, const symtab_and_line &sal) {
 void insert_step_resume_breakpoint_at_sal(zoxarch *arch, const symtab_and_line &sal,
                                           frame_id frame) {
   thread_info *tp = inferior_thread();
-  zox_assert(tp->step_resume_breakpoint == nullptr);
+  if (tp->step_resume_breakpoint) {
+    assertion_failed(__FILE__, __LINE__, __func__,
+                     "inferior_thread ()->step_resume_breakpoint == NULL");
+  }
   infrun_log("infrun: inserting step-resume breakpoint at %s\n", paddress(arch, sal.pc));
   tp->step_resume_breakpoint = set_momentary_breakpoint(arch, sal, frame, bp_step_resume);
 }
