@@ -275,15 +275,31 @@ bool lift_partly_inserted_watchpoints(insertion_pass &pass) {
   return any;
 }
 
+/// Lifts every planted location while an error is on its way out; a failure to lift is printed,
+/// since the first error is the one to report.
+void remove_breakpoints_while_unwinding() {
+  try {
+    remove_breakpoints();
+  } catch (const zox_error &e) {
+    exception_print(zox_stderr, e);
+  }
+}
+
 void insert_breakpoint_locations() {
   refresh_locations();
   insertion_pass pass;
   int failed = 0;
-  for (bp_location *loc : locations) {
-    if (!should_be_inserted(loc) || loc->inserted) continue;
-    if (loc->owner->thread != -1 && !valid_thread_id(loc->owner->thread)) continue;
-    if (inferior_ptid == null_ptid) continue;
-    if (const int status = insert_bp_location(loc, pass)) failed = status;
+  try {
+    for (bp_location *loc : locations) {
+      if (!should_be_inserted(loc) || loc->inserted) continue;
+      if (loc->owner->thread != -1 && !valid_thread_id(loc->owner->thread)) continue;
+      if (inferior_ptid == null_ptid) continue;
+      if (const int status = insert_bp_location(loc, pass)) failed = status;
+    }
+  } catch (const zox_error &) {
+    // A target that throws halfway (a lost or confused peer) must not keep what went in first.
+    remove_breakpoints_while_unwinding();
+    throw;
   }
   if (lift_partly_inserted_watchpoints(pass)) {
     failed = 1;
