@@ -1016,6 +1016,9 @@ void check_breakpoint_conditions(bpstat_link &link, breakpoint *b, bp_location *
     }
     if (link.stop && b->thread != -1 && b->thread != pid_to_thread_id(which)) {
       link.stop = false;
+    } else if (link.stop && b->task != 0 && b->task != ada_breakpoints.get_task_number(which)) {
+      // Another breakpoint at this place may be this task's; this one is not.
+      link.stop = false;
     } else if (link.stop && b->ignore_count > 0) {
       --b->ignore_count;
       annotate_ignore_count_change();
