@@ -40,3 +40,13 @@ def full_lookups(folder, size):
         f"print pkg{unit}.value_{i}\n" for i, unit in zip(range(size), units))
     (folder / "script").write_text(script)
     return Job(["zox", "-nx", "-batch", "-ex", f"file {executable}", "-x", "script"], units=size)
+
+
+@row("zox: Ada string printed whole, without repeat counts", unit="character", size=20000)
+def long_string(folder, size):
+    (folder / "string.c").write_text(
+        f"typedef char character;\ncharacter text[{size}];\nint main(void) {{ return 0; }}\n")
+    run(folder, "yrc", "-g", "-T", "sim.lds", "string.c", "-o", "string")
+    return Job(["zox", "-nx", "-batch", "string", "-ex", "set language ada",
+                "-ex", "set print repeats 0", "-ex", "set print elements 0", "-ex", "print text"],
+               units=size)

@@ -28,17 +28,17 @@ public:
 
 enum class agent_fault {
   none,
-  bad_opcode,       ///< No such instruction, or one that this agent does not run (floating point).
-  incomplete,       ///< An operand runs past the end.
-  bad_jump,         ///< A target outside the program.
+  bad_opcode,  ///< No such instruction, or one that this agent does not run (floating point).
+  incomplete,  ///< An operand runs past the end.
+  bad_jump,    ///< A target outside the program.
   stack_overflow,
   stack_underflow,
-  memory,           ///< A read of memory that is not there.
+  memory,  ///< A read of memory that is not there.
   bad_register,
   divide_by_zero,
-  bad_width,        ///< An `ext` or `zero_ext` of no bits or more than 64.
-  too_long,         ///< Still running after the most instructions a program may take.
-  no_end,           ///< Ran off the end without `end`.
+  bad_width,  ///< An `ext` or `zero_ext` of no bits or more than 64.
+  too_long,   ///< Still running after the most instructions a program may take.
+  no_end,     ///< Ran off the end without `end`.
 };
 
 struct agent_outcome {

@@ -627,7 +627,8 @@ std::optional<std::string> answer(session &s, std::string_view body) {
   case 'v': return v_request(s, body);
   case 'D': send_packet(s.io, "OK"); return std::nullopt;
   case 'q':
-    if (body.starts_with("qSupported")) return "PacketSize=4000;QStartNoAckMode+;ConditionalTracepoints+";
+    if (body.starts_with("qSupported"))
+      return "PacketSize=4000;QStartNoAckMode+;ConditionalTracepoints+";
     if (body == "qC") return s.vcont ? "QC1" : "";
     if (body == "qfThreadInfo") return !s.vcont ? "" : s.running_program ? "m1" : "l";
     if (body == "qsThreadInfo") return s.vcont ? "l" : "";

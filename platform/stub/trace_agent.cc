@@ -126,9 +126,7 @@ struct trace_agent::evaluating : agent_host {
   bool read_memory(uint64_t address, std::span<uint8_t> into) override {
     return program.read_memory(address, into);
   }
-  std::optional<uint64_t> read_register(int regno) override {
-    return program.read_register(regno);
-  }
+  std::optional<uint64_t> read_register(int regno) override { return program.read_register(regno); }
   bool big_endian() const override { return program.big_endian(); }
   void record_memory(uint64_t, uint64_t) override {}
   void record_variable(int) override {}
@@ -197,7 +195,6 @@ struct trace_agent::collecting : evaluating {
   bool registers_recorded = false;
   bool full = false;
 };
-
 
 std::optional<std::string> trace_agent::answer(std::string_view request) {
   if (request == "QTinit") {
@@ -469,7 +466,8 @@ std::string trace_agent::find_frame(std::string_view args) {
   if (!first) return "E01";
   uint64_t second = 0;
   if (kind == in_range || kind == outside_range) {
-    const std::optional<uint64_t> end = expect(args, pos, ':') ? hex_number(args, pos) : std::nullopt;
+    const std::optional<uint64_t> end =
+        expect(args, pos, ':') ? hex_number(args, pos) : std::nullopt;
     if (!end) return "E01";
     second = *end & mask;
   }
@@ -477,7 +475,7 @@ std::string trace_agent::find_frame(std::string_view args) {
   const uint64_t a = *first & mask;
   for (size_t i = static_cast<size_t>(selected_ + 1); i < frames_.size(); ++i) {
     const frame_index &f = frames_[i];
-    const bool match = kind == by_pc            ? f.pc == a
+    const bool match = kind == by_pc           ? f.pc == a
                        : kind == by_tracepoint ? f.tracepoint == static_cast<int>(*first)
                        : kind == in_range      ? a <= f.pc && f.pc <= second
                                                : f.pc < a || f.pc > second;
@@ -570,8 +568,8 @@ std::string trace_agent::variable_value(std::string_view args) {
                    [&](uint8_t type, std::span<const uint8_t> b) {
                      if (type != 'V' || native_at<int32_t>(b, 0) != static_cast<int32_t>(*number))
                        return false;
-                     reply = format("V%llx", static_cast<unsigned long long>(
-                                                 native_at<int64_t>(b, 4)));
+                     reply =
+                         format("V%llx", static_cast<unsigned long long>(native_at<int64_t>(b, 4)));
                      return true;
                    });
     return reply;
@@ -591,7 +589,8 @@ std::string trace_agent::raw_buffer(std::string_view args) const {
   if (*offset >= buffer_.size()) return "l";
   const size_t count = static_cast<size_t>(std::min<uint64_t>(*length, buffer_.size() - *offset));
   // Two digits a byte must fit a reply.
-  return hex_of(std::span(buffer_).subspan(static_cast<size_t>(*offset), std::min<size_t>(count, 0x1000)));
+  return hex_of(
+      std::span(buffer_).subspan(static_cast<size_t>(*offset), std::min<size_t>(count, 0x1000)));
 }
 
 /// The definitions again, one piece a reply: "T" for each tracepoint, then its "A" and "S" pieces.
@@ -600,12 +599,12 @@ std::string trace_agent::next_definition_piece() {
     const trace_definition &tp = definitions_[upload_definition_];
     const size_t piece = upload_piece_++;
     if (piece == 0) {
-      std::string text = format("T%x:%llx:%c:%llx:%llx", tp.number,
-                                static_cast<unsigned long long>(tp.address),
-                                tp.enabled ? 'E' : 'D',
-                                static_cast<unsigned long long>(tp.step_count),
-                                static_cast<unsigned long long>(tp.pass_count));
-      if (!tp.condition.empty()) text += format(":X%zx,", tp.condition.size()) + hex_of(tp.condition);
+      std::string text =
+          format("T%x:%llx:%c:%llx:%llx", tp.number, static_cast<unsigned long long>(tp.address),
+                 tp.enabled ? 'E' : 'D', static_cast<unsigned long long>(tp.step_count),
+                 static_cast<unsigned long long>(tp.pass_count));
+      if (!tp.condition.empty())
+        text += format(":X%zx,", tp.condition.size()) + hex_of(tp.condition);
       return text;
     }
     const size_t action = piece - 1;
@@ -614,8 +613,7 @@ std::string trace_agent::next_definition_piece() {
       return format("A%x:%llx:", tp.number, address) + tp.actions[action];
     }
     if (action - tp.actions.size() < tp.step_actions.size()) {
-      return format("S%x:%llx:", tp.number, address) +
-             tp.step_actions[action - tp.actions.size()];
+      return format("S%x:%llx:", tp.number, address) + tp.step_actions[action - tp.actions.size()];
     }
     ++upload_definition_;
     upload_piece_ = 0;

@@ -35,7 +35,7 @@ public:
 /// One thing to record: the registers, memory (absolute, or relative to a register), or what a
 /// program records.
 struct trace_action {
-  char kind = 'R';  ///< 'R', 'M' or 'X'.
+  char kind = 'R';         ///< 'R', 'M' or 'X'.
   int base_register = -1;  ///< 'M': -1 for an absolute address.
   uint64_t start = 0, length = 0;
   std::vector<uint8_t> program;  ///< 'X'.
@@ -47,7 +47,7 @@ struct trace_definition {
   bool enabled = true;
   uint64_t step_count = 0;
   uint64_t pass_count = 0;
-  std::vector<uint8_t> condition;  ///< Empty: none.
+  std::vector<uint8_t> condition;                  ///< Empty: none.
   std::vector<std::string> actions, step_actions;  ///< Pieces as received, for uploads.
   std::vector<trace_action> collect, step_collect;
   bool receiving_steps = false;  ///< The pieces now arriving are the while-stepping block's.

@@ -33,6 +33,41 @@ struct ecoff_swapper {
   static void out(const quv *file, const Record &intern, mutable_byte_span external);
 };
 
+// The swappers by the names of the format's records; dense numbers, optimisation entries and
+// relative files are alike at both widths.
+template <unsigned Bits>
+inline constexpr auto ecoff_swap_hdr_in = &ecoff_swapper<Bits, ecoff_hdr>::in;
+template <unsigned Bits>
+inline constexpr auto ecoff_swap_hdr_out = &ecoff_swapper<Bits, ecoff_hdr>::out;
+template <unsigned Bits>
+inline constexpr auto ecoff_swap_fdr_in = &ecoff_swapper<Bits, ecoff_fdr>::in;
+template <unsigned Bits>
+inline constexpr auto ecoff_swap_fdr_out = &ecoff_swapper<Bits, ecoff_fdr>::out;
+template <unsigned Bits>
+inline constexpr auto ecoff_swap_pdr_in = &ecoff_swapper<Bits, ecoff_pdr>::in;
+template <unsigned Bits>
+inline constexpr auto ecoff_swap_pdr_out = &ecoff_swapper<Bits, ecoff_pdr>::out;
+template <unsigned Bits>
+inline constexpr auto ecoff_swap_sym_in = &ecoff_swapper<Bits, ecoff_sym>::in;
+template <unsigned Bits>
+inline constexpr auto ecoff_swap_sym_out = &ecoff_swapper<Bits, ecoff_sym>::out;
+template <unsigned Bits>
+inline constexpr auto ecoff_swap_ext_in = &ecoff_swapper<Bits, ecoff_ext>::in;
+template <unsigned Bits>
+inline constexpr auto ecoff_swap_ext_out = &ecoff_swapper<Bits, ecoff_ext>::out;
+template <unsigned Bits>
+inline constexpr auto ecoff_swap_rfd_in = &ecoff_swapper<Bits, ecoff_rfd>::in;
+template <unsigned Bits>
+inline constexpr auto ecoff_swap_rfd_out = &ecoff_swapper<Bits, ecoff_rfd>::out;
+template <unsigned Bits>
+inline constexpr auto ecoff_swap_dnr_in = &ecoff_swapper<Bits, ecoff_dnr>::in;
+template <unsigned Bits>
+inline constexpr auto ecoff_swap_dnr_out = &ecoff_swapper<Bits, ecoff_dnr>::out;
+template <unsigned Bits>
+inline constexpr auto ecoff_swap_opt_in = &ecoff_swapper<Bits, ecoff_opt>::in;
+template <unsigned Bits>
+inline constexpr auto ecoff_swap_opt_out = &ecoff_swapper<Bits, ecoff_opt>::out;
+
 // Type information and relative indexes are read with a byte order of their own.
 ecoff_tir _quv_ecoff_swap_tir_in(bool big_endian, byte_span external);
 void _quv_ecoff_swap_tir_out(bool big_endian, const ecoff_tir &intern, mutable_byte_span external);
@@ -56,24 +91,24 @@ ecoff_swap_table(int16_t magic, bool (*read_debug_info)(quv *, quv_section *, ec
       .size_fdr = sizes::fdr,
       .size_rfd = sizes::rfd,
       .size_ext = sizes::ext,
-      .hdr_in = ecoff_swapper<Bits, ecoff_hdr>::in,
-      .dnr_in = ecoff_swapper<Bits, ecoff_dnr>::in,
-      .pdr_in = ecoff_swapper<Bits, ecoff_pdr>::in,
-      .sym_in = ecoff_swapper<Bits, ecoff_sym>::in,
-      .opt_in = ecoff_swapper<Bits, ecoff_opt>::in,
-      .fdr_in = ecoff_swapper<Bits, ecoff_fdr>::in,
-      .rfd_in = ecoff_swapper<Bits, ecoff_rfd>::in,
-      .ext_in = ecoff_swapper<Bits, ecoff_ext>::in,
+      .hdr_in = ecoff_swap_hdr_in<Bits>,
+      .dnr_in = ecoff_swap_dnr_in<Bits>,
+      .pdr_in = ecoff_swap_pdr_in<Bits>,
+      .sym_in = ecoff_swap_sym_in<Bits>,
+      .opt_in = ecoff_swap_opt_in<Bits>,
+      .fdr_in = ecoff_swap_fdr_in<Bits>,
+      .rfd_in = ecoff_swap_rfd_in<Bits>,
+      .ext_in = ecoff_swap_ext_in<Bits>,
       .tir_in = _quv_ecoff_swap_tir_in,
       .rndx_in = _quv_ecoff_swap_rndx_in,
-      .hdr_out = ecoff_swapper<Bits, ecoff_hdr>::out,
-      .dnr_out = ecoff_swapper<Bits, ecoff_dnr>::out,
-      .pdr_out = ecoff_swapper<Bits, ecoff_pdr>::out,
-      .sym_out = ecoff_swapper<Bits, ecoff_sym>::out,
-      .opt_out = ecoff_swapper<Bits, ecoff_opt>::out,
-      .fdr_out = ecoff_swapper<Bits, ecoff_fdr>::out,
-      .rfd_out = ecoff_swapper<Bits, ecoff_rfd>::out,
-      .ext_out = ecoff_swapper<Bits, ecoff_ext>::out,
+      .hdr_out = ecoff_swap_hdr_out<Bits>,
+      .dnr_out = ecoff_swap_dnr_out<Bits>,
+      .pdr_out = ecoff_swap_pdr_out<Bits>,
+      .sym_out = ecoff_swap_sym_out<Bits>,
+      .opt_out = ecoff_swap_opt_out<Bits>,
+      .fdr_out = ecoff_swap_fdr_out<Bits>,
+      .rfd_out = ecoff_swap_rfd_out<Bits>,
+      .ext_out = ecoff_swap_ext_out<Bits>,
       .tir_out = _quv_ecoff_swap_tir_out,
       .rndx_out = _quv_ecoff_swap_rndx_out,
       .read_debug_info = read_debug_info,

@@ -47,22 +47,34 @@ struct program_case {
 // dup 28, pop 29, zero_ext 2a, swap 2b, getv 2c, setv 2d, tracev 2e.
 const program_case cases[] = {
     {"empty stack at end", {0x27}, agent_fault::none, 0},
-    {"sub takes the top as the right operand", {0x22, 9, 0x22, 4, 0x03, 0x27}, agent_fault::none, 5},
+    {"sub takes the top as the right operand",
+     {0x22, 9, 0x22, 4, 0x03, 0x27},
+     agent_fault::none,
+     5},
     {"ext sign-extends", {0x22, 0xff, 0x16, 8, 0x27}, agent_fault::none, ~uint64_t{0}},
     {"zero_ext clears the high bits", {0x23, 0x12, 0x34, 0x2a, 8, 0x27}, agent_fault::none, 0x34},
-    {"signed division truncates", {0x22, 0xf9, 0x16, 8, 0x22, 2, 0x05, 0x27}, agent_fault::none,
+    {"signed division truncates",
+     {0x22, 0xf9, 0x16, 8, 0x22, 2, 0x05, 0x27},
+     agent_fault::none,
      static_cast<uint64_t>(-3)},
-    {"signed remainder keeps the dividend's sign", {0x22, 0xf9, 0x16, 8, 0x22, 2, 0x07, 0x27},
-     agent_fault::none, static_cast<uint64_t>(-1)},
+    {"signed remainder keeps the dividend's sign",
+     {0x22, 0xf9, 0x16, 8, 0x22, 2, 0x07, 0x27},
+     agent_fault::none,
+     static_cast<uint64_t>(-1)},
     {"shifts", {0x22, 1, 0x22, 4, 0x09, 0x22, 2, 0x0b, 0x27}, agent_fault::none, 4},
-    {"arithmetic right shift", {0x22, 0xf0, 0x16, 8, 0x22, 2, 0x0a, 0x27}, agent_fault::none,
+    {"arithmetic right shift",
+     {0x22, 0xf0, 0x16, 8, 0x22, 2, 0x0a, 0x27},
+     agent_fault::none,
      static_cast<uint64_t>(-4)},
-    {"signed and unsigned less", {0x22, 0xff, 0x16, 8, 0x22, 1, 0x14, 0x22, 0xff, 0x16, 8, 0x22, 1,
-                                  0x15, 0x02, 0x27},
-     agent_fault::none, 1},
+    {"signed and unsigned less",
+     {0x22, 0xff, 0x16, 8, 0x22, 1, 0x14, 0x22, 0xff, 0x16, 8, 0x22, 1, 0x15, 0x02, 0x27},
+     agent_fault::none,
+     1},
     {"swap and pop", {0x22, 1, 0x22, 2, 0x2b, 0x29, 0x27}, agent_fault::none, 2},
     {"a taken if_goto skips", {0x22, 1, 0x20, 0, 7, 0x22, 5, 0x22, 9, 0x27}, agent_fault::none, 9},
-    {"an untaken if_goto falls through", {0x22, 0, 0x20, 0, 7, 0x22, 5, 0x27}, agent_fault::none,
+    {"an untaken if_goto falls through",
+     {0x22, 0, 0x20, 0, 7, 0x22, 5, 0x27},
+     agent_fault::none,
      5},
     {"ref32 reads in the target's order", {0x26, 0, 2, 0x19, 0x27}, agent_fault::none, 0x01020304},
     {"const64", {0x25, 1, 2, 3, 4, 5, 6, 7, 8, 0x27}, agent_fault::none, 0x0102030405060708},
@@ -111,9 +123,9 @@ TEST(agent_program, records_memory_and_variables) {
   fake_host host;
   host.variables[3] = 40;
   // trace_quick 4 at reg 2; trace of 6 bytes at 0x1002; $3 = $3 + 2, recorded.
-  const std::vector<uint8_t> code{0x26, 0, 2,    0x0d, 4,    0x29, 0x23, 0x10, 2, 0x22,
-                                  6,    0x0c, 0x2c, 0,    3,    0x22, 2,    0x02, 0x2d, 0,
-                                  3,    0x29, 0x2e, 0,    3,    0x27};
+  const std::vector<uint8_t> code{0x26, 0, 2,    0x0d, 4,    0x29, 0x23, 0x10, 2,
+                                  0x22, 6, 0x0c, 0x2c, 0,    3,    0x22, 2,    0x02,
+                                  0x2d, 0, 3,    0x29, 0x2e, 0,    3,    0x27};
   const agent_outcome outcome = run_agent_program(code, host);
   ASSERT_EQ(outcome.fault, agent_fault::none);
   EXPECT_EQ(outcome.top, 42u);  // tracev leaves the variable's value

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "pallum/scope.h"
+#include "quv/core/target.h"
 #include "zox/base/exceptions.h"
 #include "zox/base/observers.h"
 #include "zox/breakpoint/watchpoint.h"
@@ -20,9 +21,8 @@
 #include "zox/run/inferior.h"
 #include "zox/run/infrun.h"
 #include "zox/run/progspace.h"
-#include "zox/run/thread.h"
-#include "quv/core/target.h"
 #include "zox/run/solib.h"
+#include "zox/run/thread.h"
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/overlays.h"
@@ -112,10 +112,12 @@ void choose_breakpoint_kind(bp_location *loc) {
   if (loc->owner->type == bp_hardware_breakpoint) return;
   const bool writable = lookup_mem_region(loc->address).attrib.mode == MEM_RW;
   if (automatic_hardware_breakpoints) {
-    const bp_location_kind kind = writable ? bp_loc_software_breakpoint : bp_loc_hardware_breakpoint;
+    const bp_location_kind kind =
+        writable ? bp_loc_software_breakpoint : bp_loc_hardware_breakpoint;
     if (kind != loc->kind && !read_only_note_given) {
       read_only_note_given = true;
-      printf_filtered(_("Note: automatically using hardware breakpoints for read-only addresses.\n"));
+      printf_filtered(
+          _("Note: automatically using hardware breakpoints for read-only addresses.\n"));
     }
     loc->kind = kind;
   } else if (loc->kind == bp_loc_software_breakpoint && !writable) {
@@ -136,8 +138,7 @@ bool plant_in_overlay(bp_location *loc, insertion_pass &pass) {
     } else {
       loc->overlay_placement = bp_placement{};
       loc->overlay_placement.placed_address_space = loc->placement.placed_address_space;
-      loc->overlay_placement.placed_address =
-          overlay_unmapped_address(loc->address, loc->section);
+      loc->overlay_placement.placed_address = overlay_unmapped_address(loc->address, loc->section);
       if (target_insert_breakpoint(loc->arch, &loc->overlay_placement) != 0) {
         pass.errors += string_printf("Overlay breakpoint %d failed: in ROM?\n", loc->owner->number);
       }
@@ -338,12 +339,24 @@ void rebuild_location_list(bool should_insert) {
   for (bp_location *loc : locations) loc->duplicate = false;
   mark_duplicates();
 
+  // Both lists are sorted by address, so what is at one address is found by a binary search.
+  auto at_address = [](CORE_ADDR address) {
+    auto first = std::lower_bound(
+        locations.begin(), locations.end(), address,
+        [](const bp_location *loc, CORE_ADDR wanted) { return loc->address < wanted; });
+    auto last = std::find_if(first, locations.end(),
+                             [&](const bp_location *loc) { return loc->address != address; });
+    return std::span<bp_location *const>(first, last);
+  };
   for (bp_location *loc : old) {
-    const bool wanted = std::find(locations.begin(), locations.end(), loc) != locations.end();
-    if (!loc->inserted || (wanted && should_be_inserted(loc))) continue;
+    if (!loc->inserted) continue;
+    const std::span<bp_location *const> same_place = at_address(loc->address);
+    const bool wanted =
+        std::find(same_place.begin(), same_place.end(), loc) != same_place.end();
+    if (wanted && should_be_inserted(loc)) continue;
     bool taken_over = false;
     if (loc->owner && breakpoint_address_is_meaningful(loc->owner)) {
-      for (bp_location *other : locations) {
+      for (bp_location *other : same_place) {
         if (other == loc || other->inserted || !locations_match(other, loc)) continue;
         if (!should_be_inserted(other)) continue;
         other->inserted = true;
@@ -476,6 +489,31 @@ constexpr bpstat_what_main_action what_table[11][9] = {
 #undef A
 };
 
+}  // namespace
+
+void breakpoint_adjustment_warning(CORE_ADDR from, CORE_ADDR to, int number, bool have_number) {
+  const std::string was = hex_string_custom(from, 8);
+  const std::string now = hex_string_custom(to, 8);
+  if (have_number) {
+    warning(_("Breakpoint %d address previously adjusted from %s to %s."), number, was.c_str(),
+            now.c_str());
+  } else {
+    warning(_("Breakpoint address adjusted from %s to %s."), was.c_str(), now.c_str());
+  }
+}
+
+CORE_ADDR adjust_breakpoint_address(zoxarch *arch, CORE_ADDR address, bptype type) {
+  if (!arch || !zoxarch_adjust_breakpoint_address_p(arch) || type == bp_catchpoint ||
+      (type >= bp_watchpoint && type <= bp_access_watchpoint)) {
+    return address;
+  }
+  const CORE_ADDR adjusted = zoxarch_adjust_breakpoint_address(arch, address);
+  if (adjusted != address) breakpoint_adjustment_warning(address, adjusted, 0, false);
+  return adjusted;
+}
+
+namespace {
+
 print_stop_action print_breakpoint_stop(const bpstat_link &link) {
   breakpoint *b = link.location ? link.location->owner : link.breakpoint_at;
   if (!b) return PRINT_UNKNOWN;
@@ -485,6 +523,9 @@ print_stop_action print_breakpoint_stop(const bpstat_link &link) {
   switch (b->type) {
   case bp_breakpoint:
   case bp_hardware_breakpoint:
+    if (const bp_location *loc = link.location; loc && loc->address != loc->requested_address) {
+      breakpoint_adjustment_warning(loc->requested_address, loc->address, b->number, true);
+    }
     annotate_breakpoint(b->number);
     ui_out_text(uiout, b->disposition == disp_del ? "\nTemporary breakpoint " : "\nBreakpoint ");
     if (mi) {
@@ -604,14 +645,40 @@ bool is_watchpoint(const breakpoint *b) {
 }
 
 const char *bptype_string(bptype type) {
-  static constexpr const char *texts[] = {
-      "?deleted?",       "breakpoint",     "hw breakpoint",    "until",          "finish",
-      "watchpoint",      "hw watchpoint",  "read watchpoint",  "acc watchpoint", "longjmp",
-      "longjmp resume",  "step resume",    "watchpoint scope", "call dummy",     "shlib events",
-      "thread events",   "overlay events", "longjmp master",   "catchpoint",     "tracepoint",
-      "fast tracepoint", "jit events"};
-  static_assert(std::size(texts) == bp_jit_event + 1);
-  return texts[type];
+  struct row {
+    bptype type;
+    const char *description;
+  };
+  static constexpr row bptypes[] = {
+      {bp_none, "?deleted?"},
+      {bp_breakpoint, "breakpoint"},
+      {bp_hardware_breakpoint, "hw breakpoint"},
+      {bp_until, "until"},
+      {bp_finish, "finish"},
+      {bp_watchpoint, "watchpoint"},
+      {bp_hardware_watchpoint, "hw watchpoint"},
+      {bp_read_watchpoint, "read watchpoint"},
+      {bp_access_watchpoint, "acc watchpoint"},
+      {bp_longjmp, "longjmp"},
+      {bp_longjmp_resume, "longjmp resume"},
+      {bp_step_resume, "step resume"},
+      {bp_watchpoint_scope, "watchpoint scope"},
+      {bp_call_dummy, "call dummy"},
+      {bp_shlib_event, "shlib events"},
+      {bp_thread_event, "thread events"},
+      {bp_overlay_event, "overlay events"},
+      {bp_longjmp_master, "longjmp master"},
+      {bp_catchpoint, "catchpoint"},
+      {bp_tracepoint, "tracepoint"},
+      {bp_fast_tracepoint, "fast tracepoint"},
+      {bp_jit_event, "jit events"},
+  };
+  const auto index = static_cast<std::size_t>(type);
+  if (index >= std::size(bptypes) || bptypes[index].type != type) {
+    internal_error(__FILE__, __LINE__, _("bptypes table does not describe type #%d."),
+                   static_cast<int>(type));
+  }
+  return bptypes[index].description;
 }
 
 breakpoint *set_raw_breakpoint_without_location(zoxarch *arch, bptype type) {
@@ -636,8 +703,8 @@ bp_location *add_location_to_breakpoint(breakpoint *b, const symtab_and_line &sa
   while (*tail) tail = &(*tail)->next;
   *tail = loc;
   loc->requested_address = sal.pc;
-  loc->address = sal.pc;
   loc->arch = b->arch;
+  loc->address = adjust_breakpoint_address(loc->arch, sal.pc, b->type);
   loc->pspace = sal.pspace ? sal.pspace : current_program_space;
   loc->section = sal.section;
   partial_function function;
@@ -971,7 +1038,6 @@ int hw_breakpoint_used_count() {
   }
   return count;
 }
-
 
 void disable_breakpoints_before_startup() {
   for (breakpoint *b = breakpoint_chain; b; b = b->next) {

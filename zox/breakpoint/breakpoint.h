@@ -283,6 +283,9 @@ void delete_longjmp_breakpoint(int thread);
 void set_longjmp_breakpoint(int thread);
 /// Enabled hardware breakpoints, the ones that hold the target's breakpoint registers.
 int hw_breakpoint_used_count();
+/// Where the architecture lets a breakpoint go instead of `address`, with a warning if it moves.
+CORE_ADDR adjust_breakpoint_address(zoxarch *arch, CORE_ADDR address, bptype type);
+void breakpoint_adjustment_warning(CORE_ADDR from, CORE_ADDR to, int number, bool have_number);
 /// Marks every breakpoint location inside a shared library as waiting for it: the list of
 /// libraries is being discarded.
 void disable_breakpoints_in_shlibs();
@@ -307,6 +310,9 @@ void mark_breakpoints_out();
 int detach_breakpoints(int pid);
 /// Deletes what belonged only to the old image and makes the master breakpoints again.
 void update_breakpoints_after_exec();
+/// The space is going away: its breakpoints are deleted, other breakpoints' locations in it
+/// unlinked and freed.
+void breakpoint_program_space_exit(program_space *pspace);
 void set_std_terminate_breakpoint();
 void delete_std_terminate_breakpoint();
 

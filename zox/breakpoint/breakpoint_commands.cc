@@ -5,9 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "zox/frame/function_of_pc.h"
 #include "pallum/scope.h"
-#include "zox/symtab/symtab.h"
 #include "zox/base/exceptions.h"
 #include "zox/base/hooks.h"
 #include "zox/base/number_text.h"
@@ -23,6 +21,7 @@
 #include "zox/cli/script.h"
 #include "zox/cli/settings.h"
 #include "zox/expr/expression.h"
+#include "zox/frame/function_of_pc.h"
 #include "zox/lang/language.h"
 #include "zox/output/annotations.h"
 #include "zox/output/printing.h"
@@ -33,6 +32,7 @@
 #include "zox/run/progspace.h"
 #include "zox/run/thread.h"
 #include "zox/symtab/block.h"
+#include "zox/symtab/symtab.h"
 #include "zox/target/target.h"
 #include "zox/trace/agent_compile.h"
 #include "zox/trace/tracepoint.h"
@@ -389,8 +389,7 @@ void break_command_really(zoxarch *arch, std::string_view arg, std::optional<std
     breakpoint *b = nullptr;
     for (const symtab_and_line &sal : expanded) {
       if (from_tty) {
-        describe_other_breakpoints(sal.pspace ? sal.pspace : current_program_space, sal.pc,
-                                   thread);
+        describe_other_breakpoints(sal.pspace ? sal.pspace : current_program_space, sal.pc, thread);
       }
       if (!b) {
         b = set_raw_breakpoint(arch, sal, type);
@@ -585,8 +584,8 @@ void replace_breakpoint_locations(breakpoint *b, const std::vector<symtab_and_li
       }
     }
     for (bp_location *loc = b->loc; loc; loc = loc->next) {
-      const bool same = shared_function ? loc->address == was.address
-                                        : loc->function_name == was.function;
+      const bool same =
+          shared_function ? loc->address == was.address : loc->function_name == was.function;
       if (same) {
         loc->enabled = false;
         break;

@@ -1,6 +1,7 @@
 // The breakpoint table of "info breakpoints" and "maintenance info breakpoints".
 
 #include "pallum/scope.h"
+#include "zox/base/errors.h"
 #include "zox/base/hooks.h"
 #include "zox/base/options.h"
 #include "zox/breakpoint/breakpoint.h"
@@ -109,7 +110,11 @@ void print_one_row(breakpoint *b, bp_location *loc, int loc_number, bool header,
   ui_out_spaces(uiout, 2);
   ui_out_wrap_hint(uiout, n_spaces(shape.wrap_indent()));
   if (b->ops && b->ops->print_one && !location_row) {
+    // A kind that prints its own columns has one place at most.
+    zox_assert(b->loc == nullptr || b->loc->next == nullptr);
     b->ops->print_one(b, last_loc);
+  } else if (b->type == bp_none) {
+    internal_error(__FILE__, __LINE__, _("print_one_breakpoint: bp_none encountered\n"));
   } else if (is_watchpoint(b)) {
     if (shape.addresses) ui_out_field_skip(uiout, "addr");
     annotate_field(5);

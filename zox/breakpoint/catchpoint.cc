@@ -146,9 +146,7 @@ bool is_throw(const breakpoint *b) {
 
 print_stop_action print_exception_catchpoint(breakpoint *b) {
   if (b->loc && b->loc->address != b->loc->requested_address) {
-    warning(_("Breakpoint address adjusted from %s to %s."),
-            paddress(b->loc->arch, b->loc->requested_address),
-            paddress(b->loc->arch, b->loc->address));
+    breakpoint_adjustment_warning(b->loc->requested_address, b->loc->address, b->number, true);
   }
   annotate_catchpoint(b->number);
   const bool mi = ui_out_is_mi_like_p(uiout);

@@ -654,18 +654,21 @@ void invalidate_bp_value_on_memory_change(CORE_ADDR address, std::span<const zox
 
 void initialize_watchpoints() {
   observer_attach_memory_changed(invalidate_bp_value_on_memory_change);
-  cmd_element *watch = add_com("watch", class_breakpoints, watch_command,
-          _("Set a watchpoint for an expression.\n"
-            "A watchpoint stops execution of your program whenever the value of\n"
-            "an expression changes."));
-  cmd_element *rwatch = add_com("rwatch", class_breakpoints, rwatch_command,
-          _("Set a read watchpoint for an expression.\n"
-            "A watchpoint stops execution of your program whenever the value of\n"
-            "an expression is read."));
-  cmd_element *awatch = add_com("awatch", class_breakpoints, awatch_command,
-          _("Set a watchpoint for an expression.\n"
-            "A watchpoint stops execution of your program whenever the value of\n"
-            "an expression is either read or written."));
+  cmd_element *watch =
+      add_com("watch", class_breakpoints, watch_command,
+              _("Set a watchpoint for an expression.\n"
+                "A watchpoint stops execution of your program whenever the value of\n"
+                "an expression changes."));
+  cmd_element *rwatch =
+      add_com("rwatch", class_breakpoints, rwatch_command,
+              _("Set a read watchpoint for an expression.\n"
+                "A watchpoint stops execution of your program whenever the value of\n"
+                "an expression is read."));
+  cmd_element *awatch =
+      add_com("awatch", class_breakpoints, awatch_command,
+              _("Set a watchpoint for an expression.\n"
+                "A watchpoint stops execution of your program whenever the value of\n"
+                "an expression is either read or written."));
   for (cmd_element *command : {watch, rwatch, awatch}) command->completer = expression_completer;
   add_info("watchpoints", breakpoints_info, _("Synonym for ``info breakpoints''."));
 }

@@ -86,6 +86,11 @@ std::optional<int> lex_separator(parser_state &ps) {
   }
 }
 
+bool starts_like_radix_digit(char first) {
+  const int letters = static_cast<int>(input_radix) - 10;
+  return (first >= 'a' && first < 'a' + letters) || (first >= 'A' && first < 'A' + letters);
+}
+
 void accumulate_digit(ULONGEST &number, ULONGEST &previous, ULONGEST base, ULONGEST digit,
                       bool &is_unsigned) {
   // Every constant beyond 64 bits is refused, whatever it wraps to.

@@ -82,6 +82,10 @@ const row *match_operator(const char *p, const row (&table)[n], size_t length,
   return nullptr;
 }
 
+/// Whether a name beginning with `first` may be a numeral in the input radix: a letter that is
+/// one of its digits (so only above ten).
+bool starts_like_radix_digit(char first);
+
 /// Adds a digit to an integer numeral: past 64 bits "Numeric constant too large.".  A value
 /// that fails to grow (which only the top bit's wrapping makes) marks the numeral unsigned.
 void accumulate_digit(ULONGEST &number, ULONGEST &previous, ULONGEST base, ULONGEST digit,

@@ -92,7 +92,8 @@ std::optional<field_expression> parse_field_expression(std::string_view text) {
   } catch (const exception_record &) {
     return std::nullopt;
   }
-  if (!parsed || marked < 0) return std::nullopt;
+  // A parser that marks no member access may leave the mark past the end.
+  if (!parsed || marked < 0 || marked + 2 >= parsed->nelts()) return std::nullopt;
   int pos = marked;
   const char *name = extract_field_op(*parsed, pos);
   if (!name) return std::nullopt;

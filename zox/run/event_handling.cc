@@ -593,7 +593,11 @@ void handle_inferior_event(event_context &ecs) {
     infrun_log("infrun: Treating signal as SIGTRAP\n");
     ecs.status.sig = TARGET_SIGNAL_TRAP;
   }
-  set_executing(non_stop ? ecs.id : minus_one_ptid, false);
+  if (!non_stop) {
+    set_executing(minus_one_ptid, false);
+  } else if (!exit_event) {
+    set_executing(ecs.id, false);
+  }
   switch (wait_state.infwait_state) {
   case infwait_normal_state: infrun_log("infrun: infwait_normal_state\n"); break;
   case infwait_thread_hop_state: infrun_log("infrun: infwait_thread_hop_state\n"); break;

@@ -5,6 +5,7 @@
 #include "pallum/scope.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
+#include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/commands.h"
 #include "zox/expr/evaluate.h"
 #include "zox/output/printing.h"
@@ -13,6 +14,7 @@
 #include "zox/run/solib.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/symfile.h"
+#include "zox/target/exec.h"
 #include "zox/target/target.h"
 
 program_space *program_spaces;
@@ -51,6 +53,20 @@ program_space *add_program_space(address_space *aspace) {
   return program_spaces;
 }
 
+namespace {
+
+/// What the space holds goes before its record: breakpoints, libraries, executable, object files.
+void release_program_space(program_space *pspace) {
+  scoped_restore restore(current_program_space, pspace);
+  breakpoint_program_space_exit(pspace);
+  no_shared_libraries({}, false);
+  exec_close();
+  free_all_objfiles();
+  pspace->target_sections.sections.clear();
+}
+
+}  // namespace
+
 void remove_program_space(program_space *pspace) {
   zox_assert(pspace != current_program_space);
   for (program_space **link = &program_spaces; *link; link = &(*link)->next) {
@@ -59,6 +75,7 @@ void remove_program_space(program_space *pspace) {
       break;
     }
   }
+  release_program_space(pspace);
   for (const auto &key : program_space_keys) {
     if (key->cleanup && pspace->data[key->index]) key->cleanup(pspace, pspace->data[key->index]);
   }

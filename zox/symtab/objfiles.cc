@@ -28,6 +28,7 @@
 #include "zox/symtab/symfile.h"
 #include "zox/target/exec.h"
 #include "zox/value/convenience.h"
+#include "zox/value/types/builtin_types.h"
 
 objfile *symfile_objfile;
 objfile *current_objfile;
@@ -255,6 +256,7 @@ void free_objfile(objfile *file) {
     if (s->free_func) s->free_func(s);
   }
   for (partial_symtab *p = file->psymtabs; p; p = p->next) free(p->fullname);
+  forget_objfile_types(file);
   program_space *pspace = file->pspace;
   delete file;
   pspace_data(pspace).objfiles_changed_p = true;

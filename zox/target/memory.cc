@@ -233,6 +233,14 @@ std::optional<std::string> target_read_stralloc(target_ops *layer, target_object
   return text;
 }
 
+std::optional<std::string> target_get_osdata(const char *type) {
+  target_ops *layer = current_target.to_stratum >= stratum_process
+                          ? &current_target
+                          : find_default_run_target("get OS data");
+  if (!layer) return std::nullopt;
+  return target_read_stralloc(layer, TARGET_OBJECT_OSDATA, type);
+}
+
 int target_read_memory(CORE_ADDR address, std::span<zox_byte> buffer) {
   const LONGEST count = target_read(current_target.beneath, TARGET_OBJECT_MEMORY, nullptr,
                                     buffer.data(), address, buffer.size());

@@ -47,6 +47,9 @@ LONGEST target_read_alloc(target_ops *layer, target_object object, const char *a
                           std::vector<zox_byte> &contents);
 std::optional<std::string> target_read_stralloc(target_ops *layer, target_object object,
                                                 const char *annex);
+/// The operating-system data table `type` as a document: from the process layer, or without
+/// one from the kind of target that would run a program. Nothing when it cannot be read.
+std::optional<std::string> target_get_osdata(const char *type);
 
 /// 0, or EIO when fewer bytes moved. Never throws for unreadable memory.
 int target_read_memory(CORE_ADDR address, std::span<zox_byte> buffer);

@@ -102,8 +102,7 @@ std::unique_ptr<osdata> osdata_parse(std::string_view xml) {
 }
 
 std::unique_ptr<osdata> get_osdata(const char *type) {
-  const std::optional<std::string> xml =
-      target_read_stralloc(&current_target, TARGET_OBJECT_OSDATA, type);
+  const std::optional<std::string> xml = target_get_osdata(type);
   std::unique_ptr<osdata> table;
   if (xml) {
     if (xml->empty()) {

@@ -56,6 +56,16 @@ struct trace_file_state {
   bool frames_known = false;
   off_t cur_offset = 0;  ///< The blocks of the frame found last.
   int cur_data_size = 0;
+
+  /// The frames read so far, so that stepping through them does not read the file from the
+  /// first frame each time; a search still looks at them from the first.
+  struct indexed_frame {
+    off_t offset;
+    int tracepoint;
+    int data_size;
+  };
+  std::vector<indexed_frame> frames;
+  bool all_frames_indexed = false;
 };
 trace_file_state tfile;
 
@@ -173,6 +183,8 @@ void tfile_open(std::string_view args, bool from_tty) {
   tfile.fd = fd;
   tfile.filename = path;
   tfile.frames_known = false;
+  tfile.frames.clear();
+  tfile.all_frames_indexed = false;
 
   char header[header_size];
   const ssize_t got = pread(fd, header, header_size, 0);
@@ -212,6 +224,26 @@ void tfile_open(std::string_view args, bool from_tty) {
   post_create_inferior(&tfile_ops, from_tty);
 }
 
+/// Frame `counter` of the file, read into the index when it is not there yet; null past the
+/// last frame.
+const trace_file_state::indexed_frame *indexed_frame_at(int counter) {
+  while (static_cast<int>(tfile.frames.size()) <= counter && !tfile.all_frames_indexed) {
+    const off_t offset = tfile.frames.empty()
+                             ? tfile.frames_offset
+                             : tfile.frames.back().offset +
+                                   static_cast<off_t>(frame_header_size) +
+                                   tfile.frames.back().data_size;
+    const frame_header header = read_frame_header(offset);
+    if (header.tracepoint == 0) {
+      tfile.all_frames_indexed = true;
+      break;
+    }
+    tfile.frames.push_back({offset, header.tracepoint, header.data_size});
+  }
+  if (counter < 0 || counter >= static_cast<int>(tfile.frames.size())) return nullptr;
+  return &tfile.frames[static_cast<std::size_t>(counter)];
+}
+
 int tfile_trace_find(int kind, int number, ULONGEST first, ULONGEST second, int *tracepoint) {
   if (kind < find_number || kind > find_outside) {
     internal_error(__FILE__, __LINE__, _("unknown tfind type"));
@@ -221,19 +253,18 @@ int tfile_trace_find(int kind, int number, ULONGEST first, ULONGEST second, int 
     if (tracepoint) *tracepoint = -1;
     return -1;
   }
-  off_t offset = tfile.frames_offset;
   for (int counter = 0;; ++counter) {
-    const frame_header header = read_frame_header(offset);
-    if (header.tracepoint == 0) {
+    const trace_file_state::indexed_frame *frame = indexed_frame_at(counter);
+    if (!frame) {
       if (tracepoint) *tracepoint = -1;
       return -1;
     }
     bool found = false;
     switch (kind) {
     case find_number: found = counter == number; break;
-    case find_tracepoint: found = header.tracepoint == number; break;
+    case find_tracepoint: found = frame->tracepoint == number; break;
     default: {
-      const CORE_ADDR address = tfile_get_traceframe_address(offset);
+      const CORE_ADDR address = tfile_get_traceframe_address(frame->offset);
       if (kind == find_pc) found = address == first;
       if (kind == find_range) found = first <= address && address <= second;
       if (kind == find_outside) found = address < first || address > second;
@@ -241,12 +272,13 @@ int tfile_trace_find(int kind, int number, ULONGEST first, ULONGEST second, int 
     }
     if (found) {
       printf_filtered(_("Found traceframe %d.\n"), counter);
-      if (tracepoint) *tracepoint = header.tracepoint;
-      tfile.cur_offset = offset + static_cast<off_t>(frame_header_size);
-      tfile.cur_data_size = header.data_size;
+      if (tracepoint) *tracepoint = frame->tracepoint;
+      tfile.cur_offset = frame->offset + static_cast<off_t>(frame_header_size);
+      tfile.cur_data_size = frame->data_size;
       return counter;
     }
-    offset += static_cast<off_t>(frame_header_size) + header.data_size;
+    // A frame asked for by number needs no look at the ones before it.
+    if (kind == find_number && number > counter && indexed_frame_at(number)) counter = number - 1;
   }
 }
 

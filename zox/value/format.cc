@@ -1,5 +1,6 @@
 // Format letters: decoding "/FMT", and printing scalars and integers of any length under them.
 
+#include <climits>
 #include <cstring>
 
 #include "zox/arch/target_integers.h"
@@ -22,7 +23,11 @@ format_data decode_format(const char *&text, int default_format, int default_siz
   const char *at = text;
   if (*at >= '0' && *at <= '9') {
     decoded.count = 0;
-    while (*at >= '0' && *at <= '9') decoded.count = decoded.count * 10 + (*at++ - '0');
+    // A count beyond an int stops growing: no more than that many could be shown anyway.
+    for (; *at >= '0' && *at <= '9'; ++at) {
+      const int digit = *at - '0';
+      decoded.count = decoded.count > (INT_MAX - digit) / 10 ? INT_MAX : decoded.count * 10 + digit;
+    }
   }
   char format = '?', size = '?';
   for (; *at >= 'a' && *at <= 'z'; ++at) {

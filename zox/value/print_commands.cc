@@ -234,12 +234,13 @@ void register_print_commands() {
   add_com("output", class_data, output_command,
           _("Like \"print\" but don't put in value history and don't print newline.\n"
             "This is useful in user-defined commands."));
-  cmd_element *call = add_com("call", class_data, call_command,
+  add_com("call", class_data, call_command,
           _("Call a function in the program.\n"
             "The argument is the function name and arguments, in the notation of the\n"
             "current working language.  The result is printed and saved in the value\n"
-            "history, if it is not void."));
-  cmd_element *print = add_com("print", class_data, print_command,
+            "history, if it is not void."))
+      ->completer = expression_completer;
+  add_com("print", class_data, print_command,
           _("Print value of expression EXP.\n"
             "Variables accessible are those of the lexical environment of the selected\n"
             "stack frame, plus all those whose scope is global or an entire file.\n\n"
@@ -257,12 +258,13 @@ void register_print_commands() {
             "where FOO is stored, etc.  FOO must be an expression whose value\n"
             "resides in memory.\n\n"
             "EXP may be preceded with /FMT, where FMT is a format letter\n"
-            "but no count or size letter (see \"x\" command)."));
+            "but no count or size letter (see \"x\" command)."))
+      ->completer = expression_completer;
   add_com_alias("p", "print", class_data, alias_kind::abbreviation);
-  cmd_element *inspect = add_com("inspect", class_data, inspect_command,
+  add_com("inspect", class_data, inspect_command,
           _("Same as \"print\" command, except that if you are running in the epoch\n"
-            "environment, the value is printed in its own window."));
-  for (cmd_element *command : {call, print, inspect}) command->completer = expression_completer;
+            "environment, the value is printed in its own window."))
+      ->completer = expression_completer;
 }
 
 void print_variable_and_value(const char *name, symbol *variable, frame_info *frame,

@@ -95,3 +95,14 @@ Without addresses the table has one column fewer.
   \tstop only if $x == 1 (esc)
   \tignore next 2 hits (esc)
           silent
+
+The table leaves the examine command at the last address it listed.
+
+  $ zox -nx -batch -ex 'break *0x80020004' -ex 'break *0x80020010' -ex 'info breakpoints' \
+  >   -ex 'print $_' 2>&1
+  Breakpoint 1 at 0x80020004
+  Breakpoint 2 at 0x80020010
+  Num     Type           Disp Enb Address    What
+  1       breakpoint     keep y   0x80020004 0x80020004
+  2       breakpoint     keep y   0x80020010 0x80020010
+  $1 = (void *) 0x80020010

@@ -33,3 +33,26 @@ anywhere else are refused.
   Index in component association out of bounds.
   Aggregates only allowed on the right of an assignment
   Left operand of assignment is not a modifiable lvalue.
+
+Components that are bit fields are assigned their bits alone, whichever end of a byte the
+target numbers its bits from.
+
+  $ cat > bf.c <<'PROGRAM'
+  > struct flags { unsigned a : 3; unsigned b : 5; unsigned c : 8; } fl = {1, 2, 3};
+  > int main(void) { return fl.a; }
+  > PROGRAM
+  $ yrc -g -T sim.lds bf.c -o big && yrc -EL -g -T sim.lds bf.c -o little
+  $ for order in big little; do
+  >   zox -nx -batch $order -ex 'set language ada' -ex 'target sim' -ex load -ex 'break main' \
+  >     -ex run -ex 'print fl := (a => 5, b => 9, c => 200)' -ex 'print fl' \
+  >     -ex 'print fl := (b => 31, others => 0)' -ex 'print/x fl' 2>&1 |
+  >     grep -v -E '^(Connected|Loading|Start|Transfer|Breakpoint|$|[0-9]+	)'
+  > done
+  $1 = (a => 5, b => 9, c => 200)
+  $2 = (a => 5, b => 9, c => 200)
+  $3 = (a => 0, b => 31, c => 0)
+  $4 = (a => 0x0, b => 0x1f, c => 0x0)
+  $1 = (a => 5, b => 9, c => 200)
+  $2 = (a => 5, b => 9, c => 200)
+  $3 = (a => 0, b => 31, c => 0)
+  $4 = (a => 0x0, b => 0x1f, c => 0x0)

@@ -39,3 +39,29 @@ a dereference is known before the object is read only without its bounds.
   $13 = (3 => 20, 30)
   $14 = (arr) (null)
   Bounds unavailable for null array pointer.
+
+Only arrays and functions take a parenthesised list, and an array as many subscripts as it has
+dimensions.
+
+  $ cat > c.c <<'PROGRAM'
+  > struct bounds { int LB0; int UB0; };
+  > struct fat { int (*P_ARRAY)[3]; struct bounds *P_BOUNDS; };
+  > int data[3] = {10, 20, 30};
+  > struct bounds b = {2, 4};
+  > struct fat f = {&data, &b};
+  > struct bounds *bp = &b;
+  > int *ip = data;
+  > int n = 3;
+  > int main(void) { return 0; }
+  > PROGRAM
+  $ yrc -g -T sim.lds c.c -o c
+  $ zox -nx -batch c -ex 'set language ada' -ex 'print f(2, 3)' -ex 'print b(1)' \
+  >   -ex 'print bp(1)' -ex 'print ip(1)' -ex 'print n(1)' -ex 'print data(1, 2)' \
+  >   -ex 'print n.x' 2>&1
+  wrong number of subscripts; expecting 1
+  cannot subscript or call a record
+  cannot subscript or call a record
+  cannot subscript or call something of type `access int'
+  Attempt to index or call something other than an array or function
+  too many subscripts (1 expected)
+  Type int is not a structure or union type.

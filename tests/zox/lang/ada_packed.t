@@ -38,3 +38,17 @@ Elements may be records; signed elements are sign-extended.  Subscripts pick one
   $5 = (0 => (x => 2 '["02"]'), (x => 1 '["01"]'), (x => 4 '["04"]'))
   $6 = 4 '["04"]'
   cannot slice a packed array
+
+A "___XP" name whose size does not read leaves the array as it is laid out, with a warning
+(twice at most for one expression).
+
+  $ cat > od.c <<'PROGRAM'
+  > typedef unsigned char odd___XPx[2];
+  > odd___XPx odd = {1, 2};
+  > int main(void) { return 0; }
+  > PROGRAM
+  $ yrc -g -T sim.lds od.c -o od
+  $ zox -nx -batch od -ex 'set language ada' -ex 'print odd(1)' 2>&1
+  warning: could not understand bit size information on packed array
+  warning: could not understand bit size information on packed array
+  $1 = 2 '["02"]'

@@ -39,3 +39,43 @@ through a pointer to the parent type; their type is unknown until the object is 
   end record
   $9 = 192
   $10 = 64
+
+A variant part is laid out for the object: a discriminant that no branch chooses leaves the
+object without one, and a component is found in the branch the object has.
+
+  $ cat > vr.c <<'PROGRAM'
+  > struct with_x { int x; };
+  > union REC___kind___XVN { struct with_x S1R3T4; };
+  > struct rec { int kind; union REC___kind___XVN v; };
+  > struct rec r5 = {5, {{6}}}, r3 = {3, {{7}}};
+  > int main(void) { return 0; }
+  > PROGRAM
+  $ yrc -g -T sim.lds vr.c -o vr
+  $ zox -nx -batch vr -ex 'set language ada' -ex 'print r5' -ex 'print r3' -ex 'print r3.x' \
+  >   -ex 'print r5.x' -ex "print r5'size" -ex "print r3'size" 2>&1
+  $1 = (kind => 5)
+  $2 = (kind => 3, x => 7)
+  $3 = 7
+  There is no member named x.
+  $4 = 32
+  $5 = 64
+
+A record of one component "F" is a wrapper that aligns what it holds, and prints as that; unless
+PAD types are not trusted and a parallel "___XVS" type names the real type instead.
+
+  $ cat > pad.c <<'PROGRAM'
+  > struct wrapped { int F; } w = {5};
+  > struct inner { short a; short b; };
+  > struct other { int whole; };
+  > struct boxed { struct inner F; } bx = {{1, 2}};
+  > struct boxed___XVS { int other; } keep;
+  > struct other keep2;
+  > int main(void) { return w.F; }
+  > PROGRAM
+  $ yrc -g -T sim.lds pad.c -o pad
+  $ zox -nx -batch pad -ex 'set language ada' -ex 'print w' -ex 'print bx' \
+  >   -ex 'set ada trust-PAD-over-XVS off' -ex 'print w' -ex 'print bx' 2>&1
+  $1 = 5
+  $2 = (a => 1, b => 2)
+  $3 = 5
+  $4 = (whole => 65538)

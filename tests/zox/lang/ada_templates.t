@@ -3,6 +3,7 @@ A record whose layout depends on its discriminant is described by a template, th
 field's position counts from the end of the one before ("___XVA4" aligns to 4 bytes).  C cannot
 write such positions, so the compiler's assembly is given them before it is assembled.  The
 object is laid out for its own discriminant; a garbage discriminant is refused rather than read.
+Without an object the template shows the record's declaration, its bounds by discriminant.
 
   $ cat > v.c <<'PROGRAM'
   > typedef char character;
@@ -43,10 +44,35 @@ object is laid out for its own discriminant; a garbage discriminant is refused r
   $ yrc -g -S v.c -o v.s && python3 relative.py v.s rec___XVE && yrc -g -T sim.lds v.s -o v
   $ zox -nx -batch v -ex 'set language ada' -ex 'print u.r' -ex 'print u.r.last' \
   >   -ex 'print u.r.data' -ex "print u.r.data'length" -ex 'print bad.r' \
-  >   -ex 'print u.r.nothing' 2>&1
+  >   -ex 'print u.r.nothing' -ex 'ptype u.r' -ex 'ptype u.r.data' 2>&1
   $1 = (n => 5, data => "hello", last => 77)
   $2 = 77
   $3 = "hello"
   $4 = 5
   record type with dynamic size is larger than varsize-limit
   Type rec has no component named nothing.
+  type = record
+      n: int;
+      data: rec.data;
+      last: int;
+  end record
+  type = array (1 .. n) of char
+
+A variant part may have a template of its own, the parallel "___XVU" type, whose branches are
+laid out in its place.
+
+  $ cat > xvu.c <<'PROGRAM'
+  > struct as_int { int x; };
+  > struct as_halves { short hi; short lo; };
+  > union REC___kind___XVN { struct as_int S1; };
+  > union REC___kind___XVN___XVU { struct as_halves S1; };
+  > struct rec { int kind; union REC___kind___XVN v; };
+  > union REC___kind___XVN___XVU keep;
+  > struct rec r = {1, {{0x00020003}}};
+  > int main(void) { return 0; }
+  > PROGRAM
+  $ yrc -g -T sim.lds xvu.c -o xvu
+  $ zox -nx -batch xvu -ex 'set language ada' -ex 'print r' -ex 'print r.lo' -ex 'print r.x' 2>&1
+  $1 = (kind => 1, hi => 2, lo => 3)
+  $2 = 3
+  Type rec has no component named x.

@@ -99,3 +99,28 @@ TEST_F(ada_values, wide_characters_keep_their_width) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ada_values, parallel_types_come_from_the_descriptive_chain) {
+  auto named = [&](const char *name) {
+    type *made = arch_composite_type(arch, nullptr, TYPE_CODE_STRUCT);
+    made->main->name = name;
+    return made;
+  };
+  type *record = named("pkg__rec");
+  type *first = named("pkg__rec___XVS");
+  type *second = named("pkg__rec___XA");
+  allocate_brult_aux_type(record);
+  allocate_brult_aux_type(first);
+  record->main->descriptive_type = first;
+  first->main->descriptive_type = second;
+  EXPECT_EQ(ada_find_parallel_type(record, "___XVS"), first);
+  EXPECT_EQ(ada_find_parallel_type(record, "___XA"), second);
+  EXPECT_EQ(ada_find_parallel_type(record, "___XVE"), nullptr);
+  // A link without a name ends the chain.
+  first->main->descriptive_type = named(nullptr);
+  EXPECT_EQ(ada_find_parallel_type(record, "___XA"), nullptr);
+}
+
+}  // namespace

@@ -36,7 +36,8 @@ a reference, a file-local variable and an enumeration.
   
 
 A C++ name is read in its canonical spelling, as a name typed by the user is looked up, so a
-template type is found however its arguments are spaced.
+template type is found however its arguments are spaced.  The spelling stays with the type when
+the unit it was read from leaves the cache.
 
   $ cat > pair.cc <<'PROGRAM'
   > template <typename K, typename V> struct pair { K key; V value; };
@@ -44,7 +45,8 @@ template type is found however its arguments are spaced.
   > int main() { return 0; }
   > PROGRAM
   $ yrc++ -g -T sim.lds pair.cc -o pair
-  $ zox -nx -batch pair -ex 'whatis p' -ex 'ptype pair<int, char *>' -ex 'whatis pair<int,char*>'
+  $ zox -nx -batch pair -ex 'maint set dwarf2 max-cache-age 0' -ex 'whatis p' \
+  >   -ex 'ptype pair<int, char *>' -ex 'whatis pair<int,char*>'
   type = pair<int, char*>
   type = struct pair<int, char*> {
       int key;

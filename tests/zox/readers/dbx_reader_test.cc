@@ -7,6 +7,7 @@
 
 #include "formats/stab.h"
 #include "pallum/byte_writer.h"
+#include "quv/core/symbol.h"
 #include "tests/zox/readers/foreign_handle.h"
 #include "zox/base/exceptions.h"
 #include "zox/cli/registration.h"
@@ -14,6 +15,7 @@
 #include "zox/readers/stabs/stab_reading.h"
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/psymtab.h"
+#include "zox/symtab/symtab.h"
 
 namespace {
 
@@ -171,6 +173,7 @@ TEST_F(aout_file, stab_sections_of_a_coff_file_are_one_table) {
   quv_section *second =
       handle->add_section(".stab1", 16 + first_size, sections.entries.size() - first_size);
   objfile *file = foreign_objfile(*handle);
+  file->sf = reader_of(file->oquv, _initialize_coffread);  // which frees the stabs' information
   quv_section *stabs[] = {first, second};
   const int64_t strings_at = static_cast<int64_t>(16 + sections.entries.size());
   coffstab_build_psymtabs(file, 0x100, 0x40, stabs, strings_at, sections.strings.size() - 4);
@@ -180,6 +183,76 @@ TEST_F(aout_file, stab_sections_of_a_coff_file_are_one_table) {
   EXPECT_EQ(unit->n_global_syms, 1);  // main
   EXPECT_EQ(unit->n_static_syms, 1);  // helper, from the second section
   free_foreign_objfile(file);
+}
+
+// The dynamic symbols of a dynamic a.out file, from its vector: globals in code, data and the
+// allocated bss, at their sections' addresses.
+std::vector<quv_symbol> dynamic_symbols;
+std::vector<quv_symbol *> dynamic_table;
+
+std::optional<quv_symbol_table> canonicalize_dynamic(quv *) {
+  dynamic_table.clear();
+  for (quv_symbol &sym : dynamic_symbols) dynamic_table.push_back(&sym);
+  return quv_symbol_table(dynamic_table);
+}
+
+TEST_F(aout_file, a_dynamic_file_adds_its_dynamic_symbols) {
+  standard_table();
+  objfile *file = open();
+  quv_section *text = handle->add_section(".dyntext", 0, 0x40, SEC_CODE | SEC_ALLOC, 0x100);
+  quv_section *data = handle->add_section(".dyndata", 0, 0x10, SEC_DATA | SEC_ALLOC, 0x200);
+  quv_section *bss = handle->add_section(".dynbss", 0, 0x10, SEC_ALLOC, 0x300);
+  dynamic_symbols = {
+      {.name = "shared_fn", .value = 0x20, .flags = QSF_GLOBAL, .section = text},
+      {.name = "shared_data", .value = 0x4, .flags = QSF_GLOBAL, .section = data},
+      {.name = "shared_bss", .value = 0x8, .flags = QSF_GLOBAL, .section = bss},
+  };
+  handle->vector()._quv_canonicalize_dynamic_symtab = canonicalize_dynamic;
+  file->oquv->flags |= DYNAMIC;
+  EXPECT_EQ(read_symbols(file, _initialize_dbxread), "");
+  struct expected {
+    const char *name;
+    CORE_ADDR address;
+    minimal_symbol_type type;
+  };
+  for (const expected &e :
+       {expected{"shared_fn", 0x120, mst_text}, expected{"shared_data", 0x204, mst_data},
+        expected{"shared_bss", 0x308, mst_bss}}) {
+    SCOPED_TRACE(e.name);
+    minimal_symbol *found = lookup_minimal_symbol(e.name, nullptr, file);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(msymbol_address(found), e.address);
+    EXPECT_EQ(found->type, e.type);
+  }
+  free_foreign_objfile(file);
+}
+
+TEST_F(aout_file, the_compilers_marker_puts_a_first_line_at_its_function) {
+  // The second form of the family's compiler gives the first line of a function where the
+  // function starts, wherever its line stab is.
+  for (const char *marker : {"yrc2_compiled.", "other.o"}) {
+    SCOPED_TRACE(marker);
+    table = {};
+    table.add({marker, N_TEXT, 0, 0x100});
+    table.add({"prog.c", N_SO, 0, 0x100});
+    table.add({"main:F1", N_FUN, 0, 0x100});
+    table.add({"", N_SLINE, 3, 0x108});
+    table.add({"", N_SLINE, 4, 0x110});
+    table.add({"", N_FUN, 0, 0x20});
+    table.add({"", N_SO, 0, 0x120});
+    objfile *file = open();
+    ASSERT_EQ(read_symbols(file, _initialize_dbxread), "");
+    partial_symtab *unit = psymtab_named(file, "prog.c");
+    ASSERT_NE(unit, nullptr);
+    symtab *expanded = psymtab_to_symtab(unit);
+    ASSERT_NE(expanded, nullptr);
+    ASSERT_NE(expanded->linetable, nullptr);
+    ASSERT_GE(expanded->linetable->nitems(), 1);
+    const linetable_entry &first = expanded->linetable->items[0];
+    EXPECT_EQ(first.line, 3);
+    EXPECT_EQ(first.pc, std::string_view(marker) == "yrc2_compiled." ? 0x100u : 0x108u);
+    free_foreign_objfile(file);
+  }
 }
 
 }  // namespace

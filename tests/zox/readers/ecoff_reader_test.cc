@@ -69,9 +69,7 @@ TEST_F(ecoff_file, the_registered_reader_reads_the_handles_tables) {
   const sym_fns *reader = reader_of(handle.get(), _initialize_mipsread);
   ASSERT_NE(reader, nullptr);
   EXPECT_EQ(reader->sym_flavour, quv_target_ecoff_flavour);
-  reader->sym_new_init(file);
-  reader->sym_init(file);
-  reader->sym_read(file, 0);
+  EXPECT_EQ(read_symbols(file, _initialize_mipsread), "");
 
   minimal_symbol *main_symbol = lookup_minimal_symbol("main", nullptr, file);
   ASSERT_NE(main_symbol, nullptr);
@@ -85,13 +83,7 @@ TEST_F(ecoff_file, the_registered_reader_reads_the_handles_tables) {
 }
 
 TEST_F(ecoff_file, unreadable_tables_stop_the_read_and_keep_no_symbols) {
-  const sym_fns *reader = reader_of(handle.get(), _initialize_mipsread);
-  try {
-    reader->sym_read(file, 0);
-    ADD_FAILURE() << "the read went on";
-  } catch (const zox_error &e) {
-    EXPECT_STREQ(e.what(), "Error reading symbol table: File truncated");
-  }
+  EXPECT_EQ(read_symbols(file, _initialize_mipsread), "Error reading symbol table: File truncated");
   EXPECT_EQ(file->minimal_symbol_count, 0);
 }
 

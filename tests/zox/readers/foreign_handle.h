@@ -35,6 +35,8 @@ public:
   }
 
   quv *get() const { return handle_ ? handle_.get() : released_; }
+  /// The handle's own target vector, whose operations a test may replace.
+  quv_target &vector() { return vector_; }
   /// For an objfile, which closes the handle when it is freed; the vector stays here.
   quv *release() {
     released_ = handle_.release();
@@ -45,7 +47,7 @@ public:
   quv_section *add_section(const char *name, file_ptr position, quv_size_type size,
                            flagword flags = SEC_HAS_CONTENTS | SEC_ALLOC | SEC_LOAD,
                            quv_vma address = 0) {
-    quv_section *section = quv_make_section_anyway_with_flags(handle_.get(), name, flags);
+    quv_section *section = quv_make_section_anyway_with_flags(get(), name, flags);
     section->filepos = position;
     section->size = size;
     section->vma = section->lma = address;
@@ -94,6 +96,7 @@ inline const sym_fns *reader_of(quv *handle, void (*install)()) {
 inline std::string read_symbols(objfile *file, void (*install)()) {
   try {
     const sym_fns *reader = reader_of(file->oquv, install);
+    file->sf = reader;  // whose finish frees what it keeps with the objfile
     reader->sym_new_init(file);
     reader->sym_init(file);
     reader->sym_read(file, 0);

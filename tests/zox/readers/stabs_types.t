@@ -94,12 +94,12 @@ the N_BINCL the checksum of the header's stabs, 1479, which the N_EXCL repeats.
   }
   $1 = 4
 
-Types that cannot be read are complaints and read as "<unknown type>": a header file number the
-unit never opened, a negative type number beyond the built-in ones, an unknown descriptor, a
-cross reference of an unknown kind (taken as a structure), a structure defined twice (the
-first definition stays), and an entry of a type this reader does not know, both when the file is
-scanned and when the unit is read.  A cross reference to a structure defined later in the unit becomes
-that structure when the unit ends.
+Types that cannot be read are complaints and read as "<unknown type>": a header file number the unit
+never opened, a negative type number beyond the built-in ones, an unknown descriptor, a cross
+reference of an unknown kind (taken as a structure), a structure defined twice (the first definition
+stays), and an entry of a type this reader does not know, both when the file is scanned and when the
+unit is read.  A cross reference to a structure defined later in the unit becomes that structure
+when the unit ends.
 
   $ unit bad bad.c <<'SOURCE'
   > 	.stabs	"far:t2=(5,3)",128,0,0,0
@@ -207,3 +207,82 @@ mangling comes from the physical name, with a complaint when that cannot be read
     [3] name 'operator-' length 1
     [4] name 'get' length 1
     [5] name 'bad' length 1
+
+Classes: a base class, the virtual-table pointer that the tilde part names, a bit field, a
+member whose 32 bits are not a bit field, and an optimised-out one at position 0 with no size. An
+unknown visibility on a base is a complaint and leaves it public.
+
+  $ unit classes t.cc <<'SOURCE'
+  > 	.stabs	"base:Tt3=s4b:1,0,32;;",128,0,0,0
+  > 	.stabs	"derived:Tt4=s20!1,020,3;_vptr$derived:5=*1,32,32;flag:1,64,3;whole:1,96,32;gone:1,0,0;;~%4;",128,0,0,0
+  > 	.stabs	"odd:Tt6=s8!1,050,3;v:1,32,32;;",128,0,0,0
+  > 	.stabs	"d:G4",32,0,0,0
+  > SOURCE
+  $ show classes 'ptype struct derived' 'ptype struct odd'
+  During symbol reading, Unknown visibility `5' for baseclass.
+  type = class derived : public base {
+    public:
+      int flag : 3;
+      int whole;
+      int gone;
+  }
+  type = class odd : public base {
+    public:
+      int v;
+  }
+  $ show classes 'maint print type derived' | grep -E '^  .[0-9]|^vptr_fieldno|^n_baseclasses' |
+  >   sed 's/ type 0x[0-9a-f]*//; s/ (0x[0-9a-f]*)//'
+    [0] bitpos 0 bitsize 0 name 'base'
+    [1] bitpos 32 bitsize 0 name '_vptr$derived'
+    [2] bitpos 64 bitsize 3 name 'flag'
+    [3] bitpos 96 bitsize 0 name 'whole'
+    [4] bitpos 0 bitsize 0 name 'gone'
+  vptr_fieldno 1
+  n_baseclasses 1
+
+The negative type numbers name the built-in types, each with its name and size ("stringptr" has
+no size to print).
+
+  $ for i in $(seq 1 34); do printf '\t.stabs\t"b%d:t%d=-%d",128,0,0,0\n' $i $((i + 1)) $i; done |
+  >   unit builtins t.c
+  $ commands=() sizes=
+  $ for i in $(seq 1 34); do
+  >   commands+=("whatis b$i")
+  >   [ $i = 19 ] || sizes+="${sizes:+, }sizeof(b$i)"
+  > done
+  $ show builtins "${commands[@]}" "printf \"$(printf '%%d %.0s' $(seq 1 33))\\n\", $sizes"
+  type = int
+  type = char
+  type = short
+  type = long
+  type = unsigned char
+  type = signed char
+  type = unsigned short
+  type = unsigned int
+  type = unsigned
+  type = unsigned long
+  type = void
+  type = float
+  type = double
+  type = long double
+  type = integer
+  type = boolean
+  type = short real
+  type = real
+  type = stringptr
+  type = character
+  type = logical*1
+  type = logical*2
+  type = logical*4
+  type = logical
+  type = complex
+  type = double complex
+  type = integer*1
+  type = integer*2
+  type = integer*4
+  type = wchar
+  type = long long
+  type = unsigned long long
+  type = logical*8
+  type = integer*8
+  4 1 2 4 1 1 2 4 4 4 1 4 8 8 4 4 4 8 1 1 2 4 4 8 16 1 2 4 2 8 8 8 8 

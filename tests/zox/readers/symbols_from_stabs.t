@@ -54,7 +54,7 @@ an enumeration.
   $ jov -e main -Ttext 0x80010000 -o h h.o
   $ zox -nx -batch -ex 'file h' -ex 'info functions main' -ex 'info line h.c:4' \
   >   -ex 'ptype struct pair' -ex 'whatis pair_t' -ex 'ptype pair_t' -ex 'whatis gp' \
-  >   -ex 'ptype enum colour' -ex 'info types colour'
+  >   -ex 'ptype enum colour' -ex 'info types colour' -ex 'info address gp'
   All functions matching regular expression "main":
   
   File h.c:
@@ -76,6 +76,7 @@ an enumeration.
   
   File h.c:
   enum colour;
+  Symbol "gp" is static storage at address 0x80020020.
 
 A block's locals come before its N_LBRAC: `count` belongs to the function, `inner` to the block
 at main+4; `late`, after the inner N_LBRAC, belongs to no block and is dropped.
@@ -133,3 +134,27 @@ The partial symbols of a C++ unit take their names in canonical form.
   $ zox -nx -batch cc -ex 'maint print psymbols ps.txt' && grep pair ps.txt
       `pair<int, int>', struct domain, type, 0x0
       `pair<int, int>', type, 0x0
+
+Header entries before the first unit belong to none: they are complaints, and the unit after them
+is read.
+
+  $ cat > early.s <<'SOURCE'
+  > 	.stabs	"early.h",132,0,0,0
+  > 	.stabs	"early.h",194,0,0,7
+  > 	.stabs	"e.c",100,0,0,.Ltext
+  > 	.text
+  > .Ltext:
+  > 	.globl	main
+  > main:
+  > 	.stabs	"main:F1",36,0,0,main
+  > 	.stabn	68,0,3,.L1-main
+  > .L1:	jr	$31
+  > 	nop
+  > .Lend:
+  > 	.stabs	"",36,0,0,.Lend-main
+  > SOURCE
+  $ as -n32 -o early.o early.s && jov -e main -Ttext 0x80010000 -o early early.o
+  $ zox -nx -batch -ex 'set complaints 5' -ex 'file early' -ex 'info line main'
+  During symbol reading...N_SOL early.h not in entries for any file, at symtab pos 1...N_EXCL early.h not in entries for any file, at symtab pos 2...
+  Line 3 of "e.c" starts at address 0x80010000 <main>
+     and ends at 0x8001000c <main+12>.

@@ -110,12 +110,24 @@ target_waitstatus execd(std::string path) {
   return status;
 }
 
+/// The internal breakpoints the tests make at `breakpoint_pc`.
+int internal_breakpoints_there() {
+  int count = 0;
+  for (breakpoint *b = breakpoint_chain; b; b = b->next) {
+    count +=
+        b->number < 0 && b->type == bp_breakpoint && b->loc && b->loc->address == breakpoint_pc;
+  }
+  return count;
+}
+
 /// A program for the exec to load, made by our assembler and linker.
 std::string new_program() {
   static std::string program;
   if (!program.empty()) return program;
   const std::string stem = testing::TempDir() + "exec_image_" + std::to_string(getpid());
-  std::ofstream(stem + ".s") << "\t.text\n\t.globl\tmain\nmain:\n\tjr\t$31\n\tnop\n";
+  std::ofstream(stem + ".s")
+      << "\t.text\n\t.globl\tmain\nmain:\n\tjr\t$31\n\tnop\n"
+         "\t.globl\t_ovly_debug_event\n_ovly_debug_event:\n\tjr\t$31\n\tnop\n";
   const std::string build =
       "as -n32 -o " + stem + ".o " + stem + ".s && jov -o " + stem + ".exe " + stem + ".o -e main";
   if (std::system(build.c_str()) == 0) program = stem + ".exe";
@@ -140,6 +152,9 @@ protected:
     fake_ops.to_remove_fork_catchpoint = [](int) { return 0; };
     fake_ops.to_insert_exec_catchpoint = [](int) {};
     fake_ops.to_remove_exec_catchpoint = [](int) { return 0; };
+    fake_ops.to_detach = [](target_ops *, std::string_view, bool) {
+      note(string_printf("detach %d", inferior_ptid.pid));
+    };
     fake_ops.to_mourn_inferior = [](target_ops *self) {
       unpush_target(self);
       generic_mourn_inferior();
@@ -238,13 +253,18 @@ TEST_F(fork_exec, an_exec_drops_the_old_images_breakpoints_and_reads_the_new_pro
       << output;
   EXPECT_EQ(current_program_space->exec_filename, program);
   EXPECT_EQ(inferior_thread()->step_resume_breakpoint, nullptr);
-  int momentary = 0, user = 0;
+  int momentary = 0, user = 0, overlay_events = 0;
   for (breakpoint *b = breakpoint_chain; b; b = b->next) {
     momentary += b->type == bp_step_resume;
     user += b->type == bp_breakpoint;
+    if (b->type == bp_overlay_event) {
+      ++overlay_events;
+      EXPECT_EQ(b->enable_state, bp_disabled) << "overlay debugging is off";
+    }
   }
   EXPECT_EQ(momentary, 0) << "run control's breakpoints die with the image";
   EXPECT_EQ(user, 1) << "a breakpoint made from a location text is re-set";
+  EXPECT_EQ(overlay_events, 1) << "the new image's overlay manager is watched";
   EXPECT_EQ(current_inferior(), first_inferior_);
 }
 
@@ -286,11 +306,35 @@ TEST_F(fork_exec, a_vfork_child_that_execs_or_exits_gets_spaces_of_its_own) {
     EXPECT_EQ(current_program_space, child->pspace);
     EXPECT_EQ(child->vfork_parent, nullptr);
     EXPECT_EQ(first_inferior_->vfork_child, nullptr);
+
+    // Once the child is gone its space is deleted, and the breakpoints in it with it.
+    create_internal_breakpoint(target_zoxarch, breakpoint_pc, bp_breakpoint);
+    ASSERT_EQ(internal_breakpoints_there(), 1);
     set_current_inferior(first_inferior_);
     set_current_program_space(first_inferior_->pspace);
     delete_inferior_silent(child_pid);
+    const int spaces = number_of_program_spaces();
     prune_program_spaces();
+    EXPECT_EQ(number_of_program_spaces(), spaces - 1);
+    EXPECT_EQ(internal_breakpoints_there(), 0);
   }
+}
+
+TEST_F(fork_exec, a_parent_to_detach_goes_once_its_vfork_child_has_exited) {
+  inferior *child = add_inferior_silent(child_pid);
+  child->pspace = first_inferior_->pspace;
+  child->aspace = first_inferior_->aspace;
+  child->vfork_parent = first_inferior_;
+  first_inferior_->vfork_child = child;
+  first_inferior_->pending_detach = true;
+  set_current_inferior(child);
+  handle_vfork_child_exec_or_exit(false);
+  first_inferior_->pending_detach = false;
+  EXPECT_TRUE(asked("detach 42")) << "the parent is detached with one of its threads current";
+  EXPECT_EQ(child->pspace, first_inferior_->pspace) << "the shared spaces stay the child's";
+  EXPECT_EQ(child->vfork_parent, nullptr);
+  set_current_inferior(first_inferior_);
+  delete_inferior_silent(child_pid);
 }
 
 }  // namespace

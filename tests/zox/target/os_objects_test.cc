@@ -158,6 +158,9 @@ TEST_F(os_objects, os_data_refusals) {
   EXPECT_EQ(error_of("info os processes"), "Can not fetch data now.\n");
   served_osdata = "<osdata><item/></osdata>";
   EXPECT_EQ(error_of("info os processes"), "Can not fetch data now.\n");
+  // Without a process the question goes to the kind of target that would run one.
+  pop_all_targets_above(stratum_file, false);
+  EXPECT_EQ(error_of("info os processes"), "Don't know how to get OS data.  Try \"help target\".");
 }
 
 TEST_F(os_objects, siginfo_is_read_through_the_target_as_the_architecture_lays_it_out) {

@@ -138,9 +138,8 @@ void assign_component(value *container, value *target, LONGEST index, const expr
   }
   type *component_type = value_type(component);
   value *source = evaluate_subexp(component_type, exp, pos, EVAL_NORMAL);
-  if (ada_is_fixed_point_type(component_type) && !ada_is_fixed_point_type(value_type(source)))
-    source = value_from_longest(component_type,
-                                ada_float_to_fixed(component_type, value_as_double(source)));
+  if (ada_is_fixed_point_type(component_type))
+    source = cast_to_fixed(component_type, source);
   else
     source = value_cast(component_type, source);
   const LONGEST byte_offset = static_cast<LONGEST>(value_address(component)) -
@@ -287,8 +286,7 @@ value *ada_evaluate_assign(const expression &exp, int &pos, eval_mode noside) {
   if (noside != EVAL_NORMAL) return left;
   type *left_type = value_type(left);
   if (ada_is_fixed_point_type(left_type)) {
-    if (!ada_is_fixed_point_type(value_type(right)))
-      right = value_from_longest(left_type, ada_float_to_fixed(left_type, value_as_double(right)));
+    right = cast_to_fixed(left_type, right);
   } else if (ada_is_fixed_point_type(value_type(right))) {
     error(_("Fixed-point values must be assigned to fixed-point variables"));
   } else if (check_typedef(left_type) != check_typedef(value_type(right))) {

@@ -5,6 +5,7 @@
 
 #include "zox/arch/target_integers.h"
 #include "zox/base/errors.h"
+#include "zox/lang/ada/ada_fixed_types.h"
 #include "zox/lang/ada/ada_lookup.h"
 #include "zox/lang/ada/ada_types.h"
 #include "zox/lang/language.h"
@@ -80,12 +81,13 @@ int desc_arity(type *of) {
   return bounds && bounds->code() == TYPE_CODE_STRUCT ? bounds->nfields() / 2 : 0;
 }
 
-LONGEST read_field(const field &member, byte_span record) {
+LONGEST read_field(const field &member, byte_span record,
+                   const char *damaged = _("Bad BRULT array descriptor")) {
   type *member_type = ada_check_typedef(member.type);
   size_t offset = static_cast<size_t>(member.bitpos / 8);
   size_t end =
       member.bitsize != 0 ? (member.bitpos + member.bitsize + 7) / 8 : offset + member_type->length;
-  if (member.bitpos < 0 || end > record.size()) error(_("Bad BRULT array descriptor"));
+  if (member.bitpos < 0 || end > record.size()) error("%s", damaged);
   if (member.bitsize != 0)
     return unpack_bits_as_long(member_type, record, member.bitpos,
                                static_cast<int>(member.bitsize));
@@ -95,6 +97,15 @@ LONGEST read_field(const field &member, byte_span record) {
 }  // namespace
 
 bool ada_is_thin_pointer_type(type *of) { return is_thin_pntr(of); }
+
+int ada_array_arity(type *of) {
+  if (ada_is_array_descriptor_type(of)) return desc_arity(of);
+  int arity = 0;
+  for (type *level = desc_base_type(of); level && level->code() == TYPE_CODE_ARRAY && arity < 64;
+       level = ada_check_typedef(level->target_type()))
+    ++arity;
+  return arity;
+}
 
 type *ada_descriptor_data_type(type *of) { return desc_data_target_type(of); }
 
@@ -149,8 +160,9 @@ std::optional<CORE_ADDR> ada_descriptor_array(type *descriptor, byte_span conten
   for (int dimension = arity; dimension >= 1; --dimension) {
     const field &low = bounds_type->fields()[2 * dimension - 2];
     const field &high = bounds_type->fields()[2 * dimension - 1];
-    type *range = create_range_type(nullptr, low.type, read_field(low, bound_bytes),
-                                    read_field(high, bound_bytes));
+    const char *damaged = _("Bad BRULT array descriptor bounds");
+    type *range = create_range_type(nullptr, low.type, read_field(low, bound_bytes, damaged),
+                                    read_field(high, bound_bytes, damaged));
     element = create_array_type(nullptr, element, range);
   }
   array = element;
@@ -169,18 +181,24 @@ long decode_packed_array_bitsize(type *of) {
 }
 
 type *decode_constrained_packed_array_type(type *of) {
-  if (decode_packed_array_bitsize(of) == 0 || ada_is_array_descriptor_type(of)) return nullptr;
+  if (ada_is_array_descriptor_type(of)) return nullptr;
+  if (decode_packed_array_bitsize(of) == 0) {
+    const char *name = ada_type_name(of);
+    if (name && std::strstr(name, "___XP"))
+      lim_warning(_("could not understand bit size information on packed array"));
+    return nullptr;
+  }
   for (type *step : {of, desc_base_type(of)}) {
     const char *name = ada_type_name(step);
     const char *tail = name ? std::strstr(name, "___XP") : nullptr;
     if (!tail) continue;
     type *shape = ada_check_typedef(ada_find_any_type(std::string_view(name, tail - name)));
     if (!shape) {
-      warning(_("could not find bounds information on packed array"));
+      lim_warning(_("could not find bounds information on packed array"));
       return nullptr;
     }
     if (shape->code() != TYPE_CODE_ARRAY) {
-      warning(_("could not understand bounds information on packed array"));
+      lim_warning(_("could not understand bounds information on packed array"));
       return nullptr;
     }
     return shape;

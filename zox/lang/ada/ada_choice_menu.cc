@@ -69,7 +69,8 @@ bool is_enumeration_literal(const symbol *sym) {
 }
 
 void print_choice(int number, const symbol *sym) {
-  const char *name = symbol_print_name(sym);
+  const std::string print_name = ada_print_name(sym);
+  const char *name = print_name.c_str();
   if (sym->aclass == LOC_BLOCK) {
     symtab_and_line start = find_function_start_sal(const_cast<symbol *>(sym), true);
     if (start.symtab)

@@ -17,6 +17,7 @@
 #include "zox/value/arithmetic.h"
 #include "zox/value/operations.h"
 #include "zox/value/printing.h"
+#include "zox/value/type_print.h"
 #include "zox/value/types/builtin_types.h"
 #include "zox/value/types/type.h"
 #include "zox/value/types/type_factory.h"
@@ -124,10 +125,17 @@ value *multiplying(const expression &exp, int &pos, eval_mode noside, exp_opcode
   value *left = evaluate_subexp(nullptr, exp, pos, noside);
   value *right = evaluate_subexp(nullptr, exp, pos, noside);
   if (noside == EVAL_SKIP) return skip_result(exp);
-  binop_promote(exp.language, exp.arch, left, right);
+  if (noside == EVAL_NO_SIDE_EFFECTS) {
+    binop_promote(exp.language, exp.arch, left, right);
+    return value_zero(value_type(coerce_ref(left)), not_lval);
+  }
+  // Fixed-point operands are multiplied and divided as the reals they stand for.
   left = coerce_ref(left);
   right = coerce_ref(right);
-  if (noside == EVAL_NO_SIDE_EFFECTS) return value_zero(value_type(left), not_lval);
+  type *real = builtin_type(exp.arch)->bt_double;
+  if (ada_is_fixed_point_type(value_type(left))) left = cast_from_fixed(real, left);
+  if (ada_is_fixed_point_type(value_type(right))) right = cast_from_fixed(real, right);
+  binop_promote(exp.language, exp.arch, left, right);
   type *left_type = check_typedef(value_type(left));
   type *right_type = check_typedef(value_type(right));
   if (is_integral_type(left_type) && is_integral_type(right_type) && op != BINOP_MUL &&
@@ -138,12 +146,50 @@ value *multiplying(const expression &exp, int &pos, eval_mode noside, exp_opcode
   return value_binop(left, right, op);
 }
 
+/// What may stand before a parenthesised list besides an array: a function, or a pointer to
+/// one.
+void check_callable(type *called) {
+  type *resolved = check_typedef(called);
+  if (resolved->code() == TYPE_CODE_PTR) {
+    type *target = check_typedef(resolved->target_type());
+    if (target->code() == TYPE_CODE_FUNC || target->code() == TYPE_CODE_ARRAY) return;
+    if (target->code() == TYPE_CODE_STRUCT) error(_("cannot subscript or call a record"));
+    std::string name = type_to_string(called);
+    error(_("cannot subscript or call something of type `%s'"), name.c_str());
+  }
+  if (resolved->code() == TYPE_CODE_STRUCT) error(_("cannot subscript or call a record"));
+  if (resolved->code() != TYPE_CODE_FUNC && resolved->code() != TYPE_CODE_INTERNAL_FUNCTION)
+    error(_("Attempt to index or call something other than an array or function"));
+}
+
 /// low <= x <= high, each side promoted as the standard operators would.
 bool within(const expression &exp, value *tested, value *low, value *high) {
   value *against_low = tested, *against_high = tested;
   binop_promote(exp.language, exp.arch, against_low, low);
   binop_promote(exp.language, exp.arch, against_high, high);
   return !value_less(against_low, low) && !value_less(high, against_high);
+}
+
+/// A sum takes the type of its left operand; a pointer moves by the right operand in bytes, and
+/// fixed-point operands must share their small.
+value *adding(const expression &exp, int &pos, eval_mode noside, exp_opcode op) {
+  value *left = evaluate_subexp_with_coercion(exp, pos, noside);
+  value *right = evaluate_subexp_with_coercion(exp, pos, noside);
+  if (noside == EVAL_SKIP) return skip_result(exp);
+  type *left_type = value_type(coerce_ref(left));
+  if (check_typedef(left_type)->code() == TYPE_CODE_PTR) {
+    const LONGEST moved = op == BINOP_ADD ? value_as_long(left) + value_as_long(right)
+                                          : value_as_long(left) - value_as_long(right);
+    return value_from_longest(left_type, moved);
+  }
+  if (value_type(left) != value_type(right) &&
+      (ada_is_fixed_point_type(value_type(left)) || ada_is_fixed_point_type(value_type(right))))
+    error(op == BINOP_ADD ? _("Operands of fixed-point addition must have the same type")
+                          : _("Operands of fixed-point subtraction must have the same type"));
+  left = coerce_ref(left);
+  right = coerce_ref(right);
+  binop_promote(exp.language, exp.arch, left, right);
+  return value_cast(left_type, value_binop(left, right, op));
 }
 
 /// A slice keeps the indexes it was taken at; an empty range gives an empty array.
@@ -322,8 +368,12 @@ value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, e
     const bool through_pointer =
         !described && resolved_called->code() == TYPE_CODE_PTR &&
         check_typedef(resolved_called->target_type())->code() == TYPE_CODE_ARRAY;
-    if (resolved_called->code() != TYPE_CODE_ARRAY && !described && !through_pointer)
+    if (resolved_called->code() != TYPE_CODE_ARRAY && !described && !through_pointer) {
+      check_callable(called);
       return evaluate_subexp_standard(expect_type, exp, pos, noside);
+    }
+    if (described && exp.elts[pos + 1].longconst != ada_array_arity(called))
+      error(_("wrong number of subscripts; expecting %d"), ada_array_arity(called));
     const LONGEST count = exp.elts[pos + 1].longconst;
     pos += 3;
     value *indexed = evaluate_subexp(nullptr, exp, pos, noside);
@@ -345,10 +395,13 @@ value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, e
     for (size_t applied = 0; applied < indices.size(); ++applied) {
       if (check_typedef(value_type(indexed))->code() != TYPE_CODE_ARRAY)
         error(_("too many subscripts (%d expected)"), static_cast<int>(applied));
-      indexed = value_zero(check_typedef(value_type(indexed))->target_type(), lval_memory);
+      type *element = check_typedef(value_type(indexed))->target_type();
+      if (!element) error(_("element type of array unknown"));
+      indexed = value_zero(element, lval_memory);
     }
     return indexed;
   }
+  case BINOP_MUL:
   case BINOP_DIV:
   case BINOP_REM:
   case BINOP_MOD: ++pos; return multiplying(exp, pos, noside, op);
@@ -390,17 +443,7 @@ value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, e
   case BINOP_EQUAL:
   case BINOP_NOTEQUAL: ++pos; return equality(exp, pos, noside, op);
   case BINOP_ADD:
-  case BINOP_SUB: {
-    // Fixed-point operands must share their small; anything else is the standard sum.
-    int operands = pos + 1;
-    value *left = evaluate_subexp(nullptr, exp, operands, EVAL_NO_SIDE_EFFECTS);
-    value *right = evaluate_subexp(nullptr, exp, operands, EVAL_NO_SIDE_EFFECTS);
-    if (noside != EVAL_SKIP && value_type(left) != value_type(right) &&
-        (ada_is_fixed_point_type(value_type(left)) || ada_is_fixed_point_type(value_type(right))))
-      error(op == BINOP_ADD ? _("Operands of fixed-point addition must have the same type")
-                            : _("Operands of fixed-point subtraction must have the same type"));
-    return evaluate_subexp_standard(expect_type, exp, pos, noside);
-  }
+  case BINOP_SUB: ++pos; return adding(exp, pos, noside, op);
   case OP_AGGREGATE:
   case OP_CHOICES:
   case OP_OTHERS:
@@ -420,7 +463,10 @@ value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, e
         pos = at;
         return value_zero(value_type(object), not_lval);
       }
-      return evaluate_subexp_standard(expect_type, exp, pos, noside);
+      value *declared_value = evaluate_subexp_standard(expect_type, exp, pos, noside);
+      type *laid_out = to_static_fixed_type(value_type(declared_value));
+      return laid_out == value_type(declared_value) ? declared_value
+                                                    : value_zero(laid_out, lval_memory);
     }
     value *variable = evaluate_subexp_standard(expect_type, exp, pos, noside);
     if (noside == EVAL_SKIP) return variable;
@@ -432,8 +478,11 @@ value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, e
     value *pointer = coerce_ref(evaluate_subexp(nullptr, exp, at, noside));
     if (ada_is_array_descriptor_type(value_type(pointer))) {
       pos = at;
-      if (noside == EVAL_NO_SIDE_EFFECTS)
-        return value_zero(ada_descriptor_data_type(value_type(pointer)), not_lval);
+      if (noside == EVAL_NO_SIDE_EFFECTS) {
+        type *data = ada_descriptor_data_type(value_type(pointer));
+        if (!data) error(_("Attempt to dereference null array pointer."));
+        return value_zero(data, not_lval);
+      }
       return ada_coerce_to_simple_array(pointer);
     }
     if (noside != EVAL_NORMAL) return evaluate_subexp_standard(expect_type, exp, pos, noside);
@@ -454,7 +503,7 @@ value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, e
       while (object->code() == TYPE_CODE_PTR) object = check_typedef(object->target_type());
       if (type *component = ada_static_component_type(object, name)) {
         pos = at;
-        return value_zero(ada_aligned_type(component), lval_memory);
+        return value_zero(to_static_fixed_type(ada_aligned_type(component)), lval_memory);
       }
       // The component may belong to an extension that only the object's tag tells of.
       if (ada_is_tagged_type(object, false)) {
@@ -466,6 +515,8 @@ value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, e
     value *object = coerce_ref(record);
     while (check_typedef(value_type(object))->code() == TYPE_CODE_PTR)
       object = ada_value_ind(object);
+    if (!check_typedef(value_type(object))->is_struct_or_union())
+      error(_("Attempt to extract a component of a value that is not a record."));
     if (value *component = ada_search_struct_field(name, ada_to_fixed_value(object))) {
       pos = at;
       return ada_to_fixed_value(unwrap_value(component));

@@ -10,6 +10,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "pallum/objalloc.h"
@@ -17,6 +18,7 @@
 #include "zox/lang/ada/ada_lang.h"
 #include "zox/lang/ada/ada_lookup.h"
 #include "zox/lang/ada/ada_types.h"
+#include "zox/symtab/objfiles.h"
 #include "zox/target/memory.h"
 #include "zox/value/operations.h"
 #include "zox/value/types/type.h"
@@ -309,9 +311,11 @@ type *to_fixed_array_type(type *given, type *array, value *record_value, bool ig
   if (packed_bits > 0) {
     unsigned element_length = check_typedef(result->target_type())->length;
     result->fields()[0].bitsize = static_cast<unsigned>(packed_bits);
-    if (element_length > 0)
-      result->length =
-          static_cast<unsigned>(((result->length / element_length) * packed_bits + 7) / 8);
+    // Elements of no size make an array of none.
+    result->length =
+        element_length > 0
+            ? static_cast<unsigned>(((result->length / element_length) * packed_bits + 7) / 8)
+            : 0;
   }
   result->set(TYPE_FIXED_INSTANCE);
   return result;
@@ -348,7 +352,58 @@ std::optional<std::string> read_expanded_name(value *specific_data) {
   return text;
 }
 
+/// The static versions made of an object file's templates.
+struct static_versions {
+  std::unordered_map<const type *, type *> of_template;
+};
+
+type *static_version(type *templ) {
+  objfile *owner = templ->main->owner_objfile;
+  static_versions *cache = owner ? &owner->data.obtain<static_versions>() : nullptr;
+  if (cache)
+    if (auto found = cache->of_template.find(templ); found != cache->of_template.end())
+      return found->second;
+  type_nesting nesting;
+  type *made = nullptr;
+  for (int i = 0; i < templ->nfields(); ++i) {
+    type *declared = templ->fields()[i].type;
+    type *shown = is_dynamic_field(templ, i)
+                      ? to_static_fixed_type(check_typedef(declared)->target_type())
+                      : to_static_fixed_type(ada_aligned_type(declared));
+    if (!made && shown == declared) continue;
+    if (!made) {
+      made = alloc_type_copy(templ);
+      made->main->code = templ->code();
+      made->main->name = ada_type_name(templ);
+      made->main->tagname = nullptr;
+      std::span<field> fields = allocate_fields(made, templ->nfields());
+      std::copy(templ->fields().begin(), templ->fields().end(), fields.begin());
+      made->set(TYPE_FIXED_INSTANCE);
+      made->length = 0;
+    }
+    made->fields()[i].type = shown;
+  }
+  type *result = made ? made : templ;
+  if (cache) cache->of_template.emplace(templ, result);
+  return result;
+}
+
 }  // namespace
+
+type *to_static_fixed_type(type *of) {
+  if (!of || of->has(TYPE_FIXED_INSTANCE)) return of;
+  type *resolved = ada_check_typedef(of);
+  if (resolved->has(TYPE_FIXED_INSTANCE)) return of;
+  if (resolved->code() == TYPE_CODE_STRUCT) {
+    type *templ = dynamic_template_type(resolved);
+    return static_version(templ ? templ : resolved);
+  }
+  if (resolved->code() == TYPE_CODE_UNION) {
+    type *templ = ada_check_typedef(ada_find_parallel_type(resolved, "___XVU"));
+    return static_version(templ ? templ : resolved);
+  }
+  return of;
+}
 
 void lim_warning(const char *format, ...) {
   if (++warnings_issued > max_limited_warnings) return;
@@ -374,6 +429,18 @@ type *ada_static_component_type(type *record, std::string_view name) {
                                            : layout->fields()[i].type;
       if (ada_is_wrapper_field(layout, i))
         if (type *found = ada_static_component_type(layout->fields()[i].type, name)) return found;
+      if (ada_is_variant_part(layout, i)) {
+        // Any branch may hold the component; the object will tell which one it has.
+        type *variant = ada_check_typedef(layout->fields()[i].type);
+        if (variant->code() == TYPE_CODE_PTR) variant = ada_check_typedef(variant->target_type());
+        if (type *templ = ada_check_typedef(ada_find_parallel_type(variant, "___XVU")))
+          variant = templ;
+        for (int branch = variant->nfields(); branch-- > 0;) {
+          const struct field &member = variant->fields()[branch];
+          if (member.name && field_name_match(member.name, name)) return member.type;
+          if (type *found = ada_static_component_type(member.type, name)) return found;
+        }
+      }
     }
   }
   return nullptr;

@@ -21,6 +21,9 @@
 /// is the enclosing record that discriminants are read from, when there is one.
 type *ada_to_fixed_type(type *of, byte_span contents, CORE_ADDR address, value *record_value,
                         bool check_tag);
+/// The type as far as it can be laid out without an object: a record by its template, with
+/// each dynamic component's declared type.
+type *to_static_fixed_type(type *of);
 /// The value retyped by its fixed type.
 value *ada_to_fixed_value(value *of);
 /// Without aligner wrappers, and by its real type.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,11 @@ extern const exp_descriptor ada_exp_descriptor;
 void ada_parse(parser_state &state);
 /// "Error in expression, near `TEXT'.", at the first unread character.
 [[noreturn]] void ada_error(parser_state &state);
+
+/// The operators as Ada writes them, and the names and printing of Ada's own operators.
+std::span<const op_print> ada_op_print_tab();
+const char *ada_op_name(exp_opcode op);
+void ada_print_subexp(const expression &exp, int &pos, ui_file *stream, op_precedence prec);
 
 value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, eval_mode noside);
 operator_shape ada_operator_length(const expression &exp, int end);

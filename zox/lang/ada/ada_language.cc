@@ -39,7 +39,7 @@ constexpr language_defn ada_defn() {
       .value_print = ada_value_print,
       .lookup_symbol_nonlocal = ada_lookup_symbol_nonlocal,
       .demangle = ada_la_decode,
-      .op_print_tab = c_op_print_tab,
+      .op_print_tab = ada_op_print_tab,
       .c_style_arrays = false,
       .string_lower_bound = 1,
       .word_break_characters = ada_word_break_characters,
@@ -53,9 +53,9 @@ constexpr language_defn ada_defn() {
 }  // namespace
 
 const exp_descriptor ada_exp_descriptor = {
-    .print_subexp = print_subexp_standard,
+    .print_subexp = ada_print_subexp,
     .operator_length = ada_operator_length,
-    .op_name = op_name_standard,
+    .op_name = ada_op_name,
     .dump_subexp_body = dump_subexp_body_standard,
     .evaluate_exp = ada_evaluate_subexp,
 };

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "pallum/demangle/demangle.h"
 #include "zox/base/errors.h"
@@ -16,6 +17,7 @@
 #include "zox/lang/ada/ada_lang.h"
 #include "zox/lang/ada/ada_lookup.h"
 #include "zox/lang/ada/ada_types.h"
+#include "zox/output/printing.h"
 #include "zox/symtab/block.h"
 #include "zox/symtab/dictionary.h"
 #include "zox/symtab/minsyms.h"
@@ -96,16 +98,45 @@ bool lesseq_defined_than(const symbol *a, const symbol *b) {
   }
 }
 
-void add_candidate(std::vector<ada_symbol_candidate> &candidates, symbol *sym, const block *blk) {
-  for (size_t i = candidates.size(); i-- > 0;) {
-    if (lesseq_defined_than(sym, candidates[i].sym)) return;
-    if (lesseq_defined_than(candidates[i].sym, sym)) {
-      candidates[i] = {sym, blk};
-      return;
+/// The candidates of one lookup.  A new symbol is compared with the collected ones from the
+/// last to the first; only the same symbol, or one of the same domain and one of the classes that
+/// can describe an entity twice, can decide, so only those are compared.
+class candidate_list {
+public:
+  void add(symbol *sym, const block *blk) {
+    if (present_.contains(sym)) return;
+    if (describes_twice(sym->aclass)) {
+      std::vector<size_t> &same_kind = by_kind_[kind_of(sym)];
+      for (size_t k = same_kind.size(); k-- > 0;) {
+        ada_symbol_candidate &collected = items_[same_kind[k]];
+        if (lesseq_defined_than(sym, collected.sym)) return;
+        if (lesseq_defined_than(collected.sym, sym)) {
+          present_.erase(collected.sym);
+          collected = {sym, blk};
+          present_.insert(sym);
+          return;
+        }
+      }
+      same_kind.push_back(items_.size());
     }
+    present_.insert(sym);
+    items_.push_back({sym, blk});
   }
-  candidates.push_back({sym, blk});
-}
+
+  bool empty() const { return items_.empty(); }
+  const std::vector<ada_symbol_candidate> &items() const { return items_; }
+  std::vector<ada_symbol_candidate> take() { return std::move(items_); }
+
+private:
+  static bool describes_twice(address_class aclass) {
+    return aclass == LOC_UNDEF || aclass == LOC_CONST || aclass == LOC_TYPEDEF;
+  }
+  static unsigned kind_of(const symbol *sym) { return sym->domain << 8 | sym->aclass; }
+
+  std::vector<ada_symbol_candidate> items_;
+  std::unordered_set<const symbol *> present_;
+  std::unordered_map<unsigned, std::vector<size_t>> by_kind_;
+};
 
 /// Linkage names sorted by each place a match may start: the whole name for full matching,
 /// and every component (after "__", after ".", after a leading "_ada_") for wild matching.  A
@@ -165,7 +196,7 @@ private:
 };
 
 /// Blocks with more symbols than this are searched through an index.
-constexpr int indexed_block_size = 64;
+constexpr int indexed_block_size = 8;
 
 /// The symbols of a large block, in dictionary order, with their index.
 struct block_symbol_index {
@@ -195,8 +226,8 @@ struct block_indexes {
 
 /// One walk of a block: an argument is only taken when nothing else matched.
 template <typename Symbols, typename Matches>
-void collect_matching(std::vector<ada_symbol_candidate> &candidates, const block *blk,
-                      const Symbols &symbols, domain_enum domain, objfile *file, Matches matches) {
+void collect_matching(candidate_list &candidates, const block *blk, const Symbols &symbols,
+                      domain_enum domain, objfile *file, Matches matches) {
   symbol *argument = nullptr;
   bool found = false;
   for (symbol *sym : symbols) {
@@ -207,14 +238,14 @@ void collect_matching(std::vector<ada_symbol_candidate> &candidates, const block
       argument = sym;
     } else {
       found = true;
-      add_candidate(candidates, sym, blk);
+      candidates.add(sym, blk);
     }
   }
-  if (!found && argument) add_candidate(candidates, argument, blk);
+  if (!found && argument) candidates.add(argument, blk);
 }
 
-void collect_in_block(std::vector<ada_symbol_candidate> &candidates, const block *blk,
-                      const name_pattern &pattern, domain_enum domain, objfile *file) {
+void collect_in_block(candidate_list &candidates, const block *blk, const name_pattern &pattern,
+                      domain_enum domain, objfile *file) {
   auto whole = [&](std::string_view linkage) { return pattern.matches(linkage); };
   auto main_form = [&](std::string_view linkage) { return pattern.matches_main_form(linkage); };
   objfile *owner =
@@ -280,7 +311,7 @@ struct psymbol_index {
   }
 };
 
-void collect_in_objfiles(std::vector<ada_symbol_candidate> &candidates, const name_pattern &pattern,
+void collect_in_objfiles(candidate_list &candidates, const name_pattern &pattern,
                          domain_enum domain, bool global) {
   const int which = global ? GLOBAL_BLOCK : STATIC_BLOCK;
   for (objfile *file : all_objfiles()) {
@@ -399,22 +430,37 @@ void remove_irrelevant_renamings(std::vector<ada_symbol_candidate> &candidates,
 
 }  // namespace
 
+std::string ada_natural_name(const symbol *sym) {
+  const char *natural = symbol_natural_name(sym);
+  if (!natural) return {};
+  // The tables keep an Ada symbol's linkage name; its source form is decoded here.
+  if (sym->ginfo.language == language_ada && natural == sym->ginfo.name) return ada_decode(natural);
+  return natural;
+}
+
+std::string ada_print_name(const symbol *sym) {
+  if (demangle) return ada_natural_name(sym);
+  return sym->ginfo.name ? sym->ginfo.name : "";
+}
+
 std::vector<ada_symbol_candidate> ada_lookup_symbol_list(std::string_view name, const block *scope,
                                                          domain_enum domain) {
   const lookup_kind kind = classify_name(name);
-  std::vector<ada_symbol_candidate> candidates;
+  candidate_list collected;
   if (kind.search_locals) {
     for (const block *blk = scope; blk; blk = blk->superblock) {
-      collect_in_block(candidates, blk, kind.pattern, domain, nullptr);
-      if (std::any_of(candidates.begin(), candidates.end(),
+      collect_in_block(collected, blk, kind.pattern, domain, nullptr);
+      const std::vector<ada_symbol_candidate> &so_far = collected.items();
+      if (std::any_of(so_far.begin(), so_far.end(),
                       [](const ada_symbol_candidate &c) { return is_nonfunction_symbol(c.sym); }))
         break;
     }
   }
-  if (candidates.empty()) {
-    collect_in_objfiles(candidates, kind.pattern, domain, true);
-    if (candidates.empty()) collect_in_objfiles(candidates, kind.pattern, domain, false);
+  if (collected.empty()) {
+    collect_in_objfiles(collected, kind.pattern, domain, true);
+    if (collected.empty()) collect_in_objfiles(collected, kind.pattern, domain, false);
   }
+  std::vector<ada_symbol_candidate> candidates = collected.take();
   remove_extra_symbols(candidates);
   remove_irrelevant_renamings(candidates, scope);
   return candidates;

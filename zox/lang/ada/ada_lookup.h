@@ -39,6 +39,11 @@ struct ada_renaming {
   std::string_view expression;  ///< How the renamed object is reached from it ("XA", "XS"...).
 };
 
+/// A symbol's source name: an Ada symbol's linkage name decoded.
+std::string ada_natural_name(const symbol *sym);
+/// The natural name when "print demangle" is on, else the linkage name.
+std::string ada_print_name(const symbol *sym);
+
 /// Every candidate for an encoded, folded name, seen from `scope` (null: globals only).
 std::vector<ada_symbol_candidate> ada_lookup_symbol_list(std::string_view name, const block *scope,
                                                          domain_enum domain);

@@ -58,61 +58,57 @@ type *operand_type(std::span<value *const> operands, size_t i) {
   return i < operands.size() && operands[i] ? ada_check_typedef(value_type(operands[i])) : nullptr;
 }
 
-/// Whether the operator may be a user-defined one: its operands are not all of the kinds the
-/// built-in operator takes.
-bool possible_user_operator_p(exp_opcode op, std::span<value *const> operands) {
-  type *left = operand_type(operands, 0), *right = operand_type(operands, 1);
-  switch (op) {
-  case BINOP_ADD:
-  case BINOP_SUB:
-  case BINOP_MUL:
-  case BINOP_DIV: return !(numeric_type_p(left) && numeric_type_p(right));
-  case BINOP_REM:
-  case BINOP_MOD:
-  case BINOP_BITWISE_AND:
-  case BINOP_BITWISE_IOR:
-  case BINOP_BITWISE_XOR: return !(integer_type_p(left) && integer_type_p(right));
-  case BINOP_EQUAL:
-  case BINOP_NOTEQUAL:
-  case BINOP_LESS:
-  case BINOP_GTR:
-  case BINOP_LEQ:
-  case BINOP_GEQ: return !(scalar_type_p(left) && scalar_type_p(right));
-  case BINOP_CONCAT: return !(is_array_type(left) && is_array_type(right));
-  case BINOP_EXP: return !(numeric_type_p(left) && integer_type_p(right));
-  case UNOP_NEG:
-  case UNOP_PLUS:
-  case UNOP_LOGICAL_NOT:
-  case UNOP_ABS: return !numeric_type_p(left);
-  default: return false;
-  }
+/// What the built-in form of an operator that a program may also define takes.
+enum class builtin_operands { numeric, integer, scalar, arrays, power, numeric_operand };
+
+struct definable_operator {
+  exp_opcode op;
+  builtin_operands takes;
+};
+
+constexpr definable_operator definable_operators[] = {
+    {BINOP_ADD, builtin_operands::numeric},
+    {BINOP_SUB, builtin_operands::numeric},
+    {BINOP_MUL, builtin_operands::numeric},
+    {BINOP_DIV, builtin_operands::numeric},
+    {BINOP_REM, builtin_operands::integer},
+    {BINOP_MOD, builtin_operands::integer},
+    {BINOP_BITWISE_AND, builtin_operands::integer},
+    {BINOP_BITWISE_IOR, builtin_operands::integer},
+    {BINOP_BITWISE_XOR, builtin_operands::integer},
+    {BINOP_EQUAL, builtin_operands::scalar},
+    {BINOP_NOTEQUAL, builtin_operands::scalar},
+    {BINOP_LESS, builtin_operands::scalar},
+    {BINOP_GTR, builtin_operands::scalar},
+    {BINOP_LEQ, builtin_operands::scalar},
+    {BINOP_GEQ, builtin_operands::scalar},
+    {BINOP_CONCAT, builtin_operands::arrays},
+    {BINOP_EXP, builtin_operands::power},
+    {UNOP_NEG, builtin_operands::numeric_operand},
+    {UNOP_PLUS, builtin_operands::numeric_operand},
+    {UNOP_LOGICAL_NOT, builtin_operands::numeric_operand},
+    {UNOP_ABS, builtin_operands::numeric_operand},
+};
+
+const definable_operator *find_definable(exp_opcode op) {
+  for (const definable_operator &row : definable_operators)
+    if (row.op == op) return &row;
+  return nullptr;
 }
 
-bool may_be_user_operator(exp_opcode op) {
-  switch (op) {
-  case BINOP_ADD:
-  case BINOP_SUB:
-  case BINOP_MUL:
-  case BINOP_DIV:
-  case BINOP_REM:
-  case BINOP_MOD:
-  case BINOP_CONCAT:
-  case BINOP_BITWISE_AND:
-  case BINOP_BITWISE_IOR:
-  case BINOP_BITWISE_XOR:
-  case BINOP_EQUAL:
-  case BINOP_NOTEQUAL:
-  case BINOP_LESS:
-  case BINOP_GTR:
-  case BINOP_LEQ:
-  case BINOP_GEQ:
-  case BINOP_EXP:
-  case UNOP_NEG:
-  case UNOP_PLUS:
-  case UNOP_LOGICAL_NOT:
-  case UNOP_ABS: return true;
-  default: return false;
+/// Whether the operands are not all of the kinds the built-in operator takes, so that the
+/// program's own may be meant.
+bool possible_user_operator_p(const definable_operator &row, std::span<value *const> operands) {
+  type *left = operand_type(operands, 0), *right = operand_type(operands, 1);
+  switch (row.takes) {
+  case builtin_operands::numeric: return !(numeric_type_p(left) && numeric_type_p(right));
+  case builtin_operands::integer: return !(integer_type_p(left) && integer_type_p(right));
+  case builtin_operands::scalar: return !(scalar_type_p(left) && scalar_type_p(right));
+  case builtin_operands::arrays: return !(is_array_type(left) && is_array_type(right));
+  case builtin_operands::power: return !(numeric_type_p(left) && integer_type_p(right));
+  case builtin_operands::numeric_operand: return !numeric_type_p(left);
   }
+  return false;
 }
 
 bool args_match(const symbol *function, std::span<value *const> operands) {
@@ -212,13 +208,16 @@ struct resolver {
 
 value *resolver::resolve_subexp(int &pos, bool deprocedure, type *context_type) {
   const int pc = pos;
+  // A parse for completion may stop part way and leave an expression cut short.
+  if (pc < 0 || pc >= exp.nelts()) unexpected_operator();
   const exp_opcode op = exp.op(pc);
   if (op > OP_DISCRETE_RANGE) unexpected_operator();
   int nargs = 0;
   switch (op) {
   case OP_FUNCALL:
     nargs = static_cast<int>(exp.elts[pc + 1].longconst);
-    if (exp.op(pc + 3) == OP_VAR_VALUE && is_placeholder(exp.elts[pc + 5].sym)) {
+    if (pc + 5 < exp.nelts() && exp.op(pc + 3) == OP_VAR_VALUE &&
+        is_placeholder(exp.elts[pc + 5].sym)) {
       pos = pc + 7;
     } else {
       pos = pc + 3;
@@ -310,14 +309,15 @@ value *resolver::resolve_subexp(int &pos, bool deprocedure, type *context_type) 
   switch (op) {
   case OP_VAR_VALUE: resolve_placeholder_variable(pc, deprocedure, context_type); break;
   case OP_FUNCALL:
-    if (exp.op(pc + 3) == OP_VAR_VALUE && is_placeholder(exp.elts[pc + 5].sym))
+    if (pc + 5 < exp.nelts() && exp.op(pc + 3) == OP_VAR_VALUE &&
+        is_placeholder(exp.elts[pc + 5].sym))
       resolve_placeholder_call(pc, operands, context_type);
     break;
   case OP_TYPE:
   case OP_REGISTER: return nullptr;
   default:
-    if (may_be_user_operator(op) && operand_type(operands, 0) &&
-        possible_user_operator_p(op, operands))
+    if (const definable_operator *row = find_definable(op);
+        row && operand_type(operands, 0) && possible_user_operator_p(*row, operands))
       resolve_user_operator(pc, nargs, operands);
     break;
   }
@@ -351,7 +351,8 @@ void resolver::resolve_placeholder_variable(int pc, bool deprocedure, type *cont
           }
         }
     }
-    const char *name = symbol_print_name(sym);
+    const std::string print_name = ada_print_name(sym);
+    const char *name = print_name.c_str();
     int chosen = 0;
     if (candidates.empty()) {
       error(_("No definition found for %s"), name);
@@ -375,7 +376,8 @@ void resolver::resolve_placeholder_variable(int pc, bool deprocedure, type *cont
 void resolver::resolve_placeholder_call(int pc, std::span<value *const> operands,
                                         type *context_type) {
   symbol *sym = exp.elts[pc + 5].sym;
-  const char *name = symbol_print_name(sym);
+  const std::string print_name = ada_print_name(sym);
+  const char *name = print_name.c_str();
   std::vector<ada_symbol_candidate> candidates =
       ada_lookup_symbol_list(sym->ginfo.name, exp.elts[pc + 4].blk, VAR_DOMAIN);
   int chosen = 0;
@@ -401,6 +403,8 @@ void resolver::resolve_user_operator(int pc, int argument_count, std::span<value
 }  // namespace
 
 void ada_resolve(expression_up &parsed, bool void_context) {
+  // A completion's parse may stop before anything was written.
+  if (!parsed || parsed->elts.empty()) return;
   resolver pass{*parsed};
   int pos = 0;
   pass.resolve_subexp(pos, true, void_context ? void_type(*parsed) : nullptr);

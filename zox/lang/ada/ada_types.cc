@@ -176,7 +176,26 @@ LONGEST ada_float_to_fixed(type *of, long double real) {
 
 type *ada_find_parallel_type(type *of, std::string_view suffix) {
   const char *name = ada_type_name(of);
-  return name ? ada_find_any_type(std::string(name) + std::string(suffix)) : nullptr;
+  return name ? ada_find_parallel_type_with_name(of, std::string(name) + std::string(suffix))
+              : nullptr;
+}
+
+type *ada_find_parallel_type_with_name(type *of, std::string_view name) {
+  auto has_ada_part = [](type *t) {
+    return t && t->main->specific_kind == type_specific_kind::brult_stuff;
+  };
+  if (!has_ada_part(of)) return ada_find_any_type(name);
+  // The reader chains the types that describe this one; the chain is all there is.
+  type *described = of->main->descriptive_type;
+  for (int steps = 0; described && steps < max_type_chain; ++steps) {
+    if (!described->name()) {
+      warning(_("unexpected null name on descriptive type"));
+      return nullptr;
+    }
+    if (std::string_view(described->name()) == name) return described;
+    described = has_ada_part(described) ? described->main->descriptive_type : nullptr;
+  }
+  return ada_is_constrained_packed_array_type(of) ? ada_find_any_type(name) : nullptr;
 }
 
 bool ada_is_aligner_type(type *of) {
@@ -384,4 +403,17 @@ LONGEST ada_discrete_type_high_bound(type *of) {
                            : (LONGEST(1) << (8 * of->length - 1)) - 1;
   default: error(_("Unexpected type in ada_discrete_type_high_bound."));
   }
+}
+
+value *cast_to_fixed(type *to, value *from) {
+  if (value_type(from) == to) return from;
+  type *source = value_type(from);
+  const long double real = ada_is_fixed_point_type(source)
+                               ? ada_fixed_to_float(source, value_as_long(from))
+                               : value_as_double(from);
+  return value_from_longest(to, ada_float_to_fixed(to, real));
+}
+
+value *cast_from_fixed(type *to, value *from) {
+  return value_from_double(to, ada_fixed_to_float(value_type(from), value_as_long(from)));
 }

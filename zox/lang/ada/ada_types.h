@@ -40,10 +40,18 @@ long double ada_fixed_to_float(type *of, LONGEST stored);
 /// The stored integer nearest to `real`.
 LONGEST ada_float_to_fixed(type *of, long double real);
 
+/// The value converted to a fixed-point type, through its real value.
+value *cast_to_fixed(type *to, value *from);
+/// A fixed-point value's real value as a value of the (floating) type.
+value *cast_from_fixed(type *to, value *from);
+
 /// A record whose one field "F" holds the real object at some alignment.
 bool ada_is_aligner_type(type *of);
 /// The parallel type named by the type's name and `suffix` ("___XVS", "___XA"...), or null.
 type *ada_find_parallel_type(type *of, std::string_view suffix);
+/// The parallel type of exactly that name: from the chain of descriptive types the reader left
+/// with the type, or by name when it left none.
+type *ada_find_parallel_type_with_name(type *of, std::string_view name);
 /// The real type of a record that a parallel "___XVS" type names; else the type itself.
 type *ada_get_base_type(type *of);
 /// The type inside all aligner wrappers.
@@ -72,6 +80,8 @@ bool ada_is_array_descriptor_type(type *of);
 /// A pointer at an array's data whose bounds are stored just before it (its record's name
 /// ends in "___XUT").
 bool ada_is_thin_pointer_type(type *of);
+/// The number of dimensions of an array, a pointer to one, or a descriptor; 0 for others.
+int ada_array_arity(type *of);
 /// The array type a descriptor's data has, without its bounds.
 type *ada_descriptor_data_type(type *of);
 /// The array a descriptor describes, with its bounds; other values as they are.

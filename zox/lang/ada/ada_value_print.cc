@@ -617,9 +617,12 @@ void ada_printstr(ui_file *stream, type *char_type, byte_span bytes, std::option
       fputs_filtered(quote, stream);
       in_quote = true;
     }
-    emit_char(character, width, stream, '"');
-    ++at;
-    ++things;
+    // The whole run is printed now: measuring it again from each of its characters would make
+    // a long string with a large repeat threshold quadratic.
+    const size_t shown = std::min<size_t>(run, options.elements_limit - things);
+    for (size_t i = 0; i < shown; ++i) emit_char(character, width, stream, '"');
+    at += shown;
+    things += static_cast<unsigned>(shown);
   }
   if (in_quote) fputs_filtered(quote, stream);
   if (force_ellipses || at < count) fputs_filtered("...", stream);

@@ -348,10 +348,7 @@ private:
       value_.type_name.type = primitive;
       return token::TOKEN_TYPENAME;
     }
-    char first = copy[0];
-    int letters = static_cast<int>(input_radix) - 10;
-    if (!found &&
-        ((first >= 'a' && first < 'a' + letters) || (first >= 'A' && first < 'A' + letters))) {
+    if (!found && starts_like_radix_digit(copy[0])) {
       c_token_value number;
       if (c_parse_number(context_, text.text(), false, number) == token::TOKEN_INT)
         return token::TOKEN_NAME_OR_INT;

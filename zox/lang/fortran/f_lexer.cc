@@ -182,8 +182,7 @@ private:
       value_.type_name = {text, primitive};
       return token::TOKEN_TYPENAME;
     }
-    int letters = static_cast<int>(input_radix) - 10;
-    if (!found && ((c >= 'a' && c < 'a' + letters) || (c >= 'A' && c < 'A' + letters))) {
+    if (!found && starts_like_radix_digit(c)) {
       f_token_value number;
       if (f_parse_number(context_, word, false, number) == token::TOKEN_INT) {
         value_.name = {text, nullptr};

@@ -183,15 +183,10 @@ private:
       write_dollar_variable(ps_, value_.text);
       return token::TOKEN_VARIABLE;
     }
-    if (input_radix > 10) {
-      int c = static_cast<unsigned char>(*start);
-      bool digit_letter = (c >= 'a' && c < 'a' + static_cast<int>(input_radix) - 10) ||
-                          (c >= 'A' && c < 'A' + static_cast<int>(input_radix) - 10);
-      java_token_value number;
-      if (digit_letter &&
-          java_parse_number(context_, word, false, number) == token::TOKEN_INTEGER_LITERAL)
-        return token::TOKEN_NAME_OR_INT;
-    }
+    java_token_value number;
+    if (starts_like_radix_digit(*start) &&
+        java_parse_number(context_, word, false, number) == token::TOKEN_INTEGER_LITERAL)
+      return token::TOKEN_NAME_OR_INT;
     return token::TOKEN_IDENTIFIER;
   }
 

@@ -290,9 +290,7 @@ private:
       value_.class_name.type = lookup_struct_typedef(name, ps_.expression_context_block, true);
       return token::TOKEN_OBJC_CLASS_NAME;
     }
-    char first = name[0];
-    int letters = static_cast<int>(input_radix) - 10;
-    if ((first >= 'a' && first < 'a' + letters) || (first >= 'A' && first < 'A' + letters)) {
+    if (starts_like_radix_digit(name[0])) {
       objc_token_value number;
       if (objc_parse_number(context_, text.text(), false, number) == token::TOKEN_INT)
         return token::TOKEN_NAME_OR_INT;

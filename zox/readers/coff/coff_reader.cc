@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 #include "pallum/byte_reader.h"
 #include "quv/core/io.h"
@@ -62,7 +63,10 @@ public:
                    int64_t lines_position)
       : handle_(file->oquv), data_(data), symbols_(std::move(symbols)),
         strings_(std::move(strings)), lines_(std::move(lines)), lines_position_(lines_position),
-        pe_file_(pe_target_name(handle_->xvec->name ? handle_->xvec->name : "")) {}
+        pe_file_(pe_target_name(handle_->xvec->name ? handle_->xvec->name : "")) {
+    for (quv_section *section : quv_sections(handle_))
+      sections_by_number_.try_emplace(section->target_index, section);
+  }
 
   int64_t symbol_count() const override { return handle_->symcount; }
 
@@ -160,10 +164,10 @@ private:
     return std::string(start, strnlen(start, strings_.size() - offset));
   }
 
+  /// The first section of the handle with that number.
   const quv_section *section_of(int scnum) const {
-    for (const quv_section *section : quv_sections(handle_))
-      if (section->target_index == scnum) return section;
-    return nullptr;
+    auto found = sections_by_number_.find(scnum);
+    return found == sections_by_number_.end() ? nullptr : found->second;
   }
 
   quv *handle_;
@@ -171,6 +175,7 @@ private:
   std::vector<zox_byte> symbols_, strings_, lines_;
   int64_t lines_position_;
   bool pe_file_;
+  std::unordered_map<int, const quv_section *> sections_by_number_;
 };
 
 bool read_at(quv *handle, int64_t position, std::span<zox_byte> buffer) {

@@ -4,7 +4,9 @@
 
 #include "pallum/objalloc.h"
 #include "zox/readers/complaints.h"
+#include "zox/readers/dwarf/sections.h"
 #include "zox/symtab/cp_names.h"
+#include "zox/symtab/objfiles.h"
 
 enum language dwarf_language(ULONGEST code) {
   switch (code) {
@@ -37,7 +39,7 @@ const char *dwarf2_name(const die_info *die, dwarf2_unit &unit) {
   // lives in its unit's pool like the DIE.
   auto &attr = const_cast<dwarf2_attribute &>(*found);
   if (!attr.canonical) {
-    attr.string = dwarf2_canonicalize_name(attr.string, unit.language, unit.pool);
+    attr.string = dwarf2_canonicalize_name(attr.string, unit.language, dwarf2_name_pool(unit));
     attr.canonical = true;
   }
   return attr.string;
@@ -77,6 +79,10 @@ std::string typename_concat(std::string_view prefix, std::string_view suffix, en
   joined += lang == language_java ? "." : "::";
   joined += suffix;
   return joined;
+}
+
+objalloc &dwarf2_name_pool(dwarf2_unit &unit) {
+  return unit.per_cu && unit.per_cu->file ? unit.per_cu->file->objfile_obstack : unit.pool;
 }
 
 const char *dwarf2_canonicalize_name(const char *name, enum language lang, objalloc &pool) {

@@ -32,5 +32,9 @@ std::string typename_concat(std::string_view prefix, std::string_view suffix, en
 /// in other languages, the name itself.
 const char *dwarf2_canonicalize_name(const char *name, enum language lang, objalloc &pool);
 
+/// Where the names that the reader makes for a unit's DIEs are kept: the objfile's pool, as the
+/// types and symbols that take them outlive the unit.
+objalloc &dwarf2_name_pool(dwarf2_unit &unit);
+
 /// Whether symbols of DIEs of this tag are qualified by their scope.
 bool pdi_needs_namespace(dwarf_tag_code tag);

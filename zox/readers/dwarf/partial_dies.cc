@@ -116,7 +116,7 @@ void read_partial_die(dwarf2_partial_die &part, const dwarf_abbreviation &abbrev
   if (linkage_name) {
     part.name = linkage_name;
   } else if (name && name_is_canonicalized(part.tag)) {
-    part.name = dwarf2_canonicalize_name(name, unit.language, unit.pool);
+    part.name = dwarf2_canonicalize_name(name, unit.language, dwarf2_name_pool(unit));
   } else {
     part.name = name;
   }
@@ -253,7 +253,7 @@ void name_class_from_method(dwarf2_partial_die &part, dwarf2_unit &unit) {
     if (child->name) {
       if (auto class_name =
               language_class_name_from_physname(language_def(unit.language), child->name)) {
-        part.name = unit.pool.copy_string(*class_name);
+        part.name = dwarf2_name_pool(unit).copy_string(*class_name);
       }
     }
     return;

@@ -19,4 +19,3 @@ void alphacoff_locate_sections(quv *file, quv_section *section, alpha_dynamic_se
 /// undefined global functions always, defined symbols only when the file has no symbol table.
 /// Does nothing when a section or either GOT tag is missing.
 void read_alphacoff_dynamic_symtab(objfile *file);
-

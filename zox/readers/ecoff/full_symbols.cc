@@ -621,20 +621,7 @@ symtab *expand_stabs_file(mdebug_file &t, partial_symtab *pst, int fd) {
 void psymtab_to_symtab_1(partial_symtab *pst) {
   if (pst->readin) return;
   pst->readin = true;
-  for (int i = 0; i < pst->number_of_dependencies; ++i) {
-    partial_symtab *dependency = pst->dependencies[i];
-    if (dependency->readin) continue;
-    if (info_verbose) {
-      fputs_filtered(" ", zox_stdout);
-      wrap_here("");
-      fputs_filtered("and ", zox_stdout);
-      wrap_here("");
-      printf_filtered("%s...", dependency->filename);
-      wrap_here("");
-      zox_flush(zox_stdout);
-    }
-    psymtab_to_symtab_1(dependency);
-  }
+  read_psymtab_dependencies(pst, psymtab_to_symtab_1);
   const auto *p = static_cast<const mdebug_pst_private *>(pst->read_symtab_private);
   if (!p || !p->tables || p->file_index < 0) return;
   if (pst->n_global_syms == 0 && pst->n_static_syms == 0 && pst->textlow == 0 && pst->texthigh == 0)

@@ -200,6 +200,9 @@ void dbx_symfile_init(objfile *file) {
                         : static_cast<int64_t>(handle->origin) + layout->string_position);
   delete stab_info(file);
   file->sym_stab_info = info.release();
+  // The string indexes of an a.out symbol table count from the start of its table, whatever
+  // stab sections were read before.
+  processing_acc_compilation = 0;
 }
 
 void dbx_symfile_finish(objfile *file) {

@@ -458,6 +458,10 @@ void scan_stab_entries(objfile *file, stabs_file_info &info) {
           complaint(&symfile_complaints,
                     _("N_BINCL %s not in entries for any file, at symtab pos %d"), text,
                     stabs.symnum);
+        } else {
+          complaint(&symfile_complaints,
+                    _("N_SOL %s not in entries for any file, at symtab pos %d"), text,
+                    stabs.symnum);
         }
         break;
       }
@@ -469,6 +473,11 @@ void scan_stab_entries(objfile *file, stabs_file_info &info) {
       break;
     }
     case N_EXCL: {
+      if (!unit.pst) {
+        complaint(&symfile_complaints, _("N_EXCL %s not in entries for any file, at symtab pos %d"),
+                  text, stabs.symnum);
+        break;
+      }
       partial_symtab *found = nullptr;
       if (auto at = bincls.find(text); at != bincls.end()) {
         for (auto &[instance, pst] : at->second) {
@@ -479,9 +488,8 @@ void scan_stab_entries(objfile *file, stabs_file_info &info) {
         complaint(&symfile_complaints,
                   _("\"repeated\" header file %s not previously seen, at symtab pos %d"), text,
                   stabs.symnum);
-      } else if (unit.pst && found != unit.pst &&
-                 std::find(unit.dependencies.begin(), unit.dependencies.end(), found) ==
-                     unit.dependencies.end()) {
+      } else if (found != unit.pst && std::find(unit.dependencies.begin(), unit.dependencies.end(),
+                                                found) == unit.dependencies.end()) {
         unit.dependencies.push_back(found);
       }
       break;
@@ -759,26 +767,27 @@ define_a_symbol:
   stabs.previous_stab_code = type;
 }
 
+/// The compiler of a unit of an a.out symbol table, from the marker the linker left just before
+/// it; the entries of stab sections carry none.
+void detect_compiler(const stab_walk &walk, uint64_t first) {
+  processing_yrc_compilation = 0;
+  if (processing_acc_compilation || first == 0) return;
+  const stab_entry before = walk.entry(first - 1);
+  std::string_view name = walk.text(before);
+  if (before.type == N_TEXT && name == "yrc_compiled.") processing_yrc_compilation = 1;
+  if (before.type == N_TEXT && name == "yrc2_compiled.") processing_yrc_compilation = 2;
+  const char leading = walk.file->oquv->xvec->symbol_leading_char;
+  if (leading && name.starts_with(leading)) name.remove_prefix(1);
+  if (name.starts_with("__kro_compiled")) processing_yrc_compilation = 2;
+}
+
 void dbx_psymtab_to_symtab_1(partial_symtab *pst) {
   if (pst->readin) {
     fprintf_unfiltered(zox_stderr, "Psymtab for %s already read in.  Shouldn't happen.\n",
                        pst->filename);
     return;
   }
-  for (int i = 0; i < pst->number_of_dependencies; ++i) {
-    partial_symtab *dependency = pst->dependencies[i];
-    if (dependency->readin) continue;
-    if (info_verbose) {
-      fputs_filtered(" ", zox_stdout);
-      wrap_here("");
-      fputs_filtered("and ", zox_stdout);
-      wrap_here("");
-      printf_filtered("%s...", dependency->filename);
-      wrap_here("");
-      zox_flush(zox_stdout);
-    }
-    dbx_psymtab_to_symtab_1(dependency);
-  }
+  read_psymtab_dependencies(pst, dbx_psymtab_to_symtab_1);
   auto *private_info = static_cast<stabs_psymtab_info *>(pst->read_symtab_private);
   objfile *file = pst->objfile;
   auto *info = static_cast<stabs_file_info *>(file->sym_stab_info);
@@ -806,6 +815,7 @@ void dbx_psymtab_to_symtab_1(partial_symtab *pst) {
       ++walk.index;
       return walk.text(walk.entry(walk.index));
     };
+    detect_compiler(walk, first);
     if (first >= end || walk.entry(first).type != N_SO) {
       error(_("First symbol in segment of executable not a source symbol"));
     }
@@ -908,4 +918,21 @@ void read_dbx_symtab(objfile *file, stabs_file_info &info) { scan_stab_entries(f
 void record_stab_minimal_symbol(std::string_view name, CORE_ADDR address, int type, objfile *file) {
   record_entry_minimal_symbol(name, address, type, file,
                               static_cast<const stabs_file_info *>(file->sym_stab_info));
+}
+
+void read_psymtab_dependencies(partial_symtab *pst, void (*read)(partial_symtab *)) {
+  for (int i = 0; i < pst->number_of_dependencies; ++i) {
+    partial_symtab *dependency = pst->dependencies[i];
+    if (dependency->readin) continue;
+    if (info_verbose) {
+      fputs_filtered(" ", zox_stdout);
+      wrap_here("");
+      fputs_filtered("and ", zox_stdout);
+      wrap_here("");
+      printf_filtered("%s...", dependency->filename);
+      wrap_here("");
+      zox_flush(zox_stdout);
+    }
+    read(dependency);
+  }
 }

@@ -264,7 +264,7 @@ symbol *define_symbol(CORE_ADDR value, const char *text, int description, int st
     if (!sym->type->main->tagname) {
       sym->type->main->tagname = obsavestring(sym->ginfo.name, file->objfile_obstack);
     }
-    add_symbol_to_list(sym, &file_symbols);
+    add_file_tag(sym);
     if (type_name_too) {
       symbol *typedef_sym = file->objfile_obstack.make<symbol>(*sym);
       typedef_sym->domain = VAR_DOMAIN;
@@ -337,6 +337,57 @@ void common_block_end(objfile *file) {
   stabs.common_block_name = nullptr;
 }
 
+namespace {
+
+bool file_local(const minimal_symbol &msym) {
+  return msym.type == mst_file_text || msym.type == mst_file_data || msym.type == mst_file_bss;
+}
+
+/// The first minimal symbol of the objfile, in the order of its table, that has the name and is
+/// not local to a file; found through the objfile's hash of names when it has one.
+minimal_symbol *first_global_msymbol(objfile *file, const char *name) {
+  if (file->msymbol_hash.empty()) {
+    for (minimal_symbol &m : objfile_msymbols(file))
+      if (!file_local(m) && m.ginfo.name && std::strcmp(m.ginfo.name, name) == 0) return &m;
+    return nullptr;
+  }
+  minimal_symbol *first = nullptr;
+  for (minimal_symbol *m = file->msymbol_hash[msymbol_hash(name) % file->msymbol_hash.size()]; m;
+       m = m->hash_next) {
+    if (file_local(*m) || std::strcmp(m->ginfo.name, name) != 0) continue;
+    if (!first || m - file->msymbols < first - file->msymbols) first = m;
+  }
+  return first;
+}
+
+void resolve_global(symbol *sym, const minimal_symbol &msym) {
+  if (sym->aclass == LOC_BLOCK) {
+    pending *members = stabs.common_block_members[sym];
+    for (pending *chunk = members; chunk; chunk = chunk->next) {
+      for (int i = 0; i < chunk->nsyms; ++i) {
+        chunk->symbol[i]->ginfo.value.address += static_cast<CORE_ADDR>(msymbol_address(&msym));
+      }
+    }
+  } else {
+    sym->ginfo.value.address = msymbol_address(&msym);
+  }
+  sym->ginfo.section = msym.ginfo.section;
+}
+
+/// Gives each waiting symbol the address of the first global minimal symbol of its name.
+void resolve_globals_against(objfile *resolving) {
+  for (auto &bucket : stabs.global_sym_chain) {
+    std::erase_if(bucket, [&](symbol *sym) {
+      poll_quit();
+      minimal_symbol *msym = first_global_msymbol(resolving, sym->ginfo.name);
+      if (msym) resolve_global(sym, *msym);
+      return msym != nullptr;
+    });
+  }
+}
+
+}  // namespace
+
 void scan_file_globals(objfile *file) {
   auto any_waiting = []() {
     for (auto &bucket : stabs.global_sym_chain) {
@@ -347,35 +398,7 @@ void scan_file_globals(objfile *file) {
   objfile *resolving = symfile_objfile ? symfile_objfile : file;
   for (;;) {
     if (!any_waiting()) return;
-    for (minimal_symbol &msym : objfile_msymbols(resolving)) {
-      poll_quit();
-      if (msym.type == mst_file_text || msym.type == mst_file_data || msym.type == mst_file_bss) {
-        continue;
-      }
-      const char *name = msym.ginfo.name;
-      if (!name) continue;
-      auto &bucket = stabs.global_sym_chain[hashname(name)];
-      for (auto at = bucket.begin(); at != bucket.end();) {
-        symbol *sym = *at;
-        if (std::strcmp(sym->ginfo.name, name) != 0) {
-          ++at;
-          continue;
-        }
-        if (sym->aclass == LOC_BLOCK) {
-          pending *members = stabs.common_block_members[sym];
-          for (pending *chunk = members; chunk; chunk = chunk->next) {
-            for (int i = 0; i < chunk->nsyms; ++i) {
-              chunk->symbol[i]->ginfo.value.address +=
-                  static_cast<CORE_ADDR>(msymbol_address(&msym));
-            }
-          }
-        } else {
-          sym->ginfo.value.address = msymbol_address(&msym);
-        }
-        sym->ginfo.section = msym.ginfo.section;
-        at = bucket.erase(at);
-      }
-    }
+    resolve_globals_against(resolving);
     if (resolving == file) break;
     resolving = file;
   }
@@ -407,20 +430,37 @@ void cleanup_undefined_types(objfile *) {
       complaint(&symfile_complaints, _("need a type name"));
       continue;
     }
-    for (pending *chunk = file_symbols; chunk; chunk = chunk->next) {
-      for (int i = 0; i < chunk->nsyms; ++i) {
-        symbol *sym = chunk->symbol[i];
-        if (sym->aclass == LOC_TYPEDEF && sym->domain == STRUCT_DOMAIN && sym->type &&
-            sym->type != forward && sym->type->code() == code &&
-            sym->type->instance_flags == forward->instance_flags &&
-            std::strcmp(sym->ginfo.name, tag) == 0) {
-          replace_type(forward, sym->type);
-        }
+    for_each_file_tag(tag, [&](symbol *sym) {
+      if (sym->aclass == LOC_TYPEDEF && sym->domain == STRUCT_DOMAIN && sym->type &&
+          sym->type != forward && sym->type->code() == code &&
+          sym->type->instance_flags == forward->instance_flags) {
+        replace_type(forward, sym->type);
       }
-    }
+      return true;
+    });
   }
   stabs.undef_types.clear();
   stabs.noname_undefs.clear();
 }
 
 void finish_global_stabs(objfile *) {}
+
+void add_file_tag(symbol *sym) {
+  add_symbol_to_list(sym, &file_symbols);
+  if (file_symbols && file_symbols->nsyms > 0 &&
+      file_symbols->symbol[file_symbols->nsyms - 1] == sym)
+    stabs.file_tags[sym->ginfo.name].push_back({file_symbols, sym});
+}
+
+void for_each_file_tag(std::string_view name, const std::function<bool(symbol *)> &visit) {
+  auto found = stabs.file_tags.find(name);
+  if (found == stabs.file_tags.end()) return;
+  const std::vector<stabs_state::file_tag> &tags = found->second;
+  for (size_t end = tags.size(); end > 0;) {
+    size_t begin = end - 1;
+    while (begin > 0 && tags[begin - 1].chunk == tags[end - 1].chunk) --begin;
+    for (size_t i = begin; i < end; ++i)
+      if (!visit(tags[i].sym)) return;
+    end = begin;
+  }
+}

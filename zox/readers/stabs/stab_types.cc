@@ -735,15 +735,16 @@ type *read_cross_reference(stab_cursor &cursor, type_number number, objfile *fil
   }
   std::string_view name(cursor, colon - cursor);
   cursor = colon + 1;
-  for (pending *list = file_symbols; list; list = list->next) {
-    for (int i = 0; i < list->nsyms; ++i) {
-      symbol *sym = list->symbol[i];
-      if (sym->aclass == LOC_TYPEDEF && sym->domain == STRUCT_DOMAIN && sym->type &&
-          sym->type->code() == code && name == sym->ginfo.name) {
-        return sym->type;
-      }
+  type *defined = nullptr;
+  for_each_file_tag(name, [&](symbol *sym) {
+    if (sym->aclass == LOC_TYPEDEF && sym->domain == STRUCT_DOMAIN && sym->type &&
+        sym->type->code() == code) {
+      defined = sym->type;
+      return false;
     }
-  }
+    return true;
+  });
+  if (defined) return defined;
   type *forward = dbx_alloc_type(number, file);
   forward->main->code = code;
   forward->main->tagname = obsavestring(name, file->objfile_obstack);
@@ -1023,10 +1024,12 @@ type *read_type(stab_cursor &cursor, objfile *file) {
 void start_stabs() {
   stabs.this_object_header_files.assign(1, -1);
   stabs.type_vector.clear();
+  stabs.file_tags.clear();
   stabs.common_block_name = nullptr;
 }
 
 void end_stabs() {
   stabs.type_vector.clear();
+  stabs.file_tags.clear();
   stabs.previous_stab_code = 0;
 }

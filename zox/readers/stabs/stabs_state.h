@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -21,6 +22,13 @@ struct stabs_state {
   std::vector<int> this_object_header_files = {-1};
   std::vector<stabs_header_file> *headers = nullptr;
   std::unordered_map<std::string, int> *header_index = nullptr;
+  /// The structure, union and enumeration tags among the unit's file symbols, by name, each with
+  /// the chunk of `file_symbols` it went into, in the order they were added.
+  struct file_tag {
+    const pending *chunk;
+    symbol *sym;
+  };
+  std::unordered_map<std::string_view, std::vector<file_tag>> file_tags;
   /// Forward references to structures by name, and types used before their definition.
   std::vector<type *> undef_types;
   std::vector<std::pair<type_number, type *>> noname_undefs;
@@ -39,6 +47,12 @@ struct stabs_state {
 };
 
 extern stabs_state stabs;
+
+/// Adds a tag to the file symbols, where cross references find it.
+void add_file_tag(symbol *sym);
+/// Calls `visit` on the file symbols' tags of a name in the order a walk of `file_symbols` meets
+/// them (the newest chunk first, each chunk from its start), until it answers false.
+void for_each_file_tag(std::string_view name, const std::function<bool(symbol *)> &visit);
 
 /// Begins and ends the reading of a unit's types.
 void start_stabs();

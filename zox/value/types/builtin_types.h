@@ -37,3 +37,5 @@ const builtin_type_set *builtin_type(zoxarch *arch);
 /// "<unknown type>", for what damaged debugging information leaves unknown.
 type *arch_error_type(zoxarch *arch);
 const objfile_type_set *objfile_type(objfile *file);
+/// Drops the objfile's set, before the objfile itself goes.
+void forget_objfile_types(objfile *file);

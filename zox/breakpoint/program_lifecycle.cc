@@ -1,12 +1,15 @@
-// Breakpoints when a process forks or replaces its program image: lifting them from a fork child,
-// dropping what only meant something in the old image, and the master breakpoints that every new
-// image gets again (the overlay manager's event and the longjmp functions).
+// Breakpoints across the life of a program image: lifting them from a fork child, dropping what
+// only meant something in an image that an exec replaced, the master breakpoints that every new
+// image gets again (the overlay manager's event and the longjmp functions), and letting go of a
+// program space that is deleted.
 //
 // After an exec the old image's instructions are gone from memory, so nothing is lifted: the
 // locations are only marked out. Breakpoints made from a location text survive and are re-set
 // against the new symbols; run control's own breakpoints do not.
 
 #include <array>
+#include <memory>
+#include <vector>
 
 #include "pallum/scope.h"
 
@@ -140,4 +143,22 @@ void create_longjmp_master_breakpoint(const char *name) {
     }
   }
   update_breakpoint_locations();
+}
+
+void breakpoint_program_space_exit(program_space *pspace) {
+  delete_breakpoints_if([&](breakpoint *b) { return b->pspace == pspace; });
+  // Locations of other breakpoints in the space go too; the rebuild lifts those still planted
+  // before they are freed.
+  std::vector<std::unique_ptr<bp_location>> unlinked;
+  for (breakpoint *b = breakpoint_chain; b; b = b->next) {
+    for (bp_location **link = &b->loc; *link;) {
+      if ((*link)->pspace != pspace) {
+        link = &(*link)->next;
+        continue;
+      }
+      unlinked.emplace_back(*link);
+      *link = (*link)->next;
+    }
+  }
+  update_breakpoint_locations_without_inserting();
 }

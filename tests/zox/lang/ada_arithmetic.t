@@ -17,3 +17,14 @@ refused.
   $4 = false
   Attempt to compare array with non-array
   $5 = true
+
+A sum or difference has the type of its left operand, as Ada mixes no types in arithmetic; a
+pointer moves by the right operand in bytes.
+
+  $ zox -nx -batch e -ex 'set language ada' -ex 'print 1 + 2.5' -ex 'print 2.5 + 1' \
+  >   -ex "print character'('a') + 1" -ex 'print a2(1) - a1(0)' -ex "print (a1(0)'access + 4).all" 2>&1
+  $1 = 3
+  $2 = 3.5
+  $3 = 98 'b'
+  $4 = 1
+  $5 = 2

@@ -1,0 +1,35 @@
+Breakpoints on places no symbol names yet wait as pending ones, their conditions kept, whether
+given after the location or apart from it; symbols added later resolve them, past the
+function's prologue. With pending breakpoints off the place is an error; with "auto" the
+question is asked.
+
+  $ if [[ $(yrc -print-file-name=crti.o) != /* ]]; then exit 80; fi
+  $ echo 'int helper(int x) { return x + 1; }' > lib.c
+  $ yrc -g -c lib.c -o lib.o
+  $ zox -nx -batch -ex 'set breakpoint pending on' -ex 'break helper if x > 1' -ex 'break nowhere' \
+  >   -ex 'catch throw if 1 == 1' -ex 'info breakpoints' -ex 'add-symbol-file lib.o 0x80100000' \
+  >   -ex 'info breakpoints' -ex 'set breakpoint pending off' -ex 'break nowhere2' \
+  >   -ex 'set breakpoint pending auto' -ex 'break nowhere3' -ex 'info breakpoints 4' 2>&1
+  No symbol table is loaded.  Use the "file" command.
+  Breakpoint 1 (helper if x > 1) pending.
+  No symbol table is loaded.  Use the "file" command.
+  Breakpoint 2 (nowhere) pending.
+  No symbol table is loaded.  Use the "file" command.
+  Catchpoint 3 (throw)
+  Num     Type           Disp Enb Address    What
+  1       breakpoint     keep y   <PENDING>  helper if x > 1
+  2       breakpoint     keep y   <PENDING>  nowhere
+  3       breakpoint     keep y   <PENDING>  exception throw
+  \tstop only if 1 == 1 (esc)
+  add symbol table from file "lib.o" at
+  \t.text_addr = 0x80100000 (esc)
+  Num     Type           Disp Enb Address    What
+  1       breakpoint     keep y   0x80100018 in helper at lib.c:1
+  \tstop only if x > 1 (esc)
+  2       breakpoint     keep y   <PENDING>  nowhere
+  3       breakpoint     keep y   <PENDING>  exception throw
+  \tstop only if 1 == 1 (esc)
+  Function "nowhere2" not defined.
+  Function "nowhere3" not defined.
+  Make breakpoint pending on future shared library load? (y or [n]) [answered N; input not from terminal]
+  No breakpoint or watchpoint number 4.

@@ -1,0 +1,34 @@
+At the call of a function inlined on the current line, "step" goes into the inlined body, which
+shows as a frame of its own; "next" goes over it to the next line.
+
+  $ if [[ $(yrc -print-file-name=crti.o) != /* ]]; then exit 80; fi
+  $ cat > inl.c <<'END'
+  > volatile int sink;
+  > static inline __attribute__((always_inline)) int inner(int x) {
+  >   sink = x;
+  >   return x * 3;
+  > }
+  > __attribute__((noinline)) int outer(int y) {
+  >   int r = inner(y + 1);
+  >   sink = r;
+  >   return r;
+  > }
+  > int main(void) { return outer(4) - 15; }
+  > END
+  $ yrc -g -O1 -T sim.lds inl.c -o inl
+  $ run() { zox -nx -batch -ex 'file inl' -ex 'target sim' -ex load -ex 'break outer' -ex run "$@" 2>&1 |
+  >   sed -n '/^Breakpoint 1,/,$p' | sed -E 's/0x[0-9a-f]+/ADDR/'; }
+  $ run -ex step -ex bt
+  Breakpoint 1, outer (y=4) at inl.c:7
+  7\t  int r = inner(y + 1); (esc)
+  inner (x=5) at inl.c:3
+  3\t  sink = x; (esc)
+  #0  inner (x=5) at inl.c:3
+  #1  outer (y=4) at inl.c:7
+  #2  ADDR in main () at inl.c:11
+  $ run -ex next -ex bt
+  Breakpoint 1, outer (y=4) at inl.c:7
+  7\t  int r = inner(y + 1); (esc)
+  8\t  sink = r; (esc)
+  #0  outer (y=4) at inl.c:8
+  #1  ADDR in main () at inl.c:11
