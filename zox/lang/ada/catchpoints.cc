@@ -243,10 +243,14 @@ print_stop_action print_it_exception(ada_catchpoint_kind kind, breakpoint *b) {
 void print_one_exception(ada_catchpoint_kind kind, breakpoint *b, bp_location **last_loc) {
   if (get_user_print_options().address_print) {
     annotate_field(4);
-    ui_out_field_core_addr(uiout, "addr", b->loc->arch, b->loc->address);
+    if (b->loc) {
+      ui_out_field_core_addr(uiout, "addr", b->loc->arch, b->loc->address);
+    } else {
+      ui_out_field_string(uiout, "addr", "<PENDING>");
+    }
   }
   annotate_field(5);
-  *last_loc = b->loc;
+  if (b->loc) *last_loc = b->loc;
   switch (kind) {
   case ada_catch_exception:
     if (b->exp_string) {
