@@ -49,6 +49,16 @@ bool executing_breakpoint_commands;
 bool breakpoint_proceeded;
 std::vector<std::unique_ptr<breakpoint>> owned_breakpoints;
 
+/// The locations at one address: the list is sorted by address, so a binary search finds them.
+std::span<bp_location *const> locations_at(CORE_ADDR address) {
+  auto first = std::lower_bound(
+      locations.begin(), locations.end(), address,
+      [](const bp_location *loc, CORE_ADDR wanted) { return loc->address < wanted; });
+  auto last = std::find_if(first, locations.end(),
+                           [&](const bp_location *loc) { return loc->address != address; });
+  return std::span<bp_location *const>(first, last);
+}
+
 bool location_has_shadow(const bp_location *loc) {
   return loc->kind == bp_loc_software_breakpoint && loc->inserted && loc->placement.shadow_len > 0;
 }
@@ -339,18 +349,9 @@ void rebuild_location_list(bool should_insert) {
   for (bp_location *loc : locations) loc->duplicate = false;
   mark_duplicates();
 
-  // Both lists are sorted by address, so what is at one address is found by a binary search.
-  auto at_address = [](CORE_ADDR address) {
-    auto first = std::lower_bound(
-        locations.begin(), locations.end(), address,
-        [](const bp_location *loc, CORE_ADDR wanted) { return loc->address < wanted; });
-    auto last = std::find_if(first, locations.end(),
-                             [&](const bp_location *loc) { return loc->address != address; });
-    return std::span<bp_location *const>(first, last);
-  };
   for (bp_location *loc : old) {
     if (!loc->inserted) continue;
-    const std::span<bp_location *const> same_place = at_address(loc->address);
+    const std::span<bp_location *const> same_place = locations_at(loc->address);
     const bool wanted =
         std::find(same_place.begin(), same_place.end(), loc) != same_place.end();
     if (wanted && should_be_inserted(loc)) continue;
@@ -796,7 +797,7 @@ int remove_breakpoint_location(bp_location *loc, bool keep_marked) {
 breakpoint_here breakpoint_here_p(address_space *aspace, CORE_ADDR pc) {
   refresh_locations();
   bool any = false;
-  for (const bp_location *loc : locations) {
+  for (const bp_location *loc : locations_at(pc)) {
     if (loc->kind != bp_loc_software_breakpoint && loc->kind != bp_loc_hardware_breakpoint) {
       continue;
     }
@@ -812,7 +813,7 @@ breakpoint_here breakpoint_here_p(address_space *aspace, CORE_ADDR pc) {
 bool moribund_breakpoint_here_p(address_space *, CORE_ADDR) { return false; }
 
 bool regular_breakpoint_inserted_here_p(address_space *aspace, CORE_ADDR pc) {
-  for (const bp_location *loc : locations) {
+  for (const bp_location *loc : locations_at(pc)) {
     if (loc->kind != bp_loc_software_breakpoint && loc->kind != bp_loc_hardware_breakpoint) {
       continue;
     }
@@ -828,7 +829,7 @@ bool breakpoint_inserted_here_p(address_space *aspace, CORE_ADDR pc) {
 }
 
 bool software_breakpoint_inserted_here_p(address_space *aspace, CORE_ADDR pc) {
-  for (const bp_location *loc : locations) {
+  for (const bp_location *loc : locations_at(pc)) {
     if (loc->kind != bp_loc_software_breakpoint) continue;
     if (loc->inserted && address_match(location_aspace(loc), loc->address, aspace, pc)) {
       return true;
@@ -841,7 +842,7 @@ bool breakpoint_thread_match(address_space *aspace, CORE_ADDR pc, ptid which) {
   refresh_locations();
   const int thread = pid_to_thread_id(which);
   std::optional<int> task;
-  for (const bp_location *loc : locations) {
+  for (const bp_location *loc : locations_at(pc)) {
     if (loc->kind != bp_loc_software_breakpoint && loc->kind != bp_loc_hardware_breakpoint) {
       continue;
     }
@@ -1120,9 +1121,20 @@ void check_breakpoint_conditions(bpstat_link &link, breakpoint *b, bp_location *
 
 bpstat bpstat_stop_status(address_space *aspace, CORE_ADDR pc, ptid which) {
   bpstat chain;
+  // The owners of the locations at the pc, found through the sorted list; the chain is still
+  // walked so that its links come in the order the breakpoints were made.
+  // A condition may call a function in the program, which changes the list; so the owners are
+  // copied (nothing is allocated at a pc without breakpoints, as at most steps).
+  refresh_locations();
+  std::vector<const breakpoint *> at_pc;
+  for (const bp_location *loc : locations_at(pc)) at_pc.push_back(loc->owner);
   for (breakpoint *b = breakpoint_chain; b; b = b->next) {
     if (b->enable_state != bp_enabled && b->enable_state != bp_permanent) continue;
     if (is_tracepoint(b)) continue;
+    if (!is_watchpoint(b) && b->type != bp_catchpoint &&
+        std::find(at_pc.begin(), at_pc.end(), b) == at_pc.end()) {
+      continue;
+    }
     if (is_watchpoint(b)) {
       // A watchpoint is checked as a whole, even one without a range to watch.
       if (is_hardware_watchpoint(b) && b->watchpoint_triggered_state == watch_triggered_no) {
