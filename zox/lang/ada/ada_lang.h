@@ -34,6 +34,10 @@ operator_shape ada_operator_length(const expression &exp, int end);
 
 language_arch_info ada_language_arch_info(zoxarch *arch);
 
+/// The argument a called Ada function receives for `actual`: an array given for an
+/// unconstrained array parameter becomes a descriptor built on the stack below `sp`.
+value *ada_convert_actual(value *actual, type *formal, zoxarch *arch, CORE_ADDR &sp);
+
 /// "set ada trust-PAD-over-XVS": whether a padded type's contents are taken over its parallel
 /// XVS type.
 extern bool trust_pad_over_xvs;
