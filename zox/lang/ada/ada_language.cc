@@ -56,7 +56,7 @@ const exp_descriptor ada_exp_descriptor = {
     .print_subexp = ada_print_subexp,
     .operator_length = ada_operator_length,
     .op_name = ada_op_name,
-    .dump_subexp_body = dump_subexp_body_standard,
+    .dump_subexp_body = ada_dump_subexp_body,
     .evaluate_exp = ada_evaluate_subexp,
 };
 
