@@ -104,7 +104,7 @@ void ada_parse(parser_state &state) {
 void ada_error(parser_state &state) { error(_("Error in expression, near `%s'."), state.lexptr); }
 
 std::optional<std::string> ada_la_decode(std::string_view encoded, int) {
-  return ada_demangle(encoded);
+  return ada_decode(encoded);
 }
 
 void _initialize_ada_language() {
