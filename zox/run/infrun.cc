@@ -655,7 +655,7 @@ void normal_stop() {
           default: internal_error(__FILE__, __LINE__, _("Unknown value."));
           }
           if (what) print_stack_frame(get_selected_frame(nullptr), 0, *what);
-          // Displays follow the frame, and only where a frame was shown.
+          // Displays follow, even when the stop printed nothing of the frame.
           do_displays();
         }
       }
