@@ -570,6 +570,8 @@ void remote_kill(target_ops *) {
   } catch (const zox_error &) {
     // The stub may be gone already; killing is then done.
   }
+  // A line that closed under the request took the target, and the program with it.
+  if (!remote_desc) return;
   target_mourn_inferior();
 }
 
