@@ -153,6 +153,27 @@ when the unit ends.
       int a;
   } *
 
+A text that ends at its colon, or a constant that ends at its '=', is read as far as it goes: the
+next entry, here one continued over two, is read whole.
+
+  $ unit ends e.c <<'SOURCE'
+  > 	.stabs	"bare:",128,0,0,0
+  > 	.stabs	"node:T2=s8next:1,0,32;\\",128,0,0,0
+  > 	.stabs	"value:1,32,32;;",128,0,0,0
+  > 	.stabs	"k:c=",128,0,0,0
+  > 	.stabs	"node2:T3=s8next:1,0,32;\\",128,0,0,0
+  > 	.stabs	"value:1,32,32;;",128,0,0,0
+  > SOURCE
+  $ show ends 'ptype struct node' 'ptype struct node2' | grep -v '^During'
+  type = struct node {
+      int next;
+      int value;
+  }
+  type = struct node2 {
+      int next;
+      int value;
+  }
+
 Method types: the class, the return type and the arguments (the first is the object's own
 pointer); a trailing void ends a fixed list, anything else leaves it open. A method type
 without arguments, and a stub whose ';' is missing, are read with complaints.
