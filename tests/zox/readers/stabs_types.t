@@ -154,7 +154,8 @@ when the unit ends.
   } *
 
 A text that ends at its colon, or a constant that ends at its '=', is read as far as it goes: the
-next entry, here one continued over two, is read whole.
+next entry, here one continued over two, is read whole.  A continuation that has no text (the
+line entry after "tail") ends the type there.
 
   $ unit ends e.c <<'SOURCE'
   > 	.stabs	"bare:",128,0,0,0
@@ -163,8 +164,10 @@ next entry, here one continued over two, is read whole.
   > 	.stabs	"k:c=",128,0,0,0
   > 	.stabs	"node2:T3=s8next:1,0,32;\\",128,0,0,0
   > 	.stabs	"value:1,32,32;;",128,0,0,0
+  > 	.stabs	"tail:T4=s8next:1,0,32;\\",128,0,0,0
+  > 	.stabn	68,0,9,0
   > SOURCE
-  $ show ends 'ptype struct node' 'ptype struct node2' | grep -v '^During'
+  $ show ends 'ptype struct node' 'ptype struct node2' 'print sizeof(int)' | grep -v '^During'
   type = struct node {
       int next;
       int value;
@@ -173,6 +176,7 @@ next entry, here one continued over two, is read whole.
       int next;
       int value;
   }
+  $1 = 4
 
 Method types: the class, the return type and the arguments (the first is the object's own
 pointer); a trailing void ends a fixed list, anything else leaves it open. A method type
