@@ -47,6 +47,24 @@ the commands on the program with complaints shown.
   type = int ()
   type = const int
 
+A pointer to a member names its class and the member's type; a type nested thousands deep is
+read no deeper than a limit, as an error type, and the next entry is read as usual.
+
+  $ python3 -c 'print("\t.stabs\t\"deep:t5=" + "*" * 5000 + "1\",128,0,0,0")' > deep.txt
+  $ unit members t.cc <<SOURCE
+  > 	.stabs	"k:Tt2=s4v:1,0,32;;",128,0,0,0
+  > 	.stabs	"mp:t3=@2,1",128,0,0,0
+  > $(cat deep.txt)
+  > 	.stabs	"after:t6=*1",128,0,0,0
+  > SOURCE
+  $ show members 'ptype mp' 'print sizeof(deep)' 'ptype after'
+  During symbol reading, couldn't parse type; debugger out of date?.
+  type = int k::*
+  $1 = 4
+  type = int *
+  $ show members 'whatis deep' | grep -o 'unknown type'
+  unknown type
+
 A qualified type can be named before it is defined: the record the early reference holds becomes
 the const variant.  A size attribute over a qualified type, and a number defined again as a
 qualified type or as a range, keep the reading going.
