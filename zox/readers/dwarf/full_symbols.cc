@@ -791,9 +791,8 @@ void expand_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state) {
   } release;
   // The symtabs made early for the line program's files get their blocks only from
   // end_symtab; if the unit fails before that, lookups must not meet them.
-  scope_exit drop_unfinished([file, before = file->symtabs] {
-    drop_symtabs_without_blocks(file, before);
-  });
+  scope_exit drop_unfinished(
+      [file, before = file->symtabs] { drop_symtabs_without_blocks(file, before); });
   expansion x{cu};
   dwarf2_find_base_address(unit_die, cu);
   if (unit_die->tag == DW_TAG_type_unit) {
