@@ -1,6 +1,7 @@
 // Breakpoint records, the global location list, planting and lifting, and the stop chain.
 
 #include "zox/breakpoint/breakpoint.h"
+#include "zox/breakpoint/catchpoint.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -856,6 +857,7 @@ bool software_breakpoint_inserted_here_p(address_space *aspace, CORE_ADDR pc) {
 bool breakpoint_thread_match(address_space *aspace, CORE_ADDR pc, ptid which) {
   refresh_locations();
   const int thread = pid_to_thread_id(which);
+  std::optional<int> task;
   for (const bp_location *loc : locations_at(pc)) {
     if (loc->kind != bp_loc_software_breakpoint && loc->kind != bp_loc_hardware_breakpoint) {
       continue;
@@ -864,6 +866,10 @@ bool breakpoint_thread_match(address_space *aspace, CORE_ADDR pc, ptid which) {
     if (b->enable_state != bp_enabled && b->enable_state != bp_permanent) continue;
     if (!address_match(location_aspace(loc), loc->address, aspace, pc)) continue;
     if (b->thread != -1 && b->thread != thread) continue;
+    if (b->task != 0) {
+      if (!task) task = ada_breakpoints.get_task_number(which);
+      if (b->task != *task) continue;
+    }
     return true;
   }
   return false;
@@ -1092,6 +1098,9 @@ void check_breakpoint_conditions(bpstat_link &link, breakpoint *b, bp_location *
       }
     }
     if (link.stop && b->thread != -1 && b->thread != pid_to_thread_id(which)) {
+      link.stop = false;
+    } else if (link.stop && b->task != 0 && b->task != ada_breakpoints.get_task_number(which)) {
+      // Another breakpoint at this place may be this task's; this one is not.
       link.stop = false;
     } else if (link.stop && b->ignore_count > 0) {
       --b->ignore_count;

@@ -31,8 +31,16 @@ void ada_print_subexp(const expression &exp, int &pos, ui_file *stream, op_prece
 
 value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, eval_mode noside);
 operator_shape ada_operator_length(const expression &exp, int end);
+/// The layout of the Ada operator that starts at `pos` (and of a name or string); {0, 0} for
+/// any other operator.
+operator_shape ada_forward_operator_length(const expression &exp, int pos);
+int ada_dump_subexp_body(const expression &exp, ui_file *stream, int elt);
 
 language_arch_info ada_language_arch_info(zoxarch *arch);
+
+/// The argument a called Ada function receives for `actual`: an array given for an
+/// unconstrained array parameter becomes a descriptor built on the stack below `sp`.
+value *ada_convert_actual(value *actual, type *formal, zoxarch *arch, CORE_ADDR &sp);
 
 /// "set ada trust-PAD-over-XVS": whether a padded type's contents are taken over its parallel
 /// XVS type.
