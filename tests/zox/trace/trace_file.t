@@ -117,7 +117,8 @@ Frames are found by the code of a source line, by pc, by a range and outside one
   Found traceframe 0.
   $1 = -1
 
-A register block larger than the whole file is refused before any room is made for it, and a
+A register block larger than the whole file is refused before any room is made for it (the
+memory limit is left off where a sanitizer's reservations would not fit it), and a
 file opened after another one reads nothing of the first one's frame positions before a search
 finds one of its own.
 
@@ -129,7 +130,12 @@ finds one of its own.
   > one = head + b"R 8\nstatus 0;tstop:0;tframes:1\n\n"
   > open("one.tf", "wb").write(one + struct.pack("=hi", 1, 9) + b"R" + b"\x11" * 8 + b"\0" * 4)
   > END
-  $ (ulimit -v 1000000; zox -nx -batch -ex 'file a' -ex 'target tfile big.tf' -ex 'tfind 0' \
+  $ limited() {
+  >   if [[ $( (ulimit -v 1000000; zox -nx -batch && echo fits) 2>/dev/null) == fits ]]; then
+  >     ulimit -v 1000000
+  >   fi
+  > }
+  $ (limited; zox -nx -batch -ex 'file a' -ex 'target tfile big.tf' -ex 'tfind 0' \
   >   -ex 'print $zero' 2>&1 | tail -n 3)
   Found traceframe 0.
   Premature end of file while reading trace file
