@@ -240,8 +240,7 @@ const trace_file_state::indexed_frame *indexed_frame_at(int counter) {
   while (static_cast<int>(tfile.frames.size()) <= counter && !tfile.all_frames_indexed) {
     const off_t offset = tfile.frames.empty()
                              ? tfile.frames_offset
-                             : tfile.frames.back().offset +
-                                   static_cast<off_t>(frame_header_size) +
+                             : tfile.frames.back().offset + static_cast<off_t>(frame_header_size) +
                                    tfile.frames.back().data_size;
     const frame_header header = read_frame_header(offset);
     if (header.tracepoint == 0) {

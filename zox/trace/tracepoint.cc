@@ -371,8 +371,9 @@ action_line_kind validate_actionline(const char *line, breakpoint *t) {
   if (is_action_command(command, "collect")) {
     const CORE_ADDR address = tracepoint_scope_address(t);
     const block *scope = block_for_pc(address);
-    const bool accepted = for_each_item(
-        arguments.c_str(), [&](const char *&p) { return validate_collect_item(p, scope, address); });
+    const bool accepted = for_each_item(arguments.c_str(), [&](const char *&p) {
+      return validate_collect_item(p, scope, address);
+    });
     return accepted ? action_generic : action_bad;
   }
   if (is_action_command(command, "teval")) {
