@@ -7,7 +7,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-step() { printf '\n$ %s\n' "$*"; "$@"; }
+# Shows a command as it would be typed, quoting the words that hold blanks, then runs it.
+step() {
+  local shown=$ word
+  for word in "$@"; do [[ $word == *' '* ]] && shown+=" '$word'" || shown+=" $word"; done
+  printf '\n%s\n' "$shown"
+  "$@"
+}
 
 # Assembly, archives and symbols.
 printf '\t.data\nmessage:\t.ascii "hello"\n\t.word 1, 2, 3\n' > hello.s

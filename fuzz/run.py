@@ -14,7 +14,7 @@ import sys
 
 
 def seeds(build, fuzzer):
-    if fuzzer == "fuzz_demangle":
+    if fuzzer in ("fuzz_demangle", "fuzz_expressions"):
         return []
     found = []
     for pattern in ("*.o", "*.a"):

@@ -1,6 +1,7 @@
 // Breakpoint records, the global location list, planting and lifting, and the stop chain.
 
 #include "zox/breakpoint/breakpoint.h"
+#include "zox/breakpoint/catchpoint.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -47,6 +48,16 @@ int internal_breakpoint_number = -1;
 bool executing_breakpoint_commands;
 bool breakpoint_proceeded;
 std::vector<std::unique_ptr<breakpoint>> owned_breakpoints;
+
+/// The locations at one address: the list is sorted by address, so a binary search finds them.
+std::span<bp_location *const> locations_at(CORE_ADDR address) {
+  auto first = std::lower_bound(
+      locations.begin(), locations.end(), address,
+      [](const bp_location *loc, CORE_ADDR wanted) { return loc->address < wanted; });
+  auto last = std::find_if(first, locations.end(),
+                           [&](const bp_location *loc) { return loc->address != address; });
+  return std::span<bp_location *const>(first, last);
+}
 
 bool location_has_shadow(const bp_location *loc) {
   return loc->kind == bp_loc_software_breakpoint && loc->inserted && loc->placement.shadow_len > 0;
@@ -265,15 +276,31 @@ bool lift_partly_inserted_watchpoints(insertion_pass &pass) {
   return any;
 }
 
+/// Lifts every planted location while an error is on its way out; a failure to lift is printed,
+/// since the first error is the one to report.
+void remove_breakpoints_while_unwinding() {
+  try {
+    remove_breakpoints();
+  } catch (const zox_error &e) {
+    exception_print(zox_stderr, e);
+  }
+}
+
 void insert_breakpoint_locations() {
   refresh_locations();
   insertion_pass pass;
   int failed = 0;
-  for (bp_location *loc : locations) {
-    if (!should_be_inserted(loc) || loc->inserted) continue;
-    if (loc->owner->thread != -1 && !valid_thread_id(loc->owner->thread)) continue;
-    if (inferior_ptid == null_ptid) continue;
-    if (const int status = insert_bp_location(loc, pass)) failed = status;
+  try {
+    for (bp_location *loc : locations) {
+      if (!should_be_inserted(loc) || loc->inserted) continue;
+      if (loc->owner->thread != -1 && !valid_thread_id(loc->owner->thread)) continue;
+      if (inferior_ptid == null_ptid) continue;
+      if (const int status = insert_bp_location(loc, pass)) failed = status;
+    }
+  } catch (const zox_error &) {
+    // A target that throws halfway (a lost or confused peer) must not keep what went in first.
+    remove_breakpoints_while_unwinding();
+    throw;
   }
   if (lift_partly_inserted_watchpoints(pass)) {
     failed = 1;
@@ -338,18 +365,9 @@ void rebuild_location_list(bool should_insert) {
   for (bp_location *loc : locations) loc->duplicate = false;
   mark_duplicates();
 
-  // Both lists are sorted by address, so what is at one address is found by a binary search.
-  auto at_address = [](CORE_ADDR address) {
-    auto first = std::lower_bound(
-        locations.begin(), locations.end(), address,
-        [](const bp_location *loc, CORE_ADDR wanted) { return loc->address < wanted; });
-    auto last = std::find_if(first, locations.end(),
-                             [&](const bp_location *loc) { return loc->address != address; });
-    return std::span<bp_location *const>(first, last);
-  };
   for (bp_location *loc : old) {
     if (!loc->inserted) continue;
-    const std::span<bp_location *const> same_place = at_address(loc->address);
+    const std::span<bp_location *const> same_place = locations_at(loc->address);
     const bool wanted =
         std::find(same_place.begin(), same_place.end(), loc) != same_place.end();
     if (wanted && should_be_inserted(loc)) continue;
@@ -795,7 +813,7 @@ int remove_breakpoint_location(bp_location *loc, bool keep_marked) {
 breakpoint_here breakpoint_here_p(address_space *aspace, CORE_ADDR pc) {
   refresh_locations();
   bool any = false;
-  for (const bp_location *loc : locations) {
+  for (const bp_location *loc : locations_at(pc)) {
     if (loc->kind != bp_loc_software_breakpoint && loc->kind != bp_loc_hardware_breakpoint) {
       continue;
     }
@@ -811,7 +829,7 @@ breakpoint_here breakpoint_here_p(address_space *aspace, CORE_ADDR pc) {
 bool moribund_breakpoint_here_p(address_space *, CORE_ADDR) { return false; }
 
 bool regular_breakpoint_inserted_here_p(address_space *aspace, CORE_ADDR pc) {
-  for (const bp_location *loc : locations) {
+  for (const bp_location *loc : locations_at(pc)) {
     if (loc->kind != bp_loc_software_breakpoint && loc->kind != bp_loc_hardware_breakpoint) {
       continue;
     }
@@ -827,7 +845,7 @@ bool breakpoint_inserted_here_p(address_space *aspace, CORE_ADDR pc) {
 }
 
 bool software_breakpoint_inserted_here_p(address_space *aspace, CORE_ADDR pc) {
-  for (const bp_location *loc : locations) {
+  for (const bp_location *loc : locations_at(pc)) {
     if (loc->kind != bp_loc_software_breakpoint) continue;
     if (loc->inserted && address_match(location_aspace(loc), loc->address, aspace, pc)) {
       return true;
@@ -839,7 +857,8 @@ bool software_breakpoint_inserted_here_p(address_space *aspace, CORE_ADDR pc) {
 bool breakpoint_thread_match(address_space *aspace, CORE_ADDR pc, ptid which) {
   refresh_locations();
   const int thread = pid_to_thread_id(which);
-  for (const bp_location *loc : locations) {
+  std::optional<int> task;
+  for (const bp_location *loc : locations_at(pc)) {
     if (loc->kind != bp_loc_software_breakpoint && loc->kind != bp_loc_hardware_breakpoint) {
       continue;
     }
@@ -847,6 +866,10 @@ bool breakpoint_thread_match(address_space *aspace, CORE_ADDR pc, ptid which) {
     if (b->enable_state != bp_enabled && b->enable_state != bp_permanent) continue;
     if (!address_match(location_aspace(loc), loc->address, aspace, pc)) continue;
     if (b->thread != -1 && b->thread != thread) continue;
+    if (b->task != 0) {
+      if (!task) task = ada_breakpoints.get_task_number(which);
+      if (b->task != *task) continue;
+    }
     return true;
   }
   return false;
@@ -1076,6 +1099,9 @@ void check_breakpoint_conditions(bpstat_link &link, breakpoint *b, bp_location *
     }
     if (link.stop && b->thread != -1 && b->thread != pid_to_thread_id(which)) {
       link.stop = false;
+    } else if (link.stop && b->task != 0 && b->task != ada_breakpoints.get_task_number(which)) {
+      // Another breakpoint at this place may be this task's; this one is not.
+      link.stop = false;
     } else if (link.stop && b->ignore_count > 0) {
       --b->ignore_count;
       annotate_ignore_count_change();
@@ -1111,9 +1137,20 @@ void check_breakpoint_conditions(bpstat_link &link, breakpoint *b, bp_location *
 
 bpstat bpstat_stop_status(address_space *aspace, CORE_ADDR pc, ptid which) {
   bpstat chain;
+  // The owners of the locations at the pc, found through the sorted list; the chain is still
+  // walked so that its links come in the order the breakpoints were made.
+  // A condition may call a function in the program, which changes the list; so the owners are
+  // copied (nothing is allocated at a pc without breakpoints, as at most steps).
+  refresh_locations();
+  std::vector<const breakpoint *> at_pc;
+  for (const bp_location *loc : locations_at(pc)) at_pc.push_back(loc->owner);
   for (breakpoint *b = breakpoint_chain; b; b = b->next) {
     if (b->enable_state != bp_enabled && b->enable_state != bp_permanent) continue;
     if (is_tracepoint(b)) continue;
+    if (!is_watchpoint(b) && b->type != bp_catchpoint &&
+        std::find(at_pc.begin(), at_pc.end(), b) == at_pc.end()) {
+      continue;
+    }
     if (is_watchpoint(b)) {
       // A watchpoint is checked as a whole, even one without a range to watch.
       if (is_hardware_watchpoint(b) && b->watchpoint_triggered_state == watch_triggered_no) {

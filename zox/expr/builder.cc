@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <limits>
 
 #include "quv/core/section.h"
 #include "zox/cli/pending.h"
@@ -132,8 +133,11 @@ void write_dollar_variable(parser_state &ps, string_token str) {
   const bool all_digits =
       !rest.empty() && rest.find_first_not_of("0123456789") == std::string_view::npos;
   if (rest.empty() || all_digits) {
+    // A number too long for any history stops growing instead of overflowing.
+    constexpr LONGEST longest = std::numeric_limits<LONGEST>::max();
     LONGEST number = 0;
-    for (char digit : rest) number = number * 10 + (digit - '0');
+    for (char digit : rest)
+      number = number > (longest - (digit - '0')) / 10 ? longest : number * 10 + (digit - '0');
     if (rest.empty()) number = negate ? 1 : 0;
     write_exp_elt_opcode(ps, OP_LAST);
     write_exp_elt_longcst(ps, negate ? -number : number);

@@ -43,6 +43,8 @@
 #include "zox/symtab/overlays.h"
 #include "zox/target/memory.h"
 #include "zox/target/target.h"
+#include "zox/trace/trace_run.h"
+#include "zox/trace/uploaded_definitions.h"
 
 namespace {
 
@@ -81,6 +83,21 @@ void remote_close(bool) {
   generic_mourn_inferior();
   init_thread_list();
   inferior_ptid = null_ptid;
+}
+
+/// A stub that traces while disconnected may hold a run and definitions from an earlier session:
+/// they join the debugger's own.
+void adopt_running_trace() {
+  trace_status *status = current_trace_status();
+  if (remote_ops.to_get_trace_status(status) == 1) {
+    puts_filtered(_("Trace is already running on the target.\n"));
+  }
+  uploaded_tsv *variables = nullptr;
+  remote_ops.to_upload_trace_state_variables(&variables);
+  merge_uploaded_trace_state_variables(&variables);
+  uploaded_tp *tracepoints = nullptr;
+  remote_ops.to_upload_tracepoints(&tracepoints);
+  merge_uploaded_tracepoints(&tracepoints);
 }
 
 /// The end of the handshake in non-stop mode: the stops the stub holds are queued, the threads
@@ -170,6 +187,7 @@ void remote_start_remote(bool from_tty, bool extended) {
   rs.cached_wait_status = true;
   start_remote(from_tty);
   if (target_has_execution() && symfile_objfile) remote_check_symbols();
+  if (rs.disconnected_tracing) adopt_running_trace();
 }
 
 void remote_open_1(std::string_view name, bool from_tty, target_ops *layer, bool extended) {

@@ -47,6 +47,26 @@ the commands on the program with complaints shown.
   type = int ()
   type = const int
 
+A qualified type can be named before it is defined: the record the early reference holds becomes
+the const variant.  A size attribute over a qualified type, and a number defined again as a
+qualified type or as a range, keep the reading going.
+
+  $ unit qualified t.c <<'SOURCE'
+  > 	.stabs	"p:t5=*6",128,0,0,0
+  > 	.stabs	"c:t6=k1",128,0,0,0
+  > 	.stabs	"v:t7=B6",128,0,0,0
+  > 	.stabs	"sized:t8=@s8;k1",128,0,0,0
+  > 	.stabs	"again:t6=r1;0;7;",128,0,0,0
+  > 	.stabs	"self:t9=k1=k1",128,0,0,0
+  > SOURCE
+  $ show qualified 'ptype p' 'ptype c' 'ptype v' 'print sizeof(sized)' 'whatis self' 'print 1'
+  type = const int *
+  type = const int
+  type = const volatile int
+  $1 = 1
+  type = const int
+  $2 = 1
+
 A header file's types are numbered once: a later unit that leaves the header out (N_EXCL) uses
 them by their numbers, and reading it reads the unit that has them first.  The assembler gives
 the N_BINCL the checksum of the header's stabs, 1479, which the N_EXCL repeats.

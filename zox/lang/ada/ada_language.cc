@@ -7,6 +7,7 @@
 #include "zox/lang/ada/ada_expression.h"
 #include "zox/lang/ada/ada_fixed_types.h"
 #include "zox/lang/ada/ada_lang.h"
+#include "zox/lang/ada/catchpoints.h"
 #include "zox/lang/ada/ada_lookup.h"
 #include "zox/lang/ada/ada_parse_context.h"
 #include "zox/lang/ada/ada_resolve.h"
@@ -110,4 +111,5 @@ std::optional<std::string> ada_la_decode(std::string_view encoded, int) {
 void _initialize_ada_language() {
   add_language(ada_language_defn);
   add_ada_settings();
+  initialize_ada_catchpoints();
 }

@@ -551,6 +551,9 @@ struct expansion_state {
   int open_includes = 0;  ///< N_BINCL entries not yet closed.
   /// Line and block addresses count from the start of their function, as in ELF files.
   bool function_relative = false;
+  /// The bottom context is a function's, which only the function's end may close: a bracket
+  /// that closed it would leave the function without its block.
+  bool function_context_open = false;
 };
 
 void lbrac_mismatch_complaint() {
@@ -587,6 +590,7 @@ void process_one_symbol(int type, int desc, CORE_ADDR value, const char *name, o
                     zoxarch_addr_bits_remove(arch, x.last_function_start + value));
       }
       within_function = false;
+      x.function_context_open = false;
       context_stack *context = pop_context();
       finish_function_block(context, context->start_addr + value, file);
       local_symbols = context->locals;
@@ -605,11 +609,20 @@ void process_one_symbol(int type, int desc, CORE_ADDR value, const char *name, o
   case N_RBRAC: {
     if (x.n_opt_found && desc == 1) break;
     value += x.function_start_offset;
-    if (context_stack_depth <= 0) {
+    if (context_stack_depth <= 0 || (context_stack_depth == 1 && x.function_context_open)) {
       lbrac_mismatch_complaint();
       break;
     }
     context_stack *context = pop_context();
+    if (context->name) {
+      // A function that its own end no longer finds open still needs its block.
+      lbrac_mismatch_complaint();
+      within_function = false;
+      finish_function_block(context, value, file);
+      local_symbols = context->locals;
+      param_symbols = context->params;
+      break;
+    }
     if (context->depth != desc) lbrac_mismatch_complaint();
     // A block's locals come before its N_LBRAC and wait on the context; none may follow it.
     if (local_symbols) {
@@ -641,6 +654,7 @@ void process_one_symbol(int type, int desc, CORE_ADDR value, const char *name, o
         break;
       }
       finish_stabs_unit(file);
+      x.function_context_open = false;
       end_symtab(value, file, file->sect_index_text);
       end_stabs();
     }
@@ -759,6 +773,7 @@ define_a_symbol:
         }
         context_stack *context = push_context(0, value);
         context->name = define_symbol(value, name, desc, type, file);
+        x.function_context_open = true;
       }
     } else {
       define_symbol(value, name, desc, type, file);

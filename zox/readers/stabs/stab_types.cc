@@ -791,16 +791,37 @@ type *read_sun_floating_type(stab_cursor &cursor, objfile *file) {
   return init_type(TYPE_CODE_FLT, bytes, 0, nullptr, file);
 }
 
+/// Puts a finished type into its number's slot.  A record already there (a forward reference)
+/// is overwritten in place, so that whatever points at it sees the type; one of other
+/// qualifiers cannot be, as it belongs to another type's variants, and the slot is rebound.
 type *store(type_number number, type *made, objfile *file) {
   type *scratch = nullptr;
   type **slot = dbx_lookup_type(number, file, scratch);
   if (slot && slot != &scratch) {
-    if (*slot && *slot != made) {
+    if (*slot && *slot != made && (*slot)->instance_flags == made->instance_flags) {
       replace_type(*slot, made);
       return *slot;
     }
     *slot = made;
   }
+  return made;
+}
+
+/// The const or volatile variant of `inner`, made in the record that the number's slot holds
+/// so that earlier forward references become the variant too.  A record in a ring of variants
+/// already would leave that ring broken if it joined another, so such a slot is rebound.
+type *store_qualified(type_number number, bool is_const, bool is_volatile, type *inner,
+                      objfile *file) {
+  type *scratch = nullptr;
+  type **slot = dbx_lookup_type(number, file, scratch);
+  bool own_slot = slot && slot != &scratch;
+  type *storage = own_slot ? *slot : nullptr;
+  if (storage && (storage->type_chain != storage ||
+                  storage->main->owner_objfile != inner->main->owner_objfile)) {
+    storage = nullptr;
+  }
+  type *made = make_cv_type(is_const, is_volatile, inner, storage);
+  if (own_slot) *slot = made;
   return made;
 }
 
@@ -946,7 +967,7 @@ type *read_type(stab_cursor &cursor, objfile *file) {
     if (inner == outer) {
       outer->main->code = TYPE_CODE_VOID;
       outer->length = 1;
-    } else if (size_bits > 0 || is_string) {
+    } else if ((size_bits > 0 || is_string) && outer->instance_flags == inner->instance_flags) {
       replace_type(outer, inner);
       outer->main->name = nullptr;
       outer->main->tagname = nullptr;
@@ -968,12 +989,12 @@ type *read_type(stab_cursor &cursor, objfile *file) {
     break;
   case 'k': {
     type *inner = read_type(cursor, file);
-    result = store(number, make_cv_type(true, inner->has(TYPE_FLAG_VOLATILE), inner), file);
+    result = store_qualified(number, true, inner->has(TYPE_FLAG_VOLATILE), inner, file);
     break;
   }
   case 'B': {
     type *inner = read_type(cursor, file);
-    result = store(number, make_cv_type(inner->has(TYPE_FLAG_CONST), true, inner), file);
+    result = store_qualified(number, inner->has(TYPE_FLAG_CONST), true, inner, file);
     break;
   }
   case '#': result = read_method_type(cursor, number, file); break;

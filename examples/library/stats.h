@@ -1,0 +1,2 @@
+int sum(const int *values, int count);
+int mean(const int *values, int count);
