@@ -2,7 +2,6 @@
 //
 // Types and values print in Ada's own notation.
 
-#include "pallum/demangle/demangle.h"
 #include "zox/cli/pending.h"
 #include "zox/lang/ada/ada_expression.h"
 #include "zox/lang/ada/ada_fixed_types.h"
