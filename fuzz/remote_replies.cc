@@ -127,6 +127,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   memory_serial.ops = &memory_ops;
   memory_serial.name = "memory";
   memory_serial.refcount = 1;
+  // No remote target is pushed here: a lost line has no layer to take off the stack.
+  remote_connection_lost = [] {};
   return 0;
 }
 
