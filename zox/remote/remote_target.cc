@@ -570,6 +570,8 @@ void remote_kill(target_ops *) {
   } catch (const zox_error &) {
     // The stub may be gone already; killing is then done.
   }
+  // A line that closed under the request took the target, and the program with it.
+  if (!remote_desc) return;
   target_mourn_inferior();
 }
 
@@ -748,6 +750,15 @@ void packet_command(std::string_view text, bool) {
   puts_filtered("\"\n");
 }
 
+int remote_can_execute_reverse() {
+  return static_cast<int>(remote_protocol_packets[PACKET_bc].support == packet_support::enabled ||
+                          remote_protocol_packets[PACKET_bs].support == packet_support::enabled);
+}
+
+int remote_supports_multi_process() { return static_cast<int>(remote_multi_process_p()); }
+
+int remote_supports_non_stop() { return 1; }
+
 void fill_remote_ops(target_ops &ops) {
   ops.to_shortname = "remote";
   ops.to_longname = "Remote serial target in zox-specific protocol";
@@ -777,11 +788,9 @@ void fill_remote_ops(target_ops &ops) {
   ops.to_extra_thread_info = remote_threads_extra_info;
   ops.to_core_of_thread = remote_core_of_thread;
   ops.to_get_thread_local_address = remote_get_thread_local_address;
-  ops.to_can_execute_reverse = [] {
-    return static_cast<int>(remote_protocol_packets[PACKET_bc].support == packet_support::enabled ||
-                            remote_protocol_packets[PACKET_bs].support == packet_support::enabled);
-  };
-  ops.to_supports_non_stop = [] { return 1; };
+  ops.to_can_execute_reverse = remote_can_execute_reverse;
+  ops.to_supports_multi_process = remote_supports_multi_process;
+  ops.to_supports_non_stop = remote_supports_non_stop;
   ops.to_stop = remote_stop;
   ops.to_rcmd = remote_rcmd;
   ops.to_xfer_partial = remote_xfer_partial;

@@ -655,7 +655,7 @@ void normal_stop() {
           default: internal_error(__FILE__, __LINE__, _("Unknown value."));
           }
           if (what) print_stack_frame(get_selected_frame(nullptr), 0, *what);
-          // Displays follow the frame, and only where a frame was shown.
+          // Displays follow, even when the stop printed nothing of the frame.
           do_displays();
         }
       }
@@ -783,6 +783,20 @@ void restore_inferior_status(inferior_status_up status) {
 
 void discard_inferior_status(inferior_status_up) {}
 
+namespace {
+
+/// The signal's name, after its opening marker, and its description, each closed by its marker.
+void print_signal_fields(int signal) {
+  ui_out_field_string(uiout, "signal-name", target_signal_to_name(signal));
+  annotate_signal_name_end();
+  ui_out_text(uiout, ", ");
+  annotate_signal_string();
+  ui_out_field_string(uiout, "signal-meaning", target_signal_to_string(signal));
+  annotate_signal_string_end();
+}
+
+}  // namespace
+
 void print_stop_reason(stop_print_reason reason, int info) {
   switch (reason) {
   case STEP_RANGE_ENDED:
@@ -797,9 +811,8 @@ void print_stop_reason(stop_print_reason reason, int info) {
     annotate_signalled();
     if (ui_out_is_mi_like_p(uiout)) ui_out_field_string(uiout, "reason", "exited-signalled");
     ui_out_text(uiout, "\nProgram terminated with signal ");
-    ui_out_field_string(uiout, "signal-name", target_signal_to_name(info));
-    ui_out_text(uiout, ", ");
-    ui_out_field_string(uiout, "signal-meaning", target_signal_to_string(info));
+    annotate_signal_name();
+    print_signal_fields(info);
     ui_out_text(uiout, ".\n");
     ui_out_text(uiout, "The program no longer exists.\n");
     break;
@@ -825,10 +838,9 @@ void print_stop_reason(stop_print_reason reason, int info) {
       ui_out_text(uiout, " stopped");
     } else {
       ui_out_text(uiout, "\nProgram received signal ");
+      annotate_signal_name();
       if (ui_out_is_mi_like_p(uiout)) ui_out_field_string(uiout, "reason", "signal-received");
-      ui_out_field_string(uiout, "signal-name", target_signal_to_name(info));
-      ui_out_text(uiout, ", ");
-      ui_out_field_string(uiout, "signal-meaning", target_signal_to_string(info));
+      print_signal_fields(info);
     }
     ui_out_text(uiout, ".\n");
     break;

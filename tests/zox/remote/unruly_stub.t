@@ -46,3 +46,14 @@ when the watchdog expires.
   >     fi
   >   done
   > done
+
+A tracepoint whose condition makes its definition longer than the stub's packets is refused
+before anything is sent, and a shorter one then starts the run.
+
+  $ long=$(seq -s + 1 79)
+  $ zox -nx -batch -ex 'file prog' -ex "target remote | python3 $SUPPORT/scripted_stub.py --trace 1" \
+  >   -ex 'trace *0x80010100' -ex "condition 1 *(int *) 0x80010200 == $long" -ex tstart \
+  >   -ex 'condition 1 *(int *) 0x80010200 == 1' -ex tstart -ex tstatus 2>&1 | sed -n '/^Tracepoint 1 at/,$p' | head -3
+  Tracepoint 1 at 0x80010100: file prog.c, line 1.
+  Tracepoint 1's definition is too long for a remote packet.
+  Trace is running on the target.
