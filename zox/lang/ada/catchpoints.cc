@@ -209,8 +209,14 @@ bool is_known_support_routine(frame_info *frame) {
 std::optional<std::string> exception_name_at_stop(ada_catchpoint_kind kind) {
   const CORE_ADDR address = ada_exception_name_addr(kind);
   if (address == 0) return std::nullopt;
-  // The name ends at its NUL: a name near the end of readable memory is not an error.
-  return read_memory_string(address, exception_name_size);
+  // The name ends at its NUL: a name near the end of readable memory is not an error.  A name
+  // that cannot be read at all leaves the stop nameless rather than unreported.
+  try {
+    return read_memory_string(address, exception_name_size);
+  } catch (const zox_error &e) {
+    warning(_("failed to get exception name: %s"), e.what());
+    return std::nullopt;
+  }
 }
 
 print_stop_action print_it_exception(ada_catchpoint_kind kind, breakpoint *b) {
