@@ -140,6 +140,13 @@ a text in angle brackets the names that can only be typed that way.
   print geo.area
   print pkg.arr
 
+A name with upper case is one of the compiler's own ("pkg__Oadd" is the operator "+"): only a
+verbatim text completes to it, an encoded one does not.
+
+  $ zox -nx -batch o -ex 'set language ada' -ex 'complete print pkg__' \
+  >   -ex 'complete print <pkg__O' 2>&1 | grep -i oadd
+  print <pkg__Oadd>
+
 Units the compiler marks as Ada show their symbols by their source names: in the menu and when
 an expression is printed back.
 
