@@ -7,11 +7,7 @@ the commands on the program with complaints shown.
   $ unit() {
   >   { printf '\t.stabs\t"%s",100,0,0,.Ltext\n' "$2"
   >     printf '\t.stabs\t"%s",128,0,0,0\n' 'int:t1=r1;-2147483648;2147483647;'
-  >     cat
-  >     printf '%s\n' '	.text' '.Ltext:' '	.globl	main' 'main:' \
-  >       '	.stabs	"main:F1",36,0,0,main' '	.stabn	68,0,3,.L1-main' '.L1:	jr	$31' '	nop' \
-  >       '.Lend:' '	.stabs	"",36,0,0,.Lend-main'; } > "$1.s"
-  >   as -n32 -o "$1.o" "$1.s" && jov -e main -Ttext 0x80010000 -o "$1" "$1.o"
+  >     cat; } | stabs-program "$1"
   > }
   $ show() {
   >   local program=$1 commands=()
