@@ -356,7 +356,15 @@ std::string read_memory_string(CORE_ADDR address, int max_length) {
   while (static_cast<int>(text.size()) < max_length) {
     const int piece = std::min(8, max_length - static_cast<int>(text.size()));
     zox_byte bytes[8];
-    read_memory(address + text.size(), std::span(bytes, piece));
+    const CORE_ADDR at = address + text.size();
+    // A text may end just before memory that cannot be read: a piece that fails is read again
+    // byte by byte, and only a byte the text needs reports the error.
+    if (target_read_memory(at, std::span(bytes, piece)) != 0) {
+      for (int i = 0; i < piece; ++i) {
+        read_memory(at + i, std::span(bytes + i, 1));
+        if (bytes[i] == 0) break;
+      }
+    }
     for (int i = 0; i < piece; ++i) {
       if (bytes[i] == 0) return text;
       text.push_back(static_cast<char>(bytes[i]));

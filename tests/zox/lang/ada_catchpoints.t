@@ -208,3 +208,28 @@ program's frame shown.
   7\t  __brult_debug_raise_exception(&pkg__lost); (esc)
   #1  ADDR in main () at lost.c:7
   7\t  __brult_debug_raise_exception(&pkg__lost); (esc)
+
+A name that ends just before memory that cannot be read is read up to its NUL, though the bytes
+that would follow it are out of reach.
+
+  $ cat > edge.c <<'PROGRAM'
+  > struct exception_data { char not_handled_by_others; char lang; int name_length; char *full_name; };
+  > char edge_name[16] __attribute__((aligned(16))) = "PKG.EDGE";
+  > struct exception_data pkg__edge = {0, 'A', 8, edge_name};
+  > void __brult_debug_raise_exception(struct exception_data *e);
+  > void adainit(void) {}
+  > int main(void) {
+  >   adainit();
+  >   __brult_debug_raise_exception(&pkg__edge);
+  >   return 0;
+  > }
+  > PROGRAM
+  $ yrc -g -T sim.lds edge.c -x c a-except.adb -o edge
+  $ run edge -ex 'target sim' -ex load -ex 'mem 0x80000000 &edge_name[9] rw' \
+  >   -ex 'mem &edge_name[16] 0x80800000 rw' -ex 'catch exception' -ex run \
+  >   -ex 'x/x &edge_name[12]' | sed -E 's/0x[0-9a-f]{8}/ADDR/g'
+  Catchpoint 1: all Ada exceptions
+  
+  Catchpoint 1, PKG.EDGE at ADDR in main () at edge.c:8
+  8\t  __brult_debug_raise_exception(&pkg__edge); (esc)
+  ADDR <edge_name+12>:\tCannot access memory at address ADDR (esc)
