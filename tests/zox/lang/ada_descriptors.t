@@ -64,4 +64,4 @@ dimensions.
   cannot subscript or call something of type `access int'
   Attempt to index or call something other than an array or function
   too many subscripts (1 expected)
-  Type int is not a structure or union type.
+  Type int is not a structure or union type

@@ -31,7 +31,7 @@ parentheses and answer their bounds by dimension.
   invalid dimension number to 'first
   invalid dimension number to 'length
   too many subscripts (1 expected)
-  Type pair has no component named c.
+  Type pair has no component named c
   No definition of "nothing.here" in current context.
   No definition of "standard.nothing" found.
 

@@ -60,6 +60,15 @@ object without one, and a component is found in the branch the object has.
   $4 = 32
   $5 = 64
 
+A component's type, asked for before any object is read, may come from any branch; a name that
+no branch has, or a selection from what is not a record, is refused.
+
+  $ zox -nx -batch vr -ex 'set language ada' -ex 'whatis r5.x' -ex 'whatis r5.nothing' \
+  >   -ex 'whatis r5.kind.x' 2>&1
+  type = int
+  Type rec has no component named nothing
+  Type int is not a structure or union type
+
 A record of one component "F" is a wrapper that aligns what it holds, and prints as that; unless
 PAD types are not trusted and a parallel "___XVS" type names the real type instead.
 

@@ -50,7 +50,7 @@ Without an object the template shows the record's declaration, its bounds by dis
   $3 = "hello"
   $4 = 5
   record type with dynamic size is larger than varsize-limit
-  Type rec has no component named nothing.
+  Type rec has no component named nothing
   type = record
       n: int;
       data: rec.data;
@@ -75,4 +75,4 @@ laid out in its place.
   $ zox -nx -batch xvu -ex 'set language ada' -ex 'print r' -ex 'print r.lo' -ex 'print r.x' 2>&1
   $1 = (kind => 1, hi => 2, lo => 3)
   $2 = 3
-  Type rec has no component named x.
+  Type rec has no component named x

@@ -499,18 +499,16 @@ value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, e
     if (noside == EVAL_SKIP) return evaluate_subexp_standard(expect_type, exp, pos, noside);
     value *record = evaluate_subexp(nullptr, exp, at, noside);
     if (noside == EVAL_NO_SIDE_EFFECTS) {
-      type *object = check_typedef(value_type(coerce_ref(record)));
-      while (object->code() == TYPE_CODE_PTR) object = check_typedef(object->target_type());
-      if (type *component = ada_static_component_type(object, name)) {
-        pos = at;
-        return value_zero(to_static_fixed_type(ada_aligned_type(component)), lval_memory);
+      pos = at;
+      type *object = value_type(record);
+      type *component = ada_lookup_struct_elt_type(object, name, true, true);
+      if (!component) {
+        // The component may belong to an extension that only the object's tag tells of.
+        if (ada_is_tagged_type(object, true))
+          return value_zero(builtin_type(exp.arch)->bt_void, not_lval);
+        component = ada_lookup_struct_elt_type(object, name, true, false);
       }
-      // The component may belong to an extension that only the object's tag tells of.
-      if (ada_is_tagged_type(object, false)) {
-        pos = at;
-        return value_zero(builtin_type(exp.arch)->bt_void, not_lval);
-      }
-      return evaluate_subexp_standard(expect_type, exp, pos, noside);
+      return value_zero(to_static_fixed_type(ada_aligned_type(component)), lval_memory);
     }
     value *object = coerce_ref(record);
     while (check_typedef(value_type(object))->code() == TYPE_CODE_PTR)

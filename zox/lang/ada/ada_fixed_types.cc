@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "pallum/objalloc.h"
+#include "pallum/text.h"
 #include "zox/base/exceptions.h"
 #include "zox/lang/ada/ada_lang.h"
 #include "zox/lang/ada/ada_lookup.h"
@@ -444,6 +445,35 @@ type *ada_static_component_type(type *record, std::string_view name) {
     }
   }
   return nullptr;
+}
+
+type *ada_lookup_struct_elt_type(type *of, std::string_view name, bool follow_references,
+                                 bool no_error) {
+  if (follow_references) {
+    // A damaged pointer type may point to itself.
+    constexpr int pointer_chain_limit = 1000;
+    for (int steps = 0; of; ++steps) {
+      type *resolved = ada_check_typedef(of);
+      if (!resolved || (resolved->code() != TYPE_CODE_PTR && resolved->code() != TYPE_CODE_REF))
+        break;
+      if (steps == pointer_chain_limit)
+        error(_("Type nesting is too deep; the debugging information may be damaged."));
+      of = resolved->target_type();
+    }
+  }
+  type *record = of ? ada_check_typedef(of) : nullptr;
+  if (!record) {
+    if (no_error) return nullptr;
+    error(_("Type (null) is not a structure or union type"));
+  }
+  if (!record->is_struct_or_union()) {
+    if (no_error) return nullptr;
+    type_error_with(of, _(" is not a structure or union type"));
+  }
+  if (type *found = ada_static_component_type(to_static_fixed_type(record), name)) return found;
+  if (type *found = ada_static_component_type(record, name)) return found;
+  if (no_error) return nullptr;
+  type_error_with(of, string_printf(_(" has no component named %s"), c_str(name)));
 }
 
 value *ada_search_struct_field(std::string_view name, value *record) {

@@ -53,6 +53,12 @@ value *ada_search_struct_field(std::string_view name, value *record);
 /// before any object is seen; null when it has none.
 type *ada_static_component_type(type *record, std::string_view name);
 
+/// The type of the component `name` of a record type (through pointers and references when
+/// `follow_references`), found through wrappers and every branch of its variant parts. A missing
+/// component or a type that is not a record fails, or gives null with `no_error`.
+type *ada_lookup_struct_elt_type(type *of, std::string_view name, bool follow_references,
+                                 bool no_error);
+
 /// Prints a warning about a badly encoded type, at most twice an expression.
 PRINTF_LIKE(1, 2) void lim_warning(const char *format, ...);
 /// A new expression: its warnings count from none again.

@@ -313,8 +313,6 @@ type *lookup_template_type(std::string_view name, type *argument, const block *s
   return symbol_type(found);
 }
 
-namespace {
-
 [[noreturn]] void type_error_with(type *of, std::string_view tail) {
   core.terminal_ours();
   zox_flush(zox_stdout);
@@ -322,8 +320,6 @@ namespace {
   type_print(of, "", zox_stderr, -1);
   error("%s", c_str(tail));
 }
-
-}  // namespace
 
 type *lookup_struct_elt_type(type *aggregate, std::string_view name, if_missing missing) {
   type_nesting nesting;

@@ -295,6 +295,8 @@ type *lookup_template_type(std::string_view name, type *argument, const block *s
 
 /// The type of a member, looking through pointers and into base classes.
 type *lookup_struct_elt_type(type *aggregate, std::string_view name, if_missing missing);
+/// Prints "Type " and the type on the error stream, then fails with `tail`.
+[[noreturn]] void type_error_with(type *of, std::string_view tail);
 
 /// The settings "opaque-type-resolution" and "debug overload".
 extern bool opaque_type_resolution;
