@@ -174,6 +174,7 @@ struct session {
   bool breakpoint_packets = true;
   bool vcont = true;      ///< Also the thread packets.
   bool extended = false;  ///< Asked for with "!": a kill then leaves the session open.
+  bool detached = false;  ///< Let go in extended mode: the program is there to attach to again.
   quv *program = nullptr;
   console *host = nullptr;
   trace_agent *agent = nullptr;
@@ -519,6 +520,7 @@ std::string restart(session &s) {
   s.host->quiet = false;
   sim_create_inferior(s.sd, s.program);
   s.running_program = true;
+  s.detached = false;
   return "S05";
 }
 
@@ -542,7 +544,11 @@ std::optional<std::string> v_request(session &s, std::string_view body) {
   if (body.starts_with("vCont;") && s.vcont) return vcont_request(s, body.substr(5));
   if (body.starts_with("vRun;")) return restart(s);
   // The one program is the process attached to; a killed one is there again.
-  if (body.starts_with("vAttach;")) return s.running_program ? "S05" : restart(s);
+  if (body.starts_with("vAttach;")) {
+    if (!s.running_program) return restart(s);
+    s.detached = false;
+    return "S05";
+  }
   if (body.starts_with("vKill;")) {
     s.running_program = false;
     return "OK";
@@ -594,7 +600,7 @@ std::optional<std::string> answer(session &s, std::string_view body) {
   }
   const std::string_view args = body.substr(1);
   switch (body[0]) {
-  case '?': return s.running_program ? "S05" : "W00";
+  case '?': return s.running_program && !s.detached ? "S05" : "W00";
   case 'g': return all_registers(s);
   case 'G': return store_all_registers(s, args);
   case 'p': return one_register(s, args, false);
@@ -625,12 +631,19 @@ std::optional<std::string> answer(session &s, std::string_view body) {
     return "";
   case '!': s.extended = true; return "OK";
   case 'v': return v_request(s, body);
-  case 'D': send_packet(s.io, "OK"); return std::nullopt;
+  case 'D':
+    if (s.extended) {
+      s.detached = true;
+      return "OK";
+    }
+    send_packet(s.io, "OK");
+    return std::nullopt;
   case 'q':
     if (body.starts_with("qSupported"))
       return "PacketSize=4000;QStartNoAckMode+;ConditionalTracepoints+";
     if (body == "qC") return s.vcont ? "QC1" : "";
-    if (body == "qfThreadInfo") return !s.vcont ? "" : s.running_program ? "m1" : "l";
+    if (body == "qfThreadInfo")
+      return !s.vcont ? "" : s.running_program && !s.detached ? "m1" : "l";
     if (body == "qsThreadInfo") return s.vcont ? "l" : "";
     if (body == "qAttached") return "0";
     if (body.starts_with("qCRC:")) return memory_crc(s, body.substr(5));

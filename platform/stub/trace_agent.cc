@@ -622,10 +622,11 @@ std::string trace_agent::next_definition_piece() {
 }
 
 std::string trace_agent::next_variable_piece() {
-  auto next = variables_.lower_bound(upload_variable_);
+  if (upload_variable_ > INT32_MAX) return "l";
+  auto next = variables_.lower_bound(static_cast<int>(upload_variable_));
   if (next == variables_.end()) return "l";
   const trace_variable &v = next->second;
-  upload_variable_ = v.number + 1;
+  upload_variable_ = int64_t{v.number} + 1;
   return format("%x:%llx:%x:", v.number, static_cast<unsigned long long>(v.initial),
                 v.builtin ? 1 : 0) +
          hex_encode(byte_span(reinterpret_cast<const uint8_t *>(v.name.data()), v.name.size()));

@@ -124,5 +124,5 @@ private:
   uint64_t steps_left_ = 0;
   /// Where the uploads of definitions have got to.
   size_t upload_definition_ = 0, upload_piece_ = 0;
-  int upload_variable_ = 0;  ///< The lowest number not yet sent.
+  int64_t upload_variable_ = 0;  ///< The lowest number not yet sent; the highest is INT_MAX.
 };

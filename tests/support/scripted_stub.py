@@ -1,14 +1,16 @@
 """A remote stub that plays what a simulator cannot: a peer that garbles, refuses or says nothing.
 
-    scripted_stub.py [--garble] [--silent PACKET]... [--refuse PACKET]... [--register N=HEX]...
-                     [--width N] [--count N] [--single-registers] [--reverse] [--flash A,L]
+    scripted_stub.py [--garble] [--chaos SEED[,RATE]] [--silent PACKET]... [--refuse PACKET]... [--register N=HEX]...
+                     [--width N] [--count N] [--single-registers] [--reverse] [--flash A,L] [--disconnected]
                      [--answer PACKET=REPLY]... [--memory ADDR=HEX]... [--fileio REQUEST]... [--log FILE]
                      [--hostio] [--short-writes] [--overclaim] [--trace FRAMES]
                      [--threads N] [--threads-xml] [--non-stop] [--offsets REPLY] [--symbol NAME]...
+                     [--watch-before N]
 
 It speaks on standard input and output. It has one thread stopped at a fixed pc with all other
 registers zero, memory reading as zero until written. --memory ADDR=HEX puts bytes there first. With --garble the first reply of the session is sent
-with a wrong checksum. A request whose first letters are a --silent PACKET gets no reply at all,
+with a wrong checksum; with --chaos SEED[,RATE] replies are spoilt at random, 0.4 of them by default (cut, garbled, huge, run
+lengths past the end, frames inside frames, stray bytes and notifications, bad checksums). A request whose first letters are a --silent PACKET gets no reply at all,
 one whose letters are a --refuse PACKET gets the empty reply, and one whose letters are a
 --answer PACKET=REPLY gets that reply. --register N=HEX gives register N
 another value (in hexadecimal; N=pc for the pc); --width N makes each register N bytes, not 8.
@@ -35,6 +37,9 @@ With --threads N the program has threads 1 to N, all stopped, listed by qfThread
 --non-stop it also speaks non-stop mode: each stop is sent as a "%Stop" notification and the rest
 are handed out one a "vStopped"; a resumed thread stops again at once.
 
+With --disconnected it traces while disconnected and has a run going from an earlier session,
+with one tracepoint and one variable defined.
+
 With --trace FRAMES it is a tracing agent that takes every definition, and whose runs each leave
 FRAMES trace frames, all of the first tracepoint defined: frame K holds the registers (the pc at
 the tracepoint), each memory range its first action collects with K + 5 in its first four bytes
@@ -43,9 +48,16 @@ the tracepoint), each memory range its first action collects with K + 5 in its f
 It takes hardware watchpoints (Z2, Z3, Z4): a "c" then stops at the newest one with the field
 naming its kind, and from then on the watched bytes read as 01. Without watchpoints "c" ends the
 program.
+
+With --watch-before N the watchpoint hardware reports a write before the store runs, with the pc
+still at the store: a "c" stops there at once while a watchpoint is set, and only a "s" makes the
+store, which puts one more than before in the watched word (big-endian). After N stores "c" ends
+the program. A debugger that resumes at the store without stepping sees it stop there again; after
+20 such stops in a row the program ends with status 0x7f.
 """
 
 import os
+import random
 import struct
 
 import sys
@@ -70,6 +82,43 @@ class Line:
         self.inp = sys.stdin.buffer
         self.out = sys.stdout.buffer
         self.garble = False
+        self.chaos = None
+
+    def mangle(self, body):
+        """A reply spoilt as a faulty peer spoils it; None when nothing more is to be sent."""
+        chaos = self.chaos
+        kind = chaos.randrange(12)
+        if kind == 0:
+            return body[:chaos.randrange(len(body) + 1)]
+        if kind == 1:
+            return "".join(chaos.choice("0123456789abcdefxEOKTSW;:,*}$#") for _ in
+                           range(chaos.randrange(64)))
+        if kind == 2:
+            return chaos.choice("fx0}") * chaos.randrange(1, 40000)
+        if kind == 3:
+            return body + "*" + chr(chaos.randrange(32, 127))
+        if kind == 4:
+            return "E" + "".join(chaos.choice("0123456789abcdef.") for _ in range(chaos.randrange(4)))
+        if kind == 5:
+            return ""
+        if kind == 6:
+            return "T%02x" % chaos.randrange(256) + "".join(
+                chaos.choice("0123456789abcdef:;thread,corewatch") for _ in range(chaos.randrange(60)))
+        if kind == 7:
+            # A frame cut short by the start of another, which is the reply.
+            self.out.write(b"$" + body[:3].encode("latin-1"))
+            return body
+        if kind == 8:
+            self.out.write(bytes(chaos.randrange(256) for _ in range(chaos.randrange(16))))
+            return body
+        if kind == 9:
+            notify(self, "Stop:T05thread:%x;" % chaos.randrange(1, 4))
+            return body
+        if kind == 10:
+            # A checksum that is no number, then the reply again unasked.
+            self.out.write(b"$" + body.encode("latin-1") + b"#zz")
+            return body
+        return "O" + "".join(chaos.choice("0123456789abcdef") for _ in range(chaos.randrange(9)))
 
     def read_packet(self):
         while True:
@@ -92,6 +141,10 @@ class Line:
         return body
 
     def send(self, body):
+        if self.chaos and self.chaos.random() < self.chaos_rate:
+            body = self.mangle(body)
+            if body is None:
+                return
         data = body.encode("latin-1")
         for _ in range(4):
             sum_text = "00" if self.garble and checksum(data) != "00" else checksum(data)
@@ -289,9 +342,33 @@ class Agent:
 class Watches:
     KINDS = {"2": "watch", "3": "rwatch", "4": "awatch"}
 
-    def __init__(self):
+    def __init__(self, target):
+        self.target = target
         self.set = []
         self.fired = []
+        self.before = None
+        self.stores = 0
+        self.unstepped = 0
+        self.watched = None
+
+    def store_first(self, body):
+        """The hardware of --watch-before, which stops before the store."""
+        if body == "c":
+            if not self.set or self.stores >= self.before:
+                return "W00"
+            self.unstepped += 1
+            if self.unstepped > 20:
+                return "W7f"
+            kind, address, length = self.set[-1]
+            self.watched = address
+            return "T05%s:%x;" % (self.KINDS[kind], address)
+        if body == "s":
+            if self.watched is not None and self.stores < self.before:
+                self.stores += 1
+                self.target.write(self.watched, struct.pack(">I", self.stores))
+            self.unstepped = 0
+            return "S05"
+        return None
 
     def answer(self, body):
         if body[:2] in ("Z2", "Z3", "Z4"):
@@ -303,6 +380,8 @@ class Watches:
             gone = (kind, physical(int(address, 16)), int(length, 16))
             self.set = [w for w in self.set if (w[0], physical(w[1]), w[2]) != gone]
             return "OK"
+        if self.before is not None:
+            return self.store_first(body)
         if body == "c" and self.set:
             kind, address, length = self.set[-1]
             self.fired.append((address, length))
@@ -424,6 +503,8 @@ def answer(line, target, body, values, width):
         features = "PacketSize=200"
         if target.agent:
             features += ";ConditionalTracepoints+"
+        if target.options.disconnected:
+            features += ";DisconnectedTracing+"
         if target.options.non_stop:
             features += ";QNonStop+"
         if target.options.threads_xml:
@@ -520,6 +601,7 @@ class Options:
     count = REGISTERS
     reverse = False
     flash = None
+    disconnected = False
     single = False
     symbols = []
     log_file = None
@@ -535,7 +617,7 @@ def main():
     options.fileio = []
     options.symbols = []
     target = Target(options)
-    target.watches = Watches()
+    target.watches = Watches(target)
     target.values = values
 
     def log(body):
@@ -548,6 +630,10 @@ def main():
         word = args.pop(0)
         if word == "--garble":
             line.garble = True
+        elif word == "--chaos":
+            seed, _, rate = args.pop(0).partition(",")
+            line.chaos = random.Random(int(seed))
+            line.chaos_rate = float(rate or 0.4)
         elif word == "--silent":
             silent.append(args.pop(0))
         elif word == "--refuse":
@@ -565,6 +651,14 @@ def main():
             options.single = True
         elif word == "--reverse":
             options.reverse = True
+        elif word == "--disconnected":
+            # A run that an earlier session started and left going.
+            options.disconnected = True
+            target.agent = Agent(0, width)
+            target.agent.running = target.agent.ran = True
+            target.agent.tracepoints.append((1, "ffffffff80010100"))
+            target.agent.pieces.append("T1:ffffffff80010100:E:0:0")
+            target.agent.variables.append((1, 5, b"counter".hex()))
         elif word == "--flash":
             options.flash = tuple(int(f, 16) for f in args.pop(0).split(","))
         elif word == "--memory":
@@ -590,6 +684,8 @@ def main():
             options.threads_xml = True
         elif word == "--non-stop":
             options.non_stop = True
+        elif word == "--watch-before":
+            target.watches.before = int(args.pop(0))
         elif word == "--trace":
             target.agent = Agent(int(args.pop(0)), width)
     while True:

@@ -1,6 +1,7 @@
 // Breakpoint records, the global location list, planting and lifting, and the stop chain.
 
 #include "zox/breakpoint/breakpoint.h"
+#include "zox/breakpoint/catchpoint.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -275,15 +276,31 @@ bool lift_partly_inserted_watchpoints(insertion_pass &pass) {
   return any;
 }
 
+/// Lifts every planted location while an error is on its way out; a failure to lift is printed,
+/// since the first error is the one to report.
+void remove_breakpoints_while_unwinding() {
+  try {
+    remove_breakpoints();
+  } catch (const zox_error &e) {
+    exception_print(zox_stderr, e);
+  }
+}
+
 void insert_breakpoint_locations() {
   refresh_locations();
   insertion_pass pass;
   int failed = 0;
-  for (bp_location *loc : locations) {
-    if (!should_be_inserted(loc) || loc->inserted) continue;
-    if (loc->owner->thread != -1 && !valid_thread_id(loc->owner->thread)) continue;
-    if (inferior_ptid == null_ptid) continue;
-    if (const int status = insert_bp_location(loc, pass)) failed = status;
+  try {
+    for (bp_location *loc : locations) {
+      if (!should_be_inserted(loc) || loc->inserted) continue;
+      if (loc->owner->thread != -1 && !valid_thread_id(loc->owner->thread)) continue;
+      if (inferior_ptid == null_ptid) continue;
+      if (const int status = insert_bp_location(loc, pass)) failed = status;
+    }
+  } catch (const zox_error &) {
+    // A target that throws halfway (a lost or confused peer) must not keep what went in first.
+    remove_breakpoints_while_unwinding();
+    throw;
   }
   if (lift_partly_inserted_watchpoints(pass)) {
     failed = 1;
@@ -351,8 +368,7 @@ void rebuild_location_list(bool should_insert) {
   for (bp_location *loc : old) {
     if (!loc->inserted) continue;
     const std::span<bp_location *const> same_place = locations_at(loc->address);
-    const bool wanted =
-        std::find(same_place.begin(), same_place.end(), loc) != same_place.end();
+    const bool wanted = std::find(same_place.begin(), same_place.end(), loc) != same_place.end();
     if (wanted && should_be_inserted(loc)) continue;
     bool taken_over = false;
     if (loc->owner && breakpoint_address_is_meaningful(loc->owner)) {
@@ -840,6 +856,7 @@ bool software_breakpoint_inserted_here_p(address_space *aspace, CORE_ADDR pc) {
 bool breakpoint_thread_match(address_space *aspace, CORE_ADDR pc, ptid which) {
   refresh_locations();
   const int thread = pid_to_thread_id(which);
+  std::optional<int> task;
   for (const bp_location *loc : locations_at(pc)) {
     if (loc->kind != bp_loc_software_breakpoint && loc->kind != bp_loc_hardware_breakpoint) {
       continue;
@@ -848,6 +865,10 @@ bool breakpoint_thread_match(address_space *aspace, CORE_ADDR pc, ptid which) {
     if (b->enable_state != bp_enabled && b->enable_state != bp_permanent) continue;
     if (!address_match(location_aspace(loc), loc->address, aspace, pc)) continue;
     if (b->thread != -1 && b->thread != thread) continue;
+    if (b->task != 0) {
+      if (!task) task = ada_breakpoints.get_task_number(which);
+      if (b->task != *task) continue;
+    }
     return true;
   }
   return false;
@@ -1076,6 +1097,9 @@ void check_breakpoint_conditions(bpstat_link &link, breakpoint *b, bp_location *
       }
     }
     if (link.stop && b->thread != -1 && b->thread != pid_to_thread_id(which)) {
+      link.stop = false;
+    } else if (link.stop && b->task != 0 && b->task != ada_breakpoints.get_task_number(which)) {
+      // Another breakpoint at this place may be this task's; this one is not.
       link.stop = false;
     } else if (link.stop && b->ignore_count > 0) {
       --b->ignore_count;

@@ -234,6 +234,8 @@ void tbreak_command(std::string_view arg, bool from_tty);
 void set_breakpoint(zoxarch *arch, std::string_view location, std::optional<std::string> condition,
                     bool hardware, bool temporary, int thread, int ignore_count, bool pending,
                     bool enabled);
+/// Says which other breakpoints are at `pc` ("Note: breakpoint 2 also set at pc ...").
+void describe_other_breakpoints(program_space *pspace, CORE_ADDR pc, int thread);
 /// The same for a breakpoint whose printing is the table's, made pending without asking.
 void set_breakpoint_with_ops(zoxarch *arch, std::string_view location,
                              std::optional<std::string> condition, bool temporary,

@@ -108,7 +108,11 @@ condition_and_thread find_condition_and_thread(std::string_view text, CORE_ADDR 
       const std::string_view digits = rest;
       const ULONGEST number = strtoulst(rest, 0);
       if (rest.size() == digits.size()) error(_("Junk after task keyword."));
-      error(_("Unknown task %d."), static_cast<int>(number));
+      if (!ada_breakpoints.valid_task_id(static_cast<int>(number))) {
+        error(_("Unknown task %d."), static_cast<int>(number));
+      }
+      found.task = static_cast<int>(number);
+      text = rest;
     } else {
       error(_("Junk at end of arguments."));
     }
@@ -191,6 +195,8 @@ void mention(breakpoint *b) {
   if (!mi) printf_filtered("\n");
 }
 
+}  // namespace
+
 void describe_other_breakpoints(program_space *pspace, CORE_ADDR pc, int thread) {
   std::vector<breakpoint *> others;
   for (breakpoint *b = breakpoint_chain; b; b = b->next) {
@@ -220,6 +226,8 @@ void describe_other_breakpoints(program_space *pspace, CORE_ADDR pc, int thread)
   fputs_filtered(paddress(target_zoxarch, pc), zox_stdout);
   printf_filtered(".\n");
 }
+
+namespace {
 
 /// Whether the program itself holds a breakpoint instruction there.
 bool bp_loc_is_permanent(bp_location *loc) {
@@ -365,10 +373,12 @@ void break_command_really(zoxarch *arch, std::string_view arg, std::optional<std
     update_breakpoint_locations();
     return;
   }
+  int task = 0;
   if (parse_condition_and_thread) {
     condition_and_thread clauses = find_condition_and_thread(rest, sals.front().pc);
     condition = std::move(clauses.condition);
     thread = clauses.thread;
+    task = clauses.task;
   }
   const std::string consumed(arg.substr(0, arg.size() - rest.size()));
   std::string location_text(consumed);
@@ -385,6 +395,7 @@ void break_command_really(zoxarch *arch, std::string_view arg, std::optional<std
         b = set_raw_breakpoint(arch, sal, type);
         b->number = next_breakpoint_number();
         b->thread = thread;
+        b->task = task;
         b->cond_string = condition;
         b->ignore_count = ignore_count;
         b->enable_state = enabled ? bp_enabled : bp_disabled;
@@ -524,6 +535,7 @@ void breakpoint_re_set_one(breakpoint *b) {
     condition_and_thread clauses = find_condition_and_thread(text, sals.front().pc);
     if (clauses.condition) b->cond_string = clauses.condition;
     b->thread = clauses.thread;
+    b->task = clauses.task;
   }
   b->condition_not_parsed = false;
   symtab_and_line &sal = sals.front();  // several results: the first one counts

@@ -5,6 +5,7 @@
 #include "zox/base/hooks.h"
 #include "zox/base/options.h"
 #include "zox/breakpoint/breakpoint.h"
+#include "zox/breakpoint/catchpoint.h"
 #include "zox/cli/pending.h"
 #include "zox/cli/script.h"
 #include "zox/output/annotations.h"
@@ -165,7 +166,7 @@ void print_one_row(breakpoint *b, bp_location *loc, int loc_number, bool header,
     ui_out_field_core_addr(uiout, "frame", b->arch, b->frame.stack_addr.value_or(0));
     ui_out_text(uiout, "\n");
   }
-  if (b->cond_string) {
+  if (b->cond_string && !ada_breakpoints.exception_catchpoint_p(b)) {
     annotate_field(7);
     ui_out_text(uiout, is_tracepoint(b) ? "\ttrace only if " : "\tstop only if ");
     ui_out_field_string(uiout, "cond", *b->cond_string);

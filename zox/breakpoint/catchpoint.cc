@@ -15,6 +15,7 @@
 #include "zox/run/progspace.h"
 #include "zox/target/target.h"
 #include "zox/target/waitstatus.h"
+#include "zox/value/convenience.h"
 
 namespace {
 
@@ -45,6 +46,12 @@ bool last_event_is(target_waitkind kind, target_waitstatus *status) {
 }
 
 int current_pid() { return ptid_get_pid(inferior_ptid); }
+
+/// The next user breakpoint number, which "$bpnum" shows too.
+int next_breakpoint_number() {
+  set_internalvar_integer(lookup_internalvar("bpnum"), ++breakpoint_count);
+  return breakpoint_count;
+}
 
 void insert_catch_fork(breakpoint *) { current_target.to_insert_fork_catchpoint(current_pid()); }
 int remove_catch_fork(breakpoint *) {
@@ -214,7 +221,7 @@ breakpoint *create_catchpoint_without_mention(zoxarch *arch, bool temporary,
   symtab_and_line sal;
   sal.pspace = current_program_space;
   breakpoint *b = set_raw_breakpoint(arch, sal, bp_catchpoint);
-  b->number = ++breakpoint_count;
+  b->number = next_breakpoint_number();
   b->cond_string = std::move(cond_string);
   b->thread = -1;
   b->location_string.reset();
@@ -229,6 +236,33 @@ breakpoint *create_catchpoint(zoxarch *arch, bool temporary, std::optional<std::
   breakpoint *b = create_catchpoint_without_mention(arch, temporary, std::move(cond_string), ops);
   observer_notify_breakpoint_created(b->number);
   ops->print_mention(b);
+  printf_filtered("\n");
+  update_breakpoint_locations();
+  return b;
+}
+
+ada_breakpoint_services ada_breakpoints;
+
+breakpoint *create_ada_exception_breakpoint(zoxarch *arch, ada_exception_location where,
+                                            bool temporary, bool from_tty) {
+  if (from_tty) {
+    describe_other_breakpoints(where.sal.pspace ? where.sal.pspace : current_program_space,
+                               where.sal.pc, -1);
+  }
+  breakpoint *b = set_raw_breakpoint(arch, where.sal, bp_breakpoint);
+  b->number = next_breakpoint_number();
+  b->enable_state = bp_enabled;
+  b->disposition = temporary ? disp_del : disp_keep;
+  b->ignore_count = 0;
+  b->loc->cond = std::move(where.condition);
+  b->location_string = std::move(where.location_string);
+  b->exp_string = std::move(where.exception_name);
+  b->cond_string = std::move(where.condition_string);
+  b->lang = language_ada;
+  b->thread = -1;
+  b->ops = where.ops;
+  observer_notify_breakpoint_created(b->number);
+  b->ops->print_mention(b);
   printf_filtered("\n");
   update_breakpoint_locations();
   return b;
@@ -262,6 +296,18 @@ void catch_exception_command_1(std::string_view arg, int context, bool throw_kin
                           std::move(condition), context == 1, &kro_v3_exception_catchpoint_ops);
 }
 
+void catch_ada_exception_command(std::string_view arg, int context, bool from_tty) {
+  zox_assert(ada_breakpoints.decode_exception_location);
+  ada_exception_location where = ada_breakpoints.decode_exception_location(arg);
+  create_ada_exception_breakpoint(get_current_arch(), std::move(where), context == 1, from_tty);
+}
+
+void catch_assert_command(std::string_view arg, int context, bool from_tty) {
+  zox_assert(ada_breakpoints.decode_assert_location);
+  ada_exception_location where = ada_breakpoints.decode_assert_location(arg);
+  create_ada_exception_breakpoint(get_current_arch(), std::move(where), context == 1, from_tty);
+}
+
 void add_catch_command(const char *name, const char *doc, void (*function)(std::string_view, int),
                        int catch_context, int tcatch_context) {
   add_cmd(
@@ -271,6 +317,24 @@ void add_catch_command(const char *name, const char *doc, void (*function)(std::
   add_cmd(
       name, class_breakpoints,
       [function, tcatch_context](std::string_view arg, bool) { function(arg, tcatch_context); },
+      doc, tcatch_cmdlist);
+}
+
+/// The same for a command that says where the catchpoint is with the other breakpoints there.
+void add_catch_command(const char *name, const char *doc,
+                       void (*function)(std::string_view, int, bool), int catch_context,
+                       int tcatch_context) {
+  add_cmd(
+      name, class_breakpoints,
+      [function, catch_context](std::string_view arg, bool from_tty) {
+        function(arg, catch_context, from_tty);
+      },
+      doc, catch_cmdlist);
+  add_cmd(
+      name, class_breakpoints,
+      [function, tcatch_context](std::string_view arg, bool from_tty) {
+        function(arg, tcatch_context, from_tty);
+      },
       doc, tcatch_cmdlist);
 }
 
@@ -307,4 +371,14 @@ void initialize_catchpoints() {
                       "Arguments, if given, should be one or more system call names\n"
                       "(if your system supports that), or system call numbers."),
                     catch_syscall_command_1, 0, 1);
+  add_catch_command(
+      "exception",
+      _("Catch Ada exceptions, when raised.\nWith an argument, catch only exceptions with the "
+        "given name."),
+      catch_ada_exception_command, 0, 1);
+  add_catch_command(
+      "assert",
+      _("Catch failed Ada assertions, when raised.\nWith an argument, catch only exceptions with "
+        "the given name."),
+      catch_assert_command, 0, 1);
 }

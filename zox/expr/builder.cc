@@ -3,7 +3,9 @@
 
 #include <cctype>
 #include <cstring>
+#include <limits>
 
+#include "pallum/scope.h"
 #include "quv/core/section.h"
 #include "zox/cli/pending.h"
 #include "zox/expr/expression.h"
@@ -132,8 +134,11 @@ void write_dollar_variable(parser_state &ps, string_token str) {
   const bool all_digits =
       !rest.empty() && rest.find_first_not_of("0123456789") == std::string_view::npos;
   if (rest.empty() || all_digits) {
+    // A number too long for any history stops growing instead of overflowing.
+    constexpr LONGEST longest = std::numeric_limits<LONGEST>::max();
     LONGEST number = 0;
-    for (char digit : rest) number = number * 10 + (digit - '0');
+    for (char digit : rest)
+      number = number > (longest - (digit - '0')) / 10 ? longest : number * 10 + (digit - '0');
     if (rest.empty()) number = negate ? 1 : 0;
     write_exp_elt_opcode(ps, OP_LAST);
     write_exp_elt_longcst(ps, negate ? -number : number);
@@ -358,12 +363,17 @@ int length_of_subexp(const expression &exp, int end) {
 
 namespace {
 
+/// How deeply operands may nest when an expression is turned.  Far beyond what evaluation
+/// accepts, and well within what the host's stack recurses through.
+constexpr int max_turning_depth = 10000;
+
 /// Measures subexpressions once each, which keeps the turn linear in the depth.
 struct postfix_walk {
   const expression &in;
   std::vector<exp_element> &out;
   int last_struct;
   std::vector<int> lengths;
+  int depth = 0;
 
   int length_before(int end) {
     if (lengths[end] < 0) lengths[end] = length_of(end);
@@ -371,6 +381,8 @@ struct postfix_walk {
   }
 
   int length_of(int end) {
+    depth_guard level(depth, max_turning_depth);
+    if (level.exceeded()) error(_("Expression nests too deeply to evaluate."));
     if (end < 1) error(_("?error in operator_length_standard"));
     const operator_shape shape = operator_length(in, end);
     int total = shape.length, at = end - shape.length;
@@ -384,6 +396,8 @@ struct postfix_walk {
 
   /// Copies the subexpression that ends at `end` in prefix order.
   int copy(int end) {
+    depth_guard level(depth, max_turning_depth);
+    if (level.exceeded()) error(_("Expression nests too deeply to evaluate."));
     const operator_shape shape = operator_length(in, end);
     const int start = end - shape.length;
     const int result = start == last_struct ? static_cast<int>(out.size()) : -1;

@@ -109,6 +109,11 @@ operator_shape operator_length_standard(const expression &exp, int end);
 void print_subexp_standard(const expression &exp, int &pos, ui_file *stream, op_precedence prec);
 const char *op_name_standard(exp_opcode op);
 int dump_subexp_body_standard(const expression &exp, ui_file *stream, int elt);
+/// Dumps the subexpression at `elt` on a line of its own, indented by its depth, through the
+/// language's dumper; answers the index just past it.
+int dump_subexp(const expression &exp, ui_file *stream, int elt);
+/// "Type @address (type)".
+void dump_type(type *named, ui_file *stream);
 
 // Tokens, as the lexers hand them to the grammars.
 

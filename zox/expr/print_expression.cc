@@ -364,12 +364,12 @@ void print_record_address(const void *record, ui_file *stream) {
   zox_print_host_address(record, stream);
 }
 
-int dump_subexp(const expression &exp, ui_file *stream, int elt);
-
 int dump_operands(const expression &exp, ui_file *stream, int elt, int count) {
   for (int i = 0; i < count && elt < exp.nelts(); ++i) elt = dump_subexp(exp, stream, elt);
   return elt;
 }
+
+}  // namespace
 
 void dump_type(type *named, ui_file *stream) {
   fputs_filtered("Type @", stream);
@@ -388,8 +388,6 @@ int dump_subexp(const expression &exp, ui_file *stream, int elt) {
   dump_indent -= 2;
   return elt;
 }
-
-}  // namespace
 
 int dump_subexp_body_standard(const expression &exp, ui_file *stream, int elt) {
   const exp_opcode op = exp.op(elt);

@@ -102,6 +102,10 @@ struct language_defn {
   void (*print_array_index)(value *index, ui_file *stream,
                             const value_print_options &options) = default_print_array_index;
   bool (*pass_by_reference)(type *argument) = nullptr;
+  /// The argument that a called function of this language receives for `actual` in a
+  /// parameter of type `formal`; may place data on the program's stack below `stack_pointer`.
+  value *(*convert_actual)(value *actual, type *formal, zoxarch *arch,
+                           CORE_ADDR &stack_pointer) = nullptr;
   /// Reads `length` characters, or up to a null character.
   value_string (*get_string)(value *string, std::optional<LONGEST> length) = default_get_string;
   /// The name of the main program when the language's run time spells it its own way.

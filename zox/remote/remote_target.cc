@@ -43,6 +43,8 @@
 #include "zox/symtab/overlays.h"
 #include "zox/target/memory.h"
 #include "zox/target/target.h"
+#include "zox/trace/trace_run.h"
+#include "zox/trace/uploaded_definitions.h"
 
 namespace {
 
@@ -81,6 +83,21 @@ void remote_close(bool) {
   generic_mourn_inferior();
   init_thread_list();
   inferior_ptid = null_ptid;
+}
+
+/// A stub that traces while disconnected may hold a run and definitions from an earlier session:
+/// they join the debugger's own.
+void adopt_running_trace() {
+  trace_status *status = current_trace_status();
+  if (remote_ops.to_get_trace_status(status) == 1) {
+    puts_filtered(_("Trace is already running on the target.\n"));
+  }
+  uploaded_tsv *variables = nullptr;
+  remote_ops.to_upload_trace_state_variables(&variables);
+  merge_uploaded_trace_state_variables(&variables);
+  uploaded_tp *tracepoints = nullptr;
+  remote_ops.to_upload_tracepoints(&tracepoints);
+  merge_uploaded_tracepoints(&tracepoints);
 }
 
 /// The end of the handshake in non-stop mode: the stops the stub holds are queued, the threads
@@ -170,6 +187,7 @@ void remote_start_remote(bool from_tty, bool extended) {
   rs.cached_wait_status = true;
   start_remote(from_tty);
   if (target_has_execution() && symfile_objfile) remote_check_symbols();
+  if (rs.disconnected_tracing) adopt_running_trace();
 }
 
 void remote_open_1(std::string_view name, bool from_tty, target_ops *layer, bool extended) {
@@ -552,6 +570,8 @@ void remote_kill(target_ops *) {
   } catch (const zox_error &) {
     // The stub may be gone already; killing is then done.
   }
+  // A line that closed under the request took the target, and the program with it.
+  if (!remote_desc) return;
   target_mourn_inferior();
 }
 
@@ -730,6 +750,15 @@ void packet_command(std::string_view text, bool) {
   puts_filtered("\"\n");
 }
 
+int remote_can_execute_reverse() {
+  return static_cast<int>(remote_protocol_packets[PACKET_bc].support == packet_support::enabled ||
+                          remote_protocol_packets[PACKET_bs].support == packet_support::enabled);
+}
+
+int remote_supports_multi_process() { return static_cast<int>(remote_multi_process_p()); }
+
+int remote_supports_non_stop() { return 1; }
+
 void fill_remote_ops(target_ops &ops) {
   ops.to_shortname = "remote";
   ops.to_longname = "Remote serial target in zox-specific protocol";
@@ -759,11 +788,9 @@ void fill_remote_ops(target_ops &ops) {
   ops.to_extra_thread_info = remote_threads_extra_info;
   ops.to_core_of_thread = remote_core_of_thread;
   ops.to_get_thread_local_address = remote_get_thread_local_address;
-  ops.to_can_execute_reverse = [] {
-    return static_cast<int>(remote_protocol_packets[PACKET_bc].support == packet_support::enabled ||
-                            remote_protocol_packets[PACKET_bs].support == packet_support::enabled);
-  };
-  ops.to_supports_non_stop = [] { return 1; };
+  ops.to_can_execute_reverse = remote_can_execute_reverse;
+  ops.to_supports_multi_process = remote_supports_multi_process;
+  ops.to_supports_non_stop = remote_supports_non_stop;
   ops.to_stop = remote_stop;
   ops.to_rcmd = remote_rcmd;
   ops.to_xfer_partial = remote_xfer_partial;

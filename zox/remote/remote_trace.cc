@@ -105,13 +105,21 @@ std::string tracepoint_definition(breakpoint *t, const std::string &address, boo
   return packet;
 }
 
+/// Sends one piece of a tracepoint's definition, which must fit in one packet whatever the
+/// length of its condition or actions.
+void send_definition_piece(breakpoint *t, const std::string &packet, const char *refusal) {
+  if (static_cast<long>(packet.size()) >= get_remote_packet_size()) {
+    error(_("Tracepoint %d's definition is too long for a remote packet."), t->number);
+  }
+  exchange_ok(packet, refusal);
+}
+
 void remote_download_tracepoint(breakpoint *t) {
   const encoded_actions actions = encode_actions(t);
   const std::string address = string_printf("%016lx", static_cast<unsigned long>(t->loc->address));
   const bool more = !t->actions.empty() || !default_collect.empty();
   std::string packet = tracepoint_definition(t, address, more);
-  if (packet.size() >= target_buf_size) error(_("Error on target while setting tracepoints."));
-  exchange_ok(packet, _("Target does not support tracepoints."));
+  send_definition_piece(t, packet, _("Target does not support tracepoints."));
   if (!more) return;
   const std::size_t count = actions.tracepoint.size();
   for (std::size_t i = 0; i < count; ++i) {
@@ -119,13 +127,13 @@ void remote_download_tracepoint(breakpoint *t) {
     const bool another = i + 1 < count || !actions.stepping.empty();
     packet = string_printf("QTDP:-%x:%s:%s%s", t->number, address.c_str(),
                            actions.tracepoint[i].c_str(), another ? "-" : "");
-    exchange_ok(packet, _("Error on target while setting tracepoints."));
+    send_definition_piece(t, packet, _("Error on target while setting tracepoints."));
   }
   for (std::size_t i = 0; i < actions.stepping.size(); ++i) {
     if (quit_flag) quit();
     packet = string_printf("QTDP:-%x:%s:%s%s%s", t->number, address.c_str(), i == 0 ? "S" : "",
                            actions.stepping[i].c_str(), i + 1 < actions.stepping.size() ? "-" : "");
-    exchange_ok(packet, _("Error on target while setting tracepoints."));
+    send_definition_piece(t, packet, _("Error on target while setting tracepoints."));
   }
 }
 

@@ -153,13 +153,23 @@ ptid zoxsim_wait(target_ops *, ptid, target_waitstatus &status, int) {
 
 void fetch_one_register(regcache *regs, int regno) {
   zoxarch *arch = get_regcache_arch(regs);
-  zox_assert(regno >= 0 && regno < zoxarch_num_regs(arch));
+  const int sim_regno = zoxarch_register_sim_regno(arch, regno);
   zox_byte buffer[16] = {};
+  if (sim_regno == -2) return;
+  if (sim_regno == -1) {
+    // The simulator has no such register: it reads as zero.
+    regcache_raw_supply(regs, regno, buffer);
+    return;
+  }
+  if (!(regno >= 0 && regno < zoxarch_num_regs(arch))) {
+    assertion_failed(__FILE__, __LINE__, __func__,
+                     "regno >= 0 && regno < zoxarch_num_regs (zoxarch)");
+  }
   const int size = register_size(arch, regno);
-  const int count = sim_fetch_register(zoxsim_desc, regno, std::span(buffer, size));
+  const int count = sim_fetch_register(zoxsim_desc, sim_regno, std::span(buffer, size));
   if (count > 0 && count != size && warn_register_size) {
-    fprintf_unfiltered(zox_stderr, "Size of register %d (%d/%d) incorrect (%d instead of %d))",
-                       regno, regno, regno, count, size);
+    fprintf_unfiltered(zox_stderr, "Size of register %s (%d/%d) incorrect (%d instead of %d))",
+                       zoxarch_register_name(arch, regno), regno, sim_regno, count, size);
     warn_register_size = false;
   }
   regcache_raw_supply(regs, regno, buffer);
@@ -176,10 +186,13 @@ void zoxsim_fetch_register(target_ops *, regcache *regs, int regno) {
 }
 
 void store_one_register(regcache *regs, int regno) {
+  zoxarch *arch = get_regcache_arch(regs);
+  const int sim_regno = zoxarch_register_sim_regno(arch, regno);
+  if (sim_regno < 0) return;
   zox_byte buffer[16] = {};
-  const int size = register_size(get_regcache_arch(regs), regno);
+  const int size = register_size(arch, regno);
   regcache_raw_collect(regs, regno, buffer);
-  const int count = sim_store_register(zoxsim_desc, regno, std::span(buffer, size));
+  const int count = sim_store_register(zoxsim_desc, sim_regno, std::span(buffer, size));
   if (count > 0 && count != size) {
     internal_error(__FILE__, __LINE__, _("Register size different to expected"));
   }

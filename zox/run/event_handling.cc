@@ -84,8 +84,12 @@ void process_breakpoint_actions(event_context &ecs) {
     }
   case BPSTAT_WHAT_CLEAR_LONGJMP_RESUME:
     infrun_log("infrun: BPSTAT_WHAT_CLEAR_LONGJMP_RESUME\n");
-    zox_assert(tp->step_resume_breakpoint != nullptr);
-    delete_step_thread_step_resume_breakpoint();
+    if (!tp->step_resume_breakpoint) {
+      assertion_failed(__FILE__, __LINE__, __func__,
+                       "ecs->event_thread->step_resume_breakpoint != NULL");
+    }
+    delete_breakpoint(tp->step_resume_breakpoint);
+    tp->step_resume_breakpoint = nullptr;
     finish_step(ecs);
     return;
   case BPSTAT_WHAT_STEP_RESUME:
@@ -101,7 +105,10 @@ void process_breakpoint_actions(event_context &ecs) {
     break;
   case BPSTAT_WHAT_CHECK_SHLIBS:
     infrun_log("infrun: BPSTAT_WHAT_CHECK_SHLIBS\n");
-    if (stop_stack_dummy) {
+    target_terminal_ours_for_output();
+    solib_add(nullptr, false, &current_target, auto_solib_add);
+    target_terminal_inferior();
+    if (stop_on_solib_events || stop_stack_dummy) {
       stop_stepping(ecs);
       return;
     }
@@ -109,7 +116,9 @@ void process_breakpoint_actions(event_context &ecs) {
     break;
   case BPSTAT_WHAT_CHECK_JIT:
     infrun_log("infrun: BPSTAT_WHAT_CHECK_JIT\n");
+    target_terminal_ours_for_output();
     jit_event_handler(get_frame_arch(get_current_frame()));
+    target_terminal_inferior();
     tp->stepping_over_breakpoint = true;
     break;
   case BPSTAT_WHAT_KEEP_CHECKING:
@@ -170,7 +179,9 @@ void note_stop_pc(event_context &ecs) {
 bool finish_stepping_past_singlestep_breakpoint(event_context &ecs) {
   if (!stepping_past_singlestep_breakpoint) return false;
   zox_assert(singlestep_breakpoints_inserted_p);
-  zox_assert(ptid_equal(singlestep_ptid, ecs.id));
+  if (!ptid_equal(singlestep_ptid, ecs.id)) {
+    assertion_failed(__FILE__, __LINE__, __func__, "ptid_equal (singlestep_ptid, ecs->ptid)");
+  }
   zox_assert(!ptid_equal(singlestep_ptid, saved_singlestep_ptid));
   stepping_past_singlestep_breakpoint = false;
   if (ecs.event_thread->stop_signal != TARGET_SIGNAL_TRAP) return false;
@@ -598,6 +609,9 @@ void handle_inferior_event(event_context &ecs) {
   } else if (!exit_event) {
     set_executing(ecs.id, false);
   }
+  // Whether this event ends a step past a watchpoint's access belongs to this event alone:
+  // carried over, the next trigger in the same wait would resume onto the access again.
+  ecs.completes_watchpoint_step = false;
   switch (wait_state.infwait_state) {
   case infwait_normal_state: infrun_log("infrun: infwait_normal_state\n"); break;
   case infwait_thread_hop_state: infrun_log("infrun: infwait_thread_hop_state\n"); break;

@@ -210,6 +210,10 @@ value *call_function_by_hand(value *function, std::span<value *const> given) {
 
   const int declared = ftype->nfields();
   if (static_cast<int>(args.size()) < declared) error(_("Too few arguments in function call."));
+  if (current_language->convert_actual) {
+    for (int i = 0; i < declared; ++i)
+      args[i] = current_language->convert_actual(args[i], ftype->fields()[i].type, arch, sp);
+  }
   for (int i = static_cast<int>(args.size()) - 1; i >= 0; --i) {
     const bool method = ftype->code() == TYPE_CODE_METHOD;
     const bool prototyped = method || (i < declared && ftype->has(TYPE_FLAG_PROTOTYPED));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "zox/base/exceptions.h"
 #include "zox/base/hooks.h"
@@ -197,7 +198,10 @@ void finish_step(event_context &ecs) {
 
 void insert_longjmp_resume_breakpoint(zoxarch *arch, CORE_ADDR pc) {
   thread_info *tp = inferior_thread();
-  zox_assert(tp->step_resume_breakpoint == nullptr);
+  if (tp->step_resume_breakpoint) {
+    assertion_failed(__FILE__, __LINE__, __func__,
+                     "inferior_thread ()->step_resume_breakpoint == NULL");
+  }
   infrun_log("infrun: inserting longjmp-resume breakpoint at %s\n", paddress(arch, pc));
   tp->step_resume_breakpoint = set_momentary_breakpoint_at_pc(arch, pc, bp_longjmp_resume);
 }
@@ -211,7 +215,10 @@ void insert_step_resume_breakpoint_at_address(zoxarch *arch, CORE_ADDR address) 
 
 void insert_step_resume_breakpoint_at_caller(frame_info *next_frame) {
   const frame_id caller = frame_unwind_caller_id(next_frame);
-  zox_assert(frame_id_p(caller));
+  if (!frame_id_p(caller)) {
+    assertion_failed(__FILE__, __LINE__, __func__,
+                     "frame_id_p (frame_unwind_caller_id (next_frame))");
+  }
   symtab_and_line sal;
   sal.pc = frame_unwind_caller_pc(next_frame);
   sal.pspace = current_program_space;
@@ -219,7 +226,7 @@ void insert_step_resume_breakpoint_at_caller(frame_info *next_frame) {
 }
 
 void insert_step_resume_breakpoint_at_frame(frame_info *frame) {
-  zox_assert(frame != nullptr);
+  if (!frame) assertion_failed(__FILE__, __LINE__, __func__, "return_frame != NULL");
   symtab_and_line sal;
   sal.pc = get_frame_pc(frame);
   sal.pspace = current_program_space;
@@ -552,7 +559,10 @@ void set_step_info(frame_info *frame, const symtab_and_line &sal) {
 void insert_step_resume_breakpoint_at_sal(zoxarch *arch, const symtab_and_line &sal,
                                           frame_id frame) {
   thread_info *tp = inferior_thread();
-  zox_assert(tp->step_resume_breakpoint == nullptr);
+  if (tp->step_resume_breakpoint) {
+    assertion_failed(__FILE__, __LINE__, __func__,
+                     "inferior_thread ()->step_resume_breakpoint == NULL");
+  }
   infrun_log("infrun: inserting step-resume breakpoint at %s\n", paddress(arch, sal.pc));
   tp->step_resume_breakpoint = set_momentary_breakpoint(arch, sal, frame, bp_step_resume);
 }
@@ -574,12 +584,21 @@ void normal_stop() {
   target_waitstatus last;
   get_last_target_status(&last_ptid, &last);
   const bool exited = last.kind == TARGET_WAITKIND_EXITED || last.kind == TARGET_WAITKIND_SIGNALLED;
+  // What the user sees of the threads is made true once the stop is reported, or if reporting
+  // it fails: all of them in all-stop mode, the stopped one in non-stop mode (an exited process
+  // has none left to show).
   struct commit_threads {
-    bool armed = true;
-    ~commit_threads() {
-      if (armed && !non_stop) finish_thread_state(minus_one_ptid);
+    std::optional<ptid> which;
+    void operator()() {
+      if (which) finish_thread_state(*std::exchange(which, std::nullopt));
     }
+    ~commit_threads() { (*this)(); }
   } commit;
+  if (!non_stop) {
+    commit.which = minus_one_ptid;
+  } else if (!exited && inferior_ptid != null_ptid) {
+    commit.which = inferior_ptid;
+  }
 
   if (!non_stop && wait_state.previous_inferior_ptid != inferior_ptid && target_has_execution() &&
       !exited) {
@@ -600,7 +619,7 @@ void normal_stop() {
   thread_info *tp = inferior_ptid != null_ptid ? find_thread_ptid(inferior_ptid) : nullptr;
   bool report = true;
   if (target_has_execution() && !exited && tp && tp->step_multi && tp->stop_step) {
-    commit.armed = false;
+    commit.which.reset();  // the step goes on: the threads stay shown as running
     report = false;
   }
   if (report) {
@@ -608,8 +627,7 @@ void normal_stop() {
     if (has_stack_frames() && !stop_stack_dummy) {
       set_current_sal_from_frame(get_current_frame(), 1);
     }
-    if (commit.armed && !non_stop) finish_thread_state(minus_one_ptid);
-    commit.armed = false;
+    commit();
     if (stop_command && stop_command->prehook) {
       catch_errors([] { execute_cmd_pre_hook(stop_command); }, "Error while running hook_stop:\n");
     }
@@ -637,7 +655,7 @@ void normal_stop() {
           default: internal_error(__FILE__, __LINE__, _("Unknown value."));
           }
           if (what) print_stack_frame(get_selected_frame(nullptr), 0, *what);
-          // Displays follow the frame, and only where a frame was shown.
+          // Displays follow, even when the stop printed nothing of the frame.
           do_displays();
         }
       }
@@ -765,6 +783,20 @@ void restore_inferior_status(inferior_status_up status) {
 
 void discard_inferior_status(inferior_status_up) {}
 
+namespace {
+
+/// The signal's name, after its opening marker, and its description, each closed by its marker.
+void print_signal_fields(int signal) {
+  ui_out_field_string(uiout, "signal-name", target_signal_to_name(signal));
+  annotate_signal_name_end();
+  ui_out_text(uiout, ", ");
+  annotate_signal_string();
+  ui_out_field_string(uiout, "signal-meaning", target_signal_to_string(signal));
+  annotate_signal_string_end();
+}
+
+}  // namespace
+
 void print_stop_reason(stop_print_reason reason, int info) {
   switch (reason) {
   case STEP_RANGE_ENDED:
@@ -779,9 +811,8 @@ void print_stop_reason(stop_print_reason reason, int info) {
     annotate_signalled();
     if (ui_out_is_mi_like_p(uiout)) ui_out_field_string(uiout, "reason", "exited-signalled");
     ui_out_text(uiout, "\nProgram terminated with signal ");
-    ui_out_field_string(uiout, "signal-name", target_signal_to_name(info));
-    ui_out_text(uiout, ", ");
-    ui_out_field_string(uiout, "signal-meaning", target_signal_to_string(info));
+    annotate_signal_name();
+    print_signal_fields(info);
     ui_out_text(uiout, ".\n");
     ui_out_text(uiout, "The program no longer exists.\n");
     break;
@@ -807,10 +838,9 @@ void print_stop_reason(stop_print_reason reason, int info) {
       ui_out_text(uiout, " stopped");
     } else {
       ui_out_text(uiout, "\nProgram received signal ");
+      annotate_signal_name();
       if (ui_out_is_mi_like_p(uiout)) ui_out_field_string(uiout, "reason", "signal-received");
-      ui_out_field_string(uiout, "signal-name", target_signal_to_name(info));
-      ui_out_text(uiout, ", ");
-      ui_out_field_string(uiout, "signal-meaning", target_signal_to_string(info));
+      print_signal_fields(info);
     }
     ui_out_text(uiout, ".\n");
     break;

@@ -351,15 +351,14 @@ void set_stop_requested(ptid which, bool requested) {
 }
 
 void finish_thread_state(ptid which) {
-  bool any_started = false;
+  // The user sees what the target does: a thread still executing shows as running.
+  bool started = false;
   for_matching(which, [&](thread_info *thread) {
     if (thread->state_ == THREAD_EXITED) return;
-    if (!thread->executing_) {
-      if (thread->state_ == THREAD_RUNNING) any_started = true;
-      thread->state_ = THREAD_STOPPED;
-    }
+    if (thread->executing_ && thread->state_ == THREAD_STOPPED) started = true;
+    thread->state_ = thread->executing_ ? THREAD_RUNNING : THREAD_STOPPED;
   });
-  (void)any_started;
+  if (started) observer_notify_target_resumed(which);
 }
 
 void mark_thread_exited(ptid id) { delete_thread_1(id, true); }

@@ -39,7 +39,15 @@ std::optional<std::string> symbol_find_demangled_name(general_symbol_info &g,
 }
 
 bool has_demangled_form(enum language lang) {
-  return lang == language_cplus || lang == language_objc || lang == language_java;
+  return lang == language_cplus || lang == language_objc || lang == language_java ||
+         lang == language_ada;
+}
+
+/// An Ada symbol's source name, as the language decodes it; null when it is the linkage name.
+const char *decoded_ada_name(std::string_view linkage_name, objfile *file) {
+  std::optional<std::string> decoded = language_demangle(language_def(language_ada), linkage_name, 0);
+  if (!decoded || *decoded == linkage_name) return nullptr;
+  return file->objfile_obstack.copy_string(*decoded);
 }
 
 }  // namespace
@@ -52,8 +60,9 @@ void symbol_init_language_specific(general_symbol_info &g, enum language lang) {
 void symbol_set_names(general_symbol_info &g, std::string_view linkage_name, bool copy_name,
                       objfile *file) {
   if (g.language == language_ada) {
+    // Ada is looked up by its linkage names, so they are not filed by their decoded forms.
     g.name = copy_name ? file->objfile_obstack.copy_string(linkage_name) : linkage_name.data();
-    g.demangled_name = nullptr;
+    g.demangled_name = decoded_ada_name(linkage_name, file);
     return;
   }
   // Java names are filed under a prefix of their own; the others under the name itself.

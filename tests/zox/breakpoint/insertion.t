@@ -47,3 +47,15 @@ ones, and "hbreak" is refused. A failed insertion lifts everything it planted, s
   
   Breakpoint 1, main () at m.c:7
   7\t  for (i = 0; i < 10; i++) (esc)
+
+A peer that fails halfway through the insertions with an error, not a refusal, gets back what
+it had already taken: the first breakpoint is lifted again before the error is reported.
+
+  $ zox -nx -batch -ex 'set architecture mips' \
+  >   -ex "target remote | python3 $SUPPORT/scripted_stub.py --answer Z0,1000=OK --refuse Z0,2000 --log log" \
+  >   -ex 'break *0x1000' -ex 'break *0x2000' -ex continue 2>&1 | tail -n 1
+  Protocol error: Z0 (software-breakpoint) conflicting enabled responses.
+  $ grep -i '^z' log
+  Z0,1000,4
+  Z0,2000,4
+  z0,1000,4

@@ -24,7 +24,7 @@ Bad numbers, ranges and clauses are refused; a range deletes each of its numbers
   >   -ex 'delete 9' -ex 'info breakpoints 3' -ex 'info breakpoints'
   No default breakpoint address now.
   Unknown thread 3.
-  Unknown task 1.
+  Cannot inspect Ada tasks when program is not running
   Breakpoint 1 at ADDR
   Breakpoint 2 at ADDR
   Breakpoint 3 at ADDR

@@ -34,3 +34,27 @@ parentheses and answer their bounds by dimension.
   Type pair has no component named c.
   No definition of "nothing.here" in current context.
   No definition of "standard.nothing" found.
+
+The symbols of an Ada unit go by their source names wherever they are shown, decoded from the
+linkage names that lookups still match: scopes joined by dots, operators by their symbols.
+
+  $ python3 - <<'SCRIPT'
+  > from dwarf_units import *
+  > build('ada', [unit('p.adb', [
+  >     die(DW_TAG_subprogram, [
+  >         die(DW_TAG_subprogram, name='p__inner', low_pc='main+8', high_pc='main+16')],
+  >         name='p', external=1, low_pc='main', high_pc='main+8'),
+  >     die(DW_TAG_subprogram, name='p__Oadd', external=1, low_pc='main+16', high_pc='main+24')],
+  >     language=0x0d)])
+  > SCRIPT
+  $ zox -nx -batch ada -ex 'info functions p' -ex 'set language ada' -ex 'print &p."+"' \
+  >   -ex 'print &p__inner' -ex 'set print demangle off' -ex 'print &p.inner' 2>&1
+  All functions matching regular expression "p":
+  
+  File p.adb:
+  void p();
+  void p."+"();
+  void p.inner();
+  $1 = (access procedure) 0x80010010 <p."+">
+  $2 = (access procedure) 0x80010008 <p.inner>
+  $3 = (access procedure) 0x80010008 <p__inner>

@@ -87,7 +87,7 @@ and gets none.
   Partial symtab for source file p.adb
     Global partial symbols:
       `p', function, 0x80010000
-      `p__inner', function, 0x80010008
+      `p__inner'  `p.inner', function, 0x80010008
 
 Read in full, the unit covers the nested subprogram too, though it lies outside its parent.
 

@@ -118,6 +118,26 @@ at main+4; `late`, after the inner N_LBRAC, belongs to no block and is dropped.
   Symbol inner is a local variable at frame offset -12, length 4.
   Symbol count is a local variable at frame offset -4, length 4.
 
+An N_RBRAC beyond the N_LBRACs leaves the function open for its own end; when the function's end
+comes while a bracket is still open, the bracket that closes the function's context gives the
+function its block.
+
+  $ awk '{ print } /224,0,1,.Lend-main/ { print }' b.s > extra.s
+  $ awk '/224,0,1,.Lend-main/ { held = $0; next } { print } /"",36,0,0,.Lend-main/ { print held }' \
+  >   b.s > early.s
+  $ for p in extra early; do as -n32 -o $p.o $p.s && jov -e main -Ttext 0x80010000 -o $p $p.o; done
+  $ zox -nx -batch -ex 'set complaints 5' -ex 'file extra' -ex 'info scope *0x80010004' 2>&1
+  During symbol reading, misplaced N_LBRAC entry; discarding local symbols which have no enclosing block.
+  During symbol reading, N_LBRAC/N_RBRAC symbol mismatch at symtab pos 13.
+  Scope for *0x80010004:
+  Symbol inner is a local variable at frame offset -12, length 4.
+  Symbol count is a local variable at frame offset -4, length 4.
+  $ zox -nx -batch -ex 'file early' -ex 'info scope main' -ex 'info symbol main' 2>&1
+  Scope for main:
+  Symbol inner is a local variable at frame offset -12, length 4.
+  Symbol count is a local variable at frame offset -4, length 4.
+  main in section .text
+
 The partial symbols of a C++ unit take their names in canonical form.
 
   $ cat > cc.s <<'SOURCE'
@@ -138,22 +158,11 @@ The partial symbols of a C++ unit take their names in canonical form.
 Header entries before the first unit belong to none: they are complaints, and the unit after them
 is read.
 
-  $ cat > early.s <<'SOURCE'
+  $ stabs-program early <<'SOURCE'
   > 	.stabs	"early.h",132,0,0,0
   > 	.stabs	"early.h",194,0,0,7
   > 	.stabs	"e.c",100,0,0,.Ltext
-  > 	.text
-  > .Ltext:
-  > 	.globl	main
-  > main:
-  > 	.stabs	"main:F1",36,0,0,main
-  > 	.stabn	68,0,3,.L1-main
-  > .L1:	jr	$31
-  > 	nop
-  > .Lend:
-  > 	.stabs	"",36,0,0,.Lend-main
   > SOURCE
-  $ as -n32 -o early.o early.s && jov -e main -Ttext 0x80010000 -o early early.o
   $ zox -nx -batch -ex 'set complaints 5' -ex 'file early' -ex 'info line main'
   During symbol reading...N_SOL early.h not in entries for any file, at symtab pos 1...N_EXCL early.h not in entries for any file, at symtab pos 2...
   Line 3 of "e.c" starts at address 0x80010000 <main>

@@ -1,6 +1,6 @@
-// Forks, vforks and execs, reported by a made-up process layer: no target of this system reports
-// them. The layer plays back a list of events, one for each wait, and records what run control
-// asks of it.
+// Forks, vforks, execs and shared-library event breakpoints, reported by a made-up process layer:
+// no target of this system reports them. The layer plays back a list of events, one for each wait,
+// and records what run control asks of it.
 
 #include <gtest/gtest.h>
 
@@ -335,6 +335,23 @@ TEST_F(fork_exec, a_parent_to_detach_goes_once_its_vfork_child_has_exited) {
   EXPECT_EQ(child->vfork_parent, nullptr);
   set_current_inferior(first_inferior_);
   delete_inferior_silent(child_pid);
+}
+
+TEST_F(fork_exec, a_shared_library_event_breakpoint_stops_only_when_asked) {
+  breakpoint *event_breakpoint =
+      create_internal_breakpoint(target_zoxarch, start_pc, bp_shlib_event);
+  run("set stop-on-solib-events 1");
+  stop_pc = 0;  // the program did not stop here, so nothing is stepped over
+  go({trap()});
+  EXPECT_TRUE(target_has_execution()) << "the event stops the program";
+  EXPECT_FALSE(asked("resume 42 step"));
+
+  run("set stop-on-solib-events 0");
+  stop_pc = 0;
+  go({trap()});
+  EXPECT_TRUE(asked("resume 42 step")) << "the program steps past the event breakpoint";
+  EXPECT_FALSE(target_has_execution()) << "and runs on to its exit";
+  delete_breakpoint(event_breakpoint);
 }
 
 }  // namespace

@@ -109,6 +109,8 @@ int ada_array_arity(type *of) {
 
 type *ada_descriptor_data_type(type *of) { return desc_data_target_type(of); }
 
+type *ada_descriptor_bounds_type(type *of) { return desc_bounds_type(of); }
+
 value *ada_coerce_to_simple_array(value *descriptor) {
   if (!ada_is_array_descriptor_type(value_type(descriptor))) return descriptor;
   type *array = nullptr;

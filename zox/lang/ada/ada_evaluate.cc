@@ -544,6 +544,7 @@ operator_shape ada_operator_length(const expression &exp, int end) {
   case OP_ATR_FIRST:
   case OP_ATR_LAST:
   case OP_ATR_LENGTH:
+  case OP_ATR_IMAGE:
   case OP_ATR_POS:
   case OP_ATR_VAL: return {1, 2};
   case OP_ATR_MIN:

@@ -31,8 +31,16 @@ void ada_print_subexp(const expression &exp, int &pos, ui_file *stream, op_prece
 
 value *ada_evaluate_subexp(type *expect_type, const expression &exp, int &pos, eval_mode noside);
 operator_shape ada_operator_length(const expression &exp, int end);
+/// The layout of the Ada operator that starts at `pos` (and of a name or string); {0, 0} for
+/// any other operator.
+operator_shape ada_forward_operator_length(const expression &exp, int pos);
+int ada_dump_subexp_body(const expression &exp, ui_file *stream, int elt);
 
 language_arch_info ada_language_arch_info(zoxarch *arch);
+
+/// The argument a called Ada function receives for `actual`: an array given for an
+/// unconstrained array parameter becomes a descriptor built on the stack below `sp`.
+value *ada_convert_actual(value *actual, type *formal, zoxarch *arch, CORE_ADDR &sp);
 
 /// "set ada trust-PAD-over-XVS": whether a padded type's contents are taken over its parallel
 /// XVS type.
@@ -83,6 +91,8 @@ int ada_val_print(type *printed, byte_span contents, LONGEST embedded_offset, CO
                   ui_file *stream, int recurse, const value_print_options &options);
 void ada_print_scalar(type *of, LONGEST number, ui_file *stream);
 void ada_printchar(int character, type *char_type, ui_file *stream);
+/// With "set print array-indexes", an element is shown as "index => value".
+void ada_print_array_index(value *index, ui_file *stream, const value_print_options &options);
 void ada_emit_char(int character, type *char_type, ui_file *stream, int quoter);
 void ada_printstr(ui_file *stream, type *char_type, byte_span bytes, std::optional<size_t> length,
                   const char *encoding, bool force_ellipses, const value_print_options &options);

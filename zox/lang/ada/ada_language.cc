@@ -2,11 +2,11 @@
 //
 // Types and values print in Ada's own notation.
 
-#include "pallum/demangle/demangle.h"
 #include "zox/cli/pending.h"
 #include "zox/lang/ada/ada_expression.h"
 #include "zox/lang/ada/ada_fixed_types.h"
 #include "zox/lang/ada/ada_lang.h"
+#include "zox/lang/ada/catchpoints.h"
 #include "zox/lang/ada/ada_lookup.h"
 #include "zox/lang/ada/ada_parse_context.h"
 #include "zox/lang/ada/ada_resolve.h"
@@ -44,6 +44,8 @@ constexpr language_defn ada_defn() {
       .word_break_characters = ada_word_break_characters,
       .make_symbol_completion_list = ada_make_symbol_completion_list,
       .language_arch_info = ada_language_arch_info,
+      .print_array_index = ada_print_array_index,
+      .convert_actual = ada_convert_actual,
       .get_string = c_get_string,
       .main_name = ada_main_name,
   };
@@ -55,7 +57,7 @@ const exp_descriptor ada_exp_descriptor = {
     .print_subexp = ada_print_subexp,
     .operator_length = ada_operator_length,
     .op_name = ada_op_name,
-    .dump_subexp_body = dump_subexp_body_standard,
+    .dump_subexp_body = ada_dump_subexp_body,
     .evaluate_exp = ada_evaluate_subexp,
 };
 
@@ -103,10 +105,11 @@ void ada_parse(parser_state &state) {
 void ada_error(parser_state &state) { error(_("Error in expression, near `%s'."), state.lexptr); }
 
 std::optional<std::string> ada_la_decode(std::string_view encoded, int) {
-  return ada_demangle(encoded);
+  return ada_decode(encoded);
 }
 
 void _initialize_ada_language() {
   add_language(ada_language_defn);
   add_ada_settings();
+  initialize_ada_catchpoints();
 }

@@ -432,10 +432,7 @@ void remove_irrelevant_renamings(std::vector<ada_symbol_candidate> &candidates,
 
 std::string ada_natural_name(const symbol *sym) {
   const char *natural = symbol_natural_name(sym);
-  if (!natural) return {};
-  // The tables keep an Ada symbol's linkage name; its source form is decoded here.
-  if (sym->ginfo.language == language_ada && natural == sym->ginfo.name) return ada_decode(natural);
-  return natural;
+  return natural ? natural : std::string();
 }
 
 std::string ada_print_name(const symbol *sym) {

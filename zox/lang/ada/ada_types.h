@@ -84,6 +84,8 @@ bool ada_is_thin_pointer_type(type *of);
 int ada_array_arity(type *of);
 /// The array type a descriptor's data has, without its bounds.
 type *ada_descriptor_data_type(type *of);
+/// The record of bounds that a descriptor (or a pointer to one) leads to, or null.
+type *ada_descriptor_bounds_type(type *of);
 /// The array a descriptor describes, with its bounds; other values as they are.
 value *ada_coerce_to_simple_array(value *descriptor);
 /// A record with a "P_BOUNDS" or "P_ARRAY" field that is no valid descriptor.

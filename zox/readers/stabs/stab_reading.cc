@@ -45,6 +45,12 @@ struct stabs_psymtab_info {
   uint64_t string_offset = 0;  ///< Of the unit's strings in the table.
 };
 
+/// The text of an entry that has none.  A reader that backs up over the end of a text, looking
+/// for a continuation mark, finds a NUL before it as it does before every other text, and not
+/// the byte before the string table.
+constexpr char no_text[2] = {};
+constexpr const char *empty_text = no_text + 1;
+
 /// The entries of the file being read, one at a time.
 struct stab_walk {
   objfile *file;
@@ -73,7 +79,7 @@ struct stab_walk {
       complaint(&symfile_complaints, _("bad string table offset in symbol %d"), stabs.symnum);
       return "<bad string table offset>";
     }
-    return found;
+    return *found ? found : empty_text;
   }
 };
 
@@ -551,6 +557,9 @@ struct expansion_state {
   int open_includes = 0;  ///< N_BINCL entries not yet closed.
   /// Line and block addresses count from the start of their function, as in ELF files.
   bool function_relative = false;
+  /// The bottom context is a function's, which only the function's end may close: a bracket
+  /// that closed it would leave the function without its block.
+  bool function_context_open = false;
 };
 
 void lbrac_mismatch_complaint() {
@@ -587,6 +596,7 @@ void process_one_symbol(int type, int desc, CORE_ADDR value, const char *name, o
                     zoxarch_addr_bits_remove(arch, x.last_function_start + value));
       }
       within_function = false;
+      x.function_context_open = false;
       context_stack *context = pop_context();
       finish_function_block(context, context->start_addr + value, file);
       local_symbols = context->locals;
@@ -605,11 +615,20 @@ void process_one_symbol(int type, int desc, CORE_ADDR value, const char *name, o
   case N_RBRAC: {
     if (x.n_opt_found && desc == 1) break;
     value += x.function_start_offset;
-    if (context_stack_depth <= 0) {
+    if (context_stack_depth <= 0 || (context_stack_depth == 1 && x.function_context_open)) {
       lbrac_mismatch_complaint();
       break;
     }
     context_stack *context = pop_context();
+    if (context->name) {
+      // A function that its own end no longer finds open still needs its block.
+      lbrac_mismatch_complaint();
+      within_function = false;
+      finish_function_block(context, value, file);
+      local_symbols = context->locals;
+      param_symbols = context->params;
+      break;
+    }
     if (context->depth != desc) lbrac_mismatch_complaint();
     // A block's locals come before its N_LBRAC and wait on the context; none may follow it.
     if (local_symbols) {
@@ -641,6 +660,7 @@ void process_one_symbol(int type, int desc, CORE_ADDR value, const char *name, o
         break;
       }
       finish_stabs_unit(file);
+      x.function_context_open = false;
       end_symtab(value, file, file->sect_index_text);
       end_stabs();
     }
@@ -759,6 +779,7 @@ define_a_symbol:
         }
         context_stack *context = push_context(0, value);
         context->name = define_symbol(value, name, desc, type, file);
+        x.function_context_open = true;
       }
     } else {
       define_symbol(value, name, desc, type, file);
@@ -811,7 +832,7 @@ void dbx_psymtab_to_symtab_1(partial_symtab *pst) {
     uint64_t end = std::min(first + private_info->entry_count, walk.count());
     walk.index = first;
     stabs.next_symbol_text = [&walk]() -> const char * {
-      if (walk.index + 1 >= walk.count()) return "";
+      if (walk.index + 1 >= walk.count()) return empty_text;
       ++walk.index;
       return walk.text(walk.entry(walk.index));
     };

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "pallum/demangle/demangle.h"
+#include "pallum/scope.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
 #include "zox/base/scanning.h"
@@ -21,6 +22,9 @@
 stabs_state stabs;
 
 namespace {
+
+/// Types nest in their texts far less deeply than this.
+constexpr int max_type_depth = 300;
 
 /// The fixed types of the negative type numbers, made on first use for each object file.
 struct stabs_builtin_types {
@@ -791,16 +795,37 @@ type *read_sun_floating_type(stab_cursor &cursor, objfile *file) {
   return init_type(TYPE_CODE_FLT, bytes, 0, nullptr, file);
 }
 
+/// Puts a finished type into its number's slot.  A record already there (a forward reference)
+/// is overwritten in place, so that whatever points at it sees the type; one of other
+/// qualifiers cannot be, as it belongs to another type's variants, and the slot is rebound.
 type *store(type_number number, type *made, objfile *file) {
   type *scratch = nullptr;
   type **slot = dbx_lookup_type(number, file, scratch);
   if (slot && slot != &scratch) {
-    if (*slot && *slot != made) {
+    if (*slot && *slot != made && (*slot)->instance_flags == made->instance_flags) {
       replace_type(*slot, made);
       return *slot;
     }
     *slot = made;
   }
+  return made;
+}
+
+/// The const or volatile variant of `inner`, made in the record that the number's slot holds
+/// so that earlier forward references become the variant too.  A record in a ring of variants
+/// already would leave that ring broken if it joined another, so such a slot is rebound.
+type *store_qualified(type_number number, bool is_const, bool is_volatile, type *inner,
+                      objfile *file) {
+  type *scratch = nullptr;
+  type **slot = dbx_lookup_type(number, file, scratch);
+  bool own_slot = slot && slot != &scratch;
+  type *storage = own_slot ? *slot : nullptr;
+  if (storage && (storage->type_chain != storage ||
+                  storage->main->owner_objfile != inner->main->owner_objfile)) {
+    storage = nullptr;
+  }
+  type *made = make_cv_type(is_const, is_volatile, inner, storage);
+  if (own_slot) *slot = made;
   return made;
 }
 
@@ -895,6 +920,10 @@ type *read_method_type(stab_cursor &cursor, type_number number, objfile *file) {
 }
 
 type *read_type(stab_cursor &cursor, objfile *file) {
+  // Every level takes at least one character, but a long damaged text could still exhaust
+  // the stack.
+  depth_guard guard(stabs.type_depth, max_type_depth);
+  if (guard.exceeded()) return error_type(cursor, file);
   type_number number{-1, -1};
   if ((*cursor >= '0' && *cursor <= '9') || *cursor == '(' || *cursor == '-') {
     if (!read_type_number(cursor, number)) return error_type(cursor, file);
@@ -946,7 +975,7 @@ type *read_type(stab_cursor &cursor, objfile *file) {
     if (inner == outer) {
       outer->main->code = TYPE_CODE_VOID;
       outer->length = 1;
-    } else if (size_bits > 0 || is_string) {
+    } else if ((size_bits > 0 || is_string) && outer->instance_flags == inner->instance_flags) {
       replace_type(outer, inner);
       outer->main->name = nullptr;
       outer->main->tagname = nullptr;
@@ -968,18 +997,17 @@ type *read_type(stab_cursor &cursor, objfile *file) {
     break;
   case 'k': {
     type *inner = read_type(cursor, file);
-    result = store(number, make_cv_type(true, inner->has(TYPE_FLAG_VOLATILE), inner), file);
+    result = store_qualified(number, true, inner->has(TYPE_FLAG_VOLATILE), inner, file);
     break;
   }
   case 'B': {
     type *inner = read_type(cursor, file);
-    result = store(number, make_cv_type(inner->has(TYPE_FLAG_CONST), true, inner), file);
+    result = store_qualified(number, inner->has(TYPE_FLAG_CONST), true, inner, file);
     break;
   }
   case '#': result = read_method_type(cursor, number, file); break;
   case 'g': result = read_prototyped_function(cursor, number, file); break;
   case '@': {
-    --cursor;
     type *domain = read_type(cursor, file);
     if (*cursor != ',') return error_type(cursor, file);
     ++cursor;

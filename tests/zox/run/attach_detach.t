@@ -1,0 +1,27 @@
+Through an extended stub the program can be let go and taken again: after "detach" the inferior
+has no process and no threads, "attach" takes the same program back where it was, and after
+"kill" the next "run" starts it afresh.
+
+  $ if [[ $(yrc -print-file-name=crti.o) != /* ]]; then exit 80; fi
+  $ cat > sum.c <<'END'
+  > int total;
+  > int add(int a, int b) { return a + b; }
+  > int main(void) {
+  >   int i;
+  >   for (i = 0; i < 4; i++) total = add(total, i);
+  >   return total;
+  > }
+  > END
+  $ yrc -g -T sim.lds sum.c -o sum
+  $ zox -nx -batch -ex 'file sum' -ex 'target extended-remote | stub sum' -ex 'break add' -ex run \
+  >   -ex continue -ex detach -ex 'info inferiors' -ex 'info threads' -ex 'attach 1' -ex 'bt 1' \
+  >   -ex continue -ex kill -ex 'info inferiors' -ex run -ex 'print total' 2>&1 |
+  >   grep -E '^(Breakpoint [0-9],|\*|#0|\$|Remote|Don)'
+  Breakpoint 1, add (a=0, b=0) at sum.c:2
+  Breakpoint 1, add (a=0, b=1) at sum.c:2
+  * 1    <null>            sum               
+  #0  add (a=0, b=1) at sum.c:2
+  Breakpoint 1, add (a=1, b=2) at sum.c:2
+  * 1    <null>            sum               
+  Breakpoint 1, add (a=0, b=0) at sum.c:2
+  $1 = 0
