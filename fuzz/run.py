@@ -13,8 +13,36 @@ import subprocess
 import sys
 
 
+# A session of the tracing agent: definitions, a run that arrives at the tracepoint, then frames
+# selected, read and uploaded.
+TRACE_SESSION = """QTinit
+QTDP:1:1000:E:2:0:X5,2601022700-
+QTDP:-1:1000:RffM-1,1000,10X8,2602220419162700-
+QTDP:-1:1000:SR1
+QTDV:1:5:0:636f756e74
+QTro:1000,1100
+QTStart
+!1000
+!1004
+!1008
+!1000
+QTStop
+qTStatus
+QTFrame:0
+QTFrame:pc:1000
+QTFrame:tdp:1
+QTFrame:range:1000:1004
+QTFrame:outside:1000:1004
+qTV:1
+qTBuffer:0,40
+qTfP
+qTfV
+QTFrame:ffffffff
+"""
+
+
 def seeds(build, fuzzer):
-    if fuzzer in ("fuzz_demangle", "fuzz_expressions"):
+    if fuzzer in ("fuzz_demangle", "fuzz_expressions", "fuzz_trace_agent"):
         return []
     found = []
     for pattern in ("*.o", "*.a"):
@@ -32,6 +60,8 @@ def main(argv):
             continue
         corpus = fuzz_build / "corpus" / fuzzer.name
         corpus.mkdir(parents=True, exist_ok=True)
+        if fuzzer.name == "fuzz_trace_agent":
+            (corpus / "seed-session").write_text(TRACE_SESSION)
         for seed in seeds(build, fuzzer.name):
             # Named for the path, the same on every run, so that seeds do not pile up.
             name = hashlib.sha1(str(seed.relative_to(build)).encode()).hexdigest()[:16]
