@@ -5,6 +5,7 @@
                      [--answer PACKET=REPLY]... [--memory ADDR=HEX]... [--fileio REQUEST]... [--log FILE]
                      [--hostio] [--short-writes] [--overclaim] [--trace FRAMES]
                      [--threads N] [--threads-xml] [--non-stop] [--offsets REPLY] [--symbol NAME]...
+                     [--watch-before N]
 
 It speaks on standard input and output. It has one thread stopped at a fixed pc with all other
 registers zero, memory reading as zero until written. --memory ADDR=HEX puts bytes there first. With --garble the first reply of the session is sent
@@ -47,6 +48,12 @@ the tracepoint), each memory range its first action collects with K + 5 in its f
 It takes hardware watchpoints (Z2, Z3, Z4): a "c" then stops at the newest one with the field
 naming its kind, and from then on the watched bytes read as 01. Without watchpoints "c" ends the
 program.
+
+With --watch-before N the watchpoint hardware reports a write before the store runs, with the pc
+still at the store: a "c" stops there at once while a watchpoint is set, and only a "s" makes the
+store, which puts one more than before in the watched word (big-endian). After N stores "c" ends
+the program. A debugger that resumes at the store without stepping sees it stop there again; after
+20 such stops in a row the program ends with status 0x7f.
 """
 
 import os
@@ -335,9 +342,33 @@ class Agent:
 class Watches:
     KINDS = {"2": "watch", "3": "rwatch", "4": "awatch"}
 
-    def __init__(self):
+    def __init__(self, target):
+        self.target = target
         self.set = []
         self.fired = []
+        self.before = None
+        self.stores = 0
+        self.unstepped = 0
+        self.watched = None
+
+    def store_first(self, body):
+        """The hardware of --watch-before, which stops before the store."""
+        if body == "c":
+            if not self.set or self.stores >= self.before:
+                return "W00"
+            self.unstepped += 1
+            if self.unstepped > 20:
+                return "W7f"
+            kind, address, length = self.set[-1]
+            self.watched = address
+            return "T05%s:%x;" % (self.KINDS[kind], address)
+        if body == "s":
+            if self.watched is not None and self.stores < self.before:
+                self.stores += 1
+                self.target.write(self.watched, struct.pack(">I", self.stores))
+            self.unstepped = 0
+            return "S05"
+        return None
 
     def answer(self, body):
         if body[:2] in ("Z2", "Z3", "Z4"):
@@ -349,6 +380,8 @@ class Watches:
             gone = (kind, physical(int(address, 16)), int(length, 16))
             self.set = [w for w in self.set if (w[0], physical(w[1]), w[2]) != gone]
             return "OK"
+        if self.before is not None:
+            return self.store_first(body)
         if body == "c" and self.set:
             kind, address, length = self.set[-1]
             self.fired.append((address, length))
@@ -584,7 +617,7 @@ def main():
     options.fileio = []
     options.symbols = []
     target = Target(options)
-    target.watches = Watches()
+    target.watches = Watches(target)
     target.values = values
 
     def log(body):
@@ -651,6 +684,8 @@ def main():
             options.threads_xml = True
         elif word == "--non-stop":
             options.non_stop = True
+        elif word == "--watch-before":
+            target.watches.before = int(args.pop(0))
         elif word == "--trace":
             target.agent = Agent(int(args.pop(0)), width)
     while True:

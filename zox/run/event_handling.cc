@@ -609,6 +609,9 @@ void handle_inferior_event(event_context &ecs) {
   } else if (!exit_event) {
     set_executing(ecs.id, false);
   }
+  // Whether this event ends a step past a watchpoint's access belongs to this event alone:
+  // carried over, the next trigger in the same wait would resume onto the access again.
+  ecs.completes_watchpoint_step = false;
   switch (wait_state.infwait_state) {
   case infwait_normal_state: infrun_log("infrun: infwait_normal_state\n"); break;
   case infwait_thread_hop_state: infrun_log("infrun: infwait_thread_hop_state\n"); break;

@@ -18,7 +18,7 @@ struct event_context {
   const char *func_name = nullptr;
   bool is_new_thread = false;
   bool keep_waiting = false;
-  bool completes_watchpoint_step = false;  ///< The step past a watchpoint trigger ended.
+  bool completes_watchpoint_step = false;  ///< This event ends a step past a watchpoint trigger.
 };
 
 /// Why the event thread alone was resumed, which its next event settles.

@@ -207,7 +207,9 @@ back.)
   $1 = 1
 
 The stub keeps hardware breakpoints and watched ranges itself: an instruction that would read or
-write a watched range stops the program before it runs, and resuming there runs it.
+write a watched range stops the program before it runs, and resuming there runs it. The debugger
+steps each such access with the ranges lifted: the first pass stores 0 in g, which is no change,
+so the next stop is the read of h in the second pass.
 
   $ cat > w.c <<'END'
   > int g, h;
@@ -226,19 +228,17 @@ write a watched range stops the program before it runs, and resuming there runs 
   Hardware read watchpoint 3: h
   Value = 0
   0x80010148 in main () at w.c:4
-  Hardware watchpoint 2: g
+  Hardware read watchpoint 3: h
+  Value = 0
+  0x80010148 in main () at w.c:4
+  Hardware access (read/write) watchpoint 4: g
+  Hardware access (read/write) watchpoint 4: g
   Old value = 0
   New value = 1
-  0x80010144 in main () at w.c:4
-  Hardware access (read/write) watchpoint 4: g
-  Hardware access (read/write) watchpoint 4: g
-  Old value = 1
-  New value = 3
   0x80010158 in main () at w.c:4
   Hardware access (read/write) watchpoint 4: g
-  Value = 3
-  0x8001017c in main () at w.c:5
-  5\t  return g; (esc)
+  Value = 1
+  0x80010140 in main () at w.c:4
   $ zox -nx -batch -ex 'file w' -ex 'target remote | stub w' -ex 'hbreak w.c:5' -ex continue \
   >   -ex 'print g' 2>&1 | tail -3
   Breakpoint 1, main () at w.c:5
