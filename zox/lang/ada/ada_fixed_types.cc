@@ -470,7 +470,7 @@ type *ada_lookup_struct_elt_type(type *of, std::string_view name, bool follow_re
     if (no_error) return nullptr;
     type_error_with(of, _(" is not a structure or union type"));
   }
-  if (type *found = ada_static_component_type(to_static_fixed_type(record), name)) return found;
+  // The search reads the record's template too, which is what its static version is made of.
   if (type *found = ada_static_component_type(record, name)) return found;
   if (no_error) return nullptr;
   type_error_with(of, string_printf(_(" has no component named %s"), c_str(name)));
