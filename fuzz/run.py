@@ -13,8 +13,60 @@ import subprocess
 import sys
 
 
-def seeds(build, fuzzer):
-    if fuzzer in ("fuzz_demangle", "fuzz_expressions"):
+# A session of the tracing agent: definitions, a run that arrives at the tracepoint, then frames
+# selected, read and uploaded.
+TRACE_SESSION = """QTinit
+QTDP:1:1000:E:2:0:X5,2601022700-
+QTDP:-1:1000:RffM-1,1000,10X8,2602220419162700-
+QTDP:-1:1000:SR1
+QTDV:1:5:0:636f756e74
+QTro:1000,1100
+QTStart
+!1000
+!1004
+!1008
+!1000
+QTStop
+qTStatus
+QTFrame:0
+QTFrame:pc:1000
+QTFrame:tdp:1
+QTFrame:range:1000:1004
+QTFrame:outside:1000:1004
+qTV:1
+qTBuffer:0,40
+qTfP
+qTfV
+QTFrame:ffffffff
+"""
+
+
+# Replies for fuzz_remote_replies: the exchange it plays (its first byte), then a stub's bytes.
+REMOTE_REPLIES = [
+    (0, b"T05thread:p2b.3;25:0020018000000000;watch:80010000;core:1;"),  # a layout made mid-parse
+    (0, b"W00;process:2a"), (0, b"S0* 5"),
+    (1, b"PacketSize=4000;qXfer:features:read+;QStartNoAckMode+;multiprocess+"),
+    (2, b"Fwrite,1,80010000,5"), (2, b"Fopen,80010000/8,201,1a4"), (2, b"Fread,3,80010000,-5"),
+    (3, b"m<target version=\"1.0\"/>"), (4, b"OK"), (5, b"$%Stop:T05thread:2;#00"),
+    (6, b"p2a.-1"), (7, b"QC2b"), (8, b"qSymbol:6d61696e"), (9, b"Text=10;Data=10;Bss=10"),
+]
+
+
+def remote_reply_seeds(fuzz_build):
+    folder = fuzz_build / "seeds" / "remote_replies"
+    folder.mkdir(parents=True, exist_ok=True)
+    found = []
+    for number, (exchange, body) in enumerate(REMOTE_REPLIES):
+        frame = b"$" + body + b"#" + b"%02x" % (sum(body) & 0xFF)
+        found.append(folder / f"{number:02}")
+        found[-1].write_bytes(bytes([exchange, 3]) + frame + b"+")
+    return found
+
+
+def seeds(build, fuzzer, fuzz_build):
+    if fuzzer == "fuzz_remote_replies":
+        return remote_reply_seeds(fuzz_build)
+    if fuzzer in ("fuzz_demangle", "fuzz_expressions", "fuzz_trace_agent"):
         return []
     found = []
     for pattern in ("*.o", "*.a"):
@@ -32,9 +84,12 @@ def main(argv):
             continue
         corpus = fuzz_build / "corpus" / fuzzer.name
         corpus.mkdir(parents=True, exist_ok=True)
-        for seed in seeds(build, fuzzer.name):
+        if fuzzer.name == "fuzz_trace_agent":
+            (corpus / "seed-session").write_text(TRACE_SESSION)
+        for seed in seeds(build, fuzzer.name, fuzz_build):
             # Named for the path, the same on every run, so that seeds do not pile up.
-            name = hashlib.sha1(str(seed.relative_to(build)).encode()).hexdigest()[:16]
+            origin = build if seed.is_relative_to(build) else fuzz_build
+            name = hashlib.sha1(str(seed.relative_to(origin)).encode()).hexdigest()[:16]
             shutil.copy(seed, corpus / f"seed-{name}")
         print(f"== {fuzzer.name}", flush=True)
         result = subprocess.run([str(fuzzer), f"-max_total_time={seconds}", "-max_len=65536",

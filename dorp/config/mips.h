@@ -304,6 +304,8 @@ void mips16_macro(mips_insn_record &insn);
 void macro(mips_insn_record &insn);
 void mips_ip(char *str, mips_insn_record &insn);
 void mips16_ip(char *str, mips_insn_record &insn);
+/// Sets `insn_error` to say that the selected processor and ISA lack the opcode.
+void report_unsupported_opcode();
 /// Part of `macro`: the families that address memory. Returns false for a code it lacks.
 bool memory_macro(mips_insn_record &insn, int &used_at);
 

@@ -15,8 +15,6 @@
 
 namespace {
 
-char error_buffer[100];
-
 bool row_usable(const mips_opcode &row) {
   const uint32_t level = row.membership & ISA_LEVEL_MASK;
   if (mips_opts.isa != 0 && level != 0 && (mips_isa_table[mips_opts.isa - 1] >> (level - 1) & 1)) {
@@ -438,14 +436,7 @@ void mips16_ip(char *str, mips_insn_record &insn) {
         ++row;
         continue;
       }
-      if (!insn_error) {
-        const mips_cpu_info *cpu = mips_cpu_info_from_arch(mips_opts.arch);
-        const mips_cpu_info *isa = mips_cpu_info_from_isa(mips_opts.isa);
-        std::snprintf(error_buffer, sizeof error_buffer,
-                      _("opcode not supported on this processor: %s (%s)"), cpu ? cpu->name : "?",
-                      isa ? isa->name : "?");
-        insn_error = error_buffer;
-      }
+      if (!insn_error) report_unsupported_opcode();
       return;
     }
     create_insn(insn, row);

@@ -53,10 +53,6 @@ void load_low_word(int reg, int source, uint32_t lo, uint32_t hi) {
   if (lo & 0xffff) ori_const(reg, source, lo & 0xffff);
 }
 
-void check_pic_offset16(int64_t offset) {
-  if (!is_int16(offset)) as_bad(_("PIC code offset overflow (max 16 signed bits)"));
-}
-
 as_expression with_offset(const as_expression &ep, int64_t offset) {
   as_expression result = ep;
   result.X_add_number = offset;
@@ -69,6 +65,13 @@ const char *address_addi() { return have_64bit_addresses() ? "daddiu" : "addiu";
 
 void load_delay_nop() {
   if (needs_load_delay_nop()) macro_build(nullptr, "nop", "", {});
+}
+
+/// Adds to `reg` the constant part of a PIC address, which must fit in 16 signed bits.
+void add_pic_offset(int reg, int64_t offset) {
+  if (!is_int16(offset)) as_bad(_("PIC code offset overflow (max 16 signed bits)"));
+  as_expression constant = constant_expression(offset);
+  macro_build(&constant, address_addi(), "t,r,j", {reg, reg, QUV_RELOC_LO16});
 }
 
 }  // namespace
@@ -201,9 +204,7 @@ void load_address(int reg, as_expression *ep, int *used_at) {
       relax_start(ep->X_add_symbol);
       macro_build(&global, address_load(), "t,o(b)",
                   {reg, QUV_RELOC_MIPS_GOT_DISP, mips_gp_register});
-      check_pic_offset16(offset);
-      as_expression constant = constant_expression(offset);
-      macro_build(&constant, address_addi(), "t,r,j", {reg, reg, QUV_RELOC_LO16});
+      add_pic_offset(reg, offset);
       relax_switch();
     }
     macro_build(ep, address_load(), "t,o(b)", {reg, QUV_RELOC_MIPS_GOT_DISP, mips_gp_register});
@@ -217,11 +218,7 @@ void load_address(int reg, as_expression *ep, int *used_at) {
     relax_switch();
     macro_build(&global, address_addi(), "t,r,j", {reg, reg, QUV_RELOC_LO16});
     relax_end();
-    if (offset != 0) {
-      check_pic_offset16(offset);
-      as_expression constant = constant_expression(offset);
-      macro_build(&constant, address_addi(), "t,r,j", {reg, reg, QUV_RELOC_LO16});
-    }
+    if (offset != 0) add_pic_offset(reg, offset);
   } else if (mips_pic == SVR4_PIC && abi_is_new(mips_abi)) {
     const int64_t offset = ep->X_add_number;
     as_expression global = with_offset(*ep, 0);
@@ -229,11 +226,7 @@ void load_address(int reg, as_expression *ep, int *used_at) {
     macro_build(&global, "lui", "t,u", {reg, QUV_RELOC_MIPS_GOT_HI16});
     macro_build(nullptr, address_add(), "d,v,t", {reg, reg, mips_gp_register});
     macro_build(&global, address_load(), "t,o(b)", {reg, QUV_RELOC_MIPS_GOT_LO16, reg});
-    if (offset != 0) {
-      check_pic_offset16(offset);
-      as_expression constant = constant_expression(offset);
-      macro_build(&constant, address_addi(), "t,r,j", {reg, reg, QUV_RELOC_LO16});
-    }
+    if (offset != 0) add_pic_offset(reg, offset);
     relax_switch();
     macro_build(ep, address_load(), "t,o(b)", {reg, QUV_RELOC_MIPS_GOT_PAGE, mips_gp_register});
     macro_build(ep, address_addi(), "t,r,j", {reg, reg, QUV_RELOC_MIPS_GOT_OFST});
@@ -252,11 +245,7 @@ void load_address(int reg, as_expression *ep, int *used_at) {
     load_delay_nop();
     macro_build(&global, address_addi(), "t,r,j", {reg, reg, QUV_RELOC_LO16});
     relax_end();
-    if (offset != 0) {
-      check_pic_offset16(offset);
-      as_expression constant = constant_expression(offset);
-      macro_build(&constant, address_addi(), "t,r,j", {reg, reg, QUV_RELOC_LO16});
-    }
+    if (offset != 0) add_pic_offset(reg, offset);
   } else {
     as_bad(_("this PIC mode has no address loads"));
   }

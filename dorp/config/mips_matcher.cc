@@ -17,10 +17,9 @@
 #include "dorp/settings.h"
 #include "dorp/target.h"
 #include "opcodes/mips_operands.h"
+#include "pallum/text.h"
 
 namespace {
-
-char error_buffer[100];
 
 /// The user-defined-instruction immediates of +1 to +4.
 struct immed_row {
@@ -43,11 +42,6 @@ void warn_at(int reg, bool at_letter) {
   } else {
     as_warn(_("used $%u with \".set at=$%u\""), mips_opts.at_register, mips_opts.at_register);
   }
-}
-
-void set_unsupported(const char *format, const char *processor, const char *isa) {
-  std::snprintf(error_buffer, sizeof error_buffer, format, processor, isa);
-  insn_error = error_buffer;
 }
 
 /// Reads the absolute value of an operand into `imm_expr` and moves past it.
@@ -770,6 +764,15 @@ outcome row_matcher::step() {
 
 }  // namespace
 
+void report_unsupported_opcode() {
+  static std::string message;
+  const mips_cpu_info *cpu = mips_cpu_info_from_arch(mips_opts.arch);
+  const mips_cpu_info *isa = mips_cpu_info_from_isa(mips_opts.isa);
+  message = string_printf(_("opcode not supported on this processor: %s (%s)"),
+                          cpu ? cpu->name : "?", isa ? isa->name : "?");
+  insn_error = message.c_str();
+}
+
 [[noreturn]] void mips_internal_error(int line) {
   as_fatal(_("internal Error, line %d, %s"), line, __FILE__);
 }
@@ -814,12 +817,7 @@ void mips_ip(char *str, mips_insn_record &insn) {
         ++row;
         continue;
       }
-      if (!insn_error) {
-        const mips_cpu_info *cpu = mips_cpu_info_from_arch(mips_opts.arch);
-        const mips_cpu_info *isa = mips_cpu_info_from_isa(mips_opts.isa);
-        set_unsupported(_("opcode not supported on this processor: %s (%s)"), cpu ? cpu->name : "?",
-                        isa ? isa->name : "?");
-      }
+      if (!insn_error) report_unsupported_opcode();
       if (save_c) *s = save_c;
       return;
     }

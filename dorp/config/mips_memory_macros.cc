@@ -467,32 +467,44 @@ void offset_pair(const char *name, const char *fmt, int first, int second, int b
   macro_build(&offset_expr, name, fmt, {second, QUV_RELOC_LO16, breg});
 }
 
+/// One load or store `name` of `reg` at `offset` bytes from the base register `base`.
+void access_at(const char *name, int reg, int64_t offset, int base) {
+  as_expression ex = constant_expression(offset);
+  macro_build(&ex, name, "t,o(b)", {reg, QUV_RELOC_LO16, base});
+}
+
+/// The two instructions that reach the ends of an unaligned word or doubleword, and how many
+/// bytes lie between its first byte and its last.
+struct unaligned_halves {
+  const char *left;
+  const char *right;
+  int distance;
+};
+
+unaligned_halves halves_of(bool word, bool load) {
+  if (word) return load ? unaligned_halves{"lwl", "lwr", 3} : unaligned_halves{"swl", "swr", 3};
+  return load ? unaligned_halves{"ldl", "ldr", 7} : unaligned_halves{"sdl", "sdr", 7};
+}
+
 void unaligned_offset(mips_macro_code code, int treg, int breg, int &used_at) {
   const bool big = target_big_endian;
   const int64_t off = offset_expr.X_add_number;
-  auto at_off = [&](int64_t value) {
-    static as_expression ex;
-    ex = constant_expression(value);
-    return &ex;
-  };
   switch (code) {
   case MACRO_ULW_OFFSET:
   case MACRO_ULD_OFFSET:
   case MACRO_USW_OFFSET:
   case MACRO_USD_OFFSET: {
-    const bool word = code == MACRO_ULW_OFFSET || code == MACRO_USW_OFFSET;
     const bool load = code == MACRO_ULW_OFFSET || code == MACRO_ULD_OFFSET;
-    const int distance = word ? 3 : 7;
-    if (off >= 0x8000 - distance) as_bad(_("operand overflow"));
+    const unaligned_halves halves =
+        halves_of(code == MACRO_ULW_OFFSET || code == MACRO_USW_OFFSET, load);
+    if (off >= 0x8000 - halves.distance) as_bad(_("operand overflow"));
     int dest = treg;
     if (load && treg == breg) {
       dest = at_reg();
       used_at = 1;
     }
-    const char *left = word ? (load ? "lwl" : "swl") : (load ? "ldl" : "sdl");
-    const char *right = word ? (load ? "lwr" : "swr") : (load ? "ldr" : "sdr");
-    macro_build(at_off(big ? off : off + distance), left, "t,o(b)", {dest, QUV_RELOC_LO16, breg});
-    macro_build(at_off(big ? off + distance : off), right, "t,o(b)", {dest, QUV_RELOC_LO16, breg});
+    access_at(halves.left, dest, big ? off : off + halves.distance, breg);
+    access_at(halves.right, dest, big ? off + halves.distance : off, breg);
     if (dest != treg) {
       load_delay_nop();
       move_register(treg, dest);
@@ -504,9 +516,8 @@ void unaligned_offset(mips_macro_code code, int treg, int breg, int &used_at) {
     used_at = 1;
     if (off >= 0x7fff) as_bad(_("operand overflow"));
     const int at = at_reg();
-    macro_build(at_off(big ? off : off + 1), code == MACRO_ULH_OFFSET ? "lb" : "lbu", "t,o(b)",
-                {at, QUV_RELOC_LO16, breg});
-    macro_build(at_off(big ? off + 1 : off), "lbu", "t,o(b)", {treg, QUV_RELOC_LO16, breg});
+    access_at(code == MACRO_ULH_OFFSET ? "lb" : "lbu", at, big ? off : off + 1, breg);
+    access_at("lbu", treg, big ? off + 1 : off, breg);
     macro_build(nullptr, "sll", "d,w,<", {at, at, 8});
     macro_build(nullptr, "or", "d,v,t", {treg, treg, at});
     return;
@@ -515,9 +526,9 @@ void unaligned_offset(mips_macro_code code, int treg, int breg, int &used_at) {
     used_at = 1;
     if (off >= 0x7fff) as_bad(_("operand overflow"));
     const int at = at_reg();
-    macro_build(at_off(big ? off + 1 : off), "sb", "t,o(b)", {treg, QUV_RELOC_LO16, breg});
+    access_at("sb", treg, big ? off + 1 : off, breg);
     macro_build(nullptr, "srl", "d,w,<", {at, treg, 8});
-    macro_build(at_off(big ? off : off + 1), "sb", "t,o(b)", {at, QUV_RELOC_LO16, breg});
+    access_at("sb", at, big ? off : off + 1, breg);
     return;
   }
   default: AS_ASSERT(false);
@@ -530,38 +541,29 @@ void unaligned_address(mips_macro_code code, int treg, int breg, int &used_at) {
   const bool big = target_big_endian;
   load_address(at, &offset_expr, &used_at);
   if (breg != 0) macro_build(nullptr, address_add(), "d,v,t", {at, at, breg});
-  auto at_off = [&](int64_t value) {
-    static as_expression ex;
-    ex = constant_expression(value);
-    return &ex;
-  };
   switch (code) {
   case MACRO_ULW:
   case MACRO_ULD:
   case MACRO_USW:
   case MACRO_USD: {
-    const bool word = code == MACRO_ULW || code == MACRO_USW;
-    const bool load = code == MACRO_ULW || code == MACRO_ULD;
-    const int distance = word ? 3 : 7;
-    const char *left = word ? (load ? "lwl" : "swl") : (load ? "ldl" : "sdl");
-    const char *right = word ? (load ? "lwr" : "swr") : (load ? "ldr" : "sdr");
-    macro_build(at_off(big ? 0 : distance), left, "t,o(b)", {treg, QUV_RELOC_LO16, at});
-    macro_build(at_off(big ? distance : 0), right, "t,o(b)", {treg, QUV_RELOC_LO16, at});
+    const unaligned_halves halves = halves_of(code == MACRO_ULW || code == MACRO_USW,
+                                              code == MACRO_ULW || code == MACRO_ULD);
+    access_at(halves.left, treg, big ? 0 : halves.distance, at);
+    access_at(halves.right, treg, big ? halves.distance : 0, at);
     return;
   }
   case MACRO_ULH:
   case MACRO_ULHU:
-    macro_build(at_off(big ? 0 : 1), code == MACRO_ULH ? "lb" : "lbu", "t,o(b)",
-                {treg, QUV_RELOC_LO16, at});
-    macro_build(at_off(big ? 1 : 0), "lbu", "t,o(b)", {at, QUV_RELOC_LO16, at});
+    access_at(code == MACRO_ULH ? "lb" : "lbu", treg, big ? 0 : 1, at);
+    access_at("lbu", at, big ? 1 : 0, at);
     macro_build(nullptr, "sll", "d,w,<", {treg, treg, 8});
     macro_build(nullptr, "or", "d,v,t", {treg, treg, at});
     return;
   case MACRO_USH:
-    macro_build(at_off(big ? 1 : 0), "sb", "t,o(b)", {treg, QUV_RELOC_LO16, at});
+    access_at("sb", treg, big ? 1 : 0, at);
     macro_build(nullptr, "srl", "d,w,<", {treg, treg, 8});
-    macro_build(at_off(big ? 0 : 1), "sb", "t,o(b)", {treg, QUV_RELOC_LO16, at});
-    macro_build(at_off(big ? 1 : 0), "lbu", "t,o(b)", {at, QUV_RELOC_LO16, at});
+    access_at("sb", treg, big ? 0 : 1, at);
+    access_at("lbu", at, big ? 1 : 0, at);
     macro_build(nullptr, "sll", "d,w,<", {treg, treg, 8});
     macro_build(nullptr, "or", "d,v,t", {treg, treg, at});
     return;

@@ -103,14 +103,18 @@ void s_cpload(int) {
 
 void s_cpsetup(int) {
   if (!svr4_new_abi()) return s_ignore(0);
+  auto take_separator = [] {
+    skip_blank();
+    if (*input_line_pointer != ',') {
+      as_bad(_("missing argument separator ',' for .cpsetup"));
+      return false;
+    }
+    ++input_line_pointer;
+    skip_blank();
+    return true;
+  };
   const int reg = tc_get_register(false);
-  skip_blank();
-  if (*input_line_pointer != ',') {
-    as_bad(_("missing argument separator ',' for .cpsetup"));
-    return ignore_rest_of_line();
-  }
-  ++input_line_pointer;
-  skip_blank();
+  if (!take_separator()) return ignore_rest_of_line();
   if (*input_line_pointer == '$') {
     mips_cpreturn_register = tc_get_register(false);
     mips_cpreturn_offset = -1;
@@ -118,13 +122,7 @@ void s_cpsetup(int) {
     mips_cpreturn_offset = static_cast<int>(get_absolute_expression());
     mips_cpreturn_register = -1;
   }
-  skip_blank();
-  if (*input_line_pointer != ',') {
-    as_bad(_("missing argument separator ',' for .cpsetup"));
-    return ignore_rest_of_line();
-  }
-  ++input_line_pointer;
-  skip_blank();
+  if (!take_separator()) return ignore_rest_of_line();
   as_expression label;
   expression(label);
 

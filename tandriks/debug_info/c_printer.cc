@@ -377,16 +377,20 @@ bool pr_handle::class_end_method() { return true; }
 bool pr_handle::end_class_type() { return end_struct_type(); }
 bool pr_handle::typedef_type(const char *name) { return push_type(name); }
 
-bool pr_handle::tag_type(const char *name, unsigned id, debug_type_kind kind) {
-  const char *word;
+const char *tag_keyword(debug_type_kind kind) {
   switch (kind) {
-  case DEBUG_KIND_STRUCT: word = "struct "; break;
-  case DEBUG_KIND_UNION: word = "union "; break;
-  case DEBUG_KIND_CLASS: word = "class "; break;
-  case DEBUG_KIND_UNION_CLASS: word = "union class "; break;
-  case DEBUG_KIND_ENUM: word = "enum "; break;
-  default: return false;
+  case DEBUG_KIND_STRUCT: return "struct ";
+  case DEBUG_KIND_UNION: return "union ";
+  case DEBUG_KIND_CLASS: return "class ";
+  case DEBUG_KIND_UNION_CLASS: return "union class ";
+  case DEBUG_KIND_ENUM: return "enum ";
+  default: return nullptr;
   }
+}
+
+bool pr_handle::tag_type(const char *name, unsigned id, debug_type_kind kind) {
+  const char *word = tag_keyword(kind);
+  if (word == nullptr) return false;
   std::string text = word;
   text += name != nullptr ? std::string(name) : anonymous_name(id);
   if (name != nullptr && kind != DEBUG_KIND_ENUM) text += format(" /* id %u */", id);

@@ -12,6 +12,10 @@
 
 #include "tandriks/debug_info/write_walk.h"
 
+/// The keyword and blank that refer to a tagged type of `kind`, as "struct "; null for a kind
+/// that has no tag.
+const char *tag_keyword(debug_type_kind kind);
+
 struct pr_stack_entry {
   std::string type_text;
   debug_visibility visibility = DEBUG_VISIBILITY_IGNORE;

@@ -181,15 +181,8 @@ bool tg_handle::end_class_type() {
 }
 
 bool tg_handle::tag_type(const char *name, unsigned id, debug_type_kind kind) {
-  const char *word;
-  switch (kind) {
-  case DEBUG_KIND_STRUCT: word = "struct "; break;
-  case DEBUG_KIND_UNION: word = "union "; break;
-  case DEBUG_KIND_CLASS: word = "class "; break;
-  case DEBUG_KIND_UNION_CLASS: word = "union class "; break;
-  case DEBUG_KIND_ENUM: word = "enum "; break;
-  default: return false;
-  }
+  const char *word = tag_keyword(kind);
+  if (word == nullptr) return false;
   return push_type(word + (name != nullptr ? std::string(name) : anonymous(id)));
 }
 

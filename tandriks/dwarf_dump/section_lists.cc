@@ -29,6 +29,43 @@ void check_unit_offset(const dwarf_file &state, const dwarf_section &section, ui
 
 int pubnames_version_warnings = 0;
 
+enum class list_step {
+  unterminated,  ///< The section ends before the entry's two addresses.
+  end_of_list,
+  base_address,  ///< The entry sets the base of the addresses after it.
+  entry,
+};
+
+struct list_entry_head {
+  list_step step;
+  uint64_t begin = 0;
+  uint64_t end = 0;
+};
+
+/// Reads the two addresses that open the next entry of the range or location list at
+/// `list_offset` and prints that offset.  The end of the list and a new base address (which is
+/// put in `base`) are printed here as well; the caller warns of an unterminated list.
+list_entry_head read_list_entry_head(byte_reader &in, unsigned size, uint64_t list_offset,
+                                     uint64_t &base) {
+  if (in.remaining() < 2 * uint64_t{size}) return {list_step::unterminated};
+  output_buffer &out = dwarf_out();
+  const uint64_t begin = static_cast<uint64_t>(in.signed_of_size(size));
+  const uint64_t end = static_cast<uint64_t>(in.signed_of_size(size));
+  out.printf("    %8.8lx ", ul(list_offset));
+  if (begin == 0 && end == 0) {
+    out.put(_("<End of list>\n"));
+    return {list_step::end_of_list};
+  }
+  if (begin == ~uint64_t{0} && end != ~uint64_t{0}) {
+    print_dwarf_vma(begin, size);
+    print_dwarf_vma(end, size);
+    out.put(_("(base address)\n"));
+    base = end;
+    return {list_step::base_address};
+  }
+  return {list_step::entry, begin, end};
+}
+
 }  // namespace
 
 int display_debug_aranges(dwarf_file &state, dwarf_section &section) {
@@ -140,24 +177,13 @@ int display_debug_ranges(dwarf_file &state, dwarf_section &section) {
     byte_reader in = state.reader(section.bytes());
     in.seek(position);
     for (;;) {
-      if (in.remaining() < 2 * uint64_t{size}) {
+      const auto [step, begin, end] = read_list_entry_head(in, size, list.offset, base);
+      if (step == list_step::unterminated) {
         dwarf_warn(_("Range list starting at offset 0x%lx is not terminated.\n"), ul(list.offset));
         break;
       }
-      const uint64_t begin = static_cast<uint64_t>(in.signed_of_size(size));
-      const uint64_t end = static_cast<uint64_t>(in.signed_of_size(size));
-      out.printf("    %8.8lx ", ul(list.offset));
-      if (begin == 0 && end == 0) {
-        out.put(_("<End of list>\n"));
-        break;
-      }
-      if (begin == ~uint64_t{0} && end != ~uint64_t{0}) {
-        print_dwarf_vma(begin, size);
-        print_dwarf_vma(end, size);
-        out.put(_("(base address)\n"));
-        base = end;
-        continue;
-      }
+      if (step == list_step::end_of_list) break;
+      if (step == list_step::base_address) continue;
       print_dwarf_vma(begin + base, size);
       print_dwarf_vma(end + base, size);
       if (begin == end) out.put(_("(start == end)"));
@@ -219,24 +245,13 @@ int display_debug_loc(dwarf_file &state, dwarf_section &section) {
       byte_reader in = state.reader(section.bytes());
       in.seek(position);
       for (;;) {
-        if (in.remaining() < 2 * uint64_t{size}) {
+        const auto [step, begin, end] = read_list_entry_head(in, size, offset, base);
+        if (step == list_step::unterminated) {
           dwarf_warn(_("Location list starting at offset 0x%lx is not terminated.\n"), ul(offset));
           break;
         }
-        const uint64_t begin = static_cast<uint64_t>(in.signed_of_size(size));
-        const uint64_t end = static_cast<uint64_t>(in.signed_of_size(size));
-        out.printf("    %8.8lx ", ul(offset));
-        if (begin == 0 && end == 0) {
-          out.put(_("<End of list>\n"));
-          break;
-        }
-        if (begin == ~uint64_t{0} && end != ~uint64_t{0}) {
-          print_dwarf_vma(begin, size);
-          print_dwarf_vma(end, size);
-          out.put(_("(base address)\n"));
-          base = end;
-          continue;
-        }
+        if (step == list_step::end_of_list) break;
+        if (step == list_step::base_address) continue;
         const uint16_t length = in.u16();
         if (in.overran() || in.remaining() < length) {
           out.put('\n');

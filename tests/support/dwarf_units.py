@@ -34,6 +34,7 @@ ATTRIBUTES = {
     'byte_size': (0x0b, DW_FORM_data1),
     'low_pc': (0x11, DW_FORM_addr),
     'high_pc': (0x12, DW_FORM_addr),
+    'stmt_list': (0x10, DW_FORM_data4),
     'language': (0x13, DW_FORM_data1),
     'containing_type': (0x1d, DW_FORM_ref4),
     'const_value': (0x1c, DW_FORM_data1),

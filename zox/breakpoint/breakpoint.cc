@@ -368,8 +368,7 @@ void rebuild_location_list(bool should_insert) {
   for (bp_location *loc : old) {
     if (!loc->inserted) continue;
     const std::span<bp_location *const> same_place = locations_at(loc->address);
-    const bool wanted =
-        std::find(same_place.begin(), same_place.end(), loc) != same_place.end();
+    const bool wanted = std::find(same_place.begin(), same_place.end(), loc) != same_place.end();
     if (wanted && should_be_inserted(loc)) continue;
     bool taken_over = false;
     if (loc->owner && breakpoint_address_is_meaningful(loc->owner)) {

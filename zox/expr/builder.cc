@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "pallum/scope.h"
 #include "quv/core/section.h"
 #include "zox/cli/pending.h"
 #include "zox/expr/expression.h"
@@ -362,12 +363,17 @@ int length_of_subexp(const expression &exp, int end) {
 
 namespace {
 
+/// How deeply operands may nest when an expression is turned.  Far beyond what evaluation
+/// accepts, and well within what the host's stack recurses through.
+constexpr int max_turning_depth = 10000;
+
 /// Measures subexpressions once each, which keeps the turn linear in the depth.
 struct postfix_walk {
   const expression &in;
   std::vector<exp_element> &out;
   int last_struct;
   std::vector<int> lengths;
+  int depth = 0;
 
   int length_before(int end) {
     if (lengths[end] < 0) lengths[end] = length_of(end);
@@ -375,6 +381,8 @@ struct postfix_walk {
   }
 
   int length_of(int end) {
+    depth_guard level(depth, max_turning_depth);
+    if (level.exceeded()) error(_("Expression nests too deeply to evaluate."));
     if (end < 1) error(_("?error in operator_length_standard"));
     const operator_shape shape = operator_length(in, end);
     int total = shape.length, at = end - shape.length;
@@ -388,6 +396,8 @@ struct postfix_walk {
 
   /// Copies the subexpression that ends at `end` in prefix order.
   int copy(int end) {
+    depth_guard level(depth, max_turning_depth);
+    if (level.exceeded()) error(_("Expression nests too deeply to evaluate."));
     const operator_shape shape = operator_length(in, end);
     const int start = end - shape.length;
     const int result = start == last_struct ? static_cast<int>(out.size()) : -1;

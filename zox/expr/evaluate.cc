@@ -35,6 +35,12 @@ value *skip_placeholder(const expression &exp) {
   return value_from_longest(builtins(exp).bt_int, 1);
 }
 
+/// Skips the operand at `pos` and answers what a skipped expression yields.
+value *skip_operand(const expression &exp, int &pos) {
+  evaluate_subexp(nullptr, exp, pos, EVAL_SKIP);
+  return skip_placeholder(exp);
+}
+
 value *boolean(const expression &exp, bool truth) {
   return value_from_longest(language_bool_type(exp.language, exp.arch), truth);
 }
@@ -824,10 +830,7 @@ value *evaluate_subexp_standard(type *expect_type, const expression &exp, int &p
   case BINOP_LOGICAL_OR: {
     ++pos;
     value *left = evaluate_subexp(nullptr, exp, pos, noside);
-    if (noside == EVAL_SKIP) {
-      evaluate_subexp(nullptr, exp, pos, EVAL_SKIP);
-      return skip_placeholder(exp);
-    }
+    if (noside == EVAL_SKIP) return skip_operand(exp, pos);
     // The right operand's type decides whether a class's operator runs.  Its errors show even
     // when the operand is then skipped; in that same mode it is evaluated only once, so nested
     // operators cost no more than twice at each level.
@@ -922,17 +925,11 @@ value *evaluate_subexp_standard(type *expect_type, const expression &exp, int &p
   }
   case UNOP_ADDR:
     ++pos;
-    if (noside == EVAL_SKIP) {
-      evaluate_subexp(nullptr, exp, pos, EVAL_SKIP);
-      return skip_placeholder(exp);
-    }
+    if (noside == EVAL_SKIP) return skip_operand(exp, pos);
     return evaluate_subexp_for_address(exp, pos, noside);
   case UNOP_SIZEOF:
     ++pos;
-    if (noside == EVAL_SKIP) {
-      evaluate_subexp(nullptr, exp, pos, EVAL_SKIP);
-      return skip_placeholder(exp);
-    }
+    if (noside == EVAL_SKIP) return skip_operand(exp, pos);
     return evaluate_sizeof(exp, pos);
   case UNOP_CAST:
   case UNOP_DYNAMIC_CAST:

@@ -14,7 +14,7 @@
 #include "pallum/function_ref.h"
 #include "zox/expr/expression.h"
 
-/// The semantic values that the grammars of the C family give their numerals and names.
+/// The semantic values that the expression grammars give their numerals and names.
 struct typed_integer {
   LONGEST val = 0;
   struct type *type = nullptr;

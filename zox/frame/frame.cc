@@ -8,6 +8,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "pallum/function_ref.h"
 #include "pallum/objalloc.h"
 #include "quv/core/arch.h"
 #include "zox/arch/regcache.h"
@@ -153,38 +154,25 @@ void fprint_frame(ui_file *file, frame_info *fi) {
     fprintf_unfiltered(file, "<NULL frame>");
     return;
   }
-  fprintf_unfiltered(file, "{");
-  fprintf_unfiltered(file, "level=%d", fi->level);
-  fprintf_unfiltered(file, ",");
-  fprintf_unfiltered(file, "type=");
-  if (fi->unwind != nullptr)
-    fprintf_unfiltered(file, "%s", frame_type_name(fi->unwind->type));
-  else
-    fprintf_unfiltered(file, "<unknown>");
-  fprintf_unfiltered(file, ",");
-  fprintf_unfiltered(file, "unwind=");
-  if (fi->unwind != nullptr)
-    fprintf_unfiltered(file, "%s", host_address_to_string(fi->unwind));
-  else
-    fprintf_unfiltered(file, "<unknown>");
-  fprintf_unfiltered(file, ",");
-  fprintf_unfiltered(file, "pc=");
-  if (fi->next != nullptr && fi->next->prev_pc.p)
-    fprintf_unfiltered(file, "%s", hex_string(fi->next->prev_pc.value));
-  else
-    fprintf_unfiltered(file, "<unknown>");
-  fprintf_unfiltered(file, ",");
-  fprintf_unfiltered(file, "id=");
-  if (fi->this_id.p)
-    fprint_frame_id(file, fi->this_id.value);
-  else
-    fprintf_unfiltered(file, "<unknown>");
-  fprintf_unfiltered(file, ",");
-  fprintf_unfiltered(file, "func=");
-  if (fi->next != nullptr && fi->next->prev_func.p)
-    fprintf_unfiltered(file, "%s", hex_string(fi->next->prev_func.addr));
-  else
-    fprintf_unfiltered(file, "<unknown>");
+  // Each member after the level is "name=value", or "name=<unknown>" until it is found.
+  auto member = [file](const char *name, bool known, function_ref<void()> print_value) {
+    fprintf_unfiltered(file, ",%s=", name);
+    if (known)
+      print_value();
+    else
+      fprintf_unfiltered(file, "<unknown>");
+  };
+  const frame_info *next = fi->next;
+  fprintf_unfiltered(file, "{level=%d", fi->level);
+  member("type", fi->unwind != nullptr,
+         [&] { fprintf_unfiltered(file, "%s", frame_type_name(fi->unwind->type)); });
+  member("unwind", fi->unwind != nullptr,
+         [&] { fprintf_unfiltered(file, "%s", host_address_to_string(fi->unwind)); });
+  member("pc", next != nullptr && next->prev_pc.p,
+         [&] { fprintf_unfiltered(file, "%s", hex_string(next->prev_pc.value)); });
+  member("id", fi->this_id.p, [&] { fprint_frame_id(file, fi->this_id.value); });
+  member("func", next != nullptr && next->prev_func.p,
+         [&] { fprintf_unfiltered(file, "%s", hex_string(next->prev_func.addr)); });
   fprintf_unfiltered(file, "}");
 }
 

@@ -74,7 +74,12 @@ int readchar(int timeout) {
 }
 
 void send_raw(std::string_view bytes) {
+  remote_desc->write_timeout = remote_timeout;
   if (serial_write(remote_desc, bytes.data(), bytes.size()) != 0) {
+    // A line that takes nothing more is as lost as one that gives nothing more.
+    const int saved = errno;
+    remote_connection_lost();
+    errno = saved;
     perror_with_name(_("putpkt: write failed"));
   }
 }

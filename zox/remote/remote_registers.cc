@@ -70,10 +70,7 @@ void build_layout(zoxarch *arch, remote_arch_state &rsa) {
   if (rsa.sizeof_g_packet > (rsa.remote_packet_size - packet_overhead) / 2) {
     rsa.remote_packet_size = 2 * rsa.sizeof_g_packet + packet_overhead;
   }
-  std::string &buf = get_remote_state_raw().buf;
-  if (static_cast<long>(buf.capacity()) < rsa.remote_packet_size) {
-    buf.reserve(static_cast<size_t>(2 * rsa.remote_packet_size));
-  }
+  // The packet buffer is left alone: a layout can be made while a reply in it is being parsed.
 }
 
 void *init_remote_state(zoxarch *arch) {

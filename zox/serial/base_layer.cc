@@ -1,12 +1,14 @@
 // Buffered reads with a time-out, and whole writes, over a descriptor. Shared by the interfaces
 // whose line is a descriptor.
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 
+#include "pallum/scope.h"
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
 #include "zox/serial/serial.h"
@@ -25,10 +27,15 @@ void drain_side_channel(serial *handle) {
   }
 }
 
+/// A time-out in seconds as poll takes it: negative waits for ever.
+int poll_millis(int timeout) {
+  return timeout < 0 ? -1 : (timeout > INT_MAX / 1000 ? INT_MAX : timeout * 1000);
+}
+
 /// Waits for input: 0 when some is ready, SER_READ_TIMEOUT or SER_READ_ERROR otherwise.
 int wait_for_input(serial *handle, int timeout) {
   pollfd line{.fd = handle->fd, .events = POLLIN, .revents = 0};
-  const int millis = timeout < 0 ? -1 : (timeout > INT_MAX / 1000 ? INT_MAX : timeout * 1000);
+  const int millis = poll_millis(timeout);
   for (;;) {
     const int ready = poll(&line, 1, millis);
     if (ready > 0) return 0;
@@ -71,11 +78,26 @@ int ser_base_readchar(serial *handle, int timeout) {
 }
 
 int ser_base_write(serial *handle, const char *bytes, size_t len) {
+  // With a time-out the descriptor writes only what fits and the wait for room is bounded: a peer
+  // that sends without reading would otherwise hold the writer for ever.
+  const bool bounded = handle->write_timeout >= 0;
+  const int flags = bounded ? fcntl(handle->fd, F_GETFL) : -1;
+  if (flags >= 0 && !(flags & O_NONBLOCK)) fcntl(handle->fd, F_SETFL, flags | O_NONBLOCK);
+  auto restore = scope_exit([&] {
+    if (flags >= 0 && !(flags & O_NONBLOCK)) fcntl(handle->fd, F_SETFL, flags);
+  });
   while (len > 0) {
+    if (bounded) {
+      pollfd line{.fd = handle->fd, .events = POLLOUT, .revents = 0};
+      const int ready = poll(&line, 1, poll_millis(handle->write_timeout));
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready == 0) errno = ETIMEDOUT;
+      if (ready <= 0) return 1;
+    }
     const long written = handle->ops->write_prim ? handle->ops->write_prim(handle, bytes, len)
                                                  : ser_base_write_prim(handle, bytes, len);
     if (written < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR || (bounded && (errno == EAGAIN || errno == EWOULDBLOCK))) continue;
       return 1;
     }
     bytes += written;

@@ -9,6 +9,7 @@
 #include "zox/trace/trace_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -51,6 +52,7 @@ target_ops tfile_ops;
 struct trace_file_state {
   int fd = -1;
   std::string filename;
+  off_t file_size = 0;
   off_t frames_offset = 0;
   /// Whether the definitions were read whole, so that `frames_offset` is where frames begin.
   bool frames_known = false;
@@ -120,7 +122,9 @@ void walk_blocks(Visit visit, const char *unknown_message) {
     case 'V': size = 12; break;
     default: error(unknown_message, type, static_cast<unsigned char>(type));
     }
-    if (contents + size > end) premature_end();
+    // A block is read whole, so its size is checked against the file before anything is made
+    // for it.
+    if (contents + size > end || contents + size > tfile.file_size) premature_end();
     if (visit(type, contents)) return;
     at = contents + size;
   }
@@ -182,7 +186,13 @@ void tfile_open(std::string_view args, bool from_tty) {
   push_target(&tfile_ops);
   tfile.fd = fd;
   tfile.filename = path;
+  struct stat file_status;
+  if (fstat(fd, &file_status) != 0) perror_with_name(path);
+  tfile.file_size = file_status.st_size;
   tfile.frames_known = false;
+  // Until a search finds a frame of this file there is none to read from.
+  tfile.cur_offset = 0;
+  tfile.cur_data_size = 0;
   tfile.frames.clear();
   tfile.all_frames_indexed = false;
 
@@ -230,8 +240,7 @@ const trace_file_state::indexed_frame *indexed_frame_at(int counter) {
   while (static_cast<int>(tfile.frames.size()) <= counter && !tfile.all_frames_indexed) {
     const off_t offset = tfile.frames.empty()
                              ? tfile.frames_offset
-                             : tfile.frames.back().offset +
-                                   static_cast<off_t>(frame_header_size) +
+                             : tfile.frames.back().offset + static_cast<off_t>(frame_header_size) +
                                    tfile.frames.back().data_size;
     const frame_header header = read_frame_header(offset);
     if (header.tracepoint == 0) {

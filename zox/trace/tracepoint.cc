@@ -49,27 +49,26 @@ std::optional<std::string> read_action_line(bool stepping) {
   return line;
 }
 
-void validate_collect_item(const char *&p, breakpoint *t, const block *scope, CORE_ADDR address) {
+/// Checks one item of a "collect" line; false when the item is refused with a warning and
+/// the line is to be dropped.
+bool validate_collect_item(const char *&p, const block *scope, CORE_ADDR address) {
   p = skip_blanks(p).data();
   if (*p == '$' && (strncasecmp(p + 1, "reg", 3) == 0 || strncasecmp(p + 1, "arg", 3) == 0 ||
                     strncasecmp(p + 1, "loc", 3) == 0)) {
     p = std::strchr(p, ',');
-    return;
+    return true;
   }
-  const char *start = p;
   expression_up exp = parse_exp_1(p, scope, true);
-  (void)t;
-  (void)start;
   if (exp->op(0) == OP_VAR_VALUE) {
     symbol *sym = exp->elts[2].sym;
     if (sym->aclass == LOC_CONST) {
       warning(_("constant %s (value %ld) will not be collected."), symbol_print_name(sym),
               static_cast<long>(sym->ginfo.value.ivalue));
-      throw action_line_kind{action_bad};
+      return false;
     }
     if (sym->aclass == LOC_OPTIMIZED_OUT) {
       warning(_("%s is optimized away and cannot be collected."), symbol_print_name(sym));
-      throw action_line_kind{action_bad};
+      return false;
     }
   }
   agent_expr_up ax = gen_trace_for_expr(address, *exp);
@@ -80,6 +79,7 @@ void validate_collect_item(const char *&p, breakpoint *t, const block *scope, CO
   if (reqs.max_height > max_agent_stack_height) {
     error(_("expression too complicated, try simplifying"));
   }
+  return true;
 }
 
 void validate_teval_item(const char *&p, const block *scope, CORE_ADDR address) {
@@ -89,14 +89,15 @@ void validate_teval_item(const char *&p, const block *scope, CORE_ADDR address) 
   if (ax->length() > max_agent_expr_len) error(_("expression too complicated, try simplifying"));
 }
 
-/// Runs `check` on each comma-separated item after the command word.
+/// Runs `check` on each comma-separated item after the command word, until one fails it.
 template <typename Check>
-void for_each_item(const char *p, Check check) {
+bool for_each_item(const char *p, Check check) {
   do {
     if (*p == ',') ++p;
-    check(p);
+    if (!check(p)) return false;
     p = p ? skip_blanks(p).data() : nullptr;
   } while (p && *p == ',');
+  return true;
 }
 
 }  // namespace
@@ -370,19 +371,18 @@ action_line_kind validate_actionline(const char *line, breakpoint *t) {
   if (is_action_command(command, "collect")) {
     const CORE_ADDR address = tracepoint_scope_address(t);
     const block *scope = block_for_pc(address);
-    try {
-      for_each_item(arguments.c_str(),
-                    [&](const char *&p) { validate_collect_item(p, t, scope, address); });
-    } catch (action_line_kind rejected) {
-      return rejected;
-    }
-    return action_generic;
+    const bool accepted = for_each_item(arguments.c_str(), [&](const char *&p) {
+      return validate_collect_item(p, scope, address);
+    });
+    return accepted ? action_generic : action_bad;
   }
   if (is_action_command(command, "teval")) {
     const CORE_ADDR address = tracepoint_scope_address(t);
     const block *scope = block_for_pc(address);
-    for_each_item(arguments.c_str(),
-                  [&](const char *&p) { validate_teval_item(p, scope, address); });
+    for_each_item(arguments.c_str(), [&](const char *&p) {
+      validate_teval_item(p, scope, address);
+      return true;
+    });
     return action_generic;
   }
   if (is_action_command(command, "while-stepping")) {

@@ -394,6 +394,22 @@ void print_reference_target(type *resolved, byte_span contents, LONGEST offset, 
     common_val_print(value_at(target, target_address), stream, recurse, options, current_language);
 }
 
+void print_boolean_value(type *resolved, byte_span contents, LONGEST offset, ui_file *stream,
+                         const value_print_options &options, const char *true_word,
+                         const char *false_word) {
+  if (print_by_format_letter(resolved, contents, offset, options, true, stream)) return;
+  const LONGEST truth = unpack_long(resolved, contents.subspan(offset));
+  if (truth == 0) {
+    fputs_filtered(false_word, stream);
+  } else if (truth == 1) {
+    fputs_filtered(true_word, stream);
+  } else {
+    fprintf_filtered(stream, "%s (", true_word);
+    print_longest(stream, 'd', false, truth);
+    fputs_filtered(")", stream);
+  }
+}
+
 void print_enum_value(type *resolved, byte_span contents, LONGEST offset, ui_file *stream,
                       const value_print_options &options) {
   if (print_by_format_letter(resolved, contents, offset, options, false, stream)) return;

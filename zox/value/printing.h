@@ -127,6 +127,12 @@ void print_function_value(type *printed, type *resolved, byte_span contents, LON
 /// letter (or the output radix's) by that instead.
 void print_char_with_code(type *printed, type *resolved, byte_span contents, LONGEST offset,
                           ui_file *stream, const value_print_options &options);
+/// A boolean by the language's words for its two truths; any other value as the word for true
+/// and the number in parentheses, "TRUE (2)".  Under a format letter (or the output radix's)
+/// by that instead.
+void print_boolean_value(type *resolved, byte_span contents, LONGEST offset, ui_file *stream,
+                         const value_print_options &options, const char *true_word,
+                         const char *false_word);
 /// An enumeration value by its enumerator's name, else its number; under a format letter by that.
 void print_enum_value(type *resolved, byte_span contents, LONGEST offset, ui_file *stream,
                       const value_print_options &options);

@@ -58,6 +58,20 @@ std::string converted(const records &r) {
 
 constexpr unsigned builtin_int = 16, builtin_char = 19, pointer_to_int = 32 + 16;
 
+/// A C++ module opened, and the records of class A: its members x, an int, and p, a reference
+/// to one.
+records module_with_class_a() {
+  records r;
+  r.bb(1, "c.cc");
+  r.nn(32, "A").ty(256, 32, 'S').number(8).id("x").number(builtin_int).number(0);
+  r.id("p").number(pointer_to_int).number(4);
+  r.nn(33, "").atn(33, 0, 62).number(80).number(11);
+  r.asn('T').asn('o').atn65("A");
+  r.asn('d').asn(1).atn65("x").atn65("x");
+  r.asn('d').asn(0).atn65("p").atn65("p");
+  return r;
+}
+
 // A static variable belongs to the file even inside a nested block, which then has no locals of
 // its own to show.
 TEST(ieee_reader, a_module_of_types_variables_and_a_function_with_a_block) {
@@ -99,14 +113,7 @@ TEST(ieee_reader, a_module_of_types_variables_and_a_function_with_a_block) {
 }
 
 TEST(ieee_reader, cxx_records_make_a_class_and_references) {
-  records r;
-  r.bb(1, "c.cc");
-  r.nn(32, "A").ty(256, 32, 'S').number(8).id("x").number(builtin_int).number(0);
-  r.id("p").number(pointer_to_int).number(4);
-  r.nn(33, "").atn(33, 0, 62).number(80).number(11);
-  r.asn('T').asn('o').atn65("A");
-  r.asn('d').asn(1).atn65("x").atn65("x");
-  r.asn('d').asn(0).atn65("p").atn65("p");
+  records r = module_with_class_a();
   r.nn(34, "").atn(34, 0, 62).number(80).number(4).asn('R').asn(3).atn65("A").atn65("p");
   r.nn(35, "g").atn(35, pointer_to_int, 8).asn(0x10);
   r.nn(36, "").atn(36, 0, 62).number(80).number(3).asn('R').asn(0).atn65("g");
@@ -159,14 +166,7 @@ TEST(ieee_reader, damaged_records_are_reported_where_they_are) {
 // Every byte of a module with C++ records replaced in turn: the reader reports and stops, and
 // whatever it built can still be written.
 TEST(ieee_reader, damage_anywhere_is_reported) {
-  records r;
-  r.bb(1, "c.cc");
-  r.nn(32, "A").ty(256, 32, 'S').number(8).id("x").number(builtin_int).number(0);
-  r.id("p").number(pointer_to_int).number(4);
-  r.nn(33, "").atn(33, 0, 62).number(80).number(11);
-  r.asn('T').asn('o').atn65("A");
-  r.asn('d').asn(1).atn65("x").atn65("x");
-  r.asn('d').asn(0).atn65("p").atn65("p");
+  records r = module_with_class_a();
   r.nn(34, "f").ty(257, 34, 'x').number(0).number(0).number(0).number(builtin_int).number(1);
   r.number(pointer_to_int).number(0);
   r.bb(4, "f").number(0).number(257).number(0x100);

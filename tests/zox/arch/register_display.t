@@ -6,14 +6,8 @@ floating-point registers only with "info all-registers".
   $ jov -m elf32btsmip -T $BUILD/lib/yrc/mips64-kaldrunex/1.0.0/o32/sim.lds -o o32 o32.o
   $ as -n32 -o n32.o p.s
   $ jov -T $BUILD/lib/yrc/mips64-kaldrunex/1.0.0/sim.lds -o n32 n32.o
-  $ run() {
-  >   program=$1; shift
-  >   printf '%s\n' 'target sim' 'load' 'run' "$@" |
-  >     zox -nx -q -ex 'set width 0' -ex 'set prompt' $program 2>&1 | sed '$d' |
-  >     sed -n '/^Program received/,$p' | sed 1,2d
-  > }
 
-  $ run o32 'info registers'
+  $ sim-session o32 'info registers'
             zero       at       v0       v1       a0       a1       a2       a3
    R0   00000000 00000000 00000000 00000000 00000000 00000000 00000000 00000000 
               t0       t1       t2       t3       t4       t5       t6       t7
@@ -35,7 +29,7 @@ floating-point registers only with "info all-registers".
 A double is shown for each even register when the registers are 4 bytes wide; every register is
 shown by name.
 
-  $ run o32 'info registers $f1' 'info registers $f2' 'info registers s0' 'info registers $zero'
+  $ sim-session o32 'info registers $f1' 'info registers $f2' 'info registers s0' 'info registers $zero'
   f1:  0x00000000 flt: 0                
   f2:  0x00000000 flt: 0                 dbl: 0                       
   s0: 0x7
@@ -45,12 +39,12 @@ shown by name.
   
   \tInferior 1 [process 42000] will be killed. (esc)
   
-  $ run o32 'info all-registers' | grep -c 'flt:'
+  $ sim-session o32 'info all-registers' | grep -c 'flt:'
   32
-  $ run o32 'info all-registers' | grep -c 'dbl:'
+  $ sim-session o32 'info all-registers' | grep -c 'dbl:'
   16
 
-  $ run n32 'info registers' | sed -n '1,2p;15,22p'
+  $ sim-session n32 'info registers' | sed -n '1,2p;15,22p'
                     zero               at               v0               v1
    R0   0000000000000000 0000000000000000 0000000000000000 0000000000000000 
                       gp               sp               s8               ra
@@ -61,6 +55,6 @@ shown by name.
         0000000000000000 ffffffff80010008 
                      fsr              fir
                 00000000         00000000 
-  $ run n32 'info all-registers' | grep 'f0:\|f1:'
+  $ sim-session n32 'info all-registers' | grep 'f0:\|f1:'
    f0:  0x0000000000000000 flt: 0                 dbl: 0                       
    f1:  0x0000000000000000 flt: 0                 dbl: 0                       

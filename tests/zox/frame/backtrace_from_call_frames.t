@@ -2,74 +2,10 @@ The same three calls, unwound from the call-frame information that the assembler
 ".eh_frame": f1's frame is given from its frame pointer, and _start marks the return address as
 undefined, which makes it the outermost frame.
 
-  $ cat > cfi.s <<'END'
-  > 	.text
-  > 	.set	noreorder
-  > 	.globl	_start
-  > _start:
-  > 	.cfi_startproc
-  > 	.cfi_undefined $31
-  > 	lui	$sp,0x8080
-  > 	jal	f1
-  > 	addiu	$sp,$sp,-64
-  > 	break
-  > 	.cfi_endproc
-  > 	jr	$ra
-  > 	nop
-  > f1:
-  > 	.cfi_startproc
-  > 	addiu	$sp,$sp,-32
-  > 	.cfi_def_cfa_offset 32
-  > 	sd	$ra,24($sp)
-  > 	sd	$s8,16($sp)
-  > 	.cfi_offset 31,-8
-  > 	.cfi_offset 30,-16
-  > 	move	$s8,$sp
-  > 	.cfi_def_cfa_register 30
-  > 	li	$t0,64
-  > 	subu	$sp,$sp,$t0
-  > 	jal	f2
-  > 	nop
-  > 	move	$sp,$s8
-  > 	ld	$s8,16($sp)
-  > 	ld	$ra,24($sp)
-  > 	jr	$ra
-  > 	addiu	$sp,$sp,32
-  > 	.cfi_endproc
-  > f2:
-  > 	.cfi_startproc
-  > 	addiu	$sp,$sp,-48
-  > 	.cfi_def_cfa_offset 48
-  > 	sd	$ra,40($sp)
-  > 	.cfi_offset 31,-8
-  > 	jal	f3
-  > 	nop
-  > 	ld	$ra,40($sp)
-  > 	jr	$ra
-  > 	addiu	$sp,$sp,48
-  > 	.cfi_endproc
-  > f3:
-  > 	.cfi_startproc
-  > 	addiu	$sp,$sp,-16
-  > 	.cfi_def_cfa_offset 16
-  > 	sd	$s0,8($sp)
-  > 	.cfi_offset 16,-8
-  > 	li	$s0,7
-  > 	break
-  > 	ld	$s0,8($sp)
-  > 	jr	$ra
-  > 	addiu	$sp,$sp,16
-  > 	.cfi_endproc
-  > END
-  $ as -n32 -o cfi.o cfi.s
+  $ as -n32 -o cfi.o $SUPPORT/frames/three_calls.s
   $ jov -T $BUILD/lib/yrc/mips64-kaldrunex/1.0.0/sim.lds -o cfi cfi.o
-  $ run() {
-  >   printf '%s\n' 'target sim' 'load' 'run' "$@" |
-  >     zox -nx -q -ex 'set width 0' -ex 'set prompt' cfi 2>&1 | sed '$d' |
-  >     sed -n '/^Program received/,$p' | sed 1,2d
-  > }
 
-  $ run 'bt' 'set backtrace past-entry on' 'bt'
+  $ sim-session cfi 'bt' 'set backtrace past-entry on' 'bt'
   #0  0x80010074 in f3 ()
   #1  0x8001005c in f2 ()
   #2  0x80010038 in f1 ()
@@ -84,7 +20,7 @@ undefined, which makes it the outermost frame.
   \tInferior 1 [process 42000] will be killed. (esc)
   
 
-  $ run 'info frame' 'up' 'info frame' 'up' 'info frame' 'up' 'info frame'
+  $ sim-session cfi 'info frame' 'up' 'info frame' 'up' 'info frame' 'up' 'info frame'
   Stack level 0, frame at 0x807fff30:
    pc = 0x80010074 in f3; saved pc 0x8001005c
    called by frame at 0x807fff60

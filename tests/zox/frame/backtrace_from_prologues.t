@@ -2,61 +2,14 @@ Three calls on the simulator, unwound by reading the prologues alone: the progra
 call-frame information.  f1 keeps a frame pointer and grows its stack after its prologue; f2 and
 f3 save their registers at the stack pointer.
 
-  $ cat > three.s <<'END'
-  > 	.text
-  > 	.set	noreorder
-  > 	.globl	_start
-  > _start:
-  > 	lui	$sp,0x8080
-  > 	jal	f1
-  > 	addiu	$sp,$sp,-64
-  > 	break
-  > 	jr	$ra
-  > 	nop
-  > f1:
-  > 	addiu	$sp,$sp,-32
-  > 	sd	$ra,24($sp)
-  > 	sd	$s8,16($sp)
-  > 	move	$s8,$sp
-  > 	li	$t0,64
-  > 	subu	$sp,$sp,$t0
-  > 	jal	f2
-  > 	nop
-  > 	move	$sp,$s8
-  > 	ld	$s8,16($sp)
-  > 	ld	$ra,24($sp)
-  > 	jr	$ra
-  > 	addiu	$sp,$sp,32
-  > f2:
-  > 	addiu	$sp,$sp,-48
-  > 	sd	$ra,40($sp)
-  > 	jal	f3
-  > 	nop
-  > 	ld	$ra,40($sp)
-  > 	jr	$ra
-  > 	addiu	$sp,$sp,48
-  > f3:
-  > 	addiu	$sp,$sp,-16
-  > 	sd	$s0,8($sp)
-  > 	li	$s0,7
-  > 	break
-  > 	ld	$s0,8($sp)
-  > 	jr	$ra
-  > 	addiu	$sp,$sp,16
-  > END
+  $ grep -v '\.cfi_' $SUPPORT/frames/three_calls.s > three.s
   $ as -n32 -o three.o three.s
   $ jov -T $BUILD/lib/yrc/mips64-kaldrunex/1.0.0/sim.lds -o three three.o
   $ jov -s -T $BUILD/lib/yrc/mips64-kaldrunex/1.0.0/sim.lds -o stripped three.o
-  $ run() {
-  >   program=$1; shift
-  >   printf '%s\n' 'target sim' 'load' 'run' "$@" |
-  >     zox -nx -q -ex 'set width 0' -ex 'set prompt' $program 2>&1 | sed '$d' |
-  >     sed -n '/^Program received/,$p' | sed 1,2d
-  > }
 
 The backtrace ends at the program's entry point.
 
-  $ run three 'bt'
+  $ sim-session three 'bt'
   #0  0x80010074 in f3 ()
   #1  0x8001005c in f2 ()
   #2  0x80010038 in f1 ()
@@ -71,7 +24,7 @@ f3 saved s0 below its frame of 16 bytes; f2's frame of 48 bytes holds its return
 frame is found from its frame pointer, 32 bytes below the caller's stack pointer, though its
 stack pointer went down by 64 bytes more.
 
-  $ run three 'info frame' 'up' 'info frame' 'up' 'info frame'
+  $ sim-session three 'info frame' 'up' 'info frame' 'up' 'info frame'
   Stack level 0, frame at 0x807fff30:
    pc = 0x80010074 in f3; saved pc 0x8001005c
    called by frame at 0x807fff60
@@ -103,7 +56,7 @@ stack pointer went down by 64 bytes more.
 
 Moving about the stack.
 
-  $ run three 'down' 'up 2' 'down' 'up 100' 'up' 'down 100' 'frame 2' 'frame' 'select-frame 1' 'frame' 'frame 1 2 3'
+  $ sim-session three 'down' 'up 2' 'down' 'up 100' 'up' 'down 100' 'frame 2' 'frame' 'select-frame 1' 'frame' 'frame 1 2 3'
   Bottom (innermost) frame selected; you cannot go down.
   #2  0x80010038 in f1 ()
   #1  0x8001005c in f2 ()
@@ -122,7 +75,7 @@ Moving about the stack.
 
 A frame named by its stack address is found again; a count limits the backtrace from either end.
 
-  $ run three 'frame -2139095200' 'bt 2' 'bt -2' 'set backtrace limit 2' 'bt'
+  $ sim-session three 'frame -2139095200' 'bt 2' 'bt -2' 'set backtrace limit 2' 'bt'
   #1  0x8001005c in f2 ()
   #0  0x80010074 in f3 ()
   #1  0x8001005c in f2 ()
@@ -142,7 +95,7 @@ before it, as far as "heuristic-fence-post" allows; the search for the start of 
 nothing, which ends the stack there, and the long explanation is given once.  With the default
 of 0 nothing is searched at all.
 
-  $ run stripped 'set heuristic-fence-post 1024' 'bt' 'bt'
+  $ sim-session stripped 'set heuristic-fence-post 1024' 'bt' 'bt'
   #0  0x80010074 in ?? ()
   #1  0x8001005c in ?? ()
   #2  0x80010038 in ?? ()
@@ -168,14 +121,14 @@ of 0 nothing is searched at all.
   
   \tInferior 1 [process 42000] will be killed. (esc)
   
-  $ run stripped 'bt' 2>&1 | grep -c "can't find the start"
+  $ sim-session stripped 'bt' 2>&1 | grep -c "can't find the start"
   1
 
 Every register, raw and pseudo, in the dump of the register cache.
 
-  $ run three 'maintenance print registers' | wc -l
+  $ sim-session three 'maintenance print registers' | wc -l
   187
-  $ run three 'maintenance print registers' | sed -n '1,2p;92,93p;123p;128,129p'
+  $ sim-session three 'maintenance print registers' | sed -n '1,2p;92,93p;123p;128,129p'
    Name         Nr  Rel Offset    Size  Type            
    ''            0    0      0       8 int64_t         
    zero         90    0    720       8 int64_t         
@@ -188,7 +141,7 @@ Registers as each frame sees them: the caller's stack pointer is the callee's fr
 callee saved comes back from where it was saved, and the numeric aliases read what frames unwind.
 "$fp" is the frame's base; MIPS has no "$ps".
 
-  $ run three 'print $sp' 'print $s0' 'up' 'print $sp' 'print $r29' 'print $s0' 'print/x $ra' 'print $fp' 'print $ps'
+  $ sim-session three 'print $sp' 'print $s0' 'up' 'print $sp' 'print $r29' 'print $s0' 'print/x $ra' 'print $fp' 'print $ps'
   $1 = (void *) 0x807fff20
   $2 = 7
   #1  0x8001005c in f2 ()

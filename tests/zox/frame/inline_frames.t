@@ -2,19 +2,9 @@ Stopped in code inlined into another function, the inlined function is a frame o
 its own arguments, and its caller shows the line of the call. "set backtrace limit" counts the
 inlined frame like any other; "return" refuses it; "step" leaves the inlined body for its caller.
 
-  $ cat > inl.c <<'END'
-  > volatile int sink;
-  > static inline __attribute__((always_inline)) int inner(int x) {
-  >   sink = x;
-  >   return x * 3;
-  > }
-  > __attribute__((noinline)) int outer(int y) {
-  >   int r = inner(y + 1);
-  >   sink = r;
-  >   return r;
-  > }
-  > int main(void) { return outer(4) - 15; }
-  > END
+The program always inlines inner (lines 2 to 5) into outer, at line 7.
+
+  $ cp $SUPPORT/programs/inlined_call.c inl.c
   $ yrc -g -O1 -T sim.lds inl.c -o inl
   $ zox -nx -batch -ex 'file inl' -ex 'target sim' -ex load -ex 'break 3' -ex run -ex bt \
   >   -ex 'info frame' -ex 'up' -ex 'info frame' -ex 'set backtrace limit 1' -ex 'bt' \

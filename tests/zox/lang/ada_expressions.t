@@ -102,3 +102,15 @@ Membership in a range compares against both bounds.
   $3 = true
   $4 = false
   $5 = false
+
+An expression nested too deeply for the debugger to work through is refused, however the
+nesting comes about, and the session goes on.
+
+  $ python3 -c "print('print ' + '+'.join(['1'] * 200000))" > sum.zox
+  $ python3 -c "print('print ' + '(' * 50000 + '1' + ')' * 50000)" > parens.zox
+  $ zox -nx -batch -ex 'set language ada' -x sum.zox -x parens.zox -ex 'print 2' 2>&1 | cut -c1-60
+  sum.zox:1: Error in sourced command file:
+  Expression nests too deeply to evaluate.
+  parens.zox:1: Error in sourced command file:
+  Error in expression, near `(((((((((((((((((((((((((((((((((
+  $1 = 2

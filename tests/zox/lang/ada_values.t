@@ -68,7 +68,7 @@ the others branch; components the compiler made ("_hidden") do not show.
 
 The print settings apply: a string stops at its first null character with "null-stop", is cut
 with "..." at the element limit, and repeats are counted past the threshold; with "array-indexes"
-each index is shown and the first is not.
+each element follows its index and an arrow, and the first index is not shown apart.
 
   $ ada -ex 'set print null-stop on' -ex 'print name' -ex 'set print null-stop off' \
   >   -ex 'set print elements 4' -ex 'print mixed' -ex 'print table' -ex 'set print elements 200' \
@@ -78,8 +78,8 @@ each index is shown and the first is not.
   $2 = "ab", 'x' <repeats 20 times>...
   $3 = (0 => 1, 2, 3)
   $4 = "ab", 'x' <repeats 20 times>, "c"
-  $5 = ([0] = 1, [1] = 2, [2] = 3)
-  $6 = ([0x0] = 0x1, [0x1] = 0x2, [0x2] = 0x3)
+  $5 = (0 => 1, 1 => 2, 2 => 3)
+  $6 = (0x0 => 0x1, 0x1 => 0x2, 0x2 => 0x3)
   $7 = (a => 0x1, b => 0x2)
   $8 = 1
 

@@ -108,7 +108,7 @@ Arrays with the lower bound 1 that Fortran gives them, a logical and a complex n
 stabs: a(2,3) is the last element of a 2x3 array, a section slices the last subscript, and a
 dimension starting at 1 shows only its upper bound.
 
-  $ cat > b.s <<'SOURCE'
+  $ stabs-program b <<'SOURCE'
   > 	.stabs	"b.f",100,0,0,.Ltext
   > 	.stabs	"integer:t1=r1;-2147483648;2147483647;",128,0,0,0
   > 	.stabs	"a:G2=ar1;1;3;3=ar1;1;2;1",32,0,0,0
@@ -122,18 +122,7 @@ dimension starting at 1 shows only its upper bound.
   > r:	.word	7, 8
   > flag:	.word	1
   > z:	.float	1.5, 2.0
-  > 	.text
-  > .Ltext:
-  > 	.globl	main
-  > main:
-  > 	.stabs	"main:F1",36,0,0,main
-  > 	.stabn	68,0,3,.L1-main
-  > .L1:	jr	$31
-  > 	nop
-  > .Lend:
-  > 	.stabs	"",36,0,0,.Lend-main
   > SOURCE
-  $ as -n32 -o b.o b.s && jov -e main -Ttext 0x80010000 -o b b.o
   $ zox -nx -batch b -ex 'set language fortran' -ex 'print a' -ex 'print a(2,3)' \
   >   -ex 'print a(1,2)' -ex 'print a(1:2,3)' -ex 'print r%x' -ex 'print flag' -ex 'print z' \
   >   -ex 'ptype a' -ex 'whatis flag' -ex 'print a(2,3) .gt. r%x' -ex 'print a(1,4)' 2>&1

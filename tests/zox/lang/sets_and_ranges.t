@@ -2,7 +2,7 @@ Sets, long sets, subranges, booleans and enumerations, which no C compiler write
 from stabs written by hand.  Modula-2 prints a set as runs of members in braces and joins the
 unnamed set fields of a record into one long set; Pascal prints a set in brackets.
 
-  $ cat > u.s <<'SOURCE'
+  $ stabs-program u <<'SOURCE'
   > 	.stabs	"m.mod",100,0,0,.Ltext
   > 	.stabs	"INTEGER:t1=r1;-2147483648;2147483647;",128,0,0,0
   > 	.stabs	"CHAR:t2=-20",128,0,0,0
@@ -36,18 +36,7 @@ unnamed set fields of a record into one long set; Pascal prints a set in bracket
   > t:	.word	2
   > k:	.word	5
   > o:	.word	3
-  > 	.text
-  > .Ltext:
-  > 	.globl	main
-  > main:
-  > 	.stabs	"main:F1",36,0,0,main
-  > 	.stabn	68,0,3,.L1-main
-  > .L1:	jr	$31
-  > 	nop
-  > .Lend:
-  > 	.stabs	"",36,0,0,.Lend-main
   > SOURCE
-  $ as -n32 -o u.o u.s && jov -e main -Ttext 0x80010000 -o u u.o
 
 The set holds 1, 2, 3 and 5 (the first element in the byte's top bit, as the target numbers
 bits); the long set holds 31 and 32, one in each of its fields.  A subrange whose bounds are

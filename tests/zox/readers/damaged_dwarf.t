@@ -119,6 +119,36 @@ shown; the session goes on.
   $ zox -nx -batch -ex 'file v' -ex 'ptype v' -ex 'print 1' 2>/dev/null
   $1 = 1
 
+A unit that fails leaves no symtab behind, not even those made early for the other files of its
+line program (here "h.h"), which would otherwise have no blocks for later lookups to meet.
+
+  $ python3 - <<'SCRIPT'
+  > import subprocess
+  > from dwarf_units import *
+  > w = die(DW_TAG_variable, label='w', name='w')
+  > text = source([unit('d.c', [die(DW_TAG_variable, name='v', type=ref('w'),
+  >                                 location=address('main')), w], stmt_list=0),
+  >                unit('e.c', [die(DW_TAG_subprogram, name='main', external=1, low_pc='main',
+  >                                 high_pc='main+8')])])
+  > text += '\n'.join(['\t.section .debug_line', '\t.4byte\t.Lline_end - .Lline', '.Lline:',
+  >                    '\t.2byte\t2', '\t.4byte\t.Lprogram - .Lheader', '.Lheader:',
+  >                    '\t.byte\t4, 1, 0xfb, 14, 13', '\t.byte\t0, 1, 1, 1, 1, 0, 0, 0, 1, 0, 0, 1',
+  >                    '\t.byte\t0', '\t.asciz\t"d.c"', '\t.byte\t0, 0, 0', '\t.asciz\t"h.h"',
+  >                    '\t.byte\t0, 0, 0', '\t.byte\t0', '.Lprogram:', '.Lline_end:']) + '\n'
+  > open('lines.s', 'w').write(text)
+  > subprocess.run(['as', '-n32', '-o', 'lines.o', 'lines.s'], check=True)
+  > subprocess.run(['jov', '-e', 'main', '-Ttext', '0x80010000', '-o', 'lines', 'lines.o'], check=True)
+  > SCRIPT
+  $ zox -nx -batch -ex 'file lines' -ex 'ptype v' -ex 'info address main' -ex 'info sources' 2>/dev/null
+  Symbol "main" is a function at address 0x80010000.
+  Source files for which symbols have been read in:
+  
+  e.c
+  
+  Source files for which symbols will be read in on demand:
+  
+  d.c
+
 A type given by a constant instead of a reference is an error of its own.
 
   $ zox -nx -batch -ex 'file constant' -ex 'ptype v' 2>&1 | sed 's|/.*/constant\]|DIR/constant]|'

@@ -145,11 +145,13 @@ protected:
     for (uint64_t entry : {0ull, 0ull, 0x120001000ull, 0ull}) image.out.u64(entry);
   }
 
-  objfile *read(bool stripped) {
+  /// With `dynsym_size`, the dynamic symbol table claims that size instead of its own.
+  objfile *read(bool stripped, quv_size_type dynsym_size = 0) {
     handle = std::make_unique<foreign_handle>(quv_target_ecoff_flavour, "ecoff-littlealpha",
                                               image.bytes, QUV_ENDIAN_LITTLE);
     handle->add_section(".dynamic", image.dynamic, image.dynsym - image.dynamic);
-    handle->add_section(".dynsym", image.dynsym, image.dynstr - image.dynsym);
+    handle->add_section(".dynsym", image.dynsym,
+                        dynsym_size ? dynsym_size : image.dynstr - image.dynsym);
     handle->add_section(".dynstr", image.dynstr, image.got - image.dynstr);
     handle->add_section(".got", image.got, image.bytes.size() - image.got);
     handle->get()->symcount = stripped ? 0 : 10;
@@ -193,6 +195,13 @@ TEST_F(alpha_dynamic_symbols, a_stripped_file_gets_its_defined_symbols_too) {
   EXPECT_EQ(symbols(file), (list{{"helper", 0x10040}, {"limit", 0x1234}, {"puts", 0x120001000}}));
   EXPECT_EQ(lookup_minimal_symbol("helper", nullptr, file)->type, mst_text);
   EXPECT_EQ(lookup_minimal_symbol("limit", nullptr, file)->type, mst_abs);
+  free_foreign_objfile(file);
+}
+
+TEST_F(alpha_dynamic_symbols, a_table_larger_than_the_file_is_not_read) {
+  build(true);
+  objfile *file = read(true, quv_size_type{1} << 40);
+  EXPECT_EQ(file->minimal_symbol_count, 0);
   free_foreign_objfile(file);
 }
 

@@ -7,11 +7,7 @@ the commands on the program with complaints shown.
   $ unit() {
   >   { printf '\t.stabs\t"%s",100,0,0,.Ltext\n' "$2"
   >     printf '\t.stabs\t"%s",128,0,0,0\n' 'int:t1=r1;-2147483648;2147483647;'
-  >     cat
-  >     printf '%s\n' '	.text' '.Ltext:' '	.globl	main' 'main:' \
-  >       '	.stabs	"main:F1",36,0,0,main' '	.stabn	68,0,3,.L1-main' '.L1:	jr	$31' '	nop' \
-  >       '.Lend:' '	.stabs	"",36,0,0,.Lend-main'; } > "$1.s"
-  >   as -n32 -o "$1.o" "$1.s" && jov -e main -Ttext 0x80010000 -o "$1" "$1.o"
+  >     cat; } | stabs-program "$1"
   > }
   $ show() {
   >   local program=$1 commands=()
@@ -46,6 +42,24 @@ the commands on the program with complaints shown.
   $5 = 2
   type = int ()
   type = const int
+
+A pointer to a member names its class and the member's type; a type nested thousands deep is
+read no deeper than a limit, as an error type, and the next entry is read as usual.
+
+  $ python3 -c 'print("\t.stabs\t\"deep:t5=" + "*" * 5000 + "1\",128,0,0,0")' > deep.txt
+  $ unit members t.cc <<SOURCE
+  > 	.stabs	"k:Tt2=s4v:1,0,32;;",128,0,0,0
+  > 	.stabs	"mp:t3=@2,1",128,0,0,0
+  > $(cat deep.txt)
+  > 	.stabs	"after:t6=*1",128,0,0,0
+  > SOURCE
+  $ show members 'ptype mp' 'print sizeof(deep)' 'ptype after'
+  During symbol reading, couldn't parse type; debugger out of date?.
+  type = int k::*
+  $1 = 4
+  type = int *
+  $ show members 'whatis deep' | grep -o 'unknown type'
+  unknown type
 
 A qualified type can be named before it is defined: the record the early reference holds becomes
 the const variant.  A size attribute over a qualified type, and a number defined again as a
@@ -152,6 +166,31 @@ when the unit ends.
   type = struct foo {
       int a;
   } *
+
+A text that ends at its colon, or a constant that ends at its '=', is read as far as it goes: the
+next entry, here one continued over two, is read whole.  A continuation that has no text (the
+line entry after "tail") ends the type there.
+
+  $ unit ends e.c <<'SOURCE'
+  > 	.stabs	"bare:",128,0,0,0
+  > 	.stabs	"node:T2=s8next:1,0,32;\\",128,0,0,0
+  > 	.stabs	"value:1,32,32;;",128,0,0,0
+  > 	.stabs	"k:c=",128,0,0,0
+  > 	.stabs	"node2:T3=s8next:1,0,32;\\",128,0,0,0
+  > 	.stabs	"value:1,32,32;;",128,0,0,0
+  > 	.stabs	"tail:T4=s8next:1,0,32;\\",128,0,0,0
+  > 	.stabn	68,0,9,0
+  > SOURCE
+  $ show ends 'ptype struct node' 'ptype struct node2' 'print sizeof(int)' | grep -v '^During'
+  type = struct node {
+      int next;
+      int value;
+  }
+  type = struct node2 {
+      int next;
+      int value;
+  }
+  $1 = 4
 
 Method types: the class, the return type and the arguments (the first is the object's own
 pointer); a trailing void ends a fixed list, anything else leaves it open. A method type

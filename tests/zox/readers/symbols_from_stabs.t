@@ -158,22 +158,11 @@ The partial symbols of a C++ unit take their names in canonical form.
 Header entries before the first unit belong to none: they are complaints, and the unit after them
 is read.
 
-  $ cat > early.s <<'SOURCE'
+  $ stabs-program early <<'SOURCE'
   > 	.stabs	"early.h",132,0,0,0
   > 	.stabs	"early.h",194,0,0,7
   > 	.stabs	"e.c",100,0,0,.Ltext
-  > 	.text
-  > .Ltext:
-  > 	.globl	main
-  > main:
-  > 	.stabs	"main:F1",36,0,0,main
-  > 	.stabn	68,0,3,.L1-main
-  > .L1:	jr	$31
-  > 	nop
-  > .Lend:
-  > 	.stabs	"",36,0,0,.Lend-main
   > SOURCE
-  $ as -n32 -o early.o early.s && jov -e main -Ttext 0x80010000 -o early early.o
   $ zox -nx -batch -ex 'set complaints 5' -ex 'file early' -ex 'info line main'
   During symbol reading...N_SOL early.h not in entries for any file, at symtab pos 1...N_EXCL early.h not in entries for any file, at symtab pos 2...
   Line 3 of "e.c" starts at address 0x80010000 <main>

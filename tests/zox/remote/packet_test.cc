@@ -191,6 +191,16 @@ TEST_F(packet_test, a_notification_is_handled_and_the_wait_goes_on) {
   handle_notification = [](std::string_view) {};
 }
 
+TEST_F(packet_test, a_peer_that_reads_nothing_fails_the_write_and_loses_the_line) {
+  static bool lost;
+  lost = false;
+  remote_connection_lost = [] { lost = true; };
+  // Far more than a socket holds: the write must give up, not wait for a reader that never comes.
+  EXPECT_THROW(putpkt(std::string(size_t{16} << 20, 'a')), zox_error);
+  EXPECT_TRUE(lost);
+  remote_connection_lost = [] {};
+}
+
 TEST_F(packet_test, a_closed_line_is_an_ordinary_error) {
   peer_hangs_up();
   EXPECT_THROW(getpkt_sane(buf, false), zox_error);

@@ -1,20 +1,10 @@
 At the call of a function inlined on the current line, "step" goes into the inlined body, which
 shows as a frame of its own; "next" goes over it to the next line.
 
+The program always inlines inner (lines 2 to 5) into outer, at line 7.
+
   $ if [[ $(yrc -print-file-name=crti.o) != /* ]]; then exit 80; fi
-  $ cat > inl.c <<'END'
-  > volatile int sink;
-  > static inline __attribute__((always_inline)) int inner(int x) {
-  >   sink = x;
-  >   return x * 3;
-  > }
-  > __attribute__((noinline)) int outer(int y) {
-  >   int r = inner(y + 1);
-  >   sink = r;
-  >   return r;
-  > }
-  > int main(void) { return outer(4) - 15; }
-  > END
+  $ cp $SUPPORT/programs/inlined_call.c inl.c
   $ yrc -g -O1 -T sim.lds inl.c -o inl
   $ run() { zox -nx -batch -ex 'file inl' -ex 'target sim' -ex load -ex 'break outer' -ex run "$@" 2>&1 |
   >   sed -n '/^Breakpoint 1,/,$p' | sed -E 's/0x[0-9a-f]+/ADDR/'; }

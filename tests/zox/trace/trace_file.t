@@ -116,3 +116,32 @@ Frames are found by the code of a source line, by pc, by a range and outside one
   Found traceframe 0.
   Found traceframe 0.
   $1 = -1
+
+A register block larger than the whole file is refused before any room is made for it (the
+memory limit is left off where a sanitizer's reservations would not fit it), and a
+file opened after another one reads nothing of the first one's frame positions before a search
+finds one of its own.
+
+  $ python3 - <<'END'
+  > import struct
+  > head = b"\x7fTRACE0\n"
+  > big = head + b"R 7ffffff0\nstatus 0;tstop:0;tframes:1\n\n"
+  > open("big.tf", "wb").write(big + struct.pack("=hi", 1, 0x7ffffff8) + b"R" + b"\0" * 16)
+  > one = head + b"R 8\nstatus 0;tstop:0;tframes:1\n\n"
+  > open("one.tf", "wb").write(one + struct.pack("=hi", 1, 9) + b"R" + b"\x11" * 8 + b"\0" * 4)
+  > END
+  $ limited() {
+  >   if [[ $( (ulimit -v 1000000; zox -nx -batch && echo fits) 2>/dev/null) == fits ]]; then
+  >     ulimit -v 1000000
+  >   fi
+  > }
+  $ (limited; zox -nx -batch -ex 'file a' -ex 'target tfile big.tf' -ex 'tfind 0' \
+  >   -ex 'print $zero' 2>&1 | tail -n 3)
+  Found traceframe 0.
+  Premature end of file while reading trace file
+  Premature end of file while reading trace file
+  $ zox -nx -batch -x define -ex 'target tfile out.tf' -ex 'tfind 2' -ex 'target tfile one.tf' \
+  >   -ex 'print $zero' -ex 'tfind 0' -ex 'print/x $zero' 2>&1 | tail -n 3
+  $1 = 0
+  Found traceframe 0.
+  $2 = 0x1111111111111111

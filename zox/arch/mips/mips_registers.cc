@@ -98,12 +98,22 @@ bool is_fp_raw(zoxarch *arch, int rawnum) {
   return rawnum >= fp0 && rawnum < fp0 + 32;
 }
 
-void mips_pseudo_register_read(zoxarch *arch, regcache *cache, int cookednum, zox_byte *buf) {
-  int num_regs = zoxarch_num_regs(arch);
+/// The raw register that a pseudo register shows, with the sizes of the two.
+struct pseudo_register {
+  int raw;
+  int raw_size;
+  int cooked_size;
+};
+
+pseudo_register pseudo_register_of(zoxarch *arch, int cookednum) {
+  const int num_regs = zoxarch_num_regs(arch);
   zox_assert(cookednum >= num_regs && cookednum < 2 * num_regs);
-  int rawnum = cookednum % num_regs;
-  int raw_size = register_size(arch, rawnum);
-  int cooked_size = register_size(arch, cookednum);
+  const int rawnum = cookednum % num_regs;
+  return {rawnum, register_size(arch, rawnum), register_size(arch, cookednum)};
+}
+
+void mips_pseudo_register_read(zoxarch *arch, regcache *cache, int cookednum, zox_byte *buf) {
+  const auto [rawnum, raw_size, cooked_size] = pseudo_register_of(arch, cookednum);
   if (raw_size == cooked_size) {
     regcache_raw_read(cache, rawnum, buf);
   } else if (raw_size > cooked_size) {
@@ -119,11 +129,7 @@ void mips_pseudo_register_read(zoxarch *arch, regcache *cache, int cookednum, zo
 
 void mips_pseudo_register_write(zoxarch *arch, regcache *cache, int cookednum,
                                 const zox_byte *buf) {
-  int num_regs = zoxarch_num_regs(arch);
-  zox_assert(cookednum >= num_regs && cookednum < 2 * num_regs);
-  int rawnum = cookednum % num_regs;
-  int raw_size = register_size(arch, rawnum);
-  int cooked_size = register_size(arch, cookednum);
+  const auto [rawnum, raw_size, cooked_size] = pseudo_register_of(arch, cookednum);
   if (raw_size == cooked_size) {
     regcache_raw_write(cache, rawnum, buf);
   } else if (raw_size > cooked_size) {

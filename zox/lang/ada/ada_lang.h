@@ -91,6 +91,8 @@ int ada_val_print(type *printed, byte_span contents, LONGEST embedded_offset, CO
                   ui_file *stream, int recurse, const value_print_options &options);
 void ada_print_scalar(type *of, LONGEST number, ui_file *stream);
 void ada_printchar(int character, type *char_type, ui_file *stream);
+/// With "set print array-indexes", an element is shown as "index => value".
+void ada_print_array_index(value *index, ui_file *stream, const value_print_options &options);
 void ada_emit_char(int character, type *char_type, ui_file *stream, int quoter);
 void ada_printstr(ui_file *stream, type *char_type, byte_span bytes, std::optional<size_t> length,
                   const char *encoding, bool force_ellipses, const value_print_options &options);

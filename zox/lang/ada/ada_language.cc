@@ -2,7 +2,6 @@
 //
 // Types and values print in Ada's own notation.
 
-#include "pallum/demangle/demangle.h"
 #include "zox/cli/pending.h"
 #include "zox/lang/ada/ada_expression.h"
 #include "zox/lang/ada/ada_fixed_types.h"
@@ -45,6 +44,7 @@ constexpr language_defn ada_defn() {
       .word_break_characters = ada_word_break_characters,
       .make_symbol_completion_list = ada_make_symbol_completion_list,
       .language_arch_info = ada_language_arch_info,
+      .print_array_index = ada_print_array_index,
       .convert_actual = ada_convert_actual,
       .get_string = c_get_string,
       .main_name = ada_main_name,

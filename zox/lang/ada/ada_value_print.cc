@@ -570,6 +570,11 @@ void ada_emit_char(int character, type *char_type, ui_file *stream, int quoter) 
   emit_char(static_cast<unsigned>(character), character_width(char_type), stream, quoter);
 }
 
+void ada_print_array_index(value *index, ui_file *stream, const value_print_options &options) {
+  current_language->value_print(index, stream, options);
+  fputs_filtered(" => ", stream);
+}
+
 void ada_printchar(int character, type *char_type, ui_file *stream) {
   fputs_filtered("'", stream);
   ada_emit_char(character, char_type, stream, '\'');

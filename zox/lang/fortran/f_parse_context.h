@@ -6,29 +6,15 @@
 #include <string>
 
 #include "zox/expr/expression.h"
-
-struct f_integer {
-  LONGEST val = 0;
-  struct type *type = nullptr;
-};
-
-struct f_name {
-  string_token stoken;
-  symbol *sym = nullptr;
-};
-
-struct f_type_name {
-  string_token stoken;
-  struct type *type = nullptr;
-};
+#include "zox/expr/lexing.h"
 
 /// Everything a token may carry; the grammar takes the part that its code says.
 struct f_token_value {
-  f_integer integer;
+  typed_integer integer;
   long double floating = 0;
   string_token text;
-  f_name name;
-  f_type_name type_name;
+  name_token name;
+  type_name_token type_name;
 };
 
 struct f_parse_context {

@@ -56,11 +56,9 @@ public:
     for (;;) {
       ps_.prev_lexptr = ps_.lexptr;
       const char *p = ps_.lexptr;
-      for (const token_row &row : tokentab2) {
-        if (p[0] == row.text[0] && p[0] && p[1] == row.text[1]) {
-          ps_.lexptr += 2;
-          return row.code;
-        }
+      if (const token_row *row = match_operator(p, tokentab2, 2)) {
+        ps_.lexptr += 2;
+        return row->code;
       }
       char c = *p;
       if (std::optional<int> separator = lex_separator(ps_)) {

@@ -243,17 +243,9 @@ int m2_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADDR ad
   case TYPE_CODE_FUNC:
     print_function_value(printed, resolved, contents, offset, address + offset, stream, options);
     break;
-  case TYPE_CODE_BOOL: {
-    if (print_by_format_letter(resolved, contents, offset, options, true, stream)) break;
-    LONGEST truth = unpack_long(resolved, contents.subspan(offset));
-    if (truth == 0)
-      fputs_filtered("FALSE", stream);
-    else if (truth == 1)
-      fputs_filtered("TRUE", stream);
-    else
-      fprintf_filtered(stream, "TRUE (%s)", plongest(truth));
+  case TYPE_CODE_BOOL:
+    print_boolean_value(resolved, contents, offset, stream, options, "TRUE", "FALSE");
     break;
-  }
   case TYPE_CODE_RANGE:
     if (resolved->target_type() &&
         check_typedef(resolved->target_type())->length == resolved->length) {

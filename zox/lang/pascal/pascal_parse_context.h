@@ -11,35 +11,15 @@
 #include <vector>
 
 #include "zox/expr/expression.h"
-
-struct pascal_integer {
-  LONGEST val = 0;
-  struct type *type = nullptr;
-};
-
-struct pascal_float {
-  long double dval = 0;
-  struct type *type = nullptr;
-};
-
-struct pascal_name {
-  string_token stoken;
-  symbol *sym = nullptr;
-  bool is_a_field_of_this = false;
-};
-
-struct pascal_type_name {
-  string_token stoken;
-  struct type *type = nullptr;
-};
+#include "zox/expr/lexing.h"
 
 /// Everything a token may carry; the grammar takes the part that its code says.
 struct pascal_token_value {
-  pascal_integer integer;
-  pascal_float floating;
+  typed_integer integer;
+  typed_float floating;
   string_token text;
-  pascal_name name;
-  pascal_type_name type_name;
+  name_token name;
+  type_name_token type_name;
 };
 
 struct pascal_parse_context {

@@ -314,20 +314,9 @@ int pascal_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADD
   case TYPE_CODE_FUNC:
     print_function_value(printed, resolved, contents, offset, address + offset, stream, options);
     break;
-  case TYPE_CODE_BOOL: {
-    if (print_by_format_letter(resolved, contents, offset, options, true, stream)) break;
-    LONGEST truth = unpack_long(resolved, contents.subspan(offset));
-    if (truth == 0) {
-      fputs_filtered("false", stream);
-    } else if (truth == 1) {
-      fputs_filtered("true", stream);
-    } else {
-      fputs_filtered("true (", stream);
-      print_longest(stream, 'd', false, truth);
-      fputs_filtered(")", stream);
-    }
+  case TYPE_CODE_BOOL:
+    print_boolean_value(resolved, contents, offset, stream, options, "true", "false");
     break;
-  }
   case TYPE_CODE_RANGE:
   case TYPE_CODE_INT:
     if (!print_by_format_letter(resolved, contents, offset, options, true, stream))

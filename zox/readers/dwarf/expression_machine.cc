@@ -157,6 +157,9 @@ void record_piece(dwarf_expr_context &ctx, ULONGEST size) {
   dwarf_expr_piece piece{.location = ctx.location, .size = size};
   if (ctx.location == DWARF_VALUE_LITERAL) {
     piece.literal = ctx.data;
+  } else if (ctx.location == DWARF_VALUE_MEMORY && ctx.stack.empty()) {
+    // A piece with no location before it describes a part that the compiler did not keep.
+    piece.unavailable = true;
   } else {
     piece.entry = {dwarf_expr_fetch(ctx, 0), dwarf_expr_fetch_in_stack_memory(ctx, 0)};
     dwarf_expr_pop(ctx);

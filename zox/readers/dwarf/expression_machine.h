@@ -39,6 +39,8 @@ struct dwarf_expr_piece {
   dwarf_stack_value entry;  ///< Address, register number or value, but for a literal.
   byte_span literal;        ///< Of a literal piece; points into the expression.
   ULONGEST size = 0;        ///< In bytes.
+  /// The piece had no location before it: that part of the variable is optimised out.
+  bool unavailable = false;
 };
 
 /// What the machine asks of the world.  The object that implements it is the caller's baton.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "pallum/scope.h"
 #include "quv/core/target.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
@@ -752,6 +753,18 @@ void read_type_unit_scope(const die_info *die, expansion &x) {
   process_children(die, x);
 }
 
+/// Unlinks the symtabs made since `before` was the first that never got their blocks.
+void drop_symtabs_without_blocks(objfile *file, const symtab *before) {
+  symtab **link = &file->symtabs;
+  while (*link && *link != before) {
+    if (!(*link)->blockvector) {
+      *link = (*link)->next;
+    } else {
+      link = &(*link)->next;
+    }
+  }
+}
+
 void expand_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state) {
   partial_symtab *pst = per_cu.psymtab;
   objfile *file = state.file;
@@ -776,6 +789,10 @@ void expand_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state) {
   struct pendings_release {
     ~pendings_release() { really_free_pendings(); }
   } release;
+  // The symtabs made early for the line program's files get their blocks only from
+  // end_symtab; if the unit fails before that, lookups must not meet them.
+  scope_exit drop_unfinished(
+      [file, before = file->symtabs] { drop_symtabs_without_blocks(file, before); });
   expansion x{cu};
   dwarf2_find_base_address(unit_die, cu);
   if (unit_die->tag == DW_TAG_type_unit) {
@@ -786,6 +803,7 @@ void expand_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state) {
   pc_bounds bounds = get_scope_pc_bounds(unit_die, cu);
   CORE_ADDR high = (bounds.kind == pc_bounds_kind::none ? 0 : bounds.high) + cu.text_offset;
   symtab *made = end_symtab(high, file, file->sect_index_text);
+  drop_unfinished.dismiss();
   if (made && !(cu.language == language_c && made->language != language_c)) {
     made->language = cu.language;
   }

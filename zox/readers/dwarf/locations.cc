@@ -63,9 +63,18 @@ public:
     }
     mutable_byte_span contents = value_contents_raw(into);
     byte_order order = zoxarch_byte_order(arch_);
-    for (const piece_part &part : piece_parts(pieces_, into->offset, contents.size())) {
+    const std::vector<piece_part> parts = piece_parts(pieces_, into->offset, contents.size());
+    // Bytes past the last piece are described by none: the compiler kept them nowhere.
+    ULONGEST covered = 0;
+    for (const piece_part &part : parts) covered += part.length;
+    if (covered < contents.size()) into->optimized_out = true;
+    for (const piece_part &part : parts) {
       mutable_byte_span target = contents.subspan(part.value_offset, part.length);
       const dwarf_expr_piece &piece = *part.piece;
+      if (piece.unavailable) {
+        into->optimized_out = true;
+        continue;
+      }
       switch (piece.location) {
       case DWARF_VALUE_MEMORY:
         if (piece.entry.in_stack_memory) {
@@ -105,6 +114,10 @@ public:
     for (const piece_part &part : piece_parts(pieces_, to->offset, contents.size())) {
       byte_span source = contents.subspan(part.value_offset, part.length);
       const dwarf_expr_piece &piece = *part.piece;
+      if (piece.unavailable) {
+        to->optimized_out = true;
+        return;
+      }
       switch (piece.location) {
       case DWARF_VALUE_REGISTER: {
         zoxarch *frame_arch = get_frame_arch(frame);

@@ -71,10 +71,9 @@ void mipscoff_symfile_finish(objfile *file) {
   file->sym_stab_info = nullptr;
 }
 
+/// A section's contents; nothing when the file cannot hold a section of its claimed size.
 std::optional<std::vector<zox_byte>> section_bytes(quv *handle, quv_section *section) {
-  std::vector<zox_byte> bytes(section->size);
-  if (!quv_get_section_contents(handle, section, bytes, 0)) return std::nullopt;
-  return bytes;
+  return quv_malloc_and_get_section(handle, section);
 }
 
 CORE_ADDR reserved_section_offset(const objfile *file, int index, const char *message) {

@@ -45,6 +45,12 @@ struct stabs_psymtab_info {
   uint64_t string_offset = 0;  ///< Of the unit's strings in the table.
 };
 
+/// The text of an entry that has none.  A reader that backs up over the end of a text, looking
+/// for a continuation mark, finds a NUL before it as it does before every other text, and not
+/// the byte before the string table.
+constexpr char no_text[2] = {};
+constexpr const char *empty_text = no_text + 1;
+
 /// The entries of the file being read, one at a time.
 struct stab_walk {
   objfile *file;
@@ -73,7 +79,7 @@ struct stab_walk {
       complaint(&symfile_complaints, _("bad string table offset in symbol %d"), stabs.symnum);
       return "<bad string table offset>";
     }
-    return found;
+    return *found ? found : empty_text;
   }
 };
 
@@ -826,7 +832,7 @@ void dbx_psymtab_to_symtab_1(partial_symtab *pst) {
     uint64_t end = std::min(first + private_info->entry_count, walk.count());
     walk.index = first;
     stabs.next_symbol_text = [&walk]() -> const char * {
-      if (walk.index + 1 >= walk.count()) return "";
+      if (walk.index + 1 >= walk.count()) return empty_text;
       ++walk.index;
       return walk.text(walk.entry(walk.index));
     };

@@ -87,7 +87,9 @@ symbol *read_constant(symbol *sym, stab_cursor cursor, objfile *file) {
     return sym;
   }
   ++cursor;
-  switch (*cursor++) {
+  const char kind = *cursor;
+  if (kind) ++cursor;
+  switch (kind) {
   case 'r': {
     double number = std::atof(cursor);
     type *double_type = objfile_type(file)->ot_double;
@@ -156,7 +158,9 @@ symbol *define_symbol(CORE_ADDR value, const char *text, int description, int st
   char descriptor = *cursor;
   if ((descriptor >= '0' && descriptor <= '9') || descriptor == '(' || descriptor == '-') {
     descriptor = 'l';
-  } else {
+  } else if (descriptor) {
+    // A text that ends at its colon keeps the cursor on its end: stepping over it would read
+    // the next entry's text as this one's type.
     ++cursor;
   }
   if (descriptor == 'c') return read_constant(sym, cursor, file);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "pallum/demangle/demangle.h"
+#include "pallum/scope.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
 #include "zox/base/scanning.h"
@@ -21,6 +22,9 @@
 stabs_state stabs;
 
 namespace {
+
+/// Types nest in their texts far less deeply than this.
+constexpr int max_type_depth = 300;
 
 /// The fixed types of the negative type numbers, made on first use for each object file.
 struct stabs_builtin_types {
@@ -916,6 +920,10 @@ type *read_method_type(stab_cursor &cursor, type_number number, objfile *file) {
 }
 
 type *read_type(stab_cursor &cursor, objfile *file) {
+  // Every level takes at least one character, but a long damaged text could still exhaust
+  // the stack.
+  depth_guard guard(stabs.type_depth, max_type_depth);
+  if (guard.exceeded()) return error_type(cursor, file);
   type_number number{-1, -1};
   if ((*cursor >= '0' && *cursor <= '9') || *cursor == '(' || *cursor == '-') {
     if (!read_type_number(cursor, number)) return error_type(cursor, file);
@@ -1000,7 +1008,6 @@ type *read_type(stab_cursor &cursor, objfile *file) {
   case '#': result = read_method_type(cursor, number, file); break;
   case 'g': result = read_prototyped_function(cursor, number, file); break;
   case '@': {
-    --cursor;
     type *domain = read_type(cursor, file);
     if (*cursor != ',') return error_type(cursor, file);
     ++cursor;

@@ -44,6 +44,8 @@ struct stabs_state {
   std::function<const char *()> next_symbol_text;
   int symnum = 0;
   int previous_stab_code = 0;
+  /// How deeply `read_type` is nested in itself; a type text is read no deeper than a limit.
+  int type_depth = 0;
 };
 
 extern stabs_state stabs;

@@ -1,0 +1,134 @@
+"""A stub that stands between the debugger and scripted_stub.py and spoils chosen replies.
+
+    hostile_stub.py [--on PREFIX=ACTION]... [-- SCRIPTED_STUB_OPTION...]
+
+It speaks on standard input and output and runs scripted_stub.py with the options after "--"
+(its --fileio requests included, which is how bogus File-I/O requests are made). Each request
+is passed on and the scripted stub's reply comes back, unless the request starts with the PREFIX
+of an --on rule (the first that matches), whose ACTION then decides what the debugger gets:
+
+    none        no reply at all
+    late:SECS   the reply, SECS seconds late
+    short       the first half of the reply
+    long:N      a reply of N hex digits
+    garble:N    N bytes of noise in a well-formed frame
+    cut         half a frame, and then the line closes
+    close       the line closes with no reply
+    flood:N     N console output packets, then the reply
+
+Each rule acts once, then that request is served plainly again; "ACTION*" acts every time.
+"""
+
+import os
+import random
+import subprocess
+import sys
+import time
+
+
+def checksum(data):
+    return b"%02x" % (sum(data) & 0xFF)
+
+
+def frame(body):
+    return b"$" + body + b"#" + checksum(body)
+
+
+class Peer:
+    """One side's packets: read whole, acknowledged, and sent until acknowledged."""
+
+    def __init__(self, inp, out):
+        self.inp, self.out = inp, out
+
+    def read_packet(self):
+        while True:
+            c = self.inp.read(1)
+            if not c:
+                return None
+            if c == b"$":
+                break
+        body = b""
+        while (c := self.inp.read(1)) != b"#":
+            if not c:
+                return None
+            body += c
+        self.inp.read(2)
+        self.out.write(b"+")
+        self.out.flush()
+        return body
+
+    def send(self, body):
+        for _ in range(4):
+            self.out.write(frame(body))
+            self.out.flush()
+            ack = self.inp.read(1)
+            if ack != b"-":
+                return
+
+
+def parse_rules(args):
+    rules = []
+    while args and args[0] != "--":
+        word = args.pop(0)
+        if word != "--on":
+            sys.exit("hostile_stub.py: unknown option " + word)
+        prefix, _, action = args.pop(0).partition("=")
+        rules.append([prefix.encode(), action.rstrip("*"), action.endswith("*")])
+    return rules, args[1:]
+
+
+def spoil(debugger, action, reply, noise):
+    """Sends what ACTION makes of the reply; False when the line is to close."""
+    kind, _, amount = action.partition(":")
+    if kind == "none":
+        return True
+    if kind == "late":
+        time.sleep(float(amount))
+    elif kind == "short":
+        reply = reply[: len(reply) // 2]
+    elif kind == "long":
+        reply = b"0" * int(amount)
+    elif kind == "garble":
+        reply = bytes(noise.randrange(256) for _ in range(int(amount))).replace(b"#", b"")
+    elif kind == "cut":
+        debugger.out.write(frame(reply)[: len(reply) // 2 + 1])
+        debugger.out.flush()
+        return False
+    elif kind == "close":
+        return False
+    elif kind == "flood":
+        for i in range(int(amount)):
+            debugger.out.write(frame(b"O" + (b"%08x" % i).hex().encode()))
+        debugger.out.flush()
+    debugger.send(reply)
+    return True
+
+
+def main():
+    rules, stub_args = parse_rules(sys.argv[1:])
+    here = os.path.dirname(os.path.abspath(__file__))
+    child = subprocess.Popen([sys.executable, os.path.join(here, "scripted_stub.py")] + stub_args,
+                             stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    debugger = Peer(sys.stdin.buffer, sys.stdout.buffer)
+    stub = Peer(child.stdout, child.stdin)
+    noise = random.Random(19)
+    while (body := debugger.read_packet()) is not None:
+        stub.send(body)
+        if body == b"k":
+            break
+        reply = stub.read_packet()
+        if reply is None:
+            break
+        rule = next((r for r in rules if body.startswith(r[0])), None)
+        if rule is None:
+            debugger.send(reply)
+            continue
+        if not rule[2]:
+            rules.remove(rule)
+        if not spoil(debugger, rule[1], reply, noise):
+            break
+    child.kill()
+    child.wait()
+
+
+main()
