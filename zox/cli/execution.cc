@@ -64,6 +64,8 @@ void wait_for_foreground_stop() {
   foreground_stop_awaited = true;
   scope_exit restore([&] {
     foreground_stop_awaited = outer;
+    // A target lost while waiting leaves no stop to end the command: the input is given back.
+    if (sync_execution && !current_thread_is_running()) async_enable_stdin();
     if (typed) add_file_handler(STDIN_FILENO, std::move(typed));
   });
   while (sync_execution && current_thread_is_running() && zox_do_one_event()) {
