@@ -33,6 +33,18 @@ void number_too_large(int64_t value) {
 }
 
 /// Loads the address of `offset_expr` plus the base `breg` into `treg`.
+/// Loads into `reg` the address of the function in `offset_expr` from its call entry in the
+/// GOT, or, where relaxation chooses, from its ordinary entry.
+void load_call_entry(int reg) {
+  relax_start(offset_expr.X_add_symbol);
+  macro_build(&offset_expr, address_load(), "t,o(b)",
+              {reg, QUV_RELOC_MIPS_CALL16, mips_gp_register});
+  relax_switch();
+  macro_build(&offset_expr, address_load(), "t,o(b)",
+              {reg, QUV_RELOC_MIPS_GOT_DISP, mips_gp_register});
+  relax_end();
+}
+
 void address_macro(mips_insn_record &insn, int treg, int breg, bool call, int &used_at) {
   const auto code = insn.opcode_row->macro_code();
   const bool dla = code == MACRO_DLA || code == MACRO_DLCA;
@@ -142,13 +154,7 @@ void address_macro(mips_insn_record &insn, int treg, int breg, bool call, int &u
         relax_end();
         if (added) return;
       } else if (use_call) {
-        relax_start(offset_expr.X_add_symbol);
-        macro_build(&offset_expr, address_load(), "t,o(b)",
-                    {tempreg, QUV_RELOC_MIPS_CALL16, mips_gp_register});
-        relax_switch();
-        macro_build(&offset_expr, address_load(), "t,o(b)",
-                    {tempreg, QUV_RELOC_MIPS_GOT_DISP, mips_gp_register});
-        relax_end();
+        load_call_entry(tempreg);
       } else {
         macro_build(&offset_expr, address_load(), "t,o(b)",
                     {tempreg, QUV_RELOC_MIPS_GOT_DISP, mips_gp_register});
@@ -602,13 +608,7 @@ void jump_and_link() {
   }
   if (abi_is_new(mips_abi)) {
     if (!mips_big_got) {
-      relax_start(offset_expr.X_add_symbol);
-      macro_build(&offset_expr, address_load(), "t,o(b)",
-                  {PIC_CALL_REG, QUV_RELOC_MIPS_CALL16, mips_gp_register});
-      relax_switch();
-      macro_build(&offset_expr, address_load(), "t,o(b)",
-                  {PIC_CALL_REG, QUV_RELOC_MIPS_GOT_DISP, mips_gp_register});
-      relax_end();
+      load_call_entry(PIC_CALL_REG);
     } else {
       relax_start(offset_expr.X_add_symbol);
       macro_build(&offset_expr, "lui", "t,u", {PIC_CALL_REG, QUV_RELOC_MIPS_CALL_HI16});

@@ -17,7 +17,7 @@ sets a field of a section header: size, link, info or entsize.
 import struct
 import sys
 
-from mdebug import elf_sections
+from mdebug import elf_sections, section_headers
 
 
 def patch_reloc(path, section, index, field, value):
@@ -41,20 +41,6 @@ def patch_reloc(path, section, index, field, value):
         where, kind = layout[field]
         struct.pack_into(order + kind, data, at + where, value)
     open(path, "wb").write(data)
-
-
-def section_headers(data):
-    """Where each section header of an ELF file lies, its byte order and its class."""
-    order = ">" if data[5] == 2 else "<"
-    wide = data[4] == 2
-    if wide:
-        shoff, = struct.unpack_from(order + "Q", data, 0x28)
-        shentsize, shnum, shstrndx = struct.unpack_from(order + "HHH", data, 0x3a)
-    else:
-        shoff, = struct.unpack_from(order + "I", data, 0x20)
-        shentsize, shnum, shstrndx = struct.unpack_from(order + "HHH", data, 0x2e)
-    headers = [shoff + i * shentsize for i in range(shnum)]
-    return headers, order, wide
 
 
 def patch_link(path, section, target):

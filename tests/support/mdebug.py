@@ -28,8 +28,8 @@ FIELDS = ["ilineMax", "cbLine", "cbLineOffset", "idnMax", "cbDnOffset", "ipdMax"
           "cbRfdOffset", "iextMax", "cbExtOffset"]
 
 
-def elf_sections(data):
-    """Name -> (offset, size, address) of a 32-bit ELF file's sections, and its byte order."""
+def section_headers(data):
+    """Where each section header of an ELF file lies, its byte order and its class."""
     order = ">" if data[5] == 2 else "<"
     wide = data[4] == 2
     if wide:
@@ -38,18 +38,25 @@ def elf_sections(data):
     else:
         shoff, = struct.unpack_from(order + "I", data, 0x20)
         shentsize, shnum, shstrndx = struct.unpack_from(order + "HHH", data, 0x2e)
+    headers = [shoff + i * shentsize for i in range(shnum)]
+    return headers, order, wide
+
+
+def elf_sections(data):
+    """Name -> (offset, size, address) of an ELF file's sections, its byte order and its class."""
+    headers, order, wide = section_headers(data)
+    shstrndx, = struct.unpack_from(order + "H", data, 0x3e if wide else 0x32)
 
     def header(i):
-        at = shoff + i * shentsize
         if wide:
-            name, _, _, addr, off, size = struct.unpack_from(order + "IIQQQQ", data, at)
+            name, _, _, addr, off, size = struct.unpack_from(order + "IIQQQQ", data, headers[i])
         else:
-            name, _, _, addr, off, size = struct.unpack_from(order + "IIIIII", data, at)
+            name, _, _, addr, off, size = struct.unpack_from(order + "IIIIII", data, headers[i])
         return name, addr, off, size
 
     names_at = header(shstrndx)[2]
     sections = {}
-    for i in range(shnum):
+    for i in range(len(headers)):
         name, addr, off, size = header(i)
         end = data.index(b"\0", names_at + name)
         sections[data[names_at + name:end].decode()] = (off, size, addr)

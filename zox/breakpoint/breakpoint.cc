@@ -281,7 +281,7 @@ bool lift_partly_inserted_watchpoints(insertion_pass &pass) {
 void remove_breakpoints_while_unwinding() {
   try {
     remove_breakpoints();
-  } catch (const zox_error &e) {
+  } catch (const exception_record &e) {
     exception_print(zox_stderr, e);
   }
 }
@@ -297,8 +297,9 @@ void insert_breakpoint_locations() {
       if (inferior_ptid == null_ptid) continue;
       if (const int status = insert_bp_location(loc, pass)) failed = status;
     }
-  } catch (const zox_error &) {
-    // A target that throws halfway (a lost or confused peer) must not keep what went in first.
+  } catch (const exception_record &) {
+    // A target that throws halfway (a lost or confused peer, an interrupt) must not keep what
+    // went in first.
     remove_breakpoints_while_unwinding();
     throw;
   }

@@ -45,7 +45,8 @@ bool has_demangled_form(enum language lang) {
 
 /// An Ada symbol's source name, as the language decodes it; null when it is the linkage name.
 const char *decoded_ada_name(std::string_view linkage_name, objfile *file) {
-  std::optional<std::string> decoded = language_demangle(language_def(language_ada), linkage_name, 0);
+  std::optional<std::string> decoded =
+      language_demangle(language_def(language_ada), linkage_name, 0);
   if (!decoded || *decoded == linkage_name) return nullptr;
   return file->objfile_obstack.copy_string(*decoded);
 }

@@ -495,9 +495,15 @@ int default_memory_insert_breakpoint(zoxarch *arch, bp_placement *placement) {
 }
 
 int default_memory_remove_breakpoint(zoxarch *, bp_placement *placement) {
-  return target_write_memory(
-      placement->placed_address,
-      std::span<const zox_byte>(placement->shadow_contents, placement->shadow_len));
+  const std::span<const zox_byte> shadow(placement->shadow_contents, placement->shadow_len);
+  if (target_write_memory(placement->placed_address, shadow) == 0) return 0;
+  // A region made read-only after the breakpoint went in must still get the program's own bytes
+  // back: they are written past the region's attributes, and the cache is told.
+  const LONGEST count = target_write(current_target.beneath, TARGET_OBJECT_RAW_MEMORY, nullptr,
+                                     shadow.data(), placement->placed_address, shadow.size());
+  if (count != static_cast<LONGEST>(shadow.size())) return EIO;
+  target_dcache().update(placement->placed_address, shadow.data(), static_cast<int>(shadow.size()));
+  return 0;
 }
 
 LONGEST default_xfer_partial(target_ops *self, target_object object, const char *annex,

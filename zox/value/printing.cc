@@ -96,6 +96,12 @@ int val_print(type *printed, byte_span contents, LONGEST embedded_offset, CORE_A
     default: break;
     }
   }
+  // Damaged debugging information can place a member beyond the bytes of its object.
+  if (embedded_offset < 0 || static_cast<ULONGEST>(embedded_offset) > contents.size() ||
+      resolved->length > contents.size() - static_cast<ULONGEST>(embedded_offset)) {
+    fprintf_filtered(stream, _("<error reading variable>"));
+    return 0;
+  }
   int result = 0;
   try {
     result = lang->val_print(printed, contents, embedded_offset, address, stream, recurse, local);

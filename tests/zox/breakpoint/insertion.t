@@ -59,3 +59,15 @@ it had already taken: the first breakpoint is lifted again before the error is r
   Z0,1000,4
   Z0,2000,4
   z0,1000,4
+
+A breakpoint that is in when its memory is made read-only still comes out whole: with
+always-inserted on, deleting it writes the program's own instruction back, and the program runs
+to its end.
+
+  $ zox -nx -batch -ex 'file m' -ex 'target sim' -ex load -ex 'break main' -ex run \
+  >   -ex 'set breakpoint always-inserted on' -ex 'break f' \
+  >   -ex 'set mem inaccessible-by-default off' -ex 'mem 0x80010100 0x80010140 ro' \
+  >   -ex 'delete 2' -ex 'x/x 0x80010118' -ex 'delete 1' -ex continue 2>&1 |
+  >   grep -E '^(0x|warning|Program)'
+  0x80010118 <f+24>:\t0x8fc3000c (esc)
+  Program exited normally.

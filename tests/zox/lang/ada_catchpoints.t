@@ -183,3 +183,28 @@ and an exception whose name cannot be read.
   Num     Type           Disp Enb Address    What
   1       breakpoint     keep y   ADDR all Ada exceptions
   \tbreakpoint already hit 1 time (esc)
+
+A name whose characters cannot be read leaves the stop nameless but still reported, with the
+program's frame shown.
+
+  $ cat > lost.c <<'PROGRAM'
+  > struct exception_data { char not_handled_by_others; char lang; int name_length; char *full_name; };
+  > struct exception_data pkg__lost = {0, 'A', 8, (char *)0x10};
+  > void __brult_debug_raise_exception(struct exception_data *e);
+  > void adainit(void) {}
+  > int main(void) {
+  >   adainit();
+  >   __brult_debug_raise_exception(&pkg__lost);
+  >   return 0;
+  > }
+  > PROGRAM
+  $ yrc -g -T sim.lds lost.c -x c a-except.adb -o lost
+  $ run lost -ex 'target sim' -ex load -ex 'catch exception pkg.lost' -ex run -ex frame \
+  >   | sed -E 's/0x[0-9a-f]{8}/ADDR/g'
+  Catchpoint 1: `pkg.lost' Ada exception
+  warning: failed to get exception name: Cannot access memory at address 0x10
+  
+  Catchpoint 1, exception at ADDR in main () at lost.c:7
+  7\t  __brult_debug_raise_exception(&pkg__lost); (esc)
+  #1  ADDR in main () at lost.c:7
+  7\t  __brult_debug_raise_exception(&pkg__lost); (esc)

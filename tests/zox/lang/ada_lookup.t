@@ -68,6 +68,17 @@ is matched whole, and "standard." looks only at the library level.  The menu pro
   canceled because the command is ambiguous
   See set/show multiple-symbol.
 
+When the input ends before an answer, the choice fails and the commands after it still run.
+
+  $ PS2='choice: ' zox -nx -batch o -ex 'set language ada' -ex 'print count' -ex 'print 1' \
+  >   < /dev/null 2>&1
+  Multiple matches for count
+  [0] cancel
+  [1] other__count at o.c:3
+  [2] pkg__count at o.c:2
+  choice: Argument required (one or more choice numbers).
+  $1 = 1
+
 The compiler keeps renamings as encoded names: an object renamed whole, a renamed element
 ("XS1" subscripts by 1), the older form as a one-literal enumeration type, and a package whose
 name stands for another's.
@@ -139,6 +150,13 @@ a text in angle brackets the names that can only be typed that way.
   print <pkg__r___XR_pkg__var___XE>
   print geo.area
   print pkg.arr
+
+A name with upper case is one of the compiler's own ("pkg__Oadd" is the operator "+"): only a
+verbatim text completes to it, an encoded one does not.
+
+  $ zox -nx -batch o -ex 'set language ada' -ex 'complete print pkg__' \
+  >   -ex 'complete print <pkg__O' 2>&1 | grep -i oadd
+  print <pkg__Oadd>
 
 Units the compiler marks as Ada show their symbols by their source names: in the menu and when
 an expression is printed back.

@@ -208,3 +208,34 @@ one without the run time's types cannot be read.
   19\tint main(void) { return 0; } (esc)
   Cannot find Common_ATCB type. Aborting
   Cannot find Common_ATCB type. Aborting
+
+A damaged array: an entry that points nowhere fails the read, which is tried again at the next
+command, and a state the run time does not have is shown as unknown.
+
+  $ sed -n '1,/^int main/p' tasks.c | grep -v -e '^int main' -e '^task_id system' > damaged.c
+  $ cat >> damaged.c <<'PROGRAM'
+  > struct system__tasking__ada_task_control_block lost = {0, {99, &env, 1, "lost", 4, 0, {11, 0}}};
+  > task_id system__tasking__debug__known_tasks[1000] = {&env, (task_id)0x10, &lost};
+  > int main(void) {
+  >   system__tasking__debug__known_tasks[1] = 0;
+  >   return 0;
+  > }
+  > PROGRAM
+  $ yrc -g -T sim.lds damaged.c -o damaged
+  $ run damaged -ex 'target sim' -ex load -ex 'break main' -ex run -ex 'info tasks' \
+  >   -ex 'task 1' -ex next -ex 'info tasks' -ex 'info tasks 2' \
+  >   | sed -E '1,3d; s/0x8[0-9a-f]{7}/ADDR/; s/ 8[0-9a-f]{7} / ADDR /'
+  33\t  system__tasking__debug__known_tasks[1] = 0; (esc)
+  Cannot access memory at address 0x120
+  Cannot access memory at address 0x120
+  34\t  return 0; (esc)
+    ID       TID P-ID Pri State                  Name
+  *  1  ADDR    0  48 Runnable               main_task
+     2  ADDR    1   1 Unknown                lost
+  Ada Task: ADDR
+  Name: lost
+  Thread: 0xb
+  LWP: 0
+  Parent: 1 (main_task)
+  Base Priority: 1
+  State: Unknown

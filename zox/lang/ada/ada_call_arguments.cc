@@ -65,8 +65,7 @@ void store_field(type *record, mutable_byte_span bytes, int index, LONGEST numbe
       member.bitsize != 0 ? member.bitsize : 8 * ada_check_typedef(member.type)->length;
   if (member.bitpos < 0 || (member.bitpos + bits + 7) / 8 > static_cast<LONGEST>(bytes.size()))
     error(_("Bad BRULT array descriptor"));
-  modify_field(member.type, bytes, number, static_cast<int>(member.bitpos),
-               static_cast<int>(bits));
+  modify_field(member.type, bytes, number, static_cast<int>(member.bitpos), static_cast<int>(bits));
 }
 
 /// A descriptor of type `formal` (a fat pointer, or a pointer to one) for the array `array`.
@@ -120,8 +119,7 @@ value *ada_convert_actual(value *actual, type *formal, zoxarch *arch, CORE_ADDR 
     return make_array_descriptor(formal, array, arch, sp);
   }
   if (is_pointer_or_reference(resolved_formal)) {
-    if (ada_is_array_descriptor_type(actual_type) &&
-        formal_target->code() == TYPE_CODE_ARRAY) {
+    if (ada_is_array_descriptor_type(actual_type) && formal_target->code() == TYPE_CODE_ARRAY) {
       value *data = ada_coerce_to_simple_array(actual);
       return value_cast_pointers(
           formal, value_from_pointer(lookup_pointer_type(value_type(data)), value_address(data)));

@@ -50,11 +50,10 @@ bool has_upper_case(std::string_view name) {
 /// The completion a linkage name offers, or nothing.
 std::optional<std::string> match_name(std::string_view linkage, const completion_request &request) {
   if (linkage.starts_with(request.text)) {
-    bool acceptable = true;
-    if (!request.encoded) {
-      std::string decoded = ada_decode(linkage);
-      acceptable = decoded.starts_with('<') == request.verbatim && !has_upper_case(linkage);
-    }
+    // Upper case belongs to the compiler's own encodings, which only a verbatim text reaches.
+    bool acceptable = request.verbatim || !has_upper_case(linkage);
+    if (acceptable && !request.encoded)
+      acceptable = ada_decode(linkage).starts_with('<') == request.verbatim;
     if (acceptable) {
       if (request.verbatim) return "<" + std::string(linkage) + ">";
       return request.encoded ? std::string(linkage) : ada_decode(linkage);

@@ -164,35 +164,6 @@ void replace_operator_with_call(expression &exp, int pc, int argument_count, int
   exp.elts.insert(exp.elts.begin() + pc, std::begin(call), std::end(call));
 }
 
-/// The cells of the Ada operators and of the counted ones among the standard, at `pc`.
-operator_shape forward_operator_length(const expression &exp, int pc) {
-  auto count = [&](int at) { return static_cast<int>(exp.elts[at].longconst); };
-  switch (exp.op(pc)) {
-  case BINOP_IN_BOUNDS: return {3, 2};
-  case TERNOP_IN_RANGE: return {1, 3};
-  case OP_ATR_FIRST:
-  case OP_ATR_LAST:
-  case OP_ATR_LENGTH:
-  case OP_ATR_IMAGE:
-  case OP_ATR_POS:
-  case OP_ATR_VAL: return {1, 2};
-  case OP_ATR_MAX:
-  case OP_ATR_MIN: return {1, 3};
-  case OP_ATR_MODULUS:
-  case OP_ATR_SIZE:
-  case OP_ATR_TAG:
-  case OP_OTHERS: return {1, 1};
-  case UNOP_QUAL:
-  case UNOP_IN_RANGE:
-  case OP_POSITIONAL: return {3, 1};
-  case OP_AGGREGATE: return {3, count(pc + 1)};
-  case OP_CHOICES: return {3, count(pc + 1) + 1};
-  case OP_DISCRETE_RANGE: return {1, 2};
-  case OP_NAME: return {4 + bytes_to_elements(exp.elts[pc + 1].longconst + 1), 0};
-  default: return {0, 0};
-  }
-}
-
 type *void_type(const expression &exp) { return builtin_type(exp.arch)->bt_void; }
 
 struct resolver {
@@ -296,7 +267,7 @@ value *resolver::resolve_subexp(int &pos, bool deprocedure, type *context_type) 
   case OP_STRING: break;
   default: {
     if (op == OP_ATR_IMAGE || (op != OP_NAME && op < BINOP_IN_BOUNDS)) unexpected_operator();
-    operator_shape shape = forward_operator_length(exp, pc);
+    operator_shape shape = ada_forward_operator_length(exp, pc);
     pos = pc + shape.length;
     nargs = shape.args;
     break;

@@ -4,6 +4,7 @@
 #include "zox/lang/ada/catchpoints.h"
 
 #include "zox/base/exceptions.h"
+#include "zox/base/scanning.h"
 #include "zox/base/observers.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/expr/evaluate.h"
@@ -71,13 +72,6 @@ constexpr const char *known_auxiliary_function_name_patterns[] = {"___clean[.$a-
 constexpr int frames_below_raise = 3;
 /// The longest exception name read, its terminating NUL included.
 constexpr int exception_name_size = 256;
-
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-
-std::string_view skip_spaces(std::string_view text) {
-  while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
-  return text;
-}
 
 bool routine_exists(const char *name) {
   return standard_lookup(name, nullptr, VAR_DOMAIN) != nullptr;
@@ -209,8 +203,14 @@ bool is_known_support_routine(frame_info *frame) {
 std::optional<std::string> exception_name_at_stop(ada_catchpoint_kind kind) {
   const CORE_ADDR address = ada_exception_name_addr(kind);
   if (address == 0) return std::nullopt;
-  // The name ends at its NUL: a name near the end of readable memory is not an error.
-  return read_memory_string(address, exception_name_size);
+  // The name ends at its NUL: a name near the end of readable memory is not an error.  A name
+  // that cannot be read at all leaves the stop nameless rather than unreported.
+  try {
+    return read_memory_string(address, exception_name_size);
+  } catch (const zox_error &e) {
+    warning(_("failed to get exception name: %s"), e.what());
+    return std::nullopt;
+  }
 }
 
 print_stop_action print_it_exception(ada_catchpoint_kind kind, breakpoint *b) {
@@ -331,18 +331,15 @@ const breakpoint_ops catch_assert_breakpoint_ops = {
 };
 
 ada_exception_location ada_decode_exception_location(std::string_view args) {
-  args = skip_spaces(args);
-  std::size_t end = 0;
-  while (end < args.size() && !is_space(args[end])) ++end;
-  const std::string_view word = args.substr(0, end);
-  if (!skip_spaces(args.substr(end)).empty()) error(_("Junk at end of expression"));
+  const std::string_view word = consume_word(args);
+  if (!args.empty()) error(_("Junk at end of expression"));
   if (word.empty()) return ada_exception_sal(ada_catch_exception, std::nullopt);
   if (word == "unhandled") return ada_exception_sal(ada_catch_unhandled, std::nullopt);
   return ada_exception_sal(ada_catch_exception, std::string(word));
 }
 
 ada_exception_location ada_decode_assert_location(std::string_view args) {
-  if (!skip_spaces(args).empty()) error(_("Junk at end of arguments."));
+  if (!trim_left(args).empty()) error(_("Junk at end of arguments."));
   return ada_exception_sal(ada_catch_assert, std::nullopt);
 }
 
