@@ -5,7 +5,7 @@
                      [--answer PACKET=REPLY]... [--memory ADDR=HEX]... [--fileio REQUEST]... [--log FILE]
                      [--hostio] [--short-writes] [--overclaim] [--trace FRAMES]
                      [--threads N] [--threads-xml] [--non-stop] [--offsets REPLY] [--symbol NAME]...
-                     [--watch-before N]
+                     [--watch-before N] [--runs]
 
 It speaks on standard input and output. It has one thread stopped at a fixed pc with all other
 registers zero, memory reading as zero until written. --memory ADDR=HEX puts bytes there first. With --garble the first reply of the session is sent
@@ -48,6 +48,9 @@ the tracepoint), each memory range its first action collects with K + 5 in its f
 It takes hardware watchpoints (Z2, Z3, Z4): a "c" then stops at the newest one with the field
 naming its kind, and from then on the watched bytes read as 01. Without watchpoints "c" ends the
 program.
+
+With --runs a resumed program runs until the debugger sends the interrupt byte (0x03), and then
+stops with SIGINT.
 
 With --watch-before N the watchpoint hardware reports a write before the store runs, with the pc
 still at the store: a "c" stops there at once while a watchpoint is set, and only a "s" makes the
@@ -576,6 +579,13 @@ def answer(line, target, body, values, width):
         return (b"done " + command + b"\n").hex()
     if body.startswith(b"vFile:") and target.options.hostio:
         return target.hostio(body[6:]).decode("latin-1")
+    if target.options.runs and (body == b"c" or body.startswith(b"vCont;c")):
+        while True:
+            byte = line.inp.read(1)
+            if not byte:
+                return None
+            if byte == b"\x03":
+                return "S02"
     if body in (b"c", b"s") or body.startswith((b"vCont;c", b"vCont;s")):
         for request in target.options.fileio:
             line.send(request)
@@ -605,6 +615,7 @@ class Options:
     single = False
     symbols = []
     log_file = None
+    runs = False
 
 
 def main():
@@ -684,6 +695,8 @@ def main():
             options.threads_xml = True
         elif word == "--non-stop":
             options.non_stop = True
+        elif word == "--runs":
+            options.runs = True
         elif word == "--watch-before":
             target.watches.before = int(args.pop(0))
         elif word == "--trace":

@@ -242,6 +242,13 @@ void delete_file_handler(int descriptor) {
                 [&](const file_handler &handler) { return handler.descriptor == descriptor; });
 }
 
+std::function<void(bool)> take_file_handler(int descriptor) {
+  std::function<void(bool)> procedure;
+  if (file_handler *existing = find_file_handler(descriptor)) procedure = existing->procedure;
+  delete_file_handler(descriptor);
+  return procedure;
+}
+
 int create_timer(int milliseconds, std::function<void()> procedure) {
   auto expiry = event_clock::now() + std::chrono::milliseconds(milliseconds);
   timers.emplace(expiry, timer_record{++timers_created, std::move(procedure)});

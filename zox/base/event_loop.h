@@ -16,6 +16,8 @@
 /// a hang-up is only the end of the file. A second handler for a descriptor replaces the first.
 void add_file_handler(int descriptor, std::function<void(bool error)> procedure);
 void delete_file_handler(int descriptor);
+/// Removes the descriptor's handler and hands it back; empty when it had none.
+std::function<void(bool error)> take_file_handler(int descriptor);
 
 /// Calls `procedure` once, after the delay. Returns the timer's id, which is positive.
 int create_timer(int milliseconds, std::function<void()> procedure);

@@ -1,7 +1,10 @@
 #include "zox/cli/execution.h"
 
+#include <unistd.h>
+
 #include "pallum/process.h"
 #include "pallum/scope.h"
+#include "zox/base/event_loop.h"
 #include "zox/base/options.h"
 #include "zox/cli/input.h"
 #include "zox/cli/pending.h"
@@ -9,6 +12,7 @@
 #include "zox/cli/session.h"
 #include "zox/cli/settings.h"
 #include "zox/output/printing.h"
+#include "zox/run/thread.h"
 #include "zox/value/value.h"
 
 std::string saved_command_line;
@@ -50,6 +54,24 @@ void find_and_run(std::string_view line, bool from_tty, bool is_saved_line) {
 /// Tells the user, once, that the language has changed or no longer suits the selected frame.
 void check_language() {}
 
+/// A command that runs the program in the foreground on a target that reports its stops through
+/// the event loop returns before the program stops; the next command must not start before the
+/// stop is reported. Typed input waits meanwhile.
+void wait_for_foreground_stop() {
+  if (!sync_execution || !current_thread_is_running()) return;
+  std::function<void(bool)> typed = take_file_handler(STDIN_FILENO);
+  const bool outer = foreground_stop_awaited;
+  foreground_stop_awaited = true;
+  scope_exit restore([&] {
+    foreground_stop_awaited = outer;
+    // A target lost while waiting leaves no stop to end the command: the input is given back.
+    if (sync_execution && !current_thread_is_running()) async_enable_stdin();
+    if (typed) add_file_handler(STDIN_FILENO, std::move(typed));
+  });
+  while (sync_execution && current_thread_is_running() && zox_do_one_event()) {
+  }
+}
+
 /// The line is a copy, because running it may change the text that it came from.
 void execute_line(const std::string line, bool from_tty, bool is_saved_line) {
   poll_immediate_quit();
@@ -57,6 +79,7 @@ void execute_line(const std::string line, bool from_tty, bool is_saved_line) {
   target_log_command(line);
   if (std::string_view text = skip_blanks(line); !text.empty()) {
     find_and_run(text, from_tty, is_saved_line);
+    wait_for_foreground_stop();
   }
   check_language();
 }

@@ -26,6 +26,7 @@
 
 std::FILE *instream = stdin;
 bool sync_execution = false;
+bool foreground_stop_awaited = false;
 bool async_command_editing_p = false;
 void (*input_handler)(input_line line);
 

@@ -20,6 +20,9 @@ extern std::FILE *instream;
 
 /// Whether a foreground execution command is running, so that no prompt is shown.
 extern bool sync_execution;
+/// Whether a foreground execution command waits in the event loop for its stop; the command's
+/// own return then shows the prompt.
+extern bool foreground_stop_awaited;
 
 /// The "editing" setting: whether standard input is read through the line editor.
 extern bool async_command_editing_p;

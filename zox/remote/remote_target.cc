@@ -3,6 +3,7 @@
 #include "zox/remote/remote_target.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,8 +15,11 @@
 #include "zox/base/exceptions.h"
 #include "zox/base/observers.h"
 #include "zox/base/options.h"
+#include "zox/base/event_loop.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/commands.h"
+#include "zox/cli/inferior_events.h"
+#include "zox/cli/input.h"
 #include "zox/cli/pending.h"
 #include "zox/cli/settings.h"
 #include "zox/output/printing.h"
@@ -67,12 +71,127 @@ long exchange(std::string_view body) {
   return getpkt_sane(reply(), false);
 }
 
+// Asynchronous operation: the line's descriptor joins the event loop while the program runs,
+// and its readiness is handed to the client that asked for it.
+int remote_async_mask_value = 1;
+void (*async_client_callback)(int error, void *context) = nullptr;
+void *async_client_context = nullptr;
+/// Runs the client again while bytes of a reply already sit in the line's buffer, where the
+/// descriptor no longer shows them.
+async_event_handler *buffered_reply_token = nullptr;
+
+/// Non-stop mode reports its stops as notifications, which nothing here turns into events while
+/// the debugger waits for commands; it runs synchronously.
+int remote_can_async_p() {
+  return target_async_permitted && !non_stop && remote_async_mask_value && remote_desc &&
+         remote_desc->fd >= 0;
+}
+
+int remote_is_async_p() { return remote_can_async_p() && async_client_callback != nullptr; }
+
+void remote_async_ready(bool error) {
+  if (!async_client_callback) return;
+  // A stopped all-stop program sends nothing worth fetching; what is there is read with the
+  // next reply. Watching the line is resumed with the next resume.
+  if (!error && !non_stop && !get_remote_state_raw().waiting_for_stop_reply) {
+    if (remote_desc) delete_file_handler(remote_desc->fd);
+    async_client_callback = nullptr;
+    return;
+  }
+  async_client_callback(error ? 1 : 0, async_client_context);
+  if (async_client_callback && remote_desc && remote_desc->buf_count > 0) {
+    mark_async_event_handler(buffered_reply_token);
+  }
+}
+
+void remote_async(void (*callback)(int error, void *context), void *context) {
+  if (!remote_async_mask_value) {
+    internal_error(__FILE__, __LINE__, _("Calling remote_async when async is masked"));
+  }
+  if (!remote_desc) return;
+  if (!callback) {
+    if (async_client_callback) delete_file_handler(remote_desc->fd);
+    async_client_callback = nullptr;
+    async_client_context = nullptr;
+    return;
+  }
+  async_client_callback = callback;
+  async_client_context = context;
+  if (!buffered_reply_token) {
+    buffered_reply_token = create_async_event_handler([] { remote_async_ready(false); });
+  }
+  add_file_handler(remote_desc->fd, remote_async_ready);
+  if (remote_desc->buf_count > 0) mark_async_event_handler(buffered_reply_token);
+}
+
+int remote_async_mask(int mask) {
+  const int old = remote_async_mask_value;
+  remote_async_mask_value = mask;
+  return old;
+}
+
+// While a foreground command runs the program asynchronously the program owns the terminal: an
+// interrupt asks the stub to stop it, from the event loop, and a second one gives up waiting.
+bool program_owns_terminal = false;
+async_signal_handler *interrupt_token = nullptr;
+async_signal_handler *second_interrupt_token = nullptr;
+
+void handle_remote_sigint(int);
+
+void handle_remote_sigint_twice(int) {
+  install_signal_handler(SIGINT, handle_remote_sigint);
+  mark_async_signal_handler(second_interrupt_token);
+}
+
+void handle_remote_sigint(int) {
+  install_signal_handler(SIGINT, handle_remote_sigint_twice);
+  mark_async_signal_handler(interrupt_token);
+}
+
+void async_remote_interrupt() {
+  if (remote_debug) fputs_unfiltered("remote_interrupt called\n", zox_stdlog);
+  target_stop(inferior_ptid);
+}
+
+void async_remote_interrupt_twice() {
+  if (remote_debug) fputs_unfiltered("remote_interrupt_twice called\n", zox_stdlog);
+  target_terminal_ours();
+  if (target_is_async_p()) {
+    install_signal_handler(SIGINT, handle_sigint);
+    quit();
+  }
+  if (query(_("Interrupted while waiting for the program.\nGive up (and stop debugging it)? "))) {
+    pop_target();
+    quit();
+  }
+  target_terminal_inferior();
+}
+
+void remote_terminal_inferior() {
+  if (!target_async_permitted || program_owns_terminal) return;
+  program_owns_terminal = true;
+  install_signal_handler(SIGINT, handle_remote_sigint);
+}
+
+void remote_terminal_ours() {
+  if (!target_async_permitted || !program_owns_terminal) return;
+  install_signal_handler(SIGINT, handle_sigint);
+  program_owns_terminal = false;
+}
+
+/// The event loop's news of the line, for run control.
+void remote_inferior_event(int error, void *) {
+  inferior_event_handler(error ? INF_EVENT_ERROR : INF_EVENT_REGISTER);
+}
+
 void connection_lost() {
   if (remote_desc) pop_target();
 }
 
 void remote_close(bool) {
   if (remote_desc) {
+    if (async_client_callback) delete_file_handler(remote_desc->fd);
+    async_client_callback = nullptr;
     serial *line = remote_desc;
     remote_desc = nullptr;
     serial_close(line);
@@ -404,6 +523,7 @@ void remote_resume(target_ops *, ptid which, bool step, target_signal sig) {
     putpkt(body);
   }
   if (!non_stop) get_remote_state_raw().waiting_for_stop_reply = true;
+  if (remote_can_async_p()) remote_async(remote_inferior_event, nullptr);
 }
 
 /// Prints the program's console output carried by an "O" packet.
@@ -792,6 +912,12 @@ void fill_remote_ops(target_ops &ops) {
   ops.to_supports_multi_process = remote_supports_multi_process;
   ops.to_supports_non_stop = remote_supports_non_stop;
   ops.to_stop = remote_stop;
+  ops.to_can_async_p = remote_can_async_p;
+  ops.to_is_async_p = remote_is_async_p;
+  ops.to_async = remote_async;
+  ops.to_async_mask = remote_async_mask;
+  ops.to_terminal_inferior = remote_terminal_inferior;
+  ops.to_terminal_ours = remote_terminal_ours;
   ops.to_rcmd = remote_rcmd;
   ops.to_xfer_partial = remote_xfer_partial;
   ops.to_memory_map = remote_memory_map;
@@ -816,6 +942,10 @@ void _initialize_remote() {
   initialize_remote_registers();
   remote_connection_lost = connection_lost;
   handle_notification = remote_handle_notification;
+  interrupt_token = create_async_signal_handler(async_remote_interrupt);
+  second_interrupt_token = create_async_signal_handler(
+      [] { inferior_event_handler(INF_EVENT_QUIT_REQUEST); });
+  second_interrupt_hook = async_remote_interrupt_twice;
   observer_attach_new_objfile([](objfile *) {
     if (remote_desc) remote_check_symbols();
   });

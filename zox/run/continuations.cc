@@ -47,7 +47,9 @@ void complete_execution_command() {
     do_all_intermediate_continuations();
     do_all_continuations();
   }
-  if (current_language != expected_language && language_mode == language_mode_auto) {
+  // A foreground command's stop leaves the language check to the command loop, as when the
+  // command waits for the stop itself.
+  if (!was_sync && current_language != expected_language && language_mode == language_mode_auto) {
     language_info(true);
   }
   try {

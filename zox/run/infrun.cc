@@ -471,7 +471,7 @@ void fetch_inferior_event(void *) {
     throw;
   }
   if (!ecs.keep_waiting) finish_wait(ecs);
-  if (was_sync && !sync_execution) display_zox_prompt();
+  if (was_sync && !sync_execution && !foreground_stop_awaited) display_zox_prompt();
 }
 
 void start_remote(bool from_tty) {
