@@ -14,7 +14,7 @@ waits for its stop before the next command runs, so scripts and -ex sessions rea
   
   Old value = 2
   New value = 3
-  _start () at /work/wt/async/platform/runtime/start/crti.S:13
+  _start \(\) at .*/crti.S:13 (re)
   13\t\tlui\t$sp, 0x8080 (esc)
   $1 = 3
   
