@@ -355,7 +355,10 @@ void select_frame(frame_info *fi) {
   }
 }
 
+unsigned frame_cache_generation;
+
 void reinit_frame_cache() {
+  ++frame_cache_generation;
   bool had_frames = current_frame != nullptr;
   for (frame_info *fi = current_frame; fi != nullptr; fi = fi->prev) {
     if (fi->prologue_cache != nullptr && fi->unwind != nullptr && fi->unwind->dealloc_cache)

@@ -69,6 +69,9 @@ frame_info *get_selected_frame(const char *message);
 frame_info *deprecated_safe_get_selected_frame();
 void select_frame(frame_info *frame);
 void reinit_frame_cache();
+/// Counts the times the frame cache was thrown away, so that code holding a frame across a call
+/// that may do so can tell whether the frame still exists.
+extern unsigned frame_cache_generation;
 /// The caller under the backtrace policy ("inside main func" and the limits), or null.
 frame_info *get_prev_frame(frame_info *frame);
 /// The caller regardless of policy, or null.

@@ -97,10 +97,13 @@ const frame_unwind *frame_unwind_find_by_frame(frame_info *this_frame, void **th
   zoxarch *arch = get_frame_arch(this_frame);
   for (unwinder_entry *entry = unwind_table(arch)->list; entry != nullptr; entry = entry->next) {
     frame_prepare_for_sniffer(this_frame, entry->unwinder);
+    const unsigned generation = frame_cache_generation;
     bool claimed;
     try {
       claimed = entry->unwinder->sniffer(entry->unwinder, this_frame, this_cache);
     } catch (...) {
+      // A lost connection can take the whole frame cache, this frame with it, on the way out.
+      if (generation != frame_cache_generation) throw;
       // A sniffer that could not read what it needed leaves the frame as it found it.
       this_frame->unwind = nullptr;
       *this_cache = nullptr;
