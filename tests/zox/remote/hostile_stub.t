@@ -26,6 +26,14 @@ A frame cut off by the line closing loses the connection, not the session.
   $1 = 7
   status 0
 
+The same at connection, while the first frame's unwinder is still reading its code: the frames
+go with the connection, and nothing writes to them afterwards.
+
+  $ hostile "--on 'm=cut*'" -ex 'print 7'
+  Remote connection closed
+  $1 = 7
+  status 0
+
 A reply far longer than any packet is refused without holding it, and asked for again.
 
   $ hostile '--on m=long:3000000' -ex 'x/2x 0x80010000' -ex 'print 7'
