@@ -81,9 +81,8 @@ void receive_fileio_request() {
 void read_object() {
   zox_byte buffer[512];
   for (ULONGEST offset = 0; offset < 4 * sizeof buffer;) {
-    const LONGEST got =
-        remote_read_qxfer("features", "target.xml", buffer, offset, sizeof buffer,
-                          PACKET_qXfer_features);
+    const LONGEST got = remote_read_qxfer("features", "target.xml", buffer, offset, sizeof buffer,
+                                          PACKET_qXfer_features);
     if (got <= 0) return;
     offset += static_cast<ULONGEST>(got);
   }
@@ -108,8 +107,13 @@ void thread_id() {
 }
 
 constexpr void (*exchanges[])() = {
-    receive_stop_reply, receive_supported, receive_fileio_request, read_object,
-    query,              notification,      thread_id,
+    receive_stop_reply,
+    receive_supported,
+    receive_fileio_request,
+    read_object,
+    query,
+    notification,
+    thread_id,
     [] { (void)remote_current_thread(null_ptid); },
     [] { remote_check_symbols(); },
     [] { get_offsets(); },

@@ -552,8 +552,8 @@ void unaligned_address(mips_macro_code code, int treg, int breg, int &used_at) {
   case MACRO_ULD:
   case MACRO_USW:
   case MACRO_USD: {
-    const unaligned_halves halves = halves_of(code == MACRO_ULW || code == MACRO_USW,
-                                              code == MACRO_ULW || code == MACRO_ULD);
+    const unaligned_halves halves =
+        halves_of(code == MACRO_ULW || code == MACRO_USW, code == MACRO_ULW || code == MACRO_ULD);
     access_at(halves.left, treg, big ? 0 : halves.distance, at);
     access_at(halves.right, treg, big ? halves.distance : 0, at);
     return;

@@ -5,8 +5,8 @@
 // line carries nothing but packets. Breakpoints (Z0, Z1) and watched ranges (Z2 to Z4) are kept
 // by the stub itself: a continue then runs one instruction at a time and stops at any of them,
 // which also lets an interrupt byte (0x03) from the debugger stop the program between
-// instructions, and lets the tracing agent see every instruction the program arrives at. The simulator watches no data accesses, so the stub decodes each load and store
-// before it runs.
+// instructions, and lets the tracing agent see every instruction the program arrives at. The
+// simulator watches no data accesses, so the stub decodes each load and store before it runs.
 
 #pragma once
 

@@ -50,63 +50,63 @@ static void platform_main_end(uint32_t crc, int print) {
 }
 
 /* Signed operations: the result of the defined ones, else the first operand. */
-#define KALDRUNEX_SIGNED(type, min, max)                                                         \
-  static type safe_unary_minus_func_##type##_s(type a) { return a == (min) ? a : (type)-a; }    \
-  static type safe_add_func_##type##_s_s(type a, type b) {                                       \
-    return ((a > 0 && b > 0 && a > (max) - b) || (a < 0 && b < 0 && a < (min) - b)) ? a         \
-                                                                                     : (type)(a + b); \
-  }                                                                                            \
-  static type safe_sub_func_##type##_s_s(type a, type b) {                                       \
-    return ((b > 0 && a < (min) + b) || (b < 0 && a > (max) + b)) ? a : (type)(a - b);         \
-  }                                                                                            \
-  static type safe_mul_func_##type##_s_s(type a, type b) {                                       \
-    return (((a > 0) && (b > 0) && (a > ((max) / b))) ||                                       \
-            ((a > 0) && (b <= 0) && (b < ((min) / a))) ||                                      \
-            ((a <= 0) && (b > 0) && (a < ((min) / b))) ||                                      \
-            ((a <= 0) && (b <= 0) && (a != 0) && (b < ((max) / a))))                           \
-               ? a                                                                             \
-               : (type)(a * b);                                                                \
-  }                                                                                            \
-  static type safe_mod_func_##type##_s_s(type a, type b) {                                       \
-    return (b == 0 || (a == (min) && b == -1)) ? a : (type)(a % b);                            \
-  }                                                                                            \
-  static type safe_div_func_##type##_s_s(type a, type b) {                                       \
-    return (b == 0 || (a == (min) && b == -1)) ? a : (type)(a / b);                            \
-  }                                                                                            \
-  static type safe_lshift_func_##type##_s_s(type a, int b) {                                     \
-    return (a < 0 || b < 0 || b >= 32 || a > ((max) >> b)) ? a : (type)(a << b);               \
-  }                                                                                            \
-  static type safe_lshift_func_##type##_s_u(type a, unsigned int b) {                            \
-    return (a < 0 || b >= 32 || a > ((max) >> b)) ? a : (type)(a << b);                        \
-  }                                                                                            \
-  static type safe_rshift_func_##type##_s_s(type a, int b) {                                     \
-    return (a < 0 || b < 0 || b >= 32) ? a : (type)(a >> b);                                   \
-  }                                                                                            \
-  static type safe_rshift_func_##type##_s_u(type a, unsigned int b) {                            \
-    return (a < 0 || b >= 32) ? a : (type)(a >> b);                                            \
+#define KALDRUNEX_SIGNED(type, min, max)                                                           \
+  static type safe_unary_minus_func_##type##_s(type a) { return a == (min) ? a : (type)-a; }       \
+  static type safe_add_func_##type##_s_s(type a, type b) {                                         \
+    return ((a > 0 && b > 0 && a > (max)-b) || (a < 0 && b < 0 && a < (min)-b)) ? a                \
+                                                                                : (type)(a + b);   \
+  }                                                                                                \
+  static type safe_sub_func_##type##_s_s(type a, type b) {                                         \
+    return ((b > 0 && a < (min) + b) || (b < 0 && a > (max) + b)) ? a : (type)(a - b);             \
+  }                                                                                                \
+  static type safe_mul_func_##type##_s_s(type a, type b) {                                         \
+    return (((a > 0) && (b > 0) && (a > ((max) / b))) ||                                           \
+            ((a > 0) && (b <= 0) && (b < ((min) / a))) ||                                          \
+            ((a <= 0) && (b > 0) && (a < ((min) / b))) ||                                          \
+            ((a <= 0) && (b <= 0) && (a != 0) && (b < ((max) / a))))                               \
+               ? a                                                                                 \
+               : (type)(a * b);                                                                    \
+  }                                                                                                \
+  static type safe_mod_func_##type##_s_s(type a, type b) {                                         \
+    return (b == 0 || (a == (min) && b == -1)) ? a : (type)(a % b);                                \
+  }                                                                                                \
+  static type safe_div_func_##type##_s_s(type a, type b) {                                         \
+    return (b == 0 || (a == (min) && b == -1)) ? a : (type)(a / b);                                \
+  }                                                                                                \
+  static type safe_lshift_func_##type##_s_s(type a, int b) {                                       \
+    return (a < 0 || b < 0 || b >= 32 || a > ((max) >> b)) ? a : (type)(a << b);                   \
+  }                                                                                                \
+  static type safe_lshift_func_##type##_s_u(type a, unsigned int b) {                              \
+    return (a < 0 || b >= 32 || a > ((max) >> b)) ? a : (type)(a << b);                            \
+  }                                                                                                \
+  static type safe_rshift_func_##type##_s_s(type a, int b) {                                       \
+    return (a < 0 || b < 0 || b >= 32) ? a : (type)(a >> b);                                       \
+  }                                                                                                \
+  static type safe_rshift_func_##type##_s_u(type a, unsigned int b) {                              \
+    return (a < 0 || b >= 32) ? a : (type)(a >> b);                                                \
   }
 
 /* Unsigned operations wrap; only division by zero and shifts out of range are refused. */
-#define KALDRUNEX_UNSIGNED(type, bits)                                                           \
-  static type safe_unary_minus_func_##type##_u(type a) { return (type)-a; }                      \
-  static type safe_add_func_##type##_u_u(type a, type b) { return (type)(a + b); }               \
-  static type safe_sub_func_##type##_u_u(type a, type b) { return (type)(a - b); }               \
-  static type safe_mul_func_##type##_u_u(type a, type b) {                                       \
-    return (type)((unsigned long long)a * (unsigned long long)b);                              \
-  }                                                                                            \
-  static type safe_mod_func_##type##_u_u(type a, type b) { return b == 0 ? a : (type)(a % b); }  \
-  static type safe_div_func_##type##_u_u(type a, type b) { return b == 0 ? a : (type)(a / b); }  \
-  static type safe_lshift_func_##type##_u_s(type a, int b) {                                     \
-    return (b < 0 || b >= 32 || b >= (bits)) ? a : (type)((unsigned long long)a << b);         \
-  }                                                                                            \
-  static type safe_lshift_func_##type##_u_u(type a, unsigned int b) {                            \
-    return (b >= 32 || b >= (bits)) ? a : (type)((unsigned long long)a << b);                  \
-  }                                                                                            \
-  static type safe_rshift_func_##type##_u_s(type a, int b) {                                     \
-    return (b < 0 || b >= 32 || b >= (bits)) ? a : (type)(a >> b);                             \
-  }                                                                                            \
-  static type safe_rshift_func_##type##_u_u(type a, unsigned int b) {                            \
-    return (b >= 32 || b >= (bits)) ? a : (type)(a >> b);                                      \
+#define KALDRUNEX_UNSIGNED(type, bits)                                                             \
+  static type safe_unary_minus_func_##type##_u(type a) { return (type)-a; }                        \
+  static type safe_add_func_##type##_u_u(type a, type b) { return (type)(a + b); }                 \
+  static type safe_sub_func_##type##_u_u(type a, type b) { return (type)(a - b); }                 \
+  static type safe_mul_func_##type##_u_u(type a, type b) {                                         \
+    return (type)((unsigned long long)a * (unsigned long long)b);                                  \
+  }                                                                                                \
+  static type safe_mod_func_##type##_u_u(type a, type b) { return b == 0 ? a : (type)(a % b); }    \
+  static type safe_div_func_##type##_u_u(type a, type b) { return b == 0 ? a : (type)(a / b); }    \
+  static type safe_lshift_func_##type##_u_s(type a, int b) {                                       \
+    return (b < 0 || b >= 32 || b >= (bits)) ? a : (type)((unsigned long long)a << b);             \
+  }                                                                                                \
+  static type safe_lshift_func_##type##_u_u(type a, unsigned int b) {                              \
+    return (b >= 32 || b >= (bits)) ? a : (type)((unsigned long long)a << b);                      \
+  }                                                                                                \
+  static type safe_rshift_func_##type##_u_s(type a, int b) {                                       \
+    return (b < 0 || b >= 32 || b >= (bits)) ? a : (type)(a >> b);                                 \
+  }                                                                                                \
+  static type safe_rshift_func_##type##_u_u(type a, unsigned int b) {                              \
+    return (b >= 32 || b >= (bits)) ? a : (type)(a >> b);                                          \
   }
 
 KALDRUNEX_SIGNED(int8_t, INT8_MIN, INT8_MAX)

@@ -4,10 +4,10 @@
 // with the object file, whose types are copied to the architecture when the file goes.
 
 #include "zox/arch/zoxarch.h"
-#include "zox/symtab/cp_name_tree.h"
 #include "zox/lang/language.h"
 #include "zox/output/stream.h"
 #include "zox/python/python_internal.h"
+#include "zox/symtab/cp_name_tree.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/value/type_print.h"
 #include "zox/value/types/type.h"

@@ -12,10 +12,10 @@
 #include "zox/arch/target_desc.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
+#include "zox/base/event_loop.h"
 #include "zox/base/exceptions.h"
 #include "zox/base/observers.h"
 #include "zox/base/options.h"
-#include "zox/base/event_loop.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/inferior_events.h"
@@ -943,8 +943,8 @@ void _initialize_remote() {
   remote_connection_lost = connection_lost;
   handle_notification = remote_handle_notification;
   interrupt_token = create_async_signal_handler(async_remote_interrupt);
-  second_interrupt_token = create_async_signal_handler(
-      [] { inferior_event_handler(INF_EVENT_QUIT_REQUEST); });
+  second_interrupt_token =
+      create_async_signal_handler([] { inferior_event_handler(INF_EVENT_QUIT_REQUEST); });
   second_interrupt_hook = async_remote_interrupt_twice;
   observer_attach_new_objfile([](objfile *) {
     if (remote_desc) remote_check_symbols();

@@ -57,7 +57,8 @@ struct serial {
   unsigned char *buf_pos = nullptr;
   unsigned char buf[1024] = {};
   int timeout_left = 0;
-  int write_timeout = -1;  ///< Seconds a write may wait for the peer to make room; negative for ever.
+  int write_timeout =
+      -1;  ///< Seconds a write may wait for the peer to make room; negative for ever.
   std::string name;
   serial *next = nullptr;
   int refcount = 0;

@@ -6,7 +6,10 @@
 #include <new>
 
 #include "pallum/scope.h"
+#include "zox/base/options.h"
 #include "zox/base/scanning.h"
+#include "zox/output/printing.h"
+#include "zox/output/stream.h"
 #include "zox/symtab/bcache.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/symfile.h"
@@ -128,4 +131,21 @@ const char *obconcat(objalloc &pool, std::string_view a, std::string_view b, std
   std::string joined;
   joined.append(a).append(b).append(c);
   return pool.copy_string(joined);
+}
+
+void read_psymtab_dependencies(partial_symtab *pst, void (*read)(partial_symtab *)) {
+  for (int i = 0; i < pst->number_of_dependencies; ++i) {
+    partial_symtab *dependency = pst->dependencies[i];
+    if (dependency->readin) continue;
+    if (info_verbose) {
+      fputs_filtered(" ", zox_stdout);
+      wrap_here("");
+      fputs_filtered("and ", zox_stdout);
+      wrap_here("");
+      printf_filtered("%s...", dependency->filename);
+      wrap_here("");
+      zox_flush(zox_stdout);
+    }
+    read(dependency);
+  }
 }

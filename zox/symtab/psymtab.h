@@ -82,3 +82,7 @@ partial_symbol *find_pc_psymbol(partial_symtab *pst, CORE_ADDR pc);
 /// Copies on a pool.
 const char *obsavestring(std::string_view text, objalloc &pool);
 const char *obconcat(objalloc &pool, std::string_view a, std::string_view b, std::string_view c);
+
+/// Reads with `read` each unit that a partial table depends on and that is not read yet, naming
+/// each in verbose mode (" and NAME...").
+void read_psymtab_dependencies(partial_symtab *pst, void (*read)(partial_symtab *));

@@ -1,15 +1,7 @@
 A program debugged through the stub on a pipe answers as it does on the simulator itself.
 
   $ if [[ $(yrc -print-file-name=crti.o) != /* ]]; then exit 80; fi
-  $ cat > sum.c <<'END'
-  > int total;
-  > int add(int a, int b) { return a + b; }
-  > int main(void) {
-  >   int i;
-  >   for (i = 0; i < 4; i++) total = add(total, i);
-  >   return total;
-  > }
-  > END
+  $ cp $SUPPORT/programs/sum.c sum.c
   $ yrc -g -T sim.lds sum.c -o sum
   $ session() {
   >   zox -nx -batch -ex 'file sum' "$@" -ex 'break add' -ex 'continue' -ex 'bt' -ex 'finish' \

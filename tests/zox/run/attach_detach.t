@@ -3,15 +3,7 @@ has no process and no threads, "attach" takes the same program back where it was
 "kill" the next "run" starts it afresh.
 
   $ if [[ $(yrc -print-file-name=crti.o) != /* ]]; then exit 80; fi
-  $ cat > sum.c <<'END'
-  > int total;
-  > int add(int a, int b) { return a + b; }
-  > int main(void) {
-  >   int i;
-  >   for (i = 0; i < 4; i++) total = add(total, i);
-  >   return total;
-  > }
-  > END
+  $ cp $SUPPORT/programs/sum.c sum.c
   $ yrc -g -T sim.lds sum.c -o sum
   $ zox -nx -batch -ex 'file sum' -ex 'target extended-remote | stub sum' -ex 'break add' -ex run \
   >   -ex continue -ex detach -ex 'info inferiors' -ex 'info threads' -ex 'attach 1' -ex 'bt 1' \

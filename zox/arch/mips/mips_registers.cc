@@ -257,7 +257,8 @@ std::optional<type *> address_register_type(zoxarch *arch, int rawnum, unsigned 
   if (rawnum == MIPS_SP_REGNUM || rawnum == MIPS_EMBED_BADVADDR_REGNUM) {
     return pointer_of_length(arch, types->bt_data_pointer, length);
   }
-  if (rawnum == MIPS_EMBED_PC_REGNUM) return pointer_of_length(arch, types->bt_code_pointer, length);
+  if (rawnum == MIPS_EMBED_PC_REGNUM)
+    return pointer_of_length(arch, types->bt_code_pointer, length);
   return std::nullopt;
 }
 

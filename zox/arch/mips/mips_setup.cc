@@ -18,11 +18,11 @@
 #include "zox/base/errors.h"
 #include "zox/cli/help.h"
 #include "zox/cli/pending.h"
-#include "zox/target/remote_services.h"
 #include "zox/cli/settings.h"
 #include "zox/frame/frame.h"
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
+#include "zox/target/remote_services.h"
 #include "zox/value/target_float.h"
 
 const char *const mips_abi_strings[] = {"auto", "n32",    "o32",    "n64",

@@ -4,8 +4,8 @@
 #include "zox/lang/ada/catchpoints.h"
 
 #include "zox/base/exceptions.h"
-#include "zox/base/scanning.h"
 #include "zox/base/observers.h"
+#include "zox/base/scanning.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/expr/evaluate.h"
 #include "zox/expr/expression.h"

@@ -812,20 +812,7 @@ void expand_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state) {
 }
 
 void psymtab_to_symtab_1(partial_symtab *pst) {
-  for (int i = 0; i < pst->number_of_dependencies; ++i) {
-    partial_symtab *dependency = pst->dependencies[i];
-    if (dependency->readin) continue;
-    if (info_verbose) {
-      fputs_filtered(" ", zox_stdout);
-      wrap_here("");
-      fputs_filtered("and ", zox_stdout);
-      wrap_here("");
-      printf_filtered("%s...", dependency->filename);
-      wrap_here("");
-      zox_flush(zox_stdout);
-    }
-    psymtab_to_symtab_1(dependency);
-  }
+  read_psymtab_dependencies(pst, psymtab_to_symtab_1);
   auto *per_cu = static_cast<dwarf2_per_cu_data *>(pst->read_symtab_private);
   if (!per_cu) {
     pst->readin = true;

@@ -2,10 +2,10 @@
 //
 // Reading every DIE of every unit when a program is loaded would be slow, so the load-time pass
 // reads a unit's DIEs into small records and keeps only those that can give a partial symbol or
-// be named by the specification of one, linked into a tree.  Top-level simple types and the
-// enumerators of top-level enumerations become partial symbols as they are read, with no record
-// kept.  A specification that names a DIE that was not kept makes its unit be read again with
-// every DIE kept, once.  The records live on their unit's pool.
+// be completed by one (the target of its DW_AT_specification), linked into a tree.  Top-level
+// simple types and the enumerators of top-level enumerations become partial symbols as they are
+// read, with no record kept.  A completing DIE that names a DIE that was not kept makes its unit
+// be read again with every DIE kept, once.  The records live on their unit's pool.
 
 #pragma once
 

@@ -941,19 +941,3 @@ void record_stab_minimal_symbol(std::string_view name, CORE_ADDR address, int ty
                               static_cast<const stabs_file_info *>(file->sym_stab_info));
 }
 
-void read_psymtab_dependencies(partial_symtab *pst, void (*read)(partial_symtab *)) {
-  for (int i = 0; i < pst->number_of_dependencies; ++i) {
-    partial_symtab *dependency = pst->dependencies[i];
-    if (dependency->readin) continue;
-    if (info_verbose) {
-      fputs_filtered(" ", zox_stdout);
-      wrap_here("");
-      fputs_filtered("and ", zox_stdout);
-      wrap_here("");
-      printf_filtered("%s...", dependency->filename);
-      wrap_here("");
-      zox_flush(zox_stdout);
-    }
-    read(dependency);
-  }
-}
