@@ -940,4 +940,3 @@ void record_stab_minimal_symbol(std::string_view name, CORE_ADDR address, int ty
   record_entry_minimal_symbol(name, address, type, file,
                               static_cast<const stabs_file_info *>(file->sym_stab_info));
 }
-
