@@ -7,7 +7,6 @@
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
 #include "zox/base/number_text.h"
-#include "zox/cli/pending.h"
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
 #include "zox/run/infrun.h"

@@ -19,12 +19,12 @@
 #include "zox/base/errors.h"
 #include "zox/base/number_text.h"
 #include "zox/base/observers.h"
-#include "zox/cli/pending.h"
 #include "zox/cli/settings.h"
 #include "zox/frame/frame.h"
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
 #include "zox/run/progspace.h"
+#include "zox/target/exec.h"
 
 zoxarch *target_zoxarch = startup_zoxarch();
 

@@ -14,7 +14,6 @@
 #include "zox/base/errors.h"
 #include "zox/base/observers.h"
 #include "zox/cli/commands.h"
-#include "zox/cli/pending.h"
 #include "zox/frame/frame.h"
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"

@@ -17,14 +17,15 @@
 #include "zox/arch/reggroups.h"
 #include "zox/base/errors.h"
 #include "zox/base/number_text.h"
-#include "zox/cli/pending.h"
 #include "zox/cli/registration.h"
 #include "zox/cli/settings.h"
 #include "zox/frame/register_values.h"
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
+#include "zox/run/infcmd.h"
 #include "zox/target/memory.h"
 #include "zox/value/target_float.h"
+#include "zox/value/types/type.h"
 
 int zoxarch_debug = 0;
 

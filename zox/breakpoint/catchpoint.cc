@@ -3,11 +3,13 @@
 
 #include "zox/breakpoint/catchpoint.h"
 
+#include "zox/arch/zoxarch.h"
+#include "zox/base/errors.h"
 #include "zox/base/exceptions.h"
 #include "zox/base/observers.h"
+#include "zox/breakpoint/bpstat.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/commands.h"
-#include "zox/cli/pending.h"
 #include "zox/output/annotations.h"
 #include "zox/output/printing.h"
 #include "zox/output/ui_out.h"
@@ -16,6 +18,7 @@
 #include "zox/target/target.h"
 #include "zox/target/waitstatus.h"
 #include "zox/value/convenience.h"
+#include "zox/value/printing.h"
 
 namespace {
 

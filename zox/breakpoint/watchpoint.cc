@@ -6,19 +6,28 @@
 #include <cstdlib>
 
 #include "zox/arch/zoxarch.h"
+#include "zox/base/errors.h"
 #include "zox/base/exceptions.h"
 #include "zox/base/observers.h"
+#include "zox/breakpoint/bpstat.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/completion.h"
-#include "zox/cli/pending.h"
+#include "zox/expr/evaluate.h"
+#include "zox/expr/expression.h"
+#include "zox/frame/frame.h"
+#include "zox/frame/function_of_pc.h"
 #include "zox/output/annotations.h"
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
 #include "zox/output/ui_out.h"
 #include "zox/run/progspace.h"
 #include "zox/run/thread.h"
+#include "zox/symtab/block.h"
 #include "zox/target/target.h"
+#include "zox/value/printing.h"
+#include "zox/value/types/type.h"
+#include "zox/value/value.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 
 #include <readline/readline.h>
 
-#include "zox/cli/pending.h"
+#include "pallum/char_class.h"
+#include "zox/lang/language.h"
 
 namespace {
 

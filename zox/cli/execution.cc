@@ -4,15 +4,17 @@
 
 #include "pallum/process.h"
 #include "pallum/scope.h"
+#include "zox/base/errors.h"
 #include "zox/base/event_loop.h"
 #include "zox/base/options.h"
+#include "zox/breakpoint/bpstat.h"
 #include "zox/cli/input.h"
-#include "zox/cli/pending.h"
 #include "zox/cli/script.h"
 #include "zox/cli/session.h"
 #include "zox/cli/settings.h"
 #include "zox/output/printing.h"
 #include "zox/run/thread.h"
+#include "zox/target/target.h"
 #include "zox/value/value.h"
 
 std::string saved_command_line;

@@ -8,10 +8,11 @@
 #include <climits>
 #include <cstdlib>
 
+#include "zox/base/errors.h"
 #include "zox/base/options.h"
-#include "zox/cli/pending.h"
 #include "zox/cli/registration.h"
 #include "zox/cli/settings.h"
+#include "zox/expr/evaluate.h"
 #include "zox/output/printing.h"
 
 namespace {

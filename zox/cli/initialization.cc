@@ -4,13 +4,13 @@
 #include "zox/base/errors.h"
 #include "zox/base/exceptions.h"
 #include "zox/base/hooks.h"
-#include "zox/cli/pending.h"
 #include "zox/cli/registration.h"
 #include "zox/lang/language.h"
 #include "zox/run/inferior.h"
 #include "zox/run/progspace.h"
 #include "zox/target/target.h"
 #include "zox/value/charset.h"
+#include "zox/value/printing.h"
 #include "zox/value/types/type.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "pallum/scope.h"
+#include "zox/base/errors.h"
 #include "zox/base/event_loop.h"
 #include "zox/base/exceptions.h"
 #include "zox/base/hooks.h"
@@ -14,7 +15,6 @@
 #include "zox/cli/inferior_events.h"
 #include "zox/cli/interpreter.h"
 #include "zox/cli/line_editor.h"
-#include "zox/cli/pending.h"
 #include "zox/cli/registration.h"
 #include "zox/cli/script.h"
 #include "zox/cli/session.h"
@@ -23,6 +23,8 @@
 #include "zox/output/annotations.h"
 #include "zox/output/pager.h"
 #include "zox/output/printing.h"
+#include "zox/run/terminal.h"
+#include "zox/run/thread.h"
 
 std::FILE *instream = stdin;
 bool sync_execution = false;

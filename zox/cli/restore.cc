@@ -6,12 +6,15 @@
 #include "pallum/files.h"
 #include "quv/core/quv.h"
 #include "zox/arch/zoxarch.h"
+#include "zox/base/errors.h"
 #include "zox/base/options.h"
 #include "zox/base/paths.h"
 #include "zox/cli/completion.h"
-#include "zox/cli/pending.h"
 #include "zox/cli/registration.h"
+#include "zox/expr/evaluate.h"
 #include "zox/output/printing.h"
+#include "zox/target/memory.h"
+#include "zox/target/target.h"
 
 namespace {
 

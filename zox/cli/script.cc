@@ -6,10 +6,14 @@
 
 #include <algorithm>
 
+#include "pallum/char_class.h"
 #include "pallum/scope.h"
+#include "zox/base/errors.h"
+#include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/input.h"
-#include "zox/cli/pending.h"
+#include "zox/expr/evaluate.h"
+#include "zox/expr/expression.h"
 #include "zox/output/printing.h"
 
 bool trace_commands = false;

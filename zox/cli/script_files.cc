@@ -2,12 +2,12 @@
 
 #include "pallum/files.h"
 #include "pallum/scope.h"
+#include "zox/base/errors.h"
 #include "zox/base/exceptions.h"
 #include "zox/base/paths.h"
 #include "zox/cli/completion.h"
 #include "zox/cli/execution.h"
 #include "zox/cli/input.h"
-#include "zox/cli/pending.h"
 #include "zox/cli/registration.h"
 #include "zox/cli/script.h"
 #include "zox/cli/settings.h"

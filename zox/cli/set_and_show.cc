@@ -4,11 +4,12 @@
 #include <climits>
 #include <initializer_list>
 
+#include "zox/base/errors.h"
 #include "zox/base/hooks.h"
 #include "zox/base/paths.h"
 #include "zox/cli/help.h"
-#include "zox/cli/pending.h"
 #include "zox/cli/settings.h"
+#include "zox/expr/evaluate.h"
 #include "zox/output/printing.h"
 #include "zox/output/ui_out.h"
 

@@ -8,10 +8,10 @@
 #include <filesystem>
 
 #include "pallum/files.h"
+#include "zox/base/errors.h"
 #include "zox/base/options.h"
 #include "zox/base/paths.h"
 #include "zox/cli/completion.h"
-#include "zox/cli/pending.h"
 #include "zox/cli/registration.h"
 #include "zox/cli/session.h"
 #include "zox/output/printing.h"

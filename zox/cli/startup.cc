@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "pallum/char_class.h"
 #include "pallum/config.h"
 #include "pallum/files.h"
 #include "pallum/process.h"
+#include "zox/base/errors.h"
 #include "zox/base/exceptions.h"
 #include "zox/base/internal_problem.h"
 #include "zox/base/options.h"
@@ -17,13 +19,14 @@
 #include "zox/cli/history.h"
 #include "zox/cli/input.h"
 #include "zox/cli/interpreter.h"
-#include "zox/cli/pending.h"
 #include "zox/cli/registration.h"
 #include "zox/cli/script.h"
 #include "zox/cli/session.h"
 #include "zox/output/printing.h"
+#include "zox/run/infcmd.h"
 #include "zox/symtab/source.h"
 #include "zox/symtab/symfile.h"
+#include "zox/target/exec.h"
 
 namespace {
 

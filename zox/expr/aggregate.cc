@@ -1,10 +1,15 @@
 // Braced lists evaluated as values of a structure, array or set type that the context expects.
 
-#include "zox/cli/pending.h"
+#include "zox/arch/target_integers.h"
+#include "zox/arch/zoxarch.h"
+#include "zox/base/errors.h"
 #include "zox/expr/evaluate.h"
+#include "zox/expr/expression.h"
 #include "zox/output/printing.h"
 #include "zox/value/operations.h"
 #include "zox/value/printing.h"
+#include "zox/value/types/type.h"
+#include "zox/value/value.h"
 
 namespace {
 

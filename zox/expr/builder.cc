@@ -7,16 +7,21 @@
 
 #include "pallum/scope.h"
 #include "quv/core/section.h"
-#include "zox/cli/pending.h"
+#include "zox/arch/reggroups.h"
+#include "zox/arch/zoxarch.h"
+#include "zox/base/errors.h"
 #include "zox/expr/expression.h"
 #include "zox/lang/language.h"
 #include "zox/output/printing.h"
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/overlays.h"
+#include "zox/symtab/symtab.h"
+#include "zox/target/target.h"
 #include "zox/value/convenience.h"
 #include "zox/value/printing.h"
 #include "zox/value/types/builtin_types.h"
+#include "zox/value/types/type.h"
 #include "zox/value/types/type_factory.h"
 
 namespace {

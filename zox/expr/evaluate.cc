@@ -6,14 +6,22 @@
 #include "zox/expr/evaluate.h"
 
 #include "pallum/scope.h"
+#include "zox/arch/regcache.h"
+#include "zox/arch/reggroups.h"
+#include "zox/arch/zoxarch.h"
+#include "zox/base/errors.h"
 #include "zox/base/exceptions.h"
-#include "zox/cli/pending.h"
+#include "zox/expr/expression.h"
+#include "zox/frame/frame.h"
 #include "zox/frame/function_of_pc.h"
+#include "zox/frame/register_values.h"
 #include "zox/lang/cp_abi.h"
 #include "zox/lang/language.h"
 #include "zox/output/printing.h"
 #include "zox/run/infcall.h"
 #include "zox/symtab/minsyms.h"
+#include "zox/symtab/symtab.h"
+#include "zox/target/target.h"
 #include "zox/value/arithmetic.h"
 #include "zox/value/convenience.h"
 #include "zox/value/members.h"
@@ -21,7 +29,9 @@
 #include "zox/value/printing.h"
 #include "zox/value/type_print.h"
 #include "zox/value/types/builtin_types.h"
+#include "zox/value/types/type.h"
 #include "zox/value/types/type_factory.h"
+#include "zox/value/value.h"
 
 // The Objective-C run time, which its language supplies.
 value *value_nsstring(zoxarch *arch, byte_span bytes);

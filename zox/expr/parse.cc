@@ -1,9 +1,10 @@
 // Running the current language's parser over a text, and turning its output into prefix order.
 
 #include "pallum/scope.h"
+#include "zox/arch/zoxarch.h"
+#include "zox/base/errors.h"
 #include "zox/base/exceptions.h"
 #include "zox/cli/commands.h"
-#include "zox/cli/pending.h"
 #include "zox/cli/settings.h"
 #include "zox/expr/evaluate.h"
 #include "zox/expr/expression.h"

@@ -4,16 +4,19 @@
 #include <cctype>
 #include <cstring>
 
-#include "zox/cli/pending.h"
+#include "zox/base/errors.h"
 #include "zox/expr/expression.h"
 #include "zox/lang/language.h"
 #include "zox/output/printing.h"
 #include "zox/symtab/block.h"
+#include "zox/symtab/symtab.h"
 #include "zox/value/convenience.h"
 #include "zox/value/operations.h"
 #include "zox/value/printing.h"
 #include "zox/value/type_print.h"
 #include "zox/value/types/builtin_types.h"
+#include "zox/value/types/type.h"
+#include "zox/value/value.h"
 
 namespace {
 

@@ -21,7 +21,6 @@
 #include "zox/base/number_text.h"
 #include "zox/base/observers.h"
 #include "zox/cli/help.h"
-#include "zox/cli/pending.h"
 #include "zox/cli/settings.h"
 #include "zox/frame/frame_internal.h"
 #include "zox/frame/frame_unwind.h"
@@ -38,6 +37,7 @@
 #include "zox/target/memory.h"
 #include "zox/target/ptid.h"
 #include "zox/target/target.h"
+#include "zox/value/value.h"
 
 int frame_debug = 0;
 bool backtrace_past_main = false;

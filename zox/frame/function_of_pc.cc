@@ -6,7 +6,6 @@
 
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
-#include "zox/cli/pending.h"
 #include "zox/frame/frame.h"
 #include "zox/frame/special_frames.h"
 #include "zox/symtab/block.h"

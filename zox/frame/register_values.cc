@@ -11,7 +11,6 @@
 #include "zox/arch/target_integers.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
-#include "zox/cli/pending.h"
 #include "zox/frame/frame.h"
 #include "zox/readers/symbol_computed_ops.h"
 #include "zox/symtab/block.h"
@@ -19,6 +18,8 @@
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/overlays.h"
 #include "zox/symtab/symtab.h"
+#include "zox/target/target.h"
+#include "zox/value/types/type.h"
 #include "zox/value/types/type_factory.h"
 #include "zox/value/value.h"
 

@@ -20,10 +20,10 @@
 #include "zox/base/scanning.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/commands.h"
-#include "zox/cli/pending.h"
 #include "zox/cli/settings.h"
 #include "zox/expr/evaluate.h"
 #include "zox/expr/expression.h"
+#include "zox/frame/frame.h"
 #include "zox/frame/frame_internal.h"
 #include "zox/frame/function_of_pc.h"
 #include "zox/frame/register_values.h"
@@ -38,9 +38,11 @@
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/source.h"
 #include "zox/symtab/symtab.h"
+#include "zox/target/memory.h"
 #include "zox/target/target.h"
 #include "zox/value/operations.h"
 #include "zox/value/printing.h"
+#include "zox/value/types/type.h"
 #include "zox/value/value.h"
 
 namespace {

@@ -7,14 +7,17 @@
 #include <cstring>
 #include <map>
 
+#include "zox/base/errors.h"
 #include "zox/cli/commands.h"
-#include "zox/cli/pending.h"
 #include "zox/cli/settings.h"
 #include "zox/expr/expression.h"
 #include "zox/frame/stack.h"
 #include "zox/output/printing.h"
+#include "zox/symtab/symfile.h"
+#include "zox/symtab/symtab.h"
 #include "zox/value/printing.h"
 #include "zox/value/types/builtin_types.h"
+#include "zox/value/types/type.h"
 
 enum language_mode language_mode = language_mode_auto;
 check_setting range_check = check_off;

@@ -7,8 +7,9 @@
 #include "zox/arch/regcache.h"
 #include "zox/arch/target_integers.h"
 #include "zox/arch/zoxarch.h"
-#include "zox/cli/pending.h"
+#include "zox/base/errors.h"
 #include "zox/expr/evaluate.h"
+#include "zox/expr/expression.h"
 #include "zox/frame/frame.h"
 #include "zox/frame/function_of_pc.h"
 #include "zox/lang/language.h"
@@ -19,6 +20,7 @@
 #include "zox/target/target.h"
 #include "zox/value/printing.h"
 #include "zox/value/types/builtin_types.h"
+#include "zox/value/value.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The program's source files and line tables, and moving files to and from a remote target.
 
 #include "zox/arch/zoxarch.h"
-#include "zox/cli/pending.h"
+#include "zox/base/errors.h"
 #include "zox/mi/mi_cmds.h"
 #include "zox/output/ui_out.h"
 #include "zox/remote/hostio.h"

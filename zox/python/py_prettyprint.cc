@@ -9,7 +9,7 @@
 
 #include "pallum/scope.h"
 #include "zox/arch/zoxarch.h"
-#include "zox/cli/pending.h"
+#include "zox/base/errors.h"
 #include "zox/lang/language.h"
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
@@ -17,6 +17,7 @@
 #include "zox/symtab/objfiles.h"
 #include "zox/value/printing.h"
 #include "zox/value/types/builtin_types.h"
+#include "zox/value/types/type.h"
 #include "zox/value/value.h"
 
 namespace {

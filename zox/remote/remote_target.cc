@@ -20,7 +20,6 @@
 #include "zox/cli/commands.h"
 #include "zox/cli/inferior_events.h"
 #include "zox/cli/input.h"
-#include "zox/cli/pending.h"
 #include "zox/cli/settings.h"
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"

@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include "pallum/text.h"
 #include "zox/base/defs.h"
 #include "zox/run/infrun.h"
 #include "zox/run/thread.h"

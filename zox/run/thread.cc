@@ -6,14 +6,18 @@
 
 #include <cctype>
 
+#include "zox/arch/regcache.h"
+#include "zox/base/errors.h"
 #include "zox/base/exceptions.h"
 #include "zox/base/observers.h"
 #include "zox/base/scanning.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/execution.h"
-#include "zox/cli/pending.h"
 #include "zox/cli/settings.h"
+#include "zox/expr/evaluate.h"
+#include "zox/frame/frame.h"
+#include "zox/frame/stack.h"
 #include "zox/output/annotations.h"
 #include "zox/output/printing.h"
 #include "zox/output/ui_out.h"

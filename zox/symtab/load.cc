@@ -16,7 +16,7 @@
 #include "zox/base/scanning.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/completion.h"
-#include "zox/cli/pending.h"
+#include "zox/expr/evaluate.h"
 #include "zox/frame/frame.h"
 #include "zox/output/printing.h"
 #include "zox/output/ui_out.h"
@@ -27,6 +27,7 @@
 #include "zox/symtab/symfile.h"
 #include "zox/target/exec.h"
 #include "zox/target/memory.h"
+#include "zox/target/memory_blocks.h"
 #include "zox/target/target.h"
 
 namespace {

@@ -10,14 +10,17 @@
 #include <cstdlib>
 
 #include "quv/core/quv.h"
+#include "zox/arch/zoxarch.h"
+#include "zox/base/errors.h"
 #include "zox/base/exceptions.h"
 #include "zox/base/observers.h"
 #include "zox/base/paths.h"
 #include "zox/cli/commands.h"
-#include "zox/cli/pending.h"
 #include "zox/cli/settings.h"
+#include "zox/expr/evaluate.h"
 #include "zox/output/printing.h"
 #include "zox/run/progspace.h"
+#include "zox/symtab/symfile.h"
 #include "zox/target/gcore.h"
 #include "zox/target/memory.h"
 #include "zox/target/target.h"

@@ -8,14 +8,16 @@
 
 #include "quv/core/quv.h"
 #include "zox/arch/target_integers.h"
+#include "zox/arch/zoxarch.h"
+#include "zox/base/errors.h"
 #include "zox/base/exceptions.h"
 #include "zox/breakpoint/breakpoint.h"
-#include "zox/cli/pending.h"
 #include "zox/output/printing.h"
 #include "zox/run/inferior.h"
 #include "zox/target/dcache.h"
 #include "zox/target/exec.h"
 #include "zox/target/memory_regions.h"
+#include "zox/target/target.h"
 #include "zox/value/types/type.h"
 
 namespace {

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 
+#include "zox/arch/zoxarch.h"
+#include "zox/base/errors.h"
 #include "zox/base/scanning.h"
 #include "zox/cli/commands.h"
-#include "zox/cli/pending.h"
 #include "zox/cli/settings.h"
+#include "zox/expr/evaluate.h"
 #include "zox/output/printing.h"
 #include "zox/target/memory.h"
 #include "zox/target/target.h"

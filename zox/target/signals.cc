@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "pallum/text.h"
+#include "zox/base/errors.h"
 #include "zox/base/options.h"
 #include "zox/cli/commands.h"
-#include "zox/cli/pending.h"
+#include "zox/expr/evaluate.h"
 #include "zox/output/printing.h"
 #include "zox/target/target.h"
 

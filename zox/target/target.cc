@@ -6,10 +6,14 @@
 #include <cerrno>
 #include <cstring>
 
+#include "zox/arch/regcache.h"
+#include "zox/arch/zoxarch.h"
+#include "zox/base/errors.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/commands.h"
-#include "zox/cli/pending.h"
 #include "zox/cli/settings.h"
+#include "zox/frame/frame.h"
+#include "zox/frame/special_frames.h"
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
 #include "zox/run/inferior.h"
@@ -17,6 +21,7 @@
 #include "zox/run/progspace.h"
 #include "zox/run/terminal.h"
 #include "zox/run/thread.h"
+#include "zox/target/exec.h"
 #include "zox/target/memory.h"
 #include "zox/target/memory_regions.h"
 #include "zox/target/target_log.h"

@@ -2,10 +2,11 @@
 
 #include "zox/target/target_log.h"
 
+#include "zox/arch/regcache.h"
 #include "zox/arch/zoxarch.h"
+#include "zox/base/errors.h"
 #include "zox/base/exceptions.h"
 #include "zox/cli/commands.h"
-#include "zox/cli/pending.h"
 #include "zox/cli/settings.h"
 #include "zox/output/printing.h"
 #include "zox/output/ui_out.h"
@@ -13,6 +14,7 @@
 #include "zox/run/progspace.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/target/memory.h"
+#include "zox/target/target.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/completion.h"
-#include "zox/cli/pending.h"
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
 #include "zox/readers/symbol_computed_ops.h"

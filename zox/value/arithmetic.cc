@@ -9,15 +9,19 @@
 #include <limits>
 
 #include "zox/arch/target_integers.h"
-#include "zox/cli/pending.h"
+#include "zox/arch/zoxarch.h"
+#include "zox/base/errors.h"
 #include "zox/lang/language.h"
 #include "zox/output/printing.h"
+#include "zox/run/infcall.h"
 #include "zox/value/decimal_float.h"
 #include "zox/value/members.h"
 #include "zox/value/operations.h"
 #include "zox/value/type_print.h"
 #include "zox/value/types/builtin_types.h"
+#include "zox/value/types/type.h"
 #include "zox/value/types/type_factory.h"
+#include "zox/value/value.h"
 
 namespace {
 

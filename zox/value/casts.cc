@@ -5,7 +5,8 @@
 #include <functional>
 
 #include "zox/arch/target_integers.h"
-#include "zox/cli/pending.h"
+#include "zox/arch/zoxarch.h"
+#include "zox/base/errors.h"
 #include "zox/lang/cp_abi.h"
 #include "zox/lang/language.h"
 #include "zox/output/printing.h"
@@ -15,7 +16,9 @@
 #include "zox/value/members.h"
 #include "zox/value/operations.h"
 #include "zox/value/types/builtin_types.h"
+#include "zox/value/types/type.h"
 #include "zox/value/types/type_factory.h"
+#include "zox/value/value.h"
 
 namespace {
 

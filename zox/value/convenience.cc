@@ -6,14 +6,20 @@
 #include <memory>
 #include <variant>
 
+#include "zox/arch/target_integers.h"
+#include "zox/arch/zoxarch.h"
+#include "zox/base/errors.h"
 #include "zox/cli/commands.h"
-#include "zox/cli/pending.h"
+#include "zox/expr/evaluate.h"
+#include "zox/expr/expression.h"
 #include "zox/output/annotations.h"
 #include "zox/output/printing.h"
 #include "zox/value/arithmetic.h"
 #include "zox/value/operations.h"
 #include "zox/value/printing.h"
 #include "zox/value/types/builtin_types.h"
+#include "zox/value/types/type.h"
+#include "zox/value/value.h"
 
 struct internal_function {
   std::string name;

@@ -13,7 +13,7 @@ extern "C" {
 #include <bid_functions.h>
 }
 
-#include "zox/cli/pending.h"
+#include "zox/base/errors.h"
 #include "zox/output/printing.h"
 #include "zox/value/types/type.h"
 #include "zox/value/value.h"

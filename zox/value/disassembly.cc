@@ -4,11 +4,12 @@
 #include <algorithm>
 
 #include "opcodes/disassemble.h"
-#include "zox/cli/pending.h"
+#include "zox/base/errors.h"
 #include "zox/output/printing.h"
 #include "zox/output/ui_out.h"
 #include "zox/symtab/source.h"
 #include "zox/symtab/symtab.h"
+#include "zox/target/memory.h"
 #include "zox/value/printing.h"
 
 namespace {

@@ -2,18 +2,25 @@
 
 #include <list>
 
+#include "zox/arch/zoxarch.h"
+#include "zox/base/errors.h"
 #include "zox/base/exceptions.h"
 #include "zox/base/observers.h"
 #include "zox/base/scanning.h"
 #include "zox/cli/commands.h"
-#include "zox/cli/pending.h"
 #include "zox/expr/evaluate.h"
+#include "zox/expr/expression.h"
+#include "zox/frame/function_of_pc.h"
+#include "zox/lang/language.h"
 #include "zox/output/annotations.h"
 #include "zox/output/printing.h"
 #include "zox/run/solib.h"
+#include "zox/symtab/block.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/symtab.h"
+#include "zox/target/target.h"
 #include "zox/value/printing.h"
+#include "zox/value/value.h"
 
 namespace {
 

@@ -1,13 +1,16 @@
 // Fetching the contents of lazy values, and storing new contents where a value lives.
 
 #include "zox/arch/target_integers.h"
+#include "zox/base/errors.h"
 #include "zox/base/hooks.h"
 #include "zox/base/observers.h"
-#include "zox/cli/pending.h"
+#include "zox/frame/frame.h"
 #include "zox/output/printing.h"
+#include "zox/target/memory.h"
 #include "zox/value/arithmetic.h"
 #include "zox/value/convenience.h"
 #include "zox/value/operations.h"
+#include "zox/value/types/type.h"
 #include "zox/value/value.h"
 
 namespace {

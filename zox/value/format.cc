@@ -4,13 +4,16 @@
 #include <cstring>
 
 #include "zox/arch/target_integers.h"
-#include "zox/cli/pending.h"
+#include "zox/arch/zoxarch.h"
+#include "zox/base/errors.h"
 #include "zox/lang/language.h"
 #include "zox/output/printing.h"
 #include "zox/value/printing.h"
 #include "zox/value/type_print.h"
 #include "zox/value/types/builtin_types.h"
+#include "zox/value/types/type.h"
 #include "zox/value/types/type_factory.h"
+#include "zox/value/value.h"
 
 /// The address after the last thing examined or printed from memory, for "x".
 CORE_ADDR next_address = 0;

@@ -1,15 +1,22 @@
 // Indirection, addresses and references, the decay of arrays and functions, whole objects, and
 // program variables.
 
-#include "zox/cli/pending.h"
+#include "zox/arch/zoxarch.h"
+#include "zox/base/errors.h"
+#include "zox/frame/frame.h"
+#include "zox/frame/function_of_pc.h"
+#include "zox/frame/register_values.h"
 #include "zox/lang/cp_abi.h"
 #include "zox/lang/language.h"
 #include "zox/output/printing.h"
 #include "zox/symtab/block.h"
 #include "zox/symtab/dictionary.h"
 #include "zox/symtab/minsyms.h"
+#include "zox/symtab/symtab.h"
 #include "zox/value/operations.h"
+#include "zox/value/types/type.h"
 #include "zox/value/types/type_factory.h"
+#include "zox/value/value.h"
 
 value *value_ind(value *pointer) {
   pointer = coerce_array(pointer);

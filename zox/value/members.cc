@@ -6,20 +6,28 @@
 #include <cstring>
 
 #include "pallum/demangle/demangle.h"
+#include "pallum/objalloc.h"
 #include "pallum/scope.h"
+#include "zox/arch/zoxarch.h"
+#include "zox/base/errors.h"
 #include "zox/base/exceptions.h"
 #include "zox/base/scanning.h"
-#include "zox/cli/pending.h"
 #include "zox/expr/evaluate.h"
 #include "zox/frame/function_of_pc.h"
+#include "zox/frame/register_values.h"
 #include "zox/lang/cp_abi.h"
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
+#include "zox/symtab/cp_names.h"
 #include "zox/symtab/cp_namespace.h"
 #include "zox/symtab/minsyms.h"
+#include "zox/symtab/symtab.h"
+#include "zox/target/memory.h"
 #include "zox/value/operations.h"
 #include "zox/value/types/builtin_types.h"
+#include "zox/value/types/type.h"
 #include "zox/value/types/type_factory.h"
+#include "zox/value/value.h"
 
 bool overload_resolution = true;
 

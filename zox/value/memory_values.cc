@@ -1,14 +1,22 @@
 // Values at addresses of the program, arrays, strings and slices, and copying what exists only in
 // the debugger into the program.
 
-#include "zox/cli/pending.h"
+#include "zox/arch/target_integers.h"
+#include "zox/arch/zoxarch.h"
+#include "zox/base/errors.h"
 #include "zox/lang/language.h"
 #include "zox/output/printing.h"
+#include "zox/run/infcall.h"
 #include "zox/symtab/minsyms.h"
+#include "zox/symtab/symtab.h"
+#include "zox/target/memory.h"
+#include "zox/target/target.h"
 #include "zox/value/arithmetic.h"
 #include "zox/value/operations.h"
 #include "zox/value/types/builtin_types.h"
+#include "zox/value/types/type.h"
 #include "zox/value/types/type_factory.h"
+#include "zox/value/value.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "zox/cli/pending.h"
 #include "zox/output/printing.h"
 #include "zox/value/members.h"
 #include "zox/value/types/type.h"

@@ -1,6 +1,6 @@
 // Choosing among the overloads of a method by how well the arguments fit each.
 
-#include "zox/cli/pending.h"
+#include "zox/base/errors.h"
 #include "zox/cli/settings.h"
 #include "zox/lang/cp_abi.h"
 #include "zox/output/printing.h"
@@ -8,6 +8,8 @@
 #include "zox/symtab/symtab.h"
 #include "zox/value/members.h"
 #include "zox/value/operations.h"
+#include "zox/value/types/type.h"
+#include "zox/value/value.h"
 
 namespace {
 

@@ -1,18 +1,25 @@
 // The commands that evaluate an expression and show or assign its value: print, call, inspect,
 // output and set variable; and x, which examines memory.
 
+#include "zox/arch/zoxarch.h"
+#include "zox/base/errors.h"
 #include "zox/base/options.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/completion.h"
-#include "zox/cli/pending.h"
 #include "zox/expr/evaluate.h"
+#include "zox/expr/expression.h"
+#include "zox/frame/register_values.h"
+#include "zox/lang/language.h"
 #include "zox/output/annotations.h"
 #include "zox/output/printing.h"
+#include "zox/symtab/symtab.h"
 #include "zox/value/convenience.h"
 #include "zox/value/operations.h"
 #include "zox/value/printing.h"
 #include "zox/value/types/builtin_types.h"
+#include "zox/value/types/type.h"
 #include "zox/value/types/type_factory.h"
+#include "zox/value/value.h"
 
 namespace {
 

@@ -3,15 +3,20 @@
 
 #include <cstdarg>
 
+#include "zox/arch/target_integers.h"
+#include "zox/arch/zoxarch.h"
+#include "zox/base/errors.h"
 #include "zox/cli/commands.h"
-#include "zox/cli/pending.h"
 #include "zox/expr/evaluate.h"
 #include "zox/lang/language.h"
 #include "zox/output/printing.h"
+#include "zox/target/memory.h"
 #include "zox/value/charset.h"
 #include "zox/value/decimal_float.h"
 #include "zox/value/printing.h"
 #include "zox/value/types/builtin_types.h"
+#include "zox/value/types/type.h"
+#include "zox/value/value.h"
 
 namespace {
 

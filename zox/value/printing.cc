@@ -8,18 +8,23 @@
 #include <cmath>
 #include <cstdio>
 
+#include "zox/arch/target_integers.h"
+#include "zox/base/errors.h"
 #include "zox/base/exceptions.h"
 #include "zox/cli/commands.h"
-#include "zox/cli/pending.h"
 #include "zox/cli/settings.h"
+#include "zox/expr/evaluate.h"
 #include "zox/lang/language.h"
 #include "zox/output/annotations.h"
 #include "zox/output/printing.h"
+#include "zox/target/memory.h"
 #include "zox/value/convenience.h"
 #include "zox/value/decimal_float.h"
 #include "zox/value/target_float.h"
 #include "zox/value/types/builtin_types.h"
+#include "zox/value/types/type.h"
 #include "zox/value/types/type_factory.h"
+#include "zox/value/value.h"
 
 value_print_options user_print_options;
 unsigned input_radix = 10;

@@ -3,13 +3,15 @@
 #include <cmath>
 
 #include "zox/arch/target_integers.h"
-#include "zox/cli/pending.h"
+#include "zox/arch/zoxarch.h"
+#include "zox/base/errors.h"
 #include "zox/lang/language.h"
 #include "zox/output/printing.h"
 #include "zox/value/decimal_float.h"
 #include "zox/value/operations.h"
 #include "zox/value/target_float.h"
 #include "zox/value/types/builtin_types.h"
+#include "zox/value/types/type.h"
 #include "zox/value/value.h"
 
 namespace {

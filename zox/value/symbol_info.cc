@@ -1,8 +1,9 @@
 // "info symbol", what is at an address, and "info address", where a symbol is stored.
 
 #include "quv/core/section.h"
+#include "zox/arch/zoxarch.h"
+#include "zox/base/errors.h"
 #include "zox/cli/commands.h"
-#include "zox/cli/pending.h"
 #include "zox/expr/evaluate.h"
 #include "zox/frame/frame.h"
 #include "zox/frame/function_of_pc.h"
@@ -15,6 +16,7 @@
 #include "zox/symtab/overlays.h"
 #include "zox/symtab/symtab.h"
 #include "zox/value/printing.h"
+#include "zox/value/value.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "zox/arch/zoxarch.h"
 #include "zox/base/exceptions.h"
 #include "zox/cli/commands.h"
-#include "zox/cli/pending.h"
 #include "zox/cli/settings.h"
 #include "zox/frame/frame.h"
 #include "zox/frame/function_of_pc.h"
@@ -16,6 +15,8 @@
 #include "zox/symtab/block.h"
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/symtab.h"
+#include "zox/target/memory.h"
+#include "zox/target/target.h"
 #include "zox/value/printing.h"
 
 namespace {

@@ -7,9 +7,10 @@
 #include <cstdio>
 
 #include "zox/arch/target_integers.h"
+#include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
-#include "zox/cli/pending.h"
 #include "zox/output/printing.h"
+#include "zox/value/types/type.h"
 
 const floatformat_pair floatformats_ieee_single = {&floatformat_ieee_single_big,
                                                    &floatformat_ieee_single_little};

@@ -5,11 +5,12 @@
 
 #include "pallum/floatformat.h"
 #include "zox/cli/commands.h"
-#include "zox/cli/pending.h"
 #include "zox/expr/evaluate.h"
+#include "zox/expr/expression.h"
 #include "zox/output/printing.h"
 #include "zox/value/type_print.h"
 #include "zox/value/types/type.h"
+#include "zox/value/value.h"
 
 namespace {
 

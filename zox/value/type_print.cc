@@ -2,17 +2,19 @@
 
 #include "zox/value/type_print.h"
 
+#include "zox/base/errors.h"
 #include "zox/base/exceptions.h"
 #include "zox/base/hooks.h"
 #include "zox/cli/commands.h"
-#include "zox/cli/pending.h"
 #include "zox/expr/evaluate.h"
+#include "zox/expr/expression.h"
 #include "zox/lang/cp_abi.h"
 #include "zox/lang/language.h"
 #include "zox/output/printing.h"
 #include "zox/value/convenience.h"
 #include "zox/value/operations.h"
 #include "zox/value/printing.h"
+#include "zox/value/types/type.h"
 #include "zox/value/types/type_factory.h"
 
 void type_print(type *printed, std::string_view varstring, ui_file *stream, int show) {

@@ -4,9 +4,11 @@
 
 #include <limits>
 
-#include "zox/cli/pending.h"
+#include "zox/arch/target_integers.h"
+#include "zox/base/errors.h"
 #include "zox/lang/language.h"
 #include "zox/output/printing.h"
+#include "zox/value/types/type.h"
 #include "zox/value/types/type_factory.h"
 
 namespace {

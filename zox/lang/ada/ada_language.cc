@@ -2,7 +2,7 @@
 //
 // Types and values print in Ada's own notation.
 
-#include "zox/cli/pending.h"
+#include "zox/base/errors.h"
 #include "zox/lang/ada/ada_expression.h"
 #include "zox/lang/ada/ada_fixed_types.h"
 #include "zox/lang/ada/ada_lang.h"
@@ -14,6 +14,7 @@
 #include "zox/lang/c/char_print.h"
 #include "zox/lang/c/type_print.h"
 #include "zox/lang/c/value_print.h"
+#include "zox/lang/language.h"
 #include "zox/value/types/builtin_types.h"
 #include "zox/value/types/type.h"
 #include "zox/value/types/type_factory.h"

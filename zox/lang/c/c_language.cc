@@ -1,12 +1,15 @@
 // The four languages of the C family, their operators and their primitive types.
 
 #include "pallum/demangle/demangle.h"
-#include "zox/cli/pending.h"
+#include "zox/expr/expression.h"
 #include "zox/lang/c/c_lang.h"
 #include "zox/lang/c/char_print.h"
 #include "zox/lang/c/type_print.h"
 #include "zox/lang/c/value_print.h"
 #include "zox/lang/cp_abi.h"
+#include "zox/lang/language.h"
+#include "zox/symtab/cp_names.h"
+#include "zox/symtab/cp_namespace.h"
 #include "zox/value/types/builtin_types.h"
 
 namespace {

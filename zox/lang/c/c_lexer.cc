@@ -8,12 +8,14 @@
 #include <cstring>
 
 #include "pallum/char_class.h"
+#include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
-#include "zox/cli/pending.h"
+#include "zox/expr/expression.h"
 #include "zox/expr/lexing.h"
 #include "zox/lang/c/c_expression.h"
 #include "zox/lang/c/c_lang.h"
 #include "zox/lang/c/c_parse_context.h"
+#include "zox/lang/language.h"
 #include "zox/symtab/block.h"
 #include "zox/symtab/macro_expand.h"
 #include "zox/symtab/macro_scope.h"

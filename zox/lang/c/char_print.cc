@@ -6,14 +6,18 @@
 #include <cwctype>
 #include <string>
 
+#include "pallum/char_class.h"
+#include "zox/arch/target_integers.h"
 #include "zox/arch/zoxarch.h"
-#include "zox/cli/pending.h"
+#include "zox/base/errors.h"
 #include "zox/lang/c/value_print.h"
+#include "zox/lang/language.h"
 #include "zox/output/printing.h"
 #include "zox/value/charset.h"
 #include "zox/value/printing.h"
 #include "zox/value/type_print.h"
 #include "zox/value/types/type.h"
+#include "zox/value/value.h"
 
 namespace {
 

@@ -4,12 +4,14 @@
 
 #include "pallum/char_class.h"
 #include "pallum/demangle/demangle.h"
-#include "zox/cli/pending.h"
+#include "zox/base/errors.h"
 #include "zox/lang/cp_abi.h"
 #include "zox/lang/language.h"
 #include "zox/output/printing.h"
+#include "zox/symtab/cp_names.h"
 #include "zox/symtab/symtab.h"
 #include "zox/value/type_print.h"
+#include "zox/value/types/type.h"
 #include "zox/value/types/type_factory.h"
 
 namespace {

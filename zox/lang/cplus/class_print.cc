@@ -5,16 +5,19 @@
 
 #include "pallum/demangle/demangle.h"
 #include "zox/arch/target_integers.h"
+#include "zox/base/errors.h"
 #include "zox/cli/commands.h"
-#include "zox/cli/pending.h"
 #include "zox/cli/settings.h"
 #include "zox/lang/c/type_print.h"
 #include "zox/lang/cp_abi.h"
 #include "zox/lang/language.h"
 #include "zox/output/annotations.h"
 #include "zox/output/printing.h"
+#include "zox/target/memory.h"
 #include "zox/value/members.h"
 #include "zox/value/printing.h"
+#include "zox/value/types/type.h"
+#include "zox/value/value.h"
 
 namespace {
 

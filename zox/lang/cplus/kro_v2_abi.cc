@@ -5,13 +5,15 @@
 #include "pallum/char_class.h"
 #include "pallum/demangle/demangle.h"
 #include "zox/base/errors.h"
-#include "zox/cli/pending.h"
 #include "zox/lang/cp_abi.h"
+#include "zox/symtab/cp_names.h"
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/symtab.h"
 #include "zox/value/arithmetic.h"
 #include "zox/value/operations.h"
+#include "zox/value/types/type.h"
 #include "zox/value/types/type_factory.h"
+#include "zox/value/value.h"
 
 namespace {
 

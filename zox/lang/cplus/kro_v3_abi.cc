@@ -11,17 +11,19 @@
 #include "zox/arch/target_integers.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
-#include "zox/cli/pending.h"
 #include "zox/frame/frame.h"
 #include "zox/lang/cp_abi.h"
 #include "zox/output/printing.h"
+#include "zox/symtab/cp_names.h"
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/symtab.h"
 #include "zox/value/operations.h"
 #include "zox/value/printing.h"
 #include "zox/value/types/builtin_types.h"
+#include "zox/value/types/type.h"
 #include "zox/value/types/type_factory.h"
+#include "zox/value/value.h"
 
 namespace {
 

@@ -3,18 +3,23 @@
 
 #include <vector>
 
+#include "zox/base/errors.h"
 #include "zox/cli/commands.h"
-#include "zox/cli/pending.h"
 #include "zox/expr/evaluate.h"
+#include "zox/expr/expression.h"
 #include "zox/lang/c/c_lang.h"
 #include "zox/lang/c/type_print.h"
 #include "zox/lang/c/value_print.h"
+#include "zox/lang/language.h"
 #include "zox/lang/objc/objc_lang.h"
 #include "zox/output/printing.h"
+#include "zox/run/infcall.h"
+#include "zox/symtab/linespec.h"
 #include "zox/target/memory.h"
 #include "zox/value/operations.h"
 #include "zox/value/printing.h"
 #include "zox/value/types/builtin_types.h"
+#include "zox/value/value.h"
 
 void register_objc_method_commands();
 

@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "zox/arch/zoxarch.h"
+#include "zox/base/errors.h"
 #include "zox/base/exceptions.h"
-#include "zox/cli/pending.h"
 #include "zox/frame/frame.h"
+#include "zox/lang/language.h"
 #include "zox/lang/objc/objc_lang.h"
 #include "zox/output/printing.h"
 #include "zox/readers/complaints.h"
+#include "zox/run/infcall.h"
+#include "zox/run/infrun.h"
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/symtab.h"
@@ -18,7 +21,9 @@
 #include "zox/target/target.h"
 #include "zox/value/operations.h"
 #include "zox/value/types/builtin_types.h"
+#include "zox/value/types/type.h"
 #include "zox/value/types/type_factory.h"
+#include "zox/value/value.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include "pallum/text.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
-#include "zox/cli/pending.h"
 #include "zox/readers/complaints.h"
 #include "zox/symtab/block.h"
 #include "zox/symtab/buildsym.h"

@@ -2,10 +2,13 @@
 // locations reach.
 
 #include "zox/base/errors.h"
-#include "zox/cli/pending.h"
 #include "zox/readers/dwarf/locations.h"
 #include "zox/readers/dwarf/tracepoint_locations.h"
 #include "zox/symtab/block.h"
+#include "zox/symtab/symtab.h"
+#include "zox/target/target.h"
+#include "zox/trace/agent_compile.h"
+#include "zox/trace/agent_expr.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "formats/dwarf_names.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
-#include "zox/cli/pending.h"
 #include "zox/value/types/builtin_types.h"
 
 namespace {

@@ -19,7 +19,6 @@
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
 #include "zox/base/options.h"
-#include "zox/cli/pending.h"
 #include "zox/cli/registration.h"
 #include "zox/frame/dwarf2_frame.h"
 #include "zox/readers/complaints.h"
@@ -30,6 +29,7 @@
 #include "zox/symtab/buildsym.h"
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/objfiles.h"
+#include "zox/symtab/psymtab.h"
 #include "zox/symtab/section_addresses.h"
 #include "zox/symtab/symfile.h"
 

@@ -6,7 +6,6 @@
 #include "formats/stab.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
-#include "zox/cli/pending.h"
 #include "zox/readers/complaints.h"
 #include "zox/readers/stabs/global_fixups.h"
 #include "zox/readers/stabs/stabs_state.h"
@@ -14,8 +13,10 @@
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/psymtab.h"
+#include "zox/symtab/symtab.h"
 #include "zox/value/target_float.h"
 #include "zox/value/types/builtin_types.h"
+#include "zox/value/types/type.h"
 #include "zox/value/types/type_factory.h"
 
 namespace {

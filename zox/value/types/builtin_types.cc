@@ -5,10 +5,12 @@
 #include <map>
 #include <memory>
 
+#include "zox/arch/zoxarch.h"
 #include "zox/cli/commands.h"
-#include "zox/cli/pending.h"
 #include "zox/cli/settings.h"
 #include "zox/output/printing.h"
+#include "zox/symtab/objfiles.h"
+#include "zox/value/types/type.h"
 #include "zox/value/types/type_factory.h"
 
 builtin_type_set::builtin_type_set(zoxarch *arch) {

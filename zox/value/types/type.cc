@@ -5,14 +5,16 @@
 #include <cstring>
 
 #include "pallum/scope.h"
+#include "zox/arch/zoxarch.h"
+#include "zox/base/errors.h"
 #include "zox/base/hooks.h"
 #include "zox/base/scanning.h"
-#include "zox/cli/pending.h"
 #include "zox/lang/language.h"
 #include "zox/output/printing.h"
 #include "zox/readers/complaints.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/psymtab.h"
+#include "zox/symtab/symtab.h"
 #include "zox/value/type_print.h"
 #include "zox/value/types/builtin_types.h"
 #include "zox/value/types/type_factory.h"

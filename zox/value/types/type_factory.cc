@@ -7,12 +7,14 @@
 
 #include "pallum/floatformat.h"
 
-#include "zox/cli/pending.h"
+#include "zox/arch/zoxarch.h"
+#include "zox/base/errors.h"
 #include "zox/lang/cp_abi.h"
 #include "zox/output/printing.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/psymtab.h"
 #include "zox/value/types/builtin_types.h"
+#include "zox/value/types/type.h"
 
 namespace {
 
