@@ -41,4 +41,6 @@ symtabs_and_lines decode_line_spec(std::string_view text, bool funfirstline);
 extern const char multiple_symbols_ask[];
 extern const char multiple_symbols_all[];
 extern const char multiple_symbols_cancel[];
+/// One of the three above; the setting is registered with the symbol search commands.
+extern const char *multiple_symbols_mode;
 const char *multiple_symbols_select_mode();

@@ -35,8 +35,6 @@
 #include "zox/value/type_print.h"
 #include "zox/value/types/type.h"
 
-extern const char *multiple_symbols_mode;
-
 namespace {
 
 struct search_match {
