@@ -79,3 +79,27 @@ An MRI script names the inputs; without a SECTIONS list each section goes where 
   $ jov -c link.mri && entry pm && section_names pm
   0x00000000
   .text .reginfo .data
+
+A relocatable link can cut an output section into pieces, each starting at an input section: by
+size, or by relocations, where a new piece starts at an input section whose relocations reach the
+count. A piece is named from its section and marked by a symbol of that name.
+
+  $ printf '\t.globl g\ng:\tjal f\n\tjal f\n\t.data\n\t.word 5\n' | object c
+  $ jov -r --split-by-file=8 a.o b.o c.o -o split.o && layout split.o text
+  .text 10 0 0
+  .text.0 10 10 10
+  .text.1 10 20 20
+  $ symbols split.o '\.text\.[0-9]|f|g'
+  .text.0 10
+  f 10
+  .text.1 20
+  g 20
+  $ jov -r --split-by-reloc=2 a.o b.o c.o -o split.o && layout split.o text
+  .text 20 0 0
+  .text.0 10 20 20
+  $ kodrim -r -j .text.0 split.o | grep -c R_MIPS_26
+  2
+  $ jov -r --split-by-file a.o b.o c.o -o split.o && section_names split.o
+  .reginfo .text .data .bss .pdr .text.0 .text.1 .data.0 .data.1
+  $ jov split.o -o p && jov a.o b.o c.o -o direct
+  $ cmp <(section-bytes p .text) <(section-bytes direct .text)

@@ -13,3 +13,13 @@ linked against it through `-l` needs it by that name.
   $ printf '\t.abicalls\n\t.globl __start\n__start:\n\tla $25,keep\n\tjalr $25\n\tnop\n' | object prog -n32 -KPIC
   $ jov prog.o -L. -lk -o prog && kodrim -p prog | grep NEEDED
     NEEDED               libk.so.1
+
+The run-time search path names each directory once, in the order first given; -R with a directory
+adds to it, and with new tags it is given as a run path too.
+
+  $ mkdir d && jov -shared -rpath /a -rpath /b:/c -rpath /a -R d -rpath /b lib.o -o libr.so
+  $ kodrim -p libr.so | grep PATH
+    RPATH                /a:/b:/c:d
+  $ jov -shared --enable-new-dtags -rpath /a lib.o -o libr.so && kodrim -p libr.so | grep PATH
+    RPATH                /a
+    RUNPATH              /a

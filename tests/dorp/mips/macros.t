@@ -115,3 +115,30 @@ short and a long form, it warns only if the long one is kept, and only then.
   {standard input}:5: Warning: Macro instruction expanded into multiple instructions
   {standard input}:4: Warning: Macro instruction expanded into multiple instructions
   {standard input}:7: Warning: Macro instruction expanded into multiple instructions in a branch delay slot
+
+Without doubleword registers a doubleword access is two word accesses through $at, the word at the
+lower address first; a floating-point pair on a big-endian target loads that word into the odd
+register. A small datum is reached from $gp.
+
+  $ printf 'ld $4,v($5)\nl.d $f4,v\n.data\nv: .word 1,2\n' | as -32 -mips1 -G0 -o t.o
+  $ mnemonics t.o | head -7
+  lui at,0x0
+  addu at,a1,at
+  lw a0,0(at)
+  lw a1,4(at)
+  lui at,0x0
+  lwc1 $f5,0(at)
+  lwc1 $f4,4(at)
+  $ kodrim -r t.o | grep R_MIPS
+  00000000 R_MIPS_HI16       .data
+  00000008 R_MIPS_LO16       .data
+  0000000c R_MIPS_LO16       .data
+  00000010 R_MIPS_HI16       .data
+  00000014 R_MIPS_LO16       .data
+  00000018 R_MIPS_LO16       .data
+  $ printf 'sd $4,v\n.sdata\nv: .word 1,2\n' | as -32 -mips1 -o t.o
+  $ kodrim -dr t.o | sed -n '/^   0:/,/^   4:/p;/^\t\t\t4:/p'
+     0:\taf840000 \tsw\ta0,0(gp) (esc)
+  \t\t\t0: R_MIPS_GPREL16\t.sdata (esc)
+     4:\taf850004 \tsw\ta1,4(gp) (esc)
+  \t\t\t4: R_MIPS_GPREL16\t.sdata (esc)
