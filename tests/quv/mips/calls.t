@@ -113,3 +113,16 @@ jal; the link fails rather than enter the function two bytes early.
   $ jov -m elf32btsmip -o calls calls.o && kodrim -d calls | grep jal | tr -s '\t' ' '
   10000090: 74000027 jalx 1000009c <aligned>
   1000009e: 1800 0027 jal 1000009c <aligned>
+
+With --relax a register jump or call marked with R_MIPS_JALR, whatever its register, becomes a
+branch when its target is within reach, measured from the delay slot; a plain final link turns only
+jumps through $25 into branches.
+
+  $ printf '\t.globl __start\n__start:\n\t.reloc 1f,R_MIPS_JALR,f\n1:\tjalr $4\n\tnop\n\t.reloc 2f,R_MIPS_JALR,f\n2:\tjr $5\n\tnop\n\t.globl f\nf:\tjr $31\n\tnop\n' > relax.s
+  $ as -n32 relax.s -o relax.o && kodrim -r relax.o | grep JALR
+  00000000 R_MIPS_JALR       f
+  0000000c R_MIPS_JALR       f
+  $ jov --relax relax.o -o relaxed && section-bytes relaxed .text | cut -d' ' -f1,4
+  04110005 10000002
+  $ jov relax.o -o plain && section-bytes plain .text | cut -d' ' -f1,4
+  0080f809 00a00008
