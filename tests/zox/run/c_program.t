@@ -92,3 +92,24 @@ without code.
   fact (n=4) at fact.c:4
   fact (n=4) at fact.c:5
   It stopped at a breakpoint that has since been deleted.
+
+A command applied to threads runs in each one named, here the simulator's only thread; and the
+disassembly of a function can show each source line above its instructions.
+
+  $ zox -nx -batch -ex 'file fact' -ex 'target sim' -ex load -ex 'break fact' -ex run -ex continue \
+  >   -ex 'thread apply all print n' -ex 'thread apply 1 2 print n' -ex 'thread apply 1' \
+  >   -ex 'disassemble /m fact' 2>&1 |
+  >   sed -n -E '/^(Thread|\$[0-9]|Please|warning)/p; /^Dump/,/^End/{/^[0-9]\t|jal/p}' |
+  >   sed -E 's/0x[0-9a-f]+/ADDR/g'
+  Thread 1 (Thread <main>):
+  $1 = 3
+  Thread 1 (Thread <main>):
+  $2 = 3
+  warning: Unknown thread 2.
+  Please specify a command following the thread ID list
+  1\tint fact(int n) { (esc)
+  2\t  if (n <= 1) (esc)
+  3\t    return 1; (esc)
+  4\t  return n * fact(n - 1); (esc)
+     ADDR <+80>:\tjal\tADDR <fact> (esc)
+  5\t} (esc)
