@@ -11,3 +11,14 @@ An exponent too large for any format is no ordinary number.
   {standard input}:1: Error: cannot create floating-point number
   {standard input}:1: Error: junk at end of line, first unrecognized character is `1'
   [1]
+
+A symbol set to an operation on symbols is checked when it is resolved at the end of the input:
+symbols of different sections cannot be combined, and an undefined one is named.
+
+  $ printf '.data\na: .word 1\n.text\nc = a * b\nd = a - b\ne = a * u\n.word c, d, e\nb: nop\n' |
+  >   as -32 -o s.o
+  {standard input}: Assembler messages:
+  {standard input}:8: Error: invalid sections for operation on `a' and `b' setting `c'
+  {standard input}:8: Error: invalid sections for operation on `a' and `b' setting `d'
+  {standard input}:8: Error: undefined symbol `u' in operation setting `e'
+  [1]

@@ -142,3 +142,17 @@ register. A small datum is reached from $gp.
   \t\t\t0: R_MIPS_GPREL16\t.sdata (esc)
      4:\taf850004 \tsw\ta1,4(gp) (esc)
   \t\t\t4: R_MIPS_GPREL16\t.sdata (esc)
+
+An unaligned access whose offset needs more than 16 bits builds the address in $at first.
+
+  $ printf 'ulw $4,0x12345($5)\nush $4,-0x12345($5)\n' | as -32 -o t.o && mnemonics t.o | head -10
+  lui at,0x1
+  ori at,at,0x2345
+  addu at,at,a1
+  lwl a0,0(at)
+  lwr a0,3(at)
+  lui at,0xfffe
+  ori at,at,0xdcbb
+  addu at,at,a1
+  sb a0,1(at)
+  srl a0,a0,0x8

@@ -47,3 +47,31 @@ The architecture's dump goes to the standard output or to a file.
   >   && grep -c 'addr_bit = 32' arch.txt
   maintenance print architecture: No such file or directory.
   1
+
+The partial symbol tables, those whose names match, and the counts of symbols and tables read,
+before and after a lookup expands the unit; the data cache is off until memory is read.
+
+  $ printf 'int counter;\nstatic int twice(int a) { return 2 * a; }\nint main(void) { return twice(counter); }\n' > p.c
+  $ yrc -g -c p.c -o p.o && jov -e main -o p p.o
+  $ zox -nx -batch p -ex 'mt info psymtabs nosuch' -ex 'mt print statistics' -ex 'info line twice' \
+  >   -ex 'mt info psymtabs p\.c' -ex 'mt print statistics' -ex 'info dcache' 2>&1 |
+  >   grep -E 'Number of|psymtab|readin|globals|Line|Dcache|cache avail' | sed -E 's/0x[0-9a-f]{10,}/PTR/g'
+    Number of "minimal" symbols read: 10
+    Number of "partial" symbols read: 4
+    Number of psym tables (not yet expanded): 1
+    Number of symbol tables: 0
+    Number of symbol tables with line tables: 0
+    Number of symbol tables with blockvectors: 0
+  Line 2 of "p.c" starts at address 0x10000110 <twice>
+    { psymtab p.c ((struct partial_symtab *) PTR)
+      readin yes
+      globals (* (struct partial_symbol **) PTR @ 2)
+    Number of "minimal" symbols read: 10
+    Number of "partial" symbols read: 4
+    Number of "full" symbols read: 5
+    Number of psym tables (not yet expanded): 0
+    Number of symbol tables: 1
+    Number of symbol tables with line tables: 1
+    Number of symbol tables with blockvectors: 1
+  Dcache line width 64, maximum size 4096
+  No data cache available.

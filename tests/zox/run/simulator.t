@@ -104,3 +104,10 @@ Loading takes the program alone.
   Connected to the simulator.
   ZOX sim does not yet support a load offset.
   Error: "nonsense" is not a valid MIPS simulator command.
+
+With target debugging on, each call into the target is logged as it returns.
+
+  $ z -ex 'break *0x80020008' -ex run -ex 'set debug target 1' -ex stepi -ex 'set debug target 0' \
+  >   -ex stepi | grep -E '^target_(resume|wait)'
+  target_resume (42000, step, 0)
+  target_wait (-1, status) = 42000,   status->kind = stopped, signal = SIGTRAP
