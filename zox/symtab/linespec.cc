@@ -291,13 +291,16 @@ symtab *symtab_from_filename(linespec_state &state, std::string_view filename) {
   return file;
 }
 
+/// A line without a file is in the default source file, which is chosen now if there is none yet.
+void choose_default_symtab(linespec_state &state, symtab *file_symtab) {
+  if (file_symtab || state.default_symtab) return;
+  set_default_source_symtab_and_line();
+  initialize_defaults(state.default_symtab, state.default_line);
+}
+
 symtabs_and_lines decode_digits(linespec_state &state, std::string_view &argptr,
                                 symtab *file_symtab) {
-  if (!file_symtab && !state.default_symtab) {
-    set_default_source_symtab_and_line();
-    state.default_symtab = nullptr;
-    initialize_defaults(state.default_symtab, state.default_line);
-  }
+  choose_default_symtab(state, file_symtab);
   char sign = 0;
   if (!argptr.empty() && (argptr[0] == '+' || argptr[0] == '-')) {
     sign = argptr[0];
@@ -355,6 +358,7 @@ symtabs_and_lines decode_dollar(linespec_state &state, std::string token, symtab
     value = *number;
     canonical = true;
   }
+  choose_default_symtab(state, file_symtab);
   symtab_and_line sal;
   sal.symtab = file_symtab ? file_symtab : state.default_symtab;
   sal.line = static_cast<int>(value);

@@ -113,3 +113,18 @@ disassembly of a function can show each source line above its instructions.
   4\t  return n * fact(n - 1); (esc)
      ADDR <+80>:\tjal\tADDR <fact> (esc)
   5\t} (esc)
+
+A line number held in a convenience variable or in the value history is a line of the default
+source file, chosen when needed as for a plain number; without symbols there is no such line.
+
+  $ zox -nx -batch -ex 'file fact' -ex 'set var $n = 4' -ex 'break $n' -ex 'print 9' -ex 'info line $' \
+  >   -ex 'print 1.5' -ex 'break $' -ex 'set var $f = 1.5' -ex 'break $f' 2>&1 | sed -E 's/0x[0-9a-f]+/ADDR/g'
+  Breakpoint 1 at ADDR: file fact.c, line 4.
+  $1 = 9
+  Line 9 of "fact.c" starts at address ADDR <main+36>
+     and ends at ADDR.
+  $2 = 1.5
+  History values used in line specs must have integer values.
+  Convenience variables used in line specs must have integer values.
+  $ zox -nx -batch -ex 'set var $n = 4' -ex 'break $n' 2>&1
+  No symbol table is loaded.  Use the "file" command.
