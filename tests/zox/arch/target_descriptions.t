@@ -144,3 +144,28 @@ compatible is passed over.
   
     tdesc_types = result;
   }
+
+Registers take their types from the description: a named type of the feature, or a float or an
+integer of the register's size, where a size that no type has is warned of and taken as long.
+
+  $ sed 's/extra.xml/typed.xml/' my-target.xml > typed-target.xml
+  $ cat > typed.xml <<'END'
+  > <?xml version="1.0"?>
+  > <!DOCTYPE feature SYSTEM "zox-target.dtd">
+  > <feature name="org.kro.zox.mips.extra">
+  >   <vector id="v4" type="int8" count="4"/>
+  >   <union id="u"><field name="w" type="uint32"/><field name="b" type="v4"/></union>
+  >   <reg name="vr" bitsize="32" type="u"/>
+  >   <reg name="wide" bitsize="64" type="float"/>
+  >   <reg name="odd" bitsize="24"/>
+  > </feature>
+  > END
+  $ run 'set tdesc filename typed-target.xml' 'ptype $vr' 'ptype $wide' 'ptype $odd' 'ptype $f3'
+  warning: Register "odd" has an unsupported size (24 bits)
+  type = union {
+      uint32_t w;
+      v4 b;
+  }
+  type = double
+  type = long
+  type = float
