@@ -116,3 +116,15 @@ PIC directives: .cpload and .cprestore set up and save $gp, .gpword makes a $gp-
   {standard input}:1: Error: Unsupported use of .gpword
   {standard input}:2: Error: Unsupported use of .dtprelword
   [1]
+
+.weakext makes a name weak, and with a value a weak alias, which cannot redefine a symbol; the
+value must be a symbol.
+
+  $ printf '.weakext w2, f\nf: nop\n.weakext f, g\n.weakext bad, 1\n' | as -32 -o wk.o
+  {standard input}: Assembler messages:
+  {standard input}:3: Error: ignoring attempt to redefine symbol f
+  {standard input}:4: Error: bad .weakext directive
+  [1]
+  $ printf '.weakext w2, f\nf: nop\n' | as -32 -o wk.o && vyn wk.o
+  00000000 t f
+  00000000 W w2

@@ -156,3 +156,19 @@ An unaligned access whose offset needs more than 16 bits builds the address in $
   addu at,at,a1
   sb a0,1(at)
   srl a0,a0,0x8
+
+Without rotate instructions a rotation is two shifts and an or; by a register, the other shift
+takes the negated amount.
+
+  $ printf 'ror $2,$3,$4\nrol $2,$3,$4\nror $2,$3,5\n' | as -32 -mips2 -o t.o && mnemonics t.o | head -11
+  negu at,a0
+  sllv at,v1,at
+  srlv v0,v1,a0
+  or v0,v0,at
+  negu at,a0
+  srlv at,v1,at
+  sllv v0,v1,a0
+  or v0,v0,at
+  srl at,v1,0x5
+  sll v0,v1,0x1b
+  or v0,v0,at
