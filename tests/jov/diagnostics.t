@@ -69,3 +69,21 @@ A damaged input is named with the reason, and the link stops.
   $ pek rcS cut.a many.o && jov cut.a -o p
   cut.a: could not read symbols: Archive has no index; run sorvit to add one
   [1]
+
+With --warn-common a common symbol met again is reported: merged into a larger common, either
+way round, or overridden by a definition.
+
+  $ . $SUPPORT/linking.sh
+  $ printf '.comm c,4\n' | object c1 && printf '.comm c,8\n' | object c2
+  $ printf '\t.globl c\n\t.data\nc:\t.word 1\n' | object c3
+  $ printf '\t.globl __start\n__start:\tnop\n' | object st
+  $ jov --warn-common st.o c1.o c2.o -o wc && jov --warn-common st.o c2.o c1.o -o wc
+  c2.o: warning: common of `c' overriding smaller common
+  c1.o: warning: smaller common is here
+  c1.o: warning: common of `c' overridden by larger common
+  c2.o: warning: larger common is here
+  $ jov --warn-common st.o c1.o c3.o -o wc && jov --warn-common st.o c3.o c1.o -o wc
+  c3.o: warning: definition of `c' overriding common
+  c1.o: warning: common is here
+  c1.o: warning: common of `c' overridden by definition
+  c3.o: warning: defined here
