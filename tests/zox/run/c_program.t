@@ -128,3 +128,13 @@ source file, chosen when needed as for a plain number; without symbols there is 
   Convenience variables used in line specs must have integer values.
   $ zox -nx -batch -ex 'set var $n = 4' -ex 'break $n' 2>&1
   No symbol table is loaded.  Use the "file" command.
+
+With the dbx command set "func" selects the innermost frame of a function that is on the stack.
+
+  $ zox -nx -batch -dbx fact -ex 'target sim' -ex load -ex 'break fact if n == 1' -ex run \
+  >   -ex 'func main' -ex 'func fact' -ex 'func nosuch' -ex 'func' -ex 'func fact.c:9' 2>&1 |
+  >   grep -E '^(#|Function|.fact)' | sed -E 's/0x[0-9a-f]+/ADDR/g'
+  #4  ADDR in main () at fact.c:8
+  #0  fact (n=1) at fact.c:2
+  Function "nosuch" not defined.
+  'fact.c:9' not within current stack frame.
