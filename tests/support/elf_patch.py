@@ -12,6 +12,11 @@ makes the header of SECTION link to the section named TARGET.
     python3 -m elf_patch header OBJECT SECTION FIELD VALUE
 
 sets a field of a section header: size, link, info or entsize.
+
+    python3 -m elf_patch symbol OBJECT NAME TYPE NEW_NAME
+
+sets the type of the symbol NAME, renames it in place to NEW_NAME (which must not be longer) and
+prints its index.
 """
 
 import struct
@@ -67,5 +72,28 @@ def patch_header(path, section, field, value):
     open(path, "wb").write(data)
 
 
+def patch_symbol(path, name, symbol_type, new_name):
+    data = bytearray(open(path, "rb").read())
+    sections, order, wide = elf_sections(data)
+    symbols_at, symbols_size, _ = sections[".symtab"]
+    strings_at = sections[".strtab"][0]
+    size, info_at = (24, 4) if wide else (16, 12)
+    for index in range(symbols_size // size):
+        at = symbols_at + index * size
+        offset, = struct.unpack_from(order + "I", data, at)
+        start = strings_at + offset
+        end = data.index(b"\0", start)
+        if data[start:end] != name.encode():
+            continue
+        assert len(new_name) <= len(name)
+        data[start:end] = new_name.encode().ljust(len(name), b"\0")
+        data[at + info_at] = data[at + info_at] & 0xf0 | int(symbol_type, 0)
+        open(path, "wb").write(data)
+        print(index)
+        return
+    sys.exit("no symbol " + name)
+
+
 if __name__ == "__main__":
-    {"reloc": patch_reloc, "link": patch_link, "header": patch_header}[sys.argv[1]](*sys.argv[2:])
+    {"reloc": patch_reloc, "link": patch_link, "header": patch_header,
+     "symbol": patch_symbol}[sys.argv[1]](*sys.argv[2:])
