@@ -228,6 +228,9 @@ void breakpoint_auto_delete(const bpstat &chain);
 
 // Making and deleting.
 
+/// The number of a new user breakpoint, watchpoint, catchpoint or tracepoint: one more than the
+/// last one made, which `$bpnum` then shows.
+int next_breakpoint_number();
 /// Makes a breakpoint from a location text with its condition, as "break" does.
 void break_command(std::string_view arg, bool from_tty);
 void tbreak_command(std::string_view arg, bool from_tty);

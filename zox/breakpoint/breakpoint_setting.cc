@@ -40,6 +40,11 @@
 
 auto_boolean pending_break_support = auto_boolean_auto;
 
+int next_breakpoint_number() {
+  set_internalvar_integer(lookup_internalvar("bpnum"), ++breakpoint_count);
+  return breakpoint_count;
+}
+
 namespace {
 
 default_location default_breakpoint;
@@ -47,12 +52,6 @@ default_location default_breakpoint;
 bool executing_commands_command;
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
-
-/// Counts one more user breakpoint; `$bpnum` is always the last number given.
-int next_breakpoint_number() {
-  set_internalvar_integer(lookup_internalvar("bpnum"), ++breakpoint_count);
-  return breakpoint_count;
-}
 
 bool prefix_of(std::string_view token, std::string_view keyword) {
   return !token.empty() && token.size() <= keyword.size() && keyword.starts_with(token);

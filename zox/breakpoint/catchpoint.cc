@@ -15,7 +15,6 @@
 #include "zox/run/progspace.h"
 #include "zox/target/target.h"
 #include "zox/target/waitstatus.h"
-#include "zox/value/convenience.h"
 
 namespace {
 
@@ -46,12 +45,6 @@ bool last_event_is(target_waitkind kind, target_waitstatus *status) {
 }
 
 int current_pid() { return ptid_get_pid(inferior_ptid); }
-
-/// The next user breakpoint number, which "$bpnum" shows too.
-int next_breakpoint_number() {
-  set_internalvar_integer(lookup_internalvar("bpnum"), ++breakpoint_count);
-  return breakpoint_count;
-}
 
 void insert_catch_fork(breakpoint *) { current_target.to_insert_fork_catchpoint(current_pid()); }
 int remove_catch_fork(breakpoint *) {

@@ -346,7 +346,7 @@ void watch_command_1(std::string_view arg, int access, bool) {
   }
 
   breakpoint *b = set_raw_breakpoint_without_location(nullptr, type);
-  b->number = ++breakpoint_count;
+  b->number = next_breakpoint_number();
   b->thread = clauses.thread;
   b->disposition = disp_keep;
   b->exp = exp;
