@@ -4,18 +4,16 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "zox/base/defs.h"
+#include "zox/symtab/symtab.h"
 
-/// Where a command given no location acts: the place of the frame last shown, when `valid`.
-struct default_location {
-  bool valid = false;
-  program_space *pspace = nullptr;
-  CORE_ADDR address = 0;
-  symtab *source = nullptr;
-  int line = 0;
-};
-const default_location &default_breakpoint_location();
+/// Decodes the location at the start of `text` and consumes it; a bare line number is in the file
+/// of the default location, the place of the frame last shown.
+std::vector<symtab_and_line> decode_location_at_default(std::string_view &text);
+/// The default location itself; no file and no address before a frame is shown.
+symtab_and_line default_place();
 
 /// The "pending" setting: whether a location not found yet makes a pending breakpoint.
 extern auto_boolean pending_break_support;

@@ -203,22 +203,15 @@ void delete_command(std::string_view args, bool from_tty) {
 }
 
 void clear_command(std::string_view args, bool from_tty) {
-  const default_location &default_breakpoint = default_breakpoint_location();
   std::vector<symtab_and_line> sals;
   const bool default_mode = args.empty();
   if (!default_mode) {
     std::string_view text = args;
-    sals = decode_line_1(text, true, default_breakpoint.valid ? default_breakpoint.source : nullptr,
-                         default_breakpoint.line, nullptr, nullptr);
+    sals = decode_location_at_default(text);
     if (sals.empty()) error(_("No breakpoint at %s."), args.data());
   } else {
-    symtab_and_line sal;
-    sal.line = default_breakpoint.line;
-    sal.symtab = default_breakpoint.source;
-    sal.pc = default_breakpoint.address;
-    sal.pspace = default_breakpoint.pspace;
-    if (!sal.symtab) error(_("No source file specified."));
-    sals.push_back(sal);
+    sals.push_back(default_place());
+    if (!sals.front().symtab) error(_("No source file specified."));
   }
   std::vector<breakpoint *> found;
   for (const symtab_and_line &sal : sals) {

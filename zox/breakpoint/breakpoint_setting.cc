@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <set>
 
+#include "pallum/char_class.h"
 #include "pallum/scope.h"
 #include "pallum/text.h"
 #include "zox/arch/zoxarch.h"
@@ -47,15 +49,16 @@ int next_breakpoint_number() {
 
 namespace {
 
-default_location default_breakpoint;
+/// Where a command given no location acts: the place of the frame last shown, when `valid`.
+struct default_location {
+  bool valid = false;
+  program_space *pspace = nullptr;
+  CORE_ADDR address = 0;
+  symtab *source = nullptr;
+  int line = 0;
+} default_breakpoint;
 
 bool executing_commands_command;
-
-bool blank(char c) { return c == ' ' || c == '\t'; }
-
-bool prefix_of(std::string_view token, std::string_view keyword) {
-  return !token.empty() && token.size() <= keyword.size() && keyword.starts_with(token);
-}
 
 struct condition_and_thread {
   std::optional<std::string> condition;
@@ -71,38 +74,34 @@ std::string_view condition_extent(std::string_view text, CORE_ADDR pc) {
   return text.substr(0, static_cast<std::size_t>(cursor - copy.c_str()));
 }
 
+/// The number after a "thread" or "task" keyword, consumed from `rest`.
+int clause_number(std::string_view &rest, const char *junk_message) {
+  rest = skip_blanks(rest);
+  const std::size_t before = rest.size();
+  const ULONGEST number = strtoulst(rest, 0);
+  if (rest.size() == before) error("%s", junk_message);
+  return static_cast<int>(number);
+}
+
 /// The "if", "thread" and "task" clauses after a location whose code is at `pc`.
 condition_and_thread find_condition_and_thread(std::string_view text, CORE_ADDR pc) {
   condition_and_thread found;
   while (!(text = skip_blanks(text)).empty()) {
     std::size_t end = 0;
-    while (end < text.size() && !blank(text[end])) ++end;
+    while (end < text.size() && !is_blank(text[end])) ++end;
     const std::string_view token = text.substr(0, end);
     std::string_view rest = text.substr(std::min(end + 1, text.size()));
-    if (prefix_of(token, "if")) {
-      std::string_view condition = condition_extent(rest, pc);
+    if (subset_compare(token, "if")) {
+      const std::string_view condition = condition_extent(rest, pc);
       text = rest.substr(condition.size());
-      while (!condition.empty() && blank(condition.back())) condition.remove_suffix(1);
-      found.condition = std::string(skip_blanks(condition));
-    } else if (prefix_of(token, "thread")) {
-      rest = skip_blanks(rest);
-      const std::string_view digits = rest;
-      const ULONGEST number = strtoulst(rest, 0);
-      if (rest.size() == digits.size()) error(_("Junk after thread keyword."));
-      if (!valid_thread_id(static_cast<int>(number))) {
-        error(_("Unknown thread %d."), static_cast<int>(number));
-      }
-      found.thread = static_cast<int>(number);
+      found.condition = std::string(skip_blanks(trim_trailing_blanks(condition)));
+    } else if (subset_compare(token, "thread")) {
+      found.thread = clause_number(rest, _("Junk after thread keyword."));
+      if (!valid_thread_id(found.thread)) error(_("Unknown thread %d."), found.thread);
       text = rest;
-    } else if (prefix_of(token, "task")) {
-      rest = skip_blanks(rest);
-      const std::string_view digits = rest;
-      const ULONGEST number = strtoulst(rest, 0);
-      if (rest.size() == digits.size()) error(_("Junk after task keyword."));
-      if (!ada_breakpoints.valid_task_id(static_cast<int>(number))) {
-        error(_("Unknown task %d."), static_cast<int>(number));
-      }
-      found.task = static_cast<int>(number);
+    } else if (subset_compare(token, "task")) {
+      found.task = clause_number(rest, _("Junk after task keyword."));
+      if (!ada_breakpoints.valid_task_id(found.task)) error(_("Unknown task %d."), found.task);
       text = rest;
     } else {
       error(_("Junk at end of arguments."));
@@ -112,26 +111,16 @@ condition_and_thread find_condition_and_thread(std::string_view text, CORE_ADDR 
 }
 
 bool at_default_location(std::string_view arg) {
-  return arg.empty() || (arg.starts_with("if") && arg.size() > 2 && blank(arg[2]));
+  return arg.empty() || (arg.starts_with("if") && arg.size() > 2 && is_blank(arg[2]));
 }
 
 /// The places a location text names; advances `arg` past the location.
 std::vector<symtab_and_line> parse_breakpoint_sals(std::string_view &arg) {
-  if (at_default_location(arg)) {
-    if (!default_breakpoint.valid) error(_("No default breakpoint address now."));
-    symtab_and_line sal;
-    sal.pspace = default_breakpoint.pspace;
-    sal.pc = default_breakpoint.address;
-    sal.line = default_breakpoint.line;
-    sal.symtab = default_breakpoint.source;
-    sal.explicit_pc = true;
-    return {sal};
-  }
-  if (default_breakpoint.valid) {
-    return decode_line_1(arg, true, default_breakpoint.source, default_breakpoint.line, nullptr,
-                         nullptr);
-  }
-  return decode_line_1(arg, true, nullptr, 0, nullptr, nullptr);
+  if (!at_default_location(arg)) return decode_location_at_default(arg);
+  if (!default_breakpoint.valid) error(_("No default breakpoint address now."));
+  symtab_and_line sal = default_place();
+  sal.explicit_pc = true;
+  return {sal};
 }
 
 void mention(breakpoint *b) {
@@ -311,100 +300,113 @@ std::vector<symtab_and_line> expand_line_sal_maybe(symtab_and_line sal) {
   return kept;
 }
 
-void replace_breakpoint_locations(breakpoint *b, const std::vector<symtab_and_line> &places);
+/// What a command asks of a new breakpoint; the location text is apart.
+struct breakpoint_request {
+  zoxarch *arch = nullptr;
+  bptype type = bp_breakpoint;  ///< An ordinary or hardware breakpoint, or a tracepoint.
+  /// The condition, thread and task, unless `clauses_in_text`: then they follow the location.
+  condition_and_thread clauses;
+  bool clauses_in_text = true;
+  bool temporary = false;
+  int ignore_count = 0;
+  auto_boolean pending_support = auto_boolean_auto;
+  bool from_tty = false;
+  bool enabled = true;
+  const breakpoint_ops *ops = nullptr;
+};
 
-void break_command_really(zoxarch *arch, std::string_view arg, std::optional<std::string> condition,
-                          int thread, bool parse_condition_and_thread, bool temporary,
-                          bool hardware, int ignore_count, auto_boolean pending_support,
-                          bool from_tty, bool enabled, const breakpoint_ops *ops = nullptr,
-                          bool tracepoint = false) {
+/// A breakpoint of the request's type, number and disposition, not yet mentioned.
+breakpoint *new_breakpoint(const breakpoint_request &request, const symtab_and_line *sal) {
+  breakpoint *b = sal ? set_raw_breakpoint(request.arch, *sal, request.type)
+                      : set_raw_breakpoint_without_location(request.arch, request.type);
+  b->number = next_breakpoint_number();
+  b->ignore_count = request.ignore_count;
+  b->disposition = request.temporary ? disp_del : disp_keep;
+  b->enable_state = request.enabled ? bp_enabled : bp_disabled;
+  return b;
+}
+
+/// A breakpoint whose location is not found yet: it keeps the whole text, clauses and all, for the
+/// re-set that finds it.
+void make_pending_breakpoint(const breakpoint_request &request, std::string_view arg) {
+  breakpoint *b = new_breakpoint(request, nullptr);
+  b->location_string = std::string(arg);
+  b->condition_not_parsed = request.clauses_in_text;
+  if (!request.clauses_in_text) {
+    b->cond_string = request.clauses.condition;
+    b->thread = request.clauses.thread;
+  }
+  b->ops = request.ops;
+  mention(b);
+  update_breakpoint_locations();
+}
+
+void check_fast_tracepoint_places(zoxarch *arch, const std::vector<symtab_and_line> &sals) {
+  for (const symtab_and_line &sal : sals) {
+    char *why = nullptr;
+    if (!zoxarch_fast_tracepoint_valid_at(arch, sal.pc, nullptr, &why)) {
+      const std::string reason = why ? std::string(why) : std::string();
+      std::free(why);
+      error(_("May not have a fast tracepoint at 0x%s%s"), phex_nz(sal.pc), reason.c_str());
+    }
+  }
+}
+
+/// One breakpoint for a place the location text names, with a location at each code address of
+/// its line. `location_text` is what re-sets decode; empty, the breakpoint's address stands in.
+void make_breakpoint_at(const symtab_and_line &given, const std::string &location_text,
+                        const breakpoint_request &request) {
+  const std::vector<symtab_and_line> expanded = expand_line_sal_maybe(given);
+  if (request.type == bp_hardware_breakpoint) check_hardware_breakpoint_room();
+  breakpoint *b = nullptr;
+  for (const symtab_and_line &sal : expanded) {
+    if (request.from_tty) {
+      describe_other_breakpoints(sal.pspace ? sal.pspace : current_program_space, sal.pc,
+                                 request.clauses.thread);
+    }
+    if (!b) {
+      b = new_breakpoint(request, &sal);
+      b->thread = request.clauses.thread;
+      b->task = request.clauses.task;
+      b->cond_string = request.clauses.condition;
+    } else {
+      add_location_to_breakpoint(b, sal);
+    }
+  }
+  for (bp_location *loc = b->loc; loc; loc = loc->next) {
+    if (!is_tracepoint(b) && bp_loc_is_permanent(loc)) b->enable_state = bp_permanent;
+  }
+  parse_location_conditions(b);
+  b->location_string = location_text.empty()
+                           ? std::string("*") + paddress(b->loc->arch, b->loc->address)
+                           : location_text;
+  b->ops = request.ops;
+  mention(b);
+}
+
+/// Makes a breakpoint for each place that `arg` names, or a pending one when there is none yet
+/// and the request allows it.
+void break_command_really(std::string_view arg, breakpoint_request request) {
   std::string_view rest = arg;
   std::vector<symtab_and_line> sals;
-  bool pending = false;
   try {
     sals = parse_breakpoint_sals(rest);
   } catch (const zox_error &e) {
-    if (e.error != ERR_NOT_FOUND || pending_support == auto_boolean_off) throw;
+    if (e.error != ERR_NOT_FOUND || request.pending_support == auto_boolean_off) throw;
     exception_print(zox_stderr, e);
-    if (pending_support == auto_boolean_auto &&
+    if (request.pending_support == auto_boolean_auto &&
         !nquery(_("Make breakpoint pending on future shared library load? "))) {
       return;
     }
-    pending = true;
-  }
-  if (!pending && sals.empty()) return;
-  for (symtab_and_line &sal : sals) resolve_sal_pc(sal);
-  const bptype type = tracepoint ? (hardware ? bp_fast_tracepoint : bp_tracepoint)
-                      : hardware ? bp_hardware_breakpoint
-                                 : bp_breakpoint;
-  if (type == bp_fast_tracepoint) {
-    for (const symtab_and_line &sal : sals) {
-      char *why = nullptr;
-      if (!zoxarch_fast_tracepoint_valid_at(arch, sal.pc, nullptr, &why)) {
-        const std::string reason = why ? std::string(why) : std::string();
-        std::free(why);
-        error(_("May not have a fast tracepoint at 0x%s%s"), phex_nz(sal.pc), reason.c_str());
-      }
-    }
-  }
-  if (pending) {
-    breakpoint *b = set_raw_breakpoint_without_location(arch, type);
-    b->number = next_breakpoint_number();
-    b->location_string = std::string(arg);
-    b->ignore_count = ignore_count;
-    b->disposition = temporary ? disp_del : disp_keep;
-    b->condition_not_parsed = parse_condition_and_thread;
-    if (!parse_condition_and_thread) {
-      b->cond_string = condition;
-      b->thread = thread;
-    }
-    b->enable_state = enabled ? bp_enabled : bp_disabled;
-    b->ops = ops;
-    mention(b);
-    update_breakpoint_locations();
+    make_pending_breakpoint(request, arg);
     return;
   }
-  int task = 0;
-  if (parse_condition_and_thread) {
-    condition_and_thread clauses = find_condition_and_thread(rest, sals.front().pc);
-    condition = std::move(clauses.condition);
-    thread = clauses.thread;
-    task = clauses.task;
-  }
-  const std::string consumed(arg.substr(0, arg.size() - rest.size()));
-  std::string location_text(consumed);
-  while (!location_text.empty() && blank(location_text.back())) location_text.pop_back();
-  for (const symtab_and_line &given : sals) {
-    const std::vector<symtab_and_line> expanded = expand_line_sal_maybe(given);
-    if (type == bp_hardware_breakpoint) check_hardware_breakpoint_room();
-    breakpoint *b = nullptr;
-    for (const symtab_and_line &sal : expanded) {
-      if (from_tty) {
-        describe_other_breakpoints(sal.pspace ? sal.pspace : current_program_space, sal.pc, thread);
-      }
-      if (!b) {
-        b = set_raw_breakpoint(arch, sal, type);
-        b->number = next_breakpoint_number();
-        b->thread = thread;
-        b->task = task;
-        b->cond_string = condition;
-        b->ignore_count = ignore_count;
-        b->enable_state = enabled ? bp_enabled : bp_disabled;
-        b->disposition = temporary ? disp_del : disp_keep;
-      } else {
-        add_location_to_breakpoint(b, sal);
-      }
-    }
-    for (bp_location *loc = b->loc; loc; loc = loc->next) {
-      if (!tracepoint && bp_loc_is_permanent(loc)) b->enable_state = bp_permanent;
-    }
-    parse_location_conditions(b);
-    b->location_string = location_text.empty()
-                             ? std::string("*") + paddress(b->loc->arch, b->loc->address)
-                             : location_text;
-    b->ops = ops;
-    mention(b);
-  }
+  if (sals.empty()) return;
+  for (symtab_and_line &sal : sals) resolve_sal_pc(sal);
+  if (request.type == bp_fast_tracepoint) check_fast_tracepoint_places(request.arch, sals);
+  if (request.clauses_in_text) request.clauses = find_condition_and_thread(rest, sals.front().pc);
+  const std::string location_text(trim_trailing_blanks(arg.substr(0, arg.size() - rest.size())));
+  for (const symtab_and_line &given : sals) make_breakpoint_at(given, location_text, request);
   if (sals.size() > 1) {
     warning(_("Multiple breakpoints were set.\n"
               "Use the \"delete\" command to delete unwanted breakpoints."));
@@ -412,9 +414,13 @@ void break_command_really(zoxarch *arch, std::string_view arg, std::optional<std
   update_breakpoint_locations();
 }
 
+/// "break" and its temporary and hardware kin: the clauses follow the location.
 void break_command_1(std::string_view arg, bool temporary, bool hardware, bool from_tty) {
-  break_command_really(target_zoxarch, arg, std::nullopt, 0, true, temporary, hardware, 0,
-                       pending_break_support, from_tty, true);
+  break_command_really(arg, {.arch = target_zoxarch,
+                             .type = hardware ? bp_hardware_breakpoint : bp_breakpoint,
+                             .temporary = temporary,
+                             .pending_support = pending_break_support,
+                             .from_tty = from_tty});
 }
 
 /// "stop in" takes a function or an address: not a file and line, nor a bare line number.
@@ -432,6 +438,72 @@ bool names_line(std::string_view arg) {
   const std::size_t colon = arg.find(':');
   if (colon != std::string_view::npos) return !(colon + 1 < arg.size() && arg[colon + 1] == ':');
   return std::isdigit(static_cast<unsigned char>(arg.front()));
+}
+
+/// A location the user had disabled, as a re-set finds it again.
+struct disabled_place {
+  std::optional<std::string> function;
+  CORE_ADDR address;
+};
+
+/// Whether two of the breakpoint's locations are in functions of one name.
+bool locations_share_a_function(const breakpoint *b) {
+  std::set<std::string_view> seen;
+  for (const bp_location *loc = b->loc; loc; loc = loc->next) {
+    if (loc->function_name && !seen.insert(*loc->function_name).second) return true;
+  }
+  return false;
+}
+
+/// Disables the new locations that stand for disabled old ones: the one at the same address when
+/// the function has several locations, else the one in the same function.
+void disable_again(breakpoint *b, const std::vector<disabled_place> &disabled) {
+  if (disabled.empty()) return;
+  const bool shared_function = locations_share_a_function(b);
+  for (const disabled_place &was : disabled) {
+    if (!was.function) continue;
+    for (bp_location *loc = b->loc; loc; loc = loc->next) {
+      const bool same =
+          shared_function ? loc->address == was.address : loc->function_name == was.function;
+      if (same) {
+        loc->enabled = false;
+        break;
+      }
+    }
+  }
+}
+
+/// Gives a breakpoint new locations, one for each place, keeping disabled the ones the user had
+/// disabled: by address when the function has several locations, else by function.
+void replace_breakpoint_locations(breakpoint *b, const std::vector<symtab_and_line> &places) {
+  std::vector<disabled_place> disabled;
+  for (bp_location *loc = b->loc; loc; loc = loc->next) {
+    if (!loc->enabled) disabled.push_back({loc->function_name, loc->address});
+  }
+  // Detach the old locations; the rebuild lifts whatever of them is planted.
+  bp_location *old = std::exchange(b->loc, nullptr);
+  for (const symtab_and_line &sal : places) {
+    bp_location *loc = add_location_to_breakpoint(b, sal);
+    if (b->cond_string) {
+      try {
+        loc->cond = parse_location_condition(*b->cond_string, loc);
+      } catch (const zox_error &e) {
+        warning(_("failed to reevaluate condition for breakpoint %d: %s"), b->number, e.what());
+        loc->enabled = false;
+      }
+    }
+    b->source_file = sal.symtab ? std::optional<std::string>(sal.symtab->filename) : std::nullopt;
+    if (b->line_number == 0) b->line_number = sal.line;
+  }
+  if (b->enable_state == bp_permanent) {
+    for (bp_location *loc = b->loc; loc; loc = loc->next) loc->inserted = true;
+  }
+  disable_again(b, disabled);
+  update_breakpoint_locations();
+  for (bp_location *each = old, *next; each; each = next) {
+    next = each->next;
+    delete each;
+  }
 }
 
 void breakpoint_re_set_one(breakpoint *b) {
@@ -505,64 +577,19 @@ void breakpoint_re_set_one(breakpoint *b) {
   replace_breakpoint_locations(b, expand_line_sal_maybe(sal));
 }
 
-/// Gives a breakpoint new locations, one for each place, keeping disabled the ones the user had
-/// disabled: by address when the function has several locations, else by function.
-void replace_breakpoint_locations(breakpoint *b, const std::vector<symtab_and_line> &places) {
-  struct disabled_place {
-    std::optional<std::string> function;
-    CORE_ADDR address;
-  };
-  std::vector<disabled_place> disabled;
-  for (bp_location *loc = b->loc; loc; loc = loc->next) {
-    if (!loc->enabled) disabled.push_back({loc->function_name, loc->address});
+/// The breakpoint that the argument of "commands" names: the last one made when there is none.
+breakpoint *breakpoint_for_commands(std::string_view args) {
+  if (executing_commands_command) {
+    error(_("Can't use the \"commands\" command among a breakpoint's commands."));
   }
-  // Detach the old locations; the rebuild lifts whatever of them is planted.
-  bp_location *old = std::exchange(b->loc, nullptr);
-  for (const symtab_and_line &sal : places) {
-    bp_location *loc = add_location_to_breakpoint(b, sal);
-    if (b->cond_string) {
-      try {
-        loc->cond = parse_location_condition(*b->cond_string, loc);
-      } catch (const zox_error &e) {
-        warning(_("failed to reevaluate condition for breakpoint %d: %s"), b->number, e.what());
-        loc->enabled = false;
-      }
-    }
-    b->source_file = sal.symtab ? std::optional<std::string>(sal.symtab->filename) : std::nullopt;
-    if (b->line_number == 0) b->line_number = sal.line;
+  std::string_view text = args;
+  const int number = skip_blanks(text).empty() ? breakpoint_count : get_number_trailer(text, '\0');
+  if (!skip_blanks(text).empty()) {
+    error(_("Unexpected extra arguments following breakpoint number."));
   }
-  if (b->enable_state == bp_permanent) {
-    for (bp_location *loc = b->loc; loc; loc = loc->next) loc->inserted = true;
-  }
-  for (const disabled_place &was : disabled) {
-    if (!was.function) continue;
-    bool shared_function = false;
-    for (bp_location *a = b->loc; a && !shared_function; a = a->next) {
-      for (bp_location *c = a->next; c; c = c->next) {
-        if (a->function_name && c->function_name && *a->function_name == *c->function_name) {
-          shared_function = true;
-          break;
-        }
-      }
-    }
-    for (bp_location *loc = b->loc; loc; loc = loc->next) {
-      const bool same =
-          shared_function ? loc->address == was.address : loc->function_name == was.function;
-      if (same) {
-        loc->enabled = false;
-        break;
-      }
-    }
-  }
-  update_breakpoint_locations();
-  for (bp_location *each = old, *next; each; each = next) {
-    next = each->next;
-    delete each;
-  }
-}
-
-void break_command_entry(std::string_view arg, bool from_tty) {
-  break_command_1(arg, false, false, from_tty);
+  breakpoint *b = get_breakpoint(number);
+  if (!b) error(_("No breakpoint number %d."), number);
+  return b;
 }
 
 }  // namespace
@@ -597,18 +624,9 @@ void thbreak_command(std::string_view arg, bool from_tty) {
 }
 
 void commands_command(std::string_view args, bool from_tty) {
-  if (executing_commands_command) {
-    error(_("Can't use the \"commands\" command among a breakpoint's commands."));
-  }
-  std::string_view text = args;
-  const int number = text.empty() ? breakpoint_count : get_number_trailer(text, '\0');
-  if (!skip_blanks(text).empty()) {
-    error(_("Unexpected extra arguments following breakpoint number."));
-  }
-  breakpoint *b = get_breakpoint(number);
-  if (!b) error(_("No breakpoint number %d."), number);
+  breakpoint *b = breakpoint_for_commands(args);
   const std::string prompt =
-      string_printf(_("Type commands for when breakpoint %d is hit, one per line."), number);
+      string_printf(_("Type commands for when breakpoint %d is hit, one per line."), b->number);
   breakpoint_set_commands(b, read_command_lines(prompt, from_tty, true));
 }
 
@@ -655,11 +673,16 @@ void ignore_command(std::string_view args, bool from_tty) {
   if (from_tty) printf_filtered("\n");
 }
 
-void break_command(std::string_view arg, bool from_tty) { break_command_entry(arg, from_tty); }
+void break_command(std::string_view arg, bool from_tty) {
+  break_command_1(arg, false, false, from_tty);
+}
 
 void create_tracepoint(std::string_view arg, bool fast, bool from_tty, bool enabled) {
-  break_command_really(get_current_arch(), arg, std::nullopt, 0, true, false, fast, 0,
-                       pending_break_support, from_tty, enabled, nullptr, true);
+  break_command_really(arg, {.arch = get_current_arch(),
+                             .type = fast ? bp_fast_tracepoint : bp_tracepoint,
+                             .pending_support = pending_break_support,
+                             .from_tty = from_tty,
+                             .enabled = enabled});
 }
 
 void tbreak_command(std::string_view arg, bool from_tty) {
@@ -669,15 +692,25 @@ void tbreak_command(std::string_view arg, bool from_tty) {
 void set_breakpoint(zoxarch *arch, std::string_view location, std::optional<std::string> condition,
                     bool hardware, bool temporary, int thread, int ignore_count, bool pending,
                     bool enabled) {
-  break_command_really(arch, location, std::move(condition), thread, false, temporary, hardware,
-                       ignore_count, pending ? auto_boolean_on : auto_boolean_off, false, enabled);
+  break_command_really(location, {.arch = arch,
+                                  .type = hardware ? bp_hardware_breakpoint : bp_breakpoint,
+                                  .clauses = {.condition = std::move(condition), .thread = thread},
+                                  .clauses_in_text = false,
+                                  .temporary = temporary,
+                                  .ignore_count = ignore_count,
+                                  .pending_support = pending ? auto_boolean_on : auto_boolean_off,
+                                  .enabled = enabled});
 }
 
 void set_breakpoint_with_ops(zoxarch *arch, std::string_view location,
                              std::optional<std::string> condition, bool temporary,
                              const breakpoint_ops *ops) {
-  break_command_really(arch, location, std::move(condition), -1, false, temporary, false, 0,
-                       auto_boolean_on, false, true, ops);
+  break_command_really(location, {.arch = arch,
+                                  .clauses = {.condition = std::move(condition)},
+                                  .clauses_in_text = false,
+                                  .temporary = temporary,
+                                  .pending_support = auto_boolean_on,
+                                  .ops = ops});
 }
 
 void breakpoint_re_set() {
@@ -733,16 +766,7 @@ void set_ignore_count(int number, int count, bool from_tty) {
 }
 
 control_kind commands_from_control_command(std::string_view args, const script_line &block) {
-  if (executing_commands_command) {
-    error(_("Can't use the \"commands\" command among a breakpoint's commands."));
-  }
-  std::string_view text = args;
-  const int number = skip_blanks(text).empty() ? breakpoint_count : get_number_trailer(text, '\0');
-  if (!skip_blanks(text).empty()) {
-    error(_("Unexpected extra arguments following breakpoint number."));
-  }
-  breakpoint *b = get_breakpoint(number);
-  if (!b) error(_("No breakpoint number %d."), number);
+  breakpoint *b = breakpoint_for_commands(args);
   if (block.body_list.size() != 1) error(_("Invalid \"commands\" block structure."));
   breakpoint_set_commands(b, block.body_list.front());
   return control_simple;
@@ -752,9 +776,7 @@ void until_break_command(std::string_view arg, bool, bool anywhere) {
   frame_info *frame = get_selected_frame(nullptr);
   clear_proceed_status();
   std::string_view text = arg;
-  std::vector<symtab_and_line> sals =
-      decode_line_1(text, true, default_breakpoint.valid ? default_breakpoint.source : nullptr,
-                    default_breakpoint.line, nullptr, nullptr);
+  std::vector<symtab_and_line> sals = decode_location_at_default(text);
   if (sals.size() != 1) error(_("Couldn't get information on specified line."));
   if (!skip_blanks(text).empty()) error(_("Junk at end of arguments."));
   resolve_sal_pc(sals[0]);
@@ -776,4 +798,17 @@ void until_break_command(std::string_view arg, bool, bool anywhere) {
   proceed(static_cast<CORE_ADDR>(-1), TARGET_SIGNAL_DEFAULT, 0);
 }
 
-const default_location &default_breakpoint_location() { return default_breakpoint; }
+std::vector<symtab_and_line> decode_location_at_default(std::string_view &text) {
+  if (!default_breakpoint.valid) return decode_line_1(text, true, nullptr, 0, nullptr, nullptr);
+  return decode_line_1(text, true, default_breakpoint.source, default_breakpoint.line, nullptr,
+                       nullptr);
+}
+
+symtab_and_line default_place() {
+  symtab_and_line sal;
+  sal.pspace = default_breakpoint.pspace;
+  sal.pc = default_breakpoint.address;
+  sal.line = default_breakpoint.line;
+  sal.symtab = default_breakpoint.source;
+  return sal;
+}
