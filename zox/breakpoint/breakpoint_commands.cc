@@ -1,6 +1,7 @@
 // The start-up of the breakpoint module: every command and setting of breakpoints, watchpoints,
 // catchpoints and tracepoints, with its help.
 
+#include "pallum/text.h"
 #include "zox/base/options.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/breakpoint/breakpoint_commands_internal.h"
@@ -80,11 +81,13 @@ void register_tracepoint_commands() {
   command->completer = filename_completer;
 }
 
-const char breakpoints_info_help[] =
-    "Status of user-settable breakpoints, or breakpoint number NUMBER.\n"
-    "The \"Type\" column indicates one of:\n"
-    "\tbreakpoint     - normal breakpoint\n"
-    "\twatchpoint     - watchpoint\n"
+/// The kinds of the "Type" column that both tables show.
+const char user_types_help[] = "The \"Type\" column indicates one of:\n"
+                               "\tbreakpoint     - normal breakpoint\n"
+                               "\twatchpoint     - watchpoint\n";
+
+/// The rest of both tables' help, after the kinds of the "Type" column.
+const char table_columns_help[] =
     "The \"Disp\" column contains one of \"keep\", \"del\", or \"dis\" to indicate\n"
     "the disposition of the breakpoint after it gets hit.  \"dis\" means that the\n"
     "breakpoint will be disabled.  The \"Address\" and \"What\" columns indicate the\n"
@@ -95,7 +98,10 @@ const char breakpoints_info_help[] =
     "Convenience variable \"$bpnum\" contains the number of the last\n"
     "breakpoint set.";
 
-cmd_list enable_breakpoints_list;
+const char breakpoint_settings_help[] = "Breakpoint specific settings\n"
+                                        "Configure various breakpoint-specific variables such as\n"
+                                        "pending breakpoint behavior";
+
 cmd_list breakpoint_set_cmdlist;
 cmd_list breakpoint_show_cmdlist;
 const char *const always_inserted_enums[] = {"auto", "off", "on"};
@@ -103,6 +109,9 @@ const char *const always_inserted_enums[] = {"auto", "off", "on"};
 }  // namespace
 
 void _initialize_breakpoint() {
+  const std::string breakpoints_info_help =
+      concat("Status of user-settable breakpoints, or breakpoint number NUMBER.\n", user_types_help,
+             table_columns_help);
   initialize_breakpoint_records();
   initialize_watchpoints();
   initialize_catchpoints();
@@ -161,16 +170,15 @@ void _initialize_breakpoint() {
                           "Give breakpoint numbers (separated by spaces) as arguments.\n"
                           "This is used to cancel the effect of the \"disable\" command.\n"
                           "May be abbreviated to simply \"enable\".\n"),
-                        enable_breakpoints_list, "enable breakpoints ", unknown_words::accept,
-                        enablelist);
+                        enablebreaklist, "enable breakpoints ", unknown_words::accept, enablelist);
   const char *once_help =
       _("Enable breakpoints for one hit.  Give breakpoint numbers.\n"
         "If a breakpoint is hit while enabled in this fashion, it becomes disabled.");
   const char *delete_help =
       _("Enable breakpoints and delete when hit.  Give breakpoint numbers.\n"
         "If a breakpoint is hit while enabled in this fashion, it is deleted.");
-  add_cmd("once", class_none, enable_once_command, once_help, enable_breakpoints_list);
-  add_cmd("delete", class_none, enable_delete_command, delete_help, enable_breakpoints_list);
+  add_cmd("once", class_none, enable_once_command, once_help, enablebreaklist);
+  add_cmd("delete", class_none, enable_delete_command, delete_help, enablebreaklist);
   add_cmd("delete", class_none, enable_delete_command, delete_help, enablelist);
   add_cmd("once", class_none, enable_once_command, once_help, enablelist);
   const char *disable_help =
@@ -239,23 +247,12 @@ void _initialize_breakpoint() {
   add_info_alias("b", "breakpoints", alias_kind::abbreviation);
   if (xdb_commands) add_com("lb", class_breakpoints, breakpoints_info, breakpoints_info_help);
   add_cmd("breakpoints", class_maintenance, maintenance_info_breakpoints,
-          _("Status of all breakpoints, or breakpoint number NUMBER.\n"
-            "The \"Type\" column indicates one of:\n"
-            "\tbreakpoint     - normal breakpoint\n"
-            "\twatchpoint     - watchpoint\n"
-            "\tlongjmp        - internal breakpoint used to step through longjmp()\n"
-            "\tlongjmp resume - internal breakpoint at the target of longjmp()\n"
-            "\tuntil          - internal breakpoint used by the \"until\" command\n"
-            "\tfinish         - internal breakpoint used by the \"finish\" command\n"
-            "The \"Disp\" column contains one of \"keep\", \"del\", or \"dis\" to indicate\n"
-            "the disposition of the breakpoint after it gets hit.  \"dis\" means that the\n"
-            "breakpoint will be disabled.  The \"Address\" and \"What\" columns indicate the\n"
-            "address and file/line number respectively.\n\n"
-            "Convenience variable \"$_\" and default examine address for \"x\"\n"
-            "are set to the address of the last breakpoint listed unless the command\n"
-            "is prefixed with \"server \".\n\n"
-            "Convenience variable \"$bpnum\" contains the number of the last\n"
-            "breakpoint set."),
+          concat("Status of all breakpoints, or breakpoint number NUMBER.\n", user_types_help,
+                 "\tlongjmp        - internal breakpoint used to step through longjmp()\n"
+                 "\tlongjmp resume - internal breakpoint at the target of longjmp()\n"
+                 "\tuntil          - internal breakpoint used by the \"until\" command\n"
+                 "\tfinish         - internal breakpoint used by the \"finish\" command\n",
+                 table_columns_help),
           maintenanceinfolist);
   add_setshow_zinteger_cmd(
       "can-use-hw-watchpoints", class_support, can_use_hw_watchpoints, setlist, showlist,
@@ -267,16 +264,10 @@ void _initialize_breakpoint() {
                      "hardware.)"),
        .shown_as = _("Debugger's willingness to use watchpoint hardware is %s.\n")});
   add_prefix_cmd(
-      "breakpoint", class_maintenance, [](std::string_view, bool) {},
-      _("Breakpoint specific settings\n"
-        "Configure various breakpoint-specific variables such as\n"
-        "pending breakpoint behavior"),
+      "breakpoint", class_maintenance, [](std::string_view, bool) {}, breakpoint_settings_help,
       breakpoint_set_cmdlist, "set breakpoint ", unknown_words::refuse, setlist);
   add_prefix_cmd(
-      "breakpoint", class_maintenance, [](std::string_view, bool) {},
-      _("Breakpoint specific settings\n"
-        "Configure various breakpoint-specific variables such as\n"
-        "pending breakpoint behavior"),
+      "breakpoint", class_maintenance, [](std::string_view, bool) {}, breakpoint_settings_help,
       breakpoint_show_cmdlist, "show breakpoint ", unknown_words::refuse, showlist);
   add_setshow_auto_boolean_cmd(
       "pending", class_none, pending_break_support, breakpoint_set_cmdlist, breakpoint_show_cmdlist,

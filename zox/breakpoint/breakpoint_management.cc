@@ -2,8 +2,8 @@
 // and delete breakpoints by number or by place.
 
 #include <algorithm>
-#include <cctype>
 
+#include "pallum/char_class.h"
 #include "zox/base/errors.h"
 #include "zox/base/exceptions.h"
 #include "zox/base/scanning.h"
@@ -18,8 +18,7 @@
 
 namespace {
 
-bool blank(char c) { return c == ' ' || c == '\t'; }
-
+/// The range that `get_number_or_range` is walking, one value a call.
 struct number_parser {
   bool in_range = false;
   int last = 0;
@@ -34,8 +33,7 @@ int get_number_trailer(std::string_view &text, char trailer) {
   text = skip_blanks(text);
   if (text.starts_with('$')) {
     std::size_t end = 1;
-    while (end < text.size() &&
-           (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) {
+    while (end < text.size() && is_identifier_char(text[end])) {
       ++end;
     }
     const std::string_view variable = text.substr(0, end);
@@ -49,9 +47,9 @@ int get_number_trailer(std::string_view &text, char trailer) {
   }
   std::size_t end = text.starts_with('-') ? 1 : 0;
   const std::size_t digits_at = end;
-  while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+  while (end < text.size() && is_digit(text[end])) ++end;
   auto skip_token = [&] {
-    while (!text.empty() && !blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && !is_blank(text.front())) text.remove_prefix(1);
     text = skip_blanks(text);
   };
   if (end == digits_at) {
@@ -60,7 +58,7 @@ int get_number_trailer(std::string_view &text, char trailer) {
   }
   // Clamped: a number too large for an int names no breakpoint, and must not end the debugger.
   const int number = leading_int(text.substr(0, end));
-  if (end < text.size() && !blank(text[end]) && text[end] != trailer) {
+  if (end < text.size() && !is_blank(text[end]) && text[end] != trailer) {
     skip_token();
     return 0;
   }

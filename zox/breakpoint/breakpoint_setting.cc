@@ -3,7 +3,6 @@
 // that give one a condition, an ignore count or a command list.
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <set>
 
@@ -429,7 +428,7 @@ bool names_function_or_address(std::string_view arg) {
   if (arg.empty()) return false;
   const std::size_t colon = arg.find(':');
   if (colon != std::string_view::npos) return colon + 1 < arg.size() && arg[colon + 1] == ':';
-  return !std::isdigit(static_cast<unsigned char>(arg.front()));
+  return !is_digit(arg.front());
 }
 
 /// "stop at" takes a line: a number, or a file and line, but not a method's "::".
@@ -437,7 +436,7 @@ bool names_line(std::string_view arg) {
   if (arg.empty() || arg.starts_with('*')) return false;
   const std::size_t colon = arg.find(':');
   if (colon != std::string_view::npos) return !(colon + 1 < arg.size() && arg[colon + 1] == ':');
-  return std::isdigit(static_cast<unsigned char>(arg.front()));
+  return is_digit(arg.front());
 }
 
 /// A location the user had disabled, as a re-set finds it again.
