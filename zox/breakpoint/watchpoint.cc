@@ -505,11 +505,20 @@ void print_value_field(std::string_view name, value *shown) {
   ui_out_field_stream(uiout, name, stream);
 }
 
+/// The value before the change, and the words that lead to the value after it.
+void print_old_value(const bpstat_link &link) {
+  ui_out_text(uiout, "\nOld value = ");
+  print_value_field("old", link.old_val.get());
+  ui_out_text(uiout, "\nNew value = ");
+}
+
 }  // namespace
 
 print_stop_action print_watchpoint_stop(const bpstat_link &link) {
   breakpoint *b = link.breakpoint_at;
   const bool mi = ui_out_is_mi_like_p(uiout);
+  // A value that changed shows what it was; one that was only read shows what it is. Either way
+  // the values are one "value" tuple.
   switch (b->type) {
   case bp_watchpoint:
   case bp_hardware_watchpoint: {
@@ -517,12 +526,9 @@ print_stop_action print_watchpoint_stop(const bpstat_link &link) {
     if (mi) ui_out_field_string(uiout, "reason", "watchpoint-trigger");
     mention_watchpoint(b);
     tuple_scope scope(uiout, "value");
-    ui_out_text(uiout, "\nOld value = ");
-    print_value_field("old", link.old_val.get());
-    ui_out_text(uiout, "\nNew value = ");
+    print_old_value(link);
     print_value_field("new", b->old_value.get());
-    ui_out_text(uiout, "\n");
-    return PRINT_UNKNOWN;
+    break;
   }
   case bp_read_watchpoint: {
     if (mi) ui_out_field_string(uiout, "reason", "read-watchpoint-trigger");
@@ -530,30 +536,30 @@ print_stop_action print_watchpoint_stop(const bpstat_link &link) {
     tuple_scope scope(uiout, "value");
     ui_out_text(uiout, "\nValue = ");
     print_value_field("value", b->old_value.get());
-    ui_out_text(uiout, "\n");
-    return PRINT_UNKNOWN;
+    break;
   }
   case bp_access_watchpoint: {
     if (link.old_val) {
       annotate_watchpoint(b->number);
       if (mi) ui_out_field_string(uiout, "reason", "access-watchpoint-trigger");
       mention_watchpoint(b);
-      tuple_scope scope(uiout, "value");
-      ui_out_text(uiout, "\nOld value = ");
-      print_value_field("old", link.old_val.get());
-      ui_out_text(uiout, "\nNew value = ");
     } else {
       mention_watchpoint(b);
       if (mi) ui_out_field_string(uiout, "reason", "access-watchpoint-trigger");
-      tuple_scope scope(uiout, "value");
+    }
+    tuple_scope scope(uiout, "value");
+    if (link.old_val) {
+      print_old_value(link);
+    } else {
       ui_out_text(uiout, "\nValue = ");
     }
     print_value_field("new", b->old_value.get());
-    ui_out_text(uiout, "\n");
-    return PRINT_UNKNOWN;
+    break;
   }
   default: return PRINT_UNKNOWN;
   }
+  ui_out_text(uiout, "\n");
+  return PRINT_UNKNOWN;
 }
 
 int watchpoints_triggered() {
