@@ -2,23 +2,30 @@
 
 #include "zox/breakpoint/watchpoint.h"
 
-#include <cctype>
-#include <cstdlib>
+#include <algorithm>
 
 #include "zox/arch/zoxarch.h"
 #include "zox/base/exceptions.h"
 #include "zox/base/observers.h"
+#include "zox/base/scanning.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/commands.h"
 #include "zox/cli/completion.h"
-#include "zox/cli/pending.h"
+#include "zox/expr/evaluate.h"
+#include "zox/expr/expression.h"
+#include "zox/frame/frame.h"
+#include "zox/frame/function_of_pc.h"
 #include "zox/output/annotations.h"
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
 #include "zox/output/ui_out.h"
 #include "zox/run/progspace.h"
 #include "zox/run/thread.h"
+#include "zox/symtab/block.h"
+#include "zox/symtab/symtab.h"
 #include "zox/target/target.h"
+#include "zox/value/printing.h"
+#include "zox/value/value.h"
 
 namespace {
 
@@ -113,40 +120,45 @@ private:
   frame_id saved_ = null_frame_id;
 };
 
-bool word_prefix_of(std::string_view word, std::string_view full) {
-  return !word.empty() && word.size() <= full.size() && full.substr(0, word.size()) == word;
+/// A thread number as typed (base by prefix), which must name a thread.
+int read_thread_number(std::string_view number) {
+  std::string_view rest = number;
+  const std::optional<LONGEST> thread = consume_integer(rest, 0);
+  if (!thread || !skip_blanks(rest).empty()) {
+    error(_("Invalid thread ID specification %s."), std::string(number).c_str());
+  }
+  if (!valid_thread_id(static_cast<int>(*thread))) {
+    error(_("Unknown thread %d."), static_cast<int>(*thread));
+  }
+  return static_cast<int>(*thread);
 }
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+/// Where the last word of `text` starts.
+std::size_t last_word_start(std::string_view text) {
+  const std::size_t blank = text.find_last_of(" \t");
+  return blank == std::string_view::npos ? 0 : blank + 1;
+}
 
-/// A thread number as typed (base by prefix), which must name a thread.
-int read_thread_number(const std::string &number) {
-  char *stop = nullptr;
-  const long thread = std::strtol(number.c_str(), &stop, 0);
-  if (stop == number.c_str() || (*stop != '\0' && !is_blank(*stop))) {
-    error(_("Invalid thread ID specification %s."), number.c_str());
-  }
-  if (!valid_thread_id(static_cast<int>(thread))) error(_("Unknown thread %d."), int(thread));
-  return static_cast<int>(thread);
+/// Where the first word of `text` ends.
+std::size_t first_word_end(std::string_view text) {
+  return std::min(text.find_first_of(" \t"), text.size());
 }
 
 /// Cuts a trailing "thread N" from the argument and answers N, or -1.
 int take_thread_clause(std::string_view &arg) {
-  std::size_t end = arg.size();
-  while (end > 0 && is_blank(arg[end - 1])) --end;
-  std::size_t last_start = end;
-  while (last_start > 0 && !is_blank(arg[last_start - 1])) --last_start;
-  std::size_t gap = last_start;
-  while (gap > 0 && is_blank(arg[gap - 1])) --gap;
-  std::size_t word_start = gap;
-  while (word_start > 0 && !is_blank(arg[word_start - 1])) --word_start;
-  if (gap == word_start || last_start == end) return -1;
-  const std::string_view word = arg.substr(word_start, gap - word_start);
-  std::size_t before = word_start;
-  while (before > 0 && is_blank(arg[before - 1])) --before;
-  if (!word_prefix_of(word, "thread") || before == 0) return -1;
-  const int thread = read_thread_number(std::string(arg.substr(last_start)));
-  arg = arg.substr(0, word_start);
+  const std::string_view trimmed = trim_trailing_blanks(arg);
+  const std::string_view number = trimmed.substr(last_word_start(trimmed));
+  const std::string_view before_number =
+      trim_trailing_blanks(trimmed.substr(0, trimmed.size() - number.size()));
+  const std::string_view keyword = before_number.substr(last_word_start(before_number));
+  const std::string_view expression =
+      before_number.substr(0, before_number.size() - keyword.size());
+  if (number.empty() || keyword.empty() || trim_trailing_blanks(expression).empty() ||
+      !subset_compare(keyword, "thread")) {
+    return -1;
+  }
+  const int thread = read_thread_number(number);
+  arg = expression;
   return thread;
 }
 
@@ -157,36 +169,32 @@ struct watch_clauses {
   int thread = -1;
 };
 
-watch_clauses take_clauses(const char *&cursor, const block *scope, int thread) {
+/// A watchpoint's condition, checked by parsing it in the expression's block.
+std::string parse_watch_condition(std::string_view text, const block *scope) {
+  const std::string copy(text);
+  const char *cursor = copy.c_str();
+  parse_exp_1(cursor, scope, true);
+  if (!skip_blanks(cursor).empty()) error(_("Junk at end of command."));
+  return std::string(skip_blanks(trim_trailing_blanks(text)));
+}
+
+/// Consumes the clauses from the front of `rest`, up to a word that begins none.
+watch_clauses take_clauses(std::string_view &rest, const block *scope, int thread) {
   watch_clauses found{.thread = thread};
   while (true) {
-    while (is_blank(*cursor)) ++cursor;
-    const char *word_end = cursor;
-    while (*word_end && !is_blank(*word_end)) ++word_end;
-    const std::string_view word(cursor, word_end - cursor);
+    rest = skip_blanks(rest);
+    const std::string_view word = rest.substr(0, first_word_end(rest));
+    const std::string_view after = rest.substr(word.size());
     if (word.empty()) return found;
-    if (!found.condition && word_prefix_of(word, "if")) {
-      std::string_view rest(word_end);
-      std::size_t stop = rest.size();
-      for (const char *keyword : {" thread ", "\tthread "})
-        stop = std::min(stop, rest.find(keyword));
-      const std::string text(rest.substr(0, stop));
-      const char *cond_cursor = text.c_str();
-      parse_exp_1(cond_cursor, scope, true);
-      while (is_blank(*cond_cursor)) ++cond_cursor;
-      if (*cond_cursor) error(_("Junk at end of command."));
-      std::string_view condition = text;
-      while (!condition.empty() && is_blank(condition.front())) condition.remove_prefix(1);
-      while (!condition.empty() && is_blank(condition.back())) condition.remove_suffix(1);
-      found.condition = std::string(condition);
-      cursor = word_end + stop;
-    } else if (found.thread == -1 && word_prefix_of(word, "thread")) {
-      const char *number = word_end;
-      while (is_blank(*number)) ++number;
-      const char *number_end = number;
-      while (*number_end && !is_blank(*number_end)) ++number_end;
-      found.thread = read_thread_number(std::string(number, number_end));
-      cursor = number_end;
+    if (!found.condition && subset_compare(word, "if")) {
+      const std::size_t stop =
+          std::min({after.size(), after.find(" thread "), after.find("\tthread ")});
+      found.condition = parse_watch_condition(after.substr(0, stop), scope);
+      rest = after.substr(stop);
+    } else if (found.thread == -1 && subset_compare(word, "thread")) {
+      const std::string_view number = skip_blanks(after);
+      found.thread = read_thread_number(number.substr(0, first_word_end(number)));
+      rest = number.substr(first_word_end(number));
     } else {
       return found;
     }
@@ -292,22 +300,21 @@ void update_watchpoint(breakpoint *b, bool reparse) {
 void watch_command_1(std::string_view arg, int access, bool) {
   const int thread = arg.empty() ? -1 : take_thread_clause(arg);
   const std::string text(arg);
-  const char *start = text.c_str();
-  const char *cursor = start;
+  const char *cursor = text.c_str();
   innermost_block = nullptr;
   std::shared_ptr<expression> exp = parse_exp_1(cursor, nullptr, true);
-  const char *exp_end = cursor;
-  while (exp_end > start && is_blank(exp_end[-1])) --exp_end;
-  std::string exp_string(start, exp_end);
+  std::string_view rest = std::string_view(text).substr(cursor - text.c_str());
+  std::string exp_string(
+      trim_trailing_blanks(std::string_view(text).substr(0, cursor - text.c_str())));
   block *exp_block = const_cast<block *>(innermost_block);
 
   const value_chain_mark mark = value_mark();
   fetched_value fetched = fetch_watchpoint_value(*exp, true);
   std::shared_ptr<value> old_value = hold(fetched.val);
 
-  const watch_clauses clauses = take_clauses(cursor, exp_block, thread);
+  const watch_clauses clauses = take_clauses(rest, exp_block, thread);
   const std::optional<std::string> cond_string = clauses.condition;
-  if (*cursor) error(_("Junk at end of command."));
+  if (!rest.empty()) error(_("Junk at end of command."));
 
   bptype type = access == 1   ? bp_read_watchpoint
                 : access == 2 ? bp_access_watchpoint
