@@ -298,10 +298,9 @@ void disable_overlay_breakpoints();
 void enable_overlay_breakpoints();
 /// Whether the overlay manager's event breakpoint is enabled.
 extern bool overlay_events_enabled;
-/// Internal breakpoints on the minimal text symbol `name`: the overlay manager's event, enabled
-/// only in automatic overlay debugging, and the disabled masters that longjmp steps clone.
-void create_overlay_event_breakpoint(const char *name);
-void create_longjmp_master_breakpoint(const char *name);
+/// The internal breakpoints that every program image gets afresh: the overlay manager's event,
+/// enabled only in automatic overlay debugging, and the disabled masters that longjmp steps clone.
+void create_master_breakpoints();
 /// A new internal breakpoint of the same type, place, frame and thread; null for null.
 breakpoint *clone_momentary_breakpoint(const breakpoint *original);
 

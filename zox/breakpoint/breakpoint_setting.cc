@@ -724,10 +724,7 @@ void breakpoint_re_set() {
   input_radix = saved_radix;
   jit_breakpoint_re_set();
   set_current_program_space(saved_pspace);
-  create_overlay_event_breakpoint("_ovly_debug_event");
-  for (const char *name : {"longjmp", "_longjmp", "siglongjmp", "_siglongjmp"}) {
-    create_longjmp_master_breakpoint(name);
-  }
+  create_master_breakpoints();
 }
 
 void breakpoint_re_set_thread(breakpoint *b) {
