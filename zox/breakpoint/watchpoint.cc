@@ -297,6 +297,51 @@ void update_watchpoint(breakpoint *b, bool reparse) {
   }
 }
 
+namespace {
+
+/// What to make for the command: a read or access watchpoint must be had in hardware, while
+/// "watch" falls back to software when the target cannot watch the expression's memory.
+bptype watchpoint_type(int access, const std::vector<held_value> &chain) {
+  const bptype type = access == 1   ? bp_read_watchpoint
+                      : access == 2 ? bp_access_watchpoint
+                                    : bp_hardware_watchpoint;
+  const int needed = can_use_hardware_watchpoint(chain);
+  if (needed == 0 && access != 0) {
+    error(_("Expression cannot be implemented with read/access watchpoint."));
+  }
+  int answer = 0;
+  if (needed) {
+    int other = 0;
+    const int used = hw_watchpoint_used_count(type, &other);
+    answer = current_target.to_can_use_hw_breakpoint(type, used + needed, other);
+    if (answer == 0 && access != 0) {
+      error(_("Target does not support this type of hardware watchpoint."));
+    }
+    if (answer < 0 && access != 0) {
+      error(_("Target can only support one kind of HW watchpoint at a time."));
+    }
+  }
+  if (access == 0 && (needed == 0 || answer <= 0)) return bp_watchpoint;
+  return type;
+}
+
+/// The breakpoint at the return to the caller of the frame that the expression's block runs in:
+/// once there, the watched variables are gone. Null for a frame without a caller.
+breakpoint *make_scope_breakpoint(frame_info *frame) {
+  const frame_id caller = frame_unwind_caller_id(frame);
+  if (!frame_id_p(caller)) return nullptr;
+  const CORE_ADDR resume = frame_unwind_caller_pc(frame);
+  breakpoint *scope =
+      create_internal_breakpoint(frame_unwind_caller_arch(frame), resume, bp_watchpoint_scope);
+  scope->enable_state = bp_enabled;
+  scope->disposition = disp_del;
+  scope->frame = caller;
+  scope->loc->requested_address = resume;
+  return scope;
+}
+
+}  // namespace
+
 void watch_command_1(std::string_view arg, int access, bool) {
   const int thread = arg.empty() ? -1 : take_thread_clause(arg);
   const std::string text(arg);
@@ -316,41 +361,9 @@ void watch_command_1(std::string_view arg, int access, bool) {
   const std::optional<std::string> cond_string = clauses.condition;
   if (!rest.empty()) error(_("Junk at end of command."));
 
-  bptype type = access == 1   ? bp_read_watchpoint
-                : access == 2 ? bp_access_watchpoint
-                              : bp_hardware_watchpoint;
-  const int needed = can_use_hardware_watchpoint(fetched.chain);
-  if (needed == 0 && access != 0) {
-    error(_("Expression cannot be implemented with read/access watchpoint."));
-  }
-  int answer = 0;
-  if (needed) {
-    int other = 0;
-    const int used = hw_watchpoint_used_count(type, &other);
-    answer = current_target.to_can_use_hw_breakpoint(type, used + needed, other);
-    if (answer == 0 && access != 0) {
-      error(_("Target does not support this type of hardware watchpoint."));
-    }
-    if (answer < 0 && access != 0) {
-      error(_("Target can only support one kind of HW watchpoint at a time."));
-    }
-  }
-  if (access == 0 && (needed == 0 || answer <= 0)) type = bp_watchpoint;
-
+  const bptype type = watchpoint_type(access, fetched.chain);
   frame_info *frame = exp_block ? block_innermost_frame(exp_block) : nullptr;
-  breakpoint *scope = nullptr;
-  if (exp_block && frame) {
-    const frame_id caller = frame_unwind_caller_id(frame);
-    if (frame_id_p(caller)) {
-      const CORE_ADDR resume = frame_unwind_caller_pc(frame);
-      scope =
-          create_internal_breakpoint(frame_unwind_caller_arch(frame), resume, bp_watchpoint_scope);
-      scope->enable_state = bp_enabled;
-      scope->disposition = disp_del;
-      scope->frame = caller;
-      scope->loc->requested_address = resume;
-    }
-  }
+  breakpoint *scope = frame ? make_scope_breakpoint(frame) : nullptr;
 
   breakpoint *b = set_raw_breakpoint_without_location(nullptr, type);
   b->number = next_breakpoint_number();
@@ -384,9 +397,6 @@ void watch_command_1(std::string_view arg, int access, bool) {
 void watch_command(std::string_view arg, bool from_tty) { watch_command_1(arg, 0, from_tty); }
 void rwatch_command(std::string_view arg, bool from_tty) { watch_command_1(arg, 1, from_tty); }
 void awatch_command(std::string_view arg, bool from_tty) { watch_command_1(arg, 2, from_tty); }
-void watch_command_wrapper(std::string_view arg, bool from_tty) { watch_command(arg, from_tty); }
-void rwatch_command_wrapper(std::string_view arg, bool from_tty) { rwatch_command(arg, from_tty); }
-void awatch_command_wrapper(std::string_view arg, bool from_tty) { awatch_command(arg, from_tty); }
 
 watch_check_result watchpoint_check(bpstat_link &link) {
   breakpoint *b = link.breakpoint_at;
