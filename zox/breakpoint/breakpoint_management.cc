@@ -206,7 +206,7 @@ void clear_command(std::string_view args, bool from_tty) {
   if (!default_mode) {
     std::string_view text = args;
     sals = decode_location_at_default(text);
-    if (sals.empty()) error(_("No breakpoint at %s."), args.data());
+    if (sals.empty()) error(_("No breakpoint at %s."), c_str(args));
   } else {
     sals.push_back(default_place());
     if (!sals.front().symtab) error(_("No source file specified."));
@@ -231,7 +231,7 @@ void clear_command(std::string_view args, bool from_tty) {
   }
   if (found.empty()) {
     if (default_mode) error(_("No breakpoint at this line."));
-    error(_("No breakpoint at %s."), args.data());
+    error(_("No breakpoint at %s."), c_str(args));
   }
   if (found.size() > 1) from_tty = true;
   if (from_tty) {

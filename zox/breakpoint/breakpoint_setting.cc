@@ -633,7 +633,7 @@ void condition_command(std::string_view args, bool from_tty) {
   if (args.empty()) error_no_arg("breakpoint number");
   std::string_view text = args;
   const int number = get_number_trailer(text, '\0');
-  if (number == 0) error(_("Bad breakpoint argument: '%s'"), args.data());
+  if (number == 0) error(_("Bad breakpoint argument: '%s'"), c_str(args));
   breakpoint *b = get_breakpoint(number);
   if (!b) error(_("No breakpoint number %d."), number);
   text = skip_blanks(text);
@@ -666,7 +666,7 @@ void ignore_command(std::string_view args, bool from_tty) {
   if (args.empty()) error_no_arg("a breakpoint number");
   std::string_view text = args;
   const int number = get_number_trailer(text, '\0');
-  if (number == 0) error(_("bad breakpoint number: '%s'"), args.data());
+  if (number == 0) error(_("bad breakpoint number: '%s'"), c_str(args));
   if (skip_blanks(text).empty()) error(_("Second argument (specified ignore-count) is missing."));
   set_ignore_count(number, static_cast<int>(parse_and_eval_long(skip_blanks(text))), from_tty);
   if (from_tty) printf_filtered("\n");
