@@ -228,6 +228,9 @@ void breakpoint_auto_delete(const bpstat &chain);
 
 // Making and deleting.
 
+/// The number of a new user breakpoint, watchpoint, catchpoint or tracepoint: one more than the
+/// last one made, which `$bpnum` then shows.
+int next_breakpoint_number();
 /// Makes a breakpoint from a location text with its condition, as "break" does.
 void break_command(std::string_view arg, bool from_tty);
 void tbreak_command(std::string_view arg, bool from_tty);
@@ -295,10 +298,9 @@ void disable_overlay_breakpoints();
 void enable_overlay_breakpoints();
 /// Whether the overlay manager's event breakpoint is enabled.
 extern bool overlay_events_enabled;
-/// Internal breakpoints on the minimal text symbol `name`: the overlay manager's event, enabled
-/// only in automatic overlay debugging, and the disabled masters that longjmp steps clone.
-void create_overlay_event_breakpoint(const char *name);
-void create_longjmp_master_breakpoint(const char *name);
+/// The internal breakpoints that every program image gets afresh: the overlay manager's event,
+/// enabled only in automatic overlay debugging, and the disabled masters that longjmp steps clone.
+void create_master_breakpoints();
 /// A new internal breakpoint of the same type, place, frame and thread; null for null.
 breakpoint *clone_momentary_breakpoint(const breakpoint *original);
 
