@@ -116,6 +116,17 @@ void remember_object_type(type *object) {
       objfile_data(owner).obtain<object_type_user>();
 }
 
+/// Every class is built on java.lang.Object.  When that type comes from the program's symbols,
+/// the class belongs to the same objfile, so that a value of the class keeps a copy of both
+/// when the objfile goes; otherwise it belongs to the architecture.
+type *alloc_class_type(zoxarch *arch) {
+  if (type *object = registry().java_object_type) {
+    for (type *part : {object, object->target_type()})
+      if (objfile *owner = part ? part->main->owner_objfile : nullptr) return alloc_type(owner);
+  }
+  return alloc_type_arch(arch);
+}
+
 /// Makes the class known by its name, its value the address of its class object.
 void add_class_symbol(type *made, CORE_ADDR class_object) {
   symtab *s = get_class_symtab();
@@ -290,7 +301,7 @@ type *type_from_class(zoxarch *arch, value *klass) {
   if (array) name = java_demangle_type_signature(name);
   if (type *known = java_lookup_class_named(name)) return known;
 
-  type *made = alloc_type_arch(arch);
+  type *made = alloc_class_type(arch);
   made->main->code = TYPE_CODE_STRUCT;
   allocate_cplus_struct_type(made);
   made->main->tagname = pool_copy(name);
