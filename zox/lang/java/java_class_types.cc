@@ -5,8 +5,9 @@
 // class made that way is a symbol of a symbol table "<java-classes>" of an objfile that exists
 // only in the debugger, so that lookups and listings find it like any other type; a class is
 // registered before it is completed, so one that refers to itself finds its incomplete type
-// instead of recursing.  The types belong to the architecture and may outlive that objfile (in
-// the value history), so their names, fields and methods are kept in a pool of this module.
+// instead of recursing.  A class type belongs where java.lang.Object's type does (the program's
+// objfile, or the architecture), so it may outlive the debugger's objfile in the value history;
+// its names, fields and methods are kept in a pool of this module.
 
 #include <cstring>
 #include <map>
