@@ -226,6 +226,17 @@ bool zox_do_one_event() {
   return true;
 }
 
+void run_marked_event_handlers() {
+  for (;;) {
+    std::vector<std::function<void()>> ready;
+    for (async_event_handler &handler : event_handlers) {
+      if (std::exchange(handler.ready, false)) ready.push_back(handler.procedure);
+    }
+    if (ready.empty()) return;
+    for (const std::function<void()> &procedure : ready) procedure();
+  }
+}
+
 void add_file_handler(int descriptor, std::function<void(bool)> procedure) {
   pollfd probe{descriptor, POLLIN};
   if (use_poll && poll(&probe, 1, 0) == 1 && (probe.revents & POLLNVAL)) use_poll = false;

@@ -22,6 +22,10 @@ extern void (*second_interrupt_hook)();
 /// The "exec-done-display" setting.
 extern bool exec_done_display_p;
 
+/// Set while the completion of one thread's command is handled in non-stop mode and a foreground
+/// command still waits for another thread: synchronous execution goes on.
+extern bool foreground_command_continues;
+
 void add_continuation(thread_info *thread, continuation action);
 void add_intermediate_continuation(thread_info *thread, continuation action);
 /// Adds to the current inferior's chain.

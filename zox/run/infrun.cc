@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "pallum/scope.h"
 #include "zox/base/exceptions.h"
 #include "zox/base/hooks.h"
 #include "zox/base/observers.h"
@@ -431,7 +432,7 @@ namespace {
 
 /// The wait is over: the stop is reported, then the event loop hears whether the execution
 /// command is complete or only one of its steps is.
-void finish_wait(const event_context &ecs) {
+void finish_wait(const event_context &ecs, bool ends_foreground_command) {
   const bool exit_event =
       ecs.status.kind == TARGET_WAITKIND_EXITED || ecs.status.kind == TARGET_WAITKIND_SIGNALLED;
   inferior *inf = exit_event || ecs.id.pid <= 0 ? nullptr : find_inferior_pid(ecs.id.pid);
@@ -440,15 +441,28 @@ void finish_wait(const event_context &ecs) {
   thread_info *tp = ecs.event_thread && in_thread_list(ecs.id) ? ecs.event_thread : nullptr;
   if (target_has_execution() && !exit_event && tp && tp->step_multi && tp->stop_step) {
     inferior_event_handler(INF_EVENT_EXEC_CONTINUE);
-  } else {
+  } else if (ends_foreground_command) {
     inferior_event_handler(INF_EVENT_EXEC_COMPLETE);
+  } else {
+    scoped_restore hold(foreground_command_continues, true);
+    inferior_event_handler(INF_EVENT_EXEC_COMPLETE);
+    // The stop took the terminal; the thread still running in the foreground has it back.
+    target_terminal_inferior();
   }
+}
+
+/// In non-stop mode a foreground command waits for the thread it resumed, which is the selected
+/// one: the stop of another thread is reported, and the command goes on waiting.
+bool ends_foreground_command(bool was_sync, ptid user_thread, ptid event) {
+  if (!non_stop || !was_sync || event == user_thread) return true;
+  return user_thread == null_ptid || !in_thread_list(user_thread) || !is_running(user_thread);
 }
 
 }  // namespace
 
 void fetch_inferior_event(void *) {
   const bool was_sync = sync_execution;
+  const ptid user_thread = inferior_ptid;
   event_context ecs;
   wait_state.previous_inferior_ptid = inferior_ptid;
   // In non-stop mode the user's thread and frame stay selected whatever thread reported.
@@ -470,7 +484,7 @@ void fetch_inferior_event(void *) {
     finish_thread_state(non_stop ? ecs.id : minus_one_ptid);
     throw;
   }
-  if (!ecs.keep_waiting) finish_wait(ecs);
+  if (!ecs.keep_waiting) finish_wait(ecs, ends_foreground_command(was_sync, user_thread, ecs.id));
   if (was_sync && !sync_execution && !foreground_stop_awaited) display_zox_prompt();
 }
 
