@@ -22,8 +22,8 @@ extern void (*second_interrupt_hook)();
 /// The "exec-done-display" setting.
 extern bool exec_done_display_p;
 
-/// Set while the completion of one thread's command is handled in non-stop mode and a foreground
-/// command still waits for another thread: synchronous execution goes on.
+/// Set while the stop of one thread is reported in non-stop mode and a foreground command still
+/// waits for another: synchronous execution goes on, and the program keeps the terminal.
 extern bool foreground_command_continues;
 
 void add_continuation(thread_info *thread, continuation action);

@@ -432,7 +432,7 @@ namespace {
 
 /// The wait is over: the stop is reported, then the event loop hears whether the execution
 /// command is complete or only one of its steps is.
-void finish_wait(const event_context &ecs, bool ends_foreground_command) {
+void finish_wait(const event_context &ecs) {
   const bool exit_event =
       ecs.status.kind == TARGET_WAITKIND_EXITED || ecs.status.kind == TARGET_WAITKIND_SIGNALLED;
   inferior *inf = exit_event || ecs.id.pid <= 0 ? nullptr : find_inferior_pid(ecs.id.pid);
@@ -441,13 +441,8 @@ void finish_wait(const event_context &ecs, bool ends_foreground_command) {
   thread_info *tp = ecs.event_thread && in_thread_list(ecs.id) ? ecs.event_thread : nullptr;
   if (target_has_execution() && !exit_event && tp && tp->step_multi && tp->stop_step) {
     inferior_event_handler(INF_EVENT_EXEC_CONTINUE);
-  } else if (ends_foreground_command) {
-    inferior_event_handler(INF_EVENT_EXEC_COMPLETE);
   } else {
-    scoped_restore hold(foreground_command_continues, true);
     inferior_event_handler(INF_EVENT_EXEC_COMPLETE);
-    // The stop took the terminal; the thread still running in the foreground has it back.
-    target_terminal_inferior();
   }
 }
 
@@ -484,7 +479,11 @@ void fetch_inferior_event(void *) {
     finish_thread_state(non_stop ? ecs.id : minus_one_ptid);
     throw;
   }
-  if (!ecs.keep_waiting) finish_wait(ecs, ends_foreground_command(was_sync, user_thread, ecs.id));
+  if (!ecs.keep_waiting) {
+    scoped_restore hold(foreground_command_continues,
+                        !ends_foreground_command(was_sync, user_thread, ecs.id));
+    finish_wait(ecs);
+  }
   if (was_sync && !sync_execution && !foreground_stop_awaited) display_zox_prompt();
 }
 
@@ -637,7 +636,9 @@ void normal_stop() {
     report = false;
   }
   if (report) {
-    target_terminal_ours();
+    // A foreground command still waiting for another thread leaves it the terminal, and the
+    // interrupt key with it.
+    if (!foreground_command_continues) target_terminal_ours();
     if (has_stack_frames() && !stop_stack_dummy) {
       set_current_sal_from_frame(get_current_frame(), 1);
     }
