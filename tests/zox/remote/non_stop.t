@@ -61,6 +61,36 @@ and reports them.
   Sending packet: $vStopped
   Packet received: OK
 
+"continue -a &" resumes every stopped thread, newest first, and "interrupt -a" stops all that run
+with one "vCont;t". The stop of the second thread is notified during the resume of the first, and
+reported before the next command, as a trap: nobody asked for it.
+
+  $ nonstop -ex 'set debug remote 1' -ex 'continue -a &' -ex 'interrupt -a' -ex 'thread 2' \
+  >   -ex 'set debug remote 0' -ex 'info threads' > log
+  $ grep -oE '(remote_stop called|Sending packet: \$(vCont|vStopped)[^#]*|Packet received: OK|Notification received: [^ ]*)' log
+  Sending packet: $vCont;c:2
+  Packet received: OK
+  Notification received: Stop:T05thread:2;
+  Sending packet: $vCont;c:1
+  Packet received: OK
+  Sending packet: $vStopped
+  Packet received: OK
+  remote_stop called
+  Sending packet: $vCont;t
+  Packet received: OK
+  Notification received: Stop:T00thread:1;
+  Packet received: OK
+  Packet received: OK
+  Packet received: OK
+  Sending packet: $vStopped
+  Packet received: OK
+  $ grep -E '^(\[Thread|Program|[ *] [0-9])' log
+  [Thread 2] #2 stopped.
+  Program received signal SIGTRAP, Trace/breakpoint trap.
+  [Thread 1] #1 stopped.
+  * 2 Thread 2  _start () at crti.S:13
+    1 Thread 1  _start () at crti.S:13
+
 A foreground "continue -a" resumes every stopped thread, and each stop is reported.
 
   $ stub="python3 $SUPPORT/scripted_stub.py --threads 3 --non-stop"
