@@ -198,9 +198,22 @@ void queue_expired_timers() {
   }
 }
 
+/// Runs the handler if it is still there and still marked: what `run_marked_event_handlers` ran
+/// meanwhile is not run twice.
+void run_if_still_marked(const async_event_handler *marked) {
+  for (async_event_handler &handler : event_handlers) {
+    if (&handler != marked) continue;
+    if (std::exchange(handler.ready, false)) {
+      std::function<void()> procedure = handler.procedure;  // it may delete its own handler
+      procedure();
+    }
+    return;
+  }
+}
+
 void queue_marked_event_handlers() {
   for (async_event_handler &handler : event_handlers) {
-    if (std::exchange(handler.ready, false)) event_queue.push_back(handler.procedure);
+    if (handler.ready) event_queue.push_back([marked = &handler] { run_if_still_marked(marked); });
   }
 }
 
