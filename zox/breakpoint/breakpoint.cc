@@ -49,6 +49,12 @@ bool executing_breakpoint_commands;
 bool breakpoint_proceeded;
 std::vector<std::unique_ptr<breakpoint>> owned_breakpoints;
 
+/// Places of breakpoints that were lifted while the threads of a non-stop program run: a thread
+/// may have trapped on one before it went and report the trap only later, which must then not
+/// look like a signal of the program's own. Each lives for a number of stop events. The record
+/// is a copy of the lifted location, which its breakpoint's list still owns and frees.
+std::vector<std::unique_ptr<bp_location>> moribund_locations;
+
 /// The locations at one address: the list is sorted by address, so a binary search finds them.
 std::span<bp_location *const> locations_at(CORE_ADDR address) {
   auto first = std::lower_bound(
@@ -353,6 +359,50 @@ void mark_duplicates() {
   }
 }
 
+/// A location that goes away after being lifted stays moribund in non-stop mode, where other
+/// threads run on and may have trapped on it already. Only a location whose address means
+/// something can explain a trap at a pc; hardware watchpoints are found through the data address.
+void keep_moribund_if_running(const bp_location &lifted) {
+  const breakpoint *owner = lifted.owner;
+  if (!non_stop || !owner || !breakpoint_address_is_meaningful(owner) ||
+      is_hardware_watchpoint(owner)) {
+    return;
+  }
+  auto kept = std::make_unique<bp_location>(lifted);
+  kept->next = nullptr;
+  kept->owner = nullptr;
+  kept->cond.reset();
+  kept->function_name.reset();
+  kept->inserted = false;
+  kept->duplicate = false;
+  kept->events_to_retire = 3 * (thread_count() + 1);
+  moribund_locations.push_back(std::move(kept));
+}
+
+/// A stop chain that a location explained must not keep pointing at it once it is freed.
+void forget_stop_chain_references(const bp_location *gone) {
+  for (thread_info *tp = thread_list; tp; tp = tp->next) {
+    for (bpstat_link &link : tp->stop_bpstat.links) {
+      if (link.location == gone) link.location = nullptr;
+    }
+  }
+}
+
+/// Frees the moribund locations that `doomed` picks.
+void free_moribund_locations_if(function_ref<bool(bp_location *)> doomed) {
+  for (std::size_t i = 0; i < moribund_locations.size();) {
+    bp_location *loc = moribund_locations[i].get();
+    if (!doomed(loc)) {
+      ++i;
+      continue;
+    }
+    forget_stop_chain_references(loc);
+    // The last one takes the freed one's place and is looked at next.
+    moribund_locations[i] = std::move(moribund_locations.back());
+    moribund_locations.pop_back();
+  }
+}
+
 /// Rebuilds the sorted list; a location that goes away or should no longer be planted is lifted,
 /// unless a duplicate at its place takes over its planted instruction.
 void rebuild_location_list(bool should_insert) {
@@ -387,6 +437,7 @@ void rebuild_location_list(bool should_insert) {
                       loc->owner ? loc->owner->number : 0);
     }
     loc->inserted = false;
+    if (!wanted && !taken_over) keep_moribund_if_running(*loc);
   }
   recompute_shadow_extents();
   if (breakpoints_always_inserted_mode() && should_insert && have_live_inferiors()) {
@@ -826,7 +877,19 @@ breakpoint_here breakpoint_here_p(address_space *aspace, CORE_ADDR pc) {
   return any ? ordinary_breakpoint_here : no_breakpoint_here;
 }
 
-bool moribund_breakpoint_here_p(address_space *, CORE_ADDR) { return false; }
+bool moribund_breakpoint_here_p(address_space *aspace, CORE_ADDR pc) {
+  return std::any_of(moribund_locations.begin(), moribund_locations.end(), [&](const auto &loc) {
+    return address_match(location_aspace(loc.get()), loc->address, aspace, pc);
+  });
+}
+
+void breakpoint_retire_moribund() {
+  free_moribund_locations_if([](bp_location *loc) { return loc->events_to_retire-- == 1; });
+}
+
+void discard_moribund_locations(program_space *pspace) {
+  free_moribund_locations_if([&](bp_location *loc) { return loc->pspace == pspace; });
+}
 
 bool regular_breakpoint_inserted_here_p(address_space *aspace, CORE_ADDR pc) {
   for (const bp_location *loc : locations_at(pc)) {
@@ -961,6 +1024,8 @@ void breakpoint_init_inferior(inf_context context) {
       b->old_value_valid = false;
     }
   }
+  // No thread of the old program is left to report a late trap.
+  free_moribund_locations_if([](bp_location *) { return true; });
 }
 
 void breakpoint_auto_delete(const bpstat &chain) {
@@ -1177,6 +1242,11 @@ bpstat bpstat_stop_status(address_space *aspace, CORE_ADDR pc, ptid which) {
       chain.links.push_back(std::move(link));
       break;  // one link per breakpoint
     }
+  }
+  // A trap on a breakpoint deleted meanwhile is explained, and the program simply goes on.
+  for (const auto &loc : moribund_locations) {
+    if (!address_match(location_aspace(loc.get()), loc->address, aspace, pc)) continue;
+    chain.links.push_back({.location = loc.get(), .print_it = print_it_noop});
   }
   return chain;
 }

@@ -199,7 +199,12 @@ enum breakpoint_here : int {
   permanent_breakpoint_here = 2,
 };
 breakpoint_here breakpoint_here_p(address_space *aspace, CORE_ADDR pc);
+/// Whether a breakpoint lifted while other threads ran was at `pc`: its trap may come late.
 bool moribund_breakpoint_here_p(address_space *aspace, CORE_ADDR pc);
+/// Ages the moribund locations by one stop event; the oldest go.
+void breakpoint_retire_moribund();
+/// Forgets the moribund locations of a program space that goes away.
+void discard_moribund_locations(program_space *pspace);
 bool regular_breakpoint_inserted_here_p(address_space *aspace, CORE_ADDR pc);
 bool breakpoint_inserted_here_p(address_space *aspace, CORE_ADDR pc);
 bool software_breakpoint_inserted_here_p(address_space *aspace, CORE_ADDR pc);

@@ -596,6 +596,7 @@ void handle_inferior_event(event_context &ecs) {
   if (!exit_event && ecs.is_new_thread) add_thread(ecs.id);
   ecs.event_thread = find_thread_ptid(ecs.id);
   reinit_frame_cache();
+  breakpoint_retire_moribund();
   if (ecs.status.kind == TARGET_WAITKIND_STOPPED &&
       (ecs.status.sig == TARGET_SIGNAL_ILL || ecs.status.sig == TARGET_SIGNAL_SEGV ||
        ecs.status.sig == TARGET_SIGNAL_EMT) &&
