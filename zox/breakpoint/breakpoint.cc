@@ -55,14 +55,30 @@ std::vector<std::unique_ptr<breakpoint>> owned_breakpoints;
 /// is a copy of the lifted location, which its breakpoint's list still owns and frees.
 std::vector<std::unique_ptr<bp_location>> moribund_locations;
 
-/// The locations at one address: the list is sorted by address, so a binary search finds them.
-std::span<bp_location *const> locations_at(CORE_ADDR address) {
-  auto first = std::lower_bound(
+/// The first location of the sorted list at or after `address`.
+std::vector<bp_location *>::iterator first_location_from(CORE_ADDR address) {
+  return std::lower_bound(
       locations.begin(), locations.end(), address,
       [](const bp_location *loc, CORE_ADDR wanted) { return loc->address < wanted; });
+}
+
+/// The locations at one address: the list is sorted by address, so a binary search finds them.
+std::span<bp_location *const> locations_at(CORE_ADDR address) {
+  auto first = first_location_from(address);
   auto last = std::find_if(first, locations.end(),
                            [&](const bp_location *loc) { return loc->address != address; });
   return std::span<bp_location *const>(first, last);
+}
+
+/// Takes a location that is being freed out of the sorted list, if it is there.
+void drop_from_sorted_list(const bp_location *gone) {
+  for (auto it = first_location_from(gone->address);
+       it != locations.end() && (*it)->address == gone->address; ++it) {
+    if (*it == gone) {
+      locations.erase(it);
+      return;
+    }
+  }
 }
 
 bool location_has_shadow(const bp_location *loc) {
@@ -659,6 +675,25 @@ void delete_breakpoints_if(function_ref<bool(breakpoint *)> doomed) {
     if (std::find(gone.begin(), gone.end(), b) != gone.end()) continue;
     if (b->related_breakpoint) gone.push_back(b->related_breakpoint);
     delete_breakpoint(b);
+  }
+}
+
+detached_locations::detached_locations(breakpoint *b) : first_(std::exchange(b->loc, nullptr)) {}
+
+detached_locations::~detached_locations() {
+  for (bp_location *loc = first_, *next; loc; loc = next) {
+    next = loc->next;
+    if (loc->inserted) {
+      // Only an error before the rebuild leaves one planted; it is on its way out already.
+      try {
+        remove_bp_location(loc, false);
+      } catch (const exception_record &e) {
+        exception_print(zox_stderr, e);
+      }
+    }
+    drop_from_sorted_list(loc);
+    forget_stop_chain_references(loc);
+    delete loc;
   }
 }
 

@@ -1,11 +1,15 @@
-// Breakpoints deleted while the threads of a non-stop program run: a thread may have trapped on
-// one before it was lifted and report the trap only later. No target of this system runs threads
-// in the background, so a made-up process of two threads plays back the stop events, one for each
-// wait, and records what run control asks of it.
+// How long a breakpoint's locations outlive it. Deleted while the threads of a non-stop program
+// run, a breakpoint may have been trapped on before it was lifted, and the trap reported only
+// later; no target of this system runs threads in the background, so a made-up process of two
+// threads plays back the stop events, one for each wait, and records what run control asks of it.
+// Replaced by a re-set, the old locations go even when planting the new ones fails.
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <deque>
 #include <string>
 #include <vector>
@@ -13,6 +17,7 @@
 #include "tests/zox/lang/started_debugger.h"
 #include "tests/zox/target/made_up_layer.h"
 #include "zox/arch/regcache.h"
+#include "zox/base/exceptions.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/commands.h"
 #include "zox/output/stream.h"
@@ -22,6 +27,7 @@
 #include "zox/run/progspace.h"
 #include "zox/run/thread.h"
 #include "zox/target/target.h"
+#include "zox/value/value.h"
 
 namespace {
 
@@ -41,6 +47,7 @@ struct two_threads {
   made_up_registers registers{};
   std::deque<report> reports;
   std::vector<std::string> requests;  ///< What run control asked, in order.
+  bool refuse_inserts = false;
 } machine;
 
 ptid thread_ptid(int thread) { return ptid_build(pid, thread, 0); }
@@ -80,7 +87,7 @@ report spurious(int thread) {
 
 target_ops process_ops;
 
-class moribund_locations : public testing::Test {
+class location_lifetime : public testing::Test {
 protected:
   static void SetUpTestSuite() {
     start_debugger();
@@ -100,7 +107,7 @@ protected:
     process_ops.to_wait = play_back;
     process_ops.to_insert_breakpoint = [](zoxarch *, bp_placement *placement) {
       note("insert", placement->placed_address);
-      return 0;
+      return machine.refuse_inserts ? EIO : 0;
     };
     process_ops.to_remove_breakpoint = [](zoxarch *, bp_placement *placement) {
       note("remove", placement->placed_address);
@@ -124,12 +131,14 @@ protected:
     registers_changed();
     non_stop = true;
     saved_stream_ = zox_stdout;
-    zox_stdout = &text_;
+    saved_errors_ = zox_stderr;
+    zox_stdout = zox_stderr = &text_;
     saved_builder_ = std::exchange(uiout, console_.get());
   }
   void TearDown() override {
     uiout = saved_builder_;
     zox_stdout = saved_stream_;
+    zox_stderr = saved_errors_;
     non_stop = false;
     execute_command("delete", false);
     pop_all_targets_above(stratum_file, false);
@@ -169,11 +178,12 @@ protected:
 
   mem_file text_;
   ui_file *saved_stream_ = nullptr;
+  ui_file *saved_errors_ = nullptr;
   ui_out_ptr console_ = cli_out_new(nullptr);
   ui_out *saved_builder_ = nullptr;
 };
 
-TEST_F(moribund_locations, a_late_trap_at_a_deleted_breakpoint_is_stepped_over) {
+TEST_F(location_lifetime, a_late_trap_at_a_deleted_breakpoint_is_stepped_over) {
   delete_while_second_thread_runs();
   EXPECT_TRUE(moribund_here(deleted_pc));
   run("break *0x400200");
@@ -184,7 +194,7 @@ TEST_F(moribund_locations, a_late_trap_at_a_deleted_breakpoint_is_stepped_over) 
   EXPECT_EQ(inferior_ptid, thread_ptid(2));
 }
 
-TEST_F(moribund_locations, retire_after_three_events_for_each_thread_and_one_more) {
+TEST_F(location_lifetime, retire_after_three_events_for_each_thread_and_one_more) {
   // Two threads: the place is kept for nine events; the ninth frees it before its own trap is
   // looked at.
   for (const int events_before : {7, 8}) {
@@ -205,7 +215,7 @@ TEST_F(moribund_locations, retire_after_three_events_for_each_thread_and_one_mor
   }
 }
 
-TEST_F(moribund_locations, are_kept_only_in_non_stop_mode_and_go_with_the_program) {
+TEST_F(location_lifetime, are_kept_only_in_non_stop_mode_and_go_with_the_program) {
   non_stop = false;
   run("set breakpoint always-inserted on");
   delete_while_second_thread_runs();
@@ -217,6 +227,35 @@ TEST_F(moribund_locations, are_kept_only_in_non_stop_mode_and_go_with_the_progra
   ASSERT_TRUE(moribund_here(deleted_pc));
   go({});  // the process exits
   EXPECT_FALSE(moribund_here(deleted_pc));
+}
+
+TEST_F(location_lifetime, a_re_set_that_cannot_plant_the_new_locations_frees_the_old_ones) {
+  non_stop = false;
+  run("set breakpoint always-inserted on");
+  run("break *0x400100");
+  ASSERT_EQ(remove_breakpoints(), 0);
+  machine.refuse_inserts = true;
+  // Each re-set replaces the location, then fails to plant the new one; the memory in use must
+  // not grow with the number of re-sets. A round drops the values that parsing the location
+  // made, as a command does, and what the layer noted.
+  auto re_set = [this] {
+    const scoped_value_mark values;
+    machine.requests.clear();
+    try {
+      breakpoint_re_set();
+    } catch (const zox_error &) {
+    }
+    return text_.release();
+  };
+  const std::string first = re_set();
+  EXPECT_NE(first.find("Warning:\nCannot insert breakpoint "), std::string::npos) << first;
+  auto in_use = [] { return static_cast<long long>(mallinfo2().uordblks); };
+  constexpr int rounds = 500;
+  const long long before = in_use();
+  for (int i = 0; i < rounds; ++i) re_set();
+  EXPECT_LT(in_use() - before, static_cast<long long>(rounds * sizeof(bp_location) / 4));
+  machine.refuse_inserts = false;
+  run("set breakpoint always-inserted auto");
 }
 
 }  // namespace
