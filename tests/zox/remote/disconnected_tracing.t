@@ -13,3 +13,29 @@ tracepoints and variables it holds become the debugger's.
   1       tracepoint     keep y   0x80010100 in main at prog.c:1
   Name\t\t  Initial\tCurrent (esc)
   $counter          5             1
+
+A stub that never ends an upload with "l", and sends a definition it has sent already instead
+(the first again, or one piece over and over), is given up on with an error, not asked for ever.
+The connection goes with it; the session goes on.
+
+  $ for answer in 'qTsV=1:5:0:636f756e746572' 'qTsP=T1:ffffffff80010100:E:0:0' \
+  >     'qTsP=A1:ffffffff80010100:R01'; do
+  >   timeout -k 5 30 zox -nx -batch -ex 'file prog' \
+  >     -ex "target remote | python3 $SUPPORT/scripted_stub.py --disconnected --answer $answer" \
+  >     -ex 'info registers pc' -ex 'print 7' 2>&1 | grep -v -e '^_start' -e '^13' -e '^Trace is'
+  >   echo "status ${PIPESTATUS[0]}"
+  > done
+  Target sent definition piece "1:5:0:636f756e746572" again; upload abandoned.
+  The program has no registers now.
+  $1 = 7
+  status 0
+  Created trace state variable $counter for target's variable 1.
+  Target sent definition piece "T1:ffffffff80010100:E:0:0" again; upload abandoned.
+  The program has no registers now.
+  $1 = 7
+  status 0
+  Created trace state variable $counter for target's variable 1.
+  Target sent definition piece "A1:ffffffff80010100:R01" again; upload abandoned.
+  The program has no registers now.
+  $1 = 7
+  status 0
