@@ -93,13 +93,8 @@ protected:
     start_debugger();
     made_up_process_layer(process_ops, "threads", "A made-up process of two threads");
     made_up_register_access(process_ops, &machine.registers);
-    process_ops.to_xfer_partial = [](target_ops *, target_object object, const char *,
-                                     zox_byte *readbuf, const zox_byte *, ULONGEST,
-                                     LONGEST length) -> LONGEST {
-      if (object != TARGET_OBJECT_MEMORY) return -1;
-      if (readbuf) std::fill(readbuf, readbuf + length, 0);
-      return length;
-    };
+    made_up_zero_memory(process_ops);
+    made_up_mourning(process_ops);
     process_ops.to_resume = [](target_ops *, ptid which, bool step, target_signal) {
       machine.requests.push_back(string_printf(
           "resume %d.%lld%s", which.pid, static_cast<long long>(which.lwp), step ? " step" : ""));
@@ -114,10 +109,6 @@ protected:
       return 0;
     };
     process_ops.to_thread_alive = [](target_ops *, ptid) { return 1; };
-    process_ops.to_mourn_inferior = [](target_ops *self) {
-      unpush_target(self);
-      generic_mourn_inferior();
-    };
   }
 
   void SetUp() override {
