@@ -17,6 +17,7 @@
 #include "tests/zox/lang/started_debugger.h"
 #include "tests/zox/target/made_up_layer.h"
 #include "zox/arch/regcache.h"
+#include "zox/arch/zoxarch.h"
 #include "zox/base/exceptions.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/commands.h"
@@ -132,8 +133,9 @@ protected:
     zox_stderr = saved_errors_;
     non_stop = false;
     execute_command("delete", false);
+    // A program still there ends as at its exit, which forgets what is moribund.
+    if (current_inferior()->pid) target_mourn_inferior();
     pop_all_targets_above(stratum_file, false);
-    if (current_inferior()->pid) exit_inferior_silent(pid);
     inferior_ptid = null_ptid;
     registers_changed();
   }
@@ -181,7 +183,8 @@ TEST_F(location_lifetime, a_late_trap_at_a_deleted_breakpoint_is_stepped_over) {
   const std::string output = go({trap(2, deleted_pc), trap(2, deleted_pc + 4), trap(2, kept_pc)});
   EXPECT_EQ(output.find("SIGTRAP"), std::string::npos) << output;
   EXPECT_TRUE(asked("resume 42.2 step")) << "the thread steps past the place and goes on";
-  EXPECT_NE(output.find("Breakpoint 2, "), std::string::npos) << output;
+  EXPECT_NE(output.find(string_printf("Breakpoint %d, ", breakpoint_count)), std::string::npos)
+      << output;
   EXPECT_EQ(inferior_ptid, thread_ptid(2));
 }
 
@@ -218,6 +221,23 @@ TEST_F(location_lifetime, are_kept_only_in_non_stop_mode_and_go_with_the_program
   ASSERT_TRUE(moribund_here(deleted_pc));
   go({});  // the process exits
   EXPECT_FALSE(moribund_here(deleted_pc));
+}
+
+TEST_F(location_lifetime, a_trap_past_a_breakpoint_puts_the_pc_back_on_it) {
+  // An architecture whose trap instruction leaves the pc after it.
+  constexpr CORE_ADDR decrement = 4;
+  set_zoxarch_decr_pc_after_break(target_zoxarch, decrement);
+  delete_while_second_thread_runs();
+  run("break *0x400200");
+  // The step past the deleted breakpoint's place ends where its instruction branched to.
+  const std::string output = go(
+      {trap(2, deleted_pc + decrement), trap(2, deleted_pc + 0x80), trap(2, kept_pc + decrement)});
+  set_zoxarch_decr_pc_after_break(target_zoxarch, 0);
+  EXPECT_EQ(output.find("SIGTRAP"), std::string::npos) << output;
+  EXPECT_TRUE(asked("resume 42.2 step")) << "the late trap is at the deleted breakpoint";
+  EXPECT_NE(output.find(string_printf("Breakpoint %d, ", breakpoint_count)), std::string::npos)
+      << output;
+  EXPECT_EQ(machine.registers[raw_pc()], kept_pc);
 }
 
 TEST_F(location_lifetime, a_re_set_that_cannot_plant_the_new_locations_frees_the_old_ones) {
