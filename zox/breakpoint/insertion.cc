@@ -285,17 +285,26 @@ int remove_breakpoint_location(bp_location *loc, bool keep_marked) {
   return remove_bp_location(loc, keep_marked);
 }
 
+namespace {
+
+/// Whether a code breakpoint that is enabled (or permanent) has this location at `pc`.
+bool live_code_location_at(const bp_location *loc, address_space *aspace, CORE_ADDR pc) {
+  if (loc->kind != bp_loc_software_breakpoint && loc->kind != bp_loc_hardware_breakpoint) {
+    return false;
+  }
+  const breakpoint *b = loc->owner;
+  if (b->enable_state != bp_enabled && b->enable_state != bp_permanent) return false;
+  return address_match(location_aspace(loc), loc->address, aspace, pc);
+}
+
+}  // namespace
+
 breakpoint_here breakpoint_here_p(address_space *aspace, CORE_ADDR pc) {
   refresh_locations();
   bool any = false;
   for (const bp_location *loc : locations_at(pc)) {
-    if (loc->kind != bp_loc_software_breakpoint && loc->kind != bp_loc_hardware_breakpoint) {
-      continue;
-    }
-    const breakpoint *b = loc->owner;
-    if (b->enable_state != bp_enabled && b->enable_state != bp_permanent) continue;
-    if (!address_match(location_aspace(loc), loc->address, aspace, pc)) continue;
-    if (b->enable_state == bp_permanent) return permanent_breakpoint_here;
+    if (!live_code_location_at(loc, aspace, pc)) continue;
+    if (loc->owner->enable_state == bp_permanent) return permanent_breakpoint_here;
     any = true;
   }
   return any ? ordinary_breakpoint_here : no_breakpoint_here;
@@ -332,12 +341,8 @@ bool breakpoint_thread_match(address_space *aspace, CORE_ADDR pc, ptid which) {
   const int thread = pid_to_thread_id(which);
   std::optional<int> task;
   for (const bp_location *loc : locations_at(pc)) {
-    if (loc->kind != bp_loc_software_breakpoint && loc->kind != bp_loc_hardware_breakpoint) {
-      continue;
-    }
+    if (!live_code_location_at(loc, aspace, pc)) continue;
     const breakpoint *b = loc->owner;
-    if (b->enable_state != bp_enabled && b->enable_state != bp_permanent) continue;
-    if (!address_match(location_aspace(loc), loc->address, aspace, pc)) continue;
     if (b->thread != -1 && b->thread != thread) continue;
     if (b->task != 0) {
       if (!task) task = ada_breakpoints.get_task_number(which);
