@@ -39,3 +39,20 @@ The connection goes with it; the session goes on.
   The program has no registers now.
   $1 = 7
   status 0
+
+One that sends a new definition each time, never the same, is uploaded until the user interrupts,
+which ends the upload like any other command. (A shell starts background commands with
+interrupts ignored; the debugger gets them back.)
+
+  $ python3 -c 'import os, signal, sys; signal.signal(signal.SIGINT, signal.SIG_DFL)
+  > os.execvp("zox", sys.argv[1:])' zox -nx -batch -ex 'file prog' \
+  >   -ex "target remote | python3 $SUPPORT/hostile_stub.py --on 'qTsV=numbered*' -- --disconnected --log asked" \
+  >   -ex 'info registers pc' -ex 'print 7' > out 2>&1 &
+  $ debugger=$!
+  $ for i in $(seq 300); do grep -qs '^qTsV' asked && break; sleep 0.1; done
+  $ sleep 0.5; kill -INT $debugger; timeout 30 tail --pid=$debugger -f /dev/null
+  $ kill -KILL $debugger 2>/dev/null; wait $debugger
+  $ grep -v -e '^_start' -e '^13' -e '^Trace is' out
+  Quit
+  The program has no registers now.
+  $1 = 7
