@@ -480,7 +480,7 @@ void replace_breakpoint_locations(breakpoint *b, const std::vector<symtab_and_li
     if (!loc->enabled) disabled.push_back({loc->function_name, loc->address});
   }
   // Detach the old locations; the rebuild lifts whatever of them is planted.
-  bp_location *old = std::exchange(b->loc, nullptr);
+  const detached_locations old(b);
   for (const symtab_and_line &sal : places) {
     bp_location *loc = add_location_to_breakpoint(b, sal);
     if (b->cond_string) {
@@ -499,10 +499,6 @@ void replace_breakpoint_locations(breakpoint *b, const std::vector<symtab_and_li
   }
   disable_again(b, disabled);
   update_breakpoint_locations();
-  for (bp_location *each = old, *next; each; each = next) {
-    next = each->next;
-    delete each;
-  }
 }
 
 void breakpoint_re_set_one(breakpoint *b) {

@@ -169,4 +169,5 @@ void breakpoint_program_space_exit(program_space *pspace) {
     }
   }
   update_breakpoint_locations_without_inserting();
+  discard_moribund_locations(pspace);
 }
