@@ -26,9 +26,10 @@
 #include "zox/target/ptid.h"
 #include "zox/target/target.h"
 
+bool executing_breakpoint_commands;
+
 namespace {
 
-bool executing_breakpoint_commands;
 bool breakpoint_proceeded;
 
 /// The stop-chain class of a link, for folding.

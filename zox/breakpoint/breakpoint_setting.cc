@@ -15,6 +15,7 @@
 #include "zox/base/number_text.h"
 #include "zox/base/observers.h"
 #include "zox/base/scanning.h"
+#include "zox/breakpoint/bpstat.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/breakpoint/breakpoint_commands_internal.h"
 #include "zox/breakpoint/catchpoint.h"
@@ -56,8 +57,6 @@ struct default_location {
   symtab *source = nullptr;
   int line = 0;
 } default_breakpoint;
-
-bool executing_commands_command;
 
 struct condition_and_thread {
   std::optional<std::string> condition;
@@ -574,7 +573,7 @@ void breakpoint_re_set_one(breakpoint *b) {
 
 /// The breakpoint that the argument of "commands" names: the last one made when there is none.
 breakpoint *breakpoint_for_commands(std::string_view args) {
-  if (executing_commands_command) {
+  if (executing_breakpoint_commands) {
     error(_("Can't use the \"commands\" command among a breakpoint's commands."));
   }
   std::string_view text = args;

@@ -65,6 +65,27 @@ A command list that continues runs at each of 5000 hits from a script, one after
   2       breakpoint     keep y   0x800101ac in main at m.c:9
   \tbreakpoint already hit 1 time (esc)
 
+A breakpoint's commands may not give another breakpoint commands.
+
+  $ cat > nested <<'END'
+  > file m
+  > target sim
+  > load
+  > break f
+  > commands
+  > commands 1
+  > end
+  > end
+  > run
+  > END
+  $ debug -x nested 2>&1
+  Breakpoint 1 at 0x80010118: file m.c, line 3.
+  
+  Breakpoint 1, f (i=0) at m.c:3
+  3\t  total += i; (esc)
+  nested:9: Error in sourced command file:
+  Can't use the "commands" command among a breakpoint's commands.
+
 With the dbx command set "stop in" takes a function or an address and "stop at" a line; with the
 xdb set the short commands reach break, ignore, disable, enable, delete and the table.
 
