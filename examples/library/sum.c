@@ -2,6 +2,7 @@
 
 int sum(const int *values, int count) {
   int total = 0;
-  for (int i = 0; i < count; ++i) total += values[i];
+  for (int i = 0; i < count; ++i)
+    total += values[i];
   return total;
 }

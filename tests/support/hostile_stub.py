@@ -15,6 +15,7 @@ of an --on rule (the first that matches), whose ACTION then decides what the deb
     cut         half a frame, and then the line closes
     close       the line closes with no reply
     flood:N     N console output packets, then the reply
+    numbered    the reply after a number that counts up and a colon, so none is the same
 
 Each rule acts once, then that request is served plainly again; "ACTION*" acts every time.
 """
@@ -77,8 +78,12 @@ def parse_rules(args):
     return rules, args[1:]
 
 
+numbered = 0
+
+
 def spoil(debugger, action, reply, noise):
     """Sends what ACTION makes of the reply; False when the line is to close."""
+    global numbered
     kind, _, amount = action.partition(":")
     if kind == "none":
         return True
@@ -96,6 +101,9 @@ def spoil(debugger, action, reply, noise):
         return False
     elif kind == "close":
         return False
+    elif kind == "numbered":
+        numbered += 1
+        reply = b"%x:" % numbered + reply
     elif kind == "flood":
         for i in range(int(amount)):
             debugger.out.write(frame(b"O" + (b"%08x" % i).hex().encode()))

@@ -5,7 +5,7 @@
                      [--answer PACKET=REPLY]... [--memory ADDR=HEX]... [--fileio REQUEST]... [--log FILE]
                      [--hostio] [--short-writes] [--overclaim] [--trace FRAMES]
                      [--threads N] [--threads-xml] [--non-stop] [--offsets REPLY] [--symbol NAME]...
-                     [--watch-before N] [--runs]
+                     [--busy N]... [--watch-before N] [--runs]
 
 It speaks on standard input and output. It has one thread stopped at a fixed pc with all other
 registers zero, memory reading as zero until written. --memory ADDR=HEX puts bytes there first. With --garble the first reply of the session is sent
@@ -34,8 +34,9 @@ pwrite writes at most 100 bytes; with --overclaim it claims one byte more than i
 
 With --threads N the program has threads 1 to N, all stopped, listed by qfThreadInfo (with
 --threads-xml, by the qXfer threads document, in pieces, each thread with a core and a text). With
---non-stop it also speaks non-stop mode: each stop is sent as a "%Stop" notification and the rest
-are handed out one a "vStopped"; a resumed thread stops again at once.
+--non-stop it also speaks non-stop mode: the first stop is sent as a "%Stop" notification and the
+rest are handed out one a "vStopped"; a resumed thread stops again at once with SIGTRAP, except a
+--busy N one, which runs until "vCont;t" stops it with no signal.
 
 With --disconnected it traces while disconnected and has a run going from an earlier session,
 with one tracepoint and one variable defined.
@@ -203,7 +204,11 @@ class Target:
         self.agent = None
         self.non_stop = False
         self.asked = 0
-        self.stopped = []
+        # Non-stop mode: the threads that run, the stops still to be handed out one a
+        # "vStopped", and whether a notification waits for its "vStopped".
+        self.running = set()
+        self.reports = []
+        self.notified = False
 
     def read(self, address, length):
         return bytes(self.memory.get(physical(address + i), 0) for i in range(length))
@@ -440,18 +445,53 @@ def thread_answer(line, target, body):
     if not target.non_stop:
         return None
     if body == "?":
-        target.stopped = list(range(2, threads + 1))
-        return "T05thread:1;"
+        # Every stopped thread is reported afresh, whatever was still to be drained.
+        stopped = [n for n in range(1, threads + 1) if n not in target.running]
+        target.reports = ["T05thread:%x;" % n for n in stopped[1:]]
+        return "T05thread:%x;" % stopped[0] if stopped else "OK"
     if body == "vStopped":
-        return "T05thread:%x;" % target.stopped.pop(0) if target.stopped else "OK"
+        if target.reports:
+            return target.reports.pop(0)
+        target.notified = False
+        return "OK"
     if body.startswith("vCont;"):
-        resumed = [int(action.split(":")[1], 16) if ":" in action else 1
-                   for action in body[6:].split(";")]
         line.send("OK")
-        notify(line, "Stop:T05thread:%x;" % resumed[0])
-        target.stopped = resumed[1:]
+        for stop in non_stop_resume(target, body[6:].split(";")):
+            if target.notified:
+                target.reports.append(stop)
+            else:
+                target.notified = True
+                notify(line, "Stop:" + stop)
         return NO_REPLY
     return None
+
+
+def non_stop_resume(target, actions):
+    """The stops that a vCont's actions cause at once, in thread order.
+
+    An action without a thread is for every thread that no earlier action named. A resumed
+    thread stops again at once (with SIGTRAP) unless it is a --busy one, which runs until a "t"
+    stops it (with no signal); a stopped thread that a "t" names is reported again.
+    """
+    named, stops = set(), []
+    everyone = range(1, target.options.threads + 1)
+    for action in actions:
+        verb, _, thread = action.partition(":")
+        chosen = [int(thread, 16)] if thread else [n for n in everyone if n not in named]
+        named.update(chosen)
+        for n in chosen:
+            if verb == "t":
+                if n in target.running:
+                    target.running.discard(n)
+                    stops.append((n, "T00thread:%x;" % n))
+                elif thread:
+                    # A stopped thread named alone is reported again, with its trap.
+                    stops.append((n, "T05thread:%x;" % n))
+            elif n in target.options.busy:
+                target.running.add(n)
+            else:
+                stops.append((n, "T05thread:%x;" % n))
+    return [stop for _, stop in sorted(stops)]
 
 
 def crc32_mpeg2(data):
@@ -614,6 +654,7 @@ class Options:
     disconnected = False
     single = False
     symbols = []
+    busy = []
     log_file = None
     runs = False
 
@@ -627,6 +668,7 @@ def main():
     options = Options()
     options.fileio = []
     options.symbols = []
+    options.busy = []
     target = Target(options)
     target.watches = Watches(target)
     target.values = values
@@ -695,6 +737,8 @@ def main():
             options.threads_xml = True
         elif word == "--non-stop":
             options.non_stop = True
+        elif word == "--busy":
+            options.busy.append(int(args.pop(0)))
         elif word == "--runs":
             options.runs = True
         elif word == "--watch-before":

@@ -198,9 +198,22 @@ void queue_expired_timers() {
   }
 }
 
+/// Runs the handler if it is still there and still marked: what `run_marked_event_handlers` ran
+/// meanwhile is not run twice.
+void run_if_still_marked(const async_event_handler *marked) {
+  for (async_event_handler &handler : event_handlers) {
+    if (&handler != marked) continue;
+    if (std::exchange(handler.ready, false)) {
+      std::function<void()> procedure = handler.procedure;  // it may delete its own handler
+      procedure();
+    }
+    return;
+  }
+}
+
 void queue_marked_event_handlers() {
   for (async_event_handler &handler : event_handlers) {
-    if (std::exchange(handler.ready, false)) event_queue.push_back(handler.procedure);
+    if (handler.ready) event_queue.push_back([marked = &handler] { run_if_still_marked(marked); });
   }
 }
 
@@ -224,6 +237,17 @@ bool zox_do_one_event() {
   watch_descriptors(time_until_first_timer());
   process_event();
   return true;
+}
+
+void run_marked_event_handlers() {
+  for (;;) {
+    std::vector<std::function<void()>> ready;
+    for (async_event_handler &handler : event_handlers) {
+      if (std::exchange(handler.ready, false)) ready.push_back(handler.procedure);
+    }
+    if (ready.empty()) return;
+    for (const std::function<void()> &procedure : ready) procedure();
+  }
 }
 
 void add_file_handler(int descriptor, std::function<void(bool)> procedure) {

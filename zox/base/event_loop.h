@@ -40,6 +40,10 @@ void delete_async_event_handler(async_event_handler *&handler);
 /// Handles one event, waiting for it if need be. Returns false when no descriptor is watched.
 bool zox_do_one_event();
 
+/// Runs the event sources that their owners have marked, and those that they mark in turn, with
+/// no look at descriptors or timers: what is known already is dealt with, nothing is waited for.
+void run_marked_event_handlers();
+
 /// Whether the loop waits with poll. It turns to select for good once a descriptor cannot be
 /// polled.
 extern bool use_poll;

@@ -77,6 +77,8 @@ int bpstat_num(const bpstat &chain, std::size_t &index);
 void bpstat_clear_actions(bpstat &chain);
 /// Whether a software watchpoint forces single-stepping.
 bool bpstat_should_step();
+/// Set while breakpoint commands run: nested runs, and "commands" among them, are refused.
+extern bool executing_breakpoint_commands;
 /// Runs the commands of the breakpoints that the current thread stopped at, repeating while they
 /// resume and stop the program again.
 void bpstat_do_actions();

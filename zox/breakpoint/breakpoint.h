@@ -173,6 +173,20 @@ void update_breakpoint_locations_without_inserting();
 /// lifted from another process's copy of memory). Answers the target's status.
 int remove_breakpoint_location(bp_location *loc, bool keep_marked);
 
+/// Holds the locations that a re-set takes from a breakpoint while it makes the new ones. The
+/// rebuild of the sorted list lifts what of them is planted; whatever fails on the way, they are
+/// freed when the holder goes, lifted first if still planted and dropped from the sorted list.
+class detached_locations {
+public:
+  explicit detached_locations(breakpoint *b);
+  ~detached_locations();
+  detached_locations(const detached_locations &) = delete;
+  detached_locations &operator=(const detached_locations &) = delete;
+
+private:
+  bp_location *first_;
+};
+
 /// Deletes every breakpoint that `doomed` picks, with the partners that go with them.
 void delete_breakpoints_if(function_ref<bool(breakpoint *)> doomed);
 /// Lifts and frees every location of the breakpoint, leaving it with none.
@@ -199,7 +213,12 @@ enum breakpoint_here : int {
   permanent_breakpoint_here = 2,
 };
 breakpoint_here breakpoint_here_p(address_space *aspace, CORE_ADDR pc);
+/// Whether a breakpoint lifted while other threads ran was at `pc`: its trap may come late.
 bool moribund_breakpoint_here_p(address_space *aspace, CORE_ADDR pc);
+/// Ages the moribund locations by one stop event; the oldest go.
+void breakpoint_retire_moribund();
+/// Forgets the moribund locations of a program space that goes away.
+void discard_moribund_locations(program_space *pspace);
 bool regular_breakpoint_inserted_here_p(address_space *aspace, CORE_ADDR pc);
 bool breakpoint_inserted_here_p(address_space *aspace, CORE_ADDR pc);
 bool software_breakpoint_inserted_here_p(address_space *aspace, CORE_ADDR pc);
@@ -228,6 +247,9 @@ void breakpoint_auto_delete(const bpstat &chain);
 
 // Making and deleting.
 
+/// The number of a new user breakpoint, watchpoint, catchpoint or tracepoint: one more than the
+/// last one made, which `$bpnum` then shows.
+int next_breakpoint_number();
 /// Makes a breakpoint from a location text with its condition, as "break" does.
 void break_command(std::string_view arg, bool from_tty);
 void tbreak_command(std::string_view arg, bool from_tty);
@@ -295,10 +317,9 @@ void disable_overlay_breakpoints();
 void enable_overlay_breakpoints();
 /// Whether the overlay manager's event breakpoint is enabled.
 extern bool overlay_events_enabled;
-/// Internal breakpoints on the minimal text symbol `name`: the overlay manager's event, enabled
-/// only in automatic overlay debugging, and the disabled masters that longjmp steps clone.
-void create_overlay_event_breakpoint(const char *name);
-void create_longjmp_master_breakpoint(const char *name);
+/// The internal breakpoints that every program image gets afresh: the overlay manager's event,
+/// enabled only in automatic overlay debugging, and the disabled masters that longjmp steps clone.
+void create_master_breakpoints();
 /// A new internal breakpoint of the same type, place, frame and thread; null for null.
 breakpoint *clone_momentary_breakpoint(const breakpoint *original);
 

@@ -45,6 +45,12 @@ struct table_shape {
   bool wide = false;       ///< Some address has more than 32 bits.
   bool addresses = false;  ///< The Address column is shown.
   int wrap_indent() const { return 27 + (addresses ? (wide ? 19 : 11) : 0); }
+  /// Widens the Address column if one of the breakpoint's addresses needs it.
+  void fit(const breakpoint *b) {
+    for (const bp_location *loc = b->loc; loc; loc = loc->next) {
+      if (core.address_bits(loc->arch) > 32) wide = true;
+    }
+  }
 };
 
 /// " inf 1, 2" after a location, naming the inferiors that run its program space.
@@ -78,10 +84,9 @@ void print_source_position(breakpoint *b, bp_location *loc, const table_shape &s
   ui_out_field_int(uiout, "line", b->line_number);
 }
 
-void print_one_row(breakpoint *b, bp_location *loc, int loc_number, bool header,
-                   const table_shape &shape, bp_location **last_loc, bool all) {
-  annotate_record();
-  tuple_scope row(uiout, "bkpt");
+/// The Num, Type, Disp and Enb columns; the row of one location of several shows only whether
+/// that location is enabled.
+void print_state_columns(const breakpoint *b, const bp_location *loc, int loc_number) {
   const bool location_row = loc_number > 0;
   annotate_field(0);
   if (location_row) {
@@ -107,59 +112,39 @@ void print_one_row(breakpoint *b, bp_location *loc, int loc_number, bool header,
   } else {
     ui_out_field_fmt(uiout, "enabled", "%c", "nynny"[b->enable_state]);
   }
-  ui_out_spaces(uiout, 2);
-  ui_out_wrap_hint(uiout, n_spaces(shape.wrap_indent()));
-  if (b->ops && b->ops->print_one && !location_row) {
-    // A kind that prints its own columns has one place at most.
-    zox_assert(b->loc == nullptr || b->loc->next == nullptr);
-    b->ops->print_one(b, last_loc);
-  } else if (b->type == bp_none) {
-    internal_error(__FILE__, __LINE__, _("print_one_breakpoint: bp_none encountered\n"));
-  } else if (is_watchpoint(b)) {
-    if (shape.addresses) ui_out_field_skip(uiout, "addr");
-    annotate_field(5);
-    ui_out_field_string(uiout, "what", b->exp_string.value_or(""));
-  } else if (b->type != bp_catchpoint) {
-    if (shape.addresses) {
-      annotate_field(4);
-      if (header) {
-        ui_out_field_string(uiout, "addr", "<MULTIPLE>");
-      } else if (!loc || loc->shlib_disabled) {
-        ui_out_field_string(uiout, "addr", "<PENDING>");
-      } else {
-        ui_out_field_core_addr(uiout, "addr", loc->arch, loc->address);
-      }
+}
+
+/// The Address and What columns of a place in code; the header row of several places names none.
+void print_code_place(breakpoint *b, bp_location *loc, bool header, const table_shape &shape,
+                      bp_location **last_loc) {
+  if (shape.addresses) {
+    annotate_field(4);
+    if (header) {
+      ui_out_field_string(uiout, "addr", "<MULTIPLE>");
+    } else if (!loc || loc->shlib_disabled) {
+      ui_out_field_string(uiout, "addr", "<PENDING>");
+    } else {
+      ui_out_field_core_addr(uiout, "addr", loc->arch, loc->address);
     }
-    annotate_field(5);
-    if (!header) {
-      if (!loc || loc->shlib_disabled) {
-        ui_out_field_string(uiout, "pending", b->location_string.value_or(""));
-      } else if (b->source_file) {
-        print_source_position(b, loc, shape);
-      } else {
-        mem_file symbolic;
-        print_address(loc->arch, loc->address, &symbolic);
-        ui_out_field_stream(uiout, "at", symbolic);
-      }
+  }
+  annotate_field(5);
+  if (!header) {
+    if (!loc || loc->shlib_disabled) {
+      ui_out_field_string(uiout, "pending", b->location_string.value_or(""));
+    } else if (b->source_file) {
+      print_source_position(b, loc, shape);
+    } else {
+      mem_file symbolic;
+      print_address(loc->arch, loc->address, &symbolic);
+      ui_out_field_stream(uiout, "at", symbolic);
     }
-    if (b->loc) *last_loc = b->loc;
   }
-  if (loc && !header && b->type != bp_catchpoint &&
-      (all || number_of_program_spaces() > 1 || number_of_inferiors() > 1)) {
-    print_inferiors_of(loc);
-  }
-  if (location_row) {
-    ui_out_text(uiout, "\n");
-    return;
-  }
-  if (b->thread != -1) {
-    ui_out_text(uiout, " thread ");
-    ui_out_field_int(uiout, "thread", b->thread);
-  } else if (b->task != 0) {
-    ui_out_text(uiout, " task ");
-    ui_out_field_int(uiout, "task", b->task);
-  }
-  ui_out_text(uiout, "\n");
+  if (b->loc) *last_loc = b->loc;
+}
+
+/// The lines under a breakpoint's row: where and when it stops, its hits, its ignore count and
+/// its commands.
+void print_breakpoint_details(const breakpoint *b) {
   if (frame_id_p(b->frame)) {
     annotate_field(6);
     ui_out_text(uiout, "\tstop only in stack frame at ");
@@ -197,6 +182,46 @@ void print_one_row(breakpoint *b, bp_location *loc, int loc_number, bool header,
     print_command_lines(uiout, *b->commands, 4);
   }
   if (is_tracepoint(b)) print_tracepoint_details(b);
+}
+
+void print_one_row(breakpoint *b, bp_location *loc, int loc_number, bool header,
+                   const table_shape &shape, bp_location **last_loc, bool all) {
+  annotate_record();
+  tuple_scope row(uiout, "bkpt");
+  const bool location_row = loc_number > 0;
+  print_state_columns(b, loc, loc_number);
+  ui_out_spaces(uiout, 2);
+  ui_out_wrap_hint(uiout, n_spaces(shape.wrap_indent()));
+  if (b->ops && b->ops->print_one && !location_row) {
+    // A kind that prints its own columns has one place at most.
+    zox_assert(b->loc == nullptr || b->loc->next == nullptr);
+    b->ops->print_one(b, last_loc);
+  } else if (b->type == bp_none) {
+    internal_error(__FILE__, __LINE__, _("print_one_breakpoint: bp_none encountered\n"));
+  } else if (is_watchpoint(b)) {
+    if (shape.addresses) ui_out_field_skip(uiout, "addr");
+    annotate_field(5);
+    ui_out_field_string(uiout, "what", b->exp_string.value_or(""));
+  } else if (b->type != bp_catchpoint) {
+    print_code_place(b, loc, header, shape, last_loc);
+  }
+  if (loc && !header && b->type != bp_catchpoint &&
+      (all || number_of_program_spaces() > 1 || number_of_inferiors() > 1)) {
+    print_inferiors_of(loc);
+  }
+  if (location_row) {
+    ui_out_text(uiout, "\n");
+    return;
+  }
+  if (b->thread != -1) {
+    ui_out_text(uiout, " thread ");
+    ui_out_field_int(uiout, "thread", b->thread);
+  } else if (b->task != 0) {
+    ui_out_text(uiout, " task ");
+    ui_out_field_int(uiout, "task", b->task);
+  }
+  ui_out_text(uiout, "\n");
+  print_breakpoint_details(b);
   if (ui_out_is_mi_like_p(uiout)) {
     ui_out_field_string(uiout, "original-location",
                         b->location_string.value_or(b->exp_string.value_or("")));
@@ -225,9 +250,7 @@ void breakpoint_1(int number, bool all) {
   for (breakpoint *b = breakpoint_chain; b; b = b->next) {
     if (!listed(b, number, all)) continue;
     ++rows;
-    for (bp_location *loc = b->loc; loc; loc = loc->next) {
-      if (core.address_bits(loc->arch) > 32) shape.wide = true;
-    }
+    shape.fit(b);
   }
   bp_location *last_loc = nullptr;
   {
@@ -277,9 +300,7 @@ bool zox_breakpoint_query(ui_out *out, int number) {
   if (!b) return false;
   scoped_restore builder(uiout, out);
   table_shape shape{.addresses = get_user_print_options().address_print};
-  for (bp_location *loc = b->loc; loc; loc = loc->next) {
-    if (core.address_bits(loc->arch) > 32) shape.wide = true;
-  }
+  shape.fit(b);
   bp_location *last_loc = nullptr;
   print_one_breakpoint(b, shape, &last_loc, false);
   return true;

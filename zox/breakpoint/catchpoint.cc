@@ -17,7 +17,6 @@
 #include "zox/run/progspace.h"
 #include "zox/target/target.h"
 #include "zox/target/waitstatus.h"
-#include "zox/value/convenience.h"
 #include "zox/value/printing.h"
 
 namespace {
@@ -49,12 +48,6 @@ bool last_event_is(target_waitkind kind, target_waitstatus *status) {
 }
 
 int current_pid() { return ptid_get_pid(inferior_ptid); }
-
-/// The next user breakpoint number, which "$bpnum" shows too.
-int next_breakpoint_number() {
-  set_internalvar_integer(lookup_internalvar("bpnum"), ++breakpoint_count);
-  return breakpoint_count;
-}
 
 void insert_catch_fork(breakpoint *) { current_target.to_insert_fork_catchpoint(current_pid()); }
 int remove_catch_fork(breakpoint *) {
@@ -273,7 +266,7 @@ breakpoint *create_ada_exception_breakpoint(zoxarch *arch, ada_exception_locatio
 
 namespace {
 
-void catch_fork_command_1(std::string_view arg, int context) {
+void catch_fork_command_1(std::string_view arg, int context, bool) {
   std::optional<std::string> condition = parse_catch_arguments(arg);
   const bool vfork = context == 1 || context == 3;
   breakpoint *b =
@@ -282,13 +275,13 @@ void catch_fork_command_1(std::string_view arg, int context) {
   b->forked_ptid = null_ptid;
 }
 
-void catch_exec_command_1(std::string_view arg, int context) {
+void catch_exec_command_1(std::string_view arg, int context, bool) {
   std::optional<std::string> condition = parse_catch_arguments(arg);
   create_catchpoint(get_current_arch(), context == 1, std::move(condition),
                     &catch_exec_breakpoint_ops);
 }
 
-void catch_syscall_command_1(std::string_view, int) {
+void catch_syscall_command_1(std::string_view, int, bool) {
   // No architecture here reads the number of a system call from a stopped program.
   error(_("The feature 'catch syscall' is not supported on this architeture yet."));
 }
@@ -311,34 +304,19 @@ void catch_assert_command(std::string_view arg, int context, bool from_tty) {
   create_ada_exception_breakpoint(get_current_arch(), std::move(where), context == 1, from_tty);
 }
 
-void add_catch_command(const char *name, const char *doc, void (*function)(std::string_view, int),
-                       int catch_context, int tcatch_context) {
-  add_cmd(
-      name, class_breakpoints,
-      [function, catch_context](std::string_view arg, bool) { function(arg, catch_context); }, doc,
-      catch_cmdlist);
-  add_cmd(
-      name, class_breakpoints,
-      [function, tcatch_context](std::string_view arg, bool) { function(arg, tcatch_context); },
-      doc, tcatch_cmdlist);
-}
-
-/// The same for a command that says where the catchpoint is with the other breakpoints there.
+/// The command `name` of both "catch" and "tcatch", each calling `function` with its context.
 void add_catch_command(const char *name, const char *doc,
                        void (*function)(std::string_view, int, bool), int catch_context,
                        int tcatch_context) {
-  add_cmd(
-      name, class_breakpoints,
-      [function, catch_context](std::string_view arg, bool from_tty) {
-        function(arg, catch_context, from_tty);
-      },
-      doc, catch_cmdlist);
-  add_cmd(
-      name, class_breakpoints,
-      [function, tcatch_context](std::string_view arg, bool from_tty) {
-        function(arg, tcatch_context, from_tty);
-      },
-      doc, tcatch_cmdlist);
+  for (const auto &[list, context] :
+       {std::pair{&catch_cmdlist, catch_context}, std::pair{&tcatch_cmdlist, tcatch_context}}) {
+    add_cmd(
+        name, class_breakpoints,
+        [function, context](std::string_view arg, bool from_tty) {
+          function(arg, context, from_tty);
+        },
+        doc, *list);
+  }
 }
 
 }  // namespace
@@ -356,14 +334,18 @@ void initialize_catchpoints() {
       "catch",
       _("Catch an exception, when caught.\nWith an argument, catch only exceptions with the given "
         "name."),
-      [](std::string_view arg, int context) { catch_exception_command_1(arg, context, false); }, 0,
-      1);
+      [](std::string_view arg, int context, bool) {
+        catch_exception_command_1(arg, context, false);
+      },
+      0, 1);
   add_catch_command(
       "throw",
       _("Catch an exception, when thrown.\nWith an argument, catch only exceptions with the given "
         "name."),
-      [](std::string_view arg, int context) { catch_exception_command_1(arg, context, true); }, 0,
-      1);
+      [](std::string_view arg, int context, bool) {
+        catch_exception_command_1(arg, context, true);
+      },
+      0, 1);
   add_catch_command("fork", _("Catch calls to fork."), catch_fork_command_1, 2, 0);
   add_catch_command("vfork", _("Catch calls to vfork."), catch_fork_command_1, 3, 1);
   add_catch_command("exec", _("Catch calls to exec."), catch_exec_command_1, 0, 1);

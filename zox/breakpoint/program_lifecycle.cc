@@ -50,6 +50,43 @@ bool dies_with_the_image(const breakpoint *b) {
   }
 }
 
+/// The overlay manager's event breakpoint on the minimal text symbol `name`, in each object file of
+/// the current program space that has one.
+void create_overlay_event_breakpoint(const char *name) {
+  bool made = false;
+  for (objfile *file = current_program_space->objfiles; file; file = file->next) {
+    const minimal_symbol *symbol = lookup_minimal_symbol_text(name, file);
+    if (!symbol) continue;
+    breakpoint *b =
+        create_internal_breakpoint(file->arch, msymbol_address(symbol), bp_overlay_event);
+    b->location_string = name;
+    b->enable_state = overlay_debugging == ovly_auto ? bp_enabled : bp_disabled;
+    made = true;
+  }
+  if (!made) return;
+  overlay_events_enabled = overlay_debugging == ovly_auto;
+  update_breakpoint_locations();
+}
+
+/// A disabled longjmp master on the minimal text symbol `name`, in each object file of every
+/// program space whose architecture finds a longjmp target.
+void create_longjmp_master_breakpoint(const char *name) {
+  scoped_restore restore_space(current_program_space);
+  for (program_space *pspace = program_spaces; pspace; pspace = pspace->next) {
+    set_current_program_space(pspace);
+    for (objfile *file = pspace->objfiles; file; file = file->next) {
+      if (!file->arch || !zoxarch_get_longjmp_target_p(file->arch)) continue;
+      const minimal_symbol *symbol = lookup_minimal_symbol_text(name, file);
+      if (!symbol) continue;
+      breakpoint *b =
+          create_internal_breakpoint(file->arch, msymbol_address(symbol), bp_longjmp_master);
+      b->location_string = name;
+      b->enable_state = bp_disabled;
+    }
+  }
+  update_breakpoint_locations();
+}
+
 }  // namespace
 
 void mark_breakpoints_out() {
@@ -87,8 +124,7 @@ void update_breakpoints_after_exec() {
     if (b->pspace != current_program_space) return false;
     return dies_with_the_image(b);
   });
-  create_overlay_event_breakpoint("_ovly_debug_event");
-  for (const char *name : longjmp_names) create_longjmp_master_breakpoint(name);
+  create_master_breakpoints();
 }
 
 breakpoint *clone_momentary_breakpoint(const breakpoint *original) {
@@ -112,37 +148,9 @@ breakpoint *clone_momentary_breakpoint(const breakpoint *original) {
   return copy;
 }
 
-void create_overlay_event_breakpoint(const char *name) {
-  bool made = false;
-  for (objfile *file = current_program_space->objfiles; file; file = file->next) {
-    const minimal_symbol *symbol = lookup_minimal_symbol_text(name, file);
-    if (!symbol) continue;
-    breakpoint *b =
-        create_internal_breakpoint(file->arch, msymbol_address(symbol), bp_overlay_event);
-    b->location_string = name;
-    b->enable_state = overlay_debugging == ovly_auto ? bp_enabled : bp_disabled;
-    made = true;
-  }
-  if (!made) return;
-  overlay_events_enabled = overlay_debugging == ovly_auto;
-  update_breakpoint_locations();
-}
-
-void create_longjmp_master_breakpoint(const char *name) {
-  scoped_restore restore_space(current_program_space);
-  for (program_space *pspace = program_spaces; pspace; pspace = pspace->next) {
-    set_current_program_space(pspace);
-    for (objfile *file = pspace->objfiles; file; file = file->next) {
-      if (!file->arch || !zoxarch_get_longjmp_target_p(file->arch)) continue;
-      const minimal_symbol *symbol = lookup_minimal_symbol_text(name, file);
-      if (!symbol) continue;
-      breakpoint *b =
-          create_internal_breakpoint(file->arch, msymbol_address(symbol), bp_longjmp_master);
-      b->location_string = name;
-      b->enable_state = bp_disabled;
-    }
-  }
-  update_breakpoint_locations();
+void create_master_breakpoints() {
+  create_overlay_event_breakpoint("_ovly_debug_event");
+  for (const char *name : longjmp_names) create_longjmp_master_breakpoint(name);
 }
 
 void breakpoint_program_space_exit(program_space *pspace) {
@@ -161,4 +169,5 @@ void breakpoint_program_space_exit(program_space *pspace) {
     }
   }
   update_breakpoint_locations_without_inserting();
+  discard_moribund_locations(pspace);
 }

@@ -2,13 +2,13 @@
 
 #include "zox/breakpoint/watchpoint.h"
 
-#include <cctype>
-#include <cstdlib>
+#include <algorithm>
 
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
 #include "zox/base/exceptions.h"
 #include "zox/base/observers.h"
+#include "zox/base/scanning.h"
 #include "zox/breakpoint/bpstat.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/commands.h"
@@ -24,6 +24,7 @@
 #include "zox/run/progspace.h"
 #include "zox/run/thread.h"
 #include "zox/symtab/block.h"
+#include "zox/symtab/symtab.h"
 #include "zox/target/target.h"
 #include "zox/value/printing.h"
 #include "zox/value/types/type.h"
@@ -122,40 +123,45 @@ private:
   frame_id saved_ = null_frame_id;
 };
 
-bool word_prefix_of(std::string_view word, std::string_view full) {
-  return !word.empty() && word.size() <= full.size() && full.substr(0, word.size()) == word;
+/// A thread number as typed (base by prefix), which must name a thread.
+int read_thread_number(std::string_view number) {
+  std::string_view rest = number;
+  const std::optional<LONGEST> thread = consume_integer(rest, 0);
+  if (!thread || !skip_blanks(rest).empty()) {
+    error(_("Invalid thread ID specification %s."), std::string(number).c_str());
+  }
+  if (!valid_thread_id(static_cast<int>(*thread))) {
+    error(_("Unknown thread %d."), static_cast<int>(*thread));
+  }
+  return static_cast<int>(*thread);
 }
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+/// Where the last word of `text` starts.
+std::size_t last_word_start(std::string_view text) {
+  const std::size_t blank = text.find_last_of(" \t");
+  return blank == std::string_view::npos ? 0 : blank + 1;
+}
 
-/// A thread number as typed (base by prefix), which must name a thread.
-int read_thread_number(const std::string &number) {
-  char *stop = nullptr;
-  const long thread = std::strtol(number.c_str(), &stop, 0);
-  if (stop == number.c_str() || (*stop != '\0' && !is_blank(*stop))) {
-    error(_("Invalid thread ID specification %s."), number.c_str());
-  }
-  if (!valid_thread_id(static_cast<int>(thread))) error(_("Unknown thread %d."), int(thread));
-  return static_cast<int>(thread);
+/// Where the first word of `text` ends.
+std::size_t first_word_end(std::string_view text) {
+  return std::min(text.find_first_of(" \t"), text.size());
 }
 
 /// Cuts a trailing "thread N" from the argument and answers N, or -1.
 int take_thread_clause(std::string_view &arg) {
-  std::size_t end = arg.size();
-  while (end > 0 && is_blank(arg[end - 1])) --end;
-  std::size_t last_start = end;
-  while (last_start > 0 && !is_blank(arg[last_start - 1])) --last_start;
-  std::size_t gap = last_start;
-  while (gap > 0 && is_blank(arg[gap - 1])) --gap;
-  std::size_t word_start = gap;
-  while (word_start > 0 && !is_blank(arg[word_start - 1])) --word_start;
-  if (gap == word_start || last_start == end) return -1;
-  const std::string_view word = arg.substr(word_start, gap - word_start);
-  std::size_t before = word_start;
-  while (before > 0 && is_blank(arg[before - 1])) --before;
-  if (!word_prefix_of(word, "thread") || before == 0) return -1;
-  const int thread = read_thread_number(std::string(arg.substr(last_start)));
-  arg = arg.substr(0, word_start);
+  const std::string_view trimmed = trim_trailing_blanks(arg);
+  const std::string_view number = trimmed.substr(last_word_start(trimmed));
+  const std::string_view before_number =
+      trim_trailing_blanks(trimmed.substr(0, trimmed.size() - number.size()));
+  const std::string_view keyword = before_number.substr(last_word_start(before_number));
+  const std::string_view expression =
+      before_number.substr(0, before_number.size() - keyword.size());
+  if (number.empty() || keyword.empty() || trim_trailing_blanks(expression).empty() ||
+      !subset_compare(keyword, "thread")) {
+    return -1;
+  }
+  const int thread = read_thread_number(number);
+  arg = expression;
   return thread;
 }
 
@@ -166,36 +172,32 @@ struct watch_clauses {
   int thread = -1;
 };
 
-watch_clauses take_clauses(const char *&cursor, const block *scope, int thread) {
+/// A watchpoint's condition, checked by parsing it in the expression's block.
+std::string parse_watch_condition(std::string_view text, const block *scope) {
+  const std::string copy(text);
+  const char *cursor = copy.c_str();
+  parse_exp_1(cursor, scope, true);
+  if (!skip_blanks(cursor).empty()) error(_("Junk at end of command."));
+  return std::string(skip_blanks(trim_trailing_blanks(text)));
+}
+
+/// Consumes the clauses from the front of `rest`, up to a word that begins none.
+watch_clauses take_clauses(std::string_view &rest, const block *scope, int thread) {
   watch_clauses found{.thread = thread};
   while (true) {
-    while (is_blank(*cursor)) ++cursor;
-    const char *word_end = cursor;
-    while (*word_end && !is_blank(*word_end)) ++word_end;
-    const std::string_view word(cursor, word_end - cursor);
+    rest = skip_blanks(rest);
+    const std::string_view word = rest.substr(0, first_word_end(rest));
+    const std::string_view after = rest.substr(word.size());
     if (word.empty()) return found;
-    if (!found.condition && word_prefix_of(word, "if")) {
-      std::string_view rest(word_end);
-      std::size_t stop = rest.size();
-      for (const char *keyword : {" thread ", "\tthread "})
-        stop = std::min(stop, rest.find(keyword));
-      const std::string text(rest.substr(0, stop));
-      const char *cond_cursor = text.c_str();
-      parse_exp_1(cond_cursor, scope, true);
-      while (is_blank(*cond_cursor)) ++cond_cursor;
-      if (*cond_cursor) error(_("Junk at end of command."));
-      std::string_view condition = text;
-      while (!condition.empty() && is_blank(condition.front())) condition.remove_prefix(1);
-      while (!condition.empty() && is_blank(condition.back())) condition.remove_suffix(1);
-      found.condition = std::string(condition);
-      cursor = word_end + stop;
-    } else if (found.thread == -1 && word_prefix_of(word, "thread")) {
-      const char *number = word_end;
-      while (is_blank(*number)) ++number;
-      const char *number_end = number;
-      while (*number_end && !is_blank(*number_end)) ++number_end;
-      found.thread = read_thread_number(std::string(number, number_end));
-      cursor = number_end;
+    if (!found.condition && subset_compare(word, "if")) {
+      const std::size_t stop =
+          std::min({after.size(), after.find(" thread "), after.find("\tthread ")});
+      found.condition = parse_watch_condition(after.substr(0, stop), scope);
+      rest = after.substr(stop);
+    } else if (found.thread == -1 && subset_compare(word, "thread")) {
+      const std::string_view number = skip_blanks(after);
+      found.thread = read_thread_number(number.substr(0, first_word_end(number)));
+      rest = number.substr(first_word_end(number));
     } else {
       return found;
     }
@@ -298,30 +300,15 @@ void update_watchpoint(breakpoint *b, bool reparse) {
   }
 }
 
-void watch_command_1(std::string_view arg, int access, bool) {
-  const int thread = arg.empty() ? -1 : take_thread_clause(arg);
-  const std::string text(arg);
-  const char *start = text.c_str();
-  const char *cursor = start;
-  innermost_block = nullptr;
-  std::shared_ptr<expression> exp = parse_exp_1(cursor, nullptr, true);
-  const char *exp_end = cursor;
-  while (exp_end > start && is_blank(exp_end[-1])) --exp_end;
-  std::string exp_string(start, exp_end);
-  block *exp_block = const_cast<block *>(innermost_block);
+namespace {
 
-  const value_chain_mark mark = value_mark();
-  fetched_value fetched = fetch_watchpoint_value(*exp, true);
-  std::shared_ptr<value> old_value = hold(fetched.val);
-
-  const watch_clauses clauses = take_clauses(cursor, exp_block, thread);
-  const std::optional<std::string> cond_string = clauses.condition;
-  if (*cursor) error(_("Junk at end of command."));
-
-  bptype type = access == 1   ? bp_read_watchpoint
-                : access == 2 ? bp_access_watchpoint
-                              : bp_hardware_watchpoint;
-  const int needed = can_use_hardware_watchpoint(fetched.chain);
+/// What to make for the command: a read or access watchpoint must be had in hardware, while
+/// "watch" falls back to software when the target cannot watch the expression's memory.
+bptype watchpoint_type(int access, const std::vector<held_value> &chain) {
+  const bptype type = access == 1   ? bp_read_watchpoint
+                      : access == 2 ? bp_access_watchpoint
+                                    : bp_hardware_watchpoint;
+  const int needed = can_use_hardware_watchpoint(chain);
   if (needed == 0 && access != 0) {
     error(_("Expression cannot be implemented with read/access watchpoint."));
   }
@@ -337,25 +324,52 @@ void watch_command_1(std::string_view arg, int access, bool) {
       error(_("Target can only support one kind of HW watchpoint at a time."));
     }
   }
-  if (access == 0 && (needed == 0 || answer <= 0)) type = bp_watchpoint;
+  if (access == 0 && (needed == 0 || answer <= 0)) return bp_watchpoint;
+  return type;
+}
 
+/// The breakpoint at the return to the caller of the frame that the expression's block runs in:
+/// once there, the watched variables are gone. Null for a frame without a caller.
+breakpoint *make_scope_breakpoint(frame_info *frame) {
+  const frame_id caller = frame_unwind_caller_id(frame);
+  if (!frame_id_p(caller)) return nullptr;
+  const CORE_ADDR resume = frame_unwind_caller_pc(frame);
+  breakpoint *scope =
+      create_internal_breakpoint(frame_unwind_caller_arch(frame), resume, bp_watchpoint_scope);
+  scope->enable_state = bp_enabled;
+  scope->disposition = disp_del;
+  scope->frame = caller;
+  scope->loc->requested_address = resume;
+  return scope;
+}
+
+}  // namespace
+
+void watch_command_1(std::string_view arg, int access, bool) {
+  const int thread = arg.empty() ? -1 : take_thread_clause(arg);
+  const std::string text(arg);
+  const char *cursor = text.c_str();
+  innermost_block = nullptr;
+  std::shared_ptr<expression> exp = parse_exp_1(cursor, nullptr, true);
+  std::string_view rest = std::string_view(text).substr(cursor - text.c_str());
+  std::string exp_string(
+      trim_trailing_blanks(std::string_view(text).substr(0, cursor - text.c_str())));
+  block *exp_block = const_cast<block *>(innermost_block);
+
+  const value_chain_mark mark = value_mark();
+  fetched_value fetched = fetch_watchpoint_value(*exp, true);
+  std::shared_ptr<value> old_value = hold(fetched.val);
+
+  const watch_clauses clauses = take_clauses(rest, exp_block, thread);
+  const std::optional<std::string> cond_string = clauses.condition;
+  if (!rest.empty()) error(_("Junk at end of command."));
+
+  const bptype type = watchpoint_type(access, fetched.chain);
   frame_info *frame = exp_block ? block_innermost_frame(exp_block) : nullptr;
-  breakpoint *scope = nullptr;
-  if (exp_block && frame) {
-    const frame_id caller = frame_unwind_caller_id(frame);
-    if (frame_id_p(caller)) {
-      const CORE_ADDR resume = frame_unwind_caller_pc(frame);
-      scope =
-          create_internal_breakpoint(frame_unwind_caller_arch(frame), resume, bp_watchpoint_scope);
-      scope->enable_state = bp_enabled;
-      scope->disposition = disp_del;
-      scope->frame = caller;
-      scope->loc->requested_address = resume;
-    }
-  }
+  breakpoint *scope = frame ? make_scope_breakpoint(frame) : nullptr;
 
   breakpoint *b = set_raw_breakpoint_without_location(nullptr, type);
-  b->number = ++breakpoint_count;
+  b->number = next_breakpoint_number();
   b->thread = clauses.thread;
   b->disposition = disp_keep;
   b->exp = exp;
@@ -386,9 +400,6 @@ void watch_command_1(std::string_view arg, int access, bool) {
 void watch_command(std::string_view arg, bool from_tty) { watch_command_1(arg, 0, from_tty); }
 void rwatch_command(std::string_view arg, bool from_tty) { watch_command_1(arg, 1, from_tty); }
 void awatch_command(std::string_view arg, bool from_tty) { watch_command_1(arg, 2, from_tty); }
-void watch_command_wrapper(std::string_view arg, bool from_tty) { watch_command(arg, from_tty); }
-void rwatch_command_wrapper(std::string_view arg, bool from_tty) { rwatch_command(arg, from_tty); }
-void awatch_command_wrapper(std::string_view arg, bool from_tty) { awatch_command(arg, from_tty); }
 
 watch_check_result watchpoint_check(bpstat_link &link) {
   breakpoint *b = link.breakpoint_at;
@@ -514,11 +525,20 @@ void print_value_field(std::string_view name, value *shown) {
   ui_out_field_stream(uiout, name, stream);
 }
 
+/// The value before the change, and the words that lead to the value after it.
+void print_old_value(const bpstat_link &link) {
+  ui_out_text(uiout, "\nOld value = ");
+  print_value_field("old", link.old_val.get());
+  ui_out_text(uiout, "\nNew value = ");
+}
+
 }  // namespace
 
 print_stop_action print_watchpoint_stop(const bpstat_link &link) {
   breakpoint *b = link.breakpoint_at;
   const bool mi = ui_out_is_mi_like_p(uiout);
+  // A value that changed shows what it was; one that was only read shows what it is. Either way
+  // the values are one "value" tuple.
   switch (b->type) {
   case bp_watchpoint:
   case bp_hardware_watchpoint: {
@@ -526,12 +546,9 @@ print_stop_action print_watchpoint_stop(const bpstat_link &link) {
     if (mi) ui_out_field_string(uiout, "reason", "watchpoint-trigger");
     mention_watchpoint(b);
     tuple_scope scope(uiout, "value");
-    ui_out_text(uiout, "\nOld value = ");
-    print_value_field("old", link.old_val.get());
-    ui_out_text(uiout, "\nNew value = ");
+    print_old_value(link);
     print_value_field("new", b->old_value.get());
-    ui_out_text(uiout, "\n");
-    return PRINT_UNKNOWN;
+    break;
   }
   case bp_read_watchpoint: {
     if (mi) ui_out_field_string(uiout, "reason", "read-watchpoint-trigger");
@@ -539,30 +556,30 @@ print_stop_action print_watchpoint_stop(const bpstat_link &link) {
     tuple_scope scope(uiout, "value");
     ui_out_text(uiout, "\nValue = ");
     print_value_field("value", b->old_value.get());
-    ui_out_text(uiout, "\n");
-    return PRINT_UNKNOWN;
+    break;
   }
   case bp_access_watchpoint: {
     if (link.old_val) {
       annotate_watchpoint(b->number);
       if (mi) ui_out_field_string(uiout, "reason", "access-watchpoint-trigger");
       mention_watchpoint(b);
-      tuple_scope scope(uiout, "value");
-      ui_out_text(uiout, "\nOld value = ");
-      print_value_field("old", link.old_val.get());
-      ui_out_text(uiout, "\nNew value = ");
     } else {
       mention_watchpoint(b);
       if (mi) ui_out_field_string(uiout, "reason", "access-watchpoint-trigger");
-      tuple_scope scope(uiout, "value");
+    }
+    tuple_scope scope(uiout, "value");
+    if (link.old_val) {
+      print_old_value(link);
+    } else {
       ui_out_text(uiout, "\nValue = ");
     }
     print_value_field("new", b->old_value.get());
-    ui_out_text(uiout, "\n");
-    return PRINT_UNKNOWN;
+    break;
   }
   default: return PRINT_UNKNOWN;
   }
+  ui_out_text(uiout, "\n");
+  return PRINT_UNKNOWN;
 }
 
 int watchpoints_triggered() {

@@ -25,9 +25,6 @@ extern int can_use_hw_watchpoints;
 void watch_command(std::string_view arg, bool from_tty);
 void rwatch_command(std::string_view arg, bool from_tty);
 void awatch_command(std::string_view arg, bool from_tty);
-void watch_command_wrapper(std::string_view arg, bool from_tty);
-void rwatch_command_wrapper(std::string_view arg, bool from_tty);
-void awatch_command_wrapper(std::string_view arg, bool from_tty);
 /// Access 0 write, 1 read, 2 either.
 void watch_command_1(std::string_view arg, int access, bool from_tty);
 

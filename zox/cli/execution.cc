@@ -6,12 +6,14 @@
 #include "pallum/scope.h"
 #include "zox/base/errors.h"
 #include "zox/base/event_loop.h"
+#include "zox/base/exceptions.h"
 #include "zox/base/options.h"
 #include "zox/breakpoint/bpstat.h"
 #include "zox/cli/input.h"
 #include "zox/cli/script.h"
 #include "zox/cli/session.h"
 #include "zox/cli/settings.h"
+#include "zox/lang/language.h"
 #include "zox/output/printing.h"
 #include "zox/run/thread.h"
 #include "zox/target/target.h"
@@ -53,8 +55,17 @@ void find_and_run(std::string_view line, bool from_tty, bool is_saved_line) {
   execute_cmd_post_hook(command);
 }
 
-/// Tells the user, once, that the language has changed or no longer suits the selected frame.
-void check_language() {}
+/// Tells the user, once, that the language has changed. A change is announced only with verbose
+/// output on; otherwise it is taken as seen, so that the stop of a later background command does
+/// not announce it as new.
+void check_language() {
+  if (current_language == expected_language) return;
+  if (language_mode == language_mode_auto && info_verbose) {
+    language_info(true);
+  } else {
+    expected_language = current_language;
+  }
+}
 
 /// A command that runs the program in the foreground on a target that reports its stops through
 /// the event loop returns before the program stops; the next command must not start before the
@@ -105,7 +116,10 @@ void execute_command(std::string_view text, bool from_tty) {
   execute_line(std::string(text), from_tty, false);
 }
 
+void handle_ready_target_events() { catch_errors(run_marked_event_handlers); }
+
 void run_top_level_command(std::string_view text, line_origin origin) {
+  handle_ready_target_events();
   const long time_before = get_run_time();
   const long space_before = heap_growth();
   execute_line(std::string(text), origin != line_origin::script, origin == line_origin::user);

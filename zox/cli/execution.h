@@ -21,5 +21,9 @@ enum class line_origin {
 /// space they took if that was asked for.
 void run_top_level_command(std::string_view text, line_origin origin);
 
+/// Before a command of a script or of the command line, deals with what the targets have marked
+/// as ready (stops already read, say), as the event loop does between typed commands.
+void handle_ready_target_events();
+
 /// The "complete" command, for which trailing blanks matter.
 void complete_command(std::string_view args, bool from_tty);

@@ -22,6 +22,10 @@ extern void (*second_interrupt_hook)();
 /// The "exec-done-display" setting.
 extern bool exec_done_display_p;
 
+/// Set while the stop of one thread is reported in non-stop mode and a foreground command still
+/// waits for another: synchronous execution goes on, and the program keeps the terminal.
+extern bool foreground_command_continues;
+
 void add_continuation(thread_info *thread, continuation action);
 void add_intermediate_continuation(thread_info *thread, continuation action);
 /// Adds to the current inferior's chain.

@@ -16,6 +16,7 @@
 #include "zox/base/options.h"
 #include "zox/cli/command_line.h"
 #include "zox/cli/commands.h"
+#include "zox/cli/execution.h"
 #include "zox/cli/history.h"
 #include "zox/cli/input.h"
 #include "zox/cli/interpreter.h"
@@ -126,6 +127,7 @@ void carry_out(const startup_options &options, const init_files &files) {
   warning_pre_print = _("warning: ");
   if (files.local && !options.inhibit_zoxinit) read_local_init_file(*files.local);
   for (const startup_command &command : options.commands) {
+    handle_ready_target_events();
     catch_command_errors(command.is_file ? source_script : execute_command, command.text, from_tty);
   }
 }

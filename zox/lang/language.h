@@ -22,6 +22,8 @@ enum domain_enum : uint8_t;
 enum check_setting : int { check_off, check_warn, check_on };
 enum case_setting : int { case_sensitive_on, case_sensitive_off };
 enum array_ordering : int { array_row_major, array_column_major };
+/// Whether expressions may use the program's source macros.
+enum macro_expansion : int { macro_expansion_no, macro_expansion_c };
 
 /// A language's primitive types on one architecture.
 struct language_arch_info {
@@ -61,7 +63,7 @@ struct language_defn {
   check_setting type_check = check_off;
   case_setting case_sensitivity = case_sensitive_on;
   enum array_ordering array_ordering = array_row_major;
-  bool macro_expansion = false;
+  enum macro_expansion macro_expansion = macro_expansion_no;
 
   const exp_descriptor *exp_desc = &exp_descriptor_standard;
   /// Writes the expression in postfix order, or throws.

@@ -90,9 +90,9 @@ void mi_cmd_break_watch(std::string_view, std::span<const std::string> argv) {
 
   const std::string &expression = argv[optind];
   switch (kind) {
-  case REG_WATCH: watch_command_wrapper(expression, false); break;
-  case READ_WATCH: rwatch_command_wrapper(expression, false); break;
-  case ACCESS_WATCH: awatch_command_wrapper(expression, false); break;
+  case REG_WATCH: watch_command(expression, false); break;
+  case READ_WATCH: rwatch_command(expression, false); break;
+  case ACCESS_WATCH: awatch_command(expression, false); break;
   }
 }
 

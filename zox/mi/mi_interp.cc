@@ -8,6 +8,7 @@
 #include "zox/base/hooks.h"
 #include "zox/breakpoint/bpstat.h"
 #include "zox/cli/commands.h"
+#include "zox/cli/execution.h"
 #include "zox/cli/input.h"
 #include "zox/cli/interpreter.h"
 #include "zox/cli/session.h"
@@ -44,6 +45,7 @@ public:
   bool resume() override {
     zox_setup_readline();
     input_handler = [](input_line line) {
+      if (line) handle_ready_target_events();
       mi_execute_command(line ? std::optional<std::string_view>(*line) : std::nullopt,
                          instream == stdin);
     };

@@ -18,6 +18,7 @@
 serial *remote_desc;
 void (*remote_connection_lost)() = [] {};
 void (*handle_notification)(std::string_view) = [](std::string_view) {};
+void (*remote_input_buffered)() = [] {};
 
 namespace {
 
@@ -401,8 +402,20 @@ bool putpkt_binary(std::string_view body) {
   return false;
 }
 
-long getpkt_sane(std::string &buf, bool forever) { return getpkt_1(buf, forever, false); }
-long getpkt_or_notif_sane(std::string &buf, bool forever) { return getpkt_1(buf, forever, true); }
+namespace {
+
+long getpkt_noting_rest(std::string &buf, bool forever, bool expecting_notification) {
+  const long length = getpkt_1(buf, forever, expecting_notification);
+  if (remote_desc && remote_desc->buf_count > 0) remote_input_buffered();
+  return length;
+}
+
+}  // namespace
+
+long getpkt_sane(std::string &buf, bool forever) { return getpkt_noting_rest(buf, forever, false); }
+long getpkt_or_notif_sane(std::string &buf, bool forever) {
+  return getpkt_noting_rest(buf, forever, true);
+}
 void getpkt(std::string &buf, bool forever) { getpkt_sane(buf, forever); }
 
 packet_result send_and_check(std::string_view body) {

@@ -41,6 +41,9 @@ extern serial *remote_desc;
 extern void (*remote_connection_lost)();
 /// Receives every notification ("%Stop:..."); the default ignores it.
 extern void (*handle_notification)(std::string_view text);
+/// Called when a packet has been read and more bytes wait in the line's buffer, where a watch on
+/// the descriptor no longer sees them; the default does nothing.
+extern void (*remote_input_buffered)();
 
 enum class packet_result { error = 0, ok = 1, unknown = 2 };
 

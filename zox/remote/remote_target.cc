@@ -79,11 +79,8 @@ void *async_client_context = nullptr;
 /// descriptor no longer shows them.
 async_event_handler *buffered_reply_token = nullptr;
 
-/// Non-stop mode reports its stops as notifications, which nothing here turns into events while
-/// the debugger waits for commands; it runs synchronously.
 int remote_can_async_p() {
-  return target_async_permitted && !non_stop && remote_async_mask_value && remote_desc &&
-         remote_desc->fd >= 0;
+  return target_async_permitted && remote_async_mask_value && remote_desc && remote_desc->fd >= 0;
 }
 
 int remote_is_async_p() { return remote_can_async_p() && async_client_callback != nullptr; }
@@ -91,7 +88,8 @@ int remote_is_async_p() { return remote_can_async_p() && async_client_callback !
 void remote_async_ready(bool error) {
   if (!async_client_callback) return;
   // A stopped all-stop program sends nothing worth fetching; what is there is read with the
-  // next reply. Watching the line is resumed with the next resume.
+  // next reply. Watching the line is resumed with the next resume. A non-stop stub may send a
+  // notification at any time, so its line is watched for as long as it is open.
   if (!error && !non_stop && !get_remote_state_raw().waiting_for_stop_reply) {
     if (remote_desc) delete_file_handler(remote_desc->fd);
     async_client_callback = nullptr;
@@ -189,6 +187,7 @@ void connection_lost() {
 
 void remote_close(bool) {
   if (remote_desc) {
+    remote_terminal_ours();
     if (async_client_callback) delete_file_handler(remote_desc->fd);
     async_client_callback = nullptr;
     serial *line = remote_desc;
@@ -196,6 +195,7 @@ void remote_close(bool) {
     serial_close(line);
   }
   discard_pending_stop_replies(-1);
+  delete_stop_reply_event_sources();
   target_clear_description();
   remote_forget_threads();
   generic_mourn_inferior();
@@ -229,6 +229,9 @@ void start_non_stop(bool extended) {
   for (thread_info *thread = thread_list; thread; thread = thread->next) {
     if (peek_stop_reply(thread->id)) set_stop_requested(thread->id, true);
   }
+  // From here on the line is watched: the queued stops, and those still to come, are reported
+  // by the event loop.
+  if (remote_can_async_p()) remote_async(remote_inferior_event, nullptr);
   if (thread_count() == 0) {
     if (extended) return;
     error(_("The target is not running (try extended-remote?)"));
@@ -342,6 +345,7 @@ void remote_open_1(std::string_view name, bool from_tty, target_ops *layer, bool
   serial_flush_input(remote_desc);
   if (from_tty) printf_filtered(_("Remote debugging using %s\n"), std::string(name).c_str());
   push_target(layer);
+  create_stop_reply_event_sources();
 
   remote_state &rs = get_remote_state_raw();
   rs.cached_wait_status = false;
@@ -653,7 +657,10 @@ ptid remote_wait_as(ptid which, target_waitstatus &status, int options) {
 }
 
 ptid remote_wait(target_ops *, ptid which, target_waitstatus &status, int options) {
-  return non_stop ? remote_wait_ns(which, status, options) : remote_wait_as(which, status, options);
+  const ptid event =
+      non_stop ? remote_wait_ns(which, status, options) : remote_wait_as(which, status, options);
+  if (remote_can_async_p()) mark_queued_stop_replies();
+  return event;
 }
 
 std::string breakpoint_body(char letter, bp_placement *placement) {
@@ -941,6 +948,10 @@ void _initialize_remote() {
   initialize_remote_registers();
   remote_connection_lost = connection_lost;
   handle_notification = remote_handle_notification;
+  remote_input_buffered = [] {
+    if (async_client_callback && buffered_reply_token)
+      mark_async_event_handler(buffered_reply_token);
+  };
   interrupt_token = create_async_signal_handler(async_remote_interrupt);
   second_interrupt_token =
       create_async_signal_handler([] { inferior_event_handler(INF_EVENT_QUIT_REQUEST); });

@@ -7,9 +7,11 @@
 
 #include "zox/remote/remote_trace.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
+#include "pallum/function_ref.h"
 #include "quv/core/section.h"
 #include "zox/arch/regcache.h"
 #include "zox/arch/zoxarch.h"
@@ -275,28 +277,45 @@ LONGEST remote_get_raw_trace_data(zox_byte *buffer, ULONGEST offset, LONGEST len
 }
 
 /// Reads definition pieces: the first request, then the next after each piece, to an empty reply
-/// or "l".
-template <typename Parse>
-void upload_pieces(const char *first, const char *next, Parse parse) {
+/// or "l". A piece names its tracepoint or variable and tells one thing of it, so one that comes
+/// again means the stub is not moving on and would never reach the end.
+void upload_pieces(const char *first, const char *next,
+                   function_ref<void(const std::string &piece)> parse) {
   putpkt(first);
   std::string &reply = packet_buffer();
+  std::set<std::string> received;
   while (true) {
+    if (quit_flag) quit();
     getpkt(reply, false);
     if (reply.empty() || reply[0] == 'l') return;
-    parse(std::string(reply));
+    const auto [piece, fresh] = received.insert(reply);
+    if (!fresh) {
+      error(_("Target sent definition piece \"%s\" again; upload abandoned."), piece->c_str());
+    }
+    parse(*piece);
     putpkt(next);
   }
 }
 
 int remote_upload_tracepoints(uploaded_tp **list) {
-  upload_pieces("qTfP", "qTsP",
-                [&](const std::string &piece) { parse_tracepoint_definition(piece, list); });
+  try {
+    upload_pieces("qTfP", "qTsP",
+                  [&](const std::string &piece) { parse_tracepoint_definition(piece, list); });
+  } catch (...) {
+    free_uploaded_tps(list);
+    throw;
+  }
   return 0;
 }
 
 int remote_upload_trace_state_variables(uploaded_tsv **list) {
-  upload_pieces("qTfV", "qTsV",
-                [&](const std::string &piece) { parse_tsv_definition(piece, list); });
+  try {
+    upload_pieces("qTfV", "qTsV",
+                  [&](const std::string &piece) { parse_tsv_definition(piece, list); });
+  } catch (...) {
+    free_uploaded_tsvs(list);
+    throw;
+  }
   return 0;
 }
 

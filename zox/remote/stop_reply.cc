@@ -8,6 +8,8 @@
 #include "zox/arch/regcache.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
+#include "zox/base/event_loop.h"
+#include "zox/cli/inferior_events.h"
 #include "zox/remote/packet.h"
 #include "zox/remote/remote_registers.h"
 #include "zox/remote/remote_threads.h"
@@ -18,6 +20,12 @@ namespace {
 
 std::deque<stop_reply> stop_reply_queue;
 std::optional<stop_reply> pending_stop_reply;
+async_event_handler *queued_stops_token = nullptr;
+async_event_handler *pending_stop_token = nullptr;
+
+void mark(async_event_handler *token) {
+  if (token) mark_async_event_handler(token);
+}
 
 /// The named items of a "T" reply, matched over the length of the name the stub sent.
 enum class stop_item { thread, watch, library, replaylog, core, other };
@@ -164,17 +172,25 @@ stop_reply remote_parse_stop_reply(std::string_view text) {
   return reply;
 }
 
-void push_stop_reply(stop_reply reply) { stop_reply_queue.push_back(std::move(reply)); }
+void push_stop_reply(stop_reply reply) {
+  stop_reply_queue.push_back(std::move(reply));
+  mark(queued_stops_token);
+}
 
 bool queued_stop_reply(ptid which, stop_reply &out) {
   for (auto each = stop_reply_queue.begin(); each != stop_reply_queue.end(); ++each) {
     if (which == minus_one_ptid || each->id == which) {
       out = std::move(*each);
       stop_reply_queue.erase(each);
+      mark_queued_stop_replies();
       return true;
     }
   }
   return false;
+}
+
+void mark_queued_stop_replies() {
+  if (!stop_reply_queue.empty()) mark(queued_stops_token);
 }
 
 bool peek_stop_reply(ptid which) {
@@ -203,12 +219,31 @@ void remote_get_pending_stop_replies() {
   for (;;) {
     if (getpkt_sane(buf, false) < 0 || buf == "OK") return;
     stop_reply reply = remote_parse_stop_reply(buf);
+    // A stub that answers with anything but stops would be asked again for ever.
+    if (reply.ws.kind == TARGET_WAITKIND_IGNORE) {
+      warning(_("Invalid remote reply: %s"), buf.c_str());
+      return;
+    }
     putpkt("vStopped");
-    if (reply.ws.kind != TARGET_WAITKIND_IGNORE) push_stop_reply(std::move(reply));
+    push_stop_reply(std::move(reply));
   }
 }
 
 void remote_handle_notification(std::string_view text) {
   if (!text.starts_with("Stop:") || pending_stop_reply) return;
   pending_stop_reply = remote_parse_stop_reply(text.substr(5));
+  // An all-stop stub reports its stops as replies; a stray notification is never drained.
+  if (non_stop) mark(pending_stop_token);
+}
+
+void create_stop_reply_event_sources() {
+  delete_stop_reply_event_sources();
+  queued_stops_token =
+      create_async_event_handler([] { inferior_event_handler(INF_EVENT_REGISTER); });
+  pending_stop_token = create_async_event_handler(remote_get_pending_stop_replies);
+}
+
+void delete_stop_reply_event_sources() {
+  if (queued_stops_token) delete_async_event_handler(queued_stops_token);
+  if (pending_stop_token) delete_async_event_handler(pending_stop_token);
 }

@@ -5,6 +5,10 @@
 // "%Stop:" notifications: one is held pending until the debugger acknowledges it with
 // "vStopped", after which the stub sends the others one by one, each acknowledged in turn, and all
 // of them wait in the queue until a wait reports them.
+//
+// Notifications come whenever the stub likes, often in the middle of another exchange, so neither
+// the drain nor the report happens where they are read: each has an event source of the event
+// loop, marked when there is work for it, which does it once the exchange is over.
 
 #pragma once
 
@@ -49,3 +53,10 @@ bool have_pending_stop_reply();
 void remote_get_pending_stop_replies();
 /// The packet layer's notification handler.
 void remote_handle_notification(std::string_view text);
+
+/// The event sources of an open connection: one reports the queued stops to run control, the
+/// other drains a pending notification.
+void create_stop_reply_event_sources();
+void delete_stop_reply_event_sources();
+/// Brings the event loop back to the queue while stops wait in it.
+void mark_queued_stop_replies();

@@ -13,6 +13,7 @@
 #include "zox/target/target.h"
 
 bool exec_done_display_p;
+bool foreground_command_continues;
 void (*second_interrupt_hook)();
 
 namespace {
@@ -38,7 +39,7 @@ void complete_execution_command() {
     current_target.to_async(nullptr, nullptr);
   }
   const bool was_sync = sync_execution;
-  async_enable_stdin();
+  if (!foreground_command_continues) async_enable_stdin();
   if (inferior_ptid != null_ptid) current_inferior()->continuations.run();
   if (non_stop && target_has_execution() && inferior_ptid != null_ptid) {
     do_all_intermediate_continuations_thread(inferior_thread());

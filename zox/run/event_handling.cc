@@ -5,6 +5,7 @@
 #include "zox/run/infrun.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "zox/arch/regcache.h"
@@ -39,6 +40,7 @@
 #include "zox/run/solib.h"
 #include "zox/run/thread.h"
 #include "zox/target/memory.h"
+#include "zox/target/record.h"
 #include "zox/target/target.h"
 #include "zox/value/convenience.h"
 #include "zox/value/printing.h"
@@ -567,6 +569,29 @@ void handle_library_event(event_context &ecs, stop_kind stop_soon) {
   }
 }
 
+/// On an architecture whose breakpoint trap leaves the pc past the instruction, a trap at a
+/// planted breakpoint (or, in non-stop mode, at one lifted meanwhile) puts the pc back on it. A
+/// hardware single-step that merely ended after such a place is left alone.
+void adjust_pc_after_break(const event_context &ecs) {
+  if (ecs.status.kind != TARGET_WAITKIND_STOPPED || ecs.status.sig != TARGET_SIGNAL_TRAP) return;
+  if (execution_direction == EXEC_REVERSE) return;
+  regcache *regs = get_thread_regcache(ecs.id);
+  const CORE_ADDR decrement = zoxarch_decr_pc_after_break(get_regcache_arch(regs));
+  if (decrement == 0) return;
+  const CORE_ADDR breakpoint_pc = regcache_read_pc(regs) - decrement;
+  address_space *aspace = get_regcache_aspace(regs);
+  if (!software_breakpoint_inserted_here_p(aspace, breakpoint_pc) &&
+      !(non_stop && moribund_breakpoint_here_p(aspace, breakpoint_pc))) {
+    return;
+  }
+  std::optional<record_operation_disabled> record_quiet;
+  if (record_is_pushed()) record_quiet.emplace();
+  const bool stepped_past = !singlestep_breakpoints_inserted_p && ecs.id == inferior_ptid &&
+                            ecs.event_thread && currently_stepping(ecs.event_thread) &&
+                            ecs.event_thread->prev_pc != breakpoint_pc;
+  if (!stepped_past) regcache_write_pc(regs, breakpoint_pc);
+}
+
 /// The process ended: its inferior and program space are current while the end is reported.
 void switch_to_exited_process(const event_context &ecs) {
   if (ecs.id.pid <= 0) return;
@@ -601,7 +626,9 @@ void handle_inferior_event(event_context &ecs) {
       ecs.id != inferior_ptid && ecs.id != minus_one_ptid && !in_thread_list(ecs.id);
   if (!exit_event && ecs.is_new_thread) add_thread(ecs.id);
   ecs.event_thread = find_thread_ptid(ecs.id);
+  adjust_pc_after_break(ecs);
   reinit_frame_cache();
+  breakpoint_retire_moribund();
   if (ecs.status.kind == TARGET_WAITKIND_STOPPED &&
       (ecs.status.sig == TARGET_SIGNAL_ILL || ecs.status.sig == TARGET_SIGNAL_SEGV ||
        ecs.status.sig == TARGET_SIGNAL_EMT) &&

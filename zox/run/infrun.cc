@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "pallum/scope.h"
 #include "zox/arch/regcache.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
@@ -453,10 +454,18 @@ void finish_wait(const event_context &ecs) {
   }
 }
 
+/// In non-stop mode a foreground command waits for the thread it resumed, which is the selected
+/// one: the stop of another thread is reported, and the command goes on waiting.
+bool ends_foreground_command(bool was_sync, ptid user_thread, ptid event) {
+  if (!non_stop || !was_sync || event == user_thread) return true;
+  return user_thread == null_ptid || !in_thread_list(user_thread) || !is_running(user_thread);
+}
+
 }  // namespace
 
 void fetch_inferior_event(void *) {
   const bool was_sync = sync_execution;
+  const ptid user_thread = inferior_ptid;
   event_context ecs;
   wait_state.previous_inferior_ptid = inferior_ptid;
   // In non-stop mode the user's thread and frame stay selected whatever thread reported.
@@ -478,7 +487,11 @@ void fetch_inferior_event(void *) {
     finish_thread_state(non_stop ? ecs.id : minus_one_ptid);
     throw;
   }
-  if (!ecs.keep_waiting) finish_wait(ecs);
+  if (!ecs.keep_waiting) {
+    scoped_restore hold(foreground_command_continues,
+                        !ends_foreground_command(was_sync, user_thread, ecs.id));
+    finish_wait(ecs);
+  }
   if (was_sync && !sync_execution && !foreground_stop_awaited) display_zox_prompt();
 }
 
@@ -631,7 +644,9 @@ void normal_stop() {
     report = false;
   }
   if (report) {
-    target_terminal_ours();
+    // A foreground command still waiting for another thread leaves it the terminal, and the
+    // interrupt key with it.
+    if (!foreground_command_continues) target_terminal_ours();
     if (has_stack_frames() && !stop_stack_dummy) {
       set_current_sal_from_frame(get_current_frame(), 1);
     }

@@ -212,6 +212,8 @@ void attach_command_post_wait(std::string_view, bool from_tty, bool background) 
   target_terminal_inferior();
   if (background) {
     resume_attached_threads();
+    // Threads left stopped are shown so; nothing else would report them, having stopped quietly.
+    finish_thread_state(non_stop ? pid_to_ptid(inferior_ptid.pid) : minus_one_ptid);
     return;
   }
   if (target_can_async_p()) async_enable_stdin();

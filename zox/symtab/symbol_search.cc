@@ -458,7 +458,7 @@ completion_list default_make_symbol_completion_list(std::string_view text, std::
           list.add(symbol_natural_name(sym->ginfo));
       }
   }
-  if (current_language->macro_expansion) {
+  if (current_language->macro_expansion == macro_expansion_c) {
     auto add_macro_name = [&](const char *name, const macro_definition &) { list.add(name); };
     std::unique_ptr<macro_scope> scope_of_macros = default_macro_scope();
     if (scope_of_macros && scope_of_macros->file)

@@ -80,7 +80,7 @@ struct symtab_index {
       if (!s->blockvector) return false;  // a unit is being built
       fresh.push_back(s);
     }
-    if (s != indexed_head) {  // something other than a new unit changed
+    if (s != indexed_head || fresh.empty()) {  // something other than a new unit changed
       clear();
       fresh.clear();
       for (s = file->symtabs; s; s = s->next) {

@@ -504,6 +504,9 @@ void target_resume(ptid which, bool step, target_signal sig) {
     set_executing(which, true);
     set_running(which, true);
     clear_inline_frame_state(which);
+    // The frames of a thread that runs are gone; a command given meanwhile must not find the
+    // selected one of the last stop.
+    reinit_frame_cache();
     return;
   }
   noprocess();

@@ -74,6 +74,26 @@ TEST_F(events, signals_come_before_queued_events) {
   delete_async_event_handler(target);
 }
 
+TEST_F(events, marked_sources_run_when_asked_and_not_again_from_the_queue) {
+  watch_pipe();
+  async_event_handler *second = create_async_event_handler(noting('b'));
+  async_event_handler *first = create_async_event_handler([&] {
+    order += 'a';
+    mark_async_event_handler(second);
+  });
+  mark_async_event_handler(first);
+  ASSERT_EQ(write(writer.get(), "f", 1), 1);
+  ASSERT_TRUE(zox_do_one_event());  // the byte comes first; the marked source is queued after it
+  EXPECT_EQ(order, "f");
+  run_marked_event_handlers();
+  EXPECT_EQ(order, "fab");
+  create_timer(1, noting('t'));
+  run_until_noted(4);
+  EXPECT_EQ(order, "fabt");
+  delete_async_event_handler(first);
+  delete_async_event_handler(second);
+}
+
 TEST_F(events, data_is_read_before_a_hang_up_is_reported) {
   watch_pipe();
   ASSERT_EQ(write(writer.get(), "ab", 2), 2);

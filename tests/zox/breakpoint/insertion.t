@@ -1,25 +1,11 @@
 Breakpoints in memory that is not read-write: with "auto-hw" on they become hardware ones (the
 note comes once), which the simulator has none of; with it off they warn and fail as software
-ones, and "hbreak" is refused. A failed insertion lifts everything it planted, so the program's code is as it was.
+ones, and "hbreak" is refused. A failed insertion lifts everything it planted, so the program's
+code is as it was.
 
-  $ if [[ $(yrc -print-file-name=crti.o) != /* ]]; then exit 80; fi
-  $ cat > m.c <<'END'
-  > int total;
-  > void f(int i) {
-  >   total += i;
-  > }
-  > int main(void) {
-  >   int i;
-  >   for (i = 0; i < 10; i++)
-  >     f(i);
-  >   return 0;
-  > }
-  > END
-  $ yrc -g -T sim.lds m.c -o m
+  $ . $SUPPORT/calls_in_loop.sh
   $ z() {
-  >   zox -nx -batch -ex 'file m' -ex 'target sim' -ex load \
-  >     -ex 'set mem inaccessible-by-default off' -ex 'mem 0x80010100 0x80010140 ro' "$@" 2>&1 |
-  >   grep -vE '^(Loading section|Start address|Transfer rate|Connected to)'
+  >   on_sim -ex 'set mem inaccessible-by-default off' -ex 'mem 0x80010100 0x80010140 ro' "$@"
   > }
   $ z -ex 'hbreak f' -ex 'break f' -ex 'break main' -ex run -ex run
   No hardware breakpoint support in the target.
@@ -46,7 +32,7 @@ ones, and "hbreak" is refused. A failed insertion lifts everything it planted, s
   0x8001015c <main+20>:\t0xafc00008 (esc)
   
   Breakpoint 1, main () at m.c:7
-  7\t  for (i = 0; i < 10; i++) (esc)
+  7\t  for (i = 0; i < 5000; i++) (esc)
 
 A peer that fails halfway through the insertions with an error, not a refusal, gets back what
 it had already taken: the first breakpoint is lifted again before the error is reported.
@@ -64,10 +50,9 @@ A breakpoint that is in when its memory is made read-only still comes out whole:
 always-inserted on, deleting it writes the program's own instruction back, and the program runs
 to its end.
 
-  $ zox -nx -batch -ex 'file m' -ex 'target sim' -ex load -ex 'break main' -ex run \
-  >   -ex 'set breakpoint always-inserted on' -ex 'break f' \
+  $ on_sim -ex 'break main' -ex run -ex 'set breakpoint always-inserted on' -ex 'break f' \
   >   -ex 'set mem inaccessible-by-default off' -ex 'mem 0x80010100 0x80010140 ro' \
-  >   -ex 'delete 2' -ex 'x/x 0x80010118' -ex 'delete 1' -ex continue 2>&1 |
+  >   -ex 'delete 2' -ex 'x/x 0x80010118' -ex 'delete 1' -ex continue |
   >   grep -E '^(0x|warning|Program)'
   0x80010118 <f+24>:\t0x8fc3000c (esc)
   Program exited normally.

@@ -37,3 +37,15 @@ Bad numbers, ranges and clauses are refused; a range deletes each of its numbers
   No breakpoint or watchpoint number 3.
   Num     Type           Disp Enb Address    What
   1       breakpoint     keep y   ADDR ADDR
+
+`$bpnum` is the number of the last breakpoint made of any kind, so after a watchpoint it names the
+watchpoint.
+
+  $ z -ex 'break *0x80020004' -ex 'watch *(int *)0x80020008' -ex 'print $bpnum' \
+  >   -ex 'disable $bpnum' -ex 'info breakpoints'
+  Breakpoint 1 at ADDR
+  Watchpoint 2: *(int *)ADDR
+  $1 = 2
+  Num     Type           Disp Enb Address    What
+  1       breakpoint     keep y   ADDR ADDR
+  2       watchpoint     keep n              *(int *)ADDR

@@ -58,3 +58,10 @@ watchpoint cannot be had), one at 1, and a negative limit (shown unsigned) is no
   The maximum number of target hardware watchpoints is 4294967295.
   Hardware watchpoint 1: g
   Hardware read watchpoint 2: h
+
+An access watchpoint that saw a change reports the old and the new value; in the machine
+interface both are fields of the one "value" tuple.
+
+  $ printf '%s\n' "-target-select remote | python3 $SUPPORT/scripted_stub.py" '-break-watch -a g' \
+  >   -exec-continue | zox -nx -q -i mi w 2>&1 | grep -o 'reason="access.*value={[^}]*}'
+  reason="access-watchpoint-trigger",hw-awpt={number="1",exp="g"},value={old="0",new="16843009"}

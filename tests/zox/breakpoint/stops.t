@@ -1,26 +1,10 @@
 Which hits of a breakpoint stop the program: a condition in the breakpoint's own scope, then the
 ignore count, with every hit counted; a temporary breakpoint goes and one enabled once turns off.
 
-  $ if [[ $(yrc -print-file-name=crti.o) != /* ]]; then exit 80; fi
-  $ cat > m.c <<'END'
-  > int total;
-  > void f(int i) {
-  >   total += i;
-  > }
-  > int main(void) {
-  >   int i;
-  >   for (i = 0; i < 5000; i++)
-  >     f(i);
-  >   return 0;
-  > }
-  > END
-  $ yrc -g -T sim.lds m.c -o m
-  $ z() {
-  >   zox -nx -batch "$@" 2>&1 | grep -vE '^(Loading section|Start address|Transfer rate|Connected to)'
-  > }
-  $ z m -ex 'target sim' -ex load -ex 'break f if i % 2' -ex 'ignore 1 1' -ex 'tbreak m.c:9' \
-  >   -ex 'break main' -ex 'enable once 3' -ex run -ex continue -ex 'print i' -ex continue \
-  >   -ex 'print i' -ex 'info breakpoints' -ex 'delete 1' -ex continue -ex 'info breakpoints'
+  $ . $SUPPORT/calls_in_loop.sh
+  $ on_sim -ex 'break f if i % 2' -ex 'ignore 1 1' -ex 'tbreak m.c:9' -ex 'break main' \
+  >   -ex 'enable once 3' -ex run -ex continue -ex 'print i' -ex continue -ex 'print i' \
+  >   -ex 'info breakpoints' -ex 'delete 1' -ex continue -ex 'info breakpoints'
   Breakpoint 1 at 0x80010118: file m.c, line 3.
   Temporary breakpoint 2 at 0x800101ac: file m.c, line 9.
   Breakpoint 3 at 0x8001015c: file m.c, line 7.
@@ -68,7 +52,7 @@ A command list that continues runs at each of 5000 hits from a script, one after
   > clear f
   > info breakpoints
   > END
-  $ z -x script
+  $ debug -x script
   Breakpoint 1 at 0x80010118: file m.c, line 3.
   Breakpoint 2 at 0x800101ac: file m.c, line 9.
   
@@ -81,10 +65,31 @@ A command list that continues runs at each of 5000 hits from a script, one after
   2       breakpoint     keep y   0x800101ac in main at m.c:9
   \tbreakpoint already hit 1 time (esc)
 
+A breakpoint's commands may not give another breakpoint commands.
+
+  $ cat > nested <<'END'
+  > file m
+  > target sim
+  > load
+  > break f
+  > commands
+  > commands 1
+  > end
+  > end
+  > run
+  > END
+  $ debug -x nested 2>&1
+  Breakpoint 1 at 0x80010118: file m.c, line 3.
+  
+  Breakpoint 1, f (i=0) at m.c:3
+  3\t  total += i; (esc)
+  nested:9: Error in sourced command file:
+  Can't use the "commands" command among a breakpoint's commands.
+
 With the dbx command set "stop in" takes a function or an address and "stop at" a line; with the
 xdb set the short commands reach break, ignore, disable, enable, delete and the table.
 
-  $ z -dbx m -ex stop -ex 'stop in m.c:3' -ex 'stop in f' -ex 'stop at f' -ex 'stop at 8' \
+  $ debug -dbx m -ex stop -ex 'stop in m.c:3' -ex 'stop in f' -ex 'stop at f' -ex 'stop at 8' \
   >   -ex 'stop in *0x80010118' -ex status
   Specify the type of breakpoint to set.
   Usage: stop in <function | address>
@@ -98,7 +103,7 @@ xdb set the short commands reach break, ignore, disable, enable, delete and the 
   1       breakpoint     keep y   0x80010118 in f at m.c:3
   2       breakpoint     keep y   0x80010180 in main at m.c:8
   3       breakpoint     keep y   0x80010118 in f at m.c:3
-  $ z -xdb m -ex 'ba f' -ex 'bc 1 2' -ex 'sb 1' -ex lb -ex 'ab 1' -ex 'db 1' -ex lb
+  $ debug -xdb m -ex 'ba f' -ex 'bc 1 2' -ex 'sb 1' -ex lb -ex 'ab 1' -ex 'db 1' -ex lb
   Breakpoint 1 at 0x80010118: file m.c, line 3.
   Num     Type           Disp Enb Address    What
   1       breakpoint     keep n   0x80010118 in f at m.c:3

@@ -69,3 +69,31 @@ as its characters.  The run time's records are laid out here in C.
   }
   $8 = {length: 5, 0..2: 7, 3: 1...}
   $9 = java.lang.String"hi"
+
+The classes read so far are types of a symbol table of the debugger's own, "<java-classes>", so
+"info types" lists them.  Reading the program again forgets them with the java.lang.Object they
+were built on (a value of a class in the history keeps a copy); the next value that needs one
+reads it again from the new run time.
+
+  $ zox -nx -batch -ex 'set language java' -ex 'info types Foo' -ex 'print *p' -ex 'print s' \
+  >   -ex 'info types ^[Fj][ao]' -ex 'whatis (Foo) p' -ex 'file j' -ex 'set language java' \
+  >   -ex 'print $1.x' -ex 'info types Foo' -ex 'print p' -ex 'info types Foo' -ex 'symbol-file' \
+  >   -ex 'info types Foo' j 2>&1 | sed 's/[0-9a-f]\{8\}\b/ADDR/g'
+  All types matching regular expression "Foo":
+  $1 = {x: 42, next: null, any: null}
+  $2 = java.lang.String"hi"
+  All types matching regular expression "^[Fj][ao]":
+  
+  File <java-classes>:
+  class Foo;
+  class java.lang.Object;
+  class java.lang.String;
+  type = Foo
+  $3 = 42
+  All types matching regular expression "Foo":
+  $4 = Foo@ADDR
+  All types matching regular expression "Foo":
+  
+  File <java-classes>:
+  class Foo;
+  All types matching regular expression "Foo":

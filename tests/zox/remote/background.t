@@ -22,33 +22,37 @@ waits for its stop before the next command runs, so scripts and -ex sessions rea
   $2 = 0
 
 At the terminal, "continue &" gives the prompt back at once while the program runs. Commands
-that need no stub work meanwhile, those that do are refused, and "interrupt" sends the stub the
-interrupt byte: the stop is reported when it comes. A foreground "continue" is stopped by the
-interrupt key.
+that need no stub work meanwhile, those that do are refused, and so are the registers of the
+running program, whose last stop is past. "interrupt" sends the stub the interrupt byte: the stop
+is reported when it comes, and says nothing of the language, which the first stop set already.
+A foreground "continue" is stopped by the interrupt key once the stub has been told to go on.
 
   $ session() { python3 -c "from terminal import *; import os; $(cat)"; }
   $ session <<'END'
   > zox = debugger('w')
   > zox.command('set target-async on')
   > zox.command('target remote | python3 %s/scripted_stub.py --runs' % os.environ['SUPPORT'])
-  > for line in ('continue &', 'print 1 + 1', 'x/wx 0x80010e00'):
+  > for line in ('continue &', 'print 1 + 1', 'x/wx 0x80010e00', 'print $pc'):
   >     print(zox.command(line))
   > zox.send('interrupt\n')
   > zox.expect('Program received signal ')
   > print(zox.expect('\n'))
   > zox.expect('0x8080\n')
-  > print(zox.command('print $pc').split('\n')[-1])
+  > print(zox.command('print $pc'))
+  > zox.command('set debug remote 1')
   > zox.send('continue\n')
-  > zox.expect('Continuing.')
+  > zox.expect('Sending packet: $c#')
   > zox.send(control('c'))
   > zox.expect('Program received signal ')
   > print(zox.expect('\n'))
   > zox.expect(PROMPT)
+  > zox.command('set debug remote 0')
   > print(zox.command('print $pc'))
   > END
   Continuing.
   $1 = 2
   0x80010e00 <g>:\tCannot execute this command while the target is running. (esc)
+  Target is executing.
   SIGINT, Interrupt.
   $2 = (void (*)()) 0x80010020 <_start>
   SIGINT, Interrupt.

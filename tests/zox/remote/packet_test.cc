@@ -13,6 +13,7 @@
 #include "zox/base/exceptions.h"
 #include "zox/base/options.h"
 #include "zox/remote/packet.h"
+#include "zox/remote/stop_reply.h"
 #include "zox/serial/serial.h"
 
 namespace {
@@ -189,6 +190,25 @@ TEST_F(packet_test, a_notification_is_handled_and_the_wait_goes_on) {
   EXPECT_EQ(seen, "Stop:T05");
   EXPECT_EQ(debugger_said(), "+");
   handle_notification = [](std::string_view) {};
+}
+
+TEST_F(packet_test, the_stop_drain_asks_until_ok_and_stops_at_a_reply_that_is_no_stop) {
+  stop_reply taken;
+  remote_handle_notification("Stop:T05thread:1;");
+  peer_says("+" + frame("T05thread:2;") + "+" + frame("OK"));
+  remote_get_pending_stop_replies();
+  EXPECT_EQ(debugger_said(), frame("vStopped") + "+" + frame("vStopped") + "+");
+  EXPECT_TRUE(queued_stop_reply(minus_one_ptid, taken));
+  EXPECT_TRUE(queued_stop_reply(minus_one_ptid, taken));
+  EXPECT_FALSE(queued_stop_reply(minus_one_ptid, taken));
+
+  // A stub that answers with anything else would be asked again for ever.
+  remote_handle_notification("Stop:T05thread:1;");
+  peer_says("+" + frame("E01"));
+  remote_get_pending_stop_replies();
+  EXPECT_EQ(debugger_said(), frame("vStopped") + "+");
+  EXPECT_TRUE(queued_stop_reply(minus_one_ptid, taken));
+  EXPECT_FALSE(queued_stop_reply(minus_one_ptid, taken));
 }
 
 TEST_F(packet_test, a_peer_that_reads_nothing_fails_the_write_and_loses_the_line) {

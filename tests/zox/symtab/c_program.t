@@ -165,6 +165,12 @@ macros in scope and those the user defined.
   print px
   print py
 
+Macros belong to the C family: in a language without them, such as Fortran, they do not complete.
+
+  $ zox -nx -batch point -ex 'macro define pmax 2' -ex 'set language fortran' \
+  >   -ex 'complete print pm' -ex 'set language c' -ex 'complete print pm' 2>&1
+  print pmax
+
 "rbreak" sets one breakpoint for each function whose name matches, and shows the function.
 
   $ zox -nx -batch -ex 'file prog' -ex 'rbreak ^[ch][oe]' 2>&1 | sed 's/0x[0-9a-f]*/ADDR/g'

@@ -19,6 +19,7 @@
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/overlays.h"
 #include "zox/symtab/symfile.h"
+#include "zox/symtab/symtab_index.h"
 
 namespace {
 
@@ -167,6 +168,27 @@ TEST_F(tables, a_unit_gives_a_global_and_a_static_block_around_its_functions) {
   EXPECT_NE(lookup_block_symbol(bv->static_block(), "file_static", nullptr, VAR_DOMAIN), nullptr);
   EXPECT_EQ(find_pc_function(0x210), bv->blocks[3]->function);
   EXPECT_EQ(find_pc_function(0x150), nullptr) << "between the functions";
+}
+
+TEST_F(tables, the_name_index_follows_a_table_that_changes_in_place) {
+  start_symtab("unit.c", nullptr, 0x100);
+  make_function("first", 0x100, 0x140);
+  symtab *s = end_symtab(0x140, file, 0);
+  ASSERT_TRUE(symtabs_naming(file, GLOBAL_BLOCK, "first").has_value());
+  EXPECT_EQ(symtabs_naming(file, GLOBAL_BLOCK, "first")->size(), 1u);
+  EXPECT_TRUE(symtabs_naming(file, GLOBAL_BLOCK, "added")->empty());
+  // A table of names learnt as the program runs grows without a new unit.
+  block *global = s->blockvector->blocks[GLOBAL_BLOCK];
+  dictionary *grown = dict_create_hashed_expandable();
+  for (symbol *sym : block_symbols(global->dict)) dict_add_symbol(grown, sym);
+  dict_add_symbol(grown, make_symbol("added"));
+  global->dict = grown;
+  ++file->symtabs_generation;
+  EXPECT_EQ(symtabs_naming(file, GLOBAL_BLOCK, "added"), std::vector<symtab *>{s});
+  EXPECT_EQ(lookup_symbol_aux_symtabs(GLOBAL_BLOCK, "added", nullptr, VAR_DOMAIN)->ginfo.name,
+            std::string_view("added"));
+  dict_free(grown);
+  global->dict = dict_create_linear(file->objfile_obstack, nullptr);
 }
 
 TEST_F(tables, an_enclosing_block_with_the_start_of_an_inner_one_comes_first) {

@@ -1,7 +1,10 @@
 // The parts that every made-up process layer of the tests shares: its names, the process stratum,
-// a yes to each "has" question, and registers kept as plain numbers.
+// a yes to each "has" question, and registers kept as plain numbers; and, for the layers that
+// want them, memory of zeros and a mourning that takes the layer away.
 
 #pragma once
+
+#include <algorithm>
 
 #include "tests/zox/target/made_up_registers.h"
 #include "zox/target/target.h"
@@ -34,4 +37,22 @@ inline void made_up_register_access(target_ops &ops, made_up_registers *register
     collect_made_up_registers(cache, regno, *made_up_register_file);
   };
   ops.to_prepare_to_store = [](regcache *) {};
+}
+
+/// Memory that reads as zeros and takes every write.
+inline void made_up_zero_memory(target_ops &ops) {
+  ops.to_xfer_partial = [](target_ops *, target_object object, const char *, zox_byte *readbuf,
+                           const zox_byte *, ULONGEST, LONGEST length) -> LONGEST {
+    if (object != TARGET_OBJECT_MEMORY) return -1;
+    if (readbuf) std::fill(readbuf, readbuf + length, 0);
+    return length;
+  };
+}
+
+/// Mourning a program takes the layer off the stack, as a process layer does once it is gone.
+inline void made_up_mourning(target_ops &ops) {
+  ops.to_mourn_inferior = [](target_ops *self) {
+    unpush_target(self);
+    generic_mourn_inferior();
+  };
 }

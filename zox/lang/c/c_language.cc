@@ -61,7 +61,7 @@ constexpr language_defn c_family(const char *name, enum language id) {
   return {
       .name = name,
       .language = id,
-      .macro_expansion = true,
+      .macro_expansion = macro_expansion_c,
       .exp_desc = &exp_descriptor_c,
       .parser = c_parse,
       .post_parser = null_post_parser,

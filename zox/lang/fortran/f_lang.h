@@ -31,6 +31,8 @@ struct builtin_f_type_set {
 const builtin_f_type_set *builtin_f_type(zoxarch *arch);
 
 void f_parse(parser_state &state);
+/// Traces the parser's moves on the error stream while non-zero; no command sets it.
+extern int f_debug;
 [[noreturn]] void f_error(parser_state &state, const char *message);
 
 void f_print_type(type *printed, std::string_view variable, ui_file *stream, int show, int level);

@@ -152,6 +152,7 @@ const language_defn f_language_defn = {
     .type_check = check_on,
     .case_sensitivity = case_sensitive_off,
     .array_ordering = array_column_major,
+    .macro_expansion = macro_expansion_no,
     .parser = f_parse,
     .post_parser = null_post_parser,
     .printchar = f_printchar,

@@ -1,10 +1,13 @@
 // Types built from the class objects of the program's Java run time.
 //
 // Compiled Java often carries no debugging information for its classes, so a class is read
-// field by field from its run-time class object when a value's class is first needed.  The
-// types made that way are kept by name for the rest of the session; a class is registered
-// before it is completed, so one that refers to itself finds its incomplete type instead of
-// recursing.
+// field by field from its run-time class object when a value's class is first needed.  Each
+// class made that way is a symbol of a symbol table "<java-classes>" of an objfile that exists
+// only in the debugger, so that lookups and listings find it like any other type; a class is
+// registered before it is completed, so one that refers to itself finds its incomplete type
+// instead of recursing.  A class type belongs where java.lang.Object's type does (the program's
+// objfile, or the architecture), so it may outlive the debugger's objfile in the value history;
+// its names, fields and methods are kept in a pool of this module.
 
 #include <cstring>
 #include <map>
@@ -16,6 +19,9 @@
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
 #include "zox/lang/java/java_lang.h"
+#include "zox/symtab/block.h"
+#include "zox/symtab/dictionary.h"
+#include "zox/symtab/objfiles.h"
 #include "zox/symtab/symtab.h"
 #include "zox/target/memory.h"
 #include "zox/value/members.h"
@@ -41,13 +47,101 @@ constexpr int deepest_class_chain = 200;
 struct java_class_registry {
   objalloc pool;          ///< Names, fields and methods of the classes made here.
   int reading_depth = 0;  ///< Classes being read, each within the one before.
-  std::map<std::string, type *, std::less<>> classes;
-  type *object_type = nullptr;  ///< java.lang.Object, or the pointer type it was known by.
+  /// Made on first use; both go when the debugger frees the objfile with the others.
+  objfile *dynamics_objfile = nullptr;
+  symtab *class_symtab = nullptr;
+  type *java_object_type = nullptr;  ///< java.lang.Object, or the pointer type it was known by.
 };
 
 java_class_registry &registry() {
   static java_class_registry classes;
   return classes;
+}
+
+/// Frees the dictionary of the classes with their symtab.  The objfile goes at the same time,
+/// and so may the program's objfile that java.lang.Object came from: both are forgotten.
+void free_class_block(symtab *s) {
+  dict_free(s->blockvector->blocks[GLOBAL_BLOCK]->dict);
+  registry().dynamics_objfile = nullptr;
+  registry().class_symtab = nullptr;
+  registry().java_object_type = nullptr;
+}
+
+symtab *get_class_symtab() {
+  java_class_registry &classes = registry();
+  if (!classes.class_symtab) {
+    objfile *file = allocate_objfile(nullptr, 0);
+    objalloc &pool = file->objfile_obstack;
+    symtab *s = allocate_symtab("<java-classes>", file);
+    s->language = language_java;
+    auto *bv = pool.make<blockvector>();
+    auto **blocks = static_cast<block **>(pool.allocate(sizeof(block *) * 2));
+    for (int i = 0; i < 2; ++i) blocks[i] = allocate_block(pool);
+    blocks[GLOBAL_BLOCK]->dict = dict_create_hashed_expandable();
+    blocks[STATIC_BLOCK]->dict = dict_create_linear(pool, nullptr);
+    blocks[STATIC_BLOCK]->superblock = blocks[GLOBAL_BLOCK];
+    bv->blocks = std::span<block *>(blocks, 2);
+    s->blockvector = bv;
+    s->primary = true;
+    s->free_func = free_class_block;
+    classes.dynamics_objfile = file;
+    classes.class_symtab = s;
+  }
+  return classes.class_symtab;
+}
+
+/// Forgets every class read so far, and java.lang.Object: the classes refer to its type.
+void forget_classes() {
+  java_class_registry &classes = registry();
+  classes.java_object_type = nullptr;
+  if (symtab *s = classes.class_symtab) {
+    block *global = s->blockvector->blocks[GLOBAL_BLOCK];
+    dict_free(global->dict);
+    global->dict = dict_create_hashed_expandable();
+    ++classes.dynamics_objfile->symtabs_generation;
+  }
+}
+
+/// Kept with the objfile that owns the type of java.lang.Object, which takes the classes built
+/// on that type with it when it goes.
+struct object_type_user {
+  object_type_user() = default;
+  object_type_user(const object_type_user &) = delete;
+  ~object_type_user() { forget_classes(); }
+};
+
+void remember_object_type(type *object) {
+  registry().java_object_type = object;
+  for (type *part : {object, object->target_type()})
+    if (objfile *owner = part ? part->main->owner_objfile : nullptr)
+      objfile_data(owner).obtain<object_type_user>();
+}
+
+/// Every class is built on java.lang.Object.  When that type comes from the program's symbols,
+/// the class belongs to the same objfile, so that a value of the class keeps a copy of both
+/// when the objfile goes; otherwise it belongs to the architecture.
+type *alloc_class_type(zoxarch *arch) {
+  if (type *object = registry().java_object_type) {
+    for (type *part : {object, object->target_type()})
+      if (objfile *owner = part ? part->main->owner_objfile : nullptr) return alloc_type(owner);
+  }
+  return alloc_type_arch(arch);
+}
+
+/// Makes the class known by its name, its value the address of its class object.
+void add_class_symbol(type *made, CORE_ADDR class_object) {
+  symtab *s = get_class_symtab();
+  objfile *file = registry().dynamics_objfile;
+  symbol *sym = file->objfile_obstack.make<symbol>();
+  sym->ginfo.language = language_java;
+  symbol_set_names(sym->ginfo, std::string_view(made->tagname()), true, file);
+  sym->aclass = LOC_TYPEDEF;
+  sym->domain = STRUCT_DOMAIN;
+  sym->type = made;
+  sym->symtab = s;
+  sym->ginfo.value.address = class_object;
+  dict_add_symbol(s->blockvector->blocks[GLOBAL_BLOCK]->dict, sym);
+  ++file->symtabs_generation;
 }
 
 const char *pool_copy(std::string_view text) {
@@ -164,17 +258,17 @@ bool is_object_type(type *of) {
   const bool object = (tag && std::strcmp(tag, "java.lang.Object") == 0) ||
                       (root->nfields() > 0 && root->fields()[0].name &&
                        std::strcmp(root->fields()[0].name, "vtable") == 0);
-  if (object && !registry().object_type) registry().object_type = pointer;
+  if (object && !registry().java_object_type) remember_object_type(pointer);
   return object;
 }
 
 type *get_java_object_type() {
-  if (!registry().object_type) {
+  if (!registry().java_object_type) {
     symbol *object = lookup_symbol("java.lang.Object", nullptr, STRUCT_DOMAIN, nullptr);
     if (!object) error(_("cannot find java.lang.Object"));
-    registry().object_type = object->type;
+    remember_object_type(object->type);
   }
-  return registry().object_type;
+  return registry().java_object_type;
 }
 
 unsigned get_java_object_header_size(zoxarch *) { return object_structure()->length; }
@@ -187,10 +281,7 @@ value *java_class_from_object(value *object) {
 }
 
 type *java_lookup_class_named(std::string_view name) {
-  auto found = registry().classes.find(name);
-  if (found != registry().classes.end()) return found->second;
-  const std::string copy(name);
-  symbol *sym = lookup_symbol(copy, nullptr, STRUCT_DOMAIN, nullptr);
+  symbol *sym = lookup_symbol(std::string(name), nullptr, STRUCT_DOMAIN, nullptr);
   return sym ? sym->type : nullptr;
 }
 
@@ -211,11 +302,11 @@ type *type_from_class(zoxarch *arch, value *klass) {
   if (array) name = java_demangle_type_signature(name);
   if (type *known = java_lookup_class_named(name)) return known;
 
-  type *made = alloc_type_arch(arch);
+  type *made = alloc_class_type(arch);
   made->main->code = TYPE_CODE_STRUCT;
   allocate_cplus_struct_type(made);
   made->main->tagname = pool_copy(name);
-  registry().classes.emplace(name, made);
+  add_class_symbol(made, value_address(klass));
   if (array) {
     value *element = value_from_pointer(lookup_pointer_type(value_type(klass)),
                                         value_as_address(member(klass, "methods")));
@@ -233,7 +324,7 @@ type *java_link_class_type(zoxarch *arch, type *made, value *klass) {
   type *base = nullptr;
   if (is_object) {
     base = object_structure();
-    if (!registry().object_type) registry().object_type = made;
+    if (!registry().java_object_type) remember_object_type(made);
   } else {
     base = type_from_class(arch, member(klass, "superclass"));
   }

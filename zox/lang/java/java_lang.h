@@ -37,7 +37,8 @@ type *java_array_type(type *element, int dimensions);
 /// The structure type of the class of that name visible where the expression is read, or null.
 type *java_lookup_class(parser_state &state, const char *name);
 
-// Classes read from the run time's class objects, which are kept for the session.
+// Classes read from the run time's class objects, which are kept, as symbols of the debugger's
+// own table "<java-classes>", until the program's symbols are read again.
 
 /// A pointer to a structure whose root base is java.lang.Object or begins with "vtable".
 bool is_object_type(type *of);
@@ -48,7 +49,8 @@ value *java_class_from_object(value *object);
 /// The class type of a class object (or a pointer to one); null for a null pointer.
 type *type_from_class(zoxarch *arch, value *klass);
 type *java_link_class_type(zoxarch *arch, type *made, value *klass);
-/// A class made from the run time, or one from the debugging information.
+/// A class made from the run time, or one from the debugging information, wherever it is
+/// defined.
 type *java_lookup_class_named(std::string_view name);
 
 void java_emit_char(int character, type *char_type, ui_file *stream, int quoter);

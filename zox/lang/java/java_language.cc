@@ -236,7 +236,6 @@ type *java_array_type(type *element, int dimensions) {
 }
 
 type *java_lookup_class(parser_state &state, const char *name) {
-  if (type *made = java_lookup_class_named(name)) return made;
   symbol *sym = lookup_symbol(name, state.expression_context_block, STRUCT_DOMAIN, nullptr);
   return sym ? sym->type : nullptr;
 }

@@ -26,6 +26,8 @@ struct builtin_m2_type_set {
 const builtin_m2_type_set *builtin_m2_type(zoxarch *arch);
 
 void m2_parse(parser_state &state);
+/// Traces the parser's moves on the error stream while non-zero; no command sets it.
+extern int m2_debug;
 [[noreturn]] void m2_error(parser_state &state, const char *message);
 
 value *evaluate_subexp_modula2(type *expect_type, const expression &exp, int &pos,

@@ -101,6 +101,7 @@ const language_defn m2_language_defn = {
     .language = language_m2,
     .range_check = check_on,
     .type_check = check_on,
+    .macro_expansion = macro_expansion_no,
     .exp_desc = &exp_descriptor_modula2,
     .parser = m2_parse,
     .post_parser = null_post_parser,

@@ -24,6 +24,11 @@ void m2_unknown(const char *what, ui_file *stream) {
   fprintf_filtered(stream, _("%s %s"), what, _("is unknown"));
 }
 
+/// A type of no kind of its own is known by its name, if it has one.
+void m2_type_name(type *named, ui_file *stream) {
+  if (named->name()) fputs_filtered(named->name(), stream);
+}
+
 /// The range of the set that is member `index` of a long set.
 type *part_range(type *record, size_t index) {
   return check_typedef(record->data_members()[index].type)->index_type();
@@ -184,9 +189,7 @@ void m2_print_type(type *printed, std::string_view variable, ui_file *stream, in
     fputs_filtered("]", stream);
     break;
   }
-  default:
-    if (resolved->name()) fputs_filtered(resolved->name(), stream);
-    break;
+  default: m2_type_name(resolved, stream); break;
   }
   if (!variable.empty()) fprintf_filtered(stream, " %s", std::string(variable).c_str());
 }

@@ -72,7 +72,7 @@ constexpr language_defn objc_defn() {
   return {
       .name = "objective-c",
       .language = language_objc,
-      .macro_expansion = true,
+      .macro_expansion = macro_expansion_c,
       .parser = objc_parse,
       .post_parser = null_post_parser,
       .printchar = objc_printchar,

@@ -15,6 +15,8 @@
 extern const language_defn pascal_language_defn;
 
 void pascal_parse(parser_state &state);
+/// Traces the parser's moves on the error stream while non-zero; no command sets it.
+extern int pascal_debug;
 /// "A MESSAGE in expression, near `TEXT'.", from the start of the last token.
 [[noreturn]] void pascal_error(parser_state &state, const char *message);
 

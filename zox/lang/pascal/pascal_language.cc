@@ -86,6 +86,7 @@ const language_defn pascal_language_defn = {
     .language = language_pascal,
     .range_check = check_on,
     .type_check = check_on,
+    .macro_expansion = macro_expansion_no,
     .parser = pascal_parse,
     .post_parser = null_post_parser,
     .printchar = pascal_printchar,

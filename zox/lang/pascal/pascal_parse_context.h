@@ -26,19 +26,20 @@ struct pascal_parse_context {
   explicit pascal_parse_context(parser_state &state) : ps(state) {}
 
   void push_current_type() {
-    saved_types.push_back(current_type);
+    tp_top.push_back(current_type);
     current_type = nullptr;
   }
   void pop_current_type() {
-    if (saved_types.empty()) return;
-    current_type = saved_types.back();
-    saved_types.pop_back();
+    if (tp_top.empty()) return;
+    current_type = tp_top.back();
+    tp_top.pop_back();
   }
 
   parser_state &ps;
   /// The type of the expression read so far, or null when it is not known.
   type *current_type = nullptr;
-  std::vector<type *> saved_types;
+  /// The types saved around subscripts and argument lists, innermost last.
+  std::vector<type *> tp_top;
   /// The next name may be a field of `current_type`.
   bool search_field = false;
   /// The left operand of the "/" being read is integral.

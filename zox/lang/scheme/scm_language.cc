@@ -136,6 +136,7 @@ const language_defn scm_language_defn = {
     .name = "scheme",
     .language = language_scm,
     .case_sensitivity = case_sensitive_off,
+    .macro_expansion = macro_expansion_no,
     .exp_desc = &exp_descriptor_scm,
     .parser = scm_parse,
     .post_parser = null_post_parser,
