@@ -138,3 +138,19 @@ With the dbx command set "func" selects the innermost frame of a function that i
   #0  fact (n=1) at fact.c:2
   Function "nosuch" not defined.
   'fact.c:9' not within current stack frame.
+
+"edit" runs the editor that EDITOR names at the line of a function, a line or an address; the
+file's name reaches it whole, whatever characters it has.
+
+  $ EDITOR=echo zox -nx -batch fact -ex 'edit fact' -ex 'edit 9' -ex 'edit *fact' \
+  >   -ex 'edit nosuch' 2>&1 | sed -E "s|$PWD|DIR|; s/0x[0-9a-f]+/ADDR/"
+  +1 DIR/fact.c
+  +9 DIR/fact.c
+  ADDR is in fact (fact.c:1).
+  +1 DIR/fact.c
+  Function "nosuch" not defined.
+  $ cp fact.c "it's \$(touch x).c" && yrc -g -T sim.lds "it's \$(touch x).c" -o q
+  $ EDITOR=echo zox -nx -batch q -ex 'edit main' 2>&1 | sed "s|$PWD|DIR|"; ls x
+  +7 DIR/it's $(touch x).c
+  ls: cannot access 'x': No such file or directory
+  [2]
