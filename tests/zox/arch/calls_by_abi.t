@@ -83,3 +83,12 @@ A function that returns its structure in memory returns without a value stored.
   $ zox -nx -batch -ex 'file calls' -ex 'target sim' -ex load -ex 'break 17' -ex run \
   >   -ex 'return r' -ex bt 2>&1 | tail -1 | sed 's/0x[0-9a-f]*/ADDR/'
   #0  ADDR in main () at calls.c:19
+
+Under the 64-bit EABI setting integers, a lone double and the hidden pointer of a structure result
+go where n64 code looks for them too.
+
+  $ calls -mabi=64 -ex 'set mips abi eabi64' -ex 'print ten(1, 2, 3, 4, 5, 6, 7, 8, 9, 10)' \
+  >   -ex 'print make_big(7)' -ex 'print half(5)' | tail -3
+  $8 = 385
+  $9 = {v = {7, 8, 9, 10, 11}}
+  $10 = 2.5
