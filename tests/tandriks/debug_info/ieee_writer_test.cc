@@ -176,6 +176,27 @@ TEST_F(round_trip, shared_structs_classes_and_repeated_lines) {
                                       "class C /* id 2 */ k /* 0x18 */;\n");
 }
 
+// Enumerations, complex numbers and qualified types keep their shape through the records.
+TEST_F(round_trip, enumerations_complex_and_qualified_types) {
+  debug_type int32 = debug_name_type(info, "int", debug_make_int_type(info, 4, false));
+  const char *names[] = {"red", "green", "blue", nullptr};
+  const int64_t values[] = {0, 1, 5};
+  debug_type colour = debug_tag_type(info, "colour", debug_make_enum_type(info, names, values));
+  debug_record_variable(info, "paint", colour, DEBUG_GLOBAL, 0x10);
+  debug_record_variable(info, "z", debug_make_complex_type(info, 8), DEBUG_GLOBAL, 0x3c);
+  debug_record_variable(info, "limit", debug_make_const_type(info, int32), DEBUG_GLOBAL, 0x44);
+  debug_record_variable(info, "flag", debug_make_volatile_type(info, int32), DEBUG_GLOBAL, 0x48);
+  EXPECT_EQ(read_back(written(true)), "*global*:\n"
+                                      "enum colour { red, green, blue = 5 };\n"
+                                      "typedef int32 int;\n"
+                                      "typedef void void;\n"
+                                      "w:\n"
+                                      "enum colour paint /* 0x10 */;\n"
+                                      "complex double z /* 0x3c */;\n"
+                                      "int const limit /* 0x44 */;\n"
+                                      "int volatile flag /* 0x48 */;\n");
+}
+
 TEST_F(round_trip, nothing_to_say_makes_no_section) {
   std::shared_ptr<debug_handle> empty = debug_init();
   EXPECT_TRUE(written(false, &*empty).empty());
