@@ -41,3 +41,31 @@ With overload debugging on, every candidate is shown with its badness and the ch
   ...Badness @ 1 : 0
   Overload resolution champion is 1, ambiguous? 0
   $1 = 2
+
+A unary operator that the class defines is called for it; members are reached through pointers to
+members; reinterpret_cast turns an address into a number or another pointer, not into a class.
+
+  $ cat > o.cc <<'END'
+  > struct num {
+  >   int v;
+  >   num operator-() const { return num{-v}; }
+  >   bool operator!() const { return v == 0; }
+  >   int twice() const { return 2 * v; }
+  > };
+  > num a{7};
+  > int num::*pv = &num::v;
+  > int (num::*pf)() const = &num::twice;
+  > long n = 5;
+  > int main() { return (-a).v + !a + (a.*pv) + (a.*pf)(); }
+  > END
+  $ yrc++ -g -T sim.lds o.cc -o o
+  $ zox -nx -batch -ex 'file o' -ex 'target sim' -ex load -ex 'break main' -ex run -ex 'print -a' \
+  >   -ex 'print !a' -ex 'print a.*pv' -ex 'print (a.*pf)()' -ex 'print reinterpret_cast<long>(&n) == (long)&n' \
+  >   -ex 'print *reinterpret_cast<int*>(&n)' -ex 'print reinterpret_cast<num>(n)' 2>&1 | grep -E '^(\$|Invalid)'
+  $1 = {v = -7}
+  $2 = false
+  $3 = 7
+  $4 = 14
+  $5 = true
+  $6 = 5
+  Invalid reinterpret_cast
