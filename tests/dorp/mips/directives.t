@@ -128,3 +128,18 @@ value must be a symbol.
   $ printf '.weakext w2, f\nf: nop\n' | as -32 -o wk.o && vyn wk.o
   00000000 t f
   00000000 W w2
+
+A name made by .weakref stands for its target, which becomes weak only when it is not defined;
+the name itself is never written, cannot be given twice, and cannot refer to itself.
+
+  $ printf '.weakref wr, t\n.word wr\n.weakref wd, d\n.word wd\n.globl d\nd: nop\n' | as -32 -o wr.o
+  $ vyn wr.o && kodrim -r wr.o | grep R_MIPS
+  00000008 T d
+           w t
+  00000000 R_MIPS_32         t
+  00000004 R_MIPS_32         d
+  $ printf '.weakref wr, t\n.weakref wr, u\n.weakref x, x\n' | as -32 -o wr.o
+  {standard input}: Assembler messages:
+  {standard input}:2: Error: symbol `wr' is already defined
+  {standard input}:3: Error: x: would close weakref loop: x => x
+  [1]
