@@ -105,9 +105,14 @@ Loading takes the program alone.
   ZOX sim does not yet support a load offset.
   Error: "nonsense" is not a valid MIPS simulator command.
 
-With target debugging on, each call into the target is logged as it returns.
+With target debugging on when a target is pushed, each call into it is logged as it returns.
 
-  $ z -ex 'break *0x80020008' -ex run -ex 'set debug target 1' -ex stepi -ex 'set debug target 0' \
-  >   -ex stepi | grep -E '^target_(resume|wait)'
+  $ zox -nx -batch -ex 'file loop' -ex 'set debug target 1' -ex 'target sim' -ex load \
+  >   -ex 'break *0x80020008' -ex run -ex stepi -ex 'set debug target 0' -ex stepi 2>&1 |
+  >   grep -E '^target_(load|create_inferior|resume|wait)'
+  target_load (loop, 0)
+  target_create_inferior (loop, , xxx, 0)
+  target_resume (-1, continue, 0)
+  target_wait (-1, status) = 42000,   status->kind = stopped, signal = SIGTRAP
   target_resume (42000, step, 0)
   target_wait (-1, status) = 42000,   status->kind = stopped, signal = SIGTRAP
