@@ -161,3 +161,23 @@ A compressed DWARF section is inflated before it is shown.
   elf32-ntradbigmips
    (header big endian, data big endian)
     mips
+
+Register names follow -M, one kind at a time or all with reg-names; a name that is not listed
+leaves the names alone. The help lists those options.
+
+  $ printf 'addu $12,$13,$14\nadd.s $f1,$f2,$f12\nmfc0 $4,$12\nrdhwr $3,$2\n' | as -32 -mips32r2 -o names.o
+  $ for option in gpr-names=numeric gpr-names=n32 fpr-names=32 fpr-names=n32 cp0-names=r4000 \
+  >     cp0-names=nosuch hwr-names=numeric reg-names=n32 reg-names=numeric; do
+  >   echo "$option: $(kodrim -d -M $option names.o | awk -F'\t' '/^ +[0-9a-f]+:/ { print $3, $4 }' | paste -sd';')"
+  > done
+  gpr-names=numeric: addu $12,$13,$14;add.s $f1,$f2,$f12;mfc0 $4,c0_status;rdhwr $3,hwr_cc
+  gpr-names=n32: addu t0,t1,t2;add.s $f1,$f2,$f12;mfc0 a0,c0_status;rdhwr v1,hwr_cc
+  fpr-names=32: addu t4,t5,t6;add.s fv0f,fv1,fa0;mfc0 a0,c0_status;rdhwr v1,hwr_cc
+  fpr-names=n32: addu t4,t5,t6;add.s ft14,fv1,fa0;mfc0 a0,c0_status;rdhwr v1,hwr_cc
+  cp0-names=r4000: addu t4,t5,t6;add.s $f1,$f2,$f12;mfc0 a0,c0_sr;rdhwr v1,hwr_cc
+  cp0-names=nosuch: addu t4,t5,t6;add.s $f1,$f2,$f12;mfc0 a0,c0_status;rdhwr v1,hwr_cc
+  hwr-names=numeric: addu t4,t5,t6;add.s $f1,$f2,$f12;mfc0 a0,c0_status;rdhwr v1,$2
+  reg-names=n32: addu t0,t1,t2;add.s ft14,fv1,fa0;mfc0 a0,c0_status;rdhwr v1,hwr_cc
+  reg-names=numeric: addu $12,$13,$14;add.s $f1,$f2,$f12;mfc0 $4,$12;rdhwr $3,$2
+  $ kodrim --help | grep -o '^  [a-z0-9-]*-names=[A-Z]*' | paste -sd' '
+    gpr-names=ABI   fpr-names=ABI   cp0-names=ARCH   hwr-names=ARCH   reg-names=ABI   reg-names=ARCH
