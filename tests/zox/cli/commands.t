@@ -118,6 +118,15 @@ Logging copies output and errors, or takes them, and outlasts a switch of interp
   Logs will be appended to the log file.
   Output will be sent only to the log file.
 
+A log that could not be written whole is an error when it ends.
+
+  $ run 'set logging file /dev/full' 'set logging on' 'echo lost\n' 'set logging off' 'echo on\n'
+  Copying output to /dev/full.
+  lost
+  Done logging to /dev/full.
+  Some of the log was not written to /dev/full.
+  on
+
 An internal error quits, or dumps core, or neither, as the settings say.
 
   $ ulimit -c 0
