@@ -1,4 +1,4 @@
-// Any block of instructions runs on the simulator for a bounded number of steps without a crash,
+// Any block of instructions runs on the simulator for a bounded number of cycles without a crash,
 // a hang or an access outside simulated memory; exceptions, fatal errors and exits are ordinary
 // ends. The first byte chooses the byte order, the ABI's register conventions, the processor's
 // mode, the ROM monitor and what follows an exception; the rest is the code.
@@ -20,7 +20,10 @@ namespace {
 
 constexpr uint64_t code_address = 0xffffffff80001000;
 constexpr size_t largest_block = 0x1000;
-constexpr int steps = 2000;
+/// The run is a few single steps, then runs that a breakpoint every so many cycles ends.
+constexpr int single_steps = 16;
+constexpr int runs = 32;
+constexpr const char *cycles_per_run = "256";
 constexpr uint32_t sigtrap = 5;
 
 struct fatal_simulator_error {};
@@ -65,7 +68,8 @@ struct run_choice {
   const char *firmware;
 
   std::string options() const {
-    return std::string("sim -E ") + (little_endian ? "little" : "big") + " --firmware " + firmware;
+    return std::string("sim -E ") + (little_endian ? "little" : "big") + " --firmware " + firmware +
+           " --watch-cycles-breakpoint +" + cycles_per_run;
   }
   /// The 32-bit ABIs keep sign-extended values in registers; the 64-bit one any values.
   uint64_t register_value(unsigned regno) const {
@@ -91,8 +95,8 @@ void prepare(SIM_DESC sd, const run_choice &choice, std::span<const uint8_t> cod
 
 void run(SIM_DESC sd, const run_choice &choice) {
   int signal = 0;
-  for (int step = 0; step < steps; ++step) {
-    sim_resume(sd, true, signal);
+  for (int resume = 0; resume < single_steps + runs; ++resume) {
+    sim_resume(sd, resume < single_steps, signal);
     const sim_stop_status stop = sim_stop_reason(sd);
     if (stop.reason != sim_stopped) return;
     signal = stop.sigrc != sigtrap && choice.enter_handlers ? stop.sigrc : 0;
