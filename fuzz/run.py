@@ -123,14 +123,13 @@ def made_seeds(build, fuzz_build):
             object = objects / f"{name}.o"
             if not quiet([bin / "as", abi, order, *debug, "-o", object, SOURCE / source]):
                 continue
-            if debug:
-                continue
             little = order == "-EL"
             emulation = (f"elf{64 if abi == '-64' else 32}{'l' if little else 'b'}tsmip"
                          f"{'n32' if abi == '-n32' else ''}")
             quiet([bin / "jov", "-m", emulation, "-o", objects / name, object])
-            (kinds["code"] / name).write_bytes(
-                bytes([little | abi_choice << 1]) + elf_section(object.read_bytes(), b".text"))
+            if not debug:
+                (kinds["code"] / name).write_bytes(
+                    bytes([little | abi_choice << 1]) + elf_section(object.read_bytes(), b".text"))
     quiet([bin / "pek", "rcs", objects / "library.a", *sorted(objects.glob("*.o"))[:6]])
     for program in PROGRAMS:
         name = pathlib.Path(program).stem
@@ -140,8 +139,6 @@ def made_seeds(build, fuzz_build):
             quiet([bin / "yrc", "-S", "-O1", abi, "-o", kinds["assembly"] / f"{name}{abi}.s",
                    SOURCE / program])
         quiet([bin / "yrc", "-g", "-T", "sim.lds", "-o", objects / name, SOURCE / program])
-        quiet([bin / "yrc", "-gstabs", "-O1", "-T", "sim.lds", "-o", objects / f"{name}-stabs",
-               SOURCE / program])
     for script in SCRIPTS:
         shutil.copy(SOURCE / script, kinds["scripts"])
     for script in sorted((build / "mips64-kaldrunex" / "lib" / "jovscripts").glob("*")):
