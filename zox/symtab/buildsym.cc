@@ -96,7 +96,21 @@ void merge_symbol_lists(pending **source, pending **target) {
   *source = nullptr;
 }
 
+namespace {
+
+/// The files of a symtab that was abandoned before `end_symtab`, which frees them otherwise.
+void free_subfiles() {
+  while (subfile *s = subfiles) {
+    subfiles = s->next;
+    delete s;
+  }
+  current_subfile = nullptr;
+}
+
+}  // namespace
+
 void really_free_pendings() {
+  free_subfiles();
   for (pending **list : {&free_pendings, &file_symbols, &global_symbols}) {
     while (pending *chunk = *list) {
       *list = chunk->next;
@@ -133,8 +147,7 @@ void start_symtab(std::string_view name, const char *dirname, CORE_ADDR start_ad
   contexts.clear();
   context_stack_depth = 0;
   zox_assert(!pending_addrmap);
-  subfiles = nullptr;
-  current_subfile = nullptr;
+  free_subfiles();
   start_subfile(name, dirname);
 }
 
