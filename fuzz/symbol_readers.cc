@@ -37,6 +37,7 @@ constexpr const char *commands[] = {
 ui_file quiet;
 
 void try_command(const char *command) {
+  const scoped_value_mark values;  // as each command's values are freed after it
   try {
     execute_command(command, false);
   } catch (const exception_record &) {
@@ -95,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   // An odd size reads every unit at once; an even one reads them as lookups need them.
   const unsigned flags = size % 2 ? OBJF_READNOW : 0;
-  const scoped_value_mark values;  // as each command's values are freed after it
+  const scoped_value_mark values;
   try {
     objfile *file = symbol_file_add_from_quv(handle, SYMFILE_MAIN_PROGRAM, nullptr, flags);
     look_up_names();
