@@ -107,15 +107,26 @@ void free_subfiles() {
   current_subfile = nullptr;
 }
 
+void free_pending_list(pending *&list) {
+  while (pending *chunk = list) {
+    list = chunk->next;
+    delete chunk;
+  }
+}
+
 }  // namespace
 
 void really_free_pendings() {
   free_subfiles();
-  for (pending **list : {&free_pendings, &file_symbols, &global_symbols}) {
-    while (pending *chunk = *list) {
-      *list = chunk->next;
-      delete chunk;
-    }
+  // A read that failed inside a scope leaves the lists of that scope and of those around it.
+  for (context_stack &entry : std::span(contexts).first(context_stack_depth)) {
+    free_pending_list(entry.locals);
+    free_pending_list(entry.params);
+  }
+  context_stack_depth = 0;
+  for (pending **list :
+       {&free_pendings, &file_symbols, &global_symbols, &local_symbols, &param_symbols}) {
+    free_pending_list(*list);
   }
   pending_blocks = nullptr;
   if (pending_macros) free_macro_table(pending_macros);
