@@ -83,6 +83,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   zox_init();
   __lsan_enable();
   divert_standard_streams(&quiet);
+  // The library's complaints about damage are made, but not printed.
+  quv_set_error_handler(
+      [](const char *format, va_list arguments) { (void)quv_format_message(format, arguments); });
   try_command("set complaints 1000");
   return 0;
 }
