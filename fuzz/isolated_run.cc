@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,6 +99,9 @@ void prepare_child() {
     close(null);
   }
   if (chdir(scratch_folder().c_str()) != 0) std::abort();
+  const rlimit output_limit{.rlim_cur = largest_output, .rlim_max = largest_output};
+  setrlimit(RLIMIT_FSIZE, &output_limit);
+  std::signal(SIGXFSZ, SIG_IGN);
   // Registered last, this runs first: the fuzzer's own handlers take an exit for a fault.
   std::atexit(end_child);
 }

@@ -16,6 +16,9 @@
 
 /// Runs `body` in a child whose standard streams are the null device; the sanitizers still
 /// report to the fuzzer's standard error. An exit from the body ends the run as a return does.
+/// The child may write files of `largest_output` bytes at most, as under `ulimit -f`: a damaged
+/// input may rightly ask for an output of any size, and a write beyond fails as on a full disk.
+inline constexpr long largest_output = 256L << 20;
 void run_isolated(function_ref<void()> body);
 
 /// Ends the run as a fault: the message goes where the sanitizers report.
