@@ -129,6 +129,7 @@ void really_free_pendings() {
     free_pending_list(*list);
   }
   pending_blocks = nullptr;
+  using_directives = nullptr;
   if (pending_macros) free_macro_table(pending_macros);
   pending_macros = nullptr;
   pending_addrmap.reset();
@@ -153,6 +154,7 @@ void start_symtab(std::string_view name, const char *dirname, CORE_ADDR start_ad
   last_source_start_addr = start_addr;
   file_symbols = nullptr;
   global_symbols = nullptr;
+  using_directives = nullptr;  // those of the last file belong to its blocks
   within_function = false;
   have_line_numbers = false;
   contexts.clear();
