@@ -82,13 +82,16 @@ function(kaldrunex_grammar target grammar)
   kaldrunex_generated(${target} ${rule} ${output}.cc ${output}.h)
 endfunction()
 
-# kaldrunex_embed(TARGET SYMBOL FILE): defines `extern const char SYMBOL[]` as the file's text.
+# kaldrunex_embed(TARGET SYMBOL FILE [BINARY]): defines `extern const char SYMBOL[]` as the file's
+# text; with BINARY, `extern const unsigned char SYMBOL[]` as its bytes, counted by
+# `extern const unsigned long SYMBOL_size`.
 function(kaldrunex_embed target symbol file)
+  cmake_parse_arguments(arg "BINARY" "" "" ${ARGN})
   get_filename_component(input ${file} ABSOLUTE)
   kaldrunex_generated_path(output ${symbol}.cc)
   add_custom_command(OUTPUT ${output} DEPENDS ${input} ${PROJECT_SOURCE_DIR}/cmake/embed.cmake
     COMMAND ${CMAKE_COMMAND} -DSYMBOL=${symbol} -DINPUT=${input} -DOUTPUT=${output}
-            -P ${PROJECT_SOURCE_DIR}/cmake/embed.cmake)
+            -DBINARY=${arg_BINARY} -P ${PROJECT_SOURCE_DIR}/cmake/embed.cmake)
   kaldrunex_generated(${target} embed_${symbol} ${output})
 endfunction()
 

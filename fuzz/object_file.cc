@@ -31,6 +31,13 @@ void read_object(quv *file) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  // The library's complaints about damage are made, but not printed.
+  quv_set_error_handler(
+      [](const char *format, va_list arguments) { (void)quv_format_message(format, arguments); });
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   quv_ptr file(quv_openr_memory("fuzz", nullptr, std::vector<quv_byte>(data, data + size)));
   if (!file) return 0;

@@ -3,14 +3,20 @@
 usage: run.py BUILD FUZZ_BUILD [NAME...]    (only the fuzzers whose names hold one of the texts)
 
 The corpora live in FUZZ_BUILD/corpus/<fuzzer>; the seeds are the objects, archives and programs
-that the test suite's build left in BUILD.  FUZZ_SECONDS (default 60) bounds each run.
+that the test suite's build left in BUILD, and those that its programs make here in
+FUZZ_BUILD/seeds: objects of every ABI, byte order and kind of debugging information, archives,
+executables, assembly sources, linker scripts and blocks of code.  FUZZ_SECONDS (default 60)
+bounds each run.
 """
 import hashlib
 import os
 import pathlib
 import shutil
+import struct
 import subprocess
 import sys
+
+SOURCE = pathlib.Path(__file__).resolve().parent.parent
 
 
 # A session of the tracing agent: definitions, a run that arrives at the tracepoint, then frames
@@ -63,15 +69,101 @@ def remote_reply_seeds(fuzz_build):
     return found
 
 
+# The assembler's options, with the bits that select them in the first byte of fuzz_assembler's
+# input; fuzz_simulator takes the byte order in its first bit and the ABI in the next two.
+ABIS = [("-32", 0), ("-n32", 1), ("-64", 2)]
+ORDERS = [("-EB", 0), ("-EL", 4)]
+DEBUGGING = [([], 0), (["-g"], 0x08), (["--gstabs"], 0x10), (["-mdebug"], 0x18)]
+ASSEMBLY = ["examples/hand/hello.s", "examples/rom/boot.s", "fuzz/good_object.s"]
+PROGRAMS = ["examples/library/sum.c", "examples/debug/primes.c",
+            "tests/support/programs/inlined_call.c"]
+SCRIPTS = ["examples/rom/rom.lds", "tests/support/overlays/ov.ld"]
+
+
+def quiet(command, **options):
+    """Runs one of the build's programs; what it makes is a seed only if it succeeded."""
+    return subprocess.run([str(word) for word in command], stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL, **options).returncode == 0
+
+
+def elf_section(image, wanted):
+    """The contents of the named section of an ELF object, or nothing."""
+    if image[:4] != b"\x7fELF":
+        return b""
+    wide, order = image[4] == 2, "<" if image[5] == 1 else ">"
+    header = struct.Struct(order + ("IIQQQQIIQQ" if wide else "IIIIIIIIII"))
+    shoff, = struct.unpack_from(order + ("Q" if wide else "I"), image, 0x28 if wide else 0x20)
+    shentsize, shnum, shstrndx = struct.unpack_from(order + "HHH", image, 0x3a if wide else 0x2e)
+    sections = [header.unpack_from(image, shoff + i * shentsize) for i in range(shnum)]
+    names = sections[shstrndx][4]
+    for name, _, _, _, offset, size, *_ in sections:
+        if image[names + name:image.index(b"\0", names + name)] == wanted:
+            return image[offset:offset + size]
+    return b""
+
+
+def made_seeds(build, fuzz_build):
+    """Objects, sources and code made by the build's own programs, by kind; made once."""
+    folder = fuzz_build / "seeds"
+    bin = build / "bin"
+    kinds = {kind: folder / kind for kind in ("objects", "assembly", "scripts", "code")}
+    if (folder / "complete").exists():
+        return {kind: sorted(path.iterdir()) for kind, path in kinds.items()}
+    for path in kinds.values():
+        shutil.rmtree(path, ignore_errors=True)
+        path.mkdir(parents=True)
+    objects = kinds["objects"]
+    for source in ASSEMBLY:
+        for (abi, abi_choice), (order, order_choice), (debug, debug_choice) in (
+                (a, o, d) for a in ABIS for o in ORDERS for d in DEBUGGING):
+            text = (SOURCE / source).read_bytes()
+            name = f"{pathlib.Path(source).stem}{abi}{order}{''.join(debug)}"
+            choice = abi_choice | order_choice | debug_choice
+            (kinds["assembly"] / name).write_bytes(bytes([choice]) + text)
+            object = objects / f"{name}.o"
+            if not quiet([bin / "as", abi, order, *debug, "-o", object, SOURCE / source]):
+                continue
+            little = order == "-EL"
+            emulation = (f"elf{64 if abi == '-64' else 32}{'l' if little else 'b'}tsmip"
+                         f"{'n32' if abi == '-n32' else ''}")
+            quiet([bin / "jov", "-m", emulation, "-o", objects / name, object])
+            if not debug:
+                (kinds["code"] / name).write_bytes(
+                    bytes([little | abi_choice << 1]) + elf_section(object.read_bytes(), b".text"))
+    quiet([bin / "pek", "rcs", objects / "library.a", *sorted(objects.glob("*.o"))[:6]])
+    for program in PROGRAMS:
+        name = pathlib.Path(program).stem
+        for abi in ("-mabi=32", "-mabi=n32", "-mabi=64"):
+            quiet([bin / "yrc", "-g", "-O1", "-c", abi, "-o", objects / f"{name}{abi}.o",
+                   SOURCE / program])
+            quiet([bin / "yrc", "-S", "-O1", abi, "-o", kinds["assembly"] / f"{name}{abi}.s",
+                   SOURCE / program])
+        quiet([bin / "yrc", "-g", "-T", "sim.lds", "-o", objects / name, SOURCE / program])
+    for script in SCRIPTS:
+        shutil.copy(SOURCE / script, kinds["scripts"])
+    for script in sorted((build / "mips64-kaldrunex" / "lib" / "jovscripts").glob("*")):
+        shutil.copy(script, kinds["scripts"])
+    if any(objects.iterdir()):
+        (folder / "complete").touch()
+    return {kind: sorted(path.iterdir()) for kind, path in kinds.items()}
+
+
 def seeds(build, fuzzer, fuzz_build):
     if fuzzer == "fuzz_remote_replies":
         return remote_reply_seeds(fuzz_build)
     if fuzzer in ("fuzz_demangle", "fuzz_expressions", "fuzz_trace_agent"):
         return []
+    made = made_seeds(build, fuzz_build)
+    if fuzzer == "fuzz_assembler":
+        return made["assembly"]
+    if fuzzer == "fuzz_linker_scripts":
+        return made["scripts"]
+    if fuzzer == "fuzz_simulator":
+        return made["code"]
     found = []
     for pattern in ("*.o", "*.a"):
         found += sorted(build.rglob(pattern))[:200]
-    return found
+    return found + made["objects"]
 
 
 def main(argv):

@@ -96,14 +96,40 @@ void merge_symbol_lists(pending **source, pending **target) {
   *source = nullptr;
 }
 
+namespace {
+
+/// The files of a symtab that was abandoned before `end_symtab`, which frees them otherwise.
+void free_subfiles() {
+  while (subfile *s = subfiles) {
+    subfiles = s->next;
+    delete s;
+  }
+  current_subfile = nullptr;
+}
+
+void free_pending_list(pending *&list) {
+  while (pending *chunk = list) {
+    list = chunk->next;
+    delete chunk;
+  }
+}
+
+}  // namespace
+
 void really_free_pendings() {
-  for (pending **list : {&free_pendings, &file_symbols, &global_symbols}) {
-    while (pending *chunk = *list) {
-      *list = chunk->next;
-      delete chunk;
-    }
+  free_subfiles();
+  // A read that failed inside a scope leaves the lists of that scope and of those around it.
+  for (context_stack &entry : std::span(contexts).first(context_stack_depth)) {
+    free_pending_list(entry.locals);
+    free_pending_list(entry.params);
+  }
+  context_stack_depth = 0;
+  for (pending **list :
+       {&free_pendings, &file_symbols, &global_symbols, &local_symbols, &param_symbols}) {
+    free_pending_list(*list);
   }
   pending_blocks = nullptr;
+  using_directives = nullptr;
   if (pending_macros) free_macro_table(pending_macros);
   pending_macros = nullptr;
   pending_addrmap.reset();
@@ -128,13 +154,13 @@ void start_symtab(std::string_view name, const char *dirname, CORE_ADDR start_ad
   last_source_start_addr = start_addr;
   file_symbols = nullptr;
   global_symbols = nullptr;
+  using_directives = nullptr;  // those of the last file belong to its blocks
   within_function = false;
   have_line_numbers = false;
   contexts.clear();
   context_stack_depth = 0;
   zox_assert(!pending_addrmap);
-  subfiles = nullptr;
-  current_subfile = nullptr;
+  free_subfiles();
   start_subfile(name, dirname);
 }
 

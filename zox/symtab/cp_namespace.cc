@@ -46,19 +46,15 @@ bool cp_is_anonymous(std::string_view name) {
   return name.find(anonymous_namespace) != std::string_view::npos;
 }
 
-using_directive *cp_add_using(std::string_view importing, std::string_view imported,
+using_directive *cp_add_using(objalloc &pool, std::string_view importing, std::string_view imported,
                               using_directive *next) {
-  auto *directive = new using_directive;
-  directive->import_dest = importing;
-  directive->import_src = imported;
-  directive->next = next;
-  return directive;
+  return pool.make<using_directive>(std::string(imported), std::string(importing), next);
 }
 
-void cp_add_using_directive(std::string_view importing, std::string_view imported) {
+void cp_add_using_directive(objalloc &pool, std::string_view importing, std::string_view imported) {
   for (using_directive *d = using_directives; d; d = d->next)
     if (d->import_src == imported && d->import_dest == importing) return;
-  using_directives = cp_add_using(importing, imported, using_directives);
+  using_directives = cp_add_using(pool, importing, imported, using_directives);
 }
 
 void cp_set_block_scope(const symbol *function, block *b, objalloc &pool,
@@ -73,7 +69,7 @@ void cp_set_block_scope(const symbol *function, block *b, objalloc &pool,
   }
 }
 
-void cp_scan_for_anonymous_namespaces(const symbol *sym) {
+void cp_scan_for_anonymous_namespaces(const symbol *sym, objalloc &pool) {
   const char *demangled = symbol_demangled_name(sym->ginfo);
   if (!demangled || !cp_is_anonymous(demangled)) return;
   std::string_view name = demangled;
@@ -82,7 +78,7 @@ void cp_scan_for_anonymous_namespaces(const symbol *sym) {
     size_t start = previous == 0 ? 0 : previous + 2;
     if (current - start == anonymous_namespace.size() &&
         name.substr(start, current - start) == anonymous_namespace)
-      cp_add_using_directive(name.substr(0, previous), name.substr(0, current));
+      cp_add_using_directive(pool, name.substr(0, previous), name.substr(0, current));
     previous = current;
     current += 2 + cp_find_first_component(name.substr(current + 2));
   }

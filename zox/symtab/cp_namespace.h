@@ -25,13 +25,14 @@ size_t cp_entire_prefix_len(std::string_view name);
 bool cp_is_anonymous(std::string_view name);
 void demangled_name_complaint(std::string_view name);
 
-using_directive *cp_add_using(std::string_view importing, std::string_view imported,
+/// Directives live in the pool of the object file whose blocks they belong to.
+using_directive *cp_add_using(objalloc &pool, std::string_view importing, std::string_view imported,
                               using_directive *next);
 /// Adds a directive to the symbol-table builder's current list, once.
-void cp_add_using_directive(std::string_view importing, std::string_view imported);
+void cp_add_using_directive(objalloc &pool, std::string_view importing, std::string_view imported);
 void cp_set_block_scope(const symbol *function, block *b, objalloc &pool,
                         const char *current_prefix, bool has_namespace_info);
-void cp_scan_for_anonymous_namespaces(const symbol *sym);
+void cp_scan_for_anonymous_namespaces(const symbol *sym, objalloc &pool);
 void cp_check_possible_namespace_symbols(std::string_view name, objfile *file);
 
 symbol *cp_lookup_symbol_nonlocal(std::string_view name, const char *linkage_name,

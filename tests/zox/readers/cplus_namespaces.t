@@ -53,3 +53,10 @@ among the global symbols of every file and then their file-static ones.
       int y;
   }
   No symbol "missing" in namespace "ns".
+
+Read again, the program's directives start afresh: none of them outlives the reading it came from.
+
+  $ zox -nx -batch -ex 'file prog' -ex 'list main' -ex 'print hidden' -ex 'file prog' \
+  >   -ex 'list main' -ex 'print hidden' 2>&1 | grep -v '^[0-9]'
+  $1 = 9
+  $2 = 9

@@ -177,3 +177,12 @@ the unit's reading.
   $1 = {m = 7}
   $ zox -nx -batch -ex 'file ada' -ex 'print object' 2>&1
   unexpected member function in Ada type
+
+A section whose header claims more bytes than the file holds is an error of the file, not a
+request for that much memory.
+
+  $ printf 'int main(void) { return 0; }\n' > big.c
+  $ yrc -mabi=64 -g -c big.c
+  $ python3 -m elf_patch header big.o .debug_info size 0xffffffff0000006c
+  $ zox -nx -batch -ex 'file big.o' 2>&1 | sed 's|/.*/big.o|DIR/big.o|'
+  Dwarf Error: Can't read DWARF data from 'DIR/big.o'

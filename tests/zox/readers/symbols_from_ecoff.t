@@ -215,3 +215,24 @@ merges them.
   Source language is asm.
   Compiled with ECOFF debugging format.
   Does not include preprocessor macro info.
+
+In a 64-bit file, a descriptor that puts its lines at an offset so large that no sum reaches them
+gives no lines, where the sound file has them.
+
+  $ printf '\t.text\n\t.globl main\n\t.ent main\nmain:\taddiu $2,$0,1\n\tjr $31\n\tnop\n\t.end main\n' > w.s
+  $ as -64 -mdebug -o w.o w.s && jov -m elf64btsmip -e main -o w w.o
+  $ zox -nx -batch -ex 'file w' -ex 'info line main' 2>&1
+  Line 4 of "w.s" starts at address 0x100000a0 <main>
+     and ends at 0x100000a4 <main+4>.
+  $ python3 - w <<'END'
+  > import struct, sys
+  > from mdebug import elf_sections
+  > data = bytearray(open(sys.argv[1], 'rb').read())
+  > sections, order, _ = elf_sections(data)
+  > header = sections['.mdebug'][0]
+  > descriptors, = struct.unpack_from(order + 'q', data, header + 120)  # cbFdOffset
+  > struct.pack_into(order + 'q', data, descriptors + 8, 0x7fffffffffffffff)  # its cbLineOffset
+  > open(sys.argv[1], 'wb').write(data)
+  > END
+  $ zox -nx -batch -ex 'file w' -ex 'info line main' 2>&1
+  No line number information available for address 0x100000a0 <main>

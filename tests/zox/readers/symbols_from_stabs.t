@@ -167,3 +167,10 @@ is read.
   During symbol reading...N_SOL early.h not in entries for any file, at symtab pos 1...N_EXCL early.h not in entries for any file, at symtab pos 2...
   Line 3 of "e.c" starts at address 0x80010000 <main>
      and ends at 0x8001000c <main+12>.
+
+A stab section whose header claims more bytes than the file holds ends the read with a message.
+
+  $ as -64 --gstabs -o s64.o s.s
+  $ python3 -m elf_patch header s64.o .stab size 0xffffffffffffff70
+  $ zox -nx -batch -ex 'file s64.o' 2>&1
+  ridiculous stab section size: 18446744073709551472 bytes

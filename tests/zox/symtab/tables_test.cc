@@ -446,8 +446,9 @@ TEST_F(tables, cplus_names_are_found_in_the_enclosing_namespaces_innermost_first
   EXPECT_EQ(found("x"), "A::B::x");
   EXPECT_EQ(found("y"), "A::y");
   EXPECT_EQ(found("z"), "") << "C is not imported";
+  objalloc &pool = file->objfile_obstack;
   block_set_using(s->blockvector->static_block(),
-                  cp_add_using("A", "C", cp_add_using("C", "A", nullptr)), file->objfile_obstack);
+                  cp_add_using(pool, "A", "C", cp_add_using(pool, "C", "A", nullptr)), pool);
   EXPECT_EQ(found("z"), "C::z") << "a directive into A is seen from A::B, and a cycle ends";
   EXPECT_EQ(found("w"), "");
 

@@ -312,7 +312,7 @@ symbol *new_symbol(const die_info *die, type *given, expansion &x) {
   }
   if (cu.language == language_cplus && !x.cu.processing_has_namespace_info &&
       dwarf2_attr(die, DW_AT_MIPS_linkage_name, cu.unit)) {
-    cp_scan_for_anonymous_namespaces(sym);
+    cp_scan_for_anonymous_namespaces(sym, cu.file->objfile_obstack);
   }
   return sym;
 }
@@ -453,7 +453,7 @@ void read_namespace(const die_info *die, expansion &x) {
     new_symbol(die, made, x);
     if (namespace_name(die, cu.unit).anonymous) {
       // The members of an anonymous namespace are visible in the scope around it.
-      cp_add_using_directive(determine_prefix(die, cu), made->name());
+      cp_add_using_directive(cu.file->objfile_obstack, determine_prefix(die, cu), made->name());
     }
   }
   process_children(die, x);
@@ -472,7 +472,8 @@ void read_import_statement(const die_info *die, expansion &x) {
   const char *name = dwarf2_name(imported, cu.unit);
   if (!name) return;
   std::string imported_name = typename_concat(determine_prefix(imported, cu), name, cu.language);
-  using_directives = cp_add_using(determine_prefix(die, cu), imported_name, using_directives);
+  using_directives = cp_add_using(cu.file->objfile_obstack, determine_prefix(die, cu),
+                                  imported_name, using_directives);
 }
 
 void read_structure_scope(const die_info *die, expansion &x) {

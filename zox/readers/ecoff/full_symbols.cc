@@ -411,9 +411,12 @@ void read_line_numbers(expansion &x, const std::vector<ecoff_pdr> &pdrs, CORE_AD
   for (size_t j = 0; j < pdrs.size(); ++j) {
     const ecoff_pdr &pdr = pdrs[j];
     if (pdr.iline == -1 || pdr.lnLow == -1 || pdr.lnHigh == -1) continue;
-    const int64_t begin = fdr.cbLineOffset + pdr.cbLineOffset;
-    const int64_t end =
-        fdr.cbLineOffset + (j + 1 < pdrs.size() ? pdrs[j + 1].cbLineOffset : fdr.cbLine);
+    const int64_t next = j + 1 < pdrs.size() ? pdrs[j + 1].cbLineOffset : fdr.cbLine;
+    int64_t begin = 0, end = 0;
+    // The offsets are the file's: a sum that overflows is as far out of range as any other.
+    if (__builtin_add_overflow(fdr.cbLineOffset, pdr.cbLineOffset, &begin) ||
+        __builtin_add_overflow(fdr.cbLineOffset, next, &end))
+      continue;
     if (begin < 0 || end > static_cast<int64_t>(lines.size()) || begin > end) continue;
     uint64_t words = (x.pst->textlow + pdr.adr - lowest) / 4;
     int line = static_cast<int>(pdr.lnLow);

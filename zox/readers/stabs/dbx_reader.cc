@@ -21,6 +21,7 @@
 #include "quv/core/symbol.h"
 #include "quv/core/target.h"
 #include "zox/base/errors.h"
+#include "zox/base/number_text.h"
 #include "zox/readers/stabs/stabs_file_info.h"
 #include "zox/readers/stabs/stabs_state.h"
 #include "zox/symtab/buildsym.h"
@@ -274,6 +275,9 @@ void elfstab_build_psymtabs(objfile *file, quv_section *stab_section, quv_sectio
   }
   info->strings.push_back(0);
   file->stat_strtab_size += static_cast<int>(stabstr->size);
+  if (!quv_file_holds(handle, stab_section->filepos, stab_section->size)) {
+    error(_("ridiculous stab section size: %s bytes"), pulongest(stab_section->size));
+  }
   info->entries.assign(stab_section->size, 0);
   bool relocated = false;
   if (stab_section->flags & SEC_RELOC) {
