@@ -154,7 +154,8 @@ An extended connection over TCP waits until the stub listens, then runs the prog
 runs it again and attaches to it.
 
   $ (sleep 1; exec stub --port $port sum) &
-  $ zox -nx -batch -ex 'file sum' -ex 'set debug remote 1' -ex "target extended-remote :$port" \
+  $ zox -nx -batch -ex 'set width 0' -ex 'file sum' -ex 'set debug remote 1' \
+  >   -ex "target extended-remote :$port" \
   >   -ex 'break add' -ex run -ex 'print b' -ex kill -ex run -ex continue -ex 'print b' \
   >   -ex 'attach 42000' -ex 'info threads' -ex 'detach' 2>&1 |
   >   grep -oE '^(Sending packet: \$(v[RAK]|[!kD])[^#]*|Breakpoint 1,.*|\$.*|\* .*)'
