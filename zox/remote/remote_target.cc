@@ -259,11 +259,16 @@ void remote_start_remote(bool from_tty, bool extended) {
   remote_parse_supported(features);
   remote_supports_conditional_tracepoints = rs.cond_tracepoints;
   remote_supports_fast_tracepoints = rs.fast_tracepoints;
-  const packet_config &noack = remote_protocol_packets[PACKET_QStartNoAckMode];
+  packet_config &noack = remote_protocol_packets[PACKET_QStartNoAckMode];
   if (noack.detect == auto_boolean_on ||
       (noack.detect == auto_boolean_auto && noack.support == packet_support::enabled)) {
     const long length = exchange("QStartNoAckMode");
-    if (packet_ok(length, PACKET_QStartNoAckMode) == packet_result::ok) rs.noack_mode = true;
+    if (length >= 0 && packet_check_result(reply()) == packet_result::unknown) {
+      // Even forced on, a packet that the stub does not know only leaves acknowledgements on.
+      noack.support = packet_support::disabled;
+    } else if (packet_ok(length, PACKET_QStartNoAckMode) == packet_result::ok) {
+      rs.noack_mode = true;
+    }
   }
   if (extended) exchange("!");
   target_find_description();
