@@ -36,6 +36,8 @@ namespace {
 
 /// The trace requests' own buffer.
 constexpr std::size_t target_buf_size = 2048;
+/// The most definition pieces an upload takes from the stub.
+constexpr int max_upload_pieces = 10000;
 std::string target_buf;
 
 std::string &packet_buffer() { return get_remote_state_raw().buf; }
@@ -280,9 +282,10 @@ template <typename Parse>
 void upload_pieces(const char *first, const char *next, Parse parse) {
   putpkt(first);
   std::string &reply = packet_buffer();
-  while (true) {
-    getpkt(reply, false);
-    if (reply.empty() || reply[0] == 'l') return;
+  // A stub that stops answering ends the upload, and one that answers for ever is cut off: no
+  // target holds that many definitions.
+  for (int pieces = 0; pieces < max_upload_pieces; ++pieces) {
+    if (getpkt_sane(reply, false) < 0 || reply.empty() || reply[0] == 'l') return;
     parse(std::string(reply));
     putpkt(next);
   }

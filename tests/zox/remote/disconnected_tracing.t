@@ -13,3 +13,11 @@ tracepoints and variables it holds become the debugger's.
   1       tracepoint     keep y   0x80010100 in main at prog.c:1
   Name\t\t  Initial\tCurrent (esc)
   $counter          5             1
+
+A stub that hands out definitions without end is cut off, and the session goes on.
+
+  $ zox -nx -batch -ex 'file prog' \
+  >   -ex "target remote | python3 $SUPPORT/scripted_stub.py --disconnected --answer qTsP=T2:80010100:E:0:0" \
+  >   -ex 'print 7' 2>&1 | grep -e '^Created tracepoint' -e '^\$'
+  Created tracepoint 1 for target's tracepoint 2 at 0x80010100.
+  $1 = 7
