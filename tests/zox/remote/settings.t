@@ -71,3 +71,15 @@ Memory packets can be held smaller than the stub allows; reads then come in more
   The memory-read-packet-size is 64. Packets are limited to 64 bytes.
   Sending packet: $m80010100,20
   Sending packet: $m80010120,20
+
+The TCP settings sit under their own prefix, which alone lists them.
+
+  $ zox -nx -batch -ex 'set tcp' -ex 'show tcp' -ex 'show tcp connect-timeout' 2>&1 |
+  >   grep -e List -e ' -- ' -e Timeout
+  List of set tcp subcommands:
+  set tcp auto-retry -- Set auto-retry on socket connect
+  set tcp connect-timeout -- Set timeout limit for socket connection
+  List of show tcp subcommands:
+  show tcp auto-retry -- Show auto-retry on socket connect
+  show tcp connect-timeout -- Show timeout limit for socket connection
+  Timeout limit for socket connection is 15.
