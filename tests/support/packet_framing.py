@@ -44,17 +44,25 @@ class Peer:
     def __init__(self, inp, out):
         self.inp, self.out = inp, out
 
+    def read_byte(self):
+        """The next byte, or nothing once the line has closed (a terminal line whose other side
+        is gone fails instead)."""
+        try:
+            return self.inp.read(1)
+        except OSError:
+            return b""
+
     def read_packet(self):
         """The next packet's body, acknowledged; None when the line closes first. Whatever comes
         before a "$" is dropped."""
         while True:
-            c = self.inp.read(1)
+            c = self.read_byte()
             if not c:
                 return None
             if c == b"$":
                 break
         body = b""
-        while (c := self.inp.read(1)) != b"#":
+        while (c := self.read_byte()) != b"#":
             if not c:
                 return None
             body += c

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pallum/scope.h"
 #include "zox/arch/regcache.h"
 #include "zox/arch/target_desc.h"
 #include "zox/arch/zoxarch.h"
@@ -244,6 +245,10 @@ void start_non_stop(bool extended) {
 
 void remote_start_remote(bool from_tty, bool extended) {
   remote_state &rs = get_remote_state_raw();
+  // Until the first stop is handed to run control an interrupt ends the handshake at once, even
+  // in the middle of a wait for a reply; the layer is then taken off again.
+  ++immediate_quit;
+  auto lower_quit = scope_exit([] { --immediate_quit; });
   if (serial_write(remote_desc, "+", 1) != 0) perror_with_name(_("putpkt: write failed"));
   if (interrupt_on_connect) send_interrupt_sequence();
 
@@ -309,6 +314,7 @@ void remote_start_remote(bool from_tty, bool extended) {
   }
   reply() = stop;
   rs.cached_wait_status = true;
+  lower_quit.run();
   start_remote(from_tty);
   if (target_has_execution() && symfile_objfile) remote_check_symbols();
   if (rs.disconnected_tracing) adopt_running_trace();
