@@ -5,10 +5,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "pallum/scope.h"
 #include "zox/arch/regcache.h"
 #include "zox/arch/target_desc.h"
 #include "zox/arch/zoxarch.h"
@@ -247,8 +247,7 @@ void remote_start_remote(bool from_tty, bool extended) {
   remote_state &rs = get_remote_state_raw();
   // Until the first stop is handed to run control an interrupt ends the handshake at once, even
   // in the middle of a wait for a reply; the layer is then taken off again.
-  ++immediate_quit;
-  auto lower_quit = scope_exit([] { --immediate_quit; });
+  std::optional<immediate_quit_scope> quit_at_once(std::in_place);
   if (serial_write(remote_desc, "+", 1) != 0) perror_with_name(_("putpkt: write failed"));
   if (interrupt_on_connect) send_interrupt_sequence();
 
@@ -314,7 +313,7 @@ void remote_start_remote(bool from_tty, bool extended) {
   }
   reply() = stop;
   rs.cached_wait_status = true;
-  lower_quit.run();
+  quit_at_once.reset();
   start_remote(from_tty);
   if (target_has_execution() && symfile_objfile) remote_check_symbols();
   if (rs.disconnected_tracing) adopt_running_trace();
