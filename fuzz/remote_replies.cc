@@ -2,6 +2,7 @@
 // with an error, in bounded time and memory, and nothing the debugger sends depends on bytes it
 // never received.  The first byte chooses the exchange; the rest is what the stub sends, fed
 // through a line that reads from memory and reports a time-out (then end of file) once drained.
+// The exchanges about one register take its number from the first of those bytes.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,8 @@
 
 #include <sanitizer/lsan_interface.h>
 
+#include "zox/arch/regcache.h"
+#include "zox/arch/zoxarch.h"
 #include "zox/base/exceptions.h"
 #include "zox/cli/registration.h"
 #include "zox/remote/fileio.h"
@@ -21,6 +24,7 @@
 #include "zox/remote/stop_reply.h"
 #include "zox/remote/symbol_services.h"
 #include "zox/serial/serial.h"
+#include "zox/target/ptid.h"
 
 namespace {
 
@@ -55,6 +59,7 @@ void reset_connection() {
   discard_pending_stop_replies(-1);
   remote_fileio_reset();
   remote_forget_threads();
+  reset_remote_arch_states();
   remote_desc = &memory_serial;
 }
 
@@ -106,6 +111,43 @@ void thread_id() {
   (void)read_ptid(buf, pos);
 }
 
+/// A register cache of the program that nothing has read yet, for the register packets alone: the
+/// stub is taken to have the program's thread selected already.
+regcache *unread_registers() {
+  registers_changed();
+  record_currthread(inferior_ptid);
+  return get_thread_arch_regcache(inferior_ptid, target_zoxarch);
+}
+
+/// The register an exchange is about, from the byte before the stub's.
+int chosen_register() {
+  const int count = zoxarch_num_regs(target_zoxarch);
+  return line.next < line.bytes.size() ? line.bytes[line.next++] % count : 0;
+}
+
+/// Twice, so that a short block has shrunk the layout for the second reply.
+void fetch_registers() {
+  remote_fetch_registers(nullptr, unread_registers(), -1);
+  remote_fetch_registers(nullptr, unread_registers(), -1);
+}
+
+void fetch_register() {
+  const int regnum = chosen_register();
+  remote_fetch_registers(nullptr, unread_registers(), regnum);
+  remote_fetch_registers(nullptr, unread_registers(), -1);
+}
+
+void store_registers() {
+  regcache *regs = unread_registers();
+  remote_fetch_registers(nullptr, regs, -1);
+  remote_store_registers(nullptr, regs, -1);
+}
+
+void store_register() {
+  const int regnum = chosen_register();
+  remote_store_registers(nullptr, unread_registers(), regnum);
+}
+
 constexpr void (*exchanges[])() = {
     receive_stop_reply,
     receive_supported,
@@ -117,6 +159,10 @@ constexpr void (*exchanges[])() = {
     [] { (void)remote_current_thread(null_ptid); },
     [] { remote_check_symbols(); },
     [] { get_offsets(); },
+    fetch_registers,
+    fetch_register,
+    store_registers,
+    store_register,
 };
 
 }  // namespace

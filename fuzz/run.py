@@ -47,7 +47,8 @@ QTFrame:ffffffff
 """
 
 
-# Replies for fuzz_remote_replies: the exchange it plays (its first byte), then a stub's bytes.
+# Replies for fuzz_remote_replies: the exchange it plays (its first byte), then a stub's packets;
+# a number stands for a plain byte before them (the register of a one-register exchange).
 REMOTE_REPLIES = [
     (0, b"T05thread:p2b.3;25:0020018000000000;watch:80010000;core:1;"),  # a layout made mid-parse
     (0, b"W00;process:2a"), (0, b"S0* 5"),
@@ -55,6 +56,13 @@ REMOTE_REPLIES = [
     (2, b"Fwrite,1,80010000,5"), (2, b"Fopen,80010000/8,201,1a4"), (2, b"Fread,3,80010000,-5"),
     (3, b"m<target version=\"1.0\"/>"), (4, b"OK"), (5, b"$%Stop:T05thread:2;#00"),
     (6, b"p2a.-1"), (7, b"QC2b"), (8, b"qSymbol:6d61696e"), (9, b"Text=10;Data=10;Bss=10"),
+    # Register blocks: short (the rest by "p"), "x"-marked, run-length, odd, then "p" replies of
+    # every shape: unavailable, longer than any register, a lone digit, refused, not supported.
+    (10, b"0011xx22", b"xx", b"0123456789abcdef0123456789abcdef0123", b"123", b"E01", b""),
+    (10, b"0* z", b"0* ~", b"00112233"), (10, b"xxxxxxxx0* !x* !"), (10, b"0123456789abc"),
+    (10, b"Tgarbled", b"E02"), (11, 37, b"00000000", b"8001002"), (11, 37, b"xx0011", b"x"),
+    (11, 0, b"0" * 2000), (12, b"00112233", b"", b"E03", b"OK"), (12, b"0* \x9f", b"OK", b""),
+    (13, 37, b"E04"), (13, 37, b"", b"OK"), (13, 90, b"", b""),
 ]
 
 
@@ -62,10 +70,16 @@ def remote_reply_seeds(fuzz_build):
     folder = fuzz_build / "seeds" / "remote_replies"
     folder.mkdir(parents=True, exist_ok=True)
     found = []
-    for number, (exchange, body) in enumerate(REMOTE_REPLIES):
-        frame = b"$" + body + b"#" + b"%02x" % (sum(body) & 0xFF)
+    for number, (exchange, *items) in enumerate(REMOTE_REPLIES):
+        stream = b""
+        for item in items:
+            if isinstance(item, int):
+                stream += bytes([item])
+            else:
+                # The "+" acknowledges whatever the debugger sent first; a receiver skips it.
+                stream += b"+$" + item + b"#" + b"%02x" % (sum(item) & 0xFF)
         found.append(folder / f"{number:02}")
-        found[-1].write_bytes(bytes([exchange, 3]) + frame + b"+")
+        found[-1].write_bytes(bytes([exchange, 3]) + stream + b"+")
     return found
 
 

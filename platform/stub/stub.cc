@@ -630,6 +630,9 @@ std::optional<std::string> answer(session &s, std::string_view body) {
     s.running_program = false;
     return "";
   case '!': s.extended = true; return "OK";
+  case 'R':
+    if (s.extended) restart(s);
+    return "";
   case 'v': return v_request(s, body);
   case 'D':
     if (s.extended) {
@@ -696,8 +699,8 @@ int run_stub(const stub_options &options) {
     }
     const std::optional<std::string> reply = answer(s, *request);
     if (!reply) break;
-    // A kill in extended mode is answered by nothing.
-    if (*request == "k") continue;
+    // A kill or a restart in extended mode is answered by nothing.
+    if (s.extended && (*request == "k" || request->starts_with('R'))) continue;
     send_packet(io, *reply);
   }
   sim_close(sd);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sim/common/config.h"
 #include "sim/mips/board.h"
 #include "sim/mips/decoder.h"
 #include "sim/mips/dinero.h"
@@ -70,6 +71,8 @@ SIM_DESC sim_open(SIM_OPEN_KIND kind, host_callback &callback, quv *program,
   sd->cpu = std::make_unique<sim_cpu>(*sd);
   sd->watchpoints.interrupt_handler = interrupt_event;
   sim_pre_argv_init(*sd, argv.empty() ? "" : argv[0]);
+  // An instance takes its byte order from its own options or program, not from an earlier one.
+  sim_chosen_byte_order().reset();
   if (configure(*sd, program, argv) != SIM_RC_OK) {
     sim_module_uninstall(*sd);
     return nullptr;

@@ -26,45 +26,7 @@ import subprocess
 import sys
 import time
 
-
-def checksum(data):
-    return b"%02x" % (sum(data) & 0xFF)
-
-
-def frame(body):
-    return b"$" + body + b"#" + checksum(body)
-
-
-class Peer:
-    """One side's packets: read whole, acknowledged, and sent until acknowledged."""
-
-    def __init__(self, inp, out):
-        self.inp, self.out = inp, out
-
-    def read_packet(self):
-        while True:
-            c = self.inp.read(1)
-            if not c:
-                return None
-            if c == b"$":
-                break
-        body = b""
-        while (c := self.inp.read(1)) != b"#":
-            if not c:
-                return None
-            body += c
-        self.inp.read(2)
-        self.out.write(b"+")
-        self.out.flush()
-        return body
-
-    def send(self, body):
-        for _ in range(4):
-            self.out.write(frame(body))
-            self.out.flush()
-            ack = self.inp.read(1)
-            if ack != b"-":
-                return
+from packet_framing import Peer, frame
 
 
 def parse_rules(args):

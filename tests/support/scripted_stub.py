@@ -66,6 +66,8 @@ import struct
 
 import sys
 
+from packet_framing import Peer, checksum, escape, unescape
+
 REGISTERS = 90
 REGISTER_BYTES = 8
 PC_REGISTER = 37
@@ -77,14 +79,9 @@ def physical(address):
     return address & 0xFFFFFFFF
 
 
-def checksum(body):
-    return "%02x" % (sum(body) & 0xFF)
-
-
-class Line:
+class Line(Peer):
     def __init__(self):
-        self.inp = sys.stdin.buffer
-        self.out = sys.stdout.buffer
+        super().__init__(sys.stdin.buffer, sys.stdout.buffer)
         self.garble = False
         self.chaos = None
 
@@ -124,40 +121,21 @@ class Line:
             return body
         return "O" + "".join(chaos.choice("0123456789abcdef") for _ in range(chaos.randrange(9)))
 
-    def read_packet(self):
-        while True:
-            c = self.inp.read(1)
-            if not c:
-                return None
-            if c == b"$":
-                break
-        body = b""
-        while True:
-            c = self.inp.read(1)
-            if not c:
-                return None
-            if c == b"#":
-                break
-            body += c
-        self.inp.read(2)
-        self.out.write(b"+")
-        self.out.flush()
-        return body
-
     def send(self, body):
         if self.chaos and self.chaos.random() < self.chaos_rate:
             body = self.mangle(body)
             if body is None:
                 return
-        data = body.encode("latin-1")
-        for _ in range(4):
-            sum_text = "00" if self.garble and checksum(data) != "00" else checksum(data)
+        super().send(body.encode("latin-1"))
+
+    def sum_to_send(self, body):
+        """With --garble, the first transmission of the session carries a wrong checksum."""
+        right = checksum(body)
+        if self.garble:
             self.garble = False
-            self.out.write(b"$" + data + b"#" + sum_text.encode())
-            self.out.flush()
-            ack = self.inp.read(1)
-            if ack != b"-":
-                return
+            if right != b"00":
+                return b"00"
+        return right
 
 
 def register_list(values, width):
@@ -170,29 +148,6 @@ def register_list(values, width):
 
 def registers(values, width, count=REGISTERS):
     return "".join(register_list(values, width)[:count])
-
-
-def unescape(data):
-    out, escaped = bytearray(), False
-    for byte in data:
-        if escaped:
-            out.append(byte ^ 0x20)
-            escaped = False
-        elif byte == 0x7D:
-            escaped = True
-        else:
-            out.append(byte)
-    return bytes(out)
-
-
-def escape(data):
-    out = bytearray()
-    for byte in data:
-        if byte in b"#$}*":
-            out += bytes([0x7D, byte ^ 0x20])
-        else:
-            out.append(byte)
-    return bytes(out)
 
 
 class Target:
@@ -413,9 +368,7 @@ NO_REPLY = object()
 
 def notify(line, body):
     """Sends a notification, which is never acknowledged."""
-    data = body.encode("latin-1")
-    line.out.write(b"%" + data + b"#" + checksum(data).encode())
-    line.out.flush()
+    line.notify(body.encode("latin-1"))
 
 
 def thread_answer(line, target, body):

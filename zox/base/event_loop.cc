@@ -308,22 +308,39 @@ void delete_async_event_handler(async_event_handler *&handler) {
   delete_handler(event_handlers, handler);
 }
 
+namespace {
+
+/// Runs `wait`, which takes the usual signal mask to wait under, unless a quit that
+/// `poll_immediate_quit` would throw is already pending; throws it when a signal ended the wait.
+template <typename wait_function>
+int wait_unless_quitting(wait_function wait) {
+  int result = -1;
+  {
+    signals_held held;
+    errno = EINTR;
+    if (!(quit_flag && immediate_quit) && !termination_requested) result = wait(held.usual_mask());
+  }
+  if (result < 0) poll_immediate_quit();
+  return result;
+}
+
+}  // namespace
+
 int zox_select(int count, fd_set *readable, fd_set *writable, fd_set *exceptional,
                const timeval *timeout) {
   timespec limit{};
   if (timeout)
     limit = {timeout->tv_sec + timeout->tv_usec / 1'000'000, timeout->tv_usec % 1'000'000 * 1000};
-  int result = -1;
-  {
-    signals_held held;
-    errno = EINTR;
-    if (!(quit_flag && immediate_quit) && !termination_requested) {
-      result = pselect(count, readable, writable, exceptional, timeout ? &limit : nullptr,
-                       held.usual_mask());
-    }
-  }
-  if (result < 0) poll_immediate_quit();
-  return result;
+  return wait_unless_quitting([&](const sigset_t *mask) {
+    return pselect(count, readable, writable, exceptional, timeout ? &limit : nullptr, mask);
+  });
+}
+
+int zox_poll(pollfd *descriptors, size_t count, int millis) {
+  const timespec limit{millis / 1000, millis % 1000 * 1'000'000L};
+  return wait_unless_quitting([&](const sigset_t *mask) {
+    return ppoll(descriptors, count, millis >= 0 ? &limit : nullptr, mask);
+  });
 }
 
 int zox_usleep(int microseconds) {

@@ -9,7 +9,10 @@
 #include <sys/select.h>
 
 #include <csignal>
+#include <cstddef>
 #include <functional>
+
+struct pollfd;
 
 /// Calls `procedure` whenever the descriptor is readable; its argument says that the descriptor has
 /// failed or hung up instead. Data sent before a hang-up is still delivered, and on standard input
@@ -51,6 +54,10 @@ extern bool use_poll;
 /// The host's select, except that it throws a quit where `poll_immediate_quit` would.
 int zox_select(int count, fd_set *readable, fd_set *writable, fd_set *exceptional,
                const timeval *timeout);
+
+/// The host's poll, with a time-out in milliseconds (negative waits for ever), quitting as
+/// `zox_select` does.
+int zox_poll(pollfd *descriptors, size_t count, int millis);
 
 /// Sleeps; returns -1 when a signal cut the sleep short.
 int zox_usleep(int microseconds);

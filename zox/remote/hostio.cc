@@ -340,7 +340,8 @@ void remote_file_get(std::string_view remote_file, std::string_view local_file, 
     const hostio_result got =
         remote_hostio_pread(remote.fd(), bytes, get_remote_packet_size(), offset);
     if (got.result == 0) break;
-    if (got.result == -1) remote_hostio_error(got.remote_errno);
+    // Any negative count is a failure: read on after one and the copy would never end.
+    if (got.result < 0) remote_hostio_error(got.remote_errno);
     // Every byte must reach the local file; a short write is as much an error as none.
     if (std::fwrite(bytes.data(), 1, bytes.size(), local.get()) != bytes.size()) {
       perror_with_name(local_name);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,9 @@ void start_non_stop(bool extended) {
 
 void remote_start_remote(bool from_tty, bool extended) {
   remote_state &rs = get_remote_state_raw();
+  // Until the first stop is handed to run control an interrupt ends the handshake at once, even
+  // in the middle of a wait for a reply; the layer is then taken off again.
+  std::optional<immediate_quit_scope> quit_at_once(std::in_place);
   if (serial_write(remote_desc, "+", 1) != 0) perror_with_name(_("putpkt: write failed"));
   if (interrupt_on_connect) send_interrupt_sequence();
 
@@ -261,11 +265,16 @@ void remote_start_remote(bool from_tty, bool extended) {
   remote_parse_supported(features);
   remote_supports_conditional_tracepoints = rs.cond_tracepoints;
   remote_supports_fast_tracepoints = rs.fast_tracepoints;
-  const packet_config &noack = remote_protocol_packets[PACKET_QStartNoAckMode];
+  packet_config &noack = remote_protocol_packets[PACKET_QStartNoAckMode];
   if (noack.detect == auto_boolean_on ||
       (noack.detect == auto_boolean_auto && noack.support == packet_support::enabled)) {
     const long length = exchange("QStartNoAckMode");
-    if (packet_ok(length, PACKET_QStartNoAckMode) == packet_result::ok) rs.noack_mode = true;
+    if (length >= 0 && packet_check_result(reply()) == packet_result::unknown) {
+      // Even forced on, a packet that the stub does not know only leaves acknowledgements on.
+      noack.support = packet_support::disabled;
+    } else if (packet_ok(length, PACKET_QStartNoAckMode) == packet_result::ok) {
+      rs.noack_mode = true;
+    }
   }
   if (extended) exchange("!");
   target_find_description();
@@ -306,6 +315,7 @@ void remote_start_remote(bool from_tty, bool extended) {
   }
   reply() = stop;
   rs.cached_wait_status = true;
+  quit_at_once.reset();
   start_remote(from_tty);
   if (target_has_execution() && symfile_objfile) remote_check_symbols();
   if (rs.disconnected_tracing) adopt_running_trace();

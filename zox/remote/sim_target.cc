@@ -2,7 +2,9 @@
 
 #include "zox/remote/sim_target.h"
 
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 
 #include "quv/core/quv.h"
@@ -11,10 +13,13 @@
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
 #include "zox/base/hooks.h"
+#include "zox/base/number_text.h"
+#include "zox/base/options.h"
 #include "zox/base/paths.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/commands.h"
 #include "zox/output/printing.h"
+#include "zox/output/stream.h"
 #include "zox/run/inferior.h"
 #include "zox/run/infrun.h"
 #include "zox/run/progspace.h"
@@ -69,6 +74,27 @@ target_signal resume_siggnal;
 constexpr ptid remote_sim_ptid = ptid_build(42000, 0, 42000);
 bool warn_register_size = true;
 
+/// Shows bytes in the trace: four or eight as one word in the host's order, other counts up to
+/// eight byte by byte, longer buffers not at all.
+void dump_mem(std::span<const zox_byte> bytes) {
+  if (bytes.size() > 8) return;
+  if (bytes.size() == 4 || bytes.size() == 8) {
+    uint64_t word = 0;
+    if (bytes.size() == 4) {
+      uint32_t narrow;
+      std::memcpy(&narrow, bytes.data(), sizeof narrow);
+      word = narrow;
+    } else {
+      std::memcpy(&word, bytes.data(), sizeof word);
+    }
+    fprintf_unfiltered(zox_stdlog, "\t0x%llx\n", static_cast<unsigned long long>(word));
+    return;
+  }
+  fputs_unfiltered("\t", zox_stdlog);
+  for (const zox_byte byte : bytes) fprintf_unfiltered(zox_stdlog, "0x%x ", byte);
+  fputs_unfiltered("\n", zox_stdlog);
+}
+
 void zoxsim_stop(ptid) {
   if (zoxsim_desc && !sim_stop(zoxsim_desc)) quit();
 }
@@ -90,10 +116,30 @@ void zoxsim_close(bool) {
   delete_inferior_silent(remote_sim_ptid.pid);
 }
 
+/// The simulator's command line: the byte order and architecture that the user chose, then the
+/// words of `target sim`.
+std::vector<std::string> simulator_arguments(std::string_view args) {
+  std::string line = "zoxsim";
+  if (selected_byte_order() == 0) line += " -E big";
+  if (selected_byte_order() == 1) line += " -E little";
+  if (const char *name = selected_architecture_name()) {
+    line += " --architecture=";
+    line += name;
+  }
+  if (!args.empty()) {
+    line += ' ';
+    line += args;
+  }
+  return zox_buildargv(line);
+}
+
 void zoxsim_open(std::string_view args, bool) {
+  if (remote_debug) {
+    fprintf_unfiltered(zox_stdlog, "zoxsim_open: args \"%s\"\n",
+                       args.empty() ? "(null)" : std::string(args).c_str());
+  }
   if (zoxsim_desc) unpush_target(&zoxsim_ops);
-  std::vector<std::string> argv{"zoxsim"};
-  for (std::string &word : zox_buildargv(args)) argv.push_back(std::move(word));
+  const std::vector<std::string> argv = simulator_arguments(args);
   if (!callbacks_initialized) {
     zox_callback.init();
     callbacks_initialized = true;
@@ -117,6 +163,7 @@ void zoxsim_resume(target_ops *, ptid, bool step, target_signal sig) {
 }
 
 ptid zoxsim_wait(target_ops *, ptid, target_waitstatus &status, int) {
+  if (remote_debug) fputs_unfiltered("zoxsim_wait\n", zox_stdlog);
   struct sigaction handler {
   }, previous{};
   handler.sa_handler = zoxsim_cntrl_c;
@@ -174,6 +221,10 @@ void fetch_one_register(regcache *regs, int regno) {
     warn_register_size = false;
   }
   regcache_raw_supply(regs, regno, buffer);
+  if (remote_debug) {
+    fprintf_unfiltered(zox_stdlog, "zoxsim_fetch_register: %d", regno);
+    dump_mem(std::span(buffer, size));
+  }
 }
 
 void zoxsim_fetch_register(target_ops *, regcache *regs, int regno) {
@@ -197,6 +248,10 @@ void store_one_register(regcache *regs, int regno) {
   if (count > 0 && count != size) {
     internal_error(__FILE__, __LINE__, _("Register size different to expected"));
   }
+  if (remote_debug) {
+    fprintf_unfiltered(zox_stdlog, "zoxsim_store_register: %d", regno);
+    dump_mem(std::span(buffer, size));
+  }
 }
 
 void zoxsim_store_register(target_ops *, regcache *regs, int regno) {
@@ -213,9 +268,17 @@ int zoxsim_xfer_inferior_memory(CORE_ADDR address, zox_byte *buffer, int length,
                                 mem_region *, target_ops *) {
   if (!target_has_execution()) return 0;
   if (!program_loaded) error(_("No program loaded."));
+  // The trace leaves out the host buffer's address: no output depends on where memory lies.
+  if (remote_debug) {
+    fprintf_unfiltered(zox_stdlog, "zoxsim_xfer_inferior_memory: memaddr %s, len %d, write %d\n",
+                       paddress(target_zoxarch, address), length, write);
+    if (write) dump_mem(std::span(buffer, static_cast<size_t>(std::max(length, 0))));
+  }
   const auto low = static_cast<std::uint32_t>(address);
   if (write) return static_cast<int>(sim_write(zoxsim_desc, low, std::span(buffer, length)));
-  return static_cast<int>(sim_read(zoxsim_desc, low, std::span(buffer, length)));
+  const int got = static_cast<int>(sim_read(zoxsim_desc, low, std::span(buffer, length)));
+  if (remote_debug && got > 0) dump_mem(std::span(buffer, static_cast<size_t>(got)));
+  return got;
 }
 
 void zoxsim_files_info(target_ops *) {
@@ -238,11 +301,12 @@ void zoxsim_load(std::string_view args, bool) {
   const std::vector<std::string> words = zox_buildargv(args);
   if (words.size() > 1) error(_("ZOX sim does not yet support a load offset."));
   const std::string program = tilde_expanded(words[0]);
+  if (remote_debug) fprintf_unfiltered(zox_stdlog, "zoxsim_load: prog \"%s\"\n", program.c_str());
   if (sim_load(zoxsim_desc, program) == SIM_RC_FAIL) error(_("unable to load program"));
   program_loaded = true;
 }
 
-void zoxsim_create_inferior(target_ops *, std::string_view exec_file, std::string_view,
+void zoxsim_create_inferior(target_ops *, std::string_view exec_file, std::string_view args,
                             const std::vector<std::string> &, bool) {
   if (!target_zoxarch || target_zoxarch == startup_zoxarch()) {
     error(_("The simulator has no architecture to run the program with."));
@@ -251,6 +315,11 @@ void zoxsim_create_inferior(target_ops *, std::string_view exec_file, std::strin
     warning(_("No executable file specified."));
   }
   if (!program_loaded) warning(_("No program loaded."));
+  if (remote_debug) {
+    fprintf_unfiltered(zox_stdlog, "zoxsim_create_inferior: exec_file \"%s\", args \"%s\"\n",
+                       exec_file.empty() ? "(NULL)" : std::string(exec_file).c_str(),
+                       std::string(args).c_str());
+  }
   if (inferior_ptid == remote_sim_ptid) zoxsim_kill(&zoxsim_ops);
   remove_breakpoints();
   init_wait_for_inferior();

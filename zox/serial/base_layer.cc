@@ -9,6 +9,7 @@
 #include <climits>
 
 #include "pallum/scope.h"
+#include "zox/base/event_loop.h"
 #include "zox/output/printing.h"
 #include "zox/output/stream.h"
 #include "zox/serial/serial.h"
@@ -32,17 +33,15 @@ int poll_millis(int timeout) {
   return timeout < 0 ? -1 : (timeout > INT_MAX / 1000 ? INT_MAX : timeout * 1000);
 }
 
-/// Waits for input: 0 when some is ready, SER_READ_TIMEOUT or SER_READ_ERROR otherwise.
+/// Waits for input: 0 when some is ready, SER_READ_TIMEOUT or SER_READ_ERROR otherwise. A request
+/// to end the debugger ends the wait, however long it was to be.
 int wait_for_input(serial *handle, int timeout) {
   pollfd line{.fd = handle->fd, .events = POLLIN, .revents = 0};
-  const int millis = poll_millis(timeout);
-  for (;;) {
-    const int ready = poll(&line, 1, millis);
-    if (ready > 0) return 0;
-    if (ready == 0) return SER_READ_TIMEOUT;
-    if (errno != EINTR) return SER_READ_ERROR;
-    return SER_READ_TIMEOUT;  // an interrupt: let the caller look at the quit flag
-  }
+  const int ready = zox_poll(&line, 1, poll_millis(timeout));
+  if (ready > 0) return 0;
+  if (ready == 0) return SER_READ_TIMEOUT;
+  if (errno != EINTR) return SER_READ_ERROR;
+  return SER_READ_TIMEOUT;  // an interrupt: let the caller look at the quit flag
 }
 
 }  // namespace
@@ -89,7 +88,7 @@ int ser_base_write(serial *handle, const char *bytes, size_t len) {
   while (len > 0) {
     if (bounded) {
       pollfd line{.fd = handle->fd, .events = POLLOUT, .revents = 0};
-      const int ready = poll(&line, 1, poll_millis(handle->write_timeout));
+      const int ready = zox_poll(&line, 1, poll_millis(handle->write_timeout));
       if (ready < 0 && errno == EINTR) continue;
       if (ready == 0) errno = ETIMEDOUT;
       if (ready <= 0) return 1;

@@ -152,9 +152,9 @@ void _initialize_ser_tcp() {
   static cmd_list tcp_set_cmdlist, tcp_show_cmdlist;
   const char *doc = _("TCP protocol specific variables\nConfigure variables specific to remote "
                       "TCP connections");
-  add_prefix_cmd("tcp", class_maintenance, list_subcommands(nullptr, tcp_set_cmdlist, "set tcp "),
-                 doc, tcp_set_cmdlist, "set tcp ", unknown_words::refuse, setlist);
-  add_prefix_cmd("tcp", class_maintenance, show_all_settings(tcp_show_cmdlist), doc,
+  add_prefix_cmd("tcp", class_maintenance, list_subcommands("", tcp_set_cmdlist, "set tcp "), doc,
+                 tcp_set_cmdlist, "set tcp ", unknown_words::refuse, setlist);
+  add_prefix_cmd("tcp", class_maintenance, list_subcommands("", tcp_show_cmdlist, "show tcp "), doc,
                  tcp_show_cmdlist, "show tcp ", unknown_words::refuse, showlist);
   add_setshow_boolean_cmd("auto-retry", class_obscure, tcp_auto_retry, tcp_set_cmdlist,
                           tcp_show_cmdlist,

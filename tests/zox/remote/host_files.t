@@ -21,6 +21,12 @@ claims to have written more than it was sent has not done what it says.
   $ files '--hostio --overclaim' -ex 'remote put all.bin there.bin'
   Remote write of 489 bytes returned 490!
 
+Any negative count from a read is a failure, and ends the copy with the stub's error.
+
+  $ files "--hostio --answer 'vFile:pread=F-2,5;'" -ex 'remote get all.bin back.bin'
+  Remote I/O error: Input/output error
+  $ rm back.bin
+
 A failing local write ends `remote get` with an error, and deleting removes the target's file.
 
   $ files --hostio -ex 'remote put all.bin there.bin' -ex 'remote get there.bin /dev/full' \

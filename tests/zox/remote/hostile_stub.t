@@ -76,3 +76,14 @@ is ENOSYS (88).
   AAAA
   log
   out
+
+A stub that never answers a resume holds the debugger only until it is asked to end, and the
+program is killed on the way out.
+
+  $ timeout --foreground -k 5 60 zox -nx -batch \
+  >   -ex "target remote | python3 $SUPPORT/hostile_stub.py --on c=none -- --log log2" \
+  >   -ex continue > out 2>&1 &
+  $ until grep -qx c log2 2> /dev/null; do sleep 0.1; done; kill -TERM $!; wait $!
+  $ cat out; tail -1 log2
+  0x80010020 in ?? ()
+  k

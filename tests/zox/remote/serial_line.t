@@ -32,3 +32,24 @@ Only the speeds of the table are taken; the nearest ones are named.
   LINE: Invalid argument.
   $1 = 0x80010020
   $ wait
+
+An interrupt during the connection ends it at once, even while a reply is awaited, and the
+remote target is gone again.
+
+  $ python3 $SUPPORT/pty_line.py python3 $SUPPORT/scripted_stub.py --silent qSupported \
+  >   --log asked > third &
+  $ until [ -s third ]; do sleep 0.1; done; line=$(cat third)
+  $ session() { python3 -c "from terminal import *; import os, time; $(cat)"; }
+  $ session <<END
+  > zox = debugger('prog')
+  > zox.command('set remotetimeout 1000')
+  > zox.send('target remote $line\n')
+  > while not os.path.exists('asked') or not open('asked').read():
+  >     time.sleep(0.1)
+  > zox.send(control('c'))
+  > print(zox.expect(PROMPT).split('\n')[-2])
+  > print(zox.command('info target').split('\n')[0])
+  > END
+  ^CQuit
+  Local exec file:
+  $ kill $!; wait

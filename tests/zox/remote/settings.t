@@ -20,6 +20,18 @@ announcement does not turn it on again.
   $ zox -nx -batch -ex 'show remote' 2>&1 | grep -c -- '-packet:  Support'
   38
 
+A stub that does not know "QStartNoAckMode" only goes on acknowledging, even when the packet was
+forced on.
+
+  $ zox -nx -batch -ex 'file prog' -ex 'set remote noack-packet on' -ex 'set debug remote 1' \
+  >   -ex "target remote | python3 $SUPPORT/scripted_stub.py" -ex 'set debug remote 0' \
+  >   -ex 'print/x $pc' -ex 'show remote noack-packet' > out 2>&1
+  $ grep -m2 'Sending packet: \$[QH]' out; grep -e '^\$' -e '^Support' out
+  Sending packet: $QStartNoAckMode#b0...Ack
+  Sending packet: $Hg0#df...Ack
+  $1 = 0x80010020
+  Support for the `QStartNoAckMode' packet is currently disabled.
+
 A packet forced on that the stub then refuses is an error, not a quiet fallback.
 
   $ zox -nx -batch -ex 'file prog' -ex 'set remote binary-download-packet on' \
@@ -59,3 +71,15 @@ Memory packets can be held smaller than the stub allows; reads then come in more
   The memory-read-packet-size is 64. Packets are limited to 64 bytes.
   Sending packet: $m80010100,20
   Sending packet: $m80010120,20
+
+The TCP settings sit under their own prefix, which alone lists them.
+
+  $ zox -nx -batch -ex 'set tcp' -ex 'show tcp' -ex 'show tcp connect-timeout' 2>&1 |
+  >   grep -e List -e ' -- ' -e Timeout
+  List of set tcp subcommands:
+  set tcp auto-retry -- Set auto-retry on socket connect
+  set tcp connect-timeout -- Set timeout limit for socket connection
+  List of show tcp subcommands:
+  show tcp auto-retry -- Show auto-retry on socket connect
+  show tcp connect-timeout -- Show timeout limit for socket connection
+  Timeout limit for socket connection is 15.

@@ -154,7 +154,8 @@ An extended connection over TCP waits until the stub listens, then runs the prog
 runs it again and attaches to it.
 
   $ (sleep 1; exec stub --port $port sum) &
-  $ zox -nx -batch -ex 'file sum' -ex 'set debug remote 1' -ex "target extended-remote :$port" \
+  $ zox -nx -batch -ex 'set width 0' -ex 'file sum' -ex 'set debug remote 1' \
+  >   -ex "target extended-remote :$port" \
   >   -ex 'break add' -ex run -ex 'print b' -ex kill -ex run -ex continue -ex 'print b' \
   >   -ex 'attach 42000' -ex 'set width 0' -ex 'info threads' -ex 'detach' 2>&1 |
   >   grep -oE '^(Sending packet: \$(v[RAK]|[!kD])[^#]*|Breakpoint 1,.*|\$.*|\* .*)'
@@ -172,6 +173,24 @@ runs it again and attaches to it.
   Sending packet: $vAttach;a410
   \* 2 Thread 1  _start \(\) at .*/crti.S:13 (re)
   Sending packet: $D
+  $ wait
+
+Without "vRun" the program is started afresh with "R", to which the stub sends no reply.
+
+  $ (sleep 1; exec stub --port $port sum) &
+  $ zox -nx -batch -ex 'file sum' -ex 'set remote run-packet off' -ex 'set debug remote 1' \
+  >   -ex "target extended-remote :$port" -ex 'break add' -ex run -ex run -ex continue \
+  >   -ex 'print b' 2>&1 |
+  >   grep -oE 'Sending packet: \$(R|qC)[^#]*|^Breakpoint 1,.*|^\$[0-9]+ = [0-9]+|^Mal.*'
+  Sending packet: $qC
+  Sending packet: $R0
+  Sending packet: $qC
+  Breakpoint 1, add (a=0, b=0) at sum.c:2
+  Sending packet: $R0
+  Sending packet: $qC
+  Breakpoint 1, add (a=0, b=0) at sum.c:2
+  Breakpoint 1, add (a=0, b=1) at sum.c:2
+  $1 = 1
   $ wait
 
 An interrupt stops a program that loops, on the simulator and through a stub, which is sent the
