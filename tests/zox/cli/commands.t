@@ -134,7 +134,7 @@ An internal error quits, or dumps core, or neither, as the settings say.
   $ broken -ex 'mt set internal-error quit no' -ex 'mt set internal-error corefile no'
   alive
   $ broken -ex 'mt set internal-error corefile no'
-  *zox/cli/maintenance.cc:*: internal-error: oops (glob)
+  zox/cli/maintenance.cc:*: internal-error: oops (glob)
   A problem internal to ZOX has been detected,
   further debugging may prove unreliable.
   Quit this debugging session? (y or n) [answered Y; input not from terminal]

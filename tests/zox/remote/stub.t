@@ -157,7 +157,7 @@ runs it again and attaches to it.
   $ zox -nx -batch -ex 'set width 0' -ex 'file sum' -ex 'set debug remote 1' \
   >   -ex "target extended-remote :$port" \
   >   -ex 'break add' -ex run -ex 'print b' -ex kill -ex run -ex continue -ex 'print b' \
-  >   -ex 'attach 42000' -ex 'set width 0' -ex 'info threads' -ex 'detach' 2>&1 |
+  >   -ex 'attach 42000' -ex 'info threads' -ex 'detach' 2>&1 |
   >   grep -oE '^(Sending packet: \$(v[RAK]|[!kD])[^#]*|Breakpoint 1,.*|\$.*|\* .*)'
   Sending packet: $!
   Sending packet: $vKill;a410
