@@ -64,6 +64,7 @@ bool decide_to_dump_core(problem_response response, const std::string &message) 
 
 /// A compiler cache may have named the file relative to the build folder.
 const char *path_in_tree(std::string_view file) {
+  if (consume(file, ZOX_SOURCE_FROM_BUILD)) return file.data();
   while (consume(file, "../")) continue;
   return file.data();
 }
