@@ -115,7 +115,6 @@ void _initialize_breakpoint() {
   initialize_breakpoint_records();
   initialize_watchpoints();
   initialize_catchpoints();
-  initialize_agent_commands();
   add_com("ignore", class_breakpoints, ignore_command,
           _("Set ignore-count of breakpoint number N to COUNT.\nUsage is `ignore N COUNT'."));
   add_com("commands", class_breakpoints, commands_command,

@@ -61,9 +61,9 @@ void install_core_services() {
 }  // namespace
 
 void zox_init() {
-  initialize_utils();
   install_core_services();
   initialize_targets();
+  initialize_utils();
   initialize_all_files();
   initialize_progspace();
   initialize_inferiors();
@@ -71,6 +71,7 @@ void zox_init() {
   register_set_prefix();
   init_cli_cmds();
   initialize_input();
+  initialize_stdin_serial();
   async_init_signals();
   // Only now is every language registered; the first command must not note a change of language.
   set_language(language_c);
