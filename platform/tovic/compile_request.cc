@@ -95,6 +95,12 @@ std::optional<target_abi> abi_named(std::string_view name) {
   return std::nullopt;
 }
 
+/// The driver passes its --help, --help=CLASS and --target-help on as -f options.
+bool asks_for_help(std::string_view word) {
+  return word == "--help" || word == "--target-help" || word.starts_with("--help=") ||
+         word == "-fhelp" || word == "-ftarget-help" || word.starts_with("-fhelp=");
+}
+
 bool contains_word(const argument_list &words, std::string_view word) {
   return std::ranges::find(words, word) != words.end();
 }
@@ -180,7 +186,7 @@ private:
       if (std::optional<std::string> prefix = next_word()) r.include_prefix = *prefix;
     } else if (word == "-version" || word == "-v") {
       r.print_version = true;
-    } else if (word == "--help" || word == "--target-help" || word.starts_with("--help=")) {
+    } else if (asks_for_help(word)) {
       r.print_help = true;
     } else if (word.starts_with("--output-pch=")) {
       fail(_("precompiled headers are not supported (%s)"), word);
