@@ -10,8 +10,8 @@
 namespace {
 
 /// Options that the compiler takes as they are, with the next word when they stand alone.
-constexpr std::array<std::string_view, 8> options_with_argument = {
-    "-I", "-D", "-U", "-isystem", "-idirafter", "-iquote", "-include", "-imacros"};
+constexpr std::array<std::string_view, 9> options_with_argument = {
+    "-I", "-D", "-U", "-isystem", "-idirafter", "-iquote", "-include", "-imacros", "-isysroot"};
 
 /// Options of the driver's own, or that change nothing here, with whether an argument follows.
 constexpr std::pair<std::string_view, bool> ignored_options[] = {
