@@ -11,7 +11,6 @@
 #include "zox/cli/completion.h"
 #include "zox/cli/settings.h"
 #include "zox/output/printing.h"
-#include "zox/trace/agent_compile.h"
 #include "zox/trace/tracepoint.h"
 
 bool automatic_hardware_breakpoints = true;

@@ -70,8 +70,9 @@ void zox_init() {
   initialize_current_architecture();
   register_set_prefix();
   init_cli_cmds();
-  initialize_input();
+  // The line editor asks whether standard input is a terminal, which this finds out.
   initialize_stdin_serial();
+  initialize_input();
   async_init_signals();
   // Only now is every language registered; the first command must not note a change of language.
   set_language(language_c);
