@@ -10,8 +10,8 @@
 namespace {
 
 /// Options that the compiler takes as they are, with the next word when they stand alone.
-constexpr std::array<std::string_view, 8> options_with_argument = {
-    "-I", "-D", "-U", "-isystem", "-idirafter", "-iquote", "-include", "-imacros"};
+constexpr std::array<std::string_view, 9> options_with_argument = {
+    "-I", "-D", "-U", "-isystem", "-idirafter", "-iquote", "-include", "-imacros", "-isysroot"};
 
 /// Options of the driver's own, or that change nothing here, with whether an argument follows.
 constexpr std::pair<std::string_view, bool> ignored_options[] = {
@@ -93,6 +93,12 @@ std::optional<target_abi> abi_named(std::string_view name) {
   if (name == "n32") return target_abi::n32;
   if (name == "64" || name == "n64") return target_abi::n64;
   return std::nullopt;
+}
+
+/// The driver passes its --help, --help=CLASS and --target-help on as -f options.
+bool asks_for_help(std::string_view word) {
+  return word == "--help" || word == "--target-help" || word.starts_with("--help=") ||
+         word == "-fhelp" || word == "-ftarget-help" || word.starts_with("-fhelp=");
 }
 
 bool contains_word(const argument_list &words, std::string_view word) {
@@ -180,7 +186,7 @@ private:
       if (std::optional<std::string> prefix = next_word()) r.include_prefix = *prefix;
     } else if (word == "-version" || word == "-v") {
       r.print_version = true;
-    } else if (word == "--help" || word == "--target-help" || word.starts_with("--help=")) {
+    } else if (asks_for_help(word)) {
       r.print_help = true;
     } else if (word.starts_with("--output-pch=")) {
       fail(_("precompiled headers are not supported (%s)"), word);

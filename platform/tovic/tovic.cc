@@ -174,9 +174,13 @@ int tovic_main(int argc, char **argv, source_language language) {
   if (request.print_version)
     std::fprintf(stderr, "%s (%s) %s (%s)\n", program_name, KALDRUNEX_NAME, KALDRUNEX_VERSION,
                  KALDRUNEX_TARGET);
-  if (request.print_help) print_help(language);
+  // The driver names a dummy input along with a request for help, which ends the run.
+  if (request.print_help) {
+    print_help(language);
+    return 0;
+  }
   if (!request.input) {
-    if (request.print_version || request.print_help) return 0;
+    if (request.print_version) return 0;
     fail(_("no input file"));
   }
 

@@ -58,6 +58,7 @@ TEST(compiler_command, carries_debugging_preprocessing_and_language) {
   EXPECT_TRUE(
       has_run(debug, {"-debug-info-kind=standalone", "-dwarf-version=3", "-gstrict-dwarf", "-O3"}));
   EXPECT_TRUE(has_run(debug, {"-Iinc", "-DX=1", "-U", "Y", "-Wall", "-std=c99"}));
+  EXPECT_TRUE(has_run(command_for({"-isysroot", "/sys", "x.c"}), {"-isysroot", "/sys"}));
   EXPECT_TRUE(has_word(command_for({"x.c", "-g1"}), "-debug-info-kind=line-tables-only"));
   EXPECT_FALSE(has_word(command_for({"x.c", "-g", "-g0"}), "-gstrict-dwarf"));
 

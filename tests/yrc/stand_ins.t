@@ -106,3 +106,12 @@ them, optimisation does.
   $ yrc -fcompare-debug=-O2 -c x.c
   yrc: x.c: -fcompare-debug failure (length)
   [1]
+
+A request for help goes on to the compiler proper, which answers it and compiles nothing.
+
+  $ yrc --help=warnings > help.txt; echo $?
+  0
+  $ grep -c 'compiler proper of the yrc driver' help.txt
+  1
+  $ yrc --target-help | grep -c -e 'compiler proper' -e '^MIPS options:'
+  2

@@ -11,7 +11,6 @@
 #include "zox/cli/completion.h"
 #include "zox/cli/settings.h"
 #include "zox/output/printing.h"
-#include "zox/trace/agent_compile.h"
 #include "zox/trace/tracepoint.h"
 
 bool automatic_hardware_breakpoints = true;
@@ -115,7 +114,6 @@ void _initialize_breakpoint() {
   initialize_breakpoint_records();
   initialize_watchpoints();
   initialize_catchpoints();
-  initialize_agent_commands();
   add_com("ignore", class_breakpoints, ignore_command,
           _("Set ignore-count of breakpoint number N to COUNT.\nUsage is `ignore N COUNT'."));
   add_com("commands", class_breakpoints, commands_command,

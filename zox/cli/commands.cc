@@ -94,7 +94,7 @@ cmd_element *add_abbrev_prefix_cmd(std::string_view name, command_class cmd_clas
 command_function list_subcommands(const char *complaint, const cmd_list &prefixlist,
                                   const char *prefixname) {
   return [complaint, &prefixlist, prefixname](std::string_view, bool) {
-    puts_unfiltered(complaint);
+    if (complaint) puts_unfiltered(complaint);
     help_list(prefixlist, prefixname, class_none, zox_stdout);
   };
 }

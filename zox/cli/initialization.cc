@@ -8,6 +8,7 @@
 #include "zox/lang/language.h"
 #include "zox/run/inferior.h"
 #include "zox/run/progspace.h"
+#include "zox/run/terminal.h"
 #include "zox/target/target.h"
 #include "zox/value/charset.h"
 #include "zox/value/printing.h"
@@ -61,15 +62,17 @@ void install_core_services() {
 }  // namespace
 
 void zox_init() {
-  initialize_utils();
   install_core_services();
   initialize_targets();
+  initialize_utils();
   initialize_all_files();
   initialize_progspace();
   initialize_inferiors();
   initialize_current_architecture();
   register_set_prefix();
   init_cli_cmds();
+  // The line editor asks whether standard input is a terminal, which this finds out.
+  initialize_stdin_serial();
   initialize_input();
   async_init_signals();
   // Only now is every language registered; the first command must not note a change of language.

@@ -431,9 +431,13 @@ bool libpthread_name_p(std::string_view name) {
   return name.find("/libpthread") != std::string_view::npos;
 }
 
-void _initialize_solib() {
+/// The operations of a target without shared libraries, which every architecture starts with.
+void _initialize_null_solib() {
   fill_null_so_ops();
   if (!current_target_so_ops) current_target_so_ops = &null_so_ops;
+}
+
+void _initialize_solib() {
   solib_data =
       zoxarch_data_register_pre_init([](zoxarch *) -> void * { return current_target_so_ops; });
 

@@ -270,7 +270,6 @@ void clear_sigint_trap() {
 }
 
 void _initialize_inflow() {
-  initialize_stdin_serial();
   add_info(
       "terminal",
       [](std::string_view args, bool from_tty) { current_target.to_terminal_info(args, from_tty); },

@@ -903,7 +903,7 @@ agent_expr_up gen_trace_for_var(CORE_ADDR scope, zoxarch *arch, symbol *var) {
   return ax;
 }
 
-void initialize_agent_commands() {
+void _initialize_ax_zox() {
   add_cmd(
       "agent", class_maintenance, [](std::string_view arg, bool) { agent_command_1(arg, true); },
       _("Translate an expression into remote agent bytecode for tracing."), maintenancelist);

@@ -25,6 +25,3 @@ agent_expr_up gen_trace_for_expr(CORE_ADDR scope, const expression &exp);
 agent_expr_up gen_eval_for_expr(CORE_ADDR scope, const expression &exp);
 /// The trace program of one variable whose location is computed.
 agent_expr_up gen_trace_for_var(CORE_ADDR scope, zoxarch *arch, symbol *var);
-
-/// "maintenance agent" and "maintenance agent-eval".
-void initialize_agent_commands();

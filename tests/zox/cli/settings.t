@@ -48,6 +48,12 @@ A prefix shows everything under it, and bare "show" shows every setting without 
   debug observer:  Observer debugging is 0.
   trace-commands:  State of ZOX CLI command tracing is off.
 
+A "set" prefix alone lists what can be set under it.
+
+  $ zox -nx -batch -ex 'set tcp' | grep '^set tcp'
+  set tcp auto-retry -- Set auto-retry on socket connect
+  set tcp connect-timeout -- Set timeout limit for socket connection
+
 Long lines break at their wrap points, even in a pipe.
 
   $ zox -nx -batch -ex 'set width 55' -ex help | grep -A1 'followed by command name'
