@@ -13,6 +13,8 @@
 #include "zox/cli/script.h"
 #include "zox/cli/session.h"
 #include "zox/cli/settings.h"
+#include "zox/frame/frame.h"
+#include "zox/frame/stack.h"
 #include "zox/lang/language.h"
 #include "zox/output/printing.h"
 #include "zox/run/thread.h"
@@ -55,15 +57,39 @@ void find_and_run(std::string_view line, bool from_tty, bool is_saved_line) {
   execute_cmd_post_hook(command);
 }
 
-/// Tells the user, once, that the language has changed. A change is announced only with verbose
+/// Whether the selected frame may still be found at odds with the language. The warning is given
+/// once, and again only after the language has changed.
+bool frame_mismatch_armed = true;
+/// The language in force when the last command ended. Setting the language by hand also makes it
+/// the expected one, so this is what tells that it changed.
+const language_defn *language_after_last_command = nullptr;
+
+/// Selects a frame when the program has one, which in automatic mode may change the language, and
+/// tells the user, once, that the language has changed. A change is announced only with verbose
 /// output on; otherwise it is taken as seen, so that the stop of a later background command does
 /// not announce it as new.
 void check_language() {
-  if (current_language == expected_language) return;
-  if (language_mode == language_mode_auto && info_verbose) {
-    language_info(true);
-  } else {
-    expected_language = current_language;
+  deprecated_safe_get_selected_frame();
+  if (current_language != expected_language) {
+    if (language_mode == language_mode_auto && info_verbose) {
+      language_info(true);
+    } else {
+      expected_language = current_language;
+    }
+    frame_mismatch_armed = true;
+  }
+  if (current_language != language_after_last_command) frame_mismatch_armed = true;
+  language_after_last_command = current_language;
+}
+
+/// Warns when the selected frame's code is in another language than the one in force, as when the
+/// language was set by hand.
+void check_frame_language() {
+  if (!frame_mismatch_armed || !has_stack_frames()) return;
+  const language frame_language = get_frame_language();
+  if (frame_language != language_unknown && frame_language != current_language->language) {
+    printf_filtered("%s\n", lang_frame_mismatch_warn);
+    frame_mismatch_armed = false;
   }
 }
 
@@ -95,6 +121,7 @@ void execute_line(const std::string line, bool from_tty, bool is_saved_line) {
     wait_for_foreground_stop();
   }
   check_language();
+  check_frame_language();
 }
 
 void report_time(long microseconds) {

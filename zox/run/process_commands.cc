@@ -242,7 +242,10 @@ void notice_new_inferior(ptid which, bool leave_running, bool from_tty) {
   if (is_executing(inferior_ptid)) {
     target_stop(inferior_ptid);
     current_inferior()->stop_soon = STOP_QUIETLY_REMOTE;
-    if (target_can_async_p()) {
+    // A target not yet reporting through the event loop (a connection still shaking hands) is
+    // waited for here, so that the stop that takes the process over is not confused with those
+    // the connection goes on to collect.
+    if (target_is_async_p()) {
       add_inferior_continuation(
           [from_tty, background] { attach_command_post_wait({}, from_tty, background); });
       return;

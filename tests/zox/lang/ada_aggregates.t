@@ -21,6 +21,7 @@ anywhere else are refused.
   >   -ex 'print p := (c => 1)' -ex 'print b := (7 => 1)' -ex 'print (1, 2)' \
   >   -ex 'print 1 := (1, 2)' 2>&1 |
   >   grep -v -E '^(Connected|Loading|Start|Transfer|Breakpoint|$|[0-9]+	)'
+  Warning: the current language does not match this frame.
   $1 = (0 => 0, 7, 0, 0)
   warning: Extra components in aggregate ignored.
   $2 = (0 => 5, 6, 7)
@@ -48,10 +49,12 @@ target numbers its bits from.
   >     -ex 'print fl := (b => 31, others => 0)' -ex 'print/x fl' 2>&1 |
   >     grep -v -E '^(Connected|Loading|Start|Transfer|Breakpoint|$|[0-9]+	)'
   > done
+  Warning: the current language does not match this frame.
   $1 = (a => 5, b => 9, c => 200)
   $2 = (a => 5, b => 9, c => 200)
   $3 = (a => 0, b => 31, c => 0)
   $4 = (a => 0x0, b => 0x1f, c => 0x0)
+  Warning: the current language does not match this frame.
   $1 = (a => 5, b => 9, c => 200)
   $2 = (a => 5, b => 9, c => 200)
   $3 = (a => 0, b => 31, c => 0)

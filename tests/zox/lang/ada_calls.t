@@ -33,6 +33,7 @@ the array, the data.  Without Ada the call is refused.
   >   -ex 'print span(local)' -ex 'print sum(f)' -ex 'print second(f)' \
   >   -ex 'print twice(data(1))' -ex 'print nums' -ex 'set language c' -ex 'print sum(nums)' 2>&1 |
   >   grep -v -E '^(Connected|Loading|Start|Transfer|Breakpoint|$|[0-9]+	)'
+  Warning: the current language does not match this frame.
   $1 = 433
   $2 = 4
   $3 = 0

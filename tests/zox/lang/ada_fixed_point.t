@@ -25,6 +25,7 @@ are reals; an assignment stores the nearest step, on both sides of zero.
   $4 = 3.0
   $5 = 0.75
   $6 = -1.5
+  Warning: the current language does not match this frame.
   $7 = -1
   $8 = 0.25
   $9 = -0.25

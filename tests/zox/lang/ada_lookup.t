@@ -103,6 +103,7 @@ A renaming of the older form is seen only from inside the subprogram that declar
   $ zox -nx -batch or -ex 'set language ada' -ex 'target sim' -ex load -ex 'break main' \
   >   -ex 'break pkg__proc' -ex run -ex 'print r' -ex continue -ex 'print r' 2>&1 |
   >   grep -v -E '^(Connected|Loading|Start|Transfer|Breakpoint|$|[0-9]+	)'
+  Warning: the current language does not match this frame.
   No definition of "r" in current context.
   $1 = 42
 
@@ -116,6 +117,7 @@ an assignment gives no context.  A local variable hides the globals of its name.
   >   -ex 'print area(1.5)' -ex "print integer'(get)" -ex 'print get' -ex 'print num.get' \
   >   -ex 'print nothing(1)' -ex 'print $t0 := get' -ex 'print $t0' -ex 'print integer := 5' \
   >   -ex next -ex 'print count' 2>&1 | grep -v -E '^(Connected|Loading|Start|Transfer|Breakpoint|$|[0-9]+	)'
+  Warning: the current language does not match this frame.
   $1 = (a => 4, b => 6)
   $2 = 5
   $3 = 9

@@ -159,6 +159,7 @@ method for the caller to call.
   >     -ex 'print [Counter instances]' -ex 'print [0 add: 5] + 1' -ex 'print 0 && [obj add: 1]' \
   >     -ex 'whatis [obj count]' -ex 'print counter.value' -ex 'po obj'
   > done
+  Warning: the current language does not match this frame.
   $1 = 3
   $2 = 7
   $3 = 15
@@ -168,6 +169,7 @@ method for the caller to call.
   type = long
   $7 = 14
   <Counter: 4>
+  Warning: the current language does not match this frame.
   $1 = 3
   $2 = 7
   $3 = 15
@@ -182,6 +184,7 @@ What the run time does not know, or the object does not do, is an error.
 
   $ z rt -ex 'print [obj reset]' -ex 'print [obj nosuch]' -ex 'print [Counter count]' \
   >   -ex 'print [Nothing instances]' -ex 'print @selector(count)' -ex 'po' -ex 'po 0' -ex 'print @"hi"'
+  Warning: the current language does not match this frame.
   Target does not respond to this message selector.
   Can't find selector "nosuch"
   Target does not respond to this message selector.
@@ -195,6 +198,7 @@ Stepping into the dispatcher stops in the method it reaches, found through the o
 and its method lists.
 
   $ z rt -ex step -ex 'bt 1'
+  Warning: the current language does not match this frame.
   counter_add (self=ADDR, s=ADDR "add:", n=2) at rt.c:87
   87\t  self->value += n; (esc)
   #0  counter_add (self=ADDR, s=ADDR "add:", n=2) at rt.c:87

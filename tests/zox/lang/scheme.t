@@ -61,6 +61,7 @@ the sixth level of nesting.
   $ scheme -ex 'set language scheme' -ex 'print str' -ex 'print sym' -ex 'print vec' \
   >   -ex 'print glob' -ex 'print ring' -ex 'print five' -ex 'print nested' -ex 'print chr' \
   >   -ex 'print location' -ex 'print odd' -ex 'print o'
+  Warning: the current language does not match this frame.
   $1 = "ab\"c"
   $2 = foo
   $3 = #(1 #t (1 2 . 3))
@@ -74,6 +75,7 @@ the sixth level of nesting.
   $11 = {a = 1, in = {b = 2, s = 42}}
   $12 = (1 2 . 3)
   $ scheme -ex 'set print elements 3' -ex 'set language scheme' -ex 'print five' -ex 'print str'
+  Warning: the current language does not match this frame.
   $1 = (1 2 3 ...)
   $2 = "ab\"..."
   $3 = (1 2 . 3)
@@ -81,8 +83,10 @@ the sixth level of nesting.
 The program's answer: 0 prints its output buffer, a positive answer prints nothing.
 
   $ scheme -ex 'set var verdict = 0'
+  Warning: the current language does not match this frame.
   $1 = hello
   $ scheme -ex 'set var verdict = 1'
+  Warning: the current language does not match this frame.
   $1 = 
 
 The reader: numerals with their prefixes, flags, names (looked up by the program, then among the
@@ -95,6 +99,7 @@ being that of its last atom.
   >   -ex 'print #i10' -ex 'print 1.5' -ex 'print #x#b1' -ex 'print -' \
   >   -ex 'print (1' -ex 'print ]' -ex 'print #|a' -ex 'print "ab' -ex 'print "ab"' \
   >   -ex 'print #\a'
+  Warning: the current language does not match this frame.
   $1 = 42
   $2 = -7
   $3 = 31

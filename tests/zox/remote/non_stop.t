@@ -10,21 +10,28 @@ until it is stopped, the second stops again at once.
   >     -ex "target remote | $stub" "$@" 2>&1 | sed -E 's| at /.*/crti.S:| at crti.S:|'
   > }
 
-The stops the stub holds when the connection is made are reported as events. The first thread was
-stopped to take the process over; the other stop was asked for by the connection itself, so it is
-shown as a stop, not as a trap.
+The connection takes the process over by stopping its first thread, quietly, before it asks the
+stub for the stops it holds. Those are reported as events, each as a stop that the connection
+asked for, not as a trap.
 
-  $ nonstop -ex 'info threads'
+  $ nonstop -ex 'info threads' | tee async
   [New Thread 1]
   [New Thread 2]
-  Current language:  auto
-  The current source language is "auto; currently asm".
+  
+  [Thread 1] #1 stopped.
+  _start () at crti.S:13
+  13\t\tlui\t$sp, 0x8080 (esc)
   
   [Thread 2] #2 stopped.
   _start () at crti.S:13
   13\t\tlui\t$sp, 0x8080 (esc)
     2 Thread 2  _start () at crti.S:13
   * 1 Thread 1  _start () at crti.S:13
+
+Without "set target-async on" the connection waits for every stop itself, and reports the same.
+
+  $ zox -nx -batch -ex 'file prog' -ex 'set non-stop on' -ex "target remote | $stub" \
+  >   -ex 'info threads' 2>&1 | sed -E 's| at /.*/crti.S:| at crti.S:|' | cmp - async
 
 "continue &" resumes the selected thread alone, and "info threads" shows each thread as it is. The
 registers of a running thread are refused. "interrupt" asks the stub to stop the thread with
@@ -85,6 +92,7 @@ reported before the next command, as a trap: nobody asked for it.
   Sending packet: $vStopped
   Packet received: OK
   $ grep -E '^(\[Thread|Program|[ *] [0-9])' log
+  [Thread 1] #1 stopped.
   [Thread 2] #2 stopped.
   Program received signal SIGTRAP, Trace/breakpoint trap.
   [Thread 1] #1 stopped.

@@ -43,3 +43,18 @@ Character sets are checked when they are set.
   The target wide character set is "UTF-32".
   The target character set is "IBM1047".
   Undefined item: "auto".
+
+A language set by hand that is not the selected frame's is warned of once, after the command that
+set it, and again only after the language has changed.
+
+  $ echo 'int main(void) { return 0; }' > prog.c && yrc -g -T sim.lds prog.c -o prog
+  $ zox -nx -batch prog -ex 'target sim' -ex load -ex 'break main' -ex run \
+  >   -ex 'set language pascal' -ex 'print 1' -ex 'set language auto' -ex 'print 2' \
+  >   -ex 'set language pascal' -ex 'print 3' 2>&1 | sed -n '/^Breakpoint 1,/,$p'
+  Breakpoint 1, main () at prog.c:1
+  1\tint main(void) { return 0; } (esc)
+  Warning: the current language does not match this frame.
+  $1 = 1
+  $2 = 2
+  Warning: the current language does not match this frame.
+  $3 = 3
