@@ -10,8 +10,19 @@
 #include <span>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
+
+std::vector<const unfinished_file *> unfinished_files;
+
+void remove_unfinished_files() {
+  for (const unfinished_file *file : unfinished_files) unlink_if_ordinary(file->path());
+}
+
+std::string template_in_dir(std::string_view path) {
+  return concat(path.substr(0, path.rfind('/') + 1), "stXXXXXX");
+}
 
 /// Cuts a path after each run of separators, which stay with the component before them.
 std::vector<std::string_view> split_directories(std::string_view path) {
@@ -160,4 +171,64 @@ std::string make_temp_file(std::string_view suffix) {
     xexit(1);
   }
   return name;
+}
+
+std::optional<std::string> make_tempname(std::string_view path) {
+  std::string name = template_in_dir(path);
+  const int fd = mkstemp(name.data());
+  if (fd < 0) return std::nullopt;
+  close(fd);
+  return name;
+}
+
+std::optional<std::string> make_tempdir(std::string_view path) {
+  std::string name = template_in_dir(path);
+  if (mkdtemp(name.data()) == nullptr) return std::nullopt;
+  return name;
+}
+
+unfinished_file::unfinished_file(std::string path) : path_(std::move(path)) {
+  [[maybe_unused]] static const bool registered = (xatexit(remove_unfinished_files), true);
+  unfinished_files.push_back(this);
+}
+
+unfinished_file::~unfinished_file() {
+  if (std::erase(unfinished_files, this) != 0) unlink_if_ordinary(path_);
+}
+
+void unfinished_file::keep() { std::erase(unfinished_files, this); }
+
+std::unique_ptr<unfinished_file> make_replacement(const std::string &path) {
+  struct stat status;
+  if (lstat(path.c_str(), &status) == 0 ? !S_ISREG(status.st_mode) : errno != ENOENT) {
+    return nullptr;
+  }
+  const std::optional<std::string> name = make_tempname(path);
+  if (!name) return nullptr;
+  auto replacement = std::make_unique<unfinished_file>(*name);
+  const mode_t mask = umask(0);
+  umask(mask);
+  chmod(name->c_str(), DEFFILEMODE & ~mask);
+  return replacement;
+}
+
+bool put_replacement(std::unique_ptr<unfinished_file> replacement, const std::string &path) {
+  if (rename(replacement->path().c_str(), path.c_str()) != 0) return false;
+  replacement->keep();
+  return true;
+}
+
+bool write_whole_file(const std::string &path, std::string_view bytes) {
+  std::unique_ptr<unfinished_file> replacement = make_replacement(path);
+  const std::string &written = replacement ? replacement->path() : path;
+  unique_stream stream = open_stream(written, "wb");
+  if (!stream) return false;
+  const bool complete = std::fwrite(bytes.data(), 1, bytes.size(), stream.get()) == bytes.size();
+  if (!close_stream(std::move(stream)) || !complete) {
+    const int error_number = errno;
+    if (!replacement) unlink_if_ordinary(path);
+    errno = error_number;
+    return false;
+  }
+  return !replacement || put_replacement(std::move(replacement), path);
 }

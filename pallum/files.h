@@ -86,3 +86,35 @@ const std::string &choose_tmpdir();
 
 /// Creates an empty temporary file and answers its name.  Failure ends the program.
 std::string make_temp_file(std::string_view suffix = "");
+
+/// Create an empty file or directory with a unique name beside `path`.
+std::optional<std::string> make_tempname(std::string_view path);
+std::optional<std::string> make_tempdir(std::string_view path);
+
+/// A file that is removed when this record goes, or the program ends through `xexit`, unless it
+/// has been kept.
+class unfinished_file {
+public:
+  explicit unfinished_file(std::string path);
+  unfinished_file(const unfinished_file &) = delete;
+  ~unfinished_file();
+
+  const std::string &path() const { return path_; }
+  void keep();
+
+private:
+  std::string path_;
+};
+
+/// An empty file beside `path`, in which a replacement for it can be written whole and then
+/// renamed into its place, with the permissions of a new file. None where `path` names something
+/// other than a regular file (a device, a pipe, a symbolic link), or no file can be made beside
+/// it: such an output is written in place.
+std::unique_ptr<unfinished_file> make_replacement(const std::string &path);
+
+/// Renames a complete replacement over `path`. False, with `errno` set, if that fails.
+bool put_replacement(std::unique_ptr<unfinished_file> replacement, const std::string &path);
+
+/// Writes a whole file, through a replacement where there can be one. False, with `errno` set,
+/// on failure, which leaves no partial file behind and an earlier file of that name as it was.
+bool write_whole_file(const std::string &path, std::string_view bytes);

@@ -98,14 +98,8 @@ void write_output(const std::optional<std::string> &output, const std::string &t
       fail(concat(_("cannot write the output: "), std::strerror(errno)));
     return;
   }
-  unique_stream stream = open_stream(*output, "w");
-  if (!stream) fail(concat(_("cannot open "), *output, ": ", std::strerror(errno)));
-  const bool written = std::fwrite(text.data(), 1, text.size(), stream.get()) == text.size();
-  if (!close_stream(std::move(stream)) || !written) {
-    const int error_number = errno;
-    unlink(output->c_str());
-    fail(concat(_("cannot write "), *output, ": ", std::strerror(error_number)));
-  }
+  if (!write_whole_file(*output, text))
+    fail(concat(_("cannot write "), *output, ": ", std::strerror(errno)));
 }
 
 /// The assembler's ISA follows from the ABI alone (MIPS I for o32, MIPS III otherwise), and the
@@ -136,9 +130,10 @@ compile_request unit_request(const compile_request &request, const std::string &
   return unit;
 }
 
-/// clang's assembly text for one input.
-std::string compile_to_assembly(const compile_request &request, const compiler_location &compiler,
-                                const std::optional<std::string> &includes) {
+/// clang's text for one input: assembly, or under -E the preprocessed source. clang's own writes
+/// go to a temporary file, since it does not always report the ones that fail.
+std::string compiler_proper_text(const compile_request &request, const compiler_location &compiler,
+                                 const std::optional<std::string> &includes) {
   const std::string assembly = make_temp_file(".s");
   std::snprintf(temporary_name, sizeof temporary_name, "%s", assembly.c_str());
   run_compiler_proper(compiler_proper_command(request, compiler, includes, assembly),
@@ -193,10 +188,13 @@ int tovic_main(int argc, char **argv, source_language language) {
                   "and put it on PATH")));
   const std::optional<std::string> includes = runtime_include_directory(request);
 
-  if (request.preprocess_only) {
-    const std::string output = writes_standard_output(request.output) ? "-" : *request.output;
-    run_compiler_proper(compiler_proper_command(request, *compiler, includes, output),
+  if (request.preprocess_only && request.dependencies_only) {
+    run_compiler_proper(compiler_proper_command(request, *compiler, includes, "/dev/null"),
                         request.print_version);
+    return 0;
+  }
+  if (request.preprocess_only) {
+    write_output(request.output, compiler_proper_text(request, *compiler, includes));
     return 0;
   }
   const std::vector<std::string> inputs = all_inputs(request);
@@ -210,7 +208,7 @@ int tovic_main(int argc, char **argv, source_language language) {
 
   std::vector<std::string> texts;
   for (const std::string &input : inputs)
-    texts.push_back(compile_to_assembly(unit_request(request, input), *compiler, includes));
+    texts.push_back(compiler_proper_text(unit_request(request, input), *compiler, includes));
   std::vector<assembly_unit> units;
   for (size_t i = 0; i < inputs.size(); ++i) units.push_back({inputs[i], texts[i]});
 

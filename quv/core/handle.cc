@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "pallum/files.h"
 #include "quv/archive/archive_data.h"
 #include "quv/core/arch.h"
 #include "quv/core/section_index.h"
@@ -56,7 +57,13 @@ bool close_stream_of(quv *file) {
 }
 
 bool finish_file(quv *file) {
-  if (!close_stream_of(file)) return false;
+  if (!close_stream_of(file)) {
+    file->unfinished.reset();  // What was lost in writing never takes the output's name.
+    return false;
+  }
+  if (file->unfinished && !put_replacement(std::move(file->unfinished), file->filename)) {
+    return quv_fail(quv_error_system_call);
+  }
   if (file->direction == write_direction && (file->flags & (EXEC_P | DYNAMIC)) != 0 &&
       (file->flags & QUV_IN_MEMORY) == 0) {
     make_executable(file->filename);
@@ -139,9 +146,15 @@ quv *quv_openw(std::string_view filename, const char *target) {
   std::unique_ptr<quv> file = new_handle(filename, target, write_direction);
   if (!file) return nullptr;
 
+  const std::string path(filename);
+  if (std::unique_ptr<unfinished_file> beside = make_replacement(path)) {
+    std::shared_ptr<quv_iovec> stream =
+        quv_open_file_stream(beside->path(), O_RDWR | O_TRUNC, write_direction);
+    file->unfinished = std::move(beside);
+    return with_stream(std::move(file), std::move(stream));
+  }
   // A new inode leaves a running program's file intact. An empty file is kept, since it may be
   // a temporary one that was created safely.
-  const std::string path(filename);
   struct stat status;
   if (stat(path.c_str(), &status) == 0 && status.st_size != 0) unlink_if_ordinary(path);
   return with_stream(std::move(file),

@@ -3,7 +3,8 @@
 // Nearly everything read from or made for a file lives in the handle's pool and goes when the
 // handle is closed. Pool allocation never fails, so a size or count that comes from a file must be
 // checked against the file first (`quv_file_holds` in io.h). Closing a handle that was opened for
-// writing is what writes the file.
+// writing is what writes the file; until then its bytes go to a temporary file beside it, so that
+// a failed write or a killed program never leaves a partial file under the output's name.
 #pragma once
 
 #include <cstdio>
@@ -17,6 +18,7 @@
 struct archive_member_info;
 struct quv_section_index;
 class quv_iovec;
+class unfinished_file;
 
 enum quv_direction { no_direction, read_direction, write_direction, both_direction };
 
@@ -55,8 +57,9 @@ struct quv {
   const char *filename = "";  ///< Points into `filename_storage`; see `quv_set_filename`.
   std::string filename_storage;
   const quv_target *xvec = nullptr;
-  std::shared_ptr<quv_iovec> iovec;  ///< The bytes; members share their archive's.
-  ufile_ptr where = 0;               ///< The position, relative to `origin`.
+  std::shared_ptr<quv_iovec> iovec;             ///< The bytes; members share their archive's.
+  std::unique_ptr<unfinished_file> unfinished;  ///< What an output is written to until it closes.
+  ufile_ptr where = 0;                          ///< The position, relative to `origin`.
   long mtime = 0;
   quv_format format = quv_unknown;
   quv_direction direction = no_direction;
@@ -133,7 +136,10 @@ quv *quv_openr_iovec(std::string_view filename, const char *target,
 /// A read handle on a buffer (`QUV_IN_MEMORY`).
 quv *quv_openr_memory(std::string_view filename, const char *target, std::vector<quv_byte> bytes);
 
-/// Creates a file, first removing an ordinary one of that name.
+/// Creates a file for output. A regular file of that name, or a name that is free, is written
+/// under a temporary name in the same folder and renamed into place when the handle closes; the
+/// file that it replaces stays as it was until then. Anything else, such as a device, is written
+/// in place, an ordinary file or symbolic link of that name being removed first.
 quv *quv_openw(std::string_view filename, const char *target);
 
 /// An object handle of `model`'s target with no file behind it.
@@ -155,7 +161,7 @@ std::unique_ptr<quv> _quv_new_quv_contained_in(quv *archive);
 /// written stays allocated, so that the caller can name it before `quv_close_all_done`.
 bool quv_close(quv *file);
 
-/// Frees the handle without writing contents.
+/// Frees the handle without writing contents; what was written to an output stays.
 bool quv_close_all_done(quv *file);
 
 /// Forgets everything that was read, leaving a handle of unknown format.

@@ -4,6 +4,7 @@
 
 #include "pallum/scope.h"
 #include "quv/core/intl.h"
+#include "quv/core/io.h"
 #include "quv/elf/sections.h"
 
 namespace {
@@ -164,6 +165,8 @@ bool header_reader::read_relocations() const {
   if (relocs.sh_entsize != (relocs.sh_type == SHT_REL ? sizes.sizeof_rel : sizes.sizeof_rela)) {
     return false;
   }
+  // The count sizes what a link sets aside for the relocations before it reads one of them.
+  if (!quv_file_holds(file_, relocs.sh_offset, relocs.sh_size)) return false;
   if (relocs.sh_link >= elf_numsections(file_)) {
     _quv_error_handler(_("%B: invalid link %lu for reloc section %s (index %u)"), file_,
                        static_cast<unsigned long>(relocs.sh_link), name_, index_);

@@ -12,10 +12,6 @@
 
 namespace {
 
-std::string template_in_dir(std::string_view path) {
-  return concat(path.substr(0, path.rfind('/') + 1), "stXXXXXX");
-}
-
 char file_type_letter(mode_t mode) {
   if (S_ISDIR(mode)) return 'd';
   if (S_ISLNK(mode)) return 'l';
@@ -44,20 +40,6 @@ off_t get_file_size(const char *name) {
     non_fatal(_("Warning: could not locate '%s'.  reason: %s"), name, xstrerror(errno));
   }
   return -1;
-}
-
-std::optional<std::string> make_tempname(std::string_view path) {
-  std::string name = template_in_dir(path);
-  const int fd = mkstemp(name.data());
-  if (fd < 0) return std::nullopt;
-  close(fd);
-  return name;
-}
-
-std::optional<std::string> make_tempdir(std::string_view path) {
-  std::string name = template_in_dir(path);
-  if (mkdtemp(name.data()) == nullptr) return std::nullopt;
-  return name;
 }
 
 std::string mode_string(mode_t mode) {

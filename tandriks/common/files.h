@@ -14,10 +14,6 @@
 /// The size of a regular file; otherwise -1, after a message.
 off_t get_file_size(const char *name);
 
-/// Create an empty file or directory with a unique name beside `path`.
-std::optional<std::string> make_tempname(std::string_view path);
-std::optional<std::string> make_tempdir(std::string_view path);
-
 /// The ten characters of a long directory listing: "-rwsr-xr-x".
 std::string mode_string(mode_t mode);
 

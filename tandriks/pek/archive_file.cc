@@ -84,14 +84,16 @@ bool write_archive(input_archive &archive, const archive_settings &settings) {
     quv_fatal(_("could not create temporary file whilst writing archive"));
   }
   unfinished_file temporary(*temporary_name);
-  if (archive.created) archive.created->keep();
   write_members(temporary.path(), name, archive.members,
                 {.target = quv_get_target(archive.file.get()),
                  .flags = (settings.pek_truncate ? QUV_TRADITIONAL_FORMAT : 0) |
                           (settings.deterministic ? QUV_DETERMINISTIC_OUTPUT : 0),
                  .has_armap = settings.write_armap.value_or(true),
                  .is_thin = settings.make_thin_archive || archive.file->is_thin_archive});
-  return smart_rename(temporary, destination);
+  // An archive that this run created stays only once it holds what was asked for.
+  if (!smart_rename(temporary, destination)) return false;
+  if (archive.created) archive.created->keep();
+  return true;
 }
 
 int sorvit_only(const archive_settings &settings) {

@@ -14,12 +14,6 @@
 
 namespace {
 
-std::vector<const unfinished_file *> unfinished_files;
-
-void remove_output() {
-  for (const unfinished_file *file : unfinished_files) unlink_if_ordinary(file->path());
-}
-
 /// The set-id and sticky bits come back only together with the owner they were given for.
 void restore_attributes(const std::string &path, const struct stat &old) {
   chmod(path.c_str(), old.st_mode & ACCESSPERMS);
@@ -69,17 +63,6 @@ bool copy_into(unfinished_file &from, const std::string &to) {
 }
 
 }  // namespace
-
-unfinished_file::unfinished_file(std::string path) : path_(std::move(path)) {
-  [[maybe_unused]] static const bool registered = (xatexit(remove_output), true);
-  unfinished_files.push_back(this);
-}
-
-unfinished_file::~unfinished_file() {
-  if (std::erase(unfinished_files, this) != 0) unlink_if_ordinary(path_);
-}
-
-void unfinished_file::keep() { std::erase(unfinished_files, this); }
 
 std::string replaced_file(const std::string &name) {
   struct stat status;

@@ -7,19 +7,7 @@
 #include <ctime>
 #include <string>
 
-/// A file that is removed when this record goes, or the program ends, unless it has been kept.
-class unfinished_file {
-public:
-  explicit unfinished_file(std::string path);
-  unfinished_file(const unfinished_file &) = delete;
-  ~unfinished_file();
-
-  const std::string &path() const { return path_; }
-  void keep();
-
-private:
-  std::string path_;
-};
+#include "pallum/files.h"
 
 /// Through a symbolic link, the regular file that it names. A new archive is written beside that
 /// file, so that it takes the old one's place in a single step and the link still leads to it.

@@ -103,3 +103,30 @@ count. A piece is named from its section and marked by a symbol of that name.
   .reginfo .text .data .bss .pdr .text.0 .text.1 .data.0 .data.1
   $ jov split.o -o p && jov a.o b.o c.o -o direct
   $ cmp <(section-bytes p .text) <(section-bytes direct .text)
+
+A link whose output or map cannot be written fails and leaves no output: on a full device, in
+a missing folder, past a limit on the size of files.  A link killed while it writes leaves the
+program that was there before whole.
+
+  $ printf '\t.text\n\t.globl __start\n__start:\n\tjr $31\n\tnop\n\t.data\n\t.fill 3000,4,1\n' > w.s
+  $ as -n32 w.s -o w.o
+  $ for options in "-o /dev/full" "-o missing/x" "-o x -Map /dev/full" "-o x -Map missing/m"; do
+  >   jov -e __start $options w.o > log 2>&1
+  >   echo "$options: $? $(tail -1 log)"
+  > done
+  -o /dev/full: 1 jov: final link failed: No space left on device
+  -o missing/x: 1 jov: cannot open output file missing/x: No such file or directory
+  -o x -Map /dev/full: 1 jov: Error writing file `/dev/full'
+  -o x -Map missing/m: 1 jov: cannot open map file missing/m: No such file or directory
+  $ sh -c "trap '' XFSZ; ulimit -f 4; jov -e __start -o x w.o"
+  jov: final link failed: File too large
+  [1]
+  $ ls /dev/full x
+  ls: cannot access 'x': No such file or directory
+  /dev/full
+  [2]
+  $ echo old > x
+  $ sh -c 'ulimit -f 4; jov -e __start -o x w.o; echo $?' 2>/dev/null
+  153
+  $ cat x
+  old

@@ -32,7 +32,12 @@ std::string consume_file_name(std::string_view &args) {
 }
 
 void write_raw_file(const std::string &name, bool append, std::span<const zox_byte> bytes) {
-  unique_stream file = open_stream(name, append ? "ab" : "wb");
+  if (!append) {
+    const std::string_view text(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+    if (!write_whole_file(name, text)) perror_with_name(name);
+    return;
+  }
+  unique_stream file = open_stream(name, "ab");
   if (!file) perror_with_name(name);
   const bool written = bytes.empty() || std::fwrite(bytes.data(), bytes.size(), 1, file.get()) == 1;
   if (!written || !close_stream(std::move(file))) perror_with_name(name);
@@ -52,9 +57,11 @@ void write_image_file(const std::string &name, const char *target, CORE_ADDR add
       image.get(), ".newsec", SEC_ALLOC | SEC_LOAD | SEC_HAS_CONTENTS);
   section->size = bytes.size();
   section->vma = section->lma = address;
-  if (!quv_set_section_contents(image.get(), section, bytes, 0) || !quv_close(image.release())) {
+  // A handle that could not be written stays with `image`, which takes its partial file with it.
+  if (!quv_set_section_contents(image.get(), section, bytes, 0) || !quv_close(image.get())) {
     error(_("Failed to write %s: %s."), name.c_str(), library_complaint());
   }
+  static_cast<void>(image.release());
 }
 
 void write_file(const std::string &name, const dump_format &format, CORE_ADDR address,

@@ -64,7 +64,10 @@ void set_logging_off(std::string_view, bool from_tty) {
   divert_standard_streams(nullptr);
   ui_out_redirect(active_log->redirected_builder, nullptr);
   if (from_tty) printf_unfiltered(_("Done logging to %s.\n"), active_log->filename.c_str());
+  const bool lost = active_log->file->lost_output();
+  const std::string filename = std::move(active_log->filename);
   active_log.reset();
+  if (lost) error(_("Some of the log was not written to %s."), filename.c_str());
 }
 
 void show_logging_command(std::string_view, bool) {

@@ -70,6 +70,8 @@ void stdio_file::write(std::string_view text) {
 
 void stdio_file::flush() { std::fflush(file_); }
 
+bool stdio_file::lost_output() { return std::fflush(file_) != 0 || std::ferror(file_); }
+
 long stdio_file::read(std::span<char> buffer) {
   const int descriptor = fileno(file_);
   fd_set readable;

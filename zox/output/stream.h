@@ -33,6 +33,8 @@ public:
   /// What a collecting stream holds, and emptying it.
   virtual std::string_view contents() const { return {}; }
   virtual void rewind() {}
+  /// Flushes, and answers whether some of what was written never arrived.
+  virtual bool lost_output() { return false; }
 };
 
 /// A stream over a stdio file.
@@ -46,6 +48,7 @@ public:
   /// Waits for input and reads it from the descriptor, past the file's buffer.
   long read(std::span<char> buffer) override;
   bool isatty() const override;
+  bool lost_output() override;
 
 private:
   std::FILE *file_;

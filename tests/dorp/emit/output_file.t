@@ -29,3 +29,27 @@ A listing refuses a page width of 0 or less.
   ****  Error:invalid paper width -5
      3 ???? 00000000 \tnop (esc)
   [1]
+
+A write that fails is an error and leaves no object: to a full device, into a missing folder,
+or past a limit on the size of files.  A run killed while it writes, here by that limit's
+signal, leaves the object that was there before whole, and its unfinished successor only under
+a temporary name.
+
+  $ printf '\t.data\n\t.fill 3000,4,1\n' > w.s
+  $ for out in /dev/full missing/w.o w.o; do
+  >   sh -c "trap '' XFSZ; ulimit -f 4; as w.s -o $out" > log 2>&1
+  >   echo "$out: $? $(tail -1 log)"
+  > done
+  /dev/full: 1 w.s:2: Fatal error: can't write /dev/full: No space left on device
+  missing/w.o: 1 Fatal error: can't create missing/w.o: No such file or directory
+  w.o: 1 w.s:2: Fatal error: can't write w.o: File too large
+  $ ls /dev/full w.o
+  ls: cannot access 'w.o': No such file or directory
+  /dev/full
+  [2]
+  $ echo old > w.o
+  $ sh -c 'ulimit -f 4; as w.s -o w.o; echo $?' 2>/dev/null
+  153
+  $ cat w.o; ls st*
+  old
+  st* (glob)

@@ -17,3 +17,14 @@ ever.
   self: linked
   symbols: 7 symbols
   symbols: linked
+
+A relocation section that claims more bytes than the file holds makes the file unreadable,
+before a link sets memory aside for that many relocations.
+
+  $ printf 'int v;\nint f(void) { return v; }\n' > c.c
+  $ yrc -mabi=32 -g -c c.c -o c.o
+  $ python3 -m elf_patch header c.o .rel.debug_line size 0x80000000
+  $ (ulimit -v 1000000; jov -r -o r.o c.o; kodrim -h c.o)
+  c.o: file not recognized: File truncated
+  kodrim: c.o: File truncated
+  [1]

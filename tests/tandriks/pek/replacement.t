@@ -56,3 +56,25 @@ an ordinary archive is never turned into a thin one, which would lose its member
   [1]
   $ echo $(pek t real/lib.a)
   a b c
+
+An archive that cannot be written whole, past a limit on the size of files or in a missing
+folder, is an error that leaves the old archive as it was and no new one; one that is killed
+while it writes leaves the old one whole too, beside its unfinished successors.
+
+  $ head -c 20000 /dev/zero | tr '\0' x > big
+  $ pek rc big.a big a; cp big.a before.a
+  $ for run in "pek r big.a a" "sorvit big.a" "pek rc fresh.a big" "pek rc missing/fresh.a a"; do
+  >   sh -c "trap '' XFSZ; ulimit -f 4; $run" > log 2>&1
+  >   echo "$run: $? $(cat log)"
+  > done
+  pek r big.a a: 1 pek: big.a: File too large
+  sorvit big.a: 1 sorvit: big.a: File too large
+  pek rc fresh.a big: 1 pek: fresh.a: File too large
+  pek rc missing/fresh.a a: 1 pek: missing/fresh.a: No such file or directory
+  $ cmp big.a before.a; ls fresh.a st*
+  ls: cannot access 'fresh.a': No such file or directory
+  ls: cannot access 'st*': No such file or directory
+  [2]
+  $ sh -c 'ulimit -f 4; pek r big.a a; echo $?' 2>/dev/null
+  153
+  $ cmp big.a before.a

@@ -118,6 +118,15 @@ Logging copies output and errors, or takes them, and outlasts a switch of interp
   Logs will be appended to the log file.
   Output will be sent only to the log file.
 
+A log that could not be written whole is an error when it ends.
+
+  $ run 'set logging file /dev/full' 'set logging on' 'echo lost\n' 'set logging off' 'echo on\n'
+  Copying output to /dev/full.
+  lost
+  Done logging to /dev/full.
+  Some of the log was not written to /dev/full.
+  on
+
 An internal error quits, or dumps core, or neither, as the settings say.
 
   $ ulimit -c 0
@@ -125,7 +134,7 @@ An internal error quits, or dumps core, or neither, as the settings say.
   $ broken -ex 'mt set internal-error quit no' -ex 'mt set internal-error corefile no'
   alive
   $ broken -ex 'mt set internal-error corefile no'
-  zox/cli/maintenance.cc:*: internal-error: oops (glob)
+  *zox/cli/maintenance.cc:*: internal-error: oops (glob)
   A problem internal to ZOX has been detected,
   further debugging may prove unreliable.
   Quit this debugging session? (y or n) [answered Y; input not from terminal]

@@ -59,3 +59,18 @@ Intel and Tektronix hex dumps come back at an offset too.
   :02000004800179
   :10001000303132333435363738396162636465667E
   :00000001FF
+
+Past a limit on the size of files, a raw dump and an image dump are errors; the raw one leaves
+the file that was there before as it was, and neither leaves a partial file behind.
+
+  $ echo old > old.bin
+  $ sh -c "trap '' XFSZ; ulimit -f 4; exec zox -nx -batch d -ex 'target sim' -ex load \
+  >   -ex 'break *main' -ex run -ex 'dump binary memory old.bin 0x80010000 0x80012000' \
+  >   -ex 'dump srec memory new.srec 0x80010000 0x80012000'" 2>&1 | tail -2
+  old.bin: File too large.
+  Failed to write new.srec: File too large.
+  $ cat old.bin; ls new.srec st*
+  old
+  ls: cannot access 'new.srec': No such file or directory
+  ls: cannot access 'st*': No such file or directory
+  [2]

@@ -42,6 +42,13 @@ partial symbols and then expands them.
   > SCRIPT
   crashes: 0
 
+A section that claims more bytes than the file holds cannot be read, and takes no memory.
+
+  $ cp t huge && python3 -m elf_patch header huge .debug_line size 0x7fffffff
+  $ (ulimit -v 1000000; zox -nx -batch -ex 'file huge' -ex 'print 1') 2>&1 | sed 's|/.*/huge|DIR/huge|'
+  Dwarf Error: Can't read DWARF data from 'DIR/huge'
+  $1 = 1
+
 The hand-written programs below share one fixture.  "d2" has a base type that claims a byte
 size of 0xffffffff, and "d4" is the same in a unit of version 4; in "v" a variable's type is a
 DIE that is no type, and in "constant" a type is given by a constant instead of a reference;

@@ -174,6 +174,7 @@ void dwarf2_read_section(dwarf2_per_objfile &state, dwarf2_section_info &info) {
   bool compressed = info.size > 4 && quv_get_section_contents(handle, info.section, magic, 0) &&
                     std::memcmp(magic.data(), "ZLIB", 4) == 0;
   if (!compressed && map_section(state, info)) return;
+  if (!quv_section_size_is_sane(handle, info.section)) cannot_read(state.file);
   auto buffer = std::make_unique<zox_byte[]>(info.size);
   std::span<zox_byte> contents(buffer.get(), info.size);
   bool relocated = false;
