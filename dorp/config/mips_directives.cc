@@ -505,7 +505,8 @@ int get_number() {
   if (!std::isdigit(static_cast<unsigned char>(*input_line_pointer))) {
     as_bad(_("expected simple number"));
   }
-  long value = 0;
+  // Unsigned, so that a number too long for the word wraps instead of overflowing.
+  unsigned long value = 0;
   if (input_line_pointer[0] == '0') {
     if (input_line_pointer[1] == 'x') {
       input_line_pointer += 2;

@@ -84,6 +84,19 @@ The procedure directives check their order.
   {standard input}:6: Warning: missing .end
   {standard input}:6: Warning: missing .end at end of assembly
 
+The number after a procedure's name is read and set aside, however long it is; one that is not a
+number is refused.
+
+  $ printf '.text\n.ent f, 99999999999999999999999\nf: nop\n.end f\n.ent g, -0x10\ng: nop\n.end g\n' |
+  >   as -32 -o p.o
+  $ printf '.text\n.ent f, -x\nf: nop\n.end f\n' | as -32 -o p.o
+  {standard input}: Assembler messages:
+  {standard input}:2: Error: expected simple number
+  {standard input}:2: Warning: invalid number
+  {standard input}:2: Error: junk at end of line, first unrecognized character is `x'
+   *input_line_pointer == 'x' 0x78
+  [1]
+
 PIC directives: .cpload and .cprestore set up and save $gp, .gpword makes a $gp-relative word.
 
   $ printf '.set noreorder\n.cpload $25\n.set reorder\n.cprestore 0x12345\nl: .gpword l\n.cpadd $4\n' > pic.s

@@ -109,3 +109,36 @@ are EIO (5) or ENAMETOOLONG (5b); nothing is allocated for them, and no request 
   F-1,5
   F-1,5
   F-1,5
+
+A file's status, by descriptor or by name, is written into the program's memory in the protocol's
+layout: a regular file with its mode and size, the console as a character device that descriptor 1
+may write; an unknown descriptor is EBADF.
+
+  $ cat > stats.py <<'END'
+  > import re, struct, sys
+  > data = open(sys.argv[1], "rb").read()
+  > for written in re.finditer(rb"\nX3000,40:", data):
+  >     raw, at = bytearray(), written.end()
+  >     while len(raw) < 64:
+  >         byte, at = data[at], at + 1
+  >         if byte == 0x7d:
+  >             byte, at = data[at] ^ 0x20, at + 1
+  >         raw.append(byte)
+  >     mode, links = struct.unpack_from(">II", raw, 8)
+  >     size, = struct.unpack_from(">Q", raw, 28)
+  >     print("mode %o links %d size %d" % (mode, links, size))
+  > END
+  $ rm log && chmod 644 out.txt
+  $ run "--fileio Fopen,1000/8,0,0 --fileio Ffstat,3,3000 --fileio Ffstat,1,3000 \
+  >   --fileio Ffstat,9,3000 --fileio Fstat,1000/8,3000"
+  
+  Program exited normally.
+  $ grep -a '^F' log; python3 stats.py log
+  F3
+  F0
+  F0
+  F-1,9
+  F0
+  mode 100644 links 1 size 5
+  mode 20200 links 1 size 0
+  mode 100644 links 1 size 5
