@@ -216,6 +216,9 @@ bool _quv_mips_elf_set_section_contents(quv *file, quv_section *section, byte_sp
                                         file_ptr offset) {
   // The options are remembered, to find their gp values again when those are known.
   if (is_one_of(section->name, {".MIPS.options", ".options"})) {
+    // A section that the file cannot describe, placed at a wild alignment, is never copied.
+    const quv_size_type largest = elf_sizes(file).arch_size == 32 ? UINT32_MAX : INT64_MAX;
+    if (section->size > largest) return quv_fail(quv_error_file_too_big);
     mutable_byte_span &copy = mips_data(section).private_bytes;
     if (copy.empty()) copy = quv_new_array<quv_byte>(file, section->size);
     byte_writer out(copy, quv_byte_order(file));

@@ -28,3 +28,14 @@ before a link sets memory aside for that many relocations.
   c.o: file not recognized: File truncated
   kodrim: c.o: File truncated
   [1]
+
+A section aligned to half the address space lands where no file can reach: the link fails,
+before memory is set aside for it.
+
+  $ printf '\t.text\n\t.globl __start\n__start:\n\tjr $31\n\tnop\n' > o.s
+  $ printf '\t.data\n\t.globl v\nv:\t.word 1\n' > v.s
+  $ as -64 -EL o.s -o o.o && as -64 -EL v.s -o v.o
+  $ python3 -m elf_patch header o.o .MIPS.options align 0x8000000000000000
+  $ (ulimit -v 1000000; jov -m elf64ltsmip -o x v.o o.o)
+  jov: final link failed: File too big
+  [1]
