@@ -322,8 +322,10 @@ bool regular_breakpoint_inserted_here_p(address_space *aspace, CORE_ADDR pc) {
   return false;
 }
 
+/// The raw breakpoints of a software single-step are planted too, with no location of their own.
 bool breakpoint_inserted_here_p(address_space *aspace, CORE_ADDR pc) {
-  return regular_breakpoint_inserted_here_p(aspace, pc);
+  return regular_breakpoint_inserted_here_p(aspace, pc) ||
+         single_step_breakpoint_inserted_here_p(aspace, pc);
 }
 
 bool software_breakpoint_inserted_here_p(address_space *aspace, CORE_ADDR pc) {
@@ -333,7 +335,7 @@ bool software_breakpoint_inserted_here_p(address_space *aspace, CORE_ADDR pc) {
       return true;
     }
   }
-  return false;
+  return single_step_breakpoint_inserted_here_p(aspace, pc);
 }
 
 bool breakpoint_thread_match(address_space *aspace, CORE_ADDR pc, ptid which) {
