@@ -229,11 +229,12 @@ bpstat bpstat_stop_status(address_space *aspace, CORE_ADDR pc, ptid which) {
     for (bp_location *loc = b->loc; loc; loc = loc->next) {
       if (loc->shlib_disabled || !loc->enabled) continue;
       if (b->type == bp_hardware_breakpoint) {
-        if (loc->address != pc) continue;
+        if (loc->address != pc || in_unmapped_overlay(loc)) continue;
       } else if (b->type == bp_catchpoint) {
         zox_assert(b->ops != nullptr && b->ops->breakpoint_hit != nullptr);
         if (!b->ops->breakpoint_hit(b)) continue;
-      } else if (!address_match(location_aspace(loc), loc->address, aspace, pc)) {
+      } else if (!address_match(location_aspace(loc), loc->address, aspace, pc) ||
+                 in_unmapped_overlay(loc)) {
         continue;
       }
       bpstat_link link{.location = loc, .breakpoint_at = b, .print = true, .stop = true};
