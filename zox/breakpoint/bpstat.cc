@@ -289,6 +289,17 @@ int bpstat_find_breakpoint(const bpstat &chain, const breakpoint *b) {
   return -1;
 }
 
+breakpoint *bpstat_find_step_resume_breakpoint(const bpstat &chain) {
+  const int current_thread = pid_to_thread_id(inferior_ptid);
+  for (const bpstat_link &link : chain.links) {
+    breakpoint *b = link.location ? link.location->owner : nullptr;
+    if (b && b->type == bp_step_resume && (b->thread == -1 || b->thread == current_thread)) {
+      return b;
+    }
+  }
+  internal_error(__FILE__, __LINE__, _("No step_resume breakpoint found."));
+}
+
 int bpstat_num(const bpstat &chain, std::size_t &index) {
   if (index >= chain.links.size()) return 0;
   const breakpoint *b = chain.links[index++].breakpoint_at;
