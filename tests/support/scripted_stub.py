@@ -39,7 +39,7 @@ rest are handed out one a "vStopped"; a resumed thread stops again at once with 
 --busy N one, which runs until "vCont;t" stops it with no signal.
 
 With --disconnected it traces while disconnected and has a run going from an earlier session,
-with one tracepoint and one variable defined.
+with one tracepoint, whose two actions are the same, and one variable defined.
 
 With --trace FRAMES it is a tracing agent that takes every definition, and whose runs each leave
 FRAMES trace frames, all of the first tracepoint defined: frame K holds the registers (the pc at
@@ -664,6 +664,8 @@ def main():
             target.agent.running = target.agent.ran = True
             target.agent.tracepoints.append((1, "ffffffff80010100"))
             target.agent.pieces.append("T1:ffffffff80010100:E:0:0")
+            # Its actions count $counter up twice, so that one action piece comes twice.
+            target.agent.pieces += ["A1:ffffffff80010100:X0b,2c00012201022d00012927"] * 2
             target.agent.variables.append((1, 5, b"counter".hex()))
         elif word == "--flash":
             options.flash = tuple(int(f, 16) for f in args.pop(0).split(","))

@@ -229,11 +229,12 @@ bpstat bpstat_stop_status(address_space *aspace, CORE_ADDR pc, ptid which) {
     for (bp_location *loc = b->loc; loc; loc = loc->next) {
       if (loc->shlib_disabled || !loc->enabled) continue;
       if (b->type == bp_hardware_breakpoint) {
-        if (loc->address != pc) continue;
+        if (loc->address != pc || in_unmapped_overlay(loc)) continue;
       } else if (b->type == bp_catchpoint) {
         zox_assert(b->ops != nullptr && b->ops->breakpoint_hit != nullptr);
         if (!b->ops->breakpoint_hit(b)) continue;
-      } else if (!address_match(location_aspace(loc), loc->address, aspace, pc)) {
+      } else if (!address_match(location_aspace(loc), loc->address, aspace, pc) ||
+                 in_unmapped_overlay(loc)) {
         continue;
       }
       bpstat_link link{.location = loc, .breakpoint_at = b, .print = true, .stop = true};
@@ -286,6 +287,17 @@ int bpstat_find_breakpoint(const bpstat &chain, const breakpoint *b) {
     if (chain.links[i].breakpoint_at == b) return static_cast<int>(i);
   }
   return -1;
+}
+
+breakpoint *bpstat_find_step_resume_breakpoint(const bpstat &chain) {
+  const int current_thread = pid_to_thread_id(inferior_ptid);
+  for (const bpstat_link &link : chain.links) {
+    breakpoint *b = link.location ? link.location->owner : nullptr;
+    if (b && b->type == bp_step_resume && (b->thread == -1 || b->thread == current_thread)) {
+      return b;
+    }
+  }
+  internal_error(__FILE__, __LINE__, _("No step_resume breakpoint found."));
 }
 
 int bpstat_num(const bpstat &chain, std::size_t &index) {

@@ -71,6 +71,9 @@ print_stop_action bpstat_print(const bpstat &chain);
 bool bpstat_causes_stop(const bpstat &chain);
 /// The first link at or after `from` whose breakpoint is `b`, or -1.
 int bpstat_find_breakpoint(const bpstat &chain, const breakpoint *b);
+/// The step-resume breakpoint of the current thread (or of every thread) that a link of the chain
+/// is at; the caller knows there is one.
+breakpoint *bpstat_find_step_resume_breakpoint(const bpstat &chain);
 /// The number of the breakpoint of a link, advancing `index`; 0 at the end, -1 for a deleted one.
 int bpstat_num(const bpstat &chain, std::size_t &index);
 /// Drops the queued commands and old values.

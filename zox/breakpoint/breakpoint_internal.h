@@ -24,6 +24,10 @@ std::span<bp_location *const> locations_at(CORE_ADDR address);
 address_space *location_aspace(const bp_location *loc);
 bool address_match(address_space *a1, CORE_ADDR addr1, address_space *a2, CORE_ADDR addr2);
 
+/// Whether the location lies in an overlay section that is not mapped now: overlays share their
+/// run addresses, so a trap there belongs to the mapped overlay's breakpoints alone.
+bool in_unmapped_overlay(const bp_location *loc);
+
 bool should_be_inserted(const bp_location *loc);
 /// Plants every location that should be and is not; an error, after lifting all, if one failed.
 void insert_breakpoint_locations();

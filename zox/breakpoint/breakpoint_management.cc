@@ -14,6 +14,7 @@
 #include "zox/output/annotations.h"
 #include "zox/output/printing.h"
 #include "zox/symtab/linespec.h"
+#include "zox/symtab/overlays.h"
 #include "zox/symtab/symtab.h"
 
 namespace {
@@ -217,8 +218,10 @@ void clear_command(std::string_view args, bool from_tty) {
       if (!deletable_by_user(b) || is_watchpoint(b)) continue;
       if (std::find(found.begin(), found.end(), b) != found.end()) continue;
       for (bp_location *loc = b->loc; loc; loc = loc->next) {
-        const bool pc_match =
-            sal.pc && (!sal.pspace || loc->pspace == sal.pspace) && loc->address == sal.pc;
+        // Overlays share their run addresses: an address names the mapped one's breakpoints.
+        const bool pc_match = sal.pc && (!sal.pspace || loc->pspace == sal.pspace) &&
+                              loc->address == sal.pc &&
+                              (!section_is_overlay(loc->section) || loc->section == sal.section);
         const bool line_match = (default_mode || !sal.pc) && b->source_file && sal.symtab &&
                                 *b->source_file == sal.symtab->filename &&
                                 b->line_number == sal.line;

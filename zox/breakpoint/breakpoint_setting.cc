@@ -500,6 +500,13 @@ void replace_breakpoint_locations(breakpoint *b, const std::vector<symtab_and_li
   update_breakpoint_locations();
 }
 
+bool all_locations_shlib_disabled(const breakpoint *b) {
+  for (const bp_location *loc = b->loc; loc; loc = loc->next) {
+    if (!loc->shlib_disabled) return false;
+  }
+  return true;
+}
+
 void breakpoint_re_set_one(breakpoint *b) {
   switch (b->type) {
   case bp_none:
@@ -554,9 +561,17 @@ void breakpoint_re_set_one(breakpoint *b) {
     // A pending breakpoint stays pending, whether its condition came with the location or apart.
     const bool tolerated = (e.error == ERR_NOT_FOUND && (b->condition_not_parsed || !b->loc)) ||
                            (b->loc && b->loc->shlib_disabled) || b->enable_state == bp_disabled;
-    if (tolerated) return;
-    b->enable_state = bp_disabled;
-    throw;
+    if (!tolerated) {
+      b->enable_state = bp_disabled;
+      throw;
+    }
+    // A place that is gone keeps no location at its old address, where enabling the breakpoint
+    // would plant an instruction in whatever is there now; a library's that is only unloaded
+    // waits for it.
+    if (e.error == ERR_NOT_FOUND && !all_locations_shlib_disabled(b)) {
+      replace_breakpoint_locations(b, {});
+    }
+    return;
   }
   if (sals.empty()) return;
   if (b->condition_not_parsed && !skip_blanks(text).empty()) {

@@ -183,6 +183,11 @@ void remove_breakpoints_while_unwinding() {
 
 }  // namespace
 
+bool in_unmapped_overlay(const bp_location *loc) {
+  return overlay_debugging != ovly_off && section_is_overlay(loc->section) &&
+         !section_is_mapped(loc->section);
+}
+
 bool should_be_inserted(const bp_location *loc) {
   const breakpoint *b = loc->owner;
   if (!b || !breakpoint_enabled(b)) return false;
@@ -294,7 +299,7 @@ bool live_code_location_at(const bp_location *loc, address_space *aspace, CORE_A
   }
   const breakpoint *b = loc->owner;
   if (b->enable_state != bp_enabled && b->enable_state != bp_permanent) return false;
-  return address_match(location_aspace(loc), loc->address, aspace, pc);
+  return address_match(location_aspace(loc), loc->address, aspace, pc) && !in_unmapped_overlay(loc);
 }
 
 }  // namespace
@@ -315,25 +320,29 @@ bool regular_breakpoint_inserted_here_p(address_space *aspace, CORE_ADDR pc) {
     if (loc->kind != bp_loc_software_breakpoint && loc->kind != bp_loc_hardware_breakpoint) {
       continue;
     }
-    if (loc->inserted && address_match(location_aspace(loc), loc->address, aspace, pc)) {
+    if (loc->inserted && address_match(location_aspace(loc), loc->address, aspace, pc) &&
+        !in_unmapped_overlay(loc)) {
       return true;
     }
   }
   return false;
 }
 
+/// The raw breakpoints of a software single-step are planted too, with no location of their own.
 bool breakpoint_inserted_here_p(address_space *aspace, CORE_ADDR pc) {
-  return regular_breakpoint_inserted_here_p(aspace, pc);
+  return regular_breakpoint_inserted_here_p(aspace, pc) ||
+         single_step_breakpoint_inserted_here_p(aspace, pc);
 }
 
 bool software_breakpoint_inserted_here_p(address_space *aspace, CORE_ADDR pc) {
   for (const bp_location *loc : locations_at(pc)) {
     if (loc->kind != bp_loc_software_breakpoint) continue;
-    if (loc->inserted && address_match(location_aspace(loc), loc->address, aspace, pc)) {
+    if (loc->inserted && address_match(location_aspace(loc), loc->address, aspace, pc) &&
+        !in_unmapped_overlay(loc)) {
       return true;
     }
   }
-  return false;
+  return single_step_breakpoint_inserted_here_p(aspace, pc);
 }
 
 bool breakpoint_thread_match(address_space *aspace, CORE_ADDR pc, ptid which) {

@@ -6,6 +6,7 @@
 #include "zox/base/errors.h"
 #include "zox/base/number_text.h"
 #include "zox/breakpoint/breakpoint.h"
+#include "zox/breakpoint/breakpoint_internal.h"
 #include "zox/target/memory.h"
 #include "zox/target/target.h"
 
@@ -53,8 +54,8 @@ void remove_single_step_breakpoints() {
 
 bool single_step_breakpoint_inserted_here_p(address_space *aspace, CORE_ADDR pc) {
   for (const single_step_breakpoint &slot : single_step_breakpoints) {
-    if (slot.placement && slot.placement->placed_address == pc &&
-        slot.placement->placed_address_space == aspace) {
+    if (slot.placement && address_match(slot.placement->placed_address_space,
+                                        slot.placement->placed_address, aspace, pc)) {
       return true;
     }
   }

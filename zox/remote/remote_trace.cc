@@ -7,7 +7,7 @@
 
 #include "zox/remote/remote_trace.h"
 
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -277,30 +277,34 @@ LONGEST remote_get_raw_trace_data(zox_byte *buffer, ULONGEST offset, LONGEST len
 }
 
 /// Reads definition pieces: the first request, then the next after each piece, to an empty reply
-/// or "l". A piece names its tracepoint or variable and tells one thing of it, so one that comes
-/// again means the stub is not moving on and would never reach the end.
-void upload_pieces(const char *first, const char *next,
+/// or "l". A piece that names a tracepoint or a variable comes once, so one that comes again means
+/// the stub is not moving on and would never reach the end. An action may rightly come several
+/// times (a list can hold the same action twice), but never more often than a record keeps.
+void upload_pieces(const char *first, const char *next, function_ref<bool(char kind)> is_action,
                    function_ref<void(const std::string &piece)> parse) {
   putpkt(first);
   std::string &reply = packet_buffer();
-  std::set<std::string> received;
+  std::map<std::string, std::size_t> received;
   while (true) {
     if (quit_flag) quit();
     getpkt(reply, false);
     if (reply.empty() || reply[0] == 'l') return;
-    const auto [piece, fresh] = received.insert(reply);
-    if (!fresh) {
-      error(_("Target sent definition piece \"%s\" again; upload abandoned."), piece->c_str());
+    const std::size_t allowed = is_action(reply[0]) ? max_uploaded_pieces : 1;
+    const auto piece = received.try_emplace(reply, 0).first;
+    if (++piece->second > allowed) {
+      error(_("Target sent definition piece \"%s\" again; upload abandoned."),
+            piece->first.c_str());
     }
-    parse(*piece);
+    parse(piece->first);
     putpkt(next);
   }
 }
 
 int remote_upload_tracepoints(uploaded_tp **list) {
   try {
-    upload_pieces("qTfP", "qTsP",
-                  [&](const std::string &piece) { parse_tracepoint_definition(piece, list); });
+    upload_pieces(
+        "qTfP", "qTsP", [](char kind) { return kind == 'A' || kind == 'S'; },
+        [&](const std::string &piece) { parse_tracepoint_definition(piece, list); });
   } catch (...) {
     free_uploaded_tps(list);
     throw;
@@ -310,8 +314,9 @@ int remote_upload_tracepoints(uploaded_tp **list) {
 
 int remote_upload_trace_state_variables(uploaded_tsv **list) {
   try {
-    upload_pieces("qTfV", "qTsV",
-                  [&](const std::string &piece) { parse_tsv_definition(piece, list); });
+    upload_pieces(
+        "qTfV", "qTsV", [](char) { return false; },
+        [&](const std::string &piece) { parse_tsv_definition(piece, list); });
   } catch (...) {
     free_uploaded_tsvs(list);
     throw;

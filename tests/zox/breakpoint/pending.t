@@ -33,3 +33,20 @@ question is asked.
   Function "nowhere3" not defined.
   Make breakpoint pending on future shared library load? (y or [n]) [answered N; input not from terminal]
   No breakpoint or watchpoint number 4.
+
+A breakpoint whose symbols go away is disabled with the error, once. When its place is then not
+found it keeps no location at the old address, which would be planted if it were enabled; it
+waits as a pending one, still disabled, and finds its place again with the symbols.
+
+  $ echo 'int main(void) { return 0; }' > main.c && yrc -g -c main.c -o main.o
+  $ zox -nx -batch -ex 'file main.o' -ex 'add-symbol-file lib.o 0x80100000' -ex 'break helper' \
+  >   -ex 'symbol-file' -ex 'info breakpoints' -ex 'symbol-file main.o' -ex 'info breakpoints' \
+  >   -ex 'add-symbol-file lib.o 0x80100000' -ex 'info breakpoints' 2>&1 | grep -v -e '^add' -e '^\s.text'
+  Breakpoint 1 at 0x80100018: file lib.c, line 1.
+  Error in re-setting breakpoint 1: No symbol table is loaded.  Use the "file" command.
+  Num     Type           Disp Enb Address    What
+  1       breakpoint     keep n   0x80100018 in helper at lib.c:1
+  Num     Type           Disp Enb Address    What
+  1       breakpoint     keep n   <PENDING>  helper
+  Num     Type           Disp Enb Address    What
+  1       breakpoint     keep n   0x80100018 in helper at lib.c:1

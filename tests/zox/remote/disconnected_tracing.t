@@ -8,6 +8,7 @@ tracepoints and variables it holds become the debugger's.
   Trace is already running on the target.
   Created trace state variable $counter for target's variable 1.
   Tracepoint 1 at 0x80010100: file prog.c, line 1.
+  Want to restore action list
   Created tracepoint 1 for target's tracepoint 1 at 0x80010100.
   Num     Type           Disp Enb Address    What
   1       tracepoint     keep y   0x80010100 in main at prog.c:1
@@ -16,7 +17,8 @@ tracepoints and variables it holds become the debugger's.
 
 A stub that never ends an upload with "l", and sends a definition it has sent already instead
 (the first again, or one piece over and over), is given up on with an error, not asked for ever.
-The connection goes with it; the session goes on.
+The connection goes with it; the session goes on. (An action that comes twice, as above, is no
+such repeat: an action list may hold the same action twice.)
 
   $ for answer in 'qTsV=1:5:0:636f756e746572' 'qTsP=T1:ffffffff80010100:E:0:0' \
   >     'qTsP=A1:ffffffff80010100:R01'; do

@@ -119,3 +119,31 @@ same values; a local lives on the stack, which nothing collected.
   Cannot access memory at address 0x807fff8c
   Found traceframe 0.
   $3 = 0
+
+An action list may hold the same action twice. Each of these programs is too long to share a
+request with another, so the stub keeps two pieces that read the same and reports both back when
+the run is saved. The variable counts g twelve times over, twice at each of the four calls
+(where g is 0, 0, 2 and 6).
+
+  $ cat > setup <<'END'
+  > file a
+  > target remote | stub a
+  > tvariable $count = 0
+  > trace f
+  > actions
+  > teval $count = $count + g + g + g + g + g + g + g + g + g + g + g + g
+  > teval $count = $count + g + g + g + g + g + g + g + g + g + g + g + g
+  > end
+  > break a.c:12
+  > END
+  $ trace -ex tstart -ex continue -ex tstop -ex 'info tvariables' -ex 'tsave twice.tf' \
+  >   -ex 'target tfile twice.tf' -ex 'tfind 3'
+  Breakpoint 2, main () at a.c:12
+  12\t  return 0; (esc)
+  Name\t\t  Initial\tCurrent (esc)
+  $count            0             192
+  Assuming tracepoint 1 is same as target's tracepoint 1 at 0x80010118.
+  Assuming trace state variable $count is same as target's variable 1.
+  Found traceframe 3.
+  $ grep -a -c '^tp A1:ffffffff80010118:X' twice.tf
+  2
