@@ -1145,9 +1145,5 @@ bool ptrmath_type_p(type *of) {
 }
 
 const exp_descriptor exp_descriptor_standard = {
-    .print_subexp = print_subexp_standard,
-    .operator_length = operator_length_standard,
-    .op_name = op_name_standard,
-    .dump_subexp_body = dump_subexp_body_standard,
     .evaluate_exp = evaluate_subexp_standard,
 };
