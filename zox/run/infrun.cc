@@ -207,13 +207,6 @@ void insert_longjmp_resume_breakpoint(zoxarch *arch, CORE_ADDR pc) {
   tp->step_resume_breakpoint = set_momentary_breakpoint_at_pc(arch, pc, bp_longjmp_resume);
 }
 
-void insert_step_resume_breakpoint_at_address(zoxarch *arch, CORE_ADDR address) {
-  symtab_and_line sal;
-  sal.pc = address;
-  sal.pspace = current_program_space;
-  insert_step_resume_breakpoint_at_sal(arch, sal, null_frame_id);
-}
-
 void insert_step_resume_breakpoint_at_caller(frame_info *next_frame) {
   const frame_id caller = frame_unwind_caller_id(next_frame);
   if (!frame_id_p(caller)) {
