@@ -597,10 +597,6 @@ value *evaluate_subexp_for_address(const expression &exp, int &pos, eval_mode no
   }
 }
 
-value *evaluate_subexp_for_sizeof(const expression &exp, int &pos) {
-  return evaluate_sizeof(exp, pos);
-}
-
 value *evaluate_subexp_standard(type *expect_type, const expression &exp, int &pos,
                                 eval_mode noside) {
   const int pc = pos;

@@ -73,8 +73,6 @@ std::string_view mdebug_file::file_name(int fd) const {
   return name ? name : "";
 }
 
-mdebug_file *mdebug_tables(objfile *file) { return objfile_data(file).find<mdebug_file>(); }
-
 // Storage classes.
 
 bool is_undefined_class(int sc) { return sc == scUndefined || sc == scSUndefined || sc == scNil; }
