@@ -963,6 +963,61 @@ type *read_method_type(stab_cursor &cursor, type_number number, objfile *file) {
   return made;
 }
 
+namespace {
+
+/// The attributes "@s<bits>;", "@S;" and "@V;" that may stand before a type's descriptor.
+struct type_attributes {
+  int size_bits = -1;
+  bool is_string = false;
+  bool is_vector = false;
+  char descriptor = 0;  ///< The character after them.
+};
+
+/// Reads the attributes and the descriptor after them; nothing when an attribute has no end.
+std::optional<type_attributes> read_type_attributes(stab_cursor &cursor) {
+  type_attributes attributes;
+  attributes.descriptor = *cursor++;
+  while (attributes.descriptor == '@' &&
+         !((*cursor >= '0' && *cursor <= '9') || *cursor == '(' || *cursor == '-')) {
+    const char *end = std::strchr(cursor, ';');
+    if (!end) return std::nullopt;
+    if (*cursor == 's') {
+      stab_cursor size = cursor + 1;
+      huge_number bits = read_huge_number(size, ';');
+      attributes.size_bits = bits.bits == 0 && bits.value > 0 ? static_cast<int>(bits.value) : -1;
+    } else if (*cursor == 'S') {
+      attributes.is_string = true;
+    } else if (*cursor == 'V') {
+      attributes.is_vector = true;
+    }
+    cursor = end + 1;
+    attributes.descriptor = *cursor++;
+  }
+  return attributes;
+}
+
+/// "N=M": the number names the type that follows. A type defined as itself is void; one that an
+/// attribute resizes becomes a copy of its target.
+type *read_type_alias(stab_cursor &cursor, type_number number, bool resized, objfile *file) {
+  type *outer = dbx_alloc_type(number, file);
+  outer->main->code = TYPE_CODE_TYPEDEF;
+  type *inner = read_type(cursor, file);
+  if (inner == outer) {
+    outer->main->code = TYPE_CODE_VOID;
+    outer->length = 1;
+  } else if (resized && outer->instance_flags == inner->instance_flags) {
+    replace_type(outer, inner);
+    outer->main->name = nullptr;
+    outer->main->tagname = nullptr;
+  } else {
+    outer->set(TYPE_FLAG_TARGET_STUB);
+    outer->main->target_type = inner;
+  }
+  return outer;
+}
+
+}  // namespace
+
 type *read_type(stab_cursor &cursor, objfile *file) {
   // Every level takes at least one character, but a long damaged text could still exhaust
   // the stack.
@@ -978,25 +1033,9 @@ type *read_type(stab_cursor &cursor, objfile *file) {
     }
     ++cursor;
   }
-  int size_bits = -1;
-  bool is_string = false, is_vector = false;
-  char descriptor = *cursor++;
-  while (descriptor == '@' &&
-         !((*cursor >= '0' && *cursor <= '9') || *cursor == '(' || *cursor == '-')) {
-    const char *end = std::strchr(cursor, ';');
-    if (!end) return error_type(cursor, file);
-    if (*cursor == 's') {
-      stab_cursor size = cursor + 1;
-      huge_number bits = read_huge_number(size, ';');
-      size_bits = bits.bits == 0 && bits.value > 0 ? static_cast<int>(bits.value) : -1;
-    } else if (*cursor == 'S') {
-      is_string = true;
-    } else if (*cursor == 'V') {
-      is_vector = true;
-    }
-    cursor = end + 1;
-    descriptor = *cursor++;
-  }
+  std::optional<type_attributes> attributes = read_type_attributes(cursor);
+  if (!attributes) return error_type(cursor, file);
+  const auto [size_bits, is_string, is_vector, descriptor] = *attributes;
 
   type *result = nullptr;
   switch (descriptor) {
@@ -1011,25 +1050,10 @@ type *read_type(stab_cursor &cursor, objfile *file) {
   case '8':
   case '9':
   case '(':
-  case '-': {
+  case '-':
     --cursor;
-    type *outer = dbx_alloc_type(number, file);
-    outer->main->code = TYPE_CODE_TYPEDEF;
-    type *inner = read_type(cursor, file);
-    if (inner == outer) {
-      outer->main->code = TYPE_CODE_VOID;
-      outer->length = 1;
-    } else if ((size_bits > 0 || is_string) && outer->instance_flags == inner->instance_flags) {
-      replace_type(outer, inner);
-      outer->main->name = nullptr;
-      outer->main->tagname = nullptr;
-    } else {
-      outer->set(TYPE_FLAG_TARGET_STUB);
-      outer->main->target_type = inner;
-    }
-    result = outer;
+    result = read_type_alias(cursor, number, size_bits > 0 || is_string, file);
     break;
-  }
   case '*':
     result = make_pointer_type(read_type(cursor, file), dbx_alloc_type(number, file));
     break;
