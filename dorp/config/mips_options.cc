@@ -279,6 +279,12 @@ void mips_set_option_string(const char *&slot, const char *text, const char *opt
   slot = text;
 }
 
+/// The options named for one processor choose it both to assemble for and to tune for.
+void select_processor(const char *name) {
+  mips_set_option_string(mips_arch_string, name, "-march");
+  mips_set_option_string(mips_tune_string, name, "-mtune");
+}
+
 /// "4000" for "r4k": a trailing k stands for 000.
 bool mips_strict_matching_cpu_name_p(std::string_view canonical, std::string_view given) {
   while (!given.empty() && !canonical.empty() &&
@@ -445,22 +451,10 @@ bool md_parse_option(int code, const char *argument) {
   case OPTION_NO_MT: mips_opts.mt = 0; break;
   case OPTION_SMARTMIPS: mips_opts.smartmips = 1; break;
   case OPTION_NO_SMARTMIPS: mips_opts.smartmips = 0; break;
-  case OPTION_M4650:
-    mips_set_option_string(mips_arch_string, "4650", "-march");
-    mips_set_option_string(mips_tune_string, "4650", "-mtune");
-    break;
-  case OPTION_M4010:
-    mips_set_option_string(mips_arch_string, "4010", "-march");
-    mips_set_option_string(mips_tune_string, "4010", "-mtune");
-    break;
-  case OPTION_M4100:
-    mips_set_option_string(mips_arch_string, "4100", "-march");
-    mips_set_option_string(mips_tune_string, "4100", "-mtune");
-    break;
-  case OPTION_M3900:
-    mips_set_option_string(mips_arch_string, "3900", "-march");
-    mips_set_option_string(mips_tune_string, "3900", "-mtune");
-    break;
+  case OPTION_M4650: select_processor("4650"); break;
+  case OPTION_M4010: select_processor("4010"); break;
+  case OPTION_M4100: select_processor("4100"); break;
+  case OPTION_M3900: select_processor("3900"); break;
   case OPTION_NO_M4650:
   case OPTION_NO_M4010:
   case OPTION_NO_M4100:

@@ -688,8 +688,6 @@ as_symbol *ecoff_get_cur_proc_sym() {
   return procedure && procedure->symbol ? procedure->symbol->symbol : nullptr;
 }
 
-bool ecoff_no_current_ecoff_file() { return !ecoff_state.current_file; }
-
 void ecoff_symbol_clone_hook(as_symbol *clone, as_symbol *original) {
   elf_symbol_data &to = symbol_get_obj(clone);
   const elf_symbol_data &from = symbol_get_obj(original);

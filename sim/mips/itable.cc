@@ -61,10 +61,6 @@ constinit const itable_info itable[nr_itable_entries] = {
 
 bool itable_info::has_flag(std::string_view flag) const { return list_has(flags, flag); }
 
-bool itable_info::runs_on(std::string_view processor) const {
-  return list_has(processors, processor);
-}
-
 int itable_info::line_nr() const {
   switch (nr) {
   case itable_BC0F: return 5679;

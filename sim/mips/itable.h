@@ -53,7 +53,6 @@ struct itable_info {
   std::string_view fp_formats = "";
 
   bool has_flag(std::string_view flag) const;
-  bool runs_on(std::string_view processor) const;
   int line_nr() const;
   std::vector<encoding_field> fields() const;
 };

@@ -1,5 +1,7 @@
 #include "tandriks/common/tool.h"
 
+#include <getopt.h>
+
 #include <cerrno>
 
 #include "pallum/config.h"
@@ -121,10 +123,24 @@ quv_vma parse_vma(const char *text, const char *option) {
   return value;
 }
 
-void set_demangling_style(const char *name) {
-  const demangling_style style = cplus_demangle_name_to_style(name);
-  if (style == unknown_demangling) fatal(_("unknown demangling style `%s'"), name);
-  cplus_demangle_set_style(style);
+void take_demangle_option(bool &demangle, const char *style) {
+  demangle = true;
+  if (style == nullptr) return;
+  const demangling_style known = cplus_demangle_name_to_style(style);
+  if (known == unknown_demangling) fatal(_("unknown demangling style `%s'"), style);
+  cplus_demangle_set_style(known);
+}
+
+std::vector<std::string> read_options(argument_list &arguments, const char *short_options,
+                                      const option *long_options,
+                                      function_ref<void(int code, const char *argument)> take) {
+  std::vector<char *> argv = argument_pointers(arguments);
+  const int argc = arguments.size();
+  for (int code;
+       (code = getopt_long(argc, argv.data(), short_options, long_options, nullptr)) != -1;) {
+    take(code, optarg);
+  }
+  return {argv.begin() + optind, argv.begin() + argc};
 }
 
 std::optional<std::string> demangle_for_display(const quv *file, std::string_view name) {

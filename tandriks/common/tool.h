@@ -3,11 +3,15 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "pallum/arguments.h"
+#include "pallum/function_ref.h"
 #include "pallum/intl.h"
 #include "pallum/output_buffer.h"
 #include "quv/core/types.h"
+
+struct option;
 
 /// The name that the tool was started by, which opens every message.
 extern const char *program_name;
@@ -45,8 +49,15 @@ void list_matching_formats(std::span<const char *const> names);
 /// An option's numeric argument; anything else is fatal.
 quv_vma parse_vma(const char *text, const char *option);
 
-/// Selects the demangler by its name; an unknown one is fatal.
-void set_demangling_style(const char *name);
+/// "--demangle[=STYLE]": names are to be demangled, in the style if one is named (an unknown
+/// one is fatal).
+void take_demangle_option(bool &demangle, const char *style);
+
+/// Hands each option to `take` in order, with its argument or null, by the tables of getopt;
+/// answers the operands.
+std::vector<std::string> read_options(argument_list &arguments, const char *short_options,
+                                      const option *long_options,
+                                      function_ref<void(int code, const char *argument)> take);
 
 /// The name as written in the source, with parameters; nothing when it is not mangled.
 std::optional<std::string> demangle_for_display(const quv *file, std::string_view name);

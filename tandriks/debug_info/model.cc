@@ -28,6 +28,33 @@ debug_type make_type(debug_handle &info, debug_type_kind kind, unsigned size) {
   return type;
 }
 
+/// A type that only qualifies or refers to `target`; none without a target.
+debug_type make_wrapping(debug_handle &info, debug_type_kind kind, debug_type target) {
+  if (target == nullptr) return nullptr;
+  debug_type type = make_type(info, kind, 0);
+  type->target = target;
+  return type;
+}
+
+/// A structure, union or class with its fields; the caller adds what a class has besides.
+debug_type make_record_type(debug_handle &info, debug_type_kind kind, uint64_t size,
+                            debug_field *fields) {
+  debug_type type = make_type(info, kind, static_cast<uint32_t>(size));
+  type->kclass = info.make<debug_class_type>();
+  type->kclass->fields = fields;
+  return type;
+}
+
+/// A function or method type; none without a return type.
+debug_type make_callable(debug_handle &info, debug_type_kind kind, debug_type return_type,
+                         debug_type *arg_types, bool varargs) {
+  debug_type type = make_wrapping(info, kind, return_type);
+  if (type == nullptr) return nullptr;
+  type->arg_types = arg_types;
+  type->varargs = varargs;
+  return type;
+}
+
 debug_name *add_to_namespace(debug_handle &info, debug_namespace *&space, const char *name,
                              debug_object_kind kind, debug_object_linkage linkage) {
   if (space == nullptr) space = info.make<debug_namespace>();
@@ -360,20 +387,14 @@ debug_type debug_make_complex_type(debug_handle &info, unsigned size) {
 
 debug_type debug_make_struct_type(debug_handle &info, bool is_struct, uint64_t size,
                                   debug_field *fields) {
-  debug_type type = make_type(info, is_struct ? DEBUG_KIND_STRUCT : DEBUG_KIND_UNION,
-                              static_cast<uint32_t>(size));
-  type->kclass = info.make<debug_class_type>();
-  type->kclass->fields = fields;
-  return type;
+  return make_record_type(info, is_struct ? DEBUG_KIND_STRUCT : DEBUG_KIND_UNION, size, fields);
 }
 
 debug_type debug_make_object_type(debug_handle &info, bool is_struct, uint64_t size,
                                   debug_field *fields, debug_baseclass *baseclasses,
                                   debug_method *methods, debug_type vptrbase, bool ownvptr) {
-  debug_type type = make_type(info, is_struct ? DEBUG_KIND_CLASS : DEBUG_KIND_UNION_CLASS,
-                              static_cast<uint32_t>(size));
-  type->kclass = info.make<debug_class_type>();
-  type->kclass->fields = fields;
+  debug_type type =
+      make_record_type(info, is_struct ? DEBUG_KIND_CLASS : DEBUG_KIND_UNION_CLASS, size, fields);
   type->kclass->baseclasses = baseclasses;
   type->kclass->methods = methods;
   type->kclass->vptrbase = ownvptr ? type : vptrbase;
@@ -398,22 +419,8 @@ debug_type debug_make_pointer_type(debug_handle &info, debug_type target) {
 
 debug_type debug_make_function_type(debug_handle &info, debug_type return_type,
                                     debug_type *arg_types, bool varargs) {
-  if (return_type == nullptr) return nullptr;
-  debug_type type = make_type(info, DEBUG_KIND_FUNCTION, 0);
-  type->target = return_type;
-  type->arg_types = arg_types;
-  type->varargs = varargs;
-  return type;
+  return make_callable(info, DEBUG_KIND_FUNCTION, return_type, arg_types, varargs);
 }
-
-namespace {
-debug_type make_wrapping(debug_handle &info, debug_type_kind kind, debug_type target) {
-  if (target == nullptr) return nullptr;
-  debug_type type = make_type(info, kind, 0);
-  type->target = target;
-  return type;
-}
-}  // namespace
 
 debug_type debug_make_reference_type(debug_handle &info, debug_type target) {
   return make_wrapping(info, DEBUG_KIND_REFERENCE, target);
@@ -467,12 +474,8 @@ debug_type debug_make_offset_type(debug_handle &info, debug_type base, debug_typ
 
 debug_type debug_make_method_type(debug_handle &info, debug_type return_type, debug_type domain,
                                   debug_type *arg_types, bool varargs) {
-  if (return_type == nullptr) return nullptr;
-  debug_type type = make_type(info, DEBUG_KIND_METHOD, 0);
-  type->target = return_type;
-  type->domain = domain;
-  type->arg_types = arg_types;
-  type->varargs = varargs;
+  debug_type type = make_callable(info, DEBUG_KIND_METHOD, return_type, arg_types, varargs);
+  if (type != nullptr) type->domain = domain;
   return type;
 }
 

@@ -171,10 +171,7 @@ void take_modifier(dump_settings &settings, int code, const char *argument) {
   case option_prefix_addresses: settings.prefix_addresses = true; break;
   case option_special_syms: settings.dump_special_syms = true; break;
   case option_adjust_vma: settings.adjust_section_vma = parse_vma(argument, "--adjust-vma"); break;
-  case 'C':
-    settings.do_demangle = true;
-    if (argument != nullptr) set_demangling_style(argument);
-    break;
+  case 'C': take_demangle_option(settings.do_demangle, argument); break;
   case 'M':
     if (!settings.disassembler_options.empty()) settings.disassembler_options += ',';
     settings.disassembler_options += argument;
@@ -220,23 +217,20 @@ void take_modifier(dump_settings &settings, int code, const char *argument) {
 
 dump_settings parse_dump_options(argument_list arguments) {
   dump_settings settings;
-  std::vector<char *> argv = argument_pointers(arguments);
-  const int argc = arguments.size();
   bool show_version = false;
   bool has_action = false;
-  for (int code;
-       (code = getopt_long(argc, argv.data(), short_options, long_options, nullptr)) != -1;) {
-    if (code == 'V' || code == 'v') {
-      show_version = true;
-    } else if (take_action(settings, code, optarg)) {
-      has_action = true;
-    } else {
-      take_modifier(settings, code, optarg);
-    }
-  }
+  settings.files =
+      read_options(arguments, short_options, long_options, [&](int code, const char *argument) {
+        if (code == 'V' || code == 'v') {
+          show_version = true;
+        } else if (take_action(settings, code, argument)) {
+          has_action = true;
+        } else {
+          take_modifier(settings, code, argument);
+        }
+      });
   if (show_version) print_version("kodrim");
   if (!has_action) usage(stderr, nothing_to_do);
-  settings.files.assign(argv.begin() + optind, argv.begin() + argc);
   if (settings.files.empty()) settings.files = {"a.out"};
   return settings;
 }

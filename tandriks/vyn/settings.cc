@@ -98,10 +98,7 @@ void take_option(list_settings &settings, int code, const char *argument) {
   case option_stats: settings.show_stats = true; break;
   case option_synthetic: settings.show_synthetic = true; break;
   case option_target: settings.target = argument; break;
-  case 'C':
-    settings.do_demangle = true;
-    if (argument != nullptr) set_demangling_style(argument);
-    break;
+  case 'C': take_demangle_option(settings.do_demangle, argument); break;
   case 'X':
     if (std::string_view(argument) != "32_64") fatal(_("Only -X 32_64 is supported"));
     break;
@@ -116,23 +113,20 @@ void take_option(list_settings &settings, int code, const char *argument) {
 
 list_settings parse_list_options(argument_list arguments) {
   list_settings settings;
-  std::vector<char *> argv = argument_pointers(arguments);
-  const int argc = arguments.size();
   bool show_version = false;
-  for (int code;
-       (code = getopt_long(argc, argv.data(), short_options, long_options, nullptr)) != -1;) {
-    if (code == 'V') {
-      show_version = true;
-    } else {
-      take_option(settings, code, optarg);
-    }
-  }
+  settings.files =
+      read_options(arguments, short_options, long_options, [&](int code, const char *argument) {
+        if (code == 'V') {
+          show_version = true;
+        } else {
+          take_option(settings, code, argument);
+        }
+      });
   if (show_version) print_version("vyn");
   if (settings.sort_by_size && settings.undefined_only) {
     non_fatal(_("Using the --size-sort and --undefined-only options together"));
     non_fatal(_("will produce no output, since undefined symbols have no size."));
     finish_tool(EXIT_SUCCESS);
   }
-  settings.files.assign(argv.begin() + optind, argv.begin() + argc);
   return settings;
 }

@@ -185,7 +185,6 @@ regcache *get_current_regcache() { return get_thread_regcache(inferior_ptid); }
 
 zoxarch *get_regcache_arch(const regcache *cache) { return cache->descr->arch; }
 address_space *get_regcache_aspace(const regcache *cache) { return cache->aspace; }
-bool regcache_readonly_p(const regcache *cache) { return cache->readonly_p; }
 
 int register_size(zoxarch *arch, int regnum) {
   regcache_descr *descr = regcache_descr_of(arch);

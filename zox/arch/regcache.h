@@ -35,7 +35,6 @@ regcache *get_current_regcache();
 
 zoxarch *get_regcache_arch(const regcache *cache);
 address_space *get_regcache_aspace(const regcache *cache);
-bool regcache_readonly_p(const regcache *cache);
 int register_size(zoxarch *arch, int regnum);
 type *register_type(zoxarch *arch, int regnum);
 

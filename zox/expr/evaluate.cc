@@ -607,9 +607,162 @@ value *evaluate_subexp_for_address(const expression &exp, int &pos, eval_mode no
   }
 }
 
-value *evaluate_subexp_for_sizeof(const expression &exp, int &pos) {
-  return evaluate_sizeof(exp, pos);
+namespace {
+
+/// "a op= b": a pointer moves by whole elements; other operands are promoted for the operator.
+value *evaluate_compound_assignment(const expression &exp, int &pos, eval_mode noside) {
+  const int pc = pos;
+  pos += 3;
+  const exp_opcode modify = exp.elts[pc + 1].opcode;
+  value *target = evaluate_subexp(nullptr, exp, pos, noside);
+  value *source = evaluate_subexp(target->type, exp, pos, noside);
+  if (noside == EVAL_SKIP || noside == EVAL_NO_SIDE_EFFECTS) return target;
+  if (binop_user_defined_p(BINOP_ASSIGN_MODIFY, target, source))
+    return value_x_binop(target, source, BINOP_ASSIGN_MODIFY, modify, noside);
+  value *updated;
+  if ((modify == BINOP_ADD || modify == BINOP_SUB) && ptrmath_type_p(target->type) &&
+      is_integral_type(source->type)) {
+    const LONGEST count = value_as_long(source);
+    updated = value_ptradd(target, modify == BINOP_ADD ? count : -count);
+  } else {
+    value *copy = value_copy(target);
+    if ((modify == BINOP_LSH || modify == BINOP_RSH || modify == BINOP_EXP) &&
+        is_integral_type(source->type))
+      unop_promote(exp.language, exp.arch, copy);
+    else
+      binop_promote(exp.language, exp.arch, copy, source);
+    updated = value_binop(copy, source, modify);
+  }
+  return value_assign(target, updated);
 }
+
+/// "a[i, j, ...]": each index in turn subscripts what the one before gave.
+value *evaluate_multi_subscript(const expression &exp, int &pos, eval_mode noside) {
+  const int pc = pos;
+  const int count = count_at(exp, pc + 1);
+  pos += 3;
+  value *array = evaluate_subexp_with_coercion(exp, pos, noside);
+  for (int i = 0; i < count; ++i) {
+    value *index = evaluate_subexp_with_coercion(exp, pos, noside);
+    if (noside == EVAL_SKIP) continue;
+    if (noside == EVAL_NO_SIDE_EFFECTS) {
+      type *of = check_typedef(array->type);
+      if (!of->target_type()) cannot_subscript(of);
+      array = value_zero(of->target_type(), array->lval);
+      continue;
+    }
+    if (binop_user_defined_p(MULTI_SUBSCRIPT, array, index)) {
+      array = value_x_binop(array, index, MULTI_SUBSCRIPT, OP_NULL, noside);
+      continue;
+    }
+    array = coerce_ref(array);
+    type *of = check_typedef(array->type);
+    if (of->code() == TYPE_CODE_BITSTRING)
+      array = value_bitstring_subscript(language_bool_type(exp.language, exp.arch), array,
+                                        value_as_long(index));
+    else if (of->code() == TYPE_CODE_PTR || of->code() == TYPE_CODE_ARRAY ||
+             of->code() == TYPE_CODE_STRING)
+      array = value_subscript(array, value_as_long(index));
+    else
+      cannot_subscript(of);
+  }
+  if (noside == EVAL_SKIP) return skip_placeholder(exp);
+  return array;
+}
+
+/// "&&" and "||", which evaluate the right operand only when the left does not decide.
+value *evaluate_logical(const expression &exp, int &pos, eval_mode noside) {
+  const exp_opcode op = exp.op(pos);
+  ++pos;
+  value *left = evaluate_subexp(nullptr, exp, pos, noside);
+  if (noside == EVAL_SKIP) return skip_operand(exp, pos);
+  // The right operand's type decides whether a class's operator runs.  Its errors show even
+  // when the operand is then skipped; in that same mode it is evaluated only once, so nested
+  // operators cost no more than twice at each level.
+  int after = pos;
+  value *right_type = evaluate_subexp(nullptr, exp, after, EVAL_NO_SIDE_EFFECTS);
+  auto right_value = [&] {
+    if (noside == EVAL_NO_SIDE_EFFECTS) {
+      pos = after;
+      return right_type;
+    }
+    return evaluate_subexp(nullptr, exp, pos, noside);
+  };
+  if (binop_user_defined_p(op, left, right_type)) {
+    value *right = right_value();
+    return value_x_binop(left, right, op, OP_NULL, noside);
+  }
+  const bool left_false = value_logical_not(left);
+  const bool short_circuit = op == BINOP_LOGICAL_AND ? left_false : !left_false;
+  if (short_circuit) {
+    pos = after;
+    return boolean(exp, op == BINOP_LOGICAL_OR);
+  }
+  return boolean(exp, !value_logical_not(right_value()));
+}
+
+/// "value@count": that many copies of the value, as an array.
+value *evaluate_repeat(const expression &exp, int &pos, eval_mode noside) {
+  ++pos;
+  value *left = evaluate_subexp(nullptr, exp, pos, noside);
+  value *right = evaluate_subexp(nullptr, exp, pos, noside);
+  if (noside == EVAL_SKIP) return skip_placeholder(exp);
+  if (check_typedef(right->type)->code() != TYPE_CODE_INT)
+    error(_("Non-integral right operand for \"@\" operator."));
+  const int count = longest_to_int(value_as_long(right));
+  if (noside == EVAL_NO_SIDE_EFFECTS) {
+    if (count < 1) error(_("Invalid number %d of repetitions."), count);
+    return allocate_repeat_value(left->type, count);
+  }
+  return value_repeat(left, count);
+}
+
+/// "*pointer"; an integer is taken as the address of an int.
+value *evaluate_dereference(type *expect_type, const expression &exp, int &pos, eval_mode noside) {
+  ++pos;
+  type *expected = expect_type;
+  if (expect_type && expect_type->code() == TYPE_CODE_PTR)
+    expected = check_typedef(expect_type)->target_type();
+  value *operand = evaluate_subexp(expected, exp, pos, noside);
+  type *of = check_typedef(operand->type);
+  if (of->code() == TYPE_CODE_METHODPTR || of->code() == TYPE_CODE_MEMBERPTR)
+    error(_("Attempt to dereference pointer to member without an object"));
+  if (noside == EVAL_SKIP) return skip_placeholder(exp);
+  if (unop_user_defined_p(UNOP_IND, operand)) return value_x_unop(operand, UNOP_IND, noside);
+  if (noside == EVAL_NO_SIDE_EFFECTS) {
+    if (of->code() == TYPE_CODE_PTR || of->code() == TYPE_CODE_REF || of->code() == TYPE_CODE_ARRAY)
+      return value_zero(of->target_type(), lval_memory);
+    if (of->code() == TYPE_CODE_INT) return value_zero(builtins(exp).bt_int, lval_memory);
+    error(_("Attempt to take contents of a non-pointer value."));
+  }
+  if (of->code() == TYPE_CODE_INT)
+    return value_at_lazy(builtins(exp).bt_int, value_as_address(operand));
+  return value_ind(operand);
+}
+
+/// "++" and "--", before or after: the operand is assigned its next value.
+value *evaluate_increment(type *expect_type, const expression &exp, int &pos, eval_mode noside) {
+  const exp_opcode op = exp.op(pos);
+  ++pos;
+  value *operand = evaluate_subexp(expect_type, exp, pos, noside);
+  if (noside == EVAL_SKIP || noside == EVAL_NO_SIDE_EFFECTS) return operand;
+  if (unop_user_defined_p(op, operand)) return value_x_unop(operand, op, noside);
+  const bool up = op == UNOP_PREINCREMENT || op == UNOP_POSTINCREMENT;
+  value *before = value_copy(operand);
+  if (before->lazy) value_fetch_lazy(before);
+  value *updated;
+  if (ptrmath_type_p(operand->type)) {
+    updated = value_ptradd(operand, up ? 1 : -1);
+  } else {
+    value *current = operand, *one = value_one(operand->type, not_lval);
+    binop_promote(exp.language, exp.arch, current, one);
+    updated = value_binop(current, one, up ? BINOP_ADD : BINOP_SUB);
+  }
+  value *stored = value_assign(operand, updated);
+  return op == UNOP_PREINCREMENT || op == UNOP_PREDECREMENT ? stored : before;
+}
+
+}  // namespace
 
 value *evaluate_subexp_standard(type *expect_type, const expression &exp, int &pos,
                                 eval_mode noside) {
@@ -727,30 +880,7 @@ value *evaluate_subexp_standard(type *expect_type, const expression &exp, int &p
       return value_x_binop(left, right, op, OP_NULL, noside);
     return value_assign(left, right);
   }
-  case BINOP_ASSIGN_MODIFY: {
-    pos += 3;
-    const exp_opcode modify = exp.elts[pc + 1].opcode;
-    value *target = evaluate_subexp(nullptr, exp, pos, noside);
-    value *source = evaluate_subexp(target->type, exp, pos, noside);
-    if (noside == EVAL_SKIP || noside == EVAL_NO_SIDE_EFFECTS) return target;
-    if (binop_user_defined_p(op, target, source))
-      return value_x_binop(target, source, BINOP_ASSIGN_MODIFY, modify, noside);
-    value *updated;
-    if ((modify == BINOP_ADD || modify == BINOP_SUB) && ptrmath_type_p(target->type) &&
-        is_integral_type(source->type)) {
-      const LONGEST count = value_as_long(source);
-      updated = value_ptradd(target, modify == BINOP_ADD ? count : -count);
-    } else {
-      value *copy = value_copy(target);
-      if ((modify == BINOP_LSH || modify == BINOP_RSH || modify == BINOP_EXP) &&
-          is_integral_type(source->type))
-        unop_promote(exp.language, exp.arch, copy);
-      else
-        binop_promote(exp.language, exp.arch, copy, source);
-      updated = value_binop(copy, source, modify);
-    }
-    return value_assign(target, updated);
-  }
+  case BINOP_ASSIGN_MODIFY: return evaluate_compound_assignment(exp, pos, noside);
   case BINOP_ADD:
   case BINOP_SUB: {
     ++pos;
@@ -805,66 +935,9 @@ value *evaluate_subexp_standard(type *expect_type, const expression &exp, int &p
     if (noside == EVAL_SKIP) return skip_placeholder(exp);
     return boolean(exp, value_in(element, set));
   }
-  case MULTI_SUBSCRIPT: {
-    const int count = count_at(exp, pc + 1);
-    pos += 3;
-    value *array = evaluate_subexp_with_coercion(exp, pos, noside);
-    for (int i = 0; i < count; ++i) {
-      value *index = evaluate_subexp_with_coercion(exp, pos, noside);
-      if (noside == EVAL_SKIP) continue;
-      if (noside == EVAL_NO_SIDE_EFFECTS) {
-        type *of = check_typedef(array->type);
-        if (!of->target_type()) cannot_subscript(of);
-        array = value_zero(of->target_type(), array->lval);
-        continue;
-      }
-      if (binop_user_defined_p(op, array, index)) {
-        array = value_x_binop(array, index, op, OP_NULL, noside);
-        continue;
-      }
-      array = coerce_ref(array);
-      type *of = check_typedef(array->type);
-      if (of->code() == TYPE_CODE_BITSTRING)
-        array = value_bitstring_subscript(language_bool_type(exp.language, exp.arch), array,
-                                          value_as_long(index));
-      else if (of->code() == TYPE_CODE_PTR || of->code() == TYPE_CODE_ARRAY ||
-               of->code() == TYPE_CODE_STRING)
-        array = value_subscript(array, value_as_long(index));
-      else
-        cannot_subscript(of);
-    }
-    if (noside == EVAL_SKIP) return skip_placeholder(exp);
-    return array;
-  }
+  case MULTI_SUBSCRIPT: return evaluate_multi_subscript(exp, pos, noside);
   case BINOP_LOGICAL_AND:
-  case BINOP_LOGICAL_OR: {
-    ++pos;
-    value *left = evaluate_subexp(nullptr, exp, pos, noside);
-    if (noside == EVAL_SKIP) return skip_operand(exp, pos);
-    // The right operand's type decides whether a class's operator runs.  Its errors show even
-    // when the operand is then skipped; in that same mode it is evaluated only once, so nested
-    // operators cost no more than twice at each level.
-    int after = pos;
-    value *right_type = evaluate_subexp(nullptr, exp, after, EVAL_NO_SIDE_EFFECTS);
-    auto right_value = [&] {
-      if (noside == EVAL_NO_SIDE_EFFECTS) {
-        pos = after;
-        return right_type;
-      }
-      return evaluate_subexp(nullptr, exp, pos, noside);
-    };
-    if (binop_user_defined_p(op, left, right_type)) {
-      value *right = right_value();
-      return value_x_binop(left, right, op, OP_NULL, noside);
-    }
-    const bool left_false = value_logical_not(left);
-    const bool short_circuit = op == BINOP_LOGICAL_AND ? left_false : !left_false;
-    if (short_circuit) {
-      pos = after;
-      return boolean(exp, op == BINOP_LOGICAL_OR);
-    }
-    return boolean(exp, !value_logical_not(right_value()));
-  }
+  case BINOP_LOGICAL_OR: return evaluate_logical(exp, pos, noside);
   case BINOP_EQUAL:
   case BINOP_NOTEQUAL:
   case BINOP_LESS:
@@ -879,20 +952,7 @@ value *evaluate_subexp_standard(type *expect_type, const expression &exp, int &p
       return value_x_binop(left, right, op, OP_NULL, noside);
     return boolean(exp, compare(exp, op, left, right));
   }
-  case BINOP_REPEAT: {
-    ++pos;
-    value *left = evaluate_subexp(nullptr, exp, pos, noside);
-    value *right = evaluate_subexp(nullptr, exp, pos, noside);
-    if (noside == EVAL_SKIP) return skip_placeholder(exp);
-    if (check_typedef(right->type)->code() != TYPE_CODE_INT)
-      error(_("Non-integral right operand for \"@\" operator."));
-    const int count = longest_to_int(value_as_long(right));
-    if (noside == EVAL_NO_SIDE_EFFECTS) {
-      if (count < 1) error(_("Invalid number %d of repetitions."), count);
-      return allocate_repeat_value(left->type, count);
-    }
-    return value_repeat(left, count);
-  }
+  case BINOP_REPEAT: return evaluate_repeat(exp, pos, noside);
   case BINOP_COMMA:
     ++pos;
     evaluate_subexp(nullptr, exp, pos, noside);
@@ -911,28 +971,7 @@ value *evaluate_subexp_standard(type *expect_type, const expression &exp, int &p
     if (op == UNOP_NEG) return value_neg(operand);
     return value_complement(operand);
   }
-  case UNOP_IND: {
-    ++pos;
-    type *expected = expect_type;
-    if (expect_type && expect_type->code() == TYPE_CODE_PTR)
-      expected = check_typedef(expect_type)->target_type();
-    value *operand = evaluate_subexp(expected, exp, pos, noside);
-    type *of = check_typedef(operand->type);
-    if (of->code() == TYPE_CODE_METHODPTR || of->code() == TYPE_CODE_MEMBERPTR)
-      error(_("Attempt to dereference pointer to member without an object"));
-    if (noside == EVAL_SKIP) return skip_placeholder(exp);
-    if (unop_user_defined_p(op, operand)) return value_x_unop(operand, op, noside);
-    if (noside == EVAL_NO_SIDE_EFFECTS) {
-      if (of->code() == TYPE_CODE_PTR || of->code() == TYPE_CODE_REF ||
-          of->code() == TYPE_CODE_ARRAY)
-        return value_zero(of->target_type(), lval_memory);
-      if (of->code() == TYPE_CODE_INT) return value_zero(builtins(exp).bt_int, lval_memory);
-      error(_("Attempt to take contents of a non-pointer value."));
-    }
-    if (of->code() == TYPE_CODE_INT)
-      return value_at_lazy(builtins(exp).bt_int, value_as_address(operand));
-    return value_ind(operand);
-  }
+  case UNOP_IND: return evaluate_dereference(expect_type, exp, pos, noside);
   case UNOP_ADDR:
     ++pos;
     if (noside == EVAL_SKIP) return skip_operand(exp, pos);
@@ -973,25 +1012,7 @@ value *evaluate_subexp_standard(type *expect_type, const expression &exp, int &p
   case UNOP_PREINCREMENT:
   case UNOP_PREDECREMENT:
   case UNOP_POSTINCREMENT:
-  case UNOP_POSTDECREMENT: {
-    ++pos;
-    value *operand = evaluate_subexp(expect_type, exp, pos, noside);
-    if (noside == EVAL_SKIP || noside == EVAL_NO_SIDE_EFFECTS) return operand;
-    if (unop_user_defined_p(op, operand)) return value_x_unop(operand, op, noside);
-    const bool up = op == UNOP_PREINCREMENT || op == UNOP_POSTINCREMENT;
-    value *before = value_copy(operand);
-    if (before->lazy) value_fetch_lazy(before);
-    value *updated;
-    if (ptrmath_type_p(operand->type)) {
-      updated = value_ptradd(operand, up ? 1 : -1);
-    } else {
-      value *current = operand, *one = value_one(operand->type, not_lval);
-      binop_promote(exp.language, exp.arch, current, one);
-      updated = value_binop(current, one, up ? BINOP_ADD : BINOP_SUB);
-    }
-    value *stored = value_assign(operand, updated);
-    return op == UNOP_PREINCREMENT || op == UNOP_PREDECREMENT ? stored : before;
-  }
+  case UNOP_POSTDECREMENT: return evaluate_increment(expect_type, exp, pos, noside);
   case OP_THIS: pos += 2; return value_of_this(if_missing::complain);
   case OP_OBJC_SELF: pos += 2; return value_of_local("self", if_missing::complain);
   case OP_TYPE: {
@@ -1155,9 +1176,5 @@ bool ptrmath_type_p(type *of) {
 }
 
 const exp_descriptor exp_descriptor_standard = {
-    .print_subexp = print_subexp_standard,
-    .operator_length = operator_length_standard,
-    .op_name = op_name_standard,
-    .dump_subexp_body = dump_subexp_body_standard,
     .evaluate_exp = evaluate_subexp_standard,
 };

@@ -23,7 +23,6 @@ value *evaluate_subexp_standard(type *expect_type, const expression &exp, int &p
 value *evaluate_subexp_with_coercion(const expression &exp, int &pos, eval_mode noside);
 /// The operand of '&'; also Part of calls and member access.
 value *evaluate_subexp_for_address(const expression &exp, int &pos, eval_mode noside);
-value *evaluate_subexp_for_sizeof(const expression &exp, int &pos);
 
 value *evaluate_expression(const expression &exp);
 /// Without side effects, for the type only.

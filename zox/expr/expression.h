@@ -94,21 +94,25 @@ struct op_print {
   bool right_assoc;
 };
 
-/// A language's five operations on expressions.  A language handles its own opcodes and passes
-/// the others to the standard ones, which recurse through the descriptor again.
-struct exp_descriptor {
-  void (*print_subexp)(const expression &exp, int &pos, ui_file *stream, op_precedence prec);
-  operator_shape (*operator_length)(const expression &exp, int end);
-  const char *(*op_name)(exp_opcode op);
-  /// Answers the index just past what it dumped.
-  int (*dump_subexp_body)(const expression &exp, ui_file *stream, int elt);
-  value *(*evaluate_exp)(type *expect_type, const expression &exp, int &pos, eval_mode noside);
-};
-
 operator_shape operator_length_standard(const expression &exp, int end);
 void print_subexp_standard(const expression &exp, int &pos, ui_file *stream, op_precedence prec);
 const char *op_name_standard(exp_opcode op);
 int dump_subexp_body_standard(const expression &exp, ui_file *stream, int elt);
+
+/// A language's five operations on expressions.  A language handles its own opcodes and passes
+/// the others to the standard ones, which recurse through the descriptor again; most languages
+/// replace only the evaluator.
+struct exp_descriptor {
+  void (*print_subexp)(const expression &exp, int &pos, ui_file *stream,
+                       op_precedence prec) = print_subexp_standard;
+  operator_shape (*operator_length)(const expression &exp, int end) = operator_length_standard;
+  const char *(*op_name)(exp_opcode op) = op_name_standard;
+  /// Answers the index just past what it dumped.
+  int (*dump_subexp_body)(const expression &exp, ui_file *stream,
+                          int elt) = dump_subexp_body_standard;
+  value *(*evaluate_exp)(type *expect_type, const expression &exp, int &pos, eval_mode noside);
+};
+
 /// Dumps the subexpression at `elt` on a line of its own, indented by its depth, through the
 /// language's dumper; answers the index just past it.
 int dump_subexp(const expression &exp, ui_file *stream, int elt);
@@ -227,8 +231,6 @@ struct field_expression {
   std::string name;
 };
 std::optional<field_expression> parse_field_expression(std::string_view text);
-
-void null_post_parser(expression_up &parsed, bool void_context);
 
 /// The cells of the subexpression that ends just before `end`.
 int length_of_subexp(const expression &exp, int end);

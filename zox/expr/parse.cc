@@ -26,8 +26,6 @@ bool parsing_for_field = false;
 
 }  // namespace
 
-void null_post_parser(expression_up &, bool) {}
-
 expression_up parse_exp_in_context(const char *&text, const block *scope, bool comma,
                                    bool void_context, int *last_struct) {
   if (!text || !*text) error_no_arg(_("expression to compute"));

@@ -94,6 +94,23 @@ void print_list(const expression &exp, int &pos, ui_file *stream, int count) {
   }
 }
 
+/// A call or a subscript of several indices: what is applied, then its `count` operands.
+void print_applied(const expression &exp, int &pos, ui_file *stream, int count, const char *open,
+                   const char *close) {
+  print_subexp(exp, pos, stream, PREC_SUFFIX);
+  fputs_filtered(open, stream);
+  print_list(exp, pos, stream, count);
+  fputs_filtered(close, stream);
+}
+
+/// A string constant held in the cells after `pc`, in the current language's quoting.
+void print_string_operand(const expression &exp, int pc, ui_file *stream) {
+  const LONGEST length = exp.elts[pc + 1].longconst;
+  current_language->printstr(stream, builtin_type(exp.arch)->bt_char,
+                             bytes_of(exp.string_at(pc + 2, length)), length, nullptr, false,
+                             user_print_options);
+}
+
 }  // namespace
 
 void print_subexp(const expression &exp, int &pos, ui_file *stream, op_precedence prec) {
@@ -152,23 +169,14 @@ void print_subexp_standard(const expression &exp, int &pos, ui_file *stream, op_
     pos += 3;
     fputs_filtered(exp.elts[pc + 1].longconst ? "TRUE" : "FALSE", stream);
     return;
-  case OP_FUNCALL: {
-    const int count = longest_to_int(exp.elts[pc + 1].longconst);
+  case OP_FUNCALL:
     pos += 3;
-    print_subexp(exp, pos, stream, PREC_SUFFIX);
-    fputs_filtered(" (", stream);
-    print_list(exp, pos, stream, count);
-    fputs_filtered(")", stream);
+    print_applied(exp, pos, stream, longest_to_int(exp.elts[pc + 1].longconst), " (", ")");
     return;
-  }
-  case OP_STRING: {
-    const LONGEST length = exp.elts[pc + 1].longconst;
+  case OP_STRING:
     pos += 2 + string_cells(exp, pc + 1);
-    current_language->printstr(stream, builtin_type(exp.arch)->bt_char,
-                               bytes_of(exp.string_at(pc + 2, length)), length, nullptr, false,
-                               user_print_options);
+    print_string_operand(exp, pc, stream);
     return;
-  }
   case OP_BITSTRING: {
     const LONGEST bits = exp.elts[pc + 1].longconst;
     pos += 4 + bytes_to_elements((bits + 7) / 8);
@@ -211,15 +219,11 @@ void print_subexp_standard(const expression &exp, int &pos, ui_file *stream, op_
     pos += 2 + string_cells(exp, pc + 1);
     fputs_filtered(string_operand(exp, pc + 1), stream);
     return;
-  case OP_OBJC_NSSTRING: {
-    const LONGEST length = exp.elts[pc + 1].longconst;
+  case OP_OBJC_NSSTRING:
     pos += 2 + string_cells(exp, pc + 1);
     fputs_filtered("@", stream);
-    current_language->printstr(stream, builtin_type(exp.arch)->bt_char,
-                               bytes_of(exp.string_at(pc + 2, length)), length, nullptr, false,
-                               user_print_options);
+    print_string_operand(exp, pc, stream);
     return;
-  }
   case TERNOP_COND:
     ++pos;
     if (prec > PREC_COMMA) fputs_filtered("(", stream);
@@ -279,15 +283,10 @@ void print_subexp_standard(const expression &exp, int &pos, ui_file *stream, op_
     return;
   case BINOP_INCL:
   case BINOP_EXCL: error(_("print_subexp:  Not implemented."));
-  case MULTI_SUBSCRIPT: {
-    const int count = longest_to_int(exp.elts[pc + 1].longconst);
+  case MULTI_SUBSCRIPT:
     pos += 3;
-    print_subexp(exp, pos, stream, PREC_SUFFIX);
-    fputs_filtered(" [", stream);
-    print_list(exp, pos, stream, count);
-    fputs_filtered("]", stream);
+    print_applied(exp, pos, stream, longest_to_int(exp.elts[pc + 1].longconst), " [", "]");
     return;
-  }
   case UNOP_CAST:
   case UNOP_MEMVAL:
   case UNOP_MEMVAL_TLS: {

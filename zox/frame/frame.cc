@@ -642,32 +642,28 @@ CORE_ADDR get_frame_sp(frame_info *this_frame) {
   internal_error(__FILE__, __LINE__, _("Missing unwind SP method"));
 }
 
-static const frame_base *frame_base_of(frame_info *fi, void ***cache) {
+using frame_base_method = CORE_ADDR (*frame_base::*)(frame_info *, void **);
+
+/// One of the addresses that the frame's base method finds, which shares the unwinder's cache
+/// when both come from the same reader; 0 for a frame that is not a function's.
+static CORE_ADDR frame_base_address(frame_info *fi, frame_base_method method) {
+  if (get_frame_type(fi) != NORMAL_FRAME) return 0;
   if (fi->base == nullptr) fi->base = frame_base_find_by_frame(fi);
   ensure_unwinder(fi);
-  *cache = fi->base->unwind == fi->unwind ? &fi->prologue_cache : &fi->base_cache;
-  return fi->base;
+  void **cache = fi->base->unwind == fi->unwind ? &fi->prologue_cache : &fi->base_cache;
+  return (fi->base->*method)(fi, cache);
 }
 
 CORE_ADDR get_frame_base_address(frame_info *fi) {
-  if (get_frame_type(fi) != NORMAL_FRAME) return 0;
-  void **cache;
-  const frame_base *base = frame_base_of(fi, &cache);
-  return base->this_base(fi, cache);
+  return frame_base_address(fi, &frame_base::this_base);
 }
 
 CORE_ADDR get_frame_locals_address(frame_info *fi) {
-  if (get_frame_type(fi) != NORMAL_FRAME) return 0;
-  void **cache;
-  const frame_base *base = frame_base_of(fi, &cache);
-  return base->this_locals(fi, cache);
+  return frame_base_address(fi, &frame_base::this_locals);
 }
 
 CORE_ADDR get_frame_args_address(frame_info *fi) {
-  if (get_frame_type(fi) != NORMAL_FRAME) return 0;
-  void **cache;
-  const frame_base *base = frame_base_of(fi, &cache);
-  return base->this_args(fi, cache);
+  return frame_base_address(fi, &frame_base::this_args);
 }
 
 unwind_stop_reason get_frame_unwind_stop_reason(frame_info *frame) {
@@ -783,20 +779,22 @@ void get_frame_register(frame_info *frame, int regnum, std::span<zox_byte> buf) 
   frame_unwind_register(frame->next, regnum, buf);
 }
 
-ULONGEST frame_unwind_register_unsigned(frame_info *frame, int regnum) {
+/// The register as the caller of `frame` has it, read as an integer by `extract`.
+template <auto extract>
+static auto unwound_register_integer(frame_info *frame, int regnum) {
   zoxarch *arch = frame_unwind_arch(frame);
   int size = register_size(arch, regnum);
   zox_byte buf[MAX_REGISTER_SIZE];
   frame_unwind_register(frame, regnum, {buf, size_t(size)});
-  return extract_unsigned_integer({buf, size_t(size)}, zoxarch_byte_order(arch));
+  return extract({buf, size_t(size)}, zoxarch_byte_order(arch));
+}
+
+ULONGEST frame_unwind_register_unsigned(frame_info *frame, int regnum) {
+  return unwound_register_integer<extract_unsigned_integer>(frame, regnum);
 }
 
 LONGEST frame_unwind_register_signed(frame_info *frame, int regnum) {
-  zoxarch *arch = frame_unwind_arch(frame);
-  int size = register_size(arch, regnum);
-  zox_byte buf[MAX_REGISTER_SIZE];
-  frame_unwind_register(frame, regnum, {buf, size_t(size)});
-  return extract_signed_integer({buf, size_t(size)}, zoxarch_byte_order(arch));
+  return unwound_register_integer<extract_signed_integer>(frame, regnum);
 }
 
 ULONGEST get_frame_register_unsigned(frame_info *frame, int regnum) {

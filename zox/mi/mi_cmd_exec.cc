@@ -240,18 +240,7 @@ void mi_cmd_thread_info(std::string_view, std::span<const std::string> argv) {
 
 void mi_cmd_thread_list_ids(std::string_view, std::span<const std::string> argv) {
   if (!argv.empty()) error(_("mi_cmd_thread_list_ids: No arguments required."));
-  int count = 0;
-  {
-    tuple_scope ids(uiout, "thread-ids");
-    for (thread_info *thread = thread_list; thread; thread = thread->next) {
-      if (thread->state_ == THREAD_EXITED) continue;
-      ui_out_field_int(uiout, "thread-id", thread->num);
-      ++count;
-    }
-  }
-  if (inferior_ptid != null_ptid)
-    ui_out_field_int(uiout, "current-thread-id", pid_to_thread_id(inferior_ptid));
-  ui_out_field_int(uiout, "number-of-threads", count);
+  print_thread_ids(uiout);
 }
 
 void mi_cmd_thread_select(std::string_view, std::span<const std::string> argv) {

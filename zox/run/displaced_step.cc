@@ -162,8 +162,6 @@ void displaced_step_fixup(ptid event_ptid, target_signal signal) {
   }
 }
 
-ptid displaced_step_thread() { return displaced.thread; }
-
 displaced_step_closure *displaced_step_current_closure() { return displaced.closure; }
 
 void displaced_step_forget_queue() { displaced_step_request_queue.clear(); }

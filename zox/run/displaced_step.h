@@ -26,7 +26,6 @@ void displaced_step_clear();
 /// After the displaced thread stopped: puts the scratch area and the registers right, then
 /// starts the queued threads.
 void displaced_step_fixup(ptid event_ptid, target_signal signal);
-ptid displaced_step_thread();
 displaced_step_closure *displaced_step_current_closure();
 void displaced_step_forget_queue();
 /// A thread's ptid changed: the displaced step and the queue follow it.

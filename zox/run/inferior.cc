@@ -345,18 +345,6 @@ bool in_inferior_list(int pid) {
   return false;
 }
 
-int pid_to_inferior_id(int pid) {
-  for (inferior *inf = inferior_list; inf; inf = inf->next) {
-    if (inf->pid == pid) return inf->num;
-  }
-  return 0;
-}
-
-int inferior_id_to_pid(int num) {
-  inferior *inf = find_inferior_id(num);
-  return inf ? inf->pid : -1;
-}
-
 bool valid_zox_inferior_id(int num) { return find_inferior_id(num) != nullptr; }
 
 inferior *iterate_over_inferiors(bool (*callback)(inferior *, void *), void *data) {

@@ -72,8 +72,6 @@ inferior *find_inferior_id(int num);
 inferior *find_inferior_pid(int pid);
 inferior *find_inferior_for_program_space(program_space *pspace);
 bool in_inferior_list(int pid);
-int pid_to_inferior_id(int pid);
-int inferior_id_to_pid(int num);
 bool valid_zox_inferior_id(int num);
 /// Calls `callback` on each until it answers true; that one is the result.
 inferior *iterate_over_inferiors(bool (*callback)(inferior *inf, void *data), void *data);

@@ -215,13 +215,6 @@ void insert_longjmp_resume_breakpoint(zoxarch *arch, CORE_ADDR pc) {
   tp->step_resume_breakpoint = set_momentary_breakpoint_at_pc(arch, pc, bp_longjmp_resume);
 }
 
-void insert_step_resume_breakpoint_at_address(zoxarch *arch, CORE_ADDR address) {
-  symtab_and_line sal;
-  sal.pc = address;
-  sal.pspace = current_program_space;
-  insert_step_resume_breakpoint_at_sal(arch, sal, null_frame_id);
-}
-
 void insert_step_resume_breakpoint_at_caller(frame_info *next_frame) {
   const frame_id caller = frame_unwind_caller_id(next_frame);
   if (!frame_id_p(caller)) {
@@ -600,6 +593,45 @@ void delete_step_thread_step_resume_breakpoint() {
   }
 }
 
+namespace {
+
+/// What a stop shows of the frame, as its breakpoints decide: a step that ends in the line's
+/// own function shows the line alone. Displays follow, even when nothing of the frame is shown.
+void print_stop_frame(thread_info *tp, frame_info *frame, const target_waitstatus &last) {
+  const print_stop_action action = bpstat_print(tp->stop_bpstat);
+  std::optional<print_what> what;
+  switch (action) {
+  case PRINT_UNKNOWN:
+    if (last.kind == TARGET_WAITKIND_LOADED) {
+      printf_filtered(_("Stopped due to shared library event\n"));
+      break;
+    }
+    what = tp->stop_step && frame_id_eq(tp->step_frame_id, get_frame_id(frame)) &&
+                   step_start_function == find_pc_function(stop_pc)
+               ? SRC_LINE
+               : SRC_AND_LOC;
+    break;
+  case PRINT_SRC_AND_LOC: what = SRC_AND_LOC; break;
+  case PRINT_SRC_ONLY: what = SRC_LINE; break;
+  case PRINT_NOTHING: break;
+  default: internal_error(__FILE__, __LINE__, _("Unknown value."));
+  }
+  if (what) print_stack_frame(get_selected_frame(nullptr), 0, *what);
+  do_displays();
+}
+
+/// A called function returned: popping its dummy frame puts back the registers from before it.
+void pop_finished_call() {
+  frame_info *frame = get_current_frame();
+  if (get_frame_type(frame) != DUMMY_FRAME) {
+    assertion_failed(__FILE__, __LINE__, __func__, "get_frame_type (frame) == DUMMY_FRAME");
+  }
+  frame_pop(frame);
+  select_frame(get_current_frame());
+}
+
+}  // namespace
+
 void normal_stop() {
   ptid last_ptid;
   target_waitstatus last;
@@ -658,40 +690,10 @@ void normal_stop() {
       if (!stop_stack_dummy) {
         frame_info *frame = get_current_frame();
         select_frame(frame);
-        if (wait_state.stop_print_frame && !batch_silent) {
-          const print_stop_action action = bpstat_print(tp->stop_bpstat);
-          std::optional<print_what> what;
-          switch (action) {
-          case PRINT_UNKNOWN:
-            if (last.kind == TARGET_WAITKIND_LOADED) {
-              printf_filtered(_("Stopped due to shared library event\n"));
-              break;
-            }
-            what = tp->stop_step && frame_id_eq(tp->step_frame_id, get_frame_id(frame)) &&
-                           step_start_function == find_pc_function(stop_pc)
-                       ? SRC_LINE
-                       : SRC_AND_LOC;
-            break;
-          case PRINT_SRC_AND_LOC: what = SRC_AND_LOC; break;
-          case PRINT_SRC_ONLY: what = SRC_LINE; break;
-          case PRINT_NOTHING: break;
-          default: internal_error(__FILE__, __LINE__, _("Unknown value."));
-          }
-          if (what) print_stack_frame(get_selected_frame(nullptr), 0, *what);
-          // Displays follow, even when the stop printed nothing of the frame.
-          do_displays();
-        }
+        if (wait_state.stop_print_frame && !batch_silent) print_stop_frame(tp, frame, last);
       }
       if (tp->proceed_to_finish) stop_registers.reset(regcache_dup(get_current_regcache()));
-      if (stop_stack_dummy) {
-        // The call is over: popping its dummy frame puts back the registers from before it.
-        frame_info *frame = get_current_frame();
-        if (get_frame_type(frame) != DUMMY_FRAME) {
-          assertion_failed(__FILE__, __LINE__, __func__, "get_frame_type (frame) == DUMMY_FRAME");
-        }
-        frame_pop(frame);
-        select_frame(get_current_frame());
-      }
+      if (stop_stack_dummy) pop_finished_call();
     }
   }
   annotate_stopped();

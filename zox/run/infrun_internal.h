@@ -69,7 +69,6 @@ void resume(bool step, target_signal sig);
 void keep_going(event_context &ecs);
 /// The step is done: the thread stops with the step's report.
 void finish_step(event_context &ecs);
-void insert_step_resume_breakpoint_at_address(zoxarch *arch, CORE_ADDR address);
 void insert_step_resume_breakpoint_at_caller(frame_info *next_frame);
 void insert_step_resume_breakpoint_at_frame(frame_info *frame);
 /// Where a longjmp lands, in place of the thread's step-resume breakpoint.

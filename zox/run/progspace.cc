@@ -89,11 +89,6 @@ void set_current_program_space(program_space *pspace) {
   current_program_space = pspace;
 }
 
-bool program_space_empty_p(program_space *pspace) {
-  return pspace->exec_handle == nullptr && pspace->symfile_object_file == nullptr &&
-         !find_inferior_for_program_space(pspace);
-}
-
 void prune_program_spaces() {
   for (program_space *pspace = program_spaces, *next; pspace; pspace = next) {
     next = pspace->next;
@@ -135,8 +130,6 @@ program_space *clone_program_space(program_space *dest, program_space *src) {
   if (src->symfile_object_file) symbol_file_add_main(src->symfile_object_file->name, false);
   return dest;
 }
-
-void clear_program_space_solib_cache(program_space *) {}
 
 program_space_data_key *register_program_space_data() {
   return register_program_space_data_with_cleanup(nullptr);

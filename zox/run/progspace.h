@@ -58,10 +58,8 @@ void prune_program_spaces();
 int number_of_program_spaces();
 /// Re-assigns address spaces after an architecture change.
 void update_address_spaces();
-bool program_space_empty_p(program_space *pspace);
 /// Opens in `dest` the executable and main symbol file that `src` has.
 program_space *clone_program_space(program_space *dest, program_space *src);
-void clear_program_space_solib_cache(program_space *pspace);
 
 program_space_data_key *register_program_space_data();
 program_space_data_key *

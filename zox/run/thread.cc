@@ -365,8 +365,6 @@ void finish_thread_state(ptid which) {
   if (started) observer_notify_target_resumed(which);
 }
 
-void mark_thread_exited(ptid id) { delete_thread_1(id, true); }
-
 void prune_threads() {
   for (thread_info *thread = thread_list, *next; thread; thread = next) {
     next = thread->next;

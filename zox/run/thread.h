@@ -90,8 +90,6 @@ void set_executing(ptid which, bool executing);
 void set_stop_requested(ptid which, bool requested);
 /// Commits the stopped state of the threads that the target has stopped.
 void finish_thread_state(ptid which);
-/// Marks the thread exited, or deletes it if nothing refers to it.
-void mark_thread_exited(ptid id);
 void prune_threads();
 void update_thread_list();
 /// The thread table of "info threads"; the machine interface asks for one thread or process

@@ -80,15 +80,3 @@ void addrmap_relocate(addrmap *map, CORE_ADDR offset) {
   for (const auto &[start, object] : map->transitions) moved[start ? start + offset : 0] = object;
   map->transitions = std::move(moved);
 }
-
-int addrmap_foreach(const addrmap *map, int (*each)(void *data, CORE_ADDR start, void *object),
-                    void *data) {
-  if (map->fixed) {
-    for (const auto &[start, object] : map->sorted)
-      if (int result = each(data, start, object)) return result;
-    return 0;
-  }
-  for (const auto &[start, object] : map->transitions)
-    if (int result = each(data, start, object)) return result;
-  return 0;
-}

@@ -15,6 +15,3 @@ void addrmap_set_empty(addrmap *map, CORE_ADDR start, CORE_ADDR end_inclusive, v
 void *addrmap_find(const addrmap *map, CORE_ADDR address);
 addrmap *addrmap_create_fixed(const addrmap *mutable_map, objalloc &pool);
 void addrmap_relocate(addrmap *map, CORE_ADDR offset);
-/// Calls `each` with every range's start and object, in address order, until it answers nonzero.
-int addrmap_foreach(const addrmap *map, int (*each)(void *data, CORE_ADDR start, void *object),
-                    void *data);

@@ -108,10 +108,3 @@ block *block_for_pc_sect(CORE_ADDR pc, obj_section *section) {
 block *block_for_pc(CORE_ADDR pc) { return block_for_pc_sect(pc, find_pc_mapped_section(pc)); }
 
 CORE_ADDR symbol_block_start(symbol *function) { return function->ginfo.value.block->start; }
-CORE_ADDR symbol_block_end(symbol *function) { return function->ginfo.value.block->end; }
-
-std::optional<const block *> block_in_address_map(CORE_ADDR pc, CORE_ADDR addr) {
-  blockvector *bv = blockvector_for_pc_sect(pc, find_pc_mapped_section(pc), nullptr, nullptr);
-  if (!bv || !bv->map) return std::nullopt;
-  return static_cast<const block *>(addrmap_find(bv->map, addr));
-}

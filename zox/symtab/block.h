@@ -44,12 +44,8 @@ struct blockvector {
 inline const block *block_superblock(const block *of) { return of->superblock; }
 inline CORE_ADDR block_start(const block *of) { return of->start; }
 inline symbol *block_function(const block *of) { return of->function; }
-/// The extent of a function symbol's block.
+/// Where a function symbol's block starts.
 CORE_ADDR symbol_block_start(symbol *function);
-CORE_ADDR symbol_block_end(symbol *function);
-/// The block that the address map of the blockvector at `pc` gives for `addr` (null for none),
-/// or nothing when that blockvector has no map.
-std::optional<const block *> block_in_address_map(CORE_ADDR pc, CORE_ADDR addr);
 
 block *allocate_block(objalloc &pool);
 bool block_inlined_p(const block *b);

@@ -30,6 +30,21 @@ namespace {
 
 const char *or_null(const char *text) { return text ? text : "(null)"; }
 
+/// Opens the listing of an object file's tables before the first of them that is listed.
+void open_objfile_group(objfile *file, bool &opened) {
+  if (opened) return;
+  printf_filtered("{ objfile %s ", file->name.c_str());
+  wrap_here("  ");
+  printf_filtered("((struct objfile *) %s)\n", host_address_to_string(file));
+  opened = true;
+}
+
+void print_range(zoxarch *arch, CORE_ADDR low, CORE_ADDR high, const char *separator) {
+  fputs_filtered(paddress(arch, low), zox_stdout);
+  printf_filtered("%s", separator);
+  fputs_filtered(paddress(arch, high), zox_stdout);
+}
+
 void maintenance_info_symtabs(std::string_view regexp, bool) {
   name_pattern pattern(regexp.empty() ? std::nullopt : std::optional(regexp));
   for (program_space *pspace = program_spaces; pspace; pspace = pspace->next) {
@@ -38,12 +53,7 @@ void maintenance_info_symtabs(std::string_view regexp, bool) {
       for (symtab *s = file->symtabs; s; s = s->next) {
         poll_quit();
         if (!pattern.matches(s->filename)) continue;
-        if (!printed_header) {
-          printf_filtered("{ objfile %s ", file->name.c_str());
-          wrap_here("  ");
-          printf_filtered("((struct objfile *) %s)\n", host_address_to_string(file));
-          printed_header = true;
-        }
+        open_objfile_group(file, printed_header);
         printf_filtered("\t{ symtab %s ", s->filename);
         wrap_here("    ");
         printf_filtered("((struct symtab *) %s)\n", host_address_to_string(s));
@@ -81,21 +91,14 @@ void maintenance_info_psymtabs(std::string_view regexp, bool) {
       for (partial_symtab *p = file->psymtabs; p; p = p->next) {
         poll_quit();
         if (!pattern.matches(p->filename)) continue;
-        if (!printed_header) {
-          printf_filtered("{ objfile %s ", file->name.c_str());
-          wrap_here("  ");
-          printf_filtered("((struct objfile *) %s)\n", host_address_to_string(file));
-          printed_header = true;
-        }
+        open_objfile_group(file, printed_header);
         printf_filtered("  { psymtab %s ", p->filename);
         wrap_here("    ");
         printf_filtered("((struct partial_symtab *) %s)\n", host_address_to_string(p));
         printf_filtered("    readin %s\n", p->readin ? "yes" : "no");
         printf_filtered("    fullname %s\n", or_null(p->fullname));
         printf_filtered("    text addresses ");
-        fputs_filtered(paddress(arch, p->textlow), zox_stdout);
-        printf_filtered(" -- ");
-        fputs_filtered(paddress(arch, p->texthigh), zox_stdout);
+        print_range(arch, p->textlow, p->texthigh, " -- ");
         printf_filtered("\n");
         print_psymbol_slice("globals", p->global_symbols(), file->global_psymbols,
                             p->globals_offset);
@@ -146,21 +149,15 @@ void maintenance_check_symtabs(std::string_view, bool) {
         printf_filtered("Psymtab ");
         puts_filtered(p->filename);
         printf_filtered(" covers bad range ");
-        fputs_filtered(paddress(arch, p->textlow), zox_stdout);
-        printf_filtered(" - ");
-        fputs_filtered(paddress(arch, p->texthigh), zox_stdout);
+        print_range(arch, p->textlow, p->texthigh, " - ");
         printf_filtered("\n");
       } else if (p->texthigh != 0 && (p->textlow < global->start || p->texthigh > global->end)) {
         printf_filtered("Psymtab ");
         puts_filtered(p->filename);
         printf_filtered(" covers ");
-        fputs_filtered(paddress(arch, p->textlow), zox_stdout);
-        printf_filtered(" - ");
-        fputs_filtered(paddress(arch, p->texthigh), zox_stdout);
+        print_range(arch, p->textlow, p->texthigh, " - ");
         printf_filtered(" but symtab covers only ");
-        fputs_filtered(paddress(arch, global->start), zox_stdout);
-        printf_filtered(" - ");
-        fputs_filtered(paddress(arch, global->end), zox_stdout);
+        print_range(arch, global->start, global->end, " - ");
         printf_filtered("\n");
       }
     }

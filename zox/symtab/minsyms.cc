@@ -432,16 +432,3 @@ CORE_ADDR find_solib_trampoline_target(frame_info *, CORE_ADDR pc) {
   }
   return 0;
 }
-
-CORE_ADDR minimal_symbol_upper_bound(minimal_symbol *msymbol) {
-  CORE_ADDR start = msymbol->ginfo.value.address;
-  if (msymbol->size != 0) return start + msymbol->size;
-  objfile *file = msymbol_objfile(msymbol);
-  obj_section *section = msymbol->ginfo.obj_section;
-  for (minimal_symbol *m = msymbol + 1; m < file->msymbols + file->minimal_symbol_count; ++m) {
-    if (m->ginfo.value.address != start && m->ginfo.obj_section == section)
-      return m->ginfo.value.address;
-  }
-  if (!section) section = find_pc_section(start);
-  return section ? obj_section_endaddr(section) : start + 1;
-}

@@ -40,9 +40,6 @@ inline CORE_ADDR msymbol_address(const minimal_symbol *msymbol) {
 inline const char *msymbol_linkage_name(const minimal_symbol *msymbol) {
   return msymbol->ginfo.name;
 }
-/// Where the code or data of the symbol ends: by its size, else at the next symbol of its
-/// section, else at the end of the section.
-CORE_ADDR minimal_symbol_upper_bound(minimal_symbol *msymbol);
 
 // Collecting, one collection at a time.
 void init_minimal_symbol_collection();

@@ -264,50 +264,57 @@ int find_line_common(const linetable *table, int line, bool *exact) {
   return *found;
 }
 
-symtab *find_line_symtab(symtab *file, int line, int *index, bool *exact_match) {
-  bool exact = false;
-  int best_index = find_line_common(file->linetable, line, &exact);
-  symtab *best_symtab = file;
-  if (!exact) {
-    int best = best_index >= 0 ? file->linetable->items[best_index].line : 0;
-    for (objfile *o : all_objfiles()) {
-      for (partial_symtab *pst = o->psymtabs; pst; pst = pst->next)
-        if (!pst->readin && filename_cmp(pst->filename, file->filename) == 0)
-          psymtab_to_symtab(pst);
-    }
-    // A copy: finding another symtab's full name may replace this one's.
-    const char *found = symtab_to_fullname(file);
-    const std::optional<std::string> fullname =
-        found ? std::optional<std::string>(found) : std::nullopt;
-    for (objfile *o : all_objfiles()) {
-      for (symtab *s = o->symtabs; s; s = s->next) {
-        if (filename_cmp(file->filename, s->filename) != 0) continue;
-        if (fullname) {
-          const char *other = symtab_to_fullname(s);
-          if (other && filename_cmp(fullname->c_str(), other) != 0) continue;
-        }
-        bool e = false;
-        int ind = find_line_common(s->linetable, line, &e);
-        if (ind < 0) continue;
-        if (e) {
-          best_index = ind;
-          best_symtab = s;
-          exact = true;
-          goto done;
-        }
-        if (best == 0 || s->linetable->items[ind].line < best) {
-          best = s->linetable->items[ind].line;
-          best_index = ind;
-          best_symtab = s;
-        }
+namespace {
+
+/// Where a line was found: its entry, or else that of the smallest line after it.
+struct line_match {
+  symtab *file;
+  int index;  ///< -1 for none
+  bool exact;
+};
+
+/// The other tables of the same source file (by its full name, when it has one) may hold the
+/// line, or a closer line after it; the units of that file not yet read are read first.
+line_match search_other_symtabs(symtab *file, int line, line_match best) {
+  int best_line = best.index >= 0 ? file->linetable->items[best.index].line : 0;
+  for (objfile *o : all_objfiles()) {
+    for (partial_symtab *pst = o->psymtabs; pst; pst = pst->next)
+      if (!pst->readin && filename_cmp(pst->filename, file->filename) == 0) psymtab_to_symtab(pst);
+  }
+  // A copy: finding another symtab's full name may replace this one's.
+  const char *found = symtab_to_fullname(file);
+  const std::optional<std::string> fullname =
+      found ? std::optional<std::string>(found) : std::nullopt;
+  for (objfile *o : all_objfiles()) {
+    for (symtab *s = o->symtabs; s; s = s->next) {
+      if (filename_cmp(file->filename, s->filename) != 0) continue;
+      if (fullname) {
+        const char *other = symtab_to_fullname(s);
+        if (other && filename_cmp(fullname->c_str(), other) != 0) continue;
+      }
+      bool exact = false;
+      int index = find_line_common(s->linetable, line, &exact);
+      if (index < 0) continue;
+      if (exact) return {s, index, true};
+      if (best_line == 0 || s->linetable->items[index].line < best_line) {
+        best_line = s->linetable->items[index].line;
+        best = {s, index, false};
       }
     }
   }
-done:
-  if (best_index < 0) return nullptr;
-  if (index) *index = best_index;
-  if (exact_match) *exact_match = exact;
-  return best_symtab;
+  return best;
+}
+
+}  // namespace
+
+symtab *find_line_symtab(symtab *file, int line, int *index, bool *exact_match) {
+  line_match match{file, -1, false};
+  match.index = find_line_common(file->linetable, line, &match.exact);
+  if (!match.exact) match = search_other_symtabs(file, line, match);
+  if (match.index < 0) return nullptr;
+  if (index) *index = match.index;
+  if (exact_match) *exact_match = match.exact;
+  return match.file;
 }
 
 bool find_line_pc(symtab *file, int line, CORE_ADDR *pc) {

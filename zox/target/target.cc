@@ -461,13 +461,6 @@ void target_require_runnable() {
   internal_error(__FILE__, __LINE__, _("No targets found"));
 }
 
-target_ops *find_target_at(target_stratum stratum) {
-  for (target_ops *layer = target_stack; layer; layer = layer->beneath) {
-    if (layer->to_stratum == stratum) return layer;
-  }
-  return nullptr;
-}
-
 target_ops *find_target_beneath(target_ops *layer) { return layer->beneath; }
 
 target_ops *find_default_run_target(const char *purpose) {

@@ -232,8 +232,6 @@ void target_preopen(bool from_tty);
 /// Errors unless some layer can start a program.
 void target_require_runnable();
 void target_pre_inferior(bool from_tty);
-/// The layer of that stratum on the stack, or null.
-target_ops *find_target_at(target_stratum stratum);
 target_ops *find_target_beneath(target_ops *layer);
 target_ops *find_default_run_target(const char *purpose);
 target_ops *find_core_target();

@@ -653,6 +653,79 @@ void gen_this(compiler &c, agent_value &value) {
   gen_var_ref(c, c.exp.arch, self, value);
 }
 
+/// "$variable = expression" (the opcode already passed): the value is also the result.
+void gen_assignment(compiler &c, int &pos, agent_value &value) {
+  trace_state_variable *variable = assigned_variable(c, pos);
+  pos += 3;
+  gen_expr(c, pos, value);
+  require_rvalue(c, value);
+  gen_tsv(c, aop_setv, variable);
+}
+
+/// "$variable op= expression".
+void gen_compound_assignment(compiler &c, int &pos, agent_value &value) {
+  const exp_opcode modify = c.exp.elts[pos + 1].opcode;
+  pos += 3;
+  trace_state_variable *variable = assigned_variable(c, pos);
+  pos += 3;
+  agent_value left{axs_rvalue, builtins(c)->bt_long_long, 0};
+  gen_tsv(c, aop_getv, variable);
+  gen_expr_binop_rest(c, pos, modify, left, value);
+  gen_tsv(c, aop_setv, variable);
+}
+
+/// "$name" read in an agent expression is a trace state variable; convenience variables live in
+/// the debugger alone.
+void gen_state_variable(compiler &c, int &pos, agent_value &value) {
+  const char *name = internalvar_name(c.exp.elts[pos + 1].var);
+  pos += 3;
+  trace_state_variable *variable = find_trace_state_variable(name);
+  if (!variable) {
+    error(_("$%s is not a trace state variable; ZOX agent expressions cannot use convenience "
+            "variables."),
+          name);
+  }
+  gen_tsv(c, aop_getv, variable);
+  value = {axs_rvalue, builtins(c)->bt_long_long, 0};
+}
+
+/// A cast to a scalar type; only integers change their bits.
+void gen_cast(compiler &c, int &pos, agent_value &value) {
+  type *to = c.exp.elts[pos + 1].typ;
+  pos += 3;
+  gen_expr(c, pos, value);
+  require_rvalue(c, value);
+  type *resolved = check_typedef(to);
+  switch (resolved->code()) {
+  case TYPE_CODE_PTR:
+  case TYPE_CODE_REF:
+  case TYPE_CODE_ENUM:
+  case TYPE_CODE_VOID: break;
+  case TYPE_CODE_ARRAY:
+  case TYPE_CODE_STRUCT:
+  case TYPE_CODE_UNION:
+  case TYPE_CODE_FUNC: error(_("Invalid type cast: intended type must be scalar."));
+  case TYPE_CODE_INT: gen_conversion(c.ax, value.type, resolved); break;
+  default: error(_("Casts to requested type are not yet implemented."));
+  }
+  value.type = resolved;
+}
+
+/// "&operand": the address of an lvalue in memory, or of a function.
+void gen_address_of(agent_value &value) {
+  if (value.type->code() == TYPE_CODE_FUNC) {
+    value.type = lookup_pointer_type(value.type);
+    value.kind = axs_rvalue;
+    return;
+  }
+  if (value.kind == axs_rvalue) error(_("Operand of `&' is an rvalue, which has no address."));
+  if (value.kind == axs_lvalue_register) {
+    error(_("Operand of `&' is in a register, and has no address."));
+  }
+  value.kind = axs_rvalue;
+  value.type = lookup_pointer_type(value.type);
+}
+
 void gen_expr(compiler &c, int &pos, agent_value &value) {
   LONGEST k;
   type *t;
@@ -692,26 +765,11 @@ void gen_expr(compiler &c, int &pos, agent_value &value) {
     gen_traced_pop(c, value);
     gen_expr(c, pos, value);
     return;
-  case BINOP_ASSIGN: {
+  case BINOP_ASSIGN:
     ++pos;
-    trace_state_variable *variable = assigned_variable(c, pos);
-    pos += 3;
-    gen_expr(c, pos, value);
-    require_rvalue(c, value);
-    gen_tsv(c, aop_setv, variable);
+    gen_assignment(c, pos, value);
     return;
-  }
-  case BINOP_ASSIGN_MODIFY: {
-    const exp_opcode modify = c.exp.elts[pos + 1].opcode;
-    pos += 3;
-    trace_state_variable *variable = assigned_variable(c, pos);
-    pos += 3;
-    agent_value left{axs_rvalue, builtins(c)->bt_long_long, 0};
-    gen_tsv(c, aop_getv, variable);
-    gen_expr_binop_rest(c, pos, modify, left, value);
-    gen_tsv(c, aop_setv, variable);
-    return;
-  }
+  case BINOP_ASSIGN_MODIFY: gen_compound_assignment(c, pos, value); return;
   case OP_VAR_VALUE: {
     symbol *sym = c.exp.elts[pos + 2].sym;
     pos += 4;
@@ -719,40 +777,8 @@ void gen_expr(compiler &c, int &pos, agent_value &value) {
     return;
   }
   case OP_REGISTER: gen_register(c, pos, value); return;
-  case OP_INTERNALVAR: {
-    const char *name = internalvar_name(c.exp.elts[pos + 1].var);
-    pos += 3;
-    trace_state_variable *variable = find_trace_state_variable(name);
-    if (!variable) {
-      error(_("$%s is not a trace state variable; ZOX agent expressions cannot use convenience "
-              "variables."),
-            name);
-    }
-    gen_tsv(c, aop_getv, variable);
-    value = {axs_rvalue, builtins(c)->bt_long_long, 0};
-    return;
-  }
-  case UNOP_CAST: {
-    type *to = c.exp.elts[pos + 1].typ;
-    pos += 3;
-    gen_expr(c, pos, value);
-    require_rvalue(c, value);
-    type *resolved = check_typedef(to);
-    switch (resolved->code()) {
-    case TYPE_CODE_PTR:
-    case TYPE_CODE_REF:
-    case TYPE_CODE_ENUM:
-    case TYPE_CODE_VOID: break;
-    case TYPE_CODE_ARRAY:
-    case TYPE_CODE_STRUCT:
-    case TYPE_CODE_UNION:
-    case TYPE_CODE_FUNC: error(_("Invalid type cast: intended type must be scalar."));
-    case TYPE_CODE_INT: gen_conversion(c.ax, value.type, resolved); break;
-    default: error(_("Casts to requested type are not yet implemented."));
-    }
-    value.type = resolved;
-    return;
-  }
+  case OP_INTERNALVAR: gen_state_variable(c, pos, value); return;
+  case UNOP_CAST: gen_cast(c, pos, value); return;
   case UNOP_MEMVAL: {
     type *view = c.exp.elts[pos + 1].typ;
     pos += 3;
@@ -799,17 +825,7 @@ void gen_expr(compiler &c, int &pos, agent_value &value) {
   case UNOP_ADDR:
     ++pos;
     gen_expr(c, pos, value);
-    if (value.type->code() == TYPE_CODE_FUNC) {
-      value.type = lookup_pointer_type(value.type);
-      value.kind = axs_rvalue;
-      return;
-    }
-    if (value.kind == axs_rvalue) error(_("Operand of `&' is an rvalue, which has no address."));
-    if (value.kind == axs_lvalue_register) {
-      error(_("Operand of `&' is in a register, and has no address."));
-    }
-    value.kind = axs_rvalue;
-    value.type = lookup_pointer_type(value.type);
+    gen_address_of(value);
     return;
   case UNOP_SIZEOF: {
     ++pos;

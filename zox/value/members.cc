@@ -211,16 +211,6 @@ value *aggregate_of(value *object, const char *what) {
 
 }  // namespace
 
-value *value_as_aggregate(value *object) {
-  object = coerce_ref(object);
-  while (true) {
-    type *resolved = check_typedef(object->type);
-    if (resolved->is_struct_or_union()) return object;
-    if (resolved->code() != TYPE_CODE_PTR) return nullptr;
-    object = value_ind(object);
-  }
-}
-
 value *value_struct_elt(value *&object, std::string_view name, const char *what) {
   object = aggregate_of(object, what);
   if (value *member = search_struct_field(name, object, 0, object->type, false)) return member;
@@ -248,13 +238,6 @@ member_value value_struct_elt(value *&object, std::span<value *> arguments, std:
   if (value *member = search_struct_field(name, object, 0, object->type, false))
     return {member, true};
   error(_("Structure has no component named %s."), c_str(name));
-}
-
-value *value_base_class(value *object, int index) {
-  type *aggregate = check_typedef(object->type);
-  if (aggregate->fields()[index].virtual_base)
-    return virtual_base_part(object, 0, aggregate, index);
-  return value_primitive_field(object, 0, index, aggregate);
 }
 
 value *search_base_class(std::string_view name, value *object) {

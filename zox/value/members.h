@@ -23,12 +23,6 @@ value *value_struct_elt(value *&object, std::string_view name, const char *what)
 member_value value_struct_elt(value *&object, std::span<value *> arguments, std::string_view name,
                               const char *what);
 
-/// The structure that a value is, or leads to through pointers; null if it is something else.
-value *value_as_aggregate(value *object);
-
-/// The part of an object that is its base class `index`, virtual or not.
-value *value_base_class(value *object, int index);
-
 /// The base-class part of that name, or null.
 value *search_base_class(std::string_view name, value *object);
 

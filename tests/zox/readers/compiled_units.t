@@ -3,21 +3,7 @@ the DIEs and line rows of one C unit). At -O0 the variables live in the frame (t
 expressions); at -O2, where only the locations differ, the parameters live in registers
 (one-byte expressions).
 
-  $ cat > prog.c <<'PROGRAM'
-  > struct pair { int first; char second; };
-  > struct pair global_pair;
-  > int table[3];
-  > 
-  > int add(int x, int y) {
-  >   int sum = x + y;
-  >   return sum * 2;
-  > }
-  > 
-  > int main(void) {
-  >   global_pair.first = add(1, 2);
-  >   return table[0];
-  > }
-  > PROGRAM
+  $ cp $SUPPORT/programs/pair.c prog.c
   $ unit() {
   >   dwarfdies -depth 3 -lines "$1" |
   >     awk '/^unit at/ { keep = 0 } /string: "prog.c"/ { keep = 1 } keep' |

@@ -1,21 +1,7 @@
 A program compiled with -g: its functions, variables, types and lines come from the DWARF that
 the compiler wrote, and a unit is read in full only when something first needs it.
 
-  $ cat > prog.c <<'PROGRAM'
-  > struct pair { int first; char second; };
-  > struct pair global_pair;
-  > int table[3];
-  > 
-  > int add(int x, int y) {
-  >   int sum = x + y;
-  >   return sum * 2;
-  > }
-  > 
-  > int main(void) {
-  >   global_pair.first = add(1, 2);
-  >   return table[0];
-  > }
-  > PROGRAM
+  $ cp $SUPPORT/programs/pair.c prog.c
   $ yrc -g -O0 -T sim.lds prog.c -o prog
   $ zox -nx -batch prog -ex 'info functions ^add$' -ex 'info variables ^global' \
   >   -ex 'info types pair' -ex 'ptype struct pair' -ex 'whatis table' -ex 'whatis add'

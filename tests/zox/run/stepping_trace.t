@@ -3,18 +3,7 @@ after its prologue; "next" over the recursive call lets it run to a step-resume 
 caller, bound to the caller's frame, so the inner calls pass through it.
 
   $ if [[ $(yrc -print-file-name=crti.o) != /* ]]; then exit 80; fi
-  $ cat > fact.c <<'END'
-  > int fact(int n) {
-  >   if (n <= 1)
-  >     return 1;
-  >   return n * fact(n - 1);
-  > }
-  > 
-  > int main(void) {
-  >   int result = fact(4);
-  >   return result - 14;
-  > }
-  > END
+  $ cp $SUPPORT/programs/fact.c fact.c
   $ yrc -g -T sim.lds fact.c -o fact
   $ zox -nx -batch -ex 'file fact' -ex 'target sim' -ex load -ex 'break main' -ex run \
   >   -ex 'set debug infrun 1' -ex step -ex next -ex next -ex 'set debug infrun 0' -ex 'info frame' 2>&1 |

@@ -66,59 +66,65 @@ mips_prologue mips32_analyze_prologue(const mips_scan_source &source, CORE_ADDR 
   int load_immediate_bytes = 0;
   CORE_ADDR cur_pc;
 
-restart:
-  result.frame_size = 0;
-  for (cur_pc = start; cur_pc < limit; cur_pc += 4) {
-    ULONGEST inst = source.fetch(cur_pc) & 0xffffffff;
-    unsigned high = inst >> 16;
-    unsigned low = inst & 0xffff;
-    int reg = high & 0x1f;
-    if (high == 0x27bd || high == 0x23bd || high == 0x67bd) {
-      if (low & 0x8000) {
-        result.frame_size += 0x10000 - low;
-        seen_sp_adjust = true;
+  // When the frame pointer shows that the stack grew after the prologue, the saves are measured
+  // again from where the stack pointer stood then, and the scan starts over.
+  for (bool rescan = true; rescan;) {
+    rescan = false;
+    result.frame_size = 0;
+    for (cur_pc = start; cur_pc < limit; cur_pc += 4) {
+      ULONGEST inst = source.fetch(cur_pc) & 0xffffffff;
+      unsigned high = inst >> 16;
+      unsigned low = inst & 0xffff;
+      int reg = high & 0x1f;
+      if (high == 0x27bd || high == 0x23bd || high == 0x67bd) {
+        if (low & 0x8000) {
+          result.frame_size += 0x10000 - low;
+          seen_sp_adjust = true;
+        } else {
+          break;  // The stack is being given back: the epilogue.
+        }
+      } else if (((high & 0xffe0) == 0xafa0 && regsize == 4) ||
+                 ((high & 0xffe0) == 0xffa0 && regsize == 8)) {
+        state.set_reg_offset(reg, state.sp + low);
+      } else if (high == 0x27be) {
+        if (LONGEST(low) != result.frame_size) {
+          frame_addr = state.sp + low;
+        } else if (state.has_frame() && result.frame_reg == MIPS_SP_REGNUM) {
+          result.frame_reg = MIPS_FP_REGNUM;
+          frame_addr = state.frame_register(MIPS_FP_REGNUM);
+          uint32_t alloca_adjust = static_cast<uint32_t>(frame_addr - (state.sp + low));
+          if (alloca_adjust != 0) {
+            state.sp += alloca_adjust;
+            state.reset_saved_regs();
+            rescan = true;
+            break;
+          }
+        }
+      } else if (inst == 0x03a0f021 || inst == 0x03a0f025 || inst == 0x03a0f02d) {
+        if (state.has_frame() && result.frame_reg == MIPS_SP_REGNUM) {
+          result.frame_reg = MIPS_FP_REGNUM;
+          frame_addr = state.frame_register(MIPS_FP_REGNUM);
+          uint32_t alloca_adjust = static_cast<uint32_t>(frame_addr - state.sp);
+          if (alloca_adjust != 0) {
+            state.sp = frame_addr;
+            state.reset_saved_regs();
+            rescan = true;
+            break;
+          }
+        }
+      } else if ((high & 0xffe0) == 0xafc0 && regsize == 4) {
+        state.set_reg_offset(reg, frame_addr + low);
+      } else if ((high & 0xffe0) == 0xe7a0 || (high & 0xf3e0) == 0xa3c0 ||
+                 (inst & 0xff9f07ff) == 0x00800021 || high == 0x3c1c || high == 0x279c ||
+                 inst == 0x0399e021 || inst == 0x033ce021) {
+        // Still the prologue, with nothing to record.
+      } else if (!seen_sp_adjust && (high == 0x3c01 || high == 0x3c08 || high == 0x3421 ||
+                                     high == 0x3508 || high == 0x3401 || high == 0x3408)) {
+        load_immediate_bytes += 4;  // Building a frame size too large for an immediate.
       } else {
-        break;  // The stack is being given back: the epilogue.
+        if (end_prologue_addr == 0) end_prologue_addr = cur_pc;
+        if ((inst & 0x1c000000) == 0 && (inst & 0x3f) == 8) break;  // A jump through a register.
       }
-    } else if (((high & 0xffe0) == 0xafa0 && regsize == 4) ||
-               ((high & 0xffe0) == 0xffa0 && regsize == 8)) {
-      state.set_reg_offset(reg, state.sp + low);
-    } else if (high == 0x27be) {
-      if (LONGEST(low) != result.frame_size) {
-        frame_addr = state.sp + low;
-      } else if (state.has_frame() && result.frame_reg == MIPS_SP_REGNUM) {
-        result.frame_reg = MIPS_FP_REGNUM;
-        frame_addr = state.frame_register(MIPS_FP_REGNUM);
-        uint32_t alloca_adjust = static_cast<uint32_t>(frame_addr - (state.sp + low));
-        if (alloca_adjust != 0) {
-          state.sp += alloca_adjust;
-          state.reset_saved_regs();
-          goto restart;
-        }
-      }
-    } else if (inst == 0x03a0f021 || inst == 0x03a0f025 || inst == 0x03a0f02d) {
-      if (state.has_frame() && result.frame_reg == MIPS_SP_REGNUM) {
-        result.frame_reg = MIPS_FP_REGNUM;
-        frame_addr = state.frame_register(MIPS_FP_REGNUM);
-        uint32_t alloca_adjust = static_cast<uint32_t>(frame_addr - state.sp);
-        if (alloca_adjust != 0) {
-          state.sp = frame_addr;
-          state.reset_saved_regs();
-          goto restart;
-        }
-      }
-    } else if ((high & 0xffe0) == 0xafc0 && regsize == 4) {
-      state.set_reg_offset(reg, frame_addr + low);
-    } else if ((high & 0xffe0) == 0xe7a0 || (high & 0xf3e0) == 0xa3c0 ||
-               (inst & 0xff9f07ff) == 0x00800021 || high == 0x3c1c || high == 0x279c ||
-               inst == 0x0399e021 || inst == 0x033ce021) {
-      // Still the prologue, with nothing to record.
-    } else if (!seen_sp_adjust && (high == 0x3c01 || high == 0x3c08 || high == 0x3421 ||
-                                   high == 0x3508 || high == 0x3401 || high == 0x3408)) {
-      load_immediate_bytes += 4;  // Building a frame size too large for an immediate.
-    } else {
-      if (end_prologue_addr == 0) end_prologue_addr = cur_pc;
-      if ((inst & 0x1c000000) == 0 && (inst & 0x3f) == 8) break;  // A jump through a register.
     }
   }
 

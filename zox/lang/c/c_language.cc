@@ -64,7 +64,6 @@ constexpr language_defn c_family(const char *name, enum language id) {
       .macro_expansion = macro_expansion_c,
       .exp_desc = &exp_descriptor_c,
       .parser = c_parse,
-      .post_parser = null_post_parser,
       .printchar = c_printchar,
       .printstr = c_printstr,
       .emit_char = c_emit_char,
@@ -94,10 +93,6 @@ constexpr language_defn cplus_defn() {
 }  // namespace
 
 const exp_descriptor exp_descriptor_c = {
-    .print_subexp = print_subexp_standard,
-    .operator_length = operator_length_standard,
-    .op_name = op_name_standard,
-    .dump_subexp_body = dump_subexp_body_standard,
     .evaluate_exp = evaluate_subexp_c,
 };
 

@@ -192,10 +192,6 @@ std::optional<std::string> java_class_name_from_physname(std::string_view physna
 }  // namespace
 
 const exp_descriptor exp_descriptor_java = {
-    .print_subexp = print_subexp_standard,
-    .operator_length = operator_length_standard,
-    .op_name = op_name_standard,
-    .dump_subexp_body = dump_subexp_body_standard,
     .evaluate_exp = evaluate_subexp_java,
 };
 
@@ -204,12 +200,10 @@ const language_defn java_language_defn = {
     .language = language_java,
     .exp_desc = &exp_descriptor_java,
     .parser = java_parse,
-    .post_parser = null_post_parser,
     .printchar = c_printchar,
     .printstr = c_printstr,
     .emit_char = java_emit_char,
     .print_type = java_print_type,
-    .print_typedef = default_print_typedef,
     .val_print = java_val_print,
     .value_print = java_value_print,
     .name_of_this = "this",

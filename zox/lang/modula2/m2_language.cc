@@ -89,10 +89,6 @@ value *open_array_field(value *array, const char *name, const char *missing) {
 }  // namespace
 
 const exp_descriptor exp_descriptor_modula2 = {
-    .print_subexp = print_subexp_standard,
-    .operator_length = operator_length_standard,
-    .op_name = op_name_standard,
-    .dump_subexp_body = dump_subexp_body_standard,
     .evaluate_exp = evaluate_subexp_modula2,
 };
 
@@ -101,10 +97,8 @@ const language_defn m2_language_defn = {
     .language = language_m2,
     .range_check = check_on,
     .type_check = check_on,
-    .macro_expansion = macro_expansion_no,
     .exp_desc = &exp_descriptor_modula2,
     .parser = m2_parse,
-    .post_parser = null_post_parser,
     .printchar = m2_printchar,
     .printstr = m2_printstr,
     .emit_char = m2_emit_char,

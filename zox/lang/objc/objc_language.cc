@@ -74,7 +74,6 @@ constexpr language_defn objc_defn() {
       .language = language_objc,
       .macro_expansion = macro_expansion_c,
       .parser = objc_parse,
-      .post_parser = null_post_parser,
       .printchar = objc_printchar,
       .printstr = objc_printstr,
       .emit_char = objc_emit_char,

@@ -125,10 +125,6 @@ LONGEST scm_unpack(type *of, byte_span bytes, type_code context) {
 }
 
 const exp_descriptor exp_descriptor_scm = {
-    .print_subexp = print_subexp_standard,
-    .operator_length = operator_length_standard,
-    .op_name = op_name_standard,
-    .dump_subexp_body = dump_subexp_body_standard,
     .evaluate_exp = evaluate_scm_exp,
 };
 
@@ -136,10 +132,8 @@ const language_defn scm_language_defn = {
     .name = "scheme",
     .language = language_scm,
     .case_sensitivity = case_sensitive_off,
-    .macro_expansion = macro_expansion_no,
     .exp_desc = &exp_descriptor_scm,
     .parser = scm_parse,
-    .post_parser = null_post_parser,
     .printchar = scm_printchar,
     .printstr = scm_printstr,
     .emit_char = nullptr,

@@ -61,11 +61,6 @@ const char *partial_die_name(const die_info *die, dwarf2_cu &cu) {
   }
 }
 
-bool die_is_external(const die_info *die, dwarf2_cu &cu) {
-  const dwarf2_attribute *attr = dwarf2_attr(die, DW_AT_external, cu.unit);
-  return attr && attr->unsigned_value;
-}
-
 bool die_is_declaration(const die_info *die, dwarf2_cu &) {
   // A DIE that completes a specification is the definition, whatever it says.
   const dwarf2_attribute *attr = dwarf2_attr_no_follow(die, DW_AT_declaration);

@@ -19,7 +19,6 @@ const char *dwarf2_name(const die_info *die, dwarf2_unit &unit);
 /// The name a DIE has, looking through its specification, with the names given to anonymous
 /// classes and namespaces.
 const char *partial_die_name(const die_info *die, dwarf2_cu &cu);
-bool die_is_external(const die_info *die, dwarf2_cu &cu);
 bool die_is_declaration(const die_info *die, dwarf2_cu &cu);
 
 /// The qualified name of the scope that encloses a DIE, "" at the outermost level.

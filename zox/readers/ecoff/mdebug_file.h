@@ -59,8 +59,6 @@ struct mdebug_pst_private {
   enum language language = language_unknown;
 };
 
-mdebug_file *mdebug_tables(objfile *file);
-
 /// Section offsets of the kinds that ECOFF storage classes name; the internal errors of a file
 /// without such a section.
 CORE_ADDR mdebug_text_offset(const objfile *file);

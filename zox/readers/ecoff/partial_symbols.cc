@@ -73,8 +73,6 @@ std::string_view mdebug_file::file_name(int fd) const {
   return name ? name : "";
 }
 
-mdebug_file *mdebug_tables(objfile *file) { return objfile_data(file).find<mdebug_file>(); }
-
 // Storage classes.
 
 bool is_undefined_class(int sc) { return sc == scUndefined || sc == scSUndefined || sc == scNil; }
@@ -463,9 +461,14 @@ void scan_stab_symbol(scan_state &s, const std::string &text, CORE_ADDR value,
 /// The stab codes that name nothing a partial table keeps.
 bool ignored_stab(int type) {
   static constexpr uint8_t ignored[] = {
-      0x00, 0x01, 0x02, 0x03, 0x04, 0x0a, 0x0b, 0x0c, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1a,
-      0x1b, 0x1c, 0x1f, 0x22, 0x2a, 0x32, 0x38, 0x3c, 0x40, 0x44, 0x46, 0x48, 0x4a, 0x50, 0x54,
-      0x60, 0x6c, 0x82, 0xa0, 0xa2, 0xa4, 0xc0, 0xc2, 0xe2, 0xe4, 0xe8, 0xf0, 0xf2, 0xf4, 0xfe};
+      N_UNDF,         N_UNDF | N_EXT, N_ABS,    N_ABS | N_EXT,  N_TEXT,   N_INDR,
+      N_INDR | N_EXT, N_FN_SEQ,       N_SETA,   N_SETA | N_EXT, N_SETT,   N_SETT | N_EXT,
+      N_SETD,         N_SETD | N_EXT, N_SETB,   N_SETB | N_EXT, N_SETV,   N_FN,
+      N_FNAME,        N_MAIN,         N_NSYMS,  N_OBJ,          N_OPT,    N_RSYM,
+      N_SLINE,        N_DSLINE,       N_BSLINE, N_DEFD,         N_EHDECL, N_CATCH,
+      N_SSYM,         N_ALIAS,        N_BINCL,  N_PSYM,         N_EINCL,  N_ENTRY,
+      N_LBRAC,        N_EXCL,         N_BCOMM,  N_ECOMM,        N_ECOML,  N_NBTEXT,
+      N_NBDATA,       N_NBBSS,        N_LENG};
   return std::find(std::begin(ignored), std::end(ignored), type) != std::end(ignored);
 }
 

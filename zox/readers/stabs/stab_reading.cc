@@ -382,16 +382,107 @@ bool scan_linker_symbol(const stab_entry &e, stab_walk &walk, open_unit &unit, l
   }
 }
 
-void scan_stab_entries(objfile *file, stabs_file_info &info) {
-  stab_walk walk{file, info, quv_get_sign_extend_vma(file->oquv) > 0};
+/// What the scan of the entries carries from one to the next.
+struct unit_scan {
   open_unit unit;
   enum language lang = language_c;
   std::string directory;
   bool previous_was_so = false;
   uint64_t first_so = 0;
-  linker_scan scan;
-  // N_BINCL entries by name and instance, for N_EXCL.
+  /// N_BINCL entries by name and instance, for N_EXCL.
   std::unordered_map<std::string, std::vector<std::pair<int32_t, partial_symtab *>>> bincls;
+};
+
+/// N_SO: the first of a run ends the open unit; a name ending in '/' is the directory of the
+/// next, and the first other name opens a unit.
+void scan_source_file(const char *text, CORE_ADDR value, stab_walk &walk, unit_scan &progress,
+                      objfile *file) {
+  open_unit &unit = progress.unit;
+  CORE_ADDR start = value + text_offset(file);
+  if (!progress.previous_was_so) {
+    progress.first_so = walk.index;
+    if (unit.pst) end_psymtab(unit, file, walk.index, std::max(start, unit.pst->texthigh));
+  }
+  progress.previous_was_so = true;
+  if (!*text) return;
+  size_t length = std::strlen(text);
+  if (text[length - 1] == '/') {
+    progress.directory = text;
+    return;
+  }
+  if (unit.pst) return;
+  unit.pst = start_psymtab_common(file, file->section_offsets.data(),
+                                  obsavestring(text, file->objfile_obstack), start,
+                                  file->global_psymbols.next(), file->static_psymbols.next());
+  unit.private_info = file->objfile_obstack.make<stabs_psymtab_info>();
+  unit.private_info->first_entry = progress.first_so;
+  unit.private_info->string_offset = walk.string_base;
+  unit.pst->read_symtab_private = unit.private_info;
+  unit.pst->read_symtab = dbx_psymtab_to_symtab;
+  if (!progress.directory.empty()) {
+    unit.pst->dirname = obsavestring(progress.directory, file->objfile_obstack);
+  }
+  elfstab_offset_sections(file, unit.pst);
+  progress.lang = deduce_language_from_filename(text);
+  if (progress.lang == language_unknown) progress.lang = language_c;
+  progress.directory.clear();
+}
+
+/// N_BINCL and N_SOL: a header the unit includes, which may tell its language better.
+void scan_included_file(const stab_entry &e, const char *text, unit_scan &progress) {
+  open_unit &unit = progress.unit;
+  enum language header_lang = deduce_language_from_filename(text);
+  if (header_lang != language_unknown &&
+      !(header_lang == language_c && progress.lang == language_cplus)) {
+    progress.lang = header_lang;
+  }
+  if (!unit.pst) {
+    if (e.type == N_BINCL) {
+      complaint(&symfile_complaints, _("N_BINCL %s not in entries for any file, at symtab pos %d"),
+                text, stabs.symnum);
+    } else {
+      complaint(&symfile_complaints, _("N_SOL %s not in entries for any file, at symtab pos %d"),
+                text, stabs.symnum);
+    }
+    return;
+  }
+  if (e.type == N_BINCL)
+    progress.bincls[text].emplace_back(static_cast<int32_t>(e.value), unit.pst);
+  if (e.type == N_SOL && std::strcmp(text, unit.pst->filename) == 0) return;
+  if (unit.included.insert(text).second) {
+    unit.includes.emplace_back(text);
+  }
+}
+
+/// N_EXCL: a header left out because an earlier unit has its types, which this unit needs.
+void scan_excluded_file(const stab_entry &e, const char *text, unit_scan &progress) {
+  open_unit &unit = progress.unit;
+  if (!unit.pst) {
+    complaint(&symfile_complaints, _("N_EXCL %s not in entries for any file, at symtab pos %d"),
+              text, stabs.symnum);
+    return;
+  }
+  partial_symtab *found = nullptr;
+  if (auto at = progress.bincls.find(text); at != progress.bincls.end()) {
+    for (auto &[instance, pst] : at->second) {
+      if (instance == static_cast<int32_t>(e.value)) found = pst;
+    }
+  }
+  if (!found) {
+    complaint(&symfile_complaints,
+              _("\"repeated\" header file %s not previously seen, at symtab pos %d"), text,
+              stabs.symnum);
+  } else if (found != unit.pst && std::find(unit.dependencies.begin(), unit.dependencies.end(),
+                                            found) == unit.dependencies.end()) {
+    unit.dependencies.push_back(found);
+  }
+}
+
+void scan_stab_entries(objfile *file, stabs_file_info &info) {
+  stab_walk walk{file, info, quv_get_sign_extend_vma(file->oquv) > 0};
+  unit_scan progress;
+  open_unit &unit = progress.unit;
+  linker_scan scan;
 
   for (walk.index = 0; walk.index < walk.count(); ++walk.index) {
     if ((walk.index & 0xfff) == 0) poll_quit();
@@ -399,7 +490,7 @@ void scan_stab_entries(objfile *file, stabs_file_info &info) {
     stab_entry e = walk.entry(walk.index);
     if (e.type == N_SLINE) {
       unit.has_line_numbers = true;
-      previous_was_so = false;
+      progress.previous_was_so = false;
       continue;
     }
     ++file->stat_stabs;
@@ -410,96 +501,20 @@ void scan_stab_entries(objfile *file, stabs_file_info &info) {
       if (walk.next_string_base < walk.string_base) {
         error(_("string table offset backs up at %d"), stabs.symnum);
       }
-      previous_was_so = false;
+      progress.previous_was_so = false;
       continue;
     }
     if (scan_linker_symbol(e, walk, unit, scan, file)) {
-      previous_was_so = false;
+      progress.previous_was_so = false;
       continue;
     }
     const char *text = walk.text(e);
     CORE_ADDR value = walk.value(e);
     switch (e.type) {
-    case N_SO: {
-      CORE_ADDR start = value + text_offset(file);
-      if (!previous_was_so) {
-        first_so = walk.index;
-        if (unit.pst) end_psymtab(unit, file, walk.index, std::max(start, unit.pst->texthigh));
-      }
-      previous_was_so = true;
-      if (!*text) continue;
-      size_t length = std::strlen(text);
-      if (text[length - 1] == '/') {
-        directory = text;
-        continue;
-      }
-      if (!unit.pst) {
-        unit.pst = start_psymtab_common(file, file->section_offsets.data(),
-                                        obsavestring(text, file->objfile_obstack), start,
-                                        file->global_psymbols.next(), file->static_psymbols.next());
-        unit.private_info = file->objfile_obstack.make<stabs_psymtab_info>();
-        unit.private_info->first_entry = first_so;
-        unit.private_info->string_offset = walk.string_base;
-        unit.pst->read_symtab_private = unit.private_info;
-        unit.pst->read_symtab = dbx_psymtab_to_symtab;
-        if (!directory.empty()) {
-          unit.pst->dirname = obsavestring(directory, file->objfile_obstack);
-        }
-        elfstab_offset_sections(file, unit.pst);
-        lang = deduce_language_from_filename(text);
-        if (lang == language_unknown) lang = language_c;
-        directory.clear();
-      }
-      continue;
-    }
+    case N_SO: scan_source_file(text, value, walk, progress, file); continue;
     case N_BINCL:
-    case N_SOL: {
-      enum language header_lang = deduce_language_from_filename(text);
-      if (header_lang != language_unknown &&
-          !(header_lang == language_c && lang == language_cplus)) {
-        lang = header_lang;
-      }
-      if (!unit.pst) {
-        if (e.type == N_BINCL) {
-          complaint(&symfile_complaints,
-                    _("N_BINCL %s not in entries for any file, at symtab pos %d"), text,
-                    stabs.symnum);
-        } else {
-          complaint(&symfile_complaints,
-                    _("N_SOL %s not in entries for any file, at symtab pos %d"), text,
-                    stabs.symnum);
-        }
-        break;
-      }
-      if (e.type == N_BINCL) bincls[text].emplace_back(static_cast<int32_t>(e.value), unit.pst);
-      if (e.type == N_SOL && std::strcmp(text, unit.pst->filename) == 0) break;
-      if (unit.included.insert(text).second) {
-        unit.includes.emplace_back(text);
-      }
-      break;
-    }
-    case N_EXCL: {
-      if (!unit.pst) {
-        complaint(&symfile_complaints, _("N_EXCL %s not in entries for any file, at symtab pos %d"),
-                  text, stabs.symnum);
-        break;
-      }
-      partial_symtab *found = nullptr;
-      if (auto at = bincls.find(text); at != bincls.end()) {
-        for (auto &[instance, pst] : at->second) {
-          if (instance == static_cast<int32_t>(e.value)) found = pst;
-        }
-      }
-      if (!found) {
-        complaint(&symfile_complaints,
-                  _("\"repeated\" header file %s not previously seen, at symtab pos %d"), text,
-                  stabs.symnum);
-      } else if (found != unit.pst && std::find(unit.dependencies.begin(), unit.dependencies.end(),
-                                                found) == unit.dependencies.end()) {
-        unit.dependencies.push_back(found);
-      }
-      break;
-    }
+    case N_SOL: scan_included_file(e, text, progress); break;
+    case N_EXCL: scan_excluded_file(e, text, progress); break;
     case N_GSYM:
     case N_FUN:
     case N_STSYM:
@@ -510,7 +525,7 @@ void scan_stab_entries(objfile *file, stabs_file_info &info) {
     case N_LSYM:
     case N_SCOPE:
     case N_NBSTS:
-    case N_NBLCS: scan_debugging_symbol(e, text, value, unit, lang, file); break;
+    case N_NBLCS: scan_debugging_symbol(e, text, value, unit, progress.lang, file); break;
     case N_FNAME:
     case N_MAIN:
     case N_NSYMS:
@@ -537,7 +552,7 @@ void scan_stab_entries(objfile *file, stabs_file_info &info) {
     case N_LENG: break;
     default: complaint(&symfile_complaints, _("unknown symbol type %s"), hex_string(e.type)); break;
     }
-    previous_was_so = false;
+    progress.previous_was_so = false;
   }
   if (unit.pst) {
     const CORE_ADDR lowest = scan.lowest_text_address != static_cast<CORE_ADDR>(-1)
@@ -577,6 +592,119 @@ void finish_stabs_unit(objfile *file) {
   finish_global_stabs(file);
 }
 
+/// An entry that names a symbol; a function's opens its context, closing the one before.
+void define_entry_symbol(int type, int desc, CORE_ADDR value, const char *name, objfile *file,
+                         expansion_state &x) {
+  if (!*name) return;
+  const char *colon = std::strchr(name, ':');
+  char descriptor = colon ? colon[1] : ':';
+  if (descriptor != 'f' && descriptor != 'F') {
+    define_symbol(value, name, desc, type, file);
+    return;
+  }
+  if (x.function_relative) x.function_start_offset = value;
+  within_function = true;
+  if (context_stack_depth > 1) {
+    complaint(&symfile_complaints, _("unmatched N_LBRAC before symtab pos %d"), stabs.symnum);
+    return;
+  }
+  if (context_stack_depth == 1) {
+    context_stack *context = pop_context();
+    finish_function_block(context, value, file);
+  }
+  context_stack *context = push_context(0, value);
+  context->name = define_symbol(value, name, desc, type, file);
+  x.function_context_open = true;
+}
+
+/// An N_FUN without a name ends the function, `size` bytes after its start.
+void end_function(CORE_ADDR size, objfile *file, expansion_state &x) {
+  if (context_stack_depth <= 0) {
+    lbrac_mismatch_complaint();
+    return;
+  }
+  if (x.sline_found_in_function) {
+    record_line(current_subfile, 0,
+                zoxarch_addr_bits_remove(get_objfile_arch(file), x.last_function_start + size));
+  }
+  within_function = false;
+  x.function_context_open = false;
+  context_stack *context = pop_context();
+  finish_function_block(context, context->start_addr + size, file);
+  local_symbols = context->locals;
+  param_symbols = context->params;
+  if (x.function_relative) x.function_start_offset = 0;
+}
+
+/// N_RBRAC: the innermost block ends at `end` with the locals that came before its N_LBRAC.
+void close_block(int depth, CORE_ADDR end, objfile *file, expansion_state &x) {
+  if (context_stack_depth <= 0 || (context_stack_depth == 1 && x.function_context_open)) {
+    lbrac_mismatch_complaint();
+    return;
+  }
+  context_stack *context = pop_context();
+  if (context->name) {
+    // A function that its own end no longer finds open still needs its block.
+    lbrac_mismatch_complaint();
+    within_function = false;
+    finish_function_block(context, end, file);
+    local_symbols = context->locals;
+    param_symbols = context->params;
+    return;
+  }
+  if (context->depth != depth) lbrac_mismatch_complaint();
+  // A block's locals come before its N_LBRAC and wait on the context; none may follow it.
+  if (local_symbols) {
+    complaint(&symfile_complaints,
+              _("misplaced N_LBRAC entry; discarding local symbols which have no enclosing "
+                "block"));
+  }
+  local_symbols = context->locals;
+  if (context_stack_depth <= 1) {
+    within_function = false;
+    return;
+  }
+  if (!local_symbols) return;
+  if (context->start_addr > end) {
+    complaint(&symfile_complaints, _("block start larger than block end"));
+    context->start_addr = end;
+  }
+  finish_block(nullptr, &local_symbols, context->old_blocks, context->start_addr, end, file);
+}
+
+/// N_SO: the first of a run ends the unit being read; a name starts the next at `address`.
+void change_source_file(const char *name, CORE_ADDR address, objfile *file, expansion_state &x) {
+  x.n_opt_found = false;
+  if (last_source_file) {
+    if (stabs.previous_stab_code == N_SO) {
+      patch_subfile_names(current_subfile, name);
+      return;
+    }
+    finish_stabs_unit(file);
+    x.function_context_open = false;
+    end_symtab(address, file, file->sect_index_text);
+    end_stabs();
+  }
+  if (!*name) return;
+  if (x.function_relative) x.function_start_offset = 0;
+  start_stabs();
+  start_symtab(name, nullptr, address);
+  record_debugformat("stabs");
+}
+
+/// A static variable's address, by the section its kind names; "S" at the start of the text
+/// puts it in the text of a file that has no relocations.
+CORE_ADDR static_symbol_address(int type, const char *name, CORE_ADDR value, objfile *file) {
+  const char *colon = std::strchr(name, ':');
+  if (colon && colon[1] == 'S' && !(file->oquv->flags & HAS_RELOC))
+    return value + text_offset(file);
+  if (type == N_STSYM) return value + data_offset(file);
+  if (type == N_LCSYM) {
+    return value + section_offset(file, file->sect_index_bss, "Section index is uninitialized");
+  }
+  return value + section_offset(file, file->sect_index_rodata, "sect_index_rodata not initialized");
+}
+
 void process_one_symbol(int type, int desc, CORE_ADDR value, const char *name, objfile *file,
                         expansion_state &x) {
   zoxarch *arch = get_objfile_arch(file);
@@ -587,89 +715,23 @@ void process_one_symbol(int type, int desc, CORE_ADDR value, const char *name, o
   case N_FUN:
   case N_FNAME:
     if (!*name) {
-      if (context_stack_depth <= 0) {
-        lbrac_mismatch_complaint();
-        break;
-      }
-      if (x.sline_found_in_function) {
-        record_line(current_subfile, 0,
-                    zoxarch_addr_bits_remove(arch, x.last_function_start + value));
-      }
-      within_function = false;
-      x.function_context_open = false;
-      context_stack *context = pop_context();
-      finish_function_block(context, context->start_addr + value, file);
-      local_symbols = context->locals;
-      param_symbols = context->params;
-      if (x.function_relative) x.function_start_offset = 0;
+      end_function(value, file, x);
       break;
     }
     x.sline_found_in_function = false;
     value = zoxarch_smash_text_address(arch, value + text);
     x.last_function_start = value;
-    goto define_a_symbol;
+    define_entry_symbol(type, desc, value, name, file, x);
+    break;
   case N_LBRAC:
     if (x.n_opt_found && desc == 1) break;
     push_context(desc, value + x.function_start_offset);
     break;
-  case N_RBRAC: {
+  case N_RBRAC:
     if (x.n_opt_found && desc == 1) break;
-    value += x.function_start_offset;
-    if (context_stack_depth <= 0 || (context_stack_depth == 1 && x.function_context_open)) {
-      lbrac_mismatch_complaint();
-      break;
-    }
-    context_stack *context = pop_context();
-    if (context->name) {
-      // A function that its own end no longer finds open still needs its block.
-      lbrac_mismatch_complaint();
-      within_function = false;
-      finish_function_block(context, value, file);
-      local_symbols = context->locals;
-      param_symbols = context->params;
-      break;
-    }
-    if (context->depth != desc) lbrac_mismatch_complaint();
-    // A block's locals come before its N_LBRAC and wait on the context; none may follow it.
-    if (local_symbols) {
-      complaint(&symfile_complaints,
-                _("misplaced N_LBRAC entry; discarding local symbols which have no enclosing "
-                  "block"));
-    }
-    local_symbols = context->locals;
-    if (context_stack_depth > 1) {
-      if (local_symbols) {
-        if (context->start_addr > value) {
-          complaint(&symfile_complaints, _("block start larger than block end"));
-          context->start_addr = value;
-        }
-        finish_block(nullptr, &local_symbols, context->old_blocks, context->start_addr, value,
-                     file);
-      }
-    } else {
-      within_function = false;
-    }
+    close_block(desc, value + x.function_start_offset, file, x);
     break;
-  }
-  case N_SO:
-    value += text;
-    x.n_opt_found = false;
-    if (last_source_file) {
-      if (stabs.previous_stab_code == N_SO) {
-        patch_subfile_names(current_subfile, name);
-        break;
-      }
-      finish_stabs_unit(file);
-      x.function_context_open = false;
-      end_symtab(value, file, file->sect_index_text);
-      end_stabs();
-    }
-    if (!*name) break;
-    if (x.function_relative) x.function_start_offset = 0;
-    start_stabs();
-    start_symtab(name, nullptr, value);
-    record_debugformat("stabs");
-    break;
+  case N_SO: change_source_file(name, value + text, file, x); break;
   case N_SOL:
     start_subfile(name, current_subfile && !current_subfile->dirname.empty()
                             ? current_subfile->dirname.c_str()
@@ -721,19 +783,9 @@ void process_one_symbol(int type, int desc, CORE_ADDR value, const char *name, o
   case N_ECOMM: common_block_end(file); break;
   case N_STSYM:
   case N_LCSYM:
-  case N_ROSYM: {
-    const char *colon = std::strchr(name, ':');
-    if (colon && colon[1] == 'S' && !(file->oquv->flags & HAS_RELOC)) {
-      value += text;
-    } else if (type == N_STSYM) {
-      value += data_offset(file);
-    } else if (type == N_LCSYM) {
-      value += section_offset(file, file->sect_index_bss, "Section index is uninitialized");
-    } else {
-      value += section_offset(file, file->sect_index_rodata, "sect_index_rodata not initialized");
-    }
-    goto define_a_symbol;
-  }
+  case N_ROSYM:
+    define_entry_symbol(type, desc, static_symbol_address(type, name, value, file), name, file, x);
+    break;
   case N_GSYM:
   case N_NSYMS:
   case N_NOMAP:
@@ -742,7 +794,7 @@ void process_one_symbol(int type, int desc, CORE_ADDR value, const char *name, o
   case N_SSYM:
   case N_LSYM:
   case N_PSYM:
-  case N_LENG: goto define_a_symbol;
+  case N_LENG: define_entry_symbol(type, desc, value, name, file, x); break;
   case N_OPT:
     if (std::strcmp(name, "yrc2_compiled.") == 0)
       processing_yrc_compilation = 2;
@@ -758,32 +810,8 @@ void process_one_symbol(int type, int desc, CORE_ADDR value, const char *name, o
   case N_FN_SEQ: break;
   default:
     complaint(&symfile_complaints, _("unknown symbol type %s"), hex_string(type));
-    goto define_a_symbol;
-  }
-  stabs.previous_stab_code = type;
-  return;
-
-define_a_symbol:
-  if (*name) {
-    const char *colon = std::strchr(name, ':');
-    char descriptor = colon ? colon[1] : ':';
-    if (descriptor == 'f' || descriptor == 'F') {
-      if (x.function_relative) x.function_start_offset = value;
-      within_function = true;
-      if (context_stack_depth > 1) {
-        complaint(&symfile_complaints, _("unmatched N_LBRAC before symtab pos %d"), stabs.symnum);
-      } else {
-        if (context_stack_depth == 1) {
-          context_stack *context = pop_context();
-          finish_function_block(context, value, file);
-        }
-        context_stack *context = push_context(0, value);
-        context->name = define_symbol(value, name, desc, type, file);
-        x.function_context_open = true;
-      }
-    } else {
-      define_symbol(value, name, desc, type, file);
-    }
+    define_entry_symbol(type, desc, value, name, file, x);
+    break;
   }
   stabs.previous_stab_code = type;
 }

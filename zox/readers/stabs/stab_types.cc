@@ -482,162 +482,169 @@ bool read_member_functions(stab_cursor &cursor, type *owner, std::vector<fn_fiel
   return true;
 }
 
-type *read_struct_type(stab_cursor &cursor, type *result, type_code code, objfile *file) {
-  if (result->code() != TYPE_CODE_UNDEF && !result->has(TYPE_FLAG_STUB)) {
-    const char *kind = "";
-    const char *name = result->tagname();
-    if (name) {
-      kind = result->code() == TYPE_CODE_STRUCT  ? "struct "
-             : result->code() == TYPE_CODE_UNION ? "union "
-             : result->code() == TYPE_CODE_ENUM  ? "enum "
-                                                 : "";
-    } else {
-      name = result->name() ? result->name() : "<unknown>";
-    }
-    complaint(&symfile_complaints, _("struct/union type gets multiply defined: %s%s"), kind, name);
-    return result;
+void complain_multiply_defined(type *result) {
+  const char *kind = "";
+  const char *name = result->tagname();
+  if (name) {
+    kind = result->code() == TYPE_CODE_STRUCT  ? "struct "
+           : result->code() == TYPE_CODE_UNION ? "union "
+           : result->code() == TYPE_CODE_ENUM  ? "enum "
+                                               : "";
+  } else {
+    name = result->name() ? result->name() : "<unknown>";
   }
-  result->main->code = code;
-  result->set(TYPE_FLAG_STUB, false);
-  huge_number size = read_huge_number(cursor, 0);
-  if (size.bits != 0) return error_type(cursor, file);
-  result->length = static_cast<unsigned>(size.value);
+  complaint(&symfile_complaints, _("struct/union type gets multiply defined: %s%s"), kind, name);
+}
 
-  std::vector<pending_member> members;
-  int n_bases = 0;
-  if (*cursor == '!') {
-    ++cursor;
-    huge_number count = read_huge_number(cursor, ',');
-    if (count.bits != 0) return error_type(cursor, file);
-    for (long i = 0; i < count.value; ++i) {
-      maybe_continue(cursor);
-      pending_member base;
-      if (*cursor == '1')
-        base.member.virtual_base = true;
-      else if (*cursor != '0') {
-        complaint(&symfile_complaints, _("Unknown virtual character `%c' for baseclass"), *cursor);
-      }
-      if (*cursor) ++cursor;
-      base.visibility = *cursor;
-      if (base.visibility != '0' && base.visibility != '1' && base.visibility != '2') {
-        complaint(&symfile_complaints, _("Unknown visibility `%c' for baseclass"), base.visibility);
-        base.visibility = '2';
-      }
-      if (*cursor) ++cursor;
-      huge_number offset = read_huge_number(cursor, ',');
-      if (offset.bits != 0) return error_type(cursor, file);
-      base.member.bitpos = static_cast<int>(offset.value);
-      base.member.type = read_type(cursor, file);
-      base.member.name = type_name_no_tag(base.member.type);
-      if (*cursor != ';') return error_type(cursor, file);
-      ++cursor;
-      members.push_back(base);
-      ++n_bases;
-    }
-  }
-
-  bool methods_follow = false;
-  while (*cursor && *cursor != ';') {
+/// The base classes after '!': a count, then for each whether it is virtual, its visibility,
+/// its offset and its type. False when the text is malformed.
+bool read_base_classes(stab_cursor &cursor, std::vector<pending_member> &members, objfile *file) {
+  huge_number count = read_huge_number(cursor, ',');
+  if (count.bits != 0) return false;
+  for (long i = 0; i < count.value; ++i) {
     maybe_continue(cursor);
-    pending_member entry;
-    if (is_cplus_marker_char(cursor[0]) && cursor[1] != '_') {
-      // An abbreviation: the virtual-table or virtual-base pointer.
-      if (cursor[1] != 'v') {
-        complaint(&symfile_complaints, _("invalid C++ abbreviation `%s'"), cursor);
-        return error_type(cursor, file);
-      }
-      char letter = cursor[2];
-      cursor += 3;
-      type *context = read_type(cursor, file);
-      const char *context_name = type_name_no_tag(context);
-      std::string name;
-      if (letter == 'f') {
-        name = std::string("_vptr$") + (context_name ? context_name : "");
-      } else if (letter == 'b') {
-        if (!context_name) {
-          complaint(&symfile_complaints, _("C++ abbreviated type name unknown at symtab pos %d"),
-                    stabs.symnum);
-          context_name = "FOO";
-        }
-        name = std::string("_vb$") + context_name;
-      } else {
-        complaint(&symfile_complaints, _("invalid C++ abbreviation `%s'"), cursor);
-        name = "INVALID_CPLUSPLUS_ABBREV";
-      }
-      if (*cursor != ':') {
-        complaint(&symfile_complaints, _("invalid C++ abbreviation `%s'"), cursor);
-        return error_type(cursor, file);
-      }
-      ++cursor;
-      entry.member.name = obsavestring(name, file->objfile_obstack);
-      entry.member.type = read_type(cursor, file);
-      if (*cursor != ',') return error_type(cursor, file);
-      ++cursor;
-      huge_number bitpos = read_huge_number(cursor, ';');
-      if (bitpos.bits != 0) return error_type(cursor, file);
-      entry.member.bitpos = static_cast<int>(bitpos.value);
-      entry.visibility = '0';
-      members.push_back(entry);
-      continue;
+    pending_member base;
+    if (*cursor == '1')
+      base.member.virtual_base = true;
+    else if (*cursor != '0') {
+      complaint(&symfile_complaints, _("Unknown virtual character `%c' for baseclass"), *cursor);
     }
-    const char *colon = std::strchr(cursor, ':');
-    if (!colon) return error_type(cursor, file);
-    if (colon[1] == ':') {
-      methods_follow = true;
-      break;
+    if (*cursor) ++cursor;
+    base.visibility = *cursor;
+    if (base.visibility != '0' && base.visibility != '1' && base.visibility != '2') {
+      complaint(&symfile_complaints, _("Unknown visibility `%c' for baseclass"), base.visibility);
+      base.visibility = '2';
     }
-    entry.member.name =
-        obsavestring(std::string_view(cursor, colon - cursor), file->objfile_obstack);
-    cursor = colon + 1;
-    if (*cursor == '/') {
-      entry.visibility = cursor[1];
-      cursor += cursor[1] ? 2 : 1;
-    }
-    entry.member.type = read_type(cursor, file);
-    if (*cursor == ':') {
-      ++cursor;
-      const char *end = std::strchr(cursor, ';');
-      if (!end) return error_type(cursor, file);
-      entry.member.loc_kind = FIELD_LOC_KIND_PHYSNAME;
-      entry.member.physname =
-          obsavestring(std::string_view(cursor, end - cursor), file->objfile_obstack);
-      cursor = end + 1;
-      members.push_back(entry);
-      continue;
-    }
-    if (*cursor != ',') {
-      bad_structure_format();
-      members.push_back(entry);
-      continue;
-    }
+    if (*cursor) ++cursor;
+    huge_number offset = read_huge_number(cursor, ',');
+    if (offset.bits != 0) return false;
+    base.member.bitpos = static_cast<int>(offset.value);
+    base.member.type = read_type(cursor, file);
+    base.member.name = type_name_no_tag(base.member.type);
+    if (*cursor != ';') return false;
     ++cursor;
-    huge_number bitpos = read_huge_number(cursor, ',');
-    huge_number bitsize = read_huge_number(cursor, ';');
-    if (bitpos.bits != 0 || bitsize.bits != 0) {
-      bad_structure_format();
-      return error_type(cursor, file);
-    }
-    entry.member.bitpos = static_cast<int>(bitpos.value);
-    entry.member.bitsize = static_cast<unsigned>(bitsize.value);
-    if (entry.member.bitpos == 0 && entry.member.bitsize == 0) {
-      entry.visibility = '9';  // optimised out, or an array of no elements
-    } else {
-      type *real = check_typedef(entry.member.type);
-      type_code real_code = real->code();
-      if (real_code != TYPE_CODE_INT && real_code != TYPE_CODE_RANGE &&
-          real_code != TYPE_CODE_BOOL && real_code != TYPE_CODE_ENUM) {
-        entry.member.bitsize = 0;
-      } else if ((entry.member.bitsize == 8 * real->length ||
-                  (real_code == TYPE_CODE_ENUM &&
-                   entry.member.bitsize ==
-                       static_cast<unsigned>(zoxarch_int_bit(get_objfile_arch(file))))) &&
-                 entry.member.bitpos % 8 == 0) {
-        entry.member.bitsize = 0;
-      }
-    }
-    members.push_back(entry);
+    members.push_back(base);
   }
+  return true;
+}
 
+/// An abbreviated member, the virtual-table pointer ("$vf") or a virtual-base pointer ("$vb"),
+/// from its marker on. False when the text is malformed.
+bool read_abbreviated_member(stab_cursor &cursor, pending_member &entry, objfile *file) {
+  if (cursor[1] != 'v') {
+    complaint(&symfile_complaints, _("invalid C++ abbreviation `%s'"), cursor);
+    return false;
+  }
+  char letter = cursor[2];
+  cursor += 3;
+  type *context = read_type(cursor, file);
+  const char *context_name = type_name_no_tag(context);
+  std::string name;
+  if (letter == 'f') {
+    name = std::string("_vptr$") + (context_name ? context_name : "");
+  } else if (letter == 'b') {
+    if (!context_name) {
+      complaint(&symfile_complaints, _("C++ abbreviated type name unknown at symtab pos %d"),
+                stabs.symnum);
+      context_name = "FOO";
+    }
+    name = std::string("_vb$") + context_name;
+  } else {
+    complaint(&symfile_complaints, _("invalid C++ abbreviation `%s'"), cursor);
+    name = "INVALID_CPLUSPLUS_ABBREV";
+  }
+  if (*cursor != ':') {
+    complaint(&symfile_complaints, _("invalid C++ abbreviation `%s'"), cursor);
+    return false;
+  }
+  ++cursor;
+  entry.member.name = obsavestring(name, file->objfile_obstack);
+  entry.member.type = read_type(cursor, file);
+  if (*cursor != ',') return false;
+  ++cursor;
+  huge_number bitpos = read_huge_number(cursor, ';');
+  if (bitpos.bits != 0) return false;
+  entry.member.bitpos = static_cast<int>(bitpos.value);
+  entry.visibility = '0';
+  return true;
+}
+
+/// A bit field as wide as its integer type, on a byte boundary, is a whole member; a member of
+/// no size at position 0 was optimised out (or is an array of no elements).
+void settle_bit_field(pending_member &entry, objfile *file) {
+  if (entry.member.bitpos == 0 && entry.member.bitsize == 0) {
+    entry.visibility = '9';
+    return;
+  }
+  type *real = check_typedef(entry.member.type);
+  type_code real_code = real->code();
+  if (real_code != TYPE_CODE_INT && real_code != TYPE_CODE_RANGE && real_code != TYPE_CODE_BOOL &&
+      real_code != TYPE_CODE_ENUM) {
+    entry.member.bitsize = 0;
+  } else if ((entry.member.bitsize == 8 * real->length ||
+              (real_code == TYPE_CODE_ENUM &&
+               entry.member.bitsize ==
+                   static_cast<unsigned>(zoxarch_int_bit(get_objfile_arch(file))))) &&
+             entry.member.bitpos % 8 == 0) {
+    entry.member.bitsize = 0;
+  }
+}
+
+enum class member_reading { more, methods_follow, malformed };
+
+/// One data member, "NAME:[/VISIBILITY]TYPE,BITPOS,BITSIZE;" or a static one with its physical
+/// name after a second ':'; a name followed by "::" starts the methods instead.
+member_reading read_data_member(stab_cursor &cursor, std::vector<pending_member> &members,
+                                objfile *file) {
+  maybe_continue(cursor);
+  pending_member entry;
+  if (is_cplus_marker_char(cursor[0]) && cursor[1] != '_') {
+    if (!read_abbreviated_member(cursor, entry, file)) return member_reading::malformed;
+    members.push_back(entry);
+    return member_reading::more;
+  }
+  const char *colon = std::strchr(cursor, ':');
+  if (!colon) return member_reading::malformed;
+  if (colon[1] == ':') return member_reading::methods_follow;
+  entry.member.name = obsavestring(std::string_view(cursor, colon - cursor), file->objfile_obstack);
+  cursor = colon + 1;
+  if (*cursor == '/') {
+    entry.visibility = cursor[1];
+    cursor += cursor[1] ? 2 : 1;
+  }
+  entry.member.type = read_type(cursor, file);
+  if (*cursor == ':') {
+    ++cursor;
+    const char *end = std::strchr(cursor, ';');
+    if (!end) return member_reading::malformed;
+    entry.member.loc_kind = FIELD_LOC_KIND_PHYSNAME;
+    entry.member.physname =
+        obsavestring(std::string_view(cursor, end - cursor), file->objfile_obstack);
+    cursor = end + 1;
+    members.push_back(entry);
+    return member_reading::more;
+  }
+  if (*cursor != ',') {
+    bad_structure_format();
+    members.push_back(entry);
+    return member_reading::more;
+  }
+  ++cursor;
+  huge_number bitpos = read_huge_number(cursor, ',');
+  huge_number bitsize = read_huge_number(cursor, ';');
+  if (bitpos.bits != 0 || bitsize.bits != 0) {
+    bad_structure_format();
+    return member_reading::malformed;
+  }
+  entry.member.bitpos = static_cast<int>(bitpos.value);
+  entry.member.bitsize = static_cast<unsigned>(bitsize.value);
+  settle_bit_field(entry, file);
+  members.push_back(entry);
+  return member_reading::more;
+}
+
+/// Gives the type its fields; true when any of them is not public.
+bool install_fields(type *result, const std::vector<pending_member> &members) {
   std::span<field> fields = allocate_fields(result, members.size());
   bool non_public = false;
   for (size_t i = 0; i < members.size(); ++i) {
@@ -658,54 +665,91 @@ type *read_struct_type(stab_cursor &cursor, type *result, type_code code, objfil
       break;
     }
   }
+  return non_public;
+}
+
+/// What a C++ class has besides its fields: the count of base classes and the methods.
+void install_cplus_part(type *result, int n_bases, std::span<const fn_fieldlist> groups,
+                        objfile *file) {
+  cplus_struct_type &cplus = allocate_cplus_struct_type(result);
+  cplus.n_baseclasses = n_bases;
+  if (groups.empty()) return;
+  auto *storage = static_cast<fn_fieldlist *>(
+      file->objfile_obstack.allocate(sizeof(fn_fieldlist) * groups.size()));
+  std::uninitialized_copy(groups.begin(), groups.end(), storage);
+  cplus.fn_fieldlists = {storage, groups.size()};
+}
+
+/// The tail "~%TYPE;" names the class that holds the virtual-table pointer; when that is the
+/// class itself, the pointer is its last field named "_vptr". False when the text is malformed.
+bool read_vtable_holder(stab_cursor &cursor, type *result, int n_bases, objfile *file) {
+  maybe_continue(cursor);
+  if (*cursor == ';') ++cursor;
+  if (*cursor != '~') return true;
+  ++cursor;
+  if (*cursor == '=' || *cursor == '+' || *cursor == '-') ++cursor;
+  if (*cursor != '%') return true;
+  ++cursor;
+  type *holder = read_type(cursor, file);
+  const char *end = std::strchr(cursor, ';');
+  if (!end) return false;
+  result->main->vptr_basetype = holder;
+  if (holder == result) {
+    int found = -1;
+    for (int i = result->nfields() - 1; i >= n_bases; --i) {
+      const char *name = result->fields()[i].name;
+      if (name && std::strncmp(name, "_vptr", 5) == 0 && is_cplus_marker_char(name[5])) {
+        found = i;
+        break;
+      }
+    }
+    if (found < 0) {
+      complaint(&symfile_complaints,
+                _("virtual function table pointer not found when defining class `%s'"),
+                result->name() ? result->name() : "");
+      return false;
+    }
+    result->main->vptr_fieldno = found;
+  } else {
+    result->main->vptr_fieldno = holder->main->vptr_fieldno;
+  }
+  cursor = end + 1;
+  return true;
+}
+
+type *read_struct_type(stab_cursor &cursor, type *result, type_code code, objfile *file) {
+  if (result->code() != TYPE_CODE_UNDEF && !result->has(TYPE_FLAG_STUB)) {
+    complain_multiply_defined(result);
+    return result;
+  }
+  result->main->code = code;
+  result->set(TYPE_FLAG_STUB, false);
+  huge_number size = read_huge_number(cursor, 0);
+  if (size.bits != 0) return error_type(cursor, file);
+  result->length = static_cast<unsigned>(size.value);
+
+  std::vector<pending_member> members;
+  if (*cursor == '!') {
+    ++cursor;
+    if (!read_base_classes(cursor, members, file)) return error_type(cursor, file);
+  }
+  const int n_bases = static_cast<int>(members.size());
+  member_reading state = member_reading::more;
+  while (*cursor && *cursor != ';' && state == member_reading::more) {
+    state = read_data_member(cursor, members, file);
+  }
+  if (state == member_reading::malformed) return error_type(cursor, file);
+
+  const bool non_public = install_fields(result, members);
   std::vector<fn_fieldlist> groups;
-  if (methods_follow && !read_member_functions(cursor, result, groups, file)) {
+  if (state == member_reading::methods_follow &&
+      !read_member_functions(cursor, result, groups, file)) {
     return error_type(cursor, file);
   }
   if (n_bases > 0 || non_public || !groups.empty()) {
-    cplus_struct_type &cplus = allocate_cplus_struct_type(result);
-    cplus.n_baseclasses = n_bases;
-    if (!groups.empty()) {
-      auto *storage = static_cast<fn_fieldlist *>(
-          file->objfile_obstack.allocate(sizeof(fn_fieldlist) * groups.size()));
-      std::uninitialized_copy(groups.begin(), groups.end(), storage);
-      cplus.fn_fieldlists = {storage, groups.size()};
-    }
+    install_cplus_part(result, n_bases, groups, file);
   }
-
-  maybe_continue(cursor);
-  if (*cursor == ';') ++cursor;
-  if (*cursor == '~') {
-    ++cursor;
-    if (*cursor == '=' || *cursor == '+' || *cursor == '-') ++cursor;
-    if (*cursor == '%') {
-      ++cursor;
-      type *holder = read_type(cursor, file);
-      const char *end = std::strchr(cursor, ';');
-      if (!end) return error_type(cursor, file);
-      result->main->vptr_basetype = holder;
-      if (holder == result) {
-        int found = -1;
-        for (int i = result->nfields() - 1; i >= n_bases; --i) {
-          const char *name = result->fields()[i].name;
-          if (name && std::strncmp(name, "_vptr", 5) == 0 && is_cplus_marker_char(name[5])) {
-            found = i;
-            break;
-          }
-        }
-        if (found < 0) {
-          complaint(&symfile_complaints,
-                    _("virtual function table pointer not found when defining class `%s'"),
-                    result->name() ? result->name() : "");
-          return error_type(cursor, file);
-        }
-        result->main->vptr_fieldno = found;
-      } else {
-        result->main->vptr_fieldno = holder->main->vptr_fieldno;
-      }
-      cursor = end + 1;
-    }
-  }
+  if (!read_vtable_holder(cursor, result, n_bases, file)) return error_type(cursor, file);
   return result;
 }
 
@@ -919,6 +963,61 @@ type *read_method_type(stab_cursor &cursor, type_number number, objfile *file) {
   return made;
 }
 
+namespace {
+
+/// The attributes "@s<bits>;", "@S;" and "@V;" that may stand before a type's descriptor.
+struct type_attributes {
+  int size_bits = -1;
+  bool is_string = false;
+  bool is_vector = false;
+  char descriptor = 0;  ///< The character after them.
+};
+
+/// Reads the attributes and the descriptor after them; nothing when an attribute has no end.
+std::optional<type_attributes> read_type_attributes(stab_cursor &cursor) {
+  type_attributes attributes;
+  attributes.descriptor = *cursor++;
+  while (attributes.descriptor == '@' &&
+         !((*cursor >= '0' && *cursor <= '9') || *cursor == '(' || *cursor == '-')) {
+    const char *end = std::strchr(cursor, ';');
+    if (!end) return std::nullopt;
+    if (*cursor == 's') {
+      stab_cursor size = cursor + 1;
+      huge_number bits = read_huge_number(size, ';');
+      attributes.size_bits = bits.bits == 0 && bits.value > 0 ? static_cast<int>(bits.value) : -1;
+    } else if (*cursor == 'S') {
+      attributes.is_string = true;
+    } else if (*cursor == 'V') {
+      attributes.is_vector = true;
+    }
+    cursor = end + 1;
+    attributes.descriptor = *cursor++;
+  }
+  return attributes;
+}
+
+/// "N=M": the number names the type that follows. A type defined as itself is void; one that an
+/// attribute resizes becomes a copy of its target.
+type *read_type_alias(stab_cursor &cursor, type_number number, bool resized, objfile *file) {
+  type *outer = dbx_alloc_type(number, file);
+  outer->main->code = TYPE_CODE_TYPEDEF;
+  type *inner = read_type(cursor, file);
+  if (inner == outer) {
+    outer->main->code = TYPE_CODE_VOID;
+    outer->length = 1;
+  } else if (resized && outer->instance_flags == inner->instance_flags) {
+    replace_type(outer, inner);
+    outer->main->name = nullptr;
+    outer->main->tagname = nullptr;
+  } else {
+    outer->set(TYPE_FLAG_TARGET_STUB);
+    outer->main->target_type = inner;
+  }
+  return outer;
+}
+
+}  // namespace
+
 type *read_type(stab_cursor &cursor, objfile *file) {
   // Every level takes at least one character, but a long damaged text could still exhaust
   // the stack.
@@ -934,25 +1033,9 @@ type *read_type(stab_cursor &cursor, objfile *file) {
     }
     ++cursor;
   }
-  int size_bits = -1;
-  bool is_string = false, is_vector = false;
-  char descriptor = *cursor++;
-  while (descriptor == '@' &&
-         !((*cursor >= '0' && *cursor <= '9') || *cursor == '(' || *cursor == '-')) {
-    const char *end = std::strchr(cursor, ';');
-    if (!end) return error_type(cursor, file);
-    if (*cursor == 's') {
-      stab_cursor size = cursor + 1;
-      huge_number bits = read_huge_number(size, ';');
-      size_bits = bits.bits == 0 && bits.value > 0 ? static_cast<int>(bits.value) : -1;
-    } else if (*cursor == 'S') {
-      is_string = true;
-    } else if (*cursor == 'V') {
-      is_vector = true;
-    }
-    cursor = end + 1;
-    descriptor = *cursor++;
-  }
+  std::optional<type_attributes> attributes = read_type_attributes(cursor);
+  if (!attributes) return error_type(cursor, file);
+  const auto [size_bits, is_string, is_vector, descriptor] = *attributes;
 
   type *result = nullptr;
   switch (descriptor) {
@@ -967,25 +1050,10 @@ type *read_type(stab_cursor &cursor, objfile *file) {
   case '8':
   case '9':
   case '(':
-  case '-': {
+  case '-':
     --cursor;
-    type *outer = dbx_alloc_type(number, file);
-    outer->main->code = TYPE_CODE_TYPEDEF;
-    type *inner = read_type(cursor, file);
-    if (inner == outer) {
-      outer->main->code = TYPE_CODE_VOID;
-      outer->length = 1;
-    } else if ((size_bits > 0 || is_string) && outer->instance_flags == inner->instance_flags) {
-      replace_type(outer, inner);
-      outer->main->name = nullptr;
-      outer->main->tagname = nullptr;
-    } else {
-      outer->set(TYPE_FLAG_TARGET_STUB);
-      outer->main->target_type = inner;
-    }
-    result = outer;
+    result = read_type_alias(cursor, number, size_bits > 0 || is_string, file);
     break;
-  }
   case '*':
     result = make_pointer_type(read_type(cursor, file), dbx_alloc_type(number, file));
     break;

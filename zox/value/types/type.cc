@@ -163,8 +163,6 @@ type *check_typedef(type *given) {
   return resolved;
 }
 
-void forget_undefined_types() {}
-
 bool is_integral_type(type *of) {
   switch (check_typedef(of)->code()) {
   case TYPE_CODE_INT:

@@ -237,10 +237,6 @@ void check_stub_method_group(type *owner, int group_index);
 /// The name of a group of methods, with an operator's older mangling undone.
 std::string method_group_spelling(const fn_fieldlist &group);
 
-/// `check_typedef` remembers which names it failed to find; call this when other symbols are in
-/// sight than before.
-void forget_undefined_types();
-
 zoxarch *get_type_arch(const type *of);
 byte_order type_byte_order(const type *of);
 objalloc &type_pool(const type *of);
