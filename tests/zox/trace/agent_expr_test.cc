@@ -132,7 +132,9 @@ TEST(agent_expr, requirements_find_each_kind_of_flaw) {
     const agent_expr ax = program(r.bytes);
     const agent_requirements reqs = ax_reqs(&ax);
     EXPECT_EQ(reqs.flaw, r.flaw) << listing(ax);
-    if (reqs.flaw != flaw_none) EXPECT_TRUE(reqs.reg_mask.empty());
+    if (reqs.flaw != flaw_none) {
+      EXPECT_TRUE(reqs.reg_mask.empty());
+    }
   }
   const agent_expr pops = program({0x29});
   EXPECT_EQ(ax_reqs(&pops).min_height, -1);
