@@ -1,7 +1,7 @@
 // The codes of DWARF 2 and 3, with the later and the vendor codes that our tools recognise.
 //
-// Each family with printable names is listed once, in a .def file beside this header; the
-// enumerations here and the functions of formats/dwarf_names.h both derive from those lists.
+// Each family is listed once, in a .def file beside this header; the enumerations here and the
+// name functions of formats/dwarf_names.h both derive from those lists.
 // Codes are read from untrusted files, so every enumeration can hold values it does not name.
 
 #pragma once

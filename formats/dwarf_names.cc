@@ -38,20 +38,6 @@ const char *dwarf_encoding_name(uint64_t code) {
   return nullptr;
 }
 
-const char *dwarf_language_name(uint64_t code) {
-  switch (code) {
-#include "formats/dwarf_languages.def"
-  }
-  return nullptr;
-}
-
-const char *dwarf_line_opcode_name(uint64_t code) {
-  switch (code) {
-#include "formats/dwarf_line_opcodes.def"
-  }
-  return nullptr;
-}
-
 const char *dwarf_line_extended_opcode_name(uint64_t code) {
   switch (code) {
 #include "formats/dwarf_line_extended_opcodes.def"

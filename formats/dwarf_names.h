@@ -12,8 +12,6 @@ const char *dwarf_attribute_name(uint64_t code);
 const char *dwarf_form_name(uint64_t code);
 const char *dwarf_operation_name(uint64_t code);
 const char *dwarf_encoding_name(uint64_t code);
-const char *dwarf_language_name(uint64_t code);
-const char *dwarf_line_opcode_name(uint64_t code);
 const char *dwarf_line_extended_opcode_name(uint64_t code);
 const char *dwarf_macinfo_name(uint64_t code);
 const char *dwarf_call_frame_op_name(uint64_t code);

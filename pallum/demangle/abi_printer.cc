@@ -204,11 +204,11 @@ private:
   void argument_list(node &list) {
     if (list.left) print(list.left);
     if (!list.right) return;
-    constexpr std::string_view separator = ", ";
-    print(separator);
-    size_t length = out_.size();
+    const size_t before = out_.size();
+    print(", ");
+    const size_t length = out_.size();
     print(list.right);
-    if (out_.size() == length) out_.resize(length - separator.size());  // an empty pack
+    if (out_.size() == length) out_.erase(before);  // an empty pack
   }
 
   void fixed_point_type(node &type) {

@@ -306,15 +306,16 @@ bool ieee_writer::array_type(int64_t lower, int64_t upper, bool) {
   if (!ieee_define_named_type(nullptr, std::nullopt, size, false, element->local, nullptr)) {
     return false;
   }
+  // Both forms carry the inclusive upper bound, as the reader takes it.
   if (lower == 0) {
     number('Z');
     number(element->index);
-    number(static_cast<uint64_t>(upper + 1));
+    number(static_cast<uint64_t>(upper));
   } else {
-    number('C');
+    number('A');
     number(element->index);
     number(static_cast<uint64_t>(lower));
-    number(static_cast<uint64_t>(upper + 1));
+    number(static_cast<uint64_t>(upper));
   }
   if (!element->local) {
     modified(element->index).arrays.push_back({stack_.back().index, lower, upper});

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "formats/dwarf.h"
+#include "formats/dwarf_names.h"
 #include "pallum/intl.h"
 #include "tandriks/dwarf_dump/display_state.h"
 
@@ -224,18 +225,19 @@ void run_instructions(frame_walk &walk, frame_chunk &chunk, const frame_chunk &c
   while (!in.at_end() && !in.overran()) {
     const unsigned op = in.u8();
     const unsigned low = op & 0x3f;
+    const char *name = dwarf_call_frame_op_name(op & 0xc0 ? op & 0xc0 : op);
     switch (op & 0xc0) {
-    case DW_CFA_advance_loc: advance("DW_CFA_advance_loc", low); continue;
+    case DW_CFA_advance_loc: advance(name, low); continue;
     case DW_CFA_offset: {
       const int64_t offset = static_cast<int64_t>(in.uleb128()) * chunk.data_factor;
-      set_rule("DW_CFA_offset", low, usable(low), rule_offset, offset, " at cfa%+ld");
+      set_rule(name, low, usable(low), rule_offset, offset, " at cfa%+ld");
       continue;
     }
     case DW_CFA_restore: {
       const bool good = low < chunk.columns() && low < cie.columns();
       const int16_t type = good ? cie.rules.types[low] : 0;
       const int32_t offset = good ? cie.rules.offsets[low] : 0;
-      set_rule("DW_CFA_restore", low, good, type, offset, nullptr);
+      set_rule(name, low, good, type, offset, nullptr);
       continue;
     }
     default: break;
@@ -254,17 +256,17 @@ void run_instructions(frame_walk &walk, frame_chunk &chunk, const frame_chunk &c
       if (raw) out.printf("  DW_CFA_set_loc: %08lx\n", ul(location));
       break;
     }
-    case DW_CFA_advance_loc1: advance("DW_CFA_advance_loc1", in.u8()); break;
-    case DW_CFA_advance_loc2: advance("DW_CFA_advance_loc2", in.u16()); break;
-    case DW_CFA_advance_loc4: advance("DW_CFA_advance_loc4", in.u32()); break;
-    case DW_CFA_MIPS_advance_loc8: advance("DW_CFA_MIPS_advance_loc8", in.u64()); break;
+    case DW_CFA_advance_loc1: advance(name, in.u8()); break;
+    case DW_CFA_advance_loc2: advance(name, in.u16()); break;
+    case DW_CFA_advance_loc4: advance(name, in.u32()); break;
+    case DW_CFA_MIPS_advance_loc8: advance(name, in.u64()); break;
     case DW_CFA_offset_extended:
     case DW_CFA_val_offset: {
       const uint64_t reg = in.uleb128();
       const int64_t offset = static_cast<int64_t>(in.uleb128()) * chunk.data_factor;
       const bool value = op == DW_CFA_val_offset;
-      set_rule(value ? "DW_CFA_val_offset" : "DW_CFA_offset_extended", reg, usable(reg),
-               value ? rule_value_offset : rule_offset, offset, " at cfa%+ld");
+      set_rule(name, reg, usable(reg), value ? rule_value_offset : rule_offset, offset,
+               " at cfa%+ld");
       break;
     }
     case DW_CFA_offset_extended_sf:
@@ -278,9 +280,6 @@ void run_instructions(frame_walk &walk, frame_chunk &chunk, const frame_chunk &c
         offset = in.sleb128() * chunk.data_factor;
       }
       const bool good = frame_need_space(chunk, reg) >= 0;
-      const char *name = op == DW_CFA_offset_extended_sf ? "DW_CFA_offset_extended_sf"
-                         : op == DW_CFA_val_offset_sf    ? "DW_CFA_val_offset_sf"
-                                                         : "DW_CFA_GNU_negative_offset_extended";
       set_rule(name, reg, good, op == DW_CFA_val_offset_sf ? rule_value_offset : rule_offset,
                offset, " at cfa%+ld");
       break;
@@ -288,16 +287,15 @@ void run_instructions(frame_walk &walk, frame_chunk &chunk, const frame_chunk &c
     case DW_CFA_restore_extended: {
       const uint64_t reg = in.uleb128();
       const bool good = reg < chunk.columns() && reg < cie.columns();
-      set_rule("DW_CFA_restore_extended", reg, good, good ? cie.rules.types[reg] : 0,
-               good ? cie.rules.offsets[reg] : 0, nullptr);
+      set_rule(name, reg, good, good ? cie.rules.types[reg] : 0, good ? cie.rules.offsets[reg] : 0,
+               nullptr);
       break;
     }
     case DW_CFA_undefined:
     case DW_CFA_same_value: {
       const uint64_t reg = in.uleb128();
       const bool undefined = op == DW_CFA_undefined;
-      set_rule(undefined ? "DW_CFA_undefined" : "DW_CFA_same_value", reg, usable(reg),
-               undefined ? rule_undefined : rule_same_value, 0, nullptr);
+      set_rule(name, reg, usable(reg), undefined ? rule_undefined : rule_same_value, 0, nullptr);
       break;
     }
     case DW_CFA_register: {
@@ -342,9 +340,8 @@ void run_instructions(frame_walk &walk, frame_chunk &chunk, const frame_chunk &c
       }
       chunk.rules.cfa_is_expression = false;
       if (raw) {
-        out.printf("  %s: %s ofs %d\n",
-                   op == DW_CFA_def_cfa ? "DW_CFA_def_cfa" : "DW_CFA_def_cfa_sf",
-                   reg_text(chunk.rules.cfa_register).c_str(), chunk.rules.cfa_offset);
+        out.printf("  %s: %s ofs %d\n", name, reg_text(chunk.rules.cfa_register).c_str(),
+                   chunk.rules.cfa_offset);
       }
       break;
     }
@@ -379,8 +376,7 @@ void run_instructions(frame_walk &walk, frame_chunk &chunk, const frame_chunk &c
       const bool value = op == DW_CFA_val_expression;
       if (good) chunk.rules.types[reg] = value ? rule_value_expression : rule_expression;
       if (raw || !good) {
-        out.printf("  %s: %s%s (", value ? "DW_CFA_val_expression" : "DW_CFA_expression",
-                   good ? "" : _("bad register: "), reg_text(reg).c_str());
+        out.printf("  %s: %s%s (", name, good ? "" : _("bad register: "), reg_text(reg).c_str());
       }
       if (raw) {
         expression(length);

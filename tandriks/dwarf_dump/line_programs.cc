@@ -2,6 +2,7 @@
 // the programs and prints a row per address.
 
 #include "formats/dwarf.h"
+#include "formats/dwarf_names.h"
 #include "pallum/intl.h"
 #include "tandriks/dwarf_dump/display_state.h"
 
@@ -129,18 +130,11 @@ void raw_extended_op(byte_reader &in, line_state &state, const line_header &head
   case DW_LNE_set_discriminator:
     out.printf(_("set Discriminator to %lu\n"), ul(op.uleb128()));
     break;
-  case 0x11: out.put("DW_LNE_HP_negate_is_UV_update\n"); break;
-  case 0x12: out.put("DW_LNE_HP_push_context\n"); break;
-  case 0x13: out.put("DW_LNE_HP_pop_context\n"); break;
-  case 0x14: out.put("DW_LNE_HP_set_file_line_column\n"); break;
-  case 0x15: out.put("DW_LNE_HP_set_routine_name\n"); break;
-  case 0x16: out.put("DW_LNE_HP_set_sequence\n"); break;
-  case 0x17: out.put("DW_LNE_HP_negate_post_semantics\n"); break;
-  case 0x18: out.put("DW_LNE_HP_negate_function_exit\n"); break;
-  case 0x19: out.put("DW_LNE_HP_negate_front_end_logical\n"); break;
-  case 0x20: out.put("DW_LNE_HP_define_proc\n"); break;
   default:
-    if (sub >= DW_LNE_lo_user) {
+    // The vendor opcodes that have a name are only named: their operands are skipped.
+    if (const char *name = dwarf_line_extended_opcode_name(sub)) {
+      out.printf("%s\n", name);
+    } else if (sub >= DW_LNE_lo_user) {
       out.printf(_("user defined: length %d\n"), static_cast<int>(length));
     } else {
       out.printf(_("UNKNOWN: length %d\n"), static_cast<int>(length));

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "formats/dwarf.h"
+#include "formats/dwarf_names.h"
 #include "pallum/intl.h"
 #include "tandriks/dwarf_dump/display_state.h"
 
@@ -330,32 +331,32 @@ int display_debug_macinfo(dwarf_file &state, dwarf_section &section) {
   byte_reader in = state.reader(section.bytes());
   while (!in.at_end()) {
     const unsigned type = in.u8();
+    const char *name = dwarf_macinfo_name(type);
     switch (type) {
     case DW_MACINFO_define:
     case DW_MACINFO_undef: {
       const uint64_t line = in.uleb128();
       const std::string_view text = in.c_string();
       if (in.overran()) break;
-      out.printf(type == DW_MACINFO_define ? " DW_MACINFO_define - lineno : %d macro : %.*s\n"
-                                           : " DW_MACINFO_undef - lineno : %d macro : %.*s\n",
-                 static_cast<int>(line), static_cast<int>(text.size()), text.data());
+      out.printf(" %s - lineno : %d macro : %.*s\n", name, static_cast<int>(line),
+                 static_cast<int>(text.size()), text.data());
       break;
     }
     case DW_MACINFO_start_file: {
       const uint64_t line = in.uleb128();
       const uint64_t file = in.uleb128();
       if (in.overran()) break;
-      out.printf(" DW_MACINFO_start_file - lineno: %d filenum: %d\n", static_cast<int>(line),
+      out.printf(" %s - lineno: %d filenum: %d\n", name, static_cast<int>(line),
                  static_cast<int>(file));
       break;
     }
-    case DW_MACINFO_end_file: out.put(" DW_MACINFO_end_file\n"); break;
+    case DW_MACINFO_end_file: out.printf(" %s\n", name); break;
     case DW_MACINFO_vendor_ext: {
       const uint64_t constant = in.uleb128();
       const std::string_view text = in.c_string();
       if (in.overran()) break;
-      out.printf(" DW_MACINFO_vendor_ext - constant : %d string : %.*s\n",
-                 static_cast<int>(constant), static_cast<int>(text.size()), text.data());
+      out.printf(" %s - constant : %d string : %.*s\n", name, static_cast<int>(constant),
+                 static_cast<int>(text.size()), text.data());
       break;
     }
     default: break;

@@ -5,7 +5,7 @@
                      [--answer PACKET=REPLY]... [--memory ADDR=HEX]... [--fileio REQUEST]... [--log FILE]
                      [--hostio] [--short-writes] [--overclaim] [--trace FRAMES]
                      [--threads N] [--threads-xml] [--non-stop] [--offsets REPLY] [--symbol NAME]...
-                     [--busy N]... [--watch-before N] [--runs]
+                     [--busy N]... [--watch-before N] [--runs] [--late-notice]
 
 It speaks on standard input and output. It has one thread stopped at a fixed pc with all other
 registers zero, memory reading as zero until written. --memory ADDR=HEX puts bytes there first. With --garble the first reply of the session is sent
@@ -36,7 +36,9 @@ With --threads N the program has threads 1 to N, all stopped, listed by qfThread
 --threads-xml, by the qXfer threads document, in pieces, each thread with a core and a text). With
 --non-stop it also speaks non-stop mode: the first stop is sent as a "%Stop" notification and the
 rest are handed out one a "vStopped"; a resumed thread stops again at once with SIGTRAP, except a
---busy N one, which runs until "vCont;t" stops it with no signal.
+--busy N one, which runs until "vCont;t" stops it with no signal. With --late-notice a notification of
+the last thread's stop, left over from before, comes just ahead of the answer to "?"; the answer
+and the "vStopped" drain after it report every stop afresh.
 
 With --disconnected it traces while disconnected and has a run going from an earlier session,
 with one tracepoint, whose two actions are the same, and one variable defined.
@@ -401,6 +403,8 @@ def thread_answer(line, target, body):
         # Every stopped thread is reported afresh, whatever was still to be drained.
         stopped = [n for n in range(1, threads + 1) if n not in target.running]
         target.reports = ["T05thread:%x;" % n for n in stopped[1:]]
+        if target.options.late_notice and stopped:
+            notify(line, "Stop:T05thread:%x;" % stopped[-1])
         return "T05thread:%x;" % stopped[0] if stopped else "OK"
     if body == "vStopped":
         if target.reports:
@@ -610,6 +614,7 @@ class Options:
     busy = []
     log_file = None
     runs = False
+    late_notice = False
 
 
 def main():
@@ -694,6 +699,8 @@ def main():
             options.non_stop = True
         elif word == "--busy":
             options.busy.append(int(args.pop(0)))
+        elif word == "--late-notice":
+            options.late_notice = True
         elif word == "--runs":
             options.runs = True
         elif word == "--watch-before":

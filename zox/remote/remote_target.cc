@@ -224,7 +224,7 @@ void adopt_running_trace() {
 void start_non_stop(bool extended) {
   init_wait_for_inferior();
   if (reply() != "OK") {
-    remote_handle_notification("Stop:" + reply());
+    set_pending_stop_reply(reply());
     remote_get_pending_stop_replies();
   }
   for (thread_info *thread = thread_list; thread; thread = thread->next) {

@@ -229,6 +229,10 @@ void remote_get_pending_stop_replies() {
   }
 }
 
+void set_pending_stop_reply(std::string_view text) {
+  pending_stop_reply = remote_parse_stop_reply(text);
+}
+
 void remote_handle_notification(std::string_view text) {
   if (!text.starts_with("Stop:") || pending_stop_reply) return;
   pending_stop_reply = remote_parse_stop_reply(text.substr(5));

@@ -49,6 +49,9 @@ void discard_pending_stop_replies(int pid);
 
 /// Whether a "%Stop" notification waits for its "vStopped".
 bool have_pending_stop_reply();
+/// Makes `text` the stop that waits for its "vStopped", in place of any notification held: the
+/// answer to "?" on a non-stop connection starts the stub's report afresh.
+void set_pending_stop_reply(std::string_view text);
 /// Acknowledges the pending notification and queues every stop the stub still holds.
 void remote_get_pending_stop_replies();
 /// The packet layer's notification handler.

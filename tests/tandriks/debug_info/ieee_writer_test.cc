@@ -197,6 +197,29 @@ TEST_F(round_trip, enumerations_complex_and_qualified_types) {
                                       "int volatile flag /* 0x48 */;\n");
 }
 
+// An array keeps its bounds: written and read back, int[10] is still 0 to 9, and an array whose
+// lower bound is not zero keeps both bounds.
+TEST_F(round_trip, arrays_keep_their_bounds) {
+  debug_type int32 = debug_name_type(info, "int", debug_make_int_type(info, 4, false));
+  debug_type index = debug_make_int_type(info, 4, false);
+  debug_record_variable(info, "ten", debug_make_array_type(info, int32, index, 0, 9, false),
+                        DEBUG_GLOBAL, 0x10);
+  debug_record_variable(info, "again", debug_make_array_type(info, int32, index, 0, 9, false),
+                        DEBUG_GLOBAL, 0x38);
+  debug_record_variable(info, "from_one", debug_make_array_type(info, int32, index, 1, 4, false),
+                        DEBUG_GLOBAL, 0x60);
+  debug_record_variable(info, "one", debug_make_array_type(info, int32, index, 0, 0, false),
+                        DEBUG_GLOBAL, 0x70);
+  EXPECT_EQ(read_back(written(true)), "*global*:\n"
+                                      "typedef int32 int;\n"
+                                      "typedef void void;\n"
+                                      "w:\n"
+                                      "int ten[10] /* 0x10 */;\n"
+                                      "int again[10] /* 0x38 */;\n"
+                                      "int from_one[1:4] /* 0x60 */;\n"
+                                      "int one[1] /* 0x70 */;\n");
+}
+
 TEST_F(round_trip, nothing_to_say_makes_no_section) {
   std::shared_ptr<debug_handle> empty = debug_init();
   EXPECT_TRUE(written(false, &*empty).empty());

@@ -186,6 +186,17 @@ A line range of 0 makes the program unreadable, and it is skipped in both dumps.
   
   
 
+With a usable line range the same program runs. A vendor's extended opcode is named when it has a
+name and is otherwise told apart as user defined or unknown; its operands are skipped either way.
+
+  $ sed -e 's/1, 1, -5, 0, 13/1, 1, -5, 14, 13/' \
+  >   -e 's/\.byte 0x14, 0x15/.byte 0, 1, 0x12, 0, 1, 0x1a, 0, 1, 0x80, 0, 1, 0x20/' i.s | as -o v.o
+  $ kodrim -Wl v.o 2>&1 | grep 'Extended opcode'
+    Extended opcode 18: DW_LNE_HP_push_context
+    Extended opcode 26: UNKNOWN: length 1
+    Extended opcode 128: user defined: length 1
+    Extended opcode 32: DW_LNE_HP_define_proc
+
 Letters and names that mean nothing are quoted; the rest still count.
 
   $ kodrim -Wxi i.o 2>&1 | grep -e Warning -e Contents

@@ -33,6 +33,24 @@ Without "set target-async on" the connection waits for every stop itself, and re
   $ zox -nx -batch -ex 'file prog' -ex 'set non-stop on' -ex "target remote | $stub" \
   >   -ex 'info threads' 2>&1 | sed -E 's| at /.*/crti.S:| at crti.S:|' | cmp - async
 
+A stop that the stub notified just before it answers "?" is out of date: the answer starts the
+report of every stop afresh, so it is the answer that waits for "vStopped", and the stale
+notification is dropped. Each thread is still reported once.
+
+  $ late="$stub --late-notice"
+  $ zox -nx -batch -ex 'file prog' -ex 'set non-stop on' -ex 'set debug remote 1' \
+  >   -ex "target remote | $late" 2>&1 | sed -n '/^Sending packet: \$?#/,/^Packet received: OK/p' |
+  >   grep -oE '^(Sending packet: [^#]*|  Notification received: .*|Packet received: .*)'
+  Sending packet: $?
+    Notification received: Stop:T05thread:2;
+  Packet received: T05thread:1;
+  Sending packet: $vStopped
+  Packet received: T05thread:2;
+  Sending packet: $vStopped
+  Packet received: OK
+  $ zox -nx -batch -ex 'file prog' -ex 'set non-stop on' -ex "target remote | $late" \
+  >   -ex 'info threads' 2>&1 | sed -E 's| at /.*/crti.S:| at crti.S:|' | cmp - async
+
 "continue &" resumes the selected thread alone, and "info threads" shows each thread as it is. The
 registers of a running thread are refused. "interrupt" asks the stub to stop the thread with
 "vCont;t"; the stub says "OK" and then notifies the stop. The next exchange reads the
