@@ -22,6 +22,7 @@ Each rule acts once, then that request is served plainly again; "ACTION*" acts e
 
 import os
 import random
+import signal
 import subprocess
 import sys
 import time
@@ -74,31 +75,92 @@ def spoil(debugger, action, reply, noise):
     return True
 
 
+class HungUp(Exception):
+    """The debugger has closed the line and asks the stub to end."""
+
+
+class Forgiving:
+    """The debugger's side of the line, which may close before it asks the stub to end: what
+    is written after that goes nowhere."""
+
+    def __init__(self, out):
+        self.out = out
+
+    def write(self, data):
+        try:
+            self.out.write(data)
+        except BrokenPipeError:
+            pass
+
+    def flush(self):
+        try:
+            self.out.flush()
+        except BrokenPipeError:
+            pass
+
+
+# The debugger closes the line before it asks the stub to end, so what it wrote last (its "k")
+# is still there to read, and reaches the scripted stub, whose log is then whole. Only a wait
+# for the scripted stub is cut short: no request is half read when that happens.
+waiting_on_stub = False
+
+
+def on_terminate(signum, frame):
+    if waiting_on_stub:
+        raise HungUp
+
+
+def pass_on(stub, body):
+    stub.out.write(frame(body))
+    stub.out.flush()
+
+
 def main():
+    global waiting_on_stub
     rules, stub_args = parse_rules(sys.argv[1:])
     here = os.path.dirname(os.path.abspath(__file__))
     child = subprocess.Popen([sys.executable, os.path.join(here, "scripted_stub.py")] + stub_args,
                              stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-    debugger = Peer(sys.stdin.buffer, sys.stdout.buffer)
+    debugger = Peer(sys.stdin.buffer, Forgiving(sys.stdout.buffer))
     stub = Peer(child.stdout, child.stdin)
+    signal.signal(signal.SIGTERM, on_terminate)
+    try:
+        serve(rules, debugger, stub)
+    except HungUp:
+        waiting_on_stub = False
+        while (body := debugger.read_packet()) is not None:
+            pass_on(stub, body)
+    child.stdin.close()
+    try:
+        child.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        child.kill()
+        child.wait()
+
+
+def serve(rules, debugger, stub):
+    global waiting_on_stub
     noise = random.Random(19)
     while (body := debugger.read_packet()) is not None:
-        stub.send(body)
+        pass_on(stub, body)
         if body == b"k":
-            break
+            return
+        waiting_on_stub = True
         reply = stub.read_packet()
+        waiting_on_stub = False
         if reply is None:
-            break
+            return
         rule = next((r for r in rules if body.startswith(r[0])), None)
         if rule is None:
             debugger.send(reply)
             continue
         if not rule[2]:
             rules.remove(rule)
-        if not spoil(debugger, rule[1], reply, noise):
-            break
-    child.kill()
-    child.wait()
+        waiting_on_stub = True
+        spoiled = spoil(debugger, rule[1], reply, noise)
+        waiting_on_stub = False
+        if not spoiled:
+            return
 
 
 main()

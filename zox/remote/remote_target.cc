@@ -673,17 +673,27 @@ ptid remote_wait(target_ops *, ptid which, target_waitstatus &status, int option
   return event;
 }
 
-std::string breakpoint_body(char letter, bp_placement *placement) {
-  return std::string(1, letter) + "0," + hexnumstr(placement->placed_address) + "," +
-         hexnumstr(static_cast<uint64_t>(placement->placed_size ? placement->placed_size : 4));
+/// A "Z0" or "z0" request: the address as the stub's memory packets carry it, the length in
+/// decimal.
+std::string breakpoint_body(char letter, CORE_ADDR address, int length) {
+  return std::string(1, letter) + "0," + hexnumstr(remote_address_masked(address)) + "," +
+         std::to_string(length);
 }
 
 int remote_insert_breakpoint(zoxarch *arch, bp_placement *placement) {
   if (!packet_disabled(PACKET_Z0)) {
-    zoxarch_breakpoint_from_pc(arch, &placement->placed_address, &placement->placed_size);
-    const long length = exchange(breakpoint_body('Z', placement));
-    switch (packet_ok(length, PACKET_Z0)) {
-    case packet_result::ok: return 0;
+    CORE_ADDR address = placement->placed_address;
+    int length = 0;
+    zoxarch_breakpoint_from_pc(arch, &address, &length);
+    const long got = exchange(breakpoint_body('Z', address, length));
+    switch (packet_ok(got, PACKET_Z0)) {
+    case packet_result::ok:
+      // The stub holds the breakpoint where it was asked to; no instruction of ours is in
+      // memory, so nothing is hidden from reads.
+      placement->placed_address = remote_address_masked(address);
+      placement->placed_size = length;
+      placement->shadow_len = 0;
+      return 0;
     case packet_result::error: return -1;
     case packet_result::unknown: break;
     }
@@ -693,9 +703,11 @@ int remote_insert_breakpoint(zoxarch *arch, bp_placement *placement) {
 
 int remote_remove_breakpoint(zoxarch *arch, bp_placement *placement) {
   if (!packet_disabled(PACKET_Z0)) {
-    const long length = exchange(breakpoint_body('z', placement));
-    // An empty reply counts as removed.
-    return length >= 0 && packet_check_result(reply()) == packet_result::error ? -1 : 0;
+    const long got =
+        exchange(breakpoint_body('z', placement->placed_address, placement->placed_size));
+    // Any reply that begins with "E" refuses; an empty one counts as removed. A reply that
+    // never came leaves the breakpoint in place as far as anyone knows.
+    return got < 0 || reply().starts_with('E') ? 1 : 0;
   }
   return memory_remove_breakpoint(arch, placement);
 }

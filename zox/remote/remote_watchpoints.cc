@@ -35,8 +35,9 @@ int watchpoint_request(char letter, CORE_ADDR address, int length, int type, con
   const int z = hw_bp_to_z(type);
   packet_config &row = remote_protocol_packets[PACKET_Z2 + (z - 2)];
   if (row.support == packet_support::disabled) return -1;
-  const std::string body = std::string(1, letter) + std::to_string(z) + "," + hexnumstr(address) +
-                           "," + hexnumstr(static_cast<uint64_t>(length));
+  const std::string body = std::string(1, letter) + std::to_string(z) + "," +
+                           hexnumstr(remote_address_masked(address)) + "," +
+                           hexnumstr(static_cast<uint64_t>(length));
   putpkt(body);
   const long got = getpkt_sane(get_remote_state_raw().buf, false);
   switch (packet_ok(got, row)) {
@@ -92,6 +93,15 @@ int remote_check_watch_resources(int type, int count, int other) {
   return count <= limit ? 1 : -1;
 }
 
+/// The stub reports the data address as its packets carry addresses, so a watched address is
+/// compared in the same width.
+int remote_watchpoint_addr_within_range(target_ops *, CORE_ADDR address, CORE_ADDR start,
+                                        int length) {
+  const CORE_ADDR at = remote_address_masked(address);
+  const CORE_ADDR from = remote_address_masked(start);
+  return at >= from && at - from < static_cast<CORE_ADDR>(length);
+}
+
 }  // namespace
 
 void remote_note_watchpoint_stop(bool stopped, CORE_ADDR data_address) {
@@ -105,6 +115,7 @@ void fill_remote_watchpoint_ops(target_ops &ops) {
   ops.to_insert_watchpoint = remote_insert_watchpoint;
   ops.to_remove_watchpoint = remote_remove_watchpoint;
   ops.to_can_use_hw_breakpoint = remote_check_watch_resources;
+  ops.to_watchpoint_addr_within_range = remote_watchpoint_addr_within_range;
   ops.to_stopped_by_watchpoint = [] { return stopped_by_watchpoint ? 1 : 0; };
   ops.to_stopped_data_address = [](target_ops *, CORE_ADDR *address) {
     if (!stopped_by_watchpoint) return 0;

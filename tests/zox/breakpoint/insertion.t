@@ -46,6 +46,19 @@ it had already taken: the first breakpoint is lifted again before the error is r
   Z0,2000,4
   z0,1000,4
 
+The requests carry the address as the stub's memory packets do, cut to the architecture's width,
+and the length in decimal. A removal turned down with any reply that begins with "E" leaves the
+breakpoint in, so it is not planted again, and the next stop tries again to lift it.
+
+  $ zox -nx -batch -ex 'set architecture mips' \
+  >   -ex "target remote | python3 $SUPPORT/scripted_stub.py --answer Z0=OK --answer z0=Ebusy --answer s=S05 --log steps" \
+  >   -ex 'break *0xffffffff80010120' -ex stepi -ex stepi 2>&1 | grep -c '^Cannot remove breakpoints'
+  2
+  $ grep -i '^z' steps
+  Z0,80010120,4
+  z0,80010120,4
+  z0,80010120,4
+
 A breakpoint that is in when its memory is made read-only still comes out whole: with
 always-inserted on, deleting it writes the program's own instruction back, and the program runs
 to its end.

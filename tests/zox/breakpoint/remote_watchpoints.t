@@ -1,5 +1,6 @@
 Against a stub that has watchpoint hardware, "watch" and "rwatch" plant Z2 and Z3 requests. The
-stub's stop reply names the watchpoint that fired; the debugger steps past the access with the
+requests carry the address cut to the architecture's width, as the stub's stop reply gives it back
+when it names the watchpoint that fired; the debugger steps past the access with the
 watchpoints lifted, then reports the change. A read watchpoint whose value changed meanwhile was
 a write, and is not reported until a read leaves the value as it was.
 
@@ -25,7 +26,7 @@ a write, and is not reported until a read leaves the value as it was.
   Num     Type           Disp Enb Address    What
   1       hw watchpoint  keep y              g
   \tbreakpoint already hit 1 time (esc)
-  $ grep -o 'Sending packet: \$[Zz][^#]*' log | sort | uniq -c | sed 's/ffffffff//'
+  $ grep -o 'Sending packet: \$[Zz][^#]*' log | sort | uniq -c
         6 Sending packet: $Z2,80010e10,4
         4 Sending packet: $Z3,80010e14,2
         6 Sending packet: $z2,80010e10,4
