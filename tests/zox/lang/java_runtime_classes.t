@@ -97,3 +97,38 @@ reads it again from the new run time.
   File <java-classes>:
   class Foo;
   All types matching regular expression "Foo":
+
+A damaged heap is refused, not followed: a class among its own superclasses (which would contain
+itself), a count beyond what a class file can hold.  The class read in part stays known as it is.
+
+  $ cat > damaged.c <<'END'
+  > struct utf8 { unsigned short length; char data[18]; };
+  > struct jclass;
+  > struct vt { struct jclass *class; };
+  > struct Object { struct vt *vtable; };
+  > struct jclass {
+  >   struct vt *vtable; struct utf8 *name; struct jclass *superclass;
+  >   int field_count; int size_in_bytes; void *fields; int method_count; void *methods;
+  > };
+  > struct utf8 n_object = {16, "java/lang/Object"}, n_self = {4, "Self"};
+  > struct utf8 n_a = {1, "A"}, n_b = {1, "B"}, n_big = {3, "Big"};
+  > struct jclass object_class = {0, &n_object, 0, 0, 4, 0, 0, 0};
+  > struct jclass self_class = {0, &n_self, &self_class, 0, 8, 0, 0, 0};
+  > struct jclass a_class, b_class;
+  > struct jclass a_class = {0, &n_a, &b_class, 0, 8, 0, 0, 0};
+  > struct jclass b_class = {0, &n_b, &a_class, 0, 8, 0, 0, 0};
+  > struct jclass big_class = {0, &n_big, &object_class, 0x7fffffff, 8, 0, 0, 0};
+  > struct vt self_vt = {&self_class}, a_vt = {&a_class}, big_vt = {&big_class};
+  > struct { struct vt *vtable; int x; } self = {&self_vt, 1}, a = {&a_vt, 2}, big = {&big_vt, 3};
+  > struct Object *s = (struct Object *)&self, *p = (struct Object *)&a, *b = (struct Object *)&big;
+  > int main(void) { return 0; }
+  > END
+  $ yrc -g -T sim.lds damaged.c -o damaged
+  $ zox -nx -batch -ex 'set language java' -ex 'print *s' -ex 'print *p' -ex 'ptype B' \
+  >   -ex 'print *b' -ex 'print *s' damaged 2>&1
+  Java class Self is among its own superclasses
+  Java class A is among its own superclasses
+  type = class B  extends A {
+  }
+  Invalid Java field_count 2147483647
+  $1 = {}

@@ -245,6 +245,16 @@ void link_methods(zoxarch *arch, type *made, value *klass, std::string_view unqu
   made->main->cplus_stuff->fn_fieldlists = registry().pool.copy_array(lists);
 }
 
+/// Whether the chain of superclasses from `base` comes back to `made`, as only a damaged heap
+/// makes it: the class would then contain itself.
+bool superclasses_reach(type *base, const type *made) {
+  for (int depth = 0; base && depth <= deepest_class_chain; ++depth) {
+    if (base == made) return true;
+    base = base->n_baseclasses() > 0 ? check_typedef(base->fields()[0].type) : nullptr;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool is_object_type(type *of) {
@@ -327,6 +337,8 @@ type *java_link_class_type(zoxarch *arch, type *made, value *klass) {
     if (!registry().java_object_type) remember_object_type(made);
   } else {
     base = type_from_class(arch, member(klass, "superclass"));
+    if (base && superclasses_reach(check_typedef(base), made))
+      error(_("Java class %s is among its own superclasses"), tag);
   }
   const int bases = base ? 1 : 0;
   const LONGEST own = member_count(klass, "field_count");

@@ -20,6 +20,20 @@ void m2_print_bounds(type *range, ui_file *stream, bool print_high) {
   print_type_scalar(scalar, print_high ? known.high : known.low, stream);
 }
 
+/// Both bounds of a range as "low..high".
+void m2_print_bound_pair(type *range, ui_file *stream) {
+  m2_print_bounds(range, stream, false);
+  fputs_filtered("..", stream);
+  m2_print_bounds(range, stream, true);
+}
+
+/// A set or a subrange, "[low..high]"; equal bounds print like any others.
+void m2_print_bracketed_range(type *range, ui_file *stream) {
+  fputs_filtered("[", stream);
+  m2_print_bound_pair(range, stream);
+  fputs_filtered("]", stream);
+}
+
 void m2_unknown(const char *what, ui_file *stream) {
   fprintf_filtered(stream, _("%s %s"), what, _("is unknown"));
 }
@@ -126,11 +140,8 @@ void m2_print_type(type *printed, std::string_view variable, ui_file *stream, in
   type *resolved = check_typedef(printed);
   switch (resolved->code()) {
   case TYPE_CODE_SET:
-    fputs_filtered("SET [", stream);
-    m2_print_bounds(resolved->index_type(), stream, false);
-    fputs_filtered("..", stream);
-    m2_print_bounds(resolved->index_type(), stream, true);
-    fputs_filtered("]", stream);
+    fputs_filtered("SET ", stream);
+    m2_print_bracketed_range(resolved->index_type(), stream);
     break;
   case TYPE_CODE_STRUCT:
     if (m2_is_long_set(resolved)) {
@@ -158,9 +169,7 @@ void m2_print_type(type *printed, std::string_view variable, ui_file *stream, in
     type *element = resolved->target_type();
     type *index = resolved->index_type();
     if (element && check_typedef(element)->length > 0 && index && get_discrete_bounds(index)) {
-      m2_print_bounds(index, stream, false);
-      fputs_filtered("..", stream);
-      m2_print_bounds(index, stream, true);
+      m2_print_bound_pair(index, stream);
     }
     fputs_filtered("] OF ", stream);
     m2_print_type(element, "", stream, show, level);
@@ -180,15 +189,7 @@ void m2_print_type(type *printed, std::string_view variable, ui_file *stream, in
   case TYPE_CODE_VOID: break;
   case TYPE_CODE_UNDEF: m2_unknown("undef", stream); break;
   case TYPE_CODE_ERROR: m2_unknown("error", stream); break;
-  case TYPE_CODE_RANGE: {
-    // Equal bounds are a range like any other.
-    fputs_filtered("[", stream);
-    m2_print_bounds(resolved, stream, false);
-    fputs_filtered("..", stream);
-    m2_print_bounds(resolved, stream, true);
-    fputs_filtered("]", stream);
-    break;
-  }
+  case TYPE_CODE_RANGE: m2_print_bracketed_range(resolved, stream); break;
   default: m2_type_name(resolved, stream); break;
   }
   if (!variable.empty()) fprintf_filtered(stream, " %s", std::string(variable).c_str());
