@@ -635,6 +635,7 @@ void process_one_symbol(int type, int desc, CORE_ADDR value, const char *name, o
       complaint(&symfile_complaints,
                 _("misplaced N_LBRAC entry; discarding local symbols which have no enclosing "
                   "block"));
+      add_free_pendings(local_symbols);
     }
     local_symbols = context->locals;
     if (context_stack_depth > 1) {
