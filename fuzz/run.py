@@ -119,7 +119,7 @@ def elf_section(image, wanted):
 def made_seeds(build, fuzz_build):
     """Objects, sources and code made by the build's own programs, by kind; made once."""
     folder = fuzz_build / "seeds"
-    bin = build / "bin"
+    programs = build / "bin"
     kinds = {kind: folder / kind for kind in ("objects", "assembly", "scripts", "code")}
     if (folder / "complete").exists():
         return {kind: sorted(path.iterdir()) for kind, path in kinds.items()}
@@ -135,24 +135,25 @@ def made_seeds(build, fuzz_build):
             choice = abi_choice | order_choice | debug_choice
             (kinds["assembly"] / name).write_bytes(bytes([choice]) + text)
             object = objects / f"{name}.o"
-            if not quiet([bin / "as", abi, order, *debug, "-o", object, SOURCE / source]):
+            if not quiet([programs / "as", abi, order, *debug, "-o", object, SOURCE / source]):
                 continue
             little = order == "-EL"
             emulation = (f"elf{64 if abi == '-64' else 32}{'l' if little else 'b'}tsmip"
                          f"{'n32' if abi == '-n32' else ''}")
-            quiet([bin / "jov", "-m", emulation, "-o", objects / name, object])
+            quiet([programs / "jov", "-m", emulation, "-o", objects / name, object])
             if not debug:
                 (kinds["code"] / name).write_bytes(
                     bytes([little | abi_choice << 1]) + elf_section(object.read_bytes(), b".text"))
-    quiet([bin / "pek", "rcs", objects / "library.a", *sorted(objects.glob("*.o"))[:6]])
+    quiet([programs / "pek", "rcs", objects / "library.a", *sorted(objects.glob("*.o"))[:6]])
     for program in PROGRAMS:
         name = pathlib.Path(program).stem
-        for abi in ("-mabi=32", "-mabi=n32", "-mabi=64"):
-            quiet([bin / "yrc", "-g", "-O1", "-c", abi, "-o", objects / f"{name}{abi}.o",
+        for abi, (_, abi_choice) in zip(("-mabi=32", "-mabi=n32", "-mabi=64"), ABIS):
+            quiet([programs / "yrc", "-g", "-O1", "-c", abi, "-o", objects / f"{name}{abi}.o",
                    SOURCE / program])
-            quiet([bin / "yrc", "-S", "-O1", abi, "-o", kinds["assembly"] / f"{name}{abi}.s",
-                   SOURCE / program])
-        quiet([bin / "yrc", "-g", "-T", "sim.lds", "-o", objects / name, SOURCE / program])
+            assembly = kinds["assembly"] / f"{name}{abi}.s"
+            if quiet([programs / "yrc", "-S", "-O1", abi, "-o", assembly, SOURCE / program]):
+                assembly.write_bytes(bytes([abi_choice]) + assembly.read_bytes())
+        quiet([programs / "yrc", "-g", "-T", "sim.lds", "-o", objects / name, SOURCE / program])
     for script in SCRIPTS:
         shutil.copy(SOURCE / script, kinds["scripts"])
     for script in sorted((build / "mips64-kaldrunex" / "lib" / "jovscripts").glob("*")):

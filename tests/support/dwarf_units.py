@@ -41,6 +41,7 @@ ATTRIBUTES = {
     'lower_bound': (0x22, DW_FORM_data1),
     'producer': (0x25, DW_FORM_string),
     'upper_bound': (0x2f, DW_FORM_data1),
+    'abstract_origin': (0x31, DW_FORM_ref4),
     'data_member_location': (0x38, DW_FORM_data1),
     'declaration': (0x3c, DW_FORM_flag),
     'encoding': (0x3e, DW_FORM_data1),

@@ -114,16 +114,20 @@ void free_pending_list(pending *&list) {
   }
 }
 
-}  // namespace
-
-void really_free_pendings() {
-  free_subfiles();
-  // A read that failed inside a scope leaves the lists of that scope and of those around it.
+/// Drops the scopes still open, with the symbols that waited in them for a block.
+void free_open_contexts() {
   for (context_stack &entry : std::span(contexts).first(context_stack_depth)) {
     free_pending_list(entry.locals);
     free_pending_list(entry.params);
   }
   context_stack_depth = 0;
+}
+
+}  // namespace
+
+void really_free_pendings() {
+  free_subfiles();
+  free_open_contexts();  // a read that failed inside a scope leaves those around it open
   for (pending **list :
        {&free_pendings, &file_symbols, &global_symbols, &local_symbols, &param_symbols}) {
     free_pending_list(*list);
@@ -436,9 +440,12 @@ symtab *end_symtab(CORE_ADDR end_addr, objfile *file, int section) {
   if (context_stack_depth > 0) {
     context_stack *entry = pop_context();
     finish_block(entry->name, &local_symbols, entry->old_blocks, entry->start_addr, end_addr, file);
+    // What the scope around it held never gets a block.
+    free_pending_list(entry->locals);
+    free_pending_list(entry->params);
     if (context_stack_depth > 0) {
       complaint(&symfile_complaints, _("Context stack not empty in end_symtab"));
-      context_stack_depth = 0;
+      free_open_contexts();
     }
   }
 

@@ -186,3 +186,15 @@ request for that much memory.
   $ python3 -m elf_patch header big.o .debug_info size 0xffffffff0000006c
   $ zox -nx -batch -ex 'file big.o' 2>&1 | sed 's|/.*/big.o|DIR/big.o|'
   Dwarf Error: Can't read DWARF data from 'DIR/big.o'
+
+A function nested in the function that it names as its abstract origin would lead its reading
+round in a circle; the reading stops at a depth no real program reaches.
+
+  $ python3 - <<'SCRIPT'
+  > from dwarf_units import *
+  > g = die(DW_TAG_subprogram, name='g', low_pc='main', high_pc='main+4', abstract_origin=ref('f'))
+  > f = die(DW_TAG_subprogram, [g], label='f', name='f', external=1, low_pc='main', high_pc='main+8')
+  > build('cycle', [unit('c.c', [f])])
+  > SCRIPT
+  $ zox -nx -batch -ex 'file cycle' -ex 'info scope f' 2>&1 | sed 's|/.*/cycle\]|DIR/cycle]|'
+  Dwarf Error: DIEs and their abstract origins nest more than 512 deep in the unit at offset 0x0 [in module DIR/cycle]

@@ -174,3 +174,32 @@ A stab section whose header claims more bytes than the file holds ends the read 
   $ python3 -m elf_patch header s64.o .stab size 0xffffffffffffff70
   $ zox -nx -batch -ex 'file s64.o' 2>&1
   ridiculous stab section size: 18446744073709551472 bytes
+
+The members of a common block, offsets within it, get their addresses from the global symbol of
+the block's name.
+
+  $ cat > c.s <<'SOURCE'
+  > 	.stabs	"c.f",100,0,0,.Ltext
+  > 	.stabs	"int:t1=r1;-2147483648;2147483647;",128,0,0,0
+  > 	.text
+  > .Ltext:
+  > 	.globl	main
+  > main:
+  > 	.stabs	"main:F1",36,0,0,main
+  > 	.stabs	"blk_",226,0,0,0
+  > 	.stabs	"a:V1",38,0,0,0
+  > 	.stabs	"b:V1",38,0,0,4
+  > 	.stabs	"blk_",228,0,0,0
+  > 	jr	$31
+  > 	nop
+  > 	.stabs	"",36,0,0,.Lend-main
+  > .Lend:
+  > 	.data
+  > 	.globl	blk_
+  > blk_:	.word	11, 22
+  > SOURCE
+  $ as -n32 -o c.o c.s && jov -e main -Ttext 0x80010000 -Tdata 0x80020000 -o c c.o
+  $ zox -nx -batch -ex 'file c' -ex 'info scope main' 2>&1
+  Scope for main:
+  Symbol a is in static storage at address 0x80020000, length 4.
+  Symbol b is in static storage at address 0x80020004, length 4.

@@ -14,6 +14,7 @@
 #include "zox/output/stream.h"
 #include "zox/readers/complaints.h"
 #include "zox/readers/dwarf/constant_locations.h"
+#include "zox/readers/dwarf/dies.h"
 #include "zox/readers/dwarf/line_program.h"
 #include "zox/readers/dwarf/locations.h"
 #include "zox/readers/dwarf/macro_info.h"
@@ -36,6 +37,7 @@ namespace {
 struct expansion {
   dwarf2_cu &cu;
   pending **symbol_list = &file_symbols;
+  int depth = 0;  ///< of `process_die` in itself
 };
 
 CORE_ADDR text_offset_of(const objfile *file) {
@@ -534,6 +536,14 @@ void read_common_block(const die_info *die, expansion &x) {
 }
 
 void process_die(const die_info *die, expansion &x) {
+  // The tree is no deeper than its reader allows, but abstract origins can lead back into it.
+  constexpr int limit = 2 * max_die_depth;
+  depth_guard guard(x.depth, limit);
+  if (guard.exceeded()) {
+    error(_("Dwarf Error: DIEs and their abstract origins nest more than %d deep in the unit at "
+            "offset 0x%lx [in module %s]"),
+          limit, static_cast<unsigned long>(x.cu.unit.header.offset), x.cu.unit.view.module);
+  }
   switch (die->tag) {
   case DW_TAG_padding:
   case DW_TAG_array_type:

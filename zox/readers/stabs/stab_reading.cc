@@ -658,6 +658,7 @@ void close_block(int depth, CORE_ADDR end, objfile *file, expansion_state &x) {
     complaint(&symfile_complaints,
               _("misplaced N_LBRAC entry; discarding local symbols which have no enclosing "
                 "block"));
+    add_free_pendings(local_symbols);
   }
   local_symbols = context->locals;
   if (context_stack_depth <= 1) {

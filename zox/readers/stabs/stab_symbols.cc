@@ -124,6 +124,7 @@ symbol *read_constant(symbol *sym, stab_cursor cursor, objfile *file) {
 
 void stabsread_new_init() {
   for (auto &bucket : stabs.global_sym_chain) bucket.clear();
+  stabs.common_block_members.clear();
 }
 
 symbol *define_symbol(CORE_ADDR value, const char *text, int description, int stab_type,
@@ -328,16 +329,14 @@ void common_block_end(objfile *file) {
   symbol *block = file->objfile_obstack.make<symbol>();
   symbol_set_names(block->ginfo, stabs.common_block_name, false, file);
   block->aclass = LOC_BLOCK;
-  pending *members = nullptr;
+  std::vector<symbol *> &members = stabs.common_block_members[block];
   for (pending *chunk = local_symbols; chunk && chunk != stabs.common_block; chunk = chunk->next) {
-    for (int i = 0; i < chunk->nsyms; ++i) add_symbol_to_list(chunk->symbol[i], &members);
+    members.insert(members.end(), chunk->symbol, chunk->symbol + chunk->nsyms);
   }
   if (stabs.common_block) {
-    for (int i = stabs.common_block_i; i < stabs.common_block->nsyms; ++i) {
-      add_symbol_to_list(stabs.common_block->symbol[i], &members);
-    }
+    members.insert(members.end(), stabs.common_block->symbol + stabs.common_block_i,
+                   stabs.common_block->symbol + stabs.common_block->nsyms);
   }
-  stabs.common_block_members[block] = members;
   stabs.global_sym_chain[hashname(block->ginfo.name)].push_back(block);
   stabs.common_block_name = nullptr;
 }
@@ -367,12 +366,10 @@ minimal_symbol *first_global_msymbol(objfile *file, const char *name) {
 
 void resolve_global(symbol *sym, const minimal_symbol &msym) {
   if (sym->aclass == LOC_BLOCK) {
-    pending *members = stabs.common_block_members[sym];
-    for (pending *chunk = members; chunk; chunk = chunk->next) {
-      for (int i = 0; i < chunk->nsyms; ++i) {
-        chunk->symbol[i]->ginfo.value.address += static_cast<CORE_ADDR>(msymbol_address(&msym));
-      }
+    for (symbol *member : stabs.common_block_members[sym]) {
+      member->ginfo.value.address += static_cast<CORE_ADDR>(msymbol_address(&msym));
     }
+    stabs.common_block_members.erase(sym);
   } else {
     sym->ginfo.value.address = msymbol_address(&msym);
   }
@@ -419,6 +416,7 @@ void scan_file_globals(objfile *file) {
     }
     bucket.clear();
   }
+  stabs.common_block_members.clear();  // of blocks that nothing resolved
 }
 
 void cleanup_undefined_types(objfile *) {

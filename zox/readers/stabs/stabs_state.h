@@ -39,7 +39,7 @@ struct stabs_state {
   pending *common_block = nullptr;
   int common_block_i = 0;
   /// The members of each common block symbol, which wait for the block's address.
-  std::unordered_map<symbol *, pending *> common_block_members;
+  std::unordered_map<symbol *, std::vector<symbol *>> common_block_members;
   /// The next part of a stab text that ends in '\\'.
   std::function<const char *()> next_symbol_text;
   int symnum = 0;
