@@ -24,7 +24,7 @@ before a link sets memory aside for that many relocations.
   $ printf 'int v;\nint f(void) { return v; }\n' > c.c
   $ yrc -mabi=32 -g -c c.c -o c.o
   $ python3 -m elf_patch header c.o .rel.debug_line size 0x80000000
-  $ (ulimit -v 1000000; jov -r -o r.o c.o; kodrim -h c.o)
+  $ within-memory sh -c 'jov -r -o r.o c.o; kodrim -h c.o'
   c.o: file not recognized: File truncated
   kodrim: c.o: File truncated
   [1]
@@ -36,6 +36,6 @@ before memory is set aside for it.
   $ printf '\t.data\n\t.globl v\nv:\t.word 1\n' > v.s
   $ as -64 -EL o.s -o o.o && as -64 -EL v.s -o v.o
   $ python3 -m elf_patch header o.o .MIPS.options align 0x8000000000000000
-  $ (ulimit -v 1000000; jov -m elf64ltsmip -o x v.o o.o)
+  $ within-memory jov -m elf64ltsmip -o x v.o o.o
   jov: final link failed: File too big
   [1]

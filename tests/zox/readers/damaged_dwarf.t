@@ -45,7 +45,7 @@ partial symbols and then expands them.
 A section that claims more bytes than the file holds cannot be read, and takes no memory.
 
   $ cp t huge && python3 -m elf_patch header huge .debug_line size 0x7fffffff
-  $ (ulimit -v 1000000; zox -nx -batch -ex 'file huge' -ex 'print 1') 2>&1 | sed 's|/.*/huge|DIR/huge|'
+  $ within-memory zox -nx -batch -ex 'file huge' -ex 'print 1' 2>&1 | sed 's|/.*/huge|DIR/huge|'
   Dwarf Error: Can't read DWARF data from 'DIR/huge'
   $1 = 1
 
