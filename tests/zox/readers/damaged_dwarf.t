@@ -197,4 +197,4 @@ round in a circle; the reading stops at a depth no real program reaches.
   > build('cycle', [unit('c.c', [f])])
   > SCRIPT
   $ zox -nx -batch -ex 'file cycle' -ex 'info scope f' 2>&1 | sed 's|/.*/cycle\]|DIR/cycle]|'
-  Dwarf Error: DIEs and their abstract origins nest more than 512 deep in the unit at offset 0x0 [in module DIR/cycle]
+  Dwarf Error: DIEs and their abstract origins nest more than 256 deep in the unit at offset 0x0 [in module DIR/cycle]

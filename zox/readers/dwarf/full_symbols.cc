@@ -536,8 +536,9 @@ void read_common_block(const die_info *die, expansion &x) {
 }
 
 void process_die(const die_info *die, expansion &x) {
-  // The tree is no deeper than its reader allows, but abstract origins can lead back into it.
-  constexpr int limit = 2 * max_die_depth;
+  // The tree is no deeper than its reader allows, but abstract origins can lead back into it;
+  // the walk through both stays within the same depth, which a small stack still holds.
+  constexpr int limit = max_die_depth;
   depth_guard guard(x.depth, limit);
   if (guard.exceeded()) {
     error(_("Dwarf Error: DIEs and their abstract origins nest more than %d deep in the unit at "
