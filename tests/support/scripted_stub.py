@@ -5,7 +5,7 @@
                      [--answer PACKET=REPLY]... [--memory ADDR=HEX]... [--fileio REQUEST]... [--log FILE]
                      [--hostio] [--short-writes] [--overclaim] [--trace FRAMES]
                      [--threads N] [--threads-xml] [--non-stop] [--offsets REPLY] [--symbol NAME]...
-                     [--busy N]... [--watch-before N] [--runs] [--late-notice]
+                     [--busy N]... [--exits N]... [--watch-before N] [--runs] [--late-notice]
 
 It speaks on standard input and output. It has one thread stopped at a fixed pc with all other
 registers zero, memory reading as zero until written. --memory ADDR=HEX puts bytes there first. With --garble the first reply of the session is sent
@@ -36,7 +36,8 @@ With --threads N the program has threads 1 to N, all stopped, listed by qfThread
 --threads-xml, by the qXfer threads document, in pieces, each thread with a core and a text). With
 --non-stop it also speaks non-stop mode: the first stop is sent as a "%Stop" notification and the
 rest are handed out one a "vStopped"; a resumed thread stops again at once with SIGTRAP, except a
---busy N one, which runs until "vCont;t" stops it with no signal. With --late-notice a notification of
+--busy N one, which runs until "vCont;t" stops it with no signal, and an --exits N one, which
+ends: it is no longer listed, "T" says it is dead, and no stop is reported for it. With --late-notice a notification of
 the last thread's stop, left over from before, comes just ahead of the answer to "?"; the answer
 and the "vStopped" drain after it report every stop afresh.
 
@@ -164,6 +165,7 @@ class Target:
         # Non-stop mode: the threads that run, the stops still to be handed out one a
         # "vStopped", and whether a notification waits for its "vStopped".
         self.running = set()
+        self.exited = set()
         self.reports = []
         self.notified = False
 
@@ -385,13 +387,14 @@ def thread_answer(line, target, body):
         piece = document[offset:offset + min(length, 40)]
         return ("l" if offset + len(piece) >= len(document) else "m") + piece
     if body == "qfThreadInfo":
-        return "m" + ",".join("%x" % n for n in range(1, threads + 1))
+        return "m" + ",".join("%x" % n for n in range(1, threads + 1) if n not in target.exited)
     if body == "qsThreadInfo":
         return "l"
     if body == "qC":
         return "QC1"
     if body.startswith("T") and not body.startswith("T0"):
-        return "OK" if 1 <= int(body[1:], 16) <= threads else "E01"
+        n = int(body[1:], 16)
+        return "OK" if 1 <= n <= threads and n not in target.exited else "E01"
     if body.startswith("QNonStop:"):
         target.non_stop = body == "QNonStop:1"
         return "OK"
@@ -401,7 +404,7 @@ def thread_answer(line, target, body):
         return None
     if body == "?":
         # Every stopped thread is reported afresh, whatever was still to be drained.
-        stopped = [n for n in range(1, threads + 1) if n not in target.running]
+        stopped = [n for n in range(1, threads + 1) if n not in target.running | target.exited]
         target.reports = ["T05thread:%x;" % n for n in stopped[1:]]
         if target.options.late_notice and stopped:
             notify(line, "Stop:T05thread:%x;" % stopped[-1])
@@ -431,12 +434,14 @@ def non_stop_resume(target, actions):
     stops it (with no signal); a stopped thread that a "t" names is reported again.
     """
     named, stops = set(), []
-    everyone = range(1, target.options.threads + 1)
+    everyone = [n for n in range(1, target.options.threads + 1) if n not in target.exited]
     for action in actions:
         verb, _, thread = action.partition(":")
         chosen = [int(thread, 16)] if thread else [n for n in everyone if n not in named]
         named.update(chosen)
         for n in chosen:
+            if n in target.exited:
+                continue
             if verb == "t":
                 if n in target.running:
                     target.running.discard(n)
@@ -444,6 +449,8 @@ def non_stop_resume(target, actions):
                 elif thread:
                     # A stopped thread named alone is reported again, with its trap.
                     stops.append((n, "T05thread:%x;" % n))
+            elif n in target.options.exits:
+                target.exited.add(n)
             elif n in target.options.busy:
                 target.running.add(n)
             else:
@@ -612,6 +619,7 @@ class Options:
     single = False
     symbols = []
     busy = []
+    exits = []
     log_file = None
     runs = False
     late_notice = False
@@ -627,6 +635,7 @@ def main():
     options.fileio = []
     options.symbols = []
     options.busy = []
+    options.exits = []
     target = Target(options)
     target.watches = Watches(target)
     target.values = values
@@ -699,6 +708,8 @@ def main():
             options.non_stop = True
         elif word == "--busy":
             options.busy.append(int(args.pop(0)))
+        elif word == "--exits":
+            options.exits.append(int(args.pop(0)))
         elif word == "--late-notice":
             options.late_notice = True
         elif word == "--runs":

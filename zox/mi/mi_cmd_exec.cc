@@ -37,9 +37,10 @@ int thread_group_id(const std::string &text) {
   return pid;
 }
 
-/// The threads of a process, and the one that is current, as a front end lists them.
+/// The threads of a process, and the one that is current, as a front end lists them. Threads the
+/// target no longer knows are dropped first, so a thread that ended is not shown as running.
 void print_thread_info(int requested_thread, int pid) {
-  target_find_new_threads();
+  update_thread_list();
   const ptid current = inferior_ptid;
   scoped_restore_current_thread restore;
   {
@@ -64,8 +65,10 @@ void print_thread_info(int requested_thread, int pid) {
       if (core != -1) ui_out_field_int(uiout, "core", core);
     }
   }
-  if (requested_thread == -1 && pid == -1 && current != null_ptid)
-    ui_out_field_int(uiout, "current-thread-id", pid_to_thread_id(current));
+  // A current thread that has just ended is no longer in the list, and has no number to show.
+  const int current_number = current == null_ptid ? 0 : pid_to_thread_id(current);
+  if (requested_thread == -1 && pid == -1 && current_number > 0)
+    ui_out_field_int(uiout, "current-thread-id", current_number);
 }
 
 /// Parses an unsigned number in base 0 that must make up the whole text.

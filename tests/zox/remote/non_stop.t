@@ -175,6 +175,42 @@ stops the selected thread; the line typed meanwhile runs only then.
   print 1
   $1 = 1
 
+A front end drives the same session through the machine interface. Each stop on connecting is
+its own "*stopped" record naming the thread; "-exec-continue --thread N" resumes that thread alone
+and says so. The third thread ends once resumed: the stub no longer lists it, so the next thread
+list drops it, and no current thread is claimed for it. "-exec-interrupt --all" stops the first
+thread, whose stop is reported on the next exchange with the stub.
+
+  $ ends="python3 $SUPPORT/scripted_stub.py --threads 3 --non-stop --busy 1 --exits 3"
+  $ printf '%s\n' '-zox-set non-stop on' '-zox-set target-async on' "-target-select remote | $ends" \
+  >   '-exec-continue --thread 1' '-exec-continue --thread 3' '-thread-info' \
+  >   '-exec-interrupt --all' '-thread-select 2' '-thread-info' | zox -q -nx -i=mi prog |
+  >   mi-check | sed -E 's/file="[^"]*",fullname="[^"]*",//g' | sed -n '/^\^connected/,$p'
+  ^connected
+  (zox) 
+  *stopped,reason="signal-received",signal-name="0",signal-meaning="Signal 0",frame={addr="0x80010020",func="_start",args=[],line="13"},thread-id="1",stopped-threads=["1"]
+  *stopped,reason="signal-received",signal-name="0",signal-meaning="Signal 0",frame={addr="0x80010020",func="_start",args=[],line="13"},thread-id="2",stopped-threads=["2"]
+  *stopped,reason="signal-received",signal-name="0",signal-meaning="Signal 0",frame={addr="0x80010020",func="_start",args=[],line="13"},thread-id="3",stopped-threads=["3"]
+  ^running
+  *running,thread-id="1"
+  (zox) 
+  ^running
+  *running,thread-id="3"
+  (zox) 
+  =thread-exited,id="3",group-id="42000"
+  ^done,threads=[{id="2",target-id="Thread 2",frame={level="0",addr="0x80010020",func="_start",args=[],line="13"},state="stopped"},{id="1",target-id="Thread 1",state="running"}]
+  (zox) 
+  ^done
+  (zox) 
+  ^done,new-thread-id="2",frame={level="0",addr="0x80010020",func="_start",args=[],line="13"}
+  (zox) 
+  *stopped,reason="signal-received",signal-name="0",signal-meaning="Signal 0",frame={addr="0x80010020",func="_start",args=[],line="13"},thread-id="1",stopped-threads=["1"]
+  ^done,threads=[{id="2",target-id="Thread 2",frame={level="0",addr="0x80010020",func="_start",args=[],line="13"},state="stopped"},{id="1",target-id="Thread 1",frame={level="0",addr="0x80010020",func="_start",args=[],line="13"},state="stopped"}],current-thread-id="2"
+  (zox) 
+  =thread-exited,id="2",group-id="42000"
+  =thread-exited,id="1",group-id="42000"
+  =thread-group-exited,id="42000"
+
 All-stop mode over the same stub is as before: the stub is told so, and the one stop reply of the
 connection is its first event, taken quietly.
 
