@@ -98,6 +98,16 @@ reads it again from the new run time.
   class Foo;
   All types matching regular expression "Foo":
 
+An array in the history still prints once its program is read again, or its symbols dropped:
+the length of its class, java.lang.Object and the length word, says where that word lies.
+
+  $ zox -nx -batch -ex 'set language java' -ex 'print *a' -ex 'file j' -ex 'set language java' \
+  >   -ex 'print $1' -ex 'symbol-file' -ex 'print $1' -ex 'print *chars' j 2>&1
+  $1 = {length: 5, 0..2: 7, 3: 1, 4: 2}
+  $2 = {length: 5, 0..2: 7, 3: 1, 4: 2}
+  $3 = {length: 5, 0..2: 7, 3: 1, 4: 2}
+  No symbol table is loaded.  Use the "file" command
+
 A damaged heap is refused, not followed: a class among its own superclasses (which would contain
 itself), a count beyond what a class file can hold.  The class read in part stays known as it is.
 

@@ -39,6 +39,8 @@ constexpr LONGEST acc_static = 0x0008;
 constexpr LONGEST field_unresolved = 0x8000;
 /// A primitive class has these bits set in its "vtable" slot.
 constexpr LONGEST primitive_vtable_bits = 0x7fffffff;
+/// An array class is as long as java.lang.Object and the length word after it.
+constexpr unsigned array_length_bytes = 4;
 /// The class file format counts members and name bytes in 16 bits; more is a damaged heap.
 constexpr LONGEST most_members = 0xffff;
 /// Superclasses and element classes are read by recursion; a damaged heap may chain them on.
@@ -272,16 +274,34 @@ bool is_object_type(type *of) {
   return object;
 }
 
-type *get_java_object_type() {
+namespace {
+
+/// java.lang.Object as known or as the program names it; null when it is neither.
+type *find_java_object_type() {
   if (!registry().java_object_type) {
     symbol *object = lookup_symbol("java.lang.Object", nullptr, STRUCT_DOMAIN, nullptr);
-    if (!object) error(_("cannot find java.lang.Object"));
+    if (!object) return nullptr;
     remember_object_type(object->type);
   }
   return registry().java_object_type;
 }
 
+}  // namespace
+
+type *get_java_object_type() {
+  type *object = find_java_object_type();
+  if (!object) error(_("cannot find java.lang.Object"));
+  return object;
+}
+
 unsigned get_java_object_header_size(zoxarch *) { return object_structure()->length; }
+
+unsigned java_array_header_size(type *array) {
+  if (find_java_object_type()) return object_structure()->length;
+  array = check_typedef(array);
+  if (array->length < array_length_bytes) error(_("cannot find java.lang.Object"));
+  return array->length - array_length_bytes;
+}
 
 value *java_class_from_object(value *object) {
   type *of = check_typedef(value_type(object));
@@ -350,7 +370,7 @@ type *java_link_class_type(zoxarch *arch, type *made, value *klass) {
     if (is_object) fields[0].access = member_access::is_private;
   }
   made->length = name.ends_with(']') && base
-                     ? check_typedef(base)->length + 4
+                     ? check_typedef(base)->length + array_length_bytes
                      : static_cast<unsigned>(value_as_long(member(klass, "size_in_bytes")));
   field &class_field = fields.back();
   class_field.name = "class";

@@ -44,6 +44,10 @@ type *java_lookup_class(parser_state &state, const char *name);
 bool is_object_type(type *of);
 type *get_java_object_type();
 unsigned get_java_object_header_size(zoxarch *arch);
+/// The header before an array's length word.  An array class is as long as java.lang.Object and
+/// that word, so it still gives the size once java.lang.Object is forgotten with the program's
+/// symbols.
+unsigned java_array_header_size(type *array);
 /// The object's class pointer, through its "vtable".
 value *java_class_from_object(value *object);
 /// The class type of a class object (or a pointer to one); null for a null pointer.

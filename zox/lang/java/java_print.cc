@@ -200,7 +200,7 @@ void print_java_array(type *array, CORE_ADDR address, ui_file *stream,
   const byte_order order = zoxarch_byte_order(arch);
   const std::string_view tag(array->tagname());
   type *element = java_primitive_type_from_name(arch, tag.substr(0, tag.size() - 2));
-  const CORE_ADDR length_address = address + get_java_object_header_size(arch);
+  const CORE_ADDR length_address = address + java_array_header_size(array);
   const LONGEST length =
       std::max<LONGEST>(0, static_cast<int32_t>(read_memory_integer(length_address, 4, order)));
   fprintf_filtered(stream, "{length: %ld", static_cast<long>(length));
