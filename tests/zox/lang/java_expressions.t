@@ -84,7 +84,7 @@ literal parses but cannot be evaluated.
   "" => not implemented - java_value_string
   1, "ab" => not implemented - java_value_string
   1 if 2 => Junk after end of expression.
-  new int[3] => FIXME - ArrayCreationExpression
+  new int[3] => No run-time class object for int[]
   new Foo[2][] => No class named `Foo'
   $ p 'print 1 ? 2 : "never"'
   $1 = 2
@@ -133,7 +133,7 @@ name reads the array before the index; a parenthesised class name casts to a poi
   No symbol "nosuch" in current context
   unknown type `a.b.c'
   There is no field named zz
-  FIXME - ClassInstanceCreationExpression
+  No run-time class object for Foo
   Form of method invocation not implemented
   Form of method invocation not implemented
   cannot subscript something of type `int'

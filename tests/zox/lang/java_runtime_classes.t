@@ -142,3 +142,23 @@ itself), a count beyond what a class file can hold.  The class read in part stay
   }
   Invalid Java field_count 2147483647
   $1 = {}
+
+`new` makes an object or an array in the program's memory (through its malloc) as an instance of
+a class whose class object the run time holds: a new object's table names its class, a new array
+has its length and zeroed elements. Without the class object, with constructor arguments or with
+a negative size it is refused.
+
+  $ zox -nx -batch -ex 'target sim' -ex load -ex 'break main' -ex run -ex 'set language java' \
+  >   -ex 'print *p' -ex 'print *a' -ex 'whatis new Foo()' -ex 'print *new Foo()' \
+  >   -ex 'print (new Foo()).x' -ex 'whatis new int[3]' -ex 'print *new int[2 + 1]' \
+  >   -ex 'print new int[3][]' -ex 'print new int[-1]' -ex 'print new Foo(1)' j 2>&1 | tail -n 10
+  $1 = {x: 42, next: null, any: null}
+  $2 = {length: 5, 0..2: 7, 3: 1, 4: 2}
+  type = Foo
+  $3 = {x: 0, next: null, any: null}
+  $4 = 0
+  type = int[]
+  $5 = {length: 3, 0..2: 0}
+  No run-time class object for int[][]
+  Negative Java array size -1
+  Cannot run a constructor of Foo: only `new Foo()' can be made

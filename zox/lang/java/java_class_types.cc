@@ -53,6 +53,8 @@ struct java_class_registry {
   objfile *dynamics_objfile = nullptr;
   symtab *class_symtab = nullptr;
   type *java_object_type = nullptr;  ///< java.lang.Object, or the pointer type it was known by.
+  /// Each class made here: where its class object lies, and that object's type.
+  std::map<const type *, std::pair<CORE_ADDR, type *>> class_objects;
 };
 
 java_class_registry &registry() {
@@ -67,6 +69,7 @@ void free_class_block(symtab *s) {
   registry().dynamics_objfile = nullptr;
   registry().class_symtab = nullptr;
   registry().java_object_type = nullptr;
+  registry().class_objects.clear();
 }
 
 symtab *get_class_symtab() {
@@ -310,6 +313,24 @@ value *java_class_from_object(value *object) {
   return member(member(object, "vtable"), "class");
 }
 
+value *java_class_object(const type *klass) {
+  const auto found = registry().class_objects.find(klass);
+  if (found == registry().class_objects.end()) return nullptr;
+  return value_at(found->second.second, found->second.first);
+}
+
+void java_set_object_class(CORE_ADDR object, value *klass) {
+  // The debugger knows an object's class by the "class" member of the table its "vtable" member
+  // points to; a table of the program's size is made for the new object, naming the class.
+  value *vtable = member(value_at(object_structure(), object), "vtable");
+  type *table_type = check_typedef(check_typedef(value_type(vtable))->target_type());
+  const CORE_ADDR table = value_as_address(value_allocate_space_in_inferior(table_type->length));
+  write_memory(table, std::vector<zox_byte>(static_cast<size_t>(table_type->length)));
+  value *class_member = member(value_at(table_type, table), "class");
+  value_assign(class_member, value_from_pointer(value_type(class_member), value_address(klass)));
+  value_assign(vtable, value_from_pointer(value_type(vtable), table));
+}
+
 type *java_lookup_class_named(std::string_view name) {
   symbol *sym = lookup_symbol(std::string(name), nullptr, STRUCT_DOMAIN, nullptr);
   return sym ? sym->type : nullptr;
@@ -337,6 +358,7 @@ type *type_from_class(zoxarch *arch, value *klass) {
   allocate_cplus_struct_type(made);
   made->main->tagname = pool_copy(name);
   add_class_symbol(made, value_address(klass));
+  registry().class_objects[made] = {value_address(klass), value_type(klass)};
   if (array) {
     value *element = value_from_pointer(lookup_pointer_type(value_type(klass)),
                                         value_as_address(member(klass, "methods")));

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "pallum/bytes.h"
+#include "zox/expr/expression.h"
 #include "zox/lang/language.h"
 
 extern const language_defn java_language_defn;
@@ -56,6 +57,16 @@ type *java_link_class_type(zoxarch *arch, type *made, value *klass);
 /// A class made from the run time, or one from the debugging information, wherever it is
 /// defined.
 type *java_lookup_class_named(std::string_view name);
+/// The class object that a class read from the run time was made from, or null.
+value *java_class_object(const type *klass);
+/// Makes the object at `object` an instance of the class object `klass`.
+void java_set_object_class(CORE_ADDR object, value *klass);
+/// The expression descriptor's part for `new`: operators, printing, dumping and evaluation.
+operator_shape java_operator_length(const expression &exp, int end);
+void java_print_subexp(const expression &exp, int &pos, ui_file *stream, op_precedence prec);
+const char *java_op_name(exp_opcode op);
+int java_dump_subexp_body(const expression &exp, ui_file *stream, int elt);
+value *evaluate_java_new(const expression &exp, int &pos, eval_mode noside);
 
 void java_emit_char(int character, type *char_type, ui_file *stream, int quoter);
 

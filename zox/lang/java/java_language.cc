@@ -159,6 +159,8 @@ value *evaluate_subexp_java(type *expect_type, const expression &exp, int &pos, 
     return value_ind(pointer);
   }
   case BINOP_SUBSCRIPT: ++pos; return subscript(exp, pos, noside);
+  case OP_JAVA_NEW:
+  case OP_JAVA_NEW_ARRAY: return evaluate_java_new(exp, pos, noside);
   case OP_STRING:
     if (noside != EVAL_SKIP) error(_("not implemented - java_value_string"));
     evaluate_subexp_standard(expect_type, exp, pos, EVAL_SKIP);
@@ -192,6 +194,10 @@ std::optional<std::string> java_class_name_from_physname(std::string_view physna
 }  // namespace
 
 const exp_descriptor exp_descriptor_java = {
+    .print_subexp = java_print_subexp,
+    .operator_length = java_operator_length,
+    .op_name = java_op_name,
+    .dump_subexp_body = java_dump_subexp_body,
     .evaluate_exp = evaluate_subexp_java,
 };
 

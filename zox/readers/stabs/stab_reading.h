@@ -40,7 +40,6 @@ void record_stab_minimal_symbol(std::string_view name, CORE_ADDR address, int ty
 struct partial_symtab;
 struct symtab;
 
-
 /// Reads the stabs of one unit that another format keeps (ECOFF files hold them among their local
 /// symbols): each entry in order, then the end of the unit. The builder's state is this reader's
 /// while it lives.
