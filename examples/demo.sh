@@ -2,6 +2,7 @@
 # Walks the road from source to a debugging session as far as the tool chain goes today.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
+examples=$(cd "$(dirname "$0")" && pwd)
 bin=$build/bin
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -51,20 +52,9 @@ fi
 # the debugger.
 step "$bin/zox" --batch -ex 'file greet' -ex 'target sim' -ex 'load' -ex 'run'
 
-# A recursive function: stop in it, step, look at the stack and the values, finish a call and run
+# A recursive function (examples/fact.c): stop in it, step, look at the stack and the values, finish a call and run
 # to the end.
-cat > fact.c <<'PROGRAM'
-int fact(int n) {
-  if (n <= 1)
-    return 1;
-  return n * fact(n - 1);
-}
-
-int main(void) {
-  int result = fact(4);
-  return result - 14;
-}
-PROGRAM
+cp "$examples/fact.c" fact.c
 step "$bin/yrc" -g -T sim.lds fact.c -o fact
 step "$bin/zox" --batch -ex 'file fact' -ex 'target sim' -ex 'load' -ex 'break main' -ex 'run' \
   -ex 'step' -ex 'next' -ex 'step' -ex 'backtrace' -ex 'print n' -ex 'finish' -ex 'info breakpoints' \

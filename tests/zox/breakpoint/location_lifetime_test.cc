@@ -11,10 +11,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/zox/lang/started_debugger.h"
+#include "tests/zox/target/captured_output.h"
 #include "tests/zox/target/made_up_layer.h"
 #include "zox/arch/regcache.h"
 #include "zox/arch/zoxarch.h"
@@ -122,15 +124,10 @@ protected:
     push_target(&process_ops);
     registers_changed();
     non_stop = true;
-    saved_stream_ = zox_stdout;
-    saved_errors_ = zox_stderr;
-    zox_stdout = zox_stderr = &text_;
-    saved_builder_ = std::exchange(uiout, console_.get());
+    output_.emplace();
   }
   void TearDown() override {
-    uiout = saved_builder_;
-    zox_stdout = saved_stream_;
-    zox_stderr = saved_errors_;
+    output_.reset();
     non_stop = false;
     execute_command("delete", false);
     // A program still there ends as at its exit, which forgets what is moribund.
@@ -142,7 +139,7 @@ protected:
 
   std::string run(const std::string &command) {
     execute_command(command, false);
-    return text_.release();
+    return output_->text.release();
   }
   /// A breakpoint planted at once, as always-inserted mode does in non-stop mode, then deleted
   /// while the second thread runs.
@@ -159,7 +156,7 @@ protected:
     machine.reports.assign(reports.begin(), reports.end());
     clear_proceed_status();
     proceed(static_cast<CORE_ADDR>(-1), TARGET_SIGNAL_DEFAULT, 0);
-    return text_.release();
+    return output_->text.release();
   }
   bool asked(const std::string &request) {
     return std::find(machine.requests.begin(), machine.requests.end(), request) !=
@@ -169,11 +166,7 @@ protected:
     return moribund_breakpoint_here_p(current_program_space->aspace, pc);
   }
 
-  mem_file text_;
-  ui_file *saved_stream_ = nullptr;
-  ui_file *saved_errors_ = nullptr;
-  ui_out_ptr console_ = cli_out_new(nullptr);
-  ui_out *saved_builder_ = nullptr;
+  std::optional<captured_output> output_;
 };
 
 TEST_F(location_lifetime, a_late_trap_at_a_deleted_breakpoint_is_stepped_over) {
@@ -256,7 +249,7 @@ TEST_F(location_lifetime, a_re_set_that_cannot_plant_the_new_locations_frees_the
       breakpoint_re_set();
     } catch (const zox_error &) {
     }
-    return text_.release();
+    return output_->text.release();
   };
   const std::string first = re_set();
   EXPECT_NE(first.find("Warning:\nCannot insert breakpoint "), std::string::npos) << first;

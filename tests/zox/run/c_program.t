@@ -3,7 +3,7 @@ a line, finish the call with its value, and run to the end. How frames are print
 stack's own business, so only the lines of run control are kept here.
 
   $ if [[ $(yrc -print-file-name=crti.o) != /* ]]; then exit 80; fi
-  $ cp $SUPPORT/programs/fact.c fact.c
+  $ cp $SUPPORT/../../examples/fact.c fact.c
   $ yrc -g -T sim.lds fact.c -o fact
   $ zox -nx -batch -ex 'file fact' -ex 'target sim' -ex load -ex 'break main' -ex run -ex step \
   >   -ex 'info program' -ex next -ex finish -ex continue -ex 'print $_exitcode' 2>&1 |

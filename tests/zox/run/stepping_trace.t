@@ -3,7 +3,7 @@ after its prologue; "next" over the recursive call lets it run to a step-resume 
 caller, bound to the caller's frame, so the inner calls pass through it.
 
   $ if [[ $(yrc -print-file-name=crti.o) != /* ]]; then exit 80; fi
-  $ cp $SUPPORT/programs/fact.c fact.c
+  $ cp $SUPPORT/../../examples/fact.c fact.c
   $ yrc -g -T sim.lds fact.c -o fact
   $ zox -nx -batch -ex 'file fact' -ex 'target sim' -ex load -ex 'break main' -ex run \
   >   -ex 'set debug infrun 1' -ex step -ex next -ex next -ex 'set debug infrun 0' -ex 'info frame' 2>&1 |

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <set>
 
 #include "zox/arch/regcache.h"
@@ -21,6 +22,7 @@
 #include "zox/target/target.h"
 
 #include "tests/zox/lang/started_debugger.h"
+#include "tests/zox/target/captured_output.h"
 #include "tests/zox/target/made_up_layer.h"
 
 namespace {
@@ -104,16 +106,10 @@ protected:
     inferior_ptid = ptid_build(42, 42, 0);
     add_thread_silent(inferior_ptid);
     registers_changed();
-    saved_stream_ = zox_stdout;
-    saved_errors_ = zox_stderr;
-    zox_stdout = &text_;
-    zox_stderr = &text_;
-    saved_builder_ = std::exchange(uiout, console_.get());
+    output_.emplace();
   }
   void TearDown() override {
-    uiout = saved_builder_;
-    zox_stdout = saved_stream_;
-    zox_stderr = saved_errors_;
+    output_.reset();
     set_zoxarch_software_single_step(arch(), nullptr);
     pop_all_targets_above(stratum_file, false);
     init_thread_list();
@@ -131,11 +127,7 @@ protected:
     proceed(static_cast<CORE_ADDR>(-1), TARGET_SIGNAL_DEFAULT, 1);
   }
 
-  mem_file text_;
-  ui_file *saved_stream_ = nullptr;
-  ui_file *saved_errors_ = nullptr;
-  ui_out_ptr console_ = cli_out_new(nullptr);
-  ui_out *saved_builder_ = nullptr;
+  std::optional<captured_output> output_;
 };
 
 TEST_F(software_single_step, a_step_runs_to_the_planted_breakpoint_and_lifts_it) {
@@ -150,7 +142,7 @@ TEST_F(software_single_step, a_step_runs_to_the_planted_breakpoint_and_lifts_it)
   stepi();
   EXPECT_EQ(machine.instructions, 3);
   EXPECT_EQ(machine.registers[raw_pc()], start_pc + 12);
-  EXPECT_NE(text_.release().find("0x"), std::string::npos) << "each stop is reported";
+  EXPECT_NE(output_->text.release().find("0x"), std::string::npos) << "each stop is reported";
 }
 
 TEST_F(software_single_step, without_the_hook_the_target_steps) {
@@ -158,7 +150,7 @@ TEST_F(software_single_step, without_the_hook_the_target_steps) {
   stepi();
   EXPECT_EQ(machine.hardware_steps, 1);
   EXPECT_EQ(machine.instructions, 0);
-  text_.release();
+  output_->text.release();
 }
 
 }  // namespace
