@@ -202,7 +202,7 @@ def made_seeds(build, fuzz_build):
                     bytes([little | abi_choice << 1]) + elf_section(object.read_bytes(), b".text"))
     members = sorted(objects.glob("*.o"))[:6]
     quiet([programs / "pek", "rcs", objects / "library.a", *members])
-    quiet([programs / "pek", "rcsS", objects / "unindexed.a", *members])
+    quiet([programs / "pek", "rcS", objects / "unindexed.a", *members])
     wide = sorted(objects.glob("*-64*.o"))[:3]
     quiet([programs / "pek", "rcs", objects / "wide.a", *wide])
     for name in ("library.a", "unindexed.a", "wide.a"):
