@@ -71,6 +71,7 @@ enum kro_v3_ctor_kind {
   kro_v3_complete_object_ctor,
   kro_v3_base_object_ctor,
   kro_v3_complete_object_allocating_ctor,
+  kro_v3_unified_ctor,
 };
 
 enum kro_v3_dtor_kind {
@@ -78,6 +79,7 @@ enum kro_v3_dtor_kind {
   kro_v3_deleting_dtor,
   kro_v3_complete_object_dtor,
   kro_v3_base_object_dtor,
+  kro_v3_unified_dtor,
 };
 
 kro_v3_ctor_kind is_kro_v3_mangled_ctor(std::string_view mangled);
