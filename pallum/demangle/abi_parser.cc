@@ -51,8 +51,8 @@ constexpr coded_kind type_qualifiers[] = {
     {"r", DCK_RESTRICT}, {"V", DCK_VOLATILE}, {"K", DCK_CONST}};
 constexpr coded_kind this_qualifiers[] = {
     {"r", DCK_RESTRICT_THIS}, {"V", DCK_VOLATILE_THIS}, {"K", DCK_CONST_THIS}};
-constexpr coded_kind ref_qualifiers[] = {
-    {"R", DCK_REFERENCE_THIS}, {"O", DCK_RVALUE_REFERENCE_THIS}};
+constexpr coded_kind ref_qualifiers[] = {{"R", DCK_REFERENCE_THIS},
+                                         {"O", DCK_RVALUE_REFERENCE_THIS}};
 
 node *without_this_qualifiers(node *name) {
   while (is_this_qualifier(name->kind)) name = name->left;

@@ -106,9 +106,11 @@ std::optional<char> consume_java_escape(std::string_view &text) {
 class abi_printer {
 public:
   explicit abi_printer(int options)
-      : java_(options & DMO_JAVA), postfix_(options & DMO_RET_POSTFIX) {}
+      : java_(options & DMO_JAVA), postfix_(options & DMO_RET_POSTFIX),
+        drop_return_(options & DMO_RET_DROP) {}
 
   std::optional<std::string> text_of(node *tree) {
+    root_ = tree;
     emit(tree);
     if (failed_) return std::nullopt;
     return std::move(out_);
@@ -341,6 +343,7 @@ private:
     {
       print_template own{templates_, name};
       scoped_restore scope(templates_, name->kind == DCK_TEMPLATE ? &own : templates_);
+      dropping_return_ = drop_return_ && &typed == root_;
       print(typed.right);
     }
     while (count-- > 0) {
@@ -351,21 +354,26 @@ private:
   }
 
   void function_type(node &function) {
+    node *result = std::exchange(dropping_return_, false) ? nullptr : function.left;
     if (postfix_) parameter_part(function, modifiers_);
-    if (function.left && print_under_modifier(function, function.left)) return;
+    if (result && print_under_modifier(function, result)) return;
     if (postfix_) return;
-    if (function.left) print(' ');
-    parameter_part(function, modifiers_);
+    if (result) print(' ');
+    parameter_part(function, modifiers_, result != nullptr);
   }
 
   void parameter_part(node &function, print_modifier *inside) {
+    parameter_part(function, inside, function.left != nullptr);
+  }
+
+  void parameter_part(node &function, print_modifier *inside, bool has_result) {
     bool any_inside = false, parenthesised = false, spaced = false;
     for (auto *entry = inside; entry && !entry->printed && !parenthesised; entry = entry->next) {
       any_inside = true;
       spaced = is_worded_modifier(entry->modifier->kind);
       parenthesised = spaced || is_pointer_or_reference(entry->modifier->kind);
     }
-    if (!any_inside && function.left) parenthesised = true;
+    if (!any_inside && has_result) parenthesised = true;
 
     scoped_restore none_pending(modifiers_, nullptr);
     if (parenthesised) {
@@ -462,11 +470,12 @@ private:
   template_argument argument_for(node &parameter) {
     const print_template *declaring = templates_;
     if (parameter.right) {
-      while (declaring && declaring->declaration != parameter.right) declaring = declaring->enclosing;
+      while (declaring && declaring->declaration != parameter.right)
+        declaring = declaring->enclosing;
       if (!declaring) return {element_of(parameter.right->right, parameter.number), templates_};
     }
-    if (declaring) return {element_of(declaring->declaration->right, parameter.number),
-                           declaring->enclosing};
+    if (declaring)
+      return {element_of(declaring->declaration->right, parameter.number), declaring->enclosing};
     fail();
     return {};
   }
@@ -567,6 +576,9 @@ private:
 
   const bool java_;
   const bool postfix_;
+  const bool drop_return_;
+  bool dropping_return_ = false;  ///< For the function type of the name at the root.
+  node *root_ = nullptr;
   std::string out_;
   char last_char_ = '\0';
   const print_template *templates_ = nullptr;

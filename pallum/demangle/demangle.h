@@ -20,6 +20,7 @@ enum : int {
   DMO_VERBOSE = 0x8,       ///< Spell out std::string and its kin.
   DMO_TYPES = 0x10,        ///< Accept a bare type.
   DMO_RET_POSTFIX = 0x20,  ///< Put the return type after the parameters.
+  DMO_RET_DROP = 0x40,     ///< Leave out a function template's return type.
   DMO_AUTO = 0x100,
   DMO_KRO = 0x200,
   DMO_LUCID = 0x400,

@@ -82,40 +82,46 @@ TEST(demangle, substitutions_count_each_candidate_once) {
 }
 
 TEST(demangle, newer_productions) {
-  expect_names(
-      DMO_PARAMS | DMO_KRO_V3,
-      {
-          {"_Z1fIJiEEvv", "void f<int>()"},
-          {"_Z1fIJEEvv", "void f<>()"},
-          {"_Z1fIJEJiEEvDpT0_", "void f<int>(int)"},
-          {"_Z1fIiJEEvv", "void f<int>()"},
-          {"_Z1fIJidEEvDpRKT_", "void f<int, double>(int const&, double const&)"},
-          {"_Z1fDnDaDcDu", "f(std::nullptr_t, auto, decltype(auto), char8_t)"},
-          {"_ZNKR1A1fEv", "A::f() const &"},
-          {"_ZNO1A1fEv", "A::f() &&"},
-          {"_Z1fB5cxx11v", "f[abi:cxx11]()"},
-          {"_ZN1AB2v21BC1Ev", "A[abi:v2]::B::B()"},
-          {"_ZN1AB2v2C2Ev", "A[abi:v2]::A()"},
-          {"_ZN1AC4Ev", "A::A()"},
-          {"_ZN1AD4Ev", "A::~A()"},
-          {"_ZN1AUt_C1Ev", "A::{unnamed type#1}::{unnamed type#1}()"},
-          {"_ZGR1x_", "reference temporary for x"},
-          {"_ZGRZ1fvE1r0_", "reference temporary for f()::r"},
-          {"_ZTH1x", "TLS init function for x"},
-          {"_ZTWN1A1xE", "TLS wrapper function for A::x"},
-          {"_Z1fIiEDTsrT_1xEv", "decltype (int::x) f<int>()"},
-          {"_Z1fIiEDTsrNT_1A1BE1xEv", "decltype (int::A::B::x) f<int>()"},
-          {"_Z1fIiEDTsr2ns1AE1xIT_EEv", "decltype (ns::A::x<int>) f<int>()"},
-          {"_Z1fIiEDTsrT_onplEv", "decltype (int::operator+) f<int>()"},
-          {"_Z1fIiEDTsrT_dn1AEv", "decltype (int::~A) f<int>()"},
-          // A reference to a reference collapses.
-          {"_Z1fIRiEvOT_", "void f<int&>(int&)"},
-          {"_Z1fIOiEvOT_", "void f<int&&>(int&&)"},
-          {"_Z1fIOiEvRT_", "void f<int&&>(int&)"},
-          // A conversion operator template's type names its own parameters.
-          {"_ZN1AcvT_IiEEv", "A::operator int<int>()"},
-          {"_Z1fIJEEvDpT_1A", "void f<>(A)"},
-      });
+  expect_names(DMO_PARAMS | DMO_KRO_V3,
+               {
+                   {"_Z1fIJiEEvv", "void f<int>()"},
+                   {"_Z1fIJEEvv", "void f<>()"},
+                   {"_Z1fIJEJiEEvDpT0_", "void f<int>(int)"},
+                   {"_Z1fIiJEEvv", "void f<int>()"},
+                   {"_Z1fIJidEEvDpRKT_", "void f<int, double>(int const&, double const&)"},
+                   {"_Z1fDnDaDcDu", "f(std::nullptr_t, auto, decltype(auto), char8_t)"},
+                   {"_ZNKR1A1fEv", "A::f() const &"},
+                   {"_ZNO1A1fEv", "A::f() &&"},
+                   {"_Z1fB5cxx11v", "f[abi:cxx11]()"},
+                   {"_ZN1AB2v21BC1Ev", "A[abi:v2]::B::B()"},
+                   {"_ZN1AB2v2C2Ev", "A[abi:v2]::A()"},
+                   {"_ZN1AC4Ev", "A::A()"},
+                   {"_ZN1AD4Ev", "A::~A()"},
+                   {"_ZN1AUt_C1Ev", "A::{unnamed type#1}::{unnamed type#1}()"},
+                   {"_ZGR1x_", "reference temporary for x"},
+                   {"_ZGRZ1fvE1r0_", "reference temporary for f()::r"},
+                   {"_ZTH1x", "TLS init function for x"},
+                   {"_ZTWN1A1xE", "TLS wrapper function for A::x"},
+                   {"_Z1fIiEDTsrT_1xEv", "decltype (int::x) f<int>()"},
+                   {"_Z1fIiEDTsrNT_1A1BE1xEv", "decltype (int::A::B::x) f<int>()"},
+                   {"_Z1fIiEDTsr2ns1AE1xIT_EEv", "decltype (ns::A::x<int>) f<int>()"},
+                   {"_Z1fIiEDTsrT_onplEv", "decltype (int::operator+) f<int>()"},
+                   {"_Z1fIiEDTsrT_dn1AEv", "decltype (int::~A) f<int>()"},
+                   // A reference to a reference collapses.
+                   {"_Z1fIRiEvOT_", "void f<int&>(int&)"},
+                   {"_Z1fIOiEvOT_", "void f<int&&>(int&&)"},
+                   {"_Z1fIOiEvRT_", "void f<int&&>(int&)"},
+                   // A conversion operator template's type names its own parameters.
+                   {"_ZN1AcvT_IiEEv", "A::operator int<int>()"},
+                   {"_Z1fIJEEvDpT_1A", "void f<>(A)"},
+               });
+  expect_names(DMO_PARAMS | DMO_RET_DROP,
+               {
+                   {"_Z2idIiET_S0_", "id<int>(int)"},
+                   {"_Z1fIiEPFvcET_", "f<int>(int)"},
+                   {"_Z1fIiEvPFT_vE", "f<int>(int (*)())"},
+                   {"_ZGVZ2idIiET_S0_E1x", "guard variable for int id<int>(int)::x"},
+               });
   EXPECT_EQ(is_kro_v3_mangled_ctor("_ZN1AC4Ev"), kro_v3_unified_ctor);
   EXPECT_EQ(is_kro_v3_mangled_dtor("_ZN1AD4Ev"), kro_v3_unified_dtor);
   EXPECT_EQ(is_kro_v3_mangled_dtor("_ZNKR1AD1Ev"), kro_v3_complete_object_dtor);
