@@ -8,17 +8,10 @@
 #include <string.h>
 
 #include "format.h"
-
-static uint64_t double_bits(double value) {
-  union {
-    double value;
-    uint64_t bits;
-  } both = {value};
-  return both.bits;
-}
+#include "soft_float.h"
 
 struct float_parts double_parts(double value) {
-  const uint64_t bits = double_bits(value), hidden_bit = (uint64_t)1 << 52;
+  const uint64_t bits = double_word(value).low, hidden_bit = (uint64_t)1 << 52;
   const int biased = (int)(bits >> 52) & 0x7ff;
   const uint64_t fraction = bits & (hidden_bit - 1);
   struct float_parts parts = {.negative = (int)(bits >> 63), .fraction_bits = 52};
@@ -40,15 +33,8 @@ struct float_parts double_parts(double value) {
 #if __LDBL_MANT_DIG__ == 113
 /* IEEE quadruple precision, its high word first in memory on a big-endian machine. */
 struct float_parts long_double_parts(long double value) {
-  union {
-    long double value;
-    uint64_t words[2];
-  } both = {value};
-#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-  const uint64_t high = both.words[0], low = both.words[1];
-#else
-  const uint64_t high = both.words[1], low = both.words[0];
-#endif
+  const wide bits = quad_word(value);
+  const uint64_t high = bits.high, low = bits.low;
   const uint64_t hidden_bit = (uint64_t)1 << 48;
   const int biased = (int)(high >> 48) & 0x7fff;
   const uint64_t fraction_high = high & (hidden_bit - 1);

@@ -39,6 +39,119 @@ uint64_t soft_to_integer(const struct float_format *format, wide a, int is_signe
 
 wide soft_convert(const struct float_format *to, const struct float_format *from, wide a);
 
+/* The bits of the narrower formats, and back. */
+static inline wide single_word(float value) {
+  union {
+    float value;
+    uint32_t bits;
+  } both = {value};
+  return (wide){0, both.bits};
+}
+
+static inline float single_of_word(wide bits) {
+  union {
+    uint32_t bits;
+    float value;
+  } both = {(uint32_t)bits.low};
+  return both.value;
+}
+
+static inline wide double_word(double value) {
+  union {
+    double value;
+    uint64_t bits;
+  } both = {value};
+  return (wide){0, both.bits};
+}
+
+static inline double double_of_word(wide bits) {
+  union {
+    uint64_t bits;
+    double value;
+  } both = {bits.low};
+  return both.value;
+}
+
+#if __LDBL_MANT_DIG__ == 113
+/* long double, whose high word comes first in memory on a big-endian machine. */
+static inline wide quad_word(long double value) {
+  union {
+    long double value;
+    uint64_t words[2];
+  } both = {value};
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  return (wide){both.words[0], both.words[1]};
+#else
+  return (wide){both.words[1], both.words[0]};
+#endif
+}
+
+static inline long double quad_of_word(wide bits) {
+  union {
+    uint64_t words[2];
+    long double value;
+  } both;
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  both.words[0] = bits.high, both.words[1] = bits.low;
+#else
+  both.words[0] = bits.low, both.words[1] = bits.high;
+#endif
+  return both.value;
+}
+#endif
+
+/* The helpers that every format has, named with the compiler's suffix for it (sf, df, tf):
+   arithmetic, the comparisons and the conversions from and to the integers. */
+#define SOFT_FLOAT_HELPERS(suffix, type, format, word, of_word)                                    \
+  type __add##suffix##3(type a, type b) { return of_word(soft_add(format, word(a), word(b), 0)); } \
+  type __sub##suffix##3(type a, type b) { return of_word(soft_add(format, word(a), word(b), 1)); } \
+  type __mul##suffix##3(type a, type b) {                                                          \
+    return of_word(soft_multiply(format, word(a), word(b)));                                       \
+  }                                                                                                \
+  type __div##suffix##3(type a, type b) { return of_word(soft_divide(format, word(a), word(b))); } \
+  type __neg##suffix##2(type a) { return of_word(soft_negate(format, word(a))); }                  \
+  int __eq##suffix##2(type a, type b) {                                                            \
+    return equal_result(soft_compare(format, word(a), word(b)));                                   \
+  }                                                                                                \
+  int __ne##suffix##2(type a, type b) {                                                            \
+    return equal_result(soft_compare(format, word(a), word(b)));                                   \
+  }                                                                                                \
+  int __lt##suffix##2(type a, type b) {                                                            \
+    return less_result(soft_compare(format, word(a), word(b)));                                    \
+  }                                                                                                \
+  int __le##suffix##2(type a, type b) {                                                            \
+    return less_result(soft_compare(format, word(a), word(b)));                                    \
+  }                                                                                                \
+  int __gt##suffix##2(type a, type b) {                                                            \
+    return greater_result(soft_compare(format, word(a), word(b)));                                 \
+  }                                                                                                \
+  int __ge##suffix##2(type a, type b) {                                                            \
+    return greater_result(soft_compare(format, word(a), word(b)));                                 \
+  }                                                                                                \
+  int __unord##suffix##2(type a, type b) {                                                         \
+    return soft_compare(format, word(a), word(b)) == unordered;                                    \
+  }                                                                                                \
+  int __fix##suffix##si(type a) { return (int)soft_to_integer(format, word(a), 1, 32); }           \
+  unsigned __fixuns##suffix##si(type a) {                                                          \
+    return (unsigned)soft_to_integer(format, word(a), 0, 32);                                      \
+  }                                                                                                \
+  long long __fix##suffix##di(type a) {                                                            \
+    return (long long)soft_to_integer(format, word(a), 1, 64);                                     \
+  }                                                                                                \
+  unsigned long long __fixuns##suffix##di(type a) {                                                \
+    return soft_to_integer(format, word(a), 0, 64);                                                \
+  }                                                                                                \
+  type __floatsi##suffix(int a) {                                                                  \
+    return of_word(soft_from_integer(format, a < 0, a < 0 ? -(uint64_t)a : (uint64_t)a));          \
+  }                                                                                                \
+  type __floatunsi##suffix(unsigned a) { return of_word(soft_from_integer(format, 0, a)); }        \
+  type __floatdi##suffix(long long a) {                                                            \
+    return of_word(soft_from_integer(format, a < 0, a < 0 ? -(uint64_t)a : (uint64_t)a));          \
+  }                                                                                                \
+  type __floatundi##suffix(unsigned long long a) {                                                 \
+    return of_word(soft_from_integer(format, 0, a));                                               \
+  }
+
 /* The comparison helpers' results, from soft_compare's. */
 static inline int equal_result(int order) { return order == unordered ? 1 : order; }
 static inline int less_result(int order) { return order == unordered ? 1 : order; }
