@@ -42,9 +42,14 @@ std::vector<context_stack> contexts;
 std::vector<std::string> subfile_stack;
 std::string last_source_file_storage;
 
+/// The ranges of the blocks, in the order they were recorded. Most units give each block the
+/// one range it already has, and then no map is made at all.
 struct pending_address_map {
-  objalloc pool;
-  addrmap *map = nullptr;
+  struct range {
+    block *owner;
+    CORE_ADDR start, end_inclusive;
+  };
+  std::vector<range> ranges;
 };
 std::unique_ptr<pending_address_map> pending_addrmap;
 bool pending_addrmap_interesting;
@@ -266,11 +271,8 @@ context_stack *pop_context() {
 
 void record_block_range(block *b, CORE_ADDR start, CORE_ADDR end_inclusive) {
   if (start != b->start || end_inclusive + 1 != b->end) pending_addrmap_interesting = true;
-  if (!pending_addrmap) {
-    pending_addrmap = std::make_unique<pending_address_map>();
-    pending_addrmap->map = addrmap_create_mutable(pending_addrmap->pool);
-  }
-  addrmap_set_empty(pending_addrmap->map, start, end_inclusive, b);
+  if (!pending_addrmap) pending_addrmap = std::make_unique<pending_address_map>();
+  pending_addrmap->ranges.push_back({b, start, end_inclusive});
 }
 
 void record_pending_block(objfile *file, block *b, pending_block *after) {
@@ -381,8 +383,13 @@ blockvector *make_blockvector(objfile *file) {
   for (pending_block *p = pending_blocks; p; p = p->next) blocks[--i] = p->block;
   bv->blocks = std::span<block *>(blocks, count);
   free_pending_blocks();
-  if (pending_addrmap && pending_addrmap_interesting)
-    bv->map = addrmap_create_fixed(pending_addrmap->map, file->objfile_obstack);
+  if (pending_addrmap && pending_addrmap_interesting) {
+    objalloc pool;
+    addrmap *map = addrmap_create_mutable(pool);
+    for (const auto &range : pending_addrmap->ranges)
+      addrmap_set_empty(map, range.start, range.end_inclusive, range.owner);
+    bv->map = addrmap_create_fixed(map, file->objfile_obstack);
+  }
   for (int j = 1; j < count; ++j) {
     if (blocks[j - 1]->start > blocks[j]->start)
       complaint(&symfile_complaints, _("block at %s out of order"), hex_string(blocks[j]->start));
