@@ -462,9 +462,11 @@ symtab *end_symtab(CORE_ADDR end_addr, objfile *file, int section) {
     // blockvector.
     std::vector<pending_block *> order;
     for (pending_block *p = pending_blocks; p; p = p->next) order.push_back(p);
-    std::stable_sort(order.begin(), order.end(), [](pending_block *a, pending_block *b) {
+    auto higher_start = [](pending_block *a, pending_block *b) {
       return a->block->start > b->block->start;
-    });
+    };
+    if (!std::is_sorted(order.begin(), order.end(), higher_start))
+      std::stable_sort(order.begin(), order.end(), higher_start);
     for (size_t i = 0; i < order.size(); ++i)
       order[i]->next = i + 1 < order.size() ? order[i + 1] : nullptr;
     pending_blocks = order.front();
@@ -483,7 +485,9 @@ symtab *end_symtab(CORE_ADDR end_addr, objfile *file, int section) {
   symtab *last = nullptr;
   for (subfile *s = subfiles; s;) {
     if (bv) {
-      if ((file->flags & OBJF_REORDERED) && !s->line_vector.empty())
+      // Most tables come in order already.
+      if ((file->flags & OBJF_REORDERED) &&
+          !std::is_sorted(s->line_vector.begin(), s->line_vector.end(), compare_line_numbers))
         std::stable_sort(s->line_vector.begin(), s->line_vector.end(), compare_line_numbers);
       symtab *st = s->symtab ? s->symtab : allocate_symtab(s->name.c_str(), file);
       st->blockvector = bv;
