@@ -125,6 +125,12 @@ struct tree_reader {
   }
 };
 
+/// Whether the DIE surely has no attribute of that name; a DIE made by other means than
+/// reading has no names noted, and is searched.
+bool lacks_attribute(const die_info *die, dwarf_attribute_code name) {
+  return die->attr_names && !(die->attr_names & attr_name_bit(name));
+}
+
 void set_unit_language(dwarf2_unit &unit) {
   const dwarf2_attribute *code =
       unit.root ? dwarf2_attr_no_follow(unit.root, DW_AT_language) : nullptr;
@@ -350,7 +356,7 @@ die_info *dwarf2_unit::find_die(uint64_t offset) {
 }
 
 const dwarf2_attribute *dwarf2_attr_no_follow(const die_info *die, dwarf_attribute_code name) {
-  if (!(die->attr_names & attr_name_bit(name))) return nullptr;
+  if (lacks_attribute(die, name)) return nullptr;
   for (const dwarf2_attribute &attr : die->attrs) {
     if (attr.name == name) return &attr;
   }
@@ -368,7 +374,7 @@ const dwarf2_attribute *dwarf2_attr(const die_info *die, dwarf_attribute_code na
                 static_cast<unsigned long>(die->offset));
       return nullptr;
     }
-    if (!(die->attr_names & attr_name_bit(name)) && !die->has_origin) return nullptr;
+    if (lacks_attribute(die, name) && !die->has_origin) return nullptr;
     const dwarf2_attribute *origin = nullptr;
     for (const dwarf2_attribute &attr : die->attrs) {
       if (attr.name == name) return &attr;

@@ -44,7 +44,7 @@ struct die_info {
   bool has_children = false;
   std::span<dwarf2_attribute> attrs;  ///< On the unit's pool.
   /// A bit for each attribute name present, by the name's low six bits, so that most searches for
-  /// an attribute that is not there end without a look at the attributes.
+  /// an attribute that is not there end without a look at the attributes; 0 when not noted.
   uint64_t attr_names = 0;
   bool has_origin = false;  ///< DW_AT_specification or DW_AT_abstract_origin is present.
   die_info *child = nullptr;
