@@ -259,6 +259,28 @@ dwarf2_attribute read_attribute_value(byte_reader &in, dwarf_form_code form,
   return attr;
 }
 
+void skip_attribute_value(byte_reader &in, dwarf_form_code form, const dwarf2_unit &unit) {
+  const size_t start = in.position();
+  while (form == DW_FORM_indirect && !in.overran()) form = static_cast<dwarf_form_code>(in.uleb128());
+  switch (form) {
+  case DW_FORM_data1:
+  case DW_FORM_data2:
+  case DW_FORM_data4:
+  case DW_FORM_data8:
+  case DW_FORM_flag:
+  case DW_FORM_ref1:
+  case DW_FORM_ref2:
+  case DW_FORM_ref4:
+  case DW_FORM_ref8:
+  case DW_FORM_ref_addr: in.skip(fixed_form_size(form, unit)); break;
+  case DW_FORM_udata:
+  case DW_FORM_sdata:
+  case DW_FORM_ref_udata: in.uleb128(); break;
+  default: read_attribute_value(in, form, unit); return;
+  }
+  if (in.overran()) runs_past_unit(start, unit);
+}
+
 void skip_one_die(byte_reader &in, const dwarf_abbreviation &abbrev, const dwarf2_unit &unit,
                   int depth) {
   size_t start = in.position();

@@ -121,6 +121,11 @@ dwarf2_attribute read_attribute(byte_reader &in, const dwarf_attribute_spec &spe
 dwarf2_attribute read_attribute_value(byte_reader &in, dwarf_form_code form,
                                       const dwarf2_unit &unit);
 
+/// Moves past an attribute value that is not wanted. A value that reading would check or note
+/// (an address, a string, a block, a type signature) is read as `read_attribute_value` reads it,
+/// so that a damaged one is reported all the same; the others are stepped over.
+void skip_attribute_value(byte_reader &in, dwarf_form_code form, const dwarf2_unit &unit);
+
 /// Skips a DIE and its children, jumping with DW_AT_sibling where it is sound to.
 void skip_one_die(byte_reader &in, const dwarf_abbreviation &abbrev, const dwarf2_unit &unit,
                   int depth = 0);
