@@ -504,6 +504,19 @@ TEST(byte_cache, stores_each_string_once) {
   EXPECT_EQ(cache.expand_hash_count, 0);
 }
 
+TEST(byte_cache, the_hash_of_every_length_follows_the_byte_by_byte_rule) {
+  // The hash places entries in the buckets that the statistics describe, so it never changes.
+  std::string text;
+  for (int length = 0; length <= 40; ++length) {
+    uint64_t expected = 0;
+    for (char c : text) expected = (expected * 16777619) ^ static_cast<unsigned char>(c);
+    EXPECT_EQ(bcache_hash(std::as_bytes(std::span(text.data(), text.size()))), expected)
+        << "length " << length;
+    text += static_cast<char>(0x80 + length * 7);
+  }
+  EXPECT_EQ(bcache_hash(std::as_bytes(std::span("ab", 2))), (97 * 16777619ull) ^ 98);
+}
+
 TEST(names, minimal_symbol_hashes_ignore_what_lookups_ignore) {
   EXPECT_EQ(msymbol_hash_iw("foo(int)"), msymbol_hash_iw("foo"));
   EXPECT_EQ(msymbol_hash_iw("a :: b"), msymbol_hash_iw("a::b"));
