@@ -78,22 +78,18 @@ public:
   void keep_nan_sign() { keeps_nan_sign_ = true; }
 
 private:
-  /// A signalling NaN operand makes the operation invalid. Whatever the operands, a NaN result is
-  /// the default NaN, except that negation and absolute value give a quiet NaN its own sign.
+  /// Whatever the operands, a NaN result is the default NaN, except that negation and absolute
+  /// value leave a quiet NaN the sign they give it. Each step's NaN rules, which make a signalling
+  /// NaN invalid, are followed, so that a multiply-add raises what its product raises.
   template <typename Steps, typename... Words>
   fp_word compute(bool is_double, Steps steps, Words... bits) {
     const auto unpack = [&](fp_word word) {
       return is_double ? sim_fpu_64to(word) : sim_fpu_32to(low32(word));
     };
-    const auto pack = [&](const sim_fpu &f) -> fp_word {
-      return is_double ? sim_fpu_to64(f) : sim_fpu_to32(f);
-    };
-    if ((sim_fpu_is_snan(unpack(bits)) || ...)) {
-      status_ |= sim_fpu_status_invalid_snan;
-      return pack(sim_fpu_qnan);
-    }
     const sim_fpu result = steps(unpack(bits)...);
-    return pack(sim_fpu_is_nan(result) && !keeps_nan_sign_ ? sim_fpu_qnan : result);
+    const bool keeps_sign = keeps_nan_sign_ && !(sim_fpu_is_snan(unpack(bits)) || ...);
+    const sim_fpu nan_made_default = sim_fpu_is_nan(result) && !keeps_sign ? sim_fpu_qnan : result;
+    return is_double ? sim_fpu_to64(nan_made_default) : sim_fpu_to32(nan_made_default);
   }
 
   const fp_context &context_;

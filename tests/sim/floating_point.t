@@ -113,7 +113,8 @@ li, ctc1, three words of dli, dmtc1 and a nop.
 
 A signalling NaN operand (top fraction bit set) is invalid. Any NaN result is the default NaN,
 0x7ff7ffffffffffff or 0x7fbfffff, whatever the operands' payloads and signs; only the negative
-multiply-adds then flip its sign, as they do that of any result.
+multiply-adds then flip its sign, as they do that of any result. A multiply-add still raises what
+its rounded product raises, here inexact and underflow, before it meets a signalling NaN.
 
   $ fp_cases -n32 -mips64 <<'END'
   > 0 mul.d $f8,$f2,$f4 ffffffffffffffff 3ff0000000000000
@@ -128,6 +129,7 @@ multiply-adds then flip its sign, as they do that of any result.
   > 0 recip.d $f8,$f2 fff8000000000001
   > 0 madd.d $f8,$f6,$f2,$f4 fff0000000000001 7ff0000000000002 7ff0000000000003
   > 0 madd.d $f8,$f6,$f2,$f4 7ff0000000000000 0000000000000000 fff0000000000003
+  > 0 madd.d $f8,$f6,$f2,$f4 84d195d8ffa8a08a 1576916b49876f93 fff96e97e3ef9f96
   > 0 nmadd.d $f8,$f6,$f2,$f4 ffffffffffffffff 3ff0000000000000 3ff0000000000000
   > 0 nmadd.d $f8,$f6,$f2,$f4 fff0000000000001 3ff0000000000000 3ff0000000000000
   > 0 nmsub.s $f8,$f6,$f2,$f4 3f800000 3f800000 ff800001
@@ -146,6 +148,7 @@ multiply-adds then flip its sign, as they do that of any result.
   recip.d $f8,$f2 7ff7ffffffffffff V
   madd.d $f8,$f6,$f2,$f4 7ff7ffffffffffff
   madd.d $f8,$f6,$f2,$f4 7ff7ffffffffffff V
+  madd.d $f8,$f6,$f2,$f4 7ff7ffffffffffff I U V
   nmadd.d $f8,$f6,$f2,$f4 fff7ffffffffffff V
   nmadd.d $f8,$f6,$f2,$f4 fff7ffffffffffff
   nmsub.s $f8,$f6,$f2,$f4 ffbfffff
