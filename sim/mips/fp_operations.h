@@ -41,7 +41,7 @@ fp_word fp_binary(const fp_context &context, fp_binary_function function, fp_wor
 struct fp_accumulation {
   fp_binary_function combine;  ///< Takes the product, then the third operand.
   bool negate = false;         ///< Flips the sign of the rounded result, even of a NaN.
-  int scale = 0;  ///< Added to the product's exponent.
+  int scale = 0;               ///< Added to the product's exponent.
 };
 
 fp_word fp_mac(const fp_context &context, const fp_accumulation &how, fp_word op1, fp_word op2,
