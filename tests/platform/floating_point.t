@@ -22,7 +22,8 @@ hard-float programs too.
   quad extension: 2000 cases
   0 wrong
 
-A NaN that arithmetic makes is the default NaN, with or without the floating-point unit.
+A NaN that arithmetic makes is the default NaN, and a NaN or infinity converted to int the
+largest int, with or without the floating-point unit.
 
   $ cat > nan.c <<'EOF'
   > #include <stdio.h>
@@ -47,4 +48,4 @@ A NaN that arithmetic makes is the default NaN, with or without the floating-poi
   $ cat soft.txt
   7ff7ffffffffffff 7ff7ffffffffffff 7ff7ffffffffffff
   7fbfffff 7fbfffff 7ff7ffffffffffff
-  -2147483648 -2147483648
+  2147483647 2147483647

@@ -307,25 +307,24 @@ wide soft_from_integer(const struct float_format *format, int negative, uint64_t
 
 uint64_t soft_to_integer(const struct float_format *format, wide a, int is_signed, int width) {
   const uint64_t unsigned_largest = width == 64 ? ~(uint64_t)0 : ((uint64_t)1 << width) - 1;
-  const uint64_t signed_largest = unsigned_largest >> 1, signed_least = signed_largest + 1;
+  const uint64_t signed_largest = unsigned_largest >> 1;
   struct unpacked x = unpack(format, a);
-  if (x.kind == number_nan) return is_signed ? signed_least : unsigned_largest;
   if (x.kind == number_zero) return 0;
-  uint64_t limit = !is_signed ? unsigned_largest : x.negative ? signed_least : signed_largest;
-  if (x.negative && !is_signed) limit = 0;
-  if (x.kind == number_infinite) return x.negative && is_signed ? -limit : limit;
-
-  int top = highest_bit(x.significand) + x.exponent; /* of the integer part */
+  if (x.kind == number_nan) return is_signed ? signed_largest : unsigned_largest;
+  /* The greatest magnitude that fits, on the value's side of zero. */
+  uint64_t limit = !is_signed ? (x.negative ? 0 : unsigned_largest)
+                              : signed_largest + (uint64_t)x.negative;
+  int top = x.kind == number_infinite ? width : highest_bit(x.significand) + x.exponent;
   uint64_t magnitude;
   if (top >= width) {
-    magnitude = limit;
+    magnitude = ~(uint64_t)0;
   } else if (top < 0) {
     magnitude = 0;
   } else {
     magnitude = x.exponent >= 0 ? shift_left(x.significand, x.exponent).low
                                 : shift_right(x.significand, -x.exponent).low;
-    if (magnitude > limit) magnitude = limit;
   }
+  if (magnitude > limit) return is_signed ? signed_largest : limit;
   return x.negative ? -magnitude : magnitude;
 }
 

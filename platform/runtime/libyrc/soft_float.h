@@ -32,9 +32,9 @@ int soft_compare(const struct float_format *format, wide a, wide b);
 /* Rounds the integer, given as sign and magnitude. */
 wide soft_from_integer(const struct float_format *format, int negative, uint64_t magnitude);
 
-/* Truncates towards zero into a two's complement integer of `width` bits, saturating where the
-   value is out of range; a NaN gives the most negative signed or the largest unsigned value,
-   as the floating-point unit does. */
+/* Truncates towards zero into a two's complement integer of `width` bits.  A NaN, or a value
+   out of range, gives the largest signed integer, as the floating-point unit does; unsigned, a
+   negative value gives zero and a NaN or one too large the largest unsigned integer. */
 uint64_t soft_to_integer(const struct float_format *format, wide a, int is_signed, int width);
 
 wide soft_convert(const struct float_format *to, const struct float_format *from, wide a);
