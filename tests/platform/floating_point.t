@@ -2,13 +2,13 @@ Soft-float programs and long double use the run time's floating-point helpers, w
 host's bits for every case of a table: edge cases in every pair and pseudo-random operands, for
 + - * /, the comparisons, conversions to and from the integers and between the formats.  The host
 writes the table; long double is quadruple precision under n32 and n64, where the helpers serve
-hard-float programs too.
+hard-float programs too, as do those that convert between 64-bit integers and floating point
+under o32 (rounding once: through double, a float would round twice).
 
   $ clang -O1 -w $TESTDIR/programs/float_cases.c -o float_cases && ./float_cases 4000 > cases.h
   $ for abi in 32 n32 64; do
   >   for order in EB EL; do
   >     for float in -msoft-float -mhard-float; do
-  >       if [ $abi = 32 ] && [ $float = -mhard-float ]; then continue; fi
   >       run="-mabi=$abi -$order $float"
   >       yrc -w $run -O2 -I. -T sim.lds $TESTDIR/programs/float_check.c -o check
   >       simrun check > check.txt || { echo "$run:"; cat check.txt; }

@@ -80,33 +80,37 @@ int __popcountsi2(unsigned value) {
   return count;
 }
 
+/* The processor has no conversions between 64-bit integers and floating point without 64-bit
+   registers; these round and saturate as the soft-float ones do. */
 #if !defined(__mips_soft_float)
-
-static const double two_to_32 = 4294967296.0;
+#include "soft_float.h"
 
 double __floatundidf(u64 value) {
-  return (double)(unsigned)(value >> 32) * two_to_32 + (double)(unsigned)value;
+  return double_of_word(soft_from_integer(&double_format, 0, value));
 }
 
 double __floatdidf(s64 value) {
-  return value < 0 ? -__floatundidf(-(u64)value) : __floatundidf((u64)value);
+  return double_of_word(soft_from_integer(&double_format, value < 0, magnitude(value)));
 }
 
-float __floatundisf(u64 value) { return (float)__floatundidf(value); }
-float __floatdisf(s64 value) { return (float)__floatdidf(value); }
+float __floatundisf(u64 value) {
+  return single_of_word(soft_from_integer(&single_format, 0, value));
+}
+
+float __floatdisf(s64 value) {
+  return single_of_word(soft_from_integer(&single_format, value < 0, magnitude(value)));
+}
 
 u64 __fixunsdfdi(double value) {
-  if (!(value > 0)) return 0;
-  unsigned high = (unsigned)(value / two_to_32);
-  return ((u64)high << 32) | (unsigned)(value - (double)high * two_to_32);
+  return soft_to_integer(&double_format, double_word(value), 0, 64);
 }
-
 s64 __fixdfdi(double value) {
-  return value < 0 ? -(s64)__fixunsdfdi(-value) : (s64)__fixunsdfdi(value);
+  return (s64)soft_to_integer(&double_format, double_word(value), 1, 64);
 }
-
-u64 __fixunssfdi(float value) { return __fixunsdfdi(value); }
-s64 __fixsfdi(float value) { return __fixdfdi(value); }
+u64 __fixunssfdi(float value) { return soft_to_integer(&single_format, single_word(value), 0, 64); }
+s64 __fixsfdi(float value) {
+  return (s64)soft_to_integer(&single_format, single_word(value), 1, 64);
+}
 
 #endif
 #endif

@@ -194,7 +194,14 @@ static void arithmetic_cases(const struct format *f, int random_count) {
 
 /* Conversions: to each integer type those values whose truncation fits it, from each integer
    type values of every magnitude, and to the other formats. */
-static int64_t random_integer(void) { return (int64_t)next() >> (next() % 64); }
+static int64_t random_integer(void) {
+  if (next() % 4) return (int64_t)next() >> (next() % 64);
+  /* Half a unit of a float's last place and a little: a conversion through double rounds
+     twice, and wrongly. */
+  int top = 25 + (int)(next() % 39);
+  uint64_t value = (uint64_t)1 << top | (uint64_t)1 << (top - 24) | 1;
+  return (int64_t)(next() % 2 ? value : -value);
+}
 
 /* Exactly, for every format. */
 static quad value_of(const struct format *f, struct bits b) {
