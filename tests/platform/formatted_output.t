@@ -93,3 +93,17 @@ A count that passes INT_MAX is an error, and a string too small only counts the 
   -1
   -1
   -1 []
+
+The run time's inner names stay out of the way of a program's.
+
+  $ cat > names.c <<'EOF'
+  > #include <stdio.h>
+  > int stream_put = 1, format_float = 2, soft_multiply = 3, double_format = 4;
+  > int main(void) {
+  >   volatile double x = 1.25;
+  >   printf("%d %g\n", stream_put + format_float + soft_multiply + double_format, x * 2);
+  >   return 0;
+  > }
+  > EOF
+  $ yrc -msoft-float -T sim.lds names.c -o names && simrun names
+  10 2.5

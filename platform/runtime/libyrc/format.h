@@ -8,6 +8,14 @@
 #include <stddef.h>
 #include <stdint.h>
 
+/* The engine's names are the run time's own, out of the way of a program's. */
+#define format_put __yrc_format_put
+#define format_pad __yrc_format_pad
+#define format_float __yrc_format_float
+#define format_to_sink __yrc_format_to_sink
+#define double_parts __yrc_double_parts
+#define long_double_parts __yrc_long_double_parts
+
 struct format_sink {
   /* Takes the bytes; false stops the output as failed. */
   int (*put)(struct format_sink *sink, const char *bytes, size_t size);

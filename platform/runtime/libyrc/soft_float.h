@@ -9,6 +9,19 @@
 
 #include <stdint.h>
 
+/* The run time's own names, out of the way of a program's. */
+#define soft_add __yrc_soft_add
+#define soft_multiply __yrc_soft_multiply
+#define soft_divide __yrc_soft_divide
+#define soft_negate __yrc_soft_negate
+#define soft_compare __yrc_soft_compare
+#define soft_from_integer __yrc_soft_from_integer
+#define soft_to_integer __yrc_soft_to_integer
+#define soft_convert __yrc_soft_convert
+#define single_format __yrc_single_format
+#define double_format __yrc_double_format
+#define quad_format __yrc_quad_format
+
 typedef struct {
   uint64_t high, low;
 } wide;

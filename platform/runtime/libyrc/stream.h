@@ -4,6 +4,9 @@
 
 #include <stdio.h>
 
+/* Out of the way of a program's names. */
+#define stream_put __yrc_stream_put
+
 enum stream_buffering { stream_unbuffered, stream_line_buffered };
 
 struct __yrc_file {
