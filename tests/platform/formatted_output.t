@@ -75,6 +75,22 @@ Standard output is held until a newline, fflush or exit; standard error is not h
   flushed: [written]
   at exit
 
+Reading standard input writes out what standard output holds, so that a prompt shows first.
+
+  $ cat > prompt.c <<'EOF'
+  > #include <stdio.h>
+  > #include <unistd.h>
+  > int main(void) {
+  >   printf("answer? ");
+  >   int c = getchar();
+  >   write(1, "[read]", 6);
+  >   printf(" %c, then %d\n", c, getchar());
+  >   return 0;
+  > }
+  > EOF
+  $ yrc -T sim.lds prompt.c -o prompt && printf y | simrun prompt
+  answer? [read] y, then -1
+
 A count that passes INT_MAX is an error, and a string too small only counts the rest, quickly.
 
   $ cat > limits.c <<'EOF'
