@@ -1,16 +1,16 @@
 Soft-float programs and long double use the run time's floating-point helpers, which give the
 host's bits for every case of a table: edge cases in every pair and pseudo-random operands, for
-+ - * /, the comparisons, conversions to and from the integers and between the formats.  The host
-writes the table; long double is quadruple precision under n32 and n64, where the helpers serve
-hard-float programs too, as do those that convert between 64-bit integers and floating point
-under o32 (rounding once: through double, a float would round twice).
++ - * /, square roots, the comparisons, conversions to and from the integers and between the
+formats.  The host writes the table; long double is quadruple precision under n32 and n64, where
+the helpers serve hard-float programs too, as do those that convert between 64-bit integers and
+floating point under o32 (rounding once: through double, a float would round twice).
 
-  $ clang -O1 -w $TESTDIR/programs/float_cases.c -o float_cases && ./float_cases 4000 > cases.h
+  $ clang -O1 -w $TESTDIR/programs/float_cases.c -lm -o float_cases && ./float_cases 4000 > cases.h
   $ for abi in 32 n32 64; do
   >   for order in EB EL; do
   >     for float in -msoft-float -mhard-float; do
   >       run="-mabi=$abi -$order $float"
-  >       yrc -w $run -O2 -I. -T sim.lds $TESTDIR/programs/float_check.c -o check
+  >       yrc -w $run -O2 -I. -T sim.lds $TESTDIR/programs/float_check.c -lm -o check
   >       simrun check > check.txt || { echo "$run:"; cat check.txt; }
   >     done
   >   done
@@ -18,6 +18,7 @@ under o32 (rounding once: through double, a float would round twice).
   $ cat check.txt
   single: 6600 cases
   double: 6600 cases
+  square roots: 4048 cases
   quad: 6600 cases
   quad extension: 2000 cases
   0 wrong

@@ -283,6 +283,36 @@ wide soft_divide(const struct float_format *format, wide a, wide b) {
                         !is_zero(rest));
 }
 
+/* Two bits of the radicand a step, from the top, for the format's bits and three more; the
+   remainder stays below twice the root, so it fits the word as the root does. */
+wide soft_square_root(const struct float_format *format, wide a) {
+  struct unpacked x = unpack(format, a);
+  if (x.kind == number_nan || (x.negative && x.kind != number_zero)) return default_nan(format);
+  if (x.kind != number_finite) return a;
+
+  wide radicand = x.significand;
+  int exponent = x.exponent;
+  if (exponent & 1) {
+    radicand = shift_left(radicand, 1);
+    --exponent;
+  }
+  const int steps = format->fraction_bits + guard_bits, pairs = (highest_bit(radicand) + 2) / 2;
+  wide root = zero_word, rest = zero_word;
+  for (int step = 0; step < steps; ++step) {
+    int position = 2 * (pairs - 1 - step);
+    uint64_t pair = position >= 0 ? shift_right(radicand, position).low & 3 : 0;
+    rest = or_words(shift_left(rest, 2), word_of(pair));
+    wide trial = or_words(shift_left(root, 2), word_of(1));
+    root = shift_left(root, 1);
+    if (compare_words(rest, trial) >= 0) {
+      rest = subtract_words(rest, trial);
+      root.low |= 1;
+    }
+  }
+  /* root is that of the radicand times four to the power steps - pairs. */
+  return round_and_pack(format, 0, exponent / 2 - (steps - pairs), root, !is_zero(rest));
+}
+
 wide soft_negate(const struct float_format *format, wide a) {
   wide sign = shift_left(word_of(1), sign_position(format));
   return (wide){a.high ^ sign.high, a.low ^ sign.low};

@@ -14,6 +14,7 @@
 #define soft_multiply __yrc_soft_multiply
 #define soft_divide __yrc_soft_divide
 #define soft_negate __yrc_soft_negate
+#define soft_square_root __yrc_soft_square_root
 #define soft_compare __yrc_soft_compare
 #define soft_from_integer __yrc_soft_from_integer
 #define soft_to_integer __yrc_soft_to_integer
@@ -40,6 +41,7 @@ wide soft_add(const struct float_format *format, wide a, wide b, int subtract);
 wide soft_multiply(const struct float_format *format, wide a, wide b);
 wide soft_divide(const struct float_format *format, wide a, wide b);
 wide soft_negate(const struct float_format *format, wide a);
+wide soft_square_root(const struct float_format *format, wide a);
 int soft_compare(const struct float_format *format, wide a, wide b);
 
 /* Rounds the integer, given as sign and magnitude. */

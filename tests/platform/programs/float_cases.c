@@ -3,8 +3,10 @@
    precision.  The operands are edge cases taken in every pair (zeros, subnormals, the ends of
    the normal range, infinities, NaNs, neighbours of one) and pseudo-random ones drawn from a
    fixed seed, biased towards subnormals, nearby exponents, short significands and near
-   cancellation.  Usage: float_cases RANDOM_COUNT > cases.h */
+   cancellation.  Square roots are of single and double only, which the library has.
+   Usage: float_cases RANDOM_COUNT > cases.h */
 #include <inttypes.h>
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -256,12 +258,30 @@ static void conversion_cases(const struct format *f, int random_count) {
   printf("};\n");
 }
 
+static void root_cases(const struct format *f, int random_count) {
+  struct bits edges[edge_count];
+  edge_values(f, edges);
+  printf("static const struct %s_root %s_root[] = {\n", f->name, f->name);
+  for (int i = 0; i < edge_count + random_count; ++i) {
+    struct bits a = i < edge_count ? edges[i] : random_value(f);
+    if (i >= edge_count && next() % 4)
+      a.low &= ~((uint64_t)1 << (f->fraction_bits + f->exponent_bits));
+    struct bits root =
+        f->fraction_bits == 23 ? of_single(sqrtf(single_of(a))) : of_double(sqrt(double_of(a)));
+    printf("  {");
+    print_bits(f, a), printf(", "), print_bits(f, root);
+    printf("},\n");
+  }
+  printf("};\n");
+}
+
 int main(int argc, char **argv) {
   int random_count = argc > 1 ? atoi(argv[1]) : 1000;
   for (int i = 0; i < 3; ++i) {
     if (i == 2) printf("#if __LDBL_MANT_DIG__ == 113\n");
     arithmetic_cases(&formats[i], random_count);
     conversion_cases(&formats[i], random_count / 2);
+    if (i < 2) root_cases(&formats[i], random_count / 2);
     if (i == 2) printf("#endif\n");
   }
   /* Extending into quadruple precision, from random doubles and singles. */

@@ -2,6 +2,7 @@
    a soft-float program and for long double is the run time's helpers, and prints the cases that
    give other bits than the host's, then the count of each format's cases and of wrong ones.  A
    NaN result need only be a NaN: the machines' default NaNs differ. */
+#include <math.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
@@ -25,6 +26,9 @@ struct single_conversion {
   uint32_t from_i32, from_u32, from_i64, from_u64;
   uint64_t other, narrower;
 };
+struct single_root {
+  uint32_t value, root;
+};
 struct double_arithmetic {
   uint64_t a, b, sum, difference, product, quotient;
   int order;
@@ -39,6 +43,9 @@ struct double_conversion {
   int64_t integer;
   uint64_t from_i32, from_u32, from_i64, from_u64;
   uint64_t other, narrower;
+};
+struct double_root {
+  uint64_t value, root;
 };
 struct quad_arithmetic {
   struct quad_bits a, b, sum, difference, product, quotient;
@@ -148,6 +155,18 @@ static int order_of(int equal, int unequal, int less, int less_or_equal, int gre
     printf("%s: %d cases\n", #name, count);                                                        \
   }
 
+static void check_roots(void) {
+  int count = 0;
+  for (size_t i = 0; i < sizeof single_root / sizeof single_root[0]; ++i, ++count)
+    if (!single_matches(bits_of_single(sqrtf(single_of(single_root[i].value))),
+                        single_root[i].root))
+      report("single", "sqrtf", i);
+  for (size_t i = 0; i < sizeof double_root / sizeof double_root[0]; ++i, ++count)
+    if (!double_matches(bits_of_double(sqrt(double_of(double_root[i].value))), double_root[i].root))
+      report("double", "sqrt", i);
+  printf("square roots: %d cases\n", count);
+}
+
 static double widen(float value) { return value; }
 static float narrow(double value) { return (float)value; }
 
@@ -204,6 +223,7 @@ static void check_extension(void) {
 int main(void) {
   check_single();
   check_double();
+  check_roots();
 #if __LDBL_MANT_DIG__ == 113
   check_quad();
   check_extension();
