@@ -1,6 +1,7 @@
 /* What o32 code calls for 64-bit integers that the machine's 32-bit registers cannot do in a few
-   instructions: division, and conversions between 64-bit integers and floating point.  Other
-   ABIs have 64-bit registers, and this file gives them nothing. */
+   instructions: division, multiplication, shifts and bit counts (the conversions to and from
+   floating point are in convert64.c).  Other ABIs have 64-bit registers, and this file gives
+   them nothing. */
 #if defined(__mips_o32)
 
 typedef unsigned long long u64;
@@ -80,37 +81,4 @@ int __popcountsi2(unsigned value) {
   return count;
 }
 
-/* The processor has no conversions between 64-bit integers and floating point without 64-bit
-   registers; these round and saturate as the soft-float ones do. */
-#if !defined(__mips_soft_float)
-#include "soft_float.h"
-
-double __floatundidf(u64 value) {
-  return double_of_word(soft_from_integer(&double_format, 0, value));
-}
-
-double __floatdidf(s64 value) {
-  return double_of_word(soft_from_integer(&double_format, value < 0, magnitude(value)));
-}
-
-float __floatundisf(u64 value) {
-  return single_of_word(soft_from_integer(&single_format, 0, value));
-}
-
-float __floatdisf(s64 value) {
-  return single_of_word(soft_from_integer(&single_format, value < 0, magnitude(value)));
-}
-
-u64 __fixunsdfdi(double value) {
-  return soft_to_integer(&double_format, double_word(value), 0, 64);
-}
-s64 __fixdfdi(double value) {
-  return (s64)soft_to_integer(&double_format, double_word(value), 1, 64);
-}
-u64 __fixunssfdi(float value) { return soft_to_integer(&single_format, single_word(value), 0, 64); }
-s64 __fixsfdi(float value) {
-  return (s64)soft_to_integer(&single_format, single_word(value), 1, 64);
-}
-
-#endif
 #endif
