@@ -304,20 +304,10 @@ const reloc_howto_struct *mips_reloc_name_lookup(mips_abi abi, std::string_view 
   return nullptr;
 }
 
-namespace {
-
 /// Out of line, so that the lookup that every relocation makes stays short.
-[[gnu::cold, gnu::noinline]] void report_unsupported_type(const quv *file, unsigned type) {
+void mips_report_unsupported_type(const quv *file, unsigned type) {
   _quv_error_handler(_("%B: unsupported relocation type %s"), file, std::to_string(type).c_str());
   quv_set_error(quv_error_bad_value);
-}
-
-}  // namespace
-
-const reloc_howto_struct *mips_checked_howto(const quv *file, unsigned type, bool rela) {
-  const reloc_howto_struct *howto = elf_backend(file).mips_rtype_to_howto(type, rela);
-  if (howto == nullptr) report_unsupported_type(file, type);
-  return howto;
 }
 
 bool mips_info_to_howto_rel(quv *file, arelent &reloc, const elf_internal_rela &record) {
