@@ -12,6 +12,9 @@ enum class mips_abi { o32, n32, n64 };
 
 /// Null for a number that the ABI does not have.
 const reloc_howto_struct *mips_howto(mips_abi abi, unsigned type, bool rela);
+/// The same for an ABI fixed in advance, as a back end looks up each relocation's howto.
+template <mips_abi Abi>
+const reloc_howto_struct *mips_howto_of(unsigned type, bool rela);
 const reloc_howto_struct *mips_reloc_type_lookup(mips_abi abi, const quv *file,
                                                  quv_reloc_code_real code);
 const reloc_howto_struct *mips_reloc_name_lookup(mips_abi abi, std::string_view name);
