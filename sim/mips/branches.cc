@@ -26,7 +26,7 @@ address_word take_branch(sim_cpu &cpu, address_word cia, address_word target) {
                      low32(cia));
   }
   sim_events_slip(cpu.sd.events, 1);
-  idecode_issue(cpu, ifetch32(cpu, slot, cpu.memory_order), slot);
+  issue_at(cpu, slot);
   --cpu.delay_slot_depth;
   return target;
 }

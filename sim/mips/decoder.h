@@ -2,13 +2,14 @@
 //
 // The major opcode and the function field select a short list of patterns, of which the first
 // nearly always matches. A pattern covers all the fixed fields of an encoding, so a word with a
-// reserved bit set matches none. Nothing is remembered per address, so code may be overwritten
-// freely.
+// reserved bit set matches none. Unless instructions are traced or counted, what is decoded is
+// kept (decoded_pages.h), and issued from there.
 #pragma once
 
 #include <bit>
 
 #include "sim/mips/itable.h"
+#include "sim/mips/memory.h"
 
 namespace mips_sim {
 
@@ -43,11 +44,37 @@ inline address_word issue_unobserved(sim_cpu &cpu, instruction insn, address_wor
 
 address_word issue_observed(sim_cpu &cpu, instruction insn, address_word cia);
 
-/// Executes an instruction and answers the address of the next.
-inline address_word idecode_issue(sim_cpu &cpu, instruction insn, address_word cia) {
+/// An instruction ready to issue, or one whose `semantic` decodes it first.
+struct decoded_insn {
+  semantic_fn *semantic;
+  instruction insn;
+};
+
+/// An entry takes this many times the room of its instruction.
+constexpr std::uintptr_t decoded_scale = sizeof(decoded_insn) / instruction_size;
+static_assert(sizeof(decoded_insn) == decoded_scale * instruction_size);
+
+/// Decodes the word of its entry in the page of code, keeps it there and issues it.
+semantic_fn decode_entry;
+
+/// Outside a page of code, an entry made for the occasion.
+[[gnu::cold]] decoded_insn decode_from_new_page(sim_cpu &cpu, address_word address);
+
+inline decoded_insn decoded_at(sim_cpu &cpu, address_word address) {
+  if (page_tag<std::uint32_t>(address) != cpu.pages.code_address) [[unlikely]] {
+    return decode_from_new_page(cpu, address);
+  }
+  return *reinterpret_cast<const decoded_insn *>(address * decoded_scale +
+                                                 cpu.pages.decoded_offset);
+}
+
+/// Executes the instruction at `cia` and answers the address of the next.
+inline address_word issue_at(sim_cpu &cpu, address_word cia) {
   if (cpu.is_observed) [[unlikely]]
-    return issue_observed(cpu, insn, cia);
-  return issue_unobserved(cpu, insn, cia);
+    return issue_observed(cpu, ifetch32(cpu, cia, cpu.memory_order), cia);
+  const decoded_insn entry = decoded_at(cpu, cia);
+  cpu.registers[reg_zero] = 0;
+  return entry.semantic(cpu, entry.insn, cia);
 }
 
 }  // namespace mips_sim

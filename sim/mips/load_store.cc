@@ -35,7 +35,7 @@ template <typename T>
 /// A signed `T` is sign-extended.
 template <typename T>
 address_word load_register(sim_cpu &cpu, instruction insn, address_word cia) {
-  const cached_access<T> access(cpu, offset_address(cpu, insn));
+  const cached_access<T, sim_transfer::read> access(cpu, offset_address(cpu, insn));
   if (!access.hit()) return load_register_uncached<T>(cpu, insn, cia);
   cpu.registers[insn.rt()] =
       static_cast<T>(load<std::make_unsigned_t<T>>(access.bytes(), cpu.memory_order));
@@ -44,7 +44,7 @@ address_word load_register(sim_cpu &cpu, instruction insn, address_word cia) {
 
 template <typename T>
 address_word store_register(sim_cpu &cpu, instruction insn, address_word cia) {
-  const cached_access<T> access(cpu, offset_address(cpu, insn));
+  const cached_access<T, sim_transfer::write> access(cpu, offset_address(cpu, insn));
   if (!access.hit()) return store_register_uncached<T>(cpu, insn, cia);
   store<T>(access.bytes(), static_cast<T>(cpu.registers[insn.rt()]), cpu.memory_order);
   return cia + instruction_size;

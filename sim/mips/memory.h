@@ -39,8 +39,11 @@ void check_alignment(sim_cpu &cpu, address_word cia, address_word address, unsig
                                           unsigned size);
 [[gnu::cold]] void store_uncached(sim_cpu &cpu, address_word cia, address_word address,
                                   unsigned size, unsigned_word value);
-/// Also drains the ring of delayed writes, after the fetch, while it holds any: the code page is
-/// left uncached meanwhile, so that every fetch comes here.
+/// Makes `address` the page of code, which the page cache must then hold; false if it cannot. While
+/// the ring of delayed writes holds any, no page is, so that every fetch takes the general path.
+bool enter_code_page(sim_cpu &cpu, address_word address);
+/// The general path, which also drains the ring of delayed writes after the fetch.
+[[gnu::cold]] instruction fetch_uncached(sim_cpu &cpu, address_word address);
 instruction fetch_from_new_page(sim_cpu &cpu, address_word address);
 
 /// The address without the bits that select a naturally aligned `T` within its page. It equals the
@@ -51,14 +54,17 @@ constexpr Address page_tag(Address address) {
 }
 
 /// A look-up of a `T` in the page cache. A misaligned address misses.
-template <typename T>
+template <typename T, sim_transfer Transfer>
 class cached_access {
 public:
   cached_access(const sim_cpu &cpu, address_word address)
       : pages_(cpu.pages), physical_(address_translation(address)),
         index_(page_cache::index_of(physical_)) {}
 
-  bool hit() const { return page_tag<T>(physical_) == pages_.addresses[index_]; }
+  bool hit() const {
+    const auto &tags = Transfer == sim_transfer::read ? pages_.addresses : pages_.write_addresses;
+    return page_tag<T>(physical_) == tags[index_];
+  }
   std::uint8_t *bytes() const { return pages_.bytes[index_] + physical_ % page_cache::page_size; }
 
 private:
@@ -69,14 +75,14 @@ private:
 
 template <typename T>
 T load_data(sim_cpu &cpu, address_word cia, address_word address) {
-  const cached_access<T> access(cpu, address);
+  const cached_access<T, sim_transfer::read> access(cpu, address);
   if (access.hit()) return load<T>(access.bytes(), cpu.memory_order);
   return static_cast<T>(load_uncached(cpu, cia, address, sizeof(T)));
 }
 
 template <typename T>
 void store_data(sim_cpu &cpu, address_word cia, address_word address, unsigned_word value) {
-  const cached_access<T> access(cpu, address);
+  const cached_access<T, sim_transfer::write> access(cpu, address);
   if (access.hit()) return store<T>(access.bytes(), static_cast<T>(value), cpu.memory_order);
   store_uncached(cpu, cia, address, sizeof(T), value);
 }

@@ -1,0 +1,78 @@
+#include "sim/mips/decoded_pages.h"
+
+#include <algorithm>
+
+#include "sim/mips/decoder.h"
+
+namespace mips_sim {
+
+constexpr std::size_t decoded_page_size = page_cache::page_size;
+
+struct decoded_page {
+  decoded_page() { entries.fill({decode_entry, {0}}); }
+
+  std::array<decoded_insn, decoded_page_size / instruction_size> entries;
+};
+
+decoded_pages::decoded_pages() = default;
+decoded_pages::~decoded_pages() = default;
+
+decoded_page_entries decoded_pages::entries_at(const std::uint8_t *host) {
+  std::unique_ptr<decoded_page> &page = pages_[reinterpret_cast<std::uintptr_t>(host)];
+  const bool is_new = !page;
+  if (is_new) page = std::make_unique<decoded_page>();
+  return {page->entries.data(), is_new};
+}
+
+namespace {
+
+/// Calls `visit(start, page)` for each page of `pages` whose bytes meet the range.
+template <typename Pages, typename Visit>
+void for_each_overlap(Pages &pages, const std::uint8_t *first, std::size_t size, Visit visit) {
+  const auto start = reinterpret_cast<std::uintptr_t>(first);
+  const std::uintptr_t lowest_start = start - std::min(start, decoded_page_size - 1);
+  for (auto page = pages.lower_bound(lowest_start);
+       page != pages.end() && page->first < start + size; ++page) {
+    visit(page->first, *page->second);
+  }
+}
+
+}  // namespace
+
+bool decoded_pages::overlaps(const std::uint8_t *first, std::size_t size) const {
+  bool found = false;
+  for_each_overlap(pages_, first, size,
+                   [&](std::uintptr_t, const decoded_page &) { found = true; });
+  return found;
+}
+
+void decoded_pages::bytes_written(const std::uint8_t *first, std::size_t size) {
+  if (pages_.empty() || size == 0) return;
+  const auto start = reinterpret_cast<std::uintptr_t>(first);
+  for_each_overlap(pages_, first, size, [&](std::uintptr_t page_start, decoded_page &page) {
+    const std::uintptr_t low = std::max(start, page_start) - page_start;
+    const std::uintptr_t high = std::min(start + size, page_start + decoded_page_size) - page_start;
+    for (std::uintptr_t word = low / instruction_size; word <= (high - 1) / instruction_size;
+         ++word) {
+      page.entries[word].semantic = decode_entry;
+    }
+  });
+}
+
+void decoded_pages::clear() { pages_.clear(); }
+
+address_word decode_entry(sim_cpu &cpu, instruction, address_word cia) {
+  auto &entry = *reinterpret_cast<decoded_insn *>(cia * decoded_scale + cpu.pages.decoded_offset);
+  const auto *word = reinterpret_cast<const std::uint8_t *>(cia + cpu.pages.code_offset);
+  const instruction insn{load<std::uint32_t>(word, cpu.memory_order)};
+  entry = {decode(insn).semantic, insn};
+  return entry.semantic(cpu, insn, cia);
+}
+
+decoded_insn decode_from_new_page(sim_cpu &cpu, address_word address) {
+  if (enter_code_page(cpu, address)) return decoded_at(cpu, address);
+  const instruction insn = fetch_uncached(cpu, address);
+  return {decode(insn).semantic, insn};
+}
+
+}  // namespace mips_sim
