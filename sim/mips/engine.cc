@@ -7,7 +7,8 @@ namespace {
 
 /// Runs instructions up to the one whose tick finds the countdown at zero, leaving that tick to the
 /// caller. Nothing else is looked at meanwhile: watches are only armed between such stretches, and
-/// a stop request can wait, since the poll event keeps the countdown short.
+/// a stop request can wait, since the poll event keeps the countdown short. The pc is stored only
+/// at the end, since whatever stops an instruction stores its own.
 void run_until_event(sim_cpu &cpu) {
   std::int64_t &countdown = cpu.sd.events.time_from_event;
   address_word cia = cpu.pc();
@@ -15,8 +16,8 @@ void run_until_event(sim_cpu &cpu) {
     const decoded_insn entry = decoded_at(cpu, cia);
     cpu.registers[reg_zero] = 0;
     cia = entry.semantic(cpu, entry.insn, cia);
-    cpu.pc() = cia;
   } while (--countdown >= 0);
+  cpu.pc() = cia;
   cpu.registers[reg_zero] = 0;
   ++countdown;
 }
