@@ -31,21 +31,21 @@ address_word take_branch(sim_cpu &cpu, address_word cia, address_word target) {
   return target;
 }
 
-address_word branch_target(instruction insn, address_word cia) {
+address_word branch_target(const instruction &insn, address_word cia) {
   return cia + instruction_size + insn.signed_immediate() * instruction_size;
 }
 
-address_word jump_target(instruction insn, address_word cia) {
+address_word jump_target(const instruction &insn, address_word cia) {
   return align_down(cia + instruction_size, jump_region_size) +
          insn.instr_index() * instruction_size;
 }
 
-address_word branch(sim_cpu &cpu, instruction insn, address_word cia, bool taken) {
+address_word branch(sim_cpu &cpu, const instruction &insn, address_word cia, bool taken) {
   return taken ? take_branch(cpu, cia, branch_target(insn, cia)) : cia + instruction_size;
 }
 
 /// When it is not taken, the slot is skipped but still takes its tick.
-address_word branch_likely(sim_cpu &cpu, instruction insn, address_word cia, bool taken) {
+address_word branch_likely(sim_cpu &cpu, const instruction &insn, address_word cia, bool taken) {
   if (taken) return take_branch(cpu, cia, branch_target(insn, cia));
   sim_events_slip(cpu.sd.events, 1);
   if (cpu.dinero_tracing) {
@@ -55,11 +55,11 @@ address_word branch_likely(sim_cpu &cpu, instruction insn, address_word cia, boo
   return after_delay_slot(cia);
 }
 
-signed_word rs(sim_cpu &cpu, instruction insn) { return cpu.registers[insn.rs()]; }
-signed_word rt(sim_cpu &cpu, instruction insn) { return cpu.registers[insn.rt()]; }
+signed_word rs(sim_cpu &cpu, const instruction &insn) { return cpu.registers[insn.rs()]; }
+signed_word rt(sim_cpu &cpu, const instruction &insn) { return cpu.registers[insn.rt()]; }
 
 /// Writes the return address first, so that a test of that register sees it.
-signed_word link_then_rs(sim_cpu &cpu, instruction insn, address_word cia) {
+signed_word link_then_rs(sim_cpu &cpu, const instruction &insn, address_word cia) {
   cpu.registers[reg_ra] = after_delay_slot(cia);
   return rs(cpu, insn);
 }

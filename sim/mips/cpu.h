@@ -56,17 +56,22 @@ enum FP_formats : unsigned {
   fmt_uninterpreted_64 = 0x80000000,
 };
 
+/// An instruction word, with its register fields taken out beforehand: semantic functions are
+/// given one by reference, and read each field with one load.
 struct instruction {
+  constexpr instruction(std::uint32_t value = 0)
+      : word(value), rs_(field(21, 5)), rt_(field(16, 5)), rd_(field(11, 5)), sa_(field(6, 5)) {}
+
   std::uint32_t word;
 
   constexpr unsigned field(unsigned shift, unsigned width) const {
     return (word >> shift) & ((1u << width) - 1);
   }
 
-  constexpr unsigned rs() const { return field(21, 5); }
-  constexpr unsigned rt() const { return field(16, 5); }
-  constexpr unsigned rd() const { return field(11, 5); }
-  constexpr unsigned sa() const { return field(6, 5); }
+  constexpr unsigned rs() const { return rs_; }
+  constexpr unsigned rt() const { return rt_; }
+  constexpr unsigned rd() const { return rd_; }
+  constexpr unsigned sa() const { return sa_; }
   constexpr unsigned function() const { return field(0, 6); }
   constexpr unsigned code() const { return field(6, 20); }
   constexpr unsigned instr_index() const { return field(0, 26); }
@@ -82,6 +87,12 @@ struct instruction {
   constexpr unsigned cc() const { return field(18, 3); }
   constexpr bool nd() const { return field(17, 1); }
   constexpr bool tf() const { return field(16, 1); }
+
+private:
+  std::uint8_t rs_;
+  std::uint8_t rt_;
+  std::uint8_t rd_;
+  std::uint8_t sa_;
 };
 
 struct hilo_access {

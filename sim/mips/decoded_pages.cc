@@ -61,18 +61,17 @@ void decoded_pages::bytes_written(const std::uint8_t *first, std::size_t size) {
 
 void decoded_pages::clear() { pages_.clear(); }
 
-address_word decode_entry(sim_cpu &cpu, instruction, address_word cia) {
+address_word decode_entry(sim_cpu &cpu, const instruction &, address_word cia) {
   auto &entry = *reinterpret_cast<decoded_insn *>(cia * decoded_scale + cpu.pages.decoded_offset);
   const auto *word = reinterpret_cast<const std::uint8_t *>(cia + cpu.pages.code_offset);
-  const instruction insn{load<std::uint32_t>(word, cpu.memory_order)};
-  entry = {decode(insn).semantic, insn};
-  return entry.semantic(cpu, insn, cia);
+  entry.insn = load<std::uint32_t>(word, cpu.memory_order);
+  entry.semantic = decode(entry.insn).semantic;
+  return entry.semantic(cpu, entry.insn, cia);
 }
 
-decoded_insn decode_from_new_page(sim_cpu &cpu, address_word address) {
-  if (enter_code_page(cpu, address)) return decoded_at(cpu, address);
-  const instruction insn = fetch_uncached(cpu, address);
-  return {decode(insn).semantic, insn};
+address_word issue_from_new_page(sim_cpu &cpu, address_word cia) {
+  if (enter_code_page(cpu, cia)) return issue_decoded(cpu, cia);
+  return issue_unobserved(cpu, fetch_uncached(cpu, cia), cia);
 }
 
 }  // namespace mips_sim

@@ -72,7 +72,7 @@ void init_decoder() {
   }
 }
 
-address_word issue_observed(sim_cpu &cpu, instruction insn, address_word cia) {
+address_word issue_observed(sim_cpu &cpu, const instruction &insn, address_word cia) {
   if (const itable_info *entry = decode(insn).entry) {
     if (cpu.trace.any) {
       trace_prefix(cpu, cia, {entry->file, entry->line_nr()}, instruction_trace_text(*entry, insn));

@@ -30,19 +30,19 @@ extern std::array<const decode_pattern *, nr_decode_keys> decode_lists;
 
 void init_decoder();
 
-inline const decode_pattern &decode(instruction insn) {
+inline const decode_pattern &decode(const instruction &insn) {
   const decode_pattern *pattern = decode_lists[decode_key(insn.word)];
   while ((insn.word & pattern->mask) != pattern->match) [[unlikely]]++ pattern;
   return *pattern;
 }
 
 /// Executes an instruction that is neither traced nor counted.
-inline address_word issue_unobserved(sim_cpu &cpu, instruction insn, address_word cia) {
+inline address_word issue_unobserved(sim_cpu &cpu, const instruction &insn, address_word cia) {
   cpu.registers[reg_zero] = 0;
   return decode(insn).semantic(cpu, insn, cia);
 }
 
-address_word issue_observed(sim_cpu &cpu, instruction insn, address_word cia);
+address_word issue_observed(sim_cpu &cpu, const instruction &insn, address_word cia);
 
 /// An instruction ready to issue, or one whose `semantic` decodes it first.
 struct decoded_insn {
@@ -57,24 +57,26 @@ static_assert(sizeof(decoded_insn) == decoded_scale * instruction_size);
 /// Decodes the word of its entry in the page of code, keeps it there and issues it.
 semantic_fn decode_entry;
 
-/// Outside a page of code, an entry made for the occasion.
-[[gnu::cold]] decoded_insn decode_from_new_page(sim_cpu &cpu, address_word address);
+/// Outside a page of code, the instruction is fetched and decoded for the occasion.
+[[gnu::cold]] address_word issue_from_new_page(sim_cpu &cpu, address_word cia);
 
-inline decoded_insn decoded_at(sim_cpu &cpu, address_word address) {
-  if (page_tag<std::uint32_t>(address) != cpu.pages.code_address) [[unlikely]] {
-    return decode_from_new_page(cpu, address);
+/// Executes the instruction at `cia`, which is neither traced nor counted, and answers the address
+/// of the next.
+inline address_word issue_decoded(sim_cpu &cpu, address_word cia) {
+  if (page_tag<std::uint32_t>(cia) != cpu.pages.code_address) [[unlikely]] {
+    return issue_from_new_page(cpu, cia);
   }
-  return *reinterpret_cast<const decoded_insn *>(address * decoded_scale +
-                                                 cpu.pages.decoded_offset);
+  const auto &entry =
+      *reinterpret_cast<const decoded_insn *>(cia * decoded_scale + cpu.pages.decoded_offset);
+  cpu.registers[reg_zero] = 0;
+  return entry.semantic(cpu, entry.insn, cia);
 }
 
 /// Executes the instruction at `cia` and answers the address of the next.
 inline address_word issue_at(sim_cpu &cpu, address_word cia) {
   if (cpu.is_observed) [[unlikely]]
     return issue_observed(cpu, ifetch32(cpu, cia, cpu.memory_order), cia);
-  const decoded_insn entry = decoded_at(cpu, cia);
-  cpu.registers[reg_zero] = 0;
-  return entry.semantic(cpu, entry.insn, cia);
+  return issue_decoded(cpu, cia);
 }
 
 }  // namespace mips_sim

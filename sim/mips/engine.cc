@@ -13,9 +13,7 @@ void run_until_event(sim_cpu &cpu) {
   std::int64_t &countdown = cpu.sd.events.time_from_event;
   address_word cia = cpu.pc();
   do {
-    const decoded_insn entry = decoded_at(cpu, cia);
-    cpu.registers[reg_zero] = 0;
-    cia = entry.semantic(cpu, entry.insn, cia);
+    cia = issue_decoded(cpu, cia);
   } while (--countdown >= 0);
   cpu.pc() = cia;
   cpu.registers[reg_zero] = 0;

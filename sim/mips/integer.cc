@@ -17,23 +17,23 @@ struct operands {
   unsigned_word b;
 };
 
-operands registers(sim_cpu &cpu, instruction insn) {
+operands registers(sim_cpu &cpu, const instruction &insn) {
   return {insn.rd(), cpu.registers[insn.rs()], cpu.registers[insn.rt()]};
 }
 
-operands signed_immediate(sim_cpu &cpu, instruction insn) {
+operands signed_immediate(sim_cpu &cpu, const instruction &insn) {
   return {insn.rt(), cpu.registers[insn.rs()], insn.signed_immediate()};
 }
 
-operands unsigned_immediate(sim_cpu &cpu, instruction insn) {
+operands unsigned_immediate(sim_cpu &cpu, const instruction &insn) {
   return {insn.rt(), cpu.registers[insn.rs()], insn.immediate()};
 }
 
-operands constant_shift(sim_cpu &cpu, instruction insn, unsigned extra = 0) {
+operands constant_shift(sim_cpu &cpu, const instruction &insn, unsigned extra = 0) {
   return {insn.rd(), cpu.registers[insn.rt()], insn.sa() + extra};
 }
 
-operands variable_shift(sim_cpu &cpu, instruction insn, unsigned width) {
+operands variable_shift(sim_cpu &cpu, const instruction &insn, unsigned width) {
   return {insn.rd(), cpu.registers[insn.rt()], cpu.registers[insn.rs()] % width};
 }
 
@@ -76,7 +76,7 @@ address_word compute_checked(sim_cpu &cpu, address_word cia, const operands &in,
   return write_result(cpu, cia, in.destination, signed_word{result}, in.a, in.b);
 }
 
-address_word move_if(sim_cpu &cpu, instruction insn, address_word cia, bool condition) {
+address_word move_if(sim_cpu &cpu, const instruction &insn, address_word cia, bool condition) {
   if (!condition) return cia + instruction_size;
   return write_result(cpu, cia, insn.rd(), cpu.registers[insn.rs()]);
 }

@@ -7,34 +7,34 @@
 namespace mips_sim {
 namespace {
 
-address_word offset_address(sim_cpu &cpu, instruction insn) {
+address_word offset_address(sim_cpu &cpu, const instruction &insn) {
   return cpu.registers[insn.rs()] + insn.signed_immediate();
 }
 
-address_word indexed_address(sim_cpu &cpu, instruction insn) {
+address_word indexed_address(sim_cpu &cpu, const instruction &insn) {
   return cpu.registers[insn.rs()] + cpu.registers[insn.rt()];
 }
 
 // A miss of the page cache is a function of its own, so that a hit needs no stack frame.
 
 template <typename T>
-[[gnu::cold, gnu::noinline]] address_word load_register_uncached(sim_cpu &cpu, instruction insn,
-                                                                 address_word cia) {
+[[gnu::cold, gnu::noinline]] address_word
+load_register_uncached(sim_cpu &cpu, const instruction &insn, address_word cia) {
   cpu.registers[insn.rt()] =
       static_cast<T>(load_uncached(cpu, cia, offset_address(cpu, insn), sizeof(T)));
   return cia + instruction_size;
 }
 
 template <typename T>
-[[gnu::cold, gnu::noinline]] address_word store_register_uncached(sim_cpu &cpu, instruction insn,
-                                                                  address_word cia) {
+[[gnu::cold, gnu::noinline]] address_word
+store_register_uncached(sim_cpu &cpu, const instruction &insn, address_word cia) {
   store_uncached(cpu, cia, offset_address(cpu, insn), sizeof(T), cpu.registers[insn.rt()]);
   return cia + instruction_size;
 }
 
 /// A signed `T` is sign-extended.
 template <typename T>
-address_word load_register(sim_cpu &cpu, instruction insn, address_word cia) {
+address_word load_register(sim_cpu &cpu, const instruction &insn, address_word cia) {
   const cached_access<T, sim_transfer::read> access(cpu, offset_address(cpu, insn));
   if (!access.hit()) return load_register_uncached<T>(cpu, insn, cia);
   cpu.registers[insn.rt()] =
@@ -43,7 +43,7 @@ address_word load_register(sim_cpu &cpu, instruction insn, address_word cia) {
 }
 
 template <typename T>
-address_word store_register(sim_cpu &cpu, instruction insn, address_word cia) {
+address_word store_register(sim_cpu &cpu, const instruction &insn, address_word cia) {
   const cached_access<T, sim_transfer::write> access(cpu, offset_address(cpu, insn));
   if (!access.hit()) return store_register_uncached<T>(cpu, insn, cia);
   store<T>(access.bytes(), static_cast<T>(cpu.registers[insn.rt()]), cpu.memory_order);
@@ -51,7 +51,7 @@ address_word store_register(sim_cpu &cpu, instruction insn, address_word cia) {
 }
 
 template <typename T>
-address_word load_linked(sim_cpu &cpu, instruction insn, address_word cia) {
+address_word load_linked(sim_cpu &cpu, const instruction &insn, address_word cia) {
   const address_word next = load_register<T>(cpu, insn, cia);
   cpu.llbit = true;
   return next;
@@ -59,7 +59,7 @@ address_word load_linked(sim_cpu &cpu, instruction insn, address_word cia) {
 
 /// Only an exception clears the link; a store, even this one, does not.
 template <typename T>
-address_word store_conditional(sim_cpu &cpu, instruction insn, address_word cia) {
+address_word store_conditional(sim_cpu &cpu, const instruction &insn, address_word cia) {
   check_alignment(cpu, cia, offset_address(cpu, insn), sizeof(T), sim_transfer::write);
   if (cpu.llbit) store_register<T>(cpu, insn, cia);
   cpu.registers[insn.rt()] = cpu.llbit;
@@ -88,13 +88,13 @@ address_word store_fp_register(sim_cpu &cpu, address_word cia, unsigned reg, add
 // Coprocessor 2 has no registers: what it loads is dropped, and it stores zeros.
 
 template <typename T>
-address_word load_and_drop(sim_cpu &cpu, instruction insn, address_word cia) {
+address_word load_and_drop(sim_cpu &cpu, const instruction &insn, address_word cia) {
   load_data<T>(cpu, cia, offset_address(cpu, insn));
   return cia + instruction_size;
 }
 
 template <typename T>
-address_word store_zero(sim_cpu &cpu, instruction insn, address_word cia) {
+address_word store_zero(sim_cpu &cpu, const instruction &insn, address_word cia) {
   store_data<T>(cpu, cia, offset_address(cpu, insn), 0);
   return cia + instruction_size;
 }
@@ -104,7 +104,7 @@ enum class side { left, right };
 
 /// The bytes from an address to one end of the aligned word or doubleword that holds it.
 struct partial_access {
-  partial_access(sim_cpu &cpu, instruction insn, unsigned unit_size, side end) {
+  partial_access(sim_cpu &cpu, const instruction &insn, unsigned unit_size, side end) {
     constexpr unsigned last_lane = doubleword_size - 1;
     const address_word address = offset_address(cpu, insn);
     const unsigned lane =
@@ -127,7 +127,7 @@ struct partial_access {
 };
 
 template <typename T>
-address_word load_partial(sim_cpu &cpu, instruction insn, address_word cia, side end) {
+address_word load_partial(sim_cpu &cpu, const instruction &insn, address_word cia, side end) {
   const partial_access access(cpu, insn, sizeof(T), end);
   const unsigned_word bytes =
       load_memory(cpu, cia, access.physical, access.size) >> access.image_shift;
@@ -138,7 +138,7 @@ address_word load_partial(sim_cpu &cpu, instruction insn, address_word cia, side
 }
 
 template <typename T>
-address_word store_partial(sim_cpu &cpu, instruction insn, address_word cia, side end) {
+address_word store_partial(sim_cpu &cpu, const instruction &insn, address_word cia, side end) {
   const partial_access access(cpu, insn, sizeof(T), end);
   const unsigned_word bytes = cpu.registers[insn.rt()] >> access.register_shift;
   store_memory(cpu, cia, access.physical, access.size, bytes << access.image_shift);
