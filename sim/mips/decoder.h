@@ -57,6 +57,10 @@ static_assert(sizeof(decoded_insn) == decoded_scale * instruction_size);
 /// Decodes the word of its entry in the page of code, keeps it there and issues it.
 semantic_fn decode_entry;
 
+/// The same instruction for a processor whose `memory_order` is `order`, which some have in a
+/// form that does not look it up.
+semantic_fn *for_byte_order(semantic_fn *semantic, byte_order order);
+
 /// Outside a page of code, the instruction is fetched and decoded for the occasion.
 [[gnu::cold]] address_word issue_from_new_page(sim_cpu &cpu, address_word cia);
 

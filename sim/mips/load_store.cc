@@ -32,22 +32,35 @@ store_register_uncached(sim_cpu &cpu, const instruction &insn, address_word cia)
   return cia + instruction_size;
 }
 
-/// A signed `T` is sign-extended.
-template <typename T>
-address_word load_register(sim_cpu &cpu, const instruction &insn, address_word cia) {
+/// A signed `T` is sign-extended. `Order` is the processor's `memory_order`.
+template <typename T, byte_order Order>
+address_word load_register_in(sim_cpu &cpu, const instruction &insn, address_word cia) {
   const cached_access<T, sim_transfer::read> access(cpu, offset_address(cpu, insn));
   if (!access.hit()) return load_register_uncached<T>(cpu, insn, cia);
-  cpu.registers[insn.rt()] =
-      static_cast<T>(load<std::make_unsigned_t<T>>(access.bytes(), cpu.memory_order));
+  cpu.registers[insn.rt()] = static_cast<T>(load<std::make_unsigned_t<T>>(access.bytes(), Order));
+  return cia + instruction_size;
+}
+
+template <typename T, byte_order Order>
+address_word store_register_in(sim_cpu &cpu, const instruction &insn, address_word cia) {
+  const cached_access<T, sim_transfer::write> access(cpu, offset_address(cpu, insn));
+  if (!access.hit()) return store_register_uncached<T>(cpu, insn, cia);
+  store<T>(access.bytes(), static_cast<T>(cpu.registers[insn.rt()]), Order);
   return cia + instruction_size;
 }
 
 template <typename T>
+address_word load_register(sim_cpu &cpu, const instruction &insn, address_word cia) {
+  return cpu.memory_order == byte_order::big
+             ? load_register_in<T, byte_order::big>(cpu, insn, cia)
+             : load_register_in<T, byte_order::little>(cpu, insn, cia);
+}
+
+template <typename T>
 address_word store_register(sim_cpu &cpu, const instruction &insn, address_word cia) {
-  const cached_access<T, sim_transfer::write> access(cpu, offset_address(cpu, insn));
-  if (!access.hit()) return store_register_uncached<T>(cpu, insn, cia);
-  store<T>(access.bytes(), static_cast<T>(cpu.registers[insn.rt()]), cpu.memory_order);
-  return cia + instruction_size;
+  return cpu.memory_order == byte_order::big
+             ? store_register_in<T, byte_order::big>(cpu, insn, cia)
+             : store_register_in<T, byte_order::little>(cpu, insn, cia);
 }
 
 template <typename T>
@@ -145,7 +158,40 @@ address_word store_partial(sim_cpu &cpu, const instruction &insn, address_word c
   return cia + instruction_size;
 }
 
+struct byte_order_variants {
+  semantic_fn *semantic;
+  semantic_fn *big;
+  semantic_fn *little;
+};
+
+template <typename T>
+constexpr byte_order_variants load_variants(semantic_fn *semantic) {
+  return {semantic, load_register_in<T, byte_order::big>, load_register_in<T, byte_order::little>};
+}
+
+template <typename T>
+constexpr byte_order_variants store_variants(semantic_fn *semantic) {
+  return {semantic, store_register_in<T, byte_order::big>,
+          store_register_in<T, byte_order::little>};
+}
+
+constexpr byte_order_variants ordered_accesses[] = {
+    load_variants<std::int8_t>(semantic_LB),    load_variants<std::uint8_t>(semantic_LBU),
+    load_variants<std::int16_t>(semantic_LH),   load_variants<std::uint16_t>(semantic_LHU),
+    load_variants<std::int32_t>(semantic_LW),   load_variants<std::uint32_t>(semantic_LWU),
+    load_variants<std::uint64_t>(semantic_LD),  store_variants<std::uint8_t>(semantic_SB),
+    store_variants<std::uint16_t>(semantic_SH), store_variants<std::uint32_t>(semantic_SW),
+    store_variants<std::uint64_t>(semantic_SD),
+};
+
 }  // namespace
+
+semantic_fn *for_byte_order(semantic_fn *semantic, byte_order order) {
+  for (const byte_order_variants &each : ordered_accesses) {
+    if (each.semantic == semantic) return order == byte_order::big ? each.big : each.little;
+  }
+  return semantic;
+}
 
 SEMANTIC(LB) { return load_register<std::int8_t>(cpu, insn, cia); }
 SEMANTIC(LBU) { return load_register<std::uint8_t>(cpu, insn, cia); }
