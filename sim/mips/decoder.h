@@ -57,9 +57,12 @@ static_assert(sizeof(decoded_insn) == decoded_scale * instruction_size);
 /// Decodes the word of its entry in the page of code, keeps it there and issues it.
 semantic_fn decode_entry;
 
-/// The same instruction for a processor whose `memory_order` is `order`, which some have in a
-/// form that does not look it up.
+// Forms of some semantic functions for decoded instructions, which are never traced or counted.
+
+/// For a processor whose `memory_order` is `order`: some do not look it up.
 semantic_fn *for_byte_order(semantic_fn *semantic, byte_order order);
+/// For an instruction that is not traced: some do not look whether it is.
+semantic_fn *untraced_form(semantic_fn *semantic);
 
 /// Outside a page of code, the instruction is fetched and decoded for the occasion.
 [[gnu::cold]] address_word issue_from_new_page(sim_cpu &cpu, address_word cia);

@@ -1,8 +1,7 @@
 // Loads and stores, those of the coprocessors included.
 
+#include "sim/mips/decoder.h"
 #include "sim/mips/fp_registers.h"
-#include "sim/mips/itable.h"
-#include "sim/mips/memory.h"
 
 namespace mips_sim {
 namespace {

@@ -101,4 +101,21 @@ TEST(decoded_code, code_read_in_by_the_monitor) {
   EXPECT_EQ(m[t0], 17);
 }
 
+TEST(decoded_code, tracing_turned_on_after_the_code_has_run) {
+  machine m;
+  m.run({add_one, addiu(t1, zero, 2), special(33, t0, t1, t0)});
+  EXPECT_EQ(m.output(), "");
+  m.command("trace-alu on");
+  m.cpu().pc() = code_address;
+  EXPECT_EQ(m.resume(), 0);
+  const std::string traced = m.output();
+  for (const char *each : {"addiu r8, r8, 1", "addiu r9, r0, 2", "addu r8, r8, r9"})
+    EXPECT_THAT(traced, HasSubstr(each));
+  m.command("trace-alu off");
+  m.cpu().pc() = code_address;
+  EXPECT_EQ(m.resume(), 0);
+  EXPECT_EQ(m.output(), "");
+  EXPECT_EQ(m[t0], 3 * 3);
+}
+
 }  // namespace
