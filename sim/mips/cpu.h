@@ -140,6 +140,8 @@ struct page_cache {
   std::array<std::uint32_t, nr_entries> addresses;
   std::array<std::uint32_t, nr_entries> write_addresses;
   std::array<std::uint8_t *, nr_entries> bytes = {};
+  /// Where the bytes of a page hold decoded instructions, their entries, when those are a page's.
+  std::array<decoded_insn *, nr_entries> code_entries = {};
 };
 
 struct sim_cpu final : sim_cpu_base {

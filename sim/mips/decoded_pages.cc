@@ -18,10 +18,17 @@ decoded_pages::decoded_pages() = default;
 decoded_pages::~decoded_pages() = default;
 
 decoded_page_entries decoded_pages::entries_at(const std::uint8_t *host) {
-  std::unique_ptr<decoded_page> &page = pages_[reinterpret_cast<std::uintptr_t>(host)];
-  const bool is_new = !page;
-  if (is_new) page = std::make_unique<decoded_page>();
-  return {page->entries.data(), is_new};
+  if (decoded_insn *entries = find(host)) return {entries, false};
+  if (overlaps(host, decoded_page_size)) has_overlapping_pages_ = true;
+  auto page = std::make_unique<decoded_page>();
+  decoded_insn *entries = page->entries.data();
+  pages_.emplace(reinterpret_cast<std::uintptr_t>(host), std::move(page));
+  return {entries, true};
+}
+
+decoded_insn *decoded_pages::find(const std::uint8_t *host) const {
+  const auto page = pages_.find(reinterpret_cast<std::uintptr_t>(host));
+  return page == pages_.end() ? nullptr : page->second->entries.data();
 }
 
 namespace {
@@ -52,14 +59,21 @@ void decoded_pages::bytes_written(const std::uint8_t *first, std::size_t size) {
   for_each_overlap(pages_, first, size, [&](std::uintptr_t page_start, decoded_page &page) {
     const std::uintptr_t low = std::max(start, page_start) - page_start;
     const std::uintptr_t high = std::min(start + size, page_start + decoded_page_size) - page_start;
-    for (std::uintptr_t word = low / instruction_size; word <= (high - 1) / instruction_size;
-         ++word) {
-      page.entries[word].semantic = decode_entry;
-    }
+    bytes_written(page.entries.data(), low, high - low);
   });
 }
 
-void decoded_pages::clear() { pages_.clear(); }
+void decoded_pages::bytes_written(decoded_insn *entries, std::size_t offset, std::size_t size) {
+  for (std::size_t word = offset / instruction_size; word <= (offset + size - 1) / instruction_size;
+       ++word) {
+    entries[word].semantic = decode_entry;
+  }
+}
+
+void decoded_pages::clear() {
+  pages_.clear();
+  has_overlapping_pages_ = false;
+}
 
 address_word decode_entry(sim_cpu &cpu, const instruction &, address_word cia) {
   auto &entry = *reinterpret_cast<decoded_insn *>(cia * decoded_scale + cpu.pages.decoded_offset);

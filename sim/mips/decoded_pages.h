@@ -30,13 +30,22 @@ public:
 
   /// The entries for the 4 KB from `host` on, made on first use.
   decoded_page_entries entries_at(const std::uint8_t *host);
+  /// Those entries if they have been made, else null.
+  decoded_insn *find(const std::uint8_t *host) const;
   bool overlaps(const std::uint8_t *first, std::size_t size) const;
+  /// Whether some bytes have entries in two pages, which aliases at other offsets can bring about.
+  bool has_overlapping_pages() const { return has_overlapping_pages_; }
+
   void bytes_written(const std::uint8_t *first, std::size_t size) override;
+  /// The same, for `size` bytes at `offset` in the page whose entries start at `entries`.
+  static void bytes_written(decoded_insn *entries, std::size_t offset, std::size_t size);
+
   /// Only outside the execution of an instruction, which may be one of the entries.
   void clear();
 
 private:
   std::map<std::uintptr_t, std::unique_ptr<decoded_page>> pages_;
+  bool has_overlapping_pages_ = false;
 };
 
 }  // namespace mips_sim

@@ -27,7 +27,10 @@ load_register_uncached(sim_cpu &cpu, const instruction &insn, address_word cia) 
 template <typename T>
 [[gnu::cold, gnu::noinline]] address_word
 store_register_uncached(sim_cpu &cpu, const instruction &insn, address_word cia) {
-  store_uncached(cpu, cia, offset_address(cpu, insn), sizeof(T), cpu.registers[insn.rt()]);
+  const address_word address = offset_address(cpu, insn);
+  const unsigned_word value = cpu.registers[insn.rt()];
+  if (!store_to_code<T>(cpu, address, static_cast<T>(value)))
+    store_uncached(cpu, cia, address, sizeof(T), value);
   return cia + instruction_size;
 }
 

@@ -11,8 +11,8 @@ namespace {
 /// Caches the page when all of it is one run of host bytes, for reading and writing alike, though
 /// not for writing while those bytes hold decoded instructions.
 void cache_page(sim_cpu &cpu, std::uint32_t physical) {
-  if (!cpu.pages.enabled) return;
   const std::uint32_t page = physical & ~(page_cache::page_size - 1);
+  if (!cpu.pages.enabled || cpu.pages.addresses[page_cache::index_of(page)] == page) return;
   const mutable_byte_span readable = sim_core_find_run(cpu.sd.core, read_map, page);
   if (readable.size() < page_cache::page_size) return;
   const mutable_byte_span writable = sim_core_find_run(cpu.sd.core, write_map, page);
@@ -22,6 +22,7 @@ void cache_page(sim_cpu &cpu, std::uint32_t physical) {
     cpu.pages.bytes[index] = readable.data();
     const bool holds_code = cpu.decoded.overlaps(readable.data(), page_cache::page_size);
     cpu.pages.write_addresses[index] = holds_code ? page_cache::no_page : page;
+    cpu.pages.code_entries[index] = holds_code ? cpu.decoded.find(readable.data()) : nullptr;
   }
 }
 
@@ -107,12 +108,25 @@ void store_memory(sim_cpu &cpu, address_word cia, std::uint32_t physical, unsign
       first_byte.hit()) {
     return store_unsigned({first_byte.bytes(), size}, value, cpu.memory_order);
   }
+  // Bytes that can be read directly but not written hold decoded instructions.
+  if (const cached_access<std::uint8_t, sim_transfer::read> first_byte(cpu, physical);
+      first_byte.hit()) {
+    store_unsigned({first_byte.bytes(), size}, value, cpu.memory_order);
+    return code_written(cpu, physical, size, first_byte.bytes());
+  }
   const sim_core_access access{cia, write_map, physical, size};
   if (std::has_single_bit(size)) {
     sim_core_write_aligned(cpu, access, value);
   } else {
     sim_core_write_misaligned(cpu, access, value);
   }
+}
+
+void code_written(sim_cpu &cpu, std::uint32_t physical, unsigned size, const std::uint8_t *bytes) {
+  decoded_insn *entries = cpu.pages.code_entries[page_cache::index_of(physical)];
+  if (!entries || cpu.decoded.has_overlapping_pages())
+    return cpu.decoded.bytes_written(bytes, size);
+  decoded_pages::bytes_written(entries, physical % page_cache::page_size, size);
 }
 
 void check_alignment(sim_cpu &cpu, address_word cia, address_word address, unsigned size,
@@ -147,6 +161,7 @@ bool enter_code_page(sim_cpu &cpu, address_word address) {
   const std::uint8_t *host = cpu.pages.bytes[index];
   const decoded_page_entries entries = cpu.decoded.entries_at(host);
   if (entries.is_new) protect_code(cpu.pages, host);
+  cpu.pages.code_entries[index] = entries.first;
   cpu.pages.code_address = page;
   cpu.pages.code_offset = reinterpret_cast<std::uintptr_t>(host) - page;
   cpu.pages.decoded_offset = reinterpret_cast<std::uintptr_t>(entries.first) - page * decoded_scale;

@@ -80,6 +80,21 @@ T load_data(sim_cpu &cpu, address_word cia, address_word address) {
   return static_cast<T>(load_uncached(cpu, cia, address, sizeof(T)));
 }
 
+/// Tells the decoded instructions that `size` bytes at `physical`, which the page cache holds for
+/// reading at `bytes`, have been written.
+void code_written(sim_cpu &cpu, std::uint32_t physical, unsigned size, const std::uint8_t *bytes);
+
+/// After a miss of the page cache's tags for stores: stores `value` if the bytes can be read
+/// directly, which they then can because they hold decoded instructions.
+template <typename T>
+bool store_to_code(sim_cpu &cpu, address_word address, T value) {
+  const cached_access<T, sim_transfer::read> access(cpu, address);
+  if (!access.hit()) return false;
+  store<T>(access.bytes(), value, cpu.memory_order);
+  code_written(cpu, address_translation(address), sizeof(T), access.bytes());
+  return true;
+}
+
 template <typename T>
 void store_data(sim_cpu &cpu, address_word cia, address_word address, unsigned_word value) {
   const cached_access<T, sim_transfer::write> access(cpu, address);

@@ -52,6 +52,17 @@ TEST(decoded_code, an_alias_that_was_written_before_the_code_ran) {
   EXPECT_EQ(run_patched(m, immediate(43, t2, t1, 0), code), 17);
 }
 
+TEST(decoded_code, an_alias_that_starts_inside_a_page) {
+  constexpr uint64_t code = 0x10004000, alias_of_code = 0x10000800;
+  machine m("--memory-alias 0x10000000,0x2000,0x10003800");
+  m.put(0x10000000, {nop, halt});
+  m.cpu().pc() = 0x10000000;
+  EXPECT_EQ(m.resume(), 0);  // the bytes of the code have entries in this page too
+  m[t1] = add_sixteen;
+  m[t2] = alias_of_code;
+  EXPECT_EQ(run_patched(m, immediate(43, t2, t1, 0), code), 17);
+}
+
 TEST(decoded_code, a_store_over_a_delay_slot) {
   machine m;
   m[a1] = 2, m[t1] = add_sixteen, m[t2] = code_address;
