@@ -122,6 +122,7 @@ struct page_cache {
   void clear() {
     addresses.fill(no_page);
     write_addresses.fill(no_page);
+    code_entries.fill(nullptr);
     code_address = no_page;
   }
 
