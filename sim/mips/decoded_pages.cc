@@ -8,10 +8,22 @@ namespace mips_sim {
 
 constexpr std::size_t decoded_page_size = page_cache::page_size;
 
-struct decoded_page {
-  decoded_page() { entries.fill({decode_entry, {0}}); }
+namespace {
 
-  std::array<decoded_insn, decoded_page_size / instruction_size> entries;
+address_word leave_page(sim_cpu &cpu, const instruction &, address_word cia) {
+  return issue_decoded(cpu, cia);
+}
+
+}  // namespace
+
+/// One entry for each word, and one after them.
+struct decoded_page {
+  decoded_page() {
+    entries.fill({{0}, decode_entry});
+    entries.back().semantic = leave_page;
+  }
+
+  std::array<decoded_insn, decoded_page_size / instruction_size + 1> entries;
 };
 
 decoded_pages::decoded_pages() = default;
@@ -79,7 +91,8 @@ address_word decode_entry(sim_cpu &cpu, const instruction &, address_word cia) {
   auto &entry = *reinterpret_cast<decoded_insn *>(cia * decoded_scale + cpu.pages.decoded_offset);
   const auto *word = reinterpret_cast<const std::uint8_t *>(cia + cpu.pages.code_offset);
   entry.insn = load<std::uint32_t>(word, cpu.memory_order);
-  entry.semantic = untraced_form(for_byte_order(decode(entry.insn).semantic, cpu.memory_order));
+  entry.semantic = branch_form_for_entry(
+      untraced_form(for_byte_order(decode(entry.insn).semantic, cpu.memory_order)));
   return entry.semantic(cpu, entry.insn, cia);
 }
 

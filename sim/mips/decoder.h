@@ -44,10 +44,11 @@ inline address_word issue_unobserved(sim_cpu &cpu, const instruction &insn, addr
 
 address_word issue_observed(sim_cpu &cpu, const instruction &insn, address_word cia);
 
-/// An instruction ready to issue, or one whose `semantic` decodes it first.
+/// An instruction ready to issue, or one whose `semantic` decodes it first. The instruction comes
+/// first, so that an entry can be found from the instruction that it gives its semantic function.
 struct decoded_insn {
-  semantic_fn *semantic;
   instruction insn;
+  semantic_fn *semantic;
 };
 
 /// An entry takes this many times the room of its instruction.
@@ -63,6 +64,8 @@ semantic_fn decode_entry;
 semantic_fn *for_byte_order(semantic_fn *semantic, byte_order order);
 /// For an instruction that is not traced: some do not look whether it is.
 semantic_fn *untraced_form(semantic_fn *semantic);
+/// For a branch issued from its entry: it finds its delay slot in the next one.
+semantic_fn *branch_form_for_entry(semantic_fn *semantic);
 
 /// Outside a page of code, the instruction is fetched and decoded for the occasion.
 [[gnu::cold]] address_word issue_from_new_page(sim_cpu &cpu, address_word cia);
@@ -77,6 +80,14 @@ inline address_word issue_decoded(sim_cpu &cpu, address_word cia) {
       *reinterpret_cast<const decoded_insn *>(cia * decoded_scale + cpu.pages.decoded_offset);
   cpu.registers[reg_zero] = 0;
   return entry.semantic(cpu, entry.insn, cia);
+}
+
+/// Executes the instruction at `next`, the one after the instruction whose entry holds `insn`.
+/// After the last of a page comes an entry that leaves the page.
+inline address_word issue_next_entry(sim_cpu &cpu, const instruction &insn, address_word next) {
+  const decoded_insn &entry = reinterpret_cast<const decoded_insn *>(&insn)[1];
+  cpu.registers[reg_zero] = 0;
+  return entry.semantic(cpu, entry.insn, next);
 }
 
 /// Executes the instruction at `cia` and answers the address of the next.

@@ -72,6 +72,18 @@ TEST(decoded_code, a_store_over_a_delay_slot) {
   EXPECT_EQ(m[t0], 1 + 16 + 16);  // twice as a delay slot, then after the branch not taken
 }
 
+TEST(decoded_code, a_delay_slot_on_the_next_page) {
+  machine m;
+  constexpr uint64_t last_word = code_address + 0xffc;
+  m.put(last_word, {branch_always(1), add_one, nop, halt});
+  for (const uint32_t slot : {add_one, add_sixteen}) {
+    m.put(last_word + 4, {slot});
+    m.cpu().pc() = last_word;
+    EXPECT_EQ(m.resume(), 0);
+  }
+  EXPECT_EQ(m[t0], 17);
+}
+
 TEST(decoded_code, data_beside_code_reads_back_what_was_stored) {
   machine m;
   const uint64_t data = code_address + 0x100;
