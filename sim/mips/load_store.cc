@@ -6,39 +6,15 @@
 namespace mips_sim {
 namespace {
 
-address_word offset_address(sim_cpu &cpu, const instruction &insn) {
-  return cpu.registers[insn.rs()] + insn.signed_immediate();
-}
-
 address_word indexed_address(sim_cpu &cpu, const instruction &insn) {
   return cpu.registers[insn.rs()] + cpu.registers[insn.rt()];
-}
-
-// A miss of the page cache is a function of its own, so that a hit needs no stack frame.
-
-template <typename T>
-[[gnu::cold, gnu::noinline]] address_word
-load_register_uncached(sim_cpu &cpu, const instruction &insn, address_word cia) {
-  cpu.registers[insn.rt()] =
-      static_cast<T>(load_uncached(cpu, cia, offset_address(cpu, insn), sizeof(T)));
-  return cia + instruction_size;
-}
-
-template <typename T>
-[[gnu::cold, gnu::noinline]] address_word
-store_register_uncached(sim_cpu &cpu, const instruction &insn, address_word cia) {
-  const address_word address = offset_address(cpu, insn);
-  const unsigned_word value = cpu.registers[insn.rt()];
-  if (!store_to_code<T>(cpu, address, static_cast<T>(value)))
-    store_uncached(cpu, cia, address, sizeof(T), value);
-  return cia + instruction_size;
 }
 
 /// A signed `T` is sign-extended. `Order` is the processor's `memory_order`.
 template <typename T, byte_order Order>
 address_word load_register_in(sim_cpu &cpu, const instruction &insn, address_word cia) {
   const cached_access<T, sim_transfer::read> access(cpu, offset_address(cpu, insn));
-  if (!access.hit()) return load_register_uncached<T>(cpu, insn, cia);
+  if (!access.hit()) return load_register_missed<T>(cpu, insn, cia);
   cpu.registers[insn.rt()] = static_cast<T>(load<std::make_unsigned_t<T>>(access.bytes(), Order));
   return cia + instruction_size;
 }
@@ -46,7 +22,7 @@ address_word load_register_in(sim_cpu &cpu, const instruction &insn, address_wor
 template <typename T, byte_order Order>
 address_word store_register_in(sim_cpu &cpu, const instruction &insn, address_word cia) {
   const cached_access<T, sim_transfer::write> access(cpu, offset_address(cpu, insn));
-  if (!access.hit()) return store_register_uncached<T>(cpu, insn, cia);
+  if (!access.hit()) return store_register_missed<T>(cpu, insn, cia);
   store<T>(access.bytes(), static_cast<T>(cpu.registers[insn.rt()]), Order);
   return cia + instruction_size;
 }

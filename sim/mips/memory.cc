@@ -149,6 +149,45 @@ void store_uncached(sim_cpu &cpu, address_word cia, address_word address, unsign
   store_memory(cpu, cia, lanes.physical, size, value << lanes.shift);
 }
 
+template <typename T>
+address_word load_register_missed(sim_cpu &cpu, const instruction &insn, address_word cia) {
+  cpu.registers[insn.rt()] =
+      static_cast<T>(load_uncached(cpu, cia, offset_address(cpu, insn), sizeof(T)));
+  return cia + instruction_size;
+}
+
+template <typename T>
+address_word store_register_missed(sim_cpu &cpu, const instruction &insn, address_word cia) {
+  const address_word address = offset_address(cpu, insn);
+  const unsigned_word value = cpu.registers[insn.rt()];
+  if (!store_to_code<T>(cpu, address, static_cast<T>(value)))
+    store_uncached(cpu, cia, address, sizeof(T), value);
+  return cia + instruction_size;
+}
+
+template address_word load_register_missed<std::int8_t>(sim_cpu &, const instruction &,
+                                                        address_word);
+template address_word load_register_missed<std::uint8_t>(sim_cpu &, const instruction &,
+                                                         address_word);
+template address_word load_register_missed<std::int16_t>(sim_cpu &, const instruction &,
+                                                         address_word);
+template address_word load_register_missed<std::uint16_t>(sim_cpu &, const instruction &,
+                                                          address_word);
+template address_word load_register_missed<std::int32_t>(sim_cpu &, const instruction &,
+                                                         address_word);
+template address_word load_register_missed<std::uint32_t>(sim_cpu &, const instruction &,
+                                                          address_word);
+template address_word load_register_missed<std::uint64_t>(sim_cpu &, const instruction &,
+                                                          address_word);
+template address_word store_register_missed<std::uint8_t>(sim_cpu &, const instruction &,
+                                                          address_word);
+template address_word store_register_missed<std::uint16_t>(sim_cpu &, const instruction &,
+                                                           address_word);
+template address_word store_register_missed<std::uint32_t>(sim_cpu &, const instruction &,
+                                                           address_word);
+template address_word store_register_missed<std::uint64_t>(sim_cpu &, const instruction &,
+                                                           address_word);
+
 bool enter_code_page(sim_cpu &cpu, address_word address) {
   if (address % instruction_size != 0 || has_pending_writes(cpu.pending)) return false;
   const std::uint32_t physical = address_translation(address);

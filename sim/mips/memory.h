@@ -80,6 +80,20 @@ T load_data(sim_cpu &cpu, address_word cia, address_word address) {
   return static_cast<T>(load_uncached(cpu, cia, address, sizeof(T)));
 }
 
+inline address_word offset_address(sim_cpu &cpu, const instruction &insn) {
+  return cpu.registers[insn.rs()] + insn.signed_immediate();
+}
+
+// What a load or store of a general register does when the page cache misses; a signed `T` is
+// sign-extended. They are apart from the instructions, so that the compiler keeps the arguments of
+// a hit where the call of a miss expects them, and a hit needs no stack frame.
+template <typename T>
+[[gnu::cold]] address_word load_register_missed(sim_cpu &cpu, const instruction &insn,
+                                                address_word cia);
+template <typename T>
+[[gnu::cold]] address_word store_register_missed(sim_cpu &cpu, const instruction &insn,
+                                                 address_word cia);
+
 /// Tells the decoded instructions that `size` bytes at `physical`, which the page cache holds for
 /// reading at `bytes`, have been written.
 void code_written(sim_cpu &cpu, std::uint32_t physical, unsigned size, const std::uint8_t *bytes);
