@@ -109,9 +109,10 @@ SEMANTIC(DSUB) {
 #include "sim/mips/operations.def"
 #undef OPERATION
 
+/// A nop is traced as such, and shows no operation; untraced it is an operation on register 0.
 template <bool Traced>
 address_word shift_left_logical(sim_cpu &cpu, const instruction &insn, address_word cia) {
-  const bool is_nop = insn.word == 0;
+  const bool is_nop = Traced && insn.word == 0;
   return is_nop ? cia + instruction_size
                 : compute<Traced>(cpu, cia, constant_shift(cpu, insn), shift_word_left);
 }
