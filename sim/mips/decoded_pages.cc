@@ -91,8 +91,10 @@ address_word decode_entry(sim_cpu &cpu, const instruction &, address_word cia) {
   auto &entry = *reinterpret_cast<decoded_insn *>(cia * decoded_scale + cpu.pages.decoded_offset);
   const auto *word = reinterpret_cast<const std::uint8_t *>(cia + cpu.pages.code_offset);
   entry.insn = load<std::uint32_t>(word, cpu.memory_order);
-  entry.semantic = branch_form_for_entry(
-      untraced_form(for_byte_order(decode(entry.insn).semantic, cpu.memory_order)));
+  const decode_pattern &pattern = decode(entry.insn);
+  entry.semantic = pattern.entry
+                       ? entry_forms[static_cast<std::size_t>(cpu.memory_order)][pattern.entry->nr]
+                       : pattern.semantic;
   return entry.semantic(cpu, entry.insn, cia);
 }
 

@@ -25,8 +25,10 @@ constexpr unsigned nr_decode_keys = 1 << 12;
 /// The function field above the major opcode.
 constexpr unsigned decode_key(std::uint32_t word) { return std::rotl(word, 6) % nr_decode_keys; }
 
-/// Filled by `init_decoder`.
+// Filled by `init_decoder`.
 extern std::array<const decode_pattern *, nr_decode_keys> decode_lists;
+/// By byte order and instruction, the forms of the semantic functions that decoded entries run.
+extern std::array<std::array<semantic_fn *, nr_itable_entries>, 2> entry_forms;
 
 void init_decoder();
 
@@ -58,7 +60,8 @@ static_assert(sizeof(decoded_insn) == decoded_scale * instruction_size);
 /// Decodes the word of its entry in the page of code, keeps it there and issues it.
 semantic_fn decode_entry;
 
-// Forms of some semantic functions for decoded instructions, which are never traced or counted.
+// Forms of some semantic functions for decoded instructions, which are never traced or counted;
+// `entry_forms` holds the outcome.
 
 /// For a processor whose `memory_order` is `order`: some do not look it up.
 semantic_fn *for_byte_order(semantic_fn *semantic, byte_order order);
