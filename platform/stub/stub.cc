@@ -196,7 +196,7 @@ struct session {
   bool breakpoint_packets = true;
   bool vcont = true;      ///< Also the thread packets.
   bool extended = false;  ///< Asked for with "!": a kill then leaves the session open.
-  bool detached = false;  ///< Let go: the program runs on to its end, and the session ends.
+  bool detached = false;  ///< Let go: the program is to run on to its end.
   quv *program = nullptr;
   console *host = nullptr;
   trace_agent *agent = nullptr;
@@ -676,8 +676,6 @@ std::optional<std::string> answer(session &s, std::string_view body) {
 /// status, or 128 and the signal that ended it.
 int run_to_end(session &s, int line_fd) {
   s.host->detached_fd = line_fd == STDOUT_FILENO ? STDERR_FILENO : STDOUT_FILENO;
-  s.watches.clear();
-  s.breakpoints.clear();
   for (;;) {
     const uint32_t before = current_pc(s);
     sim_resume(s.sd, false, 0);
@@ -723,6 +721,7 @@ int run_stub(const stub_options &options) {
   trace_agent agent(traced);
   s.agent = &agent;
   host.io = &io;
+  int status = 0;  // that of the last program that ran to its end after a detach
   for (;;) {
     const std::optional<std::string> request = read_packet(io);
     if (!request) break;
@@ -737,9 +736,15 @@ int run_stub(const stub_options &options) {
     // A kill or a restart in extended mode is answered by nothing.
     if (s.extended && (*request == "k" || request->starts_with('R'))) continue;
     send_packet(io, *reply);
-    if (s.detached) break;
+    if (!s.detached) continue;
+    // Let go, the program runs on to its end. In extended mode the session goes on, and an
+    // attach then starts the program again, as after a kill.
+    status = s.running_program ? run_to_end(s, options.out_fd) : 0;
+    s.running_program = false;
+    s.detached = false;
+    host.detached_fd = -1;
+    if (!s.extended) break;
   }
-  const int status = s.detached && s.running_program ? run_to_end(s, options.out_fd) : 0;
   sim_close(sd);
   quv_close(program);
   return status;

@@ -22,7 +22,8 @@ The stub's options: usage and version, and a port that must be a number from 1 t
   status 2
 
 A program that the debugger detaches from runs on to its end, its output on the stub's own
-standard output, and the stub ends with the program's status, in plain and in extended mode.
+standard output, and the stub ends with the program's status: at once in plain mode, when the
+debugger leaves in extended mode (where an attach would start the program again).
 
   $ if [[ $(yrc -print-file-name=crti.o) != /* ]]; then exit 80; fi
   $ cat > count.c <<'END'
