@@ -219,8 +219,13 @@ bool in_stub_p(frame_info *this_frame) {
   zox_byte dummy[4];
   if (target_read_memory(get_frame_pc(this_frame), dummy) != 0) return true;
   if (in_plt_section(pc, nullptr)) return true;
-  if (obj_section *section = find_pc_section(pc))
-    if (std::string_view(obj_section_name(section)) == ".MIPS.stubs") return true;
+  obj_section *section = find_pc_section(pc);
+  if (section && std::string_view(obj_section_name(section)) == ".MIPS.stubs") return true;
+  // Code that no object file holds and no symbol names, such as a ROM monitor's entry points,
+  // is entered by a call and left through the return address, as a leaf is.
+  partial_function function;
+  if (!section && !find_pc_partial_function(pc, &function, function_bounds::start_only))
+    return true;
   minimal_symbol *msym = lookup_minimal_symbol_by_pc(pc);
   return msym != nullptr && msym->ginfo.name != nullptr &&
          std::string_view(msym->ginfo.name).starts_with(".pic.");
