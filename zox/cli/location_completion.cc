@@ -25,52 +25,58 @@ struct location_parts {
   size_t symbol_start = 0;
 };
 
+/// The quote left open at the end of `text` (0 for none) and where its quoted text starts.
+struct open_quote {
+  char quote = 0;
+  size_t start = 0;
+};
+
+/// Scans `text` for quoted parts, in which a backslash before the closing quote keeps it open,
+/// and hands every character outside them to `unquoted`, which may skip characters by moving
+/// the position it is given.
+template <typename Visit>
+open_quote scan_quotes(std::string_view text, Visit unquoted) {
+  open_quote open;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (open.quote) {
+      if (c == '\\' && i + 1 < text.size() && text[i + 1] == open.quote) {
+        ++i;
+      } else if (c == open.quote) {
+        open.quote = 0;
+      }
+    } else if (c == '\'' || c == '"') {
+      open = {c, i + 1};
+    } else {
+      unquoted(i);
+    }
+  }
+  return open;
+}
+
 location_parts split_location(std::string_view text) {
   location_parts parts;
   const std::string_view breaks = language_word_break_characters();
-  char quote = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
+  scan_quotes(text, [&](size_t &i) {
     const char c = text[i];
-    if (quote) {
-      if (c == '\\' && i + 1 < text.size() && text[i + 1] == quote) {
-        ++i;
-      } else if (c == quote) {
-        quote = 0;
-      }
-    } else if (c == '\\' && i + 1 < text.size() && text[i + 1] == '\'') {
+    if (c == '\\' && i + 1 < text.size() && text[i + 1] == '\'') {
       ++i;
-    } else if (c == '\'' || c == '"') {
-      quote = c;
     } else if (c == ':' && parts.colon == std::string_view::npos) {
       parts.colon = i;
       parts.symbol_start = i + 1;
     } else if (breaks.find(c) != std::string_view::npos) {
       parts.symbol_start = i + 1;
     }
-  }
+  });
   return parts;
 }
 
 /// The symbol being completed within one file: the text inside an open single quote, else the
 /// trailing run of letters, digits and underscores. Nothing inside an open double quote.
 std::optional<std::string_view> file_symbol_text(std::string_view text) {
-  char quote = 0;
-  size_t quote_start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quote) {
-      if (c == '\\' && i + 1 < text.size() && text[i + 1] == quote) {
-        ++i;
-      } else if (c == quote) {
-        quote = 0;
-      }
-    } else if (c == '\'' || c == '"') {
-      quote = c;
-      quote_start = i + 1;
-    }
-  }
-  if (quote == '"') return std::nullopt;
-  if (quote == '\'') return text.substr(quote_start);
+  const open_quote open = scan_quotes(text, [](size_t &) {});
+  if (open.quote == '"') return std::nullopt;
+  if (open.quote == '\'') return text.substr(open.start);
   size_t start = text.size();
   while (start > 0 && is_symbol_char(text[start - 1])) --start;
   return text.substr(start);
