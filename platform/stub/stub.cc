@@ -654,15 +654,12 @@ std::optional<std::string> answer(session &s, std::string_view body) {
     if (s.extended) restart(s);
     return "";
   case 'v': return v_request(s, body);
-  case 'D':
-    s.detached = true;
-    return "OK";
+  case 'D': s.detached = true; return "OK";
   case 'q':
     if (body.starts_with("qSupported"))
       return "PacketSize=4000;QStartNoAckMode+;ConditionalTracepoints+";
     if (body == "qC") return s.vcont ? "QC1" : "";
-    if (body == "qfThreadInfo")
-      return !s.vcont ? "" : s.running_program ? "m1" : "l";
+    if (body == "qfThreadInfo") return !s.vcont ? "" : s.running_program ? "m1" : "l";
     if (body == "qsThreadInfo") return s.vcont ? "l" : "";
     if (body == "qAttached") return "0";
     if (body.starts_with("qCRC:")) return memory_crc(s, body.substr(5));

@@ -207,8 +207,8 @@ std::optional<completion_list> tag_completion(std::string_view text, std::string
         bool holds_tag = false;
         for (partial_symbol *ps : slice) {
           const char *name = symbol_natural_name(ps->ginfo);
-          holds_tag |= ps->domain == STRUCT_DOMAIN && name &&
-                       std::string_view(name).starts_with(prefix);
+          holds_tag |=
+              ps->domain == STRUCT_DOMAIN && name && std::string_view(name).starts_with(prefix);
         }
         if (holds_tag) {
           psymtab_to_symtab(p);
