@@ -141,4 +141,30 @@ TEST(decoded_code, tracing_turned_on_after_the_code_has_run) {
   EXPECT_EQ(m[t0], 3 * 3);
 }
 
+TEST(decoded_code, register_zero_reads_as_zero_after_a_write_to_it) {
+  constexpr uint32_t read_zero = special(33, zero, zero, t0);  // addu t0, zero, zero
+  const struct {
+    const char *what;
+    std::vector<uint32_t> program;
+  } cases[] = {
+      {"immediate", {addiu(zero, t1, 5), read_zero}},
+      {"registers", {special(33, t1, t1, zero), read_zero}},
+      {"load", {immediate(35, t2, zero, 0), read_zero}},
+      {"from lo", {special(24, t1, t1, 0), special(18, 0, 0, zero), read_zero}},
+      {"link, read in the delay slot", {special(9, t1, 0, zero), read_zero, halt}},
+      {"in a delay slot", {branch_always(1), addiu(zero, t1, 5), nop, read_zero}},
+  };
+  for (const auto &each : cases) {
+    SCOPED_TRACE(each.what);
+    machine m;
+    m.put(data_address, {0x1234});
+    for (int run = 0; run < 2; ++run) {  // the second issues what the first decoded
+      m[t0] = 99, m[t1] = code_address + 8, m[t2] = data_address;
+      m.run(each.program);
+      EXPECT_EQ(m[t0], 0);
+      EXPECT_EQ(m[zero], 0);
+    }
+  }
+}
+
 }  // namespace
