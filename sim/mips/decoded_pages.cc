@@ -19,7 +19,7 @@ address_word leave_page(sim_cpu &cpu, const instruction &, address_word cia) {
 /// One entry for each word, and one after them.
 struct decoded_page {
   decoded_page() {
-    entries.fill({{0}, decode_entry, nullptr});
+    entries.fill({{0}, decode_entry, {nullptr}, 0});
     entries.back().semantic = leave_page;
   }
 
@@ -92,6 +92,7 @@ address_word decode_entry(sim_cpu &cpu, const instruction &, address_word cia) {
   const auto *word = reinterpret_cast<const std::uint8_t *>(cia + cpu.pages.code_offset);
   entry.insn = load<std::uint32_t>(word, cpu.memory_order);
   entry.clearing = nullptr;
+  entry.page_key = 0;
   const decode_pattern &pattern = decode(entry.insn);
   entry.semantic = pattern.entry
                        ? entry_forms[static_cast<std::size_t>(cpu.memory_order)][pattern.entry->nr]

@@ -87,7 +87,8 @@ void init_decoder() {
     for (const itable_info &entry : itable) {
       semantic_fn *const form = untraced_form(for_byte_order(entry.semantic, order));
       clearing_forms[static_cast<std::size_t>(order)][entry.nr] = form;
-      entry_forms[static_cast<std::size_t>(order)][entry.nr] = branch_form_for_entry(form);
+      entry_forms[static_cast<std::size_t>(order)][entry.nr] =
+          branch_form_for_entry(remembering_form(form));
     }
   }
   for (const itable_info &entry : itable) written_register_fields[entry.nr] = written_field(entry);

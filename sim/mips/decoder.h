@@ -55,10 +55,19 @@ address_word issue_observed(sim_cpu &cpu, const instruction &insn, address_word 
 /// Register 0 is zero before every decoded instruction: one that can write it, which the decoder
 /// tells by its register fields, issues `then_clear_zero`, which runs `clearing` and clears the
 /// register after it.
+///
+/// A load or store of a general register keeps the page of its last access that hit the page
+/// cache: `page_key`, the page's tag together with the page cache's epoch, and `page_bytes`, what
+/// to add to a physical address in it to get the host's. Decoding sets the key to 0, which no
+/// access matches.
 struct alignas(4 * sizeof(void *)) decoded_insn {
   instruction insn;
   semantic_fn *semantic;
-  semantic_fn *clearing = nullptr;
+  union {
+    semantic_fn *clearing = nullptr;
+    std::uintptr_t page_bytes;  ///< In the forms that `remembering_form` gives, which never clear.
+  };
+  std::uint64_t page_key = 0;
 };
 
 /// The entry that holds `insn`, for a semantic function issued from one.
@@ -86,6 +95,9 @@ semantic_fn *for_byte_order(semantic_fn *semantic, byte_order order);
 semantic_fn *untraced_form(semantic_fn *semantic);
 /// For a branch issued from its entry: it finds its delay slot in the next one.
 semantic_fn *branch_form_for_entry(semantic_fn *semantic);
+/// For a load or store of a general register, of a byte order's form, issued from its entry: it
+/// goes straight to the page of its last access while that is still in the page cache.
+semantic_fn *remembering_form(semantic_fn *semantic);
 
 /// Outside a page of code, the instruction is fetched and decoded for the occasion.
 [[gnu::cold]] address_word issue_from_new_page(sim_cpu &cpu, address_word cia);
