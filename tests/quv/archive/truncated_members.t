@@ -15,9 +15,9 @@ headers goes on with a warning, as far as the headers are whole.
   $ pek t cut.a
   big.o
   pek: warning: cut.a(big.o): File truncated
-  $ pek tv cut.a 2>&1 | cut -c1-21
-  rw-r--r-- 0/0 1000000
-  pek: warning: cut.a(b
+  $ pek tv cut.a 2>&1 | sed -E 's/ [A-Z][a-z]{2} [ 0-9]{2} [0-9:]{5} [0-9]{4} / (date) /'
+  rw-r--r-- 0/0 1000000 (date) big.o
+  pek: warning: cut.a(big.o): File truncated
   $ vyn cut.a
   vyn: cut.a: Error reading big.o: File truncated
   [1]
