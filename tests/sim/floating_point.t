@@ -74,6 +74,30 @@ sign of x.
   nmadd.d $f8,$f6,$f2,$f4 0
   nmsub.d $f8,$f6,$f2,$f4 8000000000000000
 
+A result is tiny, and underflows when inexact, if rounding it to the format's precision as
+though the exponent had no lower bound leaves it below the normal range, even where rounding it
+to a denormal carries it up to the smallest normal number. Rounding up to 2^-126 at full
+precision is not tiny.
+
+  $ fp_cases -n32 -mips64 <<'END'
+  > 0 mul.s $f8,$f2,$f4 3fffffff 00400000
+  > 0 cvt.s.d $f8,$f2 380fffffe0000000
+  > 2 cvt.s.d $f8,$f2 380fffffd0000000
+  > 3 cvt.s.d $f8,$f2 b80fffffd0000000
+  > 0 mul.d $f8,$f2,$f4 3fffffffffffffff 0008000000000000
+  > 0 cvt.s.d $f8,$f2 380ffffff0000000
+  > 2 cvt.s.d $f8,$f2 380fffffe0000001
+  > 1 cvt.s.d $f8,$f2 380fffffd0000000
+  > END
+  mul.s $f8,$f2,$f4 800000 I U
+  cvt.s.d $f8,$f2 800000 I U
+  cvt.s.d $f8,$f2 800000 I U
+  cvt.s.d $f8,$f2 80800000 I U
+  mul.d $f8,$f2,$f4 10000000000000 I U
+  cvt.s.d $f8,$f2 800000 I
+  cvt.s.d $f8,$f2 800000 I
+  cvt.s.d $f8,$f2 7fffff I U
+
 A NaN, an infinity or a value out of range converts to the largest integer, 2^31-1 or 2^63-1,
 with the invalid cause. The most negative integer itself converts exactly, and -2^31 - 0.5
 rounds to it but not down.

@@ -97,6 +97,13 @@ TEST(soft_float, special_results) {
       {sim_fpu_round_32(number(0x1.ffffffp-127), sim_fpu_round_near,
                         sim_fpu_denorm_underflow_inexact),
        0x00800000, "R,X,U"},
+      // Tiny however the denormal rounds, and not tiny when full precision reaches 2^-126.
+      {sim_fpu_round_32(number(0x1.fffffep-127), sim_fpu_round_near, sim_fpu_denorm_default),
+       0x00800000, "R,X,U"},
+      {sim_fpu_round_32(number(0x1.fffffdp-127), sim_fpu_round_up, sim_fpu_denorm_default),
+       0x00800000, "R,X,U"},
+      {sim_fpu_round_32(number(0x1.ffffffp-127), sim_fpu_round_near, sim_fpu_denorm_default),
+       0x00800000, "R,X"},
   };
   for (const auto &each : cases) {
     EXPECT_EQ(sim_fpu_to32(each.result.value), each.bits) << &each - cases;
