@@ -33,7 +33,8 @@ constexpr fp_word ps_lower(fp_word pair) { return low32(pair); }
 fp_word pack_ps(fp_word upper, fp_word lower);
 
 fp_word fp_unary(const fp_context &context, fp_unary_function function, fp_word op);
-/// Negation or absolute value, which unlike other operations leave a quiet NaN its sign.
+/// Negation or absolute value. Unlike other operations, they keep the sign that the software
+/// floating point gives a quiet NaN: its own under negation, plus under absolute value.
 fp_word fp_sign_operation(const fp_context &context, fp_unary_function function, fp_word op);
 fp_word fp_binary(const fp_context &context, fp_binary_function function, fp_word op1, fp_word op2);
 

@@ -180,7 +180,8 @@ its rounded product raises, here inexact and underflow, before it meets a signal
   cvt.d.s $f8,$f2 7ff7ffffffffffff V
 
 Negation and absolute value are arithmetic: a signalling NaN is invalid and gives the default
-NaN, while a quiet NaN keeps the sign that the operation gives it.
+NaN. A quiet NaN gives the default NaN too, but with a sign: its own under negation, which leaves
+a NaN's sign alone, and plus under the absolute value.
 
   $ fp_cases <<'END'
   > 0 neg.d $f8,$f2 fff8000000000001
