@@ -179,6 +179,16 @@ its rounded product raises, here inexact and underflow, before it meets a signal
   cvt.s.d $f8,$f2 7fbfffff
   cvt.d.s $f8,$f2 7ff7ffffffffffff V
 
+A conditional move copies bits, those of each half of a paired single too, so a quiet NaN keeps
+its payload. Condition code 0 is bit 23 of the control register and code 1 bit 25.
+
+  $ fp_cases -n32 -mips64 <<'END'
+  > 0x00800000 movf.ps $f8,$f2,$fcc0 7f8000017f800002
+  > 0x02800000 movt.ps $f8,$f2,$fcc0 7f8000037f800004
+  > END
+  movf.ps $f8,$f2,$fcc0 7f80000100000000
+  movt.ps $f8,$f2,$fcc0 7f8000037f800004
+
 Negation and absolute value are arithmetic: a signalling NaN is invalid and gives the default
 NaN. A quiet NaN gives the default NaN too, but with a sign: its own under negation, which leaves
 a NaN's sign alone, and plus under the absolute value.
