@@ -98,6 +98,13 @@ precision is not tiny.
   cvt.s.d $f8,$f2 800000 I
   cvt.s.d $f8,$f2 7fffff I U
 
+With the underflow exception enabled, a tiny result traps even when it is exact: 2^-148 / 2.
+
+  $ echo '0x100 mul.s $f8,$f2,$f4 00000002 3f000000' | fp_cases 2>&1
+  simrun: stopped with SIGFPE at 0x8002001c
+  $ echo '0x100 mul.s $f8,$f2,$f4 00800000 3f800000' | fp_cases 2>&1
+  mul.s $f8,$f2,$f4 800000
+
 A NaN, an infinity or a value out of range converts to the largest integer, 2^31-1 or 2^63-1,
 with the invalid cause. The most negative integer itself converts exactly, and -2^31 - 0.5
 rounds to it but not down.
