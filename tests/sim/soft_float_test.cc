@@ -5,6 +5,7 @@
 #include <bit>
 #include <cfenv>
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "sim/common/fpu.h"
@@ -47,11 +48,16 @@ void compare_with_host(auto unpack, auto round, auto pack) {
     std::fesetround(host_mode);
     for (int i = 0; i < 20000; ++i) {
       // Half the pairs are close in size, so that sums cancel and round; some cancel exactly.
-      const bits left = random() >> (i % 16 == 0 ? 2 : 0);
+      // Some products of a fraction of all ones with half the smallest normal number fall just
+      // below the normal range, where rounding to a denormal may carry into it.
+      const bool is_near_normal = i % 64 == 3;
+      const bits left = is_near_normal ? std::bit_cast<bits>(Float(2)) - 1 - random() % 4
+                                       : random() >> (i % 16 == 0 ? 2 : 0);
       const bits right =
-          i % 32 == 1 ? left
-          : i % 2     ? random()
-                      : left ^ (bits(random()) >> 7) ^ (bits(i / 2) << (8 * sizeof(bits) - 1));
+          is_near_normal ? std::bit_cast<bits>(std::numeric_limits<Float>::min()) >> 1
+          : i % 32 == 1  ? left
+          : i % 2        ? random()
+                         : left ^ (bits(random()) >> 7) ^ (bits(i / 2) << (8 * sizeof(bits) - 1));
       const volatile Float a = std::bit_cast<Float>(left), b = std::bit_cast<Float>(right);
       const sim_fpu l = unpack(left), r = unpack(right);
       const auto check = [&](const sim_fpu_result &ours, Float expected) {
