@@ -56,11 +56,8 @@ public:
       : arch_(arch), addr_size_(addr_size), pieces_(std::move(pieces)) {}
 
   void read(value *into) override {
-    frame_info *frame = frame_find_by_id(into->frame_id);
-    if (!frame) {
-      into->optimized_out = true;
-      return;
-    }
+    // Only registers need the frame: a global's pieces in memory are read without one.
+    frame_info *frame = frame_id_p(into->frame_id) ? frame_find_by_id(into->frame_id) : nullptr;
     mutable_byte_span contents = value_contents_raw(into);
     byte_order order = zoxarch_byte_order(arch_);
     const std::vector<piece_part> parts = piece_parts(pieces_, into->offset, contents.size());
@@ -84,6 +81,10 @@ public:
         }
         break;
       case DWARF_VALUE_REGISTER: {
+        if (!frame) {
+          into->optimized_out = true;
+          break;
+        }
         zoxarch *frame_arch = get_frame_arch(frame);
         int regnum = zoxarch_dwarf2_reg_to_regnum(frame_arch, static_cast<int>(piece.entry.value));
         if (!get_frame_register_bytes(
@@ -105,11 +106,7 @@ public:
   }
 
   void write(value *to, value *from) override {
-    frame_info *frame = frame_find_by_id(to->frame_id);
-    if (!frame) {
-      to->optimized_out = true;
-      return;
-    }
+    frame_info *frame = frame_id_p(to->frame_id) ? frame_find_by_id(to->frame_id) : nullptr;
     byte_span contents = value_contents(from);
     for (const piece_part &part : piece_parts(pieces_, to->offset, contents.size())) {
       byte_span source = contents.subspan(part.value_offset, part.length);
@@ -120,6 +117,10 @@ public:
       }
       switch (piece.location) {
       case DWARF_VALUE_REGISTER: {
+        if (!frame) {
+          to->optimized_out = true;
+          return;
+        }
         zoxarch *frame_arch = get_frame_arch(frame);
         int regnum = zoxarch_dwarf2_reg_to_regnum(frame_arch, static_cast<int>(piece.entry.value));
         put_frame_register_bytes(
