@@ -4,6 +4,7 @@
 #include "platform/tovic/assembly_line.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <optional>
 #include <span>
@@ -240,6 +241,51 @@ std::optional<kept_expression> without_computed_values(const std::vector<express
   return kept;
 }
 
+/// The bytes of a quoted `.ascii` operand, escapes read as C reads them.
+std::optional<std::vector<unsigned>> string_bytes(std::string_view operand) {
+  if (operand.size() < 2 || operand.front() != '"' || operand.back() != '"') return std::nullopt;
+  operand = operand.substr(1, operand.size() - 2);
+  std::vector<unsigned> bytes;
+  for (size_t i = 0; i < operand.size(); ++i) {
+    if (operand[i] != '\\') {
+      bytes.push_back(static_cast<unsigned char>(operand[i]));
+      continue;
+    }
+    if (++i >= operand.size()) return std::nullopt;
+    const char escape = operand[i];
+    if (escape >= '0' && escape <= '7') {
+      unsigned value = 0;
+      for (int digits = 0;
+           digits < 3 && i < operand.size() && operand[i] >= '0' && operand[i] <= '7';
+           ++digits, ++i)
+        value = value * 8 + unsigned(operand[i] - '0');
+      --i;
+      bytes.push_back(value & 0xff);
+      continue;
+    }
+    if (escape == 'x') {
+      unsigned value = 0;
+      size_t digits = 0;
+      while (i + 1 < operand.size() && std::isxdigit(static_cast<unsigned char>(operand[i + 1]))) {
+        const char digit = operand[++i];
+        value =
+            value * 16 + unsigned(std::isdigit(static_cast<unsigned char>(digit))
+                                      ? digit - '0'
+                                      : std::tolower(static_cast<unsigned char>(digit)) - 'a' + 10);
+        ++digits;
+      }
+      if (digits == 0) return std::nullopt;
+      bytes.push_back(value & 0xff);
+      continue;
+    }
+    static constexpr std::string_view named = "abfnrtv", codes = "\a\b\f\n\r\t\v";
+    const size_t at = named.find(escape);
+    bytes.push_back(at != named.npos ? static_cast<unsigned char>(codes[at])
+                                     : static_cast<unsigned char>(escape));
+  }
+  return bytes;
+}
+
 /// A change to a run of lines, and how many bytes the entry that holds them grows by.
 struct line_edit {
   size_t count;
@@ -382,6 +428,13 @@ private:
     unsigned total = 0;
     for (size_t i = index + 1; total < length && i < lines_.size(); ++i) {
       assembly_line line = read_assembly_line(lines_[i]);
+      if (line.kind == line_kind::directive && line.word == ".ascii") {
+        std::optional<std::vector<unsigned>> bytes = string_bytes(line.operands);
+        if (!bytes) return std::nullopt;
+        for (unsigned byte : *bytes) items.push_back({i, 1, byte});
+        total += static_cast<unsigned>(bytes->size());
+        continue;
+      }
       const unsigned size = line.kind == line_kind::directive ? directive_size(line.word) : 0;
       if (size == 0) return std::nullopt;
       items.push_back({i, size, size == 1 ? number_in(line.operands) : std::nullopt});
@@ -392,13 +445,16 @@ private:
     return items;
   }
 
+  /// The kept items as directives: bytes one a line, anything wider as the compiler wrote it.
   std::string kept_lines(const std::vector<expression_item> &items, const kept_expression &kept,
                          unsigned &length) const {
     std::string text;
     length = 0;
     for (size_t i : kept.items) {
-      text += concat(lines_[items[i].line], "\n");
-      length += items[i].size;
+      const expression_item &item = items[i];
+      text += item.byte ? concat("\t.byte\t", std::to_string(*item.byte), "\n")
+                        : concat(lines_[item.line], "\n");
+      length += item.size;
     }
     return text;
   }
@@ -407,13 +463,13 @@ private:
     std::optional<unsigned> length = data_value(line);
     if (!length || line.word != ".byte") return;
     std::optional<std::vector<expression_item>> items = expression_after(index, *length);
-    if (!items) return;
+    if (!items || items->empty()) return;
     std::optional<kept_expression> kept = without_computed_values(*items);
     if (!kept) return;
     unsigned new_length = 0;
     std::string body = kept_lines(*items, *kept, new_length);
     add_edit(index,
-             {.count = 1 + items->size(),
+             {.count = items->back().line - index + 1,
               .text = concat("\t.byte\t", std::to_string(new_length), "\t# DW_AT_location\n", body),
               .growth = static_cast<int>(new_length) - static_cast<int>(*length)},
              entry_offset);
@@ -424,7 +480,7 @@ private:
     std::optional<unsigned> length = number_in(line.operands);
     if (!length || line.word != ".2byte" || index < 2) return;
     std::optional<std::vector<expression_item>> items = expression_after(index, *length);
-    if (!items) return;
+    if (!items || items->empty()) return;
     std::optional<kept_expression> kept = without_computed_values(*items);
     if (!kept) return;
     if (!kept->describes_anything) {
@@ -432,13 +488,13 @@ private:
         if (read_assembly_line(lines_[i]).word != ".4byte" &&
             read_assembly_line(lines_[i]).word != ".8byte")
           return;
-      edits_[index - 2] = {.count = 3 + items->size(), .text = ""};
+      edits_[index - 2] = {.count = items->back().line - index + 3, .text = ""};
       return;
     }
     unsigned new_length = 0;
     std::string body = kept_lines(*items, *kept, new_length);
     edits_[index] = {
-        .count = 1 + items->size(),
+        .count = items->back().line - index + 1,
         .text = concat("\t.2byte\t", std::to_string(new_length), "\t# Loc expr size\n", body)};
   }
 

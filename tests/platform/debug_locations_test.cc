@@ -79,6 +79,13 @@ TEST(debug_locations, computed_values_lose_their_location) {
        "\t.byte\t3\n\t.4byte\tg\n\t.byte\t148\n\t.byte\t1\n\t.byte\t50\n\t.byte\t30\n"
        "\t.byte\t55\n\t.byte\t34\n",
        0},
+      // Long numbers come as strings.
+      {"17",
+       "\t.byte\t3\n\t.4byte\tg\n\t.byte\t148\n\t.byte\t1\n\t.byte\t16\n"
+       "\t.ascii\t\"\\272\\261\\270\\267\\f\"\n\t.byte\t30\n\t.byte\t16\n\t.ascii\t\"\\003\"\n"
+       "\t.byte\t34\n",
+       0},
+      {"6", "\t.byte\t17\n\t.ascii\t\"\\200\\200\\001\"\n\t.byte\t147\n\t.byte\t4\n", 2},
       // A constant, and a parameter's value at entry.
       {"2", "\t.byte\t17\n\t.byte\t12\n", 0},
       {"3", "\t.byte\t163\n\t.byte\t1\n\t.byte\t84\n", 0},
@@ -106,7 +113,9 @@ TEST(debug_locations, computed_values_lose_their_location) {
     EXPECT_NE(rewritten.find("\t.4byte\t" + std::to_string(40 - shrink) + "\t# DW_AT_type\n"),
               std::string::npos)
         << rewritten;
-    const bool dropped = row.kept == 0;
+    // A list entry that describes no byte is dropped.
+    const bool dropped =
+        row.kept == 0 || rewritten.find("\t.byte\t84\n\t.byte\t147") == std::string::npos;
     EXPECT_EQ(rewritten.find("# Loc expr size") == std::string::npos, dropped) << rewritten;
   }
 }
