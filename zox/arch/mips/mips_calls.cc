@@ -205,7 +205,9 @@ CORE_ADDR old_abi_push_dummy_call(zoxarch *arch, value *function, regcache *cach
     if (slot == 4 && fp_register_arg_p(arch, code, arg_type))
       float_argreg = (float_argreg + 1) & ~1;
     if (fp_register_arg_p(arch, code, arg_type) && float_argreg <= last_fp) {
-      if (slot == 4 && len == 8 && register_size(arch, frame.num_regs + regs->fp0) == 4) {
+      const bool o32_double = slot == 4 && len == 8;
+      if (o32_double && (register_size(arch, frame.num_regs + regs->fp0) == 4 ||
+                         mips_double_fills_register(arch, cache) == false)) {
         int low = big ? 4 : 0, high = big ? 0 : 4;
         ULONGEST low_word = frame.unsigned_piece(contents.data() + low, 4);
         ULONGEST high_word = frame.unsigned_piece(contents.data() + high, 4);
@@ -213,6 +215,13 @@ CORE_ADDR old_abi_push_dummy_call(zoxarch *arch, value *function, regcache *cach
         frame.write_reg(argreg++, low_word);
         frame.write_reg(float_argreg++, high_word, true);
         frame.write_reg(argreg++, high_word);
+      } else if (o32_double) {
+        // The double fills its even register; the odd one and the integer pair are its slots.
+        int low = big ? 4 : 0, high = big ? 0 : 4;
+        frame.write_reg(float_argreg, frame.unsigned_piece(contents.data(), 8), true);
+        float_argreg += 2;
+        frame.write_reg(argreg++, frame.unsigned_piece(contents.data() + low, 4));
+        frame.write_reg(argreg++, frame.unsigned_piece(contents.data() + high, 4));
       } else {
         ULONGEST whole = frame.unsigned_piece(contents.data(), len);
         frame.write_reg(float_argreg++, whole, true);
@@ -432,6 +441,10 @@ return_value_convention mips_o32_return_value(zoxarch *arch, type *, type *of, r
   if (of->code() == TYPE_CODE_FLT && of->length == 4 && fpu) {
     return_trace("Return float in $fp0\n");
     mips_xfer_register(arch, cache, fp0, 4, justify::natural, readbuf, writebuf, 0);
+  } else if (of->code() == TYPE_CODE_FLT && of->length == 8 && fpu &&
+             mips_double_fills_register(arch, cache) == true) {
+    return_trace("Return float in $fp0\n");
+    mips_xfer_register(arch, cache, fp0, 8, justify::natural, readbuf, writebuf, 0);
   } else if (of->code() == TYPE_CODE_FLT && of->length == 8 && fpu) {
     return_trace("Return float in $fp1/$fp0\n");
     bool big = zoxarch_byte_order(arch) == byte_order::big;
