@@ -80,9 +80,21 @@ bool mips_type_needs_double_align(type *of) {
   return false;
 }
 
-/// Under o32, eight-byte integers start an even register pair or an eight-byte slot, as doubles do.
+/// Under o32 an argument is aligned as its type is: one that holds an eight-byte integer or a
+/// double anywhere (not only first) starts an even register pair or an eight-byte slot.
 bool o32_needs_double_align(type *of) {
-  return mips_type_needs_double_align(of) || (of->code() == TYPE_CODE_INT && of->length == 8);
+  of = check_typedef(of);
+  switch (of->code()) {
+  case TYPE_CODE_FLT:
+  case TYPE_CODE_INT: return of->length == 8;
+  case TYPE_CODE_ARRAY: return o32_needs_double_align(of->target_type());
+  case TYPE_CODE_STRUCT:
+  case TYPE_CODE_UNION:
+    for (const field &member : of->fields())
+      if (!field_is_static(member) && o32_needs_double_align(member.type)) return true;
+    return false;
+  default: return false;
+  }
 }
 
 /// Whether the eight bytes at OFFSET of a structure are a double passed in a floating register.
@@ -319,11 +331,11 @@ CORE_ADDR mips_n32n64_push_dummy_call(zoxarch *arch, value *function, regcache *
       while (len > 0) {
         int partial = std::min(len, 8);
         if (mips_debug) fprintf_unfiltered(zox_stdlog, " -- partial=%d", partial);
+        bool as_signed = ((code == TYPE_CODE_INT || code == TYPE_CODE_PTR) && partial == 4) ||
+                         (code == TYPE_CODE_INT && partial < 4 && !arg_type->is_unsigned());
+        ULONGEST regval = as_signed ? ULONGEST(frame.signed_piece(bytes, partial))
+                                    : frame.unsigned_piece(bytes, partial);
         if (argreg <= last_arg) {
-          bool as_signed = ((code == TYPE_CODE_INT || code == TYPE_CODE_PTR) && partial == 4) ||
-                           (code == TYPE_CODE_INT && partial < 4 && !arg_type->is_unsigned());
-          ULONGEST regval = as_signed ? ULONGEST(frame.signed_piece(bytes, partial))
-                                      : frame.unsigned_piece(bytes, partial);
           if (big && partial < 8 && (code == TYPE_CODE_STRUCT || code == TYPE_CODE_UNION))
             regval <<= (8 - partial) * 8;
           frame.write_reg(argreg, regval);
@@ -331,11 +343,14 @@ CORE_ADDR mips_n32n64_push_dummy_call(zoxarch *arch, value *function, regcache *
             frame.write_reg(float_argreg, regval, true);
           ++argreg;
           ++float_argreg;
+        } else if (partial < 8 && (code == TYPE_CODE_INT || code == TYPE_CODE_PTR)) {
+          // The callee loads the whole slot: the number fills it, extended as in a register.
+          zox_byte slot_bytes[8];
+          store_unsigned_integer({slot_bytes, 8}, frame.order, regval);
+          frame.write_stack(stack_offset, 0, slot_bytes, 8);
+          stack_offset += 8;
         } else {
-          CORE_ADDR longword_offset = 0;
-          if (big && partial <= 4 && (code == TYPE_CODE_INT || code == TYPE_CODE_PTR))
-            longword_offset = 8 - partial;
-          frame.write_stack(stack_offset, longword_offset, bytes, partial);
+          frame.write_stack(stack_offset, 0, bytes, partial);
           stack_offset += align_up(partial, 8);
         }
         len -= partial;
