@@ -226,7 +226,8 @@ bool rereads_own_part(const value *whole) {
 
 value *value_component(value *whole, type *part_type, LONGEST offset) {
   value *part;
-  if ((whole->lazy && whole->lval == lval_memory) || rereads_own_part(whole)) {
+  if ((whole->lazy && (whole->lval == lval_memory || whole->lval == lval_computed)) ||
+      rereads_own_part(whole)) {
     part = allocate_value_lazy(part_type);
   } else if (whole->optimized_out) {
     part = allocate_value(part_type);

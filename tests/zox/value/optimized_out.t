@@ -34,11 +34,11 @@ one member was kept in memory still gives that member.
   $5 = <value optimized out>
   value has been optimized out
   $6 = <value optimized out>
-  value has been optimized out
   $7 = <value optimized out>
-  value has been optimized out
   $8 = <value optimized out>
+  value has been optimized out
   $9 = <value optimized out>
-  $10 = 3
-  $11 = 0x4
-  $12 = 9
+  $10 = <value optimized out>
+  $11 = 3
+  $12 = 0x4
+  $13 = 9
