@@ -1,4 +1,5 @@
-# A thin front for the CMake presets.  Every target first installs the packages that are missing.
+# A thin front for the CMake presets.  Every target first installs the packages that are missing;
+# bench also the peers it measures beside ours, listed in bench/packages.txt.
 
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
@@ -22,6 +23,7 @@ sanitize: out/sanitize/build.ninja
 	ctest --preset sanitize -j$(JOBS)
 
 bench: build/build.ninja
+	@scripts/install-packages bench/packages.txt
 	cmake --build --preset release -j$(JOBS) --target all bench_programs
 	$(PYTHON) bench/run.py build $(ROWS)
 

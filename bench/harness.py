@@ -51,3 +51,50 @@ def count_instructions(folder, *command):
 def memory_for(folder, files, factor):
     """A memory limit of `factor` times the files' size, plus 32 MB."""
     return factor * sum((folder / name).stat().st_size for name in files) + (32 << 20)
+
+
+@dataclass
+class Side:
+    """One program's part in a comparison with a peer: its command on the workload and on a trivial
+    input, whose count is the program's start-up.  What the workload's run prints is kept in
+    `{label}.out` for the row's check."""
+    label: str
+    command: list
+    trivial: list
+
+
+@dataclass
+class Comparison:
+    ours: Side
+    peer: Side
+    check: Callable  # check(folder) is None when the two outputs agree, else what differs.
+    units: int = 0  # Set where the goal is host instructions for each unit, not a ratio.
+
+
+@dataclass
+class PeerRow:
+    name: str
+    prepare: Callable  # prepare(folder) -> Comparison
+    peer_programs: list  # Absent ones make the row say so, and pass.
+    goal: float
+
+
+PEER_ROWS = []
+
+
+def peer_row(name, peers, goal):
+    return lambda prepare: PEER_ROWS.append(PeerRow(name, prepare, peers, goal))
+
+
+def count_with_children(folder, label, *command):
+    """Host instructions of the command and of every process it starts, with its standard output
+    kept in `{label}.out`."""
+    logs = folder / f"{label}.valgrind"
+    logs.mkdir()
+    with open(folder / f"{label}.out", "wb") as output, open(folder / f"{label}.err", "wb") as errors:
+        subprocess.run(["valgrind", "--tool=cachegrind", "--cache-sim=no",
+                        "--cachegrind-out-file=/dev/null", "--trace-children=yes",
+                        f"--log-file={logs}/%p.log", *map(str, command)],
+                       cwd=folder, check=True, stdin=subprocess.DEVNULL, stdout=output, stderr=errors)
+    counts = [re.search(r"I +refs: +([\d,]+)", log.read_text()) for log in logs.glob("*.log")]
+    return sum(int(count[1].replace(",", "")) for count in counts if count), len(counts)

@@ -4,7 +4,8 @@ usage: run.py BUILD [TEXT...]    (only the rows whose names hold one of the text
 
 Each row's workload is made at two sizes, n and 4n, and the measured command is run under valgrind,
 which counts host instructions exactly.  The cost of a unit is the difference between the two
-counts over the added units, so that start-up drops out.  The status is 1 if a goal is missed.
+counts over the added units, so that start-up drops out.  Then the rows of bench/rows/peers.py set
+our programs beside their peers (see peers.py).  The status is 1 if a goal is missed.
 """
 import concurrent.futures
 import importlib
@@ -17,6 +18,7 @@ import time
 from dataclasses import dataclass
 
 import harness
+import peers
 
 GROWTH_LIMIT = 4.6
 MEGABYTE = 1 << 20
@@ -84,14 +86,22 @@ def main(build, *texts):
     sys.dont_write_bytecode = True
     for module in sorted((HERE / "rows").glob("*.py")):
         importlib.import_module(f"rows.{module.stem}")
-    rows = [row for row in harness.ROWS if not texts or any(text in row.name for text in texts)]
+    chosen = lambda rows: [row for row in rows if not texts or any(text in row.name for text in texts)]
+    rows, peer_rows = chosen(harness.ROWS), chosen(harness.PEER_ROWS)
     global NAME_WIDTH
     NAME_WIDTH = max([NAME_WIDTH, *(len(row.name) for row in rows)])
 
-    print(columns("row", "unit", "cost", "goal", "growth", "wall (4n)", "peak (4n)"))
     all_met = True
     with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        beside_peers = pool.map(peers.evaluate, peer_rows)
+        if rows:
+            print(columns("row", "unit", "cost", "goal", "growth", "wall (4n)", "peak (4n)"))
         for line, met in pool.map(evaluate, rows):
+            print(line, flush=True)
+            all_met &= met
+        if peer_rows:
+            print(("\n" if rows else "") + peers.heading(), flush=True)
+        for line, met in beside_peers:
             print(line, flush=True)
             all_met &= met
     return 0 if all_met else 1

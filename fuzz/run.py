@@ -5,7 +5,8 @@ usage: run.py BUILD FUZZ_BUILD [NAME...]    (only the fuzzers whose names hold o
 The corpora live in FUZZ_BUILD/corpus/<fuzzer>; the seeds are the objects, archives and programs
 that the test suite's build left in BUILD, and those that its programs make here in
 FUZZ_BUILD/seeds: objects of every ABI, byte order and kind of debugging information, archives,
-executables, assembly sources, linker scripts and blocks of code.  FUZZ_SECONDS (default 60)
+executables, assembly sources, linker scripts and blocks of code, and archives whose member
+sizes, name tables and index counts disagree with the bytes present.  FUZZ_SECONDS (default 60)
 bounds each run.
 """
 import hashlib
@@ -116,6 +117,61 @@ def elf_section(image, wanted):
     return b""
 
 
+def archive_members(archive):
+    """The position, name field and size of each member header of an ordinary archive."""
+    found, position = [], 8
+    while position + 60 <= len(archive):
+        size = int(archive[position + 48:position + 58].split()[0])
+        found.append((position, archive[position:position + 16], size))
+        position += 60 + size + size % 2
+    return found
+
+
+def with_field(archive, position, width, text):
+    """The archive with the header field at `position` replaced, blank-padded to `width`."""
+    return archive[:position] + text.ljust(width) + archive[position + width:]
+
+
+def damaged_archives(archive):
+    """Archives whose headers, name table and index promise other bytes than they hold."""
+    members = archive_members(archive)
+    special = {field.strip(): (position, field, size) for position, field, size in members
+               if field.strip() in (b"/", b"/SYM64/", b"//")}
+    ordinary = [member for member in members if member[1].strip() not in special]
+    index = special.get(b"/") or special.get(b"/SYM64/")
+    table = special.get(b"//")
+    damaged = {}
+    for label, (position, _, size) in (("first", ordinary[0]), ("last", ordinary[-1])):
+        for claim in (size + 1, size * 4 + 1000, 10 ** 9, 9999999999):
+            damaged[f"size-{label}-{claim}"] = with_field(archive, position + 48, 10, b"%d" % claim)
+        damaged[f"cut-{label}"] = archive[:position + 60 + size // 2]
+        damaged[f"cut-{label}-header"] = archive[:position + 30]
+    if table:
+        position, _, size = table
+        damaged["names-long"] = with_field(archive, position + 48, 10, b"%d" % (len(archive) * 2))
+        damaged["names-short"] = with_field(archive, position + 48, 10, b"%d" % (size // 2))
+        damaged["names-unended"] = archive.replace(b"/\n", b"xx", 1)
+        for position, field, _ in ordinary:
+            if field.startswith(b"/"):
+                damaged["names-offset"] = with_field(archive, position, 16, b"/%d" % (size + 7))
+                break
+    if index:
+        position, field, size = index
+        width = 8 if field.strip() == b"/SYM64/" else 4
+        start = position + 60
+        count = int.from_bytes(archive[start:start + width], "big")
+        for label, claim in (("count-more", count + 1), ("count-huge", 2 ** (8 * width - 1)),
+                             ("count-none", 0), ("count-fits-size", size // width)):
+            damaged[f"index-{label}"] = (archive[:start] + claim.to_bytes(width, "big") +
+                                         archive[start + width:])
+        first = start + width
+        for label, offset in (("past-end", len(archive) + 60), ("odd", 9), ("inside", start + 2)):
+            damaged[f"index-offset-{label}"] = (archive[:first] + offset.to_bytes(width, "big") +
+                                                archive[first + width:])
+        damaged["index-size"] = with_field(archive, position + 48, 10, b"%d" % (size + 4096))
+    return damaged
+
+
 def made_seeds(build, fuzz_build):
     """Objects, sources and code made by the build's own programs, by kind; made once."""
     folder = fuzz_build / "seeds"
@@ -144,7 +200,15 @@ def made_seeds(build, fuzz_build):
             if not debug:
                 (kinds["code"] / name).write_bytes(
                     bytes([little | abi_choice << 1]) + elf_section(object.read_bytes(), b".text"))
-    quiet([programs / "pek", "rcs", objects / "library.a", *sorted(objects.glob("*.o"))[:6]])
+    members = sorted(objects.glob("*.o"))[:6]
+    quiet([programs / "pek", "rcs", objects / "library.a", *members])
+    quiet([programs / "pek", "rcS", objects / "unindexed.a", *members])
+    wide = sorted(objects.glob("*-64*.o"))[:3]
+    quiet([programs / "pek", "rcs", objects / "wide.a", *wide])
+    for name in ("library.a", "unindexed.a", "wide.a"):
+        if (objects / name).exists():
+            for label, damaged in damaged_archives((objects / name).read_bytes()).items():
+                (objects / f"{pathlib.Path(name).stem}-{label}.a").write_bytes(damaged)
     for program in PROGRAMS:
         name = pathlib.Path(program).stem
         for abi, (_, abi_choice) in zip(("-mabi=32", "-mabi=n32", "-mabi=64"), ABIS):

@@ -71,9 +71,11 @@ void look_up_names() {
 
 }  // namespace
 
-/// The embedded Python interpreter keeps what it allocates for the life of the process, and so
-/// does the registry of architectures, one for each kind of file seen; the registry's own list
-/// goes with the static destructors, before the leak check at exit.
+/// The embedded Python interpreter keeps what it allocates for the life of the process. So, by
+/// design, does the registry of architectures: one is made for each kind of file seen and lives
+/// for the whole run, but the registry's own list goes with the static destructors, before the
+/// leak check at exit, which then finds them unreferenced. The suppressions match function names,
+/// which the sanitizer learns from the symbolizer that the build names (sanitizer_options.cc).
 extern "C" const char *__lsan_default_suppressions() {
   return "leak:libpython\nleak:zoxarch_find_by_info\n";
 }

@@ -71,6 +71,10 @@ void load_whole_archive(quv *archive) {
   for (quv *member = nullptr;
        (member = quv_openr_next_archived_file(archive, member)) != nullptr;) {
     if (!quv_check_format(member, quv_object)) {
+      // A member that is there but cannot be read is damage, not a stray file.
+      if (quv_get_error() == quv_error_on_input) {
+        fatal_error(_("%F%B: could not read symbols: %E\n"), archive);
+      }
       fatal_error(_("%F%B: member %B in archive is not an object\n"), archive, member);
     }
     if (statement_of(member) != nullptr) continue;  // a thin archive may list a file twice

@@ -3,6 +3,7 @@
 #include <fnmatch.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "jov/inputs/input_files.h"
 #include "jov/script/commands.h"
@@ -13,6 +14,38 @@ namespace {
 /// What every name that matches a pattern with wildcards begins with.
 std::string_view literal_prefix(std::string_view pattern) {
   return pattern.substr(0, pattern.find_first_of("?*[\\"));
+}
+
+bool is_ascii(std::string_view text) {
+  return std::ranges::none_of(text, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+/// Matches a pattern of only stars and question marks against a name, both ASCII, where each
+/// character is one byte and fnmatch's widening to the locale's characters changes nothing.
+/// Null for a pattern or a name that it leaves to fnmatch. A star is tried shortest first and
+/// widened only when the rest fails, so the work is at most the product of the two lengths.
+std::optional<bool> matches_simply(std::string_view pattern, std::string_view name) {
+  if (pattern.find_first_of("[\\") != pattern.npos || !is_ascii(pattern) || !is_ascii(name)) {
+    return std::nullopt;
+  }
+  size_t at = 0, in_name = 0;
+  size_t star = pattern.npos, after_star = 0;
+  while (in_name < name.size()) {
+    if (at < pattern.size() && (pattern[at] == '?' || pattern[at] == name[in_name])) {
+      ++at;
+      ++in_name;
+    } else if (at < pattern.size() && pattern[at] == '*') {
+      star = at++;
+      after_star = in_name;
+    } else if (star != pattern.npos) {
+      at = star + 1;
+      in_name = ++after_star;
+    } else {
+      return false;
+    }
+  }
+  while (at < pattern.size() && pattern[at] == '*') ++at;
+  return at == pattern.size();
 }
 
 size_t archive_separator_in(const std::string &pattern) {
@@ -85,7 +118,9 @@ std::vector<wild_match> select_from_matching_files(const lang_wild_statement &wi
 }  // namespace
 
 bool name_matches(const std::string &pattern, const char *name) {
-  return has_wildcards(pattern) ? fnmatch(pattern.c_str(), name, 0) == 0 : pattern == name;
+  if (!has_wildcards(pattern)) return pattern == name;
+  if (const auto matched = matches_simply(pattern, name)) return *matched;
+  return fnmatch(pattern.c_str(), name, 0) == 0;
 }
 
 bool names_one_file(const lang_wild_statement &wild) {

@@ -51,6 +51,8 @@ constexpr coded_kind type_qualifiers[] = {
     {"r", DCK_RESTRICT}, {"V", DCK_VOLATILE}, {"K", DCK_CONST}};
 constexpr coded_kind this_qualifiers[] = {
     {"r", DCK_RESTRICT_THIS}, {"V", DCK_VOLATILE_THIS}, {"K", DCK_CONST_THIS}};
+constexpr coded_kind ref_qualifiers[] = {{"R", DCK_REFERENCE_THIS},
+                                         {"O", DCK_RVALUE_REFERENCE_THIS}};
 
 node *without_this_qualifiers(node *name) {
   while (is_this_qualifier(name->kind)) name = name->left;
@@ -190,6 +192,18 @@ private:
     return (*link = inner()) ? outermost : nullptr;
   }
 
+  /// The cv-qualifiers of a member function, then its ref-qualifier, around `inner()`.  The
+  /// ref-qualifier goes outermost, for it is written after the cv-qualifiers.
+  template <typename Parse>
+  node *member_qualified(Parse inner) {
+    std::optional<node_kind> reference = std::nullopt;
+    node *qualified_name = qualified(this_qualifiers, [&] {
+      reference = accept_any(ref_qualifiers);
+      return inner();
+    });
+    return reference ? make(*reference, qualified_name) : qualified_name;
+  }
+
   // Names.
 
   node *encoding(bool top_level = false) {
@@ -204,14 +218,18 @@ private:
       return entity;
     }
     if (text_.empty() || peek() == 'E') return entity;
+    node *declared = without_this_qualifiers(entity);
+    scoped_restore binding(function_template_, declared->kind == DCK_TEMPLATE ? declared : nullptr);
     return make(DCK_TYPED_NAME, entity, bare_function_type(has_return_type(entity)));
   }
 
   node *special_name() {
     if (auto kind = accept_any(special_names_of_types)) return make(*kind, type());
     if (accept("GV")) return make(DCK_GUARD, name());
-    if (accept("GR")) return make(DCK_REFTEMP, name());
+    if (accept("GR")) return reference_temporary();
     if (accept("GA")) return make(DCK_HIDDEN_ALIAS, encoding());
+    if (accept("TH")) return make(DCK_TLS_INIT, name());
+    if (accept("TW")) return make(DCK_TLS_WRAPPER, name());
     if (accept("Gr")) return make(DCK_JAVA_RESOURCE, java_resource());
     if (accept("TC")) {
       node *derived = type();
@@ -224,6 +242,17 @@ private:
                                      : DCK_THUNK;
     if (!skip_call_offset() || (kind == DCK_COVARIANT_THUNK && !skip_call_offset())) return nullptr;
     return make(kind, encoding());
+  }
+
+  /// After the "GR": the name, then an optional base-36 number of the temporary and an
+  /// underscore, which newer compilers write and older ones leave out.
+  node *reference_temporary() {
+    node *object = name();
+    if (object && (is_digit(peek()) || is_upper(peek()) || peek() == '_')) {
+      consume_while(text_, [](char c) { return is_digit(c) || is_upper(c); });
+      if (!accept('_')) return nullptr;
+    }
+    return make(DCK_REFTEMP, object);
   }
 
   std::string_view counted_text(int64_t length) {
@@ -252,7 +281,7 @@ private:
   node *name() {
     depth_guard nesting(depth_, depth_limit);
     if (nesting.exceeded()) return nullptr;
-    if (accept('N')) return closed_by('E', qualified(this_qualifiers, [&] { return prefix(); }));
+    if (accept('N')) return closed_by('E', member_qualified([&] { return prefix(); }));
     if (accept('Z')) return local_name();
     if (peek() == 'L' || peek() == 'U') return unqualified_name();
     if (accept("St")) {
@@ -305,24 +334,38 @@ private:
     return parameter ? make_numbered(DCK_DEFAULT_ARG, parameter, entity) : entity;
   }
 
+  /// Closures and unnamed types become substitution candidates as part of the prefix or type
+  /// that holds them, not on their own.
   node *unqualified_name() {
-    if (is_digit(peek())) return source_name();
-    if (is_lower(peek())) return operator_name();
-    if (accept('C')) return special_member(DCK_CTOR, '1');
-    if (accept('D')) return special_member(DCK_DTOR, '0');
-    if (accept("Ut")) return candidate(make_numbered(DCK_UNNAMED_TYPE, compact_number()));
+    if (is_digit(peek())) return with_abi_tags(source_name());
+    if (is_lower(peek())) return with_abi_tags(operator_name());
+    if (accept('C')) return special_member(DCK_CTOR, "1234");
+    if (accept('D')) return special_member(DCK_DTOR, "0124");
+    // A constructor that follows belongs to the unnamed class, and is named for it.
+    if (accept("Ut")) return last_name_ = make_numbered(DCK_UNNAMED_TYPE, compact_number());
     if (accept("Ul")) {
       node *parameters = closed_by('E', parameter_list());
-      return candidate(make_numbered(DCK_LAMBDA, compact_number(), parameters));
+      return last_name_ = make_numbered(DCK_LAMBDA, compact_number(), parameters);
     }
     node *internal = accept('L') ? source_name() : nullptr;
-    return skip_discriminator() ? internal : nullptr;
+    return skip_discriminator() ? with_abi_tags(internal) : nullptr;
   }
 
-  /// Constructors and destructors each come in three variants.
-  node *special_member(node_kind kind, char first_variant) {
-    int variant = next() - first_variant + 1;
-    return variant >= 1 && variant <= 3 ? make_numbered(kind, variant, last_name_) : nullptr;
+  /// Each "B" and source name that follows tags the name with an ABI, as in "f[abi:v2]".  A tag
+  /// is not a name of its own: a constructor that follows is still named for the class.
+  node *with_abi_tags(node *name) {
+    while (name && accept('B')) {
+      scoped_restore keep_name(last_name_);
+      name = make(DCK_TAGGED_NAME, name, source_name());
+    }
+    return name;
+  }
+
+  /// Constructors and destructors come in variants, numbered 1 up in the order of `codes`.
+  node *special_member(node_kind kind, std::string_view codes) {
+    size_t variant = codes.find(next());
+    if (variant == std::string_view::npos) return nullptr;
+    return make_numbered(kind, static_cast<int64_t>(variant + 1), last_name_);
   }
 
   node *source_name() {
@@ -375,8 +418,9 @@ private:
     if (nesting.exceeded()) return nullptr;
     if (node *builtin = builtin_type()) return builtin;
     if (accept("DF")) return fixed_point_type();
-    if (accept("DT") || accept("Dt")) return closed_by('E', make(DCK_DECLTYPE, expression()));
-    if (accept("Dp")) return make(DCK_PACK_EXPANSION, type());
+    if (accept("DT") || accept("Dt"))
+      return candidate(closed_by('E', make(DCK_DECLTYPE, expression())));
+    if (accept("Dp")) return candidate(make(DCK_PACK_EXPANSION, type()));
     if (starts_substitution_index(peek(1)) && accept('S')) {
       node *earlier = numbered_substitution();
       return peek() == 'I' ? candidate(with_template(earlier)) : earlier;
@@ -460,7 +504,13 @@ private:
 
   // Templates and expressions.
 
-  node *template_parameter() { return make_numbered(DCK_TEMPLATE_PARAM, compact_number()); }
+  /// In a function template's type, a parameter is bound to that template, so that it keeps its
+  /// meaning where a substitution repeats it outside.
+  node *template_parameter() {
+    std::optional<int64_t> index = compact_number();
+    if (!index) return nullptr;
+    return make({.kind = DCK_TEMPLATE_PARAM, .right = function_template_, .number = *index});
+  }
 
   node *template_arguments() {
     depth_guard nesting(depth_, depth_limit);
@@ -470,10 +520,18 @@ private:
     return list_closed_by_e(DCK_TEMPLATE_ARGLIST, &abi_parser::template_argument);
   }
 
+  /// An argument pack is written "J" ... "E", or in older names as a nested "I" ... "E".
   node *template_argument() {
     if (accept('L')) return literal();
     if (accept('X')) return closed_by('E', expression());
+    if (accept('J')) return argument_pack();
     return peek() == 'I' ? template_arguments() : type();
+  }
+
+  node *argument_pack() {
+    depth_guard nesting(depth_, depth_limit);
+    if (nesting.exceeded()) return nullptr;
+    return list_closed_by_e(DCK_TEMPLATE_ARGLIST, &abi_parser::template_argument);
   }
 
   /// After the 'L'.
@@ -495,12 +553,44 @@ private:
     if (accept('T')) return template_parameter();
     if (accept("fp")) return make_numbered(DCK_FUNCTION_PARAM, compact_number());
     if (accept("sp")) return make(DCK_PACK_EXPANSION, expression());
-    if (accept("sr")) {
-      node *scope = type();
-      return scope ? make(DCK_QUAL_NAME, scope, with_template(unqualified_name())) : nullptr;
-    }
+    if (accept("sr")) return unresolved_name();
     node *op = operator_name();
     return op ? operation(op) : nullptr;
+  }
+
+  /// After the "sr" of a dependent name: "N", a type, qualifiers and "E"; qualifiers and "E";
+  /// or, as older compilers write it, a type.  Then the name itself.
+  node *unresolved_name() {
+    if (accept('N')) {
+      node *scope = type();
+      while (scope && is_digit(peek())) scope = make(DCK_QUAL_NAME, scope, qualifier_level());
+      return closed_by('E', scope) ? make(DCK_QUAL_NAME, scope, base_unresolved_name()) : nullptr;
+    }
+    if (!is_digit(peek())) {
+      node *scope = type();
+      return scope ? make(DCK_QUAL_NAME, scope, base_unresolved_name()) : nullptr;
+    }
+    std::string_view before = text_;
+    size_t candidates_before = candidates_.size();
+    node *scope = qualifier_level();
+    while (scope && is_digit(peek())) scope = make(DCK_QUAL_NAME, scope, qualifier_level());
+    if (scope && accept('E')) return make(DCK_QUAL_NAME, scope, base_unresolved_name());
+    text_ = before;  // no "E": the older form, whose scope is a type
+    candidates_.resize(candidates_before);
+    scope = type();
+    return scope ? make(DCK_QUAL_NAME, scope, base_unresolved_name()) : nullptr;
+  }
+
+  node *qualifier_level() { return with_template(source_name()); }
+
+  /// A name, an operator ("on") or a destructor ("dn") at the end of a dependent name.
+  node *base_unresolved_name() {
+    if (accept("on")) return with_template(operator_name());
+    if (accept("dn")) {
+      node *type_name = is_digit(peek()) ? qualifier_level() : type();
+      return make_numbered(DCK_DTOR, kro_v3_complete_object_dtor, type_name);
+    }
+    return with_template(unqualified_name());
   }
 
   node *operation(node *op) {
@@ -524,6 +614,7 @@ private:
   std::vector<node *> candidates_;
   size_t candidate_limit_;
   node *last_name_ = nullptr;
+  node *function_template_ = nullptr;  ///< Whose function type is being read.
   int depth_ = 0;
   bool overflowed_ = false;
 };

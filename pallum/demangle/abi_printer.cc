@@ -54,6 +54,8 @@ const char *fixed_prefix(demangle_component_kind kind) {
   case DCK_GUARD: return "guard variable for ";
   case DCK_REFTEMP: return "reference temporary for ";
   case DCK_HIDDEN_ALIAS: return "hidden alias for ";
+  case DCK_TLS_INIT: return "TLS init function for ";
+  case DCK_TLS_WRAPPER: return "TLS wrapper function for ";
   case DCK_EXTENDED_OPERATOR: return "operator ";
   case DCK_JAVA_RESOURCE: return "java resource ";
   case DCK_GLOBAL_CONSTRUCTORS: return "global constructors keyed to ";
@@ -104,9 +106,11 @@ std::optional<char> consume_java_escape(std::string_view &text) {
 class abi_printer {
 public:
   explicit abi_printer(int options)
-      : java_(options & DMO_JAVA), postfix_(options & DMO_RET_POSTFIX) {}
+      : java_(options & DMO_JAVA), postfix_(options & DMO_RET_POSTFIX),
+        drop_return_(options & DMO_RET_DROP) {}
 
   std::optional<std::string> text_of(node *tree) {
+    root_ = tree;
     emit(tree);
     if (failed_) return std::nullopt;
     return std::move(out_);
@@ -144,7 +148,8 @@ private:
   void emit_by_kind(node &it) {
     if (const char *prefix = fixed_prefix(it.kind)) return print(prefix, it.left);
     if (is_cv_qualifier(it.kind) && is_pending(it.kind)) return print(it.left);
-    if (it.kind >= DCK_RESTRICT && it.kind <= DCK_IMAGINARY) {
+    if (it.kind == DCK_REFERENCE || it.kind == DCK_RVALUE_REFERENCE) return reference(it);
+    if ((it.kind >= DCK_RESTRICT && it.kind <= DCK_IMAGINARY) || is_this_qualifier(it.kind)) {
       if (!print_under_modifier(it, it.left)) modifier_text(it);
       return;
     }
@@ -155,6 +160,7 @@ private:
     case DCK_COMPOUND_NAME: return print(it.left, it.right);
     case DCK_QUAL_NAME:
     case DCK_LOCAL_NAME: return print(it.left, scope_separator(), it.right);
+    case DCK_TAGGED_NAME: return print(it.left, "[abi:", it.right, "]");
     case DCK_TYPED_NAME: return typed_name(it);
     case DCK_TEMPLATE: return template_instance(it);
     case DCK_TEMPLATE_PARAM: return template_parameter(it);
@@ -201,14 +207,22 @@ private:
     }
   }
 
+  /// An element that prints nothing, such as an empty argument pack, takes no separator.
   void argument_list(node &list) {
+    const size_t start = out_.size();
     if (list.left) print(list.left);
     if (!list.right) return;
     const size_t before = out_.size();
-    print(", ");
+    const bool first = before == start;
+    if (!first) print(", ");
     const size_t length = out_.size();
     print(list.right);
-    if (out_.size() == length) out_.erase(before);  // an empty pack
+    if (out_.size() == length && !first) forget_after(before);  // an empty pack
+  }
+
+  void forget_after(size_t length) {
+    out_.erase(length);
+    last_char_ = out_.empty() ? '\0' : out_.back();
   }
 
   void fixed_point_type(node &type) {
@@ -245,6 +259,8 @@ private:
     case DCK_VOLATILE_THIS: return print(" volatile");
     case DCK_CONST:
     case DCK_CONST_THIS: return print(" const");
+    case DCK_REFERENCE_THIS: return print(" &");
+    case DCK_RVALUE_REFERENCE_THIS: return print(" &&");
     case DCK_VENDOR_TYPE_QUAL: return print(' ', modifier.right);
     case DCK_POINTER: return print(java_ ? "" : "*");
     case DCK_REFERENCE: return print('&');
@@ -286,6 +302,23 @@ private:
     print(entity);
   }
 
+  /// A reference to a reference, which a template argument can make, is one reference: an
+  /// rvalue reference only if both are.
+  void reference(node &outer) {
+    node *modifier = &outer;
+    node *referee = outer.left;
+    scoped_restore its_templates(templates_);
+    while (is(referee, DCK_TEMPLATE_PARAM) && proceed()) {
+      template_argument argument = element_for(*referee);
+      if (!is(argument.value, DCK_REFERENCE) && !is(argument.value, DCK_RVALUE_REFERENCE)) break;
+      templates_ = argument.scope;
+      if (argument.value->kind == DCK_REFERENCE) modifier = argument.value;
+      referee = argument.value->left;
+    }
+    if (referee == outer.left) templates_ = its_templates.saved();
+    if (!print_under_modifier(*modifier, referee)) modifier_text(*modifier);
+  }
+
   // Declarators.
 
   void typed_name(node &typed) {
@@ -310,6 +343,7 @@ private:
     {
       print_template own{templates_, name};
       scoped_restore scope(templates_, name->kind == DCK_TEMPLATE ? &own : templates_);
+      dropping_return_ = drop_return_ && &typed == root_;
       print(typed.right);
     }
     while (count-- > 0) {
@@ -320,21 +354,26 @@ private:
   }
 
   void function_type(node &function) {
+    node *result = std::exchange(dropping_return_, false) ? nullptr : function.left;
     if (postfix_) parameter_part(function, modifiers_);
-    if (function.left && print_under_modifier(function, function.left)) return;
+    if (result && print_under_modifier(function, result)) return;
     if (postfix_) return;
-    if (function.left) print(' ');
-    parameter_part(function, modifiers_);
+    if (result) print(' ');
+    parameter_part(function, modifiers_, result != nullptr);
   }
 
   void parameter_part(node &function, print_modifier *inside) {
+    parameter_part(function, inside, function.left != nullptr);
+  }
+
+  void parameter_part(node &function, print_modifier *inside, bool has_result) {
     bool any_inside = false, parenthesised = false, spaced = false;
     for (auto *entry = inside; entry && !entry->printed && !parenthesised; entry = entry->next) {
       any_inside = true;
       spaced = is_worded_modifier(entry->modifier->kind);
       parenthesised = spaced || is_pointer_or_reference(entry->modifier->kind);
     }
-    if (!any_inside && function.left) parenthesised = true;
+    if (!any_inside && has_result) parenthesised = true;
 
     scoped_restore none_pending(modifiers_, nullptr);
     if (parenthesised) {
@@ -392,7 +431,14 @@ private:
     scoped_restore none_pending(modifiers_, nullptr);
     if (java_ && is(instance.left, DCK_NAME) && instance.left->text == "JArray")
       return print(instance.right, "[]");
-    print(instance.left);
+    print_template own{templates_, &instance};
+    {
+      // A conversion operator template's type may name the operator's own parameters.
+      node *named = instance.left;
+      while (is(named, DCK_QUAL_NAME) || is(named, DCK_LOCAL_NAME)) named = named->right;
+      scoped_restore scope(templates_, is(named, DCK_CAST) ? &own : templates_);
+      print(instance.left);
+    }
     angle_bracketed(instance.right);
   }
 
@@ -413,18 +459,40 @@ private:
     return nullptr;
   }
 
-  node *argument_for(node &parameter) {
-    if (templates_) return element_of(templates_->declaration->right, parameter.number);
+  /// What a template parameter stands for, and the templates in whose scope that prints.
+  struct template_argument {
+    node *value = nullptr;
+    const print_template *scope = nullptr;
+  };
+
+  /// A parameter bound to its function template takes that template's argument, also where a
+  /// substitution has carried it outside; any other takes the innermost template's.
+  template_argument argument_for(node &parameter) {
+    const print_template *declaring = templates_;
+    if (parameter.right) {
+      while (declaring && declaring->declaration != parameter.right)
+        declaring = declaring->enclosing;
+      if (!declaring) return {element_of(parameter.right->right, parameter.number), templates_};
+    }
+    if (declaring)
+      return {element_of(declaring->declaration->right, parameter.number), declaring->enclosing};
     fail();
-    return nullptr;
+    return {};
+  }
+
+  /// The same, with an argument pack's element for the pack expansion being printed.
+  template_argument element_for(node &parameter) {
+    template_argument argument = argument_for(parameter);
+    if (is(argument.value, DCK_TEMPLATE_ARGLIST))
+      argument.value = element_of(argument.value, pack_index_);
+    return argument;
   }
 
   void template_parameter(node &parameter) {
-    node *argument = argument_for(parameter);
-    if (is(argument, DCK_TEMPLATE_ARGLIST)) argument = element_of(argument, pack_index_);
-    if (!argument) return fail();
-    scoped_restore outer_scope(templates_, templates_->enclosing);
-    print(argument);
+    template_argument argument = element_for(parameter);
+    if (!argument.value) return fail();
+    scoped_restore outer_scope(templates_, argument.scope);
+    print(argument.value);
   }
 
   /// The first argument pack that the pattern refers to.
@@ -432,7 +500,7 @@ private:
     depth_guard nesting(depth_, depth_limit);
     if (!pattern || !proceed() || pattern->kind == DCK_PACK_EXPANSION) return nullptr;
     if (pattern->kind == DCK_TEMPLATE_PARAM) {
-      node *argument = argument_for(*pattern);
+      node *argument = argument_for(*pattern).value;
       return is(argument, DCK_TEMPLATE_ARGLIST) ? argument : nullptr;
     }
     node *pack = find_pack(pattern->left);
@@ -508,6 +576,9 @@ private:
 
   const bool java_;
   const bool postfix_;
+  const bool drop_return_;
+  bool dropping_return_ = false;  ///< For the function type of the name at the root.
+  node *root_ = nullptr;
   std::string out_;
   char last_char_ = '\0';
   const print_template *templates_ = nullptr;

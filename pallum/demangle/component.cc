@@ -49,6 +49,10 @@ constexpr demangle_builtin builtin_types[] = {
     {"Dh", "half", "half", as_floating},
     {"Ds", "char16_t", "char16_t", plain},
     {"Di", "char32_t", "char32_t", plain},
+    {"Du", "char8_t", "char8_t", plain},
+    {"Dn", "std::nullptr_t", "std::nullptr_t", plain},
+    {"Da", "auto", "auto", plain},
+    {"Dc", "decltype(auto)", "decltype(auto)", plain},
 };
 
 /// The kinds that only a mangled name can bring about.

@@ -25,8 +25,10 @@ required_operands required_operands_of(demangle_component_kind kind);
 constexpr bool is_cv_qualifier(demangle_component_kind kind) {
   return kind >= DCK_RESTRICT && kind <= DCK_CONST;
 }
+/// The qualifiers of a member function: cv-qualifiers and ref-qualifiers.
 constexpr bool is_this_qualifier(demangle_component_kind kind) {
-  return kind >= DCK_RESTRICT_THIS && kind <= DCK_CONST_THIS;
+  return (kind >= DCK_RESTRICT_THIS && kind <= DCK_CONST_THIS) || kind == DCK_REFERENCE_THIS ||
+         kind == DCK_RVALUE_REFERENCE_THIS;
 }
 
 struct demangle_operator {

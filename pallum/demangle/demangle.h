@@ -20,6 +20,7 @@ enum : int {
   DMO_VERBOSE = 0x8,       ///< Spell out std::string and its kin.
   DMO_TYPES = 0x10,        ///< Accept a bare type.
   DMO_RET_POSTFIX = 0x20,  ///< Put the return type after the parameters.
+  DMO_RET_DROP = 0x40,     ///< Leave out a function template's return type.
   DMO_AUTO = 0x100,
   DMO_KRO = 0x200,
   DMO_LUCID = 0x400,
@@ -71,6 +72,7 @@ enum kro_v3_ctor_kind {
   kro_v3_complete_object_ctor,
   kro_v3_base_object_ctor,
   kro_v3_complete_object_allocating_ctor,
+  kro_v3_unified_ctor,
 };
 
 enum kro_v3_dtor_kind {
@@ -78,6 +80,7 @@ enum kro_v3_dtor_kind {
   kro_v3_deleting_dtor,
   kro_v3_complete_object_dtor,
   kro_v3_base_object_dtor,
+  kro_v3_unified_dtor,
 };
 
 kro_v3_ctor_kind is_kro_v3_mangled_ctor(std::string_view mangled);

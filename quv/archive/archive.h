@@ -28,6 +28,10 @@ std::span<const armap_entry> quv_archive_symbol_map(const quv *archive);
 /// `quv_error_no_more_archived_files`.
 quv *quv_openr_next_archived_file(quv *archive, quv *previous);
 
+/// Whether the member's header promises more bytes than its archive holds. Such a member still
+/// opens, so that the archive's contents can be listed, but is recognised as nothing.
+bool quv_archive_member_truncated(const quv *member);
+
 /// The member whose header is at `position`.
 quv *_quv_get_elt_at_filepos(quv *archive, file_ptr position);
 

@@ -52,20 +52,23 @@ std::optional<ufile_ptr> first_member_position(const index_contents &index, quv_
 
 bool write_sysv_index(quv *archive, const index_contents &index, std::string_view name,
                       size_t word_size, size_t alignment) {
-  byte_vector bytes(
-      align_up((index.offsets.size() + 1) * word_size + index.names.size(), alignment));
-  const std::optional<ufile_ptr> first = first_member_position(index, bytes.size(), word_size);
+  const size_t table_size = (index.offsets.size() + 1) * word_size;
+  const size_t size = align_up(table_size + index.names.size(), alignment);
+  const std::optional<ufile_ptr> first = first_member_position(index, size, word_size);
   if (!first) return false;
-  byte_writer out(mutable_byte_span(bytes), byte_order::big);
+  // Only the count and the offsets are built here; the names go out as they were collected.
+  byte_vector table(table_size);
+  byte_writer out(mutable_byte_span(table), byte_order::big);
   out.unsigned_of_size(index.offsets.size(), word_size);
   for (const ufile_ptr offset : index.offsets) out.unsigned_of_size(*first + offset, word_size);
-  out.text(index.names);
+  const std::string padding(size - table_size - index.names.size(), '\0');
 
   ar_hdr header = blank_member_header(name);
   struct stat attributes = {};
   if (!is_deterministic(archive)) attributes.st_mtime = std::time(nullptr);
   set_member_attributes(header, attributes);
-  return write_member_header(archive, header, bytes.size()) && quv_write(archive, bytes);
+  return write_member_header(archive, header, size) && quv_write(archive, table) &&
+         quv_write(archive, index.names) && quv_write(archive, padding);
 }
 
 bool coff_write_armap(quv *archive, const index_contents &index) {

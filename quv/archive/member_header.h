@@ -48,6 +48,7 @@ struct archive_member_info {
   quv_size_type long_name_size = 0;  ///< The bytes of a "#1/N" name, between header and contents.
   std::string name;
   file_ptr nested_pos = 0;  ///< In a thin archive: the header's place in the archive `name`.
+  bool truncated = false;   ///< The archive ends before the bytes that the header promises.
 
   quv *listed_by = nullptr;  ///< The archive that keeps this member open,
   file_ptr position = 0;     ///< and where it has the header.

@@ -61,6 +61,15 @@ quv *open_nested_archive(quv *thin, const std::string &path) {
   return nested.get();
 }
 
+/// Whether an ordinary archive has all of a member's bytes. A thin archive's members are files of
+/// their own, read as they are now, whatever size their headers recorded.
+bool holds_member_bytes(quv *archive, file_ptr start, quv_size_type size) {
+  const quv_error_type error = quv_get_error();
+  const bool whole = quv_file_holds(archive, start, size);
+  quv_set_error(error);
+  return whole;
+}
+
 /// A new handle on the member whose header is at `position`.
 quv_ptr open_member(quv *archive, file_ptr position, int depth) {
   if (depth > max_nesting) {
@@ -74,6 +83,7 @@ quv_ptr open_member(quv *archive, file_ptr position, int depth) {
 
   quv_ptr member;
   if (!archive->is_thin_archive) {
+    info->truncated = !holds_member_bytes(archive, header_end, info->content_size);
     member.reset(_quv_new_quv_contained_in(archive).release());
     member->origin = archive->origin + header_end;
     quv_set_filename(member.get(), info->name);
@@ -160,6 +170,10 @@ const quv_target *quv_generic_archive_p(quv *archive) {
     return nullptr;
   }
   return archive->xvec;
+}
+
+bool quv_archive_member_truncated(const quv *member) {
+  return member->arelt_data && member->arelt_data->truncated;
 }
 
 quv *_quv_get_elt_at_filepos(quv *archive, file_ptr position) {

@@ -59,12 +59,12 @@ public:
     size_.reset();
     if (!use()) return false;
     const bool continues = offset == pending_start_ + pending_.size();
-    if ((!continues || pending_.size() + bytes.size() > write_buffer_size) && !flush())
+    // A file that is being patched may never be closed, so its changes do not wait; a block as
+    // large as those that reads take directly gains nothing from being copied first.
+    const bool direct = bytes.size() >= window_size / 2 || direction_ != write_direction;
+    if ((direct || !continues || pending_.size() + bytes.size() > write_buffer_size) && !flush())
       return false;
-    // A file that is being patched may never be closed, so its changes do not wait.
-    if (bytes.size() > write_buffer_size || direction_ != write_direction) {
-      return write_directly(bytes, offset);
-    }
+    if (direct) return write_directly(bytes, offset);
     if (pending_.empty()) pending_start_ = offset;
     pending_.insert(pending_.end(), bytes.begin(), bytes.end());
     return true;

@@ -191,6 +191,10 @@ bool quv_check_format_matches(quv *file, quv_format format, std::vector<const ch
   if (matching != nullptr) matching->clear();
   if (!quv_read_p(file)) return quv_fail(quv_error_invalid_operation);
   if (file->format != quv_unknown) return file->format == format;
+  if (quv_archive_member_truncated(file)) {
+    quv_set_input_error(file, quv_error_file_truncated);
+    return false;
+  }
 
   file->format = format;
   scope_exit forget_format([file] { file->format = quv_unknown; });

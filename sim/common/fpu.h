@@ -151,9 +151,12 @@ sim_fpu_outcome<std::int64_t> sim_fpu_to64i(const sim_fpu &f, sim_fpu_round roun
 std::uint32_t sim_fpu_to32u(const sim_fpu &f);
 std::uint64_t sim_fpu_to64u(const sim_fpu &f);
 
-// Arithmetic. Unlike IEEE 754, x + (-x) is +0 in every mode, an addend 60 or more binary places
-// smaller is dropped, and the minimum or maximum of equal infinities is a NaN.
+// Arithmetic. Unlike IEEE 754, the minimum or maximum of equal infinities is a NaN.
 
+/// The sign of an exact zero sum depends on the mode in which the sum is to be rounded: x + (-x)
+/// is -0 when rounding down. Without a mode, the sum is to be rounded to nearest.
+sim_fpu_result sim_fpu_add(const sim_fpu &l, const sim_fpu &r, sim_fpu_round round);
+sim_fpu_result sim_fpu_sub(const sim_fpu &l, const sim_fpu &r, sim_fpu_round round);
 sim_fpu_result sim_fpu_add(const sim_fpu &l, const sim_fpu &r);
 sim_fpu_result sim_fpu_sub(const sim_fpu &l, const sim_fpu &r);
 sim_fpu_result sim_fpu_mul(const sim_fpu &l, const sim_fpu &r);

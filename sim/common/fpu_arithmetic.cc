@@ -49,15 +49,23 @@ std::int64_t signed_fraction(bool sign, std::uint64_t fraction) {
   return static_cast<std::int64_t>(sign ? -fraction : fraction);
 }
 
-/// Adds two numbers; `large` has the greater or equal exponent.
-sim_fpu_result add_numbers(const sim_fpu &large, const sim_fpu &small) {
-  const int shift = large.normal_exp - small.normal_exp;
-  if (shift >= NR_FRAC_GUARD) return {large, sim_fpu_status_inexact};
+/// The sum of two zeros, or of two numbers that cancel exactly. As IEEE 754 has it, x + (-x) is
+/// -0 when rounding down and +0 otherwise, while x + x keeps the sign of x.
+sim_fpu zero_sum(bool l_sign, bool r_sign, sim_fpu_round round) {
+  const bool down = round == sim_fpu_round_down;
+  return with_sign(sim_fpu_zero, down ? l_sign || r_sign : l_sign && r_sign);
+}
 
-  const bool bits_lost = (small.fraction >> shift << shift) != small.fraction;
+/// Adds two numbers; `large` has the greater or equal exponent. An addend too small to reach the
+/// guard bits still leaves a sticky bit, which decides how a directed mode rounds.
+sim_fpu_result add_numbers(const sim_fpu &large, const sim_fpu &small, sim_fpu_round round) {
+  const int shift = large.normal_exp - small.normal_exp;
+  const bool is_below_guard = shift >= NR_FRAC_GUARD;
+  const std::uint64_t aligned = is_below_guard ? 0 : small.fraction >> shift;
+  const bool bits_lost = is_below_guard || aligned << shift != small.fraction;
   const std::int64_t sum = signed_fraction(large.sign, large.fraction) +
-                           signed_fraction(small.sign, small.fraction >> shift | bits_lost);
-  if (sum == 0) return {sim_fpu_zero};
+                           signed_fraction(small.sign, aligned | bits_lost);
+  if (sum == 0) return {zero_sum(large.sign, small.sign, round)};
 
   sim_fpu f{sim_fpu_class_number, sum < 0, static_cast<std::uint64_t>(std::abs(sum)),
             large.normal_exp};
@@ -109,7 +117,7 @@ std::string fraction_digits(std::uint64_t fraction, int digits) {
 
 }  // namespace
 
-sim_fpu_result sim_fpu_add(const sim_fpu &l, const sim_fpu &r) {
+sim_fpu_result sim_fpu_add(const sim_fpu &l, const sim_fpu &r, sim_fpu_round round) {
   if (const auto nan = nan_result(l, r)) return *nan;
   if (sim_fpu_is_infinity(l)) {
     if (sim_fpu_is_infinity(r) && l.sign != r.sign)
@@ -117,14 +125,21 @@ sim_fpu_result sim_fpu_add(const sim_fpu &l, const sim_fpu &r) {
     return {l};
   }
   if (sim_fpu_is_infinity(r)) return {r};
-  if (sim_fpu_is_zero(l))
-    return {sim_fpu_is_zero(r) ? with_sign(sim_fpu_zero, l.sign && r.sign) : r};
+  if (sim_fpu_is_zero(l)) return {sim_fpu_is_zero(r) ? zero_sum(l.sign, r.sign, round) : r};
   if (sim_fpu_is_zero(r)) return {l};
-  return l.normal_exp >= r.normal_exp ? add_numbers(l, r) : add_numbers(r, l);
+  return l.normal_exp >= r.normal_exp ? add_numbers(l, r, round) : add_numbers(r, l, round);
+}
+
+sim_fpu_result sim_fpu_sub(const sim_fpu &l, const sim_fpu &r, sim_fpu_round round) {
+  return sim_fpu_add(l, sim_fpu_is_nan(r) ? r : with_sign(r, !r.sign), round);
+}
+
+sim_fpu_result sim_fpu_add(const sim_fpu &l, const sim_fpu &r) {
+  return sim_fpu_add(l, r, sim_fpu_round_near);
 }
 
 sim_fpu_result sim_fpu_sub(const sim_fpu &l, const sim_fpu &r) {
-  return sim_fpu_add(l, sim_fpu_is_nan(r) ? r : with_sign(r, !r.sign));
+  return sim_fpu_sub(l, r, sim_fpu_round_near);
 }
 
 sim_fpu_result sim_fpu_mul(const sim_fpu &l, const sim_fpu &r) {

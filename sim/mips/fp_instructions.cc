@@ -25,9 +25,10 @@ fp_instruction unpaired(sim_cpu &cpu, address_word cia, FP_formats format) {
   return {{cpu, cia, format}};
 }
 
-address_word unary(sim_cpu &cpu, instruction insn, address_word cia, fp_unary_function function) {
+address_word unary(sim_cpu &cpu, instruction insn, address_word cia, fp_unary_function function,
+                   decltype(fp_unary) *operation = fp_unary) {
   const fp_instruction fp = unpaired(cpu, cia, insn.fmt());
-  return fp.write(insn.fd(), fp_unary(fp, function, fp.read(insn.fs())));
+  return fp.write(insn.fd(), operation(fp, function, fp.read(insn.fs())));
 }
 
 address_word binary(sim_cpu &cpu, instruction insn, address_word cia, fp_binary_function function) {
@@ -61,12 +62,13 @@ address_word move_if(sim_cpu &cpu, instruction insn, address_word cia, bool cond
 
 SEMANTIC(ADD_fmt) { return binary(cpu, insn, cia, sim_fpu_add); }
 SEMANTIC(SUB_fmt) { return binary(cpu, insn, cia, sim_fpu_sub); }
-SEMANTIC(MUL_fmt) { return binary(cpu, insn, cia, sim_fpu_mul); }
-SEMANTIC(DIV_fmt) { return binary(cpu, insn, cia, sim_fpu_div); }
+SEMANTIC(MUL_fmt) { return binary(cpu, insn, cia, regardless_of_mode<sim_fpu_mul>); }
+SEMANTIC(DIV_fmt) { return binary(cpu, insn, cia, regardless_of_mode<sim_fpu_div>); }
 SEMANTIC(SQRT_fmt) { return unary(cpu, insn, cia, sim_fpu_sqrt); }
 SEMANTIC(RECIP_fmt) { return unary(cpu, insn, cia, sim_fpu_inv); }
-SEMANTIC(ABS_fmt) { return unary(cpu, insn, cia, sim_fpu_abs); }
-SEMANTIC(NEG_fmt) { return unary(cpu, insn, cia, sim_fpu_neg); }
+
+SEMANTIC(ABS_fmt) { return unary(cpu, insn, cia, sim_fpu_abs, fp_sign_operation); }
+SEMANTIC(NEG_fmt) { return unary(cpu, insn, cia, sim_fpu_neg, fp_sign_operation); }
 
 SEMANTIC(RSQRT_fmt) {
   const fp_instruction fp = unpaired(cpu, cia, insn.fmt());

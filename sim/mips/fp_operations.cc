@@ -1,5 +1,8 @@
 #include "sim/mips/fp_operations.h"
 
+#include <limits>
+#include <optional>
+
 namespace mips_sim {
 namespace {
 
@@ -9,6 +12,11 @@ enum : unsigned { if_unordered = 1, if_equal = 2, if_less = 4, signals_on_unorde
 constexpr sim_fpu one_half{sim_fpu_class_number, false, sim_fpu::IMPLICIT_1, -1};
 
 constexpr fp_word join_halves(fp_word upper, fp_word lower) { return upper << 32 | low32(lower); }
+
+/// The sign of each value that the format has.
+constexpr fp_word sign_bits(FP_formats format) {
+  return format == fmt_double ? fp_word{1} << 63 : join_halves(1u << 31, 1u << 31);
+}
 
 /// The steps of one operation, and the status that they gather.
 class calculation {
@@ -37,12 +45,16 @@ public:
     return context_.format == fmt_ps ? take(step) : rounded(step);
   }
 
-  /// An integer that is out of range is invalid, and not inexact as well.
+  /// An integer that is out of range is invalid, and not inexact as well. Whatever the value, an
+  /// invalid conversion gives the largest integer.
   template <typename Integer>
   Integer to_integer(const sim_fpu &f,
                      sim_fpu_outcome<Integer> (*truncate)(const sim_fpu &, sim_fpu_round)) {
     const sim_fpu_result whole = sim_fpu_round_integral(f, round_);
     const sim_fpu_outcome<Integer> integer = truncate(whole.value, round_);
+    if (integer.status & sim_fpu_status_invalid_cvi) {
+      return take(sim_fpu_outcome{std::numeric_limits<Integer>::max(), integer.status});
+    }
     if (integer.status == 0) take(whole);
     return take(integer);
   }
@@ -56,17 +68,34 @@ public:
   /// Applies `steps` to the unpacked operands, or to each of their halves, and finishes.
   template <typename Steps, typename... Words>
   fp_word apply(Steps steps, Words... operands) {
-    if (context_.format == fmt_double)
-      return finish(sim_fpu_to64(steps(sim_fpu_64to(operands)...)));
-    const fp_word lower = sim_fpu_to32(steps(sim_fpu_32to(ps_lower(operands))...));
+    if (context_.format == fmt_double) return finish(compute(true, steps, operands...));
+    const fp_word lower = compute(false, steps, ps_lower(operands)...);
     if (context_.format != fmt_ps) return finish(lower);
-    return finish(join_halves(sim_fpu_to32(steps(sim_fpu_32to(ps_upper(operands))...)), lower));
+    return finish(join_halves(compute(false, steps, ps_upper(operands)...), lower));
   }
 
+  sim_fpu_round mode() const { return round_; }
+  void keep_nan_sign() { keeps_nan_sign_ = true; }
+
 private:
+  /// Whatever the operands, a NaN result is the default NaN, except that negation and absolute
+  /// value leave a quiet NaN the sign they give it. Each step's NaN rules, which make a signalling
+  /// NaN invalid, are followed, so that a multiply-add raises what its product raises.
+  template <typename Steps, typename... Words>
+  fp_word compute(bool is_double, Steps steps, Words... bits) {
+    const auto unpack = [&](fp_word word) {
+      return is_double ? sim_fpu_64to(word) : sim_fpu_32to(low32(word));
+    };
+    const sim_fpu result = steps(unpack(bits)...);
+    const bool keeps_sign = keeps_nan_sign_ && !(sim_fpu_is_snan(unpack(bits)) || ...);
+    const sim_fpu nan_made_default = sim_fpu_is_nan(result) && !keeps_sign ? sim_fpu_qnan : result;
+    return is_double ? sim_fpu_to64(nan_made_default) : sim_fpu_to32(nan_made_default);
+  }
+
   const fp_context &context_;
   const sim_fpu_round round_;
   sim_fpu_status status_ = 0;
+  bool keeps_nan_sign_ = false;
 };
 
 sim_fpu unpack(fp_word bits, FP_formats format) {
@@ -100,7 +129,7 @@ fp_word fp_binary_r(const fp_context &context, fp_binary_function function, fp_w
                     fp_word op2) {
   calculation calc(context);
   return calc.apply(
-      [&](const sim_fpu &a, const sim_fpu &b) { return calc.rounded(function(a, b)); },
+      [&](const sim_fpu &a, const sim_fpu &b) { return calc.rounded(function(a, b, calc.mode())); },
       join_halves(ps_upper(op1), ps_upper(op2)), join_halves(ps_lower(op1), ps_lower(op2)));
 }
 
@@ -137,12 +166,20 @@ fp_word fp_unary(const fp_context &context, fp_unary_function function, fp_word 
   return calc.apply([&](const sim_fpu &a) { return calc.rounded_unless_paired(function(a)); }, op);
 }
 
+fp_word fp_sign_operation(const fp_context &context, fp_unary_function function, fp_word op) {
+  calculation calc(context);
+  calc.keep_nan_sign();
+  return calc.apply([&](const sim_fpu &a) { return calc.rounded_unless_paired(function(a)); }, op);
+}
+
 fp_word fp_binary(const fp_context &context, fp_binary_function function, fp_word op1,
                   fp_word op2) {
   calculation calc(context);
-  return calc.apply([&](const sim_fpu &a,
-                        const sim_fpu &b) { return calc.rounded_unless_paired(function(a, b)); },
-                    op1, op2);
+  return calc.apply(
+      [&](const sim_fpu &a, const sim_fpu &b) {
+        return calc.rounded_unless_paired(function(a, b, calc.mode()));
+      },
+      op1, op2);
 }
 
 fp_word fp_mac(const fp_context &context, const fp_accumulation &how, fp_word op1, fp_word op2,
@@ -151,10 +188,10 @@ fp_word fp_mac(const fp_context &context, const fp_accumulation &how, fp_word op
   const auto inner_mac = [&](const sim_fpu &a, const sim_fpu &b, const sim_fpu &c) {
     sim_fpu_result product = sim_fpu_mul(a, b);
     if (sim_fpu_is_number(product.value)) product.value.normal_exp += how.scale;
-    const sim_fpu sum = calc.rounded(how.combine(calc.rounded(product), c));
-    return how.negate ? calc.rounded(sim_fpu_neg(sum)) : sum;
+    return calc.rounded(how.combine(calc.rounded(product), c, calc.mode()));
   };
-  return calc.apply(inner_mac, op1, op2, op3);
+  const fp_word result = calc.apply(inner_mac, op1, op2, op3);
+  return how.negate ? result ^ sign_bits(context.format) : result;
 }
 
 fp_word fp_rsqrt(const fp_context &context, fp_word op) {
@@ -203,7 +240,7 @@ fp_word fp_add_r(const fp_context &context, fp_word op1, fp_word op2) {
 }
 
 fp_word fp_mul_r(const fp_context &context, fp_word op1, fp_word op2) {
-  return fp_binary_r(context, sim_fpu_mul, op1, op2);
+  return fp_binary_r(context, regardless_of_mode<sim_fpu_mul>, op1, op2);
 }
 
 fp_word fp_recip1(const fp_context &context, fp_word op) {

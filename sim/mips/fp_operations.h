@@ -17,7 +17,14 @@ struct fp_context {
 };
 
 using fp_unary_function = sim_fpu_result (*)(const sim_fpu &);
-using fp_binary_function = sim_fpu_result (*)(const sim_fpu &, const sim_fpu &);
+/// Takes the mode in which the result is to be rounded, which decides the sign of a zero sum.
+using fp_binary_function = sim_fpu_result (*)(const sim_fpu &, const sim_fpu &, sim_fpu_round);
+
+/// An operation whose result before rounding does not depend on the mode.
+template <sim_fpu_result (*Operation)(const sim_fpu &, const sim_fpu &)>
+sim_fpu_result regardless_of_mode(const sim_fpu &l, const sim_fpu &r, sim_fpu_round) {
+  return Operation(l, r);
+}
 
 constexpr fp_word ps_upper(fp_word pair) { return pair >> 32; }
 constexpr fp_word ps_lower(fp_word pair) { return low32(pair); }
@@ -26,13 +33,15 @@ constexpr fp_word ps_lower(fp_word pair) { return low32(pair); }
 fp_word pack_ps(fp_word upper, fp_word lower);
 
 fp_word fp_unary(const fp_context &context, fp_unary_function function, fp_word op);
+/// Negation or absolute value, which unlike other operations leave a quiet NaN its sign.
+fp_word fp_sign_operation(const fp_context &context, fp_unary_function function, fp_word op);
 fp_word fp_binary(const fp_context &context, fp_binary_function function, fp_word op1, fp_word op2);
 
 /// What to do with a rounded product: the operation is not fused.
 struct fp_accumulation {
   fp_binary_function combine;  ///< Takes the product, then the third operand.
-  bool negate = false;
-  int scale = 0;  ///< Added to the product's exponent.
+  bool negate = false;         ///< Flips the sign of the rounded result, even of a NaN.
+  int scale = 0;               ///< Added to the product's exponent.
 };
 
 fp_word fp_mac(const fp_context &context, const fp_accumulation &how, fp_word op1, fp_word op2,

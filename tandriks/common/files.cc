@@ -70,10 +70,22 @@ void print_arelt_descr(output_buffer &out, quv *member, bool verbose) {
   out.put(member->filename).put('\n');
 }
 
+void warn_if_truncated(output_buffer &out, const quv *member) {
+  if (!quv_archive_member_truncated(member)) return;
+  out.flush();
+  std::fflush(out.stream());
+  non_fatal(_("warning: %s: %s"), quv_display_name(member).c_str(),
+            quv_errmsg(quv_error_file_truncated));
+}
+
 bool visit_and_close_members(quv *archive, function_ref<void(quv *member)> visit) {
   quv_ptr member;
   while (quv *next = quv_openr_next_archived_file(archive, member.get())) {
     member.reset(next);
+    if (quv_archive_member_truncated(next)) {
+      quv_set_input_error(next, quv_error_file_truncated);
+      return false;
+    }
     visit(next);
   }
   return quv_get_error() == quv_error_no_more_archived_files;

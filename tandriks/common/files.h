@@ -20,6 +20,10 @@ std::string mode_string(mode_t mode);
 /// Prints a member's name on a line, with `verbose` after its mode, owner, size and date.
 void print_arelt_descr(output_buffer &out, quv *member, bool verbose);
 
+/// After a member's line in a listing: warns, on the error stream, when the archive ends before
+/// the member's bytes do.
+void warn_if_truncated(output_buffer &out, const quv *member);
+
 /// Visits each member of an archive and then closes it. False, with the library's error set, when
-/// the walk stopped short of the end.
+/// the walk stopped short of the end; a member whose bytes the archive does not hold stops it.
 bool visit_and_close_members(quv *archive, function_ref<void(quv *member)> visit);

@@ -4,18 +4,32 @@
 
 #include "quv/core/handle.h"
 
-member_chain::iterator member_chain::insert(iterator place, quv *member) {
-  const iterator added = members_.insert(place, member);
-  std::vector<iterator> &namesakes = by_name_[member->filename];
+namespace {
 
-  // Only a name that is taken costs a search, for the next member that has it.
-  auto rank = namesakes.end();
-  if (!namesakes.empty()) {
-    const std::string_view name = member->filename;
-    const iterator next =
-        std::find_if(place, end(), [name](const quv *other) { return other->filename == name; });
-    if (next != end()) rank = std::ranges::find(namesakes, next);
+using member_list = std::list<quv *>;
+
+/// Where a new member goes among its namesakes, which are in chain order: before the first of them
+/// at or after `place`. The chain is searched outwards from `place` and the search ends once every
+/// namesake is known to lie behind, so a member put beside one of its name, as a replacement is,
+/// costs a step or two.
+auto rank_among(const std::vector<member_list::iterator> &namesakes, member_list &members,
+                member_list::iterator place, std::string_view name) {
+  if (namesakes.empty()) return namesakes.end();
+  size_t behind = 0;
+  for (auto ahead = place, back = place; ahead != members.end(); ++ahead) {
+    if ((*ahead)->filename == name) return std::ranges::find(namesakes, ahead);
+    if (back != members.begin() && (*--back)->filename == name && ++behind == namesakes.size())
+      break;
   }
+  return namesakes.end();
+}
+
+}  // namespace
+
+member_chain::iterator member_chain::insert(iterator place, quv *member) {
+  std::vector<iterator> &namesakes = by_name_[member->filename];
+  const auto rank = rank_among(namesakes, members_, place, member->filename);
+  const iterator added = members_.insert(place, member);
   namesakes.insert(rank, added);
   return added;
 }

@@ -40,6 +40,7 @@ private:
     case archive_operation::list:
       return map_over_members([](quv *member, const archive_settings &settings) {
         print_arelt_descr(tool_output(), member, settings.verbose);
+        warn_if_truncated(tool_output(), member);
       });
     case archive_operation::print: return map_over_members(print_contents);
     case archive_operation::extract:

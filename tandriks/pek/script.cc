@@ -151,7 +151,10 @@ void librarian::pek_list() {
   if (!require_output()) return;
   settings_.verbose = true;
   tool_output().printf(_("Current open archive is %s\n"), working_name(output_->real_name).c_str());
-  for (quv *module : output_->modules) print_arelt_descr(tool_output(), module, true);
+  for (quv *module : output_->modules) {
+    print_arelt_descr(tool_output(), module, true);
+    warn_if_truncated(tool_output(), module);
+  }
 }
 
 void librarian::pek_directory(const std::string &name, const name_list &names,
@@ -166,6 +169,7 @@ void librarian::pek_directory(const std::string &name, const name_list &names,
   output_buffer out(listing ? listing.get() : stdout);
   map_over_list(archive->members, names, [&](member_chain::iterator member) {
     print_arelt_descr(out, *member, settings_.verbose);
+    warn_if_truncated(out, *member);
   });
   out.flush();
   if (listing && !close_stream(std::move(listing))) {

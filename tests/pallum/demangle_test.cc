@@ -68,6 +68,65 @@ TEST(demangle, abi_templates_and_expressions) {
       });
 }
 
+TEST(demangle, substitutions_count_each_candidate_once) {
+  expect_names(DMO_PARAMS | DMO_KRO_V3,
+               {
+                   {"_Z1fZ1gvEUlvE_1AS0_", "f(g()::{lambda()#1}, A, A)"},
+                   {"_ZN1AUlvE_1fES0_", "A::{lambda()#1}::f(A::{lambda()#1})"},
+                   {"_ZN1AUt_1fES0_", "A::{unnamed type#1}::f(A::{unnamed type#1})"},
+                   {"_Z1fIiEDTcl1gfp_EE1A1BS1_", "decltype (g({parm#1})) f<int>(A, B, A)"},
+                   {"_Z1fIJiEEvDpT_S0_", "void f<int>(int, int)"},
+                   // The inner function's parameter keeps its meaning where S1_ repeats it.
+                   {"_Z1fIZ1gIiEvT_EUlvE_EvS1_", "void f<void g<int>(int)::{lambda()#1}>(int)"},
+               });
+}
+
+TEST(demangle, newer_productions) {
+  expect_names(DMO_PARAMS | DMO_KRO_V3,
+               {
+                   {"_Z1fIJiEEvv", "void f<int>()"},
+                   {"_Z1fIJEEvv", "void f<>()"},
+                   {"_Z1fIJEJiEEvDpT0_", "void f<int>(int)"},
+                   {"_Z1fIiJEEvv", "void f<int>()"},
+                   {"_Z1fIJidEEvDpRKT_", "void f<int, double>(int const&, double const&)"},
+                   {"_Z1fDnDaDcDu", "f(std::nullptr_t, auto, decltype(auto), char8_t)"},
+                   {"_ZNKR1A1fEv", "A::f() const &"},
+                   {"_ZNO1A1fEv", "A::f() &&"},
+                   {"_Z1fB5cxx11v", "f[abi:cxx11]()"},
+                   {"_ZN1AB2v21BC1Ev", "A[abi:v2]::B::B()"},
+                   {"_ZN1AB2v2C2Ev", "A[abi:v2]::A()"},
+                   {"_ZN1AC4Ev", "A::A()"},
+                   {"_ZN1AD4Ev", "A::~A()"},
+                   {"_ZN1AUt_C1Ev", "A::{unnamed type#1}::{unnamed type#1}()"},
+                   {"_ZGR1x_", "reference temporary for x"},
+                   {"_ZGRZ1fvE1r0_", "reference temporary for f()::r"},
+                   {"_ZTH1x", "TLS init function for x"},
+                   {"_ZTWN1A1xE", "TLS wrapper function for A::x"},
+                   {"_Z1fIiEDTsrT_1xEv", "decltype (int::x) f<int>()"},
+                   {"_Z1fIiEDTsrNT_1A1BE1xEv", "decltype (int::A::B::x) f<int>()"},
+                   {"_Z1fIiEDTsr2ns1AE1xIT_EEv", "decltype (ns::A::x<int>) f<int>()"},
+                   {"_Z1fIiEDTsrT_onplEv", "decltype (int::operator+) f<int>()"},
+                   {"_Z1fIiEDTsrT_dn1AEv", "decltype (int::~A) f<int>()"},
+                   // A reference to a reference collapses.
+                   {"_Z1fIRiEvOT_", "void f<int&>(int&)"},
+                   {"_Z1fIOiEvOT_", "void f<int&&>(int&&)"},
+                   {"_Z1fIOiEvRT_", "void f<int&&>(int&)"},
+                   // A conversion operator template's type names its own parameters.
+                   {"_ZN1AcvT_IiEEv", "A::operator int<int>()"},
+                   {"_Z1fIJEEvDpT_1A", "void f<>(A)"},
+               });
+  expect_names(DMO_PARAMS | DMO_RET_DROP,
+               {
+                   {"_Z2idIiET_S0_", "id<int>(int)"},
+                   {"_Z1fIiEPFvcET_", "f<int>(int)"},
+                   {"_Z1fIiEvPFT_vE", "f<int>(int (*)())"},
+                   {"_ZGVZ2idIiET_S0_E1x", "guard variable for int id<int>(int)::x"},
+               });
+  EXPECT_EQ(is_kro_v3_mangled_ctor("_ZN1AC4Ev"), kro_v3_unified_ctor);
+  EXPECT_EQ(is_kro_v3_mangled_dtor("_ZN1AD4Ev"), kro_v3_unified_dtor);
+  EXPECT_EQ(is_kro_v3_mangled_dtor("_ZNKR1AD1Ev"), kro_v3_complete_object_dtor);
+}
+
 TEST(demangle, hostile_names_are_refused) {
   std::string doubling = "_Z1fPi";
   for (char digit : std::string_view("_0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ")) {

@@ -60,7 +60,7 @@ TEST(fpu, instructions) {
       {unary(fmt_double, 15), d(-2.5), 0, filled(-3), inexact},
       {unary(fmt_double, 36), d(2.5), 0, filled(3), inexact, round_upward},
       {unary(fmt_double, 36), d(0x1p31 - 0.25), 0, filled(0x7fffffff), invalid},
-      {unary(fmt_double, 37), quiet_nan, 0, 0x8000000000000000, invalid},
+      {unary(fmt_double, 37), quiet_nan, 0, 0x7fffffffffffffff, invalid},
       {unary(fmt_double, 32), 0xfff0000000000001, 0, filled(0x7fbfffff)},
       {unary(fmt_long, 32), (1 << 24) + 1, 0, s(0x1p24), inexact},
       {unary(fmt_word, 33), filled(-7), 0, d(-7)},
@@ -98,6 +98,13 @@ TEST(fpu, an_enabled_exception_changes_only_the_cause) {
   EXPECT_EQ(m.cpu().fgr[0], d(9));
   m[t0] = 0x1080;
   EXPECT_EQ(m.run({0x44c8f800}), sigfpe);
+
+  machine conversion;
+  conversion.cpu().fgr = {d(9), 0, quiet_nan};
+  conversion[SIM_MIPS_FCR31] = 0x800;
+  EXPECT_EQ(conversion.run({unary(fmt_double, 36)}), sigfpe);  // cvt.w.d
+  EXPECT_EQ(conversion[SIM_MIPS_FCR31], 0x10800);
+  EXPECT_EQ(conversion.cpu().fgr[0], d(9));
 }
 
 TEST(fpu, transfers_and_branches) {

@@ -24,10 +24,12 @@ void compare_with_host(auto unpack, auto round, auto pack) {
   for (const auto &[host_mode, mode] : modes) {
     std::fesetround(host_mode);
     for (int i = 0; i < 20000; ++i) {
-      // Half the pairs are close in size, so that sums cancel and round.
+      // Half the pairs are close in size, so that sums cancel and round; some cancel exactly.
       const bits left = random() >> (i % 16 == 0 ? 2 : 0);
       const bits right =
-          i % 2 ? random() : left ^ (bits(random()) >> 7) ^ (bits(i / 2) << (8 * sizeof(bits) - 1));
+          i % 32 == 1 ? left
+          : i % 2     ? random()
+                      : left ^ (bits(random()) >> 7) ^ (bits(i / 2) << (8 * sizeof(bits) - 1));
       const volatile Float a = std::bit_cast<Float>(left), b = std::bit_cast<Float>(right);
       const sim_fpu l = unpack(left), r = unpack(right);
       const auto check = [&](const sim_fpu_result &ours, Float expected) {
@@ -35,10 +37,8 @@ void compare_with_host(auto unpack, auto round, auto pack) {
         const sim_fpu rounded = round(ours.value, mode, sim_fpu_denorm_default).value;
         EXPECT_EQ(pack(rounded), std::bit_cast<bits>(expected)) << std::hex << left << " " << right;
       };
-      if (std::abs(l.normal_exp - r.normal_exp) < 60 || mode == sim_fpu_round_near) {
-        check(sim_fpu_add(l, r), a + b);
-        check(sim_fpu_sub(l, r), a - b);
-      }
+      check(sim_fpu_add(l, r, mode), a + b);
+      check(sim_fpu_sub(l, r, mode), a - b);
       check(sim_fpu_mul(l, r), a * b);
       check(sim_fpu_div(l, r), a / b);
       check(sim_fpu_sqrt(l), std::sqrt(a));
@@ -75,6 +75,9 @@ TEST(soft_float, special_results) {
       {sim_fpu_sqrt(number(-0.0)), 0x80000000, ""},
       {sim_fpu_sub(number(-0.0), zero), 0x80000000, ""},
       {sim_fpu_sub(one, one), 0, ""},
+      {sim_fpu_sub(one, one, sim_fpu_round_down), 0x80000000, ""},
+      {sim_fpu_add(zero, number(-0.0), sim_fpu_round_down), 0x80000000, ""},
+      {sim_fpu_add(zero, zero, sim_fpu_round_down), 0, ""},
       {sim_fpu_add(one, number(0x1p-70)), 0x3f800000, "X"},
       {sim_fpu_sub(sim_fpu_qnan, signalling), 0xffbfffff, "SNaN"},
       {sim_fpu_abs(signalling), 0x7fbfffff, "SNaN"},

@@ -19,6 +19,7 @@
 #include "zox/lang/language.h"
 #include "zox/output/printing.h"
 #include "zox/run/infcall.h"
+#include "zox/symtab/cp_namespace.h"
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/symtab.h"
 #include "zox/target/target.h"
@@ -149,6 +150,39 @@ value *evaluate_register(const expression &exp, int pc, eval_mode noside) {
   return read;
 }
 
+/// Whether the callee at `pos`, a pointer-to-member operation, names its member as "T::m": the
+/// call is then `object.T::m(...)`, which calls T's own method, not an override.
+bool is_qualified_method(const expression &exp, int pos) {
+  int member = pos + 1;
+  skip_operands(exp, member, 1);
+  return exp.op(member) == UNOP_ADDR && exp.op(member + 1) == OP_SCOPE;
+}
+
+/// The method `name` of class `owner` that takes `arguments` arguments, as a function of its own:
+/// not looked up in the object's table, whatever its dynamic class.  `part` moves to the base
+/// that declares it.
+value *qualified_method(value *&part, type *owner, std::string_view name, int arguments,
+                        eval_mode noside) {
+  const fn_field *chosen = nullptr;
+  type *declaring = nullptr;
+  for_each_method_group(owner, name, [&](type *group_owner, const fn_fieldlist &group) {
+    for (const fn_field &method : group.fn_fields) {
+      size_t parameters = method.type ? method.type->fields().size() : 0;
+      size_t expected = static_cast<size_t>(arguments) + (method.is_static() ? 0 : 1);
+      if (method.is_artificial || parameters != expected) continue;
+      if (chosen) error(_("non-unique member `%s' requires type instantiation"), c_str(name));
+      chosen = &method;
+      declaring = group_owner;
+    }
+    return chosen != nullptr;
+  });
+  if (!chosen) error(_("There is no member named %s."), c_str(name));
+  if (noside == EVAL_NO_SIDE_EFFECTS) return allocate_value(chosen->type);
+  value *function = value_fn_field(part, *chosen, declaring);
+  if (!function) error(_("Cannot evaluate function -- may be inlined"));
+  return function;
+}
+
 value *evaluate_call(const expression &exp, int &pos, eval_mode noside) {
   const int pc = pos;
   int nargs = count_at(exp, pc + 1);
@@ -161,7 +195,24 @@ value *evaluate_call(const expression &exp, int &pos, eval_mode noside) {
   const char *method_name = nullptr;
   int method_kind = 0;
 
-  if (callee_op == STRUCTOP_MEMBER || callee_op == STRUCTOP_MPTR) {
+  if ((callee_op == STRUCTOP_MEMBER || callee_op == STRUCTOP_MPTR) &&
+      is_qualified_method(exp, pos)) {
+    ++pos;
+    object = callee_op == STRUCTOP_MEMBER ? evaluate_subexp_for_address(exp, pos, noside)
+                                          : evaluate_subexp(nullptr, exp, pos, noside);
+    ++pos;  // the UNOP_ADDR of the scoped name
+    type *owner = exp.elts[pos + 1].typ;
+    const std::string name(string_operand(exp, pos + 2));
+    pos += 3 + string_operand_cells(exp, pos + 2);
+    if (noside == EVAL_SKIP) {
+      skip_operands(exp, pos, nargs);
+      return skip_placeholder(exp);
+    }
+    value *part = value_ind(value_cast(lookup_pointer_type(owner), object));
+    function = qualified_method(part, owner, name, nargs, noside);
+    object = value_addr(part);
+    argvec.push_back(object);
+  } else if (callee_op == STRUCTOP_MEMBER || callee_op == STRUCTOP_MPTR) {
     ++pos;
     object = callee_op == STRUCTOP_MEMBER ? evaluate_subexp_for_address(exp, pos, noside)
                                           : evaluate_subexp(nullptr, exp, pos, noside);
@@ -184,6 +235,23 @@ value *evaluate_call(const expression &exp, int &pos, eval_mode noside) {
                                           : evaluate_subexp(nullptr, exp, pos, noside);
     if (callee_op == STRUCTOP_STRUCT && noside != EVAL_SKIP) object = value_ind(object);
     argvec.push_back(object);
+  } else if (callee_op == OP_SCOPE && overload_resolution &&
+             exp.language->language == language_cplus &&
+             check_typedef(exp.elts[pos + 1].typ)->code() == TYPE_CODE_NAMESPACE) {
+    // "ns::f(...)" chooses among the overloads of ns::f, as a plain "f(...)" does.
+    type *scope = check_typedef(exp.elts[pos + 1].typ);
+    const std::string name(string_operand(exp, pos + 2));
+    pos += 3 + string_operand_cells(exp, pos + 2);
+    for (int i = 0; i < nargs; ++i)
+      argvec.push_back(evaluate_subexp_with_coercion(exp, pos, noside));
+    if (noside == EVAL_SKIP) return skip_placeholder(exp);
+    symbol *named =
+        cp_lookup_symbol_namespace(scope->tagname() ? scope->tagname() : "", name, nullptr,
+                                   get_selected_block(nullptr), VAR_DOMAIN, true);
+    if (!named) error(_("There is no field named %s"), name.c_str());
+    std::vector<type *> types;
+    for (value *argument : argvec) types.push_back(argument->type);
+    function = value_of_variable(find_overloaded_function(named, types), nullptr);
   } else if (callee_op == OP_VAR_VALUE && overload_resolution &&
              exp.language->language == language_cplus) {
     // The chosen overload is written back, so later evaluations of the expression keep it.

@@ -35,6 +35,16 @@ void split_at(addrmap *map, CORE_ADDR address) {
 
 void addrmap_set_empty(addrmap *map, CORE_ADDR start, CORE_ADDR end_inclusive, void *object) {
   if (map->fixed || end_inclusive < start) return;
+  // Readers mostly give ranges in ascending order, each above all before it.
+  if (auto last = std::prev(map->transitions.end()); last->first <= start && !last->second) {
+    if (last->first == start)
+      last->second = object;
+    else
+      map->transitions.emplace_hint(map->transitions.end(), start, object);
+    if (end_inclusive + 1 != 0)
+      map->transitions.emplace_hint(map->transitions.end(), end_inclusive + 1, nullptr);
+    return;
+  }
   split_at(map, start);
   if (end_inclusive + 1 != 0) split_at(map, end_inclusive + 1);
   for (auto at = map->transitions.find(start);

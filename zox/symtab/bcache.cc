@@ -51,8 +51,21 @@ void expand_hash_table(bcache &cache) {
 }  // namespace
 
 uint64_t bcache_hash(std::span<const std::byte> bytes) {
+  // Every partial symbol passes through here, so the loop takes eight bytes a turn.
   uint64_t hash = 0;
-  for (std::byte b : bytes) hash = (hash * 16777619) ^ static_cast<uint64_t>(b);
+  auto step = [&hash](std::byte b) { hash = (hash * 16777619) ^ static_cast<uint64_t>(b); };
+  size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    step(bytes[i]);
+    step(bytes[i + 1]);
+    step(bytes[i + 2]);
+    step(bytes[i + 3]);
+    step(bytes[i + 4]);
+    step(bytes[i + 5]);
+    step(bytes[i + 6]);
+    step(bytes[i + 7]);
+  }
+  for (; i < bytes.size(); ++i) step(bytes[i]);
   return hash;
 }
 

@@ -42,9 +42,14 @@ std::vector<context_stack> contexts;
 std::vector<std::string> subfile_stack;
 std::string last_source_file_storage;
 
+/// The ranges of the blocks, in the order they were recorded. Most units give each block the
+/// one range it already has, and then no map is made at all.
 struct pending_address_map {
-  objalloc pool;
-  addrmap *map = nullptr;
+  struct range {
+    block *owner;
+    CORE_ADDR start, end_inclusive;
+  };
+  std::vector<range> ranges;
 };
 std::unique_ptr<pending_address_map> pending_addrmap;
 bool pending_addrmap_interesting;
@@ -266,11 +271,8 @@ context_stack *pop_context() {
 
 void record_block_range(block *b, CORE_ADDR start, CORE_ADDR end_inclusive) {
   if (start != b->start || end_inclusive + 1 != b->end) pending_addrmap_interesting = true;
-  if (!pending_addrmap) {
-    pending_addrmap = std::make_unique<pending_address_map>();
-    pending_addrmap->map = addrmap_create_mutable(pending_addrmap->pool);
-  }
-  addrmap_set_empty(pending_addrmap->map, start, end_inclusive, b);
+  if (!pending_addrmap) pending_addrmap = std::make_unique<pending_address_map>();
+  pending_addrmap->ranges.push_back({b, start, end_inclusive});
 }
 
 void record_pending_block(objfile *file, block *b, pending_block *after) {
@@ -381,8 +383,13 @@ blockvector *make_blockvector(objfile *file) {
   for (pending_block *p = pending_blocks; p; p = p->next) blocks[--i] = p->block;
   bv->blocks = std::span<block *>(blocks, count);
   free_pending_blocks();
-  if (pending_addrmap && pending_addrmap_interesting)
-    bv->map = addrmap_create_fixed(pending_addrmap->map, file->objfile_obstack);
+  if (pending_addrmap && pending_addrmap_interesting) {
+    objalloc pool;
+    addrmap *map = addrmap_create_mutable(pool);
+    for (const auto &range : pending_addrmap->ranges)
+      addrmap_set_empty(map, range.start, range.end_inclusive, range.owner);
+    bv->map = addrmap_create_fixed(map, file->objfile_obstack);
+  }
   for (int j = 1; j < count; ++j) {
     if (blocks[j - 1]->start > blocks[j]->start)
       complaint(&symfile_complaints, _("block at %s out of order"), hex_string(blocks[j]->start));
@@ -455,9 +462,11 @@ symtab *end_symtab(CORE_ADDR end_addr, objfile *file, int section) {
     // blockvector.
     std::vector<pending_block *> order;
     for (pending_block *p = pending_blocks; p; p = p->next) order.push_back(p);
-    std::stable_sort(order.begin(), order.end(), [](pending_block *a, pending_block *b) {
+    auto higher_start = [](pending_block *a, pending_block *b) {
       return a->block->start > b->block->start;
-    });
+    };
+    if (!std::is_sorted(order.begin(), order.end(), higher_start))
+      std::stable_sort(order.begin(), order.end(), higher_start);
     for (size_t i = 0; i < order.size(); ++i)
       order[i]->next = i + 1 < order.size() ? order[i + 1] : nullptr;
     pending_blocks = order.front();
@@ -476,7 +485,9 @@ symtab *end_symtab(CORE_ADDR end_addr, objfile *file, int section) {
   symtab *last = nullptr;
   for (subfile *s = subfiles; s;) {
     if (bv) {
-      if ((file->flags & OBJF_REORDERED) && !s->line_vector.empty())
+      // Most tables come in order already.
+      if ((file->flags & OBJF_REORDERED) &&
+          !std::is_sorted(s->line_vector.begin(), s->line_vector.end(), compare_line_numbers))
         std::stable_sort(s->line_vector.begin(), s->line_vector.end(), compare_line_numbers);
       symtab *st = s->symtab ? s->symtab : allocate_symtab(s->name.c_str(), file);
       st->blockvector = bv;

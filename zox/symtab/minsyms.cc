@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "quv/core/quv.h"
 #include "zox/base/errors.h"
@@ -201,18 +202,34 @@ void build_minimal_symbol_hash_tables(objfile *file) {
 void install_minimal_symbols(objfile *file) {
   if (msym.count == 0) return;
   int total = file->minimal_symbol_count + msym.count;
-  auto *symbols = static_cast<minimal_symbol *>(
-      file->objfile_obstack.allocate(sizeof(minimal_symbol) * (total + 1)));
-  std::uninitialized_copy_n(file->msymbols, file->minimal_symbol_count, symbols);
-  int at = file->minimal_symbol_count;
+  // The symbols are sorted by what the comparison looks at, and each record is copied once into
+  // its place; sorting the records themselves would move each of them many times.
+  struct sort_key {
+    CORE_ADDR address;
+    const char *name;
+    const minimal_symbol *symbol;
+  };
+  std::vector<sort_key> keys;
+  keys.reserve(total);
+  auto add_keys = [&keys](const minimal_symbol *from, int count) {
+    for (const minimal_symbol *m = from; m != from + count; ++m)
+      keys.push_back({m->ginfo.value.address, m->ginfo.name, m});
+  };
+  add_keys(file->msymbols, file->minimal_symbol_count);
   int used = msym.bunch_index;
   for (msym_bunch *bunch = msym.newest.get(); bunch; bunch = bunch->next.get()) {
-    std::uninitialized_copy_n(bunch->contents, used, symbols + at);
-    at += used;
+    add_keys(bunch->contents, used);
     used = bunch_size;
   }
   msym.bunch_index = bunch_size;
-  std::stable_sort(symbols, symbols + total, compare_minimal_symbols);
+  std::stable_sort(keys.begin(), keys.end(), [](const sort_key &a, const sort_key &b) {
+    if (a.address != b.address) return a.address < b.address;
+    if (a.name && b.name) return std::strcmp(a.name, b.name) < 0;
+    return a.name && !b.name;  // as compare_minimal_symbols
+  });
+  auto *symbols = static_cast<minimal_symbol *>(
+      file->objfile_obstack.allocate(sizeof(minimal_symbol) * (total + 1)));
+  for (int i = 0; i < total; ++i) new (&symbols[i]) minimal_symbol(*keys[i].symbol);
   int count = compact_minimal_symbols(symbols, total);
   new (&symbols[count]) minimal_symbol{};
   file->msymbols = symbols;

@@ -1,18 +1,38 @@
 #include "zox/symtab/name_pattern.h"
 
-#include <string>
+#include <langinfo.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "zox/base/errors.h"
 
+namespace {
+
+/// Whether a basic regular expression stands for its own characters alone. Only '.', '[', '\',
+/// '*', '^' and '$' are special in that syntax; the others, '+', '?', '|', '(' and '{' among
+/// them, are special only after a backslash. Bytes beyond ASCII are left to the expression, and
+/// so are character sets in which an ASCII byte can end a character of several bytes.
+bool is_literal(std::string_view pattern) {
+  const bool whole_characters = MB_CUR_MAX == 1 || std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  return whole_characters && std::all_of(pattern.begin(), pattern.end(), [](char c) {
+           const auto byte = static_cast<unsigned char>(c);
+           return byte != 0 && byte < 0x80 && !std::strchr(".[\\*^$", c);
+         });
+}
+
+}  // namespace
+
 name_pattern::name_pattern(std::optional<std::string_view> text, report how) {
   if (!text) return;
-  const std::string pattern(*text);
-  if (int code = regcomp(&compiled_, pattern.c_str(), REG_NOSUB)) {
+  text_ = std::string(*text);
+  if (int code = regcomp(&compiled_, text_.c_str(), REG_NOSUB)) {
     char message[256];
     regerror(code, &compiled_, message, sizeof message);
     if (how == report::message_and_pattern)
-      error(_("Invalid regexp (%s): %s"), message, pattern.c_str());
+      error(_("Invalid regexp (%s): %s"), message, text_.c_str());
     error("%s", message);
   }
   active_ = true;
+  literal_ = is_literal(text_);
 }

@@ -117,12 +117,38 @@ const partial_symbol *add_psymbol_to_list(std::string_view name, bool copy_name,
   return psym;
 }
 
+namespace {
+
+/// The order of `strcmp_iw_ordered`, which looks through white space. Names seldom hold any, so
+/// the common start of two names is passed at once, and only a blank where they part sends them
+/// to the general comparison.
+bool ordered_before(const char *a, const char *b) {
+  size_t i = 0;
+  while (a[i] == b[i] && a[i] != '\0' && !is_space(a[i])) ++i;
+  if (is_space(a[i]) || is_space(b[i])) return strcmp_iw_ordered(a + i, b + i) < 0;
+  if (a[i] == b[i]) return false;  // both ended
+  if (a[i] == '\0') return true;
+  if (b[i] == '\0') return false;
+  if (a[i] == '(') return true;
+  if (b[i] == '(') return false;
+  return static_cast<signed char>(a[i]) < static_cast<signed char>(b[i]);
+}
+
+}  // namespace
+
 void sort_pst_symbols(partial_symtab *pst) {
   auto begin = pst->objfile->global_psymbols.list.begin() + pst->globals_offset;
-  std::stable_sort(
-      begin, begin + pst->n_global_syms, [](const partial_symbol *a, const partial_symbol *b) {
-        return strcmp_iw_ordered(symbol_search_name(a->ginfo), symbol_search_name(b->ginfo)) < 0;
-      });
+  struct named {
+    const char *name;
+    partial_symbol *symbol;
+  };
+  std::vector<named> symbols;
+  symbols.reserve(pst->n_global_syms);
+  for (auto at = begin; at != begin + pst->n_global_syms; ++at)
+    symbols.push_back({symbol_search_name((*at)->ginfo), *at});
+  std::stable_sort(symbols.begin(), symbols.end(),
+                   [](const named &a, const named &b) { return ordered_before(a.name, b.name); });
+  for (const named &one : symbols) *begin++ = one.symbol;
 }
 
 const char *obsavestring(std::string_view text, objalloc &pool) { return pool.copy_string(text); }

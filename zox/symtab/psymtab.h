@@ -45,6 +45,9 @@ struct partial_symtab {
   void (*read_symtab)(partial_symtab *pst) = nullptr;
   void *read_symtab_private = nullptr;
   bool readin = false;  ///< Set once expanded, even when that made no symtab.
+  /// The reader put the unit's code in the objfile's address map, which then says alone which
+  /// addresses the unit holds: its text range may span code of other units and of none.
+  bool in_address_map = false;
 
   std::span<partial_symbol *const> global_symbols() const;
   std::span<partial_symbol *const> static_symbols() const;

@@ -54,6 +54,12 @@ void for_each_symtab_of_unit(symtab *s, Visit &&visit) {
   }
 }
 
+/// Whether the objfile's address map of partial symtabs gives `pc` to one of them; true for a
+/// file without a map.
+bool address_mapped(const objfile *file, CORE_ADDR pc) {
+  return !file->psymtabs_addrmap || addrmap_find(file->psymtabs_addrmap, pc);
+}
+
 }  // namespace
 
 partial_symbol *find_pc_sect_psymbol(partial_symtab *pst, CORE_ADDR pc, obj_section *section) {
@@ -98,6 +104,10 @@ partial_symtab *find_pc_sect_psymtab(CORE_ADDR pc, obj_section *section) {
   }
   for (objfile *file : all_objfiles()) {
     std::vector<partial_symtab *> covering = psymtabs_covering(file, pc);
+    if (!address_mapped(file, pc)) {
+      // No unit that the map knows holds the address, whatever its text range spans.
+      std::erase_if(covering, [](const partial_symtab *p) { return p->in_address_map; });
+    }
     if (!covering.empty()) {
       partial_symtab *pst = covering.front();
       if ((!(file->flags & OBJF_REORDERED) && !section) || !msymbol) return pst;
@@ -128,6 +138,7 @@ symtab *find_pc_sect_symtab(CORE_ADDR pc, obj_section *section) {
   symtab *best = nullptr;
   CORE_ADDR best_size = 0;
   for (objfile *file : all_objfiles()) {
+    const bool unmapped = !address_mapped(file, pc);
     std::vector<symtab *> candidates;
     if (auto covering = symtabs_covering(file, pc)) {
       candidates = std::move(*covering);
@@ -138,6 +149,7 @@ symtab *find_pc_sect_symtab(CORE_ADDR pc, obj_section *section) {
     for (symtab *s : candidates) {
       const block *global = s->blockvector->global_block();
       if (!(global->start <= pc && pc < global->end)) continue;
+      if (unmapped && s->in_address_map) continue;
       CORE_ADDR size = global->end - global->start;
       if (best && size >= best_size) continue;
       if ((file->flags & OBJF_REORDERED) && file->psymtabs) {

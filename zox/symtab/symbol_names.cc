@@ -25,7 +25,10 @@ std::optional<std::string> symbol_find_demangled_name(general_symbol_info &g,
     }
   }
   if (g.language == language_cplus || g.language == language_auto) {
-    if (auto demangled = cplus_demangle(mangled, demangle_parameters | demangle_ansi)) {
+    // A function template's name is looked up and shown without its return type, like any
+    // other function's.
+    if (auto demangled =
+            cplus_demangle(mangled, demangle_parameters | demangle_ansi | DMO_RET_DROP)) {
       g.language = language_cplus;
       return demangled;
     }

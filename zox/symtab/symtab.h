@@ -158,6 +158,9 @@ struct symtab {
   struct linetable *linetable = nullptr;
   int block_line_section = 0;  ///< The section whose offset relocates blocks and lines.
   bool primary = false;        ///< The unit's main file, which owns the blockvector.
+  /// Its unit's code is in the objfile's address map of partial symtabs, which says alone which
+  /// addresses the unit holds (of a primary symtab).
+  bool in_address_map = false;
   struct macro_table *macro_table = nullptr;
   const char *filename = nullptr;
   const char *dirname = nullptr;

@@ -39,36 +39,58 @@ struct address_range {
   Table *table;
 };
 
-struct symtab_index {
-  unsigned generation = ~0u;
-  symtab *indexed_head = nullptr;
-  uint64_t next_number = 0;
+/// The names of the symbols of each primary symtab's global and static blocks.
+struct symtab_names {
   std::unordered_map<std::string, std::vector<numbered_symtab>> names[2];
-  std::multimap<CORE_ADDR, address_range<symtab>> ranges;
-  CORE_ADDR longest = 0;
 
   void clear() {
-    indexed_head = nullptr;
-    next_number = 0;
     names[0].clear();
     names[1].clear();
-    ranges.clear();
-    longest = 0;
   }
-
-  void add(symtab *s) {
-    uint64_t number = next_number++;
-    if (!s->primary) return;
-    const blockvector *bv = s->blockvector;
+  void add(symtab *s, uint64_t number) {
     for (int index : {GLOBAL_BLOCK, STATIC_BLOCK}) {
-      for (symbol *sym : block_symbols(bv->blocks[index]->dict)) {
+      for (symbol *sym : block_symbols(s->blockvector->blocks[index]->dict)) {
         std::vector<numbered_symtab> &list = names[index][name_key(symbol_search_name(sym->ginfo))];
         if (list.empty() || list.back().table != s) list.push_back({number, s});
       }
     }
-    const block *global = bv->global_block();
+  }
+};
+
+/// The ranges of each primary symtab's global block.
+struct symtab_ranges {
+  std::multimap<CORE_ADDR, address_range<symtab>> ranges;
+  CORE_ADDR longest = 0;
+
+  void clear() {
+    ranges.clear();
+    longest = 0;
+  }
+  void add(symtab *s, uint64_t number) {
+    const block *global = s->blockvector->global_block();
     ranges.emplace(global->start, address_range<symtab>{global->end, number, s});
     longest = std::max(longest, global->end - global->start);
+  }
+};
+
+/// An index of an objfile's symtabs, kept apart for names and for addresses: a lookup by
+/// address has no need of the names of every symbol the file's expanded units hold.
+template <typename Contents>
+struct symtab_index {
+  unsigned generation = ~0u;
+  symtab *indexed_head = nullptr;
+  uint64_t next_number = 0;
+  Contents contents;
+
+  void clear() {
+    indexed_head = nullptr;
+    next_number = 0;
+    contents.clear();
+  }
+
+  void add(symtab *s) {
+    uint64_t number = next_number++;
+    if (s->primary) contents.add(s, number);
   }
 
   /// Whether the index holds every symtab of the objfile now.
@@ -95,20 +117,15 @@ struct symtab_index {
   }
 };
 
-struct psymtab_index {
+struct psymtab_names {
   unsigned generation = ~0u;
   std::unordered_map<std::string, std::vector<partial_symtab *>> names[2];
-  std::multimap<CORE_ADDR, address_range<partial_symtab>> ranges;
-  CORE_ADDR longest = 0;
 
   void update(objfile *file) {
     if (generation == file->psymtabs_generation) return;
     names[0].clear();
     names[1].clear();
-    ranges.clear();
-    longest = 0;
-    uint64_t number = 0;
-    for (partial_symtab *p = file->psymtabs; p; p = p->next, ++number) {
+    for (partial_symtab *p = file->psymtabs; p; p = p->next) {
       for (bool global : {true, false}) {
         for (partial_symbol *psym : global ? p->global_symbols() : p->static_symbols()) {
           std::vector<partial_symtab *> &list =
@@ -116,6 +133,22 @@ struct psymtab_index {
           if (list.empty() || list.back() != p) list.push_back(p);
         }
       }
+    }
+    generation = file->psymtabs_generation;
+  }
+};
+
+struct psymtab_ranges {
+  unsigned generation = ~0u;
+  std::multimap<CORE_ADDR, address_range<partial_symtab>> ranges;
+  CORE_ADDR longest = 0;
+
+  void update(objfile *file) {
+    if (generation == file->psymtabs_generation) return;
+    ranges.clear();
+    longest = 0;
+    uint64_t number = 0;
+    for (partial_symtab *p = file->psymtabs; p; p = p->next, ++number) {
       if (p->textlow < p->texthigh) {
         ranges.emplace(p->textlow, address_range<partial_symtab>{p->texthigh, number, p});
         longest = std::max(longest, p->texthigh - p->textlow);
@@ -147,18 +180,19 @@ std::vector<Table *> covering(const std::multimap<CORE_ADDR, address_range<Table
 
 std::optional<std::vector<symtab *>> symtabs_naming(objfile *file, int block_index,
                                                     std::string_view name) {
-  symtab_index &index = objfile_data(file).obtain<symtab_index>();
+  auto &index = objfile_data(file).obtain<symtab_index<symtab_names>>();
   if (!index.update(file)) return std::nullopt;
   std::vector<symtab *> tables;
-  auto found = index.names[block_index].find(name_key(name));
-  if (found == index.names[block_index].end()) return tables;
+  auto &names = index.contents.names[block_index];
+  auto found = names.find(name_key(name));
+  if (found == names.end()) return tables;
   for (auto entry = found->second.rbegin(); entry != found->second.rend(); ++entry)
     tables.push_back(entry->table);
   return tables;
 }
 
 std::vector<partial_symtab *> psymtabs_naming(objfile *file, bool global, std::string_view name) {
-  psymtab_index &index = objfile_data(file).obtain<psymtab_index>();
+  psymtab_names &index = objfile_data(file).obtain<psymtab_names>();
   index.update(file);
   auto found = index.names[global].find(name_key(name));
   if (found == index.names[global].end()) return {};
@@ -166,13 +200,13 @@ std::vector<partial_symtab *> psymtabs_naming(objfile *file, bool global, std::s
 }
 
 std::optional<std::vector<symtab *>> symtabs_covering(objfile *file, CORE_ADDR pc) {
-  symtab_index &index = objfile_data(file).obtain<symtab_index>();
+  auto &index = objfile_data(file).obtain<symtab_index<symtab_ranges>>();
   if (!index.update(file)) return std::nullopt;
-  return covering(index.ranges, index.longest, pc, true);
+  return covering(index.contents.ranges, index.contents.longest, pc, true);
 }
 
 std::vector<partial_symtab *> psymtabs_covering(objfile *file, CORE_ADDR pc) {
-  psymtab_index &index = objfile_data(file).obtain<psymtab_index>();
+  psymtab_ranges &index = objfile_data(file).obtain<psymtab_ranges>();
   index.update(file);
   return covering(index.ranges, index.longest, pc, false);
 }

@@ -141,6 +141,9 @@ value *value_cast(type *to, value *from) {
   from = coerce_ref(from);
   type *source = check_typedef(from->type);
   type_code code1 = target->code();
+  // Adding or dropping const and volatile changes no bytes, and an object stays one: so an
+  // argument can bind to a `const T &` parameter.
+  if (target->main == source->main) return reinterpreted(to, from);
 
   if (code1 == TYPE_CODE_ARRAY) {
     type *element = check_typedef(target->target_type());
@@ -286,6 +289,8 @@ value *value_dynamic_cast(type *to, value *from) {
     error(_("Argument to dynamic_cast must be pointer to class or `void *'"));
   type *wanted = check_typedef(resolved->target_type());
 
+  // A reference stands for its object.
+  if (check_typedef(from->type)->code() == TYPE_CODE_REF) from = coerce_ref(from);
   value *original = from;
   type *from_type = check_typedef(from->type);
   value *object;

@@ -51,6 +51,7 @@ private:
     return global_->string[0] == name[0] && std::strcmp(global_->string, name) == 0;
   }
   quv_vma target() const { return symbol_ + addend_; }
+  quv_vma tls_offset() const { return target() - mips_tls_segment_address(info_); }
   bool is_local() const { return global_ == nullptr || global_->made_local; }
   bool binds_locally() const {
     return is_local() || _quv_elf_symbol_refs_local_p(global_, info_, true);
@@ -173,7 +174,6 @@ void calculator::redirect_to_stub() {
 }
 
 mips_calculation calculator::evaluate(bool is_intermediate) {
-  const quv_vma tls_offset = target() - mips_tls_segment_address(info_);
   switch (type_) {
   case R_MIPS_16: return checked(symbol_ + signed_addend(16), 16);
   case R_MIPS_32:
@@ -221,11 +221,12 @@ mips_calculation calculator::evaluate(bool is_intermediate) {
 
   case R_MIPS_TLS_DTPREL32:
   case R_MIPS_TLS_DTPREL64:
-  case R_MIPS_TLS_DTPREL_LO16: return masked(tls_offset - mips_module_pointer_offset);
+  case R_MIPS_TLS_DTPREL_LO16: return masked(tls_offset() - mips_module_pointer_offset);
   case R_MIPS_TLS_DTPREL_HI16:
-    return masked(mips_elf_high(tls_offset - mips_module_pointer_offset));
-  case R_MIPS_TLS_TPREL_LO16: return masked(tls_offset - mips_thread_pointer_offset);
-  case R_MIPS_TLS_TPREL_HI16: return masked(mips_elf_high(tls_offset - mips_thread_pointer_offset));
+    return masked(mips_elf_high(tls_offset() - mips_module_pointer_offset));
+  case R_MIPS_TLS_TPREL_LO16: return masked(tls_offset() - mips_thread_pointer_offset);
+  case R_MIPS_TLS_TPREL_HI16:
+    return masked(mips_elf_high(tls_offset() - mips_thread_pointer_offset));
   default: return {unsupported};
   }
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "zox/base/errors.h"
 #include "zox/base/exceptions.h"
 #include "zox/base/scanning.h"
@@ -18,6 +20,7 @@
 #include "zox/symtab/minsyms.h"
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/overlays.h"
+#include "zox/symtab/psymtab.h"
 #include "zox/symtab/symfile.h"
 #include "zox/symtab/symtab_index.h"
 
@@ -428,6 +431,34 @@ TEST_F(tables, partial_symbols_are_shared_and_globals_listed_once) {
   EXPECT_EQ(expansions, 1) << "an expansion that made nothing is not repeated";
 }
 
+TEST_F(tables, global_partial_symbols_are_sorted_as_lookups_compare_names) {
+  // Blanks are looked through, a parameter list sorts before any other character, and bytes
+  // beyond ASCII sort as signed characters; equal names keep the order they came in.
+  const char *const names[] = {"f10",      "f2",       "f(int)", "f",   "operator <", "operator<<",
+                               "a b",      "ab",       "ab(",    "\xe9t\xe9", "zz",  "f1",
+                               "f 1",      "operator<", "A",      "f2(char)"};
+  init_psymbol_list(file, 16);
+  partial_symtab *pst =
+      start_psymtab_common(file, file->section_offsets.data(), "a.c", 0x100,
+                           file->global_psymbols.next(), file->static_psymbols.next());
+  CORE_ADDR address = 0x1000;
+  for (const char *name : names)
+    add_psymbol_to_list(name, true, VAR_DOMAIN, LOC_STATIC, file->global_psymbols, 0, address++,
+                        language_c, file);
+  pst->n_global_syms = file->global_psymbols.next() - pst->globals_offset;
+  std::vector<partial_symbol *> expected(pst->global_symbols().begin(),
+                                         pst->global_symbols().end());
+  std::stable_sort(expected.begin(), expected.end(), [](partial_symbol *a, partial_symbol *b) {
+    return strcmp_iw_ordered(a->ginfo.name, b->ginfo.name) < 0;
+  });
+  sort_pst_symbols(pst);
+  std::vector<partial_symbol *> sorted(pst->global_symbols().begin(), pst->global_symbols().end());
+  ASSERT_EQ(sorted.size(), std::size(names));
+  for (size_t i = 0; i < sorted.size(); ++i)
+    EXPECT_STREQ(sorted[i]->ginfo.name, expected[i]->ginfo.name) << "at " << i;
+  EXPECT_EQ(sorted, expected);
+}
+
 TEST_F(tables, cplus_names_are_found_in_the_enclosing_namespaces_innermost_first) {
   start_symtab("unit.cc", nullptr, 0x100);
   for (const char *name : {"A::B::x", "A::x", "x", "A::y", "C::z"}) {
@@ -471,6 +502,19 @@ TEST(byte_cache, stores_each_string_once) {
   EXPECT_EQ(cache.bucket.size(), 1021u);
   EXPECT_EQ(cache.expand_count, 1);
   EXPECT_EQ(cache.expand_hash_count, 0);
+}
+
+TEST(byte_cache, the_hash_of_every_length_follows_the_byte_by_byte_rule) {
+  // The hash places entries in the buckets that the statistics describe, so it never changes.
+  std::string text;
+  for (int length = 0; length <= 40; ++length) {
+    uint64_t expected = 0;
+    for (char c : text) expected = (expected * 16777619) ^ static_cast<unsigned char>(c);
+    EXPECT_EQ(bcache_hash(std::as_bytes(std::span(text.data(), text.size()))), expected)
+        << "length " << length;
+    text += static_cast<char>(0x80 + length * 7);
+  }
+  EXPECT_EQ(bcache_hash(std::as_bytes(std::span("ab", 2))), (97 * 16777619ull) ^ 98);
 }
 
 TEST(names, minimal_symbol_hashes_ignore_what_lookups_ignore) {

@@ -17,6 +17,7 @@
 #include "zox/lang/c/c_parse_context.h"
 #include "zox/lang/language.h"
 #include "zox/symtab/block.h"
+#include "zox/symtab/cp_namespace.h"
 #include "zox/symtab/macro_expand.h"
 #include "zox/symtab/macro_scope.h"
 #include "zox/symtab/symtab.h"
@@ -343,6 +344,7 @@ private:
     }
     if (found && found->aclass == LOC_TYPEDEF) {
       value_.type_name.type = found->type;
+      if (context_.is_cplus()) take_nested_type_names(text);
       return token::TOKEN_TYPENAME;
     }
     if (type *primitive =
@@ -357,6 +359,38 @@ private:
     }
     if (ps_.in_parse_field && *ps_.lexptr == '\0') context_.saw_name_at_eof = true;
     return token::TOKEN_NAME;
+  }
+
+  /// After a class or namespace, "::" and the name of a type within it make one longer type
+  /// name, as far as such names go: so "(ns::Inner *) p" is a cast, where a scoped value and a
+  /// type would otherwise be alike up to the '*'.
+  void take_nested_type_names(string_token text) {
+    const char *end = ps_.lexptr;
+    type *outer = value_.type_name.type;
+    for (;;) {
+      type_code code = check_typedef(outer)->code();
+      if (code != TYPE_CODE_STRUCT && code != TYPE_CODE_NAMESPACE) break;
+      const char *p = skip_blanks(end);
+      if (p[0] != ':' || p[1] != ':') break;
+      p = skip_blanks(p + 2);
+      size_t length = 0;
+      while (is_name_char(p[length]) && !(length == 0 && is_digit(p[0]))) ++length;
+      if (length == 0) break;
+      type *inner = cp_lookup_nested_type(check_typedef(outer), std::string_view(p, length),
+                                          ps_.expression_context_block);
+      if (!inner) break;
+      outer = inner;
+      end = p + length;
+    }
+    if (end == ps_.lexptr) return;
+    ps_.lexptr = end;
+    value_.type_name.type = outer;
+    value_.type_name.stoken = {text.ptr, static_cast<int>(end - text.ptr)};
+  }
+
+  static const char *skip_blanks(const char *p) {
+    while (*p == ' ' || *p == '\t') ++p;
+    return p;
   }
 
   c_parse_context &context_;

@@ -178,11 +178,14 @@ void print_struct_body(type *of, ui_file *stream, int show, int level) {
     for (const fn_field &method : group.fn_fields) any_real_method |= !method.is_artificial;
   if (any_real_method && section) fputs_filtered("\n", stream);
 
+  // Constructors bear the class's own name: the last component, without template arguments.
   const char *class_name = type_name_no_tag(of);
+  std::string_view own_name = class_name ? remove_qualifiers(class_name) : "";
+  own_name = own_name.substr(0, own_name.find('<'));
   for (size_t g = 0; g < groups.size(); ++g) {
     const fn_fieldlist &group = groups[g];
     std::string_view group_name = group.name ? group.name : "";
-    bool is_constructor = class_name && group_name == class_name;
+    bool is_constructor = class_name && group_name == own_name;
     for (size_t j = 0; j < group.fn_fields.size(); ++j) {
       poll_quit();
       const fn_field &method = group.fn_fields[j];

@@ -180,9 +180,12 @@ struct method_pointer {
 };
 
 method_pointer decode_method_ptr(zoxarch *arch, byte_span contents) {
+  type *code_pointer = builtin_type(arch)->bt_code_pointer;
   unsigned size = data_pointer_size(arch);
   byte_order order = zoxarch_byte_order(arch);
-  CORE_ADDR pointer = extract_unsigned_integer(contents.first(size), order);
+  // An address as the architecture reads a pointer (sign-extended on MIPS), so that it finds its
+  // function; the low bit of a virtual entry's offset survives.
+  CORE_ADDR pointer = zoxarch_pointer_to_address(arch, code_pointer, contents.data());
   LONGEST adjustment = extract_signed_integer(contents.subspan(size, size), order);
   if (zoxarch_vbit_in_delta(arch)) return {(adjustment & 1) != 0, pointer, adjustment >> 1};
   bool is_virtual = (pointer & 1) != 0;

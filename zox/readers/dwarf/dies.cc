@@ -75,6 +75,9 @@ void read_die_attributes(byte_reader &in, die_info &die, dwarf2_unit &unit) {
   size_t filled = 0;
   for (const dwarf_attribute_spec &spec : die.abbrev->attributes) {
     new (&attrs[filled++]) dwarf2_attribute(read_attribute(in, spec, unit));
+    die.attr_names |= attr_name_bit(spec.name);
+    if (spec.name == DW_AT_specification || spec.name == DW_AT_abstract_origin)
+      die.has_origin = true;
   }
   die.attrs = {attrs, count};
 }
@@ -121,6 +124,12 @@ struct tree_reader {
     return &die;
   }
 };
+
+/// Whether the DIE surely has no attribute of that name; a DIE made by other means than
+/// reading has no names noted, and is searched.
+bool lacks_attribute(const die_info *die, dwarf_attribute_code name) {
+  return die->attr_names && !(die->attr_names & attr_name_bit(name));
+}
 
 void set_unit_language(dwarf2_unit &unit) {
   const dwarf2_attribute *code =
@@ -250,6 +259,28 @@ dwarf2_attribute read_attribute_value(byte_reader &in, dwarf_form_code form,
   return attr;
 }
 
+void skip_attribute_value(byte_reader &in, dwarf_form_code form, const dwarf2_unit &unit) {
+  const size_t start = in.position();
+  while (form == DW_FORM_indirect && !in.overran()) form = static_cast<dwarf_form_code>(in.uleb128());
+  switch (form) {
+  case DW_FORM_data1:
+  case DW_FORM_data2:
+  case DW_FORM_data4:
+  case DW_FORM_data8:
+  case DW_FORM_flag:
+  case DW_FORM_ref1:
+  case DW_FORM_ref2:
+  case DW_FORM_ref4:
+  case DW_FORM_ref8:
+  case DW_FORM_ref_addr: in.skip(fixed_form_size(form, unit)); break;
+  case DW_FORM_udata:
+  case DW_FORM_sdata:
+  case DW_FORM_ref_udata: in.uleb128(); break;
+  default: read_attribute_value(in, form, unit); return;
+  }
+  if (in.overran()) runs_past_unit(start, unit);
+}
+
 void skip_one_die(byte_reader &in, const dwarf_abbreviation &abbrev, const dwarf2_unit &unit,
                   int depth) {
   size_t start = in.position();
@@ -323,6 +354,7 @@ die_info *read_unit_die(dwarf2_unit &unit, byte_reader &in) {
 void read_die_tree(dwarf2_unit &unit) {
   unit.dies.clear();
   unit.by_offset.clear();
+  unit.last_found = nullptr;
   tree_reader reader{unit, unit_reader(unit), unit.from_debug_types};
   reader.in.seek(unit.header.offset + unit.header.first_die_offset);
   unit.root = reader.read_siblings(nullptr);
@@ -338,12 +370,15 @@ std::unique_ptr<dwarf2_unit> read_unit(const dwarf2_file_view &view, uint64_t of
 }
 
 die_info *dwarf2_unit::find_die(uint64_t offset) {
+  if (last_found && last_found->offset == offset) return last_found;
   auto found = std::lower_bound(by_offset.begin(), by_offset.end(), offset,
                                 [](const die_info *die, uint64_t at) { return die->offset < at; });
-  return found != by_offset.end() && (*found)->offset == offset ? *found : nullptr;
+  if (found == by_offset.end() || (*found)->offset != offset) return nullptr;
+  return last_found = *found;
 }
 
 const dwarf2_attribute *dwarf2_attr_no_follow(const die_info *die, dwarf_attribute_code name) {
+  if (lacks_attribute(die, name)) return nullptr;
   for (const dwarf2_attribute &attr : die->attrs) {
     if (attr.name == name) return &attr;
   }
@@ -361,6 +396,7 @@ const dwarf2_attribute *dwarf2_attr(const die_info *die, dwarf_attribute_code na
                 static_cast<unsigned long>(die->offset));
       return nullptr;
     }
+    if (lacks_attribute(die, name) && !die->has_origin) return nullptr;
     const dwarf2_attribute *origin = nullptr;
     for (const dwarf2_attribute &attr : die->attrs) {
       if (attr.name == name) return &attr;

@@ -43,6 +43,10 @@ struct die_info {
   const dwarf_abbreviation *abbrev = nullptr;
   bool has_children = false;
   std::span<dwarf2_attribute> attrs;  ///< On the unit's pool.
+  /// A bit for each attribute name present, by the name's low six bits, so that most searches for
+  /// an attribute that is not there end without a look at the attributes; 0 when not noted.
+  uint64_t attr_names = 0;
+  bool has_origin = false;  ///< DW_AT_specification or DW_AT_abstract_origin is present.
   die_info *child = nullptr;
   die_info *sibling = nullptr;
   die_info *parent = nullptr;
@@ -79,6 +83,7 @@ struct dwarf2_unit {
 
   /// The DIE that starts at the offset, or null.
   die_info *find_die(uint64_t offset);
+  die_info *last_found = nullptr;  ///< References name the same few types again and again.
 
   bool holds(uint64_t offset) const { return offset >= header.offset && offset < header.end(); }
 };
@@ -116,6 +121,11 @@ dwarf2_attribute read_attribute(byte_reader &in, const dwarf_attribute_spec &spe
 dwarf2_attribute read_attribute_value(byte_reader &in, dwarf_form_code form,
                                       const dwarf2_unit &unit);
 
+/// Moves past an attribute value that is not wanted. A value that reading would check or note
+/// (an address, a string, a block, a type signature) is read as `read_attribute_value` reads it,
+/// so that a damaged one is reported all the same; the others are stepped over.
+void skip_attribute_value(byte_reader &in, dwarf_form_code form, const dwarf2_unit &unit);
+
 /// Skips a DIE and its children, jumping with DW_AT_sibling where it is sound to.
 void skip_one_die(byte_reader &in, const dwarf_abbreviation &abbrev, const dwarf2_unit &unit,
                   int depth = 0);
@@ -124,6 +134,9 @@ void skip_children(byte_reader &in, const dwarf2_unit &unit, int depth = 0);
 
 /// The abbreviation of the DIE at the cursor, or null at the end of a list of siblings.
 const dwarf_abbreviation *peek_die_abbrev(byte_reader &in, const dwarf2_unit &unit);
+
+/// The bit of `die_info::attr_names` for an attribute name.
+constexpr uint64_t attr_name_bit(dwarf_attribute_code name) { return uint64_t{1} << (name & 63); }
 
 /// The DIE's own attribute of that name.
 const dwarf2_attribute *dwarf2_attr_no_follow(const die_info *die, dwarf_attribute_code name);

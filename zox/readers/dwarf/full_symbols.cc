@@ -819,6 +819,7 @@ void expand_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state) {
   if (made && !(cu.language == language_c && made->language != language_c)) {
     made->language = cu.language;
   }
+  if (made) made->in_address_map = pst->in_address_map;
   pst->symtab = made;
   pst->readin = true;
 }

@@ -55,6 +55,27 @@ bool name_is_canonicalized(dwarf_tag_code tag) {
          tag != DW_TAG_enumerator;
 }
 
+/// The attributes that a partial DIE takes; the others are stepped over.
+bool read_for_partial_die(dwarf_attribute_code name) {
+  switch (name) {
+  case DW_AT_name:
+  case DW_AT_MIPS_linkage_name:
+  case DW_AT_low_pc:
+  case DW_AT_high_pc:
+  case DW_AT_location:
+  case DW_AT_external:
+  case DW_AT_declaration:
+  case DW_AT_type:
+  case DW_AT_byte_size:
+  case DW_AT_abstract_origin:
+  case DW_AT_specification:
+  case DW_AT_extension:
+  case DW_AT_sibling:
+  case DW_AT_calling_convention: return true;
+  default: return false;
+  }
+}
+
 void read_partial_die(dwarf2_partial_die &part, const dwarf_abbreviation &abbrev, uint64_t offset,
                       byte_reader &in, dwarf2_unit &unit) {
   part = {};
@@ -64,6 +85,10 @@ void read_partial_die(dwarf2_partial_die &part, const dwarf_abbreviation &abbrev
   bool has_low = false, has_high = false;
   const char *name = nullptr, *linkage_name = nullptr;
   for (const dwarf_attribute_spec &spec : abbrev.attributes) {
+    if (!read_for_partial_die(spec.name)) {
+      skip_attribute_value(in, spec.form, unit);
+      continue;
+    }
     dwarf2_attribute attr = read_attribute(in, spec, unit);
     switch (attr.name) {
     case DW_AT_name: name = attr.string; break;

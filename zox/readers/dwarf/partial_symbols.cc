@@ -224,6 +224,7 @@ void process_psymtab_comp_unit(dwarf2_per_objfile &state, dwarf2_per_cu_data &pe
   pst->read_symtab_private = &per_cu;
   pst->read_symtab = dwarf2_psymtab_to_symtab;
   per_cu.psymtab = pst;
+  pst->in_address_map = true;
 
   cu.text_offset = text_offset_of(file);
   dwarf2_find_base_address(unit_die, cu);

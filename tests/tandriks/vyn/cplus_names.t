@@ -1,0 +1,58 @@
+Every name that the C++ compiler gives to templates, argument packs, closures, ABI tags,
+ref-qualified members, thread-local variables and reference temporaries decodes.
+
+  $ cat > modern.cc <<'SOURCE'
+  > namespace geo {
+  > template <typename... Ts> int count(Ts... values) { return sizeof...(values); }
+  > template <typename T> struct box {
+  >   T value;
+  >   auto get() const & { return value; }
+  >   auto take() && { return value; }
+  >   decltype(auto) ref() { return (value); }
+  > };
+  > [[gnu::abi_tag("v2")]] int version() { return 2; }
+  > int nothing(decltype(nullptr)) { return 0; }
+  > template <typename F> int apply(F f) { return f(3); }
+  > thread_local int counter;
+  > struct shape { virtual ~shape() {} virtual int sides() const { return 0; } };
+  > }
+  > int use_char8(char8_t c) { return c; }
+  > const int &bind_temporary() { static const int &r = 7; return r; }
+  > int main() {
+  >   geo::box<int> b{5};
+  >   int total = geo::count(1, 2.0, 'c') + geo::count() + b.get() + geo::box<int>{6}.take();
+  >   total += b.ref() + geo::apply([](int x) { return 2 * x; });
+  >   total += geo::nothing(nullptr) + geo::version() + use_char8(u8'a') + geo::counter;
+  >   geo::shape s;
+  >   return total + s.sides() + bind_temporary();
+  > }
+  > SOURCE
+  $ yrc++ -std=c++20 -c modern.cc -o modern.o
+  $ vyn -C modern.o | sed 's/^[0-9a-f ]*[A-Za-z] //' | sort
+  TLS wrapper function for geo::counter
+  bind_temporary()
+  bind_temporary()::r
+  geo::box<int>::get() const &
+  geo::box<int>::ref()
+  geo::box<int>::take() &&
+  geo::counter
+  geo::nothing(std::nullptr_t)
+  geo::shape::shape()
+  geo::shape::shape()
+  geo::shape::sides() const
+  geo::shape::~shape()
+  geo::shape::~shape()
+  geo::shape::~shape()
+  geo::version[abi:v2]()
+  int geo::apply<main::$_0>(main::$_0)
+  int geo::count<>()
+  int geo::count<int, double, char>(int, double, char)
+  main
+  main::$_0::operator()(int) const
+  operator delete(void*)
+  reference temporary for bind_temporary()::r
+  typeinfo for geo::shape
+  typeinfo name for geo::shape
+  use_char8(char8_t)
+  vtable for __cxxabiv1::__class_type_info
+  vtable for geo::shape
