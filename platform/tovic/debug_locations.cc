@@ -7,6 +7,7 @@
 #include <cctype>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <vector>
 
@@ -212,9 +213,19 @@ struct kept_expression {
   bool describes_anything = false;
 };
 
-std::optional<kept_expression> without_computed_values(const std::vector<expression_item> &items) {
+/// The items of the expression with every piece that computes a value left empty, and with the
+/// pieces in the value's byte order where `reverse` says that the compiler listed the pieces of a
+/// big-endian number least significant first; nothing if the expression is already as it should
+/// be.
+std::optional<kept_expression> without_computed_values(const std::vector<expression_item> &items,
+                                                       bool reverse = false) {
   std::optional<decoded_expression> decoded = operation_reader(items).read();
   if (!decoded) return std::nullopt;
+  struct segment {
+    std::vector<size_t> location, piece;
+    bool bit_piece = false;
+  };
+  std::vector<segment> segments;
   kept_expression kept;
   bool changed = false;
   std::span<const operation> operations = decoded->operations;
@@ -225,19 +236,33 @@ std::optional<kept_expression> without_computed_values(const std::vector<express
       ++piece;
     const bool last = piece == operations.size();
     const bool sound = !(last && decoded->beyond) && names_a_place(operations.first(piece));
+    segment &part = segments.emplace_back();
     if (sound) {
       for (const operation &op : operations.first(piece))
-        for (size_t i = op.first; i < op.end; ++i) kept.items.push_back(i);
+        for (size_t i = op.first; i < op.end; ++i) part.location.push_back(i);
       kept.describes_anything |= piece > 0;
     } else {
       changed = true;
     }
     if (last) break;
+    part.bit_piece = operations[piece].code == op_bit_piece;
     for (size_t i = operations[piece].first; i < operations[piece].end; ++i)
-      kept.items.push_back(i);
+      part.piece.push_back(i);
     operations = operations.subspan(piece + 1);
   }
+  const bool all_pieces =
+      segments.size() >= 2 && std::ranges::all_of(segments, [](const segment &part) {
+        return !part.piece.empty() && !part.bit_piece;
+      });
+  if (reverse && all_pieces) {
+    std::ranges::reverse(segments);
+    changed = true;
+  }
   if (!changed) return std::nullopt;
+  for (const segment &part : segments) {
+    kept.items.insert(kept.items.end(), part.location.begin(), part.location.end());
+    kept.items.insert(kept.items.end(), part.piece.begin(), part.piece.end());
+  }
   return kept;
 }
 
@@ -295,7 +320,7 @@ struct line_edit {
 
 class location_rewrite {
 public:
-  explicit location_rewrite(std::string_view text) {
+  location_rewrite(std::string_view text, bool big_endian) : big_endian_(big_endian) {
     for (std::string_view rest = text; !rest.empty();) {
       const size_t end = std::min(rest.find('\n'), rest.size());
       lines_.push_back(rest.substr(0, end));
@@ -364,25 +389,50 @@ private:
     return readable;
   }
 
+  /// An entry of the information: its tag and the entry of its type.
+  struct entry_facts {
+    std::string_view tag;
+    std::optional<unsigned> type;
+  };
+
+  /// A location of a variable or parameter, in the information or as a list.
+  struct pending_location {
+    size_t index, unit;
+    unsigned entry_offset;
+    std::optional<std::string_view> list;  ///< The label of the list.
+  };
+
   bool find_edits() {
     size_t unit = 0;
     const abbreviation *entry = nullptr;
     unsigned entry_offset = 0;
     bool readable = true;
+    std::string_view list_label;
+    std::vector<pending_location> locations;
+    std::vector<std::pair<size_t, std::string_view>> list_entries;  // size lines and their lists
     follow_sections([&](section in, size_t index, const assembly_line &line) {
-      if (in == section::locations && comment_of(line.text) == "Loc expr size")
-        return edit_list_entry(index, line);
+      if (in == section::locations) {
+        if (line.kind == line_kind::label) list_label = label_name(line.text);
+        if (comment_of(line.text) == "Loc expr size") list_entries.emplace_back(index, list_label);
+        return;
+      }
       if (in != section::information || !readable) return;
       std::string_view comment = comment_of(line.text);
       if (comment.starts_with("Length of Unit")) {
         ++unit;
         growth_.emplace_back();
+        facts_.emplace_back();
       } else if (std::optional<std::pair<unsigned, unsigned>> header = entry_header(comment)) {
         if (unit == 0 || unit > tables_.size()) return void(readable = false);
         auto found = tables_[unit - 1].find(header->first);
         if (found == tables_[unit - 1].end()) return void(readable = false);
         entry = &found->second;
         entry_offset = header->second;
+        const size_t tag = comment.find("DW_TAG_");
+        facts_.back()[entry_offset].tag = tag == comment.npos ? "" : comment.substr(tag);
+      } else if (comment == "DW_AT_type" && entry && line.word == ".4byte" &&
+                 entry->form_of("DW_AT_type") == "DW_FORM_ref4") {
+        facts_.back()[entry_offset].type = data_value(line);
       } else if (comment == "DW_AT_frame_base" && entry) {
         if (is_register_frame_base(index, *entry)) {
           const unsigned operation = *data_value(read_assembly_line(lines_[index + 1]));
@@ -392,20 +442,62 @@ private:
                .text = concat("\t.byte\t2\t# DW_AT_frame_base\n\t.byte\t",
                               std::to_string(operation - op_reg0 + op_breg0), "\n\t.byte\t0\n"),
                .growth = 1},
-              entry_offset);
+              unit, entry_offset);
         }
-      } else if (comment == "DW_AT_location" && entry &&
-                 entry->form_of("DW_AT_location") == "DW_FORM_block1") {
-        edit_location(index, line, entry_offset);
+      } else if (comment == "DW_AT_location" && entry) {
+        std::optional<std::string_view> form = entry->form_of("DW_AT_location");
+        if (form == "DW_FORM_block1")
+          locations.push_back({index, unit, entry_offset, std::nullopt});
+        else if (line.word == ".4byte" && (form == "DW_FORM_sec_offset" || form == "DW_FORM_data4"))
+          locations.push_back({index, unit, entry_offset, label_name(line.operands)});
       }
       line_units_[index] = unit;
       if (entry) line_entries_[index] = entry;
     });
-    return readable && !tables_.empty();
+    if (!readable || tables_.empty()) return false;
+    std::set<std::string_view> scalar_lists;
+    for (const pending_location &location : locations) {
+      const bool reverse = big_endian_ && is_scalar(location.unit, location.entry_offset);
+      if (!location.list) {
+        edit_location(location.index, read_assembly_line(lines_[location.index]), location.unit,
+                      location.entry_offset, reverse);
+      } else if (reverse) {
+        scalar_lists.insert(*location.list);
+      }
+    }
+    for (auto [index, label] : list_entries)
+      edit_list_entry(index, read_assembly_line(lines_[index]), scalar_lists.contains(label));
+    for (auto &changes : growth_) std::ranges::sort(changes);
+    return true;
   }
 
-  void add_edit(size_t index, line_edit edit, unsigned entry_offset) {
-    if (edit.growth != 0) growth_.back().emplace_back(entry_offset, edit.growth);
+  /// A label as it is defined (`L:`) or used (`L`, or `(L)` in o32 code).
+  static std::string_view label_name(std::string_view text) {
+    text = trim(text);
+    if (text.ends_with(':')) text.remove_suffix(1);
+    if (text.starts_with('(') && text.ends_with(')')) text = text.substr(1, text.size() - 2);
+    return text;
+  }
+
+  /// Whether the entry's type is a number or pointer, through typedefs and qualifiers.
+  bool is_scalar(size_t unit, unsigned offset) const {
+    const std::map<unsigned, entry_facts> &facts = facts_[unit - 1];
+    auto entry = facts.find(offset);
+    for (int depth = 0; depth < 16 && entry != facts.end() && entry->second.type; ++depth) {
+      entry = facts.find(*entry->second.type);
+      if (entry == facts.end()) return false;
+      const std::string_view tag = entry->second.tag;
+      if (tag == "DW_TAG_base_type" || tag == "DW_TAG_pointer_type" ||
+          tag == "DW_TAG_enumeration_type")
+        return true;
+      if (tag != "DW_TAG_typedef" && tag != "DW_TAG_const_type" && tag != "DW_TAG_volatile_type")
+        return false;
+    }
+    return false;
+  }
+
+  void add_edit(size_t index, line_edit edit, size_t unit, unsigned entry_offset) {
+    if (edit.growth != 0) growth_[unit - 1].emplace_back(entry_offset, edit.growth);
     edits_[index] = std::move(edit);
   }
 
@@ -459,12 +551,13 @@ private:
     return text;
   }
 
-  void edit_location(size_t index, const assembly_line &line, unsigned entry_offset) {
+  void edit_location(size_t index, const assembly_line &line, size_t unit, unsigned entry_offset,
+                     bool reverse) {
     std::optional<unsigned> length = data_value(line);
     if (!length || line.word != ".byte") return;
     std::optional<std::vector<expression_item>> items = expression_after(index, *length);
     if (!items || items->empty()) return;
-    std::optional<kept_expression> kept = without_computed_values(*items);
+    std::optional<kept_expression> kept = without_computed_values(*items, reverse);
     if (!kept) return;
     unsigned new_length = 0;
     std::string body = kept_lines(*items, *kept, new_length);
@@ -472,16 +565,16 @@ private:
              {.count = items->back().line - index + 1,
               .text = concat("\t.byte\t", std::to_string(new_length), "\t# DW_AT_location\n", body),
               .growth = static_cast<int>(new_length) - static_cast<int>(*length)},
-             entry_offset);
+             unit, entry_offset);
   }
 
   /// An entry of a location list: its two addresses, the length and the expression.
-  void edit_list_entry(size_t index, const assembly_line &line) {
+  void edit_list_entry(size_t index, const assembly_line &line, bool reverse) {
     std::optional<unsigned> length = number_in(line.operands);
     if (!length || line.word != ".2byte" || index < 2) return;
     std::optional<std::vector<expression_item>> items = expression_after(index, *length);
     if (!items || items->empty()) return;
-    std::optional<kept_expression> kept = without_computed_values(*items);
+    std::optional<kept_expression> kept = without_computed_values(*items, reverse);
     if (!kept) return;
     if (!kept->describes_anything) {
       for (size_t i = index - 2; i < index; ++i)
@@ -536,8 +629,10 @@ private:
                   attribute);
   }
 
+  bool big_endian_;
   std::vector<std::string_view> lines_;
   std::vector<abbreviation_table> tables_;
+  std::vector<std::map<unsigned, entry_facts>> facts_;  ///< For each unit, by offset.
   /// For each unit, the entries whose expressions changed, in order, and by how many bytes.
   std::vector<std::vector<std::pair<unsigned, int>>> growth_;
   std::map<size_t, line_edit> edits_;  ///< By the first line each replaces.
@@ -547,6 +642,6 @@ private:
 
 }  // namespace
 
-std::string with_debugger_locations(std::string_view text) {
-  return location_rewrite(text).run().value_or(std::string(text));
+std::string with_debugger_locations(std::string_view text, bool big_endian) {
+  return location_rewrite(text, big_endian).run().value_or(std::string(text));
 }

@@ -10,6 +10,10 @@
 // an address.  Such a location, or such a piece of one, is left empty instead, which says that
 // the value was not kept; a list entry that is left with nothing is dropped.
 //
+// On a big-endian target the compiler lists the pieces of a number that it split (a long long in
+// two registers) least significant first, where DWARF lists them in the order of the bytes: the
+// pieces of a variable of a scalar type are put in that order.
+//
 // Expressions in entries grow and shrink, and the compiler's references between entries are
 // numbers, so every reference behind a changed entry is moved too.  The offsets of entries come
 // from the compiler's own comments; text that does not read as expected is left as it is.
@@ -19,4 +23,4 @@
 #include <string>
 #include <string_view>
 
-std::string with_debugger_locations(std::string_view text);
+std::string with_debugger_locations(std::string_view text, bool big_endian);

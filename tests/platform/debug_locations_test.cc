@@ -25,7 +25,7 @@ std::string unit_with_type_form(const char *form) {
 }
 
 TEST(debug_locations, frame_base_becomes_the_register_plus_nothing_and_moves_the_references) {
-  const std::string rewritten = with_debugger_locations(unit_with_type_form("DW_FORM_ref4"));
+  const std::string rewritten = with_debugger_locations(unit_with_type_form("DW_FORM_ref4"), false);
   EXPECT_NE(
       rewritten.find(
           "\t.byte\t2\t# DW_AT_frame_base\n\t.byte\t141\n\t.byte\t0\n\t.4byte\t19\t# DW_AT_type\n"),
@@ -40,9 +40,9 @@ TEST(debug_locations, frame_base_becomes_the_register_plus_nothing_and_moves_the
 
 TEST(debug_locations, frame_base_leaves_what_it_cannot_move) {
   const std::string text = unit_with_type_form("DW_FORM_ref1");
-  EXPECT_EQ(with_debugger_locations(text), text);
+  EXPECT_EQ(with_debugger_locations(text, false), text);
   const std::string plain = "\t.text\n\tjr\t$ra\n\tnop\n";
-  EXPECT_EQ(with_debugger_locations(plain), plain);
+  EXPECT_EQ(with_debugger_locations(plain, false), plain);
 }
 
 }  // namespace
@@ -101,7 +101,7 @@ TEST(debug_locations, computed_values_lose_their_location) {
   };
   for (const auto &row : cases) {
     const std::string text = unit_with_location(row.length, row.expression);
-    const std::string rewritten = with_debugger_locations(text);
+    const std::string rewritten = with_debugger_locations(text, false);
     if (row.kept < 0) {
       EXPECT_EQ(rewritten, text) << row.expression;
       continue;

@@ -42,3 +42,19 @@ is kept, in memory, after eight bytes that nothing describes.
   $ zox -nx -batch p -ex 'target sim' -ex load -ex 'break main' -ex run -ex 'print p' -ex 'print p.b' 2>&1 | grep '^\$'
   $1 = <value optimized out>
   $2 = 2
+
+On a big-endian target the compiler lists the two registers of a long long that it split least
+significant first; the pieces are put in the order of the value's bytes, so the value reads as
+the program holds it.
+
+  $ cat > ll.c <<'END'
+  > int putchar(int);
+  > __attribute__((noinline)) long long f(long long x) { putchar((int)x); return x + 1; }
+  > int main(void) { return (int)f(0x1122334455667788LL); }
+  > END
+  $ for level in -O0 -O1; do
+  >   yrc -g $level -mabi=32 -EB -T sim.lds ll.c -o ll
+  >   zox -nx -batch ll -ex 'target sim' -ex load -ex 'break f' -ex run -ex 'print/x x' 2>&1 | tail -1
+  > done
+  $1 = 0x1122334455667788
+  $1 = 0x1122334455667788

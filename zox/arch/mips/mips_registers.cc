@@ -198,17 +198,21 @@ CORE_ADDR mips_integer_to_address(zoxarch *arch, type *of, const zox_byte *buf) 
 
 int mips_pieces_in_one_register(zoxarch *arch, frame_info *frame, int first, int second) {
   const int num_regs = zoxarch_num_regs(arch);
-  const int raw = first % num_regs, fp0 = mips_regnum(arch)->fp0;
+  const int fp0 = mips_regnum(arch)->fp0;
+  // The pieces come in the order of the value's bytes: the even register's first on a
+  // little-endian target, the odd one's on a big-endian one.
+  const bool big = zoxarch_byte_order(arch) == byte_order::big;
+  const int even = big ? second : first, odd = big ? first : second;
+  const int raw = even % num_regs;
   if (mips_abi(arch) != MIPS_ABI_O32 || !is_fp_raw(arch, raw) || (raw - fp0) % 2 != 0 ||
-      second % num_regs != raw + 1)
-    return 0;
-  if (register_size(arch, first) != 8) return 0;
+      odd % num_regs != raw + 1 || register_size(arch, even) != 8)
+    return -1;
   constexpr ULONGEST status_fr = ULONGEST{1} << 26;
   try {
-    return (get_frame_register_unsigned(frame, num_regs + MIPS_PS_REGNUM) & status_fr) != 0;
+    if (get_frame_register_unsigned(frame, num_regs + MIPS_PS_REGNUM) & status_fr) return even;
   } catch (const zox_error &) {
-    return 0;
   }
+  return -1;
 }
 
 int mips_convert_register_p(zoxarch *arch, int regnum, type *of) {

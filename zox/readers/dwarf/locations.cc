@@ -49,8 +49,8 @@ private:
   objfile *file_;
 };
 
-/// The pieces with each pair of registers that the architecture says hold the value in the first
-/// alone joined into one piece of that register.
+/// The pieces with each pair of registers that the architecture says hold the value in one of
+/// them joined into one piece of that register.
 std::vector<dwarf_expr_piece> joined_register_pieces(const std::vector<dwarf_expr_piece> &pieces,
                                                      frame_info *frame) {
   zoxarch *arch = frame ? get_frame_arch(frame) : nullptr;
@@ -63,11 +63,13 @@ std::vector<dwarf_expr_piece> joined_register_pieces(const std::vector<dwarf_exp
       const int first = zoxarch_dwarf2_reg_to_regnum(arch, static_cast<int>(piece.entry.value));
       const int second =
           zoxarch_dwarf2_reg_to_regnum(arch, static_cast<int>(pieces[i + 1].entry.value));
-      if (first >= 0 && second >= 0 &&
-          piece.size + pieces[i + 1].size == static_cast<ULONGEST>(register_size(arch, first)) &&
-          zoxarch_pieces_in_one_register(arch, frame, first, second)) {
-        dwarf_expr_piece whole = piece;
-        whole.size += pieces[i + 1].size;
+      const int holder = first >= 0 && second >= 0
+                             ? zoxarch_pieces_in_one_register(arch, frame, first, second)
+                             : -1;
+      if (holder >= 0 &&
+          piece.size + pieces[i + 1].size == static_cast<ULONGEST>(register_size(arch, holder))) {
+        dwarf_expr_piece whole = holder == first ? piece : pieces[i + 1];
+        whole.size = piece.size + pieces[i + 1].size;
         joined.push_back(whole);
         ++i;
         continue;
