@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr size_t first_slot_count = 256;
 constexpr size_t length_prefix_size = 2;
 
 }  // namespace
@@ -37,8 +36,15 @@ size_t quv_strtab_hash::append(std::string_view text) {
   return offset;
 }
 
-void quv_strtab_hash::grow() {
-  std::vector<slot> larger(std::max(first_slot_count, slots_.size() * 2));
+void quv_strtab_hash::reserve(size_t count) {
+  // A table is kept at most half full.
+  size_t slot_count = std::max(first_slot_count, slots_.size());
+  while (slot_count <= 2 * count) slot_count *= 2;
+  if (slot_count > slots_.size()) resize(slot_count);
+}
+
+void quv_strtab_hash::resize(size_t slot_count) {
+  std::vector<slot> larger(slot_count);
   const size_t mask = larger.size() - 1;
   for (const slot &known : slots_) {
     if (known.end == 0) continue;

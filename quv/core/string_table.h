@@ -1,6 +1,7 @@
 // A string section being built for an output file: each distinct string gets one offset.
 #pragma once
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +18,9 @@ public:
   /// an equal string is present.
   quv_size_type add(std::string_view text, bool share = true);
 
+  /// Makes room for `count` distinct strings, so that adding them rehashes nothing.
+  void reserve(size_t count);
+
   /// The byte length that the section will have.
   quv_size_type size() const { return bytes_.size(); }
 
@@ -31,7 +35,10 @@ private:
   };
 
   size_t append(std::string_view text);
-  void grow();
+  void grow() { resize(std::max(first_slot_count, slots_.size() * 2)); }
+  void resize(size_t slot_count);
+
+  static constexpr size_t first_slot_count = 256;
 
   std::string bytes_;
   std::vector<slot> slots_;

@@ -1,17 +1,14 @@
-/* What a generated random program needs from its surroundings, with nothing but a console's puts:
-   the CRC-32 of every global that it prints as its checksum, and arithmetic that is defined for
-   every operand.  Each operation that C leaves undefined (signed overflow, division by zero,
-   shifts out of range) yields its first operand instead, so that the same program means the
-   same thing on every target and at every optimisation level. */
+/* What a generated random program needs from its surroundings: the CRC-32 of every global, which
+   it prints as its checksum (with each global's name and the running sum when asked to print
+   them), and arithmetic that is defined for every operand.  Each operation that C leaves
+   undefined (signed overflow, division by zero, shifts out of range) yields its first operand
+   instead, so that the same program means the same thing on every target and at every
+   optimisation level. */
 #ifndef KALDRUNEX_CSMITH_H
 #define KALDRUNEX_CSMITH_H
 
 #include <stdint.h>
-
-int puts(const char *text);
-
-/* Only reached when the program is asked to print every value, which this harness never does. */
-#define printf(...) 0
+#include <stdio.h>
 
 static uint32_t crc32_tab[256];
 static uint32_t crc32_context = 0xFFFFFFFFu;
@@ -30,23 +27,20 @@ static void crc32_byte(uint8_t b) {
 
 /* Little-endian order of the bytes, whatever the target's, so that the sums agree. */
 static void transparent_crc(uint64_t value, const char *name, int print) {
-  (void)name, (void)print;
   for (int i = 0; i < 8; i++) crc32_byte((uint8_t)(value >> (8 * i)));
+  if (print) printf("...checksum after hashing %s : %X\n", name, crc32_context ^ 0xFFFFFFFFu);
 }
 
 static void transparent_crc_bytes(const char *bytes, int count, const char *name, int print) {
-  (void)name, (void)print;
   for (int i = 0; i < count; i++) crc32_byte((uint8_t)bytes[i]);
+  if (print) printf("...checksum after hashing %s : %X\n", name, crc32_context ^ 0xFFFFFFFFu);
 }
 
 static void platform_main_begin(void) {}
 
 static void platform_main_end(uint32_t crc, int print) {
   (void)print;
-  static const char digits[] = "0123456789ABCDEF";
-  char line[] = "checksum = 00000000";
-  for (int i = 0; i < 8; i++) line[11 + i] = digits[(crc >> (28 - 4 * i)) & 0xF];
-  puts(line);
+  printf("checksum = %X\n", crc);
 }
 
 /* Signed operations: the result of the defined ones, else the first operand. */

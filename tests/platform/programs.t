@@ -17,7 +17,7 @@ and exits with their count, and its output is compared; nothing is printed when 
   >   done
   > done
 
-Without floating-point hardware the programs leave out their floating-point checks.
+Without floating-point hardware the floating-point checks run through the run time's helpers.
 
   $ for order in EB EL; do
   >   yrc -msoft-float -$order -O2 -T sim.lds $P/checks.c -o soft && simrun soft > soft.txt

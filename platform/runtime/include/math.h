@@ -8,10 +8,8 @@ extern "C" {
 double fabs(double value);
 float fabsf(float value);
 double copysign(double magnitude, double sign);
-#if !defined(__mips_soft_float)
 double sqrt(double value);
 float sqrtf(float value);
-#endif
 
 #ifdef __cplusplus
 }

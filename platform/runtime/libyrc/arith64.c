@@ -1,6 +1,7 @@
 /* What o32 code calls for 64-bit integers that the machine's 32-bit registers cannot do in a few
-   instructions: division, and conversions between 64-bit integers and floating point.  Other
-   ABIs have 64-bit registers, and this file gives them nothing. */
+   instructions: division, multiplication, shifts and bit counts (the conversions to and from
+   floating point are in convert64.c).  Other ABIs have 64-bit registers, and this file gives
+   them nothing. */
 #if defined(__mips_o32)
 
 typedef unsigned long long u64;
@@ -80,33 +81,4 @@ int __popcountsi2(unsigned value) {
   return count;
 }
 
-#if !defined(__mips_soft_float)
-
-static const double two_to_32 = 4294967296.0;
-
-double __floatundidf(u64 value) {
-  return (double)(unsigned)(value >> 32) * two_to_32 + (double)(unsigned)value;
-}
-
-double __floatdidf(s64 value) {
-  return value < 0 ? -__floatundidf(-(u64)value) : __floatundidf((u64)value);
-}
-
-float __floatundisf(u64 value) { return (float)__floatundidf(value); }
-float __floatdisf(s64 value) { return (float)__floatdidf(value); }
-
-u64 __fixunsdfdi(double value) {
-  if (!(value > 0)) return 0;
-  unsigned high = (unsigned)(value / two_to_32);
-  return ((u64)high << 32) | (unsigned)(value - (double)high * two_to_32);
-}
-
-s64 __fixdfdi(double value) {
-  return value < 0 ? -(s64)__fixunsdfdi(-value) : (s64)__fixunsdfdi(value);
-}
-
-u64 __fixunssfdi(float value) { return __fixunsdfdi(value); }
-s64 __fixsfdi(float value) { return __fixdfdi(value); }
-
-#endif
 #endif

@@ -18,6 +18,8 @@ static int exit_action_count;
 typedef void (*finalizer)(void);
 extern finalizer __fini_array_start[], __fini_array_end[];
 extern void _fini(void);
+/* Defined with the streams, which a program may not link. */
+extern void __yrc_flush_streams(void) __attribute__((weak));
 
 int __cxa_atexit(void (*function)(void *), void *argument, void *dso_handle) {
   (void)dso_handle;
@@ -49,6 +51,7 @@ void exit(int status) {
   }
   for (finalizer *next = __fini_array_end; next != __fini_array_start;) (*--next)();
   _fini();
+  if (__yrc_flush_streams) __yrc_flush_streams();
   _exit(status);
 }
 

@@ -48,3 +48,17 @@ size_t strlen(const char *text) {
   while (*end) ++end;
   return (size_t)(end - text);
 }
+
+void *memchr(const void *bytes, int byte, size_t size) {
+  const unsigned char *next = bytes;
+  for (; size--; ++next)
+    if (*next == (unsigned char)byte) return (void *)next;
+  return 0;
+}
+
+char *strchr(const char *text, int character) {
+  for (;; ++text) {
+    if (*text == (char)character) return (char *)text;
+    if (!*text) return 0;
+  }
+}

@@ -98,13 +98,6 @@ elf_link_read_local_symbols(quv *input, std::vector<elf_internal_sym> &buffer, b
   return buffer = std::move(*symbols);
 }
 
-elf_link_hash_entry *elf_global_symbol(const quv *input, size_t index) {
-  const elf_obj_tdata *data = elf_tdata(input);
-  const size_t slot = index - (data->bad_symtab ? 0 : data->symtab_hdr.sh_info);
-  elf_link_hash_entry *entry = slot < data->sym_hashes.size() ? data->sym_hashes[slot] : nullptr;
-  return entry != nullptr ? quv_link_follow(entry) : nullptr;
-}
-
 bool elf_reloc_cookie::open(quv_link_info &info, quv *input) {
   owner = input;
   keep_memory_ = info.keep_memory;

@@ -58,10 +58,8 @@ struct record {
   char name[13];
 };
 
-#ifndef __mips_soft_float
 __attribute__((noinline)) double scaled(double x, int n) { return x * n + 0.5; }
 __attribute__((noinline)) double mixed(int a, double b, float c) { return a + b * c; }
-#endif
 
 static void print_number(long long value) {
   char digits[24];
@@ -115,7 +113,6 @@ int main(void) {
   CHECK(big && big[3999] == 0);
   free(big);
 
-#ifndef __mips_soft_float
   CHECK(scaled(1.25, 4) == 5.5);
   CHECK(mixed(3, 0.5, 4.0f) == 5.0);
   volatile long long integer = -9007199254740993LL;
@@ -125,7 +122,6 @@ int main(void) {
   volatile unsigned long long big_unsigned = 18000000000000000000ULL;
   CHECK((double)big_unsigned == 18000000000000000000.0);
   CHECK((unsigned long long)(double)big_unsigned == 18000000000000000000ULL);
-#endif
 
   atexit(at_end);
   puts("hello from the simulator");

@@ -43,16 +43,16 @@ map calls for, and the stub's sums of the sections then match the file.
   1 vFlashWrite:80010000
   1 vFlashWrite:80010020
   1 vFlashWrite:800101f0
-  1 vFlashWrite:800103c0
-  1 vFlashWrite:80010580
-  1 vFlashWrite:80010740
-  1 vFlashWrite:80010900
-  1 vFlashWrite:80010ac0
-  1 vFlashWrite:80010c80
-  1 vFlashWrite:80010da0
-  1 vFlashWrite:80010db4
-  1 vFlashWrite:80010dbc
-  1 vFlashWrite:80010dc0
+  1 vFlashWrite:800103b0
+  1 vFlashWrite:80010570
+  1 vFlashWrite:80010730
+  1 vFlashWrite:800108f0
+  1 vFlashWrite:80010ab0
+  1 vFlashWrite:80010c70
+  1 vFlashWrite:80010ce0
+  1 vFlashWrite:80010cf4
+  1 vFlashWrite:80010cfc
+  1 vFlashWrite:80010d00
   1 vFlashDone
 
 A flash stub that refuses to erase or finish stops the load.

@@ -154,14 +154,10 @@ macros in scope and those the user defined.
   print point
   print point.c
   print program_arguments
-  print putchar
-  print puts
   print pmax
   print point
   print point.c
   print program_arguments
-  print putchar
-  print puts
   print px
   print py
 

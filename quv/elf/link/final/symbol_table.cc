@@ -60,6 +60,8 @@ bool write_local(elf_final_link_state &state, elf_input_locals &locals, size_t i
 
 elf_output_symbols::elf_output_symbols(quv *output, quv_link_info &info)
     : output_(output), info_(info) {
+  // Most link symbols reach the table; so do some of each input's local symbols.
+  names_.reserve(info.hash->count);
   names_.add("");
 }
 
