@@ -53,7 +53,7 @@ public:
     const sim_fpu_result whole = sim_fpu_round_integral(f, round_);
     const sim_fpu_outcome<Integer> integer = truncate(whole.value, round_);
     if (integer.status & sim_fpu_status_invalid_cvi) {
-      return take(sim_fpu_outcome{std::numeric_limits<Integer>::max(), integer.status});
+      return take(sim_fpu_outcome<Integer>{std::numeric_limits<Integer>::max(), integer.status});
     }
     if (integer.status == 0) take(whole);
     return take(integer);
