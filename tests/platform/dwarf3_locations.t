@@ -12,7 +12,8 @@ in the run time or in the program.
   > END
   $ yrc -g -O2 -T sim.lds c.c -o c
   $ zox -nx -batch c -ex 'target sim' -ex load -ex 'break putchar' -ex run -ex bt -ex up \
-  >   -ex 'print g' -ex 'info address g' 2>&1 | sed -n '/^#0/,$p' | grep -v '^    at '
+  >   -ex 'print g' -ex 'info address g' 2>&1 | sed -n '/^#0/,$p' | grep -v '^    at ' |
+  >   sed 's| at /.*/libyrc/.*$||'
   #0  putchar (character=9)
   #1  0x80010144 in main () at c.c:4
   #1  0x80010144 in main () at c.c:4
