@@ -109,11 +109,12 @@ static int narrow(uint32_t wide, char *byte) {
   return 1;
 }
 
+/* As bounded_length, an array without a terminator is read no further than the precision. */
 static int put_wide_text(struct format_sink *sink, const struct conversion *asked,
                          const __WCHAR_TYPE__ *text) {
   size_t size = 0;
   char byte;
-  for (; text[size] && (asked->precision < 0 || size < (size_t)asked->precision); ++size)
+  for (; (asked->precision < 0 || size < (size_t)asked->precision) && text[size]; ++size)
     if (!narrow((uint32_t)text[size], &byte)) return 0;
   size_t padding = (size_t)asked->width > size ? (size_t)asked->width - size : 0;
   if (!(asked->flags & flag_left)) format_pad(sink, ' ', padding);
