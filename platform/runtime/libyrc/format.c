@@ -27,6 +27,13 @@ void format_pad(struct format_sink *sink, char byte, size_t count) {
   }
 }
 
+const char *format_sign(int negative, unsigned flags) {
+  if (negative) return "-";
+  if (flags & flag_plus) return "+";
+  if (flags & flag_space) return " ";
+  return "";
+}
+
 enum length {
   length_none,
   length_hh,
@@ -195,13 +202,6 @@ static void store_count(va_list *arguments, enum length length, size_t count) {
   }
 }
 
-static const char *sign_of(int negative, unsigned flags) {
-  if (negative) return "-";
-  if (flags & flag_plus) return "+";
-  if (flags & flag_space) return " ";
-  return "";
-}
-
 /* One conversion after its '%'.  False if it cannot be written at all, which fails the
    output. */
 static int convert(struct format_sink *sink, const char **cursor, va_list *arguments) {
@@ -249,7 +249,7 @@ static int convert(struct format_sink *sink, const char **cursor, va_list *argum
   case 'i': {
     intmax_t value = signed_argument(arguments, length);
     uintmax_t magnitude = value < 0 ? -(uintmax_t)value : (uintmax_t)value;
-    put_integer(sink, &asked, magnitude, sign_of(value < 0, asked.flags));
+    put_integer(sink, &asked, magnitude, format_sign(value < 0, asked.flags));
     return 1;
   }
   case 'u':
