@@ -1,4 +1,5 @@
 """Our programs beside their peers, on the same workloads."""
+import concurrent.futures
 import re
 
 import archive_view
@@ -181,8 +182,9 @@ def debugged_program(folder, name, indexes):
             text += f"int main(void) {{ return f{indexes[0]}(0); }}\n"
         (folder / f"{unit}.c").write_text(text)
         objects.append(f"{unit}.o")
-    run(folder, "sh", "-c", f"printf '%s\\n' {' '.join(objects)} | sed 's/o$/c/' | "
-        f"xargs -P3 -n1 sh -c 'yrc -g -c \"$0\" -o \"${{0%c}}o\"'")
+    with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
+        list(pool.map(lambda unit: run(folder, "yrc", "-g", "-c", f"{unit}.c", "-o", f"{unit}.o"),
+                      [name[:-2] for name in objects]))
     run(folder, "yrc", "-g", "-T", "sim.lds", *objects, "-o", name)
     return name
 

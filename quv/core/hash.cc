@@ -28,9 +28,15 @@ bool has_key(const quv_hash_entry *entry, std::string_view name) {
 
 }  // namespace
 
+/// Four characters a round, which is the same as one at a time but with a quarter of the loop.
 unsigned long quv_hash_string(std::string_view text) {
+  const auto *c = reinterpret_cast<const unsigned char *>(text.data());
+  const unsigned char *const end = c + text.size();
   unsigned long hash = 0;
-  for (const unsigned char c : text) hash = mix(hash, c);
+  for (; end - c >= 4; c += 4) {
+    hash = mix(mix(mix(mix(hash, c[0]), c[1]), c[2]), c[3]);
+  }
+  for (; c != end; ++c) hash = mix(hash, *c);
   return mix(hash, static_cast<uint32_t>(text.size()));
 }
 

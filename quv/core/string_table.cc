@@ -7,16 +7,17 @@
 
 namespace {
 
-constexpr size_t first_slot_count = 256;
 constexpr size_t length_prefix_size = 2;
 
 }  // namespace
 
 quv_size_type quv_strtab_hash::add(std::string_view text, bool share) {
   if (!share) return append(text);
-  if (used_slots_ * 2 >= slots_.size()) grow();
+  return add_hashed(text, std::hash<std::string_view>()(text));
+}
 
-  const size_t hash = std::hash<std::string_view>()(text);
+quv_size_type quv_strtab_hash::add_hashed(std::string_view text, size_t hash) {
+  if (used_slots_ * 2 >= slots_.size()) grow();
   const size_t mask = slots_.size() - 1;
   size_t index = hash & mask;
   for (; slots_[index].end != 0; index = (index + 1) & mask) {
@@ -33,12 +34,20 @@ quv_size_type quv_strtab_hash::add(std::string_view text, bool share) {
 size_t quv_strtab_hash::append(std::string_view text) {
   if (xcoff_) bytes_.append(length_prefix_size, '\0');
   const size_t offset = bytes_.size();
-  bytes_.append(text).push_back('\0');
+  bytes_.append(text);
+  bytes_ += '\0';
   return offset;
 }
 
-void quv_strtab_hash::grow() {
-  std::vector<slot> larger(std::max(first_slot_count, slots_.size() * 2));
+void quv_strtab_hash::reserve(size_t count) {
+  // A table is kept at most half full.
+  size_t slot_count = std::max(first_slot_count, slots_.size());
+  while (slot_count <= 2 * count) slot_count *= 2;
+  if (slot_count > slots_.size()) resize(slot_count);
+}
+
+void quv_strtab_hash::resize(size_t slot_count) {
+  std::vector<slot> larger(slot_count);
   const size_t mask = larger.size() - 1;
   for (const slot &known : slots_) {
     if (known.end == 0) continue;

@@ -1,6 +1,7 @@
 // A string section being built for an output file: each distinct string gets one offset.
 #pragma once
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +18,13 @@ public:
   /// an equal string is present.
   quv_size_type add(std::string_view text, bool share = true);
 
+  /// The same, shared, for a caller that already has the string's hash value. Every string of a
+  /// table is then given with the value of one function, so that equal strings meet.
+  quv_size_type add_hashed(std::string_view text, size_t hash);
+
+  /// Makes room for `count` distinct strings, so that adding them rehashes nothing.
+  void reserve(size_t count);
+
   /// The byte length that the section will have.
   quv_size_type size() const { return bytes_.size(); }
 
@@ -31,7 +39,10 @@ private:
   };
 
   size_t append(std::string_view text);
-  void grow();
+  void grow() { resize(std::max(first_slot_count, slots_.size() * 2)); }
+  void resize(size_t slot_count);
+
+  static constexpr size_t first_slot_count = 256;
 
   std::string bytes_;
   std::vector<slot> slots_;

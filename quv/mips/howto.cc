@@ -276,13 +276,27 @@ const reloc_howto_struct *constructor_howto(mips_abi abi, const quv *file) {
 }  // namespace
 
 const reloc_howto_struct *mips_howto(mips_abi abi, unsigned type, bool rela) {
+  switch (abi) {
+  case mips_abi::o32: return mips_howto_of<mips_abi::o32>(type, rela);
+  case mips_abi::n32: return mips_howto_of<mips_abi::n32>(type, rela);
+  case mips_abi::n64: return mips_howto_of<mips_abi::n64>(type, rela);
+  }
+  return nullptr;
+}
+
+template <mips_abi Abi>
+const reloc_howto_struct *mips_howto_of(unsigned type, bool rela) {
   if (type >= row_of_type.size() || row_of_type[type] == no_row) return nullptr;
-  const howto_table &table = abi == mips_abi::o32   ? o32_howtos
-                             : abi == mips_abi::n32 ? n32_howtos[rela]
+  const howto_table &table = Abi == mips_abi::o32   ? o32_howtos
+                             : Abi == mips_abi::n32 ? n32_howtos[rela]
                                                     : n64_howtos[rela];
   const reloc_howto_struct &howto = table[row_of_type[type]];
   return howto.name != nullptr ? &howto : nullptr;
 }
+
+template const reloc_howto_struct *mips_howto_of<mips_abi::o32>(unsigned, bool);
+template const reloc_howto_struct *mips_howto_of<mips_abi::n32>(unsigned, bool);
+template const reloc_howto_struct *mips_howto_of<mips_abi::n64>(unsigned, bool);
 
 const reloc_howto_struct *mips_reloc_type_lookup(mips_abi abi, const quv *file,
                                                  quv_reloc_code_real code) {
@@ -304,20 +318,10 @@ const reloc_howto_struct *mips_reloc_name_lookup(mips_abi abi, std::string_view 
   return nullptr;
 }
 
-namespace {
-
 /// Out of line, so that the lookup that every relocation makes stays short.
-[[gnu::cold, gnu::noinline]] void report_unsupported_type(const quv *file, unsigned type) {
+void mips_report_unsupported_type(const quv *file, unsigned type) {
   _quv_error_handler(_("%B: unsupported relocation type %s"), file, std::to_string(type).c_str());
   quv_set_error(quv_error_bad_value);
-}
-
-}  // namespace
-
-const reloc_howto_struct *mips_checked_howto(const quv *file, unsigned type, bool rela) {
-  const reloc_howto_struct *howto = elf_backend(file).mips_rtype_to_howto(type, rela);
-  if (howto == nullptr) report_unsupported_type(file, type);
-  return howto;
 }
 
 bool mips_info_to_howto_rel(quv *file, arelent &reloc, const elf_internal_rela &record) {

@@ -12,12 +12,22 @@ enum class mips_abi { o32, n32, n64 };
 
 /// Null for a number that the ABI does not have.
 const reloc_howto_struct *mips_howto(mips_abi abi, unsigned type, bool rela);
+/// The same for an ABI fixed in advance, as a back end looks up each relocation's howto.
+template <mips_abi Abi>
+const reloc_howto_struct *mips_howto_of(unsigned type, bool rela);
 const reloc_howto_struct *mips_reloc_type_lookup(mips_abi abi, const quv *file,
                                                  quv_reloc_code_real code);
 const reloc_howto_struct *mips_reloc_name_lookup(mips_abi abi, std::string_view name);
 
-/// The howto for a type that `file` holds; null, after a report, for one it should not.
-const reloc_howto_struct *mips_checked_howto(const quv *file, unsigned type, bool rela);
+[[gnu::cold]] void mips_report_unsupported_type(const quv *file, unsigned type);
+
+/// The howto for a type that `file` holds; null, after a report, for one it should not. Asked of
+/// every relocation, so inline.
+inline const reloc_howto_struct *mips_checked_howto(const quv *file, unsigned type, bool rela) {
+  const reloc_howto_struct *howto = elf_backend(file).mips_rtype_to_howto(type, rela);
+  if (howto == nullptr) mips_report_unsupported_type(file, type);
+  return howto;
+}
 
 bool mips_info_to_howto_rel(quv *file, arelent &reloc, const elf_internal_rela &record);
 bool mips_info_to_howto_rela(quv *file, arelent &reloc, const elf_internal_rela &record);

@@ -80,7 +80,7 @@ constexpr elf_backend_data mips_backend() {
       .eh_frame_address_size = _quv_mips_elf_eh_frame_address_size,
       .write_section = _quv_mips_elf_write_section,
       .mips_irix_compat = [](const quv *) { return Irix; },
-      .mips_rtype_to_howto = [](unsigned type, bool rela) { return mips_howto(Abi, type, rela); },
+      .mips_rtype_to_howto = mips_howto_of<Abi>,
       .ecoff_debug_swap = Abi == n64 ? &mips_elf64_ecoff_debug_swap : &mips_elf32_ecoff_debug_swap,
       .plt_sym_val = _quv_mips_elf_plt_sym_val,
       .common_definition = _quv_mips_elf_common_definition,

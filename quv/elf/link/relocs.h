@@ -30,8 +30,14 @@ size_t elf_first_global_symbol(const quv *input);
 std::optional<std::span<elf_internal_sym>>
 elf_link_read_local_symbols(quv *input, std::vector<elf_internal_sym> &buffer, bool keep_memory);
 
-/// The link symbol that a symbol index names, followed to its end; null if it has none.
-elf_link_hash_entry *elf_global_symbol(const quv *input, size_t index);
+/// The link symbol that a symbol index names, followed to its end; null if it has none. Each pass
+/// over relocations asks this for every one of them, so it is inline.
+inline elf_link_hash_entry *elf_global_symbol(const quv *input, size_t index) {
+  const elf_obj_tdata *data = elf_tdata(input);
+  const size_t slot = index - (data->bad_symtab ? 0 : data->symtab_hdr.sh_info);
+  elf_link_hash_entry *entry = slot < data->sym_hashes.size() ? data->sym_hashes[slot] : nullptr;
+  return entry != nullptr ? quv_link_follow(entry) : nullptr;
+}
 
 /// A walk over the relocations of one section of an input, with the input's symbols at hand.
 struct elf_reloc_cookie {

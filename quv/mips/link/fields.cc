@@ -4,25 +4,20 @@
 
 #include "quv/core/intl.h"
 
-quv_vma mips_read_field(const quv *file, const reloc_howto_struct &howto, const quv_byte *field) {
-  if (!mips16_reloc_p(howto.type)) {
-    return load_unsigned({field, quv_get_reloc_size(&howto)}, quv_byte_order(file));
-  }
+quv_vma mips16_read_field(const quv *file, const reloc_howto_struct &howto, const quv_byte *field) {
   std::array<quv_byte, 4> word;
   std::copy_n(field, word.size(), word.begin());
   _quv_mips16_elf_reloc_unshuffle(file, howto.type, false, word.data());
   return quv_get_32(file, word.data());
 }
 
-void mips_write_field(const quv *file, const reloc_howto_struct &howto, quv_byte *field,
-                      quv_vma value, bool is_final) {
+void mips16_write_field(const quv *file, const reloc_howto_struct &howto, quv_byte *field,
+                        quv_vma value, bool is_final) {
   store_unsigned({field, quv_get_reloc_size(&howto)}, value, quv_byte_order(file));
-  if (mips16_reloc_p(howto.type)) _quv_mips16_elf_reloc_shuffle(file, howto.type, is_final, field);
+  _quv_mips16_elf_reloc_shuffle(file, howto.type, is_final, field);
 }
 
-quv_byte *mips_find_field(const quv_section *section, mutable_byte_span contents, quv_vma offset,
-                          size_t size) {
-  if (range_fits(offset, size, contents.size())) return contents.data() + offset;
+quv_byte *mips_report_field_outside(const quv_section *section, quv_vma offset) {
   _quv_error_handler(_("%B: %A+0x%lx: relocation lies outside its section"), section->owner,
                      section, offset);
   quv_set_error(quv_error_bad_value);

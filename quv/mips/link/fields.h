@@ -3,18 +3,36 @@
 
 #include <unordered_map>
 
+#include "quv/core/byte_access.h"
 #include "quv/mips/relocations.h"
 
+quv_vma mips16_read_field(const quv *file, const reloc_howto_struct &howto, const quv_byte *field);
+void mips16_write_field(const quv *file, const reloc_howto_struct &howto, quv_byte *field,
+                        quv_vma value, bool is_final);
+quv_byte *mips_report_field_outside(const quv_section *section, quv_vma offset);
+
+// Every relocation reads and writes its field, so the standard case is inline.
+
 /// The value of a howto's field, a MIPS16 one unshuffled.
-quv_vma mips_read_field(const quv *file, const reloc_howto_struct &howto, const quv_byte *field);
+inline quv_vma mips_read_field(const quv *file, const reloc_howto_struct &howto,
+                               const quv_byte *field) {
+  if (mips16_reloc_p(howto.type)) return mips16_read_field(file, howto, field);
+  return load_unsigned({field, quv_get_reloc_size(&howto)}, quv_byte_order(file));
+}
 
 /// Stores such a value; a MIPS16 `jal` gets its final form only when `is_final`.
-void mips_write_field(const quv *file, const reloc_howto_struct &howto, quv_byte *field,
-                      quv_vma value, bool is_final);
+inline void mips_write_field(const quv *file, const reloc_howto_struct &howto, quv_byte *field,
+                             quv_vma value, bool is_final) {
+  if (mips16_reloc_p(howto.type)) return mips16_write_field(file, howto, field, value, is_final);
+  store_unsigned({field, quv_get_reloc_size(&howto)}, value, quv_byte_order(file));
+}
 
 /// Null, after a report, when the bytes do not all lie in `contents`.
-quv_byte *mips_find_field(const quv_section *section, mutable_byte_span contents, quv_vma offset,
-                          size_t size);
+inline quv_byte *mips_find_field(const quv_section *section, mutable_byte_span contents,
+                                 quv_vma offset, size_t size) {
+  if (range_fits(offset, size, contents.size())) return contents.data() + offset;
+  return mips_report_field_outside(section, offset);
+}
 
 /// A section's contents: those kept with it, or else read into `buffer`.
 std::optional<mutable_byte_span> mips_elf_get_section_contents(quv_section *section,

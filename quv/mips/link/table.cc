@@ -126,11 +126,6 @@ mips_elf_link_hash_entry *mips_define_symbol(quv *owner, quv_link_info &info, co
   return !dynamic || quv_elf_link_record_dynamic_symbol(info, entry) ? entry : nullptr;
 }
 
-bool is_gott_symbol(const quv_link_info &info, const elf_link_hash_entry *entry) {
-  return mips_hash_table(info).vxworks_mode && info.shared &&
-         elf_vxworks_gott_symbol_p(info.output_quv, entry->string);
-}
-
 bool _quv_mips_elf_add_symbol_hook(quv *input, quv_link_info &info,
                                    const elf_added_symbol &symbol) {
   if (is_ignored_symbol(input, symbol)) {

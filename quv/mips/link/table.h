@@ -5,6 +5,7 @@
 
 #include "quv/ecoff/records.h"
 #include "quv/elf/link/dynamic.h"
+#include "quv/elf/vxworks.h"
 #include "quv/mips/link/emulation.h"
 #include "quv/mips/link/got.h"
 #include "quv/mips/object.h"
@@ -139,5 +140,9 @@ mips_elf_link_hash_entry *mips_define_symbol(quv *owner, quv_link_info &info, co
                                              quv_section *section, quv_vma value, uint8_t type,
                                              bool dynamic);
 
-/// Whether this is one of the symbols that VxWorks's loader supplies to a shared object.
-bool is_gott_symbol(const quv_link_info &info, const elf_link_hash_entry *entry);
+/// Whether this is one of the symbols that VxWorks's loader supplies to a shared object. Asked of
+/// every relocation, so the usual answer is inline.
+inline bool is_gott_symbol(const quv_link_info &info, const elf_link_hash_entry *entry) {
+  return mips_hash_table(info).vxworks_mode && info.shared &&
+         elf_vxworks_gott_symbol_p(info.output_quv, entry->string);
+}

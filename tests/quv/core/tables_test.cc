@@ -29,14 +29,21 @@ TEST(hash_table, keeps_its_function_sizes_and_order) {
 }
 
 TEST(string_table, shares_equal_strings_across_growth) {
-  quv_strtab_hash table;
-  EXPECT_EQ(table.add(""), 0u);
-  EXPECT_EQ(table.add("abc"), 1u);
-  EXPECT_EQ(table.add("abc", false), 5u);
-  for (int i = 0; i < 1000; ++i) table.add(std::to_string(i));
-  EXPECT_EQ(table.add("abc"), 1u);
-  EXPECT_EQ(table.add(""), 0u);
-  EXPECT_EQ(table.add("1"), 11u);
+  // Room made beforehand, too little or plenty, changes no offset.
+  for (const size_t reserved : {0, 10, 5000}) {
+    SCOPED_TRACE(reserved);
+    quv_strtab_hash table;
+    table.reserve(reserved);
+    EXPECT_EQ(table.add(""), 0u);
+    EXPECT_EQ(table.add("abc"), 1u);
+    EXPECT_EQ(table.add("abc", false), 5u);
+    for (int i = 0; i < 1000; ++i) table.add(std::to_string(i));
+    table.reserve(reserved);
+    EXPECT_EQ(table.add("abc"), 1u);
+    EXPECT_EQ(table.add(""), 0u);
+    EXPECT_EQ(table.add("1"), 11u);
+    EXPECT_EQ(table.add("999"), 9 + 2 * 10 + 3 * 90 + 4 * 899);
+  }
 }
 
 TEST(sections, may_share_a_name) {
