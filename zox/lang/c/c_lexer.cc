@@ -361,8 +361,9 @@ private:
     return token::TOKEN_NAME;
   }
 
-  /// After a class or namespace, "::" and the name of a type within it make one longer type
-  /// name, as far as such names go: so "(ns::Inner *) p" is a cast, where a scoped value and a
+  /// After a class or namespace, "::" and the name of a type within it (with its template
+  /// arguments, if any) make one longer type name, as far as such names go: so "(ns::Inner *) p"
+  /// is a cast, where a scoped value and a
   /// type would otherwise be alike up to the '*'.
   void take_nested_type_names(string_token text) {
     const char *end = ps_.lexptr;
@@ -376,6 +377,10 @@ private:
       size_t length = 0;
       while (is_name_char(p[length]) && !(length == 0 && is_digit(p[0]))) ++length;
       if (length == 0) break;
+      if (p[length] == '<') {
+        if (const char *arguments_end = find_template_name_end(p + length))
+          length = arguments_end - p;
+      }
       type *inner = cp_lookup_nested_type(check_typedef(outer), std::string_view(p, length),
                                           ps_.expression_context_block);
       if (!inner) break;
