@@ -158,6 +158,13 @@ bool is_qualified_method(const expression &exp, int pos) {
   return exp.op(member) == UNOP_ADDR && exp.op(member + 1) == OP_SCOPE;
 }
 
+/// The types of the arguments of a call, for choosing among overloads.
+std::vector<type *> argument_types(std::span<value *const> arguments) {
+  std::vector<type *> types;
+  for (value *argument : arguments) types.push_back(argument->type);
+  return types;
+}
+
 /// The method `name` of class `owner` that fits `arguments` (the object's address first), as a
 /// function of its own: not looked up in the object's table, whatever its dynamic class.  `part`
 /// moves to the base that declares it.
@@ -168,9 +175,7 @@ member_value qualified_method(value *&part, type *owner, std::string_view name,
       for_each_method_group(owner, name, [](type *, const fn_fieldlist &) { return true; });
   if (!exists) error(_("There is no member named %s."), c_str(name));
   if (overload_resolution && exp.language->language == language_cplus) {
-    std::vector<type *> types;
-    for (value *argument : arguments) types.push_back(argument->type);
-    return find_overloaded_method(part, types, name, method_dispatch::direct);
+    return find_overloaded_method(part, argument_types(arguments), name, method_dispatch::direct);
   }
   // Without overload resolution the number of arguments must tell the methods apart.
   const size_t given = arguments.size() - 1;
@@ -260,9 +265,7 @@ value *evaluate_call(const expression &exp, int &pos, eval_mode noside) {
         cp_lookup_symbol_namespace(scope->tagname() ? scope->tagname() : "", name, nullptr,
                                    get_selected_block(nullptr), VAR_DOMAIN, true);
     if (!named) error(_("There is no field named %s"), name.c_str());
-    std::vector<type *> types;
-    for (value *argument : argvec) types.push_back(argument->type);
-    function = value_of_variable(find_overloaded_function(named, types), nullptr);
+    function = value_of_variable(find_overloaded_function(named, argument_types(argvec)), nullptr);
   } else if (callee_op == OP_VAR_VALUE && overload_resolution &&
              exp.language->language == language_cplus) {
     // The chosen overload is written back, so later evaluations of the expression keep it.
@@ -271,10 +274,8 @@ value *evaluate_call(const expression &exp, int &pos, eval_mode noside) {
     for (int i = 0; i < nargs; ++i)
       argvec.push_back(evaluate_subexp_with_coercion(exp, pos, noside));
     if (noside == EVAL_SKIP) return skip_placeholder(exp);
-    std::vector<type *> types;
-    for (value *argument : argvec) types.push_back(argument->type);
     const_cast<exp_element &>(exp.elts[variable + 2]).sym =
-        find_overloaded_function(exp.elts[variable + 2].sym, types);
+        find_overloaded_function(exp.elts[variable + 2].sym, argument_types(argvec));
     int at = variable;
     function = evaluate_subexp_with_coercion(exp, at, noside);
   } else {
@@ -306,8 +307,7 @@ value *evaluate_call(const expression &exp, int &pos, eval_mode noside) {
     value *adjusted = object;
     member_value found;
     if (overload_resolution && exp.language->language == language_cplus) {
-      std::vector<type *> types;
-      for (value *argument : argvec) types.push_back(argument->type);
+      std::vector<type *> types = argument_types(argvec);
       // The object is passed as the `this' pointer.
       if (check_typedef(types[0])->code() != TYPE_CODE_PTR)
         types[0] = lookup_pointer_type(types[0]);
