@@ -169,11 +169,18 @@ private:
   /// One or more elements, up to an 'E' or the end.
   node *list(node_kind kind, node *(abi_parser::*element)()) {
     node *head = nullptr;
-    for (node **link = &head; peek() != 'E' && !text_.empty(); link = &(*link)->right) {
+    for (node **link = &head; peek() != 'E' && !text_.empty() && !at_ref_qualifier_end();
+         link = &(*link)->right) {
       node *item = (this->*element)();
       if (!item || !(*link = make(kind, item))) return nullptr;
     }
     return head;
+  }
+
+  /// A function type's ref-qualifier stands just before its "E"; no element of a list begins
+  /// so, for a reference type needs a type after it.
+  bool at_ref_qualifier_end() const {
+    return text_.size() > 1 && (text_[0] == 'R' || text_[0] == 'O') && text_[1] == 'E';
   }
 
   node *list_closed_by_e(node_kind kind, node *(abi_parser::*element)()) {
@@ -445,9 +452,13 @@ private:
     case 'A': return array_type();
     case 'M': return pointer_to_member_type();
     case 'T': return with_recorded_template(template_parameter());
-    case 'F':
+    case 'F': {
       accept('Y');  // extern "C"
-      return closed_by('E', bare_function_type(true));
+      node *function = bare_function_type(true);
+      std::optional<node_kind> reference = accept_any(ref_qualifiers);
+      if (reference && function) function = make(*reference, function);
+      return closed_by('E', function);
+    }
     case 'U': {
       node *qualifier = source_name();
       return make(DCK_VENDOR_TYPE_QUAL, type(), qualifier);
@@ -482,9 +493,31 @@ private:
     node *unqualified = nullptr;
     node *member =
         owner ? qualified(this_qualifiers, [&] { return unqualified = type(); }) : nullptr;
-    if (member && member != unqualified && unqualified->kind != DCK_FUNCTION_TYPE)
+    if (member && member != unqualified && !is_function_type(unqualified))
       member = candidate(member);
+    if (member && member != unqualified && is_ref_qualifier(unqualified->kind))
+      member = ref_qualifier_outermost(member, unqualified);
     return make(DCK_PTRMEM_TYPE, owner, member);
+  }
+
+  static bool is_ref_qualifier(node_kind kind) {
+    return kind == DCK_REFERENCE_THIS || kind == DCK_RVALUE_REFERENCE_THIS;
+  }
+
+  /// "M1AKFivRE" reads the cv-qualifiers before the function type that holds the ref-qualifier;
+  /// the ref-qualifier is written after them, as a member function's is.
+  /// The function type itself stays as it was read, for a substitution may name it.
+  node *ref_qualifier_outermost(node *qualified, const node *reference) {
+    node *innermost_qualifier = qualified;
+    while (innermost_qualifier->left != reference) innermost_qualifier = innermost_qualifier->left;
+    innermost_qualifier->left = reference->left;
+    return make(reference->kind, qualified);
+  }
+
+  /// A function type, with or without a ref-qualifier.
+  static bool is_function_type(const node *type) {
+    if (is_ref_qualifier(type->kind)) type = type->left;
+    return type && type->kind == DCK_FUNCTION_TYPE;
   }
 
   node *bare_function_type(bool has_result) {

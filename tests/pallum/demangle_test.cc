@@ -92,6 +92,12 @@ TEST(demangle, newer_productions) {
                    {"_Z1fDnDaDcDu", "f(std::nullptr_t, auto, decltype(auto), char8_t)"},
                    {"_ZNKR1A1fEv", "A::f() const &"},
                    {"_ZNO1A1fEv", "A::f() &&"},
+                   // Pointers to ref-qualified member functions, and a function type so written.
+                   {"_Z4callM1AFivRERS_", "call(int (A::*)() &, A&)"},
+                   {"_Z5call2M1AKFivOEOS_", "call2(int (A::*)() const &&, A&&)"},
+                   {"_Z1fM1AKFivRES1_", "f(int (A::*)() const &, int (A::*)() const &)"},
+                   {"_Z1fM1AKFivRES0_", "f(int (A::*)() const &, int () &)"},
+                   {"_Z1fIFivREEvv", "void f<int () &>()"},
                    {"_Z1fB5cxx11v", "f[abi:cxx11]()"},
                    {"_ZN1AB2v21BC1Ev", "A[abi:v2]::B::B()"},
                    {"_ZN1AB2v2C2Ev", "A[abi:v2]::A()"},

@@ -18,6 +18,7 @@ ref-qualified members, thread-local variables and reference temporaries decodes.
   > }
   > int use_char8(char8_t c) { return c; }
   > const int &bind_temporary() { static const int &r = 7; return r; }
+  > int call_member(int (geo::box<int>::*member)() &, geo::box<int> &b) { return (b.*member)(); }
   > int main() {
   >   geo::box<int> b{5};
   >   int total = geo::count(1, 2.0, 'c') + geo::count() + b.get() + geo::box<int>{6}.take();
@@ -32,6 +33,7 @@ ref-qualified members, thread-local variables and reference temporaries decodes.
   TLS wrapper function for geo::counter
   bind_temporary()
   bind_temporary()::r
+  call_member(int (geo::box<int>::*)() &, geo::box<int>&)
   geo::box<int>::get() const &
   geo::box<int>::ref()
   geo::box<int>::take() &&
