@@ -13,9 +13,11 @@ constexpr size_t length_prefix_size = 2;
 
 quv_size_type quv_strtab_hash::add(std::string_view text, bool share) {
   if (!share) return append(text);
-  if (used_slots_ * 2 >= slots_.size()) grow();
+  return add_hashed(text, std::hash<std::string_view>()(text));
+}
 
-  const size_t hash = std::hash<std::string_view>()(text);
+quv_size_type quv_strtab_hash::add_hashed(std::string_view text, size_t hash) {
+  if (used_slots_ * 2 >= slots_.size()) grow();
   const size_t mask = slots_.size() - 1;
   size_t index = hash & mask;
   for (; slots_[index].end != 0; index = (index + 1) & mask) {
@@ -32,7 +34,8 @@ quv_size_type quv_strtab_hash::add(std::string_view text, bool share) {
 size_t quv_strtab_hash::append(std::string_view text) {
   if (xcoff_) bytes_.append(length_prefix_size, '\0');
   const size_t offset = bytes_.size();
-  bytes_.append(text).push_back('\0');
+  bytes_.append(text);
+  bytes_ += '\0';
   return offset;
 }
 

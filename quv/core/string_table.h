@@ -18,6 +18,10 @@ public:
   /// an equal string is present.
   quv_size_type add(std::string_view text, bool share = true);
 
+  /// The same, shared, for a caller that already has the string's hash value. Every string of a
+  /// table is then given with the value of one function, so that equal strings meet.
+  quv_size_type add_hashed(std::string_view text, size_t hash);
+
   /// Makes room for `count` distinct strings, so that adding them rehashes nothing.
   void reserve(size_t count);
 

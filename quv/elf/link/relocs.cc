@@ -4,6 +4,7 @@
 
 #include "quv/core/intl.h"
 #include "quv/core/io.h"
+#include "quv/elf/class.h"
 #include "quv/elf/sections.h"
 #include "quv/elf/symbols.h"
 
@@ -27,10 +28,48 @@ bool report_bad_symbol_index(quv *input, quv_section *section, const elf_interna
   return quv_fail(quv_error_bad_value);
 }
 
-/// Appends the relocations of one relocation section.
+using reloc_swapper = void (*)(const quv *, byte_span record, elf_internal_rela *);
+
+/// Swaps in `count` records of `size` bytes each, a record to every `stride` internal ones, and
+/// answers how many have a symbol index below `index_limit`: all of them unless one is bad.
+template <reloc_swapper Swap>
+size_t swap_relocs_in(const quv *input, byte_span bytes, size_t size, size_t count, size_t stride,
+                      elf_internal_rela *relocs, size_t index_limit) {
+  const elf_size_info &sizes = elf_sizes(input);
+  for (size_t i = 0; i < count; ++i) {
+    elf_internal_rela &reloc = relocs[i * stride];
+    Swap(input, bytes.subspan(i * size), &reloc);
+    if (sizes.r_sym(reloc.r_info) >= index_limit) return i;
+  }
+  return count;
+}
+
+/// The same through any swapper. The classes' own records are swapped in a loop of their own, so
+/// that no record costs a call.
+size_t swap_relocs_in(reloc_swapper swap, const quv *input, byte_span bytes, size_t size,
+                      size_t count, size_t stride, elf_internal_rela *relocs, size_t index_limit) {
+  using elf32 = elf_class<uint32_t>;
+  using elf64 = elf_class<uint64_t>;
+  const auto standard = [&]<reloc_swapper Swap>() {
+    return swap_relocs_in<Swap>(input, bytes, size, count, stride, relocs, index_limit);
+  };
+  if (swap == elf32::swap_reloc_in<false>) return standard.operator()<elf32::swap_reloc_in<false>>();
+  if (swap == elf32::swap_reloc_in<true>) return standard.operator()<elf32::swap_reloc_in<true>>();
+  if (swap == elf64::swap_reloc_in<false>) return standard.operator()<elf64::swap_reloc_in<false>>();
+  if (swap == elf64::swap_reloc_in<true>) return standard.operator()<elf64::swap_reloc_in<true>>();
+  for (size_t i = 0; i < count; ++i) {
+    elf_internal_rela &reloc = relocs[i * stride];
+    swap(input, bytes.subspan(i * size), &reloc);
+    if (elf_sizes(input).r_sym(reloc.r_info) >= index_limit) return i;
+  }
+  return count;
+}
+
+/// Reads the relocations of one relocation section into `relocs`, which `allocate(count)` makes:
+/// after the section's bytes are known to be in the file.
+template <class Allocator>
 bool elf_link_read_relocs_from_section(quv *input, quv_section *section,
-                                       const elf_internal_shdr &header,
-                                       std::vector<elf_internal_rela> &relocs) {
+                                       const elf_internal_shdr &header, Allocator allocate) {
   const elf_size_info &sizes = elf_sizes(input);
   const auto bytes = quv_read_bytes(input, header.sh_offset, header.sh_size);
   if (!bytes) return false;
@@ -41,16 +80,24 @@ bool elf_link_read_relocs_from_section(quv *input, quv_section *section,
       header.sh_entsize == sizes.sizeof_rel ? sizes.swap_reloc_in : sizes.swap_reloca_in;
   const size_t index_limit = std::max<size_t>(symbol_count(input), 1);
   const size_t count = elf_entry_count(header);
-  const size_t first = relocs.size();
-  relocs.resize(first + count * sizes.int_rels_per_ext_rel);
-  for (size_t i = 0; i < count; ++i) {
-    elf_internal_rela &reloc = relocs[first + i * sizes.int_rels_per_ext_rel];
-    swap_in(input, byte_span(*bytes).subspan(i * header.sh_entsize), &reloc);
-    if (sizes.r_sym(reloc.r_info) >= index_limit) {
-      return report_bad_symbol_index(input, section, reloc);
-    }
+  elf_internal_rela *relocs = allocate(count * sizes.int_rels_per_ext_rel);
+  const size_t good = swap_relocs_in(swap_in, input, *bytes, header.sh_entsize, count,
+                                     sizes.int_rels_per_ext_rel, relocs, index_limit);
+  if (good != count) {
+    return report_bad_symbol_index(input, section, relocs[good * sizes.int_rels_per_ext_rel]);
   }
   return true;
+}
+
+/// Appends the relocations of one relocation section to `relocs`.
+bool elf_link_read_relocs_from_section(quv *input, quv_section *section,
+                                       const elf_internal_shdr &header,
+                                       std::vector<elf_internal_rela> &relocs) {
+  return elf_link_read_relocs_from_section(input, section, header, [&](size_t count) {
+    const size_t first = relocs.size();
+    relocs.resize(first + count);
+    return relocs.data() + first;
+  });
 }
 
 }  // namespace
@@ -60,6 +107,17 @@ _quv_elf_link_read_relocs(quv *input, quv_section *section, std::vector<elf_inte
                           bool keep_memory) {
   elf_section_data *data = elf_data(section);
   if (!data->relocs.empty() || section->reloc_count == 0) return data->relocs;
+  if (keep_memory && data->rel_hdr2 == nullptr) {
+    // The usual section, of one relocation section, is read straight into the file's pool.
+    std::span<elf_internal_rela> relocs;
+    const bool read = elf_link_read_relocs_from_section(input, section, data->rel_hdr,
+                                                        [&](size_t count) {
+      relocs = input->memory.make_array<elf_internal_rela>(count);
+      return relocs.data();
+    });
+    if (!read) return std::nullopt;
+    return data->relocs = relocs;
+  }
   buffer.clear();
   for (const elf_internal_shdr *header : {&data->rel_hdr, data->rel_hdr2}) {
     if (header != nullptr && !elf_link_read_relocs_from_section(input, section, *header, buffer)) {

@@ -8,6 +8,7 @@
 namespace {
 
 mutable_byte_span extend(byte_vector &bytes, size_t size) {
+  if (size == 0) return {};
   bytes.resize(bytes.size() + size);
   return mutable_byte_span(bytes).last(size);
 }
@@ -62,7 +63,8 @@ elf_output_symbols::elf_output_symbols(quv *output, quv_link_info &info)
     : output_(output), info_(info) {
   // Most link symbols reach the table; so do some of each input's local symbols.
   names_.reserve(info.hash->count);
-  names_.add("");
+  names_.add_hashed("", quv_hash_string(""));
+  records_.reserve(size_t{info.hash->count} * elf_sizes(output).sizeof_sym);
 }
 
 elf_symbol_output elf_output_symbols::add(const char *name, elf_internal_sym &sym,
@@ -72,7 +74,10 @@ elf_symbol_output elf_output_symbols::add(const char *name, elf_internal_sym &sy
     if (outcome != elf_symbol_output::written) return outcome;
   }
   const bool nameless = name == nullptr || *name == '\0' || (input_section->flags & SEC_EXCLUDE);
-  sym.st_name = nameless ? 0 : names_.add(name);
+  // The names of link symbols are hashed already, and with the same function.
+  const bool hashed = entry != nullptr && name == entry->string;
+  sym.st_name =
+      nameless ? 0 : names_.add_hashed(name, hashed ? entry->hash : quv_hash_string(name));
 
   const elf_size_info &sizes = elf_sizes(output_);
   const size_t index_size = elf_tdata(output_)->symtab_shndx_section != 0 ? SHNDX_ENTRY_SIZE : 0;
