@@ -388,6 +388,7 @@ private:
       return make_numbered(DCK_EXTENDED_OPERATOR, operands, source_name());
     }
     if (accept("cv")) return make(DCK_CAST, type());
+    if (accept("li")) return make(DCK_LITERAL_OPERATOR, source_name());
     auto row = std::ranges::lower_bound(cplus_demangle_operators, text_.substr(0, 2), {},
                                         &demangle_operator::code);
     if (row == cplus_demangle_operators.end() || !accept(row->code)) return nullptr;
@@ -452,12 +453,12 @@ private:
     case 'A': return array_type();
     case 'M': return pointer_to_member_type();
     case 'T': return with_recorded_template(template_parameter());
-    case 'F': {
-      accept('Y');  // extern "C"
-      node *function = bare_function_type(true);
-      std::optional<node_kind> reference = accept_any(ref_qualifiers);
-      if (reference && function) function = make(*reference, function);
-      return closed_by('E', function);
+    case 'F': return function_type();
+    case 'D': {
+      // Only a function type follows "Do": the other types of "D" are built in.
+      if (!accept('o') || !accept('F')) return nullptr;
+      node *function = function_type();
+      return function ? make(DCK_NOEXCEPT, function) : nullptr;
     }
     case 'U': {
       node *qualifier = source_name();
@@ -465,6 +466,15 @@ private:
     }
     default: return nullptr;
     }
+  }
+
+  /// After the "F".
+  node *function_type() {
+    accept('Y');  // extern "C"
+    node *function = bare_function_type(true);
+    std::optional<node_kind> reference = accept_any(ref_qualifiers);
+    if (reference && function) function = make(*reference, function);
+    return closed_by('E', function);
   }
 
   node *fixed_point_type() {
@@ -495,28 +505,35 @@ private:
         owner ? qualified(this_qualifiers, [&] { return unqualified = type(); }) : nullptr;
     if (member && member != unqualified && !is_function_type(unqualified))
       member = candidate(member);
-    if (member && member != unqualified && is_ref_qualifier(unqualified->kind))
-      member = ref_qualifier_outermost(member, unqualified);
+    if (member && member != unqualified && is_function_suffix(unqualified->kind))
+      member = function_suffixes_outermost(member, unqualified);
     return make(DCK_PTRMEM_TYPE, owner, member);
   }
 
-  static bool is_ref_qualifier(node_kind kind) {
-    return kind == DCK_REFERENCE_THIS || kind == DCK_RVALUE_REFERENCE_THIS;
+  /// What a function type holds that is written after its parameters and cv-qualifiers.
+  static bool is_function_suffix(node_kind kind) {
+    return kind == DCK_REFERENCE_THIS || kind == DCK_RVALUE_REFERENCE_THIS || kind == DCK_NOEXCEPT;
   }
 
-  /// "M1AKFivRE" reads the cv-qualifiers before the function type that holds the ref-qualifier;
-  /// the ref-qualifier is written after them, as a member function's is.
-  /// The function type itself stays as it was read, for a substitution may name it.
-  node *ref_qualifier_outermost(node *qualified, const node *reference) {
+  /// "M1AKDoFivRE" reads the cv-qualifiers before the function type that holds the ref-qualifier
+  /// and "noexcept"; those are written after the cv-qualifiers, as a member function's are.  The
+  /// function type itself stays as it was read, for a substitution may name it.
+  node *function_suffixes_outermost(node *qualified, const node *suffixed) {
     node *innermost_qualifier = qualified;
-    while (innermost_qualifier->left != reference) innermost_qualifier = innermost_qualifier->left;
-    innermost_qualifier->left = reference->left;
-    return make(reference->kind, qualified);
+    while (innermost_qualifier->left != suffixed) innermost_qualifier = innermost_qualifier->left;
+    std::vector<node_kind> suffixes;  // outermost first
+    const node *function = suffixed;
+    for (; function && is_function_suffix(function->kind); function = function->left)
+      suffixes.push_back(function->kind);
+    innermost_qualifier->left = const_cast<node *>(function);
+    for (auto kind = suffixes.rbegin(); kind != suffixes.rend() && qualified; ++kind)
+      qualified = make(*kind, qualified);
+    return qualified;
   }
 
-  /// A function type, with or without a ref-qualifier.
+  /// A function type, with or without a ref-qualifier and "noexcept".
   static bool is_function_type(const node *type) {
-    if (is_ref_qualifier(type->kind)) type = type->left;
+    while (type && is_function_suffix(type->kind)) type = type->left;
     return type && type->kind == DCK_FUNCTION_TYPE;
   }
 

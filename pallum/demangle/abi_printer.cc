@@ -57,6 +57,7 @@ const char *fixed_prefix(demangle_component_kind kind) {
   case DCK_TLS_INIT: return "TLS init function for ";
   case DCK_TLS_WRAPPER: return "TLS wrapper function for ";
   case DCK_EXTENDED_OPERATOR: return "operator ";
+  case DCK_LITERAL_OPERATOR: return "operator\"\" ";
   case DCK_JAVA_RESOURCE: return "java resource ";
   case DCK_GLOBAL_CONSTRUCTORS: return "global constructors keyed to ";
   case DCK_GLOBAL_DESTRUCTORS: return "global destructors keyed to ";
@@ -261,6 +262,7 @@ private:
     case DCK_CONST_THIS: return print(" const");
     case DCK_REFERENCE_THIS: return print(" &");
     case DCK_RVALUE_REFERENCE_THIS: return print(" &&");
+    case DCK_NOEXCEPT: return print(" noexcept");
     case DCK_VENDOR_TYPE_QUAL: return print(' ', modifier.right);
     case DCK_POINTER: return print(java_ ? "" : "*");
     case DCK_REFERENCE: return print('&');

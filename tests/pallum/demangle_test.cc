@@ -98,6 +98,12 @@ TEST(demangle, newer_productions) {
                    {"_Z1fM1AKFivRES1_", "f(int (A::*)() const &, int (A::*)() const &)"},
                    {"_Z1fM1AKFivRES0_", "f(int (A::*)() const &, int () &)"},
                    {"_Z1fIFivREEvv", "void f<int () &>()"},
+                   // Non-throwing function types, and literal operators.
+                   {"_Z5noexcPDoFvvE", "noexc(void (*)() noexcept)"},
+                   {"_Z1fPDoFivES_", "f(int (*)() noexcept, int () noexcept)"},
+                   {"_Z1fM1AKDoFivRE", "f(int (A::*)() const & noexcept)"},
+                   {"_Zli3_kmy", "operator\"\" _km(unsigned long long)"},
+                   {"_ZN2nsli2_sEPKcm", "ns::operator\"\" _s(char const*, unsigned long)"},
                    {"_Z1fB5cxx11v", "f[abi:cxx11]()"},
                    {"_ZN1AB2v21BC1Ev", "A[abi:v2]::B::B()"},
                    {"_ZN1AB2v2C2Ev", "A[abi:v2]::A()"},

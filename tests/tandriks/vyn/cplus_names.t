@@ -19,6 +19,8 @@ ref-qualified members, thread-local variables and reference temporaries decodes.
   > int use_char8(char8_t c) { return c; }
   > const int &bind_temporary() { static const int &r = 7; return r; }
   > int call_member(int (geo::box<int>::*member)() &, geo::box<int> &b) { return (b.*member)(); }
+  > void call_quietly(void (*f)() noexcept) { f(); }
+  > unsigned long long operator""_km(unsigned long long v) { return v * 1000; }
   > int main() {
   >   geo::box<int> b{5};
   >   int total = geo::count(1, 2.0, 'c') + geo::count() + b.get() + geo::box<int>{6}.take();
@@ -34,6 +36,7 @@ ref-qualified members, thread-local variables and reference temporaries decodes.
   bind_temporary()
   bind_temporary()::r
   call_member(int (geo::box<int>::*)() &, geo::box<int>&)
+  call_quietly(void (*)() noexcept)
   geo::box<int>::get() const &
   geo::box<int>::ref()
   geo::box<int>::take() &&
@@ -52,6 +55,7 @@ ref-qualified members, thread-local variables and reference temporaries decodes.
   main
   main::$_0::operator()(int) const
   operator delete(void*)
+  operator"" _km(unsigned long long)
   reference temporary for bind_temporary()::r
   typeinfo for geo::shape
   typeinfo name for geo::shape
