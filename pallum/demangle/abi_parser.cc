@@ -32,6 +32,16 @@ constexpr standard_substitution standard_subs[] = {
     {'d', "std::iostream", "std::basic_iostream<char, std::char_traits<char> >", "basic_iostream"},
 };
 
+struct named_cast {
+  std::string_view code;
+  std::string_view keyword;
+};
+
+constexpr named_cast named_casts[] = {{"sc", "static_cast"},
+                                      {"dc", "dynamic_cast"},
+                                      {"cc", "const_cast"},
+                                      {"rc", "reinterpret_cast"}};
+
 struct coded_kind {
   std::string_view code;
   node_kind kind;
@@ -346,6 +356,8 @@ private:
   node *unqualified_name() {
     if (is_digit(peek())) return with_abi_tags(source_name());
     if (is_lower(peek())) return with_abi_tags(operator_name());
+    if (accept("DC"))
+      return make(DCK_STRUCTURED_BINDING, list_closed_by_e(DCK_ARGLIST, &abi_parser::source_name));
     if (accept('C')) return special_member(DCK_CTOR, "1234");
     if (accept('D')) return special_member(DCK_DTOR, "0124");
     // A constructor that follows belongs to the unnamed class, and is named for it.
@@ -604,8 +616,17 @@ private:
     if (accept("fp")) return make_numbered(DCK_FUNCTION_PARAM, compact_number());
     if (accept("sp")) return make(DCK_PACK_EXPANSION, expression());
     if (accept("sr")) return unresolved_name();
+    for (const named_cast &cast : named_casts)
+      if (accept(cast.code)) return make_named_cast(cast.keyword);
     node *op = operator_name();
     return op ? operation(op) : nullptr;
+  }
+
+  node *make_named_cast(std::string_view keyword) {
+    node *target = type();
+    node *operand = target ? expression() : nullptr;
+    if (!operand) return nullptr;
+    return make({.kind = DCK_NAMED_CAST, .left = target, .right = operand, .text = keyword});
   }
 
   /// After the "sr" of a dependent name: "N", a type, qualifiers and "E"; qualifiers and "E";

@@ -162,6 +162,8 @@ private:
     case DCK_QUAL_NAME:
     case DCK_LOCAL_NAME: return print(it.left, scope_separator(), it.right);
     case DCK_TAGGED_NAME: return print(it.left, "[abi:", it.right, "]");
+    case DCK_STRUCTURED_BINDING: return print("[", it.left, "]");
+    case DCK_NAMED_CAST: return print(it.text, "<", it.left, ">(", it.right, ")");
     case DCK_TYPED_NAME: return typed_name(it);
     case DCK_TEMPLATE: return template_instance(it);
     case DCK_TEMPLATE_PARAM: return template_parameter(it);

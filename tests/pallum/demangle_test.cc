@@ -104,6 +104,11 @@ TEST(demangle, newer_productions) {
                    {"_Z1fM1AKDoFivRE", "f(int (A::*)() const & noexcept)"},
                    {"_Zli3_kmy", "operator\"\" _km(unsigned long long)"},
                    {"_ZN2nsli2_sEPKcm", "ns::operator\"\" _s(char const*, unsigned long)"},
+                   // Structured bindings, and the named casts in expressions.
+                   {"_ZDC2da2dbE", "[da, db]"},
+                   {"_ZN2nsDC1a1bEE", "ns::[a, b]"},
+                   {"_Z1fIiEDTsclfp_ET_", "decltype (static_cast<long>({parm#1})) f<int>(int)"},
+                   {"_Z1fIiEDTccPcfp_EPT_", "decltype (const_cast<char*>({parm#1})) f<int>(int*)"},
                    {"_Z1fB5cxx11v", "f[abi:cxx11]()"},
                    {"_ZN1AB2v21BC1Ev", "A[abi:v2]::B::B()"},
                    {"_ZN1AB2v2C2Ev", "A[abi:v2]::A()"},
