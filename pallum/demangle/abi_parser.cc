@@ -42,6 +42,16 @@ constexpr named_cast named_casts[] = {{"sc", "static_cast"},
                                       {"cc", "const_cast"},
                                       {"rc", "reinterpret_cast"}};
 
+struct fold_form {
+  std::string_view code;
+  demangle_fold form;
+};
+
+constexpr fold_form fold_forms[] = {{"fl", demangle_fold::left},
+                                    {"fr", demangle_fold::right},
+                                    {"fL", demangle_fold::left_with_initial},
+                                    {"fR", demangle_fold::right_with_initial}};
+
 struct coded_kind {
   std::string_view code;
   node_kind kind;
@@ -618,6 +628,9 @@ private:
     if (accept("sr")) return unresolved_name();
     for (const named_cast &cast : named_casts)
       if (accept(cast.code)) return make_named_cast(cast.keyword);
+    if (accept("sZ")) return make(DCK_SIZEOF_PACK, expression());
+    for (const fold_form &form : fold_forms)
+      if (accept(form.code)) return fold(form.form);
     node *op = operator_name();
     return op ? operation(op) : nullptr;
   }
@@ -627,6 +640,19 @@ private:
     node *operand = target ? expression() : nullptr;
     if (!operand) return nullptr;
     return make({.kind = DCK_NAMED_CAST, .left = target, .right = operand, .text = keyword});
+  }
+
+  /// The operator of a fold, then its pack, or its pack and its initial value in the order in
+  /// which they are written.
+  node *fold(demangle_fold form) {
+    node *op = operator_name();
+    if (!op || !op->op || op->op->operands != 2) return nullptr;
+    node *first = expression();
+    if (form == demangle_fold::left || form == demangle_fold::right)
+      return first ? make({.kind = DCK_FOLD, .left = op, .right = first, .number = form}) : nullptr;
+    node *operands = first ? make(DCK_BINARY_ARGS, first, expression()) : nullptr;
+    if (!operands) return nullptr;
+    return make({.kind = DCK_FOLD, .left = op, .right = operands, .number = form});
   }
 
   /// After the "sr" of a dependent name: "N", a type, qualifiers and "E"; qualifiers and "E";

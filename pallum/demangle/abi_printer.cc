@@ -164,6 +164,8 @@ private:
     case DCK_TAGGED_NAME: return print(it.left, "[abi:", it.right, "]");
     case DCK_STRUCTURED_BINDING: return print("[", it.left, "]");
     case DCK_NAMED_CAST: return print(it.text, "<", it.left, ">(", it.right, ")");
+    case DCK_SIZEOF_PACK: return sizeof_pack(it.left);
+    case DCK_FOLD: return fold(it);
     case DCK_TYPED_NAME: return typed_name(it);
     case DCK_TEMPLATE: return template_instance(it);
     case DCK_TEMPLATE_PARAM: return template_parameter(it);
@@ -524,6 +526,32 @@ private:
   }
 
   // Expressions.
+
+  void sizeof_pack(node *pack) {
+    print("sizeof...(");
+    find_pack(pack) ? pack_expansion(pack) : print(pack);
+    print(')');
+  }
+
+  void fold(node &it) {
+    auto fold_operator = [&] {
+      print(' ');
+      operator_sign(it.left);
+      print(' ');
+    };
+    print('(');
+    switch (it.number) {
+    case demangle_fold::left: print("..."), fold_operator(), subexpression(it.right); break;
+    case demangle_fold::right: subexpression(it.right), fold_operator(), print("..."); break;
+    default:
+      subexpression(it.right->left);
+      fold_operator();
+      print("...");
+      fold_operator();
+      subexpression(it.right->right);
+    }
+    print(')');
+  }
 
   void subexpression(node *operand) {
     if (is(operand, DCK_NAME) || is(operand, DCK_FUNCTION_PARAM)) return print(operand);

@@ -32,6 +32,9 @@ constexpr bool is_this_qualifier(demangle_component_kind kind) {
          kind == DCK_RVALUE_REFERENCE_THIS || kind == DCK_NOEXCEPT;
 }
 
+/// How a fold is written: "(... op e)", "(e op ...)", "(i op ... op e)" and "(e op ... op i)".
+enum demangle_fold : int64_t { left, right, left_with_initial, right_with_initial };
+
 struct demangle_operator {
   std::string_view code;
   std::string_view name;

@@ -109,6 +109,13 @@ TEST(demangle, newer_productions) {
                    {"_ZN2nsDC1a1bEE", "ns::[a, b]"},
                    {"_Z1fIiEDTsclfp_ET_", "decltype (static_cast<long>({parm#1})) f<int>(int)"},
                    {"_Z1fIiEDTccPcfp_EPT_", "decltype (const_cast<char*>({parm#1})) f<int>(int*)"},
+                   // Sizes of packs, and folds.
+                   {"_Z1fIJiiEEDTsZT_Ev", "decltype (sizeof...(int, int)) f<int, int>()"},
+                   {"_Z1fIJiEEDTsZfp_EDpT_", "decltype (sizeof...({parm#1})) f<int>(int)"},
+                   {"_Z1fIJiEEDTfrplfp_EDpT_", "decltype (({parm#1} + ...)) f<int>(int)"},
+                   {"_Z1fIJiEEDTflmifp_EDpT_", "decltype ((... - {parm#1})) f<int>(int)"},
+                   {"_Z1gDTfLaaLi1Efp_Ei", "g(decltype (((1) && ... && {parm#1})), int)"},
+                   {"_Z1gDTfRoofp_Li0EEi", "g(decltype (({parm#1} || ... || (0))), int)"},
                    {"_Z1fB5cxx11v", "f[abi:cxx11]()"},
                    {"_ZN1AB2v21BC1Ev", "A[abi:v2]::B::B()"},
                    {"_ZN1AB2v2C2Ev", "A[abi:v2]::A()"},

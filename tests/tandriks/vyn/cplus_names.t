@@ -24,13 +24,15 @@ ref-qualified members, thread-local variables and reference temporaries decodes.
   > struct pair { int a, b; } both{1, 2};
   > auto [first, second] = both;
   > template <typename T> auto widen(T t) -> decltype(static_cast<long>(t)) { return t; }
+  > template <typename... T> auto sum(T... t) -> decltype((t + ...)) { return (t + ...); }
+  > template <typename... T> auto size(T...) -> decltype(sizeof...(T)) { return sizeof...(T); }
   > int main() {
   >   geo::box<int> b{5};
   >   int total = geo::count(1, 2.0, 'c') + geo::count() + b.get() + geo::box<int>{6}.take();
   >   total += b.ref() + geo::apply([](int x) { return 2 * x; });
   >   total += geo::nothing(nullptr) + geo::version() + use_char8(u8'a') + geo::counter;
   >   geo::shape s;
-  >   return total + s.sides() + bind_temporary() + first + (int)widen(2);
+  >   return total + s.sides() + bind_temporary() + first + (int)widen(2) + sum(1, 2) + (int)size('a');
   > }
   > SOURCE
   $ yrc++ -std=c++20 -c modern.cc -o modern.o
@@ -44,6 +46,8 @@ ref-qualified members, thread-local variables and reference temporaries decodes.
   both
   call_member(int (geo::box<int>::*)() &, geo::box<int>&)
   call_quietly(void (*)() noexcept)
+  decltype (({parm#1} + ...)) sum<int, int>(int, int)
+  decltype (sizeof...(char)) size<char>(char)
   decltype (static_cast<long>({parm#1})) widen<int>(int)
   geo::box<int>::get() const &
   geo::box<int>::ref()
