@@ -629,6 +629,8 @@ private:
     for (const named_cast &cast : named_casts)
       if (accept(cast.code)) return make_named_cast(cast.keyword);
     if (accept("sZ")) return make(DCK_SIZEOF_PACK, expression());
+    if (accept("nw")) return new_expression("new");
+    if (accept("na")) return new_expression("new[]");
     for (const fold_form &form : fold_forms)
       if (accept(form.code)) return fold(form.form);
     node *op = operator_name();
@@ -640,6 +642,25 @@ private:
     node *operand = target ? expression() : nullptr;
     if (!operand) return nullptr;
     return make({.kind = DCK_NAMED_CAST, .left = target, .right = operand, .text = keyword});
+  }
+
+  /// The placement arguments up to "_", the type, and a parenthesised initializer ("pi") or none.
+  node *new_expression(std::string_view keyword) {
+    node *placement = nullptr;
+    for (node **link = &placement; !accept('_'); link = &(*link)->right) {
+      node *argument = text_.empty() ? nullptr : expression();
+      if (!argument || !(*link = make(DCK_ARGLIST, argument))) return nullptr;
+    }
+    node *allocated = type();
+    if (!allocated) return nullptr;
+    node *initializer = nullptr;
+    if (accept("pi")) {
+      initializer = list_closed_by_e(DCK_ARGLIST, &abi_parser::expression);
+      if (!initializer) return nullptr;
+    }
+    node *parts = make({.kind = DCK_BINARY_ARGS, .left = allocated, .right = initializer});
+    if (!parts || !accept('E')) return nullptr;
+    return make({.kind = DCK_NEW, .left = placement, .right = parts, .text = keyword});
   }
 
   /// The operator of a fold, then its pack, or its pack and its initial value in the order in

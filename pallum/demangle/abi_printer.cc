@@ -166,6 +166,7 @@ private:
     case DCK_NAMED_CAST: return print(it.text, "<", it.left, ">(", it.right, ")");
     case DCK_SIZEOF_PACK: return sizeof_pack(it.left);
     case DCK_FOLD: return fold(it);
+    case DCK_NEW: return new_expression(it);
     case DCK_TYPED_NAME: return typed_name(it);
     case DCK_TEMPLATE: return template_instance(it);
     case DCK_TEMPLATE_PARAM: return template_parameter(it);
@@ -531,6 +532,13 @@ private:
     print("sizeof...(");
     find_pack(pack) ? pack_expansion(pack) : print(pack);
     print(')');
+  }
+
+  void new_expression(node &it) {
+    print(it.text, ' ');
+    if (it.left) print('(', it.left, ") ");
+    print(it.right->left);
+    if (it.right->right) print('(', it.right->right, ')');
   }
 
   void fold(node &it) {

@@ -116,6 +116,11 @@ TEST(demangle, newer_productions) {
                    {"_Z1fIJiEEDTflmifp_EDpT_", "decltype ((... - {parm#1})) f<int>(int)"},
                    {"_Z1gDTfLaaLi1Efp_Ei", "g(decltype (((1) && ... && {parm#1})), int)"},
                    {"_Z1gDTfRoofp_Li0EEi", "g(decltype (({parm#1} || ... || (0))), int)"},
+                   // New-expressions: placement, type, initializer.
+                   {"_Z1fIiEDTnw_T_EES0_", "decltype (new int) f<int>(int)"},
+                   {"_Z1fIiEDTnw_T_piLi3EEEEv", "decltype (new int(3)) f<int>()"},
+                   {"_Z1fIiEDTnwfp__T_piEEES0_", "decltype (new ({parm#1}) int()) f<int>(int)"},
+                   {"_Z1fIiEDTna_T_EES0_", "decltype (new[] int) f<int>(int)"},
                    {"_Z1fB5cxx11v", "f[abi:cxx11]()"},
                    {"_ZN1AB2v21BC1Ev", "A[abi:v2]::B::B()"},
                    {"_ZN1AB2v2C2Ev", "A[abi:v2]::A()"},
