@@ -16,11 +16,11 @@ void format_put(struct format_sink *sink, const char *bytes, size_t size) {
 void format_pad(struct format_sink *sink, char byte, size_t count) {
   static const char spaces[] = "                ", zeros[] = "0000000000000000";
   const char *run = byte == '0' ? zeros : spaces;
-  if (sink->full) {
-    sink->count += count;
-    return;
-  }
   while (count > 0 && !sink->failed) {
+    if (sink->full) { /* what a full sink would drop is only counted, however wide */
+      sink->count += count;
+      return;
+    }
     size_t part = count < sizeof spaces - 1 ? count : sizeof spaces - 1;
     format_put(sink, run, part);
     count -= part;
