@@ -201,7 +201,7 @@ private:
       reference = accept_any(ref_qualifiers);
       return inner();
     });
-    return reference ? make(*reference, qualified_name) : qualified_name;
+    return reference && qualified_name ? make(*reference, qualified_name) : qualified_name;
   }
 
   // Names.

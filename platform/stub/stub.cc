@@ -10,6 +10,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "pallum/bytes.h"
+#include "pallum/config.h"
 #include "pallum/hex.h"
 #include "quv/core/arch.h"
 #include "quv/core/quv.h"
@@ -40,6 +43,7 @@ public:
 
   /// A byte, or -1 at end of input.
   int get() {
+    if (closed_) return -1;
     if (pos_ == end_) {
       const ssize_t got = read(in_, buffer_, sizeof buffer_);
       if (got <= 0) return -1;
@@ -56,18 +60,27 @@ public:
     return poll(&fd, 1, 0) > 0;
   }
 
+  /// A write that fails means the debugger has gone: the line reads as ended from then on.
   void put(std::string_view bytes) {
-    while (!bytes.empty()) {
+    while (!bytes.empty() && !closed_) {
       const ssize_t written = write(out_, bytes.data(), bytes.size());
-      if (written <= 0) return;
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) {
+        closed_ = true;
+        return;
+      }
       bytes.remove_prefix(static_cast<size_t>(written));
     }
   }
+
+  bool closed() const { return closed_; }
+  int out_fd() const { return out_; }
 
   bool noack = false;
 
 private:
   int in_, out_;
+  bool closed_ = false;
   char buffer_[4096];
   size_t pos_ = 0, end_ = 0;
 };
@@ -117,12 +130,21 @@ std::string hex_of(std::span<const uint8_t> bytes) {
   return hex_encode(byte_span(bytes.data(), bytes.size()));
 }
 
-/// The program's console as "O" packets on the line.
+/// The program's console as "O" packets on the line; once the debugger has let the program go,
+/// straight to a descriptor of the stub's own.
 class console : public host_callback {
 public:
   line *io = nullptr;
+  int detached_fd = -1;
   int write_stdout(std::span<const char> bytes) override {
-    if (io && !bytes.empty()) {
+    if (detached_fd >= 0) {
+      for (std::span<const char> rest = bytes; !rest.empty();) {
+        const ssize_t written = ::write(detached_fd, rest.data(), rest.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) break;
+        rest = rest.subspan(static_cast<size_t>(written));
+      }
+    } else if (io && !bytes.empty()) {
       send_packet(*io, "O" + hex_of(std::span(reinterpret_cast<const uint8_t *>(bytes.data()),
                                               bytes.size())));
     }
@@ -174,7 +196,7 @@ struct session {
   bool breakpoint_packets = true;
   bool vcont = true;      ///< Also the thread packets.
   bool extended = false;  ///< Asked for with "!": a kill then leaves the session open.
-  bool detached = false;  ///< Let go in extended mode: the program is there to attach to again.
+  bool detached = false;  ///< Let go: the program is to run on to its end.
   quv *program = nullptr;
   console *host = nullptr;
   trace_agent *agent = nullptr;
@@ -520,7 +542,6 @@ std::string restart(session &s) {
   s.host->quiet = false;
   sim_create_inferior(s.sd, s.program);
   s.running_program = true;
-  s.detached = false;
   return "S05";
 }
 
@@ -546,7 +567,6 @@ std::optional<std::string> v_request(session &s, std::string_view body) {
   // The one program is the process attached to; a killed one is there again.
   if (body.starts_with("vAttach;")) {
     if (!s.running_program) return restart(s);
-    s.detached = false;
     return "S05";
   }
   if (body.starts_with("vKill;")) {
@@ -600,7 +620,7 @@ std::optional<std::string> answer(session &s, std::string_view body) {
   }
   const std::string_view args = body.substr(1);
   switch (body[0]) {
-  case '?': return s.running_program && !s.detached ? "S05" : "W00";
+  case '?': return s.running_program ? "S05" : "W00";
   case 'g': return all_registers(s);
   case 'G': return store_all_registers(s, args);
   case 'p': return one_register(s, args, false);
@@ -634,19 +654,12 @@ std::optional<std::string> answer(session &s, std::string_view body) {
     if (s.extended) restart(s);
     return "";
   case 'v': return v_request(s, body);
-  case 'D':
-    if (s.extended) {
-      s.detached = true;
-      return "OK";
-    }
-    send_packet(s.io, "OK");
-    return std::nullopt;
+  case 'D': s.detached = true; return "OK";
   case 'q':
     if (body.starts_with("qSupported"))
       return "PacketSize=4000;QStartNoAckMode+;ConditionalTracepoints+";
     if (body == "qC") return s.vcont ? "QC1" : "";
-    if (body == "qfThreadInfo")
-      return !s.vcont ? "" : s.running_program && !s.detached ? "m1" : "l";
+    if (body == "qfThreadInfo") return !s.vcont ? "" : s.running_program ? "m1" : "l";
     if (body == "qsThreadInfo") return s.vcont ? "l" : "";
     if (body == "qAttached") return "0";
     if (body.starts_with("qCRC:")) return memory_crc(s, body.substr(5));
@@ -655,9 +668,26 @@ std::optional<std::string> answer(session &s, std::string_view body) {
   }
 }
 
+/// Lets a detached program run to its end with its output on the stub's own standard output,
+/// or on its standard error when standard output is the line; the result is the program's exit
+/// status, or 128 and the signal that ended it.
+int run_to_end(session &s, int line_fd) {
+  s.host->detached_fd = line_fd == STDOUT_FILENO ? STDERR_FILENO : STDOUT_FILENO;
+  for (;;) {
+    const uint32_t before = current_pc(s);
+    sim_resume(s.sd, false, 0);
+    const sim_stop_status stop = sim_stop_reason(s.sd);
+    if (stop.reason == sim_exited) return stop.sigrc & 0xff;
+    // A stop that gets nowhere (a breakpoint instruction of the program's own) would repeat.
+    if (stop.reason != sim_stopped || current_pc(s) == before) return 128 + (stop.sigrc & 0x7f);
+  }
+}
+
 }  // namespace
 
 int run_stub(const stub_options &options) {
+  // A debugger that hangs up is seen as a failed write, not as a signal.
+  std::signal(SIGPIPE, SIG_IGN);
   line io(options.in_fd, options.out_fd);
   console host;
   host.init();
@@ -688,6 +718,7 @@ int run_stub(const stub_options &options) {
   trace_agent agent(traced);
   s.agent = &agent;
   host.io = &io;
+  int status = 0;  // that of the last program that ran to its end after a detach
   for (;;) {
     const std::optional<std::string> request = read_packet(io);
     if (!request) break;
@@ -702,29 +733,87 @@ int run_stub(const stub_options &options) {
     // A kill or a restart in extended mode is answered by nothing.
     if (s.extended && (*request == "k" || request->starts_with('R'))) continue;
     send_packet(io, *reply);
+    if (!s.detached) continue;
+    // Let go, the program runs on to its end. In extended mode the session goes on, and an
+    // attach then starts the program again, as after a kill.
+    status = s.running_program ? run_to_end(s, options.out_fd) : 0;
+    s.running_program = false;
+    s.detached = false;
+    host.detached_fd = -1;
+    if (!s.extended) break;
   }
   sim_close(sd);
   quv_close(program);
-  return 0;
+  return status;
 }
+
+namespace {
+
+constexpr char usage_text[] =
+    "usage: stub [--port N] [--no-breakpoint-packets] [--plain] PROGRAM\n";
+
+void print_help() {
+  std::fputs(usage_text, stdout);
+  std::fputs("Serves the remote debugging protocol for PROGRAM, run on the simulator, on standard\n"
+             "input and output, or on one connection to the loopback port N.\n"
+             "\n"
+             "  --port N                  listen on port N (1 to 65535) for the debugger\n"
+             "  --no-breakpoint-packets   refuse the breakpoint and watchpoint requests\n"
+             "  --plain                   refuse vCont and the thread requests\n"
+             "  --help                    print this text and exit\n"
+             "  --version                 print the version and exit\n",
+             stdout);
+}
+
+/// A port number from 1 to 65535, written in decimal and nothing else.
+std::optional<int> port_number(std::string_view text) {
+  if (text.empty() || text.size() > 5) return std::nullopt;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value < 1 || value > 65535) return std::nullopt;
+  return value;
+}
+
+}  // namespace
 
 int stub_main(int argc, char **argv) {
   stub_options options;
   int port = -1;
   for (int i = 1; i < argc; ++i) {
     const std::string_view word = argv[i];
-    if (word == "--no-breakpoint-packets") {
+    if (word == "--help") {
+      print_help();
+      return 0;
+    } else if (word == "--version") {
+      std::printf("stub (%s) %s\n%s\n%s\n", KALDRUNEX_NAME, KALDRUNEX_VERSION, KALDRUNEX_COPYRIGHT,
+                  KALDRUNEX_NOTICE);
+      return 0;
+    } else if (word == "--no-breakpoint-packets") {
       options.breakpoint_packets = false;
     } else if (word == "--plain") {
       options.vcont = false;
-    } else if (word == "--port" && i + 1 < argc) {
-      port = std::atoi(argv[++i]);
+    } else if (word == "--port") {
+      const std::optional<int> number = i + 1 < argc ? port_number(argv[i + 1]) : std::nullopt;
+      if (!number) {
+        std::fprintf(stderr, "stub: --port needs a port number from 1 to 65535%s%s%s\n",
+                     i + 1 < argc ? ", not '" : "", i + 1 < argc ? argv[i + 1] : "",
+                     i + 1 < argc ? "'" : "");
+        return 2;
+      }
+      port = *number;
+      ++i;
+    } else if (word.starts_with("--")) {
+      std::fprintf(stderr, "stub: unknown option %s\n%s", argv[i], usage_text);
+      return 2;
     } else {
       options.program = argv[i];
     }
   }
   if (options.program.empty()) {
-    std::fputs("usage: stub [--port N] [--no-breakpoint-packets] [--plain] PROGRAM\n", stderr);
+    std::fputs(usage_text, stderr);
     return 2;
   }
   if (port < 0) return run_stub(options);

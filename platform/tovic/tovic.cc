@@ -8,7 +8,7 @@
 #include "pallum/text.h"
 #include "platform/tovic/assembly_rewrite.h"
 #include "platform/tovic/compiler_proper.h"
-#include "platform/tovic/frame_base.h"
+#include "platform/tovic/debug_locations.h"
 
 #include <csignal>
 #include <cstring>
@@ -223,7 +223,7 @@ int tovic_main(int argc, char **argv, source_language language) {
     xexit(1);
   }
   if (request.debug == compile_request::debug_level::full)
-    rewritten.text = with_address_frame_bases(rewritten.text);
+    rewritten.text = with_debugger_locations(rewritten.text, request.big_endian);
   write_output(request.output, concat(isa_directive(request), rewritten.text));
   if (request.final_insns_dump)
     write_output(final_insns_file(request), final_instructions(rewritten.text));

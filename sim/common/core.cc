@@ -30,6 +30,10 @@ mutable_byte_span run_within(const sim_core_mapping &mapping, std::uint64_t addr
   return {mapping.buffer + offset, std::min(last - address, mapping.mask - offset) + 1};
 }
 
+void notify_write(const sim_core &core, byte_span written) {
+  if (core.write_observer) core.write_observer->bytes_written(written.data(), written.size());
+}
+
 /// Calls `copy(run, done)` for each run of host bytes behind the range; answers their total size.
 template <typename Copy>
 std::size_t for_each_run(const sim_core &core, sim_core_map_nr map, std::uint64_t address,
@@ -98,6 +102,7 @@ private:
       std::ranges::copy(run, bytes_.begin() + position);
     } else {
       std::copy_n(bytes_.begin() + position, run.size(), run.begin());
+      notify_write(cpu_.sd.core, run);
     }
   }
 
@@ -202,6 +207,7 @@ std::size_t sim_core_write_buffer(sim_core &core, sim_core_map_nr map, std::uint
   return for_each_run(core, map, address, bytes.size(),
                       [&](mutable_byte_span run, std::size_t done) {
                         std::copy_n(bytes.data() + done, run.size(), run.data());
+                        notify_write(core, run);
                       });
 }
 

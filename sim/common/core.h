@@ -2,7 +2,8 @@
 //
 // Each kind of access has a map, an ordered list of mappings that place host buffers at target
 // addresses. Mappings of one level never overlap; a lower level hides a higher one. A processor
-// model may remember what `sim_core_find_run` answers for as long as `generation` is unchanged.
+// model may remember what `sim_core_find_run` answers for as long as `generation` is unchanged,
+// and learns from its `write_observer` of every write that the core makes into those bytes.
 #pragma once
 
 #include <array>
@@ -38,9 +39,19 @@ struct sim_core_mapping : sim_core_place {
   std::uint8_t *buffer;
 };
 
+/// Told of the host bytes behind each write that goes through the core, after it is made.
+class sim_core_write_observer {
+public:
+  virtual void bytes_written(const std::uint8_t *first, std::size_t size) = 0;
+
+protected:
+  ~sim_core_write_observer() = default;
+};
+
 struct sim_core {
   std::array<std::vector<sim_core_mapping>, nr_maps> maps;  ///< By level, then by address.
   unsigned generation = 0;                                  ///< Counts changes to the maps.
+  sim_core_write_observer *write_observer = nullptr;
 };
 
 enum class sim_core_signals { unmapped, unaligned };

@@ -133,7 +133,9 @@ inline bool sim_fpu_sign(const sim_fpu &f) { return f.sign; }
 inline int sim_fpu_exp(const sim_fpu &f) { return f.normal_exp; }
 inline std::uint64_t sim_fpu_fraction(const sim_fpu &f) { return f.fraction; }
 
-// Rounding, to a value that the format holds exactly or to a whole number.
+// Rounding, to a value that the format holds exactly or to a whole number. A value below the
+// normal range that loses bits underflows when it is tiny, which is judged after rounding at the
+// format's full precision, as though the exponent had no lower bound.
 
 sim_fpu_result sim_fpu_round_32(sim_fpu f, sim_fpu_round round, sim_fpu_denorm denorm);
 sim_fpu_result sim_fpu_round_64(sim_fpu f, sim_fpu_round round, sim_fpu_denorm denorm);

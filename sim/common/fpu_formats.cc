@@ -125,12 +125,23 @@ sim_fpu_status overflow(sim_fpu &f, sim_fpu_round round) {
   return sim_fpu_status_inexact | sim_fpu_status_overflow;
 }
 
+/// Whether a value below the normal range stays there when rounded to the format's precision as
+/// though the exponent had no lower bound. IEEE 754 leaves the choice of when a result counts as
+/// tiny open; the processor judges it after rounding so, which can differ from rounding to a
+/// denormal: that may carry up to the smallest normal number where full precision does not.
+template <typename Format>
+bool is_tiny_after_rounding(sim_fpu f, sim_fpu_round round) {
+  round_fraction(f, Format::guard_bits, round);
+  return f.normal_exp < Format::min_exponent;
+}
+
 template <typename Format>
 sim_fpu_status round_below_range(sim_fpu &f, sim_fpu_round round, sim_fpu_denorm denorm) {
   const int guard_bits = Format::guard_bits + (Format::min_exponent - f.normal_exp);
   if (guard_bits > NR_FRAC_GUARD + 1 || (denorm & sim_fpu_denorm_zero)) {
     return underflow<Format>(f, round);
   }
+  const bool is_tiny = is_tiny_after_rounding<Format>(f, round);
   const sim_fpu_status status = round_fraction(f, guard_bits, round);
   if (f.fraction == 0) return status | underflow<Format>(f, round);
 
@@ -140,7 +151,7 @@ sim_fpu_status round_below_range(sim_fpu &f, sim_fpu_round round, sim_fpu_denorm
     f.kind = sim_fpu_class_denorm;
     return lost_precision | sim_fpu_status_denorm;
   }
-  return denorm & sim_fpu_denorm_underflow_inexact ? lost_precision : status;
+  return is_tiny || (denorm & sim_fpu_denorm_underflow_inexact) ? lost_precision : status;
 }
 
 template <typename Format>

@@ -20,19 +20,20 @@ template <typename... Words>
   return next;
 }
 
-/// Ends an instruction that has computed `result` from `inputs`.
-template <typename... Words>
+/// Ends an instruction that has computed `result` from `inputs`. Without `Traced`, for an
+/// instruction that is known not to be traced, it does not look whether it is.
+template <bool Traced = true, typename... Words>
 address_word finish_alu(sim_cpu &cpu, address_word cia, unsigned_word result, Words... inputs) {
   const address_word next = cia + instruction_size;
-  return cpu.is_tracing_alu() ? record_alu_line(cpu, next, result, inputs...) : next;
+  return Traced && cpu.is_tracing_alu() ? record_alu_line(cpu, next, result, inputs...) : next;
 }
 
 /// The same, after writing the result to a general register.
-template <typename... Words>
+template <bool Traced = true, typename... Words>
 address_word write_result(sim_cpu &cpu, address_word cia, unsigned reg, unsigned_word result,
                           Words... inputs) {
   cpu.registers[reg] = result;
-  return finish_alu(cpu, cia, result, inputs...);
+  return finish_alu<Traced>(cpu, cia, result, inputs...);
 }
 
 }  // namespace mips_sim

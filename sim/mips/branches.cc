@@ -3,6 +3,8 @@
 // A taken branch executes its own delay slot, so a run never stops between the two. After a branch
 // that is not taken, the slot is just the next instruction.
 
+#include <utility>
+
 #include "sim/mips/decoder.h"
 #include "sim/mips/dinero.h"
 #include "sim/mips/fp_registers.h"
@@ -18,35 +20,45 @@ constexpr address_word jump_region_size = 1 << 28;
 
 constexpr address_word after_delay_slot(address_word cia) { return cia + 2 * instruction_size; }
 
-/// A branch in the slot executes its own slot, but where it would go is ignored.
-address_word take_branch(sim_cpu &cpu, address_word cia, address_word target) {
+/// A branch in the slot executes its own slot, but where it would go is ignored. `Decoded` is for
+/// a branch issued from its entry in a page of decoded instructions, whose next entry is the slot.
+template <bool Decoded>
+address_word take_branch(sim_cpu &cpu, const instruction &insn, address_word cia,
+                         address_word target) {
   const address_word slot = cia + instruction_size;
   if (++cpu.delay_slot_depth > max_delay_slot_depth) {
     sim_engine_abort(cpu, cia, "Too many branches in one another's delay slots at PC = 0x%08x",
                      low32(cia));
   }
   sim_events_slip(cpu.sd.events, 1);
-  idecode_issue(cpu, ifetch32(cpu, slot, cpu.memory_order), slot);
+  if constexpr (Decoded) {
+    issue_next_entry(cpu, insn, slot);
+  } else {
+    issue_at(cpu, slot);
+  }
   --cpu.delay_slot_depth;
   return target;
 }
 
-address_word branch_target(instruction insn, address_word cia) {
+address_word branch_target(const instruction &insn, address_word cia) {
   return cia + instruction_size + insn.signed_immediate() * instruction_size;
 }
 
-address_word jump_target(instruction insn, address_word cia) {
+address_word jump_target(const instruction &insn, address_word cia) {
   return align_down(cia + instruction_size, jump_region_size) +
          insn.instr_index() * instruction_size;
 }
 
-address_word branch(sim_cpu &cpu, instruction insn, address_word cia, bool taken) {
-  return taken ? take_branch(cpu, cia, branch_target(insn, cia)) : cia + instruction_size;
+template <bool Decoded>
+address_word branch(sim_cpu &cpu, const instruction &insn, address_word cia, bool taken) {
+  return taken ? take_branch<Decoded>(cpu, insn, cia, branch_target(insn, cia))
+               : cia + instruction_size;
 }
 
 /// When it is not taken, the slot is skipped but still takes its tick.
-address_word branch_likely(sim_cpu &cpu, instruction insn, address_word cia, bool taken) {
-  if (taken) return take_branch(cpu, cia, branch_target(insn, cia));
+template <bool Decoded>
+address_word branch_likely(sim_cpu &cpu, const instruction &insn, address_word cia, bool taken) {
+  if (taken) return take_branch<Decoded>(cpu, insn, cia, branch_target(insn, cia));
   sim_events_slip(cpu.sd.events, 1);
   if (cpu.dinero_tracing) {
     dotrace(cpu, dinero_access::fetch, cia + instruction_size, instruction_size,
@@ -55,53 +67,81 @@ address_word branch_likely(sim_cpu &cpu, instruction insn, address_word cia, boo
   return after_delay_slot(cia);
 }
 
-signed_word rs(sim_cpu &cpu, instruction insn) { return cpu.registers[insn.rs()]; }
-signed_word rt(sim_cpu &cpu, instruction insn) { return cpu.registers[insn.rt()]; }
+signed_word rs(sim_cpu &cpu, const instruction &insn) { return cpu.registers[insn.rs()]; }
+signed_word rt(sim_cpu &cpu, const instruction &insn) { return cpu.registers[insn.rt()]; }
 
 /// Writes the return address first, so that a test of that register sees it.
-signed_word link_then_rs(sim_cpu &cpu, instruction insn, address_word cia) {
+signed_word link_then_rs(sim_cpu &cpu, const instruction &insn, address_word cia) {
   cpu.registers[reg_ra] = after_delay_slot(cia);
   return rs(cpu, insn);
 }
 
 }  // namespace
 
-SEMANTIC(BEQ) { return branch(cpu, insn, cia, rs(cpu, insn) == rt(cpu, insn)); }
-SEMANTIC(BNE) { return branch(cpu, insn, cia, rs(cpu, insn) != rt(cpu, insn)); }
-SEMANTIC(BLEZ) { return branch(cpu, insn, cia, rs(cpu, insn) <= 0); }
-SEMANTIC(BGTZ) { return branch(cpu, insn, cia, rs(cpu, insn) > 0); }
-SEMANTIC(BLTZ) { return branch(cpu, insn, cia, rs(cpu, insn) < 0); }
-SEMANTIC(BGEZ) { return branch(cpu, insn, cia, rs(cpu, insn) >= 0); }
-SEMANTIC(BLTZAL) { return branch(cpu, insn, cia, link_then_rs(cpu, insn, cia) < 0); }
-SEMANTIC(BGEZAL) { return branch(cpu, insn, cia, link_then_rs(cpu, insn, cia) >= 0); }
+// Each branch has a form for its entry in a page of decoded instructions.
 
-SEMANTIC(BEQL) { return branch_likely(cpu, insn, cia, rs(cpu, insn) == rt(cpu, insn)); }
-SEMANTIC(BNEL) { return branch_likely(cpu, insn, cia, rs(cpu, insn) != rt(cpu, insn)); }
-SEMANTIC(BLEZL) { return branch_likely(cpu, insn, cia, rs(cpu, insn) <= 0); }
-SEMANTIC(BGTZL) { return branch_likely(cpu, insn, cia, rs(cpu, insn) > 0); }
-SEMANTIC(BLTZL) { return branch_likely(cpu, insn, cia, rs(cpu, insn) < 0); }
-SEMANTIC(BGEZL) { return branch_likely(cpu, insn, cia, rs(cpu, insn) >= 0); }
-SEMANTIC(BLTZALL) { return branch_likely(cpu, insn, cia, link_then_rs(cpu, insn, cia) < 0); }
-SEMANTIC(BGEZALL) { return branch_likely(cpu, insn, cia, link_then_rs(cpu, insn, cia) >= 0); }
+#define BRANCH(id, kind, condition)                                                                \
+  template <bool Decoded>                                                                          \
+  address_word branch_##id(sim_cpu &cpu, const instruction &insn, address_word cia) {              \
+    return kind<Decoded>(cpu, insn, cia, condition);                                               \
+  }                                                                                                \
+  SEMANTIC(id) { return branch_##id<false>(cpu, insn, cia); }
+#include "sim/mips/branches.def"
+#undef BRANCH
 
-SEMANTIC(BC1) {
+template <bool Decoded>
+address_word branch_BC1(sim_cpu &cpu, const instruction &insn, address_word cia) {
   const bool taken = condition_code(cpu, insn.cc()) == insn.tf();
-  return insn.nd() ? branch_likely(cpu, insn, cia, taken) : branch(cpu, insn, cia, taken);
+  return insn.nd() ? branch_likely<Decoded>(cpu, insn, cia, taken)
+                   : branch<Decoded>(cpu, insn, cia, taken);
 }
+SEMANTIC(BC1) { return branch_BC1<false>(cpu, insn, cia); }
 
-SEMANTIC(J) { return take_branch(cpu, cia, jump_target(insn, cia)); }
+template <bool Decoded>
+address_word branch_J(sim_cpu &cpu, const instruction &insn, address_word cia) {
+  return take_branch<Decoded>(cpu, insn, cia, jump_target(insn, cia));
+}
+SEMANTIC(J) { return branch_J<false>(cpu, insn, cia); }
 
-SEMANTIC(JAL) {
+template <bool Decoded>
+address_word branch_JAL(sim_cpu &cpu, const instruction &insn, address_word cia) {
   cpu.registers[reg_ra] = after_delay_slot(cia);
-  return take_branch(cpu, cia, jump_target(insn, cia));
+  return take_branch<Decoded>(cpu, insn, cia, jump_target(insn, cia));
 }
+SEMANTIC(JAL) { return branch_JAL<false>(cpu, insn, cia); }
 
-SEMANTIC(JR) { return take_branch(cpu, cia, rs(cpu, insn)); }
+template <bool Decoded>
+address_word branch_JR(sim_cpu &cpu, const instruction &insn, address_word cia) {
+  return take_branch<Decoded>(cpu, insn, cia, rs(cpu, insn));
+}
+SEMANTIC(JR) { return branch_JR<false>(cpu, insn, cia); }
 
-SEMANTIC(JALR) {
+template <bool Decoded>
+address_word branch_JALR(sim_cpu &cpu, const instruction &insn, address_word cia) {
   const address_word target = rs(cpu, insn);
   cpu.registers[insn.rd()] = after_delay_slot(cia);
-  return take_branch(cpu, cia, target);
+  return take_branch<Decoded>(cpu, insn, cia, target);
+}
+SEMANTIC(JALR) { return branch_JALR<false>(cpu, insn, cia); }
+
+namespace {
+
+constexpr std::pair<semantic_fn *, semantic_fn *> decoded_forms[] = {
+#define BRANCH(id, kind, condition) {semantic_##id, branch_##id<true>},
+#include "sim/mips/branches.def"
+#undef BRANCH
+    {semantic_BC1, branch_BC1<true>},   {semantic_J, branch_J<true>},
+    {semantic_JAL, branch_JAL<true>},   {semantic_JR, branch_JR<true>},
+    {semantic_JALR, branch_JALR<true>},
+};
+
+}  // namespace
+
+semantic_fn *branch_form_for_entry(semantic_fn *semantic) {
+  for (const auto &[general, for_entry] : decoded_forms) {
+    if (general == semantic) return for_entry;
+  }
+  return semantic;
 }
 
 }  // namespace mips_sim

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "sim/common/state.h"
+#include "sim/mips/decoded_pages.h"
 #include "sim/mips/delayed_writes.h"
 
 namespace mips_sim {
@@ -55,17 +56,22 @@ enum FP_formats : unsigned {
   fmt_uninterpreted_64 = 0x80000000,
 };
 
+/// An instruction word, with its register fields taken out beforehand: semantic functions are
+/// given one by reference, and read each field with one load.
 struct instruction {
+  constexpr instruction(std::uint32_t value = 0)
+      : word(value), rs_(field(21, 5)), rt_(field(16, 5)), rd_(field(11, 5)), sa_(field(6, 5)) {}
+
   std::uint32_t word;
 
   constexpr unsigned field(unsigned shift, unsigned width) const {
     return (word >> shift) & ((1u << width) - 1);
   }
 
-  constexpr unsigned rs() const { return field(21, 5); }
-  constexpr unsigned rt() const { return field(16, 5); }
-  constexpr unsigned rd() const { return field(11, 5); }
-  constexpr unsigned sa() const { return field(6, 5); }
+  constexpr unsigned rs() const { return rs_; }
+  constexpr unsigned rt() const { return rt_; }
+  constexpr unsigned rd() const { return rd_; }
+  constexpr unsigned sa() const { return sa_; }
   constexpr unsigned function() const { return field(0, 6); }
   constexpr unsigned code() const { return field(6, 20); }
   constexpr unsigned instr_index() const { return field(0, 26); }
@@ -81,6 +87,12 @@ struct instruction {
   constexpr unsigned cc() const { return field(18, 3); }
   constexpr bool nd() const { return field(17, 1); }
   constexpr bool tf() const { return field(16, 1); }
+
+private:
+  std::uint8_t rs_;
+  std::uint8_t rt_;
+  std::uint8_t rd_;
+  std::uint8_t sa_;
 };
 
 struct hilo_access {
@@ -96,7 +108,8 @@ struct hilo_history {
 };
 
 /// Pages of physical memory that can be accessed directly, without the memory core. It stays empty
-/// while accesses are traced, counted or byte-reversed, so that a hit needs no further test.
+/// while accesses are traced, counted or byte-reversed, so that a hit needs no further test. Stores
+/// have tags of their own, which leave out the pages that hold decoded instructions.
 struct page_cache {
   static constexpr std::uint32_t page_size = 4096;
   static constexpr std::uint32_t nr_entries = 2048;  ///< The default memory fits without conflict.
@@ -108,24 +121,35 @@ struct page_cache {
 
   void clear() {
     addresses.fill(no_page);
+    write_addresses.fill(no_page);
+    code_entries.fill(nullptr);
     code_address = no_page;
   }
 
   static std::uint32_t index_of(std::uint32_t address) { return address / page_size % nr_entries; }
 
   bool enabled = false;
-  unsigned generation = 0;  ///< Of the memory core, when the entries were made.
+  unsigned generation = 0;             ///< Of the memory core, when the entries were made.
+  byte_order order = byte_order::big;  ///< In which the decoded instructions were read.
 
-  // The page of the last fetch, by its virtual address, and what to add to get the host's address.
+  // The page of the last fetch, by its virtual address, and what to add to get the host's address
+  // of a word, and that of its decoded entry from the address times `decoded_scale`.
   address_word code_address;
   std::uintptr_t code_offset = 0;
+  std::uintptr_t decoded_offset = 0;
 
   std::array<std::uint32_t, nr_entries> addresses;
+  std::array<std::uint32_t, nr_entries> write_addresses;
   std::array<std::uint8_t *, nr_entries> bytes = {};
+  /// Where the bytes of a page hold decoded instructions, their entries, when those are a page's.
+  std::array<decoded_insn *, nr_entries> code_entries = {};
 };
 
 struct sim_cpu final : sim_cpu_base {
-  using sim_cpu_base::sim_cpu_base;
+  explicit sim_cpu(sim_state &instance) : sim_cpu_base(instance) {
+    sd.core.write_observer = &decoded;
+  }
+  ~sim_cpu() override { sd.core.write_observer = nullptr; }
 
   std::uint64_t &pc() override { return registers[SIM_MIPS_PC]; }
   std::size_t max_insns() const override;
@@ -165,6 +189,7 @@ struct sim_cpu final : sim_cpu_base {
   byte_order memory_order = byte_order::big;
   bool is_observed = false;  ///< Whether instructions are traced or counted.
   page_cache pages;
+  decoded_pages decoded;
 };
 
 inline sim_cpu &cpu_of(sim_state &sd) { return static_cast<sim_cpu &>(*sd.cpu); }

@@ -47,10 +47,18 @@ bool same_list(const std::vector<decode_pattern> &a, const std::vector<decode_pa
 }  // namespace
 
 std::array<const decode_pattern *, nr_decode_keys> decode_lists;
+std::array<std::array<semantic_fn *, nr_itable_entries>, 2> entry_forms;
 
 void init_decoder() {
   static std::deque<std::vector<decode_pattern>> lists;
   if (!lists.empty()) return;
+
+  for (const byte_order order : {byte_order::big, byte_order::little}) {
+    for (const itable_info &entry : itable) {
+      entry_forms[static_cast<std::size_t>(order)][entry.nr] =
+          branch_form_for_entry(untraced_form(for_byte_order(entry.semantic, order)));
+    }
+  }
 
   std::vector<decode_pattern> patterns;
   for (const itable_info &entry : itable) add_patterns(patterns, entry);
@@ -72,7 +80,7 @@ void init_decoder() {
   }
 }
 
-address_word issue_observed(sim_cpu &cpu, instruction insn, address_word cia) {
+address_word issue_observed(sim_cpu &cpu, const instruction &insn, address_word cia) {
   if (const itable_info *entry = decode(insn).entry) {
     if (cpu.trace.any) {
       trace_prefix(cpu, cia, {entry->file, entry->line_nr()}, instruction_trace_text(*entry, insn));

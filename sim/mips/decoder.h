@@ -2,13 +2,14 @@
 //
 // The major opcode and the function field select a short list of patterns, of which the first
 // nearly always matches. A pattern covers all the fixed fields of an encoding, so a word with a
-// reserved bit set matches none. Nothing is remembered per address, so code may be overwritten
-// freely.
+// reserved bit set matches none. Unless instructions are traced or counted, what is decoded is
+// kept (decoded_pages.h), and issued from there.
 #pragma once
 
 #include <bit>
 
 #include "sim/mips/itable.h"
+#include "sim/mips/memory.h"
 
 namespace mips_sim {
 
@@ -24,30 +25,79 @@ constexpr unsigned nr_decode_keys = 1 << 12;
 /// The function field above the major opcode.
 constexpr unsigned decode_key(std::uint32_t word) { return std::rotl(word, 6) % nr_decode_keys; }
 
-/// Filled by `init_decoder`.
+// Filled by `init_decoder`.
 extern std::array<const decode_pattern *, nr_decode_keys> decode_lists;
+/// By byte order and instruction, the forms of the semantic functions that decoded entries run.
+extern std::array<std::array<semantic_fn *, nr_itable_entries>, 2> entry_forms;
 
 void init_decoder();
 
-inline const decode_pattern &decode(instruction insn) {
+inline const decode_pattern &decode(const instruction &insn) {
   const decode_pattern *pattern = decode_lists[decode_key(insn.word)];
   while ((insn.word & pattern->mask) != pattern->match) [[unlikely]]++ pattern;
   return *pattern;
 }
 
 /// Executes an instruction that is neither traced nor counted.
-inline address_word issue_unobserved(sim_cpu &cpu, instruction insn, address_word cia) {
+inline address_word issue_unobserved(sim_cpu &cpu, const instruction &insn, address_word cia) {
   cpu.registers[reg_zero] = 0;
   return decode(insn).semantic(cpu, insn, cia);
 }
 
-address_word issue_observed(sim_cpu &cpu, instruction insn, address_word cia);
+address_word issue_observed(sim_cpu &cpu, const instruction &insn, address_word cia);
 
-/// Executes an instruction and answers the address of the next.
-inline address_word idecode_issue(sim_cpu &cpu, instruction insn, address_word cia) {
+/// An instruction ready to issue, or one whose `semantic` decodes it first. The instruction comes
+/// first, so that an entry can be found from the instruction that it gives its semantic function.
+struct decoded_insn {
+  instruction insn;
+  semantic_fn *semantic;
+};
+
+/// An entry takes this many times the room of its instruction.
+constexpr std::uintptr_t decoded_scale = sizeof(decoded_insn) / instruction_size;
+static_assert(sizeof(decoded_insn) == decoded_scale * instruction_size);
+
+/// Decodes the word of its entry in the page of code, keeps it there and issues it.
+semantic_fn decode_entry;
+
+// Forms of some semantic functions for decoded instructions, which are never traced or counted;
+// `entry_forms` holds the outcome.
+
+/// For a processor whose `memory_order` is `order`: some do not look it up.
+semantic_fn *for_byte_order(semantic_fn *semantic, byte_order order);
+/// For an instruction that is not traced: some do not look whether it is.
+semantic_fn *untraced_form(semantic_fn *semantic);
+/// For a branch issued from its entry: it finds its delay slot in the next one.
+semantic_fn *branch_form_for_entry(semantic_fn *semantic);
+
+/// Outside a page of code, the instruction is fetched and decoded for the occasion.
+[[gnu::cold]] address_word issue_from_new_page(sim_cpu &cpu, address_word cia);
+
+/// Executes the instruction at `cia`, which is neither traced nor counted, and answers the address
+/// of the next.
+inline address_word issue_decoded(sim_cpu &cpu, address_word cia) {
+  if (page_tag<std::uint32_t>(cia) != cpu.pages.code_address) [[unlikely]] {
+    return issue_from_new_page(cpu, cia);
+  }
+  const auto &entry =
+      *reinterpret_cast<const decoded_insn *>(cia * decoded_scale + cpu.pages.decoded_offset);
+  cpu.registers[reg_zero] = 0;
+  return entry.semantic(cpu, entry.insn, cia);
+}
+
+/// Executes the instruction at `next`, the one after the instruction whose entry holds `insn`.
+/// After the last of a page comes an entry that leaves the page.
+inline address_word issue_next_entry(sim_cpu &cpu, const instruction &insn, address_word next) {
+  const decoded_insn &entry = reinterpret_cast<const decoded_insn *>(&insn)[1];
+  cpu.registers[reg_zero] = 0;
+  return entry.semantic(cpu, entry.insn, next);
+}
+
+/// Executes the instruction at `cia` and answers the address of the next.
+inline address_word issue_at(sim_cpu &cpu, address_word cia) {
   if (cpu.is_observed) [[unlikely]]
-    return issue_observed(cpu, insn, cia);
-  return issue_unobserved(cpu, insn, cia);
+    return issue_observed(cpu, ifetch32(cpu, cia, cpu.memory_order), cia);
+  return issue_decoded(cpu, cia);
 }
 
 }  // namespace mips_sim

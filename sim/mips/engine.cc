@@ -1,29 +1,27 @@
 // The instruction loop.
 
 #include "sim/mips/decoder.h"
-#include "sim/mips/memory.h"
 
 namespace mips_sim {
 namespace {
 
 /// Runs instructions up to the one whose tick finds the countdown at zero, leaving that tick to the
 /// caller. Nothing else is looked at meanwhile: watches are only armed between such stretches, and
-/// a stop request can wait, since the poll event keeps the countdown short.
-template <byte_order Order>
+/// a stop request can wait, since the poll event keeps the countdown short. The pc is stored only
+/// at the end, since whatever stops an instruction stores its own.
 void run_until_event(sim_cpu &cpu) {
   std::int64_t &countdown = cpu.sd.events.time_from_event;
   address_word cia = cpu.pc();
   do {
-    cia = issue_unobserved(cpu, ifetch32(cpu, cia, Order), cia);
-    cpu.pc() = cia;
+    cia = issue_decoded(cpu, cia);
   } while (--countdown >= 0);
+  cpu.pc() = cia;
   cpu.registers[reg_zero] = 0;
   ++countdown;
 }
 
 void run_one_instruction(sim_cpu &cpu) {
-  const address_word cia = cpu.pc();
-  cpu.pc() = idecode_issue(cpu, ifetch32(cpu, cia, cpu.memory_order), cia);
+  cpu.pc() = issue_at(cpu, cpu.pc());
   cpu.registers[reg_zero] = 0;
 }
 
@@ -38,10 +36,8 @@ void sim_cpu::engine_run() {
   do {
     if (is_observed || sd.events.work_pending) {
       run_one_instruction(*this);
-    } else if (memory_order == byte_order::big) {
-      run_until_event<byte_order::big>(*this);
     } else {
-      run_until_event<byte_order::little>(*this);
+      run_until_event(*this);
     }
   } while (!sim_events_tick(sd.events) || sim_events_process(sd));
 }

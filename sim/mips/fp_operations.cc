@@ -11,11 +11,9 @@ enum : unsigned { if_unordered = 1, if_equal = 2, if_less = 4, signals_on_unorde
 
 constexpr sim_fpu one_half{sim_fpu_class_number, false, sim_fpu::IMPLICIT_1, -1};
 
-constexpr fp_word join_halves(fp_word upper, fp_word lower) { return upper << 32 | low32(lower); }
-
 /// The sign of each value that the format has.
 constexpr fp_word sign_bits(FP_formats format) {
-  return format == fmt_double ? fp_word{1} << 63 : join_halves(1u << 31, 1u << 31);
+  return format == fmt_double ? fp_word{1} << 63 : pack_ps(1u << 31, 1u << 31);
 }
 
 /// The steps of one operation, and the status that they gather.
@@ -53,7 +51,7 @@ public:
     const sim_fpu_result whole = sim_fpu_round_integral(f, round_);
     const sim_fpu_outcome<Integer> integer = truncate(whole.value, round_);
     if (integer.status & sim_fpu_status_invalid_cvi) {
-      return take(sim_fpu_outcome{std::numeric_limits<Integer>::max(), integer.status});
+      return take(sim_fpu_outcome<Integer>{std::numeric_limits<Integer>::max(), integer.status});
     }
     if (integer.status == 0) take(whole);
     return take(integer);
@@ -71,7 +69,7 @@ public:
     if (context_.format == fmt_double) return finish(compute(true, steps, operands...));
     const fp_word lower = compute(false, steps, ps_lower(operands)...);
     if (context_.format != fmt_ps) return finish(lower);
-    return finish(join_halves(compute(false, steps, ps_upper(operands)...), lower));
+    return finish(pack_ps(compute(false, steps, ps_upper(operands)...), lower));
   }
 
   sim_fpu_round mode() const { return round_; }
@@ -110,7 +108,7 @@ sim_fpu unpack(fp_word bits, FP_formats format) {
 /// The value in every half that the format has.
 fp_word constant(const sim_fpu &value, FP_formats format) {
   return format == fmt_double ? sim_fpu_to64(value)
-                              : join_halves(sim_fpu_to32(value), sim_fpu_to32(value));
+                              : pack_ps(sim_fpu_to32(value), sim_fpu_to32(value));
 }
 
 sim_fpu_outcome<bool> fp_test(sim_fpu a, sim_fpu b, bool absolute, unsigned condition) {
@@ -130,7 +128,7 @@ fp_word fp_binary_r(const fp_context &context, fp_binary_function function, fp_w
   calculation calc(context);
   return calc.apply(
       [&](const sim_fpu &a, const sim_fpu &b) { return calc.rounded(function(a, b, calc.mode())); },
-      join_halves(ps_upper(op1), ps_upper(op2)), join_halves(ps_lower(op1), ps_lower(op2)));
+      pack_ps(ps_upper(op1), ps_upper(op2)), pack_ps(ps_lower(op1), ps_lower(op2)));
 }
 
 /// Unlike a true reciprocal, a first step takes zero to the largest finite number.
@@ -155,11 +153,6 @@ sim_fpu_result inverse_square_root(const sim_fpu &a) {
 }
 
 }  // namespace
-
-fp_word pack_ps(fp_word upper, fp_word lower) {
-  return join_halves(sim_fpu_to32(unpack(upper, fmt_single)),
-                     sim_fpu_to32(unpack(lower, fmt_single)));
-}
 
 fp_word fp_unary(const fp_context &context, fp_unary_function function, fp_word op) {
   calculation calc(context);
@@ -232,7 +225,7 @@ fp_word convert_ps(const fp_context &context, fp_rounding rounding, fp_word op, 
     if (to == fmt_word) return low32(calc.to_integer(source, sim_fpu_to32i));
     return sim_fpu_to32(calc.round(source, fmt_single));
   };
-  return calc.finish(join_halves(convert_half(ps_upper(op)), convert_half(ps_lower(op))));
+  return calc.finish(pack_ps(convert_half(ps_upper(op)), convert_half(ps_lower(op))));
 }
 
 fp_word fp_add_r(const fp_context &context, fp_word op1, fp_word op2) {

@@ -28,12 +28,12 @@ sim_fpu_result regardless_of_mode(const sim_fpu &l, const sim_fpu &r, sim_fpu_ro
 
 constexpr fp_word ps_upper(fp_word pair) { return pair >> 32; }
 constexpr fp_word ps_lower(fp_word pair) { return low32(pair); }
-
-/// Joins two singles, making any quiet NaN canonical.
-fp_word pack_ps(fp_word upper, fp_word lower);
+/// Joins two singles as they stand: moving a paired single interprets neither half.
+constexpr fp_word pack_ps(fp_word upper, fp_word lower) { return upper << 32 | low32(lower); }
 
 fp_word fp_unary(const fp_context &context, fp_unary_function function, fp_word op);
-/// Negation or absolute value, which unlike other operations leave a quiet NaN its sign.
+/// Negation or absolute value. Unlike other operations, they keep the sign that the software
+/// floating point gives a quiet NaN: its own under negation, plus under absolute value.
 fp_word fp_sign_operation(const fp_context &context, fp_unary_function function, fp_word op);
 fp_word fp_binary(const fp_context &context, fp_binary_function function, fp_word op1, fp_word op2);
 

@@ -159,6 +159,10 @@ void update_fcsr(sim_cpu &cpu, address_word cia, sim_fpu_status status) {
   std::uint32_t cause = 0;
   if (status & sim_fpu_status_inexact) cause |= fp_inexact;
   if (status & sim_fpu_status_underflow) cause |= fp_underflow;
+  // A denormal result is tiny. Untrapped, underflow also needs a loss of precision; with its trap
+  // enabled, tininess alone signals it, as IEEE 754 has it.
+  const bool traps_underflow = (cpu.fcr31() >> enables_shift) & fp_underflow;
+  if ((status & sim_fpu_status_denorm) && traps_underflow) cause |= fp_underflow;
   if (status & sim_fpu_status_overflow) cause |= fp_overflow;
   if (status & sim_fpu_status_invalid_div0) cause |= fp_divide_by_zero;
   if (status & invalid_statuses) cause |= fp_invalid;

@@ -1,8 +1,10 @@
 // Arithmetic, logic, shifts and conditional moves on the general registers.
 
 #include <functional>
+#include <utility>
 
 #include "sim/mips/alu_trace.h"
+#include "sim/mips/decoder.h"
 #include "sim/mips/exceptions.h"
 #include "sim/mips/fp_registers.h"
 #include "sim/mips/itable.h"
@@ -17,23 +19,23 @@ struct operands {
   unsigned_word b;
 };
 
-operands registers(sim_cpu &cpu, instruction insn) {
+operands registers(sim_cpu &cpu, const instruction &insn) {
   return {insn.rd(), cpu.registers[insn.rs()], cpu.registers[insn.rt()]};
 }
 
-operands signed_immediate(sim_cpu &cpu, instruction insn) {
+operands signed_immediate(sim_cpu &cpu, const instruction &insn) {
   return {insn.rt(), cpu.registers[insn.rs()], insn.signed_immediate()};
 }
 
-operands unsigned_immediate(sim_cpu &cpu, instruction insn) {
+operands unsigned_immediate(sim_cpu &cpu, const instruction &insn) {
   return {insn.rt(), cpu.registers[insn.rs()], insn.immediate()};
 }
 
-operands constant_shift(sim_cpu &cpu, instruction insn, unsigned extra = 0) {
+operands constant_shift(sim_cpu &cpu, const instruction &insn, unsigned extra = 0) {
   return {insn.rd(), cpu.registers[insn.rt()], insn.sa() + extra};
 }
 
-operands variable_shift(sim_cpu &cpu, instruction insn, unsigned width) {
+operands variable_shift(sim_cpu &cpu, const instruction &insn, unsigned width) {
   return {insn.rd(), cpu.registers[insn.rt()], cpu.registers[insn.rs()] % width};
 }
 
@@ -55,9 +57,9 @@ constexpr auto shift_word_right_signed = [](std::int32_t a, unsigned_word n) {
   return signed_word{a} >> n;
 };
 
-template <typename Operation>
+template <bool Traced, typename Operation>
 address_word compute(sim_cpu &cpu, address_word cia, const operands &in, Operation operation) {
-  return write_result(cpu, cia, in.destination, operation(in.a, in.b), in.a, in.b);
+  return write_result<Traced>(cpu, cia, in.destination, operation(in.a, in.b), in.a, in.b);
 }
 
 enum class sign { plus, minus };
@@ -76,7 +78,7 @@ address_word compute_checked(sim_cpu &cpu, address_word cia, const operands &in,
   return write_result(cpu, cia, in.destination, signed_word{result}, in.a, in.b);
 }
 
-address_word move_if(sim_cpu &cpu, instruction insn, address_word cia, bool condition) {
+address_word move_if(sim_cpu &cpu, const instruction &insn, address_word cia, bool condition) {
   if (!condition) return cia + instruction_size;
   return write_result(cpu, cia, insn.rd(), cpu.registers[insn.rs()]);
 }
@@ -96,49 +98,50 @@ SEMANTIC(DSUB) {
   return compute_checked<std::int64_t>(cpu, cia, registers(cpu, insn), sign::minus);
 }
 
-SEMANTIC(ADDU) { return compute(cpu, cia, registers(cpu, insn), add_word); }
-SEMANTIC(ADDIU) { return compute(cpu, cia, signed_immediate(cpu, insn), add_word); }
-SEMANTIC(SUBU) { return compute(cpu, cia, registers(cpu, insn), subtract_word); }
-SEMANTIC(DADDU) { return compute(cpu, cia, registers(cpu, insn), std::plus()); }
-SEMANTIC(DADDIU) { return compute(cpu, cia, signed_immediate(cpu, insn), std::plus()); }
-SEMANTIC(DSUBU) { return compute(cpu, cia, registers(cpu, insn), std::minus()); }
+// Each operation has a form that is never traced, which decoded instructions run.
 
-SEMANTIC(AND) { return compute(cpu, cia, registers(cpu, insn), std::bit_and()); }
-SEMANTIC(ANDI) { return compute(cpu, cia, unsigned_immediate(cpu, insn), std::bit_and()); }
-SEMANTIC(OR) { return compute(cpu, cia, registers(cpu, insn), std::bit_or()); }
-SEMANTIC(ORI) { return compute(cpu, cia, unsigned_immediate(cpu, insn), std::bit_or()); }
-SEMANTIC(XOR) { return compute(cpu, cia, registers(cpu, insn), std::bit_xor()); }
-SEMANTIC(XORI) { return compute(cpu, cia, unsigned_immediate(cpu, insn), std::bit_xor()); }
-SEMANTIC(NOR) { return compute(cpu, cia, registers(cpu, insn), nor); }
+#define OPERATION(id, operands, operation)                                                         \
+  template <bool Traced>                                                                           \
+  address_word operate_##id(sim_cpu &cpu, const instruction &insn, address_word cia) {             \
+    return compute<Traced>(cpu, cia, operands, operation);                                         \
+  }                                                                                                \
+  SEMANTIC(id) { return operate_##id<true>(cpu, insn, cia); }
+#include "sim/mips/operations.def"
+#undef OPERATION
 
-SEMANTIC(SLT) { return compute(cpu, cia, registers(cpu, insn), less_signed); }
-SEMANTIC(SLTI) { return compute(cpu, cia, signed_immediate(cpu, insn), less_signed); }
-SEMANTIC(SLTU) { return compute(cpu, cia, registers(cpu, insn), less_unsigned); }
-SEMANTIC(SLTIU) { return compute(cpu, cia, signed_immediate(cpu, insn), less_unsigned); }
-
-SEMANTIC(SLL) {
-  const bool is_nop = insn.word == 0;
+/// A nop is traced as such, and shows no operation; untraced it is an operation on register 0.
+template <bool Traced>
+address_word shift_left_logical(sim_cpu &cpu, const instruction &insn, address_word cia) {
+  const bool is_nop = Traced && insn.word == 0;
   return is_nop ? cia + instruction_size
-                : compute(cpu, cia, constant_shift(cpu, insn), shift_word_left);
+                : compute<Traced>(cpu, cia, constant_shift(cpu, insn), shift_word_left);
 }
-SEMANTIC(SRL) { return compute(cpu, cia, constant_shift(cpu, insn), shift_word_right); }
-SEMANTIC(SRA) { return compute(cpu, cia, constant_shift(cpu, insn), shift_word_right_signed); }
-SEMANTIC(SLLV) { return compute(cpu, cia, variable_shift(cpu, insn, 32), shift_word_left); }
-SEMANTIC(SRLV) { return compute(cpu, cia, variable_shift(cpu, insn, 32), shift_word_right); }
-SEMANTIC(SRAV) { return compute(cpu, cia, variable_shift(cpu, insn, 32), shift_word_right_signed); }
+SEMANTIC(SLL) { return shift_left_logical<true>(cpu, insn, cia); }
 
-SEMANTIC(DSLL) { return compute(cpu, cia, constant_shift(cpu, insn), shift_left); }
-SEMANTIC(DSRL) { return compute(cpu, cia, constant_shift(cpu, insn), shift_right); }
-SEMANTIC(DSRA) { return compute(cpu, cia, constant_shift(cpu, insn), shift_right_signed); }
-SEMANTIC(DSLL32) { return compute(cpu, cia, constant_shift(cpu, insn, 32), shift_left); }
-SEMANTIC(DSRL32) { return compute(cpu, cia, constant_shift(cpu, insn, 32), shift_right); }
-SEMANTIC(DSRA32) { return compute(cpu, cia, constant_shift(cpu, insn, 32), shift_right_signed); }
-SEMANTIC(DSLLV) { return compute(cpu, cia, variable_shift(cpu, insn, 64), shift_left); }
-SEMANTIC(DSRLV) { return compute(cpu, cia, variable_shift(cpu, insn, 64), shift_right); }
-SEMANTIC(DSRAV) { return compute(cpu, cia, variable_shift(cpu, insn, 64), shift_right_signed); }
+template <bool Traced>
+address_word load_upper(sim_cpu &cpu, const instruction &insn, address_word cia) {
+  return write_result<Traced>(cpu, cia, insn.rt(), word_result(insn.immediate() << 16),
+                              insn.immediate());
+}
+SEMANTIC(LUI) { return load_upper<true>(cpu, insn, cia); }
 
-SEMANTIC(LUI) {
-  return write_result(cpu, cia, insn.rt(), word_result(insn.immediate() << 16), insn.immediate());
+namespace {
+
+constexpr std::pair<semantic_fn *, semantic_fn *> untraced_forms[] = {
+#define OPERATION(id, operands, operation) {semantic_##id, operate_##id<false>},
+#include "sim/mips/operations.def"
+#undef OPERATION
+    {semantic_SLL, shift_left_logical<false>},
+    {semantic_LUI, load_upper<false>},
+};
+
+}  // namespace
+
+semantic_fn *untraced_form(semantic_fn *semantic) {
+  for (const auto &[traced, untraced] : untraced_forms) {
+    if (traced == semantic) return untraced;
+  }
+  return semantic;
 }
 
 SEMANTIC(MOVN) { return move_if(cpu, insn, cia, cpu.registers[insn.rt()] != 0); }

@@ -11,7 +11,7 @@ namespace mips_sim {
 
 /// Executes an instruction and answers the address of the next. By then the fixed fields have been
 /// checked, the instruction is traced and counted, and register 0 is zero.
-using semantic_fn = address_word(sim_cpu &cpu, instruction insn, address_word cia);
+using semantic_fn = address_word(sim_cpu &cpu, const instruction &insn, address_word cia);
 
 enum itable_index {
 #define INSTRUCTION(id, ...) itable_##id,
@@ -26,7 +26,8 @@ enum itable_index {
 
 /// The head of the definition of an instruction's semantic function.
 #define SEMANTIC(id)                                                                               \
-  address_word semantic_##id([[maybe_unused]] sim_cpu &cpu, [[maybe_unused]] instruction insn,     \
+  address_word semantic_##id([[maybe_unused]] sim_cpu &cpu,                                        \
+                             [[maybe_unused]] const instruction &insn,                             \
                              [[maybe_unused]] address_word cia)
 
 struct encoding_field {

@@ -1,57 +1,48 @@
 // Loads and stores, those of the coprocessors included.
 
+#include "sim/mips/decoder.h"
 #include "sim/mips/fp_registers.h"
-#include "sim/mips/itable.h"
-#include "sim/mips/memory.h"
 
 namespace mips_sim {
 namespace {
 
-address_word offset_address(sim_cpu &cpu, instruction insn) {
-  return cpu.registers[insn.rs()] + insn.signed_immediate();
-}
-
-address_word indexed_address(sim_cpu &cpu, instruction insn) {
+address_word indexed_address(sim_cpu &cpu, const instruction &insn) {
   return cpu.registers[insn.rs()] + cpu.registers[insn.rt()];
 }
 
-// A miss of the page cache is a function of its own, so that a hit needs no stack frame.
+/// A signed `T` is sign-extended. `Order` is the processor's `memory_order`.
+template <typename T, byte_order Order>
+address_word load_register_in(sim_cpu &cpu, const instruction &insn, address_word cia) {
+  const cached_access<T, sim_transfer::read> access(cpu, offset_address(cpu, insn));
+  if (!access.hit()) return load_register_missed<T>(cpu, insn, cia);
+  cpu.registers[insn.rt()] = static_cast<T>(load<std::make_unsigned_t<T>>(access.bytes(), Order));
+  return cia + instruction_size;
+}
 
-template <typename T>
-[[gnu::cold, gnu::noinline]] address_word load_register_uncached(sim_cpu &cpu, instruction insn,
-                                                                 address_word cia) {
-  cpu.registers[insn.rt()] =
-      static_cast<T>(load_uncached(cpu, cia, offset_address(cpu, insn), sizeof(T)));
+template <typename T, byte_order Order>
+address_word store_register_in(sim_cpu &cpu, const instruction &insn, address_word cia) {
+  const cached_access<T, sim_transfer::write> access(cpu, offset_address(cpu, insn));
+  if (!access.hit()) return store_register_missed<T>(cpu, insn, cia);
+  store<T>(access.bytes(), static_cast<T>(cpu.registers[insn.rt()]), Order);
   return cia + instruction_size;
 }
 
 template <typename T>
-[[gnu::cold, gnu::noinline]] address_word store_register_uncached(sim_cpu &cpu, instruction insn,
-                                                                  address_word cia) {
-  store_uncached(cpu, cia, offset_address(cpu, insn), sizeof(T), cpu.registers[insn.rt()]);
-  return cia + instruction_size;
-}
-
-/// A signed `T` is sign-extended.
-template <typename T>
-address_word load_register(sim_cpu &cpu, instruction insn, address_word cia) {
-  const cached_access<T> access(cpu, offset_address(cpu, insn));
-  if (!access.hit()) return load_register_uncached<T>(cpu, insn, cia);
-  cpu.registers[insn.rt()] =
-      static_cast<T>(load<std::make_unsigned_t<T>>(access.bytes(), cpu.memory_order));
-  return cia + instruction_size;
+address_word load_register(sim_cpu &cpu, const instruction &insn, address_word cia) {
+  return cpu.memory_order == byte_order::big
+             ? load_register_in<T, byte_order::big>(cpu, insn, cia)
+             : load_register_in<T, byte_order::little>(cpu, insn, cia);
 }
 
 template <typename T>
-address_word store_register(sim_cpu &cpu, instruction insn, address_word cia) {
-  const cached_access<T> access(cpu, offset_address(cpu, insn));
-  if (!access.hit()) return store_register_uncached<T>(cpu, insn, cia);
-  store<T>(access.bytes(), static_cast<T>(cpu.registers[insn.rt()]), cpu.memory_order);
-  return cia + instruction_size;
+address_word store_register(sim_cpu &cpu, const instruction &insn, address_word cia) {
+  return cpu.memory_order == byte_order::big
+             ? store_register_in<T, byte_order::big>(cpu, insn, cia)
+             : store_register_in<T, byte_order::little>(cpu, insn, cia);
 }
 
 template <typename T>
-address_word load_linked(sim_cpu &cpu, instruction insn, address_word cia) {
+address_word load_linked(sim_cpu &cpu, const instruction &insn, address_word cia) {
   const address_word next = load_register<T>(cpu, insn, cia);
   cpu.llbit = true;
   return next;
@@ -59,7 +50,7 @@ address_word load_linked(sim_cpu &cpu, instruction insn, address_word cia) {
 
 /// Only an exception clears the link; a store, even this one, does not.
 template <typename T>
-address_word store_conditional(sim_cpu &cpu, instruction insn, address_word cia) {
+address_word store_conditional(sim_cpu &cpu, const instruction &insn, address_word cia) {
   check_alignment(cpu, cia, offset_address(cpu, insn), sizeof(T), sim_transfer::write);
   if (cpu.llbit) store_register<T>(cpu, insn, cia);
   cpu.registers[insn.rt()] = cpu.llbit;
@@ -88,13 +79,13 @@ address_word store_fp_register(sim_cpu &cpu, address_word cia, unsigned reg, add
 // Coprocessor 2 has no registers: what it loads is dropped, and it stores zeros.
 
 template <typename T>
-address_word load_and_drop(sim_cpu &cpu, instruction insn, address_word cia) {
+address_word load_and_drop(sim_cpu &cpu, const instruction &insn, address_word cia) {
   load_data<T>(cpu, cia, offset_address(cpu, insn));
   return cia + instruction_size;
 }
 
 template <typename T>
-address_word store_zero(sim_cpu &cpu, instruction insn, address_word cia) {
+address_word store_zero(sim_cpu &cpu, const instruction &insn, address_word cia) {
   store_data<T>(cpu, cia, offset_address(cpu, insn), 0);
   return cia + instruction_size;
 }
@@ -104,7 +95,7 @@ enum class side { left, right };
 
 /// The bytes from an address to one end of the aligned word or doubleword that holds it.
 struct partial_access {
-  partial_access(sim_cpu &cpu, instruction insn, unsigned unit_size, side end) {
+  partial_access(sim_cpu &cpu, const instruction &insn, unsigned unit_size, side end) {
     constexpr unsigned last_lane = doubleword_size - 1;
     const address_word address = offset_address(cpu, insn);
     const unsigned lane =
@@ -127,7 +118,7 @@ struct partial_access {
 };
 
 template <typename T>
-address_word load_partial(sim_cpu &cpu, instruction insn, address_word cia, side end) {
+address_word load_partial(sim_cpu &cpu, const instruction &insn, address_word cia, side end) {
   const partial_access access(cpu, insn, sizeof(T), end);
   const unsigned_word bytes =
       load_memory(cpu, cia, access.physical, access.size) >> access.image_shift;
@@ -138,14 +129,47 @@ address_word load_partial(sim_cpu &cpu, instruction insn, address_word cia, side
 }
 
 template <typename T>
-address_word store_partial(sim_cpu &cpu, instruction insn, address_word cia, side end) {
+address_word store_partial(sim_cpu &cpu, const instruction &insn, address_word cia, side end) {
   const partial_access access(cpu, insn, sizeof(T), end);
   const unsigned_word bytes = cpu.registers[insn.rt()] >> access.register_shift;
   store_memory(cpu, cia, access.physical, access.size, bytes << access.image_shift);
   return cia + instruction_size;
 }
 
+struct byte_order_variants {
+  semantic_fn *semantic;
+  semantic_fn *big;
+  semantic_fn *little;
+};
+
+template <typename T>
+constexpr byte_order_variants load_variants(semantic_fn *semantic) {
+  return {semantic, load_register_in<T, byte_order::big>, load_register_in<T, byte_order::little>};
+}
+
+template <typename T>
+constexpr byte_order_variants store_variants(semantic_fn *semantic) {
+  return {semantic, store_register_in<T, byte_order::big>,
+          store_register_in<T, byte_order::little>};
+}
+
+constexpr byte_order_variants ordered_accesses[] = {
+    load_variants<std::int8_t>(semantic_LB),    load_variants<std::uint8_t>(semantic_LBU),
+    load_variants<std::int16_t>(semantic_LH),   load_variants<std::uint16_t>(semantic_LHU),
+    load_variants<std::int32_t>(semantic_LW),   load_variants<std::uint32_t>(semantic_LWU),
+    load_variants<std::uint64_t>(semantic_LD),  store_variants<std::uint8_t>(semantic_SB),
+    store_variants<std::uint16_t>(semantic_SH), store_variants<std::uint32_t>(semantic_SW),
+    store_variants<std::uint64_t>(semantic_SD),
+};
+
 }  // namespace
+
+semantic_fn *for_byte_order(semantic_fn *semantic, byte_order order) {
+  for (const byte_order_variants &each : ordered_accesses) {
+    if (each.semantic == semantic) return order == byte_order::big ? each.big : each.little;
+  }
+  return semantic;
+}
 
 SEMANTIC(LB) { return load_register<std::int8_t>(cpu, insn, cia); }
 SEMANTIC(LBU) { return load_register<std::uint8_t>(cpu, insn, cia); }

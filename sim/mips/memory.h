@@ -39,8 +39,11 @@ void check_alignment(sim_cpu &cpu, address_word cia, address_word address, unsig
                                           unsigned size);
 [[gnu::cold]] void store_uncached(sim_cpu &cpu, address_word cia, address_word address,
                                   unsigned size, unsigned_word value);
-/// Also drains the ring of delayed writes, after the fetch, while it holds any: the code page is
-/// left uncached meanwhile, so that every fetch comes here.
+/// Makes `address` the page of code, which the page cache must then hold; false if it cannot. While
+/// the ring of delayed writes holds any, no page is, so that every fetch takes the general path.
+bool enter_code_page(sim_cpu &cpu, address_word address);
+/// The general path, which also drains the ring of delayed writes after the fetch.
+[[gnu::cold]] instruction fetch_uncached(sim_cpu &cpu, address_word address);
 instruction fetch_from_new_page(sim_cpu &cpu, address_word address);
 
 /// The address without the bits that select a naturally aligned `T` within its page. It equals the
@@ -51,14 +54,17 @@ constexpr Address page_tag(Address address) {
 }
 
 /// A look-up of a `T` in the page cache. A misaligned address misses.
-template <typename T>
+template <typename T, sim_transfer Transfer>
 class cached_access {
 public:
   cached_access(const sim_cpu &cpu, address_word address)
       : pages_(cpu.pages), physical_(address_translation(address)),
         index_(page_cache::index_of(physical_)) {}
 
-  bool hit() const { return page_tag<T>(physical_) == pages_.addresses[index_]; }
+  bool hit() const {
+    const auto &tags = Transfer == sim_transfer::read ? pages_.addresses : pages_.write_addresses;
+    return page_tag<T>(physical_) == tags[index_];
+  }
   std::uint8_t *bytes() const { return pages_.bytes[index_] + physical_ % page_cache::page_size; }
 
 private:
@@ -69,14 +75,43 @@ private:
 
 template <typename T>
 T load_data(sim_cpu &cpu, address_word cia, address_word address) {
-  const cached_access<T> access(cpu, address);
+  const cached_access<T, sim_transfer::read> access(cpu, address);
   if (access.hit()) return load<T>(access.bytes(), cpu.memory_order);
   return static_cast<T>(load_uncached(cpu, cia, address, sizeof(T)));
 }
 
+inline address_word offset_address(sim_cpu &cpu, const instruction &insn) {
+  return cpu.registers[insn.rs()] + insn.signed_immediate();
+}
+
+// What a load or store of a general register does when the page cache misses; a signed `T` is
+// sign-extended. They are apart from the instructions, so that the compiler keeps the arguments of
+// a hit where the call of a miss expects them, and a hit needs no stack frame.
+template <typename T>
+[[gnu::cold]] address_word load_register_missed(sim_cpu &cpu, const instruction &insn,
+                                                address_word cia);
+template <typename T>
+[[gnu::cold]] address_word store_register_missed(sim_cpu &cpu, const instruction &insn,
+                                                 address_word cia);
+
+/// Tells the decoded instructions that `size` bytes at `physical`, which the page cache holds for
+/// reading at `bytes`, have been written.
+void code_written(sim_cpu &cpu, std::uint32_t physical, unsigned size, const std::uint8_t *bytes);
+
+/// After a miss of the page cache's tags for stores: stores `value` if the bytes can be read
+/// directly, which they then can because they hold decoded instructions.
+template <typename T>
+bool store_to_code(sim_cpu &cpu, address_word address, T value) {
+  const cached_access<T, sim_transfer::read> access(cpu, address);
+  if (!access.hit()) return false;
+  store<T>(access.bytes(), value, cpu.memory_order);
+  code_written(cpu, address_translation(address), sizeof(T), access.bytes());
+  return true;
+}
+
 template <typename T>
 void store_data(sim_cpu &cpu, address_word cia, address_word address, unsigned_word value) {
-  const cached_access<T> access(cpu, address);
+  const cached_access<T, sim_transfer::write> access(cpu, address);
   if (access.hit()) return store<T>(access.bytes(), static_cast<T>(value), cpu.memory_order);
   store_uncached(cpu, cia, address, sizeof(T), value);
 }

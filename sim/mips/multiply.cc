@@ -45,7 +45,7 @@ void check_read(sim_cpu &cpu, address_word cia, itable_index nr, const hilo_hist
   }
 }
 
-address_word move_from(sim_cpu &cpu, instruction insn, address_word cia, itable_index nr) {
+address_word move_from(sim_cpu &cpu, const instruction &insn, address_word cia, itable_index nr) {
   const bool is_hi = nr == itable_MFHI;
   hilo_history &own = is_hi ? cpu.hi_history : cpu.lo_history;
   check_read(cpu, cia, nr, own, is_hi ? cpu.lo_history : cpu.hi_history);
@@ -54,7 +54,7 @@ address_word move_from(sim_cpu &cpu, instruction insn, address_word cia, itable_
   return write_result(cpu, cia, insn.rd(), value, value);
 }
 
-address_word move_to(sim_cpu &cpu, instruction insn, address_word cia, itable_index nr) {
+address_word move_to(sim_cpu &cpu, const instruction &insn, address_word cia, itable_index nr) {
   const bool is_hi = nr == itable_MTHI;
   hilo_history &own = is_hi ? cpu.hi_history : cpu.lo_history;
   check_write(cpu, cia, nr, own, "MT");
@@ -87,7 +87,7 @@ hilo_pair divide(unsigned_word a, unsigned_word b) {
 }
 
 template <hilo_pair (*Operation)(unsigned_word, unsigned_word)>
-address_word operate(sim_cpu &cpu, instruction insn, address_word cia, itable_index nr) {
+address_word operate(sim_cpu &cpu, const instruction &insn, address_word cia, itable_index nr) {
   check_write(cpu, cia, nr, cpu.hi_history, "OP");
   check_write(cpu, cia, nr, cpu.lo_history, "OP");
   cpu.hi_history.op = cpu.lo_history.op = access_now(cpu, cia);

@@ -28,13 +28,15 @@ constexpr unsigned_word config_K0_mask = 7;
 constexpr std::uint32_t further_config_banks[] = {0x80000025, 0x80000000, 2};
 
 template <typename Relation>
-address_word trap_on_registers(sim_cpu &cpu, instruction insn, address_word cia, Relation holds) {
+address_word trap_on_registers(sim_cpu &cpu, const instruction &insn, address_word cia,
+                               Relation holds) {
   if (holds(cpu.registers[insn.rs()], cpu.registers[insn.rt()])) signal_exception(cpu, cia, Trap);
   return cia + instruction_size;
 }
 
 template <typename Relation>
-address_word trap_on_immediate(sim_cpu &cpu, instruction insn, address_word cia, Relation holds) {
+address_word trap_on_immediate(sim_cpu &cpu, const instruction &insn, address_word cia,
+                               Relation holds) {
   if (holds(cpu.registers[insn.rs()], insn.signed_immediate())) signal_exception(cpu, cia, Trap);
   return cia + instruction_size;
 }
@@ -69,7 +71,7 @@ unsigned_word read_config_bank(const sim_cpu &cpu, unsigned bank) {
   return bank <= std::size(further_config_banks) ? word_result(further_config_banks[bank - 1]) : 0;
 }
 
-void report_no_handler(sim_cpu &cpu, instruction insn, address_word cia, const char *what) {
+void report_no_handler(sim_cpu &cpu, const instruction &insn, address_word cia, const char *what) {
   sim_io_eprintf(cpu.sd, "%s instruction 0x%08X at PC = 0x%08x : No handler present\n", what,
                  insn.word, low32(cia));
 }

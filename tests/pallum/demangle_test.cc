@@ -142,7 +142,11 @@ TEST(demangle, hostile_names_are_refused) {
                                           {"f__FiN2000000000_0", refused},
                                           {"f__F" + repeated("PF", 100000), refused},
                                           {repeated("__thunk_1_", 10000) + "f__Fi", refused},
+                                          {"_ZNRE", refused},
+                                          {"_ZNKOE", refused},
                                       });
+  // Without parameters only the name is wanted, which is then taken out of its qualifiers.
+  expect_names(DMO_AUTO, {{"_ZNRE", refused}, {"_ZNKOE", refused}});
 }
 
 TEST(demangle, trees_can_be_built_and_examined) {

@@ -74,6 +74,37 @@ sign of x.
   nmadd.d $f8,$f6,$f2,$f4 0
   nmsub.d $f8,$f6,$f2,$f4 8000000000000000
 
+A result is tiny, and underflows when inexact, if rounding it to the format's precision as
+though the exponent had no lower bound leaves it below the normal range, even where rounding it
+to a denormal carries it up to the smallest normal number. Rounding up to 2^-126 at full
+precision is not tiny.
+
+  $ fp_cases -n32 -mips64 <<'END'
+  > 0 mul.s $f8,$f2,$f4 3fffffff 00400000
+  > 0 cvt.s.d $f8,$f2 380fffffe0000000
+  > 2 cvt.s.d $f8,$f2 380fffffd0000000
+  > 3 cvt.s.d $f8,$f2 b80fffffd0000000
+  > 0 mul.d $f8,$f2,$f4 3fffffffffffffff 0008000000000000
+  > 0 cvt.s.d $f8,$f2 380ffffff0000000
+  > 2 cvt.s.d $f8,$f2 380fffffe0000001
+  > 1 cvt.s.d $f8,$f2 380fffffd0000000
+  > END
+  mul.s $f8,$f2,$f4 800000 I U
+  cvt.s.d $f8,$f2 800000 I U
+  cvt.s.d $f8,$f2 800000 I U
+  cvt.s.d $f8,$f2 80800000 I U
+  mul.d $f8,$f2,$f4 10000000000000 I U
+  cvt.s.d $f8,$f2 800000 I
+  cvt.s.d $f8,$f2 800000 I
+  cvt.s.d $f8,$f2 7fffff I U
+
+With the underflow exception enabled, a tiny result traps even when it is exact: 2^-148 / 2.
+
+  $ echo '0x100 mul.s $f8,$f2,$f4 00000002 3f000000' | fp_cases 2>&1
+  simrun: stopped with SIGFPE at 0x8002001c
+  $ echo '0x100 mul.s $f8,$f2,$f4 00800000 3f800000' | fp_cases 2>&1
+  mul.s $f8,$f2,$f4 800000
+
 A NaN, an infinity or a value out of range converts to the largest integer, 2^31-1 or 2^63-1,
 with the invalid cause. The most negative integer itself converts exactly, and -2^31 - 0.5
 rounds to it but not down.
@@ -155,8 +186,19 @@ its rounded product raises, here inexact and underflow, before it meets a signal
   cvt.s.d $f8,$f2 7fbfffff
   cvt.d.s $f8,$f2 7ff7ffffffffffff V
 
+A conditional move copies bits, those of each half of a paired single too, so a quiet NaN keeps
+its payload. Condition code 0 is bit 23 of the control register and code 1 bit 25.
+
+  $ fp_cases -n32 -mips64 <<'END'
+  > 0x00800000 movf.ps $f8,$f2,$fcc0 7f8000017f800002
+  > 0x02800000 movt.ps $f8,$f2,$fcc0 7f8000037f800004
+  > END
+  movf.ps $f8,$f2,$fcc0 7f80000100000000
+  movt.ps $f8,$f2,$fcc0 7f8000037f800004
+
 Negation and absolute value are arithmetic: a signalling NaN is invalid and gives the default
-NaN, while a quiet NaN keeps the sign that the operation gives it.
+NaN. A quiet NaN gives the default NaN too, but with a sign: its own under negation, which leaves
+a NaN's sign alone, and plus under the absolute value.
 
   $ fp_cases <<'END'
   > 0 neg.d $f8,$f2 fff8000000000001

@@ -1,7 +1,7 @@
 # fp_cases [AS-OPTION...]: runs on the simulator one floating-point instruction for each line of
 # the standard input, "MODE INSTRUCTION OPERAND...", and prints the instruction, its result and
-# the causes it raised. MODE is the control register's rounding field, or "V" for to nearest
-# with the invalid exception enabled. The operands, in hexadecimal, go to f2, f4 and f6 in turn,
+# the causes it raised. MODE is the control register's value (0 to 3 set the rounding mode
+# alone), or "V" for to nearest with the invalid exception enabled. The operands, in hexadecimal, go to f2, f4 and f6 in turn,
 # eight digits by mtc1 and sixteen by dmtc1; the instruction names them and writes f8.
 fp_cases() {
   local mode name registers operands case=0

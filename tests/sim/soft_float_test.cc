@@ -5,6 +5,7 @@
 #include <bit>
 #include <cfenv>
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "sim/common/fpu.h"
@@ -12,6 +13,28 @@
 namespace {
 
 sim_fpu number(double value) { return sim_fpu_d2(value); }
+
+constexpr int ieee_flags = FE_INEXACT | FE_UNDERFLOW | FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID;
+
+/// The host's flags for a status. The host judges tininess after rounding, as the processor does.
+int host_flags(sim_fpu_status status) {
+  constexpr sim_fpu_status invalid = sim_fpu_status_invalid_snan | sim_fpu_status_invalid_isi |
+                                     sim_fpu_status_invalid_idi | sim_fpu_status_invalid_zdz |
+                                     sim_fpu_status_invalid_imz | sim_fpu_status_invalid_sqrt;
+  return (status & sim_fpu_status_inexact ? FE_INEXACT : 0) |
+         (status & sim_fpu_status_underflow ? FE_UNDERFLOW : 0) |
+         (status & sim_fpu_status_overflow ? FE_OVERFLOW : 0) |
+         (status & sim_fpu_status_invalid_div0 ? FE_DIVBYZERO : 0) |
+         (status & invalid ? FE_INVALID : 0);
+}
+
+/// What the host computes, with the flags that it raises on the way.
+template <typename Float>
+std::pair<Float, int> on_host(auto operation) {
+  std::feclearexcept(FE_ALL_EXCEPT);
+  const volatile Float value = operation();
+  return {value, std::fetestexcept(ieee_flags)};
+}
 
 template <typename Float>
 void compare_with_host(auto unpack, auto round, auto pack) {
@@ -25,11 +48,16 @@ void compare_with_host(auto unpack, auto round, auto pack) {
     std::fesetround(host_mode);
     for (int i = 0; i < 20000; ++i) {
       // Half the pairs are close in size, so that sums cancel and round; some cancel exactly.
-      const bits left = random() >> (i % 16 == 0 ? 2 : 0);
+      // Some products of a fraction of all ones with half the smallest normal number fall just
+      // below the normal range, where rounding to a denormal may carry into it.
+      const bool is_near_normal = i % 64 == 3;
+      const bits left = is_near_normal ? std::bit_cast<bits>(Float(2)) - 1 - random() % 4
+                                       : random() >> (i % 16 == 0 ? 2 : 0);
       const bits right =
-          i % 32 == 1 ? left
-          : i % 2     ? random()
-                      : left ^ (bits(random()) >> 7) ^ (bits(i / 2) << (8 * sizeof(bits) - 1));
+          is_near_normal ? std::bit_cast<bits>(std::numeric_limits<Float>::min()) >> 1
+          : i % 32 == 1  ? left
+          : i % 2        ? random()
+                         : left ^ (bits(random()) >> 7) ^ (bits(i / 2) << (8 * sizeof(bits) - 1));
       const volatile Float a = std::bit_cast<Float>(left), b = std::bit_cast<Float>(right);
       const sim_fpu l = unpack(left), r = unpack(right);
       const auto check = [&](const sim_fpu_result &ours, Float expected) {
@@ -37,11 +65,19 @@ void compare_with_host(auto unpack, auto round, auto pack) {
         const sim_fpu rounded = round(ours.value, mode, sim_fpu_denorm_default).value;
         EXPECT_EQ(pack(rounded), std::bit_cast<bits>(expected)) << std::hex << left << " " << right;
       };
-      check(sim_fpu_add(l, r, mode), a + b);
-      check(sim_fpu_sub(l, r, mode), a - b);
-      check(sim_fpu_mul(l, r), a * b);
-      check(sim_fpu_div(l, r), a / b);
-      check(sim_fpu_sqrt(l), std::sqrt(a));
+      // The same, and the flags of the operation and its rounding too.
+      const auto check_flags = [&](const sim_fpu_result &ours, std::pair<Float, int> expected) {
+        if (std::isnan(expected.first)) return;
+        check(ours, expected.first);
+        const sim_fpu_status status =
+            ours.status | round(ours.value, mode, sim_fpu_denorm_default).status;
+        EXPECT_EQ(host_flags(status), expected.second) << std::hex << left << " " << right;
+      };
+      check_flags(sim_fpu_add(l, r, mode), on_host<Float>([&] { return a + b; }));
+      check_flags(sim_fpu_sub(l, r, mode), on_host<Float>([&] { return a - b; }));
+      check_flags(sim_fpu_mul(l, r), on_host<Float>([&] { return a * b; }));
+      check_flags(sim_fpu_div(l, r), on_host<Float>([&] { return a / b; }));
+      check_flags(sim_fpu_sqrt(l), on_host<Float>([&] { return std::sqrt(a); }));
       check(sim_fpu_round_integral(l, mode), std::nearbyint(a));
       const volatile std::int64_t integer = static_cast<std::int64_t>(random()) >> i % 64;
       check({sim_fpu_i64to(integer)}, static_cast<Float>(integer));
@@ -97,6 +133,13 @@ TEST(soft_float, special_results) {
       {sim_fpu_round_32(number(0x1.ffffffp-127), sim_fpu_round_near,
                         sim_fpu_denorm_underflow_inexact),
        0x00800000, "R,X,U"},
+      // Tiny however the denormal rounds, and not tiny when full precision reaches 2^-126.
+      {sim_fpu_round_32(number(0x1.fffffep-127), sim_fpu_round_near, sim_fpu_denorm_default),
+       0x00800000, "R,X,U"},
+      {sim_fpu_round_32(number(0x1.fffffdp-127), sim_fpu_round_up, sim_fpu_denorm_default),
+       0x00800000, "R,X,U"},
+      {sim_fpu_round_32(number(0x1.ffffffp-127), sim_fpu_round_near, sim_fpu_denorm_default),
+       0x00800000, "R,X"},
   };
   for (const auto &each : cases) {
     EXPECT_EQ(sim_fpu_to32(each.result.value), each.bits) << &each - cases;

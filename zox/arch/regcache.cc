@@ -218,7 +218,8 @@ void regcache_raw_write(regcache *cache, int regnum, const zox_byte *buf) {
   if (zoxarch_cannot_store_register(arch, regnum)) return;
   zox_byte *slot = register_buffer(cache, regnum);
   size_t size = cache->descr->sizeof_register[regnum];
-  if (cache->register_valid_p[regnum] && std::memcmp(slot, buf, size) == 0) return;
+  // Written even when the bytes are the same: the target may hold more than the bytes (the
+  // simulator keeps the format a floating-point register was last used in).
   thread_for_transfer scope(cache);
   target_prepare_to_store(cache);
   std::memcpy(slot, buf, size);

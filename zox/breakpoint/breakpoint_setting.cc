@@ -35,6 +35,7 @@
 #include "zox/run/thread.h"
 #include "zox/symtab/block.h"
 #include "zox/symtab/linespec.h"
+#include "zox/symtab/objfiles.h"
 #include "zox/symtab/symtab.h"
 #include "zox/target/memory.h"
 #include "zox/value/convenience.h"
@@ -722,7 +723,28 @@ void set_breakpoint_with_ops(zoxarch *arch, std::string_view location,
                                   .ops = ops});
 }
 
+namespace {
+
+/// Locations keep the section they were found in; one whose object file has gone forgets it,
+/// so that it is looked up by its address alone.
+void forget_freed_sections() {
+  std::set<const obj_section *> live;
+  for (program_space *pspace = program_spaces; pspace; pspace = pspace->next) {
+    for (objfile *file : all_objfiles(pspace)) {
+      for (const obj_section &section : file->sections) live.insert(&section);
+    }
+  }
+  for (breakpoint *b = breakpoint_chain; b; b = b->next) {
+    for (bp_location *loc = b->loc; loc; loc = loc->next) {
+      if (loc->section && !live.contains(loc->section)) loc->section = nullptr;
+    }
+  }
+}
+
+}  // namespace
+
 void breakpoint_re_set() {
+  forget_freed_sections();
   const language saved_language = current_language->language;
   const unsigned saved_radix = input_radix;
   program_space *const saved_pspace = current_program_space;

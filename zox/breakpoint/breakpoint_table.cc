@@ -8,11 +8,13 @@
 #include "zox/breakpoint/catchpoint.h"
 #include "zox/cli/script.h"
 #include "zox/expr/evaluate.h"
+#include "zox/frame/function_of_pc.h"
 #include "zox/output/annotations.h"
 #include "zox/output/printing.h"
 #include "zox/output/ui_out.h"
 #include "zox/run/inferior.h"
 #include "zox/run/progspace.h"
+#include "zox/symtab/minsyms.h"
 #include "zox/symtab/source.h"
 #include "zox/symtab/symtab.h"
 #include "zox/value/printing.h"
@@ -64,13 +66,24 @@ void print_inferiors_of(const bp_location *loc) {
   }
 }
 
+/// The function that holds the location, as "print demangle" says to name it; null when none
+/// is known.
+const char *function_print_name(const bp_location *loc) {
+  if (symbol *function = find_pc_sect_function(loc->address, loc->section))
+    return symbol_print_name(function);
+  if (minimal_symbol *msymbol = lookup_minimal_symbol_by_pc_section(loc->address, loc->section))
+    return symbol_print_name(msymbol->ginfo);
+  return loc->function_name ? loc->function_name->c_str() : nullptr;
+}
+
 void print_source_position(breakpoint *b, bp_location *loc, const table_shape &shape) {
   program_space *const saved = current_program_space;
   scope_exit restore([saved] { set_current_program_space(saved); });
   if (loc->pspace) set_current_program_space(loc->pspace);
-  if (loc->function_name) {
+  const char *function = loc->function_name ? function_print_name(loc) : nullptr;
+  if (function) {
     ui_out_text(uiout, "in ");
-    ui_out_field_string(uiout, "func", *loc->function_name);
+    ui_out_field_string(uiout, "func", function);
     ui_out_wrap_hint(uiout, n_spaces(shape.wrap_indent()));
     ui_out_text(uiout, " at ");
   }
@@ -135,7 +148,7 @@ void print_code_place(breakpoint *b, bp_location *loc, bool header, const table_
       print_source_position(b, loc, shape);
     } else {
       mem_file symbolic;
-      print_address(loc->arch, loc->address, &symbolic);
+      print_address_symbolic(loc->arch, loc->address, &symbolic, asm_demangle, "");
       ui_out_field_stream(uiout, "at", symbolic);
     }
   }

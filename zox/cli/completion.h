@@ -6,6 +6,7 @@
 
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,8 +29,18 @@ cmd_completer_func command_completer;
 cmd_completer_func symbol_completer;
 /// Symbols, source files and FILE:SYMBOL.
 cmd_completer_func location_completer;
-/// Members after "." and "->", otherwise locations.
+/// Members after "." and "->", tags after "struct", "union" and "enum", otherwise locations.
 cmd_completer_func expression_completer;
+
+/// The symbols of one source file's global and static blocks that complete the symbol at the end
+/// of `text`.
+completion_list make_file_symbol_completion_list(std::string_view text, std::string_view word,
+                                                 std::string_view srcfile);
+/// The source file names, or their base names, that begin with `text`; each once.
+completion_list make_source_files_completion_list(std::string_view text, std::string_view word);
+/// After "struct", "union" or "enum", the tags of that kind that complete the name at the end of
+/// `text`; nothing when the text ends in no such keyword and name.
+std::optional<completion_list> tag_completion(std::string_view text, std::string_view word);
 
 /// The completions of the last `word_length` characters of `line`, which ends at the cursor.
 completion_list complete_line(std::string_view line, std::size_t word_length);

@@ -1,6 +1,10 @@
-// Completing an expression: the members of a structure after "." or "->", else locations.
+// Completing an expression: the members of a structure after "." or "->", the tags after
+// "struct", "union" and "enum", else locations.
 
 #include "zox/cli/completion.h"
+
+#include <optional>
+
 #include "zox/expr/expression.h"
 #include "zox/value/types/type.h"
 
@@ -35,6 +39,7 @@ void add_methods(type *t, std::string_view prefix, std::string_view text, std::s
 
 completion_list expression_completer(cmd_element &command, std::string_view text,
                                      std::string_view word) {
+  if (std::optional<completion_list> tags = tag_completion(text, word)) return std::move(*tags);
   if (std::optional<field_expression> field = parse_field_expression(text)) {
     if (type *t = field->aggregate) {
       t = check_typedef(t);

@@ -83,8 +83,9 @@ void maintenance_translate_address(std::string_view args, bool) {
   }
 
   const CORE_ADDR address = parse_and_eval_address(args);
-  minimal_symbol *msymbol = section ? lookup_minimal_symbol_by_pc_section(address, section)
-                                    : lookup_minimal_symbol_by_pc(address);
+  // The symbol is found by the address alone; a named section only asks for the section
+  // that the symbol is in to be shown.
+  minimal_symbol *msymbol = lookup_minimal_symbol_by_pc(address);
   if (!msymbol) {
     printf_filtered(_("no symbol at %s\n"), hex_string(address));
     return;
@@ -95,6 +96,11 @@ void maintenance_translate_address(std::string_view args, bool) {
   if (!section) {
     printf_filtered("%s + %s\n", name, offset);
     return;
+  }
+  if (msymbol->ginfo.obj_section) {
+    section = msymbol->ginfo.obj_section;
+  } else if (obj_section *holder = find_pc_section(msymbol_address(msymbol))) {
+    section = holder;
   }
   const char *section_name = obj_section_name(section);
   zox_assert(section_name);

@@ -615,6 +615,10 @@ value *evaluate_subexp_with_coercion(const expression &exp, int &pos, eval_mode 
     if (of->code() == TYPE_CODE_ARRAY) {
       const block *scope = exp.elts[pos + 1].blk;
       pos += 4;
+      // An array that is not in memory (in registers, pieced, optimized out) is subscripted as
+      // the value it is, having no address to decay to.
+      value *whole = value_of_variable(sym, scope);
+      if (whole->lval != lval_memory) return whole;
       return value_cast(lookup_pointer_type(of->target_type()), address_of_variable(sym, scope));
     }
   }

@@ -116,7 +116,8 @@ static CORE_ADDR overlay_translated(CORE_ADDR address, obj_section *section) {
 
 value *read_var_value(symbol *var, frame_info *frame) {
   type *of = var->type;
-  int len = of->length;
+  // A typedef learns its length from its target only when it is resolved.
+  const int len = static_cast<int>(check_typedef(of)->length);
   value *v = nullptr;
   if (var->aclass != LOC_COMPUTED && var->aclass != LOC_REGISTER) {
     v = allocate_value(of);

@@ -9,6 +9,7 @@
 
 #include "quv/core/quv.h"
 #include "sim/sim.h"
+#include "zox/arch/mips/mips_tdep.h"
 #include "zox/arch/regcache.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
@@ -357,6 +358,9 @@ void _initialize_remote_sim() {
   zoxsim_ops.to_resume = zoxsim_resume;
   zoxsim_ops.to_wait = zoxsim_wait;
   zoxsim_ops.to_fetch_registers = zoxsim_fetch_register;
+  // The simulated processor is a 64-bit one: its registers, floating-point ones included, have
+  // 64 bits whatever the program's ABI, and the status register says how they pair.
+  zoxsim_ops.to_read_description = [](target_ops *) { return mips_sixty_four_bit_registers(); };
   zoxsim_ops.to_store_registers = zoxsim_store_register;
   zoxsim_ops.to_prepare_to_store = [](regcache *) {};
   zoxsim_ops.deprecated_xfer_memory = zoxsim_xfer_inferior_memory;

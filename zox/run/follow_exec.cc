@@ -133,7 +133,6 @@ void handle_vfork_child_exec_or_exit(bool exec) {
     parent->vfork_child = nullptr;
   } else if (exec) {
     program_space *pspace = add_program_space(nullptr);
-    pspace->removable = true;
     inf->pspace = pspace;
     inf->aspace = pspace->aspace;
     set_current_program_space(pspace);
@@ -143,7 +142,6 @@ void handle_vfork_child_exec_or_exit(bool exec) {
     scoped_restore no_thread(inferior_ptid, null_ptid);
     program_space *pspace = add_program_space(nullptr);
     set_current_program_space(pspace);
-    pspace->removable = true;
     inf->pspace = pspace;
     inf->aspace = pspace->aspace;
     clone_program_space(pspace, parent->pspace);

@@ -44,6 +44,7 @@
 #include "zox/target/target.h"
 #include "zox/value/convenience.h"
 #include "zox/value/printing.h"
+#include "zox/value/type_print.h"
 #include "zox/value/types/type.h"
 #include "zox/value/value.h"
 
@@ -516,7 +517,8 @@ void print_return_value(symbol *function) {
     ui_out_text(uiout, "\n");
   } else {
     ui_out_text(uiout, "Value returned has type: ");
-    ui_out_field_string(uiout, "return-type", value_type->name() ? value_type->name() : "");
+    // The type as the language names it: a C structure by its tag with `struct `.
+    ui_out_field_string(uiout, "return-type", type_to_string(function_type->target_type()).c_str());
     ui_out_text(uiout, ".");
     ui_out_text(uiout, " Cannot determine contents\n");
   }

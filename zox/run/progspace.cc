@@ -92,8 +92,7 @@ void set_current_program_space(program_space *pspace) {
 void prune_program_spaces() {
   for (program_space *pspace = program_spaces, *next; pspace; pspace = next) {
     next = pspace->next;
-    if (pspace->removable && pspace != current_program_space &&
-        !find_inferior_for_program_space(pspace)) {
+    if (pspace != current_program_space && !find_inferior_for_program_space(pspace)) {
       remove_program_space(pspace);
     }
   }

@@ -30,7 +30,6 @@ struct program_space {
   std::string exec_filename;
   long exec_mtime = 0;
   address_space *aspace = nullptr;
-  bool removable = false;  ///< Deleted once no inferior is bound to it.
   /// A vfork child shares this space's memory: nothing may be planted in it meanwhile.
   bool breakpoints_not_allowed = false;
   target_section_table target_sections;
@@ -53,7 +52,7 @@ address_space *new_address_space();
 program_space *add_program_space(address_space *aspace);
 void remove_program_space(program_space *pspace);
 void set_current_program_space(program_space *pspace);
-/// Deletes removable spaces that no inferior uses.
+/// Deletes every space but the current one that no inferior uses.
 void prune_program_spaces();
 int number_of_program_spaces();
 /// Re-assigns address spaces after an architecture change.

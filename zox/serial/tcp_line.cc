@@ -76,6 +76,8 @@ int net_open(serial *handle, std::string_view name) {
   address.sin_port = htons(static_cast<uint16_t>(port));
 
   unsigned polls = 0;
+  // Once refused, a later attempt that runs out of time still fails for the refusal.
+  bool refused = false;
   for (;;) {
     const int fd = socket(AF_INET, udp ? SOCK_DGRAM : SOCK_STREAM, 0);
     if (fd < 0) return -1;
@@ -89,7 +91,7 @@ int net_open(serial *handle, std::string_view name) {
         while ((ready = wait_for_connect(fd, polls)) == 0) {
         }
         if (ready < 0) {
-          const int saved = errno;
+          const int saved = refused && errno == ETIMEDOUT ? ECONNREFUSED : errno;
           close(fd);
           errno = saved;
           return -1;
@@ -112,6 +114,7 @@ int net_open(serial *handle, std::string_view name) {
       return 0;
     }
     close(fd);
+    if (pending == ECONNREFUSED) refused = true;
     if (tcp_auto_retry && pending == ECONNREFUSED && wait_for_connect(-1, polls) >= 0) continue;
     errno = pending;
     return -1;

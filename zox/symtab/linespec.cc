@@ -2,6 +2,7 @@
 
 #include "zox/symtab/linespec.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -369,6 +370,25 @@ symtabs_and_lines decode_dollar(linespec_state &state, std::string token, symtab
   return values;
 }
 
+/// The functions the program has for a method whose declaration names no linkage name, as a
+/// constructor's or a destructor's has not, there being several variants: those whose name,
+/// before its parameters, is the class's name, "::" and the method's name.
+void add_methods_by_name(const char *class_name, const char *method, std::vector<symbol *> &found) {
+  if (!class_name) return;
+  const std::string prefix = std::string(class_name) + "::" + method + "(";
+  for (objfile *file : all_objfiles()) {
+    for (minimal_symbol &m : objfile_msymbols(file)) {
+      const char *name = symbol_natural_name(m.ginfo);
+      if (!name || !std::string_view(name).starts_with(prefix)) continue;
+      symbol *function = find_pc_function(msymbol_address(&m));
+      if (!function || std::find(found.begin(), found.end(), function) != found.end()) continue;
+      const char *function_name = symbol_natural_name(function->ginfo);
+      if (function_name && std::string_view(function_name).starts_with(prefix))
+        found.push_back(function);
+    }
+  }
+}
+
 /// The functions of the class's methods named `member`, in its own and, failing those, its base
 /// classes.
 void find_methods(type *t, std::string_view member, std::vector<symbol *> &found) {
@@ -376,11 +396,16 @@ void find_methods(type *t, std::string_view member, std::vector<symbol *> &found
   for (int i = static_cast<int>(t->fn_fieldlists().size()) - 1; i >= 0; --i) {
     const fn_fieldlist &list = t->fn_fieldlists()[i];
     if (!list.name || strcmp_iw(list.name, member) != 0) continue;
+    bool unnamed = false;
     for (int j = static_cast<int>(list.fn_fields.size()) - 1; j >= 0; --j) {
       const char *physname = list.fn_fields[j].physname;
-      if (!physname) continue;
+      if (!physname || !*physname) {
+        unnamed = true;
+        continue;
+      }
       if (symbol *sym = lookup_symbol(physname, nullptr, VAR_DOMAIN, nullptr)) found.push_back(sym);
     }
+    if (unnamed) add_methods_by_name(t->name(), list.name, found);
   }
   if (!found.empty()) return;
   for (const field &base : t->base_classes()) find_methods(base.type, member, found);
@@ -428,7 +453,9 @@ symtabs_and_lines decode_compound(linespec_state &state, std::string_view &argpt
       if (var && var->type && check_typedef(var->type)->is_struct_or_union()) class_sym = var;
     }
     if (class_sym && class_sym->type && check_typedef(class_sym->type)->is_struct_or_union()) {
-      argptr = skip_blanks_view(name.substr(end));
+      argptr = name.substr(end);
+      if (argptr.starts_with('\'')) argptr.remove_prefix(1);  // The quote that closes the name.
+      argptr = skip_blanks_view(argptr);
       std::vector<symbol *> candidates;
       find_methods(class_sym->type, member, candidates);
       if (candidates.size() == 1) return symbol_found(state, candidates[0], member, nullptr);

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "pallum/hashtab.h"
 #include "pallum/objalloc.h"
 #include "zox/base/attachments.h"
 #include "zox/base/defs.h"
@@ -72,12 +73,21 @@ struct objfile {
   std::unique_ptr<bcache> macro_cache;
   std::unique_ptr<bcache> filename_cache;
   /// Linkage name to demangled name ("" when it has none), both in the pool, with the language
-  /// that demangling found.
+  /// that demangling found. Every symbol's name is filed here, so the table keeps its entries in
+  /// its own slots.
   struct demangled_name_entry {
+    std::string_view name;
     const char *demangled;
     enum language language;
   };
-  std::unordered_map<std::string_view, demangled_name_entry> demangled_names_hash;
+  struct demangled_name_traits {
+    static hashval_t hash(std::string_view name) { return htab_hash_string(name); }
+    static hashval_t hash(const demangled_name_entry &entry) { return hash(entry.name); }
+    static bool equal(const demangled_name_entry &entry, std::string_view name) {
+      return entry.name == name;
+    }
+  };
+  htab<demangled_name_entry, demangled_name_traits> demangled_names_hash;
   psymbol_allocation_list global_psymbols;
   psymbol_allocation_list static_psymbols;
 

@@ -89,9 +89,11 @@ partial_symbol *find_pc_psymbol(partial_symtab *pst, CORE_ADDR pc) {
   return find_pc_sect_psymbol(pst, pc, find_pc_mapped_section(pc));
 }
 
-partial_symtab *find_pc_sect_psymtab(CORE_ADDR pc, obj_section *section) {
-  minimal_symbol *msymbol = lookup_minimal_symbol_by_pc_section(pc, section);
-  if (msymbol && is_data_symbol(msymbol)) return nullptr;
+namespace {
+
+/// The psymtab of a code address, given the minimal symbol at it (which is no data symbol), so
+/// that a caller that has looked that up already need not look it up again.
+partial_symtab *psymtab_of_code(CORE_ADDR pc, obj_section *section, minimal_symbol *msymbol) {
   for (objfile *file : all_objfiles()) {
     if (!file->psymtabs_addrmap) continue;
     auto *pst = static_cast<partial_symtab *>(addrmap_find(file->psymtabs_addrmap, pc));
@@ -128,6 +130,14 @@ partial_symtab *find_pc_sect_psymtab(CORE_ADDR pc, obj_section *section) {
   return nullptr;
 }
 
+}  // namespace
+
+partial_symtab *find_pc_sect_psymtab(CORE_ADDR pc, obj_section *section) {
+  minimal_symbol *msymbol = lookup_minimal_symbol_by_pc_section(pc, section);
+  if (msymbol && is_data_symbol(msymbol)) return nullptr;
+  return psymtab_of_code(pc, section, msymbol);
+}
+
 partial_symtab *find_pc_psymtab(CORE_ADDR pc) {
   return find_pc_sect_psymtab(pc, find_pc_mapped_section(pc));
 }
@@ -153,7 +163,7 @@ symtab *find_pc_sect_symtab(CORE_ADDR pc, obj_section *section) {
       CORE_ADDR size = global->end - global->start;
       if (best && size >= best_size) continue;
       if ((file->flags & OBJF_REORDERED) && file->psymtabs) {
-        if (partial_symtab *pst = find_pc_sect_psymtab(pc, section))
+        if (partial_symtab *pst = psymtab_of_code(pc, section, msymbol))
           return pst->symtab ? pst->symtab : psymtab_to_symtab(pst);
       }
       if (section) {
@@ -172,7 +182,7 @@ symtab *find_pc_sect_symtab(CORE_ADDR pc, obj_section *section) {
     }
   }
   if (best) return best;
-  partial_symtab *pst = find_pc_sect_psymtab(pc, section);
+  partial_symtab *pst = psymtab_of_code(pc, section, msymbol);
   if (!pst) return nullptr;
   if (pst->readin)
     warning(_("(Internal error: pc %s in read in psymtab, but not in symtab.)\n"),

@@ -76,8 +76,9 @@ void symbol_set_names(general_symbol_info &g, std::string_view linkage_name, boo
     prefixed = std::string(java_prefix) + std::string(linkage_name);
     key = prefixed;
   }
-  auto found = file->demangled_names_hash.find(key);
-  if (found == file->demangled_names_hash.end()) {
+  bool added = false;
+  objfile::demangled_name_entry &found = file->demangled_names_hash.find_or_insert(key, [&] {
+    added = true;
     std::optional<std::string> demangled = symbol_find_demangled_name(g, linkage_name);
     const char *stored_key =
         !copy_name && g.language != language_java && linkage_name.data()[linkage_name.size()] == 0
@@ -85,17 +86,16 @@ void symbol_set_names(general_symbol_info &g, std::string_view linkage_name, boo
             : file->objfile_obstack.copy_string(key);
     const char *stored_demangled =
         file->objfile_obstack.copy_string(demangled ? *demangled : std::string());
-    found = file->demangled_names_hash
-                .emplace(std::string_view(stored_key, key.size()),
-                         objfile::demangled_name_entry{stored_demangled, g.language})
-                .first;
-  } else if ((g.language == language_unknown || g.language == language_auto) &&
-             *found->second.demangled) {
+    return objfile::demangled_name_entry{std::string_view(stored_key, key.size()),
+                                         stored_demangled, g.language};
+  });
+  if (!added && (g.language == language_unknown || g.language == language_auto) &&
+      *found.demangled) {
     // The language that demangling chose for the first symbol of this name holds for all.
-    g.language = found->second.language;
+    g.language = found.language;
   }
-  g.name = found->first.data() + (found->first.size() - linkage_name.size());
-  g.demangled_name = *found->second.demangled ? found->second.demangled : nullptr;
+  g.name = found.name.data() + (found.name.size() - linkage_name.size());
+  g.demangled_name = *found.demangled ? found.demangled : nullptr;
 }
 
 const char *symbol_natural_name(const general_symbol_info &g) {

@@ -468,31 +468,6 @@ completion_list default_make_symbol_completion_list(std::string_view text, std::
   return list.take();
 }
 
-completion_list symbol_completer(cmd_element &, std::string_view text, std::string_view word) {
-  return current_language->make_symbol_completion_list(text, word);
-}
-
-completion_list location_completer(cmd_element &command, std::string_view text,
-                                   std::string_view word) {
-  completion_list symbols = symbol_completer(command, text, word);
-  // Source file names, when the text could begin one.
-  std::set<std::string> seen;
-  completion_list files;
-  for (objfile *file : all_objfiles()) {
-    auto offer = [&](const char *name) {
-      for (const char *candidate : {name, lbasename(name)}) {
-        if (!std::string_view(candidate).starts_with(text)) continue;
-        if (seen.insert(candidate).second)
-          files.push_back(completion_for_word(candidate, text, word));
-      }
-    };
-    for (symtab *s = file->symtabs; s; s = s->next) offer(s->filename);
-    for (partial_symtab *p = file->psymtabs; p; p = p->next) offer(p->filename);
-  }
-  files.insert(files.end(), symbols.begin(), symbols.end());
-  return files;
-}
-
 void _initialize_symtab() {
   add_info(
       "variables", [](std::string_view args, bool) { symtab_symbol_info(args, VARIABLES_DOMAIN); },

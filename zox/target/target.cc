@@ -67,7 +67,7 @@ int default_watchpoint_addr_within_range(target_ops *, CORE_ADDR address, CORE_A
 }
 
 int default_region_ok_for_hw_watchpoint(CORE_ADDR, int length) {
-  return length <= 8;  // the pointer size of every MIPS ABI in 64-bit registers
+  return length <= zoxarch_ptr_bit(target_zoxarch) / 8;
 }
 
 zoxarch *default_thread_architecture(target_ops *, ptid) { return target_zoxarch; }

@@ -388,8 +388,12 @@ value *value_subscripted_rvalue(value *array, LONGEST index, LONGEST low) {
   if (index < low || offset >= static_cast<LONGEST>(array_type->length))
     error(_("no such vector element"));
   value *part;
-  if (array->lval == lval_memory && array->lazy) {
+  if ((array->lazy && (array->lval == lval_memory || array->lval == lval_computed)) ||
+      rereads_own_part(array)) {
     part = allocate_value_lazy(element);
+  } else if (array->optimized_out) {
+    part = allocate_value(element);
+    part->optimized_out = true;
   } else {
     part = allocate_value(element);
     auto bytes = checked_part(value_contents(array), offset, element->length);

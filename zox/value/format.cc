@@ -299,6 +299,7 @@ void print_formatted(value *printed, int size, const value_print_options &option
     value_print(printed, stream, options);
     return;
   }
+  if (!value_check_printable(printed, stream)) return;
   print_scalar_formatted(value_contents(printed), printed->type, options, size, stream);
 }
 

@@ -146,6 +146,7 @@ value *address_of_variable(symbol *variable, const block *scope) {
           symbol_print_name(variable), regname);
   }
   if (read->lval == lval_memory) return value_addr(read);
+  if (read->optimized_out) error(_("value has been optimized out"));
   error(_("Can't take address of \"%s\" which isn't an lvalue."), symbol_print_name(variable));
 }
 

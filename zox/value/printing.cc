@@ -61,6 +61,9 @@ bool value_check_printable(value *printed, ui_file *stream) {
     fprintf_filtered(stream, _("<address of value unknown>"));
     return false;
   }
+  // Only reading a register or a pieced location tells whether the value was kept.
+  if (printed->lazy && (printed->lval == lval_register || printed->lval == lval_computed))
+    value_fetch_lazy(printed);
   if (printed->optimized_out) {
     fprintf_filtered(stream, _("<value optimized out>"));
     return false;

@@ -159,18 +159,29 @@ mutable_byte_span value_contents_raw(value *of) {
                       check_typedef(of->type)->length);
 }
 
-byte_span value_contents(value *of) {
+namespace {
+
+/// The bytes of a value that the compiler kept nowhere are no number: whoever asks for them to
+/// compute with is told so, where zeros would pass for the program's own value.
+void fetch_for_use(value *of) {
   if (of->lazy) value_fetch_lazy(of);
+  if (of->optimized_out) error(_("value has been optimized out"));
+}
+
+}  // namespace
+
+byte_span value_contents(value *of) {
+  fetch_for_use(of);
   return value_contents_raw(of);
 }
 
 byte_span value_contents_all(value *of) {
-  if (of->lazy) value_fetch_lazy(of);
+  fetch_for_use(of);
   return value_contents_all_raw(of);
 }
 
 mutable_byte_span value_contents_writeable(value *of) {
-  if (of->lazy) value_fetch_lazy(of);
+  fetch_for_use(of);
   return value_contents_raw(of);
 }
 
@@ -209,10 +220,18 @@ void set_value_component_location(value *component, const value *whole) {
   component->computed = whole->computed;
 }
 
+bool rereads_own_part(const value *whole) {
+  return whole->optimized_out && whole->lval == lval_computed;
+}
+
 value *value_component(value *whole, type *part_type, LONGEST offset) {
   value *part;
-  if (whole->lazy && whole->lval == lval_memory) {
+  if ((whole->lazy && (whole->lval == lval_memory || whole->lval == lval_computed)) ||
+      rereads_own_part(whole)) {
     part = allocate_value_lazy(part_type);
+  } else if (whole->optimized_out) {
+    part = allocate_value(part_type);
+    part->optimized_out = true;
   } else {
     part = allocate_value(part_type);
     const byte_span source = value_contents_all(whole);
@@ -246,20 +265,24 @@ value *value_primitive_field(value *whole, LONGEST offset, int fieldno, type *ag
       part->bitpos = position % 8;
     part->offset = whole->embedded_offset + offset + (position - part->bitpos) / 8;
     part->parent = held_value(whole);
-    if (!whole->lazy) value_fetch_lazy(part);
+    if (!whole->lazy && !whole->optimized_out) value_fetch_lazy(part);
   } else if (fieldno < aggregate->n_baseclasses()) {
     if (whole->lazy && whole->lval == lval_register) value_fetch_lazy(whole);
     part = allocate_value_lazy(whole->enclosing_type);
-    part->lazy = whole->lazy;
-    if (!whole->lazy) part->contents = whole->contents;
+    part->lazy = whole->lazy || rereads_own_part(whole);
+    if (!part->lazy) part->contents = whole->contents;
+    part->optimized_out = whole->optimized_out && !part->lazy;
     part->type = member_type;
     part->offset = whole->offset;
     part->embedded_offset = offset + whole->embedded_offset + member.bitpos / 8;
   } else {
     const LONGEST byte = offset + member.bitpos / 8;
     if (whole->lazy && whole->lval == lval_register) value_fetch_lazy(whole);
-    if (whole->lazy) {
+    if (whole->lazy || rereads_own_part(whole)) {
       part = allocate_value_lazy(member_type);
+    } else if (whole->optimized_out) {
+      part = allocate_value(member_type);
+      part->optimized_out = true;
     } else {
       part = allocate_value(member_type);
       auto bytes = checked_part(value_contents_all_raw(whole), whole->embedded_offset + byte,

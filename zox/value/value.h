@@ -183,6 +183,10 @@ value *value_at_lazy(type *of, CORE_ADDR address);
 // Parts of values.
 
 void set_value_component_location(value *component, const value *whole);
+/// Whether a part of the value is read again by itself rather than copied: a value pieced
+/// together from several places may lack some of them, and a part that was kept somewhere is
+/// not lost with the rest.
+bool rereads_own_part(const value *whole);
 /// The part of type `part_type` that lies `offset` bytes into the value's own object.
 value *value_component(value *whole, type *part_type, LONGEST offset);
 /// A field of the structure of type `aggregate` that lies `offset` bytes into the value.

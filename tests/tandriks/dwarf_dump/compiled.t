@@ -301,7 +301,8 @@ Frames in both forms; the n64 CIE has a 64-bit identifier of all ones and is sti
   0000000000000088 r30+32   c-16  c-8   
   
 
-Optimised code has location lists.
+Optimised code has location lists; here they are empty, for the compiler describes the loop's
+values only as constants, which DWARF 3 cannot say.
 
   $ cat > y.c <<'C'
   > static int helper(int a) { return a * 3 + 1; }
@@ -316,11 +317,8 @@ Optimised code has location lists.
   Contents of the .debug_loc section:
   
       Offset   Begin    End      Expression
-      00000000 00000000 00000040 (DW_OP_consts: 0)
-      00000000 00000050 00000060 (DW_OP_consts: 0)
       00000000 <End of list>
-      00000020 00000000 00000040 (DW_OP_consts: 0)
-      00000020 <End of list>
+      00000008 <End of list>
   
   
   y64.o:     file format elf64-tradbigmips
@@ -328,9 +326,6 @@ Optimised code has location lists.
   Contents of the .debug_loc section:
   
       Offset   Begin    End      Expression
-      00000000 0000000000000000 0000000000000040 (DW_OP_consts: 0)
-      00000000 0000000000000050 0000000000000060 (DW_OP_consts: 0)
       00000000 <End of list>
-      00000038 0000000000000000 0000000000000040 (DW_OP_consts: 0)
-      00000038 <End of list>
+      00000010 <End of list>
   

@@ -41,7 +41,7 @@ the return address in its caller.
   #1  0x80010153 in mid ()
   Stack level 1, frame at 0x807fff20:
    pc = 0x80010153 in mid; saved pc 0x0
-   called by frame at 0x0, caller of frame at 0x807fff00
+   called by frame at 0x807fff20, caller of frame at 0x807fff00
    Arglist at 0x807fff20, args: 
    Locals at 0x807fff20, Previous frame's sp is 0x807fff20
    Saved registers:

@@ -26,12 +26,12 @@ floating-point registers only with "info all-registers".
   \tInferior 1 [process 42000] will be killed. (esc)
   
 
-A double is shown for each even register when the registers are 4 bytes wide; every register is
-shown by name.
+The simulated processor's floating-point registers have 64 bits whatever the ABI, so each shows a
+double; every register is shown by name.
 
   $ sim-session o32 'info registers $f1' 'info registers $f2' 'info registers s0' 'info registers $zero'
-  f1:  0x00000000 flt: 0                
-  f2:  0x00000000 flt: 0                 dbl: 0                       
+  f1:  0x0000000000000000 flt: 0                 dbl: 0                       
+  f2:  0x0000000000000000 flt: 0                 dbl: 0                       
   s0: 0x7
   zero: 0x0
   quit
@@ -42,7 +42,7 @@ shown by name.
   $ sim-session o32 'info all-registers' | grep -c 'flt:'
   32
   $ sim-session o32 'info all-registers' | grep -c 'dbl:'
-  16
+  32
 
   $ sim-session n32 'info registers' | sed -n '1,2p;15,22p'
                     zero               at               v0               v1

@@ -10,9 +10,9 @@ their form is the architecture's.
   Temporary breakpoint 2 at ADDR
   Breakpoint 3 at ADDR
   Num     Type           Disp Enb Address    What
-  1       breakpoint     keep n   ADDR ADDR
-  2       breakpoint     dis  y   ADDR ADDR
-  3       breakpoint     keep y   ADDR ADDR
+  1       breakpoint     keep n   ADDR 
+  2       breakpoint     dis  y   ADDR 
+  3       breakpoint     keep y   ADDR 
   \tstop only if 1 (esc)
   \tignore next 2 hits (esc)
 
@@ -36,7 +36,7 @@ Bad numbers, ranges and clauses are refused; a range deletes each of its numbers
   No breakpoint number 9.
   No breakpoint or watchpoint number 3.
   Num     Type           Disp Enb Address    What
-  1       breakpoint     keep y   ADDR ADDR
+  1       breakpoint     keep y   ADDR 
 
 `$bpnum` is the number of the last breakpoint made of any kind, so after a watchpoint it names the
 watchpoint.
@@ -47,5 +47,5 @@ watchpoint.
   Watchpoint 2: *(int *)ADDR
   $1 = 2
   Num     Type           Disp Enb Address    What
-  1       breakpoint     keep y   ADDR ADDR
+  1       breakpoint     keep y   ADDR 
   2       watchpoint     keep n              *(int *)ADDR

@@ -33,12 +33,12 @@ Clearing the address then deletes the second one's breakpoint alone.
   
   Breakpoint 3, 0x80020000 in f2 ()
   Num     Type           Disp Enb Address    What
-  1       breakpoint     keep y   0x80010004 0x80010004 <__start+4>
+  1       breakpoint     keep y   0x80010004 <__start+4>
   \tbreakpoint already hit 1 time (esc)
-  2       breakpoint     keep y   0x80020000 0x80020000 <f2>
-  3       breakpoint     keep y   0x80020000 0x80020000 <f2>
+  2       breakpoint     keep y   0x80020000 <f2>
+  3       breakpoint     keep y   0x80020000 <f2>
   \tbreakpoint already hit 1 time (esc)
   Num     Type           Disp Enb Address    What
-  1       breakpoint     keep y   0x80010004 0x80010004 <__start+4>
+  1       breakpoint     keep y   0x80010004 <__start+4>
   \tbreakpoint already hit 1 time (esc)
-  2       breakpoint     keep y   0x80020000 0x80020000 <f2>
+  2       breakpoint     keep y   0x80020000 <f2>

@@ -66,3 +66,19 @@ interface both are fields of the one "value" tuple.
   $ printf '%s\n' "-target-select remote | python3 $SUPPORT/scripted_stub.py" '-break-watch -a g' \
   >   -exec-continue | zox -nx -q -i mi w 2>&1 | grep -o 'reason="access.*value={[^}]*}'
   reason="access-watchpoint-trigger",hw-awpt={number="1",exp="g"},value={old="0",new="16843009"}
+
+One hardware watchpoint covers no more than a pointer: on this n32 program (4-byte pointers) an
+8-byte value is watched in software, while an n64 program's pointers are 8 bytes wide.
+
+  $ printf 'long long g64;\nint main(void) { return (int) g64; }\n' > wide.c
+  $ yrc -g -T sim.lds wide.c -o wide32 && yrc -mabi=64 -g -T sim.lds wide.c -o wide64
+  $ for prog in wide32 wide64; do
+  >   zox -nx -batch -ex "file $prog" -ex "target remote | python3 $SUPPORT/scripted_stub.py" \
+  >     -ex 'watch g64' -ex 'watch *(long long *) &g64' -ex 'watch *(int *) &g64' 2>&1 | tail -3
+  > done
+  Watchpoint 1: g64
+  Watchpoint 2: *(long long *) &g64
+  Hardware watchpoint 3: *(int *) &g64
+  Hardware watchpoint 1: g64
+  Hardware watchpoint 2: *(long long *) &g64
+  Hardware watchpoint 3: *(int *) &g64

@@ -54,7 +54,6 @@ Without addresses the table has one column fewer.
   ^^field 4
   0x80020004 
   ^^field 5
-  0x80020004
   ^^field 7
   \tstop only if $x == 1 (esc)
   ^^field 8
@@ -73,7 +72,6 @@ Without addresses the table has one column fewer.
   ^^field 4
   0x80020008 
   ^^field 5
-  0x80020008
   ^^field 10
   \tpass count 3  (esc)
   ^^field 11
@@ -86,12 +84,12 @@ Without addresses the table has one column fewer.
         A\tend (esc)
   ^^breakpoints-table-end
   Num     Type           Disp Enb Address    What
-  1       breakpoint     keep y   0x80020004 0x80020004
+  1       breakpoint     keep y   0x80020004 
   \tstop only if $x == 1 (esc)
   \tignore next 2 hits (esc)
           silent
   Num     Type           Disp Enb What
-  1       breakpoint     keep y   0x80020004
+  1       breakpoint     keep y   
   \tstop only if $x == 1 (esc)
   \tignore next 2 hits (esc)
           silent
@@ -103,6 +101,6 @@ The table leaves the examine command at the last address it listed.
   Breakpoint 1 at 0x80020004
   Breakpoint 2 at 0x80020010
   Num     Type           Disp Enb Address    What
-  1       breakpoint     keep y   0x80020004 0x80020004
-  2       breakpoint     keep y   0x80020010 0x80020010
+  1       breakpoint     keep y   0x80020004 
+  2       breakpoint     keep y   0x80020010 
   $1 = (void *) 0x80020010

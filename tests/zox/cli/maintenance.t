@@ -20,13 +20,17 @@ every object file at their relocated addresses.
       0x80010000->0x80010010 at 0x00010000: .text ALLOC LOAD READONLY CODE HAS_CONTENTS
   $ zox -nx -batch -ex 'mt info sections'
 
-An address becomes the symbol before it and an offset, optionally within a named section.
+An address becomes the symbol before it and an offset; with a section named, also the section
+that symbol is in, whatever section was named.
 
   $ zox -nx -batch sec -ex 'mt translate-address 0x80010004' -ex 'mt translate-address .data 0x80010014' \
+  >   -ex 'mt translate-address .text 0x80010014' -ex 'mt translate-address .bss 0x80010008' \
   >   -ex 'mt translate-address 0x100' -ex 'mt translate-address' -ex 'mt translate-address .text' \
   >   -ex 'mt translate-address .nosuch 0' 2>&1
   main + 4
   d + 4 in section .data
+  d + 4 in section .data
+  main + 8 in section .text
   no symbol at 0x100
   requires argument (address or section + address)
   Need to specify <section-name> and <address>

@@ -42,3 +42,21 @@ it by a piece with no location: the member is optimized out there, not an error.
   $1 = 12
   $2 = <value optimized out>
   $3 = <value optimized out>
+
+Every printer of a frame's arguments and locals says so as `print` does, also where only reading
+the value tells: `info locals`, `info args` and the frames of `bt full`.
+
+  $ zox -nx -batch two -ex 'target sim' -ex load -ex 'break sink' -ex run -ex up -ex 'print p' \
+  >   -ex 'info locals' -ex 'info args' -ex 'bt full' 2>&1 | sed -n '/^\$1/,$p'
+  $1 = <value optimized out>
+  p = <value optimized out>
+  k = <value optimized out>
+  x = <value optimized out>
+  y = 6
+  #0  sink (v=12) at o.c:10
+  No locals.
+  #1  0x80010128 in work (x=<value optimized out>, y=6) at o.c:6
+          p = <value optimized out>
+          k = <value optimized out>
+  #2  0x80010188 in main () at o.c:11
+  No locals.

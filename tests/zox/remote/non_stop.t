@@ -6,7 +6,7 @@ until it is stopped, the second stops again at once.
   $ echo 'int main(void) { return 0; }' > prog.c && yrc -g -T sim.lds prog.c -o prog
   $ stub="python3 $SUPPORT/scripted_stub.py --threads 2 --non-stop --busy 1"
   $ nonstop() {
-  >   zox -nx -batch -ex 'file prog' -ex 'set non-stop on' -ex 'set target-async on' \
+  >   zox -nx -batch -ex 'set width 0' -ex 'file prog' -ex 'set non-stop on' -ex 'set target-async on' \
   >     -ex "target remote | $stub" "$@" 2>&1 | sed -E 's| at /.*/crti.S:| at crti.S:|'
   > }
 
@@ -30,7 +30,7 @@ asked for, not as a trap.
 
 Without "set target-async on" the connection waits for every stop itself, and reports the same.
 
-  $ zox -nx -batch -ex 'file prog' -ex 'set non-stop on' -ex "target remote | $stub" \
+  $ zox -nx -batch -ex 'set width 0' -ex 'file prog' -ex 'set non-stop on' -ex "target remote | $stub" \
   >   -ex 'info threads' 2>&1 | sed -E 's| at /.*/crti.S:| at crti.S:|' | cmp - async
 
 A stop that the stub notified just before it answers "?" is out of date: the answer starts the
@@ -38,7 +38,7 @@ report of every stop afresh, so it is the answer that waits for "vStopped", and 
 notification is dropped. Each thread is still reported once.
 
   $ late="$stub --late-notice"
-  $ zox -nx -batch -ex 'file prog' -ex 'set non-stop on' -ex 'set debug remote 1' \
+  $ zox -nx -batch -ex 'set width 0' -ex 'file prog' -ex 'set non-stop on' -ex 'set debug remote 1' \
   >   -ex "target remote | $late" 2>&1 | sed -n '/^Sending packet: \$?#/,/^Packet received: OK/p' |
   >   grep -oE '^(Sending packet: [^#]*|  Notification received: .*|Packet received: .*)'
   Sending packet: $?
@@ -48,7 +48,7 @@ notification is dropped. Each thread is still reported once.
   Packet received: T05thread:2;
   Sending packet: $vStopped
   Packet received: OK
-  $ zox -nx -batch -ex 'file prog' -ex 'set non-stop on' -ex "target remote | $late" \
+  $ zox -nx -batch -ex 'set width 0' -ex 'file prog' -ex 'set non-stop on' -ex "target remote | $late" \
   >   -ex 'info threads' 2>&1 | sed -E 's| at /.*/crti.S:| at crti.S:|' | cmp - async
 
 "continue &" resumes the selected thread alone, and "info threads" shows each thread as it is. The
@@ -214,7 +214,7 @@ thread, whose stop is reported on the next exchange with the stub.
 All-stop mode over the same stub is as before: the stub is told so, and the one stop reply of the
 connection is its first event, taken quietly.
 
-  $ zox -nx -batch -ex 'file prog' -ex 'set target-async on' -ex 'set debug remote 1' \
+  $ zox -nx -batch -ex 'set width 0' -ex 'file prog' -ex 'set target-async on' -ex 'set debug remote 1' \
   >   -ex "target remote | $stub" -ex 'info threads' 2>&1 | sed -E 's| at /.*/crti.S:| at crti.S:|' |
   >   grep -oE '^(Sending packet: \$(QNonStop|\?|vStopped)[^#]*|Packet received: [ST].*|  Notification.*|[ *] [0-9] Thread.*)'
   Sending packet: $QNonStop:0

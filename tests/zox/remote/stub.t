@@ -56,6 +56,15 @@ the closed line while writing or while reading depends on timing, so both are sh
   serial device is attached to the remote system
   (e.g. /dev/ttyS0, /dev/ttya, COM1, etc.).
 
+A port where nothing listens refuses the connection: the debugger retries until the time limit
+passes and then names the refusal, as it does at once without retries.
+
+  $ free=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  $ zox -nx -batch -ex 'set tcp connect-timeout 1' -ex "target remote :$free" 2>&1 | sed "s/:$free:/:PORT:/"
+  :PORT: Connection refused.
+  $ zox -nx -batch -ex 'set tcp auto-retry off' -ex "target remote :$free" 2>&1 | sed "s/:$free:/:PORT:/"
+  :PORT: Connection refused.
+
 Over TCP the debugger waits until the stub listens.
 
   $ port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')

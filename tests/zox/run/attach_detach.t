@@ -1,6 +1,6 @@
 Through an extended stub the program can be let go and taken again: after "detach" the inferior
-has no process and no threads, "attach" takes the same program back where it was, and after
-"kill" the next "run" starts it afresh.
+has no process and no threads while the program runs on to its end, "attach" then takes the
+program again from its start, and after "kill" the next "run" starts it afresh.
 
   $ if [[ $(yrc -print-file-name=crti.o) != /* ]]; then exit 80; fi
   $ cp $SUPPORT/programs/sum.c sum.c
@@ -12,8 +12,8 @@ has no process and no threads, "attach" takes the same program back where it was
   Breakpoint 1, add (a=0, b=0) at sum.c:2
   Breakpoint 1, add (a=0, b=1) at sum.c:2
   * 1    <null>            sum               
-  #0  add (a=0, b=1) at sum.c:2
-  Breakpoint 1, add (a=1, b=2) at sum.c:2
+  #0  _start () at */platform/runtime/start/crti.S:13 (glob)
+  Breakpoint 1, add (a=0, b=0) at sum.c:2
   * 1    <null>            sum               
   Breakpoint 1, add (a=0, b=0) at sum.c:2
   $1 = 0

@@ -302,7 +302,6 @@ TEST_F(fork_exec, a_vfork_child_that_execs_or_exits_gets_spaces_of_its_own) {
     set_current_inferior(child);
     handle_vfork_child_exec_or_exit(exec);
     EXPECT_NE(child->pspace, first_inferior_->pspace);
-    EXPECT_TRUE(child->pspace->removable);
     EXPECT_EQ(current_program_space, child->pspace);
     EXPECT_EQ(child->vfork_parent, nullptr);
     EXPECT_EQ(first_inferior_->vfork_child, nullptr);
@@ -312,10 +311,13 @@ TEST_F(fork_exec, a_vfork_child_that_execs_or_exits_gets_spaces_of_its_own) {
     ASSERT_EQ(internal_breakpoints_there(), 1);
     set_current_inferior(first_inferior_);
     set_current_program_space(first_inferior_->pspace);
+    const program_space *child_space = child->pspace;
     delete_inferior_silent(child_pid);
-    const int spaces = number_of_program_spaces();
     prune_program_spaces();
-    EXPECT_EQ(number_of_program_spaces(), spaces - 1);
+    for (program_space *pspace = program_spaces; pspace; pspace = pspace->next) {
+      EXPECT_NE(pspace, child_space);
+      EXPECT_TRUE(pspace == current_program_space || find_inferior_for_program_space(pspace));
+    }
     EXPECT_EQ(internal_breakpoints_there(), 0);
   }
 }

@@ -52,8 +52,7 @@ Unregistering it twice finds nothing the second time.
   jitted_function in section .text of <in-memory>
   jitted_function in section .text of <in-memory>
   Num     Type           Disp Enb Address    What
-  -1      jit events     keep y   
-                                        ADDR ADDR <__jit_debug_register_code> inf 1
+  -1      jit events     keep y   ADDR <__jit_debug_register_code> inf 1
   \tbreakpoint already hit 1 time (esc)
   \tbreakpoint already hit 1 time (esc)
   No symbol matches ADDR.

@@ -32,7 +32,7 @@ the ignored crossings the count tells how often it was reached.
   
   Breakpoint 1, ADDR
   Num     Type           Disp Enb Address What
-  1       breakpoint     keep y   ADDR ADDR <start+8>
+  1       breakpoint     keep y   ADDR <start+8>
   \tbreakpoint already hit 4 times (esc)
   
   Program exited with code 05.
@@ -56,7 +56,7 @@ Commands that continue run for every hit, and a temporary breakpoint goes once i
   
   Temporary breakpoint 2, ADDR
   Num     Type           Disp Enb Address What
-  1       breakpoint     keep y   ADDR ADDR <start+8>
+  1       breakpoint     keep y   ADDR <start+8>
   \tbreakpoint already hit 5 times (esc)
           silent
           continue

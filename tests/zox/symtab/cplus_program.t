@@ -85,3 +85,63 @@ operators that cannot hold a blank say so.
   mismatched quoting on brackets, try 'operator\[\]'
   nothing is allowed between '[' and ']'
   `operator @' not supported
+
+Members of a class in a namespace: a quoted name ends at its closing quote, and constructors and
+destructors, whose declarations in the class carry no linkage name, are found by the functions
+the program has for them: a breakpoint for each variant the compiler emitted. A class without
+a destructor of its own says so.
+
+  $ cat > geo.cc <<'END'
+  > namespace geo {
+  > struct Rect {
+  >   int w, h;
+  >   Rect(int w_, int h_) : w(w_), h(h_) {}
+  >   ~Rect() { w = 0; }
+  >   int area() const { return w * h; }
+  > };
+  > struct Point { int x; int norm() const { return x; } };
+  > }
+  > int main()
+  > {
+  >   geo::Rect r(3, 4);
+  >   geo::Point p = {1};
+  >   return r.area() + p.norm();
+  > }
+  > END
+  $ yrc++ -g -T sim.lds geo.cc -o geo
+  $ zox -nx -batch -ex 'set width 0' geo -ex "break 'geo::Rect::area'" -ex "break 'geo::Rect::area' if w > 1" \
+  >   -ex 'break geo::Rect::Rect' -ex 'break geo::Rect::~Rect' -ex "break 'geo::Rect::Rect'" \
+  >   -ex 'break geo::Point::~Point' -ex 'break geo::Point::size' -ex 'info breakpoints' 2>&1 |
+  >   sed 's/0x[0-9a-f]*/ADDR/g'
+  Breakpoint 1 at ADDR: file geo.cc, line 6.
+  Breakpoint 2 at ADDR: file geo.cc, line 6.
+  Breakpoint 3 at ADDR: file geo.cc, line 4.
+  Breakpoint 4 at ADDR: file geo.cc, line 4.
+  warning: Multiple breakpoints were set.
+  Use the "delete" command to delete unwanted breakpoints.
+  Breakpoint 5 at ADDR: file geo.cc, line 5.
+  Breakpoint 6 at ADDR: file geo.cc, line 5.
+  warning: Multiple breakpoints were set.
+  Use the "delete" command to delete unwanted breakpoints.
+  Breakpoint 7 at ADDR: file geo.cc, line 4.
+  Breakpoint 8 at ADDR: file geo.cc, line 4.
+  warning: Multiple breakpoints were set.
+  Use the "delete" command to delete unwanted breakpoints.
+  the class `geo::Point' does not have destructor defined
+  Hint: try 'geo::Point::~Point<TAB> or 'geo::Point::~Point<ESC-?>
+  (Note leading single quote.)
+  Make breakpoint pending on future shared library load? (y or [n]) [answered N; input not from terminal]
+  the class geo::Point does not have any method named size
+  Hint: try 'geo::Point::size<TAB> or 'geo::Point::size<ESC-?>
+  (Note leading single quote.)
+  Make breakpoint pending on future shared library load? (y or [n]) [answered N; input not from terminal]
+  Num     Type           Disp Enb Address    What
+  1       breakpoint     keep y   ADDR in geo::Rect::area() const at geo.cc:6
+  2       breakpoint     keep y   ADDR in geo::Rect::area() const at geo.cc:6
+  \tstop only if w > 1 (esc)
+  3       breakpoint     keep y   ADDR in geo::Rect::Rect(int, int) at geo.cc:4
+  4       breakpoint     keep y   ADDR in geo::Rect::Rect(int, int) at geo.cc:4
+  5       breakpoint     keep y   ADDR in geo::Rect::~Rect() at geo.cc:5
+  6       breakpoint     keep y   ADDR in geo::Rect::~Rect() at geo.cc:5
+  7       breakpoint     keep y   ADDR in geo::Rect::Rect(int, int) at geo.cc:4
+  8       breakpoint     keep y   ADDR in geo::Rect::Rect(int, int) at geo.cc:4

@@ -80,9 +80,21 @@ bool mips_type_needs_double_align(type *of) {
   return false;
 }
 
-/// Under o32, eight-byte integers start an even register pair or an eight-byte slot, as doubles do.
+/// Under o32 an argument is aligned as its type is: one that holds an eight-byte integer or a
+/// double anywhere (not only first) starts an even register pair or an eight-byte slot.
 bool o32_needs_double_align(type *of) {
-  return mips_type_needs_double_align(of) || (of->code() == TYPE_CODE_INT && of->length == 8);
+  of = check_typedef(of);
+  switch (of->code()) {
+  case TYPE_CODE_FLT:
+  case TYPE_CODE_INT: return of->length == 8;
+  case TYPE_CODE_ARRAY: return o32_needs_double_align(of->target_type());
+  case TYPE_CODE_STRUCT:
+  case TYPE_CODE_UNION:
+    for (const field &member : of->fields())
+      if (!field_is_static(member) && o32_needs_double_align(member.type)) return true;
+    return false;
+  default: return false;
+  }
 }
 
 /// Whether the eight bytes at OFFSET of a structure are a double passed in a floating register.
@@ -205,7 +217,9 @@ CORE_ADDR old_abi_push_dummy_call(zoxarch *arch, value *function, regcache *cach
     if (slot == 4 && fp_register_arg_p(arch, code, arg_type))
       float_argreg = (float_argreg + 1) & ~1;
     if (fp_register_arg_p(arch, code, arg_type) && float_argreg <= last_fp) {
-      if (slot == 4 && len == 8 && register_size(arch, frame.num_regs + regs->fp0) == 4) {
+      const bool o32_double = slot == 4 && len == 8;
+      if (o32_double && (register_size(arch, frame.num_regs + regs->fp0) == 4 ||
+                         mips_double_fills_register(arch, cache) == false)) {
         int low = big ? 4 : 0, high = big ? 0 : 4;
         ULONGEST low_word = frame.unsigned_piece(contents.data() + low, 4);
         ULONGEST high_word = frame.unsigned_piece(contents.data() + high, 4);
@@ -213,6 +227,13 @@ CORE_ADDR old_abi_push_dummy_call(zoxarch *arch, value *function, regcache *cach
         frame.write_reg(argreg++, low_word);
         frame.write_reg(float_argreg++, high_word, true);
         frame.write_reg(argreg++, high_word);
+      } else if (o32_double) {
+        // The double fills its even register; the odd one and the integer pair are its slots.
+        int low = big ? 4 : 0, high = big ? 0 : 4;
+        frame.write_reg(float_argreg, frame.unsigned_piece(contents.data(), 8), true);
+        float_argreg += 2;
+        frame.write_reg(argreg++, frame.unsigned_piece(contents.data() + low, 4));
+        frame.write_reg(argreg++, frame.unsigned_piece(contents.data() + high, 4));
       } else {
         ULONGEST whole = frame.unsigned_piece(contents.data(), len);
         frame.write_reg(float_argreg++, whole, true);
@@ -310,11 +331,11 @@ CORE_ADDR mips_n32n64_push_dummy_call(zoxarch *arch, value *function, regcache *
       while (len > 0) {
         int partial = std::min(len, 8);
         if (mips_debug) fprintf_unfiltered(zox_stdlog, " -- partial=%d", partial);
+        bool as_signed = ((code == TYPE_CODE_INT || code == TYPE_CODE_PTR) && partial == 4) ||
+                         (code == TYPE_CODE_INT && partial < 4 && !arg_type->is_unsigned());
+        ULONGEST regval = as_signed ? ULONGEST(frame.signed_piece(bytes, partial))
+                                    : frame.unsigned_piece(bytes, partial);
         if (argreg <= last_arg) {
-          bool as_signed = ((code == TYPE_CODE_INT || code == TYPE_CODE_PTR) && partial == 4) ||
-                           (code == TYPE_CODE_INT && partial < 4 && !arg_type->is_unsigned());
-          ULONGEST regval = as_signed ? ULONGEST(frame.signed_piece(bytes, partial))
-                                      : frame.unsigned_piece(bytes, partial);
           if (big && partial < 8 && (code == TYPE_CODE_STRUCT || code == TYPE_CODE_UNION))
             regval <<= (8 - partial) * 8;
           frame.write_reg(argreg, regval);
@@ -322,11 +343,14 @@ CORE_ADDR mips_n32n64_push_dummy_call(zoxarch *arch, value *function, regcache *
             frame.write_reg(float_argreg, regval, true);
           ++argreg;
           ++float_argreg;
+        } else if (partial < 8 && (code == TYPE_CODE_INT || code == TYPE_CODE_PTR)) {
+          // The callee loads the whole slot: the number fills it, extended as in a register.
+          zox_byte slot_bytes[8];
+          store_unsigned_integer({slot_bytes, 8}, frame.order, regval);
+          frame.write_stack(stack_offset, 0, slot_bytes, 8);
+          stack_offset += 8;
         } else {
-          CORE_ADDR longword_offset = 0;
-          if (big && partial <= 4 && (code == TYPE_CODE_INT || code == TYPE_CODE_PTR))
-            longword_offset = 8 - partial;
-          frame.write_stack(stack_offset, longword_offset, bytes, partial);
+          frame.write_stack(stack_offset, 0, bytes, partial);
           stack_offset += align_up(partial, 8);
         }
         len -= partial;
@@ -432,6 +456,10 @@ return_value_convention mips_o32_return_value(zoxarch *arch, type *, type *of, r
   if (of->code() == TYPE_CODE_FLT && of->length == 4 && fpu) {
     return_trace("Return float in $fp0\n");
     mips_xfer_register(arch, cache, fp0, 4, justify::natural, readbuf, writebuf, 0);
+  } else if (of->code() == TYPE_CODE_FLT && of->length == 8 && fpu &&
+             mips_double_fills_register(arch, cache) == true) {
+    return_trace("Return float in $fp0\n");
+    mips_xfer_register(arch, cache, fp0, 8, justify::natural, readbuf, writebuf, 0);
   } else if (of->code() == TYPE_CODE_FLT && of->length == 8 && fpu) {
     return_trace("Return float in $fp1/$fp0\n");
     bool big = zoxarch_byte_order(arch) == byte_order::big;

@@ -219,8 +219,13 @@ bool in_stub_p(frame_info *this_frame) {
   zox_byte dummy[4];
   if (target_read_memory(get_frame_pc(this_frame), dummy) != 0) return true;
   if (in_plt_section(pc, nullptr)) return true;
-  if (obj_section *section = find_pc_section(pc))
-    if (std::string_view(obj_section_name(section)) == ".MIPS.stubs") return true;
+  obj_section *section = find_pc_section(pc);
+  if (section && std::string_view(obj_section_name(section)) == ".MIPS.stubs") return true;
+  // Code that no object file holds and no symbol names, such as a ROM monitor's entry points,
+  // is entered by a call and left through the return address, as a leaf is.
+  partial_function function;
+  if (!section && !find_pc_partial_function(pc, &function, function_bounds::start_only))
+    return true;
   minimal_symbol *msym = lookup_minimal_symbol_by_pc(pc);
   return msym != nullptr && msym->ginfo.name != nullptr &&
          std::string_view(msym->ginfo.name).starts_with(".pic.");
@@ -298,6 +303,23 @@ frame_id mips_dummy_id(zoxarch *arch, frame_info *this_frame) {
       get_frame_pc(this_frame));
 }
 
+/// How far a prologue scan from pc may read: to `limit`, but not past the end of the function or
+/// of its section, nor into the first word that cannot be read.
+CORE_ADDR prologue_scan_limit(CORE_ADDR pc, CORE_ADDR limit) {
+  partial_function function;
+  if (find_pc_partial_function(pc, &function) && function.end > pc)
+    limit = std::min(limit, function.end);
+  if (obj_section *section = find_pc_section(pc))
+    limit = std::min(limit, obj_section_endaddr(section));
+  const bool mips16 = mips_pc_is_mips16(pc);
+  const CORE_ADDR step = mips16 ? 2 : 4;
+  for (CORE_ADDR at = pc; at < limit; at += step) {
+    zox_byte word[4];
+    if (target_read_memory(mips16 ? unmake_mips16_addr(at) : at, {word, step}) != 0) return at;
+  }
+  return limit;
+}
+
 CORE_ADDR mips_skip_prologue(zoxarch *arch, CORE_ADDR pc) {
   partial_function function;
   if (find_pc_partial_function(pc, &function, function_bounds::start_only)) {
@@ -306,6 +328,7 @@ CORE_ADDR mips_skip_prologue(zoxarch *arch, CORE_ADDR pc) {
   }
   CORE_ADDR limit = skip_prologue_using_sal(arch, pc);
   if (limit == 0) limit = pc + 100;
+  limit = prologue_scan_limit(pc, limit);
   mips_scan_source source = frame_scan_source(arch, nullptr, false);
   return mips_pc_is_mips16(pc) ? mips16_analyze_prologue(source, pc, limit).end
                                : mips32_analyze_prologue(source, pc, limit).end;

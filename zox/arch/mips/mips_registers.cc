@@ -14,6 +14,7 @@
 #include "zox/arch/target_desc.h"
 #include "zox/arch/target_integers.h"
 #include "zox/base/errors.h"
+#include "zox/base/exceptions.h"
 #include "zox/frame/frame.h"
 #include "zox/frame/register_values.h"
 #include "zox/symtab/minsyms.h"
@@ -195,6 +196,25 @@ CORE_ADDR mips_integer_to_address(zoxarch *arch, type *of, const zox_byte *buf) 
   return extract_signed_integer({buf, of->length}, zoxarch_byte_order(arch));
 }
 
+int mips_pieces_in_one_register(zoxarch *arch, frame_info *frame, int first, int second) {
+  const int num_regs = zoxarch_num_regs(arch);
+  const int fp0 = mips_regnum(arch)->fp0;
+  // The pieces come in the order of the value's bytes: the even register's first on a
+  // little-endian target, the odd one's on a big-endian one.
+  const bool big = zoxarch_byte_order(arch) == byte_order::big;
+  const int even = big ? second : first, odd = big ? first : second;
+  const int raw = even % num_regs;
+  if (mips_abi(arch) != MIPS_ABI_O32 || !is_fp_raw(arch, raw) || (raw - fp0) % 2 != 0 ||
+      odd % num_regs != raw + 1 || register_size(arch, even) != 8)
+    return -1;
+  constexpr ULONGEST status_fr = ULONGEST{1} << 26;
+  try {
+    if (get_frame_register_unsigned(frame, num_regs + MIPS_PS_REGNUM) & status_fr) return even;
+  } catch (const zox_error &) {
+  }
+  return -1;
+}
+
 int mips_convert_register_p(zoxarch *arch, int regnum, type *of) {
   return zoxarch_byte_order(arch) == byte_order::big && register_size(arch, regnum) == 4 &&
          is_fp_raw(arch, raw_of(arch, regnum)) && of->code() == TYPE_CODE_FLT && of->length == 8;
@@ -218,6 +238,20 @@ value *value_of_mips_user_reg(frame_info *frame, const void *baton) {
 }
 
 }  // namespace
+
+std::optional<bool> mips_double_fills_register(zoxarch *arch, regcache *cache) {
+  constexpr ULONGEST status_fr = ULONGEST{1} << 26;  // 64-bit floating-point registers
+  if (register_size(arch, zoxarch_num_regs(arch) + mips_regnum(arch)->fp0) != 8) return false;
+  if (!cache || register_size(arch, MIPS_PS_REGNUM) == 0) return std::nullopt;
+  ULONGEST status = 0;
+  try {
+    // The status register as a frame or a saved copy holds it: the cooked one.
+    status = regcache_cooked_read_unsigned(cache, zoxarch_num_regs(arch) + MIPS_PS_REGNUM);
+  } catch (const zox_error &) {
+    return std::nullopt;
+  }
+  return (status & status_fr) != 0;
+}
 
 const char *mips_register_name(zoxarch *arch, int regno) {
   int num_regs = zoxarch_num_regs(arch);
@@ -368,6 +402,7 @@ void mips_install_registers(zoxarch *arch, struct zoxarch_tdep *tdep, const quv_
   set_zoxarch_dwarf2_reg_to_regnum(arch, mips_dwarf_dwarf2_ecoff_reg_to_regnum);
   set_zoxarch_register_sim_regno(arch, mips_register_sim_regno);
   set_zoxarch_convert_register_p(arch, mips_convert_register_p);
+  set_zoxarch_pieces_in_one_register(arch, mips_pieces_in_one_register);
   set_zoxarch_register_to_value(arch, mips_register_to_value);
   set_zoxarch_value_to_register(arch, mips_value_to_register);
   set_zoxarch_integer_to_address(arch, mips_integer_to_address);

@@ -425,6 +425,8 @@ int mips_abi_regsize(zoxarch *arch) {
   }
 }
 
+const target_desc *mips_sixty_four_bit_registers() { return mips_tdesc_gp64; }
+
 int mips_isa_regsize(zoxarch *arch) {
   struct zoxarch_tdep *tdep = zoxarch_tdep(arch);
   if (tdep->register_size_valid_p) return tdep->register_size;

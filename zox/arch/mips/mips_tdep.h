@@ -80,6 +80,12 @@ int mips_isa_regsize(zoxarch *arch);
 bool mips_mask_address_p(const struct zoxarch_tdep *tdep);
 
 extern int mips64_transfers_32bit_regs_p;
+/// Whether a double fills one floating-point register rather than the low halves of an even and
+/// odd pair: with 64-bit registers whose status register has FR set.  Nothing when the target
+/// reports no status register, where each user keeps its own rule.
+std::optional<bool> mips_double_fills_register(zoxarch *arch, regcache *cache);
+/// The description of a target that transfers every register with 64 bits, whatever the ABI.
+const struct target_desc *mips_sixty_four_bit_registers();
 extern int mips_debug;
 extern int heuristic_fence_post;
 extern const char *const mips_abi_strings[];

@@ -75,11 +75,12 @@ void read_die_attributes(byte_reader &in, die_info &die, dwarf2_unit &unit) {
   size_t filled = 0;
   for (const dwarf_attribute_spec &spec : die.abbrev->attributes) {
     new (&attrs[filled++]) dwarf2_attribute(read_attribute(in, spec, unit));
-    die.attr_names |= attr_name_bit(spec.name);
-    if (spec.name == DW_AT_specification || spec.name == DW_AT_abstract_origin)
-      die.has_origin = true;
   }
   die.attrs = {attrs, count};
+  if (size_t index = die.abbrev - unit.abbrevs->entries().data(); index < unit.abbrev_names.size()) {
+    die.attr_names = unit.abbrev_names[index].names;
+    die.has_origin = unit.abbrev_names[index].has_origin;
+  }
 }
 
 struct tree_reader {
@@ -180,8 +181,16 @@ void dwarf2_read_abbrevs(dwarf2_unit &unit) {
             "[in module %s]"),
           static_cast<unsigned long>(unit.header.abbrev_offset), unit.view.module);
   }
+  unit.abbrev_names.clear();
+  unit.abbrev_names.reserve(unit.abbrevs->entries().size());
   for (const dwarf_abbreviation &abbrev : unit.abbrevs->entries()) {
     if (abbrev.tag == DW_TAG_namespace) unit.has_namespace_info = true;
+    dwarf2_unit::abbreviation_names &names = unit.abbrev_names.emplace_back();
+    for (const dwarf_attribute_spec &spec : abbrev.attributes) {
+      names.names |= attr_name_bit(spec.name);
+      if (spec.name == DW_AT_specification || spec.name == DW_AT_abstract_origin)
+        names.has_origin = true;
+    }
   }
 }
 
@@ -209,17 +218,17 @@ dwarf2_attribute read_attribute_value(byte_reader &in, dwarf_form_code form,
   switch (form) {
   case DW_FORM_addr: attr.unsigned_value = read_address(in, unit.header, unit.view.module); break;
   case DW_FORM_ref_addr:
-  case DW_FORM_data1:
-  case DW_FORM_flag:
-  case DW_FORM_data2:
-  case DW_FORM_data4:
-  case DW_FORM_data8: attr.unsigned_value = in.unsigned_of_size(fixed_form_size(form, unit)); break;
-  case DW_FORM_ref1:
-  case DW_FORM_ref2:
-  case DW_FORM_ref4:
-  case DW_FORM_ref8:
-    attr.unsigned_value = unit.header.offset + in.unsigned_of_size(fixed_form_size(form, unit));
+    attr.unsigned_value = in.unsigned_of_size(fixed_form_size(form, unit));
     break;
+  case DW_FORM_data1:
+  case DW_FORM_flag: attr.unsigned_value = in.u8(); break;
+  case DW_FORM_data2: attr.unsigned_value = in.u16(); break;
+  case DW_FORM_data4: attr.unsigned_value = in.u32(); break;
+  case DW_FORM_data8: attr.unsigned_value = in.u64(); break;
+  case DW_FORM_ref1: attr.unsigned_value = unit.header.offset + in.u8(); break;
+  case DW_FORM_ref2: attr.unsigned_value = unit.header.offset + in.u16(); break;
+  case DW_FORM_ref4: attr.unsigned_value = unit.header.offset + in.u32(); break;
+  case DW_FORM_ref8: attr.unsigned_value = unit.header.offset + in.u64(); break;
   case DW_FORM_ref_udata: attr.unsigned_value = unit.header.offset + in.uleb128(); break;
   case DW_FORM_udata: attr.unsigned_value = in.uleb128(); break;
   case DW_FORM_sdata:

@@ -58,6 +58,13 @@ struct dwarf2_unit {
   dwarf2_file_view view;
   dwarf2_unit_header header;
   std::unique_ptr<dwarf_abbreviation_table> abbrevs;
+  /// For each abbreviation, in the table's order: the `die_info::attr_names` of its DIEs, and
+  /// whether they have DW_AT_specification or DW_AT_abstract_origin.
+  struct abbreviation_names {
+    uint64_t names = 0;
+    bool has_origin = false;
+  };
+  std::vector<abbreviation_names> abbrev_names;
   bool has_namespace_info = false;
   bool from_debug_types = false;
   bool full_tree = false;  ///< Every DIE is read, not only the unit DIE.

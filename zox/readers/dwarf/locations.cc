@@ -49,6 +49,37 @@ private:
   objfile *file_;
 };
 
+/// The pieces with each pair of registers that the architecture says hold the value in one of
+/// them joined into one piece of that register.
+std::vector<dwarf_expr_piece> joined_register_pieces(const std::vector<dwarf_expr_piece> &pieces,
+                                                     frame_info *frame) {
+  zoxarch *arch = frame ? get_frame_arch(frame) : nullptr;
+  if (!arch || !zoxarch_pieces_in_one_register_p(arch)) return pieces;
+  std::vector<dwarf_expr_piece> joined;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const dwarf_expr_piece &piece = pieces[i];
+    if (i + 1 < pieces.size() && piece.location == DWARF_VALUE_REGISTER && !piece.unavailable &&
+        pieces[i + 1].location == DWARF_VALUE_REGISTER && !pieces[i + 1].unavailable) {
+      const int first = zoxarch_dwarf2_reg_to_regnum(arch, static_cast<int>(piece.entry.value));
+      const int second =
+          zoxarch_dwarf2_reg_to_regnum(arch, static_cast<int>(pieces[i + 1].entry.value));
+      const int holder = first >= 0 && second >= 0
+                             ? zoxarch_pieces_in_one_register(arch, frame, first, second)
+                             : -1;
+      if (holder >= 0 &&
+          piece.size + pieces[i + 1].size == static_cast<ULONGEST>(register_size(arch, holder))) {
+        dwarf_expr_piece whole = holder == first ? piece : pieces[i + 1];
+        whole.size = piece.size + pieces[i + 1].size;
+        joined.push_back(whole);
+        ++i;
+        continue;
+      }
+    }
+    joined.push_back(piece);
+  }
+  return joined;
+}
+
 /// Pieces read and written in the frame that the value belongs to.
 class pieced_location : public lval_funcs {
 public:
@@ -56,14 +87,12 @@ public:
       : arch_(arch), addr_size_(addr_size), pieces_(std::move(pieces)) {}
 
   void read(value *into) override {
-    frame_info *frame = frame_find_by_id(into->frame_id);
-    if (!frame) {
-      into->optimized_out = true;
-      return;
-    }
+    // Only registers need the frame: a global's pieces in memory are read without one.
+    frame_info *frame = frame_id_p(into->frame_id) ? frame_find_by_id(into->frame_id) : nullptr;
     mutable_byte_span contents = value_contents_raw(into);
     byte_order order = zoxarch_byte_order(arch_);
-    const std::vector<piece_part> parts = piece_parts(pieces_, into->offset, contents.size());
+    const std::vector<dwarf_expr_piece> pieces = joined_register_pieces(pieces_, frame);
+    const std::vector<piece_part> parts = piece_parts(pieces, into->offset, contents.size());
     // Bytes past the last piece are described by none: the compiler kept them nowhere.
     ULONGEST covered = 0;
     for (const piece_part &part : parts) covered += part.length;
@@ -84,6 +113,10 @@ public:
         }
         break;
       case DWARF_VALUE_REGISTER: {
+        if (!frame) {
+          into->optimized_out = true;
+          break;
+        }
         zoxarch *frame_arch = get_frame_arch(frame);
         int regnum = zoxarch_dwarf2_reg_to_regnum(frame_arch, static_cast<int>(piece.entry.value));
         if (!get_frame_register_bytes(
@@ -105,13 +138,10 @@ public:
   }
 
   void write(value *to, value *from) override {
-    frame_info *frame = frame_find_by_id(to->frame_id);
-    if (!frame) {
-      to->optimized_out = true;
-      return;
-    }
+    frame_info *frame = frame_id_p(to->frame_id) ? frame_find_by_id(to->frame_id) : nullptr;
     byte_span contents = value_contents(from);
-    for (const piece_part &part : piece_parts(pieces_, to->offset, contents.size())) {
+    const std::vector<dwarf_expr_piece> pieces = joined_register_pieces(pieces_, frame);
+    for (const piece_part &part : piece_parts(pieces, to->offset, contents.size())) {
       byte_span source = contents.subspan(part.value_offset, part.length);
       const dwarf_expr_piece &piece = *part.piece;
       if (piece.unavailable) {
@@ -120,6 +150,10 @@ public:
       }
       switch (piece.location) {
       case DWARF_VALUE_REGISTER: {
+        if (!frame) {
+          to->optimized_out = true;
+          return;
+        }
         zoxarch *frame_arch = get_frame_arch(frame);
         int regnum = zoxarch_dwarf2_reg_to_regnum(frame_arch, static_cast<int>(piece.entry.value));
         put_frame_register_bytes(

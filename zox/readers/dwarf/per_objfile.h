@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "pallum/hashtab.h"
 #include "zox/readers/dwarf/dies.h"
 #include "zox/readers/dwarf/sections.h"
 
@@ -40,8 +41,18 @@ struct dwarf2_per_objfile {
   /// While a unit is expanded: the units its references reached, to expand with it.
   bool expanding = false;
   std::vector<dwarf2_per_cu_data *> queue;
-  /// The type made for each type DIE, by its offset; kept when its unit is unloaded.
-  std::unordered_map<uint64_t, type *> die_types;
+  /// The type made for each type DIE, by its offset; kept when its unit is unloaded. Every
+  /// function has a type of its own, so the table keeps its entries in its own slots.
+  struct die_type_entry {
+    uint64_t key;
+    type *made;
+  };
+  struct die_type_traits {
+    static hashval_t hash(uint64_t key) { return static_cast<hashval_t>(key ^ (key >> 32)); }
+    static hashval_t hash(const die_type_entry &entry) { return hash(entry.key); }
+    static bool equal(const die_type_entry &entry, uint64_t key) { return entry.key == key; }
+  };
+  htab<die_type_entry, die_type_traits> die_types;
   std::vector<std::unique_ptr<zox_byte[]>> buffers;  ///< Contents read or inflated.
   struct section_mapping {
     void *start;

@@ -33,12 +33,15 @@ uint64_t type_key(const die_info *die) {
 }
 
 type *recorded_type(const die_info *die, dwarf2_cu &cu) {
-  auto found = cu.state->die_types.find(type_key(die));
-  return found == cu.state->die_types.end() ? nullptr : found->second;
+  const auto *found = cu.state->die_types.find(type_key(die));
+  return found ? found->made : nullptr;
 }
 
 type *set_die_type(const die_info *die, type *made, dwarf2_cu &cu) {
-  cu.state->die_types[type_key(die)] = made;
+  const uint64_t key = type_key(die);
+  cu.state->die_types.find_or_insert(key, [&] {
+    return dwarf2_per_objfile::die_type_entry{key, nullptr};
+  }).made = made;
   return made;
 }
 

@@ -1,0 +1,647 @@
+#include "platform/tovic/debug_locations.h"
+
+#include "pallum/text.h"
+#include "platform/tovic/assembly_line.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <optional>
+#include <set>
+#include <span>
+#include <vector>
+
+namespace {
+
+// The operations of DWARF 3 that the rewrite looks at, by their numbers.
+constexpr unsigned op_addr = 0x03, op_deref = 0x06, op_const1u = 0x08, op_const8s = 0x0f,
+                   op_constu = 0x10, op_consts = 0x11, op_pick = 0x15, op_minus = 0x1c,
+                   op_plus = 0x22, op_plus_uconst = 0x23, op_bra = 0x28, op_skip = 0x2f,
+                   op_lit0 = 0x30, op_reg0 = 0x50, op_breg0 = 0x70, op_regx = 0x90, op_fbreg = 0x91,
+                   op_bregx = 0x92, op_piece = 0x93, op_deref_size = 0x94, op_xderef_size = 0x95,
+                   op_nop = 0x96, op_call2 = 0x98, op_call4 = 0x99, op_call_ref = 0x9a,
+                   op_bit_piece = 0x9d, op_last_of_dwarf3 = 0x9d, op_entry_value = 0xa3,
+                   op_gnu_entry_value = 0xf3;
+constexpr unsigned register_count = 32;
+
+struct abbreviation {
+  std::vector<std::pair<std::string_view, std::string_view>> attributes;  ///< name and form
+
+  std::optional<std::string_view> form_of(std::string_view attribute) const {
+    for (auto [name, form] : attributes)
+      if (name == attribute) return form;
+    return std::nullopt;
+  }
+};
+
+using abbreviation_table = std::map<unsigned, abbreviation>;
+
+std::string_view comment_of(std::string_view line) {
+  const size_t hash = line.find('#');
+  return hash == line.npos ? std::string_view() : trim(line.substr(hash + 1));
+}
+
+std::optional<unsigned> number_in(std::string_view text) {
+  text = trim(text);
+  std::optional<uint64_t> value =
+      consume(text, "0x") ? consume_number(text, 16) : consume_number(text);
+  if (!value || !trim(text).empty() || *value > 0xffffffffu) return std::nullopt;
+  return static_cast<unsigned>(*value);
+}
+
+/// The value of a `.byte` or `.4byte` line.
+std::optional<unsigned> data_value(const assembly_line &line) {
+  if (line.kind != line_kind::directive || (line.word != ".byte" && line.word != ".4byte"))
+    return std::nullopt;
+  return number_in(line.operands);
+}
+
+/// "Abbrev [N] 0xOFF:0xSIZE DW_TAG_x": the abbreviation and the offset of an entry.
+std::optional<std::pair<unsigned, unsigned>> entry_header(std::string_view comment) {
+  if (!consume(comment, "Abbrev [")) return std::nullopt;
+  const size_t close = comment.find(']');
+  if (close == comment.npos) return std::nullopt;
+  std::optional<unsigned> code = number_in(comment.substr(0, close));
+  comment = trim_left(comment.substr(close + 1));
+  const size_t colon = comment.find(':');
+  std::optional<unsigned> offset =
+      colon == comment.npos ? std::nullopt : number_in(comment.substr(0, colon));
+  if (!code || !offset) return std::nullopt;
+  return std::pair(*code, *offset);
+}
+
+/// One directive of an expression: how many bytes it gives, and the number if it is a `.byte`.
+struct expression_item {
+  size_t line;
+  unsigned size;
+  std::optional<unsigned> byte;
+};
+
+unsigned directive_size(std::string_view word) {
+  return word == ".byte"    ? 1
+         : word == ".2byte" ? 2
+         : word == ".4byte" ? 4
+         : word == ".8byte" ? 8
+                            : 0;
+}
+
+struct operation {
+  unsigned code;
+  size_t first, end;  ///< Its items, the operands included.
+};
+
+/// The operations of an expression, or nothing if its items do not read as one.  An operation
+/// that DWARF 3 does not have ends the list, marked by `beyond`.
+struct decoded_expression {
+  std::vector<operation> operations;
+  bool beyond = false;
+};
+
+class operation_reader {
+public:
+  explicit operation_reader(const std::vector<expression_item> &items) : items_(items) {}
+
+  std::optional<decoded_expression> read() {
+    decoded_expression result;
+    while (next_ < items_.size()) {
+      const size_t first = next_;
+      std::optional<unsigned> code = byte();
+      if (!code) return std::nullopt;
+      if (*code > op_last_of_dwarf3 && *code != op_entry_value && *code != op_gnu_entry_value) {
+        result.beyond = true;  // its operands are unknown, and so is the rest
+        return result;
+      }
+      if (!operands(*code)) return std::nullopt;
+      result.operations.push_back({*code, first, next_});
+      if (*code == op_entry_value || *code == op_gnu_entry_value) result.beyond = true;
+    }
+    return result;
+  }
+
+private:
+  bool operands(unsigned code) {
+    if (code == op_addr) return whole_item();
+    if (code == op_const1u || code == op_const1u + 1 || code == op_pick || code == op_deref_size ||
+        code == op_xderef_size)
+      return bytes(1);
+    if (code > op_const1u + 1 && code <= op_const8s) return bytes(1u << ((code - op_const1u) / 2));
+    if (code == op_bra || code == op_skip || code == op_call2) return bytes(2);
+    if (code == op_call4 || code == op_call_ref) return bytes(4);
+    if (code == op_constu || code == op_consts || code == op_plus_uconst || code == op_regx ||
+        code == op_fbreg || code == op_piece ||
+        (code >= op_breg0 && code < op_breg0 + register_count))
+      return leb().has_value();
+    if (code == op_bregx || code == op_bit_piece) return leb() && leb().has_value();
+    if (code == op_entry_value || code == op_gnu_entry_value) {
+      std::optional<uint64_t> length = leb();
+      return length && bytes(*length);
+    }
+    return true;
+  }
+
+  std::optional<unsigned> byte() {
+    if (next_ >= items_.size() || !items_[next_].byte) return std::nullopt;
+    return items_[next_++].byte;
+  }
+
+  bool whole_item() {
+    if (next_ >= items_.size() || items_[next_].byte) return false;
+    ++next_;
+    return true;
+  }
+
+  bool bytes(uint64_t count) {
+    while (count > 0 && next_ < items_.size() && items_[next_].size <= count)
+      count -= items_[next_++].size;
+    return count == 0;
+  }
+
+  /// The number, or nothing if the bytes run out first.
+  std::optional<uint64_t> leb() {
+    uint64_t value = 0;
+    for (unsigned shift = 0;; shift += 7) {
+      std::optional<unsigned> part = byte();
+      if (!part) return std::nullopt;
+      if (shift < 64) value |= uint64_t(*part & 0x7f) << shift;
+      if (!(*part & 0x80)) return value;
+    }
+  }
+
+  const std::vector<expression_item> &items_;
+  size_t next_ = 0;
+};
+
+bool is_constant(unsigned code) {
+  return (code >= op_lit0 && code < op_lit0 + 32) || (code >= op_const1u && code <= op_consts);
+}
+
+bool is_register(unsigned code) {
+  return (code >= op_reg0 && code < op_reg0 + register_count) || code == op_regx;
+}
+
+bool is_address_base(unsigned code) {
+  return code == op_addr || code == op_fbreg || code == op_bregx ||
+         (code >= op_breg0 && code < op_breg0 + register_count);
+}
+
+/// Whether the operations of one piece name where the value lives: a register alone, or an
+/// address moved by constants and read through pointers.  What computes anything else is a value
+/// whose marker was dropped.
+bool names_a_place(std::span<const operation> operations) {
+  std::vector<unsigned> codes;
+  for (const operation &op : operations)
+    if (op.code != op_nop) codes.push_back(op.code);
+  if (codes.empty()) return true;
+  if (is_register(codes[0])) return codes.size() == 1;
+  if (!is_address_base(codes[0])) return false;
+  for (size_t i = 1; i < codes.size(); ++i) {
+    if (codes[i] == op_plus_uconst || codes[i] == op_deref) continue;
+    if (is_constant(codes[i]) && i + 1 < codes.size() &&
+        (codes[i + 1] == op_plus || codes[i + 1] == op_minus)) {
+      ++i;
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
+/// The items of the expression with every piece that computes a value left empty; nothing if
+/// the expression is already as it should be.
+struct kept_expression {
+  std::vector<size_t> items;  ///< Indices into the expression's items.
+  bool describes_anything = false;
+};
+
+/// The items of the expression with every piece that computes a value left empty, and with the
+/// pieces in the value's byte order where `reverse` says that the compiler listed the pieces of a
+/// big-endian number least significant first; nothing if the expression is already as it should
+/// be.
+std::optional<kept_expression> without_computed_values(const std::vector<expression_item> &items,
+                                                       bool reverse = false) {
+  std::optional<decoded_expression> decoded = operation_reader(items).read();
+  if (!decoded) return std::nullopt;
+  struct segment {
+    std::vector<size_t> location, piece;
+    bool bit_piece = false;
+  };
+  std::vector<segment> segments;
+  kept_expression kept;
+  bool changed = false;
+  std::span<const operation> operations = decoded->operations;
+  while (!operations.empty() || decoded->beyond) {
+    size_t piece = 0;
+    while (piece < operations.size() && operations[piece].code != op_piece &&
+           operations[piece].code != op_bit_piece)
+      ++piece;
+    const bool last = piece == operations.size();
+    const bool sound = !(last && decoded->beyond) && names_a_place(operations.first(piece));
+    segment &part = segments.emplace_back();
+    if (sound) {
+      for (const operation &op : operations.first(piece))
+        for (size_t i = op.first; i < op.end; ++i) part.location.push_back(i);
+      kept.describes_anything |= piece > 0;
+    } else {
+      changed = true;
+    }
+    if (last) break;
+    part.bit_piece = operations[piece].code == op_bit_piece;
+    for (size_t i = operations[piece].first; i < operations[piece].end; ++i)
+      part.piece.push_back(i);
+    operations = operations.subspan(piece + 1);
+  }
+  const bool all_pieces =
+      segments.size() >= 2 && std::ranges::all_of(segments, [](const segment &part) {
+        return !part.piece.empty() && !part.bit_piece;
+      });
+  if (reverse && all_pieces) {
+    std::ranges::reverse(segments);
+    changed = true;
+  }
+  if (!changed) return std::nullopt;
+  for (const segment &part : segments) {
+    kept.items.insert(kept.items.end(), part.location.begin(), part.location.end());
+    kept.items.insert(kept.items.end(), part.piece.begin(), part.piece.end());
+  }
+  return kept;
+}
+
+/// The bytes of a quoted `.ascii` operand, escapes read as C reads them.
+std::optional<std::vector<unsigned>> string_bytes(std::string_view operand) {
+  if (operand.size() < 2 || operand.front() != '"' || operand.back() != '"') return std::nullopt;
+  operand = operand.substr(1, operand.size() - 2);
+  std::vector<unsigned> bytes;
+  for (size_t i = 0; i < operand.size(); ++i) {
+    if (operand[i] != '\\') {
+      bytes.push_back(static_cast<unsigned char>(operand[i]));
+      continue;
+    }
+    if (++i >= operand.size()) return std::nullopt;
+    const char escape = operand[i];
+    if (escape >= '0' && escape <= '7') {
+      unsigned value = 0;
+      for (int digits = 0;
+           digits < 3 && i < operand.size() && operand[i] >= '0' && operand[i] <= '7';
+           ++digits, ++i)
+        value = value * 8 + unsigned(operand[i] - '0');
+      --i;
+      bytes.push_back(value & 0xff);
+      continue;
+    }
+    if (escape == 'x') {
+      unsigned value = 0;
+      size_t digits = 0;
+      while (i + 1 < operand.size() && std::isxdigit(static_cast<unsigned char>(operand[i + 1]))) {
+        const char digit = operand[++i];
+        value =
+            value * 16 + unsigned(std::isdigit(static_cast<unsigned char>(digit))
+                                      ? digit - '0'
+                                      : std::tolower(static_cast<unsigned char>(digit)) - 'a' + 10);
+        ++digits;
+      }
+      if (digits == 0) return std::nullopt;
+      bytes.push_back(value & 0xff);
+      continue;
+    }
+    static constexpr std::string_view named = "abfnrtv", codes = "\a\b\f\n\r\t\v";
+    const size_t at = named.find(escape);
+    bytes.push_back(at != named.npos ? static_cast<unsigned char>(codes[at])
+                                     : static_cast<unsigned char>(escape));
+  }
+  return bytes;
+}
+
+/// A change to a run of lines, and how many bytes the entry that holds them grows by.
+struct line_edit {
+  size_t count;
+  std::string text;
+  int growth = 0;
+};
+
+class location_rewrite {
+public:
+  location_rewrite(std::string_view text, bool big_endian) : big_endian_(big_endian) {
+    for (std::string_view rest = text; !rest.empty();) {
+      const size_t end = std::min(rest.find('\n'), rest.size());
+      lines_.push_back(rest.substr(0, end));
+      rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+  }
+
+  std::optional<std::string> run() {
+    if (!read_abbreviations() || !find_edits()) return std::nullopt;
+    if (edits_.empty()) return std::nullopt;
+    return rewritten();
+  }
+
+private:
+  enum class section { other, abbreviations, information, locations };
+
+  /// Which debugging section each line is in, and where each unit of either begins.
+  void follow_sections(auto &&visit) {
+    section current = section::other;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+      assembly_line line = read_assembly_line(lines_[i]);
+      if (line.kind == line_kind::directive &&
+          (line.word == ".section" || line.word == ".text" || line.word == ".data")) {
+        std::vector<std::string_view> operands = split_operands(line.operands);
+        std::string_view name =
+            line.word == ".section" && !operands.empty() ? operands[0] : line.word;
+        current = name == ".debug_abbrev" ? section::abbreviations
+                  : name == ".debug_info" ? section::information
+                  : name == ".debug_loc"  ? section::locations
+                                          : section::other;
+        continue;
+      }
+      visit(current, i, line);
+    }
+  }
+
+  bool read_abbreviations() {
+    bool readable = true;
+    abbreviation *current = nullptr;
+    std::string_view pending_attribute;
+    section previous = section::other;
+    follow_sections([&](section in, size_t, const assembly_line &line) {
+      // Each unit has its own abbreviations, in the order of the units.
+      if (in == section::abbreviations && previous != section::abbreviations) {
+        tables_.emplace_back();
+        current = nullptr;
+      }
+      previous = in;
+      if (in != section::abbreviations || !readable) return;
+      std::string_view comment = comment_of(line.text);
+      if (comment == "Abbreviation Code") {
+        std::optional<unsigned> code = data_value(line);
+        if (!code) return void(readable = false);
+        current = &tables_.back()[*code];
+      } else if (comment.starts_with("DW_AT_")) {
+        pending_attribute = comment;
+      } else if (comment.starts_with("DW_FORM_")) {
+        if (!current || pending_attribute.empty()) return void(readable = false);
+        // References of other sizes would have to be moved as well.
+        if (comment.starts_with("DW_FORM_ref") && comment != "DW_FORM_ref4")
+          return void(readable = false);
+        current->attributes.emplace_back(pending_attribute, comment);
+        pending_attribute = {};
+      }
+    });
+    return readable;
+  }
+
+  /// An entry of the information: its tag and the entry of its type.
+  struct entry_facts {
+    std::string_view tag;
+    std::optional<unsigned> type;
+  };
+
+  /// A location of a variable or parameter, in the information or as a list.
+  struct pending_location {
+    size_t index, unit;
+    unsigned entry_offset;
+    std::optional<std::string_view> list;  ///< The label of the list.
+  };
+
+  bool find_edits() {
+    size_t unit = 0;
+    const abbreviation *entry = nullptr;
+    unsigned entry_offset = 0;
+    bool readable = true;
+    std::string_view list_label;
+    std::vector<pending_location> locations;
+    std::vector<std::pair<size_t, std::string_view>> list_entries;  // size lines and their lists
+    follow_sections([&](section in, size_t index, const assembly_line &line) {
+      if (in == section::locations) {
+        if (line.kind == line_kind::label) list_label = label_name(line.text);
+        if (comment_of(line.text) == "Loc expr size") list_entries.emplace_back(index, list_label);
+        return;
+      }
+      if (in != section::information || !readable) return;
+      std::string_view comment = comment_of(line.text);
+      if (comment.starts_with("Length of Unit")) {
+        ++unit;
+        growth_.emplace_back();
+        facts_.emplace_back();
+      } else if (std::optional<std::pair<unsigned, unsigned>> header = entry_header(comment)) {
+        if (unit == 0 || unit > tables_.size()) return void(readable = false);
+        auto found = tables_[unit - 1].find(header->first);
+        if (found == tables_[unit - 1].end()) return void(readable = false);
+        entry = &found->second;
+        entry_offset = header->second;
+        const size_t tag = comment.find("DW_TAG_");
+        facts_.back()[entry_offset].tag = tag == comment.npos ? "" : comment.substr(tag);
+      } else if (comment == "DW_AT_type" && entry && line.word == ".4byte" &&
+                 entry->form_of("DW_AT_type") == "DW_FORM_ref4") {
+        facts_.back()[entry_offset].type = data_value(line);
+      } else if (comment == "DW_AT_frame_base" && entry) {
+        if (is_register_frame_base(index, *entry)) {
+          const unsigned operation = *data_value(read_assembly_line(lines_[index + 1]));
+          add_edit(
+              index,
+              {.count = 2,
+               .text = concat("\t.byte\t2\t# DW_AT_frame_base\n\t.byte\t",
+                              std::to_string(operation - op_reg0 + op_breg0), "\n\t.byte\t0\n"),
+               .growth = 1},
+              unit, entry_offset);
+        }
+      } else if (comment == "DW_AT_location" && entry) {
+        std::optional<std::string_view> form = entry->form_of("DW_AT_location");
+        if (form == "DW_FORM_block1")
+          locations.push_back({index, unit, entry_offset, std::nullopt});
+        else if (line.word == ".4byte" && (form == "DW_FORM_sec_offset" || form == "DW_FORM_data4"))
+          locations.push_back({index, unit, entry_offset, label_name(line.operands)});
+      }
+      line_units_[index] = unit;
+      if (entry) line_entries_[index] = entry;
+    });
+    if (!readable || tables_.empty()) return false;
+    std::set<std::string_view> scalar_lists;
+    for (const pending_location &location : locations) {
+      const bool reverse = big_endian_ && is_scalar(location.unit, location.entry_offset);
+      if (!location.list) {
+        edit_location(location.index, read_assembly_line(lines_[location.index]), location.unit,
+                      location.entry_offset, reverse);
+      } else if (reverse) {
+        scalar_lists.insert(*location.list);
+      }
+    }
+    for (auto [index, label] : list_entries)
+      edit_list_entry(index, read_assembly_line(lines_[index]), scalar_lists.contains(label));
+    for (auto &changes : growth_) std::ranges::sort(changes);
+    return true;
+  }
+
+  /// A label as it is defined (`L:`) or used (`L`, or `(L)` in o32 code).
+  static std::string_view label_name(std::string_view text) {
+    text = trim(text);
+    if (text.ends_with(':')) text.remove_suffix(1);
+    if (text.starts_with('(') && text.ends_with(')')) text = text.substr(1, text.size() - 2);
+    return text;
+  }
+
+  /// Whether the entry's type is a number or pointer, through typedefs and qualifiers.
+  bool is_scalar(size_t unit, unsigned offset) const {
+    const std::map<unsigned, entry_facts> &facts = facts_[unit - 1];
+    auto entry = facts.find(offset);
+    for (int depth = 0; depth < 16 && entry != facts.end() && entry->second.type; ++depth) {
+      entry = facts.find(*entry->second.type);
+      if (entry == facts.end()) return false;
+      const std::string_view tag = entry->second.tag;
+      if (tag == "DW_TAG_base_type" || tag == "DW_TAG_pointer_type" ||
+          tag == "DW_TAG_enumeration_type")
+        return true;
+      if (tag != "DW_TAG_typedef" && tag != "DW_TAG_const_type" && tag != "DW_TAG_volatile_type")
+        return false;
+    }
+    return false;
+  }
+
+  void add_edit(size_t index, line_edit edit, size_t unit, unsigned entry_offset) {
+    if (edit.growth != 0) growth_[unit - 1].emplace_back(entry_offset, edit.growth);
+    edits_[index] = std::move(edit);
+  }
+
+  bool is_register_frame_base(size_t index, const abbreviation &entry) const {
+    std::optional<std::string_view> form = entry.form_of("DW_AT_frame_base");
+    if (!form || (*form != "DW_FORM_block1" && *form != "DW_FORM_exprloc") ||
+        index + 1 >= lines_.size())
+      return false;
+    std::optional<unsigned> length = data_value(read_assembly_line(lines_[index]));
+    assembly_line operation_line = read_assembly_line(lines_[index + 1]);
+    std::optional<unsigned> operation = data_value(operation_line);
+    return length == 1u && operation_line.word == ".byte" && operation && *operation >= op_reg0 &&
+           *operation < op_reg0 + register_count;
+  }
+
+  /// The directives that follow a length line and give its bytes, or nothing if they do not.
+  std::optional<std::vector<expression_item>> expression_after(size_t index,
+                                                               unsigned length) const {
+    std::vector<expression_item> items;
+    unsigned total = 0;
+    for (size_t i = index + 1; total < length && i < lines_.size(); ++i) {
+      assembly_line line = read_assembly_line(lines_[i]);
+      if (line.kind == line_kind::directive && line.word == ".ascii") {
+        std::optional<std::vector<unsigned>> bytes = string_bytes(line.operands);
+        if (!bytes) return std::nullopt;
+        for (unsigned byte : *bytes) items.push_back({i, 1, byte});
+        total += static_cast<unsigned>(bytes->size());
+        continue;
+      }
+      const unsigned size = line.kind == line_kind::directive ? directive_size(line.word) : 0;
+      if (size == 0) return std::nullopt;
+      items.push_back({i, size, size == 1 ? number_in(line.operands) : std::nullopt});
+      if (size == 1 && !items.back().byte) return std::nullopt;
+      total += size;
+    }
+    if (total != length) return std::nullopt;
+    return items;
+  }
+
+  /// The kept items as directives: bytes one a line, anything wider as the compiler wrote it.
+  std::string kept_lines(const std::vector<expression_item> &items, const kept_expression &kept,
+                         unsigned &length) const {
+    std::string text;
+    length = 0;
+    for (size_t i : kept.items) {
+      const expression_item &item = items[i];
+      text += item.byte ? concat("\t.byte\t", std::to_string(*item.byte), "\n")
+                        : concat(lines_[item.line], "\n");
+      length += item.size;
+    }
+    return text;
+  }
+
+  void edit_location(size_t index, const assembly_line &line, size_t unit, unsigned entry_offset,
+                     bool reverse) {
+    std::optional<unsigned> length = data_value(line);
+    if (!length || line.word != ".byte") return;
+    std::optional<std::vector<expression_item>> items = expression_after(index, *length);
+    if (!items || items->empty()) return;
+    std::optional<kept_expression> kept = without_computed_values(*items, reverse);
+    if (!kept) return;
+    unsigned new_length = 0;
+    std::string body = kept_lines(*items, *kept, new_length);
+    add_edit(index,
+             {.count = items->back().line - index + 1,
+              .text = concat("\t.byte\t", std::to_string(new_length), "\t# DW_AT_location\n", body),
+              .growth = static_cast<int>(new_length) - static_cast<int>(*length)},
+             unit, entry_offset);
+  }
+
+  /// An entry of a location list: its two addresses, the length and the expression.
+  void edit_list_entry(size_t index, const assembly_line &line, bool reverse) {
+    std::optional<unsigned> length = number_in(line.operands);
+    if (!length || line.word != ".2byte" || index < 2) return;
+    std::optional<std::vector<expression_item>> items = expression_after(index, *length);
+    if (!items || items->empty()) return;
+    std::optional<kept_expression> kept = without_computed_values(*items, reverse);
+    if (!kept) return;
+    if (!kept->describes_anything) {
+      for (size_t i = index - 2; i < index; ++i)
+        if (read_assembly_line(lines_[i]).word != ".4byte" &&
+            read_assembly_line(lines_[i]).word != ".8byte")
+          return;
+      edits_[index - 2] = {.count = items->back().line - index + 3, .text = ""};
+      return;
+    }
+    unsigned new_length = 0;
+    std::string body = kept_lines(*items, *kept, new_length);
+    edits_[index] = {
+        .count = items->back().line - index + 1,
+        .text = concat("\t.2byte\t", std::to_string(new_length), "\t# Loc expr size\n", body)};
+  }
+
+  /// Where an entry of the unit now begins.
+  unsigned moved(size_t unit, unsigned offset) const {
+    int shift = 0;
+    for (auto [changed, growth] : growth_[unit - 1]) {
+      if (changed >= offset) break;
+      shift += growth;
+    }
+    return static_cast<unsigned>(static_cast<int>(offset) + shift);
+  }
+
+  std::string rewritten() const {
+    std::string text;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+      if (auto edit = edits_.find(i); edit != edits_.end()) {
+        text += edit->second.text;
+        i += edit->second.count - 1;
+        continue;
+      }
+      text += moved_reference(i).value_or(std::string(lines_[i]));
+      text += '\n';
+    }
+    return text;
+  }
+
+  /// A four-byte reference to an entry, moved with the entries that changed before it.
+  std::optional<std::string> moved_reference(size_t index) const {
+    auto entry = line_entries_.find(index);
+    if (entry == line_entries_.end()) return std::nullopt;
+    std::string_view attribute = comment_of(lines_[index]);
+    if (!attribute.starts_with("DW_AT_") || entry->second->form_of(attribute) != "DW_FORM_ref4")
+      return std::nullopt;
+    assembly_line line = read_assembly_line(lines_[index]);
+    std::optional<unsigned> offset = data_value(line);
+    if (!offset || line.word != ".4byte") return std::nullopt;
+    return concat("\t.4byte\t", std::to_string(moved(line_units_.at(index), *offset)), "\t# ",
+                  attribute);
+  }
+
+  bool big_endian_;
+  std::vector<std::string_view> lines_;
+  std::vector<abbreviation_table> tables_;
+  std::vector<std::map<unsigned, entry_facts>> facts_;  ///< For each unit, by offset.
+  /// For each unit, the entries whose expressions changed, in order, and by how many bytes.
+  std::vector<std::vector<std::pair<unsigned, int>>> growth_;
+  std::map<size_t, line_edit> edits_;  ///< By the first line each replaces.
+  std::map<size_t, size_t> line_units_;
+  std::map<size_t, const abbreviation *> line_entries_;
+};
+
+}  // namespace
+
+std::string with_debugger_locations(std::string_view text, bool big_endian) {
+  return location_rewrite(text, big_endian).run().value_or(std::string(text));
+}

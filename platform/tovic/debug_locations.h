@@ -1,0 +1,26 @@
+// Locations that a DWARF 3 debugger reads as the compiler meant them.
+//
+// The compiler describes a function's frame base as a register (DW_OP_reg29), which names where
+// a value lives but is no address; collecting a frame's locals at a tracepoint needs an address
+// expression, so each becomes the register plus nothing (DW_OP_breg29 0).
+//
+// Asked for DWARF 3, the compiler still describes values that it computes (a global shrunk to a
+// flag and scaled back, a constant, a register masked to its low half, a parameter's value at
+// entry) and drops only the marker that would say so, which DWARF 3 lacks: what remains reads as
+// an address.  Such a location, or such a piece of one, is left empty instead, which says that
+// the value was not kept; a list entry that is left with nothing is dropped.
+//
+// On a big-endian target the compiler lists the pieces of a number that it split (a long long in
+// two registers) least significant first, where DWARF lists them in the order of the bytes: the
+// pieces of a variable of a scalar type are put in that order.
+//
+// Expressions in entries grow and shrink, and the compiler's references between entries are
+// numbers, so every reference behind a changed entry is moved too.  The offsets of entries come
+// from the compiler's own comments; text that does not read as expected is left as it is.
+
+#pragma once
+
+#include <string>
+#include <string_view>
+
+std::string with_debugger_locations(std::string_view text, bool big_endian);

@@ -1,0 +1,106 @@
+#include "sim/mips/decoded_pages.h"
+
+#include <algorithm>
+
+#include "sim/mips/decoder.h"
+
+namespace mips_sim {
+
+constexpr std::size_t decoded_page_size = page_cache::page_size;
+
+namespace {
+
+address_word leave_page(sim_cpu &cpu, const instruction &, address_word cia) {
+  return issue_decoded(cpu, cia);
+}
+
+}  // namespace
+
+/// One entry for each word, and one after them.
+struct decoded_page {
+  decoded_page() {
+    entries.fill({{0}, decode_entry});
+    entries.back().semantic = leave_page;
+  }
+
+  std::array<decoded_insn, decoded_page_size / instruction_size + 1> entries;
+};
+
+decoded_pages::decoded_pages() = default;
+decoded_pages::~decoded_pages() = default;
+
+decoded_page_entries decoded_pages::entries_at(const std::uint8_t *host) {
+  if (decoded_insn *entries = find(host)) return {entries, false};
+  if (overlaps(host, decoded_page_size)) has_overlapping_pages_ = true;
+  auto page = std::make_unique<decoded_page>();
+  decoded_insn *entries = page->entries.data();
+  pages_.emplace(reinterpret_cast<std::uintptr_t>(host), std::move(page));
+  return {entries, true};
+}
+
+decoded_insn *decoded_pages::find(const std::uint8_t *host) const {
+  const auto page = pages_.find(reinterpret_cast<std::uintptr_t>(host));
+  return page == pages_.end() ? nullptr : page->second->entries.data();
+}
+
+namespace {
+
+/// Calls `visit(start, page)` for each page of `pages` whose bytes meet the range.
+template <typename Pages, typename Visit>
+void for_each_overlap(Pages &pages, const std::uint8_t *first, std::size_t size, Visit visit) {
+  const auto start = reinterpret_cast<std::uintptr_t>(first);
+  const std::uintptr_t lowest_start = start - std::min(start, decoded_page_size - 1);
+  for (auto page = pages.lower_bound(lowest_start);
+       page != pages.end() && page->first < start + size; ++page) {
+    visit(page->first, *page->second);
+  }
+}
+
+}  // namespace
+
+bool decoded_pages::overlaps(const std::uint8_t *first, std::size_t size) const {
+  bool found = false;
+  for_each_overlap(pages_, first, size,
+                   [&](std::uintptr_t, const decoded_page &) { found = true; });
+  return found;
+}
+
+void decoded_pages::bytes_written(const std::uint8_t *first, std::size_t size) {
+  if (pages_.empty() || size == 0) return;
+  const auto start = reinterpret_cast<std::uintptr_t>(first);
+  for_each_overlap(pages_, first, size, [&](std::uintptr_t page_start, decoded_page &page) {
+    const std::uintptr_t low = std::max(start, page_start) - page_start;
+    const std::uintptr_t high = std::min(start + size, page_start + decoded_page_size) - page_start;
+    bytes_written(page.entries.data(), low, high - low);
+  });
+}
+
+void decoded_pages::bytes_written(decoded_insn *entries, std::size_t offset, std::size_t size) {
+  for (std::size_t word = offset / instruction_size; word <= (offset + size - 1) / instruction_size;
+       ++word) {
+    entries[word].semantic = decode_entry;
+  }
+}
+
+void decoded_pages::clear() {
+  pages_.clear();
+  has_overlapping_pages_ = false;
+}
+
+address_word decode_entry(sim_cpu &cpu, const instruction &, address_word cia) {
+  auto &entry = *reinterpret_cast<decoded_insn *>(cia * decoded_scale + cpu.pages.decoded_offset);
+  const auto *word = reinterpret_cast<const std::uint8_t *>(cia + cpu.pages.code_offset);
+  entry.insn = load<std::uint32_t>(word, cpu.memory_order);
+  const decode_pattern &pattern = decode(entry.insn);
+  entry.semantic = pattern.entry
+                       ? entry_forms[static_cast<std::size_t>(cpu.memory_order)][pattern.entry->nr]
+                       : pattern.semantic;
+  return entry.semantic(cpu, entry.insn, cia);
+}
+
+address_word issue_from_new_page(sim_cpu &cpu, address_word cia) {
+  if (enter_code_page(cpu, cia)) return issue_decoded(cpu, cia);
+  return issue_unobserved(cpu, fetch_uncached(cpu, cia), cia);
+}
+
+}  // namespace mips_sim

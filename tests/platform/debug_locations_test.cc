@@ -1,0 +1,123 @@
+#include "platform/tovic/debug_locations.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+std::string unit_with_type_form(const char *form) {
+  return std::string(
+             "\t.section\t.debug_abbrev,\"\",@progbits\n"
+             "\t.byte\t1\t# Abbreviation Code\n\t.byte\t46\t# DW_TAG_subprogram\n"
+             "\t.byte\t0\t# DW_CHILDREN_no\n\t.byte\t64\t# DW_AT_frame_base\n\t.byte\t10\t# DW_FORM_block1\n"
+             "\t.byte\t73\t# DW_AT_type\n\t.byte\t19\t# ") +
+         form +
+         "\n\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n"
+         "\t.byte\t2\t# Abbreviation Code\n\t.byte\t36\t# DW_TAG_base_type\n\t.byte\t0\t# DW_CHILDREN_no\n"
+         "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n\t.byte\t0\t# EOM(3)\n"
+         "\t.section\t.debug_info,\"\",@progbits\n"
+         "\t.4byte\t.Lend-.Lstart\t# Length of Unit\n"
+         "\t.byte\t1\t# Abbrev [1] 0xb:0x7 DW_TAG_subprogram\n\t.byte\t1\t# DW_AT_frame_base\n\t.byte\t109\n"
+         "\t.4byte\t18\t# DW_AT_type\n"
+         "\t.byte\t1\t# Abbrev [1] 0x12:0x7 DW_TAG_subprogram\n\t.byte\t1\t# DW_AT_frame_base\n\t.byte\t110\n"
+         "\t.4byte\t25\t# DW_AT_type\n"
+         "\t.byte\t2\t# Abbrev [2] 0x19:0x1 DW_TAG_base_type\n";
+}
+
+TEST(debug_locations, frame_base_becomes_the_register_plus_nothing_and_moves_the_references) {
+  const std::string rewritten = with_debugger_locations(unit_with_type_form("DW_FORM_ref4"), false);
+  EXPECT_NE(
+      rewritten.find(
+          "\t.byte\t2\t# DW_AT_frame_base\n\t.byte\t141\n\t.byte\t0\n\t.4byte\t19\t# DW_AT_type\n"),
+      std::string::npos)
+      << rewritten;
+  EXPECT_NE(
+      rewritten.find(
+          "\t.byte\t2\t# DW_AT_frame_base\n\t.byte\t142\n\t.byte\t0\n\t.4byte\t27\t# DW_AT_type\n"),
+      std::string::npos)
+      << rewritten;
+}
+
+TEST(debug_locations, frame_base_leaves_what_it_cannot_move) {
+  const std::string text = unit_with_type_form("DW_FORM_ref1");
+  EXPECT_EQ(with_debugger_locations(text, false), text);
+  const std::string plain = "\t.text\n\tjr\t$ra\n\tnop\n";
+  EXPECT_EQ(with_debugger_locations(plain, false), plain);
+}
+
+}  // namespace
+
+namespace {
+
+/// A unit whose one variable has the given location, and a second entry that refers to the type
+/// after it; and a list entry with the same expression.
+std::string unit_with_location(const std::string &length, const std::string &expression) {
+  return "\t.section\t.debug_abbrev,\"\",@progbits\n"
+         "\t.byte\t1\t# Abbreviation Code\n\t.byte\t52\t# DW_TAG_variable\n"
+         "\t.byte\t0\t# DW_CHILDREN_no\n\t.byte\t2\t# DW_AT_location\n\t.byte\t10\t# DW_FORM_block1\n"
+         "\t.byte\t73\t# DW_AT_type\n\t.byte\t19\t# DW_FORM_ref4\n"
+         "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n\t.byte\t0\t# EOM(3)\n"
+         "\t.section\t.debug_info,\"\",@progbits\n"
+         "\t.4byte\t.Lend-.Lstart\t# Length of Unit\n"
+         "\t.byte\t1\t# Abbrev [1] 0xb:0x10 DW_TAG_variable\n\t.byte\t" +
+         length + "\t# DW_AT_location\n" + expression + "\t.4byte\t40\t# DW_AT_type\n" +
+         "\t.byte\t1\t# Abbrev [1] 0x1b:0x10 DW_TAG_variable\n\t.byte\t1\t# DW_AT_location\n"
+         "\t.byte\t84\n\t.4byte\t40\t# DW_AT_type\n"
+         "\t.section\t.debug_loc,\"\",@progbits\n"
+         "\t.4byte\t.Lb-.Lf\n\t.4byte\t.Le-.Lf\n\t.2byte\t" +
+         length + "\t# Loc expr size\n" + expression + "\t.4byte\t0\n\t.4byte\t0\n";
+}
+
+TEST(debug_locations, computed_values_lose_their_location) {
+  const struct {
+    const char *length, *expression;
+    int kept;  ///< Bytes of the expression that remain; -1 if it is kept as it is.
+  } cases[] = {
+      // A global shrunk to a flag and scaled back: a value, whose marker DWARF 3 lacks.
+      {"7", "\t.byte\t3\n\t.4byte\tg\n\t.byte\t148\n\t.byte\t1\n", 0},
+      {"11",
+       "\t.byte\t3\n\t.4byte\tg\n\t.byte\t148\n\t.byte\t1\n\t.byte\t50\n\t.byte\t30\n"
+       "\t.byte\t55\n\t.byte\t34\n",
+       0},
+      // Long numbers come as strings.
+      {"17",
+       "\t.byte\t3\n\t.4byte\tg\n\t.byte\t148\n\t.byte\t1\n\t.byte\t16\n"
+       "\t.ascii\t\"\\272\\261\\270\\267\\f\"\n\t.byte\t30\n\t.byte\t16\n\t.ascii\t\"\\003\"\n"
+       "\t.byte\t34\n",
+       0},
+      {"6", "\t.byte\t17\n\t.ascii\t\"\\200\\200\\001\"\n\t.byte\t147\n\t.byte\t4\n", 2},
+      // A constant, and a parameter's value at entry.
+      {"2", "\t.byte\t17\n\t.byte\t12\n", 0},
+      {"3", "\t.byte\t163\n\t.byte\t1\n\t.byte\t84\n", 0},
+      // Places: memory moved by constants, a register, a frame slot read through.
+      {"5", "\t.byte\t3\n\t.4byte\tg\n", -1},
+      {"7", "\t.byte\t3\n\t.4byte\tg\n\t.byte\t35\n\t.byte\t4\n", -1},
+      {"1", "\t.byte\t84\n", -1},
+      {"3", "\t.byte\t141\n\t.byte\t8\n\t.byte\t6\n", -1},
+      // Pieces: the one that computes becomes empty, the others stay.
+      {"7",
+       "\t.byte\t84\n\t.byte\t147\n\t.byte\t4\n\t.byte\t17\n\t.byte\t12\n\t.byte\t147\n\t.byte\t4\n",
+       5},
+  };
+  for (const auto &row : cases) {
+    const std::string text = unit_with_location(row.length, row.expression);
+    const std::string rewritten = with_debugger_locations(text, false);
+    if (row.kept < 0) {
+      EXPECT_EQ(rewritten, text) << row.expression;
+      continue;
+    }
+    const int shrink = std::stoi(row.length) - row.kept;
+    const std::string length = "\t.byte\t" + std::to_string(row.kept) + "\t# DW_AT_location\n";
+    EXPECT_NE(rewritten.find(length), std::string::npos) << rewritten;
+    // The reference behind the changed entry moves; the one before it does not.
+    EXPECT_NE(rewritten.find("\t.4byte\t" + std::to_string(40 - shrink) + "\t# DW_AT_type\n"),
+              std::string::npos)
+        << rewritten;
+    // A list entry that describes no byte is dropped.
+    const bool dropped =
+        row.kept == 0 || rewritten.find("\t.byte\t84\n\t.byte\t147") == std::string::npos;
+    EXPECT_EQ(rewritten.find("# Loc expr size") == std::string::npos, dropped) << rewritten;
+  }
+}
+
+}  // namespace

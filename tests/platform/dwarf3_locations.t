@@ -1,0 +1,60 @@
+The compiler is asked for DWARF 3, which has no way to say that an expression computes a value
+rather than an address.  A value that the compiler computes (a global shrunk to a flag, a
+parameter's value at entry) is left without a location, so that the debugger says it was not
+kept instead of reading memory at the value; no expression holds an operation beyond DWARF 3,
+in the run time or in the program.
+
+  $ cat > c.c <<'END'
+  > static int g = 7;
+  > int putchar(int);
+  > void set(int x) { if (x) g = 9; }
+  > int main(void) { set(3); putchar(g); return putchar(g + 1); }
+  > END
+  $ yrc -g -O2 -T sim.lds c.c -o c
+  $ zox -nx -batch c -ex 'target sim' -ex load -ex 'break putchar' -ex run -ex bt -ex up \
+  >   -ex 'print g' -ex 'info address g' 2>&1 | sed -n '/^#0/,$p' | grep -v '^    at ' |
+  >   sed 's| at /.*/libyrc/.*$||'
+  #0  putchar (character=9)
+  #1  0x80010144 in main () at c.c:4
+  #1  0x80010144 in main () at c.c:4
+  4\tint main(void) { set(3); putchar(g); return putchar(g + 1); } (esc)
+  $1 = <value optimized out>
+  Symbol "g" is optimized out.
+  $ beyond() { kodrim --dwarf=info,loc "$1" 2>/dev/null | grep -c 'Unknown location op\|DW_OP_stack_value\|DW_OP_implicit\|entry_value' || true; }
+  $ beyond c
+  0
+  $ for abi in 32 n32 64; do yrc -g -O2 -mabi=$abi -T sim.lds c.c -o c$abi && beyond c$abi; done
+  0
+  0
+  0
+
+A piece that names a place is kept beside one that computes: here only the second member of `p`
+is kept, in memory, after eight bytes that nothing describes.
+
+  $ cat > p.c <<'END'
+  > struct w { long long a; int b; };
+  > static struct w p = {1, 2};
+  > int main(void) { p.b++; return p.b; }
+  > END
+  $ yrc -g -O2 -T sim.lds p.c -o p
+  $ kodrim --dwarf=info p 2>/dev/null | grep -o '(DW_OP_piece: 8; DW_OP_addr: [0-9a-f]*; DW_OP_piece: 4)' | sed 's/addr: [0-9a-f]*/addr: X/'
+  (DW_OP_piece: 8; DW_OP_addr: X; DW_OP_piece: 4)
+  $ zox -nx -batch p -ex 'target sim' -ex load -ex 'break main' -ex run -ex 'print p' -ex 'print p.b' 2>&1 | grep '^\$'
+  $1 = <value optimized out>
+  $2 = 2
+
+On a big-endian target the compiler lists the two registers of a long long that it split least
+significant first; the pieces are put in the order of the value's bytes, so the value reads as
+the program holds it.
+
+  $ cat > ll.c <<'END'
+  > int putchar(int);
+  > __attribute__((noinline)) long long f(long long x) { putchar((int)x); return x + 1; }
+  > int main(void) { return (int)f(0x1122334455667788LL); }
+  > END
+  $ for level in -O0 -O1; do
+  >   yrc -g $level -mabi=32 -EB -T sim.lds ll.c -o ll
+  >   zox -nx -batch ll -ex 'target sim' -ex load -ex 'break f' -ex run -ex 'print/x x' 2>&1 | tail -1
+  > done
+  $1 = 0x1122334455667788
+  $1 = 0x1122334455667788

@@ -1,0 +1,144 @@
+// Code that changes after it has run once: what runs next is what memory holds.
+
+#include "tests/sim/machine.h"
+
+namespace {
+
+constexpr uint64_t uncached_alias = 0x20000000;  // kseg1 shows the memory of kseg0
+
+constexpr uint32_t add_one = addiu(t0, t0, 1);
+constexpr uint32_t add_sixteen = addiu(t0, t0, 16);
+
+/// Runs `add_one` at `at`, stores over it with `store`, and runs that word once more.
+uint64_t run_patched(machine &m, uint32_t store, uint64_t at = code_address) {
+  m[a1] = 1;
+  m.put(at, {add_one, store, immediate(5, a1, zero, -3), addiu(a1, a1, -1), halt});
+  m.cpu().pc() = at;
+  EXPECT_EQ(m.resume(), 0);
+  return m[t0];
+}
+
+TEST(decoded_code, a_store_over_code_that_has_run) {
+  const struct {
+    const char *what;
+    uint32_t store;
+    uint64_t base;
+    uint64_t value;
+  } cases[] = {
+      {"word", immediate(43, t2, t1, 0), code_address, add_sixteen},
+      {"word through an alias", immediate(43, t2, t1, 0), code_address + uncached_alias,
+       add_sixteen},
+      {"byte", immediate(40, t2, t1, 3), code_address, add_sixteen & 0xff},
+      {"halfword", immediate(41, t2, t1, 2), code_address, add_sixteen & 0xffff},
+      {"left part of a word", immediate(42, t2, t1, 0), code_address, add_sixteen},
+  };
+  for (const auto &each : cases) {
+    SCOPED_TRACE(each.what);
+    machine m;
+    m[t1] = each.value;
+    m[t2] = each.base;
+    EXPECT_EQ(run_patched(m, each.store), 17);
+  }
+}
+
+TEST(decoded_code, an_alias_that_was_written_before_the_code_ran) {
+  constexpr uint64_t code = 0x10000000, alias = 0x10003000;
+  machine m("--memory-alias 0x10000000,0x2000,0x10003000");
+  m.put(data_address, {immediate(43, t2, zero, 0x100), nop});
+  m.cpu().pc() = data_address;
+  m[t2] = alias;
+  EXPECT_EQ(m.step(), sigtrap);
+  m[t1] = add_sixteen;
+  EXPECT_EQ(run_patched(m, immediate(43, t2, t1, 0), code), 17);
+}
+
+TEST(decoded_code, an_alias_that_starts_inside_a_page) {
+  constexpr uint64_t code = 0x10004000, alias_of_code = 0x10000800;
+  machine m("--memory-alias 0x10000000,0x2000,0x10003800");
+  m.put(0x10000000, {nop, halt});
+  m.cpu().pc() = 0x10000000;
+  EXPECT_EQ(m.resume(), 0);  // the bytes of the code have entries in this page too
+  m[t1] = add_sixteen;
+  m[t2] = alias_of_code;
+  EXPECT_EQ(run_patched(m, immediate(43, t2, t1, 0), code), 17);
+}
+
+TEST(decoded_code, a_store_over_a_delay_slot) {
+  machine m;
+  m[a1] = 2, m[t1] = add_sixteen, m[t2] = code_address;
+  m.load({immediate(5, a1, zero, 2), add_one, halt, immediate(43, t2, t1, 4), addiu(a1, a1, -1),
+          branch_always(-6), nop});
+  EXPECT_EQ(m.resume(), 0);
+  EXPECT_EQ(m[t0], 1 + 16 + 16);  // twice as a delay slot, then after the branch not taken
+}
+
+TEST(decoded_code, a_delay_slot_on_the_next_page) {
+  machine m;
+  constexpr uint64_t last_word = code_address + 0xffc;
+  m.put(last_word, {branch_always(1), add_one, nop, halt});
+  for (const uint32_t slot : {add_one, add_sixteen}) {
+    m.put(last_word + 4, {slot});
+    m.cpu().pc() = last_word;
+    EXPECT_EQ(m.resume(), 0);
+  }
+  EXPECT_EQ(m[t0], 17);
+}
+
+TEST(decoded_code, data_beside_code_reads_back_what_was_stored) {
+  machine m;
+  const uint64_t data = code_address + 0x100;
+  m[t2] = data, m[t1] = 0x12345678;
+  m.load({immediate(43, t2, t1, 0), immediate(35, t2, a3, 0), immediate(40, t2, t1, 1),
+          immediate(36, t2, a0, 1)});
+  EXPECT_EQ(m.resume(), 0);
+  EXPECT_EQ(m[a3], 0x12345678);
+  EXPECT_EQ(m[a0], 0x78);
+}
+
+TEST(decoded_code, code_written_between_runs) {
+  machine m;
+  m.run({add_one});
+  EXPECT_EQ(m[t0], 1);
+  m.run({add_sixteen});
+  EXPECT_EQ(m[t0], 17);
+  m.put(code_address, {add_one});
+  m.cpu().pc() = code_address;
+  EXPECT_EQ(m.resume(), 0);
+  EXPECT_EQ(m[t0], 18);
+}
+
+TEST(decoded_code, code_read_in_by_the_monitor) {
+  const scratch_file file;
+  write_whole_file(file.name, std::string_view("\x25\x08\x00\x10", 4));  // add_sixteen
+  machine m;
+  m.put_text(data_address, file.name);
+  const uint64_t open = 0xffffffffbfc00000 + 8 * 6, read = open + 8;
+  m[a0] = data_address, m[a1] = 0, m[v0] = open;
+  m.run({special(9, v0, 0, ra), nop});
+  ASSERT_EQ(m[v0], 3);
+
+  m[a0] = 3, m[a1] = code_address, m[a2] = 4, m[v0] = read, m[t0] = 0;
+  m.load({add_one, immediate(5, a3, zero, 6), nop, addiu(a3, zero, 1), special(9, v0, 0, ra), nop,
+          branch_always(-7), nop});
+  EXPECT_EQ(m.resume(), 0);
+  EXPECT_EQ(m[t0], 17);
+}
+
+TEST(decoded_code, tracing_turned_on_after_the_code_has_run) {
+  machine m;
+  m.run({add_one, addiu(t1, zero, 2), special(33, t0, t1, t0)});
+  EXPECT_EQ(m.output(), "");
+  m.command("trace-alu on");
+  m.cpu().pc() = code_address;
+  EXPECT_EQ(m.resume(), 0);
+  const std::string traced = m.output();
+  for (const char *each : {"addiu r8, r8, 1", "addiu r9, r0, 2", "addu r8, r8, r9"})
+    EXPECT_THAT(traced, HasSubstr(each));
+  m.command("trace-alu off");
+  m.cpu().pc() = code_address;
+  EXPECT_EQ(m.resume(), 0);
+  EXPECT_EQ(m.output(), "");
+  EXPECT_EQ(m[t0], 3 * 3);
+}
+
+}  // namespace
