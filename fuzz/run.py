@@ -9,6 +9,7 @@ executables, assembly sources, linker scripts and blocks of code, and archives w
 sizes, name tables and index counts disagree with the bytes present.  FUZZ_SECONDS (default 60)
 bounds each run.
 """
+import fcntl
 import hashlib
 import os
 import pathlib
@@ -173,7 +174,15 @@ def damaged_archives(archive):
 
 
 def made_seeds(build, fuzz_build):
-    """Objects, sources and code made by the build's own programs, by kind; made once."""
+    """Objects, sources and code made by the build's own programs, by kind; made once. Fuzzers
+    started side by side take turns, so that the first makes them and the others find them whole."""
+    fuzz_build.mkdir(parents=True, exist_ok=True)
+    with open(fuzz_build / "seeds.lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        return make_seeds(build, fuzz_build)
+
+
+def make_seeds(build, fuzz_build):
     folder = fuzz_build / "seeds"
     programs = build / "bin"
     kinds = {kind: folder / kind for kind in ("objects", "assembly", "scripts", "code")}

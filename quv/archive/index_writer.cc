@@ -21,8 +21,10 @@ bool belongs_in_index(const quv_symbol *symbol) {
          ((symbol->flags & visible) != 0 || quv_is_com_section(symbol->section));
 }
 
+/// Adds the member's definitions. A member that is no object adds none, but one whose bytes its
+/// archive does not hold fails the index rather than leave its definitions out unsaid.
 bool add_symbols_of(quv *member, ufile_ptr offset, index_contents &index) {
-  if (!quv_check_format(member, quv_object)) return true;
+  if (!quv_check_format(member, quv_object)) return !quv_archive_member_truncated(member);
   if ((member->flags & HAS_SYMS) != 0) {
     const std::optional<quv_symbol_table> symbols = quv_canonicalize_symtab(member);
     if (!symbols) return false;

@@ -124,11 +124,20 @@ struct page_cache {
     write_addresses.fill(no_page);
     code_entries.fill(nullptr);
     code_address = no_page;
+    forget_pages();
   }
+
+  /// Must follow every change of `addresses`, `write_addresses` or `bytes`: decoded loads and
+  /// stores keep the page of their last access, with the epoch in which they found it.
+  void forget_pages() { epoch += epoch_step; }
+
+  static constexpr std::uint64_t epoch_step = std::uint64_t{1} << 32;
 
   static std::uint32_t index_of(std::uint32_t address) { return address / page_size % nr_entries; }
 
   bool enabled = false;
+  /// Counts in the bits above a page's address, so that the two make one key; never 0.
+  std::uint64_t epoch = 0;
   unsigned generation = 0;             ///< Of the memory core, when the entries were made.
   byte_order order = byte_order::big;  ///< In which the decoded instructions were read.
 

@@ -19,7 +19,7 @@ address_word leave_page(sim_cpu &cpu, const instruction &, address_word cia) {
 /// One entry for each word, and one after them.
 struct decoded_page {
   decoded_page() {
-    entries.fill({{0}, decode_entry});
+    entries.fill({{0}, decode_entry, {nullptr}, 0});
     entries.back().semantic = leave_page;
   }
 
@@ -91,16 +91,30 @@ address_word decode_entry(sim_cpu &cpu, const instruction &, address_word cia) {
   auto &entry = *reinterpret_cast<decoded_insn *>(cia * decoded_scale + cpu.pages.decoded_offset);
   const auto *word = reinterpret_cast<const std::uint8_t *>(cia + cpu.pages.code_offset);
   entry.insn = load<std::uint32_t>(word, cpu.memory_order);
+  entry.clearing = nullptr;
+  entry.page_key = 0;
   const decode_pattern &pattern = decode(entry.insn);
   entry.semantic = pattern.entry
                        ? entry_forms[static_cast<std::size_t>(cpu.memory_order)][pattern.entry->nr]
                        : pattern.semantic;
+  if (pattern.entry && may_write_zero(*pattern.entry, entry.insn.word)) {
+    entry.clearing = clearing_forms[static_cast<std::size_t>(cpu.memory_order)][pattern.entry->nr];
+    entry.semantic = then_clear_zero;
+  }
   return entry.semantic(cpu, entry.insn, cia);
+}
+
+address_word then_clear_zero(sim_cpu &cpu, const instruction &insn, address_word cia) {
+  const address_word next = entry_of(insn).clearing(cpu, insn, cia);
+  cpu.registers[reg_zero] = 0;
+  return next;
 }
 
 address_word issue_from_new_page(sim_cpu &cpu, address_word cia) {
   if (enter_code_page(cpu, cia)) return issue_decoded(cpu, cia);
-  return issue_unobserved(cpu, fetch_uncached(cpu, cia), cia);
+  const address_word next = issue_unobserved(cpu, fetch_uncached(cpu, cia), cia);
+  cpu.registers[reg_zero] = 0;
+  return next;
 }
 
 }  // namespace mips_sim

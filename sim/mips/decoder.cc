@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "pallum/text.h"
 #include "sim/mips/exceptions.h"
 
 namespace mips_sim {
@@ -48,6 +49,35 @@ bool same_list(const std::vector<decode_pattern> &a, const std::vector<decode_pa
 
 std::array<const decode_pattern *, nr_decode_keys> decode_lists;
 std::array<std::array<semantic_fn *, nr_itable_entries>, 2> entry_forms;
+std::array<std::array<semantic_fn *, nr_itable_entries>, 2> clearing_forms;
+
+namespace {
+
+/// By instruction, the mask of the field that names the general register it writes, or 0.
+std::array<std::uint32_t, nr_itable_entries> written_register_fields;
+
+/// Instructions whose register fields are all read.
+constexpr itable_index reading_only[] = {
+    itable_BEQ,  itable_BEQL,  itable_BNE,    itable_BNEL,  itable_DDIV,  itable_DDIVU, itable_DIV,
+    itable_DIVU, itable_DMULT, itable_DMULTU, itable_MULT,  itable_MULTU, itable_SB,    itable_SD,
+    itable_SDCz, itable_SDL,   itable_SDR,    itable_SH,    itable_SW,    itable_SWCz,  itable_SWL,
+    itable_SWR,  itable_TEQ,   itable_TGE,    itable_TGEU,  itable_TLT,   itable_TLTU,  itable_TNE,
+    itable_CTC1, itable_DMTC1, itable_MTC1,   itable_DMTC0, itable_MTC0,
+};
+
+/// The general register that an instruction writes is the first that its trace shows.
+std::uint32_t written_field(const itable_info &entry) {
+  if (std::ranges::find(reading_only, entry.nr) != std::end(reading_only)) return 0;
+  for (const std::string_view operand : split(entry.trace_operands, ',')) {
+    if (operand != "RT" && operand != "RD") continue;
+    for (const encoding_field &field : entry.fields()) {
+      if (field.name == operand) return low_bits_mask(field.width) << field.shift;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
 
 void init_decoder() {
   static std::deque<std::vector<decode_pattern>> lists;
@@ -55,10 +85,13 @@ void init_decoder() {
 
   for (const byte_order order : {byte_order::big, byte_order::little}) {
     for (const itable_info &entry : itable) {
+      semantic_fn *const form = untraced_form(for_byte_order(entry.semantic, order));
+      clearing_forms[static_cast<std::size_t>(order)][entry.nr] = form;
       entry_forms[static_cast<std::size_t>(order)][entry.nr] =
-          branch_form_for_entry(untraced_form(for_byte_order(entry.semantic, order)));
+          branch_form_for_entry(remembering_form(form));
     }
   }
+  for (const itable_info &entry : itable) written_register_fields[entry.nr] = written_field(entry);
 
   std::vector<decode_pattern> patterns;
   for (const itable_info &entry : itable) add_patterns(patterns, entry);
@@ -78,6 +111,12 @@ void init_decoder() {
       decode_lists[decode_key(opcode << opcode_shift | function)] = lists.back().data();
     }
   }
+}
+
+bool may_write_zero(const itable_info &entry, std::uint32_t word) {
+  if (word == 0) return false;  // a nop shifts register 0 into itself
+  const std::uint32_t field = written_register_fields[entry.nr];
+  return field != 0 && (word & field) == 0;
 }
 
 address_word issue_observed(sim_cpu &cpu, const instruction &insn, address_word cia) {

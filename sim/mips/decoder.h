@@ -29,6 +29,9 @@ constexpr unsigned decode_key(std::uint32_t word) { return std::rotl(word, 6) % 
 extern std::array<const decode_pattern *, nr_decode_keys> decode_lists;
 /// By byte order and instruction, the forms of the semantic functions that decoded entries run.
 extern std::array<std::array<semantic_fn *, nr_itable_entries>, 2> entry_forms;
+/// The same for entries that may write register 0, whose branches issue their delay slots as
+/// instructions apart, after clearing it.
+extern std::array<std::array<semantic_fn *, nr_itable_entries>, 2> clearing_forms;
 
 void init_decoder();
 
@@ -48,10 +51,29 @@ address_word issue_observed(sim_cpu &cpu, const instruction &insn, address_word 
 
 /// An instruction ready to issue, or one whose `semantic` decodes it first. The instruction comes
 /// first, so that an entry can be found from the instruction that it gives its semantic function.
-struct decoded_insn {
+///
+/// Register 0 is zero before every decoded instruction: one that can write it, which the decoder
+/// tells by its register fields, issues `then_clear_zero`, which runs `clearing` and clears the
+/// register after it.
+///
+/// A load or store of a general register keeps the page of its last access that hit the page
+/// cache: `page_key`, the page's tag together with the page cache's epoch, and `page_bytes`, what
+/// to add to a physical address in it to get the host's. Decoding sets the key to 0, which no
+/// access matches.
+struct alignas(4 * sizeof(void *)) decoded_insn {
   instruction insn;
   semantic_fn *semantic;
+  union {
+    semantic_fn *clearing = nullptr;
+    std::uintptr_t page_bytes;  ///< In the forms that `remembering_form` gives, which never clear.
+  };
+  std::uint64_t page_key = 0;
 };
+
+/// The entry that holds `insn`, for a semantic function issued from one.
+inline decoded_insn &entry_of(const instruction &insn) {
+  return const_cast<decoded_insn &>(reinterpret_cast<const decoded_insn &>(insn));
+}
 
 /// An entry takes this many times the room of its instruction.
 constexpr std::uintptr_t decoded_scale = sizeof(decoded_insn) / instruction_size;
@@ -59,6 +81,10 @@ static_assert(sizeof(decoded_insn) == decoded_scale * instruction_size);
 
 /// Decodes the word of its entry in the page of code, keeps it there and issues it.
 semantic_fn decode_entry;
+/// Runs the entry's `clearing` form, then sets register 0 back to zero.
+semantic_fn then_clear_zero;
+/// Whether the word may write register 0: a field that can name a written register holds 0.
+bool may_write_zero(const itable_info &entry, std::uint32_t word);
 
 // Forms of some semantic functions for decoded instructions, which are never traced or counted;
 // `entry_forms` holds the outcome.
@@ -69,19 +95,21 @@ semantic_fn *for_byte_order(semantic_fn *semantic, byte_order order);
 semantic_fn *untraced_form(semantic_fn *semantic);
 /// For a branch issued from its entry: it finds its delay slot in the next one.
 semantic_fn *branch_form_for_entry(semantic_fn *semantic);
+/// For a load or store of a general register, of a byte order's form, issued from its entry: it
+/// goes straight to the page of its last access while that is still in the page cache.
+semantic_fn *remembering_form(semantic_fn *semantic);
 
 /// Outside a page of code, the instruction is fetched and decoded for the occasion.
 [[gnu::cold]] address_word issue_from_new_page(sim_cpu &cpu, address_word cia);
 
 /// Executes the instruction at `cia`, which is neither traced nor counted, and answers the address
-/// of the next.
+/// of the next. Register 0 must be zero, as every decoded instruction leaves it.
 inline address_word issue_decoded(sim_cpu &cpu, address_word cia) {
   if (page_tag<std::uint32_t>(cia) != cpu.pages.code_address) [[unlikely]] {
     return issue_from_new_page(cpu, cia);
   }
   const auto &entry =
       *reinterpret_cast<const decoded_insn *>(cia * decoded_scale + cpu.pages.decoded_offset);
-  cpu.registers[reg_zero] = 0;
   return entry.semantic(cpu, entry.insn, cia);
 }
 
@@ -89,7 +117,6 @@ inline address_word issue_decoded(sim_cpu &cpu, address_word cia) {
 /// After the last of a page comes an entry that leaves the page.
 inline address_word issue_next_entry(sim_cpu &cpu, const instruction &insn, address_word next) {
   const decoded_insn &entry = reinterpret_cast<const decoded_insn *>(&insn)[1];
-  cpu.registers[reg_zero] = 0;
   return entry.semantic(cpu, entry.insn, next);
 }
 
@@ -97,6 +124,7 @@ inline address_word issue_next_entry(sim_cpu &cpu, const instruction &insn, addr
 inline address_word issue_at(sim_cpu &cpu, address_word cia) {
   if (cpu.is_observed) [[unlikely]]
     return issue_observed(cpu, ifetch32(cpu, cia, cpu.memory_order), cia);
+  cpu.registers[reg_zero] = 0;
   return issue_decoded(cpu, cia);
 }
 

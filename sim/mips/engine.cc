@@ -12,6 +12,7 @@ namespace {
 void run_until_event(sim_cpu &cpu) {
   std::int64_t &countdown = cpu.sd.events.time_from_event;
   address_word cia = cpu.pc();
+  cpu.registers[reg_zero] = 0;
   do {
     cia = issue_decoded(cpu, cia);
   } while (--countdown >= 0);

@@ -10,20 +10,77 @@ address_word indexed_address(sim_cpu &cpu, const instruction &insn) {
   return cpu.registers[insn.rs()] + cpu.registers[insn.rt()];
 }
 
-/// A signed `T` is sign-extended. `Order` is the processor's `memory_order`.
-template <typename T, byte_order Order>
+/// The key of the page that an access of a `T` at `physical` needs, in the current epoch.
+template <typename T>
+std::uint64_t page_key(const sim_cpu &cpu, std::uint32_t physical) {
+  return page_tag<T>(physical) | cpu.pages.epoch;
+}
+
+/// Keeps the page of an access that has hit the page cache in the entry that made it.
+template <typename T, sim_transfer Transfer>
+void remember_page(sim_cpu &cpu, const instruction &insn, const cached_access<T, Transfer> &access,
+                   std::uint32_t physical) {
+  decoded_insn &entry = entry_of(insn);
+  entry.page_key = page_key<T>(cpu, physical);
+  entry.page_bytes = reinterpret_cast<std::uintptr_t>(access.bytes()) - physical;
+}
+
+/// A signed `T` is sign-extended. `Order` is the processor's `memory_order`. `Remembers` is for an
+/// instruction issued from its entry, which then keeps the page.
+template <typename T, byte_order Order, bool Remembers = false>
 address_word load_register_in(sim_cpu &cpu, const instruction &insn, address_word cia) {
-  const cached_access<T, sim_transfer::read> access(cpu, offset_address(cpu, insn));
+  const address_word address = offset_address(cpu, insn);
+  const cached_access<T, sim_transfer::read> access(cpu, address);
   if (!access.hit()) return load_register_missed<T>(cpu, insn, cia);
+  if constexpr (Remembers) remember_page(cpu, insn, access, address_translation(address));
   cpu.registers[insn.rt()] = static_cast<T>(load<std::make_unsigned_t<T>>(access.bytes(), Order));
   return cia + instruction_size;
 }
 
-template <typename T, byte_order Order>
+template <typename T, byte_order Order, bool Remembers = false>
 address_word store_register_in(sim_cpu &cpu, const instruction &insn, address_word cia) {
-  const cached_access<T, sim_transfer::write> access(cpu, offset_address(cpu, insn));
+  const address_word address = offset_address(cpu, insn);
+  const cached_access<T, sim_transfer::write> access(cpu, address);
   if (!access.hit()) return store_register_missed<T>(cpu, insn, cia);
+  if constexpr (Remembers) remember_page(cpu, insn, access, address_translation(address));
   store<T>(access.bytes(), static_cast<T>(cpu.registers[insn.rt()]), Order);
+  return cia + instruction_size;
+}
+
+// The forms that go straight to the page of the last access while it is still the page cache's;
+// otherwise they look it up and keep it, apart, so that the short path needs no stack frame.
+
+template <typename T, byte_order Order>
+[[gnu::noinline]] address_word load_register_finding(sim_cpu &cpu, const instruction &insn,
+                                                     address_word cia) {
+  return load_register_in<T, Order, true>(cpu, insn, cia);
+}
+
+template <typename T, byte_order Order>
+[[gnu::noinline]] address_word store_register_finding(sim_cpu &cpu, const instruction &insn,
+                                                      address_word cia) {
+  return store_register_in<T, Order, true>(cpu, insn, cia);
+}
+
+template <typename T, byte_order Order>
+address_word load_register_remembering(sim_cpu &cpu, const instruction &insn, address_word cia) {
+  const std::uint32_t physical = address_translation(offset_address(cpu, insn));
+  const decoded_insn &entry = entry_of(insn);
+  if (page_key<T>(cpu, physical) != entry.page_key) [[unlikely]]
+    return load_register_finding<T, Order>(cpu, insn, cia);
+  const auto *bytes = reinterpret_cast<const std::uint8_t *>(entry.page_bytes + physical);
+  cpu.registers[insn.rt()] = static_cast<T>(load<std::make_unsigned_t<T>>(bytes, Order));
+  return cia + instruction_size;
+}
+
+template <typename T, byte_order Order>
+address_word store_register_remembering(sim_cpu &cpu, const instruction &insn, address_word cia) {
+  const std::uint32_t physical = address_translation(offset_address(cpu, insn));
+  const decoded_insn &entry = entry_of(insn);
+  if (page_key<T>(cpu, physical) != entry.page_key) [[unlikely]]
+    return store_register_finding<T, Order>(cpu, insn, cia);
+  auto *bytes = reinterpret_cast<std::uint8_t *>(entry.page_bytes + physical);
+  store<T>(bytes, static_cast<T>(cpu.registers[insn.rt()]), Order);
   return cia + instruction_size;
 }
 
@@ -140,17 +197,22 @@ struct byte_order_variants {
   semantic_fn *semantic;
   semantic_fn *big;
   semantic_fn *little;
+  semantic_fn *remembering_big;
+  semantic_fn *remembering_little;
 };
 
 template <typename T>
 constexpr byte_order_variants load_variants(semantic_fn *semantic) {
-  return {semantic, load_register_in<T, byte_order::big>, load_register_in<T, byte_order::little>};
+  return {semantic, load_register_in<T, byte_order::big>, load_register_in<T, byte_order::little>,
+          load_register_remembering<T, byte_order::big>,
+          load_register_remembering<T, byte_order::little>};
 }
 
 template <typename T>
 constexpr byte_order_variants store_variants(semantic_fn *semantic) {
-  return {semantic, store_register_in<T, byte_order::big>,
-          store_register_in<T, byte_order::little>};
+  return {semantic, store_register_in<T, byte_order::big>, store_register_in<T, byte_order::little>,
+          store_register_remembering<T, byte_order::big>,
+          store_register_remembering<T, byte_order::little>};
 }
 
 constexpr byte_order_variants ordered_accesses[] = {
@@ -167,6 +229,14 @@ constexpr byte_order_variants ordered_accesses[] = {
 semantic_fn *for_byte_order(semantic_fn *semantic, byte_order order) {
   for (const byte_order_variants &each : ordered_accesses) {
     if (each.semantic == semantic) return order == byte_order::big ? each.big : each.little;
+  }
+  return semantic;
+}
+
+semantic_fn *remembering_form(semantic_fn *semantic) {
+  for (const byte_order_variants &each : ordered_accesses) {
+    if (each.big == semantic) return each.remembering_big;
+    if (each.little == semantic) return each.remembering_little;
   }
   return semantic;
 }

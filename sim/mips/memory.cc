@@ -18,6 +18,7 @@ void cache_page(sim_cpu &cpu, std::uint32_t physical) {
   const mutable_byte_span writable = sim_core_find_run(cpu.sd.core, write_map, page);
   if (writable.size() >= page_cache::page_size && writable.data() == readable.data()) {
     const std::size_t index = page_cache::index_of(page);
+    cpu.pages.forget_pages();
     cpu.pages.addresses[index] = page;
     cpu.pages.bytes[index] = readable.data();
     const bool holds_code = cpu.decoded.overlaps(readable.data(), page_cache::page_size);
@@ -28,6 +29,7 @@ void cache_page(sim_cpu &cpu, std::uint32_t physical) {
 
 /// Takes direct write access away from every page that shares host bytes with a new page of code.
 void protect_code(page_cache &pages, const std::uint8_t *code) {
+  pages.forget_pages();
   const auto first = reinterpret_cast<std::uintptr_t>(code);
   for (std::size_t index = 0; index < page_cache::nr_entries; ++index) {
     const auto bytes = reinterpret_cast<std::uintptr_t>(pages.bytes[index]);

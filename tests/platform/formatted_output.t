@@ -123,3 +123,22 @@ The run time's inner names stay out of the way of a program's.
   > EOF
   $ yrc -msoft-float -T sim.lds names.c -o names && simrun names
   10 2.5
+
+A precision bounds how far a string is read, wide or not: an array without a terminator may end
+where memory does.
+
+  $ cat > unterminated.c <<'EOF'
+  > #include <stddef.h>
+  > #include <stdio.h>
+  > int main(void) {
+  >   wchar_t *wide = (wchar_t *)0x80800000 - 3;
+  >   char *narrow = (char *)wide - 3;
+  >   wide[0] = 'a', wide[1] = 'b', wide[2] = 'c';
+  >   narrow[0] = 'x', narrow[1] = 'y', narrow[2] = 'z';
+  >   printf("[%.3ls] [%-4.2ls] [%.3s]\n", wide, wide, narrow);
+  >   return 0;
+  > }
+  > EOF
+  $ yrc -T sim.lds unterminated.c -o unterminated
+  $ simrun --memory-delete all --memory-region 0x80000000,0x800000 unterminated
+  [abc] [ab  ] [xyz]

@@ -141,4 +141,75 @@ TEST(decoded_code, tracing_turned_on_after_the_code_has_run) {
   EXPECT_EQ(m[t0], 3 * 3);
 }
 
+TEST(decoded_code, register_zero_reads_as_zero_after_a_write_to_it) {
+  constexpr uint32_t read_zero = special(33, zero, zero, t0);  // addu t0, zero, zero
+  const struct {
+    const char *what;
+    std::vector<uint32_t> program;
+  } cases[] = {
+      {"immediate", {addiu(zero, t1, 5), read_zero}},
+      {"registers", {special(33, t1, t1, zero), read_zero}},
+      {"load", {immediate(35, t2, zero, 0), read_zero}},
+      {"from lo", {special(24, t1, t1, 0), special(18, 0, 0, zero), read_zero}},
+      {"link, read in the delay slot", {special(9, t1, 0, zero), read_zero, halt}},
+      {"in a delay slot", {branch_always(1), addiu(zero, t1, 5), nop, read_zero}},
+  };
+  for (const auto &each : cases) {
+    SCOPED_TRACE(each.what);
+    machine m;
+    m.put(data_address, {0x1234});
+    for (int run = 0; run < 2; ++run) {  // the second issues what the first decoded
+      m[t0] = 99, m[t1] = code_address + 8, m[t2] = data_address;
+      m.run(each.program);
+      EXPECT_EQ(m[t0], 0);
+      EXPECT_EQ(m[zero], 0);
+    }
+  }
+}
+
+TEST(decoded_code, a_store_that_knows_its_page_before_code_runs_there) {
+  constexpr uint64_t code = code_address + 0x1000;
+  for (const uint64_t base : {code, code + uncached_alias}) {
+    SCOPED_TRACE(base == code ? "same address" : "through an alias");
+    machine m;
+    m.put(code, {add_one, halt});
+    m.put(code_address, {immediate(43, t2, t1, 0), halt});
+    m[t1] = add_one, m[t2] = base;
+    const auto run_at = [&](uint64_t address) {
+      m.cpu().pc() = address;
+      EXPECT_EQ(m.resume(), 0);
+    };
+    run_at(code_address);
+    run_at(code_address);  // the store now goes straight to its page
+    run_at(code);
+    EXPECT_EQ(m[t0], 1);
+    m[t1] = add_sixteen;
+    run_at(code_address);
+    run_at(code);
+    EXPECT_EQ(m[t0], 17);
+  }
+}
+
+TEST(decoded_code, a_load_that_knew_its_page_written_over_by_a_store) {
+  constexpr uint64_t code = code_address + 0x1000;
+  machine m;
+  m.put(code, {add_one, halt});
+  constexpr uint64_t patch = code_address + 8;
+  m.put(code_address, {immediate(35, t2, a0, 0), halt, immediate(43, a3, a1, 0), halt});
+  m[t1] = add_sixteen, m[t2] = code;
+  m[a1] = immediate(43, t2, t1, 0), m[a3] = code_address;
+  const auto run_at = [&](uint64_t address) {
+    m.cpu().pc() = address;
+    EXPECT_EQ(m.resume(), 0);
+  };
+  run_at(code);
+  run_at(code_address);
+  run_at(code_address);  // the load now goes straight to the page of code
+  EXPECT_EQ(m[a0], add_one);
+  run_at(patch);  // the load becomes a store
+  run_at(code_address);
+  run_at(code);
+  EXPECT_EQ(m[t0], 17);
+}
+
 }  // namespace

@@ -1,3 +1,4 @@
+/* The console: reads and writes of the descriptors, which the simulator's monitor serves. */
 #include <unistd.h>
 
 #include "monitor.h"

@@ -16,15 +16,22 @@ void format_put(struct format_sink *sink, const char *bytes, size_t size) {
 void format_pad(struct format_sink *sink, char byte, size_t count) {
   static const char spaces[] = "                ", zeros[] = "0000000000000000";
   const char *run = byte == '0' ? zeros : spaces;
-  if (sink->full) {
-    sink->count += count;
-    return;
-  }
   while (count > 0 && !sink->failed) {
+    if (sink->full) { /* what a full sink would drop is only counted, however wide */
+      sink->count += count;
+      return;
+    }
     size_t part = count < sizeof spaces - 1 ? count : sizeof spaces - 1;
     format_put(sink, run, part);
     count -= part;
   }
+}
+
+const char *format_sign(int negative, unsigned flags) {
+  if (negative) return "-";
+  if (flags & flag_plus) return "+";
+  if (flags & flag_space) return " ";
+  return "";
 }
 
 enum length {
@@ -109,11 +116,12 @@ static int narrow(uint32_t wide, char *byte) {
   return 1;
 }
 
+/* As bounded_length, an array without a terminator is read no further than the precision. */
 static int put_wide_text(struct format_sink *sink, const struct conversion *asked,
                          const __WCHAR_TYPE__ *text) {
   size_t size = 0;
   char byte;
-  for (; text[size] && (asked->precision < 0 || size < (size_t)asked->precision); ++size)
+  for (; (asked->precision < 0 || size < (size_t)asked->precision) && text[size]; ++size)
     if (!narrow((uint32_t)text[size], &byte)) return 0;
   size_t padding = (size_t)asked->width > size ? (size_t)asked->width - size : 0;
   if (!(asked->flags & flag_left)) format_pad(sink, ' ', padding);
@@ -194,13 +202,6 @@ static void store_count(va_list *arguments, enum length length, size_t count) {
   }
 }
 
-static const char *sign_of(int negative, unsigned flags) {
-  if (negative) return "-";
-  if (flags & flag_plus) return "+";
-  if (flags & flag_space) return " ";
-  return "";
-}
-
 /* One conversion after its '%'.  False if it cannot be written at all, which fails the
    output. */
 static int convert(struct format_sink *sink, const char **cursor, va_list *arguments) {
@@ -248,7 +249,7 @@ static int convert(struct format_sink *sink, const char **cursor, va_list *argum
   case 'i': {
     intmax_t value = signed_argument(arguments, length);
     uintmax_t magnitude = value < 0 ? -(uintmax_t)value : (uintmax_t)value;
-    put_integer(sink, &asked, magnitude, sign_of(value < 0, asked.flags));
+    put_integer(sink, &asked, magnitude, format_sign(value < 0, asked.flags));
     return 1;
   }
   case 'u':

@@ -11,6 +11,7 @@
 /* The engine's names are the run time's own, out of the way of a program's. */
 #define format_put __yrc_format_put
 #define format_pad __yrc_format_pad
+#define format_sign __yrc_format_sign
 #define format_float __yrc_format_float
 #define format_to_sink __yrc_format_to_sink
 #define double_parts __yrc_double_parts
@@ -59,6 +60,9 @@ struct float_parts long_double_parts(long double value);
 /* Hands over the text, or pads with the byte; both note a failure in the sink. */
 void format_put(struct format_sink *sink, const char *bytes, size_t size);
 void format_pad(struct format_sink *sink, char byte, size_t count);
+
+/* What a signed conversion writes before its digits: "-", or what the flags '+' and ' ' ask. */
+const char *format_sign(int negative, unsigned flags);
 
 /* One of the conversions f F e E g G a A. */
 void format_float(struct format_sink *sink, const struct conversion *asked,

@@ -10,49 +10,44 @@
 #include "format.h"
 #include "soft_float.h"
 
-struct float_parts double_parts(double value) {
-  const uint64_t bits = double_word(value).low, hidden_bit = (uint64_t)1 << 52;
-  const int biased = (int)(bits >> 52) & 0x7ff;
-  const uint64_t fraction = bits & (hidden_bit - 1);
-  struct float_parts parts = {.negative = (int)(bits >> 63), .fraction_bits = 52};
-  if (biased == 0x7ff) {
-    parts.kind = fraction ? float_nan : float_infinite;
-  } else if (biased == 0) {
-    parts.kind = fraction ? float_finite : float_zero;
-    parts.low = fraction;
-    parts.exponent = -1074;
-  } else {
-    parts.kind = float_finite;
-    parts.normal = 1;
-    parts.low = fraction | hidden_bit;
-    parts.exponent = biased - 1075;
-  }
-  return parts;
-}
-
-#if __LDBL_MANT_DIG__ == 113
-/* IEEE quadruple precision, its high word first in memory on a big-endian machine. */
-struct float_parts long_double_parts(long double value) {
-  const wide bits = quad_word(value);
-  const uint64_t high = bits.high, low = bits.low;
-  const uint64_t hidden_bit = (uint64_t)1 << 48;
-  const int biased = (int)(high >> 48) & 0x7fff;
-  const uint64_t fraction_high = high & (hidden_bit - 1);
-  const int has_fraction = fraction_high != 0 || low != 0;
-  struct float_parts parts = {.negative = (int)(high >> 63), .fraction_bits = 112, .low = low};
-  if (biased == 0x7fff) {
+/* A value of double or quadruple precision taken apart.  The sign and the exponent are at the top
+   of the word that holds the fraction's leading bits: the high one for quadruple precision.  The
+   widths are given here rather than by the helpers' format records, which would bring all their
+   arithmetic into every program that prints. */
+static struct float_parts parts_of(wide bits, int fraction_bits, int exponent_bits) {
+  const int top_fraction_bits = fraction_bits % 64;
+  const int in_high = fraction_bits >= 64;
+  const uint64_t top = in_high ? bits.high : bits.low;
+  const uint64_t hidden_bit = (uint64_t)1 << top_fraction_bits;
+  const uint64_t top_fraction = top & (hidden_bit - 1), low_fraction = in_high ? bits.low : 0;
+  const int largest_biased = (1 << exponent_bits) - 1, bias = largest_biased >> 1;
+  const int biased = (int)(top >> top_fraction_bits) & largest_biased;
+  const int has_fraction = top_fraction != 0 || low_fraction != 0;
+  struct float_parts parts = {.negative = (int)(top >> 63), .fraction_bits = fraction_bits};
+  uint64_t significand_top = top_fraction;
+  if (biased == largest_biased) {
     parts.kind = has_fraction ? float_nan : float_infinite;
   } else if (biased == 0) {
     parts.kind = has_fraction ? float_finite : float_zero;
-    parts.high = fraction_high;
-    parts.exponent = -16494;
+    parts.exponent = 1 - bias - fraction_bits;
   } else {
     parts.kind = float_finite;
     parts.normal = 1;
-    parts.high = fraction_high | hidden_bit;
-    parts.exponent = biased - 16495;
+    significand_top |= hidden_bit;
+    parts.exponent = biased - bias - fraction_bits;
   }
+  parts.high = in_high ? significand_top : 0;
+  parts.low = in_high ? low_fraction : significand_top;
   return parts;
+}
+
+struct float_parts double_parts(double value) {
+  return parts_of(double_word(value), 52, 11);
+}
+
+#if __LDBL_MANT_DIG__ == 113
+struct float_parts long_double_parts(long double value) {
+  return parts_of(quad_word(value), 112, 15);
 }
 
 /* The smallest subnormal has 16494 digits after the point, 11529 of them up to its last
@@ -231,13 +226,6 @@ static size_t open_field(struct format_sink *sink, const struct conversion *aske
   return asked->flags & flag_left ? padding : 0;
 }
 
-static const char *sign_text(const struct float_parts *value, unsigned flags) {
-  if (value->negative) return "-";
-  if (flags & flag_plus) return "+";
-  if (flags & flag_space) return " ";
-  return "";
-}
-
 static int is_upper(char specifier) { return specifier >= 'A' && specifier <= 'Z'; }
 
 static void write_fixed(struct format_sink *sink, const struct conversion *asked,
@@ -247,7 +235,7 @@ static void write_fixed(struct format_sink *sink, const struct conversion *asked
       round_number(number, clamped((long long)number->exponent + 1 + precision));
   int point = precision > 0 || (asked->flags & flag_alternate);
   int whole_digits = rounded.exponent >= 0 ? rounded.exponent + 1 : 1;
-  size_t right = open_field(sink, asked, sign_text(value, asked->flags),
+  size_t right = open_field(sink, asked, format_sign(value->negative, asked->flags),
                             (size_t)whole_digits + (size_t)point + (size_t)precision, 1);
   struct digit_writer out = {.sink = sink};
   write_digits(&out, &rounded, rounded.exponent - (whole_digits - 1), (size_t)whole_digits);
@@ -262,7 +250,7 @@ static void write_scientific(struct format_sink *sink, const struct conversion *
   struct rounded rounded = round_number(number, clamped((long long)precision + 1));
   int point = precision > 0 || (asked->flags & flag_alternate);
   size_t right = open_field(
-      sink, asked, sign_text(value, asked->flags),
+      sink, asked, format_sign(value->negative, asked->flags),
       1 + (size_t)point + (size_t)precision + (size_t)exponent_size(rounded.exponent, 2), 1);
   struct digit_writer out = {.sink = sink};
   write_digits(&out, &rounded, 0, 1);
@@ -323,7 +311,7 @@ static void write_hexadecimal(struct format_sink *sink, const struct conversion 
 
   const int upper = is_upper(asked->specifier);
   const char *hex = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-  const char *sign = sign_text(value, asked->flags);
+  const char *sign = format_sign(value->negative, asked->flags);
   char prefix[4];
   int prefix_size = 0;
   if (*sign) prefix[prefix_size++] = *sign;
@@ -349,7 +337,7 @@ static void write_special(struct format_sink *sink, const struct conversion *ask
                           const struct float_parts *value) {
   const char *text = value->kind == float_nan ? "nan" : "inf";
   if (is_upper(asked->specifier)) text = value->kind == float_nan ? "NAN" : "INF";
-  size_t right = open_field(sink, asked, sign_text(value, asked->flags), 3, 0);
+  size_t right = open_field(sink, asked, format_sign(value->negative, asked->flags), 3, 0);
   format_put(sink, text, 3);
   format_pad(sink, ' ', right);
 }

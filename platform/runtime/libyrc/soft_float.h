@@ -126,22 +126,22 @@ static inline long double quad_of_word(wide bits) {
   type __div##suffix##3(type a, type b) { return of_word(soft_divide(format, word(a), word(b))); } \
   type __neg##suffix##2(type a) { return of_word(soft_negate(format, word(a))); }                  \
   int __eq##suffix##2(type a, type b) {                                                            \
-    return equal_result(soft_compare(format, word(a), word(b)));                                   \
+    return order_or(soft_compare(format, word(a), word(b)), 1);                                    \
   }                                                                                                \
   int __ne##suffix##2(type a, type b) {                                                            \
-    return equal_result(soft_compare(format, word(a), word(b)));                                   \
+    return order_or(soft_compare(format, word(a), word(b)), 1);                                    \
   }                                                                                                \
   int __lt##suffix##2(type a, type b) {                                                            \
-    return less_result(soft_compare(format, word(a), word(b)));                                    \
+    return order_or(soft_compare(format, word(a), word(b)), 1);                                    \
   }                                                                                                \
   int __le##suffix##2(type a, type b) {                                                            \
-    return less_result(soft_compare(format, word(a), word(b)));                                    \
+    return order_or(soft_compare(format, word(a), word(b)), 1);                                    \
   }                                                                                                \
   int __gt##suffix##2(type a, type b) {                                                            \
-    return greater_result(soft_compare(format, word(a), word(b)));                                 \
+    return order_or(soft_compare(format, word(a), word(b)), -1);                                   \
   }                                                                                                \
   int __ge##suffix##2(type a, type b) {                                                            \
-    return greater_result(soft_compare(format, word(a), word(b)));                                 \
+    return order_or(soft_compare(format, word(a), word(b)), -1);                                   \
   }                                                                                                \
   int __unord##suffix##2(type a, type b) {                                                         \
     return soft_compare(format, word(a), word(b)) == unordered;                                    \
@@ -167,9 +167,11 @@ static inline long double quad_of_word(wide bits) {
     return of_word(soft_from_integer(format, 0, a));                                               \
   }
 
-/* The comparison helpers' results, from soft_compare's. */
-static inline int equal_result(int order) { return order == unordered ? 1 : order; }
-static inline int less_result(int order) { return order == unordered ? 1 : order; }
-static inline int greater_result(int order) { return order == unordered ? -1 : order; }
+/* A comparison helper's result: the order of the two values, or for a NaN 1 where the caller
+   tests for zero or less and -1 where for zero or more, so that a NaN is unequal to everything
+   and neither less nor greater. */
+static inline int order_or(int order, int if_unordered) {
+  return order == unordered ? if_unordered : order;
+}
 
 #endif

@@ -15,9 +15,9 @@ headers goes on with a warning, as far as the headers are whole.
   $ pek t cut.a
   big.o
   pek: warning: cut.a(big.o): File truncated
-  $ pek tv cut.a 2>&1 | cut -c1-21
-  rw-r--r-- 0/0 1000000
-  pek: warning: cut.a(b
+  $ pek tv cut.a 2>&1 | sed -E 's/ [A-Z][a-z]{2} [ 0-9]{2} [0-9:]{5} [0-9]{4} / (date) /'
+  rw-r--r-- 0/0 1000000 (date) big.o
+  pek: warning: cut.a(big.o): File truncated
   $ vyn cut.a
   vyn: cut.a: Error reading big.o: File truncated
   [1]
@@ -27,9 +27,20 @@ headers goes on with a warning, as far as the headers are whole.
   $ sorvit cut.a
   sorvit: cut.a: Error reading big.o: File truncated
   [1]
-  $ pek x cut.a big.o || ls big.o
-  pek: cut.a is not a valid archive
-  big.o
+  $ mkdir extracted && cd extracted && pek x ../cut.a big.o; ls; cd ..
+  pek: ../cut.a is not a valid archive
+
+A thin archive that takes its members from a damaged archive gets no index from it, and stays as
+it was.
+
+  $ cp whole.a nested.a && pek rcsT thin.a nested.a && cp cut.a nested.a && cp thin.a before.a
+  $ sorvit thin.a
+  sorvit: thin.a: Error reading big.o: File truncated
+  [1]
+  $ pek s thin.a
+  pek: thin.a: Error reading big.o: File truncated
+  [1]
+  $ cmp thin.a before.a
 
 The linker fails whether the index brings the member in or the whole archive is taken.
 
