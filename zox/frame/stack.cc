@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "zox/output/printing.h"
 #include "zox/output/ui_out.h"
 #include "zox/symtab/block.h"
+#include "zox/symtab/cp_names.h"
 #include "zox/symtab/dictionary.h"
 #include "zox/symtab/linespec.h"
 #include "zox/symtab/minsyms.h"
@@ -81,6 +83,13 @@ void print_symbol_value(symbol *sym, frame_info *frame, ui_file *stream,
   }
 }
 
+// A C++ function's name without its parameter list; the name whole when it
+// does not parse as a function.
+std::string cplus_function_name(const std::string &name) {
+  std::optional<std::string> bare = cp_remove_params(name);
+  return bare ? *bare : name;
+}
+
 }  // namespace
 
 frame_function_name find_frame_funname(frame_info *frame) {
@@ -94,10 +103,7 @@ frame_function_name find_frame_funname(frame_info *frame) {
     } else {
       result.name = symbol_print_name(function);
       result.language = function->ginfo.language;
-      if (result.language == language_cplus) {
-        size_t paren = result.name.find('(');
-        if (paren != std::string::npos) result.name.resize(paren);
-      }
+      if (result.language == language_cplus) result.name = cplus_function_name(result.name);
     }
   } else if (minimal_symbol *msymbol = lookup_minimal_symbol_by_pc(pc)) {
     result.name = symbol_print_name(msymbol);
@@ -521,10 +527,7 @@ void frame_info_command(std::string_view args, bool) {
   frame_function_name function;
   if (symbol *sym = get_frame_function(fi)) {
     function.name = symbol_print_name(sym);
-    if (sym->ginfo.language == language_cplus) {
-      size_t paren = function.name.find('(');
-      if (paren != std::string::npos) function.name.resize(paren);
-    }
+    if (sym->ginfo.language == language_cplus) function.name = cplus_function_name(function.name);
   } else if (minimal_symbol *msymbol = lookup_minimal_symbol_by_pc(pc)) {
     function.name = symbol_print_name(msymbol);
   }
