@@ -25,6 +25,7 @@ char control_character_for(char letter) {
 struct first_difference {
   char a;
   char b;
+  size_t at_a;  // where in the first name they part
 };
 
 /// Where two names part when white space is ignored; NUL stands for the end of a name.
@@ -38,7 +39,22 @@ first_difference compare_ignoring_spaces(std::string_view a, std::string_view b)
     ++i;
     ++j;
   }
-  return {char_at(a, i), char_at(b, j)};
+  return {char_at(a, i), char_at(b, j), i};
+}
+
+/// Whether the parenthesised group at the start of `rest` ends the name, rather than being the
+/// parameter list of a function whose local scope the name goes on into ("f(int)::x").
+bool parameters_end_name(std::string_view rest) {
+  int depth = 0;
+  size_t i = 0;
+  for (; i < rest.size(); ++i) {
+    if (rest[i] == '(') ++depth;
+    else if (rest[i] == ')' && --depth == 0) break;
+  }
+  if (i == rest.size()) return true;
+  for (++i; i < rest.size() && is_space(rest[i]); ++i) {
+  }
+  return rest.substr(i, 2) != "::";
 }
 
 }  // namespace
@@ -102,12 +118,16 @@ int parse_escape(std::string_view &text) {
 }
 
 int strcmp_iw(std::string_view name, std::string_view lookup_name) {
-  auto [in_name, in_lookup] = compare_ignoring_spaces(name, lookup_name);
-  return (in_name != '\0' && in_name != '(') || in_lookup != '\0';
+  auto [in_name, in_lookup, at] = compare_ignoring_spaces(name, lookup_name);
+  if (in_lookup != '\0') return 1;
+  if (in_name == '\0') return 0;
+  return in_name == '(' && parameters_end_name(name.substr(at)) ? 0 : 1;
 }
 
 int strcmp_iw_ordered(std::string_view a, std::string_view b) {
-  auto [in_a, in_b] = compare_ignoring_spaces(a, b);
+  const first_difference parted = compare_ignoring_spaces(a, b);
+  const char in_a = parted.a;
+  const char in_b = parted.b;
   if (in_a == '\0') return in_b == '\0' ? 0 : -1;
   if (in_b == '\0') return 1;
   if (in_a == '(') return -1;

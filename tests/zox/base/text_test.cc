@@ -55,6 +55,12 @@ TEST(names, match_ignoring_spaces_and_parameters) {
   EXPECT_EQ(strcmp_iw("foo(int, char)", "foo (int,char)"), 0);
   EXPECT_NE(strcmp_iw("foo", "foo(int)"), 0);
   EXPECT_NE(strcmp_iw("foo (int)", "foo"), 0);
+  // A function's parameter list is no end of the name when its local scope follows.
+  EXPECT_EQ(strcmp_iw("foo(int) const", "foo"), 0);
+  EXPECT_EQ(strcmp_iw("foo(int (*)(char))", "foo"), 0);
+  EXPECT_NE(strcmp_iw("foo(int)::$_0::operator()(int) const", "foo"), 0);
+  EXPECT_NE(strcmp_iw("foo(int (*)(char)) :: bar", "foo"), 0);
+  EXPECT_EQ(strcmp_iw("foo(int)::$_0::operator()(int) const", "foo(int)::$_0::operator()"), 0);
 
   const char *ascending[] = {"foo", "foo(char)", "foo(int)", "foo$", "foo<int>", "foobar"};
   for (size_t i = 1; i < std::size(ascending); ++i) {
