@@ -244,6 +244,16 @@ std::optional<symtabs_and_lines> decode_objc(linespec_state &state, std::string_
   return values;
 }
 
+/// The '>' closing the template argument list that opens at `open` in `text`.
+size_t template_arguments_end(std::string_view text, size_t open) {
+  int depth = 0;
+  for (size_t q = open; q < text.size(); ++q) {
+    if (text[q] == '<') ++depth;
+    if (text[q] == '>' && --depth == 0) return q;
+  }
+  error(_("malformed template specification in command"));
+}
+
 /// Where the first part of a specification ends: at a file's ':', the last "::", a blank.
 size_t find_first_half_end(std::string_view text, bool &quote_enclosed) {
   size_t p = 0;
@@ -256,14 +266,7 @@ size_t find_first_half_end(std::string_view text, bool &quote_enclosed) {
     char c = text[p];
     if (is_objc_method_format(text.substr(p))) break;
     if (c == '<') {
-      int depth = 0;
-      size_t q = p;
-      for (; q < text.size(); ++q) {
-        if (text[q] == '<') ++depth;
-        if (text[q] == '>' && --depth == 0) break;
-      }
-      if (q >= text.size()) error(_("malformed template specification in command"));
-      p = q;
+      p = template_arguments_end(text, p);
       continue;
     }
     if (c == '\t') break;
@@ -417,14 +420,7 @@ symtabs_and_lines decode_compound(linespec_state &state, std::string_view &argpt
   if (name.starts_with("::")) name.remove_prefix(2);
   size_t end = 0;
   while (end < name.size() && !is_blank(name[end]) && name[end] != '\'' && name[end] != ',') {
-    if (name[end] == '<') {
-      int depth = 0;
-      for (; end < name.size(); ++end) {
-        if (name[end] == '<') ++depth;
-        if (name[end] == '>' && --depth == 0) break;
-      }
-      if (end >= name.size()) error(_("malformed template specification in command"));
-    }
+    if (name[end] == '<') end = template_arguments_end(name, end);
     if (name.substr(end).starts_with("operator")) {
       if (size_t length = cp_validate_operator(name.substr(end))) {
         end += length;
@@ -602,6 +598,11 @@ symtabs_and_lines decode_line_1(std::string_view &argptr, bool funfirstline, sym
     after = close == std::string_view::npos ? std::string_view() : rest.substr(close + 1);
   } else {
     after = skip_quoted(rest);
+    // A name followed by template arguments is one name.
+    if (after.starts_with('<')) {
+      size_t open = rest.size() - after.size();
+      after = rest.substr(template_arguments_end(rest, open) + 1);
+    }
   }
   std::string token(rest.substr(0, rest.size() - after.size()));
   while (!token.empty() && is_blank(token.back())) token.pop_back();
