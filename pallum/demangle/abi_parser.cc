@@ -32,6 +32,26 @@ constexpr standard_substitution standard_subs[] = {
     {'d', "std::iostream", "std::basic_iostream<char, std::char_traits<char> >", "basic_iostream"},
 };
 
+struct named_cast {
+  std::string_view code;
+  std::string_view keyword;
+};
+
+constexpr named_cast named_casts[] = {{"sc", "static_cast"},
+                                      {"dc", "dynamic_cast"},
+                                      {"cc", "const_cast"},
+                                      {"rc", "reinterpret_cast"}};
+
+struct fold_form {
+  std::string_view code;
+  demangle_fold form;
+};
+
+constexpr fold_form fold_forms[] = {{"fl", demangle_fold::left},
+                                    {"fr", demangle_fold::right},
+                                    {"fL", demangle_fold::left_with_initial},
+                                    {"fR", demangle_fold::right_with_initial}};
+
 struct coded_kind {
   std::string_view code;
   node_kind kind;
@@ -169,11 +189,18 @@ private:
   /// One or more elements, up to an 'E' or the end.
   node *list(node_kind kind, node *(abi_parser::*element)()) {
     node *head = nullptr;
-    for (node **link = &head; peek() != 'E' && !text_.empty(); link = &(*link)->right) {
+    for (node **link = &head; peek() != 'E' && !text_.empty() && !at_ref_qualifier_end();
+         link = &(*link)->right) {
       node *item = (this->*element)();
       if (!item || !(*link = make(kind, item))) return nullptr;
     }
     return head;
+  }
+
+  /// A function type's ref-qualifier stands just before its "E"; no element of a list begins
+  /// so, for a reference type needs a type after it.
+  bool at_ref_qualifier_end() const {
+    return text_.size() > 1 && (text_[0] == 'R' || text_[0] == 'O') && text_[1] == 'E';
   }
 
   node *list_closed_by_e(node_kind kind, node *(abi_parser::*element)()) {
@@ -339,6 +366,8 @@ private:
   node *unqualified_name() {
     if (is_digit(peek())) return with_abi_tags(source_name());
     if (is_lower(peek())) return with_abi_tags(operator_name());
+    if (accept("DC"))
+      return make(DCK_STRUCTURED_BINDING, list_closed_by_e(DCK_ARGLIST, &abi_parser::source_name));
     if (accept('C')) return special_member(DCK_CTOR, "1234");
     if (accept('D')) return special_member(DCK_DTOR, "0124");
     // A constructor that follows belongs to the unnamed class, and is named for it.
@@ -381,6 +410,7 @@ private:
       return make_numbered(DCK_EXTENDED_OPERATOR, operands, source_name());
     }
     if (accept("cv")) return make(DCK_CAST, type());
+    if (accept("li")) return make(DCK_LITERAL_OPERATOR, source_name());
     auto row = std::ranges::lower_bound(cplus_demangle_operators, text_.substr(0, 2), {},
                                         &demangle_operator::code);
     if (row == cplus_demangle_operators.end() || !accept(row->code)) return nullptr;
@@ -445,15 +475,28 @@ private:
     case 'A': return array_type();
     case 'M': return pointer_to_member_type();
     case 'T': return with_recorded_template(template_parameter());
-    case 'F':
-      accept('Y');  // extern "C"
-      return closed_by('E', bare_function_type(true));
+    case 'F': return function_type();
+    case 'D': {
+      // Only a function type follows "Do": the other types of "D" are built in.
+      if (!accept('o') || !accept('F')) return nullptr;
+      node *function = function_type();
+      return function ? make(DCK_NOEXCEPT, function) : nullptr;
+    }
     case 'U': {
       node *qualifier = source_name();
       return make(DCK_VENDOR_TYPE_QUAL, type(), qualifier);
     }
     default: return nullptr;
     }
+  }
+
+  /// After the "F".
+  node *function_type() {
+    accept('Y');  // extern "C"
+    node *function = bare_function_type(true);
+    std::optional<node_kind> reference = accept_any(ref_qualifiers);
+    if (reference && function) function = make(*reference, function);
+    return closed_by('E', function);
   }
 
   node *fixed_point_type() {
@@ -482,9 +525,38 @@ private:
     node *unqualified = nullptr;
     node *member =
         owner ? qualified(this_qualifiers, [&] { return unqualified = type(); }) : nullptr;
-    if (member && member != unqualified && unqualified->kind != DCK_FUNCTION_TYPE)
+    if (member && member != unqualified && !is_function_type(unqualified))
       member = candidate(member);
+    if (member && member != unqualified && is_function_suffix(unqualified->kind))
+      member = function_suffixes_outermost(member, unqualified);
     return make(DCK_PTRMEM_TYPE, owner, member);
+  }
+
+  /// What a function type holds that is written after its parameters and cv-qualifiers.
+  static bool is_function_suffix(node_kind kind) {
+    return kind == DCK_REFERENCE_THIS || kind == DCK_RVALUE_REFERENCE_THIS || kind == DCK_NOEXCEPT;
+  }
+
+  /// "M1AKDoFivRE" reads the cv-qualifiers before the function type that holds the ref-qualifier
+  /// and "noexcept"; those are written after the cv-qualifiers, as a member function's are.  The
+  /// function type itself stays as it was read, for a substitution may name it.
+  node *function_suffixes_outermost(node *qualified, const node *suffixed) {
+    node *innermost_qualifier = qualified;
+    while (innermost_qualifier->left != suffixed) innermost_qualifier = innermost_qualifier->left;
+    std::vector<node_kind> suffixes;  // outermost first
+    const node *function = suffixed;
+    for (; function && is_function_suffix(function->kind); function = function->left)
+      suffixes.push_back(function->kind);
+    innermost_qualifier->left = const_cast<node *>(function);
+    for (auto kind = suffixes.rbegin(); kind != suffixes.rend() && qualified; ++kind)
+      qualified = make(*kind, qualified);
+    return qualified;
+  }
+
+  /// A function type, with or without a ref-qualifier and "noexcept".
+  static bool is_function_type(const node *type) {
+    while (type && is_function_suffix(type->kind)) type = type->left;
+    return type && type->kind == DCK_FUNCTION_TYPE;
   }
 
   node *bare_function_type(bool has_result) {
@@ -554,8 +626,54 @@ private:
     if (accept("fp")) return make_numbered(DCK_FUNCTION_PARAM, compact_number());
     if (accept("sp")) return make(DCK_PACK_EXPANSION, expression());
     if (accept("sr")) return unresolved_name();
+    for (const named_cast &cast : named_casts)
+      if (accept(cast.code)) return make_named_cast(cast.keyword);
+    if (accept("sZ")) return make(DCK_SIZEOF_PACK, expression());
+    if (accept("nw")) return new_expression("new");
+    if (accept("na")) return new_expression("new[]");
+    for (const fold_form &form : fold_forms)
+      if (accept(form.code)) return fold(form.form);
     node *op = operator_name();
     return op ? operation(op) : nullptr;
+  }
+
+  node *make_named_cast(std::string_view keyword) {
+    node *target = type();
+    node *operand = target ? expression() : nullptr;
+    if (!operand) return nullptr;
+    return make({.kind = DCK_NAMED_CAST, .left = target, .right = operand, .text = keyword});
+  }
+
+  /// The placement arguments up to "_", the type, and a parenthesised initializer ("pi") or none.
+  node *new_expression(std::string_view keyword) {
+    node *placement = nullptr;
+    for (node **link = &placement; !accept('_'); link = &(*link)->right) {
+      node *argument = text_.empty() ? nullptr : expression();
+      if (!argument || !(*link = make(DCK_ARGLIST, argument))) return nullptr;
+    }
+    node *allocated = type();
+    if (!allocated) return nullptr;
+    node *initializer = nullptr;
+    if (accept("pi")) {
+      initializer = list_closed_by_e(DCK_ARGLIST, &abi_parser::expression);
+      if (!initializer) return nullptr;
+    }
+    node *parts = make({.kind = DCK_BINARY_ARGS, .left = allocated, .right = initializer});
+    if (!parts || !accept('E')) return nullptr;
+    return make({.kind = DCK_NEW, .left = placement, .right = parts, .text = keyword});
+  }
+
+  /// The operator of a fold, then its pack, or its pack and its initial value in the order in
+  /// which they are written.
+  node *fold(demangle_fold form) {
+    node *op = operator_name();
+    if (!op || !op->op || op->op->operands != 2) return nullptr;
+    node *first = expression();
+    if (form == demangle_fold::left || form == demangle_fold::right)
+      return first ? make({.kind = DCK_FOLD, .left = op, .right = first, .number = form}) : nullptr;
+    node *operands = first ? make(DCK_BINARY_ARGS, first, expression()) : nullptr;
+    if (!operands) return nullptr;
+    return make({.kind = DCK_FOLD, .left = op, .right = operands, .number = form});
   }
 
   /// After the "sr" of a dependent name: "N", a type, qualifiers and "E"; qualifiers and "E";

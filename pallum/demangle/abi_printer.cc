@@ -57,6 +57,7 @@ const char *fixed_prefix(demangle_component_kind kind) {
   case DCK_TLS_INIT: return "TLS init function for ";
   case DCK_TLS_WRAPPER: return "TLS wrapper function for ";
   case DCK_EXTENDED_OPERATOR: return "operator ";
+  case DCK_LITERAL_OPERATOR: return "operator\"\" ";
   case DCK_JAVA_RESOURCE: return "java resource ";
   case DCK_GLOBAL_CONSTRUCTORS: return "global constructors keyed to ";
   case DCK_GLOBAL_DESTRUCTORS: return "global destructors keyed to ";
@@ -161,6 +162,11 @@ private:
     case DCK_QUAL_NAME:
     case DCK_LOCAL_NAME: return print(it.left, scope_separator(), it.right);
     case DCK_TAGGED_NAME: return print(it.left, "[abi:", it.right, "]");
+    case DCK_STRUCTURED_BINDING: return print("[", it.left, "]");
+    case DCK_NAMED_CAST: return print(it.text, "<", it.left, ">(", it.right, ")");
+    case DCK_SIZEOF_PACK: return sizeof_pack(it.left);
+    case DCK_FOLD: return fold(it);
+    case DCK_NEW: return new_expression(it);
     case DCK_TYPED_NAME: return typed_name(it);
     case DCK_TEMPLATE: return template_instance(it);
     case DCK_TEMPLATE_PARAM: return template_parameter(it);
@@ -261,6 +267,7 @@ private:
     case DCK_CONST_THIS: return print(" const");
     case DCK_REFERENCE_THIS: return print(" &");
     case DCK_RVALUE_REFERENCE_THIS: return print(" &&");
+    case DCK_NOEXCEPT: return print(" noexcept");
     case DCK_VENDOR_TYPE_QUAL: return print(' ', modifier.right);
     case DCK_POINTER: return print(java_ ? "" : "*");
     case DCK_REFERENCE: return print('&');
@@ -520,6 +527,39 @@ private:
   }
 
   // Expressions.
+
+  void sizeof_pack(node *pack) {
+    print("sizeof...(");
+    find_pack(pack) ? pack_expansion(pack) : print(pack);
+    print(')');
+  }
+
+  void new_expression(node &it) {
+    print(it.text, ' ');
+    if (it.left) print('(', it.left, ") ");
+    print(it.right->left);
+    if (it.right->right) print('(', it.right->right, ')');
+  }
+
+  void fold(node &it) {
+    auto fold_operator = [&] {
+      print(' ');
+      operator_sign(it.left);
+      print(' ');
+    };
+    print('(');
+    switch (it.number) {
+    case demangle_fold::left: print("..."), fold_operator(), subexpression(it.right); break;
+    case demangle_fold::right: subexpression(it.right), fold_operator(), print("..."); break;
+    default:
+      subexpression(it.right->left);
+      fold_operator();
+      print("...");
+      fold_operator();
+      subexpression(it.right->right);
+    }
+    print(')');
+  }
 
   void subexpression(node *operand) {
     if (is(operand, DCK_NAME) || is(operand, DCK_FUNCTION_PARAM)) return print(operand);

@@ -25,11 +25,15 @@ required_operands required_operands_of(demangle_component_kind kind);
 constexpr bool is_cv_qualifier(demangle_component_kind kind) {
   return kind >= DCK_RESTRICT && kind <= DCK_CONST;
 }
-/// The qualifiers of a member function: cv-qualifiers and ref-qualifiers.
+/// The qualifiers of a member function: cv-qualifiers and ref-qualifiers; and "noexcept", which
+/// is written where they are.
 constexpr bool is_this_qualifier(demangle_component_kind kind) {
   return (kind >= DCK_RESTRICT_THIS && kind <= DCK_CONST_THIS) || kind == DCK_REFERENCE_THIS ||
-         kind == DCK_RVALUE_REFERENCE_THIS;
+         kind == DCK_RVALUE_REFERENCE_THIS || kind == DCK_NOEXCEPT;
 }
+
+/// How a fold is written: "(... op e)", "(e op ...)", "(i op ... op e)" and "(e op ... op i)".
+enum demangle_fold : int64_t { left, right, left_with_initial, right_with_initial };
 
 struct demangle_operator {
   std::string_view code;

@@ -187,7 +187,10 @@ struct session {
   line &io;
   SIM_DESC sd;
   byte_order order;
-  int register_bytes;  ///< The processor's register width, as the debugger's block holds it.
+  /// The width of every register in the debugger's block. The simulated processor is a 64-bit
+  /// one whatever the program's ABI: its floating-point registers hold a double each when the
+  /// status register has FR set, so a narrower block would lose their high halves.
+  int register_bytes = max_register_bytes;
   std::set<uint32_t> breakpoints;
   std::set<watch_range> watches;
   /// Where the last watched access stopped the program: resuming there runs that access.
@@ -692,7 +695,10 @@ int run_stub(const stub_options &options) {
   console host;
   host.init();
   const std::vector<std::string> argv{"stub"};
-  SIM_DESC sd = sim_open(SIM_OPEN_DEBUG, host, nullptr, argv);
+  quv *program = quv_openr(options.program, nullptr);
+  const bool executable = program && quv_check_format(program, quv_object);
+  // The simulator takes its byte order from the program it is opened with.
+  SIM_DESC sd = sim_open(SIM_OPEN_DEBUG, host, executable ? program : nullptr, argv);
   host.quiet = true;
   const bool loaded = sd && sim_load(sd, options.program) == SIM_RC_OK;
   host.quiet = false;
@@ -700,8 +706,7 @@ int run_stub(const stub_options &options) {
     std::fprintf(stderr, "stub: cannot load %s\n", options.program.c_str());
     return 1;
   }
-  quv *program = quv_openr(options.program, nullptr);
-  if (!program || !quv_check_format(program, quv_object)) {
+  if (!executable) {
     std::fprintf(stderr, "stub: %s is not an executable\n", options.program.c_str());
     return 1;
   }
@@ -709,7 +714,6 @@ int run_stub(const stub_options &options) {
   session s{.io = io,
             .sd = sd,
             .order = quv_little_endian(program) ? byte_order::little : byte_order::big,
-            .register_bytes = quv_arch_bits_per_address(program) == 64 ? 8 : 4,
             .breakpoint_packets = options.breakpoint_packets,
             .vcont = options.vcont,
             .program = program,

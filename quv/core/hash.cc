@@ -1,6 +1,7 @@
 #include "quv/core/hash.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "quv/core/error.h"
@@ -21,6 +22,19 @@ unsigned long mix(unsigned long hash, unsigned long value) {
   return hash ^ (hash >> 2);
 }
 
+/// `value + (value << 17)` for each byte, which saves a character two of its eight instructions.
+constexpr std::array<unsigned long, 256> spread_bytes = [] {
+  std::array<unsigned long, 256> table{};
+  for (unsigned long value = 0; value < table.size(); ++value) table[value] = value + (value << 17);
+  return table;
+}();
+
+/// The same as `mix` for a character.
+unsigned long mix_byte(unsigned long hash, unsigned char value) {
+  hash += spread_bytes[value];
+  return hash ^ (hash >> 2);
+}
+
 bool has_key(const quv_hash_entry *entry, std::string_view name) {
   return std::strncmp(entry->string, name.data(), name.size()) == 0 &&
          entry->string[name.size()] == '\0';
@@ -34,9 +48,9 @@ unsigned long quv_hash_string(std::string_view text) {
   const unsigned char *const end = c + text.size();
   unsigned long hash = 0;
   for (; end - c >= 4; c += 4) {
-    hash = mix(mix(mix(mix(hash, c[0]), c[1]), c[2]), c[3]);
+    hash = mix_byte(mix_byte(mix_byte(mix_byte(hash, c[0]), c[1]), c[2]), c[3]);
   }
-  for (; c != end; ++c) hash = mix(hash, *c);
+  for (; c != end; ++c) hash = mix_byte(hash, *c);
   return mix(hash, static_cast<uint32_t>(text.size()));
 }
 

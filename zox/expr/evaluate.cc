@@ -158,17 +158,33 @@ bool is_qualified_method(const expression &exp, int pos) {
   return exp.op(member) == UNOP_ADDR && exp.op(member + 1) == OP_SCOPE;
 }
 
-/// The method `name` of class `owner` that takes `arguments` arguments, as a function of its own:
-/// not looked up in the object's table, whatever its dynamic class.  `part` moves to the base
-/// that declares it.
-value *qualified_method(value *&part, type *owner, std::string_view name, int arguments,
-                        eval_mode noside) {
+/// The types of the arguments of a call, for choosing among overloads.
+std::vector<type *> argument_types(std::span<value *const> arguments) {
+  std::vector<type *> types;
+  for (value *argument : arguments) types.push_back(argument->type);
+  return types;
+}
+
+/// The method `name` of class `owner` that fits `arguments` (the object's address first), as a
+/// function of its own: not looked up in the object's table, whatever its dynamic class.  `part`
+/// moves to the base that declares it.
+member_value qualified_method(value *&part, type *owner, std::string_view name,
+                              std::span<value *const> arguments, const expression &exp,
+                              eval_mode noside) {
+  bool exists =
+      for_each_method_group(owner, name, [](type *, const fn_fieldlist &) { return true; });
+  if (!exists) error(_("There is no member named %s."), c_str(name));
+  if (overload_resolution && exp.language->language == language_cplus) {
+    return find_overloaded_method(part, argument_types(arguments), name, method_dispatch::direct);
+  }
+  // Without overload resolution the number of arguments must tell the methods apart.
+  const size_t given = arguments.size() - 1;
   const fn_field *chosen = nullptr;
   type *declaring = nullptr;
   for_each_method_group(owner, name, [&](type *group_owner, const fn_fieldlist &group) {
     for (const fn_field &method : group.fn_fields) {
       size_t parameters = method.type ? method.type->fields().size() : 0;
-      size_t expected = static_cast<size_t>(arguments) + (method.is_static() ? 0 : 1);
+      size_t expected = given + (method.is_static() ? 0 : 1);
       if (method.is_artificial || parameters != expected) continue;
       if (chosen) error(_("non-unique member `%s' requires type instantiation"), c_str(name));
       chosen = &method;
@@ -177,10 +193,8 @@ value *qualified_method(value *&part, type *owner, std::string_view name, int ar
     return chosen != nullptr;
   });
   if (!chosen) error(_("There is no member named %s."), c_str(name));
-  if (noside == EVAL_NO_SIDE_EFFECTS) return allocate_value(chosen->type);
-  value *function = value_fn_field(part, *chosen, declaring);
-  if (!function) error(_("Cannot evaluate function -- may be inlined"));
-  return function;
+  if (noside == EVAL_NO_SIDE_EFFECTS) return {allocate_value(chosen->type), chosen->is_static()};
+  return {value_fn_field(part, *chosen, declaring), chosen->is_static()};
 }
 
 value *evaluate_call(const expression &exp, int &pos, eval_mode noside) {
@@ -194,6 +208,8 @@ value *evaluate_call(const expression &exp, int &pos, eval_mode noside) {
   bool method_call = false;
   const char *method_name = nullptr;
   int method_kind = 0;
+  type *qualified_owner = nullptr;  // of "object.T::m(...)"
+  std::string qualified_name;
 
   if ((callee_op == STRUCTOP_MEMBER || callee_op == STRUCTOP_MPTR) &&
       is_qualified_method(exp, pos)) {
@@ -208,9 +224,9 @@ value *evaluate_call(const expression &exp, int &pos, eval_mode noside) {
       skip_operands(exp, pos, nargs);
       return skip_placeholder(exp);
     }
-    value *part = value_ind(value_cast(lookup_pointer_type(owner), object));
-    function = qualified_method(part, owner, name, nargs, noside);
-    object = value_addr(part);
+    qualified_owner = owner;
+    qualified_name = name;
+    object = value_cast(lookup_pointer_type(owner), object);
     argvec.push_back(object);
   } else if (callee_op == STRUCTOP_MEMBER || callee_op == STRUCTOP_MPTR) {
     ++pos;
@@ -249,9 +265,7 @@ value *evaluate_call(const expression &exp, int &pos, eval_mode noside) {
         cp_lookup_symbol_namespace(scope->tagname() ? scope->tagname() : "", name, nullptr,
                                    get_selected_block(nullptr), VAR_DOMAIN, true);
     if (!named) error(_("There is no field named %s"), name.c_str());
-    std::vector<type *> types;
-    for (value *argument : argvec) types.push_back(argument->type);
-    function = value_of_variable(find_overloaded_function(named, types), nullptr);
+    function = value_of_variable(find_overloaded_function(named, argument_types(argvec)), nullptr);
   } else if (callee_op == OP_VAR_VALUE && overload_resolution &&
              exp.language->language == language_cplus) {
     // The chosen overload is written back, so later evaluations of the expression keep it.
@@ -260,10 +274,8 @@ value *evaluate_call(const expression &exp, int &pos, eval_mode noside) {
     for (int i = 0; i < nargs; ++i)
       argvec.push_back(evaluate_subexp_with_coercion(exp, pos, noside));
     if (noside == EVAL_SKIP) return skip_placeholder(exp);
-    std::vector<type *> types;
-    for (value *argument : argvec) types.push_back(argument->type);
     const_cast<exp_element &>(exp.elts[variable + 2]).sym =
-        find_overloaded_function(exp.elts[variable + 2].sym, types);
+        find_overloaded_function(exp.elts[variable + 2].sym, argument_types(argvec));
     int at = variable;
     function = evaluate_subexp_with_coercion(exp, at, noside);
   } else {
@@ -282,13 +294,20 @@ value *evaluate_call(const expression &exp, int &pos, eval_mode noside) {
 
   if (noside == EVAL_SKIP) return skip_placeholder(exp);
 
+  if (qualified_owner) {
+    value *part = value_ind(object);
+    member_value found =
+        qualified_method(part, qualified_owner, qualified_name, argvec, exp, noside);
+    function = found.member;
+    argvec[0] = value_addr(part);
+    if (found.is_static) argvec.erase(argvec.begin());
+  }
   if (method_call) {
     std::span<value *> arguments(argvec);
     value *adjusted = object;
     member_value found;
     if (overload_resolution && exp.language->language == language_cplus) {
-      std::vector<type *> types;
-      for (value *argument : argvec) types.push_back(argument->type);
+      std::vector<type *> types = argument_types(argvec);
       // The object is passed as the `this' pointer.
       if (check_typedef(types[0])->code() != TYPE_CODE_PTR)
         types[0] = lookup_pointer_type(types[0]);

@@ -168,8 +168,8 @@ frame_info *block_innermost_frame(const block *of) {
 }
 
 bool inside_main_func(frame_info *frame) {
-  if (symfile_objfile == nullptr) return false;
-  minimal_symbol *msymbol = lookup_minimal_symbol(main_name(), nullptr, symfile_objfile);
+  if (symfile_objfile() == nullptr) return false;
+  minimal_symbol *msymbol = lookup_minimal_symbol(main_name(), nullptr, symfile_objfile());
   if (msymbol == nullptr) return false;
   zoxarch *arch = get_frame_arch(frame);
   CORE_ADDR start =

@@ -317,7 +317,7 @@ void remote_start_remote(bool from_tty, bool extended) {
   rs.cached_wait_status = true;
   quit_at_once.reset();
   start_remote(from_tty);
-  if (target_has_execution() && symfile_objfile) remote_check_symbols();
+  if (target_has_execution() && symfile_objfile()) remote_check_symbols();
   if (rs.disconnected_tracing) adopt_running_trace();
 }
 

@@ -60,7 +60,7 @@ offsets_reply parse_offsets(const std::string &text) {
 }  // namespace
 
 void get_offsets() {
-  objfile *file = symfile_objfile;
+  objfile *file = symfile_objfile();
   if (!file) return;
   const long length = remote_exchange("qOffsets");
   const std::string text = get_remote_state_raw().buf;

@@ -233,12 +233,12 @@ void generic_load(std::string_view args, bool) {
 
 void symbol_file_clear(bool from_tty) {
   if ((have_full_symbols() || have_partial_symbols()) && from_tty &&
-      !(symfile_objfile
-            ? query(_("Discard symbol table from `%s'? "), symfile_objfile->name.c_str())
+      !(symfile_objfile()
+            ? query(_("Discard symbol table from `%s'? "), symfile_objfile()->name.c_str())
             : query(_("Discard symbol table? "))))
     error(_("Not confirmed."));
   free_all_objfiles();
-  zox_assert(symfile_objfile == nullptr);
+  zox_assert(symfile_objfile() == nullptr);
   if (from_tty) printf_unfiltered(_("No symbol file now.\n"));
 }
 

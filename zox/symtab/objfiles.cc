@@ -31,7 +31,7 @@
 #include "zox/value/convenience.h"
 #include "zox/value/types/builtin_types.h"
 
-objfile *symfile_objfile;
+objfile *&symfile_objfile() { return current_program_space->symfile_object_file; }
 objfile *current_objfile;
 
 namespace {
@@ -184,8 +184,8 @@ void init_entry_point_info(objfile *file) {
 }
 
 bool entry_point_address_query(CORE_ADDR *address) {
-  if (!symfile_objfile || !symfile_objfile->entry_point_p) return false;
-  *address = symfile_objfile->entry_point;
+  if (!symfile_objfile() || !symfile_objfile()->entry_point_p) return false;
+  *address = symfile_objfile()->entry_point;
   return true;
 }
 
@@ -250,7 +250,7 @@ void free_objfile(objfile *file) {
   file->data.clear();
   zox_quv_unref(file->oquv);
   unlink_objfile(file);
-  if (file == symfile_objfile) symfile_objfile = nullptr;
+  if (file == file->pspace->symfile_object_file) file->pspace->symfile_object_file = nullptr;
   forget_objfile_users(file);
   for (symtab *s = file->symtabs; s; s = s->next) {
     free(s->fullname);

@@ -137,8 +137,8 @@ struct objfile {
 /// What other modules keep with an objfile; it goes when the objfile goes or is read again.
 inline attachments &objfile_data(objfile *file) { return file->data; }
 
-/// The main program's objfile in the current program space.
-extern objfile *symfile_objfile;
+/// The main program's objfile in the current program space: each space has its own.
+objfile *&symfile_objfile();
 /// Set by the readers while they expand symbols of one objfile.
 extern objfile *current_objfile;
 

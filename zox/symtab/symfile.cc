@@ -161,8 +161,8 @@ void syms_from_objfile(objfile *file, const section_addr_info *addrs,
   std::optional<symtab_users_guard> users_guard;
   if (add_flags & SYMFILE_MAIN_PROGRAM) {
     users_guard.emplace();
-    if (symfile_objfile) free_objfile(symfile_objfile);
-    zox_assert(symfile_objfile == nullptr);
+    if (symfile_objfile()) free_objfile(symfile_objfile());
+    zox_assert(symfile_objfile() == nullptr);
     if (file->sf->sym_new_init) file->sf->sym_new_init(file);
   }
   section_addr_info relative;
@@ -186,7 +186,7 @@ void syms_from_objfile(objfile *file, const section_addr_info *addrs,
 
 void new_symfile_objfile(objfile *file, symfile_add_flags add_flags) {
   if (add_flags & SYMFILE_MAIN_PROGRAM) {
-    symfile_objfile = file;
+    symfile_objfile() = file;
     clear_symtab_users();
   } else if (!(add_flags & SYMFILE_DEFER_BREAKPOINTS)) {
     breakpoint_re_set();
@@ -381,7 +381,7 @@ void reread_symbols() {
     init_objfile_sect_indices(file);
 
     if (file->sf) {
-      if (file == symfile_objfile && file->sf->sym_new_init) file->sf->sym_new_init(file);
+      if (file == symfile_objfile() && file->sf->sym_new_init) file->sf->sym_new_init(file);
       if (file->sf->sym_init) file->sf->sym_init(file);
       clear_complaints(&symfile_complaints, true, true);
       file->sf->sym_read(file, 0);

@@ -52,9 +52,14 @@ bool check_field(type *aggregate, std::string_view name);
 /// Whether the name is a destructor's; throws if it is another class's.
 bool destructor_name_p(std::string_view name, type *owner);
 
+/// How a chosen method is reached: through the object's table if it is virtual, or as the
+/// method of the class that declares it (`object.T::m(...)`).
+enum class method_dispatch { virtual_table, direct };
+
 /// Both warn of a poor match, and throw if there is none.  A method's first argument is its object.
 member_value find_overloaded_method(value *&object, std::span<type *const> arguments,
-                                    std::string_view name);
+                                    std::string_view name,
+                                    method_dispatch dispatch = method_dispatch::virtual_table);
 
 /// The overload of a C++ function that the argument types fit best, from the innermost
 /// namespace of its qualified name outwards; the function itself when it has no C++ name.

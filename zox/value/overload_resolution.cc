@@ -142,7 +142,7 @@ symbol *find_overloaded_function(symbol *function, std::span<type *const> argume
 }
 
 member_value find_overloaded_method(value *&object, std::span<type *const> arguments,
-                                    std::string_view name) {
+                                    std::string_view name, method_dispatch dispatch) {
   zox_assert(object);
   value *working = object;
   while (true) {
@@ -195,7 +195,9 @@ member_value find_overloaded_method(value *&object, std::span<type *const> argum
     break;
   case match_class::standard: break;
   }
-  value *function = value_method(working, chosen, found.owner);
+  value *function = dispatch == method_dispatch::direct
+                        ? value_fn_field(working, chosen, found.owner)
+                        : value_method(working, chosen, found.owner);
   object = working;
   return {function, chosen.is_static()};
 }

@@ -92,8 +92,8 @@ void whatis_exp(std::string_view text, int show) {
     if ((resolved->code() == TYPE_CODE_PTR || resolved->code() == TYPE_CODE_REF) &&
         check_typedef(resolved->target_type())->code() == TYPE_CODE_STRUCT) {
       // A reference is asked about as the pointer that it holds.
-      auto known = value_rtti_target_type(resolved->code() == TYPE_CODE_REF ? value_addr(found)
-                                                                            : found);
+      auto known =
+          value_rtti_target_type(resolved->code() == TYPE_CODE_REF ? value_addr(found) : found);
       if (known) {
         real_type = resolved->code() == TYPE_CODE_PTR ? lookup_pointer_type(known->type)
                                                       : lookup_reference_type(known->type);

@@ -98,6 +98,7 @@ void _quv_elf_copy_link_hash_symbol_type(quv *, quv_link_hash_entry *destination
 void quv_elf_link_mark_dynamic_symbol(quv_link_info &info, elf_link_hash_entry *entry,
                                       const elf_internal_sym *sym) {
   if (entry->forced_dynamic || info.relocatable) return;
+  if (!info.dynamic_list_data && info.dynamic_list == nullptr) return;
   const bool is_data = entry->symbol_type == STT_OBJECT ||
                        (sym != nullptr && elf_st_type(sym->st_info) == STT_OBJECT);
   entry->forced_dynamic = (info.dynamic_list_data && is_data) ||

@@ -1,6 +1,7 @@
 #include "quv/elf/link/relocs.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "quv/core/intl.h"
 #include "quv/core/io.h"
@@ -32,37 +33,36 @@ using reloc_swapper = void (*)(const quv *, byte_span record, elf_internal_rela 
 
 /// Swaps in `count` records of `size` bytes each, a record to every `stride` internal ones, and
 /// answers how many have a symbol index below `index_limit`: all of them unless one is bad.
-template <reloc_swapper Swap>
-size_t swap_relocs_in(const quv *input, byte_span bytes, size_t size, size_t count, size_t stride,
-                      elf_internal_rela *relocs, size_t index_limit) {
+template <class Swapper>
+size_t swap_each(Swapper swap, const quv *input, byte_span bytes, size_t size, size_t count,
+                 size_t stride, elf_internal_rela *relocs, size_t index_limit) {
   const elf_size_info &sizes = elf_sizes(input);
   for (size_t i = 0; i < count; ++i) {
     elf_internal_rela &reloc = relocs[i * stride];
-    Swap(input, bytes.subspan(i * size), &reloc);
+    swap(input, bytes.subspan(i * size), &reloc);
     if (sizes.r_sym(reloc.r_info) >= index_limit) return i;
   }
   return count;
 }
 
-/// The same through any swapper. The classes' own records are swapped in a loop of their own, so
-/// that no record costs a call.
+/// The same through any swapper. The classes' own records are swapped by a function known here,
+/// so that no record costs a call.
 size_t swap_relocs_in(reloc_swapper swap, const quv *input, byte_span bytes, size_t size,
                       size_t count, size_t stride, elf_internal_rela *relocs, size_t index_limit) {
+  const auto each = [&](auto swapper) {
+    return swap_each(swapper, input, bytes, size, count, stride, relocs, index_limit);
+  };
   using elf32 = elf_class<uint32_t>;
   using elf64 = elf_class<uint64_t>;
-  const auto standard = [&]<reloc_swapper Swap>() {
-    return swap_relocs_in<Swap>(input, bytes, size, count, stride, relocs, index_limit);
-  };
-  if (swap == elf32::swap_reloc_in<false>) return standard.operator()<elf32::swap_reloc_in<false>>();
-  if (swap == elf32::swap_reloc_in<true>) return standard.operator()<elf32::swap_reloc_in<true>>();
-  if (swap == elf64::swap_reloc_in<false>) return standard.operator()<elf64::swap_reloc_in<false>>();
-  if (swap == elf64::swap_reloc_in<true>) return standard.operator()<elf64::swap_reloc_in<true>>();
-  for (size_t i = 0; i < count; ++i) {
-    elf_internal_rela &reloc = relocs[i * stride];
-    swap(input, bytes.subspan(i * size), &reloc);
-    if (elf_sizes(input).r_sym(reloc.r_info) >= index_limit) return i;
-  }
-  return count;
+  if (swap == elf32::swap_reloc_in<false>)
+    return each(std::integral_constant<reloc_swapper, elf32::swap_reloc_in<false>>());
+  if (swap == elf32::swap_reloc_in<true>)
+    return each(std::integral_constant<reloc_swapper, elf32::swap_reloc_in<true>>());
+  if (swap == elf64::swap_reloc_in<false>)
+    return each(std::integral_constant<reloc_swapper, elf64::swap_reloc_in<false>>());
+  if (swap == elf64::swap_reloc_in<true>)
+    return each(std::integral_constant<reloc_swapper, elf64::swap_reloc_in<true>>());
+  return each(swap);
 }
 
 /// Reads the relocations of one relocation section into `relocs`, which `allocate(count)` makes:

@@ -18,20 +18,37 @@ ref-qualified members, thread-local variables and reference temporaries decodes.
   > }
   > int use_char8(char8_t c) { return c; }
   > const int &bind_temporary() { static const int &r = 7; return r; }
+  > int call_member(int (geo::box<int>::*member)() &, geo::box<int> &b) { return (b.*member)(); }
+  > void call_quietly(void (*f)() noexcept) { f(); }
+  > unsigned long long operator""_km(unsigned long long v) { return v * 1000; }
+  > struct pair { int a, b; } both{1, 2};
+  > auto [first, second] = both;
+  > template <typename T> auto widen(T t) -> decltype(static_cast<long>(t)) { return t; }
+  > template <typename... T> auto sum(T... t) -> decltype((t + ...)) { return (t + ...); }
+  > template <typename... T> auto size(T...) -> decltype(sizeof...(T)) { return sizeof...(T); }
   > int main() {
   >   geo::box<int> b{5};
   >   int total = geo::count(1, 2.0, 'c') + geo::count() + b.get() + geo::box<int>{6}.take();
   >   total += b.ref() + geo::apply([](int x) { return 2 * x; });
   >   total += geo::nothing(nullptr) + geo::version() + use_char8(u8'a') + geo::counter;
   >   geo::shape s;
-  >   return total + s.sides() + bind_temporary();
+  >   return total + s.sides() + bind_temporary() + first + (int)widen(2) + sum(1, 2) + (int)size('a');
   > }
   > SOURCE
   $ yrc++ -std=c++20 -c modern.cc -o modern.o
   $ vyn -C modern.o | sed 's/^[0-9a-f ]*[A-Za-z] //' | sort
   TLS wrapper function for geo::counter
+  [first, second]
+  _GLOBAL__sub_I_modern.cc
+  __cxx_global_var_init
   bind_temporary()
   bind_temporary()::r
+  both
+  call_member(int (geo::box<int>::*)() &, geo::box<int>&)
+  call_quietly(void (*)() noexcept)
+  decltype (({parm#1} + ...)) sum<int, int>(int, int)
+  decltype (sizeof...(char)) size<char>(char)
+  decltype (static_cast<long>({parm#1})) widen<int>(int)
   geo::box<int>::get() const &
   geo::box<int>::ref()
   geo::box<int>::take() &&
@@ -50,6 +67,7 @@ ref-qualified members, thread-local variables and reference temporaries decodes.
   main
   main::$_0::operator()(int) const
   operator delete(void*)
+  operator"" _km(unsigned long long)
   reference temporary for bind_temporary()::r
   typeinfo for geo::shape
   typeinfo name for geo::shape

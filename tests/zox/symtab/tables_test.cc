@@ -553,6 +553,8 @@ TEST(names, canonical_cplus_names_keep_only_the_blanks_they_need) {
   EXPECT_EQ(cp_func_name("A<int>::f<char>(int)"), "f<char>");
   EXPECT_EQ(cp_remove_params("A::f(int) const"), "A::f");
   EXPECT_EQ(cp_remove_params("A::x"), std::nullopt);
+  EXPECT_EQ(cp_remove_params("n::Op::operator()(int, int) const"), "n::Op::operator()");
+  EXPECT_EQ(cp_remove_params("add<int>(int, int)"), "add<int>");
   EXPECT_EQ(cp_func_name("A::B::f(int)"), "f");
   EXPECT_EQ(method_name_from_physname("_ZN1A1B1fEi"), "f");
   EXPECT_EQ(cp_class_name_from_physname("_ZN1A1B1fEi"), "A::B");

@@ -10,6 +10,8 @@ parameter, and a reference is cast as the object it stands for.
   > }
   > struct Account { long balance; virtual long interest(int y) { return balance * y; } };
   > struct Savings : Account { long interest(int y) override { return balance * y + 50; } };
+  > struct Meter { virtual int read(int k) const { return k; } virtual int read(double k) const { return (int)k + 100; } };
+  > struct Gauge : Meter { int read(int k) const override { return k + 7; } int read(double) const override { return 9; } };
   > namespace ns {
   > int twice(int x) { return 2 * x; }
   > double twice(double x) { return 2.5 * x; }
@@ -26,18 +28,21 @@ parameter, and a reference is cast as the object it stands for.
   >   Savings s; s.balance = 30;
   >   Account &ar = s;
   >   Table tab{3, {1, 2, 3, 4}};
-  >   int r = sp->sides() + sq.tag()[0] + (int)s.interest(1) + ns::twice(3) + (int)ns::twice(3.0) + tab.find(tab.used, 0);
+  >   Gauge g; Meter &m = g;
+  >   int r = sp->sides() + sq.tag()[0] + (int)s.interest(1) + ns::twice(3) + (int)ns::twice(3.0) + tab.find(tab.used, 0) + g.read(1) + m.read(2.5);
   >   return r + (int)ar.balance;
   > }
   > END
   $ yrc++ -g -T sim.lds calls.cc -o calls
-  $ zox -nx -batch -ex 'target sim' -ex load -ex 'break 25' -ex run \
+  $ zox -nx -batch -ex 'target sim' -ex load -ex 'break 28' -ex run \
   >   -ex 'print sp->sides()' -ex 'print sp->geo::Shape::sides()' -ex 'print sq.geo::Named::tag()' \
   >   -ex 'print s.interest(1)' -ex 'print s.Account::interest(1)' -ex 'print ar.Account::interest(2)' \
   >   -ex 'whatis s.Account::interest(1)' -ex 'print s.Account::nothing(1)' \
   >   -ex 'print ns::twice(3)' -ex 'print ns::twice(3.0)' -ex 'print ns::twice(3L)' \
   >   -ex 'print tab.find(tab.used, 0)' -ex 'print dynamic_cast<Savings *>(&ar) == &s' \
   >   -ex 'print dynamic_cast<Savings &>(ar).balance' \
+  >   -ex 'print g.Meter::read(3)' -ex 'print m.Meter::read(2.5)' -ex 'print g.read(2.5)' \
+  >   -ex 'whatis g.Meter::read(3)' \
   >   calls 2>&1 | sed -n '/^\$1/,$p' | sed 's/0x[0-9a-f]*/ADDR/g'
   $1 = 4
   $2 = 0
@@ -53,3 +58,7 @@ parameter, and a reference is cast as the object it stands for.
   $10 = 30
   $11 = true
   $12 = 30
+  $13 = 3
+  $14 = 102
+  $15 = 9
+  type = int

@@ -218,6 +218,11 @@ CORE_ADDR old_abi_push_dummy_call(zoxarch *arch, value *function, regcache *cach
       float_argreg = (float_argreg + 1) & ~1;
     if (fp_register_arg_p(arch, code, arg_type) && float_argreg <= last_fp) {
       const bool o32_double = slot == 4 && len == 8;
+      // A double after a float skips the odd integer slot, as it does on the stack.
+      if (o32_double && stack_offset % 8 != 0) {
+        ++argreg;
+        stack_offset += 4;
+      }
       if (o32_double && (register_size(arch, frame.num_regs + regs->fp0) == 4 ||
                          mips_double_fills_register(arch, cache) == false)) {
         int low = big ? 4 : 0, high = big ? 0 : 4;

@@ -10,6 +10,7 @@
 #include "pallum/char_class.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/errors.h"
+#include "zox/base/scanning.h"
 #include "zox/expr/expression.h"
 #include "zox/expr/lexing.h"
 #include "zox/lang/c/c_expression.h"
@@ -361,8 +362,9 @@ private:
     return token::TOKEN_NAME;
   }
 
-  /// After a class or namespace, "::" and the name of a type within it make one longer type
-  /// name, as far as such names go: so "(ns::Inner *) p" is a cast, where a scoped value and a
+  /// After a class or namespace, "::" and the name of a type within it (with its template
+  /// arguments, if any) make one longer type name, as far as such names go: so "(ns::Inner *) p"
+  /// is a cast, where a scoped value and a
   /// type would otherwise be alike up to the '*'.
   void take_nested_type_names(string_token text) {
     const char *end = ps_.lexptr;
@@ -370,12 +372,16 @@ private:
     for (;;) {
       type_code code = check_typedef(outer)->code();
       if (code != TYPE_CODE_STRUCT && code != TYPE_CODE_NAMESPACE) break;
-      const char *p = skip_blanks(end);
+      const char *p = skip_blanks(end).data();
       if (p[0] != ':' || p[1] != ':') break;
-      p = skip_blanks(p + 2);
+      p = skip_blanks(p + 2).data();
       size_t length = 0;
       while (is_name_char(p[length]) && !(length == 0 && is_digit(p[0]))) ++length;
       if (length == 0) break;
+      if (p[length] == '<') {
+        if (const char *arguments_end = find_template_name_end(p + length))
+          length = arguments_end - p;
+      }
       type *inner = cp_lookup_nested_type(check_typedef(outer), std::string_view(p, length),
                                           ps_.expression_context_block);
       if (!inner) break;
@@ -386,11 +392,6 @@ private:
     ps_.lexptr = end;
     value_.type_name.type = outer;
     value_.type_name.stoken = {text.ptr, static_cast<int>(end - text.ptr)};
-  }
-
-  static const char *skip_blanks(const char *p) {
-    while (*p == ' ' || *p == '\t') ++p;
-    return p;
   }
 
   c_parse_context &context_;

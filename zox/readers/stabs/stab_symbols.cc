@@ -397,7 +397,7 @@ void scan_file_globals(objfile *file) {
     }
     return false;
   };
-  objfile *resolving = symfile_objfile ? symfile_objfile : file;
+  objfile *resolving = symfile_objfile() ? symfile_objfile() : file;
   for (;;) {
     if (!any_waiting()) return;
     resolve_globals_against(resolving);

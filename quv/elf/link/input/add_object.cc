@@ -206,6 +206,12 @@ bool quv_elf_link_add_symbols(quv *input, quv_link_info &info) {
 }
 
 const char *elf_global_symbols::name(const elf_internal_sym &sym) const {
+  // Once the table is read, a name inside it is had directly; the rest, and every fault, go the
+  // general way.
+  if (strings != nullptr && strings->contents != nullptr && sym.st_name != 0 &&
+      sym.st_name < strings->sh_size) {
+    return reinterpret_cast<const char *>(strings->contents) + sym.st_name;
+  }
   return quv_elf_string_from_elf_section(input, header->sh_link, sym.st_name);
 }
 
@@ -218,7 +224,9 @@ std::optional<elf_global_symbols> elf_read_global_symbols(quv *input) {
   const size_t first = data->bad_symtab ? 0 : std::min<size_t>(header.sh_info, count);
   auto symbols = quv_elf_get_elf_syms(input, header, count - first, first);
   if (!symbols) return std::nullopt;
-  return elf_global_symbols{input, &header, first, std::move(*symbols)};
+  const elf_internal_shdr *strings =
+      header.sh_link < elf_numsections(input) ? data->elf_sect_ptr[header.sh_link] : nullptr;
+  return elf_global_symbols{input, &header, first, std::move(*symbols), strings};
 }
 
 std::optional<std::vector<uint16_t>> elf_read_symbol_versions(const elf_global_symbols &globals) {

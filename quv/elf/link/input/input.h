@@ -9,6 +9,8 @@ struct elf_global_symbols {
   const elf_internal_shdr *header;
   size_t first;  ///< The table index of `symbols[0]`.
   std::vector<elf_internal_sym> symbols;
+  /// The header of the table that holds the names; null when the link field names no section.
+  const elf_internal_shdr *strings = nullptr;
 
   /// Null when it cannot be read.
   const char *name(const elf_internal_sym &sym) const;
