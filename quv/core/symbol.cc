@@ -133,7 +133,8 @@ std::optional<std::vector<quv_symbol *>> quv_read_minisymbols(quv *file, bool dy
   const std::optional<quv_symbol_table> table =
       dynamic ? quv_canonicalize_dynamic_symtab(file) : quv_canonicalize_symtab(file);
   if (table) return std::vector(table->begin(), table->end());
-  quv_set_error(quv_error_no_symbols);
+  // A file cut short says so; any other failure to read the table means no symbols.
+  if (quv_get_error() != quv_error_file_truncated) quv_set_error(quv_error_no_symbols);
   return std::nullopt;
 }
 

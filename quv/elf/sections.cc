@@ -121,6 +121,13 @@ const char *quv_elf_string_from_elf_section(quv *file, unsigned index, uint64_t 
   return nullptr;
 }
 
+bool elf_string_table_fits(quv *file, unsigned index) {
+  if (index >= elf_numsections(file)) return true;
+  const elf_internal_shdr &table = *elf_tdata(file)->elf_sect_ptr[index];
+  if (table.sh_type == SHT_NOBITS || table.contents != nullptr) return true;
+  return quv_file_holds(file, static_cast<ufile_ptr>(table.sh_offset), table.sh_size);
+}
+
 bool _quv_elf_new_section_hook(quv *file, quv_section *section) {
   // The shared sections outlive every handle's pool.
   if (quv_is_const_section(section)) return true;

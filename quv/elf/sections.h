@@ -12,6 +12,10 @@ bool _quv_elf_make_sections(quv *file);
 /// after a report, when there is none. Offset 0 is always "".
 const char *quv_elf_string_from_elf_section(quv *file, unsigned index, uint64_t offset);
 
+/// Whether the bytes of the string table at section `index` lie within the file (true for an index
+/// that names no section, or a table without bytes); sets `quv_error_file_truncated` if not.
+bool elf_string_table_fits(quv *file, unsigned index);
+
 bool _quv_elf_new_section_hook(quv *file, quv_section *section);
 
 /// The first entry that matches a name. With `rela`, ".rel" matches only before a '.' or the end.

@@ -8,6 +8,7 @@
 #include "quv/core/intl.h"
 #include "quv/elf/class.h"
 #include "quv/elf/elf.h"
+#include "quv/elf/sections.h"
 
 namespace {
 
@@ -174,7 +175,8 @@ quv_elf_get_elf_syms(quv *file, const elf_internal_shdr &symtab, size_t count, s
   const elf_obj_tdata &elf = *elf_tdata(file);
   const elf_size_info &sizes = elf_sizes(file);
   const auto records = read_entries(file, symtab, sizes.sizeof_sym, first, count);
-  if (!records) return std::nullopt;
+  // A name table cut short by the file's end is damage, not a run of missing names.
+  if (!records || !elf_string_table_fits(file, symtab.sh_link)) return std::nullopt;
   std::optional<byte_vector> indexes = byte_vector();
   if (&symtab == &elf.symtab_hdr && elf.symtab_shndx_hdr.sh_size != 0) {
     indexes = read_entries(file, elf.symtab_shndx_hdr, SHNDX_ENTRY_SIZE, first, count);

@@ -24,7 +24,13 @@ template <typename... Words>
 /// instruction that is known not to be traced, it does not look whether it is.
 template <bool Traced = true, typename... Words>
 address_word finish_alu(sim_cpu &cpu, address_word cia, unsigned_word result, Words... inputs) {
-  const address_word next = cia + instruction_size;
+  address_word next = cia + instruction_size;
+  if constexpr (!Traced) {
+    // Held in a register of its own from the start, the next address takes a single instruction;
+    // computed at the end, it would wait for `cia`'s register to be copied before being reused.
+    asm("" : "+r"(next));
+    return next;
+  }
   return Traced && cpu.is_tracing_alu() ? record_alu_line(cpu, next, result, inputs...) : next;
 }
 

@@ -102,22 +102,30 @@ semantic_fn *remembering_form(semantic_fn *semantic);
 /// Outside a page of code, the instruction is fetched and decoded for the occasion.
 [[gnu::cold]] address_word issue_from_new_page(sim_cpu &cpu, address_word cia);
 
+/// Issues the instruction of `entry`. The entry is held where the call passes its instruction, so
+/// that finding it and calling through it take no copy between registers.
+inline address_word issue_entry(sim_cpu &cpu, const decoded_insn *entry, address_word cia) {
+#if defined(__x86_64__)
+  asm("" : "+S"(entry));
+#endif
+  return entry->semantic(cpu, entry->insn, cia);
+}
+
 /// Executes the instruction at `cia`, which is neither traced nor counted, and answers the address
 /// of the next. Register 0 must be zero, as every decoded instruction leaves it.
 inline address_word issue_decoded(sim_cpu &cpu, address_word cia) {
   if (page_tag<std::uint32_t>(cia) != cpu.pages.code_address) [[unlikely]] {
     return issue_from_new_page(cpu, cia);
   }
-  const auto &entry =
-      *reinterpret_cast<const decoded_insn *>(cia * decoded_scale + cpu.pages.decoded_offset);
-  return entry.semantic(cpu, entry.insn, cia);
+  return issue_entry(
+      cpu, reinterpret_cast<const decoded_insn *>(cia * decoded_scale + cpu.pages.decoded_offset),
+      cia);
 }
 
 /// Executes the instruction at `next`, the one after the instruction whose entry holds `insn`.
 /// After the last of a page comes an entry that leaves the page.
 inline address_word issue_next_entry(sim_cpu &cpu, const instruction &insn, address_word next) {
-  const decoded_insn &entry = reinterpret_cast<const decoded_insn *>(&insn)[1];
-  return entry.semantic(cpu, entry.insn, next);
+  return issue_entry(cpu, reinterpret_cast<const decoded_insn *>(&insn) + 1, next);
 }
 
 /// Executes the instruction at `cia` and answers the address of the next.

@@ -7,7 +7,7 @@ a write, and is not reported until a read leaves the value as it was.
   $ if [[ $(yrc -print-file-name=crti.o) != /* ]]; then exit 80; fi
   $ printf 'int g;\nshort h;\nint main(void) { return g + h; }\n' > w.c
   $ yrc -g -T sim.lds w.c -o w
-  $ zox -nx -batch -ex 'file w' -ex "target remote | python3 $SUPPORT/scripted_stub.py" \
+  $ zox -nx -batch -ex 'set width 0' -ex 'file w' -ex "target remote | python3 $SUPPORT/scripted_stub.py" \
   >   -ex 'set debug remote 1' -ex 'watch g' -ex 'rwatch h' -ex continue -ex 'delete 2' \
   >   -ex continue -ex 'info watchpoints' 2>log | sed 1,2d | sed 's| at .*/platform/| at .../platform/|'
   Hardware watchpoint 1: g
@@ -34,7 +34,7 @@ a write, and is not reported until a read leaves the value as it was.
 
 A stub that turns the request down leaves the program where it is, with the reason.
 
-  $ zox -nx -batch -ex 'file w' -ex "target remote | python3 $SUPPORT/scripted_stub.py --refuse Z2" \
+  $ zox -nx -batch -ex 'set width 0' -ex 'file w' -ex "target remote | python3 $SUPPORT/scripted_stub.py --refuse Z2" \
   >   -ex 'watch g' -ex continue 2>&1 | sed 1,2d
   Hardware watchpoint 1: g
   Warning:

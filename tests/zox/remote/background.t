@@ -5,7 +5,7 @@ waits for its stop before the next command runs, so scripts and -ex sessions rea
   $ if [[ $(yrc -print-file-name=crti.o) != /* ]]; then exit 80; fi
   $ printf 'int g;\nint main(void) { return g; }\n' > w.c
   $ yrc -g -T sim.lds w.c -o w
-  $ zox -nx -batch -ex 'file w' -ex 'set target-async on' -ex 'show target-async' \
+  $ zox -nx -batch -ex 'set width 0' -ex 'file w' -ex 'set target-async on' -ex 'show target-async' \
   >   -ex "target remote | python3 $SUPPORT/scripted_stub.py --watch-before 5" \
   >   -ex 'watch g if g == 3' -ex continue -ex 'print g' -ex continue -ex 'print $_exitcode' \
   >   2>&1 | sed 2,4d

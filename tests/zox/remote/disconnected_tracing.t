@@ -3,7 +3,7 @@ tracepoints and variables it holds become the debugger's.
 
   $ if [[ $(yrc -print-file-name=crti.o) != /* ]]; then exit 80; fi
   $ echo 'int main(void) { return 0; }' > prog.c && yrc -g -T sim.lds prog.c -o prog
-  $ zox -nx -batch -ex 'file prog' -ex "target remote | python3 $SUPPORT/scripted_stub.py --disconnected" \
+  $ zox -nx -batch -ex 'set width 0' -ex 'file prog' -ex "target remote | python3 $SUPPORT/scripted_stub.py --disconnected" \
   >   -ex 'info tracepoints' -ex 'info tvariables' 2>&1 | grep -v -e '^_start' -e '^13'
   Trace is already running on the target.
   Created trace state variable $counter for target's variable 1.
@@ -22,7 +22,7 @@ such repeat: an action list may hold the same action twice.)
 
   $ for answer in 'qTsV=1:5:0:636f756e746572' 'qTsP=T1:ffffffff80010100:E:0:0' \
   >     'qTsP=A1:ffffffff80010100:R01'; do
-  >   timeout -k 5 30 zox -nx -batch -ex 'file prog' \
+  >   timeout -k 5 30 zox -nx -batch -ex 'set width 0' -ex 'file prog' \
   >     -ex "target remote | python3 $SUPPORT/scripted_stub.py --disconnected --answer $answer" \
   >     -ex 'info registers pc' -ex 'print 7' 2>&1 | grep -v -e '^_start' -e '^13' -e '^Trace is'
   >   echo "status ${PIPESTATUS[0]}"
@@ -47,7 +47,7 @@ which ends the upload like any other command. (A shell starts background command
 interrupts ignored; the debugger gets them back.)
 
   $ python3 -c 'import os, signal, sys; signal.signal(signal.SIGINT, signal.SIG_DFL)
-  > os.execvp("zox", sys.argv[1:])' zox -nx -batch -ex 'file prog' \
+  > os.execvp("zox", sys.argv[1:])' zox -nx -batch -ex 'set width 0' -ex 'file prog' \
   >   -ex "target remote | python3 $SUPPORT/hostile_stub.py --on 'qTsV=numbered*' -- --disconnected --log asked" \
   >   -ex 'info registers pc' -ex 'print 7' > out 2>&1 &
   $ debugger=$!

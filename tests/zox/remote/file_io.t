@@ -8,7 +8,7 @@ unless allowed.
   $ echo 'int main(void) { return 0; }' > prog.c && yrc -g -T sim.lds prog.c -o prog
   $ hex() { printf "$1" | od -An -v -tx1 | tr -d ' \n'; }
   $ run() {
-  >   zox -nx -batch -ex 'file prog' "${@:2}" -ex "target remote | python3 $SUPPORT/scripted_stub.py \
+  >   zox -nx -batch -ex 'set width 0' -ex 'file prog' "${@:2}" -ex "target remote | python3 $SUPPORT/scripted_stub.py \
   >     --log log --memory 1000=$(hex 'out.txt\0') --memory 2000=$(hex 'hello\n') \
   >     --memory 5000=$(hex 'exit 3\0') $1" -ex continue \
   >     2>&1 | grep -v -e '^_start' -e '^13'

@@ -5,7 +5,7 @@ round trip, in as many packets as the packet size asks.
   $ echo 'int main(void) { return 0; }' > prog.c && yrc -g -T sim.lds prog.c -o prog
   $ python3 -c 'import sys; sys.stdout.buffer.write(bytes(range(256)) * 5)' > all.bin
   $ files() {
-  >   zox -nx -batch -ex 'file prog' -ex "target remote | python3 $SUPPORT/scripted_stub.py $1" \
+  >   zox -nx -batch -ex 'set width 0' -ex 'file prog' -ex "target remote | python3 $SUPPORT/scripted_stub.py $1" \
   >     "${@:2}" 2>&1 | sed -e '/^_start/d' -e '/^13/d'
   > }
   $ files '--hostio --log log' -ex 'remote put all.bin there.bin' -ex 'remote get there.bin back.bin'

@@ -5,7 +5,7 @@ when it is on.
   $ echo 'int main(void) { return 0; }' > prog.c && yrc -g -T sim.lds prog.c -o prog
   $ python3 $SUPPORT/pty_line.py python3 $SUPPORT/scripted_stub.py > first &
   $ until [ -s first ]; do sleep 0.1; done; line=$(cat first)
-  $ zox -nx -batch -ex 'file prog' -ex 'show remoteflow' -ex 'set remotebaud 9600' \
+  $ zox -nx -batch -ex 'set width 0' -ex 'file prog' -ex 'show remoteflow' -ex 'set remotebaud 9600' \
   >   -ex 'set remoteflow on' -ex "target remote $line" -ex "shell python3 -c '
   > import sys, termios
   > attributes = termios.tcgetattr(open(sys.argv[1]))
@@ -20,7 +20,7 @@ Only the speeds of the table are taken; the nearest ones are named.
 
   $ python3 $SUPPORT/pty_line.py python3 $SUPPORT/scripted_stub.py > second &
   $ until [ -s second ]; do sleep 0.1; done; line=$(cat second)
-  $ zox -nx -batch -ex 'file prog' -ex 'set remotebaud 100' -ex "target remote $line" \
+  $ zox -nx -batch -ex 'set width 0' -ex 'file prog' -ex 'set remotebaud 100' -ex "target remote $line" \
   >   -ex 'set remotebaud 20' -ex "target remote $line" -ex 'set remotebaud 460800' \
   >   -ex "target remote $line" -ex 'set remotebaud 115200' -ex "target remote $line" \
   >   -ex 'print/x $pc' 2>&1 | grep -v -e '^_start' -e '^13' | sed "s|$line|LINE|"

@@ -34,14 +34,14 @@ forced on.
 
 A packet forced on that the stub then refuses is an error, not a quiet fallback.
 
-  $ zox -nx -batch -ex 'file prog' -ex 'set remote binary-download-packet on' \
+  $ zox -nx -batch -ex 'set width 0' -ex 'file prog' -ex 'set remote binary-download-packet on' \
   >   -ex "target remote | python3 $SUPPORT/scripted_stub.py --refuse X" \
   >   -ex 'set var *(int *) 0xffffffff80010000 = 1' 2>&1 | grep -v -e '^_start' -e '^13'
   Enabled packet X (binary-download) not recognized by stub
 
 Monitor commands pass through to the stub, which may print before it answers.
 
-  $ zox -nx -batch -ex 'monitor reset' -ex 'file prog' \
+  $ zox -nx -batch -ex 'set width 0' -ex 'monitor reset' -ex 'file prog' \
   >   -ex "target remote | python3 $SUPPORT/scripted_stub.py" -ex 'monitor reset halt' 2>&1 |
   >   grep -v -e '^_start' -e '^13'
   "monitor" command not supported by this target.

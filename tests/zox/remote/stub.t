@@ -87,7 +87,7 @@ Loading writes the sections again through the stub.
 Loaded sections match the file, by a CRC the stub computes; a changed one does not. The check
 needs a file, and a plain remote connection.
 
-  $ zox -nx -batch -ex 'file data' -ex 'target remote | stub data' -ex load -ex 'compare-sections' \
+  $ zox -nx -batch -ex 'set width 0' -ex 'file data' -ex 'target remote | stub data' -ex load -ex 'compare-sections' \
   >   -ex 'set var seed = 1' -ex 'compare-sections .data' -ex 'compare-sections .bogus' 2>&1 |
   >   grep -E '^(Section|warning|No|the)'
   Section .init, range 0x8001* -- 0x8001*: matched. (glob)
@@ -100,7 +100,7 @@ needs a file, and a plain remote connection.
   warning: One or more sections of the remote executable does not match
   the loaded file
   No loaded section named '.bogus'.
-  $ zox -nx -batch -ex 'compare-sections' -ex 'file data' -ex 'compare-sections' \
+  $ zox -nx -batch -ex 'set width 0' -ex 'compare-sections' -ex 'file data' -ex 'compare-sections' \
   >   -ex 'target extended-remote | stub data' -ex 'compare-sections' 2>&1 | grep -v -e '^_start' -e '^13'
   command cannot be used without an exec file
   command can only be used with remote target
@@ -114,7 +114,7 @@ A stub that knows no breakpoint packets gets breakpoint instructions written int
 
 Any packet can be sent by hand, and its reply is shown as it came.
 
-  $ zox -nx -batch -ex 'maint packet g' -ex 'file sum' -ex 'target remote | stub sum' \
+  $ zox -nx -batch -ex 'set width 0' -ex 'maint packet g' -ex 'file sum' -ex 'target remote | stub sum' \
   >   -ex 'maint packet m80010020,4' -ex 'maint packet qBogus' -ex 'maint packet' 2>&1 | grep -v -e '^_start' -e '^13'
   command can only be used with remote target
   sending: "m80010020,4"

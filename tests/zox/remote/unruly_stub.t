@@ -10,12 +10,12 @@ makes those writes fail instead of passing for done; one that falls silent is gi
   Packet received: PacketSize=200
   $1 = 0x80010020
 
-  $ zox -nx -batch -ex 'file prog' -ex "$(stub --refuse M --refuse X)" -ex 'print *(int *) 0xffffffff80010000' \
+  $ zox -nx -batch -ex 'set width 0' -ex 'file prog' -ex "$(stub --refuse M --refuse X)" -ex 'print *(int *) 0xffffffff80010000' \
   >   -ex 'set var *(int *) 0xffffffff80010000 = 1' 2>&1 | grep -v -e '^_start' -e '^13'
   $1 = 0
   Cannot access memory at address 0x80010000
 
-  $ zox -nx -batch -ex 'file prog' -ex "$(stub --refuse P --refuse G)" -ex 'set $pc = 4' -ex 'print 2' 2>&1 |
+  $ zox -nx -batch -ex 'set width 0' -ex 'file prog' -ex "$(stub --refuse P --refuse G)" -ex 'set $pc = 4' -ex 'print 2' 2>&1 |
   >   grep -v -e '^_start' -e '^13'
   Could not write registers; remote failure reply ''
   $1 = 2

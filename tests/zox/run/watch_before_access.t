@@ -5,7 +5,7 @@ twice still has each store stepped with the watchpoints lifted, and stops at the
   $ if [[ $(yrc -print-file-name=crti.o) != /* ]]; then exit 80; fi
   $ printf 'int g;\nint main(void) { return g; }\n' > w.c
   $ yrc -g -T sim.lds w.c -o w
-  $ zox -nx -batch -ex 'file w' \
+  $ zox -nx -batch -ex 'set width 0' -ex 'file w' \
   >   -ex "target remote | python3 $SUPPORT/scripted_stub.py --watch-before 5 --log packets" \
   >   -ex 'watch g if g == 3' -ex continue -ex 'print g' -ex continue 2>&1 | sed 1,3d
   Hardware watchpoint 1: g

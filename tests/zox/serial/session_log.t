@@ -3,7 +3,7 @@ the error messages printed in between do not end it.
 
   $ if [[ $(yrc -print-file-name=crti.o) != /* ]]; then exit 80; fi
   $ echo 'int main(void) { return 3; }' > prog.c && yrc -g -T sim.lds prog.c -o prog
-  $ zox -nx -batch -ex 'file prog' -ex 'set remotelogfile log' -ex 'target remote | stub prog' \
+  $ zox -nx -batch -ex 'set width 0' -ex 'file prog' -ex 'set remotelogfile log' -ex 'target remote | stub prog' \
   >   -ex 'print *(int *) 0' -ex continue 2>&1 | grep -v -e '^_start' -e '^13'
   Cannot access memory at address 0x0
   

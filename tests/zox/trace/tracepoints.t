@@ -156,7 +156,7 @@ Without a run, "$NAME" of a trace state variable reads its initial value, which 
 A pending tracepoint has no place to compile its actions for, nor to tell a target of.
 
   $ printf 'file a\nset breakpoint pending on\ntrace nowhere\nactions\ncollect g\nend\n' > pending
-  $ zox -nx -batch -x pending -ex "target remote | python3 $SUPPORT/scripted_stub.py --trace 1" \
+  $ zox -nx -batch -ex 'set width 0' -x pending -ex "target remote | python3 $SUPPORT/scripted_stub.py --trace 1" \
   >   -ex tstart -ex 'info tracepoints' 2>&1 | grep -v '^_start\|^13'
   Function "nowhere" not defined.
   Tracepoint 1 (nowhere) pending.

@@ -27,6 +27,7 @@ std::optional<dynamic_table> read_dynamic_table(quv *file) {
   const auto contents = quv_malloc_and_get_section(file, section);
   if (!contents) return std::nullopt;
   table.string_table = elf_data(section)->this_hdr.sh_link;
+  if (!elf_string_table_fits(file, table.string_table)) return std::nullopt;
   const elf_size_info &sizes = elf_sizes(file);
   for (byte_reader in = quv_reader(file, *contents); in.holds(sizes.sizeof_dyn);) {
     table.entries.push_back(sizes.swap_dyn_in(file, in.bytes(sizes.sizeof_dyn)));
