@@ -182,7 +182,8 @@ bool quv_link_is_external(const quv_symbol *symbol) {
 }
 
 bool quv_link_accept_unindexed_archive(quv *archive) {
-  if (quv_openr_next_archived_file(archive, nullptr) != nullptr) return quv_fail(quv_error_no_armap);
+  if (quv_openr_next_archived_file(archive, nullptr) != nullptr)
+    return quv_fail(quv_error_no_armap);
   // Only an archive that ends where its first member would begin is empty.
   return quv_get_error() == quv_error_no_more_archived_files;
 }

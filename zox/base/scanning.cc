@@ -48,8 +48,10 @@ bool parameters_end_name(std::string_view rest) {
   int depth = 0;
   size_t i = 0;
   for (; i < rest.size(); ++i) {
-    if (rest[i] == '(') ++depth;
-    else if (rest[i] == ')' && --depth == 0) break;
+    if (rest[i] == '(')
+      ++depth;
+    else if (rest[i] == ')' && --depth == 0)
+      break;
   }
   if (i == rest.size()) return true;
   for (++i; i < rest.size() && is_space(rest[i]); ++i) {

@@ -1,9 +1,11 @@
 // The standard evaluator: one function over the prefix array, opcode by opcode.
 //
 // Every case leaves the cursor after its whole subexpression, in every mode: a skipped operand
-// is still walked, in skip mode, and the skip placeholder stands for its value.
+// is still walked, in skip mode, and the skip placeholder stands for its value. Calls are in
+// calls.cc, Fortran's argument lists in fortran_arguments.cc, C's promotions in promotion.cc.
 
 #include "zox/expr/evaluate.h"
+#include "zox/expr/operands.h"
 
 #include "pallum/scope.h"
 #include "zox/arch/regcache.h"
@@ -37,8 +39,6 @@
 // The Objective-C run time, which its language supplies.
 value *value_nsstring(zoxarch *arch, byte_span bytes);
 LONGEST lookup_child_selector(zoxarch *arch, std::string_view selector);
-
-namespace {
 
 const builtin_type_set &builtins(const expression &exp) { return *builtin_type(exp.arch); }
 
@@ -79,6 +79,8 @@ int string_operand_cells(const expression &exp, int index) {
 void skip_operands(const expression &exp, int &pos, int count) {
   for (int i = 0; i < count; ++i) evaluate_subexp(nullptr, exp, pos, EVAL_SKIP);
 }
+
+namespace {
 
 value *arithmetic(const expression &exp, exp_opcode op, value *left, value *right,
                   eval_mode noside) {
@@ -148,275 +150,6 @@ value *evaluate_register(const expression &exp, int pc, eval_mode noside) {
   value *read = value_of_register(regnum, get_selected_frame(nullptr));
   if (!read) error(_("Value of register %s not available."), name.c_str());
   return read;
-}
-
-/// Whether the callee at `pos`, a pointer-to-member operation, names its member as "T::m": the
-/// call is then `object.T::m(...)`, which calls T's own method, not an override.
-bool is_qualified_method(const expression &exp, int pos) {
-  int member = pos + 1;
-  skip_operands(exp, member, 1);
-  return exp.op(member) == UNOP_ADDR && exp.op(member + 1) == OP_SCOPE;
-}
-
-/// The types of the arguments of a call, for choosing among overloads.
-std::vector<type *> argument_types(std::span<value *const> arguments) {
-  std::vector<type *> types;
-  for (value *argument : arguments) types.push_back(argument->type);
-  return types;
-}
-
-/// The method `name` of class `owner` that fits `arguments` (the object's address first), as a
-/// function of its own: not looked up in the object's table, whatever its dynamic class.  `part`
-/// moves to the base that declares it.
-member_value qualified_method(value *&part, type *owner, std::string_view name,
-                              std::span<value *const> arguments, const expression &exp,
-                              eval_mode noside) {
-  bool exists =
-      for_each_method_group(owner, name, [](type *, const fn_fieldlist &) { return true; });
-  if (!exists) error(_("There is no member named %s."), c_str(name));
-  if (overload_resolution && exp.language->language == language_cplus) {
-    return find_overloaded_method(part, argument_types(arguments), name, method_dispatch::direct);
-  }
-  // Without overload resolution the number of arguments must tell the methods apart.
-  const size_t given = arguments.size() - 1;
-  const fn_field *chosen = nullptr;
-  type *declaring = nullptr;
-  for_each_method_group(owner, name, [&](type *group_owner, const fn_fieldlist &group) {
-    for (const fn_field &method : group.fn_fields) {
-      size_t parameters = method.type ? method.type->fields().size() : 0;
-      size_t expected = given + (method.is_static() ? 0 : 1);
-      if (method.is_artificial || parameters != expected) continue;
-      if (chosen) error(_("non-unique member `%s' requires type instantiation"), c_str(name));
-      chosen = &method;
-      declaring = group_owner;
-    }
-    return chosen != nullptr;
-  });
-  if (!chosen) error(_("There is no member named %s."), c_str(name));
-  if (noside == EVAL_NO_SIDE_EFFECTS) return {allocate_value(chosen->type), chosen->is_static()};
-  return {value_fn_field(part, *chosen, declaring), chosen->is_static()};
-}
-
-value *evaluate_call(const expression &exp, int &pos, eval_mode noside) {
-  const int pc = pos;
-  int nargs = count_at(exp, pc + 1);
-  pos += 3;
-  const exp_opcode callee_op = exp.op(pos);
-  std::vector<value *> argvec;
-  value *function = nullptr;
-  value *object = nullptr;
-  bool method_call = false;
-  const char *method_name = nullptr;
-  int method_kind = 0;
-  type *qualified_owner = nullptr;  // of "object.T::m(...)"
-  std::string qualified_name;
-
-  if ((callee_op == STRUCTOP_MEMBER || callee_op == STRUCTOP_MPTR) &&
-      is_qualified_method(exp, pos)) {
-    ++pos;
-    object = callee_op == STRUCTOP_MEMBER ? evaluate_subexp_for_address(exp, pos, noside)
-                                          : evaluate_subexp(nullptr, exp, pos, noside);
-    ++pos;  // the UNOP_ADDR of the scoped name
-    type *owner = exp.elts[pos + 1].typ;
-    const std::string name(string_operand(exp, pos + 2));
-    pos += 3 + string_operand_cells(exp, pos + 2);
-    if (noside == EVAL_SKIP) {
-      skip_operands(exp, pos, nargs);
-      return skip_placeholder(exp);
-    }
-    qualified_owner = owner;
-    qualified_name = name;
-    object = value_cast(lookup_pointer_type(owner), object);
-    argvec.push_back(object);
-  } else if (callee_op == STRUCTOP_MEMBER || callee_op == STRUCTOP_MPTR) {
-    ++pos;
-    object = callee_op == STRUCTOP_MEMBER ? evaluate_subexp_for_address(exp, pos, noside)
-                                          : evaluate_subexp(nullptr, exp, pos, noside);
-    value *member = evaluate_subexp(nullptr, exp, pos, noside);
-    if (noside == EVAL_SKIP) {
-      skip_operands(exp, pos, nargs);
-      return skip_placeholder(exp);
-    }
-    if (check_typedef(member->type)->code() != TYPE_CODE_METHODPTR)
-      error(_("Non-pointer-to-member value used in pointer-to-member construct"));
-    function = noside == EVAL_NO_SIDE_EFFECTS ? value_zero(member->type, not_lval)
-                                              : cplus_method_ptr_to_value(object, member);
-    argvec.push_back(object);
-  } else if (callee_op == STRUCTOP_STRUCT || callee_op == STRUCTOP_PTR) {
-    method_call = true;
-    method_kind = callee_op;
-    method_name = exp.elts[pos + 2].string;
-    pos += 2 + string_operand_cells(exp, pos + 1);
-    object = callee_op == STRUCTOP_STRUCT ? evaluate_subexp_for_address(exp, pos, noside)
-                                          : evaluate_subexp(nullptr, exp, pos, noside);
-    if (callee_op == STRUCTOP_STRUCT && noside != EVAL_SKIP) object = value_ind(object);
-    argvec.push_back(object);
-  } else if (callee_op == OP_SCOPE && overload_resolution &&
-             exp.language->language == language_cplus &&
-             check_typedef(exp.elts[pos + 1].typ)->code() == TYPE_CODE_NAMESPACE) {
-    // "ns::f(...)" chooses among the overloads of ns::f, as a plain "f(...)" does.
-    type *scope = check_typedef(exp.elts[pos + 1].typ);
-    const std::string name(string_operand(exp, pos + 2));
-    pos += 3 + string_operand_cells(exp, pos + 2);
-    for (int i = 0; i < nargs; ++i)
-      argvec.push_back(evaluate_subexp_with_coercion(exp, pos, noside));
-    if (noside == EVAL_SKIP) return skip_placeholder(exp);
-    symbol *named =
-        cp_lookup_symbol_namespace(scope->tagname() ? scope->tagname() : "", name, nullptr,
-                                   get_selected_block(nullptr), VAR_DOMAIN, true);
-    if (!named) error(_("There is no field named %s"), name.c_str());
-    function = value_of_variable(find_overloaded_function(named, argument_types(argvec)), nullptr);
-  } else if (callee_op == OP_VAR_VALUE && overload_resolution &&
-             exp.language->language == language_cplus) {
-    // The chosen overload is written back, so later evaluations of the expression keep it.
-    const int variable = pos;
-    pos += 4;
-    for (int i = 0; i < nargs; ++i)
-      argvec.push_back(evaluate_subexp_with_coercion(exp, pos, noside));
-    if (noside == EVAL_SKIP) return skip_placeholder(exp);
-    const_cast<exp_element &>(exp.elts[variable + 2]).sym =
-        find_overloaded_function(exp.elts[variable + 2].sym, argument_types(argvec));
-    int at = variable;
-    function = evaluate_subexp_with_coercion(exp, at, noside);
-  } else {
-    function = evaluate_subexp_with_coercion(exp, pos, noside);
-    type *function_type = check_typedef(function->type);
-    if (function_type->code() == TYPE_CODE_PTR && function_type->target_type())
-      function_type = check_typedef(function_type->target_type());
-    if (function_type->code() == TYPE_CODE_FUNC) {
-      auto parameters = function_type->fields();
-      for (size_t i = 0; i < parameters.size() && argvec.size() < static_cast<size_t>(nargs); ++i)
-        argvec.push_back(evaluate_subexp(parameters[i].type, exp, pos, noside));
-    }
-  }
-  while (argvec.size() < static_cast<size_t>(nargs) + (object ? 1 : 0))
-    argvec.push_back(evaluate_subexp_with_coercion(exp, pos, noside));
-
-  if (noside == EVAL_SKIP) return skip_placeholder(exp);
-
-  if (qualified_owner) {
-    value *part = value_ind(object);
-    member_value found =
-        qualified_method(part, qualified_owner, qualified_name, argvec, exp, noside);
-    function = found.member;
-    argvec[0] = value_addr(part);
-    if (found.is_static) argvec.erase(argvec.begin());
-  }
-  if (method_call) {
-    std::span<value *> arguments(argvec);
-    value *adjusted = object;
-    member_value found;
-    if (overload_resolution && exp.language->language == language_cplus) {
-      std::vector<type *> types = argument_types(argvec);
-      // The object is passed as the `this' pointer.
-      if (check_typedef(types[0])->code() != TYPE_CODE_PTR)
-        types[0] = lookup_pointer_type(types[0]);
-      found = find_overloaded_method(adjusted, types, method_name);
-    } else {
-      found = value_struct_elt(adjusted, arguments, method_name,
-                               method_kind == STRUCTOP_STRUCT ? "structure" : "structure pointer");
-    }
-    function = found.member;
-    argvec[0] = value_from_pointer(lookup_pointer_type(adjusted->type),
-                                   value_address(adjusted) + adjusted->embedded_offset);
-    if (found.is_static) argvec.erase(argvec.begin());
-  }
-
-  if (!function) error(_("Cannot evaluate function -- may be inlined"));
-  type *function_type = check_typedef(function->type);
-  if (noside == EVAL_NO_SIDE_EFFECTS) {
-    if (function_type->code() == TYPE_CODE_INTERNAL_FUNCTION)
-      return value_zero(builtins(exp).bt_int, not_lval);
-    type *target = function_type->target_type();
-    if (function_type->code() == TYPE_CODE_PTR && target)
-      target = check_typedef(target)->target_type();
-    if (target) return allocate_value(target);
-    error(_("Expression of type other than \"Function returning ...\" used as function"));
-  }
-  if (function_type->code() == TYPE_CODE_INTERNAL_FUNCTION)
-    return call_internal_function(exp.arch, exp.language, function, argvec);
-  return call_function_by_hand(function, argvec);
-}
-
-int calc_f77_array_dims(type *array) {
-  if (check_typedef(array)->code() != TYPE_CODE_ARRAY)
-    error(_("Can't get dimensions for a non-array type"));
-  int dims = 1;
-  for (type *inner = check_typedef(check_typedef(array)->target_type());
-       inner && inner->code() == TYPE_CODE_ARRAY;
-       inner = inner->target_type() ? check_typedef(inner->target_type()) : nullptr)
-    ++dims;
-  return dims;
-}
-
-value *f90_subarray(value *array, const expression &exp, int &pos, eval_mode noside) {
-  type *range = check_typedef(check_typedef(array->type)->index_type());
-  const LONGEST kind = exp.elts[pos + 1].longconst;
-  pos += 3;
-  const discrete_bounds bounds = get_discrete_bounds(range).value_or(discrete_bounds{});
-  LONGEST low = bounds.low, high = bounds.high;
-  if (kind == 2 || kind == 3) low = value_as_long(evaluate_subexp(nullptr, exp, pos, noside));
-  if (kind == 1 || kind == 3) high = value_as_long(evaluate_subexp(nullptr, exp, pos, noside));
-  return value_slice(array, low, high - low + 1);
-}
-
-value *evaluate_f77_arglist(const expression &exp, int &pos, eval_mode noside) {
-  const int nargs = count_at(exp, pos + 1);
-  pos += 3;
-  value *first = evaluate_subexp(nullptr, exp, pos, noside);
-  if (noside == EVAL_SKIP) {
-    skip_operands(exp, pos, nargs);
-    return skip_placeholder(exp);
-  }
-  type *of = check_typedef(first->type);
-  if (of->code() == TYPE_CODE_PTR) {
-    const type_code target = check_typedef(of->target_type())->code();
-    if (target == TYPE_CODE_ARRAY || target == TYPE_CODE_STRING || target == TYPE_CODE_FUNC) {
-      first = value_ind(first);
-      of = check_typedef(first->type);
-    }
-  }
-  switch (of->code()) {
-  case TYPE_CODE_ARRAY: {
-    if (exp.op(pos) == OP_F_RANGE) return f90_subarray(first, exp, pos, noside);
-    constexpr int max_dims = 7;
-    if (nargs > max_dims) error(_("Too many subscripts for F77 (%d Max)"), max_dims);
-    if (nargs != calc_f77_array_dims(of)) error(_("Wrong number of subscripts"));
-    std::vector<LONGEST> subscripts(nargs), sizes(nargs);
-    for (int i = 0; i < nargs; ++i)
-      subscripts[i] = value_as_long(evaluate_subexp_with_coercion(exp, pos, noside));
-    type *level = of;
-    for (int i = 0; i < nargs; ++i) {
-      const LONGEST upper = f77_get_upperbound(level), lower = f77_get_lowerbound(level);
-      sizes[nargs - 1 - i] = upper - lower + 1;
-      subscripts[nargs - 1 - i] -= lower;
-      if (i < nargs - 1) level = check_typedef(level->target_type());
-    }
-    LONGEST offset = subscripts[nargs - 1];
-    for (int i = nargs - 1; i >= 1; --i) offset = sizes[i - 1] * offset + subscripts[i - 1];
-    // The whole array bounds the element; only then is it seen as its innermost row.
-    const LONGEST element_length = check_typedef(level->target_type())->length;
-    if (offset < 0 || offset * element_length >= static_cast<LONGEST>(of->length))
-      error(_("no such vector element"));
-    return value_component(first, level->target_type(), offset * element_length);
-  }
-  case TYPE_CODE_STRING:
-    if (exp.op(pos) == OP_F_RANGE) return f90_subarray(first, exp, pos, noside);
-    return value_subscript(first, value_as_long(evaluate_subexp_with_coercion(exp, pos, noside)));
-  case TYPE_CODE_PTR:
-  case TYPE_CODE_FUNC: {
-    std::vector<value *> arguments;
-    for (int i = 0; i < nargs; ++i)
-      arguments.push_back(evaluate_subexp_with_coercion(exp, pos, noside));
-    if (noside == EVAL_NO_SIDE_EFFECTS) {
-      type *target = of->target_type();
-      if (target) return allocate_value(target);
-      error(_("Expression of type other than \"Function returning ...\" used as function"));
-    }
-    return call_function_by_hand(first, arguments);
-  }
-  default: error(_("Cannot perform substring on this type"));
-  }
 }
 
 value *evaluate_field(const expression &exp, int &pos, eval_mode noside) {
@@ -1192,80 +925,3 @@ bool evaluate_condition(const expression &condition) {
   scoped_value_mark mark;
   return value_true(evaluate_expression(condition));
 }
-
-void unop_promote(const language_defn *, zoxarch *arch, value *&operand) {
-  operand = coerce_ref(operand);
-  type *of = check_typedef(operand->type);
-  type *int_type = builtin_type(arch)->bt_int;
-  if (is_integral_type(of) && of->length < int_type->length)
-    operand = value_cast(int_type, operand);
-}
-
-void binop_promote(const language_defn *lang, zoxarch *arch, value *&left, value *&right) {
-  left = coerce_ref(left);
-  right = coerce_ref(right);
-  type *t1 = check_typedef(left->type), *t2 = check_typedef(right->type);
-  auto numeric = [](type *of) {
-    return of->code() == TYPE_CODE_FLT || of->code() == TYPE_CODE_DECFLOAT || is_integral_type(of);
-  };
-  if (!numeric(t1) || !numeric(t2)) return;
-  if (t1->code() == TYPE_CODE_DECFLOAT || t2->code() == TYPE_CODE_DECFLOAT) return;
-  const builtin_type_set &types = *builtin_type(arch);
-  if (t1->code() == TYPE_CODE_FLT || t2->code() == TYPE_CODE_FLT) {
-    if (c_family_or_asm(lang)) return;
-    const int double_bits = zoxarch_double_bit(arch);
-    type *to = static_cast<int>(t1->length * 8) > double_bits ||
-                       static_cast<int>(t2->length * 8) > double_bits
-                   ? types.bt_long_double
-                   : types.bt_double;
-    left = value_cast(to, left);
-    right = value_cast(to, right);
-    return;
-  }
-  if (t1->code() == TYPE_CODE_BOOL && t2->code() == TYPE_CODE_BOOL) return;
-
-  const unsigned int_length = types.bt_int->length;
-  unsigned l1 = t1->length, l2 = t2->length;
-  bool u1 = t1->is_unsigned(), u2 = t2->is_unsigned();
-  if (l1 < int_length) {
-    l1 = int_length;
-    u1 = false;
-  }
-  if (l2 < int_length) {
-    l2 = int_length;
-    u2 = false;
-  }
-  const unsigned length = std::max(l1, l2);
-  const bool is_unsigned = l1 > l2 ? u1 : l2 > l1 ? u2 : (u1 || u2);
-  type *to;
-  if (c_family_or_asm(lang)) {
-    if (length <= int_length)
-      to = is_unsigned ? types.bt_unsigned_int : types.bt_int;
-    else if (length <= types.bt_long->length)
-      to = is_unsigned ? types.bt_unsigned_long : types.bt_long;
-    else
-      to = is_unsigned ? types.bt_unsigned_long_long : types.bt_long_long;
-  } else if (static_cast<int>(length) > zoxarch_long_bit(arch) / 8) {
-    to = is_unsigned ? types.bt_unsigned_long_long : types.bt_long_long;
-  } else {
-    to = is_unsigned ? types.bt_unsigned_long : types.bt_long;
-  }
-  left = value_cast(to, left);
-  right = value_cast(to, right);
-}
-
-bool ptrmath_type_p(type *of) {
-  of = check_typedef(of);
-  type_code code = of->code();
-  if (code == TYPE_CODE_REF) code = of->target_type()->code();
-  switch (code) {
-  case TYPE_CODE_PTR:
-  case TYPE_CODE_FUNC: return true;
-  case TYPE_CODE_ARRAY: return current_language->c_style_arrays;
-  default: return false;
-  }
-}
-
-const exp_descriptor exp_descriptor_standard = {
-    .evaluate_exp = evaluate_subexp_standard,
-};

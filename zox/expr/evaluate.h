@@ -21,7 +21,7 @@ value *evaluate_subexp_standard(type *expect_type, const expression &exp, int &p
                                 eval_mode noside);
 /// An array variable of a C-family language becomes a pointer to its first element unread.
 value *evaluate_subexp_with_coercion(const expression &exp, int &pos, eval_mode noside);
-/// The operand of '&'; also Part of calls and member access.
+/// The operand of '&'; also the object of calls and member access.
 value *evaluate_subexp_for_address(const expression &exp, int &pos, eval_mode noside);
 
 value *evaluate_expression(const expression &exp);

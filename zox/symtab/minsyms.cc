@@ -100,7 +100,9 @@ minimal_symbol *prim_record_minimal_symbol_and_info(std::string_view name, CORE_
 }
 
 static char leading_symbol_char(const objfile *file) {
-  const quv *handle = file->oquv ? file->oquv : symfile_objfile() ? symfile_objfile()->oquv : nullptr;
+  const quv *handle = file->oquv          ? file->oquv
+                      : symfile_objfile() ? symfile_objfile()->oquv
+                                          : nullptr;
   return handle && handle->xvec ? handle->xvec->symbol_leading_char : 0;
 }
 

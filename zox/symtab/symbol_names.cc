@@ -86,8 +86,8 @@ void symbol_set_names(general_symbol_info &g, std::string_view linkage_name, boo
             : file->objfile_obstack.copy_string(key);
     const char *stored_demangled =
         file->objfile_obstack.copy_string(demangled ? *demangled : std::string());
-    return objfile::demangled_name_entry{std::string_view(stored_key, key.size()),
-                                         stored_demangled, g.language};
+    return objfile::demangled_name_entry{std::string_view(stored_key, key.size()), stored_demangled,
+                                         g.language};
   });
   if (!added && (g.language == language_unknown || g.language == language_auto) &&
       *found.demangled) {

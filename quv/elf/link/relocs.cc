@@ -110,11 +110,11 @@ _quv_elf_link_read_relocs(quv *input, quv_section *section, std::vector<elf_inte
   if (keep_memory && data->rel_hdr2 == nullptr) {
     // The usual section, of one relocation section, is read straight into the file's pool.
     std::span<elf_internal_rela> relocs;
-    const bool read = elf_link_read_relocs_from_section(input, section, data->rel_hdr,
-                                                        [&](size_t count) {
-      relocs = input->memory.make_array<elf_internal_rela>(count);
-      return relocs.data();
-    });
+    const bool read =
+        elf_link_read_relocs_from_section(input, section, data->rel_hdr, [&](size_t count) {
+          relocs = input->memory.make_array<elf_internal_rela>(count);
+          return relocs.data();
+        });
     if (!read) return std::nullopt;
     return data->relocs = relocs;
   }

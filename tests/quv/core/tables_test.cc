@@ -10,7 +10,9 @@ TEST(hash_table, keeps_its_function_sizes_and_order) {
   EXPECT_EQ(quv_hash_string(""), 0u);
   EXPECT_EQ(quv_hash_string("a"), 0xc9a064u);
   EXPECT_EQ(quv_hash_string("__start"), 0x8370aadu);
-  EXPECT_EQ(quv_hash_string("\xff\x80" "function_12345\xe9"), 0x13e00382u);  // bytes above 127
+  EXPECT_EQ(quv_hash_string("\xff\x80"
+                            "function_12345\xe9"),
+            0x13e00382u);  // bytes above 127
 
   quv_hash_table table(251);
   const quv_hash_entry *older = table.insert("twin", quv_hash_string("twin"));

@@ -22,8 +22,8 @@ TEST(addrmap, later_ranges_fill_only_the_addresses_left_empty) {
   const struct {
     CORE_ADDR address;
     void *object;
-  } cases[] = {{0, nullptr},   {0xff, nullptr}, {0x100, &a}, {0x1ff, &a}, {0x200, &b},
-               {0x27f, &b},    {0x280, &c},     {0x281, &c}, {0x2ff, &c}, {0x300, nullptr}};
+  } cases[] = {{0, nullptr}, {0xff, nullptr}, {0x100, &a}, {0x1ff, &a}, {0x200, &b},
+               {0x27f, &b},  {0x280, &c},     {0x281, &c}, {0x2ff, &c}, {0x300, nullptr}};
   for (const auto &one : cases) {
     EXPECT_EQ(addrmap_find(map, one.address), one.object) << std::hex << one.address;
     EXPECT_EQ(addrmap_find(fixed, one.address), one.object) << std::hex << one.address;

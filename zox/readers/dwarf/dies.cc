@@ -77,7 +77,8 @@ void read_die_attributes(byte_reader &in, die_info &die, dwarf2_unit &unit) {
     new (&attrs[filled++]) dwarf2_attribute(read_attribute(in, spec, unit));
   }
   die.attrs = {attrs, count};
-  if (size_t index = die.abbrev - unit.abbrevs->entries().data(); index < unit.abbrev_names.size()) {
+  if (size_t index = die.abbrev - unit.abbrevs->entries().data();
+      index < unit.abbrev_names.size()) {
     die.attr_names = unit.abbrev_names[index].names;
     die.has_origin = unit.abbrev_names[index].has_origin;
   }
@@ -270,7 +271,8 @@ dwarf2_attribute read_attribute_value(byte_reader &in, dwarf_form_code form,
 
 void skip_attribute_value(byte_reader &in, dwarf_form_code form, const dwarf2_unit &unit) {
   const size_t start = in.position();
-  while (form == DW_FORM_indirect && !in.overran()) form = static_cast<dwarf_form_code>(in.uleb128());
+  while (form == DW_FORM_indirect && !in.overran())
+    form = static_cast<dwarf_form_code>(in.uleb128());
   switch (form) {
   case DW_FORM_data1:
   case DW_FORM_data2:

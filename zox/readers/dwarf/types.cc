@@ -39,9 +39,12 @@ type *recorded_type(const die_info *die, dwarf2_cu &cu) {
 
 type *set_die_type(const die_info *die, type *made, dwarf2_cu &cu) {
   const uint64_t key = type_key(die);
-  cu.state->die_types.find_or_insert(key, [&] {
-    return dwarf2_per_objfile::die_type_entry{key, nullptr};
-  }).made = made;
+  cu.state->die_types
+      .find_or_insert(key,
+                      [&] {
+                        return dwarf2_per_objfile::die_type_entry{key, nullptr};
+                      })
+      .made = made;
   return made;
 }
 
