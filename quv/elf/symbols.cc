@@ -3,6 +3,8 @@
 #include "quv/elf/symbols.h"
 
 #include <cstring>
+#include <memory>
+#include <type_traits>
 
 #include "pallum/text.h"
 #include "quv/core/intl.h"
@@ -12,15 +14,56 @@
 
 namespace {
 
+/// Entries as read from the file. The buffer is not cleared first, since the read fills it.
+struct entry_bytes {
+  std::unique_ptr<quv_byte[]> data;
+  size_t size = 0;
+
+  byte_span bytes() const { return {data.get(), size}; }
+};
+
 /// Reads `count` entries of a table from entry `first` on.
-std::optional<byte_vector> read_entries(quv *file, const elf_internal_shdr &table,
+std::optional<entry_bytes> read_entries(quv *file, const elf_internal_shdr &table,
                                         size_t entry_size, size_t first, size_t count) {
   if (!range_fits(first, count, table.sh_size / entry_size)) {
     quv_set_error(quv_error_bad_value);
     return std::nullopt;
   }
-  return quv_read_bytes(file, static_cast<ufile_ptr>(table.sh_offset) + first * entry_size,
-                        count * entry_size);
+  const file_ptr position = static_cast<ufile_ptr>(table.sh_offset) + first * entry_size;
+  entry_bytes entries{.size = count * entry_size};
+  if (!quv_file_holds(file, position, entries.size)) return std::nullopt;
+  entries.data = std::make_unique_for_overwrite<quv_byte[]>(entries.size);
+  if (!quv_read_at(file, position, {entries.data.get(), entries.size})) return std::nullopt;
+  return entries;
+}
+
+/// Swaps `count` symbols, from index `first` on, into the places that `place_of(i)` gives for
+/// the i-th of them.
+template <typename Places>
+bool swap_symbols_in(quv *file, const elf_internal_shdr &symtab, size_t count, size_t first,
+                     Places place_of) {
+  const elf_obj_tdata &elf = *elf_tdata(file);
+  const elf_size_info &sizes = elf_sizes(file);
+  const auto records = read_entries(file, symtab, sizes.sizeof_sym, first, count);
+  // A name table cut short by the file's end is damage, not a run of missing names.
+  if (!records || !elf_string_table_fits(file, symtab.sh_link)) return false;
+  std::optional<entry_bytes> indexes = entry_bytes();
+  if (&symtab == &elf.symtab_hdr && elf.symtab_shndx_hdr.sh_size != 0) {
+    indexes = read_entries(file, elf.symtab_shndx_hdr, SHNDX_ENTRY_SIZE, first, count);
+    if (!indexes) return false;
+  }
+
+  for (size_t i = 0; i < count; ++i) {
+    const byte_span record = records->bytes().subspan(i * sizes.sizeof_sym);
+    const byte_span index = indexes->bytes().subspan(indexes->size == 0 ? 0 : i * SHNDX_ENTRY_SIZE);
+    if (!sizes.swap_symbol_in(file, record, index, place_of(i))) {
+      _quv_error_handler(_("%B symbol number %lu references nonexistent SHT_SYMTAB_SHNDX section"),
+                         file, first + i);
+      quv_set_error(quv_error_bad_value);
+      return false;
+    }
+  }
+  return true;
 }
 
 quv_section *section_of_index(const quv *file, uint32_t index) {
@@ -55,9 +98,9 @@ flagword flags_of_type(const elf_internal_sym &sym) {
   }
 }
 
-void fill_symbol(quv *file, const elf_internal_shdr &symtab, const elf_internal_sym &sym,
-                 elf_symbol_type &symbol) {
-  symbol.elf_sym = sym;
+/// Fills in the library's view of the ELF symbol that `symbol.elf_sym` holds.
+void fill_symbol(quv *file, const elf_internal_shdr &symtab, elf_symbol_type &symbol) {
+  const elf_internal_sym &sym = symbol.elf_sym;
   symbol.the_quv = file;
   symbol.name = quv_elf_sym_name(file, symtab, sym, nullptr);
   symbol.section = section_of_index(file, sym.st_shndx);
@@ -68,14 +111,14 @@ void fill_symbol(quv *file, const elf_internal_shdr &symtab, const elf_internal_
 }
 
 /// The version-symbol section; empty when there is none that fits `count` symbols.
-std::optional<byte_vector> read_versions(quv *file, size_t count) {
+std::optional<entry_bytes> read_versions(quv *file, size_t count) {
   const elf_obj_tdata &elf = *elf_tdata(file);
-  if (elf.dynversym_section == 0) return byte_vector();
+  if (elf.dynversym_section == 0) return entry_bytes();
   const size_t versions = elf.dynversym_hdr.sh_size / ELF_VERSYM_SIZE;
   if (versions == count) return read_entries(file, elf.dynversym_hdr, ELF_VERSYM_SIZE, 0, count);
   _quv_error_handler(_("%s: version count (%ld) does not match symbol count (%ld)"), file->filename,
                      versions, count);
-  return byte_vector();
+  return entry_bytes();
 }
 
 const char *version_name(const elf_obj_tdata &elf, unsigned index) {
@@ -172,28 +215,10 @@ std::optional<std::vector<elf_internal_sym>>
 quv_elf_get_elf_syms(quv *file, const elf_internal_shdr &symtab, size_t count, size_t first) {
   if (!quv_is_elf(file)) _quv_abort();
   if (count == 0) return std::vector<elf_internal_sym>();
-  const elf_obj_tdata &elf = *elf_tdata(file);
-  const elf_size_info &sizes = elf_sizes(file);
-  const auto records = read_entries(file, symtab, sizes.sizeof_sym, first, count);
-  // A name table cut short by the file's end is damage, not a run of missing names.
-  if (!records || !elf_string_table_fits(file, symtab.sh_link)) return std::nullopt;
-  std::optional<byte_vector> indexes = byte_vector();
-  if (&symtab == &elf.symtab_hdr && elf.symtab_shndx_hdr.sh_size != 0) {
-    indexes = read_entries(file, elf.symtab_shndx_hdr, SHNDX_ENTRY_SIZE, first, count);
-    if (!indexes) return std::nullopt;
-  }
-
   std::vector<elf_internal_sym> symbols(count);
-  for (size_t i = 0; i < count; ++i) {
-    const byte_span record = byte_span(*records).subspan(i * sizes.sizeof_sym);
-    const byte_span index =
-        byte_span(*indexes).subspan(indexes->empty() ? 0 : i * SHNDX_ENTRY_SIZE);
-    if (!sizes.swap_symbol_in(file, record, index, symbols[i])) {
-      _quv_error_handler(_("%B symbol number %lu references nonexistent SHT_SYMTAB_SHNDX section"),
-                         file, first + i);
-      quv_set_error(quv_error_bad_value);
-      return std::nullopt;
-    }
+  if (!swap_symbols_in(file, symtab, count, first,
+                       [&](size_t i) -> elf_internal_sym & { return symbols[i]; })) {
+    return std::nullopt;
   }
   return symbols;
 }
@@ -232,21 +257,29 @@ std::optional<quv_symbol_table> quv_elf_slurp_symbol_table(quv *file, bool dynam
   const elf_internal_shdr &symtab = dynamic ? elf.dynsymtab_hdr : elf.symtab_hdr;
   const size_t entries = symtab.sh_size / backend.size_info->sizeof_sym;
   if (entries == 0) return quv_symbol_table();
-  const auto syms = quv_elf_get_elf_syms(file, symtab, entries);
-  if (!syms) return std::nullopt;
-  const auto versions = dynamic ? read_versions(file, entries) : byte_vector();
+  // The null symbol at index 0 is not handed out. Each record is made as its symbol is swapped
+  // in and then filled whole, so the pool's memory is not cleared beforehand.
+  static_assert(std::is_trivially_destructible_v<elf_symbol_type>);
+  const size_t count = entries - 1;
+  auto *const records =
+      static_cast<elf_symbol_type *>(file->memory.allocate(count * sizeof(elf_symbol_type)));
+  const quv_symbol_table table(
+      static_cast<quv_symbol **>(file->memory.allocate(count * sizeof(quv_symbol *))), count);
+  elf_internal_sym null_symbol;
+  const auto place_of = [&](size_t index) -> elf_internal_sym & {
+    return index == 0 ? null_symbol : (new (&records[index - 1]) elf_symbol_type)->elf_sym;
+  };
+  if (!swap_symbols_in(file, symtab, entries, 0, place_of)) return std::nullopt;
+  const auto versions = dynamic ? read_versions(file, entries) : entry_bytes();
   if (!versions) return std::nullopt;
 
-  // The null symbol at index 0 is not handed out.
-  const auto records = quv_new_array<elf_symbol_type>(file, entries - 1);
-  const auto table = quv_new_array<quv_symbol *>(file, entries - 1);
   for (size_t index = 1; index < entries; ++index) {
     elf_symbol_type &symbol = records[index - 1];
     table[index - 1] = &symbol;
-    fill_symbol(file, symtab, (*syms)[index], symbol);
+    fill_symbol(file, symtab, symbol);
     if (dynamic) symbol.flags |= QSF_DYNAMIC;
-    if (!versions->empty())
-      symbol.version = quv_get_16(file, &(*versions)[index * ELF_VERSYM_SIZE]);
+    if (versions->size != 0)
+      symbol.version = quv_get_16(file, &versions->bytes()[index * ELF_VERSYM_SIZE]);
     if (backend.symbol_processing) backend.symbol_processing(file, &symbol);
   }
   if (backend.symbol_table_processing && !backend.symbol_table_processing(file, table)) {
