@@ -1,6 +1,9 @@
 #include "tandriks/kodrim/section_listing.h"
 
 #include <algorithm>
+#include <array>
+
+#include "pallum/hex.h"
 
 #include "tandriks/common/symbol_names.h"
 
@@ -149,9 +152,18 @@ private:
     return length;
   }
 
+  /// The address's last digits, as wide as the column, with blanks for its leading zeroes.
   void print_line_address(quv_vma offset) {
-    const quv_vma address = (section_->vma + offset) & low_bits_mask(address_width_ * 4);
-    out_.hex(address, address_width_, ' ').put(":\t");
+    std::array<char, 2 * sizeof(quv_vma) + 2> field;
+    char *const digits_end = field.data() + address_width_;
+    quv_vma address = section_->vma + offset;
+    for (char *digit = digits_end; digit != field.data(); address >>= 4) {
+      *--digit = hex_digit(address);
+    }
+    for (char *digit = field.data(); digit + 1 != digits_end && *digit == '0';) *digit++ = ' ';
+    digits_end[0] = ':';
+    digits_end[1] = '\t';
+    out_.put({field.data(), address_width_ + 2});
   }
 
   size_t decode_data(quv_vma offset, quv_vma stop) {
@@ -189,10 +201,26 @@ private:
         info_.group_byte_order == QUV_ENDIAN_LITTLE ? byte_order::little : byte_order::big;
     for (size_t start = 0; start < std::max(bytes.size(), columns); start += group_size) {
       const size_t count = start < bytes.size() ? std::min(group_size, bytes.size() - start) : 0;
-      if (count != 0) out_.hex(load_unsigned(bytes.subspan(start, count), order), 2 * count);
+      if (count != 0) print_group(bytes.subspan(start, count), order);
       if (count < group_size) out_.repeat(' ', 2 * (group_size - count));
       out_.put(' ');
     }
+  }
+
+  /// A group of octets as the number that they make, in as many digits as they take.
+  void print_group(byte_span group, byte_order order) {
+    std::array<char, 2 * sizeof(uint64_t)> digits;
+    if (group.size() > sizeof(uint64_t)) {
+      // Only the number's low octets are shown; zeroes stand for the others.
+      out_.hex(load_unsigned(group, order), 2 * group.size());
+      return;
+    }
+    for (size_t i = 0; i < group.size(); ++i) {
+      const quv_byte octet = group[order == byte_order::big ? i : group.size() - 1 - i];
+      digits[2 * i] = hex_digit(octet >> 4);
+      digits[2 * i + 1] = hex_digit(octet);
+    }
+    out_.put({digits.data(), 2 * group.size()});
   }
 
   /// Uses up the relocations before `offset`, and answers whether it printed any.
