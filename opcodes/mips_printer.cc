@@ -188,7 +188,7 @@ bool is_mips16_code(quv_vma address, const disassemble_info &info) {
 }
 
 int print_insn_mips(quv_vma address, disassemble_info &info, byte_order order) {
-  const mips_printer_settings settings = mips_settings_for(info);
+  const mips_printer_settings &settings = mips_settings_for(info);
   if (is_mips16_code(address, info)) return print_insn_mips16(address, info, settings);
 
   std::array<std::uint8_t, insn_octets> bytes;

@@ -54,8 +54,9 @@ struct mips_printer_settings {
   bool no_aliases = false;
 };
 
-/// The settings for this record. They are worked out again only when the record asks for others.
-mips_printer_settings mips_settings_for(const disassemble_info &info);
+/// The settings for this record. They are worked out again only when the record asks for others,
+/// so the answer holds until the next call.
+const mips_printer_settings &mips_settings_for(const disassemble_info &info);
 
 /// Sets the record's results to those of a plain instruction.
 void reset_insn_results(disassemble_info &info, int group_octets);

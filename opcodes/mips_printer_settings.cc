@@ -66,6 +66,16 @@ struct remembered_settings {
   mips_printer_settings settings;
 };
 
+/// The settings of the last call, since a printer asks for them once an instruction.
+std::optional<remembered_settings> last_settings;
+
+/// Kept out of line, so that the check that comes first stays cheap.
+[[gnu::noinline]] void remember_settings(const disassemble_info &info, bool new_abi) {
+  mips_printer_settings settings = default_settings(info.target_mach, new_abi);
+  for (std::string_view option : split(info.printer_options, ',')) apply_option(settings, option);
+  last_settings = {info.target_mach, new_abi, std::string(info.printer_options), settings};
+}
+
 template <typename Row>
 void print_names(std::FILE *stream, std::span<const Row> table) {
   for (const Row &row : table) {
@@ -90,14 +100,12 @@ const mips_cp0sel_name *lookup_mips_cp0sel_name(std::span<const mips_cp0sel_name
                   [](const mips_cp0sel_name &row) { return std::pair(row.number, row.select); });
 }
 
-mips_printer_settings mips_settings_for(const disassemble_info &info) {
-  static std::optional<remembered_settings> last;
+const mips_printer_settings &mips_settings_for(const disassemble_info &info) {
   const bool new_abi = uses_new_abi(info);
+  const std::optional<remembered_settings> &last = last_settings;
   if (!last || last->machine != info.target_mach || last->new_abi != new_abi ||
       last->options != info.printer_options) {
-    mips_printer_settings settings = default_settings(info.target_mach, new_abi);
-    for (std::string_view option : split(info.printer_options, ',')) apply_option(settings, option);
-    last = {info.target_mach, new_abi, std::string(info.printer_options), settings};
+    remember_settings(info, new_abi);
   }
   return last->settings;
 }
