@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <array>
-
-#include "pallum/hex.h"
+#include <bit>
 
 #include "tandriks/common/symbol_names.h"
 
@@ -12,6 +11,21 @@ namespace {
 constexpr size_t instruction_line_octets = 4;
 constexpr size_t data_line_octets = 16;
 constexpr size_t zero_run_alignment = 4;
+constexpr size_t word_digits = 2 * sizeof(uint32_t);
+constexpr size_t address_digits = 2 * sizeof(quv_vma);
+
+/// Writes the eight hexadecimal digits of a 32-bit word, all worked out at once: each nibble is
+/// spread to an octet of its own, and the octets above 9 are moved on to the letters.
+void store_digits(char *to, uint32_t word) {
+  constexpr uint64_t each_octet = 0x0101010101010101;
+  uint64_t nibbles = word;
+  nibbles = (nibbles | nibbles << 16) & 0x0000ffff0000ffff;
+  nibbles = (nibbles | nibbles << 8) & 0x00ff00ff00ff00ff;
+  nibbles = (nibbles | nibbles << 4) & 0x0f * each_octet;
+  const uint64_t letters = ((nibbles + 6 * each_octet) >> 4) & each_octet;
+  const uint64_t text = nibbles + '0' * each_octet + ('a' - '0' - 10) * letters;
+  store<uint64_t>(reinterpret_cast<uint8_t *>(to), text, byte_order::big);
+}
 
 bool starts_data(const quv_symbol *symbol) {
   return !(symbol->flags & QSF_FUNCTION) &&
@@ -154,16 +168,16 @@ private:
 
   /// The address's last digits, as wide as the column, with blanks for its leading zeroes.
   void print_line_address(quv_vma offset) {
-    std::array<char, 2 * sizeof(quv_vma) + 2> field;
-    char *const digits_end = field.data() + address_width_;
-    quv_vma address = section_->vma + offset;
-    for (char *digit = digits_end; digit != field.data(); address >>= 4) {
-      *--digit = hex_digit(address);
-    }
-    for (char *digit = field.data(); digit + 1 != digits_end && *digit == '0';) *digit++ = ' ';
-    digits_end[0] = ':';
-    digits_end[1] = '\t';
-    out_.put({field.data(), address_width_ + 2});
+    const quv_vma address = (section_->vma + offset) & low_bits_mask(address_width_ * 4);
+    std::array<char, address_digits + 2> field;
+    if (address_width_ > word_digits) store_digits(field.data(), address >> 32);
+    store_digits(field.data() + word_digits, address);
+    field[address_digits] = ':';
+    field[address_digits + 1] = '\t';
+    char *const start = field.data() + address_digits - address_width_;
+    const size_t digits = std::max<size_t>((std::bit_width(address) + 3) / 4, 1);
+    std::fill(start, field.data() + address_digits - digits, ' ');
+    out_.put({start, address_width_ + 2});
   }
 
   size_t decode_data(quv_vma offset, quv_vma stop) {
@@ -209,18 +223,14 @@ private:
 
   /// A group of octets as the number that they make, in as many digits as they take.
   void print_group(byte_span group, byte_order order) {
-    std::array<char, 2 * sizeof(uint64_t)> digits;
-    if (group.size() > sizeof(uint64_t)) {
-      // Only the number's low octets are shown; zeroes stand for the others.
-      out_.hex(load_unsigned(group, order), 2 * group.size());
+    if (group.size() == sizeof(uint32_t)) {
+      std::array<char, word_digits> digits;
+      store_digits(digits.data(), load<uint32_t>(group.data(), order));
+      out_.put({digits.data(), digits.size()});
       return;
     }
-    for (size_t i = 0; i < group.size(); ++i) {
-      const quv_byte octet = group[order == byte_order::big ? i : group.size() - 1 - i];
-      digits[2 * i] = hex_digit(octet >> 4);
-      digits[2 * i + 1] = hex_digit(octet);
-    }
-    out_.put({digits.data(), 2 * group.size()});
+    // Of more than eight octets, only the low ones are shown, and zeroes stand for the others.
+    out_.hex(load_unsigned(group, order), 2 * group.size());
   }
 
   /// Uses up the relocations before `offset`, and answers whether it printed any.
