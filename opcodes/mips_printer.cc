@@ -86,7 +86,10 @@ struct operand_printer {
     for (std::size_t i = 0; i < row.args.size(); ++i) {
       const char letter = row.args[i];
       const mips_operand &operand = mips_plain_operand(letter);
-      if (operand.kind == mips_operand_kind::separator) {
+      if (operand.kind == mips_operand_kind::gpr) {
+        // The commonest operand, spared the general printer's call.
+        text.add((*settings.gpr_names)[operand.field.extract(word) + operand.bias]);
+      } else if (operand.kind == mips_operand_kind::separator) {
         text.add(letter);
       } else if (letter != '+') {
         if (print(operand)) continue;
