@@ -46,6 +46,19 @@ std::span<const size_t> sorted_symbols::places_in(const quv_section *section) co
   return found != places_by_section_.end() ? found->second : std::span<const size_t>();
 }
 
+namespace {
+
+/// The first of the run of entries that `last` ends whose addresses are equal. Most runs are of one
+/// entry, so the neighbour is looked at before the range is searched.
+template <typename Iterator, typename Projection>
+Iterator first_of_run(Iterator first, Iterator last, Projection address_at) {
+  const quv_vma address = address_at(*last);
+  if (last == first || address_at(last[-1]) != address) return last;
+  return std::ranges::lower_bound(first, last, address, {}, address_at);
+}
+
+}  // namespace
+
 std::optional<size_t> sorted_symbols::find(quv_vma address, const quv_section *section,
                                            bool only_section) const {
   if (symbols_.empty()) return std::nullopt;
@@ -54,14 +67,14 @@ std::optional<size_t> sorted_symbols::find(quv_vma address, const quv_section *s
   const auto local_above = std::ranges::upper_bound(local, address, {}, address_at);
   std::optional<size_t> nearest_local;
   if (local_above != local.begin()) {
-    nearest_local = *std::ranges::lower_bound(local, address_at(local_above[-1]), {}, address_at);
+    nearest_local = *first_of_run(local.begin(), local_above - 1, address_at);
   }
   if (only_section) return nearest_local || local.empty() ? nearest_local : local.front();
 
   const auto above = std::ranges::upper_bound(addresses_, address);
   if (above == addresses_.begin()) return 0;
   if (nearest_local && address_at(*nearest_local) == above[-1]) return nearest_local;
-  return std::ranges::lower_bound(addresses_, above[-1]) - addresses_.begin();
+  return first_of_run(addresses_.begin(), above - 1, std::identity()) - addresses_.begin();
 }
 
 std::optional<size_t> sorted_symbols::next_in_section(size_t place) const {
