@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <ctime>
 
 #include "pallum/byte_writer.h"
@@ -31,7 +32,7 @@ bool add_symbols_of(quv *member, ufile_ptr offset, index_contents &index) {
     for (const quv_symbol *symbol : *symbols) {
       if (!belongs_in_index(symbol)) continue;
       index.offsets.push_back(offset);
-      index.names.append(symbol->name).push_back('\0');
+      index.names.append(symbol->name, std::strlen(symbol->name) + 1);  // with its NUL
     }
   }
   return member->xvec->_quv_free_cached_info(member);
