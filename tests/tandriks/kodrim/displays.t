@@ -181,3 +181,36 @@ leaves the names alone. The help lists those options.
   reg-names=numeric: addu $12,$13,$14;add.s $f1,$f2,$f12;mfc0 $4,$12;rdhwr $3,$2
   $ kodrim --help | grep -o '^  [a-z0-9-]*-names=[A-Z]*' | paste -sd' '
     gpr-names=ABI   fpr-names=ABI   cp0-names=ARCH   hwr-names=ARCH   reg-names=ABI   reg-names=ARCH
+
+The address column is as wide as the section's end needs, with blanks for leading zeroes, and a
+64-bit program's addresses keep their digits above the low 32 bits. A little-endian object shows
+the same words as a big-endian one. Of two symbols at one address the function names the block,
+and in the program the branch to it.
+
+  $ cat > w.s <<'S'
+  > 	.set noreorder
+  > 	.text
+  > 	.globl f
+  > 	.type f,@function
+  > f:
+  > 	.globl g
+  > g:	addiu $4,$4,1
+  > 	lui $2,0xabcd
+  > 	b g
+  > 	nop
+  > S
+  $ as -EL -o el.o w.s
+  $ kodrim -d el.o | tail -5
+  00000000 <f>:
+     0:\t24840001 \taddiu\ta0,a0,1 (esc)
+     4:\t3c02abcd \tlui\tv0,0xabcd (esc)
+     8:\t1000ffff \tb\t8 <f+0x8> (esc)
+     c:\t00000000 \tnop (esc)
+  $ as -64 -o w64.o w.s
+  $ jov -m elf64btsmip -Ttext=0x120000000 -e f w64.o -o w64
+  $ kodrim -d w64 | tail -5
+  0000000120000000 <f>:
+     120000000:\t24840001 \taddiu\ta0,a0,1 (esc)
+     120000004:\t3c02abcd \tlui\tv0,0xabcd (esc)
+     120000008:\t1000fffd \tb\t120000000 <f> (esc)
+     12000000c:\t00000000 \tnop (esc)
