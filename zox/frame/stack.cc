@@ -92,6 +92,12 @@ std::string cplus_function_name(const std::string &name) {
 
 }  // namespace
 
+symbol *frame_argument_shown(symbol *sym, const block *b) {
+  symbol *found = lookup_symbol(symbol_linkage_name(sym), b, VAR_DOMAIN, nullptr);
+  if (found != nullptr && found->is_argument && found != sym) return sym;
+  return found;
+}
+
 frame_function_name find_frame_funname(frame_info *frame) {
   frame_function_name result;
   CORE_ADDR pc = get_frame_address_in_block(frame);
@@ -135,7 +141,7 @@ void print_frame_args(symbol *function, frame_info *frame, int num, ui_file *str
       symbol *shown = sym;
       const char *name = symbol_natural_name(sym);
       if (name != nullptr && *name != '\0') {
-        symbol *found = lookup_symbol(symbol_linkage_name(sym), b, VAR_DOMAIN, nullptr);
+        symbol *found = frame_argument_shown(sym, b);
         zox_assert(found != NULL);
         if (!(found->aclass == LOC_REGISTER && !found->is_argument)) shown = found;
       }
@@ -434,7 +440,7 @@ void print_frame_arg_vars(frame_info *frame, ui_file *stream) {
   value_print_options options = get_user_print_options();
   for (symbol *sym : block_symbols(b->dict)) {
     if (!sym->is_argument) continue;
-    symbol *shown = lookup_symbol(symbol_linkage_name(sym), b, VAR_DOMAIN, nullptr);
+    symbol *shown = frame_argument_shown(sym, b);
     if (shown == nullptr) shown = sym;
     fprintf_filtered(stream, "%s = ", symbol_print_name(sym));
     print_symbol_value(shown, frame, stream, options);
