@@ -719,12 +719,14 @@ void return_command(const char *retval_exp, int from_tty) {
     if (return_value->lazy) value_fetch_lazy(return_value);
     if (return_type->code() == TYPE_CODE_VOID) {
       return_value = nullptr;
-    } else if (using_struct_return(arch, thisfun != nullptr ? thisfun->type : nullptr,
+    } else if (language_pass_by_reference(return_type) ||
+               using_struct_return(arch, thisfun != nullptr ? thisfun->type : nullptr,
                                    return_type) ||
                zoxarch_return_value(arch, thisfun != nullptr ? thisfun->type : nullptr, return_type,
                                     nullptr, nullptr,
                                     nullptr) != RETURN_VALUE_REGISTER_CONVENTION) {
-      // A value returned in memory cannot be stored: where the caller wants it is not known.
+      // A value returned in memory (also a class the language passes by reference, whatever its
+      // size) cannot be stored: where the caller wants it is not known.
       query_prefix = _("The location at which to store the function's return value is unknown.\n"
                        "If you continue, the return value that you specified will be ignored.\n");
       return_value = nullptr;
