@@ -79,9 +79,17 @@ node *without_this_qualifiers(node *name) {
   return name;
 }
 
+/// The name that an encoding declares: a local name declares its entity, which a member
+/// function's this-qualifiers may wrap.
+node *declared_name(node *name) {
+  name = without_this_qualifiers(name);
+  while (name->kind == DCK_LOCAL_NAME) name = without_this_qualifiers(name->right);
+  return name;
+}
+
 /// Only function templates have their return type mangled, and not those that have none.
 bool has_return_type(node *name) {
-  name = without_this_qualifiers(name);
+  name = declared_name(name);
   if (name->kind != DCK_TEMPLATE) return false;
   name = name->left;
   while (name->kind == DCK_QUAL_NAME || name->kind == DCK_LOCAL_NAME) name = name->right;
@@ -245,7 +253,7 @@ private:
       return entity;
     }
     if (text_.empty() || peek() == 'E') return entity;
-    node *declared = without_this_qualifiers(entity);
+    node *declared = declared_name(entity);
     scoped_restore binding(function_template_, declared->kind == DCK_TEMPLATE ? declared : nullptr);
     return make(DCK_TYPED_NAME, entity, bare_function_type(has_return_type(entity)));
   }

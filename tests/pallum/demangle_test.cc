@@ -39,6 +39,13 @@ TEST(demangle, abi_names_and_declarators) {
           {"_ZZ1fvENK1A1gEv", "f()::A::g() const"},
           {"_ZZ1fvENKUliE0_clEi", "f()::{lambda(int)#2}::operator()(int) const"},
           {"_ZZ1fiEd_1x", "f(int)::{default arg#1}::x"},
+          // A local entity that is a function template has its return type mangled, and its
+          // own arguments are the ones its parameters refer to.
+          {"_ZZ1gvEN1A1fIiEEDav", "auto g()::A::f<int>()"},
+          {"_ZZ1gvENK1A1fIiEEiT_", "int g()::A::f<int>(int) const"},
+          {"_ZZ1gvE1fIiEiT_", "int g()::f<int>(int)"},
+          {"_ZZN2ns3lamEiENK3$_0clIiEEDaT_", "auto ns::lam(int)::$_0::operator()<int>(int) const"},
+          {"_ZZ1gvEN1AC1Ev", "g()::A::A()"},
           {"_Z1fDF16lsDdu3foo", "f(_Sat long _Accum, decimal64, foo)"},
           {"_ZTC1B0_1A", "construction vtable for A-in-B"},
           {"_ZTv0_n12_N1A1fEv", "virtual thunk to A::f()"},

@@ -295,8 +295,18 @@ std::vector<symtab_and_line> expand_line_sal_maybe(symtab_and_line sal) {
     }
     kept.push_back(each);
   }
-  if (kept.size() <= 1) return {sal};
-  return kept;
+  // Code of one line in two blocks (a loop on a function's first line) can reach the same
+  // address once the prologue is skipped; one place is one location.
+  std::vector<symtab_and_line> places;
+  for (const symtab_and_line &each : kept) {
+    auto same_place = [&each](const symtab_and_line &earlier) {
+      return earlier.pc == each.pc && earlier.pspace == each.pspace;
+    };
+    if (std::none_of(places.begin(), places.end(), same_place)) places.push_back(each);
+  }
+  if (places.size() == 1 && places.front().pc != sal.pc) skip_prologue_sal(sal);
+  if (places.size() <= 1) return {sal};
+  return places;
 }
 
 /// What a command asks of a new breakpoint; the location text is apart.

@@ -147,8 +147,9 @@ void print_code_place(breakpoint *b, bp_location *loc, bool header, const table_
     } else if (b->source_file) {
       print_source_position(b, loc, shape);
     } else {
+      // Named as the function of a source position is: by the "print demangle" setting.
       mem_file symbolic;
-      print_address_symbolic(loc->arch, loc->address, &symbolic, asm_demangle, "");
+      print_address_symbolic(loc->arch, loc->address, &symbolic, demangle, "");
       ui_out_field_stream(uiout, "at", symbolic);
     }
   }

@@ -298,6 +298,15 @@ value *evaluate_message(type *expect_type, const expression &exp, int &pos, eval
   return call_with(called, arguments);
 }
 
+/// The size of an object of the type: in C++, that of a reference is the size of the type it
+/// refers to.
+LONGEST size_of_type(const expression &exp, type *of) {
+  of = check_typedef(of);
+  if (of->code() == TYPE_CODE_REF && exp.language->language == language_cplus)
+    of = check_typedef(of->target_type());
+  return of->length;
+}
+
 value *evaluate_sizeof(const expression &exp, int &pos) {
   type *int_type = builtins(exp).bt_int;
   const exp_opcode op = exp.op(pos);
@@ -319,11 +328,11 @@ value *evaluate_sizeof(const expression &exp, int &pos) {
   case OP_VAR_VALUE: {
     type *of = symbol_type(exp.elts[pos + 2].sym);
     pos += 4;
-    return value_from_longest(int_type, check_typedef(of)->length);
+    return value_from_longest(int_type, size_of_type(exp, of));
   }
   default: {
     value *operand = evaluate_subexp(nullptr, exp, pos, EVAL_NO_SIDE_EFFECTS);
-    return value_from_longest(int_type, operand->type->length);
+    return value_from_longest(int_type, size_of_type(exp, operand->type));
   }
   }
 }
@@ -418,11 +427,13 @@ value *evaluate_subexp_for_address(const expression &exp, int &pos, eval_mode no
   default: {
     value *operand = evaluate_subexp(nullptr, exp, pos, noside);
     if (noside == EVAL_NO_SIDE_EFFECTS) {
-      if (operand->lval == lval_memory || value_must_coerce_to_target(operand))
-        return value_zero(lookup_pointer_type(operand->type), not_lval);
+      // The address of a reference is that of the object it refers to, wherever the reference
+      // itself is kept: there are no pointers to references.
       type *of = check_typedef(operand->type);
       if (of->code() == TYPE_CODE_REF)
         return value_zero(lookup_pointer_type(of->target_type()), not_lval);
+      if (operand->lval == lval_memory || value_must_coerce_to_target(operand))
+        return value_zero(lookup_pointer_type(operand->type), not_lval);
       error(_("Attempt to take address of value not located in memory."));
     }
     if (noside == EVAL_SKIP) return skip_placeholder(exp);

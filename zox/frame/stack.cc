@@ -92,6 +92,12 @@ std::string cplus_function_name(const std::string &name) {
 
 }  // namespace
 
+symbol *frame_argument_shown(symbol *sym, const block *b) {
+  symbol *found = lookup_symbol(symbol_linkage_name(sym), b, VAR_DOMAIN, nullptr);
+  if (found != nullptr && found->is_argument && found != sym) return sym;
+  return found;
+}
+
 frame_function_name find_frame_funname(frame_info *frame) {
   frame_function_name result;
   CORE_ADDR pc = get_frame_address_in_block(frame);
@@ -135,7 +141,7 @@ void print_frame_args(symbol *function, frame_info *frame, int num, ui_file *str
       symbol *shown = sym;
       const char *name = symbol_natural_name(sym);
       if (name != nullptr && *name != '\0') {
-        symbol *found = lookup_symbol(symbol_linkage_name(sym), b, VAR_DOMAIN, nullptr);
+        symbol *found = frame_argument_shown(sym, b);
         zox_assert(found != NULL);
         if (!(found->aclass == LOC_REGISTER && !found->is_argument)) shown = found;
       }
@@ -434,7 +440,7 @@ void print_frame_arg_vars(frame_info *frame, ui_file *stream) {
   value_print_options options = get_user_print_options();
   for (symbol *sym : block_symbols(b->dict)) {
     if (!sym->is_argument) continue;
-    symbol *shown = lookup_symbol(symbol_linkage_name(sym), b, VAR_DOMAIN, nullptr);
+    symbol *shown = frame_argument_shown(sym, b);
     if (shown == nullptr) shown = sym;
     fprintf_filtered(stream, "%s = ", symbol_print_name(sym));
     print_symbol_value(shown, frame, stream, options);
@@ -713,12 +719,14 @@ void return_command(const char *retval_exp, int from_tty) {
     if (return_value->lazy) value_fetch_lazy(return_value);
     if (return_type->code() == TYPE_CODE_VOID) {
       return_value = nullptr;
-    } else if (using_struct_return(arch, thisfun != nullptr ? thisfun->type : nullptr,
+    } else if (language_pass_by_reference(return_type) ||
+               using_struct_return(arch, thisfun != nullptr ? thisfun->type : nullptr,
                                    return_type) ||
                zoxarch_return_value(arch, thisfun != nullptr ? thisfun->type : nullptr, return_type,
                                     nullptr, nullptr,
                                     nullptr) != RETURN_VALUE_REGISTER_CONVENTION) {
-      // A value returned in memory cannot be stored: where the caller wants it is not known.
+      // A value returned in memory (also a class the language passes by reference, whatever its
+      // size) cannot be stored: where the caller wants it is not known.
       query_prefix = _("The location at which to store the function's return value is unknown.\n"
                        "If you continue, the return value that you specified will be ignored.\n");
       return_value = nullptr;

@@ -27,6 +27,11 @@ struct frame_function_name {
 };
 frame_function_name find_frame_funname(frame_info *frame);
 
+/// The symbol whose value stands for the argument `sym` of the function block `b`: its twin
+/// local when the compiler described the parameter twice, else the argument itself (parameters
+/// that one pack expands share a name, and each keeps its own value).
+symbol *frame_argument_shown(symbol *sym, const block *b);
+
 /// The language of the selected frame; unknown without one.
 enum language get_frame_language();
 

@@ -61,8 +61,7 @@ void list_one_symbol(symbol *sym, const block *scope, mi_print_values mode, fram
 
   symbol *shown = sym;
   if (sym->is_argument) {
-    if (symbol *found = lookup_symbol(symbol_natural_name(sym->ginfo), scope, VAR_DOMAIN, nullptr))
-      shown = found;
+    if (symbol *found = frame_argument_shown(sym, scope)) shown = found;
   }
   if (mode == PRINT_SIMPLE_VALUES) {
     mem_file type_text;

@@ -27,6 +27,7 @@
 #include "zox/frame/function_of_pc.h"
 #include "zox/frame/special_frames.h"
 #include "zox/frame/stack.h"
+#include "zox/lang/language.h"
 #include "zox/output/printing.h"
 #include "zox/output/ui_out.h"
 #include "zox/run/infcmd_internal.h"
@@ -497,7 +498,13 @@ void print_return_value(symbol *function) {
   regcache *registers = stop_registers ? stop_registers.get() : get_current_regcache();
   zoxarch *arch = get_regcache_arch(registers);
   value *returned = nullptr;
-  switch (zoxarch_return_value(arch, function_type, value_type, nullptr, nullptr, nullptr)) {
+  // A class that the language passes by reference comes back through a hidden pointer whatever
+  // its size, as calls from the debugger also know; the result registers do not hold it.
+  const return_value_convention convention =
+      language_pass_by_reference(value_type)
+          ? RETURN_VALUE_STRUCT_CONVENTION
+          : zoxarch_return_value(arch, function_type, value_type, nullptr, nullptr, nullptr);
+  switch (convention) {
   case RETURN_VALUE_REGISTER_CONVENTION:
   case RETURN_VALUE_ABI_RETURNS_ADDRESS:
   case RETURN_VALUE_ABI_PRESERVES_ADDRESS:

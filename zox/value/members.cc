@@ -250,7 +250,14 @@ value *value_static_field(type *aggregate, int fieldno) {
   if (member.loc_kind == FIELD_LOC_KIND_PHYSADDR) {
     found = value_at(member.type, member.physaddr);
   } else {
-    if (symbol *sym = lookup_symbol(member.physname, nullptr, VAR_DOMAIN, nullptr)) {
+    symbol *sym = lookup_symbol(member.physname, nullptr, VAR_DOMAIN, nullptr);
+    // The constant that the class gives a member yields to the member's storage, where the
+    // program defines one: that is the object whose address can be taken.
+    std::optional<CORE_ADDR> stored;
+    if (sym && sym->aclass == LOC_CONST) stored = minimal_symbol_address_of(member.physname);
+    if (stored) {
+      found = value_at(member.type, *stored);
+    } else if (sym) {
       if (symbol_read_needs_frame(sym))
         warning(_("static field's value depends on the current frame - bad debug info?"));
       found = read_var_value(sym, nullptr);

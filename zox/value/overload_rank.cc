@@ -50,6 +50,38 @@ bool is_enum_like(type_code code) {
          code == TYPE_CODE_RANGE || code == TYPE_CODE_CHAR || code == TYPE_CODE_BOOL;
 }
 
+bool same_class(type *first, type *second) {
+  if (!first || !second) return false;
+  first = check_typedef(first);
+  second = check_typedef(second);
+  return first == second ||
+         (first->name() && second->name() && std::strcmp(first->name(), second->name()) == 0);
+}
+
+/// Whether two methods take and return the same types, the object pointer included.
+bool same_method_type(type *first, type *second) {
+  if (!first || !second || rank_one_type(first->target_type(), second->target_type()) != 0)
+    return false;
+  std::span<field> a = first->fields(), b = second->fields();
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (rank_one_type(a[i].type, b[i].type) != 0) return false;
+  return true;
+}
+
+/// Two pointers to members of one class whose members have one type are the same type, however
+/// many records describe it (the one the debugger makes for `&C::m`, the compiler's for a
+/// parameter).
+int rank_member_pointers(type *parm, type *arg) {
+  if (arg->code() != parm->code() || !same_class(parm->domain(), arg->domain()))
+    return INCOMPATIBLE_BADNESS;
+  if (parm->code() == TYPE_CODE_METHODPTR)
+    return same_method_type(parm->target_type(), arg->target_type()) ? EXACT_MATCH_BADNESS
+                                                                     : INCOMPATIBLE_BADNESS;
+  return rank_one_type(parm->target_type(), arg->target_type()) == 0 ? EXACT_MATCH_BADNESS
+                                                                     : INCOMPATIBLE_BADNESS;
+}
+
 }  // namespace
 
 int rank_one_type(type *parm, type *arg) {
@@ -137,6 +169,8 @@ int rank_one_type(type *parm, type *arg) {
   case TYPE_CODE_SET:
     if (a == TYPE_CODE_SET) return rank_one_type(parm->fields()[0].type, arg->fields()[0].type);
     return INCOMPATIBLE_BADNESS;
+  case TYPE_CODE_MEMBERPTR:
+  case TYPE_CODE_METHODPTR: return rank_member_pointers(parm, arg);
   default: return INCOMPATIBLE_BADNESS;
   }
 }

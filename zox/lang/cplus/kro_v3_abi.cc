@@ -197,13 +197,16 @@ type *method_domain(type *method_pointer_type) {
   return method ? method->domain() : nullptr;
 }
 
-/// The physical name of the method of the class that occupies that entry of the table.
+/// The physical name of the method of the class that occupies that entry of the table. A
+/// destructor is passed over: no pointer to member designates one, and the compiler numbers a
+/// destructor's two entries as slot 0 whatever they are.
 const char *find_method_in(type *of, LONGEST index, LONGEST adjustment) {
   type_nesting nesting;
   of = check_typedef(of);
   if (adjustment == 0) {
     std::span<fn_fieldlist> groups = of->fn_fieldlists();
     for (size_t i = 0; i < groups.size(); ++i) {
+      if (groups[i].name && groups[i].name[0] == '~') continue;
       check_stub_method_group(of, static_cast<int>(i));
       for (const fn_field &method : groups[i].fn_fields)
         if (method.voffset == index + 2) return method.physname;

@@ -198,7 +198,7 @@ symbol *new_symbol(const die_info *die, type *given, expansion &x) {
   ++file->stat_syms;
   symbol_init_language_specific(sym->ginfo, cu.language);
   std::string qualified;
-  if (die->tag == DW_TAG_typedef || die->tag == DW_TAG_enumerator) {
+  if (die->tag == DW_TAG_typedef || die->tag == DW_TAG_enumerator || die->tag == DW_TAG_member) {
     std::string prefix = determine_prefix(die, cu);
     if (!prefix.empty()) {
       qualified = typename_concat(prefix, name, cu.language);
@@ -296,6 +296,7 @@ symbol *new_symbol(const die_info *die, type *given, expansion &x) {
     sym->aclass = LOC_TYPEDEF;
     add_symbol_to_list(sym, x.symbol_list);
     break;
+  case DW_TAG_member:  // a static member constant, whose value the class gives
   case DW_TAG_enumerator:
     if (const dwarf2_attribute *value = dwarf2_attr(die, DW_AT_const_value, cu.unit)) {
       dwarf2_const_value(*value, sym, cu);
@@ -483,6 +484,12 @@ void read_structure_scope(const die_info *die, expansion &x) {
   for (const die_info *child = die->child; child; child = child->sibling) {
     if (child->tag == DW_TAG_member || child->tag == DW_TAG_variable ||
         child->tag == DW_TAG_inheritance) {
+      // A static member constant initialised in the class may have no storage to be found by
+      // its name; its value becomes a symbol of its qualified name.
+      if (child->tag == DW_TAG_member && die_is_declaration(child, x.cu) &&
+          dwarf2_attr(child, DW_AT_const_value, x.cu.unit)) {
+        new_symbol(child, nullptr, x);
+      }
       continue;
     }
     process_die(child, x);
