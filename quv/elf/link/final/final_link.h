@@ -27,8 +27,13 @@ public:
 private:
   quv *output_;
   quv_link_info &info_;
+  const elf_size_info &sizes_;
+  decltype(elf_backend_data::link_output_symbol_hook) hook_;
+  // Each buffer doubles when it is full; only its first bytes are symbols so far.
   byte_vector records_;
+  size_t records_size_ = 0;
   byte_vector extended_indexes_;
+  size_t extended_indexes_size_ = 0;
   quv_strtab_hash names_;
 };
 
