@@ -9,9 +9,11 @@
 
 namespace {
 
+void make_room(byte_vector &bytes, size_t size) { bytes.resize(std::max(2 * bytes.size(), size)); }
+
 /// The `size` bytes after the `used` ones, which are then used too.
 mutable_byte_span take(byte_vector &bytes, size_t &used, size_t size) {
-  if (bytes.size() - used < size) bytes.resize(std::max(2 * bytes.size(), used + size));
+  if (bytes.size() - used < size) make_room(bytes, used + size);
   const mutable_byte_span room(bytes.data() + used, size);
   used += size;
   return room;
