@@ -16,7 +16,8 @@ class link_symbol_writer {
 public:
   explicit link_symbol_writer(elf_final_link_state &state)
       : state_(state), info_(state.info), output_(state.output),
-        backend_(elf_backend(state.output)), table_(elf_hash_table(state.info)) {}
+        backend_(elf_backend(state.output)), table_(elf_hash_table(state.info)),
+        strips_by_name_(info_.strip == strip_all || info_.strip == strip_some) {}
 
   bool run(elf_link_hash_entry *entry) {
     if (entry->type == quv_link_hash_new || entry->type == quv_link_hash_indirect) return true;
@@ -91,7 +92,8 @@ private:
     if (is_wanted()) return false;
     const bool only_in_libraries = (entry_->defined_dynamic || entry_->referenced_dynamic) &&
                                    !entry_->defined_regular && !entry_->referenced_regular;
-    return only_in_libraries || quv_link_strips_symbol(info_, entry_->string) ||
+    return only_in_libraries ||
+           (strips_by_name_ && quv_link_strips_symbol(info_, entry_->string)) ||
            (info_.strip_discarded && entry_->is_defined() &&
             quv_is_discarded_section(entry_->def.section));
   }
@@ -194,6 +196,7 @@ private:
   quv *output_;
   const elf_backend_data &backend_;
   elf_link_hash_table &table_;
+  const bool strips_by_name_;
   elf_link_hash_entry *entry_ = nullptr;
   elf_internal_sym sym_;
   quv_section *section_ = nullptr;
