@@ -5,12 +5,6 @@
 #include "quv/core/byte_access.h"
 #include "quv/core/io.h"
 
-namespace {
-
-constexpr size_t length_prefix_size = 2;
-
-}  // namespace
-
 quv_size_type quv_strtab_hash::add(std::string_view text, bool share) {
   if (!share) return append(text);
   return add_hashed(text, std::hash<std::string_view>()(text));
@@ -23,19 +17,13 @@ quv_size_type quv_strtab_hash::add_hashed(std::string_view text, size_t hash) {
   for (; slots_[index].end != 0; index = (index + 1) & mask) {
     const slot &known = slots_[index];
     const size_t offset = known.end - 1 - known.length;
-    if (known.hash == hash && bytes_.compare(offset, known.length, text) == 0) return offset;
+    if (known.hash == hash && std::string_view(bytes_.data() + offset, known.length) == text) {
+      return offset;
+    }
   }
   const size_t offset = append(text);
-  slots_[index] = {hash, bytes_.size(), text.size()};
+  slots_[index] = {hash, size_, text.size()};
   ++used_slots_;
-  return offset;
-}
-
-size_t quv_strtab_hash::append(std::string_view text) {
-  if (xcoff_) bytes_.append(length_prefix_size, '\0');
-  const size_t offset = bytes_.size();
-  bytes_.append(text);
-  bytes_ += '\0';
   return offset;
 }
 
@@ -44,6 +32,8 @@ void quv_strtab_hash::reserve(size_t count) {
   size_t slot_count = std::max(first_slot_count, slots_.size());
   while (slot_count <= 2 * count) slot_count *= 2;
   if (slot_count > slots_.size()) resize(slot_count);
+  const size_t room = count * (usual_string_size + (xcoff_ ? length_prefix_size : 0));
+  if (room > bytes_.size()) bytes_.resize(room);
 }
 
 void quv_strtab_hash::resize(size_t slot_count) {
@@ -59,13 +49,14 @@ void quv_strtab_hash::resize(size_t slot_count) {
 }
 
 bool quv_strtab_hash::emit(quv *file) const {
-  if (!xcoff_) return quv_write(file, bytes_);
+  const std::string_view text(bytes_.data(), size_);
+  if (!xcoff_) return quv_write(file, text);
 
   // The lengths wait until now because only the handle knows their byte order.
-  byte_vector section(bytes_.begin(), bytes_.end());
+  byte_vector section(text.begin(), text.end());
   for (size_t prefix = 0; prefix < section.size();) {
     const size_t start = prefix + length_prefix_size;
-    const size_t end = bytes_.find('\0', start) + 1;
+    const size_t end = text.find('\0', start) + 1;
     quv_put_16(file, end - start, &section[prefix]);
     prefix = end;
   }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,11 +23,12 @@ public:
   /// table is then given with the value of one function, so that equal strings meet.
   quv_size_type add_hashed(std::string_view text, size_t hash);
 
-  /// Makes room for `count` distinct strings, so that adding them rehashes nothing.
+  /// Makes room for `count` distinct strings, so that adding them rehashes and copies nothing
+  /// unless they are longer than most.
   void reserve(size_t count);
 
   /// The byte length that the section will have.
-  quv_size_type size() const { return bytes_.size(); }
+  quv_size_type size() const { return size_; }
 
   /// Writes the section at the handle's position.
   bool emit(quv *file) const;
@@ -38,13 +40,27 @@ private:
     size_t length = 0;
   };
 
-  size_t append(std::string_view text);
+  /// Copies a string after the others. Room that has not been used is all zeros, which gives the
+  /// string its NUL and its length prefix the value that `emit` replaces.
+  size_t append(std::string_view text) {
+    const size_t prefix_size = xcoff_ ? length_prefix_size : 0;
+    const size_t needed = prefix_size + text.size() + 1;
+    if (bytes_.size() - size_ < needed) bytes_.resize(std::max(2 * bytes_.size(), size_ + needed));
+    const size_t offset = size_ + prefix_size;
+    if (!text.empty()) std::memcpy(bytes_.data() + offset, text.data(), text.size());
+    size_ += needed;
+    return offset;
+  }
   void grow() { resize(std::max(first_slot_count, slots_.size() * 2)); }
   void resize(size_t slot_count);
 
   static constexpr size_t first_slot_count = 256;
+  static constexpr size_t length_prefix_size = 2;
+  /// The room that `reserve` makes for each string, NUL included.
+  static constexpr size_t usual_string_size = 16;
 
-  std::string bytes_;
+  std::vector<char> bytes_;  ///< Grown by doubling; the first `size_` bytes are the section.
+  size_t size_ = 0;
   std::vector<slot> slots_;
   size_t used_slots_ = 0;
   bool xcoff_;

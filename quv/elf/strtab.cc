@@ -9,8 +9,15 @@ namespace {
 
 /// Orders by reversed text, which puts each string right before those that end with it.
 bool tail_precedes(std::string_view a, std::string_view b) {
-  return std::lexicographical_compare(a.rbegin(), a.rend(), b.rbegin(), b.rend(),
-                                      [](unsigned char x, unsigned char y) { return x < y; });
+  const size_t common = std::min(a.size(), b.size());
+  const char *a_end = a.data() + a.size();
+  const char *b_end = b.data() + b.size();
+  for (size_t back = 1; back <= common; ++back) {
+    const auto x = static_cast<unsigned char>(a_end[-back]);
+    const auto y = static_cast<unsigned char>(b_end[-back]);
+    if (x != y) return x < y;
+  }
+  return a.size() < b.size();
 }
 
 }  // namespace

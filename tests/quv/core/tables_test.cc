@@ -2,6 +2,7 @@
 
 #include "quv/core/hash.h"
 #include "quv/core/string_table.h"
+#include "quv/elf/strtab.h"
 #include "tests/quv/core/scratch.h"
 
 namespace {
@@ -46,6 +47,33 @@ TEST(string_table, shares_equal_strings_across_growth) {
     EXPECT_EQ(table.add(""), 0u);
     EXPECT_EQ(table.add("1"), 11u);
     EXPECT_EQ(table.add("999"), 9 + 2 * 10 + 3 * 90 + 4 * 899);
+  }
+}
+
+TEST(elf_string_table, stores_each_tail_inside_the_string_it_ends) {
+  elf_strtab_hash table;
+  const quv_size_type bar = table.add("bar");
+  const quv_size_type foobar = table.add("foobar");
+  table.finalize();
+  EXPECT_EQ(table.size(), 8u);
+  EXPECT_EQ(table.offset(foobar), 1u);
+  EXPECT_EQ(table.offset(bar), 4u);
+
+  // Which string holds "b" depends on the order of reversed texts, bytes above 127 last.
+  elf_strtab_hash ordered;
+  std::vector<quv_size_type> indexes;
+  for (const char *text : {"\xe9"
+                           "b",
+                           "zb", "cab", "gone", "ab", "b"}) {
+    indexes.push_back(ordered.add(text));
+  }
+  ordered.delref(indexes[3]);
+  EXPECT_EQ(ordered.add(""), 0u);
+  ordered.finalize();
+  EXPECT_EQ(ordered.size(), 11u);
+  const std::vector<quv_size_type> offsets = {1, 4, 7, 8, 9};
+  for (size_t i = 0; i < offsets.size(); ++i) {
+    EXPECT_EQ(ordered.offset(indexes[i < 3 ? i : i + 1]), offsets[i]) << i;
   }
 }
 

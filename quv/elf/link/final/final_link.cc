@@ -104,9 +104,7 @@ bool write_contents(elf_final_link_state &state) {
 }
 
 bool write_link_symbols(elf_final_link_state &state, bool local) {
-  const bool written = elf_link_hash_traverse(state.info, [&](elf_link_hash_entry *entry) {
-    return entry->made_local != local || elf_link_output_extsym(state, entry);
-  });
+  const bool written = elf_link_output_extsyms(state, local);
   const elf_backend_data &backend = elf_backend(state.output);
   const auto extra_symbols = local ? backend.output_arch_local_syms : backend.output_arch_syms;
   const auto writer = [&](const char *name, elf_internal_sym &sym, quv_section *section,
@@ -151,15 +149,6 @@ bool write_generated_sections(elf_final_link_state &state, quv_section *attribut
 }
 
 }  // namespace
-
-quv_vma elf_final_link_state::symbol_value(const quv_section *section, quv_vma value,
-                                           unsigned type) const {
-  value += section->output_offset;
-  if (info.relocatable) return value;
-  value += section->output_section->vma;
-  const quv_section *tls = elf_hash_table(info).tls_section;
-  return type == STT_TLS && tls != nullptr ? value - tls->vma : value;
-}
 
 bool quv_elf_final_link(quv *output, quv_link_info &info) {
   if (!is_elf_hash_table(info)) return false;

@@ -27,8 +27,13 @@ public:
 private:
   quv *output_;
   quv_link_info &info_;
+  const elf_size_info &sizes_;
+  decltype(elf_backend_data::link_output_symbol_hook) hook_;
+  // Each buffer doubles when it is full; only its first bytes are symbols so far.
   byte_vector records_;
+  size_t records_size_ = 0;
   byte_vector extended_indexes_;
+  size_t extended_indexes_size_ = 0;
   quv_strtab_hash names_;
 };
 
@@ -52,7 +57,13 @@ struct elf_final_link_state {
   bool keeps_relocs() const { return info.relocatable || info.emit_relocs; }
 
   /// The value to write for a symbol at `value` of a placed input section.
-  quv_vma symbol_value(const quv_section *section, quv_vma value, unsigned type) const;
+  quv_vma symbol_value(const quv_section *section, quv_vma value, unsigned type) const {
+    value += section->output_offset;
+    if (info.relocatable) return value;
+    value += section->output_section->vma;
+    const quv_section *tls = elf_hash_table(info).tls_section;
+    return type == STT_TLS && tls != nullptr ? value - tls->vma : value;
+  }
 };
 
 /// The local symbols of the input being linked.
@@ -79,8 +90,9 @@ bool elf_link_output_locals(elf_final_link_state &state, elf_input_locals &local
 std::optional<long> elf_link_require_local(elf_final_link_state &state, elf_input_locals &locals,
                                            size_t index);
 
-/// Writes one link symbol wherever it belongs: .symtab, .dynsym, .hash and .gnu.version.
-bool elf_link_output_extsym(elf_final_link_state &state, elf_link_hash_entry *entry);
+/// Writes the link symbols that were made local, or the others, wherever they belong: .symtab,
+/// .dynsym, .hash and .gnu.version.
+bool elf_link_output_extsyms(elf_final_link_state &state, bool made_local);
 
 // Contents.
 

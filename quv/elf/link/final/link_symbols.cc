@@ -11,14 +11,19 @@
 
 namespace {
 
+/// Serves one pass over the link symbols.
 class link_symbol_writer {
 public:
-  link_symbol_writer(elf_final_link_state &state, elf_link_hash_entry *entry)
+  explicit link_symbol_writer(elf_final_link_state &state)
       : state_(state), info_(state.info), output_(state.output),
-        backend_(elf_backend(state.output)), table_(elf_hash_table(state.info)), entry_(entry) {}
+        backend_(elf_backend(state.output)), table_(elf_hash_table(state.info)),
+        strips_by_name_(info_.strip == strip_all || info_.strip == strip_some) {}
 
-  bool run() {
-    if (entry_->type == quv_link_hash_new || entry_->type == quv_link_hash_indirect) return true;
+  bool run(elf_link_hash_entry *entry) {
+    if (entry->type == quv_link_hash_new || entry->type == quv_link_hash_indirect) return true;
+    entry_ = entry;
+    sym_ = {};
+    section_ = &quv_und_section;
     if (!check_reference_from_library() || !check_local_is_not_imported()) return false;
     const bool stripped = is_stripped();
     if (stripped && !entry_->has_dynamic_index() && entry_->symbol_type != STT_GNU_IFUNC &&
@@ -87,7 +92,8 @@ private:
     if (is_wanted()) return false;
     const bool only_in_libraries = (entry_->defined_dynamic || entry_->referenced_dynamic) &&
                                    !entry_->defined_regular && !entry_->referenced_regular;
-    return only_in_libraries || quv_link_strips_symbol(info_, entry_->string) ||
+    return only_in_libraries ||
+           (strips_by_name_ && quv_link_strips_symbol(info_, entry_->string)) ||
            (info_.strip_discarded && entry_->is_defined() &&
             quv_is_discarded_section(entry_->def.section));
   }
@@ -190,13 +196,17 @@ private:
   quv *output_;
   const elf_backend_data &backend_;
   elf_link_hash_table &table_;
-  elf_link_hash_entry *entry_;
+  const bool strips_by_name_;
+  elf_link_hash_entry *entry_ = nullptr;
   elf_internal_sym sym_;
-  quv_section *section_ = &quv_und_section;
+  quv_section *section_ = nullptr;
 };
 
 }  // namespace
 
-bool elf_link_output_extsym(elf_final_link_state &state, elf_link_hash_entry *entry) {
-  return link_symbol_writer(state, entry).run();
+bool elf_link_output_extsyms(elf_final_link_state &state, bool made_local) {
+  link_symbol_writer writer(state);
+  return elf_link_hash_traverse(state.info, [&](elf_link_hash_entry *entry) {
+    return entry->made_local != made_local || writer.run(entry);
+  });
 }

@@ -1,5 +1,7 @@
 // The output's symbol table, and the symbols in it that are no link symbols.
 
+#include <algorithm>
+
 #include "quv/core/io.h"
 #include "quv/elf/link/final/final_link.h"
 #include "quv/elf/sections.h"
@@ -7,10 +9,14 @@
 
 namespace {
 
-mutable_byte_span extend(byte_vector &bytes, size_t size) {
-  if (size == 0) return {};
-  bytes.resize(bytes.size() + size);
-  return mutable_byte_span(bytes).last(size);
+void make_room(byte_vector &bytes, size_t size) { bytes.resize(std::max(2 * bytes.size(), size)); }
+
+/// The `size` bytes after the `used` ones, which are then used too.
+mutable_byte_span take(byte_vector &bytes, size_t &used, size_t size) {
+  if (bytes.size() - used < size) make_room(bytes, used + size);
+  const mutable_byte_span room(bytes.data() + used, size);
+  used += size;
+  return room;
 }
 
 void place_table(quv *output, elf_internal_shdr &header, uint32_t type, quv_size_type size,
@@ -60,17 +66,19 @@ bool write_local(elf_final_link_state &state, elf_input_locals &locals, size_t i
 }  // namespace
 
 elf_output_symbols::elf_output_symbols(quv *output, quv_link_info &info)
-    : output_(output), info_(info) {
+    : output_(output), info_(info), sizes_(elf_sizes(output)),
+      hook_(elf_backend(output).link_output_symbol_hook) {
   // Most link symbols reach the table; so do some of each input's local symbols.
   names_.reserve(info.hash->count);
   names_.add_hashed("", quv_hash_string(""));
-  records_.reserve(size_t{info.hash->count} * elf_sizes(output).sizeof_sym);
+  // Beside them come the null symbol and one for each section.
+  records_.resize((size_t{info.hash->count} + output->section_count + 1) * sizes_.sizeof_sym);
 }
 
 elf_symbol_output elf_output_symbols::add(const char *name, elf_internal_sym &sym,
                                           quv_section *input_section, elf_link_hash_entry *entry) {
-  if (const auto hook = elf_backend(output_).link_output_symbol_hook) {
-    const elf_symbol_output outcome = hook(info_, name, sym, input_section, entry);
+  if (hook_ != nullptr) {
+    const elf_symbol_output outcome = hook_(info_, name, sym, input_section, entry);
     if (outcome != elf_symbol_output::written) return outcome;
   }
   const bool nameless = name == nullptr || *name == '\0' || (input_section->flags & SEC_EXCLUDE);
@@ -79,27 +87,30 @@ elf_symbol_output elf_output_symbols::add(const char *name, elf_internal_sym &sy
   sym.st_name =
       nameless ? 0 : names_.add_hashed(name, hashed ? entry->hash : quv_hash_string(name));
 
-  const elf_size_info &sizes = elf_sizes(output_);
-  const size_t index_size = elf_tdata(output_)->symtab_shndx_section != 0 ? SHNDX_ENTRY_SIZE : 0;
-  sizes.swap_symbol_out(output_, sym, extend(records_, sizes.sizeof_sym),
-                        extend(extended_indexes_, index_size));
+  const mutable_byte_span record = take(records_, records_size_, sizes_.sizeof_sym);
+  const mutable_byte_span extended_index =
+      elf_tdata(output_)->symtab_shndx_section != 0
+          ? take(extended_indexes_, extended_indexes_size_, SHNDX_ENTRY_SIZE)
+          : mutable_byte_span();
+  sizes_.swap_symbol_out(output_, sym, record, extended_index);
   ++output_->symcount;
   return elf_symbol_output::written;
 }
 
 bool elf_output_symbols::write() {
   elf_obj_tdata *data = elf_tdata(output_);
-  const elf_size_info &sizes = elf_sizes(output_);
-  place_table(output_, data->symtab_hdr, SHT_SYMTAB, records_.size(), sizes.sizeof_sym,
-              1u << sizes.log_file_align);
+  const byte_span records = byte_span(records_).first(records_size_);
+  place_table(output_, data->symtab_hdr, SHT_SYMTAB, records.size(), sizes_.sizeof_sym,
+              1u << sizes_.log_file_align);
   if (data->symtab_shndx_section != 0) {
-    place_table(output_, data->symtab_shndx_hdr, SHT_SYMTAB_SHNDX, extended_indexes_.size(),
+    place_table(output_, data->symtab_shndx_hdr, SHT_SYMTAB_SHNDX, extended_indexes_size_,
                 SHNDX_ENTRY_SIZE, SHNDX_ENTRY_SIZE);
-    if (!quv_write_at(output_, data->symtab_shndx_hdr.sh_offset, extended_indexes_)) return false;
+    const byte_span indexes = byte_span(extended_indexes_).first(extended_indexes_size_);
+    if (!quv_write_at(output_, data->symtab_shndx_hdr.sh_offset, indexes)) return false;
   }
   place_table(output_, data->strtab_hdr, SHT_STRTAB, names_.size(), 0, 1);
-  return records_.empty() ||
-         (quv_write_at(output_, data->symtab_hdr.sh_offset, records_) &&
+  return records.empty() ||
+         (quv_write_at(output_, data->symtab_hdr.sh_offset, records) &&
           quv_seek(output_, data->strtab_hdr.sh_offset, SEEK_SET) == 0 && names_.emit(output_));
 }
 
