@@ -39,6 +39,27 @@ inline elf_link_hash_entry *elf_global_symbol(const quv *input, size_t index) {
   return entry != nullptr ? quv_link_follow(entry) : nullptr;
 }
 
+/// The same lookups for a pass over many relocations of one input, with the input's part of the
+/// table found once.
+class elf_link_symbol_finder {
+public:
+  explicit elf_link_symbol_finder(const quv *input) {
+    const elf_obj_tdata *data = elf_tdata(input);
+    first_ = data->bad_symtab ? 0 : data->symtab_hdr.sh_info;
+    hashes_ = data->sym_hashes;
+  }
+
+  elf_link_hash_entry *operator()(size_t index) const {
+    const size_t slot = index - first_;
+    elf_link_hash_entry *entry = slot < hashes_.size() ? hashes_[slot] : nullptr;
+    return entry != nullptr ? quv_link_follow(entry) : nullptr;
+  }
+
+private:
+  size_t first_;
+  std::span<elf_link_hash_entry *const> hashes_;
+};
+
 /// A walk over the relocations of one section of an input, with the input's symbols at hand.
 struct elf_reloc_cookie {
   elf_reloc_cookie() = default;

@@ -1,6 +1,7 @@
 // The relocations of one input section, and the fields that they refer to.
 #pragma once
 
+#include <array>
 #include <unordered_map>
 
 #include "quv/core/byte_access.h"
@@ -13,18 +14,22 @@ quv_byte *mips_report_field_outside(const quv_section *section, quv_vma offset);
 
 // Every relocation reads and writes its field, so the standard case is inline.
 
-/// The value of a howto's field, a MIPS16 one unshuffled.
+/// The value of a howto's field of `size` bytes, a MIPS16 one unshuffled.
+inline quv_vma mips_read_field(const quv *file, const reloc_howto_struct &howto,
+                               const quv_byte *field, unsigned size) {
+  if (mips16_reloc_p(howto.type)) return mips16_read_field(file, howto, field);
+  return load_unsigned({field, size}, quv_byte_order(file));
+}
 inline quv_vma mips_read_field(const quv *file, const reloc_howto_struct &howto,
                                const quv_byte *field) {
-  if (mips16_reloc_p(howto.type)) return mips16_read_field(file, howto, field);
-  return load_unsigned({field, quv_get_reloc_size(&howto)}, quv_byte_order(file));
+  return mips_read_field(file, howto, field, quv_get_reloc_size(&howto));
 }
 
 /// Stores such a value; a MIPS16 `jal` gets its final form only when `is_final`.
 inline void mips_write_field(const quv *file, const reloc_howto_struct &howto, quv_byte *field,
-                             quv_vma value, bool is_final) {
+                             unsigned size, quv_vma value, bool is_final) {
   if (mips16_reloc_p(howto.type)) return mips16_write_field(file, howto, field, value, is_final);
-  store_unsigned({field, quv_get_reloc_size(&howto)}, value, quv_byte_order(file));
+  store_unsigned({field, size}, value, quv_byte_order(file));
 }
 
 /// Null, after a report, when the bytes do not all lie in `contents`.
@@ -81,6 +86,17 @@ public:
     return position < first_table_size_ ? first_is_rel_ : second_is_rel_;
   }
 
+  /// The howto for the relocation's type and form of record; null, after a report, for a type that
+  /// the input should not hold. A section has few types, so each is looked up once.
+  const reloc_howto_struct *howto(size_t position) {
+    const unsigned number = type(position);
+    const bool rela = !is_rel(position);
+    if (number >= max_cached_type) return mips_checked_howto(input_, number, rela);
+    const reloc_howto_struct *&howto = howtos_[rela][number];
+    if (howto == nullptr) howto = mips_checked_howto(input_, number, rela);
+    return howto;
+  }
+
   /// The addend of the low part that completes the high part at `position`: that of the next one
   /// against the same symbol.
   std::optional<quv_signed_vma> low_addend(size_t position, byte_span contents);
@@ -88,12 +104,15 @@ public:
 private:
   std::optional<size_t> find_low_part(size_t position);
 
+  static constexpr unsigned max_cached_type = 256;
+
   const quv *input_;
   const elf_size_info &sizes_;
   std::span<const elf_internal_rela> relocs_;
   size_t first_table_size_;
   bool first_is_rel_;
   bool second_is_rel_;
+  std::array<std::array<const reloc_howto_struct *, max_cached_type>, 2> howtos_{};
   /// The positions of the low parts, by symbol and type; made when one is not close at hand.
   std::optional<std::unordered_map<quv_vma, std::vector<size_t>>> low_parts_;
 };

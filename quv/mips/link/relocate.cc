@@ -38,6 +38,8 @@ class section_relocator {
 public:
   section_relocator(quv_link_info &info, const elf_relocation_input &input)
       : info_(info), input_(input), file_(input.input), section_(input.section),
+        is_final_(!info.relocatable), keeps_addends_(info.relocatable || info.emit_relocs),
+        symbols_(file_),
         relocs_(section_, input.relocs), context_{.info = info,
                                                   .input = input,
                                                   .address = quv_output_address(section_),
@@ -76,36 +78,47 @@ private:
   bool apply(const mips_calculation &result);
   bool switch_mode(quv_vma &instruction) const;
   std::optional<quv_vma> as_branch(quv_vma instruction, quv_vma value) const;
-  void write(quv_vma contents) const;
+  void write(quv_vma contents) const {
+    if (doubleword_ != nullptr) return write_doubleword(contents);
+    mips_write_field(file_, howto(), field_, field_size_, contents, is_final_);
+  }
+  void write_doubleword(quv_vma contents) const;
+  quv_vma read_field() const { return mips_read_field(file_, howto(), field_, field_size_); }
   quv_vma with_value(quv_vma value) const {
-    return (mips_read_field(file_, howto(), field_) & ~howto().dst_mask) |
-           (value & howto().dst_mask);
+    return (read_field() & ~howto().dst_mask) | (value & howto().dst_mask);
   }
 
   quv_link_info &info_;
   const elf_relocation_input &input_;
   quv *file_;
   quv_section *section_;
+  const bool is_final_;
+  const bool keeps_addends_;  ///< The relocations go to the output with addends for it.
+  const elf_link_symbol_finder symbols_;
   mips_section_relocs relocs_;
   const mips_section_context context_;
 
   // The relocation at hand.
   size_t position_ = 0;
+  bool is_rel_ = false;
   mips_relocation reloc_;
   quv_byte *field_ = nullptr;
+  unsigned field_size_ = 0;
   quv_byte *doubleword_ = nullptr;  ///< For an o32 R_MIPS_64, whose field is the low word of this.
   std::optional<quv_vma> saved_addend_;
 };
 
 bool section_relocator::relocate() {
-  const unsigned type = relocs_.type(position_);
-  if (type == R_MIPS_NONE && relocs_.symbol_index(position_) == STN_UNDEF) return true;
+  const size_t index = relocs_.symbol_index(position_);
+  if (index == STN_UNDEF && relocs_.type(position_) == R_MIPS_NONE) return true;
 
   const std::optional<quv_vma> saved = std::exchange(saved_addend_, std::nullopt);
-  reloc_ = {.howto = mips_checked_howto(file_, type, !relocs_.is_rel(position_)),
-            .offset = record().r_offset,
-            .explicit_addend = record().r_addend,
-            .symbol_index = relocs_.symbol_index(position_)};
+  const elf_internal_rela &rec = record();
+  is_rel_ = relocs_.is_rel(position_);
+  reloc_ = {.howto = relocs_.howto(position_),
+            .offset = rec.r_offset,
+            .explicit_addend = rec.r_addend,
+            .symbol_index = index};
   if (reloc_.howto == nullptr || !find_symbol() || !find_field()) return false;
   if (reloc_.symbol_section != nullptr && quv_is_discarded_section(reloc_.symbol_section)) {
     discard();
@@ -116,12 +129,12 @@ bool section_relocator::relocate() {
     reloc_.addend = *saved;
   } else {
     read_addend();
-    if (info_.relocatable || info_.emit_relocs) adjust_kept_addend();
+    if (keeps_addends_) adjust_kept_addend();
   }
   if (field_ == nullptr) return true;
-  if (!info_.relocatable) return resolve();
+  if (is_final_) return resolve();
 
-  if (relocs_.is_rel(position_) && record().r_addend != 0) {
+  if (is_rel_ && record().r_addend != 0) {
     write(with_value(field_part(howto(), reloc_.addend + record().r_addend) & howto().src_mask));
   }
   return true;
@@ -135,7 +148,7 @@ bool section_relocator::find_symbol() {
     reloc_.symbol_section = input_.local_sections[index];
     return true;
   }
-  reloc_.global = mips_entry(elf_global_symbol(file_, index));
+  reloc_.global = mips_entry(symbols_(index));
   if (reloc_.global == nullptr) {
     _quv_error_handler(_("%B: Malformed reloc detected for section %s"), file_, section_->name);
     return quv_fail(quv_error_bad_value);
@@ -147,7 +160,8 @@ bool section_relocator::find_symbol() {
 bool section_relocator::find_field() {
   field_ = doubleword_ = nullptr;
   if (mips_is_marker(howto().type)) return true;
-  field_ = mips_find_field(section_, input_.contents, reloc_.offset, quv_get_reloc_size(&howto()));
+  field_size_ = quv_get_reloc_size(&howto());
+  field_ = mips_find_field(section_, input_.contents, reloc_.offset, field_size_);
   if (field_ == nullptr) return false;
 
   if (howto().type == R_MIPS_64 && !mips_new_abi(file_)) {
@@ -156,6 +170,7 @@ bool section_relocator::find_field() {
     field_ += low_word;
     reloc_.offset += low_word;
     reloc_.howto = mips_howto(mips_abi::o32, R_MIPS_32, false);
+    field_size_ = quv_get_reloc_size(reloc_.howto);
   }
   return true;
 }
@@ -174,11 +189,11 @@ void section_relocator::discard() {
 }
 
 void section_relocator::read_addend() {
-  if (!relocs_.is_rel(position_) || field_ == nullptr) {
+  if (!is_rel_ || field_ == nullptr) {
     reloc_.addend = record().r_addend;
     return;
   }
-  reloc_.addend = mips_read_field(file_, howto(), field_) & howto().src_mask;
+  reloc_.addend = read_field() & howto().src_mask;
   reloc_.addend_is_from_field = true;
   if (!mips_is_hi16(howto().type) && !(mips_is_got16(howto().type) && reloc_.global == nullptr)) {
     reloc_.addend <<= howto().rightshift;
@@ -294,9 +309,8 @@ std::optional<quv_vma> section_relocator::as_branch(quv_vma instruction, quv_vma
   return links ? bal(distance) : b(distance);
 }
 
-void section_relocator::write(quv_vma contents) const {
-  if (doubleword_ != nullptr) return quv_put_64(file_, sign_extend(contents, 32), doubleword_);
-  mips_write_field(file_, howto(), field_, contents, !info_.relocatable);
+void section_relocator::write_doubleword(quv_vma contents) const {
+  quv_put_64(file_, sign_extend(contents, 32), doubleword_);
 }
 
 }  // namespace
