@@ -86,17 +86,6 @@ public:
     return position < first_table_size_ ? first_is_rel_ : second_is_rel_;
   }
 
-  /// The howto for the relocation's type and form of record; null, after a report, for a type that
-  /// the input should not hold. A section has few types, so each is looked up once.
-  const reloc_howto_struct *howto(size_t position) {
-    const unsigned number = type(position);
-    const bool rela = !is_rel(position);
-    if (number >= max_cached_type) return mips_checked_howto(input_, number, rela);
-    const reloc_howto_struct *&howto = howtos_[rela][number];
-    if (howto == nullptr) howto = mips_checked_howto(input_, number, rela);
-    return howto;
-  }
-
   /// The addend of the low part that completes the high part at `position`: that of the next one
   /// against the same symbol.
   std::optional<quv_signed_vma> low_addend(size_t position, byte_span contents);
@@ -104,15 +93,44 @@ public:
 private:
   std::optional<size_t> find_low_part(size_t position);
 
-  static constexpr unsigned max_cached_type = 256;
-
   const quv *input_;
   const elf_size_info &sizes_;
   std::span<const elf_internal_rela> relocs_;
   size_t first_table_size_;
   bool first_is_rel_;
   bool second_is_rel_;
-  std::array<std::array<const reloc_howto_struct *, max_cached_type>, 2> howtos_{};
   /// The positions of the low parts, by symbol and type; made when one is not close at hand.
   std::optional<std::unordered_map<quv_vma, std::vector<size_t>>> low_parts_;
+};
+
+/// The howtos that the relocations of one input ask for, each looked up once: a section has few
+/// types.
+class mips_howto_cache {
+public:
+  struct typed_howto {
+    const reloc_howto_struct *howto = nullptr;
+    unsigned field_size = 0;
+  };
+
+  explicit mips_howto_cache(const quv *input) : input_(input) {}
+
+  /// The howto for a type and form of record, with the size of its field; a null howto, after a
+  /// report, for a type that the input should not hold.
+  typed_howto find(unsigned type, bool rela) {
+    if (type >= max_cached_type) return look_up(type, rela);
+    typed_howto &known = howtos_[rela][type];
+    if (known.howto == nullptr) known = look_up(type, rela);
+    return known;
+  }
+
+private:
+  static constexpr unsigned max_cached_type = 256;
+
+  typed_howto look_up(unsigned type, bool rela) const {
+    const reloc_howto_struct *howto = mips_checked_howto(input_, type, rela);
+    return {howto, howto != nullptr ? quv_get_reloc_size(howto) : 0};
+  }
+
+  const quv *input_;
+  std::array<std::array<typed_howto, max_cached_type>, 2> howtos_{};
 };

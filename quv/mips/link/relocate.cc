@@ -39,7 +39,7 @@ public:
   section_relocator(quv_link_info &info, const elf_relocation_input &input)
       : info_(info), input_(input), file_(input.input), section_(input.section),
         is_final_(!info.relocatable), keeps_addends_(info.relocatable || info.emit_relocs),
-        symbols_(file_),
+        symbols_(file_), howtos_(file_),
         relocs_(section_, input.relocs), context_{.info = info,
                                                   .input = input,
                                                   .address = quv_output_address(section_),
@@ -95,6 +95,7 @@ private:
   const bool is_final_;
   const bool keeps_addends_;  ///< The relocations go to the output with addends for it.
   const elf_link_symbol_finder symbols_;
+  mips_howto_cache howtos_;
   mips_section_relocs relocs_;
   const mips_section_context context_;
 
@@ -115,7 +116,9 @@ bool section_relocator::relocate() {
   const std::optional<quv_vma> saved = std::exchange(saved_addend_, std::nullopt);
   const elf_internal_rela &rec = record();
   is_rel_ = relocs_.is_rel(position_);
-  reloc_ = {.howto = relocs_.howto(position_),
+  const auto [found, field_size] = howtos_.find(relocs_.type(position_), !is_rel_);
+  field_size_ = field_size;
+  reloc_ = {.howto = found,
             .offset = rec.r_offset,
             .explicit_addend = rec.r_addend,
             .symbol_index = index};
@@ -160,7 +163,6 @@ bool section_relocator::find_symbol() {
 bool section_relocator::find_field() {
   field_ = doubleword_ = nullptr;
   if (mips_is_marker(howto().type)) return true;
-  field_size_ = quv_get_reloc_size(&howto());
   field_ = mips_find_field(section_, input_.contents, reloc_.offset, field_size_);
   if (field_ == nullptr) return false;
 

@@ -9,6 +9,11 @@
 
 namespace {
 
+bool has_compact_form(unsigned type) {
+  return mips_is_address_word(type) || type == R_MIPS_26 || type == R_MIPS_GPREL16 ||
+         type == R_MIPS_LITERAL || type == R_MIPS_GPREL32;
+}
+
 bool uses_got(unsigned type) {
   switch (type) {
   case R_MIPS_GOT_DISP:
@@ -28,9 +33,10 @@ public:
   reloc_scanner(quv *input, quv_link_info &info, quv_section *section,
                 std::span<const elf_internal_rela> relocs)
       : input_(input), info_(info), table_(mips_hash_table(info)), section_(section),
-        records_(relocs), relocs_(section, relocs),
+        records_(relocs), relocs_(section, relocs), symbols_(input),
         symbol_count_(elf_entry_count(elf_tdata(input)->symtab_hdr)),
-        is_stub_section_(section_allows_mips16_refs_p(section)) {}
+        is_stub_section_(section_allows_mips16_refs_p(section)),
+        has_compact_forms_(mips_sgi_compat(input)), is_pic_(mips_is_pic(input)) {}
 
   bool scan_all() {
     for (position_ = 0; position_ < relocs_.size(); ++position_) {
@@ -66,8 +72,11 @@ private:
   quv_section *section_;
   std::span<const elf_internal_rela> records_;
   mips_section_relocs relocs_;
+  const elf_link_symbol_finder symbols_;
   size_t symbol_count_;
   bool is_stub_section_;
+  bool has_compact_forms_;  ///< The output keeps a compact copy of some relocations.
+  bool is_pic_;
   byte_vector contents_buffer_;
 
   // The relocation at hand.
@@ -84,7 +93,7 @@ bool reloc_scanner::scan() {
     _quv_error_handler(_("%B: Malformed reloc detected for section %s"), input_, section_->name);
     return quv_fail(quv_error_bad_value);
   }
-  symbol_ = index_ != STN_UNDEF ? mips_entry(elf_global_symbol(input_, index_)) : nullptr;
+  symbol_ = index_ != STN_UNDEF ? mips_entry(symbols_(index_)) : nullptr;
 
   if (!scan_by_type()) return false;
   if (symbol_ != nullptr) {
@@ -96,10 +105,7 @@ bool reloc_scanner::scan() {
 
 bool reloc_scanner::scan_by_type() {
   if (uses_got(type_)) return scan_got_use();
-  const bool has_compact_form = mips_is_address_word(type_) || type_ == R_MIPS_26 ||
-                                type_ == R_MIPS_GPREL16 || type_ == R_MIPS_LITERAL ||
-                                type_ == R_MIPS_GPREL32;
-  if (has_compact_form && mips_sgi_compat(input_))
+  if (has_compact_forms_ && has_compact_form(type_))
     table_.compact_rel_size += mips_compact_entry_size;
   if (mips_is_address_word(type_) && can_become_dynamic()) return scan_address_word();
   if (type_ != R_MIPS_JALR) require_static_resolution();
@@ -229,7 +235,7 @@ void reloc_scanner::require_static_resolution() const {
 }
 
 void reloc_scanner::mark_symbol() const {
-  if (mips_elf_relocation_needs_la25_stub(input_, type_)) symbol_->nonpic_branch_reference = true;
+  if (mips_relocation_needs_la25_stub(is_pic_, type_)) symbol_->nonpic_branch_reference = true;
   if (!table_.vxworks_mode && !mips_is_call(type_) && type_ != R_MIPS_JALR) {
     symbol_->non_call_reference = true;
   }
