@@ -75,8 +75,11 @@ struct elf_reloc_cookie {
   const elf_internal_sym *local_symbol(const elf_internal_rela &reloc) const;
 
   size_t symbol_index(const elf_internal_rela &reloc) const {
-    return elf_sizes(owner).r_sym(reloc.r_info);
+    return is_64_ ? elf64_r_sym(reloc.r_info) : elf32_r_sym(reloc.r_info);
   }
+
+  /// Whether the owner's relocations can be taken to come in the order of their offsets.
+  bool is_sorted() const { return is_sorted_; }
 
   quv *owner = nullptr;
   std::span<elf_internal_sym> locsyms;
@@ -85,6 +88,8 @@ struct elf_reloc_cookie {
 
 private:
   bool keep_memory_ = false;
+  bool is_64_ = false;
+  bool is_sorted_ = true;
   std::vector<elf_internal_sym> symbol_buffer_;
   std::vector<elf_internal_rela> reloc_buffer_;
 };

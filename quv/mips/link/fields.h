@@ -71,14 +71,19 @@ public:
   mips_section_relocs(const quv_section *section, std::span<const elf_internal_rela> relocs);
 
   size_t size() const { return relocs_.size(); }
-  unsigned type(size_t position) const { return sizes_.r_type(relocs_[position].r_info); }
+  unsigned type(size_t position) const {
+    const quv_vma info = relocs_[position].r_info;
+    return is_64_ ? elf64_r_type(info) : elf32_r_type(info);
+  }
 
   /// Only the first of an n64 record's three relocations has a symbol and an addend.
   bool starts_record(size_t position) const {
-    return sizes_.int_rels_per_ext_rel == 1 || position % sizes_.int_rels_per_ext_rel == 0;
+    return relocs_per_record_ == 1 || position % relocs_per_record_ == 0;
   }
   size_t symbol_index(size_t position) const {
-    return starts_record(position) ? sizes_.r_sym(relocs_[position].r_info) : STN_UNDEF;
+    if (!starts_record(position)) return STN_UNDEF;
+    const quv_vma info = relocs_[position].r_info;
+    return is_64_ ? elf64_r_sym(info) : elf32_r_sym(info);
   }
 
   /// Whether the relocation keeps its addend in its field.
@@ -95,6 +100,8 @@ private:
 
   const quv *input_;
   const elf_size_info &sizes_;
+  const bool is_64_;
+  const size_t relocs_per_record_;
   std::span<const elf_internal_rela> relocs_;
   size_t first_table_size_;
   bool first_is_rel_;
@@ -103,8 +110,8 @@ private:
   std::optional<std::unordered_map<quv_vma, std::vector<size_t>>> low_parts_;
 };
 
-/// The howtos that the relocations of one input ask for, each looked up once: a section has few
-/// types.
+/// The howtos that the relocations of one section ask for, each looked up once: a section has few
+/// types, so a small table keyed by type holds them.
 class mips_howto_cache {
 public:
   struct typed_howto {
@@ -117,20 +124,21 @@ public:
   /// The howto for a type and form of record, with the size of its field; a null howto, after a
   /// report, for a type that the input should not hold.
   typed_howto find(unsigned type, bool rela) {
-    if (type >= max_cached_type) return look_up(type, rela);
-    typed_howto &known = howtos_[rela][type];
-    if (known.howto == nullptr) known = look_up(type, rela);
-    return known;
+    const unsigned key = type << 1 | rela;
+    slot &known = slots_[key % slots_.size()];
+    if (known.key != key || known.found.howto == nullptr) {
+      const reloc_howto_struct *howto = mips_checked_howto(input_, type, rela);
+      known = {key, {howto, howto != nullptr ? quv_get_reloc_size(howto) : 0}};
+    }
+    return known.found;
   }
 
 private:
-  static constexpr unsigned max_cached_type = 256;
-
-  typed_howto look_up(unsigned type, bool rela) const {
-    const reloc_howto_struct *howto = mips_checked_howto(input_, type, rela);
-    return {howto, howto != nullptr ? quv_get_reloc_size(howto) : 0};
-  }
+  struct slot {
+    unsigned key = 0;
+    typed_howto found;
+  };
 
   const quv *input_;
-  std::array<std::array<typed_howto, max_cached_type>, 2> howtos_{};
+  std::array<slot, 16> slots_{};
 };
