@@ -1,5 +1,7 @@
 // Applying the relocations of an input section, or in a relocatable link adjusting their addends.
 
+#include <cstring>
+
 #include "quv/core/intl.h"
 #include "quv/elf/link/relocs.h"
 #include "quv/elf/symbols.h"
@@ -46,11 +48,13 @@ public:
                                                   .gp = mips_elf_input_gp(info, file_),
                                                   .gp0 = elf_tdata(file_)->gp,
                                                   .is_stub_section =
-                                                      section_allows_mips16_refs_p(section_)} {}
+                                                      section_allows_mips16_refs_p(section_)},
+        may_be_plain_(is_final_ && !keeps_addends_ && !info.shared &&
+                      (elf_header(file_).e_flags & EF_MIPS_MACH) != E_MIPS_MACH_9000) {}
 
   bool relocate_all() {
     for (position_ = 0; position_ < relocs_.size(); ++position_) {
-      if (!relocate()) return false;
+      if (!(may_be_plain_ && relocate_plainly()) && !relocate()) return false;
     }
     return true;
   }
@@ -67,6 +71,8 @@ private:
            !mips_is_marker(relocs_.type(next));
   }
 
+  bool relocate_plainly();
+  mips_elf_link_hash_entry *plain_symbol(size_t index, unsigned type) const;
   bool relocate();
   bool find_symbol();
   bool find_field();
@@ -98,6 +104,8 @@ private:
   mips_howto_cache howtos_;
   mips_section_relocs relocs_;
   const mips_section_context context_;
+  /// Whether the section's relocations can be plain ones; see `relocate_plainly`.
+  const bool may_be_plain_;
 
   // The relocation at hand.
   size_t position_ = 0;
@@ -108,6 +116,71 @@ private:
   quv_byte *doubleword_ = nullptr;  ///< For an o32 R_MIPS_64, whose field is the low word of this.
   std::optional<quv_vma> saved_addend_;
 };
+
+/// Most of a static link is HI16, LO16, 26 and 32 relocations against symbols that the output
+/// defines, whose values are the plain sums of the general way below, with none of its detours:
+/// no stub, no mode change, no pairing of REL high parts, no dynamic relocation, no overflow. This
+/// applies such a relocation and answers true; for any other it changes nothing and answers false,
+/// and the general way takes it, reports included.
+bool section_relocator::relocate_plainly() {
+  if (saved_addend_) return false;
+  const size_t index = relocs_.symbol_index(position_);
+  const unsigned type = relocs_.type(position_);
+  const bool is_rel = relocs_.is_rel(position_);
+  if (is_rel && type == R_MIPS_HI16) return false;
+  mips_elf_link_hash_entry *symbol = plain_symbol(index, type);
+  if (symbol == nullptr || is_continued()) return false;
+
+  const auto [found, size] = howtos_.find(type, !is_rel);
+  const elf_internal_rela &rec = record();
+  if (found == nullptr || !range_fits(rec.r_offset, size, input_.contents.size())) return false;
+  const reloc_howto_struct &howto = *found;
+  quv_byte *field = input_.contents.data() + rec.r_offset;
+  const quv_vma contents = mips_read_field(file_, howto, field, size);
+  const quv_vma addend = is_rel ? (contents & howto.src_mask) << howto.rightshift : rec.r_addend;
+
+  const quv_vma target = quv_output_address(symbol->def.section) + symbol->def.value;
+  quv_vma value = target + addend;
+  if (type == R_MIPS_HI16) value = mips_elf_high(value);
+  if (type == R_MIPS_26) {
+    const quv_vma destination = target + (is_rel ? sign_extend(addend, 28) : addend);
+    const quv_vma delay_slot = context_.address + rec.r_offset + word_size;
+    if (mips_narrow(file_, destination ^ delay_slot) >> 28 != 0) return false;
+    value = destination >> 2;
+  }
+  value = (contents & ~howto.dst_mask) | (value & howto.dst_mask);
+  mips_write_field(file_, howto, field, size, value, is_final_);
+  return true;
+}
+
+/// The symbol of a relocation that may be plain, or null.
+mips_elf_link_hash_entry *section_relocator::plain_symbol(size_t index, unsigned type) const {
+  const bool is_plain_type =
+      type == R_MIPS_HI16 || type == R_MIPS_LO16 || type == R_MIPS_26 || type == R_MIPS_32;
+  if (!is_plain_type || index == STN_UNDEF ||
+      (index < input_.local_sections.size() && input_.local_sections[index] != nullptr)) {
+    return nullptr;
+  }
+  mips_elf_link_hash_entry *symbol = mips_entry(symbols_(index));
+  if (symbol == nullptr || !symbol->is_defined() ||
+      symbol->def.section->output_section == nullptr ||
+      quv_is_discarded_section(symbol->def.section) || elf_st_is_mips16(symbol->st_other) ||
+      symbol->fn_stub_section != nullptr || symbol->la25_stub != nullptr) {
+    return nullptr;
+  }
+  // A word can be left to the loader, and a jump to a symbol made local is worked out as a local
+  // one's.
+  if (type == R_MIPS_32 && !symbol->needs_static_resolution && (section_->flags & SEC_ALLOC)) {
+    return nullptr;
+  }
+  if (type == R_MIPS_26 && symbol->made_local) return nullptr;
+  const char *name = symbol->string;
+  if (name[0] == '_' &&
+      (std::strcmp(name, "_gp_disp") == 0 || std::strcmp(name, "__gnu_local_gp") == 0)) {
+    return nullptr;
+  }
+  return symbol;
+}
 
 bool section_relocator::relocate() {
   const size_t index = relocs_.symbol_index(position_);
