@@ -50,7 +50,8 @@ public:
                                                   .is_stub_section =
                                                       section_allows_mips16_refs_p(section_)},
         may_be_plain_(is_final_ && !keeps_addends_ && !info.shared &&
-                      (elf_header(file_).e_flags & EF_MIPS_MACH) != E_MIPS_MACH_9000) {}
+                      (elf_header(file_).e_flags & EF_MIPS_MACH) != E_MIPS_MACH_9000),
+        order_(quv_byte_order(file_)) {}
 
   bool relocate_all() {
     for (position_ = 0; position_ < relocs_.size(); ++position_) {
@@ -106,6 +107,7 @@ private:
   const mips_section_context context_;
   /// Whether the section's relocations can be plain ones; see `relocate_plainly`.
   const bool may_be_plain_;
+  const byte_order order_;
 
   // The relocation at hand.
   size_t position_ = 0;
@@ -136,7 +138,8 @@ bool section_relocator::relocate_plainly() {
   if (found == nullptr || !range_fits(rec.r_offset, size, input_.contents.size())) return false;
   const reloc_howto_struct &howto = *found;
   quv_byte *field = input_.contents.data() + rec.r_offset;
-  const quv_vma contents = mips_read_field(file_, howto, field, size);
+  // No MIPS16 field is plain, so none needs unshuffling.
+  const quv_vma contents = load_unsigned({field, size}, order_);
   const quv_vma addend = is_rel ? (contents & howto.src_mask) << howto.rightshift : rec.r_addend;
 
   const quv_vma target = quv_output_address(symbol->def.section) + symbol->def.value;
@@ -149,7 +152,7 @@ bool section_relocator::relocate_plainly() {
     value = destination >> 2;
   }
   value = (contents & ~howto.dst_mask) | (value & howto.dst_mask);
-  mips_write_field(file_, howto, field, size, value, is_final_);
+  store_unsigned({field, size}, value, order_);
   return true;
 }
 
