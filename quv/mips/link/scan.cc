@@ -9,6 +9,10 @@
 
 namespace {
 
+bool is_plain_type(unsigned type) {
+  return type == R_MIPS_HI16 || type == R_MIPS_LO16 || type == R_MIPS_26 || type == R_MIPS_32;
+}
+
 bool has_compact_form(unsigned type) {
   return mips_is_address_word(type) || type == R_MIPS_26 || type == R_MIPS_GPREL16 ||
          type == R_MIPS_LITERAL || type == R_MIPS_GPREL32;
@@ -36,7 +40,8 @@ public:
         records_(relocs), relocs_(section, relocs), symbols_(input),
         symbol_count_(elf_entry_count(elf_tdata(input)->symtab_hdr)),
         is_stub_section_(section_allows_mips16_refs_p(section)),
-        has_compact_forms_(mips_sgi_compat(input)), is_pic_(mips_is_pic(input)) {}
+        has_compact_forms_(mips_sgi_compat(input)), is_pic_(mips_is_pic(input)),
+        may_be_plain_(!info.shared && !table_.vxworks_mode && !has_compact_forms_) {}
 
   bool scan_all() {
     for (position_ = 0; position_ < relocs_.size(); ++position_) {
@@ -54,6 +59,7 @@ private:
   bool names(std::string_view name) const { return symbol_ != nullptr && name == symbol_->string; }
 
   bool scan();
+  bool scan_plainly();
   bool scan_by_type();
   bool scan_got_use();
   bool record_call();
@@ -77,6 +83,7 @@ private:
   bool is_stub_section_;
   bool has_compact_forms_;  ///< The output keeps a compact copy of some relocations.
   bool is_pic_;
+  bool may_be_plain_;  ///< See `scan_plainly`.
   byte_vector contents_buffer_;
 
   // The relocation at hand.
@@ -94,6 +101,7 @@ bool reloc_scanner::scan() {
     return quv_fail(quv_error_bad_value);
   }
   symbol_ = index_ != STN_UNDEF ? mips_entry(symbols_(index_)) : nullptr;
+  if (may_be_plain_ && symbol_ != nullptr && is_plain_type(type_)) return scan_plainly();
 
   if (!scan_by_type()) return false;
   if (symbol_ != nullptr) {
@@ -101,6 +109,19 @@ bool reloc_scanner::scan() {
     if (is_gott_symbol(info_, symbol_) && !reserve_dynamic_relocation()) return false;
   }
   return !info_.shared || check_position_independence();
+}
+
+/// The general way for a HI16, LO16, 26 or 32 relocation against a global symbol, less what cannot
+/// apply to it outside shared objects, VxWorks and compact relocations: no GOT, no marker, no
+/// position-independence check.
+bool reloc_scanner::scan_plainly() {
+  if (type_ == R_MIPS_32 && can_become_dynamic()) {
+    if (!scan_address_word()) return false;
+  } else {
+    require_static_resolution();
+  }
+  mark_symbol();
+  return true;
 }
 
 bool reloc_scanner::scan_by_type() {
