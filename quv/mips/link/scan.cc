@@ -113,14 +113,17 @@ bool reloc_scanner::scan() {
 
 /// The general way for a HI16, LO16, 26 or 32 relocation against a global symbol, less what cannot
 /// apply to it outside shared objects, VxWorks and compact relocations: no GOT, no marker, no
-/// position-independence check.
+/// position-independence check, and none of the call types that `mark_symbol` tells apart.
 bool reloc_scanner::scan_plainly() {
   if (type_ == R_MIPS_32 && can_become_dynamic()) {
     if (!scan_address_word()) return false;
   } else {
-    require_static_resolution();
+    symbol_->needs_static_resolution = true;
+    if (type_ != R_MIPS_26) symbol_->address_equality_needed = true;
   }
-  mark_symbol();
+  if (type_ == R_MIPS_26 && !is_pic_) symbol_->nonpic_branch_reference = true;
+  symbol_->non_call_reference = true;
+  if (!is_stub_section_) symbol_->needs_mips16_fn_stub = true;
   return true;
 }
 
