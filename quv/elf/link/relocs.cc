@@ -162,6 +162,7 @@ bool elf_reloc_cookie::open(quv_link_info &info, quv *input) {
   is_64_ = elf_sizes(input).arch_size != 32;
   // A producer that does not sort its symbols cannot be trusted to sort its relocations.
   is_sorted_ = !elf_tdata(input)->bad_symtab;
+  symbols_ = elf_link_symbol_finder(input);
   rels = {};
   position = 0;
   const auto symbols = elf_link_read_local_symbols(input, symbol_buffer_, keep_memory_);
@@ -201,7 +202,7 @@ bool quv_elf_reloc_symbol_deleted_p(quv_vma offset, elf_reloc_cookie &cookie) {
           quv_section_from_elf_index(cookie.owner, cookie.locsyms[index].st_shndx);
       return section != nullptr && quv_is_discarded_section(section);
     }
-    const elf_link_hash_entry *entry = elf_global_symbol(cookie.owner, index);
+    const elf_link_hash_entry *entry = cookie.global_symbol(index);
     return entry != nullptr && entry->is_defined() && quv_is_discarded_section(entry->def.section);
   }
   return false;

@@ -43,6 +43,7 @@ inline elf_link_hash_entry *elf_global_symbol(const quv *input, size_t index) {
 /// table found once.
 class elf_link_symbol_finder {
 public:
+  elf_link_symbol_finder() = default;
   explicit elf_link_symbol_finder(const quv *input) {
     const elf_obj_tdata *data = elf_tdata(input);
     first_ = data->bad_symtab ? 0 : data->symtab_hdr.sh_info;
@@ -56,7 +57,7 @@ public:
   }
 
 private:
-  size_t first_;
+  size_t first_ = 0;
   std::span<elf_link_hash_entry *const> hashes_;
 };
 
@@ -81,6 +82,9 @@ struct elf_reloc_cookie {
   /// Whether the owner's relocations can be taken to come in the order of their offsets.
   bool is_sorted() const { return is_sorted_; }
 
+  /// As `elf_global_symbol` for the owner.
+  elf_link_hash_entry *global_symbol(size_t index) const { return symbols_(index); }
+
   quv *owner = nullptr;
   std::span<elf_internal_sym> locsyms;
   std::span<elf_internal_rela> rels;
@@ -90,6 +94,7 @@ private:
   bool keep_memory_ = false;
   bool is_64_ = false;
   bool is_sorted_ = true;
+  elf_link_symbol_finder symbols_;
   std::vector<elf_internal_sym> symbol_buffer_;
   std::vector<elf_internal_rela> reloc_buffer_;
 };
