@@ -159,6 +159,10 @@ elf_link_read_local_symbols(quv *input, std::vector<elf_internal_sym> &buffer, b
 bool elf_reloc_cookie::open(quv_link_info &info, quv *input) {
   owner = input;
   keep_memory_ = info.keep_memory;
+  is_64_ = elf_sizes(input).arch_size != 32;
+  // A producer that does not sort its symbols cannot be trusted to sort its relocations.
+  is_sorted_ = !elf_tdata(input)->bad_symtab;
+  symbols_ = elf_link_symbol_finder(input);
   rels = {};
   position = 0;
   const auto symbols = elf_link_read_local_symbols(input, symbol_buffer_, keep_memory_);
@@ -184,20 +188,21 @@ const elf_internal_sym *elf_reloc_cookie::local_symbol(const elf_internal_rela &
 }
 
 bool quv_elf_reloc_symbol_deleted_p(quv_vma offset, elf_reloc_cookie &cookie) {
-  // A producer that does not sort its symbols cannot be trusted to sort its relocations.
-  const bool sorted = !elf_tdata(cookie.owner)->bad_symtab;
+  const bool sorted = cookie.is_sorted();
   if (!sorted) cookie.position = 0;
   for (; cookie.position < cookie.rels.size(); ++cookie.position) {
     const elf_internal_rela &reloc = cookie.rels[cookie.position];
     if (sorted && reloc.r_offset > offset) return false;
     if (reloc.r_offset != offset) continue;
 
-    if (cookie.symbol_index(reloc) == STN_UNDEF) return true;
-    if (const elf_internal_sym *sym = cookie.local_symbol(reloc)) {
-      const quv_section *section = quv_section_from_elf_index(cookie.owner, sym->st_shndx);
+    const size_t index = cookie.symbol_index(reloc);
+    if (index == STN_UNDEF) return true;
+    if (index < cookie.locsyms.size() && elf_st_bind(cookie.locsyms[index].st_info) == STB_LOCAL) {
+      const quv_section *section =
+          quv_section_from_elf_index(cookie.owner, cookie.locsyms[index].st_shndx);
       return section != nullptr && quv_is_discarded_section(section);
     }
-    const elf_link_hash_entry *entry = elf_global_symbol(cookie.owner, cookie.symbol_index(reloc));
+    const elf_link_hash_entry *entry = cookie.global_symbol(index);
     return entry != nullptr && entry->is_defined() && quv_is_discarded_section(entry->def.section);
   }
   return false;

@@ -39,6 +39,28 @@ inline elf_link_hash_entry *elf_global_symbol(const quv *input, size_t index) {
   return entry != nullptr ? quv_link_follow(entry) : nullptr;
 }
 
+/// The same lookups for a pass over many relocations of one input, with the input's part of the
+/// table found once.
+class elf_link_symbol_finder {
+public:
+  elf_link_symbol_finder() = default;
+  explicit elf_link_symbol_finder(const quv *input) {
+    const elf_obj_tdata *data = elf_tdata(input);
+    first_ = data->bad_symtab ? 0 : data->symtab_hdr.sh_info;
+    hashes_ = data->sym_hashes;
+  }
+
+  elf_link_hash_entry *operator()(size_t index) const {
+    const size_t slot = index - first_;
+    elf_link_hash_entry *entry = slot < hashes_.size() ? hashes_[slot] : nullptr;
+    return entry != nullptr ? quv_link_follow(entry) : nullptr;
+  }
+
+private:
+  size_t first_ = 0;
+  std::span<elf_link_hash_entry *const> hashes_;
+};
+
 /// A walk over the relocations of one section of an input, with the input's symbols at hand.
 struct elf_reloc_cookie {
   elf_reloc_cookie() = default;
@@ -54,8 +76,14 @@ struct elf_reloc_cookie {
   const elf_internal_sym *local_symbol(const elf_internal_rela &reloc) const;
 
   size_t symbol_index(const elf_internal_rela &reloc) const {
-    return elf_sizes(owner).r_sym(reloc.r_info);
+    return is_64_ ? elf64_r_sym(reloc.r_info) : elf32_r_sym(reloc.r_info);
   }
+
+  /// Whether the owner's relocations can be taken to come in the order of their offsets.
+  bool is_sorted() const { return is_sorted_; }
+
+  /// As `elf_global_symbol` for the owner.
+  elf_link_hash_entry *global_symbol(size_t index) const { return symbols_(index); }
 
   quv *owner = nullptr;
   std::span<elf_internal_sym> locsyms;
@@ -64,6 +92,9 @@ struct elf_reloc_cookie {
 
 private:
   bool keep_memory_ = false;
+  bool is_64_ = false;
+  bool is_sorted_ = true;
+  elf_link_symbol_finder symbols_;
   std::vector<elf_internal_sym> symbol_buffer_;
   std::vector<elf_internal_rela> reloc_buffer_;
 };

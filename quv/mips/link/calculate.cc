@@ -29,15 +29,14 @@ quv_section *stub_at(const std::vector<quv_section *> &stubs, size_t index) {
 class calculator {
 public:
   calculator(const mips_section_context &context, const mips_relocation &reloc)
-      : context_(context), reloc_(reloc), info_(context.info), table_(mips_hash_table(info_)),
-        input_(context.input.input), global_(reloc.global), type_(reloc.howto->type),
-        place_(context.address + reloc.offset), addend_(reloc.addend) {}
+      : context_(context), reloc_(reloc), global_(reloc.global), type_(reloc.howto->type),
+        addend_(reloc.addend) {}
 
   mips_calculation calculate(bool is_intermediate) {
-    if (global_ != nullptr && names("_gp_disp") && !mips_new_abi(input_)) return gp_displacement();
+    if (global_ != nullptr && names("_gp_disp") && !mips_new_abi(input())) return gp_displacement();
     if (const mips_outcome found = find_symbol(); found != value) return {found};
     redirect_to_stub();
-    if (global_ != nullptr && is_gott_symbol(info_, global_)) return leave_to_vxworks_loader();
+    if (global_ != nullptr && is_gott_symbol(info(), global_)) return leave_to_vxworks_loader();
 
     mips_calculation result = evaluate(is_intermediate);
     result.changes_mode = type_ == R_MIPS16_26
@@ -47,14 +46,19 @@ public:
   }
 
 private:
+  quv_link_info &info() const { return context_.info; }
+  mips_elf_link_hash_table &table() const { return mips_hash_table(context_.info); }
+  quv *input() const { return context_.input.input; }
+  quv_vma place() const { return context_.address + reloc_.offset; }
+
   bool names(const char *name) const {
     return global_->string[0] == name[0] && std::strcmp(global_->string, name) == 0;
   }
   quv_vma target() const { return symbol_ + addend_; }
-  quv_vma tls_offset() const { return target() - mips_tls_segment_address(info_); }
+  quv_vma tls_offset() const { return target() - mips_tls_segment_address(info()); }
   bool is_local() const { return global_ == nullptr || global_->made_local; }
   bool binds_locally() const {
-    return is_local() || _quv_elf_symbol_refs_local_p(global_, info_, true);
+    return is_local() || _quv_elf_symbol_refs_local_p(global_, info(), true);
   }
 
   quv_vma signed_addend(unsigned bits) const {
@@ -64,7 +68,7 @@ private:
   mips_calculation masked(quv_vma result) const { return {value, result & reloc_.howto->dst_mask}; }
 
   mips_calculation checked(quv_vma result, unsigned bits) const {
-    const quv_signed_vma narrow = mips_narrow(input_, result);
+    const quv_signed_vma narrow = mips_narrow(input(), result);
     return {narrow == sign_extend(narrow, bits) ? value : overflow, quv_vma(narrow)};
   }
 
@@ -90,12 +94,8 @@ private:
 
   const mips_section_context &context_;
   const mips_relocation &reloc_;
-  quv_link_info &info_;
-  mips_elf_link_hash_table &table_;
-  quv *input_;
   mips_elf_link_hash_entry *global_;
   unsigned type_;
-  quv_vma place_;
   quv_vma addend_;
   quv_vma symbol_ = 0;
   bool target_is_mips16_ = false;
@@ -125,7 +125,7 @@ void calculator::find_local_symbol() {
     symbol_ += sym.st_value;
   } else if (section->flags & SEC_MERGE) {
     // Here it is the addend that tells which constant is meant, and so where it has gone.
-    const quv_vma offset = _quv_elf_rel_local_sym(info_.output_quv, sym, section, addend_);
+    const quv_vma offset = _quv_elf_rel_local_sym(info().output_quv, sym, section, addend_);
     addend_ = address_of(section) + offset - symbol_;
   }
   target_is_mips16_ = elf_st_is_mips16(sym.st_other);
@@ -136,20 +136,20 @@ void calculator::find_local_symbol() {
 mips_outcome calculator::handle_undefined_symbol() const {
   const bool is_visible = global_->visibility() == STV_DEFAULT;
   if (global_->type == quv_link_hash_undefweak || (global_->st_other & STO_OPTIONAL) ||
-      (info_.unresolved_in_objects == report_ignore && is_visible) ||
-      names(mips_sgi_compat(input_) ? "_DYNAMIC_LINK" : "_DYNAMIC_LINKING")) {
+      (info().unresolved_in_objects == report_ignore && is_visible) ||
+      names(mips_sgi_compat(input()) ? "_DYNAMIC_LINK" : "_DYNAMIC_LINKING")) {
     return value;
   }
-  const bool is_error = info_.unresolved_in_objects == report_error || !is_visible;
-  if (!info_.callbacks->undefined_symbol(info_, global_->string, input_, context_.input.section,
-                                         reloc_.offset, is_error)) {
+  const bool is_error = info().unresolved_in_objects == report_error || !is_visible;
+  if (!info().callbacks->undefined_symbol(info(), global_->string, input(), context_.input.section,
+                                          reloc_.offset, is_error)) {
     return unsupported;
   }
   return undefined;
 }
 
 quv_section *calculator::call_stub() const {
-  const mips_elf_obj_tdata &mips = mips_tdata(input_);
+  const mips_elf_obj_tdata &mips = mips_tdata(input());
   if (global_ == nullptr) return stub_at(mips.local_call_stubs, reloc_.symbol_index);
   const bool wants_fp = mips.has_call_fp_stubs || global_->call_stub_section == nullptr;
   return wants_fp && global_->call_fp_stub_section ? global_->call_fp_stub_section
@@ -162,13 +162,13 @@ void calculator::redirect_to_stub() {
     if (!target_is_mips16_) stub = call_stub();
   } else if (!context_.is_stub_section) {
     stub = global_ ? global_->fn_stub_section
-                   : stub_at(mips_tdata(input_).local_stubs, reloc_.symbol_index);
+                   : stub_at(mips_tdata(input()).local_stubs, reloc_.symbol_index);
   }
 
   if (stub != nullptr) {
     symbol_ = address_of(stub);
     target_is_mips16_ = false;
-  } else if (global_ && global_->la25_stub && mips_elf_relocation_needs_la25_stub(input_, type_)) {
+  } else if (global_ && global_->la25_stub && mips_elf_relocation_needs_la25_stub(input(), type_)) {
     symbol_ = address_of(global_->la25_stub->stub_section) + global_->la25_stub->offset;
   }
 }
@@ -183,7 +183,7 @@ mips_calculation calculator::evaluate(bool is_intermediate) {
   case R_MIPS16_26: return jump();
   case R_MIPS_PC16:
   case R_MIPS_GNU_REL16_S2: return branch();
-  case R_MIPS_PC32: return masked(target() - place_);
+  case R_MIPS_PC32: return masked(target() - place());
   case R_MIPS_JALR: return {binds_locally() ? value : nothing_to_do, target()};
 
   case R_MIPS_HIGHEST: return masked(mips_elf_highest(target()));
@@ -234,7 +234,7 @@ mips_calculation calculator::evaluate(bool is_intermediate) {
 /// The distance from a function's start to gp. Standard code adds the low part in its second
 /// instruction; MIPS16 code adds it to the address of its second.
 mips_calculation calculator::gp_displacement() const {
-  const quv_vma distance = addend_ + context_.gp - place_;
+  const quv_vma distance = addend_ + context_.gp - place();
   switch (type_) {
   case R_MIPS_HI16: return masked(mips_elf_high(distance));
   case R_MIPS_LO16: return masked(distance + instruction_size);
@@ -252,14 +252,14 @@ mips_calculation calculator::gp_relative(quv_vma addend) const {
 mips_calculation calculator::address_word() const {
   quv_section *section = context_.input.section;
   const bool is_dynamic =
-      info_.shared || (global_ != nullptr && !global_->needs_static_resolution &&
-                       mips_address_is_left_to_loader(info_, *global_));
+      info().shared || (global_ != nullptr && !global_->needs_static_resolution &&
+                        mips_address_is_left_to_loader(info(), *global_));
   if (!is_dynamic || reloc_.symbol_index == STN_UNDEF || !(section->flags & SEC_ALLOC) ||
       (global_ != nullptr && global_->is_invisible_undefweak())) {
     return masked(type_ == R_MIPS_REL32 ? addend_ : target());
   }
   const auto word = mips_elf_create_dynamic_relocation(
-      info_, {section, reloc_.offset, type_, global_, reloc_.symbol_section, symbol_, addend_});
+      info(), {section, reloc_.offset, type_, global_, reloc_.symbol_section, symbol_, addend_});
   return word ? masked(*word) : mips_calculation{failed};
 }
 
@@ -269,58 +269,59 @@ mips_calculation calculator::jump() const {
   result.off_word_boundary = (destination & 2) != 0;
   if (is_local()) return result;
   const bool leaves_region =
-      mips_narrow(input_, destination ^ (place_ + instruction_size)) >> jump_region_bits;
+      mips_narrow(input(), destination ^ (place() + instruction_size)) >> jump_region_bits;
   if (leaves_region && global_->type != quv_link_hash_undefweak) result.outcome = overflow;
   return result;
 }
 
 mips_calculation calculator::branch() const {
-  mips_calculation result = checked(symbol_ + signed_addend(18) - place_, 18);
+  mips_calculation result = checked(symbol_ + signed_addend(18) - place(), 18);
   result.value = masked(result.value >> reloc_.howto->rightshift).value;
   return result;
 }
 
 mips_calculation calculator::leave_to_vxworks_loader() const {
-  mips_elf_append_dynamic_relocation(info_, global_->dynamic_index, type_, place_, addend_);
-  if (mips_is_readonly(context_.input.section)) info_.dt_flags |= DF_TEXTREL;
+  mips_elf_append_dynamic_relocation(info(), global_->dynamic_index, type_, place(), addend_);
+  if (mips_is_readonly(context_.input.section)) info().dt_flags |= DF_TEXTREL;
   return {value, 0};
 }
 
 std::optional<quv_vma> calculator::global_got_index() const {
   quv_assert(addend_ == 0 || type_ == R_MIPS_GOT_PAGE);
-  const auto index = mips_elf_global_got_index(info_, input_, global_);
+  const auto index = mips_elf_global_got_index(info(), input(), global_);
   // With dynamic sections the word is filled when the symbol is written.
-  if (index && !table_.dynamic_sections_made) {
-    mips_store_word(info_.output_quv, table_.got_section, *index, symbol_);
+  if (index && !table().dynamic_sections_made) {
+    mips_store_word(info().output_quv, table().got_section, *index, symbol_);
   }
   return index;
 }
 
 std::optional<quv_vma> calculator::got_index() const {
-  if (type_ == R_MIPS_TLS_LDM) return mips_tls_got_index(info_, input_, {}, got_tls_ldm, 0);
+  if (type_ == R_MIPS_TLS_LDM) return mips_tls_got_index(info(), input(), {}, got_tls_ldm, 0);
   if (type_ == R_MIPS_TLS_GD || type_ == R_MIPS_TLS_GOTTPREL) {
     const uint8_t kind = type_ == R_MIPS_TLS_GD ? got_tls_gd : got_tls_ie;
-    if (global_) return mips_tls_got_index(info_, input_, {.symbol = global_}, kind, symbol_);
-    const mips_got_key key{nullptr, input_, reloc_.symbol_index, reloc_.explicit_addend};
-    return mips_tls_got_index(info_, input_, key, kind, target());
+    if (global_) return mips_tls_got_index(info(), input(), {.symbol = global_}, kind, symbol_);
+    const mips_got_key key{nullptr, input(), reloc_.symbol_index, reloc_.explicit_addend};
+    return mips_tls_got_index(info(), input(), key, kind, target());
   }
-  if (table_.vxworks_mode && mips_is_call(type_) && global_ && global_->has_plt_offset()) {
-    return mips_vxworks_plt_slot(info_, mips_plt_index(info_, *global_)) -
-           quv_output_address(table_.got_section);
+  if (table().vxworks_mode && mips_is_call(type_) && global_ && global_->has_plt_offset()) {
+    return mips_vxworks_plt_slot(info(), mips_plt_index(info(), *global_)) -
+           quv_output_address(table().got_section);
   }
 
   // The GOT16 of an input's own symbol has a low part to go with it; that of a global one has not.
   const bool wants_page = type_ == R_MIPS_GOT_PAGE
                               ? uses_page()
-                              : mips_is_got16(type_) && !global_ && !table_.vxworks_mode;
-  if (wants_page) return mips_elf_local_got_index(info_, input_, page_of(target()));
-  return has_global_word() ? global_got_index() : mips_elf_local_got_index(info_, input_, target());
+                              : mips_is_got16(type_) && !global_ && !table().vxworks_mode;
+  if (wants_page) return mips_elf_local_got_index(info(), input(), page_of(target()));
+  return has_global_word() ? global_got_index()
+                           : mips_elf_local_got_index(info(), input(), target());
 }
 
 mips_calculation calculator::got_offset() const {
   const auto index = got_index();
   if (!index) return {failed};
-  const quv_vma offset = address_of(table_.got_section) + *index - context_.gp;
+  const quv_vma offset = address_of(table().got_section) + *index - context_.gp;
   if (type_ == R_MIPS_GOT_HI16 || type_ == R_MIPS_CALL_HI16) return masked(mips_elf_high(offset));
   if (type_ == R_MIPS_GOT_LO16 || type_ == R_MIPS_CALL_LO16) return masked(offset);
   return checked(offset, 16);

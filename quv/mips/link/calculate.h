@@ -28,7 +28,7 @@ struct mips_relocation {
   quv_section *symbol_section = nullptr;  ///< Null unless the symbol is defined.
 };
 
-enum class mips_outcome {
+enum class mips_outcome : uint8_t {
   value,
   overflow,  ///< There is a value, but it does not fit.
   nothing_to_do,
@@ -37,9 +37,13 @@ enum class mips_outcome {
   failed,  ///< Has been reported.
 };
 
+/// Small enough to come back in registers.
 struct mips_calculation {
-  mips_outcome outcome = mips_outcome::value;
-  quv_vma value = 0;
+  constexpr mips_calculation(mips_outcome outcome, quv_vma value = 0)
+      : value(value), outcome(outcome) {}
+
+  quv_vma value;
+  mips_outcome outcome;
   bool changes_mode = false;  ///< A jump between MIPS16 code and standard code.
   /// Of a jump: the target, less its MIPS16 mark, is not on a word boundary, which the
   /// instruction's field cannot express.

@@ -39,7 +39,8 @@ std::optional<mutable_byte_span> mips_elf_get_section_contents(quv_section *sect
 
 mips_section_relocs::mips_section_relocs(const quv_section *section,
                                          std::span<const elf_internal_rela> relocs)
-    : input_(section->owner), sizes_(elf_sizes(input_)), relocs_(relocs) {
+    : input_(section->owner), sizes_(elf_sizes(input_)), is_64_(sizes_.arch_size != 32),
+      relocs_per_record_(sizes_.int_rels_per_ext_rel), relocs_(relocs) {
   const elf_section_data &data = *elf_data(section);
   first_table_size_ = elf_entry_count(data.rel_hdr) * sizes_.int_rels_per_ext_rel;
   first_is_rel_ = data.rel_hdr.sh_entsize == sizes_.sizeof_rel;

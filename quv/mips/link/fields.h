@@ -1,6 +1,7 @@
 // The relocations of one input section, and the fields that they refer to.
 #pragma once
 
+#include <array>
 #include <unordered_map>
 
 #include "quv/core/byte_access.h"
@@ -13,18 +14,22 @@ quv_byte *mips_report_field_outside(const quv_section *section, quv_vma offset);
 
 // Every relocation reads and writes its field, so the standard case is inline.
 
-/// The value of a howto's field, a MIPS16 one unshuffled.
+/// The value of a howto's field of `size` bytes, a MIPS16 one unshuffled.
+inline quv_vma mips_read_field(const quv *file, const reloc_howto_struct &howto,
+                               const quv_byte *field, unsigned size) {
+  if (mips16_reloc_p(howto.type)) return mips16_read_field(file, howto, field);
+  return load_unsigned({field, size}, quv_byte_order(file));
+}
 inline quv_vma mips_read_field(const quv *file, const reloc_howto_struct &howto,
                                const quv_byte *field) {
-  if (mips16_reloc_p(howto.type)) return mips16_read_field(file, howto, field);
-  return load_unsigned({field, quv_get_reloc_size(&howto)}, quv_byte_order(file));
+  return mips_read_field(file, howto, field, quv_get_reloc_size(&howto));
 }
 
 /// Stores such a value; a MIPS16 `jal` gets its final form only when `is_final`.
 inline void mips_write_field(const quv *file, const reloc_howto_struct &howto, quv_byte *field,
-                             quv_vma value, bool is_final) {
+                             unsigned size, quv_vma value, bool is_final) {
   if (mips16_reloc_p(howto.type)) return mips16_write_field(file, howto, field, value, is_final);
-  store_unsigned({field, quv_get_reloc_size(&howto)}, value, quv_byte_order(file));
+  store_unsigned({field, size}, value, quv_byte_order(file));
 }
 
 /// Null, after a report, when the bytes do not all lie in `contents`.
@@ -66,14 +71,19 @@ public:
   mips_section_relocs(const quv_section *section, std::span<const elf_internal_rela> relocs);
 
   size_t size() const { return relocs_.size(); }
-  unsigned type(size_t position) const { return sizes_.r_type(relocs_[position].r_info); }
+  unsigned type(size_t position) const {
+    const quv_vma info = relocs_[position].r_info;
+    return is_64_ ? elf64_r_type(info) : elf32_r_type(info);
+  }
 
   /// Only the first of an n64 record's three relocations has a symbol and an addend.
   bool starts_record(size_t position) const {
-    return sizes_.int_rels_per_ext_rel == 1 || position % sizes_.int_rels_per_ext_rel == 0;
+    return relocs_per_record_ == 1 || position % relocs_per_record_ == 0;
   }
   size_t symbol_index(size_t position) const {
-    return starts_record(position) ? sizes_.r_sym(relocs_[position].r_info) : STN_UNDEF;
+    if (!starts_record(position)) return STN_UNDEF;
+    const quv_vma info = relocs_[position].r_info;
+    return is_64_ ? elf64_r_sym(info) : elf32_r_sym(info);
   }
 
   /// Whether the relocation keeps its addend in its field.
@@ -90,10 +100,45 @@ private:
 
   const quv *input_;
   const elf_size_info &sizes_;
+  const bool is_64_;
+  const size_t relocs_per_record_;
   std::span<const elf_internal_rela> relocs_;
   size_t first_table_size_;
   bool first_is_rel_;
   bool second_is_rel_;
   /// The positions of the low parts, by symbol and type; made when one is not close at hand.
   std::optional<std::unordered_map<quv_vma, std::vector<size_t>>> low_parts_;
+};
+
+/// The howtos that the relocations of one section ask for, each looked up once: a section has few
+/// types, so a small table keyed by type holds them.
+class mips_howto_cache {
+public:
+  struct typed_howto {
+    const reloc_howto_struct *howto = nullptr;
+    unsigned field_size = 0;
+  };
+
+  explicit mips_howto_cache(const quv *input) : input_(input) {}
+
+  /// The howto for a type and form of record, with the size of its field; a null howto, after a
+  /// report, for a type that the input should not hold.
+  typed_howto find(unsigned type, bool rela) {
+    const unsigned key = type << 1 | rela;
+    slot &known = slots_[key % slots_.size()];
+    if (known.key != key || known.found.howto == nullptr) {
+      const reloc_howto_struct *howto = mips_checked_howto(input_, type, rela);
+      known = {key, {howto, howto != nullptr ? quv_get_reloc_size(howto) : 0}};
+    }
+    return known.found;
+  }
+
+private:
+  struct slot {
+    unsigned key = 0;
+    typed_howto found;
+  };
+
+  const quv *input_;
+  std::array<slot, 16> slots_{};
 };

@@ -1,5 +1,7 @@
 // Applying the relocations of an input section, or in a relocatable link adjusting their addends.
 
+#include <cstring>
+
 #include "quv/core/intl.h"
 #include "quv/elf/link/relocs.h"
 #include "quv/elf/symbols.h"
@@ -38,17 +40,22 @@ class section_relocator {
 public:
   section_relocator(quv_link_info &info, const elf_relocation_input &input)
       : info_(info), input_(input), file_(input.input), section_(input.section),
+        is_final_(!info.relocatable), keeps_addends_(info.relocatable || info.emit_relocs),
+        symbols_(file_), howtos_(file_),
         relocs_(section_, input.relocs), context_{.info = info,
                                                   .input = input,
                                                   .address = quv_output_address(section_),
                                                   .gp = mips_elf_input_gp(info, file_),
                                                   .gp0 = elf_tdata(file_)->gp,
                                                   .is_stub_section =
-                                                      section_allows_mips16_refs_p(section_)} {}
+                                                      section_allows_mips16_refs_p(section_)},
+        may_be_plain_(is_final_ && !keeps_addends_ && !info.shared &&
+                      (elf_header(file_).e_flags & EF_MIPS_MACH) != E_MIPS_MACH_9000),
+        order_(quv_byte_order(file_)) {}
 
   bool relocate_all() {
     for (position_ = 0; position_ < relocs_.size(); ++position_) {
-      if (!relocate()) return false;
+      if (!(may_be_plain_ && relocate_plainly()) && !relocate()) return false;
     }
     return true;
   }
@@ -65,6 +72,8 @@ private:
            !mips_is_marker(relocs_.type(next));
   }
 
+  bool relocate_plainly();
+  mips_elf_link_hash_entry *plain_symbol(size_t index, unsigned type) const;
   bool relocate();
   bool find_symbol();
   bool find_field();
@@ -76,36 +85,119 @@ private:
   bool apply(const mips_calculation &result);
   bool switch_mode(quv_vma &instruction) const;
   std::optional<quv_vma> as_branch(quv_vma instruction, quv_vma value) const;
-  void write(quv_vma contents) const;
+  void write(quv_vma contents) const {
+    if (doubleword_ != nullptr) return write_doubleword(contents);
+    mips_write_field(file_, howto(), field_, field_size_, contents, is_final_);
+  }
+  void write_doubleword(quv_vma contents) const;
+  quv_vma read_field() const { return mips_read_field(file_, howto(), field_, field_size_); }
   quv_vma with_value(quv_vma value) const {
-    return (mips_read_field(file_, howto(), field_) & ~howto().dst_mask) |
-           (value & howto().dst_mask);
+    return (read_field() & ~howto().dst_mask) | (value & howto().dst_mask);
   }
 
   quv_link_info &info_;
   const elf_relocation_input &input_;
   quv *file_;
   quv_section *section_;
+  const bool is_final_;
+  const bool keeps_addends_;  ///< The relocations go to the output with addends for it.
+  const elf_link_symbol_finder symbols_;
+  mips_howto_cache howtos_;
   mips_section_relocs relocs_;
   const mips_section_context context_;
+  /// Whether the section's relocations can be plain ones; see `relocate_plainly`.
+  const bool may_be_plain_;
+  const byte_order order_;
 
   // The relocation at hand.
   size_t position_ = 0;
+  bool is_rel_ = false;
   mips_relocation reloc_;
   quv_byte *field_ = nullptr;
+  unsigned field_size_ = 0;
   quv_byte *doubleword_ = nullptr;  ///< For an o32 R_MIPS_64, whose field is the low word of this.
   std::optional<quv_vma> saved_addend_;
 };
 
-bool section_relocator::relocate() {
+/// Most of a static link is HI16, LO16, 26 and 32 relocations against symbols that the output
+/// defines, whose values are the plain sums of the general way below, with none of its detours:
+/// no stub, no mode change, no pairing of REL high parts, no dynamic relocation, no overflow. This
+/// applies such a relocation and answers true; for any other it changes nothing and answers false,
+/// and the general way takes it, reports included.
+bool section_relocator::relocate_plainly() {
+  if (saved_addend_) return false;
+  const size_t index = relocs_.symbol_index(position_);
   const unsigned type = relocs_.type(position_);
-  if (type == R_MIPS_NONE && relocs_.symbol_index(position_) == STN_UNDEF) return true;
+  const bool is_rel = relocs_.is_rel(position_);
+  if (is_rel && type == R_MIPS_HI16) return false;
+  mips_elf_link_hash_entry *symbol = plain_symbol(index, type);
+  if (symbol == nullptr || is_continued()) return false;
+
+  const auto [found, size] = howtos_.find(type, !is_rel);
+  const elf_internal_rela &rec = record();
+  if (found == nullptr || !range_fits(rec.r_offset, size, input_.contents.size())) return false;
+  const reloc_howto_struct &howto = *found;
+  quv_byte *field = input_.contents.data() + rec.r_offset;
+  // No MIPS16 field is plain, so none needs unshuffling.
+  const quv_vma contents = load_unsigned({field, size}, order_);
+  const quv_vma addend = is_rel ? (contents & howto.src_mask) << howto.rightshift : rec.r_addend;
+
+  const quv_vma target = quv_output_address(symbol->def.section) + symbol->def.value;
+  quv_vma value = target + addend;
+  if (type == R_MIPS_HI16) value = mips_elf_high(value);
+  if (type == R_MIPS_26) {
+    const quv_vma destination = target + (is_rel ? sign_extend(addend, 28) : addend);
+    const quv_vma delay_slot = context_.address + rec.r_offset + word_size;
+    if (mips_narrow(file_, destination ^ delay_slot) >> 28 != 0) return false;
+    value = destination >> 2;
+  }
+  value = (contents & ~howto.dst_mask) | (value & howto.dst_mask);
+  store_unsigned({field, size}, value, order_);
+  return true;
+}
+
+/// The symbol of a relocation that may be plain, or null.
+mips_elf_link_hash_entry *section_relocator::plain_symbol(size_t index, unsigned type) const {
+  const bool is_plain_type =
+      type == R_MIPS_HI16 || type == R_MIPS_LO16 || type == R_MIPS_26 || type == R_MIPS_32;
+  if (!is_plain_type || index == STN_UNDEF ||
+      (index < input_.local_sections.size() && input_.local_sections[index] != nullptr)) {
+    return nullptr;
+  }
+  mips_elf_link_hash_entry *symbol = mips_entry(symbols_(index));
+  if (symbol == nullptr || !symbol->is_defined() ||
+      symbol->def.section->output_section == nullptr ||
+      quv_is_discarded_section(symbol->def.section) || elf_st_is_mips16(symbol->st_other) ||
+      symbol->fn_stub_section != nullptr || symbol->la25_stub != nullptr) {
+    return nullptr;
+  }
+  // A word can be left to the loader, and a jump to a symbol made local is worked out as a local
+  // one's.
+  if (type == R_MIPS_32 && !symbol->needs_static_resolution && (section_->flags & SEC_ALLOC)) {
+    return nullptr;
+  }
+  if (type == R_MIPS_26 && symbol->made_local) return nullptr;
+  const char *name = symbol->string;
+  if (name[0] == '_' &&
+      (std::strcmp(name, "_gp_disp") == 0 || std::strcmp(name, "__gnu_local_gp") == 0)) {
+    return nullptr;
+  }
+  return symbol;
+}
+
+bool section_relocator::relocate() {
+  const size_t index = relocs_.symbol_index(position_);
+  if (index == STN_UNDEF && relocs_.type(position_) == R_MIPS_NONE) return true;
 
   const std::optional<quv_vma> saved = std::exchange(saved_addend_, std::nullopt);
-  reloc_ = {.howto = mips_checked_howto(file_, type, !relocs_.is_rel(position_)),
-            .offset = record().r_offset,
-            .explicit_addend = record().r_addend,
-            .symbol_index = relocs_.symbol_index(position_)};
+  const elf_internal_rela &rec = record();
+  is_rel_ = relocs_.is_rel(position_);
+  const auto [found, field_size] = howtos_.find(relocs_.type(position_), !is_rel_);
+  field_size_ = field_size;
+  reloc_ = {.howto = found,
+            .offset = rec.r_offset,
+            .explicit_addend = rec.r_addend,
+            .symbol_index = index};
   if (reloc_.howto == nullptr || !find_symbol() || !find_field()) return false;
   if (reloc_.symbol_section != nullptr && quv_is_discarded_section(reloc_.symbol_section)) {
     discard();
@@ -116,12 +208,12 @@ bool section_relocator::relocate() {
     reloc_.addend = *saved;
   } else {
     read_addend();
-    if (info_.relocatable || info_.emit_relocs) adjust_kept_addend();
+    if (keeps_addends_) adjust_kept_addend();
   }
   if (field_ == nullptr) return true;
-  if (!info_.relocatable) return resolve();
+  if (is_final_) return resolve();
 
-  if (relocs_.is_rel(position_) && record().r_addend != 0) {
+  if (is_rel_ && record().r_addend != 0) {
     write(with_value(field_part(howto(), reloc_.addend + record().r_addend) & howto().src_mask));
   }
   return true;
@@ -135,7 +227,7 @@ bool section_relocator::find_symbol() {
     reloc_.symbol_section = input_.local_sections[index];
     return true;
   }
-  reloc_.global = mips_entry(elf_global_symbol(file_, index));
+  reloc_.global = mips_entry(symbols_(index));
   if (reloc_.global == nullptr) {
     _quv_error_handler(_("%B: Malformed reloc detected for section %s"), file_, section_->name);
     return quv_fail(quv_error_bad_value);
@@ -147,7 +239,7 @@ bool section_relocator::find_symbol() {
 bool section_relocator::find_field() {
   field_ = doubleword_ = nullptr;
   if (mips_is_marker(howto().type)) return true;
-  field_ = mips_find_field(section_, input_.contents, reloc_.offset, quv_get_reloc_size(&howto()));
+  field_ = mips_find_field(section_, input_.contents, reloc_.offset, field_size_);
   if (field_ == nullptr) return false;
 
   if (howto().type == R_MIPS_64 && !mips_new_abi(file_)) {
@@ -156,6 +248,7 @@ bool section_relocator::find_field() {
     field_ += low_word;
     reloc_.offset += low_word;
     reloc_.howto = mips_howto(mips_abi::o32, R_MIPS_32, false);
+    field_size_ = quv_get_reloc_size(reloc_.howto);
   }
   return true;
 }
@@ -174,11 +267,11 @@ void section_relocator::discard() {
 }
 
 void section_relocator::read_addend() {
-  if (!relocs_.is_rel(position_) || field_ == nullptr) {
+  if (!is_rel_ || field_ == nullptr) {
     reloc_.addend = record().r_addend;
     return;
   }
-  reloc_.addend = mips_read_field(file_, howto(), field_) & howto().src_mask;
+  reloc_.addend = read_field() & howto().src_mask;
   reloc_.addend_is_from_field = true;
   if (!mips_is_hi16(howto().type) && !(mips_is_got16(howto().type) && reloc_.global == nullptr)) {
     reloc_.addend <<= howto().rightshift;
@@ -294,9 +387,8 @@ std::optional<quv_vma> section_relocator::as_branch(quv_vma instruction, quv_vma
   return links ? bal(distance) : b(distance);
 }
 
-void section_relocator::write(quv_vma contents) const {
-  if (doubleword_ != nullptr) return quv_put_64(file_, sign_extend(contents, 32), doubleword_);
-  mips_write_field(file_, howto(), field_, contents, !info_.relocatable);
+void section_relocator::write_doubleword(quv_vma contents) const {
+  quv_put_64(file_, sign_extend(contents, 32), doubleword_);
 }
 
 }  // namespace

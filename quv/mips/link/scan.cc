@@ -9,6 +9,15 @@
 
 namespace {
 
+bool is_plain_type(unsigned type) {
+  return type == R_MIPS_HI16 || type == R_MIPS_LO16 || type == R_MIPS_26 || type == R_MIPS_32;
+}
+
+bool has_compact_form(unsigned type) {
+  return mips_is_address_word(type) || type == R_MIPS_26 || type == R_MIPS_GPREL16 ||
+         type == R_MIPS_LITERAL || type == R_MIPS_GPREL32;
+}
+
 bool uses_got(unsigned type) {
   switch (type) {
   case R_MIPS_GOT_DISP:
@@ -28,9 +37,11 @@ public:
   reloc_scanner(quv *input, quv_link_info &info, quv_section *section,
                 std::span<const elf_internal_rela> relocs)
       : input_(input), info_(info), table_(mips_hash_table(info)), section_(section),
-        records_(relocs), relocs_(section, relocs),
+        records_(relocs), relocs_(section, relocs), symbols_(input),
         symbol_count_(elf_entry_count(elf_tdata(input)->symtab_hdr)),
-        is_stub_section_(section_allows_mips16_refs_p(section)) {}
+        is_stub_section_(section_allows_mips16_refs_p(section)),
+        has_compact_forms_(mips_sgi_compat(input)), is_pic_(mips_is_pic(input)),
+        may_be_plain_(!info.shared && !table_.vxworks_mode && !has_compact_forms_) {}
 
   bool scan_all() {
     for (position_ = 0; position_ < relocs_.size(); ++position_) {
@@ -48,6 +59,7 @@ private:
   bool names(std::string_view name) const { return symbol_ != nullptr && name == symbol_->string; }
 
   bool scan();
+  bool scan_plainly();
   bool scan_by_type();
   bool scan_got_use();
   bool record_call();
@@ -66,8 +78,12 @@ private:
   quv_section *section_;
   std::span<const elf_internal_rela> records_;
   mips_section_relocs relocs_;
+  const elf_link_symbol_finder symbols_;
   size_t symbol_count_;
   bool is_stub_section_;
+  bool has_compact_forms_;  ///< The output keeps a compact copy of some relocations.
+  bool is_pic_;
+  bool may_be_plain_;  ///< See `scan_plainly`.
   byte_vector contents_buffer_;
 
   // The relocation at hand.
@@ -84,7 +100,8 @@ bool reloc_scanner::scan() {
     _quv_error_handler(_("%B: Malformed reloc detected for section %s"), input_, section_->name);
     return quv_fail(quv_error_bad_value);
   }
-  symbol_ = index_ != STN_UNDEF ? mips_entry(elf_global_symbol(input_, index_)) : nullptr;
+  symbol_ = index_ != STN_UNDEF ? mips_entry(symbols_(index_)) : nullptr;
+  if (may_be_plain_ && symbol_ != nullptr && is_plain_type(type_)) return scan_plainly();
 
   if (!scan_by_type()) return false;
   if (symbol_ != nullptr) {
@@ -94,12 +111,25 @@ bool reloc_scanner::scan() {
   return !info_.shared || check_position_independence();
 }
 
+/// The general way for a HI16, LO16, 26 or 32 relocation against a global symbol, less what cannot
+/// apply to it outside shared objects, VxWorks and compact relocations: no GOT, no marker, no
+/// position-independence check, and none of the call types that `mark_symbol` tells apart.
+bool reloc_scanner::scan_plainly() {
+  if (type_ == R_MIPS_32 && can_become_dynamic()) {
+    if (!scan_address_word()) return false;
+  } else {
+    symbol_->needs_static_resolution = true;
+    if (type_ != R_MIPS_26) symbol_->address_equality_needed = true;
+  }
+  if (type_ == R_MIPS_26 && !is_pic_) symbol_->nonpic_branch_reference = true;
+  symbol_->non_call_reference = true;
+  if (!is_stub_section_) symbol_->needs_mips16_fn_stub = true;
+  return true;
+}
+
 bool reloc_scanner::scan_by_type() {
   if (uses_got(type_)) return scan_got_use();
-  const bool has_compact_form = mips_is_address_word(type_) || type_ == R_MIPS_26 ||
-                                type_ == R_MIPS_GPREL16 || type_ == R_MIPS_LITERAL ||
-                                type_ == R_MIPS_GPREL32;
-  if (has_compact_form && mips_sgi_compat(input_))
+  if (has_compact_forms_ && has_compact_form(type_))
     table_.compact_rel_size += mips_compact_entry_size;
   if (mips_is_address_word(type_) && can_become_dynamic()) return scan_address_word();
   if (type_ != R_MIPS_JALR) require_static_resolution();
@@ -229,7 +259,7 @@ void reloc_scanner::require_static_resolution() const {
 }
 
 void reloc_scanner::mark_symbol() const {
-  if (mips_elf_relocation_needs_la25_stub(input_, type_)) symbol_->nonpic_branch_reference = true;
+  if (mips_relocation_needs_la25_stub(is_pic_, type_)) symbol_->nonpic_branch_reference = true;
   if (!table_.vxworks_mode && !mips_is_call(type_) && type_ != R_MIPS_JALR) {
     symbol_->non_call_reference = true;
   }

@@ -13,9 +13,12 @@ bool section_allows_mips16_refs_p(const quv_section *section);
 bool mips16_register_stub(quv *input, quv_link_info &info, quv_section *section,
                           std::span<const elf_internal_rela> relocs);
 
-/// Whether a relocation of this input reaches its target without loading $25.
+/// Whether a relocation of an input, PIC or not, reaches its target without loading $25.
+constexpr bool mips_relocation_needs_la25_stub(bool input_is_pic, unsigned type) {
+  return (type == R_MIPS_26 || type == R_MIPS_PC16 || type == R_MIPS16_26) && !input_is_pic;
+}
 inline bool mips_elf_relocation_needs_la25_stub(const quv *input, unsigned type) {
-  return (type == R_MIPS_26 || type == R_MIPS_PC16 || type == R_MIPS16_26) && !mips_is_pic(input);
+  return mips_relocation_needs_la25_stub(mips_is_pic(input), type);
 }
 
 /// Drops the MIPS16 stubs of global symbols that are not needed, and makes room for la25 stubs.

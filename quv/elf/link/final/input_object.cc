@@ -8,6 +8,7 @@
 #include "quv/elf/link/eh_frame.h"
 #include "quv/elf/link/elf_link.h"
 #include "quv/elf/link/final/final_link.h"
+#include "quv/elf/link/relocs.h"
 #include "quv/elf/output.h"
 #include "quv/elf/symbols.h"
 
@@ -81,11 +82,12 @@ private:
     if (!relocs) return false;
     action_ = action_for_discarded();
     const elf_size_info &sizes = *backend_.size_info;
+    const elf_link_symbol_finder symbols(input_);
     for (size_t i = 0; i < relocs->size(); i += sizes.int_rels_per_ext_rel) {
       const elf_internal_rela &reloc = (*relocs)[i];
       const size_t index = sizes.r_sym(reloc.r_info);
       if (index == STN_UNDEF) continue;
-      if (!(locals_.is_global(index) ? prepare_global(reloc, index)
+      if (!(locals_.is_global(index) ? prepare_global(reloc, symbols(index))
                                      : prepare_local(reloc, index))) {
         return false;
       }
@@ -107,8 +109,7 @@ private:
     return is_exempt ? 0 : backend_.action_discarded(section_);
   }
 
-  bool prepare_global(const elf_internal_rela &reloc, size_t index) {
-    elf_link_hash_entry *entry = elf_global_symbol(input_, index);
+  bool prepare_global(const elf_internal_rela &reloc, elf_link_hash_entry *entry) {
     if (entry == nullptr) {
       _quv_error_handler(_("error: %B contains a reloc (0x%s) for section %A that references a "
                            "non-existent global symbol"),
