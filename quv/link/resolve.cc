@@ -62,9 +62,12 @@ link_row_class classify(flagword flags, const quv_section *section) {
   return quv_is_com_section(section) ? R_COMMON : R_DEF;
 }
 
-/// 'I' or 'D' for a name like "_GLOBAL_.I.x" or "__GLOBAL_$D$x", else 0.
-char constructor_letter(std::string_view name) {
-  if (consume_while(name, [](char c) { return c == '_'; }).empty()) return 0;
+/// 'I' or 'D' for a name like "_GLOBAL_.I.x" or "__GLOBAL_$D$x", else 0. Every definition is
+/// asked, and few names begin with '_', so that is settled before the name is measured.
+char constructor_letter(const char *text) {
+  if (text[0] != '_') return 0;
+  std::string_view name(text);
+  consume_while(name, [](char c) { return c == '_'; });
   if (!consume(name, "GLOBAL_") || name.size() < 3 || name[0] != name[2]) return 0;
   return name[1] == 'I' || name[1] == 'D' ? name[1] : 0;
 }
