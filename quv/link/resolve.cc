@@ -242,5 +242,22 @@ bool _quv_generic_link_add_one_symbol(quv_link_info &info, quv *input, const cha
       info.notice_all || (info.notice_hash != nullptr && info.notice_hash->lookup(name) != nullptr);
   if (traced && !info.callbacks->notice(info, entry->string, input, section, value)) return false;
   if (result != nullptr) *result = entry;
+  // Nearly every symbol is a reference, or a plain definition of what is new or still undefined.
+  switch (link_action[row][entry->type]) {
+  case A_NONE: return true;
+  case A_UNDEF:
+    entry->make_undefined(input);
+    quv_link_add_undef(info.hash, entry);
+    return true;
+  case A_REF:
+    if (!info.hash->is_referenced(entry)) entry->next_undef = entry;
+    return true;
+  case A_DEFINE:
+    if (entry->type == quv_link_hash_defweak || (collect && constructor_letter(entry->string)))
+      break;
+    entry->define(section, value);
+    return true;
+  default: break;
+  }
   return resolution{info, input, section, value, string, copy, collect, row, entry, result}.run();
 }
