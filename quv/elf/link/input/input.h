@@ -41,6 +41,14 @@ struct elf_incoming_symbol {
 /// Applies the ELF rules that the generic resolution does not know, before that runs.
 bool _quv_elf_merge_symbol(quv_link_info &info, elf_incoming_symbol &symbol);
 
+/// The same, once `symbol.entry` has been looked up.
+bool elf_meet_entry(quv_link_info &info, elf_incoming_symbol &symbol);
+
+/// Two regular objects' symbols, neither weak nor thread-local nor hidden, the old one undefined or
+/// defined, with its entry followed: of all the rules only the excuses for a changed type or size
+/// can apply. Answers false, having changed nothing, for every other meeting.
+bool elf_meet_plainly(elf_incoming_symbol &symbol, const elf_link_hash_entry *entry);
+
 /// Gives the entry the more constraining of the two visibilities.
 void elf_merge_st_other(const quv *input, elf_link_hash_entry *entry, elf_internal_sym &sym,
                         bool definition);

@@ -263,10 +263,9 @@ private:
   side old_;
 };
 
-/// Two regular objects' symbols, neither weak nor thread-local nor hidden, the old one undefined or
-/// defined: of all the rules only the excuses for a changed type or size can apply. Answers false,
-/// having changed nothing, for every other meeting.
-bool meet_plainly(elf_incoming_symbol &symbol, const elf_link_hash_entry *entry) {
+}  // namespace
+
+bool elf_meet_plainly(elf_incoming_symbol &symbol, const elf_link_hash_entry *entry) {
   const elf_internal_sym &sym = symbol.sym;
   const bool was_undefined = entry->type == quv_link_hash_undefined;
   if ((!was_undefined && entry->type != quv_link_hash_defined) ||
@@ -291,8 +290,6 @@ bool meet_plainly(elf_incoming_symbol &symbol, const elf_link_hash_entry *entry)
   return true;
 }
 
-}  // namespace
-
 bool _quv_elf_merge_symbol(quv_link_info &info, elf_incoming_symbol &symbol) {
   // The thread-local block of a symbols-only input is not part of this program's.
   if (elf_st_type(symbol.sym.st_info) == STT_TLS &&
@@ -303,6 +300,10 @@ bool _quv_elf_merge_symbol(quv_link_info &info, elf_incoming_symbol &symbol) {
       quv_is_und_section(symbol.section)
           ? quv_wrapped_link_hash_lookup(symbol.input, info, symbol.name, true, false, false)
           : quv_link_hash_lookup(info.hash, symbol.name, true, false, false));
+  return elf_meet_entry(info, symbol);
+}
+
+bool elf_meet_entry(quv_link_info &info, elf_incoming_symbol &symbol) {
   if (!elf_backend(symbol.input).relocs_compatible(symbol.input->xvec, info.output_quv->xvec)) {
     return true;
   }
@@ -312,7 +313,7 @@ bool _quv_elf_merge_symbol(quv_link_info &info, elf_incoming_symbol &symbol) {
     entry->seen_non_elf = false;
     return true;
   }
-  return meet_plainly(symbol, entry) || symbol_meeting(info, symbol).run();
+  return elf_meet_plainly(symbol, entry) || symbol_meeting(info, symbol).run();
 }
 
 void elf_merge_st_other(const quv *input, elf_link_hash_entry *entry, elf_internal_sym &sym,
