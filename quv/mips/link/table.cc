@@ -133,8 +133,8 @@ bool _quv_mips_elf_add_symbol_hook(quv *input, quv_link_info &info,
   }
   if (!resolve_reserved_index(input, symbol)) return false;
 
-  if (mips_sgi_compat(input) && !info.shared && input->xvec == info.output_quv->xvec &&
-      std::string_view(symbol.name) == "__rld_obj_head") {
+  if (symbol.name[0] == '_' && mips_sgi_compat(input) && !info.shared &&
+      input->xvec == info.output_quv->xvec && std::string_view(symbol.name) == "__rld_obj_head") {
     if (!mips_define_symbol(input, info, symbol.name, symbol.section, symbol.value, STT_OBJECT,
                             true)) {
       return false;

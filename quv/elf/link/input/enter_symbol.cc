@@ -39,6 +39,9 @@ quv_section *thread_local_common_section(quv *input) {
       input, ".tcommon", SEC_ALLOC | SEC_IS_COMMON | SEC_LINKER_CREATED | SEC_THREAD_LOCAL);
 }
 
+/// Only these can mark a common symbol, whatever else a back end counts as one.
+bool is_reserved_index(unsigned index) { return index >= SHN_LORESERVE; }
+
 /// What holds for every symbol of one input.
 struct input_facts {
   quv_link_info &info;
@@ -67,8 +70,8 @@ public:
   symbol_entry(const input_facts &facts, elf_internal_sym &sym, const char *name, uint16_t version)
       : info_(facts.info), input_(facts.input), backend_(facts.backend), shared_(facts.shared),
         plain_input_(facts.plain), sym_(sym), version_(version), progress_(facts.progress),
-        is_common_(backend_.common_definition(sym)), symbol_{input_, sym, name, nullptr,
-                                                             sym.st_value} {}
+        is_common_(is_reserved_index(sym.st_shndx) && backend_.common_definition(sym)),
+        symbol_{input_, sym, name, nullptr, sym.st_value} {}
 
   /// `slot` receives the entry that the input's relocations are to use for this symbol.
   bool run(elf_link_hash_entry *&slot) {
