@@ -98,11 +98,11 @@ public:
   }
 
 private:
-  /// Global, neither common nor thread-local, of default visibility, in a plain input.
+  /// Global, neither common, an alias nor thread-local, of default visibility, in a plain input.
   bool is_plain() const {
-    return plain_input_ && elf_st_bind(sym_.st_info) == STB_GLOBAL &&
+    return plain_input_ && elf_st_bind(sym_.st_info) == STB_GLOBAL && (flags_ & ~QSF_GLOBAL) == 0 &&
            elf_st_visibility(sym_.st_other) == STV_DEFAULT && type() != STT_TLS && !is_common_ &&
-           !quv_is_com_section(symbol_.section);
+           !quv_is_com_section(symbol_.section) && !quv_is_ind_section(symbol_.section);
   }
 
   /// The steps of `run` that find anything to do for a plain symbol: it has no version, no
@@ -213,11 +213,13 @@ private:
 
   /// Runs the generic resolution; answers the entry that the symbol ends up at, or null.
   quv_link_hash_entry *resolve(quv_link_hash_entry *entry) {
-    if (!_quv_generic_link_add_one_symbol(info_, input_, symbol_.name, flags_, symbol_.section,
-                                          symbol_.value, nullptr, false, backend_.collect,
-                                          &entry)) {
-      return nullptr;
-    }
+    const bool added =
+        plain_ ? _quv_generic_link_add_plain_symbol(info_, input_, symbol_.section, symbol_.value,
+                                                    backend_.collect, entry)
+               : _quv_generic_link_add_one_symbol(info_, input_, symbol_.name, flags_,
+                                                  symbol_.section, symbol_.value, nullptr, false,
+                                                  backend_.collect, &entry);
+    if (!added) return nullptr;
     entry = quv_link_follow(entry);
     if (entry->type == quv_link_hash_common &&
         (is_common_ || quv_is_com_section(symbol_.section))) {
