@@ -54,9 +54,10 @@ bool _quv_elf_merge_symbol(quv_link_info &info, elf_incoming_symbol &symbol);
 /// The same, once `symbol.entry` has been looked up.
 bool elf_meet_entry(quv_link_info &info, elf_incoming_symbol &symbol);
 
-/// Two regular objects' symbols, neither weak nor thread-local nor hidden, the old one undefined or
-/// defined, with its entry followed: of all the rules only the excuses for a changed type or size
-/// can apply. Answers false, having changed nothing, for every other meeting.
+/// For a regular object's global symbol, neither thread-local nor hidden, meeting an entry
+/// (followed) that is a regular object's, undefined or defined and not thread-local: of all the
+/// rules only the excuses for a changed type or size can apply. Answers false, having changed
+/// nothing, for any other entry.
 bool elf_meet_plainly(elf_incoming_symbol &symbol, const elf_link_hash_entry *entry);
 
 /// Gives the entry the more constraining of the two visibilities.

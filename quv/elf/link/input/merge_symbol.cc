@@ -263,15 +263,18 @@ private:
   side old_;
 };
 
+bool is_plain_symbol(const elf_incoming_symbol &symbol) {
+  const elf_internal_sym &sym = symbol.sym;
+  return elf_st_bind(sym.st_info) == STB_GLOBAL && elf_st_visibility(sym.st_other) == STV_DEFAULT &&
+         elf_st_type(sym.st_info) != STT_TLS && !elf_is_shared_object(symbol.input);
+}
+
 }  // namespace
 
 bool elf_meet_plainly(elf_incoming_symbol &symbol, const elf_link_hash_entry *entry) {
   const elf_internal_sym &sym = symbol.sym;
   const bool was_undefined = entry->type == quv_link_hash_undefined;
-  if ((!was_undefined && entry->type != quv_link_hash_defined) ||
-      elf_st_bind(sym.st_info) != STB_GLOBAL || elf_st_visibility(sym.st_other) != STV_DEFAULT ||
-      elf_st_type(sym.st_info) == STT_TLS || entry->symbol_type == STT_TLS ||
-      elf_is_shared_object(symbol.input)) {
+  if ((!was_undefined && entry->type != quv_link_hash_defined) || entry->symbol_type == STT_TLS) {
     return false;
   }
   const quv *old_file = was_undefined ? entry->undef.owner : entry->def.section->owner;
@@ -313,7 +316,8 @@ bool elf_meet_entry(quv_link_info &info, elf_incoming_symbol &symbol) {
     entry->seen_non_elf = false;
     return true;
   }
-  return elf_meet_plainly(symbol, entry) || symbol_meeting(info, symbol).run();
+  return (is_plain_symbol(symbol) && elf_meet_plainly(symbol, entry)) ||
+         symbol_meeting(info, symbol).run();
 }
 
 void elf_merge_st_other(const quv *input, elf_link_hash_entry *entry, elf_internal_sym &sym,
