@@ -83,11 +83,7 @@ public:
 
     symbol_.type_change_ok = backend_.type_change_ok;
     plain_ = is_plain();
-    if (plain_) return enter_plainly(slot);
-    find_referrer();
-    if (!append_version()) return false;
-    find_referrer();
-    if (!_quv_elf_merge_symbol(info_, symbol_)) return false;
+    if (!(plain_ ? meet_plainly() : meet())) return false;
     slot = symbol_.entry;
     if (symbol_.skip) return true;
     if (symbol_.override) definition_ = false;
@@ -105,25 +101,26 @@ private:
            !quv_is_com_section(symbol_.section) && !quv_is_ind_section(symbol_.section);
   }
 
-  /// The steps of `run` that find anything to do for a plain symbol: it has no version, no
-  /// library waits for it, and it is neither wrapped nor thread-local.
-  bool enter_plainly(elf_link_hash_entry *&slot) {
+  /// Finds the entry, and applies the ELF rules for meeting what is there.
+  bool meet() {
+    find_referrer();
+    if (!append_version()) return false;
+    find_referrer();
+    return _quv_elf_merge_symbol(info_, symbol_);
+  }
+
+  /// The same for a plain symbol: it has no version, no library waits for it, and it is neither
+  /// wrapped nor thread-local.
+  bool meet_plainly() {
     // Without a journal, as `plain_input_` ensures, the link's lookup is the table's own.
     symbol_.entry =
         elf_entry(static_cast<quv_link_hash_entry *>(info_.hash->lookup(symbol_.name, true)));
-    if (elf_link_hash_entry *entry = quv_link_follow(symbol_.entry);
-        entry->type == quv_link_hash_new) {
-      entry->seen_non_elf = false;
-    } else if (!elf_meet_plainly(symbol_, entry) && !elf_meet_entry(info_, symbol_)) {
-      return false;
+    elf_link_hash_entry *entry = quv_link_follow(symbol_.entry);
+    if (entry->type != quv_link_hash_new) {
+      return elf_meet_plainly(symbol_, entry) || elf_meet_entry(info_, symbol_);
     }
-    slot = symbol_.entry;
-    if (symbol_.skip) return true;
-    if (symbol_.override) definition_ = false;
-
-    note_previous_state(quv_link_follow(symbol_.entry));
-    slot = entry_ = elf_entry(resolve(symbol_.entry));
-    return entry_ != nullptr && update_entry();
+    entry->seen_non_elf = false;
+    return true;
   }
 
   unsigned type() const { return elf_st_type(sym_.st_info); }
