@@ -79,17 +79,20 @@ public:
     if (symbol_.name == nullptr) return true;
     if (symbol_.section == nullptr) return quv_fail(quv_error_bad_value);
     definition_ = !quv_is_und_section(symbol_.section) && !quv_is_com_section(symbol_.section);
-    if (!is_elf_hash_table(info_)) return resolve(nullptr) != nullptr;
-
-    symbol_.type_change_ok = backend_.type_change_ok;
-    plain_ = is_plain();
-    if (!(plain_ ? meet_plainly() : meet())) return false;
-    slot = symbol_.entry;
-    if (symbol_.skip) return true;
-    if (symbol_.override) definition_ = false;
-
-    note_previous_state(quv_link_follow(symbol_.entry));
-    slot = entry_ = elf_entry(resolve(symbol_.entry));
+    // The machine-less vectors link with the generic table, which keeps no ELF state.
+    const bool is_elf = is_elf_hash_table(info_);
+    if (is_elf) {
+      symbol_.type_change_ok = backend_.type_change_ok;
+      plain_ = is_plain();
+      if (!(plain_ ? meet_plainly() : meet())) return false;
+      slot = symbol_.entry;
+      if (symbol_.skip) return true;
+      if (symbol_.override) definition_ = false;
+      note_previous_state(quv_link_follow(symbol_.entry));
+    }
+    quv_link_hash_entry *entry = resolve(symbol_.entry);
+    if (!is_elf) return entry != nullptr;
+    slot = entry_ = elf_entry(entry);
     return entry_ != nullptr && update_entry();
   }
 
