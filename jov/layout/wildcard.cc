@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ranges>
 
 #include "jov/inputs/input_files.h"
 #include "jov/script/commands.h"
@@ -16,8 +17,31 @@ std::string_view literal_prefix(std::string_view pattern) {
   return pattern.substr(0, pattern.find_first_of("?*[\\"));
 }
 
+/// What every name that matches it ends with: the characters after the last one that may be
+/// special, which is also the last of an escape or a bracket expression. (A search for any of
+/// several characters would look for each of them at every place.)
+std::string_view literal_suffix(std::string_view pattern) {
+  const auto special = std::ranges::find_if(pattern | std::views::reverse, [](char c) {
+    return c == '?' || c == '*' || c == ']' || c == '\\';
+  });
+  return pattern.substr(pattern.rend() - special);
+}
+
 bool is_ascii(std::string_view text) {
   return std::ranges::none_of(text, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+/// Whether each run of characters between the stars and question marks of a pattern of only those
+/// wildcards occurs in the name, as it must for a match: few file names hold "crtbegin".
+bool holds_every_word(std::string_view pattern, std::string_view name) {
+  for (const auto word : std::views::split(pattern, '*')) {
+    for (const auto part : std::views::split(word, '?')) {
+      if (!part.empty() && name.find(std::string_view(part.begin(), part.end())) == name.npos) {
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 /// Matches a pattern of only stars and question marks against a name, both ASCII, where each
@@ -25,9 +49,11 @@ bool is_ascii(std::string_view text) {
 /// Null for a pattern or a name that it leaves to fnmatch. A star is tried shortest first and
 /// widened only when the rest fails, so the work is at most the product of the two lengths.
 std::optional<bool> matches_simply(std::string_view pattern, std::string_view name) {
-  if (pattern.find_first_of("[\\") != pattern.npos || !is_ascii(pattern) || !is_ascii(name)) {
+  if (std::ranges::any_of(pattern, [](char c) { return c == '[' || c == '\\'; }) ||
+      !is_ascii(pattern) || !is_ascii(name)) {
     return std::nullopt;
   }
+  if (!holds_every_word(pattern, name)) return false;
   size_t at = 0, in_name = 0;
   size_t star = pattern.npos, after_star = 0;
   while (in_name < name.size()) {
@@ -119,6 +145,9 @@ std::vector<wild_match> select_from_matching_files(const lang_wild_statement &wi
 
 bool name_matches(const std::string &pattern, const char *name) {
   if (!has_wildcards(pattern)) return pattern == name;
+  // Most names are told from a pattern such as "*crtbegin?.o" or ".text.*_unlikely", of which
+  // there are many candidates, by their last characters.
+  if (!std::string_view(name).ends_with(literal_suffix(pattern))) return false;
   if (const auto matched = matches_simply(pattern, name)) return *matched;
   return fnmatch(pattern.c_str(), name, 0) == 0;
 }
@@ -163,12 +192,8 @@ std::vector<wild_match> wild_section_index::select(const lang_wild_statement &wi
     const std::string_view rest =
         std::string_view(spec.name).substr(literal_prefix(spec.name).size());
     const bool all_match = !has_wildcards(spec.name) || rest == "*";
-    // A pattern such as ".text.*_unlikely" has many candidates, and nearly all end differently.
-    const std::string_view suffix = rest.substr(rest.find_last_of("?*]\\") + 1);
     for (const entry &candidate : candidates_for(spec.name)) {
-      if (!all_match &&
-          !(candidate.name.ends_with(suffix) && name_matches(spec.name, candidate.name.data())))
-        continue;
+      if (!all_match && !name_matches(spec.name, candidate.name.data())) continue;
       const lang_input_statement *file = statement_of(candidate.section->owner);
       if (!is_excluded(spec, *file))
         found.push_back({candidate.position, {candidate.section, file, spec.sorted}});

@@ -4,12 +4,13 @@
 // are found through an index by name rather than by trying each pattern on each section.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "jov/script/statements.h"
 
 inline bool has_wildcards(std::string_view pattern) {
-  return pattern.find_first_of("?*[") != pattern.npos;
+  return std::ranges::any_of(pattern, [](char c) { return c == '?' || c == '*' || c == '['; });
 }
 
 /// Shell matching for a pattern with wildcards, and plain comparison for any other.

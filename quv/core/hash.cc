@@ -45,12 +45,11 @@ bool has_key(const quv_hash_entry *entry, std::string_view name) {
 /// Four characters a round, which is the same as one at a time but with a quarter of the loop.
 unsigned long quv_hash_string(std::string_view text) {
   const auto *c = reinterpret_cast<const unsigned char *>(text.data());
-  const unsigned char *const end = c + text.size();
   unsigned long hash = 0;
-  for (; end - c >= 4; c += 4) {
+  for (size_t rounds = text.size() / 4; rounds != 0; --rounds, c += 4) {
     hash = mix_byte(mix_byte(mix_byte(mix_byte(hash, c[0]), c[1]), c[2]), c[3]);
   }
-  for (; c != end; ++c) hash = mix_byte(hash, *c);
+  for (size_t rest = text.size() % 4; rest != 0; --rest, ++c) hash = mix_byte(hash, *c);
   return mix(hash, static_cast<uint32_t>(text.size()));
 }
 

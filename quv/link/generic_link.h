@@ -26,6 +26,11 @@ bool _quv_generic_link_add_one_symbol(quv_link_info &info, quv *input, const cha
                                       const char *string, bool copy, bool collect,
                                       quv_link_hash_entry **entry);
 
+/// The same for a strong reference, or a strong definition outside the common and indirect
+/// sections, whose entry has been looked up, in a link that traces no names.
+bool _quv_generic_link_add_plain_symbol(quv_link_info &info, quv *input, quv_section *section,
+                                        quv_vma value, bool collect, quv_link_hash_entry *entry);
+
 /// Turns an entry into a common symbol of that size, allocated in `input`.
 void quv_link_make_common(quv_link_hash_entry *entry, quv *input, quv_section *section,
                           quv_size_type size);

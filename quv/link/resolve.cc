@@ -62,9 +62,12 @@ link_row_class classify(flagword flags, const quv_section *section) {
   return quv_is_com_section(section) ? R_COMMON : R_DEF;
 }
 
-/// 'I' or 'D' for a name like "_GLOBAL_.I.x" or "__GLOBAL_$D$x", else 0.
-char constructor_letter(std::string_view name) {
-  if (consume_while(name, [](char c) { return c == '_'; }).empty()) return 0;
+/// 'I' or 'D' for a name like "_GLOBAL_.I.x" or "__GLOBAL_$D$x", else 0. Every definition is
+/// asked, and few names begin with '_', so that is settled before the name is measured.
+char constructor_letter(const char *text) {
+  if (text[0] != '_') return 0;
+  std::string_view name(text);
+  consume_while(name, [](char c) { return c == '_'; });
   if (!consume(name, "GLOBAL_") || name.size() < 3 || name[0] != name[2]) return 0;
   return name[1] == 'I' || name[1] == 'D' ? name[1] : 0;
 }
@@ -211,6 +214,29 @@ void resolution::mark_referenced() {
   if (!info.hash->is_referenced(entry)) entry->next_undef = entry;
 }
 
+/// Nearly every symbol is a reference, or a plain definition of what is new or still undefined:
+/// those actions are taken where they are found. Answers false, having done nothing, for the rest.
+bool settle_directly(quv_link_info &info, quv *input, quv_section *section, quv_vma value,
+                     bool collect, link_row_class row, quv_link_hash_entry *entry) {
+  switch (link_action[row][entry->type]) {
+  case A_NONE: return true;
+  case A_UNDEF:
+    entry->make_undefined(input);
+    quv_link_add_undef(info.hash, entry);
+    return true;
+  case A_REF:
+    if (!info.hash->is_referenced(entry)) entry->next_undef = entry;
+    return true;
+  case A_DEFINE:
+    if (entry->type == quv_link_hash_defweak || (collect && constructor_letter(entry->string))) {
+      return false;
+    }
+    entry->define(section, value);
+    return true;
+  default: return false;
+  }
+}
+
 }  // namespace
 
 void quv_link_make_common(quv_link_hash_entry *entry, quv *input, quv_section *section,
@@ -239,5 +265,14 @@ bool _quv_generic_link_add_one_symbol(quv_link_info &info, quv *input, const cha
       info.notice_all || (info.notice_hash != nullptr && info.notice_hash->lookup(name) != nullptr);
   if (traced && !info.callbacks->notice(info, entry->string, input, section, value)) return false;
   if (result != nullptr) *result = entry;
-  return resolution{info, input, section, value, string, copy, collect, row, entry, result}.run();
+  return settle_directly(info, input, section, value, collect, row, entry) ||
+         resolution{info, input, section, value, string, copy, collect, row, entry, result}.run();
+}
+
+bool _quv_generic_link_add_plain_symbol(quv_link_info &info, quv *input, quv_section *section,
+                                        quv_vma value, bool collect, quv_link_hash_entry *entry) {
+  const link_row_class row = quv_is_und_section(section) ? R_UNDEF : R_DEF;
+  return settle_directly(info, input, section, value, collect, row, entry) ||
+         resolution{info, input, section, value, nullptr, false, collect, row, entry, nullptr}
+             .run();
 }

@@ -163,7 +163,9 @@ struct elf_typed_link_hash_table : elf_link_hash_table {
   using elf_link_hash_table::elf_link_hash_table;
 
   quv_link_hash_entry *new_entry() override {
-    Entry *entry = memory.template make<Entry>();
+    static_assert(alignof(Entry) <= objalloc::alignment);
+    // Every field has its initialiser, so the record need not be cleared first.
+    Entry *entry = new (memory.allocate(sizeof(Entry))) Entry;
     entry->got_use = got_refcount_initial;
     entry->plt_use = plt_refcount_initial;
     return entry;

@@ -24,7 +24,7 @@ quv_section *stand_in_section(quv *input, quv_section *&section, const char *nam
 }
 
 bool is_ignored_symbol(const quv *input, const elf_added_symbol &symbol) {
-  if (mips_sgi_compat(input) && (input->flags & DYNAMIC)) {
+  if ((input->flags & DYNAMIC) && mips_sgi_compat(input)) {
     if (std::string_view(symbol.name) == "_rld_new_interface") return true;
   }
   // Shared objects export a value for this, but every reference needs one of its own.
@@ -33,7 +33,6 @@ bool is_ignored_symbol(const quv *input, const elf_added_symbol &symbol) {
 }
 
 bool resolve_reserved_index(quv *input, const elf_added_symbol &symbol) {
-  mips_elf_obj_tdata &mips = mips_tdata(input);
   switch (symbol.sym.st_shndx) {
   case SHN_COMMON:
     if (!mips_common_is_small(input, symbol.sym)) break;
@@ -45,11 +44,11 @@ bool resolve_reserved_index(quv *input, const elf_added_symbol &symbol) {
     symbol.value = symbol.sym.st_size;
     break;
   case SHN_MIPS_TEXT:
-    symbol.section = stand_in_section(input, mips.elf_text_section, ".text");
+    symbol.section = stand_in_section(input, mips_tdata(input).elf_text_section, ".text");
     break;
   case SHN_MIPS_ACOMMON:
   case SHN_MIPS_DATA:
-    symbol.section = stand_in_section(input, mips.elf_data_section, ".data");
+    symbol.section = stand_in_section(input, mips_tdata(input).elf_data_section, ".data");
     break;
   case SHN_MIPS_SUNDEFINED: symbol.section = &quv_und_section; break;
   }
@@ -134,8 +133,8 @@ bool _quv_mips_elf_add_symbol_hook(quv *input, quv_link_info &info,
   }
   if (!resolve_reserved_index(input, symbol)) return false;
 
-  if (mips_sgi_compat(input) && !info.shared && input->xvec == info.output_quv->xvec &&
-      std::string_view(symbol.name) == "__rld_obj_head") {
+  if (symbol.name[0] == '_' && mips_sgi_compat(input) && !info.shared &&
+      input->xvec == info.output_quv->xvec && std::string_view(symbol.name) == "__rld_obj_head") {
     if (!mips_define_symbol(input, info, symbol.name, symbol.section, symbol.value, STT_OBJECT,
                             true)) {
       return false;

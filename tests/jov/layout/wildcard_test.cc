@@ -34,6 +34,12 @@ constexpr wildcard_case cases[] = {
     {"\\*.o", "x.o", false},
     {"sec\xc3\xa9*", "sec\xc3\xa9tion", true},
     {"sec?tion", "sec\xc3\xa9tion", false},
+    {"*crtend?.o", "/a/long/path/to/the/objects/of/a/program/file_19900.o", false},
+    {"*\\?x", "a?x", true},
+    {"*\\?x", "a?y", false},
+    {"*[ab]c", "xbc", true},
+    {"*[]]", "a]", true},
+    {"a[b", "a[b", true},
 };
 
 TEST(wildcard, matches_as_fnmatch_does) {

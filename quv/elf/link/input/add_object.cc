@@ -205,13 +205,7 @@ bool quv_elf_link_add_symbols(quv *input, quv_link_info &info) {
   return quv_fail(quv_error_wrong_format);
 }
 
-const char *elf_global_symbols::name(const elf_internal_sym &sym) const {
-  // Once the table is read, a name inside it is had directly; the rest, and every fault, go the
-  // general way.
-  if (strings != nullptr && strings->contents != nullptr && sym.st_name != 0 &&
-      sym.st_name < strings->sh_size) {
-    return reinterpret_cast<const char *>(strings->contents) + sym.st_name;
-  }
+const char *elf_global_symbols::name_from_section(const elf_internal_sym &sym) const {
   return quv_elf_string_from_elf_section(input, header->sh_link, sym.st_name);
 }
 

@@ -39,14 +39,39 @@ quv_section *thread_local_common_section(quv *input) {
       input, ".tcommon", SEC_ALLOC | SEC_IS_COMMON | SEC_LINKER_CREATED | SEC_THREAD_LOCAL);
 }
 
+/// Only these can mark a common symbol, whatever else a back end counts as one.
+bool is_reserved_index(unsigned index) { return index >= SHN_LORESERVE; }
+
+/// What holds for every symbol of one input.
+struct input_facts {
+  quv_link_info &info;
+  quv *input;
+  const elf_backend_data &backend;
+  elf_input_progress &progress;
+  bool shared;
+  /// A regular object in an executable that wraps, traces and lists no names: its symbols have no
+  /// versions, and what they are cannot make them dynamic, only what their entries met before.
+  bool plain;
+};
+
+bool takes_symbols_plainly(const quv_link_info &info, const quv *input, bool needed,
+                           uint16_t default_version) {
+  const quv *archive = input->my_archive;
+  return is_elf_hash_table(info) && !elf_is_shared_object(input) && needed &&
+         default_version == VER_NDX_LOCAL && info.executable && info.wrap_hash == nullptr &&
+         !info.notice_all && info.notice_hash == nullptr && info.hash->journal == nullptr &&
+         !info.dynamic_list_data && info.dynamic_list == nullptr && !input->no_export &&
+         !(archive != nullptr && archive->no_export) &&
+         elf_backend(input).relocs_compatible(input->xvec, info.output_quv->xvec);
+}
+
 class symbol_entry {
 public:
-  symbol_entry(quv_link_info &info, quv *input, elf_internal_sym &sym, const char *name,
-               uint16_t version, elf_input_progress &progress)
-      : info_(info), input_(input), backend_(elf_backend(input)),
-        shared_(elf_is_shared_object(input)), sym_(sym), version_(version), progress_(progress),
-        is_common_(backend_.common_definition(sym)), symbol_{input, sym, name, nullptr,
-                                                             sym.st_value} {}
+  symbol_entry(const input_facts &facts, elf_internal_sym &sym, const char *name, uint16_t version)
+      : info_(facts.info), input_(facts.input), backend_(facts.backend), shared_(facts.shared),
+        plain_input_(facts.plain), sym_(sym), version_(version), progress_(facts.progress),
+        is_common_(is_reserved_index(sym.st_shndx) && backend_.common_definition(sym)),
+        symbol_{input_, sym, name, nullptr, sym.st_value} {}
 
   /// `slot` receives the entry that the input's relocations are to use for this symbol.
   bool run(elf_link_hash_entry *&slot) {
@@ -54,23 +79,53 @@ public:
     if (symbol_.name == nullptr) return true;
     if (symbol_.section == nullptr) return quv_fail(quv_error_bad_value);
     definition_ = !quv_is_und_section(symbol_.section) && !quv_is_com_section(symbol_.section);
-    if (!is_elf_hash_table(info_)) return resolve(nullptr) != nullptr;
-
-    symbol_.type_change_ok = backend_.type_change_ok;
-    find_referrer();
-    if (!append_version()) return false;
-    find_referrer();
-    if (!_quv_elf_merge_symbol(info_, symbol_)) return false;
-    slot = symbol_.entry;
-    if (symbol_.skip) return true;
-    if (symbol_.override) definition_ = false;
-
-    note_previous_state(quv_link_follow(symbol_.entry));
-    slot = entry_ = elf_entry(resolve(symbol_.entry));
+    // The machine-less vectors link with the generic table, which keeps no ELF state.
+    const bool is_elf = is_elf_hash_table(info_);
+    if (is_elf) {
+      symbol_.type_change_ok = backend_.type_change_ok;
+      plain_ = is_plain();
+      if (!(plain_ ? meet_plainly() : meet())) return false;
+      slot = symbol_.entry;
+      if (symbol_.skip) return true;
+      if (symbol_.override) definition_ = false;
+      note_previous_state(quv_link_follow(symbol_.entry));
+    }
+    quv_link_hash_entry *entry = resolve(symbol_.entry);
+    if (!is_elf) return entry != nullptr;
+    slot = entry_ = elf_entry(entry);
     return entry_ != nullptr && update_entry();
   }
 
 private:
+  /// Global, neither common, an alias nor thread-local, of default visibility, in a plain input.
+  bool is_plain() const {
+    return plain_input_ && elf_st_bind(sym_.st_info) == STB_GLOBAL && (flags_ & ~QSF_GLOBAL) == 0 &&
+           elf_st_visibility(sym_.st_other) == STV_DEFAULT && type() != STT_TLS && !is_common_ &&
+           !quv_is_com_section(symbol_.section) && !quv_is_ind_section(symbol_.section);
+  }
+
+  /// Finds the entry, and applies the ELF rules for meeting what is there.
+  bool meet() {
+    find_referrer();
+    if (!append_version()) return false;
+    find_referrer();
+    return _quv_elf_merge_symbol(info_, symbol_);
+  }
+
+  /// The same for a plain symbol: it has no version, no library waits for it, and it is neither
+  /// wrapped nor thread-local.
+  bool meet_plainly() {
+    // Without a journal, as `plain_input_` ensures, the link's lookup is the table's own.
+    symbol_.entry =
+        elf_entry(static_cast<quv_link_hash_entry *>(info_.hash->lookup(symbol_.name, true)));
+    elf_link_hash_entry *entry = quv_link_follow(symbol_.entry);
+    if (entry->type != quv_link_hash_new) {
+      return elf_meet_plainly(symbol_, entry) || elf_meet_entry(info_, symbol_);
+    }
+    entry->seen_non_elf = false;
+    return true;
+  }
+
   unsigned type() const { return elf_st_type(sym_.st_info); }
   unsigned version_index() const { return version_ & VERSYM_VERSION; }
 
@@ -158,11 +213,13 @@ private:
 
   /// Runs the generic resolution; answers the entry that the symbol ends up at, or null.
   quv_link_hash_entry *resolve(quv_link_hash_entry *entry) {
-    if (!_quv_generic_link_add_one_symbol(info_, input_, symbol_.name, flags_, symbol_.section,
-                                          symbol_.value, nullptr, false, backend_.collect,
-                                          &entry)) {
-      return nullptr;
-    }
+    const bool added =
+        plain_ ? _quv_generic_link_add_plain_symbol(info_, input_, symbol_.section, symbol_.value,
+                                                    backend_.collect, entry)
+               : _quv_generic_link_add_one_symbol(info_, input_, symbol_.name, flags_,
+                                                  symbol_.section, symbol_.value, nullptr, false,
+                                                  backend_.collect, &entry);
+    if (!added) return nullptr;
     entry = quv_link_follow(entry);
     if (entry->type == quv_link_hash_common &&
         (is_common_ || quv_is_com_section(symbol_.section))) {
@@ -184,7 +241,7 @@ private:
     if ((symbol_.old_alignment != 0 || is_common_) && entry_->is_defined()) check_alignment();
     update_size();
     update_type();
-    elf_merge_st_other(input_, entry_, sym_, definition_);
+    merge_st_other();
 
     bool make_dynamic = record_mention();
     if (definition_ && (symbol_.section->flags & SEC_DEBUGGING) && !info_.relocatable) {
@@ -193,6 +250,14 @@ private:
     if (!add_version_aliases(make_dynamic) || !update_dynamic_state(make_dynamic)) return false;
     return progress_.needed || !definition_ || !makes_library_needed(make_dynamic) ||
            promote_library();
+  }
+
+  void merge_st_other() {
+    if (!plain_) return elf_merge_st_other(input_, entry_, sym_, definition_);
+    // The default visibility, in an input that may export it, leaves only the back end's bits.
+    if (const auto merge_attribute = backend_.merge_symbol_attribute) {
+      merge_attribute(entry_, sym_, definition_, false);
+    }
   }
 
   /// A common symbol and a definition have met: is the definition aligned well enough?
@@ -320,6 +385,7 @@ private:
   quv *input_;
   const elf_backend_data &backend_;
   const bool shared_;
+  const bool plain_input_;
   elf_internal_sym &sym_;
   const uint16_t version_;
   elf_input_progress &progress_;
@@ -327,6 +393,7 @@ private:
   elf_incoming_symbol symbol_;
   flagword flags_ = QSF_NO_FLAGS;
   bool definition_ = false;
+  bool plain_ = false;
   quv *referrer_ = nullptr;
   quv *old_definer_ = nullptr;
   elf_link_hash_entry *entry_ = nullptr;  ///< Followed to its end.
@@ -340,6 +407,13 @@ bool elf_enter_symbols(quv_link_info &info, elf_global_symbols &globals,
   elf_obj_tdata *data = elf_tdata(input);
   data->sym_hashes = quv_new_array<elf_link_hash_entry *>(input, globals.symbols.size());
   const uint16_t default_version = info.default_imported_symver ? data->cverdefs : VER_NDX_LOCAL;
+  const input_facts facts{info,
+                          input,
+                          elf_backend(input),
+                          progress,
+                          elf_is_shared_object(input),
+                          versions.empty() &&
+                              takes_symbols_plainly(info, input, progress.needed, default_version)};
   for (size_t i = 0; i < globals.symbols.size(); ++i) {
     elf_internal_sym &sym = globals.symbols[i];
     if (elf_st_bind(sym.st_info) == STB_LOCAL) continue;
@@ -349,7 +423,7 @@ bool elf_enter_symbols(quv_link_info &info, elf_global_symbols &globals,
     const uint16_t version = !versions.empty()           ? versions[i]
                              : sym.st_shndx == SHN_UNDEF ? VER_NDX_LOCAL
                                                          : default_version;
-    if (!symbol_entry(info, input, sym, name, version, progress).run(data->sym_hashes[i])) {
+    if (!symbol_entry(facts, sym, name, version).run(data->sym_hashes[i])) {
       return false;
     }
   }

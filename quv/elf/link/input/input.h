@@ -12,8 +12,18 @@ struct elf_global_symbols {
   /// The header of the table that holds the names; null when the link field names no section.
   const elf_internal_shdr *strings = nullptr;
 
-  /// Null when it cannot be read.
-  const char *name(const elf_internal_sym &sym) const;
+  /// Null when it cannot be read. Once the table is read, a name inside it is had directly; the
+  /// rest, and every fault, go the general way.
+  const char *name(const elf_internal_sym &sym) const {
+    if (strings != nullptr && strings->contents != nullptr && sym.st_name != 0 &&
+        sym.st_name < strings->sh_size) {
+      return reinterpret_cast<const char *>(strings->contents) + sym.st_name;
+    }
+    return name_from_section(sym);
+  }
+
+private:
+  const char *name_from_section(const elf_internal_sym &sym) const;
 };
 
 std::optional<elf_global_symbols> elf_read_global_symbols(quv *input);
@@ -40,6 +50,15 @@ struct elf_incoming_symbol {
 
 /// Applies the ELF rules that the generic resolution does not know, before that runs.
 bool _quv_elf_merge_symbol(quv_link_info &info, elf_incoming_symbol &symbol);
+
+/// The same, once `symbol.entry` has been looked up.
+bool elf_meet_entry(quv_link_info &info, elf_incoming_symbol &symbol);
+
+/// For a regular object's global symbol, neither thread-local nor hidden, meeting an entry
+/// (followed) that is a regular object's, undefined or defined and not thread-local: of all the
+/// rules only the excuses for a changed type or size can apply. Answers false, having changed
+/// nothing, for any other entry.
+bool elf_meet_plainly(elf_incoming_symbol &symbol, const elf_link_hash_entry *entry);
 
 /// Gives the entry the more constraining of the two visibilities.
 void elf_merge_st_other(const quv *input, elf_link_hash_entry *entry, elf_internal_sym &sym,

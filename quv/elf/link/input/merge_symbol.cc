@@ -263,7 +263,35 @@ private:
   side old_;
 };
 
+bool is_plain_symbol(const elf_incoming_symbol &symbol) {
+  const elf_internal_sym &sym = symbol.sym;
+  return elf_st_bind(sym.st_info) == STB_GLOBAL && elf_st_visibility(sym.st_other) == STV_DEFAULT &&
+         elf_st_type(sym.st_info) != STT_TLS && !elf_is_shared_object(symbol.input);
+}
+
 }  // namespace
+
+bool elf_meet_plainly(elf_incoming_symbol &symbol, const elf_link_hash_entry *entry) {
+  const elf_internal_sym &sym = symbol.sym;
+  const bool was_undefined = entry->type == quv_link_hash_undefined;
+  if ((!was_undefined && entry->type != quv_link_hash_defined) || entry->symbol_type == STT_TLS) {
+    return false;
+  }
+  const quv *old_file = was_undefined ? entry->undef.owner : entry->def.section->owner;
+  if (old_file == nullptr || elf_is_shared_object(old_file)) return false;
+  if (old_file == symbol.input) return true;
+
+  const bool definition =
+      !quv_is_und_section(symbol.section) && !quv_is_com_section(symbol.section);
+  if (!(definition && was_undefined)) {
+    const elf_backend_data &backend = elf_backend(symbol.input);
+    symbol.type_change_ok |= backend.is_function_type(elf_st_type(sym.st_info)) &&
+                             backend.is_function_type(entry->symbol_type);
+  }
+  symbol.type_change_ok |= definition && was_undefined;
+  symbol.size_change_ok |= symbol.type_change_ok || was_undefined;
+  return true;
+}
 
 bool _quv_elf_merge_symbol(quv_link_info &info, elf_incoming_symbol &symbol) {
   // The thread-local block of a symbols-only input is not part of this program's.
@@ -275,6 +303,10 @@ bool _quv_elf_merge_symbol(quv_link_info &info, elf_incoming_symbol &symbol) {
       quv_is_und_section(symbol.section)
           ? quv_wrapped_link_hash_lookup(symbol.input, info, symbol.name, true, false, false)
           : quv_link_hash_lookup(info.hash, symbol.name, true, false, false));
+  return elf_meet_entry(info, symbol);
+}
+
+bool elf_meet_entry(quv_link_info &info, elf_incoming_symbol &symbol) {
   if (!elf_backend(symbol.input).relocs_compatible(symbol.input->xvec, info.output_quv->xvec)) {
     return true;
   }
@@ -284,7 +316,8 @@ bool _quv_elf_merge_symbol(quv_link_info &info, elf_incoming_symbol &symbol) {
     entry->seen_non_elf = false;
     return true;
   }
-  return symbol_meeting(info, symbol).run();
+  return (is_plain_symbol(symbol) && elf_meet_plainly(symbol, entry)) ||
+         symbol_meeting(info, symbol).run();
 }
 
 void elf_merge_st_other(const quv *input, elf_link_hash_entry *entry, elf_internal_sym &sym,
