@@ -1,5 +1,7 @@
 #include "platform/tovic/debug_locations.h"
 
+#include "pallum/byte_reader.h"
+#include "pallum/leb128.h"
 #include "pallum/text.h"
 #include "platform/tovic/assembly_line.h"
 
@@ -206,28 +208,87 @@ bool names_a_place(std::span<const operation> operations) {
   return true;
 }
 
-/// The items of the expression with every piece that computes a value left empty; nothing if
-/// the expression is already as it should be.
+/// One item of a rewritten expression: an item of the compiler's, or a byte of the rewrite's.
+struct kept_item {
+  std::optional<size_t> index;  ///< Into the expression's items.
+  unsigned byte = 0;
+};
+
 struct kept_expression {
-  std::vector<size_t> items;  ///< Indices into the expression's items.
+  std::vector<kept_item> items;
   bool describes_anything = false;
 };
 
+/// What a big-endian unit needs to judge a piece that the compiler placed in memory on the stack.
+///
+/// The compiler reads a structure passed on the stack a slot at a time, and it describes a member
+/// that it took as the low part of a slot (a truncation) by the slot's address: that is where the
+/// low part lies on a little-endian target only.  On a big-endian one it lies at the end of the
+/// slot.  The compiler's own code says which slots it read whole: a piece that starts where no
+/// member of a slot-aligned argument can start is moved to the end of such a slot when it fills
+/// the end of its slot, and is left empty otherwise.
+struct stack_slots {
+  unsigned size = 8;                               ///< Of an argument slot, in bytes.
+  const std::set<int64_t> *whole_reads = nullptr;  ///< The slots the function reads whole.
+};
+
+std::vector<uint8_t> operation_bytes(const std::vector<expression_item> &items,
+                                     const operation &op) {
+  std::vector<uint8_t> bytes;
+  for (size_t i = op.first; i < op.end; ++i) bytes.push_back(uint8_t(items[i].byte.value_or(0)));
+  return bytes;
+}
+
+/// The operand of an operation that has one LEB128 number.
+int64_t leb_operand(const std::vector<expression_item> &items, const operation &op,
+                    bool is_signed) {
+  const std::vector<uint8_t> bytes = operation_bytes(items, op);
+  byte_reader in(bytes, byte_order::little, 1);
+  return is_signed ? in.sleb128() : static_cast<int64_t>(in.uleb128());
+}
+
+constexpr unsigned op_breg_sp = op_breg0 + 29;
+
+/// The location of one piece of `size` bytes at `offset` in its variable, as a big-endian unit
+/// should read it; nothing if it is right as it stands, an empty list if it is not known.
+std::optional<std::vector<kept_item>> stack_piece(const std::vector<expression_item> &items,
+                                                  std::span<const operation> location,
+                                                  uint64_t offset, uint64_t size,
+                                                  const stack_slots &slots) {
+  if (location.size() != 1 || location[0].code != op_breg_sp || size >= slots.size)
+    return std::nullopt;
+  const int64_t address = leb_operand(items, location[0], true);
+  const int64_t slot = static_cast<int64_t>(slots.size);
+  const int64_t within = static_cast<int64_t>(offset % slots.size);
+  const int64_t address_within = ((address % slot) + slot) % slot;
+  if (address_within == within) return std::nullopt;
+  const bool low_part_of_a_slot = address_within == 0 && within + int64_t(size) == slot;
+  if (!low_part_of_a_slot || !slots.whole_reads || !slots.whole_reads->contains(address))
+    return std::vector<kept_item>();
+  std::vector<kept_item> moved = {{.byte = op_breg_sp}};
+  const leb128 moved_address(uint64_t(address + within), true);
+  for (uint8_t byte : moved_address.bytes()) moved.push_back({.byte = byte});
+  return moved;
+}
+
 /// The items of the expression with every piece that computes a value left empty, and with the
 /// pieces in the value's byte order where `reverse` says that the compiler listed the pieces of a
-/// big-endian number least significant first; nothing if the expression is already as it should
-/// be.
+/// big-endian number least significant first; with `slots`, pieces on the stack are judged as
+/// `stack_slots` says.  Nothing if the expression is already as it should be.
 std::optional<kept_expression> without_computed_values(const std::vector<expression_item> &items,
-                                                       bool reverse = false) {
+                                                       bool reverse = false,
+                                                       const stack_slots *slots = nullptr) {
   std::optional<decoded_expression> decoded = operation_reader(items).read();
   if (!decoded) return std::nullopt;
   struct segment {
-    std::vector<size_t> location, piece;
+    std::vector<kept_item> location, piece;
     bool bit_piece = false;
   };
   std::vector<segment> segments;
   kept_expression kept;
   bool changed = false;
+  uint64_t offset = 0;  // of the piece in its variable, while the pieces are whole bytes
+  bool offsets_known = true;
   std::span<const operation> operations = decoded->operations;
   while (!operations.empty() || decoded->beyond) {
     size_t piece = 0;
@@ -237,17 +298,31 @@ std::optional<kept_expression> without_computed_values(const std::vector<express
     const bool last = piece == operations.size();
     const bool sound = !(last && decoded->beyond) && names_a_place(operations.first(piece));
     segment &part = segments.emplace_back();
-    if (sound) {
+    std::optional<std::vector<kept_item>> moved;
+    if (sound && !last && slots && !reverse && offsets_known &&
+        operations[piece].code == op_piece) {
+      moved = stack_piece(items, operations.first(piece), offset,
+                          uint64_t(leb_operand(items, operations[piece], false)), *slots);
+    }
+    if (moved) {
+      part.location = std::move(*moved);
+      kept.describes_anything |= !part.location.empty();
+      changed = true;
+    } else if (sound) {
       for (const operation &op : operations.first(piece))
-        for (size_t i = op.first; i < op.end; ++i) part.location.push_back(i);
+        for (size_t i = op.first; i < op.end; ++i) part.location.push_back({.index = i});
       kept.describes_anything |= piece > 0;
     } else {
       changed = true;
     }
     if (last) break;
     part.bit_piece = operations[piece].code == op_bit_piece;
+    if (part.bit_piece)
+      offsets_known = false;
+    else
+      offset += uint64_t(leb_operand(items, operations[piece], false));
     for (size_t i = operations[piece].first; i < operations[piece].end; ++i)
-      part.piece.push_back(i);
+      part.piece.push_back({.index = i});
     operations = operations.subspan(piece + 1);
   }
   const bool all_pieces =
@@ -320,7 +395,8 @@ struct line_edit {
 
 class location_rewrite {
 public:
-  location_rewrite(std::string_view text, bool big_endian) : big_endian_(big_endian) {
+  location_rewrite(std::string_view text, bool big_endian, unsigned slot_size)
+      : big_endian_(big_endian), slot_size_(slot_size) {
     for (std::string_view rest = text; !rest.empty();) {
       const size_t end = std::min(rest.find('\n'), rest.size());
       lines_.push_back(rest.substr(0, end));
@@ -329,6 +405,7 @@ public:
   }
 
   std::optional<std::string> run() {
+    if (big_endian_) read_functions();
     if (!read_abbreviations() || !find_edits()) return std::nullopt;
     if (edits_.empty()) return std::nullopt;
     return rewritten();
@@ -355,6 +432,55 @@ private:
       }
       visit(current, i, line);
     }
+  }
+
+  /// Which function each label of the code is in, and the slots on the stack that each function
+  /// reads whole.
+  void read_functions() {
+    const std::string_view whole_read = slot_size_ == 8 ? "ld" : "lw";
+    bool in_function = false;
+    for (std::string_view text : lines_) {
+      assembly_line line = read_assembly_line(text);
+      if (line.kind == line_kind::directive && (line.word == ".ent" || line.word == ".end")) {
+        in_function = line.word == ".ent";
+        if (in_function) whole_reads_.emplace_back();
+        continue;
+      }
+      if (!in_function) continue;
+      const size_t function = whole_reads_.size() - 1;
+      if (line.kind == line_kind::label) {
+        label_functions_[label_name(line.text)] = function;
+      } else if (line.kind == line_kind::directive && line.word == ".set") {
+        std::vector<std::string_view> operands = split_operands(line.operands);
+        if (operands.size() == 2) label_functions_[operands[0]] = function;
+      } else if (line.kind == line_kind::instruction && line.word == whole_read) {
+        if (std::optional<int64_t> offset = stack_offset(line.operands))
+          whole_reads_[function].insert(*offset);
+      }
+    }
+  }
+
+  /// N in "$r, N($sp)".
+  static std::optional<int64_t> stack_offset(std::string_view operands) {
+    std::vector<std::string_view> parts = split_operands(operands);
+    if (parts.size() != 2) return std::nullopt;
+    std::string_view address = parts[1];
+    if (!address.ends_with("($sp)") && !address.ends_with("($29)")) return std::nullopt;
+    address.remove_suffix(5);
+    const bool negative = consume(address, '-');
+    std::optional<uint64_t> value = consume_number(address);
+    if (!value || !address.empty() || *value > 0x7fffffff) return std::nullopt;
+    return negative ? -int64_t(*value) : int64_t(*value);
+  }
+
+  /// How pieces on the stack are judged in the function that LABEL is in.
+  std::optional<stack_slots> slots_in(std::optional<std::string_view> label) const {
+    if (!big_endian_) return std::nullopt;
+    stack_slots slots{.size = slot_size_};
+    if (label)
+      if (auto found = label_functions_.find(*label); found != label_functions_.end())
+        slots.whole_reads = &whole_reads_[found->second];
+    return slots;
   }
 
   bool read_abbreviations() {
@@ -399,7 +525,8 @@ private:
   struct pending_location {
     size_t index, unit;
     unsigned entry_offset;
-    std::optional<std::string_view> list;  ///< The label of the list.
+    std::optional<std::string_view> list;      ///< The label of the list.
+    std::optional<std::string_view> function;  ///< The label where its function begins.
   };
 
   bool find_edits() {
@@ -408,6 +535,7 @@ private:
     unsigned entry_offset = 0;
     bool readable = true;
     std::string_view list_label;
+    std::optional<std::string_view> function;  // of the latest subprogram
     std::vector<pending_location> locations;
     std::vector<std::pair<size_t, std::string_view>> list_entries;  // size lines and their lists
     follow_sections([&](section in, size_t index, const assembly_line &line) {
@@ -430,6 +558,10 @@ private:
         entry_offset = header->second;
         const size_t tag = comment.find("DW_TAG_");
         facts_.back()[entry_offset].tag = tag == comment.npos ? "" : comment.substr(tag);
+        if (facts_.back()[entry_offset].tag == "DW_TAG_subprogram") function.reset();
+      } else if (comment == "DW_AT_low_pc" && entry &&
+                 facts_.back()[entry_offset].tag == "DW_TAG_subprogram") {
+        function = label_name(line.operands);
       } else if (comment == "DW_AT_type" && entry && line.word == ".4byte" &&
                  entry->form_of("DW_AT_type") == "DW_FORM_ref4") {
         facts_.back()[entry_offset].type = data_value(line);
@@ -447,9 +579,9 @@ private:
       } else if (comment == "DW_AT_location" && entry) {
         std::optional<std::string_view> form = entry->form_of("DW_AT_location");
         if (form == "DW_FORM_block1")
-          locations.push_back({index, unit, entry_offset, std::nullopt});
+          locations.push_back({index, unit, entry_offset, std::nullopt, function});
         else if (line.word == ".4byte" && (form == "DW_FORM_sec_offset" || form == "DW_FORM_data4"))
-          locations.push_back({index, unit, entry_offset, label_name(line.operands)});
+          locations.push_back({index, unit, entry_offset, label_name(line.operands), function});
       }
       line_units_[index] = unit;
       if (entry) line_entries_[index] = entry;
@@ -460,7 +592,7 @@ private:
       const bool reverse = big_endian_ && is_scalar(location.unit, location.entry_offset);
       if (!location.list) {
         edit_location(location.index, read_assembly_line(lines_[location.index]), location.unit,
-                      location.entry_offset, reverse);
+                      location.entry_offset, reverse, location.function);
       } else if (reverse) {
         scalar_lists.insert(*location.list);
       }
@@ -542,8 +674,13 @@ private:
                          unsigned &length) const {
     std::string text;
     length = 0;
-    for (size_t i : kept.items) {
-      const expression_item &item = items[i];
+    for (const kept_item &kept_one : kept.items) {
+      if (!kept_one.index) {
+        text += concat("\t.byte\t", std::to_string(kept_one.byte), "\n");
+        ++length;
+        continue;
+      }
+      const expression_item &item = items[*kept_one.index];
       text += item.byte ? concat("\t.byte\t", std::to_string(*item.byte), "\n")
                         : concat(lines_[item.line], "\n");
       length += item.size;
@@ -552,12 +689,14 @@ private:
   }
 
   void edit_location(size_t index, const assembly_line &line, size_t unit, unsigned entry_offset,
-                     bool reverse) {
+                     bool reverse, std::optional<std::string_view> function) {
     std::optional<unsigned> length = data_value(line);
     if (!length || line.word != ".byte") return;
     std::optional<std::vector<expression_item>> items = expression_after(index, *length);
     if (!items || items->empty()) return;
-    std::optional<kept_expression> kept = without_computed_values(*items, reverse);
+    const std::optional<stack_slots> slots = slots_in(function);
+    std::optional<kept_expression> kept =
+        without_computed_values(*items, reverse, slots ? &*slots : nullptr);
     if (!kept) return;
     unsigned new_length = 0;
     std::string body = kept_lines(*items, *kept, new_length);
@@ -574,7 +713,9 @@ private:
     if (!length || line.word != ".2byte" || index < 2) return;
     std::optional<std::vector<expression_item>> items = expression_after(index, *length);
     if (!items || items->empty()) return;
-    std::optional<kept_expression> kept = without_computed_values(*items, reverse);
+    const std::optional<stack_slots> slots = slots_in(entry_start(index));
+    std::optional<kept_expression> kept =
+        without_computed_values(*items, reverse, slots ? &*slots : nullptr);
     if (!kept) return;
     if (!kept->describes_anything) {
       for (size_t i = index - 2; i < index; ++i)
@@ -589,6 +730,14 @@ private:
     edits_[index] = {
         .count = items->back().line - index + 1,
         .text = concat("\t.2byte\t", std::to_string(new_length), "\t# Loc expr size\n", body)};
+  }
+
+  /// The label that a list entry's range begins at: "L-BASE" two lines before its size.
+  std::optional<std::string_view> entry_start(size_t index) const {
+    assembly_line line = read_assembly_line(lines_[index - 2]);
+    if (line.word != ".4byte" && line.word != ".8byte") return std::nullopt;
+    std::string_view start = line.operands.substr(0, line.operands.find('-'));
+    return label_name(start);
   }
 
   /// Where an entry of the unit now begins.
@@ -630,7 +779,10 @@ private:
   }
 
   bool big_endian_;
+  unsigned slot_size_;
   std::vector<std::string_view> lines_;
+  std::map<std::string_view, size_t> label_functions_;  ///< By label, the function it is in.
+  std::vector<std::set<int64_t>> whole_reads_;          ///< For each function.
   std::vector<abbreviation_table> tables_;
   std::vector<std::map<unsigned, entry_facts>> facts_;  ///< For each unit, by offset.
   /// For each unit, the entries whose expressions changed, in order, and by how many bytes.
@@ -642,6 +794,6 @@ private:
 
 }  // namespace
 
-std::string with_debugger_locations(std::string_view text, bool big_endian) {
-  return location_rewrite(text, big_endian).run().value_or(std::string(text));
+std::string with_debugger_locations(std::string_view text, bool big_endian, unsigned slot_size) {
+  return location_rewrite(text, big_endian, slot_size).run().value_or(std::string(text));
 }

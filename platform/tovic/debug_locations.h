@@ -14,6 +14,11 @@
 // two registers) least significant first, where DWARF lists them in the order of the bytes: the
 // pieces of a variable of a scalar type are put in that order.
 //
+// A structure passed on the stack is read a slot at a time, and the compiler describes a member
+// that fills the low part of a slot by the slot's address, which is right on a little-endian
+// target only: on a big-endian one such a member is moved to the end of the slot where the
+// compiler's code reads the slot whole, and left empty where it does not.
+//
 // Expressions in entries grow and shrink, and the compiler's references between entries are
 // numbers, so every reference behind a changed entry is moved too.  The offsets of entries come
 // from the compiler's own comments; text that does not read as expected is left as it is.
@@ -23,4 +28,5 @@
 #include <string>
 #include <string_view>
 
-std::string with_debugger_locations(std::string_view text, bool big_endian);
+/// `slot_size` is the size of an argument slot on the stack: 4 under o32, 8 under n32 and n64.
+std::string with_debugger_locations(std::string_view text, bool big_endian, unsigned slot_size = 8);

@@ -223,7 +223,8 @@ int tovic_main(int argc, char **argv, source_language language) {
     xexit(1);
   }
   if (request.debug == compile_request::debug_level::full)
-    rewritten.text = with_debugger_locations(rewritten.text, request.big_endian);
+    rewritten.text = with_debugger_locations(rewritten.text, request.big_endian,
+                                             request.abi == target_abi::o32 ? 4 : 8);
   write_output(request.output, concat(isa_directive(request), rewritten.text));
   if (request.final_insns_dump)
     write_output(final_insns_file(request), final_instructions(rewritten.text));
