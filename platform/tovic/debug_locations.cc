@@ -219,18 +219,31 @@ struct kept_expression {
   bool describes_anything = false;
 };
 
-/// What a big-endian unit needs to judge a piece that the compiler placed in memory on the stack.
+/// Widths of the loads and stores that a function makes at each offset from $sp.
+using stack_accesses = std::map<int64_t, std::set<unsigned>>;
+
+/// What a big-endian unit needs to judge a value that the compiler placed in memory on the stack.
 ///
-/// The compiler reads a structure passed on the stack a slot at a time, and it describes a member
-/// that it took as the low part of a slot (a truncation) by the slot's address: that is where the
-/// low part lies on a little-endian target only.  On a big-endian one it lies at the end of the
-/// slot.  The compiler's own code says which slots it read whole: a piece that starts where no
-/// member of a slot-aligned argument can start is moved to the end of such a slot when it fills
-/// the end of its slot, and is left empty otherwise.
+/// The compiler describes a value that it holds as the low part of a wider word (a member of a
+/// structure argument read a slot at a time, a short spilled from a whole register) by the
+/// word's address: that is where the low part lies on a little-endian target only.  On a
+/// big-endian one it lies at the end of the word.  The compiler's own code says how wide the
+/// words at each place are:
+/// - a variable that lies wholly at a place that the code reads and writes only as wider words
+///   is moved to the end of the word;
+/// - a piece that starts where no member of a slot-aligned argument can start is moved to the
+///   end of its slot when it fills the end of the slot and the code reads the slot whole, and is
+///   left empty otherwise.
 struct stack_slots {
-  unsigned size = 8;                               ///< Of an argument slot, in bytes.
-  const std::set<int64_t> *whole_reads = nullptr;  ///< The slots the function reads whole.
+  unsigned size = 8;                         ///< Of an argument slot, in bytes.
+  const stack_accesses *accesses = nullptr;  ///< Of the function.
 };
+
+bool accessed_with(const stack_slots &slots, int64_t address, unsigned width) {
+  if (!slots.accesses) return false;
+  auto found = slots.accesses->find(address);
+  return found != slots.accesses->end() && found->second.contains(width);
+}
 
 std::vector<uint8_t> operation_bytes(const std::vector<expression_item> &items,
                                      const operation &op) {
@@ -249,6 +262,14 @@ int64_t leb_operand(const std::vector<expression_item> &items, const operation &
 
 constexpr unsigned op_breg_sp = op_breg0 + 29;
 
+/// $sp plus `offset`, as items of an expression.
+std::vector<kept_item> stack_address(int64_t offset) {
+  std::vector<kept_item> items = {{.byte = op_breg_sp}};
+  const leb128 encoded(uint64_t(offset), true);
+  for (uint8_t byte : encoded.bytes()) items.push_back({.byte = byte});
+  return items;
+}
+
 /// The location of one piece of `size` bytes at `offset` in its variable, as a big-endian unit
 /// should read it; nothing if it is right as it stands, an empty list if it is not known.
 std::optional<std::vector<kept_item>> stack_piece(const std::vector<expression_item> &items,
@@ -263,21 +284,35 @@ std::optional<std::vector<kept_item>> stack_piece(const std::vector<expression_i
   const int64_t address_within = ((address % slot) + slot) % slot;
   if (address_within == within) return std::nullopt;
   const bool low_part_of_a_slot = address_within == 0 && within + int64_t(size) == slot;
-  if (!low_part_of_a_slot || !slots.whole_reads || !slots.whole_reads->contains(address))
+  if (!low_part_of_a_slot || !accessed_with(slots, address, slots.size))
     return std::vector<kept_item>();
-  std::vector<kept_item> moved = {{.byte = op_breg_sp}};
-  const leb128 moved_address(uint64_t(address + within), true);
-  for (uint8_t byte : moved_address.bytes()) moved.push_back({.byte = byte});
-  return moved;
+  return stack_address(address + within);
+}
+
+/// The location of a whole variable of `size` bytes, as a big-endian unit should read it;
+/// nothing if it is right as it stands.
+std::optional<std::vector<kept_item>> stack_variable(const std::vector<expression_item> &items,
+                                                     std::span<const operation> location,
+                                                     uint64_t size, const stack_slots &slots) {
+  if (location.size() != 1 || location[0].code != op_breg_sp || !slots.accesses || size == 0)
+    return std::nullopt;
+  const int64_t address = leb_operand(items, location[0], true);
+  auto found = slots.accesses->find(address);
+  if (found == slots.accesses->end() || found->second.size() != 1) return std::nullopt;
+  const unsigned width = *found->second.begin();
+  if (width <= size) return std::nullopt;
+  return stack_address(address + int64_t(width - size));
 }
 
 /// The items of the expression with every piece that computes a value left empty, and with the
 /// pieces in the value's byte order where `reverse` says that the compiler listed the pieces of a
-/// big-endian number least significant first; with `slots`, pieces on the stack are judged as
-/// `stack_slots` says.  Nothing if the expression is already as it should be.
+/// big-endian number least significant first; with `slots`, values on the stack are judged as
+/// `stack_slots` says, a whole variable by its `size` where that is known.  Nothing if the
+/// expression is already as it should be.
 std::optional<kept_expression> without_computed_values(const std::vector<expression_item> &items,
                                                        bool reverse = false,
-                                                       const stack_slots *slots = nullptr) {
+                                                       const stack_slots *slots = nullptr,
+                                                       std::optional<uint64_t> size = {}) {
   std::optional<decoded_expression> decoded = operation_reader(items).read();
   if (!decoded) return std::nullopt;
   struct segment {
@@ -303,6 +338,8 @@ std::optional<kept_expression> without_computed_values(const std::vector<express
         operations[piece].code == op_piece) {
       moved = stack_piece(items, operations.first(piece), offset,
                           uint64_t(leb_operand(items, operations[piece], false)), *slots);
+    } else if (sound && last && segments.size() == 1 && !decoded->beyond && slots && size) {
+      moved = stack_variable(items, operations.first(piece), *size, *slots);
     }
     if (moved) {
       part.location = std::move(*moved);
@@ -437,27 +474,39 @@ private:
   /// Which function each label of the code is in, and the slots on the stack that each function
   /// reads whole.
   void read_functions() {
-    const std::string_view whole_read = slot_size_ == 8 ? "ld" : "lw";
     bool in_function = false;
     for (std::string_view text : lines_) {
       assembly_line line = read_assembly_line(text);
       if (line.kind == line_kind::directive && (line.word == ".ent" || line.word == ".end")) {
         in_function = line.word == ".ent";
-        if (in_function) whole_reads_.emplace_back();
+        if (in_function) stack_accesses_.emplace_back();
         continue;
       }
       if (!in_function) continue;
-      const size_t function = whole_reads_.size() - 1;
+      const size_t function = stack_accesses_.size() - 1;
       if (line.kind == line_kind::label) {
         label_functions_[label_name(line.text)] = function;
       } else if (line.kind == line_kind::directive && line.word == ".set") {
         std::vector<std::string_view> operands = split_operands(line.operands);
         if (operands.size() == 2) label_functions_[operands[0]] = function;
-      } else if (line.kind == line_kind::instruction && line.word == whole_read) {
-        if (std::optional<int64_t> offset = stack_offset(line.operands))
-          whole_reads_[function].insert(*offset);
+      } else if (line.kind == line_kind::instruction) {
+        if (const unsigned width = access_width(line.word))
+          if (std::optional<int64_t> offset = stack_offset(line.operands))
+            stack_accesses_[function][*offset].insert(width);
       }
     }
+  }
+
+  /// How many bytes a load or store moves; 0 for another instruction, or for one that moves part
+  /// of a word (lwl, sdr), whose place says little.
+  static unsigned access_width(std::string_view mnemonic) {
+    static const std::map<std::string_view, unsigned> widths = {
+        {"lb", 1},   {"lbu", 1}, {"sb", 1},  {"lh", 2},   {"lhu", 2},  {"sh", 2},
+        {"lw", 4},   {"lwu", 4}, {"sw", 4},  {"lwc1", 4}, {"swc1", 4}, {"l.s", 4},
+        {"s.s", 4},  {"ll", 4},  {"sc", 4},  {"ld", 8},   {"sd", 8},   {"ldc1", 8},
+        {"sdc1", 8}, {"l.d", 8}, {"s.d", 8}, {"lld", 8},  {"scd", 8}};
+    auto found = widths.find(mnemonic);
+    return found == widths.end() ? 0 : found->second;
   }
 
   /// N in "$r, N($sp)".
@@ -479,7 +528,7 @@ private:
     stack_slots slots{.size = slot_size_};
     if (label)
       if (auto found = label_functions_.find(*label); found != label_functions_.end())
-        slots.whole_reads = &whole_reads_[found->second];
+        slots.accesses = &stack_accesses_[found->second];
     return slots;
   }
 
@@ -519,6 +568,7 @@ private:
   struct entry_facts {
     std::string_view tag;
     std::optional<unsigned> type;
+    std::optional<unsigned> byte_size;
   };
 
   /// A location of a variable or parameter, in the information or as a list.
@@ -562,6 +612,9 @@ private:
       } else if (comment == "DW_AT_low_pc" && entry &&
                  facts_.back()[entry_offset].tag == "DW_TAG_subprogram") {
         function = label_name(line.operands);
+      } else if (comment == "DW_AT_byte_size" && entry &&
+                 entry->form_of("DW_AT_byte_size").value_or("").starts_with("DW_FORM_data")) {
+        facts_.back()[entry_offset].byte_size = data_value(line);
       } else if (comment == "DW_AT_type" && entry && line.word == ".4byte" &&
                  entry->form_of("DW_AT_type") == "DW_FORM_ref4") {
         facts_.back()[entry_offset].type = data_value(line);
@@ -588,17 +641,24 @@ private:
     });
     if (!readable || tables_.empty()) return false;
     std::set<std::string_view> scalar_lists;
+    std::map<std::string_view, uint64_t> list_sizes;
     for (const pending_location &location : locations) {
       const bool reverse = big_endian_ && is_scalar(location.unit, location.entry_offset);
+      const std::optional<uint64_t> size = size_of(location.unit, location.entry_offset);
       if (!location.list) {
         edit_location(location.index, read_assembly_line(lines_[location.index]), location.unit,
-                      location.entry_offset, reverse, location.function);
-      } else if (reverse) {
-        scalar_lists.insert(*location.list);
+                      location.entry_offset, {reverse, location.function, size});
+        continue;
       }
+      if (reverse) scalar_lists.insert(*location.list);
+      if (size) list_sizes[*location.list] = *size;
     }
-    for (auto [index, label] : list_entries)
-      edit_list_entry(index, read_assembly_line(lines_[index]), scalar_lists.contains(label));
+    for (auto [index, label] : list_entries) {
+      auto size = list_sizes.find(label);
+      edit_list_entry(index, read_assembly_line(lines_[index]),
+                      {scalar_lists.contains(label), entry_start(index),
+                       size == list_sizes.end() ? std::nullopt : std::optional(size->second)});
+    }
     for (auto &changes : growth_) std::ranges::sort(changes);
     return true;
   }
@@ -609,6 +669,21 @@ private:
     if (text.ends_with(':')) text.remove_suffix(1);
     if (text.starts_with('(') && text.ends_with(')')) text = text.substr(1, text.size() - 2);
     return text;
+  }
+
+  /// The size of the entry's type, through typedefs and qualifiers, where the unit says it.
+  std::optional<uint64_t> size_of(size_t unit, unsigned offset) const {
+    const std::map<unsigned, entry_facts> &facts = facts_[unit - 1];
+    auto entry = facts.find(offset);
+    for (int depth = 0; depth < 16 && entry != facts.end() && entry->second.type; ++depth) {
+      entry = facts.find(*entry->second.type);
+      if (entry == facts.end()) return std::nullopt;
+      if (entry->second.byte_size) return *entry->second.byte_size;
+      const std::string_view tag = entry->second.tag;
+      if (tag != "DW_TAG_typedef" && tag != "DW_TAG_const_type" && tag != "DW_TAG_volatile_type")
+        return std::nullopt;
+    }
+    return std::nullopt;
   }
 
   /// Whether the entry's type is a number or pointer, through typedefs and qualifiers.
@@ -688,15 +763,26 @@ private:
     return text;
   }
 
+  /// What judging one expression takes besides its bytes.
+  struct expression_context {
+    bool reverse = false;  ///< Its pieces are those of a big-endian number, listed backwards.
+    std::optional<std::string_view> function;  ///< The label where its function begins.
+    std::optional<uint64_t> size;              ///< Of its variable.
+  };
+
+  std::optional<kept_expression> kept_part(const std::vector<expression_item> &items,
+                                           const expression_context &context) const {
+    const std::optional<stack_slots> slots = slots_in(context.function);
+    return without_computed_values(items, context.reverse, slots ? &*slots : nullptr, context.size);
+  }
+
   void edit_location(size_t index, const assembly_line &line, size_t unit, unsigned entry_offset,
-                     bool reverse, std::optional<std::string_view> function) {
+                     const expression_context &context) {
     std::optional<unsigned> length = data_value(line);
     if (!length || line.word != ".byte") return;
     std::optional<std::vector<expression_item>> items = expression_after(index, *length);
     if (!items || items->empty()) return;
-    const std::optional<stack_slots> slots = slots_in(function);
-    std::optional<kept_expression> kept =
-        without_computed_values(*items, reverse, slots ? &*slots : nullptr);
+    std::optional<kept_expression> kept = kept_part(*items, context);
     if (!kept) return;
     unsigned new_length = 0;
     std::string body = kept_lines(*items, *kept, new_length);
@@ -708,14 +794,12 @@ private:
   }
 
   /// An entry of a location list: its two addresses, the length and the expression.
-  void edit_list_entry(size_t index, const assembly_line &line, bool reverse) {
+  void edit_list_entry(size_t index, const assembly_line &line, const expression_context &context) {
     std::optional<unsigned> length = number_in(line.operands);
     if (!length || line.word != ".2byte" || index < 2) return;
     std::optional<std::vector<expression_item>> items = expression_after(index, *length);
     if (!items || items->empty()) return;
-    const std::optional<stack_slots> slots = slots_in(entry_start(index));
-    std::optional<kept_expression> kept =
-        without_computed_values(*items, reverse, slots ? &*slots : nullptr);
+    std::optional<kept_expression> kept = kept_part(*items, context);
     if (!kept) return;
     if (!kept->describes_anything) {
       for (size_t i = index - 2; i < index; ++i)
@@ -782,7 +866,7 @@ private:
   unsigned slot_size_;
   std::vector<std::string_view> lines_;
   std::map<std::string_view, size_t> label_functions_;  ///< By label, the function it is in.
-  std::vector<std::set<int64_t>> whole_reads_;          ///< For each function.
+  std::vector<stack_accesses> stack_accesses_;          ///< For each function.
   std::vector<abbreviation_table> tables_;
   std::vector<std::map<unsigned, entry_facts>> facts_;  ///< For each unit, by offset.
   /// For each unit, the entries whose expressions changed, in order, and by how many bytes.

@@ -210,3 +210,46 @@ TEST(debug_locations, big_endian_stack_members_lie_where_the_slot_holds_them) {
 }
 
 }  // namespace
+
+namespace {
+
+/// A function whose code moves the stack word at 36 with the given instructions, and a
+/// parameter of a two-byte type that lies at 36.
+std::string unit_with_spilled_short(const std::string &code) {
+  return "\t.text\n\t.ent\tf\nf:\n.Lbegin:\n" + code +
+         ".Lend:\n\tjr\t$ra\n\tnop\n\t.end\tf\n"
+         "\t.section\t.debug_abbrev,\"\",@progbits\n"
+         "\t.byte\t1\t# Abbreviation Code\n\t.byte\t46\t# DW_TAG_subprogram\n"
+         "\t.byte\t1\t# DW_CHILDREN_yes\n\t.byte\t17\t# DW_AT_low_pc\n\t.byte\t1\t# DW_FORM_addr\n"
+         "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n"
+         "\t.byte\t2\t# Abbreviation Code\n\t.byte\t5\t# DW_TAG_formal_parameter\n"
+         "\t.byte\t0\t# DW_CHILDREN_no\n\t.byte\t2\t# DW_AT_location\n\t.byte\t23\t# "
+         "DW_FORM_sec_offset\n\t.byte\t73\t# DW_AT_type\n\t.byte\t19\t# DW_FORM_ref4\n"
+         "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n"
+         "\t.byte\t3\t# Abbreviation Code\n\t.byte\t36\t# DW_TAG_base_type\n"
+         "\t.byte\t0\t# DW_CHILDREN_no\n\t.byte\t11\t# DW_AT_byte_size\n\t.byte\t11\t# DW_FORM_data1\n"
+         "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n\t.byte\t0\t# EOM(3)\n"
+         "\t.section\t.debug_info,\"\",@progbits\n"
+         "\t.4byte\t.Lunit_end-.Lunit\t# Length of Unit\n"
+         "\t.byte\t1\t# Abbrev [1] 0xb:0x10 DW_TAG_subprogram\n\t.8byte\t.Lbegin\t# DW_AT_low_pc\n"
+         "\t.byte\t2\t# Abbrev [2] 0x13:0x9 DW_TAG_formal_parameter\n"
+         "\t.4byte\t.Llist\t# DW_AT_location\n\t.4byte\t28\t# DW_AT_type\n"
+         "\t.byte\t3\t# Abbrev [3] 0x1c:0x2 DW_TAG_base_type\n\t.byte\t2\t# DW_AT_byte_size\n"
+         "\t.section\t.debug_loc,\"\",@progbits\n"
+         ".Llist:\n\t.4byte\t.Lbegin-.Lbegin\n\t.4byte\t.Lend-.Lbegin\n\t.2byte\t2\t# Loc expr size\n"
+         "\t.byte\t141\n\t.byte\t36\n\t.4byte\t0\n\t.4byte\t0\n";
+}
+
+TEST(debug_locations, big_endian_values_spilled_as_wider_words_lie_at_their_end) {
+  // Spilled and reloaded as a word: the short is its last two bytes.
+  const std::string spilled = unit_with_spilled_short("\tsw\t$7, 36($sp)\n\tlw\t$20, 36($sp)\n");
+  EXPECT_EQ(list_expression(with_debugger_locations(spilled, true, 4)), "141 38 ");
+  EXPECT_EQ(with_debugger_locations(spilled, false, 4), spilled);
+  // Moved at its own size, or at two sizes, the place is left as the compiler gave it.
+  for (const char *code : {"\tsh\t$7, 36($sp)\n", "\tsw\t$7, 36($sp)\n\tsd\t$7, 36($sp)\n", ""}) {
+    const std::string text = unit_with_spilled_short(code);
+    EXPECT_EQ(with_debugger_locations(text, true, 4), text) << code;
+  }
+}
+
+}  // namespace
