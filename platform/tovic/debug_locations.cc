@@ -6,6 +6,7 @@
 #include "platform/tovic/assembly_line.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cctype>
 #include <map>
 #include <optional>
@@ -304,15 +305,32 @@ std::optional<std::vector<kept_item>> stack_variable(const std::vector<expressio
   return stack_address(address + int64_t(width - size));
 }
 
+/// Registers that hold nothing of the function's own where a list entry begins: the function has
+/// not touched them on its way there, and they carry no argument, so they hold what the caller
+/// left.  The compiler sometimes names such a register for a parameter from the function's
+/// entry on (the register that a copy of it is given later); a piece in one is left empty.
+using untouched_registers = std::bitset<64>;  ///< By DWARF number: $0-$31, then $f0-$f31.
+
+/// The register that a location of one register names, if it is one.
+std::optional<unsigned> register_named(const std::vector<expression_item> &items,
+                                       std::span<const operation> location) {
+  if (location.size() != 1) return std::nullopt;
+  if (location[0].code >= op_reg0 && location[0].code < op_reg0 + register_count)
+    return location[0].code - op_reg0;
+  if (location[0].code == op_regx) return unsigned(leb_operand(items, location[0], false));
+  return std::nullopt;
+}
+
 /// The items of the expression with every piece that computes a value left empty, and with the
 /// pieces in the value's byte order where `reverse` says that the compiler listed the pieces of a
 /// big-endian number least significant first; with `slots`, values on the stack are judged as
-/// `stack_slots` says, a whole variable by its `size` where that is known.  Nothing if the
-/// expression is already as it should be.
+/// `stack_slots` says, a whole variable by its `size` where that is known; a piece in an
+/// `untouched` register is left empty.  Nothing if the expression is already as it should be.
 std::optional<kept_expression> without_computed_values(const std::vector<expression_item> &items,
                                                        bool reverse = false,
                                                        const stack_slots *slots = nullptr,
-                                                       std::optional<uint64_t> size = {}) {
+                                                       std::optional<uint64_t> size = {},
+                                                       const untouched_registers *untouched = {}) {
   std::optional<decoded_expression> decoded = operation_reader(items).read();
   if (!decoded) return std::nullopt;
   struct segment {
@@ -331,7 +349,11 @@ std::optional<kept_expression> without_computed_values(const std::vector<express
            operations[piece].code != op_bit_piece)
       ++piece;
     const bool last = piece == operations.size();
-    const bool sound = !(last && decoded->beyond) && names_a_place(operations.first(piece));
+    const std::optional<unsigned> named = register_named(items, operations.first(piece));
+    const bool untouched_register =
+        untouched && named && *named < untouched->size() && untouched->test(*named);
+    const bool sound =
+        !(last && decoded->beyond) && names_a_place(operations.first(piece)) && !untouched_register;
     segment &part = segments.emplace_back();
     std::optional<std::vector<kept_item>> moved;
     if (sound && !last && slots && !reverse && offsets_known &&
@@ -442,7 +464,7 @@ public:
   }
 
   std::optional<std::string> run() {
-    if (big_endian_) read_functions();
+    read_functions();
     if (!read_abbreviations() || !find_edits()) return std::nullopt;
     if (edits_.empty()) return std::nullopt;
     return rewritten();
@@ -475,26 +497,86 @@ private:
   /// reads whole.
   void read_functions() {
     bool in_function = false;
+    // Registers not yet named since the function's entry, while its code runs straight on.
+    untouched_registers untouched;
+    bool straight = false;
+    std::string_view name;  // of the function
     for (std::string_view text : lines_) {
       assembly_line line = read_assembly_line(text);
       if (line.kind == line_kind::directive && (line.word == ".ent" || line.word == ".end")) {
         in_function = line.word == ".ent";
         if (in_function) stack_accesses_.emplace_back();
+        untouched = non_argument_registers();
+        straight = in_function;
+        name = line.operands;
         continue;
       }
       if (!in_function) continue;
       const size_t function = stack_accesses_.size() - 1;
       if (line.kind == line_kind::label) {
         label_functions_[label_name(line.text)] = function;
+        if (line.word != name && !line.word.starts_with(".Ltmp") && !line.word.starts_with("$tmp"))
+          straight = false;
+        if (straight) label_untouched_[label_name(line.text)] = untouched;
       } else if (line.kind == line_kind::directive && line.word == ".set") {
         std::vector<std::string_view> operands = split_operands(line.operands);
-        if (operands.size() == 2) label_functions_[operands[0]] = function;
+        if (operands.size() == 2) {
+          label_functions_[operands[0]] = function;
+          if (auto known = label_untouched_.find(label_name(operands[1]));
+              known != label_untouched_.end())
+            label_untouched_[operands[0]] = known->second;
+        }
       } else if (line.kind == line_kind::instruction) {
         if (const unsigned width = access_width(line.word))
           if (std::optional<int64_t> offset = stack_offset(line.operands))
             stack_accesses_[function][*offset].insert(width);
+        if (straight && (is_branch_or_jump(line.word) || !strike_named_registers(line, untouched)))
+          straight = false;
       }
     }
+  }
+
+  /// The registers that carry no argument into a function.
+  untouched_registers non_argument_registers() const {
+    const unsigned last_argument = slot_size_ == 4 ? 7 : 11;
+    untouched_registers registers;
+    registers.set();
+    for (unsigned n = 4; n <= last_argument; ++n) {
+      registers.reset(n);
+      registers.reset(32 + 8 + n);  // $f12 on
+    }
+    return registers;
+  }
+
+  /// Clears each register that the instruction names; false if it names one by a name that is
+  /// not read here.
+  static bool strike_named_registers(const assembly_line &line, untouched_registers &registers) {
+    static const std::map<std::string_view, unsigned> names = {
+        {"zero", 0}, {"at", 1}, {"gp", 28}, {"sp", 29}, {"fp", 30}, {"s8", 30}, {"ra", 31}};
+    for (std::string_view rest = line.operands; !rest.empty();) {
+      const size_t dollar = rest.find('$');
+      if (dollar == rest.npos) break;
+      rest.remove_prefix(dollar + 1);
+      size_t end = 0;
+      while (end < rest.size() && std::isalnum(static_cast<unsigned char>(rest[end]))) ++end;
+      std::string_view name = rest.substr(0, end);
+      rest.remove_prefix(end);
+      unsigned base = 0;
+      if (name.size() > 1 && name[0] == 'f' && std::isdigit(static_cast<unsigned char>(name[1]))) {
+        base = 32;
+        name.remove_prefix(1);
+      }
+      std::string_view digits = name;
+      if (std::optional<uint64_t> number = consume_number(digits); number && digits.empty()) {
+        if (*number >= 32) return false;
+        registers.reset(base + *number);
+      } else if (auto known = names.find(name); base == 0 && known != names.end()) {
+        registers.reset(known->second);
+      } else {
+        return false;
+      }
+    }
+    return true;
   }
 
   /// How many bytes a load or store moves; 0 for another instruction, or for one that moves part
@@ -657,7 +739,8 @@ private:
       auto size = list_sizes.find(label);
       edit_list_entry(index, read_assembly_line(lines_[index]),
                       {scalar_lists.contains(label), entry_start(index),
-                       size == list_sizes.end() ? std::nullopt : std::optional(size->second)});
+                       size == list_sizes.end() ? std::nullopt : std::optional(size->second),
+                       entry_start(index)});
     }
     for (auto &changes : growth_) std::ranges::sort(changes);
     return true;
@@ -768,12 +851,18 @@ private:
     bool reverse = false;  ///< Its pieces are those of a big-endian number, listed backwards.
     std::optional<std::string_view> function;  ///< The label where its function begins.
     std::optional<uint64_t> size;              ///< Of its variable.
+    std::optional<std::string_view> start;     ///< The label where a list entry begins.
   };
 
   std::optional<kept_expression> kept_part(const std::vector<expression_item> &items,
                                            const expression_context &context) const {
     const std::optional<stack_slots> slots = slots_in(context.function);
-    return without_computed_values(items, context.reverse, slots ? &*slots : nullptr, context.size);
+    const untouched_registers *untouched = nullptr;
+    if (context.start)
+      if (auto found = label_untouched_.find(*context.start); found != label_untouched_.end())
+        untouched = &found->second;
+    return without_computed_values(items, context.reverse, slots ? &*slots : nullptr, context.size,
+                                   untouched);
   }
 
   void edit_location(size_t index, const assembly_line &line, size_t unit, unsigned entry_offset,
@@ -866,7 +955,9 @@ private:
   unsigned slot_size_;
   std::vector<std::string_view> lines_;
   std::map<std::string_view, size_t> label_functions_;  ///< By label, the function it is in.
-  std::vector<stack_accesses> stack_accesses_;          ///< For each function.
+  /// By label, where the code from the function's entry runs straight to it.
+  std::map<std::string_view, untouched_registers> label_untouched_;
+  std::vector<stack_accesses> stack_accesses_;  ///< For each function.
   std::vector<abbreviation_table> tables_;
   std::vector<std::map<unsigned, entry_facts>> facts_;  ///< For each unit, by offset.
   /// For each unit, the entries whose expressions changed, in order, and by how many bytes.

@@ -253,3 +253,51 @@ TEST(debug_locations, big_endian_values_spilled_as_wider_words_lie_at_their_end)
 }
 
 }  // namespace
+
+namespace {
+
+/// A function that copies its argument $7 to $13 only after the list entry's range, whose
+/// expression is a piece in $17 and a piece in the given register.
+std::string unit_with_register_pieces(const std::string &code, unsigned second) {
+  return "\t.text\n\t.ent\tf\nf:\n.Ltmp0:\n\tmove\t$17, $6\n" + code +
+         ".Ltmp1:\n\tmove\t$2, $4\n.Ltmp2:\n\tsll\t$13, $7, 2\n\tjr\t$ra\n\tnop\n\t.end\tf\n"
+         "\t.section\t.debug_abbrev,\"\",@progbits\n"
+         "\t.byte\t1\t# Abbreviation Code\n\t.byte\t46\t# DW_TAG_subprogram\n"
+         "\t.byte\t1\t# DW_CHILDREN_yes\n\t.byte\t17\t# DW_AT_low_pc\n\t.byte\t1\t# DW_FORM_addr\n"
+         "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n"
+         "\t.byte\t2\t# Abbreviation Code\n\t.byte\t5\t# DW_TAG_formal_parameter\n"
+         "\t.byte\t0\t# DW_CHILDREN_no\n\t.byte\t2\t# DW_AT_location\n\t.byte\t23\t# "
+         "DW_FORM_sec_offset\n\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n\t.byte\t0\t# EOM(3)\n"
+         "\t.section\t.debug_info,\"\",@progbits\n"
+         "\t.4byte\t.Lunit_end-.Lunit\t# Length of Unit\n"
+         "\t.byte\t1\t# Abbrev [1] 0xb:0x10 DW_TAG_subprogram\n\t.4byte\t.Ltmp0\t# DW_AT_low_pc\n"
+         "\t.byte\t2\t# Abbrev [2] 0x13:0x5 DW_TAG_formal_parameter\n"
+         "\t.4byte\t.Llist\t# DW_AT_location\n"
+         "\t.section\t.debug_loc,\"\",@progbits\n"
+         ".Llist:\n\t.4byte\t.Ltmp1-.Ltmp0\n\t.4byte\t.Ltmp2-.Ltmp0\n\t.2byte\t6\t# Loc expr size\n"
+         "\t.byte\t97\n\t.byte\t147\n\t.byte\t4\n\t.byte\t" +
+         std::to_string(80 + second) + "\n\t.byte\t147\n\t.byte\t4\n\t.4byte\t0\n\t.4byte\t0\n";
+}
+
+TEST(debug_locations, a_register_untouched_since_the_entry_holds_no_argument_of_its_own) {
+  // $13 is named only after the range: the piece in it is left empty, in either byte order.
+  for (bool big_endian : {true, false}) {
+    const std::string text = unit_with_register_pieces("", 13);
+    EXPECT_EQ(list_expression(with_debugger_locations(text, big_endian, 4)), "97 147 4 147 4 ");
+  }
+  const struct {
+    const char *code;
+    unsigned second;
+  } kept[] = {
+      {"", 7},                    // an argument register holds the argument from the entry on
+      {"\tmove\t$13, $7\n", 13},  // the function has set the register
+      {"\tbeqz\t$4, $BB0_2\n\tnop\n$BB0_1:\n", 13},  // code that may come from elsewhere
+      {"\tmove\t$t5, $7\n", 13},                     // a name not read here
+  };
+  for (const auto &row : kept) {
+    const std::string text = unit_with_register_pieces(row.code, row.second);
+    EXPECT_EQ(with_debugger_locations(text, false, 4), text) << row.code;
+  }
+}
+
+}  // namespace
