@@ -14,10 +14,16 @@
 // two registers) least significant first, where DWARF lists them in the order of the bytes: the
 // pieces of a variable of a scalar type are put in that order.
 //
-// A structure passed on the stack is read a slot at a time, and the compiler describes a member
-// that fills the low part of a slot by the slot's address, which is right on a little-endian
-// target only: on a big-endian one such a member is moved to the end of the slot where the
-// compiler's code reads the slot whole, and left empty where it does not.
+// The compiler describes a value that it holds as the low part of a wider word on the stack (a
+// member of a structure argument read a slot at a time, a short spilled from a whole register)
+// by the word's address, which is right on a little-endian target only: on a big-endian one such
+// a value is moved to the end of the word where the compiler's code moves the word whole, and a
+// member that cannot lie where it is said to is left empty.
+//
+// The compiler sometimes names, from a function's entry on, a register for a parameter that it
+// copies there only later; a register that the function has not touched on its way to an entry
+// of a list, and that carries no argument, holds nothing of the function's, and a piece in it is
+// left empty.
 //
 // Expressions in entries grow and shrink, and the compiler's references between entries are
 // numbers, so every reference behind a changed entry is moved too.  The offsets of entries come
