@@ -570,6 +570,8 @@ private:
       if (std::optional<uint64_t> number = consume_number(digits); number && digits.empty()) {
         if (*number >= 32) return false;
         registers.reset(base + *number);
+        // An instruction on a double names the even register of a pair and moves the odd one.
+        if (base != 0) registers.reset(base + (*number ^ 1));
       } else if (auto known = names.find(name); base == 0 && known != names.end()) {
         registers.reset(known->second);
       } else {

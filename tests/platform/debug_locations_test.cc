@@ -257,7 +257,7 @@ TEST(debug_locations, big_endian_values_spilled_as_wider_words_lie_at_their_end)
 namespace {
 
 /// A function that copies its argument $7 to $13 only after the list entry's range, whose
-/// expression is a piece in $17 and a piece in the given register.
+/// expression is a piece in $17 and a piece in the given register (by its DWARF number).
 std::string unit_with_register_pieces(const std::string &code, unsigned second) {
   return "\t.text\n\t.ent\tf\nf:\n.Ltmp0:\n\tmove\t$17, $6\n" + code +
          ".Ltmp1:\n\tmove\t$2, $4\n.Ltmp2:\n\tsll\t$13, $7, 2\n\tjr\t$ra\n\tnop\n\t.end\tf\n"
@@ -274,9 +274,11 @@ std::string unit_with_register_pieces(const std::string &code, unsigned second) 
          "\t.byte\t2\t# Abbrev [2] 0x13:0x5 DW_TAG_formal_parameter\n"
          "\t.4byte\t.Llist\t# DW_AT_location\n"
          "\t.section\t.debug_loc,\"\",@progbits\n"
-         ".Llist:\n\t.4byte\t.Ltmp1-.Ltmp0\n\t.4byte\t.Ltmp2-.Ltmp0\n\t.2byte\t6\t# Loc expr size\n"
-         "\t.byte\t97\n\t.byte\t147\n\t.byte\t4\n\t.byte\t" +
-         std::to_string(80 + second) + "\n\t.byte\t147\n\t.byte\t4\n\t.4byte\t0\n\t.4byte\t0\n";
+         ".Llist:\n\t.4byte\t.Ltmp1-.Ltmp0\n\t.4byte\t.Ltmp2-.Ltmp0\n\t.2byte\t" +
+         (second < 32 ? "6" : "7") + "\t# Loc expr size\n\t.byte\t97\n\t.byte\t147\n\t.byte\t4\n" +
+         (second < 32 ? "\t.byte\t" + std::to_string(80 + second) + "\n"
+                      : "\t.byte\t144\n\t.byte\t" + std::to_string(second) + "\n") +
+         "\t.byte\t147\n\t.byte\t4\n\t.4byte\t0\n\t.4byte\t0\n";
 }
 
 TEST(debug_locations, a_register_untouched_since_the_entry_holds_no_argument_of_its_own) {
@@ -293,6 +295,7 @@ TEST(debug_locations, a_register_untouched_since_the_entry_holds_no_argument_of_
       {"\tmove\t$13, $7\n", 13},  // the function has set the register
       {"\tbeqz\t$4, $BB0_2\n\tnop\n$BB0_1:\n", 13},  // code that may come from elsewhere
       {"\tmove\t$t5, $7\n", 13},                     // a name not read here
+      {"\tldc1\t$f0, 8($sp)\n", 33},                 // $f1, the odd half of a double in $f0
   };
   for (const auto &row : kept) {
     const std::string text = unit_with_register_pieces(row.code, row.second);
