@@ -1,9 +1,12 @@
 #include "platform/tovic/debug_locations.h"
 
+#include "pallum/byte_reader.h"
+#include "pallum/leb128.h"
 #include "pallum/text.h"
 #include "platform/tovic/assembly_line.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cctype>
 #include <map>
 #include <optional>
@@ -206,28 +209,139 @@ bool names_a_place(std::span<const operation> operations) {
   return true;
 }
 
-/// The items of the expression with every piece that computes a value left empty; nothing if
-/// the expression is already as it should be.
+/// One item of a rewritten expression: an item of the compiler's, or a byte of the rewrite's.
+struct kept_item {
+  std::optional<size_t> index;  ///< Into the expression's items.
+  unsigned byte = 0;
+};
+
 struct kept_expression {
-  std::vector<size_t> items;  ///< Indices into the expression's items.
+  std::vector<kept_item> items;
   bool describes_anything = false;
 };
 
+/// Widths of the loads and stores that a function makes at each offset from $sp.
+using stack_accesses = std::map<int64_t, std::set<unsigned>>;
+
+/// What a big-endian unit needs to judge a value that the compiler placed in memory on the stack.
+///
+/// The compiler describes a value that it holds as the low part of a wider word (a member of a
+/// structure argument read a slot at a time, a short spilled from a whole register) by the
+/// word's address: that is where the low part lies on a little-endian target only.  On a
+/// big-endian one it lies at the end of the word.  The compiler's own code says how wide the
+/// words at each place are:
+/// - a variable that lies wholly at a place that the code reads and writes only as wider words
+///   is moved to the end of the word;
+/// - a piece that starts where no member of a slot-aligned argument can start is moved to the
+///   end of its slot when it fills the end of the slot and the code reads the slot whole, and is
+///   left empty otherwise.
+struct stack_slots {
+  unsigned size = 8;                         ///< Of an argument slot, in bytes.
+  const stack_accesses *accesses = nullptr;  ///< Of the function.
+};
+
+bool accessed_with(const stack_slots &slots, int64_t address, unsigned width) {
+  if (!slots.accesses) return false;
+  auto found = slots.accesses->find(address);
+  return found != slots.accesses->end() && found->second.contains(width);
+}
+
+std::vector<uint8_t> operation_bytes(const std::vector<expression_item> &items,
+                                     const operation &op) {
+  std::vector<uint8_t> bytes;
+  for (size_t i = op.first; i < op.end; ++i) bytes.push_back(uint8_t(items[i].byte.value_or(0)));
+  return bytes;
+}
+
+/// The operand of an operation that has one LEB128 number.
+int64_t leb_operand(const std::vector<expression_item> &items, const operation &op,
+                    bool is_signed) {
+  const std::vector<uint8_t> bytes = operation_bytes(items, op);
+  byte_reader in(bytes, byte_order::little, 1);
+  return is_signed ? in.sleb128() : static_cast<int64_t>(in.uleb128());
+}
+
+constexpr unsigned op_breg_sp = op_breg0 + 29;
+
+/// $sp plus `offset`, as items of an expression.
+std::vector<kept_item> stack_address(int64_t offset) {
+  std::vector<kept_item> items = {{.byte = op_breg_sp}};
+  const leb128 encoded(uint64_t(offset), true);
+  for (uint8_t byte : encoded.bytes()) items.push_back({.byte = byte});
+  return items;
+}
+
+/// The location of one piece of `size` bytes at `offset` in its variable, as a big-endian unit
+/// should read it; nothing if it is right as it stands, an empty list if it is not known.
+std::optional<std::vector<kept_item>> stack_piece(const std::vector<expression_item> &items,
+                                                  std::span<const operation> location,
+                                                  uint64_t offset, uint64_t size,
+                                                  const stack_slots &slots) {
+  if (location.size() != 1 || location[0].code != op_breg_sp || size >= slots.size)
+    return std::nullopt;
+  const int64_t address = leb_operand(items, location[0], true);
+  const int64_t slot = static_cast<int64_t>(slots.size);
+  const int64_t within = static_cast<int64_t>(offset % slots.size);
+  const int64_t address_within = ((address % slot) + slot) % slot;
+  if (address_within == within) return std::nullopt;
+  const bool low_part_of_a_slot = address_within == 0 && within + int64_t(size) == slot;
+  if (!low_part_of_a_slot || !accessed_with(slots, address, slots.size))
+    return std::vector<kept_item>();
+  return stack_address(address + within);
+}
+
+/// The location of a whole variable of `size` bytes, as a big-endian unit should read it;
+/// nothing if it is right as it stands.
+std::optional<std::vector<kept_item>> stack_variable(const std::vector<expression_item> &items,
+                                                     std::span<const operation> location,
+                                                     uint64_t size, const stack_slots &slots) {
+  if (location.size() != 1 || location[0].code != op_breg_sp || !slots.accesses || size == 0)
+    return std::nullopt;
+  const int64_t address = leb_operand(items, location[0], true);
+  auto found = slots.accesses->find(address);
+  if (found == slots.accesses->end() || found->second.size() != 1) return std::nullopt;
+  const unsigned width = *found->second.begin();
+  if (width <= size) return std::nullopt;
+  return stack_address(address + int64_t(width - size));
+}
+
+/// Registers that hold nothing of the function's own where a list entry begins: the function has
+/// not touched them on its way there, and they carry no argument, so they hold what the caller
+/// left.  The compiler sometimes names such a register for a parameter from the function's
+/// entry on (the register that a copy of it is given later); a piece in one is left empty.
+using untouched_registers = std::bitset<64>;  ///< By DWARF number: $0-$31, then $f0-$f31.
+
+/// The register that a location of one register names, if it is one.
+std::optional<unsigned> register_named(const std::vector<expression_item> &items,
+                                       std::span<const operation> location) {
+  if (location.size() != 1) return std::nullopt;
+  if (location[0].code >= op_reg0 && location[0].code < op_reg0 + register_count)
+    return location[0].code - op_reg0;
+  if (location[0].code == op_regx) return unsigned(leb_operand(items, location[0], false));
+  return std::nullopt;
+}
+
 /// The items of the expression with every piece that computes a value left empty, and with the
 /// pieces in the value's byte order where `reverse` says that the compiler listed the pieces of a
-/// big-endian number least significant first; nothing if the expression is already as it should
-/// be.
+/// big-endian number least significant first; with `slots`, values on the stack are judged as
+/// `stack_slots` says, a whole variable by its `size` where that is known; a piece in an
+/// `untouched` register is left empty.  Nothing if the expression is already as it should be.
 std::optional<kept_expression> without_computed_values(const std::vector<expression_item> &items,
-                                                       bool reverse = false) {
+                                                       bool reverse = false,
+                                                       const stack_slots *slots = nullptr,
+                                                       std::optional<uint64_t> size = {},
+                                                       const untouched_registers *untouched = {}) {
   std::optional<decoded_expression> decoded = operation_reader(items).read();
   if (!decoded) return std::nullopt;
   struct segment {
-    std::vector<size_t> location, piece;
+    std::vector<kept_item> location, piece;
     bool bit_piece = false;
   };
   std::vector<segment> segments;
   kept_expression kept;
   bool changed = false;
+  uint64_t offset = 0;  // of the piece in its variable, while the pieces are whole bytes
+  bool offsets_known = true;
   std::span<const operation> operations = decoded->operations;
   while (!operations.empty() || decoded->beyond) {
     size_t piece = 0;
@@ -235,19 +349,39 @@ std::optional<kept_expression> without_computed_values(const std::vector<express
            operations[piece].code != op_bit_piece)
       ++piece;
     const bool last = piece == operations.size();
-    const bool sound = !(last && decoded->beyond) && names_a_place(operations.first(piece));
+    const std::optional<unsigned> named = register_named(items, operations.first(piece));
+    const bool untouched_register =
+        untouched && named && *named < untouched->size() && untouched->test(*named);
+    const bool sound =
+        !(last && decoded->beyond) && names_a_place(operations.first(piece)) && !untouched_register;
     segment &part = segments.emplace_back();
-    if (sound) {
+    std::optional<std::vector<kept_item>> moved;
+    if (sound && !last && slots && !reverse && offsets_known &&
+        operations[piece].code == op_piece) {
+      moved = stack_piece(items, operations.first(piece), offset,
+                          uint64_t(leb_operand(items, operations[piece], false)), *slots);
+    } else if (sound && last && segments.size() == 1 && !decoded->beyond && slots && size) {
+      moved = stack_variable(items, operations.first(piece), *size, *slots);
+    }
+    if (moved) {
+      part.location = std::move(*moved);
+      kept.describes_anything |= !part.location.empty();
+      changed = true;
+    } else if (sound) {
       for (const operation &op : operations.first(piece))
-        for (size_t i = op.first; i < op.end; ++i) part.location.push_back(i);
+        for (size_t i = op.first; i < op.end; ++i) part.location.push_back({.index = i});
       kept.describes_anything |= piece > 0;
     } else {
       changed = true;
     }
     if (last) break;
     part.bit_piece = operations[piece].code == op_bit_piece;
+    if (part.bit_piece)
+      offsets_known = false;
+    else
+      offset += uint64_t(leb_operand(items, operations[piece], false));
     for (size_t i = operations[piece].first; i < operations[piece].end; ++i)
-      part.piece.push_back(i);
+      part.piece.push_back({.index = i});
     operations = operations.subspan(piece + 1);
   }
   const bool all_pieces =
@@ -320,7 +454,8 @@ struct line_edit {
 
 class location_rewrite {
 public:
-  location_rewrite(std::string_view text, bool big_endian) : big_endian_(big_endian) {
+  location_rewrite(std::string_view text, bool big_endian, unsigned slot_size)
+      : big_endian_(big_endian), slot_size_(slot_size) {
     for (std::string_view rest = text; !rest.empty();) {
       const size_t end = std::min(rest.find('\n'), rest.size());
       lines_.push_back(rest.substr(0, end));
@@ -329,6 +464,7 @@ public:
   }
 
   std::optional<std::string> run() {
+    read_functions();
     if (!read_abbreviations() || !find_edits()) return std::nullopt;
     if (edits_.empty()) return std::nullopt;
     return rewritten();
@@ -355,6 +491,129 @@ private:
       }
       visit(current, i, line);
     }
+  }
+
+  /// Which function each label of the code is in, and the slots on the stack that each function
+  /// reads whole.
+  void read_functions() {
+    bool in_function = false;
+    // Registers not yet named since the function's entry, while its code runs straight on.
+    untouched_registers untouched;
+    bool straight = false;
+    std::string_view name;  // of the function
+    for (std::string_view text : lines_) {
+      assembly_line line = read_assembly_line(text);
+      if (line.kind == line_kind::directive && (line.word == ".ent" || line.word == ".end")) {
+        in_function = line.word == ".ent";
+        if (in_function) stack_accesses_.emplace_back();
+        untouched = non_argument_registers();
+        straight = in_function;
+        name = line.operands;
+        continue;
+      }
+      if (!in_function) continue;
+      const size_t function = stack_accesses_.size() - 1;
+      if (line.kind == line_kind::label) {
+        label_functions_[label_name(line.text)] = function;
+        if (line.word != name && !line.word.starts_with(".Ltmp") && !line.word.starts_with("$tmp"))
+          straight = false;
+        if (straight) label_untouched_[label_name(line.text)] = untouched;
+      } else if (line.kind == line_kind::directive && line.word == ".set") {
+        std::vector<std::string_view> operands = split_operands(line.operands);
+        if (operands.size() == 2) {
+          label_functions_[operands[0]] = function;
+          if (auto known = label_untouched_.find(label_name(operands[1]));
+              known != label_untouched_.end())
+            label_untouched_[operands[0]] = known->second;
+        }
+      } else if (line.kind == line_kind::instruction) {
+        if (const unsigned width = access_width(line.word))
+          if (std::optional<int64_t> offset = stack_offset(line.operands))
+            stack_accesses_[function][*offset].insert(width);
+        if (straight && (is_branch_or_jump(line.word) || !strike_named_registers(line, untouched)))
+          straight = false;
+      }
+    }
+  }
+
+  /// The registers that carry no argument into a function.
+  untouched_registers non_argument_registers() const {
+    const unsigned last_argument = slot_size_ == 4 ? 7 : 11;
+    untouched_registers registers;
+    registers.set();
+    for (unsigned n = 4; n <= last_argument; ++n) {
+      registers.reset(n);
+      registers.reset(32 + 8 + n);  // $f12 on
+    }
+    return registers;
+  }
+
+  /// Clears each register that the instruction names; false if it names one by a name that is
+  /// not read here.
+  static bool strike_named_registers(const assembly_line &line, untouched_registers &registers) {
+    static const std::map<std::string_view, unsigned> names = {
+        {"zero", 0}, {"at", 1}, {"gp", 28}, {"sp", 29}, {"fp", 30}, {"s8", 30}, {"ra", 31}};
+    for (std::string_view rest = line.operands; !rest.empty();) {
+      const size_t dollar = rest.find('$');
+      if (dollar == rest.npos) break;
+      rest.remove_prefix(dollar + 1);
+      size_t end = 0;
+      while (end < rest.size() && std::isalnum(static_cast<unsigned char>(rest[end]))) ++end;
+      std::string_view name = rest.substr(0, end);
+      rest.remove_prefix(end);
+      unsigned base = 0;
+      if (name.size() > 1 && name[0] == 'f' && std::isdigit(static_cast<unsigned char>(name[1]))) {
+        base = 32;
+        name.remove_prefix(1);
+      }
+      std::string_view digits = name;
+      if (std::optional<uint64_t> number = consume_number(digits); number && digits.empty()) {
+        if (*number >= 32) return false;
+        registers.reset(base + *number);
+        // An instruction on a double names the even register of a pair and moves the odd one.
+        if (base != 0) registers.reset(base + (*number ^ 1));
+      } else if (auto known = names.find(name); base == 0 && known != names.end()) {
+        registers.reset(known->second);
+      } else {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  /// How many bytes a load or store moves; 0 for another instruction, or for one that moves part
+  /// of a word (lwl, sdr), whose place says little.
+  static unsigned access_width(std::string_view mnemonic) {
+    static const std::map<std::string_view, unsigned> widths = {
+        {"lb", 1},   {"lbu", 1}, {"sb", 1},  {"lh", 2},   {"lhu", 2},  {"sh", 2},
+        {"lw", 4},   {"lwu", 4}, {"sw", 4},  {"lwc1", 4}, {"swc1", 4}, {"l.s", 4},
+        {"s.s", 4},  {"ll", 4},  {"sc", 4},  {"ld", 8},   {"sd", 8},   {"ldc1", 8},
+        {"sdc1", 8}, {"l.d", 8}, {"s.d", 8}, {"lld", 8},  {"scd", 8}};
+    auto found = widths.find(mnemonic);
+    return found == widths.end() ? 0 : found->second;
+  }
+
+  /// N in "$r, N($sp)".
+  static std::optional<int64_t> stack_offset(std::string_view operands) {
+    std::vector<std::string_view> parts = split_operands(operands);
+    if (parts.size() != 2) return std::nullopt;
+    std::string_view address = parts[1];
+    if (!address.ends_with("($sp)") && !address.ends_with("($29)")) return std::nullopt;
+    address.remove_suffix(5);
+    const bool negative = consume(address, '-');
+    std::optional<uint64_t> value = consume_number(address);
+    if (!value || !address.empty() || *value > 0x7fffffff) return std::nullopt;
+    return negative ? -int64_t(*value) : int64_t(*value);
+  }
+
+  /// How pieces on the stack are judged in the function that LABEL is in.
+  std::optional<stack_slots> slots_in(std::optional<std::string_view> label) const {
+    if (!big_endian_) return std::nullopt;
+    stack_slots slots{.size = slot_size_};
+    if (label)
+      if (auto found = label_functions_.find(*label); found != label_functions_.end())
+        slots.accesses = &stack_accesses_[found->second];
+    return slots;
   }
 
   bool read_abbreviations() {
@@ -393,13 +652,15 @@ private:
   struct entry_facts {
     std::string_view tag;
     std::optional<unsigned> type;
+    std::optional<unsigned> byte_size;
   };
 
   /// A location of a variable or parameter, in the information or as a list.
   struct pending_location {
     size_t index, unit;
     unsigned entry_offset;
-    std::optional<std::string_view> list;  ///< The label of the list.
+    std::optional<std::string_view> list;      ///< The label of the list.
+    std::optional<std::string_view> function;  ///< The label where its function begins.
   };
 
   bool find_edits() {
@@ -408,6 +669,7 @@ private:
     unsigned entry_offset = 0;
     bool readable = true;
     std::string_view list_label;
+    std::optional<std::string_view> function;  // of the latest subprogram
     std::vector<pending_location> locations;
     std::vector<std::pair<size_t, std::string_view>> list_entries;  // size lines and their lists
     follow_sections([&](section in, size_t index, const assembly_line &line) {
@@ -430,6 +692,13 @@ private:
         entry_offset = header->second;
         const size_t tag = comment.find("DW_TAG_");
         facts_.back()[entry_offset].tag = tag == comment.npos ? "" : comment.substr(tag);
+        if (facts_.back()[entry_offset].tag == "DW_TAG_subprogram") function.reset();
+      } else if (comment == "DW_AT_low_pc" && entry &&
+                 facts_.back()[entry_offset].tag == "DW_TAG_subprogram") {
+        function = label_name(line.operands);
+      } else if (comment == "DW_AT_byte_size" && entry &&
+                 entry->form_of("DW_AT_byte_size").value_or("").starts_with("DW_FORM_data")) {
+        facts_.back()[entry_offset].byte_size = data_value(line);
       } else if (comment == "DW_AT_type" && entry && line.word == ".4byte" &&
                  entry->form_of("DW_AT_type") == "DW_FORM_ref4") {
         facts_.back()[entry_offset].type = data_value(line);
@@ -447,26 +716,34 @@ private:
       } else if (comment == "DW_AT_location" && entry) {
         std::optional<std::string_view> form = entry->form_of("DW_AT_location");
         if (form == "DW_FORM_block1")
-          locations.push_back({index, unit, entry_offset, std::nullopt});
+          locations.push_back({index, unit, entry_offset, std::nullopt, function});
         else if (line.word == ".4byte" && (form == "DW_FORM_sec_offset" || form == "DW_FORM_data4"))
-          locations.push_back({index, unit, entry_offset, label_name(line.operands)});
+          locations.push_back({index, unit, entry_offset, label_name(line.operands), function});
       }
       line_units_[index] = unit;
       if (entry) line_entries_[index] = entry;
     });
     if (!readable || tables_.empty()) return false;
     std::set<std::string_view> scalar_lists;
+    std::map<std::string_view, uint64_t> list_sizes;
     for (const pending_location &location : locations) {
       const bool reverse = big_endian_ && is_scalar(location.unit, location.entry_offset);
+      const std::optional<uint64_t> size = size_of(location.unit, location.entry_offset);
       if (!location.list) {
         edit_location(location.index, read_assembly_line(lines_[location.index]), location.unit,
-                      location.entry_offset, reverse);
-      } else if (reverse) {
-        scalar_lists.insert(*location.list);
+                      location.entry_offset, {reverse, location.function, size});
+        continue;
       }
+      if (reverse) scalar_lists.insert(*location.list);
+      if (size) list_sizes[*location.list] = *size;
     }
-    for (auto [index, label] : list_entries)
-      edit_list_entry(index, read_assembly_line(lines_[index]), scalar_lists.contains(label));
+    for (auto [index, label] : list_entries) {
+      auto size = list_sizes.find(label);
+      edit_list_entry(index, read_assembly_line(lines_[index]),
+                      {scalar_lists.contains(label), entry_start(index),
+                       size == list_sizes.end() ? std::nullopt : std::optional(size->second),
+                       entry_start(index)});
+    }
     for (auto &changes : growth_) std::ranges::sort(changes);
     return true;
   }
@@ -477,6 +754,21 @@ private:
     if (text.ends_with(':')) text.remove_suffix(1);
     if (text.starts_with('(') && text.ends_with(')')) text = text.substr(1, text.size() - 2);
     return text;
+  }
+
+  /// The size of the entry's type, through typedefs and qualifiers, where the unit says it.
+  std::optional<uint64_t> size_of(size_t unit, unsigned offset) const {
+    const std::map<unsigned, entry_facts> &facts = facts_[unit - 1];
+    auto entry = facts.find(offset);
+    for (int depth = 0; depth < 16 && entry != facts.end() && entry->second.type; ++depth) {
+      entry = facts.find(*entry->second.type);
+      if (entry == facts.end()) return std::nullopt;
+      if (entry->second.byte_size) return *entry->second.byte_size;
+      const std::string_view tag = entry->second.tag;
+      if (tag != "DW_TAG_typedef" && tag != "DW_TAG_const_type" && tag != "DW_TAG_volatile_type")
+        return std::nullopt;
+    }
+    return std::nullopt;
   }
 
   /// Whether the entry's type is a number or pointer, through typedefs and qualifiers.
@@ -542,8 +834,13 @@ private:
                          unsigned &length) const {
     std::string text;
     length = 0;
-    for (size_t i : kept.items) {
-      const expression_item &item = items[i];
+    for (const kept_item &kept_one : kept.items) {
+      if (!kept_one.index) {
+        text += concat("\t.byte\t", std::to_string(kept_one.byte), "\n");
+        ++length;
+        continue;
+      }
+      const expression_item &item = items[*kept_one.index];
       text += item.byte ? concat("\t.byte\t", std::to_string(*item.byte), "\n")
                         : concat(lines_[item.line], "\n");
       length += item.size;
@@ -551,13 +848,32 @@ private:
     return text;
   }
 
+  /// What judging one expression takes besides its bytes.
+  struct expression_context {
+    bool reverse = false;  ///< Its pieces are those of a big-endian number, listed backwards.
+    std::optional<std::string_view> function;  ///< The label where its function begins.
+    std::optional<uint64_t> size;              ///< Of its variable.
+    std::optional<std::string_view> start;     ///< The label where a list entry begins.
+  };
+
+  std::optional<kept_expression> kept_part(const std::vector<expression_item> &items,
+                                           const expression_context &context) const {
+    const std::optional<stack_slots> slots = slots_in(context.function);
+    const untouched_registers *untouched = nullptr;
+    if (context.start)
+      if (auto found = label_untouched_.find(*context.start); found != label_untouched_.end())
+        untouched = &found->second;
+    return without_computed_values(items, context.reverse, slots ? &*slots : nullptr, context.size,
+                                   untouched);
+  }
+
   void edit_location(size_t index, const assembly_line &line, size_t unit, unsigned entry_offset,
-                     bool reverse) {
+                     const expression_context &context) {
     std::optional<unsigned> length = data_value(line);
     if (!length || line.word != ".byte") return;
     std::optional<std::vector<expression_item>> items = expression_after(index, *length);
     if (!items || items->empty()) return;
-    std::optional<kept_expression> kept = without_computed_values(*items, reverse);
+    std::optional<kept_expression> kept = kept_part(*items, context);
     if (!kept) return;
     unsigned new_length = 0;
     std::string body = kept_lines(*items, *kept, new_length);
@@ -569,12 +885,12 @@ private:
   }
 
   /// An entry of a location list: its two addresses, the length and the expression.
-  void edit_list_entry(size_t index, const assembly_line &line, bool reverse) {
+  void edit_list_entry(size_t index, const assembly_line &line, const expression_context &context) {
     std::optional<unsigned> length = number_in(line.operands);
     if (!length || line.word != ".2byte" || index < 2) return;
     std::optional<std::vector<expression_item>> items = expression_after(index, *length);
     if (!items || items->empty()) return;
-    std::optional<kept_expression> kept = without_computed_values(*items, reverse);
+    std::optional<kept_expression> kept = kept_part(*items, context);
     if (!kept) return;
     if (!kept->describes_anything) {
       for (size_t i = index - 2; i < index; ++i)
@@ -589,6 +905,14 @@ private:
     edits_[index] = {
         .count = items->back().line - index + 1,
         .text = concat("\t.2byte\t", std::to_string(new_length), "\t# Loc expr size\n", body)};
+  }
+
+  /// The label that a list entry's range begins at: "L-BASE" two lines before its size.
+  std::optional<std::string_view> entry_start(size_t index) const {
+    assembly_line line = read_assembly_line(lines_[index - 2]);
+    if (line.word != ".4byte" && line.word != ".8byte") return std::nullopt;
+    std::string_view start = line.operands.substr(0, line.operands.find('-'));
+    return label_name(start);
   }
 
   /// Where an entry of the unit now begins.
@@ -630,7 +954,12 @@ private:
   }
 
   bool big_endian_;
+  unsigned slot_size_;
   std::vector<std::string_view> lines_;
+  std::map<std::string_view, size_t> label_functions_;  ///< By label, the function it is in.
+  /// By label, where the code from the function's entry runs straight to it.
+  std::map<std::string_view, untouched_registers> label_untouched_;
+  std::vector<stack_accesses> stack_accesses_;  ///< For each function.
   std::vector<abbreviation_table> tables_;
   std::vector<std::map<unsigned, entry_facts>> facts_;  ///< For each unit, by offset.
   /// For each unit, the entries whose expressions changed, in order, and by how many bytes.
@@ -642,6 +971,6 @@ private:
 
 }  // namespace
 
-std::string with_debugger_locations(std::string_view text, bool big_endian) {
-  return location_rewrite(text, big_endian).run().value_or(std::string(text));
+std::string with_debugger_locations(std::string_view text, bool big_endian, unsigned slot_size) {
+  return location_rewrite(text, big_endian, slot_size).run().value_or(std::string(text));
 }

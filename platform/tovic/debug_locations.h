@@ -14,6 +14,17 @@
 // two registers) least significant first, where DWARF lists them in the order of the bytes: the
 // pieces of a variable of a scalar type are put in that order.
 //
+// The compiler describes a value that it holds as the low part of a wider word on the stack (a
+// member of a structure argument read a slot at a time, a short spilled from a whole register)
+// by the word's address, which is right on a little-endian target only: on a big-endian one such
+// a value is moved to the end of the word where the compiler's code moves the word whole, and a
+// member that cannot lie where it is said to is left empty.
+//
+// The compiler sometimes names, from a function's entry on, a register for a parameter that it
+// copies there only later; a register that the function has not touched on its way to an entry
+// of a list, and that carries no argument, holds nothing of the function's, and a piece in it is
+// left empty.
+//
 // Expressions in entries grow and shrink, and the compiler's references between entries are
 // numbers, so every reference behind a changed entry is moved too.  The offsets of entries come
 // from the compiler's own comments; text that does not read as expected is left as it is.
@@ -23,4 +34,5 @@
 #include <string>
 #include <string_view>
 
-std::string with_debugger_locations(std::string_view text, bool big_endian);
+/// `slot_size` is the size of an argument slot on the stack: 4 under o32, 8 under n32 and n64.
+std::string with_debugger_locations(std::string_view text, bool big_endian, unsigned slot_size = 8);

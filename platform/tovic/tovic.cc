@@ -9,6 +9,7 @@
 #include "platform/tovic/assembly_rewrite.h"
 #include "platform/tovic/compiler_proper.h"
 #include "platform/tovic/debug_locations.h"
+#include "platform/tovic/prologue_end.h"
 
 #include <csignal>
 #include <cstring>
@@ -222,8 +223,11 @@ int tovic_main(int argc, char **argv, source_language language) {
       std::fprintf(stderr, "%s: error: %s\n", program_name, error.c_str());
     xexit(1);
   }
+  if (request.debug != compile_request::debug_level::none && request.optimization == "-O0")
+    rewritten.text = with_body_after_argument_stores(rewritten.text);
   if (request.debug == compile_request::debug_level::full)
-    rewritten.text = with_debugger_locations(rewritten.text, request.big_endian);
+    rewritten.text = with_debugger_locations(rewritten.text, request.big_endian,
+                                             request.abi == target_abi::o32 ? 4 : 8);
   write_output(request.output, concat(isa_directive(request), rewritten.text));
   if (request.final_insns_dump)
     write_output(final_insns_file(request), final_instructions(rewritten.text));

@@ -121,3 +121,186 @@ TEST(debug_locations, computed_values_lose_their_location) {
 }
 
 }  // namespace
+
+namespace {
+
+/// A function that reads the slots at 0 and 8 on the stack whole, and one parameter of a
+/// structure type whose list entry has the given expression.
+std::string unit_with_stack_parameter(const std::string &length, const std::string &expression,
+                                      const char *read = "ld") {
+  return std::string("\t.text\n\t.ent\tf\nf:\n.Lbegin:\n\t") + read +
+         "\t$8, 0($sp)\n\tlw\t$9, 8($sp)\n.Lend:\n\tjr\t$ra\n\tnop\n\t.end\tf\n"
+         "\t.section\t.debug_abbrev,\"\",@progbits\n"
+         "\t.byte\t1\t# Abbreviation Code\n\t.byte\t46\t# DW_TAG_subprogram\n"
+         "\t.byte\t1\t# DW_CHILDREN_yes\n\t.byte\t17\t# DW_AT_low_pc\n\t.byte\t1\t# DW_FORM_addr\n"
+         "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n"
+         "\t.byte\t2\t# Abbreviation Code\n\t.byte\t5\t# DW_TAG_formal_parameter\n"
+         "\t.byte\t0\t# DW_CHILDREN_no\n\t.byte\t2\t# DW_AT_location\n\t.byte\t23\t# DW_FORM_sec_offset\n"
+         "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n\t.byte\t0\t# EOM(3)\n"
+         "\t.section\t.debug_info,\"\",@progbits\n"
+         "\t.4byte\t.Lunit_end-.Lunit\t# Length of Unit\n"
+         "\t.byte\t1\t# Abbrev [1] 0xb:0x10 DW_TAG_subprogram\n\t.8byte\t.Lbegin\t# DW_AT_low_pc\n"
+         "\t.byte\t2\t# Abbrev [2] 0x13:0x5 DW_TAG_formal_parameter\n"
+         "\t.4byte\t.Llist\t# DW_AT_location\n"
+         "\t.section\t.debug_loc,\"\",@progbits\n"
+         ".Llist:\n\t.8byte\t.Lbegin-.Lbegin\n\t.8byte\t.Lend-.Lbegin\n\t.2byte\t" +
+         length + "\t# Loc expr size\n" + expression + "\t.8byte\t0\n\t.8byte\t0\n";
+}
+
+/// The bytes of the list entry's expression after the rewrite, one number a line.
+std::string list_expression(const std::string &text) {
+  const size_t size = text.find("# Loc expr size\n");
+  if (size == std::string::npos) return "(dropped)";
+  std::string bytes;
+  for (size_t at = text.find('\n', size) + 1; text.compare(at, 7, "\t.byte\t") == 0;) {
+    const size_t end = text.find('\n', at);
+    bytes += text.substr(at + 7, end - at - 7).substr(0, text.substr(at + 7).find('\t')) + " ";
+    at = end + 1;
+  }
+  return bytes;
+}
+
+TEST(debug_locations, big_endian_stack_members_lie_where_the_slot_holds_them) {
+  // reg4 piece 1; piece 3; (stack) piece 4: the member at 4 in the slot read whole at 0.
+  const std::string member_at_4 =
+      "\t.byte\t84\n\t.byte\t147\n\t.byte\t1\n\t.byte\t147\n\t.byte\t3\n\t.byte\t141\n\t.byte\t0\n"
+      "\t.byte\t147\n\t.byte\t4\n";
+  const struct {
+    const char *expression, *read;
+    unsigned slot_size;
+    bool big_endian;
+    const char *bytes;
+  } cases[] = {
+      // The low half of the slot at 0 lies at its end.
+      {member_at_4.c_str(), "ld", 8, true, "84 147 1 147 3 141 4 147 4 "},
+      // A little-endian target keeps the low half at the slot's address.
+      {member_at_4.c_str(), "ld", 8, false, "84 147 1 147 3 141 0 147 4 "},
+      // A slot that the code never reads whole: where the member lies is not known.
+      {member_at_4.c_str(), "lw", 8, true, "84 147 1 147 3 147 4 "},
+      // A member that starts its slot, or lies where a member at its offset can, is right.
+      {"\t.byte\t141\n\t.byte\t0\n\t.byte\t147\n\t.byte\t4\n\t.byte\t147\n\t.byte\t4\n", "ld", 8,
+       true, nullptr},
+      {"\t.byte\t147\n\t.byte\t4\n\t.byte\t141\n\t.byte\t4\n\t.byte\t147\n\t.byte\t4\n", "ld", 8,
+       true, nullptr},
+      // Whole slots are right as they stand.
+      {"\t.byte\t147\n\t.byte\t8\n\t.byte\t141\n\t.byte\t8\n\t.byte\t147\n\t.byte\t8\n", "ld", 8,
+       true, nullptr},
+      // A member in the middle of its slot cannot be its low part.
+      {"\t.byte\t84\n\t.byte\t147\n\t.byte\t2\n\t.byte\t141\n\t.byte\t0\n\t.byte\t147\n"
+       "\t.byte\t2\n\t.byte\t147\n\t.byte\t4\n",
+       "ld", 8, true, "84 147 2 147 2 147 4 "},
+      // Under o32 a slot is four bytes, read with lw: the short at 2 is the slot's low half.
+      {"\t.byte\t147\n\t.byte\t2\n\t.byte\t141\n\t.byte\t8\n\t.byte\t147\n\t.byte\t2\n", "ld", 4,
+       true, "147 2 141 10 147 2 "},
+  };
+  for (const auto &row : cases) {
+    const std::string expression = row.expression;
+    size_t length = 0;
+    for (size_t at = 0; (at = expression.find("\t.byte\t", at)) != std::string::npos; at += 7)
+      ++length;
+    const std::string text =
+        unit_with_stack_parameter(std::to_string(length), expression, row.read);
+    const std::string rewritten = with_debugger_locations(text, row.big_endian, row.slot_size);
+    if (!row.bytes) {
+      EXPECT_EQ(rewritten, text) << expression;
+      continue;
+    }
+    EXPECT_EQ(list_expression(rewritten), row.bytes) << rewritten;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+/// A function whose code moves the stack word at 36 with the given instructions, and a
+/// parameter of a two-byte type that lies at 36.
+std::string unit_with_spilled_short(const std::string &code) {
+  return "\t.text\n\t.ent\tf\nf:\n.Lbegin:\n" + code +
+         ".Lend:\n\tjr\t$ra\n\tnop\n\t.end\tf\n"
+         "\t.section\t.debug_abbrev,\"\",@progbits\n"
+         "\t.byte\t1\t# Abbreviation Code\n\t.byte\t46\t# DW_TAG_subprogram\n"
+         "\t.byte\t1\t# DW_CHILDREN_yes\n\t.byte\t17\t# DW_AT_low_pc\n\t.byte\t1\t# DW_FORM_addr\n"
+         "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n"
+         "\t.byte\t2\t# Abbreviation Code\n\t.byte\t5\t# DW_TAG_formal_parameter\n"
+         "\t.byte\t0\t# DW_CHILDREN_no\n\t.byte\t2\t# DW_AT_location\n\t.byte\t23\t# "
+         "DW_FORM_sec_offset\n\t.byte\t73\t# DW_AT_type\n\t.byte\t19\t# DW_FORM_ref4\n"
+         "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n"
+         "\t.byte\t3\t# Abbreviation Code\n\t.byte\t36\t# DW_TAG_base_type\n"
+         "\t.byte\t0\t# DW_CHILDREN_no\n\t.byte\t11\t# DW_AT_byte_size\n\t.byte\t11\t# DW_FORM_data1\n"
+         "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n\t.byte\t0\t# EOM(3)\n"
+         "\t.section\t.debug_info,\"\",@progbits\n"
+         "\t.4byte\t.Lunit_end-.Lunit\t# Length of Unit\n"
+         "\t.byte\t1\t# Abbrev [1] 0xb:0x10 DW_TAG_subprogram\n\t.8byte\t.Lbegin\t# DW_AT_low_pc\n"
+         "\t.byte\t2\t# Abbrev [2] 0x13:0x9 DW_TAG_formal_parameter\n"
+         "\t.4byte\t.Llist\t# DW_AT_location\n\t.4byte\t28\t# DW_AT_type\n"
+         "\t.byte\t3\t# Abbrev [3] 0x1c:0x2 DW_TAG_base_type\n\t.byte\t2\t# DW_AT_byte_size\n"
+         "\t.section\t.debug_loc,\"\",@progbits\n"
+         ".Llist:\n\t.4byte\t.Lbegin-.Lbegin\n\t.4byte\t.Lend-.Lbegin\n\t.2byte\t2\t# Loc expr size\n"
+         "\t.byte\t141\n\t.byte\t36\n\t.4byte\t0\n\t.4byte\t0\n";
+}
+
+TEST(debug_locations, big_endian_values_spilled_as_wider_words_lie_at_their_end) {
+  // Spilled and reloaded as a word: the short is its last two bytes.
+  const std::string spilled = unit_with_spilled_short("\tsw\t$7, 36($sp)\n\tlw\t$20, 36($sp)\n");
+  EXPECT_EQ(list_expression(with_debugger_locations(spilled, true, 4)), "141 38 ");
+  EXPECT_EQ(with_debugger_locations(spilled, false, 4), spilled);
+  // Moved at its own size, or at two sizes, the place is left as the compiler gave it.
+  for (const char *code : {"\tsh\t$7, 36($sp)\n", "\tsw\t$7, 36($sp)\n\tsd\t$7, 36($sp)\n", ""}) {
+    const std::string text = unit_with_spilled_short(code);
+    EXPECT_EQ(with_debugger_locations(text, true, 4), text) << code;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+/// A function that copies its argument $7 to $13 only after the list entry's range, whose
+/// expression is a piece in $17 and a piece in the given register (by its DWARF number).
+std::string unit_with_register_pieces(const std::string &code, unsigned second) {
+  return "\t.text\n\t.ent\tf\nf:\n.Ltmp0:\n\tmove\t$17, $6\n" + code +
+         ".Ltmp1:\n\tmove\t$2, $4\n.Ltmp2:\n\tsll\t$13, $7, 2\n\tjr\t$ra\n\tnop\n\t.end\tf\n"
+         "\t.section\t.debug_abbrev,\"\",@progbits\n"
+         "\t.byte\t1\t# Abbreviation Code\n\t.byte\t46\t# DW_TAG_subprogram\n"
+         "\t.byte\t1\t# DW_CHILDREN_yes\n\t.byte\t17\t# DW_AT_low_pc\n\t.byte\t1\t# DW_FORM_addr\n"
+         "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n"
+         "\t.byte\t2\t# Abbreviation Code\n\t.byte\t5\t# DW_TAG_formal_parameter\n"
+         "\t.byte\t0\t# DW_CHILDREN_no\n\t.byte\t2\t# DW_AT_location\n\t.byte\t23\t# "
+         "DW_FORM_sec_offset\n\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n\t.byte\t0\t# EOM(3)\n"
+         "\t.section\t.debug_info,\"\",@progbits\n"
+         "\t.4byte\t.Lunit_end-.Lunit\t# Length of Unit\n"
+         "\t.byte\t1\t# Abbrev [1] 0xb:0x10 DW_TAG_subprogram\n\t.4byte\t.Ltmp0\t# DW_AT_low_pc\n"
+         "\t.byte\t2\t# Abbrev [2] 0x13:0x5 DW_TAG_formal_parameter\n"
+         "\t.4byte\t.Llist\t# DW_AT_location\n"
+         "\t.section\t.debug_loc,\"\",@progbits\n"
+         ".Llist:\n\t.4byte\t.Ltmp1-.Ltmp0\n\t.4byte\t.Ltmp2-.Ltmp0\n\t.2byte\t" +
+         (second < 32 ? "6" : "7") + "\t# Loc expr size\n\t.byte\t97\n\t.byte\t147\n\t.byte\t4\n" +
+         (second < 32 ? "\t.byte\t" + std::to_string(80 + second) + "\n"
+                      : "\t.byte\t144\n\t.byte\t" + std::to_string(second) + "\n") +
+         "\t.byte\t147\n\t.byte\t4\n\t.4byte\t0\n\t.4byte\t0\n";
+}
+
+TEST(debug_locations, a_register_untouched_since_the_entry_holds_no_argument_of_its_own) {
+  // $13 is named only after the range: the piece in it is left empty, in either byte order.
+  for (bool big_endian : {true, false}) {
+    const std::string text = unit_with_register_pieces("", 13);
+    EXPECT_EQ(list_expression(with_debugger_locations(text, big_endian, 4)), "97 147 4 147 4 ");
+  }
+  const struct {
+    const char *code;
+    unsigned second;
+  } kept[] = {
+      {"", 7},                    // an argument register holds the argument from the entry on
+      {"\tmove\t$13, $7\n", 13},  // the function has set the register
+      {"\tbeqz\t$4, $BB0_2\n\tnop\n$BB0_1:\n", 13},  // code that may come from elsewhere
+      {"\tmove\t$t5, $7\n", 13},                     // a name not read here
+      {"\tldc1\t$f0, 8($sp)\n", 33},                 // $f1, the odd half of a double in $f0
+  };
+  for (const auto &row : kept) {
+    const std::string text = unit_with_register_pieces(row.code, row.second);
+    EXPECT_EQ(with_debugger_locations(text, false, 4), text) << row.code;
+  }
+}
+
+}  // namespace

@@ -58,3 +58,22 @@ the program holds it.
   > done
   $1 = 0x1122334455667788
   $1 = 0x1122334455667788
+
+A structure passed on the stack is read a slot at a time, and the compiler describes a member
+that fills the low part of a slot by the slot's address.  On a big-endian target that part lies
+at the slot's end, where the member is read.
+
+  $ cat > st.c <<'END'
+  > struct s { char c; unsigned u; int i; };
+  > long sink;
+  > __attribute__((noinline)) long f(long a, long b, long c, long d, long e, long g, long h,
+  >                                  long k, struct s p) {
+  >   sink = p.c;
+  >   return a + b + c + d + e + g + h + k + p.u;
+  > }
+  > struct s v = {3, 0x4b5320d4, 7};
+  > int main(void) { return (int)f(1, 2, 3, 4, 5, 6, 7, 8, v); }
+  > END
+  $ yrc -g -O1 -mabi=64 -EB -T sim.lds st.c -o st
+  $ zox -nx -batch st -ex 'target sim' -ex load -ex 'break f' -ex run -ex 'print/x p.u' 2>&1 | tail -1
+  $1 = 0x4b5320d4
