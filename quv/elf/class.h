@@ -187,10 +187,16 @@ struct elf_class {
                                 Places place_of) {
     const bool sign_extend_vma = elf_backend(file).sign_extend_vma;
     const auto swap_all = [&]<byte_order Order>() {
-      for (size_t i = 0; i < count; ++i) {
-        const byte_span index = indexes.empty() ? indexes : indexes.subspan(i * SHNDX_ENTRY_SIZE);
-        if (!swap_record_in<Order>(sign_extend_vma, &records[i * sizeof_sym], index, place_of(i)))
-          return i;
+      const uint8_t *record = records.data();
+      if (indexes.empty()) {
+        for (size_t i = 0; i < count; ++i, record += sizeof_sym) {
+          if (!swap_record_in<Order>(sign_extend_vma, record, {}, place_of(i))) return i;
+        }
+        return count;
+      }
+      for (size_t i = 0; i < count; ++i, record += sizeof_sym) {
+        const byte_span index = indexes.subspan(std::min(i * SHNDX_ENTRY_SIZE, indexes.size()));
+        if (!swap_record_in<Order>(sign_extend_vma, record, index, place_of(i))) return i;
       }
       return count;
     };
