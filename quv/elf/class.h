@@ -98,6 +98,12 @@ struct elf_class {
   }
 
   static elf_internal_shdr swap_shdr_in(const quv *file, byte_span record) {
+    if (record.size() >= sizeof_shdr) {
+      const bool sign_extend_vma = elf_backend(file).sign_extend_vma;
+      return quv_byte_order(file) == byte_order::big
+                 ? swap_header_in<byte_order::big>(sign_extend_vma, record.data())
+                 : swap_header_in<byte_order::little>(sign_extend_vma, record.data());
+    }
     byte_reader in = quv_reader(file, record);
     return {.sh_name = in.u32(),
             .sh_type = in.u32(),
@@ -155,6 +161,7 @@ struct elf_class {
   }
 
   static constexpr size_t sizeof_sym = is_64 ? 24 : 16;
+  static constexpr size_t sizeof_shdr = is_64 ? 64 : 40;
 
   static bool swap_symbol_in(const quv *file, byte_span record, byte_span shndx,
                              elf_internal_sym &sym) {
@@ -300,6 +307,25 @@ private:
       sym.st_shndx += SHN_LORESERVE - SHN_FILE_LORESERVE;
     }
     return true;
+  }
+
+  /// A whole section header, which the caller has seen to lie within its bytes.
+  template <byte_order Order>
+  static elf_internal_shdr swap_header_in(bool sign_extend_vma, const uint8_t *record) {
+    constexpr size_t word = sizeof(Word);
+    const Word word_address = load<Word>(record + 8 + word, Order);
+    const quv_vma address =
+        sign_extend_vma ? sign_extend(word_address, 8 * word) : quv_vma{word_address};
+    return {.sh_name = load<uint32_t>(record, Order),
+            .sh_type = load<uint32_t>(record + 4, Order),
+            .sh_flags = load<Word>(record + 8, Order),
+            .sh_addr = address,
+            .sh_offset = static_cast<file_ptr>(load<Word>(record + 8 + 2 * word, Order)),
+            .sh_size = load<Word>(record + 8 + 3 * word, Order),
+            .sh_link = load<uint32_t>(record + 8 + 4 * word, Order),
+            .sh_info = load<uint32_t>(record + 12 + 4 * word, Order),
+            .sh_addralign = load<Word>(record + 16 + 4 * word, Order),
+            .sh_entsize = load<Word>(record + 16 + 5 * word, Order)};
   }
 
   template <byte_order Order>
