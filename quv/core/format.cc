@@ -125,7 +125,38 @@ private:
     return answer != nullptr;
   }
 
+  /// Whether the vector's probe is sure to turn the file away having made nothing: it has none
+  /// for the format, or it is the generic archive probe and the file's first bytes are no
+  /// archive's. The file is then left as the attempt would leave it, and so is the error.
+  bool turned_away_plainly(const quv_target *vector) {
+    const auto probe = vector->_quv_check_format[format_];
+    if (probe == _quv_dummy_target) {
+      file_->where = 0;
+    } else if (probe != quv_generic_archive_p || !lacks_archive_magic()) {
+      return false;
+    }
+    quv_set_error(quv_error_wrong_format);
+    return true;
+  }
+
+  /// The first bytes are read once for the whole search; each probe that would read them again
+  /// leaves the file where its own read would leave it.
+  bool lacks_archive_magic() {
+    if (magic_ == magic::unread) {
+      quv_byte bytes[archive_magic.size()];
+      if (!quv_read_at(file_, 0, bytes)) return false;
+      const std::string_view text = text_of(bytes);
+      const bool fits =
+          text == archive_magic || text == bout_archive_magic || text == thin_archive_magic;
+      magic_ = fits ? magic::fit : magic::unfit;
+      magic_end_ = quv_tell(file_);
+    }
+    file_->where = magic_end_;
+    return magic_ == magic::unfit;
+  }
+
   bool accept(const quv_target *vector) {
+    if (turned_away_plainly(vector)) return false;
     attempt trial(file_, vector);
     if (!probe()) return false;
     trial.keep();
@@ -133,6 +164,7 @@ private:
   }
 
   outcome consider(const quv_target *vector) {
+    if (turned_away_plainly(vector)) return outcome::go_on;
     attempt trial(file_, vector);
     const bool recognised = probe();
     if (recognised && (format_ != quv_archive || file_->has_armap)) {
@@ -183,6 +215,9 @@ private:
   std::vector<const quv_target *> full_matches_;
   std::vector<const quv_target *> partial_matches_;
   std::optional<quv_preserve> first_match_;
+  /// Whether the file's first bytes are an archive's, once they have been read.
+  enum class magic { unread, fit, unfit } magic_ = magic::unread;
+  file_ptr magic_end_ = 0;  ///< Where reading them left the file.
 };
 
 }  // namespace

@@ -98,6 +98,12 @@ struct elf_class {
   }
 
   static elf_internal_shdr swap_shdr_in(const quv *file, byte_span record) {
+    if (record.size() >= sizeof_shdr) {
+      const bool sign_extend_vma = elf_backend(file).sign_extend_vma;
+      return quv_byte_order(file) == byte_order::big
+                 ? swap_header_in<byte_order::big>(sign_extend_vma, record.data())
+                 : swap_header_in<byte_order::little>(sign_extend_vma, record.data());
+    }
     byte_reader in = quv_reader(file, record);
     return {.sh_name = in.u32(),
             .sh_type = in.u32(),
@@ -154,8 +160,17 @@ struct elf_class {
     out.write<Word>(header.p_align);
   }
 
+  static constexpr size_t sizeof_sym = is_64 ? 24 : 16;
+  static constexpr size_t sizeof_shdr = is_64 ? 64 : 40;
+
   static bool swap_symbol_in(const quv *file, byte_span record, byte_span shndx,
                              elf_internal_sym &sym) {
+    if (record.size() >= sizeof_sym) {
+      const bool sign_extend_vma = elf_backend(file).sign_extend_vma;
+      return quv_byte_order(file) == byte_order::big
+                 ? swap_record_in<byte_order::big>(sign_extend_vma, record.data(), shndx, sym)
+                 : swap_record_in<byte_order::little>(sign_extend_vma, record.data(), shndx, sym);
+    }
     byte_reader in = quv_reader(file, record);
     const auto read_value_and_size = [&] {
       sym.st_value = read_address(file, in);
@@ -167,14 +182,35 @@ struct elf_class {
     sym.st_other = in.u8();
     sym.st_shndx = in.u16();
     if (is_64) read_value_and_size();
+    return extend_section_index(file, shndx, sym);
+  }
 
-    if (sym.st_shndx == SHN_FILE_XINDEX) {
-      if (shndx.empty()) return false;
-      sym.st_shndx = quv_reader(file, shndx).u32();
-    } else if (sym.st_shndx >= SHN_FILE_LORESERVE) {
-      sym.st_shndx += SHN_LORESERVE - SHN_FILE_LORESERVE;
-    }
-    return true;
+  /// Swaps in `count` records of a table, with their extended section indexes when `indexes`
+  /// holds them, into the places that `place_of(i)` gives. The byte order and the vector's
+  /// settings are found once for the whole table. Answers how many it swapped, which falls short
+  /// of `count` only at a record whose extended index is missing.
+  template <typename Places>
+  static size_t swap_symbols_in(const quv *file, byte_span records, byte_span indexes, size_t count,
+                                Places place_of) {
+    const bool sign_extend_vma = elf_backend(file).sign_extend_vma;
+    const auto swap_all = [&]<byte_order Order>() {
+      const uint8_t *record = records.data();
+      if (indexes.empty()) {
+        for (size_t i = 0; i < count; ++i, record += sizeof_sym) {
+          if (!swap_record_in<Order>(sign_extend_vma, record, {}, place_of(i))) return i;
+        }
+        return count;
+      }
+      for (size_t i = 0; i < count; ++i, record += sizeof_sym) {
+        const byte_span index = indexes.subspan(std::min(i * SHNDX_ENTRY_SIZE, indexes.size()));
+        if (!swap_record_in<Order>(sign_extend_vma, record, index, place_of(i))) return i;
+      }
+      return count;
+    };
+    if (records.size() / sizeof_sym < count) _quv_abort();
+    return quv_byte_order(file) == byte_order::big
+               ? swap_all.template operator()<byte_order::big>()
+               : swap_all.template operator()<byte_order::little>();
   }
 
   static void swap_symbol_out(const quv *file, const elf_internal_sym &sym,
@@ -184,6 +220,11 @@ struct elf_class {
       if (shndx.empty()) _quv_abort();
       byte_writer(shndx, quv_byte_order(file)).u32(index);
       index = SHN_FILE_XINDEX;
+    }
+    if (record.size() >= sizeof_sym) {
+      return quv_byte_order(file) == byte_order::big
+                 ? swap_record_out<byte_order::big>(sym, index, record.data())
+                 : swap_record_out<byte_order::little>(sym, index, record.data());
     }
 
     byte_writer out(record, quv_byte_order(file));
@@ -228,6 +269,76 @@ struct elf_class {
     if (WithAddend) out.write<Word>(reloc->r_addend);
   }
 
+private:
+  // Where a symbol record's fields lie.
+  static constexpr size_t value_offset = is_64 ? 8 : 4;
+  static constexpr size_t size_offset = value_offset + sizeof(Word);
+  static constexpr size_t info_offset = is_64 ? 4 : 12;
+
+  /// The record's section index, when it says that the index is kept elsewhere, from there.
+  static bool extend_section_index(const quv *file, byte_span shndx, elf_internal_sym &sym) {
+    if (sym.st_shndx == SHN_FILE_XINDEX) {
+      if (shndx.empty()) return false;
+      sym.st_shndx = quv_reader(file, shndx).u32();
+    } else if (sym.st_shndx >= SHN_FILE_LORESERVE) {
+      sym.st_shndx += SHN_LORESERVE - SHN_FILE_LORESERVE;
+    }
+    return true;
+  }
+
+  /// A whole record, which the caller has seen to lie within its bytes.
+  template <byte_order Order>
+  static bool swap_record_in(bool sign_extend_vma, const uint8_t *record, byte_span shndx,
+                             elf_internal_sym &sym) {
+    const Word value = load<Word>(record + value_offset, Order);
+    sym.st_name = load<uint32_t>(record, Order);
+    sym.st_value = sign_extend_vma ? sign_extend(value, 8 * sizeof(Word)) : value;
+    sym.st_size = load<Word>(record + size_offset, Order);
+    sym.st_info = record[info_offset];
+    sym.st_other = record[info_offset + 1];
+    sym.st_shndx = load<uint16_t>(record + info_offset + 2, Order);
+    if (sym.st_shndx < SHN_FILE_LORESERVE) [[likely]]
+      return true;
+    if (sym.st_shndx == SHN_FILE_XINDEX) {
+      if (shndx.empty()) return false;
+      // An entry cut short reads as zero, as the cursor would read it.
+      sym.st_shndx = shndx.size() < SHNDX_ENTRY_SIZE ? 0 : load<uint32_t>(shndx.data(), Order);
+    } else {
+      sym.st_shndx += SHN_LORESERVE - SHN_FILE_LORESERVE;
+    }
+    return true;
+  }
+
+  /// A whole section header, which the caller has seen to lie within its bytes.
+  template <byte_order Order>
+  static elf_internal_shdr swap_header_in(bool sign_extend_vma, const uint8_t *record) {
+    constexpr size_t word = sizeof(Word);
+    const Word word_address = load<Word>(record + 8 + word, Order);
+    const quv_vma address =
+        sign_extend_vma ? sign_extend(word_address, 8 * word) : quv_vma{word_address};
+    return {.sh_name = load<uint32_t>(record, Order),
+            .sh_type = load<uint32_t>(record + 4, Order),
+            .sh_flags = load<Word>(record + 8, Order),
+            .sh_addr = address,
+            .sh_offset = static_cast<file_ptr>(load<Word>(record + 8 + 2 * word, Order)),
+            .sh_size = load<Word>(record + 8 + 3 * word, Order),
+            .sh_link = load<uint32_t>(record + 8 + 4 * word, Order),
+            .sh_info = load<uint32_t>(record + 12 + 4 * word, Order),
+            .sh_addralign = load<Word>(record + 16 + 4 * word, Order),
+            .sh_entsize = load<Word>(record + 16 + 5 * word, Order)};
+  }
+
+  template <byte_order Order>
+  static void swap_record_out(const elf_internal_sym &sym, uint32_t index, uint8_t *record) {
+    store<uint32_t>(record, sym.st_name, Order);
+    store<Word>(record + value_offset, sym.st_value, Order);
+    store<Word>(record + size_offset, sym.st_size, Order);
+    record[info_offset] = sym.st_info;
+    record[info_offset + 1] = sym.st_other;
+    store<uint16_t>(record + info_offset + 2, index, Order);
+  }
+
+public:
   static constexpr elf_size_info size_info() {
     return {.sizeof_ehdr = is_64 ? 64 : 52,
             .sizeof_phdr = is_64 ? 56 : 32,

@@ -37,6 +37,27 @@ std::optional<entry_bytes> read_entries(quv *file, const elf_internal_shdr &tabl
   return entries;
 }
 
+/// Swaps in `count` records; answers how many it swapped before one that lacks its extended
+/// section index. The classes' own converters are called directly, so that they work on the whole
+/// table with what they need found once.
+template <typename Places>
+size_t swap_records_in(const quv *file, byte_span records, byte_span indexes, size_t count,
+                       Places place_of) {
+  const elf_size_info &sizes = elf_sizes(file);
+  if (sizes.swap_symbol_in == elf_class<uint32_t>::swap_symbol_in) {
+    return elf_class<uint32_t>::swap_symbols_in(file, records, indexes, count, place_of);
+  }
+  if (sizes.swap_symbol_in == elf_class<uint64_t>::swap_symbol_in) {
+    return elf_class<uint64_t>::swap_symbols_in(file, records, indexes, count, place_of);
+  }
+  for (size_t i = 0; i < count; ++i) {
+    const byte_span record = records.subspan(i * sizes.sizeof_sym);
+    const byte_span index = indexes.subspan(indexes.empty() ? 0 : i * SHNDX_ENTRY_SIZE);
+    if (!sizes.swap_symbol_in(file, record, index, place_of(i))) return i;
+  }
+  return count;
+}
+
 /// Swaps `count` symbols, from index `first` on, into the places that `place_of(i)` gives for
 /// the i-th of them.
 template <typename Places>
@@ -53,17 +74,12 @@ bool swap_symbols_in(quv *file, const elf_internal_shdr &symtab, size_t count, s
     if (!indexes) return false;
   }
 
-  for (size_t i = 0; i < count; ++i) {
-    const byte_span record = records->bytes().subspan(i * sizes.sizeof_sym);
-    const byte_span index = indexes->bytes().subspan(indexes->size == 0 ? 0 : i * SHNDX_ENTRY_SIZE);
-    if (!sizes.swap_symbol_in(file, record, index, place_of(i))) {
-      _quv_error_handler(_("%B symbol number %lu references nonexistent SHT_SYMTAB_SHNDX section"),
-                         file, first + i);
-      quv_set_error(quv_error_bad_value);
-      return false;
-    }
-  }
-  return true;
+  const size_t swapped = swap_records_in(file, records->bytes(), indexes->bytes(), count, place_of);
+  if (swapped == count) return true;
+  _quv_error_handler(_("%B symbol number %lu references nonexistent SHT_SYMTAB_SHNDX section"),
+                     file, first + swapped);
+  quv_set_error(quv_error_bad_value);
+  return false;
 }
 
 quv_section *section_of_index(const quv *file, uint32_t index) {

@@ -55,6 +55,11 @@ bool resolve_reserved_index(quv *input, const elf_added_symbol &symbol) {
   return true;
 }
 
+/// An odd address makes a jump through a register switch to MIPS16 mode.
+void adjust_mips16_value(const elf_added_symbol &symbol) {
+  if (elf_st_is_mips16(symbol.sym.st_other)) ++symbol.value;
+}
+
 void move_stub(quv_section *&to, quv_section *&from) {
   if (from != nullptr) to = std::exchange(from, nullptr);
 }
@@ -127,6 +132,11 @@ mips_elf_link_hash_entry *mips_define_symbol(quv *owner, quv_link_info &info, co
 
 bool _quv_mips_elf_add_symbol_hook(quv *input, quv_link_info &info,
                                    const elf_added_symbol &symbol) {
+  // Only a reserved section index or a name that starts with an underscore can ask for more.
+  if (symbol.sym.st_shndx < SHN_LORESERVE && symbol.name[0] != '_') {
+    adjust_mips16_value(symbol);
+    return true;
+  }
   if (is_ignored_symbol(input, symbol)) {
     symbol.name = nullptr;
     return true;
@@ -142,8 +152,7 @@ bool _quv_mips_elf_add_symbol_hook(quv *input, quv_link_info &info,
     mips_hash_table(info).rld_obj_head_seen = true;
   }
 
-  // An odd address makes a jump through a register switch to MIPS16 mode.
-  if (elf_st_is_mips16(symbol.sym.st_other)) ++symbol.value;
+  adjust_mips16_value(symbol);
   return true;
 }
 
