@@ -22,16 +22,25 @@ struct entry_bytes {
   byte_span bytes() const { return {data.get(), size}; }
 };
 
+/// Whether the table has `count` entries from entry `first` on and the file holds their bytes;
+/// sets the error where not. Counts taken from a header are checked so before anything is made
+/// for them.
+bool entries_present(quv *file, const elf_internal_shdr &table, size_t entry_size, size_t first,
+                     size_t count) {
+  if (!range_fits(first, count, table.sh_size / entry_size)) {
+    quv_set_error(quv_error_bad_value);
+    return false;
+  }
+  const file_ptr position = static_cast<ufile_ptr>(table.sh_offset) + first * entry_size;
+  return quv_file_holds(file, position, count * entry_size);
+}
+
 /// Reads `count` entries of a table from entry `first` on.
 std::optional<entry_bytes> read_entries(quv *file, const elf_internal_shdr &table,
                                         size_t entry_size, size_t first, size_t count) {
-  if (!range_fits(first, count, table.sh_size / entry_size)) {
-    quv_set_error(quv_error_bad_value);
-    return std::nullopt;
-  }
+  if (!entries_present(file, table, entry_size, first, count)) return std::nullopt;
   const file_ptr position = static_cast<ufile_ptr>(table.sh_offset) + first * entry_size;
   entry_bytes entries{.size = count * entry_size};
-  if (!quv_file_holds(file, position, entries.size)) return std::nullopt;
   entries.data = std::make_unique_for_overwrite<quv_byte[]>(entries.size);
   if (!quv_read_at(file, position, {entries.data.get(), entries.size})) return std::nullopt;
   return entries;
@@ -231,6 +240,7 @@ std::optional<std::vector<elf_internal_sym>>
 quv_elf_get_elf_syms(quv *file, const elf_internal_shdr &symtab, size_t count, size_t first) {
   if (!quv_is_elf(file)) _quv_abort();
   if (count == 0) return std::vector<elf_internal_sym>();
+  if (!entries_present(file, symtab, elf_sizes(file).sizeof_sym, first, count)) return std::nullopt;
   std::vector<elf_internal_sym> symbols(count);
   if (!swap_symbols_in(file, symtab, count, first,
                        [&](size_t i) -> elf_internal_sym & { return symbols[i]; })) {
@@ -276,6 +286,9 @@ std::optional<quv_symbol_table> quv_elf_slurp_symbol_table(quv *file, bool dynam
   // The null symbol at index 0 is not handed out. Each record is made as its symbol is swapped
   // in and then filled whole, so the pool's memory is not cleared beforehand.
   static_assert(std::is_trivially_destructible_v<elf_symbol_type>);
+  if (!entries_present(file, symtab, backend.size_info->sizeof_sym, 0, entries)) {
+    return std::nullopt;
+  }
   const size_t count = entries - 1;
   auto *const records =
       static_cast<elf_symbol_type *>(file->memory.allocate(count * sizeof(elf_symbol_type)));
