@@ -298,15 +298,6 @@ value *evaluate_message(type *expect_type, const expression &exp, int &pos, eval
   return call_with(called, arguments);
 }
 
-/// The size of an object of the type: in C++, that of a reference is the size of the type it
-/// refers to.
-LONGEST size_of_type(const expression &exp, type *of) {
-  of = check_typedef(of);
-  if (of->code() == TYPE_CODE_REF && exp.language->language == language_cplus)
-    of = check_typedef(of->target_type());
-  return of->length;
-}
-
 value *evaluate_sizeof(const expression &exp, int &pos) {
   type *int_type = builtins(exp).bt_int;
   const exp_opcode op = exp.op(pos);
@@ -328,11 +319,11 @@ value *evaluate_sizeof(const expression &exp, int &pos) {
   case OP_VAR_VALUE: {
     type *of = symbol_type(exp.elts[pos + 2].sym);
     pos += 4;
-    return value_from_longest(int_type, size_of_type(exp, of));
+    return value_from_longest(int_type, language_sizeof_length(exp.language, of));
   }
   default: {
     value *operand = evaluate_subexp(nullptr, exp, pos, EVAL_NO_SIDE_EFFECTS);
-    return value_from_longest(int_type, size_of_type(exp, operand->type));
+    return value_from_longest(int_type, language_sizeof_length(exp.language, operand->type));
   }
   }
 }
