@@ -176,7 +176,9 @@ value *evaluate_member_pointer(const expression &exp, int &pos, eval_mode noside
   ++pos;
   value *object = op == STRUCTOP_MEMBER ? evaluate_subexp_for_address(exp, pos, noside)
                                         : evaluate_subexp(nullptr, exp, pos, noside);
-  value *member = evaluate_subexp(nullptr, exp, pos, noside);
+  // "x.T::m" names its member bare: the member's pointer is that of `&T::m`.
+  value *member = exp.op(pos) == OP_SCOPE ? evaluate_subexp_for_address(exp, pos, noside)
+                                          : evaluate_subexp(nullptr, exp, pos, noside);
   if (noside == EVAL_SKIP) return skip_placeholder(exp);
   type *member_type = check_typedef(member->type);
   if (member_type->code() == TYPE_CODE_METHODPTR) {
