@@ -94,6 +94,13 @@ std::string_view unquote(std::string_view operand) {
   return operand.substr(1, operand.size() - 2);
 }
 
+std::string_view label_name(std::string_view text) {
+  text = trim(text);
+  if (text.ends_with(':')) text.remove_suffix(1);
+  if (text.starts_with('(') && text.ends_with(')')) text = text.substr(1, text.size() - 2);
+  return text;
+}
+
 bool is_branch_or_jump(std::string_view mnemonic) {
   return is_one_of(mnemonic, branches_and_jumps);
 }

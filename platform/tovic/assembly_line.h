@@ -23,6 +23,9 @@ std::vector<std::string_view> split_operands(std::string_view operands);
 /// The text of a quoted string without its quotes, escapes kept; empty if it is not one.
 std::string_view unquote(std::string_view operand);
 
+/// A label as it is defined (`L:`) or used (`L`, or `(L)` in o32 code), without those marks.
+std::string_view label_name(std::string_view text);
+
 bool is_branch_or_jump(std::string_view mnemonic);
 bool reads_hi_or_lo(std::string_view mnemonic);
 /// A multiply, divide or move to HI or LO: it must come two instructions after a read of them.

@@ -4,9 +4,9 @@
 #include "pallum/leb128.h"
 #include "pallum/text.h"
 #include "platform/tovic/assembly_line.h"
+#include "platform/tovic/function_code.h"
 
 #include <algorithm>
-#include <bitset>
 #include <cctype>
 #include <map>
 #include <optional>
@@ -220,9 +220,6 @@ struct kept_expression {
   bool describes_anything = false;
 };
 
-/// Widths of the loads and stores that a function makes at each offset from $sp.
-using stack_accesses = std::map<int64_t, std::set<unsigned>>;
-
 /// What a big-endian unit needs to judge a value that the compiler placed in memory on the stack.
 ///
 /// The compiler describes a value that it holds as the low part of a wider word (a member of a
@@ -304,12 +301,6 @@ std::optional<std::vector<kept_item>> stack_variable(const std::vector<expressio
   if (width <= size) return std::nullopt;
   return stack_address(address + int64_t(width - size));
 }
-
-/// Registers that hold nothing of the function's own where a list entry begins: the function has
-/// not touched them on its way there, and they carry no argument, so they hold what the caller
-/// left.  The compiler sometimes names such a register for a parameter from the function's
-/// entry on (the register that a copy of it is given later); a piece in one is left empty.
-using untouched_registers = std::bitset<64>;  ///< By DWARF number: $0-$31, then $f0-$f31.
 
 /// The register that a location of one register names, if it is one.
 std::optional<unsigned> register_named(const std::vector<expression_item> &items,
@@ -464,7 +455,7 @@ public:
   }
 
   std::optional<std::string> run() {
-    read_functions();
+    code_ = read_function_code(lines_, slot_size_);
     if (!read_abbreviations() || !find_edits()) return std::nullopt;
     if (edits_.empty()) return std::nullopt;
     return rewritten();
@@ -493,126 +484,13 @@ private:
     }
   }
 
-  /// Which function each label of the code is in, and the slots on the stack that each function
-  /// reads whole.
-  void read_functions() {
-    bool in_function = false;
-    // Registers not yet named since the function's entry, while its code runs straight on.
-    untouched_registers untouched;
-    bool straight = false;
-    std::string_view name;  // of the function
-    for (std::string_view text : lines_) {
-      assembly_line line = read_assembly_line(text);
-      if (line.kind == line_kind::directive && (line.word == ".ent" || line.word == ".end")) {
-        in_function = line.word == ".ent";
-        if (in_function) stack_accesses_.emplace_back();
-        untouched = non_argument_registers();
-        straight = in_function;
-        name = line.operands;
-        continue;
-      }
-      if (!in_function) continue;
-      const size_t function = stack_accesses_.size() - 1;
-      if (line.kind == line_kind::label) {
-        label_functions_[label_name(line.text)] = function;
-        if (line.word != name && !line.word.starts_with(".Ltmp") && !line.word.starts_with("$tmp"))
-          straight = false;
-        if (straight) label_untouched_[label_name(line.text)] = untouched;
-      } else if (line.kind == line_kind::directive && line.word == ".set") {
-        std::vector<std::string_view> operands = split_operands(line.operands);
-        if (operands.size() == 2) {
-          label_functions_[operands[0]] = function;
-          if (auto known = label_untouched_.find(label_name(operands[1]));
-              known != label_untouched_.end())
-            label_untouched_[operands[0]] = known->second;
-        }
-      } else if (line.kind == line_kind::instruction) {
-        if (const unsigned width = access_width(line.word))
-          if (std::optional<int64_t> offset = stack_offset(line.operands))
-            stack_accesses_[function][*offset].insert(width);
-        if (straight && (is_branch_or_jump(line.word) || !strike_named_registers(line, untouched)))
-          straight = false;
-      }
-    }
-  }
-
-  /// The registers that carry no argument into a function.
-  untouched_registers non_argument_registers() const {
-    const unsigned last_argument = slot_size_ == 4 ? 7 : 11;
-    untouched_registers registers;
-    registers.set();
-    for (unsigned n = 4; n <= last_argument; ++n) {
-      registers.reset(n);
-      registers.reset(32 + 8 + n);  // $f12 on
-    }
-    return registers;
-  }
-
-  /// Clears each register that the instruction names; false if it names one by a name that is
-  /// not read here.
-  static bool strike_named_registers(const assembly_line &line, untouched_registers &registers) {
-    static const std::map<std::string_view, unsigned> names = {
-        {"zero", 0}, {"at", 1}, {"gp", 28}, {"sp", 29}, {"fp", 30}, {"s8", 30}, {"ra", 31}};
-    for (std::string_view rest = line.operands; !rest.empty();) {
-      const size_t dollar = rest.find('$');
-      if (dollar == rest.npos) break;
-      rest.remove_prefix(dollar + 1);
-      size_t end = 0;
-      while (end < rest.size() && std::isalnum(static_cast<unsigned char>(rest[end]))) ++end;
-      std::string_view name = rest.substr(0, end);
-      rest.remove_prefix(end);
-      unsigned base = 0;
-      if (name.size() > 1 && name[0] == 'f' && std::isdigit(static_cast<unsigned char>(name[1]))) {
-        base = 32;
-        name.remove_prefix(1);
-      }
-      std::string_view digits = name;
-      if (std::optional<uint64_t> number = consume_number(digits); number && digits.empty()) {
-        if (*number >= 32) return false;
-        registers.reset(base + *number);
-        // An instruction on a double names the even register of a pair and moves the odd one.
-        if (base != 0) registers.reset(base + (*number ^ 1));
-      } else if (auto known = names.find(name); base == 0 && known != names.end()) {
-        registers.reset(known->second);
-      } else {
-        return false;
-      }
-    }
-    return true;
-  }
-
-  /// How many bytes a load or store moves; 0 for another instruction, or for one that moves part
-  /// of a word (lwl, sdr), whose place says little.
-  static unsigned access_width(std::string_view mnemonic) {
-    static const std::map<std::string_view, unsigned> widths = {
-        {"lb", 1},   {"lbu", 1}, {"sb", 1},  {"lh", 2},   {"lhu", 2},  {"sh", 2},
-        {"lw", 4},   {"lwu", 4}, {"sw", 4},  {"lwc1", 4}, {"swc1", 4}, {"l.s", 4},
-        {"s.s", 4},  {"ll", 4},  {"sc", 4},  {"ld", 8},   {"sd", 8},   {"ldc1", 8},
-        {"sdc1", 8}, {"l.d", 8}, {"s.d", 8}, {"lld", 8},  {"scd", 8}};
-    auto found = widths.find(mnemonic);
-    return found == widths.end() ? 0 : found->second;
-  }
-
-  /// N in "$r, N($sp)".
-  static std::optional<int64_t> stack_offset(std::string_view operands) {
-    std::vector<std::string_view> parts = split_operands(operands);
-    if (parts.size() != 2) return std::nullopt;
-    std::string_view address = parts[1];
-    if (!address.ends_with("($sp)") && !address.ends_with("($29)")) return std::nullopt;
-    address.remove_suffix(5);
-    const bool negative = consume(address, '-');
-    std::optional<uint64_t> value = consume_number(address);
-    if (!value || !address.empty() || *value > 0x7fffffff) return std::nullopt;
-    return negative ? -int64_t(*value) : int64_t(*value);
-  }
-
   /// How pieces on the stack are judged in the function that LABEL is in.
   std::optional<stack_slots> slots_in(std::optional<std::string_view> label) const {
     if (!big_endian_) return std::nullopt;
     stack_slots slots{.size = slot_size_};
     if (label)
-      if (auto found = label_functions_.find(*label); found != label_functions_.end())
-        slots.accesses = &stack_accesses_[found->second];
+      if (auto found = code_.label_functions.find(*label); found != code_.label_functions.end())
+        slots.accesses = &code_.accesses[found->second];
     return slots;
   }
 
@@ -748,14 +626,6 @@ private:
     return true;
   }
 
-  /// A label as it is defined (`L:`) or used (`L`, or `(L)` in o32 code).
-  static std::string_view label_name(std::string_view text) {
-    text = trim(text);
-    if (text.ends_with(':')) text.remove_suffix(1);
-    if (text.starts_with('(') && text.ends_with(')')) text = text.substr(1, text.size() - 2);
-    return text;
-  }
-
   /// The size of the entry's type, through typedefs and qualifiers, where the unit says it.
   std::optional<uint64_t> size_of(size_t unit, unsigned offset) const {
     const std::map<unsigned, entry_facts> &facts = facts_[unit - 1];
@@ -861,7 +731,8 @@ private:
     const std::optional<stack_slots> slots = slots_in(context.function);
     const untouched_registers *untouched = nullptr;
     if (context.start)
-      if (auto found = label_untouched_.find(*context.start); found != label_untouched_.end())
+      if (auto found = code_.label_untouched.find(*context.start);
+          found != code_.label_untouched.end())
         untouched = &found->second;
     return without_computed_values(items, context.reverse, slots ? &*slots : nullptr, context.size,
                                    untouched);
@@ -956,10 +827,7 @@ private:
   bool big_endian_;
   unsigned slot_size_;
   std::vector<std::string_view> lines_;
-  std::map<std::string_view, size_t> label_functions_;  ///< By label, the function it is in.
-  /// By label, where the code from the function's entry runs straight to it.
-  std::map<std::string_view, untouched_registers> label_untouched_;
-  std::vector<stack_accesses> stack_accesses_;  ///< For each function.
+  function_code code_;
   std::vector<abbreviation_table> tables_;
   std::vector<std::map<unsigned, entry_facts>> facts_;  ///< For each unit, by offset.
   /// For each unit, the entries whose expressions changed, in order, and by how many bytes.

@@ -35,12 +35,13 @@
 
 namespace {
 
-/// Whether the callee at `pos`, a pointer-to-member operation, names its member as "T::m": the
-/// call is then `object.T::m(...)`, which calls T's own method, not an override.
+/// Whether the callee at `pos`, a pointer-to-member operation, names its member bare, as "T::m":
+/// the call is then `object.T::m(...)`, which calls T's own method, not an override.  A member
+/// pointer made by `&T::m` dispatches as any other does.
 bool is_qualified_method(const expression &exp, int pos) {
   int member = pos + 1;
   skip_operands(exp, member, 1);
-  return exp.op(member) == UNOP_ADDR && exp.op(member + 1) == OP_SCOPE;
+  return exp.op(member) == OP_SCOPE;
 }
 
 /// The types of the arguments of a call, for choosing among overloads.
@@ -103,7 +104,6 @@ value *evaluate_call(const expression &exp, int &pos, eval_mode noside) {
     ++pos;
     object = callee_op == STRUCTOP_MEMBER ? evaluate_subexp_for_address(exp, pos, noside)
                                           : evaluate_subexp(nullptr, exp, pos, noside);
-    ++pos;  // the UNOP_ADDR of the scoped name
     type *owner = exp.elts[pos + 1].typ;
     const std::string name(string_operand(exp, pos + 2));
     pos += 3 + string_operand_cells(exp, pos + 2);

@@ -176,7 +176,9 @@ value *evaluate_member_pointer(const expression &exp, int &pos, eval_mode noside
   ++pos;
   value *object = op == STRUCTOP_MEMBER ? evaluate_subexp_for_address(exp, pos, noside)
                                         : evaluate_subexp(nullptr, exp, pos, noside);
-  value *member = evaluate_subexp(nullptr, exp, pos, noside);
+  // "x.T::m" names its member bare: the member's pointer is that of `&T::m`.
+  value *member = exp.op(pos) == OP_SCOPE ? evaluate_subexp_for_address(exp, pos, noside)
+                                          : evaluate_subexp(nullptr, exp, pos, noside);
   if (noside == EVAL_SKIP) return skip_placeholder(exp);
   type *member_type = check_typedef(member->type);
   if (member_type->code() == TYPE_CODE_METHODPTR) {
@@ -298,15 +300,6 @@ value *evaluate_message(type *expect_type, const expression &exp, int &pos, eval
   return call_with(called, arguments);
 }
 
-/// The size of an object of the type: in C++, that of a reference is the size of the type it
-/// refers to.
-LONGEST size_of_type(const expression &exp, type *of) {
-  of = check_typedef(of);
-  if (of->code() == TYPE_CODE_REF && exp.language->language == language_cplus)
-    of = check_typedef(of->target_type());
-  return of->length;
-}
-
 value *evaluate_sizeof(const expression &exp, int &pos) {
   type *int_type = builtins(exp).bt_int;
   const exp_opcode op = exp.op(pos);
@@ -328,11 +321,11 @@ value *evaluate_sizeof(const expression &exp, int &pos) {
   case OP_VAR_VALUE: {
     type *of = symbol_type(exp.elts[pos + 2].sym);
     pos += 4;
-    return value_from_longest(int_type, size_of_type(exp, of));
+    return value_from_longest(int_type, language_sizeof_length(exp.language, of));
   }
   default: {
     value *operand = evaluate_subexp(nullptr, exp, pos, EVAL_NO_SIDE_EFFECTS);
-    return value_from_longest(int_type, size_of_type(exp, operand->type));
+    return value_from_longest(int_type, language_sizeof_length(exp.language, operand->type));
   }
   }
 }

@@ -264,7 +264,10 @@ void print_subexp_standard(const expression &exp, int &pos, ui_file *stream, op_
   case STRUCTOP_MPTR:
     ++pos;
     print_subexp(exp, pos, stream, PREC_SUFFIX);
-    fputs_filtered(op == STRUCTOP_MEMBER ? ".*" : "->*", stream);
+    if (exp.op(pos) == OP_SCOPE)  // "x.T::m"
+      fputs_filtered(op == STRUCTOP_MEMBER ? "." : "->", stream);
+    else
+      fputs_filtered(op == STRUCTOP_MEMBER ? ".*" : "->*", stream);
     print_subexp(exp, pos, stream, PREC_SUFFIX);
     return;
   case UNOP_POSTINCREMENT:

@@ -402,6 +402,13 @@ bool language_pass_by_reference(type *argument) {
   return current_language->pass_by_reference && current_language->pass_by_reference(argument);
 }
 
+LONGEST language_sizeof_length(const language_defn *lang, type *of) {
+  of = check_typedef(of);
+  if (of->code() == TYPE_CODE_REF && lang->language == language_cplus)
+    of = check_typedef(of->target_type());
+  return of->length;
+}
+
 type *language_lookup_primitive_type_by_name(const language_defn *lang, zoxarch *arch,
                                              std::string_view name) {
   for (type *primitive : arch_info(lang, arch).primitive_type_vector)

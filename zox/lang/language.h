@@ -171,6 +171,9 @@ std::optional<std::string> language_demangle(const language_defn *lang, std::str
 std::optional<std::string> language_class_name_from_physname(const language_defn *lang,
                                                              std::string_view physname);
 bool language_pass_by_reference(type *argument);
+/// The size that `sizeof` gives an object of the type: in C++, that of a reference is the size
+/// of the type it refers to.
+LONGEST language_sizeof_length(const language_defn *lang, type *of);
 
 type *language_lookup_primitive_type_by_name(const language_defn *lang, zoxarch *arch,
                                              std::string_view name);

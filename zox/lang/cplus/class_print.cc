@@ -218,11 +218,16 @@ std::optional<found_member> find_class_member(type *of, LONGEST bit_offset) {
     poll_quit();
     if (!field_is_static(fields[i]) && fields[i].bitpos == bit_offset) return found_member{of, i};
   }
+  // A pointer to a member never designates one of a virtual base, which has no fixed place; and
+  // a base's type may be longer than its part of the class (it counts its own virtual bases), so
+  // a base that holds nothing at the offset gives way to the next.
   for (int i = 0; i < n_bases; ++i) {
+    if (fields[i].virtual_base) continue;
     LONGEST start = fields[i].bitpos;
     LONGEST end = start + 8 * static_cast<LONGEST>(check_typedef(fields[i].type)->length);
-    if (bit_offset >= start && bit_offset < end)
-      return find_class_member(fields[i].type, bit_offset - start);
+    if (bit_offset < start || bit_offset >= end) continue;
+    if (std::optional<found_member> found = find_class_member(fields[i].type, bit_offset - start))
+      return found;
   }
   return std::nullopt;
 }

@@ -1,0 +1,124 @@
+#include "platform/tovic/function_code.h"
+
+#include "pallum/text.h"
+#include "platform/tovic/assembly_line.h"
+
+#include <cctype>
+#include <optional>
+
+namespace {
+
+/// The registers that carry no argument into a function.
+untouched_registers non_argument_registers(unsigned slot_size) {
+  const unsigned last_argument = slot_size == 4 ? 7 : 11;
+  untouched_registers registers;
+  registers.set();
+  for (unsigned n = 4; n <= last_argument; ++n) {
+    registers.reset(n);
+    registers.reset(32 + 8 + n);  // $f12 on
+  }
+  return registers;
+}
+
+/// Clears each register that the instruction names; false if it names one by a name that is
+/// not read here.
+bool strike_named_registers(const assembly_line &line, untouched_registers &registers) {
+  static const std::map<std::string_view, unsigned> names = {
+      {"zero", 0}, {"at", 1}, {"gp", 28}, {"sp", 29}, {"fp", 30}, {"s8", 30}, {"ra", 31}};
+  for (std::string_view rest = line.operands; !rest.empty();) {
+    const size_t dollar = rest.find('$');
+    if (dollar == rest.npos) break;
+    rest.remove_prefix(dollar + 1);
+    size_t end = 0;
+    while (end < rest.size() && std::isalnum(static_cast<unsigned char>(rest[end]))) ++end;
+    std::string_view name = rest.substr(0, end);
+    rest.remove_prefix(end);
+    unsigned base = 0;
+    if (name.size() > 1 && name[0] == 'f' && std::isdigit(static_cast<unsigned char>(name[1]))) {
+      base = 32;
+      name.remove_prefix(1);
+    }
+    std::string_view digits = name;
+    if (std::optional<uint64_t> number = consume_number(digits); number && digits.empty()) {
+      if (*number >= 32) return false;
+      registers.reset(base + *number);
+      // An instruction on a double names the even register of a pair and moves the odd one.
+      if (base != 0) registers.reset(base + (*number ^ 1));
+    } else if (auto known = names.find(name); base == 0 && known != names.end()) {
+      registers.reset(known->second);
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+/// How many bytes a load or store moves; 0 for another instruction, or for one that moves part
+/// of a word (lwl, sdr), whose place says little.
+unsigned access_width(std::string_view mnemonic) {
+  static const std::map<std::string_view, unsigned> widths = {
+      {"lb", 1},   {"lbu", 1}, {"sb", 1},  {"lh", 2},   {"lhu", 2},  {"sh", 2},
+      {"lw", 4},   {"lwu", 4}, {"sw", 4},  {"lwc1", 4}, {"swc1", 4}, {"l.s", 4},
+      {"s.s", 4},  {"ll", 4},  {"sc", 4},  {"ld", 8},   {"sd", 8},   {"ldc1", 8},
+      {"sdc1", 8}, {"l.d", 8}, {"s.d", 8}, {"lld", 8},  {"scd", 8}};
+  auto found = widths.find(mnemonic);
+  return found == widths.end() ? 0 : found->second;
+}
+
+/// N in "$r, N($sp)".
+std::optional<int64_t> stack_offset(std::string_view operands) {
+  std::vector<std::string_view> parts = split_operands(operands);
+  if (parts.size() != 2) return std::nullopt;
+  std::string_view address = parts[1];
+  if (!address.ends_with("($sp)") && !address.ends_with("($29)")) return std::nullopt;
+  address.remove_suffix(5);
+  const bool negative = consume(address, '-');
+  std::optional<uint64_t> value = consume_number(address);
+  if (!value || !address.empty() || *value > 0x7fffffff) return std::nullopt;
+  return negative ? -int64_t(*value) : int64_t(*value);
+}
+
+}  // namespace
+
+function_code read_function_code(std::span<const std::string_view> lines, unsigned slot_size) {
+  function_code code;
+  bool in_function = false;
+  // Registers not yet named since the function's entry, while its code runs straight on.
+  untouched_registers untouched;
+  bool straight = false;
+  std::string_view name;  // of the function
+  for (std::string_view text : lines) {
+    assembly_line line = read_assembly_line(text);
+    if (line.kind == line_kind::directive && (line.word == ".ent" || line.word == ".end")) {
+      in_function = line.word == ".ent";
+      if (in_function) code.accesses.emplace_back();
+      untouched = non_argument_registers(slot_size);
+      straight = in_function;
+      name = line.operands;
+      continue;
+    }
+    if (!in_function) continue;
+    const size_t function = code.accesses.size() - 1;
+    if (line.kind == line_kind::label) {
+      code.label_functions[label_name(line.text)] = function;
+      if (line.word != name && !line.word.starts_with(".Ltmp") && !line.word.starts_with("$tmp"))
+        straight = false;
+      if (straight) code.label_untouched[label_name(line.text)] = untouched;
+    } else if (line.kind == line_kind::directive && line.word == ".set") {
+      std::vector<std::string_view> operands = split_operands(line.operands);
+      if (operands.size() == 2) {
+        code.label_functions[operands[0]] = function;
+        if (auto known = code.label_untouched.find(label_name(operands[1]));
+            known != code.label_untouched.end())
+          code.label_untouched[operands[0]] = known->second;
+      }
+    } else if (line.kind == line_kind::instruction) {
+      if (const unsigned width = access_width(line.word))
+        if (std::optional<int64_t> offset = stack_offset(line.operands))
+          code.accesses[function][*offset].insert(width);
+      if (straight && (is_branch_or_jump(line.word) || !strike_named_registers(line, untouched)))
+        straight = false;
+    }
+  }
+  return code;
+}

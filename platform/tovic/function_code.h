@@ -1,0 +1,38 @@
+// What the code of each function in an assembly text does that judging its variables' locations
+// needs: the widths of the loads and stores at each place on the stack, and, at each label that
+// the code reaches straight from the function's entry, the registers not yet touched there.
+//
+// A register that carries an argument in is never untouched.  A branch, a label that a branch may
+// reach, or an instruction that names a register in a way not read here ends the straight run:
+// what is not known to be untouched is taken as touched.
+
+#pragma once
+
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <span>
+#include <string_view>
+#include <vector>
+
+/// Widths of the loads and stores that a function makes at each offset from $sp.
+using stack_accesses = std::map<int64_t, std::set<unsigned>>;
+
+/// Registers that hold nothing of the function's own where a list entry begins: the function has
+/// not touched them on its way there, and they carry no argument, so they hold what the caller
+/// left.  The compiler sometimes names such a register for a parameter from the function's
+/// entry on (the register that a copy of it is given later); a piece in one is left empty.
+using untouched_registers = std::bitset<64>;  ///< By DWARF number: $0-$31, then $f0-$f31.
+
+struct function_code {
+  std::map<std::string_view, size_t> label_functions;  ///< By label, the function it is in.
+  /// By label, where the code from the function's entry runs straight to it.
+  std::map<std::string_view, untouched_registers> label_untouched;
+  std::vector<stack_accesses> accesses;  ///< For each function, in the order of the text.
+};
+
+/// `slot_size` is the size of an argument slot on the stack: 4 under o32 (four argument
+/// registers), 8 under n32 and n64 (eight).
+function_code read_function_code(std::span<const std::string_view> lines, unsigned slot_size);
