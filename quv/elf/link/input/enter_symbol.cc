@@ -39,7 +39,7 @@ quv_section *thread_local_common_section(quv *input) {
       input, ".tcommon", SEC_ALLOC | SEC_IS_COMMON | SEC_LINKER_CREATED | SEC_THREAD_LOCAL);
 }
 
-/// Only these can mark a common symbol, whatever else a back end counts as one.
+/// A back end's `common_definition` answers true only for these, so it is not asked of the rest.
 bool is_reserved_index(unsigned index) { return index >= SHN_LORESERVE; }
 
 /// What holds for every symbol of one input.
