@@ -88,7 +88,7 @@ struct operand_printer {
       const mips_operand &operand = mips_plain_operand(letter);
       if (operand.kind == mips_operand_kind::gpr) {
         // The commonest operand, spared the general printer's call.
-        text.add((*settings.gpr_names)[operand.field.extract(word) + operand.bias]);
+        print_gpr(operand.field.extract(word) + operand.bias);
       } else if (operand.kind == mips_operand_kind::separator) {
         text.add(letter);
       } else if (letter != '+') {
@@ -104,6 +104,8 @@ struct operand_printer {
     }
   }
 
+  void print_gpr(unsigned value) { text.add((*settings.gpr_names)[value]); }
+
   /// Returns false for an operand that has no printed form.
   bool print(const mips_operand &operand) {
     const unsigned value = operand.field.extract(word) + operand.bias;
@@ -112,7 +114,7 @@ struct operand_printer {
     case undefined:
     case separator:
     case assembler_only: return false;
-    case gpr: text.add((*settings.gpr_names)[value]); break;
+    case gpr: print_gpr(value); break;
     case gpr_twice: print_doubled_register(); break;
     case fpr: text.add((*settings.fpr_names)[value]); break;
     case vector: text.add_numbered("$v", value); break;

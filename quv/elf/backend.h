@@ -326,6 +326,9 @@ struct elf_backend_data {
   /// The address of a PLT entry, or nothing when the relocation has none.
   std::optional<quv_vma> (*plt_sym_val)(size_t index, const quv_section *plt,
                                         const arelent &) = nullptr;
+  /// Whether the symbol is a common definition. Only a symbol whose section index is reserved
+  /// (SHN_LORESERVE or above) may be one, so a caller may take any other symbol as not common
+  /// without asking.
   bool (*common_definition)(const elf_internal_sym &) = _quv_elf_common_definition;
   unsigned (*common_section_index)(const quv_section *) = _quv_elf_common_section_index;
   quv_section *(*common_section)(quv_section *) = _quv_elf_common_section;

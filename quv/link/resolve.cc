@@ -72,6 +72,33 @@ char constructor_letter(const char *text) {
   return name[1] == 'I' || name[1] == 'D' ? name[1] : 0;
 }
 
+void mark_referenced(quv_link_info &info, quv_link_hash_entry *entry) {
+  if (!info.hash->is_referenced(entry)) entry->next_undef = entry;
+}
+
+/// Nearly every symbol is a reference, or a plain definition of what is new or still undefined:
+/// those actions are taken here, before any resolution is made for the symbol. Answers false,
+/// having done nothing, for the rest.
+bool settle_directly(quv_link_info &info, quv *input, quv_section *section, quv_vma value,
+                     bool collect, link_action_kind action, quv_link_hash_entry *entry) {
+  switch (action) {
+  case A_NONE: return true;
+  case A_UNDEF:
+    entry->make_undefined(input);
+    quv_link_add_undef(info.hash, entry);
+    return true;
+  case A_REF: mark_referenced(info, entry); return true;
+  case A_DEFINE:
+    // What `resolution::define` does when no weak definition is replaced and no constructor named.
+    if (entry->type == quv_link_hash_defweak || (collect && constructor_letter(entry->string))) {
+      return false;
+    }
+    entry->define(section, value);
+    return true;
+  default: return false;
+  }
+}
+
 /// One incoming symbol on its way to an entry.
 struct resolution {
   quv_link_info &info;
@@ -95,17 +122,16 @@ private:
   bool make_indirect();
   void make_warning();
   bool warn(const char *text, quv *file);
-  void mark_referenced();
 };
 
 bool resolution::run() {
   for (;; entry = entry->ind.link) {
-    switch (link_action[row][entry->type]) {
-    case A_NONE: return true;
+    const link_action_kind action = link_action[row][entry->type];
+    if (settle_directly(info, input, section, value, collect, action, entry)) return true;
+    switch (action) {
+    case A_NONE:
     case A_UNDEF:
-      entry->make_undefined(input);
-      quv_link_add_undef(info.hash, entry);
-      return true;
+    case A_REF: break;  // Settled above.
     case A_WEAKUNDEF:
       entry->type = quv_link_hash_undefweak;
       entry->undef = {input, input};
@@ -116,7 +142,6 @@ bool resolution::run() {
       if (entry->type == quv_link_hash_new) quv_link_add_undef(info.hash, entry);
       quv_link_make_common(entry, input, section, value);
       return true;
-    case A_REF: mark_referenced(); return true;
     case A_COMREF: return report_common_meeting(quv_link_hash_common, value);
     case A_COMDEF:
       return report_common_meeting(quv_link_hash_defined, 0) && define(quv_link_hash_defined);
@@ -134,7 +159,7 @@ bool resolution::run() {
       [[fallthrough]];
     case A_MKWARN: make_warning(); return true;
     case A_CYCLE: break;
-    case A_REFCYCLE: mark_referenced(); break;
+    case A_REFCYCLE: mark_referenced(info, entry); break;
     case A_WARNCYCLE:
       if (entry->ind.warning != nullptr && !warn(entry->ind.warning, input)) return false;
       entry->ind.warning = nullptr;
@@ -210,33 +235,6 @@ bool resolution::warn(const char *text, quv *file) {
   return info.callbacks->warning(info, text, entry->string, file, nullptr, 0);
 }
 
-void resolution::mark_referenced() {
-  if (!info.hash->is_referenced(entry)) entry->next_undef = entry;
-}
-
-/// Nearly every symbol is a reference, or a plain definition of what is new or still undefined:
-/// those actions are taken where they are found. Answers false, having done nothing, for the rest.
-bool settle_directly(quv_link_info &info, quv *input, quv_section *section, quv_vma value,
-                     bool collect, link_row_class row, quv_link_hash_entry *entry) {
-  switch (link_action[row][entry->type]) {
-  case A_NONE: return true;
-  case A_UNDEF:
-    entry->make_undefined(input);
-    quv_link_add_undef(info.hash, entry);
-    return true;
-  case A_REF:
-    if (!info.hash->is_referenced(entry)) entry->next_undef = entry;
-    return true;
-  case A_DEFINE:
-    if (entry->type == quv_link_hash_defweak || (collect && constructor_letter(entry->string))) {
-      return false;
-    }
-    entry->define(section, value);
-    return true;
-  default: return false;
-  }
-}
-
 }  // namespace
 
 void quv_link_make_common(quv_link_hash_entry *entry, quv *input, quv_section *section,
@@ -265,14 +263,16 @@ bool _quv_generic_link_add_one_symbol(quv_link_info &info, quv *input, const cha
       info.notice_all || (info.notice_hash != nullptr && info.notice_hash->lookup(name) != nullptr);
   if (traced && !info.callbacks->notice(info, entry->string, input, section, value)) return false;
   if (result != nullptr) *result = entry;
-  return settle_directly(info, input, section, value, collect, row, entry) ||
+  return settle_directly(info, input, section, value, collect, link_action[row][entry->type],
+                         entry) ||
          resolution{info, input, section, value, string, copy, collect, row, entry, result}.run();
 }
 
 bool _quv_generic_link_add_plain_symbol(quv_link_info &info, quv *input, quv_section *section,
                                         quv_vma value, bool collect, quv_link_hash_entry *entry) {
   const link_row_class row = quv_is_und_section(section) ? R_UNDEF : R_DEF;
-  return settle_directly(info, input, section, value, collect, row, entry) ||
+  return settle_directly(info, input, section, value, collect, link_action[row][entry->type],
+                         entry) ||
          resolution{info, input, section, value, nullptr, false, collect, row, entry, nullptr}
              .run();
 }

@@ -39,7 +39,7 @@ quv_section *thread_local_common_section(quv *input) {
       input, ".tcommon", SEC_ALLOC | SEC_IS_COMMON | SEC_LINKER_CREATED | SEC_THREAD_LOCAL);
 }
 
-/// Only these can mark a common symbol, whatever else a back end counts as one.
+/// A back end's `common_definition` answers true only for these, so it is not asked of the rest.
 bool is_reserved_index(unsigned index) { return index >= SHN_LORESERVE; }
 
 /// What holds for every symbol of one input.
@@ -99,9 +99,9 @@ public:
 private:
   /// Global, neither common, an alias nor thread-local, of default visibility, in a plain input.
   bool is_plain() const {
-    return plain_input_ && elf_st_bind(sym_.st_info) == STB_GLOBAL && (flags_ & ~QSF_GLOBAL) == 0 &&
-           elf_st_visibility(sym_.st_other) == STV_DEFAULT && type() != STT_TLS && !is_common_ &&
-           !quv_is_com_section(symbol_.section) && !quv_is_ind_section(symbol_.section);
+    return plain_input_ && elf_is_plain_global(sym_) && (flags_ & ~QSF_GLOBAL) == 0 &&
+           !is_common_ && !quv_is_com_section(symbol_.section) &&
+           !quv_is_ind_section(symbol_.section);
   }
 
   /// Finds the entry, and applies the ELF rules for meeting what is there.
@@ -119,8 +119,9 @@ private:
     symbol_.entry =
         elf_entry(static_cast<quv_link_hash_entry *>(info_.hash->lookup(symbol_.name, true)));
     elf_link_hash_entry *entry = quv_link_follow(symbol_.entry);
+    // In a plain input no dynamic list can mark the entry, and the input links with the output.
     if (entry->type != quv_link_hash_new) {
-      return elf_meet_plainly(symbol_, entry) || elf_meet_entry(info_, symbol_);
+      return elf_meet_plainly(symbol_, entry) || elf_meet_by_every_rule(info_, symbol_);
     }
     entry->seen_non_elf = false;
     return true;

@@ -54,11 +54,21 @@ bool _quv_elf_merge_symbol(quv_link_info &info, elf_incoming_symbol &symbol);
 /// The same, once `symbol.entry` has been looked up.
 bool elf_meet_entry(quv_link_info &info, elf_incoming_symbol &symbol);
 
-/// For a regular object's global symbol, neither thread-local nor hidden, meeting an entry
-/// (followed) that is a regular object's, undefined or defined and not thread-local: of all the
-/// rules only the excuses for a changed type or size can apply. Answers false, having changed
-/// nothing, for any other entry.
+/// A global symbol of default visibility that is not thread-local: from a regular object, the kind
+/// that `elf_meet_plainly` takes.
+inline bool elf_is_plain_global(const elf_internal_sym &sym) {
+  return elf_st_bind(sym.st_info) == STB_GLOBAL && elf_st_visibility(sym.st_other) == STV_DEFAULT &&
+         elf_st_type(sym.st_info) != STT_TLS;
+}
+
+/// For a plain symbol meeting an entry (followed) that is a regular object's, undefined or defined
+/// and not thread-local: of all the rules only the excuses for a changed type or size can apply.
+/// Answers false, having changed nothing, for any other entry.
 bool elf_meet_plainly(elf_incoming_symbol &symbol, const elf_link_hash_entry *entry);
+
+/// Every rule, for a symbol whose entry (followed) is not new, once its input is known to link
+/// with the output and the entry's dynamic marking is settled.
+bool elf_meet_by_every_rule(quv_link_info &info, elf_incoming_symbol &symbol);
 
 /// Gives the entry the more constraining of the two visibilities.
 void elf_merge_st_other(const quv *input, elf_link_hash_entry *entry, elf_internal_sym &sym,

@@ -263,12 +263,6 @@ private:
   side old_;
 };
 
-bool is_plain_symbol(const elf_incoming_symbol &symbol) {
-  const elf_internal_sym &sym = symbol.sym;
-  return elf_st_bind(sym.st_info) == STB_GLOBAL && elf_st_visibility(sym.st_other) == STV_DEFAULT &&
-         elf_st_type(sym.st_info) != STT_TLS && !elf_is_shared_object(symbol.input);
-}
-
 }  // namespace
 
 bool elf_meet_plainly(elf_incoming_symbol &symbol, const elf_link_hash_entry *entry) {
@@ -316,8 +310,13 @@ bool elf_meet_entry(quv_link_info &info, elf_incoming_symbol &symbol) {
     entry->seen_non_elf = false;
     return true;
   }
-  return (is_plain_symbol(symbol) && elf_meet_plainly(symbol, entry)) ||
-         symbol_meeting(info, symbol).run();
+  return (!elf_is_shared_object(symbol.input) && elf_is_plain_global(symbol.sym) &&
+          elf_meet_plainly(symbol, entry)) ||
+         elf_meet_by_every_rule(info, symbol);
+}
+
+bool elf_meet_by_every_rule(quv_link_info &info, elf_incoming_symbol &symbol) {
+  return symbol_meeting(info, symbol).run();
 }
 
 void elf_merge_st_other(const quv *input, elf_link_hash_entry *entry, elf_internal_sym &sym,
