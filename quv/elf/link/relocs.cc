@@ -45,24 +45,41 @@ size_t swap_each(Swapper swap, const quv *input, byte_span bytes, size_t size, s
   return count;
 }
 
-/// The same through any swapper. The classes' own records are swapped by a function known here,
-/// so that no record costs a call.
+/// The same for records of a class's own layout (those of `elf_class::swap_reloc_in`), read with
+/// the byte order found once: the bytes must hold all `count` records.
+template <class Word, bool WithAddend>
+size_t swap_class_records(const quv *input, byte_span bytes, size_t size, size_t count,
+                          size_t stride, elf_internal_rela *relocs, size_t index_limit) {
+  constexpr size_t word = sizeof(Word);
+  const bool is_32 = elf_sizes(input).arch_size == 32;
+  const byte_order order = quv_byte_order(input);
+  const quv_byte *record = bytes.data();
+  for (size_t i = 0; i < count; ++i, record += size) {
+    elf_internal_rela &reloc = relocs[i * stride];
+    reloc.r_offset = load<Word>(record, order);
+    reloc.r_info = load<Word>(record + word, order);
+    reloc.r_addend = WithAddend ? sign_extend(load<Word>(record + 2 * word, order), 8 * word) : 0;
+    if ((is_32 ? elf32_r_sym(reloc.r_info) : elf64_r_sym(reloc.r_info)) >= index_limit) return i;
+  }
+  return count;
+}
+
+/// The same through any swapper. The classes' own records are read here, so that no record costs
+/// a call.
 size_t swap_relocs_in(reloc_swapper swap, const quv *input, byte_span bytes, size_t size,
                       size_t count, size_t stride, elf_internal_rela *relocs, size_t index_limit) {
-  const auto each = [&](auto swapper) {
-    return swap_each(swapper, input, bytes, size, count, stride, relocs, index_limit);
-  };
   using elf32 = elf_class<uint32_t>;
   using elf64 = elf_class<uint64_t>;
-  if (swap == elf32::swap_reloc_in<false>)
-    return each(std::integral_constant<reloc_swapper, elf32::swap_reloc_in<false>>());
-  if (swap == elf32::swap_reloc_in<true>)
-    return each(std::integral_constant<reloc_swapper, elf32::swap_reloc_in<true>>());
-  if (swap == elf64::swap_reloc_in<false>)
-    return each(std::integral_constant<reloc_swapper, elf64::swap_reloc_in<false>>());
-  if (swap == elf64::swap_reloc_in<true>)
-    return each(std::integral_constant<reloc_swapper, elf64::swap_reloc_in<true>>());
-  return each(swap);
+  const auto records = [&](auto reader) {
+    return reader(input, bytes, size, count, stride, relocs, index_limit);
+  };
+  if (count <= bytes.size() / size) {
+    if (swap == elf32::swap_reloc_in<false>) return records(swap_class_records<uint32_t, false>);
+    if (swap == elf32::swap_reloc_in<true>) return records(swap_class_records<uint32_t, true>);
+    if (swap == elf64::swap_reloc_in<false>) return records(swap_class_records<uint64_t, false>);
+    if (swap == elf64::swap_reloc_in<true>) return records(swap_class_records<uint64_t, true>);
+  }
+  return swap_each(swap, input, bytes, size, count, stride, relocs, index_limit);
 }
 
 /// Reads the relocations of one relocation section into `relocs`, which `allocate(count)` makes:
