@@ -88,8 +88,9 @@ template <class Allocator>
 bool elf_link_read_relocs_from_section(quv *input, quv_section *section,
                                        const elf_internal_shdr &header, Allocator allocate) {
   const elf_size_info &sizes = elf_sizes(input);
-  const auto bytes = quv_read_bytes(input, header.sh_offset, header.sh_size);
-  if (!bytes) return false;
+  const auto read = quv_read_transient_bytes(input, header.sh_offset, header.sh_size);
+  if (!read) return false;
+  const byte_span bytes(read->get(), header.sh_size);
   if (header.sh_entsize != sizes.sizeof_rel && header.sh_entsize != sizes.sizeof_rela) {
     return quv_fail(quv_error_wrong_format);
   }
@@ -98,7 +99,7 @@ bool elf_link_read_relocs_from_section(quv *input, quv_section *section,
   const size_t index_limit = std::max<size_t>(symbol_count(input), 1);
   const size_t count = elf_entry_count(header);
   elf_internal_rela *relocs = allocate(count * sizes.int_rels_per_ext_rel);
-  const size_t good = swap_relocs_in(swap_in, input, *bytes, header.sh_entsize, count,
+  const size_t good = swap_relocs_in(swap_in, input, bytes, header.sh_entsize, count,
                                      sizes.int_rels_per_ext_rel, relocs, index_limit);
   if (good != count) {
     return report_bad_symbol_index(input, section, relocs[good * sizes.int_rels_per_ext_rel]);
