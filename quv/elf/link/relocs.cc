@@ -1,6 +1,7 @@
 #include "quv/elf/link/relocs.h"
 
 #include <algorithm>
+#include <memory>
 #include <type_traits>
 
 #include "quv/core/intl.h"
@@ -45,40 +46,42 @@ size_t swap_each(Swapper swap, const quv *input, byte_span bytes, size_t size, s
   return count;
 }
 
-/// The same for records of a class's own layout (those of `elf_class::swap_reloc_in`), read with
-/// the byte order found once: the bytes must hold all `count` records.
+/// The same for records of a class's own layout (those of `elf_class::swap_reloc_in`), one to each
+/// internal one, read with the byte order found once: the bytes must hold all `count` records.
+/// Each internal record is made here, so `relocs` may be uninitialised.
 template <class Word, bool WithAddend>
 size_t swap_class_records(const quv *input, byte_span bytes, size_t size, size_t count,
-                          size_t stride, elf_internal_rela *relocs, size_t index_limit) {
+                          elf_internal_rela *relocs, size_t index_limit) {
   constexpr size_t word = sizeof(Word);
   const bool is_32 = elf_sizes(input).arch_size == 32;
   const byte_order order = quv_byte_order(input);
   const quv_byte *record = bytes.data();
   for (size_t i = 0; i < count; ++i, record += size) {
-    elf_internal_rela &reloc = relocs[i * stride];
-    reloc.r_offset = load<Word>(record, order);
-    reloc.r_info = load<Word>(record + word, order);
-    reloc.r_addend = WithAddend ? sign_extend(load<Word>(record + 2 * word, order), 8 * word) : 0;
+    const elf_internal_rela &reloc = *new (&relocs[i]) elf_internal_rela{
+        .r_offset = load<Word>(record, order),
+        .r_info = load<Word>(record + word, order),
+        .r_addend = WithAddend ? sign_extend(load<Word>(record + 2 * word, order), 8 * word) : 0};
     if ((is_32 ? elf32_r_sym(reloc.r_info) : elf64_r_sym(reloc.r_info)) >= index_limit) return i;
   }
   return count;
 }
 
-/// The same through any swapper. The classes' own records are read here, so that no record costs
-/// a call.
+/// The same through any swapper, into `count * stride` internal records that may be uninitialised.
+/// The classes' own records are read here, so that no record costs a call.
 size_t swap_relocs_in(reloc_swapper swap, const quv *input, byte_span bytes, size_t size,
                       size_t count, size_t stride, elf_internal_rela *relocs, size_t index_limit) {
   using elf32 = elf_class<uint32_t>;
   using elf64 = elf_class<uint64_t>;
   const auto records = [&](auto reader) {
-    return reader(input, bytes, size, count, stride, relocs, index_limit);
+    return reader(input, bytes, size, count, relocs, index_limit);
   };
-  if (count <= bytes.size() / size) {
+  if (stride == 1 && count <= bytes.size() / size) {
     if (swap == elf32::swap_reloc_in<false>) return records(swap_class_records<uint32_t, false>);
     if (swap == elf32::swap_reloc_in<true>) return records(swap_class_records<uint32_t, true>);
     if (swap == elf64::swap_reloc_in<false>) return records(swap_class_records<uint64_t, false>);
     if (swap == elf64::swap_reloc_in<true>) return records(swap_class_records<uint64_t, true>);
   }
+  std::uninitialized_value_construct_n(relocs, count * stride);
   return swap_each(swap, input, bytes, size, count, stride, relocs, index_limit);
 }
 
@@ -130,7 +133,9 @@ _quv_elf_link_read_relocs(quv *input, quv_section *section, std::vector<elf_inte
     std::span<elf_internal_rela> relocs;
     const bool read =
         elf_link_read_relocs_from_section(input, section, data->rel_hdr, [&](size_t count) {
-          relocs = input->memory.make_array<elf_internal_rela>(count);
+          // Left uninitialised: every record is made as it is read.
+          void *storage = input->memory.allocate(count * sizeof(elf_internal_rela));
+          relocs = {static_cast<elf_internal_rela *>(storage), count};
           return relocs.data();
         });
     if (!read) return std::nullopt;
