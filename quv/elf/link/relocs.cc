@@ -47,23 +47,32 @@ size_t swap_each(Swapper swap, const quv *input, byte_span bytes, size_t size, s
 }
 
 /// The same for records of a class's own layout (those of `elf_class::swap_reloc_in`), one to each
-/// internal one, read with the byte order found once: the bytes must hold all `count` records.
-/// Each internal record is made here, so `relocs` may be uninitialised.
-template <class Word, bool WithAddend>
-size_t swap_class_records(const quv *input, byte_span bytes, size_t size, size_t count,
-                          elf_internal_rela *relocs, size_t index_limit) {
+/// internal one, in the byte order `Order`: the bytes must hold all `count` records. Each internal
+/// record is made here, so `relocs` may be uninitialised.
+template <class Word, bool WithAddend, byte_order Order>
+size_t swap_class_records_in(const quv *input, byte_span bytes, size_t size, size_t count,
+                             elf_internal_rela *relocs, size_t index_limit) {
   constexpr size_t word = sizeof(Word);
   const bool is_32 = elf_sizes(input).arch_size == 32;
-  const byte_order order = quv_byte_order(input);
   const quv_byte *record = bytes.data();
   for (size_t i = 0; i < count; ++i, record += size) {
     const elf_internal_rela &reloc = *new (&relocs[i]) elf_internal_rela{
-        .r_offset = load<Word>(record, order),
-        .r_info = load<Word>(record + word, order),
-        .r_addend = WithAddend ? sign_extend(load<Word>(record + 2 * word, order), 8 * word) : 0};
+        .r_offset = load<Word>(record, Order),
+        .r_info = load<Word>(record + word, Order),
+        .r_addend = WithAddend ? sign_extend(load<Word>(record + 2 * word, Order), 8 * word) : 0};
     if ((is_32 ? elf32_r_sym(reloc.r_info) : elf64_r_sym(reloc.r_info)) >= index_limit) return i;
   }
   return count;
+}
+
+/// The same in the input's byte order, which is known once for all the records.
+template <class Word, bool WithAddend>
+size_t swap_class_records(const quv *input, byte_span bytes, size_t size, size_t count,
+                          elf_internal_rela *relocs, size_t index_limit) {
+  const auto in = quv_byte_order(input) == byte_order::big
+                      ? swap_class_records_in<Word, WithAddend, byte_order::big>
+                      : swap_class_records_in<Word, WithAddend, byte_order::little>;
+  return in(input, bytes, size, count, relocs, index_limit);
 }
 
 /// The same through any swapper, into `count * stride` internal records that may be uninitialised.
