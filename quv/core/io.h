@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -67,6 +68,11 @@ bool quv_file_holds(quv *file, file_ptr position, quv_size_type size);
 /// Checks with `quv_file_holds`, allocates and reads.
 std::optional<std::vector<quv_byte>> quv_read_bytes(quv *file, file_ptr position,
                                                     quv_size_type size);
+
+/// The same in a buffer that is not cleared before the bytes are read over it, for bytes that are
+/// taken in at once and then let go.
+std::optional<std::unique_ptr<quv_byte[]>> quv_read_transient_bytes(quv *file, file_ptr position,
+                                                                    quv_size_type size);
 
 /// The same into the handle's pool, with a NUL after the last byte.
 std::optional<std::span<quv_byte>> quv_read_into_pool(quv *file, file_ptr position,

@@ -1,6 +1,7 @@
 #include "quv/elf/link/relocs.h"
 
 #include <algorithm>
+#include <memory>
 #include <type_traits>
 
 #include "quv/core/intl.h"
@@ -45,24 +46,52 @@ size_t swap_each(Swapper swap, const quv *input, byte_span bytes, size_t size, s
   return count;
 }
 
-/// The same through any swapper. The classes' own records are swapped by a function known here,
-/// so that no record costs a call.
+/// The same for records of a class's own layout (those of `elf_class::swap_reloc_in`), one to each
+/// internal one, in the byte order `Order`: the bytes must hold all `count` records. Each internal
+/// record is made here, so `relocs` may be uninitialised.
+template <class Word, bool WithAddend, byte_order Order>
+size_t swap_class_records_in(const quv *input, byte_span bytes, size_t size, size_t count,
+                             elf_internal_rela *relocs, size_t index_limit) {
+  constexpr size_t word = sizeof(Word);
+  const bool is_32 = elf_sizes(input).arch_size == 32;
+  const quv_byte *record = bytes.data();
+  for (size_t i = 0; i < count; ++i, record += size) {
+    const elf_internal_rela &reloc = *new (&relocs[i]) elf_internal_rela{
+        .r_offset = load<Word>(record, Order),
+        .r_info = load<Word>(record + word, Order),
+        .r_addend = WithAddend ? sign_extend(load<Word>(record + 2 * word, Order), 8 * word) : 0};
+    if ((is_32 ? elf32_r_sym(reloc.r_info) : elf64_r_sym(reloc.r_info)) >= index_limit) return i;
+  }
+  return count;
+}
+
+/// The same in the input's byte order, which is known once for all the records.
+template <class Word, bool WithAddend>
+size_t swap_class_records(const quv *input, byte_span bytes, size_t size, size_t count,
+                          elf_internal_rela *relocs, size_t index_limit) {
+  const auto in = quv_byte_order(input) == byte_order::big
+                      ? swap_class_records_in<Word, WithAddend, byte_order::big>
+                      : swap_class_records_in<Word, WithAddend, byte_order::little>;
+  return in(input, bytes, size, count, relocs, index_limit);
+}
+
+/// The same through any swapper, into `count * stride` internal records that may be uninitialised.
+/// The classes' own records are read here, so that no record costs a call.
 size_t swap_relocs_in(reloc_swapper swap, const quv *input, byte_span bytes, size_t size,
                       size_t count, size_t stride, elf_internal_rela *relocs, size_t index_limit) {
-  const auto each = [&](auto swapper) {
-    return swap_each(swapper, input, bytes, size, count, stride, relocs, index_limit);
-  };
   using elf32 = elf_class<uint32_t>;
   using elf64 = elf_class<uint64_t>;
-  if (swap == elf32::swap_reloc_in<false>)
-    return each(std::integral_constant<reloc_swapper, elf32::swap_reloc_in<false>>());
-  if (swap == elf32::swap_reloc_in<true>)
-    return each(std::integral_constant<reloc_swapper, elf32::swap_reloc_in<true>>());
-  if (swap == elf64::swap_reloc_in<false>)
-    return each(std::integral_constant<reloc_swapper, elf64::swap_reloc_in<false>>());
-  if (swap == elf64::swap_reloc_in<true>)
-    return each(std::integral_constant<reloc_swapper, elf64::swap_reloc_in<true>>());
-  return each(swap);
+  const auto records = [&](auto reader) {
+    return reader(input, bytes, size, count, relocs, index_limit);
+  };
+  if (stride == 1 && count <= bytes.size() / size) {
+    if (swap == elf32::swap_reloc_in<false>) return records(swap_class_records<uint32_t, false>);
+    if (swap == elf32::swap_reloc_in<true>) return records(swap_class_records<uint32_t, true>);
+    if (swap == elf64::swap_reloc_in<false>) return records(swap_class_records<uint64_t, false>);
+    if (swap == elf64::swap_reloc_in<true>) return records(swap_class_records<uint64_t, true>);
+  }
+  std::uninitialized_value_construct_n(relocs, count * stride);
+  return swap_each(swap, input, bytes, size, count, stride, relocs, index_limit);
 }
 
 /// Reads the relocations of one relocation section into `relocs`, which `allocate(count)` makes:
@@ -71,8 +100,9 @@ template <class Allocator>
 bool elf_link_read_relocs_from_section(quv *input, quv_section *section,
                                        const elf_internal_shdr &header, Allocator allocate) {
   const elf_size_info &sizes = elf_sizes(input);
-  const auto bytes = quv_read_bytes(input, header.sh_offset, header.sh_size);
-  if (!bytes) return false;
+  const auto read = quv_read_transient_bytes(input, header.sh_offset, header.sh_size);
+  if (!read) return false;
+  const byte_span bytes(read->get(), header.sh_size);
   if (header.sh_entsize != sizes.sizeof_rel && header.sh_entsize != sizes.sizeof_rela) {
     return quv_fail(quv_error_wrong_format);
   }
@@ -81,7 +111,7 @@ bool elf_link_read_relocs_from_section(quv *input, quv_section *section,
   const size_t index_limit = std::max<size_t>(symbol_count(input), 1);
   const size_t count = elf_entry_count(header);
   elf_internal_rela *relocs = allocate(count * sizes.int_rels_per_ext_rel);
-  const size_t good = swap_relocs_in(swap_in, input, *bytes, header.sh_entsize, count,
+  const size_t good = swap_relocs_in(swap_in, input, bytes, header.sh_entsize, count,
                                      sizes.int_rels_per_ext_rel, relocs, index_limit);
   if (good != count) {
     return report_bad_symbol_index(input, section, relocs[good * sizes.int_rels_per_ext_rel]);
@@ -112,7 +142,9 @@ _quv_elf_link_read_relocs(quv *input, quv_section *section, std::vector<elf_inte
     std::span<elf_internal_rela> relocs;
     const bool read =
         elf_link_read_relocs_from_section(input, section, data->rel_hdr, [&](size_t count) {
-          relocs = input->memory.make_array<elf_internal_rela>(count);
+          // Left uninitialised: every record is made as it is read.
+          void *storage = input->memory.allocate(count * sizeof(elf_internal_rela));
+          relocs = {static_cast<elf_internal_rela *>(storage), count};
           return relocs.data();
         });
     if (!read) return std::nullopt;

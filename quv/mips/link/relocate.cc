@@ -73,7 +73,8 @@ private:
   }
 
   bool relocate_plainly();
-  mips_elf_link_hash_entry *plain_symbol(size_t index, unsigned type) const;
+  mips_elf_link_hash_entry *plain_symbol(size_t index, unsigned type);
+  mips_elf_link_hash_entry *find_plain_symbol(size_t index) const;
   bool relocate();
   bool find_symbol();
   bool find_field();
@@ -117,6 +118,12 @@ private:
   unsigned field_size_ = 0;
   quv_byte *doubleword_ = nullptr;  ///< For an o32 R_MIPS_64, whose field is the low word of this.
   std::optional<quv_vma> saved_addend_;
+
+  /// The symbol that the last plain relocation had, with its address: a high part's low part
+  /// usually follows it.
+  size_t plain_index_ = STN_UNDEF;
+  mips_elf_link_hash_entry *plain_symbol_ = nullptr;
+  quv_vma plain_target_ = 0;
 };
 
 /// Most of a static link is HI16, LO16, 26 and 32 relocations against symbols that the output
@@ -142,7 +149,7 @@ bool section_relocator::relocate_plainly() {
   const quv_vma contents = load_unsigned({field, size}, order_);
   const quv_vma addend = is_rel ? (contents & howto.src_mask) << howto.rightshift : rec.r_addend;
 
-  const quv_vma target = quv_output_address(symbol->def.section) + symbol->def.value;
+  const quv_vma target = plain_target_;
   quv_vma value = target + addend;
   if (type == R_MIPS_HI16) value = mips_elf_high(value);
   if (type == R_MIPS_26) {
@@ -157,10 +164,30 @@ bool section_relocator::relocate_plainly() {
 }
 
 /// The symbol of a relocation that may be plain, or null.
-mips_elf_link_hash_entry *section_relocator::plain_symbol(size_t index, unsigned type) const {
+mips_elf_link_hash_entry *section_relocator::plain_symbol(size_t index, unsigned type) {
   const bool is_plain_type =
       type == R_MIPS_HI16 || type == R_MIPS_LO16 || type == R_MIPS_26 || type == R_MIPS_32;
-  if (!is_plain_type || index == STN_UNDEF ||
+  if (!is_plain_type) return nullptr;
+  if (index != plain_index_ || index == STN_UNDEF) {
+    mips_elf_link_hash_entry *found = find_plain_symbol(index);
+    if (found == nullptr) return nullptr;
+    plain_index_ = index;
+    plain_symbol_ = found;
+    plain_target_ = quv_output_address(found->def.section) + found->def.value;
+  }
+  mips_elf_link_hash_entry *symbol = plain_symbol_;
+  // A word can be left to the loader, and a jump to a symbol made local is worked out as a local
+  // one's.
+  if (type == R_MIPS_32 && !symbol->needs_static_resolution && (section_->flags & SEC_ALLOC)) {
+    return nullptr;
+  }
+  if (type == R_MIPS_26 && symbol->made_local) return nullptr;
+  return symbol;
+}
+
+/// The symbol of a relocation against `index` if one of the plain types can be plain, or null.
+mips_elf_link_hash_entry *section_relocator::find_plain_symbol(size_t index) const {
+  if (index == STN_UNDEF ||
       (index < input_.local_sections.size() && input_.local_sections[index] != nullptr)) {
     return nullptr;
   }
@@ -171,12 +198,6 @@ mips_elf_link_hash_entry *section_relocator::plain_symbol(size_t index, unsigned
       symbol->fn_stub_section != nullptr || symbol->la25_stub != nullptr) {
     return nullptr;
   }
-  // A word can be left to the loader, and a jump to a symbol made local is worked out as a local
-  // one's.
-  if (type == R_MIPS_32 && !symbol->needs_static_resolution && (section_->flags & SEC_ALLOC)) {
-    return nullptr;
-  }
-  if (type == R_MIPS_26 && symbol->made_local) return nullptr;
   const char *name = symbol->string;
   if (name[0] == '_' &&
       (std::strcmp(name, "_gp_disp") == 0 || std::strcmp(name, "__gnu_local_gp") == 0)) {

@@ -56,6 +56,11 @@ TEST_F(files, a_member_ends_where_the_next_begins) {
   EXPECT_EQ(read_text(member, 4), "A");
   EXPECT_EQ(quv_get_error(), quv_error_file_truncated);
   EXPECT_FALSE(quv_file_holds(member, 0, 5));
+  // A read that would run into the next member fails whole.
+  const auto bytes = quv_read_transient_bytes(member, 1, 3);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(std::string_view(reinterpret_cast<const char *>(bytes->get()), 3), "AAA");
+  EXPECT_FALSE(quv_read_transient_bytes(member, 1, 4));
 }
 
 TEST_F(files, a_callers_stream_may_give_a_byte_at_a_time_and_hide_its_size) {

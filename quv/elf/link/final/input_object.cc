@@ -81,11 +81,13 @@ private:
     const auto relocs = _quv_elf_link_read_relocs(input_, section_, state_.reloc_buffer, false);
     if (!relocs) return false;
     action_ = action_for_discarded();
-    const elf_size_info &sizes = *backend_.size_info;
+    // Read once: for all the compiler knows, the calls below could change them.
+    const size_t step = backend_.size_info->int_rels_per_ext_rel;
+    const bool is_32 = backend_.size_info->arch_size == 32;
     const elf_link_symbol_finder symbols(input_);
-    for (size_t i = 0; i < relocs->size(); i += sizes.int_rels_per_ext_rel) {
+    for (size_t i = 0; i < relocs->size(); i += step) {
       const elf_internal_rela &reloc = (*relocs)[i];
-      const size_t index = sizes.r_sym(reloc.r_info);
+      const size_t index = is_32 ? elf32_r_sym(reloc.r_info) : elf64_r_sym(reloc.r_info);
       if (index == STN_UNDEF) continue;
       if (!(locals_.is_global(index) ? prepare_global(reloc, symbols(index))
                                      : prepare_local(reloc, index))) {
