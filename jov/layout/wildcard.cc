@@ -21,25 +21,29 @@ std::string_view literal_prefix(std::string_view pattern) {
 /// special, which is also the last of an escape or a bracket expression. (A search for any of
 /// several characters would look for each of them at every place.)
 std::string_view literal_suffix(std::string_view pattern) {
-  const auto special = std::ranges::find_if(pattern | std::views::reverse, [](char c) {
-    return c == '?' || c == '*' || c == ']' || c == '\\';
-  });
-  return pattern.substr(pattern.rend() - special);
+  size_t start = pattern.size();
+  for (; start > 0; --start) {
+    const char c = pattern[start - 1];
+    if (c == '?' || c == '*' || c == ']' || c == '\\') break;
+  }
+  return pattern.substr(start);
 }
 
 bool is_ascii(std::string_view text) {
-  return std::ranges::none_of(text, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
 }
 
 /// Whether each run of characters between the stars and question marks of a pattern of only those
 /// wildcards occurs in the name, as it must for a match: few file names hold "crtbegin".
 bool holds_every_word(std::string_view pattern, std::string_view name) {
-  for (const auto word : std::views::split(pattern, '*')) {
-    for (const auto part : std::views::split(word, '?')) {
-      if (!part.empty() && name.find(std::string_view(part.begin(), part.end())) == name.npos) {
-        return false;
-      }
-    }
+  size_t start = 0;
+  for (size_t at = 0; at <= pattern.size(); ++at) {
+    if (at < pattern.size() && pattern[at] != '*' && pattern[at] != '?') continue;
+    if (at > start && name.find(pattern.substr(start, at - start)) == name.npos) return false;
+    start = at + 1;
   }
   return true;
 }
@@ -49,10 +53,10 @@ bool holds_every_word(std::string_view pattern, std::string_view name) {
 /// Null for a pattern or a name that it leaves to fnmatch. A star is tried shortest first and
 /// widened only when the rest fails, so the work is at most the product of the two lengths.
 std::optional<bool> matches_simply(std::string_view pattern, std::string_view name) {
-  if (std::ranges::any_of(pattern, [](char c) { return c == '[' || c == '\\'; }) ||
-      !is_ascii(pattern) || !is_ascii(name)) {
-    return std::nullopt;
+  for (const char c : pattern) {
+    if (c == '[' || c == '\\' || static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
   }
+  if (!is_ascii(name)) return std::nullopt;
   if (!holds_every_word(pattern, name)) return false;
   size_t at = 0, in_name = 0;
   size_t star = pattern.npos, after_star = 0;

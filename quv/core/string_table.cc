@@ -1,6 +1,7 @@
 #include "quv/core/string_table.h"
 
 #include <algorithm>
+#include <new>
 
 #include "quv/core/byte_access.h"
 #include "quv/core/io.h"
@@ -11,13 +12,13 @@ quv_size_type quv_strtab_hash::add(std::string_view text, bool share) {
 }
 
 quv_size_type quv_strtab_hash::add_hashed(std::string_view text, size_t hash) {
-  if (used_slots_ * 2 >= slots_.size()) grow();
-  const size_t mask = slots_.size() - 1;
+  if (used_slots_ * 2 >= slot_count_) grow();
+  const size_t mask = slot_count_ - 1;
   size_t index = hash & mask;
   for (; slots_[index].end != 0; index = (index + 1) & mask) {
     const slot &known = slots_[index];
     const size_t offset = known.end - 1 - known.length;
-    if (known.hash == hash && std::string_view(bytes_.data() + offset, known.length) == text) {
+    if (known.hash == hash && std::string_view(bytes_.get() + offset, known.length) == text) {
       return offset;
     }
   }
@@ -29,27 +30,38 @@ quv_size_type quv_strtab_hash::add_hashed(std::string_view text, size_t hash) {
 
 void quv_strtab_hash::reserve(size_t count) {
   // A table is kept at most half full.
-  size_t slot_count = std::max(first_slot_count, slots_.size());
+  size_t slot_count = std::max(first_slot_count, slot_count_);
   while (slot_count <= 2 * count) slot_count *= 2;
-  if (slot_count > slots_.size()) resize(slot_count);
+  if (slot_count > slot_count_) resize(slot_count);
   const size_t room = count * (usual_string_size + (xcoff_ ? length_prefix_size : 0));
-  if (room > bytes_.size()) bytes_.resize(room);
+  if (room > capacity_) reallocate(room);
+}
+
+void quv_strtab_hash::reallocate(size_t capacity) {
+  // Only the bytes in use are copied; the rest of the room is written before it is read.
+  auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+  if (size_ != 0) std::memcpy(larger.get(), bytes_.get(), size_);
+  bytes_ = std::move(larger);
+  capacity_ = capacity;
 }
 
 void quv_strtab_hash::resize(size_t slot_count) {
-  std::vector<slot> larger(slot_count);
-  const size_t mask = larger.size() - 1;
-  for (const slot &known : slots_) {
-    if (known.end == 0) continue;
-    size_t index = known.hash & mask;
+  std::unique_ptr<slot[], slot_release> larger(
+      static_cast<slot *>(std::calloc(slot_count, sizeof(slot))));
+  if (larger == nullptr) throw std::bad_alloc();
+  const size_t mask = slot_count - 1;
+  for (size_t known = 0; known < slot_count_; ++known) {
+    if (slots_[known].end == 0) continue;
+    size_t index = slots_[known].hash & mask;
     while (larger[index].end != 0) index = (index + 1) & mask;
-    larger[index] = known;
+    larger[index] = slots_[known];
   }
   slots_ = std::move(larger);
+  slot_count_ = slot_count;
 }
 
 bool quv_strtab_hash::emit(quv *file) const {
-  const std::string_view text(bytes_.data(), size_);
+  const std::string_view text(bytes_.get(), size_);
   if (!xcoff_) return quv_write(file, text);
 
   // The lengths wait until now because only the handle knows their byte order.

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,23 +37,28 @@ public:
 
 private:
   struct slot {
-    size_t hash = 0;
-    size_t end = 0;  ///< The offset after the string's NUL; 0 for a free slot.
-    size_t length = 0;
+    size_t hash;
+    size_t end;  ///< The offset after the string's NUL; 0 for a free slot.
+    size_t length;
   };
 
-  /// Copies a string after the others. Room that has not been used is all zeros, which gives the
-  /// string its NUL and its length prefix the value that `emit` replaces.
+  /// Copies a string after the others, with its NUL and, for xcoff, room for its length prefix,
+  /// which `emit` fills in.
   size_t append(std::string_view text) {
     const size_t prefix_size = xcoff_ ? length_prefix_size : 0;
     const size_t needed = prefix_size + text.size() + 1;
-    if (bytes_.size() - size_ < needed) bytes_.resize(std::max(2 * bytes_.size(), size_ + needed));
+    if (capacity_ - size_ < needed) reallocate(std::max(2 * capacity_, size_ + needed));
+    char *const place = bytes_.get() + size_;
+    if (prefix_size != 0) std::memset(place, 0, prefix_size);
+    if (!text.empty()) std::memcpy(place + prefix_size, text.data(), text.size());
+    place[prefix_size + text.size()] = '\0';
     const size_t offset = size_ + prefix_size;
-    if (!text.empty()) std::memcpy(bytes_.data() + offset, text.data(), text.size());
     size_ += needed;
     return offset;
   }
-  void grow() { resize(std::max(first_slot_count, slots_.size() * 2)); }
+  /// Moves the section to a buffer of `capacity` bytes, of which only the first `size_` are set.
+  void reallocate(size_t capacity);
+  void grow() { resize(std::max(first_slot_count, slot_count_ * 2)); }
   void resize(size_t slot_count);
 
   static constexpr size_t first_slot_count = 256;
@@ -59,9 +66,15 @@ private:
   /// The room that `reserve` makes for each string, NUL included.
   static constexpr size_t usual_string_size = 16;
 
-  std::vector<char> bytes_;  ///< Grown by doubling; the first `size_` bytes are the section.
+  std::unique_ptr<char[]> bytes_;  ///< Grown by doubling; the first `size_` bytes are the section.
+  size_t capacity_ = 0;
   size_t size_ = 0;
-  std::vector<slot> slots_;
+  /// Zeroed room comes cheaper from calloc, which knows when fresh memory is zero already.
+  struct slot_release {
+    void operator()(slot *slots) const { std::free(slots); }
+  };
+  std::unique_ptr<slot[], slot_release> slots_;
+  size_t slot_count_ = 0;
   size_t used_slots_ = 0;
   bool xcoff_;
 };

@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "quv/core/hash.h"
 #include "quv/core/string_table.h"
 #include "quv/elf/strtab.h"
@@ -47,6 +51,29 @@ TEST(string_table, shares_equal_strings_across_growth) {
     EXPECT_EQ(table.add(""), 0u);
     EXPECT_EQ(table.add("1"), 11u);
     EXPECT_EQ(table.add("999"), 9 + 2 * 10 + 3 * 90 + 4 * 899);
+  }
+}
+
+class string_table_output : public in_scratch_folder {};
+
+TEST_F(string_table_output, holds_each_string_once_with_its_nul_and_length) {
+  // The strings outgrow the room made for them, and move with it.
+  for (const bool xcoff : {false, true}) {
+    SCOPED_TRACE(xcoff);
+    quv_strtab_hash table(xcoff);
+    table.reserve(1);
+    for (const char *text : {"", "alpha", "be", "alpha", "gamma_delta"}) table.add(text);
+    quv *output = quv_openw("out", "elf32-tradbigmips");
+    ASSERT_NE(output, nullptr);
+    ASSERT_TRUE(table.emit(output));
+    EXPECT_EQ(table.size(), xcoff ? 30u : 22u);
+    ASSERT_TRUE(quv_close_all_done(output));
+
+    std::ifstream in("out", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    using namespace std::string_literals;
+    EXPECT_EQ(bytes, xcoff ? "\0\1\0\0\6alpha\0\0\3be\0\0\14gamma_delta\0"s
+                           : "\0alpha\0be\0gamma_delta\0"s);
   }
 }
 

@@ -1,6 +1,7 @@
 // The output's symbol table, and the symbols in it that are no link symbols.
 
 #include <algorithm>
+#include <cstring>
 
 #include "quv/core/io.h"
 #include "quv/elf/link/final/final_link.h"
@@ -72,7 +73,14 @@ elf_output_symbols::elf_output_symbols(quv *output, quv_link_info &info)
   names_.reserve(info.hash->count);
   names_.add_hashed("", quv_hash_string(""));
   // Beside them come the null symbol and one for each section.
-  records_.resize((size_t{info.hash->count} + output->section_count + 1) * sizes_.sizeof_sym);
+  records_.reallocate((size_t{info.hash->count} + output->section_count + 1) * sizes_.sizeof_sym);
+}
+
+void elf_output_symbols::record_buffer::reallocate(size_t room) {
+  auto larger = std::make_unique_for_overwrite<quv_byte[]>(room);
+  if (size != 0) std::memcpy(larger.get(), bytes.get(), size);
+  bytes = std::move(larger);
+  capacity = room;
 }
 
 elf_symbol_output elf_output_symbols::add(const char *name, elf_internal_sym &sym,
@@ -87,7 +95,7 @@ elf_symbol_output elf_output_symbols::add(const char *name, elf_internal_sym &sy
   sym.st_name =
       nameless ? 0 : names_.add_hashed(name, hashed ? entry->hash : quv_hash_string(name));
 
-  const mutable_byte_span record = take(records_, records_size_, sizes_.sizeof_sym);
+  const mutable_byte_span record = records_.take(sizes_.sizeof_sym);
   const mutable_byte_span extended_index =
       elf_tdata(output_)->symtab_shndx_section != 0
           ? take(extended_indexes_, extended_indexes_size_, SHNDX_ENTRY_SIZE)
@@ -99,7 +107,7 @@ elf_symbol_output elf_output_symbols::add(const char *name, elf_internal_sym &sy
 
 bool elf_output_symbols::write() {
   elf_obj_tdata *data = elf_tdata(output_);
-  const byte_span records = byte_span(records_).first(records_size_);
+  const byte_span records(records_.bytes.get(), records_.size);
   place_table(output_, data->symtab_hdr, SHT_SYMTAB, records.size(), sizes_.sizeof_sym,
               1u << sizes_.log_file_align);
   if (data->symtab_shndx_section != 0) {
