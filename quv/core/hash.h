@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -57,8 +58,9 @@ struct quv_hash_table {
   template <class Entry = quv_hash_entry, class Visitor>
   bool traverse(Visitor &&visit) {
     const freeze_guard guard(*this);
-    for (size_t bucket = 0; bucket < table.size(); ++bucket) {
-      for (quv_hash_entry *entry = table[bucket]; entry != nullptr; entry = entry->next) {
+    // A frozen table does not grow, so its buckets stay where they are for the whole walk.
+    for (quv_hash_entry *first : std::span(table)) {
+      for (quv_hash_entry *entry = first; entry != nullptr; entry = entry->next) {
         if (!visit(static_cast<Entry *>(entry))) return false;
       }
     }
