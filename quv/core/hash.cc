@@ -98,7 +98,7 @@ void quv_hash_table::grow() {
     frozen = true;
     return;
   }
-  std::vector<quv_hash_entry *> larger(*size);
+  decltype(table) larger(*size);
   for (quv_hash_entry *first : table) {
     while (first != nullptr) {
       quv_hash_entry *last = first;
