@@ -246,6 +246,7 @@ elf_header_scan begin_scan(const quv *file) {
   const auto &headers = elf_tdata(file)->elf_sect_ptr;
   elf_header_scan scan;
   scan.begun.resize(headers.size());
+  scan.string_table_users.resize(headers.size());
   scan.begun[SHN_UNDEF] = true;
   for (unsigned index = 1; index < headers.size(); ++index) {
     const elf_internal_shdr &header = *headers[index];

@@ -24,8 +24,8 @@ struct elf_group_membership {
 struct elf_header_scan {
   std::vector<bool> begun;  ///< By section index.
   int depth = 0;
-  /// For each string table, the headers that link to it.
-  std::unordered_map<unsigned, std::vector<unsigned>> string_table_users;
+  /// By section index: for a string table, the headers that link to it.
+  std::vector<std::vector<unsigned>> string_table_users;
   std::vector<unsigned> symbol_tables;  ///< Ordinary and dynamic.
 
   bool groups_read = false;
