@@ -87,3 +87,30 @@ way round, or overridden by a definition.
   c1.o: warning: common is here
   c1.o: warning: common of `c' overridden by definition
   c3.o: warning: defined here
+
+Each relocation against a symbol of a discarded section is reported, also when several in a row
+name one symbol, as the halves of an address do.
+
+  $ cat > d.s <<'END'
+  > 	.text
+  > 	.globl __start
+  > __start:
+  > 	lui $4,%hi(f)
+  > 	addiu $4,$4,%lo(f)
+  > 	lui $4,%hi(loc)
+  > 	addiu $4,$4,%lo(loc)
+  > 	jal f
+  > 	nop
+  > 	.section .text.f,"ax",@progbits
+  > 	.globl f
+  > f:	jr $31
+  > loc:	nop
+  > END
+  $ printf 'SECTIONS { .text : { *(.text) } /DISCARD/ : { *(.text.f) } }\n' > d.ld
+  $ as -n32 d.s -o d.o && jov -T d.ld d.o -o d; echo $?
+  `f' referenced in section `.text' of d.o: defined in discarded section `.text.f' of d.o
+  `f' referenced in section `.text' of d.o: defined in discarded section `.text.f' of d.o
+  `.text.f' referenced in section `.text' of d.o: defined in discarded section `.text.f' of d.o
+  `.text.f' referenced in section `.text' of d.o: defined in discarded section `.text.f' of d.o
+  `f' referenced in section `.text' of d.o: defined in discarded section `.text.f' of d.o
+  1

@@ -229,9 +229,8 @@ bool quv_elf_reloc_symbol_deleted_p(quv_vma offset, elf_reloc_cookie &cookie) {
 
     const size_t index = cookie.symbol_index(reloc);
     if (index == STN_UNDEF) return true;
-    if (index < cookie.locsyms.size() && elf_st_bind(cookie.locsyms[index].st_info) == STB_LOCAL) {
-      const quv_section *section =
-          quv_section_from_elf_index(cookie.owner, cookie.locsyms[index].st_shndx);
+    if (const elf_internal_sym *local = cookie.local_symbol(reloc)) {
+      const quv_section *section = quv_section_from_elf_index(cookie.owner, local->st_shndx);
       return section != nullptr && quv_is_discarded_section(section);
     }
     const elf_link_hash_entry *entry = cookie.global_symbol(index);

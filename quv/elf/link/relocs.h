@@ -30,17 +30,8 @@ size_t elf_first_global_symbol(const quv *input);
 std::optional<std::span<elf_internal_sym>>
 elf_link_read_local_symbols(quv *input, std::vector<elf_internal_sym> &buffer, bool keep_memory);
 
-/// The link symbol that a symbol index names, followed to its end; null if it has none. Each pass
-/// over relocations asks this for every one of them, so it is inline.
-inline elf_link_hash_entry *elf_global_symbol(const quv *input, size_t index) {
-  const elf_obj_tdata *data = elf_tdata(input);
-  const size_t slot = index - (data->bad_symtab ? 0 : data->symtab_hdr.sh_info);
-  elf_link_hash_entry *entry = slot < data->sym_hashes.size() ? data->sym_hashes[slot] : nullptr;
-  return entry != nullptr ? quv_link_follow(entry) : nullptr;
-}
-
-/// The same lookups for a pass over many relocations of one input, with the input's part of the
-/// table found once.
+/// The link symbols that the symbol indexes of one input name, with the input's part of the table
+/// found once: for a pass over many relocations.
 class elf_link_symbol_finder {
 public:
   elf_link_symbol_finder() = default;
@@ -50,6 +41,7 @@ public:
     hashes_ = data->sym_hashes;
   }
 
+  /// The link symbol that `index` names, followed to its end; null if it has none.
   elf_link_hash_entry *operator()(size_t index) const {
     const size_t slot = index - first_;
     elf_link_hash_entry *entry = slot < hashes_.size() ? hashes_[slot] : nullptr;
@@ -60,6 +52,11 @@ private:
   size_t first_ = 0;
   std::span<elf_link_hash_entry *const> hashes_;
 };
+
+/// The link symbol that a symbol index names, followed to its end; null if it has none.
+inline elf_link_hash_entry *elf_global_symbol(const quv *input, size_t index) {
+  return elf_link_symbol_finder(input)(index);
+}
 
 /// A walk over the relocations of one section of an input, with the input's symbols at hand.
 struct elf_reloc_cookie {

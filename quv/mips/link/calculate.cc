@@ -11,8 +11,6 @@ namespace {
 
 using enum mips_outcome;
 
-/// A jump stays within the 256 MB region of its delay slot.
-constexpr unsigned jump_region_bits = 28;
 constexpr quv_vma instruction_size = 4;
 
 /// The address that a page entry holds; a signed 16-bit offset from it reaches `address`.
@@ -33,7 +31,8 @@ public:
         addend_(reloc.addend) {}
 
   mips_calculation calculate(bool is_intermediate) {
-    if (global_ != nullptr && names("_gp_disp") && !mips_new_abi(input())) return gp_displacement();
+    if (global_ != nullptr && names(mips_gp_disp_name) && !mips_new_abi(input()))
+      return gp_displacement();
     if (const mips_outcome found = find_symbol(); found != value) return {found};
     redirect_to_stub();
     if (global_ != nullptr && is_gott_symbol(info(), global_)) return leave_to_vxworks_loader();
@@ -107,7 +106,7 @@ mips_outcome calculator::find_symbol() {
     return value;
   }
   target_is_mips16_ = elf_st_is_mips16(global_->st_other);
-  if (names("__gnu_local_gp")) {
+  if (names(mips_local_gp_name)) {
     symbol_ = context_.gp;
   } else if (reloc_.symbol_section != nullptr) {
     symbol_ = address_of(reloc_.symbol_section) + global_->def.value;
@@ -264,12 +263,13 @@ mips_calculation calculator::address_word() const {
 }
 
 mips_calculation calculator::jump() const {
-  const quv_vma destination = is_local() ? target() : symbol_ + signed_addend(jump_region_bits);
+  const quv_vma destination =
+      is_local() ? target() : symbol_ + signed_addend(mips_jump_region_bits);
   mips_calculation result = masked(destination >> 2);
   result.off_word_boundary = (destination & 2) != 0;
   if (is_local()) return result;
   const bool leaves_region =
-      mips_narrow(input(), destination ^ (place() + instruction_size)) >> jump_region_bits;
+      mips_narrow(input(), destination ^ (place() + instruction_size)) >> mips_jump_region_bits;
   if (leaves_region && global_->type != quv_link_hash_undefweak) result.outcome = overflow;
   return result;
 }

@@ -1,6 +1,8 @@
 // The value of one relocation in a final link.
 #pragma once
 
+#include <cstring>
+
 #include "quv/mips/link/table.h"
 #include "quv/mips/relocations.h"
 
@@ -49,6 +51,17 @@ struct mips_calculation {
   /// instruction's field cannot express.
   bool off_word_boundary = false;
 };
+
+/// The global symbols whose values the calculation gives itself: the gp displacement of o32 code,
+/// and the gp of the input.
+inline constexpr char mips_gp_disp_name[] = "_gp_disp";
+inline constexpr char mips_local_gp_name[] = "__gnu_local_gp";
+
+/// Whether `name` is one of those.
+inline bool mips_names_gp_symbol(const char *name) {
+  return name[0] == '_' &&
+         (std::strcmp(name, mips_gp_disp_name) == 0 || std::strcmp(name, mips_local_gp_name) == 0);
+}
 
 /// With `is_intermediate` the value is the next relocation's addend rather than a field's.
 mips_calculation mips_elf_calculate_relocation(const mips_section_context &context,

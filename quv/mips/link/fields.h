@@ -53,6 +53,15 @@ constexpr bool mips_is_hi16(unsigned type) { return type == R_MIPS_HI16 || type 
 constexpr bool mips_is_lo16(unsigned type) { return type == R_MIPS_LO16 || type == R_MIPS16_LO16; }
 constexpr bool mips_is_jump(unsigned type) { return type == R_MIPS_26 || type == R_MIPS16_26; }
 
+/// A jump stays within the 256 MB region of its delay slot.
+constexpr unsigned mips_jump_region_bits = 28;
+
+/// The types that most of a static link is made of (%hi, %lo, jumps and words), which the passes
+/// over relocations first try to take the short way.
+constexpr bool mips_is_plain_type(unsigned type) {
+  return type == R_MIPS_HI16 || type == R_MIPS_LO16 || type == R_MIPS_26 || type == R_MIPS_32;
+}
+
 constexpr bool mips_is_call(unsigned type) {
   return mips_is_call16(type) || type == R_MIPS_CALL_HI16 || type == R_MIPS_CALL_LO16;
 }

@@ -1,7 +1,5 @@
 // Applying the relocations of an input section, or in a relocatable link adjusting their addends.
 
-#include <cstring>
-
 #include "quv/core/intl.h"
 #include "quv/elf/link/relocs.h"
 #include "quv/elf/symbols.h"
@@ -153,9 +151,10 @@ bool section_relocator::relocate_plainly() {
   quv_vma value = target + addend;
   if (type == R_MIPS_HI16) value = mips_elf_high(value);
   if (type == R_MIPS_26) {
-    const quv_vma destination = target + (is_rel ? sign_extend(addend, 28) : addend);
+    const quv_vma destination =
+        target + (is_rel ? sign_extend(addend, mips_jump_region_bits) : addend);
     const quv_vma delay_slot = context_.address + rec.r_offset + word_size;
-    if (mips_narrow(file_, destination ^ delay_slot) >> 28 != 0) return false;
+    if (mips_narrow(file_, destination ^ delay_slot) >> mips_jump_region_bits != 0) return false;
     value = destination >> 2;
   }
   value = (contents & ~howto.dst_mask) | (value & howto.dst_mask);
@@ -165,9 +164,7 @@ bool section_relocator::relocate_plainly() {
 
 /// The symbol of a relocation that may be plain, or null.
 mips_elf_link_hash_entry *section_relocator::plain_symbol(size_t index, unsigned type) {
-  const bool is_plain_type =
-      type == R_MIPS_HI16 || type == R_MIPS_LO16 || type == R_MIPS_26 || type == R_MIPS_32;
-  if (!is_plain_type) return nullptr;
+  if (!mips_is_plain_type(type)) return nullptr;
   if (index != plain_index_ || index == STN_UNDEF) {
     mips_elf_link_hash_entry *found = find_plain_symbol(index);
     if (found == nullptr) return nullptr;
@@ -198,12 +195,7 @@ mips_elf_link_hash_entry *section_relocator::find_plain_symbol(size_t index) con
       symbol->fn_stub_section != nullptr || symbol->la25_stub != nullptr) {
     return nullptr;
   }
-  const char *name = symbol->string;
-  if (name[0] == '_' &&
-      (std::strcmp(name, "_gp_disp") == 0 || std::strcmp(name, "__gnu_local_gp") == 0)) {
-    return nullptr;
-  }
-  return symbol;
+  return mips_names_gp_symbol(symbol->string) ? nullptr : symbol;
 }
 
 bool section_relocator::relocate() {

@@ -9,10 +9,6 @@
 
 namespace {
 
-bool is_plain_type(unsigned type) {
-  return type == R_MIPS_HI16 || type == R_MIPS_LO16 || type == R_MIPS_26 || type == R_MIPS_32;
-}
-
 bool has_compact_form(unsigned type) {
   return mips_is_address_word(type) || type == R_MIPS_26 || type == R_MIPS_GPREL16 ||
          type == R_MIPS_LITERAL || type == R_MIPS_GPREL32;
@@ -101,7 +97,7 @@ bool reloc_scanner::scan() {
     return quv_fail(quv_error_bad_value);
   }
   symbol_ = index_ != STN_UNDEF ? mips_entry(symbols_(index_)) : nullptr;
-  if (may_be_plain_ && symbol_ != nullptr && is_plain_type(type_)) return scan_plainly();
+  if (may_be_plain_ && symbol_ != nullptr && mips_is_plain_type(type_)) return scan_plainly();
 
   if (!scan_by_type()) return false;
   if (symbol_ != nullptr) {

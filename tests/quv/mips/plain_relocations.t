@@ -44,8 +44,7 @@ out in full, in all three ABIs: REL records with their addends in the fields and
   64
 
 The o32 fields: the high half of var+8 takes the carry of its low half, the jumps reach f+8 and f-4,
-and
-the words hold f, var+4 and near.
+and the words hold f, var+4 and near.
 
   $ as -32 p.s -o p.o && as -32 q.s -o q.o && jov -m elf32btsmip p.o q.o -o plain
   $ vyn -n plain | grep -E ' (f|near|var)$'

@@ -85,14 +85,16 @@ private:
     const size_t step = backend_.size_info->int_rels_per_ext_rel;
     const bool is_32 = backend_.size_info->arch_size == 32;
     const elf_link_symbol_finder symbols(input_);
+    // Relocations often come in runs against one symbol, such as the halves of an address.
+    size_t settled = STN_UNDEF;
     for (size_t i = 0; i < relocs->size(); i += step) {
       const elf_internal_rela &reloc = (*relocs)[i];
       const size_t index = is_32 ? elf32_r_sym(reloc.r_info) : elf64_r_sym(reloc.r_info);
-      if (index == STN_UNDEF) continue;
-      if (!(locals_.is_global(index) ? prepare_global(reloc, symbols(index))
-                                     : prepare_local(reloc, index))) {
-        return false;
-      }
+      if (index == STN_UNDEF || index == settled) continue;
+      const preparation prepared = locals_.is_global(index) ? prepare_global(reloc, symbols(index))
+                                                            : prepare_local(reloc, index);
+      if (prepared == preparation::failed) return false;
+      if (prepared == preparation::settled) settled = index;
     }
     const elf_relocate_result result = backend_.relocate_section(
         state_.output, info_,
@@ -111,25 +113,35 @@ private:
     return is_exempt ? 0 : backend_.action_discarded(section_);
   }
 
-  bool prepare_global(const elf_internal_rela &reloc, elf_link_hash_entry *entry) {
+  /// What the preparation of a relocation's symbol came to.
+  enum class preparation : uint8_t {
+    failed,
+    done,
+    settled,  ///< Nothing to do, and nothing for the next relocations against the symbol either.
+  };
+
+  preparation prepare_global(const elf_internal_rela &reloc, elf_link_hash_entry *entry) {
     if (entry == nullptr) {
       _quv_error_handler(_("error: %B contains a reloc (0x%s) for section %A that references a "
                            "non-existent global symbol"),
                          input_, section_, string_printf("%016" PRIx64, reloc.r_info).c_str());
-      return quv_fail(quv_error_bad_value);
+      quv_set_error(quv_error_bad_value);
+      return preparation::failed;
     }
     if (is_expression(entry->symbol_type) && !info_.relocatable) {
       const auto value = evaluate(entry->string, entry->symbol_type, reloc);
-      if (value) entry->define(&quv_abs_section, *value);
-      return value.has_value();
+      if (!value) return preparation::failed;
+      entry->define(&quv_abs_section, *value);
+      return preparation::done;
     }
     if (entry->is_defined() && quv_is_discarded_section(entry->def.section)) {
       handle_discarded(entry->def.section, entry->string);
+      return preparation::done;
     }
-    return true;
+    return preparation::settled;
   }
 
-  bool prepare_local(const elf_internal_rela &reloc, size_t index) {
+  preparation prepare_local(const elf_internal_rela &reloc, size_t index) {
     elf_internal_sym &sym = locals_.symbols[index];
     quv_section *&home = locals_.sections[index];
     const auto name = [&] {
@@ -137,14 +149,17 @@ private:
     };
     if (is_expression(elf_st_type(sym.st_info)) && !info_.relocatable) {
       const auto value = evaluate(name(), elf_st_type(sym.st_info), reloc);
-      if (!value) return false;
+      if (!value) return preparation::failed;
       sym.st_shndx = SHN_ABS;
       sym.st_value = *value;
       home = &quv_abs_section;
-    } else if (action_ != 0 && home != nullptr && quv_is_discarded_section(home)) {
-      handle_discarded(home, name());
+      return preparation::done;
     }
-    return true;
+    if (action_ != 0 && home != nullptr && quv_is_discarded_section(home)) {
+      handle_discarded(home, name());
+      return preparation::done;
+    }
+    return preparation::settled;
   }
 
   std::optional<quv_vma> evaluate(const char *expression, unsigned type,
