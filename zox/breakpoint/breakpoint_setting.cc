@@ -518,6 +518,20 @@ bool all_locations_shlib_disabled(const breakpoint *b) {
   return true;
 }
 
+/// Which of the places that a breakpoint's text names again is the breakpoint's own. One command
+/// that found several (the overloads of a method, the two copies of a constructor) made a
+/// breakpoint for each with the same text, so each keeps the place at one of its old addresses;
+/// the first stands in when none is there any more.
+symtab_and_line place_of_breakpoint(const breakpoint *b, std::vector<symtab_and_line> &sals) {
+  for (symtab_and_line &sal : sals) resolve_sal_pc(sal);
+  for (const symtab_and_line &sal : sals) {
+    for (const bp_location *loc = b->loc; loc; loc = loc->next) {
+      if (loc->address == sal.pc) return sal;
+    }
+  }
+  return sals.front();
+}
+
 void breakpoint_re_set_one(breakpoint *b) {
   switch (b->type) {
   case bp_none:
@@ -592,9 +606,7 @@ void breakpoint_re_set_one(breakpoint *b) {
     b->task = clauses.task;
   }
   b->condition_not_parsed = false;
-  symtab_and_line &sal = sals.front();  // several results: the first one counts
-  resolve_sal_pc(sal);
-  replace_breakpoint_locations(b, expand_line_sal_maybe(sal));
+  replace_breakpoint_locations(b, expand_line_sal_maybe(place_of_breakpoint(b, sals)));
 }
 
 /// The breakpoint that the argument of "commands" names: the last one made when there is none.

@@ -192,6 +192,13 @@ int end_arglist(parser_state &ps) {
   return count;
 }
 
+void write_member_pointer_operand(parser_state &ps) {
+  const std::vector<exp_element> &elts = ps.expout->elts;
+  if (elts.empty() || elts.back().opcode != OP_SCOPE) return;
+  write_exp_elt_opcode(ps, UNOP_ADDR);
+  write_exp_elt_opcode(ps, UNOP_IND);
+}
+
 void mark_struct_expression(parser_state &ps) { ps.expout_last_struct = ps.expout->nelts(); }
 
 const char *copy_name(parser_state &ps, string_token str) {

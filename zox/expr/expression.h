@@ -197,6 +197,9 @@ void write_dollar_variable(parser_state &ps, string_token str);
 
 void start_arglist(parser_state &ps);
 int end_arglist(parser_state &ps);
+/// Ends the right operand of `.*` or `->*`. A bare scoped name there is how `x.T::m` is written, so
+/// an operand `T::m` (a static member holding a member pointer) is written as `*&T::m`.
+void write_member_pointer_operand(parser_state &ps);
 /// The next cell written begins a member operator, whose name completion may ask for.
 void mark_struct_expression(parser_state &ps);
 /// A NUL-terminated copy, good until the next call.

@@ -295,6 +295,25 @@ value *value_method(value *&object, const fn_field &method, type *owner) {
   return value_fn_field(object, method, owner);
 }
 
+namespace {
+
+/// The last component of a class's name, without template arguments: "Box" for "ns::Box<ns::T>".
+std::string_view class_own_name(type *aggregate) {
+  const char *full = type_name_no_tag(aggregate);
+  std::string_view name = full ? full : "";
+  size_t start = 0;
+  int depth = 0;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (name[i] == '<') ++depth;
+    if (name[i] == '>') --depth;
+    if (depth == 0 && name.substr(i).starts_with("::")) start = i + 2;
+  }
+  name.remove_prefix(start);
+  return name.substr(0, name.find('<'));
+}
+
+}  // namespace
+
 bool for_each_method_group(type *aggregate, std::string_view name,
                            function_ref<bool(type *owner, const fn_fieldlist &group)> visit) {
   type_nesting nesting;
@@ -315,8 +334,10 @@ bool check_field(type *aggregate, std::string_view name) {
   aggregate = check_typedef(aggregate);
   for (const field &member : aggregate->data_members())
     if (names_match(member.name, name)) return true;
+  // The constructors bear the class's own name, which stays the name of a type.
+  const std::string_view own_name = class_own_name(aggregate);
   for (const fn_fieldlist &group : aggregate->fn_fieldlists())
-    if (group.name && strcmp_iw(group.name, name) == 0) return true;
+    if (group.name && strcmp_iw(group.name, name) == 0 && group.name != own_name) return true;
   auto bases = aggregate->base_classes();
   for (auto base = bases.rbegin(); base != bases.rend(); ++base)
     if (check_field(base->type, name)) return true;
