@@ -36,8 +36,7 @@ unsigned long mix_byte(unsigned long hash, unsigned char value) {
 }
 
 bool has_key(const quv_hash_entry *entry, std::string_view name) {
-  return std::strncmp(entry->string, name.data(), name.size()) == 0 &&
-         entry->string[name.size()] == '\0';
+  return entry->length == name.size() && std::memcmp(entry->string, name.data(), name.size()) == 0;
 }
 
 }  // namespace
@@ -72,12 +71,17 @@ quv_hash_entry *quv_hash_table::lookup(std::string_view name, bool create, bool 
     if (entry->hash == hash && has_key(entry, name)) return entry;
   }
   if (!create) return nullptr;
-  return insert(copy ? memory.copy_string(name) : name.data(), hash);
+  return insert(copy ? std::string_view(memory.copy_string(name), name.size()) : name, hash);
 }
 
 quv_hash_entry *quv_hash_table::insert(const char *string, unsigned long hash) {
+  return insert(std::string_view(string), hash);
+}
+
+quv_hash_entry *quv_hash_table::insert(std::string_view string, unsigned long hash) {
   quv_hash_entry *entry = new_entry();
-  entry->string = string;
+  entry->string = string.data();
+  entry->length = string.size();
   entry->hash = hash;
   entry->next = std::exchange(table[hash % table.size()], entry);
   if (++count > table.size() * 3 / 4 && !frozen) grow();

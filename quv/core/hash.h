@@ -23,6 +23,9 @@ struct quv_hash_entry {
   quv_hash_entry *next = nullptr;  ///< The next entry of the same bucket.
   const char *string = nullptr;
   unsigned long hash = 0;
+  size_t length = 0;  ///< The length of `string`, without its NUL.
+
+  std::string_view key() const { return {string, length}; }
 };
 
 unsigned long quv_hash_string(std::string_view text);
@@ -73,7 +76,9 @@ struct quv_hash_table {
   quv_hash_entry *lookup(std::string_view name, bool create = false, bool copy = false);
 
   /// Adds an entry without looking for an equal one, for callers that hash their own keys.
+  /// `string` must be NUL-terminated.
   quv_hash_entry *insert(const char *string, unsigned long hash);
+  quv_hash_entry *insert(std::string_view string, unsigned long hash);
 
   /// The first entry of the chain on which an entry with this hash value would be.
   quv_hash_entry *chain(unsigned long hash) const { return table[hash % table.size()]; }
@@ -124,6 +129,9 @@ struct quv_typed_hash_table : quv_hash_table {
   }
 
   Entry *insert(const char *string, unsigned long hash) {
+    return static_cast<Entry *>(quv_hash_table::insert(string, hash));
+  }
+  Entry *insert(std::string_view string, unsigned long hash) {
     return static_cast<Entry *>(quv_hash_table::insert(string, hash));
   }
 

@@ -36,6 +36,30 @@ TEST(hash_table, keeps_its_function_sizes_and_order) {
   EXPECT_EQ(quv_hash_set_default_size(4051), 4051u);
 }
 
+TEST(hash_table, finds_a_key_only_by_all_its_bytes_and_its_length) {
+  quv_hash_table table(251);
+  const std::string text = "function_12";
+  const quv_hash_entry *whole = table.lookup(text, true, true);
+  const quv_hash_entry *head = table.lookup(std::string_view(text).substr(0, 8), true, true);
+  const quv_hash_entry *empty = table.lookup("", true, false);
+  ASSERT_NE(whole, head);
+  EXPECT_EQ(whole->key(), text);
+  EXPECT_EQ(head->key(), "function");
+  EXPECT_EQ(empty->key(), "");
+  EXPECT_EQ(table.lookup("function_12"), whole);
+  EXPECT_EQ(table.lookup("function"), head);
+  EXPECT_EQ(table.lookup({}), empty);
+  // Neither a longer name, a shorter one nor one that differs after a NUL is a key.
+  for (const std::string_view name : {"function_1", "function_123", "functio", "function_1\0"}) {
+    EXPECT_EQ(table.lookup(name), nullptr) << name;
+  }
+  EXPECT_EQ(table.lookup(std::string_view("function\0_12", 12)), nullptr);
+  // An entry added by its string alone is measured once.
+  const quv_hash_entry *added = table.insert("added", quv_hash_string("added"));
+  EXPECT_EQ(added->key(), "added");
+  EXPECT_EQ(table.lookup("added"), added);
+}
+
 TEST(string_table, shares_equal_strings_across_growth) {
   // Room made beforehand, too little or plenty, changes no offset.
   for (const size_t reserved : {0, 10, 5000}) {

@@ -92,8 +92,9 @@ elf_symbol_output elf_output_symbols::add(const char *name, elf_internal_sym &sy
   const bool nameless = name == nullptr || *name == '\0' || (input_section->flags & SEC_EXCLUDE);
   // The names of link symbols are hashed already, and with the same function.
   const bool hashed = entry != nullptr && name == entry->string;
-  sym.st_name =
-      nameless ? 0 : names_.add_hashed(name, hashed ? entry->hash : quv_hash_string(name));
+  sym.st_name = nameless ? 0
+                : hashed ? names_.add_hashed(entry->key(), entry->hash)
+                         : names_.add_hashed(name, quv_hash_string(name));
 
   const mutable_byte_span record = records_.take(sizes_.sizeof_sym);
   const mutable_byte_span extended_index =
