@@ -45,17 +45,21 @@ private:
   /// Copies a string after the others, with its NUL and, for xcoff, room for its length prefix,
   /// which `emit` fills in.
   size_t append(std::string_view text) {
-    const size_t prefix_size = xcoff_ ? length_prefix_size : 0;
+    const size_t prefix_size = prefix_bytes();
     const size_t needed = prefix_size + text.size() + 1;
-    if (capacity_ - size_ < needed) reallocate(std::max(2 * capacity_, size_ + needed));
-    char *const place = bytes_.get() + size_;
-    if (prefix_size != 0) std::memset(place, 0, prefix_size);
-    if (!text.empty()) std::memcpy(place + prefix_size, text.data(), text.size());
-    place[prefix_size + text.size()] = '\0';
+    if (capacity_ - size_ < needed) [[unlikely]] {
+      reallocate(std::max(2 * capacity_, size_ + needed));
+    }
     const size_t offset = size_ + prefix_size;
     size_ += needed;
+    // Every member is read before the bytes are written, since those writes may alias them all.
+    char *const place = bytes_.get() + offset;
+    place[text.size()] = '\0';
+    if (prefix_size != 0) std::memset(place - prefix_size, 0, prefix_size);
+    if (!text.empty()) std::memcpy(place, text.data(), text.size());
     return offset;
   }
+  size_t prefix_bytes() const { return xcoff_ ? length_prefix_size : 0; }
   /// Moves the section to a buffer of `capacity` bytes, of which only the first `size_` are set.
   void reallocate(size_t capacity);
   void grow() { resize(std::max(first_slot_count, slot_count_ * 2)); }
