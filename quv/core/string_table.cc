@@ -12,20 +12,23 @@ quv_size_type quv_strtab_hash::add(std::string_view text, bool share) {
 }
 
 quv_size_type quv_strtab_hash::add_hashed(std::string_view text, size_t hash) {
-  if (used_slots_ * 2 >= slot_count_) grow();
+  if (used_slots_ * 2 >= slot_count_) [[unlikely]]
+    grow();
+  slot *const slots = slots_.get();
   const size_t mask = slot_count_ - 1;
   size_t index = hash & mask;
-  for (; slots_[index].end != 0; index = (index + 1) & mask) {
-    const slot &known = slots_[index];
+  for (; slots[index].end != 0; index = (index + 1) & mask) {
+    const slot &known = slots[index];
+    if (known.hash != hash || known.length != text.size()) continue;
     const size_t offset = known.end - 1 - known.length;
-    if (known.hash == hash && std::string_view(bytes_.get() + offset, known.length) == text) {
+    if (text.empty() || std::memcmp(bytes_.get() + offset, text.data(), text.size()) == 0) {
       return offset;
     }
   }
-  const size_t offset = append(text);
-  slots_[index] = {hash, size_, text.size()};
+  // The slot is filled first, so that copying the string is the last thing done.
+  slots[index] = {hash, size_ + prefix_bytes() + text.size() + 1, text.size()};
   ++used_slots_;
-  return offset;
+  return append(text);
 }
 
 void quv_strtab_hash::reserve(size_t count) {

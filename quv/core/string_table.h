@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -45,17 +46,46 @@ private:
   /// Copies a string after the others, with its NUL and, for xcoff, room for its length prefix,
   /// which `emit` fills in.
   size_t append(std::string_view text) {
-    const size_t prefix_size = xcoff_ ? length_prefix_size : 0;
+    const size_t prefix_size = prefix_bytes();
     const size_t needed = prefix_size + text.size() + 1;
-    if (capacity_ - size_ < needed) reallocate(std::max(2 * capacity_, size_ + needed));
-    char *const place = bytes_.get() + size_;
-    if (prefix_size != 0) std::memset(place, 0, prefix_size);
-    if (!text.empty()) std::memcpy(place + prefix_size, text.data(), text.size());
-    place[prefix_size + text.size()] = '\0';
+    if (capacity_ - size_ < needed) [[unlikely]] {
+      reallocate(std::max(2 * capacity_, size_ + needed));
+    }
     const size_t offset = size_ + prefix_size;
     size_ += needed;
+    // Every member is read before the bytes are written, since those writes may alias them all.
+    char *const place = bytes_.get() + offset;
+    place[text.size()] = '\0';
+    if (prefix_size != 0) std::memset(place - prefix_size, 0, prefix_size);
+    copy_short(place, text);
     return offset;
   }
+  /// Most names are short; copying them without a call keeps adding one a leaf.
+  static void copy_short(char *place, std::string_view text) {
+    const char *const from = text.data();
+    const size_t size = text.size();
+    if (size > 16) {
+      std::memcpy(place, from, size);
+    } else if (size >= 8) {
+      // Two words that overlap when the size is under 16.
+      uint64_t head, tail;
+      std::memcpy(&head, from, sizeof head);
+      std::memcpy(&tail, from + size - sizeof tail, sizeof tail);
+      std::memcpy(place, &head, sizeof head);
+      std::memcpy(place + size - sizeof tail, &tail, sizeof tail);
+    } else if (size >= 4) {
+      uint32_t head, tail;
+      std::memcpy(&head, from, sizeof head);
+      std::memcpy(&tail, from + size - sizeof tail, sizeof tail);
+      std::memcpy(place, &head, sizeof head);
+      std::memcpy(place + size - sizeof tail, &tail, sizeof tail);
+    } else if (size != 0) {
+      place[0] = from[0];
+      place[size / 2] = from[size / 2];
+      place[size - 1] = from[size - 1];
+    }
+  }
+  size_t prefix_bytes() const { return xcoff_ ? length_prefix_size : 0; }
   /// Moves the section to a buffer of `capacity` bytes, of which only the first `size_` are set.
   void reallocate(size_t capacity);
   void grow() { resize(std::max(first_slot_count, slot_count_ * 2)); }

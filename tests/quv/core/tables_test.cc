@@ -101,6 +101,24 @@ TEST_F(string_table_output, holds_each_string_once_with_its_nul_and_length) {
   }
 }
 
+TEST_F(string_table_output, copies_strings_of_every_short_length_whole) {
+  // Each length from none to past the longest copied without a call.
+  quv_strtab_hash table;
+  const std::string letters = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string expected;
+  for (size_t length = 0; length <= letters.size(); ++length) {
+    const std::string text = letters.substr(letters.size() - length);
+    EXPECT_EQ(table.add(text), expected.size()) << length;
+    expected += text + '\0';
+  }
+  quv *output = quv_openw("out", "elf32-tradbigmips");
+  ASSERT_NE(output, nullptr);
+  ASSERT_TRUE(table.emit(output));
+  ASSERT_TRUE(quv_close_all_done(output));
+  std::ifstream in("out", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), expected);
+}
+
 TEST(elf_string_table, stores_each_tail_inside_the_string_it_ends) {
   elf_strtab_hash table;
   const quv_size_type bar = table.add("bar");
