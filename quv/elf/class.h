@@ -342,10 +342,10 @@ public:
   static constexpr elf_size_info size_info() {
     return {.sizeof_ehdr = is_64 ? 64 : 52,
             .sizeof_phdr = is_64 ? 56 : 32,
-            .sizeof_shdr = is_64 ? 64 : 40,
+            .sizeof_shdr = sizeof_shdr,
             .sizeof_rel = 2 * sizeof(Word),
             .sizeof_rela = 3 * sizeof(Word),
-            .sizeof_sym = is_64 ? 24 : 16,
+            .sizeof_sym = sizeof_sym,
             .sizeof_dyn = 2 * sizeof(Word),
             .sizeof_note = ELF_NOTE_HEADER_SIZE + 1,
             .sizeof_hash_entry = 4,

@@ -81,7 +81,7 @@ private:
     const auto relocs = _quv_elf_link_read_relocs(input_, section_, state_.reloc_buffer, false);
     if (!relocs) return false;
     action_ = action_for_discarded();
-    // Read once: for all the compiler knows, the calls below could change them.
+    // The record step and the class hold for the whole walk.
     const size_t step = backend_.size_info->int_rels_per_ext_rel;
     const bool is_32 = backend_.size_info->arch_size == 32;
     const elf_link_symbol_finder symbols(input_);
