@@ -60,6 +60,16 @@ private:
     copy_short(place, text);
     return offset;
   }
+  /// Copies `size` bytes, at least one word and at most two, as the first and the last word,
+  /// which overlap when the size is under two words.
+  template <typename Word>
+  static void copy_ends(char *place, const char *from, size_t size) {
+    Word head, tail;
+    std::memcpy(&head, from, sizeof head);
+    std::memcpy(&tail, from + size - sizeof tail, sizeof tail);
+    std::memcpy(place, &head, sizeof head);
+    std::memcpy(place + size - sizeof tail, &tail, sizeof tail);
+  }
   /// Most names are short; copying them without a call keeps adding one a leaf.
   static void copy_short(char *place, std::string_view text) {
     const char *const from = text.data();
@@ -67,18 +77,9 @@ private:
     if (size > 16) {
       std::memcpy(place, from, size);
     } else if (size >= 8) {
-      // Two words that overlap when the size is under 16.
-      uint64_t head, tail;
-      std::memcpy(&head, from, sizeof head);
-      std::memcpy(&tail, from + size - sizeof tail, sizeof tail);
-      std::memcpy(place, &head, sizeof head);
-      std::memcpy(place + size - sizeof tail, &tail, sizeof tail);
+      copy_ends<uint64_t>(place, from, size);
     } else if (size >= 4) {
-      uint32_t head, tail;
-      std::memcpy(&head, from, sizeof head);
-      std::memcpy(&tail, from + size - sizeof tail, sizeof tail);
-      std::memcpy(place, &head, sizeof head);
-      std::memcpy(place + size - sizeof tail, &tail, sizeof tail);
+      copy_ends<uint32_t>(place, from, size);
     } else if (size != 0) {
       place[0] = from[0];
       place[size / 2] = from[size / 2];
