@@ -5,6 +5,16 @@
 
 namespace {
 
+/// The abbreviations that the units of a function and its parameter begin with: 1 a subprogram with
+/// its low pc and children, 2 a parameter with a location list, whose further attributes follow.
+const std::string subprogram_and_parameter_abbrevs =
+    "\t.section\t.debug_abbrev,\"\",@progbits\n"
+    "\t.byte\t1\t# Abbreviation Code\n\t.byte\t46\t# DW_TAG_subprogram\n"
+    "\t.byte\t1\t# DW_CHILDREN_yes\n\t.byte\t17\t# DW_AT_low_pc\n\t.byte\t1\t# DW_FORM_addr\n"
+    "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n"
+    "\t.byte\t2\t# Abbreviation Code\n\t.byte\t5\t# DW_TAG_formal_parameter\n"
+    "\t.byte\t0\t# DW_CHILDREN_no\n\t.byte\t2\t# DW_AT_location\n\t.byte\t23\t# DW_FORM_sec_offset\n";
+
 std::string unit_with_type_form(const char *form) {
   return std::string(
              "\t.section\t.debug_abbrev,\"\",@progbits\n"
@@ -129,13 +139,8 @@ namespace {
 std::string unit_with_stack_parameter(const std::string &length, const std::string &expression,
                                       const char *read = "ld") {
   return std::string("\t.text\n\t.ent\tf\nf:\n.Lbegin:\n\t") + read +
-         "\t$8, 0($sp)\n\tlw\t$9, 8($sp)\n.Lend:\n\tjr\t$ra\n\tnop\n\t.end\tf\n"
-         "\t.section\t.debug_abbrev,\"\",@progbits\n"
-         "\t.byte\t1\t# Abbreviation Code\n\t.byte\t46\t# DW_TAG_subprogram\n"
-         "\t.byte\t1\t# DW_CHILDREN_yes\n\t.byte\t17\t# DW_AT_low_pc\n\t.byte\t1\t# DW_FORM_addr\n"
-         "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n"
-         "\t.byte\t2\t# Abbreviation Code\n\t.byte\t5\t# DW_TAG_formal_parameter\n"
-         "\t.byte\t0\t# DW_CHILDREN_no\n\t.byte\t2\t# DW_AT_location\n\t.byte\t23\t# DW_FORM_sec_offset\n"
+         "\t$8, 0($sp)\n\tlw\t$9, 8($sp)\n.Lend:\n\tjr\t$ra\n\tnop\n\t.end\tf\n" +
+         subprogram_and_parameter_abbrevs +
          "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n\t.byte\t0\t# EOM(3)\n"
          "\t.section\t.debug_info,\"\",@progbits\n"
          "\t.4byte\t.Lunit_end-.Lunit\t# Length of Unit\n"
@@ -216,15 +221,9 @@ namespace {
 /// A function whose code moves the stack word at 36 with the given instructions, and a
 /// parameter of a two-byte type that lies at 36.
 std::string unit_with_spilled_short(const std::string &code) {
-  return "\t.text\n\t.ent\tf\nf:\n.Lbegin:\n" + code +
-         ".Lend:\n\tjr\t$ra\n\tnop\n\t.end\tf\n"
-         "\t.section\t.debug_abbrev,\"\",@progbits\n"
-         "\t.byte\t1\t# Abbreviation Code\n\t.byte\t46\t# DW_TAG_subprogram\n"
-         "\t.byte\t1\t# DW_CHILDREN_yes\n\t.byte\t17\t# DW_AT_low_pc\n\t.byte\t1\t# DW_FORM_addr\n"
-         "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n"
-         "\t.byte\t2\t# Abbreviation Code\n\t.byte\t5\t# DW_TAG_formal_parameter\n"
-         "\t.byte\t0\t# DW_CHILDREN_no\n\t.byte\t2\t# DW_AT_location\n\t.byte\t23\t# "
-         "DW_FORM_sec_offset\n\t.byte\t73\t# DW_AT_type\n\t.byte\t19\t# DW_FORM_ref4\n"
+  return "\t.text\n\t.ent\tf\nf:\n.Lbegin:\n" + code + ".Lend:\n\tjr\t$ra\n\tnop\n\t.end\tf\n" +
+         subprogram_and_parameter_abbrevs +
+         "\t.byte\t73\t# DW_AT_type\n\t.byte\t19\t# DW_FORM_ref4\n"
          "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n"
          "\t.byte\t3\t# Abbreviation Code\n\t.byte\t36\t# DW_TAG_base_type\n"
          "\t.byte\t0\t# DW_CHILDREN_no\n\t.byte\t11\t# DW_AT_byte_size\n\t.byte\t11\t# DW_FORM_data1\n"
@@ -260,14 +259,9 @@ namespace {
 /// expression is a piece in $17 and a piece in the given register (by its DWARF number).
 std::string unit_with_register_pieces(const std::string &code, unsigned second) {
   return "\t.text\n\t.ent\tf\nf:\n.Ltmp0:\n\tmove\t$17, $6\n" + code +
-         ".Ltmp1:\n\tmove\t$2, $4\n.Ltmp2:\n\tsll\t$13, $7, 2\n\tjr\t$ra\n\tnop\n\t.end\tf\n"
-         "\t.section\t.debug_abbrev,\"\",@progbits\n"
-         "\t.byte\t1\t# Abbreviation Code\n\t.byte\t46\t# DW_TAG_subprogram\n"
-         "\t.byte\t1\t# DW_CHILDREN_yes\n\t.byte\t17\t# DW_AT_low_pc\n\t.byte\t1\t# DW_FORM_addr\n"
-         "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n"
-         "\t.byte\t2\t# Abbreviation Code\n\t.byte\t5\t# DW_TAG_formal_parameter\n"
-         "\t.byte\t0\t# DW_CHILDREN_no\n\t.byte\t2\t# DW_AT_location\n\t.byte\t23\t# "
-         "DW_FORM_sec_offset\n\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n\t.byte\t0\t# EOM(3)\n"
+         ".Ltmp1:\n\tmove\t$2, $4\n.Ltmp2:\n\tsll\t$13, $7, 2\n\tjr\t$ra\n\tnop\n\t.end\tf\n" +
+         subprogram_and_parameter_abbrevs +
+         "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n\t.byte\t0\t# EOM(3)\n"
          "\t.section\t.debug_info,\"\",@progbits\n"
          "\t.4byte\t.Lunit_end-.Lunit\t# Length of Unit\n"
          "\t.byte\t1\t# Abbrev [1] 0xb:0x10 DW_TAG_subprogram\n\t.4byte\t.Ltmp0\t# DW_AT_low_pc\n"

@@ -18,18 +18,23 @@ assembler writes, so one byte less leaves the symbols with half their names.
   $ zox -batch -ex 'file names.o' 2>&1 | sed 's|/.*/||'
   Can't read symbols from names.o: File truncated
 
-The symbol table cut short, the section names, a relocation section and the dynamic strings of a
-shared library fare the same.
+The symbol table cut short, the section names, a relocation section, a symbol table that claims
+more than any memory or list can hold (the claim is checked before room is made for the symbols),
+and the dynamic strings of a shared library fare the same.
 
   $ head -c $(($(wc -c < h.o) - 40)) h.o > symbols.o
   $ cp h.o section_names.o && python3 -m elf_patch header section_names.o .shstrtab size 100000
   $ cp main.o relocs.o && python3 -m elf_patch header relocs.o .rela.text size 80000
-  $ for f in symbols.o section_names.o relocs.o; do
-  >   vyn $f; kodrim -t $f > /dev/null; kodrim -r $f > /dev/null; jov main.o $f -o p
+  $ printf '\t.globl h\nh:\tnop\n' | as -64 -o h64.o
+  $ cp h64.o tera.o && python3 -m elf_patch header tera.o .symtab size 0x100000000000
+  $ cp h64.o most.o && python3 -m elf_patch header most.o .symtab size 0xfffffffffffffff0
+  $ for f in symbols.o section_names.o relocs.o tera.o most.o; do
+  >   vyn $f; kodrim -t $f > /dev/null; kodrim -r $f > /dev/null; pek rcs lib.a $f; jov $f -o p
   > done
   vyn: symbols.o: File truncated
   kodrim: symbols.o: File truncated
   kodrim: symbols.o: File truncated
+  pek: lib.a: File truncated
   symbols.o: could not read symbols: File truncated
   vyn: section_names.o: File truncated
   kodrim: section_names.o: File truncated
@@ -39,6 +44,18 @@ shared library fare the same.
   kodrim: relocs.o: File truncated
   kodrim: relocs.o: File truncated
   relocs.o: file not recognized: File truncated
+  vyn: tera.o: File truncated
+  kodrim: tera.o: File truncated
+  kodrim: tera.o: File truncated
+  pek: lib.a: File truncated
+  tera.o: could not read symbols: File truncated
+  vyn: most.o: File truncated
+  kodrim: most.o: File truncated
+  kodrim: most.o: File truncated
+  pek: lib.a: File truncated
+  most.o: could not read symbols: File truncated
+  [1]
+  $ ls | grep -v -e '\.o$' -e '^lib\.a$'
   [1]
   $ kodrim -h section_names.o
   kodrim: section_names.o: File truncated
@@ -58,4 +75,4 @@ Whole, the same objects are read as before.
   $ vyn h.o
   00000000 T h
   $ jov main.o h.o -o p && vyn p | grep -w h
-  * T h (glob)
+  100000a0 T h

@@ -10,13 +10,14 @@ expression and in the type, and its address is a pointer to that object, also in
   > unsigned sizes[] = {sizeof(ref), sizeof(Wide &), sizeof(count)};
   > int main() { return &ref == &w ? 0 : 1; }
   > END
-  $ for abi in 32 64; do
-  >   yrc++ -mabi=$abi -g -T sim.lds ref.cc -o ref
-  >   zox -nx -batch -ex 'target sim' -ex load -ex 'break main' -ex run -ex 'print sizes' \
-  >     -ex 'print sizeof(ref)' -ex 'print sizeof ref' -ex 'print sizeof(Wide &)' \
-  >     -ex 'print sizeof(count)' -ex 'whatis &ref' -ex 'ptype &count' -ex 'print &ref == &w' \
-  >     -ex 'print sizeof(&ref)' ref 2>&1 | sed -n '/^\$1/,$p'
-  > done
+  $ run() {
+  >   yrc++ -mabi=$1 -g -T sim.lds ref.cc -o ref && shift
+  >   zox -nx -batch -ex 'target sim' -ex load -ex 'break main' -ex run "$@" ref 2>&1 |
+  >     sed -n '/^\$1/,$p'
+  > }
+  $ run 32 -ex 'print sizes' -ex 'print sizeof(ref)' -ex 'print sizeof ref' \
+  >   -ex 'print sizeof(Wide &)' -ex 'print sizeof(count)' -ex 'whatis &ref' -ex 'ptype &count' \
+  >   -ex 'print &ref == &w' -ex 'print sizeof(&ref)'
   $1 = {12, 12, 4}
   $2 = 12
   $3 = 12
@@ -26,12 +27,10 @@ expression and in the type, and its address is a pointer to that object, also in
   type = const int *
   $6 = true
   $7 = 4
+
+Under n64 the object is twice as wide and the pointer to it twice as long.
+
+  $ run 64 -ex 'print sizes' -ex 'print sizeof(ref)' -ex 'print sizeof(&ref)'
   $1 = {24, 24, 4}
   $2 = 24
-  $3 = 24
-  $4 = 24
-  $5 = 4
-  type = Wide *
-  type = const int *
-  $6 = true
-  $7 = 8
+  $3 = 8

@@ -61,9 +61,7 @@ std::vector<zox_byte> auxv_of(std::initializer_list<ULONGEST> words) {
 class os_objects : public testing::Test {
 protected:
   static void SetUpTestSuite() {
-    static bool started = false;
-    start_debugger();
-    if (!started) {
+    start_debugger_then([] {
       serving_ops.to_shortname = "serving";
       serving_ops.to_longname = "Serves objects";
       serving_ops.to_doc = "";
@@ -73,8 +71,7 @@ protected:
       serving_ops.to_has_stack = yes;
       serving_ops.to_has_memory = yes;
       serving_ops.to_magic = OPS_MAGIC;
-    }
-    started = true;
+    });
   }
   void SetUp() override {
     push_target(&serving_ops);

@@ -75,9 +75,7 @@ target_ops fake_ops;
 class process_record : public testing::Test {
 protected:
   static void SetUpTestSuite() {
-    static bool started = false;
-    start_debugger();
-    if (!started) {
+    start_debugger_then([] {
       made_up_process_layer(fake_ops, "fake", "A made-up process");
       made_up_register_access(fake_ops, &machine.registers);
       fake_ops.to_xfer_partial = fake_xfer_partial;
@@ -85,8 +83,7 @@ protected:
       fake_ops.to_wait = fake_wait;
       fake_ops.to_insert_breakpoint = [](zoxarch *, bp_placement *) { return 0; };
       fake_ops.to_remove_breakpoint = [](zoxarch *, bp_placement *) { return 0; };
-    }
-    started = true;
+    });
   }
 
   void SetUp() override {

@@ -19,17 +19,14 @@ target_ops counting_ops;
 class register_stores : public testing::Test {
 protected:
   static void SetUpTestSuite() {
-    static bool started = false;
-    start_debugger();
-    if (!started) {
+    start_debugger_then([] {
       made_up_process_layer(counting_ops, "counting", "A process that counts register stores");
       made_up_register_access(counting_ops, &registers);
       counting_ops.to_store_registers = [](target_ops *, regcache *cache, int regno) {
         ++stores;
         collect_made_up_registers(cache, regno, registers);
       };
-    }
-    started = true;
+    });
   }
 
   void SetUp() override {
