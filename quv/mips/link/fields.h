@@ -80,6 +80,10 @@ public:
   mips_section_relocs(const quv_section *section, std::span<const elf_internal_rela> relocs);
 
   size_t size() const { return relocs_.size(); }
+  bool is_64() const { return is_64_; }
+  size_t relocs_per_record() const { return relocs_per_record_; }
+  /// The relocations of the first relocation section; the rest are of the second.
+  size_t first_table_size() const { return first_table_size_; }
   unsigned type(size_t position) const {
     const quv_vma info = relocs_[position].r_info;
     return is_64_ ? elf64_r_type(info) : elf32_r_type(info);

@@ -1,5 +1,7 @@
 // Applying the relocations of an input section, or in a relocatable link adjusting their addends.
 
+#include <array>
+
 #include "quv/core/intl.h"
 #include "quv/elf/link/relocs.h"
 #include "quv/elf/symbols.h"
@@ -34,6 +36,24 @@ quv_vma field_part(const reloc_howto_struct &howto, quv_vma addend) {
   return addend >> howto.rightshift;
 }
 
+/// What a relocation of a plain type takes from its howto; see `relocate_plainly`. A type that
+/// cannot be plain is not known.
+struct plain_howto {
+  quv_vma src_mask = 0;
+  quv_vma dst_mask = 0;
+  unsigned rightshift = 0;
+  bool is_known = false;
+  bool is_rel = false;  ///< The addend is in the field.
+};
+
+/// A symbol against which relocations of the plain types can be plain, with its address.
+struct plain_target {
+  mips_elf_link_hash_entry *symbol = nullptr;
+  quv_vma address = 0;
+};
+constexpr unsigned plain_type_limit = R_MIPS_LO16 + 1;
+constexpr plain_howto no_plain_howto{};
+
 class section_relocator {
 public:
   section_relocator(quv_link_info &info, const elf_relocation_input &input)
@@ -49,11 +69,20 @@ public:
                                                       section_allows_mips16_refs_p(section_)},
         may_be_plain_(is_final_ && !keeps_addends_ && !info.shared &&
                       (elf_header(file_).e_flags & EF_MIPS_MACH) != E_MIPS_MACH_9000),
-        order_(quv_byte_order(file_)) {}
+        order_(quv_byte_order(file_)), address_bits_(elf_sizes(file_).arch_size) {
+    if (may_be_plain_) find_plain_howtos();
+  }
 
   bool relocate_all() {
-    for (position_ = 0; position_ < relocs_.size(); ++position_) {
-      if (!(may_be_plain_ && relocate_plainly()) && !relocate()) return false;
+    const size_t count = relocs_.size();
+    for (position_ = 0; position_ < count; ++position_) {
+      // A value saved for the next relocation is taken only by the general way.
+      if (may_be_plain_ && !saved_addend_) {
+        position_ = order_ == byte_order::big ? relocate_plainly<byte_order::big>(position_)
+                                              : relocate_plainly<byte_order::little>(position_);
+        if (position_ == count) break;
+      }
+      if (!relocate()) return false;
     }
     return true;
   }
@@ -63,16 +92,18 @@ private:
   const reloc_howto_struct &howto() const { return *reloc_.howto; }
   const char *symbol_name() const { return mips_relocation_symbol_name(file_, reloc_); }
 
-  /// Whether the next relocation takes this one's result as its addend.
-  bool is_continued() const {
-    const size_t next = position_ + 1;
-    return next < relocs_.size() && input_.relocs[next].r_offset == record().r_offset &&
+  /// Whether the next relocation takes the result of the one at `position` as its addend.
+  bool is_continued(size_t position) const {
+    const size_t next = position + 1;
+    return next < relocs_.size() &&
+           input_.relocs[next].r_offset == input_.relocs[position].r_offset &&
            !mips_is_marker(relocs_.type(next));
   }
+  bool is_continued() const { return is_continued(position_); }
 
-  bool relocate_plainly();
-  mips_elf_link_hash_entry *plain_symbol(size_t index, unsigned type);
-  mips_elf_link_hash_entry *find_plain_symbol(size_t index) const;
+  template <byte_order Order>
+  size_t relocate_plainly(size_t position);
+  plain_target find_plain_target(size_t index) const;
   bool relocate();
   bool find_symbol();
   bool find_field();
@@ -107,6 +138,11 @@ private:
   /// Whether the section's relocations can be plain ones; see `relocate_plainly`.
   const bool may_be_plain_;
   const byte_order order_;
+  const unsigned address_bits_;
+
+  /// What a plain relocation takes from its howto, by form (REL or RELA) and type.
+  std::array<std::array<plain_howto, plain_type_limit>, 2> plain_howtos_{};
+  void find_plain_howtos();
 
   // The relocation at hand.
   size_t position_ = 0;
@@ -117,85 +153,132 @@ private:
   quv_byte *doubleword_ = nullptr;  ///< For an o32 R_MIPS_64, whose field is the low word of this.
   std::optional<quv_vma> saved_addend_;
 
-  /// The symbol that the last plain relocation had, with its address: a high part's low part
-  /// usually follows it.
+  /// The symbol that the last plain relocation had: a high part's low part usually follows it.
   size_t plain_index_ = STN_UNDEF;
-  mips_elf_link_hash_entry *plain_symbol_ = nullptr;
-  quv_vma plain_target_ = 0;
+  plain_target plain_symbol_;
 };
 
 /// Most of a static link is HI16, LO16, 26 and 32 relocations against symbols that the output
 /// defines, whose values are the plain sums of the general way below, with none of its detours:
 /// no stub, no mode change, no pairing of REL high parts, no dynamic relocation, no overflow. This
-/// applies such a relocation and answers true; for any other it changes nothing and answers false,
-/// and the general way takes it, reports included.
-bool section_relocator::relocate_plainly() {
-  if (saved_addend_) return false;
-  const size_t index = relocs_.symbol_index(position_);
-  const unsigned type = relocs_.type(position_);
-  const bool is_rel = relocs_.is_rel(position_);
-  if (is_rel && type == R_MIPS_HI16) return false;
-  mips_elf_link_hash_entry *symbol = plain_symbol(index, type);
-  if (symbol == nullptr || is_continued()) return false;
+/// applies such relocations from `position` on, and answers the position of the first that is not
+/// one (or the count); that one is left unchanged for the general way, reports included.
+template <byte_order Order>
+size_t section_relocator::relocate_plainly(size_t position) {
+  // What the walk needs is copied out of the members first: a write to a field could otherwise be
+  // taken to change any of them.
+  const std::span<const elf_internal_rela> relocs = input_.relocs;
+  const mutable_byte_span section_contents = input_.contents;
+  const size_t first_table_size = relocs_.first_table_size();
+  const plain_howto *const first_howtos = plain_howtos_[relocs_.is_rel(0)].data();
+  const plain_howto *const second_howtos = plain_howtos_[relocs_.is_rel(first_table_size)].data();
+  const bool is_64 = relocs_.is_64();
+  const size_t relocs_per_record = relocs_.relocs_per_record();
+  const bool is_allocated = (section_->flags & SEC_ALLOC) != 0;
+  const quv_vma address = context_.address;
+  const unsigned address_bits = address_bits_;
+  size_t index_at_hand = plain_index_;
+  plain_target target_at_hand = plain_symbol_;
+  const auto done = [&] {
+    plain_index_ = index_at_hand;
+    plain_symbol_ = target_at_hand;
+    return position;
+  };
 
-  const auto [found, size] = howtos_.find(type, !is_rel);
-  const elf_internal_rela &rec = record();
-  if (found == nullptr || !range_fits(rec.r_offset, size, input_.contents.size())) return false;
-  const reloc_howto_struct &howto = *found;
-  quv_byte *field = input_.contents.data() + rec.r_offset;
-  // No MIPS16 field is plain, so none needs unshuffling.
-  const quv_vma contents = load_unsigned({field, size}, order_);
-  const quv_vma addend = is_rel ? (contents & howto.src_mask) << howto.rightshift : rec.r_addend;
+  for (size_t slot = position % relocs_per_record; position < relocs.size(); ++position) {
+    const elf_internal_rela &rec = relocs[position];
+    const unsigned type = is_64 ? elf64_r_type(rec.r_info) : elf32_r_type(rec.r_info);
+    // Only the first of a record's relocations has a symbol.
+    const size_t index = slot != 0 ? STN_UNDEF
+                         : is_64   ? elf64_r_sym(rec.r_info)
+                                   : elf32_r_sym(rec.r_info);
+    if (++slot == relocs_per_record) slot = 0;
+    const plain_howto &howto = type >= plain_type_limit      ? no_plain_howto
+                               : position < first_table_size ? first_howtos[type]
+                                                             : second_howtos[type];
+    if (!howto.is_known) {
+      // The general way does nothing for an empty relocation either.
+      if (type == R_MIPS_NONE && index == STN_UNDEF) continue;
+      return done();
+    }
+    if (index != index_at_hand || index == STN_UNDEF) {
+      const plain_target found = find_plain_target(index);
+      if (found.symbol == nullptr) return done();
+      index_at_hand = index;
+      target_at_hand = found;
+    }
+    const mips_elf_link_hash_entry &symbol = *target_at_hand.symbol;
+    // A word can be left to the loader, and a jump to a symbol made local is worked out as a local
+    // one's.
+    if (type == R_MIPS_32 && !symbol.needs_static_resolution && is_allocated) return done();
+    if (type == R_MIPS_26 && symbol.made_local) return done();
+    const size_t next = position + 1;
+    if (next < relocs.size() && relocs[next].r_offset == rec.r_offset &&
+        !mips_is_marker(is_64 ? elf64_r_type(relocs[next].r_info)
+                              : elf32_r_type(relocs[next].r_info))) {
+      return done();
+    }
+    if (!range_fits(rec.r_offset, word_size, section_contents.size())) return done();
 
-  const quv_vma target = plain_target_;
-  quv_vma value = target + addend;
-  if (type == R_MIPS_HI16) value = mips_elf_high(value);
-  if (type == R_MIPS_26) {
-    const quv_vma destination =
-        target + (is_rel ? sign_extend(addend, mips_jump_region_bits) : addend);
-    const quv_vma delay_slot = context_.address + rec.r_offset + word_size;
-    if (mips_narrow(file_, destination ^ delay_slot) >> mips_jump_region_bits != 0) return false;
-    value = destination >> 2;
+    quv_byte *field = section_contents.data() + rec.r_offset;
+    // No MIPS16 field is plain, so none needs unshuffling.
+    const quv_vma contents = load<uint32_t>(field, Order);
+    const quv_vma addend =
+        howto.is_rel ? (contents & howto.src_mask) << howto.rightshift : rec.r_addend;
+    quv_vma value = target_at_hand.address + addend;
+    if (type == R_MIPS_HI16) value = mips_elf_high(value);
+    if (type == R_MIPS_26) {
+      const quv_vma destination =
+          target_at_hand.address +
+          (howto.is_rel ? sign_extend(addend, mips_jump_region_bits) : addend);
+      const quv_vma delay_slot = address + rec.r_offset + word_size;
+      if (sign_extend(destination ^ delay_slot, address_bits) >> mips_jump_region_bits != 0) {
+        return done();
+      }
+      value = destination >> 2;
+    }
+    store<uint32_t>(field, (contents & ~howto.dst_mask) | (value & howto.dst_mask), Order);
   }
-  value = (contents & ~howto.dst_mask) | (value & howto.dst_mask);
-  store_unsigned({field, size}, value, order_);
-  return true;
+  return done();
 }
 
-/// The symbol of a relocation that may be plain, or null.
-mips_elf_link_hash_entry *section_relocator::plain_symbol(size_t index, unsigned type) {
-  if (!mips_is_plain_type(type)) return nullptr;
-  if (index != plain_index_ || index == STN_UNDEF) {
-    mips_elf_link_hash_entry *found = find_plain_symbol(index);
-    if (found == nullptr) return nullptr;
-    plain_index_ = index;
-    plain_symbol_ = found;
-    plain_target_ = quv_output_address(found->def.section) + found->def.value;
+/// The plain types' howtos are the same for every relocation of a form, so they are looked up once.
+void section_relocator::find_plain_howtos() {
+  static_assert(R_MIPS_32 < plain_type_limit && R_MIPS_26 < plain_type_limit &&
+                R_MIPS_HI16 < plain_type_limit && R_MIPS_LO16 < plain_type_limit);
+  const auto to_howto = elf_backend(file_).mips_rtype_to_howto;
+  for (const bool is_rel : {false, true}) {
+    for (const unsigned type : {R_MIPS_32, R_MIPS_26, R_MIPS_HI16, R_MIPS_LO16}) {
+      const reloc_howto_struct *howto = to_howto(type, !is_rel);
+      // The short way reads and writes a word; any other field is left to the general one, as is
+      // a REL high part, whose addend is completed by its low part's.
+      if (howto == nullptr || quv_get_reloc_size(howto) != word_size) continue;
+      if (is_rel && type == R_MIPS_HI16) continue;
+      plain_howtos_[is_rel][type] = {.src_mask = howto->src_mask,
+                                     .dst_mask = howto->dst_mask,
+                                     .rightshift = howto->rightshift,
+                                     .is_known = true,
+                                     .is_rel = is_rel};
+    }
   }
-  mips_elf_link_hash_entry *symbol = plain_symbol_;
-  // A word can be left to the loader, and a jump to a symbol made local is worked out as a local
-  // one's.
-  if (type == R_MIPS_32 && !symbol->needs_static_resolution && (section_->flags & SEC_ALLOC)) {
-    return nullptr;
-  }
-  if (type == R_MIPS_26 && symbol->made_local) return nullptr;
-  return symbol;
 }
 
-/// The symbol of a relocation against `index` if one of the plain types can be plain, or null.
-mips_elf_link_hash_entry *section_relocator::find_plain_symbol(size_t index) const {
+/// The symbol of a relocation against `index` if one of the plain types can be plain; no symbol if
+/// not. Kept out of line: most relocations find their symbol at hand already.
+[[gnu::noinline]] plain_target section_relocator::find_plain_target(size_t index) const {
   if (index == STN_UNDEF ||
       (index < input_.local_sections.size() && input_.local_sections[index] != nullptr)) {
-    return nullptr;
+    return {};
   }
   mips_elf_link_hash_entry *symbol = mips_entry(symbols_(index));
   if (symbol == nullptr || !symbol->is_defined() ||
       symbol->def.section->output_section == nullptr ||
       quv_is_discarded_section(symbol->def.section) || elf_st_is_mips16(symbol->st_other) ||
-      symbol->fn_stub_section != nullptr || symbol->la25_stub != nullptr) {
-    return nullptr;
+      symbol->fn_stub_section != nullptr || symbol->la25_stub != nullptr ||
+      mips_names_gp_symbol(symbol->string)) {
+    return {};
   }
-  return mips_names_gp_symbol(symbol->string) ? nullptr : symbol;
+  return {symbol, symbol->address()};
 }
 
 bool section_relocator::relocate() {
