@@ -81,21 +81,7 @@ private:
     const auto relocs = _quv_elf_link_read_relocs(input_, section_, state_.reloc_buffer, false);
     if (!relocs) return false;
     action_ = action_for_discarded();
-    // The record step and the class hold for the whole walk.
-    const size_t step = backend_.size_info->int_rels_per_ext_rel;
-    const bool is_32 = backend_.size_info->arch_size == 32;
-    const elf_link_symbol_finder symbols(input_);
-    // Relocations often come in runs against one symbol, such as the halves of an address.
-    size_t settled = STN_UNDEF;
-    for (size_t i = 0; i < relocs->size(); i += step) {
-      const elf_internal_rela &reloc = (*relocs)[i];
-      const size_t index = is_32 ? elf32_r_sym(reloc.r_info) : elf64_r_sym(reloc.r_info);
-      if (index == STN_UNDEF || index == settled) continue;
-      const preparation prepared = locals_.is_global(index) ? prepare_global(reloc, symbols(index))
-                                                            : prepare_local(reloc, index);
-      if (prepared == preparation::failed) return false;
-      if (prepared == preparation::settled) settled = index;
-    }
+    if (!prepare_symbols(*relocs)) return false;
     const elf_relocate_result result = backend_.relocate_section(
         state_.output, info_,
         {input_, section_, contents_, *relocs, locals_.symbols, locals_.sections});
@@ -111,6 +97,27 @@ private:
                            section_->sec_info_type == SEC_INFO_EH_FRAME ||
                            (ignores != nullptr && ignores(section_));
     return is_exempt ? 0 : backend_.action_discarded(section_);
+  }
+
+  /// Readies the symbols of the relocations for them to be applied. Most relocations need nothing,
+  /// so the rare work is kept out of line, leaving the walk its registers.
+  [[gnu::noinline]] bool prepare_symbols(std::span<const elf_internal_rela> relocs) {
+    // The record step and the class hold for the whole walk.
+    const size_t step = backend_.size_info->int_rels_per_ext_rel;
+    const bool is_32 = backend_.size_info->arch_size == 32;
+    const elf_link_symbol_finder symbols(input_);
+    // Relocations often come in runs against one symbol, such as the halves of an address.
+    size_t settled = STN_UNDEF;
+    for (size_t i = 0; i < relocs.size(); i += step) {
+      const elf_internal_rela &reloc = relocs[i];
+      const size_t index = is_32 ? elf32_r_sym(reloc.r_info) : elf64_r_sym(reloc.r_info);
+      if (index == STN_UNDEF || index == settled) continue;
+      const preparation prepared = locals_.is_global(index) ? prepare_global(reloc, symbols(index))
+                                                            : prepare_local(reloc, index);
+      if (prepared == preparation::failed) return false;
+      if (prepared == preparation::settled) settled = index;
+    }
+    return true;
   }
 
   /// What the preparation of a relocation's symbol came to.
@@ -162,13 +169,13 @@ private:
     return preparation::settled;
   }
 
-  std::optional<quv_vma> evaluate(const char *expression, unsigned type,
-                                  const elf_internal_rela &reloc) {
+  [[gnu::noinline]] std::optional<quv_vma> evaluate(const char *expression, unsigned type,
+                                                    const elf_internal_rela &reloc) {
     return eval_symbol(expression, state_, locals_, quv_output_address(section_) + reloc.r_offset,
                        type == STT_SRELC);
   }
 
-  void handle_discarded(quv_section *&home, const char *name) {
+  [[gnu::noinline]] void handle_discarded(quv_section *&home, const char *name) {
     if (action_ & ACTION_COMPLAIN) {
       info_.callbacks->einfo(
           _("%X`%s' referenced in section `%A' of %B: defined in discarded section `%A' of %B\n"),
