@@ -1,5 +1,6 @@
 // Applying the relocations of an input section, or in a relocatable link adjusting their addends.
 
+#include <algorithm>
 #include <array>
 
 #include "quv/core/intl.h"
@@ -51,8 +52,8 @@ struct plain_target {
   mips_elf_link_hash_entry *symbol = nullptr;
   quv_vma address = 0;
 };
+/// Above the plain types; its row of a table of them is of no type.
 constexpr unsigned plain_type_limit = R_MIPS_LO16 + 1;
-constexpr plain_howto no_plain_howto{};
 
 class section_relocator {
 public:
@@ -141,7 +142,7 @@ private:
   const unsigned address_bits_;
 
   /// What a plain relocation takes from its howto, by form (REL or RELA) and type.
-  std::array<std::array<plain_howto, plain_type_limit>, 2> plain_howtos_{};
+  std::array<std::array<plain_howto, plain_type_limit + 1>, 2> plain_howtos_{};
   void find_plain_howtos();
 
   // The relocation at hand.
@@ -169,9 +170,7 @@ size_t section_relocator::relocate_plainly(size_t position) {
   // taken to change any of them.
   const std::span<const elf_internal_rela> relocs = input_.relocs;
   const mutable_byte_span section_contents = input_.contents;
-  const size_t first_table_size = relocs_.first_table_size();
-  const plain_howto *const first_howtos = plain_howtos_[relocs_.is_rel(0)].data();
-  const plain_howto *const second_howtos = plain_howtos_[relocs_.is_rel(first_table_size)].data();
+  const size_t first_table_size = std::min(relocs_.first_table_size(), relocs.size());
   const bool is_64 = relocs_.is_64();
   const size_t relocs_per_record = relocs_.relocs_per_record();
   const bool is_allocated = (section_->flags & SEC_ALLOC) != 0;
@@ -185,7 +184,12 @@ size_t section_relocator::relocate_plainly(size_t position) {
     return position;
   };
 
-  for (size_t slot = position % relocs_per_record; position < relocs.size(); ++position) {
+  size_t slot = position % relocs_per_record;
+  // The relocations of each relocation section are of one form.
+  const bool in_first = position < first_table_size;
+  const plain_howto *const howtos = plain_howtos_[relocs_.is_rel(position)].data();
+  const size_t end = in_first ? first_table_size : relocs.size();
+  for (; position < end; ++position) {
     const elf_internal_rela &rec = relocs[position];
     const unsigned type = is_64 ? elf64_r_type(rec.r_info) : elf32_r_type(rec.r_info);
     // Only the first of a record's relocations has a symbol.
@@ -193,9 +197,7 @@ size_t section_relocator::relocate_plainly(size_t position) {
                          : is_64   ? elf64_r_sym(rec.r_info)
                                    : elf32_r_sym(rec.r_info);
     if (++slot == relocs_per_record) slot = 0;
-    const plain_howto &howto = type >= plain_type_limit      ? no_plain_howto
-                               : position < first_table_size ? first_howtos[type]
-                                                             : second_howtos[type];
+    const plain_howto &howto = howtos[std::min(type, plain_type_limit)];
     if (!howto.is_known) {
       // The general way does nothing for an empty relocation either.
       if (type == R_MIPS_NONE && index == STN_UNDEF) continue;
@@ -239,7 +241,8 @@ size_t section_relocator::relocate_plainly(size_t position) {
     }
     store<uint32_t>(field, (contents & ~howto.dst_mask) | (value & howto.dst_mask), Order);
   }
-  return done();
+  done();
+  return in_first && position < relocs.size() ? relocate_plainly<Order>(position) : position;
 }
 
 /// The plain types' howtos are the same for every relocation of a form, so they are looked up once.
