@@ -114,12 +114,12 @@ std::optional<byte_vector> quv_read_bytes(quv *file, file_ptr position, quv_size
   return bytes;
 }
 
-std::optional<std::unique_ptr<quv_byte[]>> quv_read_transient_bytes(quv *file, file_ptr position,
-                                                                    quv_size_type size) {
+std::optional<quv_transient_bytes> quv_read_transient_bytes(quv *file, file_ptr position,
+                                                            quv_size_type size) {
   if (!quv_file_holds(file, position, size)) return std::nullopt;
-  auto bytes = std::make_unique_for_overwrite<quv_byte[]>(size);
-  if (!quv_read_at(file, position, {bytes.get(), size})) return std::nullopt;
-  return bytes;
+  quv_transient_bytes read(size);
+  if (!quv_read_at(file, position, read.bytes())) return std::nullopt;
+  return read;
 }
 
 std::optional<mutable_byte_span> quv_read_into_pool(quv *file, file_ptr position,

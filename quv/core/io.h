@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pallum/bytes.h"
 #include "quv/core/types.h"
 
 /// Where a handle's bytes come from. A failing operation sets the library's error.
@@ -69,10 +70,23 @@ bool quv_file_holds(quv *file, file_ptr position, quv_size_type size);
 std::optional<std::vector<quv_byte>> quv_read_bytes(quv *file, file_ptr position,
                                                     quv_size_type size);
 
-/// The same in a buffer that is not cleared before the bytes are read over it, for bytes that are
-/// taken in at once and then let go.
-std::optional<std::unique_ptr<quv_byte[]>> quv_read_transient_bytes(quv *file, file_ptr position,
-                                                                    quv_size_type size);
+/// Bytes read into a buffer of their own, which was not cleared before they were read over it.
+class quv_transient_bytes {
+public:
+  explicit quv_transient_bytes(size_t size)
+      : data_(std::make_unique_for_overwrite<quv_byte[]>(size)), size_(size) {}
+
+  byte_span bytes() const { return {data_.get(), size_}; }
+  mutable_byte_span bytes() { return {data_.get(), size_}; }
+
+private:
+  std::unique_ptr<quv_byte[]> data_;
+  size_t size_;
+};
+
+/// The same in such a buffer, for bytes that are taken in at once and then let go.
+std::optional<quv_transient_bytes> quv_read_transient_bytes(quv *file, file_ptr position,
+                                                            quv_size_type size);
 
 /// The same into the handle's pool, with a NUL after the last byte.
 std::optional<std::span<quv_byte>> quv_read_into_pool(quv *file, file_ptr position,

@@ -59,7 +59,7 @@ TEST_F(files, a_member_ends_where_the_next_begins) {
   // A read that would run into the next member fails whole.
   const auto bytes = quv_read_transient_bytes(member, 1, 3);
   ASSERT_TRUE(bytes);
-  EXPECT_EQ(std::string_view(reinterpret_cast<const char *>(bytes->get()), 3), "AAA");
+  EXPECT_EQ(text_of(bytes->bytes()), "AAA");
   EXPECT_FALSE(quv_read_transient_bytes(member, 1, 4));
 }
 
