@@ -98,23 +98,9 @@ struct elf_class {
   }
 
   static elf_internal_shdr swap_shdr_in(const quv *file, byte_span record) {
-    if (record.size() >= sizeof_shdr) {
-      const bool sign_extend_vma = elf_backend(file).sign_extend_vma;
-      return quv_byte_order(file) == byte_order::big
-                 ? swap_header_in<byte_order::big>(sign_extend_vma, record.data())
-                 : swap_header_in<byte_order::little>(sign_extend_vma, record.data());
-    }
-    byte_reader in = quv_reader(file, record);
-    return {.sh_name = in.u32(),
-            .sh_type = in.u32(),
-            .sh_flags = in.read<Word>(),
-            .sh_addr = read_address(file, in),
-            .sh_offset = static_cast<file_ptr>(in.read<Word>()),
-            .sh_size = in.read<Word>(),
-            .sh_link = in.u32(),
-            .sh_info = in.u32(),
-            .sh_addralign = in.read<Word>(),
-            .sh_entsize = in.read<Word>()};
+    const bool sign_extend_vma = elf_backend(file).sign_extend_vma;
+    return with_fields<sizeof_shdr>(file, record,
+                                    [&](auto in) { return header_in(sign_extend_vma, in); });
   }
 
   static void swap_shdr_out(const quv *file, const elf_internal_shdr &header,
@@ -162,27 +148,14 @@ struct elf_class {
 
   static constexpr size_t sizeof_sym = is_64 ? 24 : 16;
   static constexpr size_t sizeof_shdr = is_64 ? 64 : 40;
+  static constexpr size_t sizeof_rel = 2 * sizeof(Word);
+  static constexpr size_t sizeof_rela = 3 * sizeof(Word);
 
   static bool swap_symbol_in(const quv *file, byte_span record, byte_span shndx,
                              elf_internal_sym &sym) {
-    if (record.size() >= sizeof_sym) {
-      const bool sign_extend_vma = elf_backend(file).sign_extend_vma;
-      return quv_byte_order(file) == byte_order::big
-                 ? swap_record_in<byte_order::big>(sign_extend_vma, record.data(), shndx, sym)
-                 : swap_record_in<byte_order::little>(sign_extend_vma, record.data(), shndx, sym);
-    }
-    byte_reader in = quv_reader(file, record);
-    const auto read_value_and_size = [&] {
-      sym.st_value = read_address(file, in);
-      sym.st_size = in.read<Word>();
-    };
-    sym.st_name = in.u32();
-    if (!is_64) read_value_and_size();
-    sym.st_info = in.u8();
-    sym.st_other = in.u8();
-    sym.st_shndx = in.u16();
-    if (is_64) read_value_and_size();
-    return extend_section_index(file, shndx, sym);
+    const bool sign_extend_vma = elf_backend(file).sign_extend_vma;
+    return with_fields<sizeof_sym>(
+        file, record, [&](auto in) { return symbol_in(sign_extend_vma, in, shndx, sym); });
   }
 
   /// Swaps in `count` records of a table, with their extended section indexes when `indexes`
@@ -195,15 +168,16 @@ struct elf_class {
     const bool sign_extend_vma = elf_backend(file).sign_extend_vma;
     const auto swap_all = [&]<byte_order Order>() {
       const uint8_t *record = records.data();
+      const auto in = [&] { return fields<Order, true>{{record, sizeof_sym}}; };
       if (indexes.empty()) {
         for (size_t i = 0; i < count; ++i, record += sizeof_sym) {
-          if (!swap_record_in<Order>(sign_extend_vma, record, {}, place_of(i))) return i;
+          if (!symbol_in(sign_extend_vma, in(), {}, place_of(i))) return i;
         }
         return count;
       }
       for (size_t i = 0; i < count; ++i, record += sizeof_sym) {
         const byte_span index = indexes.subspan(std::min(i * SHNDX_ENTRY_SIZE, indexes.size()));
-        if (!swap_record_in<Order>(sign_extend_vma, record, index, place_of(i))) return i;
+        if (!symbol_in(sign_extend_vma, in(), index, place_of(i))) return i;
       }
       return count;
     };
@@ -254,10 +228,31 @@ struct elf_class {
 
   template <bool WithAddend>
   static void swap_reloc_in(const quv *file, byte_span record, elf_internal_rela *reloc) {
-    byte_reader in = quv_reader(file, record);
-    reloc->r_offset = in.read<Word>();
-    reloc->r_info = in.read<Word>();
-    reloc->r_addend = WithAddend ? sign_extend(in.read<Word>(), 8 * sizeof(Word)) : 0;
+    constexpr size_t size = WithAddend ? sizeof_rela : sizeof_rel;
+    *reloc = with_fields<size>(file, record, [](auto in) { return reloc_in<WithAddend>(in); });
+  }
+
+  /// The fields of a record, read at their offsets in the byte order `Order`. The bounds are
+  /// checked once for a record that is `IsWhole`; in one cut short, a field that does not lie
+  /// wholly within it reads as zero, as it would through a cursor.
+  template <byte_order Order, bool IsWhole>
+  struct fields {
+    byte_span record;
+
+    template <std::unsigned_integral T>
+    T at(size_t offset) const {
+      if (!IsWhole && !range_fits(offset, sizeof(T), record.size())) return 0;
+      return load<T>(record.data() + offset, Order);
+    }
+  };
+
+  /// A relocation record of the class.
+  template <bool WithAddend, class Fields>
+  static elf_internal_rela reloc_in(Fields in) {
+    constexpr size_t word = sizeof(Word);
+    return {.r_offset = in.template at<Word>(0),
+            .r_info = in.template at<Word>(word),
+            .r_addend = WithAddend ? sign_extend(in.template at<Word>(2 * word), 8 * word) : 0};
   }
 
   template <bool WithAddend>
@@ -275,57 +270,58 @@ private:
   static constexpr size_t size_offset = value_offset + sizeof(Word);
   static constexpr size_t info_offset = is_64 ? 4 : 12;
 
-  /// The record's section index, when it says that the index is kept elsewhere, from there.
-  static bool extend_section_index(const quv *file, byte_span shndx, elf_internal_sym &sym) {
-    if (sym.st_shndx == SHN_FILE_XINDEX) {
-      if (shndx.empty()) return false;
-      sym.st_shndx = quv_reader(file, shndx).u32();
-    } else if (sym.st_shndx >= SHN_FILE_LORESERVE) {
-      sym.st_shndx += SHN_LORESERVE - SHN_FILE_LORESERVE;
+  /// Calls `read` with the fields of a record of `Size` bytes, in the file's byte order.
+  template <size_t Size, class Read>
+  static auto with_fields(const quv *file, byte_span record, Read read) {
+    const bool is_whole = record.size() >= Size;
+    if (quv_byte_order(file) == byte_order::big) {
+      return is_whole ? read(fields<byte_order::big, true>{record})
+                      : read(fields<byte_order::big, false>{record});
     }
-    return true;
+    return is_whole ? read(fields<byte_order::little, true>{record})
+                    : read(fields<byte_order::little, false>{record});
   }
 
-  /// A whole record, which the caller has seen to lie within its bytes.
-  template <byte_order Order>
-  static bool swap_record_in(bool sign_extend_vma, const uint8_t *record, byte_span shndx,
-                             elf_internal_sym &sym) {
-    const Word value = load<Word>(record + value_offset, Order);
-    sym.st_name = load<uint32_t>(record, Order);
+  /// A symbol record, with its section index from `shndx` when the record says that it is kept
+  /// there.
+  template <byte_order Order, bool IsWhole>
+  static bool symbol_in(bool sign_extend_vma, fields<Order, IsWhole> in, byte_span shndx,
+                        elf_internal_sym &sym) {
+    const Word value = in.template at<Word>(value_offset);
+    sym.st_name = in.template at<uint32_t>(0);
     sym.st_value = sign_extend_vma ? sign_extend(value, 8 * sizeof(Word)) : value;
-    sym.st_size = load<Word>(record + size_offset, Order);
-    sym.st_info = record[info_offset];
-    sym.st_other = record[info_offset + 1];
-    sym.st_shndx = load<uint16_t>(record + info_offset + 2, Order);
+    sym.st_size = in.template at<Word>(size_offset);
+    sym.st_info = in.template at<uint8_t>(info_offset);
+    sym.st_other = in.template at<uint8_t>(info_offset + 1);
+    sym.st_shndx = in.template at<uint16_t>(info_offset + 2);
     if (sym.st_shndx < SHN_FILE_LORESERVE) [[likely]]
       return true;
     if (sym.st_shndx == SHN_FILE_XINDEX) {
       if (shndx.empty()) return false;
-      // An entry cut short reads as zero, as the cursor would read it.
-      sym.st_shndx = shndx.size() < SHNDX_ENTRY_SIZE ? 0 : load<uint32_t>(shndx.data(), Order);
+      sym.st_shndx = fields<Order, false>{shndx}.template at<uint32_t>(0);
     } else {
       sym.st_shndx += SHN_LORESERVE - SHN_FILE_LORESERVE;
     }
     return true;
   }
 
-  /// A whole section header, which the caller has seen to lie within its bytes.
-  template <byte_order Order>
-  static elf_internal_shdr swap_header_in(bool sign_extend_vma, const uint8_t *record) {
+  /// A section header.
+  template <byte_order Order, bool IsWhole>
+  static elf_internal_shdr header_in(bool sign_extend_vma, fields<Order, IsWhole> in) {
     constexpr size_t word = sizeof(Word);
-    const Word word_address = load<Word>(record + 8 + word, Order);
+    const Word word_address = in.template at<Word>(8 + word);
     const quv_vma address =
         sign_extend_vma ? sign_extend(word_address, 8 * word) : quv_vma{word_address};
-    return {.sh_name = load<uint32_t>(record, Order),
-            .sh_type = load<uint32_t>(record + 4, Order),
-            .sh_flags = load<Word>(record + 8, Order),
+    return {.sh_name = in.template at<uint32_t>(0),
+            .sh_type = in.template at<uint32_t>(4),
+            .sh_flags = in.template at<Word>(8),
             .sh_addr = address,
-            .sh_offset = static_cast<file_ptr>(load<Word>(record + 8 + 2 * word, Order)),
-            .sh_size = load<Word>(record + 8 + 3 * word, Order),
-            .sh_link = load<uint32_t>(record + 8 + 4 * word, Order),
-            .sh_info = load<uint32_t>(record + 12 + 4 * word, Order),
-            .sh_addralign = load<Word>(record + 16 + 4 * word, Order),
-            .sh_entsize = load<Word>(record + 16 + 5 * word, Order)};
+            .sh_offset = static_cast<file_ptr>(in.template at<Word>(8 + 2 * word)),
+            .sh_size = in.template at<Word>(8 + 3 * word),
+            .sh_link = in.template at<uint32_t>(8 + 4 * word),
+            .sh_info = in.template at<uint32_t>(12 + 4 * word),
+            .sh_addralign = in.template at<Word>(16 + 4 * word),
+            .sh_entsize = in.template at<Word>(16 + 5 * word)};
   }
 
   template <byte_order Order>
@@ -343,8 +339,8 @@ public:
     return {.sizeof_ehdr = is_64 ? 64 : 52,
             .sizeof_phdr = is_64 ? 56 : 32,
             .sizeof_shdr = sizeof_shdr,
-            .sizeof_rel = 2 * sizeof(Word),
-            .sizeof_rela = 3 * sizeof(Word),
+            .sizeof_rel = sizeof_rel,
+            .sizeof_rela = sizeof_rela,
             .sizeof_sym = sizeof_sym,
             .sizeof_dyn = 2 * sizeof(Word),
             .sizeof_note = ELF_NOTE_HEADER_SIZE + 1,

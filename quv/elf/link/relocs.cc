@@ -46,49 +46,52 @@ size_t swap_each(Swapper swap, const quv *input, byte_span bytes, size_t size, s
   return count;
 }
 
-/// The same for records of a class's own layout (those of `elf_class::swap_reloc_in`), one to each
-/// internal one, in the byte order `Order`: the bytes must hold all `count` records. Each internal
-/// record is made here, so `relocs` may be uninitialised.
+/// The same for records of the class whose words are `Word`s (those of `elf_class::swap_reloc_in`),
+/// one to each internal one, in the byte order `Order`: the bytes must hold all `count` records.
+/// Each internal record is made here, so `relocs` may be uninitialised.
 template <class Word, bool WithAddend, byte_order Order>
-size_t swap_class_records_in(const quv *input, byte_span bytes, size_t size, size_t count,
-                             elf_internal_rela *relocs, size_t index_limit) {
-  constexpr size_t word = sizeof(Word);
-  const bool is_32 = elf_sizes(input).arch_size == 32;
+size_t swap_class_records_in(byte_span bytes, size_t size, size_t count, elf_internal_rela *relocs,
+                             size_t index_limit) {
+  using elf = elf_class<Word>;
   const quv_byte *record = bytes.data();
   for (size_t i = 0; i < count; ++i, record += size) {
-    const elf_internal_rela &reloc = *new (&relocs[i]) elf_internal_rela{
-        .r_offset = load<Word>(record, Order),
-        .r_info = load<Word>(record + word, Order),
-        .r_addend = WithAddend ? sign_extend(load<Word>(record + 2 * word, Order), 8 * word) : 0};
-    if ((is_32 ? elf32_r_sym(reloc.r_info) : elf64_r_sym(reloc.r_info)) >= index_limit) return i;
+    const typename elf::template fields<Order, true> in{{record, size}};
+    const elf_internal_rela &reloc =
+        *new (&relocs[i]) elf_internal_rela(elf::template reloc_in<WithAddend>(in));
+    const size_t index = elf::is_64 ? elf64_r_sym(reloc.r_info) : elf32_r_sym(reloc.r_info);
+    if (index >= index_limit) return i;
   }
   return count;
 }
 
-/// The same in the input's byte order, which is known once for all the records.
-template <class Word, bool WithAddend>
-size_t swap_class_records(const quv *input, byte_span bytes, size_t size, size_t count,
-                          elf_internal_rela *relocs, size_t index_limit) {
-  const auto in = quv_byte_order(input) == byte_order::big
-                      ? swap_class_records_in<Word, WithAddend, byte_order::big>
-                      : swap_class_records_in<Word, WithAddend, byte_order::little>;
-  return in(input, bytes, size, count, relocs, index_limit);
+/// The same if `swap` is one of the class's own converters, in the input's byte order, which is
+/// known once for all the records.
+template <class Word>
+std::optional<size_t> swap_class_records(reloc_swapper swap, const quv *input, byte_span bytes,
+                                         size_t size, size_t count, elf_internal_rela *relocs,
+                                         size_t index_limit) {
+  using elf = elf_class<Word>;
+  const auto in = [&]<bool WithAddend>() {
+    return quv_byte_order(input) == byte_order::big
+               ? swap_class_records_in<Word, WithAddend, byte_order::big>(bytes, size, count,
+                                                                          relocs, index_limit)
+               : swap_class_records_in<Word, WithAddend, byte_order::little>(bytes, size, count,
+                                                                             relocs, index_limit);
+  };
+  if (swap == elf::template swap_reloc_in<false>) return in.template operator()<false>();
+  if (swap == elf::template swap_reloc_in<true>) return in.template operator()<true>();
+  return std::nullopt;
 }
 
 /// The same through any swapper, into `count * stride` internal records that may be uninitialised.
 /// The classes' own records are read here, so that no record costs a call.
 size_t swap_relocs_in(reloc_swapper swap, const quv *input, byte_span bytes, size_t size,
                       size_t count, size_t stride, elf_internal_rela *relocs, size_t index_limit) {
-  using elf32 = elf_class<uint32_t>;
-  using elf64 = elf_class<uint64_t>;
-  const auto records = [&](auto reader) {
-    return reader(input, bytes, size, count, relocs, index_limit);
-  };
   if (stride == 1 && count <= bytes.size() / size) {
-    if (swap == elf32::swap_reloc_in<false>) return records(swap_class_records<uint32_t, false>);
-    if (swap == elf32::swap_reloc_in<true>) return records(swap_class_records<uint32_t, true>);
-    if (swap == elf64::swap_reloc_in<false>) return records(swap_class_records<uint64_t, false>);
-    if (swap == elf64::swap_reloc_in<true>) return records(swap_class_records<uint64_t, true>);
+    for (const auto swap_class : {swap_class_records<uint32_t>, swap_class_records<uint64_t>}) {
+      const auto swapped = swap_class(swap, input, bytes, size, count, relocs, index_limit);
+      if (swapped) return *swapped;
+    }
   }
   std::uninitialized_value_construct_n(relocs, count * stride);
   return swap_each(swap, input, bytes, size, count, stride, relocs, index_limit);
@@ -102,7 +105,7 @@ bool elf_link_read_relocs_from_section(quv *input, quv_section *section,
   const elf_size_info &sizes = elf_sizes(input);
   const auto read = quv_read_transient_bytes(input, header.sh_offset, header.sh_size);
   if (!read) return false;
-  const byte_span bytes(read->get(), header.sh_size);
+  const byte_span bytes = read->bytes();
   if (header.sh_entsize != sizes.sizeof_rel && header.sh_entsize != sizes.sizeof_rela) {
     return quv_fail(quv_error_wrong_format);
   }
