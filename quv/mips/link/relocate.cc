@@ -37,13 +37,14 @@ quv_vma field_part(const reloc_howto_struct &howto, quv_vma addend) {
   return addend >> howto.rightshift;
 }
 
-/// What a relocation of a plain type takes from its howto; see `relocate_plainly`. A type that
-/// cannot be plain is not known.
+/// What a relocation of a plain type takes from its howto; see `relocate_plainly`. A row is filled
+/// when its type is first met, since most sections hold a few relocations of a few types.
 struct plain_howto {
-  quv_vma src_mask = 0;
-  quv_vma dst_mask = 0;
-  unsigned rightshift = 0;
-  bool is_known = false;
+  enum class kind : uint8_t { unseen, plain, not_plain };
+  uint32_t src_mask = 0;
+  uint32_t dst_mask = 0;
+  uint8_t rightshift = 0;
+  kind is = kind::unseen;
   bool is_rel = false;  ///< The addend is in the field.
 };
 
@@ -52,6 +53,9 @@ struct plain_target {
   mips_elf_link_hash_entry *symbol = nullptr;
   quv_vma address = 0;
 };
+/// The index of no symbol: relocations hold at most 32 bits of one.
+constexpr size_t no_symbol_at_hand = SIZE_MAX;
+
 /// Above the plain types; its row of a table of them is of no type.
 constexpr unsigned plain_type_limit = R_MIPS_LO16 + 1;
 
@@ -60,27 +64,17 @@ public:
   section_relocator(quv_link_info &info, const elf_relocation_input &input)
       : info_(info), input_(input), file_(input.input), section_(input.section),
         is_final_(!info.relocatable), keeps_addends_(info.relocatable || info.emit_relocs),
-        symbols_(file_), howtos_(file_),
-        relocs_(section_, input.relocs), context_{.info = info,
-                                                  .input = input,
-                                                  .address = quv_output_address(section_),
-                                                  .gp = mips_elf_input_gp(info, file_),
-                                                  .gp0 = elf_tdata(file_)->gp,
-                                                  .is_stub_section =
-                                                      section_allows_mips16_refs_p(section_)},
+        symbols_(file_), relocs_(section_, input.relocs), address_(quv_output_address(section_)),
         may_be_plain_(is_final_ && !keeps_addends_ && !info.shared &&
                       (elf_header(file_).e_flags & EF_MIPS_MACH) != E_MIPS_MACH_9000),
-        order_(quv_byte_order(file_)), address_bits_(elf_sizes(file_).arch_size) {
-    if (may_be_plain_) find_plain_howtos();
-  }
+        order_(quv_byte_order(file_)) {}
 
   bool relocate_all() {
     const size_t count = relocs_.size();
     for (position_ = 0; position_ < count; ++position_) {
       // A value saved for the next relocation is taken only by the general way.
       if (may_be_plain_ && !saved_addend_) {
-        position_ = order_ == byte_order::big ? relocate_plainly<byte_order::big>(position_)
-                                              : relocate_plainly<byte_order::little>(position_);
+        position_ = relocate_plainly(position_);
         if (position_ == count) break;
       }
       if (!relocate()) return false;
@@ -102,7 +96,17 @@ private:
   }
   bool is_continued() const { return is_continued(position_); }
 
-  template <byte_order Order>
+  /// In the input's byte order and class, each known once for the section.
+  size_t relocate_plainly(size_t position) {
+    const bool is_big = order_ == byte_order::big;
+    if (relocs_.is_64()) {
+      return is_big ? relocate_plainly<byte_order::big, true>(position)
+                    : relocate_plainly<byte_order::little, true>(position);
+    }
+    return is_big ? relocate_plainly<byte_order::big, false>(position)
+                  : relocate_plainly<byte_order::little, false>(position);
+  }
+  template <byte_order Order, bool Is64>
   size_t relocate_plainly(size_t position);
   plain_target find_plain_target(size_t index) const;
   bool relocate();
@@ -133,17 +137,36 @@ private:
   const bool is_final_;
   const bool keeps_addends_;  ///< The relocations go to the output with addends for it.
   const elf_link_symbol_finder symbols_;
-  mips_howto_cache howtos_;
   mips_section_relocs relocs_;
-  const mips_section_context context_;
+  const quv_vma address_;  ///< Of the section.
   /// Whether the section's relocations can be plain ones; see `relocate_plainly`.
   const bool may_be_plain_;
   const byte_order order_;
-  const unsigned address_bits_;
 
   /// What a plain relocation takes from its howto, by form (REL or RELA) and type.
   std::array<std::array<plain_howto, plain_type_limit + 1>, 2> plain_howtos_{};
-  void find_plain_howtos();
+  bool is_plain_howto(plain_howto &row, unsigned type, bool is_rel) const;
+
+  /// What only the general way needs, made when it first takes a relocation: most sections need
+  /// none of it.
+  struct general_tools {
+    mips_howto_cache howtos;
+    mips_section_context context;
+  };
+  mutable std::optional<general_tools> general_;
+  general_tools &general() const {
+    if (!general_) {
+      general_.emplace(
+          general_tools{.howtos = mips_howto_cache(file_),
+                        .context = {.info = info_,
+                                    .input = input_,
+                                    .address = address_,
+                                    .gp = mips_elf_input_gp(info_, file_),
+                                    .gp0 = elf_tdata(file_)->gp,
+                                    .is_stub_section = section_allows_mips16_refs_p(section_)}});
+    }
+    return *general_;
+  }
 
   // The relocation at hand.
   size_t position_ = 0;
@@ -155,7 +178,7 @@ private:
   std::optional<quv_vma> saved_addend_;
 
   /// The symbol that the last plain relocation had: a high part's low part usually follows it.
-  size_t plain_index_ = STN_UNDEF;
+  size_t plain_index_ = no_symbol_at_hand;
   plain_target plain_symbol_;
 };
 
@@ -164,18 +187,18 @@ private:
 /// no stub, no mode change, no pairing of REL high parts, no dynamic relocation, no overflow. This
 /// applies such relocations from `position` on, and answers the position of the first that is not
 /// one (or the count); that one is left unchanged for the general way, reports included.
-template <byte_order Order>
+template <byte_order Order, bool Is64>
 size_t section_relocator::relocate_plainly(size_t position) {
+  // Only an ELF64 record holds more than one relocation, and only its first has a symbol.
+  const size_t relocs_per_record = relocs_.relocs_per_record();
+  if (!Is64 && relocs_per_record != 1) return position;
   // What the walk needs is copied out of the members first: a write to a field could otherwise be
   // taken to change any of them.
   const std::span<const elf_internal_rela> relocs = input_.relocs;
   const mutable_byte_span section_contents = input_.contents;
   const size_t first_table_size = std::min(relocs_.first_table_size(), relocs.size());
-  const bool is_64 = relocs_.is_64();
-  const size_t relocs_per_record = relocs_.relocs_per_record();
   const bool is_allocated = (section_->flags & SEC_ALLOC) != 0;
-  const quv_vma address = context_.address;
-  const unsigned address_bits = address_bits_;
+  const quv_vma address = address_;
   size_t index_at_hand = plain_index_;
   plain_target target_at_hand = plain_symbol_;
   const auto done = [&] {
@@ -183,27 +206,30 @@ size_t section_relocator::relocate_plainly(size_t position) {
     plain_symbol_ = target_at_hand;
     return position;
   };
+  const auto type_of = [](quv_vma info) { return Is64 ? elf64_r_type(info) : elf32_r_type(info); };
 
-  size_t slot = position % relocs_per_record;
+  size_t slot = Is64 ? position % relocs_per_record : 0;
   // The relocations of each relocation section are of one form.
   const bool in_first = position < first_table_size;
-  const plain_howto *const howtos = plain_howtos_[relocs_.is_rel(position)].data();
+  const bool is_rel = relocs_.is_rel(position);
+  plain_howto *const howtos = plain_howtos_[is_rel].data();
   const size_t end = in_first ? first_table_size : relocs.size();
   for (; position < end; ++position) {
     const elf_internal_rela &rec = relocs[position];
-    const unsigned type = is_64 ? elf64_r_type(rec.r_info) : elf32_r_type(rec.r_info);
-    // Only the first of a record's relocations has a symbol.
-    const size_t index = slot != 0 ? STN_UNDEF
-                         : is_64   ? elf64_r_sym(rec.r_info)
-                                   : elf32_r_sym(rec.r_info);
-    if (++slot == relocs_per_record) slot = 0;
-    const plain_howto &howto = howtos[std::min(type, plain_type_limit)];
-    if (!howto.is_known) {
+    const unsigned type = type_of(rec.r_info);
+    size_t index = Is64 ? elf64_r_sym(rec.r_info) : elf32_r_sym(rec.r_info);
+    if (Is64) {
+      if (slot != 0) index = STN_UNDEF;
+      if (++slot == relocs_per_record) slot = 0;
+    }
+    plain_howto &howto = howtos[std::min(type, plain_type_limit)];
+    if (howto.is != plain_howto::kind::plain && !is_plain_howto(howto, type, is_rel)) {
       // The general way does nothing for an empty relocation either.
       if (type == R_MIPS_NONE && index == STN_UNDEF) continue;
       return done();
     }
-    if (index != index_at_hand || index == STN_UNDEF) {
+    // `STN_UNDEF` is never at hand, so it is always looked up, and found wanting.
+    if (index != index_at_hand) {
       const plain_target found = find_plain_target(index);
       if (found.symbol == nullptr) return done();
       index_at_hand = index;
@@ -216,8 +242,7 @@ size_t section_relocator::relocate_plainly(size_t position) {
     if (type == R_MIPS_26 && symbol.made_local) return done();
     const size_t next = position + 1;
     if (next < relocs.size() && relocs[next].r_offset == rec.r_offset &&
-        !mips_is_marker(is_64 ? elf64_r_type(relocs[next].r_info)
-                              : elf32_r_type(relocs[next].r_info))) {
+        !mips_is_marker(type_of(relocs[next].r_info))) {
       return done();
     }
     if (!range_fits(rec.r_offset, word_size, section_contents.size())) return done();
@@ -234,6 +259,9 @@ size_t section_relocator::relocate_plainly(size_t position) {
           target_at_hand.address +
           (howto.is_rel ? sign_extend(addend, mips_jump_region_bits) : addend);
       const quv_vma delay_slot = address + rec.r_offset + word_size;
+      // The region as an address of the class: a 32-bit link's addresses may have their signs
+      // extended.
+      constexpr unsigned address_bits = Is64 ? 64 : 32;
       if (sign_extend(destination ^ delay_slot, address_bits) >> mips_jump_region_bits != 0) {
         return done();
       }
@@ -242,28 +270,34 @@ size_t section_relocator::relocate_plainly(size_t position) {
     store<uint32_t>(field, (contents & ~howto.dst_mask) | (value & howto.dst_mask), Order);
   }
   done();
-  return in_first && position < relocs.size() ? relocate_plainly<Order>(position) : position;
+  return in_first && position < relocs.size() ? relocate_plainly<Order, Is64>(position) : position;
 }
 
-/// The plain types' howtos are the same for every relocation of a form, so they are looked up once.
-void section_relocator::find_plain_howtos() {
+/// Whether the type's relocations of a form can be plain, its howto's row filled if the type has
+/// not been met before. The plain types' howtos are the same for every relocation of a form.
+[[gnu::noinline]] bool section_relocator::is_plain_howto(plain_howto &row, unsigned type,
+                                                         bool is_rel) const {
   static_assert(R_MIPS_32 < plain_type_limit && R_MIPS_26 < plain_type_limit &&
                 R_MIPS_HI16 < plain_type_limit && R_MIPS_LO16 < plain_type_limit);
-  const auto to_howto = elf_backend(file_).mips_rtype_to_howto;
-  for (const bool is_rel : {false, true}) {
-    for (const unsigned type : {R_MIPS_32, R_MIPS_26, R_MIPS_HI16, R_MIPS_LO16}) {
-      const reloc_howto_struct *howto = to_howto(type, !is_rel);
-      // The short way reads and writes a word; any other field is left to the general one, as is
-      // a REL high part, whose addend is completed by its low part's.
-      if (howto == nullptr || quv_get_reloc_size(howto) != word_size) continue;
-      if (is_rel && type == R_MIPS_HI16) continue;
-      plain_howtos_[is_rel][type] = {.src_mask = howto->src_mask,
-                                     .dst_mask = howto->dst_mask,
-                                     .rightshift = howto->rightshift,
-                                     .is_known = true,
-                                     .is_rel = is_rel};
+  if (row.is == plain_howto::kind::unseen) {
+    row.is = plain_howto::kind::not_plain;
+    // A REL high part's addend is completed by its low part's, which the short way leaves to the
+    // general one.
+    if (!mips_is_plain_type(type) || (is_rel && type == R_MIPS_HI16)) return false;
+    const reloc_howto_struct *howto = elf_backend(file_).mips_rtype_to_howto(type, !is_rel);
+    // The short way reads and writes a word; any other field is left to the general one.
+    constexpr quv_vma word_mask = 0xffffffff;
+    if (howto == nullptr || quv_get_reloc_size(howto) != word_size ||
+        (howto->src_mask | howto->dst_mask) > word_mask) {
+      return false;
     }
+    row = {.src_mask = static_cast<uint32_t>(howto->src_mask),
+           .dst_mask = static_cast<uint32_t>(howto->dst_mask),
+           .rightshift = static_cast<uint8_t>(howto->rightshift),
+           .is = plain_howto::kind::plain,
+           .is_rel = is_rel};
   }
+  return row.is == plain_howto::kind::plain;
 }
 
 /// The symbol of a relocation against `index` if one of the plain types can be plain; no symbol if
@@ -291,7 +325,7 @@ bool section_relocator::relocate() {
   const std::optional<quv_vma> saved = std::exchange(saved_addend_, std::nullopt);
   const elf_internal_rela &rec = record();
   is_rel_ = relocs_.is_rel(position_);
-  const auto [found, field_size] = howtos_.find(relocs_.type(position_), !is_rel_);
+  const auto [found, field_size] = general().howtos.find(relocs_.type(position_), !is_rel_);
   field_size_ = field_size;
   reloc_ = {.howto = found,
             .offset = rec.r_offset,
@@ -388,7 +422,7 @@ void section_relocator::read_addend() {
 void section_relocator::adjust_kept_addend() const {
   if (reloc_.global != nullptr || !relocs_.starts_record(position_)) return;
   if (is_gp_relative(howto().type))
-    record().r_addend += context_.gp0 - elf_tdata(info_.output_quv)->gp;
+    record().r_addend += general().context.gp0 - elf_tdata(info_.output_quv)->gp;
   if (reloc_.local == nullptr || elf_st_type(reloc_.local->st_info) != STT_SECTION) return;
 
   if (!info_.relocatable && reloc_.symbol_section->output_section != nullptr) {
@@ -400,7 +434,8 @@ void section_relocator::adjust_kept_addend() const {
 
 bool section_relocator::resolve() {
   const bool is_intermediate = is_continued();
-  const mips_calculation result = mips_elf_calculate_relocation(context_, reloc_, is_intermediate);
+  const mips_calculation result =
+      mips_elf_calculate_relocation(general().context, reloc_, is_intermediate);
   switch (result.outcome) {
   case mips_outcome::failed: return false;
   case mips_outcome::nothing_to_do: return true;
@@ -468,7 +503,7 @@ bool section_relocator::switch_mode(quv_vma &instruction) const {
 /// again, since its target may have moved since.
 std::optional<quv_vma> section_relocator::as_branch(quv_vma instruction, quv_vma value) const {
   using namespace mips_code;
-  const quv_vma delay_slot = context_.address + reloc_.offset + word_size;
+  const quv_vma delay_slot = address_ + reloc_.offset + word_size;
   const quv_vma operation = instruction & ~quv_vma{0xffff};
   quv_vma destination = value;
   bool links = instruction == jalr(t9) || operation == bal(0);

@@ -80,7 +80,6 @@ private:
   bool relocate() {
     const auto relocs = _quv_elf_link_read_relocs(input_, section_, state_.reloc_buffer, false);
     if (!relocs) return false;
-    action_ = action_for_discarded();
     if (!prepare_symbols(*relocs)) return false;
     const elf_relocate_result result = backend_.relocate_section(
         state_.output, info_,
@@ -88,6 +87,11 @@ private:
     if (result == elf_relocate_result::failed) return false;
     return (result == elf_relocate_result::done && !state_.keeps_relocs()) ||
            elf_link_carry_relocs(state_, locals_, section_, *relocs);
+  }
+
+  unsigned action() {
+    if (!action_) action_ = action_for_discarded();
+    return *action_;
   }
 
   /// Edited sections drop their own references to discarded ones.
@@ -162,7 +166,7 @@ private:
       home = &quv_abs_section;
       return preparation::done;
     }
-    if (action_ != 0 && home != nullptr && quv_is_discarded_section(home)) {
+    if (home != nullptr && quv_is_discarded_section(home) && action() != 0) {
       handle_discarded(home, name());
       return preparation::done;
     }
@@ -176,12 +180,12 @@ private:
   }
 
   [[gnu::noinline]] void handle_discarded(quv_section *&home, const char *name) {
-    if (action_ & ACTION_COMPLAIN) {
+    if (action() & ACTION_COMPLAIN) {
       info_.callbacks->einfo(
           _("%X`%s' referenced in section `%A' of %B: defined in discarded section `%A' of %B\n"),
           name, section_, input_, home, home->owner);
     }
-    if (action_ & ACTION_PRETEND) {
+    if (action() & ACTION_PRETEND) {
       if (quv_section *kept = _quv_elf_check_kept_section(home, info_)) home = kept;
     }
   }
@@ -215,7 +219,7 @@ private:
   quv *input_;
   quv_section *section_;
   mutable_byte_span contents_;
-  unsigned action_ = 0;
+  std::optional<unsigned> action_;  ///< Asked only once a symbol is found in a discarded section.
 };
 
 }  // namespace
