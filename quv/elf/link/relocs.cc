@@ -88,10 +88,11 @@ std::optional<size_t> swap_class_records(reloc_swapper swap, const quv *input, b
 size_t swap_relocs_in(reloc_swapper swap, const quv *input, byte_span bytes, size_t size,
                       size_t count, size_t stride, elf_internal_rela *relocs, size_t index_limit) {
   if (stride == 1 && count <= bytes.size() / size) {
-    for (const auto swap_class : {swap_class_records<uint32_t>, swap_class_records<uint64_t>}) {
-      const auto swapped = swap_class(swap, input, bytes, size, count, relocs, index_limit);
-      if (swapped) return *swapped;
-    }
+    const auto in_class = [&]<class Word>() {
+      return swap_class_records<Word>(swap, input, bytes, size, count, relocs, index_limit);
+    };
+    if (const auto swapped = in_class.template operator()<uint32_t>()) return *swapped;
+    if (const auto swapped = in_class.template operator()<uint64_t>()) return *swapped;
   }
   std::uninitialized_value_construct_n(relocs, count * stride);
   return swap_each(swap, input, bytes, size, count, stride, relocs, index_limit);

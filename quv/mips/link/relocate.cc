@@ -144,7 +144,8 @@ private:
   const byte_order order_;
 
   /// What a plain relocation takes from its howto, by form (REL or RELA) and type.
-  std::array<std::array<plain_howto, plain_type_limit + 1>, 2> plain_howtos_{};
+  using plain_howto_table = std::array<std::array<plain_howto, plain_type_limit + 1>, 2>;
+  std::optional<plain_howto_table> plain_howtos_;  ///< Made for the plain walk's first run.
   bool is_plain_howto(plain_howto &row, unsigned type, bool is_rel) const;
 
   /// What only the general way needs, made when it first takes a relocation: most sections need
@@ -167,6 +168,10 @@ private:
     }
     return *general_;
   }
+
+  /// The global symbol that the general way last looked up, and its index.
+  size_t global_index_ = no_symbol_at_hand;
+  mips_elf_link_hash_entry *global_at_hand_ = nullptr;
 
   // The relocation at hand.
   size_t position_ = 0;
@@ -212,7 +217,8 @@ size_t section_relocator::relocate_plainly(size_t position) {
   // The relocations of each relocation section are of one form.
   const bool in_first = position < first_table_size;
   const bool is_rel = relocs_.is_rel(position);
-  plain_howto *const howtos = plain_howtos_[is_rel].data();
+  if (!plain_howtos_) plain_howtos_.emplace();
+  plain_howto *const howtos = (*plain_howtos_)[is_rel].data();
   const size_t end = in_first ? first_table_size : relocs.size();
   for (; position < end; ++position) {
     const elf_internal_rela &rec = relocs[position];
@@ -360,7 +366,12 @@ bool section_relocator::find_symbol() {
     reloc_.symbol_section = input_.local_sections[index];
     return true;
   }
-  reloc_.global = mips_entry(symbols_(index));
+  // Relocations often come in runs against one symbol, such as the halves of an address.
+  if (index != global_index_) {
+    global_index_ = index;
+    global_at_hand_ = mips_entry(symbols_(index));
+  }
+  reloc_.global = global_at_hand_;
   if (reloc_.global == nullptr) {
     _quv_error_handler(_("%B: Malformed reloc detected for section %s"), file_, section_->name);
     return quv_fail(quv_error_bad_value);
