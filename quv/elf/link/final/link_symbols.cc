@@ -116,7 +116,7 @@ private:
       sym_.st_value = quv_vma{1} << entry_->common.alignment_power;
     } else if (entry_->is_defined() && entry_->def.section->output_section != nullptr) {
       section_ = entry_->def.section;
-      sym_.st_shndx = _quv_elf_section_from_quv_section(output_, section_->output_section);
+      sym_.st_shndx = output_index_of(section_->output_section);
       if (sym_.st_shndx == SHN_BAD) {
         _quv_error_handler(_("%B: could not find output section %A for input section %A"), output_,
                            section_->output_section, section_);
@@ -125,6 +125,16 @@ private:
       sym_.st_value = state_.symbol_value(section_, entry_->def.value, entry_->symbol_type);
     }
     return true;
+  }
+
+  /// The output's index for one of its sections. Most symbols in a row lie in the same section,
+  /// whose index is asked for once; a failure ends the walk.
+  unsigned output_index_of(const quv_section *section) {
+    if (section != indexed_section_) {
+      indexed_section_ = section;
+      section_index_ = _quv_elf_section_from_quv_section(output_, section);
+    }
+    return section_index_;
   }
 
   bool needs_finishing() const {
@@ -200,6 +210,8 @@ private:
   elf_link_hash_entry *entry_ = nullptr;
   elf_internal_sym sym_;
   quv_section *section_ = nullptr;
+  const quv_section *indexed_section_ = nullptr;
+  unsigned section_index_ = SHN_UNDEF;
 };
 
 }  // namespace
