@@ -17,13 +17,16 @@ public:
   explicit link_symbol_writer(elf_final_link_state &state)
       : state_(state), info_(state.info), output_(state.output),
         backend_(elf_backend(state.output)), table_(elf_hash_table(state.info)),
-        strips_by_name_(info_.strip == strip_all || info_.strip == strip_some) {}
+        strips_by_name_(info_.strip == strip_all || info_.strip == strip_some),
+        is_static_link_(!info_.relocatable && !info_.shared && !table_.dynamic_sections_made &&
+                        !strips_by_name_) {}
 
   bool run(elf_link_hash_entry *entry) {
     if (entry->type == quv_link_hash_new || entry->type == quv_link_hash_indirect) return true;
     entry_ = entry;
     sym_ = {};
     section_ = &quv_und_section;
+    if (is_plain_definition()) return write_plain_definition();
     if (!check_reference_from_library() || !check_local_is_not_imported()) return false;
     const bool stripped = is_stripped();
     if (stripped && !entry_->has_dynamic_index() && entry_->symbol_type != STT_GNU_IFUNC &&
@@ -44,6 +47,23 @@ public:
 
 private:
   bool is_wanted() const { return entry_->output_index == elf_index_wanted; }
+
+  /// Most symbols of a static link: defined by a regular input, neither made local nor wanted by
+  /// a relocation, nor an indirect function, and not in a discarded section.
+  bool is_plain_definition() const {
+    return is_static_link_ && entry_->is_defined() && entry_->defined_regular &&
+           !entry_->made_local && !is_wanted() && entry_->symbol_type != STT_GNU_IFUNC &&
+           !(info_.strip_discarded && quv_is_discarded_section(entry_->def.section));
+  }
+
+  /// What `run` does for a plain definition. It passes every check (the symbol is defined, not
+  /// made local, and is used by no shared object), is not stripped, and needs no finishing and no
+  /// dynamic entry, since the link has no dynamic sections.
+  bool write_plain_definition() {
+    if (!describe()) return false;
+    if (sym_.st_shndx == SHN_UNDEF) describe_as_import();
+    return (section_->flags & SEC_EXCLUDE) || write();
+  }
 
   /// Undefined symbols of regular objects are reported where they are relocated, and those of
   /// shared objects here.
@@ -207,6 +227,8 @@ private:
   const elf_backend_data &backend_;
   elf_link_hash_table &table_;
   const bool strips_by_name_;
+  /// Neither relocatable nor shared, with no dynamic sections and no stripping by name.
+  const bool is_static_link_;
   elf_link_hash_entry *entry_ = nullptr;
   elf_internal_sym sym_;
   quv_section *section_ = nullptr;
