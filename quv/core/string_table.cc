@@ -4,6 +4,7 @@
 #include <new>
 
 #include "quv/core/byte_access.h"
+#include "quv/core/error.h"
 #include "quv/core/io.h"
 
 quv_size_type quv_strtab_hash::add(std::string_view text, bool share) {
@@ -12,6 +13,7 @@ quv_size_type quv_strtab_hash::add(std::string_view text, bool share) {
 }
 
 quv_size_type quv_strtab_hash::add_hashed(std::string_view text, size_t hash) {
+  quv_assert(!has_unindexed());
   if (used_slots_ * 2 >= slot_count_) [[unlikely]]
     grow();
   slot *const slots = slots_.get();
@@ -29,6 +31,27 @@ quv_size_type quv_strtab_hash::add_hashed(std::string_view text, size_t hash) {
   slots[index] = {hash, size_ + prefix_bytes() + text.size() + 1, text.size()};
   ++used_slots_;
   return append(text);
+}
+
+void quv_strtab_hash::index_distinct(function_ref<size_t(std::string_view)> hash) {
+  if (!has_unindexed()) return;
+  const char *const bytes = bytes_.get();
+  for (size_t start = first_unindexed_ + prefix_bytes(); start < size_;) {
+    const std::string_view text(bytes + start);
+    if (used_slots_ * 2 >= slot_count_) grow();
+    const size_t end = start + text.size() + 1;
+    insert_slot({hash(text), end, text.size()});
+    start = end + prefix_bytes();
+  }
+  first_unindexed_ = no_offset;
+}
+
+void quv_strtab_hash::insert_slot(const slot &known) {
+  const size_t mask = slot_count_ - 1;
+  size_t index = known.hash & mask;
+  while (slots_[index].end != 0) index = (index + 1) & mask;
+  slots_[index] = known;
+  ++used_slots_;
 }
 
 void quv_strtab_hash::reserve(size_t count) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pallum/function_ref.h"
 #include "quv/core/types.h"
 
 class quv_strtab_hash {
@@ -25,6 +26,20 @@ public:
   /// The same, shared, for a caller that already has the string's hash value. Every string of a
   /// table is then given with the value of one function, so that equal strings meet.
   quv_size_type add_hashed(std::string_view text, size_t hash);
+
+  /// Appends a string, which has no NUL in it, without looking for an equal one: for a caller that
+  /// knows it to differ from every string present and every one it adds after. Other strings meet
+  /// it only once `index_distinct` has been called, which must come before any shared `add`.
+  quv_size_type add_distinct(std::string_view text) {
+    if (first_unindexed_ == no_offset) first_unindexed_ = size_;
+    return append(text);
+  }
+
+  /// Whether some string was added by `add_distinct` and has yet to be indexed.
+  bool has_unindexed() const { return first_unindexed_ != no_offset; }
+
+  /// Lets later strings meet those added by `add_distinct`, whose hash values `hash` gives.
+  void index_distinct(function_ref<size_t(std::string_view)> hash);
 
   /// Makes room for `count` distinct strings, so that adding them rehashes and copies nothing
   /// unless they are longer than most.
@@ -92,6 +107,9 @@ private:
   void grow() { resize(std::max(first_slot_count, slot_count_ * 2)); }
   void resize(size_t slot_count);
 
+  void insert_slot(const slot &known);
+
+  static constexpr size_t no_offset = ~size_t{0};
   static constexpr size_t first_slot_count = 256;
   static constexpr size_t length_prefix_size = 2;
   /// The room that `reserve` makes for each string, NUL included.
@@ -107,5 +125,7 @@ private:
   std::unique_ptr<slot[], slot_release> slots_;
   size_t slot_count_ = 0;
   size_t used_slots_ = 0;
+  /// Where the strings that `add_distinct` appended begin, if they are not yet indexed.
+  size_t first_unindexed_ = no_offset;
   bool xcoff_;
 };

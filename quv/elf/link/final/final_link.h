@@ -21,6 +21,11 @@ public:
   elf_symbol_output add(const char *name, elf_internal_sym &sym, quv_section *input_section,
                         elf_link_hash_entry *entry);
 
+  /// The same for a link symbol under its own name, from the walk over the link symbols, which
+  /// writes each of them at most once.
+  elf_symbol_output add_link_symbol(elf_internal_sym &sym, quv_section *input_section,
+                                    elf_link_hash_entry *entry);
+
   /// The index that the next symbol gets.
   long next_index() const { return output_->symcount; }
 
@@ -28,6 +33,9 @@ public:
   bool write();
 
 private:
+  /// Writes the record of a symbol whose name is in place.
+  void append_record(const elf_internal_sym &sym);
+
   quv *output_;
   quv_link_info &info_;
   const elf_size_info &sizes_;
@@ -54,6 +62,9 @@ private:
   byte_vector extended_indexes_;
   size_t extended_indexes_size_ = 0;
   quv_strtab_hash names_;
+  /// Whether every name so far is that of a link symbol. Those differ from one another, so while
+  /// this holds they are added without being looked for.
+  bool only_link_names_ = true;
 };
 
 struct elf_final_link_state {

@@ -215,7 +215,7 @@ private:
 
   bool write() {
     const long index = state_.symbols.next_index();
-    const elf_symbol_output outcome = state_.symbols.add(entry_->string, sym_, section_, entry_);
+    const elf_symbol_output outcome = state_.symbols.add_link_symbol(sym_, section_, entry_);
     if (outcome == elf_symbol_output::written) entry_->output_index = index;
     if (outcome == elf_symbol_output::left_out && is_wanted()) _quv_abort();
     return outcome != elf_symbol_output::failed;

@@ -90,12 +90,38 @@ elf_symbol_output elf_output_symbols::add(const char *name, elf_internal_sym &sy
     if (outcome != elf_symbol_output::written) return outcome;
   }
   const bool nameless = name == nullptr || *name == '\0' || (input_section->flags & SEC_EXCLUDE);
-  // The names of link symbols are hashed already, and with the same function.
-  const bool hashed = entry != nullptr && name == entry->string;
-  sym.st_name = nameless ? 0
-                : hashed ? names_.add_hashed(entry->key(), entry->hash)
+  if (nameless) {
+    sym.st_name = 0;
+  } else {
+    if (only_link_names_) {
+      only_link_names_ = false;
+      names_.index_distinct(quv_hash_string);
+    }
+    // The names of link symbols are hashed already, and with the same function.
+    const bool hashed = entry != nullptr && name == entry->string;
+    sym.st_name = hashed ? names_.add_hashed(entry->key(), entry->hash)
                          : names_.add_hashed(name, quv_hash_string(name));
+  }
+  append_record(sym);
+  return elf_symbol_output::written;
+}
 
+elf_symbol_output elf_output_symbols::add_link_symbol(elf_internal_sym &sym,
+                                                      quv_section *input_section,
+                                                      elf_link_hash_entry *entry) {
+  if (!only_link_names_) return add(entry->string, sym, input_section, entry);
+  if (hook_ != nullptr) {
+    const elf_symbol_output outcome = hook_(info_, entry->string, sym, input_section, entry);
+    if (outcome != elf_symbol_output::written) return outcome;
+  }
+  // Nothing but the names of other link symbols has been added: none of them is this one.
+  const bool nameless = *entry->string == '\0' || (input_section->flags & SEC_EXCLUDE);
+  sym.st_name = nameless ? 0 : names_.add_distinct(entry->key());
+  append_record(sym);
+  return elf_symbol_output::written;
+}
+
+void elf_output_symbols::append_record(const elf_internal_sym &sym) {
   const mutable_byte_span record = records_.take(sizes_.sizeof_sym);
   const mutable_byte_span extended_index =
       elf_tdata(output_)->symtab_shndx_section != 0
@@ -103,7 +129,6 @@ elf_symbol_output elf_output_symbols::add(const char *name, elf_internal_sym &sy
           : mutable_byte_span();
   sizes_.swap_symbol_out(output_, sym, record, extended_index);
   ++output_->symcount;
-  return elf_symbol_output::written;
 }
 
 bool elf_output_symbols::write() {
