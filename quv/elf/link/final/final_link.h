@@ -31,8 +31,8 @@ public:
   bool write();
 
 private:
-  /// Writes the record of a symbol whose name is in place.
-  void append_record(const elf_internal_sym &sym);
+  /// Writes the record of a symbol whose name is in place: inlined, since every symbol comes here.
+  [[gnu::always_inline]] void append_record(const elf_internal_sym &sym);
 
   quv *output_;
   quv_link_info &info_;

@@ -83,6 +83,16 @@ elf_output_symbols::elf_output_symbols(quv *output, quv_link_info &info)
                                      sizes_.sizeof_sym);
 }
 
+inline void elf_output_symbols::append_record(const elf_internal_sym &sym) {
+  const mutable_byte_span record = take(records_, records_size_, sizes_.sizeof_sym);
+  const mutable_byte_span extended_index =
+      elf_tdata(output_)->symtab_shndx_section != 0
+          ? take(extended_indexes_, extended_indexes_size_, SHNDX_ENTRY_SIZE)
+          : mutable_byte_span();
+  sizes_.swap_symbol_out(output_, sym, record, extended_index);
+  ++output_->symcount;
+}
+
 elf_symbol_output elf_output_symbols::add(const char *name, elf_internal_sym &sym,
                                           quv_section *input_section, elf_link_hash_entry *entry) {
   if (hook_ != nullptr) {
@@ -119,16 +129,6 @@ elf_symbol_output elf_output_symbols::add_link_symbol(elf_internal_sym &sym,
   sym.st_name = nameless ? 0 : names_.add_distinct(entry->key());
   append_record(sym);
   return elf_symbol_output::written;
-}
-
-void elf_output_symbols::append_record(const elf_internal_sym &sym) {
-  const mutable_byte_span record = take(records_, records_size_, sizes_.sizeof_sym);
-  const mutable_byte_span extended_index =
-      elf_tdata(output_)->symtab_shndx_section != 0
-          ? take(extended_indexes_, extended_indexes_size_, SHNDX_ENTRY_SIZE)
-          : mutable_byte_span();
-  sizes_.swap_symbol_out(output_, sym, record, extended_index);
-  ++output_->symcount;
 }
 
 bool elf_output_symbols::write() {
