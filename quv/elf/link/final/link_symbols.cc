@@ -126,7 +126,8 @@ private:
     return weak ? STB_WEAK : STB_GLOBAL;
   }
 
-  bool describe() {
+  // Inlined into both ways through `run`, since nearly every symbol is described.
+  [[gnu::always_inline]] bool describe() {
     sym_.st_size = entry_->symbol_size;
     sym_.st_info = elf_st_info(binding(), entry_->symbol_type);
     sym_.st_other = entry_->made_local ? entry_->st_other & ~STV_MASK : entry_->st_other;
