@@ -56,9 +56,9 @@ private:
            !(info_.strip_discarded && quv_is_discarded_section(entry_->def.section));
   }
 
-  /// What `run` does for a plain definition. It passes every check (the symbol is defined, not
-  /// made local, and is used by no shared object), is not stripped, and needs no finishing and no
-  /// dynamic entry, since the link has no dynamic sections.
+  /// What `run` does for a plain definition. Being defined, by a regular input, and not made local,
+  /// it passes every check and is not stripped; and with no dynamic sections it needs no finishing
+  /// and no dynamic entry.
   bool write_plain_definition() {
     if (!describe()) return false;
     if (sym_.st_shndx == SHN_UNDEF) describe_as_import();
