@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "pallum/objalloc.h"
+#include "pallum/zeroed_allocator.h"
 #include "quv/core/types.h"
 
 struct quv_hash_entry {
@@ -32,34 +33,6 @@ unsigned long quv_hash_string(std::string_view text);
 
 /// Sets the bucket count of tables made from now on to the nearest usable size, which it answers.
 unsigned quv_hash_set_default_size(unsigned long size);
-
-/// Hands out memory that is already zeroed, so that a new bucket vector of null pointers is not
-/// cleared a second time. Buckets are only made, replaced or assigned whole, never shrunk and
-/// regrown in place, so a default-made element always lies in fresh, zeroed memory.
-template <class T>
-struct quv_zeroed_allocator {
-  using value_type = T;
-
-  quv_zeroed_allocator() = default;
-  template <class U>
-  quv_zeroed_allocator(const quv_zeroed_allocator<U> &) {}
-
-  T *allocate(size_t count) {
-    void *memory = std::calloc(count, sizeof(T));
-    if (memory == nullptr) throw std::bad_alloc();
-    return static_cast<T *>(memory);
-  }
-  void deallocate(T *memory, size_t) { std::free(memory); }
-
-  template <class U>
-  void construct(U *) {}
-  template <class U, class... Args>
-  void construct(U *place, Args &&...args) {
-    ::new (static_cast<void *>(place)) U(std::forward<Args>(args)...);
-  }
-
-  bool operator==(const quv_zeroed_allocator &) const = default;
-};
 
 struct quv_hash_table {
   /// A table of `size` buckets; 0 asks for the default size.
@@ -104,7 +77,7 @@ struct quv_hash_table {
   }
 
   objalloc memory;
-  std::vector<quv_hash_entry *, quv_zeroed_allocator<quv_hash_entry *>> table;  ///< The buckets.
+  zeroed_vector<quv_hash_entry *> table;  ///< The buckets.
   unsigned count = 0;
   bool frozen = false;
 

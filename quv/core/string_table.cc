@@ -4,6 +4,7 @@
 #include <new>
 
 #include "quv/core/byte_access.h"
+#include "quv/core/error.h"
 #include "quv/core/io.h"
 
 quv_size_type quv_strtab_hash::add(std::string_view text, bool share) {
@@ -12,16 +13,17 @@ quv_size_type quv_strtab_hash::add(std::string_view text, bool share) {
 }
 
 quv_size_type quv_strtab_hash::add_hashed(std::string_view text, size_t hash) {
-  if (used_slots_ * 2 >= slot_count_) [[unlikely]]
+  quv_assert(!has_unindexed());
+  if (used_slots_ * 2 >= slots_.size()) [[unlikely]]
     grow();
-  slot *const slots = slots_.get();
-  const size_t mask = slot_count_ - 1;
+  slot *const slots = slots_.data();
+  const size_t mask = slots_.size() - 1;
   size_t index = hash & mask;
   for (; slots[index].end != 0; index = (index + 1) & mask) {
     const slot &known = slots[index];
     if (known.hash != hash || known.length != text.size()) continue;
     const size_t offset = known.end - 1 - known.length;
-    if (text.empty() || std::memcmp(bytes_.get() + offset, text.data(), text.size()) == 0) {
+    if (text.empty() || std::memcmp(bytes_.data() + offset, text.data(), text.size()) == 0) {
       return offset;
     }
   }
@@ -31,40 +33,57 @@ quv_size_type quv_strtab_hash::add_hashed(std::string_view text, size_t hash) {
   return append(text);
 }
 
+void quv_strtab_hash::index_distinct(function_ref<size_t(std::string_view)> hash) {
+  if (!has_unindexed()) return;
+  const char *const bytes = bytes_.data();
+  for (size_t start = first_unindexed_ + prefix_bytes(); start < size_;) {
+    const std::string_view text(bytes + start);
+    if (used_slots_ * 2 >= slots_.size()) grow();
+    const size_t end = start + text.size() + 1;
+    insert_slot({hash(text), end, text.size()});
+    start = end + prefix_bytes();
+  }
+  first_unindexed_ = no_offset;
+}
+
+void quv_strtab_hash::insert_slot(const slot &known) {
+  const size_t mask = slots_.size() - 1;
+  size_t index = known.hash & mask;
+  while (slots_[index].end != 0) index = (index + 1) & mask;
+  slots_[index] = known;
+  ++used_slots_;
+}
+
 void quv_strtab_hash::reserve(size_t count) {
   // A table is kept at most half full.
-  size_t slot_count = std::max(first_slot_count, slot_count_);
+  size_t slot_count = std::max(first_slot_count, slots_.size());
   while (slot_count <= 2 * count) slot_count *= 2;
-  if (slot_count > slot_count_) resize(slot_count);
+  if (slot_count > slots_.size()) resize(slot_count);
   const size_t room = count * (usual_string_size + (xcoff_ ? length_prefix_size : 0));
-  if (room > capacity_) reallocate(room);
+  if (room > bytes_.size()) reallocate(room);
 }
 
 void quv_strtab_hash::reallocate(size_t capacity) {
-  // Only the bytes in use are copied; the rest of the room is written before it is read.
-  auto larger = std::make_unique_for_overwrite<char[]>(capacity);
-  if (size_ != 0) std::memcpy(larger.get(), bytes_.get(), size_);
+  // Only the bytes in use are copied; the rest of the room is fresh.
+  zeroed_vector<char> larger(capacity);
+  std::copy_n(bytes_.begin(), size_, larger.begin());
   bytes_ = std::move(larger);
-  capacity_ = capacity;
 }
 
 void quv_strtab_hash::resize(size_t slot_count) {
-  std::unique_ptr<slot[], slot_release> larger(
-      static_cast<slot *>(std::calloc(slot_count, sizeof(slot))));
-  if (larger == nullptr) throw std::bad_alloc();
+  zeroed_vector<slot> larger(slot_count);
   const size_t mask = slot_count - 1;
-  for (size_t known = 0; known < slot_count_; ++known) {
-    if (slots_[known].end == 0) continue;
-    size_t index = slots_[known].hash & mask;
+  for (const slot &known : slots_) {
+    if (known.end == 0) continue;
+    size_t index = known.hash & mask;
     while (larger[index].end != 0) index = (index + 1) & mask;
-    larger[index] = slots_[known];
+    larger[index] = known;
   }
   slots_ = std::move(larger);
-  slot_count_ = slot_count;
 }
 
 bool quv_strtab_hash::emit(quv *file) const {
-  const std::string_view text(bytes_.get(), size_);
+  const std::string_view text(bytes_.data(), size_);
   if (!xcoff_) return quv_write(file, text);
 
   // The lengths wait until now because only the handle knows their byte order.

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pallum/function_ref.h"
+#include "pallum/zeroed_allocator.h"
 #include "quv/core/types.h"
 
 class quv_strtab_hash {
@@ -25,6 +27,21 @@ public:
   /// The same, shared, for a caller that already has the string's hash value. Every string of a
   /// table is then given with the value of one function, so that equal strings meet.
   quv_size_type add_hashed(std::string_view text, size_t hash);
+
+  /// Appends a string, which has no NUL in it, without looking for an equal one: for a caller that
+  /// knows it to differ from every string present and every one it adds after. Other strings meet
+  /// it only once `index_distinct` has been called, which must come before any shared `add`.
+  // Inlined, since it is the whole of adding a name to an output's symbol table.
+  [[gnu::always_inline]] quv_size_type add_distinct(std::string_view text) {
+    if (first_unindexed_ == no_offset) first_unindexed_ = size_;
+    return append(text);
+  }
+
+  /// Whether some string was added by `add_distinct` and has yet to be indexed.
+  bool has_unindexed() const { return first_unindexed_ != no_offset; }
+
+  /// Lets later strings meet those added by `add_distinct`, whose hash values `hash` gives.
+  void index_distinct(function_ref<size_t(std::string_view)> hash);
 
   /// Makes room for `count` distinct strings, so that adding them rehashes and copies nothing
   /// unless they are longer than most.
@@ -48,13 +65,13 @@ private:
   size_t append(std::string_view text) {
     const size_t prefix_size = prefix_bytes();
     const size_t needed = prefix_size + text.size() + 1;
-    if (capacity_ - size_ < needed) [[unlikely]] {
-      reallocate(std::max(2 * capacity_, size_ + needed));
+    if (bytes_.size() - size_ < needed) [[unlikely]] {
+      reallocate(std::max(2 * bytes_.size(), size_ + needed));
     }
     const size_t offset = size_ + prefix_size;
     size_ += needed;
     // Every member is read before the bytes are written, since those writes may alias them all.
-    char *const place = bytes_.get() + offset;
+    char *const place = bytes_.data() + offset;
     place[text.size()] = '\0';
     if (prefix_size != 0) std::memset(place - prefix_size, 0, prefix_size);
     copy_short(place, text);
@@ -88,24 +105,25 @@ private:
   }
   size_t prefix_bytes() const { return xcoff_ ? length_prefix_size : 0; }
   /// Moves the section to a buffer of `capacity` bytes, of which only the first `size_` are set.
-  void reallocate(size_t capacity);
-  void grow() { resize(std::max(first_slot_count, slot_count_ * 2)); }
+  [[gnu::cold]] void reallocate(size_t capacity);
+  void grow() { resize(std::max(first_slot_count, slots_.size() * 2)); }
   void resize(size_t slot_count);
 
+  void insert_slot(const slot &known);
+
+  static constexpr size_t no_offset = ~size_t{0};
   static constexpr size_t first_slot_count = 256;
   static constexpr size_t length_prefix_size = 2;
   /// The room that `reserve` makes for each string, NUL included.
   static constexpr size_t usual_string_size = 16;
 
-  std::unique_ptr<char[]> bytes_;  ///< Grown by doubling; the first `size_` bytes are the section.
-  size_t capacity_ = 0;
+  /// Grown by doubling; the first `size_` bytes are the section. A vector is made larger by making
+  /// a new one and copying what is used, since one that grows itself copies its bytes one by one.
+  zeroed_vector<char> bytes_;
   size_t size_ = 0;
-  /// Zeroed room comes cheaper from calloc, which knows when fresh memory is zero already.
-  struct slot_release {
-    void operator()(slot *slots) const { std::free(slots); }
-  };
-  std::unique_ptr<slot[], slot_release> slots_;
-  size_t slot_count_ = 0;
+  zeroed_vector<slot> slots_;
   size_t used_slots_ = 0;
+  /// Where the strings that `add_distinct` appended begin, if they are not yet indexed.
+  size_t first_unindexed_ = no_offset;
   bool xcoff_;
 };

@@ -130,3 +130,25 @@ program that was there before whole.
   153
   $ cat x
   old
+
+The symbol table's names are each stored once: a local symbol and a global one of the same name
+share theirs, and the link's own symbols follow the inputs' locals.
+
+  $ cat > strtab.py <<'EOF'
+  > import struct, sys
+  > data = open(sys.argv[1], "rb").read()
+  > shoff, = struct.unpack_from(">I", data, 32)
+  > shentsize, shnum, shstrndx = struct.unpack_from(">HHH", data, 46)
+  > def header(i): return struct.unpack_from(">IIIIII", data, shoff + i * shentsize)
+  > names = header(shstrndx)
+  > for i in range(shnum):
+  >     name, kind, _, _, offset, size = header(i)
+  >     if data[names[4] + name:].split(b"\0")[0] == b".strtab":
+  >         print(*[text.decode() for text in data[offset:offset + size].split(b"\0")[1:-1]])
+  > EOF
+  $ printf '\t.globl __start\n__start:\ntwin:\n\tjal twin\n\tnop\nsolo:\n\tnop\n' | object local
+  $ printf '\t.globl twin\ntwin:\n\tjr $31\n\tnop\n' | object global
+  $ jov local.o global.o -o twins && python3 strtab.py twins
+  twin solo _fdata _gp __start _ftext __bss_start _edata _end _fbss
+  $ jov -x local.o global.o -o twins && python3 strtab.py twins
+  _fdata _gp __start _ftext twin __bss_start _edata _end _fbss

@@ -10,6 +10,45 @@ namespace {
 
 constexpr std::string_view section_name = ".pdr";
 
+/// The records whose relocation refers to nothing, or to a discarded section, in order. This is the
+/// test of `quv_elf_reloc_symbol_deleted_p` for each record's offset in turn, made in one walk over
+/// relocations that come in the order of their offsets.
+std::vector<size_t> dropped_records(size_t record_count, elf_reloc_cookie &cookie) {
+  std::vector<size_t> dropped;
+  if (!cookie.is_sorted()) {
+    for (size_t i = 0; i < record_count; ++i) {
+      if (quv_elf_reloc_symbol_deleted_p(i * MIPS_PDR_SIZE, cookie)) dropped.push_back(i);
+    }
+    return dropped;
+  }
+  const std::span<const elf_internal_rela> relocs = cookie.rels;
+  const size_t local_count = cookie.locsyms.size();
+  size_t position = cookie.position;
+  for (size_t i = 0; i < record_count && position < relocs.size(); ++i) {
+    const quv_vma offset = i * MIPS_PDR_SIZE;
+    while (position < relocs.size() && relocs[position].r_offset < offset) ++position;
+    if (position == relocs.size() || relocs[position].r_offset != offset) continue;
+    const elf_internal_rela &reloc = relocs[position];
+    const size_t index = cookie.symbol_index(reloc);
+    bool deleted;
+    if (index == STN_UNDEF) {
+      deleted = true;
+    } else if (index < local_count && cookie.local_symbol(reloc) != nullptr) {
+      // Few records name a local symbol; the cookie, standing at the relocation, judges those.
+      cookie.position = position;
+      deleted = quv_elf_reloc_symbol_deleted_p(offset, cookie);
+    } else {
+      const elf_link_hash_entry *entry = cookie.global_symbol(index);
+      deleted =
+          entry != nullptr && entry->is_defined() && quv_is_discarded_section(entry->def.section);
+    }
+    if (deleted) [[unlikely]]
+      dropped.push_back(i);
+  }
+  cookie.position = position;
+  return dropped;
+}
+
 }  // namespace
 
 bool _quv_mips_elf_ignore_discarded_relocs(const quv_section *section) {
@@ -27,15 +66,14 @@ bool _quv_mips_elf_discard_info(quv *input, elf_reloc_cookie &cookie, quv_link_i
     return false;
   }
 
-  byte_vector dropped(section->size / MIPS_PDR_SIZE);
-  for (size_t i = 0; i < dropped.size(); ++i) {
-    dropped[i] = quv_elf_reloc_symbol_deleted_p(i * MIPS_PDR_SIZE, cookie);
-  }
-  const size_t count = std::ranges::count(dropped, true);
-  if (count == 0) return false;
-  mips_data(section).private_bytes = input->memory.copy_array(dropped);
+  const size_t record_count = section->size / MIPS_PDR_SIZE;
+  const std::vector<size_t> dropped = dropped_records(record_count, cookie);
+  if (dropped.empty()) return false;
+  const mutable_byte_span marks = quv_new_array<quv_byte>(input, record_count);
+  for (const size_t record : dropped) marks[record] = true;
+  mips_data(section).private_bytes = marks;
   section->rawsize = section->size;
-  section->size -= count * MIPS_PDR_SIZE;
+  section->size -= dropped.size() * MIPS_PDR_SIZE;
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "quv/core/hash.h"
 #include "quv/core/string_table.h"
@@ -75,6 +76,26 @@ TEST(string_table, shares_equal_strings_across_growth) {
     EXPECT_EQ(table.add(""), 0u);
     EXPECT_EQ(table.add("1"), 11u);
     EXPECT_EQ(table.add("999"), 9 + 2 * 10 + 3 * 90 + 4 * 899);
+  }
+}
+
+TEST(string_table, lets_strings_added_unsearched_be_found_once_indexed) {
+  const auto hash = [](std::string_view text) { return std::hash<std::string_view>()(text); };
+  for (const bool xcoff : {false, true}) {
+    SCOPED_TRACE(xcoff);
+    quv_strtab_hash table(xcoff);
+    EXPECT_EQ(table.add(""), xcoff ? 2u : 0u);
+    std::vector<quv_size_type> offsets;
+    // Enough of them that indexing them grows the table.
+    for (int i = 0; i < 1000; ++i) offsets.push_back(table.add_distinct(std::to_string(i)));
+    EXPECT_TRUE(table.has_unindexed());
+    const quv_size_type size = table.size();
+    table.index_distinct(hash);
+    EXPECT_FALSE(table.has_unindexed());
+    for (int i = 0; i < 1000; ++i) EXPECT_EQ(table.add(std::to_string(i)), offsets[i]) << i;
+    EXPECT_EQ(table.add(""), xcoff ? 2u : 0u);
+    EXPECT_EQ(table.size(), size);
+    EXPECT_EQ(table.add("new"), size + (xcoff ? 2 : 0));
   }
 }
 

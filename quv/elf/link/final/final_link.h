@@ -5,9 +5,7 @@
 // written before those have indexes, and patched at the end.
 #pragma once
 
-#include <algorithm>
-#include <memory>
-
+#include "pallum/zeroed_allocator.h"
 #include "quv/core/string_table.h"
 #include "quv/elf/link/relocs.h"
 #include "quv/link/link_order.h"
@@ -21,6 +19,11 @@ public:
   elf_symbol_output add(const char *name, elf_internal_sym &sym, quv_section *input_section,
                         elf_link_hash_entry *entry);
 
+  /// The same for a link symbol under its own name, from the walk over the link symbols, which
+  /// writes each of them at most once.
+  elf_symbol_output add_link_symbol(elf_internal_sym &sym, quv_section *input_section,
+                                    elf_link_hash_entry *entry);
+
   /// The index that the next symbol gets.
   long next_index() const { return output_->symcount; }
 
@@ -28,32 +31,22 @@ public:
   bool write();
 
 private:
+  /// Writes the record of a symbol whose name is in place: inlined, since every symbol comes here.
+  [[gnu::always_inline]] void append_record(const elf_internal_sym &sym);
+
   quv *output_;
   quv_link_info &info_;
   const elf_size_info &sizes_;
   decltype(elf_backend_data::link_output_symbol_hook) hook_;
-  /// Room for records that are written whole as they come: it doubles when it is full, and only
-  /// its first `size` bytes are set.
-  struct record_buffer {
-    std::unique_ptr<quv_byte[]> bytes;
-    size_t capacity = 0;
-    size_t size = 0;
-
-    /// The `count` bytes after those in use, which are then in use too.
-    mutable_byte_span take(size_t count) {
-      if (capacity - size < count) reallocate(std::max(2 * capacity, size + count));
-      const mutable_byte_span room(bytes.get() + size, count);
-      size += count;
-      return room;
-    }
-    void reallocate(size_t room);
-  };
-
   // Each buffer doubles when it is full; only its first bytes are symbols so far.
-  record_buffer records_;
-  byte_vector extended_indexes_;
+  zeroed_vector<quv_byte> records_;
+  size_t records_size_ = 0;
+  zeroed_vector<quv_byte> extended_indexes_;
   size_t extended_indexes_size_ = 0;
   quv_strtab_hash names_;
+  /// Whether every name so far is that of a link symbol. Those differ from one another, so while
+  /// this holds they are added without being looked for.
+  bool only_link_names_ = true;
 };
 
 struct elf_final_link_state {

@@ -17,13 +17,16 @@ public:
   explicit link_symbol_writer(elf_final_link_state &state)
       : state_(state), info_(state.info), output_(state.output),
         backend_(elf_backend(state.output)), table_(elf_hash_table(state.info)),
-        strips_by_name_(info_.strip == strip_all || info_.strip == strip_some) {}
+        strips_by_name_(info_.strip == strip_all || info_.strip == strip_some),
+        is_static_link_(!info_.relocatable && !info_.shared && !table_.dynamic_sections_made &&
+                        !strips_by_name_) {}
 
   bool run(elf_link_hash_entry *entry) {
     if (entry->type == quv_link_hash_new || entry->type == quv_link_hash_indirect) return true;
     entry_ = entry;
     sym_ = {};
     section_ = &quv_und_section;
+    if (is_plain_definition()) return write_plain_definition();
     if (!check_reference_from_library() || !check_local_is_not_imported()) return false;
     const bool stripped = is_stripped();
     if (stripped && !entry_->has_dynamic_index() && entry_->symbol_type != STT_GNU_IFUNC &&
@@ -44,6 +47,23 @@ public:
 
 private:
   bool is_wanted() const { return entry_->output_index == elf_index_wanted; }
+
+  /// Most symbols of a static link: defined by a regular input, neither made local nor wanted by
+  /// a relocation, nor an indirect function, and not in a discarded section.
+  bool is_plain_definition() const {
+    return is_static_link_ && entry_->is_defined() && entry_->defined_regular &&
+           !entry_->made_local && !is_wanted() && entry_->symbol_type != STT_GNU_IFUNC &&
+           !(info_.strip_discarded && quv_is_discarded_section(entry_->def.section));
+  }
+
+  /// What `run` does for a plain definition. Being defined, by a regular input, and not made local,
+  /// it passes every check and is not stripped; and with no dynamic sections it needs no finishing
+  /// and no dynamic entry.
+  bool write_plain_definition() {
+    if (!describe()) return false;
+    if (sym_.st_shndx == SHN_UNDEF) describe_as_import();
+    return (section_->flags & SEC_EXCLUDE) || write();
+  }
 
   /// Undefined symbols of regular objects are reported where they are relocated, and those of
   /// shared objects here.
@@ -106,7 +126,8 @@ private:
     return weak ? STB_WEAK : STB_GLOBAL;
   }
 
-  bool describe() {
+  // Inlined into both ways through `run`, since nearly every symbol is described.
+  [[gnu::always_inline]] bool describe() {
     sym_.st_size = entry_->symbol_size;
     sym_.st_info = elf_st_info(binding(), entry_->symbol_type);
     sym_.st_other = entry_->made_local ? entry_->st_other & ~STV_MASK : entry_->st_other;
@@ -116,7 +137,7 @@ private:
       sym_.st_value = quv_vma{1} << entry_->common.alignment_power;
     } else if (entry_->is_defined() && entry_->def.section->output_section != nullptr) {
       section_ = entry_->def.section;
-      sym_.st_shndx = _quv_elf_section_from_quv_section(output_, section_->output_section);
+      sym_.st_shndx = output_index_of(section_->output_section);
       if (sym_.st_shndx == SHN_BAD) {
         _quv_error_handler(_("%B: could not find output section %A for input section %A"), output_,
                            section_->output_section, section_);
@@ -125,6 +146,16 @@ private:
       sym_.st_value = state_.symbol_value(section_, entry_->def.value, entry_->symbol_type);
     }
     return true;
+  }
+
+  /// The output's index for one of its sections. Most symbols in a row lie in the same section,
+  /// whose index is asked for once; a failure ends the walk.
+  unsigned output_index_of(const quv_section *section) {
+    if (section != indexed_section_) {
+      indexed_section_ = section;
+      section_index_ = _quv_elf_section_from_quv_section(output_, section);
+    }
+    return section_index_;
   }
 
   bool needs_finishing() const {
@@ -185,7 +216,7 @@ private:
 
   bool write() {
     const long index = state_.symbols.next_index();
-    const elf_symbol_output outcome = state_.symbols.add(entry_->string, sym_, section_, entry_);
+    const elf_symbol_output outcome = state_.symbols.add_link_symbol(sym_, section_, entry_);
     if (outcome == elf_symbol_output::written) entry_->output_index = index;
     if (outcome == elf_symbol_output::left_out && is_wanted()) _quv_abort();
     return outcome != elf_symbol_output::failed;
@@ -197,9 +228,13 @@ private:
   const elf_backend_data &backend_;
   elf_link_hash_table &table_;
   const bool strips_by_name_;
+  /// Neither relocatable nor shared, with no dynamic sections and no stripping by name.
+  const bool is_static_link_;
   elf_link_hash_entry *entry_ = nullptr;
   elf_internal_sym sym_;
   quv_section *section_ = nullptr;
+  const quv_section *indexed_section_ = nullptr;
+  unsigned section_index_ = SHN_UNDEF;
 };
 
 }  // namespace

@@ -10,11 +10,17 @@
 
 namespace {
 
-void make_room(byte_vector &bytes, size_t size) { bytes.resize(std::max(2 * bytes.size(), size)); }
+/// Doubles a buffer that is full, keeping its first `used` bytes. It is made anew and what is
+/// used copied, since a vector that grows itself copies its bytes one by one.
+[[gnu::cold]] void make_room(zeroed_vector<quv_byte> &bytes, size_t used, size_t size) {
+  zeroed_vector<quv_byte> larger(std::max(2 * bytes.size(), size));
+  std::copy_n(bytes.begin(), used, larger.begin());
+  bytes = std::move(larger);
+}
 
 /// The `size` bytes after the `used` ones, which are then used too.
-mutable_byte_span take(byte_vector &bytes, size_t &used, size_t size) {
-  if (bytes.size() - used < size) make_room(bytes, used + size);
+mutable_byte_span take(zeroed_vector<quv_byte> &bytes, size_t &used, size_t size) {
+  if (bytes.size() - used < size) make_room(bytes, used, used + size);
   const mutable_byte_span room(bytes.data() + used, size);
   used += size;
   return room;
@@ -73,14 +79,18 @@ elf_output_symbols::elf_output_symbols(quv *output, quv_link_info &info)
   names_.reserve(info.hash->count);
   names_.add_hashed("", quv_hash_string(""));
   // Beside them come the null symbol and one for each section.
-  records_.reallocate((size_t{info.hash->count} + output->section_count + 1) * sizes_.sizeof_sym);
+  records_ = zeroed_vector<quv_byte>((size_t{info.hash->count} + output->section_count + 1) *
+                                     sizes_.sizeof_sym);
 }
 
-void elf_output_symbols::record_buffer::reallocate(size_t room) {
-  auto larger = std::make_unique_for_overwrite<quv_byte[]>(room);
-  if (size != 0) std::memcpy(larger.get(), bytes.get(), size);
-  bytes = std::move(larger);
-  capacity = room;
+inline void elf_output_symbols::append_record(const elf_internal_sym &sym) {
+  const mutable_byte_span record = take(records_, records_size_, sizes_.sizeof_sym);
+  const mutable_byte_span extended_index =
+      elf_tdata(output_)->symtab_shndx_section != 0
+          ? take(extended_indexes_, extended_indexes_size_, SHNDX_ENTRY_SIZE)
+          : mutable_byte_span();
+  sizes_.swap_symbol_out(output_, sym, record, extended_index);
+  ++output_->symcount;
 }
 
 elf_symbol_output elf_output_symbols::add(const char *name, elf_internal_sym &sym,
@@ -90,25 +100,40 @@ elf_symbol_output elf_output_symbols::add(const char *name, elf_internal_sym &sy
     if (outcome != elf_symbol_output::written) return outcome;
   }
   const bool nameless = name == nullptr || *name == '\0' || (input_section->flags & SEC_EXCLUDE);
-  // The names of link symbols are hashed already, and with the same function.
-  const bool hashed = entry != nullptr && name == entry->string;
-  sym.st_name = nameless ? 0
-                : hashed ? names_.add_hashed(entry->key(), entry->hash)
+  if (nameless) {
+    sym.st_name = 0;
+  } else {
+    if (only_link_names_) {
+      only_link_names_ = false;
+      names_.index_distinct(quv_hash_string);
+    }
+    // The names of link symbols are hashed already, and with the same function.
+    const bool hashed = entry != nullptr && name == entry->string;
+    sym.st_name = hashed ? names_.add_hashed(entry->key(), entry->hash)
                          : names_.add_hashed(name, quv_hash_string(name));
+  }
+  append_record(sym);
+  return elf_symbol_output::written;
+}
 
-  const mutable_byte_span record = records_.take(sizes_.sizeof_sym);
-  const mutable_byte_span extended_index =
-      elf_tdata(output_)->symtab_shndx_section != 0
-          ? take(extended_indexes_, extended_indexes_size_, SHNDX_ENTRY_SIZE)
-          : mutable_byte_span();
-  sizes_.swap_symbol_out(output_, sym, record, extended_index);
-  ++output_->symcount;
+elf_symbol_output elf_output_symbols::add_link_symbol(elf_internal_sym &sym,
+                                                      quv_section *input_section,
+                                                      elf_link_hash_entry *entry) {
+  if (!only_link_names_) return add(entry->string, sym, input_section, entry);
+  if (hook_ != nullptr) {
+    const elf_symbol_output outcome = hook_(info_, entry->string, sym, input_section, entry);
+    if (outcome != elf_symbol_output::written) return outcome;
+  }
+  // Nothing but the names of other link symbols has been added: none of them is this one.
+  const bool nameless = *entry->string == '\0' || (input_section->flags & SEC_EXCLUDE);
+  sym.st_name = nameless ? 0 : names_.add_distinct(entry->key());
+  append_record(sym);
   return elf_symbol_output::written;
 }
 
 bool elf_output_symbols::write() {
   elf_obj_tdata *data = elf_tdata(output_);
-  const byte_span records(records_.bytes.get(), records_.size);
+  const byte_span records = byte_span(records_).first(records_size_);
   place_table(output_, data->symtab_hdr, SHT_SYMTAB, records.size(), sizes_.sizeof_sym,
               1u << sizes_.log_file_align);
   if (data->symtab_shndx_section != 0) {
