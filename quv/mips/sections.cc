@@ -175,7 +175,8 @@ void set_links(const quv *file, const quv_section *section) {
 }  // namespace
 
 bool _quv_mips_elf_mkobject(quv *file) {
-  file->tdata = std::make_unique<mips_elf_obj_tdata>();
+  // Every member has its own initialiser, so the record need not be cleared before it is built.
+  file->tdata = std::make_unique_for_overwrite<mips_elf_obj_tdata>();
   elf_tdata(file)->object_id = MIPS_ELF_TDATA;
   return true;
 }
