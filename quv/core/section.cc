@@ -1,5 +1,8 @@
 #include "quv/core/section.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "pallum/text.h"
 #include "quv/core/hash.h"
 #include "quv/core/section_index.h"
@@ -65,8 +68,12 @@ constinit quv_section quv_abs_section = standard_section(quv_abs_section, "*ABS*
 constinit quv_section quv_ind_section = standard_section(quv_ind_section, "*IND*", 3, 0);
 
 quv_section_index::slot *quv_section_index::place(std::string_view name, unsigned long hash) const {
+  // The string hash keeps its variety in its high bits, so the slot is taken from those of its
+  // product with an odd constant, a multiple of the golden ratio.
   const size_t mask = slots_.size() - 1;
-  for (size_t at = hash & mask;; at = (at + 1) & mask) {
+  const size_t start =
+      (uint64_t{hash} * 0x9e3779b97f4a7c15) >> (64 - std::countr_zero(slots_.size()));
+  for (size_t at = start;; at = (at + 1) & mask) {
     slot &candidate = slots_[at];
     if (candidate.oldest == nullptr) return &candidate;
     if (candidate.hash == hash && std::string_view(candidate.key, candidate.length) == name) {
