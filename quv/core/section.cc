@@ -68,8 +68,9 @@ constinit quv_section quv_abs_section = standard_section(quv_abs_section, "*ABS*
 constinit quv_section quv_ind_section = standard_section(quv_ind_section, "*IND*", 3, 0);
 
 quv_section_index::slot *quv_section_index::place(std::string_view name, unsigned long hash) const {
-  // The string hash keeps its variety in its high bits, so the slot is taken from those of its
-  // product with an odd constant, a multiple of the golden ratio.
+  // Names that differ only in their last characters differ little in the low bits of their hash,
+  // so the slot comes from the high bits of its product with 2^64 over the golden ratio, which
+  // draw on every bit of it.
   const size_t mask = slots_.size() - 1;
   const size_t start =
       (uint64_t{hash} * 0x9e3779b97f4a7c15) >> (64 - std::countr_zero(slots_.size()));
