@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "pallum/bytes.h"
 #include "quv/core/error.h"
@@ -27,6 +28,13 @@ class cached_file;
 std::vector<cached_file *> &open_files() {
   static auto *files = new std::vector<cached_file *>;
   return *files;
+}
+
+/// A read window that a file gave up with its descriptor, for the next file that needs one: with
+/// more files than descriptors, files take turns, and each would otherwise make a window anew.
+std::unique_ptr<quv_byte[]> &spare_window() {
+  static auto *window = new std::unique_ptr<quv_byte[]>;
+  return *window;
 }
 
 void make_room_for_a_descriptor();
@@ -106,6 +114,7 @@ public:
     write_pending();
     if (::close(fd_.release()) != 0 && write_error_ == 0) write_error_ = errno;
     std::erase(open_files(), this);
+    if (!spare_window()) spare_window() = std::move(window_);
     window_.reset();
     window_length_ = 0;
     size_.reset();
@@ -154,6 +163,7 @@ private:
   }
 
   bool fill_window(ufile_ptr start) {
+    if (!window_) window_ = std::exchange(spare_window(), nullptr);
     if (!window_) window_ = std::make_unique_for_overwrite<quv_byte[]>(window_size);
     const file_ptr count = read_directly({window_.get(), window_size}, start);
     window_start_ = start;

@@ -98,10 +98,8 @@ bool header_reader::read() {
 bool header_reader::read_dynamic() const {
   if (at(header().sh_link).sh_type != SHT_STRTAB) {
     // Some producers get the link wrong; the dynamic symbols use the same strings.
-    for (unsigned table : elf_.header_scan->symbol_tables) {
-      if (at(table).sh_type != SHT_DYNSYM) continue;
+    if (const unsigned table = elf_.header_scan->first_dynamic_symbol_table) {
       header().sh_link = at(table).sh_link;
-      break;
     }
   }
   return make_section();
@@ -145,7 +143,8 @@ bool header_reader::read_string_table() const {
     return is_linked_from(elf_.symtab_section) || is_linked_from(elf_.dynsymtab_section);
   };
   if (elf_.symtab_section == 0 || elf_.dynsymtab_section == 0) {
-    for (unsigned user : elf_.header_scan->string_table_users[index_]) {
+    const auto &headers = elf_.header_scan->headers;
+    for (unsigned user = headers[index_].first_user; user != 0; user = headers[user].next_user) {
       if (is_claimed()) break;
       if (user == index_ || !quv_section_from_shdr(file_, user)) return false;
     }
@@ -173,9 +172,10 @@ bool header_reader::read_relocations() const {
     return make_section();
   }
 
-  const auto &symbol_tables = elf_.header_scan->symbol_tables;
-  if (!elf_is_linked(file_) && !is_symbol_table(at(relocs.sh_link)) && symbol_tables.size() == 1) {
-    relocs.sh_link = symbol_tables.front();
+  const elf_header_scan &scan = *elf_.header_scan;
+  if (!elf_is_linked(file_) && !is_symbol_table(at(relocs.sh_link)) &&
+      scan.symbol_table_count == 1) {
+    relocs.sh_link = scan.first_symbol_table;
   }
   if (is_symbol_table(at(relocs.sh_link)) && !quv_section_from_shdr(file_, relocs.sh_link)) {
     return false;
@@ -245,14 +245,19 @@ bool header_reader::read_other() const {
 elf_header_scan begin_scan(const quv *file) {
   const auto &headers = elf_tdata(file)->elf_sect_ptr;
   elf_header_scan scan;
-  scan.begun.resize(headers.size());
-  scan.string_table_users.resize(headers.size());
-  scan.begun[SHN_UNDEF] = true;
-  for (unsigned index = 1; index < headers.size(); ++index) {
+  scan.headers.resize(headers.size());
+  scan.headers[SHN_UNDEF].begun = true;
+  // Taken from the last header back, so that each chain of users comes out in index order.
+  for (unsigned index = headers.size(); index-- > 1;) {
     const elf_internal_shdr &header = *headers[index];
-    if (is_symbol_table(header)) scan.symbol_tables.push_back(index);
+    if (is_symbol_table(header)) {
+      ++scan.symbol_table_count;
+      scan.first_symbol_table = index;
+      if (header.sh_type == SHT_DYNSYM) scan.first_dynamic_symbol_table = index;
+    }
     if (headers[header.sh_link]->sh_type == SHT_STRTAB) {
-      scan.string_table_users[header.sh_link].push_back(index);
+      elf_header_scan::header_state &table = scan.headers[header.sh_link];
+      scan.headers[index].next_user = std::exchange(table.first_user, index);
     }
   }
   return scan;
@@ -280,9 +285,8 @@ const char *elf_header_name(quv *file, const elf_internal_shdr &header) {
 
 bool quv_section_from_shdr(quv *file, unsigned index) {
   elf_header_scan &scan = *elf_tdata(file)->header_scan;
-  if (index >= scan.begun.size()) return false;
-  if (scan.begun[index]) return true;
-  scan.begun[index] = true;
+  if (index >= scan.headers.size()) return false;
+  if (std::exchange(scan.headers[index].begun, true)) return true;
 
   const depth_guard guard(scan.depth, deepest_dependency);
   const char *name = elf_header_name(file, *elf_tdata(file)->elf_sect_ptr[index]);

@@ -22,11 +22,19 @@ struct elf_group_membership {
 };
 
 struct elf_header_scan {
-  std::vector<bool> begun;  ///< By section index.
+  /// What the scan knows of each header, by section index.
+  struct header_state {
+    bool begun = false;
+    /// For a string table, the first header that links to it; then, for each such header, the
+    /// next one that links to the same table. 0 ends the chain, which runs in index order.
+    unsigned first_user = 0;
+    unsigned next_user = 0;
+  };
+  std::vector<header_state> headers;
   int depth = 0;
-  /// By section index: for a string table, the headers that link to it.
-  std::vector<std::vector<unsigned>> string_table_users;
-  std::vector<unsigned> symbol_tables;  ///< Ordinary and dynamic.
+  unsigned symbol_table_count = 0;  ///< Ordinary and dynamic.
+  unsigned first_symbol_table = 0;
+  unsigned first_dynamic_symbol_table = 0;
 
   bool groups_read = false;
   std::vector<elf_internal_group> groups;  ///< In index order.

@@ -1,6 +1,8 @@
 // Recognising ELF objects and core files.
 
 #include <algorithm>
+#include <array>
+#include <limits>
 
 #include "quv/core/intl.h"
 #include "quv/core/io.h"
@@ -51,7 +53,9 @@ bool accepts_osabi(const quv *file) {
 
 /// Reads the file header and, if it is one for this vector, attaches the ELF data.
 bool read_file_header(quv *file, quv_format format) {
-  byte_vector record(elf_sizes(file).sizeof_ehdr);
+  // Room for the largest header that a size record can name.
+  std::array<quv_byte, std::numeric_limits<decltype(elf_size_info::sizeof_ehdr)>::max()> buffer;
+  const mutable_byte_span record(buffer.data(), elf_sizes(file).sizeof_ehdr);
   if (!quv_read(file, record)) return quv_get_error() != quv_error_system_call && wrong_format();
 
   const elf_internal_ehdr header = elf_sizes(file).swap_ehdr_in(file, record);
@@ -77,17 +81,40 @@ std::optional<elf_internal_shdr> read_first_section_header(quv *file) {
 }
 
 /// Takes the counts that do not fit the file header from the first section header.
-bool resolve_extended_numbering(quv *file) {
+bool resolve_extended_numbering(quv *file, const elf_internal_shdr &first) {
   elf_internal_ehdr &header = elf_header(file);
-  const auto first = read_first_section_header(file);
-  if (!first) return false;
   if (header.e_shnum == 0) {
-    if (first->sh_size == 0 || first->sh_size > most_section_headers) return wrong_format();
-    header.e_shnum = first->sh_size;
+    if (first.sh_size == 0 || first.sh_size > most_section_headers) return wrong_format();
+    header.e_shnum = first.sh_size;
   }
-  if (header.e_shstrndx == SHN_FILE_XINDEX) header.e_shstrndx = first->sh_link;
-  if (header.e_phnum == PN_XNUM && first->sh_info != 0) header.e_phnum = first->sh_info;
+  if (header.e_shstrndx == SHN_FILE_XINDEX) header.e_shstrndx = first.sh_link;
+  if (header.e_phnum == PN_XNUM && first.sh_info != 0) header.e_phnum = first.sh_info;
   return true;
+}
+
+std::optional<std::unique_ptr<quv_byte[]>> read_section_header_table(quv *file) {
+  const size_t count = elf_header(file).e_shnum;
+  return quv_read_transient_bytes(file, elf_header(file).e_shoff,
+                                  count * elf_sizes(file).sizeof_shdr);
+}
+
+/// The raw section headers, once the counts are settled.
+std::optional<std::unique_ptr<quv_byte[]>> read_all_section_headers(quv *file) {
+  // A file that gives its count in the file header has its first header read with the others.
+  // Where that fails, the first is read alone, as for any file, so that the same error comes
+  // first; the table is then read once more and fails the same way.
+  if (elf_header(file).e_shnum != 0) {
+    auto table = read_section_header_table(file);
+    if (table) {
+      const auto first =
+          elf_sizes(file).swap_shdr_in(file, {table->get(), elf_sizes(file).sizeof_shdr});
+      if (!resolve_extended_numbering(file, first)) return std::nullopt;
+      return table;
+    }
+  }
+  const auto first = read_first_section_header(file);
+  if (!first || !resolve_extended_numbering(file, *first)) return std::nullopt;
+  return read_section_header_table(file);
 }
 
 bool links_are_in_range(const elf_internal_shdr &header, uint32_t count) {
@@ -103,17 +130,16 @@ bool can_be_paged(const quv *file, const elf_internal_shdr &header) {
 bool read_section_headers(quv *file) {
   elf_internal_ehdr &file_header = elf_header(file);
   if (file_header.e_shoff == 0) return file_header.e_shstrndx == 0 || wrong_format();
-  if (!resolve_extended_numbering(file)) return false;
+  const auto table = read_all_section_headers(file);
+  if (!table) return false;
 
   const elf_size_info &sizes = elf_sizes(file);
   const size_t count = file_header.e_shnum;
-  const auto table = quv_read_bytes(file, file_header.e_shoff, count * sizes.sizeof_shdr);
-  if (!table) return false;
-
   auto &slots = elf_tdata(file)->elf_sect_ptr;
   slots.reserve(count);
   for (elf_internal_shdr &header : quv_new_array<elf_internal_shdr>(file, count)) {
-    header = sizes.swap_shdr_in(file, byte_span(*table).subspan(slots.size() * sizes.sizeof_shdr));
+    header = sizes.swap_shdr_in(
+        file, {table->get() + slots.size() * sizes.sizeof_shdr, sizes.sizeof_shdr});
     if (!slots.empty()) {
       if (!links_are_in_range(header, count)) return wrong_format();
       if (!can_be_paged(file, header)) file->flags &= ~D_PAGED;

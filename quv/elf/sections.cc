@@ -145,10 +145,7 @@ bool _quv_elf_new_section_hook(quv *file, quv_section *section) {
   return _quv_generic_new_section_hook(file, section);
 }
 
-unsigned _quv_elf_section_from_quv_section(quv *file, const quv_section *section) {
-  if (elf_data(section) != nullptr && elf_data(section)->this_idx != 0) {
-    return elf_data(section)->this_idx;
-  }
+unsigned elf_other_section_index(quv *file, const quv_section *section) {
   if (const auto hook = elf_backend(file).section_from_quv_section) {
     if (const auto index = hook(file, section)) return *index;
   }

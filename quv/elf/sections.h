@@ -31,8 +31,17 @@ inline quv_section *quv_section_from_elf_index(const quv *file, unsigned index) 
   return index < headers.size() ? headers[index]->quv_section : nullptr;
 }
 
+/// The index of a section that has not been given one of its own: the back end's, or a reserved
+/// one.
+unsigned elf_other_section_index(quv *file, const quv_section *section);
+
 /// A section's index, real or reserved; SHN_BAD, with the error set, when it has none.
-unsigned _quv_elf_section_from_quv_section(quv *file, const quv_section *section);
+inline unsigned _quv_elf_section_from_quv_section(quv *file, const quv_section *section) {
+  // Inline, since a link asks it of the section of every symbol that it writes.
+  const elf_section_data *data = elf_data(section);
+  return data != nullptr && data->this_idx != 0 ? data->this_idx
+                                                : elf_other_section_index(file, section);
+}
 
 /// The index of the section of that name, if there is one.
 std::optional<unsigned> elf_index_of_section(const quv *file, std::string_view name);

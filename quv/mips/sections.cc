@@ -1,6 +1,7 @@
 // The sections that are MIPS's own: their headers, and the gp value that two of them hold.
 
 #include <algorithm>
+#include <array>
 
 #include "pallum/byte_writer.h"
 #include "pallum/text.h"
@@ -89,6 +90,16 @@ std::optional<std::vector<size_t>> find_register_records(const quv *file, byte_s
 }
 
 bool read_gp_value(quv *file, const elf_internal_shdr &header) {
+  // The one record of a .reginfo that has its proper size needs no buffer of its own.
+  if (header.sh_type == SHT_MIPS_REGINFO && header.sh_size == MIPS_REGINFO32_SIZE) {
+    std::array<quv_byte, MIPS_REGINFO32_SIZE> record;
+    if (!quv_file_holds(file, header.sh_offset, record.size()) ||
+        !quv_read_at(file, header.sh_offset, record)) {
+      return false;
+    }
+    elf_tdata(file)->gp = quv_mips_elf32_swap_reginfo_in(file, record).ri_gp_value;
+    return true;
+  }
   const auto contents = quv_read_bytes(file, header.sh_offset, header.sh_size);
   if (!contents) return false;
   if (header.sh_type == SHT_MIPS_REGINFO) {
@@ -164,7 +175,9 @@ void set_links(const quv *file, const quv_section *section) {
 }  // namespace
 
 bool _quv_mips_elf_mkobject(quv *file) {
-  file->tdata = std::make_unique<mips_elf_obj_tdata>();
+  // Built by its members' initialisers alone, as the generic ELF record is: every member has one,
+  // so clearing the record first would only do the work twice.
+  file->tdata = std::make_unique_for_overwrite<mips_elf_obj_tdata>();
   elf_tdata(file)->object_id = MIPS_ELF_TDATA;
   return true;
 }

@@ -182,6 +182,30 @@ TEST(sections, may_share_a_name) {
   EXPECT_EQ(count, 3);
 }
 
+TEST(sections, are_found_by_whole_name_among_many) {
+  const quv_ptr file = new_object("elf32-tradbigmips");
+  constexpr int count = 600;  // Enough for the index to grow several times.
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) names.push_back(".text." + std::to_string(i));
+  std::vector<quv_section *> oldest;
+  for (const std::string &name : names) {
+    oldest.push_back(quv_make_section_anyway(file.get(), name.c_str()));
+  }
+  // Every name again, so that each has a newer section behind the oldest.
+  for (const std::string &name : names) quv_make_section_anyway(file.get(), name.c_str());
+  for (int i = 0; i < count; ++i) {
+    ASSERT_EQ(quv_get_section_by_name(file.get(), names[i]), oldest[i]) << names[i];
+    ASSERT_NE(oldest[i]->next_with_same_name, nullptr);
+    EXPECT_STREQ(oldest[i]->next_with_same_name->name, names[i].c_str());
+  }
+  const std::string longer = names[12] + "x";
+  EXPECT_EQ(quv_get_section_by_name(file.get(), std::string_view(longer).substr(0, 8)), oldest[12]);
+  EXPECT_EQ(quv_get_section_by_name(file.get(), longer), nullptr);
+  EXPECT_EQ(quv_get_section_by_name(file.get(), ".text."), nullptr);
+  EXPECT_EQ(quv_get_section_by_name(file.get(), ""), nullptr);
+  EXPECT_EQ(quv_count_sections(file.get()), 2u * count);
+}
+
 TEST(sections, the_shared_ones_outlive_a_handle_that_asked_for_them) {
   EXPECT_EQ(quv_make_section_old_way(new_object("elf32-big").get(), "*UND*"), &quv_und_section);
   EXPECT_EQ(quv_und_section.symbol->the_quv, nullptr);

@@ -39,3 +39,36 @@ before memory is set aside for it.
   $ within-memory jov -m elf64ltsmip -o x v.o o.o
   jov: final link failed: File too big
   [1]
+
+The section headers may be counted by the first of them instead of the file header. Either way
+the table is read whole, a table that the file cuts short is truncated, and a first header that
+counts no headers leaves no object.
+
+  $ cat > counts.py <<'END'
+  > import struct, sys
+  > path, action = sys.argv[1:]
+  > data = bytearray(open(path, "rb").read())
+  > shoff, = struct.unpack_from(">I", data, 0x20)
+  > count, strndx = struct.unpack_from(">HH", data, 0x30)
+  > if action == "cut":
+  >     data = data[:shoff + count // 2 * 40]
+  > else:
+  >     struct.pack_into(">HH", data, 0x30, 0, 0xffff)
+  >     struct.pack_into(">II", data, shoff + 0x14, count if action == "move" else 0, strndx)
+  > open(path, "wb").write(data)
+  > END
+  $ cp d.o counted.o && python3 counts.py counted.o move
+  $ cp d.o none.o && python3 counts.py none.o clear
+  $ cp d.o cut.o && python3 counts.py cut.o cut
+  $ cp cut.o counted_cut.o && python3 counts.py counted_cut.o move
+  $ kodrim -h d.o > plain.txt && kodrim -h counted.o | sed 's/counted/d/' | diff - plain.txt
+  $ jov -m elf32btsmip -e 0 -o x counted.o && echo linked
+  linked
+  $ for name in cut counted_cut none; do kodrim -h $name.o; jov -m elf32btsmip -e 0 -o x $name.o; done
+  kodrim: cut.o: File truncated
+  cut.o: file not recognized: File truncated
+  kodrim: counted_cut.o: File truncated
+  counted_cut.o: file not recognized: File truncated
+  kodrim: none.o: File format not recognized
+  none.o: file not recognized: File format not recognized
+  [1]
