@@ -92,14 +92,14 @@ bool resolve_extended_numbering(quv *file, const elf_internal_shdr &first) {
   return true;
 }
 
-std::optional<std::unique_ptr<quv_byte[]>> read_section_header_table(quv *file) {
+std::optional<quv_transient_bytes> read_section_header_table(quv *file) {
   const size_t count = elf_header(file).e_shnum;
   return quv_read_transient_bytes(file, elf_header(file).e_shoff,
                                   count * elf_sizes(file).sizeof_shdr);
 }
 
 /// The raw section headers, once the counts are settled.
-std::optional<std::unique_ptr<quv_byte[]>> read_all_section_headers(quv *file) {
+std::optional<quv_transient_bytes> read_all_section_headers(quv *file) {
   // A file that gives its count in the file header has its first header read with the others.
   // Where that fails, the first is read alone, as for any file, so that the same error comes
   // first; the table is then read once more and fails the same way.
@@ -107,7 +107,7 @@ std::optional<std::unique_ptr<quv_byte[]>> read_all_section_headers(quv *file) {
     auto table = read_section_header_table(file);
     if (table) {
       const auto first =
-          elf_sizes(file).swap_shdr_in(file, {table->get(), elf_sizes(file).sizeof_shdr});
+          elf_sizes(file).swap_shdr_in(file, {table->bytes().data(), elf_sizes(file).sizeof_shdr});
       if (!resolve_extended_numbering(file, first)) return std::nullopt;
       return table;
     }
@@ -139,7 +139,7 @@ bool read_section_headers(quv *file) {
   slots.reserve(count);
   for (elf_internal_shdr &header : quv_new_array<elf_internal_shdr>(file, count)) {
     header = sizes.swap_shdr_in(
-        file, {table->get() + slots.size() * sizes.sizeof_shdr, sizes.sizeof_shdr});
+        file, {table->bytes().data() + slots.size() * sizes.sizeof_shdr, sizes.sizeof_shdr});
     if (!slots.empty()) {
       if (!links_are_in_range(header, count)) return wrong_format();
       if (!can_be_paged(file, header)) file->flags &= ~D_PAGED;
