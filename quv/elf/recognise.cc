@@ -107,7 +107,7 @@ std::optional<quv_transient_bytes> read_all_section_headers(quv *file) {
     auto table = read_section_header_table(file);
     if (table) {
       const auto first =
-          elf_sizes(file).swap_shdr_in(file, {table->bytes().data(), elf_sizes(file).sizeof_shdr});
+          elf_sizes(file).swap_shdr_in(file, table->bytes().first(elf_sizes(file).sizeof_shdr));
       if (!resolve_extended_numbering(file, first)) return std::nullopt;
       return table;
     }
@@ -139,7 +139,7 @@ bool read_section_headers(quv *file) {
   slots.reserve(count);
   for (elf_internal_shdr &header : quv_new_array<elf_internal_shdr>(file, count)) {
     header = sizes.swap_shdr_in(
-        file, {table->bytes().data() + slots.size() * sizes.sizeof_shdr, sizes.sizeof_shdr});
+        file, table->bytes().subspan(slots.size() * sizes.sizeof_shdr, sizes.sizeof_shdr));
     if (!slots.empty()) {
       if (!links_are_in_range(header, count)) return wrong_format();
       if (!can_be_paged(file, header)) file->flags &= ~D_PAGED;
