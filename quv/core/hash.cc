@@ -35,8 +35,34 @@ unsigned long mix_byte(unsigned long hash, unsigned char value) {
   return hash ^ (hash >> 2);
 }
 
+template <class Word>
+Word load(const char *bytes) {
+  Word word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+/// Whether `size` bytes at `a` and `b` are equal. Keys are mostly short names, for which words
+/// compared in line, the last of them overlapping the one before, cost less than a call.
+bool same_bytes(const char *a, const char *b, size_t size) {
+  if (size >= 8) {
+    for (size_t at = 0; at < size - 8; at += 8) {
+      if (load<uint64_t>(a + at) != load<uint64_t>(b + at)) return false;
+    }
+    return load<uint64_t>(a + size - 8) == load<uint64_t>(b + size - 8);
+  }
+  if (size >= 4) {
+    return load<uint32_t>(a) == load<uint32_t>(b) &&
+           load<uint32_t>(a + size - 4) == load<uint32_t>(b + size - 4);
+  }
+  for (size_t at = 0; at < size; ++at) {
+    if (a[at] != b[at]) return false;
+  }
+  return true;
+}
+
 bool has_key(const quv_hash_entry *entry, std::string_view name) {
-  return entry->length == name.size() && std::memcmp(entry->string, name.data(), name.size()) == 0;
+  return entry->length == name.size() && same_bytes(entry->string, name.data(), name.size());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -58,6 +59,22 @@ TEST(hash_table, finds_a_key_only_by_all_its_bytes_and_its_length) {
   const quv_hash_entry *added = table.insert("added", quv_hash_string("added"));
   EXPECT_EQ(added->key(), "added");
   EXPECT_EQ(table.lookup("added"), added);
+}
+
+TEST(hash_table, tells_apart_keys_of_one_hash_and_length_by_any_byte) {
+  quv_hash_table table(251);
+  std::deque<std::string> keys;
+  for (size_t size = 1; size <= 20; ++size) {
+    for (size_t at = 0; at < size; ++at) {
+      const std::string &wanted = keys.emplace_back(size, 'k');
+      std::string &other = keys.emplace_back(wanted);
+      other[at] = 'x';
+      // The other key, met first, is filed under the same hash, so that only its bytes differ.
+      const quv_hash_entry *entry = table.insert(wanted.c_str(), quv_hash_string(wanted));
+      table.insert(other.c_str(), quv_hash_string(wanted));
+      EXPECT_EQ(table.lookup(wanted), entry) << size << " " << at;
+    }
+  }
 }
 
 TEST(string_table, shares_equal_strings_across_growth) {
