@@ -20,6 +20,22 @@ TEST(hash_table, keeps_its_function_sizes_and_order) {
                             "function_12345\xe9"),
             0x13e00382u);  // bytes above 127
 
+  // Every length of tail after the rounds of four hashes as one character at a time would.
+  const auto one_at_a_time = [](std::string_view text) {
+    unsigned long hash = 0;
+    const auto mix = [&](unsigned long value) {
+      hash += value + (value << 17);
+      hash ^= hash >> 2;
+    };
+    for (const char c : text) mix(static_cast<unsigned char>(c));
+    mix(static_cast<uint32_t>(text.size()));
+    return hash;
+  };
+  const std::string text = "\xe9function_12345";
+  for (size_t size = 0; size <= text.size(); ++size) {
+    EXPECT_EQ(quv_hash_string(text.substr(0, size)), one_at_a_time(text.substr(0, size))) << size;
+  }
+
   quv_hash_table table(251);
   const quv_hash_entry *older = table.insert("twin", quv_hash_string("twin"));
   const quv_hash_entry *newer = table.insert("twin", quv_hash_string("twin"));
