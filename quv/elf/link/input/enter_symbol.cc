@@ -120,12 +120,32 @@ bool is_plain(const input_facts &facts, const elf_internal_sym &sym, const hooke
          !quv_is_ind_section(symbol.section);
 }
 
-// The steps after resolution that the general way and the plain one share, kept in line in both.
+/// What the plain way knows of a symbol: of an `elf_incoming_symbol`, only what it reads, so that
+/// the rest need not be made for every symbol.
+struct plain_symbol {
+  quv *input;
+  elf_internal_sym &sym;
+  const char *name;
+  quv_section *section;
+  quv_vma value;
+  bool type_change_ok;
+  bool size_change_ok = false;
+};
 
+const elf_incoming_symbol &whole(const elf_incoming_symbol &symbol) { return symbol; }
+
+/// A plain symbol is neither an alias nor one that overrides.
+elf_incoming_symbol whole(const plain_symbol &symbol) {
+  return {symbol.input, symbol.sym, symbol.name, symbol.section, symbol.value};
+}
+
+// The steps after resolution that the general way and the plain one share, kept in line in both.
+// `Symbol` is `elf_incoming_symbol` or `plain_symbol`.
+
+template <class Symbol>
 [[gnu::always_inline]] inline void update_size(const quv_link_info &info,
-                                               elf_link_hash_entry *entry,
-                                               const elf_incoming_symbol &symbol, bool definition,
-                                               quv *old_definer) {
+                                               elf_link_hash_entry *entry, const Symbol &symbol,
+                                               bool definition, quv *old_definer) {
   const elf_internal_sym &sym = symbol.sym;
   const quv_size_type old_size = entry->symbol_size;
   if (sym.st_size != 0 && sym.st_shndx != SHN_UNDEF && (definition || old_size == 0)) {
@@ -139,9 +159,9 @@ bool is_plain(const input_facts &facts, const elf_internal_sym &sym, const hooke
   if (entry->type == quv_link_hash_common) entry->symbol_size = entry->common.size;
 }
 
-[[gnu::always_inline]] inline void update_type(elf_link_hash_entry *entry,
-                                               const elf_incoming_symbol &symbol, bool definition,
-                                               bool shared) {
+template <class Symbol>
+[[gnu::always_inline]] inline void update_type(elf_link_hash_entry *entry, const Symbol &symbol,
+                                               bool definition, bool shared) {
   const unsigned type = elf_st_type(symbol.sym.st_info);
   const unsigned old_type = entry->symbol_type;
   if (type == STT_NOTYPE || (!definition && old_type != STT_NOTYPE)) return;
@@ -172,8 +192,8 @@ bool is_plain(const input_facts &facts, const elf_internal_sym &sym, const hooke
   return !info.executable || entry->defined_dynamic || entry->referenced_dynamic;
 }
 
-[[gnu::always_inline]] inline bool add_version_aliases(quv_link_info &info,
-                                                       const elf_incoming_symbol &symbol,
+template <class Symbol>
+[[gnu::always_inline]] inline bool add_version_aliases(quv_link_info &info, const Symbol &symbol,
                                                        elf_link_hash_entry *entry, bool definition,
                                                        bool shared, elf_input_progress &progress,
                                                        bool &make_dynamic) {
@@ -181,7 +201,7 @@ bool is_plain(const input_facts &facts, const elf_internal_sym &sym, const hooke
   const char *separator = std::strchr(symbol.name, ELF_VER_CHR);
   if (separator == nullptr) return true;
   if (separator[1] == ELF_VER_CHR) {
-    return elf_add_default_version_aliases(info, symbol, entry, make_dynamic);
+    return elf_add_default_version_aliases(info, whole(symbol), entry, make_dynamic);
   }
   if (definition && !shared) progress.non_default_versions.push_back(entry);
   return true;
@@ -217,8 +237,8 @@ plain_outcome enter_plainly(const input_facts &facts, elf_internal_sym &sym, hoo
   // Without a journal, as a plain input ensures, the link's lookup is the table's own.
   auto *found = elf_entry(static_cast<quv_link_hash_entry *>(info.hash->lookup(hooked.name, true)));
   elf_link_hash_entry *entry = quv_link_follow(found);
-  elf_incoming_symbol symbol{facts.input, sym, hooked.name, hooked.section, hooked.value};
-  symbol.type_change_ok = facts.backend.type_change_ok;
+  plain_symbol symbol{facts.input,    sym,          hooked.name,
+                      hooked.section, hooked.value, facts.backend.type_change_ok};
   quv *old_definer = nullptr;
   if (entry->type == quv_link_hash_new) {
     entry->seen_non_elf = false;
@@ -494,10 +514,7 @@ bool elf_enter_symbols(quv_link_info &info, elf_global_symbols &globals,
     if (elf_st_bind(sym.st_info) == STB_LOCAL) continue;
     const char *name = globals.name(sym);
     if (name == nullptr) return quv_fail(quv_error_bad_value);
-    // The stand-in version is one that the input defines, so it cannot serve a reference.
-    const uint16_t version = !versions.empty()           ? versions[i]
-                             : sym.st_shndx == SHN_UNDEF ? VER_NDX_LOCAL
-                                                         : default_version;
+    const bool was_undefined = sym.st_shndx == SHN_UNDEF;
     elf_link_hash_entry *&slot = data->sym_hashes[i];
     hooked_symbol hooked{name, sym.st_value};
     if (!interpret(facts, sym, hooked)) return false;
@@ -508,6 +525,10 @@ bool elf_enter_symbols(quv_link_info &info, elf_global_symbols &globals,
       if (outcome == plain_outcome::failed) return false;
       if (outcome == plain_outcome::entered) continue;
     }
+    // The stand-in version is one that the input defines, so it cannot serve a reference.
+    const uint16_t version = !versions.empty() ? versions[i]
+                             : was_undefined   ? VER_NDX_LOCAL
+                                               : default_version;
     if (!symbol_entry(facts, sym, hooked, version).run(slot)) return false;
   }
   return true;

@@ -64,8 +64,10 @@ inline bool elf_is_plain_global(const elf_internal_sym &sym) {
 /// For a plain symbol meeting an entry (followed) that is a regular object's, undefined or defined
 /// and not thread-local: of all the rules only the excuses for a changed type or size can apply.
 /// Answers false, having changed nothing, for any other entry. In line, as nearly every symbol of
-/// a plain input that meets an entry comes here.
-inline bool elf_meet_plainly(elf_incoming_symbol &symbol, const elf_link_hash_entry *entry) {
+/// a plain input that meets an entry comes here; `Symbol` is an `elf_incoming_symbol` or whatever
+/// else has the members that this reads and sets.
+template <class Symbol>
+bool elf_meet_plainly(Symbol &symbol, const elf_link_hash_entry *entry) {
   const elf_internal_sym &sym = symbol.sym;
   const bool was_undefined = entry->type == quv_link_hash_undefined;
   if ((!was_undefined && entry->type != quv_link_hash_defined) || entry->symbol_type == STT_TLS) {
