@@ -173,8 +173,9 @@ template <class Symbol>
   entry->symbol_type = new_type;
 }
 
-/// A regular object's mention; answers whether the symbol now has to be dynamic.
-[[gnu::always_inline]] inline bool record_regular_mention(const quv_link_info &info,
+/// A regular object's mention; answers whether the symbol now has to be dynamic. `executable` is
+/// the link's, which the plain way knows to be true.
+[[gnu::always_inline]] inline bool record_regular_mention(bool executable,
                                                           elf_link_hash_entry *entry,
                                                           const elf_internal_sym &sym,
                                                           bool definition) {
@@ -189,7 +190,7 @@ template <class Symbol>
       entry->dynamic_definition_seen = true;
     }
   }
-  return !info.executable || entry->defined_dynamic || entry->referenced_dynamic;
+  return !executable || entry->defined_dynamic || entry->referenced_dynamic;
 }
 
 template <class Symbol>
@@ -262,7 +263,7 @@ plain_outcome enter_plainly(const input_facts &facts, elf_internal_sym &sym, hoo
   if (const auto merge_attribute = facts.backend.merge_symbol_attribute) {
     merge_attribute(entry, sym, definition, false);
   }
-  bool make_dynamic = record_regular_mention(info, entry, sym, definition);
+  bool make_dynamic = record_regular_mention(true, entry, sym, definition);
   if (definition && (hooked.section->flags & SEC_DEBUGGING) && !info.relocatable) {
     make_dynamic = false;
   }
@@ -446,7 +447,7 @@ private:
 
   /// Answers whether the symbol now has to be dynamic.
   bool record_mention() {
-    if (!shared_) return record_regular_mention(info_, entry_, sym_, definition_);
+    if (!shared_) return record_regular_mention(info_.executable, entry_, sym_, definition_);
     entry_->defined_dynamic |= definition_;
     entry_->referenced_dynamic |= !definition_;
     return entry_->defined_regular || entry_->referenced_regular ||
