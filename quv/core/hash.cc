@@ -35,22 +35,56 @@ unsigned long mix_byte(unsigned long hash, unsigned char value) {
   return hash ^ (hash >> 2);
 }
 
+template <class Word>
+Word load(const char *bytes) {
+  Word word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+/// Whether `size` bytes at `a` and `b` are equal. Keys are mostly short names, for which words
+/// compared in line, the last of them overlapping the one before, cost less than a call.
+bool same_bytes(const char *a, const char *b, size_t size) {
+  if (size >= 8) {
+    for (size_t at = 0; at < size - 8; at += 8) {
+      if (load<uint64_t>(a + at) != load<uint64_t>(b + at)) return false;
+    }
+    return load<uint64_t>(a + size - 8) == load<uint64_t>(b + size - 8);
+  }
+  if (size >= 4) {
+    return load<uint32_t>(a) == load<uint32_t>(b) &&
+           load<uint32_t>(a + size - 4) == load<uint32_t>(b + size - 4);
+  }
+  for (size_t at = 0; at < size; ++at) {
+    if (a[at] != b[at]) return false;
+  }
+  return true;
+}
+
 bool has_key(const quv_hash_entry *entry, std::string_view name) {
-  return entry->length == name.size() && std::memcmp(entry->string, name.data(), name.size()) == 0;
+  return entry->length == name.size() && same_bytes(entry->string, name.data(), name.size());
+}
+
+/// Four characters a round, which is the same as one at a time but with a quarter of the loop, and
+/// the one to three left over without a loop at all.
+[[gnu::always_inline]] inline unsigned long hash_text(std::string_view text) {
+  const auto *c = reinterpret_cast<const unsigned char *>(text.data());
+  const unsigned char *const rounds_end = c + (text.size() & ~size_t{3});
+  unsigned long hash = 0;
+  for (; c != rounds_end; c += 4) {
+    hash = mix_byte(mix_byte(mix_byte(mix_byte(hash, c[0]), c[1]), c[2]), c[3]);
+  }
+  switch (text.size() % 4) {
+  case 3: hash = mix_byte(hash, *c++); [[fallthrough]];
+  case 2: hash = mix_byte(hash, *c++); [[fallthrough]];
+  case 1: hash = mix_byte(hash, *c); break;
+  }
+  return mix(hash, static_cast<uint32_t>(text.size()));
 }
 
 }  // namespace
 
-/// Four characters a round, which is the same as one at a time but with a quarter of the loop.
-unsigned long quv_hash_string(std::string_view text) {
-  const auto *c = reinterpret_cast<const unsigned char *>(text.data());
-  unsigned long hash = 0;
-  for (size_t rounds = text.size() / 4; rounds != 0; --rounds, c += 4) {
-    hash = mix_byte(mix_byte(mix_byte(mix_byte(hash, c[0]), c[1]), c[2]), c[3]);
-  }
-  for (size_t rest = text.size() % 4; rest != 0; --rest, ++c) hash = mix_byte(hash, *c);
-  return mix(hash, static_cast<uint32_t>(text.size()));
-}
+unsigned long quv_hash_string(std::string_view text) { return hash_text(text); }
 
 unsigned quv_hash_set_default_size(unsigned long size) {
   default_size =
@@ -66,7 +100,7 @@ quv_hash_entry *quv_hash_table::new_entry() { return memory.make<quv_hash_entry>
 
 quv_hash_entry *quv_hash_table::lookup(std::string_view name, bool create, bool copy) {
   if (name.empty()) name = "";
-  const unsigned long hash = quv_hash_string(name);
+  const unsigned long hash = hash_text(name);
   for (quv_hash_entry *entry = chain(hash); entry != nullptr; entry = entry->next) {
     if (entry->hash == hash && has_key(entry, name)) return entry;
   }

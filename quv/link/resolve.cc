@@ -62,14 +62,21 @@ link_row_class classify(flagword flags, const quv_section *section) {
   return quv_is_com_section(section) ? R_COMMON : R_DEF;
 }
 
-/// 'I' or 'D' for a name like "_GLOBAL_.I.x" or "__GLOBAL_$D$x", else 0. Every definition is
-/// asked, and few names begin with '_', so that is settled before the name is measured.
-char constructor_letter(const char *text) {
-  if (text[0] != '_') return 0;
-  std::string_view name(text);
+/// 'I' or 'D' for a name like "_GLOBAL_.I.x" or "__GLOBAL_$D$x", else 0.
+[[gnu::noinline]] char constructor_letter_of_underscored(std::string_view name) {
   consume_while(name, [](char c) { return c == '_'; });
   if (!consume(name, "GLOBAL_") || name.size() < 3 || name[0] != name[2]) return 0;
   return name[1] == 'I' || name[1] == 'D' ? name[1] : 0;
+}
+
+/// Every definition is asked, and few names begin with '_', so that is settled first and in line.
+char constructor_letter(const char *text) {
+  return text[0] == '_' ? constructor_letter_of_underscored(text) : 0;
+}
+
+void make_undefined(quv_link_info &info, quv *input, quv_link_hash_entry *entry) {
+  entry->make_undefined(input);
+  quv_link_add_undef(info.hash, entry);
 }
 
 void mark_referenced(quv_link_info &info, quv_link_hash_entry *entry) {
@@ -79,14 +86,13 @@ void mark_referenced(quv_link_info &info, quv_link_hash_entry *entry) {
 /// Nearly every symbol is a reference, or a plain definition of what is new or still undefined:
 /// those actions are taken here, before any resolution is made for the symbol. Answers false,
 /// having done nothing, for the rest.
-bool settle_directly(quv_link_info &info, quv *input, quv_section *section, quv_vma value,
-                     bool collect, link_action_kind action, quv_link_hash_entry *entry) {
+[[gnu::always_inline]] inline bool settle_directly(quv_link_info &info, quv *input,
+                                                   quv_section *section, quv_vma value,
+                                                   bool collect, link_action_kind action,
+                                                   quv_link_hash_entry *entry) {
   switch (action) {
   case A_NONE: return true;
-  case A_UNDEF:
-    entry->make_undefined(input);
-    quv_link_add_undef(info.hash, entry);
-    return true;
+  case A_UNDEF: make_undefined(info, input, entry); return true;
   case A_REF: mark_referenced(info, entry); return true;
   case A_DEFINE:
     // What `resolution::define` does when no weak definition is replaced and no constructor named.
@@ -126,12 +132,10 @@ private:
 
 bool resolution::run() {
   for (;; entry = entry->ind.link) {
-    const link_action_kind action = link_action[row][entry->type];
-    if (settle_directly(info, input, section, value, collect, action, entry)) return true;
-    switch (action) {
-    case A_NONE:
-    case A_UNDEF:
-    case A_REF: break;  // Settled above.
+    switch (link_action[row][entry->type]) {
+    case A_NONE: return true;
+    case A_UNDEF: make_undefined(info, input, entry); return true;
+    case A_REF: mark_referenced(info, entry); return true;
     case A_WEAKUNDEF:
       entry->type = quv_link_hash_undefweak;
       entry->undef = {input, input};
@@ -268,11 +272,22 @@ bool _quv_generic_link_add_one_symbol(quv_link_info &info, quv *input, const cha
          resolution{info, input, section, value, string, copy, collect, row, entry, result}.run();
 }
 
+namespace {
+
+/// Apart, so that a plain symbol settled directly does not set up for the whole resolution.
+[[gnu::noinline]] bool resolve_plain_symbol(quv_link_info &info, quv *input, quv_section *section,
+                                            quv_vma value, bool collect, link_row_class row,
+                                            quv_link_hash_entry *entry) {
+  return resolution{info, input, section, value, nullptr, false, collect, row, entry, nullptr}
+      .run();
+}
+
+}  // namespace
+
 bool _quv_generic_link_add_plain_symbol(quv_link_info &info, quv *input, quv_section *section,
                                         quv_vma value, bool collect, quv_link_hash_entry *entry) {
   const link_row_class row = quv_is_und_section(section) ? R_UNDEF : R_DEF;
   return settle_directly(info, input, section, value, collect, link_action[row][entry->type],
                          entry) ||
-         resolution{info, input, section, value, nullptr, false, collect, row, entry, nullptr}
-             .run();
+         resolve_plain_symbol(info, input, section, value, collect, row, entry);
 }

@@ -130,13 +130,12 @@ mips_elf_link_hash_entry *mips_define_symbol(quv *owner, quv_link_info &info, co
   return !dynamic || quv_elf_link_record_dynamic_symbol(info, entry) ? entry : nullptr;
 }
 
-bool _quv_mips_elf_add_symbol_hook(quv *input, quv_link_info &info,
-                                   const elf_added_symbol &symbol) {
-  // Only a reserved section index or a name that starts with an underscore can ask for more.
-  if (symbol.sym.st_shndx < SHN_LORESERVE && symbol.name[0] != '_') {
-    adjust_mips16_value(symbol);
-    return true;
-  }
+namespace {
+
+/// The hook for a symbol in a reserved section or with a name that starts with an underscore,
+/// apart so that the usual symbol's call does not pay for it.
+[[gnu::noinline]] bool add_special_symbol(quv *input, quv_link_info &info,
+                                          const elf_added_symbol &symbol) {
   if (is_ignored_symbol(input, symbol)) {
     symbol.name = nullptr;
     return true;
@@ -154,6 +153,18 @@ bool _quv_mips_elf_add_symbol_hook(quv *input, quv_link_info &info,
 
   adjust_mips16_value(symbol);
   return true;
+}
+
+}  // namespace
+
+bool _quv_mips_elf_add_symbol_hook(quv *input, quv_link_info &info,
+                                   const elf_added_symbol &symbol) {
+  // Only a reserved section index or a name that starts with an underscore can ask for more.
+  if (symbol.sym.st_shndx < SHN_LORESERVE && symbol.name[0] != '_') {
+    adjust_mips16_value(symbol);
+    return true;
+  }
+  return add_special_symbol(input, info, symbol);
 }
 
 bool _quv_mips_elf_common_definition(const elf_internal_sym &sym) {

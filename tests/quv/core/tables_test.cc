@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -19,6 +20,22 @@ TEST(hash_table, keeps_its_function_sizes_and_order) {
   EXPECT_EQ(quv_hash_string("\xff\x80"
                             "function_12345\xe9"),
             0x13e00382u);  // bytes above 127
+
+  // Every length of tail after the rounds of four hashes as one character at a time would.
+  const auto one_at_a_time = [](std::string_view text) {
+    unsigned long hash = 0;
+    const auto mix = [&](unsigned long value) {
+      hash += value + (value << 17);
+      hash ^= hash >> 2;
+    };
+    for (const char c : text) mix(static_cast<unsigned char>(c));
+    mix(static_cast<uint32_t>(text.size()));
+    return hash;
+  };
+  const std::string text = "\xe9function_12345";
+  for (size_t size = 0; size <= text.size(); ++size) {
+    EXPECT_EQ(quv_hash_string(text.substr(0, size)), one_at_a_time(text.substr(0, size))) << size;
+  }
 
   quv_hash_table table(251);
   const quv_hash_entry *older = table.insert("twin", quv_hash_string("twin"));
@@ -59,6 +76,22 @@ TEST(hash_table, finds_a_key_only_by_all_its_bytes_and_its_length) {
   const quv_hash_entry *added = table.insert("added", quv_hash_string("added"));
   EXPECT_EQ(added->key(), "added");
   EXPECT_EQ(table.lookup("added"), added);
+}
+
+TEST(hash_table, tells_apart_keys_of_one_hash_and_length_by_any_byte) {
+  quv_hash_table table(251);
+  std::deque<std::string> keys;
+  for (size_t size = 1; size <= 20; ++size) {
+    for (size_t at = 0; at < size; ++at) {
+      const std::string &wanted = keys.emplace_back(size, 'k');
+      std::string &other = keys.emplace_back(wanted);
+      other[at] = 'x';
+      // The other key, met first, is filed under the same hash, so that only its bytes differ.
+      const quv_hash_entry *entry = table.insert(wanted.c_str(), quv_hash_string(wanted));
+      table.insert(other.c_str(), quv_hash_string(wanted));
+      EXPECT_EQ(table.lookup(wanted), entry) << size << " " << at;
+    }
+  }
 }
 
 TEST(string_table, shares_equal_strings_across_growth) {

@@ -65,26 +65,235 @@ bool takes_symbols_plainly(const quv_link_info &info, const quv *input, bool nee
          elf_backend(input).relocs_compatible(input->xvec, info.output_quv->xvec);
 }
 
+/// What a symbol is in the library's terms, once its binding, its section index and the back end
+/// have had their say.
+struct hooked_symbol {
+  const char *name;  ///< Null when the back end has the symbol ignored.
+  quv_vma value;
+  flagword flags = QSF_NO_FLAGS;
+  quv_section *section = nullptr;
+  bool is_common = false;
+  /// A plain symbol's entry, as looked up, when it could not meet that entry plainly.
+  elf_link_hash_entry *entry = nullptr;
+};
+
+void locate(quv *input, elf_internal_sym &sym, hooked_symbol &symbol) {
+  quv_section *section = quv_section_from_elf_index(input, sym.st_shndx);
+  if (section != nullptr && section->kept_section != nullptr) sym.st_shndx = SHN_UNDEF;
+  if (sym.st_shndx == SHN_UNDEF) {
+    section = &quv_und_section;
+  } else if (sym.st_shndx == SHN_COMMON) {
+    section = &quv_com_section;
+    symbol.value = sym.st_size;
+  } else if (section == nullptr) {
+    section = &quv_abs_section;
+  } else if (elf_is_linked(input)) {
+    symbol.value -= section->vma;
+  }
+  symbol.section = section;
+}
+
+/// Puts the symbol into the library's terms.
+bool interpret(const input_facts &facts, elf_internal_sym &sym, hooked_symbol &symbol) {
+  symbol.is_common = is_reserved_index(sym.st_shndx) && facts.backend.common_definition(sym);
+  const unsigned binding = elf_st_bind(sym.st_info);
+  if (binding == STB_GLOBAL && sym.st_shndx != SHN_UNDEF && !symbol.is_common) {
+    symbol.flags = QSF_GLOBAL;
+  }
+  if (binding == STB_WEAK) symbol.flags = QSF_WEAK;
+  if (binding == STB_GNU_UNIQUE) symbol.flags = QSF_UNIQUE;
+  locate(facts.input, sym, symbol);
+  if (sym.st_shndx == SHN_COMMON && elf_st_type(sym.st_info) == STT_TLS &&
+      !facts.info.relocatable) {
+    symbol.section = thread_local_common_section(facts.input);
+    return true;
+  }
+  const auto hook = facts.backend.add_symbol_hook;
+  return hook == nullptr || hook(facts.input, facts.info,
+                                 {sym, symbol.name, symbol.flags, symbol.section, symbol.value});
+}
+
+/// Global, neither common, an alias nor thread-local, of default visibility, in a plain input.
+bool is_plain(const input_facts &facts, const elf_internal_sym &sym, const hooked_symbol &symbol) {
+  return facts.plain && elf_is_plain_global(sym) && (symbol.flags & ~QSF_GLOBAL) == 0 &&
+         !symbol.is_common && !quv_is_com_section(symbol.section) &&
+         !quv_is_ind_section(symbol.section);
+}
+
+/// What the plain way knows of a symbol: of an `elf_incoming_symbol`, only what it reads, so that
+/// the rest need not be made for every symbol.
+struct plain_symbol {
+  quv *input;
+  elf_internal_sym &sym;
+  const char *name;
+  quv_section *section;
+  quv_vma value;
+  bool type_change_ok;
+  bool size_change_ok = false;
+};
+
+const elf_incoming_symbol &whole(const elf_incoming_symbol &symbol) { return symbol; }
+
+/// A plain symbol is neither an alias nor one that overrides.
+elf_incoming_symbol whole(const plain_symbol &symbol) {
+  return {symbol.input, symbol.sym, symbol.name, symbol.section, symbol.value};
+}
+
+// The steps after resolution that the general way and the plain one share, kept in line in both.
+// `Symbol` is `elf_incoming_symbol` or `plain_symbol`.
+
+template <class Symbol>
+[[gnu::always_inline]] inline void update_size(const quv_link_info &info,
+                                               elf_link_hash_entry *entry, const Symbol &symbol,
+                                               bool definition, quv *old_definer) {
+  const elf_internal_sym &sym = symbol.sym;
+  const quv_size_type old_size = entry->symbol_size;
+  if (sym.st_size != 0 && sym.st_shndx != SHN_UNDEF && (definition || old_size == 0)) {
+    if (old_size != 0 && old_size != sym.st_size && !symbol.size_change_ok) {
+      _quv_error_handler(_("Warning: size of symbol `%s' changed from %lu in %B to %lu in %B"),
+                         old_definer != nullptr ? old_definer : info.output_quv, symbol.input,
+                         symbol.name, old_size, sym.st_size);
+    }
+    entry->symbol_size = sym.st_size;
+  }
+  if (entry->type == quv_link_hash_common) entry->symbol_size = entry->common.size;
+}
+
+template <class Symbol>
+[[gnu::always_inline]] inline void update_type(elf_link_hash_entry *entry, const Symbol &symbol,
+                                               bool definition, bool shared) {
+  const unsigned type = elf_st_type(symbol.sym.st_info);
+  const unsigned old_type = entry->symbol_type;
+  if (type == STT_NOTYPE || (!definition && old_type != STT_NOTYPE)) return;
+  const unsigned new_type = shared && type == STT_GNU_IFUNC ? STT_FUNC : type;
+  if (old_type != new_type && old_type != STT_NOTYPE && !symbol.type_change_ok) {
+    _quv_error_handler(_("Warning: type of symbol `%s' changed from %d to %d in %B"), symbol.input,
+                       symbol.name, old_type, new_type);
+  }
+  entry->symbol_type = new_type;
+}
+
+/// A regular object's mention; answers whether the symbol now has to be dynamic. `executable` is
+/// the link's, which the plain way knows to be true.
+[[gnu::always_inline]] inline bool record_regular_mention(bool executable,
+                                                          elf_link_hash_entry *entry,
+                                                          const elf_internal_sym &sym,
+                                                          bool definition) {
+  if (!definition) {
+    entry->referenced_regular = true;
+    entry->referenced_regular_nonweak |= elf_st_bind(sym.st_info) != STB_WEAK;
+  } else {
+    entry->defined_regular = true;
+    if (entry->defined_dynamic) {
+      entry->defined_dynamic = false;
+      entry->referenced_dynamic = true;
+      entry->dynamic_definition_seen = true;
+    }
+  }
+  return !executable || entry->defined_dynamic || entry->referenced_dynamic;
+}
+
+template <class Symbol>
+[[gnu::always_inline]] inline bool add_version_aliases(quv_link_info &info, const Symbol &symbol,
+                                                       elf_link_hash_entry *entry, bool definition,
+                                                       bool shared, elf_input_progress &progress,
+                                                       bool &make_dynamic) {
+  if (!definition && entry->type != quv_link_hash_common) return true;
+  const char *separator = std::strchr(symbol.name, ELF_VER_CHR);
+  if (separator == nullptr) return true;
+  if (separator[1] == ELF_VER_CHR) {
+    return elf_add_default_version_aliases(info, whole(symbol), entry, make_dynamic);
+  }
+  if (definition && !shared) progress.non_default_versions.push_back(entry);
+  return true;
+}
+
+[[gnu::always_inline]] inline bool update_dynamic_state(quv_link_info &info,
+                                                        const elf_backend_data &backend,
+                                                        elf_link_hash_entry *entry,
+                                                        bool &make_dynamic) {
+  if (!make_dynamic) return true;
+  if (entry->has_dynamic_index()) {
+    if (entry->is_invisible()) {
+      backend.hide_symbol(info, entry, true);
+      make_dynamic = false;
+    }
+    return true;
+  }
+  if (!quv_elf_link_record_dynamic_symbol(info, entry)) return false;
+  if (entry->weak_alias == nullptr) return true;
+  if (info.hash->journal != nullptr) info.hash->journal->note(entry->weak_alias);
+  return quv_elf_link_record_dynamic_symbol(info, entry->weak_alias);
+}
+
+enum class plain_outcome { failed, entered, general };
+
+/// Enters a plain symbol when its entry is new or meets it plainly, as nearly every one does: a
+/// regular object's definition or reference then meets a regular object's, so no common, version,
+/// library or dynamic list has a part in it, and of the general way only these steps are left.
+/// Answers `general`, having changed nothing but the table, for any other meeting.
+plain_outcome enter_plainly(const input_facts &facts, elf_internal_sym &sym, hooked_symbol &hooked,
+                            elf_link_hash_entry *&slot) {
+  quv_link_info &info = facts.info;
+  // Without a journal, as a plain input ensures, the link's lookup is the table's own.
+  auto *found = elf_entry(static_cast<quv_link_hash_entry *>(info.hash->lookup(hooked.name, true)));
+  elf_link_hash_entry *entry = quv_link_follow(found);
+  plain_symbol symbol{facts.input,    sym,          hooked.name,
+                      hooked.section, hooked.value, facts.backend.type_change_ok};
+  quv *old_definer = nullptr;
+  if (entry->type == quv_link_hash_new) {
+    entry->seen_non_elf = false;
+  } else if (elf_meet_plainly(symbol, entry)) {
+    if (entry->is_defined()) old_definer = entry->def.section->owner;
+  } else {
+    hooked.entry = found;
+    return plain_outcome::general;
+  }
+  slot = found;
+  if (!_quv_generic_link_add_plain_symbol(info, facts.input, hooked.section, hooked.value,
+                                          facts.backend.collect, found)) {
+    return plain_outcome::failed;
+  }
+  slot = entry = quv_link_follow(found);
+  const bool definition = !quv_is_und_section(hooked.section);
+  entry->unique_binding = false;
+  update_size(info, entry, symbol, definition, old_definer);
+  update_type(entry, symbol, definition, false);
+  // The default visibility, in an input that may export it, leaves only the back end's bits.
+  if (const auto merge_attribute = facts.backend.merge_symbol_attribute) {
+    merge_attribute(entry, sym, definition, false);
+  }
+  bool make_dynamic = record_regular_mention(true, entry, sym, definition);
+  if (definition && (hooked.section->flags & SEC_DEBUGGING) && !info.relocatable) {
+    make_dynamic = false;
+  }
+  return add_version_aliases(info, symbol, entry, definition, false, facts.progress,
+                             make_dynamic) &&
+                 update_dynamic_state(info, facts.backend, entry, make_dynamic)
+             ? plain_outcome::entered
+             : plain_outcome::failed;
+}
+
 class symbol_entry {
 public:
-  symbol_entry(const input_facts &facts, elf_internal_sym &sym, const char *name, uint16_t version)
+  symbol_entry(const input_facts &facts, elf_internal_sym &sym, const hooked_symbol &hooked,
+               uint16_t version)
       : info_(facts.info), input_(facts.input), backend_(facts.backend), shared_(facts.shared),
-        plain_input_(facts.plain), sym_(sym), version_(version), progress_(facts.progress),
-        is_common_(is_reserved_index(sym.st_shndx) && backend_.common_definition(sym)),
-        symbol_{input_, sym, name, nullptr, sym.st_value} {}
+        sym_(sym), version_(version), progress_(facts.progress), is_common_(hooked.is_common),
+        flags_(hooked.flags), symbol_{input_, sym, hooked.name, hooked.section, hooked.value},
+        plain_(hooked.entry != nullptr) {
+    symbol_.entry = hooked.entry;
+  }
 
   /// `slot` receives the entry that the input's relocations are to use for this symbol.
   bool run(elf_link_hash_entry *&slot) {
-    if (!interpret()) return false;
-    if (symbol_.name == nullptr) return true;
-    if (symbol_.section == nullptr) return quv_fail(quv_error_bad_value);
     definition_ = !quv_is_und_section(symbol_.section) && !quv_is_com_section(symbol_.section);
     // The machine-less vectors link with the generic table, which keeps no ELF state.
     const bool is_elf = is_elf_hash_table(info_);
     if (is_elf) {
       symbol_.type_change_ok = backend_.type_change_ok;
-      plain_ = is_plain();
-      if (!(plain_ ? meet_plainly() : meet())) return false;
+      // A plain symbol comes here only when it has failed to meet its entry plainly.
+      if (!(plain_ ? elf_meet_by_every_rule(info_, symbol_) : meet())) return false;
       slot = symbol_.entry;
       if (symbol_.skip) return true;
       if (symbol_.override) definition_ = false;
@@ -97,13 +306,6 @@ public:
   }
 
 private:
-  /// Global, neither common, an alias nor thread-local, of default visibility, in a plain input.
-  bool is_plain() const {
-    return plain_input_ && elf_is_plain_global(sym_) && (flags_ & ~QSF_GLOBAL) == 0 &&
-           !is_common_ && !quv_is_com_section(symbol_.section) &&
-           !quv_is_ind_section(symbol_.section);
-  }
-
   /// Finds the entry, and applies the ELF rules for meeting what is there.
   bool meet() {
     find_referrer();
@@ -112,55 +314,8 @@ private:
     return _quv_elf_merge_symbol(info_, symbol_);
   }
 
-  /// The same for a plain symbol: it has no version, no library waits for it, and it is neither
-  /// wrapped nor thread-local.
-  bool meet_plainly() {
-    // Without a journal, as `plain_input_` ensures, the link's lookup is the table's own.
-    symbol_.entry =
-        elf_entry(static_cast<quv_link_hash_entry *>(info_.hash->lookup(symbol_.name, true)));
-    elf_link_hash_entry *entry = quv_link_follow(symbol_.entry);
-    // In a plain input no dynamic list can mark the entry, and the input links with the output.
-    if (entry->type != quv_link_hash_new) {
-      return elf_meet_plainly(symbol_, entry) || elf_meet_by_every_rule(info_, symbol_);
-    }
-    entry->seen_non_elf = false;
-    return true;
-  }
-
   unsigned type() const { return elf_st_type(sym_.st_info); }
   unsigned version_index() const { return version_ & VERSYM_VERSION; }
-
-  /// Puts the symbol into the library's terms.
-  bool interpret() {
-    const unsigned binding = elf_st_bind(sym_.st_info);
-    if (binding == STB_GLOBAL && sym_.st_shndx != SHN_UNDEF && !is_common_) flags_ = QSF_GLOBAL;
-    if (binding == STB_WEAK) flags_ = QSF_WEAK;
-    if (binding == STB_GNU_UNIQUE) flags_ = QSF_UNIQUE;
-    locate();
-    if (sym_.st_shndx == SHN_COMMON && type() == STT_TLS && !info_.relocatable) {
-      symbol_.section = thread_local_common_section(input_);
-      return true;
-    }
-    return backend_.add_symbol_hook == nullptr ||
-           backend_.add_symbol_hook(input_, info_,
-                                    {sym_, symbol_.name, flags_, symbol_.section, symbol_.value});
-  }
-
-  void locate() {
-    quv_section *section = quv_section_from_elf_index(input_, sym_.st_shndx);
-    if (section != nullptr && section->kept_section != nullptr) sym_.st_shndx = SHN_UNDEF;
-    if (sym_.st_shndx == SHN_UNDEF) {
-      section = &quv_und_section;
-    } else if (sym_.st_shndx == SHN_COMMON) {
-      section = &quv_com_section;
-      symbol_.value = sym_.st_size;
-    } else if (section == nullptr) {
-      section = &quv_abs_section;
-    } else if (elf_is_linked(input_)) {
-      symbol_.value -= section->vma;
-    }
-    symbol_.section = section;
-  }
 
   /// Who is waiting for this definition matters only if it may make the library needed.
   void find_referrer() {
@@ -240,15 +395,19 @@ private:
       progress_.weak_definitions.push_back(entry_);
     }
     if ((symbol_.old_alignment != 0 || is_common_) && entry_->is_defined()) check_alignment();
-    update_size();
-    update_type();
+    update_size(info_, entry_, symbol_, definition_, old_definer_);
+    update_type(entry_, symbol_, definition_, shared_);
     merge_st_other();
 
     bool make_dynamic = record_mention();
     if (definition_ && (symbol_.section->flags & SEC_DEBUGGING) && !info_.relocatable) {
       make_dynamic = false;
     }
-    if (!add_version_aliases(make_dynamic) || !update_dynamic_state(make_dynamic)) return false;
+    if (!add_version_aliases(info_, symbol_, entry_, definition_, shared_, progress_,
+                             make_dynamic) ||
+        !update_dynamic_state(info_, backend_, entry_, make_dynamic)) {
+      return false;
+    }
     return progress_.needed || !definition_ || !makes_library_needed(make_dynamic) ||
            promote_library();
   }
@@ -286,76 +445,13 @@ private:
     }
   }
 
-  void update_size() {
-    const quv_size_type old_size = entry_->symbol_size;
-    if (sym_.st_size != 0 && sym_.st_shndx != SHN_UNDEF && (definition_ || old_size == 0)) {
-      if (old_size != 0 && old_size != sym_.st_size && !symbol_.size_change_ok) {
-        _quv_error_handler(_("Warning: size of symbol `%s' changed from %lu in %B to %lu in %B"),
-                           old_definer_ != nullptr ? old_definer_ : info_.output_quv, input_,
-                           symbol_.name, old_size, sym_.st_size);
-      }
-      entry_->symbol_size = sym_.st_size;
-    }
-    if (entry_->type == quv_link_hash_common) entry_->symbol_size = entry_->common.size;
-  }
-
-  void update_type() {
-    const unsigned old_type = entry_->symbol_type;
-    if (type() == STT_NOTYPE || (!definition_ && old_type != STT_NOTYPE)) return;
-    const unsigned new_type = shared_ && type() == STT_GNU_IFUNC ? STT_FUNC : type();
-    if (old_type != new_type && old_type != STT_NOTYPE && !symbol_.type_change_ok) {
-      _quv_error_handler(_("Warning: type of symbol `%s' changed from %d to %d in %B"), input_,
-                         symbol_.name, old_type, new_type);
-    }
-    entry_->symbol_type = new_type;
-  }
-
   /// Answers whether the symbol now has to be dynamic.
   bool record_mention() {
-    if (shared_) {
-      entry_->defined_dynamic |= definition_;
-      entry_->referenced_dynamic |= !definition_;
-      return entry_->defined_regular || entry_->referenced_regular ||
-             (entry_->weak_alias != nullptr && entry_->weak_alias->has_dynamic_index());
-    }
-    if (!definition_) {
-      entry_->referenced_regular = true;
-      entry_->referenced_regular_nonweak |= elf_st_bind(sym_.st_info) != STB_WEAK;
-    } else {
-      entry_->defined_regular = true;
-      if (entry_->defined_dynamic) {
-        entry_->defined_dynamic = false;
-        entry_->referenced_dynamic = true;
-        entry_->dynamic_definition_seen = true;
-      }
-    }
-    return !info_.executable || entry_->defined_dynamic || entry_->referenced_dynamic;
-  }
-
-  bool add_version_aliases(bool &make_dynamic) {
-    if (!definition_ && entry_->type != quv_link_hash_common) return true;
-    const char *separator = std::strchr(symbol_.name, ELF_VER_CHR);
-    if (separator == nullptr) return true;
-    if (separator[1] == ELF_VER_CHR) {
-      return elf_add_default_version_aliases(info_, symbol_, entry_, make_dynamic);
-    }
-    if (definition_ && !shared_) progress_.non_default_versions.push_back(entry_);
-    return true;
-  }
-
-  bool update_dynamic_state(bool &make_dynamic) {
-    if (!make_dynamic) return true;
-    if (entry_->has_dynamic_index()) {
-      if (entry_->is_invisible()) {
-        backend_.hide_symbol(info_, entry_, true);
-        make_dynamic = false;
-      }
-      return true;
-    }
-    if (!quv_elf_link_record_dynamic_symbol(info_, entry_)) return false;
-    if (entry_->weak_alias == nullptr) return true;
-    if (info_.hash->journal != nullptr) info_.hash->journal->note(entry_->weak_alias);
-    return quv_elf_link_record_dynamic_symbol(info_, entry_->weak_alias);
+    if (!shared_) return record_regular_mention(info_.executable, entry_, sym_, definition_);
+    entry_->defined_dynamic |= definition_;
+    entry_->referenced_dynamic |= !definition_;
+    return entry_->defined_regular || entry_->referenced_regular ||
+           (entry_->weak_alias != nullptr && entry_->weak_alias->has_dynamic_index());
   }
 
   bool makes_library_needed(bool is_dynamic) const {
@@ -386,15 +482,14 @@ private:
   quv *input_;
   const elf_backend_data &backend_;
   const bool shared_;
-  const bool plain_input_;
   elf_internal_sym &sym_;
   const uint16_t version_;
   elf_input_progress &progress_;
   const bool is_common_;
+  const flagword flags_;
   elf_incoming_symbol symbol_;
-  flagword flags_ = QSF_NO_FLAGS;
+  const bool plain_;
   bool definition_ = false;
-  bool plain_ = false;
   quv *referrer_ = nullptr;
   quv *old_definer_ = nullptr;
   elf_link_hash_entry *entry_ = nullptr;  ///< Followed to its end.
@@ -420,13 +515,22 @@ bool elf_enter_symbols(quv_link_info &info, elf_global_symbols &globals,
     if (elf_st_bind(sym.st_info) == STB_LOCAL) continue;
     const char *name = globals.name(sym);
     if (name == nullptr) return quv_fail(quv_error_bad_value);
-    // The stand-in version is one that the input defines, so it cannot serve a reference.
-    const uint16_t version = !versions.empty()           ? versions[i]
-                             : sym.st_shndx == SHN_UNDEF ? VER_NDX_LOCAL
-                                                         : default_version;
-    if (!symbol_entry(facts, sym, name, version).run(data->sym_hashes[i])) {
-      return false;
+    const bool was_undefined = sym.st_shndx == SHN_UNDEF;
+    elf_link_hash_entry *&slot = data->sym_hashes[i];
+    hooked_symbol hooked{name, sym.st_value};
+    if (!interpret(facts, sym, hooked)) return false;
+    if (hooked.name == nullptr) continue;
+    if (hooked.section == nullptr) return quv_fail(quv_error_bad_value);
+    if (is_plain(facts, sym, hooked)) {
+      const plain_outcome outcome = enter_plainly(facts, sym, hooked, slot);
+      if (outcome == plain_outcome::failed) return false;
+      if (outcome == plain_outcome::entered) continue;
     }
+    // The stand-in version is one that the input defines, so it cannot serve a reference.
+    const uint16_t version = !versions.empty() ? versions[i]
+                             : was_undefined   ? VER_NDX_LOCAL
+                                               : default_version;
+    if (!symbol_entry(facts, sym, hooked, version).run(slot)) return false;
   }
   return true;
 }

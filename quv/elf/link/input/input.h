@@ -63,8 +63,31 @@ inline bool elf_is_plain_global(const elf_internal_sym &sym) {
 
 /// For a plain symbol meeting an entry (followed) that is a regular object's, undefined or defined
 /// and not thread-local: of all the rules only the excuses for a changed type or size can apply.
-/// Answers false, having changed nothing, for any other entry.
-bool elf_meet_plainly(elf_incoming_symbol &symbol, const elf_link_hash_entry *entry);
+/// Answers false, having changed nothing, for any other entry. In line, as nearly every symbol of
+/// a plain input that meets an entry comes here; `Symbol` is an `elf_incoming_symbol` or whatever
+/// else has the members that this reads and sets.
+template <class Symbol>
+bool elf_meet_plainly(Symbol &symbol, const elf_link_hash_entry *entry) {
+  const elf_internal_sym &sym = symbol.sym;
+  const bool was_undefined = entry->type == quv_link_hash_undefined;
+  if ((!was_undefined && entry->type != quv_link_hash_defined) || entry->symbol_type == STT_TLS) {
+    return false;
+  }
+  const quv *old_file = was_undefined ? entry->undef.owner : entry->def.section->owner;
+  if (old_file == nullptr || elf_is_shared_object(old_file)) return false;
+  if (old_file == symbol.input) return true;
+
+  const bool definition =
+      !quv_is_und_section(symbol.section) && !quv_is_com_section(symbol.section);
+  if (!(definition && was_undefined)) {
+    const elf_backend_data &backend = elf_backend(symbol.input);
+    symbol.type_change_ok |= backend.is_function_type(elf_st_type(sym.st_info)) &&
+                             backend.is_function_type(entry->symbol_type);
+  }
+  symbol.type_change_ok |= definition && was_undefined;
+  symbol.size_change_ok |= symbol.type_change_ok || was_undefined;
+  return true;
+}
 
 /// Every rule, for a symbol whose entry (followed) is not new, once its input is known to link
 /// with the output and the entry's dynamic marking is settled.

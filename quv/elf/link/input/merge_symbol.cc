@@ -265,28 +265,6 @@ private:
 
 }  // namespace
 
-bool elf_meet_plainly(elf_incoming_symbol &symbol, const elf_link_hash_entry *entry) {
-  const elf_internal_sym &sym = symbol.sym;
-  const bool was_undefined = entry->type == quv_link_hash_undefined;
-  if ((!was_undefined && entry->type != quv_link_hash_defined) || entry->symbol_type == STT_TLS) {
-    return false;
-  }
-  const quv *old_file = was_undefined ? entry->undef.owner : entry->def.section->owner;
-  if (old_file == nullptr || elf_is_shared_object(old_file)) return false;
-  if (old_file == symbol.input) return true;
-
-  const bool definition =
-      !quv_is_und_section(symbol.section) && !quv_is_com_section(symbol.section);
-  if (!(definition && was_undefined)) {
-    const elf_backend_data &backend = elf_backend(symbol.input);
-    symbol.type_change_ok |= backend.is_function_type(elf_st_type(sym.st_info)) &&
-                             backend.is_function_type(entry->symbol_type);
-  }
-  symbol.type_change_ok |= definition && was_undefined;
-  symbol.size_change_ok |= symbol.type_change_ok || was_undefined;
-  return true;
-}
-
 bool _quv_elf_merge_symbol(quv_link_info &info, elf_incoming_symbol &symbol) {
   // The thread-local block of a symbols-only input is not part of this program's.
   if (elf_st_type(symbol.sym.st_info) == STT_TLS &&
