@@ -217,10 +217,9 @@ bool elf_reloc_cookie::select(quv_section *section) {
   return relocs.has_value();
 }
 
-const elf_internal_sym *elf_reloc_cookie::local_symbol(const elf_internal_rela &reloc) const {
-  const size_t index = symbol_index(reloc);
-  const bool is_local = index < locsyms.size() && elf_st_bind(locsyms[index].st_info) == STB_LOCAL;
-  return is_local ? &locsyms[index] : nullptr;
+bool elf_reloc_cookie::is_in_discarded_section(const elf_internal_sym &local) const {
+  const quv_section *section = quv_section_from_elf_index(owner, local.st_shndx);
+  return section != nullptr && quv_is_discarded_section(section);
 }
 
 bool quv_elf_reloc_symbol_deleted_p(quv_vma offset, elf_reloc_cookie &cookie) {
@@ -229,16 +228,7 @@ bool quv_elf_reloc_symbol_deleted_p(quv_vma offset, elf_reloc_cookie &cookie) {
   for (; cookie.position < cookie.rels.size(); ++cookie.position) {
     const elf_internal_rela &reloc = cookie.rels[cookie.position];
     if (sorted && reloc.r_offset > offset) return false;
-    if (reloc.r_offset != offset) continue;
-
-    const size_t index = cookie.symbol_index(reloc);
-    if (index == STN_UNDEF) return true;
-    if (const elf_internal_sym *local = cookie.local_symbol(reloc)) {
-      const quv_section *section = quv_section_from_elf_index(cookie.owner, local->st_shndx);
-      return section != nullptr && quv_is_discarded_section(section);
-    }
-    const elf_link_hash_entry *entry = cookie.global_symbol(index);
-    return entry != nullptr && entry->is_defined() && quv_is_discarded_section(entry->def.section);
+    if (reloc.r_offset == offset) return cookie.names_deleted_symbol(reloc);
   }
   return false;
 }

@@ -70,7 +70,21 @@ struct elf_reloc_cookie {
   bool select(quv_section *section);
 
   /// The local symbol that a relocation names; null for a global one.
-  const elf_internal_sym *local_symbol(const elf_internal_rela &reloc) const;
+  const elf_internal_sym *local_symbol(const elf_internal_rela &reloc) const {
+    const size_t index = symbol_index(reloc);
+    const bool is_local =
+        index < locsyms.size() && elf_st_bind(locsyms[index].st_info) == STB_LOCAL;
+    return is_local ? &locsyms[index] : nullptr;
+  }
+
+  /// Whether a relocation refers to nothing, or to a symbol of a discarded section.
+  bool names_deleted_symbol(const elf_internal_rela &reloc) const {
+    const size_t index = symbol_index(reloc);
+    if (index == STN_UNDEF) return true;
+    if (const elf_internal_sym *local = local_symbol(reloc)) return is_in_discarded_section(*local);
+    const elf_link_hash_entry *entry = global_symbol(index);
+    return entry != nullptr && entry->is_defined() && quv_is_discarded_section(entry->def.section);
+  }
 
   size_t symbol_index(const elf_internal_rela &reloc) const {
     return is_64_ ? elf64_r_sym(reloc.r_info) : elf32_r_sym(reloc.r_info);
@@ -88,6 +102,8 @@ struct elf_reloc_cookie {
   size_t position = 0;  ///< In `rels`.
 
 private:
+  bool is_in_discarded_section(const elf_internal_sym &local) const;
+
   bool keep_memory_ = false;
   bool is_64_ = false;
   bool is_sorted_ = true;

@@ -10,8 +10,8 @@ namespace {
 
 constexpr std::string_view section_name = ".pdr";
 
-/// The records whose relocation refers to nothing, or to a discarded section, in order. This is the
-/// test of `quv_elf_reloc_symbol_deleted_p` for each record's offset in turn, made in one walk over
+/// The records whose relocation refers to nothing, or to a discarded section, in order: the test
+/// of `quv_elf_reloc_symbol_deleted_p` for each record's offset in turn, made in one walk over
 /// relocations that come in the order of their offsets.
 std::vector<size_t> dropped_records(size_t record_count, elf_reloc_cookie &cookie) {
   std::vector<size_t> dropped;
@@ -22,27 +22,12 @@ std::vector<size_t> dropped_records(size_t record_count, elf_reloc_cookie &cooki
     return dropped;
   }
   const std::span<const elf_internal_rela> relocs = cookie.rels;
-  const size_t local_count = cookie.locsyms.size();
   size_t position = cookie.position;
   for (size_t i = 0; i < record_count && position < relocs.size(); ++i) {
     const quv_vma offset = i * MIPS_PDR_SIZE;
     while (position < relocs.size() && relocs[position].r_offset < offset) ++position;
     if (position == relocs.size() || relocs[position].r_offset != offset) continue;
-    const elf_internal_rela &reloc = relocs[position];
-    const size_t index = cookie.symbol_index(reloc);
-    bool deleted;
-    if (index == STN_UNDEF) {
-      deleted = true;
-    } else if (index < local_count && cookie.local_symbol(reloc) != nullptr) {
-      // Few records name a local symbol; the cookie, standing at the relocation, judges those.
-      cookie.position = position;
-      deleted = quv_elf_reloc_symbol_deleted_p(offset, cookie);
-    } else {
-      const elf_link_hash_entry *entry = cookie.global_symbol(index);
-      deleted =
-          entry != nullptr && entry->is_defined() && quv_is_discarded_section(entry->def.section);
-    }
-    if (deleted) [[unlikely]]
+    if (cookie.names_deleted_symbol(relocs[position])) [[unlikely]]
       dropped.push_back(i);
   }
   cookie.position = position;
