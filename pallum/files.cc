@@ -145,10 +145,24 @@ std::optional<std::string> make_relative_prefix_ignore_links(std::string_view pr
   return relocate(locate_program(program), bin_prefix, prefix);
 }
 
+namespace {
+
+/// Whether a symbolic link leads into /proc, as /dev/stdout and /dev/stderr do: such a name is
+/// one of the process's streams, and removing it would take it from every program on the system.
+bool leads_into_proc(const std::string &link) {
+  std::string target(PATH_MAX, '\0');
+  const ssize_t length = readlink(link.c_str(), target.data(), target.size());
+  return length > 0 && std::string_view(target.data(), length).starts_with("/proc/");
+}
+
+}  // namespace
+
 int unlink_if_ordinary(const std::string &path) {
   struct stat status;
   if (lstat(path.c_str(), &status) != 0) return 1;
-  return S_ISREG(status.st_mode) || S_ISLNK(status.st_mode) ? unlink(path.c_str()) : 1;
+  const bool ordinary =
+      S_ISREG(status.st_mode) || (S_ISLNK(status.st_mode) && !leads_into_proc(path));
+  return ordinary ? unlink(path.c_str()) : 1;
 }
 
 bool same_file(const std::string &a, const std::string &b) {

@@ -75,7 +75,8 @@ std::optional<std::string> make_relative_prefix_ignore_links(std::string_view pr
                                                              std::string_view bin_prefix,
                                                              std::string_view prefix);
 
-/// The result of `unlink` for a regular file or a symbolic link; 1 for anything else, which stays.
+/// The result of `unlink` for a regular file or a symbolic link; 1 for anything else, which stays,
+/// and for a link into /proc such as /dev/stdout, which names a stream rather than a file.
 int unlink_if_ordinary(const std::string &path);
 
 /// Whether both paths lead to one existing file.

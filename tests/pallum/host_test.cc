@@ -61,6 +61,9 @@ TEST_F(host, prefixes_move_with_the_program) {
   EXPECT_TRUE(same_file(folder + "/link", folder + "/real"));
   EXPECT_EQ(unlink_if_ordinary(folder + "/link"), 0);
   EXPECT_EQ(unlink_if_ordinary(folder), 1);
+  std::filesystem::create_symlink("/proc/self/fd/1", folder + "/stream");
+  EXPECT_EQ(unlink_if_ordinary(folder + "/stream"), 1);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder + "/stream"));
 }
 
 TEST_F(host, stages_are_joined_by_pipes_or_files) {
