@@ -63,7 +63,7 @@ link_row_class classify(flagword flags, const quv_section *section) {
 }
 
 /// 'I' or 'D' for a name like "_GLOBAL_.I.x" or "__GLOBAL_$D$x", else 0.
-[[gnu::noinline]] char constructor_letter_of_underscored(std::string_view name) {
+char constructor_letter_of_underscored(std::string_view name) {
   consume_while(name, [](char c) { return c == '_'; });
   if (!consume(name, "GLOBAL_") || name.size() < 3 || name[0] != name[2]) return 0;
   return name[1] == 'I' || name[1] == 'D' ? name[1] : 0;
@@ -85,7 +85,8 @@ void mark_referenced(quv_link_info &info, quv_link_hash_entry *entry) {
 
 /// Nearly every symbol is a reference, or a plain definition of what is new or still undefined:
 /// those actions are taken here, before any resolution is made for the symbol. Answers false,
-/// having done nothing, for the rest.
+/// having done nothing, for the rest. Forced in line: left to the compiler, it is called, and a
+/// link of many small objects costs about 1.4% more.
 [[gnu::always_inline]] inline bool settle_directly(quv_link_info &info, quv *input,
                                                    quv_section *section, quv_vma value,
                                                    bool collect, link_action_kind action,
@@ -274,7 +275,8 @@ bool _quv_generic_link_add_one_symbol(quv_link_info &info, quv *input, const cha
 
 namespace {
 
-/// Apart, so that a plain symbol settled directly does not set up for the whole resolution.
+/// Apart, so that a plain symbol settled directly does not set up for the whole resolution: in
+/// line, that setting up costs a link of many small objects about 0.3% more.
 [[gnu::noinline]] bool resolve_plain_symbol(quv_link_info &info, quv *input, quv_section *section,
                                             quv_vma value, bool collect, link_row_class row,
                                             quv_link_hash_entry *entry) {

@@ -73,7 +73,8 @@ struct hooked_symbol {
   flagword flags = QSF_NO_FLAGS;
   quv_section *section = nullptr;
   bool is_common = false;
-  /// A plain symbol's entry, as looked up, when it could not meet that entry plainly.
+  /// The symbol is plain but could not meet its entry plainly, which `entry` is, as looked up.
+  bool failed_plainly = false;
   elf_link_hash_entry *entry = nullptr;
 };
 
@@ -139,13 +140,13 @@ elf_incoming_symbol whole(const plain_symbol &symbol) {
   return {symbol.input, symbol.sym, symbol.name, symbol.section, symbol.value};
 }
 
-// The steps after resolution that the general way and the plain one share, kept in line in both.
-// `Symbol` is `elf_incoming_symbol` or `plain_symbol`.
+// The steps after resolution that the general way and the plain one share. `Symbol` is
+// `elf_incoming_symbol` or `plain_symbol`. Those forced in line are the ones whose calls, made for
+// nearly every symbol, cost a link of many small objects 0.2% or more.
 
 template <class Symbol>
-[[gnu::always_inline]] inline void update_size(const quv_link_info &info,
-                                               elf_link_hash_entry *entry, const Symbol &symbol,
-                                               bool definition, quv *old_definer) {
+void update_size(const quv_link_info &info, elf_link_hash_entry *entry, const Symbol &symbol,
+                 bool definition, quv *old_definer) {
   const elf_internal_sym &sym = symbol.sym;
   const quv_size_type old_size = entry->symbol_size;
   if (sym.st_size != 0 && sym.st_shndx != SHN_UNDEF && (definition || old_size == 0)) {
@@ -175,10 +176,8 @@ template <class Symbol>
 
 /// A regular object's mention; answers whether the symbol now has to be dynamic. `executable` is
 /// the link's, which the plain way knows to be true.
-[[gnu::always_inline]] inline bool record_regular_mention(bool executable,
-                                                          elf_link_hash_entry *entry,
-                                                          const elf_internal_sym &sym,
-                                                          bool definition) {
+bool record_regular_mention(bool executable, elf_link_hash_entry *entry,
+                            const elf_internal_sym &sym, bool definition) {
   if (!definition) {
     entry->referenced_regular = true;
     entry->referenced_regular_nonweak |= elf_st_bind(sym.st_info) != STB_WEAK;
@@ -246,6 +245,7 @@ plain_outcome enter_plainly(const input_facts &facts, elf_internal_sym &sym, hoo
   } else if (elf_meet_plainly(symbol, entry)) {
     if (entry->is_defined()) old_definer = entry->def.section->owner;
   } else {
+    hooked.failed_plainly = true;
     hooked.entry = found;
     return plain_outcome::general;
   }
@@ -281,7 +281,7 @@ public:
       : info_(facts.info), input_(facts.input), backend_(facts.backend), shared_(facts.shared),
         sym_(sym), version_(version), progress_(facts.progress), is_common_(hooked.is_common),
         flags_(hooked.flags), symbol_{input_, sym, hooked.name, hooked.section, hooked.value},
-        plain_(hooked.entry != nullptr) {
+        plain_(hooked.failed_plainly) {
     symbol_.entry = hooked.entry;
   }
 

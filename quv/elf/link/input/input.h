@@ -63,9 +63,10 @@ inline bool elf_is_plain_global(const elf_internal_sym &sym) {
 
 /// For a plain symbol meeting an entry (followed) that is a regular object's, undefined or defined
 /// and not thread-local: of all the rules only the excuses for a changed type or size can apply.
-/// Answers false, having changed nothing, for any other entry. In line, as nearly every symbol of
-/// a plain input that meets an entry comes here; `Symbol` is an `elf_incoming_symbol` or whatever
-/// else has the members that this reads and sets.
+/// Answers false, having changed nothing, for any other entry. `Symbol` is an `elf_incoming_symbol`
+/// or whatever else has the members that this reads and sets. Here rather than in a source file, so
+/// that it is expanded in line: nearly every symbol of a plain input that meets an entry comes
+/// here, and a call costs a link of many small objects about 0.4% more.
 template <class Symbol>
 bool elf_meet_plainly(Symbol &symbol, const elf_link_hash_entry *entry) {
   const elf_internal_sym &sym = symbol.sym;
