@@ -192,6 +192,19 @@ bool record_regular_mention(bool executable, elf_link_hash_entry *entry,
   return !executable || entry->defined_dynamic || entry->referenced_dynamic;
 }
 
+/// A definition in a debugging section is never made dynamic, but by a relocatable link.
+bool may_be_dynamic(const quv_link_info &info, const quv_section *section, bool definition) {
+  return !definition || (section->flags & SEC_DEBUGGING) == 0 || info.relocatable;
+}
+
+/// The default visibility, in an input that may export it, leaves only the back end's bits.
+void merge_plain_attribute(const elf_backend_data &backend, elf_link_hash_entry *entry,
+                           const elf_internal_sym &sym, bool definition) {
+  if (const auto merge_attribute = backend.merge_symbol_attribute) {
+    merge_attribute(entry, sym, definition, false);
+  }
+}
+
 template <class Symbol>
 [[gnu::always_inline]] inline bool add_version_aliases(quv_link_info &info, const Symbol &symbol,
                                                        elf_link_hash_entry *entry, bool definition,
@@ -259,14 +272,9 @@ plain_outcome enter_plainly(const input_facts &facts, elf_internal_sym &sym, hoo
   entry->unique_binding = false;
   update_size(info, entry, symbol, definition, old_definer);
   update_type(entry, symbol, definition, false);
-  // The default visibility, in an input that may export it, leaves only the back end's bits.
-  if (const auto merge_attribute = facts.backend.merge_symbol_attribute) {
-    merge_attribute(entry, sym, definition, false);
-  }
-  bool make_dynamic = record_regular_mention(true, entry, sym, definition);
-  if (definition && (hooked.section->flags & SEC_DEBUGGING) && !info.relocatable) {
-    make_dynamic = false;
-  }
+  merge_plain_attribute(facts.backend, entry, sym, definition);
+  bool make_dynamic = record_regular_mention(/*executable=*/true, entry, sym, definition) &&
+                      may_be_dynamic(info, hooked.section, definition);
   return add_version_aliases(info, symbol, entry, definition, false, facts.progress,
                              make_dynamic) &&
                  update_dynamic_state(info, facts.backend, entry, make_dynamic)
@@ -399,10 +407,7 @@ private:
     update_type(entry_, symbol_, definition_, shared_);
     merge_st_other();
 
-    bool make_dynamic = record_mention();
-    if (definition_ && (symbol_.section->flags & SEC_DEBUGGING) && !info_.relocatable) {
-      make_dynamic = false;
-    }
+    bool make_dynamic = record_mention() && may_be_dynamic(info_, symbol_.section, definition_);
     if (!add_version_aliases(info_, symbol_, entry_, definition_, shared_, progress_,
                              make_dynamic) ||
         !update_dynamic_state(info_, backend_, entry_, make_dynamic)) {
@@ -414,10 +419,7 @@ private:
 
   void merge_st_other() {
     if (!plain_) return elf_merge_st_other(input_, entry_, sym_, definition_);
-    // The default visibility, in an input that may export it, leaves only the back end's bits.
-    if (const auto merge_attribute = backend_.merge_symbol_attribute) {
-      merge_attribute(entry_, sym_, definition_, false);
-    }
+    merge_plain_attribute(backend_, entry_, sym_, definition_);
   }
 
   /// A common symbol and a definition have met: is the definition aligned well enough?
