@@ -175,9 +175,7 @@ void set_links(const quv *file, const quv_section *section) {
 }  // namespace
 
 bool _quv_mips_elf_mkobject(quv *file) {
-  // Built by its members' initialisers alone, as the generic ELF record is: every member has one,
-  // so clearing the record first would only do the work twice.
-  file->tdata = std::make_unique_for_overwrite<mips_elf_obj_tdata>();
+  file->tdata = std::make_unique<mips_elf_obj_tdata>();
   elf_tdata(file)->object_id = MIPS_ELF_TDATA;
   return true;
 }
