@@ -89,23 +89,21 @@ std::optional<std::vector<size_t>> find_register_records(const quv *file, byte_s
   return records;
 }
 
-bool read_gp_value(quv *file, const elf_internal_shdr &header) {
-  // The one record of a .reginfo that has its proper size needs no buffer of its own.
-  if (header.sh_type == SHT_MIPS_REGINFO && header.sh_size == MIPS_REGINFO32_SIZE) {
-    std::array<quv_byte, MIPS_REGINFO32_SIZE> record;
-    if (!quv_file_holds(file, header.sh_offset, record.size()) ||
-        !quv_read_at(file, header.sh_offset, record)) {
-      return false;
-    }
-    elf_tdata(file)->gp = quv_mips_elf32_swap_reginfo_in(file, record).ri_gp_value;
-    return true;
+/// The register record of a .reginfo, which has been checked to hold exactly one.
+bool read_reginfo_gp_value(quv *file, const elf_internal_shdr &header) {
+  std::array<quv_byte, MIPS_REGINFO32_SIZE> record;
+  if (!quv_file_holds(file, header.sh_offset, record.size()) ||
+      !quv_read_at(file, header.sh_offset, record)) {
+    return false;
   }
+  elf_tdata(file)->gp = quv_mips_elf32_swap_reginfo_in(file, record).ri_gp_value;
+  return true;
+}
+
+/// The last register record among a section's options.
+bool read_options_gp_value(quv *file, const elf_internal_shdr &header) {
   const auto contents = quv_read_bytes(file, header.sh_offset, header.sh_size);
   if (!contents) return false;
-  if (header.sh_type == SHT_MIPS_REGINFO) {
-    elf_tdata(file)->gp = quv_mips_elf32_swap_reginfo_in(file, *contents).ri_gp_value;
-    return true;
-  }
   const auto records = find_register_records(file, *contents);
   if (!records) return false;
   const auto swap_in =
@@ -199,7 +197,8 @@ bool _quv_mips_elf_section_from_shdr(quv *file, elf_internal_shdr &header, const
   flagword &flags = header.quv_section->flags;
   if (type == SHT_MIPS_DEBUG) flags |= SEC_DEBUGGING;
   if (type == SHT_MIPS_REGINFO) flags |= SEC_LINK_ONCE | SEC_LINK_DUPLICATES_SAME_SIZE;
-  return (type != SHT_MIPS_REGINFO && type != SHT_MIPS_OPTIONS) || read_gp_value(file, header);
+  if (type == SHT_MIPS_REGINFO) return read_reginfo_gp_value(file, header);
+  return type != SHT_MIPS_OPTIONS || read_options_gp_value(file, header);
 }
 
 bool _quv_mips_elf_fake_sections(quv *file, elf_internal_shdr &header, quv_section *section) {
