@@ -23,19 +23,22 @@ constexpr mode_t new_file_mode = 0666;
 
 class cached_file;
 
-/// The files that hold a descriptor, least recently used first. Never destroyed, since handles
-/// may be closed by exit handlers.
-std::vector<cached_file *> &open_files() {
-  static auto *files = new std::vector<cached_file *>;
+/// What the files share. Never destroyed, since handles may be closed by exit handlers.
+struct shared_files {
+  /// The files that hold a descriptor, least recently used first.
+  std::vector<cached_file *> open;
+  /// A read window that a file gave up with its descriptor, for the next file that needs one: with
+  /// more files than descriptors, files take turns, and each would otherwise make a window anew.
+  std::unique_ptr<quv_byte[]> spare_window;
+};
+
+shared_files &shared() {
+  static auto *files = new shared_files;
   return *files;
 }
 
-/// A read window that a file gave up with its descriptor, for the next file that needs one: with
-/// more files than descriptors, files take turns, and each would otherwise make a window anew.
-std::unique_ptr<quv_byte[]> &spare_window() {
-  static auto *window = new std::unique_ptr<quv_byte[]>;
-  return *window;
-}
+std::vector<cached_file *> &open_files() { return shared().open; }
+std::unique_ptr<quv_byte[]> &spare_window() { return shared().spare_window; }
 
 void make_room_for_a_descriptor();
 

@@ -1,10 +1,6 @@
 #include "quv/core/section.h"
 
-#include <bit>
-#include <cstdint>
-
 #include "pallum/text.h"
-#include "quv/core/hash.h"
 #include "quv/core/section_index.h"
 #include "quv/core/target.h"
 
@@ -46,9 +42,12 @@ bool can_add_sections(const quv *file) {
 }
 
 void add_to_index(quv *file, quv_section *section) {
-  if (!file->section_htab) file->section_htab = std::make_unique<quv_section_index>(file->memory);
-  if (quv_section *oldest = file->section_htab->add(section->name, section)) {
-    section->next_with_same_name = std::exchange(oldest->next_with_same_name, section);
+  if (!file->section_htab) file->section_htab = std::make_unique<quv_section_index>();
+  section_hash_entry *entry = file->section_htab->lookup(section->name, true);
+  if (entry->oldest == nullptr) {
+    entry->oldest = section;
+  } else {
+    section->next_with_same_name = std::exchange(entry->oldest->next_with_same_name, section);
   }
 }
 
@@ -67,50 +66,9 @@ constinit quv_section quv_und_section = standard_section(quv_und_section, "*UND*
 constinit quv_section quv_abs_section = standard_section(quv_abs_section, "*ABS*", 2, 0);
 constinit quv_section quv_ind_section = standard_section(quv_ind_section, "*IND*", 3, 0);
 
-quv_section_index::slot *quv_section_index::place(std::string_view name, unsigned long hash) const {
-  // Names that differ only in their last characters differ little in the low bits of their hash,
-  // so the slot comes from the high bits of its product with 2^64 over the golden ratio, which
-  // draw on every bit of it.
-  const size_t mask = slots_.size() - 1;
-  const size_t start =
-      (uint64_t{hash} * 0x9e3779b97f4a7c15) >> (64 - std::countr_zero(slots_.size()));
-  for (size_t at = start;; at = (at + 1) & mask) {
-    slot &candidate = slots_[at];
-    if (candidate.oldest == nullptr) return &candidate;
-    if (candidate.hash == hash && std::string_view(candidate.key, candidate.length) == name) {
-      return &candidate;
-    }
-  }
-}
-
-void quv_section_index::grow() {
-  const std::span<slot> old = slots_;
-  slots_ = pool_.make_array<slot>(old.empty() ? first_capacity : old.size() * 2);
-  for (const slot &entry : old) {
-    if (entry.oldest != nullptr) *place({entry.key, entry.length}, entry.hash) = entry;
-  }
-}
-
-quv_section *quv_section_index::find(std::string_view name) const {
-  return slots_.empty() ? nullptr : place(name, quv_hash_string(name))->oldest;
-}
-
-quv_section *quv_section_index::add(std::string_view name, quv_section *section) {
-  const unsigned long hash = quv_hash_string(name);
-  slot *home = slots_.empty() ? nullptr : place(name, hash);
-  if (home != nullptr && home->oldest != nullptr) return home->oldest;
-  // Three quarters full at most, so that probes stay short and always meet an empty slot.
-  if ((used_ + 1) * 4 > slots_.size() * 3) {
-    grow();
-    home = place(name, hash);
-  }
-  *home = {name.data(), name.size(), hash, section};
-  ++used_;
-  return nullptr;
-}
-
 quv_section *quv_get_section_by_name(const quv *file, std::string_view name) {
-  return file->section_htab ? file->section_htab->find(name) : nullptr;
+  const section_hash_entry *entry = file->section_htab ? file->section_htab->lookup(name) : nullptr;
+  return entry != nullptr ? entry->oldest : nullptr;
 }
 
 const char *quv_get_unique_section_name(quv *file, std::string_view stem, int *count) {

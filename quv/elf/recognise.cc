@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 
 #include "quv/core/intl.h"
 #include "quv/core/io.h"
@@ -53,9 +52,10 @@ bool accepts_osabi(const quv *file) {
 
 /// Reads the file header and, if it is one for this vector, attaches the ELF data.
 bool read_file_header(quv *file, quv_format format) {
-  // Room for the largest header that a size record can name.
-  std::array<quv_byte, std::numeric_limits<decltype(elf_size_info::sizeof_ehdr)>::max()> buffer;
-  const mutable_byte_span record(buffer.data(), elf_sizes(file).sizeof_ehdr);
+  // Every vector's size record is one of the two classes' or a copy of one.
+  std::array<quv_byte, std::max(_quv_elf32_size_info.sizeof_ehdr, _quv_elf64_size_info.sizeof_ehdr)>
+      buffer;
+  const mutable_byte_span record = std::span(buffer).first(elf_sizes(file).sizeof_ehdr);
   if (!quv_read(file, record)) return quv_get_error() != quv_error_system_call && wrong_format();
 
   const elf_internal_ehdr header = elf_sizes(file).swap_ehdr_in(file, record);

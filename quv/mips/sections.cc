@@ -65,6 +65,12 @@ bool is_one_of(std::string_view name, std::initializer_list<std::string_view> na
   return std::ranges::find(names, name) != names.end();
 }
 
+/// A .reginfo holds one 32-bit register record and nothing else; a file's section of that type
+/// with any other size is refused when read and when written alike.
+bool holds_one_register_record(const elf_internal_shdr &header) {
+  return header.sh_size == MIPS_REGINFO32_SIZE;
+}
+
 size_t reginfo_size(const quv *file) {
   return mips_abi_64(file) ? MIPS_REGINFO64_SIZE : MIPS_REGINFO32_SIZE;
 }
@@ -89,23 +95,21 @@ std::optional<std::vector<size_t>> find_register_records(const quv *file, byte_s
   return records;
 }
 
-bool read_gp_value(quv *file, const elf_internal_shdr &header) {
-  // The one record of a .reginfo that has its proper size needs no buffer of its own.
-  if (header.sh_type == SHT_MIPS_REGINFO && header.sh_size == MIPS_REGINFO32_SIZE) {
-    std::array<quv_byte, MIPS_REGINFO32_SIZE> record;
-    if (!quv_file_holds(file, header.sh_offset, record.size()) ||
-        !quv_read_at(file, header.sh_offset, record)) {
-      return false;
-    }
-    elf_tdata(file)->gp = quv_mips_elf32_swap_reginfo_in(file, record).ri_gp_value;
-    return true;
+/// The register record of a .reginfo, which has been checked to hold exactly one.
+bool read_reginfo_gp_value(quv *file, const elf_internal_shdr &header) {
+  std::array<quv_byte, MIPS_REGINFO32_SIZE> record;
+  if (!quv_file_holds(file, header.sh_offset, record.size()) ||
+      !quv_read_at(file, header.sh_offset, record)) {
+    return false;
   }
+  elf_tdata(file)->gp = quv_mips_elf32_swap_reginfo_in(file, record).ri_gp_value;
+  return true;
+}
+
+/// The last register record among a section's options.
+bool read_options_gp_value(quv *file, const elf_internal_shdr &header) {
   const auto contents = quv_read_bytes(file, header.sh_offset, header.sh_size);
   if (!contents) return false;
-  if (header.sh_type == SHT_MIPS_REGINFO) {
-    elf_tdata(file)->gp = quv_mips_elf32_swap_reginfo_in(file, *contents).ri_gp_value;
-    return true;
-  }
   const auto records = find_register_records(file, *contents);
   if (!records) return false;
   const auto swap_in =
@@ -125,9 +129,15 @@ bool write_gp_value(quv *file, file_ptr record_end, size_t width) {
 
 bool write_gp_values(quv *file, const elf_internal_shdr &header) {
   if (header.sh_type == SHT_MIPS_REGINFO && header.sh_size != 0) {
-    quv_assert(header.sh_size == MIPS_REGINFO32_SIZE && header.contents == nullptr);
-    return header.sh_size < MIPS_REGINFO32_SIZE ||
-           write_gp_value(file, header.sh_offset + MIPS_REGINFO32_SIZE, sizeof(uint32_t));
+    if (!holds_one_register_record(header)) {
+      // Data added to the section, or a damaged input's .reginfo of another type placed beside a
+      // proper one, would make a file that nothing could read back.
+      _quv_error_handler(_("%B: don't know how to handle processor specific section `%s' [0x%8x]"),
+                         file, header.quv_section->name, header.sh_type);
+      return quv_fail(quv_error_bad_value);
+    }
+    quv_assert(header.contents == nullptr);
+    return write_gp_value(file, header.sh_offset + MIPS_REGINFO32_SIZE, sizeof(uint32_t));
   }
   if (header.sh_type != SHT_MIPS_OPTIONS) return true;
   const auto records = find_register_records(file, mips_data(header.quv_section).private_bytes);
@@ -175,9 +185,7 @@ void set_links(const quv *file, const quv_section *section) {
 }  // namespace
 
 bool _quv_mips_elf_mkobject(quv *file) {
-  // Built by its members' initialisers alone, as the generic ELF record is: every member has one,
-  // so clearing the record first would only do the work twice.
-  file->tdata = std::make_unique_for_overwrite<mips_elf_obj_tdata>();
+  file->tdata = std::make_unique<mips_elf_obj_tdata>();
   elf_tdata(file)->object_id = MIPS_ELF_TDATA;
   return true;
 }
@@ -195,13 +203,14 @@ bool _quv_mips_elf_section_from_shdr(quv *file, elf_internal_shdr &header, const
   const section_kind *named = kind_of_name(name);
   const bool is_mips_type = std::ranges::count(section_kinds, type, &section_kind::type) != 0;
   if (is_mips_type && (named == nullptr || named->type != type)) return false;
-  if (type == SHT_MIPS_REGINFO && header.sh_size != MIPS_REGINFO32_SIZE) return false;
+  if (type == SHT_MIPS_REGINFO && !holds_one_register_record(header)) return false;
   if (!_quv_elf_make_section_from_shdr(file, header, name, index)) return false;
 
   flagword &flags = header.quv_section->flags;
   if (type == SHT_MIPS_DEBUG) flags |= SEC_DEBUGGING;
   if (type == SHT_MIPS_REGINFO) flags |= SEC_LINK_ONCE | SEC_LINK_DUPLICATES_SAME_SIZE;
-  return (type != SHT_MIPS_REGINFO && type != SHT_MIPS_OPTIONS) || read_gp_value(file, header);
+  if (type == SHT_MIPS_REGINFO) return read_reginfo_gp_value(file, header);
+  return type != SHT_MIPS_OPTIONS || read_options_gp_value(file, header);
 }
 
 bool _quv_mips_elf_fake_sections(quv *file, elf_internal_shdr &header, quv_section *section) {
