@@ -29,6 +29,22 @@ bool is_gp_relative(unsigned type) {
          type == R_MIPS_LITERAL;
 }
 
+/// The type of a relocation record of the class.
+template <bool Is64>
+unsigned type_of(quv_vma info) {
+  return Is64 ? elf64_r_type(info) : elf32_r_type(info);
+}
+
+/// Whether the relocation after `position` takes the result of the one there as its addend. Asked
+/// of nearly every relocation by the plain walk, where left out of line it costs more than the
+/// test.
+template <bool Is64>
+inline bool continues(std::span<const elf_internal_rela> relocs, size_t position) {
+  const size_t next = position + 1;
+  return next < relocs.size() && relocs[next].r_offset == relocs[position].r_offset &&
+         !mips_is_marker(type_of<Is64>(relocs[next].r_info));
+}
+
 /// The part of an addend that a REL relocation's field holds.
 quv_vma field_part(const reloc_howto_struct &howto, quv_vma addend) {
   if (mips_is_hi16(howto.type) || mips_is_got16(howto.type)) return mips_elf_high(addend);
@@ -87,14 +103,11 @@ private:
   const reloc_howto_struct &howto() const { return *reloc_.howto; }
   const char *symbol_name() const { return mips_relocation_symbol_name(file_, reloc_); }
 
-  /// Whether the next relocation takes the result of the one at `position` as its addend.
-  bool is_continued(size_t position) const {
-    const size_t next = position + 1;
-    return next < relocs_.size() &&
-           input_.relocs[next].r_offset == input_.relocs[position].r_offset &&
-           !mips_is_marker(relocs_.type(next));
+  /// Whether the next relocation takes the result of the one at hand as its addend.
+  bool is_continued() const {
+    return relocs_.is_64() ? continues<true>(input_.relocs, position_)
+                           : continues<false>(input_.relocs, position_);
   }
-  bool is_continued() const { return is_continued(position_); }
 
   /// In the input's byte order and class, each known once for the section.
   size_t relocate_plainly(size_t position) {
@@ -114,7 +127,7 @@ private:
   bool find_field();
   void discard();
   void read_addend();
-  void adjust_kept_addend() const;
+  void adjust_kept_addend();
   bool resolve();
   bool report_overflow() const;
   bool apply(const mips_calculation &result);
@@ -154,8 +167,8 @@ private:
     mips_howto_cache howtos;
     mips_section_context context;
   };
-  mutable std::optional<general_tools> general_;
-  general_tools &general() const {
+  std::optional<general_tools> general_;
+  general_tools &general() {
     if (!general_) {
       general_.emplace(
           general_tools{.howtos = mips_howto_cache(file_),
@@ -211,7 +224,6 @@ size_t section_relocator::relocate_plainly(size_t position) {
     plain_symbol_ = target_at_hand;
     return position;
   };
-  const auto type_of = [](quv_vma info) { return Is64 ? elf64_r_type(info) : elf32_r_type(info); };
 
   size_t slot = Is64 ? position % relocs_per_record : 0;
   // The relocations of each relocation section are of one form.
@@ -222,7 +234,7 @@ size_t section_relocator::relocate_plainly(size_t position) {
   const size_t end = in_first ? first_table_size : relocs.size();
   for (; position < end; ++position) {
     const elf_internal_rela &rec = relocs[position];
-    const unsigned type = type_of(rec.r_info);
+    const unsigned type = type_of<Is64>(rec.r_info);
     size_t index = Is64 ? elf64_r_sym(rec.r_info) : elf32_r_sym(rec.r_info);
     if (Is64) {
       if (slot != 0) index = STN_UNDEF;
@@ -246,11 +258,7 @@ size_t section_relocator::relocate_plainly(size_t position) {
     // one's.
     if (type == R_MIPS_32 && !symbol.needs_static_resolution && is_allocated) return done();
     if (type == R_MIPS_26 && symbol.made_local) return done();
-    const size_t next = position + 1;
-    if (next < relocs.size() && relocs[next].r_offset == rec.r_offset &&
-        !mips_is_marker(type_of(relocs[next].r_info))) {
-      return done();
-    }
+    if (continues<Is64>(relocs, position)) return done();
     if (!range_fits(rec.r_offset, word_size, section_contents.size())) return done();
 
     quv_byte *field = section_contents.data() + rec.r_offset;
@@ -430,7 +438,7 @@ void section_relocator::read_addend() {
 
 /// Makes the addend of a relocation against a local symbol right for the output. For a REL record
 /// it becomes the amount by which the field must change.
-void section_relocator::adjust_kept_addend() const {
+void section_relocator::adjust_kept_addend() {
   if (reloc_.global != nullptr || !relocs_.starts_record(position_)) return;
   if (is_gp_relative(howto().type))
     record().r_addend += general().context.gp0 - elf_tdata(info_.output_quv)->gp;
