@@ -121,6 +121,8 @@ private:
   }
   template <byte_order Order, bool Is64>
   size_t relocate_plainly(size_t position);
+  template <byte_order Order, bool Is64>
+  size_t relocate_plain_table(size_t position, size_t end);
   plain_target find_plain_target(size_t index) const;
   bool relocate();
   bool find_symbol();
@@ -207,31 +209,37 @@ private:
 /// one (or the count); that one is left unchanged for the general way, reports included.
 template <byte_order Order, bool Is64>
 size_t section_relocator::relocate_plainly(size_t position) {
-  // Only an ELF64 record holds more than one relocation, and only its first has a symbol.
-  const size_t relocs_per_record = relocs_.relocs_per_record();
-  if (!Is64 && relocs_per_record != 1) return position;
+  // Only an ELF64 record holds more than one relocation.
+  if (!Is64 && relocs_.relocs_per_record() != 1) return position;
+  if (!plain_howtos_) plain_howtos_.emplace();
+  // The relocations of each relocation section are of one form, so each table is walked apart.
+  const size_t count = input_.relocs.size();
+  for (const size_t table_end : {std::min(relocs_.first_table_size(), count), count}) {
+    if (position < table_end) position = relocate_plain_table<Order, Is64>(position, table_end);
+    if (position < table_end) break;
+  }
+  return position;
+}
+
+/// The plain walk over the relocations from `position` to `end`, all of one table. Kept out of
+/// line: merged into the general way's loop, the walk loses registers that it needs for every
+/// relocation.
+template <byte_order Order, bool Is64>
+[[gnu::noinline]] size_t section_relocator::relocate_plain_table(size_t position, size_t end) {
   // What the walk needs is copied out of the members first: a write to a field could otherwise be
   // taken to change any of them.
+  const size_t relocs_per_record = relocs_.relocs_per_record();
   const std::span<const elf_internal_rela> relocs = input_.relocs;
   const mutable_byte_span section_contents = input_.contents;
-  const size_t first_table_size = std::min(relocs_.first_table_size(), relocs.size());
   const bool is_allocated = (section_->flags & SEC_ALLOC) != 0;
   const quv_vma address = address_;
   size_t index_at_hand = plain_index_;
   plain_target target_at_hand = plain_symbol_;
-  const auto done = [&] {
-    plain_index_ = index_at_hand;
-    plain_symbol_ = target_at_hand;
-    return position;
-  };
 
+  // Only the first relocation of an ELF64 record has a symbol.
   size_t slot = Is64 ? position % relocs_per_record : 0;
-  // The relocations of each relocation section are of one form.
-  const bool in_first = position < first_table_size;
   const bool is_rel = relocs_.is_rel(position);
-  if (!plain_howtos_) plain_howtos_.emplace();
   plain_howto *const howtos = (*plain_howtos_)[is_rel].data();
-  const size_t end = in_first ? first_table_size : relocs.size();
   for (; position < end; ++position) {
     const elf_internal_rela &rec = relocs[position];
     const unsigned type = type_of<Is64>(rec.r_info);
@@ -244,22 +252,22 @@ size_t section_relocator::relocate_plainly(size_t position) {
     if (howto.is != plain_howto::kind::plain && !is_plain_howto(howto, type, is_rel)) {
       // The general way does nothing for an empty relocation either.
       if (type == R_MIPS_NONE && index == STN_UNDEF) continue;
-      return done();
+      break;
     }
     // `STN_UNDEF` is never at hand, so it is always looked up, and found wanting.
     if (index != index_at_hand) {
       const plain_target found = find_plain_target(index);
-      if (found.symbol == nullptr) return done();
+      if (found.symbol == nullptr) break;
       index_at_hand = index;
       target_at_hand = found;
     }
     const mips_elf_link_hash_entry &symbol = *target_at_hand.symbol;
     // A word can be left to the loader, and a jump to a symbol made local is worked out as a local
     // one's.
-    if (type == R_MIPS_32 && !symbol.needs_static_resolution && is_allocated) return done();
-    if (type == R_MIPS_26 && symbol.made_local) return done();
-    if (continues<Is64>(relocs, position)) return done();
-    if (!range_fits(rec.r_offset, word_size, section_contents.size())) return done();
+    if (type == R_MIPS_32 && !symbol.needs_static_resolution && is_allocated) break;
+    if (type == R_MIPS_26 && symbol.made_local) break;
+    if (continues<Is64>(relocs, position)) break;
+    if (!range_fits(rec.r_offset, word_size, section_contents.size())) break;
 
     quv_byte *field = section_contents.data() + rec.r_offset;
     // No MIPS16 field is plain, so none needs unshuffling.
@@ -277,14 +285,15 @@ size_t section_relocator::relocate_plainly(size_t position) {
       // extended.
       constexpr unsigned address_bits = Is64 ? 64 : 32;
       if (sign_extend(destination ^ delay_slot, address_bits) >> mips_jump_region_bits != 0) {
-        return done();
+        break;
       }
       value = destination >> 2;
     }
     store<uint32_t>(field, (contents & ~howto.dst_mask) | (value & howto.dst_mask), Order);
   }
-  done();
-  return in_first && position < relocs.size() ? relocate_plainly<Order, Is64>(position) : position;
+  plain_index_ = index_at_hand;
+  plain_symbol_ = target_at_hand;
+  return position;
 }
 
 /// Whether the type's relocations of a form can be plain, its howto's row filled if the type has
