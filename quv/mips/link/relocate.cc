@@ -298,8 +298,7 @@ template <byte_order Order, bool Is64>
 
 /// Whether the type's relocations of a form can be plain, its howto's row filled if the type has
 /// not been met before. The plain types' howtos are the same for every relocation of a form.
-[[gnu::noinline]] bool section_relocator::is_plain_howto(plain_howto &row, unsigned type,
-                                                         bool is_rel) const {
+bool section_relocator::is_plain_howto(plain_howto &row, unsigned type, bool is_rel) const {
   static_assert(R_MIPS_32 < plain_type_limit && R_MIPS_26 < plain_type_limit &&
                 R_MIPS_HI16 < plain_type_limit && R_MIPS_LO16 < plain_type_limit);
   if (row.is == plain_howto::kind::unseen) {
