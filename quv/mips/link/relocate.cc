@@ -29,6 +29,22 @@ bool is_gp_relative(unsigned type) {
          type == R_MIPS_LITERAL;
 }
 
+/// The type of a relocation record of the class.
+template <bool Is64>
+unsigned type_of(quv_vma info) {
+  return Is64 ? elf64_r_type(info) : elf32_r_type(info);
+}
+
+/// Whether the relocation after `position` takes the result of the one there as its addend. Asked
+/// of nearly every relocation by the plain walk, where left out of line it costs more than the
+/// test.
+template <bool Is64>
+inline bool continues(std::span<const elf_internal_rela> relocs, size_t position) {
+  const size_t next = position + 1;
+  return next < relocs.size() && relocs[next].r_offset == relocs[position].r_offset &&
+         !mips_is_marker(type_of<Is64>(relocs[next].r_info));
+}
+
 /// The part of an addend that a REL relocation's field holds.
 quv_vma field_part(const reloc_howto_struct &howto, quv_vma addend) {
   if (mips_is_hi16(howto.type) || mips_is_got16(howto.type)) return mips_elf_high(addend);
@@ -87,14 +103,11 @@ private:
   const reloc_howto_struct &howto() const { return *reloc_.howto; }
   const char *symbol_name() const { return mips_relocation_symbol_name(file_, reloc_); }
 
-  /// Whether the next relocation takes the result of the one at `position` as its addend.
-  bool is_continued(size_t position) const {
-    const size_t next = position + 1;
-    return next < relocs_.size() &&
-           input_.relocs[next].r_offset == input_.relocs[position].r_offset &&
-           !mips_is_marker(relocs_.type(next));
+  /// Whether the next relocation takes the result of the one at hand as its addend.
+  bool is_continued() const {
+    return relocs_.is_64() ? continues<true>(input_.relocs, position_)
+                           : continues<false>(input_.relocs, position_);
   }
-  bool is_continued() const { return is_continued(position_); }
 
   /// In the input's byte order and class, each known once for the section.
   size_t relocate_plainly(size_t position) {
@@ -108,13 +121,15 @@ private:
   }
   template <byte_order Order, bool Is64>
   size_t relocate_plainly(size_t position);
+  template <byte_order Order, bool Is64>
+  size_t relocate_plain_table(size_t position, size_t end);
   plain_target find_plain_target(size_t index) const;
   bool relocate();
   bool find_symbol();
   bool find_field();
   void discard();
   void read_addend();
-  void adjust_kept_addend() const;
+  void adjust_kept_addend();
   bool resolve();
   bool report_overflow() const;
   bool apply(const mips_calculation &result);
@@ -154,8 +169,8 @@ private:
     mips_howto_cache howtos;
     mips_section_context context;
   };
-  mutable std::optional<general_tools> general_;
-  general_tools &general() const {
+  std::optional<general_tools> general_;
+  general_tools &general() {
     if (!general_) {
       general_.emplace(
           general_tools{.howtos = mips_howto_cache(file_),
@@ -194,35 +209,40 @@ private:
 /// one (or the count); that one is left unchanged for the general way, reports included.
 template <byte_order Order, bool Is64>
 size_t section_relocator::relocate_plainly(size_t position) {
-  // Only an ELF64 record holds more than one relocation, and only its first has a symbol.
-  const size_t relocs_per_record = relocs_.relocs_per_record();
-  if (!Is64 && relocs_per_record != 1) return position;
+  // Only an ELF64 record holds more than one relocation.
+  if (!Is64 && relocs_.relocs_per_record() != 1) return position;
+  if (!plain_howtos_) plain_howtos_.emplace();
+  // The relocations of each relocation section are of one form, so each table is walked apart.
+  const size_t count = input_.relocs.size();
+  for (const size_t table_end : {std::min(relocs_.first_table_size(), count), count}) {
+    if (position < table_end) position = relocate_plain_table<Order, Is64>(position, table_end);
+    if (position < table_end) break;
+  }
+  return position;
+}
+
+/// The plain walk over the relocations from `position` to `end`, all of one table. Kept out of
+/// line: merged into the general way's loop, the walk loses registers that it needs for every
+/// relocation.
+template <byte_order Order, bool Is64>
+[[gnu::noinline]] size_t section_relocator::relocate_plain_table(size_t position, size_t end) {
   // What the walk needs is copied out of the members first: a write to a field could otherwise be
   // taken to change any of them.
+  const size_t relocs_per_record = relocs_.relocs_per_record();
   const std::span<const elf_internal_rela> relocs = input_.relocs;
   const mutable_byte_span section_contents = input_.contents;
-  const size_t first_table_size = std::min(relocs_.first_table_size(), relocs.size());
   const bool is_allocated = (section_->flags & SEC_ALLOC) != 0;
   const quv_vma address = address_;
   size_t index_at_hand = plain_index_;
   plain_target target_at_hand = plain_symbol_;
-  const auto done = [&] {
-    plain_index_ = index_at_hand;
-    plain_symbol_ = target_at_hand;
-    return position;
-  };
-  const auto type_of = [](quv_vma info) { return Is64 ? elf64_r_type(info) : elf32_r_type(info); };
 
+  // Only the first relocation of an ELF64 record has a symbol.
   size_t slot = Is64 ? position % relocs_per_record : 0;
-  // The relocations of each relocation section are of one form.
-  const bool in_first = position < first_table_size;
   const bool is_rel = relocs_.is_rel(position);
-  if (!plain_howtos_) plain_howtos_.emplace();
   plain_howto *const howtos = (*plain_howtos_)[is_rel].data();
-  const size_t end = in_first ? first_table_size : relocs.size();
   for (; position < end; ++position) {
     const elf_internal_rela &rec = relocs[position];
-    const unsigned type = type_of(rec.r_info);
+    const unsigned type = type_of<Is64>(rec.r_info);
     size_t index = Is64 ? elf64_r_sym(rec.r_info) : elf32_r_sym(rec.r_info);
     if (Is64) {
       if (slot != 0) index = STN_UNDEF;
@@ -232,26 +252,22 @@ size_t section_relocator::relocate_plainly(size_t position) {
     if (howto.is != plain_howto::kind::plain && !is_plain_howto(howto, type, is_rel)) {
       // The general way does nothing for an empty relocation either.
       if (type == R_MIPS_NONE && index == STN_UNDEF) continue;
-      return done();
+      break;
     }
     // `STN_UNDEF` is never at hand, so it is always looked up, and found wanting.
     if (index != index_at_hand) {
       const plain_target found = find_plain_target(index);
-      if (found.symbol == nullptr) return done();
+      if (found.symbol == nullptr) break;
       index_at_hand = index;
       target_at_hand = found;
     }
     const mips_elf_link_hash_entry &symbol = *target_at_hand.symbol;
     // A word can be left to the loader, and a jump to a symbol made local is worked out as a local
     // one's.
-    if (type == R_MIPS_32 && !symbol.needs_static_resolution && is_allocated) return done();
-    if (type == R_MIPS_26 && symbol.made_local) return done();
-    const size_t next = position + 1;
-    if (next < relocs.size() && relocs[next].r_offset == rec.r_offset &&
-        !mips_is_marker(type_of(relocs[next].r_info))) {
-      return done();
-    }
-    if (!range_fits(rec.r_offset, word_size, section_contents.size())) return done();
+    if (type == R_MIPS_32 && !symbol.needs_static_resolution && is_allocated) break;
+    if (type == R_MIPS_26 && symbol.made_local) break;
+    if (continues<Is64>(relocs, position)) break;
+    if (!range_fits(rec.r_offset, word_size, section_contents.size())) break;
 
     quv_byte *field = section_contents.data() + rec.r_offset;
     // No MIPS16 field is plain, so none needs unshuffling.
@@ -269,20 +285,20 @@ size_t section_relocator::relocate_plainly(size_t position) {
       // extended.
       constexpr unsigned address_bits = Is64 ? 64 : 32;
       if (sign_extend(destination ^ delay_slot, address_bits) >> mips_jump_region_bits != 0) {
-        return done();
+        break;
       }
       value = destination >> 2;
     }
     store<uint32_t>(field, (contents & ~howto.dst_mask) | (value & howto.dst_mask), Order);
   }
-  done();
-  return in_first && position < relocs.size() ? relocate_plainly<Order, Is64>(position) : position;
+  plain_index_ = index_at_hand;
+  plain_symbol_ = target_at_hand;
+  return position;
 }
 
 /// Whether the type's relocations of a form can be plain, its howto's row filled if the type has
 /// not been met before. The plain types' howtos are the same for every relocation of a form.
-[[gnu::noinline]] bool section_relocator::is_plain_howto(plain_howto &row, unsigned type,
-                                                         bool is_rel) const {
+bool section_relocator::is_plain_howto(plain_howto &row, unsigned type, bool is_rel) const {
   static_assert(R_MIPS_32 < plain_type_limit && R_MIPS_26 < plain_type_limit &&
                 R_MIPS_HI16 < plain_type_limit && R_MIPS_LO16 < plain_type_limit);
   if (row.is == plain_howto::kind::unseen) {
@@ -430,7 +446,7 @@ void section_relocator::read_addend() {
 
 /// Makes the addend of a relocation against a local symbol right for the output. For a REL record
 /// it becomes the amount by which the field must change.
-void section_relocator::adjust_kept_addend() const {
+void section_relocator::adjust_kept_addend() {
   if (reloc_.global != nullptr || !relocs_.starts_record(position_)) return;
   if (is_gp_relative(howto().type))
     record().r_addend += general().context.gp0 - elf_tdata(info_.output_quv)->gp;

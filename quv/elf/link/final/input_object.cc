@@ -173,13 +173,15 @@ private:
     return preparation::settled;
   }
 
+  /// Out of line: a symbol given by an expression is rare, and its evaluation would otherwise
+  /// crowd the preparation of every other symbol.
   [[gnu::noinline]] std::optional<quv_vma> evaluate(const char *expression, unsigned type,
                                                     const elf_internal_rela &reloc) {
     return eval_symbol(expression, state_, locals_, quv_output_address(section_) + reloc.r_offset,
                        type == STT_SRELC);
   }
 
-  [[gnu::noinline]] void handle_discarded(quv_section *&home, const char *name) {
+  void handle_discarded(quv_section *&home, const char *name) {
     if (action() & ACTION_COMPLAIN) {
       info_.callbacks->einfo(
           _("%X`%s' referenced in section `%A' of %B: defined in discarded section `%A' of %B\n"),
