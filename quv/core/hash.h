@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "pallum/objalloc.h"
-#include "pallum/zeroed_allocator.h"
+#include "pallum/zeroed_buffer.h"
 #include "quv/core/types.h"
 
 struct quv_hash_entry {
@@ -77,7 +77,7 @@ struct quv_hash_table {
   }
 
   objalloc memory;
-  zeroed_vector<quv_hash_entry *> table;  ///< The buckets.
+  zeroed_buffer<quv_hash_entry *> table;  ///< The buckets.
   unsigned count = 0;
   bool frozen = false;
 

@@ -14,8 +14,7 @@ quv_size_type quv_strtab_hash::add(std::string_view text, bool share) {
 
 quv_size_type quv_strtab_hash::add_hashed(std::string_view text, size_t hash) {
   quv_assert(!has_unindexed());
-  if (used_slots_ * 2 >= slots_.size()) [[unlikely]]
-    grow();
+  if (used_slots_ * 2 >= slots_.size()) grow();
   slot *const slots = slots_.data();
   const size_t mask = slots_.size() - 1;
   size_t index = hash & mask;
@@ -28,7 +27,7 @@ quv_size_type quv_strtab_hash::add_hashed(std::string_view text, size_t hash) {
     }
   }
   // The slot is filled first, so that copying the string is the last thing done.
-  slots[index] = {hash, size_ + prefix_bytes() + text.size() + 1, text.size()};
+  slots[index] = {hash, bytes_.size() + prefix_bytes() + text.size() + 1, text.size()};
   ++used_slots_;
   return append(text);
 }
@@ -36,7 +35,7 @@ quv_size_type quv_strtab_hash::add_hashed(std::string_view text, size_t hash) {
 void quv_strtab_hash::index_distinct(function_ref<size_t(std::string_view)> hash) {
   if (!has_unindexed()) return;
   const char *const bytes = bytes_.data();
-  for (size_t start = first_unindexed_ + prefix_bytes(); start < size_;) {
+  for (size_t start = first_unindexed_ + prefix_bytes(); start < bytes_.size();) {
     const std::string_view text(bytes + start);
     if (used_slots_ * 2 >= slots_.size()) grow();
     const size_t end = start + text.size() + 1;
@@ -60,18 +59,11 @@ void quv_strtab_hash::reserve(size_t count) {
   while (slot_count <= 2 * count) slot_count *= 2;
   if (slot_count > slots_.size()) resize(slot_count);
   const size_t room = count * (usual_string_size + (xcoff_ ? length_prefix_size : 0));
-  if (room > bytes_.size()) reallocate(room);
-}
-
-void quv_strtab_hash::reallocate(size_t capacity) {
-  // Only the bytes in use are copied; the rest of the room is fresh.
-  zeroed_vector<char> larger(capacity);
-  std::copy_n(bytes_.begin(), size_, larger.begin());
-  bytes_ = std::move(larger);
+  bytes_.reserve(room);
 }
 
 void quv_strtab_hash::resize(size_t slot_count) {
-  zeroed_vector<slot> larger(slot_count);
+  zeroed_buffer<slot> larger(slot_count);
   const size_t mask = slot_count - 1;
   for (const slot &known : slots_) {
     if (known.end == 0) continue;
@@ -83,7 +75,7 @@ void quv_strtab_hash::resize(size_t slot_count) {
 }
 
 bool quv_strtab_hash::emit(quv *file) const {
-  const std::string_view text(bytes_.data(), size_);
+  const std::string_view text(bytes_.data(), bytes_.size());
   if (!xcoff_) return quv_write(file, text);
 
   // The lengths wait until now because only the handle knows their byte order.

@@ -1,6 +1,7 @@
 #include "pallum/hashtab.h"
 #include "pallum/objalloc.h"
 #include "pallum/splay_tree.h"
+#include "pallum/zeroed_buffer.h"
 
 #include <gmock/gmock.h>
 #include <map>
@@ -104,6 +105,36 @@ TEST(objalloc, releasing_to_a_mark_destroys_what_came_later) {
     EXPECT_STREQ(kept, "kept");
   }
   EXPECT_EQ(token.use_count(), 1);
+}
+
+TEST(zeroed_buffer, grows_keeping_its_records_and_adding_zeros) {
+  zeroed_buffer<uint32_t> buffer;
+  EXPECT_TRUE(buffer.empty());
+  // Each record is written as soon as it is added, so a stale or uncleared byte shows.
+  for (uint32_t count = 1; count <= 40; ++count) {
+    const std::span<uint32_t> added = buffer.extend(count);
+    ASSERT_EQ(added.data(), buffer.data() + buffer.size() - count);
+    EXPECT_TRUE(std::ranges::all_of(added, [](uint32_t value) { return value == 0; }));
+    std::ranges::fill(added, ~uint32_t{0} - count);
+  }
+  ASSERT_EQ(buffer.size(), 40u * 41 / 2);
+  EXPECT_GE(buffer.capacity(), buffer.size());
+  size_t position = 0;
+  for (uint32_t count = 1; count <= 40; ++count) {
+    for (uint32_t i = 0; i < count; ++i) ASSERT_EQ(buffer[position++], ~uint32_t{0} - count);
+  }
+
+  buffer.reserve(10000);
+  EXPECT_EQ(buffer.capacity(), 10000u);
+  EXPECT_EQ(buffer[buffer.size() - 1], ~uint32_t{0} - 40);
+  EXPECT_EQ(buffer.extend(1)[0], 0u);
+
+  zeroed_buffer<uint32_t> moved = std::move(buffer);
+  EXPECT_EQ(moved.size(), 40u * 41 / 2 + 1);
+  buffer = zeroed_buffer<uint32_t>(3);
+  EXPECT_THAT(buffer, testing::ElementsAre(0, 0, 0));
+  buffer.assign(2, 7);
+  EXPECT_THAT(buffer, testing::ElementsAre(7, 7));
 }
 
 }  // namespace

@@ -27,8 +27,7 @@ std::vector<size_t> dropped_records(size_t record_count, elf_reloc_cookie &cooki
     const quv_vma offset = i * MIPS_PDR_SIZE;
     while (position < relocs.size() && relocs[position].r_offset < offset) ++position;
     if (position == relocs.size() || relocs[position].r_offset != offset) continue;
-    if (cookie.names_deleted_symbol(relocs[position])) [[unlikely]]
-      dropped.push_back(i);
+    if (cookie.names_deleted_symbol(relocs[position])) dropped.push_back(i);
   }
   cookie.position = position;
   return dropped;

@@ -26,43 +26,48 @@ public:
     entry_ = entry;
     sym_ = {};
     section_ = &quv_und_section;
-    if (is_plain_definition()) return write_plain_definition();
-    if (!check_reference_from_library() || !check_local_is_not_imported()) return false;
-    const bool stripped = is_stripped();
-    if (stripped && !entry_->has_dynamic_index() && entry_->symbol_type != STT_GNU_IFUNC &&
-        !entry_->made_local) {
-      return true;
-    }
-    if (!describe()) return false;
-    if (needs_finishing() && backend_.finish_dynamic_symbol != nullptr &&
-        !backend_.finish_dynamic_symbol(output_, info_, entry_, sym_)) {
-      return false;
-    }
-    if (sym_.st_shndx == SHN_UNDEF) describe_as_import();
-    if (!check_invisible_is_defined()) return false;
-    if (entry_->has_dynamic_index() && table_.dynamic_sections_made && !write_dynamic())
-      return false;
-    return stripped || ((section_->flags & SEC_EXCLUDE) && !is_wanted()) || write();
+    return is_plain_definition() ? take_steps<false>() : take_steps<true>();
   }
 
 private:
-  bool is_wanted() const { return entry_->output_index == elf_index_wanted; }
-
-  /// Most symbols of a static link: defined by a regular input, neither made local nor wanted by
-  /// a relocation, nor an indirect function, and not in a discarded section.
-  bool is_plain_definition() const {
-    return is_static_link_ && entry_->is_defined() && entry_->defined_regular &&
-           !entry_->made_local && !is_wanted() && entry_->symbol_type != STT_GNU_IFUNC &&
-           !(info_.strip_discarded && quv_is_discarded_section(entry_->def.section));
+  /// Writes the symbol. The steps that only the `general` way takes do nothing for a plain
+  /// definition, and are left out of the copy made for it.
+  template <bool general>
+  bool take_steps() {
+    if (general && (!check_reference_from_library() || !check_local_is_not_imported())) {
+      return false;
+    }
+    const bool stripped = general && is_stripped();
+    if (stripped && !is_kept_when_stripped()) return true;
+    if (!describe()) return false;
+    if (general && !finish()) return false;
+    if (sym_.st_shndx == SHN_UNDEF) describe_as_import();
+    if (general && (!check_invisible_is_defined() || !write_dynamic())) return false;
+    return stripped || ((section_->flags & SEC_EXCLUDE) && !is_wanted()) || write();
   }
 
-  /// What `run` does for a plain definition. Being defined, by a regular input, and not made local,
-  /// it passes every check and is not stripped; and with no dynamic sections it needs no finishing
-  /// and no dynamic entry.
-  bool write_plain_definition() {
-    if (!describe()) return false;
-    if (sym_.st_shndx == SHN_UNDEF) describe_as_import();
-    return (section_->flags & SEC_EXCLUDE) || write();
+  bool is_wanted() const { return entry_->output_index == elf_index_wanted; }
+
+  bool is_indirect_function() const { return entry_->symbol_type == STT_GNU_IFUNC; }
+
+  bool is_stripped_as_discarded() const {
+    return info_.strip_discarded && entry_->is_defined() &&
+           quv_is_discarded_section(entry_->def.section);
+  }
+
+  /// Most symbols of a static link: defined by a regular input, neither made local nor wanted by
+  /// a relocation, nor an indirect function, and not in a discarded section. Such a symbol passes
+  /// every check, is not stripped, and with no dynamic sections needs no finishing and no dynamic
+  /// entry, so every step that `take_steps` takes only on the general way does nothing for it.
+  bool is_plain_definition() const {
+    return is_static_link_ && entry_->is_defined() && entry_->defined_regular &&
+           !entry_->made_local && !is_wanted() && !is_indirect_function() &&
+           !is_stripped_as_discarded();
+  }
+
+  /// Whether a stripped symbol still needs describing, for its dynamic entry or its finishing.
+  bool is_kept_when_stripped() const {
+    return entry_->has_dynamic_index() || is_indirect_function() || entry_->made_local;
   }
 
   /// Undefined symbols of regular objects are reported where they are relocated, and those of
@@ -114,8 +119,7 @@ private:
                                    !entry_->defined_regular && !entry_->referenced_regular;
     return only_in_libraries ||
            (strips_by_name_ && quv_link_strips_symbol(info_, entry_->string)) ||
-           (info_.strip_discarded && entry_->is_defined() &&
-            quv_is_discarded_section(entry_->def.section));
+           is_stripped_as_discarded();
   }
 
   unsigned binding() const {
@@ -126,7 +130,8 @@ private:
     return weak ? STB_WEAK : STB_GLOBAL;
   }
 
-  // Inlined into both ways through `run`, since nearly every symbol is described.
+  // Inlined into both copies of `take_steps`, since nearly every symbol is described (some
+  // 360,000 instructions on a link of 20,000 symbols).
   [[gnu::always_inline]] bool describe() {
     sym_.st_size = entry_->symbol_size;
     sym_.st_info = elf_st_info(binding(), entry_->symbol_type);
@@ -158,8 +163,14 @@ private:
     return section_index_;
   }
 
+  /// Lets the back end finish a symbol with a dynamic entry or an indirect function.
+  bool finish() {
+    return !needs_finishing() || backend_.finish_dynamic_symbol == nullptr ||
+           backend_.finish_dynamic_symbol(output_, info_, entry_, sym_);
+  }
+
   bool needs_finishing() const {
-    if (entry_->symbol_type == STT_GNU_IFUNC && entry_->defined_regular && !info_.relocatable) {
+    if (is_indirect_function() && entry_->defined_regular && !info_.relocatable) {
       return true;
     }
     if (!table_.dynamic_sections_made) return false;
@@ -179,7 +190,9 @@ private:
     if (entry_->defined_dynamic && !entry_->defined_regular) sym_.st_size = 0;
   }
 
+  /// Writes the symbol's entries in .dynsym, .hash and .gnu.version, if it has them.
   bool write_dynamic() {
+    if (!entry_->has_dynamic_index() || !table_.dynamic_sections_made) return true;
     const size_t index = entry_->dynamic_index;
     sym_.st_name = entry_->dynstr_offset;
     if (!elf_store_dynamic_symbol(output_, state_.dynsym_section, index, sym_)) return false;

@@ -1,6 +1,5 @@
 // The output's symbol table, and the symbols in it that are no link symbols.
 
-#include <algorithm>
 #include <cstring>
 
 #include "quv/core/io.h"
@@ -9,22 +8,6 @@
 #include "quv/elf/segments.h"
 
 namespace {
-
-/// Doubles a buffer that is full, keeping its first `used` bytes. It is made anew and what is
-/// used copied, since a vector that grows itself copies its bytes one by one.
-[[gnu::cold]] void make_room(zeroed_vector<quv_byte> &bytes, size_t used, size_t size) {
-  zeroed_vector<quv_byte> larger(std::max(2 * bytes.size(), size));
-  std::copy_n(bytes.begin(), used, larger.begin());
-  bytes = std::move(larger);
-}
-
-/// The `size` bytes after the `used` ones, which are then used too.
-mutable_byte_span take(zeroed_vector<quv_byte> &bytes, size_t &used, size_t size) {
-  if (bytes.size() - used < size) make_room(bytes, used, used + size);
-  const mutable_byte_span room(bytes.data() + used, size);
-  used += size;
-  return room;
-}
 
 void place_table(quv *output, elf_internal_shdr &header, uint32_t type, quv_size_type size,
                  unsigned entry_size, unsigned alignment) {
@@ -79,16 +62,14 @@ elf_output_symbols::elf_output_symbols(quv *output, quv_link_info &info)
   names_.reserve(info.hash->count);
   names_.add_hashed("", quv_hash_string(""));
   // Beside them come the null symbol and one for each section.
-  records_ = zeroed_vector<quv_byte>((size_t{info.hash->count} + output->section_count + 1) *
-                                     sizes_.sizeof_sym);
+  records_.reserve((size_t{info.hash->count} + output->section_count + 1) * sizes_.sizeof_sym);
 }
 
 inline void elf_output_symbols::append_record(const elf_internal_sym &sym) {
-  const mutable_byte_span record = take(records_, records_size_, sizes_.sizeof_sym);
-  const mutable_byte_span extended_index =
-      elf_tdata(output_)->symtab_shndx_section != 0
-          ? take(extended_indexes_, extended_indexes_size_, SHNDX_ENTRY_SIZE)
-          : mutable_byte_span();
+  const mutable_byte_span record = records_.extend(sizes_.sizeof_sym);
+  const mutable_byte_span extended_index = elf_tdata(output_)->symtab_shndx_section != 0
+                                               ? extended_indexes_.extend(SHNDX_ENTRY_SIZE)
+                                               : mutable_byte_span();
   sizes_.swap_symbol_out(output_, sym, record, extended_index);
   ++output_->symcount;
 }
@@ -133,13 +114,13 @@ elf_symbol_output elf_output_symbols::add_link_symbol(elf_internal_sym &sym,
 
 bool elf_output_symbols::write() {
   elf_obj_tdata *data = elf_tdata(output_);
-  const byte_span records = byte_span(records_).first(records_size_);
+  const byte_span records(records_.data(), records_.size());
   place_table(output_, data->symtab_hdr, SHT_SYMTAB, records.size(), sizes_.sizeof_sym,
               1u << sizes_.log_file_align);
   if (data->symtab_shndx_section != 0) {
-    place_table(output_, data->symtab_shndx_hdr, SHT_SYMTAB_SHNDX, extended_indexes_size_,
-                SHNDX_ENTRY_SIZE, SHNDX_ENTRY_SIZE);
-    const byte_span indexes = byte_span(extended_indexes_).first(extended_indexes_size_);
+    const byte_span indexes(extended_indexes_.data(), extended_indexes_.size());
+    place_table(output_, data->symtab_shndx_hdr, SHT_SYMTAB_SHNDX, indexes.size(), SHNDX_ENTRY_SIZE,
+                SHNDX_ENTRY_SIZE);
     if (!quv_write_at(output_, data->symtab_shndx_hdr.sh_offset, indexes)) return false;
   }
   place_table(output_, data->strtab_hdr, SHT_STRTAB, names_.size(), 0, 1);
