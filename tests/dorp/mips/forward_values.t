@@ -84,3 +84,41 @@ A jump to an absolute address defined later goes there, as one to the number its
   $ printf 'j v\nnop\nj 0x1000\nnop\nv = 0x1000\n' | as -32 -o j.o && mnemonics j.o | sed -n '1p;3p'
   j 1000 <v>
   j 1000 <v>
+
+An absolute value defined later is applied when the file ends, and must then fit the field as
+a number written in place would: a signed immediate takes -0x8000 to 0xffff, an unsigned one
+0 to 0xffff. No relocation is left against the absolute symbol, in any ABI.
+
+  $ cat > late.s <<'END'
+  > 	addiu	$4, $5, v_32769
+  > 	addiu	$4, $5, v65535+1
+  > 	addiu	$4, $5, v_32768
+  > 	addiu	$4, $5, v65535
+  > 	ori	$4, $5, v65535
+  > 	ori	$4, $5, v_1
+  > v_32769 = -32769
+  > v_32768 = -32768
+  > v65535 = 65535
+  > v_1 = -1
+  > END
+  $ for abi in -32 -n32 -64; do as $abi late.s -o late.o; done
+  late.s: Assembler messages:
+  late.s:1: Error: expression out of range
+  late.s:2: Error: expression out of range
+  late.s:6: Error: expression out of range
+  late.s: Assembler messages:
+  late.s:1: Error: expression out of range
+  late.s:2: Error: expression out of range
+  late.s:6: Error: expression out of range
+  late.s: Assembler messages:
+  late.s:1: Error: expression out of range
+  late.s:2: Error: expression out of range
+  late.s:6: Error: expression out of range
+  [1]
+  $ sed -i '1,2d;6d' late.s
+  $ for abi in -32 -n32 -64; do
+  >   as $abi late.s -o late.o && section-bytes late.o .text && kodrim -r late.o | sed -n '/R_MIPS/p'
+  > done
+  24a48000 24a4ffff 34a4ffff 00000000
+  24a48000 24a4ffff 34a4ffff 00000000
+  24a48000 24a4ffff 34a4ffff 00000000
