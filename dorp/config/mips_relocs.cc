@@ -227,6 +227,19 @@ void apply_branch(fix *fixup, uint64_t &value, quv_section *section) {
   md_number_to_chars(bytes, word, 4);
 }
 
+/// Whether the fixup's value will be a number by the end, as a difference of two labels of one
+/// section is: it then fills its field alone, and pairing would change its offset.
+bool becomes_number(fix *fixup) {
+  const as_symbol *added = fixup->fx_add_symbol;
+  if (added == nullptr) return true;
+  if (mips_force_relocation(fixup)) return false;
+  const quv_section *section = S_GET_SEGMENT(added);
+  const as_symbol *subtracted = fixup->fx_subtract_symbol;
+  if (subtracted == nullptr) return section == absolute_section;
+  const quv_section *other = S_GET_SEGMENT(subtracted);
+  return other == section && (section_is_ordinary(section) || section == absolute_section);
+}
+
 /// A section's fixup chain, indexed so that each high part finds its partner without a walk of
 /// the whole chain: the low parts of each symbol in chain order, and each fixup's predecessor.
 struct pairing_index {
@@ -491,7 +504,9 @@ void mips_frob_file() {
     } else {
       AS_ASSERT(code == QUV_RELOC_HI16_S || code == QUV_RELOC_MIPS16_HI16_S);
     }
-    if (hi->fixp->fx_done || fixup_has_matching_lo_p(hi->fixp)) continue;
+    if (hi->fixp->fx_done || becomes_number(hi->fixp) || fixup_has_matching_lo_p(hi->fixp)) {
+      continue;
+    }
     pairing_index &index = indexes.try_emplace(hi->seg, hi->seg).first->second;
     fix *partner = index.partner_of(hi->fixp);
     if (!partner) continue;

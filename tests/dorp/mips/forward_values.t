@@ -19,6 +19,14 @@ and %lo is the low halfword taken as signed, whatever the value:
   $ as -32 lo.s -o lo.o && section-bytes lo.o .text
   3c071235 24e78008 00000000 00000000
 
+A high part of such a value is not paired with a low part as a relocation would be, since it
+needs none: each takes its own offset.
+
+  $ printf 'a: lui $2,%%hi(b-a+0x7ff0)\naddiu $2,$2,%%lo(b-a+0x8000)\nb:\n' > pair.s
+  $ printf 'lui $3,%%hi(v+0x7ff0)\naddiu $3,$3,%%lo(v+0x8000)\nv = 8\n' >> pair.s
+  $ as -32 pair.s -o pair.o && section-bytes pair.o .text
+  3c020000 24428008 3c030000 24638008
+
 Every operator, in each ABI that has it, gives the same answer both ways: the forward form's
 difference is 4 at the end, the backward form's at once. The operators that make no sense for
 a plain number refuse it both ways.
