@@ -877,8 +877,7 @@ void md_assemble(char *statement) {
     append_insn(insn, &imm_expr, imm_reloc);
     if (imm_field_letter && insn.fixp[0]) {
       // The end of the file may give the value; it must then fit as if written in place.
-      insn.fixp[0]->fx_tcbit2 = true;
-      insn.fixp[0]->fx_signed = imm_field_letter == 'j';
+      insn.fixp[0]->fx_tcfield = imm_field_letter;
     }
   } else if (offset_expr.X_op != as_operator::absent) {
     append_insn(insn, &offset_expr, offset_reloc);

@@ -148,11 +148,12 @@ void write_low_half(fix *fixup, uint64_t value) {
   md_number_to_chars(bytes, value & 0xffff, 2);
 }
 
-/// Whether a plain immediate operand's value fits its field as it would written in place: a
-/// signed field also takes the unsigned halfwords, an unsigned one no negative value.
+/// Whether a plain immediate operand's value fits its field as it would written in place. The
+/// fixup's back-end field holds the operand letter: 'j', signed, also takes the unsigned
+/// halfwords; 'i', unsigned, no negative value.
 bool fits_immediate_field(const fix *fixup, uint64_t value) {
   const int64_t number = static_cast<int64_t>(value);
-  return number >= (fixup->fx_signed ? -0x8000 : 0) && number <= 0xffff;
+  return number >= (fixup->fx_tcfield == 'j' ? -0x8000 : 0) && number <= 0xffff;
 }
 
 void apply_jump(fix *fixup, uint64_t value) {
@@ -387,7 +388,7 @@ int64_t md_pcrel_from(fix *fixup) {
 bool mips_force_relocation(fix *fixup) {
   if (generic_force_reloc(fixup)) return true;
   // A plain immediate operand takes the value of an absolute symbol, as a number in its place.
-  if (!abi_is_new(mips_abi) || fixup->fx_tcbit2 || !fixup->fx_add_symbol ||
+  if (!abi_is_new(mips_abi) || fixup->fx_tcfield != 0 || !fixup->fx_add_symbol ||
       S_GET_SEGMENT(fixup->fx_add_symbol) != absolute_section) {
     return false;
   }
@@ -445,7 +446,7 @@ void md_apply_fix(fix *fixup, uint64_t &value, quv_section *section) {
     // A low part is the value's low halfword, whatever the value; a plain immediate operand
     // is the whole value, and must fit.
     if (fixup->fx_done) {
-      if (fixup->fx_tcbit2 && !fits_immediate_field(fixup, value)) {
+      if (fixup->fx_tcfield != 0 && !fits_immediate_field(fixup, value)) {
         as_bad_where(fixup->fx_file, fixup->fx_line, _("expression out of range"));
       }
       write_low_half(fixup, value);
