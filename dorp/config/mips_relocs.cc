@@ -156,8 +156,8 @@ bool fits_immediate_field(const fix *fixup, uint64_t value) {
   return number >= (fixup->fx_tcfield == 'j' ? -0x8000 : 0) && number <= 0xffff;
 }
 
-void apply_jump(fix *fixup, uint64_t value) {
-  if (value & 3) {
+void apply_jump(fix *fixup, uint64_t value, bool judged) {
+  if (judged && (value & 3)) {
     as_bad_where(fixup->fx_file, fixup->fx_line, _("jump to misaligned address (0x%lx)"),
                  static_cast<unsigned long>(value));
   }
@@ -430,6 +430,8 @@ void md_apply_fix(fix *fixup, uint64_t &value, quv_section *section) {
   if (fixup->fx_done && (takes_part_of_value(code) || needs_symbol(code))) {
     fixup->fx_no_overflow = true;
   }
+  // A subtraction left over has been reported already; its value says nothing more.
+  const bool judged = fixup->fx_done && fixup->fx_subtract_symbol == nullptr;
 
   switch (code) {
   case QUV_RELOC_64:
@@ -446,7 +448,7 @@ void md_apply_fix(fix *fixup, uint64_t &value, quv_section *section) {
     // A low part is the value's low halfword, whatever the value; a plain immediate operand
     // is the whole value, and must fit.
     if (fixup->fx_done) {
-      if (fixup->fx_tcfield != 0 && !fits_immediate_field(fixup, value)) {
+      if (judged && fixup->fx_tcfield != 0 && !fits_immediate_field(fixup, value)) {
         as_bad_where(fixup->fx_file, fixup->fx_line, _("expression out of range"));
       }
       write_low_half(fixup, value);
@@ -468,7 +470,7 @@ void md_apply_fix(fix *fixup, uint64_t &value, quv_section *section) {
     if (fixup->fx_done) write_low_half(fixup, (value + 0x800080008000ull) >> 48);
     break;
   case QUV_RELOC_MIPS_JMP:
-    if (fixup->fx_done) apply_jump(fixup, value);
+    if (fixup->fx_done) apply_jump(fixup, value, judged);
     break;
   case QUV_RELOC_VTABLE_INHERIT:
     fixup->fx_done = false;
@@ -479,7 +481,7 @@ void md_apply_fix(fix *fixup, uint64_t &value, quv_section *section) {
     break;
   case QUV_RELOC_VTABLE_ENTRY: fixup->fx_done = false; break;
   default:
-    if (fixup->fx_done && needs_symbol(code)) {
+    if (judged && needs_symbol(code)) {
       const char *name = quv_get_reloc_code_name(code);
       as_bad_where(fixup->fx_file, fixup->fx_line,
                    _("Can not represent %s relocation in this object file format"),
