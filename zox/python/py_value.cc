@@ -354,20 +354,22 @@ bool integer_like(type *of) {
   }
 }
 
+/// An unsigned type gives its value as an unsigned number, whatever its top bit.
 PyObject *valpy_int(PyObject *self) {
   LONGEST number = 0;
   bool suitable = false;
-  bool address = false;
+  bool is_unsigned = false;
   if (!translate_errors([&] {
         value *operand = contents_of(self);
         type *of = resolved_type(operand);
         suitable = integer_like(of);
         // An address reads as the debugger's own addresses do: lazy strings, frames' pcs.
-        address = of->code() == TYPE_CODE_PTR;
-        if (address) {
+        if (of->code() == TYPE_CODE_PTR) {
           number = static_cast<LONGEST>(value_as_address(operand));
+          is_unsigned = true;
         } else if (suitable) {
           number = value_as_long(operand);
+          is_unsigned = of->is_unsigned();
         }
       }))
     return nullptr;
@@ -375,7 +377,7 @@ PyObject *valpy_int(PyObject *self) {
     PyErr_SetString(PyExc_RuntimeError, _("cannot convert value to int"));
     return nullptr;
   }
-  if (address) return PyLong_FromUnsignedLongLong(static_cast<unsigned long long>(number));
+  if (is_unsigned) return PyLong_FromUnsignedLongLong(static_cast<unsigned long long>(number));
   return PyLong_FromLongLong(number);
 }
 
@@ -447,6 +449,27 @@ void preserve_python_values(objfile *file, copied_types &copies) {
     preserve_one_value(object->held.get(), file, copies);
 }
 
+/// A Python int as the architecture's `long` when it fits, else as its `long long`, else, from
+/// 2^63 up, as its `unsigned long long`; null with OverflowError beyond those.
+value *value_from_python_int(PyObject *object, zoxarch *arch) {
+  const builtin_type_set &types = *builtin_type(arch);
+  int overflow = 0;
+  const long long number = PyLong_AsLongLongAndOverflow(object, &overflow);
+  if (overflow > 0) {
+    const unsigned long long large = PyLong_AsUnsignedLongLong(object);
+    if (large == static_cast<unsigned long long>(-1) && PyErr_Occurred()) return nullptr;
+    return value_from_longest(types.bt_unsigned_long_long, static_cast<LONGEST>(large));
+  }
+  if (overflow < 0) {
+    PyErr_SetString(PyExc_OverflowError, _("int too big to convert"));
+    return nullptr;
+  }
+  if (number == -1 && PyErr_Occurred()) return nullptr;
+  const unsigned bits = 8 * types.bt_long->length;
+  const bool fits = bits >= 64 || (number >= -(1LL << (bits - 1)) && number < (1LL << (bits - 1)));
+  return value_from_longest(fits ? types.bt_long : types.bt_long_long, number);
+}
+
 }  // namespace
 
 PyObject *value_to_value_object(value *contents) {
@@ -475,13 +498,7 @@ value *convert_value_from_python(PyObject *object) {
       result =
           value_from_longest(language_bool_type(conversion_language(), arch), object == Py_True);
     } else if (PyLong_Check(object)) {
-      long long number = PyLong_AsLongLong(object);
-      if (number == -1 && PyErr_Occurred()) return;
-      type *target_long = builtin_type(arch)->bt_long;
-      const unsigned bits = 8 * target_long->length;
-      const bool fits =
-          bits >= 64 || (number >= -(1LL << (bits - 1)) && number < (1LL << (bits - 1)));
-      result = value_from_longest(fits ? target_long : builtin_type(arch)->bt_long_long, number);
+      result = value_from_python_int(object, arch);
     } else if (PyFloat_Check(object)) {
       double number = PyFloat_AsDouble(object);
       if (number == -1 && PyErr_Occurred()) return;
