@@ -7,6 +7,7 @@
 
 #include "zox/arch/zoxarch.h"
 #include "zox/base/exceptions.h"
+#include "zox/expr/evaluate.h"
 #include "zox/expr/opcodes.h"
 #include "zox/lang/language.h"
 #include "zox/output/stream.h"
@@ -246,7 +247,8 @@ PyMappingMethods value_as_mapping = {valpy_length, valpy_getitem, valpy_setitem}
 
 // Numbers.
 
-/// Either operand may be the Python one.
+/// Either operand may be the Python one. The operands are promoted as the current language's
+/// own expressions promote them, so that a script computes what `print` shows.
 PyObject *valpy_binop(exp_opcode op, PyObject *self, PyObject *other) {
   value *left = convert_value_from_python(self);
   if (!left) return nullptr;
@@ -254,6 +256,8 @@ PyObject *valpy_binop(exp_opcode op, PyObject *self, PyObject *other) {
   if (!right) return nullptr;
   value *result = nullptr;
   if (!translate_errors([&] {
+        const language_defn *lang = conversion_language();
+        zoxarch *arch = conversion_arch();
         if (op == BINOP_ADD || op == BINOP_SUB) {
           value *l = coerce_ref(left);
           value *r = coerce_ref(right);
@@ -270,8 +274,7 @@ PyObject *valpy_binop(exp_opcode op, PyObject *self, PyObject *other) {
             return;
           }
           if (op == BINOP_SUB && lptr && rptr) {
-            result =
-                value_from_longest(builtin_type(conversion_arch())->bt_long, value_ptrdiff(l, r));
+            result = value_from_longest(builtin_type(arch)->bt_long, value_ptrdiff(l, r));
             return;
           }
           if (op == BINOP_SUB && lptr && is_integral_type(rtype)) {
@@ -279,6 +282,12 @@ PyObject *valpy_binop(exp_opcode op, PyObject *self, PyObject *other) {
             return;
           }
         }
+        // A shift or power keeps the type of its promoted left operand.
+        if ((op == BINOP_LSH || op == BINOP_RSH || op == BINOP_EXP) &&
+            is_integral_type(resolved_type(coerce_ref(right))))
+          unop_promote(lang, arch, left);
+        else
+          binop_promote(lang, arch, left, right);
         result = value_binop(left, right, op);
       }))
     return nullptr;
@@ -304,15 +313,21 @@ PyObject *valpy_power(PyObject *a, PyObject *b, PyObject *modulus) {
   return valpy_binop(BINOP_EXP, a, b);
 }
 
+/// The operand is promoted first, as the language's own unary operators promote it.
 PyObject *valpy_unop(PyObject *self, value *(*operation)(value *)) {
   value *result = nullptr;
-  if (!translate_errors([&] { result = operation(contents_of(self)); })) return nullptr;
+  if (!translate_errors([&] {
+        value *operand = contents_of(self);
+        unop_promote(conversion_language(), conversion_arch(), operand);
+        result = operation(operand);
+      }))
+    return nullptr;
   return value_to_value_object(result);
 }
 
 PyObject *valpy_negative(PyObject *self) { return valpy_unop(self, value_neg); }
 PyObject *valpy_invert(PyObject *self) { return valpy_unop(self, value_complement); }
-PyObject *valpy_positive(PyObject *self) { return value_to_value_object(contents_of(self)); }
+PyObject *valpy_positive(PyObject *self) { return valpy_unop(self, value_pos); }
 
 PyObject *valpy_absolute(PyObject *self) {
   bool negative = false;
@@ -429,6 +444,7 @@ PyObject *valpy_richcompare(PyObject *self, PyObject *other, int op) {
   bool result = false;
   if (!translate_errors([&] {
         value *left = contents_of(self);
+        binop_promote(conversion_language(), conversion_arch(), left, right);
         switch (op) {
         case Py_LT: result = value_less(left, right); break;
         case Py_LE: result = value_less(left, right) || value_equal(left, right); break;
