@@ -161,8 +161,10 @@ void mention(breakpoint *b) {
     if (!b->loc) {
       printf_filtered(_(" (%s) pending."), b->location_string ? b->location_string->c_str() : "");
     } else {
-      printf_filtered(" at ");
-      fputs_filtered(paddress(b->loc->arch, b->loc->address), zox_stdout);
+      if (get_user_print_options().address_print || !b->source_file) {
+        printf_filtered(" at ");
+        fputs_filtered(paddress(b->loc->arch, b->loc->address), zox_stdout);
+      }
       if (b->source_file) {
         printf_filtered(_(": file %s, line %d."), b->source_file->c_str(), b->line_number);
       }
