@@ -6,6 +6,10 @@
 // back both as its string and as a child, which doubles the work at every level; so once one
 // value has reached the limit, every printer still nested in the same outermost one prints "..."
 // too, and the output stays a few lines long.
+//
+// The Python errors of a printer (a bad child, a failing `to_string`) are held until the
+// outermost printer is done and then reported on lines of their own, so that the value's text
+// stays whole and its braces match.
 
 #include <vector>
 
