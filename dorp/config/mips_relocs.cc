@@ -167,7 +167,11 @@ void write_mips16_extended_field(fix *fixup, uint64_t value) {
 
 /// Puts a MIPS16 jump's target into its two halfwords: of the target's word index, bits 16-20
 /// and 21-25 go to bits 5-9 and 0-4 of the first, bits 0-15 make the second.
-void apply_mips16_jump(fix *fixup, uint64_t value) {
+void apply_mips16_jump(fix *fixup, uint64_t value, bool judged) {
+  if (judged && (value & 3)) {
+    as_bad_where(fixup->fx_file, fixup->fx_line, _("jump to misaligned address (0x%lx)"),
+                 static_cast<unsigned long>(value));
+  }
   uint8_t *bytes = fixup_bytes(fixup);
   const uint64_t index = value >> 2;
   const unsigned high = ((index >> 16) & 0x1f) << 5 | ((index >> 21) & 0x1f);
@@ -496,7 +500,7 @@ void md_apply_fix(fix *fixup, uint64_t &value, quv_section *section) {
     if (fixup->fx_done) write_mips16_extended_field(fixup, (value + 0x8000) >> 16);
     break;
   case QUV_RELOC_MIPS16_JMP:
-    if (fixup->fx_done) apply_mips16_jump(fixup, value);
+    if (fixup->fx_done) apply_mips16_jump(fixup, value, judged);
     break;
   case QUV_RELOC_MIPS_GOT_DISP:
     if (fixup->fx_done) write_low_half(fixup, value);

@@ -170,3 +170,10 @@ once, in either byte order, and the operators of the GOT and $gp refuse it.
   lw $2,%lo(v)($3) backward 22f2549b 0
   jal w forward a4199e15 0
   jal w backward a4199e15 0
+
+A MIPS16 jump to an address that is no multiple of four is refused, known at once or at the end.
+
+  $ printf '.set mips16\njal v\nnop\nv = 0x1002\n' | as -32 -o j16.o
+  {standard input}: Assembler messages:
+  {standard input}:2: Error: jump to misaligned address (0x1002)
+  [1]
