@@ -296,7 +296,7 @@ zoxarch *mips_zoxarch_init(const zoxarch_info &info, zoxarch_list *arches) {
   set_zoxarch_ptr_bit(arch, row.ptr_bit);
   set_zoxarch_long_long_bit(arch, row.long_long_bit);
   set_zoxarch_long_double_bit(arch, row.long_double_bit);
-  if (row.long_double_bit == 128) set_zoxarch_long_double_format(arch, &floatformats_ibm_long_double);
+  if (row.long_double_bit == 128) set_zoxarch_long_double_format(arch, &floatformats_ieee_quad);
   mips_install_calls(arch, abi);
 
   if (info.aquv != nullptr) {
