@@ -1,0 +1,58 @@
+The floating-point ABI that an object is marked with (`.gnu_attribute 4`) decides where the
+debugger finds and puts floating-point values.  A soft-float program keeps them in the integer
+registers: `finish`, calls from the debugger and their arguments follow it in every ABI and byte
+order, with nothing set by hand.
+
+  $ cat > sf.c <<'END'
+  > __attribute__((noinline)) double dret(double x) { return x + 0.5; }
+  > __attribute__((noinline)) float fret(float x) { return x + 0.25f; }
+  > __attribute__((noinline)) double two(int i, double x, float y) { return x * i + y; }
+  > int main(void) {
+  >   double d = dret(2.5);
+  >   float f = fret(1.5f);
+  >   return (int)(d + f + two(3, 1.25, 0.5f));
+  > }
+  > END
+  $ marked() {
+  >   yrc -g -O0 $1 -S sf.c -o sf.s && { echo "	.gnu_attribute 4, $2"; cat sf.s; } > m.s
+  >   yrc -g $1 -T sim.lds m.s -o $3
+  > }
+  $ session() {
+  >   zox -nx -batch $1 -ex 'target sim' -ex load -ex 'break dret' -ex 'break fret' \
+  >     -ex 'break two' -ex run -ex finish -ex continue -ex finish -ex continue -ex finish \
+  >     -ex delete -ex 'print dret(1.0)' -ex 'print fret(2.0)' -ex 'print two(2, 0.75, 0.25f)' \
+  >     -ex 'show mipsfpu' 2>&1 | grep '^\$\|^Value\|^Breakpoint [0-9],\|^The MIPS\|^warning'
+  > }
+  $ marked "-mabi=32 -EB -msoft-float" 3 soft
+  $ session soft
+  Breakpoint 1, dret (x=2.5) at sf.c:1
+  Value returned is $1 = 3
+  Breakpoint 2, fret (x=1.5) at sf.c:2
+  Value returned is $2 = 1.75
+  Breakpoint 3, two (i=3, x=1.25, y=0.5) at sf.c:3
+  Value returned is $3 = 4.25
+  $4 = 1.5
+  $5 = 2.25
+  $6 = 1.75
+  The MIPS floating-point coprocessor is set automatically (currently absent (none))
+  $ for variant in "-mabi=32 -EL" "-mabi=n32 -EB" "-mabi=n32 -EL" "-mabi=64 -EB" "-mabi=64 -EL"; do
+  >   marked "$variant -msoft-float" 3 other && session other | diff - <(session soft) || echo "$variant"
+  > done
+
+The marks of later hard-float forms (64-bit registers, registers of either width) are hard float
+with double precision.
+
+  $ marked "-mabi=32 -EL" 5 fpxx
+  $ session fpxx | tail -4
+  $4 = 1.5
+  $5 = 2.25
+  $6 = 1.75
+  The MIPS floating-point coprocessor is set automatically (currently double-precision)
+
+A mark the debugger does not know is taken as no unit, which it says once.
+
+  $ marked "-mabi=32 -EL -msoft-float" 9 odd
+  $ zox -nx -batch odd -ex 'show mipsfpu' -ex 'file odd' -ex 'show mipsfpu' 2>&1 | grep .
+  warning: unknown floating-point ABI 9 in "odd"; assuming no floating-point unit
+  The MIPS floating-point coprocessor is set automatically (currently absent (none))
+  The MIPS floating-point coprocessor is set automatically (currently absent (none))
