@@ -69,6 +69,19 @@ bool fp_register_arg_p(zoxarch *arch, type_code code, type *of) {
          check_typedef(of->fields()[0].type)->code() == TYPE_CODE_FLT;
 }
 
+/// Whether the type is or holds a 16-byte floating-point number, which n32 and n64 align to 16.
+bool needs_quad_align(type *of, int depth = 0) {
+  of = check_typedef(of);
+  if (of->code() == TYPE_CODE_FLT) return of->length == 16;
+  if (depth > 16) return false;
+  if (of->code() == TYPE_CODE_ARRAY) return needs_quad_align(of->target_type(), depth + 1);
+  if (of->code() == TYPE_CODE_STRUCT || of->code() == TYPE_CODE_UNION) {
+    for (const field &member : of->fields())
+      if (!field_is_static(member) && needs_quad_align(member.type, depth + 1)) return true;
+  }
+  return false;
+}
+
 bool mips_type_needs_double_align(type *of) {
   if (of->code() == TYPE_CODE_FLT && of->length == 8) return true;
   if (of->code() == TYPE_CODE_STRUCT)
@@ -319,15 +332,15 @@ CORE_ADDR mips_n32n64_push_dummy_call(zoxarch *arch, value *function, regcache *
         ((float_argreg - mips_regnum(arch)->fp0) & 1)) {
       ++float_argreg;
       ++argreg;
-    } else if (code == TYPE_CODE_FLT && len == 16) {
-      // Without a unit a 16-byte number still starts in an even slot, register or stack.
+    } else if (needs_quad_align(arg_type)) {
+      // Without a unit, and for aggregates, what holds a 16-byte number still starts in an even
+      // slot, register or stack.
       if ((argreg - MIPS_A0_REGNUM) & 1) {
         ++argreg;
         ++float_argreg;
       }
     }
-    if (code == TYPE_CODE_FLT && len == 16 && argreg > last_arg)
-      stack_offset = align_up(stack_offset, 16);
+    if (needs_quad_align(arg_type) && argreg > last_arg) stack_offset = align_up(stack_offset, 16);
     if (fp_register_arg_p(arch, code, arg_type) && argreg <= last_arg) {
       ULONGEST first = frame.unsigned_piece(contents.data(), std::min(len, 8));
       frame.write_reg(float_argreg++, first, true);
