@@ -56,3 +56,32 @@ A mark the debugger does not know is taken as no unit, which it says once.
   warning: unknown floating-point ABI 9 in "odd"; assuming no floating-point unit
   The MIPS floating-point coprocessor is set automatically (currently absent (none))
   The MIPS floating-point coprocessor is set automatically (currently absent (none))
+
+Without a unit, n32 and n64 return a structure of one or two floating-point members in v0 and
+v1, each member where it would be in memory, and one of a 16-byte member in v0 and a0.
+
+  $ cat > sr.c <<'END'
+  > struct dd { double a, b; };
+  > struct ff { float a, b; };
+  > struct l1 { long double a; };
+  > __attribute__((noinline)) struct dd mk(double x) { struct dd r = {x, x * 2}; return r; }
+  > __attribute__((noinline)) struct ff mkf(float x) { struct ff r = {x, x * 3}; return r; }
+  > __attribute__((noinline)) struct l1 mkl(long double x) { struct l1 r = {x / 4}; return r; }
+  > int main(void) { return (int)(mk(1.5).b + mkf(0.5f).b + mkl(10).a); }
+  > END
+  $ results() {
+  >   cp sr.c sf.c && marked "$1 -msoft-float" 3 sr
+  >   zox -nx -batch sr -ex 'target sim' -ex load -ex 'break mk' -ex 'break mkf' -ex 'break mkl' \
+  >     -ex run -ex finish -ex continue -ex finish -ex continue -ex finish -ex delete \
+  >     -ex 'print mk(2.5)' -ex 'print mkf(1.5)' -ex 'print mkl(1)' 2>&1 | grep '^\$\|^Value'
+  > }
+  $ results "-mabi=64 -EB" | tee n64.txt
+  Value returned is $1 = {a = 1.5, b = 3}
+  Value returned is $2 = {a = 0.5, b = 1.5}
+  Value returned is $3 = {a = 2.5}
+  $4 = {a = 2.5, b = 5}
+  $5 = {a = 1.5, b = 4.5}
+  $6 = {a = 0.25}
+  $ for variant in "-mabi=64 -EL" "-mabi=n32 -EB" "-mabi=n32 -EL"; do
+  >   results "$variant" | cmp -s - n64.txt || echo "$variant differs"
+  > done

@@ -546,8 +546,8 @@ return_value_convention mips_n32n64_return_value(zoxarch *arch, type *, type *of
   if (of->code() == TYPE_CODE_STRUCT && ((of->nfields() == 1 && floating_field(of->fields()[0])) ||
                                          (of->nfields() == 2 && floating_field(of->fields()[0]) &&
                                           floating_field(of->fields()[1])))) {
-    // Without a unit each field has the next general register, and a 16-byte one the halves'
-    // registers of a 16-byte scalar: v0 and a0.
+    // Without a unit each field has the next general register, and a 16-byte one the registers
+    // of a 16-byte scalar's halves: v0 and a0.
     int regnum = fpu ? fp0 : num_regs + MIPS_V0_REGNUM;
     const int step = fpu ? 2 : 1;
     for (const field &member : of->fields()) {
@@ -559,8 +559,10 @@ return_value_convention mips_n32n64_return_value(zoxarch *arch, type *, type *of
         mips_xfer_register(arch, cache, regnum, 8, justify::natural, readbuf, writebuf, offset);
         mips_xfer_register(arch, cache, second, 8, justify::natural, readbuf, writebuf, offset + 8);
       } else {
-        mips_xfer_register(arch, cache, regnum, length, justify::natural, readbuf, writebuf,
-                           offset);
+        // In a general register a field sits where it would in memory: a float at the high end
+        // on a big-endian target.
+        mips_xfer_register(arch, cache, regnum, length, fpu ? justify::natural : justify::left,
+                           readbuf, writebuf, offset);
       }
       regnum += step;
     }
