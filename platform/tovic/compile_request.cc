@@ -257,7 +257,11 @@ private:
       r.cpu = word.substr(1);
     } else if (consume(value, "-mtune=")) {
     } else if (word == "-msoft-float") {
-      r.soft_float = true;
+      r.floating_point = float_abi::soft;
+    } else if (word == "-msingle-float" || word == "-mdouble-float") {
+      if (r.floating_point != float_abi::soft)
+        r.floating_point =
+            word == "-msingle-float" ? float_abi::hard_single : float_abi::hard_double;
     } else if (word == "-mabicalls") {
       r.position_independent = true;
     } else if (word == "-mno-abicalls") {

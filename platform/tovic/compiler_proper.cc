@@ -86,11 +86,15 @@ void add_target(argument_list &command, const compile_request &request) {
     command.insert(command.end(),
                    {"-target-feature", "+noabicalls", "-mrelocation-model", "static"});
   }
-  if (request.soft_float) {
+  switch (request.floating_point) {
+  case float_abi::soft:
     command.insert(command.end(),
                    {"-target-feature", "+soft-float", "-msoft-float", "-mfloat-abi", "soft"});
-  } else {
-    command.insert(command.end(), {"-mfloat-abi", "hard"});
+    break;
+  case float_abi::hard_single:
+    command.insert(command.end(), {"-target-feature", "+single-float", "-mfloat-abi", "hard"});
+    break;
+  case float_abi::hard_double: command.insert(command.end(), {"-mfloat-abi", "hard"}); break;
   }
   // Every delay slot holds a nop, so that the rewrite sees each hazard in the order it runs.
   command.insert(command.end(), {"-mllvm", "-disable-mips-delay-filler"});

@@ -1,5 +1,6 @@
 #include "platform/tovic/tovic.h"
 
+#include "formats/mips_elf.h"
 #include "pallum/config.h"
 #include "pallum/files.h"
 #include "pallum/intl.h"
@@ -110,6 +111,16 @@ std::string isa_directive(const compile_request &request) {
     return concat("\t.set\t", *request.cpu, "\n");
   if (request.cpu) return concat("\t.set\tarch=", *request.cpu, "\n");
   return request.abi == target_abi::o32 ? "\t.set\tmips2\n" : "";
+}
+
+/// The floating-point ABI of the code, which the linker checks that all of a program shares and
+/// the debugger follows in its calls and returns.
+std::string floating_point_directive(const compile_request &request) {
+  const int value = request.floating_point == float_abi::soft          ? MIPS_ABI_FP_SOFT
+                    : request.floating_point == float_abi::hard_single ? MIPS_ABI_FP_SINGLE
+                                                                       : MIPS_ABI_FP_DOUBLE;
+  return concat("\t.gnu_attribute\t", std::to_string(ATTR_TAG_MIPS_ABI_FP), ", ",
+                std::to_string(value), "\n");
 }
 
 /// Under -combine there are several; each is compiled on its own, and the units are assembled
@@ -228,7 +239,8 @@ int tovic_main(int argc, char **argv, source_language language) {
   if (request.debug == compile_request::debug_level::full)
     rewritten.text = with_debugger_locations(rewritten.text, request.big_endian,
                                              request.abi == target_abi::o32 ? 4 : 8);
-  write_output(request.output, concat(isa_directive(request), rewritten.text));
+  write_output(request.output,
+               concat(isa_directive(request), floating_point_directive(request), rewritten.text));
   if (request.final_insns_dump)
     write_output(final_insns_file(request), final_instructions(rewritten.text));
   return 0;
