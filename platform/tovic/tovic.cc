@@ -236,7 +236,8 @@ int tovic_main(int argc, char **argv, source_language language) {
   }
   if (request.debug != compile_request::debug_level::none && request.optimization == "-O0")
     rewritten.text = with_body_after_argument_stores(rewritten.text);
-  if (request.debug == compile_request::debug_level::full)
+  // The rewrite keeps locations within DWARF 3; DWARF 4 has the operations the compiler uses.
+  if (request.debug == compile_request::debug_level::full && request.dwarf_version <= 3)
     rewritten.text = with_debugger_locations(rewritten.text, request.big_endian,
                                              request.abi == target_abi::o32 ? 4 : 8);
   write_output(request.output,
