@@ -78,7 +78,11 @@ struct expression_item {
   size_t line;
   unsigned size;
   std::optional<unsigned> byte;
+  std::string_view operand;  ///< Of a directive wider than a byte: an address, say.
 };
+
+/// The sizes of the data objects that the text defines, by name.
+using object_sizes = std::map<std::string_view, uint64_t>;
 
 unsigned directive_size(std::string_view word) {
   return word == ".byte"    ? 1
@@ -312,16 +316,35 @@ std::optional<unsigned> register_named(const std::vector<expression_item> &items
   return std::nullopt;
 }
 
+/// Whether a location that is an object's address, moved by a constant or not, says that more
+/// bytes lie there than the object has: the compiler describes a global that it keeps in fewer
+/// bytes (an int stored as a one-byte flag) by the address of what it keeps, which is not where
+/// the variable's value is.  `size` is that of the piece, or of the variable for a whole one.
+bool overruns_its_object(const std::vector<expression_item> &items,
+                         std::span<const operation> location, std::optional<uint64_t> size,
+                         const object_sizes *objects) {
+  if (!objects || !size || location.empty() || location[0].code != op_addr) return false;
+  uint64_t offset = 0;
+  for (const operation &op : location.subspan(1)) {
+    if (op.code != op_plus_uconst) return false;
+    offset += uint64_t(leb_operand(items, op, false));
+  }
+  auto object = objects->find(trim(items[location[0].first + 1].operand));
+  return object != objects->end() && offset + *size > object->second;
+}
+
 /// The items of the expression with every piece that computes a value left empty, and with the
 /// pieces in the value's byte order where `reverse` says that the compiler listed the pieces of a
 /// big-endian number least significant first; with `slots`, values on the stack are judged as
 /// `stack_slots` says, a whole variable by its `size` where that is known; a piece in an
-/// `untouched` register is left empty.  Nothing if the expression is already as it should be.
+/// `untouched` register is left empty, and so is one at the address of an object of `objects`
+/// that is smaller than the piece.  Nothing if the expression is already as it should be.
 std::optional<kept_expression> without_computed_values(const std::vector<expression_item> &items,
                                                        bool reverse = false,
                                                        const stack_slots *slots = nullptr,
                                                        std::optional<uint64_t> size = {},
-                                                       const untouched_registers *untouched = {}) {
+                                                       const untouched_registers *untouched = {},
+                                                       const object_sizes *objects = nullptr) {
   std::optional<decoded_expression> decoded = operation_reader(items).read();
   if (!decoded) return std::nullopt;
   struct segment {
@@ -343,8 +366,14 @@ std::optional<kept_expression> without_computed_values(const std::vector<express
     const std::optional<unsigned> named = register_named(items, operations.first(piece));
     const bool untouched_register =
         untouched && named && *named < untouched->size() && untouched->test(*named);
-    const bool sound =
-        !(last && decoded->beyond) && names_a_place(operations.first(piece)) && !untouched_register;
+    std::optional<uint64_t> described;  // bytes, by the piece or as the whole variable
+    if (!last && operations[piece].code == op_piece)
+      described = uint64_t(leb_operand(items, operations[piece], false));
+    else if (last && segments.empty())
+      described = size;
+    const bool sound = !(last && decoded->beyond) && names_a_place(operations.first(piece)) &&
+                       !untouched_register &&
+                       !overruns_its_object(items, operations.first(piece), described, objects);
     segment &part = segments.emplace_back();
     std::optional<std::vector<kept_item>> moved;
     if (sound && !last && slots && !reverse && offsets_known &&
@@ -456,6 +485,7 @@ public:
 
   std::optional<std::string> run() {
     code_ = read_function_code(lines_, slot_size_);
+    read_object_sizes();
     if (!read_abbreviations() || !find_edits()) return std::nullopt;
     if (edits_.empty()) return std::nullopt;
     return rewritten();
@@ -492,6 +522,19 @@ private:
       if (auto found = code_.label_functions.find(*label); found != code_.label_functions.end())
         slots.accesses = &code_.accesses[found->second];
     return slots;
+  }
+
+  /// `.size NAME, N`, and `.comm` or `.lcomm NAME, N[, ALIGNMENT]`.
+  void read_object_sizes() {
+    for (std::string_view text : lines_) {
+      const assembly_line line = read_assembly_line(text);
+      if (line.kind != line_kind::directive ||
+          (line.word != ".size" && line.word != ".comm" && line.word != ".lcomm"))
+        continue;
+      const std::vector<std::string_view> operands = split_operands(line.operands);
+      if (operands.size() < 2) continue;
+      if (std::optional<unsigned> size = number_in(operands[1])) objects_[operands[0]] = *size;
+    }
   }
 
   bool read_abbreviations() {
@@ -691,7 +734,8 @@ private:
       }
       const unsigned size = line.kind == line_kind::directive ? directive_size(line.word) : 0;
       if (size == 0) return std::nullopt;
-      items.push_back({i, size, size == 1 ? number_in(line.operands) : std::nullopt});
+      items.push_back(
+          {i, size, size == 1 ? number_in(line.operands) : std::nullopt, line.operands});
       if (size == 1 && !items.back().byte) return std::nullopt;
       total += size;
     }
@@ -735,7 +779,7 @@ private:
           found != code_.label_untouched.end())
         untouched = &found->second;
     return without_computed_values(items, context.reverse, slots ? &*slots : nullptr, context.size,
-                                   untouched);
+                                   untouched, &objects_);
   }
 
   void edit_location(size_t index, const assembly_line &line, size_t unit, unsigned entry_offset,
@@ -828,6 +872,7 @@ private:
   unsigned slot_size_;
   std::vector<std::string_view> lines_;
   function_code code_;
+  object_sizes objects_;
   std::vector<abbreviation_table> tables_;
   std::vector<std::map<unsigned, entry_facts>> facts_;  ///< For each unit, by offset.
   /// For each unit, the entries whose expressions changed, in order, and by how many bytes.

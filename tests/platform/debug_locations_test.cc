@@ -298,3 +298,73 @@ TEST(debug_locations, a_register_untouched_since_the_entry_holds_no_argument_of_
 }
 
 }  // namespace
+
+namespace {
+
+/// A variable of a type of `type_size` bytes at the given location, beside the data directive
+/// that defines the object the location names.
+std::string unit_with_global(const std::string &object, const std::string &length,
+                             const std::string &expression, const char *type_size = "4") {
+  return "\t.data\n" + object +
+         "\t.section\t.debug_abbrev,\"\",@progbits\n"
+         "\t.byte\t1\t# Abbreviation Code\n\t.byte\t52\t# DW_TAG_variable\n"
+         "\t.byte\t0\t# DW_CHILDREN_no\n\t.byte\t2\t# DW_AT_location\n\t.byte\t10\t# DW_FORM_block1\n"
+         "\t.byte\t73\t# DW_AT_type\n\t.byte\t19\t# DW_FORM_ref4\n"
+         "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n"
+         "\t.byte\t2\t# Abbreviation Code\n\t.byte\t36\t# DW_TAG_base_type\n"
+         "\t.byte\t0\t# DW_CHILDREN_no\n\t.byte\t11\t# DW_AT_byte_size\n\t.byte\t11\t# DW_FORM_data1\n"
+         "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n\t.byte\t0\t# EOM(3)\n"
+         "\t.section\t.debug_info,\"\",@progbits\n"
+         "\t.4byte\t.Lend-.Lstart\t# Length of Unit\n"
+         "\t.byte\t1\t# Abbrev [1] 0xb:0x10 DW_TAG_variable\n\t.byte\t" +
+         length + "\t# DW_AT_location\n" + expression + "\t.4byte\t48\t# DW_AT_type\n" +
+         "\t.byte\t2\t# Abbrev [2] 0x30:0x2 DW_TAG_base_type\n\t.byte\t" + type_size +
+         "\t# DW_AT_byte_size\n";
+}
+
+TEST(debug_locations, an_object_smaller_than_the_variable_is_not_its_place) {
+  const std::string address = "\t.byte\t3\n\t.4byte\tg\n";
+  const std::string address_plus_2 = address + "\t.byte\t35\n\t.byte\t2\n";
+  const struct {
+    const char *object;
+    std::string expression;
+    const char *type_size;
+    int kept;  ///< Bytes of the expression that remain; -1 if it is kept as it is.
+  } cases[] = {
+      // An int kept as a one-byte flag, in common or defined with its size.
+      {"\t.local\tg\n\t.comm\tg,1,4\n", address, "4", 0},
+      {"\t.lcomm\tg,2,2\n", address, "4", 0},
+      {"g:\n\t.byte\t1\n\t.size\tg, 1\n", address, "4", 0},
+      {"\t.comm\tg,4,4\n", address, "4", -1},
+      {"\t.comm\tg,8,8\n", address, "4", -1},
+      // A member further in: its end must lie within the object.
+      {"\t.comm\tg,4,4\n", address_plus_2, "2", -1},
+      {"\t.comm\tg,4,4\n", address_plus_2, "4", 0},
+      // A piece says its own size.
+      {"\t.comm\tg,1,4\n", address + "\t.byte\t147\n\t.byte\t1\n", "4", -1},
+      {"\t.comm\tg,1,4\n", address + "\t.byte\t147\n\t.byte\t2\n", "4", 2},
+      // Nothing known of the object: the place stands.
+      {"", address, "4", -1},
+      {"\t.size\tg, .Lend-g\n", address, "4", -1},
+  };
+  for (const auto &row : cases) {
+    const int length = row.expression.size() == address.size() ? 5 : 7;
+    const std::string text =
+        unit_with_global(row.object, std::to_string(length), row.expression, row.type_size);
+    const std::string rewritten = with_debugger_locations(text, false);
+    if (row.kept < 0) {
+      EXPECT_EQ(rewritten, text) << row.object << row.expression;
+      continue;
+    }
+    EXPECT_NE(rewritten.find("\t.byte\t" + std::to_string(row.kept) + "\t# DW_AT_location\n"),
+              std::string::npos)
+        << rewritten;
+    EXPECT_EQ(rewritten.find("\t.4byte\tg\n"), std::string::npos) << rewritten;
+    EXPECT_NE(
+        rewritten.find("\t.4byte\t" + std::to_string(48 - length + row.kept) + "\t# DW_AT_type\n"),
+        std::string::npos)
+        << rewritten;
+  }
+}
+
+}  // namespace
