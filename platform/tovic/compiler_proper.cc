@@ -38,14 +38,15 @@ std::vector<std::string> subdirectories(const std::string &directory) {
 }
 
 /// clang keeps its own headers in lib/clang/VERSION beside its bin directory.
-std::optional<std::string> find_resource_directory(const std::string &program) {
+std::optional<compiler_location> find_resource_directory(const std::string &program) {
   const std::string real = lrealpath(program);
   const std::string bin = real.substr(0, real.rfind('/'));
   const std::string versions = concat(bin, "/../lib/clang");
   std::vector<std::string> found = subdirectories(versions);
   for (auto version = found.rbegin(); version != found.rend(); ++version) {
     std::string directory = concat(versions, "/", *version);
-    if (is_file(directory + "/include/stddef.h", R_OK)) return lrealpath(directory);
+    if (is_file(directory + "/include/stddef.h", R_OK))
+      return compiler_location{program, lrealpath(directory), *version};
   }
   return std::nullopt;
 }
@@ -137,12 +138,14 @@ std::optional<compiler_location> find_compiler_proper(std::string &missing) {
     missing = "clang";
     return std::nullopt;
   }
-  std::optional<std::string> resources = find_resource_directory(*program);
-  if (!resources) {
-    missing = concat("the headers of ", *program);
-    return std::nullopt;
-  }
-  return compiler_location{*program, *resources};
+  std::optional<compiler_location> compiler = find_resource_directory(*program);
+  if (!compiler) missing = concat("the headers of ", *program);
+  return compiler;
+}
+
+bool is_written_for(const compiler_location &compiler) {
+  return std::string_view(compiler.version).substr(0, compiler.version.find('.')) ==
+         written_for_version;
 }
 
 argument_list compiler_proper_command(const compile_request &request,

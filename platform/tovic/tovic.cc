@@ -202,6 +202,14 @@ int tovic_main(int argc, char **argv, source_language language) {
     fail(concat(_("cannot find "), missing,
                 _(", which compiles C and C++ for this tool chain; install clang "
                   "and put it on PATH")));
+  // Its text is checked wherever it is read, but a user of another version should know why a
+  // compilation may be refused.
+  if (!is_written_for(*compiler))
+    std::fprintf(stderr,
+                 _("%s: warning: the compiler proper is clang %s, and this program was written "
+                   "for clang %s: what it writes is checked, and refused where it does not read "
+                   "as expected\n"),
+                 program_name, compiler->version.c_str(), std::string(written_for_version).c_str());
   const std::optional<std::string> includes = runtime_include_directory(request);
 
   if (request.preprocess_only && request.dependencies_only) {
@@ -237,9 +245,14 @@ int tovic_main(int argc, char **argv, source_language language) {
   if (request.debug != compile_request::debug_level::none && request.optimization == "-O0")
     rewritten.text = with_body_after_argument_stores(rewritten.text);
   // The rewrite keeps locations within DWARF 3; DWARF 4 has the operations the compiler uses.
-  if (request.debug == compile_request::debug_level::full && request.dwarf_version <= 3)
-    rewritten.text = with_debugger_locations(rewritten.text, request.big_endian,
-                                             request.abi == target_abi::o32 ? 4 : 8);
+  if (request.debug == compile_request::debug_level::full && request.dwarf_version <= 3) {
+    debugger_locations located = with_debugger_locations(rewritten.text, request.big_endian,
+                                                         request.abi == target_abi::o32 ? 4 : 8);
+    if (located.error)
+      fail(concat(*request.input, _(": the compiler's debugging information cannot be read at "),
+                  *located.error));
+    rewritten.text = std::move(located.text);
+  }
   write_output(request.output,
                concat(isa_directive(request), floating_point_directive(request), rewritten.text));
   if (request.final_insns_dump)
