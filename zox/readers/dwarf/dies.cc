@@ -37,6 +37,10 @@ const char *string_from_table(uint64_t offset, const dwarf2_unit &unit) {
     error(_("DW_FORM_strp pointing outside of .debug_str section [in module %s]"),
           unit.view.module);
   }
+  if (unit.view.str_terminated) {
+    const char *text = reinterpret_cast<const char *>(unit.view.str.data() + offset);
+    return *text ? text : nullptr;
+  }
   byte_reader in(unit.view.str, unit.view.order, offset);
   std::string_view text = in.c_string();
   if (in.overran()) {
@@ -78,9 +82,8 @@ void read_die_attributes(byte_reader &in, die_info &die, dwarf2_unit &unit) {
   }
   die.attrs = {attrs, count};
   if (size_t index = die.abbrev - unit.abbrevs->entries().data();
-      index < unit.abbrev_names.size()) {
-    die.attr_names = unit.abbrev_names[index].names;
-    die.has_origin = unit.abbrev_names[index].has_origin;
+      index < unit.attr_layouts.size()) {
+    die.layout = unit.attr_layouts[index].get();
   }
 }
 
@@ -127,10 +130,52 @@ struct tree_reader {
   }
 };
 
-/// Whether the DIE surely has no attribute of that name; a DIE made by other means than
-/// reading has no names noted, and is searched.
-bool lacks_attribute(const die_info *die, dwarf_attribute_code name) {
-  return die->attr_names && !(die->attr_names & attr_name_bit(name));
+bool is_origin(dwarf_attribute_code name) {
+  return name == DW_AT_specification || name == DW_AT_abstract_origin;
+}
+
+/// The layout of an abbreviation's attributes; null when there are too many to place.
+std::unique_ptr<dwarf2_attr_layout> layout_of(const dwarf_abbreviation &abbrev) {
+  if (abbrev.attributes.size() >= UINT8_MAX) return nullptr;
+  auto layout = std::make_unique<dwarf2_attr_layout>();
+  for (size_t i = abbrev.attributes.size(); i-- > 0;) {
+    dwarf_attribute_code name = abbrev.attributes[i].name;
+    auto place = static_cast<uint8_t>(i + 1);
+    if (name < dwarf2_attr_layout::indexed_names) {
+      layout->position[name] = place;  // walking backwards leaves the first of a name
+    } else {
+      layout->has_vendor_names = true;
+    }
+    if (is_origin(name) && !layout->origin) layout->origin = place;
+  }
+  return layout;
+}
+
+/// The DIE's first attribute of that name, without following references.
+const dwarf2_attribute *own_attribute(const die_info *die, dwarf_attribute_code name) {
+  if (const dwarf2_attr_layout *layout = die->layout) {
+    if (name < dwarf2_attr_layout::indexed_names) {
+      uint8_t place = layout->position[name];
+      return place ? &die->attrs[place - 1] : nullptr;
+    }
+    if (!layout->has_vendor_names) return nullptr;
+  }
+  for (const dwarf2_attribute &attr : die->attrs) {
+    if (attr.name == name) return &attr;
+  }
+  return nullptr;
+}
+
+/// The DIE's last DW_AT_specification or DW_AT_abstract_origin, or null.
+const dwarf2_attribute *origin_attribute(const die_info *die) {
+  if (const dwarf2_attr_layout *layout = die->layout) {
+    return layout->origin ? &die->attrs[layout->origin - 1] : nullptr;
+  }
+  const dwarf2_attribute *origin = nullptr;
+  for (const dwarf2_attribute &attr : die->attrs) {
+    if (is_origin(attr.name)) origin = &attr;
+  }
+  return origin;
 }
 
 void set_unit_language(dwarf2_unit &unit) {
@@ -182,16 +227,11 @@ void dwarf2_read_abbrevs(dwarf2_unit &unit) {
             "[in module %s]"),
           static_cast<unsigned long>(unit.header.abbrev_offset), unit.view.module);
   }
-  unit.abbrev_names.clear();
-  unit.abbrev_names.reserve(unit.abbrevs->entries().size());
+  unit.attr_layouts.clear();
+  unit.attr_layouts.reserve(unit.abbrevs->entries().size());
   for (const dwarf_abbreviation &abbrev : unit.abbrevs->entries()) {
     if (abbrev.tag == DW_TAG_namespace) unit.has_namespace_info = true;
-    dwarf2_unit::abbreviation_names &names = unit.abbrev_names.emplace_back();
-    for (const dwarf_attribute_spec &spec : abbrev.attributes) {
-      names.names |= attr_name_bit(spec.name);
-      if (spec.name == DW_AT_specification || spec.name == DW_AT_abstract_origin)
-        names.has_origin = true;
-    }
+    unit.attr_layouts.push_back(layout_of(abbrev));
   }
 }
 
@@ -389,11 +429,7 @@ die_info *dwarf2_unit::find_die(uint64_t offset) {
 }
 
 const dwarf2_attribute *dwarf2_attr_no_follow(const die_info *die, dwarf_attribute_code name) {
-  if (lacks_attribute(die, name)) return nullptr;
-  for (const dwarf2_attribute &attr : die->attrs) {
-    if (attr.name == name) return &attr;
-  }
-  return nullptr;
+  return own_attribute(die, name);
 }
 
 const dwarf2_attribute *dwarf2_attr(const die_info *die, dwarf_attribute_code name,
@@ -407,12 +443,8 @@ const dwarf2_attribute *dwarf2_attr(const die_info *die, dwarf_attribute_code na
                 static_cast<unsigned long>(die->offset));
       return nullptr;
     }
-    if (lacks_attribute(die, name) && !die->has_origin) return nullptr;
-    const dwarf2_attribute *origin = nullptr;
-    for (const dwarf2_attribute &attr : die->attrs) {
-      if (attr.name == name) return &attr;
-      if (attr.name == DW_AT_specification || attr.name == DW_AT_abstract_origin) origin = &attr;
-    }
+    if (const dwarf2_attribute *attr = own_attribute(die, name)) return attr;
+    const dwarf2_attribute *origin = origin_attribute(die);
     if (!origin) return nullptr;
     die = follow_die_ref(die, *origin, unit);
   }

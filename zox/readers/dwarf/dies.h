@@ -7,6 +7,7 @@
 
 #pragma once
 
+#include <array>
 #include <deque>
 #include <memory>
 #include <unordered_map>
@@ -36,6 +37,20 @@ struct dwarf2_attribute {
   const dwarf2_type_unit *type_unit = nullptr;  ///< Of DW_FORM_sig8; null when not found.
 };
 
+/// Where the attributes of one abbreviation's DIEs lie, so that finding one by name is a look in
+/// a table rather than a walk over the attributes: every DIE of an abbreviation has its
+/// attributes in the same order.
+struct dwarf2_attr_layout {
+  /// The names below this are placed by `position`; the others, vendors' names, are searched.
+  static constexpr unsigned indexed_names = 128;
+  /// One more than the index of the first attribute of each name; 0 when there is none.
+  std::array<uint8_t, indexed_names> position{};
+  /// One more than the index of the last DW_AT_specification or DW_AT_abstract_origin; 0 when
+  /// there is none.
+  uint8_t origin = 0;
+  bool has_vendor_names = false;  ///< Some name is at or above `indexed_names`.
+};
+
 struct die_info {
   dwarf_tag_code tag{};
   uint64_t offset = 0;            ///< In its section.
@@ -43,10 +58,9 @@ struct die_info {
   const dwarf_abbreviation *abbrev = nullptr;
   bool has_children = false;
   std::span<dwarf2_attribute> attrs;  ///< On the unit's pool.
-  /// A bit for each attribute name present, by the name's low six bits, so that most searches for
-  /// an attribute that is not there end without a look at the attributes; 0 when not noted.
-  uint64_t attr_names = 0;
-  bool has_origin = false;  ///< DW_AT_specification or DW_AT_abstract_origin is present.
+  /// Null for a DIE whose abbreviation has too many attributes to place, or that was made by
+  /// other means than reading: its attributes are searched.
+  const dwarf2_attr_layout *layout = nullptr;
   die_info *child = nullptr;
   die_info *sibling = nullptr;
   die_info *parent = nullptr;
@@ -58,13 +72,9 @@ struct dwarf2_unit {
   dwarf2_file_view view;
   dwarf2_unit_header header;
   std::unique_ptr<dwarf_abbreviation_table> abbrevs;
-  /// For each abbreviation, in the table's order: the `die_info::attr_names` of its DIEs, and
-  /// whether they have DW_AT_specification or DW_AT_abstract_origin.
-  struct abbreviation_names {
-    uint64_t names = 0;
-    bool has_origin = false;
-  };
-  std::vector<abbreviation_names> abbrev_names;
+  /// For each abbreviation, in the table's order, the layout of its DIEs' attributes; null for
+  /// one whose attributes are too many to place.
+  std::vector<std::unique_ptr<dwarf2_attr_layout>> attr_layouts;
   bool has_namespace_info = false;
   bool from_debug_types = false;
   bool full_tree = false;  ///< Every DIE is read, not only the unit DIE.
@@ -141,9 +151,6 @@ void skip_children(byte_reader &in, const dwarf2_unit &unit, int depth = 0);
 
 /// The abbreviation of the DIE at the cursor, or null at the end of a list of siblings.
 const dwarf_abbreviation *peek_die_abbrev(byte_reader &in, const dwarf2_unit &unit);
-
-/// The bit of `die_info::attr_names` for an attribute name.
-constexpr uint64_t attr_name_bit(dwarf_attribute_code name) { return uint64_t{1} << (name & 63); }
 
 /// The DIE's own attribute of that name.
 const dwarf2_attribute *dwarf2_attr_no_follow(const die_info *die, dwarf_attribute_code name);

@@ -28,14 +28,16 @@ constexpr int max_type_nesting = 200;
 int type_nesting_depth = 0;
 
 /// DIEs of ".debug_info" and ".debug_types" share one table.
-uint64_t type_key(const die_info *die) {
-  return die->offset | (die->from_debug_types ? uint64_t{1} << 63 : 0);
+uint64_t type_key(uint64_t offset, bool from_debug_types) {
+  return offset | (from_debug_types ? uint64_t{1} << 63 : 0);
 }
+uint64_t type_key(const die_info *die) { return type_key(die->offset, die->from_debug_types); }
 
-type *recorded_type(const die_info *die, dwarf2_cu &cu) {
-  const auto *found = cu.state->die_types.find(type_key(die));
+type *recorded_type(uint64_t key, dwarf2_cu &cu) {
+  const auto *found = cu.state->die_types.find(key);
   return found ? found->made : nullptr;
 }
+type *recorded_type(const die_info *die, dwarf2_cu &cu) { return recorded_type(type_key(die), cu); }
 
 type *set_die_type(const die_info *die, type *made, dwarf2_cu &cu) {
   const uint64_t key = type_key(die);
@@ -70,6 +72,13 @@ const char *full_name(const die_info *die, dwarf2_cu &cu) {
 /// The type of the DIE that a reference attribute of `die` names; an error when that DIE gives
 /// none.
 type *referred_type(const die_info *die, const dwarf2_attribute &attr, dwarf2_cu &cu) {
+  // Most references name a type already made in the same unit, which is found by the offset
+  // alone; a reference into another unit is followed, so that that unit is loaded and expanded.
+  if (is_ref_attr(attr) && die->from_debug_types == cu.unit.from_debug_types &&
+      cu.unit.holds(die->offset) && cu.unit.holds(attr.unsigned_value)) {
+    uint64_t key = type_key(attr.unsigned_value, die->from_debug_types);
+    if (type *known = recorded_type(key, cu)) return known;
+  }
   const die_info *type_die = follow_die_ref(die, attr, cu.unit);
   type *found = read_type_die(type_die, cu);
   if (!found) {

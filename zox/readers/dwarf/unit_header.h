@@ -19,6 +19,8 @@ struct dwarf2_file_view {
   byte_span info;            ///< ".debug_info", or ".debug_types" for a type unit.
   byte_span abbrev;
   byte_span str;
+  /// ".debug_str" ends with a null, so that a string at any offset inside it is whole.
+  bool str_terminated = false;
 };
 
 struct dwarf2_unit_header {
