@@ -71,6 +71,38 @@ unsigned fixed_form_size(dwarf_form_code form, const dwarf2_unit &unit) {
   }
 }
 
+/// Decodes the value of the forms that make up most of a unit's DIEs, as `read_attribute_value`
+/// would; false for any other form, or a value that runs past the unit, which that function is
+/// left to read or report.
+bool read_common_value(byte_reader &in, dwarf_form_code form, const dwarf2_unit &unit,
+                       dwarf2_attribute &attr) {
+  byte_reader at = in;
+  switch (form) {
+  case DW_FORM_data1:
+  case DW_FORM_flag: attr.unsigned_value = at.u8(); break;
+  case DW_FORM_data2: attr.unsigned_value = at.u16(); break;
+  case DW_FORM_ref4: attr.unsigned_value = unit.header.offset + at.u32(); break;
+  case DW_FORM_addr: attr.unsigned_value = read_address(at, unit.header, unit.view.module); break;
+  case DW_FORM_strp: {
+    uint64_t offset = at.unsigned_of_size(unit.header.offset_size);
+    if (at.overran() || !unit.view.str_terminated || offset >= unit.view.str.size()) return false;
+    const char *text = reinterpret_cast<const char *>(unit.view.str.data() + offset);
+    attr.string = *text ? text : nullptr;
+    break;
+  }
+  case DW_FORM_block1: {
+    uint64_t size = at.u8();
+    attr.block = at.bytes(size);
+    break;
+  }
+  default: return false;
+  }
+  if (at.overran()) return false;
+  attr.form = form;
+  in = at;
+  return true;
+}
+
 void read_die_attributes(byte_reader &in, die_info &die, dwarf2_unit &unit) {
   size_t count = die.abbrev->attributes.size();
   auto *attrs =
@@ -78,7 +110,13 @@ void read_die_attributes(byte_reader &in, die_info &die, dwarf2_unit &unit) {
             : nullptr;
   size_t filled = 0;
   for (const dwarf_attribute_spec &spec : die.abbrev->attributes) {
-    new (&attrs[filled++]) dwarf2_attribute(read_attribute(in, spec, unit));
+    dwarf2_attribute &attr = *new (&attrs[filled++]) dwarf2_attribute;
+    // The common forms cannot carry the suspicious byte size that `read_attribute` mends.
+    if (read_common_value(in, spec.form, unit, attr)) {
+      attr.name = spec.name;
+    } else {
+      attr = read_attribute(in, spec, unit);
+    }
   }
   die.attrs = {attrs, count};
   if (size_t index = die.abbrev - unit.abbrevs->entries().data();
@@ -432,8 +470,8 @@ const dwarf2_attribute *dwarf2_attr_no_follow(const die_info *die, dwarf_attribu
   return own_attribute(die, name);
 }
 
-const dwarf2_attribute *dwarf2_attr(const die_info *die, dwarf_attribute_code name,
-                                    dwarf2_unit &unit) {
+const dwarf2_attribute *dwarf2_attr_following(const die_info *die, dwarf_attribute_code name,
+                                              dwarf2_unit &unit) {
   // A specification that leads back to a DIE already seen would never end.
   for (int hops = 0; die; ++hops) {
     if (hops > max_die_depth) {

@@ -155,8 +155,20 @@ const dwarf_abbreviation *peek_die_abbrev(byte_reader &in, const dwarf2_unit &un
 /// The DIE's own attribute of that name.
 const dwarf2_attribute *dwarf2_attr_no_follow(const die_info *die, dwarf_attribute_code name);
 /// The same, looking through DW_AT_specification and DW_AT_abstract_origin.
-const dwarf2_attribute *dwarf2_attr(const die_info *die, dwarf_attribute_code name,
-                                    dwarf2_unit &unit);
+const dwarf2_attribute *dwarf2_attr_following(const die_info *die, dwarf_attribute_code name,
+                                              dwarf2_unit &unit);
+
+/// `dwarf2_attr_following`, which the reading of symbols and types calls for nearly every
+/// attribute it takes, settled here without a call where the DIE's layout places the name.
+inline const dwarf2_attribute *dwarf2_attr(const die_info *die, dwarf_attribute_code name,
+                                           dwarf2_unit &unit) {
+  const dwarf2_attr_layout *layout = die->layout;
+  if (layout && name < dwarf2_attr_layout::indexed_names) {
+    if (uint8_t place = layout->position[name]) return &die->attrs[place - 1];
+    if (!layout->origin) return nullptr;
+  }
+  return dwarf2_attr_following(die, name, unit);
+}
 
 /// The DIE that a reference attribute names.
 die_info *follow_die_ref(const die_info *from, const dwarf2_attribute &ref, dwarf2_unit &unit);

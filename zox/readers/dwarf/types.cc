@@ -355,6 +355,15 @@ type *signatured_type(const die_info *die, dwarf2_cu &cu) {
   return set_die_type(die, tag_type_to_type(described, cu), cu);
 }
 
+/// How many children of the DIE have a tag that `counts`.
+template <typename Counts>
+size_t count_children(const die_info *die, Counts counts) {
+  size_t count = 0;
+  for (const die_info *child = die->child; child; child = child->sibling)
+    count += counts(child->tag);
+  return count;
+}
+
 type *read_structure_type(const die_info *die, dwarf2_cu &cu) {
   if (type *described = signatured_type(die, cu)) return described;
   type *made = alloc_type(cu.file);
@@ -377,6 +386,8 @@ type *read_structure_type(const die_info *die, dwarf2_cu &cu) {
 
   std::vector<field> fields, bases;
   std::vector<method_group> groups;
+  fields.reserve(count_children(
+      die, [](dwarf_tag_code tag) { return tag == DW_TAG_member || tag == DW_TAG_variable; }));
   for (const die_info *child = die->child; child; child = child->sibling) {
     switch (child->tag) {
     case DW_TAG_member:
@@ -386,8 +397,10 @@ type *read_structure_type(const die_info *die, dwarf2_cu &cu) {
     default: break;
     }
   }
-  std::vector<field> all = bases;
-  all.insert(all.end(), fields.begin(), fields.end());
+  // The bases come first.
+  const size_t base_count = bases.size();
+  std::vector<field> all = base_count ? std::move(bases) : std::move(fields);
+  if (base_count) all.insert(all.end(), fields.begin(), fields.end());
   std::span<field> storage = allocate_fields(made, all.size());
   std::copy(all.begin(), all.end(), storage.begin());
   bool non_public = std::any_of(
@@ -396,9 +409,9 @@ type *read_structure_type(const die_info *die, dwarf2_cu &cu) {
   if (!groups.empty() && cu.language == language_ada) {
     error(_("unexpected member functions in Ada type"));
   }
-  if (!bases.empty() || !groups.empty() || (non_public && cu.language != language_c)) {
+  if (base_count || !groups.empty() || (non_public && cu.language != language_c)) {
     cplus_struct_type &cplus = allocate_cplus_struct_type(made);
-    cplus.n_baseclasses = static_cast<int>(bases.size());
+    cplus.n_baseclasses = static_cast<int>(base_count);
     std::vector<fn_fieldlist> lists;
     for (method_group &group : groups) {
       lists.push_back({group.name, pool_array(group.methods, cu)});
@@ -626,6 +639,8 @@ type *read_subroutine_type(const die_info *die, dwarf2_cu &cu) {
       static_cast<int>(constant_attr(die, DW_AT_calling_convention, DW_CC_normal, cu));
   set_die_type(die, function, cu);
   std::vector<field> parameters;
+  parameters.reserve(
+      count_children(die, [](dwarf_tag_code tag) { return tag == DW_TAG_formal_parameter; }));
   for (const die_info *child = die->child; child; child = child->sibling) {
     if (child->tag == DW_TAG_unspecified_parameters) function->set(TYPE_FLAG_VARARGS);
     if (child->tag != DW_TAG_formal_parameter) continue;
