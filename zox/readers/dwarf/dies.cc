@@ -105,9 +105,9 @@ bool read_common_value(byte_reader &in, dwarf_form_code form, const dwarf2_unit 
 
 void read_die_attributes(byte_reader &in, die_info &die, dwarf2_unit &unit) {
   size_t count = die.abbrev->attributes.size();
-  auto *attrs =
-      count ? static_cast<dwarf2_attribute *>(unit.pool.allocate(sizeof(dwarf2_attribute) * count))
-            : nullptr;
+  auto *attrs = count ? static_cast<dwarf2_attribute *>(
+                            unit.allocate_for_dies(sizeof(dwarf2_attribute) * count))
+                      : nullptr;
   size_t filled = 0;
   for (const dwarf_attribute_spec &spec : die.abbrev->attributes) {
     dwarf2_attribute &attr = *new (&attrs[filled++]) dwarf2_attribute;
@@ -154,7 +154,7 @@ struct tree_reader {
     size_t start = in.position();
     const dwarf_abbreviation *abbrev = peek_die_abbrev(in, unit);
     if (!abbrev) return nullptr;
-    die_info &die = unit.dies.emplace_back();
+    die_info &die = *new (unit.allocate_for_dies(sizeof(die_info))) die_info;
     die.offset = start;
     die.from_debug_types = from_debug_types;
     die.tag = abbrev->tag;
@@ -173,9 +173,16 @@ bool is_origin(dwarf_attribute_code name) {
 }
 
 /// The layout of an abbreviation's attributes; null when there are too many to place.
-std::unique_ptr<dwarf2_attr_layout> layout_of(const dwarf_abbreviation &abbrev) {
+std::unique_ptr<dwarf2_attr_layout> layout_of(const dwarf_abbreviation &abbrev,
+                                              const dwarf2_unit &unit) {
   if (abbrev.attributes.size() >= UINT8_MAX) return nullptr;
   auto layout = std::make_unique<dwarf2_attr_layout>();
+  bool has_sibling = false;
+  for (const dwarf_attribute_spec &spec : abbrev.attributes) {
+    has_sibling |= spec.name == DW_AT_sibling;
+    layout->fixed_sizes.push_back(static_cast<uint8_t>(fixed_form_size(spec.form, unit)));
+  }
+  if (has_sibling) layout->fixed_sizes.clear();
   for (size_t i = abbrev.attributes.size(); i-- > 0;) {
     dwarf_attribute_code name = abbrev.attributes[i].name;
     auto place = static_cast<uint8_t>(i + 1);
@@ -269,7 +276,7 @@ void dwarf2_read_abbrevs(dwarf2_unit &unit) {
   unit.attr_layouts.reserve(unit.abbrevs->entries().size());
   for (const dwarf_abbreviation &abbrev : unit.abbrevs->entries()) {
     if (abbrev.tag == DW_TAG_namespace) unit.has_namespace_info = true;
-    unit.attr_layouts.push_back(layout_of(abbrev));
+    unit.attr_layouts.push_back(layout_of(abbrev, unit));
   }
 }
 
@@ -370,9 +377,39 @@ void skip_attribute_value(byte_reader &in, dwarf_form_code form, const dwarf2_un
   if (in.overran()) runs_past_unit(start, unit);
 }
 
+/// The layout of the unit's abbreviation, or null.
+const dwarf2_attr_layout *layout_in(const dwarf_abbreviation &abbrev, const dwarf2_unit &unit) {
+  size_t index = &abbrev - unit.abbrevs->entries().data();
+  return index < unit.attr_layouts.size() ? unit.attr_layouts[index].get() : nullptr;
+}
+
 void skip_one_die(byte_reader &in, const dwarf_abbreviation &abbrev, const dwarf2_unit &unit,
                   int depth) {
   size_t start = in.position();
+  if (const dwarf2_attr_layout *layout = layout_in(abbrev, unit);
+      layout && layout->fixed_sizes.size() == abbrev.attributes.size()) {
+    // The same steps as below, without the look at each form's size.
+    for (size_t i = 0; i < abbrev.attributes.size(); ++i) {
+      if (uint8_t size = layout->fixed_sizes[i]) {
+        in.skip(size);
+      } else {
+        dwarf_form_code form = abbrev.attributes[i].form;
+        while (form == DW_FORM_indirect && !in.overran()) {
+          form = static_cast<dwarf_form_code>(in.uleb128());
+        }
+        if (unsigned fixed = fixed_form_size(form, unit)) {
+          in.skip(fixed);
+        } else if (form == DW_FORM_sdata || form == DW_FORM_udata || form == DW_FORM_ref_udata) {
+          in.uleb128();
+        } else {
+          read_attribute_value(in, form, unit);
+        }
+      }
+      if (in.overran()) runs_past_unit(start, unit);
+    }
+    if (abbrev.has_children) skip_children(in, unit, depth + 1);
+    return;
+  }
   for (const dwarf_attribute_spec &spec : abbrev.attributes) {
     if (spec.name == DW_AT_sibling) {
       dwarf2_attribute sibling = read_attribute_value(in, spec.form, unit);
@@ -441,8 +478,8 @@ die_info *read_unit_die(dwarf2_unit &unit, byte_reader &in) {
 }
 
 void read_die_tree(dwarf2_unit &unit) {
-  unit.dies.clear();
   unit.by_offset.clear();
+  unit.by_offset.reserve(unit.header.length / 12);
   unit.last_found = nullptr;
   tree_reader reader{unit, unit_reader(unit), unit.from_debug_types};
   reader.in.seek(unit.header.offset + unit.header.first_die_offset);

@@ -7,10 +7,11 @@
 
 #pragma once
 
+#include <algorithm>
 #include <array>
-#include <deque>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "formats/dwarf_abbreviations.h"
@@ -49,6 +50,9 @@ struct dwarf2_attr_layout {
   /// there is none.
   uint8_t origin = 0;
   bool has_vendor_names = false;  ///< Some name is at or above `indexed_names`.
+  /// For skipping a DIE: the size of each attribute's value when its form has one fixed size in
+  /// the unit, else 0; empty when an attribute is DW_AT_sibling, which skipping follows.
+  std::vector<uint8_t> fixed_sizes;
 };
 
 struct die_info {
@@ -81,9 +85,22 @@ struct dwarf2_unit {
   enum language language = language_c;
   bool section_at_zero = false;  ///< Address 0 is a valid code address of the file.
   dwarf2_per_cu_data *per_cu = nullptr;
-  std::deque<die_info> dies;          ///< Stable addresses, in the order of their offsets.
-  std::vector<die_info *> by_offset;  ///< The same, for searching.
-  objalloc pool;                      ///< The DIEs' attributes; the partial DIEs and their scopes.
+  std::vector<die_info *> by_offset;  ///< The DIEs read, in the order of their offsets.
+  objalloc pool;  ///< The DIEs and their attributes; the partial DIEs and their scopes.
+  /// Room for DIEs and attributes, which a large unit has by the million, is taken from the pool
+  /// in blocks of this size.
+  static constexpr size_t die_block_size = 64 * 1024;
+  std::byte *die_block_next = nullptr;
+  size_t die_block_space = 0;
+  void *allocate_for_dies(size_t size) {
+    size = (size + objalloc::alignment - 1) & ~(objalloc::alignment - 1);
+    if (size > die_block_space) {
+      die_block_space = std::max(size, die_block_size);
+      die_block_next = static_cast<std::byte *>(pool.allocate(die_block_space));
+    }
+    die_block_space -= size;
+    return std::exchange(die_block_next, die_block_next + size);
+  }
   die_info *root = nullptr;
   uint64_t after_root = 0;  ///< Where the unit DIE's children start.
   /// The partial DIEs kept for lookups by offset, in the order of their offsets.
@@ -162,10 +179,13 @@ const dwarf2_attribute *dwarf2_attr_following(const die_info *die, dwarf_attribu
 /// attribute it takes, settled here without a call where the DIE's layout places the name.
 inline const dwarf2_attribute *dwarf2_attr(const die_info *die, dwarf_attribute_code name,
                                            dwarf2_unit &unit) {
-  const dwarf2_attr_layout *layout = die->layout;
-  if (layout && name < dwarf2_attr_layout::indexed_names) {
-    if (uint8_t place = layout->position[name]) return &die->attrs[place - 1];
-    if (!layout->origin) return nullptr;
+  if (const dwarf2_attr_layout *layout = die->layout) {
+    if (name < dwarf2_attr_layout::indexed_names) {
+      if (uint8_t place = layout->position[name]) return &die->attrs[place - 1];
+      if (!layout->origin) return nullptr;
+    } else if (!layout->has_vendor_names && !layout->origin) {
+      return nullptr;
+    }
   }
   return dwarf2_attr_following(die, name, unit);
 }
