@@ -72,34 +72,49 @@ unsigned fixed_form_size(dwarf_form_code form, const dwarf2_unit &unit) {
 }
 
 /// Decodes the value of the forms that make up most of a unit's DIEs, as `read_attribute_value`
-/// would; false for any other form, or a value that runs past the unit, which that function is
-/// left to read or report.
+/// would; false, with the cursor unmoved, for any other form or for a value that runs past the
+/// unit, which that function is left to read or report.
 bool read_common_value(byte_reader &in, dwarf_form_code form, const dwarf2_unit &unit,
                        dwarf2_attribute &attr) {
-  byte_reader at = in;
   switch (form) {
   case DW_FORM_data1:
-  case DW_FORM_flag: attr.unsigned_value = at.u8(); break;
-  case DW_FORM_data2: attr.unsigned_value = at.u16(); break;
-  case DW_FORM_ref4: attr.unsigned_value = unit.header.offset + at.u32(); break;
-  case DW_FORM_addr: attr.unsigned_value = read_address(at, unit.header, unit.view.module); break;
+  case DW_FORM_flag:
+    if (in.remaining() < 1) return false;
+    attr.unsigned_value = in.u8();
+    break;
+  case DW_FORM_data2:
+    if (in.remaining() < 2) return false;
+    attr.unsigned_value = in.u16();
+    break;
+  case DW_FORM_ref4:
+    if (in.remaining() < 4) return false;
+    attr.unsigned_value = unit.header.offset + in.u32();
+    break;
+  case DW_FORM_addr:
+    if (in.remaining() < unit.header.addr_size) return false;
+    attr.unsigned_value = read_address(in, unit.header, unit.view.module);
+    break;
   case DW_FORM_strp: {
-    uint64_t offset = at.unsigned_of_size(unit.header.offset_size);
-    if (at.overran() || !unit.view.str_terminated || offset >= unit.view.str.size()) return false;
+    if (!unit.view.str_terminated || in.remaining() < unit.header.offset_size) return false;
+    size_t start = in.position();
+    uint64_t offset = in.unsigned_of_size(unit.header.offset_size);
+    if (offset >= unit.view.str.size()) {
+      in.seek(start);
+      return false;
+    }
     const char *text = reinterpret_cast<const char *>(unit.view.str.data() + offset);
     attr.string = *text ? text : nullptr;
     break;
   }
   case DW_FORM_block1: {
-    uint64_t size = at.u8();
-    attr.block = at.bytes(size);
+    if (in.remaining() < 1u + in.peek()) return false;
+    uint8_t size = in.u8();
+    attr.block = in.bytes(size);
     break;
   }
   default: return false;
   }
-  if (at.overran()) return false;
   attr.form = form;
-  in = at;
   return true;
 }
 
@@ -110,13 +125,7 @@ void read_die_attributes(byte_reader &in, die_info &die, dwarf2_unit &unit) {
                       : nullptr;
   size_t filled = 0;
   for (const dwarf_attribute_spec &spec : die.abbrev->attributes) {
-    dwarf2_attribute &attr = *new (&attrs[filled++]) dwarf2_attribute;
-    // The common forms cannot carry the suspicious byte size that `read_attribute` mends.
-    if (read_common_value(in, spec.form, unit, attr)) {
-      attr.name = spec.name;
-    } else {
-      attr = read_attribute(in, spec, unit);
-    }
+    new (&attrs[filled++]) dwarf2_attribute(read_attribute(in, spec, unit));
   }
   die.attrs = {attrs, count};
   if (size_t index = die.abbrev - unit.abbrevs->entries().data();
@@ -237,7 +246,11 @@ byte_reader unit_reader(const dwarf2_unit &unit) {
 
 dwarf2_attribute read_attribute(byte_reader &in, const dwarf_attribute_spec &spec,
                                 const dwarf2_unit &unit) {
-  dwarf2_attribute attr = read_attribute_value(in, spec.form, unit);
+  dwarf2_attribute attr;
+  attr.name = spec.name;
+  // The common forms cannot carry the suspicious byte size mended below.
+  if (read_common_value(in, spec.form, unit, attr)) return attr;
+  attr = read_attribute_value(in, spec.form, unit);
   attr.name = spec.name;
   if (attr.name == DW_AT_byte_size && attr.form == DW_FORM_data4 &&
       attr.unsigned_value == 0xffffffff) {
@@ -281,6 +294,14 @@ void dwarf2_read_abbrevs(dwarf2_unit &unit) {
 }
 
 const dwarf_abbreviation *peek_die_abbrev(byte_reader &in, const dwarf2_unit &unit) {
+  // Most numbers are small ones, numbered in order.
+  if (uint8_t number = in.peek(); number - 1u < 0x7fu) {
+    const std::vector<dwarf_abbreviation> &entries = unit.abbrevs->entries();
+    if (number <= entries.size() && entries[number - 1].number == number) {
+      in.skip(1);
+      return &entries[number - 1];
+    }
+  }
   size_t start = in.position();
   uint64_t number = in.uleb128();
   if (in.overran()) runs_past_unit(start, unit);
