@@ -14,8 +14,9 @@ order, with nothing set by hand.
   > }
   > END
   $ marked() {
-  >   yrc -g -O0 $1 -S sf.c -o sf.s && { echo "	.gnu_attribute 4, $2"; cat sf.s; } > m.s
-  >   yrc -g $1 -T sim.lds m.s -o $3
+  >   yrc -g -O0 $1 -S sf.c -o - | grep -v '\.gnu_attribute' > sf.s
+  >   { echo "	.gnu_attribute 4, $2"; cat sf.s; } > m.s
+  >   yrc -g $1 -T sim.lds m.s -o $3 2> link.txt  # the linker's view of the mark is its own
   > }
   $ session() {
   >   zox -nx -batch $1 -ex 'target sim' -ex load -ex 'break dret' -ex 'break fret' \
@@ -23,7 +24,7 @@ order, with nothing set by hand.
   >     -ex delete -ex 'print dret(1.0)' -ex 'print fret(2.0)' -ex 'print two(2, 0.75, 0.25f)' \
   >     -ex 'show mipsfpu' 2>&1 | grep '^\$\|^Value\|^Breakpoint [0-9],\|^The MIPS\|^warning'
   > }
-  $ marked "-mabi=32 -EB -msoft-float" 3 soft
+  $ yrc -g -O0 -mabi=32 -EB -msoft-float -T sim.lds sf.c -o soft
   $ session soft
   Breakpoint 1, dret (x=2.5) at sf.c:1
   Value returned is $1 = 3
@@ -36,11 +37,12 @@ order, with nothing set by hand.
   $6 = 1.75
   The MIPS floating-point coprocessor is set automatically (currently absent (none))
   $ for variant in "-mabi=32 -EL" "-mabi=n32 -EB" "-mabi=n32 -EL" "-mabi=64 -EB" "-mabi=64 -EL"; do
-  >   marked "$variant -msoft-float" 3 other && session other | diff - <(session soft) || echo "$variant"
+  >   yrc -g -O0 $variant -msoft-float -T sim.lds sf.c -o other
+  >   session other | diff - <(session soft) || echo "$variant"
   > done
 
 The marks of later hard-float forms (64-bit registers, registers of either width) are hard float
-with double precision.
+with double precision.  (The compiler writes its own mark; it is replaced here.)
 
   $ marked "-mabi=32 -EL" 5 fpxx
   $ session fpxx | tail -4
@@ -70,7 +72,7 @@ v1, each member where it would be in memory, and one of a 16-byte member in v0 a
   > int main(void) { return (int)(mk(1.5).b + mkf(0.5f).b + mkl(10).a); }
   > END
   $ results() {
-  >   cp sr.c sf.c && marked "$1 -msoft-float" 3 sr
+  >   yrc -g -O0 $1 -msoft-float -T sim.lds sr.c -o sr
   >   zox -nx -batch sr -ex 'target sim' -ex load -ex 'break mk' -ex 'break mkf' -ex 'break mkl' \
   >     -ex run -ex finish -ex continue -ex finish -ex continue -ex finish -ex delete \
   >     -ex 'print mk(2.5)' -ex 'print mkf(1.5)' -ex 'print mkl(1)' 2>&1 | grep '^\$\|^Value'

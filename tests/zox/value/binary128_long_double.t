@@ -15,10 +15,7 @@ and a0 without a unit), in calls from the debugger, and in arithmetic, which kee
   > }
   > END
   $ build() {
-  >   local mark=1
-  >   case "$1" in *soft*) mark=3 ;; esac
-  >   yrc -g $1 -S ld.c -o ld.s && { echo "	.gnu_attribute 4, $mark"; cat ld.s; } > m.s
-  >   yrc -g $1 -T sim.lds m.s -o ld
+  >   yrc -g $1 -T sim.lds ld.c -o ld
   > }
   $ session() {
   >   zox -nx -batch ld -ex 'target sim' -ex load -ex 'break ldret' -ex 'break ld2' -ex run \
