@@ -285,6 +285,8 @@ value *value_complement(value *operand) {
 bool value_logical_not(value *operand) {
   operand = coerce_array(operand);
   type *resolved = check_typedef(operand->type);
+  if (resolved->code() == TYPE_CODE_FLT && type_is_ieee_quad(resolved))
+    return value_as_quad(operand) == 0;
   if (resolved->code() == TYPE_CODE_FLT) return value_as_double(operand) == 0;
   if (resolved->code() == TYPE_CODE_DECFLOAT) return decimal_is_zero(decimal_image_of(operand));
   for (zox_byte byte : value_contents(operand))
@@ -311,6 +313,9 @@ bool is_float_or_integral(type *resolved) {
   return resolved->code() == TYPE_CODE_FLT || is_integral_type(resolved);
 }
 
+/// Whether a comparison needs binary128, which the host's long double would round.
+bool either_is_quad(type *t1, type *t2) { return type_is_ieee_quad(t1) || type_is_ieee_quad(t2); }
+
 int compare_decimals(value *left, value *right, type *t1, type *t2) {
   decimal_operands operands;
   decimal_args(left, right, t1, t2, operands);
@@ -326,6 +331,8 @@ bool value_equal(value *left, value *right) {
   type *t2 = check_typedef(right->type);
   const bool i1 = is_integral_type(t1), i2 = is_integral_type(t2);
   if (i1 && i2) return value_as_long(value_binop(left, right, BINOP_EQUAL));
+  if (is_float_or_integral(t1) && is_float_or_integral(t2) && either_is_quad(t1, t2))
+    return value_as_quad(left) == value_as_quad(right);
   if (is_float_or_integral(t1) && is_float_or_integral(t2))
     return value_as_double(left) == value_as_double(right);
   if (is_decimal_or_integral(t1) && is_decimal_or_integral(t2))
@@ -354,6 +361,8 @@ bool value_less(value *left, value *right) {
   type *t2 = check_typedef(right->type);
   const bool i1 = is_integral_type(t1), i2 = is_integral_type(t2);
   if (i1 && i2) return value_as_long(value_binop(left, right, BINOP_LESS));
+  if (is_float_or_integral(t1) && is_float_or_integral(t2) && either_is_quad(t1, t2))
+    return value_as_quad(left) < value_as_quad(right);
   if (is_float_or_integral(t1) && is_float_or_integral(t2))
     return value_as_double(left) < value_as_double(right);
   if (is_decimal_or_integral(t1) && is_decimal_or_integral(t2))

@@ -22,7 +22,8 @@ and a0 without a unit), in calls from the debugger, and in arithmetic, which kee
   >     -ex finish -ex continue -ex finish -ex delete -ex 'print ldret(two5)' \
   >     -ex 'print ld2(2, tenth, 3)' -ex 'print tenth' -ex 'print tenth * 3' -ex 'print -tenth / 3' \
   >     -ex 'print (long double)1 / 3' -ex 'print (double)tenth' -ex 'print (float)tenth' \
-  >     -ex 'print/x two5' -ex 'print two5 == 2.5' -ex 'print sizeof(two5)' 2>&1 |
+  >     -ex 'print/x two5' -ex 'print two5 == 2.5' -ex 'print sizeof(two5)' \
+  >     -ex 'print tenth * 3 == (long double)3 / 10' -ex 'print tenth * 3 > (long double)3 / 10' 2>&1 |
   >     grep '^\$\|^Value\|^Breakpoint [0-9],'
   > }
   $ build "-O0 -mabi=n32 -EB"
@@ -42,6 +43,8 @@ and a0 without a unit), in calls from the debugger, and in arithmetic, which kee
   $11 = 0x2
   $12 = 1
   $13 = 16
+  $14 = 0
+  $15 = 1
   $ zox -nx -batch ld -ex 'print/x *(unsigned char (*)[16]) &two5' 2>&1
   $1 = {0x40, 0x0, 0x40, 0x0 <repeats 13 times>}
 
@@ -59,7 +62,7 @@ Every other ABI, byte order, floating-point variant and optimisation gives the s
 Under o32 a `long double` is a double.
 
   $ build "-O0 -mabi=32 -EB"
-  $ session | tail -9
+  $ session | tail -11
   $5 = 0.10000000000000001
   $6 = 0.30000000000000004
   $7 = -0.033333333333333333
@@ -69,6 +72,8 @@ Under o32 a `long double` is a double.
   $11 = 0x2
   $12 = 1
   $13 = 8
+  $14 = 0
+  $15 = 1
 
 What holds a binary128 number starts in an even argument register, so a structure of one that
 follows an int skips a register, with a unit and without.
