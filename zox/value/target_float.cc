@@ -350,6 +350,7 @@ std::string ieee_quad_to_string(const floatformat &format, byte_span image, int 
   const bool negative = bits >> 127;
   const unsigned biased = static_cast<unsigned>(bits >> quad_fraction_bits) & 0x7fff;
   uint128 significand = bits & ((uint128(1) << quad_fraction_bits) - 1);
+  if (biased == 0x7fff) return significand != 0 ? "nan" : negative ? "-inf" : "inf";
   if (biased != 0) significand |= uint128(1) << quad_fraction_bits;
   // The number is significand * 2^power.
   const int power = (biased == 0 ? 1 : static_cast<int>(biased)) - quad_bias -

@@ -24,7 +24,7 @@ bool type_is_ieee_quad(const type *of);
 host_quad extract_ieee_quad(const floatformat &format, byte_span image);
 /// Rounds to nearest, ties to even, into any format.  Negative zero becomes zero.
 void store_host_quad(const floatformat &format, host_quad number, mutable_byte_span image);
-/// The finite number of a binary128 image, exactly as printf's "%.*g" would show it.
+/// The number of a binary128 image, exactly as printf's "%.*g" would show it.
 std::string ieee_quad_to_string(const floatformat &format, byte_span image, int precision);
 
 long double floatformat_to_doublest(const floatformat &format, byte_span image);

@@ -48,6 +48,8 @@ TEST(binary128_text, prints_the_exact_number_rounded_as_printf_would) {
       {0x7ffeffffffffffff, 0xffffffffffffffff, 35, "1.189731495357231765085759326628007e+4932"},
       {0x0001000000000000, 0, 35, "3.3621031431120935062626778173217526e-4932"},
       {0, 1, 35, "6.4751751194380251109244389582276466e-4966"},
+      {0xffff000000000000, 0, 35, "-inf"},
+      {0x7fff800000000000, 0, 35, "nan"},
   };
   for (const text_case &each : cases) {
     const byte_vector image = big_image(each.high, each.low);
