@@ -24,6 +24,7 @@
 #include "dorp/settings.h"
 #include "dorp/target.h"
 #include "formats/mips_elf.h"
+#include "pallum/bytes.h"
 #include "quv/core/target.h"
 
 namespace {
@@ -149,8 +150,7 @@ void write_low_half(fix *fixup, uint64_t value) {
 }
 
 uint16_t read_halfword(const uint8_t *bytes) {
-  return target_big_endian ? uint16_t(bytes[0] << 8 | bytes[1])
-                           : uint16_t(bytes[1] << 8 | bytes[0]);
+  return load<uint16_t>(bytes, target_big_endian ? byte_order::big : byte_order::little);
 }
 
 /// Puts 16 bits into an extended MIPS16 instruction, where they are split between the extension
