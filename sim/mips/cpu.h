@@ -146,6 +146,7 @@ struct page_cache {
   address_word code_address;
   std::uintptr_t code_offset = 0;
   std::uintptr_t decoded_offset = 0;
+  std::uintptr_t decoded_page = 0;  ///< Where its entries begin.
 
   std::array<std::uint32_t, nr_entries> addresses;
   std::array<std::uint32_t, nr_entries> write_addresses;
@@ -183,7 +184,10 @@ struct sim_cpu final : sim_cpu_base {
   hilo_history hi_history;
   hilo_history lo_history;
   unsigned delay_slot_depth = 0;  ///< Above 1 when a branch is itself in a delay slot.
-  address_word slot_target = 0;   ///< Where a chain goes after the delay slot that it is in.
+  // Where a chain goes after the delay slot that it is in, by address or, within the page of code,
+  // by entry; see `slot_exit`.
+  address_word slot_target = 0;
+  const decoded_insn *slot_entry = nullptr;
   pending_write_queue pending;
 
   // A stop inside an exception shows the registers from before it; see exceptions.h.

@@ -206,6 +206,7 @@ bool enter_code_page(sim_cpu &cpu, address_word address) {
   cpu.pages.code_address = page;
   cpu.pages.code_offset = reinterpret_cast<std::uintptr_t>(host) - page;
   cpu.pages.decoded_offset = reinterpret_cast<std::uintptr_t>(entries.first) - page * decoded_scale;
+  cpu.pages.decoded_page = reinterpret_cast<std::uintptr_t>(entries.first);
   return true;
 }
 
