@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "sim/common/state.h"
 #include "sim/mips/decoded_pages.h"
@@ -128,18 +129,15 @@ struct page_cache {
   }
 
   /// Must follow every change of `addresses`, `write_addresses` or `bytes`: decoded loads and
-  /// stores keep the page of their last access, with the epoch in which they found it.
-  void forget_pages() { epoch += epoch_step; }
-
-  static constexpr std::uint64_t epoch_step = std::uint64_t{1} << 32;
+  /// stores keep the page of their last access, and are listed in `remembering` until then.
+  void forget_pages();
 
   static std::uint32_t index_of(std::uint32_t address) { return address / page_size % nr_entries; }
 
   bool enabled = false;
-  /// Counts in the bits above a page's address, so that the two make one key; never 0.
-  std::uint64_t epoch = 0;
-  unsigned generation = 0;             ///< Of the memory core, when the entries were made.
-  byte_order order = byte_order::big;  ///< In which the decoded instructions were read.
+  std::vector<decoded_insn *> remembering;  ///< Each entry once.
+  unsigned generation = 0;                  ///< Of the memory core, when the entries were made.
+  byte_order order = byte_order::big;       ///< In which the decoded instructions were read.
 
   // The page of the last fetch, by its virtual address, and what to add to get the host's address
   // of a word, and that of its decoded entry from the address times `decoded_scale`.

@@ -35,7 +35,13 @@ void forget_decoding(decoded_insn &entry) {
 /// One entry for each word, and one after them.
 struct decoded_page {
   decoded_page() {
-    entries.fill({{0}, decode_entry, decode_entry_chained, decode_entry_in_slot, {nullptr}, 0});
+    entries.fill({{0},
+                  decode_entry,
+                  decode_entry_chained,
+                  decode_entry_in_slot,
+                  {nullptr},
+                  page_cache::no_page,
+                  false});
     entries.back().semantic = leave_page;
     entries.back().chained = leave_page_chained;
     entries.back().in_slot = {leave_page_in_slot<slot_exit::to_address>,
@@ -124,7 +130,7 @@ decoded_insn &decode_in_place(sim_cpu &cpu, address_word cia) {
   const auto order = static_cast<std::size_t>(cpu.memory_order);
   entry.insn = load<std::uint32_t>(word, cpu.memory_order);
   entry.clearing = nullptr;
-  entry.page_key = 0;
+  entry.page_key = page_cache::no_page;
   const decode_pattern &pattern = decode(entry.insn);
   entry.semantic = pattern.entry ? entry_forms[order][pattern.entry->nr] : pattern.semantic;
   entry.chained = pattern.entry ? chained_forms[order][pattern.entry->nr] : run_unchained;

@@ -81,9 +81,9 @@ address_word issue_observed(sim_cpu &cpu, const instruction &insn, address_word 
 /// register after it.
 ///
 /// A load or store of a general register keeps the page of its last access that hit the page
-/// cache: `page_key`, the page's tag together with the page cache's epoch, and `page_bytes`, what
-/// to add to a physical address in it to get the host's. Decoding sets the key to 0, which no
-/// access matches.
+/// cache: `page_key`, the tag of the virtual address, and `page_bytes`, what to add to an address
+/// in that page to get the host's. Decoding, and any change of the page cache, set the key to
+/// `page_cache::no_page`, which no access matches.
 struct alignas(8 * sizeof(void *)) decoded_insn {
   instruction insn;
   semantic_fn *semantic;  ///< Issued alone: in a delay slot, or by a single step.
@@ -93,7 +93,8 @@ struct alignas(8 * sizeof(void *)) decoded_insn {
     semantic_fn *clearing = nullptr;
     std::uintptr_t page_bytes;  ///< In the forms that `remembering_form` gives, which never clear.
   };
-  std::uint64_t page_key = 0;
+  std::uint64_t page_key = page_cache::no_page;
+  bool is_remembering = false;  ///< Whether the page cache lists the entry.
 };
 
 /// The entry that holds `insn`, for a semantic function issued from one.

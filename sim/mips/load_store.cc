@@ -10,19 +10,17 @@ address_word indexed_address(sim_cpu &cpu, const instruction &insn) {
   return cpu.registers[insn.rs()] + cpu.registers[insn.rt()];
 }
 
-/// The key of the page that an access of a `T` at `physical` needs, in the current epoch.
-template <typename T>
-std::uint64_t page_key(const sim_cpu &cpu, std::uint32_t physical) {
-  return page_tag<T>(physical) | cpu.pages.epoch;
-}
-
-/// Keeps the page of an access that has hit the page cache in the entry that made it.
+/// Keeps the page of an access at `address` that has hit the page cache in the entry that made it.
 template <typename T, sim_transfer Transfer>
 void remember_page(sim_cpu &cpu, const instruction &insn, const cached_access<T, Transfer> &access,
-                   std::uint32_t physical) {
+                   address_word address) {
   decoded_insn &entry = entry_of(insn);
-  entry.page_key = page_key<T>(cpu, physical);
-  entry.page_bytes = reinterpret_cast<std::uintptr_t>(access.bytes()) - physical;
+  entry.page_key = page_tag<T>(address);
+  entry.page_bytes = reinterpret_cast<std::uintptr_t>(access.bytes()) - address;
+  if (!entry.is_remembering) {
+    entry.is_remembering = true;
+    cpu.pages.remembering.push_back(&entry);
+  }
 }
 
 /// A signed `T` is sign-extended. `Order` is the processor's `memory_order`. `Remembers` is for an
@@ -32,7 +30,7 @@ address_word load_register_in(sim_cpu &cpu, const instruction &insn, address_wor
   const address_word address = offset_address(cpu, insn);
   const cached_access<T, sim_transfer::read> access(cpu, address);
   if (!access.hit()) return load_register_missed<T>(cpu, insn, cia);
-  if constexpr (Remembers) remember_page(cpu, insn, access, address_translation(address));
+  if constexpr (Remembers) remember_page(cpu, insn, access, address);
   cpu.registers[insn.rt()] = static_cast<T>(load<std::make_unsigned_t<T>>(access.bytes(), Order));
   return cia + instruction_size;
 }
@@ -42,7 +40,7 @@ address_word store_register_in(sim_cpu &cpu, const instruction &insn, address_wo
   const address_word address = offset_address(cpu, insn);
   const cached_access<T, sim_transfer::write> access(cpu, address);
   if (!access.hit()) return store_register_missed<T>(cpu, insn, cia);
-  if constexpr (Remembers) remember_page(cpu, insn, access, address_translation(address));
+  if constexpr (Remembers) remember_page(cpu, insn, access, address);
   store<T>(access.bytes(), static_cast<T>(cpu.registers[insn.rt()]), Order);
   return cia + instruction_size;
 }
@@ -65,14 +63,12 @@ template <typename T, byte_order Order>
 /// Whether the instruction of `insn`'s entry accesses a `T` in the page of its last access.
 template <typename T>
 bool is_in_remembered_page(sim_cpu &cpu, const instruction &insn) {
-  const std::uint32_t physical = address_translation(offset_address(cpu, insn));
-  return page_key<T>(cpu, physical) == entry_of(insn).page_key;
+  return page_tag<T>(offset_address(cpu, insn)) == entry_of(insn).page_key;
 }
 
 /// Where that `T` is.
 inline std::uint8_t *remembered_bytes(sim_cpu &cpu, const instruction &insn) {
-  const std::uint32_t physical = address_translation(offset_address(cpu, insn));
-  return reinterpret_cast<std::uint8_t *>(entry_of(insn).page_bytes + physical);
+  return reinterpret_cast<std::uint8_t *>(entry_of(insn).page_bytes + offset_address(cpu, insn));
 }
 
 template <typename T, byte_order Order>
