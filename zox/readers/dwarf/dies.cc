@@ -74,8 +74,8 @@ unsigned fixed_form_size(dwarf_form_code form, const dwarf2_unit &unit) {
 /// Decodes the value of the forms that make up most of a unit's DIEs, as `read_attribute_value`
 /// would; false, with the cursor unmoved, for any other form or for a value that runs past the
 /// unit, which that function is left to read or report.
-bool read_common_value(byte_reader &in, dwarf_form_code form, const dwarf2_unit &unit,
-                       dwarf2_attribute &attr) {
+inline bool read_common_value(byte_reader &in, dwarf_form_code form, const dwarf2_unit &unit,
+                              dwarf2_attribute &attr) {
   switch (form) {
   case DW_FORM_data1:
   case DW_FORM_flag:
@@ -125,7 +125,9 @@ void read_die_attributes(byte_reader &in, die_info &die, dwarf2_unit &unit) {
                       : nullptr;
   size_t filled = 0;
   for (const dwarf_attribute_spec &spec : die.abbrev->attributes) {
-    new (&attrs[filled++]) dwarf2_attribute(read_attribute(in, spec, unit));
+    dwarf2_attribute &attr = *new (&attrs[filled++]) dwarf2_attribute;
+    attr.name = spec.name;
+    if (!read_common_value(in, spec.form, unit, attr)) attr = read_attribute(in, spec, unit);
   }
   die.attrs = {attrs, count};
   if (size_t index = die.abbrev - unit.abbrevs->entries().data();
@@ -189,9 +191,13 @@ std::unique_ptr<dwarf2_attr_layout> layout_of(const dwarf_abbreviation &abbrev,
   bool has_sibling = false;
   for (const dwarf_attribute_spec &spec : abbrev.attributes) {
     has_sibling |= spec.name == DW_AT_sibling;
-    layout->fixed_sizes.push_back(static_cast<uint8_t>(fixed_form_size(spec.form, unit)));
+    uint8_t step = static_cast<uint8_t>(fixed_form_size(spec.form, unit));
+    if (spec.form == DW_FORM_sdata || spec.form == DW_FORM_udata || spec.form == DW_FORM_ref_udata)
+      step = dwarf2_attr_layout::skip_leb128;
+    if (spec.form == DW_FORM_block1) step = dwarf2_attr_layout::skip_block1;
+    layout->skip_steps.push_back(step);
   }
-  if (has_sibling) layout->fixed_sizes.clear();
+  if (has_sibling) layout->skip_steps.clear();
   for (size_t i = abbrev.attributes.size(); i-- > 0;) {
     dwarf_attribute_code name = abbrev.attributes[i].name;
     auto place = static_cast<uint8_t>(i + 1);
@@ -408,11 +414,16 @@ void skip_one_die(byte_reader &in, const dwarf_abbreviation &abbrev, const dwarf
                   int depth) {
   size_t start = in.position();
   if (const dwarf2_attr_layout *layout = layout_in(abbrev, unit);
-      layout && layout->fixed_sizes.size() == abbrev.attributes.size()) {
-    // The same steps as below, without the look at each form's size.
+      layout && layout->skip_steps.size() == abbrev.attributes.size()) {
+    // The same steps as below, without the look at each form.
     for (size_t i = 0; i < abbrev.attributes.size(); ++i) {
-      if (uint8_t size = layout->fixed_sizes[i]) {
-        in.skip(size);
+      uint8_t step = layout->skip_steps[i];
+      if (step == dwarf2_attr_layout::skip_leb128) {
+        in.uleb128();
+      } else if (step == dwarf2_attr_layout::skip_block1 && in.remaining() >= 1u + in.peek()) {
+        in.skip(1u + in.peek());
+      } else if (step && step != dwarf2_attr_layout::skip_block1) {
+        in.skip(step);
       } else {
         dwarf_form_code form = abbrev.attributes[i].form;
         while (form == DW_FORM_indirect && !in.overran()) {

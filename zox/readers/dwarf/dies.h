@@ -50,9 +50,11 @@ struct dwarf2_attr_layout {
   /// there is none.
   uint8_t origin = 0;
   bool has_vendor_names = false;  ///< Some name is at or above `indexed_names`.
-  /// For skipping a DIE: the size of each attribute's value when its form has one fixed size in
-  /// the unit, else 0; empty when an attribute is DW_AT_sibling, which skipping follows.
-  std::vector<uint8_t> fixed_sizes;
+  /// For skipping a DIE, how each attribute's value is passed: the size of a form that has one
+  /// fixed size in the unit, `skip_leb128`, `skip_block1`, or 0 for a form that is decoded.
+  /// Empty when an attribute is DW_AT_sibling, which skipping follows.
+  std::vector<uint8_t> skip_steps;
+  static constexpr uint8_t skip_leb128 = 0x81, skip_block1 = 0x82;
 };
 
 struct die_info {
