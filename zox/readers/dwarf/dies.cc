@@ -299,15 +299,7 @@ void dwarf2_read_abbrevs(dwarf2_unit &unit) {
   }
 }
 
-const dwarf_abbreviation *peek_die_abbrev(byte_reader &in, const dwarf2_unit &unit) {
-  // Most numbers are small ones, numbered in order.
-  if (uint8_t number = in.peek(); number - 1u < 0x7fu) {
-    const std::vector<dwarf_abbreviation> &entries = unit.abbrevs->entries();
-    if (number <= entries.size() && entries[number - 1].number == number) {
-      in.skip(1);
-      return &entries[number - 1];
-    }
-  }
+const dwarf_abbreviation *peek_any_die_abbrev(byte_reader &in, const dwarf2_unit &unit) {
   size_t start = in.position();
   uint64_t number = in.uleb128();
   if (in.overran()) runs_past_unit(start, unit);
@@ -578,39 +570,6 @@ die_info *follow_die_ref(const die_info *from, const dwarf2_attribute &ref, dwar
   error(_("Dwarf Error: Cannot find DIE at 0x%lx referenced from DIE at 0x%lx [in module %s]"),
         static_cast<unsigned long>(offset), static_cast<unsigned long>(from->offset),
         unit.view.module);
-}
-
-bool is_ref_attr(const dwarf2_attribute &attr) {
-  switch (attr.form) {
-  case DW_FORM_ref_addr:
-  case DW_FORM_ref1:
-  case DW_FORM_ref2:
-  case DW_FORM_ref4:
-  case DW_FORM_ref8:
-  case DW_FORM_ref_udata: return true;
-  default: return false;
-  }
-}
-
-bool attr_form_is_block(const dwarf2_attribute *attr) {
-  return attr && (attr->form == DW_FORM_block1 || attr->form == DW_FORM_block2 ||
-                  attr->form == DW_FORM_block4 || attr->form == DW_FORM_block);
-}
-
-bool attr_form_is_section_offset(const dwarf2_attribute &attr) {
-  return attr.form == DW_FORM_data4 || attr.form == DW_FORM_data8;
-}
-
-bool attr_form_is_constant(const dwarf2_attribute &attr) {
-  switch (attr.form) {
-  case DW_FORM_data1:
-  case DW_FORM_data2:
-  case DW_FORM_data4:
-  case DW_FORM_data8:
-  case DW_FORM_sdata:
-  case DW_FORM_udata: return true;
-  default: return false;
-  }
 }
 
 uint64_t dwarf2_get_ref_die_offset(const dwarf2_attribute &attr) {
