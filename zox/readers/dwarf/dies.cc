@@ -407,9 +407,12 @@ void skip_one_die(byte_reader &in, const dwarf_abbreviation &abbrev, const dwarf
   size_t start = in.position();
   if (const dwarf2_attr_layout *layout = layout_in(abbrev, unit);
       layout && layout->skip_steps.size() == abbrev.attributes.size()) {
-    // The same steps as below, without the look at each form.
-    for (size_t i = 0; i < abbrev.attributes.size(); ++i) {
-      uint8_t step = layout->skip_steps[i];
+    // The same steps as below, without the look at each form.  A step past the end leaves the
+    // cursor at the end, so that the later ones do nothing until the overrun is reported.
+    const uint8_t *steps = layout->skip_steps.data();
+    const size_t count = layout->skip_steps.size();
+    for (size_t i = 0; i < count; ++i) {
+      uint8_t step = steps[i];
       if (step == dwarf2_attr_layout::skip_leb128) {
         in.uleb128();
       } else if (step == dwarf2_attr_layout::skip_block1 && in.remaining() >= 1u + in.peek()) {
@@ -417,6 +420,7 @@ void skip_one_die(byte_reader &in, const dwarf_abbreviation &abbrev, const dwarf
       } else if (step && step != dwarf2_attr_layout::skip_block1) {
         in.skip(step);
       } else {
+        if (in.overran()) runs_past_unit(start, unit);
         dwarf_form_code form = abbrev.attributes[i].form;
         while (form == DW_FORM_indirect && !in.overran()) {
           form = static_cast<dwarf_form_code>(in.uleb128());
@@ -428,9 +432,10 @@ void skip_one_die(byte_reader &in, const dwarf_abbreviation &abbrev, const dwarf
         } else {
           read_attribute_value(in, form, unit);
         }
+        if (in.overran()) runs_past_unit(start, unit);
       }
-      if (in.overran()) runs_past_unit(start, unit);
     }
+    if (in.overran()) runs_past_unit(start, unit);
     if (abbrev.has_children) skip_children(in, unit, depth + 1);
     return;
   }
