@@ -67,6 +67,29 @@ address_word branch_likely(sim_cpu &cpu, const instruction &insn, address_word c
   return after_delay_slot(cia);
 }
 
+/// In a chain, which never runs inside a delay slot, the slot goes on to the target itself.
+address_word take_branch_chained(sim_cpu &cpu, const instruction &insn, address_word cia,
+                                 address_word target, std::int64_t countdown) {
+  cpu.slot_target = target;
+  cpu.delay_slot_depth = 1;
+  const decoded_insn *const slot = &entry_of(insn) + 1;
+  return slot->in_slot(cpu, slot->insn, cia + instruction_size, countdown - 1);  // its tick slips
+}
+
+address_word branch_chained(sim_cpu &cpu, const instruction &insn, address_word cia, bool taken,
+                            std::int64_t countdown) {
+  if (taken) return take_branch_chained(cpu, insn, cia, branch_target(insn, cia), countdown);
+  return go_on(cpu, insn, cia + instruction_size, countdown);
+}
+
+address_word branch_likely_chained(sim_cpu &cpu, const instruction &insn, address_word cia,
+                                   bool taken, std::int64_t countdown) {
+  if (taken) return take_branch_chained(cpu, insn, cia, branch_target(insn, cia), countdown);
+  if (cpu.dinero_tracing)
+    return branch_likely<true>(cpu, insn, leave_chain(cpu, cia, countdown), false);
+  return go_to(cpu, after_delay_slot(cia), countdown - 1);
+}
+
 signed_word rs(sim_cpu &cpu, const instruction &insn) { return cpu.registers[insn.rs()]; }
 signed_word rt(sim_cpu &cpu, const instruction &insn) { return cpu.registers[insn.rt()]; }
 
@@ -84,6 +107,10 @@ signed_word link_then_rs(sim_cpu &cpu, const instruction &insn, address_word cia
   template <bool Decoded>                                                                          \
   address_word branch_##id(sim_cpu &cpu, const instruction &insn, address_word cia) {              \
     return kind<Decoded>(cpu, insn, cia, condition);                                               \
+  }                                                                                                \
+  address_word chain_##id(sim_cpu &cpu, const instruction &insn, address_word cia,                 \
+                          std::int64_t countdown) {                                                \
+    return kind##_chained(cpu, insn, cia, condition, countdown);                                   \
   }                                                                                                \
   SEMANTIC(id) { return branch_##id<false>(cpu, insn, cia); }
 #include "sim/mips/branches.def"
@@ -126,6 +153,39 @@ SEMANTIC(JALR) { return branch_JALR<false>(cpu, insn, cia); }
 
 namespace {
 
+address_word chain_J(sim_cpu &cpu, const instruction &insn, address_word cia,
+                     std::int64_t countdown) {
+  return take_branch_chained(cpu, insn, cia, jump_target(insn, cia), countdown);
+}
+
+address_word chain_JAL(sim_cpu &cpu, const instruction &insn, address_word cia,
+                       std::int64_t countdown) {
+  cpu.registers[reg_ra] = after_delay_slot(cia);
+  return take_branch_chained(cpu, insn, cia, jump_target(insn, cia), countdown);
+}
+
+address_word chain_JR(sim_cpu &cpu, const instruction &insn, address_word cia,
+                      std::int64_t countdown) {
+  return take_branch_chained(cpu, insn, cia, rs(cpu, insn), countdown);
+}
+
+address_word chain_JALR(sim_cpu &cpu, const instruction &insn, address_word cia,
+                        std::int64_t countdown) {
+  const address_word target = rs(cpu, insn);
+  cpu.registers[insn.rd()] = after_delay_slot(cia);
+  return take_branch_chained(cpu, insn, cia, target, countdown);
+}
+
+constexpr std::pair<semantic_fn *, chained_fn *> branch_chains[] = {
+#define BRANCH(id, kind, condition) {branch_##id<true>, chain_##id},
+#include "sim/mips/branches.def"
+#undef BRANCH
+    {branch_J<true>, chain_J},
+    {branch_JAL<true>, chain_JAL},
+    {branch_JR<true>, chain_JR},
+    {branch_JALR<true>, chain_JALR},
+};
+
 constexpr std::pair<semantic_fn *, semantic_fn *> decoded_forms[] = {
 #define BRANCH(id, kind, condition) {semantic_##id, branch_##id<true>},
 #include "sim/mips/branches.def"
@@ -142,6 +202,13 @@ semantic_fn *branch_form_for_entry(semantic_fn *semantic) {
     if (general == semantic) return for_entry;
   }
   return semantic;
+}
+
+chained_fn *chained_branch(semantic_fn *entry_form) {
+  for (const auto &[for_entry, chained] : branch_chains) {
+    if (for_entry == entry_form) return chained;
+  }
+  return nullptr;
 }
 
 }  // namespace mips_sim

@@ -4,6 +4,10 @@
 // nearly always matches. A pattern covers all the fixed fields of an encoding, so a word with a
 // reserved bit set matches none. Unless instructions are traced or counted, what is decoded is
 // kept (decoded_pages.h), and issued from there.
+//
+// Between events, decoded instructions run as a chain: the short ones go on to the next entry
+// themselves, by a call in tail position, holding the event countdown in a register meanwhile.
+// Any other instruction hands the countdown back and returns to the run loop.
 #pragma once
 
 #include <bit>
@@ -41,6 +45,18 @@ inline const decode_pattern &decode(const instruction &insn) {
   return *pattern;
 }
 
+/// The form of a decoded instruction that goes on to the next by itself. It is given the event
+/// countdown as it stands before the instruction's tick, whose copy in the event queue is stale
+/// meanwhile. It answers the address after the last instruction that it ran, once it has stored
+/// the countdown back as it stands before that one's tick, which is the run loop's to take.
+using chained_fn = address_word(sim_cpu &cpu, const instruction &insn, address_word cia,
+                                std::int64_t countdown);
+
+/// By byte order and instruction, what decoded entries run in a chain, and in the delay slot of a
+/// branch that runs in one: that form goes on at the branch's target.
+extern std::array<std::array<chained_fn *, nr_itable_entries>, 2> chained_forms;
+extern std::array<std::array<chained_fn *, nr_itable_entries>, 2> slot_forms;
+
 /// Executes an instruction that is neither traced nor counted.
 inline address_word issue_unobserved(sim_cpu &cpu, const instruction &insn, address_word cia) {
   cpu.registers[reg_zero] = 0;
@@ -60,9 +76,11 @@ address_word issue_observed(sim_cpu &cpu, const instruction &insn, address_word 
 /// cache: `page_key`, the page's tag together with the page cache's epoch, and `page_bytes`, what
 /// to add to a physical address in it to get the host's. Decoding sets the key to 0, which no
 /// access matches.
-struct alignas(4 * sizeof(void *)) decoded_insn {
+struct decoded_insn {
   instruction insn;
-  semantic_fn *semantic;
+  semantic_fn *semantic;  ///< Issued alone: in a delay slot, or by a single step.
+  chained_fn *chained;    ///< Issued in a chain.
+  chained_fn *in_slot;    ///< Issued in a chain, in a delay slot.
   union {
     semantic_fn *clearing = nullptr;
     std::uintptr_t page_bytes;  ///< In the forms that `remembering_form` gives, which never clear.
@@ -81,6 +99,11 @@ static_assert(sizeof(decoded_insn) == decoded_scale * instruction_size);
 
 /// Decodes the word of its entry in the page of code, keeps it there and issues it.
 semantic_fn decode_entry;
+chained_fn decode_entry_chained;
+chained_fn decode_entry_in_slot;
+/// Issue the entry's `semantic` after storing the countdown: what does not go on by itself.
+chained_fn run_unchained;
+chained_fn run_in_slot_unchained;
 /// Runs the entry's `clearing` form, then sets register 0 back to zero.
 semantic_fn then_clear_zero;
 /// Whether the word may write register 0: a field that can name a written register holds 0.
@@ -99,6 +122,13 @@ semantic_fn *branch_form_for_entry(semantic_fn *semantic);
 /// goes straight to the page of its last access while that is still in the page cache.
 semantic_fn *remembering_form(semantic_fn *semantic);
 
+// The chained forms of what `entry_forms` holds, or null where there is none.
+chained_fn *chained_operation(semantic_fn *entry_form);
+chained_fn *chained_access(semantic_fn *entry_form);
+chained_fn *chained_branch(semantic_fn *entry_form);
+chained_fn *operation_in_slot(semantic_fn *entry_form);
+chained_fn *access_in_slot(semantic_fn *entry_form);
+
 /// Outside a page of code, the instruction is fetched and decoded for the occasion.
 [[gnu::cold]] address_word issue_from_new_page(sim_cpu &cpu, address_word cia);
 
@@ -111,15 +141,75 @@ inline address_word issue_entry(sim_cpu &cpu, const decoded_insn *entry, address
   return entry->semantic(cpu, entry->insn, cia);
 }
 
+/// The entry of `cia`, which must be in the page of code.
+inline const decoded_insn *entry_at(const sim_cpu &cpu, address_word cia) {
+  return reinterpret_cast<const decoded_insn *>(cia * decoded_scale + cpu.pages.decoded_offset);
+}
+
 /// Executes the instruction at `cia`, which is neither traced nor counted, and answers the address
 /// of the next. Register 0 must be zero, as every decoded instruction leaves it.
 inline address_word issue_decoded(sim_cpu &cpu, address_word cia) {
   if (page_tag<std::uint32_t>(cia) != cpu.pages.code_address) [[unlikely]] {
     return issue_from_new_page(cpu, cia);
   }
-  return issue_entry(
-      cpu, reinterpret_cast<const decoded_insn *>(cia * decoded_scale + cpu.pages.decoded_offset),
-      cia);
+  return issue_entry(cpu, entry_at(cpu, cia), cia);
+}
+
+inline std::int64_t &event_countdown(sim_cpu &cpu) { return cpu.sd.events.time_from_event; }
+
+/// Ends a chain before the instruction at `next`.
+inline address_word leave_chain(sim_cpu &cpu, address_word next, std::int64_t countdown) {
+  event_countdown(cpu) = countdown;
+  return next;
+}
+
+inline address_word issue_entry_chained(sim_cpu &cpu, const decoded_insn *entry, address_word cia,
+                                        std::int64_t countdown) {
+#if defined(__x86_64__)
+  asm("" : "+S"(entry));
+#endif
+  return entry->chained(cpu, entry->insn, cia, countdown);
+}
+
+/// Runs a chain from `cia`, given the countdown before its tick; see `chained_fn`. Outside the
+/// page of code, one instruction runs alone.
+inline address_word issue_chained(sim_cpu &cpu, address_word cia, std::int64_t countdown) {
+  if (page_tag<std::uint32_t>(cia) != cpu.pages.code_address) [[unlikely]] {
+    event_countdown(cpu) = countdown;
+    return issue_from_new_page(cpu, cia);
+  }
+  return issue_entry_chained(cpu, entry_at(cpu, cia), cia, countdown);
+}
+
+/// Ends the instruction whose entry holds `insn`: takes its tick and, while the countdown lasts,
+/// goes on with the next entry, at `next`. After the last of a page comes an entry that leaves
+/// the page.
+inline address_word go_on(sim_cpu &cpu, const instruction &insn, address_word next,
+                          std::int64_t countdown) {
+  if (countdown <= 0) [[unlikely]]
+    return leave_chain(cpu, next, countdown);
+  return issue_entry_chained(cpu, reinterpret_cast<const decoded_insn *>(&insn) + 1, next,
+                             countdown - 1);
+}
+
+/// The same for an instruction that goes on at `target`, which may be in another page.
+inline address_word go_to(sim_cpu &cpu, address_word target, std::int64_t countdown) {
+  if (countdown <= 0) [[unlikely]]
+    return leave_chain(cpu, target, countdown);
+  return issue_chained(cpu, target, countdown - 1);
+}
+
+/// Ends an instruction in the delay slot of a branch that runs in a chain, given the countdown
+/// before the branch's tick, which is still to be taken: goes on at the branch's target.
+inline address_word go_on_after_slot(sim_cpu &cpu, std::int64_t countdown) {
+  cpu.delay_slot_depth = 0;
+  return go_to(cpu, cpu.slot_target, countdown);
+}
+
+/// The same when the instruction has left the chain, and the run loop takes the branch's tick.
+inline address_word leave_after_slot(sim_cpu &cpu) {
+  cpu.delay_slot_depth = 0;
+  return cpu.slot_target;
 }
 
 /// Executes the instruction at `next`, the one after the instruction whose entry holds `insn`.

@@ -144,6 +144,54 @@ semantic_fn *untraced_form(semantic_fn *semantic) {
   return semantic;
 }
 
+namespace {
+
+template <semantic_fn *Untraced>
+address_word chained(sim_cpu &cpu, const instruction &insn, address_word cia,
+                     std::int64_t countdown) {
+  return go_on(cpu, insn, Untraced(cpu, insn, cia), countdown);
+}
+
+template <semantic_fn *Untraced>
+address_word in_slot(sim_cpu &cpu, const instruction &insn, address_word cia,
+                     std::int64_t countdown) {
+  Untraced(cpu, insn, cia);
+  return go_on_after_slot(cpu, countdown);
+}
+
+struct operation_forms {
+  semantic_fn *untraced;
+  chained_fn *chained;
+  chained_fn *in_slot;
+};
+
+template <semantic_fn *Untraced>
+constexpr operation_forms forms_of = {Untraced, chained<Untraced>, in_slot<Untraced>};
+
+constexpr operation_forms chained_operations[] = {
+#define OPERATION(id, operands, operation) forms_of<operate_##id<false>>,
+#include "sim/mips/operations.def"
+#undef OPERATION
+    forms_of<shift_left_logical<false>>,
+    forms_of<load_upper<false>>,
+};
+
+}  // namespace
+
+chained_fn *chained_operation(semantic_fn *entry_form) {
+  for (const operation_forms &each : chained_operations) {
+    if (each.untraced == entry_form) return each.chained;
+  }
+  return nullptr;
+}
+
+chained_fn *operation_in_slot(semantic_fn *entry_form) {
+  for (const operation_forms &each : chained_operations) {
+    if (each.untraced == entry_form) return each.in_slot;
+  }
+  return nullptr;
+}
+
 SEMANTIC(MOVN) { return move_if(cpu, insn, cia, cpu.registers[insn.rt()] != 0); }
 SEMANTIC(MOVZ) { return move_if(cpu, insn, cia, cpu.registers[insn.rt()] == 0); }
 

@@ -62,26 +62,85 @@ template <typename T, byte_order Order>
   return store_register_in<T, Order, true>(cpu, insn, cia);
 }
 
+/// Whether the instruction of `insn`'s entry accesses a `T` in the page of its last access.
+template <typename T>
+bool is_in_remembered_page(sim_cpu &cpu, const instruction &insn) {
+  const std::uint32_t physical = address_translation(offset_address(cpu, insn));
+  return page_key<T>(cpu, physical) == entry_of(insn).page_key;
+}
+
+/// Where that `T` is.
+inline std::uint8_t *remembered_bytes(sim_cpu &cpu, const instruction &insn) {
+  const std::uint32_t physical = address_translation(offset_address(cpu, insn));
+  return reinterpret_cast<std::uint8_t *>(entry_of(insn).page_bytes + physical);
+}
+
+template <typename T, byte_order Order>
+void load_register_from(sim_cpu &cpu, const instruction &insn, const std::uint8_t *bytes) {
+  cpu.registers[insn.rt()] = static_cast<T>(load<std::make_unsigned_t<T>>(bytes, Order));
+}
+
+template <typename T, byte_order Order>
+void store_register_to(sim_cpu &cpu, const instruction &insn, std::uint8_t *bytes) {
+  store<T>(bytes, static_cast<T>(cpu.registers[insn.rt()]), Order);
+}
+
 template <typename T, byte_order Order>
 address_word load_register_remembering(sim_cpu &cpu, const instruction &insn, address_word cia) {
-  const std::uint32_t physical = address_translation(offset_address(cpu, insn));
-  const decoded_insn &entry = entry_of(insn);
-  if (page_key<T>(cpu, physical) != entry.page_key) [[unlikely]]
+  if (!is_in_remembered_page<T>(cpu, insn)) [[unlikely]]
     return load_register_finding<T, Order>(cpu, insn, cia);
-  const auto *bytes = reinterpret_cast<const std::uint8_t *>(entry.page_bytes + physical);
-  cpu.registers[insn.rt()] = static_cast<T>(load<std::make_unsigned_t<T>>(bytes, Order));
+  load_register_from<T, Order>(cpu, insn, remembered_bytes(cpu, insn));
   return cia + instruction_size;
 }
 
 template <typename T, byte_order Order>
 address_word store_register_remembering(sim_cpu &cpu, const instruction &insn, address_word cia) {
-  const std::uint32_t physical = address_translation(offset_address(cpu, insn));
-  const decoded_insn &entry = entry_of(insn);
-  if (page_key<T>(cpu, physical) != entry.page_key) [[unlikely]]
+  if (!is_in_remembered_page<T>(cpu, insn)) [[unlikely]]
     return store_register_finding<T, Order>(cpu, insn, cia);
-  auto *bytes = reinterpret_cast<std::uint8_t *>(entry.page_bytes + physical);
-  store<T>(bytes, static_cast<T>(cpu.registers[insn.rt()]), Order);
+  store_register_to<T, Order>(cpu, insn, remembered_bytes(cpu, insn));
   return cia + instruction_size;
+}
+
+// In a chain, an access that needs to find its page leaves the chain.
+
+template <typename T, byte_order Order>
+address_word load_register_chained(sim_cpu &cpu, const instruction &insn, address_word cia,
+                                   std::int64_t countdown) {
+  if (!is_in_remembered_page<T>(cpu, insn)) [[unlikely]]
+    return load_register_finding<T, Order>(cpu, insn, leave_chain(cpu, cia, countdown));
+  load_register_from<T, Order>(cpu, insn, remembered_bytes(cpu, insn));
+  return go_on(cpu, insn, cia + instruction_size, countdown);
+}
+
+template <typename T, byte_order Order>
+address_word store_register_chained(sim_cpu &cpu, const instruction &insn, address_word cia,
+                                    std::int64_t countdown) {
+  if (!is_in_remembered_page<T>(cpu, insn)) [[unlikely]]
+    return store_register_finding<T, Order>(cpu, insn, leave_chain(cpu, cia, countdown));
+  store_register_to<T, Order>(cpu, insn, remembered_bytes(cpu, insn));
+  return go_on(cpu, insn, cia + instruction_size, countdown);
+}
+
+template <typename T, byte_order Order>
+address_word load_register_in_slot(sim_cpu &cpu, const instruction &insn, address_word cia,
+                                   std::int64_t countdown) {
+  if (!is_in_remembered_page<T>(cpu, insn)) [[unlikely]] {
+    load_register_finding<T, Order>(cpu, insn, leave_chain(cpu, cia, countdown));
+    return leave_after_slot(cpu);
+  }
+  load_register_from<T, Order>(cpu, insn, remembered_bytes(cpu, insn));
+  return go_on_after_slot(cpu, countdown);
+}
+
+template <typename T, byte_order Order>
+address_word store_register_in_slot(sim_cpu &cpu, const instruction &insn, address_word cia,
+                                    std::int64_t countdown) {
+  if (!is_in_remembered_page<T>(cpu, insn)) [[unlikely]] {
+    store_register_finding<T, Order>(cpu, insn, leave_chain(cpu, cia, countdown));
+    return leave_after_slot(cpu);
+  }
+  store_register_to<T, Order>(cpu, insn, remembered_bytes(cpu, insn));
+  return go_on_after_slot(cpu, countdown);
 }
 
 template <typename T>
@@ -199,20 +258,36 @@ struct byte_order_variants {
   semantic_fn *little;
   semantic_fn *remembering_big;
   semantic_fn *remembering_little;
+  chained_fn *chained_big;
+  chained_fn *chained_little;
+  chained_fn *in_slot_big;
+  chained_fn *in_slot_little;
 };
 
 template <typename T>
 constexpr byte_order_variants load_variants(semantic_fn *semantic) {
-  return {semantic, load_register_in<T, byte_order::big>, load_register_in<T, byte_order::little>,
+  return {semantic,
+          load_register_in<T, byte_order::big>,
+          load_register_in<T, byte_order::little>,
           load_register_remembering<T, byte_order::big>,
-          load_register_remembering<T, byte_order::little>};
+          load_register_remembering<T, byte_order::little>,
+          load_register_chained<T, byte_order::big>,
+          load_register_chained<T, byte_order::little>,
+          load_register_in_slot<T, byte_order::big>,
+          load_register_in_slot<T, byte_order::little>};
 }
 
 template <typename T>
 constexpr byte_order_variants store_variants(semantic_fn *semantic) {
-  return {semantic, store_register_in<T, byte_order::big>, store_register_in<T, byte_order::little>,
+  return {semantic,
+          store_register_in<T, byte_order::big>,
+          store_register_in<T, byte_order::little>,
           store_register_remembering<T, byte_order::big>,
-          store_register_remembering<T, byte_order::little>};
+          store_register_remembering<T, byte_order::little>,
+          store_register_chained<T, byte_order::big>,
+          store_register_chained<T, byte_order::little>,
+          store_register_in_slot<T, byte_order::big>,
+          store_register_in_slot<T, byte_order::little>};
 }
 
 constexpr byte_order_variants ordered_accesses[] = {
@@ -239,6 +314,22 @@ semantic_fn *remembering_form(semantic_fn *semantic) {
     if (each.little == semantic) return each.remembering_little;
   }
   return semantic;
+}
+
+chained_fn *chained_access(semantic_fn *entry_form) {
+  for (const byte_order_variants &each : ordered_accesses) {
+    if (each.remembering_big == entry_form) return each.chained_big;
+    if (each.remembering_little == entry_form) return each.chained_little;
+  }
+  return nullptr;
+}
+
+chained_fn *access_in_slot(semantic_fn *entry_form) {
+  for (const byte_order_variants &each : ordered_accesses) {
+    if (each.remembering_big == entry_form) return each.in_slot_big;
+    if (each.remembering_little == entry_form) return each.in_slot_little;
+  }
+  return nullptr;
 }
 
 SEMANTIC(LB) { return load_register<std::int8_t>(cpu, insn, cia); }
