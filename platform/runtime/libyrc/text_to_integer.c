@@ -24,6 +24,20 @@ static unsigned digit_value(unsigned char byte) {
   return 36;
 }
 
+/* The quotient by a base, and the remainder, in 16-bit steps that each divide less than the
+   base times 65536: o32 code then needs no 64-bit division helper. */
+static magnitude divide_by_base(magnitude value, unsigned base, unsigned *remainder) {
+  magnitude quotient = 0;
+  unsigned rest = 0;
+  for (int shift = 48; shift >= 0; shift -= 16) {
+    unsigned part = rest << 16 | (unsigned)(value >> shift & 0xffff);
+    quotient = quotient << 16 | part / base;
+    rest = part % base;
+  }
+  *remainder = rest;
+  return quotient;
+}
+
 /* Reads the longest subject sequence at text.  The limit is the largest magnitude that the result
    type holds with a plus sign; below_limit the largest with a minus sign.  The end is the text
    itself when there are no digits. */
@@ -46,8 +60,8 @@ static struct subject read_subject(const char *text, char **end, int base, magni
     base = next[0] == '0' ? 8 : 10;
   }
   magnitude most = subject.negative ? below_limit : limit;
-  magnitude before_last_digit = most / (unsigned)base;
-  unsigned last_digit_most = (unsigned)(most % (unsigned)base);
+  unsigned last_digit_most;
+  magnitude before_last_digit = divide_by_base(most, (unsigned)base, &last_digit_most);
   const unsigned char *first_digit = next;
   for (unsigned digit; (digit = digit_value(*next)) < (unsigned)base; ++next) {
     if (subject.overflowed) continue;
