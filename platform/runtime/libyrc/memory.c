@@ -1,7 +1,5 @@
-/* Byte copies and comparisons, word by word where both sides allow it, and the string scans that
-   formatted output and the string copies use, so that a program that prints links nothing more
-   for them.  The run time is compiled freestanding, so that the compiler does not turn these
-   loops back into calls of themselves. */
+/* Byte copies and comparisons, word by word where both sides allow it.  This file is compiled
+   freestanding, so that the compiler does not turn its loops back into calls of themselves. */
 #include <stdint.h>
 #include <string.h>
 
@@ -49,12 +47,6 @@ size_t strlen(const char *text) {
   const char *end = text;
   while (*end) ++end;
   return (size_t)(end - text);
-}
-
-size_t strnlen(const char *text, size_t most) {
-  size_t length = 0;
-  while (length < most && text[length]) ++length;
-  return length;
 }
 
 void *memchr(const void *bytes, int byte, size_t size) {

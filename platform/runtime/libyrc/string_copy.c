@@ -30,8 +30,10 @@ char *strncat(char *__restrict to, const char *__restrict from, size_t most) {
   return to;
 }
 
+/* Reads no further than the terminator or most bytes: memchr stops at the byte it finds. */
 char *strndup(const char *text, size_t most) {
-  size_t size = strnlen(text, most);
+  const char *end = memchr(text, 0, most);
+  size_t size = end ? (size_t)(end - text) : most;
   char *copy = malloc(size + 1);
   if (!copy) return 0;
   memcpy(copy, text, size);

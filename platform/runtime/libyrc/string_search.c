@@ -1,6 +1,12 @@
-/* Searching strings for bytes, sets of bytes and substrings.  strlen, strnlen and strchr are
-   with the byte copies in memory.c. */
+/* Searching strings for bytes, sets of bytes and substrings.  strlen and strchr are with the
+   byte copies in memory.c, which every program links. */
 #include <string.h>
+
+/* memchr reads no further than the byte it finds. */
+size_t strnlen(const char *text, size_t most) {
+  const char *end = memchr(text, 0, most);
+  return end ? (size_t)(end - text) : most;
+}
 
 char *strrchr(const char *text, int character) {
   const char *last = 0;
