@@ -11,6 +11,7 @@
 // outermost printer is done and then reported on lines of their own, so that the value's text
 // stays whole and its braces match.
 
+#include <utility>
 #include <vector>
 
 #include "pallum/scope.h"
@@ -165,6 +166,7 @@ void print_children(PyObject *printer, const std::optional<std::string> &hint, u
   const std::string indent(2 + 2 * recurse, ' ');
   bool done_flag = false;
   bool opened = false;
+  bool value_of_skipped_key = false;
   unsigned i = 0;
   for (; i < options.elements_limit; ++i) {
     poll_quit();  // a printer's children may never end
@@ -177,11 +179,14 @@ void print_children(PyObject *printer, const std::optional<std::string> &hint, u
       }
       break;
     }
+    // A map's value without its key would be taken for the next key.
+    if (std::exchange(value_of_skipped_key, false)) continue;
     const char *name = nullptr;
     PyObject *child = nullptr;
     if (!PyTuple_Check(item.get()) || !PyArg_ParseTuple(item.get(), "sO", &name, &child)) {
       PyErr_SetString(PyExc_TypeError, _("A child must be a pair of a name and a value."));
       print_printer_error();
+      value_of_skipped_key = is_map && i % 2 == 0;
       continue;
     }
 
