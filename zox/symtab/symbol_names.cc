@@ -41,6 +41,12 @@ std::optional<std::string> symbol_find_demangled_name(general_symbol_info &g,
   return std::nullopt;
 }
 
+/// Whether `symbol_find_demangled_name` tries to demangle a name of the language.
+bool is_ever_demangled(enum language lang) {
+  return lang == language_unknown || lang == language_auto || lang == language_objc ||
+         lang == language_cplus || lang == language_java;
+}
+
 bool has_demangled_form(enum language lang) {
   return lang == language_cplus || lang == language_objc || lang == language_java ||
          lang == language_ada;
@@ -67,6 +73,13 @@ void symbol_set_names(general_symbol_info &g, std::string_view linkage_name, boo
     // Ada is looked up by its linkage names, so they are not filed by their decoded forms.
     g.name = copy_name ? file->objfile_obstack.copy_string(linkage_name) : linkage_name.data();
     g.demangled_name = decoded_ada_name(linkage_name, file);
+    return;
+  }
+  if (!copy_name && !is_ever_demangled(g.language) &&
+      linkage_name.data()[linkage_name.size()] == 0) {
+    // The name has no other form to file beside it, and stays where it is.
+    g.name = linkage_name.data();
+    g.demangled_name = nullptr;
     return;
   }
   // Java names are filed under a prefix of their own; the others under the name itself.

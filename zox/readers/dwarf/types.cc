@@ -28,14 +28,16 @@ constexpr int max_type_nesting = 200;
 int type_nesting_depth = 0;
 
 /// DIEs of ".debug_info" and ".debug_types" share one table.
-uint64_t type_key(const die_info *die) {
-  return die->offset | (die->from_debug_types ? uint64_t{1} << 63 : 0);
+uint64_t type_key(uint64_t offset, bool from_debug_types) {
+  return offset | (from_debug_types ? uint64_t{1} << 63 : 0);
 }
+uint64_t type_key(const die_info *die) { return type_key(die->offset, die->from_debug_types); }
 
-type *recorded_type(const die_info *die, dwarf2_cu &cu) {
-  const auto *found = cu.state->die_types.find(type_key(die));
+type *recorded_type(uint64_t key, dwarf2_cu &cu) {
+  const auto *found = cu.state->die_types.find(key);
   return found ? found->made : nullptr;
 }
+type *recorded_type(const die_info *die, dwarf2_cu &cu) { return recorded_type(type_key(die), cu); }
 
 type *set_die_type(const die_info *die, type *made, dwarf2_cu &cu) {
   const uint64_t key = type_key(die);
@@ -70,6 +72,13 @@ const char *full_name(const die_info *die, dwarf2_cu &cu) {
 /// The type of the DIE that a reference attribute of `die` names; an error when that DIE gives
 /// none.
 type *referred_type(const die_info *die, const dwarf2_attribute &attr, dwarf2_cu &cu) {
+  // Most references name a type already made in the same unit, which is found by the offset
+  // alone; a reference into another unit is followed, so that that unit is loaded and expanded.
+  if (is_ref_attr(attr) && die->from_debug_types == cu.unit.from_debug_types &&
+      cu.unit.holds(die->offset) && cu.unit.holds(attr.unsigned_value)) {
+    uint64_t key = type_key(attr.unsigned_value, die->from_debug_types);
+    if (type *known = recorded_type(key, cu)) return known;
+  }
   const die_info *type_die = follow_die_ref(die, attr, cu.unit);
   type *found = read_type_die(type_die, cu);
   if (!found) {
@@ -346,6 +355,15 @@ type *signatured_type(const die_info *die, dwarf2_cu &cu) {
   return set_die_type(die, tag_type_to_type(described, cu), cu);
 }
 
+/// How many children of the DIE have a tag that `counts`.
+template <typename Counts>
+size_t count_children(const die_info *die, Counts counts) {
+  size_t count = 0;
+  for (const die_info *child = die->child; child; child = child->sibling)
+    count += counts(child->tag);
+  return count;
+}
+
 type *read_structure_type(const die_info *die, dwarf2_cu &cu) {
   if (type *described = signatured_type(die, cu)) return described;
   type *made = alloc_type(cu.file);
@@ -368,6 +386,8 @@ type *read_structure_type(const die_info *die, dwarf2_cu &cu) {
 
   std::vector<field> fields, bases;
   std::vector<method_group> groups;
+  fields.reserve(count_children(
+      die, [](dwarf_tag_code tag) { return tag == DW_TAG_member || tag == DW_TAG_variable; }));
   for (const die_info *child = die->child; child; child = child->sibling) {
     switch (child->tag) {
     case DW_TAG_member:
@@ -377,8 +397,10 @@ type *read_structure_type(const die_info *die, dwarf2_cu &cu) {
     default: break;
     }
   }
-  std::vector<field> all = bases;
-  all.insert(all.end(), fields.begin(), fields.end());
+  // The bases come first.
+  const size_t base_count = bases.size();
+  std::vector<field> all = base_count ? std::move(bases) : std::move(fields);
+  if (base_count) all.insert(all.end(), fields.begin(), fields.end());
   std::span<field> storage = allocate_fields(made, all.size());
   std::copy(all.begin(), all.end(), storage.begin());
   bool non_public = std::any_of(
@@ -387,9 +409,9 @@ type *read_structure_type(const die_info *die, dwarf2_cu &cu) {
   if (!groups.empty() && cu.language == language_ada) {
     error(_("unexpected member functions in Ada type"));
   }
-  if (!bases.empty() || !groups.empty() || (non_public && cu.language != language_c)) {
+  if (base_count || !groups.empty() || (non_public && cu.language != language_c)) {
     cplus_struct_type &cplus = allocate_cplus_struct_type(made);
-    cplus.n_baseclasses = static_cast<int>(bases.size());
+    cplus.n_baseclasses = static_cast<int>(base_count);
     std::vector<fn_fieldlist> lists;
     for (method_group &group : groups) {
       lists.push_back({group.name, pool_array(group.methods, cu)});
@@ -617,6 +639,8 @@ type *read_subroutine_type(const die_info *die, dwarf2_cu &cu) {
       static_cast<int>(constant_attr(die, DW_AT_calling_convention, DW_CC_normal, cu));
   set_die_type(die, function, cu);
   std::vector<field> parameters;
+  parameters.reserve(
+      count_children(die, [](dwarf_tag_code tag) { return tag == DW_TAG_formal_parameter; }));
   for (const die_info *child = die->child; child; child = child->sibling) {
     if (child->tag == DW_TAG_unspecified_parameters) function->set(TYPE_FLAG_VARARGS);
     if (child->tag != DW_TAG_formal_parameter) continue;
