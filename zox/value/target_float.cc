@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -345,57 +346,155 @@ void store_host_quad(const floatformat &format, host_quad number, mutable_byte_s
   }
 }
 
+namespace {
+
+/// A finite binary128 number written out in full: every decimal digit of its exact value.
+struct exact_decimal {
+  bool negative = false;
+  std::string digits;  ///< Empty for zero; otherwise the first is not '0'.
+  int exponent = 0;    ///< The power of ten of the first digit.
+};
+
+exact_decimal exact_decimal_of(uint128 bits) {
+  exact_decimal exact{.negative = static_cast<bool>(bits >> 127)};
+  const unsigned biased = static_cast<unsigned>(bits >> quad_fraction_bits) & 0x7fff;
+  uint128 significand = bits & ((uint128(1) << quad_fraction_bits) - 1);
+  if (biased != 0) significand |= uint128(1) << quad_fraction_bits;
+  if (significand == 0) return exact;
+  // The number is significand * 2^power.
+  const int power = (biased == 0 ? 1 : static_cast<int>(biased)) - quad_bias -
+                    static_cast<int>(quad_fraction_bits);
+  decimal_integer scaled(significand);
+  int point;  // digits before the decimal point
+  if (power >= 0) {
+    scaled.multiply_by_power(2, 1u << 29, 29, static_cast<unsigned>(power));
+    exact.digits = scaled.digits();
+    point = static_cast<int>(exact.digits.size());
+  } else {
+    // significand * 2^-n = significand * 5^n / 10^n
+    scaled.multiply_by_power(5, 1220703125, 13, static_cast<unsigned>(-power));
+    exact.digits = scaled.digits();
+    point = static_cast<int>(exact.digits.size()) + power;
+  }
+  exact.exponent = point - 1;
+  return exact;
+}
+
+/// The number's first `count` significant digits, rounded; `exponent` becomes that of the first.
+std::string significant_digits(const exact_decimal &exact, size_t count, int &exponent) {
+  exponent = exact.exponent;
+  if (exact.digits.empty()) {
+    exponent = 0;
+    return std::string(count, '0');
+  }
+  return round_digits(exact.digits, count, exponent);
+}
+
+/// The number rounded to `fraction` digits after the point: its whole part's digits (at least
+/// one) followed by the fraction's.
+std::string fixed_digits(const exact_decimal &exact, size_t fraction, size_t &whole) {
+  const long kept = static_cast<long>(exact.exponent) + 1 + static_cast<long>(fraction);
+  std::string digits;
+  if (!exact.digits.empty() && kept >= 0) {
+    // A leading zero takes the carry of a number that rounds up to its next power of ten.
+    int first = exact.exponent + 1;
+    digits = round_digits("0" + exact.digits, static_cast<size_t>(kept) + 1, first);
+    if (digits.size() > fraction + 1 && digits.front() == '0') digits.erase(0, 1);
+  }
+  if (digits.size() < fraction + 1) digits.insert(0, fraction + 1 - digits.size(), '0');
+  whole = digits.size() - fraction;
+  return digits;
+}
+
+std::string exponent_text(int exponent, bool upper) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%c%c%02d", upper ? 'E' : 'e', exponent < 0 ? '-' : '+',
+                std::abs(exponent));
+  return text;
+}
+
+/// Digits with a point after the first `whole` of them; the point is left out before an empty
+/// fraction unless it is asked for.
+std::string with_point(const std::string &digits, size_t whole, bool always_point) {
+  std::string text = digits.substr(0, whole);
+  if (whole < digits.size() || always_point) text += "." + digits.substr(whole);
+  return text;
+}
+
+}  // namespace
+
 std::string ieee_quad_to_string(const floatformat &format, byte_span image, int precision) {
   const uint128 bits = quad_bits(format, image);
   const bool negative = bits >> 127;
   const unsigned biased = static_cast<unsigned>(bits >> quad_fraction_bits) & 0x7fff;
-  uint128 significand = bits & ((uint128(1) << quad_fraction_bits) - 1);
-  if (biased == 0x7fff) return significand != 0 ? "nan" : negative ? "-inf" : "inf";
-  if (biased != 0) significand |= uint128(1) << quad_fraction_bits;
-  // The number is significand * 2^power.
-  const int power = (biased == 0 ? 1 : static_cast<int>(biased)) - quad_bias -
-                    static_cast<int>(quad_fraction_bits);
-  const size_t count = precision <= 0 ? 1 : static_cast<size_t>(precision);
-  std::string digits;
-  int exponent = 0;  // of the first digit
-  if (significand == 0) {
-    digits = std::string(count, '0');
-  } else {
-    decimal_integer scaled(significand);
-    int point;  // digits before the decimal point
-    if (power >= 0) {
-      scaled.multiply_by_power(2, 1u << 29, 29, static_cast<unsigned>(power));
-      digits = scaled.digits();
-      point = static_cast<int>(digits.size());
-    } else {
-      // significand * 2^-n = significand * 5^n / 10^n
-      scaled.multiply_by_power(5, 1220703125, 13, static_cast<unsigned>(-power));
-      digits = scaled.digits();
-      point = static_cast<int>(digits.size()) + power;
-    }
-    exponent = point - 1;
-    digits = round_digits(std::move(digits), count, exponent);
+  if (biased == 0x7fff) {
+    const bool nan = (bits & ((uint128(1) << quad_fraction_bits) - 1)) != 0;
+    return nan ? "nan" : negative ? "-inf" : "inf";
   }
+  const exact_decimal exact = exact_decimal_of(bits);
+  const size_t count = precision <= 0 ? 1 : static_cast<size_t>(precision);
+  int exponent;
+  const std::string digits = significant_digits(exact, count, exponent);
   std::string text = negative ? "-" : "";
   const int precision_kept = static_cast<int>(count);
   if (exponent < -4 || exponent >= precision_kept) {
-    text += digits[0];
-    if (count > 1) text += "." + digits.substr(1);
+    text += with_point(digits, 1, false);
     strip_fraction_zeros(text);
-    char power_text[16];
-    std::snprintf(power_text, sizeof power_text, "e%c%02d", exponent < 0 ? '-' : '+',
-                  std::abs(exponent));
-    text += power_text;
+    text += exponent_text(exponent, false);
   } else if (exponent < 0) {
     text += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
     strip_fraction_zeros(text);
   } else {
-    const size_t whole = static_cast<size_t>(exponent) + 1;
-    text += digits.substr(0, whole);
-    if (whole < digits.size()) text += "." + digits.substr(whole);
+    text += with_point(digits, static_cast<size_t>(exponent) + 1, false);
     strip_fraction_zeros(text);
   }
   return text;
+}
+
+std::string ieee_quad_to_printf(const floatformat &format, byte_span image,
+                                const float_conversion &spec) {
+  const uint128 bits = quad_bits(format, image);
+  const bool negative = bits >> 127;
+  const bool upper = std::isupper(static_cast<unsigned char>(spec.letter));
+  const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(spec.letter)));
+  const size_t precision = spec.precision < 0 ? 6 : static_cast<size_t>(spec.precision);
+  std::string body;
+  bool finite = true;
+  if ((static_cast<unsigned>(bits >> quad_fraction_bits) & 0x7fff) == 0x7fff) {
+    finite = false;
+    body = (bits & ((uint128(1) << quad_fraction_bits) - 1)) != 0 ? "nan" : "inf";
+    if (upper) std::transform(body.begin(), body.end(), body.begin(), ::toupper);
+  } else {
+    const exact_decimal exact = exact_decimal_of(bits);
+    int exponent;
+    size_t whole;
+    if (letter == 'e') {
+      const std::string digits = significant_digits(exact, precision + 1, exponent);
+      body = with_point(digits, 1, spec.alternate) + exponent_text(exponent, upper);
+    } else if (letter == 'f') {
+      const std::string digits = fixed_digits(exact, precision, whole);
+      body = with_point(digits, whole, spec.alternate);
+    } else {
+      const size_t count = precision == 0 ? 1 : precision;
+      const std::string digits = significant_digits(exact, count, exponent);
+      if (exponent < -4 || exponent >= static_cast<int>(count)) {
+        body = with_point(digits, 1, spec.alternate);
+        if (!spec.alternate) strip_fraction_zeros(body);
+        body += exponent_text(exponent, upper);
+      } else {
+        const std::string fixed =
+            fixed_digits(exact, count - 1 - static_cast<size_t>(exponent), whole);
+        body = with_point(fixed, whole, spec.alternate);
+        if (!spec.alternate) strip_fraction_zeros(body);
+      }
+    }
+  }
+  const std::string sign = negative ? "-" : spec.plus ? "+" : spec.space ? " " : "";
+  const size_t length = sign.size() + body.size();
+  const size_t padding = spec.width > length ? spec.width - length : 0;
+  if (spec.left) return sign + body + std::string(padding, ' ');
+  if (spec.zero && finite) return sign + std::string(padding, '0') + body;
+  return std::string(padding, ' ') + sign + body;
 }
 
 long double floatformat_to_doublest(const floatformat &format, byte_span image) {

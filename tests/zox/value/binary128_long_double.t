@@ -59,6 +59,11 @@ Every other ABI, byte order, floating-point variant and optimisation gives the s
   $ zox -nx -batch ld -ex 'print/x *(unsigned char (*)[16]) &two5' 2>&1
   $1 = {0x0 <repeats 13 times>, 0x40, 0x0, 0x40}
 
+printf converts a binary128 number from all of its digits.
+
+  $ zox -nx -batch ld -ex 'printf "%.40Le|%-+9.3Lf|%LG\n", tenth, two5, -tenth' 2>&1
+  1.0000000000000000000000000000000000481482e-01|+2.500   |-0.1
+
 Under o32 a `long double` is a double.
 
   $ build "-O0 -mabi=32 -EB"

@@ -81,4 +81,68 @@ TEST(binary128_text, converts_with_one_rounding) {
   EXPECT_EQ(quad, byte_vector(16));
 }
 
+struct conversion_case {
+  uint64_t high, low;
+  float_conversion spec;
+  const char *text;
+};
+
+TEST(binary128_text, converts_for_printf_from_the_exact_number) {
+  constexpr uint64_t tenth_high = 0x3ffb999999999999, tenth_low = 0x999999999999999a;
+  constexpr uint64_t third_high = 0x3ffd555555555555, third_low = 0x5555555555555555;
+  constexpr uint64_t two5 = 0x4000400000000000, big = 0x4073000000000000;
+  const conversion_case cases[] = {
+      // Digits past the 19th, which the host's long double does not hold.
+      {tenth_high,
+       tenth_low,
+       {.precision = 40, .letter = 'e'},
+       "1.0000000000000000000000000000000000481482e-01"},
+      {tenth_high,
+       tenth_low,
+       {.precision = 38, .letter = 'f'},
+       "0.10000000000000000000000000000000000481"},
+      {third_high,
+       third_low,
+       {.precision = 36, .letter = 'g'},
+       "0.333333333333333333333333333333333317"},
+      {big, 0, {.precision = 2, .letter = 'f'}, "83076749736557242056487941267521536.00"},
+      {big, 0, {.precision = 10, .letter = 'E'}, "8.3076749737E+34"},
+      // Signs, padding and the point.
+      {third_high | 1ull << 63, third_low, {.plus = true, .precision = 3, .letter = 'f'}, "-0.333"},
+      {third_high, third_low, {.plus = true, .precision = 3, .letter = 'f'}, "+0.333"},
+      {two5, 0, {.zero = true, .width = 10, .precision = 2, .letter = 'f'}, "0000002.50"},
+      {two5, 0, {.left = true, .width = 8, .precision = 1, .letter = 'f'}, "2.5     "},
+      {two5, 0, {.width = 8, .precision = 1, .letter = 'f'}, "     2.5"},
+      {two5, 0, {.space = true, .letter = 'e'}, " 2.500000e+00"},
+      {two5, 0, {.alternate = true, .precision = 0, .letter = 'f'}, "2."},
+      {two5, 0, {.alternate = true, .letter = 'g'}, "2.50000"},
+      {two5, 0, {.letter = 'g'}, "2.5"},
+      // Ties go to the even digit, and a carry can make a new one.
+      {two5, 0, {.precision = 0, .letter = 'f'}, "2"},
+      {0x4000c00000000000, 0, {.precision = 0, .letter = 'f'}, "4"},
+      {0x4002300000000000, 0, {.precision = 0, .letter = 'f'}, "10"},
+      {0x4002300000000000, 0, {.precision = 0, .letter = 'e'}, "1e+01"},
+      // Below the last digit kept, or just reaching it.
+      {0x3feb000000000000, 0, {.precision = 3, .letter = 'f'}, "0.000"},
+      {0x3feb000000000000, 0, {.precision = 6, .letter = 'f'}, "0.000001"},
+      {0x3ff1000000000000, 0, {.letter = 'g'}, "6.10352e-05"},
+      {0x400f86a000000000, 0, {.letter = 'g'}, "100000"},
+      {0x4012e84800000000, 0, {.letter = 'g'}, "1e+06"},
+      {0, 0, {.letter = 'e'}, "0.000000e+00"},
+      {1ull << 63, 0, {.letter = 'f'}, "-0.000000"},
+      // Infinities and NaNs take no zeros.
+      {0x7fff000000000000, 0, {.zero = true, .width = 8, .letter = 'f'}, "     inf"},
+      {0xffff000000000000, 0, {.letter = 'E'}, "-INF"},
+      {0x7fff800000000000, 0, {.letter = 'g'}, "nan"},
+  };
+  for (const conversion_case &each : cases) {
+    const byte_vector image = big_image(each.high, each.low);
+    EXPECT_EQ(ieee_quad_to_printf(floatformat_ieee_quad_big, image, each.spec), each.text)
+        << each.text;
+    byte_vector little(image.rbegin(), image.rend());
+    EXPECT_EQ(ieee_quad_to_printf(floatformat_ieee_quad_little, little, each.spec), each.text)
+        << each.text;
+  }
+}
+
 }  // namespace
