@@ -145,4 +145,47 @@ TEST(binary128_text, converts_for_printf_from_the_exact_number) {
   }
 }
 
+struct literal_case {
+  const char *text;
+  uint64_t high, low;
+};
+
+TEST(binary128_text, reads_a_literal_rounded_once) {
+  constexpr uint64_t infinity = 0x7fff000000000000;
+  const literal_case cases[] = {
+      {"0.1", 0x3ffb999999999999, 0x999999999999999a},
+      {".1e1", 0x3fff000000000000, 0},
+      {"2.5", 0x4000400000000000, 0},
+      {"0", 0, 0},
+      {"0x1.8p1", 0x4000800000000000, 0},
+      {"0X.Cp-1", 0x3ffd800000000000, 0},
+      // Halfway between two numbers: to the even one, up or down.
+      {"10384593717069655257060992658440193", 0x4070000000000000, 0},
+      {"10384593717069655257060992658440195", 0x4070000000000000, 2},
+      // The largest number, and what lies beyond it.
+      {"1.189731495357231765085759326628007e+4932", 0x7ffeffffffffffff, 0xffffffffffffffff},
+      {"1.19e4932", infinity, 0},
+      {"1e99999999999999999999", infinity, 0},
+      // The smallest subnormal, half of it (a tie, to zero) and a little more than half.
+      {"6.4751751194380251109244389582276466e-4966", 0, 1},
+      {"0x1p-16495", 0, 0},
+      {"0x1.000001p-16495", 0, 1},
+      {"1e-99999999999", 0, 0},
+      // Rounding up out of the subnormals.
+      {"0x1.ffffffffffffffffffffffffffffp-16383", 0x0001000000000000, 0},
+  };
+  for (const literal_case &each : cases) {
+    byte_vector image(16);
+    ASSERT_TRUE(parse_ieee_quad(floatformat_ieee_quad_big, each.text, image)) << each.text;
+    EXPECT_EQ(image, big_image(each.high, each.low)) << each.text;
+    byte_vector little(16);
+    ASSERT_TRUE(parse_ieee_quad(floatformat_ieee_quad_little, each.text, little)) << each.text;
+    EXPECT_EQ(little, byte_vector(image.rbegin(), image.rend())) << each.text;
+  }
+  for (const char *bad : {"", ".", "1e", "1e+", "0x1.8", "1.2.3", "1f", "0x"}) {
+    byte_vector image(16);
+    EXPECT_FALSE(parse_ieee_quad(floatformat_ieee_quad_big, bad, image)) << bad;
+  }
+}
+
 }  // namespace
