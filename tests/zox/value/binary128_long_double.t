@@ -75,6 +75,15 @@ A long double literal is the binary128 number nearest to it, as the compiler mak
   $5 = 1500
   Invalid number "1.5e3q".
 
+A conversion to an integer truncates the binary128 number itself, which is not the long double of
+the host rounded.
+
+  $ zox -nx -batch ld -ex 'print (int)(3 - 1e-30L)' -ex 'print (long long)(1e-30L - 3)' \
+  >   -ex 'print (char)(tenth * 30 - 1e-33L)' 2>&1
+  $1 = 2
+  $2 = -2
+  $3 = 2 '\002'
+
 Under o32 a `long double` is a double.
 
   $ build "-O0 -mabi=32 -EB"
