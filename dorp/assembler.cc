@@ -38,6 +38,7 @@ void start_process(const char *program_name) {
   myname = program_name;
   xmalloc_set_program_name(myname);
   xatexit(output_file_discard);
+  remove_unfinished_files_on_signals();
   quv_init();
   quv_set_error_program_name(myname);
 }
