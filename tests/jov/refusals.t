@@ -49,13 +49,15 @@ A copy with the ".exe" suffix that cannot be made fails the link.
 An output that its class cannot hold is refused before anything is written, naming each section
 that does not fit, with its address and size: past the top of 32-bit addresses, wrapping past it,
 loaded past it, wrapping the 64-bit space, or with contents that would make a file larger than its
-class can describe.  The old output goes, as after any failed link.
+class can describe.  The old output goes, as after any failed link.  (Should the refusal fail,
+the limit on the size of files keeps the link from filling the disk.)
 
   $ mkdir space && cd space
   $ printf '\t.globl __start\n__start:\n\tnop\n\t.data\n\t.word 1\n' > d.s
   $ as -n32 d.s -o d.o && as -64 d.s -o d64.o && as -32 d.s -o d32.o
   $ refused() {
-  >   echo old > out; script "SECTIONS { $1 }"; jov "${@:2}" -T s -o out; echo "status $?"; ls
+  >   echo old > out; script "SECTIONS { $1 }"
+  >   (ulimit -f 1024; exec jov "${@:2}" -T s -o out); echo "status $?"; ls
   > }
   $ refused '.text : { *(.text) } .data : { *(.data) . = . + 0x7fffffffffffffff; }' d.o
   jov: section `.data' at 0000000000000010 of size 800000000000000f lies outside the output's address space
