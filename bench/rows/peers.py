@@ -271,18 +271,19 @@ def loop_checksum(rounds):
     return f"{first ^ second:08x}\n"
 
 
-def loop_program(folder, name, rounds, write_and_exit, *link_options):
+def loop_program(folder, name, rounds, write_and_exit, order, *link_options):
     (folder / f"{name}.s").write_text(LOOP.format(rounds=rounds, write_and_exit=write_and_exit))
-    run(folder, "as", "-32", f"{name}.s", "-o", f"{name}.o")
-    run(folder, "jov", "-m", "elf32btsmip", *link_options, f"{name}.o", "-o", name)
+    emulation = "elf32btsmip" if order == "-EB" else "elf32ltsmip"
+    run(folder, "as", "-32", order, f"{name}.s", "-o", f"{name}.o")
+    run(folder, "jov", "-m", emulation, *link_options, f"{name}.o", "-o", name)
     return name
 
 
-@peer_row("simrun / qemu-mips: host instructions a simulated one", ["qemu-mips"], goal=25)
-def simulate(folder):
-    def programs(label, write_and_exit, runner, *link_options):
-        big = loop_program(folder, f"{label}_loop", SIMULATED_ROUNDS, write_and_exit, *link_options)
-        one = loop_program(folder, f"{label}_once", 1, write_and_exit, *link_options)
+def simulate(order, peer):
+    def programs(folder, label, write_and_exit, runner, *link_options):
+        big = loop_program(folder, f"{label}_loop", SIMULATED_ROUNDS, write_and_exit, order,
+                           *link_options)
+        one = loop_program(folder, f"{label}_once", 1, write_and_exit, order, *link_options)
         return Side(label, [runner, big], [runner, one])
 
     def check(folder):
@@ -293,6 +294,15 @@ def simulate(folder):
                 return f"{label} printed {printed!r}, not {expected!r}"
         return None
 
-    return Comparison(programs("ours", ON_THE_SIMULATOR, "simrun", "-Ttext-segment=0x80020000"),
-                      programs("peer", ON_LINUX, "qemu-mips"), check,
-                      units=(SIMULATED_ROUNDS - 1) * LOOP_INSTRUCTIONS)
+    def prepare(folder):
+        return Comparison(programs(folder, "ours", ON_THE_SIMULATOR, "simrun",
+                                   "-Ttext-segment=0x80020000"),
+                          programs(folder, "peer", ON_LINUX, peer), check,
+                          units=(SIMULATED_ROUNDS - 1) * LOOP_INSTRUCTIONS)
+
+    return prepare
+
+
+for order, peer in ("-EB", "qemu-mips"), ("-EL", "qemu-mipsel"):
+    peer_row(f"simrun / {peer}: host instructions a simulated one", [peer],
+             goal=15)(simulate(order, peer))

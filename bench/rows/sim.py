@@ -1,5 +1,7 @@
 """The simulator, with tracing and profiling off."""
 import pathlib
+import re
+import subprocess
 import sys
 
 from harness import Job, row, run
@@ -63,3 +65,193 @@ def run_c_program(folder, size):
     (folder / "program.c").write_text(C_PROGRAM)
     run(folder, "yrc", "-O2", "-T", "sim.lds", f"-DROUNDS={size}", "program.c", "-o", "program")
     return Job(["simrun", "program"], units=size)
+
+
+# Kernels of the shape of real firmware: a list built, reversed and sorted, integer and double
+# matrices multiplied, and a state machine scanning text, all through calls and loops.
+KERNELS = r"""
+/* Lists, matrices and a state machine, in integers and in floating point. */
+#include <stdio.h>
+
+#define NODES 64
+#define SIDE 8
+#define TEXT 96
+
+struct node {
+  struct node *next;
+  int key;
+  double weight;
+};
+
+static struct node pool[NODES];
+static unsigned seed = 12345;
+
+static unsigned next_random(void) {
+  seed = seed * 1103515245u + 12345u;
+  return seed >> 8;
+}
+
+static struct node *build_list(int count) {
+  struct node *head = 0;
+  for (int i = 0; i < count; ++i) {
+    pool[i].key = (int)(next_random() % 1000) - 500;
+    pool[i].weight = (double)(next_random() % 256) / 16.0;
+    pool[i].next = head;
+    head = &pool[i];
+  }
+  return head;
+}
+
+static struct node *reverse_list(struct node *head) {
+  struct node *done = 0;
+  while (head) {
+    struct node *rest = head->next;
+    head->next = done;
+    done = head;
+    head = rest;
+  }
+  return done;
+}
+
+/* Sorts by key, by insertion, keeping equal keys in their order. */
+static struct node *sort_list(struct node *head) {
+  struct node *sorted = 0;
+  while (head) {
+    struct node *item = head, **place = &sorted;
+    head = head->next;
+    while (*place && (*place)->key <= item->key) place = &(*place)->next;
+    item->next = *place;
+    *place = item;
+  }
+  return sorted;
+}
+
+static unsigned list_sum(const struct node *head, double *weights) {
+  unsigned sum = 0;
+  for (int position = 1; head; head = head->next, ++position) {
+    sum = sum * 31u + (unsigned)head->key * (unsigned)position;
+    *weights += head->weight * position;
+  }
+  return sum;
+}
+
+static int a[SIDE][SIDE], b[SIDE][SIDE], c[SIDE][SIDE];
+static double x[SIDE][SIDE], y[SIDE][SIDE], z[SIDE][SIDE];
+
+static void fill_matrices(void) {
+  for (int i = 0; i < SIDE; ++i) {
+    for (int j = 0; j < SIDE; ++j) {
+      a[i][j] = (int)(next_random() % 64) - 32;
+      b[i][j] = (int)(next_random() % 64) - 32;
+      x[i][j] = (double)a[i][j] / 8.0;
+      y[i][j] = (double)b[i][j] * 0.25;
+    }
+  }
+}
+
+static unsigned multiply_matrices(void) {
+  unsigned sum = 0;
+  for (int i = 0; i < SIDE; ++i) {
+    for (int j = 0; j < SIDE; ++j) {
+      int total = 0;
+      double real = 0;
+      for (int k = 0; k < SIDE; ++k) {
+        total += a[i][k] * b[k][j];
+        real += x[i][k] * y[k][j];
+      }
+      c[i][j] = total;
+      z[i][j] = real;
+      sum += (unsigned)total ^ (unsigned)(int)(real * 64.0);
+    }
+  }
+  return sum;
+}
+
+enum state { between, in_number, in_word, in_space };
+
+/* Counts numbers, words and runs of spaces in text made of digits, letters, blanks and marks. */
+static unsigned scan_text(void) {
+  char text[TEXT];
+  static const char alphabet[] = "0123456789abcdefghij   ,.;";
+  for (int i = 0; i < TEXT; ++i) text[i] = alphabet[next_random() % (sizeof alphabet - 1)];
+  enum state state = between;
+  unsigned numbers = 0, words = 0, spaces = 0, value = 0;
+  for (int i = 0; i < TEXT; ++i) {
+    const char ch = text[i];
+    switch (state) {
+    case in_number:
+      if (ch >= '0' && ch <= '9') {
+        value = value * 10 + (unsigned)(ch - '0');
+        break;
+      }
+      state = between;
+      /* fall through */
+    case between:
+    case in_word:
+    case in_space:
+      if (ch >= '0' && ch <= '9') {
+        if (state != in_number) ++numbers;
+        state = in_number;
+        value += (unsigned)(ch - '0');
+      } else if (ch >= 'a' && ch <= 'z') {
+        if (state != in_word) ++words;
+        state = in_word;
+      } else if (ch == ' ') {
+        if (state != in_space) ++spaces;
+        state = in_space;
+      } else {
+        state = between;
+      }
+      break;
+    }
+  }
+  return numbers << 20 ^ words << 10 ^ spaces ^ value;
+}
+
+int main(void) {
+  unsigned check = 0;
+  double weights = 0;
+  for (int round = 0; round < ROUNDS; ++round) {
+    struct node *list = build_list(NODES);
+    list = sort_list(reverse_list(list));
+    check = check * 7u + list_sum(list, &weights);
+    fill_matrices();
+    check ^= multiply_matrices();
+    check += scan_text();
+  }
+  printf("%08x %lld\n", check, (long long)(weights * 16.0));
+  return 0;
+}
+"""
+
+VARIANTS = [(abi, order) for abi in ("32", "n32", "64") for order in ("EB", "EL")]
+
+
+def host_output(folder, rounds):
+    """Built with the host's own tools: ours come first on the rows' PATH."""
+    subprocess.run(["cc", "-O2", f"-DROUNDS={rounds}", "kernels.c", "-o", "host"], cwd=folder,
+                   check=True, env={"PATH": "/usr/bin:/bin"})
+    return subprocess.run(["./host"], cwd=folder, check=True, capture_output=True).stdout
+
+
+def simulated_instructions(folder, program, expected):
+    """What the profile counts, once the program has printed what the host's build prints."""
+    done = subprocess.run(["simrun", "--profile-insn", program], cwd=folder, check=True,
+                          capture_output=True, text=True)
+    if not done.stdout.startswith(expected.decode()):
+        raise RuntimeError(f"{program} printed {done.stdout!r}, not {expected.decode()!r}")
+    return int(re.search(r"Total: ([\d,]+) insns", done.stdout)[1].replace(",", ""))
+
+
+def kernels_row(abi, order):
+    @row(f"sim: kernels, -mabi={abi} -{order}", unit="instruction", goal=15, size=10)
+    def run_kernels(folder, size):
+        (folder / "kernels.c").write_text(KERNELS)
+        run(folder, "yrc", "-O2", f"-mabi={abi}", f"-{order}", "-T", "sim.lds",
+            f"-DROUNDS={size}", "kernels.c", "-o", "kernels")
+        units = simulated_instructions(folder, "kernels", host_output(folder, size))
+        return Job(["simrun", "kernels"], units=units)
+
+
+for abi, order in VARIANTS:
+    kernels_row(abi, order)

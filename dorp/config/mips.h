@@ -266,6 +266,9 @@ inline as_expression imm2_expr;
 inline as_expression offset_expr;
 inline reloc_codes imm_reloc = no_relocs;
 inline reloc_codes offset_reloc = no_relocs;
+/// The operand letter ('i' or 'j') of an immediate whose value is not known yet and has no
+/// relocation operator, or 0; its fixup is then checked against the field at the end.
+inline char imm_field_letter = 0;
 /// Why the line being matched is refused, or null; translated only when it is reported.
 inline const char *insn_error = nullptr;
 inline bool mips16_small = false;

@@ -474,9 +474,10 @@ bool arithmetic_macro(macro_frame &m) {
   const bool small = is_constant(imm_expr) && is_int16(imm_expr.X_add_number);
   switch (code) {
   case MACRO_ABS:
-  case MACRO_DABS:
+  case MACRO_DABS: {
     start_noreorder();
-    constant_offset_branch("bgez", s, 0, 8);
+    as_expression over_move = constant_expression(8);
+    macro_build(&over_move, "bgez", "s,p", {s});
     if (d == s) {
       macro_build(nullptr, "nop", "", {});
     } else {
@@ -485,6 +486,7 @@ bool arithmetic_macro(macro_frame &m) {
     macro_build(nullptr, code == MACRO_DABS ? "dsub" : "sub", "d,v,t", {d, ZERO, s});
     end_noreorder();
     return true;
+  }
   case MACRO_ADD_IMM:
   case MACRO_ADDU_IMM:
   case MACRO_DADD_IMM:

@@ -10,6 +10,7 @@
 
 #include "dorp/config/mips.h"
 #include "dorp/diagnostics.h"
+#include "dorp/emit/fix.h"
 #include "dorp/emit/frag.h"
 #include "dorp/emit/section.h"
 #include "dorp/expr/symbol.h"
@@ -604,6 +605,7 @@ outcome row_matcher::immediate_letter(char letter) {
   case 'j': {
     imm_reloc = no_relocs;
     imm_reloc[0] = QUV_RELOC_LO16;
+    imm_field_letter = 0;
     if (my_getSmallExpression(imm_expr, imm_reloc, s) > 0) {
       s = expr_end;
       return outcome::next;
@@ -622,10 +624,12 @@ outcome row_matcher::immediate_letter(char letter) {
     if (fits && letter == 'j' && imm_expr.X_add_number > 0x7fff) {
       imm_expr.X_add_number = static_cast<int16_t>(imm_expr.X_add_number);
     }
+    if (!known) imm_field_letter = letter;
     s = expr_end;
     return outcome::next;
   }
   case 'u':
+    imm_field_letter = 0;
     if (my_getSmallExpression(imm_expr, imm_reloc, s) == 0 &&
         imm_expr.X_op == as_operator::constant && !in_range(imm_expr.X_add_number, 0, 0xffff)) {
       as_bad(_("lui expression not in range 0..65535"));
@@ -850,6 +854,7 @@ void mips16_ip(char *str, mips_insn_record &insn);
 void md_assemble(char *statement) {
   imm_expr.X_op = imm2_expr.X_op = offset_expr.X_op = as_operator::absent;
   imm_reloc = offset_reloc = no_relocs;
+  imm_field_letter = 0;
   mips_insn_record insn;
   if (mips_opts.mips16 > 0) {
     mips16_ip(statement, insn);
@@ -870,6 +875,10 @@ void md_assemble(char *statement) {
     macro_end();
   } else if (imm_expr.X_op != as_operator::absent) {
     append_insn(insn, &imm_expr, imm_reloc);
+    if (imm_field_letter && insn.fixp[0]) {
+      // The end of the file may give the value; it must then fit as if written in place.
+      insn.fixp[0]->fx_tcfield = imm_field_letter;
+    }
   } else if (offset_expr.X_op != as_operator::absent) {
     append_insn(insn, &offset_expr, offset_reloc);
   } else {

@@ -2,6 +2,8 @@
 // thread-local data words, and the procedure descriptions that fill .pdr.
 
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "dorp/config/elf_format.h"
 #include "dorp/config/mips.h"
@@ -68,6 +70,29 @@ void s_dtprel_internal(int size) {
   if (supported) demand_empty_rest_of_line();
 }
 
+/// The set-up directives expand into 32-bit instructions, which MIPS16 code cannot hold.
+bool refused_in_mips16(const char *directive) {
+  if (!mips_opts.mips16) return false;
+  as_bad(_("%s is not supported in MIPS16 mode"), directive);
+  ignore_rest_of_line();
+  return true;
+}
+
+/// Reads a directive's register operand. Anything else is an error on the line, which the
+/// directive then leaves alone rather than expand with a register it was not given.
+std::optional<int> register_operand() {
+  skip_blank();
+  int reg = -1;
+  char *start = input_line_pointer;
+  if (reg_lookup(input_line_pointer, RTYPE_NUM | RTYPE_GP, &reg)) return reg;
+  char *end = start;
+  if (is_name_beginner(*end)) ++end;
+  while (is_part_of_name(*end)) ++end;
+  as_bad(_("Unrecognized register name `%s'"), std::string(start, end).c_str());
+  ignore_rest_of_line();
+  return std::nullopt;
+}
+
 void skip_comma_with_blanks() {
   skip_blank();
   if (*input_line_pointer == ',') ++input_line_pointer;
@@ -87,15 +112,17 @@ void s_abicalls(int) {
 
 void s_cpload(int) {
   if (!svr4_old_abi()) return s_ignore(0);
+  if (refused_in_mips16(".cpload")) return;
   if (mips_opts.noreorder == 0) as_warn(_(".cpload not in noreorder section"));
-  const int reg = tc_get_register(false);
+  const std::optional<int> reg = register_operand();
+  if (!reg) return;
   const char *name = mips_in_shared ? "_gp_disp" : "__gnu_local_gp";
   as_expression ex = symbol_expression(gp_symbol(name));
   macro_start();
   macro_build_lui(&ex, mips_gp_register);
   macro_build(&ex, "addiu", "t,r,j", {mips_gp_register, mips_gp_register, QUV_RELOC_LO16});
   if (mips_in_shared) {
-    macro_build(nullptr, "addu", "d,v,t", {mips_gp_register, mips_gp_register, reg});
+    macro_build(nullptr, "addu", "d,v,t", {mips_gp_register, mips_gp_register, *reg});
   }
   macro_end();
   demand_empty_rest_of_line();
@@ -103,6 +130,7 @@ void s_cpload(int) {
 
 void s_cpsetup(int) {
   if (!svr4_new_abi()) return s_ignore(0);
+  if (refused_in_mips16(".cpsetup")) return;
   auto take_separator = [] {
     skip_blank();
     if (*input_line_pointer != ',') {
@@ -113,10 +141,13 @@ void s_cpsetup(int) {
     skip_blank();
     return true;
   };
-  const int reg = tc_get_register(false);
+  const std::optional<int> reg = register_operand();
+  if (!reg) return;
   if (!take_separator()) return ignore_rest_of_line();
   if (*input_line_pointer == '$') {
-    mips_cpreturn_register = tc_get_register(false);
+    const std::optional<int> save = register_operand();
+    if (!save) return;
+    mips_cpreturn_register = *save;
     mips_cpreturn_offset = -1;
   } else {
     mips_cpreturn_offset = static_cast<int>(get_absolute_expression());
@@ -125,6 +156,11 @@ void s_cpsetup(int) {
   if (!take_separator()) return ignore_rest_of_line();
   as_expression label;
   expression(label);
+  if (label.X_op == as_operator::absent || label.X_op == as_operator::reg ||
+      label.X_op == as_operator::big || label.X_op == as_operator::illegal) {
+    as_bad(_("expected address expression"));
+    return ignore_rest_of_line();
+  }
 
   macro_start();
   if (mips_cpreturn_register == -1) {
@@ -143,7 +179,7 @@ void s_cpsetup(int) {
     macro_build(&label, "lui", "t,u", {mips_gp_register, high});
     macro_build(&label, "addiu", "t,r,j", {mips_gp_register, mips_gp_register, low});
     macro_build(nullptr, have_64bit_addresses() ? "daddu" : "addu", "d,v,t",
-                {mips_gp_register, mips_gp_register, reg});
+                {mips_gp_register, mips_gp_register, *reg});
   }
   macro_end();
   demand_empty_rest_of_line();
@@ -151,12 +187,15 @@ void s_cpsetup(int) {
 
 void s_cplocal(int) {
   if (!svr4_new_abi()) return s_ignore(0);
-  mips_gp_register = tc_get_register(false);
+  const std::optional<int> reg = register_operand();
+  if (!reg) return;
+  mips_gp_register = *reg;
   demand_empty_rest_of_line();
 }
 
 void s_cprestore(int) {
   if (!svr4_old_abi()) return s_ignore(0);
+  if (refused_in_mips16(".cprestore")) return;
   mips_cprestore_offset = static_cast<int>(get_absolute_expression());
   mips_cprestore_valid = 1;
   as_expression offset = constant_expression(mips_cprestore_offset);
@@ -169,6 +208,7 @@ void s_cprestore(int) {
 
 void s_cpreturn(int) {
   if (!svr4_new_abi()) return s_ignore(0);
+  if (refused_in_mips16(".cpreturn")) return;
   macro_start();
   if (mips_cpreturn_register == -1) {
     as_expression offset = constant_expression(mips_cpreturn_offset);
@@ -182,9 +222,11 @@ void s_cpreturn(int) {
 
 void s_cpadd(int) {
   if (mips_pic != SVR4_PIC) return s_ignore(0);
-  const int reg = tc_get_register(false);
+  if (refused_in_mips16(".cpadd")) return;
+  const std::optional<int> reg = register_operand();
+  if (!reg) return;
   macro_build(nullptr, have_64bit_addresses() ? "daddu" : "addu", "d,v,t",
-              {reg, reg, mips_gp_register});
+              {*reg, *reg, mips_gp_register});
   demand_empty_rest_of_line();
 }
 

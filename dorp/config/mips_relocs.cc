@@ -148,6 +148,58 @@ void write_low_half(fix *fixup, uint64_t value) {
   md_number_to_chars(bytes, value & 0xffff, 2);
 }
 
+/// Whether a plain immediate operand's value fits its field as it would written in place. The
+/// fixup's back-end field holds the operand letter: 'j', signed, also takes the unsigned
+/// halfwords; 'i', unsigned, no negative value.
+bool fits_immediate_field(const fix *fixup, uint64_t value) {
+  const int64_t number = static_cast<int64_t>(value);
+  return number >= (fixup->fx_tcfield == 'j' ? -0x8000 : 0) && number <= 0xffff;
+}
+
+void apply_jump(fix *fixup, uint64_t value, bool judged) {
+  if (judged && (value & 3)) {
+    as_bad_where(fixup->fx_file, fixup->fx_line, _("jump to misaligned address (0x%lx)"),
+                 static_cast<unsigned long>(value));
+  }
+  uint8_t *bytes = fixup_bytes(fixup);
+  md_number_to_chars(bytes, read_insn(bytes) | ((value >> 2) & 0x3ffffff), 4);
+}
+
+/// The codes whose field holds a part of the value, which the whole value need not fit.
+bool takes_part_of_value(quv_reloc_code_real code) {
+  switch (code) {
+  case QUV_RELOC_LO16:
+  case QUV_RELOC_MIPS16_LO16:
+  case QUV_RELOC_MIPS_GOT_DISP:
+  case QUV_RELOC_HI16:
+  case QUV_RELOC_HI16_S:
+  case QUV_RELOC_MIPS_HIGHER:
+  case QUV_RELOC_MIPS_HIGHEST:
+  case QUV_RELOC_MIPS_JMP: return true;
+  default: return false;
+  }
+}
+
+/// The operators whose field has no meaning for a plain number: a value that turns out to be
+/// one is refused, as it is when the number is written in place.
+bool needs_symbol(quv_reloc_code_real code) {
+  switch (code) {
+  case QUV_RELOC_GPREL16:
+  case QUV_RELOC_GPREL32:
+  case QUV_RELOC_MIPS_GOT16:
+  case QUV_RELOC_MIPS_CALL16:
+  case QUV_RELOC_MIPS_GOT_PAGE:
+  case QUV_RELOC_MIPS_GOT_OFST:
+  case QUV_RELOC_MIPS_GOT_HI16:
+  case QUV_RELOC_MIPS_GOT_LO16:
+  case QUV_RELOC_MIPS_CALL_HI16:
+  case QUV_RELOC_MIPS_CALL_LO16: return true;
+  default:
+    return is_tls_code(code) && code != QUV_RELOC_MIPS_TLS_DTPREL32 &&
+           code != QUV_RELOC_MIPS_TLS_DTPREL64;
+  }
+}
+
 void apply_branch(fix *fixup, uint64_t &value, quv_section *section) {
   if (value & 3) {
     as_bad_where(fixup->fx_file, fixup->fx_line, _("Branch to misaligned address (%lx)"),
@@ -174,6 +226,19 @@ void apply_branch(fix *fixup, uint64_t &value, quv_section *section) {
   fixup->fx_done = false;
   fixup->fx_add_symbol = section_symbol(text_section);
   md_number_to_chars(bytes, word, 4);
+}
+
+/// Whether the fixup's value will be a number by the end, as a difference of two labels of one
+/// section is: it then fills its field alone, and pairing would change its offset.
+bool becomes_number(fix *fixup) {
+  const as_symbol *added = fixup->fx_add_symbol;
+  if (added == nullptr) return true;
+  if (mips_force_relocation(fixup)) return false;
+  const quv_section *section = S_GET_SEGMENT(added);
+  const as_symbol *subtracted = fixup->fx_subtract_symbol;
+  if (subtracted == nullptr) return section == absolute_section;
+  const quv_section *other = S_GET_SEGMENT(subtracted);
+  return other == section && (section_is_ordinary(section) || section == absolute_section);
 }
 
 /// A section's fixup chain, indexed so that each high part finds its partner without a walk of
@@ -322,7 +387,8 @@ int64_t md_pcrel_from(fix *fixup) {
 
 bool mips_force_relocation(fix *fixup) {
   if (generic_force_reloc(fixup)) return true;
-  if (!abi_is_new(mips_abi) || !fixup->fx_add_symbol ||
+  // A plain immediate operand takes the value of an absolute symbol, as a number in its place.
+  if (!abi_is_new(mips_abi) || fixup->fx_tcfield != 0 || !fixup->fx_add_symbol ||
       S_GET_SEGMENT(fixup->fx_add_symbol) != absolute_section) {
     return false;
   }
@@ -361,6 +427,12 @@ void md_apply_fix(fix *fixup, uint64_t &value, quv_section *section) {
   if (!mips_reloc_howto(code)) return;
   if (!fixup->fx_add_symbol && !fixup->fx_pcrel && !fixup->fx_tcbit) fixup->fx_done = true;
 
+  if (fixup->fx_done && (takes_part_of_value(code) || needs_symbol(code))) {
+    fixup->fx_no_overflow = true;
+  }
+  // A subtraction left over has been reported already; its value says nothing more.
+  const bool judged = fixup->fx_done && fixup->fx_subtract_symbol == nullptr;
+
   switch (code) {
   case QUV_RELOC_64:
     if (fixup->fx_done) md_number_to_chars(fixup_bytes(fixup), value, 8);
@@ -373,18 +445,32 @@ void md_apply_fix(fix *fixup, uint64_t &value, quv_section *section) {
   case QUV_RELOC_16_PCREL_S2: apply_branch(fixup, value, section); break;
   case QUV_RELOC_LO16:
   case QUV_RELOC_MIPS16_LO16:
+    // A low part is the value's low halfword, whatever the value; a plain immediate operand
+    // is the whole value, and must fit.
     if (fixup->fx_done) {
-      if (!is_int16(static_cast<int64_t>(value))) {
-        as_bad_where(fixup->fx_file, fixup->fx_line, _("relocation overflow"));
+      if (judged && fixup->fx_tcfield != 0 && !fits_immediate_field(fixup, value)) {
+        as_bad_where(fixup->fx_file, fixup->fx_line, _("expression out of range"));
       }
       write_low_half(fixup, value);
     }
+    break;
+  case QUV_RELOC_MIPS_GOT_DISP:
+    if (fixup->fx_done) write_low_half(fixup, value);
     break;
   case QUV_RELOC_HI16:
     if (fixup->fx_done) write_low_half(fixup, value >> 16);
     break;
   case QUV_RELOC_HI16_S:
     if (fixup->fx_done) write_low_half(fixup, (value + 0x8000) >> 16);
+    break;
+  case QUV_RELOC_MIPS_HIGHER:
+    if (fixup->fx_done) write_low_half(fixup, (value + 0x80008000ull) >> 32);
+    break;
+  case QUV_RELOC_MIPS_HIGHEST:
+    if (fixup->fx_done) write_low_half(fixup, (value + 0x800080008000ull) >> 48);
+    break;
+  case QUV_RELOC_MIPS_JMP:
+    if (fixup->fx_done) apply_jump(fixup, value, judged);
     break;
   case QUV_RELOC_VTABLE_INHERIT:
     fixup->fx_done = false;
@@ -395,7 +481,12 @@ void md_apply_fix(fix *fixup, uint64_t &value, quv_section *section) {
     break;
   case QUV_RELOC_VTABLE_ENTRY: fixup->fx_done = false; break;
   default:
-    if (is_tls_code(code)) {
+    if (judged && needs_symbol(code)) {
+      const char *name = quv_get_reloc_code_name(code);
+      as_bad_where(fixup->fx_file, fixup->fx_line,
+                   _("Can not represent %s relocation in this object file format"),
+                   name ? name : "?");
+    } else if (is_tls_code(code)) {
       if (fixup->fx_add_symbol) S_SET_THREAD_LOCAL(fixup->fx_add_symbol);
     } else if (!carries_value_in_relocation(code) && code != QUV_RELOC_MIPS_SUB &&
                code != QUV_RELOC_CTOR && code != QUV_RELOC_GPREL32) {
@@ -416,7 +507,9 @@ void mips_frob_file() {
     } else {
       AS_ASSERT(code == QUV_RELOC_HI16_S || code == QUV_RELOC_MIPS16_HI16_S);
     }
-    if (hi->fixp->fx_done || fixup_has_matching_lo_p(hi->fixp)) continue;
+    if (hi->fixp->fx_done || becomes_number(hi->fixp) || fixup_has_matching_lo_p(hi->fixp)) {
+      continue;
+    }
     pairing_index &index = indexes.try_emplace(hi->seg, hi->seg).first->second;
     fix *partner = index.partner_of(hi->fixp);
     if (!partner) continue;

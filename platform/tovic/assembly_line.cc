@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 namespace {
 
@@ -108,3 +109,47 @@ bool is_branch_or_jump(std::string_view mnemonic) {
 bool reads_hi_or_lo(std::string_view mnemonic) { return mnemonic == "mfhi" || mnemonic == "mflo"; }
 
 bool writes_hi_or_lo(std::string_view mnemonic) { return is_one_of(mnemonic, hi_lo_writers); }
+
+std::optional<std::vector<unsigned>> string_bytes(std::string_view operand) {
+  if (operand.size() < 2 || operand.front() != '"' || operand.back() != '"') return std::nullopt;
+  operand = operand.substr(1, operand.size() - 2);
+  std::vector<unsigned> bytes;
+  for (size_t i = 0; i < operand.size(); ++i) {
+    if (operand[i] != '\\') {
+      bytes.push_back(static_cast<unsigned char>(operand[i]));
+      continue;
+    }
+    if (++i >= operand.size()) return std::nullopt;
+    const char escape = operand[i];
+    if (escape >= '0' && escape <= '7') {
+      unsigned value = 0;
+      for (int digits = 0;
+           digits < 3 && i < operand.size() && operand[i] >= '0' && operand[i] <= '7';
+           ++digits, ++i)
+        value = value * 8 + unsigned(operand[i] - '0');
+      --i;
+      bytes.push_back(value & 0xff);
+      continue;
+    }
+    if (escape == 'x') {
+      unsigned value = 0;
+      size_t digits = 0;
+      while (i + 1 < operand.size() && std::isxdigit(static_cast<unsigned char>(operand[i + 1]))) {
+        const char digit = operand[++i];
+        value =
+            value * 16 + unsigned(std::isdigit(static_cast<unsigned char>(digit))
+                                      ? digit - '0'
+                                      : std::tolower(static_cast<unsigned char>(digit)) - 'a' + 10);
+        ++digits;
+      }
+      if (digits == 0) return std::nullopt;
+      bytes.push_back(value & 0xff);
+      continue;
+    }
+    static constexpr std::string_view named = "abfnrtv", codes = "\a\b\f\n\r\t\v";
+    const size_t at = named.find(escape);
+    bytes.push_back(at != named.npos ? static_cast<unsigned char>(codes[at])
+                                     : static_cast<unsigned char>(escape));
+  }
+  return bytes;
+}

@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,9 @@ std::vector<std::string_view> split_operands(std::string_view operands);
 
 /// The text of a quoted string without its quotes, escapes kept; empty if it is not one.
 std::string_view unquote(std::string_view operand);
+
+/// The bytes of a quoted `.ascii` operand, escapes read as C reads them.
+std::optional<std::vector<unsigned>> string_bytes(std::string_view operand);
 
 /// A label as it is defined (`L:`) or used (`L`, or `(L)` in o32 code), without those marks.
 std::string_view label_name(std::string_view text);

@@ -257,7 +257,11 @@ private:
       r.cpu = word.substr(1);
     } else if (consume(value, "-mtune=")) {
     } else if (word == "-msoft-float") {
-      r.soft_float = true;
+      r.floating_point = float_abi::soft;
+    } else if (word == "-msingle-float" || word == "-mdouble-float") {
+      if (r.floating_point != float_abi::soft)
+        r.floating_point =
+            word == "-msingle-float" ? float_abi::hard_single : float_abi::hard_double;
     } else if (word == "-mabicalls") {
       r.position_independent = true;
     } else if (word == "-mno-abicalls") {
@@ -284,10 +288,19 @@ private:
     else if (value == "toggle")
       r.debug = r.debug == none ? full : none;
     else if (consume(value, "dwarf-"))
-      r.debug = full, r.dwarf_version = value == "2" ? 2 : value == "4" ? 4 : 3;
+      take_dwarf_version(word, value);
     else
       r.debug = full;
     return true;
+  }
+
+  /// A version that the compiler is not asked for as it stands is refused, never replaced.
+  void take_dwarf_version(std::string_view word, std::string_view version) {
+    compile_request &r = request();
+    if (version != "2" && version != "3" && version != "4")
+      return fail(_("'%s': only DWARF versions 2, 3 and 4 are supported"), word);
+    r.debug = compile_request::debug_level::full;
+    r.dwarf_version = version[0] - '0';
   }
 
   bool take_dependency(std::string_view word) {

@@ -14,6 +14,9 @@
 
 enum class source_language { c, cplus };
 enum class target_abi { o32, n32, n64 };
+/// What the floating-point unit does for the code: double and single precision, single alone
+/// (doubles are computed by the run time's helpers), or nothing.
+enum class float_abi { hard_double, hard_single, soft };
 
 struct compile_request {
   source_language language = source_language::c;
@@ -31,7 +34,7 @@ struct compile_request {
   bool big_endian = true;
   std::optional<std::string> cpu;
   bool position_independent = false;
-  bool soft_float = false;
+  float_abi floating_point = float_abi::hard_double;
   std::optional<std::string> small_data_limit;  ///< -G
   bool exceptions = false;
 

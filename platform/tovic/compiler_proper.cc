@@ -38,14 +38,15 @@ std::vector<std::string> subdirectories(const std::string &directory) {
 }
 
 /// clang keeps its own headers in lib/clang/VERSION beside its bin directory.
-std::optional<std::string> find_resource_directory(const std::string &program) {
+std::optional<compiler_location> find_resource_directory(const std::string &program) {
   const std::string real = lrealpath(program);
   const std::string bin = real.substr(0, real.rfind('/'));
   const std::string versions = concat(bin, "/../lib/clang");
   std::vector<std::string> found = subdirectories(versions);
   for (auto version = found.rbegin(); version != found.rend(); ++version) {
     std::string directory = concat(versions, "/", *version);
-    if (is_file(directory + "/include/stddef.h", R_OK)) return lrealpath(directory);
+    if (is_file(directory + "/include/stddef.h", R_OK))
+      return compiler_location{program, lrealpath(directory), *version};
   }
   return std::nullopt;
 }
@@ -86,11 +87,15 @@ void add_target(argument_list &command, const compile_request &request) {
     command.insert(command.end(),
                    {"-target-feature", "+noabicalls", "-mrelocation-model", "static"});
   }
-  if (request.soft_float) {
+  switch (request.floating_point) {
+  case float_abi::soft:
     command.insert(command.end(),
                    {"-target-feature", "+soft-float", "-msoft-float", "-mfloat-abi", "soft"});
-  } else {
-    command.insert(command.end(), {"-mfloat-abi", "hard"});
+    break;
+  case float_abi::hard_single:
+    command.insert(command.end(), {"-target-feature", "+single-float", "-mfloat-abi", "hard"});
+    break;
+  case float_abi::hard_double: command.insert(command.end(), {"-mfloat-abi", "hard"}); break;
   }
   // Every delay slot holds a nop, so that the rewrite sees each hazard in the order it runs.
   command.insert(command.end(), {"-mllvm", "-disable-mips-delay-filler"});
@@ -133,12 +138,14 @@ std::optional<compiler_location> find_compiler_proper(std::string &missing) {
     missing = "clang";
     return std::nullopt;
   }
-  std::optional<std::string> resources = find_resource_directory(*program);
-  if (!resources) {
-    missing = concat("the headers of ", *program);
-    return std::nullopt;
-  }
-  return compiler_location{*program, *resources};
+  std::optional<compiler_location> compiler = find_resource_directory(*program);
+  if (!compiler) missing = concat("the headers of ", *program);
+  return compiler;
+}
+
+bool is_written_for(const compiler_location &compiler) {
+  return std::string_view(compiler.version).substr(0, compiler.version.find('.')) ==
+         written_for_version;
 }
 
 argument_list compiler_proper_command(const compile_request &request,

@@ -14,7 +14,14 @@
 struct compiler_location {
   std::string program;
   std::string resource_directory;
+  std::string version;  ///< As its resource directory names it: "14.0.6".
 };
+
+/// The major version of clang whose assembly text, and the comments in it, this program reads.
+inline constexpr std::string_view written_for_version = "14";
+
+/// Whether the compiler is of the version this program was written for.
+bool is_written_for(const compiler_location &compiler);
 
 /// Nothing when clang or its headers cannot be found; `missing` then says what is missing.
 std::optional<compiler_location> find_compiler_proper(std::string &missing);

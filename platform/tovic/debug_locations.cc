@@ -4,6 +4,7 @@
 #include "pallum/leb128.h"
 #include "pallum/text.h"
 #include "platform/tovic/assembly_line.h"
+#include "platform/tovic/debug_layout.h"
 #include "platform/tovic/function_code.h"
 
 #include <algorithm>
@@ -59,6 +60,27 @@ std::optional<unsigned> data_value(const assembly_line &line) {
   return number_in(line.operands);
 }
 
+/// An unsigned LEB128 number: a `.byte` below 128, or the bytes of an `.ascii` or `.asciz`.
+std::optional<unsigned> leb_value(const assembly_line &line) {
+  if (line.kind == line_kind::directive && line.word == ".byte") {
+    std::optional<unsigned> value = number_in(line.operands);
+    return value && *value < 0x80 ? value : std::nullopt;
+  }
+  if (line.kind != line_kind::directive || (line.word != ".ascii" && line.word != ".asciz"))
+    return std::nullopt;
+  std::optional<std::vector<unsigned>> bytes = string_bytes(line.operands);
+  if (!bytes) return std::nullopt;
+  if (line.word == ".asciz") bytes->push_back(0);
+  uint64_t value = 0;
+  for (size_t i = 0; i < bytes->size() && i < 5; ++i) {
+    value |= uint64_t((*bytes)[i] & 0x7f) << (7 * i);
+    if (!((*bytes)[i] & 0x80))
+      return i + 1 == bytes->size() && value <= 0xffffffffu ? std::optional(unsigned(value))
+                                                            : std::nullopt;
+  }
+  return std::nullopt;
+}
+
 /// "Abbrev [N] 0xOFF:0xSIZE DW_TAG_x": the abbreviation and the offset of an entry.
 std::optional<std::pair<unsigned, unsigned>> entry_header(std::string_view comment) {
   if (!consume(comment, "Abbrev [")) return std::nullopt;
@@ -78,7 +100,11 @@ struct expression_item {
   size_t line;
   unsigned size;
   std::optional<unsigned> byte;
+  std::string_view operand;  ///< Of a directive wider than a byte: an address, say.
 };
+
+/// The sizes of the data objects that the text defines, by name.
+using object_sizes = std::map<std::string_view, uint64_t>;
 
 unsigned directive_size(std::string_view word) {
   return word == ".byte"    ? 1
@@ -312,18 +338,37 @@ std::optional<unsigned> register_named(const std::vector<expression_item> &items
   return std::nullopt;
 }
 
+/// Whether a location that is an object's address, moved by a constant or not, says that more
+/// bytes lie there than the object has: the compiler describes a global that it keeps in fewer
+/// bytes (an int stored as a one-byte flag) by the address of what it keeps, which is not where
+/// the variable's value is.  `size` is that of the piece, or of the variable for a whole one.
+bool overruns_its_object(const std::vector<expression_item> &items,
+                         std::span<const operation> location, std::optional<uint64_t> size,
+                         const object_sizes *objects) {
+  if (!objects || !size || location.empty() || location[0].code != op_addr) return false;
+  uint64_t offset = 0;
+  for (const operation &op : location.subspan(1)) {
+    if (op.code != op_plus_uconst) return false;
+    offset += uint64_t(leb_operand(items, op, false));
+  }
+  auto object = objects->find(trim(items[location[0].first + 1].operand));
+  return object != objects->end() && offset + *size > object->second;
+}
+
 /// The items of the expression with every piece that computes a value left empty, and with the
 /// pieces in the value's byte order where `reverse` says that the compiler listed the pieces of a
 /// big-endian number least significant first; with `slots`, values on the stack are judged as
 /// `stack_slots` says, a whole variable by its `size` where that is known; a piece in an
-/// `untouched` register is left empty.  Nothing if the expression is already as it should be.
+/// `untouched` register is left empty, and so is one at the address of an object of `objects`
+/// that is smaller than the piece.  Nothing if the expression is already as it should be.
 std::optional<kept_expression> without_computed_values(const std::vector<expression_item> &items,
                                                        bool reverse = false,
                                                        const stack_slots *slots = nullptr,
                                                        std::optional<uint64_t> size = {},
-                                                       const untouched_registers *untouched = {}) {
+                                                       const untouched_registers *untouched = {},
+                                                       const object_sizes *objects = nullptr) {
   std::optional<decoded_expression> decoded = operation_reader(items).read();
-  if (!decoded) return std::nullopt;
+  if (!decoded) return kept_expression{};  // what cannot be judged says nothing
   struct segment {
     std::vector<kept_item> location, piece;
     bool bit_piece = false;
@@ -343,8 +388,14 @@ std::optional<kept_expression> without_computed_values(const std::vector<express
     const std::optional<unsigned> named = register_named(items, operations.first(piece));
     const bool untouched_register =
         untouched && named && *named < untouched->size() && untouched->test(*named);
-    const bool sound =
-        !(last && decoded->beyond) && names_a_place(operations.first(piece)) && !untouched_register;
+    std::optional<uint64_t> described;  // bytes, by the piece or as the whole variable
+    if (!last && operations[piece].code == op_piece)
+      described = uint64_t(leb_operand(items, operations[piece], false));
+    else if (last && segments.empty())
+      described = size;
+    const bool sound = !(last && decoded->beyond) && names_a_place(operations.first(piece)) &&
+                       !untouched_register &&
+                       !overruns_its_object(items, operations.first(piece), described, objects);
     segment &part = segments.emplace_back();
     std::optional<std::vector<kept_item>> moved;
     if (sound && !last && slots && !reverse && offsets_known &&
@@ -391,51 +442,6 @@ std::optional<kept_expression> without_computed_values(const std::vector<express
   return kept;
 }
 
-/// The bytes of a quoted `.ascii` operand, escapes read as C reads them.
-std::optional<std::vector<unsigned>> string_bytes(std::string_view operand) {
-  if (operand.size() < 2 || operand.front() != '"' || operand.back() != '"') return std::nullopt;
-  operand = operand.substr(1, operand.size() - 2);
-  std::vector<unsigned> bytes;
-  for (size_t i = 0; i < operand.size(); ++i) {
-    if (operand[i] != '\\') {
-      bytes.push_back(static_cast<unsigned char>(operand[i]));
-      continue;
-    }
-    if (++i >= operand.size()) return std::nullopt;
-    const char escape = operand[i];
-    if (escape >= '0' && escape <= '7') {
-      unsigned value = 0;
-      for (int digits = 0;
-           digits < 3 && i < operand.size() && operand[i] >= '0' && operand[i] <= '7';
-           ++digits, ++i)
-        value = value * 8 + unsigned(operand[i] - '0');
-      --i;
-      bytes.push_back(value & 0xff);
-      continue;
-    }
-    if (escape == 'x') {
-      unsigned value = 0;
-      size_t digits = 0;
-      while (i + 1 < operand.size() && std::isxdigit(static_cast<unsigned char>(operand[i + 1]))) {
-        const char digit = operand[++i];
-        value =
-            value * 16 + unsigned(std::isdigit(static_cast<unsigned char>(digit))
-                                      ? digit - '0'
-                                      : std::tolower(static_cast<unsigned char>(digit)) - 'a' + 10);
-        ++digits;
-      }
-      if (digits == 0) return std::nullopt;
-      bytes.push_back(value & 0xff);
-      continue;
-    }
-    static constexpr std::string_view named = "abfnrtv", codes = "\a\b\f\n\r\t\v";
-    const size_t at = named.find(escape);
-    bytes.push_back(at != named.npos ? static_cast<unsigned char>(codes[at])
-                                     : static_cast<unsigned char>(escape));
-  }
-  return bytes;
-}
-
 /// A change to a run of lines, and how many bytes the entry that holds them grows by.
 struct line_edit {
   size_t count;
@@ -454,14 +460,33 @@ public:
     }
   }
 
-  std::optional<std::string> run() {
+  debugger_locations run(std::string_view text) {
+    if (std::optional<unreadable_debug_line> bad = check_debug_layout(lines_))
+      return failed(text, *bad);
     code_ = read_function_code(lines_, slot_size_);
-    if (!read_abbreviations() || !find_edits()) return std::nullopt;
-    if (edits_.empty()) return std::nullopt;
-    return rewritten();
+    read_object_sizes();
+    read_abbreviations();
+    if (!failure_) find_edits();
+    if (failure_) return failed(text, *failure_);
+    if (edits_.empty()) return {.text = std::string(text)};
+    return {.text = rewritten()};
   }
 
 private:
+  debugger_locations failed(std::string_view text, const unreadable_debug_line &bad) const {
+    std::string line;
+    for (char c : trim(lines_[bad.line]))
+      if (c != ' ' && c != '\t')
+        line += c;
+      else if (!line.ends_with(' '))
+        line += ' ';
+    return {.text = std::string(text), .error = concat("\"", line, "\": ", bad.reason)};
+  }
+
+  void fail(size_t index, std::string reason) {
+    if (!failure_) failure_ = unreadable_debug_line{index, std::move(reason)};
+  }
+
   enum class section { other, abbreviations, information, locations };
 
   /// Which debugging section each line is in, and where each unit of either begins.
@@ -494,36 +519,48 @@ private:
     return slots;
   }
 
-  bool read_abbreviations() {
-    bool readable = true;
+  /// `.size NAME, N`, and `.comm` or `.lcomm NAME, N[, ALIGNMENT]`.
+  void read_object_sizes() {
+    for (std::string_view text : lines_) {
+      const assembly_line line = read_assembly_line(text);
+      if (line.kind != line_kind::directive ||
+          (line.word != ".size" && line.word != ".comm" && line.word != ".lcomm"))
+        continue;
+      const std::vector<std::string_view> operands = split_operands(line.operands);
+      if (operands.size() < 2) continue;
+      if (std::optional<unsigned> size = number_in(operands[1])) objects_[operands[0]] = *size;
+    }
+  }
+
+  void read_abbreviations() {
     abbreviation *current = nullptr;
     std::string_view pending_attribute;
     section previous = section::other;
-    follow_sections([&](section in, size_t, const assembly_line &line) {
+    follow_sections([&](section in, size_t index, const assembly_line &line) {
       // Each unit has its own abbreviations, in the order of the units.
       if (in == section::abbreviations && previous != section::abbreviations) {
         tables_.emplace_back();
         current = nullptr;
       }
       previous = in;
-      if (in != section::abbreviations || !readable) return;
+      if (in != section::abbreviations || failure_) return;
       std::string_view comment = comment_of(line.text);
       if (comment == "Abbreviation Code") {
-        std::optional<unsigned> code = data_value(line);
-        if (!code) return void(readable = false);
+        std::optional<unsigned> code = leb_value(line);
+        if (!code) return fail(index, "an abbreviation code that is not one number");
         current = &tables_.back()[*code];
       } else if (comment.starts_with("DW_AT_")) {
         pending_attribute = comment;
       } else if (comment.starts_with("DW_FORM_")) {
-        if (!current || pending_attribute.empty()) return void(readable = false);
+        if (!current || pending_attribute.empty())
+          return fail(index, "a form without the attribute it belongs to");
         // References of other sizes would have to be moved as well.
         if (comment.starts_with("DW_FORM_ref") && comment != "DW_FORM_ref4")
-          return void(readable = false);
+          return fail(index, "references of other sizes than four bytes cannot be moved");
         current->attributes.emplace_back(pending_attribute, comment);
         pending_attribute = {};
       }
     });
-    return readable;
   }
 
   /// An entry of the information: its tag and the entry of its type.
@@ -541,11 +578,11 @@ private:
     std::optional<std::string_view> function;  ///< The label where its function begins.
   };
 
-  bool find_edits() {
+  void find_edits() {
     size_t unit = 0;
     const abbreviation *entry = nullptr;
     unsigned entry_offset = 0;
-    bool readable = true;
+    size_t attribute = 0;  // of the entry, the next that its abbreviation names
     std::string_view list_label;
     std::optional<std::string_view> function;  // of the latest subprogram
     std::vector<pending_location> locations;
@@ -556,17 +593,31 @@ private:
         if (comment_of(line.text) == "Loc expr size") list_entries.emplace_back(index, list_label);
         return;
       }
-      if (in != section::information || !readable) return;
+      if (in != section::information || failure_) return;
       std::string_view comment = comment_of(line.text);
+      if (comment.starts_with("DW_AT_")) {
+        if (!entry || attribute >= entry->attributes.size() ||
+            entry->attributes[attribute].first != comment)
+          return fail(index, "this attribute is not the next that its entry's abbreviation names");
+        ++attribute;
+      }
+      const bool entry_ends = comment.starts_with("Length of Unit") || entry_header(comment) ||
+                              comment == "End Of Children Mark";
+      if (entry_ends && entry && attribute != entry->attributes.size())
+        return fail(index, "the entry before this line lacks attributes of its abbreviation");
+      if (entry_ends) entry = nullptr;
       if (comment.starts_with("Length of Unit")) {
         ++unit;
         growth_.emplace_back();
         facts_.emplace_back();
       } else if (std::optional<std::pair<unsigned, unsigned>> header = entry_header(comment)) {
-        if (unit == 0 || unit > tables_.size()) return void(readable = false);
+        if (unit == 0 || unit > tables_.size())
+          return fail(index, "a unit without abbreviations of its own");
         auto found = tables_[unit - 1].find(header->first);
-        if (found == tables_[unit - 1].end()) return void(readable = false);
+        if (found == tables_[unit - 1].end())
+          return fail(index, "an entry whose abbreviation is not defined");
         entry = &found->second;
+        attribute = 0;
         entry_offset = header->second;
         const size_t tag = comment.find("DW_TAG_");
         facts_.back()[entry_offset].tag = tag == comment.npos ? "" : comment.substr(tag);
@@ -597,11 +648,16 @@ private:
           locations.push_back({index, unit, entry_offset, std::nullopt, function});
         else if (line.word == ".4byte" && (form == "DW_FORM_sec_offset" || form == "DW_FORM_data4"))
           locations.push_back({index, unit, entry_offset, label_name(line.operands), function});
+        else
+          return fail(index, concat("a location of the form ", form.value_or("(none)"),
+                                    ", which the rewrite cannot judge"));
       }
       line_units_[index] = unit;
       if (entry) line_entries_[index] = entry;
     });
-    if (!readable || tables_.empty()) return false;
+    if (!failure_ && entry && attribute != entry->attributes.size())
+      fail(lines_.size() - 1, "the last entry lacks attributes of its abbreviation");
+    if (failure_ || tables_.empty()) return;
     std::set<std::string_view> scalar_lists;
     std::map<std::string_view, uint64_t> list_sizes;
     for (const pending_location &location : locations) {
@@ -623,7 +679,6 @@ private:
                        entry_start(index)});
     }
     for (auto &changes : growth_) std::ranges::sort(changes);
-    return true;
   }
 
   /// The size of the entry's type, through typedefs and qualifiers, where the unit says it.
@@ -682,16 +737,18 @@ private:
     unsigned total = 0;
     for (size_t i = index + 1; total < length && i < lines_.size(); ++i) {
       assembly_line line = read_assembly_line(lines_[i]);
-      if (line.kind == line_kind::directive && line.word == ".ascii") {
+      if (line.kind == line_kind::directive && (line.word == ".ascii" || line.word == ".asciz")) {
         std::optional<std::vector<unsigned>> bytes = string_bytes(line.operands);
         if (!bytes) return std::nullopt;
+        if (line.word == ".asciz") bytes->push_back(0);
         for (unsigned byte : *bytes) items.push_back({i, 1, byte});
         total += static_cast<unsigned>(bytes->size());
         continue;
       }
       const unsigned size = line.kind == line_kind::directive ? directive_size(line.word) : 0;
       if (size == 0) return std::nullopt;
-      items.push_back({i, size, size == 1 ? number_in(line.operands) : std::nullopt});
+      items.push_back(
+          {i, size, size == 1 ? number_in(line.operands) : std::nullopt, line.operands});
       if (size == 1 && !items.back().byte) return std::nullopt;
       total += size;
     }
@@ -735,15 +792,17 @@ private:
           found != code_.label_untouched.end())
         untouched = &found->second;
     return without_computed_values(items, context.reverse, slots ? &*slots : nullptr, context.size,
-                                   untouched);
+                                   untouched, &objects_);
   }
 
   void edit_location(size_t index, const assembly_line &line, size_t unit, unsigned entry_offset,
                      const expression_context &context) {
     std::optional<unsigned> length = data_value(line);
-    if (!length || line.word != ".byte") return;
+    if (!length || line.word != ".byte")
+      return fail(index, "a location whose size is not one .byte");
     std::optional<std::vector<expression_item>> items = expression_after(index, *length);
-    if (!items || items->empty()) return;
+    if (!items) return fail(index, "a location that does not hold as many bytes as its size says");
+    if (items->empty()) return;
     std::optional<kept_expression> kept = kept_part(*items, context);
     if (!kept) return;
     unsigned new_length = 0;
@@ -758,16 +817,20 @@ private:
   /// An entry of a location list: its two addresses, the length and the expression.
   void edit_list_entry(size_t index, const assembly_line &line, const expression_context &context) {
     std::optional<unsigned> length = number_in(line.operands);
-    if (!length || line.word != ".2byte" || index < 2) return;
+    if (!length || line.word != ".2byte" || index < 2)
+      return fail(index, "a location list entry whose size is not one .2byte");
     std::optional<std::vector<expression_item>> items = expression_after(index, *length);
-    if (!items || items->empty()) return;
+    if (!items)
+      return fail(index, "a list entry that does not hold as many bytes as its size says");
+    if (items->empty()) return;
     std::optional<kept_expression> kept = kept_part(*items, context);
     if (!kept) return;
-    if (!kept->describes_anything) {
-      for (size_t i = index - 2; i < index; ++i)
-        if (read_assembly_line(lines_[i]).word != ".4byte" &&
-            read_assembly_line(lines_[i]).word != ".8byte")
-          return;
+    const bool after_addresses =
+        std::ranges::all_of(std::span(lines_).subspan(index - 2, 2), [](auto text) {
+          const std::string_view word = read_assembly_line(text).word;
+          return word == ".4byte" || word == ".8byte";
+        });
+    if (!kept->describes_anything && after_addresses) {
       edits_[index - 2] = {.count = items->back().line - index + 3, .text = ""};
       return;
     }
@@ -827,7 +890,9 @@ private:
   bool big_endian_;
   unsigned slot_size_;
   std::vector<std::string_view> lines_;
+  std::optional<unreadable_debug_line> failure_;
   function_code code_;
+  object_sizes objects_;
   std::vector<abbreviation_table> tables_;
   std::vector<std::map<unsigned, entry_facts>> facts_;  ///< For each unit, by offset.
   /// For each unit, the entries whose expressions changed, in order, and by how many bytes.
@@ -839,6 +904,7 @@ private:
 
 }  // namespace
 
-std::string with_debugger_locations(std::string_view text, bool big_endian, unsigned slot_size) {
-  return location_rewrite(text, big_endian, slot_size).run().value_or(std::string(text));
+debugger_locations with_debugger_locations(std::string_view text, bool big_endian,
+                                           unsigned slot_size) {
+  return location_rewrite(text, big_endian, slot_size).run(text);
 }

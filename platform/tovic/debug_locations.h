@@ -27,12 +27,24 @@
 //
 // Expressions in entries grow and shrink, and the compiler's references between entries are
 // numbers, so every reference behind a changed entry is moved too.  The offsets of entries come
-// from the compiler's own comments; text that does not read as expected is left as it is.
+// from the compiler's own comments, which are checked first (`debug_layout.h`).
+//
+// Nothing that could not be judged is passed on: an expression whose operations do not read is
+// left empty like a computed one, and a unit whose layout, abbreviations or attributes do not
+// read as expected is an error, with the line where reading stopped.
 
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+struct debugger_locations {
+  std::string text;
+  /// Why the debugging information cannot be read, quoting the line: the text is then unusable.
+  std::optional<std::string> error;
+};
+
 /// `slot_size` is the size of an argument slot on the stack: 4 under o32, 8 under n32 and n64.
-std::string with_debugger_locations(std::string_view text, bool big_endian, unsigned slot_size = 8);
+debugger_locations with_debugger_locations(std::string_view text, bool big_endian,
+                                           unsigned slot_size = 8);

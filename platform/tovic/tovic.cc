@@ -1,5 +1,6 @@
 #include "platform/tovic/tovic.h"
 
+#include "formats/mips_elf.h"
 #include "pallum/config.h"
 #include "pallum/files.h"
 #include "pallum/intl.h"
@@ -112,6 +113,16 @@ std::string isa_directive(const compile_request &request) {
   return request.abi == target_abi::o32 ? "\t.set\tmips2\n" : "";
 }
 
+/// The floating-point ABI of the code, which the linker checks that all of a program shares and
+/// the debugger follows in its calls and returns.
+std::string floating_point_directive(const compile_request &request) {
+  const int value = request.floating_point == float_abi::soft          ? MIPS_ABI_FP_SOFT
+                    : request.floating_point == float_abi::hard_single ? MIPS_ABI_FP_SINGLE
+                                                                       : MIPS_ABI_FP_DOUBLE;
+  return concat("\t.gnu_attribute\t", std::to_string(ATTR_TAG_MIPS_ABI_FP), ", ",
+                std::to_string(value), "\n");
+}
+
 /// Under -combine there are several; each is compiled on its own, and the units are assembled
 /// as one.
 std::vector<std::string> all_inputs(const compile_request &request) {
@@ -191,6 +202,14 @@ int tovic_main(int argc, char **argv, source_language language) {
     fail(concat(_("cannot find "), missing,
                 _(", which compiles C and C++ for this tool chain; install clang "
                   "and put it on PATH")));
+  // Its text is checked wherever it is read, but a user of another version should know why a
+  // compilation may be refused.
+  if (!is_written_for(*compiler))
+    std::fprintf(stderr,
+                 _("%s: warning: the compiler proper is clang %s, and this program was written "
+                   "for clang %s: what it writes is checked, and refused where it does not read "
+                   "as expected\n"),
+                 program_name, compiler->version.c_str(), std::string(written_for_version).c_str());
   const std::optional<std::string> includes = runtime_include_directory(request);
 
   if (request.preprocess_only && request.dependencies_only) {
@@ -225,10 +244,17 @@ int tovic_main(int argc, char **argv, source_language language) {
   }
   if (request.debug != compile_request::debug_level::none && request.optimization == "-O0")
     rewritten.text = with_body_after_argument_stores(rewritten.text);
-  if (request.debug == compile_request::debug_level::full)
-    rewritten.text = with_debugger_locations(rewritten.text, request.big_endian,
-                                             request.abi == target_abi::o32 ? 4 : 8);
-  write_output(request.output, concat(isa_directive(request), rewritten.text));
+  // The rewrite keeps locations within DWARF 3; DWARF 4 has the operations the compiler uses.
+  if (request.debug == compile_request::debug_level::full && request.dwarf_version <= 3) {
+    debugger_locations located = with_debugger_locations(rewritten.text, request.big_endian,
+                                                         request.abi == target_abi::o32 ? 4 : 8);
+    if (located.error)
+      fail(concat(*request.input, _(": the compiler's debugging information cannot be read at "),
+                  *located.error));
+    rewritten.text = std::move(located.text);
+  }
+  write_output(request.output,
+               concat(isa_directive(request), floating_point_directive(request), rewritten.text));
   if (request.final_insns_dump)
     write_output(final_insns_file(request), final_instructions(rewritten.text));
   return 0;

@@ -9,17 +9,24 @@ constexpr flagword pic_flags = EF_MIPS_PIC | EF_MIPS_CPIC;
 constexpr flagword isa_flags = EF_MIPS_ARCH | EF_MIPS_MACH | EF_MIPS_32BITMODE;
 constexpr flagword harmless_flags = EF_MIPS_NOREORDER | EF_MIPS_XGOT | EF_MIPS_UCODE;
 
-/// The warning about two known floating-point ABIs that differ, which names the lower's file first.
-const char *floating_point_warning(unsigned lower, unsigned higher) {
-  if (lower == MIPS_ABI_FP_SOFT || higher == MIPS_ABI_FP_SOFT) {
-    return _("Warning: %B uses hard float, %B uses soft float");
-  }
-  if (higher == MIPS_ABI_FP_SINGLE)
-    return _("Warning: %B uses -msingle-float, %B uses -mdouble-float");
-  return lower == MIPS_ABI_FP_DOUBLE
-             ? _("Warning: %B uses -msingle-float, %B uses -mips32r2 -mfp64")
-             : _("Warning: %B uses -mdouble-float, %B uses -mips32r2 -mfp64");
-}
+/// Two known floating-point ABIs that do not go together, each warning naming the file of
+/// `first` first and that of `second` second, so that each file is named with its own option.
+struct floating_point_clash {
+  unsigned first, second;
+  const char *message;
+};
+
+const floating_point_clash floating_point_clashes[] = {
+    {MIPS_ABI_FP_SINGLE, MIPS_ABI_FP_DOUBLE,
+     N_("Warning: %B uses -msingle-float, %B uses -mdouble-float")},
+    {MIPS_ABI_FP_DOUBLE, MIPS_ABI_FP_64,
+     N_("Warning: %B uses -mdouble-float, %B uses -mips32r2 -mfp64")},
+    {MIPS_ABI_FP_SINGLE, MIPS_ABI_FP_64,
+     N_("Warning: %B uses -msingle-float, %B uses -mips32r2 -mfp64")},
+    {MIPS_ABI_FP_DOUBLE, MIPS_ABI_FP_SOFT, N_("Warning: %B uses hard float, %B uses soft float")},
+    {MIPS_ABI_FP_SINGLE, MIPS_ABI_FP_SOFT, N_("Warning: %B uses hard float, %B uses soft float")},
+    {MIPS_ABI_FP_64, MIPS_ABI_FP_SOFT, N_("Warning: %B uses hard float, %B uses soft float")},
+};
 
 void warn_of_floating_point(const quv *input, unsigned in, const quv *output, unsigned out) {
   if (in > MIPS_ABI_FP_64 || out > MIPS_ABI_FP_64) {
@@ -28,10 +35,12 @@ void warn_of_floating_point(const quv *input, unsigned in, const quv *output, un
                        blames_input ? input : output, blames_input ? in : out);
     return;
   }
-  // Soft float is always named last.
-  const bool input_first = out == MIPS_ABI_FP_SOFT || (in != MIPS_ABI_FP_SOFT && in < out);
-  _quv_error_handler(floating_point_warning(std::min(in, out), std::max(in, out)),
-                     input_first ? input : output, input_first ? output : input);
+  for (const floating_point_clash &clash : floating_point_clashes) {
+    if (clash.first == in && clash.second == out)
+      return _quv_error_handler(_(clash.message), input, output);
+    if (clash.first == out && clash.second == in)
+      return _quv_error_handler(_(clash.message), output, input);
+  }
 }
 
 bool merge_attributes(const quv *input, quv *output) {

@@ -50,6 +50,9 @@ bool same_list(const std::vector<decode_pattern> &a, const std::vector<decode_pa
 std::array<const decode_pattern *, nr_decode_keys> decode_lists;
 std::array<std::array<semantic_fn *, nr_itable_entries>, 2> entry_forms;
 std::array<std::array<semantic_fn *, nr_itable_entries>, 2> clearing_forms;
+std::array<std::array<chained_fn *, nr_itable_entries>, 2> chained_forms;
+std::array<std::array<slot_forms_of, nr_itable_entries>, 2> slot_forms;
+std::array<chained_fn *, nr_itable_entries> near_branch_forms;
 
 namespace {
 
@@ -77,6 +80,20 @@ std::uint32_t written_field(const itable_info &entry) {
   return 0;
 }
 
+chained_fn *chained_form(semantic_fn *entry_form) {
+  for (chained_fn *(*family)(semantic_fn *) : {chained_operation, chained_access, chained_branch}) {
+    if (chained_fn *chained = family(entry_form)) return chained;
+  }
+  return run_unchained;
+}
+
+slot_forms_of slot_form(semantic_fn *entry_form) {
+  for (slot_forms_of (*family)(semantic_fn *) : {operation_in_slot, access_in_slot}) {
+    if (const slot_forms_of in_slot = family(entry_form); in_slot[0]) return in_slot;
+  }
+  return unchained_in_slot;
+}
+
 }  // namespace
 
 void init_decoder() {
@@ -87,8 +104,11 @@ void init_decoder() {
     for (const itable_info &entry : itable) {
       semantic_fn *const form = untraced_form(for_byte_order(entry.semantic, order));
       clearing_forms[static_cast<std::size_t>(order)][entry.nr] = form;
-      entry_forms[static_cast<std::size_t>(order)][entry.nr] =
-          branch_form_for_entry(remembering_form(form));
+      semantic_fn *const entry_form = branch_form_for_entry(remembering_form(form));
+      entry_forms[static_cast<std::size_t>(order)][entry.nr] = entry_form;
+      chained_forms[static_cast<std::size_t>(order)][entry.nr] = chained_form(entry_form);
+      slot_forms[static_cast<std::size_t>(order)][entry.nr] = slot_form(entry_form);
+      near_branch_forms[entry.nr] = near_branch(entry_form);
     }
   }
   for (const itable_info &entry : itable) written_register_fields[entry.nr] = written_field(entry);

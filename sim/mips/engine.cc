@@ -8,13 +8,14 @@ namespace {
 /// Runs instructions up to the one whose tick finds the countdown at zero, leaving that tick to the
 /// caller. Nothing else is looked at meanwhile: watches are only armed between such stretches, and
 /// a stop request can wait, since the poll event keeps the countdown short. The pc is stored only
-/// at the end, since whatever stops an instruction stores its own.
+/// at the end, since whatever stops an instruction stores its own. Most of the stretch is chains,
+/// each of which leaves the tick of its last instruction to this loop.
 void run_until_event(sim_cpu &cpu) {
-  std::int64_t &countdown = cpu.sd.events.time_from_event;
+  std::int64_t &countdown = event_countdown(cpu);
   address_word cia = cpu.pc();
   cpu.registers[reg_zero] = 0;
   do {
-    cia = issue_decoded(cpu, cia);
+    cia = countdown >= 0 ? issue_chained(cpu, cia, countdown) : issue_decoded(cpu, cia);
   } while (--countdown >= 0);
   cpu.pc() = cia;
   cpu.registers[reg_zero] = 0;

@@ -50,6 +50,9 @@ TEST(compiler_command, follows_the_abi_byte_order_and_isa) {
   EXPECT_TRUE(has_run(pic, {"-mrelocation-model", "pic", "-pic-level", "2"}));
   EXPECT_FALSE(has_word(pic, "+noabicalls"));
   EXPECT_TRUE(has_run(pic, {"-mfloat-abi", "soft"}));
+  argument_list single = command_for({"x.c", "-msingle-float"});
+  EXPECT_TRUE(has_run(single, {"-target-feature", "+single-float", "-mfloat-abi", "hard"}));
+  EXPECT_FALSE(has_word(command_for({"x.c", "-msingle-float", "-mdouble-float"}), "+single-float"));
 }
 
 TEST(compiler_command, carries_debugging_preprocessing_and_language) {

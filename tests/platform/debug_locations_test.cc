@@ -1,9 +1,29 @@
 #include "platform/tovic/debug_locations.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 
 namespace {
+
+/// The rewritten text of a unit that must read.
+std::string located(const std::string &text, bool big_endian, unsigned slot_size = 8) {
+  debugger_locations result = with_debugger_locations(text, big_endian, slot_size);
+  EXPECT_FALSE(result.error) << *result.error << "\n" << text;
+  return result.text;
+}
+
+std::string hexadecimal(unsigned value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%x", value);
+  return text;
+}
+
+/// A unit's header up to its first entry, which lies at 0xb.
+const std::string unit_header = "\t.4byte\t.Lend-.Lstart\t# Length of Unit\n"
+                                "\t.2byte\t3\t# DWARF version number\n"
+                                "\t.4byte\t.debug_abbrev\t# Offset Into Abbrev. Section\n"
+                                "\t.byte\t4\t# Address Size (in bytes)\n";
 
 /// The abbreviations that the units of a function and its parameter begin with: 1 a subprogram with
 /// its low pc and children, 2 a parameter with a location list, whose further attributes follow.
@@ -25,8 +45,8 @@ std::string unit_with_type_form(const char *form) {
          "\n\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n"
          "\t.byte\t2\t# Abbreviation Code\n\t.byte\t36\t# DW_TAG_base_type\n\t.byte\t0\t# DW_CHILDREN_no\n"
          "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n\t.byte\t0\t# EOM(3)\n"
-         "\t.section\t.debug_info,\"\",@progbits\n"
-         "\t.4byte\t.Lend-.Lstart\t# Length of Unit\n"
+         "\t.section\t.debug_info,\"\",@progbits\n" +
+         unit_header +
          "\t.byte\t1\t# Abbrev [1] 0xb:0x7 DW_TAG_subprogram\n\t.byte\t1\t# DW_AT_frame_base\n\t.byte\t109\n"
          "\t.4byte\t18\t# DW_AT_type\n"
          "\t.byte\t1\t# Abbrev [1] 0x12:0x7 DW_TAG_subprogram\n\t.byte\t1\t# DW_AT_frame_base\n\t.byte\t110\n"
@@ -35,7 +55,7 @@ std::string unit_with_type_form(const char *form) {
 }
 
 TEST(debug_locations, frame_base_becomes_the_register_plus_nothing_and_moves_the_references) {
-  const std::string rewritten = with_debugger_locations(unit_with_type_form("DW_FORM_ref4"), false);
+  const std::string rewritten = located(unit_with_type_form("DW_FORM_ref4"), false);
   EXPECT_NE(
       rewritten.find(
           "\t.byte\t2\t# DW_AT_frame_base\n\t.byte\t141\n\t.byte\t0\n\t.4byte\t19\t# DW_AT_type\n"),
@@ -48,11 +68,13 @@ TEST(debug_locations, frame_base_becomes_the_register_plus_nothing_and_moves_the
       << rewritten;
 }
 
-TEST(debug_locations, frame_base_leaves_what_it_cannot_move) {
-  const std::string text = unit_with_type_form("DW_FORM_ref1");
-  EXPECT_EQ(with_debugger_locations(text, false), text);
+TEST(debug_locations, a_unit_that_cannot_be_read_is_an_error_and_plain_code_is_left_alone) {
+  const debugger_locations refused =
+      with_debugger_locations(unit_with_type_form("DW_FORM_ref1"), false);
+  EXPECT_EQ(refused.error, "\".byte 19 # DW_FORM_ref1\": references of other sizes than four "
+                           "bytes cannot be moved");
   const std::string plain = "\t.text\n\tjr\t$ra\n\tnop\n";
-  EXPECT_EQ(with_debugger_locations(plain, false), plain);
+  EXPECT_EQ(located(plain, false), plain);
 }
 
 }  // namespace
@@ -67,11 +89,11 @@ std::string unit_with_location(const std::string &length, const std::string &exp
          "\t.byte\t0\t# DW_CHILDREN_no\n\t.byte\t2\t# DW_AT_location\n\t.byte\t10\t# DW_FORM_block1\n"
          "\t.byte\t73\t# DW_AT_type\n\t.byte\t19\t# DW_FORM_ref4\n"
          "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n\t.byte\t0\t# EOM(3)\n"
-         "\t.section\t.debug_info,\"\",@progbits\n"
-         "\t.4byte\t.Lend-.Lstart\t# Length of Unit\n"
-         "\t.byte\t1\t# Abbrev [1] 0xb:0x10 DW_TAG_variable\n\t.byte\t" +
-         length + "\t# DW_AT_location\n" + expression + "\t.4byte\t40\t# DW_AT_type\n" +
-         "\t.byte\t1\t# Abbrev [1] 0x1b:0x10 DW_TAG_variable\n\t.byte\t1\t# DW_AT_location\n"
+         "\t.section\t.debug_info,\"\",@progbits\n" +
+         unit_header + "\t.byte\t1\t# Abbrev [1] 0xb:0x10 DW_TAG_variable\n\t.byte\t" + length +
+         "\t# DW_AT_location\n" + expression + "\t.4byte\t40\t# DW_AT_type\n" +
+         "\t.byte\t1\t# Abbrev [1] " + hexadecimal(0xb + 6 + std::stoi(length)) +
+         ":0x7 DW_TAG_variable\n\t.byte\t1\t# DW_AT_location\n"
          "\t.byte\t84\n\t.4byte\t40\t# DW_AT_type\n"
          "\t.section\t.debug_loc,\"\",@progbits\n"
          "\t.4byte\t.Lb-.Lf\n\t.4byte\t.Le-.Lf\n\t.2byte\t" +
@@ -98,6 +120,9 @@ TEST(debug_locations, computed_values_lose_their_location) {
       {"6", "\t.byte\t17\n\t.ascii\t\"\\200\\200\\001\"\n\t.byte\t147\n\t.byte\t4\n", 2},
       // A constant, and a parameter's value at entry.
       {"2", "\t.byte\t17\n\t.byte\t12\n", 0},
+      // Operations that cannot be read, an operand cut short, are not judged and say nothing.
+      {"2", "\t.byte\t17\n\t.byte\t128\n", 0},
+      {"5", "\t.byte\t84\n\t.byte\t147\n\t.byte\t4\n\t.byte\t18\n\t.byte\t147\n", 0},
       {"3", "\t.byte\t163\n\t.byte\t1\n\t.byte\t84\n", 0},
       // Places: memory moved by constants, a register, a frame slot read through.
       {"5", "\t.byte\t3\n\t.4byte\tg\n", -1},
@@ -111,7 +136,7 @@ TEST(debug_locations, computed_values_lose_their_location) {
   };
   for (const auto &row : cases) {
     const std::string text = unit_with_location(row.length, row.expression);
-    const std::string rewritten = with_debugger_locations(text, false);
+    const std::string rewritten = located(text, false);
     if (row.kept < 0) {
       EXPECT_EQ(rewritten, text) << row.expression;
       continue;
@@ -142,10 +167,10 @@ std::string unit_with_stack_parameter(const std::string &length, const std::stri
          "\t$8, 0($sp)\n\tlw\t$9, 8($sp)\n.Lend:\n\tjr\t$ra\n\tnop\n\t.end\tf\n" +
          subprogram_and_parameter_abbrevs +
          "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n\t.byte\t0\t# EOM(3)\n"
-         "\t.section\t.debug_info,\"\",@progbits\n"
-         "\t.4byte\t.Lunit_end-.Lunit\t# Length of Unit\n"
+         "\t.section\t.debug_info,\"\",@progbits\n" +
+         unit_header +
          "\t.byte\t1\t# Abbrev [1] 0xb:0x10 DW_TAG_subprogram\n\t.8byte\t.Lbegin\t# DW_AT_low_pc\n"
-         "\t.byte\t2\t# Abbrev [2] 0x13:0x5 DW_TAG_formal_parameter\n"
+         "\t.byte\t2\t# Abbrev [2] 0x14:0x5 DW_TAG_formal_parameter\n"
          "\t.4byte\t.Llist\t# DW_AT_location\n"
          "\t.section\t.debug_loc,\"\",@progbits\n"
          ".Llist:\n\t.8byte\t.Lbegin-.Lbegin\n\t.8byte\t.Lend-.Lbegin\n\t.2byte\t" +
@@ -205,7 +230,7 @@ TEST(debug_locations, big_endian_stack_members_lie_where_the_slot_holds_them) {
       ++length;
     const std::string text =
         unit_with_stack_parameter(std::to_string(length), expression, row.read);
-    const std::string rewritten = with_debugger_locations(text, row.big_endian, row.slot_size);
+    const std::string rewritten = located(text, row.big_endian, row.slot_size);
     if (!row.bytes) {
       EXPECT_EQ(rewritten, text) << expression;
       continue;
@@ -228,12 +253,12 @@ std::string unit_with_spilled_short(const std::string &code) {
          "\t.byte\t3\t# Abbreviation Code\n\t.byte\t36\t# DW_TAG_base_type\n"
          "\t.byte\t0\t# DW_CHILDREN_no\n\t.byte\t11\t# DW_AT_byte_size\n\t.byte\t11\t# DW_FORM_data1\n"
          "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n\t.byte\t0\t# EOM(3)\n"
-         "\t.section\t.debug_info,\"\",@progbits\n"
-         "\t.4byte\t.Lunit_end-.Lunit\t# Length of Unit\n"
+         "\t.section\t.debug_info,\"\",@progbits\n" +
+         unit_header +
          "\t.byte\t1\t# Abbrev [1] 0xb:0x10 DW_TAG_subprogram\n\t.8byte\t.Lbegin\t# DW_AT_low_pc\n"
-         "\t.byte\t2\t# Abbrev [2] 0x13:0x9 DW_TAG_formal_parameter\n"
-         "\t.4byte\t.Llist\t# DW_AT_location\n\t.4byte\t28\t# DW_AT_type\n"
-         "\t.byte\t3\t# Abbrev [3] 0x1c:0x2 DW_TAG_base_type\n\t.byte\t2\t# DW_AT_byte_size\n"
+         "\t.byte\t2\t# Abbrev [2] 0x14:0x9 DW_TAG_formal_parameter\n"
+         "\t.4byte\t.Llist\t# DW_AT_location\n\t.4byte\t29\t# DW_AT_type\n"
+         "\t.byte\t3\t# Abbrev [3] 0x1d:0x2 DW_TAG_base_type\n\t.byte\t2\t# DW_AT_byte_size\n"
          "\t.section\t.debug_loc,\"\",@progbits\n"
          ".Llist:\n\t.4byte\t.Lbegin-.Lbegin\n\t.4byte\t.Lend-.Lbegin\n\t.2byte\t2\t# Loc expr size\n"
          "\t.byte\t141\n\t.byte\t36\n\t.4byte\t0\n\t.4byte\t0\n";
@@ -242,12 +267,12 @@ std::string unit_with_spilled_short(const std::string &code) {
 TEST(debug_locations, big_endian_values_spilled_as_wider_words_lie_at_their_end) {
   // Spilled and reloaded as a word: the short is its last two bytes.
   const std::string spilled = unit_with_spilled_short("\tsw\t$7, 36($sp)\n\tlw\t$20, 36($sp)\n");
-  EXPECT_EQ(list_expression(with_debugger_locations(spilled, true, 4)), "141 38 ");
-  EXPECT_EQ(with_debugger_locations(spilled, false, 4), spilled);
+  EXPECT_EQ(list_expression(located(spilled, true, 4)), "141 38 ");
+  EXPECT_EQ(located(spilled, false, 4), spilled);
   // Moved at its own size, or at two sizes, the place is left as the compiler gave it.
   for (const char *code : {"\tsh\t$7, 36($sp)\n", "\tsw\t$7, 36($sp)\n\tsd\t$7, 36($sp)\n", ""}) {
     const std::string text = unit_with_spilled_short(code);
-    EXPECT_EQ(with_debugger_locations(text, true, 4), text) << code;
+    EXPECT_EQ(located(text, true, 4), text) << code;
   }
 }
 
@@ -262,10 +287,10 @@ std::string unit_with_register_pieces(const std::string &code, unsigned second) 
          ".Ltmp1:\n\tmove\t$2, $4\n.Ltmp2:\n\tsll\t$13, $7, 2\n\tjr\t$ra\n\tnop\n\t.end\tf\n" +
          subprogram_and_parameter_abbrevs +
          "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n\t.byte\t0\t# EOM(3)\n"
-         "\t.section\t.debug_info,\"\",@progbits\n"
-         "\t.4byte\t.Lunit_end-.Lunit\t# Length of Unit\n"
+         "\t.section\t.debug_info,\"\",@progbits\n" +
+         unit_header +
          "\t.byte\t1\t# Abbrev [1] 0xb:0x10 DW_TAG_subprogram\n\t.4byte\t.Ltmp0\t# DW_AT_low_pc\n"
-         "\t.byte\t2\t# Abbrev [2] 0x13:0x5 DW_TAG_formal_parameter\n"
+         "\t.byte\t2\t# Abbrev [2] 0x10:0x5 DW_TAG_formal_parameter\n"
          "\t.4byte\t.Llist\t# DW_AT_location\n"
          "\t.section\t.debug_loc,\"\",@progbits\n"
          ".Llist:\n\t.4byte\t.Ltmp1-.Ltmp0\n\t.4byte\t.Ltmp2-.Ltmp0\n\t.2byte\t" +
@@ -279,7 +304,7 @@ TEST(debug_locations, a_register_untouched_since_the_entry_holds_no_argument_of_
   // $13 is named only after the range: the piece in it is left empty, in either byte order.
   for (bool big_endian : {true, false}) {
     const std::string text = unit_with_register_pieces("", 13);
-    EXPECT_EQ(list_expression(with_debugger_locations(text, big_endian, 4)), "97 147 4 147 4 ");
+    EXPECT_EQ(list_expression(located(text, big_endian, 4)), "97 147 4 147 4 ");
   }
   const struct {
     const char *code;
@@ -293,8 +318,152 @@ TEST(debug_locations, a_register_untouched_since_the_entry_holds_no_argument_of_
   };
   for (const auto &row : kept) {
     const std::string text = unit_with_register_pieces(row.code, row.second);
-    EXPECT_EQ(with_debugger_locations(text, false, 4), text) << row.code;
+    EXPECT_EQ(located(text, false, 4), text) << row.code;
   }
+}
+
+}  // namespace
+
+namespace {
+
+/// A variable of a type of `type_size` bytes at the given location, beside the data directive
+/// that defines the object the location names.
+std::string unit_with_global(const std::string &object, const std::string &length,
+                             const std::string &expression, const char *type_size = "4") {
+  return "\t.data\n" + object +
+         "\t.section\t.debug_abbrev,\"\",@progbits\n"
+         "\t.byte\t1\t# Abbreviation Code\n\t.byte\t52\t# DW_TAG_variable\n"
+         "\t.byte\t0\t# DW_CHILDREN_no\n\t.byte\t2\t# DW_AT_location\n\t.byte\t10\t# DW_FORM_block1\n"
+         "\t.byte\t73\t# DW_AT_type\n\t.byte\t19\t# DW_FORM_ref4\n"
+         "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n"
+         "\t.byte\t2\t# Abbreviation Code\n\t.byte\t36\t# DW_TAG_base_type\n"
+         "\t.byte\t0\t# DW_CHILDREN_no\n\t.byte\t11\t# DW_AT_byte_size\n\t.byte\t11\t# DW_FORM_data1\n"
+         "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n\t.byte\t0\t# EOM(3)\n"
+         "\t.section\t.debug_info,\"\",@progbits\n" +
+         unit_header + "\t.byte\t1\t# Abbrev [1] 0xb:0x10 DW_TAG_variable\n\t.byte\t" + length +
+         "\t# DW_AT_location\n" + expression + "\t.4byte\t" +
+         std::to_string(0xb + 6 + std::stoi(length)) + "\t# DW_AT_type\n" +
+         "\t.byte\t2\t# Abbrev [2] " + hexadecimal(0xb + 6 + std::stoi(length)) +
+         ":0x2 DW_TAG_base_type\n\t.byte\t" + type_size + "\t# DW_AT_byte_size\n";
+}
+
+TEST(debug_locations, an_object_smaller_than_the_variable_is_not_its_place) {
+  const std::string address = "\t.byte\t3\n\t.4byte\tg\n";
+  const std::string address_plus_2 = address + "\t.byte\t35\n\t.byte\t2\n";
+  const struct {
+    const char *object;
+    std::string expression;
+    const char *type_size;
+    int kept;  ///< Bytes of the expression that remain; -1 if it is kept as it is.
+  } cases[] = {
+      // An int kept as a one-byte flag, in common or defined with its size.
+      {"\t.local\tg\n\t.comm\tg,1,4\n", address, "4", 0},
+      {"\t.lcomm\tg,2,2\n", address, "4", 0},
+      {"g:\n\t.byte\t1\n\t.size\tg, 1\n", address, "4", 0},
+      {"\t.comm\tg,4,4\n", address, "4", -1},
+      {"\t.comm\tg,8,8\n", address, "4", -1},
+      // A member further in: its end must lie within the object.
+      {"\t.comm\tg,4,4\n", address_plus_2, "2", -1},
+      {"\t.comm\tg,4,4\n", address_plus_2, "4", 0},
+      // A piece says its own size.
+      {"\t.comm\tg,1,4\n", address + "\t.byte\t147\n\t.byte\t1\n", "4", -1},
+      {"\t.comm\tg,1,4\n", address + "\t.byte\t147\n\t.byte\t2\n", "4", 2},
+      // Nothing known of the object: the place stands.
+      {"", address, "4", -1},
+      {"\t.size\tg, .Lend-g\n", address, "4", -1},
+  };
+  for (const auto &row : cases) {
+    const int length = row.expression.size() == address.size() ? 5 : 7;
+    const std::string text =
+        unit_with_global(row.object, std::to_string(length), row.expression, row.type_size);
+    const std::string rewritten = located(text, false);
+    if (row.kept < 0) {
+      EXPECT_EQ(rewritten, text) << row.object << row.expression;
+      continue;
+    }
+    EXPECT_NE(rewritten.find("\t.byte\t" + std::to_string(row.kept) + "\t# DW_AT_location\n"),
+              std::string::npos)
+        << rewritten;
+    EXPECT_EQ(rewritten.find("\t.4byte\tg\n"), std::string::npos) << rewritten;
+    EXPECT_NE(
+        rewritten.find("\t.4byte\t" + std::to_string(0xb + 6 + row.kept) + "\t# DW_AT_type\n"),
+        std::string::npos)
+        << rewritten;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(debug_locations, a_unit_that_does_not_read_as_expected_is_refused_at_its_line) {
+  const std::string good = unit_with_location("5", "\t.byte\t3\n\t.4byte\tg\n");
+  ASSERT_EQ(located(good, false), good);
+  const struct {
+    const char *from, *to, *error;
+  } cases[] = {
+      {"# Length of Unit", "# Unit length",
+       "\".4byte .Lend-.Lstart # Unit length\": debugging information before a unit's \"Length of "
+       "Unit\""},
+      {"\t.2byte\t3\t", "\t.2byte\t4\t",
+       "\".2byte 4 # DWARF version number\": a unit of DWARF version 4, where the rewrite reads "
+       "versions 2 and 3"},
+      {"\t.byte\t4\t# Address", "\t.byte\t2\t# Address",
+       "\".byte 2 # Address Size (in bytes)\": the unit's address size is neither 4 nor 8"},
+      {"Abbrev [1] 0xb:", "Abbrev [1] 0xc:",
+       "\".byte 1 # Abbrev [1] 0xc:0x10 DW_TAG_variable\": this entry lies at 0xb of its unit, "
+       "not at 0xc as its comment says"},
+      {"\t.byte\t1\t# Abbrev [1] 0xb", "\t.byte\t1\t# Entry 0xb",
+       "\".byte 1 # Entry 0xb:0x10 DW_TAG_variable\": the unit's first entry does not have the "
+       "comment \"Abbrev [N] 0xOFFSET\""},
+      {"\t.4byte\t40\t# DW_AT_type", "\t.uleb128\t40\t# DW_AT_type",
+       "\".uleb128 40 # DW_AT_type\": the rewrite cannot tell how many bytes this line of a "
+       "debugging section gives"},
+      {"# Abbreviation Code", "# Code",
+       "\".byte 1 # Code\": the abbreviations do not begin with the comment \"Abbreviation "
+       "Code\""},
+      {"# Loc expr size", "# size",
+       "\".2byte 5 # size\": a location list entry's size is not a \".2byte N # Loc expr size\""},
+      {"\t.2byte\t5\t", "\t.2byte\t6\t",
+       "\".4byte 0\": this line runs past the size of its location list entry"},
+      {"\t.byte\t5\t# DW_AT_location", "\t.byte\t6\t# DW_AT_location",
+       "\".byte 6 # DW_AT_location\": a location that does not hold as many bytes as its size "
+       "says"},
+      {"\t.byte\t10\t# DW_FORM_block1", "\t.byte\t9\t# DW_FORM_block",
+       "\".byte 5 # DW_AT_location\": a location of the form DW_FORM_block, which the rewrite "
+       "cannot judge"},
+      {"\t.4byte\t40\t# DW_AT_type", "\t.4byte\t40\t# DW_AT_name",
+       "\".4byte 40 # DW_AT_name\": this attribute is not the next that its entry's abbreviation "
+       "names"},
+      {"\t.byte\t3\n\t.4byte\tg\n\t.4byte\t40", "\t.byte\t3\n\t.4byte\tg\n\t.byte\t0\n\t.4byte\t40",
+       "\".byte 1 # Abbrev [1] 0x16:0x7 DW_TAG_variable\": this entry lies at 0x17 of its unit, "
+       "not at 0x16 as its comment says"},
+  };
+  for (const auto &row : cases) {
+    std::string damaged = good;
+    const size_t at = damaged.find(row.from);
+    ASSERT_NE(at, std::string::npos) << row.from;
+    damaged.replace(at, std::string_view(row.from).size(), row.to);
+    const debugger_locations result = with_debugger_locations(damaged, false);
+    EXPECT_EQ(result.error.value_or("(read)"), row.error) << damaged;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(debug_locations, abbreviation_codes_beyond_one_byte_are_read) {
+  std::string text = unit_with_location("2", "\t.byte\t17\n\t.byte\t12\n");
+  auto replace_all = [&](std::string_view from, std::string_view to) {
+    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+      text.replace(at, from.size(), to);
+  };
+  replace_all("\t.byte\t1\t# Abbreviation Code", "\t.ascii\t\"\\310\\001\"\t# Abbreviation Code");
+  replace_all("\t.byte\t1\t# Abbrev [1] ", "\t.ascii\t\"\\310\\001\"\t# Abbrev [200] ");
+  replace_all("0x13:0x7", "0x14:0x7");  // the first entry's code is a byte longer
+  const std::string rewritten = located(text, false);
+  EXPECT_NE(rewritten.find("\t.byte\t0\t# DW_AT_location\n"), std::string::npos) << rewritten;
 }
 
 }  // namespace

@@ -72,6 +72,31 @@ TEST(decoded_code, a_store_over_a_delay_slot) {
   EXPECT_EQ(m[t0], 1 + 16 + 16);  // twice as a delay slot, then after the branch not taken
 }
 
+TEST(decoded_code, a_loop_that_rewrites_what_it_runs_next) {
+  // Ten rounds store t1 over a word that has run before, just ahead of running it again.
+  const struct {
+    const char *what;
+    words program;
+  } cases[] = {
+      {"the next instruction",
+       {addiu(a1, a1, -1), immediate(43, t2, t1, 8), nop, immediate(5, a1, zero, -4), nop, halt}},
+      {"the delay slot",
+       {addiu(a1, a1, -1), immediate(43, t2, t1, 12), immediate(5, a1, zero, -3), nop, halt}},
+  };
+  for (const auto &each : cases) {
+    SCOPED_TRACE(each.what);
+    machine m;
+    m.put(code_address, each.program);
+    m[t2] = code_address;
+    for (const uint32_t rewritten : {add_sixteen, add_one}) {
+      m[a1] = 10, m[t1] = rewritten;
+      m.cpu().pc() = code_address;
+      EXPECT_EQ(m.resume(), 0);
+    }
+    EXPECT_EQ(m[t0], 10 * 16 + 10 * 1);
+  }
+}
+
 TEST(decoded_code, a_delay_slot_on_the_next_page) {
   machine m;
   constexpr uint64_t last_word = code_address + 0xffc;

@@ -161,8 +161,10 @@ void mention(breakpoint *b) {
     if (!b->loc) {
       printf_filtered(_(" (%s) pending."), b->location_string ? b->location_string->c_str() : "");
     } else {
-      printf_filtered(" at ");
-      fputs_filtered(paddress(b->loc->arch, b->loc->address), zox_stdout);
+      if (get_user_print_options().address_print || !b->source_file) {
+        printf_filtered(" at ");
+        fputs_filtered(paddress(b->loc->arch, b->loc->address), zox_stdout);
+      }
       if (b->source_file) {
         printf_filtered(_(": file %s, line %d."), b->source_file->c_str(), b->line_number);
       }
@@ -276,6 +278,12 @@ std::vector<symtab_and_line> expand_line_sal_maybe(symtab_and_line sal) {
   symtab_and_line line_only = sal;
   line_only.pc = 0;
   symtabs_and_lines found = expand_line_sal(line_only);
+  if (!found.empty()) {
+    // A line without code of its own stands for the next line that has some: the program stops
+    // there, so that is the line the breakpoint names.
+    sal.symtab = found.front().symtab;
+    sal.line = found.front().line;
+  }
   if (found.size() == 1) {
     skip_prologue_sal(sal);
     return {sal};

@@ -127,8 +127,15 @@ void mi_cmd_var_create(std::string_view, std::span<const std::string> argv) {
   }
   varobj *var = varobj_create(name, expression, address, kind);
   if (!var) error(_("mi_cmd_var_create: unable to create variable object"));
-  print_varobj(var, PRINT_ALL_VALUES, false);
-  ui_out_field_int(uiout, "has_more", varobj_has_more(var, 0));
+  // Describing the object runs its printer, which may fail (a bad child); the front end then
+  // knows of no object, so none may be left behind.
+  try {
+    print_varobj(var, PRINT_ALL_VALUES, false);
+    ui_out_field_int(uiout, "has_more", varobj_has_more(var, 0));
+  } catch (...) {
+    varobj_delete(var, false);
+    throw;
+  }
 }
 
 void mi_cmd_var_delete(std::string_view, std::span<const std::string> argv) {

@@ -6,6 +6,13 @@
 // back both as its string and as a child, which doubles the work at every level; so once one
 // value has reached the limit, every printer still nested in the same outermost one prints "..."
 // too, and the output stays a few lines long.
+//
+// The Python errors of a printer (a bad child, a failing `to_string`) are held until the
+// outermost printer is done and then reported on lines of their own, so that the value's text
+// stays whole and its braces match.
+
+#include <utility>
+#include <vector>
 
 #include "pallum/scope.h"
 #include "zox/arch/zoxarch.h"
@@ -27,6 +34,38 @@ constexpr int max_printer_depth = 64;
 int printer_depth = 0;
 /// Whether the outermost printer now running has had a value nested too deep.
 bool printer_depth_reached = false;
+
+/// A Python error raised while a printer prints, held with its traceback.
+struct held_error {
+  PyObject *type = nullptr;
+  PyObject *value = nullptr;
+  PyObject *traceback = nullptr;
+};
+/// While the outermost printer prints, its errors and those of the printers within it wait here,
+/// so that they are reported apart from the value's text rather than in the middle of it.
+std::vector<held_error> held_errors;
+bool holding_errors = false;
+
+/// Reports the pending Python error, or holds it while a printer prints.
+void print_printer_error() {
+  if (!PyErr_Occurred()) return;
+  if (!holding_errors || !zoxpy_should_print_stack) return zoxpy_print_stack();
+  held_error held;
+  PyErr_Fetch(&held.type, &held.value, &held.traceback);
+  held_errors.push_back(held);
+}
+
+/// Reports the held errors on lines of their own, after the text written to `stream`.
+void report_held_errors(ui_file *stream) {
+  holding_errors = false;
+  std::vector<held_error> held = std::exchange(held_errors, {});
+  if (held.empty()) return;
+  if (stream == zox_stdout) fputs_filtered("\n", stream);
+  for (const held_error &error : held) {
+    PyErr_Restore(error.type, error.value, error.traceback);
+    zoxpy_print_stack();
+  }
+}
 
 /// The first printer that a recogniser of the list gives; None when none does, null with an
 /// exception when one failed.
@@ -81,7 +120,7 @@ summary pretty_print_one_value(PyObject *printer) {
 void print_lazy_string(PyObject *lazy, ui_file *stream, const value_print_options &options) {
   std::optional<extracted_lazy_string> read = zoxpy_extract_lazy_string(lazy);
   if (!read) {
-    zoxpy_print_stack();
+    print_printer_error();
     return;
   }
   current_language->printstr(
@@ -96,7 +135,7 @@ void print_string_repr(PyObject *printer, const std::optional<std::string> &hint
     if (zoxpy_is_lazy_string(found.text.get()))
       return print_lazy_string(found.text.get(), stream, options);
     std::optional<std::string> text = python_string_to_target_string(found.text.get());
-    if (!text) return zoxpy_print_stack();
+    if (!text) return print_printer_error();
     if (hint == "string") {
       type *char_type = builtin_type(python_zoxarch)->bt_char;
       lang->printstr(stream, char_type, bytes_of(*text), text->size(), nullptr, false, options);
@@ -108,7 +147,7 @@ void print_string_repr(PyObject *printer, const std::optional<std::string> &hint
     local.address_print = false;
     common_val_print(found.replacement, stream, recurse, local, lang);
   } else {
-    zoxpy_print_stack();
+    print_printer_error();
   }
 }
 
@@ -119,36 +158,42 @@ void print_children(PyObject *printer, const std::optional<std::string> &hint, u
   const bool is_array = hint == "array";
   py_ref children(PyObject_CallMethodNoArgs(printer, zoxpy_children_cst));
   py_ref iterator(children ? PyObject_GetIter(children.get()) : nullptr);
-  if (!iterator) return zoxpy_print_stack();
+  if (!iterator) return print_printer_error();
 
   bool pretty = is_array                   ? options.pretty_arrays
                 : options.pretty_mode == 2 ? options.pretty_structs
                                            : options.pretty_mode == 1;
   const std::string indent(2 + 2 * recurse, ' ');
   bool done_flag = false;
+  bool opened = false;
+  bool value_of_skipped_key = false;
   unsigned i = 0;
   for (; i < options.elements_limit; ++i) {
     poll_quit();  // a printer's children may never end
     py_ref item(PyIter_Next(iterator.get()));
     if (!item) {
       if (PyErr_Occurred()) {
-        zoxpy_print_stack();
+        print_printer_error();
       } else {
         done_flag = true;
       }
       break;
     }
+    // A map's value without its key would be taken for the next key.
+    if (std::exchange(value_of_skipped_key, false)) continue;
     const char *name = nullptr;
     PyObject *child = nullptr;
     if (!PyTuple_Check(item.get()) || !PyArg_ParseTuple(item.get(), "sO", &name, &child)) {
-      if (!PyErr_Occurred())
-        PyErr_SetString(PyExc_TypeError, _("Result of children iterator not a tuple"));
-      zoxpy_print_stack();
+      PyErr_SetString(PyExc_TypeError, _("A child must be a pair of a name and a value."));
+      print_printer_error();
+      value_of_skipped_key = is_map && i % 2 == 0;
       continue;
     }
 
-    if (i == 0) {
+    // A child that was skipped still counts, but the braces open at the first one printed.
+    if (!opened) {
       fputs_filtered(" = {", stream);
+      opened = true;
     } else if (!is_map || i % 2 == 0) {
       fputs_filtered(pretty ? "," : ", ", stream);
     }
@@ -182,18 +227,24 @@ void print_children(PyObject *printer, const std::optional<std::string> &hint, u
       if (text) {
         fputs_filtered(text->c_str(), stream);
       } else {
-        zoxpy_print_stack();
+        print_printer_error();
       }
     } else {
       value *element = convert_value_from_python(child);
-      if (!element) raise_python_failure(_("Error while executing Python code."));
+      if (!element) {
+        print_printer_error();
+        error(_("Error while executing Python code."));
+      }
       common_val_print(element, stream, recurse + 1, options, lang);
     }
 
     if (is_map && i % 2 == 0) fputs_filtered("] = ", stream);
   }
 
-  if (i == 0) return;
+  if (!opened) {
+    if (done_flag) return;
+    fputs_filtered(" = {", stream);
+  }
   if (!done_flag) {
     if (pretty) {
       fputs_filtered("\n", stream);
@@ -266,12 +317,12 @@ std::optional<std::string> zoxpy_get_display_hint(PyObject *printer) {
   if (!PyObject_HasAttr(printer, zoxpy_display_hint_cst)) return std::nullopt;
   py_ref hint(PyObject_CallMethodNoArgs(printer, zoxpy_display_hint_cst));
   if (!hint) {
-    zoxpy_print_stack();
+    print_printer_error();
     return std::nullopt;
   }
   if (!zoxpy_is_string(hint.get())) return std::nullopt;
   std::optional<std::string> text = python_string_to_host_string(hint.get());
-  if (!text) zoxpy_print_stack();
+  if (!text) print_printer_error();
   return text;
 }
 
@@ -312,12 +363,20 @@ bool apply_val_pretty_printer(type *printed, byte_span contents, LONGEST embedde
   }
   py_ref printer(find_pretty_printer(value_object.get()));
   if (!printer || printer.get() == Py_None) {
-    zoxpy_print_stack();
+    print_printer_error();
     return false;
   }
-  const std::optional<std::string> hint = zoxpy_get_display_hint(printer.get());
-  print_string_repr(printer.get(), hint, stream, recurse, options, lang);
-  print_children(printer.get(), hint, stream, recurse, options, lang);
-  zoxpy_print_stack();
+  const bool outermost = !holding_errors;
+  holding_errors = true;
+  try {
+    const std::optional<std::string> hint = zoxpy_get_display_hint(printer.get());
+    print_string_repr(printer.get(), hint, stream, recurse, options, lang);
+    print_children(printer.get(), hint, stream, recurse, options, lang);
+    print_printer_error();
+  } catch (...) {
+    if (outermost) report_held_errors(stream);
+    throw;
+  }
+  if (outermost) report_held_errors(stream);
   return true;
 }

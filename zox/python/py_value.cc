@@ -7,6 +7,7 @@
 
 #include "zox/arch/zoxarch.h"
 #include "zox/base/exceptions.h"
+#include "zox/expr/evaluate.h"
 #include "zox/expr/opcodes.h"
 #include "zox/lang/language.h"
 #include "zox/output/stream.h"
@@ -246,7 +247,8 @@ PyMappingMethods value_as_mapping = {valpy_length, valpy_getitem, valpy_setitem}
 
 // Numbers.
 
-/// Either operand may be the Python one.
+/// Either operand may be the Python one. The operands are promoted as the current language's
+/// own expressions promote them, so that a script computes what `print` shows.
 PyObject *valpy_binop(exp_opcode op, PyObject *self, PyObject *other) {
   value *left = convert_value_from_python(self);
   if (!left) return nullptr;
@@ -254,6 +256,8 @@ PyObject *valpy_binop(exp_opcode op, PyObject *self, PyObject *other) {
   if (!right) return nullptr;
   value *result = nullptr;
   if (!translate_errors([&] {
+        const language_defn *lang = conversion_language();
+        zoxarch *arch = conversion_arch();
         if (op == BINOP_ADD || op == BINOP_SUB) {
           value *l = coerce_ref(left);
           value *r = coerce_ref(right);
@@ -270,8 +274,7 @@ PyObject *valpy_binop(exp_opcode op, PyObject *self, PyObject *other) {
             return;
           }
           if (op == BINOP_SUB && lptr && rptr) {
-            result =
-                value_from_longest(builtin_type(conversion_arch())->bt_long, value_ptrdiff(l, r));
+            result = value_from_longest(builtin_type(arch)->bt_long, value_ptrdiff(l, r));
             return;
           }
           if (op == BINOP_SUB && lptr && is_integral_type(rtype)) {
@@ -279,6 +282,12 @@ PyObject *valpy_binop(exp_opcode op, PyObject *self, PyObject *other) {
             return;
           }
         }
+        // A shift or power keeps the type of its promoted left operand.
+        if ((op == BINOP_LSH || op == BINOP_RSH || op == BINOP_EXP) &&
+            is_integral_type(resolved_type(coerce_ref(right))))
+          unop_promote(lang, arch, left);
+        else
+          binop_promote(lang, arch, left, right);
         result = value_binop(left, right, op);
       }))
     return nullptr;
@@ -304,15 +313,21 @@ PyObject *valpy_power(PyObject *a, PyObject *b, PyObject *modulus) {
   return valpy_binop(BINOP_EXP, a, b);
 }
 
+/// The operand is promoted first, as the language's own unary operators promote it.
 PyObject *valpy_unop(PyObject *self, value *(*operation)(value *)) {
   value *result = nullptr;
-  if (!translate_errors([&] { result = operation(contents_of(self)); })) return nullptr;
+  if (!translate_errors([&] {
+        value *operand = contents_of(self);
+        unop_promote(conversion_language(), conversion_arch(), operand);
+        result = operation(operand);
+      }))
+    return nullptr;
   return value_to_value_object(result);
 }
 
 PyObject *valpy_negative(PyObject *self) { return valpy_unop(self, value_neg); }
 PyObject *valpy_invert(PyObject *self) { return valpy_unop(self, value_complement); }
-PyObject *valpy_positive(PyObject *self) { return value_to_value_object(contents_of(self)); }
+PyObject *valpy_positive(PyObject *self) { return valpy_unop(self, value_pos); }
 
 PyObject *valpy_absolute(PyObject *self) {
   bool negative = false;
@@ -354,20 +369,22 @@ bool integer_like(type *of) {
   }
 }
 
+/// An unsigned type gives its value as an unsigned number, whatever its top bit.
 PyObject *valpy_int(PyObject *self) {
   LONGEST number = 0;
   bool suitable = false;
-  bool address = false;
+  bool is_unsigned = false;
   if (!translate_errors([&] {
         value *operand = contents_of(self);
         type *of = resolved_type(operand);
         suitable = integer_like(of);
         // An address reads as the debugger's own addresses do: lazy strings, frames' pcs.
-        address = of->code() == TYPE_CODE_PTR;
-        if (address) {
+        if (of->code() == TYPE_CODE_PTR) {
           number = static_cast<LONGEST>(value_as_address(operand));
+          is_unsigned = true;
         } else if (suitable) {
           number = value_as_long(operand);
+          is_unsigned = of->is_unsigned();
         }
       }))
     return nullptr;
@@ -375,7 +392,7 @@ PyObject *valpy_int(PyObject *self) {
     PyErr_SetString(PyExc_RuntimeError, _("cannot convert value to int"));
     return nullptr;
   }
-  if (address) return PyLong_FromUnsignedLongLong(static_cast<unsigned long long>(number));
+  if (is_unsigned) return PyLong_FromUnsignedLongLong(static_cast<unsigned long long>(number));
   return PyLong_FromLongLong(number);
 }
 
@@ -427,6 +444,7 @@ PyObject *valpy_richcompare(PyObject *self, PyObject *other, int op) {
   bool result = false;
   if (!translate_errors([&] {
         value *left = contents_of(self);
+        binop_promote(conversion_language(), conversion_arch(), left, right);
         switch (op) {
         case Py_LT: result = value_less(left, right); break;
         case Py_LE: result = value_less(left, right) || value_equal(left, right); break;
@@ -445,6 +463,27 @@ Py_hash_t valpy_hash(PyObject *self) { return _Py_HashPointer(self); }
 void preserve_python_values(objfile *file, copied_types &copies) {
   for (value_object *object = values_in_python; object; object = object->next)
     preserve_one_value(object->held.get(), file, copies);
+}
+
+/// A Python int as the architecture's `long` when it fits, else as its `long long`, else, from
+/// 2^63 up, as its `unsigned long long`; null with OverflowError beyond those.
+value *value_from_python_int(PyObject *object, zoxarch *arch) {
+  const builtin_type_set &types = *builtin_type(arch);
+  int overflow = 0;
+  const long long number = PyLong_AsLongLongAndOverflow(object, &overflow);
+  if (overflow > 0) {
+    const unsigned long long large = PyLong_AsUnsignedLongLong(object);
+    if (large == static_cast<unsigned long long>(-1) && PyErr_Occurred()) return nullptr;
+    return value_from_longest(types.bt_unsigned_long_long, static_cast<LONGEST>(large));
+  }
+  if (overflow < 0) {
+    PyErr_SetString(PyExc_OverflowError, _("int too big to convert"));
+    return nullptr;
+  }
+  if (number == -1 && PyErr_Occurred()) return nullptr;
+  const unsigned bits = 8 * types.bt_long->length;
+  const bool fits = bits >= 64 || (number >= -(1LL << (bits - 1)) && number < (1LL << (bits - 1)));
+  return value_from_longest(fits ? types.bt_long : types.bt_long_long, number);
 }
 
 }  // namespace
@@ -475,13 +514,7 @@ value *convert_value_from_python(PyObject *object) {
       result =
           value_from_longest(language_bool_type(conversion_language(), arch), object == Py_True);
     } else if (PyLong_Check(object)) {
-      long long number = PyLong_AsLongLong(object);
-      if (number == -1 && PyErr_Occurred()) return;
-      type *target_long = builtin_type(arch)->bt_long;
-      const unsigned bits = 8 * target_long->length;
-      const bool fits =
-          bits >= 64 || (number >= -(1LL << (bits - 1)) && number < (1LL << (bits - 1)));
-      result = value_from_longest(fits ? target_long : builtin_type(arch)->bt_long_long, number);
+      result = value_from_python_int(object, arch);
     } else if (PyFloat_Check(object)) {
       double number = PyFloat_AsDouble(object);
       if (number == -1 && PyErr_Occurred()) return;

@@ -39,10 +39,10 @@ PyObject *zoxpy_to_string_cst;
 PyObject *zoxpy_children_cst;
 PyObject *zoxpy_display_hint_cst;
 PyObject *zoxpy_doc_cst;
+bool zoxpy_should_print_stack = true;
 
 namespace {
 
-bool zoxpy_should_print_stack = true;
 bool zoxpy_auto_load = true;
 objfile *zoxpy_current_objfile;
 bool interpreter_started = false;

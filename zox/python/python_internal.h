@@ -84,6 +84,9 @@ python_env ensure_python_env(zoxarch *arch, const language_defn *lang);
 /// Whether the interpreter started.
 bool python_available();
 
+/// The setting "maintenance set python print-stack".
+extern bool zoxpy_should_print_stack;
+
 /// Prints the pending Python exception with its traceback while "print-stack" is on, and clears
 /// it either way.
 void zoxpy_print_stack();

@@ -17,11 +17,13 @@ constexpr std::string_view java_prefix = "##JAVA$$";
 std::optional<std::string> symbol_find_demangled_name(general_symbol_info &g,
                                                       std::string_view mangled) {
   if (g.language == language_unknown) g.language = language_auto;
-  const language_defn *objc = language_def(language_objc);
-  if ((g.language == language_objc || g.language == language_auto) && objc && objc->demangle) {
-    if (auto demangled = objc->demangle(mangled, 0)) {
-      g.language = language_objc;
-      return demangled;
+  if (g.language == language_objc || g.language == language_auto) {
+    const language_defn *objc = language_def(language_objc);
+    if (objc && objc->demangle) {
+      if (auto demangled = objc->demangle(mangled, 0)) {
+        g.language = language_objc;
+        return demangled;
+      }
     }
   }
   if (g.language == language_cplus || g.language == language_auto) {
@@ -39,6 +41,12 @@ std::optional<std::string> symbol_find_demangled_name(general_symbol_info &g,
       return demangled;
   }
   return std::nullopt;
+}
+
+/// Whether `symbol_find_demangled_name` tries to demangle a name of the language.
+bool is_ever_demangled(enum language lang) {
+  return lang == language_unknown || lang == language_auto || lang == language_objc ||
+         lang == language_cplus || lang == language_java;
 }
 
 bool has_demangled_form(enum language lang) {
@@ -69,6 +77,13 @@ void symbol_set_names(general_symbol_info &g, std::string_view linkage_name, boo
     g.demangled_name = decoded_ada_name(linkage_name, file);
     return;
   }
+  if (!copy_name && !is_ever_demangled(g.language) &&
+      linkage_name.data()[linkage_name.size()] == 0) {
+    // The name has no other form to file beside it, and stays where it is.
+    g.name = linkage_name.data();
+    g.demangled_name = nullptr;
+    return;
+  }
   // Java names are filed under a prefix of their own; the others under the name itself.
   std::string prefixed;
   std::string_view key = linkage_name;
@@ -79,13 +94,14 @@ void symbol_set_names(general_symbol_info &g, std::string_view linkage_name, boo
   bool added = false;
   objfile::demangled_name_entry &found = file->demangled_names_hash.find_or_insert(key, [&] {
     added = true;
-    std::optional<std::string> demangled = symbol_find_demangled_name(g, linkage_name);
+    std::optional<std::string> demangled;
+    if (is_ever_demangled(g.language)) demangled = symbol_find_demangled_name(g, linkage_name);
     const char *stored_key =
         !copy_name && g.language != language_java && linkage_name.data()[linkage_name.size()] == 0
             ? linkage_name.data()
             : file->objfile_obstack.copy_string(key);
     const char *stored_demangled =
-        file->objfile_obstack.copy_string(demangled ? *demangled : std::string());
+        demangled && !demangled->empty() ? file->objfile_obstack.copy_string(*demangled) : "";
     return objfile::demangled_name_entry{std::string_view(stored_key, key.size()), stored_demangled,
                                          g.language};
   });

@@ -17,6 +17,7 @@
 #include "zox/value/decimal_float.h"
 #include "zox/value/members.h"
 #include "zox/value/operations.h"
+#include "zox/value/target_float.h"
 #include "zox/value/type_print.h"
 #include "zox/value/types/builtin_types.h"
 #include "zox/value/types/type.h"
@@ -82,7 +83,38 @@ value *decimal_binop_values(value *left, value *right, type *t1, type *t2, exp_o
   return result;
 }
 
+/// The number as binary128: exact from every integer and every narrower format.
+host_quad value_as_quad(value *of) {
+  type *resolved = check_typedef(value_type(of));
+  if (type_is_ieee_quad(resolved)) return extract_typed_quad(value_contents(of), resolved);
+  return static_cast<host_quad>(value_as_double(of));
+}
+
+/// Arithmetic on binary128 numbers, which the host's long double would round.
+std::optional<host_quad> quad_binop(value *left, value *right, exp_opcode op) {
+  const host_quad a = value_as_quad(left), b = value_as_quad(right);
+  switch (op) {
+  case BINOP_ADD: return a + b;
+  case BINOP_SUB: return a - b;
+  case BINOP_MUL: return a * b;
+  case BINOP_DIV: return a / b;
+  case BINOP_MIN: return a < b ? a : b;
+  case BINOP_MAX: return a > b ? a : b;
+  default: return std::nullopt;
+  }
+}
+
 value *float_binop(value *left, value *right, type *t1, type *t2, exp_opcode op) {
+  type *result_type =
+      t1->code() == TYPE_CODE_FLT && (t2->code() != TYPE_CODE_FLT || t1->length >= t2->length) ? t1
+                                                                                               : t2;
+  if (type_is_ieee_quad(check_typedef(result_type))) {
+    if (std::optional<host_quad> number = quad_binop(left, right, op)) {
+      value *result = allocate_value(result_type);
+      store_typed_quad(value_contents_raw(result), check_typedef(result_type), *number);
+      return result;
+    }
+  }
   const long double a = value_as_double(left), b = value_as_double(right);
   long double number;
   switch (op) {
@@ -99,9 +131,6 @@ value *float_binop(value *left, value *right, type *t1, type *t2, exp_opcode op)
   case BINOP_MAX: number = a > b ? a : b; break;
   default: error(_("Integer-only operation on floating point number."));
   }
-  type *result_type =
-      t1->code() == TYPE_CODE_FLT && (t2->code() != TYPE_CODE_FLT || t1->length >= t2->length) ? t1
-                                                                                               : t2;
   return value_from_double(result_type, number);
 }
 
@@ -225,6 +254,12 @@ value *value_neg(value *operand) {
     bytes[sign_byte] ^= 0x80;
     return negated;
   }
+  if (resolved->code() == TYPE_CODE_FLT && type_is_ieee_quad(resolved)) {
+    value *negated = allocate_value(operand->type);
+    store_typed_quad(value_contents_raw(negated), resolved,
+                     -extract_typed_quad(value_contents(operand), resolved));
+    return negated;
+  }
   if (resolved->code() == TYPE_CODE_FLT)
     return value_from_double(operand->type, -value_as_double(operand));
   if (is_integral_type(resolved))
@@ -250,6 +285,8 @@ value *value_complement(value *operand) {
 bool value_logical_not(value *operand) {
   operand = coerce_array(operand);
   type *resolved = check_typedef(operand->type);
+  if (resolved->code() == TYPE_CODE_FLT && type_is_ieee_quad(resolved))
+    return value_as_quad(operand) == 0;
   if (resolved->code() == TYPE_CODE_FLT) return value_as_double(operand) == 0;
   if (resolved->code() == TYPE_CODE_DECFLOAT) return decimal_is_zero(decimal_image_of(operand));
   for (zox_byte byte : value_contents(operand))
@@ -276,6 +313,9 @@ bool is_float_or_integral(type *resolved) {
   return resolved->code() == TYPE_CODE_FLT || is_integral_type(resolved);
 }
 
+/// Whether a comparison needs binary128, which the host's long double would round.
+bool either_is_quad(type *t1, type *t2) { return type_is_ieee_quad(t1) || type_is_ieee_quad(t2); }
+
 int compare_decimals(value *left, value *right, type *t1, type *t2) {
   decimal_operands operands;
   decimal_args(left, right, t1, t2, operands);
@@ -291,6 +331,8 @@ bool value_equal(value *left, value *right) {
   type *t2 = check_typedef(right->type);
   const bool i1 = is_integral_type(t1), i2 = is_integral_type(t2);
   if (i1 && i2) return value_as_long(value_binop(left, right, BINOP_EQUAL));
+  if (is_float_or_integral(t1) && is_float_or_integral(t2) && either_is_quad(t1, t2))
+    return value_as_quad(left) == value_as_quad(right);
   if (is_float_or_integral(t1) && is_float_or_integral(t2))
     return value_as_double(left) == value_as_double(right);
   if (is_decimal_or_integral(t1) && is_decimal_or_integral(t2))
@@ -319,6 +361,8 @@ bool value_less(value *left, value *right) {
   type *t2 = check_typedef(right->type);
   const bool i1 = is_integral_type(t1), i2 = is_integral_type(t2);
   if (i1 && i2) return value_as_long(value_binop(left, right, BINOP_LESS));
+  if (is_float_or_integral(t1) && is_float_or_integral(t2) && either_is_quad(t1, t2))
+    return value_as_quad(left) < value_as_quad(right);
   if (is_float_or_integral(t1) && is_float_or_integral(t2))
     return value_as_double(left) < value_as_double(right);
   if (is_decimal_or_integral(t1) && is_decimal_or_integral(t2))

@@ -15,6 +15,7 @@
 #include "zox/value/decimal_float.h"
 #include "zox/value/members.h"
 #include "zox/value/operations.h"
+#include "zox/value/target_float.h"
 #include "zox/value/types/builtin_types.h"
 #include "zox/value/types/type.h"
 #include "zox/value/types/type_factory.h"
@@ -169,6 +170,13 @@ value *value_cast(type *to, value *from) {
   if (target->is_struct_or_union() && source->is_struct_or_union() && target->name())
     if (value *cast = value_cast_structs(to, from)) return cast;
 
+  if (code1 == TYPE_CODE_FLT && code2 == TYPE_CODE_FLT &&
+      (type_is_ieee_quad(target) || type_is_ieee_quad(source))) {
+    // The host's long double would round a binary128 number, or round twice on the way.
+    value *cast = allocate_value(to);
+    convert_typed_floating(value_contents(from), source, value_contents_raw(cast), target);
+    return cast;
+  }
   if (code1 == TYPE_CODE_FLT && scalar) return value_from_double(to, value_as_double(from));
   if (code1 == TYPE_CODE_DECFLOAT && scalar) return cast_to_decimal(to, from, code2);
   if ((code1 == TYPE_CODE_INT || code1 == TYPE_CODE_ENUM || code1 == TYPE_CODE_RANGE) &&

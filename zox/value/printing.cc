@@ -342,6 +342,10 @@ void print_floating(byte_span contents, type *floating, ui_file *stream) {
       return;
     }
   }
+  if (resolved->code() == TYPE_CODE_FLT && type_is_ieee_quad(resolved)) {
+    fputs_filtered(ieee_quad_to_string(floatformat_from_type(resolved), contents, 35), stream);
+    return;
+  }
   auto number = unpack_double(resolved, contents);
   if (!number) {
     fprintf_filtered(stream, "<invalid float value>");

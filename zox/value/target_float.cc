@@ -3,8 +3,11 @@
 #include "zox/value/target_float.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "zox/arch/target_integers.h"
 #include "zox/arch/zoxarch.h"
@@ -30,6 +33,30 @@ const floatformat_pair floatformats_vax_f = {&floatformat_vax_f, &floatformat_va
 const floatformat_pair floatformats_vax_d = {&floatformat_vax_d, &floatformat_vax_d};
 const floatformat_pair floatformats_ibm_long_double = {&floatformat_ibm_long_double,
                                                        &floatformat_ibm_long_double};
+const floatformat floatformat_ieee_quad_big = {floatformat_big,
+                                               128,
+                                               0,
+                                               1,
+                                               15,
+                                               16383,
+                                               0x7fff,
+                                               16,
+                                               112,
+                                               floatformat_intbit_hidden,
+                                               "floatformat_ieee_quad_big"};
+const floatformat floatformat_ieee_quad_little = {floatformat_little,
+                                                  128,
+                                                  0,
+                                                  1,
+                                                  15,
+                                                  16383,
+                                                  0x7fff,
+                                                  16,
+                                                  112,
+                                                  floatformat_intbit_hidden,
+                                                  "floatformat_ieee_quad_little"};
+const floatformat_pair floatformats_ieee_quad = {&floatformat_ieee_quad_big,
+                                                 &floatformat_ieee_quad_little};
 
 namespace {
 
@@ -150,6 +177,102 @@ void put_finite(const floatformat &format, mutable_byte_span bytes, long double 
   put_mantissa(format, bytes, bits);
 }
 
+constexpr unsigned quad_bytes = 16;
+constexpr unsigned quad_fraction_bits = 112;
+constexpr int quad_bias = 16383;
+static_assert(std::endian::native == std::endian::little && sizeof(host_quad) == quad_bytes,
+              "the host keeps binary128 numbers as little-endian images");
+
+/// The image's bits, the sign's the most significant.
+uint128 quad_bits(const floatformat &format, byte_span image) {
+  if (image.size() < quad_bytes) error_outside_object();
+  uint128 bits = 0;
+  for (unsigned i = 0; i < quad_bytes; ++i) {
+    const unsigned at = format.byteorder == floatformat_little ? quad_bytes - 1 - i : i;
+    bits = bits << 8 | image[at];
+  }
+  return bits;
+}
+
+void put_quad_bits(const floatformat &format, uint128 bits, mutable_byte_span image) {
+  if (image.size() < quad_bytes) error_outside_object();
+  for (unsigned i = 0; i < quad_bytes; ++i) {
+    const unsigned at = format.byteorder == floatformat_little ? i : quad_bytes - 1 - i;
+    image[at] = static_cast<zox_byte>(bits >> (8 * i));
+  }
+}
+
+/// A decimal number of any length, in groups of nine digits, the least significant first.
+class decimal_integer {
+public:
+  explicit decimal_integer(uint128 number) {
+    do {
+      groups_.push_back(static_cast<uint32_t>(number % group_base));
+      number /= group_base;
+    } while (number != 0);
+  }
+
+  void multiply(uint32_t factor) {
+    uint64_t carry = 0;
+    for (uint32_t &group : groups_) {
+      const uint64_t product = uint64_t{group} * factor + carry;
+      group = static_cast<uint32_t>(product % group_base);
+      carry = product / group_base;
+    }
+    for (; carry != 0; carry /= group_base)
+      groups_.push_back(static_cast<uint32_t>(carry % group_base));
+  }
+
+  void multiply_by_power(uint32_t base, uint32_t largest_step, unsigned step_length,
+                         unsigned power) {
+    for (; power >= step_length; power -= step_length) multiply(largest_step);
+    while (power-- > 0) multiply(base);
+  }
+
+  std::string digits() const {
+    std::string text = std::to_string(groups_.back());
+    char group[16];
+    for (size_t i = groups_.size() - 1; i-- > 0;) {
+      std::snprintf(group, sizeof group, "%09u", static_cast<unsigned>(groups_[i]));
+      text += group;
+    }
+    return text;
+  }
+
+private:
+  static constexpr uint32_t group_base = 1000000000;
+  std::vector<uint32_t> groups_;
+};
+
+/// Rounds a string of digits to `count` of them, ties to even, giving the power of ten of the
+/// first digit kept.  `exponent` is that of the first digit given.
+std::string round_digits(std::string digits, size_t count, int &exponent) {
+  if (digits.size() <= count) return digits + std::string(count - digits.size(), '0');
+  const char first_dropped = digits[count];
+  const bool rest_zero = digits.find_first_not_of('0', count + 1) == std::string::npos;
+  digits.resize(count);
+  const bool up = first_dropped > '5' || (first_dropped == '5' && !rest_zero) ||
+                  (first_dropped == '5' && rest_zero && (digits.back() - '0') % 2 == 1);
+  if (up) {
+    size_t at = count;
+    while (at > 0 && digits[at - 1] == '9') digits[--at] = '0';
+    if (at == 0) {
+      digits.insert(digits.begin(), '1');
+      digits.pop_back();
+      ++exponent;
+    } else {
+      ++digits[at - 1];
+    }
+  }
+  return digits;
+}
+
+void strip_fraction_zeros(std::string &text) {
+  if (text.find('.') == std::string::npos) return;
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+}
+
 }  // namespace
 
 float_kind floatformat_classify(const floatformat &format, byte_span image) {
@@ -187,7 +310,97 @@ std::optional<std::string> floatformat_mantissa(const floatformat &format, byte_
   return text;
 }
 
+bool floatformat_is_ieee_quad(const floatformat &format) {
+  return format.totalsize == 128 && format.exp_len == 15 && format.man_len == quad_fraction_bits &&
+         format.exp_bias == quad_bias && format.intbit == floatformat_intbit_hidden &&
+         (format.byteorder == floatformat_big || format.byteorder == floatformat_little) &&
+         format.half_format == nullptr;
+}
+
+bool type_is_ieee_quad(const type *of) {
+  return of->code() == TYPE_CODE_FLT && of->length == quad_bytes &&
+         floatformat_is_ieee_quad(floatformat_from_type(of));
+}
+
+host_quad extract_ieee_quad(const floatformat &format, byte_span image) {
+  zox_assert(floatformat_is_ieee_quad(format));
+  const uint128 bits = quad_bits(format, image);
+  host_quad number;
+  std::memcpy(&number, &bits, sizeof number);
+  return number;
+}
+
+void store_host_quad(const floatformat &format, host_quad number, mutable_byte_span image) {
+  if (floatformat_is_ieee_quad(format)) {
+    uint128 bits = 0;
+    if (number != 0) std::memcpy(&bits, &number, sizeof bits);
+    put_quad_bits(format, bits, image);
+  } else if (format.man_len == 52 && format.intbit == floatformat_intbit_hidden) {
+    // Straight to the narrower format: through the host's long double it would round twice.
+    floatformat_from_doublest(format, static_cast<double>(number), image);
+  } else if (format.man_len == 23 && format.intbit == floatformat_intbit_hidden) {
+    floatformat_from_doublest(format, static_cast<float>(number), image);
+  } else {
+    floatformat_from_doublest(format, static_cast<long double>(number), image);
+  }
+}
+
+std::string ieee_quad_to_string(const floatformat &format, byte_span image, int precision) {
+  const uint128 bits = quad_bits(format, image);
+  const bool negative = bits >> 127;
+  const unsigned biased = static_cast<unsigned>(bits >> quad_fraction_bits) & 0x7fff;
+  uint128 significand = bits & ((uint128(1) << quad_fraction_bits) - 1);
+  if (biased == 0x7fff) return significand != 0 ? "nan" : negative ? "-inf" : "inf";
+  if (biased != 0) significand |= uint128(1) << quad_fraction_bits;
+  // The number is significand * 2^power.
+  const int power = (biased == 0 ? 1 : static_cast<int>(biased)) - quad_bias -
+                    static_cast<int>(quad_fraction_bits);
+  const size_t count = precision <= 0 ? 1 : static_cast<size_t>(precision);
+  std::string digits;
+  int exponent = 0;  // of the first digit
+  if (significand == 0) {
+    digits = std::string(count, '0');
+  } else {
+    decimal_integer scaled(significand);
+    int point;  // digits before the decimal point
+    if (power >= 0) {
+      scaled.multiply_by_power(2, 1u << 29, 29, static_cast<unsigned>(power));
+      digits = scaled.digits();
+      point = static_cast<int>(digits.size());
+    } else {
+      // significand * 2^-n = significand * 5^n / 10^n
+      scaled.multiply_by_power(5, 1220703125, 13, static_cast<unsigned>(-power));
+      digits = scaled.digits();
+      point = static_cast<int>(digits.size()) + power;
+    }
+    exponent = point - 1;
+    digits = round_digits(std::move(digits), count, exponent);
+  }
+  std::string text = negative ? "-" : "";
+  const int precision_kept = static_cast<int>(count);
+  if (exponent < -4 || exponent >= precision_kept) {
+    text += digits[0];
+    if (count > 1) text += "." + digits.substr(1);
+    strip_fraction_zeros(text);
+    char power_text[16];
+    std::snprintf(power_text, sizeof power_text, "e%c%02d", exponent < 0 ? '-' : '+',
+                  std::abs(exponent));
+    text += power_text;
+  } else if (exponent < 0) {
+    text += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+    strip_fraction_zeros(text);
+  } else {
+    const size_t whole = static_cast<size_t>(exponent) + 1;
+    text += digits.substr(0, whole);
+    if (whole < digits.size()) text += "." + digits.substr(whole);
+    strip_fraction_zeros(text);
+  }
+  return text;
+}
+
 long double floatformat_to_doublest(const floatformat &format, byte_span image) {
+  if (floatformat_is_ieee_quad(format))
+    return static_cast<long double>(extract_ieee_quad(format, image));
   const float_kind kind = floatformat_classify(format, image);
   if (kind == float_nan || kind == float_infinite) {
     const normal_image normal = normalize(format, image);
@@ -212,6 +425,10 @@ void floatformat_from_doublest(const floatformat &format, long double number,
   const size_t length = image_bytes(format);
   if (image.size() < length) error_outside_object();
   mutable_byte_span bytes = image.first(length);
+  if (floatformat_is_ieee_quad(format)) {
+    store_host_quad(format, static_cast<host_quad>(number), bytes);
+    return;
+  }
   std::fill(bytes.begin(), bytes.end(), 0);
   floatformat simple = format;
   if (format.byteorder != floatformat_little && format.byteorder != floatformat_big)
@@ -280,11 +497,25 @@ void store_typed_floating(mutable_byte_span image, const type *floating, long do
   floatformat_from_doublest(floatformat_from_type(floating), number, image);
 }
 
+host_quad extract_typed_quad(byte_span image, const type *floating) {
+  const floatformat &format = floatformat_from_type(floating);
+  if (floatformat_is_ieee_quad(format)) return extract_ieee_quad(format, image);
+  return static_cast<host_quad>(floatformat_to_doublest(format, image));
+}
+
+void store_typed_quad(mutable_byte_span image, const type *floating, host_quad number) {
+  if (image.size() < floating->length) error_outside_object();
+  std::fill_n(image.begin(), floating->length, 0);
+  store_host_quad(floatformat_from_type(floating), number, image);
+}
+
 void convert_typed_floating(byte_span from, const type *from_type, mutable_byte_span to,
                             const type *to_type) {
   const floatformat &from_format = floatformat_from_type(from_type);
   const floatformat &to_format = floatformat_from_type(to_type);
-  if (&from_format == &to_format) {
+  if (floatformat_is_ieee_quad(from_format) && &from_format != &to_format) {
+    store_typed_quad(to, to_type, extract_ieee_quad(from_format, from));
+  } else if (&from_format == &to_format) {
     if (to.size() < to_type->length || from.size() < from_type->length) error_outside_object();
     std::fill_n(to.begin(), to_type->length, 0);
     std::copy_n(from.begin(), std::min(from_type->length, to_type->length), to.begin());

@@ -1,5 +1,7 @@
 // Binary floating-point numbers in the target's formats.  The debugger computes in the host's long
-// double.  An image may be longer than its format.
+// double, except with IEEE binary128 (the 128-bit long double of n32 and n64), which holds more
+// digits than that: its numbers are converted, computed and printed in the host's own binary128
+// arithmetic.  An image may be longer than its format.
 
 #pragma once
 
@@ -11,7 +13,19 @@
 extern const floatformat_pair floatformats_ieee_single, floatformats_ieee_double,
     floatformats_ieee_double_littlebyte_bigword, floatformats_i387_ext, floatformats_m68881_ext,
     floatformats_arm_ext, floatformats_ia64_spill, floatformats_ia64_quad, floatformats_vax_f,
-    floatformats_vax_d, floatformats_ibm_long_double;
+    floatformats_vax_d, floatformats_ibm_long_double, floatformats_ieee_quad;
+extern const floatformat floatformat_ieee_quad_big, floatformat_ieee_quad_little;
+
+using host_quad = __float128;
+
+bool floatformat_is_ieee_quad(const floatformat &format);
+/// Whether the type is floating and of a binary128 format.
+bool type_is_ieee_quad(const type *of);
+host_quad extract_ieee_quad(const floatformat &format, byte_span image);
+/// Rounds to nearest, ties to even, into any format.  Negative zero becomes zero.
+void store_host_quad(const floatformat &format, host_quad number, mutable_byte_span image);
+/// The number of a binary128 image, exactly as printf's "%.*g" would show it.
+std::string ieee_quad_to_string(const floatformat &format, byte_span image, int precision);
 
 long double floatformat_to_doublest(const floatformat &format, byte_span image);
 /// Rounds to nearest, ties to even.  Negative zero becomes zero.
@@ -29,5 +43,7 @@ const floatformat &floatformat_from_type(const type *floating);
 
 long double extract_typed_floating(byte_span image, const type *floating);
 void store_typed_floating(mutable_byte_span image, const type *floating, long double number);
+host_quad extract_typed_quad(byte_span image, const type *floating);
+void store_typed_quad(mutable_byte_span image, const type *floating, host_quad number);
 void convert_typed_floating(byte_span from, const type *from_type, mutable_byte_span to,
                             const type *to_type);

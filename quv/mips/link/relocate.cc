@@ -4,6 +4,7 @@
 #include <array>
 
 #include "quv/core/intl.h"
+#include "quv/elf/link/general_way.h"
 #include "quv/elf/link/relocs.h"
 #include "quv/elf/symbols.h"
 #include "quv/mips/link/calculate.h"
@@ -82,7 +83,8 @@ public:
         is_final_(!info.relocatable), keeps_addends_(info.relocatable || info.emit_relocs),
         symbols_(file_), relocs_(section_, input.relocs), address_(quv_output_address(section_)),
         may_be_plain_(is_final_ && !keeps_addends_ && !info.shared &&
-                      (elf_header(file_).e_flags & EF_MIPS_MACH) != E_MIPS_MACH_9000),
+                      (elf_header(file_).e_flags & EF_MIPS_MACH) != E_MIPS_MACH_9000 &&
+                      !quv_link_takes_general_way()),
         order_(quv_byte_order(file_)) {}
 
   bool relocate_all() {

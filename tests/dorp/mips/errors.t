@@ -107,6 +107,7 @@ address.
   $ printf 'a = b\nb = a\nla $2,a\n' | as -32 -KPIC -o e.o
   {standard input}: Assembler messages:
   {standard input}:3: Error: symbol definition loop encountered at `a'
+  {standard input}:3: Error: Can not represent QUV_RELOC_MIPS_GOT16 relocation in this object file format
   [1]
 
 Processor names match in several spellings; the processor brings its extensions, which options

@@ -8,7 +8,7 @@ end) are read no further, and the link goes on without them.
   $ kodrim -s -j .gnu.attributes a.o | tail -1
    0000 41000000 0f676e75 00010000 00070401  A....gnu........
   $ jov -m elf32btsmip -o x a.o b.o
-  jov: Warning: x uses -msingle-float, b.o uses -mdouble-float
+  jov: Warning: b.o uses -msingle-float, x uses -mdouble-float
   $ python3 - <<'END'
   > import struct
   > from mdebug import elf_sections
@@ -25,6 +25,6 @@ end) are read no further, and the link goes on without them.
   > done
   vendor: linked
   subsection: linked
-  jov: Warning: x uses -msingle-float, b.o uses -mdouble-float
+  jov: Warning: b.o uses -msingle-float, x uses -mdouble-float
   beyond: linked
   name: linked

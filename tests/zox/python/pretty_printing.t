@@ -93,7 +93,8 @@ A lazy string prints as the language's string; a child that is a Python string i
 is; a child that converts to no value ends the printing with an error.
 
   $ p -ex 'print t'
-  $1 = "hi" = {word = plain, bad = TypeError: Could not convert Python object: (1+2j)
+  $1 = "hi" = {word = plain, bad = 
+  TypeError: Could not convert Python object: (1+2j)
   Error while executing Python code.
 
 A printer of the object file comes before the global ones; a global list that is no list is passed
@@ -116,6 +117,39 @@ asked again for each member.
   ValueError: None
   7}
   $4 = {x = 41, y = 7}
+
+A child that is no pair of a name and a value is skipped, and its error waits until the printer
+is done: the value prints as far as it goes, its braces open at the first child printed, and the
+error stands on lines of its own. Under the hint "map" a key skipped takes its value with it, so
+that the rest still pair up.
+
+  $ p -ex 'python
+  > class Pairs:
+  >     def __init__(self, v): self.v = v
+  >     def to_string(self): return "pairs"
+  >     def children(self): return iter([("key",), ("value", self.v["value"]), 5])
+  > class Single:
+  >     def to_string(self): return "single"
+  >     def children(self): return iter([("key",)])
+  > class Keys:
+  >     def __init__(self, v): self.v = v
+  >     def to_string(self): return "keys"
+  >     def display_hint(self): return "map"
+  >     def children(self): return iter([("k1",), ("v1", 5), ("k2", 6), ("v2", 7), ("k3", 8), "v3", ("k4", 9), ("v4", 10)])
+  > zox.objfiles()[0].pretty_printers.append(lambda v: {"pair": Pairs, "point": lambda v: Single(), "list": Keys}.get(v.type.tag, lambda v: None)(v))
+  > ' -ex 'print pairs' -ex 'print g' -ex 'print/r pairs' -ex 'print l'
+  $1 = pairs = {value = 10}
+  TypeError: A child must be a pair of a name and a value.
+  TypeError: A child must be a pair of a name and a value.
+  
+  $2 = single
+  TypeError: A child must be a pair of a name and a value.
+  
+  $3 = {key = 1, value = 10}
+  $4 = keys = {[6] = 7, [8] = , [9] = 10}
+  TypeError: A child must be a pair of a name and a value.
+  TypeError: A child must be a pair of a name and a value.
+  
 
 With the hint "string" the summary prints as a string of the language.
 

@@ -34,8 +34,9 @@ A member of a global, plus one.
   42
 
 Arithmetic takes Python numbers on either side; a Python int is the architecture's long, and the
-debugger's rules give the type of the result (int and long are of one size here, and the left
-operand's type is kept). Division is the debugger's, for / and // alike.
+operands are promoted as the debugger's own expressions promote them (int and long are of one
+size here, so an int and a long give an int, as `whatis values[1] + 1L` says). Division is the
+debugger's, for / and // alike.
 
   $ run 'python
   > v = zox.parse_and_eval("values[1]")
@@ -46,11 +47,11 @@ operand's type is kept). Division is the debugger's, for / and // alike.
   > print(zox.Value(2**40).type, zox.Value(True).type, zox.Value(1.5).type, zox.Value(1.5) * 2)
   > '
   7 int
-  7 long
-  12 long
+  7 int
+  12 int
   1 int
-  2 long
-  1 long
+  2 int
+  1 int
   36 int
   24 int
   3 int
@@ -61,7 +62,7 @@ operand's type is kept). Division is the debugger's, for / and // alike.
   6 int
   -7 int
   4 int
-  3 long
+  3 int
   6 0.5 False True True
   long long int double 3
 

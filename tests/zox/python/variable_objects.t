@@ -68,3 +68,26 @@ error of the listing.
   ~"RuntimeError: no more\n"
   ^done,numchild="1",children=[child={name="v.first",exp="first",numchild="0",value="3",type="int"}],has_more="0"
   ^done,numchild="1",children=[child={name="v.first",exp="first",numchild="0",value="3",type="int"}],has_more="0"
+
+A child that is no pair of a name and a value fails the create, and leaves no object behind: the
+name answers to nothing and is free for the next create.
+
+  $ cat > single.py <<'END'
+  > import zox
+  > class Single:
+  >     def __init__(self, v): self.v = v
+  >     def to_string(self): return "single"
+  >     def children(self): return iter([("count",)])
+  > zox.pretty_printers.append(lambda v: Single(v) if v.type.strip_typedefs().tag == "list" else None)
+  > END
+  $ printf '%s\n' '-enable-pretty-printing' '-interpreter-exec console "source single.py"' \
+  >   '-var-create v * l' '-var-info-type v' '-var-create v * l' '-var-delete v' \
+  >   '-var-create v * l.count' '-var-info-type v' '-var-delete v' |
+  >   zox -q -nx -i=mi prog 2>&1 | mi-check | grep -E '^\^(done|error)' | grep -v '^\^done$'
+  ^error,msg="Invalid item from the child list"
+  ^error,msg="Variable object not found"
+  ^error,msg="Invalid item from the child list"
+  ^error,msg="Variable object not found"
+  ^done,name="v",numchild="0",value="3",type="int",has_more="0"
+  ^done,type="int"
+  ^done,ndeleted="1"

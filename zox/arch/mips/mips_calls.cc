@@ -69,6 +69,19 @@ bool fp_register_arg_p(zoxarch *arch, type_code code, type *of) {
          check_typedef(of->fields()[0].type)->code() == TYPE_CODE_FLT;
 }
 
+/// Whether the type is or holds a 16-byte floating-point number, which n32 and n64 align to 16.
+bool needs_quad_align(type *of, int depth = 0) {
+  of = check_typedef(of);
+  if (of->code() == TYPE_CODE_FLT) return of->length == 16;
+  if (depth > 16) return false;
+  if (of->code() == TYPE_CODE_ARRAY) return needs_quad_align(of->target_type(), depth + 1);
+  if (of->code() == TYPE_CODE_STRUCT || of->code() == TYPE_CODE_UNION) {
+    for (const field &member : of->fields())
+      if (!field_is_static(member) && needs_quad_align(member.type, depth + 1)) return true;
+  }
+  return false;
+}
+
 bool mips_type_needs_double_align(type *of) {
   if (of->code() == TYPE_CODE_FLT && of->length == 8) return true;
   if (of->code() == TYPE_CODE_STRUCT)
@@ -319,7 +332,15 @@ CORE_ADDR mips_n32n64_push_dummy_call(zoxarch *arch, value *function, regcache *
         ((float_argreg - mips_regnum(arch)->fp0) & 1)) {
       ++float_argreg;
       ++argreg;
+    } else if (needs_quad_align(arg_type)) {
+      // Without a unit, and for aggregates, what holds a 16-byte number still starts in an even
+      // slot, register or stack.
+      if ((argreg - MIPS_A0_REGNUM) & 1) {
+        ++argreg;
+        ++float_argreg;
+      }
     }
+    if (needs_quad_align(arg_type) && argreg > last_arg) stack_offset = align_up(stack_offset, 16);
     if (fp_register_arg_p(arch, code, arg_type) && argreg <= last_arg) {
       ULONGEST first = frame.unsigned_piece(contents.data(), std::min(len, 8));
       frame.write_reg(float_argreg++, first, true);
@@ -505,6 +526,15 @@ return_value_convention mips_n32n64_return_value(zoxarch *arch, type *, type *of
     mips_xfer_register(arch, cache, fp0 + 2, 8, justify::natural, readbuf, writebuf, 8);
     return RETURN_VALUE_REGISTER_CONVENTION;
   }
+  if (of->code() == TYPE_CODE_FLT && of->length == 16) {
+    // Without a unit the halves come back in v0 and a0, as from the run time's quad helpers.
+    return_trace("Return float in $2 and $4\n");
+    mips_xfer_register(arch, cache, num_regs + MIPS_V0_REGNUM, 8, justify::natural, readbuf,
+                       writebuf, 0);
+    mips_xfer_register(arch, cache, num_regs + MIPS_A0_REGNUM, 8, justify::natural, readbuf,
+                       writebuf, 8);
+    return RETURN_VALUE_REGISTER_CONVENTION;
+  }
   if (of->code() == TYPE_CODE_FLT && fpu) {
     return_trace("Return float in $fp0\n");
     mips_xfer_register(arch, cache, fp0, of->length, justify::natural, readbuf, writebuf, 0);
@@ -516,20 +546,25 @@ return_value_convention mips_n32n64_return_value(zoxarch *arch, type *, type *of
   if (of->code() == TYPE_CODE_STRUCT && ((of->nfields() == 1 && floating_field(of->fields()[0])) ||
                                          (of->nfields() == 2 && floating_field(of->fields()[0]) &&
                                           floating_field(of->fields()[1])))) {
+    // Without a unit each field has the next general register, and a 16-byte one the registers
+    // of a 16-byte scalar's halves: v0 and a0.
     int regnum = fpu ? fp0 : num_regs + MIPS_V0_REGNUM;
+    const int step = fpu ? 2 : 1;
     for (const field &member : of->fields()) {
       int offset = member.bitpos / 8;
       int length = check_typedef(member.type)->length;
       return_trace("Return float struct+%d\n", offset);
       if (length == 16) {
+        const int second = fpu ? regnum + 1 : num_regs + MIPS_A0_REGNUM;
         mips_xfer_register(arch, cache, regnum, 8, justify::natural, readbuf, writebuf, offset);
-        mips_xfer_register(arch, cache, regnum + 1, 8, justify::natural, readbuf, writebuf,
-                           offset + 8);
+        mips_xfer_register(arch, cache, second, 8, justify::natural, readbuf, writebuf, offset + 8);
       } else {
-        mips_xfer_register(arch, cache, regnum, length, justify::natural, readbuf, writebuf,
-                           offset);
+        // In a general register a field sits where it would in memory: a float at the high end
+        // on a big-endian target.
+        mips_xfer_register(arch, cache, regnum, length, fpu ? justify::natural : justify::left,
+                           readbuf, writebuf, offset);
       }
-      regnum += 2;
+      regnum += step;
     }
     return RETURN_VALUE_REGISTER_CONVENTION;
   }

@@ -7,6 +7,7 @@
 #include "formats/elf.h"
 #include "formats/mips_elf.h"
 #include "quv/core/arch.h"
+#include "quv/core/handle.h"
 #include "quv/core/section.h"
 #include "quv/core/target.h"
 #include "quv/elf/attributes.h"
@@ -133,11 +134,27 @@ enum mips_abi detect_abi(const zoxarch_info &info, int elf_flags, zoxarch_list *
 enum mips_fpu_type detect_fpu(const zoxarch_info &info, zoxarch_list *arches) {
   if (!mips_fpu_type_auto) return mips_fpu_type;
   if (elf_file_p(info.aquv)) {
-    switch (quv_elf_get_obj_attr_int(info.aquv, OBJ_ATTR_GNU, ATTR_TAG_MIPS_ABI_FP)) {
+    const unsigned fp_abi = quv_elf_get_obj_attr_int(info.aquv, OBJ_ATTR_GNU, ATTR_TAG_MIPS_ABI_FP);
+    switch (fp_abi) {
     case 0: break;
     case 1: return MIPS_FPU_DOUBLE;
     case 2: return MIPS_FPU_SINGLE;
-    default: return MIPS_FPU_NONE;
+    case 3: return MIPS_FPU_NONE;
+    // 64-bit registers, registers of either width, and the two forms with 64-bit registers
+    // and odd single-precision ones: all keep doubles in a double-precision unit.
+    case 4:
+    case 5:
+    case 6:
+    case 7: return MIPS_FPU_DOUBLE;
+    default: {
+      static bool warned = false;
+      if (!warned) {
+        warned = true;
+        warning(_("unknown floating-point ABI %u in \"%s\"; assuming no floating-point unit"),
+                fp_abi, info.aquv->filename);
+      }
+      return MIPS_FPU_NONE;
+    }
     }
   }
   if (info.quv_arch_info != nullptr) {
@@ -279,8 +296,7 @@ zoxarch *mips_zoxarch_init(const zoxarch_info &info, zoxarch_list *arches) {
   set_zoxarch_ptr_bit(arch, row.ptr_bit);
   set_zoxarch_long_long_bit(arch, row.long_long_bit);
   set_zoxarch_long_double_bit(arch, row.long_double_bit);
-  if (row.long_double_bit == 128)
-    set_zoxarch_long_double_format(arch, &floatformats_ibm_long_double);
+  if (row.long_double_bit == 128) set_zoxarch_long_double_format(arch, &floatformats_ieee_quad);
   mips_install_calls(arch, abi);
 
   if (info.aquv != nullptr) {

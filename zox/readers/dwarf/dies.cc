@@ -37,6 +37,10 @@ const char *string_from_table(uint64_t offset, const dwarf2_unit &unit) {
     error(_("DW_FORM_strp pointing outside of .debug_str section [in module %s]"),
           unit.view.module);
   }
+  if (unit.view.str_terminated) {
+    const char *text = reinterpret_cast<const char *>(unit.view.str.data() + offset);
+    return *text ? text : nullptr;
+  }
   byte_reader in(unit.view.str, unit.view.order, offset);
   std::string_view text = in.c_string();
   if (in.overran()) {
@@ -67,20 +71,68 @@ unsigned fixed_form_size(dwarf_form_code form, const dwarf2_unit &unit) {
   }
 }
 
+/// Decodes the value of the forms that make up most of a unit's DIEs, as `read_attribute_value`
+/// would; false, with the cursor unmoved, for any other form or for a value that runs past the
+/// unit, which that function is left to read or report.
+inline bool read_common_value(byte_reader &in, dwarf_form_code form, const dwarf2_unit &unit,
+                              dwarf2_attribute &attr) {
+  switch (form) {
+  case DW_FORM_data1:
+  case DW_FORM_flag:
+    if (in.remaining() < 1) return false;
+    attr.unsigned_value = in.u8();
+    break;
+  case DW_FORM_data2:
+    if (in.remaining() < 2) return false;
+    attr.unsigned_value = in.u16();
+    break;
+  case DW_FORM_ref4:
+    if (in.remaining() < 4) return false;
+    attr.unsigned_value = unit.header.offset + in.u32();
+    break;
+  case DW_FORM_addr:
+    if (in.remaining() < unit.header.addr_size) return false;
+    attr.unsigned_value = read_address(in, unit.header, unit.view.module);
+    break;
+  case DW_FORM_strp: {
+    if (!unit.view.str_terminated || in.remaining() < unit.header.offset_size) return false;
+    size_t start = in.position();
+    uint64_t offset = in.unsigned_of_size(unit.header.offset_size);
+    if (offset >= unit.view.str.size()) {
+      in.seek(start);
+      return false;
+    }
+    const char *text = reinterpret_cast<const char *>(unit.view.str.data() + offset);
+    attr.string = *text ? text : nullptr;
+    break;
+  }
+  case DW_FORM_block1: {
+    if (in.remaining() < 1u + in.peek()) return false;
+    uint8_t size = in.u8();
+    attr.block = in.bytes(size);
+    break;
+  }
+  default: return false;
+  }
+  attr.form = form;
+  return true;
+}
+
 void read_die_attributes(byte_reader &in, die_info &die, dwarf2_unit &unit) {
   size_t count = die.abbrev->attributes.size();
-  auto *attrs =
-      count ? static_cast<dwarf2_attribute *>(unit.pool.allocate(sizeof(dwarf2_attribute) * count))
-            : nullptr;
+  auto *attrs = count ? static_cast<dwarf2_attribute *>(
+                            unit.allocate_for_dies(sizeof(dwarf2_attribute) * count))
+                      : nullptr;
   size_t filled = 0;
   for (const dwarf_attribute_spec &spec : die.abbrev->attributes) {
-    new (&attrs[filled++]) dwarf2_attribute(read_attribute(in, spec, unit));
+    dwarf2_attribute &attr = *new (&attrs[filled++]) dwarf2_attribute;
+    attr.name = spec.name;
+    if (!read_common_value(in, spec.form, unit, attr)) attr = read_attribute(in, spec, unit);
   }
   die.attrs = {attrs, count};
   if (size_t index = die.abbrev - unit.abbrevs->entries().data();
-      index < unit.abbrev_names.size()) {
-    die.attr_names = unit.abbrev_names[index].names;
-    die.has_origin = unit.abbrev_names[index].has_origin;
+      index < unit.attr_layouts.size()) {
+    die.layout = unit.attr_layouts[index].get();
   }
 }
 
@@ -113,7 +165,7 @@ struct tree_reader {
     size_t start = in.position();
     const dwarf_abbreviation *abbrev = peek_die_abbrev(in, unit);
     if (!abbrev) return nullptr;
-    die_info &die = unit.dies.emplace_back();
+    die_info &die = *new (unit.allocate_for_dies(sizeof(die_info))) die_info;
     die.offset = start;
     die.from_debug_types = from_debug_types;
     die.tag = abbrev->tag;
@@ -127,10 +179,63 @@ struct tree_reader {
   }
 };
 
-/// Whether the DIE surely has no attribute of that name; a DIE made by other means than
-/// reading has no names noted, and is searched.
-bool lacks_attribute(const die_info *die, dwarf_attribute_code name) {
-  return die->attr_names && !(die->attr_names & attr_name_bit(name));
+bool is_origin(dwarf_attribute_code name) {
+  return name == DW_AT_specification || name == DW_AT_abstract_origin;
+}
+
+/// The layout of an abbreviation's attributes; null when there are too many to place.
+std::unique_ptr<dwarf2_attr_layout> layout_of(const dwarf_abbreviation &abbrev,
+                                              const dwarf2_unit &unit) {
+  if (abbrev.attributes.size() >= UINT8_MAX) return nullptr;
+  auto layout = std::make_unique<dwarf2_attr_layout>();
+  bool has_sibling = false;
+  for (const dwarf_attribute_spec &spec : abbrev.attributes) {
+    has_sibling |= spec.name == DW_AT_sibling;
+    uint8_t step = static_cast<uint8_t>(fixed_form_size(spec.form, unit));
+    if (spec.form == DW_FORM_sdata || spec.form == DW_FORM_udata || spec.form == DW_FORM_ref_udata)
+      step = dwarf2_attr_layout::skip_leb128;
+    if (spec.form == DW_FORM_block1) step = dwarf2_attr_layout::skip_block1;
+    layout->skip_steps.push_back(step);
+  }
+  if (has_sibling) layout->skip_steps.clear();
+  for (size_t i = abbrev.attributes.size(); i-- > 0;) {
+    dwarf_attribute_code name = abbrev.attributes[i].name;
+    auto place = static_cast<uint8_t>(i + 1);
+    if (name < dwarf2_attr_layout::indexed_names) {
+      layout->position[name] = place;  // walking backwards leaves the first of a name
+    } else {
+      layout->has_vendor_names = true;
+    }
+    if (is_origin(name) && !layout->origin) layout->origin = place;
+  }
+  return layout;
+}
+
+/// The DIE's first attribute of that name, without following references.
+const dwarf2_attribute *own_attribute(const die_info *die, dwarf_attribute_code name) {
+  if (const dwarf2_attr_layout *layout = die->layout) {
+    if (name < dwarf2_attr_layout::indexed_names) {
+      uint8_t place = layout->position[name];
+      return place ? &die->attrs[place - 1] : nullptr;
+    }
+    if (!layout->has_vendor_names) return nullptr;
+  }
+  for (const dwarf2_attribute &attr : die->attrs) {
+    if (attr.name == name) return &attr;
+  }
+  return nullptr;
+}
+
+/// The DIE's last DW_AT_specification or DW_AT_abstract_origin, or null.
+const dwarf2_attribute *origin_attribute(const die_info *die) {
+  if (const dwarf2_attr_layout *layout = die->layout) {
+    return layout->origin ? &die->attrs[layout->origin - 1] : nullptr;
+  }
+  const dwarf2_attribute *origin = nullptr;
+  for (const dwarf2_attribute &attr : die->attrs) {
+    if (is_origin(attr.name)) origin = &attr;
+  }
+  return origin;
 }
 
 void set_unit_language(dwarf2_unit &unit) {
@@ -147,7 +252,11 @@ byte_reader unit_reader(const dwarf2_unit &unit) {
 
 dwarf2_attribute read_attribute(byte_reader &in, const dwarf_attribute_spec &spec,
                                 const dwarf2_unit &unit) {
-  dwarf2_attribute attr = read_attribute_value(in, spec.form, unit);
+  dwarf2_attribute attr;
+  attr.name = spec.name;
+  // The common forms cannot carry the suspicious byte size mended below.
+  if (read_common_value(in, spec.form, unit, attr)) return attr;
+  attr = read_attribute_value(in, spec.form, unit);
   attr.name = spec.name;
   if (attr.name == DW_AT_byte_size && attr.form == DW_FORM_data4 &&
       attr.unsigned_value == 0xffffffff) {
@@ -182,20 +291,15 @@ void dwarf2_read_abbrevs(dwarf2_unit &unit) {
             "[in module %s]"),
           static_cast<unsigned long>(unit.header.abbrev_offset), unit.view.module);
   }
-  unit.abbrev_names.clear();
-  unit.abbrev_names.reserve(unit.abbrevs->entries().size());
+  unit.attr_layouts.clear();
+  unit.attr_layouts.reserve(unit.abbrevs->entries().size());
   for (const dwarf_abbreviation &abbrev : unit.abbrevs->entries()) {
     if (abbrev.tag == DW_TAG_namespace) unit.has_namespace_info = true;
-    dwarf2_unit::abbreviation_names &names = unit.abbrev_names.emplace_back();
-    for (const dwarf_attribute_spec &spec : abbrev.attributes) {
-      names.names |= attr_name_bit(spec.name);
-      if (spec.name == DW_AT_specification || spec.name == DW_AT_abstract_origin)
-        names.has_origin = true;
-    }
+    unit.attr_layouts.push_back(layout_of(abbrev, unit));
   }
 }
 
-const dwarf_abbreviation *peek_die_abbrev(byte_reader &in, const dwarf2_unit &unit) {
+const dwarf_abbreviation *peek_any_die_abbrev(byte_reader &in, const dwarf2_unit &unit) {
   size_t start = in.position();
   uint64_t number = in.uleb128();
   if (in.overran()) runs_past_unit(start, unit);
@@ -292,9 +396,49 @@ void skip_attribute_value(byte_reader &in, dwarf_form_code form, const dwarf2_un
   if (in.overran()) runs_past_unit(start, unit);
 }
 
+/// The layout of the unit's abbreviation, or null.
+const dwarf2_attr_layout *layout_in(const dwarf_abbreviation &abbrev, const dwarf2_unit &unit) {
+  size_t index = &abbrev - unit.abbrevs->entries().data();
+  return index < unit.attr_layouts.size() ? unit.attr_layouts[index].get() : nullptr;
+}
+
 void skip_one_die(byte_reader &in, const dwarf_abbreviation &abbrev, const dwarf2_unit &unit,
                   int depth) {
   size_t start = in.position();
+  if (const dwarf2_attr_layout *layout = layout_in(abbrev, unit);
+      layout && layout->skip_steps.size() == abbrev.attributes.size()) {
+    // The same steps as below, without the look at each form.  A step past the end leaves the
+    // cursor at the end, so that the later ones do nothing until the overrun is reported.
+    const uint8_t *steps = layout->skip_steps.data();
+    const size_t count = layout->skip_steps.size();
+    for (size_t i = 0; i < count; ++i) {
+      uint8_t step = steps[i];
+      if (step == dwarf2_attr_layout::skip_leb128) {
+        in.uleb128();
+      } else if (step == dwarf2_attr_layout::skip_block1 && in.remaining() >= 1u + in.peek()) {
+        in.skip(1u + in.peek());
+      } else if (step && step != dwarf2_attr_layout::skip_block1) {
+        in.skip(step);
+      } else {
+        if (in.overran()) runs_past_unit(start, unit);
+        dwarf_form_code form = abbrev.attributes[i].form;
+        while (form == DW_FORM_indirect && !in.overran()) {
+          form = static_cast<dwarf_form_code>(in.uleb128());
+        }
+        if (unsigned fixed = fixed_form_size(form, unit)) {
+          in.skip(fixed);
+        } else if (form == DW_FORM_sdata || form == DW_FORM_udata || form == DW_FORM_ref_udata) {
+          in.uleb128();
+        } else {
+          read_attribute_value(in, form, unit);
+        }
+        if (in.overran()) runs_past_unit(start, unit);
+      }
+    }
+    if (in.overran()) runs_past_unit(start, unit);
+    if (abbrev.has_children) skip_children(in, unit, depth + 1);
+    return;
+  }
   for (const dwarf_attribute_spec &spec : abbrev.attributes) {
     if (spec.name == DW_AT_sibling) {
       dwarf2_attribute sibling = read_attribute_value(in, spec.form, unit);
@@ -363,8 +507,8 @@ die_info *read_unit_die(dwarf2_unit &unit, byte_reader &in) {
 }
 
 void read_die_tree(dwarf2_unit &unit) {
-  unit.dies.clear();
   unit.by_offset.clear();
+  unit.by_offset.reserve(unit.header.length / 12);
   unit.last_found = nullptr;
   tree_reader reader{unit, unit_reader(unit), unit.from_debug_types};
   reader.in.seek(unit.header.offset + unit.header.first_die_offset);
@@ -389,15 +533,11 @@ die_info *dwarf2_unit::find_die(uint64_t offset) {
 }
 
 const dwarf2_attribute *dwarf2_attr_no_follow(const die_info *die, dwarf_attribute_code name) {
-  if (lacks_attribute(die, name)) return nullptr;
-  for (const dwarf2_attribute &attr : die->attrs) {
-    if (attr.name == name) return &attr;
-  }
-  return nullptr;
+  return own_attribute(die, name);
 }
 
-const dwarf2_attribute *dwarf2_attr(const die_info *die, dwarf_attribute_code name,
-                                    dwarf2_unit &unit) {
+const dwarf2_attribute *dwarf2_attr_following(const die_info *die, dwarf_attribute_code name,
+                                              dwarf2_unit &unit) {
   // A specification that leads back to a DIE already seen would never end.
   for (int hops = 0; die; ++hops) {
     if (hops > max_die_depth) {
@@ -407,12 +547,8 @@ const dwarf2_attribute *dwarf2_attr(const die_info *die, dwarf_attribute_code na
                 static_cast<unsigned long>(die->offset));
       return nullptr;
     }
-    if (lacks_attribute(die, name) && !die->has_origin) return nullptr;
-    const dwarf2_attribute *origin = nullptr;
-    for (const dwarf2_attribute &attr : die->attrs) {
-      if (attr.name == name) return &attr;
-      if (attr.name == DW_AT_specification || attr.name == DW_AT_abstract_origin) origin = &attr;
-    }
+    if (const dwarf2_attribute *attr = own_attribute(die, name)) return attr;
+    const dwarf2_attribute *origin = origin_attribute(die);
     if (!origin) return nullptr;
     die = follow_die_ref(die, *origin, unit);
   }
@@ -439,39 +575,6 @@ die_info *follow_die_ref(const die_info *from, const dwarf2_attribute &ref, dwar
   error(_("Dwarf Error: Cannot find DIE at 0x%lx referenced from DIE at 0x%lx [in module %s]"),
         static_cast<unsigned long>(offset), static_cast<unsigned long>(from->offset),
         unit.view.module);
-}
-
-bool is_ref_attr(const dwarf2_attribute &attr) {
-  switch (attr.form) {
-  case DW_FORM_ref_addr:
-  case DW_FORM_ref1:
-  case DW_FORM_ref2:
-  case DW_FORM_ref4:
-  case DW_FORM_ref8:
-  case DW_FORM_ref_udata: return true;
-  default: return false;
-  }
-}
-
-bool attr_form_is_block(const dwarf2_attribute *attr) {
-  return attr && (attr->form == DW_FORM_block1 || attr->form == DW_FORM_block2 ||
-                  attr->form == DW_FORM_block4 || attr->form == DW_FORM_block);
-}
-
-bool attr_form_is_section_offset(const dwarf2_attribute &attr) {
-  return attr.form == DW_FORM_data4 || attr.form == DW_FORM_data8;
-}
-
-bool attr_form_is_constant(const dwarf2_attribute &attr) {
-  switch (attr.form) {
-  case DW_FORM_data1:
-  case DW_FORM_data2:
-  case DW_FORM_data4:
-  case DW_FORM_data8:
-  case DW_FORM_sdata:
-  case DW_FORM_udata: return true;
-  default: return false;
-  }
 }
 
 uint64_t dwarf2_get_ref_die_offset(const dwarf2_attribute &attr) {

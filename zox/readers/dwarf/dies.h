@@ -7,9 +7,11 @@
 
 #pragma once
 
-#include <deque>
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "formats/dwarf_abbreviations.h"
@@ -36,6 +38,25 @@ struct dwarf2_attribute {
   const dwarf2_type_unit *type_unit = nullptr;  ///< Of DW_FORM_sig8; null when not found.
 };
 
+/// Where the attributes of one abbreviation's DIEs lie, so that finding one by name is a look in
+/// a table rather than a walk over the attributes: every DIE of an abbreviation has its
+/// attributes in the same order.
+struct dwarf2_attr_layout {
+  /// The names below this are placed by `position`; the others, vendors' names, are searched.
+  static constexpr unsigned indexed_names = 128;
+  /// One more than the index of the first attribute of each name; 0 when there is none.
+  std::array<uint8_t, indexed_names> position{};
+  /// One more than the index of the last DW_AT_specification or DW_AT_abstract_origin; 0 when
+  /// there is none.
+  uint8_t origin = 0;
+  bool has_vendor_names = false;  ///< Some name is at or above `indexed_names`.
+  /// For skipping a DIE, how each attribute's value is passed: the size of a form that has one
+  /// fixed size in the unit, `skip_leb128`, `skip_block1`, or 0 for a form that is decoded.
+  /// Empty when an attribute is DW_AT_sibling, which skipping follows.
+  std::vector<uint8_t> skip_steps;
+  static constexpr uint8_t skip_leb128 = 0x81, skip_block1 = 0x82;
+};
+
 struct die_info {
   dwarf_tag_code tag{};
   uint64_t offset = 0;            ///< In its section.
@@ -43,10 +64,9 @@ struct die_info {
   const dwarf_abbreviation *abbrev = nullptr;
   bool has_children = false;
   std::span<dwarf2_attribute> attrs;  ///< On the unit's pool.
-  /// A bit for each attribute name present, by the name's low six bits, so that most searches for
-  /// an attribute that is not there end without a look at the attributes; 0 when not noted.
-  uint64_t attr_names = 0;
-  bool has_origin = false;  ///< DW_AT_specification or DW_AT_abstract_origin is present.
+  /// Null for a DIE whose abbreviation has too many attributes to place, or that was made by
+  /// other means than reading: its attributes are searched.
+  const dwarf2_attr_layout *layout = nullptr;
   die_info *child = nullptr;
   die_info *sibling = nullptr;
   die_info *parent = nullptr;
@@ -58,22 +78,31 @@ struct dwarf2_unit {
   dwarf2_file_view view;
   dwarf2_unit_header header;
   std::unique_ptr<dwarf_abbreviation_table> abbrevs;
-  /// For each abbreviation, in the table's order: the `die_info::attr_names` of its DIEs, and
-  /// whether they have DW_AT_specification or DW_AT_abstract_origin.
-  struct abbreviation_names {
-    uint64_t names = 0;
-    bool has_origin = false;
-  };
-  std::vector<abbreviation_names> abbrev_names;
+  /// For each abbreviation, in the table's order, the layout of its DIEs' attributes; null for
+  /// one whose attributes are too many to place.
+  std::vector<std::unique_ptr<dwarf2_attr_layout>> attr_layouts;
   bool has_namespace_info = false;
   bool from_debug_types = false;
   bool full_tree = false;  ///< Every DIE is read, not only the unit DIE.
   enum language language = language_c;
   bool section_at_zero = false;  ///< Address 0 is a valid code address of the file.
   dwarf2_per_cu_data *per_cu = nullptr;
-  std::deque<die_info> dies;          ///< Stable addresses, in the order of their offsets.
-  std::vector<die_info *> by_offset;  ///< The same, for searching.
-  objalloc pool;                      ///< The DIEs' attributes; the partial DIEs and their scopes.
+  std::vector<die_info *> by_offset;  ///< The DIEs read, in the order of their offsets.
+  objalloc pool;  ///< The DIEs and their attributes; the partial DIEs and their scopes.
+  /// Room for DIEs and attributes, which a large unit has by the million, is taken from the pool
+  /// in blocks of this size.
+  static constexpr size_t die_block_size = 64 * 1024;
+  std::byte *die_block_next = nullptr;
+  size_t die_block_space = 0;
+  void *allocate_for_dies(size_t size) {
+    size = (size + objalloc::alignment - 1) & ~(objalloc::alignment - 1);
+    if (size > die_block_space) {
+      die_block_space = std::max(size, die_block_size);
+      die_block_next = static_cast<std::byte *>(pool.allocate(die_block_space));
+    }
+    die_block_space -= size;
+    return std::exchange(die_block_next, die_block_next + size);
+  }
   die_info *root = nullptr;
   uint64_t after_root = 0;  ///< Where the unit DIE's children start.
   /// The partial DIEs kept for lookups by offset, in the order of their offsets.
@@ -140,24 +169,75 @@ void skip_one_die(byte_reader &in, const dwarf_abbreviation &abbrev, const dwarf
 void skip_children(byte_reader &in, const dwarf2_unit &unit, int depth = 0);
 
 /// The abbreviation of the DIE at the cursor, or null at the end of a list of siblings.
-const dwarf_abbreviation *peek_die_abbrev(byte_reader &in, const dwarf2_unit &unit);
-
-/// The bit of `die_info::attr_names` for an attribute name.
-constexpr uint64_t attr_name_bit(dwarf_attribute_code name) { return uint64_t{1} << (name & 63); }
+const dwarf_abbreviation *peek_any_die_abbrev(byte_reader &in, const dwarf2_unit &unit);
+inline const dwarf_abbreviation *peek_die_abbrev(byte_reader &in, const dwarf2_unit &unit) {
+  // Most numbers are small ones, numbered in order.
+  if (uint8_t number = in.peek(); number - 1u < 0x7fu) {
+    const std::vector<dwarf_abbreviation> &entries = unit.abbrevs->entries();
+    if (number <= entries.size() && entries[number - 1].number == number) {
+      in.skip(1);
+      return &entries[number - 1];
+    }
+  }
+  return peek_any_die_abbrev(in, unit);
+}
 
 /// The DIE's own attribute of that name.
 const dwarf2_attribute *dwarf2_attr_no_follow(const die_info *die, dwarf_attribute_code name);
 /// The same, looking through DW_AT_specification and DW_AT_abstract_origin.
-const dwarf2_attribute *dwarf2_attr(const die_info *die, dwarf_attribute_code name,
-                                    dwarf2_unit &unit);
+const dwarf2_attribute *dwarf2_attr_following(const die_info *die, dwarf_attribute_code name,
+                                              dwarf2_unit &unit);
+
+/// `dwarf2_attr_following`, which the reading of symbols and types calls for nearly every
+/// attribute it takes, settled here without a call where the DIE's layout places the name.
+inline const dwarf2_attribute *dwarf2_attr(const die_info *die, dwarf_attribute_code name,
+                                           dwarf2_unit &unit) {
+  if (const dwarf2_attr_layout *layout = die->layout) {
+    if (name < dwarf2_attr_layout::indexed_names) {
+      if (uint8_t place = layout->position[name]) return &die->attrs[place - 1];
+      if (!layout->origin) return nullptr;
+    } else if (!layout->has_vendor_names && !layout->origin) {
+      return nullptr;
+    }
+  }
+  return dwarf2_attr_following(die, name, unit);
+}
 
 /// The DIE that a reference attribute names.
 die_info *follow_die_ref(const die_info *from, const dwarf2_attribute &ref, dwarf2_unit &unit);
 
-bool is_ref_attr(const dwarf2_attribute &attr);
-bool attr_form_is_block(const dwarf2_attribute *attr);
-bool attr_form_is_section_offset(const dwarf2_attribute &attr);
-bool attr_form_is_constant(const dwarf2_attribute &attr);
+inline bool is_ref_attr(const dwarf2_attribute &attr) {
+  switch (attr.form) {
+  case DW_FORM_ref_addr:
+  case DW_FORM_ref1:
+  case DW_FORM_ref2:
+  case DW_FORM_ref4:
+  case DW_FORM_ref8:
+  case DW_FORM_ref_udata: return true;
+  default: return false;
+  }
+}
+
+inline bool attr_form_is_block(const dwarf2_attribute *attr) {
+  return attr && (attr->form == DW_FORM_block1 || attr->form == DW_FORM_block2 ||
+                  attr->form == DW_FORM_block4 || attr->form == DW_FORM_block);
+}
+
+inline bool attr_form_is_section_offset(const dwarf2_attribute &attr) {
+  return attr.form == DW_FORM_data4 || attr.form == DW_FORM_data8;
+}
+
+inline bool attr_form_is_constant(const dwarf2_attribute &attr) {
+  switch (attr.form) {
+  case DW_FORM_data1:
+  case DW_FORM_data2:
+  case DW_FORM_data4:
+  case DW_FORM_data8:
+  case DW_FORM_sdata:
+  case DW_FORM_udata: return true;
+  default: return false;
+  }
+}
 /// The section offset of a reference; 0 with a complaint for another form.
 uint64_t dwarf2_get_ref_die_offset(const dwarf2_attribute &attr);
 LONGEST dwarf2_get_attr_constant_value(const dwarf2_attribute &attr, LONGEST default_value);

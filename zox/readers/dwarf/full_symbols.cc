@@ -793,6 +793,10 @@ void expand_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state) {
     pst->readin = true;
     return;
   }
+  // A first unit of many types would otherwise grow the table of types step by step.
+  if (state.die_types.elements() == 0) {
+    state.die_types = decltype(state.die_types)(unit.header.length / 24);
+  }
   dwarf2_cu cu{.unit = unit,
                .per_cu = &per_cu,
                .state = &state,

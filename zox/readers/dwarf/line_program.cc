@@ -22,8 +22,15 @@ struct line_machine {
   uint64_t file = 1;
   LONGEST line = 1;
   bool is_stmt = false;
-  int current = -1;   ///< The sink's subfile of `file`.
-  int previous = -1;  ///< The subfile that last had a row.
+  int current = -1;            ///< The sink's subfile of `file`.
+  int previous = -1;           ///< The subfile that last had a row.
+  bool file_included = false;  ///< `header.included` is already set for `file`.
+
+  void include_file() {
+    if (file_included) return;
+    header.included[file - 1] = true;
+    file_included = true;
+  }
 
   bool file_in_range() const { return file >= 1 && file <= header.fields.files.size(); }
 
@@ -34,6 +41,7 @@ struct line_machine {
   void start_sequence() {
     address = 0;
     file = 1;
+    file_included = false;
     line = 1;
     is_stmt = header.fields.default_is_stmt;
     if (!header.fields.files.empty()) start_file();
@@ -41,7 +49,7 @@ struct line_machine {
 
   void emit_row() {
     if (!file_in_range()) return complain_missing_file();
-    header.included[file - 1] = true;
+    include_file();
     if (!sink || !is_stmt) return;
     if (current != previous) {
       if (previous >= 0) sink->record_line(previous, 0, address);
@@ -52,7 +60,7 @@ struct line_machine {
 
   void end_sequence() {
     if (!file_in_range()) return complain_missing_file();
-    header.included[file - 1] = true;
+    include_file();
     if (sink) sink->record_line(current, 0, address);
   }
 
@@ -120,6 +128,7 @@ struct line_machine {
       case DW_LNS_advance_line: line += in.sleb128(); break;
       case DW_LNS_set_file:
         file = in.uleb128();
+        file_included = false;
         if (file_in_range()) {
           previous = current;
           start_file();

@@ -214,12 +214,14 @@ dwarf2_file_view dwarf2_view(const dwarf2_per_objfile &state, bool types) {
   if (sign_extend < 0) {
     internal_error(__FILE__, __LINE__, "%s", "read_comp_unit_head: dwarf from non elf file");
   }
+  byte_span str = state.str.contents();
   return {.module = state.file->name.c_str(),
           .order = quv_big_endian(handle) ? byte_order::big : byte_order::little,
           .signed_addr = sign_extend > 0,
           .info = (types ? state.types : state.info).contents(),
           .abbrev = state.abbrev.contents(),
-          .str = state.str.contents()};
+          .str = str,
+          .str_terminated = !str.empty() && str.back() == 0};
 }
 
 objfile *dwarf2_per_cu_objfile(const dwarf2_per_cu_data *unit) {

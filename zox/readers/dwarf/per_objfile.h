@@ -38,6 +38,8 @@ struct dwarf2_per_objfile {
   std::deque<dwarf2_type_unit> type_unit_storage;
   std::unordered_map<uint64_t, dwarf2_type_unit *> type_units;  ///< By signature.
   bool section_at_zero = false;
+  /// Whether the load-time pass has complained of a unit whose version it does not read.
+  bool told_of_unread_version = false;
   /// While a unit is expanded: the units its references reached, to expand with it.
   bool expanding = false;
   std::vector<dwarf2_per_cu_data *> queue;

@@ -28,14 +28,16 @@ constexpr int max_type_nesting = 200;
 int type_nesting_depth = 0;
 
 /// DIEs of ".debug_info" and ".debug_types" share one table.
-uint64_t type_key(const die_info *die) {
-  return die->offset | (die->from_debug_types ? uint64_t{1} << 63 : 0);
+uint64_t type_key(uint64_t offset, bool from_debug_types) {
+  return offset | (from_debug_types ? uint64_t{1} << 63 : 0);
 }
+uint64_t type_key(const die_info *die) { return type_key(die->offset, die->from_debug_types); }
 
-type *recorded_type(const die_info *die, dwarf2_cu &cu) {
-  const auto *found = cu.state->die_types.find(type_key(die));
+type *recorded_type(uint64_t key, dwarf2_cu &cu) {
+  const auto *found = cu.state->die_types.find(key);
   return found ? found->made : nullptr;
 }
+type *recorded_type(const die_info *die, dwarf2_cu &cu) { return recorded_type(type_key(die), cu); }
 
 type *set_die_type(const die_info *die, type *made, dwarf2_cu &cu) {
   const uint64_t key = type_key(die);
@@ -70,6 +72,13 @@ const char *full_name(const die_info *die, dwarf2_cu &cu) {
 /// The type of the DIE that a reference attribute of `die` names; an error when that DIE gives
 /// none.
 type *referred_type(const die_info *die, const dwarf2_attribute &attr, dwarf2_cu &cu) {
+  // Most references name a type already made in the same unit, which is found by the offset
+  // alone; a reference into another unit is followed, so that that unit is loaded and expanded.
+  if (is_ref_attr(attr) && die->from_debug_types == cu.unit.from_debug_types &&
+      cu.unit.holds(die->offset) && cu.unit.holds(attr.unsigned_value)) {
+    uint64_t key = type_key(attr.unsigned_value, die->from_debug_types);
+    if (type *known = recorded_type(key, cu)) return known;
+  }
   const die_info *type_die = follow_die_ref(die, attr, cu.unit);
   type *found = read_type_die(type_die, cu);
   if (!found) {
@@ -346,6 +355,23 @@ type *signatured_type(const die_info *die, dwarf2_cu &cu) {
   return set_die_type(die, tag_type_to_type(described, cu), cu);
 }
 
+/// The fields of the types being read, innermost last.  Types nest as they are read, and each
+/// takes its fields from the end when its children are done, so that a type needs no list of
+/// its own while it is made.
+std::vector<field> field_stack;
+
+/// The part of `field_stack` that one type fills; given back when the type is made.
+struct field_frame {
+  std::vector<field> &stack = field_stack;
+  const size_t base = stack.size();
+
+  field_frame() = default;
+  field_frame(const field_frame &) = delete;
+  ~field_frame() { stack.resize(base); }
+  /// The fields pushed since the frame began; valid until the next push.
+  std::span<field> taken() { return {stack.data() + base, stack.size() - base}; }
+};
+
 type *read_structure_type(const die_info *die, dwarf2_cu &cu) {
   if (type *described = signatured_type(die, cu)) return described;
   type *made = alloc_type(cu.file);
@@ -366,30 +392,32 @@ type *read_structure_type(const die_info *die, dwarf2_cu &cu) {
   set_die_type(die, made, cu);
   if (!die->child || die_is_declaration(die, cu)) return made;
 
-  std::vector<field> fields, bases;
+  field_frame fields;
+  std::vector<field> bases;
   std::vector<method_group> groups;
   for (const die_info *child = die->child; child; child = child->sibling) {
     switch (child->tag) {
     case DW_TAG_member:
-    case DW_TAG_variable: add_data_member(child, die, fields, cu); break;
+    case DW_TAG_variable: add_data_member(child, die, fields.stack, cu); break;
     case DW_TAG_inheritance: add_base_class(child, die, bases, cu); break;
     case DW_TAG_subprogram: add_member_function(child, made, groups, cu); break;
     default: break;
     }
   }
-  std::vector<field> all = bases;
-  all.insert(all.end(), fields.begin(), fields.end());
-  std::span<field> storage = allocate_fields(made, all.size());
-  std::copy(all.begin(), all.end(), storage.begin());
+  // The bases come first.
+  const size_t base_count = bases.size();
+  std::span<field> members = fields.taken();
+  std::span<field> all = allocate_fields(made, base_count + members.size());
+  std::copy(members.begin(), members.end(), std::copy(bases.begin(), bases.end(), all.begin()));
   bool non_public = std::any_of(
       all.begin(), all.end(), [](const field &f) { return f.access != member_access::is_public; });
   // Only a class with methods, bases or non-public members is more than a C structure.
   if (!groups.empty() && cu.language == language_ada) {
     error(_("unexpected member functions in Ada type"));
   }
-  if (!bases.empty() || !groups.empty() || (non_public && cu.language != language_c)) {
+  if (base_count || !groups.empty() || (non_public && cu.language != language_c)) {
     cplus_struct_type &cplus = allocate_cplus_struct_type(made);
-    cplus.n_baseclasses = static_cast<int>(bases.size());
+    cplus.n_baseclasses = static_cast<int>(base_count);
     std::vector<fn_fieldlist> lists;
     for (method_group &group : groups) {
       lists.push_back({group.name, pool_array(group.methods, cu)});
@@ -616,7 +644,7 @@ type *read_subroutine_type(const die_info *die, dwarf2_cu &cu) {
   function->main->calling_convention =
       static_cast<int>(constant_attr(die, DW_AT_calling_convention, DW_CC_normal, cu));
   set_die_type(die, function, cu);
-  std::vector<field> parameters;
+  field_frame parameters;
   for (const die_info *child = die->child; child; child = child->sibling) {
     if (child->tag == DW_TAG_unspecified_parameters) function->set(TYPE_FLAG_VARARGS);
     if (child->tag != DW_TAG_formal_parameter) continue;
@@ -624,10 +652,11 @@ type *read_subroutine_type(const die_info *die, dwarf2_cu &cu) {
     const dwarf2_attribute *artificial = dwarf2_attr(child, DW_AT_artificial, cu.unit);
     parameter.artificial = artificial && artificial->unsigned_value;
     parameter.type = die_type(child, cu);
-    parameters.push_back(parameter);
+    parameters.stack.push_back(parameter);
   }
-  std::span<field> storage = allocate_fields(function, parameters.size());
-  std::copy(parameters.begin(), parameters.end(), storage.begin());
+  std::span<field> taken = parameters.taken();
+  std::span<field> storage = allocate_fields(function, taken.size());
+  std::copy(taken.begin(), taken.end(), storage.begin());
   return function;
 }
 

@@ -3,6 +3,7 @@
 #include "zox/readers/dwarf/unit_header.h"
 
 #include "zox/base/errors.h"
+#include "zox/readers/complaints.h"
 
 initial_length read_initial_length(byte_reader &in) {
   size_t start = in.position();
@@ -66,7 +67,23 @@ dwarf2_unit_header read_unit_header(const dwarf2_file_view &view, uint64_t offse
   return header;
 }
 
-CORE_ADDR read_address(byte_reader &in, const dwarf2_unit_header &header, const char *module) {
+std::optional<int> unread_unit_version(const dwarf2_file_view &view, uint64_t offset) {
+  byte_reader in(view.info, view.order, offset);
+  read_initial_length(in);
+  int version = static_cast<int16_t>(in.u16());
+  if (in.overran() || version == 2 || version == 3) return std::nullopt;
+  return version;
+}
+
+void complain_of_unit_version(const dwarf2_file_view &view, int version) {
+  complaint(&symfile_complaints,
+            _("Dwarf Error: wrong version in compilation unit header (is %d, should be %d) "
+              "[in module %s]"),
+            version, 2, view.module);
+}
+
+CORE_ADDR read_address_of_any_size(byte_reader &in, const dwarf2_unit_header &header,
+                                   const char *module) {
   switch (header.addr_size) {
   case 2:
   case 4:

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "pallum/byte_reader.h"
 #include "zox/base/defs.h"
@@ -18,6 +19,8 @@ struct dwarf2_file_view {
   byte_span info;            ///< ".debug_info", or ".debug_types" for a type unit.
   byte_span abbrev;
   byte_span str;
+  /// ".debug_str" ends with a null, so that a string at any offset inside it is whole.
+  bool str_terminated = false;
 };
 
 struct dwarf2_unit_header {
@@ -51,5 +54,19 @@ initial_length read_initial_length(byte_reader &in);
 dwarf2_unit_header read_unit_header(const dwarf2_file_view &view, uint64_t offset,
                                     bool type_unit = false);
 
+/// The version of the unit at `offset` when it is one that the reader does not read (DWARF 4 and
+/// later); none when it is 2 or 3, or when the header is too short to tell.
+std::optional<int> unread_unit_version(const dwarf2_file_view &view, uint64_t offset);
+/// The complaint of a unit left out for its version, in the words of the error above.
+void complain_of_unit_version(const dwarf2_file_view &view, int version);
+
 /// An address of the unit's size, sign-extended when the target does that.
-CORE_ADDR read_address(byte_reader &in, const dwarf2_unit_header &header, const char *module);
+CORE_ADDR read_address_of_any_size(byte_reader &in, const dwarf2_unit_header &header,
+                                   const char *module);
+inline CORE_ADDR read_address(byte_reader &in, const dwarf2_unit_header &header,
+                              const char *module) {
+  if (header.addr_size == 4) {
+    return header.signed_addr ? static_cast<CORE_ADDR>(in.s32()) : in.u32();
+  }
+  return read_address_of_any_size(in, header, module);
+}

@@ -32,8 +32,7 @@ public:
 
 private:
   /// Writes the record of a symbol whose name is in place.
-  // Inlined into both ways of adding a symbol, since every symbol comes here (some 380,000
-  // instructions on a link of 20,000 symbols).
+  // Inlined into both ways of adding a symbol, since every symbol comes here.
   [[gnu::always_inline]] void append_record(const elf_internal_sym &sym);
 
   quv *output_;

@@ -6,6 +6,7 @@
 #include "quv/elf/link/dynamic.h"
 #include "quv/elf/link/dynamic/versions.h"
 #include "quv/elf/link/final/final_link.h"
+#include "quv/elf/link/general_way.h"
 #include "quv/elf/sections.h"
 #include "quv/elf/versions.h"
 
@@ -18,8 +19,8 @@ public:
       : state_(state), info_(state.info), output_(state.output),
         backend_(elf_backend(state.output)), table_(elf_hash_table(state.info)),
         strips_by_name_(info_.strip == strip_all || info_.strip == strip_some),
-        is_static_link_(!info_.relocatable && !info_.shared && !table_.dynamic_sections_made &&
-                        !strips_by_name_) {}
+        may_be_plain_(!info_.relocatable && !info_.shared && !table_.dynamic_sections_made &&
+                      !strips_by_name_ && !quv_link_takes_general_way()) {}
 
   bool run(elf_link_hash_entry *entry) {
     if (entry->type == quv_link_hash_new || entry->type == quv_link_hash_indirect) return true;
@@ -60,7 +61,7 @@ private:
   /// every check, is not stripped, and with no dynamic sections needs no finishing and no dynamic
   /// entry, so every step that `take_steps` takes only on the general way does nothing for it.
   bool is_plain_definition() const {
-    return is_static_link_ && entry_->is_defined() && entry_->defined_regular &&
+    return may_be_plain_ && entry_->is_defined() && entry_->defined_regular &&
            !entry_->made_local && !is_wanted() && !is_indirect_function() &&
            !is_stripped_as_discarded();
   }
@@ -130,8 +131,7 @@ private:
     return weak ? STB_WEAK : STB_GLOBAL;
   }
 
-  // Inlined into both copies of `take_steps`, since nearly every symbol is described (some
-  // 360,000 instructions on a link of 20,000 symbols).
+  // Inlined into both copies of `take_steps`, since nearly every symbol is described.
   [[gnu::always_inline]] bool describe() {
     sym_.st_size = entry_->symbol_size;
     sym_.st_info = elf_st_info(binding(), entry_->symbol_type);
@@ -241,8 +241,9 @@ private:
   const elf_backend_data &backend_;
   elf_link_hash_table &table_;
   const bool strips_by_name_;
-  /// Neither relocatable nor shared, with no dynamic sections and no stripping by name.
-  const bool is_static_link_;
+  /// Neither relocatable nor shared, with no dynamic sections and no stripping by name, and not
+  /// sent down the general way (quv/elf/link/general_way.h).
+  const bool may_be_plain_;
   elf_link_hash_entry *entry_ = nullptr;
   elf_internal_sym sym_;
   quv_section *section_ = nullptr;

@@ -9,6 +9,7 @@
 #include "quv/core/intl.h"
 #include "quv/core/queries.h"
 #include "quv/elf/link/dynamic.h"
+#include "quv/elf/link/general_way.h"
 #include "quv/elf/link/input/input.h"
 #include "quv/elf/sections.h"
 #include "quv/link/generic_link.h"
@@ -57,11 +58,11 @@ struct input_facts {
 bool takes_symbols_plainly(const quv_link_info &info, const quv *input, bool needed,
                            uint16_t default_version) {
   const quv *archive = input->my_archive;
-  return is_elf_hash_table(info) && !elf_is_shared_object(input) && needed &&
-         default_version == VER_NDX_LOCAL && info.executable && info.wrap_hash == nullptr &&
-         !info.notice_all && info.notice_hash == nullptr && info.hash->journal == nullptr &&
-         !info.dynamic_list_data && info.dynamic_list == nullptr && !input->no_export &&
-         !(archive != nullptr && archive->no_export) &&
+  return !quv_link_takes_general_way() && is_elf_hash_table(info) && !elf_is_shared_object(input) &&
+         needed && default_version == VER_NDX_LOCAL && info.executable &&
+         info.wrap_hash == nullptr && !info.notice_all && info.notice_hash == nullptr &&
+         info.hash->journal == nullptr && !info.dynamic_list_data && info.dynamic_list == nullptr &&
+         !input->no_export && !(archive != nullptr && archive->no_export) &&
          elf_backend(input).relocs_compatible(input->xvec, info.output_quv->xvec);
 }
 
@@ -141,8 +142,8 @@ elf_incoming_symbol whole(const plain_symbol &symbol) {
 }
 
 // The steps after resolution that the general way and the plain one share. `Symbol` is
-// `elf_incoming_symbol` or `plain_symbol`. Those forced in line are the ones whose calls, made for
-// nearly every symbol, cost a link of many small objects 0.2% or more.
+// `elf_incoming_symbol` or `plain_symbol`. Those forced in line are called for nearly every
+// symbol, where the call costs more than the step.
 
 template <class Symbol>
 void update_size(const quv_link_info &info, elf_link_hash_entry *entry, const Symbol &symbol,

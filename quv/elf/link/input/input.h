@@ -66,7 +66,7 @@ inline bool elf_is_plain_global(const elf_internal_sym &sym) {
 /// Answers false, having changed nothing, for any other entry. `Symbol` is an `elf_incoming_symbol`
 /// or whatever else has the members that this reads and sets. Here rather than in a source file, so
 /// that it is expanded in line: nearly every symbol of a plain input that meets an entry comes
-/// here, and a call costs a link of many small objects about 0.4% more.
+/// here, where a call costs more than the test.
 template <class Symbol>
 bool elf_meet_plainly(Symbol &symbol, const elf_link_hash_entry *entry) {
   const elf_internal_sym &sym = symbol.sym;

@@ -1,0 +1,132 @@
+An operand whose value is known only at the end of the file, such as the distance to a later
+label, gives the same bytes as the same value known at once. %highest and %higher fold the
+carries of the lower parts:
+
+  $ cat > parts.s <<'END'
+  > a:	lui	$6, %highest(b-a+0x300047FFF7FF7)
+  > 	daddiu	$6, $6, %higher(b-a+0x300047FFF7FF7)
+  > b:
+  > 	lui	$7, %highest(b-a+0x300047FFF7FF7)
+  > 	daddiu	$7, $7, %higher(b-a+0x300047FFF7FF7)
+  > END
+  $ as -64 parts.s -o parts.o && section-bytes parts.o .text
+  3c060003 64c60004 3c070003 64e70004
+  $ kodrim -r parts.o | sed -n '/R_MIPS/p'
+
+and %lo is the low halfword taken as signed, whatever the value:
+
+  $ printf 'a: lui $7, %%hi(b-a+0x12348000)\naddiu $7, $7, %%lo(b-a+0x12348000)\nb:\n' > lo.s
+  $ as -32 lo.s -o lo.o && section-bytes lo.o .text
+  3c071235 24e78008 00000000 00000000
+
+A high part of such a value is not paired with a low part as a relocation would be, since it
+needs none: each takes its own offset.
+
+  $ printf 'a: lui $2,%%hi(b-a+0x7ff0)\naddiu $2,$2,%%lo(b-a+0x8000)\nb:\n' > pair.s
+  $ printf 'lui $3,%%hi(v+0x7ff0)\naddiu $3,$3,%%lo(v+0x8000)\nv = 8\n' >> pair.s
+  $ as -32 pair.s -o pair.o && section-bytes pair.o .text
+  3c020000 24428008 3c030000 24638008
+
+Every operator, in each ABI that has it, gives the same answer both ways: the forward form's
+difference is 4 at the end, the backward form's at once. The operators that make no sense for
+a plain number refuse it both ways.
+
+  $ cat > table.sh <<'END'
+  > for op in "$@"; do
+  >   printf 'a: addiu $4,$5,%%%s(b-a+%s)\nb:\n' $op $K > forward.s
+  >   printf 'b: a=b-4\naddiu $4,$5,%%%s(b-a+%s)\n' $op $K > backward.s
+  >   for way in forward backward; do
+  >     if as $ABI $way.s -o $way.o 2> $way.err; then
+  >       set -- $(section-bytes $way.o .text)
+  >       echo "$op $way $1 $(kodrim -r $way.o | grep -c R_MIPS)"
+  >     else
+  >       echo "$op $way $(sed -n 's/.*Error: //p' $way.err)"
+  >     fi
+  >   done
+  > done
+  > END
+  $ ABI=-32 K=0x12348000 sh table.sh hi lo gp_rel got call16 got_disp got_page got_ofst
+  hi forward 24a41235 0
+  hi backward 24a41235 0
+  lo forward 24a48004 0
+  lo backward 24a48004 0
+  gp_rel forward Can not represent QUV_RELOC_GPREL16 relocation in this object file format
+  gp_rel backward Can not represent QUV_RELOC_GPREL16 relocation in this object file format
+  got forward Can not represent QUV_RELOC_MIPS_GOT16 relocation in this object file format
+  got backward Can not represent QUV_RELOC_MIPS_GOT16 relocation in this object file format
+  call16 forward Can not represent QUV_RELOC_MIPS_CALL16 relocation in this object file format
+  call16 backward Can not represent QUV_RELOC_MIPS_CALL16 relocation in this object file format
+  got_disp forward 24a48004 0
+  got_disp backward 24a48004 0
+  got_page forward Can not represent QUV_RELOC_MIPS_GOT_PAGE relocation in this object file format
+  got_page backward Can not represent QUV_RELOC_MIPS_GOT_PAGE relocation in this object file format
+  got_ofst forward Can not represent QUV_RELOC_MIPS_GOT_OFST relocation in this object file format
+  got_ofst backward Can not represent QUV_RELOC_MIPS_GOT_OFST relocation in this object file format
+  $ ops='hi lo higher highest gp_rel got call16 got_disp got_page got_ofst'
+  $ ABI=-n32 K=0x300047FFF7FF7 sh table.sh $ops > n32.txt
+  $ ABI=-64 K=0x300047FFF7FF7 sh table.sh $ops > n64.txt
+  $ cmp n32.txt n64.txt && cat n64.txt
+  hi forward 24a47fff 0
+  hi backward 24a47fff 0
+  lo forward 24a47ffb 0
+  lo backward 24a47ffb 0
+  higher forward 24a40004 0
+  higher backward 24a40004 0
+  highest forward 24a40003 0
+  highest backward 24a40003 0
+  gp_rel forward Can not represent QUV_RELOC_GPREL16 relocation in this object file format
+  gp_rel backward Can not represent QUV_RELOC_GPREL16 relocation in this object file format
+  got forward Can not represent QUV_RELOC_MIPS_GOT16 relocation in this object file format
+  got backward Can not represent QUV_RELOC_MIPS_GOT16 relocation in this object file format
+  call16 forward Can not represent QUV_RELOC_MIPS_CALL16 relocation in this object file format
+  call16 backward Can not represent QUV_RELOC_MIPS_CALL16 relocation in this object file format
+  got_disp forward 24a47ffb 0
+  got_disp backward 24a47ffb 0
+  got_page forward Can not represent QUV_RELOC_MIPS_GOT_PAGE relocation in this object file format
+  got_page backward Can not represent QUV_RELOC_MIPS_GOT_PAGE relocation in this object file format
+  got_ofst forward Can not represent QUV_RELOC_MIPS_GOT_OFST relocation in this object file format
+  got_ofst backward Can not represent QUV_RELOC_MIPS_GOT_OFST relocation in this object file format
+
+A jump to an absolute address defined later goes there, as one to the number itself.
+
+  $ printf 'j v\nnop\nj 0x1000\nnop\nv = 0x1000\n' | as -32 -o j.o && mnemonics j.o | sed -n '1p;3p'
+  j 1000 <v>
+  j 1000 <v>
+
+An absolute value defined later is applied when the file ends, and must then fit the field as
+a number written in place would: a signed immediate takes -0x8000 to 0xffff, an unsigned one
+0 to 0xffff. No relocation is left against the absolute symbol, in any ABI.
+
+  $ cat > late.s <<'END'
+  > 	addiu	$4, $5, v_32769
+  > 	addiu	$4, $5, v65535+1
+  > 	addiu	$4, $5, v_32768
+  > 	addiu	$4, $5, v65535
+  > 	ori	$4, $5, v65535
+  > 	ori	$4, $5, v_1
+  > v_32769 = -32769
+  > v_32768 = -32768
+  > v65535 = 65535
+  > v_1 = -1
+  > END
+  $ for abi in -32 -n32 -64; do as $abi late.s -o late.o; done
+  late.s: Assembler messages:
+  late.s:1: Error: expression out of range
+  late.s:2: Error: expression out of range
+  late.s:6: Error: expression out of range
+  late.s: Assembler messages:
+  late.s:1: Error: expression out of range
+  late.s:2: Error: expression out of range
+  late.s:6: Error: expression out of range
+  late.s: Assembler messages:
+  late.s:1: Error: expression out of range
+  late.s:2: Error: expression out of range
+  late.s:6: Error: expression out of range
+  [1]
+  $ sed -i '1,2d;6d' late.s
+  $ for abi in -32 -n32 -64; do
+  >   as $abi late.s -o late.o && section-bytes late.o .text && kodrim -r late.o | sed -n '/R_MIPS/p'
+  > done
+  24a48000 24a4ffff 34a4ffff 00000000
+  24a48000 24a4ffff 34a4ffff 00000000
+  24a48000 24a4ffff 34a4ffff 00000000
