@@ -21,6 +21,8 @@
 #include "pallum/scope.h"
 #include "pallum/text.h"
 #include "quv/core/queries.h"
+#include "quv/core/target.h"
+#include "quv/elf/backend.h"
 #include "quv/link/already_linked.h"
 #include "quv/link/link_hash.h"
 
@@ -217,11 +219,23 @@ struct address_space {
   }
 };
 
+/// The ELF vector whose class bounds the output's addresses: the output's own, or for an image
+/// in another format (raw binary, S-records, hexadecimal records) that of the emulation, whose
+/// code it holds.
+const quv_target *addressing_vector() {
+  if (quv_is_elf(output())) return output()->xvec;
+  const quv_target *emulated = quv_find_target(config.default_target, nullptr);
+  return emulated != nullptr && emulated->flavour == quv_target_elf_flavour ? emulated : nullptr;
+}
+
 address_space output_address_space() {
-  if (quv_get_arch_size(output()) != 32) return {};
+  const quv_target *vector = addressing_vector();
+  if (vector == nullptr || elf_backend(vector).size_info->arch_size != 32) return {};
   constexpr quv_vma top_of_32_bits = 0xffffffff;
-  address_space space{.top_of_low = top_of_32_bits, .largest_file = top_of_32_bits};
-  if (quv_get_sign_extend_vma(output()) == 1) space.bottom_of_high = ~(top_of_32_bits >> 1);
+  address_space space{.top_of_low = top_of_32_bits};
+  // Only an ELF file keeps its offsets in the words of its class.
+  if (quv_is_elf(output())) space.largest_file = top_of_32_bits;
+  if (elf_backend(vector).sign_extend_vma) space.bottom_of_high = ~(top_of_32_bits >> 1);
   return space;
 }
 

@@ -90,3 +90,25 @@ The highest addresses of 32-bit code can also be written sign-extended, as 64-bi
   $ jov -m elf32btsmip -T s d32.o -o k && layout k
   .text 10 80000000 80000000
   .data 10 80000010 80000010
+
+An image in another format holds the code of the emulation's class, so the same bounds apply to
+it: a raw binary, S-records or hexadecimal records of 32-bit code that reach past 4 GB are refused
+before a byte is written, as the ELF file would be, while 64-bit code may go higher.
+
+  $ script 'SECTIONS { .text : { *(.text) } .data : { *(.data) . = . + 0x100000000; } }'
+  $ for format in binary srec ihex; do
+  >   (ulimit -f 1024; exec jov --oformat $format -T s d.o -o out); echo "$format: status $?"
+  > done
+  jov: section `.data' at 0000000000000010 of size 0000000100000010 lies outside the output's address space
+  binary: status 1
+  jov: section `.data' at 0000000000000010 of size 0000000100000010 lies outside the output's address space
+  srec: status 1
+  jov: section `.data' at 0000000000000010 of size 0000000100000010 lies outside the output's address space
+  ihex: status 1
+  $ script 'SECTIONS { .text 0x100000000 : { *(.text) } }'
+  $ jov --oformat binary -T s d.o -o out
+  jov: section `.text' at 0000000100000000 of size 0000000000000010 lies outside the output's address space
+  jov: section `.data' at 0000000100000010 of size 0000000000000010 lies outside the output's address space
+  [1]
+  $ jov -m elf64btsmip --oformat binary -T s d64.o -o out && wc -c < out
+  80
