@@ -18,7 +18,8 @@ namespace {
 /// A signal handler may walk it at any moment, so it changes only while those signals are held.
 std::vector<const unfinished_file *> unfinished_files;
 
-constexpr int removing_signals[] = {SIGINT, SIGHUP, SIGTERM};
+/// A file that outgrows the limit on file sizes is as unfinished as an interrupted one.
+constexpr int removing_signals[] = {SIGINT, SIGHUP, SIGTERM, SIGXFSZ};
 
 /// Holds back the signals that remove unfinished files for as long as it lives.
 class removing_signals_held {

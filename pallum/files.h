@@ -107,9 +107,9 @@ private:
   std::string path_;
 };
 
-/// From now on an interrupt, hang-up or termination signal removes every unfinished file and then
-/// ends the program by that signal, as its default action would. A signal that was ignored when
-/// the program started stays ignored.
+/// From now on an interrupt, hang-up or termination signal, or one for a file grown past the limit
+/// on file sizes, removes every unfinished file and then ends the program by that signal, as its
+/// default action would. A signal that was ignored when the program started stays ignored.
 void remove_unfinished_files_on_signals();
 
 /// An empty file with a unique name beside `path`, removed unless kept; none if no file can be

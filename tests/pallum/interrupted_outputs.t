@@ -42,3 +42,15 @@ goes on and finishes its output.
   SIGHUP: begun True, status 0, left []
   $ kodrim -h x.o | grep -c text
   1
+
+An output that grows past the limit on file sizes is unfinished too: the program dies of that
+signal and leaves no temporary file behind it.
+
+  $ printf '\t.globl __start\n__start:\n\tnop\n\t.space 0x200000\n' | as -64 -o big.o
+  $ python3 -c 'import resource, subprocess, sys
+  > def limit(): resource.setrlimit(resource.RLIMIT_FSIZE, (1 << 20, 1 << 20)); resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+  > print("status", subprocess.call(sys.argv[1:], preexec_fn=limit))' jov -m elf64btsmip --oformat binary big.o -o out
+  status -25
+  $ cat out; echo st*
+  old
+  st*
