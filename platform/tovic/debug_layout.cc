@@ -74,6 +74,9 @@ public:
         const std::vector<std::string_view> operands = split_operands(line.operands);
         const std::string_view name =
             line.word == ".section" && !operands.empty() ? operands[0] : line.word;
+        // Each unit's abbreviations begin afresh.
+        if (name == ".debug_abbrev" && current != section::abbreviations)
+          abbreviations_marked_ = false;
         current = name == ".debug_abbrev" ? section::abbreviations
                   : name == ".debug_info" ? section::information
                   : name == ".debug_loc"  ? section::locations

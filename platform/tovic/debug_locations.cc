@@ -60,6 +60,27 @@ std::optional<unsigned> data_value(const assembly_line &line) {
   return number_in(line.operands);
 }
 
+/// An unsigned LEB128 number: a `.byte` below 128, or the bytes of an `.ascii` or `.asciz`.
+std::optional<unsigned> leb_value(const assembly_line &line) {
+  if (line.kind == line_kind::directive && line.word == ".byte") {
+    std::optional<unsigned> value = number_in(line.operands);
+    return value && *value < 0x80 ? value : std::nullopt;
+  }
+  if (line.kind != line_kind::directive || (line.word != ".ascii" && line.word != ".asciz"))
+    return std::nullopt;
+  std::optional<std::vector<unsigned>> bytes = string_bytes(line.operands);
+  if (!bytes) return std::nullopt;
+  if (line.word == ".asciz") bytes->push_back(0);
+  uint64_t value = 0;
+  for (size_t i = 0; i < bytes->size() && i < 5; ++i) {
+    value |= uint64_t((*bytes)[i] & 0x7f) << (7 * i);
+    if (!((*bytes)[i] & 0x80))
+      return i + 1 == bytes->size() && value <= 0xffffffffu ? std::optional(unsigned(value))
+                                                            : std::nullopt;
+  }
+  return std::nullopt;
+}
+
 /// "Abbrev [N] 0xOFF:0xSIZE DW_TAG_x": the abbreviation and the offset of an entry.
 std::optional<std::pair<unsigned, unsigned>> entry_header(std::string_view comment) {
   if (!consume(comment, "Abbrev [")) return std::nullopt;
@@ -525,7 +546,7 @@ private:
       if (in != section::abbreviations || failure_) return;
       std::string_view comment = comment_of(line.text);
       if (comment == "Abbreviation Code") {
-        std::optional<unsigned> code = data_value(line);
+        std::optional<unsigned> code = leb_value(line);
         if (!code) return fail(index, "an abbreviation code that is not one number");
         current = &tables_.back()[*code];
       } else if (comment.starts_with("DW_AT_")) {

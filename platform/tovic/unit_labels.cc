@@ -41,7 +41,10 @@ std::string with_unit_labels(std::string_view line, unsigned unit, bool dollar_l
   std::string result;
   for (size_t i = 0; i < line.size();) {
     const char c = line[i];
-    if (c == '#') break;
+    if (c == '#') {  // kept as it is: the rewrite of debugging locations reads the comments
+      result += line.substr(i);
+      break;
+    }
     if (c == '"') {
       size_t end = i + 1;
       while (end < line.size() && line[end] != '"') end += line[end] == '\\' ? 2 : 1;

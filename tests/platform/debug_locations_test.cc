@@ -450,3 +450,20 @@ TEST(debug_locations, a_unit_that_does_not_read_as_expected_is_refused_at_its_li
 }
 
 }  // namespace
+
+namespace {
+
+TEST(debug_locations, abbreviation_codes_beyond_one_byte_are_read) {
+  std::string text = unit_with_location("2", "\t.byte\t17\n\t.byte\t12\n");
+  auto replace_all = [&](std::string_view from, std::string_view to) {
+    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+      text.replace(at, from.size(), to);
+  };
+  replace_all("\t.byte\t1\t# Abbreviation Code", "\t.ascii\t\"\\310\\001\"\t# Abbreviation Code");
+  replace_all("\t.byte\t1\t# Abbrev [1] ", "\t.ascii\t\"\\310\\001\"\t# Abbrev [200] ");
+  replace_all("0x13:0x7", "0x14:0x7");  // the first entry's code is a byte longer
+  const std::string rewritten = located(text, false);
+  EXPECT_NE(rewritten.find("\t.byte\t0\t# DW_AT_location\n"), std::string::npos) << rewritten;
+}
+
+}  // namespace

@@ -28,6 +28,18 @@ in the run time or in the program.
   0
   0
 
+Under -combine every unit is judged, not only the first.
+
+  $ printf 'void use(int x) {}\nvoid f(int);\nint main(void) { f(1); return 0; }\n' > m.c
+  $ cat > k.c <<'END'
+  > extern void use(int);
+  > void f(int a) { int k = a * 4 + 1; use(k); use(0); k = 7; use(k); }
+  > END
+  $ for abi in 32 n32 64; do yrc -g -O2 -mabi=$abi -combine -T sim.lds m.c k.c -o mk && beyond mk; done
+  0
+  0
+  0
+
 A piece that names a place is kept beside one that computes: here only the second member of `p`
 is kept, in memory, after eight bytes that nothing describes.
 

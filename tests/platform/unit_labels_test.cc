@@ -14,7 +14,8 @@ TEST(unit_labels, rename_private_labels_but_not_registers_strings_or_symbols) {
   EXPECT_EQ(with_unit_labels("\tmov.d\t$f12, $f0", 1, true), "\tmov.d\t$f12, $f0");
   EXPECT_EQ(with_unit_labels("\tjal\thelper", 1, true), "\tjal\thelper");
   EXPECT_EQ(with_unit_labels("\tlw\t$2, %lo(x.L)($1)", 1, false), "\tlw\t$2, %lo(x.L)($1)");
-  EXPECT_EQ(with_unit_labels("\t.asciz\t\".Lnot\" # .Lcomment", 1, false), "\t.asciz\t\".Lnot\" ");
+  EXPECT_EQ(with_unit_labels("\t.asciz\t\".Lnot\" # .Lcomment", 1, false),
+            "\t.asciz\t\".Lnot\" # .Lcomment");
   EXPECT_EQ(with_unit_labels("\tli\t$2, 0x1L", 1, false), "\tli\t$2, 0x1L");
 }
 
