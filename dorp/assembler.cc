@@ -82,15 +82,20 @@ void add_stack_note() {
   subseg_new(".note.GNU-stack", 0)->flags = SEC_READONLY | (flag_execstack ? SEC_CODE : 0);
 }
 
-/// Checked before the output is opened, so that a refused run leaves the source as it was. A
+/// Checked before the outputs are opened, so that a refused run leaves the source as it was. A
 /// device can be both, as /dev/null often is.
-void refuse_output_named_as_input(const command_line &request) {
+void refuse_output_named_as_input(const command_line &request, const std::string &output_name) {
   struct stat output;
-  if (stat(out_file_name.c_str(), &output) != 0 || !S_ISREG(output.st_mode)) return;
+  if (stat(output_name.c_str(), &output) != 0 || !S_ISREG(output.st_mode)) return;
   for (const std::string &file : request.input_files) {
-    if (!file.empty() && same_file(file, out_file_name))
+    if (!file.empty() && same_file(file, output_name))
       as_fatal(_("input file `%s' is the same as an output file"), file.c_str());
   }
+}
+
+void refuse_outputs_named_as_inputs(const command_line &request) {
+  refuse_output_named_as_input(request, out_file_name);
+  if (listing_filename) refuse_output_named_as_input(request, *listing_filename);
 }
 
 bool object_is_wanted() { return flag_always_generate_output || !had_errors(); }
@@ -121,7 +126,7 @@ int assemble(const argument_list &given_arguments) {
   // The back end keeps pointers to the arguments of its options.
   argument_list &arguments = *notes.make<argument_list>(expandargv(given_arguments));
   const command_line request = parse_args(arguments);
-  refuse_output_named_as_input(request);
+  refuse_outputs_named_as_inputs(request);
   start_assembly(request);
   for (const std::string &file : request.input_files) read_a_source_file(file);
   if (request.input_files.empty()) read_a_source_file("");

@@ -32,8 +32,7 @@ A listing refuses a page width of 0 or less.
 
 A write that fails is an error and leaves no object: to a full device, into a missing folder,
 or past a limit on the size of files.  A run killed while it writes, here by that limit's
-signal, leaves the object that was there before whole, and its unfinished successor only under
-a temporary name.
+signal, leaves the object that was there before whole, and removes its unfinished successor.
 
   $ printf '\t.data\n\t.fill 3000,4,1\n' > w.s
   $ for out in /dev/full missing/w.o w.o; do
@@ -50,9 +49,9 @@ a temporary name.
   $ echo old > w.o
   $ sh -c 'ulimit -f 4; as w.s -o w.o; echo $?' 2>/dev/null
   153
-  $ cat w.o; ls st*
+  $ cat w.o; echo st*
   old
-  st* (glob)
+  st*
 
 An output that is one of the sources is refused before anything is written, whether it is named
 as it is or reached through a symbolic or a hard link; the source stays as it was.  A device may
@@ -76,3 +75,10 @@ be both, as /dev/null often is.
   soft.o
   x.s
   $ as /dev/null -o /dev/null
+
+A listing is an output too, and may not be written over a source.
+
+  $ as x.s -a=x.s -o l.o; echo "status $?"; cmp x.s before.s
+  Assembler messages:
+  Fatal error: input file `x.s' is the same as an output file
+  status 1
