@@ -40,11 +40,6 @@ struct abbreviation {
 
 using abbreviation_table = std::map<unsigned, abbreviation>;
 
-std::string_view comment_of(std::string_view line) {
-  const size_t hash = line.find('#');
-  return hash == line.npos ? std::string_view() : trim(line.substr(hash + 1));
-}
-
 std::optional<unsigned> number_in(std::string_view text) {
   text = trim(text);
   std::optional<uint64_t> value =
