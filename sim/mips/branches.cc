@@ -67,27 +67,69 @@ address_word branch_likely(sim_cpu &cpu, const instruction &insn, address_word c
   return after_delay_slot(cia);
 }
 
-/// In a chain, which never runs inside a delay slot, the slot goes on to the target itself.
-address_word take_branch_chained(sim_cpu &cpu, const instruction &insn, address_word cia,
-                                 address_word target, std::int64_t countdown) {
+/// In a chain, which never runs inside a delay slot, the slot goes on to the target itself. A slot
+/// whose tick would take the countdown below 0 is left to the general way, which repeats what the
+/// branch has done so far.
+[[gnu::always_inline]] inline address_word take_branch_chained(sim_cpu &cpu,
+                                                               const instruction &insn,
+                                                               address_word target,
+                                                               std::int64_t countdown) {
+  if (!take_tick(countdown)) [[unlikely]]  // the slot's tick slips
+    return run_unchained(cpu, insn, 0);
   cpu.slot_target = target;
   cpu.delay_slot_depth = 1;
   const decoded_insn *const slot = &entry_of(insn) + 1;
-  return slot->in_slot(cpu, slot->insn, cia + instruction_size, countdown - 1);  // its tick slips
+  return slot->in_slot[static_cast<std::size_t>(slot_exit::to_address)](cpu, slot->insn, countdown);
 }
 
-address_word branch_chained(sim_cpu &cpu, const instruction &insn, address_word cia, bool taken,
-                            std::int64_t countdown) {
-  if (taken) return take_branch_chained(cpu, insn, cia, branch_target(insn, cia), countdown);
-  return go_on(cpu, insn, cia + instruction_size, countdown);
+/// For a branch whose target has an entry in its page.
+[[gnu::always_inline]] inline address_word
+take_near_branch_chained(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+  if (!take_tick(countdown)) [[unlikely]]
+    return run_unchained(cpu, insn, 0);
+  const decoded_insn *const slot = &entry_of(insn) + 1;
+  cpu.slot_entry = slot + insn.signed_immediate();
+  cpu.delay_slot_depth = 1;
+  return slot->in_slot[static_cast<std::size_t>(slot_exit::to_entry)](cpu, slot->insn, countdown);
 }
 
-address_word branch_likely_chained(sim_cpu &cpu, const instruction &insn, address_word cia,
-                                   bool taken, std::int64_t countdown) {
-  if (taken) return take_branch_chained(cpu, insn, cia, branch_target(insn, cia), countdown);
-  if (cpu.dinero_tracing)
+[[gnu::always_inline]] inline address_word branch_chained(sim_cpu &cpu, const instruction &insn,
+                                                          address_word cia, bool taken,
+                                                          std::int64_t countdown) {
+  if (taken) return take_branch_chained(cpu, insn, branch_target(insn, cia), countdown);
+  return go_on(cpu, insn, countdown);
+}
+
+/// When it is not taken, the slot is skipped but still takes its tick.
+[[gnu::always_inline]] inline address_word
+skip_slot_chained(sim_cpu &cpu, const instruction &insn, address_word cia, std::int64_t countdown) {
+  if (cpu.dinero_tracing || countdown == 0)
     return branch_likely<true>(cpu, insn, leave_chain(cpu, cia, countdown), false);
   return go_to(cpu, after_delay_slot(cia), countdown - 1);
+}
+
+[[gnu::always_inline]] inline address_word branch_likely_chained(sim_cpu &cpu,
+                                                                 const instruction &insn,
+                                                                 address_word cia, bool taken,
+                                                                 std::int64_t countdown) {
+  if (taken) return take_branch_chained(cpu, insn, branch_target(insn, cia), countdown);
+  return skip_slot_chained(cpu, insn, cia, countdown);
+}
+
+[[gnu::always_inline]] inline address_word branch_near_chained(sim_cpu &cpu,
+                                                               const instruction &insn,
+                                                               address_word, bool taken,
+                                                               std::int64_t countdown) {
+  if (taken) return take_near_branch_chained(cpu, insn, countdown);
+  return go_on(cpu, insn, countdown);
+}
+
+[[gnu::always_inline]] inline address_word branch_likely_near_chained(sim_cpu &cpu,
+                                                                      const instruction &insn,
+                                                                      address_word cia, bool taken,
+                                                                      std::int64_t countdown) {
+  if (taken) return take_near_branch_chained(cpu, insn, countdown);
+  return skip_slot_chained(cpu, insn, cia, countdown);
 }
 
 signed_word rs(sim_cpu &cpu, const instruction &insn) { return cpu.registers[insn.rs()]; }
@@ -108,9 +150,13 @@ signed_word link_then_rs(sim_cpu &cpu, const instruction &insn, address_word cia
   address_word branch_##id(sim_cpu &cpu, const instruction &insn, address_word cia) {              \
     return kind<Decoded>(cpu, insn, cia, condition);                                               \
   }                                                                                                \
-  address_word chain_##id(sim_cpu &cpu, const instruction &insn, address_word cia,                 \
-                          std::int64_t countdown) {                                                \
+  address_word chain_##id(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {         \
+    const address_word cia = cia_of(cpu, insn);                                                    \
     return kind##_chained(cpu, insn, cia, condition, countdown);                                   \
+  }                                                                                                \
+  address_word chain_near_##id(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {    \
+    const address_word cia = cia_of(cpu, insn);                                                    \
+    return kind##_near_chained(cpu, insn, cia, condition, countdown);                              \
   }                                                                                                \
   SEMANTIC(id) { return branch_##id<false>(cpu, insn, cia); }
 #include "sim/mips/branches.def"
@@ -153,31 +199,37 @@ SEMANTIC(JALR) { return branch_JALR<false>(cpu, insn, cia); }
 
 namespace {
 
-address_word chain_J(sim_cpu &cpu, const instruction &insn, address_word cia,
-                     std::int64_t countdown) {
-  return take_branch_chained(cpu, insn, cia, jump_target(insn, cia), countdown);
+address_word chain_J(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+  return take_branch_chained(cpu, insn, jump_target(insn, cia_of(cpu, insn)), countdown);
 }
 
-address_word chain_JAL(sim_cpu &cpu, const instruction &insn, address_word cia,
-                       std::int64_t countdown) {
+address_word chain_JAL(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+  const address_word cia = cia_of(cpu, insn);
   cpu.registers[reg_ra] = after_delay_slot(cia);
-  return take_branch_chained(cpu, insn, cia, jump_target(insn, cia), countdown);
+  return take_branch_chained(cpu, insn, jump_target(insn, cia), countdown);
 }
 
-address_word chain_JR(sim_cpu &cpu, const instruction &insn, address_word cia,
-                      std::int64_t countdown) {
-  return take_branch_chained(cpu, insn, cia, rs(cpu, insn), countdown);
+address_word chain_JR(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+  return take_branch_chained(cpu, insn, rs(cpu, insn), countdown);
 }
 
-address_word chain_JALR(sim_cpu &cpu, const instruction &insn, address_word cia,
-                        std::int64_t countdown) {
+/// The general way would read a target that the link had overwritten.
+address_word chain_JALR(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+  if (countdown == 0) [[unlikely]]
+    return run_unchained(cpu, insn, countdown);
   const address_word target = rs(cpu, insn);
-  cpu.registers[insn.rd()] = after_delay_slot(cia);
-  return take_branch_chained(cpu, insn, cia, target, countdown);
+  cpu.registers[insn.rd()] = after_delay_slot(cia_of(cpu, insn));
+  return take_branch_chained(cpu, insn, target, countdown);
 }
 
-constexpr std::pair<semantic_fn *, chained_fn *> branch_chains[] = {
-#define BRANCH(id, kind, condition) {branch_##id<true>, chain_##id},
+struct branch_chain {
+  semantic_fn *for_entry;
+  chained_fn *chained;
+  chained_fn *near = nullptr;  ///< Of a branch to an offset, whose target may be in its page.
+};
+
+constexpr branch_chain branch_chains[] = {
+#define BRANCH(id, kind, condition) {branch_##id<true>, chain_##id, chain_near_##id},
 #include "sim/mips/branches.def"
 #undef BRANCH
     {branch_J<true>, chain_J},
@@ -205,8 +257,15 @@ semantic_fn *branch_form_for_entry(semantic_fn *semantic) {
 }
 
 chained_fn *chained_branch(semantic_fn *entry_form) {
-  for (const auto &[for_entry, chained] : branch_chains) {
-    if (for_entry == entry_form) return chained;
+  for (const branch_chain &each : branch_chains) {
+    if (each.for_entry == entry_form) return each.chained;
+  }
+  return nullptr;
+}
+
+chained_fn *near_branch(semantic_fn *entry_form) {
+  for (const branch_chain &each : branch_chains) {
+    if (each.for_entry == entry_form) return each.near;
   }
   return nullptr;
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "sim/common/state.h"
 #include "sim/mips/decoded_pages.h"
@@ -128,24 +129,22 @@ struct page_cache {
   }
 
   /// Must follow every change of `addresses`, `write_addresses` or `bytes`: decoded loads and
-  /// stores keep the page of their last access, with the epoch in which they found it.
-  void forget_pages() { epoch += epoch_step; }
-
-  static constexpr std::uint64_t epoch_step = std::uint64_t{1} << 32;
+  /// stores keep the page of their last access, and are listed in `remembering` until then.
+  void forget_pages();
 
   static std::uint32_t index_of(std::uint32_t address) { return address / page_size % nr_entries; }
 
   bool enabled = false;
-  /// Counts in the bits above a page's address, so that the two make one key; never 0.
-  std::uint64_t epoch = 0;
-  unsigned generation = 0;             ///< Of the memory core, when the entries were made.
-  byte_order order = byte_order::big;  ///< In which the decoded instructions were read.
+  std::vector<decoded_insn *> remembering;  ///< Each entry once.
+  unsigned generation = 0;                  ///< Of the memory core, when the entries were made.
+  byte_order order = byte_order::big;       ///< In which the decoded instructions were read.
 
   // The page of the last fetch, by its virtual address, and what to add to get the host's address
   // of a word, and that of its decoded entry from the address times `decoded_scale`.
   address_word code_address;
   std::uintptr_t code_offset = 0;
   std::uintptr_t decoded_offset = 0;
+  std::uintptr_t decoded_page = 0;  ///< Where its entries begin.
 
   std::array<std::uint32_t, nr_entries> addresses;
   std::array<std::uint32_t, nr_entries> write_addresses;
@@ -183,7 +182,10 @@ struct sim_cpu final : sim_cpu_base {
   hilo_history hi_history;
   hilo_history lo_history;
   unsigned delay_slot_depth = 0;  ///< Above 1 when a branch is itself in a delay slot.
-  address_word slot_target = 0;   ///< Where a chain goes after the delay slot that it is in.
+  // Where a chain goes after the delay slot that it is in, by address or, within the page of code,
+  // by entry; see `slot_exit`.
+  address_word slot_target = 0;
+  const decoded_insn *slot_entry = nullptr;
   pending_write_queue pending;
 
   // A stop inside an exception shows the registers from before it; see exceptions.h.

@@ -15,15 +15,13 @@ address_word leave_page(sim_cpu &cpu, const instruction &, address_word cia) {
 }
 
 /// The instruction before has taken its tick.
-address_word leave_page_chained(sim_cpu &cpu, const instruction &, address_word cia,
-                                std::int64_t countdown) {
-  return issue_chained(cpu, cia, countdown);
+address_word leave_page_chained(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+  return issue_chained(cpu, cia_of(cpu, insn), countdown);
 }
 
-address_word leave_page_in_slot(sim_cpu &cpu, const instruction &, address_word cia,
-                                std::int64_t countdown) {
-  issue_decoded(cpu, leave_chain(cpu, cia, countdown));
-  return leave_after_slot(cpu);
+template <slot_exit Exit>
+address_word leave_page_in_slot(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+  return leave_in_slot<Exit>(cpu, countdown, [&] { issue_decoded(cpu, cia_of(cpu, insn)); });
 }
 
 void forget_decoding(decoded_insn &entry) {
@@ -37,10 +35,17 @@ void forget_decoding(decoded_insn &entry) {
 /// One entry for each word, and one after them.
 struct decoded_page {
   decoded_page() {
-    entries.fill({{0}, decode_entry, decode_entry_chained, decode_entry_in_slot, {nullptr}, 0});
+    entries.fill({{0},
+                  decode_entry,
+                  decode_entry_chained,
+                  decode_entry_in_slot,
+                  {nullptr},
+                  page_cache::no_page,
+                  false});
     entries.back().semantic = leave_page;
     entries.back().chained = leave_page_chained;
-    entries.back().in_slot = leave_page_in_slot;
+    entries.back().in_slot = {leave_page_in_slot<slot_exit::to_address>,
+                              leave_page_in_slot<slot_exit::to_entry>};
   }
 
   std::array<decoded_insn, decoded_page_size / instruction_size + 1> entries;
@@ -109,6 +114,15 @@ void decoded_pages::clear() {
 
 namespace {
 
+/// Whether the target of the branch at `cia` has an entry in its page, the one after the last
+/// counted.
+bool is_near_branch(address_word cia, const instruction &insn) {
+  constexpr auto last = static_cast<std::int64_t>(decoded_page_size / instruction_size);
+  const auto index = static_cast<std::int64_t>(cia % decoded_page_size / instruction_size) + 1 +
+                     static_cast<std::int64_t>(insn.signed_immediate());
+  return index >= 0 && index <= last;
+}
+
 /// Decodes the word at `cia` into its entry in the page of code.
 decoded_insn &decode_in_place(sim_cpu &cpu, address_word cia) {
   auto &entry = const_cast<decoded_insn &>(*entry_at(cpu, cia));
@@ -116,16 +130,18 @@ decoded_insn &decode_in_place(sim_cpu &cpu, address_word cia) {
   const auto order = static_cast<std::size_t>(cpu.memory_order);
   entry.insn = load<std::uint32_t>(word, cpu.memory_order);
   entry.clearing = nullptr;
-  entry.page_key = 0;
+  entry.page_key = page_cache::no_page;
   const decode_pattern &pattern = decode(entry.insn);
   entry.semantic = pattern.entry ? entry_forms[order][pattern.entry->nr] : pattern.semantic;
   entry.chained = pattern.entry ? chained_forms[order][pattern.entry->nr] : run_unchained;
-  entry.in_slot = pattern.entry ? slot_forms[order][pattern.entry->nr] : run_in_slot_unchained;
+  entry.in_slot = pattern.entry ? slot_forms[order][pattern.entry->nr] : unchained_in_slot;
+  if (pattern.entry && near_branch_forms[pattern.entry->nr] && is_near_branch(cia, entry.insn))
+    entry.chained = near_branch_forms[pattern.entry->nr];
   if (pattern.entry && may_write_zero(*pattern.entry, entry.insn.word)) {
     entry.clearing = clearing_forms[order][pattern.entry->nr];
     entry.semantic = then_clear_zero;
     entry.chained = run_unchained;
-    entry.in_slot = run_in_slot_unchained;
+    entry.in_slot = unchained_in_slot;
   }
   return entry;
 }
@@ -137,29 +153,35 @@ address_word decode_entry(sim_cpu &cpu, const instruction &, address_word cia) {
   return entry.semantic(cpu, entry.insn, cia);
 }
 
-address_word decode_entry_chained(sim_cpu &cpu, const instruction &, address_word cia,
-                                  std::int64_t countdown) {
-  return issue_entry_chained(cpu, &decode_in_place(cpu, cia), cia, countdown);
+address_word decode_entry_chained(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+  return issue_entry_chained(cpu, &decode_in_place(cpu, cia_of(cpu, insn)), countdown);
 }
 
-address_word decode_entry_in_slot(sim_cpu &cpu, const instruction &, address_word cia,
-                                  std::int64_t countdown) {
-  const decoded_insn &entry = decode_in_place(cpu, cia);
-  return entry.in_slot(cpu, entry.insn, cia, countdown);
-}
-
-address_word run_unchained(sim_cpu &cpu, const instruction &insn, address_word cia,
-                           std::int64_t countdown) {
+address_word run_unchained(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
   event_countdown(cpu) = countdown;
-  return entry_of(insn).semantic(cpu, insn, cia);
+  return entry_of(insn).semantic(cpu, insn, cia_of(cpu, insn));
 }
 
-address_word run_in_slot_unchained(sim_cpu &cpu, const instruction &insn, address_word cia,
-                                   std::int64_t countdown) {
-  event_countdown(cpu) = countdown;
-  entry_of(insn).semantic(cpu, insn, cia);
-  return leave_after_slot(cpu);
+namespace {
+
+template <slot_exit Exit>
+address_word decode_in_slot(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+  const decoded_insn &entry = decode_in_place(cpu, cia_of(cpu, insn));
+  return entry.in_slot[static_cast<std::size_t>(Exit)](cpu, entry.insn, countdown);
 }
+
+template <slot_exit Exit>
+address_word run_in_slot_unchained(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+  return leave_in_slot<Exit>(cpu, countdown,
+                             [&] { entry_of(insn).semantic(cpu, insn, cia_of(cpu, insn)); });
+}
+
+}  // namespace
+
+const slot_forms_of decode_entry_in_slot = {decode_in_slot<slot_exit::to_address>,
+                                            decode_in_slot<slot_exit::to_entry>};
+const slot_forms_of unchained_in_slot = {run_in_slot_unchained<slot_exit::to_address>,
+                                         run_in_slot_unchained<slot_exit::to_entry>};
 
 address_word then_clear_zero(sim_cpu &cpu, const instruction &insn, address_word cia) {
   const address_word next = entry_of(insn).clearing(cpu, insn, cia);

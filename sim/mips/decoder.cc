@@ -51,7 +51,8 @@ std::array<const decode_pattern *, nr_decode_keys> decode_lists;
 std::array<std::array<semantic_fn *, nr_itable_entries>, 2> entry_forms;
 std::array<std::array<semantic_fn *, nr_itable_entries>, 2> clearing_forms;
 std::array<std::array<chained_fn *, nr_itable_entries>, 2> chained_forms;
-std::array<std::array<chained_fn *, nr_itable_entries>, 2> slot_forms;
+std::array<std::array<slot_forms_of, nr_itable_entries>, 2> slot_forms;
+std::array<chained_fn *, nr_itable_entries> near_branch_forms;
 
 namespace {
 
@@ -86,11 +87,11 @@ chained_fn *chained_form(semantic_fn *entry_form) {
   return run_unchained;
 }
 
-chained_fn *slot_form(semantic_fn *entry_form) {
-  for (chained_fn *(*family)(semantic_fn *) : {operation_in_slot, access_in_slot}) {
-    if (chained_fn *in_slot = family(entry_form)) return in_slot;
+slot_forms_of slot_form(semantic_fn *entry_form) {
+  for (slot_forms_of (*family)(semantic_fn *) : {operation_in_slot, access_in_slot}) {
+    if (const slot_forms_of in_slot = family(entry_form); in_slot[0]) return in_slot;
   }
-  return run_in_slot_unchained;
+  return unchained_in_slot;
 }
 
 }  // namespace
@@ -107,6 +108,7 @@ void init_decoder() {
       entry_forms[static_cast<std::size_t>(order)][entry.nr] = entry_form;
       chained_forms[static_cast<std::size_t>(order)][entry.nr] = chained_form(entry_form);
       slot_forms[static_cast<std::size_t>(order)][entry.nr] = slot_form(entry_form);
+      near_branch_forms[entry.nr] = near_branch(entry_form);
     }
   }
   for (const itable_info &entry : itable) written_register_fields[entry.nr] = written_field(entry);

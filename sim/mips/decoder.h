@@ -46,16 +46,24 @@ inline const decode_pattern &decode(const instruction &insn) {
 }
 
 /// The form of a decoded instruction that goes on to the next by itself. It is given the event
-/// countdown as it stands before the instruction's tick, whose copy in the event queue is stale
-/// meanwhile. It answers the address after the last instruction that it ran, once it has stored
-/// the countdown back as it stands before that one's tick, which is the run loop's to take.
-using chained_fn = address_word(sim_cpu &cpu, const instruction &insn, address_word cia,
-                                std::int64_t countdown);
+/// countdown as it stands before the instruction's tick, never negative in a chain, whose copy in
+/// the event queue is stale meanwhile. It answers the address after the last instruction that it
+/// ran, once it has stored the countdown back as it stands before that one's tick, which is the
+/// run loop's to take. The instruction's address follows from its entry's (`cia_of`), and is
+/// worked out only where it is needed.
+using chained_fn = address_word(sim_cpu &cpu, const instruction &insn, std::int64_t countdown);
 
-/// By byte order and instruction, what decoded entries run in a chain, and in the delay slot of a
-/// branch that runs in one: that form goes on at the branch's target.
+/// How an instruction in the delay slot of a branch that runs in a chain goes on to the branch's
+/// target: by its address, or, when the target is in the same page, straight to its entry.
+enum class slot_exit : std::uint8_t { to_address, to_entry };
+constexpr std::size_t nr_slot_exits = 2;
+using slot_forms_of = std::array<chained_fn *, nr_slot_exits>;
+
+/// By byte order and instruction, what decoded entries run in a chain, and in a delay slot there.
 extern std::array<std::array<chained_fn *, nr_itable_entries>, 2> chained_forms;
-extern std::array<std::array<chained_fn *, nr_itable_entries>, 2> slot_forms;
+extern std::array<std::array<slot_forms_of, nr_itable_entries>, 2> slot_forms;
+/// By instruction, for a branch whose target lies in its own page, or null.
+extern std::array<chained_fn *, nr_itable_entries> near_branch_forms;
 
 /// Executes an instruction that is neither traced nor counted.
 inline address_word issue_unobserved(sim_cpu &cpu, const instruction &insn, address_word cia) {
@@ -73,19 +81,20 @@ address_word issue_observed(sim_cpu &cpu, const instruction &insn, address_word 
 /// register after it.
 ///
 /// A load or store of a general register keeps the page of its last access that hit the page
-/// cache: `page_key`, the page's tag together with the page cache's epoch, and `page_bytes`, what
-/// to add to a physical address in it to get the host's. Decoding sets the key to 0, which no
-/// access matches.
-struct decoded_insn {
+/// cache: `page_key`, the tag of the virtual address, and `page_bytes`, what to add to an address
+/// in that page to get the host's. Decoding, and any change of the page cache, set the key to
+/// `page_cache::no_page`, which no access matches.
+struct alignas(8 * sizeof(void *)) decoded_insn {
   instruction insn;
   semantic_fn *semantic;  ///< Issued alone: in a delay slot, or by a single step.
   chained_fn *chained;    ///< Issued in a chain.
-  chained_fn *in_slot;    ///< Issued in a chain, in a delay slot.
+  slot_forms_of in_slot;  ///< Issued in a chain, in a delay slot.
   union {
     semantic_fn *clearing = nullptr;
     std::uintptr_t page_bytes;  ///< In the forms that `remembering_form` gives, which never clear.
   };
-  std::uint64_t page_key = 0;
+  std::uint64_t page_key = page_cache::no_page;
+  bool is_remembering = false;  ///< Whether the page cache lists the entry.
 };
 
 /// The entry that holds `insn`, for a semantic function issued from one.
@@ -100,10 +109,11 @@ static_assert(sizeof(decoded_insn) == decoded_scale * instruction_size);
 /// Decodes the word of its entry in the page of code, keeps it there and issues it.
 semantic_fn decode_entry;
 chained_fn decode_entry_chained;
-chained_fn decode_entry_in_slot;
-/// Issue the entry's `semantic` after storing the countdown: what does not go on by itself.
+/// Issues the entry's `semantic` after storing the countdown: what does not go on by itself.
 chained_fn run_unchained;
-chained_fn run_in_slot_unchained;
+/// Decode the entry in a slot, and issue what does not go on by itself there.
+extern const slot_forms_of decode_entry_in_slot;
+extern const slot_forms_of unchained_in_slot;
 /// Runs the entry's `clearing` form, then sets register 0 back to zero.
 semantic_fn then_clear_zero;
 /// Whether the word may write register 0: a field that can name a written register holds 0.
@@ -126,8 +136,9 @@ semantic_fn *remembering_form(semantic_fn *semantic);
 chained_fn *chained_operation(semantic_fn *entry_form);
 chained_fn *chained_access(semantic_fn *entry_form);
 chained_fn *chained_branch(semantic_fn *entry_form);
-chained_fn *operation_in_slot(semantic_fn *entry_form);
-chained_fn *access_in_slot(semantic_fn *entry_form);
+chained_fn *near_branch(semantic_fn *entry_form);
+slot_forms_of operation_in_slot(semantic_fn *entry_form);
+slot_forms_of access_in_slot(semantic_fn *entry_form);
 
 /// Outside a page of code, the instruction is fetched and decoded for the occasion.
 [[gnu::cold]] address_word issue_from_new_page(sim_cpu &cpu, address_word cia);
@@ -144,6 +155,12 @@ inline address_word issue_entry(sim_cpu &cpu, const decoded_insn *entry, address
 /// The entry of `cia`, which must be in the page of code.
 inline const decoded_insn *entry_at(const sim_cpu &cpu, address_word cia) {
   return reinterpret_cast<const decoded_insn *>(cia * decoded_scale + cpu.pages.decoded_offset);
+}
+
+/// The address of the instruction whose entry, in the page of code, holds `insn`.
+inline address_word cia_of(const sim_cpu &cpu, const instruction &insn) {
+  const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(&insn) - cpu.pages.decoded_page;
+  return cpu.pages.code_address + offset / decoded_scale;
 }
 
 /// Executes the instruction at `cia`, which is neither traced nor counted, and answers the address
@@ -163,12 +180,12 @@ inline address_word leave_chain(sim_cpu &cpu, address_word next, std::int64_t co
   return next;
 }
 
-inline address_word issue_entry_chained(sim_cpu &cpu, const decoded_insn *entry, address_word cia,
+inline address_word issue_entry_chained(sim_cpu &cpu, const decoded_insn *entry,
                                         std::int64_t countdown) {
 #if defined(__x86_64__)
   asm("" : "+S"(entry));
 #endif
-  return entry->chained(cpu, entry->insn, cia, countdown);
+  return entry->chained(cpu, entry->insn, countdown);
 }
 
 /// Runs a chain from `cia`, given the countdown before its tick; see `chained_fn`. Outside the
@@ -178,38 +195,64 @@ inline address_word issue_chained(sim_cpu &cpu, address_word cia, std::int64_t c
     event_countdown(cpu) = countdown;
     return issue_from_new_page(cpu, cia);
   }
-  return issue_entry_chained(cpu, entry_at(cpu, cia), cia, countdown);
+  return issue_entry_chained(cpu, entry_at(cpu, cia), countdown);
+}
+
+/// Takes a tick off a countdown that is not negative; false, leaving it undefined, if it is 0.
+/// On x86-64 the decrement's borrow is the test.
+[[gnu::always_inline]] inline bool take_tick(std::int64_t &countdown) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  asm goto("subq $1, %0\n\tjb %l[none]" : "+r"(countdown) : : "cc" : none);
+  return true;
+none:
+  return false;
+#else
+  return countdown-- != 0;
+#endif
 }
 
 /// Ends the instruction whose entry holds `insn`: takes its tick and, while the countdown lasts,
-/// goes on with the next entry, at `next`. After the last of a page comes an entry that leaves
-/// the page.
-inline address_word go_on(sim_cpu &cpu, const instruction &insn, address_word next,
-                          std::int64_t countdown) {
-  if (countdown <= 0) [[unlikely]]
-    return leave_chain(cpu, next, countdown);
-  return issue_entry_chained(cpu, reinterpret_cast<const decoded_insn *>(&insn) + 1, next,
-                             countdown - 1);
+/// goes on with the next entry. After the last of a page comes an entry that leaves the page.
+inline address_word go_on(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+  if (!take_tick(countdown)) [[unlikely]]
+    return leave_chain(cpu, cia_of(cpu, insn) + instruction_size, 0);
+  return issue_entry_chained(cpu, reinterpret_cast<const decoded_insn *>(&insn) + 1, countdown);
 }
 
 /// The same for an instruction that goes on at `target`, which may be in another page.
 inline address_word go_to(sim_cpu &cpu, address_word target, std::int64_t countdown) {
-  if (countdown <= 0) [[unlikely]]
-    return leave_chain(cpu, target, countdown);
-  return issue_chained(cpu, target, countdown - 1);
+  if (!take_tick(countdown)) [[unlikely]]
+    return leave_chain(cpu, target, 0);
+  return issue_chained(cpu, target, countdown);
+}
+
+/// The address of the target of the branch whose delay slot is running in a chain.
+template <slot_exit Exit>
+address_word slot_target(const sim_cpu &cpu) {
+  if constexpr (Exit == slot_exit::to_address) return cpu.slot_target;
+  return cia_of(cpu, cpu.slot_entry->insn);
 }
 
 /// Ends an instruction in the delay slot of a branch that runs in a chain, given the countdown
 /// before the branch's tick, which is still to be taken: goes on at the branch's target.
-inline address_word go_on_after_slot(sim_cpu &cpu, std::int64_t countdown) {
+template <slot_exit Exit>
+address_word go_on_after_slot(sim_cpu &cpu, std::int64_t countdown) {
   cpu.delay_slot_depth = 0;
-  return go_to(cpu, cpu.slot_target, countdown);
+  if constexpr (Exit == slot_exit::to_address) return go_to(cpu, cpu.slot_target, countdown);
+  if (!take_tick(countdown)) [[unlikely]]
+    return leave_chain(cpu, slot_target<Exit>(cpu), 0);
+  return issue_entry_chained(cpu, cpu.slot_entry, countdown);
 }
 
-/// The same when the instruction has left the chain, and the run loop takes the branch's tick.
-inline address_word leave_after_slot(sim_cpu &cpu) {
+/// The same for an instruction in the slot that leaves the chain, which `run` does; the run loop
+/// takes the branch's tick. The target is found first, since `run` may change the page of code.
+template <slot_exit Exit, typename Run>
+address_word leave_in_slot(sim_cpu &cpu, std::int64_t countdown, Run run) {
+  const address_word target = slot_target<Exit>(cpu);
+  event_countdown(cpu) = countdown;
+  run();
   cpu.delay_slot_depth = 0;
-  return cpu.slot_target;
+  return target;
 }
 
 /// Executes the instruction at `next`, the one after the instruction whose entry holds `insn`.

@@ -15,7 +15,7 @@ void run_until_event(sim_cpu &cpu) {
   address_word cia = cpu.pc();
   cpu.registers[reg_zero] = 0;
   do {
-    cia = issue_chained(cpu, cia, countdown);
+    cia = countdown >= 0 ? issue_chained(cpu, cia, countdown) : issue_decoded(cpu, cia);
   } while (--countdown >= 0);
   cpu.pc() = cia;
   cpu.registers[reg_zero] = 0;

@@ -146,34 +146,57 @@ semantic_fn *untraced_form(semantic_fn *semantic) {
 
 namespace {
 
-template <semantic_fn *Untraced>
-address_word chained(sim_cpu &cpu, const instruction &insn, address_word cia,
-                     std::int64_t countdown) {
-  return go_on(cpu, insn, Untraced(cpu, insn, cia), countdown);
+// What the untraced forms do, without the address of the next instruction, for chains.
+
+#define OPERATION(id, operands, operation)                                                         \
+  void perform_##id(sim_cpu &cpu, const instruction &insn) {                                       \
+    const auto in = operands;                                                                      \
+    cpu.registers[in.destination] = operation(in.a, in.b);                                         \
+  }
+#include "sim/mips/operations.def"
+#undef OPERATION
+
+void perform_SLL(sim_cpu &cpu, const instruction &insn) {
+  const operands in = constant_shift(cpu, insn);
+  cpu.registers[in.destination] = shift_word_left(in.a, in.b);
 }
 
-template <semantic_fn *Untraced>
-address_word in_slot(sim_cpu &cpu, const instruction &insn, address_word cia,
-                     std::int64_t countdown) {
-  Untraced(cpu, insn, cia);
-  return go_on_after_slot(cpu, countdown);
+void perform_LUI(sim_cpu &cpu, const instruction &insn) {
+  cpu.registers[insn.rt()] = word_result(insn.immediate() << 16);
+}
+
+using perform_fn = void(sim_cpu &cpu, const instruction &insn);
+
+template <perform_fn *Perform>
+address_word chained(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+  Perform(cpu, insn);
+  return go_on(cpu, insn, countdown);
+}
+
+template <perform_fn *Perform, slot_exit Exit>
+address_word in_slot(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+  Perform(cpu, insn);
+  return go_on_after_slot<Exit>(cpu, countdown);
 }
 
 struct operation_forms {
   semantic_fn *untraced;
   chained_fn *chained;
-  chained_fn *in_slot;
+  slot_forms_of in_slot;
 };
 
-template <semantic_fn *Untraced>
-constexpr operation_forms forms_of = {Untraced, chained<Untraced>, in_slot<Untraced>};
+template <semantic_fn *Untraced, perform_fn *Perform>
+constexpr operation_forms forms_of = {
+    Untraced,
+    chained<Perform>,
+    {in_slot<Perform, slot_exit::to_address>, in_slot<Perform, slot_exit::to_entry>}};
 
 constexpr operation_forms chained_operations[] = {
-#define OPERATION(id, operands, operation) forms_of<operate_##id<false>>,
+#define OPERATION(id, operands, operation) forms_of<operate_##id<false>, perform_##id>,
 #include "sim/mips/operations.def"
 #undef OPERATION
-    forms_of<shift_left_logical<false>>,
-    forms_of<load_upper<false>>,
+    forms_of<shift_left_logical<false>, perform_SLL>,
+    forms_of<load_upper<false>, perform_LUI>,
 };
 
 }  // namespace
@@ -185,11 +208,11 @@ chained_fn *chained_operation(semantic_fn *entry_form) {
   return nullptr;
 }
 
-chained_fn *operation_in_slot(semantic_fn *entry_form) {
+slot_forms_of operation_in_slot(semantic_fn *entry_form) {
   for (const operation_forms &each : chained_operations) {
     if (each.untraced == entry_form) return each.in_slot;
   }
-  return nullptr;
+  return {};
 }
 
 SEMANTIC(MOVN) { return move_if(cpu, insn, cia, cpu.registers[insn.rt()] != 0); }

@@ -10,19 +10,17 @@ address_word indexed_address(sim_cpu &cpu, const instruction &insn) {
   return cpu.registers[insn.rs()] + cpu.registers[insn.rt()];
 }
 
-/// The key of the page that an access of a `T` at `physical` needs, in the current epoch.
-template <typename T>
-std::uint64_t page_key(const sim_cpu &cpu, std::uint32_t physical) {
-  return page_tag<T>(physical) | cpu.pages.epoch;
-}
-
-/// Keeps the page of an access that has hit the page cache in the entry that made it.
+/// Keeps the page of an access at `address` that has hit the page cache in the entry that made it.
 template <typename T, sim_transfer Transfer>
 void remember_page(sim_cpu &cpu, const instruction &insn, const cached_access<T, Transfer> &access,
-                   std::uint32_t physical) {
+                   address_word address) {
   decoded_insn &entry = entry_of(insn);
-  entry.page_key = page_key<T>(cpu, physical);
-  entry.page_bytes = reinterpret_cast<std::uintptr_t>(access.bytes()) - physical;
+  entry.page_key = page_tag<T>(address);
+  entry.page_bytes = reinterpret_cast<std::uintptr_t>(access.bytes()) - address;
+  if (!entry.is_remembering) {
+    entry.is_remembering = true;
+    cpu.pages.remembering.push_back(&entry);
+  }
 }
 
 /// A signed `T` is sign-extended. `Order` is the processor's `memory_order`. `Remembers` is for an
@@ -32,7 +30,7 @@ address_word load_register_in(sim_cpu &cpu, const instruction &insn, address_wor
   const address_word address = offset_address(cpu, insn);
   const cached_access<T, sim_transfer::read> access(cpu, address);
   if (!access.hit()) return load_register_missed<T>(cpu, insn, cia);
-  if constexpr (Remembers) remember_page(cpu, insn, access, address_translation(address));
+  if constexpr (Remembers) remember_page(cpu, insn, access, address);
   cpu.registers[insn.rt()] = static_cast<T>(load<std::make_unsigned_t<T>>(access.bytes(), Order));
   return cia + instruction_size;
 }
@@ -42,7 +40,7 @@ address_word store_register_in(sim_cpu &cpu, const instruction &insn, address_wo
   const address_word address = offset_address(cpu, insn);
   const cached_access<T, sim_transfer::write> access(cpu, address);
   if (!access.hit()) return store_register_missed<T>(cpu, insn, cia);
-  if constexpr (Remembers) remember_page(cpu, insn, access, address_translation(address));
+  if constexpr (Remembers) remember_page(cpu, insn, access, address);
   store<T>(access.bytes(), static_cast<T>(cpu.registers[insn.rt()]), Order);
   return cia + instruction_size;
 }
@@ -65,14 +63,12 @@ template <typename T, byte_order Order>
 /// Whether the instruction of `insn`'s entry accesses a `T` in the page of its last access.
 template <typename T>
 bool is_in_remembered_page(sim_cpu &cpu, const instruction &insn) {
-  const std::uint32_t physical = address_translation(offset_address(cpu, insn));
-  return page_key<T>(cpu, physical) == entry_of(insn).page_key;
+  return page_tag<T>(offset_address(cpu, insn)) == entry_of(insn).page_key;
 }
 
 /// Where that `T` is.
 inline std::uint8_t *remembered_bytes(sim_cpu &cpu, const instruction &insn) {
-  const std::uint32_t physical = address_translation(offset_address(cpu, insn));
-  return reinterpret_cast<std::uint8_t *>(entry_of(insn).page_bytes + physical);
+  return reinterpret_cast<std::uint8_t *>(entry_of(insn).page_bytes + offset_address(cpu, insn));
 }
 
 template <typename T, byte_order Order>
@@ -104,44 +100,60 @@ address_word store_register_remembering(sim_cpu &cpu, const instruction &insn, a
 // In a chain, an access that needs to find its page leaves the chain.
 
 template <typename T, byte_order Order>
-address_word load_register_chained(sim_cpu &cpu, const instruction &insn, address_word cia,
-                                   std::int64_t countdown) {
+address_word load_register_chained(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
   if (!is_in_remembered_page<T>(cpu, insn)) [[unlikely]]
-    return load_register_finding<T, Order>(cpu, insn, leave_chain(cpu, cia, countdown));
+    return load_register_finding<T, Order>(cpu, insn,
+                                           leave_chain(cpu, cia_of(cpu, insn), countdown));
   load_register_from<T, Order>(cpu, insn, remembered_bytes(cpu, insn));
-  return go_on(cpu, insn, cia + instruction_size, countdown);
+  return go_on(cpu, insn, countdown);
 }
 
 template <typename T, byte_order Order>
-address_word store_register_chained(sim_cpu &cpu, const instruction &insn, address_word cia,
-                                    std::int64_t countdown) {
+address_word store_register_chained(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
   if (!is_in_remembered_page<T>(cpu, insn)) [[unlikely]]
-    return store_register_finding<T, Order>(cpu, insn, leave_chain(cpu, cia, countdown));
+    return store_register_finding<T, Order>(cpu, insn,
+                                            leave_chain(cpu, cia_of(cpu, insn), countdown));
   store_register_to<T, Order>(cpu, insn, remembered_bytes(cpu, insn));
-  return go_on(cpu, insn, cia + instruction_size, countdown);
+  return go_on(cpu, insn, countdown);
 }
 
-template <typename T, byte_order Order>
-address_word load_register_in_slot(sim_cpu &cpu, const instruction &insn, address_word cia,
-                                   std::int64_t countdown) {
-  if (!is_in_remembered_page<T>(cpu, insn)) [[unlikely]] {
-    load_register_finding<T, Order>(cpu, insn, leave_chain(cpu, cia, countdown));
-    return leave_after_slot(cpu);
-  }
+template <typename T, byte_order Order, slot_exit Exit>
+[[gnu::noinline]] address_word load_register_finding_in_slot(sim_cpu &cpu, const instruction &insn,
+                                                             std::int64_t countdown) {
+  return leave_in_slot<Exit>(
+      cpu, countdown, [&] { load_register_finding<T, Order>(cpu, insn, cia_of(cpu, insn)); });
+}
+
+template <typename T, byte_order Order, slot_exit Exit>
+[[gnu::noinline]] address_word store_register_finding_in_slot(sim_cpu &cpu, const instruction &insn,
+                                                              std::int64_t countdown) {
+  return leave_in_slot<Exit>(
+      cpu, countdown, [&] { store_register_finding<T, Order>(cpu, insn, cia_of(cpu, insn)); });
+}
+
+template <typename T, byte_order Order, slot_exit Exit>
+address_word load_register_in_slot(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+  if (!is_in_remembered_page<T>(cpu, insn)) [[unlikely]]
+    return load_register_finding_in_slot<T, Order, Exit>(cpu, insn, countdown);
   load_register_from<T, Order>(cpu, insn, remembered_bytes(cpu, insn));
-  return go_on_after_slot(cpu, countdown);
+  return go_on_after_slot<Exit>(cpu, countdown);
+}
+
+template <typename T, byte_order Order, slot_exit Exit>
+address_word store_register_in_slot(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+  if (!is_in_remembered_page<T>(cpu, insn)) [[unlikely]]
+    return store_register_finding_in_slot<T, Order, Exit>(cpu, insn, countdown);
+  store_register_to<T, Order>(cpu, insn, remembered_bytes(cpu, insn));
+  return go_on_after_slot<Exit>(cpu, countdown);
 }
 
 template <typename T, byte_order Order>
-address_word store_register_in_slot(sim_cpu &cpu, const instruction &insn, address_word cia,
-                                    std::int64_t countdown) {
-  if (!is_in_remembered_page<T>(cpu, insn)) [[unlikely]] {
-    store_register_finding<T, Order>(cpu, insn, leave_chain(cpu, cia, countdown));
-    return leave_after_slot(cpu);
-  }
-  store_register_to<T, Order>(cpu, insn, remembered_bytes(cpu, insn));
-  return go_on_after_slot(cpu, countdown);
-}
+constexpr slot_forms_of load_in_slot = {load_register_in_slot<T, Order, slot_exit::to_address>,
+                                        load_register_in_slot<T, Order, slot_exit::to_entry>};
+
+template <typename T, byte_order Order>
+constexpr slot_forms_of store_in_slot = {store_register_in_slot<T, Order, slot_exit::to_address>,
+                                         store_register_in_slot<T, Order, slot_exit::to_entry>};
 
 template <typename T>
 address_word load_register(sim_cpu &cpu, const instruction &insn, address_word cia) {
@@ -260,8 +272,8 @@ struct byte_order_variants {
   semantic_fn *remembering_little;
   chained_fn *chained_big;
   chained_fn *chained_little;
-  chained_fn *in_slot_big;
-  chained_fn *in_slot_little;
+  slot_forms_of in_slot_big;
+  slot_forms_of in_slot_little;
 };
 
 template <typename T>
@@ -273,8 +285,8 @@ constexpr byte_order_variants load_variants(semantic_fn *semantic) {
           load_register_remembering<T, byte_order::little>,
           load_register_chained<T, byte_order::big>,
           load_register_chained<T, byte_order::little>,
-          load_register_in_slot<T, byte_order::big>,
-          load_register_in_slot<T, byte_order::little>};
+          load_in_slot<T, byte_order::big>,
+          load_in_slot<T, byte_order::little>};
 }
 
 template <typename T>
@@ -286,8 +298,8 @@ constexpr byte_order_variants store_variants(semantic_fn *semantic) {
           store_register_remembering<T, byte_order::little>,
           store_register_chained<T, byte_order::big>,
           store_register_chained<T, byte_order::little>,
-          store_register_in_slot<T, byte_order::big>,
-          store_register_in_slot<T, byte_order::little>};
+          store_in_slot<T, byte_order::big>,
+          store_in_slot<T, byte_order::little>};
 }
 
 constexpr byte_order_variants ordered_accesses[] = {
@@ -324,12 +336,12 @@ chained_fn *chained_access(semantic_fn *entry_form) {
   return nullptr;
 }
 
-chained_fn *access_in_slot(semantic_fn *entry_form) {
+slot_forms_of access_in_slot(semantic_fn *entry_form) {
   for (const byte_order_variants &each : ordered_accesses) {
     if (each.remembering_big == entry_form) return each.in_slot_big;
     if (each.remembering_little == entry_form) return each.in_slot_little;
   }
-  return nullptr;
+  return {};
 }
 
 SEMANTIC(LB) { return load_register<std::int8_t>(cpu, insn, cia); }

@@ -75,6 +75,14 @@ unsigned_word fetch_aligned(sim_cpu &cpu, address_word address, unsigned size) {
 
 }  // namespace
 
+void page_cache::forget_pages() {
+  for (decoded_insn *entry : remembering) {
+    entry->page_key = no_page;
+    entry->is_remembering = false;
+  }
+  remembering.clear();
+}
+
 void refresh_page_cache(sim_cpu &cpu) {
   page_cache &pages = cpu.pages;
   const bool enabled = !cpu.trace.flags[TRACE_CORE_IDX] && !cpu.profile.flags[PROFILE_CORE_IDX] &&
@@ -82,7 +90,10 @@ void refresh_page_cache(sim_cpu &cpu) {
   const bool is_new_memory =
       pages.generation != cpu.sd.core.generation || pages.order != cpu.memory_order;
   if (pages.enabled && (!enabled || is_new_memory)) pages.clear();
-  if (is_new_memory) cpu.decoded.clear();
+  if (is_new_memory) {
+    pages.remembering.clear();  // the entries go with their pages
+    cpu.decoded.clear();
+  }
   pages.enabled = enabled;
   pages.generation = cpu.sd.core.generation;
   pages.order = cpu.memory_order;
@@ -206,6 +217,7 @@ bool enter_code_page(sim_cpu &cpu, address_word address) {
   cpu.pages.code_address = page;
   cpu.pages.code_offset = reinterpret_cast<std::uintptr_t>(host) - page;
   cpu.pages.decoded_offset = reinterpret_cast<std::uintptr_t>(entries.first) - page * decoded_scale;
+  cpu.pages.decoded_page = reinterpret_cast<std::uintptr_t>(entries.first);
   return true;
 }
 

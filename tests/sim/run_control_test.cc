@@ -189,6 +189,32 @@ TEST(watchpoints, cycles) {
   }
 }
 
+TEST(watchpoints, cycles_stop_a_loop_where_they_stop_it_counted) {
+  // Loads, stores, arithmetic and a taken branch whose delay slot adds to t2. Counting the
+  // instructions takes each one through the general way, one at a time.
+  const words loop = {immediate(35, t0, t1, 0),   addiu(t1, t1, 1),
+                      immediate(43, t0, t1, 0),   addiu(a1, a1, -1),
+                      immediate(5, a1, zero, -5), addiu(t2, t2, 3)};
+  using stop = std::tuple<int, std::int64_t, uint64_t, uint64_t, uint64_t>;
+  for (int period = 1; period <= 20; ++period) {
+    SCOPED_TRACE(period);
+    std::vector<stop> stops[2];
+    for (const bool counted : {false, true}) {
+      machine m(counted ? "--profile-insn" : "");
+      m.command(concat("watch cycles breakpoint +", std::to_string(period)));
+      m[t0] = data_address, m[a1] = 5;
+      m.load(loop);
+      for (int signal = -1; signal != 0;) {
+        signal = m.resume();
+        stops[counted].emplace_back(signal, m.position(), m[t1], m[t2], m[a1]);
+      }
+    }
+    EXPECT_EQ(stops[0], stops[1]);
+    EXPECT_GT(stops[0].size(), 1u);
+    EXPECT_EQ(stops[0].back(), stop(0, 6, 5, 15, 0));
+  }
+}
+
 TEST(watchpoints, a_periodic_pc_watch_lets_the_program_go_on) {
   machine m("--watch-pc-breakpoint +0xffffffff80001004");
   m.load(counting_loop);
