@@ -96,6 +96,9 @@ void refuse_output_named_as_input(const command_line &request, const std::string
 void refuse_outputs_named_as_inputs(const command_line &request) {
   refuse_output_named_as_input(request, out_file_name);
   if (listing_filename) refuse_output_named_as_input(request, *listing_filename);
+  if (const auto rule_file = dependency_rule_file()) {
+    refuse_output_named_as_input(request, std::string(*rule_file));
+  }
 }
 
 bool object_is_wanted() { return flag_always_generate_output || !had_errors(); }

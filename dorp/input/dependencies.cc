@@ -52,6 +52,11 @@ std::string make_rule() {
 
 void start_dependencies(std::string_view rule_file) { dependency_file = rule_file; }
 
+std::optional<std::string_view> dependency_rule_file() {
+  if (!dependency_file) return std::nullopt;
+  return *dependency_file;
+}
+
 void register_dependency(std::string_view name) {
   if (!dependency_file || name.empty()) return;
   if (known_dependencies.emplace(name).second) dependencies.emplace_back(name);

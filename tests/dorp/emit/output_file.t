@@ -76,9 +76,13 @@ be both, as /dev/null often is.
   x.s
   $ as /dev/null -o /dev/null
 
-A listing is an output too, and may not be written over a source.
+A listing is an output too, and may not be written over a source, and so is the rule for make.
 
   $ as x.s -a=x.s -o l.o; echo "status $?"; cmp x.s before.s
+  Assembler messages:
+  Fatal error: input file `x.s' is the same as an output file
+  status 1
+  $ as x.s --MD x.s -o l.o; echo "status $?"; cmp x.s before.s
   Assembler messages:
   Fatal error: input file `x.s' is the same as an output file
   status 1
