@@ -135,6 +135,13 @@ decoded_insn &decode_in_place(sim_cpu &cpu, address_word cia) {
   entry.semantic = pattern.entry ? entry_forms[order][pattern.entry->nr] : pattern.semantic;
   entry.chained = pattern.entry ? chained_forms[order][pattern.entry->nr] : run_unchained;
   entry.in_slot = pattern.entry ? slot_forms[order][pattern.entry->nr] : unchained_in_slot;
+  if (pattern.entry) {
+    if (const chain_forms fp = fp_chain(pattern.entry->nr, entry.insn, cpu.memory_order);
+        fp.chained) {
+      entry.chained = fp.chained;
+      entry.in_slot = fp.in_slot;
+    }
+  }
   if (pattern.entry && near_branch_forms[pattern.entry->nr] && is_near_branch(cia, entry.insn))
     entry.chained = near_branch_forms[pattern.entry->nr];
   if (pattern.entry && may_write_zero(*pattern.entry, entry.insn.word)) {

@@ -255,6 +255,47 @@ address_word leave_in_slot(sim_cpu &cpu, std::int64_t countdown, Run run) {
   return target;
 }
 
+/// The simulated time of an instruction in a chain, given the countdown before its tick: what
+/// `sim_events_time` answers on the general path, where the event queue holds that countdown.
+inline std::int64_t time_in_chain(const sim_cpu &cpu, std::int64_t countdown) {
+  return cpu.sd.events.time_of_event - countdown;
+}
+
+/// Does what an instruction does when that is short and changes nothing that the general path
+/// would not, or answers false, having changed nothing, when the general path must run it: a check
+/// that would report, stop or raise, an operand that only the general way can compute.
+using attempt_fn = bool(sim_cpu &cpu, const instruction &insn, std::int64_t countdown);
+
+/// The chained forms of an attempt, which fall back on the entry's `semantic` out of the chain.
+template <attempt_fn *Attempt>
+address_word attempted(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+  if (!Attempt(cpu, insn, countdown)) [[unlikely]]
+    return run_unchained(cpu, insn, countdown);
+  return go_on(cpu, insn, countdown);
+}
+
+template <attempt_fn *Attempt, slot_exit Exit>
+address_word attempted_in_slot(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+  if (!Attempt(cpu, insn, countdown)) [[unlikely]]
+    return unchained_in_slot[static_cast<std::size_t>(Exit)](cpu, insn, countdown);
+  return go_on_after_slot<Exit>(cpu, countdown);
+}
+
+struct chain_forms {
+  chained_fn *chained = nullptr;
+  slot_forms_of in_slot = {};
+};
+
+template <attempt_fn *Attempt>
+constexpr chain_forms attempt_forms = {attempted<Attempt>,
+                                       {attempted_in_slot<Attempt, slot_exit::to_address>,
+                                        attempted_in_slot<Attempt, slot_exit::to_entry>}};
+
+/// The chained forms of multiplication, division and the moves from HI and LO, by the entry form.
+chain_forms hilo_chain(semantic_fn *entry_form);
+/// Those of the floating-point instructions, which differ by format, or none.
+chain_forms fp_chain(itable_index nr, const instruction &insn, byte_order order);
+
 /// Executes the instruction at `next`, the one after the instruction whose entry holds `insn`.
 /// After the last of a page comes an entry that leaves the page.
 inline address_word issue_next_entry(sim_cpu &cpu, const instruction &insn, address_word next) {
