@@ -224,3 +224,47 @@ TEST(fp_chains, the_host_takes_ordinary_operands) {
 }
 
 }  // namespace
+
+namespace {
+
+struct transfer_outcome {
+  int signal;
+  std::array<uint64_t, 32> fgr;
+  std::array<FP_formats, 32> states;
+  std::string memory;
+  std::string output;
+
+  bool operator==(const transfer_outcome &) const = default;
+};
+
+/// Rounds of loads and stores of floating-point registers over a table, the later ones from a page
+/// that the entries have kept.
+transfer_outcome run_transfers(const std::string &options, const words &body) {
+  machine m(options);
+  for (unsigned i = 0; i < 64; ++i) m.put(data_address + 4 * i, {0x3ff00000u + i * 0x1001u});
+  m[t0] = data_address, m[a1] = 6;
+  m.cpu().fpr_state[6] = fmt_unknown;
+  words program = body;
+  program.insert(program.end(),
+                 {addiu(a1, a1, -1), immediate(5, a1, zero, -static_cast<int>(body.size()) - 2),
+                  addiu(t0, t0, 32)});
+  const int signal = m.run(program);
+  return {signal, m.cpu().fgr, m.cpu().fpr_state, m.get_text(data_address, 256), m.output()};
+}
+
+TEST(fp_chains, loads_and_stores_give_what_the_general_path_gives) {
+  const uint32_t ldc1 = immediate(53, t0, 2, 0), lwc1 = immediate(49, t0, 4, 8),
+                 sdc1 = immediate(61, t0, 4, 16), swc1 = immediate(57, t0, 2, 28),
+                 spoilt = immediate(61, t0, 6, 16), misaligned = immediate(53, t0, 2, 4);
+  const words programs[] = {
+      {ldc1, lwc1, sdc1, swc1}, {lwc1, ldc1, swc1, sdc1, spoilt}, {ldc1, misaligned}};
+  for (const words &program : programs) {
+    for (const std::string options : {"", "--verbose"}) {
+      SCOPED_TRACE(options);
+      EXPECT_EQ(run_transfers(options, program),
+                run_transfers(options + " --profile-insn", program));
+    }
+  }
+}
+
+}  // namespace
