@@ -4,9 +4,10 @@
 // That is when no operand is a denormal, an infinity giving an infinity, or a NaN (whose encodings
 // differ), and the result is zero from an exact operation or a number well inside the normal
 // range: then IEEE 754 arithmetic and the software's agree to the bit, and the only flag either
-// can raise is inexact, which the host's unit records. Each operation answers nothing otherwise,
-// or when the host itself is not rounding to nearest with every exception masked, and on hosts
-// other than x86-64, so that the caller takes the software's way.
+// can raise is inexact, which the host's unit records. The host's flags are cleared first. Each
+// operation answers nothing otherwise, or when the host itself is not rounding to nearest with
+// every exception masked, and on hosts other than x86-64, so that the caller takes the software's
+// way.
 #pragma once
 
 #include <bit>
@@ -53,19 +54,29 @@ constexpr std::uint32_t inexact_flag = 0x20;
 constexpr std::uint32_t expected_control = 0x1f80;  // all masked, to nearest, no flushing
 constexpr std::uint32_t control_mask = 0xffc0;
 
-/// Runs `compute` with the host's flags cleared, and answers the flags that it raised, or nothing
-/// when the host is not set up as expected. The host's own flags are put back.
+/// Runs `compute` with the host's flags cleared, and answers the flags that it raised, or
+/// `declined` when the host is not set up as expected. The flags are left as `compute` raised them,
+/// as by any other arithmetic of the host's.
+constexpr std::uint32_t declined = ~std::uint32_t{0};
+
 template <typename Compute>
-[[gnu::always_inline]] inline std::optional<std::uint32_t> with_flags(Compute compute) {
-  std::uint32_t saved, raised;
-  asm volatile("stmxcsr %0" : "=m"(saved));
-  if ((saved & control_mask) != expected_control) return std::nullopt;
-  const std::uint32_t cleared = saved & ~flags_mask;
-  asm volatile("ldmxcsr %0" : : "m"(cleared));
+[[gnu::always_inline]] inline std::uint32_t with_flags(Compute compute) {
+  static constexpr std::uint32_t cleared = expected_control;
+  std::uint32_t before, raised;
+  asm volatile("stmxcsr %0" : "=m"(before));
+  if (before != expected_control) [[unlikely]] {
+    if ((before & control_mask) != expected_control) return declined;
+    asm volatile("ldmxcsr %0" : : "m"(cleared));
+  }
   compute();
   asm volatile("stmxcsr %0" : "=m"(raised));
-  asm volatile("ldmxcsr %0" : : "m"(saved));
   return raised & flags_mask;
+}
+
+/// Whether the flags raised leave the result to be judged: nothing was declined, and inexact is
+/// all that was raised.
+[[gnu::always_inline]] inline bool at_most_inexact(std::uint32_t raised) {
+  return (raised & ~inexact_flag) == 0;
 }
 
 /// The operation, done inside the asm statements so that the compiler can move it across neither.
@@ -94,11 +105,10 @@ template <operation Op, typename Float>
   using bits_type = typename layout::bits_type;
   Float left = std::bit_cast<Float>(static_cast<bits_type>(left_bits));
   const Float right = std::bit_cast<Float>(static_cast<bits_type>(right_bits));
-  const std::optional<std::uint32_t> raised = with_flags([&] { host_operation<Op>(left, right); });
+  const std::uint32_t raised = with_flags([&] { host_operation<Op>(left, right); });
   const auto result = std::bit_cast<bits_type>(left);
-  if (!raised || (*raised & ~inexact_flag) != 0 || !layout::is_safe_result(result))
-    return std::nullopt;
-  return outcome{result, *raised != 0};
+  if (!at_most_inexact(raised) || !layout::is_safe_result(result)) return std::nullopt;
+  return outcome{result, raised != 0};
 }
 
 /// Between single and double.
@@ -108,7 +118,7 @@ template <typename From, typename To>
   if (!format<From>::is_plain(std::bit_cast<typename format<From>::bits_type>(from)))
     return std::nullopt;
   To to = 0;
-  const std::optional<std::uint32_t> raised = with_flags([&] {
+  const std::uint32_t raised = with_flags([&] {
     if constexpr (sizeof(From) == 4) {
       asm volatile("cvtss2sd %1, %0" : "=x"(to) : "x"(from));
     } else {
@@ -116,9 +126,8 @@ template <typename From, typename To>
     }
   });
   const auto result = std::bit_cast<typename format<To>::bits_type>(to);
-  if (!raised || (*raised & ~inexact_flag) != 0 || !format<To>::is_safe_result(result))
-    return std::nullopt;
-  return outcome{result, *raised != 0};
+  if (!at_most_inexact(raised) || !format<To>::is_safe_result(result)) return std::nullopt;
+  return outcome{result, raised != 0};
 }
 
 /// From a signed integer of `Integer`'s width to a `To`.
@@ -126,15 +135,15 @@ template <typename Integer, typename To>
 [[gnu::always_inline]] inline std::optional<outcome> convert_integer(std::uint64_t bits) {
   const auto value = static_cast<std::int64_t>(static_cast<Integer>(bits));
   To to = 0;
-  const std::optional<std::uint32_t> raised = with_flags([&] {
+  const std::uint32_t raised = with_flags([&] {
     if constexpr (sizeof(To) == 4) {
       asm volatile("cvtsi2ssq %1, %0" : "=x"(to) : "r"(value));
     } else {
       asm volatile("cvtsi2sdq %1, %0" : "=x"(to) : "r"(value));
     }
   });
-  if (!raised || (*raised & ~inexact_flag) != 0) return std::nullopt;
-  return outcome{std::bit_cast<typename format<To>::bits_type>(to), *raised != 0};
+  if (!at_most_inexact(raised)) return std::nullopt;
+  return outcome{std::bit_cast<typename format<To>::bits_type>(to), raised != 0};
 }
 
 /// To a signed integer of `Integer`'s width, truncated or else rounded to nearest, of a value
@@ -148,7 +157,7 @@ template <typename From, typename Integer, bool Truncates>
     return std::nullopt;
   const From from = std::bit_cast<From>(own);
   std::int64_t value = 0;
-  const std::optional<std::uint32_t> raised = with_flags([&] {
+  const std::uint32_t raised = with_flags([&] {
     if constexpr (sizeof(From) == 4) {
       if constexpr (Truncates) asm volatile("cvttss2siq %1, %0" : "=r"(value) : "x"(from));
       if constexpr (!Truncates) asm volatile("cvtss2siq %1, %0" : "=r"(value) : "x"(from));
@@ -157,8 +166,8 @@ template <typename From, typename Integer, bool Truncates>
       if constexpr (!Truncates) asm volatile("cvtsd2siq %1, %0" : "=r"(value) : "x"(from));
     }
   });
-  if (!raised || (*raised & ~inexact_flag) != 0) return std::nullopt;
-  return outcome{static_cast<std::uint64_t>(value), *raised != 0};
+  if (!at_most_inexact(raised)) return std::nullopt;
+  return outcome{static_cast<std::uint64_t>(value), raised != 0};
 }
 
 #else

@@ -123,6 +123,18 @@ bool is_near_branch(address_word cia, const instruction &insn) {
   return index >= 0 && index <= last;
 }
 
+/// A nop, which is a shift of register 0 into itself, does nothing but go on.
+address_word chain_nop(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+  return go_on(cpu, insn, countdown);
+}
+
+template <slot_exit Exit>
+address_word nop_in_slot(sim_cpu &cpu, const instruction &, std::int64_t countdown) {
+  return go_on_after_slot<Exit>(cpu, countdown);
+}
+
+constexpr std::uint32_t nop_word = 0;
+
 /// Decodes the word at `cia` into its entry in the page of code.
 decoded_insn &decode_in_place(sim_cpu &cpu, address_word cia) {
   auto &entry = const_cast<decoded_insn &>(*entry_at(cpu, cia));
@@ -141,6 +153,10 @@ decoded_insn &decode_in_place(sim_cpu &cpu, address_word cia) {
       entry.chained = fp.chained;
       entry.in_slot = fp.in_slot;
     }
+  }
+  if (entry.insn.word == nop_word) {
+    entry.chained = chain_nop;
+    entry.in_slot = {nop_in_slot<slot_exit::to_address>, nop_in_slot<slot_exit::to_entry>};
   }
   if (pattern.entry && near_branch_forms[pattern.entry->nr] && is_near_branch(cia, entry.insn))
     entry.chained = near_branch_forms[pattern.entry->nr];

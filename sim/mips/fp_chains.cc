@@ -41,7 +41,8 @@ fp_word take(sim_cpu &cpu, unsigned reg) {
 
 /// fd := fs op ft, or for a square root fd := sqrt(fs).
 template <operation Op, typename Float>
-[[gnu::always_inline]] inline bool attempt_arithmetic(sim_cpu &cpu, const instruction &insn, std::int64_t) {
+[[gnu::always_inline]] inline bool attempt_arithmetic(sim_cpu &cpu, const instruction &insn,
+                                                      std::int64_t) {
   constexpr FP_formats format = format_of<Float>;
   constexpr bool is_unary = Op == operation::sqrt;
   if (!rounds_as_host(cpu) || !writes_quietly<format>(cpu) ||
@@ -64,7 +65,8 @@ enum class sign_change { negate, clear, keep };
 
 /// NEG, ABS and MOV, of values whose sign the software floating point changes as IEEE does.
 template <sign_change Change, typename Float>
-[[gnu::always_inline]] inline bool attempt_sign_operation(sim_cpu &cpu, const instruction &insn, std::int64_t) {
+[[gnu::always_inline]] inline bool attempt_sign_operation(sim_cpu &cpu, const instruction &insn,
+                                                          std::int64_t) {
   constexpr FP_formats format = format_of<Float>;
   using layout = host_fpu::format<Float>;
   constexpr fp_word sign = layout::magnitude_mask + fp_word{1};
@@ -80,7 +82,8 @@ template <sign_change Change, typename Float>
 }
 
 template <typename From, typename To>
-[[gnu::always_inline]] inline bool attempt_float_conversion(sim_cpu &cpu, const instruction &insn, std::int64_t) {
+[[gnu::always_inline]] inline bool attempt_float_conversion(sim_cpu &cpu, const instruction &insn,
+                                                            std::int64_t) {
   if (!rounds_as_host(cpu) || !writes_quietly<format_of<To>>(cpu) ||
       !can_read_quietly(cpu, insn.fs(), format_of<From>)) {
     return false;
@@ -98,7 +101,8 @@ template <typename Integer>
 constexpr FP_formats integer_format = sizeof(Integer) == 4 ? fmt_word : fmt_long;
 
 template <typename Integer, typename To>
-[[gnu::always_inline]] inline bool attempt_from_integer(sim_cpu &cpu, const instruction &insn, std::int64_t) {
+[[gnu::always_inline]] inline bool attempt_from_integer(sim_cpu &cpu, const instruction &insn,
+                                                        std::int64_t) {
   constexpr FP_formats from = integer_format<Integer>;
   if (!rounds_as_host(cpu) || !writes_quietly<format_of<To>>(cpu) ||
       !can_read_quietly(cpu, insn.fs(), from)) {
@@ -118,7 +122,8 @@ template <typename Integer, typename To>
 enum class integer_rounding { current, nearest, to_zero };
 
 template <typename From, typename Integer, integer_rounding Rounding>
-[[gnu::always_inline]] inline bool attempt_to_integer(sim_cpu &cpu, const instruction &insn, std::int64_t) {
+[[gnu::always_inline]] inline bool attempt_to_integer(sim_cpu &cpu, const instruction &insn,
+                                                      std::int64_t) {
   constexpr FP_formats to = integer_format<Integer>;
   const bool allowed =
       Rounding == integer_rounding::current ? rounds_as_host(cpu) : ignores_inexact(cpu);
@@ -138,7 +143,8 @@ template <typename From, typename Integer, integer_rounding Rounding>
 enum : unsigned { if_equal = 2, if_less = 4 };
 
 template <typename Float>
-[[gnu::always_inline]] inline bool attempt_compare(sim_cpu &cpu, const instruction &insn, std::int64_t) {
+[[gnu::always_inline]] inline bool attempt_compare(sim_cpu &cpu, const instruction &insn,
+                                                   std::int64_t) {
   constexpr FP_formats format = format_of<Float>;
   if (!can_read_quietly(cpu, insn.fs(), format) || !can_read_quietly(cpu, insn.ft(), format))
     return false;
@@ -157,24 +163,28 @@ template <typename Float>
 
 // The moves between general and floating-point registers copy bits.
 
-[[gnu::always_inline]] inline bool attempt_MFC1(sim_cpu &cpu, const instruction &insn, std::int64_t) {
+[[gnu::always_inline]] inline bool attempt_MFC1(sim_cpu &cpu, const instruction &insn,
+                                                std::int64_t) {
   cpu.registers[insn.rt()] = word_result(cpu.fgr[insn.fs()]);
   return true;
 }
 
-[[gnu::always_inline]] inline bool attempt_DMFC1(sim_cpu &cpu, const instruction &insn, std::int64_t) {
+[[gnu::always_inline]] inline bool attempt_DMFC1(sim_cpu &cpu, const instruction &insn,
+                                                 std::int64_t) {
   cpu.registers[insn.rt()] = cpu.fgr[insn.fs()];
   return true;
 }
 
-[[gnu::always_inline]] inline bool attempt_MTC1(sim_cpu &cpu, const instruction &insn, std::int64_t) {
+[[gnu::always_inline]] inline bool attempt_MTC1(sim_cpu &cpu, const instruction &insn,
+                                                std::int64_t) {
   if (!writes_quietly<fmt_single>(cpu)) return false;
   put<fmt_single>(cpu, insn.fs(), cpu.registers[insn.rt()]);
   cpu.fpr_state[insn.fs()] = fmt_uninterpreted;
   return true;
 }
 
-[[gnu::always_inline]] inline bool attempt_DMTC1(sim_cpu &cpu, const instruction &insn, std::int64_t) {
+[[gnu::always_inline]] inline bool attempt_DMTC1(sim_cpu &cpu, const instruction &insn,
+                                                 std::int64_t) {
   cpu.fgr[insn.fs()] = cpu.registers[insn.rt()];
   cpu.fpr_state[insn.fs()] = fmt_uninterpreted;
   return true;

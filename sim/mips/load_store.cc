@@ -209,7 +209,8 @@ address_word store_fp_register(sim_cpu &cpu, address_word cia, unsigned reg, add
 // store of a spoilt register, which stops the run, take the general path.
 
 template <typename T>
-void load_fp_from(sim_cpu &cpu, const instruction &insn, const std::uint8_t *bytes, byte_order order) {
+void load_fp_from(sim_cpu &cpu, const instruction &insn, const std::uint8_t *bytes,
+                  byte_order order) {
   const fp_word value = load<T>(bytes, order);
   cpu.fgr[insn.ft()] = sizeof(T) == sizeof(std::uint32_t) ? 0xdeadc0de00000000 | value : value;
   cpu.fpr_state[insn.ft()] = fmt_uninterpreted;
@@ -243,16 +244,17 @@ address_word store_fp_in(sim_cpu &cpu, const instruction &insn, address_word cia
 }
 
 template <typename T, byte_order Order>
-[[gnu::always_inline]] inline bool attempt_load_fp(sim_cpu &cpu, const instruction &insn, std::int64_t) {
+[[gnu::always_inline]] inline bool attempt_load_fp(sim_cpu &cpu, const instruction &insn,
+                                                   std::int64_t) {
   if (!is_in_remembered_page<T>(cpu, insn) || !loads_fp_quietly<T>(cpu)) return false;
   load_fp_from<T>(cpu, insn, remembered_bytes(cpu, insn), Order);
   return true;
 }
 
 template <typename T, byte_order Order>
-[[gnu::always_inline]] inline bool attempt_store_fp(sim_cpu &cpu, const instruction &insn, std::int64_t) {
-  if (!is_in_remembered_page<T>(cpu, insn) || cpu.fpr_state[insn.ft()] == fmt_unknown)
-    return false;
+[[gnu::always_inline]] inline bool attempt_store_fp(sim_cpu &cpu, const instruction &insn,
+                                                    std::int64_t) {
+  if (!is_in_remembered_page<T>(cpu, insn) || cpu.fpr_state[insn.ft()] == fmt_unknown) return false;
   store<T>(remembered_bytes(cpu, insn), static_cast<T>(cpu.fgr[insn.ft()]), Order);
   return true;
 }
@@ -385,11 +387,16 @@ constexpr byte_order_variants fp_store_variants(semantic_fn *semantic) {
 }
 
 constexpr byte_order_variants ordered_accesses[] = {
-    load_variants<std::int8_t>(semantic_LB),    load_variants<std::uint8_t>(semantic_LBU),
-    load_variants<std::int16_t>(semantic_LH),   load_variants<std::uint16_t>(semantic_LHU),
-    load_variants<std::int32_t>(semantic_LW),   load_variants<std::uint32_t>(semantic_LWU),
-    load_variants<std::uint64_t>(semantic_LD),  store_variants<std::uint8_t>(semantic_SB),
-    store_variants<std::uint16_t>(semantic_SH), store_variants<std::uint32_t>(semantic_SW),
+    load_variants<std::int8_t>(semantic_LB),
+    load_variants<std::uint8_t>(semantic_LBU),
+    load_variants<std::int16_t>(semantic_LH),
+    load_variants<std::uint16_t>(semantic_LHU),
+    load_variants<std::int32_t>(semantic_LW),
+    load_variants<std::uint32_t>(semantic_LWU),
+    load_variants<std::uint64_t>(semantic_LD),
+    store_variants<std::uint8_t>(semantic_SB),
+    store_variants<std::uint16_t>(semantic_SH),
+    store_variants<std::uint32_t>(semantic_SW),
     store_variants<std::uint64_t>(semantic_SD),
     fp_load_variants<std::uint32_t>(semantic_LWC1),
     fp_load_variants<std::uint64_t>(semantic_LDC1),

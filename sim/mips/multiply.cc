@@ -149,7 +149,8 @@ namespace {
 // is left to the general path.
 
 template <bool IsHi>
-[[gnu::always_inline]] inline bool attempt_move_from(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+[[gnu::always_inline]] inline bool attempt_move_from(sim_cpu &cpu, const instruction &insn,
+                                                     std::int64_t countdown) {
   hilo_history &own = IsHi ? cpu.hi_history : cpu.lo_history;
   if (is_corrupted(own, IsHi ? cpu.lo_history : cpu.hi_history)) return false;
   own.mf = {time_in_chain(cpu, countdown), cia_of(cpu, insn)};
@@ -158,7 +159,8 @@ template <bool IsHi>
 }
 
 template <hilo_pair (*Operation)(unsigned_word, unsigned_word), bool ClearsExtension = false>
-[[gnu::always_inline]] inline bool attempt_operation(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+[[gnu::always_inline]] inline bool attempt_operation(sim_cpu &cpu, const instruction &insn,
+                                                     std::int64_t countdown) {
   const std::int64_t now = time_in_chain(cpu, countdown);
   if (is_too_close_to_read(cpu.hi_history, now) || is_too_close_to_read(cpu.lo_history, now))
     return false;
