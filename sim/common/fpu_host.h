@@ -4,7 +4,7 @@
 // That is when no operand is a denormal, an infinity giving an infinity, or a NaN (whose encodings
 // differ), and the result is zero from an exact operation or a number well inside the normal
 // range: then IEEE 754 arithmetic and the software's agree to the bit, and the only flag either
-// can raise is inexact, which the host's unit records. The host's flags are cleared first. Each
+// can raise is inexact, which the host's unit records. Each
 // operation answers nothing otherwise, or when the host itself is not rounding to nearest with
 // every exception masked, and on hosts other than x86-64, so that the caller takes the software's
 // way.
@@ -42,7 +42,7 @@ struct format {
   /// A result that needs no further thought: zero, or a number whose exponent is above the
   /// smallest normal one, so that whatever the rule for tininess it is not tiny.
   static constexpr bool is_safe_result(bits_type bits) {
-    return (bits & magnitude_mask) == 0 || exponent(bits) - 2 < exponent_max - 2;
+    return exponent(bits) - 2 < exponent_max - 2 || (bits & magnitude_mask) == 0;
   }
 };
 
@@ -55,8 +55,8 @@ constexpr std::uint32_t expected_control = 0x1f80;  // all masked, to nearest, n
 constexpr std::uint32_t control_mask = 0xffc0;
 
 /// Runs `compute` with the host's flags cleared, and answers the flags that it raised, or
-/// `declined` when the host is not set up as expected. The flags are left as `compute` raised them,
-/// as by any other arithmetic of the host's.
+/// `declined` when the host is not set up as expected. The flags are left clear, so that the next
+/// operation seldom has to clear them.
 constexpr std::uint32_t declined = ~std::uint32_t{0};
 
 template <typename Compute>
@@ -70,6 +70,7 @@ template <typename Compute>
   }
   compute();
   asm volatile("stmxcsr %0" : "=m"(raised));
+  if (raised != expected_control) asm volatile("ldmxcsr %0" : : "m"(cleared));
   return raised & flags_mask;
 }
 
@@ -117,6 +118,9 @@ template <typename From, typename To>
   const From from = std::bit_cast<From>(static_cast<typename format<From>::bits_type>(bits));
   if (!format<From>::is_plain(std::bit_cast<typename format<From>::bits_type>(from)))
     return std::nullopt;
+  if constexpr (sizeof(From) < sizeof(To)) {  // exact
+    return outcome{std::bit_cast<std::uint64_t>(static_cast<To>(from)), false};
+  }
   To to = 0;
   const std::uint32_t raised = with_flags([&] {
     if constexpr (sizeof(From) == 4) {
@@ -134,6 +138,9 @@ template <typename From, typename To>
 template <typename Integer, typename To>
 [[gnu::always_inline]] inline std::optional<outcome> convert_integer(std::uint64_t bits) {
   const auto value = static_cast<std::int64_t>(static_cast<Integer>(bits));
+  if constexpr (sizeof(Integer) < sizeof(To)) {  // exact
+    return outcome{std::bit_cast<std::uint64_t>(static_cast<To>(value)), false};
+  }
   To to = 0;
   const std::uint32_t raised = with_flags([&] {
     if constexpr (sizeof(To) == 4) {

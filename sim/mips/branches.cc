@@ -76,10 +76,12 @@ address_word branch_likely(sim_cpu &cpu, const instruction &insn, address_word c
                                                                std::int64_t countdown) {
   if (!take_tick(countdown)) [[unlikely]]  // the slot's tick slips
     return run_unchained(cpu, insn, 0);
+  const decoded_insn *const slot = &entry_of(insn) + 1;
+  chained_fn *const in_slot = slot->in_slot[static_cast<std::size_t>(slot_exit::to_address)];
+  if (in_slot == nop_in_slot_to_address) return go_to(cpu, target, countdown);
   cpu.slot_target = target;
   cpu.delay_slot_depth = 1;
-  const decoded_insn *const slot = &entry_of(insn) + 1;
-  return slot->in_slot[static_cast<std::size_t>(slot_exit::to_address)](cpu, slot->insn, countdown);
+  return in_slot(cpu, slot->insn, countdown);
 }
 
 /// For a branch whose target has an entry in its page.
@@ -88,9 +90,16 @@ take_near_branch_chained(sim_cpu &cpu, const instruction &insn, std::int64_t cou
   if (!take_tick(countdown)) [[unlikely]]
     return run_unchained(cpu, insn, 0);
   const decoded_insn *const slot = &entry_of(insn) + 1;
-  cpu.slot_entry = slot + insn.signed_immediate();
+  const decoded_insn *const target = slot + insn.signed_immediate();
+  chained_fn *const in_slot = slot->in_slot[static_cast<std::size_t>(slot_exit::to_entry)];
+  if (in_slot == nop_in_slot_to_entry) {  // what that would do
+    if (!take_tick(countdown)) [[unlikely]]
+      return leave_chain(cpu, cia_of(cpu, target->insn), 0);
+    return issue_entry_chained(cpu, target, countdown);
+  }
+  cpu.slot_entry = target;
   cpu.delay_slot_depth = 1;
-  return slot->in_slot[static_cast<std::size_t>(slot_exit::to_entry)](cpu, slot->insn, countdown);
+  return in_slot(cpu, slot->insn, countdown);
 }
 
 [[gnu::always_inline]] inline address_word branch_chained(sim_cpu &cpu, const instruction &insn,

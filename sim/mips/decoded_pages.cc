@@ -128,11 +128,6 @@ address_word chain_nop(sim_cpu &cpu, const instruction &insn, std::int64_t count
   return go_on(cpu, insn, countdown);
 }
 
-template <slot_exit Exit>
-address_word nop_in_slot(sim_cpu &cpu, const instruction &, std::int64_t countdown) {
-  return go_on_after_slot<Exit>(cpu, countdown);
-}
-
 constexpr std::uint32_t nop_word = 0;
 
 /// Decodes the word at `cia` into its entry in the page of code.
@@ -156,7 +151,7 @@ decoded_insn &decode_in_place(sim_cpu &cpu, address_word cia) {
   }
   if (entry.insn.word == nop_word) {
     entry.chained = chain_nop;
-    entry.in_slot = {nop_in_slot<slot_exit::to_address>, nop_in_slot<slot_exit::to_entry>};
+    entry.in_slot = {nop_in_slot_to_address, nop_in_slot_to_entry};
   }
   if (pattern.entry && near_branch_forms[pattern.entry->nr] && is_near_branch(cia, entry.insn))
     entry.chained = near_branch_forms[pattern.entry->nr];
@@ -205,6 +200,14 @@ const slot_forms_of decode_entry_in_slot = {decode_in_slot<slot_exit::to_address
                                             decode_in_slot<slot_exit::to_entry>};
 const slot_forms_of unchained_in_slot = {run_in_slot_unchained<slot_exit::to_address>,
                                          run_in_slot_unchained<slot_exit::to_entry>};
+
+address_word nop_in_slot_to_address(sim_cpu &cpu, const instruction &, std::int64_t countdown) {
+  return go_on_after_slot<slot_exit::to_address>(cpu, countdown);
+}
+
+address_word nop_in_slot_to_entry(sim_cpu &cpu, const instruction &, std::int64_t countdown) {
+  return go_on_after_slot<slot_exit::to_entry>(cpu, countdown);
+}
 
 address_word then_clear_zero(sim_cpu &cpu, const instruction &insn, address_word cia) {
   const address_word next = entry_of(insn).clearing(cpu, insn, cia);

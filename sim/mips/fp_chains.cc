@@ -45,18 +45,18 @@ template <operation Op, typename Float>
                                                       std::int64_t) {
   constexpr FP_formats format = format_of<Float>;
   constexpr bool is_unary = Op == operation::sqrt;
-  if (!rounds_as_host(cpu) || !writes_quietly<format>(cpu) ||
-      !can_read_quietly(cpu, insn.fs(), format) ||
-      (!is_unary && !can_read_quietly(cpu, insn.ft(), format))) {
+  const unsigned fs = insn.fs(), ft = insn.ft(), fd = insn.fd();
+  if (!rounds_as_host(cpu) || !writes_quietly<format>(cpu) || !can_read_quietly(cpu, fs, format) ||
+      (!is_unary && !can_read_quietly(cpu, ft, format))) {
     return false;
   }
   const std::optional<host_fpu::outcome> result =
-      is_unary ? host_fpu::arithmetic<Op, Float>(0, cpu.fgr[insn.fs()])
-               : host_fpu::arithmetic<Op, Float>(cpu.fgr[insn.fs()], cpu.fgr[insn.ft()]);
+      is_unary ? host_fpu::arithmetic<Op, Float>(0, cpu.fgr[fs])
+               : host_fpu::arithmetic<Op, Float>(cpu.fgr[fs], cpu.fgr[ft]);
   if (!result) return false;
-  if constexpr (!is_unary) take<format>(cpu, insn.ft());
-  take<format>(cpu, insn.fs());
-  put<format>(cpu, insn.fd(), result->bits);
+  if constexpr (!is_unary) take<format>(cpu, ft);
+  take<format>(cpu, fs);
+  put<format>(cpu, fd, result->bits);
   record_exactness(cpu, result->inexact);
   return true;
 }

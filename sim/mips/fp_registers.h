@@ -51,7 +51,8 @@ inline bool ignores_inexact(sim_cpu &cpu) { return (cpu.fcr31() & fcsr_inexact_e
 /// What `update_fcsr` does with a status that is inexact or nothing, when inexact is not enabled.
 inline void record_exactness(sim_cpu &cpu, bool inexact) {
   constexpr std::uint32_t causes = 0x3f << 12, inexact_cause_and_flag = 1 << 12 | 1 << 2;
-  cpu.fcr31() = (cpu.fcr31() & ~unsigned_word{causes}) | (inexact ? inexact_cause_and_flag : 0);
+  cpu.fcr31() =
+      (cpu.fcr31() & ~unsigned_word{causes}) | (-unsigned_word{inexact} & inexact_cause_and_flag);
 }
 
 /// Whether register `reg` can be read in `format` without a report, after which it holds that
