@@ -231,6 +231,24 @@ address_word chain_JALR(sim_cpu &cpu, const instruction &insn, std::int64_t coun
   return take_branch_chained(cpu, insn, target, countdown);
 }
 
+// Against register 0, the comparison needs one register.
+
+template <bool IsEqual>
+bool is_taken_on_zero(sim_cpu &cpu, const instruction &insn) {
+  return (cpu.registers[insn.rs()] == 0) == IsEqual;
+}
+
+template <bool IsEqual>
+address_word chain_on_zero(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+  const address_word cia = cia_of(cpu, insn);
+  return branch_chained(cpu, insn, cia, is_taken_on_zero<IsEqual>(cpu, insn), countdown);
+}
+
+template <bool IsEqual>
+address_word chain_near_on_zero(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+  return branch_near_chained(cpu, insn, 0, is_taken_on_zero<IsEqual>(cpu, insn), countdown);
+}
+
 struct branch_chain {
   semantic_fn *for_entry;
   chained_fn *chained;
@@ -257,6 +275,12 @@ constexpr std::pair<semantic_fn *, semantic_fn *> decoded_forms[] = {
 };
 
 }  // namespace
+
+chained_fn *branch_on_zero(itable_index nr, const instruction &insn, bool is_near) {
+  if (insn.rt() != reg_zero || (nr != itable_BEQ && nr != itable_BNE)) return nullptr;
+  if (nr == itable_BEQ) return is_near ? chain_near_on_zero<true> : chain_on_zero<true>;
+  return is_near ? chain_near_on_zero<false> : chain_on_zero<false>;
+}
 
 semantic_fn *branch_form_for_entry(semantic_fn *semantic) {
   for (const auto &[general, for_entry] : decoded_forms) {

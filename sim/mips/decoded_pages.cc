@@ -143,18 +143,23 @@ decoded_insn &decode_in_place(sim_cpu &cpu, address_word cia) {
   entry.chained = pattern.entry ? chained_forms[order][pattern.entry->nr] : run_unchained;
   entry.in_slot = pattern.entry ? slot_forms[order][pattern.entry->nr] : unchained_in_slot;
   if (pattern.entry) {
-    if (const chain_forms fp = fp_chain(pattern.entry->nr, entry.insn, cpu.memory_order);
-        fp.chained) {
-      entry.chained = fp.chained;
-      entry.in_slot = fp.in_slot;
+    for (const chain_forms special : {fp_chain(pattern.entry->nr, entry.insn, cpu.memory_order),
+                                      move_chain(pattern.entry->nr, entry.insn)}) {
+      if (!special.chained) continue;
+      entry.chained = special.chained;
+      entry.in_slot = special.in_slot;
     }
   }
   if (entry.insn.word == nop_word) {
     entry.chained = chain_nop;
     entry.in_slot = {nop_in_slot_to_address, nop_in_slot_to_entry};
   }
-  if (pattern.entry && near_branch_forms[pattern.entry->nr] && is_near_branch(cia, entry.insn))
-    entry.chained = near_branch_forms[pattern.entry->nr];
+  if (pattern.entry && near_branch_forms[pattern.entry->nr]) {
+    const bool is_near = is_near_branch(cia, entry.insn);
+    if (is_near) entry.chained = near_branch_forms[pattern.entry->nr];
+    if (chained_fn *on_zero = branch_on_zero(pattern.entry->nr, entry.insn, is_near))
+      entry.chained = on_zero;
+  }
   if (pattern.entry && may_write_zero(*pattern.entry, entry.insn.word)) {
     entry.clearing = clearing_forms[order][pattern.entry->nr];
     entry.semantic = then_clear_zero;

@@ -299,6 +299,11 @@ constexpr chain_forms attempt_forms = {attempted<Attempt>,
 chain_forms hilo_chain(semantic_fn *entry_form);
 /// Those of the floating-point instructions, which differ by format, or none.
 chain_forms fp_chain(itable_index nr, const instruction &insn, byte_order order);
+/// Shorter forms of a move, an addition or logical or with register 0, or none.
+chain_forms move_chain(itable_index nr, const instruction &insn);
+/// Shorter forms of a comparison of a register with register 0 by `beq` or `bne`, for a target in
+/// its page or not, or null.
+chained_fn *branch_on_zero(itable_index nr, const instruction &insn, bool is_near);
 
 /// Executes the instruction at `next`, the one after the instruction whose entry holds `insn`.
 /// After the last of a page comes an entry that leaves the page.
