@@ -167,6 +167,8 @@ inline int mips_cprestore_offset = -1;
 inline int mips_cprestore_valid = 0;
 inline int mips_cpreturn_register = -1;
 inline int mips_cpreturn_offset = -1;
+/// Whether a .cpsetup has said where $gp is saved, so that .cpreturn has something to restore.
+inline bool mips_cpreturn_known = false;
 
 // Instructions.
 

@@ -153,6 +153,7 @@ void s_cpsetup(int) {
     mips_cpreturn_offset = static_cast<int>(get_absolute_expression());
     mips_cpreturn_register = -1;
   }
+  mips_cpreturn_known = true;
   if (!take_separator()) return ignore_rest_of_line();
   as_expression label;
   expression(label);
@@ -209,6 +210,10 @@ void s_cprestore(int) {
 void s_cpreturn(int) {
   if (!svr4_new_abi()) return s_ignore(0);
   if (refused_in_mips16(".cpreturn")) return;
+  if (!mips_cpreturn_known) {
+    as_bad(_(".cpreturn without a .cpsetup to restore $gp from"));
+    return ignore_rest_of_line();
+  }
   macro_start();
   if (mips_cpreturn_register == -1) {
     as_expression offset = constant_expression(mips_cpreturn_offset);

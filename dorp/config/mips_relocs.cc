@@ -24,6 +24,7 @@
 #include "dorp/settings.h"
 #include "dorp/target.h"
 #include "formats/mips_elf.h"
+#include "pallum/bytes.h"
 #include "quv/core/target.h"
 
 namespace {
@@ -148,6 +149,36 @@ void write_low_half(fix *fixup, uint64_t value) {
   md_number_to_chars(bytes, value & 0xffff, 2);
 }
 
+uint16_t read_halfword(const uint8_t *bytes) {
+  return load<uint16_t>(bytes, target_big_endian ? byte_order::big : byte_order::little);
+}
+
+/// Puts 16 bits into an extended MIPS16 instruction, where they are split between the extension
+/// halfword (bits 11-15 at its bits 0-4, bits 5-10 at its bits 5-10) and the instruction (bits
+/// 0-4).
+void write_mips16_extended_field(fix *fixup, uint64_t value) {
+  uint8_t *extend = fixup_bytes(fixup);
+  uint8_t *insn = extend + 2;
+  const uint16_t field = value & 0xffff;
+  md_number_to_chars(extend, (read_halfword(extend) & 0xf800) | (field & 0x07e0) | (field >> 11),
+                     2);
+  md_number_to_chars(insn, (read_halfword(insn) & ~0x1fu) | (field & 0x1f), 2);
+}
+
+/// Puts a MIPS16 jump's target into its two halfwords: of the target's word index, bits 16-20
+/// and 21-25 go to bits 5-9 and 0-4 of the first, bits 0-15 make the second.
+void apply_mips16_jump(fix *fixup, uint64_t value, bool judged) {
+  if (judged && (value & 3)) {
+    as_bad_where(fixup->fx_file, fixup->fx_line, _("jump to misaligned address (0x%lx)"),
+                 static_cast<unsigned long>(value));
+  }
+  uint8_t *bytes = fixup_bytes(fixup);
+  const uint64_t index = value >> 2;
+  const unsigned high = ((index >> 16) & 0x1f) << 5 | ((index >> 21) & 0x1f);
+  md_number_to_chars(bytes, (read_halfword(bytes) & 0xfc00) | high, 2);
+  md_number_to_chars(bytes + 2, index & 0xffff, 2);
+}
+
 /// Whether a plain immediate operand's value fits its field as it would written in place. The
 /// fixup's back-end field holds the operand letter: 'j', signed, also takes the unsigned
 /// halfwords; 'i', unsigned, no negative value.
@@ -175,7 +206,10 @@ bool takes_part_of_value(quv_reloc_code_real code) {
   case QUV_RELOC_HI16_S:
   case QUV_RELOC_MIPS_HIGHER:
   case QUV_RELOC_MIPS_HIGHEST:
-  case QUV_RELOC_MIPS_JMP: return true;
+  case QUV_RELOC_MIPS_JMP:
+  case QUV_RELOC_MIPS16_HI16:
+  case QUV_RELOC_MIPS16_HI16_S:
+  case QUV_RELOC_MIPS16_JMP: return true;
   default: return false;
   }
 }
@@ -193,7 +227,10 @@ bool needs_symbol(quv_reloc_code_real code) {
   case QUV_RELOC_MIPS_GOT_HI16:
   case QUV_RELOC_MIPS_GOT_LO16:
   case QUV_RELOC_MIPS_CALL_HI16:
-  case QUV_RELOC_MIPS_CALL_LO16: return true;
+  case QUV_RELOC_MIPS_CALL_LO16:
+  case QUV_RELOC_MIPS16_GPREL:
+  case QUV_RELOC_MIPS16_GOT16:
+  case QUV_RELOC_MIPS16_CALL16: return true;
   default:
     return is_tls_code(code) && code != QUV_RELOC_MIPS_TLS_DTPREL32 &&
            code != QUV_RELOC_MIPS_TLS_DTPREL64;
@@ -444,7 +481,6 @@ void md_apply_fix(fix *fixup, uint64_t &value, quv_section *section) {
     break;
   case QUV_RELOC_16_PCREL_S2: apply_branch(fixup, value, section); break;
   case QUV_RELOC_LO16:
-  case QUV_RELOC_MIPS16_LO16:
     // A low part is the value's low halfword, whatever the value; a plain immediate operand
     // is the whole value, and must fit.
     if (fixup->fx_done) {
@@ -453,6 +489,18 @@ void md_apply_fix(fix *fixup, uint64_t &value, quv_section *section) {
       }
       write_low_half(fixup, value);
     }
+    break;
+  case QUV_RELOC_MIPS16_LO16:
+    if (fixup->fx_done) write_mips16_extended_field(fixup, value);
+    break;
+  case QUV_RELOC_MIPS16_HI16:
+    if (fixup->fx_done) write_mips16_extended_field(fixup, value >> 16);
+    break;
+  case QUV_RELOC_MIPS16_HI16_S:
+    if (fixup->fx_done) write_mips16_extended_field(fixup, (value + 0x8000) >> 16);
+    break;
+  case QUV_RELOC_MIPS16_JMP:
+    if (fixup->fx_done) apply_mips16_jump(fixup, value, judged);
     break;
   case QUV_RELOC_MIPS_GOT_DISP:
     if (fixup->fx_done) write_low_half(fixup, value);

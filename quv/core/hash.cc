@@ -67,7 +67,7 @@ bool has_key(const quv_hash_entry *entry, std::string_view name) {
 
 /// Four characters a round, which is the same as one at a time but with a quarter of the loop, and
 /// the one to three left over without a loop at all. Forced in line into `lookup`, which hashes
-/// every name a link enters: called instead, a link of many small objects costs about 0.4% more.
+/// every name a link enters.
 [[gnu::always_inline]] inline unsigned long hash_text(std::string_view text) {
   const auto *c = reinterpret_cast<const unsigned char *>(text.data());
   const unsigned char *const rounds_end = c + (text.size() & ~size_t{3});

@@ -31,8 +31,8 @@ public:
   /// Appends a string, which has no NUL in it, without looking for an equal one: for a caller that
   /// knows it to differ from every string present and every one it adds after. Other strings meet
   /// it only once `index_distinct` has been called, which must come before any shared `add`.
-  // Inlined, with `append`, since it is the whole of adding a name to an output's symbol table:
-  // some 340,000 instructions on a link of 20,000 symbols, and neither alone gains any.
+  // Inlined, with `append`, since it is the whole of adding a name to an output's symbol table;
+  // neither alone gains anything.
   [[gnu::always_inline]] quv_size_type add_distinct(std::string_view text) {
     if (first_unindexed_ == no_offset) first_unindexed_ = bytes_.size();
     return append(text);

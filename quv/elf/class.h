@@ -294,8 +294,7 @@ private:
     sym.st_info = in.template at<uint8_t>(info_offset);
     sym.st_other = in.template at<uint8_t>(info_offset + 1);
     sym.st_shndx = in.template at<uint16_t>(info_offset + 2);
-    // Every symbol read passes here, and nearly all name an ordinary section; the hint is worth
-    // some 40,000 instructions on a link of a few hundred objects.
+    // Every symbol read passes here, and nearly all name an ordinary section.
     if (sym.st_shndx < SHN_FILE_LORESERVE) [[likely]]
       return true;
     if (sym.st_shndx == SHN_FILE_XINDEX) {

@@ -6,6 +6,7 @@
 
 #include "quv/core/hash.h"
 #include "quv/core/section.h"
+#include "quv/link/general_way.h"
 #include "quv/link/link_info.h"
 
 class link_hash_journal;
@@ -99,6 +100,8 @@ struct quv_link_hash_table : quv_hash_table {
   quv_link_hash_entry *undefs_tail = nullptr;
   quv_link_hash_table_type type = quv_link_generic_hash_table;
   link_hash_journal *journal = nullptr;  ///< Set while changes may have to be taken back.
+  /// Whether symbols are settled only the general way (quv/link/general_way.h).
+  bool takes_general_way = quv_link_takes_general_way();
 };
 
 /// `create` and `copy` are as for any hash table; `follow` passes aliases and warnings.

@@ -85,12 +85,13 @@ void mark_referenced(quv_link_info &info, quv_link_hash_entry *entry) {
 
 /// Nearly every symbol is a reference, or a plain definition of what is new or still undefined:
 /// those actions are taken here, before any resolution is made for the symbol. Answers false,
-/// having done nothing, for the rest. Forced in line: left to the compiler, it is called, and a
-/// link of many small objects costs about 1.4% more.
+/// having done nothing, for the rest, and for every symbol of a table that takes the general way.
+/// Forced in line, since nearly every symbol comes here.
 [[gnu::always_inline]] inline bool settle_directly(quv_link_info &info, quv *input,
                                                    quv_section *section, quv_vma value,
                                                    bool collect, link_action_kind action,
                                                    quv_link_hash_entry *entry) {
+  if (info.hash->takes_general_way) return false;
   switch (action) {
   case A_NONE: return true;
   case A_UNDEF: make_undefined(info, input, entry); return true;
@@ -275,8 +276,7 @@ bool _quv_generic_link_add_one_symbol(quv_link_info &info, quv *input, const cha
 
 namespace {
 
-/// Apart, so that a plain symbol settled directly does not set up for the whole resolution: in
-/// line, that setting up costs a link of many small objects about 0.3% more.
+/// Apart, so that a plain symbol settled directly does not set up for the whole resolution.
 [[gnu::noinline]] bool resolve_plain_symbol(quv_link_info &info, quv *input, quv_section *section,
                                             quv_vma value, bool collect, link_row_class row,
                                             quv_link_hash_entry *entry) {

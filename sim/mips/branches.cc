@@ -90,7 +90,7 @@ take_near_branch_chained(sim_cpu &cpu, const instruction &insn, std::int64_t cou
   if (!take_tick(countdown)) [[unlikely]]
     return run_unchained(cpu, insn, 0);
   const decoded_insn *const slot = &entry_of(insn) + 1;
-  const decoded_insn *const target = slot + insn.signed_immediate();
+  const decoded_insn *const target = slot + static_cast<std::ptrdiff_t>(insn.signed_immediate());
   chained_fn *const in_slot = slot->in_slot[static_cast<std::size_t>(slot_exit::to_entry)];
   if (in_slot == nop_in_slot_to_entry) {  // what that would do
     if (!take_tick(countdown)) [[unlikely]]

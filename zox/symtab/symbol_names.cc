@@ -17,11 +17,13 @@ constexpr std::string_view java_prefix = "##JAVA$$";
 std::optional<std::string> symbol_find_demangled_name(general_symbol_info &g,
                                                       std::string_view mangled) {
   if (g.language == language_unknown) g.language = language_auto;
-  const language_defn *objc = language_def(language_objc);
-  if ((g.language == language_objc || g.language == language_auto) && objc && objc->demangle) {
-    if (auto demangled = objc->demangle(mangled, 0)) {
-      g.language = language_objc;
-      return demangled;
+  if (g.language == language_objc || g.language == language_auto) {
+    const language_defn *objc = language_def(language_objc);
+    if (objc && objc->demangle) {
+      if (auto demangled = objc->demangle(mangled, 0)) {
+        g.language = language_objc;
+        return demangled;
+      }
     }
   }
   if (g.language == language_cplus || g.language == language_auto) {
@@ -92,13 +94,14 @@ void symbol_set_names(general_symbol_info &g, std::string_view linkage_name, boo
   bool added = false;
   objfile::demangled_name_entry &found = file->demangled_names_hash.find_or_insert(key, [&] {
     added = true;
-    std::optional<std::string> demangled = symbol_find_demangled_name(g, linkage_name);
+    std::optional<std::string> demangled;
+    if (is_ever_demangled(g.language)) demangled = symbol_find_demangled_name(g, linkage_name);
     const char *stored_key =
         !copy_name && g.language != language_java && linkage_name.data()[linkage_name.size()] == 0
             ? linkage_name.data()
             : file->objfile_obstack.copy_string(key);
     const char *stored_demangled =
-        file->objfile_obstack.copy_string(demangled ? *demangled : std::string());
+        demangled && !demangled->empty() ? file->objfile_obstack.copy_string(*demangled) : "";
     return objfile::demangled_name_entry{std::string_view(stored_key, key.size()), stored_demangled,
                                          g.language};
   });

@@ -14,6 +14,7 @@
 #include "zox/value/charset.h"
 #include "zox/value/decimal_float.h"
 #include "zox/value/printing.h"
+#include "zox/value/target_float.h"
 #include "zox/value/types/builtin_types.h"
 #include "zox/value/types/type.h"
 #include "zox/value/value.h"
@@ -227,6 +228,30 @@ std::string with_string_conversion(const std::string &piece) {
   return piece.substr(0, percent) + "%s";
 }
 
+/// The flags, width, precision and letter of the piece's floating-point conversion.
+float_conversion float_conversion_of(const std::string &piece) {
+  size_t at = with_string_conversion(piece).size() - 1;
+  float_conversion spec;
+  for (; std::strchr("0-+ #", piece[at]); ++at) {
+    spec.left |= piece[at] == '-';
+    spec.plus |= piece[at] == '+';
+    spec.space |= piece[at] == ' ';
+    spec.alternate |= piece[at] == '#';
+    spec.zero |= piece[at] == '0';
+  }
+  // Numbers too large for the host's printf stay too large, without overflowing.
+  constexpr int most = 1000000000;
+  for (; std::isdigit(static_cast<unsigned char>(piece[at])); ++at)
+    spec.width = std::min<size_t>(spec.width * 10 + static_cast<size_t>(piece[at] - '0'), most);
+  if (piece[at] == '.') {
+    spec.precision = 0;
+    for (++at; std::isdigit(static_cast<unsigned char>(piece[at])); ++at)
+      spec.precision = std::min(spec.precision * 10 + (piece[at] - '0'), most);
+  }
+  spec.letter = piece.back();
+  return spec;
+}
+
 std::string read_c_string(CORE_ADDR address) {
   std::string text;
   for (CORE_ADDR at = address;; ++at) {
@@ -313,6 +338,14 @@ void print_one(const format_piece &piece, value *argument) {
   case argument_class::double_arg:
   case argument_class::long_double_arg: {
     type *floating = float_type_from_length(argument->type);
+    if (piece.kind == argument_class::long_double_arg && type_is_ieee_quad(floating)) {
+      // More digits than the host's long double holds: converted from the exact number.
+      print_piece(with_string_conversion(piece.text).c_str(),
+                  ieee_quad_to_printf(floatformat_from_type(floating), value_contents(argument),
+                                      float_conversion_of(piece.text))
+                      .c_str());
+      break;
+    }
     auto number = unpack_double(floating, value_contents(argument));
     if (!number) error(_("Invalid floating value found in program."));
     if (piece.kind == argument_class::double_arg)

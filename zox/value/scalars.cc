@@ -17,10 +17,12 @@
 namespace {
 
 /// A float converted to an integer, saturating where the host's conversion would not be defined.
-LONGEST truncate_to_longest(long double number) {
-  if (std::isnan(number)) return 0;
-  if (number >= 0x1p63L) return std::numeric_limits<LONGEST>::max();
-  if (number < -0x1p63L) return std::numeric_limits<LONGEST>::min();
+/// Towards zero, as C converts; beyond the range, its nearest end.
+template <typename floating>
+LONGEST truncate_to_longest(floating number) {
+  if (number != number) return 0;
+  if (number >= static_cast<floating>(0x1p63L)) return std::numeric_limits<LONGEST>::max();
+  if (number < static_cast<floating>(-0x1p63L)) return std::numeric_limits<LONGEST>::min();
   return static_cast<LONGEST>(number);
 }
 
@@ -48,7 +50,10 @@ LONGEST unpack_long(type *of, byte_span bytes) {
       return static_cast<LONGEST>(extract_unsigned_integer(part, type_byte_order(of)));
     return extract_signed_integer(part, type_byte_order(of));
   }
-  case TYPE_CODE_FLT: return truncate_to_longest(extract_typed_floating(bytes, of));
+  case TYPE_CODE_FLT:
+    // Through the host's long double a binary128 number could round up to the next integer.
+    if (type_is_ieee_quad(of)) return truncate_to_longest(extract_typed_quad(bytes, of));
+    return truncate_to_longest(extract_typed_floating(bytes, of));
   case TYPE_CODE_DECFLOAT:
     return truncate_to_longest(
         decimal_to_doublest({first_bytes(bytes, of->length), type_byte_order(of)}));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -345,57 +346,342 @@ void store_host_quad(const floatformat &format, host_quad number, mutable_byte_s
   }
 }
 
+namespace {
+
+/// A finite binary128 number written out in full: every decimal digit of its exact value.
+struct exact_decimal {
+  bool negative = false;
+  std::string digits;  ///< Empty for zero; otherwise the first is not '0'.
+  int exponent = 0;    ///< The power of ten of the first digit.
+};
+
+exact_decimal exact_decimal_of(uint128 bits) {
+  exact_decimal exact{.negative = static_cast<bool>(bits >> 127)};
+  const unsigned biased = static_cast<unsigned>(bits >> quad_fraction_bits) & 0x7fff;
+  uint128 significand = bits & ((uint128(1) << quad_fraction_bits) - 1);
+  if (biased != 0) significand |= uint128(1) << quad_fraction_bits;
+  if (significand == 0) return exact;
+  // The number is significand * 2^power.
+  const int power = (biased == 0 ? 1 : static_cast<int>(biased)) - quad_bias -
+                    static_cast<int>(quad_fraction_bits);
+  decimal_integer scaled(significand);
+  int point;  // digits before the decimal point
+  if (power >= 0) {
+    scaled.multiply_by_power(2, 1u << 29, 29, static_cast<unsigned>(power));
+    exact.digits = scaled.digits();
+    point = static_cast<int>(exact.digits.size());
+  } else {
+    // significand * 2^-n = significand * 5^n / 10^n
+    scaled.multiply_by_power(5, 1220703125, 13, static_cast<unsigned>(-power));
+    exact.digits = scaled.digits();
+    point = static_cast<int>(exact.digits.size()) + power;
+  }
+  exact.exponent = point - 1;
+  return exact;
+}
+
+/// The number's first `count` significant digits, rounded; `exponent` becomes that of the first.
+std::string significant_digits(const exact_decimal &exact, size_t count, int &exponent) {
+  exponent = exact.exponent;
+  if (exact.digits.empty()) {
+    exponent = 0;
+    return std::string(count, '0');
+  }
+  return round_digits(exact.digits, count, exponent);
+}
+
+/// The number rounded to `fraction` digits after the point: its whole part's digits (at least
+/// one) followed by the fraction's.
+std::string fixed_digits(const exact_decimal &exact, size_t fraction, size_t &whole) {
+  const long kept = static_cast<long>(exact.exponent) + 1 + static_cast<long>(fraction);
+  std::string digits;
+  if (!exact.digits.empty() && kept >= 0) {
+    // A leading zero takes the carry of a number that rounds up to its next power of ten.
+    int first = exact.exponent + 1;
+    digits = round_digits("0" + exact.digits, static_cast<size_t>(kept) + 1, first);
+    if (digits.size() > fraction + 1 && digits.front() == '0') digits.erase(0, 1);
+  }
+  if (digits.size() < fraction + 1) digits.insert(0, fraction + 1 - digits.size(), '0');
+  whole = digits.size() - fraction;
+  return digits;
+}
+
+std::string exponent_text(int exponent, bool upper) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%c%c%02d", upper ? 'E' : 'e', exponent < 0 ? '-' : '+',
+                std::abs(exponent));
+  return text;
+}
+
+/// Digits with a point after the first `whole` of them; the point is left out before an empty
+/// fraction unless it is asked for.
+std::string with_point(const std::string &digits, size_t whole, bool always_point) {
+  std::string text = digits.substr(0, whole);
+  if (whole < digits.size() || always_point) text += "." + digits.substr(whole);
+  return text;
+}
+
+}  // namespace
+
 std::string ieee_quad_to_string(const floatformat &format, byte_span image, int precision) {
   const uint128 bits = quad_bits(format, image);
   const bool negative = bits >> 127;
   const unsigned biased = static_cast<unsigned>(bits >> quad_fraction_bits) & 0x7fff;
-  uint128 significand = bits & ((uint128(1) << quad_fraction_bits) - 1);
-  if (biased == 0x7fff) return significand != 0 ? "nan" : negative ? "-inf" : "inf";
-  if (biased != 0) significand |= uint128(1) << quad_fraction_bits;
-  // The number is significand * 2^power.
-  const int power = (biased == 0 ? 1 : static_cast<int>(biased)) - quad_bias -
-                    static_cast<int>(quad_fraction_bits);
-  const size_t count = precision <= 0 ? 1 : static_cast<size_t>(precision);
-  std::string digits;
-  int exponent = 0;  // of the first digit
-  if (significand == 0) {
-    digits = std::string(count, '0');
-  } else {
-    decimal_integer scaled(significand);
-    int point;  // digits before the decimal point
-    if (power >= 0) {
-      scaled.multiply_by_power(2, 1u << 29, 29, static_cast<unsigned>(power));
-      digits = scaled.digits();
-      point = static_cast<int>(digits.size());
-    } else {
-      // significand * 2^-n = significand * 5^n / 10^n
-      scaled.multiply_by_power(5, 1220703125, 13, static_cast<unsigned>(-power));
-      digits = scaled.digits();
-      point = static_cast<int>(digits.size()) + power;
-    }
-    exponent = point - 1;
-    digits = round_digits(std::move(digits), count, exponent);
+  if (biased == 0x7fff) {
+    const bool nan = (bits & ((uint128(1) << quad_fraction_bits) - 1)) != 0;
+    return nan ? "nan" : negative ? "-inf" : "inf";
   }
+  const exact_decimal exact = exact_decimal_of(bits);
+  const size_t count = precision <= 0 ? 1 : static_cast<size_t>(precision);
+  int exponent;
+  const std::string digits = significant_digits(exact, count, exponent);
   std::string text = negative ? "-" : "";
   const int precision_kept = static_cast<int>(count);
   if (exponent < -4 || exponent >= precision_kept) {
-    text += digits[0];
-    if (count > 1) text += "." + digits.substr(1);
+    text += with_point(digits, 1, false);
     strip_fraction_zeros(text);
-    char power_text[16];
-    std::snprintf(power_text, sizeof power_text, "e%c%02d", exponent < 0 ? '-' : '+',
-                  std::abs(exponent));
-    text += power_text;
+    text += exponent_text(exponent, false);
   } else if (exponent < 0) {
     text += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
     strip_fraction_zeros(text);
   } else {
-    const size_t whole = static_cast<size_t>(exponent) + 1;
-    text += digits.substr(0, whole);
-    if (whole < digits.size()) text += "." + digits.substr(whole);
+    text += with_point(digits, static_cast<size_t>(exponent) + 1, false);
     strip_fraction_zeros(text);
   }
   return text;
+}
+
+namespace {
+
+/// A natural number of any size, in 32-bit limbs, the least significant first.
+class binary_integer {
+public:
+  bool is_zero() const { return limbs_.empty(); }
+
+  size_t bit_length() const {
+    return limbs_.empty() ? 0 : 32 * (limbs_.size() - 1) + std::bit_width(limbs_.back());
+  }
+
+  void multiply_add(uint32_t factor, uint32_t addend) {
+    uint64_t carry = addend;
+    for (uint32_t &limb : limbs_) {
+      const uint64_t product = uint64_t{limb} * factor + carry;
+      limb = static_cast<uint32_t>(product);
+      carry = product >> 32;
+    }
+    if (carry != 0) limbs_.push_back(static_cast<uint32_t>(carry));
+  }
+
+  void shift_left(size_t bits) {
+    if (limbs_.empty()) return;
+    const size_t whole = bits / 32, part = bits % 32;
+    if (part != 0) {
+      uint32_t carry = 0;
+      for (uint32_t &limb : limbs_) {
+        const uint32_t next = limb >> (32 - part);
+        limb = limb << part | carry;
+        carry = next;
+      }
+      if (carry != 0) limbs_.push_back(carry);
+    }
+    limbs_.insert(limbs_.begin(), whole, 0);
+  }
+
+  friend bool operator<(const binary_integer &a, const binary_integer &b) {
+    if (a.limbs_.size() != b.limbs_.size()) return a.limbs_.size() < b.limbs_.size();
+    return std::lexicographical_compare(a.limbs_.rbegin(), a.limbs_.rend(), b.limbs_.rbegin(),
+                                        b.limbs_.rend());
+  }
+
+  /// Requires `*this` >= `other`.
+  void subtract(const binary_integer &other) {
+    int64_t borrow = 0;
+    for (size_t i = 0; i < limbs_.size(); ++i) {
+      int64_t difference =
+          int64_t{limbs_[i]} - borrow - (i < other.limbs_.size() ? other.limbs_[i] : 0);
+      borrow = difference < 0;
+      limbs_[i] = static_cast<uint32_t>(difference + (borrow << 32));
+    }
+    while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
+  }
+
+private:
+  std::vector<uint32_t> limbs_;
+};
+
+/// The text of a C floating-point literal without its suffix: the number is
+/// `digits` * base^`exponent`, and `exponent` further scales it by powers of two or ten.
+struct literal_parts {
+  binary_integer digits;
+  long binary_exponent = 0;
+  long decimal_exponent = 0;
+};
+
+std::optional<literal_parts> read_literal(std::string_view text) {
+  literal_parts parts;
+  const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  if (hex) text.remove_prefix(2);
+  const unsigned base = hex ? 16 : 10;
+  long &scale = hex ? parts.binary_exponent : parts.decimal_exponent;
+  const long step = hex ? 4 : 1;
+  // Far beyond the formats' range: the number is then zero or infinite all the same.
+  constexpr long exponent_limit = 100000;
+  bool any_digit = false, point = false;
+  size_t at = 0;
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (!(hex ? std::isxdigit(static_cast<unsigned char>(c))
+              : std::isdigit(static_cast<unsigned char>(c))))
+      break;
+    any_digit = true;
+    const uint32_t digit = std::isdigit(static_cast<unsigned char>(c))
+                               ? static_cast<uint32_t>(c - '0')
+                               : static_cast<uint32_t>(std::tolower(c) - 'a' + 10);
+    parts.digits.multiply_add(base, digit);
+    if (point) scale -= step;
+  }
+  if (!any_digit) return std::nullopt;
+  if (at < text.size() && std::tolower(static_cast<unsigned char>(text[at])) == (hex ? 'p' : 'e')) {
+    ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+    if (at == text.size()) return std::nullopt;
+    long power = 0;
+    for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at)
+      power = std::min(power * 10 + (text[at] - '0'), exponent_limit);
+    (hex ? parts.binary_exponent : parts.decimal_exponent) += negative ? -power : power;
+  } else if (hex) {
+    return std::nullopt;  // a hexadecimal literal needs its binary exponent
+  }
+  if (at != text.size()) return std::nullopt;
+  parts.binary_exponent =
+      std::clamp(parts.binary_exponent, -4 * exponent_limit, 4 * exponent_limit);
+  parts.decimal_exponent = std::clamp(parts.decimal_exponent, -exponent_limit, exponent_limit);
+  return parts;
+}
+
+/// numerator / denominator * 2^binary_exponent, rounded to nearest, ties to even.
+uint128 round_to_quad(binary_integer numerator, binary_integer denominator, long binary_exponent) {
+  // Scale so that the quotient has 114 or 115 bits.
+  const long excess =
+      static_cast<long>(numerator.bit_length()) - static_cast<long>(denominator.bit_length());
+  const long shift = quad_fraction_bits + 2 - excess;
+  if (shift >= 0)
+    numerator.shift_left(static_cast<size_t>(shift));
+  else
+    denominator.shift_left(static_cast<size_t>(-shift));
+  binary_integer step = denominator;
+  constexpr unsigned quotient_bits = quad_fraction_bits + 3;
+  step.shift_left(quotient_bits);
+  uint128 quotient = 0;
+  for (int bit = quotient_bits; bit >= 0; --bit) {
+    if (!(numerator < step)) {
+      numerator.subtract(step);
+      quotient |= uint128(1) << bit;
+    }
+    step = denominator;
+    if (bit > 0) step.shift_left(static_cast<size_t>(bit - 1));
+  }
+  const bool inexact = !numerator.is_zero();
+  // The number is quotient * 2^(binary_exponent - shift).
+  const long high = static_cast<long>(quotient >> 64);
+  const long length = high != 0 ? 64 + std::bit_width(static_cast<uint64_t>(high))
+                                : std::bit_width(static_cast<uint64_t>(quotient));
+  const long lead = length - 1 + binary_exponent - shift;  // the power of two of the first bit
+  uint128 base;
+  long drop;
+  if (lead + quad_bias >= 1) {
+    base = uint128(lead + quad_bias - 1) << quad_fraction_bits;
+    drop = length - (quad_fraction_bits + 1);
+  } else {
+    base = 0;  // subnormal: in units of the smallest one, 2^(1 - bias - fraction bits)
+    drop = 1 - quad_bias - static_cast<long>(quad_fraction_bits) - (binary_exponent - shift);
+  }
+  uint128 kept = 0;
+  bool half = false, below_half = inexact;
+  if (drop <= static_cast<long>(quotient_bits) + 1) {
+    kept = quotient >> drop;
+    half = quotient >> (drop - 1) & 1;
+    below_half |= (quotient & ((uint128(1) << (drop - 1)) - 1)) != 0;
+  }
+  if (half && (below_half || (kept & 1))) ++kept;
+  const uint128 infinity = uint128(0x7fff) << quad_fraction_bits;
+  return std::min(base + kept, infinity);  // the carry of a rounding may reach the exponent
+}
+
+}  // namespace
+
+bool parse_ieee_quad(const floatformat &format, std::string_view text, mutable_byte_span image) {
+  zox_assert(floatformat_is_ieee_quad(format));
+  std::optional<literal_parts> parts = read_literal(text);
+  if (!parts) return false;
+  // Powers of ten beyond these leave every number infinite, or below half the smallest one.
+  constexpr long largest_power = 4933, smallest_power = -4966;
+  const long digit_count = static_cast<long>(parts->digits.bit_length() * 30103 / 100000) + 1;
+  uint128 bits = 0;
+  if (parts->digits.is_zero() || parts->decimal_exponent + digit_count < smallest_power - 1) {
+    bits = 0;
+  } else if (parts->decimal_exponent > largest_power) {
+    bits = uint128(0x7fff) << quad_fraction_bits;
+  } else {
+    binary_integer numerator = std::move(parts->digits), denominator;
+    denominator.multiply_add(1, 1);
+    for (long power = parts->decimal_exponent; power > 0; --power) numerator.multiply_add(10, 0);
+    for (long power = parts->decimal_exponent; power < 0; ++power) denominator.multiply_add(10, 0);
+    bits = round_to_quad(std::move(numerator), std::move(denominator), parts->binary_exponent);
+  }
+  put_quad_bits(format, bits, image);
+  return true;
+}
+
+std::string ieee_quad_to_printf(const floatformat &format, byte_span image,
+                                const float_conversion &spec) {
+  const uint128 bits = quad_bits(format, image);
+  const bool negative = bits >> 127;
+  const bool upper = std::isupper(static_cast<unsigned char>(spec.letter));
+  const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(spec.letter)));
+  const size_t precision = spec.precision < 0 ? 6 : static_cast<size_t>(spec.precision);
+  std::string body;
+  bool finite = true;
+  if ((static_cast<unsigned>(bits >> quad_fraction_bits) & 0x7fff) == 0x7fff) {
+    finite = false;
+    body = (bits & ((uint128(1) << quad_fraction_bits) - 1)) != 0 ? "nan" : "inf";
+    if (upper) std::transform(body.begin(), body.end(), body.begin(), ::toupper);
+  } else {
+    const exact_decimal exact = exact_decimal_of(bits);
+    int exponent;
+    size_t whole;
+    if (letter == 'e') {
+      const std::string digits = significant_digits(exact, precision + 1, exponent);
+      body = with_point(digits, 1, spec.alternate) + exponent_text(exponent, upper);
+    } else if (letter == 'f') {
+      const std::string digits = fixed_digits(exact, precision, whole);
+      body = with_point(digits, whole, spec.alternate);
+    } else {
+      const size_t count = precision == 0 ? 1 : precision;
+      const std::string digits = significant_digits(exact, count, exponent);
+      if (exponent < -4 || exponent >= static_cast<int>(count)) {
+        body = with_point(digits, 1, spec.alternate);
+        if (!spec.alternate) strip_fraction_zeros(body);
+        body += exponent_text(exponent, upper);
+      } else {
+        const std::string fixed =
+            fixed_digits(exact, count - 1 - static_cast<size_t>(exponent), whole);
+        body = with_point(fixed, whole, spec.alternate);
+        if (!spec.alternate) strip_fraction_zeros(body);
+      }
+    }
+  }
+  const std::string sign = negative ? "-" : spec.plus ? "+" : spec.space ? " " : "";
+  const size_t length = sign.size() + body.size();
+  const size_t padding = spec.width > length ? spec.width - length : 0;
+  if (spec.left) return sign + body + std::string(padding, ' ');
+  if (spec.zero && finite) return sign + std::string(padding, '0') + body;
+  return std::string(padding, ' ') + sign + body;
 }
 
 long double floatformat_to_doublest(const floatformat &format, byte_span image) {

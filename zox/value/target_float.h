@@ -27,6 +27,23 @@ void store_host_quad(const floatformat &format, host_quad number, mutable_byte_s
 /// The number of a binary128 image, exactly as printf's "%.*g" would show it.
 std::string ieee_quad_to_string(const floatformat &format, byte_span image, int precision);
 
+/// A C floating-point literal without its suffix, decimal or hexadecimal, rounded once to the
+/// nearest binary128 number (ties to even; beyond the range, zero or infinity).  False if the
+/// text is not such a literal.
+bool parse_ieee_quad(const floatformat &format, std::string_view text, mutable_byte_span image);
+
+/// One of printf's conversions e, f, g, E, F or G, with its flags, width and precision.
+struct float_conversion {
+  bool left = false, plus = false, space = false, alternate = false, zero = false;
+  size_t width = 0;
+  int precision = -1;  ///< None given.
+  char letter = 'g';
+};
+
+/// The number of a binary128 image, as printf would convert it with the exact number.
+std::string ieee_quad_to_printf(const floatformat &format, byte_span image,
+                                const float_conversion &spec);
+
 long double floatformat_to_doublest(const floatformat &format, byte_span image);
 /// Rounds to nearest, ties to even.  Negative zero becomes zero.
 void floatformat_from_doublest(const floatformat &format, long double number,

@@ -2,13 +2,11 @@
 #ifndef KALDRUNEX_UNISTD_H
 #define KALDRUNEX_UNISTD_H
 
-#include <stddef.h>
+#include <sys/types.h>
 
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-typedef long ssize_t;
 
 ssize_t write(int descriptor, const void *bytes, size_t size);
 ssize_t read(int descriptor, void *bytes, size_t size);

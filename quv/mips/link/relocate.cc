@@ -4,9 +4,9 @@
 #include <array>
 
 #include "quv/core/intl.h"
-#include "quv/elf/link/general_way.h"
 #include "quv/elf/link/relocs.h"
 #include "quv/elf/symbols.h"
+#include "quv/link/general_way.h"
 #include "quv/mips/link/calculate.h"
 #include "quv/mips/link/fields.h"
 #include "quv/mips/link/hooks.h"

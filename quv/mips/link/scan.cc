@@ -2,6 +2,7 @@
 
 #include "quv/core/intl.h"
 #include "quv/elf/link/gc.h"
+#include "quv/link/general_way.h"
 #include "quv/mips/link/dynamic.h"
 #include "quv/mips/link/fields.h"
 #include "quv/mips/link/hooks.h"
@@ -37,7 +38,8 @@ public:
         symbol_count_(elf_entry_count(elf_tdata(input)->symtab_hdr)),
         is_stub_section_(section_allows_mips16_refs_p(section)),
         has_compact_forms_(mips_sgi_compat(input)), is_pic_(mips_is_pic(input)),
-        may_be_plain_(!info.shared && !table_.vxworks_mode && !has_compact_forms_) {}
+        may_be_plain_(!info.shared && !table_.vxworks_mode && !has_compact_forms_ &&
+                      !quv_link_takes_general_way()) {}
 
   bool scan_all() {
     for (position_ = 0; position_ < relocs_.size(); ++position_) {

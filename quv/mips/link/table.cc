@@ -133,8 +133,7 @@ mips_elf_link_hash_entry *mips_define_symbol(quv *owner, quv_link_info &info, co
 namespace {
 
 /// The hook for a symbol in a reserved section or with a name that starts with an underscore,
-/// kept out of line so that the usual symbol's call does not pay for it: in line, a link of many
-/// small objects costs about 0.8% more.
+/// kept out of line so that the usual symbol's call does not pay for it.
 [[gnu::noinline]] bool add_special_symbol(quv *input, quv_link_info &info,
                                           const elf_added_symbol &symbol) {
   if (is_ignored_symbol(input, symbol)) {

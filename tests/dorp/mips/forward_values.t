@@ -130,3 +130,50 @@ a number written in place would: a signed immediate takes -0x8000 to 0xffff, an 
   24a48000 24a4ffff 34a4ffff 00000000
   24a48000 24a4ffff 34a4ffff 00000000
   24a48000 24a4ffff 34a4ffff 00000000
+
+In MIPS16 code an operator's field is split between the extension and the instruction, and a
+jump's target between its two halfwords; a value known at the end fills them as one known at
+once, in either byte order, and the operators of the GOT and $gp refuse it.
+
+  $ cat > mips16.sh <<'END'
+  > for insn in 'li $2,%hi(v)' 'addiu $2,%lo(v)' 'lw $2,%lo(v)($3)' 'jal w' 'li $2,%got(v)'; do
+  >   printf '.set mips16\n%s\nv = 0x12341234\nw = 0x2345678\n' "$insn" > forward.s
+  >   printf '.set mips16\nv = 0x12341234\nw = 0x2345678\n%s\n' "$insn" > backward.s
+  >   for way in forward backward; do
+  >     if as -32 $1 $way.s -o $way.o 2> $way.err; then
+  >       set -- $1 $(section-bytes $way.o .text)
+  >       echo "$insn $way $2 $(kodrim -r $way.o | grep -c R_MIPS)"
+  >     else
+  >       echo "$insn $way $(sed -n 's/.*Error: //p' $way.err)"
+  >     fi
+  >   done
+  > done
+  > END
+  $ sh mips16.sh -EB
+  li $2,%hi(v) forward f2226a14 0
+  li $2,%hi(v) backward f2226a14 0
+  addiu $2,%lo(v) forward f2224a14 0
+  addiu $2,%lo(v) backward f2224a14 0
+  lw $2,%lo(v)($3) forward f2229b54 0
+  lw $2,%lo(v)($3) backward f2229b54 0
+  jal w forward 19a4159e 0
+  jal w backward 19a4159e 0
+  li $2,%got(v) forward Can not represent QUV_RELOC_MIPS16_GOT16 relocation in this object file format
+  li $2,%got(v) backward invalid relocation operator for a constant
+  operand value out of range for instruction
+  $ sh mips16.sh -EL | sed -n '1,8p'
+  li $2,%hi(v) forward 22f2146a 0
+  li $2,%hi(v) backward 22f2146a 0
+  addiu $2,%lo(v) forward 22f2144a 0
+  addiu $2,%lo(v) backward 22f2144a 0
+  lw $2,%lo(v)($3) forward 22f2549b 0
+  lw $2,%lo(v)($3) backward 22f2549b 0
+  jal w forward a4199e15 0
+  jal w backward a4199e15 0
+
+A MIPS16 jump to an address that is no multiple of four is refused, known at once or at the end.
+
+  $ printf '.set mips16\njal v\nnop\nv = 0x1002\n' | as -32 -o j16.o
+  {standard input}: Assembler messages:
+  {standard input}:2: Error: jump to misaligned address (0x1002)
+  [1]

@@ -68,3 +68,15 @@ These directives expand into 32-bit instructions, which MIPS16 code cannot hold.
   {standard input}:2: Error: .cpsetup is not supported in MIPS16 mode
   {standard input}:3: Error: .cpreturn is not supported in MIPS16 mode
   [1]
+
+Restoring $gp needs a .cpsetup before it to say where it was saved; without one there is
+nothing to load it from.
+
+  $ printf '.set noreorder\n.cpreturn\n.cpsetup $25, 16, f\nf: .cpreturn\n' > ret.s
+  $ as -64 -KPIC ret.s -o ret.o
+  ret.s: Assembler messages:
+  ret.s:2: Error: .cpreturn without a .cpsetup to restore $gp from
+  [1]
+  $ sed -i 2d ret.s && as -64 -KPIC ret.s -o ret.o && mnemonics ret.o | sed -n '1p;5p'
+  sd gp,16(sp)
+  ld gp,16(sp)

@@ -37,6 +37,7 @@ value in the frame line, in info args, in bt full and to the machine interface.
   #1  0x[0-9a-f]+ in sum<long, int, char> \(first=<value optimized out>, rest=2, rest=30, rest=97 'a'\) at pack.cc:5 (re)
           all = {2, 30, 97}
   $ printf '%s\n' '-target-select sim' -target-download '-break-insert last' -exec-run \
-  >   '-stack-list-arguments 1 1 1' -gdb-exit | zox -nx -q --interpreter=mi pack0 2>&1 |
-  >   grep '^^done,stack-args'
+  >   '-stack-list-arguments 1 1 1' -zox-exit | zox -nx -q --interpreter=mi pack0 2>&1 |
+  >   grep -E '^\^(done,stack-args|exit|error)'
   ^done,stack-args=[frame={level="1",args=[{name="first",value="1"},{name="rest",value="2"},{name="rest",value="30"},{name="rest",value="97 'a'"}]}]
+  ^exit

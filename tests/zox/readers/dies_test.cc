@@ -233,6 +233,58 @@ TEST(dies, cycles_and_bad_siblings_complain) {
   EXPECT_EQ(peek_die_abbrev(in, *skipping)->tag, DW_TAG_base_type);
 }
 
+/// Finding an attribute by its abbreviation's table answers as a walk over the attributes does:
+/// the first of a repeated name, the later of a specification and an abstract origin, the
+/// vendors' names; and skipping a DIE by its forms' sizes ends where reading it does.
+TEST(dies, lookups_and_skips_agree_with_reading) {
+  fixture f;
+  f.str.str("").str("n");
+  bytes a;
+  a.uleb(1).uleb(DW_TAG_compile_unit).u8(1).uleb(0).uleb(0);
+  a.uleb(2).uleb(DW_TAG_variable).u8(0);
+  a.uleb(DW_AT_name).uleb(DW_FORM_string).uleb(DW_AT_name).uleb(DW_FORM_string);
+  a.uleb(DW_AT_MIPS_linkage_name).uleb(DW_FORM_strp).uleb(0).uleb(0);
+  a.uleb(3).uleb(DW_TAG_variable).u8(0);
+  a.uleb(DW_AT_specification).uleb(DW_FORM_ref4).uleb(DW_AT_abstract_origin).uleb(DW_FORM_ref4);
+  a.uleb(0).uleb(0);
+  a.uleb(4).uleb(DW_TAG_variable).u8(0);
+  a.uleb(DW_AT_location).uleb(DW_FORM_block1).uleb(DW_AT_const_value).uleb(DW_FORM_udata);
+  a.uleb(DW_AT_name).uleb(DW_FORM_strp).uleb(0).uleb(0);
+  a.uleb(0);
+  f.abbrev = a;
+  bytes dies;
+  dies.uleb(1);                                     // at 0x0b
+  dies.uleb(2).str("a").str("b").u32(1);            // 0x0c
+  dies.uleb(2).str("c").str("d").u32(0);            // 0x15
+  dies.uleb(3).u32(0x0c).u32(0x15);                 // 0x1e
+  dies.uleb(4).u8(2).u8(1).u8(2).uleb(300).u32(1);  // 0x27
+  dies.u8(0);
+  f.info = unit_around(dies);
+  dwarf2_file_view view = f.view();
+  view.str_terminated = true;
+  auto unit = read_unit(view, 0);
+  die_info *first = unit->root->child;
+  ASSERT_NE(first, nullptr);
+  die_info *second = first->sibling, *both = second->sibling, *last = both->sibling;
+  ASSERT_NE(last, nullptr);
+  EXPECT_STREQ(dwarf2_attr(first, DW_AT_name, *unit)->string, "a");
+  EXPECT_STREQ(dwarf2_attr(first, DW_AT_MIPS_linkage_name, *unit)->string, "n");
+  EXPECT_EQ(dwarf2_attr(second, DW_AT_MIPS_linkage_name, *unit)->string, nullptr);
+  EXPECT_EQ(dwarf2_attr(first, DW_AT_type, *unit), nullptr);
+  EXPECT_STREQ(dwarf2_attr(both, DW_AT_name, *unit)->string, "c");
+  EXPECT_EQ(dwarf2_attr(both, DW_AT_MIPS_linkage_name, *unit)->string, nullptr);
+  EXPECT_EQ(dwarf2_attr_no_follow(both, DW_AT_name), nullptr);
+  EXPECT_EQ(dwarf2_attr(last, DW_AT_location, *unit)->block.size(), 2u);
+  EXPECT_EQ(dwarf2_attr(last, DW_AT_const_value, *unit)->unsigned_value, 300u);
+  EXPECT_STREQ(dwarf2_attr(last, DW_AT_name, *unit)->string, "n");
+
+  byte_reader in(f.info.data, byte_order::big, 0x0c);
+  while (const dwarf_abbreviation *abbrev = peek_die_abbrev(in, *unit)) {
+    skip_one_die(in, *abbrev, *unit);
+  }
+  EXPECT_EQ(in.position(), f.info.size());
+}
+
 }  // namespace
 
 #include "zox/output/stream.h"

@@ -59,6 +59,31 @@ Every other ABI, byte order, floating-point variant and optimisation gives the s
   $ zox -nx -batch ld -ex 'print/x *(unsigned char (*)[16]) &two5' 2>&1
   $1 = {0x0 <repeats 13 times>, 0x40, 0x0, 0x40}
 
+printf converts a binary128 number from all of its digits.
+
+  $ zox -nx -batch ld -ex 'printf "%.40Le|%-+9.3Lf|%LG\n", tenth, two5, -tenth' 2>&1
+  1.0000000000000000000000000000000000481482e-01|+2.500   |-0.1
+
+A long double literal is the binary128 number nearest to it, as the compiler makes it.
+
+  $ zox -nx -batch ld -ex 'print 0.1L == tenth' -ex 'print 0.1L' -ex 'print 6.5e-4966L' \
+  >   -ex 'print -1e5000L' -ex 'print 1.5e3l' -ex 'print 1.5e3q' 2>&1
+  $1 = 1
+  $2 = 0.1
+  $3 = 6.4751751194380251109244389582276466e-4966
+  $4 = -inf
+  $5 = 1500
+  Invalid number "1.5e3q".
+
+A conversion to an integer truncates the binary128 number itself, which is not the long double of
+the host rounded.
+
+  $ zox -nx -batch ld -ex 'print (int)(3 - 1e-30L)' -ex 'print (long long)(1e-30L - 3)' \
+  >   -ex 'print (char)(tenth * 30 - 1e-33L)' 2>&1
+  $1 = 2
+  $2 = -2
+  $3 = 2 '\002'
+
 Under o32 a `long double` is a double.
 
   $ build "-O0 -mabi=32 -EB"

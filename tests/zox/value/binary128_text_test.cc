@@ -81,4 +81,111 @@ TEST(binary128_text, converts_with_one_rounding) {
   EXPECT_EQ(quad, byte_vector(16));
 }
 
+struct conversion_case {
+  uint64_t high, low;
+  float_conversion spec;
+  const char *text;
+};
+
+TEST(binary128_text, converts_for_printf_from_the_exact_number) {
+  constexpr uint64_t tenth_high = 0x3ffb999999999999, tenth_low = 0x999999999999999a;
+  constexpr uint64_t third_high = 0x3ffd555555555555, third_low = 0x5555555555555555;
+  constexpr uint64_t two5 = 0x4000400000000000, big = 0x4073000000000000;
+  const conversion_case cases[] = {
+      // Digits past the 19th, which the host's long double does not hold.
+      {tenth_high,
+       tenth_low,
+       {.precision = 40, .letter = 'e'},
+       "1.0000000000000000000000000000000000481482e-01"},
+      {tenth_high,
+       tenth_low,
+       {.precision = 38, .letter = 'f'},
+       "0.10000000000000000000000000000000000481"},
+      {third_high,
+       third_low,
+       {.precision = 36, .letter = 'g'},
+       "0.333333333333333333333333333333333317"},
+      {big, 0, {.precision = 2, .letter = 'f'}, "83076749736557242056487941267521536.00"},
+      {big, 0, {.precision = 10, .letter = 'E'}, "8.3076749737E+34"},
+      // Signs, padding and the point.
+      {third_high | 1ull << 63, third_low, {.plus = true, .precision = 3, .letter = 'f'}, "-0.333"},
+      {third_high, third_low, {.plus = true, .precision = 3, .letter = 'f'}, "+0.333"},
+      {two5, 0, {.zero = true, .width = 10, .precision = 2, .letter = 'f'}, "0000002.50"},
+      {two5, 0, {.left = true, .width = 8, .precision = 1, .letter = 'f'}, "2.5     "},
+      {two5, 0, {.width = 8, .precision = 1, .letter = 'f'}, "     2.5"},
+      {two5, 0, {.space = true, .letter = 'e'}, " 2.500000e+00"},
+      {two5, 0, {.alternate = true, .precision = 0, .letter = 'f'}, "2."},
+      {two5, 0, {.alternate = true, .letter = 'g'}, "2.50000"},
+      {two5, 0, {.letter = 'g'}, "2.5"},
+      // Ties go to the even digit, and a carry can make a new one.
+      {two5, 0, {.precision = 0, .letter = 'f'}, "2"},
+      {0x4000c00000000000, 0, {.precision = 0, .letter = 'f'}, "4"},
+      {0x4002300000000000, 0, {.precision = 0, .letter = 'f'}, "10"},
+      {0x4002300000000000, 0, {.precision = 0, .letter = 'e'}, "1e+01"},
+      // Below the last digit kept, or just reaching it.
+      {0x3feb000000000000, 0, {.precision = 3, .letter = 'f'}, "0.000"},
+      {0x3feb000000000000, 0, {.precision = 6, .letter = 'f'}, "0.000001"},
+      {0x3ff1000000000000, 0, {.letter = 'g'}, "6.10352e-05"},
+      {0x400f86a000000000, 0, {.letter = 'g'}, "100000"},
+      {0x4012e84800000000, 0, {.letter = 'g'}, "1e+06"},
+      {0, 0, {.letter = 'e'}, "0.000000e+00"},
+      {1ull << 63, 0, {.letter = 'f'}, "-0.000000"},
+      // Infinities and NaNs take no zeros.
+      {0x7fff000000000000, 0, {.zero = true, .width = 8, .letter = 'f'}, "     inf"},
+      {0xffff000000000000, 0, {.letter = 'E'}, "-INF"},
+      {0x7fff800000000000, 0, {.letter = 'g'}, "nan"},
+  };
+  for (const conversion_case &each : cases) {
+    const byte_vector image = big_image(each.high, each.low);
+    EXPECT_EQ(ieee_quad_to_printf(floatformat_ieee_quad_big, image, each.spec), each.text)
+        << each.text;
+    byte_vector little(image.rbegin(), image.rend());
+    EXPECT_EQ(ieee_quad_to_printf(floatformat_ieee_quad_little, little, each.spec), each.text)
+        << each.text;
+  }
+}
+
+struct literal_case {
+  const char *text;
+  uint64_t high, low;
+};
+
+TEST(binary128_text, reads_a_literal_rounded_once) {
+  constexpr uint64_t infinity = 0x7fff000000000000;
+  const literal_case cases[] = {
+      {"0.1", 0x3ffb999999999999, 0x999999999999999a},
+      {".1e1", 0x3fff000000000000, 0},
+      {"2.5", 0x4000400000000000, 0},
+      {"0", 0, 0},
+      {"0x1.8p1", 0x4000800000000000, 0},
+      {"0X.Cp-1", 0x3ffd800000000000, 0},
+      // Halfway between two numbers: to the even one, up or down.
+      {"10384593717069655257060992658440193", 0x4070000000000000, 0},
+      {"10384593717069655257060992658440195", 0x4070000000000000, 2},
+      // The largest number, and what lies beyond it.
+      {"1.189731495357231765085759326628007e+4932", 0x7ffeffffffffffff, 0xffffffffffffffff},
+      {"1.19e4932", infinity, 0},
+      {"1e99999999999999999999", infinity, 0},
+      // The smallest subnormal, half of it (a tie, to zero) and a little more than half.
+      {"6.4751751194380251109244389582276466e-4966", 0, 1},
+      {"0x1p-16495", 0, 0},
+      {"0x1.000001p-16495", 0, 1},
+      {"1e-99999999999", 0, 0},
+      // Rounding up out of the subnormals.
+      {"0x1.ffffffffffffffffffffffffffffp-16383", 0x0001000000000000, 0},
+  };
+  for (const literal_case &each : cases) {
+    byte_vector image(16);
+    ASSERT_TRUE(parse_ieee_quad(floatformat_ieee_quad_big, each.text, image)) << each.text;
+    EXPECT_EQ(image, big_image(each.high, each.low)) << each.text;
+    byte_vector little(16);
+    ASSERT_TRUE(parse_ieee_quad(floatformat_ieee_quad_little, each.text, little)) << each.text;
+    EXPECT_EQ(little, byte_vector(image.rbegin(), image.rend())) << each.text;
+  }
+  for (const char *bad : {"", ".", "1e", "1e+", "0x1.8", "1.2.3", "1f", "0x"}) {
+    byte_vector image(16);
+    EXPECT_FALSE(parse_ieee_quad(floatformat_ieee_quad_big, bad, image)) << bad;
+  }
+}
+
 }  // namespace

@@ -24,6 +24,7 @@
 #include "zox/symtab/symtab.h"
 #include "zox/value/decimal_float.h"
 #include "zox/value/printing.h"
+#include "zox/value/target_float.h"
 #include "zox/value/types/builtin_types.h"
 
 namespace {
@@ -414,6 +415,15 @@ int parse_float(c_parse_context &context, std::string_view text, c_token_value &
       decimal_from_string(room, text.substr(0, text.size() - 2));
       return token::TOKEN_DECFLOAT;
     }
+  }
+  const char suffix = text.empty() ? '\0' : text.back();
+  if ((suffix == 'l' || suffix == 'L') && type_is_ieee_quad(types.bt_long_double)) {
+    // The host's long double holds fewer digits: the literal becomes its binary128 image.
+    value.decimal.type = types.bt_long_double;
+    if (!parse_ieee_quad(floatformat_from_type(types.bt_long_double),
+                         text.substr(0, text.size() - 1), value.decimal.val))
+      return token::TOKEN_ERROR;
+    return token::TOKEN_DECFLOAT;
   }
   std::string copy(text);
   std::string rest(copy.size() + 1, '\0');

@@ -12,6 +12,8 @@
 #include "zox/expr/expression.h"
 #include "zox/expr/lexing.h"
 
+/// A constant by its image in the target: a decimal float, or a binary128 long double, which the
+/// host's long double would round.
 struct typed_decfloat {
   std::array<zox_byte, 16> val{};
   struct type *type = nullptr;

@@ -74,8 +74,8 @@ unsigned fixed_form_size(dwarf_form_code form, const dwarf2_unit &unit) {
 /// Decodes the value of the forms that make up most of a unit's DIEs, as `read_attribute_value`
 /// would; false, with the cursor unmoved, for any other form or for a value that runs past the
 /// unit, which that function is left to read or report.
-bool read_common_value(byte_reader &in, dwarf_form_code form, const dwarf2_unit &unit,
-                       dwarf2_attribute &attr) {
+inline bool read_common_value(byte_reader &in, dwarf_form_code form, const dwarf2_unit &unit,
+                              dwarf2_attribute &attr) {
   switch (form) {
   case DW_FORM_data1:
   case DW_FORM_flag:
@@ -125,7 +125,9 @@ void read_die_attributes(byte_reader &in, die_info &die, dwarf2_unit &unit) {
                       : nullptr;
   size_t filled = 0;
   for (const dwarf_attribute_spec &spec : die.abbrev->attributes) {
-    new (&attrs[filled++]) dwarf2_attribute(read_attribute(in, spec, unit));
+    dwarf2_attribute &attr = *new (&attrs[filled++]) dwarf2_attribute;
+    attr.name = spec.name;
+    if (!read_common_value(in, spec.form, unit, attr)) attr = read_attribute(in, spec, unit);
   }
   die.attrs = {attrs, count};
   if (size_t index = die.abbrev - unit.abbrevs->entries().data();
@@ -189,9 +191,13 @@ std::unique_ptr<dwarf2_attr_layout> layout_of(const dwarf_abbreviation &abbrev,
   bool has_sibling = false;
   for (const dwarf_attribute_spec &spec : abbrev.attributes) {
     has_sibling |= spec.name == DW_AT_sibling;
-    layout->fixed_sizes.push_back(static_cast<uint8_t>(fixed_form_size(spec.form, unit)));
+    uint8_t step = static_cast<uint8_t>(fixed_form_size(spec.form, unit));
+    if (spec.form == DW_FORM_sdata || spec.form == DW_FORM_udata || spec.form == DW_FORM_ref_udata)
+      step = dwarf2_attr_layout::skip_leb128;
+    if (spec.form == DW_FORM_block1) step = dwarf2_attr_layout::skip_block1;
+    layout->skip_steps.push_back(step);
   }
-  if (has_sibling) layout->fixed_sizes.clear();
+  if (has_sibling) layout->skip_steps.clear();
   for (size_t i = abbrev.attributes.size(); i-- > 0;) {
     dwarf_attribute_code name = abbrev.attributes[i].name;
     auto place = static_cast<uint8_t>(i + 1);
@@ -293,15 +299,7 @@ void dwarf2_read_abbrevs(dwarf2_unit &unit) {
   }
 }
 
-const dwarf_abbreviation *peek_die_abbrev(byte_reader &in, const dwarf2_unit &unit) {
-  // Most numbers are small ones, numbered in order.
-  if (uint8_t number = in.peek(); number - 1u < 0x7fu) {
-    const std::vector<dwarf_abbreviation> &entries = unit.abbrevs->entries();
-    if (number <= entries.size() && entries[number - 1].number == number) {
-      in.skip(1);
-      return &entries[number - 1];
-    }
-  }
+const dwarf_abbreviation *peek_any_die_abbrev(byte_reader &in, const dwarf2_unit &unit) {
   size_t start = in.position();
   uint64_t number = in.uleb128();
   if (in.overran()) runs_past_unit(start, unit);
@@ -408,12 +406,21 @@ void skip_one_die(byte_reader &in, const dwarf_abbreviation &abbrev, const dwarf
                   int depth) {
   size_t start = in.position();
   if (const dwarf2_attr_layout *layout = layout_in(abbrev, unit);
-      layout && layout->fixed_sizes.size() == abbrev.attributes.size()) {
-    // The same steps as below, without the look at each form's size.
-    for (size_t i = 0; i < abbrev.attributes.size(); ++i) {
-      if (uint8_t size = layout->fixed_sizes[i]) {
-        in.skip(size);
+      layout && layout->skip_steps.size() == abbrev.attributes.size()) {
+    // The same steps as below, without the look at each form.  A step past the end leaves the
+    // cursor at the end, so that the later ones do nothing until the overrun is reported.
+    const uint8_t *steps = layout->skip_steps.data();
+    const size_t count = layout->skip_steps.size();
+    for (size_t i = 0; i < count; ++i) {
+      uint8_t step = steps[i];
+      if (step == dwarf2_attr_layout::skip_leb128) {
+        in.uleb128();
+      } else if (step == dwarf2_attr_layout::skip_block1 && in.remaining() >= 1u + in.peek()) {
+        in.skip(1u + in.peek());
+      } else if (step && step != dwarf2_attr_layout::skip_block1) {
+        in.skip(step);
       } else {
+        if (in.overran()) runs_past_unit(start, unit);
         dwarf_form_code form = abbrev.attributes[i].form;
         while (form == DW_FORM_indirect && !in.overran()) {
           form = static_cast<dwarf_form_code>(in.uleb128());
@@ -425,9 +432,10 @@ void skip_one_die(byte_reader &in, const dwarf_abbreviation &abbrev, const dwarf
         } else {
           read_attribute_value(in, form, unit);
         }
+        if (in.overran()) runs_past_unit(start, unit);
       }
-      if (in.overran()) runs_past_unit(start, unit);
     }
+    if (in.overran()) runs_past_unit(start, unit);
     if (abbrev.has_children) skip_children(in, unit, depth + 1);
     return;
   }
@@ -567,39 +575,6 @@ die_info *follow_die_ref(const die_info *from, const dwarf2_attribute &ref, dwar
   error(_("Dwarf Error: Cannot find DIE at 0x%lx referenced from DIE at 0x%lx [in module %s]"),
         static_cast<unsigned long>(offset), static_cast<unsigned long>(from->offset),
         unit.view.module);
-}
-
-bool is_ref_attr(const dwarf2_attribute &attr) {
-  switch (attr.form) {
-  case DW_FORM_ref_addr:
-  case DW_FORM_ref1:
-  case DW_FORM_ref2:
-  case DW_FORM_ref4:
-  case DW_FORM_ref8:
-  case DW_FORM_ref_udata: return true;
-  default: return false;
-  }
-}
-
-bool attr_form_is_block(const dwarf2_attribute *attr) {
-  return attr && (attr->form == DW_FORM_block1 || attr->form == DW_FORM_block2 ||
-                  attr->form == DW_FORM_block4 || attr->form == DW_FORM_block);
-}
-
-bool attr_form_is_section_offset(const dwarf2_attribute &attr) {
-  return attr.form == DW_FORM_data4 || attr.form == DW_FORM_data8;
-}
-
-bool attr_form_is_constant(const dwarf2_attribute &attr) {
-  switch (attr.form) {
-  case DW_FORM_data1:
-  case DW_FORM_data2:
-  case DW_FORM_data4:
-  case DW_FORM_data8:
-  case DW_FORM_sdata:
-  case DW_FORM_udata: return true;
-  default: return false;
-  }
 }
 
 uint64_t dwarf2_get_ref_die_offset(const dwarf2_attribute &attr) {

@@ -50,9 +50,11 @@ struct dwarf2_attr_layout {
   /// there is none.
   uint8_t origin = 0;
   bool has_vendor_names = false;  ///< Some name is at or above `indexed_names`.
-  /// For skipping a DIE: the size of each attribute's value when its form has one fixed size in
-  /// the unit, else 0; empty when an attribute is DW_AT_sibling, which skipping follows.
-  std::vector<uint8_t> fixed_sizes;
+  /// For skipping a DIE, how each attribute's value is passed: the size of a form that has one
+  /// fixed size in the unit, `skip_leb128`, `skip_block1`, or 0 for a form that is decoded.
+  /// Empty when an attribute is DW_AT_sibling, which skipping follows.
+  std::vector<uint8_t> skip_steps;
+  static constexpr uint8_t skip_leb128 = 0x81, skip_block1 = 0x82;
 };
 
 struct die_info {
@@ -167,7 +169,18 @@ void skip_one_die(byte_reader &in, const dwarf_abbreviation &abbrev, const dwarf
 void skip_children(byte_reader &in, const dwarf2_unit &unit, int depth = 0);
 
 /// The abbreviation of the DIE at the cursor, or null at the end of a list of siblings.
-const dwarf_abbreviation *peek_die_abbrev(byte_reader &in, const dwarf2_unit &unit);
+const dwarf_abbreviation *peek_any_die_abbrev(byte_reader &in, const dwarf2_unit &unit);
+inline const dwarf_abbreviation *peek_die_abbrev(byte_reader &in, const dwarf2_unit &unit) {
+  // Most numbers are small ones, numbered in order.
+  if (uint8_t number = in.peek(); number - 1u < 0x7fu) {
+    const std::vector<dwarf_abbreviation> &entries = unit.abbrevs->entries();
+    if (number <= entries.size() && entries[number - 1].number == number) {
+      in.skip(1);
+      return &entries[number - 1];
+    }
+  }
+  return peek_any_die_abbrev(in, unit);
+}
 
 /// The DIE's own attribute of that name.
 const dwarf2_attribute *dwarf2_attr_no_follow(const die_info *die, dwarf_attribute_code name);
@@ -193,10 +206,38 @@ inline const dwarf2_attribute *dwarf2_attr(const die_info *die, dwarf_attribute_
 /// The DIE that a reference attribute names.
 die_info *follow_die_ref(const die_info *from, const dwarf2_attribute &ref, dwarf2_unit &unit);
 
-bool is_ref_attr(const dwarf2_attribute &attr);
-bool attr_form_is_block(const dwarf2_attribute *attr);
-bool attr_form_is_section_offset(const dwarf2_attribute &attr);
-bool attr_form_is_constant(const dwarf2_attribute &attr);
+inline bool is_ref_attr(const dwarf2_attribute &attr) {
+  switch (attr.form) {
+  case DW_FORM_ref_addr:
+  case DW_FORM_ref1:
+  case DW_FORM_ref2:
+  case DW_FORM_ref4:
+  case DW_FORM_ref8:
+  case DW_FORM_ref_udata: return true;
+  default: return false;
+  }
+}
+
+inline bool attr_form_is_block(const dwarf2_attribute *attr) {
+  return attr && (attr->form == DW_FORM_block1 || attr->form == DW_FORM_block2 ||
+                  attr->form == DW_FORM_block4 || attr->form == DW_FORM_block);
+}
+
+inline bool attr_form_is_section_offset(const dwarf2_attribute &attr) {
+  return attr.form == DW_FORM_data4 || attr.form == DW_FORM_data8;
+}
+
+inline bool attr_form_is_constant(const dwarf2_attribute &attr) {
+  switch (attr.form) {
+  case DW_FORM_data1:
+  case DW_FORM_data2:
+  case DW_FORM_data4:
+  case DW_FORM_data8:
+  case DW_FORM_sdata:
+  case DW_FORM_udata: return true;
+  default: return false;
+  }
+}
 /// The section offset of a reference; 0 with a complaint for another form.
 uint64_t dwarf2_get_ref_die_offset(const dwarf2_attribute &attr);
 LONGEST dwarf2_get_attr_constant_value(const dwarf2_attribute &attr, LONGEST default_value);

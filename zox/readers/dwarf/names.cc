@@ -28,7 +28,7 @@ enum language dwarf_language(ULONGEST code) {
   }
 }
 
-const char *dwarf2_name(const die_info *die, dwarf2_unit &unit) {
+const char *dwarf2_canonical_name(const die_info *die, dwarf2_unit &unit) {
   const dwarf2_attribute *found = dwarf2_attr(die, DW_AT_name, unit);
   if (!found) return nullptr;
   if (unit.language != language_cplus || die->tag == DW_TAG_enumeration_type ||
@@ -43,12 +43,6 @@ const char *dwarf2_name(const die_info *die, dwarf2_unit &unit) {
     attr.canonical = true;
   }
   return attr.string;
-}
-
-const char *dwarf2_linkage_or_name(const die_info *die, dwarf2_unit &unit) {
-  const dwarf2_attribute *linkage = dwarf2_attr(die, DW_AT_MIPS_linkage_name, unit);
-  if (linkage && linkage->string) return linkage->string;
-  return dwarf2_name(die, unit);
 }
 
 const char *partial_die_name(const die_info *die, dwarf2_cu &cu) {

@@ -10,11 +10,21 @@
 /// The language of a DW_AT_language code; a unit without one is C.
 enum language dwarf_language(ULONGEST code);
 
+/// DW_AT_name alone: in a C++ unit brought to canonical form.
+const char *dwarf2_canonical_name(const die_info *die, dwarf2_unit &unit);
+inline const char *dwarf2_name(const die_info *die, dwarf2_unit &unit) {
+  if (unit.language == language_cplus) return dwarf2_canonical_name(die, unit);
+  const dwarf2_attribute *found = dwarf2_attr(die, DW_AT_name, unit);
+  return found ? found->string : nullptr;
+}
+
 /// DW_AT_MIPS_linkage_name when there is one, else DW_AT_name; null when it has neither.  The
 /// mangled name is what C++ lookups need, whichever order the two come in.
-const char *dwarf2_linkage_or_name(const die_info *die, dwarf2_unit &unit);
-/// DW_AT_name alone.
-const char *dwarf2_name(const die_info *die, dwarf2_unit &unit);
+inline const char *dwarf2_linkage_or_name(const die_info *die, dwarf2_unit &unit) {
+  const dwarf2_attribute *linkage = dwarf2_attr(die, DW_AT_MIPS_linkage_name, unit);
+  if (linkage && linkage->string) return linkage->string;
+  return dwarf2_name(die, unit);
+}
 
 /// The name a DIE has, looking through its specification, with the names given to anonymous
 /// classes and namespaces.

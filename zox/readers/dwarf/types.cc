@@ -355,14 +355,22 @@ type *signatured_type(const die_info *die, dwarf2_cu &cu) {
   return set_die_type(die, tag_type_to_type(described, cu), cu);
 }
 
-/// How many children of the DIE have a tag that `counts`.
-template <typename Counts>
-size_t count_children(const die_info *die, Counts counts) {
-  size_t count = 0;
-  for (const die_info *child = die->child; child; child = child->sibling)
-    count += counts(child->tag);
-  return count;
-}
+/// The fields of the types being read, innermost last.  Types nest as they are read, and each
+/// takes its fields from the end when its children are done, so that a type needs no list of
+/// its own while it is made.
+std::vector<field> field_stack;
+
+/// The part of `field_stack` that one type fills; given back when the type is made.
+struct field_frame {
+  std::vector<field> &stack = field_stack;
+  const size_t base = stack.size();
+
+  field_frame() = default;
+  field_frame(const field_frame &) = delete;
+  ~field_frame() { stack.resize(base); }
+  /// The fields pushed since the frame began; valid until the next push.
+  std::span<field> taken() { return {stack.data() + base, stack.size() - base}; }
+};
 
 type *read_structure_type(const die_info *die, dwarf2_cu &cu) {
   if (type *described = signatured_type(die, cu)) return described;
@@ -384,14 +392,13 @@ type *read_structure_type(const die_info *die, dwarf2_cu &cu) {
   set_die_type(die, made, cu);
   if (!die->child || die_is_declaration(die, cu)) return made;
 
-  std::vector<field> fields, bases;
+  field_frame fields;
+  std::vector<field> bases;
   std::vector<method_group> groups;
-  fields.reserve(count_children(
-      die, [](dwarf_tag_code tag) { return tag == DW_TAG_member || tag == DW_TAG_variable; }));
   for (const die_info *child = die->child; child; child = child->sibling) {
     switch (child->tag) {
     case DW_TAG_member:
-    case DW_TAG_variable: add_data_member(child, die, fields, cu); break;
+    case DW_TAG_variable: add_data_member(child, die, fields.stack, cu); break;
     case DW_TAG_inheritance: add_base_class(child, die, bases, cu); break;
     case DW_TAG_subprogram: add_member_function(child, made, groups, cu); break;
     default: break;
@@ -399,10 +406,9 @@ type *read_structure_type(const die_info *die, dwarf2_cu &cu) {
   }
   // The bases come first.
   const size_t base_count = bases.size();
-  std::vector<field> all = base_count ? std::move(bases) : std::move(fields);
-  if (base_count) all.insert(all.end(), fields.begin(), fields.end());
-  std::span<field> storage = allocate_fields(made, all.size());
-  std::copy(all.begin(), all.end(), storage.begin());
+  std::span<field> members = fields.taken();
+  std::span<field> all = allocate_fields(made, base_count + members.size());
+  std::copy(members.begin(), members.end(), std::copy(bases.begin(), bases.end(), all.begin()));
   bool non_public = std::any_of(
       all.begin(), all.end(), [](const field &f) { return f.access != member_access::is_public; });
   // Only a class with methods, bases or non-public members is more than a C structure.
@@ -638,9 +644,7 @@ type *read_subroutine_type(const die_info *die, dwarf2_cu &cu) {
   function->main->calling_convention =
       static_cast<int>(constant_attr(die, DW_AT_calling_convention, DW_CC_normal, cu));
   set_die_type(die, function, cu);
-  std::vector<field> parameters;
-  parameters.reserve(
-      count_children(die, [](dwarf_tag_code tag) { return tag == DW_TAG_formal_parameter; }));
+  field_frame parameters;
   for (const die_info *child = die->child; child; child = child->sibling) {
     if (child->tag == DW_TAG_unspecified_parameters) function->set(TYPE_FLAG_VARARGS);
     if (child->tag != DW_TAG_formal_parameter) continue;
@@ -648,10 +652,11 @@ type *read_subroutine_type(const die_info *die, dwarf2_cu &cu) {
     const dwarf2_attribute *artificial = dwarf2_attr(child, DW_AT_artificial, cu.unit);
     parameter.artificial = artificial && artificial->unsigned_value;
     parameter.type = die_type(child, cu);
-    parameters.push_back(parameter);
+    parameters.stack.push_back(parameter);
   }
-  std::span<field> storage = allocate_fields(function, parameters.size());
-  std::copy(parameters.begin(), parameters.end(), storage.begin());
+  std::span<field> taken = parameters.taken();
+  std::span<field> storage = allocate_fields(function, taken.size());
+  std::copy(taken.begin(), taken.end(), storage.begin());
   return function;
 }
 

@@ -82,7 +82,8 @@ void complain_of_unit_version(const dwarf2_file_view &view, int version) {
             version, 2, view.module);
 }
 
-CORE_ADDR read_address(byte_reader &in, const dwarf2_unit_header &header, const char *module) {
+CORE_ADDR read_address_of_any_size(byte_reader &in, const dwarf2_unit_header &header,
+                                   const char *module) {
   switch (header.addr_size) {
   case 2:
   case 4:

@@ -61,4 +61,12 @@ std::optional<int> unread_unit_version(const dwarf2_file_view &view, uint64_t of
 void complain_of_unit_version(const dwarf2_file_view &view, int version);
 
 /// An address of the unit's size, sign-extended when the target does that.
-CORE_ADDR read_address(byte_reader &in, const dwarf2_unit_header &header, const char *module);
+CORE_ADDR read_address_of_any_size(byte_reader &in, const dwarf2_unit_header &header,
+                                   const char *module);
+inline CORE_ADDR read_address(byte_reader &in, const dwarf2_unit_header &header,
+                              const char *module) {
+  if (header.addr_size == 4) {
+    return header.signed_addr ? static_cast<CORE_ADDR>(in.s32()) : in.u32();
+  }
+  return read_address_of_any_size(in, header, module);
+}

@@ -6,9 +6,9 @@
 #include "quv/elf/link/dynamic.h"
 #include "quv/elf/link/dynamic/versions.h"
 #include "quv/elf/link/final/final_link.h"
-#include "quv/elf/link/general_way.h"
 #include "quv/elf/sections.h"
 #include "quv/elf/versions.h"
+#include "quv/link/general_way.h"
 
 namespace {
 
@@ -242,7 +242,7 @@ private:
   elf_link_hash_table &table_;
   const bool strips_by_name_;
   /// Neither relocatable nor shared, with no dynamic sections and no stripping by name, and not
-  /// sent down the general way (quv/elf/link/general_way.h).
+  /// sent down the general way (quv/link/general_way.h).
   const bool may_be_plain_;
   elf_link_hash_entry *entry_ = nullptr;
   elf_internal_sym sym_;

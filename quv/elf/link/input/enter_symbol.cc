@@ -9,9 +9,9 @@
 #include "quv/core/intl.h"
 #include "quv/core/queries.h"
 #include "quv/elf/link/dynamic.h"
-#include "quv/elf/link/general_way.h"
 #include "quv/elf/link/input/input.h"
 #include "quv/elf/sections.h"
+#include "quv/link/general_way.h"
 #include "quv/link/generic_link.h"
 #include "quv/link/journal.h"
 

@@ -1,4 +1,4 @@
-#include "quv/elf/link/general_way.h"
+#include "quv/link/general_way.h"
 
 #include <cstdlib>
 
