@@ -4,15 +4,15 @@
 // That is when no operand is a denormal, an infinity giving an infinity, or a NaN (whose encodings
 // differ), and the result is zero from an exact operation or a number well inside the normal
 // range: then IEEE 754 arithmetic and the software's agree to the bit, and the only flag either
-// can raise is inexact, which the host's unit records. Each
-// operation answers nothing otherwise, or when the host itself is not rounding to nearest with
-// every exception masked, and on hosts other than x86-64, so that the caller takes the software's
-// way.
+// can raise is inexact, which the host's unit records. Each operation answers nothing otherwise,
+// or when the host itself is not rounding to nearest with every exception masked, and on hosts
+// other than x86-64, so that the caller takes the software's way.
 #pragma once
 
 #include <bit>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 
 namespace host_fpu {
 
