@@ -71,6 +71,11 @@ assembly_line read_assembly_line(std::string_view text) {
   return line;
 }
 
+std::string_view comment_of(std::string_view text) {
+  const size_t start = comment_start(text);
+  return start == text.size() ? std::string_view() : trim(text.substr(start + 1));
+}
+
 std::vector<std::string_view> split_operands(std::string_view operands) {
   std::vector<std::string_view> pieces;
   bool quoted = false;

@@ -18,6 +18,10 @@ struct assembly_line {
 
 assembly_line read_assembly_line(std::string_view text);
 
+/// The text of a line's '#' comment, trimmed, or nothing; a '#' inside quotes is a byte of data
+/// (the compiler writes constants as `.ascii` strings, in which any byte may appear).
+std::string_view comment_of(std::string_view text);
+
 /// Splits operands at the commas that lie outside quotes, trimming each piece.
 std::vector<std::string_view> split_operands(std::string_view operands);
 

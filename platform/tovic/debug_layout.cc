@@ -25,11 +25,6 @@ std::optional<uint64_t> data_size(const assembly_line &line) {
   return std::nullopt;
 }
 
-std::string_view comment_of(std::string_view text) {
-  const size_t hash = text.find('#');
-  return hash == text.npos ? std::string_view() : trim(text.substr(hash + 1));
-}
-
 std::optional<uint64_t> number_of(std::string_view text) {
   text = trim(text);
   std::optional<uint64_t> value =

@@ -1,5 +1,6 @@
 #include "platform/tovic/debug_locations.h"
 
+#include "formats/dwarf_names.h"
 #include "pallum/byte_reader.h"
 #include "pallum/leb128.h"
 #include "pallum/text.h"
@@ -40,11 +41,6 @@ struct abbreviation {
 
 using abbreviation_table = std::map<unsigned, abbreviation>;
 
-std::string_view comment_of(std::string_view line) {
-  const size_t hash = line.find('#');
-  return hash == line.npos ? std::string_view() : trim(line.substr(hash + 1));
-}
-
 std::optional<unsigned> number_in(std::string_view text) {
   text = trim(text);
   std::optional<uint64_t> value =
@@ -79,6 +75,17 @@ std::optional<unsigned> leb_value(const assembly_line &line) {
                                                             : std::nullopt;
   }
   return std::nullopt;
+}
+
+/// Whether an abbreviation's attribute or form line carries the comment that names its code.
+/// Entries are read by those comments, so a comment that names another attribute would have
+/// its values judged as that one's; a code this system has no name for is taken as it stands.
+bool names_its_code(const assembly_line &line, std::string_view comment,
+                    const char *(*name_of)(uint64_t)) {
+  const std::optional<unsigned> code = leb_value(line);
+  if (!code) return false;
+  const char *name = name_of(*code);
+  return !name || comment == name;
 }
 
 /// "Abbrev [N] 0xOFF:0xSIZE DW_TAG_x": the abbreviation and the offset of an entry.
@@ -550,10 +557,14 @@ private:
         if (!code) return fail(index, "an abbreviation code that is not one number");
         current = &tables_.back()[*code];
       } else if (comment.starts_with("DW_AT_")) {
+        if (!names_its_code(line, comment, dwarf_attribute_name))
+          return fail(index, "the comment does not name the attribute that this code is");
         pending_attribute = comment;
       } else if (comment.starts_with("DW_FORM_")) {
         if (!current || pending_attribute.empty())
           return fail(index, "a form without the attribute it belongs to");
+        if (!names_its_code(line, comment, dwarf_form_name))
+          return fail(index, "the comment does not name the form that this code is");
         // References of other sizes would have to be moved as well.
         if (comment.starts_with("DW_FORM_ref") && comment != "DW_FORM_ref4")
           return fail(index, "references of other sizes than four bytes cannot be moved");

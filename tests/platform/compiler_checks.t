@@ -18,13 +18,14 @@ A clang of another version is named, and its text is used where it reads.
   tovic: warning: the compiler proper is clang 15.0.0, and this program was written for clang 14: what it writes is checked, and refused where it does not read as expected
   compiled
 
-A compiler that words its comments otherwise, lays out a unit otherwise or drops a byte of a
-location is refused at the line where reading stopped, and leaves no object.
+A compiler that words its comments otherwise, names in one another attribute than its code, lays
+out a unit otherwise or drops a byte of a location is refused at the line where reading stopped,
+and leaves no object.
 
   $ for damage in 's/# Abbrev \[/# Entry [/' 's/# Loc expr size/# Location size/' \
   >               's/^\(\t.2byte\t\)3\(.*DWARF version\)/\14\2/' \
   >               '/^\t.byte\t5 *# DW_AT_location/{n;d}' \
-  >               's/^\(\t.byte\t\)4\(.*Address Size\)/\12\2/'; do
+  >               's/^\(\t.byte\t\)4\(.*Address Size\)/\12\2/' 's/# DW_AT_frame_base/# DW_AT_frame/'; do
   >   fake 14.0.6 "$damage" && rm -f c.o
   >   PATH=$PWD/fake/bin:$PATH yrc -g -O2 -c c.c -o c.o; echo "status $?"; if [ -e c.o ]; then echo written; fi
   > done
@@ -37,4 +38,6 @@ location is refused at the line where reading stopped, and leaves no object.
   tovic: error: c.c: the compiler's debugging information cannot be read at ".byte 3 # Abbrev [3] 0x38:0x7 DW_TAG_base_type": this entry lies at 0x37 of its unit, not at 0x38 as its comment says
   status 1
   tovic: error: c.c: the compiler's debugging information cannot be read at ".byte 2 # Address Size (in bytes)": the unit's address size is neither 4 nor 8
+  status 1
+  tovic: error: c.c: the compiler's debugging information cannot be read at ".byte 64 # DW_AT_frame": the comment does not name the attribute that this code is
   status 1

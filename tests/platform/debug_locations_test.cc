@@ -40,8 +40,8 @@ std::string unit_with_type_form(const char *form) {
              "\t.section\t.debug_abbrev,\"\",@progbits\n"
              "\t.byte\t1\t# Abbreviation Code\n\t.byte\t46\t# DW_TAG_subprogram\n"
              "\t.byte\t0\t# DW_CHILDREN_no\n\t.byte\t64\t# DW_AT_frame_base\n\t.byte\t10\t# DW_FORM_block1\n"
-             "\t.byte\t73\t# DW_AT_type\n\t.byte\t19\t# ") +
-         form +
+             "\t.byte\t73\t# DW_AT_type\n\t.byte\t") +
+         (std::string_view(form) == "DW_FORM_ref1" ? "17" : "19") + "\t# " + form +
          "\n\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n"
          "\t.byte\t2\t# Abbreviation Code\n\t.byte\t36\t# DW_TAG_base_type\n\t.byte\t0\t# DW_CHILDREN_no\n"
          "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n\t.byte\t0\t# EOM(3)\n"
@@ -71,7 +71,7 @@ TEST(debug_locations, frame_base_becomes_the_register_plus_nothing_and_moves_the
 TEST(debug_locations, a_unit_that_cannot_be_read_is_an_error_and_plain_code_is_left_alone) {
   const debugger_locations refused =
       with_debugger_locations(unit_with_type_form("DW_FORM_ref1"), false);
-  EXPECT_EQ(refused.error, "\".byte 19 # DW_FORM_ref1\": references of other sizes than four "
+  EXPECT_EQ(refused.error, "\".byte 17 # DW_FORM_ref1\": references of other sizes than four "
                            "bytes cannot be moved");
   const std::string plain = "\t.text\n\tjr\t$ra\n\tnop\n";
   EXPECT_EQ(located(plain, false), plain);
@@ -432,6 +432,10 @@ TEST(debug_locations, a_unit_that_does_not_read_as_expected_is_refused_at_its_li
       {"\t.byte\t10\t# DW_FORM_block1", "\t.byte\t9\t# DW_FORM_block",
        "\".byte 5 # DW_AT_location\": a location of the form DW_FORM_block, which the rewrite "
        "cannot judge"},
+      {"\t.byte\t2\t# DW_AT_location", "\t.byte\t2\t# DW_AT_place",
+       "\".byte 2 # DW_AT_place\": the comment does not name the attribute that this code is"},
+      {"\t.byte\t10\t# DW_FORM_block1", "\t.byte\t10\t# DW_FORM_block2",
+       "\".byte 10 # DW_FORM_block2\": the comment does not name the form that this code is"},
       {"\t.4byte\t40\t# DW_AT_type", "\t.4byte\t40\t# DW_AT_name",
        "\".4byte 40 # DW_AT_name\": this attribute is not the next that its entry's abbreviation "
        "names"},

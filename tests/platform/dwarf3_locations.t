@@ -89,3 +89,12 @@ at the slot's end, where the member is read.
   $ yrc -g -O1 -mabi=64 -EB -T sim.lds st.c -o st
   $ zox -nx -batch st -ex 'target sim' -ex load -ex 'break f' -ex run -ex 'print/x p.u' 2>&1 | tail -1
   $1 = 0x4b5320d4
+
+A constant is written as the bytes of its number, in which any byte may be a '#': that one is
+data, not the start of the compiler's comment (4480 is the bytes 0x80 0x23).
+
+  $ printf 'int putchar(int);\nint main(void) { int k = 4480; putchar(k); return putchar(k + 1); }\n' > hash.c
+  $ yrc -g -O2 -T sim.lds hash.c -o hash
+  $ zox -nx -batch hash -ex 'target sim' -ex load -ex 'break putchar' -ex run -ex up \
+  >   -ex 'print k' 2>&1 | tail -1
+  $1 = 4480

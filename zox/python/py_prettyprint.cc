@@ -7,10 +7,13 @@
 // value has reached the limit, every printer still nested in the same outermost one prints "..."
 // too, and the output stays a few lines long.
 //
-// The Python errors of a printer (a bad child, a failing `to_string`) are held until the
-// outermost printer is done and then reported on lines of their own, so that the value's text
-// stays whole and its braces match.
+// The Python errors of a printer (a bad child, a failing `to_string`, a recogniser that raises)
+// are held until the whole value is printed, even when the printer runs for one element or member
+// of it, and then reported on lines of their own, so that the value's text stays whole and its
+// braces match.
 
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -37,34 +40,78 @@ bool printer_depth_reached = false;
 
 /// A Python error raised while a printer prints, held with its traceback.
 struct held_error {
-  PyObject *type = nullptr;
-  PyObject *value = nullptr;
-  PyObject *traceback = nullptr;
+  py_ref type;
+  py_ref value;
+  py_ref traceback;
 };
-/// While the outermost printer prints, its errors and those of the printers within it wait here,
-/// so that they are reported apart from the value's text rather than in the middle of it.
+/// While a value prints, the errors of its printers wait here, so that they are reported apart
+/// from the value's text rather than in the middle of it.
 std::vector<held_error> held_errors;
 bool holding_errors = false;
 
-/// Reports the pending Python error, or holds it while a printer prints.
+/// Reports the pending Python error, or holds it while a value prints.
 void print_printer_error() {
   if (!PyErr_Occurred()) return;
   if (!holding_errors || !zoxpy_should_print_stack) return zoxpy_print_stack();
-  held_error held;
-  PyErr_Fetch(&held.type, &held.value, &held.traceback);
-  held_errors.push_back(held);
+  PyObject *type, *value, *traceback;
+  PyErr_Fetch(&type, &value, &traceback);
+  held_errors.push_back({py_ref(type), py_ref(value), py_ref(traceback)});
 }
 
-/// Reports the held errors on lines of their own, after the text written to `stream`.
-void report_held_errors(ui_file *stream) {
+/// The text that the error's report would print, or nothing when it cannot be formatted.
+std::optional<std::string> held_error_text(held_error &error) {
+  PyObject *type = error.type.release(), *value = error.value.release();
+  PyObject *traceback = error.traceback.release();
+  PyErr_NormalizeException(&type, &value, &traceback);
+  error = {py_ref(type), py_ref(value), py_ref(traceback)};
+  py_ref module(PyImport_ImportModule("traceback"));
+  py_ref lines(module
+                   ? PyObject_CallMethod(module.get(), "format_exception", "OOO", type,
+                                         value ? value : Py_None, traceback ? traceback : Py_None)
+                   : nullptr);
+  py_ref empty(PyUnicode_FromString(""));
+  py_ref joined(lines && empty ? PyUnicode_Join(empty.get(), lines.get()) : nullptr);
+  const char *text = joined ? PyUnicode_AsUTF8(joined.get()) : nullptr;
+  if (!text) {
+    PyErr_Clear();
+    return std::nullopt;
+  }
+  return std::string(text);
+}
+
+/// Reports the held errors on lines of their own, after the text written to `stream`. On the
+/// paged output the value's line is still open; when the print `finished`, the command ends that
+/// line after the last error, so the errors' own last newline is left to it.
+void report_held_errors(ui_file *stream, bool finished) {
   holding_errors = false;
   std::vector<held_error> held = std::exchange(held_errors, {});
   if (held.empty()) return;
-  if (stream == zox_stdout) fputs_filtered("\n", stream);
-  for (const held_error &error : held) {
-    PyErr_Restore(error.type, error.value, error.traceback);
-    zoxpy_print_stack();
+  std::string text;
+  for (held_error &error : held) {
+    if (std::optional<std::string> one = held_error_text(error)) {
+      text += *one;
+    } else {
+      text += _("<error of a printer that cannot be shown>\n");
+    }
   }
+  if (stream == zox_stdout) {
+    text.insert(text.begin(), '\n');
+    if (finished && text.back() == '\n') text.pop_back();
+  }
+  fputs_filtered(text.c_str(), zox_stdout);
+}
+
+void begin_holding_errors() { holding_errors = true; }
+
+/// The end of an outermost value print: the Python environment is entered only to report what
+/// the printers left.
+void end_holding_errors(ui_file *stream, bool finished) {
+  if (held_errors.empty()) {
+    holding_errors = false;
+    return;
+  }
+  auto env = ensure_python_env(get_current_arch(), current_language);
+  report_held_errors(stream, finished);
 }
 
 /// The first printer that a recogniser of the list gives; None when none does, null with an
@@ -336,6 +383,10 @@ PyObject *zoxpy_default_visualizer(PyObject *, PyObject *args) {
   return find_pretty_printer(value_object);
 }
 
+void zoxpy_install_printer_error_hooks() {
+  printer_error_hooks = {.begin = begin_holding_errors, .end = end_holding_errors};
+}
+
 bool apply_val_pretty_printer(type *printed, byte_span contents, LONGEST embedded_offset,
                               CORE_ADDR address, ui_file *stream, int recurse,
                               const value_print_options &options, const language_defn *lang) {
@@ -374,9 +425,9 @@ bool apply_val_pretty_printer(type *printed, byte_span contents, LONGEST embedde
     print_children(printer.get(), hint, stream, recurse, options, lang);
     print_printer_error();
   } catch (...) {
-    if (outermost) report_held_errors(stream);
+    if (outermost) report_held_errors(stream, false);
     throw;
   }
-  if (outermost) report_held_errors(stream);
+  if (outermost) report_held_errors(stream, true);
   return true;
 }

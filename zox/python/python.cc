@@ -508,5 +508,6 @@ void _initialize_python() {
   python_script_hook = source_python_script;
   observer_attach_new_objfile(zoxpy_new_objfile);
   zoxpy_install_varobj_scripting();
+  zoxpy_install_printer_error_hooks();
   PyEval_SaveThread();
 }

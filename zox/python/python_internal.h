@@ -175,3 +175,5 @@ bool any_pretty_printers();
 std::optional<std::string> zoxpy_get_display_hint(PyObject *printer);
 PyObject *zoxpy_default_visualizer(PyObject *self, PyObject *args);
 void zoxpy_install_varobj_scripting();
+/// Holds the errors of printers for the whole of each value printed.
+void zoxpy_install_printer_error_hooks();

@@ -30,10 +30,40 @@ value_print_options user_print_options;
 unsigned input_radix = 10;
 unsigned output_radix = 10;
 
+value_print_hooks printer_error_hooks;
+
 namespace {
 
 unsigned input_radix_1 = 10;
 unsigned output_radix_1 = 10;
+
+/// How many value prints are running within one another.
+int value_print_depth = 0;
+
+/// Runs `print` as the outermost value print between the hooks, or plainly when it is nested.
+/// The end hook reports what it held, which can itself fail: on the normal path its failure
+/// passes on; while an error unwinds, the error that was first wins.
+template <typename print_fn>
+int print_whole_value(ui_file *stream, print_fn &&print) {
+  if (value_print_depth > 0) return print();
+  if (printer_error_hooks.begin) printer_error_hooks.begin();
+  int result;
+  try {
+    value_print_depth = 1;
+    result = print();
+  } catch (...) {
+    value_print_depth = 0;
+    try {
+      if (printer_error_hooks.end) printer_error_hooks.end(stream, false);
+    } catch (const exception_record &failure) {
+      exception_print(zox_stderr, failure);
+    }
+    throw;
+  }
+  value_print_depth = 0;
+  if (printer_error_hooks.end) printer_error_hooks.end(stream, true);
+  return result;
+}
 
 }  // namespace
 
@@ -75,9 +105,11 @@ bool value_check_printable(value *printed, ui_file *stream) {
   return true;
 }
 
-int val_print(type *printed, byte_span contents, LONGEST embedded_offset, CORE_ADDR address,
-              ui_file *stream, int recurse, const value_print_options &options,
-              const language_defn *lang) {
+namespace {
+
+int val_print_nested(type *printed, byte_span contents, LONGEST embedded_offset, CORE_ADDR address,
+                     ui_file *stream, int recurse, const value_print_options &options,
+                     const language_defn *lang) {
   value_print_options local = options;
   if (local.pretty_mode == 2) local.pretty_mode = local.pretty_structs ? 1 : 0;
   poll_quit();
@@ -119,13 +151,26 @@ int val_print(type *printed, byte_span contents, LONGEST embedded_offset, CORE_A
   return result;
 }
 
+}  // namespace
+
+int val_print(type *printed, byte_span contents, LONGEST embedded_offset, CORE_ADDR address,
+              ui_file *stream, int recurse, const value_print_options &options,
+              const language_defn *lang) {
+  return print_whole_value(stream, [&] {
+    return val_print_nested(printed, contents, embedded_offset, address, stream, recurse, options,
+                            lang);
+  });
+}
+
 int value_print(value *printed, ui_file *stream, const value_print_options &options) {
   if (!value_check_printable(printed, stream)) return 0;
-  if (!options.raw &&
-      apply_val_pretty_printer(printed->type, value_contents_all(printed), printed->embedded_offset,
-                               value_address(printed), stream, 0, options, current_language))
-    return 0;
-  return current_language->value_print(printed, stream, options);
+  return print_whole_value(stream, [&] {
+    if (!options.raw && apply_val_pretty_printer(printed->type, value_contents_all(printed),
+                                                 printed->embedded_offset, value_address(printed),
+                                                 stream, 0, options, current_language))
+      return 0;
+    return current_language->value_print(printed, stream, options);
+  });
 }
 
 int common_val_print(value *printed, ui_file *stream, int recurse,

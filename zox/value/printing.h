@@ -58,6 +58,16 @@ bool apply_val_pretty_printer(type *printed, byte_span contents, LONGEST embedde
                               CORE_ADDR address, ui_file *stream, int recurse,
                               const value_print_options &options, const language_defn *lang);
 
+/// Called around each outermost value print, so that a scripting layer can hold the errors of its
+/// printers until the value's text is whole: `begin` before the value is printed, `end` after it
+/// with the stream that the value went to, and whether the print `finished` rather than failed
+/// part way. Either may be null.
+struct value_print_hooks {
+  void (*begin)() = nullptr;
+  void (*end)(ui_file *stream, bool finished) = nullptr;
+};
+extern value_print_hooks printer_error_hooks;
+
 /// The elements of an array from `first` on.
 void val_print_array_elements(type *array, byte_span contents, CORE_ADDR address, ui_file *stream,
                               int recurse, const value_print_options &options, unsigned first);

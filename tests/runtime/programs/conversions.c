@@ -111,6 +111,15 @@ static void check_every_base(void) {
   }
 }
 
+/* ssize_t is the signed type of size_t, so that %zd takes it without a warning. */
+static void check_sizes(void) {
+  char text[24];
+  ssize_t size = -7;
+  snprintf(text, sizeof text, "%zd %zu", size, sizeof size);
+  CHECK(strcmp(text, sizeof size == 4 ? "-7 4" : "-7 8") == 0);
+  CHECK(sizeof(ssize_t) == sizeof(size_t) && sizeof(off_t) == sizeof(long) && (ssize_t)-1 < 0);
+}
+
 static void check_ato(void) {
   CHECK(atoi("  -123abc") == -123 && atoi("x") == 0 && atoi("2147483647") == 2147483647);
   CHECK(atol("-2147483648") == -2147483647L - 1 && atol("0x10") == 0);
@@ -122,6 +131,6 @@ int main(void) {
   check_limits();
   check_every_base();
   check_ato();
-  CHECK(sizeof(ssize_t) == sizeof(size_t) && sizeof(off_t) == sizeof(long) && (ssize_t)-1 < 0);
+  check_sizes();
   return failures;
 }

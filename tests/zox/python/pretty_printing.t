@@ -98,8 +98,9 @@ is; a child that converts to no value ends the printing with an error.
   Error while executing Python code.
 
 A printer of the object file comes before the global ones; a global list that is no list is passed
-over; a recogniser that raises makes the value print in the ordinary way, after its error (both times the value is offered), and is
-asked again for each member.
+over; a recogniser that raises makes the value print in the ordinary way and is asked again for
+each member, and its errors (both times the value is offered, then once for each member) follow
+the whole value.
 
   $ p -ex 'python zox.objfiles()[0].pretty_printers.append(lambda v: Node(v["x"]) if v.type.tag == "point" else None)' \
   >   -ex 'print g' -ex 'python zox.objfiles()[0].pretty_printers.clear(); zox.pretty_printers = 7' -ex 'print g' \
@@ -107,15 +108,15 @@ asked again for each member.
   >   -ex 'maintenance set python print-stack off' -ex 'print g'
   $1 = 41
   $2 = {x = 41, y = 7}
-  $3 = Traceback (most recent call last):
+  $3 = {x = 41, y = 7}
+  Traceback (most recent call last):
   ValueError: point
   Traceback (most recent call last):
   ValueError: point
-  {x = Traceback (most recent call last):
+  Traceback (most recent call last):
   ValueError: None
-  41, y = Traceback (most recent call last):
+  Traceback (most recent call last):
   ValueError: None
-  7}
   $4 = {x = 41, y = 7}
 
 A child that is no pair of a name and a value is skipped, and its error waits until the printer
@@ -141,15 +142,12 @@ that the rest still pair up.
   $1 = pairs = {value = 10}
   TypeError: A child must be a pair of a name and a value.
   TypeError: A child must be a pair of a name and a value.
-  
   $2 = single
   TypeError: A child must be a pair of a name and a value.
-  
   $3 = {key = 1, value = 10}
   $4 = keys = {[6] = 7, [8] = , [9] = 10}
   TypeError: A child must be a pair of a name and a value.
   TypeError: A child must be a pair of a name and a value.
-  
 
 With the hint "string" the summary prints as a string of the language.
 

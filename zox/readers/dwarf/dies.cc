@@ -396,6 +396,27 @@ void skip_attribute_value(byte_reader &in, dwarf_form_code form, const dwarf2_un
   if (in.overran()) runs_past_unit(start, unit);
 }
 
+namespace {
+
+/// Passes one attribute value of the DIE at `die_start` by its form's size where it has one,
+/// decoding only the forms whose size is in their bytes; an overrun is reported at the DIE.
+void pass_attribute_value(byte_reader &in, dwarf_form_code form, const dwarf2_unit &unit,
+                          size_t die_start) {
+  while (form == DW_FORM_indirect && !in.overran()) {
+    form = static_cast<dwarf_form_code>(in.uleb128());
+  }
+  if (unsigned size = fixed_form_size(form, unit)) {
+    in.skip(size);
+  } else if (form == DW_FORM_sdata || form == DW_FORM_udata || form == DW_FORM_ref_udata) {
+    in.uleb128();
+  } else {
+    read_attribute_value(in, form, unit);
+  }
+  if (in.overran()) runs_past_unit(die_start, unit);
+}
+
+}  // namespace
+
 /// The layout of the unit's abbreviation, or null.
 const dwarf2_attr_layout *layout_in(const dwarf_abbreviation &abbrev, const dwarf2_unit &unit) {
   size_t index = &abbrev - unit.abbrevs->entries().data();
@@ -421,18 +442,7 @@ void skip_one_die(byte_reader &in, const dwarf_abbreviation &abbrev, const dwarf
         in.skip(step);
       } else {
         if (in.overran()) runs_past_unit(start, unit);
-        dwarf_form_code form = abbrev.attributes[i].form;
-        while (form == DW_FORM_indirect && !in.overran()) {
-          form = static_cast<dwarf_form_code>(in.uleb128());
-        }
-        if (unsigned fixed = fixed_form_size(form, unit)) {
-          in.skip(fixed);
-        } else if (form == DW_FORM_sdata || form == DW_FORM_udata || form == DW_FORM_ref_udata) {
-          in.uleb128();
-        } else {
-          read_attribute_value(in, form, unit);
-        }
-        if (in.overran()) runs_past_unit(start, unit);
+        pass_attribute_value(in, abbrev.attributes[i].form, unit, start);
       }
     }
     if (in.overran()) runs_past_unit(start, unit);
@@ -455,18 +465,7 @@ void skip_one_die(byte_reader &in, const dwarf_abbreviation &abbrev, const dwarf
       }
       continue;
     }
-    dwarf_form_code form = spec.form;
-    while (form == DW_FORM_indirect && !in.overran()) {
-      form = static_cast<dwarf_form_code>(in.uleb128());
-    }
-    if (unsigned size = fixed_form_size(form, unit)) {
-      in.skip(size);
-    } else if (form == DW_FORM_sdata || form == DW_FORM_udata || form == DW_FORM_ref_udata) {
-      in.uleb128();
-    } else {
-      read_attribute_value(in, form, unit);
-    }
-    if (in.overran()) runs_past_unit(start, unit);
+    pass_attribute_value(in, spec.form, unit, start);
   }
   if (abbrev.has_children) skip_children(in, unit, depth + 1);
 }
