@@ -76,10 +76,12 @@ address_word branch_likely(sim_cpu &cpu, const instruction &insn, address_word c
                                                                std::int64_t countdown) {
   if (!take_tick(countdown)) [[unlikely]]  // the slot's tick slips
     return run_unchained(cpu, insn, 0);
+  const decoded_insn *const slot = &entry_of(insn) + 1;
+  chained_fn *const in_slot = slot->in_slot[static_cast<std::size_t>(slot_exit::to_address)];
+  if (in_slot == nop_in_slot_to_address) return go_to(cpu, target, countdown);
   cpu.slot_target = target;
   cpu.delay_slot_depth = 1;
-  const decoded_insn *const slot = &entry_of(insn) + 1;
-  return slot->in_slot[static_cast<std::size_t>(slot_exit::to_address)](cpu, slot->insn, countdown);
+  return in_slot(cpu, slot->insn, countdown);
 }
 
 /// For a branch whose target has an entry in its page.
@@ -88,9 +90,16 @@ take_near_branch_chained(sim_cpu &cpu, const instruction &insn, std::int64_t cou
   if (!take_tick(countdown)) [[unlikely]]
     return run_unchained(cpu, insn, 0);
   const decoded_insn *const slot = &entry_of(insn) + 1;
-  cpu.slot_entry = slot + static_cast<std::ptrdiff_t>(insn.signed_immediate());
+  const decoded_insn *const target = slot + static_cast<std::ptrdiff_t>(insn.signed_immediate());
+  chained_fn *const in_slot = slot->in_slot[static_cast<std::size_t>(slot_exit::to_entry)];
+  if (in_slot == nop_in_slot_to_entry) {  // what that would do
+    if (!take_tick(countdown)) [[unlikely]]
+      return leave_chain(cpu, cia_of(cpu, target->insn), 0);
+    return issue_entry_chained(cpu, target, countdown);
+  }
+  cpu.slot_entry = target;
   cpu.delay_slot_depth = 1;
-  return slot->in_slot[static_cast<std::size_t>(slot_exit::to_entry)](cpu, slot->insn, countdown);
+  return in_slot(cpu, slot->insn, countdown);
 }
 
 [[gnu::always_inline]] inline address_word branch_chained(sim_cpu &cpu, const instruction &insn,
@@ -222,6 +231,24 @@ address_word chain_JALR(sim_cpu &cpu, const instruction &insn, std::int64_t coun
   return take_branch_chained(cpu, insn, target, countdown);
 }
 
+// Against register 0, the comparison needs one register.
+
+template <bool IsEqual>
+bool is_taken_on_zero(sim_cpu &cpu, const instruction &insn) {
+  return (cpu.registers[insn.rs()] == 0) == IsEqual;
+}
+
+template <bool IsEqual>
+address_word chain_on_zero(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+  const address_word cia = cia_of(cpu, insn);
+  return branch_chained(cpu, insn, cia, is_taken_on_zero<IsEqual>(cpu, insn), countdown);
+}
+
+template <bool IsEqual>
+address_word chain_near_on_zero(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+  return branch_near_chained(cpu, insn, 0, is_taken_on_zero<IsEqual>(cpu, insn), countdown);
+}
+
 struct branch_chain {
   semantic_fn *for_entry;
   chained_fn *chained;
@@ -248,6 +275,12 @@ constexpr std::pair<semantic_fn *, semantic_fn *> decoded_forms[] = {
 };
 
 }  // namespace
+
+chained_fn *branch_on_zero(itable_index nr, const instruction &insn, bool is_near) {
+  if (insn.rt() != reg_zero || (nr != itable_BEQ && nr != itable_BNE)) return nullptr;
+  if (nr == itable_BEQ) return is_near ? chain_near_on_zero<true> : chain_on_zero<true>;
+  return is_near ? chain_near_on_zero<false> : chain_on_zero<false>;
+}
 
 semantic_fn *branch_form_for_entry(semantic_fn *semantic) {
   for (const auto &[general, for_entry] : decoded_forms) {

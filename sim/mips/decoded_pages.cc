@@ -123,6 +123,13 @@ bool is_near_branch(address_word cia, const instruction &insn) {
   return index >= 0 && index <= last;
 }
 
+/// A nop, which is a shift of register 0 into itself, does nothing but go on.
+address_word chain_nop(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+  return go_on(cpu, insn, countdown);
+}
+
+constexpr std::uint32_t nop_word = 0;
+
 /// Decodes the word at `cia` into its entry in the page of code.
 decoded_insn &decode_in_place(sim_cpu &cpu, address_word cia) {
   auto &entry = const_cast<decoded_insn &>(*entry_at(cpu, cia));
@@ -135,8 +142,24 @@ decoded_insn &decode_in_place(sim_cpu &cpu, address_word cia) {
   entry.semantic = pattern.entry ? entry_forms[order][pattern.entry->nr] : pattern.semantic;
   entry.chained = pattern.entry ? chained_forms[order][pattern.entry->nr] : run_unchained;
   entry.in_slot = pattern.entry ? slot_forms[order][pattern.entry->nr] : unchained_in_slot;
-  if (pattern.entry && near_branch_forms[pattern.entry->nr] && is_near_branch(cia, entry.insn))
-    entry.chained = near_branch_forms[pattern.entry->nr];
+  if (pattern.entry) {
+    for (const chain_forms special : {fp_chain(pattern.entry->nr, entry.insn, cpu.memory_order),
+                                      move_chain(pattern.entry->nr, entry.insn)}) {
+      if (!special.chained) continue;
+      entry.chained = special.chained;
+      entry.in_slot = special.in_slot;
+    }
+  }
+  if (entry.insn.word == nop_word) {
+    entry.chained = chain_nop;
+    entry.in_slot = {nop_in_slot_to_address, nop_in_slot_to_entry};
+  }
+  if (pattern.entry && near_branch_forms[pattern.entry->nr]) {
+    const bool is_near = is_near_branch(cia, entry.insn);
+    if (is_near) entry.chained = near_branch_forms[pattern.entry->nr];
+    if (chained_fn *on_zero = branch_on_zero(pattern.entry->nr, entry.insn, is_near))
+      entry.chained = on_zero;
+  }
   if (pattern.entry && may_write_zero(*pattern.entry, entry.insn.word)) {
     entry.clearing = clearing_forms[order][pattern.entry->nr];
     entry.semantic = then_clear_zero;
@@ -182,6 +205,14 @@ const slot_forms_of decode_entry_in_slot = {decode_in_slot<slot_exit::to_address
                                             decode_in_slot<slot_exit::to_entry>};
 const slot_forms_of unchained_in_slot = {run_in_slot_unchained<slot_exit::to_address>,
                                          run_in_slot_unchained<slot_exit::to_entry>};
+
+address_word nop_in_slot_to_address(sim_cpu &cpu, const instruction &, std::int64_t countdown) {
+  return go_on_after_slot<slot_exit::to_address>(cpu, countdown);
+}
+
+address_word nop_in_slot_to_entry(sim_cpu &cpu, const instruction &, std::int64_t countdown) {
+  return go_on_after_slot<slot_exit::to_entry>(cpu, countdown);
+}
 
 address_word then_clear_zero(sim_cpu &cpu, const instruction &insn, address_word cia) {
   const address_word next = entry_of(insn).clearing(cpu, insn, cia);

@@ -81,6 +81,7 @@ std::uint32_t written_field(const itable_info &entry) {
 }
 
 chained_fn *chained_form(semantic_fn *entry_form) {
+  if (const chain_forms hilo = hilo_chain(entry_form); hilo.chained) return hilo.chained;
   for (chained_fn *(*family)(semantic_fn *) : {chained_operation, chained_access, chained_branch}) {
     if (chained_fn *chained = family(entry_form)) return chained;
   }
@@ -88,6 +89,7 @@ chained_fn *chained_form(semantic_fn *entry_form) {
 }
 
 slot_forms_of slot_form(semantic_fn *entry_form) {
+  if (const chain_forms hilo = hilo_chain(entry_form); hilo.chained) return hilo.in_slot;
   for (slot_forms_of (*family)(semantic_fn *) : {operation_in_slot, access_in_slot}) {
     if (const slot_forms_of in_slot = family(entry_form); in_slot[0]) return in_slot;
   }

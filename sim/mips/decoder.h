@@ -114,6 +114,10 @@ chained_fn run_unchained;
 /// Decode the entry in a slot, and issue what does not go on by itself there.
 extern const slot_forms_of decode_entry_in_slot;
 extern const slot_forms_of unchained_in_slot;
+/// A nop in a delay slot, which only goes on to the target. A branch whose slot holds one goes on
+/// to the target itself.
+chained_fn nop_in_slot_to_address;
+chained_fn nop_in_slot_to_entry;
 /// Runs the entry's `clearing` form, then sets register 0 back to zero.
 semantic_fn then_clear_zero;
 /// Whether the word may write register 0: a field that can name a written register holds 0.
@@ -254,6 +258,52 @@ address_word leave_in_slot(sim_cpu &cpu, std::int64_t countdown, Run run) {
   cpu.delay_slot_depth = 0;
   return target;
 }
+
+/// The simulated time of an instruction in a chain, given the countdown before its tick: what
+/// `sim_events_time` answers on the general path, where the event queue holds that countdown.
+inline std::int64_t time_in_chain(const sim_cpu &cpu, std::int64_t countdown) {
+  return cpu.sd.events.time_of_event - countdown;
+}
+
+/// Does what an instruction does when that is short and changes nothing that the general path
+/// would not, or answers false, having changed nothing, when the general path must run it: a check
+/// that would report, stop or raise, an operand that only the general way can compute.
+using attempt_fn = bool(sim_cpu &cpu, const instruction &insn, std::int64_t countdown);
+
+/// The chained forms of an attempt, which fall back on the entry's `semantic` out of the chain.
+template <attempt_fn *Attempt>
+address_word attempted(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+  if (!Attempt(cpu, insn, countdown)) [[unlikely]]
+    return run_unchained(cpu, insn, countdown);
+  return go_on(cpu, insn, countdown);
+}
+
+template <attempt_fn *Attempt, slot_exit Exit>
+address_word attempted_in_slot(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+  if (!Attempt(cpu, insn, countdown)) [[unlikely]]
+    return unchained_in_slot[static_cast<std::size_t>(Exit)](cpu, insn, countdown);
+  return go_on_after_slot<Exit>(cpu, countdown);
+}
+
+struct chain_forms {
+  chained_fn *chained = nullptr;
+  slot_forms_of in_slot = {};
+};
+
+template <attempt_fn *Attempt>
+constexpr chain_forms attempt_forms = {attempted<Attempt>,
+                                       {attempted_in_slot<Attempt, slot_exit::to_address>,
+                                        attempted_in_slot<Attempt, slot_exit::to_entry>}};
+
+/// The chained forms of multiplication, division and the moves from HI and LO, by the entry form.
+chain_forms hilo_chain(semantic_fn *entry_form);
+/// Those of the floating-point instructions, which differ by format, or none.
+chain_forms fp_chain(itable_index nr, const instruction &insn, byte_order order);
+/// Shorter forms of a move, an addition or logical or with register 0, or none.
+chain_forms move_chain(itable_index nr, const instruction &insn);
+/// Shorter forms of a comparison of a register with register 0 by `beq` or `bne`, for a target in
+/// its page or not, or null.
+chained_fn *branch_on_zero(itable_index nr, const instruction &insn, bool is_near);
 
 /// Executes the instruction at `next`, the one after the instruction whose entry holds `insn`.
 /// After the last of a page comes an entry that leaves the page.

@@ -38,6 +38,29 @@ void store_fcr(sim_cpu &cpu, address_word cia, unsigned reg, unsigned_word value
 /// Records the outcome of an operation. An enabled exception is taken before the flags change.
 void update_fcsr(sim_cpu &cpu, address_word cia, sim_fpu_status status);
 
+// What an operation done on the host's unit needs of the control register, whose only possible
+// exception is inexact (see sim/common/fpu_host.h).
+
+constexpr std::uint32_t fcsr_inexact_enabled = 1 << 7;
+/// Rounding to nearest, not flushing to zero, inexact not enabled.
+constexpr std::uint32_t fcsr_host_conditions = 3 | 1 << 24 | fcsr_inexact_enabled;
+
+inline bool rounds_as_host(sim_cpu &cpu) { return (cpu.fcr31() & fcsr_host_conditions) == 0; }
+inline bool ignores_inexact(sim_cpu &cpu) { return (cpu.fcr31() & fcsr_inexact_enabled) == 0; }
+
+/// What `update_fcsr` does with a status that is inexact or nothing, when inexact is not enabled.
+inline void record_exactness(sim_cpu &cpu, bool inexact) {
+  constexpr std::uint32_t causes = 0x3f << 12, inexact_cause_and_flag = 1 << 12 | 1 << 2;
+  cpu.fcr31() =
+      (cpu.fcr31() & ~unsigned_word{causes}) | (-unsigned_word{inexact} & inexact_cause_and_flag);
+}
+
+/// Whether register `reg` can be read in `format` without a report, after which it holds that
+/// format.
+inline bool can_read_quietly(const sim_cpu &cpu, unsigned reg, FP_formats format) {
+  return cpu.fpr_state[reg] == format || cpu.fpr_state[reg] == fmt_uninterpreted;
+}
+
 fp_rounding current_rounding(sim_cpu &cpu);
 sim_fpu_round rounding_mode(fp_rounding rounding);
 sim_fpu_denorm denorm_mode(sim_cpu &cpu);

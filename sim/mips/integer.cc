@@ -215,6 +215,29 @@ slot_forms_of operation_in_slot(semantic_fn *entry_form) {
   return {};
 }
 
+namespace {
+
+/// `addu`, `daddu` or `or` of a register and register 0.
+template <bool IsWord>
+void perform_move(sim_cpu &cpu, const instruction &insn) {
+  const unsigned_word value = cpu.registers[insn.rs()];
+  cpu.registers[insn.rd()] = IsWord ? word_result(value) : value;
+}
+
+template <bool IsWord>
+constexpr chain_forms move_forms = {chained<perform_move<IsWord>>,
+                                    {in_slot<perform_move<IsWord>, slot_exit::to_address>,
+                                     in_slot<perform_move<IsWord>, slot_exit::to_entry>}};
+
+}  // namespace
+
+chain_forms move_chain(itable_index nr, const instruction &insn) {
+  if (insn.rt() != reg_zero) return {};
+  if (nr == itable_ADDU) return move_forms<true>;
+  if (nr == itable_DADDU || nr == itable_OR) return move_forms<false>;
+  return {};
+}
+
 SEMANTIC(MOVN) { return move_if(cpu, insn, cia, cpu.registers[insn.rt()] != 0); }
 SEMANTIC(MOVZ) { return move_if(cpu, insn, cia, cpu.registers[insn.rt()] == 0); }
 

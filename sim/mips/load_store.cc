@@ -204,6 +204,61 @@ address_word store_fp_register(sim_cpu &cpu, address_word cia, unsigned reg, add
   return cia + instruction_size;
 }
 
+// Loads and stores of floating-point registers with an offset, which decoded entries run as
+// they run those of general registers. A 32-bit load by a verbose simulator, which warns, and a
+// store of a spoilt register, which stops the run, take the general path.
+
+template <typename T>
+void load_fp_from(sim_cpu &cpu, const instruction &insn, const std::uint8_t *bytes,
+                  byte_order order) {
+  const fp_word value = load<T>(bytes, order);
+  cpu.fgr[insn.ft()] = sizeof(T) == sizeof(std::uint32_t) ? 0xdeadc0de00000000 | value : value;
+  cpu.fpr_state[insn.ft()] = fmt_uninterpreted;
+}
+
+template <typename T>
+bool loads_fp_quietly(const sim_cpu &cpu) {
+  return sizeof(T) != sizeof(std::uint32_t) || !cpu.sd.verbose;
+}
+
+template <typename T, byte_order Order, bool Remembers>
+address_word load_fp_in(sim_cpu &cpu, const instruction &insn, address_word cia) {
+  const address_word address = offset_address(cpu, insn);
+  const cached_access<T, sim_transfer::read> access(cpu, address);
+  if (!access.hit() || !loads_fp_quietly<T>(cpu))
+    return load_fp_register<T>(cpu, cia, insn.ft(), address);
+  if constexpr (Remembers) remember_page(cpu, insn, access, address);
+  load_fp_from<T>(cpu, insn, access.bytes(), Order);
+  return cia + instruction_size;
+}
+
+template <typename T, byte_order Order, bool Remembers>
+address_word store_fp_in(sim_cpu &cpu, const instruction &insn, address_word cia) {
+  const address_word address = offset_address(cpu, insn);
+  const cached_access<T, sim_transfer::write> access(cpu, address);
+  if (!access.hit() || cpu.fpr_state[insn.ft()] == fmt_unknown)
+    return store_fp_register<T>(cpu, cia, insn.ft(), address);
+  if constexpr (Remembers) remember_page(cpu, insn, access, address);
+  store<T>(access.bytes(), static_cast<T>(cpu.fgr[insn.ft()]), Order);
+  return cia + instruction_size;
+}
+
+template <typename T, byte_order Order>
+[[gnu::always_inline]] inline bool attempt_load_fp(sim_cpu &cpu, const instruction &insn,
+                                                   std::int64_t) {
+  if (!is_in_remembered_page<T>(cpu, insn) || !loads_fp_quietly<T>(cpu)) return false;
+  load_fp_from<T>(cpu, insn, remembered_bytes(cpu, insn), Order);
+  return true;
+}
+
+template <typename T, byte_order Order>
+[[gnu::always_inline]] inline bool attempt_store_fp(sim_cpu &cpu, const instruction &insn,
+                                                    std::int64_t) {
+  if (!is_in_remembered_page<T>(cpu, insn) || cpu.fpr_state[insn.ft()] == fmt_unknown) return false;
+  store<T>(remembered_bytes(cpu, insn), static_cast<T>(cpu.fgr[insn.ft()]), Order);
+  return true;
+}
+
 // Coprocessor 2 has no registers: what it loads is dropped, and it stores zeros.
 
 template <typename T>
@@ -302,13 +357,51 @@ constexpr byte_order_variants store_variants(semantic_fn *semantic) {
           store_in_slot<T, byte_order::little>};
 }
 
+template <attempt_fn *Attempt>
+constexpr slot_forms_of attempt_in_slot = attempt_forms<Attempt>.in_slot;
+
+template <typename T>
+constexpr byte_order_variants fp_load_variants(semantic_fn *semantic) {
+  return {semantic,
+          load_fp_in<T, byte_order::big, false>,
+          load_fp_in<T, byte_order::little, false>,
+          load_fp_in<T, byte_order::big, true>,
+          load_fp_in<T, byte_order::little, true>,
+          attempted<attempt_load_fp<T, byte_order::big>>,
+          attempted<attempt_load_fp<T, byte_order::little>>,
+          attempt_in_slot<attempt_load_fp<T, byte_order::big>>,
+          attempt_in_slot<attempt_load_fp<T, byte_order::little>>};
+}
+
+template <typename T>
+constexpr byte_order_variants fp_store_variants(semantic_fn *semantic) {
+  return {semantic,
+          store_fp_in<T, byte_order::big, false>,
+          store_fp_in<T, byte_order::little, false>,
+          store_fp_in<T, byte_order::big, true>,
+          store_fp_in<T, byte_order::little, true>,
+          attempted<attempt_store_fp<T, byte_order::big>>,
+          attempted<attempt_store_fp<T, byte_order::little>>,
+          attempt_in_slot<attempt_store_fp<T, byte_order::big>>,
+          attempt_in_slot<attempt_store_fp<T, byte_order::little>>};
+}
+
 constexpr byte_order_variants ordered_accesses[] = {
-    load_variants<std::int8_t>(semantic_LB),    load_variants<std::uint8_t>(semantic_LBU),
-    load_variants<std::int16_t>(semantic_LH),   load_variants<std::uint16_t>(semantic_LHU),
-    load_variants<std::int32_t>(semantic_LW),   load_variants<std::uint32_t>(semantic_LWU),
-    load_variants<std::uint64_t>(semantic_LD),  store_variants<std::uint8_t>(semantic_SB),
-    store_variants<std::uint16_t>(semantic_SH), store_variants<std::uint32_t>(semantic_SW),
+    load_variants<std::int8_t>(semantic_LB),
+    load_variants<std::uint8_t>(semantic_LBU),
+    load_variants<std::int16_t>(semantic_LH),
+    load_variants<std::uint16_t>(semantic_LHU),
+    load_variants<std::int32_t>(semantic_LW),
+    load_variants<std::uint32_t>(semantic_LWU),
+    load_variants<std::uint64_t>(semantic_LD),
+    store_variants<std::uint8_t>(semantic_SB),
+    store_variants<std::uint16_t>(semantic_SH),
+    store_variants<std::uint32_t>(semantic_SW),
     store_variants<std::uint64_t>(semantic_SD),
+    fp_load_variants<std::uint32_t>(semantic_LWC1),
+    fp_load_variants<std::uint64_t>(semantic_LDC1),
+    fp_store_variants<std::uint32_t>(semantic_SWC1),
+    fp_store_variants<std::uint64_t>(semantic_SDC1),
 };
 
 }  // namespace

@@ -4,8 +4,10 @@
 // model stops the run at those instead.
 
 #include <limits>
+#include <utility>
 
 #include "sim/mips/alu_trace.h"
+#include "sim/mips/decoder.h"
 #include "sim/mips/itable.h"
 
 namespace mips_sim {
@@ -23,22 +25,30 @@ hilo_access access_now(const sim_cpu &cpu, address_word cia) {
   return {sim_events_time(cpu.sd.events), cia};
 }
 
+bool is_too_close_to_read(const hilo_history &history, std::int64_t now) {
+  return history.mf.timestamp + hazard_distance > now;
+}
+
 void check_write(sim_cpu &cpu, address_word cia, itable_index nr, const hilo_history &history,
                  const char *kind) {
-  if (history.mf.timestamp + hazard_distance > sim_events_time(cpu.sd.events)) {
+  if (is_too_close_to_read(history, sim_events_time(cpu.sd.events))) {
     sim_engine_abort(cpu, cia, "HILO: %s: %s at 0x%08lx too close to MF at 0x%08lx\n",
                      itable[nr].name, kind, cia, history.mf.cia);
   }
 }
 
 /// Writing one half of a result that has not been read spoils the other half.
-void check_read(sim_cpu &cpu, address_word cia, itable_index nr, const hilo_history &own,
-                const hilo_history &peer) {
+bool is_corrupted(const hilo_history &own, const hilo_history &peer) {
   const auto is_between = [&](const hilo_access &read) {
     return own.op.timestamp < read.timestamp && read.timestamp < peer.mt.timestamp;
   };
-  if (peer.mt.timestamp > own.op.timestamp && own.mt.timestamp < own.op.timestamp &&
-      !is_between(own.mf) && !is_between(peer.mf)) {
+  return peer.mt.timestamp > own.op.timestamp && own.mt.timestamp < own.op.timestamp &&
+         !is_between(own.mf) && !is_between(peer.mf);
+}
+
+void check_read(sim_cpu &cpu, address_word cia, itable_index nr, const hilo_history &own,
+                const hilo_history &peer) {
+  if (is_corrupted(own, peer)) {
     sim_engine_abort(cpu, cia,
                      "HILO: %s: MF at 0x%08lx following OP at 0x%08lx corrupted by MT at 0x%08lx\n",
                      itable[nr].name, cia, own.op.cia, peer.mt.cia);
@@ -129,5 +139,59 @@ SEMANTIC(DIV) { return operate<divide<std::int32_t>>(cpu, insn, cia, itable_DIV)
 SEMANTIC(DIVU) { return operate<divide<std::uint32_t>>(cpu, insn, cia, itable_DIVU); }
 SEMANTIC(DDIV) { return operate<divide<std::int64_t>>(cpu, insn, cia, itable_DDIV); }
 SEMANTIC(DDIVU) { return operate<divide<std::uint64_t>>(cpu, insn, cia, itable_DDIVU); }
+
+}  // namespace mips_sim
+
+namespace mips_sim {
+namespace {
+
+// In a chain, the same with the time worked out from the countdown. A hazard, which stops the run,
+// is left to the general path.
+
+template <bool IsHi>
+[[gnu::always_inline]] inline bool attempt_move_from(sim_cpu &cpu, const instruction &insn,
+                                                     std::int64_t countdown) {
+  hilo_history &own = IsHi ? cpu.hi_history : cpu.lo_history;
+  if (is_corrupted(own, IsHi ? cpu.lo_history : cpu.hi_history)) return false;
+  own.mf = {time_in_chain(cpu, countdown), cia_of(cpu, insn)};
+  cpu.registers[insn.rd()] = cpu.registers[IsHi ? SIM_MIPS_HI : SIM_MIPS_LO];
+  return true;
+}
+
+template <hilo_pair (*Operation)(unsigned_word, unsigned_word), bool ClearsExtension = false>
+[[gnu::always_inline]] inline bool attempt_operation(sim_cpu &cpu, const instruction &insn,
+                                                     std::int64_t countdown) {
+  const std::int64_t now = time_in_chain(cpu, countdown);
+  if (is_too_close_to_read(cpu.hi_history, now) || is_too_close_to_read(cpu.lo_history, now))
+    return false;
+  cpu.hi_history.op = cpu.lo_history.op = {now, cia_of(cpu, insn)};
+  const auto [hi, lo] = Operation(cpu.registers[insn.rs()], cpu.registers[insn.rt()]);
+  cpu.registers[SIM_MIPS_HI] = hi;
+  cpu.registers[SIM_MIPS_LO] = lo;
+  if constexpr (ClearsExtension) cpu.registers[SIM_MIPS_PRODUCT_EXTENSION] = 0;
+  return true;
+}
+
+const std::pair<semantic_fn *, chain_forms> hilo_chains[] = {
+    {semantic_MFHI, attempt_forms<attempt_move_from<true>>},
+    {semantic_MFLO, attempt_forms<attempt_move_from<false>>},
+    {semantic_MULT, attempt_forms<attempt_operation<multiply<std::int32_t, std::int64_t>, true>>},
+    {semantic_MULTU, attempt_forms<attempt_operation<multiply<std::uint32_t, std::uint64_t>>>},
+    {semantic_DMULT, attempt_forms<attempt_operation<multiply<std::int64_t, __int128>>>},
+    {semantic_DMULTU, attempt_forms<attempt_operation<multiply<std::uint64_t, unsigned __int128>>>},
+    {semantic_DIV, attempt_forms<attempt_operation<divide<std::int32_t>>>},
+    {semantic_DIVU, attempt_forms<attempt_operation<divide<std::uint32_t>>>},
+    {semantic_DDIV, attempt_forms<attempt_operation<divide<std::int64_t>>>},
+    {semantic_DDIVU, attempt_forms<attempt_operation<divide<std::uint64_t>>>},
+};
+
+}  // namespace
+
+chain_forms hilo_chain(semantic_fn *entry_form) {
+  for (const auto &[semantic, forms] : hilo_chains) {
+    if (semantic == entry_form) return forms;
+  }
+  return {};
+}
 
 }  // namespace mips_sim

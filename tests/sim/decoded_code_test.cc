@@ -72,6 +72,19 @@ TEST(decoded_code, a_store_over_a_delay_slot) {
   EXPECT_EQ(m[t0], 1 + 16 + 16);  // twice as a delay slot, then after the branch not taken
 }
 
+TEST(decoded_code, a_nop_in_a_delay_slot_that_is_written_over) {
+  machine m;
+  m[a1] = 50;
+  m.load({immediate(4, a1, zero, 3), addiu(a1, a1, -1), branch_always(-3), nop});
+  EXPECT_EQ(m.resume(), 0);
+  EXPECT_EQ(m[t0], 0);
+  m[a1] = 50;
+  m.put(code_address + 12, {add_one});
+  m.cpu().pc() = code_address;
+  EXPECT_EQ(m.resume(), 0);
+  EXPECT_EQ(m[t0], 50);
+}
+
 TEST(decoded_code, a_loop_that_rewrites_what_it_runs_next) {
   // Ten rounds store t1 over a word that has run before, just ahead of running it again.
   const struct {

@@ -356,3 +356,56 @@ TEST(processor, survives_random_code) {
 }
 
 }  // namespace
+
+namespace {
+
+/// The registers and the stop of a random program run as chains, or one instruction at a time.
+struct run_outcome {
+  int signal;
+  mips_sim::register_file registers;
+  std::string output;
+
+  bool operator==(const run_outcome &) const = default;
+};
+
+run_outcome run_both_ways(const std::string &options, const words &program,
+                          const std::array<uint64_t, 8> &values) {
+  machine m(options);
+  for (unsigned reg = 1; reg < 8; ++reg) m[reg] = values[reg];
+  const int signal = m.run(program);
+  return {signal, m.cpu().registers, m.output()};
+}
+
+TEST(chains, give_what_single_instructions_give) {
+  // Moves, branches against register 0, multiplication, division and the moves from HI and LO,
+  // with the hazards between them, on registers 0 to 7.
+  std::mt19937_64 random(7);
+  const auto reg = [&] { return static_cast<unsigned>(random() % 8); };
+  const auto any = [&]() -> uint32_t {
+    switch (random() % 9) {
+    case 0: return special(0x21, reg(), zero, reg());                         // addu rd,rs,zero
+    case 1: return special(0x2d, reg(), zero, reg());                         // daddu
+    case 2: return special(0x25, reg(), random() % 2 ? zero : reg(), reg());  // or
+    case 3:
+      return immediate(4 + random() % 2, reg(), random() % 2 ? zero : reg(), 1 + random() % 3);
+    case 4: return special(0x18 + random() % 8, reg(), reg(), 0);     // mult to ddivu
+    case 5: return special(random() % 2 ? 0x10 : 0x12, 0, 0, reg());  // mfhi, mflo
+    case 6: return special(random() % 2 ? 0x11 : 0x13, reg(), 0, 0);  // mthi, mtlo
+    case 7: return addiu(reg(), reg(), static_cast<int>(random() % 200) - 100);
+    default: return nop;
+    }
+  };
+  const uint64_t edges[] = {
+      0, 1, all_ones, 0x7fffffff, 0x80000000, 0xffffffff80000000, 0x123456789abcdef0};
+  for (int round = 0; round < 3000; ++round) {
+    words program = {nop, nop};  // then the rest runs as a chain
+    for (int i = 0; i < 12; ++i) program.push_back(any());
+    program.insert(program.end(), {nop, nop, nop});
+    std::array<uint64_t, 8> values;
+    for (uint64_t &value : values) value = random() % 2 ? edges[random() % 7] : random();
+    ASSERT_EQ(run_both_ways("", program, values), run_both_ways("--profile-insn", program, values))
+        << "round " << round;
+  }
+}
+
+}  // namespace
