@@ -27,7 +27,7 @@ bool writes_quietly(const sim_cpu &cpu) {
 template <FP_formats Format>
 void put(sim_cpu &cpu, unsigned reg, fp_word value) {
   constexpr bool is_wide = Format == fmt_double || Format == fmt_long;
-  cpu.fgr[reg] = is_wide ? value : 0xdeadc0de00000000 | low32(value);
+  cpu.fgr[reg] = is_wide ? value : upper_half_filler | low32(value);
   cpu.fpr_state[reg] = Format;
 }
 

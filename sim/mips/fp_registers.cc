@@ -5,26 +5,6 @@
 namespace mips_sim {
 namespace {
 
-constexpr fp_word upper_half_filler = 0xdeadc0de00000000;
-
-// The exceptions, as they are ordered in the flag, enable and cause fields.
-enum : std::uint32_t {
-  fp_inexact = 1 << 0,
-  fp_underflow = 1 << 1,
-  fp_overflow = 1 << 2,
-  fp_divide_by_zero = 1 << 3,
-  fp_invalid = 1 << 4,
-  fp_maskable = fp_invalid * 2 - 1,
-  fp_unimplemented = 1 << 5,  // only a cause
-};
-
-// The control and status register.
-constexpr unsigned flags_shift = 2;
-constexpr unsigned enables_shift = 7;
-constexpr unsigned cause_shift = 12;
-constexpr std::uint32_t fcsr_RM_mask = 3;
-constexpr std::uint32_t fcsr_cause_mask = (fp_maskable | fp_unimplemented) << cause_shift;
-constexpr std::uint32_t fcsr_FS = 1 << 24;
 constexpr std::uint32_t fcsr_defined_mask = 0xff83ffff;
 constexpr unsigned nr_condition_codes = 8;
 

@@ -11,6 +11,28 @@ namespace mips_sim {
 
 using fp_word = std::uint64_t;
 
+/// What the upper half of a register holding a 32-bit value is filled with.
+constexpr fp_word upper_half_filler = 0xdeadc0de00000000;
+
+// The exceptions, as they are ordered in the flag, enable and cause fields.
+enum : std::uint32_t {
+  fp_inexact = 1 << 0,
+  fp_underflow = 1 << 1,
+  fp_overflow = 1 << 2,
+  fp_divide_by_zero = 1 << 3,
+  fp_invalid = 1 << 4,
+  fp_maskable = fp_invalid * 2 - 1,
+  fp_unimplemented = 1 << 5,  // only a cause
+};
+
+// The control and status register.
+constexpr unsigned flags_shift = 2;
+constexpr unsigned enables_shift = 7;
+constexpr unsigned cause_shift = 12;
+constexpr std::uint32_t fcsr_RM_mask = 3;
+constexpr std::uint32_t fcsr_cause_mask = (fp_maskable | fp_unimplemented) << cause_shift;
+constexpr std::uint32_t fcsr_FS = 1 << 24;
+
 enum fp_control_register : unsigned {
   fcr_implementation = 0,
   fcr_condition_codes = 25,  ///< This and the next two are views of `fcr_control_status`.
@@ -41,18 +63,19 @@ void update_fcsr(sim_cpu &cpu, address_word cia, sim_fpu_status status);
 // What an operation done on the host's unit needs of the control register, whose only possible
 // exception is inexact (see sim/common/fpu_host.h).
 
-constexpr std::uint32_t fcsr_inexact_enabled = 1 << 7;
+constexpr std::uint32_t fcsr_inexact_enabled = fp_inexact << enables_shift;
 /// Rounding to nearest, not flushing to zero, inexact not enabled.
-constexpr std::uint32_t fcsr_host_conditions = 3 | 1 << 24 | fcsr_inexact_enabled;
+constexpr std::uint32_t fcsr_host_conditions = fcsr_RM_mask | fcsr_FS | fcsr_inexact_enabled;
 
 inline bool rounds_as_host(sim_cpu &cpu) { return (cpu.fcr31() & fcsr_host_conditions) == 0; }
 inline bool ignores_inexact(sim_cpu &cpu) { return (cpu.fcr31() & fcsr_inexact_enabled) == 0; }
 
 /// What `update_fcsr` does with a status that is inexact or nothing, when inexact is not enabled.
 inline void record_exactness(sim_cpu &cpu, bool inexact) {
-  constexpr std::uint32_t causes = 0x3f << 12, inexact_cause_and_flag = 1 << 12 | 1 << 2;
-  cpu.fcr31() =
-      (cpu.fcr31() & ~unsigned_word{causes}) | (-unsigned_word{inexact} & inexact_cause_and_flag);
+  constexpr std::uint32_t inexact_cause_and_flag =
+      (fp_inexact << cause_shift) | (fp_inexact << flags_shift);
+  cpu.fcr31() = (cpu.fcr31() & ~unsigned_word{fcsr_cause_mask}) |
+                (-unsigned_word{inexact} & inexact_cause_and_flag);
 }
 
 /// Whether register `reg` can be read in `format` without a report, after which it holds that

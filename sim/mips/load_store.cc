@@ -212,7 +212,7 @@ template <typename T>
 void load_fp_from(sim_cpu &cpu, const instruction &insn, const std::uint8_t *bytes,
                   byte_order order) {
   const fp_word value = load<T>(bytes, order);
-  cpu.fgr[insn.ft()] = sizeof(T) == sizeof(std::uint32_t) ? 0xdeadc0de00000000 | value : value;
+  cpu.fgr[insn.ft()] = sizeof(T) == sizeof(std::uint32_t) ? upper_half_filler | value : value;
   cpu.fpr_state[insn.ft()] = fmt_uninterpreted;
 }
 
