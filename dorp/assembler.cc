@@ -19,9 +19,12 @@
 #include "dorp/options.h"
 #include "dorp/settings.h"
 #include "dorp/target.h"
+#include "pallum/files.h"
 #include "pallum/process.h"
 #include "quv/elf/attributes.h"
 #include "quv/elf/elf.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -35,6 +38,7 @@ void start_process(const char *program_name) {
   myname = program_name;
   xmalloc_set_program_name(myname);
   xatexit(output_file_discard);
+  remove_unfinished_files_on_signals();
   quv_init();
   quv_set_error_program_name(myname);
 }
@@ -78,6 +82,17 @@ void add_stack_note() {
   subseg_new(".note.GNU-stack", 0)->flags = SEC_READONLY | (flag_execstack ? SEC_CODE : 0);
 }
 
+/// Checked before the output is opened, so that a refused run leaves the source as it was. A
+/// device can be both, as /dev/null often is.
+void refuse_output_named_as_input(const command_line &request) {
+  struct stat output;
+  if (stat(out_file_name.c_str(), &output) != 0 || !S_ISREG(output.st_mode)) return;
+  for (const std::string &file : request.input_files) {
+    if (!file.empty() && same_file(file, out_file_name))
+      as_fatal(_("input file `%s' is the same as an output file"), file.c_str());
+  }
+}
+
 bool object_is_wanted() { return flag_always_generate_output || !had_errors(); }
 
 void finish_assembly() {
@@ -106,6 +121,7 @@ int assemble(const argument_list &given_arguments) {
   // The back end keeps pointers to the arguments of its options.
   argument_list &arguments = *notes.make<argument_list>(expandargv(given_arguments));
   const command_line request = parse_args(arguments);
+  refuse_output_named_as_input(request);
   start_assembly(request);
   for (const std::string &file : request.input_files) read_a_source_file(file);
   if (request.input_files.empty()) read_a_source_file("");

@@ -20,6 +20,7 @@
 #include "jov/script/scanner.h"
 #include "jov/settings.h"
 #include "pallum/config.h"
+#include "pallum/files.h"
 #include "pallum/process.h"
 #include "pallum/text.h"
 #include "quv/core/hash.h"
@@ -178,6 +179,7 @@ void run_linker(int argc, char **argv) {
   quv_init();
   quv_set_error_program_name(program_name);
   xatexit(remove_output);
+  remove_unfinished_files_on_signals();
 
   const auto options = std::span(arguments).subspan(argc > 0 ? 1 : 0);
   refuse_sysroot(options);

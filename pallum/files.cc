@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <span>
 #include <sys/stat.h>
@@ -14,10 +15,41 @@
 
 namespace {
 
+/// A signal handler may walk it at any moment, so it changes only while those signals are held.
 std::vector<const unfinished_file *> unfinished_files;
+
+constexpr int removing_signals[] = {SIGINT, SIGHUP, SIGTERM};
+
+/// Holds back the signals that remove unfinished files for as long as it lives.
+class removing_signals_held {
+public:
+  removing_signals_held() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal_number : removing_signals) sigaddset(&held, signal_number);
+    sigprocmask(SIG_BLOCK, &held, &before_);
+  }
+  removing_signals_held(const removing_signals_held &) = delete;
+  ~removing_signals_held() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+
+private:
+  sigset_t before_;
+};
 
 void remove_unfinished_files() {
   for (const unfinished_file *file : unfinished_files) unlink_if_ordinary(file->path());
+}
+
+/// Makes only async-signal-safe calls. The signal stays blocked until the handler returns, and is
+/// then delivered again with its default action.
+extern "C" void remove_unfinished_files_and_die(int signal_number) {
+  for (const unfinished_file *file : unfinished_files) {
+    struct stat status;
+    if (lstat(file->path().c_str(), &status) == 0 && S_ISREG(status.st_mode))
+      unlink(file->path().c_str());
+  }
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
 }
 
 std::string template_in_dir(std::string_view path) {
@@ -203,26 +235,48 @@ std::optional<std::string> make_tempdir(std::string_view path) {
 
 unfinished_file::unfinished_file(std::string path) : path_(std::move(path)) {
   [[maybe_unused]] static const bool registered = (xatexit(remove_unfinished_files), true);
+  const removing_signals_held held;
   unfinished_files.push_back(this);
 }
 
 unfinished_file::~unfinished_file() {
+  const removing_signals_held held;
   if (std::erase(unfinished_files, this) != 0) unlink_if_ordinary(path_);
 }
 
-void unfinished_file::keep() { std::erase(unfinished_files, this); }
+void unfinished_file::keep() {
+  const removing_signals_held held;
+  std::erase(unfinished_files, this);
+}
+
+void remove_unfinished_files_on_signals() {
+  struct sigaction action {};
+  action.sa_handler = remove_unfinished_files_and_die;
+  sigemptyset(&action.sa_mask);
+  for (const int signal_number : removing_signals) sigaddset(&action.sa_mask, signal_number);
+  for (const int signal_number : removing_signals) {
+    struct sigaction before {};
+    if (sigaction(signal_number, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
+      sigaction(signal_number, &action, nullptr);
+  }
+}
+
+std::unique_ptr<unfinished_file> make_unfinished_tempname(std::string_view path) {
+  const removing_signals_held held;
+  std::optional<std::string> name = make_tempname(path);
+  return name ? std::make_unique<unfinished_file>(std::move(*name)) : nullptr;
+}
 
 std::unique_ptr<unfinished_file> make_replacement(const std::string &path) {
   struct stat status;
   if (lstat(path.c_str(), &status) == 0 ? !S_ISREG(status.st_mode) : errno != ENOENT) {
     return nullptr;
   }
-  const std::optional<std::string> name = make_tempname(path);
-  if (!name) return nullptr;
-  auto replacement = std::make_unique<unfinished_file>(*name);
+  std::unique_ptr<unfinished_file> replacement = make_unfinished_tempname(path);
+  if (!replacement) return nullptr;
   const mode_t mask = umask(0);
   umask(mask);
-  chmod(name->c_str(), DEFFILEMODE & ~mask);
+  chmod(replacement->path().c_str(), DEFFILEMODE & ~mask);
   return replacement;
 }
 

@@ -92,8 +92,8 @@ std::string make_temp_file(std::string_view suffix = "");
 std::optional<std::string> make_tempname(std::string_view path);
 std::optional<std::string> make_tempdir(std::string_view path);
 
-/// A file that is removed when this record goes, or the program ends through `xexit`, unless it
-/// has been kept.
+/// A file that is removed when this record goes, or the program ends through `xexit` or one of
+/// the signals that `remove_unfinished_files_on_signals` names, unless it has been kept.
 class unfinished_file {
 public:
   explicit unfinished_file(std::string path);
@@ -106,6 +106,15 @@ public:
 private:
   std::string path_;
 };
+
+/// From now on an interrupt, hang-up or termination signal removes every unfinished file and then
+/// ends the program by that signal, as its default action would. A signal that was ignored when
+/// the program started stays ignored.
+void remove_unfinished_files_on_signals();
+
+/// An empty file with a unique name beside `path`, removed unless kept; none if no file can be
+/// made there. A signal cannot come between its making and its registering.
+std::unique_ptr<unfinished_file> make_unfinished_tempname(std::string_view path);
 
 /// An empty file beside `path`, in which a replacement for it can be written whole and then
 /// renamed into its place, with the permissions of a new file. None where `path` names something

@@ -1,6 +1,7 @@
 #include "jov/layout/passes.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "jov/emulation/emulation.h"
 #include "jov/inputs/input_files.h"
@@ -16,8 +17,10 @@
 #include "jov/script/memory_regions.h"
 #include "jov/script/program_headers.h"
 #include "jov/script/versions.h"
+#include "pallum/process.h"
 #include "pallum/scope.h"
 #include "pallum/text.h"
+#include "quv/core/queries.h"
 #include "quv/link/already_linked.h"
 #include "quv/link/link_hash.h"
 
@@ -199,6 +202,61 @@ void check_section_addresses() {
   }
 }
 
+/// The addresses that the output's class can hold. A 32-bit class of a target that sign-extends
+/// its addresses also has the top 2 GB of the 64-bit space, as the sign-extended form of its upper
+/// half.
+struct address_space {
+  quv_vma top_of_low = ~quv_vma{0};
+  std::optional<quv_vma> bottom_of_high;
+  quv_size_type largest_file = std::numeric_limits<file_ptr>::max();
+
+  bool holds(quv_vma start, quv_size_type size) const {
+    const quv_vma last = size == 0 ? start : start + (size - 1);
+    if (last < start) return false;
+    return last <= top_of_low || (bottom_of_high && start >= *bottom_of_high);
+  }
+};
+
+address_space output_address_space() {
+  if (quv_get_arch_size(output()) != 32) return {};
+  constexpr quv_vma top_of_32_bits = 0xffffffff;
+  address_space space{.top_of_low = top_of_32_bits, .largest_file = top_of_32_bits};
+  if (quv_get_sign_extend_vma(output()) == 1) space.bottom_of_high = ~(top_of_32_bits >> 1);
+  return space;
+}
+
+/// An output whose addresses would wrap, or whose file would be larger than its class can
+/// describe, is refused before anything is written.
+void check_address_space() {
+  const address_space space = output_address_space();
+  bool fits = true;
+  quv_size_type image_size = 0;
+  for (const quv_section *section : quv_sections(output())) {
+    if (!space.holds(section->vma, section->size)) {
+      einfo(_("%X%P: section `%s' at %V of size %V lies outside the output's address space\n"),
+            section->name, section->vma, section->size);
+      fits = false;
+      continue;
+    }
+    if (!space.holds(section->lma, section->size)) {
+      einfo(_("%X%P: section `%s' loaded at %V of size %V lies outside the output's address "
+              "space\n"),
+            section->name, section->lma, section->size);
+      fits = false;
+      continue;
+    }
+    if ((section->flags & SEC_HAS_CONTENTS) == 0) continue;
+    if (section->size > space.largest_file - image_size) {
+      einfo(_("%X%P: section `%s' at %V of size %V makes the output file too large\n"),
+            section->name, section->vma, section->size);
+      fits = false;
+      continue;
+    }
+    image_size += section->size;
+  }
+  if (!fits) xexit(1);
+}
+
 /// A library or a partial link needs no entry point, unless the user has asked for one.
 bool warns_about_missing_entry() {
   const bool needs_none = (link_info.relocatable && !link_info.gc_sections) ||
@@ -240,6 +298,7 @@ void lang_process() {
   place_sections();
   assign_addresses();
   jov_emulation->finish();
+  check_address_space();
   if (*command_line.check_section_addresses) check_section_addresses();
   set_entry_point();
 }

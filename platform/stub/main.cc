@@ -1,6 +1,6 @@
-// stub [--port N] [--no-breakpoint-packets] [--plain] PROGRAM: serves the remote protocol for
-// PROGRAM on the simulator, on standard input and output or on one connection to the loopback
-// port N. "stub --help" says more.
+// stub [--port N [--any-user]] [--no-breakpoint-packets] [--plain] PROGRAM: serves the remote
+// protocol for PROGRAM on the simulator, on standard input and output or on one connection to the
+// loopback port N from the same user. "stub --help" says more.
 
 #include "platform/stub/stub.h"
 

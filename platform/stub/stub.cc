@@ -3,6 +3,8 @@
 #include "platform/stub/stub.h"
 
 #include "pallum/digest.h"
+#include "pallum/files.h"
+#include "platform/stub/peer_owner.h"
 #include "platform/stub/trace_agent.h"
 
 #include <netinet/in.h>
@@ -754,14 +756,18 @@ int run_stub(const stub_options &options) {
 namespace {
 
 constexpr char usage_text[] =
-    "usage: stub [--port N] [--no-breakpoint-packets] [--plain] PROGRAM\n";
+    "usage: stub [--port N [--any-user]] [--no-breakpoint-packets] [--plain] PROGRAM\n";
 
 void print_help() {
   std::fputs(usage_text, stdout);
   std::fputs("Serves the remote debugging protocol for PROGRAM, run on the simulator, on standard\n"
-             "input and output, or on one connection to the loopback port N.\n"
+             "input and output, or on one connection to the loopback port N. A connection is\n"
+             "served only from a socket of the user who runs the stub, unless --any-user says\n"
+             "otherwise; others are closed unanswered.\n"
              "\n"
              "  --port N                  listen on port N (1 to 65535) for the debugger\n"
+             "  --any-user                serve a connection from any local user: the debugger\n"
+             "                            then reaches this user's files through the program\n"
              "  --no-breakpoint-packets   refuse the breakpoint and watchpoint requests\n"
              "  --plain                   refuse vCont and the thread requests\n"
              "  --help                    print this text and exit\n"
@@ -781,11 +787,55 @@ std::optional<int> port_number(std::string_view text) {
   return value;
 }
 
+/// Whether the connection may be served; says why not on the standard error.
+bool accepts_peer(int connection, bool any_user) {
+  if (any_user) return true;
+  const std::optional<uid_t> owner = loopback_peer_owner(connection);
+  if (owner && *owner == geteuid()) return true;
+  const std::string peer = peer_name(connection);
+  if (owner) {
+    std::fprintf(stderr,
+                 "stub: refused a connection from %s of user %u; it serves only user %u "
+                 "(--any-user serves every user)\n",
+                 peer.c_str(), static_cast<unsigned>(*owner), static_cast<unsigned>(geteuid()));
+  } else {
+    std::fprintf(stderr, "stub: refused a connection from %s: cannot tell whose it is\n",
+                 peer.c_str());
+  }
+  return false;
+}
+
+/// The first connection on the loopback port that may be served; -1 after a report.
+int accept_connection(int port, bool any_user) {
+  const unique_fd listener(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  const int on = 1;
+  setsockopt(listener.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  if (bind(listener.get(), reinterpret_cast<sockaddr *>(&address), sizeof address) < 0 ||
+      listen(listener.get(), 1) < 0) {
+    std::perror("stub: listen");
+    return -1;
+  }
+  for (;;) {
+    unique_fd connection(accept(listener.get(), nullptr, nullptr));
+    if (connection.get() < 0 && errno == EINTR) continue;
+    if (connection.get() < 0) {
+      std::perror("stub: accept");
+      return -1;
+    }
+    if (accepts_peer(connection.get(), any_user)) return connection.release();
+  }
+}
+
 }  // namespace
 
 int stub_main(int argc, char **argv) {
   stub_options options;
   int port = -1;
+  bool any_user = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view word = argv[i];
     if (word == "--help") {
@@ -799,6 +849,8 @@ int stub_main(int argc, char **argv) {
       options.breakpoint_packets = false;
     } else if (word == "--plain") {
       options.vcont = false;
+    } else if (word == "--any-user") {
+      any_user = true;
     } else if (word == "--port") {
       const std::optional<int> number = i + 1 < argc ? port_number(argv[i + 1]) : std::nullopt;
       if (!number) {
@@ -820,26 +872,15 @@ int stub_main(int argc, char **argv) {
     std::fputs(usage_text, stderr);
     return 2;
   }
-  if (port < 0) return run_stub(options);
-
-  const int listener = socket(AF_INET, SOCK_STREAM, 0);
-  const int on = 1;
-  setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  if (bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) < 0 ||
-      listen(listener, 1) < 0) {
-    std::perror("stub: listen");
-    return 1;
+  if (port < 0) {
+    if (any_user) {
+      std::fprintf(stderr, "stub: --any-user needs --port\n%s", usage_text);
+      return 2;
+    }
+    return run_stub(options);
   }
-  const int connection = accept(listener, nullptr, nullptr);
-  close(listener);
-  if (connection < 0) {
-    std::perror("stub: accept");
-    return 1;
-  }
+  const int connection = accept_connection(port, any_user);
+  if (connection < 0) return 1;
   options.in_fd = connection;
   options.out_fd = connection;
   return run_stub(options);

@@ -13,8 +13,8 @@ bool tail_precedes(std::string_view a, std::string_view b) {
   const char *a_end = a.data() + a.size();
   const char *b_end = b.data() + b.size();
   for (size_t back = 1; back <= common; ++back) {
-    const auto x = static_cast<unsigned char>(a_end[-back]);
-    const auto y = static_cast<unsigned char>(b_end[-back]);
+    const auto x = static_cast<unsigned char>(*(a_end - back));
+    const auto y = static_cast<unsigned char>(*(b_end - back));
     if (x != y) return x < y;
   }
   return a.size() < b.size();

@@ -88,7 +88,7 @@ take_near_branch_chained(sim_cpu &cpu, const instruction &insn, std::int64_t cou
   if (!take_tick(countdown)) [[unlikely]]
     return run_unchained(cpu, insn, 0);
   const decoded_insn *const slot = &entry_of(insn) + 1;
-  cpu.slot_entry = slot + insn.signed_immediate();
+  cpu.slot_entry = slot + static_cast<std::ptrdiff_t>(insn.signed_immediate());
   cpu.delay_slot_depth = 1;
   return slot->in_slot[static_cast<std::size_t>(slot_exit::to_entry)](cpu, slot->insn, countdown);
 }

@@ -78,20 +78,19 @@ void write_members(const std::string &path, const std::string &name, const membe
 bool write_archive(input_archive &archive, const archive_settings &settings) {
   const std::string name = archive.file->filename;
   const std::string destination = replaced_file(name);
-  const std::optional<std::string> temporary_name = make_tempname(destination);
-  if (!temporary_name) {
+  const std::unique_ptr<unfinished_file> temporary = make_unfinished_tempname(destination);
+  if (!temporary) {
     quv_set_error(quv_error_system_call);
     quv_fatal(_("could not create temporary file whilst writing archive"));
   }
-  unfinished_file temporary(*temporary_name);
-  write_members(temporary.path(), name, archive.members,
+  write_members(temporary->path(), name, archive.members,
                 {.target = quv_get_target(archive.file.get()),
                  .flags = (settings.pek_truncate ? QUV_TRADITIONAL_FORMAT : 0) |
                           (settings.deterministic ? QUV_DETERMINISTIC_OUTPUT : 0),
                  .has_armap = settings.write_armap.value_or(true),
                  .is_thin = settings.make_thin_archive || archive.file->is_thin_archive});
   // An archive that this run created stays only once it holds what was asked for.
-  if (!smart_rename(temporary, destination)) return false;
+  if (!smart_rename(*temporary, destination)) return false;
   if (archive.created) archive.created->keep();
   return true;
 }

@@ -1,5 +1,6 @@
 // The index-only program.
 
+#include "pallum/files.h"
 #include "quv/core/target.h"
 #include "tandriks/common/files.h"
 #include "tandriks/common/tool.h"
@@ -38,6 +39,7 @@ int refresh_index_timestamp(const archive_settings &settings) {
 }  // namespace
 
 int run_indexer(argument_list arguments) {
+  remove_unfinished_files_on_signals();
   if (arguments.size() >= 2 && arguments[1] == "--help") usage(true);
   remove_emulation_arguments(arguments);
   if (arguments.size() < 2) usage(false);

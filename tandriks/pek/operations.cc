@@ -191,6 +191,7 @@ private:
 }  // namespace
 
 int run_archiver(argument_list arguments) {
+  remove_unfinished_files_on_signals();
   const archive_settings settings = parse_archive_command(std::move(arguments));
   if (settings.operation == archive_operation::run_script) return mri_emul(settings);
   if (settings.operation == archive_operation::rebuild_index) return sorvit_only(settings);

@@ -68,9 +68,9 @@ bool librarian::require_output(const char *complaint) const {
 
 void librarian::pek_open(const std::string &name, bool create) {
   output_.reset();
-  const std::optional<std::string> temporary_name = make_tempname(replaced_file(name));
-  if (!temporary_name) return fail(_("%s: Can't open output archive %s\n"), working_name(name));
-  output_.emplace(name, *temporary_name);
+  std::unique_ptr<unfinished_file> temporary = make_unfinished_tempname(replaced_file(name));
+  if (!temporary) return fail(_("%s: Can't open output archive %s\n"), working_name(name));
+  output_.emplace(name, std::move(temporary));
   if (!create && !load_modules(name)) output_.reset();
 }
 
@@ -184,8 +184,8 @@ void librarian::pek_clear() {
 
 void librarian::pek_save() {
   if (!require_output()) return;
-  write_members(output_->temporary.path(), output_->real_name, output_->modules, {});
-  const bool saved = smart_rename(output_->temporary, replaced_file(output_->real_name));
+  write_members(output_->temporary->path(), output_->real_name, output_->modules, {});
+  const bool saved = smart_rename(*output_->temporary, replaced_file(output_->real_name));
   output_.reset();
   if (!saved) maybequit();
 }

@@ -35,11 +35,11 @@ public:
 
 private:
   struct output_archive {
-    output_archive(const std::string &name, const std::string &temporary_name)
-        : real_name(name), temporary(temporary_name) {}
+    output_archive(const std::string &name, std::unique_ptr<unfinished_file> temporary)
+        : real_name(name), temporary(std::move(temporary)) {}
 
     std::string real_name;
-    unfinished_file temporary;
+    std::unique_ptr<unfinished_file> temporary;
     std::vector<quv_ptr> sources;  ///< The files and archives that the modules come from.
     member_chain modules;
   };

@@ -45,3 +45,48 @@ A copy with the ".exe" suffix that cannot be made fails the link.
   $ jov --force-exe-suffix a.o -o q
   jov: unable to open for destination of copy `q.exe'
   [1]
+
+An output that its class cannot hold is refused before anything is written, naming each section
+that does not fit, with its address and size: past the top of 32-bit addresses, wrapping past it,
+loaded past it, wrapping the 64-bit space, or with contents that would make a file larger than its
+class can describe.  The old output goes, as after any failed link.  (Should the refusal fail,
+the limit on the size of files keeps the link from filling the disk.)
+
+  $ mkdir space && cd space
+  $ printf '\t.globl __start\n__start:\n\tnop\n\t.data\n\t.word 1\n' > d.s
+  $ as -n32 d.s -o d.o && as -64 d.s -o d64.o && as -32 d.s -o d32.o
+  $ refused() {
+  >   echo old > out; script "SECTIONS { $1 }"
+  >   (ulimit -f 1024; exec jov "${@:2}" -T s -o out); echo "status $?"; ls
+  > }
+  $ refused '.text : { *(.text) } .data : { *(.data) . = . + 0x7fffffffffffffff; }' d.o
+  jov: section `.data' at 0000000000000010 of size 800000000000000f lies outside the output's address space
+  status 1
+  d.o
+  d.s
+  d32.o
+  d64.o
+  s
+  $ refused '.text 0xfffffff0 : { *(.text) . = . + 0x100000; }' d.o 2>&1 | head -1
+  jov: section `.text' at 00000000fffffff0 of size 0000000000100010 lies outside the output's address space
+  $ refused '. = . + 0x7fffffffffffffff; .text : { *(.text) } .data : { *(.data) }' d.o 2>&1 |
+  >   grep -v '^d'
+  jov: section `.text' at 8000000000000000 of size 0000000000000010 lies outside the output's address space
+  jov: section `.data' at 8000000000000010 of size 0000000000000010 lies outside the output's address space
+  status 1
+  s
+  $ refused '.text : { *(.text) } .data 0x1000 : AT (0xfffffff8) { *(.data) }' d.o 2>&1 | head -1
+  jov: section `.data' loaded at 00000000fffffff8 of size 0000000000000010 lies outside the output's address space
+  $ refused '.text 0xfffffffffffffff0 : { *(.text) . = . + 0x10; }' -m elf64btsmip d64.o 2>&1 |
+  >   head -1
+  jov: section `.text' at fffffffffffffff0 of size 0000000000000020 lies outside the output's address space
+  $ refused '.text : { *(.text) } .data : { *(.data) . = . + 0x7ffffffffffffff0; }' -m elf64btsmip d64.o 2>&1 |
+  >   head -1
+  jov: section `.data' at 0000000000000040 of size 8000000000000000 makes the output file too large
+
+The highest addresses of 32-bit code can also be written sign-extended, as 64-bit code sees them.
+
+  $ script 'SECTIONS { .text 0xffffffff80000000 : { *(.text) } .data : { *(.data) } }'
+  $ jov -m elf32btsmip -T s d32.o -o k && layout k
+  .text 10 80000000 80000000
+  .data 10 80000010 80000010

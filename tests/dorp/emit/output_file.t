@@ -53,3 +53,26 @@ a temporary name.
   $ cat w.o; ls st*
   old
   st* (glob)
+
+An output that is one of the sources is refused before anything is written, whether it is named
+as it is or reached through a symbolic or a hard link; the source stays as it was.  A device may
+be both, as /dev/null often is.
+
+  $ mkdir same; cd same
+  $ printf 'nop\n' > x.s; cp x.s before.s; ln -s x.s soft.o; ln x.s hard.o
+  $ for out in x.s soft.o hard.o; do as x.s -o $out; echo "$out: $?"; done
+  Assembler messages:
+  Fatal error: input file `x.s' is the same as an output file
+  x.s: 1
+  Assembler messages:
+  Fatal error: input file `x.s' is the same as an output file
+  soft.o: 1
+  Assembler messages:
+  Fatal error: input file `x.s' is the same as an output file
+  hard.o: 1
+  $ cmp x.s before.s && test -L soft.o && ls
+  before.s
+  hard.o
+  soft.o
+  x.s
+  $ as /dev/null -o /dev/null

@@ -32,7 +32,8 @@ TEST(hash_table, keeps_its_function_sizes_and_order) {
     mix(static_cast<uint32_t>(text.size()));
     return hash;
   };
-  const std::string text = "\xe9function_12345";
+  const std::string text = "\xe9"
+                           "function_12345";
   for (size_t size = 0; size <= text.size(); ++size) {
     EXPECT_EQ(quv_hash_string(text.substr(0, size)), one_at_a_time(text.substr(0, size))) << size;
   }

@@ -30,14 +30,14 @@ before a link sets memory aside for that many relocations.
   [1]
 
 A section aligned to half the address space lands where no file can reach: the link fails,
-before memory is set aside for it.
+naming it, before memory is set aside for it.
 
   $ printf '\t.text\n\t.globl __start\n__start:\n\tjr $31\n\tnop\n' > o.s
   $ printf '\t.data\n\t.globl v\nv:\t.word 1\n' > v.s
   $ as -64 -EL o.s -o o.o && as -64 -EL v.s -o v.o
   $ python3 -m elf_patch header o.o .MIPS.options align 0x8000000000000000
   $ within-memory jov -m elf64ltsmip -o x v.o o.o
-  jov: final link failed: File too big
+  jov: section `.MIPS.options' at 8000000000000000 of size 8000000000000028 lies outside the output's address space
   [1]
 
 The section headers may be counted by the first of them instead of the file header. Either way

@@ -1,7 +1,7 @@
 The stub's options: usage and version, and a port that must be a number from 1 to 65535.
 
   $ stub --help | head -1
-  usage: stub [--port N] [--no-breakpoint-packets] [--plain] PROGRAM
+  usage: stub [--port N [--any-user]] [--no-breakpoint-packets] [--plain] PROGRAM
   $ stub --version | head -1
   stub (Kaldrunex) 1.0.0
   $ for port in abc 70000 -5 0; do stub --port $port prog; echo "status $?"; done
@@ -18,7 +18,7 @@ The stub's options: usage and version, and a port that must be a number from 1 t
   status 2
   $ stub --verbose prog; echo "status $?"
   stub: unknown option --verbose
-  usage: stub [--port N] [--no-breakpoint-packets] [--plain] PROGRAM
+  usage: stub [--port N [--any-user]] [--no-breakpoint-packets] [--plain] PROGRAM
   status 2
 
 A program that the debugger detaches from runs on to its end, its output on the stub's own
