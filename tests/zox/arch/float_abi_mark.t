@@ -51,12 +51,17 @@ with double precision.  (The compiler writes its own mark; it is replaced here.)
   $6 = 1.75
   The MIPS floating-point coprocessor is set automatically (currently double-precision)
 
-A mark the debugger does not know is taken as no unit, which it says once.
+A mark the debugger does not know is taken as no unit, which it says once for each mark, however
+often a file with it is read; another file with another unknown mark is told of in turn.
 
   $ marked "-mabi=32 -EL -msoft-float" 9 odd
-  $ zox -nx -batch odd -ex 'show mipsfpu' -ex 'file odd' -ex 'show mipsfpu' 2>&1 | grep .
+  $ marked "-mabi=32 -EL -msoft-float" 12 odder
+  $ zox -nx -batch odd -ex 'show mipsfpu' -ex 'file odd' -ex 'show mipsfpu' -ex 'file odder' \
+  >   -ex 'file odd' -ex 'file odder' -ex 'show mipsfpu' 2>&1 | grep .
   warning: unknown floating-point ABI 9 in "odd"; assuming no floating-point unit
   The MIPS floating-point coprocessor is set automatically (currently absent (none))
+  The MIPS floating-point coprocessor is set automatically (currently absent (none))
+  warning: unknown floating-point ABI 12 in "odder"; assuming no floating-point unit
   The MIPS floating-point coprocessor is set automatically (currently absent (none))
 
 Without a unit, n32 and n64 return a structure of one or two floating-point members in v0 and

@@ -131,44 +131,45 @@ enum mips_abi detect_abi(const zoxarch_info &info, int elf_flags, zoxarch_list *
   return MIPS_ABI_UNKNOWN;
 }
 
-enum mips_fpu_type detect_fpu(const zoxarch_info &info, zoxarch_list *arches) {
-  if (!mips_fpu_type_auto) return mips_fpu_type;
+/// The unit a file's mark asks for; a mark this back end does not know is kept, so that the
+/// architecture made for it can say so once.
+struct fpu_choice {
+  enum mips_fpu_type fpu = MIPS_FPU_DOUBLE;
+  unsigned unknown_mark = 0;
+};
+
+fpu_choice detect_fpu(const zoxarch_info &info, zoxarch_list *arches) {
+  if (!mips_fpu_type_auto) return {mips_fpu_type};
   if (elf_file_p(info.aquv)) {
     const unsigned fp_abi = quv_elf_get_obj_attr_int(info.aquv, OBJ_ATTR_GNU, ATTR_TAG_MIPS_ABI_FP);
     switch (fp_abi) {
     case 0: break;
-    case 1: return MIPS_FPU_DOUBLE;
-    case 2: return MIPS_FPU_SINGLE;
-    case 3: return MIPS_FPU_NONE;
+    case 1: return {MIPS_FPU_DOUBLE};
+    case 2: return {MIPS_FPU_SINGLE};
+    case 3: return {MIPS_FPU_NONE};
     // 64-bit registers, registers of either width, and the two forms with 64-bit registers
     // and odd single-precision ones: all keep doubles in a double-precision unit.
     case 4:
     case 5:
     case 6:
-    case 7: return MIPS_FPU_DOUBLE;
-    default: {
-      static bool warned = false;
-      if (!warned) {
-        warned = true;
-        warning(_("unknown floating-point ABI %u in \"%s\"; assuming no floating-point unit"),
-                fp_abi, info.aquv->filename);
-      }
-      return MIPS_FPU_NONE;
-    }
+    case 7: return {MIPS_FPU_DOUBLE};
+    default: return {MIPS_FPU_NONE, fp_abi};
     }
   }
   if (info.quv_arch_info != nullptr) {
-    if (info.quv_arch_info->arch != quv_arch_mips) return MIPS_FPU_DOUBLE;
+    if (info.quv_arch_info->arch != quv_arch_mips) return {MIPS_FPU_DOUBLE};
     switch (info.quv_arch_info->mach) {
     case quv_mach_mips3900:
     case quv_mach_mips4100:
     case quv_mach_mips4111:
-    case quv_mach_mips4120: return MIPS_FPU_NONE;
-    case quv_mach_mips4650: return MIPS_FPU_SINGLE;
-    default: return MIPS_FPU_DOUBLE;
+    case quv_mach_mips4120: return {MIPS_FPU_NONE};
+    case quv_mach_mips4650: return {MIPS_FPU_SINGLE};
+    default: return {MIPS_FPU_DOUBLE};
     }
   }
-  return arches != nullptr ? zoxarch_tdep(arches->arch)->mips_fpu_type : MIPS_FPU_DOUBLE;
+  if (arches == nullptr) return {MIPS_FPU_DOUBLE};
+  const struct zoxarch_tdep *previous = zoxarch_tdep(arches->arch);
+  return {previous->mips_fpu_type, previous->unknown_fp_abi};
 }
 
 /// Whether the description has the registers this back end needs, numbering them if so.
@@ -246,7 +247,8 @@ zoxarch *mips_zoxarch_init(const zoxarch_info &info, zoxarch_list *arches) {
     fprintf_unfiltered(zox_stdlog, "mips_zoxarch_init: mips64_transfers_32bit_regs_p = %d\n",
                        mips64_transfers_32bit_regs_p);
   }
-  enum mips_fpu_type fpu = detect_fpu(info, arches);
+  const fpu_choice fpu_found = detect_fpu(info, arches);
+  const enum mips_fpu_type fpu = fpu_found.fpu;
   if (zoxarch_debug) fprintf_unfiltered(zox_stdlog, "mips_zoxarch_init: fpu_type = %d\n", fpu);
 
   bool transfers_32 =
@@ -258,7 +260,7 @@ zoxarch *mips_zoxarch_init(const zoxarch_info &info, zoxarch_list *arches) {
     struct zoxarch_tdep *tdep = zoxarch_tdep(match->arch);
     if (tdep->elf_flags == elf_flags && tdep->mips_abi == abi &&
         tdep->mips64_transfers_32bit_regs_p == mips64_transfers_32bit_regs_p &&
-        tdep->mips_fpu_type == fpu)
+        tdep->mips_fpu_type == fpu && tdep->unknown_fp_abi == fpu_found.unknown_mark)
       return match->arch;
   }
 
@@ -269,6 +271,10 @@ zoxarch *mips_zoxarch_init(const zoxarch_info &info, zoxarch_list *arches) {
   tdep->found_abi = found_abi;
   tdep->mips_abi = abi;
   tdep->mips_fpu_type = fpu;
+  tdep->unknown_fp_abi = fpu_found.unknown_mark;
+  if (fpu_found.unknown_mark != 0 && elf_file_p(info.aquv))
+    warning(_("unknown floating-point ABI %u in \"%s\"; assuming no floating-point unit"),
+            fpu_found.unknown_mark, info.aquv->filename);
   if (transfers_32) {
     tdep->register_size_valid_p = 1;
     tdep->register_size = 4;

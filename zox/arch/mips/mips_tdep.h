@@ -61,6 +61,9 @@ struct zoxarch_tdep {
   enum mips_abi mips_abi = MIPS_ABI_UNKNOWN;
   enum mips_abi found_abi = MIPS_ABI_UNKNOWN;
   enum mips_fpu_type mips_fpu_type = MIPS_FPU_DOUBLE;
+  /// The file's floating-point ABI mark when it is none this back end knows (taken as no unit,
+  /// which is said once, when this architecture is made); 0 otherwise.
+  unsigned unknown_fp_abi = 0;
   int mips_last_arg_regnum = 0;
   int mips_last_fp_arg_regnum = 0;
   int default_mask_address_p = 0;
