@@ -34,28 +34,20 @@ const floatformat_pair floatformats_vax_f = {&floatformat_vax_f, &floatformat_va
 const floatformat_pair floatformats_vax_d = {&floatformat_vax_d, &floatformat_vax_d};
 const floatformat_pair floatformats_ibm_long_double = {&floatformat_ibm_long_double,
                                                        &floatformat_ibm_long_double};
-const floatformat floatformat_ieee_quad_big = {floatformat_big,
-                                               128,
-                                               0,
-                                               1,
-                                               15,
-                                               16383,
-                                               0x7fff,
-                                               16,
-                                               112,
-                                               floatformat_intbit_hidden,
-                                               "floatformat_ieee_quad_big"};
-const floatformat floatformat_ieee_quad_little = {floatformat_little,
-                                                  128,
-                                                  0,
-                                                  1,
-                                                  15,
-                                                  16383,
-                                                  0x7fff,
-                                                  16,
-                                                  112,
-                                                  floatformat_intbit_hidden,
-                                                  "floatformat_ieee_quad_little"};
+
+namespace {
+
+/// IEEE 754 binary128, which the two byte orders share but for the order itself.
+constexpr floatformat ieee_quad(floatformat_byteorders order, const char *name) {
+  return {order, 128, 0, 1, 15, 16383, 0x7fff, 16, 112, floatformat_intbit_hidden, name};
+}
+
+}  // namespace
+
+const floatformat floatformat_ieee_quad_big =
+    ieee_quad(floatformat_big, "floatformat_ieee_quad_big");
+const floatformat floatformat_ieee_quad_little =
+    ieee_quad(floatformat_little, "floatformat_ieee_quad_little");
 const floatformat_pair floatformats_ieee_quad = {&floatformat_ieee_quad_big,
                                                  &floatformat_ieee_quad_little};
 

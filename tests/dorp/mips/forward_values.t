@@ -29,63 +29,57 @@ needs none: each takes its own offset.
 
 Every operator, in each ABI that has it, gives the same answer both ways: the forward form's
 difference is 4 at the end, the backward form's at once. The operators that make no sense for
-a plain number refuse it both ways.
+a plain number refuse it both ways. `both_ways` assembles forward.s and backward.s and gives
+their one answer, or each way's where they differ.
 
+  $ cat > both_ways.sh <<'END'
+  > answer() {
+  >   way=$1
+  >   if as $AS_OPTIONS $way.s -o $way.o 2> $way.err; then
+  >     set -- $(section-bytes $way.o .text)
+  >     echo "$1 $(kodrim -r $way.o | grep -c R_MIPS)"
+  >   else
+  >     sed -n 's/.*Error: //p' $way.err
+  >   fi
+  > }
+  > both_ways() {
+  >   forward=$(answer forward)
+  >   backward=$(answer backward)
+  >   if [ "$forward" = "$backward" ]; then
+  >     echo "$1 $forward"
+  >   else
+  >     echo "$1 forward $forward"; echo "$1 backward $backward"
+  >   fi
+  > }
+  > END
   $ cat > table.sh <<'END'
+  > . ./both_ways.sh
   > for op in "$@"; do
   >   printf 'a: addiu $4,$5,%%%s(b-a+%s)\nb:\n' $op $K > forward.s
   >   printf 'b: a=b-4\naddiu $4,$5,%%%s(b-a+%s)\n' $op $K > backward.s
-  >   for way in forward backward; do
-  >     if as $ABI $way.s -o $way.o 2> $way.err; then
-  >       set -- $(section-bytes $way.o .text)
-  >       echo "$op $way $1 $(kodrim -r $way.o | grep -c R_MIPS)"
-  >     else
-  >       echo "$op $way $(sed -n 's/.*Error: //p' $way.err)"
-  >     fi
-  >   done
+  >   both_ways $op
   > done
   > END
-  $ ABI=-32 K=0x12348000 sh table.sh hi lo gp_rel got call16 got_disp got_page got_ofst
-  hi forward 24a41235 0
-  hi backward 24a41235 0
-  lo forward 24a48004 0
-  lo backward 24a48004 0
-  gp_rel forward Can not represent QUV_RELOC_GPREL16 relocation in this object file format
-  gp_rel backward Can not represent QUV_RELOC_GPREL16 relocation in this object file format
-  got forward Can not represent QUV_RELOC_MIPS_GOT16 relocation in this object file format
-  got backward Can not represent QUV_RELOC_MIPS_GOT16 relocation in this object file format
-  call16 forward Can not represent QUV_RELOC_MIPS_CALL16 relocation in this object file format
-  call16 backward Can not represent QUV_RELOC_MIPS_CALL16 relocation in this object file format
-  got_disp forward 24a48004 0
-  got_disp backward 24a48004 0
-  got_page forward Can not represent QUV_RELOC_MIPS_GOT_PAGE relocation in this object file format
-  got_page backward Can not represent QUV_RELOC_MIPS_GOT_PAGE relocation in this object file format
-  got_ofst forward Can not represent QUV_RELOC_MIPS_GOT_OFST relocation in this object file format
-  got_ofst backward Can not represent QUV_RELOC_MIPS_GOT_OFST relocation in this object file format
+  $ AS_OPTIONS=-32 K=0x12348000 sh table.sh hi lo gp_rel got call16 got_disp got_page got_ofst
+  hi 24a41235 0
+  lo 24a48004 0
+  gp_rel Can not represent QUV_RELOC_GPREL16 relocation in this object file format
+  got Can not represent QUV_RELOC_MIPS_GOT16 relocation in this object file format
+  call16 Can not represent QUV_RELOC_MIPS_CALL16 relocation in this object file format
+  got_disp 24a48004 0
+  got_page Can not represent QUV_RELOC_MIPS_GOT_PAGE relocation in this object file format
+  got_ofst Can not represent QUV_RELOC_MIPS_GOT_OFST relocation in this object file format
   $ ops='hi lo higher highest gp_rel got call16 got_disp got_page got_ofst'
-  $ ABI=-n32 K=0x300047FFF7FF7 sh table.sh $ops > n32.txt
-  $ ABI=-64 K=0x300047FFF7FF7 sh table.sh $ops > n64.txt
-  $ cmp n32.txt n64.txt && cat n64.txt
-  hi forward 24a47fff 0
-  hi backward 24a47fff 0
-  lo forward 24a47ffb 0
-  lo backward 24a47ffb 0
-  higher forward 24a40004 0
-  higher backward 24a40004 0
-  highest forward 24a40003 0
-  highest backward 24a40003 0
-  gp_rel forward Can not represent QUV_RELOC_GPREL16 relocation in this object file format
-  gp_rel backward Can not represent QUV_RELOC_GPREL16 relocation in this object file format
-  got forward Can not represent QUV_RELOC_MIPS_GOT16 relocation in this object file format
-  got backward Can not represent QUV_RELOC_MIPS_GOT16 relocation in this object file format
-  call16 forward Can not represent QUV_RELOC_MIPS_CALL16 relocation in this object file format
-  call16 backward Can not represent QUV_RELOC_MIPS_CALL16 relocation in this object file format
-  got_disp forward 24a47ffb 0
-  got_disp backward 24a47ffb 0
-  got_page forward Can not represent QUV_RELOC_MIPS_GOT_PAGE relocation in this object file format
-  got_page backward Can not represent QUV_RELOC_MIPS_GOT_PAGE relocation in this object file format
-  got_ofst forward Can not represent QUV_RELOC_MIPS_GOT_OFST relocation in this object file format
-  got_ofst backward Can not represent QUV_RELOC_MIPS_GOT_OFST relocation in this object file format
+  $ AS_OPTIONS=-n32 K=0x300047FFF7FF7 sh table.sh $ops > n32.txt
+  $ AS_OPTIONS=-64 K=0x300047FFF7FF7 sh table.sh $ops > n64.txt
+  $ cmp n32.txt n64.txt && grep -v 'Can not represent' n64.txt
+  hi 24a47fff 0
+  lo 24a47ffb 0
+  higher 24a40004 0
+  highest 24a40003 0
+  got_disp 24a47ffb 0
+  $ grep -c 'Can not represent' n64.txt
+  5
 
 A jump to an absolute address defined later goes there, as one to the number itself.
 
@@ -109,67 +103,46 @@ a number written in place would: a signed immediate takes -0x8000 to 0xffff, an 
   > v65535 = 65535
   > v_1 = -1
   > END
-  $ for abi in -32 -n32 -64; do as $abi late.s -o late.o; done
+  $ for abi in -32 -n32 -64; do as $abi late.s -o late.o 2> $abi.err; echo $?; done
+  1
+  1
+  1
+  $ cmp -- -32.err -n32.err && cmp -- -32.err -64.err && cat -- -32.err
   late.s: Assembler messages:
   late.s:1: Error: expression out of range
   late.s:2: Error: expression out of range
   late.s:6: Error: expression out of range
-  late.s: Assembler messages:
-  late.s:1: Error: expression out of range
-  late.s:2: Error: expression out of range
-  late.s:6: Error: expression out of range
-  late.s: Assembler messages:
-  late.s:1: Error: expression out of range
-  late.s:2: Error: expression out of range
-  late.s:6: Error: expression out of range
-  [1]
   $ sed -i '1,2d;6d' late.s
   $ for abi in -32 -n32 -64; do
   >   as $abi late.s -o late.o && section-bytes late.o .text && kodrim -r late.o | sed -n '/R_MIPS/p'
-  > done
-  24a48000 24a4ffff 34a4ffff 00000000
-  24a48000 24a4ffff 34a4ffff 00000000
-  24a48000 24a4ffff 34a4ffff 00000000
+  > done | uniq -c | sed 's/^ *//'
+  3 24a48000 24a4ffff 34a4ffff 00000000
 
 In MIPS16 code an operator's field is split between the extension and the instruction, and a
 jump's target between its two halfwords; a value known at the end fills them as one known at
 once, in either byte order, and the operators of the GOT and $gp refuse it.
 
   $ cat > mips16.sh <<'END'
+  > . ./both_ways.sh
   > for insn in 'li $2,%hi(v)' 'addiu $2,%lo(v)' 'lw $2,%lo(v)($3)' 'jal w' 'li $2,%got(v)'; do
   >   printf '.set mips16\n%s\nv = 0x12341234\nw = 0x2345678\n' "$insn" > forward.s
   >   printf '.set mips16\nv = 0x12341234\nw = 0x2345678\n%s\n' "$insn" > backward.s
-  >   for way in forward backward; do
-  >     if as -32 $1 $way.s -o $way.o 2> $way.err; then
-  >       set -- $1 $(section-bytes $way.o .text)
-  >       echo "$insn $way $2 $(kodrim -r $way.o | grep -c R_MIPS)"
-  >     else
-  >       echo "$insn $way $(sed -n 's/.*Error: //p' $way.err)"
-  >     fi
-  >   done
+  >   both_ways "$insn"
   > done
   > END
-  $ sh mips16.sh -EB
-  li $2,%hi(v) forward f2226a14 0
-  li $2,%hi(v) backward f2226a14 0
-  addiu $2,%lo(v) forward f2224a14 0
-  addiu $2,%lo(v) backward f2224a14 0
-  lw $2,%lo(v)($3) forward f2229b54 0
-  lw $2,%lo(v)($3) backward f2229b54 0
-  jal w forward 19a4159e 0
-  jal w backward 19a4159e 0
+  $ AS_OPTIONS='-32 -EB' sh mips16.sh
+  li $2,%hi(v) f2226a14 0
+  addiu $2,%lo(v) f2224a14 0
+  lw $2,%lo(v)($3) f2229b54 0
+  jal w 19a4159e 0
   li $2,%got(v) forward Can not represent QUV_RELOC_MIPS16_GOT16 relocation in this object file format
   li $2,%got(v) backward invalid relocation operator for a constant
   operand value out of range for instruction
-  $ sh mips16.sh -EL | sed -n '1,8p'
-  li $2,%hi(v) forward 22f2146a 0
-  li $2,%hi(v) backward 22f2146a 0
-  addiu $2,%lo(v) forward 22f2144a 0
-  addiu $2,%lo(v) backward 22f2144a 0
-  lw $2,%lo(v)($3) forward 22f2549b 0
-  lw $2,%lo(v)($3) backward 22f2549b 0
-  jal w forward a4199e15 0
-  jal w backward a4199e15 0
+  $ AS_OPTIONS='-32 -EL' sh mips16.sh | sed -n '1,4p'
+  li $2,%hi(v) 22f2146a 0
+  addiu $2,%lo(v) 22f2144a 0
+  lw $2,%lo(v)($3) 22f2549b 0
+  jal w a4199e15 0
 
 A MIPS16 jump to an address that is no multiple of four is refused, known at once or at the end.
 

@@ -29,13 +29,12 @@ the even one.  Where only one half of a value is described, none of it is shown.
   Breakpoint 3, g (u=...) at pair.c:4
   $3 = {d = 1.375, i = 1073086464}
 
-The same holds in the other byte order, where the pieces' order is that of the value's bytes.
+The same holds in the other byte order, where the pieces' order is that of the value's bytes;
+only the union's integer member, which overlays the other half of the double, differs.
 
-  $ session -EL
-  Breakpoint 1, f14 (p0=<value optimized out>) at pair.c:3
-  $1 = <value optimized out>
-  Breakpoint 2, f14 (p0=...) at pair.c:3
-  $2 = {m0 = 775.53089687722695}
-  p0 = {m0 = 775.53089687722695}
-  Breakpoint 3, g (u=...) at pair.c:4
-  $3 = {d = 1.375, i = 0}
+  $ session -EB > big.txt; session -EL > little.txt
+  $ diff --old-line-format='big:    %L' --new-line-format='little: %L' --unchanged-line-format= \
+  >   big.txt little.txt
+  big:    $3 = {d = 1.375, i = 1073086464}
+  little: $3 = {d = 1.375, i = 0}
+  [1]

@@ -37,28 +37,10 @@ In o32 and in n64, on the terminal and through the machine interface:
 
   $ for abi in 32 64; do
   >   yrc -mabi=$abi -g -T sim.lds prog.c -o prog || exit
-  >   echo "== $abi"
   >   run -ex 'print gp' -ex 'print arr' -ex 'output arr[1]' -ex 'echo \n' -ex 'info locals' \
-  >     -ex 'bt full' -ex 'print 1'
+  >     -ex 'bt full' -ex 'print 1' > console-$abi.txt
   > done
-  == 32
-  $1 = {pair = pr = {b = 2, c = 1}, n = 5, other = pr = {b = 3, c = 4}}
-  TypeError: A child must be a pair of a name and a value.
-  TypeError: A child must be a pair of a name and a value.
-  $2 = {pr = {b = 2, c = 1}, pr = {b = 3, c = 4}}
-  TypeError: A child must be a pair of a name and a value.
-  TypeError: A child must be a pair of a name and a value.
-  pr = {b = 3, c = 4}
-  TypeError: A child must be a pair of a name and a value.
-  local = {pair = pr = {b = 2, c = 1}, n = 5, other = pr = {b = 3, c = 4}}
-  TypeError: A child must be a pair of a name and a value.
-  TypeError: A child must be a pair of a name and a value.
-  #0  main () at prog.c:7
-          local = {pair = pr = {b = 2, c = 1}, n = 5, other = pr = {b = 3, c = 4}}
-  TypeError: A child must be a pair of a name and a value.
-  TypeError: A child must be a pair of a name and a value.
-  $3 = 1
-  == 64
+  $ cmp console-32.txt console-64.txt && cat console-64.txt
   $1 = {pair = pr = {b = 2, c = 1}, n = 5, other = pr = {b = 3, c = 4}}
   TypeError: A child must be a pair of a name and a value.
   TypeError: A child must be a pair of a name and a value.
@@ -83,15 +65,10 @@ The machine interface carries the errors in console records and the value whole 
   >   printf '%s\n' '-enable-pretty-printing' '-interpreter-exec console "source printers.py"' \
   >     '-target-select sim' '-target-download' '-break-insert 7' '-exec-run' \
   >     '-var-create v * gp' '-data-evaluate-expression arr' '-stack-list-locals 1' |
-  >     zox -q -nx -i=mi prog | mi-check | sed -n '/^\^done,name="v"/,$p' | grep -v -e '^(zox)' -e '^='
+  >     zox -q -nx -i=mi prog | mi-check | sed -n '/^\^done,name="v"/,$p' |
+  >     grep -v -e '^(zox)' -e '^=' > mi-$abi.txt
   > done
-  ^done,name="v",numchild="3",value="{...}",type="struct holder",has_more="0"
-  ~"TypeError: A child must be a pair of a name and a value.\n"
-  ~"TypeError: A child must be a pair of a name and a value.\n"
-  ^done,value="{pr = {b = 2, c = 1}, pr = {b = 3, c = 4}}"
-  ~"TypeError: A child must be a pair of a name and a value.\n"
-  ~"TypeError: A child must be a pair of a name and a value.\n"
-  ^done,locals=[{name="local",value="{pair = pr = {b = 2, c = 1}, n = 5, other = pr = {b = 3, c = 4}}"}]
+  $ cmp mi-32.txt mi-64.txt && cat mi-64.txt
   ^done,name="v",numchild="3",value="{...}",type="struct holder",has_more="0"
   ~"TypeError: A child must be a pair of a name and a value.\n"
   ~"TypeError: A child must be a pair of a name and a value.\n"
@@ -110,11 +87,10 @@ A base class printed by its printer inside a class that has none:
   > END
   $ for abi in 32 64; do
   >   yrc++ -std=c++17 -mabi=$abi -g -T sim.lds cls.cc -o cls || exit
-  >   zox -nx -batch -ex 'file cls' -ex 'source printers.py' -ex 'print gd' -ex 'print 2' 2>&1
+  >   zox -nx -batch -ex 'file cls' -ex 'source printers.py' -ex 'print gd' -ex 'print 2' \
+  >     > base-$abi.txt 2>&1
   > done
-  $1 = {<pair> = pr = {b = 2, c = 1}, d = 9}
-  TypeError: A child must be a pair of a name and a value.
-  $2 = 2
+  $ cmp base-32.txt base-64.txt && cat base-64.txt
   $1 = {<pair> = pr = {b = 2, c = 1}, d = 9}
   TypeError: A child must be a pair of a name and a value.
   $2 = 2
