@@ -138,6 +138,25 @@ the data, and the MIPS dynamic tags.
   $ kodrim -d -j .plt m | grep '>:'
   100003e0 <_PROCEDURE_LINKAGE_TABLE_>:
   10000400 <libf@plt>:
+
+A copy of library data whose size is not known is refused, in .data or in .bss, in either class:
+the program's copy would hold none of the data and overlap whatever followed it.
+
+  $ for way in .data:32:elf32btsmip .bss:64:elf64btsmip; do
+  >   IFS=: read section abi emulation <<< "$way"
+  >   printf '\t%s\n\t.globl d\n\t.type d,@object\nd:\t.word 7\n' $section > nosize.s
+  >   as -$abi -KPIC nosize.s -o nosize.o && jov -m $emulation -shared -o libn.so nosize.o
+  >   printf '\t.globl __start\n__start:\n\tlui $2,%%hi(d)\n\tlw $2,%%lo(d)($2)\n' > use.s
+  >   as -$abi use.s -o use.o && jov -m $emulation -o u use.o libn.so; echo "status $?"
+  > done 2>&1 | grep -v abicalls
+  jov: libn.so: dynamic symbol `d' has no size, so it cannot be copied
+  jov: failed to set dynamic section sizes: Bad value
+  status 1
+  jov: libn.so: dynamic symbol `d' has no size, so it cannot be copied
+  jov: failed to set dynamic section sizes: Bad value
+  status 1
+  $ test -e u
+  [1]
   $ kodrim -t m | grep -w 'libv\|libf' | tr -s '\t' ' '
   00000000 F *UND* 00000000 libf
   10010460 g O .bss 00000004 libv
