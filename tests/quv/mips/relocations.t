@@ -157,6 +157,19 @@ the program's copy would hold none of the data and overlap whatever followed it.
   status 1
   $ test -e u
   [1]
+
+A weak alias needs no size of its own: the program copies its strong name's data, and the alias
+goes with it.
+
+  $ printf '\t.data\n\t.word 0\n\t.globl d\n\t.type d,@object\n\t.size d,8\nd:\n' > alias.s
+  $ printf '\t.weak w\n\t.type w,@object\nw:\t.word 7,8\n' >> alias.s
+  $ as -32 -KPIC alias.s -o alias.o && jov -m elf32btsmip -shared -o liba.so alias.o
+  $ sed 's/(d)/(w)/' use.s | as -32 -o use.o && jov -m elf32btsmip -o u use.o liba.so 2>/dev/null
+  $ kodrim -R u | grep COPY
+  100103d0 R_MIPS_COPY       d
+  $ kodrim -t u | grep -w '[dw]$' | tr '\t' ' '
+  100103d0  w    O .bss 00000000 w
+  100103d0 g     O .bss 00000008 d
   $ kodrim -t m | grep -w 'libv\|libf' | tr -s '\t' ' '
   00000000 F *UND* 00000000 libf
   10010460 g O .bss 00000004 libv
