@@ -1,0 +1,25 @@
+// The compiler's intermediate text, mended between its two steps.
+//
+// For 64-bit targets the source is compiled in two steps, to intermediate text and from it to
+// assembly, so that a fault of the code generator can be kept from showing:
+// For 64-bit targets the compiler's code generator stores the result of a floating-point to
+// 64-bit integer conversion straight from the floating-point unit, and it does so even where
+// the store keeps only the low 32 bits (`int m = (int)(long long)d`): it then writes all eight
+// bytes, the upper half where the 32-bit object lies on a big-endian target and the four bytes
+// after it in either byte order.  The intermediate text is correct; in it each such narrowing
+// comes to read the conversion through a `freeze`, which passes a defined value through
+// unchanged and which the store cannot look through.
+//
+// The text keeps the order of each value's uses, so that the code generator makes the same code
+// from it as from the source; the reader refuses that order for an inline assembly statement,
+// which it does not need.
+
+#pragma once
+
+#include <string>
+#include <string_view>
+
+/// The module's text with every `trunc` of the i64 result of `fptosi` or `fptoui` reading it
+/// through a `freeze` instead, and without the use orders of inline assembly.  Other lines are
+/// kept as they are.
+std::string prepared_for_code_generation(std::string_view module_text);
