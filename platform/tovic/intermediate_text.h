@@ -1,7 +1,6 @@
-// The compiler's intermediate text, mended between its two steps.
+// The compiler's intermediate text, mended between the two steps that n32 and n64 code is
+// compiled in: from the source to intermediate text, and from that text to assembly.
 //
-// For 64-bit targets the source is compiled in two steps, to intermediate text and from it to
-// assembly, so that a fault of the code generator can be kept from showing:
 // For 64-bit targets the compiler's code generator stores the result of a floating-point to
 // 64-bit integer conversion straight from the floating-point unit, and it does so even where
 // the store keeps only the low 32 bits (`int m = (int)(long long)d`): it then writes all eight
@@ -11,8 +10,8 @@
 // unchanged and which the store cannot look through.
 //
 // The text keeps the order of each value's uses, so that the code generator makes the same code
-// from it as from the source; the reader refuses that order for an inline assembly statement,
-// which it does not need.
+// from it as from the source.  The text's reader refuses that order for an inline assembly
+// statement, whose uses the code generator takes in any order, so it is dropped there.
 
 #pragma once
 
