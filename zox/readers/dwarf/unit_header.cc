@@ -75,11 +75,10 @@ std::optional<int> unread_unit_version(const dwarf2_file_view &view, uint64_t of
   return version;
 }
 
-void complain_of_unit_version(const dwarf2_file_view &view, int version) {
-  complaint(&symfile_complaints,
-            _("Dwarf Error: wrong version in compilation unit header (is %d, should be %d) "
-              "[in module %s]"),
-            version, 2, view.module);
+void warn_of_unit_version(const dwarf2_file_view &view, int version) {
+  warning(_("Dwarf Error: wrong version in compilation unit header (is %d, should be %d) "
+            "[in module %s]"),
+          version, 2, view.module);
 }
 
 CORE_ADDR read_address_of_any_size(byte_reader &in, const dwarf2_unit_header &header,
