@@ -3,7 +3,6 @@
 #include "zox/readers/dwarf/unit_header.h"
 
 #include "zox/base/errors.h"
-#include "zox/readers/complaints.h"
 
 initial_length read_initial_length(byte_reader &in) {
   size_t start = in.position();
