@@ -41,10 +41,12 @@ very end of the address space leaves no room for a call, which is refused.
   No room for a function call on the stack: the stack pointer is 0x0.
   $3 = (void *) 0x0
 
-The same when the call stops inside the function and "finish" runs it to its end.
+The same when the call stops inside the function and "finish" runs it to its end.  A call made
+meanwhile, whose return address is the same, returns as usual.
 
   $ zox -nx -batch -ex 'target sim' -ex load -ex 'break main' -ex run -ex 'break *leaky' \
-  >   -ex 'print leaky()' -ex finish -ex 'print 4' astray 2>&1 | sed -n '/^Breakpoint 2,/,$p' |
+  >   -ex 'print leaky()' -ex 'print via_jalr()' -ex finish -ex 'print 4' astray 2>&1 |
+  >   sed -n '/^Breakpoint 2,/,$p' |
   >   sed 's| at /.*/| at |'
   Breakpoint 2, leaky () at astray.s:14
   14		addiu	$sp,$sp,-16
@@ -52,6 +54,7 @@ The same when the call stops inside the function and "finish" runs it to its end
   Evaluation of the expression containing the function
   (leaky) will be abandoned.
   When the function is done executing, ZOX will silently stop.
+  $1 = 7
   _start () at crti.S:13
   13		lui	$sp, 0x8080
-  $1 = 4
+  $2 = 4
