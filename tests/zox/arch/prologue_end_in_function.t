@@ -2,7 +2,7 @@ A breakpoint on a function without line information goes after the prologue that
 and never outside the function: not before its start when its body loads constants with the
 instructions that build a large frame size (f2), and not in the next function when the function
 is all prologue and runs into it (f5 into f6).  f3 builds a large frame in a register, so its
-prologue ends before the loads; f4 has an ordinary frame.  The same in each ABI.
+prologue ends before the loads; f4 has an ordinary frame.  The same in each ABI and byte order.
 
   $ cat > shapes.s <<'END'
   > 	.text
@@ -52,15 +52,21 @@ prologue ends before the loads; f4 has an ordinary frame.  The same in each ABI.
   > END
   $ lib=$BUILD/lib/yrc/mips64-kaldrunex/1.0.0
   $ stops() {
-  >   sed "$2" shapes.s > $1.s && as -$1 -o $1.o $1.s && jov $3 -o p$1 $1.o &&
+  >   sed "$3" shapes.s > $1.s && as $2 -o $1.o $1.s && jov $4 -o p$1 $1.o &&
   >   zox -nx -batch -ex 'target sim' -ex load -ex 'break f1' -ex 'break f2' -ex 'break f3' \
   >     -ex 'break f4' -ex 'break f5' -ex 'break f6' -ex run -ex c -ex c -ex c -ex c -ex c -ex c \
   >     p$1 2>&1 | grep '^Breakpoint' | sed 's/0xffffffff8/0x8/'
   > }
-  $ stops 32 's/SAVE/sw/; s/RESTORE/lw/; s/ADJUST/addiu/' "-m elf32btsmip -T $lib/o32/sim.lds" > o32
-  $ stops n32 's/SAVE/sd/; s/RESTORE/ld/; s/ADJUST/addiu/' "-T $lib/sim.lds" > n32
-  $ stops 64 's/SAVE/sd/; s/RESTORE/ld/; s/ADJUST/daddiu/' "-m elf64btsmip -T $lib/n64/sim.lds" > n64
-  $ cmp o32 n32 && cmp o32 n64 && cat o32
+  $ words='s/SAVE/sw/; s/RESTORE/lw/; s/ADJUST/addiu/'
+  $ doubles='s/SAVE/sd/; s/RESTORE/ld/; s/ADJUST/addiu/'
+  $ n64='s/SAVE/sd/; s/RESTORE/ld/; s/ADJUST/daddiu/'
+  $ stops o32 -32 "$words" "-m elf32btsmip -T $lib/o32/sim.lds" > o32
+  $ stops o32el '-32 -EL' "$words" "-m elf32ltsmip -T $lib/el/o32/sim.lds" > o32el
+  $ stops n32 -n32 "$doubles" "-T $lib/sim.lds" > n32
+  $ stops n32el '-n32 -EL' "$doubles" "-m elf32ltsmipn32 -T $lib/el/sim.lds" > n32el
+  $ stops n64 -64 "$n64" "-m elf64btsmip -T $lib/n64/sim.lds" > n64
+  $ stops n64el '-64 -EL' "$n64" "-m elf64ltsmip -T $lib/el/n64/sim.lds" > n64el
+  $ for abi in o32el n32 n32el n64 n64el; do cmp o32 $abi; done; cat o32
   Breakpoint 1 at 0x80010038
   Breakpoint 2 at 0x80010044
   Breakpoint 3 at 0x8001005c
