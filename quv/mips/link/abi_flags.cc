@@ -7,6 +7,7 @@
 #include "pallum/byte_writer.h"
 #include "quv/core/byte_access.h"
 #include "quv/core/intl.h"
+#include "quv/elf/attributes.h"
 #include "quv/elf/object.h"
 #include "quv/link/link_order.h"
 
@@ -58,9 +59,8 @@ read_result read_abi_flags(quv_section *section) {
   return {.record = record};
 }
 
-/// Of two floating-point ABIs, the one that code of both runs with. Where none does, the first is
-/// kept: the attributes' merge has already warned of it.
-uint8_t combine_fp_abi(uint8_t first, uint8_t second) {
+/// Of two floating-point ABIs, the one that code of both runs with, if there is one.
+std::optional<uint8_t> joint_fp_abi(uint8_t first, uint8_t second) {
   const auto is_joined_by_xx = [](uint8_t abi) {
     return abi == MIPS_ABI_FP_DOUBLE || abi == MIPS_ABI_FP_64R || abi == MIPS_ABI_FP_64A;
   };
@@ -72,16 +72,29 @@ uint8_t combine_fp_abi(uint8_t first, uint8_t second) {
     return abi == MIPS_ABI_FP_64R || abi == MIPS_ABI_FP_64A;
   };
   if (uses_64_bit_registers(first) && uses_64_bit_registers(second)) return MIPS_ABI_FP_64R;
-  return first;
+  return std::nullopt;
 }
 
-void combine(abi_flags &merged, const abi_flags &record) {
+/// Where the ABIs clash the first is kept. An input whose attributes name its ABI has been judged
+/// by their merge already; one that says it only here is warned of here.
+void combine_fp_abi(abi_flags &merged, const abi_flags &record, const quv_section *piece) {
+  if (const std::optional<uint8_t> both = joint_fp_abi(merged.fp_abi, record.fp_abi)) {
+    merged.fp_abi = *both;
+  } else if (quv_elf_get_obj_attr_int(piece->owner, OBJ_ATTR_GNU, ATTR_TAG_MIPS_ABI_FP) ==
+             MIPS_ABI_FP_ANY) {
+    _quv_error_handler(_("%B: warning: floating-point ABI %d of `%A' does not go with %d of the "
+                         "inputs before it"),
+                       piece->owner, piece, record.fp_abi, merged.fp_abi);
+  }
+}
+
+void combine(abi_flags &merged, const abi_flags &record, const quv_section *piece) {
   merged.isa_level = std::max(merged.isa_level, record.isa_level);
   merged.isa_revision = std::max(merged.isa_revision, record.isa_revision);
   merged.gpr_size = std::max(merged.gpr_size, record.gpr_size);
   merged.cpr1_size = std::max(merged.cpr1_size, record.cpr1_size);
   merged.cpr2_size = std::max(merged.cpr2_size, record.cpr2_size);
-  merged.fp_abi = combine_fp_abi(merged.fp_abi, record.fp_abi);
+  combine_fp_abi(merged, record, piece);
   if (merged.isa_extension == 0) merged.isa_extension = record.isa_extension;
   merged.ases |= record.ases;
   merged.flags1 |= record.flags1;
@@ -141,7 +154,7 @@ std::optional<byte_vector> mips_merge_abi_flags(const quv *output, const quv_lin
     const read_result read = read_abi_flags(piece);
     if (!read.ok) return std::nullopt;
     if (!read.record) continue;
-    combine(merged, *read.record);
+    combine(merged, *read.record, piece);
     any = true;
   }
   if (!any) return std::nullopt;

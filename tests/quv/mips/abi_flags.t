@@ -43,3 +43,14 @@ A record that is not understood is left out of the output's, with a warning.
   jov: d.o: duplicate section `.MIPS.abiflags' has different size
   jov: d.o: warning: `.MIPS.abiflags' is not one record of version 0 and is ignored
   00002002 01020001 00000000 05000000 01000000 00000000
+
+Records whose floating-point ABIs no code runs with both are warned of, in either order, where the
+inputs carry no attribute that says so already; the first input's ABI is kept.
+
+  $ record h -32 32 1 1 1 0 0 && record s -32 32 1 0 3 0 0
+  $ jov -m elf32btsmip -e h -o hs h.o s.o && abi_flags hs
+  jov: s.o: warning: floating-point ABI 3 of `.MIPS.abiflags' does not go with 1 of the inputs before it
+  00002001 01010001 00000000 00000000 00000000 00000000
+  $ jov -m elf32btsmip -e h -o sh s.o h.o && abi_flags sh
+  jov: h.o: warning: floating-point ABI 1 of `.MIPS.abiflags' does not go with 3 of the inputs before it
+  00002001 01010003 00000000 00000000 00000000 00000000

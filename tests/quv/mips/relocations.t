@@ -138,6 +138,15 @@ the data, and the MIPS dynamic tags.
   $ kodrim -d -j .plt m | grep '>:'
   100003e0 <_PROCEDURE_LINKAGE_TABLE_>:
   10000400 <libf@plt>:
+  $ kodrim -t m | grep -w 'libv\|libf' | tr -s '\t' ' '
+  00000000 F *UND* 00000000 libf
+  10010460 g O .bss 00000004 libv
+  $ kodrim -d -j .text m | grep -A4 '<__start>:' | tr -s '\t' ' '
+  10000420 <__start>:
+  10000420: 0c000100 jal 10000400 <libf@plt>
+  10000424: 00000000 nop
+  10000428: 3c021001 lui v0,0x1001
+  1000042c: 8c420460 lw v0,1120(v0)
 
 A copy of library data whose size is not known is refused, in .data or in .bss, in either class:
 the program's copy would hold none of the data and overlap whatever followed it.
@@ -159,23 +168,19 @@ the program's copy would hold none of the data and overlap whatever followed it.
   [1]
 
 A weak alias needs no size of its own: the program copies its strong name's data, and the alias
-goes with it.
+goes with it. So too where the data opens the library's .data, as its marker `_fdata' does.
 
-  $ printf '\t.data\n\t.word 0\n\t.globl d\n\t.type d,@object\n\t.size d,8\nd:\n' > alias.s
-  $ printf '\t.weak w\n\t.type w,@object\nw:\t.word 7,8\n' >> alias.s
-  $ as -32 -KPIC alias.s -o alias.o && jov -m elf32btsmip -shared -o liba.so alias.o
-  $ sed 's/(d)/(w)/' use.s | as -32 -o use.o && jov -m elf32btsmip -o u use.o liba.so 2>/dev/null
-  $ kodrim -R u | grep COPY
+  $ for lead in '\t.word 0\n' ''; do
+  >   printf "\t.data\n$lead\t.globl d\n\t.type d,@object\n\t.size d,8\nd:\n" > alias.s
+  >   printf '\t.weak w\n\t.type w,@object\nw:\t.word 7,8\n' >> alias.s
+  >   as -32 -KPIC alias.s -o alias.o && jov -m elf32btsmip -shared -o liba.so alias.o
+  >   sed 's/(d)/(w)/' use.s | as -32 -o use.o && jov -m elf32btsmip -o u use.o liba.so 2>/dev/null
+  >   kodrim -R u | grep COPY
+  >   kodrim -t u | grep -w '[dw]$' | tr '\t' ' '
+  > done
   100103d0 R_MIPS_COPY       d
-  $ kodrim -t u | grep -w '[dw]$' | tr '\t' ' '
   100103d0  w    O .bss 00000000 w
   100103d0 g     O .bss 00000008 d
-  $ kodrim -t m | grep -w 'libv\|libf' | tr -s '\t' ' '
-  00000000 F *UND* 00000000 libf
-  10010460 g O .bss 00000004 libv
-  $ kodrim -d -j .text m | grep -A4 '<__start>:' | tr -s '\t' ' '
-  10000420 <__start>:
-  10000420: 0c000100 jal 10000400 <libf@plt>
-  10000424: 00000000 nop
-  10000428: 3c021001 lui v0,0x1001
-  1000042c: 8c420460 lw v0,1120(v0)
+  100103d0 R_MIPS_COPY       d
+  100103d0  w    O .bss 00000000 w
+  100103d0 g     O .bss 00000008 d
