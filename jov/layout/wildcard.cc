@@ -48,15 +48,27 @@ bool holds_every_word(std::string_view pattern, std::string_view name) {
   return true;
 }
 
+/// Whether a pattern has no wildcards but stars and question marks, and is ASCII.
+bool is_simple(std::string_view pattern) {
+  for (const char c : pattern) {
+    if (c == '[' || c == '\\' || static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
 /// Matches a pattern of only stars and question marks against a name, both ASCII, where each
 /// character is one byte and fnmatch's widening to the locale's characters changes nothing.
 /// Null for a pattern or a name that it leaves to fnmatch. A star is tried shortest first and
 /// widened only when the rest fails, so the work is at most the product of the two lengths.
+bool matches_plainly(std::string_view pattern, std::string_view name);
+
 std::optional<bool> matches_simply(std::string_view pattern, std::string_view name) {
-  for (const char c : pattern) {
-    if (c == '[' || c == '\\' || static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
-  }
-  if (!is_ascii(name)) return std::nullopt;
+  if (!is_simple(pattern) || !is_ascii(name)) return std::nullopt;
+  return matches_plainly(pattern, name);
+}
+
+/// The same, for a pattern and a name known to suit it.
+bool matches_plainly(std::string_view pattern, std::string_view name) {
   if (!holds_every_word(pattern, name)) return false;
   size_t at = 0, in_name = 0;
   size_t star = pattern.npos, after_star = 0;
@@ -107,6 +119,25 @@ bool is_excluded(const wildcard_spec &spec, const lang_input_statement &file) {
             name_matches(pattern, archive->filename));
   });
 }
+
+/// A section pattern taken apart once, for matching against the names of many candidates.
+class section_pattern {
+public:
+  explicit section_pattern(const std::string &pattern)
+      : pattern_(pattern), suffix_(literal_suffix(pattern)), simple_(is_simple(pattern)) {}
+
+  /// `name` ends in a NUL.
+  bool matches(std::string_view name) const {
+    if (!name.ends_with(suffix_)) return false;
+    if (simple_ && is_ascii(name)) return matches_plainly(pattern_, name);
+    return fnmatch(pattern_.c_str(), name.data(), 0) == 0;
+  }
+
+private:
+  const std::string &pattern_;
+  std::string_view suffix_;
+  bool simple_;
+};
 
 void select_from_file(const lang_wild_statement &wild, const lang_input_statement *file,
                       std::vector<wild_match> &matches) {
@@ -196,8 +227,9 @@ std::vector<wild_match> wild_section_index::select(const lang_wild_statement &wi
     const std::string_view rest =
         std::string_view(spec.name).substr(literal_prefix(spec.name).size());
     const bool all_match = !has_wildcards(spec.name) || rest == "*";
+    const section_pattern pattern(spec.name);
     for (const entry &candidate : candidates_for(spec.name)) {
-      if (!all_match && !name_matches(spec.name, candidate.name.data())) continue;
+      if (!all_match && !pattern.matches(candidate.name)) continue;
       const lang_input_statement *file = statement_of(candidate.section->owner);
       if (!is_excluded(spec, *file))
         found.push_back({candidate.position, {candidate.section, file, spec.sorted}});
