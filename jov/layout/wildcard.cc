@@ -120,14 +120,17 @@ bool is_excluded(const wildcard_spec &spec, const lang_input_statement &file) {
   });
 }
 
-/// A section pattern taken apart once, for matching against the names of many candidates.
-class section_pattern {
+/// A pattern taken apart once, for matching against the names of many sections or files; it
+/// answers as `name_matches` does.
+class name_pattern {
 public:
-  explicit section_pattern(const std::string &pattern)
-      : pattern_(pattern), suffix_(literal_suffix(pattern)), simple_(is_simple(pattern)) {}
+  explicit name_pattern(const std::string &pattern)
+      : pattern_(pattern), wild_(has_wildcards(pattern)), suffix_(literal_suffix(pattern)),
+        simple_(is_simple(pattern)) {}
 
   /// `name` ends in a NUL.
   bool matches(std::string_view name) const {
+    if (!wild_) return name == pattern_;
     if (!name.ends_with(suffix_)) return false;
     if (simple_ && is_ascii(name)) return matches_plainly(pattern_, name);
     return fnmatch(pattern_.c_str(), name.data(), 0) == 0;
@@ -135,6 +138,7 @@ public:
 
 private:
   const std::string &pattern_;
+  bool wild_;
   std::string_view suffix_;
   bool simple_;
 };
@@ -169,9 +173,14 @@ std::vector<wild_match> select_from_named_file(const lang_wild_statement &wild) 
 
 std::vector<wild_match> select_from_matching_files(const lang_wild_statement &wild) {
   std::vector<wild_match> matches;
+  const bool plain_files =
+      wild.filename && archive_separator_in(*wild.filename) == std::string::npos;
+  const std::optional<name_pattern> file_pattern =
+      plain_files ? std::optional<name_pattern>(std::in_place, *wild.filename) : std::nullopt;
   for (const lang_input_statement *file : file_chain) {
-    if (!wild.filename || file_matches(*wild.filename, *file))
-      select_from_file(wild, file, matches);
+    const bool chosen = !wild.filename || (file_pattern ? file_pattern->matches(file->filename)
+                                                        : file_matches(*wild.filename, *file));
+    if (chosen) select_from_file(wild, file, matches);
   }
   return matches;
 }
@@ -227,7 +236,7 @@ std::vector<wild_match> wild_section_index::select(const lang_wild_statement &wi
     const std::string_view rest =
         std::string_view(spec.name).substr(literal_prefix(spec.name).size());
     const bool all_match = !has_wildcards(spec.name) || rest == "*";
-    const section_pattern pattern(spec.name);
+    const name_pattern pattern(spec.name);
     for (const entry &candidate : candidates_for(spec.name)) {
       if (!all_match && !pattern.matches(candidate.name)) continue;
       const lang_input_statement *file = statement_of(candidate.section->owner);
