@@ -110,10 +110,10 @@ def small_source(number, count, stride):
     return "".join(text)
 
 
-def small_objects(folder, count, stride=1):
+def small_objects(folder, count, stride=1, stem="small"):
     """The names of `count` objects of four functions each, assembled three at a time."""
     def assemble_one(number):
-        return assemble(folder, f"small_{number}", small_source(number, count, stride))
+        return assemble(folder, f"{stem}_{number}", small_source(number, count, stride))
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
         return list(pool.map(assemble_one, range(count)))
