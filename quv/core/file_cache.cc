@@ -34,6 +34,9 @@ struct shared_files {
   std::unique_ptr<quv_byte[]> spare_window;
   /// The bytes that closed files keep, so that reading them again needs no descriptor.
   size_t kept_bytes = 0;
+  /// The contents of the last small file to be closed, for the next to open it while it is
+  /// unchanged: a file is often opened once to be identified, and then again to be used.
+  std::unique_ptr<cached_file> last_closed;
 };
 
 shared_files &shared() {
@@ -54,8 +57,43 @@ public:
     take_descriptor(std::move(fd));
   }
   ~cached_file() override {
-    release_descriptor();
+    if (!left_behind_) {
+      if (std::unique_ptr<cached_file> left = leave_contents()) {
+        left->left_behind_ = true;
+        std::swap(shared().last_closed, left);
+      }
+    }
+    release_descriptor(kept_as_read);
     drop_kept_contents();
+  }
+
+  /// Taken from where a closed file left it, it is an open file again.
+  void take_up() { left_behind_ = false; }
+
+  /// What a file that is being closed leaves for the next to open it: its kept contents, or null.
+  std::unique_ptr<cached_file> leave_contents() {
+    release_descriptor(kept_as_read);
+    if (!kept_whole_ || !status_ || write_error_ != 0) return nullptr;
+    auto left = std::make_unique<cached_file>(path_, unique_fd(), direction_, true);
+    left->window_ = std::move(window_);
+    left->window_length_ = std::exchange(window_length_, 0);
+    left->kept_whole_ = std::exchange(kept_whole_, false);
+    left->status_ = status_;
+    left->size_ = left->window_length_;
+    return left;
+  }
+
+  const std::string &path() const { return path_; }
+
+  /// Whether this is what the file holds now, by its place, size and times.
+  bool is_current() const {
+    struct stat now;
+    if (!kept_whole_ || !status_ || ::stat(path_.c_str(), &now) != 0) return false;
+    const struct stat &then = *status_;
+    return now.st_dev == then.st_dev && now.st_ino == then.st_ino && now.st_size == then.st_size &&
+           now.st_mtim.tv_sec == then.st_mtim.tv_sec &&
+           now.st_mtim.tv_nsec == then.st_mtim.tv_nsec &&
+           now.st_ctim.tv_sec == then.st_ctim.tv_sec && now.st_ctim.tv_nsec == then.st_ctim.tv_nsec;
   }
 
   bool cacheable() const { return cacheable_; }
@@ -122,17 +160,20 @@ public:
   }
 
   bool suspend() override {
-    release_descriptor();
+    release_descriptor(kept_as_read);
     return nothing_was_lost();
   }
 
   bool close() override { return suspend(); }
 
+  /// What a small file keeps of its contents when it gives up its descriptor.
+  enum keeping { kept_as_read, kept_if_unread_too };
+
   /// A failure is remembered, and reported by this file's own next operation.
-  void release_descriptor() {
+  void release_descriptor(keeping keep) {
     if (!fd_) return;
     write_pending();
-    const bool kept = keep_contents();
+    const bool kept = keep_contents(keep);
     if (::close(fd_.release()) != 0 && write_error_ == 0) write_error_ = errno;
     std::erase(open_files(), this);
     if (kept) return;
@@ -145,6 +186,7 @@ public:
 
 private:
   void take_descriptor(unique_fd fd) {
+    if (!fd) return;
     fd_ = std::move(fd);
     open_files().push_back(this);
   }
@@ -188,11 +230,12 @@ private:
   /// A small file that was read whole keeps its bytes, trimmed to size, when it gives up its
   /// descriptor: an archiver or linker with thousands of inputs reads each of them more than
   /// once, and would otherwise open it again each time.
-  bool keep_contents() {
+  bool keep_contents(keeping keep) {
     if (kept_whole_) return true;
     if (direction_ != read_direction || !pending_.empty()) return false;
-    // A file given up before its first read is read now, while its descriptor is at hand.
-    if (!window_ && !read_first_window()) return false;
+    // A file that must make room for others before its first read, as an input that is opened
+    // long before it is read does, is read now, while its descriptor is at hand.
+    if (!window_ && (keep != kept_if_unread_too || !read_first_window())) return false;
     if (window_start_ != 0 || window_length_ >= window_size) return false;
     struct stat status;
     if (!status_ && fstat(fd_.get(), &status) == 0) status_ = status;
@@ -280,7 +323,8 @@ private:
   bool cacheable_;
   std::optional<ufile_ptr> size_;
   std::optional<struct stat> status_;
-  bool kept_whole_ = false;  ///< The window holds the whole file, and outlives the descriptor.
+  bool kept_whole_ = false;   ///< The window holds the whole file, and outlives the descriptor.
+  bool left_behind_ = false;  ///< Kept for the next to open the file, and to be left no further.
 
   std::unique_ptr<quv_byte[]> window_;
   ufile_ptr window_start_ = 0;
@@ -295,13 +339,23 @@ private:
 void make_room_for_a_descriptor() {
   if (open_files().size() < max_open_files) return;
   const auto oldest = std::ranges::find_if(open_files(), &cached_file::cacheable);
-  if (oldest != open_files().end()) (*oldest)->release_descriptor();
+  if (oldest != open_files().end()) (*oldest)->release_descriptor(cached_file::kept_if_unread_too);
 }
 
 }  // namespace
 
 std::shared_ptr<quv_iovec> quv_open_file_stream(const std::string &path, int flags,
                                                 quv_direction direction) {
+  std::unique_ptr<cached_file> &left = shared().last_closed;
+  // A file that this process writes may change within the resolution of its times.
+  if (direction != read_direction) left.reset();
+  if (left && direction == read_direction && flags == O_RDONLY && left->path() == path) {
+    std::unique_ptr<cached_file> closed = std::move(left);
+    if (closed->is_current()) {
+      closed->take_up();
+      return std::shared_ptr<cached_file>(std::move(closed));
+    }
+  }
   make_room_for_a_descriptor();
   unique_fd fd(open(path.c_str(), flags | O_CLOEXEC, new_file_mode));
   if (!fd) {

@@ -62,6 +62,24 @@ TEST_F(files, small_inputs_that_give_up_their_descriptors_are_not_opened_again) 
   EXPECT_EQ(read_text(large.get(), 3), "");
 }
 
+TEST_F(files, a_small_file_opened_again_after_closing_is_read_as_it_now_is) {
+  put_file("input", "first");
+  const auto read_anew = [] {
+    const quv_ptr input(quv_openr("input", nullptr));
+    return read_text(input.get(), 16);
+  };
+  EXPECT_EQ(read_anew(), "first");
+  EXPECT_EQ(read_anew(), "first");
+  put_file("replacement", "other");
+  std::filesystem::rename("replacement", "input");
+  EXPECT_EQ(read_anew(), "other");
+
+  quv *output = quv_openw("input", "binary");
+  ASSERT_TRUE(quv_write(output, "third"));
+  ASSERT_TRUE(quv_close_all_done(output));
+  EXPECT_EQ(read_anew(), "third");
+}
+
 TEST_F(files, a_buffered_write_that_fails_is_reported_on_closing) {
   quv *output = quv_openw("/dev/full", "binary");
   ASSERT_TRUE(quv_write(output, "lost"));
