@@ -348,7 +348,7 @@ std::shared_ptr<quv_iovec> quv_open_file_stream(const std::string &path, int fla
                                                 quv_direction direction) {
   std::unique_ptr<cached_file> &left = shared().last_closed;
   // A file that this process writes may change within the resolution of its times.
-  if (direction != read_direction) left.reset();
+  if (left && direction != read_direction && left->path() == path) left.reset();
   if (left && direction == read_direction && flags == O_RDONLY && left->path() == path) {
     std::unique_ptr<cached_file> closed = std::move(left);
     if (closed->is_current()) {
