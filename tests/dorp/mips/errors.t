@@ -101,6 +101,22 @@ Options that contradict each other are reported together; a bad ABI ends the run
   [1]
   $ as -mips2 --trap n.s -o n.o
 
+A check that would trap where the processor has no trap instructions, after that refused option
+or after a .set, is an error on its line.
+
+  $ printf 'div $2,$3,$0\nmulo $2,$3,$4\nnop\n' > t.s
+  $ as -32 --trap t.s -o t.o
+  Assembler messages:
+  Error: trap exception not supported at ISA 1
+  t.s:1: Warning: Divide by zero.
+  t.s:1: Error: opcode not supported on this processor: mips1 (mips1)
+  t.s:2: Error: opcode not supported on this processor: mips1 (mips1)
+  [1]
+  $ printf '.set arch=r3000\ndivu $2,$3,$4\n.set mips2\ndivu $2,$3,$4\n' | as -32 -mips2 --trap -o t.o
+  {standard input}: Assembler messages:
+  {standard input}:2: Error: opcode not supported on this processor: mips1 (mips1)
+  [1]
+
 Symbols equated in a cycle are reported, also where PIC decides between a local and a global
 address.
 
