@@ -117,6 +117,21 @@ or after a .set, is an error on its line.
   {standard input}:2: Error: opcode not supported on this processor: mips1 (mips1)
   [1]
 
+Nor is a double built in a 64-bit floating-point register from general registers that the
+processor does not have 64 bits wide, after a refused -mgp64 or a warned .set.
+
+  $ printf 'li.d $f2,1.5\n' | as -32 -mgp64 -o t.o
+  Assembler messages:
+  Error: -mgp64 used with a 32-bit processor
+  [1]
+  $ printf '.set gp=64\n.set fp=64\nli.d $f2,1.5\n' | as -32 -o t.o
+  {standard input}: Assembler messages:
+  {standard input}:1: Warning: mips1 isa does not support 64-bit registers
+  {standard input}:2: Warning: mips1 isa does not support 64-bit floating point registers
+  $ mnemonics t.o | head -2
+  lwc1 $f3,0(gp)
+  lwc1 $f2,4(gp)
+
 Symbols equated in a cycle are reported, also where PIC decides between a local and a global
 address.
 
