@@ -190,7 +190,7 @@ void scrubber::scrub_colon(std::string &out) {
 }
 
 void scrubber::scrub_comment(std::string &out) {
-  if (directive_ == directive::section && place_ == place::operands && out.ends_with(',') &&
+  if (directive_ == directive::hash_words && place_ == place::operands && out.ends_with(',') &&
       is_alpha(char_at(rest_, 1))) {
     out += take();
     return;
@@ -291,10 +291,11 @@ bool scrubber::after_operand_symbol() const { return place_ >= place::operand_sy
 
 void scrubber::note_first_word(std::string_view word) {
   constexpr std::pair<std::string_view, directive> directives[] = {
-      {".float", directive::floating},  {".single", directive::floating},
-      {".double", directive::floating}, {".dc.s", directive::floating},
-      {".dc.d", directive::floating},   {".dc.x", directive::floating},
-      {".section", directive::section}, {".pushsection", directive::section},
+      {".float", directive::floating},     {".single", directive::floating},
+      {".double", directive::floating},    {".dc.s", directive::floating},
+      {".dc.d", directive::floating},      {".dc.x", directive::floating},
+      {".section", directive::hash_words}, {".pushsection", directive::hash_words},
+      {".type", directive::hash_words},
   };
   directive_ = directive::other;
   if (!word.starts_with('.')) return;

@@ -33,8 +33,9 @@ private:
   /// The few directives whose operands the scrubber must not read as it reads others.
   enum class directive {
     other,
-    floating,  ///< ".float :3f800000": the colon starts an exact image, not a label's end
-    section,   ///< ".section foo,#alloc": a "#" after a comma is an attribute, not a comment
+    floating,    ///< ".float :3f800000": the colon starts an exact image, not a label's end
+    hash_words,  ///< ".section foo,#alloc", ".type f,#function": a "#" after a comma
+                 ///< introduces a word, and does not start a comment
   };
 
   char take();

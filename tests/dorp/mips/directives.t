@@ -62,7 +62,7 @@ form of type, flags and entry size.
     5 .foo          00000001  00000000  00000000  00000058  2**0
 
 The attributes may also be words after "#", which here does not start a comment; a word that
-names a type sets it, and any other word is warned of.
+names a type sets it, and any other word is warned of. So may the type of .type.
 
   $ cat > words.s <<'END'
   > .section foo,#alloc,#write # data
@@ -79,6 +79,10 @@ names a type sets it, and any other word is warned of.
   foo CONTENTS, ALLOC, LOAD, DATA
   bar CONTENTS, READONLY
   baz ALLOC, READONLY, CODE
+  $ printf '.type f,#function\n.type o, #object\nf: nop\n.data\no: .word 1\n' | as -32 -o t.o
+  $ kodrim -t t.o | grep ' [fo]$' | tr -s '\t' ' '
+  00000000 l F .text 00000000 f
+  00000000 l O .data 00000000 o
 
 .globl with a section word marks a function or an object.
 
