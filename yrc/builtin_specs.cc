@@ -112,7 +112,10 @@ constexpr built_in_spec extra_specs[] = {
      "%{gstabs+:-g} %{gstabs+0:-g0} %{gstabs+1:-g1} %{gstabs+2:-g2} %{gstabs+3:-g3} "
      "%{gcoff:-g} %{gcoff0:-g0} %{gcoff1:-g1} %{gcoff2:-g2} %{gcoff3:-g3} %{gcoff*:-mdebug} "
      "%{!gcoff*:-no-mdebug}"},
-    {"subtarget_asm_spec", ""},
+    // The compiler proper makes MIPS II code for o32 unless told otherwise; the object must
+    // say so.
+    {"subtarget_asm_spec",
+     "%{mabi=32:%{mips1|mips2|mips3|mips4|mips32*|mips64*|march=*:;:-mips2}}"},
     {"asm_abi_default_spec", "-mabi=n32"},
     {"endian_spec", "%{!EL:%{!mel:-EB}} %{EL|mel:-EL}"},
 };

@@ -274,7 +274,7 @@ bool read_quoted_attributes(elf_section_request &request) {
   return !(request.attributes & SHF_GROUP) || read_group(request);
 }
 
-/// The form "#alloc,#write", which survives only in text that is not scrubbed.
+/// The form "#alloc,#write"; the scrubber keeps a "#" after a comma of these directives.
 bool read_attribute_words(elf_section_request &request) {
   do {
     if (!accept_char('#')) {

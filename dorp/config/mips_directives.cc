@@ -360,8 +360,10 @@ void s_change_section(int) {
   }
   const std::string name(name_start, input_line_pointer - name_start);
   skip_blank();
-  if (*input_line_pointer != ',' || input_line_pointer[1] == '"' ||
-      (input_line_pointer[1] == ' ' && input_line_pointer[2] == '"') || name.empty() ||
+  // Only numbers follow the comma in the IRIX form; flags in quotes and attribute words
+  // introduced by "#" are the core's.
+  const auto after_comma = [] { return input_line_pointer[input_line_pointer[1] == ' ' ? 2 : 1]; };
+  if (*input_line_pointer != ',' || after_comma() == '"' || after_comma() == '#' || name.empty() ||
       name.front() == '"') {
     input_line_pointer = start;
     obj_elf_section(0);

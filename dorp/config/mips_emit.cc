@@ -302,6 +302,12 @@ bool can_swap_branch_p(const mips_insn_record &branch) {
   if (mips_optimize < 2 || mips_opts.nomove || prev.fixed || history[1].in_noreorder) return false;
   if (!pending_labels().empty()) return false;
   if (!mips_opts.mips16 && prev.fragment->fr_type == FT_MACHINE) return false;
+  // MIPS16 instructions differ in length. One in an earlier frag (a listing starts a frag for
+  // each line) changes places with the branch only where it stands fixed and is as long.
+  if (mips_opts.mips16 && prev.fragment != branch.fragment &&
+      (prev.fragment->fr_type == FT_MACHINE || insn_length(prev) != insn_length(branch))) {
+    return false;
+  }
   if (nops_for_insn(history.data() + 1, &branch) > 0) return false;
   if (nops_for_sequence(2, history.data() + 1, &branch, &prev) > 0) return false;
 
@@ -337,13 +343,13 @@ bool can_swap_branch_p(const mips_insn_record &branch) {
 
 void swap_into_delay_slot(mips_insn_record &branch) {
   mips_insn_record delay = history[0];
-  if (mips_opts.mips16) {
-    AS_ASSERT(delay.fragment == branch.fragment);
+  if (mips_opts.mips16 && delay.fragment == branch.fragment) {
     frag *fragment = delay.fragment;
     const int64_t where = delay.where;
     move_insn(branch, fragment, where);
     move_insn(delay, fragment, where + insn_length(branch));
-  } else if (relax_branch_p(branch.fragment->fr_type == FT_MACHINE ? branch.fragment->fr_subtype
+  } else if (!mips_opts.mips16 &&
+             relax_branch_p(branch.fragment->fr_type == FT_MACHINE ? branch.fragment->fr_subtype
                                                                    : 0)) {
     frag_shrink(delay.fragment, 4);
     if (delay.fragment == branch.fragment) move_insn(branch, branch.fragment, branch.where - 4);

@@ -12,6 +12,7 @@
 #include "dorp/emit/frag.h"
 #include "dorp/emit/section.h"
 #include "dorp/expr/symbol.h"
+#include "dorp/input/source.h"
 #include "dorp/target.h"
 #include "quv/core/target.h"
 
@@ -28,18 +29,31 @@ const char *macro_warning_text(uint32_t bits) {
   return nullptr;
 }
 
+/// The row of `name` with the operands `fmt`. An expansion names only rows that exist, but one
+/// that the selected processor lacks can be asked for when an option was refused (a trap at
+/// MIPS I) or a .set changed the processor; that is the user's error, and gives null.
 const mips_opcode *find_macro_row(const as_hash_table<const mips_opcode> &table,
                                   std::span<const mips_opcode> rows, const char *name,
                                   std::string_view fmt, bool check_valid) {
   const mips_opcode *row = table.find(name);
   AS_ASSERT(row != nullptr);
   const mips_opcode *end = rows.data() + rows.size();
+  bool exists = false;
   for (; row < end && row->name == name; ++row) {
-    if (row->args == fmt && !row->is_macro() && (!check_valid || is_opcode_valid(*row, true))) {
-      return row;
-    }
+    if (row->args != fmt || row->is_macro()) continue;
+    if (!check_valid || is_opcode_valid(*row, true)) return row;
+    exists = true;
   }
-  AS_ASSERT(false);
+  AS_ASSERT(exists);
+  // One message for a statement, however many of its instructions are missing.
+  static source_position reported;
+  const source_position here = as_where();
+  if (here.file == reported.file && here.line == reported.line) return nullptr;
+  reported = here;
+  const mips_cpu_info *cpu = mips_cpu_info_from_arch(mips_opts.arch);
+  const mips_cpu_info *isa = mips_cpu_info_from_isa(mips_opts.isa);
+  as_bad(_("opcode not supported on this processor: %s (%s)"), cpu ? cpu->name : "?",
+         isa ? isa->name : "?");
   return nullptr;
 }
 
@@ -149,6 +163,7 @@ void macro_build(as_expression *ep, const char *name, std::string_view fmt,
                  std::initializer_list<macro_arg> args) {
   reloc_codes codes = no_relocs;
   const mips_opcode *row = find_macro_row(op_hash, mips_opcodes, name, fmt, true);
+  if (!row) return;
   mips_insn_record insn;
   create_insn(insn, row);
   const macro_arg *arg = args.begin();
@@ -303,6 +318,7 @@ void macro_build_lui(as_expression *ep, int reg) {
     high = constant_expression(((ep->X_add_number + 0x8000) >> 16) & 0xffff);
     used = &high;
     const mips_opcode *row = find_macro_row(op_hash, mips_opcodes, "lui", "t,u", true);
+    if (!row) return;
     mips_insn_record insn;
     create_insn(insn, row);
     insert_field(insn, 16, 0x1f, reg);

@@ -102,7 +102,9 @@ void float_constant(char letter, char *&s) {
     return;
   }
   const bool gpr_form = letter == 'F';
-  const bool buildable = gpr_form || !(mips_opts.fp32 == 0 && mips_opts.gp32);
+  // A 64-bit floating-point register takes a built value only from a 64-bit general register,
+  // which a .set gp=64 on a 32-bit processor does not give.
+  const bool buildable = gpr_form || !(mips_opts.fp32 == 0 && !have_64bit_gprs());
   if (length == 8 && !mips_disable_float_construction && buildable && (zero2(0) || zero2(2)) &&
       (zero2(4) || zero2(6))) {
     const bool narrow = gpr_form ? (mips_opts.gp32 || !isa_is_64bit(mips_opts.isa)) : fpr_32bit();

@@ -35,7 +35,7 @@ fix *fix_new(frag *fragment, int64_t where, int size, as_symbol *symbol, int64_t
   fix *fixup = notes.make<fix>(fix{.fx_frag = fragment,
                                    .fx_where = where,
                                    .fx_add_symbol = symbol,
-                                   .fx_offset = static_cast<uint64_t>(offset),
+                                   .fx_offset = offset,
                                    .fx_file = origin.file,
                                    .fx_line = origin.line,
                                    .fx_reloc_code = code,

@@ -19,7 +19,7 @@ struct fix {
   int64_t fx_where = 0;  ///< the offset of the bytes in the frag
   as_symbol *fx_add_symbol = nullptr;
   as_symbol *fx_subtract_symbol = nullptr;
-  uint64_t fx_offset = 0;     ///< the constant part of the value
+  int64_t fx_offset = 0;      ///< the constant part of the value, which may be negative
   uint64_t fx_addnumber = 0;  ///< free for the back end, which keeps the addend here
   fix *fx_next = nullptr;
   const char *fx_file = nullptr;

@@ -116,8 +116,8 @@ void print_fixup(const fix &fixup, std::FILE *stream) {
   if (fixup.fx_tcbit) std::fputs(" tcbit", stream);
   if (fixup.fx_done) std::fputs(" done", stream);
   std::fprintf(stream, "\n    size=%d frag=%016lx", fixup.fx_size, address_of(fixup.fx_frag));
-  std::fprintf(stream, " where=%ld offset=%lx addnumber=%lx", fixup.fx_where, fixup.fx_offset,
-               fixup.fx_addnumber);
+  std::fprintf(stream, " where=%ld offset=%lx addnumber=%lx", fixup.fx_where,
+               static_cast<uint64_t>(fixup.fx_offset), fixup.fx_addnumber);
   const char *code_name = quv_get_reloc_code_name(fixup.fx_reloc_code);
   std::fprintf(stream, "\n    %s (%d)", code_name ? code_name : "?", fixup.fx_reloc_code);
 

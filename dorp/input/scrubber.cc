@@ -116,6 +116,7 @@ void scrubber::scrub_next(std::string &out) {
   case character_class::line_separator:
     out += take();
     place_ = place::line_start;
+    directive_ = directive::other;
     return;
   case character_class::colon: return scrub_colon(out);
   case character_class::string_quote:
@@ -140,6 +141,7 @@ void scrubber::copy_word(std::string &out) {
   out += word;
   if (place_ <= place::first_word) {
     place_ = place::first_word;
+    note_first_word(word);
   } else {
     const bool ends_in_symbol = class_of(word.back()) == character_class::symbol;
     place_ = ends_in_symbol ? place::operand_symbol : place::operands;
@@ -160,7 +162,8 @@ void scrubber::scrub_white_space(std::string &out) {
       next == character_class::line_separator) {
     return;
   }
-  if (place_ == place::first_word && next != character_class::colon) {
+  if (place_ == place::first_word &&
+      (next != character_class::colon || directive_ == directive::floating)) {
     out += ' ';
     place_ = place::operands;
   } else if (place_ == place::operand_symbol) {
@@ -187,6 +190,11 @@ void scrubber::scrub_colon(std::string &out) {
 }
 
 void scrubber::scrub_comment(std::string &out) {
+  if (directive_ == directive::hash_words && place_ == place::operands && out.ends_with(',') &&
+      is_alpha(char_at(rest_, 1))) {
+    out += take();
+    return;
+  }
   take();
   skip_white_space(rest_);
   if (place_ == place::line_start && is_digit(char_at(rest_, 0))) return scrub_line_marker(out);
@@ -276,6 +284,22 @@ void scrubber::end_line(std::string &out) {
   out += '\n';
   if (swallowed_newlines_ != 0) out.append(std::exchange(swallowed_newlines_, 0), '\n');
   place_ = place::line_start;
+  directive_ = directive::other;
 }
 
 bool scrubber::after_operand_symbol() const { return place_ >= place::operand_symbol; }
+
+void scrubber::note_first_word(std::string_view word) {
+  constexpr std::pair<std::string_view, directive> directives[] = {
+      {".float", directive::floating},     {".single", directive::floating},
+      {".double", directive::floating},    {".dc.s", directive::floating},
+      {".dc.d", directive::floating},      {".dc.x", directive::floating},
+      {".section", directive::hash_words}, {".pushsection", directive::hash_words},
+      {".type", directive::hash_words},
+  };
+  directive_ = directive::other;
+  if (!word.starts_with('.')) return;
+  for (const auto &[name, kind] : directives) {
+    if (equal_ignoring_case(word, name)) directive_ = kind;
+  }
+}

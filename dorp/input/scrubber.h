@@ -30,6 +30,14 @@ private:
     operand_symbol_blank,  ///< the same, with white space that has not been copied yet
   };
 
+  /// The few directives whose operands the scrubber must not read as it reads others.
+  enum class directive {
+    other,
+    floating,    ///< ".float :3f800000": the colon starts an exact image, not a label's end
+    hash_words,  ///< ".section foo,#alloc", ".type f,#function": a "#" after a comma
+                 ///< introduces a word, and does not start a comment
+  };
+
   char take();
   void scrub_next(std::string &out);
   bool copy_plain_line(std::string &out);
@@ -46,8 +54,10 @@ private:
   void skip_rest_of_line();
   void end_line(std::string &out);
   bool after_operand_symbol() const;
+  void note_first_word(std::string_view word);
 
   std::string_view rest_;
   place place_ = place::line_start;
-  size_t swallowed_newlines_ = 0;  ///< from block comments and continued strings
+  directive directive_ = directive::other;  ///< of the statement being scrubbed
+  size_t swallowed_newlines_ = 0;           ///< from block comments and continued strings
 };

@@ -6,10 +6,12 @@
     python3 -m mips_rows check16 ROOT DUMP         DUMP: the output of kodrim -s
     python3 -m mips_rows disassemble ROOT          as and kodrim -d each machine's rows
     python3 -m mips_rows disassemble16 ROOT        the same for MIPS16
+    python3 -m mips_rows macros ROOT > macros.s    every macro row with operands of each kind
 
 A row is checked by the word assembled from its line: the word must be an encoding of some row of
 the same mnemonic. Rows that only the printers use (operands +D and +T) are left out.
 """
+import itertools
 import pathlib
 import re
 import subprocess
@@ -277,7 +279,43 @@ def disassemble16(root):
     print(f"{len(table)} rows, {wrong} wrong")
 
 
+MACRO = re.compile(r'^macro\("([^"]+)", "([^"]*)", ')
+
+# Operands of each kind for the macro rows: small, large and symbolic values and addresses.
+MACRO_OPERANDS = {
+    "I": ["0", "1", "-1", "0x12345", "0x123456789", "x", "x+0x10000"],
+    "A": ["x", "0x12345678", "x+0x8000", "0"],
+    "o": ["4", "0x12345", "x"],
+    "p": ["1b"], "a": ["x"], "C": ["0x123"], "k": ["5"], "+I": ["3"],
+    "l": ["1.5", "0"], "L": ["1.5"], "f": ["1.5"], "F": ["1.5", "0"],
+    **{c: ["$f2"] for c in "DSTV"},
+}
+
+
+def macros(root):
+    folder = pathlib.Path(root) / "opcodes"
+    print("\t.data\nx:\t.word 0\n\t.text\n1:")
+    for name in ("mips_rows_a_to_l.def", "mips_rows_m_to_z.def", "mips_rows_extensions.def"):
+        for line in (folder / name).read_text().splitlines():
+            found = MACRO.match(line)
+            if not found:
+                continue
+            letters = re.findall(r"\+.|.", found.group(2))
+            register = 2
+            kinds = []
+            for letter in letters:
+                if letter in "(),":
+                    kinds.append([letter])
+                elif letter in MACRO_OPERANDS:
+                    kinds.append(MACRO_OPERANDS[letter])
+                else:
+                    kinds.append([f"${register}"])
+                    register += 1
+            for values in itertools.islice(itertools.product(*kinds), 8):
+                print(f"\t{found.group(1)} {''.join(values)}".rstrip())
+
+
 if __name__ == "__main__":
     {"source": source, "check": check, "source16": source16,
      "check16": check16, "disassemble": disassemble,
-     "disassemble16": disassemble16}[sys.argv[1]](*sys.argv[2:])
+     "disassemble16": disassemble16, "macros": macros}[sys.argv[1]](*sys.argv[2:])

@@ -2,6 +2,7 @@
 // the character-by-character path, which a comment in front of the line forces.
 
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,22 @@ TEST(scrubber, plain_lines_read_as_by_the_general_path) {
 
 TEST(scrubber, plain_lines_keep_one_blank_between_words) {
   EXPECT_EQ(scrub("\tlw\t$2,0($4)\n\tjr $31  \n\tnop\n"), " lw $2,0($4)\n jr $31\n nop\n");
+}
+
+TEST(scrubber, reads_the_operands_of_float_and_section_directives_as_theirs) {
+  const std::pair<const char *, const char *> cases[] = {
+      {"\t.float :3f800000\n", " .float :3f800000\n"},
+      {"x : .DOUBLE :1 # c\n", "x:.DOUBLE :1\n"},
+      {"\tx :nop\n", " x:nop\n"},
+      {"\t.word 1 :2\n", " .word 1:2\n"},
+      {"\t.section foo, #alloc ,#write # c\n", " .section foo,#alloc,#write\n"},
+      {"\t.pushsection foo,#tls\n", " .pushsection foo,#tls\n"},
+      {"\t.type f, #function\n", " .type f,#function\n"},
+      {"\t.section foo,# c\n", " .section foo,\n"},
+      {"\t.word 1,#alloc\n", " .word 1,\n"},
+      {"\t.section foo;.word 1,#c\n", " .section foo;.word 1,\n"},
+  };
+  for (const auto &[text, scrubbed] : cases) EXPECT_EQ(scrub(text), scrubbed) << text;
 }
 
 }  // namespace

@@ -61,6 +61,29 @@ form of type, flags and entry size.
   $ printf '.section .foo,1,3,0,4\n.byte 3\n' | as -32 -o s.o && kodrim -h s.o | grep foo
     5 .foo          00000001  00000000  00000000  00000058  2**0
 
+The attributes may also be words after "#", which here does not start a comment; a word that
+names a type sets it, and any other word is warned of. So may the type of .type.
+
+  $ cat > words.s <<'END'
+  > .section foo,#alloc,#write # data
+  > .word 1
+  > .section bar, #bogus
+  > .section baz,#alloc,#execinstr,#nobits
+  > .section foo,#execinstr
+  > END
+  $ as -32 words.s -o s.o
+  words.s: Assembler messages:
+  words.s:3: Warning: unrecognized section attribute
+  words.s:5: Warning: ignoring changed section attributes for foo
+  $ kodrim -h s.o | grep -A1 ' \(foo\|bar\|baz\) ' | paste - - | tr -s ' \t' ' ' | cut -d' ' -f3,9-
+  foo CONTENTS, ALLOC, LOAD, DATA
+  bar CONTENTS, READONLY
+  baz ALLOC, READONLY, CODE
+  $ printf '.type f,#function\n.type o, #object\nf: nop\n.data\no: .word 1\n' | as -32 -o t.o
+  $ kodrim -t t.o | grep ' [fo]$' | tr -s '\t' ' '
+  00000000 l F .text 00000000 f
+  00000000 l O .data 00000000 o
+
 .globl with a section word marks a function or an object.
 
   $ printf '.globl f .text\n.globl v .data\n.globl w .nosuch\nf: nop\n.data\nv: .word 1\n' > g.s

@@ -101,6 +101,37 @@ Options that contradict each other are reported together; a bad ABI ends the run
   [1]
   $ as -mips2 --trap n.s -o n.o
 
+A check that would trap where the processor has no trap instructions, after that refused option
+or after a .set, is an error on its line.
+
+  $ printf 'div $2,$3,$0\nmulo $2,$3,$4\nnop\n' > t.s
+  $ as -32 --trap t.s -o t.o
+  Assembler messages:
+  Error: trap exception not supported at ISA 1
+  t.s:1: Warning: Divide by zero.
+  t.s:1: Error: opcode not supported on this processor: mips1 (mips1)
+  t.s:2: Error: opcode not supported on this processor: mips1 (mips1)
+  [1]
+  $ printf '.set arch=r3000\ndivu $2,$3,$4\n.set mips2\ndivu $2,$3,$4\n' | as -32 -mips2 --trap -o t.o
+  {standard input}: Assembler messages:
+  {standard input}:2: Error: opcode not supported on this processor: mips1 (mips1)
+  [1]
+
+Nor is a double built in a 64-bit floating-point register from general registers that the
+processor does not have 64 bits wide, after a refused -mgp64 or a warned .set.
+
+  $ printf 'li.d $f2,1.5\n' | as -32 -mgp64 -o t.o
+  Assembler messages:
+  Error: -mgp64 used with a 32-bit processor
+  [1]
+  $ printf '.set gp=64\n.set fp=64\nli.d $f2,1.5\n' | as -32 -o t.o
+  {standard input}: Assembler messages:
+  {standard input}:1: Warning: mips1 isa does not support 64-bit registers
+  {standard input}:2: Warning: mips1 isa does not support 64-bit floating point registers
+  $ mnemonics t.o | head -2
+  lwc1 $f3,0(gp)
+  lwc1 $f2,4(gp)
+
 Symbols equated in a cycle are reported, also where PIC decides between a local and a global
 address.
 

@@ -107,3 +107,14 @@ The options that select MIPS16 code work before any section exists.
 
   $ echo nop | as -32 -mips16 -no-mips16 -o n.o && mnemonics n.o | head -1
   nop
+
+A listing starts a frag for each line, and the instruction before a jump still moves into its
+delay slot from the frag before, as it does without one.
+
+  $ printf '.set mips16\nf:\naddu $2,$3,$4\njr $31\naddu $4,$5,$6\njalr $2\n' > listed.s
+  $ as -32 listed.s -o plain.o && as -32 -al=listed.lst listed.s -o listed.o && cmp plain.o listed.o
+  $ mnemonics listed.o | head -4
+  jr ra
+  addu v0,v1,a0
+  jalr v0
+  addu a0,a1,a2

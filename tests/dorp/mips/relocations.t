@@ -61,6 +61,34 @@ nearest one of the same symbol at or above its offset.
   00000000 R_MIPS_HI16       x
   00000004 R_MIPS_LO16       x
 
+Offsets are signed. A %lo below its %hi's offset is no partner, so the %hi keeps its own offset
+and the linker adds the two; a %lo above a negative %hi offset is one.
+
+  $ cat > neg.s <<'END'
+  > .text
+  > .globl __start
+  > .ent __start
+  > __start:
+  > lui $t0,%hi(l1+0x10000)
+  > addi $t0,$t0,%lo(l1-4)
+  > .end __start
+  > .data
+  > l1: .word 0
+  > END
+  $ as -32 neg.s -o neg.o && mnemonics neg.o | head -2
+  lui t0,0x1
+  addi t0,t0,-4
+  $ jov -m elf32btsmip neg.o -o neg && vyn neg | grep ' l1$' && mnemonics neg | head -2
+  100100c0 d l1
+  lui t0,0x1002
+  addi t0,t0,188
+  $ printf 'lui $2,%%hi(x-8)\nlui $5,%%hi(y)\naddiu $5,%%lo(y)\nlw $3,%%lo(x+4)($2)\n' | as -32 -o hi.o
+  $ kodrim -r hi.o | sed -n '/R_MIPS/p'
+  00000004 R_MIPS_HI16       y
+  00000008 R_MIPS_LO16       y
+  00000000 R_MIPS_HI16       x
+  0000000c R_MIPS_LO16       x
+
 Under -KPIC the o32 sequences load addresses from the GOT: a local symbol by its page and %lo,
 a global one by its own entry, and calls by their call entry with a reload of $gp.
 
