@@ -22,6 +22,7 @@ void handle_sigterm(int) {
   termination_requested = 1;
   quit_flag = 1;
   mark_async_signal_handler(quit_token);
+  core.interrupt_scripts();
 }
 
 /// Unlike an ignored signal, a caught one is back to its default in the programs that we start.
@@ -77,6 +78,7 @@ void async_stop_sig() {
 void handle_sigint(int) {
   quit_flag = 1;
   mark_async_signal_handler(quit_token);
+  core.interrupt_scripts();
 }
 
 void catch_stop_signal(bool catching) {
