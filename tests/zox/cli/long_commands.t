@@ -25,11 +25,19 @@ the signal may find the code at its last print) and how it ended.
 
   $ cat > signal_loop.py <<'EOF'
   > import signal, subprocess, sys
+  > loop = 'print("looping", flush=True)\nwhile True: pass'
+  > if len(sys.argv) > 2:
+  >     loop = ('first = True\nwhile True:\n  try:\n    if first:\n      first = False\n'
+  >             '      print("looping", flush=True)\n    while True: pass\n'
+  >             '  except KeyboardInterrupt:\n    print("caught", flush=True)')
   > zox = subprocess.Popen(
-  >     ['zox', '-nx', '-batch', '-ex', 'python print("looping", flush=True)\nwhile True: pass',
+  >     ['zox', '-nx', '-batch', '-ex', 'python ' + loop,
   >      '-ex', 'echo after\\n'], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
   > print(zox.stdout.readline(), end='')
   > zox.send_signal(getattr(signal, sys.argv[1]))
+  > if len(sys.argv) > 2:
+  >     print(zox.stdout.readline(), end='')
+  >     zox.send_signal(getattr(signal, sys.argv[1]))
   > try:
   >     output = zox.communicate(timeout=120)[0]
   >     print(''.join(line for line in output.splitlines(True) if not line.startswith('  ')), end='')
@@ -50,3 +58,11 @@ the signal may find the code at its last print) and how it ended.
   Traceback (most recent call last):
   KeyboardInterrupt
   status 0
+
+Code that swallows the interrupt keeps the debugger busy; a second termination signal then ends
+it as the signal's default does.
+
+  $ python3 signal_loop.py SIGTERM twice
+  looping
+  caught
+  status -15

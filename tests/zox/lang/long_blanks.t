@@ -4,7 +4,7 @@ of them are read at once, where a look past the whole run at every blank would t
   $ python3 -c "print('print 1' + ' ' * (8 << 20) + '+1')" > blanks.zox
   $ for language in c c++ asm pascal modula-2 java objective-c fortran ada; do
   >   printf '%-12s ' $language
-  >   timeout 300 zox -nx -batch -ex "set language $language" -x blanks.zox 2>&1 || echo "status $?"
+  >   timeout -k 10 300 zox -nx -batch -ex "set language $language" -x blanks.zox 2>&1 || echo "status $?"
   > done
   c            $1 = 2
   c++          $1 = 2
