@@ -26,7 +26,8 @@ reply; the memory and the register written are read back after each refusal.
   > for request in ('X$total,1:}', 'X$total,2:}]}', 'M$total,1:7', 'M$total,1:7d7d', 'm$total,1x',
   >                 'P1d=' + '11' * 64, 'P1d=' + '11' * 7, 'p1dx', 'p000000001d', 'G' + '0' * 16,
   >                 'cxyz', 'C05x', 'C05;', 'S5', 'vCont;c;x', 'vCont;C', 'vCont;c:1x', 'Hgz',
-  >                 'X$total,1:}]', 'P1d=' + '22' * 8, 'Hg0', 'Hc-1'):
+  >                 'QTDisconnected:2',
+  >                 'X$total,1:}]', 'P1d=' + '22' * 8, 'Hg0', 'Hc-1', 'QTDisconnected:1'):
   >     print(f'{request[:24]:24} {ask(request):3} {ask("m$total,4")} {ask("p1d")}')
   > EOF
   X80010de0,1:}            E01 00000000 0000000000000000
@@ -47,10 +48,12 @@ reply; the memory and the register written are read back after each refusal.
   vCont;C                  E01 00000000 0000000000000000
   vCont;c:1x               E01 00000000 0000000000000000
   Hgz                      E01 00000000 0000000000000000
+  QTDisconnected:2         E01 00000000 0000000000000000
   X80010de0,1:}]           OK  7d000000 0000000000000000
   P1d=2222222222222222     OK  7d000000 2222222222222222
   Hg0                      OK  7d000000 2222222222222222
   Hc-1                     OK  7d000000 2222222222222222
+  QTDisconnected:1         OK  7d000000 2222222222222222
   stub status 0
 
 A request longer than the packet size that the stub announces (0x4000 bytes) is read to its end
