@@ -60,6 +60,7 @@ A request longer than the packet size that the stub announces (0x4000 bytes) is 
 but not kept: it is refused with a message, and the stub's memory does not grow with it.
 
   $ python3 client.py <<EOF
+  > ask('qSupported')
   > before = peak_kib()
   > stub.stdin.write(b'\$' + b'a' * (64 << 20) + b'#00')
   > stub.stdin.flush()
