@@ -37,6 +37,8 @@ constexpr size_t packet_size = 0x4000;
 constexpr int trap_signal = 5;
 constexpr int interrupt_signal = 2;
 constexpr int steps_between_polls = 256;
+/// What stands for a request too long to be kept: one NUL byte, which is no request.
+constexpr std::string_view oversized_request{"\0", 1};
 
 /// One side of the line, read through a buffer.
 class line {
@@ -88,6 +90,8 @@ private:
 };
 
 /// One request: its body, or nullopt at end of input. An interrupt byte is the body "\x03".
+/// A body longer than the announced packet size is read to its end but not kept, and stands as
+/// the body `oversized_request`, which is answered with an error.
 std::optional<std::string> read_packet(line &io) {
   for (;;) {
     int c = io.get();
@@ -95,10 +99,16 @@ std::optional<std::string> read_packet(line &io) {
     if (c == 0x03) return std::string("\x03");
     if (c != '$') continue;
     std::string body;
+    size_t length = 0;
     unsigned sum = 0;
     while ((c = io.get()) >= 0 && c != '#') {
-      body += static_cast<char>(c);
+      if (++length <= packet_size) body += static_cast<char>(c);
       sum += static_cast<unsigned>(c);
+    }
+    if (length > packet_size) {
+      std::fprintf(stderr, "stub: dropped a request of %zu bytes; at most %zu are taken\n", length,
+                   packet_size);
+      body = oversized_request;
     }
     const int high = io.get();
     const int low = io.get();
@@ -337,6 +347,26 @@ std::string watch_stop(session &s) {
   return {};
 }
 
+/// Whether the instruction at `address` halts the program where it stands: BREAK or SDBBP, or
+/// MIPS16's BREAK at an odd address. What cannot be read is taken to halt it.
+bool halting_instruction_at(session &s, uint32_t address) {
+  if (address & 1) {
+    uint8_t half[sizeof(uint16_t)];
+    if (sim_read(s.sd, address & ~uint32_t{1}, half) != sizeof half) return true;
+    return (load<uint16_t>(half, s.order) & 0xf81f) == 0xe805;
+  }
+  uint8_t word[sizeof(uint32_t)];
+  if (sim_read(s.sd, address, word) != sizeof word) return true;
+  const uint32_t insn = load<uint32_t>(word, s.order);
+  return (insn & 0xfc00003f) == 0x0000000d || (insn & 0xfc00003f) == 0x7000003f;
+}
+
+/// Whether a step that ended where it began met a halting instruction, there or in the delay
+/// slot after it, rather than running a branch to itself.
+bool step_met_breakpoint(session &s, uint32_t pc) {
+  return halting_instruction_at(s, pc) || (!(pc & 1) && halting_instruction_at(s, pc + 4));
+}
+
 /// Runs one instruction at a time until a breakpoint, a stop of the program's own, or an
 /// interrupt from the debugger.
 std::string resume(session &s, bool step, int signal) {
@@ -354,9 +384,10 @@ std::string resume(session &s, bool step, int signal) {
     signal = 0;
     sim_stop_status stop = sim_stop_reason(s.sd);
     const bool stepped = stop.reason == sim_stopped && stop.sigrc == trap_signal;
-    // A step that gets nowhere has met a breakpoint instruction in the program's memory.
-    if (stepped && current_pc(s) != before) s.agent->arrived(current_pc(s));
-    if (!stepped || step || current_pc(s) == before) {
+    const bool met_breakpoint =
+        stepped && current_pc(s) == before && step_met_breakpoint(s, before);
+    if (stepped && !met_breakpoint) s.agent->arrived(current_pc(s));
+    if (!stepped || step || met_breakpoint) {
       if (stop.reason != sim_stopped) s.running_program = false;
       return stop_reply(stop);
     }
@@ -393,7 +424,7 @@ bool parse_range(std::string_view text, uint32_t &address, size_t &length, size_
 std::string read_memory(session &s, std::string_view args) {
   uint32_t address;
   size_t length, pos = 0;
-  if (!parse_range(args, address, length, pos)) return "E01";
+  if (!parse_range(args, address, length, pos) || pos != args.size()) return "E01";
   std::vector<uint8_t> bytes(length);
   const size_t got = sim_read(s.sd, address, bytes);
   if (got == 0 && length > 0) return "E03";
@@ -412,7 +443,10 @@ std::string write_memory(session &s, std::string_view args, bool binary) {
   if (binary) {
     for (size_t i = 0; i < data.size(); ++i) {
       uint8_t c = static_cast<uint8_t>(data[i]);
-      if (c == '}' && i + 1 < data.size()) c = static_cast<uint8_t>(data[++i] ^ 0x20);
+      if (c == '}') {
+        if (++i == data.size()) return "E01";  // an escape with nothing to escape
+        c = static_cast<uint8_t>(data[i] ^ 0x20);
+      }
       bytes.push_back(c);
     }
   } else {
@@ -432,10 +466,12 @@ std::string register_hex(session &s, int regno) {
   return hex_of(value);
 }
 
+/// Stores a register from exactly its width in hexadecimal digits.
 bool store_register_hex(session &s, int regno, std::string_view hex) {
   const auto width = static_cast<size_t>(s.register_bytes);
-  const std::optional<byte_vector> bytes = hex_decode(hex.substr(0, 2 * width));
-  if (!bytes || bytes->size() != width) return false;
+  if (hex.size() != 2 * width) return false;
+  const std::optional<byte_vector> bytes = hex_decode(hex);
+  if (!bytes) return false;
   sim_store_register(s.sd, regno, std::span(bytes->data(), bytes->size()));
   return true;
 }
@@ -450,7 +486,7 @@ std::string store_all_registers(session &s, std::string_view hex) {
   const auto width = static_cast<size_t>(2 * s.register_bytes);
   if (hex.size() != width * register_count) return "E01";
   for (int regno = 0; regno < register_count; ++regno) {
-    if (!store_register_hex(s, regno, hex.substr(width * static_cast<size_t>(regno)))) {
+    if (!store_register_hex(s, regno, hex.substr(width * static_cast<size_t>(regno), width))) {
       return "E01";
     }
   }
@@ -464,7 +500,7 @@ std::string one_register(session &s, std::string_view args, bool store) {
   while (pos < args.size() && hex_p(args[pos]) && pos < 8)
     regno = (regno << 4) | hex_value(args[pos++]);
   if (pos == 0 || regno >= register_count) return "E01";
-  if (!store) return register_hex(s, static_cast<int>(regno));
+  if (!store) return pos == args.size() ? register_hex(s, static_cast<int>(regno)) : "E01";
   if (pos >= args.size() || args[pos] != '=') return "E01";
   return store_register_hex(s, static_cast<int>(regno), args.substr(pos + 1)) ? "OK" : "E01";
 }
@@ -494,22 +530,51 @@ std::string breakpoint_request(session &s, std::string_view body) {
   return "OK";
 }
 
-/// The optional address after c or s.
-void resume_address(session &s, std::string_view args) {
-  if (args.empty() || args.size() > 16) return;
+/// The optional address after c or s, which the program resumes at; false, with nothing
+/// changed, when it is no address.
+bool resume_address(session &s, std::string_view args) {
+  if (args.empty()) return true;
+  if (args.size() > 16) return false;
   uint64_t value = 0;
   for (char c : args) {
-    if (!hex_p(c)) return;
+    if (!hex_p(c)) return false;
     value = (value << 4) | hex_value(c);
   }
   set_pc(s, value);
+  return true;
 }
 
-int signal_of(std::string_view args, size_t &pos) {
-  int value = 0;
-  while (pos < args.size() && pos < 2 && hex_p(args[pos]))
-    value = (value << 4) | hex_value(args[pos++]);
-  return value;
+/// A signal: exactly two hexadecimal digits.
+std::optional<int> signal_of(std::string_view text) {
+  if (text.size() != 2 || !hex_p(text[0]) || !hex_p(text[1])) return std::nullopt;
+  return static_cast<int>(hex_value(text[0]) << 4 | hex_value(text[1]));
+}
+
+/// A thread as the debugger names one: "-1" (all), or a number in hexadecimal.
+bool thread_id_p(std::string_view text) {
+  if (text == "-1") return true;
+  if (text.empty() || text.size() > 16) return false;
+  for (char c : text) {
+    if (!hex_p(c)) return false;
+  }
+  return true;
+}
+
+struct resume_action {
+  bool step = false;
+  int signal = 0;
+};
+
+/// One action of a "vCont" request: "c", "s", "Cxx" or "Sxx", each with an optional ":THREAD".
+std::optional<resume_action> vcont_action(std::string_view text) {
+  const size_t colon = text.find(':');
+  if (colon != std::string_view::npos && !thread_id_p(text.substr(colon + 1))) return std::nullopt;
+  text = text.substr(0, colon);
+  if (text == "c" || text == "s") return resume_action{.step = text == "s"};
+  if (text.empty() || (text[0] != 'C' && text[0] != 'S')) return std::nullopt;
+  const std::optional<int> signal = signal_of(text.substr(1));
+  if (!signal) return std::nullopt;
+  return resume_action{.step = text[0] == 'S', .signal = *signal};
 }
 
 /// "qCRC:ADDR,LENGTH": the CRC of that much memory, as the debugger computes it of its file.
@@ -550,19 +615,21 @@ std::string restart(session &s) {
   return "S05";
 }
 
-/// "vCont;ACTION[:THREAD]...": the one thread runs by the first action.
+/// "vCont;ACTION[:THREAD]...": the one thread runs by the first action. Every action must be
+/// well formed, or nothing runs.
 std::string vcont_request(session &s, std::string_view args) {
   if (!s.running_program) return "W00";
-  if (args.size() < 2 || args[0] != ';') return "E01";
-  const char action = args[1];
-  int signal = 0;
-  if (action == 'C' || action == 'S') {
-    size_t digits = 0;
-    signal = signal_of(args.substr(2), digits);
-  } else if (action != 'c' && action != 's') {
-    return "E01";
+  if (!args.starts_with(';')) return "E01";
+  std::optional<resume_action> first;
+  for (std::string_view rest = args.substr(1);;) {
+    const size_t end = rest.find(';');
+    const std::optional<resume_action> action = vcont_action(rest.substr(0, end));
+    if (!action) return "E01";
+    if (!first) first = action;
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
   }
-  return resume(s, action == 's' || action == 'S', signal);
+  return resume(s, first->step, first->signal);
 }
 
 std::optional<std::string> v_request(session &s, std::string_view body) {
@@ -636,19 +703,23 @@ std::optional<std::string> answer(session &s, std::string_view body) {
   case 'c':
   case 's':
     if (!s.running_program) return "W00";
-    resume_address(s, args);
+    if (!resume_address(s, args)) return "E01";
     return resume(s, body[0] == 's', 0);
   case 'C':
   case 'S': {
     if (!s.running_program) return "W00";
-    size_t pos = 0;
-    const int signal = signal_of(args, pos);
-    if (pos < args.size() && args[pos] == ';') resume_address(s, args.substr(pos + 1));
-    return resume(s, body[0] == 'S', signal);
+    // "Cxx" or "Cxx;ADDR".
+    const std::optional<int> signal = signal_of(args.substr(0, 2));
+    if (!signal || (args.size() > 2 && args[2] != ';')) return "E01";
+    if (args.size() > 2 && (args.size() == 3 || !resume_address(s, args.substr(3)))) return "E01";
+    return resume(s, body[0] == 'S', *signal);
   }
   case 'Z':
   case 'z': return s.breakpoint_packets ? breakpoint_request(s, body) : "";
-  case 'H': return "OK";
+  case 'H':
+    return (body.size() > 1 && (body[1] == 'g' || body[1] == 'c') && thread_id_p(body.substr(2)))
+               ? "OK"
+               : "E01";
   case 'T': return s.vcont && args == "1" ? "OK" : "E01";
   case 'k':
     if (!s.extended) return std::nullopt;
@@ -729,6 +800,10 @@ int run_stub(const stub_options &options) {
     const std::optional<std::string> request = read_packet(io);
     if (!request) break;
     if (*request == "\x03") continue;  // nothing runs between requests
+    if (*request == oversized_request) {
+      send_packet(io, "E01");
+      continue;
+    }
     if (*request == "QStartNoAckMode") {
       send_packet(io, "OK");
       io.noack = true;

@@ -216,7 +216,12 @@ std::optional<std::string> trace_agent::answer(std::string_view request) {
     if (running_) stop("tstop");
     return "OK";
   }
-  if (request.starts_with("QTDisconnected:")) return "OK";
+  if (request.starts_with("QTDisconnected:")) {
+    // Whether a trace runs on without the debugger: it always does here, but the flag must be one.
+    size_t pos = 15;
+    const std::optional<uint64_t> flag = hex_number(request, pos);
+    return flag && *flag <= 1 && pos == request.size() ? "OK" : "E01";
+  }
   if (request == "qTStatus") return status();
   if (request.starts_with("QTFrame:")) return find_frame(request.substr(8));
   if (request.starts_with("qTV:")) return variable_value(request.substr(4));

@@ -61,6 +61,8 @@ void report_caught(const char *prefix, const exception_record &exception) {
 }  // namespace
 
 void throw_exception(exception_record exception) {
+  // A command that fails after the termination signal ends the debugger, as one that polls does.
+  if (termination_requested && core.terminate) core.terminate();
   quit_flag = 0;
   immediate_quit = 0;
   core.before_throw();

@@ -20,6 +20,9 @@ struct core_services {
   void (*before_throw)() = [] {};
   /// Ends the debugger as the termination signal asks.
   void (*terminate)() = nullptr;
+  /// Asks script code that is running to stop at its next chance, as an interrupt does the
+  /// debugger's own loops. Called from signal handlers: it must be async-signal-safe.
+  void (*interrupt_scripts)() = [] {};
   bool (*input_from_terminal)() = [] { return false; };
   /// Shows the paging prompt and reads the answer; nothing at the end of input.
   std::optional<std::string> (*read_pager_reply)(std::string_view prompt) = nullptr;

@@ -2,6 +2,8 @@
 // and delete breakpoints by number or by place.
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "pallum/char_class.h"
 #include "zox/base/errors.h"
@@ -25,6 +27,8 @@ struct number_parser {
   int last = 0;
   int end = 0;
   std::string_view after_range;
+  /// The part of the last range beyond every number given so far, which is not walked.
+  std::optional<std::pair<int, int>> beyond;
 };
 number_parser range_state;
 
@@ -81,11 +85,15 @@ int get_number_or_range(std::string_view &text) {
   std::string_view rest = skip_blanks(text.substr(1));
   const int last = get_number_trailer(rest, '\0');
   if (last < first) error(_("inverted range"));
-  if (last == first) {
-    text = rest;
-    return first;
-  }
-  range_state = {.in_range = true, .last = first, .end = last, .after_range = rest};
+  // A convenience variable can start a range below the numbers given to the user's breakpoints,
+  // among the debugger's own.
+  if (first < 0) error(_("negative value"));
+  // Numbers beyond the last one given name nothing, so a range costs what exists, whatever it
+  // spans.
+  const int end = std::max(first, std::min(last, breakpoint_count));
+  range_state = {.in_range = end != first, .last = first, .end = end, .after_range = rest};
+  if (end < last) range_state.beyond = {end + 1, last};
+  if (end == first) text = rest;
   return first;
 }
 
@@ -98,7 +106,18 @@ void map_breakpoint_numbers(std::string_view args, Operation operation) {
   if (args.empty()) error_no_arg("one or more breakpoint numbers");
   range_state = {};
   std::string_view text = args;
-  while (!(text = skip_blanks(text)).empty()) {
+  for (;;) {
+    poll_quit();
+    if (!range_state.in_range && range_state.beyond) {
+      const auto [first, last] = *std::exchange(range_state.beyond, std::nullopt);
+      if (first == last) {
+        printf_unfiltered(_("No breakpoint number %d.\n"), first);
+      } else {
+        printf_unfiltered(_("No breakpoint numbers %d to %d.\n"), first, last);
+      }
+      continue;
+    }
+    if ((text = skip_blanks(text)).empty()) break;
     const std::string_view at = text;
     const int number = get_number_or_range(text);
     if (number == 0) {

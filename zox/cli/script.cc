@@ -2,12 +2,11 @@
 
 #include "zox/cli/script.h"
 
-#include <sys/resource.h>
-
 #include <algorithm>
 
 #include "pallum/char_class.h"
 #include "pallum/scope.h"
+#include "pallum/stack_room.h"
 #include "zox/base/errors.h"
 #include "zox/breakpoint/breakpoint.h"
 #include "zox/cli/commands.h"
@@ -80,18 +79,6 @@ std::string insert_args(std::string_view text) {
     }
   }
   return result.append(text);
-}
-
-/// The depth limit can be raised or lifted; the stack cannot.
-bool stack_is_running_out() {
-  static const auto outermost = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-  static const rlim_t allowance = [] {
-    constexpr rlim_t usual_size = 8 << 20;
-    rlimit limit{usual_size, usual_size};
-    getrlimit(RLIMIT_STACK, &limit);
-    return std::min(limit.rlim_cur, 8 * usual_size) / 4 * 3;
-  }();
-  return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) + allowance < outermost;
 }
 
 /// Runs lines until one ends otherwise than simply, and returns how.
@@ -179,7 +166,10 @@ void execute_user_command(cmd_element *command, std::string_view args) {
   if (!body || body->empty()) return;
 
   depth_guard call(user_call_depth, max_user_call_depth);
-  if (call.exceeded() || stack_is_running_out()) {
+  // The depth limit can be raised or lifted; the stack cannot. A level's own expressions are
+  // left room to report as usual.
+  constexpr std::size_t room_for_a_level = 64 << 10;
+  if (call.exceeded() || stack_running_out(room_for_a_level)) {
     error(_("Max user call depth exceeded -- command aborted."));
   }
   scoped_restore own_arguments(user_args, &arguments);

@@ -18,10 +18,18 @@ async_signal_handler *sighup_token;
 async_signal_handler *sigfpe_token;
 async_signal_handler *sigtstp_token;
 
+/// A second request while the first waits for a poll that never comes (the debugger busy in a
+/// loop that polls nothing) ends the process as the signal's default would.
 void handle_sigterm(int) {
+  if (termination_requested) {
+    install_signal_handler(SIGTERM, SIG_DFL);
+    raise(SIGTERM);
+    return;
+  }
   termination_requested = 1;
   quit_flag = 1;
   mark_async_signal_handler(quit_token);
+  core.interrupt_scripts();
 }
 
 /// Unlike an ignored signal, a caught one is back to its default in the programs that we start.
@@ -77,6 +85,7 @@ void async_stop_sig() {
 void handle_sigint(int) {
   quit_flag = 1;
   mark_async_signal_handler(quit_token);
+  core.interrupt_scripts();
 }
 
 void catch_stop_signal(bool catching) {

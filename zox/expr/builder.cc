@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "pallum/scope.h"
+#include "pallum/stack_room.h"
 #include "quv/core/section.h"
 #include "zox/arch/reggroups.h"
 #include "zox/arch/zoxarch.h"
@@ -376,7 +377,7 @@ int length_of_subexp(const expression &exp, int end) {
 namespace {
 
 /// How deeply operands may nest when an expression is turned.  Far beyond what evaluation
-/// accepts, and well within what the host's stack recurses through.
+/// accepts; a small stack is watched as well.
 constexpr int max_turning_depth = 10000;
 
 /// Measures subexpressions once each, which keeps the turn linear in the depth.
@@ -394,7 +395,9 @@ struct postfix_walk {
 
   int length_of(int end) {
     depth_guard level(depth, max_turning_depth);
-    if (level.exceeded()) error(_("Expression nests too deeply to evaluate."));
+    if (level.exceeded() || stack_running_out()) {
+      error(_("Expression nests too deeply to evaluate."));
+    }
     if (end < 1) error(_("?error in operator_length_standard"));
     const operator_shape shape = operator_length(in, end);
     int total = shape.length, at = end - shape.length;
@@ -409,7 +412,9 @@ struct postfix_walk {
   /// Copies the subexpression that ends at `end` in prefix order.
   int copy(int end) {
     depth_guard level(depth, max_turning_depth);
-    if (level.exceeded()) error(_("Expression nests too deeply to evaluate."));
+    if (level.exceeded() || stack_running_out()) {
+      error(_("Expression nests too deeply to evaluate."));
+    }
     const operator_shape shape = operator_length(in, end);
     const int start = end - shape.length;
     const int result = start == last_struct ? static_cast<int>(out.size()) : -1;

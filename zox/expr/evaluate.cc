@@ -8,6 +8,7 @@
 #include "zox/expr/operands.h"
 
 #include "pallum/scope.h"
+#include "pallum/stack_room.h"
 #include "zox/arch/regcache.h"
 #include "zox/arch/reggroups.h"
 #include "zox/arch/zoxarch.h"
@@ -350,7 +351,9 @@ value *evaluate_type_instance(const expression &exp, int &pos, eval_mode noside)
 namespace {
 
 /// How deeply operands may nest when evaluated. The parsers accept deeper nesting than the host's
-/// stack can recurse through, so a typed expression ends in an error, never in a crash.
+/// stack can recurse through, so a typed expression ends in an error, never in a crash; the
+/// stack is watched as well, since evaluation can recurse through Python and a stack may be
+/// small.
 constexpr int max_evaluation_depth = 2500;
 int evaluation_depth = 0;
 
@@ -358,7 +361,7 @@ int evaluation_depth = 0;
 
 value *evaluate_subexp(type *expect_type, const expression &exp, int &pos, eval_mode noside) {
   depth_guard level(evaluation_depth, max_evaluation_depth);
-  if (level.exceeded()) error(_("Expression nests too deeply to evaluate."));
+  if (level.exceeded() || stack_running_out()) error(_("Expression nests too deeply to evaluate."));
   return exp.language->exp_desc->evaluate_exp(expect_type, exp, pos, noside);
 }
 

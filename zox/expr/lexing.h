@@ -68,7 +68,7 @@ enum class operator_match {
 template <typename row, size_t n>
 const row *match_operator(const char *p, const row (&table)[n], size_t length,
                           operator_match how = operator_match::exact) {
-  if (std::strlen(p) < length) return nullptr;
+  if (strnlen(p, length) < length) return nullptr;
   for (const row &candidate : table) {
     if (how == operator_match::exact) {
       if (std::strncmp(p, candidate.text, length) == 0) return &candidate;

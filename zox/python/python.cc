@@ -428,6 +428,7 @@ bool start_interpreter() {
 python_env::python_env(zoxarch *arch, const language_defn *lang)
     : state_(PyGILState_Ensure()), saved_arch_(python_zoxarch), saved_language_(python_language) {
   ++python_entry_count;
+  zoxpy_enter_code();
   python_zoxarch = arch;
   python_language = lang;
 }
@@ -435,6 +436,7 @@ python_env::python_env(zoxarch *arch, const language_defn *lang)
 void python_env::restore_python_env() {
   python_zoxarch = saved_arch_;
   python_language = saved_language_;
+  zoxpy_leave_code();
   PyGILState_Release(state_);
 }
 
@@ -512,5 +514,6 @@ void _initialize_python() {
   observer_attach_new_objfile(zoxpy_new_objfile);
   zoxpy_install_varobj_scripting();
   zoxpy_install_printer_error_hooks();
+  zoxpy_install_interrupts();
   PyEval_SaveThread();
 }

@@ -177,3 +177,12 @@ PyObject *zoxpy_default_visualizer(PyObject *self, PyObject *args);
 void zoxpy_install_varobj_scripting();
 /// Holds the errors of printers for the whole of each value printed.
 void zoxpy_install_printer_error_hooks();
+
+/// Lets the debugger's interrupt and termination signals raise KeyboardInterrupt in Python code
+/// while it runs; the interpreter keeps no signal handler of its own.
+void zoxpy_install_interrupts();
+/// Mark an entry into the interpreter and its end. The outermost entry first drops an
+/// interrupt that came too late for the code before it, unless the debugger has yet to serve
+/// it.
+void zoxpy_enter_code();
+void zoxpy_leave_code();

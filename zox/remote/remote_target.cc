@@ -599,16 +599,22 @@ ptid remote_wait_as(ptid which, target_waitstatus &status, int options) {
     status.integer = 0;
     stop_reply queued;
     if (queued_stop_reply(which, queued)) return process_stop_reply(queued, status);
+    // The first interrupt asks the stub to stop the program. One that came before the wait began
+    // has no read to break, so it is looked for first.
+    auto pass_interrupt_on = [&] {
+      if (!quit_flag || rs.ctrlc_pending_p) return;
+      quit_flag = 0;
+      rs.ctrlc_pending_p = true;
+      send_interrupt_sequence();
+    };
     if (rs.cached_wait_status) {
       rs.cached_wait_status = false;
-    } else if (getpkt_sane(rs.buf, true) < 0) {
-      if (quit_flag && !rs.ctrlc_pending_p) {
-        // The first interrupt asks the stub to stop the program.
-        quit_flag = 0;
-        rs.ctrlc_pending_p = true;
-        send_interrupt_sequence();
+    } else {
+      pass_interrupt_on();
+      if (getpkt_sane(rs.buf, true) < 0) {
+        pass_interrupt_on();
+        continue;
       }
-      continue;
     }
     remote_note_watchpoint_stop(false, 0);
     rs.waiting_for_stop_reply = false;

@@ -139,7 +139,10 @@ public:
         return 0;
       case ' ':
       case '\t':
-      case '\n': ++ps_.lexptr; continue;
+      case '\n':
+        // A run of blanks at once: the search for a macro at the input looks past them all.
+        while (*ps_.lexptr == ' ' || *ps_.lexptr == '\t' || *ps_.lexptr == '\n') ++ps_.lexptr;
+        continue;
       case '(':
       case '[':
         ++ps_.paren_depth;
