@@ -58,11 +58,75 @@ bool run_in_main(const std::string &text) {
   return bool(result);
 }
 
+/// Prints the pending exception with its traceback, as the interpreter's own report does, and
+/// clears it.  The code runs inside the debugger's process, so a SystemExit is reported like any
+/// other exception instead of ending the process.
+void report_exception() {
+  if (!PyErr_ExceptionMatches(PyExc_SystemExit)) {
+    PyErr_Print();
+    return;
+  }
+  PyObject *kind = nullptr, *exception = nullptr, *traceback = nullptr;
+  PyErr_Fetch(&kind, &exception, &traceback);
+  PyErr_NormalizeException(&kind, &exception, &traceback);
+  py_ref owned_kind(kind), owned_exception(exception), owned_traceback(traceback);
+  if (exception && traceback) PyException_SetTraceback(exception, traceback);
+  PySys_SetObject("last_type", kind);
+  PySys_SetObject("last_value", exception);
+  PySys_SetObject("last_traceback", traceback ? traceback : Py_None);
+  PyErr_Display(kind, exception, traceback);
+  PyErr_Clear();
+}
+
+/// Flushes the interpreter's standard streams, as it does after a script of its own, keeping the
+/// script's exception pending.
+void flush_python_output() {
+  PyObject *kind = nullptr, *exception = nullptr, *traceback = nullptr;
+  PyErr_Fetch(&kind, &exception, &traceback);
+  for (const char *name : {"stderr", "stdout"}) {
+    if (PyObject *stream = PySys_GetObject(name); stream && stream != Py_None) {
+      py_ref done(PyObject_CallMethod(stream, "flush", nullptr));
+    }
+  }
+  PyErr_Clear();
+  PyErr_Restore(kind, exception, traceback);
+}
+
+/// Runs an open script file in the main namespace under its name, with `__file__` naming it while
+/// it runs; what it raises is reported and not passed on.
+void run_script_file(std::FILE *stream, const std::string &file_name) {
+  PyObject *main = PyImport_AddModule("__main__");
+  if (!main) {
+    report_exception();
+    return;
+  }
+  PyObject *globals = PyModule_GetDict(main);
+  bool named = false;
+  if (!PyDict_GetItemString(globals, "__file__")) {
+    py_ref name(PyUnicode_DecodeFSDefault(file_name.c_str()));
+    if (!name || PyDict_SetItemString(globals, "__file__", name.get()) < 0 ||
+        PyDict_SetItemString(globals, "__cached__", Py_None) < 0) {
+      report_exception();
+      return;
+    }
+    named = true;
+  }
+  py_ref result(
+      PyRun_FileExFlags(stream, file_name.c_str(), Py_file_input, globals, globals, 0, nullptr));
+  flush_python_output();
+  if (!result) report_exception();
+  if (named) {
+    PyDict_DelItemString(globals, "__file__");
+    PyDict_DelItemString(globals, "__cached__");
+    PyErr_Clear();
+  }
+}
+
 /// The interpreter reports what the code raised whatever "print-stack" says, as it does for a
 /// script that it runs itself.
 void run_or_fail(const std::string &text) {
   if (run_in_main(text)) return;
-  PyErr_Print();
+  report_exception();
   error(_("Error while executing Python code."));
 }
 
@@ -304,7 +368,7 @@ void eval_python_from_control_command(const script_line &block) {
 
 void source_python_script(std::FILE *stream, const std::string &file_name) {
   auto env = ensure_python_env(get_current_arch(), current_language);
-  PyRun_SimpleFileExFlags(stream, file_name.c_str(), 0, nullptr);
+  run_script_file(stream, file_name);
 }
 
 // Scripts that come with object files.
@@ -343,7 +407,7 @@ void zoxpy_new_objfile(objfile *file) {
   if (!script) return;
   scope_exit close_script([&] { std::fclose(script->stream); });
   if (!trusted_script(script->name, fileno(script->stream))) return;
-  PyRun_SimpleFileExFlags(script->stream, script->name.c_str(), 0, nullptr);
+  run_script_file(script->stream, script->name);
 }
 
 void register_commands() {
@@ -401,9 +465,6 @@ bool start_interpreter() {
   config.safe_path = 1;
   config.parse_argv = 0;
   config.configure_c_stdio = 0;
-  // Scripts run inside the debugger's process: an uncaught SystemExit is reported as any other
-  // exception, failing the command that ran it, instead of ending the process.
-  config.inspect = 1;
   PyStatus status = Py_InitializeFromConfig(&config);
   PyConfig_Clear(&config);
   if (PyStatus_Exception(status)) {
@@ -449,7 +510,7 @@ bool python_available() { return interpreter_started; }
 void zoxpy_print_stack() {
   if (!PyErr_Occurred()) return;
   if (zoxpy_should_print_stack) {
-    PyErr_Print();
+    report_exception();
   } else {
     PyErr_Clear();
   }

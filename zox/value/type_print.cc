@@ -44,7 +44,6 @@ void print_type_scalar(type *printed, LONGEST number, ui_file *stream) {
     for (const field &enumerator : resolved->fields())
       if (enumerator.bitpos == number) {
         fputs_filtered(enumerator.name ? enumerator.name : "", stream);
-        zox_flush(stream);
         return;
       }
     print_longest(stream, 'd', false, number);
@@ -68,7 +67,6 @@ void print_type_scalar(type *printed, LONGEST number, ui_file *stream) {
   case TYPE_CODE_INTERNAL_FUNCTION: error(_("Invalid type code in symbol table."));
   default: error(_("internal error: unhandled type in print_type_scalar"));
   }
-  zox_flush(stream);
 }
 
 void register_type_dump_command();

@@ -7,3 +7,9 @@ waits for the newline.  A command that ends its text without one (output) gives 
   ~"$2 = {1, 2}\n"
   ~"5"
   ~"$3 = 3\n"
+
+The same for a type whose bounds are printed as scalars of their own type.
+
+  $ printf 'int a[3];\nint main(void) { return 0; }\n' > a.c && yrc -g -T sim.lds a.c -o a
+  $ printf '%s\n' 'set language modula-2' 'ptype a' | zox -nx -q -i=mi a | grep '^~"t'
+  ~"type = ARRAY [0..2] OF int\n"

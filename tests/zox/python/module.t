@@ -80,6 +80,16 @@ script, and the session goes on, in the console and in the machine interface.
   ^done,value="1"
   (zox) 
 
+Nothing else of the interpreter's set-up shows: its flags are those of an embedded interpreter, a
+script file sees its own name in __file__ only while it runs.
+
+  $ printf 'print(__file__)\n' > name.py
+  $ zox -nx -batch -ex 'python import sys; print(sys.flags.inspect, sys.flags.interactive)' \
+  >   -ex 'source name.py' -ex 'python print("__file__" in globals())' 2>&1
+  0 0
+  name.py
+  False
+
 Settings come back as Python values by kind; an unknown name and a command that is no setting are
 errors.
 
