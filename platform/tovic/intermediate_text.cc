@@ -128,7 +128,51 @@ void prepare_function(const std::vector<std::string_view> &body, unsigned &froze
   }
 }
 
+/// Whether the constant expression that opens at `open`, the "(" after "fptosi" or "fptoui",
+/// gives 64-bit integers.
+bool constant_converts_to_i64(std::string_view line, size_t open) {
+  int depth = 0;
+  for (size_t at = open; at < line.size(); ++at) {
+    if (line[at] == '(') ++depth;
+    if (line[at] == ')' && --depth == 0) {
+      const std::string_view inside = line.substr(open, at - open);
+      return inside.ends_with(" to i64") || inside.ends_with(" x i64>");
+    }
+  }
+  return true;  // cut short: counted as the worst case
+}
+
 }  // namespace
+
+std::optional<std::string> unfreezable_conversion(std::string_view module_text) {
+  std::string_view function;
+  for (std::string_view rest = module_text; !rest.empty();) {
+    const size_t end = std::min(rest.find('\n'), rest.size());
+    std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    if (line.starts_with("define ")) {
+      const size_t name = line.find(" @");
+      function = name == std::string_view::npos ? line : line.substr(name + 2);
+      function = function.substr(0, std::min(function.find('('), function.size()));
+      continue;
+    }
+    if (line == "}") function = {};
+    if (function.empty()) continue;  // a global's initial value is data, not code
+    for (std::string_view operation : {"fptosi (", "fptoui ("}) {
+      for (size_t at = line.find(operation); at != std::string_view::npos;
+           at = line.find(operation, at + 1)) {
+        if (!constant_converts_to_i64(line, at + operation.size() - 1)) continue;
+        const std::string_view before = line.substr(0, at);
+        const std::string_view statement = trim_left(before);
+        if (statement == "store i64 " || statement == "store volatile i64 " ||
+            before.ends_with("metadata i64 "))
+          continue;
+        return std::string(function);
+      }
+    }
+  }
+  return std::nullopt;
+}
 
 std::string prepared_for_code_generation(std::string_view module_text) {
   std::string result;

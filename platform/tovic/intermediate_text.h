@@ -17,6 +17,7 @@
 
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,3 +25,9 @@
 /// through a `freeze`, but where each use stores the whole value, and without the use orders of
 /// inline assembly.  Other lines are kept as they are.
 std::string prepared_for_code_generation(std::string_view module_text);
+
+/// The first function whose code converts a constant to 64-bit integers otherwise than to store
+/// the whole value (`p.low = (int)(long long)(double)(long)&g`): a constant expression cannot be
+/// read through a `freeze`, so such a function cannot be compiled right.  Nothing when there is
+/// none.
+std::optional<std::string> unfreezable_conversion(std::string_view module_text);

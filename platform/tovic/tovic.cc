@@ -201,6 +201,13 @@ std::string compiler_proper_text(const compile_request &request, const compiler_
     }
     std::optional<std::string> module = read_whole_file(intermediate);
     if (!module) fail_to_read(intermediate, errno);
+    if (std::optional<std::string> function = unfreezable_conversion(*module)) {
+      print_messages(source_messages);
+      fail(concat(request.input.value_or("-"), _(": in "), *function,
+                  _(", a constant converted from floating point to a 64-bit integer and not "
+                    "stored whole would be stored in the wrong bytes by the compiler proper's "
+                    "code generator; convert a value known only at run time instead")));
+    }
     if (!write_whole_file(intermediate, prepared_for_code_generation(*module)))
       fail(concat(_("cannot write "), intermediate, ": ", std::strerror(errno)));
     const std::string code_messages = temporary_file(3, ".err");

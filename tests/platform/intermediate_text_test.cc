@@ -111,4 +111,25 @@ INSTANTIATE_TEST_SUITE_P(cases, intermediate_text, testing::ValuesIn(text_cases)
                            return name;
                          });
 
+TEST(intermediate_text, refuses_constant_conversions_it_cannot_freeze) {
+  const std::string constant =
+      "fptosi (double sitofp (i64 ptrtoint (i32* @g to i64) to double) to i64)";
+  const std::pair<std::string, std::optional<std::string>> cases[] = {
+      {"define void @set() {\n  store i32 trunc (i64 " + constant + " to i32), i32* @p\n}\n",
+       "set"},
+      {"define void @f() {\n  ret void\n}\ndefine i64 @h(i64 %x) {\n  %a = and i64 %x, " +
+           constant + "\n}\n",
+       "h"},
+      // Stored whole, described for the debugger, converted to 32 bits, an initial value.
+      {"define void @set() {\n  store i64 " + constant + ", i64* @whole\n" +
+           "  call void @llvm.dbg.value(metadata i64 " + constant + ", metadata !9)\n" +
+           "  store i32 fptosi (double sitofp (i64 ptrtoint (i32* @g to i64) to double) to i32), "
+           "i32* @p\n}\n@q = global i32 trunc (i64 " +
+           constant + " to i32)\n",
+       std::nullopt},
+  };
+  for (const auto &[input, refused_in] : cases)
+    EXPECT_EQ(unfreezable_conversion(input), refused_in) << input;
+}
+
 }  // namespace

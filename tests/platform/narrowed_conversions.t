@@ -77,3 +77,23 @@ A warning alone leaves the code made from the intermediate text, and is an error
   >   tr '\t' ' '
    jal old
    sw $1, %lo(p)($2)
+
+A constant converted to a 64-bit integer cannot be read through a freeze: where it is not stored
+whole, n32 and n64 refuse it rather than store it in the wrong bytes.
+
+  $ cat > constant.c <<'X2'
+  > int g;
+  > struct { int low, high; } p;
+  > long long whole;
+  > void narrow(void) { p.low = (int)(long long)(double)(long)&g; }
+  > void wide(void) { whole = (long long)(double)(long)&g; }
+  > X2
+  $ for abi in 32 n32 64; do yrc -mabi=$abi -O1 -c constant.c; echo "$abi: $?"; done
+  32: 0
+  tovic: error: constant.c: in narrow, a constant converted from floating point to a 64-bit integer and not stored whole would be stored in the wrong bytes by the compiler proper's code generator; convert a value known only at run time instead
+  n32: 1
+  tovic: error: constant.c: in narrow, a constant converted from floating point to a 64-bit integer and not stored whole would be stored in the wrong bytes by the compiler proper's code generator; convert a value known only at run time instead
+  64: 1
+  $ sed -i '/narrow/d' constant.c
+  $ yrc -mabi=64 -O0 -c constant.c && echo compiled
+  compiled
