@@ -216,8 +216,17 @@ std::string compiler_proper_text(const compile_request &request, const compiler_
                                 compiler_step::from_intermediate, intermediate),
         request.print_version, code_messages);
     std::optional<std::string> said = read_whole_file(code_messages);
+    const bool rereadable = request.input && *request.input != "-";
     if (generated && said && said->empty()) {
       print_messages(source_messages);
+    } else if (!rereadable) {
+      // Standard input has been read: the messages stand as the two steps gave them.
+      print_messages(source_messages);
+      print_messages(code_messages);
+      if (!generated) {
+        remove_temporary_files();
+        xexit(1);
+      }
     } else {
       unlink(source_messages.c_str());
       const std::string unused = temporary_file(2, ".s");
