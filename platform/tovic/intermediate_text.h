@@ -5,9 +5,11 @@
 // 64-bit integer conversion straight from the floating-point unit, and it does so even where
 // the store keeps only the low 32 bits (`int m = (int)(long long)d`): it then writes all eight
 // bytes, the upper half where the 32-bit object lies on a big-endian target and the four bytes
-// after it in either byte order.  The intermediate text is correct; in it each such narrowing
-// comes to read the conversion through a `freeze`, which passes a defined value through
-// unchanged and which the store cannot look through.
+// after it in either byte order.  The narrowing need not be in the text: the code generator makes
+// its own of a whole-word store of a bit-field or of a vector's elements.  The intermediate text is
+// correct; in it each such conversion that is used otherwise than by a store of the whole value
+// comes to be read through a `freeze`, which passes a defined value through unchanged and which
+// the store cannot look through.
 //
 // The text keeps the order of each value's uses, so that the code generator makes the same code
 // from it as from the source.  The text's reader refuses that order for an inline assembly
@@ -15,10 +17,17 @@
 
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
-/// The module's text with every `trunc` of the i64 result of `fptosi` or `fptoui` reading it
-/// through a `freeze` instead, and without the use orders of inline assembly.  Other lines are
-/// kept as they are.
+/// The module's text with every `fptosi` or `fptoui` to 64-bit integers (one or a vector) read
+/// through a `freeze`, but where each use stores the whole value, and without the use orders of
+/// inline assembly.  Other lines are kept as they are.
 std::string prepared_for_code_generation(std::string_view module_text);
+
+/// The first function whose code converts a constant to 64-bit integers otherwise than to store
+/// the whole value (`p.low = (int)(long long)(double)(long)&g`): a constant expression cannot be
+/// read through a `freeze`, so such a function cannot be compiled right.  Nothing when there is
+/// none.
+std::optional<std::string> unfreezable_conversion(std::string_view module_text);

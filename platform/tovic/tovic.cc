@@ -23,9 +23,9 @@ namespace {
 
 const char *program_name = "tovic";
 
-/// The files that clang writes (assembly, and the intermediate text it is made from), removed
-/// on every way out, a signal's included.
-char temporary_names[2][4096];
+/// The files that clang writes (assembly, the intermediate text it is made from, and the messages
+/// of the two steps), removed on every way out, a signal's included.
+char temporary_names[4][4096];
 
 void remove_temporary_files() {
   for (char *name : temporary_names) {
@@ -85,17 +85,33 @@ void print_command(const argument_list &command) {
   std::fputc('\n', stderr);
 }
 
+/// Passes on what a run of clang wrote to `errors`.
+void print_messages(const std::string &errors) {
+  if (std::optional<std::string> text = read_whole_file(errors))
+    std::fwrite(text->data(), 1, text->size(), stderr);
+}
+
+/// Runs clang's front end, its messages to standard error or to the file `errors`; true when it
+/// succeeds.  A run that cannot start or is killed is reported here, with its messages.
+bool compiler_proper_succeeds(const argument_list &command, bool verbose,
+                              const std::optional<std::string> &errors = {}) {
+  if (verbose) print_command(command);
+  pex_result result =
+      pex_one(program_name, {.executable = command[0], .argv = command, .errname = errors});
+  if (result.error || WIFSIGNALED(result.status)) {
+    if (errors) print_messages(*errors);
+    if (result.error)
+      fail(concat(_("cannot run "), command[0], ": ", result.error->message,
+                  result.error->error_number ? concat(": ", xstrerror(result.error->error_number))
+                                             : ""));
+    fail(concat(command[0], _(" was killed by signal "), std::to_string(WTERMSIG(result.status))));
+  }
+  return WIFEXITED(result.status) && WEXITSTATUS(result.status) == 0;
+}
+
 /// Runs clang's front end; a failure has been reported by it, or is reported here.
 void run_compiler_proper(const argument_list &command, bool verbose) {
-  if (verbose) print_command(command);
-  pex_result result = pex_one(program_name, {.executable = command[0], .argv = command});
-  if (result.error)
-    fail(concat(_("cannot run "), command[0], ": ", result.error->message,
-                result.error->error_number ? concat(": ", xstrerror(result.error->error_number))
-                                           : ""));
-  if (WIFSIGNALED(result.status))
-    fail(concat(command[0], _(" was killed by signal "), std::to_string(WTERMSIG(result.status))));
-  if (!WIFEXITED(result.status) || WEXITSTATUS(result.status) != 0) {
+  if (!compiler_proper_succeeds(command, verbose)) {
     remove_temporary_files();
     xexit(1);
   }
@@ -170,17 +186,62 @@ std::string compiler_proper_text(const compile_request &request, const compiler_
                                  const std::optional<std::string> &includes) {
   const std::string assembly = temporary_file(0, ".s");
   if (needs_frozen_conversions(request)) {
+    // The code generator's messages (a call of a function marked with a warning, inline
+    // assembly it cannot place) can name a place in the source only when the source is what it
+    // compiles: where the second step has something to say, the messages are those of a
+    // compilation in one step, which says everything once.
     const std::string intermediate = temporary_file(1, ".ll");
-    run_compiler_proper(compiler_proper_command(request, compiler, includes, intermediate,
-                                                compiler_step::to_intermediate),
-                        request.print_version);
+    const std::string source_messages = temporary_file(2, ".err");
+    if (!compiler_proper_succeeds(compiler_proper_command(request, compiler, includes, intermediate,
+                                                          compiler_step::to_intermediate),
+                                  request.print_version, source_messages)) {
+      print_messages(source_messages);
+      remove_temporary_files();
+      xexit(1);
+    }
     std::optional<std::string> module = read_whole_file(intermediate);
     if (!module) fail_to_read(intermediate, errno);
+    if (std::optional<std::string> function = unfreezable_conversion(*module)) {
+      print_messages(source_messages);
+      fail(concat(request.input.value_or("-"), _(": in "), *function,
+                  _(", a constant converted from floating point to a 64-bit integer and not "
+                    "stored whole would be stored in the wrong bytes by the compiler proper's "
+                    "code generator; convert a value known only at run time instead")));
+    }
     if (!write_whole_file(intermediate, prepared_for_code_generation(*module)))
       fail(concat(_("cannot write "), intermediate, ": ", std::strerror(errno)));
-    run_compiler_proper(compiler_proper_command(request, compiler, includes, assembly,
-                                                compiler_step::from_intermediate, intermediate),
-                        request.print_version);
+    const std::string code_messages = temporary_file(3, ".err");
+    const bool generated = compiler_proper_succeeds(
+        compiler_proper_command(request, compiler, includes, assembly,
+                                compiler_step::from_intermediate, intermediate),
+        request.print_version, code_messages);
+    std::optional<std::string> said = read_whole_file(code_messages);
+    const bool rereadable = request.input && *request.input != "-";
+    if (generated && said && said->empty()) {
+      print_messages(source_messages);
+    } else if (!rereadable) {
+      // Standard input has been read: the messages stand as the two steps gave them.
+      print_messages(source_messages);
+      print_messages(code_messages);
+      if (!generated) {
+        remove_temporary_files();
+        xexit(1);
+      }
+    } else {
+      unlink(source_messages.c_str());
+      const std::string unused = temporary_file(2, ".s");
+      if (!compiler_proper_succeeds(compiler_proper_command(request, compiler, includes, unused),
+                                    request.print_version)) {
+        remove_temporary_files();
+        xexit(1);
+      }
+      // The source compiles in one step; what failed is the second step's own.
+      if (!generated) {
+        print_messages(code_messages);
+        remove_temporary_files();
+        xexit(1);
+      }
+    }
   } else {
     run_compiler_proper(compiler_proper_command(request, compiler, includes, assembly),
                         request.print_version);

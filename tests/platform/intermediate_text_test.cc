@@ -18,41 +18,78 @@ const text_case text_cases[] = {
      "  %low = trunc i64 %conv to i32, !dbg !8\n"
      "}\n",
      "define void @f(double %x) {\n"
-     "  %conv = fptosi double %x to i64, !dbg !7\n"
-     "  %frozen.conversion.0 = freeze i64 %conv\n"
-     "  %low = trunc i64 %frozen.conversion.0 to i32, !dbg !8\n"
+     "  %frozen.conversion.0 = fptosi double %x to i64, !dbg !7\n"
+     "  %conv = freeze i64 %frozen.conversion.0\n"
+     "  %low = trunc i64 %conv to i32, !dbg !8\n"
      "}\n"},
-    {"numbered, quoted and unsigned values, and narrower results",
-     "define void @f(float %x) {\n"
+    {"numbered, quoted and unsigned values, vectors, and uses before the definition",
+     "define void @f(float %x, <2 x double> %v) {\n"
      "  %1 = fptoui float %x to i64\n"
      "  %\"a b\" = fptosi float %x to i64\n"
      "  %2 = trunc i64 %1 to i16\n"
-     "  %3 = trunc i64 %\"a b\" to i32\n"
+     "  %3 = phi i64 [ %\"a b\", %0 ], [ %4, %5 ]\n"
+     "  %4 = fptosi <2 x double> %v to <2 x i64>\n"
+     "  %6 = trunc <2 x i64> %4 to <2 x i32>\n"
      "}\n",
-     "define void @f(float %x) {\n"
-     "  %1 = fptoui float %x to i64\n"
-     "  %\"a b\" = fptosi float %x to i64\n"
-     "  %frozen.conversion.0 = freeze i64 %1\n"
-     "  %2 = trunc i64 %frozen.conversion.0 to i16\n"
-     "  %frozen.conversion.1 = freeze i64 %\"a b\"\n"
-     "  %3 = trunc i64 %frozen.conversion.1 to i32\n"
+     "define void @f(float %x, <2 x double> %v) {\n"
+     "  %frozen.conversion.0 = fptoui float %x to i64\n"
+     "  %1 = freeze i64 %frozen.conversion.0\n"
+     "  %frozen.conversion.1 = fptosi float %x to i64\n"
+     "  %\"a b\" = freeze i64 %frozen.conversion.1\n"
+     "  %2 = trunc i64 %1 to i16\n"
+     "  %3 = phi i64 [ %\"a b\", %0 ], [ %4, %5 ]\n"
+     "  %frozen.conversion.2 = fptosi <2 x double> %v to <2 x i64>\n"
+     "  %4 = freeze <2 x i64> %frozen.conversion.2\n"
+     "  %6 = trunc <2 x i64> %4 to <2 x i32>\n"
      "}\n"},
-    {"other truncations, 32-bit conversions and another function's names stay",
-     "define void @f(double %x, i64 %y) {\n"
+    {"a conversion merged into a wider word, as a bit-field is, is read through a freeze",
+     "define void @f(double %x, i64 %old, i64* %p) {\n"
+     "  %c = fptosi double %x to i64\n"
+     "  %low = and i64 %c, 4294967295\n"
+     "  %or = or i64 %old, %low\n"
+     "  store i64 %or, i64* %p\n"
+     "}\n",
+     "define void @f(double %x, i64 %old, i64* %p) {\n"
+     "  %frozen.conversion.0 = fptosi double %x to i64\n"
+     "  %c = freeze i64 %frozen.conversion.0\n"
+     "  %low = and i64 %c, 4294967295\n"
+     "  %or = or i64 %old, %low\n"
+     "  store i64 %or, i64* %p\n"
+     "}\n"},
+    {"conversions stored whole or narrower than 64 bits, and another function's names, stay",
+     "define void @f(double %x, i64 %y, i64* %p) {\n"
      "  %a = fptosi double %x to i32\n"
      "  %b = trunc i64 %y to i32\n"
      "  %c = fptosi double %x to i64\n"
+     "  store i64 %c, i64* %p, align 8\n"
+     "  store volatile i64 %c, i64* %p\n"
+     "  call void @llvm.dbg.value(metadata i64 %c, metadata !9, metadata !DIExpression())\n"
+     "  uselistorder i64 %c, { 1, 0 }\n"
      "}\n"
      "define void @g(i64 %c) {\n"
      "  %d = trunc i64 %c to i32\n"
      "}\n",
-     "define void @f(double %x, i64 %y) {\n"
+     "define void @f(double %x, i64 %y, i64* %p) {\n"
      "  %a = fptosi double %x to i32\n"
      "  %b = trunc i64 %y to i32\n"
      "  %c = fptosi double %x to i64\n"
+     "  store i64 %c, i64* %p, align 8\n"
+     "  store volatile i64 %c, i64* %p\n"
+     "  call void @llvm.dbg.value(metadata i64 %c, metadata !9, metadata !DIExpression())\n"
+     "  uselistorder i64 %c, { 1, 0 }\n"
      "}\n"
      "define void @g(i64 %c) {\n"
      "  %d = trunc i64 %c to i32\n"
+     "}\n"},
+    {"a conversion stored as the address is no whole store of it",
+     "define void @f(double %x, i64 %y) {\n"
+     "  %c = fptosi double %x to i64\n"
+     "  store i64 %y, i64* %c\n"
+     "}\n",
+     "define void @f(double %x, i64 %y) {\n"
+     "  %frozen.conversion.0 = fptosi double %x to i64\n"
+     "  %c = freeze i64 %frozen.conversion.0\n"
+     "  store i64 %y, i64* %c\n"
      "}\n"},
     {"the use order of inline assembly goes, others stay",
      "uselistorder void (i32)* asm sideeffect \"break 1023\", \"{$4},~{$1}\", { 0, 2, 1 }\n"
@@ -73,5 +110,26 @@ INSTANTIATE_TEST_SUITE_P(cases, intermediate_text, testing::ValuesIn(text_cases)
                              name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                            return name;
                          });
+
+TEST(intermediate_text, refuses_constant_conversions_it_cannot_freeze) {
+  const std::string constant =
+      "fptosi (double sitofp (i64 ptrtoint (i32* @g to i64) to double) to i64)";
+  const std::pair<std::string, std::optional<std::string>> cases[] = {
+      {"define void @set() {\n  store i32 trunc (i64 " + constant + " to i32), i32* @p\n}\n",
+       "set"},
+      {"define void @f() {\n  ret void\n}\ndefine i64 @h(i64 %x) {\n  %a = and i64 %x, " +
+           constant + "\n}\n",
+       "h"},
+      // Stored whole, described for the debugger, converted to 32 bits, an initial value.
+      {"define void @set() {\n  store i64 " + constant + ", i64* @whole\n" +
+           "  call void @llvm.dbg.value(metadata i64 " + constant + ", metadata !9)\n" +
+           "  store i32 fptosi (double sitofp (i64 ptrtoint (i32* @g to i64) to double) to i32), "
+           "i32* @p\n}\n@q = global i32 trunc (i64 " +
+           constant + " to i32)\n",
+       std::nullopt},
+  };
+  for (const auto &[input, refused_in] : cases)
+    EXPECT_EQ(unfreezable_conversion(input), refused_in) << input;
+}
 
 }  // namespace

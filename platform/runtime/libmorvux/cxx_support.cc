@@ -198,6 +198,7 @@ struct type_census {
   write(2, message, size);
   abort();
 }
+
 void *allocate(size_t size) {
   void *block = malloc(size ? size : 1);
   if (!block) stop("out of memory\n", 14);

@@ -38,6 +38,29 @@ struct guarded {
 __attribute__((noinline)) void store_global(double x) { guarded.value = (int)(long long)x; }
 __attribute__((noinline)) void store_through(int *to, double x) { *to = (int)(long long)x; }
 
+/* Two bit-fields of one 64-bit word: the compiler narrows the word's store to the field's half. */
+struct fields {
+  unsigned long long first : 32;
+  unsigned long long second : 32;
+  int after;
+} fields = {1, 2, 3};
+
+__attribute__((noinline)) void store_first(double x) { fields.first = (long long)x; }
+__attribute__((noinline)) void store_second(float x) { fields.second = (long long)x; }
+
+/* A vector's elements are stored one by one. */
+typedef double doubles __attribute__((vector_size(16)));
+typedef long long longs __attribute__((vector_size(16)));
+typedef int ints __attribute__((vector_size(8)));
+struct lanes {
+  ints lane;
+  int after;
+} lanes = {{1, 2}, 3};
+
+__attribute__((noinline)) void store_lanes(doubles x) {
+  lanes.lane = __builtin_convertvector(__builtin_convertvector(x, longs), ints);
+}
+
 int main(void) {
   struct record r = make_record(-254.5, -3.75f);
   CHECK(r.a == 7);
@@ -56,5 +79,14 @@ int main(void) {
   store_through(&pair[1], -6.5);
   store_through(&pair[2], 123456.0);
   CHECK(pair[0] == 10 && pair[1] == -6 && pair[2] == 123456 && pair[3] == 13);
+
+  store_first(-5.0);
+  CHECK(fields.first == 0xfffffffb && fields.second == 2 && fields.after == 3);
+  store_second(7.0f);
+  CHECK(fields.first == 0xfffffffb && fields.second == 7 && fields.after == 3);
+
+  doubles x = {-5.0, 7.0};
+  store_lanes(x);
+  CHECK(lanes.lane[0] == -5 && lanes.lane[1] == 7 && lanes.after == 3);
   return failures;
 }
