@@ -69,6 +69,12 @@ class Comparison:
     peer: Side
     check: Callable  # check(folder) is None when the two outputs agree, else what differs.
     units: int = 0  # Set where the goal is host instructions for each unit, not a ratio.
+    # The two commands on the workload at a tenth of its size, for the growth: the cost at the
+    # size over the cost at the tenth, start-up taken off both.
+    tenth: tuple[list, list] | None = None
+    # Whether ours must also take no more wall time and no more memory than the peer, run
+    # natively on the workload.
+    natively_within_peer: bool = False
 
 
 @dataclass
