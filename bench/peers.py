@@ -16,7 +16,7 @@ import pathlib
 
 import harness
 
-NAME_WIDTH = 58
+NAME_WIDTH = 72
 NATIVE_RUNS = 5
 MEGABYTE = 1 << 20
 
