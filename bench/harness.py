@@ -69,12 +69,16 @@ class Comparison:
     peer: Side
     check: Callable  # check(folder) is None when the two outputs agree, else what differs.
     units: int = 0  # Set where the goal is host instructions for each unit, not a ratio.
-    # The two commands on the workload at a tenth of its size, for the growth: the cost at the
-    # size over the cost at the tenth, start-up taken off both.
-    tenth: tuple[list, list] | None = None
-    # Whether ours must also take no more wall time and no more memory than the peer, run
-    # natively on the workload.
-    natively_within_peer: bool = False
+    # Our side on a tenth of the workload, made in the same folder: the row then reports our
+    # growth, the cost of the whole over the cost of the tenth, which is 10 where work is linear.
+    tenth: Side | None = None
+    # "instructions"; "native": the least wall time of interleaved runs and the peak memory, each
+    # ours over the peer's, the larger being the figure; or "opens": how often the files named in
+    # `inputs` are opened, ours over the peer's.
+    measure: str = "instructions"
+    inputs: list | None = None
+    outputs: tuple = ()  # Removed before each side's run for "opens", so that each starts afresh.
+    processors: int = 0  # For a native measure: the processors both sides are kept to, if any.
 
 
 @dataclass

@@ -3,11 +3,14 @@
 Each side is run under valgrind on the workload and on a trivial input, counting the processes it
 starts as well; the trivial count is its start-up, taken off.  The outputs are checked against each
 other before any figure is printed.  The figure is ours over the peer's, or, for a row with units,
-our host instructions for each unit, with the peer's beside it.  A row may also give the growth of
-each side (its cost at the workload's size over its cost at a tenth of it), and may require ours to
-take no more wall time (the least of five runs interleaved with the peer's) and no more memory
-than the peer.  A peer that is not installed makes its row say so, and does not fail it.
+our host instructions for each unit, with the peer's beside it.  A peer that is not installed makes
+its row say so, and does not fail it.
+
+A row may instead set the two programs' wall time and peak memory side by side, or count how often
+each opens its inputs; and one that gives our side on a tenth of its workload reports our growth,
+which linear work keeps near 10.
 """
+import re
 import shutil
 import subprocess
 import tempfile
@@ -16,7 +19,8 @@ import pathlib
 
 import harness
 
-NAME_WIDTH = 72
+NAME_WIDTH = 58
+GROWTH_LIMIT = 11.5  # For ten times the work: linear, with some room for what grows slowly.
 NATIVE_RUNS = 5
 MEGABYTE = 1 << 20
 
@@ -32,32 +36,62 @@ def heading():
 def measure(side, folder):
     total, processes = harness.count_with_children(folder, side.label, *side.command)
     start_up, _ = harness.count_with_children(folder, f"{side.label}.trivial", *side.trivial)
-    return total - start_up, processes, start_up
+    return total - start_up, processes
 
 
-def growth(side, command, start_up, cost, folder):
-    """The cost at the size over the cost at a tenth of it."""
-    tenth, _ = harness.count_with_children(folder, f"{side.label}.tenth", *command)
-    return cost / max(tenth - start_up, 1)
-
-
-def run_natively(folder, command):
-    """The wall time and the peak resident size of one run."""
+def run_natively(command, folder, processors):
+    """The wall time and the peak memory of one run."""
+    pinned = ["taskset", "-c", f"0-{processors - 1}"] if processors else []
     started = time.perf_counter()
-    subprocess.run(["time", "-f", "%M", "-o", "peak", *map(str, command)], cwd=folder, check=True,
-                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run([*pinned, "time", "-f", "%M", "-o", "peak", *map(str, command)], cwd=folder,
+                   check=True, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
     seconds = time.perf_counter() - started
     return seconds, int((folder / "peak").read_text()) * 1024
 
 
-def native_figures(comparison, folder):
-    """For each side, the least wall time of runs interleaved with the other's, and the peak."""
-    runs = {"ours": [], "peer": []}
+def evaluate_natively(row, comparison, folder):
+    """The least wall time of interleaved runs and the larger peak memory, ours beside the peer's."""
+    best = {"ours": (float("inf"), 0), "peer": (float("inf"), 0)}
     for _ in range(NATIVE_RUNS):
-        for side in comparison.ours, comparison.peer:
-            runs[side.label].append(run_natively(folder, side.command))
-    return {label: (min(seconds for seconds, _ in each), max(peak for _, peak in each))
-            for label, each in runs.items()}
+        for label, side in ("ours", comparison.ours), ("peer", comparison.peer):
+            seconds, peak = run_natively(side.command, folder, comparison.processors)
+            best[label] = (min(best[label][0], seconds), max(best[label][1], peak))
+    (ours_seconds, ours_peak), (peer_seconds, peer_peak) = best["ours"], best["peer"]
+    wall, memory = ours_seconds / peer_seconds, ours_peak / peer_peak
+    figure = max(wall, memory)
+    text = line(row.name, f"{ours_seconds:.3f} s", f"{peer_seconds:.3f} s", f"{wall:.3f}",
+                f"{row.goal:g}")
+    text += "\n" + line("", f"{ours_peak / MEGABYTE:.1f} MB", f"{peer_peak / MEGABYTE:.1f} MB",
+                        f"{memory:.3f}", f"{row.goal:g}")
+    return text, figure <= row.goal
+
+
+def opens_of(command, folder, inputs):
+    """How often the command opens the files named."""
+    subprocess.run(["strace", "-f", "-qq", "-e", "trace=open,openat", "-o", "opens",
+                    *map(str, command)], cwd=folder, check=True, stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL)
+    named = set(map(str, inputs))
+    opened = re.findall(r'open(?:at)?\((?:AT_FDCWD, )?"([^"]*)"', (folder / "opens").read_text())
+    return sum(1 for path in opened if path in named)
+
+
+def evaluate_opens(row, comparison, folder):
+    def opens(side):
+        for name in comparison.outputs:
+            (folder / name).unlink(missing_ok=True)
+        return opens_of(side.command, folder, comparison.inputs)
+
+    ours, peer = opens(comparison.ours), opens(comparison.peer)
+    figure = ours / peer
+    return line(row.name, f"{ours:,}", f"{peer:,}", f"{figure:.3f}", f"{row.goal:g}"), \
+        figure <= row.goal
+
+
+def growth_of(comparison, folder, ours):
+    """Our cost on the whole workload over our cost on a tenth of it, each less start-up."""
+    tenth, _ = measure(comparison.tenth, folder)
+    return ours / tenth
 
 
 def evaluate(row):
@@ -68,16 +102,17 @@ def evaluate(row):
     with tempfile.TemporaryDirectory() as name:
         folder = pathlib.Path(name)
         comparison = row.prepare(folder)
-        ours, _, ours_start_up = measure(comparison.ours, folder)
-        peer, peer_processes, peer_start_up = measure(comparison.peer, folder)
+        ours, _ = measure(comparison.ours, folder)
+        peer, peer_processes = measure(comparison.peer, folder)
         difference = comparison.check(folder)
-        growths = None
-        if comparison.tenth and not difference:
-            growths = (growth(comparison.ours, comparison.tenth[0], ours_start_up, ours, folder),
-                       growth(comparison.peer, comparison.tenth[1], peer_start_up, peer, folder))
-        native = native_figures(comparison, folder) if comparison.natively_within_peer else None
-    if difference:
-        return line(row.name) + f"  OUTPUTS DIFFER: {difference}", False
+        if difference:
+            return line(row.name) + f"  OUTPUTS DIFFER: {difference}", False
+        growth = growth_of(comparison, folder, ours) if comparison.tenth else None
+        if comparison.measure in ("native", "opens"):
+            evaluate_measure = evaluate_natively if comparison.measure == "native" else evaluate_opens
+            text, met = evaluate_measure(row, comparison, folder)
+            met &= growth is None or growth <= GROWTH_LIMIT
+            return with_growth(text, growth) + ("" if met else "  MISSED"), met
     if comparison.units:
         ours_figure, peer_figure = ours / comparison.units, peer / comparison.units
         figures = [f"{ours_figure:,.1f}", f"{peer_figure:,.1f}", f"{ours_figure:.1f}"]
@@ -85,18 +120,16 @@ def evaluate(row):
     else:
         figure = ours / peer
         figures = [f"{ours:,}", f"{peer:,}", f"{figure:.3f}"]
-    met = figure <= row.goal
-    text = line(row.name, *figures, f"{row.goal:g}")
-    if growths:
-        text += f"  growth {growths[0]:.2f} (peer {growths[1]:.2f})"
-    if native:
-        (our_seconds, our_peak), (peer_seconds, peer_peak) = native["ours"], native["peer"]
-        text += (f"  wall {our_seconds:.3f} s (peer {peer_seconds:.3f} s),"
-                 f" peak {our_peak / MEGABYTE:.1f} MB (peer {peer_peak / MEGABYTE:.1f} MB)")
-        if our_seconds > peer_seconds:
-            met, text = False, text + "  SLOWER"
-        if our_peak > peer_peak:
-            met, text = False, text + "  LARGER"
+    met = figure <= row.goal and (growth is None or growth <= GROWTH_LIMIT)
+    text = with_growth(line(row.name, *figures, f"{row.goal:g}"), growth)
     if peer_processes > 1:
         text += f"  ({peer_processes} peer processes)"
     return text + ("" if met else "  MISSED"), met
+
+
+def with_growth(text, growth):
+    """The growth goes at the end of the row's first line."""
+    if growth is None:
+        return text
+    first, _, rest = text.partition("\n")
+    return first + f"  growth {growth:.2f}" + ("\n" + rest if rest else "")

@@ -76,6 +76,7 @@ inline constexpr uint32_t SHT_MIPS_OPTIONS = 0x7000000d;
 inline constexpr uint32_t SHT_MIPS_DWARF = 0x7000001e;
 inline constexpr uint32_t SHT_MIPS_SYMBOL_LIB = 0x70000020;
 inline constexpr uint32_t SHT_MIPS_EVENTS = 0x70000021;
+inline constexpr uint32_t SHT_MIPS_ABIFLAGS = 0x7000002a;
 
 // Section flags.
 inline constexpr uint64_t SHF_MIPS_NOSTRIP = 0x08000000;
@@ -94,6 +95,10 @@ inline constexpr uint32_t MIPS_GPTAB_ENTRY_SIZE = 8;
 inline constexpr uint32_t MIPS_LIBLIST_ENTRY_SIZE = 20;
 inline constexpr uint32_t MIPS_MSYM_ENTRY_SIZE = 8;
 inline constexpr uint32_t MIPS_PDR_SIZE = 32;
+/// ".MIPS.abiflags": version (16 bits), ISA level, revision, general, floating-point and
+/// coprocessor 2 register sizes, floating-point ABI (8 bits each), then four 32-bit words: the
+/// processor extension, the application-specific extensions, and two words of flags.
+inline constexpr uint32_t MIPS_ABIFLAGS_SIZE = 24;
 
 // The kind of options entry that holds register information.
 inline constexpr uint8_t ODK_REGINFO = 1;
@@ -114,6 +119,9 @@ inline constexpr int MIPS_ABI_FP_DOUBLE = 1;
 inline constexpr int MIPS_ABI_FP_SINGLE = 2;
 inline constexpr int MIPS_ABI_FP_SOFT = 3;
 inline constexpr int MIPS_ABI_FP_64 = 4;
+inline constexpr int MIPS_ABI_FP_XX = 5;   ///< runs with 32-bit or 64-bit registers
+inline constexpr int MIPS_ABI_FP_64R = 6;  ///< 64-bit registers
+inline constexpr int MIPS_ABI_FP_64A = 7;  ///< 64-bit registers, odd singles unused
 
 // Dynamic tags that the linker writes or completes.
 inline constexpr uint64_t DT_MIPS_RLD_VERSION = 0x70000001;

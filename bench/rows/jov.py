@@ -1,6 +1,8 @@
 """The linker."""
+import elf_view
 import workload
-from harness import Job, memory_for, row
+from harness import Comparison, Job, Side, memory_for, peer_row, row, run
+from rows.peers import defined_symbols, differing_bytes, differing_symbols
 
 
 def link(folder, functions, *options, own_sections=False):
@@ -27,3 +29,83 @@ def sorted_with_map(folder, size):
 @row("jov: a section a function, -r", unit="relocation", size=2000)
 def orphans(folder, size):
     return link(folder, size, "-r", own_sections=True)
+
+
+# Beside the peer, on the many small objects of a large project.
+
+LLVM = "/usr/lib/llvm-14/bin"
+LLD = f"{LLVM}/ld.lld"
+# Both linkers are told where the text and the data go, so that their outputs can be compared.
+PLACES = ["-Ttext=0x10000100", "-Tdata=0x14000000"]
+LINKED_SECTIONS = (".text", ".data")
+
+
+def same_program(folder, names):
+    """None when our program and the peer's have the same text, data and symbols."""
+    ours, peer = elf_view.read(folder / "ours"), elf_view.read(folder / "peer")
+    for section in LINKED_SECTIONS:
+        if difference := differing_bytes(ours, peer, section):
+            return difference
+    return differing_symbols(defined_symbols(ours), defined_symbols(peer), names)
+
+
+def small_program_names(objects):
+    return {workload.name_of(index) for index in range(objects * workload.SMALL_FUNCTIONS)}
+
+
+def small_link(folder, count, measure="instructions"):
+    objects = workload.small_objects(folder, count)
+    tenth = workload.small_objects(folder, count // 10, stem="tenth")
+    one = workload.assemble(folder, "one", workload.source(range(1), 1))
+    native = measure == "native"
+    peer = [LLD, *(["--threads=4"] if native else []), *PLACES]
+
+    def check(folder):
+        return same_program(folder, small_program_names(count))
+
+    return Comparison(
+        Side("ours", ["jov", *PLACES, *objects, "-o", "ours"],
+             ["jov", *PLACES, one, "-o", "ours.trivial"]),
+        Side("peer", [*peer, *objects, "-o", "peer"], [*peer, one, "-o", "peer.trivial"]), check,
+        tenth=Side("tenth", ["jov", *PLACES, *tenth, "-o", "tenth"],
+                   ["jov", *PLACES, one, "-o", "tenth.trivial"]),
+        measure=measure, processors=4 if native else 0)
+
+
+@peer_row("jov / ld.lld: link 5,000 objects of 4 functions in sections of their own", [LLD],
+          goal=0.8)
+def many_objects(folder):
+    return small_link(folder, 5000)
+
+
+@peer_row("jov / ld.lld: 20,000 such objects, wall on 4 processors, peak memory", [LLD], goal=1.0)
+def very_many_objects(folder):
+    return small_link(folder, 20_000, measure="native")
+
+
+ARCHIVED_MEMBERS = 5000
+
+
+@peer_row("jov / ld.lld: pull 2,500 members from an archive of 5,000", [LLD], goal=0.8)
+def archive_members(folder):
+    def archived(members, stem):
+        # Each object refers to the second after it, so the first pulls every other member.
+        objects = workload.small_objects(folder, members + 1, stride=2, stem=stem)
+        run(folder, "pek", "rcs", f"{stem}.a", *objects[1:])
+        return objects[0], f"{stem}.a"
+
+    whole, tenth = archived(ARCHIVED_MEMBERS, "small"), archived(ARCHIVED_MEMBERS // 10, "tenth")
+    one = workload.assemble(folder, "one", workload.source(range(1), 1))
+    pulled = range(0, ARCHIVED_MEMBERS + 1, 2)
+
+    def check(folder):
+        names = {workload.name_of(number * workload.SMALL_FUNCTIONS + index)
+                 for number in pulled for index in range(workload.SMALL_FUNCTIONS)}
+        return same_program(folder, names)
+
+    def side(label, program, inputs):
+        return Side(label, [program, *PLACES, *inputs, "-o", label],
+                    [program, *PLACES, one, "-o", f"{label}.trivial"])
+
+    return Comparison(side("ours", "jov", whole), side("peer", LLD, whole), check,
+                      tenth=side("tenth", "jov", tenth))

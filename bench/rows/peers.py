@@ -28,8 +28,9 @@ def assemble(folder):
 
     peer = [f"{LLVM}/llvm-mc", N32_TRIPLE, "-filetype=obj"]
     return Comparison(Side("ours", ["as", "-n32", "all.s", "-o", "ours.o"],
-                           ["as", "-n32", "one.s", "-o", "ours.o"]),
-                      Side("peer", [*peer, "all.s", "-o", "peer.o"], [*peer, "one.s", "-o", "peer.o"]),
+                           ["as", "-n32", "one.s", "-o", "ours.trivial.o"]),
+                      Side("peer", [*peer, "all.s", "-o", "peer.o"],
+                           [*peer, "one.s", "-o", "peer.trivial.o"]),
                       check)
 
 
@@ -70,8 +71,10 @@ def link(folder):
                 or differing_symbols(defined_symbols(ours), defined_symbols(peer), names))
 
     peer = [f"{LLVM}/ld.lld", f"-Ttext={TEXT_ADDRESS}"]
-    return Comparison(Side("ours", ["jov", *objects, "-o", "ours"], ["jov", one, "-o", "ours"]),
-                      Side("peer", [*peer, *objects, "-o", "peer"], [*peer, one, "-o", "peer"]),
+    return Comparison(Side("ours", ["jov", *objects, "-o", "ours"],
+                           ["jov", one, "-o", "ours.trivial"]),
+                      Side("peer", [*peer, *objects, "-o", "peer"],
+                           [*peer, one, "-o", "peer.trivial"]),
                       check)
 
 

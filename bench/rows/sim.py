@@ -304,13 +304,11 @@ def loop_beside_code(runner, placement):
         big, tenth, once = (ours(stem, rounds) for stem, rounds in
                             (("loop", CODE_PAGE_ROUNDS), ("tenth", CODE_PAGE_ROUNDS // 10),
                              ("once", 1)))
-        peer_big, peer_tenth, peer_once = (peer(stem, rounds) for stem, rounds in
-                                           (("loop", CODE_PAGE_ROUNDS),
-                                            ("tenth", CODE_PAGE_ROUNDS // 10), ("once", 1)))
+        peer_big, peer_once = peer("loop", CODE_PAGE_ROUNDS), peer("once", 1)
         return Comparison(Side("ours", command(big), command(once)),
                           Side("peer", ["qemu-mips", peer_big], ["qemu-mips", peer_once]), check,
                           units=(CODE_PAGE_ROUNDS - 1) * peer_rows.LOOP_INSTRUCTIONS,
-                          tenth=(command(tenth), ["qemu-mips", peer_tenth]))
+                          tenth=Side("tenth", command(tenth), command(once)))
 
     return prepare
 

@@ -1,6 +1,7 @@
 """The debugger beside its peer at the sizes of a real project: thousands of units, and one unit of
-a hundred thousand functions.  Each row also gives its growth, the cost at its size over the cost
-at a tenth of it, which for linear work is about ten."""
+a hundred thousand functions.  Each row also gives our growth, the cost at its size over the cost
+at a tenth of it, which for linear work is about ten; two rows set the wall time and the peak
+memory beside the peer's."""
 import re
 
 import units
@@ -26,9 +27,7 @@ FUNCTIONS_PER_SMALL_UNIT = 10
 UNITS = 10_000
 
 
-@peer_row("zox / lldb-14: break and info line, 100,000 functions in 10,000 units", ["lldb-14"],
-          goal=0.6)
-def break_among_many_units(folder):
+def break_among_many_units(folder, measure):
     """A breakpoint on one function and the line of another, the first thing done after loading."""
     broken, looked_up = units.function_name(50_000), units.function_name(77_777)
     big = units.program(folder, "program", UNITS, FUNCTIONS_PER_SMALL_UNIT)
@@ -56,15 +55,21 @@ def break_among_many_units(folder):
     def peer_commands(function, other):
         return f"break set -n {function}", f"image lookup -n {other}"
 
+    trivial_commands = ours(*commands("f000000", "f000000")), trivial
     return Comparison(
-        Side("ours", [*ours(*commands(broken, looked_up)), big],
-             [*ours(*commands("f000000", "f000000")), trivial]),
+        Side("ours", [*ours(*commands(broken, looked_up)), big], [*trivial_commands]),
         Side("peer", [*peer(*peer_commands(broken, looked_up)), big],
              [*peer(*peer_commands("f000000", "f000000")), trivial]),
         check,
-        tenth=([*ours(*commands(tenth_broken, tenth_looked_up)), tenth],
-               [*peer(*peer_commands(tenth_broken, tenth_looked_up)), tenth]),
-        natively_within_peer=True)
+        tenth=Side("tenth", [*ours(*commands(tenth_broken, tenth_looked_up)), tenth],
+                   [*trivial_commands]),
+        measure=measure)
+
+
+peer_row("zox / lldb-14: break and info line, 100,000 functions in 10,000 units", ["lldb-14"],
+         goal=0.6)(lambda folder: break_among_many_units(folder, "instructions"))
+peer_row("zox / lldb-14: break and info line in 10,000 units, wall and memory", ["lldb-14"],
+         goal=1)(lambda folder: break_among_many_units(folder, "native"))
 
 
 FUNCTIONS_PER_LARGE_UNIT = 100
@@ -103,7 +108,7 @@ def list_functions_of_many_units(folder):
     listing, peer_listing = ours("info functions"), peer("image lookup -r -n .")
     return Comparison(Side("ours", [*listing, big], [*listing, trivial]),
                       Side("peer", [*peer_listing, big], [*peer_listing, trivial]), check,
-                      tenth=([*listing, tenth], [*peer_listing, tenth]))
+                      tenth=Side("tenth", [*listing, tenth], [*listing, trivial]))
 
 
 ONE_UNIT_FUNCTIONS = 100_000
@@ -111,7 +116,8 @@ PEER_F7 = re.compile(r"Address: \S+\[(0x[0-9a-f]+)\].*\n\s+Summary: \S+`f7 at ([
 OUR_F7 = re.compile(r"File ([^:]+):\nint f7\(struct s7 \*, int\);")
 
 
-@peer_row("zox / lldb-14: find f7 in one unit of 100,000 functions", ["lldb-14"], goal=1)
+@peer_row("zox / lldb-14: find f7 in one unit of 100,000 functions, wall and memory", ["lldb-14"],
+          goal=1)
 def find_in_one_huge_unit(folder):
     """Finding one function expands the whole unit; ours must also be as quick and as small."""
     large = one_unit_program(folder, "large", ONE_UNIT_FUNCTIONS)
@@ -128,4 +134,4 @@ def find_in_one_huge_unit(folder):
     finding, peer_finding = ours("info functions ^f7$"), peer("image lookup -n f7")
     return Comparison(Side("ours", [*finding, large], [*finding, trivial]),
                       Side("peer", [*peer_finding, large], [*peer_finding, trivial]), check,
-                      tenth=([*finding, tenth], [*peer_finding, tenth]), natively_within_peer=True)
+                      tenth=Side("tenth", [*finding, tenth], [*finding, trivial]), measure="native")

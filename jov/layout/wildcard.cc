@@ -48,15 +48,27 @@ bool holds_every_word(std::string_view pattern, std::string_view name) {
   return true;
 }
 
+/// Whether a pattern has no wildcards but stars and question marks, and is ASCII.
+bool is_simple(std::string_view pattern) {
+  for (const char c : pattern) {
+    if (c == '[' || c == '\\' || static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
 /// Matches a pattern of only stars and question marks against a name, both ASCII, where each
 /// character is one byte and fnmatch's widening to the locale's characters changes nothing.
 /// Null for a pattern or a name that it leaves to fnmatch. A star is tried shortest first and
 /// widened only when the rest fails, so the work is at most the product of the two lengths.
+bool matches_plainly(std::string_view pattern, std::string_view name);
+
 std::optional<bool> matches_simply(std::string_view pattern, std::string_view name) {
-  for (const char c : pattern) {
-    if (c == '[' || c == '\\' || static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
-  }
-  if (!is_ascii(name)) return std::nullopt;
+  if (!is_simple(pattern) || !is_ascii(name)) return std::nullopt;
+  return matches_plainly(pattern, name);
+}
+
+/// The same, for a pattern and a name known to suit it.
+bool matches_plainly(std::string_view pattern, std::string_view name) {
   if (!holds_every_word(pattern, name)) return false;
   size_t at = 0, in_name = 0;
   size_t star = pattern.npos, after_star = 0;
@@ -108,6 +120,29 @@ bool is_excluded(const wildcard_spec &spec, const lang_input_statement &file) {
   });
 }
 
+/// A pattern taken apart once, for matching against the names of many sections or files; it
+/// answers as `name_matches` does.
+class name_pattern {
+public:
+  explicit name_pattern(const std::string &pattern)
+      : pattern_(pattern), wild_(has_wildcards(pattern)), suffix_(literal_suffix(pattern)),
+        simple_(is_simple(pattern)) {}
+
+  /// `name` ends in a NUL.
+  bool matches(std::string_view name) const {
+    if (!wild_) return name == pattern_;
+    if (!name.ends_with(suffix_)) return false;
+    if (simple_ && is_ascii(name)) return matches_plainly(pattern_, name);
+    return fnmatch(pattern_.c_str(), name.data(), 0) == 0;
+  }
+
+private:
+  const std::string &pattern_;
+  bool wild_;
+  std::string_view suffix_;
+  bool simple_;
+};
+
 void select_from_file(const lang_wild_statement &wild, const lang_input_statement *file,
                       std::vector<wild_match> &matches) {
   if (file == nullptr || file->just_syms_flag) return;
@@ -138,9 +173,14 @@ std::vector<wild_match> select_from_named_file(const lang_wild_statement &wild) 
 
 std::vector<wild_match> select_from_matching_files(const lang_wild_statement &wild) {
   std::vector<wild_match> matches;
+  const bool plain_files =
+      wild.filename && archive_separator_in(*wild.filename) == std::string::npos;
+  const std::optional<name_pattern> file_pattern =
+      plain_files ? std::optional<name_pattern>(std::in_place, *wild.filename) : std::nullopt;
   for (const lang_input_statement *file : file_chain) {
-    if (!wild.filename || file_matches(*wild.filename, *file))
-      select_from_file(wild, file, matches);
+    const bool chosen = !wild.filename || (file_pattern ? file_pattern->matches(file->filename)
+                                                        : file_matches(*wild.filename, *file));
+    if (chosen) select_from_file(wild, file, matches);
   }
   return matches;
 }
@@ -196,8 +236,9 @@ std::vector<wild_match> wild_section_index::select(const lang_wild_statement &wi
     const std::string_view rest =
         std::string_view(spec.name).substr(literal_prefix(spec.name).size());
     const bool all_match = !has_wildcards(spec.name) || rest == "*";
+    const name_pattern pattern(spec.name);
     for (const entry &candidate : candidates_for(spec.name)) {
-      if (!all_match && !name_matches(spec.name, candidate.name.data())) continue;
+      if (!all_match && !pattern.matches(candidate.name)) continue;
       const lang_input_statement *file = statement_of(candidate.section->owner);
       if (!is_excluded(spec, *file))
         found.push_back({candidate.position, {candidate.section, file, spec.sorted}});

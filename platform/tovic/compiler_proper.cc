@@ -151,7 +151,8 @@ bool is_written_for(const compiler_location &compiler) {
 argument_list compiler_proper_command(const compile_request &request,
                                       const compiler_location &compiler,
                                       const std::optional<std::string> &runtime_includes,
-                                      const std::string &output) {
+                                      const std::string &output, compiler_step step,
+                                      const std::string &input) {
   argument_list command = {compiler.program, "-cc1"};
   add_target(command, request);
   command.push_back("-no-integrated-as");
@@ -159,18 +160,28 @@ argument_list compiler_proper_command(const compile_request &request,
     command.push_back("-E");
   } else if (request.syntax_only) {
     command.push_back("-fsyntax-only");
+  } else if (step == compiler_step::to_intermediate) {
+    // The order of each value's uses is kept, so that the code generator makes the same code
+    // from the text as from the source.
+    command.insert(command.end(), {"-emit-llvm", "-emit-llvm-uselists"});
   } else {
     command.push_back("-S");
   }
+  // The intermediate text was optimised at the level asked for; the code generator still is.
+  if (step == compiler_step::from_intermediate) command.push_back("-disable-llvm-passes");
   add_code_options(command, request);
-  const std::string input = request.input.value_or("-");
+  const std::string source = request.input.value_or("-");
   command.insert(command.end(),
-                 {"-main-file-name", std::string(lbasename(request.dump_base.value_or(input)))});
+                 {"-main-file-name", std::string(lbasename(request.dump_base.value_or(source)))});
   add_include_directories(command, request, compiler, runtime_includes);
   command.insert(command.end(), request.compiler_options.begin(), request.compiler_options.end());
+  if (step == compiler_step::from_intermediate) {
+    command.insert(command.end(), {"-x", "ir", input, "-o", output});
+    return command;
+  }
   command.insert(command.end(), request.dependency_options.begin(),
                  request.dependency_options.end());
-  command.insert(command.end(), {"-x", std::string(input_language(request)), input});
+  command.insert(command.end(), {"-x", std::string(input_language(request)), source});
   if (!request.syntax_only)
     command.insert(command.end(), {"-o", request.dependencies_only ? "/dev/null" : output});
   return command;

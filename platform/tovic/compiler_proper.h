@@ -26,8 +26,17 @@ bool is_written_for(const compiler_location &compiler);
 /// Nothing when clang or its headers cannot be found; `missing` then says what is missing.
 std::optional<compiler_location> find_compiler_proper(std::string &missing);
 
+/// What one run of the compiler makes of its input.
+enum class compiler_step {
+  whole,             ///< the request as it stands: assembly, preprocessed text, or a check
+  to_intermediate,   ///< the optimised intermediate text of the source, in place of assembly
+  from_intermediate  ///< assembly from intermediate text, which `input` names, not optimised again
+};
+
 /// The front end's command for the request; it writes to `output`.
 argument_list compiler_proper_command(const compile_request &request,
                                       const compiler_location &compiler,
                                       const std::optional<std::string> &runtime_includes,
-                                      const std::string &output);
+                                      const std::string &output,
+                                      compiler_step step = compiler_step::whole,
+                                      const std::string &input = {});

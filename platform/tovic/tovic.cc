@@ -10,6 +10,7 @@
 #include "platform/tovic/assembly_rewrite.h"
 #include "platform/tovic/compiler_proper.h"
 #include "platform/tovic/debug_locations.h"
+#include "platform/tovic/intermediate_text.h"
 #include "platform/tovic/prologue_end.h"
 
 #include <csignal>
@@ -22,18 +23,29 @@ namespace {
 
 const char *program_name = "tovic";
 
-/// The assembly file that clang writes, removed on every way out, a signal's included.
-char temporary_name[4096];
+/// The files that clang writes (assembly, and the intermediate text it is made from), removed
+/// on every way out, a signal's included.
+char temporary_names[2][4096];
 
-void remove_temporary_file() {
-  if (temporary_name[0]) unlink(temporary_name);
-  temporary_name[0] = 0;
+void remove_temporary_files() {
+  for (char *name : temporary_names) {
+    if (name[0]) unlink(name);
+    name[0] = 0;
+  }
 }
 
 extern "C" void remove_and_raise(int signal_number) {
-  if (temporary_name[0]) unlink(temporary_name);
+  for (const char *name : temporary_names)
+    if (name[0]) unlink(name);
   std::signal(signal_number, SIG_DFL);
   std::raise(signal_number);
+}
+
+/// A new temporary file, to be removed on the way out.
+std::string temporary_file(size_t slot, std::string_view suffix) {
+  const std::string name = make_temp_file(suffix);
+  std::snprintf(temporary_names[slot], sizeof temporary_names[slot], "%s", name.c_str());
+  return name;
 }
 
 void catch_signals() {
@@ -44,7 +56,7 @@ void catch_signals() {
 
 [[noreturn]] void fail(const std::string &message) {
   std::fprintf(stderr, "%s: error: %s\n", program_name, message.c_str());
-  remove_temporary_file();
+  remove_temporary_files();
   xexit(1);
 }
 
@@ -84,7 +96,7 @@ void run_compiler_proper(const argument_list &command, bool verbose) {
   if (WIFSIGNALED(result.status))
     fail(concat(command[0], _(" was killed by signal "), std::to_string(WTERMSIG(result.status))));
   if (!WIFEXITED(result.status) || WEXITSTATUS(result.status) != 0) {
-    remove_temporary_file();
+    remove_temporary_files();
     xexit(1);
   }
 }
@@ -142,18 +154,41 @@ compile_request unit_request(const compile_request &request, const std::string &
   return unit;
 }
 
+[[noreturn]] void fail_to_read(const std::string &file, int error_number) {
+  fail(concat(_("cannot read "), file, ": ", std::strerror(error_number)));
+}
+
+/// Where the code generator would store a 64-bit conversion's low half with a 64-bit store,
+/// the source is compiled to intermediate text first and the conversions are frozen in it.
+bool needs_frozen_conversions(const compile_request &request) {
+  return request.abi != target_abi::o32 && !request.preprocess_only && !request.input_is_assembly;
+}
+
 /// clang's text for one input: assembly, or under -E the preprocessed source. clang's own writes
 /// go to a temporary file, since it does not always report the ones that fail.
 std::string compiler_proper_text(const compile_request &request, const compiler_location &compiler,
                                  const std::optional<std::string> &includes) {
-  const std::string assembly = make_temp_file(".s");
-  std::snprintf(temporary_name, sizeof temporary_name, "%s", assembly.c_str());
-  run_compiler_proper(compiler_proper_command(request, compiler, includes, assembly),
-                      request.print_version);
+  const std::string assembly = temporary_file(0, ".s");
+  if (needs_frozen_conversions(request)) {
+    const std::string intermediate = temporary_file(1, ".ll");
+    run_compiler_proper(compiler_proper_command(request, compiler, includes, intermediate,
+                                                compiler_step::to_intermediate),
+                        request.print_version);
+    std::optional<std::string> module = read_whole_file(intermediate);
+    if (!module) fail_to_read(intermediate, errno);
+    if (!write_whole_file(intermediate, prepared_for_code_generation(*module)))
+      fail(concat(_("cannot write "), intermediate, ": ", std::strerror(errno)));
+    run_compiler_proper(compiler_proper_command(request, compiler, includes, assembly,
+                                                compiler_step::from_intermediate, intermediate),
+                        request.print_version);
+  } else {
+    run_compiler_proper(compiler_proper_command(request, compiler, includes, assembly),
+                        request.print_version);
+  }
   std::optional<std::string> text = read_whole_file(assembly);
   const int error_number = errno;
-  remove_temporary_file();
-  if (!text) fail(concat(_("cannot read "), assembly, ": ", std::strerror(error_number)));
+  remove_temporary_files();
+  if (!text) fail_to_read(assembly, error_number);
   return std::move(*text);
 }
 

@@ -20,6 +20,8 @@ constexpr size_t window_size = 32 * 1024;
 constexpr size_t window_alignment = 4096;
 constexpr size_t write_buffer_size = 64 * 1024;
 constexpr mode_t new_file_mode = 0666;
+/// What the files that gave up their descriptors may keep of their contents, all told.
+constexpr size_t kept_bytes_limit = 64 << 20;
 
 class cached_file;
 
@@ -30,6 +32,11 @@ struct shared_files {
   /// A read window that a file gave up with its descriptor, for the next file that needs one: with
   /// more files than descriptors, files take turns, and each would otherwise make a window anew.
   std::unique_ptr<quv_byte[]> spare_window;
+  /// The bytes that closed files keep, so that reading them again needs no descriptor.
+  size_t kept_bytes = 0;
+  /// The contents of the last small file to be closed, for the next to open it while it is
+  /// unchanged: a file is often opened once to be identified, and then again to be used.
+  std::unique_ptr<cached_file> last_closed;
 };
 
 shared_files &shared() {
@@ -39,6 +46,7 @@ shared_files &shared() {
 
 std::vector<cached_file *> &open_files() { return shared().open; }
 std::unique_ptr<quv_byte[]> &spare_window() { return shared().spare_window; }
+size_t &kept_bytes() { return shared().kept_bytes; }
 
 void make_room_for_a_descriptor();
 
@@ -48,11 +56,50 @@ public:
       : path_(std::move(path)), direction_(direction), cacheable_(cacheable) {
     take_descriptor(std::move(fd));
   }
-  ~cached_file() override { release_descriptor(); }
+  ~cached_file() override {
+    if (!left_behind_) {
+      if (std::unique_ptr<cached_file> left = leave_contents()) {
+        left->left_behind_ = true;
+        std::swap(shared().last_closed, left);
+      }
+    }
+    release_descriptor(kept_as_read);
+    drop_kept_contents();
+  }
+
+  /// Taken from where a closed file left it, it is an open file again.
+  void take_up() { left_behind_ = false; }
+
+  /// What a file that is being closed leaves for the next to open it: its kept contents, or null.
+  std::unique_ptr<cached_file> leave_contents() {
+    release_descriptor(kept_as_read);
+    if (!kept_whole_ || !status_ || write_error_ != 0) return nullptr;
+    auto left = std::make_unique<cached_file>(path_, unique_fd(), direction_, true);
+    left->window_ = std::move(window_);
+    left->window_length_ = std::exchange(window_length_, 0);
+    left->kept_whole_ = std::exchange(kept_whole_, false);
+    left->status_ = status_;
+    left->size_ = left->window_length_;
+    return left;
+  }
+
+  const std::string &path() const { return path_; }
+
+  /// Whether this is what the file holds now, by its place, size and times.
+  bool is_current() const {
+    struct stat now;
+    if (!kept_whole_ || !status_ || ::stat(path_.c_str(), &now) != 0) return false;
+    const struct stat &then = *status_;
+    return now.st_dev == then.st_dev && now.st_ino == then.st_ino && now.st_size == then.st_size &&
+           now.st_mtim.tv_sec == then.st_mtim.tv_sec &&
+           now.st_mtim.tv_nsec == then.st_mtim.tv_nsec &&
+           now.st_ctim.tv_sec == then.st_ctim.tv_sec && now.st_ctim.tv_nsec == then.st_ctim.tv_nsec;
+  }
 
   bool cacheable() const { return cacheable_; }
 
   file_ptr read(mutable_byte_span buffer, ufile_ptr offset) override {
+    if (kept_whole_ && offset >= window_length_) return 0;
     if (offset - window_start_ >= window_length_) {
       if (!flush() || !use()) return -1;
       if (buffer.size() >= window_size / 2) return read_directly(buffer, offset);
@@ -66,8 +113,10 @@ public:
   }
 
   bool write(byte_span bytes, ufile_ptr offset) override {
+    drop_kept_contents();
     window_length_ = 0;
     size_.reset();
+    status_.reset();
     if (!use()) return false;
     const bool continues = offset == pending_start_ + pending_.size();
     // A file that is being patched may never be closed, so its changes do not wait; a block as
@@ -87,8 +136,14 @@ public:
   }
 
   bool stat(struct stat &status) override {
+    if (kept_whole_ && status_) {
+      status = *status_;
+      return true;
+    }
     if (!flush() || !use()) return false;
-    return fstat(fd_.get(), &status) == 0 || quv_fail(quv_error_system_call);
+    if (fstat(fd_.get(), &status) != 0) return quv_fail(quv_error_system_call);
+    status_ = status;
+    return true;
   }
 
   std::optional<ufile_ptr> size() override {
@@ -105,26 +160,33 @@ public:
   }
 
   bool suspend() override {
-    release_descriptor();
+    release_descriptor(kept_as_read);
     return nothing_was_lost();
   }
 
   bool close() override { return suspend(); }
 
+  /// What a small file keeps of its contents when it gives up its descriptor.
+  enum keeping { kept_as_read, kept_if_unread_too };
+
   /// A failure is remembered, and reported by this file's own next operation.
-  void release_descriptor() {
+  void release_descriptor(keeping keep) {
     if (!fd_) return;
     write_pending();
+    const bool kept = keep_contents(keep);
     if (::close(fd_.release()) != 0 && write_error_ == 0) write_error_ = errno;
     std::erase(open_files(), this);
+    if (kept) return;
     if (!spare_window()) spare_window() = std::move(window_);
     window_.reset();
     window_length_ = 0;
     size_.reset();
+    status_.reset();
   }
 
 private:
   void take_descriptor(unique_fd fd) {
+    if (!fd) return;
     fd_ = std::move(fd);
     open_files().push_back(this);
   }
@@ -165,7 +227,51 @@ private:
     return -1;
   }
 
+  /// A small file that was read whole keeps its bytes, trimmed to size, when it gives up its
+  /// descriptor: an archiver or linker with thousands of inputs reads each of them more than
+  /// once, and would otherwise open it again each time.
+  bool keep_contents(keeping keep) {
+    if (kept_whole_) return true;
+    if (direction_ != read_direction || !pending_.empty()) return false;
+    // A file that must make room for others before its first read, as an input that is opened
+    // long before it is read does, is read now, while its descriptor is at hand.
+    if (!window_ && (keep != kept_if_unread_too || !read_first_window())) return false;
+    if (window_start_ != 0 || window_length_ >= window_size) return false;
+    struct stat status;
+    if (!status_ && fstat(fd_.get(), &status) == 0) status_ = status;
+    if (!status_) return false;
+    if (kept_bytes() + window_length_ > kept_bytes_limit) return false;
+    auto copy = std::make_unique_for_overwrite<quv_byte[]>(std::max<size_t>(window_length_, 1));
+    std::copy_n(window_.get(), window_length_, copy.get());
+    if (!spare_window()) spare_window() = std::move(window_);
+    window_ = std::move(copy);
+    kept_bytes() += window_length_;
+    kept_whole_ = true;
+    return true;
+  }
+
+  bool read_first_window() {
+    window_ = std::exchange(spare_window(), nullptr);
+    if (!window_) window_ = std::make_unique_for_overwrite<quv_byte[]>(window_size);
+    ssize_t count;
+    do {
+      count = pread(fd_.get(), window_.get(), window_size, 0);
+    } while (count < 0 && errno == EINTR);
+    window_start_ = 0;
+    window_length_ = std::max<ssize_t>(count, 0);
+    return count >= 0;
+  }
+
+  void drop_kept_contents() {
+    if (!kept_whole_) return;
+    kept_bytes() -= window_length_;
+    kept_whole_ = false;
+    window_.reset();
+    window_length_ = 0;
+  }
+
   bool fill_window(ufile_ptr start) {
+    drop_kept_contents();
     if (!window_) window_ = std::exchange(spare_window(), nullptr);
     if (!window_) window_ = std::make_unique_for_overwrite<quv_byte[]>(window_size);
     const file_ptr count = read_directly({window_.get(), window_size}, start);
@@ -216,6 +322,9 @@ private:
   quv_direction direction_;
   bool cacheable_;
   std::optional<ufile_ptr> size_;
+  std::optional<struct stat> status_;
+  bool kept_whole_ = false;   ///< The window holds the whole file, and outlives the descriptor.
+  bool left_behind_ = false;  ///< Kept for the next to open the file, and to be left no further.
 
   std::unique_ptr<quv_byte[]> window_;
   ufile_ptr window_start_ = 0;
@@ -230,13 +339,23 @@ private:
 void make_room_for_a_descriptor() {
   if (open_files().size() < max_open_files) return;
   const auto oldest = std::ranges::find_if(open_files(), &cached_file::cacheable);
-  if (oldest != open_files().end()) (*oldest)->release_descriptor();
+  if (oldest != open_files().end()) (*oldest)->release_descriptor(cached_file::kept_if_unread_too);
 }
 
 }  // namespace
 
 std::shared_ptr<quv_iovec> quv_open_file_stream(const std::string &path, int flags,
                                                 quv_direction direction) {
+  std::unique_ptr<cached_file> &left = shared().last_closed;
+  // A file that this process writes may change within the resolution of its times.
+  if (left && direction != read_direction && left->path() == path) left.reset();
+  if (left && direction == read_direction && flags == O_RDONLY && left->path() == path) {
+    std::unique_ptr<cached_file> closed = std::move(left);
+    if (closed->is_current()) {
+      closed->take_up();
+      return std::shared_ptr<cached_file>(std::move(closed));
+    }
+  }
   make_room_for_a_descriptor();
   unique_fd fd(open(path.c_str(), flags | O_CLOEXEC, new_file_mode));
   if (!fd) {

@@ -42,7 +42,7 @@ bool can_add_sections(const quv *file) {
 }
 
 void add_to_index(quv *file, quv_section *section) {
-  if (!file->section_htab) file->section_htab = std::make_unique<quv_section_index>();
+  if (!file->section_htab) file->section_htab = std::make_unique<quv_section_index>(file->memory);
   section_hash_entry *entry = file->section_htab->lookup(section->name, true);
   if (entry->oldest == nullptr) {
     entry->oldest = section;

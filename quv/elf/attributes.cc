@@ -25,7 +25,7 @@ const char *vendor_name(const quv *file, int vendor) {
 const char *string_of(const obj_attribute &attribute) { return attribute.s ? attribute.s : ""; }
 
 obj_attribute &new_attribute(quv *file, int vendor, unsigned tag) {
-  elf_vendor_attributes &all = elf_tdata(file)->attributes[vendor];
+  elf_vendor_attributes &all = elf_tdata(file)->attributes.to_change(vendor);
   obj_attribute &attribute =
       tag < known_tags ? all.known[tag] : all.other.emplace(tag, obj_attribute{})->second;
   attribute.type = _quv_elf_obj_attrs_arg_type(file, vendor, tag);
@@ -45,7 +45,7 @@ void write_attribute(byte_writer &out, unsigned tag, const obj_attribute &attrib
 }
 
 byte_vector encode_attributes(const quv *file, int vendor) {
-  const elf_vendor_attributes &all = elf_tdata(file)->attributes[vendor];
+  const elf_vendor_attributes &all = elf_tdata(file)->attributes.of(vendor);
   const auto order = elf_backend(file).obj_attrs_order;
   byte_vector bytes;
   byte_writer out(bytes, quv_byte_order(file));
@@ -105,7 +105,7 @@ int _quv_elf_obj_attrs_arg_type(const quv *file, int vendor, unsigned tag) {
 }
 
 unsigned quv_elf_get_obj_attr_int(const quv *file, int vendor, unsigned tag) {
-  const elf_vendor_attributes &all = elf_tdata(file)->attributes[vendor];
+  const elf_vendor_attributes &all = elf_tdata(file)->attributes.of(vendor);
   if (tag < known_tags) return all.known[tag].i;
   const auto first = all.other.lower_bound(tag);
   return first != all.other.end() && first->first == tag ? first->second.i : 0;
@@ -160,8 +160,8 @@ void _quv_elf_copy_obj_attributes(const quv *input, quv *output) {
     return attribute;
   };
   for (int vendor : {OBJ_ATTR_PROC, OBJ_ATTR_GNU}) {
-    const elf_vendor_attributes &from = elf_tdata(input)->attributes[vendor];
-    elf_vendor_attributes &to = elf_tdata(output)->attributes[vendor];
+    const elf_vendor_attributes &from = elf_tdata(input)->attributes.of(vendor);
+    elf_vendor_attributes &to = elf_tdata(output)->attributes.to_change(vendor);
     for (unsigned tag = first_written_tag; tag < known_tags; ++tag) {
       to.known[tag] = copy(from.known[tag]);
     }
@@ -171,8 +171,9 @@ void _quv_elf_copy_obj_attributes(const quv *input, quv *output) {
 
 bool _quv_elf_merge_object_attributes(const quv *input, const quv *output) {
   for (int vendor : {OBJ_ATTR_PROC, OBJ_ATTR_GNU}) {
-    const obj_attribute &in = elf_tdata(input)->attributes[vendor].known[ATTR_TAG_COMPATIBILITY];
-    const obj_attribute &out = elf_tdata(output)->attributes[vendor].known[ATTR_TAG_COMPATIBILITY];
+    const obj_attribute &in = elf_tdata(input)->attributes.of(vendor).known[ATTR_TAG_COMPATIBILITY];
+    const obj_attribute &out =
+        elf_tdata(output)->attributes.of(vendor).known[ATTR_TAG_COMPATIBILITY];
     const std::string_view tool_chain = string_of(in);
     if (in.i != 0 && tool_chain != "gnu") {
       _quv_error_handler(

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <string_view>
 
 #include "quv/elf/records.h"
@@ -26,6 +27,25 @@ struct elf_vendor_attributes {
 };
 
 using elf_attribute_store = std::array<elf_vendor_attributes, OBJ_ATTR_VENDORS>;
+
+/// A handle's attributes, made when the first is added: most inputs of a link have none, and the
+/// table of known tags is larger than all else that the handle keeps of them.
+class elf_object_attributes {
+public:
+  /// Those of one vendor; all absent until one is added.
+  const elf_vendor_attributes &of(int vendor) const {
+    static const elf_vendor_attributes none{};
+    return store_ ? (*store_)[vendor] : none;
+  }
+
+  elf_vendor_attributes &to_change(int vendor) {
+    if (!store_) store_ = std::make_unique<elf_attribute_store>();
+    return (*store_)[vendor];
+  }
+
+private:
+  std::unique_ptr<elf_attribute_store> store_;
+};
 
 /// The ATTR_TYPE_* bits of a tag.
 int _quv_elf_obj_attrs_arg_type(const quv *file, int vendor, unsigned tag);

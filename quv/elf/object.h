@@ -102,7 +102,7 @@ struct elf_obj_tdata : quv_format_data {
   bool linker = false;                      ///< The linker is writing this handle.
   bool bad_symtab = false;  ///< Local and global symbols are mixed, whatever `sh_info` says.
   bool flags_init = false;  ///< `e_flags` has been set.
-  elf_attribute_store attributes;
+  elf_object_attributes attributes;
   std::function<bool(quv *)> after_write_object_contents;
   std::vector<quv_byte> build_id;
   bool has_osabi_symbols = false;

@@ -44,9 +44,9 @@ void warn_of_floating_point(const quv *input, unsigned in, const quv *output, un
 }
 
 bool merge_attributes(const quv *input, quv *output) {
-  elf_attribute_store &attributes = elf_tdata(output)->attributes;
+  elf_vendor_attributes &own = elf_tdata(output)->attributes.to_change(OBJ_ATTR_PROC);
   // Tag 0 is never written, so it is free to record that the first input has been seen.
-  if (std::exchange(attributes[OBJ_ATTR_PROC].known[0].i, 1) == 0) {
+  if (std::exchange(own.known[0].i, 1) == 0) {
     _quv_elf_copy_obj_attributes(input, output);
     return true;
   }

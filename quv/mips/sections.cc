@@ -209,6 +209,10 @@ bool _quv_mips_elf_section_from_shdr(quv *file, elf_internal_shdr &header, const
   flagword &flags = header.quv_section->flags;
   if (type == SHT_MIPS_DEBUG) flags |= SEC_DEBUGGING;
   if (type == SHT_MIPS_REGINFO) flags |= SEC_LINK_ONCE | SEC_LINK_DUPLICATES_SAME_SIZE;
+  // Each input holds one record, which a link combines into the first (see the final link).
+  if (type == SHT_MIPS_ABIFLAGS && std::string_view(name) == ".MIPS.abiflags") {
+    flags |= SEC_LINK_ONCE | SEC_LINK_DUPLICATES_SAME_SIZE;
+  }
   if (type == SHT_MIPS_REGINFO) return read_reginfo_gp_value(file, header);
   return type != SHT_MIPS_OPTIONS || read_options_gp_value(file, header);
 }
@@ -220,6 +224,8 @@ bool _quv_mips_elf_fake_sections(quv *file, elf_internal_shdr &header, quv_secti
     header.sh_flags |= kind->flags;
     if (kind->entry_size != 0) header.sh_entsize = kind->entry_size;
     if (kind->type == SHT_MIPS_LIBLIST) header.sh_info = section->size / MIPS_LIBLIST_ENTRY_SIZE;
+  } else if (name == ".MIPS.abiflags") {
+    header.sh_type = SHT_MIPS_ABIFLAGS;
   } else if (is_one_of(name, {".got", ".srdata", ".sdata", ".sbss", ".lit4", ".lit8"})) {
     header.sh_flags |= SHF_MIPS_GPREL;
   }

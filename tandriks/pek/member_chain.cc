@@ -1,6 +1,7 @@
 #include "tandriks/pek/member_chain.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "quv/core/handle.h"
 
@@ -27,6 +28,7 @@ auto rank_among(const std::vector<member_list::iterator> &namesakes, member_list
 }  // namespace
 
 member_chain::iterator member_chain::insert(iterator place, quv *member) {
+  if (!indexed_) return members_.insert(place, member);
   std::vector<iterator> &namesakes = by_name_[member->filename];
   const auto rank = rank_among(namesakes, members_, place, member->filename);
   const iterator added = members_.insert(place, member);
@@ -35,21 +37,31 @@ member_chain::iterator member_chain::insert(iterator place, quv *member) {
 }
 
 void member_chain::erase(iterator place) {
-  std::erase(by_name_.at((*place)->filename), place);
+  if (indexed_) std::erase(by_name_.at((*place)->filename), place);
   members_.erase(place);
 }
 
 void member_chain::clear() {
   by_name_.clear();
   members_.clear();
+  indexed_ = false;
+}
+
+void member_chain::index_by_name() {
+  if (std::exchange(indexed_, true)) return;
+  for (iterator member = members_.begin(); member != members_.end(); ++member) {
+    by_name_[(*member)->filename].push_back(member);
+  }
 }
 
 std::vector<member_chain::iterator> member_chain::all_named(std::string_view name) {
+  index_by_name();
   const auto found = by_name_.find(name);
   return found != by_name_.end() ? found->second : std::vector<iterator>();
 }
 
 member_chain::iterator member_chain::first_named(std::string_view name) {
+  index_by_name();
   const auto found = by_name_.find(name);
   return found != by_name_.end() && !found->second.empty() ? found->second.front() : end();
 }

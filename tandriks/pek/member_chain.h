@@ -32,6 +32,10 @@ public:
   quv *link_handles() const;
 
 private:
+  /// Made at the first search by name: listing, printing and extracting everything need none.
+  void index_by_name();
+
   std::list<quv *> members_;
   std::unordered_map<std::string_view, std::vector<iterator>> by_name_;
+  bool indexed_ = false;
 };

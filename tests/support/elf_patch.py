@@ -11,7 +11,7 @@ makes the header of SECTION link to the section named TARGET.
 
     python3 -m elf_patch header OBJECT SECTION FIELD VALUE
 
-sets a field of a section header: size, link, info, align or entsize.
+sets a field of a section header: type, size, link, info, align or entsize.
 
     python3 -m elf_patch symbol OBJECT NAME TYPE NEW_NAME
 
@@ -63,9 +63,9 @@ def patch_header(path, section, field, value):
     data = bytearray(open(path, "rb").read())
     headers, order, wide = section_headers(data)
     names = list(elf_sections(data)[0])
-    fields = ({"size": (0x20, "Q"), "link": (0x28, "I"), "info": (0x2c, "I"),
+    fields = ({"type": (0x04, "I"), "size": (0x20, "Q"), "link": (0x28, "I"), "info": (0x2c, "I"),
                "align": (0x30, "Q"), "entsize": (0x38, "Q")} if wide else
-              {"size": (0x14, "I"), "link": (0x18, "I"), "info": (0x1c, "I"),
+              {"type": (0x04, "I"), "size": (0x14, "I"), "link": (0x18, "I"), "info": (0x1c, "I"),
                "align": (0x20, "I"), "entsize": (0x24, "I")})
     at, kind = fields[field]
     struct.pack_into(order + kind, data, headers[names.index(section)] + at, int(value, 0))

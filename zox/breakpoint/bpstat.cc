@@ -50,7 +50,12 @@ int link_class(const bpstat_link &link, bool &call_dummy) {
   case bp_longjmp: return 6;
   case bp_longjmp_resume: return 7;
   case bp_step_resume: return link.stop ? 8 : 3;
-  case bp_call_dummy: call_dummy = true; return 4;
+  case bp_call_dummy:
+    // Reached in a frame other than the call's (a called function that left the stack pointer
+    // moved, say), the return address is an ordinary stop: the call has not returned.
+    if (!link.stop) return 5;
+    call_dummy = true;
+    return 4;
   case bp_shlib_event: return 9;
   case bp_catchpoint: return link.stop ? (link.print ? 5 : 4) : 0;
   case bp_jit_event: return 10;

@@ -401,6 +401,9 @@ bool start_interpreter() {
   config.safe_path = 1;
   config.parse_argv = 0;
   config.configure_c_stdio = 0;
+  // Scripts run inside the debugger's process: an uncaught SystemExit is reported as any other
+  // exception, failing the command that ran it, instead of ending the process.
+  config.inspect = 1;
   PyStatus status = Py_InitializeFromConfig(&config);
   PyConfig_Clear(&config);
   if (PyStatus_Exception(status)) {

@@ -177,7 +177,12 @@ value *call_function_by_hand(value *function, std::span<value *const> given) {
     sp = grows_down ? sp - red_zone : sp + red_zone;
     zox_assert(sp == zoxarch_frame_align(arch, sp));
     if (sp == old_sp) sp = zoxarch_frame_align(arch, grows_down ? sp - 1 : sp + 1);
-    zox_assert((grows_down && sp <= old_sp) || (!grows_down && sp >= old_sp));
+    // The program's stack pointer is its own: at the very end of the address space the frame
+    // would wrap around, and the call is refused.
+    if ((grows_down && sp > old_sp) || (!grows_down && sp < old_sp)) {
+      error(_("No room for a function call on the stack: the stack pointer is %s."),
+            paddress(arch, old_sp));
+    }
   }
 
   type *values_type = nullptr;

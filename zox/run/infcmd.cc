@@ -717,11 +717,8 @@ void _initialize_infcmd() {
        .help_doc = _("Follow this command with any number of args, to be passed to the program."),
        .on_set = [](bool) { set_inferior_args(inferior_args_setting); },
        .on_show =
-           [](ui_file *stream, bool, cmd_element &, const char *) {
-             fprintf_filtered(stream,
-                              _("argument list to give program being debugged when it is "
-                                "started is \"%s\".\n"),
-                              get_inferior_args().c_str());
+           [](ui_file *stream, bool from_tty, cmd_element &command, const char *) {
+             deprecated_show_value_hack(stream, from_tty, command, get_inferior_args().c_str());
            }});
   add_setshow_string_noescape_cmd(
       "inferior-tty", class_running, inferior_tty_setting, setlist, showlist,
@@ -730,12 +727,10 @@ void _initialize_infcmd() {
        .help_doc = _("Usage: set inferior-tty /dev/pts/1"),
        .on_set = [](bool) { set_inferior_io_terminal(inferior_tty_setting); },
        .on_show =
-           [](ui_file *stream, bool, cmd_element &, const char *) {
+           [](ui_file *stream, bool from_tty, cmd_element &command, const char *) {
              const std::optional<std::string> terminal = get_inferior_io_terminal();
-             fprintf_filtered(stream,
-                              _("terminal for future runs of program being debugged is "
-                                "\"%s\".\n"),
-                              terminal ? terminal->c_str() : "");
+             deprecated_show_value_hack(stream, from_tty, command,
+                                        terminal ? terminal->c_str() : "");
            }});
   add_com_alias("tty", "set inferior-tty", class_aliases, alias_kind::listed);
   register_environment_commands();

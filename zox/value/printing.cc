@@ -117,7 +117,6 @@ int val_print_nested(type *printed, byte_span contents, LONGEST embedded_offset,
   type *resolved = check_typedef(printed);
   if (resolved->has(TYPE_FLAG_STUB)) {
     fprintf_filtered(stream, _("<incomplete type>"));
-    zox_flush(stream);
     return 0;
   }
   if (!options.raw && apply_val_pretty_printer(printed, contents, embedded_offset, address, stream,
@@ -367,7 +366,6 @@ int val_print_string(type *element, CORE_ADDR address, int length, ui_file *stre
       fprintf_filtered(stream, " <Error reading address %s: %s>",
                        paddress(get_type_arch(resolved), past), safe_strerror(read.error));
   }
-  zox_flush(stream);
   return static_cast<int>(characters);
 }
 

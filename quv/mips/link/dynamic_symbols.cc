@@ -50,6 +50,13 @@ bool add_copy(quv_link_info &info, mips_elf_link_hash_entry &symbol) {
   }
   if (!symbol.is_defined()) return true;
   if (symbol.def.section->flags & SEC_ALLOC) {
+    // The loader copies as many bytes as the symbol's size; with none known, the program would
+    // have its own empty copy, overlapping whatever follows it.
+    if (symbol.symbol_size == 0) {
+      _quv_error_handler(_("%B: dynamic symbol `%s' has no size, so it cannot be copied"),
+                         symbol.def.section->owner, symbol.string);
+      return quv_fail(quv_error_bad_value);
+    }
     if (table.vxworks_mode) {
       table.rel_bss_section->size += mips_dynamic_reloc_size(info);
     } else if (!mips_elf_allocate_dynamic_relocations(info, 1)) {

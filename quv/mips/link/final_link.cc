@@ -6,6 +6,7 @@
 #include "quv/core/intl.h"
 #include "quv/elf/link/elf_link.h"
 #include "quv/link/link_order.h"
+#include "quv/mips/link/abi_flags.h"
 #include "quv/mips/link/hooks.h"
 #include "quv/mips/link/stubs.h"
 #include "quv/mips/mdebug.h"
@@ -121,6 +122,10 @@ public:
   bool gather(quv_section *section) {
     const std::string_view name = section->name;
     if (name == ".reginfo") return keep(section, merge_reginfo(output_, info_, section));
+    if (name == ".MIPS.abiflags") {
+      std::optional<byte_vector> merged = mips_merge_abi_flags(output_, info_, section);
+      return !merged || keep(section, std::move(merged));
+    }
     if (name == ".mdebug") {
       mdebug_ = _quv_mips_elf_gather_mdebug(output_, info_, section);
       drop_link_orders(section);

@@ -129,6 +129,7 @@ private:
   bool relocate();
   bool find_symbol();
   bool find_field();
+  std::optional<unsigned> composed_field_size();
   void discard();
   void read_addend();
   void adjust_kept_addend();
@@ -401,6 +402,11 @@ bool section_relocator::find_symbol() {
 bool section_relocator::find_field() {
   field_ = doubleword_ = nullptr;
   if (mips_is_marker(howto().type)) return true;
+  if (is_continued()) {
+    const std::optional<unsigned> size = composed_field_size();
+    if (!size) return false;
+    field_size_ = std::min(field_size_, *size);
+  }
   field_ = mips_find_field(section_, input_.contents, reloc_.offset, field_size_);
   if (field_ == nullptr) return false;
 
@@ -413,6 +419,19 @@ bool section_relocator::find_field() {
     field_size_ = quv_get_reloc_size(reloc_.howto);
   }
   return true;
+}
+
+/// The size of the field of a composed relocation: that of its last part, the only one that writes
+/// it. An earlier part may be wider (`R_MIPS_SUB` is a doubleword) but has no bytes of its own.
+std::optional<unsigned> section_relocator::composed_field_size() {
+  size_t last = position_ + 1;
+  while (relocs_.is_64() ? continues<true>(input_.relocs, last)
+                         : continues<false>(input_.relocs, last)) {
+    ++last;
+  }
+  const auto [found, size] = general().howtos.find(relocs_.type(last), !relocs_.is_rel(last));
+  if (found == nullptr) return std::nullopt;
+  return size;
 }
 
 /// Clears the field, and turns the relocation and those that continue it into nothing.

@@ -37,6 +37,49 @@ TEST_F(files, many_handles_share_ten_descriptors_and_keep_their_places) {
   EXPECT_EQ(read_whole_file("out"), "begun ended");
 }
 
+TEST_F(files, small_inputs_that_give_up_their_descriptors_are_not_opened_again) {
+  // Removed from the folder, a small file can be read again only from what its handle kept; one
+  // that is larger than a read window keeps nothing and must be opened again.
+  put_file("large", std::string(40'000, 'x') + "end");
+  quv_ptr large(quv_openr("large", nullptr));
+  EXPECT_EQ(read_text(large.get(), 2), "xx");
+  std::vector<quv_ptr> inputs;
+  for (int i = 10; i < 40; ++i) {
+    put_file(std::to_string(i), "ab" + std::to_string(i));
+    inputs.emplace_back(quv_openr(std::to_string(i), nullptr));
+  }
+  for (const quv_ptr &input : inputs) EXPECT_EQ(read_text(input.get(), 1), "a");
+  for (int i = 10; i < 40; ++i) std::filesystem::remove(std::to_string(i));
+  std::filesystem::remove("large");
+
+  for (const quv_ptr &input : inputs) {
+    ASSERT_EQ(quv_seek(input.get(), 0, SEEK_SET), 0);
+    EXPECT_EQ(read_text(input.get(), 9), std::string("ab") + input->filename);
+    EXPECT_EQ(quv_get_size(input.get()), 4u);
+    EXPECT_EQ(quv_stat(input.get())->st_size, 4);
+  }
+  ASSERT_EQ(quv_seek(large.get(), 40'000, SEEK_SET), 0);
+  EXPECT_EQ(read_text(large.get(), 3), "");
+}
+
+TEST_F(files, a_small_file_opened_again_after_closing_is_read_as_it_now_is) {
+  put_file("input", "first");
+  const auto read_anew = [] {
+    const quv_ptr input(quv_openr("input", nullptr));
+    return read_text(input.get(), 16);
+  };
+  EXPECT_EQ(read_anew(), "first");
+  EXPECT_EQ(read_anew(), "first");
+  put_file("replacement", "other");
+  std::filesystem::rename("replacement", "input");
+  EXPECT_EQ(read_anew(), "other");
+
+  quv *output = quv_openw("input", "binary");
+  ASSERT_TRUE(quv_write(output, "third"));
+  ASSERT_TRUE(quv_close_all_done(output));
+  EXPECT_EQ(read_anew(), "third");
+}
+
 TEST_F(files, a_buffered_write_that_fails_is_reported_on_closing) {
   quv *output = quv_openw("/dev/full", "binary");
   ASSERT_TRUE(quv_write(output, "lost"));

@@ -105,3 +105,32 @@ global dynamic symbol.
   $ kodrim -d page.so | grep -E '\s(ld|daddiu)\s+v0' | tr -s '\t' ' ' | cut -d' ' -f3-
   df828028 ld v0,-32728(gp)
   64420000 daddiu v0,v0,0
+
+A composed n32 or n64 relocation in a section's last word is applied, in final and relocatable
+links alike: only its last part writes the field, though `R_MIPS_SUB` is a doubleword. gp is
+0x18000 above __start, so %hi gives 2 and %lo -32768.
+
+  $ cat > last.s <<'EOF'
+  > 	.text
+  > 	.globl __start
+  > 	.ent __start
+  > __start:
+  > 	nop
+  > 	nop
+  > 	PENULTIMATE
+  > 	ULTIMATE
+  > 	.end __start
+  > EOF
+  $ hi='lui $gp,%hi(%neg(%gp_rel(__start)))'
+  $ lo='addiu $gp,$gp,%lo(%neg(%gp_rel(__start)))'
+  $ for abi in 64:elf64btsmip n32:elf32btsmipn32; do
+  >   for order in "$lo:$hi" "$hi:$lo"; do
+  >     sed -e "s/PENULTIMATE/${order%%:*}/" -e "s/ULTIMATE/${order#*:}/" last.s > c.s
+  >     as -${abi%%:*} c.s -o c.o && jov -m ${abi#*:} -o c c.o && mnemonics c | tail -2 | xargs
+  >     jov -m ${abi#*:} -r -o r.o c.o && jov -m ${abi#*:} -o r r.o && cmp c r
+  >   done
+  > done
+  addiu gp,gp,-32768 lui gp,0x2
+  lui gp,0x2 addiu gp,gp,-32768
+  addiu gp,gp,-32768 lui gp,0x2
+  lui gp,0x2 addiu gp,gp,-32768

@@ -147,3 +147,40 @@ the data, and the MIPS dynamic tags.
   10000424: 00000000 nop
   10000428: 3c021001 lui v0,0x1001
   1000042c: 8c420460 lw v0,1120(v0)
+
+A copy of library data whose size is not known is refused, in .data or in .bss, in either class:
+the program's copy would hold none of the data and overlap whatever followed it.
+
+  $ for way in .data:32:elf32btsmip .bss:64:elf64btsmip; do
+  >   IFS=: read section abi emulation <<< "$way"
+  >   printf '\t%s\n\t.globl d\n\t.type d,@object\nd:\t.word 7\n' $section > nosize.s
+  >   as -$abi -KPIC nosize.s -o nosize.o && jov -m $emulation -shared -o libn.so nosize.o
+  >   printf '\t.globl __start\n__start:\n\tlui $2,%%hi(d)\n\tlw $2,%%lo(d)($2)\n' > use.s
+  >   as -$abi use.s -o use.o && jov -m $emulation -o u use.o libn.so; echo "status $?"
+  > done 2>&1 | grep -v abicalls
+  jov: libn.so: dynamic symbol `d' has no size, so it cannot be copied
+  jov: failed to set dynamic section sizes: Bad value
+  status 1
+  jov: libn.so: dynamic symbol `d' has no size, so it cannot be copied
+  jov: failed to set dynamic section sizes: Bad value
+  status 1
+  $ test -e u
+  [1]
+
+A weak alias needs no size of its own: the program copies its strong name's data, and the alias
+goes with it. So too where the data opens the library's .data, as its marker `_fdata' does.
+
+  $ for lead in '\t.word 0\n' ''; do
+  >   printf "\t.data\n$lead\t.globl d\n\t.type d,@object\n\t.size d,8\nd:\n" > alias.s
+  >   printf '\t.weak w\n\t.type w,@object\nw:\t.word 7,8\n' >> alias.s
+  >   as -32 -KPIC alias.s -o alias.o && jov -m elf32btsmip -shared -o liba.so alias.o
+  >   sed 's/(d)/(w)/' use.s | as -32 -o use.o && jov -m elf32btsmip -o u use.o liba.so 2>/dev/null
+  >   kodrim -R u | grep COPY
+  >   kodrim -t u | grep -w '[dw]$' | tr '\t' ' '
+  > done
+  100103d0 R_MIPS_COPY       d
+  100103d0  w    O .bss 00000000 w
+  100103d0 g     O .bss 00000008 d
+  100103d0 R_MIPS_COPY       d
+  100103d0  w    O .bss 00000000 w
+  100103d0 g     O .bss 00000008 d

@@ -120,6 +120,11 @@ TEST(mips32_prologue, large_frames_count_their_load_immediates) {
   fixture h;
   h.code = {addiu(sp, sp, -16), lui(at, 0x1234), lw_v0};
   EXPECT_EQ(h.scan(false).end, h.start + 4);
+
+  // The same loads after the prologue's end are the body's constants, not a frame size.
+  fixture body;
+  body.code = {lw_v0, lui(8, 0x1234), ori(8, 8, 0x5678), jr_ra(), nop};
+  EXPECT_EQ(body.scan(false).end, body.start);
 }
 
 TEST(mips32_prologue, without_a_frame_only_the_end_is_known) {

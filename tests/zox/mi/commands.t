@@ -186,8 +186,7 @@ The interpreter itself: running console commands, features, timings, and leaving
   ^error,msg="mi_cmd_interpreter_exec: Usage: -interpreter-exec interp command"
   ^error,msg="mi_cmd_interpreter_exec: could not find interpreter \"nosuch\""
   3^error,msg="Problem parsing arguments: var-create - * \"a\"b"
-  ~"$1 = 5"
-  ~"\n"
+  ~"$1 = 5\n"
   &"Undefined command: \"frobnicate\".  Try \"help\".\n"
   ^error,msg="Undefined command: \"frobnicate\".  Try \"help\"."
   ^done,features=["frozen-varobjs","pending-breakpoints","thread-info","python"]

@@ -78,9 +78,7 @@ back on its record, also on an error.
   8^error,msg="Unknown value for PRINT_VALUES: must be: 0 or \"--no-values\", 1 or \"--all-values\", 2 or \"--simple-values\""
   (zox) 
   &"print g\n"
-  ~"$1 = {"
-  ~"x = 1, "
-  ~"y = 2}\n"
+  ~"$1 = {x = 1, y = 2}\n"
   ^done
   (zox) 
   ^running

@@ -54,6 +54,32 @@ printed.
   KeyError: 'k'
   goes on
 
+SystemExit is an exception like any other: it fails the command, or is printed for a sourced
+script, and the session goes on, in the console and in the machine interface.
+
+  $ printf 'import sys\nsys.exit(4)\n' > exits.py
+  $ zox -nx -batch -ex 'python raise SystemExit(3)' -ex 'source exits.py' -ex 'print 1' 2>&1
+  Traceback (most recent call last):
+    File "<string>", line 1, in <module>
+  SystemExit: 3
+  Error while executing Python code.
+  Traceback (most recent call last):
+    File "exits.py", line 2, in <module>
+      sys.exit(4)
+  SystemExit: 4
+  $1 = 1
+  $ printf '%s\n' 'python raise SystemExit(3)' '-data-evaluate-expression 1' | zox -nx -q -i=mi
+  (zox) 
+  &"python raise SystemExit(3)\n"
+  ~"Traceback (most recent call last):\n"
+  ~"  File \"<string>\", line 1, in <module>\n"
+  ~"SystemExit: 3\n"
+  &"Error while executing Python code.\n"
+  ^error,msg="Error while executing Python code."
+  (zox) 
+  ^done,value="1"
+  (zox) 
+
 Settings come back as Python values by kind; an unknown name and a command that is no setting are
 errors.
 

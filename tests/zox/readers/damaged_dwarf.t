@@ -78,7 +78,7 @@ field; "ada" has an Ada record with a member function.
   > SCRIPT
 
 What the user sees of damaged DWARF: complaints are silent until "set complaints" raises their
-limit; a unit of an unknown version is left out, with a complaint.
+limit; a unit of an unknown version is left out, with a warning.
 
   $ zox -nx -batch -ex 'file d2' -ex 'ptype odd' 2>&1
   type = odd
@@ -91,7 +91,7 @@ first needs it, and that complaint stands alone.
   During symbol reading, Suspicious DW_AT_byte_size value treated as zero instead of 0xffffffff.
   type = odd
   $ zox -nx -batch -ex 'set complaints 5' -ex 'file d4' -ex 'ptype odd' 2>&1 | sed 's|/.*/d4|DIR/d4|'
-  During symbol reading...Dwarf Error: wrong version in compilation unit header (is 4, should be 2) [in module DIR/d4]...
+  warning: Dwarf Error: wrong version in compilation unit header (is 4, should be 2) [in module DIR/d4]
   No symbol table is loaded.  Use the "file" command.
 
 "set debug dwarf2-die" dumps each unit's DIEs, to that depth, when the unit is read in full.

@@ -1,6 +1,6 @@
 The reader reads units of DWARF 2 and 3.  A unit of a later version (a start file built by
 another compiler, say) is left out alone: the other units are read, the ELF symbols stay, and
-the file is told of the first such unit as a complaint.  Here "fact" is described only by two
+the first such unit of the file is told as a warning.  Here "fact" is described only by two
 hand-made units of version 5, and "main" by our compiler's unit of version 3.
 
   $ cat > fact.s <<'EOF'
@@ -59,11 +59,11 @@ hand-made units of version 5, and "main" by our compiler's unit of version 3.
   $ printf 'int fact(int n);\nint main(void) { return fact(5) - 120; }\n' > main.c
   $ yrc -c fact.s -o fact.o
   $ yrc -g -T sim.lds main.c fact.o -o p
-  $ zox -nx -batch -ex 'set complaints 5' -ex 'file p' -ex 'break fact' -ex 'target sim' \
+  $ zox -nx -batch -ex 'file p' -ex 'break fact' -ex 'target sim' \
   >   -ex load -ex run -ex bt -ex 'info symbol fact' -ex 'info line main' 2>&1 \
   >   | sed -e 's|/[^ ]*/p\]|DIR/p]|' -e '/^Loading section/d' \
   >   -e '/^Transfer rate/d' -e 's|^/.*/||'
-  During symbol reading...Dwarf Error: wrong version in compilation unit header (is 5, should be 2) [in module DIR/p]...
+  warning: Dwarf Error: wrong version in compilation unit header (is 5, should be 2) [in module DIR/p]
   Breakpoint 1 at 0x80010140
   Connected to the simulator.
   Start address 0xffffffff80010020
@@ -75,7 +75,13 @@ hand-made units of version 5, and "main" by our compiler's unit of version 3.
   Line 2 of "main.c" starts at address 0x80010100 <main>
      and ends at 0x80010118 <main+24>.
 
-The complaint is silent by default, like every complaint.
+The warning does not wait for `set complaints`, and a program whose every unit is of a later
+version says why it has no source.
 
-  $ zox -nx -batch -ex 'info symbol fact' p 2>&1
-  fact in section .text
+  $ printf 'int twice(int x) { return 2 * x; }\nint main(void) { return twice(3) - 6; }\n' > d4.c
+  $ yrc -gdwarf-4 -T sim.lds d4.c -o d4
+  $ zox -nx -batch -ex 'file d4' -ex 'info line main' -ex 'info symbol twice' 2>&1 \
+  >   | sed 's|/[^ ]*/d4\]|DIR/d4]|'
+  warning: Dwarf Error: wrong version in compilation unit header (is 4, should be 2) [in module DIR/d4]
+  No line number information available for address 0x80010140 <main>
+  twice in section .text

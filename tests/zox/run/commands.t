@@ -76,10 +76,10 @@ Arguments and the terminal are kept for the next run.
   $ z -ex 'show args' -ex 'set args a b' -ex 'show args' -ex 'show inferior-tty' \
   >   -ex 'set inferior-tty /dev/null' -ex 'show inferior-tty' --args nosuch x y
   nosuch: No such file or directory.
-  argument list to give program being debugged when it is started is "x y".
-  argument list to give program being debugged when it is started is "a b".
-  terminal for future runs of program being debugged is "".
-  terminal for future runs of program being debugged is "/dev/null".
+  Argument list to give program being debugged when it is started is "x y".
+  Argument list to give program being debugged when it is started is "a b".
+  Terminal for future runs of program being debugged is "".
+  Terminal for future runs of program being debugged is "/dev/null".
 
 The environment of the next run starts as the debugger's own and is changed apart from it.
 
@@ -105,5 +105,5 @@ The environment of the next run starts as the debugger's own and is changed apar
 Arguments from the command line are quoted for the shell.
 
   $ e -ex 'show args' --args prog a '' 'b c' "$(printf 'x\ny')" | tail -2
-  argument list to give program being debugged when it is started is "a '' b\ c x'
+  Argument list to give program being debugged when it is started is "a '' b\ c x'
   'y".

@@ -11,6 +11,6 @@ the program's arguments) and "go" (a temporary breakpoint and a jump to it).
   Invalid signal handling flag.
   Argument required (xdb command).
   Usage: go <location>
-  argument list to give program being debugged when it is started is "".
+  Argument list to give program being debugged when it is started is "".
   $ zox -nx -batch -ex 'z SIGALRM s' 2>&1
   Undefined command: "z".  Try "help".

@@ -330,8 +330,13 @@ CORE_ADDR mips_skip_prologue(zoxarch *arch, CORE_ADDR pc) {
   if (limit == 0) limit = pc + 100;
   limit = prologue_scan_limit(pc, limit);
   mips_scan_source source = frame_scan_source(arch, nullptr, false);
-  return mips_pc_is_mips16(pc) ? mips16_analyze_prologue(source, pc, limit).end
-                               : mips32_analyze_prologue(source, pc, limit).end;
+  const CORE_ADDR end = mips_pc_is_mips16(pc) ? mips16_analyze_prologue(source, pc, limit).end
+                                              : mips32_analyze_prologue(source, pc, limit).end;
+  // A function that is all prologue, up to the next one, is stopped in at its first instruction,
+  // never in the function after it.
+  if (find_pc_partial_function(pc, &function) && function.end > pc && end >= function.end)
+    return pc;
+  return std::max(pc, end);
 }
 
 int mips_in_function_epilogue_p(zoxarch *arch, CORE_ADDR pc) {

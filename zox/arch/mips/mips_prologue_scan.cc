@@ -118,9 +118,13 @@ mips_prologue mips32_analyze_prologue(const mips_scan_source &source, CORE_ADDR 
                  (inst & 0xff9f07ff) == 0x00800021 || high == 0x3c1c || high == 0x279c ||
                  inst == 0x0399e021 || inst == 0x033ce021) {
         // Still the prologue, with nothing to record.
-      } else if (!seen_sp_adjust && (high == 0x3c01 || high == 0x3c08 || high == 0x3421 ||
-                                     high == 0x3508 || high == 0x3401 || high == 0x3408)) {
-        load_immediate_bytes += 4;  // Building a frame size too large for an immediate.
+      } else if (!seen_sp_adjust && end_prologue_addr == 0 &&
+                 (high == 0x3c01 || high == 0x3c08 || high == 0x3421 || high == 0x3508 ||
+                  high == 0x3401 || high == 0x3408)) {
+        // Building a frame size too large for an immediate. Only loads inside the prologue are
+        // taken back out of it: the same instructions in the body load constants, and counting
+        // them would move the end before the function's start.
+        load_immediate_bytes += 4;
       } else {
         if (end_prologue_addr == 0) end_prologue_addr = cur_pc;
         if ((inst & 0x1c000000) == 0 && (inst & 0x3f) == 8) break;  // A jump through a register.

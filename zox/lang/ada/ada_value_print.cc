@@ -475,7 +475,6 @@ int val_print_1(type *printed, byte_span contents, LONGEST offset, CORE_ADDR add
   }
   default: return c_val_print(printed, contents, offset, address, stream, recurse, options);
   }
-  zox_flush(stream);
   return result;
 }
 
@@ -563,7 +562,6 @@ void ada_print_scalar(type *of, LONGEST number, ui_file *stream) {
     warning(_("internal error: unhandled type in ada_print_scalar"));
     break;
   }
-  zox_flush(stream);
 }
 
 void ada_emit_char(int character, type *char_type, ui_file *stream, int quoter) {

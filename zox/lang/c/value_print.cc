@@ -226,7 +226,6 @@ int c_val_print(type *printed, byte_span contents, LONGEST embedded_offset, CORE
   default:
     error(_("Invalid C/C++ type code %d in symbol table."), static_cast<int>(resolved->code()));
   }
-  zox_flush(stream);
   return 0;
 }
 

@@ -186,6 +186,5 @@ int f_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADDR add
   default:
     error(_("Invalid F77 type code %d in symbol table."), static_cast<int>(resolved->code()));
   }
-  zox_flush(stream);
   return result;
 }

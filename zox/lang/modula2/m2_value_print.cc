@@ -276,6 +276,5 @@ int m2_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADDR ad
   case TYPE_CODE_UNDEF: fputs_filtered(_("<incomplete type>"), stream); break;
   default: error(_("Invalid m2 type code %d in symbol table."), static_cast<int>(resolved->code()));
   }
-  zox_flush(stream);
   return 0;
 }

@@ -344,7 +344,6 @@ int pascal_val_print(type *printed, byte_span contents, LONGEST offset, CORE_ADD
   default:
     error(_("Invalid pascal type code %d in symbol table."), static_cast<int>(resolved->code()));
   }
-  zox_flush(stream);
   return printed_chars;
 }
 

@@ -300,7 +300,6 @@ int scm_val_print(type *printed, byte_span contents, LONGEST embedded_offset, CO
       extract_signed_integer(contents.subspan(embedded_offset, layout.width), layout.order);
   if (scm_inferior_print(printed, word, stream) < 0)
     scm_scmval_print(printed, word, stream, recurse, options);
-  zox_flush(stream);
   return 0;
 }
 

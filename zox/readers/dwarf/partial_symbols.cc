@@ -197,14 +197,14 @@ void make_include_psymtabs(dwarf2_cu &cu, const die_info *unit_die, partial_symt
 
 /// Whether the unit is of a DWARF version that the reader leaves out.  One such unit (a start
 /// file from another compiler, say) must not cost the file its other units and its ELF symbols,
-/// so it gets no psymtab, and the file is told of the first one as a complaint.
+/// so it gets no psymtab, and the first one of the file is told as a warning.
 bool leave_out_for_version(dwarf2_per_objfile &state, const dwarf2_per_cu_data &per_cu) {
   dwarf2_file_view view = dwarf2_view(state, per_cu.from_debug_types);
   std::optional<int> version = unread_unit_version(view, per_cu.offset);
   if (!version) return false;
   if (!state.told_of_unread_version) {
     state.told_of_unread_version = true;
-    complain_of_unit_version(view, *version);
+    warn_of_unit_version(view, *version);
   }
   return true;
 }

@@ -3,7 +3,6 @@
 #include "zox/readers/dwarf/unit_header.h"
 
 #include "zox/base/errors.h"
-#include "zox/readers/complaints.h"
 
 initial_length read_initial_length(byte_reader &in) {
   size_t start = in.position();
@@ -75,11 +74,10 @@ std::optional<int> unread_unit_version(const dwarf2_file_view &view, uint64_t of
   return version;
 }
 
-void complain_of_unit_version(const dwarf2_file_view &view, int version) {
-  complaint(&symfile_complaints,
-            _("Dwarf Error: wrong version in compilation unit header (is %d, should be %d) "
-              "[in module %s]"),
-            version, 2, view.module);
+void warn_of_unit_version(const dwarf2_file_view &view, int version) {
+  warning(_("Dwarf Error: wrong version in compilation unit header (is %d, should be %d) "
+            "[in module %s]"),
+          version, 2, view.module);
 }
 
 CORE_ADDR read_address_of_any_size(byte_reader &in, const dwarf2_unit_header &header,

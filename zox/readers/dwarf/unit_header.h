@@ -57,8 +57,9 @@ dwarf2_unit_header read_unit_header(const dwarf2_file_view &view, uint64_t offse
 /// The version of the unit at `offset` when it is one that the reader does not read (DWARF 4 and
 /// later); none when it is 2 or 3, or when the header is too short to tell.
 std::optional<int> unread_unit_version(const dwarf2_file_view &view, uint64_t offset);
-/// The complaint of a unit left out for its version, in the words of the error above.
-void complain_of_unit_version(const dwarf2_file_view &view, int version);
+/// The warning of a unit left out for its version, in the words of the error above: shown
+/// whatever `set complaints` says, since without it a file debugs with no source and no reason.
+void warn_of_unit_version(const dwarf2_file_view &view, int version);
 
 /// An address of the unit's size, sign-extended when the target does that.
 CORE_ADDR read_address_of_any_size(byte_reader &in, const dwarf2_unit_header &header,

@@ -118,16 +118,25 @@ bool elf_find_weak_aliases(quv_link_info &info, const quv *input,
   });
   for (elf_link_hash_entry *weak : std::views::reverse(weak_definitions)) {
     if (!weak->is_defined()) continue;
-    for (elf_link_hash_entry *alias :
+    elf_link_hash_entry *alias = nullptr;
+    for (elf_link_hash_entry *candidate :
          elf_definitions_at(strong, weak->def.section, weak->def.value)) {
-      if (alias == weak) continue;
-      weak->weak_alias = alias;
-      if ((weak->has_dynamic_index() || alias->has_dynamic_index()) &&
-          !(quv_elf_link_record_dynamic_symbol(info, alias) &&
-            quv_elf_link_record_dynamic_symbol(info, weak))) {
-        return false;
+      if (candidate == weak) continue;
+      if (alias == nullptr) alias = candidate;
+      // An untyped marker such as `_fdata' may share the variable's place. The program defines
+      // such markers itself, which would part the weak name from its data: the alias is the name
+      // that has a type, where there is one.
+      if (candidate->symbol_type != STT_NOTYPE) {
+        alias = candidate;
+        break;
       }
-      break;
+    }
+    if (alias == nullptr) continue;
+    weak->weak_alias = alias;
+    if ((weak->has_dynamic_index() || alias->has_dynamic_index()) &&
+        !(quv_elf_link_record_dynamic_symbol(info, alias) &&
+          quv_elf_link_record_dynamic_symbol(info, weak))) {
+      return false;
     }
   }
   return true;
