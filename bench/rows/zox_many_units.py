@@ -55,14 +55,14 @@ def break_among_many_units(folder, measure):
     def peer_commands(function, other):
         return f"break set -n {function}", f"image lookup -n {other}"
 
-    trivial_commands = ours(*commands("f000000", "f000000")), trivial
+    trivial_command = [*ours(*commands("f000000", "f000000")), trivial]
     return Comparison(
-        Side("ours", [*ours(*commands(broken, looked_up)), big], [*trivial_commands]),
+        Side("ours", [*ours(*commands(broken, looked_up)), big], trivial_command),
         Side("peer", [*peer(*peer_commands(broken, looked_up)), big],
              [*peer(*peer_commands("f000000", "f000000")), trivial]),
         check,
         tenth=Side("tenth", [*ours(*commands(tenth_broken, tenth_looked_up)), tenth],
-                   [*trivial_commands]),
+                   trivial_command),
         measure=measure)
 
 
