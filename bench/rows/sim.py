@@ -4,7 +4,9 @@ import re
 import subprocess
 import sys
 
-from harness import Job, row, run
+import harness
+from harness import Comparison, Job, Side, peer_row, row, run
+from rows import peers as peer_rows
 
 sys.path.append(str(pathlib.Path(__file__).resolve().parents[2] / "tests" / "support"))
 import word_program
@@ -255,3 +257,63 @@ def kernels_row(abi, order):
 
 for abi, order in VARIANTS:
     kernels_row(abi, order)
+
+
+# The loop of the peer rows, linked by the compiler's script for the simulator, which starts .data
+# in the page where .text ends, and again with its data pages away; run by the simulator's own
+# runner and by the debugger on its simulator, beside qemu.  A store into the page of the code,
+# where it overwrites no instruction, costs what any other store does.
+
+CODE_PAGE_ROUNDS = 400_000
+
+
+def loop_runner(runner):
+    if runner == "zox":
+        return lambda program: ["zox", "-nx", "-batch", "-ex", "target sim", "-ex", "load",
+                                "-ex", "run", program]
+    return lambda program: [runner, program]
+
+
+def loop_beside_code(runner, placement):
+    def link_options():
+        if placement == "in its code's page":
+            return ["-T", harness.BUILD / "lib/yrc/mips64-kaldrunex/1.0.0/sim.lds", "-e", "__start"]
+        return ["-Ttext-segment=0x80020000"]
+
+    def prepare(folder):
+        command = loop_runner(runner)
+
+        def ours(stem, rounds):
+            return peer_rows.loop_program(folder, f"ours_{stem}", rounds,
+                                          peer_rows.ON_THE_SIMULATOR, "-EB", *link_options())
+
+        def peer(stem, rounds):
+            return peer_rows.loop_program(folder, f"peer_{stem}", rounds, peer_rows.ON_LINUX, "-EB")
+
+        expected = peer_rows.loop_checksum(CODE_PAGE_ROUNDS)
+
+        def check(folder):
+            # The debugger's simulator writes the program's output to the debugger's error stream.
+            for label in "ours", "peer":
+                printed = "".join((folder / f"{label}.{stream}").read_text()
+                                  for stream in ("out", "err"))
+                if expected not in printed.splitlines(keepends=True):
+                    return f"{label} printed {printed!r}, not {expected!r}"
+            return None
+
+        big, tenth, once = (ours(stem, rounds) for stem, rounds in
+                            (("loop", CODE_PAGE_ROUNDS), ("tenth", CODE_PAGE_ROUNDS // 10),
+                             ("once", 1)))
+        peer_big, peer_once = peer("loop", CODE_PAGE_ROUNDS), peer("once", 1)
+        return Comparison(Side("ours", command(big), command(once)),
+                          Side("peer", ["qemu-mips", peer_big], ["qemu-mips", peer_once]), check,
+                          units=(CODE_PAGE_ROUNDS - 1) * peer_rows.LOOP_INSTRUCTIONS,
+                          tenth=Side("tenth", command(tenth), command(once)))
+
+    return prepare
+
+
+for runner in "simrun", "zox":
+    for placement in "in its code's page", "a page apart":
+        peer_row(f"{runner} / qemu-mips: the loop with its data {placement}", ["qemu-mips"],
+                 goal=11)(loop_beside_code(runner, placement))

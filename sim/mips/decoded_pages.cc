@@ -1,12 +1,15 @@
 #include "sim/mips/decoded_pages.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <type_traits>
 
 #include "sim/mips/decoder.h"
 
 namespace mips_sim {
 
 constexpr std::size_t decoded_page_size = page_cache::page_size;
+static_assert(decoded_pages::page_size == decoded_page_size);
 
 namespace {
 
@@ -41,7 +44,7 @@ struct decoded_page {
                   decode_entry_in_slot,
                   {nullptr},
                   page_cache::no_page,
-                  false});
+                  decoded_insn::forgotten_store_mask});
     entries.back().semantic = leave_page;
     entries.back().chained = leave_page_chained;
     entries.back().in_slot = {leave_page_in_slot<slot_exit::to_address>,
@@ -49,7 +52,53 @@ struct decoded_page {
   }
 
   std::array<decoded_insn, decoded_page_size / instruction_size + 1> entries;
+  /// A bit for each block of the page, set once an instruction in it has been decoded. Bits are
+  /// never cleared: a block whose instructions are written goes on being treated as code.
+  std::array<std::uint64_t, decoded_pages::blocks_in_page / 64> decoded_blocks{};
 };
+
+namespace {
+
+/// The page whose entries begin at `entries`, its first member.
+const decoded_page &page_of(const decoded_insn *entries) {
+  return *reinterpret_cast<const decoded_page *>(entries);
+}
+
+/// Whether the blocks from `first` on, `count` of them, all hold no decoded instruction; `count`
+/// is a power of two and `first` a multiple of it.
+bool blocks_are_clear(const decoded_page &page, std::size_t first, std::size_t count) {
+  constexpr std::size_t bits = 64;
+  if (count >= bits) {
+    for (std::size_t word = first / bits; word < (first + count) / bits; ++word)
+      if (page.decoded_blocks[word] != 0) return false;
+    return true;
+  }
+  const std::uint64_t run = (std::uint64_t{1} << count) - 1;
+  return (page.decoded_blocks[first / bits] >> (first % bits) & run) == 0;
+}
+
+}  // namespace
+
+bool decoded_pages::note_decoded(decoded_insn *entries, std::size_t offset) {
+  auto &page = const_cast<decoded_page &>(page_of(entries));
+  const std::size_t block = offset / block_size;
+  std::uint64_t &word = page.decoded_blocks[block / 64];
+  const std::uint64_t bit = std::uint64_t{1} << (block % 64);
+  if (word & bit) return false;
+  word |= bit;
+  return true;
+}
+
+std::size_t decoded_pages::clear_run(const decoded_insn *entries, std::size_t offset) {
+  const decoded_page &page = page_of(entries);
+  const std::size_t block = offset / block_size;
+  if (!blocks_are_clear(page, block, 1)) return 0;
+  std::size_t blocks = 1;
+  while (blocks < blocks_in_page &&
+         blocks_are_clear(page, block / (2 * blocks) * (2 * blocks), 2 * blocks))
+    blocks *= 2;
+  return blocks * block_size;
+}
 
 decoded_pages::decoded_pages() = default;
 decoded_pages::~decoded_pages() = default;
@@ -137,7 +186,11 @@ decoded_insn &decode_in_place(sim_cpu &cpu, address_word cia) {
   const auto order = static_cast<std::size_t>(cpu.memory_order);
   entry.insn = load<std::uint32_t>(word, cpu.memory_order);
   entry.clearing = nullptr;
-  entry.page_key = page_cache::no_page;
+  entry.forget_page();
+  // A store that keeps a run of this page without decoded instructions must look again.
+  if (decoded_pages::note_decoded(reinterpret_cast<decoded_insn *>(cpu.pages.decoded_page),
+                                  cia % decoded_page_size))
+    cpu.pages.forget_pages();
   const decode_pattern &pattern = decode(entry.insn);
   entry.semantic = pattern.entry ? entry_forms[order][pattern.entry->nr] : pattern.semantic;
   entry.chained = pattern.entry ? chained_forms[order][pattern.entry->nr] : run_unchained;

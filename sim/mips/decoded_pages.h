@@ -43,6 +43,19 @@ public:
   /// Only outside the execution of an instruction, which may be one of the entries.
   void clear();
 
+  /// Each page is kept as blocks of this many bytes, which are known to hold decoded instructions
+  /// or not.
+  static constexpr std::size_t block_size = 16;
+  static constexpr std::size_t page_size = 4096;  ///< The page cache's.
+  static constexpr std::size_t blocks_in_page = page_size / block_size;
+  /// Notes that the word at `offset` in the page whose entries start at `entries` is decoded;
+  /// true if no instruction of its block was before.
+  static bool note_decoded(decoded_insn *entries, std::size_t offset);
+  /// The size of the largest naturally aligned run of that page around `offset` that holds no
+  /// decoded instruction, a power of two of at least `block_size`; 0 if the block of `offset`
+  /// holds one.
+  static std::size_t clear_run(const decoded_insn *entries, std::size_t offset);
+
 private:
   std::map<std::uintptr_t, std::unique_ptr<decoded_page>> pages_;
   bool has_overlapping_pages_ = false;

@@ -83,8 +83,25 @@ address_word issue_observed(sim_cpu &cpu, const instruction &insn, address_word 
 /// A load or store of a general register keeps the page of its last access that hit the page
 /// cache: `page_key`, the tag of the virtual address, and `page_bytes`, what to add to an address
 /// in that page to get the host's. Decoding, and any change of the page cache, set the key to
-/// `page_cache::no_page`, which no access matches.
+/// `page_cache::no_page`, which no access matches, or, while the page cache lists the entry among
+/// those that remember, to `forgotten_listed_page`, which none matches either.
+///
+/// A store keeps, in `store_mask`, what its address is masked with to be set beside the key: that
+/// of a page's tag, or, in a page that holds decoded instructions, that of a smaller naturally
+/// aligned run of the page that holds none, so that stores beside code go as fast as others.
 struct alignas(8 * sizeof(void *)) decoded_insn {
+  /// Matches no key once the key is forgotten: it clears the bit that `page_cache::no_page` sets.
+  static constexpr std::uint64_t forgotten_store_mask = ~std::uint64_t{page_cache::page_size - 1};
+  static constexpr std::uint64_t forgotten_listed_page = page_cache::no_page | 1;
+
+  /// Whether the page cache lists the entry among those that remember a page.
+  bool is_remembering() const { return page_key != page_cache::no_page; }
+  /// Forgets the page, which the page cache may go on listing.
+  void forget_page() {
+    if (is_remembering()) page_key = forgotten_listed_page;
+    store_mask = forgotten_store_mask;
+  }
+
   instruction insn;
   semantic_fn *semantic;  ///< Issued alone: in a delay slot, or by a single step.
   chained_fn *chained;    ///< Issued in a chain.
@@ -94,7 +111,7 @@ struct alignas(8 * sizeof(void *)) decoded_insn {
     std::uintptr_t page_bytes;  ///< In the forms that `remembering_form` gives, which never clear.
   };
   std::uint64_t page_key = page_cache::no_page;
-  bool is_remembering = false;  ///< Whether the page cache lists the entry.
+  std::uint64_t store_mask = forgotten_store_mask;
 };
 
 /// The entry that holds `insn`, for a semantic function issued from one.

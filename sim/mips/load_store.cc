@@ -10,17 +10,19 @@ address_word indexed_address(sim_cpu &cpu, const instruction &insn) {
   return cpu.registers[insn.rs()] + cpu.registers[insn.rt()];
 }
 
-/// Keeps the page of an access at `address` that has hit the page cache in the entry that made it.
+/// Keeps the page of an access at `address` that has hit the page cache in the entry that made it,
+/// or for a store, the naturally aligned run of `run_size` bytes of that page.
 template <typename T, sim_transfer Transfer>
 void remember_page(sim_cpu &cpu, const instruction &insn, const cached_access<T, Transfer> &access,
-                   address_word address) {
+                   address_word address, std::size_t run_size = page_cache::page_size) {
   decoded_insn &entry = entry_of(insn);
-  entry.page_key = page_tag<T>(address);
+  const std::uint64_t mask = ~std::uint64_t{run_size - sizeof(T)};
+  // A run of the half page at address 0 would look like no key at all; it is not kept.
+  if ((address & mask) == page_cache::no_page) return;
+  if (!entry.is_remembering()) cpu.pages.remembering.push_back(&entry);
+  entry.store_mask = mask;
+  entry.page_key = address & mask;
   entry.page_bytes = reinterpret_cast<std::uintptr_t>(access.bytes()) - address;
-  if (!entry.is_remembering) {
-    entry.is_remembering = true;
-    cpu.pages.remembering.push_back(&entry);
-  }
 }
 
 /// A signed `T` is sign-extended. `Order` is the processor's `memory_order`. `Remembers` is for an
@@ -35,11 +37,32 @@ address_word load_register_in(sim_cpu &cpu, const instruction &insn, address_wor
   return cia + instruction_size;
 }
 
+/// A store that misses the page cache's tags for stores because its page holds decoded
+/// instructions, but that falls in a run of the page holding none: it stores, and keeps the run.
+template <typename T, byte_order Order>
+bool store_beside_code(sim_cpu &cpu, const instruction &insn, address_word address) {
+  const cached_access<T, sim_transfer::read> access(cpu, address);
+  if (!access.hit() || cpu.decoded.has_overlapping_pages()) return false;
+  const std::uint32_t physical = address_translation(address);
+  const decoded_insn *entries = cpu.pages.code_entries[page_cache::index_of(physical)];
+  if (!entries) return false;
+  const std::size_t run = decoded_pages::clear_run(entries, physical % page_cache::page_size);
+  if (run < sizeof(T)) return false;
+  remember_page(cpu, insn, access, address, run);
+  store<T>(access.bytes(), static_cast<T>(cpu.registers[insn.rt()]), Order);
+  return true;
+}
+
 template <typename T, byte_order Order, bool Remembers = false>
 address_word store_register_in(sim_cpu &cpu, const instruction &insn, address_word cia) {
   const address_word address = offset_address(cpu, insn);
   const cached_access<T, sim_transfer::write> access(cpu, address);
-  if (!access.hit()) return store_register_missed<T>(cpu, insn, cia);
+  if (!access.hit()) {
+    if constexpr (Remembers) {
+      if (store_beside_code<T, Order>(cpu, insn, address)) return cia + instruction_size;
+    }
+    return store_register_missed<T>(cpu, insn, cia);
+  }
   if constexpr (Remembers) remember_page(cpu, insn, access, address);
   store<T>(access.bytes(), static_cast<T>(cpu.registers[insn.rt()]), Order);
   return cia + instruction_size;
@@ -64,6 +87,13 @@ template <typename T, byte_order Order>
 template <typename T>
 bool is_in_remembered_page(sim_cpu &cpu, const instruction &insn) {
   return page_tag<T>(offset_address(cpu, insn)) == entry_of(insn).page_key;
+}
+
+/// Whether the store of `insn`'s entry writes a `T` in the page, or the run, of its last store.
+template <typename T>
+bool is_in_remembered_run(sim_cpu &cpu, const instruction &insn) {
+  const decoded_insn &entry = entry_of(insn);
+  return (offset_address(cpu, insn) & entry.store_mask) == entry.page_key;
 }
 
 /// Where that `T` is.
@@ -91,7 +121,7 @@ address_word load_register_remembering(sim_cpu &cpu, const instruction &insn, ad
 
 template <typename T, byte_order Order>
 address_word store_register_remembering(sim_cpu &cpu, const instruction &insn, address_word cia) {
-  if (!is_in_remembered_page<T>(cpu, insn)) [[unlikely]]
+  if (!is_in_remembered_run<T>(cpu, insn)) [[unlikely]]
     return store_register_finding<T, Order>(cpu, insn, cia);
   store_register_to<T, Order>(cpu, insn, remembered_bytes(cpu, insn));
   return cia + instruction_size;
@@ -110,7 +140,7 @@ address_word load_register_chained(sim_cpu &cpu, const instruction &insn, std::i
 
 template <typename T, byte_order Order>
 address_word store_register_chained(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
-  if (!is_in_remembered_page<T>(cpu, insn)) [[unlikely]]
+  if (!is_in_remembered_run<T>(cpu, insn)) [[unlikely]]
     return store_register_finding<T, Order>(cpu, insn,
                                             leave_chain(cpu, cia_of(cpu, insn), countdown));
   store_register_to<T, Order>(cpu, insn, remembered_bytes(cpu, insn));
@@ -141,7 +171,7 @@ address_word load_register_in_slot(sim_cpu &cpu, const instruction &insn, std::i
 
 template <typename T, byte_order Order, slot_exit Exit>
 address_word store_register_in_slot(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
-  if (!is_in_remembered_page<T>(cpu, insn)) [[unlikely]]
+  if (!is_in_remembered_run<T>(cpu, insn)) [[unlikely]]
     return store_register_finding_in_slot<T, Order, Exit>(cpu, insn, countdown);
   store_register_to<T, Order>(cpu, insn, remembered_bytes(cpu, insn));
   return go_on_after_slot<Exit>(cpu, countdown);

@@ -78,7 +78,7 @@ unsigned_word fetch_aligned(sim_cpu &cpu, address_word address, unsigned size) {
 void page_cache::forget_pages() {
   for (decoded_insn *entry : remembering) {
     entry->page_key = no_page;
-    entry->is_remembering = false;
+    entry->store_mask = decoded_insn::forgotten_store_mask;
   }
   remembering.clear();
 }

@@ -228,6 +228,42 @@ TEST(decoded_code, a_store_that_knows_its_page_before_code_runs_there) {
   }
 }
 
+TEST(decoded_code, a_store_beside_code_that_then_runs_where_it_stores) {
+  // The store runs in the page it writes, first over words that have not run; they then run,
+  // and the store writes them again.
+  const struct {
+    const char *what;
+    uint64_t stored, run;
+  } cases[] = {
+      {"the word stored", code_address + 0x900, code_address + 0x900},
+      {"another block of the run stored in", code_address + 0x900, code_address + 0xa00},
+      {"the block after the store", code_address + 0x10, code_address + 0x10},
+  };
+  for (const auto &each : cases) {
+    for (const uint64_t alias : {uint64_t{0}, uncached_alias}) {
+      SCOPED_TRACE(std::string(each.what) + (alias ? ", through an alias" : ""));
+      machine m;
+      m.put(code_address, {immediate(43, t2, t1, 0), halt});
+      m.put(each.run, {nop, halt});
+      const auto run_at = [&](uint64_t address) {
+        m.cpu().pc() = address;
+        EXPECT_EQ(m.resume(), 0);
+      };
+      m[t1] = nop, m[t2] = each.stored + alias;
+      run_at(code_address);
+      run_at(code_address);  // the store now goes straight to the run it keeps
+      m[t1] = add_one, m[t2] = each.run + alias;
+      run_at(code_address);
+      run_at(each.run);
+      EXPECT_EQ(m[t0], 1);
+      m[t1] = add_sixteen;
+      run_at(code_address);
+      run_at(each.run);
+      EXPECT_EQ(m[t0], 17);
+    }
+  }
+}
+
 TEST(decoded_code, a_load_that_knew_its_page_written_over_by_a_store) {
   constexpr uint64_t code = code_address + 0x1000;
   machine m;

@@ -23,6 +23,17 @@ bool is_literal(std::string_view pattern) {
 
 }  // namespace
 
+bool name_pattern::matches_otherwise(const char *name) const {
+  switch (literal_) {
+  case literal::no:
+  case literal::anywhere: break;
+  case literal::at_start: return std::string_view(name).starts_with(literal_text_);
+  case literal::at_end: return std::string_view(name).ends_with(literal_text_);
+  case literal::whole: return literal_text_ == name;
+  }
+  return regexec(&compiled_, name, 0, nullptr, 0) == 0;
+}
+
 name_pattern::name_pattern(std::optional<std::string_view> text, report how) {
   if (!text) return;
   text_ = std::string(*text);
@@ -34,5 +45,16 @@ name_pattern::name_pattern(std::optional<std::string_view> text, report how) {
     error("%s", message);
   }
   active_ = true;
-  literal_ = is_literal(text_);
+  // '^' first and '$' last are anchors; anywhere else they are special to `is_literal`.
+  std::string_view rest = text_;
+  const bool at_start = rest.starts_with('^');
+  if (at_start) rest.remove_prefix(1);
+  const bool at_end = rest.ends_with('$');
+  if (at_end) rest.remove_suffix(1);
+  if (!is_literal(rest)) return;
+  literal_text_ = std::string(rest);
+  literal_ = at_start && at_end ? literal::whole
+             : at_start         ? literal::at_start
+             : at_end           ? literal::at_end
+                                : literal::anywhere;
 }

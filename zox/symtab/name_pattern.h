@@ -1,9 +1,10 @@
 // A compiled regular expression over symbol and file names, as the search and maintenance
 // commands take them; no pattern at all matches every name.
 //
-// Most patterns are a plain piece of a name ("info functions count"). Such a pattern matches
-// exactly the names that hold it, so it is matched by a substring search, which costs a small
-// part of running the compiled expression over each of many thousand names.
+// Most patterns are a plain piece of a name ("info functions count"), perhaps anchored at the start
+// or the end of the name or both ("^count$"). Such a pattern matches exactly the names that hold
+// it there, so it is matched by a comparison of the text, which costs a small part of running the
+// compiled expression over each of many thousand names.
 
 #pragma once
 
@@ -27,13 +28,19 @@ public:
   }
   bool matches(const char *name) const {
     if (!active_) return true;
-    if (literal_) return std::strstr(name, text_.c_str()) != nullptr;
-    return regexec(&compiled_, name, 0, nullptr, 0) == 0;
+    if (literal_ == literal::anywhere) return std::strstr(name, literal_text_.c_str()) != nullptr;
+    return matches_otherwise(name);
   }
 
 private:
+  /// Where a pattern that stands for its own characters must find them in a name.
+  enum class literal { no, anywhere, at_start, at_end, whole };
+
+  bool matches_otherwise(const char *name) const;
+
   regex_t compiled_{};
   std::string text_;
   bool active_ = false;
-  bool literal_ = false;  ///< The pattern matches itself alone, anywhere in a name.
+  literal literal_ = literal::no;
+  std::string literal_text_;  ///< The pattern without its anchors.
 };

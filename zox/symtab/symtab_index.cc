@@ -5,6 +5,9 @@
 #include "zox/symtab/symtab_index.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <limits>
 #include <map>
 #include <unordered_map>
 
@@ -39,6 +42,60 @@ struct address_range {
   Table *table;
 };
 
+/// Ranges by their start, kept apart by the power of two of their length: a walk back from an
+/// address can stop, in each class, where even that class's longest range would not reach it.
+/// One index for all would walk back as far as its longest range reaches, which for a start-up
+/// unit whose ranges lie at both ends of the text is the whole text.
+template <typename Table>
+class range_index {
+public:
+  void clear() {
+    for (length_class &lengths : classes_) {
+      lengths.ranges.clear();
+      lengths.longest = 0;
+    }
+    used_.clear();
+  }
+
+  void add(CORE_ADDR start, CORE_ADDR end, uint64_t number, Table *table) {
+    const CORE_ADDR length = end - start;
+    const auto which = static_cast<std::size_t>(std::bit_width(length));
+    length_class &lengths = classes_[which];
+    if (lengths.ranges.empty() && std::find(used_.begin(), used_.end(), which) == used_.end())
+      used_.push_back(which);
+    lengths.ranges.emplace(start, address_range<Table>{end, number, table});
+    lengths.longest = std::max(lengths.longest, length);
+  }
+
+  /// The tables whose ranges cover `pc`, in list order.
+  std::vector<Table *> covering(CORE_ADDR pc, bool newest_first) const {
+    std::vector<const address_range<Table> *> found;
+    for (std::size_t which : used_) {
+      const length_class &lengths = classes_[which];
+      for (auto at = lengths.ranges.upper_bound(pc); at != lengths.ranges.begin();) {
+        --at;
+        if (pc - at->first > lengths.longest) break;  // nothing that starts earlier reaches `pc`
+        if (pc < at->second.end) found.push_back(&at->second);
+      }
+    }
+    std::sort(found.begin(), found.end(), [newest_first](const auto *a, const auto *b) {
+      return newest_first ? a->number > b->number : a->number < b->number;
+    });
+    std::vector<Table *> tables;
+    tables.reserve(found.size());
+    for (const auto *range : found) tables.push_back(range->table);
+    return tables;
+  }
+
+private:
+  struct length_class {
+    std::multimap<CORE_ADDR, address_range<Table>> ranges;
+    CORE_ADDR longest = 0;
+  };
+  std::array<length_class, std::numeric_limits<CORE_ADDR>::digits + 1> classes_;
+  std::vector<std::size_t> used_;  ///< The classes that hold ranges.
+};
+
 /// The names of the symbols of each primary symtab's global and static blocks.
 struct symtab_names {
   std::unordered_map<std::string, std::vector<numbered_symtab>> names[2];
@@ -59,17 +116,12 @@ struct symtab_names {
 
 /// The ranges of each primary symtab's global block.
 struct symtab_ranges {
-  std::multimap<CORE_ADDR, address_range<symtab>> ranges;
-  CORE_ADDR longest = 0;
+  range_index<symtab> ranges;
 
-  void clear() {
-    ranges.clear();
-    longest = 0;
-  }
+  void clear() { ranges.clear(); }
   void add(symtab *s, uint64_t number) {
     const block *global = s->blockvector->global_block();
-    ranges.emplace(global->start, address_range<symtab>{global->end, number, s});
-    longest = std::max(longest, global->end - global->start);
+    ranges.add(global->start, global->end, number, s);
   }
 };
 
@@ -140,41 +192,18 @@ struct psymtab_names {
 
 struct psymtab_ranges {
   unsigned generation = ~0u;
-  std::multimap<CORE_ADDR, address_range<partial_symtab>> ranges;
-  CORE_ADDR longest = 0;
+  range_index<partial_symtab> ranges;
 
   void update(objfile *file) {
     if (generation == file->psymtabs_generation) return;
     ranges.clear();
-    longest = 0;
     uint64_t number = 0;
     for (partial_symtab *p = file->psymtabs; p; p = p->next, ++number) {
-      if (p->textlow < p->texthigh) {
-        ranges.emplace(p->textlow, address_range<partial_symtab>{p->texthigh, number, p});
-        longest = std::max(longest, p->texthigh - p->textlow);
-      }
+      if (p->textlow < p->texthigh) ranges.add(p->textlow, p->texthigh, number, p);
     }
     generation = file->psymtabs_generation;
   }
 };
-
-/// The tables whose ranges cover `pc`, in list order.
-template <typename Table>
-std::vector<Table *> covering(const std::multimap<CORE_ADDR, address_range<Table>> &ranges,
-                              CORE_ADDR longest, CORE_ADDR pc, bool newest_first) {
-  std::vector<const address_range<Table> *> found;
-  for (auto at = ranges.upper_bound(pc); at != ranges.begin();) {
-    --at;
-    if (pc - at->first > longest) break;  // nothing that starts earlier reaches `pc`
-    if (pc < at->second.end) found.push_back(&at->second);
-  }
-  std::sort(found.begin(), found.end(), [newest_first](const auto *a, const auto *b) {
-    return newest_first ? a->number > b->number : a->number < b->number;
-  });
-  std::vector<Table *> tables;
-  for (const auto *range : found) tables.push_back(range->table);
-  return tables;
-}
 
 }  // namespace
 
@@ -202,11 +231,11 @@ std::vector<partial_symtab *> psymtabs_naming(objfile *file, bool global, std::s
 std::optional<std::vector<symtab *>> symtabs_covering(objfile *file, CORE_ADDR pc) {
   auto &index = objfile_data(file).obtain<symtab_index<symtab_ranges>>();
   if (!index.update(file)) return std::nullopt;
-  return covering(index.contents.ranges, index.contents.longest, pc, true);
+  return index.contents.ranges.covering(pc, true);
 }
 
 std::vector<partial_symtab *> psymtabs_covering(objfile *file, CORE_ADDR pc) {
   psymtab_ranges &index = objfile_data(file).obtain<psymtab_ranges>();
   index.update(file);
-  return covering(index.ranges, index.longest, pc, false);
+  return index.ranges.covering(pc, false);
 }

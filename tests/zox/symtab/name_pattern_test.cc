@@ -19,9 +19,11 @@ bool library_matches(const char *pattern, const char *name) {
 
 TEST(name_pattern, agrees_with_the_expression_library) {
   const char *const patterns[] = {
-      "f7",   "",   "7",    "main", "f7$",      "^f7",  "f.7", "f7*",       "f[7]",
-      "a\\+", "a+", "a?",   "a|b",  "(a)",      "a{2}", "x+y", "operator+", "operator()",
-      "::",   "~A", "ab c", "F7",   "a\\(b\\)", "$",    "^",   "f7f7"};
+      "f7",        "",           "7",    "main",   "f7$",         "^f7", "f.7",      "f7*",
+      "f[7]",      "a\\+",       "a+",   "a?",     "a|b",         "(a)", "a{2}",     "x+y",
+      "operator+", "operator()", "::",   "~A",     "ab c",        "F7",  "a\\(b\\)", "$",
+      "^",         "f7f7",       "^f7$", "^$",     "^a+$",        "^::", "~A$",      "$$",
+      "^^f7",      "f7^",        "$f7",  "^f7\\$", "^operator()$"};
   const char *const names[] = {"f7",         "f70",   "af7",  "f77", "F7",     "f",   "",
                                "a+",         "aa",    "a|b",  "(a)", "a{2}",   "x+y", "operator+",
                                "operator()", "A::~A", "ab c", "b",   "f7f7f7", "af.7"};

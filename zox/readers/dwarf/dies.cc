@@ -336,10 +336,7 @@ dwarf2_attribute read_attribute_value(byte_reader &in, dwarf_form_code form,
   case DW_FORM_ref8: attr.unsigned_value = unit.header.offset + in.u64(); break;
   case DW_FORM_ref_udata: attr.unsigned_value = unit.header.offset + in.uleb128(); break;
   case DW_FORM_udata: attr.unsigned_value = in.uleb128(); break;
-  case DW_FORM_sdata:
-    attr.signed_value = in.sleb128();
-    attr.unsigned_value = static_cast<ULONGEST>(attr.signed_value);
-    break;
+  case DW_FORM_sdata: attr.unsigned_value = static_cast<ULONGEST>(in.sleb128()); break;
   case DW_FORM_string: attr.string = inline_string(in, unit, start); break;
   case DW_FORM_strp: {
     uint64_t offset = in.unsigned_of_size(unit.header.offset_size);
@@ -584,7 +581,7 @@ uint64_t dwarf2_get_ref_die_offset(const dwarf2_attribute &attr) {
 }
 
 LONGEST dwarf2_get_attr_constant_value(const dwarf2_attribute &attr, LONGEST default_value) {
-  if (attr.form == DW_FORM_sdata) return attr.signed_value;
+  if (attr.form == DW_FORM_sdata) return attr.signed_value();
   if (attr_form_is_constant(attr)) return static_cast<LONGEST>(attr.unsigned_value);
   complaint(&symfile_complaints, _("Attribute value is not a constant (%s)"),
             dwarf_form_name_or_unknown(attr.form));

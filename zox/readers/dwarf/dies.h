@@ -32,10 +32,13 @@ struct dwarf2_attribute {
   bool canonical = false;        ///< The string is already a canonical C++ name.
   const char *string = nullptr;  ///< Null for an empty one.
   byte_span block;
-  /// An unsigned constant, an address, or the section offset that a reference names.
+  /// An unsigned constant, an address, or the section offset that a reference names; for
+  /// DW_FORM_sdata, the signed constant's bits.
   ULONGEST unsigned_value = 0;
-  LONGEST signed_value = 0;                     ///< Of DW_FORM_sdata.
   const dwarf2_type_unit *type_unit = nullptr;  ///< Of DW_FORM_sig8; null when not found.
+
+  /// Of DW_FORM_sdata.
+  LONGEST signed_value() const { return static_cast<LONGEST>(unsigned_value); }
 };
 
 /// Where the attributes of one abbreviation's DIEs lie, so that finding one by name is a look in
@@ -57,12 +60,13 @@ struct dwarf2_attr_layout {
   static constexpr uint8_t skip_leb128 = 0x81, skip_block1 = 0x82;
 };
 
+/// A whole unit's tree is held at once while it is expanded, so the small fields go together.
 struct die_info {
   dwarf_tag_code tag{};
-  uint64_t offset = 0;            ///< In its section.
   bool from_debug_types = false;  ///< The section is ".debug_types".
-  const dwarf_abbreviation *abbrev = nullptr;
   bool has_children = false;
+  uint64_t offset = 0;  ///< In its section.
+  const dwarf_abbreviation *abbrev = nullptr;
   std::span<dwarf2_attribute> attrs;  ///< On the unit's pool.
   /// Null for a DIE whose abbreviation has too many attributes to place, or that was made by
   /// other means than reading: its attributes are searched.

@@ -111,7 +111,7 @@ void dwarf2_const_value(const dwarf2_attribute &attr, symbol *sym, dwarf2_cu &cu
     break;
   }
   case DW_FORM_sdata:
-    sym->ginfo.value.ivalue = attr.signed_value;
+    sym->ginfo.value.ivalue = attr.signed_value();
     sym->aclass = LOC_CONST;
     break;
   case DW_FORM_udata:

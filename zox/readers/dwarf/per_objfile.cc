@@ -335,6 +335,10 @@ dwarf2_unit &open_unit_state(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &sta
                        per_cu.from_debug_types, links);
   cu->unit->per_cu = &per_cu;
   cu->unit->section_at_zero = state.section_at_zero;
+  if (!per_cu.on_cache_chain) {
+    state.cache_chain.push_back(&per_cu);
+    per_cu.on_cache_chain = true;
+  }
   per_cu.cu = cu.release();
   return *per_cu.cu->unit;
 }
@@ -364,15 +368,16 @@ void free_one_comp_unit(dwarf2_per_cu_data &per_cu) {
 
 namespace {
 
-/// Calls `each` with every unit record whose DIEs are loaded.
+/// Calls `each` with every unit record whose DIEs are loaded, after dropping from the chain the
+/// units freed since it was last walked.
 template <typename Each>
 void for_each_cached_unit(dwarf2_per_objfile &state, Each each) {
-  for (dwarf2_per_cu_data &per_cu : state.units) {
-    if (per_cu.cu) each(per_cu);
-  }
-  for (dwarf2_type_unit &type_unit : state.type_unit_storage) {
-    if (type_unit.per_cu.cu) each(type_unit.per_cu);
-  }
+  std::erase_if(state.cache_chain, [](dwarf2_per_cu_data *per_cu) {
+    if (per_cu->cu) return false;
+    per_cu->on_cache_chain = false;
+    return true;
+  });
+  for (dwarf2_per_cu_data *per_cu : state.cache_chain) each(*per_cu);
 }
 
 void mark_with_dependencies(dwarf2_per_cu_data &per_cu) {

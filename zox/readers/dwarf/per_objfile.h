@@ -36,6 +36,10 @@ struct dwarf2_per_objfile {
   std::deque<dwarf2_per_cu_data> units;              ///< Stable addresses.
   std::vector<dwarf2_per_cu_data *> all_comp_units;  ///< By offset.
   std::deque<dwarf2_type_unit> type_unit_storage;
+  /// Every unit whose DIEs were loaded since the last aging, and the units the aging kept: the
+  /// aging walks these rather than all the file's units.  An entry whose DIEs were freed in
+  /// between is dropped by the next aging.
+  std::vector<dwarf2_per_cu_data *> cache_chain;
   std::unordered_map<uint64_t, dwarf2_type_unit *> type_units;  ///< By signature.
   bool section_at_zero = false;
   /// Whether the load-time pass has complained of a unit whose version it does not read.

@@ -36,6 +36,8 @@ struct dwarf2_per_cu_data {
   bool queued = false;
   bool load_all_dies = false;
   bool from_debug_types = false;
+  /// On the file's `cache_chain`; it may stay there a while after its DIEs are freed.
+  bool on_cache_chain = false;
   dwarf2_cu_state *cu = nullptr;         ///< While its DIEs are loaded.
   type_hash_table *type_hash = nullptr;  ///< The types made for its DIEs, kept when unloaded.
   partial_symtab *psymtab = nullptr;
