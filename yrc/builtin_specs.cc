@@ -27,9 +27,13 @@ constexpr built_in_spec static_specs[] = {
     {"asm_options",
      "%{--target-help:%:print-asm-header()} %{v} %{w:-W} %{I*} %a %Y %{c:%W{o*}%{!o*:-o "
      "%w%b%O}}%{!c:-o %d%w%u%O}"},
+    // The compiler proper makes MIPS II code for o32 unless told otherwise, and its object
+    // must say so. Only its output gets that level: assembly the user wrote keeps the
+    // assembler's own default.
     {"invoke_as",
      "%{!fwpa:   %{fcompare-debug=*|fdump-final-insns=*:%:compare-debug-dump-opt()}   %{!S:-o "
-     "%|.s |\n as %(asm_options) %m.s %A }  }"},
+     "%|.s |\n as %(asm_options) %m.s %A "
+     "%{mabi=32:%{mips1|mips2|mips3|mips4|mips32*|mips64*|march=*:;:-mips2}} }  }"},
     {"ekt", "%(subtarget_ekt_spec)"},
     {"ekt_options",
      "%(ekt_unique_options) %1 %{m*} %{std*&ansi&trigraphs} %{W*&pedantic*} %{w} %{f*} "
@@ -112,10 +116,7 @@ constexpr built_in_spec extra_specs[] = {
      "%{gstabs+:-g} %{gstabs+0:-g0} %{gstabs+1:-g1} %{gstabs+2:-g2} %{gstabs+3:-g3} "
      "%{gcoff:-g} %{gcoff0:-g0} %{gcoff1:-g1} %{gcoff2:-g2} %{gcoff3:-g3} %{gcoff*:-mdebug} "
      "%{!gcoff*:-no-mdebug}"},
-    // The compiler proper makes MIPS II code for o32 unless told otherwise; the object must
-    // say so.
-    {"subtarget_asm_spec",
-     "%{mabi=32:%{mips1|mips2|mips3|mips4|mips32*|mips64*|march=*:;:-mips2}}"},
+    {"subtarget_asm_spec", ""},
     {"asm_abi_default_spec", "-mabi=n32"},
     {"endian_spec", "%{!EL:%{!mel:-EB}} %{EL|mel:-EL}"},
 };

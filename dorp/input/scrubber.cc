@@ -190,8 +190,9 @@ void scrubber::scrub_colon(std::string &out) {
 }
 
 void scrubber::scrub_comment(std::string &out) {
+  const char after = char_at(rest_, 1);
   if (directive_ == directive::hash_words && place_ == place::operands && out.ends_with(',') &&
-      is_alpha(char_at(rest_, 1))) {
+      (is_identifier_char(after) || after == '.')) {
     out += take();
     return;
   }
@@ -291,11 +292,12 @@ bool scrubber::after_operand_symbol() const { return place_ >= place::operand_sy
 
 void scrubber::note_first_word(std::string_view word) {
   constexpr std::pair<std::string_view, directive> directives[] = {
-      {".float", directive::floating},     {".single", directive::floating},
-      {".double", directive::floating},    {".dc.s", directive::floating},
-      {".dc.d", directive::floating},      {".dc.x", directive::floating},
-      {".section", directive::hash_words}, {".pushsection", directive::hash_words},
-      {".type", directive::hash_words},
+      {".float", directive::floating},          {".single", directive::floating},
+      {".double", directive::floating},         {".dc.s", directive::floating},
+      {".dc.d", directive::floating},           {".dc.x", directive::floating},
+      {".section", directive::hash_words},      {".pushsection", directive::hash_words},
+      {".type", directive::hash_words},         {".vtable_inherit", directive::hash_words},
+      {".vtable_entry", directive::hash_words},
   };
   directive_ = directive::other;
   if (!word.starts_with('.')) return;

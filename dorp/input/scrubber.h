@@ -34,8 +34,8 @@ private:
   enum class directive {
     other,
     floating,    ///< ".float :3f800000": the colon starts an exact image, not a label's end
-    hash_words,  ///< ".section foo,#alloc", ".type f,#function": a "#" after a comma
-                 ///< introduces a word, and does not start a comment
+    hash_words,  ///< ".section foo,#alloc", ".type f,#function", ".vtable_entry f,#8": a "#"
+                 ///< after a comma introduces an operand, and does not start a comment
   };
 
   char take();

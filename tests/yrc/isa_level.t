@@ -20,7 +20,30 @@ processor asked for. The disassembler reads an object by that mark.
   sdc1
   teq
 
-So does every object of the run time, in every variant.
+Assembly written by hand, with or without the preprocessor, is not the compiler proper's: it
+keeps the assembler's own MIPS I and the nop that a load's delay needs there. Preprocessed C is
+the compiler proper's again.
+
+  $ printf '\t.text\nf:\n\tlw $2,0($4)\n\taddu $2,$2,$5\n' > h.s
+  $ cp h.s h.S
+  $ yrc -mabi=32 -E f.c -o f.i
+  $ for file in h.s h.S f.i; do
+  >   yrc -mabi=32 -c $file -o f.o && echo "$file: $(isa f.o)"
+  > done
+  h.s: mips1
+  h.S: mips1
+  f.i: mips2
+  $ yrc -mabi=32 -c -x assembler h.s -o f.o && mnemonics f.o | head -3
+  lw v0,0(a0)
+  nop
+  addu v0,v0,a1
+  $ yrc -mabi=32 -mips2 -c h.s -o f.o && isa f.o && mnemonics f.o | head -2
+  mips2
+  lw v0,0(a0)
+  addu v0,v0,a1
+
+So does every object of the run time, in every variant; its start files are written by hand,
+hold MIPS I code and say so.
 
   $ cd $BUILD/lib/yrc/mips64-kaldrunex/*/
   $ for library in libyrc.a */libyrc.a */*/libyrc.a */*/*/libyrc.a; do
@@ -31,12 +54,16 @@ So does every object of the run time, in every variant.
   ./: 31 mips3
   el/: 31 mips3
   el/n64/: 31 mips3
-  el/o32/: 31 mips2
+  el/o32/: 27 mips2
+  el/o32/: 4 mips1
   n64/: 31 mips3
-  o32/: 31 mips2
+  o32/: 27 mips2
+  o32/: 4 mips1
   soft-float/: 31 mips3
   soft-float/el/: 31 mips3
   soft-float/el/n64/: 31 mips3
-  soft-float/el/o32/: 31 mips2
+  soft-float/el/o32/: 27 mips2
+  soft-float/el/o32/: 4 mips1
   soft-float/n64/: 31 mips3
-  soft-float/o32/: 31 mips2
+  soft-float/o32/: 27 mips2
+  soft-float/o32/: 4 mips1

@@ -41,6 +41,8 @@ TEST(scrubber, reads_the_operands_of_float_and_section_directives_as_theirs) {
       {"\t.section foo, #alloc ,#write # c\n", " .section foo,#alloc,#write\n"},
       {"\t.pushsection foo,#tls\n", " .pushsection foo,#tls\n"},
       {"\t.type f, #function\n", " .type f,#function\n"},
+      {"\t.vtable_inherit c, #_p\n\t.vtable_entry c,#8\n",
+       " .vtable_inherit c,#_p\n .vtable_entry c,#8\n"},
       {"\t.section foo,# c\n", " .section foo,\n"},
       {"\t.word 1,#alloc\n", " .word 1,\n"},
       {"\t.section foo;.word 1,#c\n", " .section foo;.word 1,\n"},

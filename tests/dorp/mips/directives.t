@@ -84,6 +84,13 @@ names a type sets it, and any other word is warned of. So may the type of .type.
   00000000 l F .text 00000000 f
   00000000 l O .data 00000000 o
 
+So may the "#" before the parent of .vtable_inherit and the offset of .vtable_entry.
+
+  $ printf '.data\nc: .word 0\n.vtable_inherit c, #p\n.vtable_entry c,#8\n' | as -32 -o v.o
+  $ kodrim -r v.o | grep R_MIPS | tr -s ' '
+  00000000 R_MIPS_GNU_VTINHERIT p
+  00000008 R_MIPS_GNU_VTENTRY c
+
 .globl with a section word marks a function or an object.
 
   $ printf '.globl f .text\n.globl v .data\n.globl w .nosuch\nf: nop\n.data\nv: .word 1\n' > g.s
