@@ -73,7 +73,8 @@ but not kept: it is refused with a message, and the stub's memory does not grow 
   stub status 0
 
 A program that idles in a branch to itself runs under "continue" until it is interrupted, as it
-does on the simulator itself; the interrupt stops it in the loop.
+does on the simulator itself; the interrupt stops it in the loop. It is first brought to the loop,
+so that the interrupt cannot come before it gets there.
 
   $ cat > spin.c <<'EOF'
   > int counter;
@@ -88,7 +89,7 @@ does on the simulator itself; the interrupt stops it in the loop.
   > from terminal import *
   > zox = debugger('spin')
   > zox.command('target remote | stub spin')
-  > zox.command('break main')
+  > zox.command('tbreak spin.c:4')
   > zox.command('continue')
   > zox.command('set debug remote 1')
   > zox.send('continue\n')
