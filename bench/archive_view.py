@@ -39,3 +39,13 @@ def symbol_index(raw, member_at):
     offsets = struct.unpack_from(f">{count}I", raw, 4)
     names = raw[4 + 4 * count:].split(b"\0")[:count]
     return [(name.decode(), member_at.get(at, "?")) for name, at in zip(names, offsets)]
+
+
+def difference(folder, objects):
+    """Why `ours.a` and `peer.a` in the folder are not both the archive of the objects, or None."""
+    ours, peer = read(folder / "ours.a"), read(folder / "peer.a")
+    if [name for name, _ in ours[0]] != objects:
+        return "our members are not the objects, in order"
+    if ours[0] != peer[0]:
+        return "the members differ"
+    return None if ours[1] == peer[1] else "the symbol indexes differ"

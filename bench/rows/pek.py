@@ -37,12 +37,7 @@ def open_members(folder):
     one = objects[0]
 
     def check(folder):
-        ours, peer = archive_view.read(folder / "ours.a"), archive_view.read(folder / "peer.a")
-        if [name for name, _ in ours[0]] != objects:
-            return "our members are not the objects, in order"
-        if ours[0] != peer[0]:
-            return "the members differ"
-        return None if ours[1] == peer[1] else "the symbol indexes differ"
+        return archive_view.difference(folder, objects)
 
     def side(label, program, members=objects):
         return Side(label, [program, "rcs", f"{label}.a", *members],

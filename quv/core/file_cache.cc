@@ -182,6 +182,7 @@ public:
     window_length_ = 0;
     size_.reset();
     status_.reset();
+    read_as_.reset();
   }
 
 private:
@@ -236,10 +237,7 @@ private:
     // A file that must make room for others before its first read, as an input that is opened
     // long before it is read does, is read now, while its descriptor is at hand.
     if (!window_ && (keep != kept_if_unread_too || !read_first_window())) return false;
-    if (window_start_ != 0 || window_length_ >= window_size) return false;
-    struct stat status;
-    if (!status_ && fstat(fd_.get(), &status) == 0) status_ = status;
-    if (!status_) return false;
+    if (window_start_ != 0 || window_length_ >= window_size || !read_as_) return false;
     if (kept_bytes() + window_length_ > kept_bytes_limit) return false;
     auto copy = std::make_unique_for_overwrite<quv_byte[]>(std::max<size_t>(window_length_, 1));
     std::copy_n(window_.get(), window_length_, copy.get());
@@ -247,10 +245,23 @@ private:
     window_ = std::move(copy);
     kept_bytes() += window_length_;
     kept_whole_ = true;
+    status_ = read_as_;
     return true;
   }
 
+  /// The status to date a file's first bytes by is taken before they are read: a change that
+  /// comes between then makes it differ from the file's status when it is opened again.
+  void date_first_window() {
+    struct stat status;
+    if (fstat(fd_.get(), &status) == 0) {
+      read_as_ = status;
+    } else {
+      read_as_.reset();
+    }
+  }
+
   bool read_first_window() {
+    date_first_window();
     window_ = std::exchange(spare_window(), nullptr);
     if (!window_) window_ = std::make_unique_for_overwrite<quv_byte[]>(window_size);
     ssize_t count;
@@ -274,6 +285,10 @@ private:
     drop_kept_contents();
     if (!window_) window_ = std::exchange(spare_window(), nullptr);
     if (!window_) window_ = std::make_unique_for_overwrite<quv_byte[]>(window_size);
+    // A file known to be larger than a window is never kept, and needs no date.
+    if (start == 0 && direction_ == read_direction && !(size_ && *size_ >= window_size)) {
+      date_first_window();
+    }
     const file_ptr count = read_directly({window_.get(), window_size}, start);
     window_start_ = start;
     window_length_ = std::max<file_ptr>(count, 0);
@@ -323,6 +338,7 @@ private:
   bool cacheable_;
   std::optional<ufile_ptr> size_;
   std::optional<struct stat> status_;
+  std::optional<struct stat> read_as_;  ///< Taken just before the window at the start was read.
   bool kept_whole_ = false;   ///< The window holds the whole file, and outlives the descriptor.
   bool left_behind_ = false;  ///< Kept for the next to open the file, and to be left no further.
 

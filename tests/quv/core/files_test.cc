@@ -80,6 +80,24 @@ TEST_F(files, a_small_file_opened_again_after_closing_is_read_as_it_now_is) {
   EXPECT_EQ(read_anew(), "third");
 }
 
+TEST_F(files, what_a_small_file_keeps_is_dated_by_the_contents_it_holds) {
+  // Rewritten in place after it was read, the file is read anew by the next to open it, whether
+  // its handle gave up its descriptor or was asked for its status after the change.
+  for (const bool asked : {false, true}) {
+    put_file("input", "first");
+    {
+      const quv_ptr input(quv_openr("input", nullptr));
+      EXPECT_EQ(read_text(input.get(), 16), "first");
+      put_file("input", "other");
+      if (asked) EXPECT_EQ(quv_stat(input.get())->st_size, 5);
+      ASSERT_TRUE(quv_cache_close(input.get()));
+      EXPECT_EQ(quv_stat(input.get())->st_size, 5);
+    }
+    const quv_ptr again(quv_openr("input", nullptr));
+    EXPECT_EQ(read_text(again.get(), 16), "other") << (asked ? "asked" : "not asked");
+  }
+}
+
 TEST_F(files, a_buffered_write_that_fails_is_reported_on_closing) {
   quv *output = quv_openw("/dev/full", "binary");
   ASSERT_TRUE(quv_write(output, "lost"));
