@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -18,6 +19,86 @@ untouched_registers non_argument_registers(unsigned slot_size) {
     registers.reset(32 + 8 + n);  // $f12 on
   }
   return registers;
+}
+
+/// Argument registers hold their own values at the entry; nothing else is known.
+register_origins entry_origins(unsigned slot_size) {
+  register_origins origins;
+  origins.fill(-1);
+  const untouched_registers not_arguments = non_argument_registers(slot_size);
+  for (unsigned n = 0; n < origins.size(); ++n)
+    if (!not_arguments.test(n)) origins[n] = int8_t(n);
+  return origins;
+}
+
+/// The DWARF number of a register operand ("$5", "$f12", "$sp"), if it is one.
+std::optional<unsigned> register_operand(std::string_view operand) {
+  static const std::map<std::string_view, unsigned> names = {
+      {"zero", 0}, {"at", 1}, {"gp", 28}, {"sp", 29}, {"fp", 30}, {"s8", 30}, {"ra", 31}};
+  operand = trim(operand);
+  if (!consume(operand, '$')) return std::nullopt;
+  unsigned base = 0;
+  if (operand.size() > 1 && operand[0] == 'f' &&
+      std::isdigit(static_cast<unsigned char>(operand[1]))) {
+    base = 32;
+    operand.remove_prefix(1);
+  }
+  std::string_view digits = operand;
+  if (std::optional<uint64_t> number = consume_number(digits); number && digits.empty())
+    return *number < 32 ? std::optional(unsigned(base + *number)) : std::nullopt;
+  if (auto known = names.find(operand); base == 0 && known != names.end()) return known->second;
+  return std::nullopt;
+}
+
+bool is_store(std::string_view mnemonic) {
+  static const std::set<std::string_view> stores = {"sb",   "sh",  "sw",  "sd",  "swc1",
+                                                    "sdc1", "s.s", "s.d", "swl", "swr",
+                                                    "sdl",  "sdr", "sc",  "scd"};
+  return stores.contains(mnemonic);
+}
+
+/// The source of a plain copy from one register to another, with its destination.
+std::optional<std::pair<unsigned, unsigned>> copied_register(const assembly_line &line) {
+  std::vector<std::string_view> parts = split_operands(line.operands);
+  const bool three = line.word == "or" || line.word == "addu" || line.word == "daddu";
+  if (!(line.word == "move" || line.word == "mov.d" || line.word == "mov.s") &&
+      !(three && parts.size() == 3))
+    return std::nullopt;
+  if (!three && parts.size() != 2) return std::nullopt;
+  std::optional<unsigned> to = register_operand(parts[0]);
+  std::optional<unsigned> from = register_operand(parts[1]);
+  if (three) {
+    std::optional<unsigned> other = register_operand(parts[2]);
+    if (other != 0u) {
+      if (from != 0u) return std::nullopt;
+      from = other;
+    }
+  }
+  if (!to || !from) return std::nullopt;
+  return std::pair(*to, *from);
+}
+
+/// Follows what the instruction does to the registers' origins: a copy carries its source's,
+/// and any register that it may write has none.
+void follow_origins(const assembly_line &line, unsigned slot_size, register_origins &origins) {
+  auto forget = [&](unsigned n) {
+    origins[n] = -1;
+    // Under o32 an instruction on a double may move the odd register of its pair too.
+    if (n >= 32 && slot_size == 4) origins[32 + ((n - 32) ^ 1)] = -1;
+  };
+  if (std::optional<std::pair<unsigned, unsigned>> copy = copied_register(line)) {
+    const int8_t origin = origins[copy->second];
+    forget(copy->first);
+    if (copy->first != 0) origins[copy->first] = origin;
+    return;
+  }
+  if (is_store(line.word)) return;
+  std::vector<std::string_view> parts = split_operands(line.operands);
+  const bool to_second = line.word == "mtc1" || line.word == "dmtc1" || line.word == "mthc1" ||
+                         line.word == "ctc1" || line.word == "mtc0" || line.word == "dmtc0";
+  for (size_t i = 0; i < parts.size() && i < 2; ++i)
+    if (std::optional<unsigned> n = register_operand(parts[i]); n && (i == 0 || to_second))
+      forget(*n);
 }
 
 /// Clears each register that the instruction names; false if it names one by a name that is
@@ -85,6 +166,7 @@ function_code read_function_code(std::span<const std::string_view> lines, unsign
   bool in_function = false;
   // Registers not yet named since the function's entry, while its code runs straight on.
   untouched_registers untouched;
+  register_origins origins{};
   bool straight = false;
   std::string_view name;  // of the function
   for (std::string_view text : lines) {
@@ -93,6 +175,7 @@ function_code read_function_code(std::span<const std::string_view> lines, unsign
       in_function = line.word == ".ent";
       if (in_function) code.accesses.emplace_back();
       untouched = non_argument_registers(slot_size);
+      origins = entry_origins(slot_size);
       straight = in_function;
       name = line.operands;
       continue;
@@ -103,7 +186,10 @@ function_code read_function_code(std::span<const std::string_view> lines, unsign
       code.label_functions[label_name(line.text)] = function;
       if (line.word != name && !line.word.starts_with(".Ltmp") && !line.word.starts_with("$tmp"))
         straight = false;
-      if (straight) code.label_untouched[label_name(line.text)] = untouched;
+      if (straight) {
+        code.label_untouched[label_name(line.text)] = untouched;
+        code.label_origins[label_name(line.text)] = origins;
+      }
     } else if (line.kind == line_kind::directive && line.word == ".set") {
       std::vector<std::string_view> operands = split_operands(line.operands);
       if (operands.size() == 2) {
@@ -111,11 +197,15 @@ function_code read_function_code(std::span<const std::string_view> lines, unsign
         if (auto known = code.label_untouched.find(label_name(operands[1]));
             known != code.label_untouched.end())
           code.label_untouched[operands[0]] = known->second;
+        if (auto known = code.label_origins.find(label_name(operands[1]));
+            known != code.label_origins.end())
+          code.label_origins[operands[0]] = known->second;
       }
     } else if (line.kind == line_kind::instruction) {
       if (const unsigned width = access_width(line.word))
         if (std::optional<int64_t> offset = stack_offset(line.operands))
           code.accesses[function][*offset].insert(width);
+      if (straight) follow_origins(line, slot_size, origins);
       if (straight && (is_branch_or_jump(line.word) || !strike_named_registers(line, untouched)))
         straight = false;
     }
