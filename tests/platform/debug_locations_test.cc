@@ -471,3 +471,81 @@ TEST(debug_locations, abbreviation_codes_beyond_one_byte_are_read) {
 }
 
 }  // namespace
+
+namespace {
+
+/// The bytes of a one-register location: DW_OP_regN, or DW_OP_regx N for a floating-point one.
+std::string register_bytes(unsigned number) {
+  return number < 32 ? "\t.byte\t" + std::to_string(80 + number) + "\n"
+                     : "\t.byte\t144\n\t.byte\t" + std::to_string(number) + "\n";
+}
+
+/// A function with the given code before the list entry's range, and a parameter of an
+/// eight-byte number whose entry is a 4-byte piece in each of two registers (DWARF numbers).
+std::string unit_with_split_number(const std::string &code, unsigned first, unsigned second) {
+  const unsigned length = (first < 32 ? 3 : 4) + (second < 32 ? 3 : 4);
+  return "\t.text\n\t.ent\tf\nf:\n.Ltmp0:\n" + code +
+         ".Ltmp1:\n\tmove\t$2, $3\n.Ltmp2:\n\tjr\t$ra\n\tnop\n\t.end\tf\n" +
+         subprogram_and_parameter_abbrevs +
+         "\t.byte\t73\t# DW_AT_type\n\t.byte\t19\t# DW_FORM_ref4\n"
+         "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n"
+         "\t.byte\t3\t# Abbreviation Code\n\t.byte\t36\t# DW_TAG_base_type\n"
+         "\t.byte\t0\t# DW_CHILDREN_no\n\t.byte\t11\t# DW_AT_byte_size\n\t.byte\t11\t# DW_FORM_data1\n"
+         "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n\t.byte\t0\t# EOM(3)\n"
+         "\t.section\t.debug_info,\"\",@progbits\n" +
+         unit_header +
+         "\t.byte\t1\t# Abbrev [1] 0xb:0x10 DW_TAG_subprogram\n\t.4byte\t.Ltmp0\t# DW_AT_low_pc\n"
+         "\t.byte\t2\t# Abbrev [2] 0x10:0x9 DW_TAG_formal_parameter\n"
+         "\t.4byte\t.Llist\t# DW_AT_location\n\t.4byte\t25\t# DW_AT_type\n"
+         "\t.byte\t3\t# Abbrev [3] 0x19:0x2 DW_TAG_base_type\n\t.byte\t8\t# DW_AT_byte_size\n"
+         "\t.section\t.debug_loc,\"\",@progbits\n"
+         ".Llist:\n\t.4byte\t.Ltmp1-.Ltmp0\n\t.4byte\t.Ltmp2-.Ltmp0\n\t.2byte\t" +
+         std::to_string(length) + "\t# Loc expr size\n" + register_bytes(first) +
+         "\t.byte\t147\n\t.byte\t4\n" + register_bytes(second) +
+         "\t.byte\t147\n\t.byte\t4\n\t.4byte\t0\n\t.4byte\t0\n";
+}
+
+TEST(debug_locations, pieces_in_registers_that_hold_an_argument_follow_the_argument_registers) {
+  const struct {
+    const char *code;
+    unsigned first, second;
+    const char *expected;  ///< The entry's bytes after the rewrite; null if it is left alone.
+  } cases[] = {
+      // The argument registers themselves, in their order: right as they stand.
+      {"", 4, 5, nullptr},
+      // Copies of $5 and $4 listed in the order of the copies: put in that of $4 and $5.
+      {"\tmove\t$16, $5\n\tmove\t$17, $4\n", 16, 17, "97 147 4 96 147 4 "},
+      {"\tor\t$16, $zero, $5\n\taddu\t$17, $4, $zero\n", 16, 17, "97 147 4 96 147 4 "},
+      // The copies in the order of the argument registers already.
+      {"\tmove\t$16, $4\n\tmove\t$17, $5\n", 16, 17, nullptr},
+      // A register computed from an argument holds none of it: the compiler's order stands.
+      {"\tmove\t$16, $5\n\taddiu\t$17, $4, 1\n", 16, 17, nullptr},
+      {"\tmove\t$16, $5\n\tmove\t$17, $4\n\tlw\t$16, 0($sp)\n", 16, 17, nullptr},
+      // A store writes no register.
+      {"\tmove\t$16, $5\n\tmove\t$17, $4\n\tsw\t$16, 0($sp)\n", 16, 17, "97 147 4 96 147 4 "},
+      // After a branch the copies are not followed.
+      {"\tmove\t$16, $5\n\tbeqz\t$6, $BB0_2\n\tnop\n\tmove\t$17, $4\n", 16, 17, nullptr},
+  };
+  for (const auto &row : cases) {
+    for (bool big_endian : {true, false}) {
+      const std::string text = unit_with_split_number(row.code, row.first, row.second);
+      if (row.expected)
+        EXPECT_EQ(list_expression(located(text, big_endian, 4)), row.expected) << row.code;
+      else
+        EXPECT_EQ(located(text, big_endian, 4), text) << row.code;
+    }
+  }
+}
+
+TEST(debug_locations, an_o32_double_in_a_floating_point_pair_is_its_even_register) {
+  // $f13 and $f12 (DWARF 45 and 44) in either order: all of it is in $f12.
+  for (auto [first, second] : {std::pair(44u, 45u), std::pair(45u, 44u)}) {
+    const std::string text = unit_with_split_number("", first, second);
+    EXPECT_EQ(list_expression(located(text, true, 4)), "144 44 ") << first;
+  }
+  // Under n32 and n64 each of the pair is a register of its own.
+  const std::string text = unit_with_split_number("", 44, 45);
+  EXPECT_EQ(located(text, true, 8), text);
+}
+
+}  // namespace
