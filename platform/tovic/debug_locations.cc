@@ -373,6 +373,8 @@ bool overruns_its_object(const std::vector<expression_item> &items,
 struct piece_order {
   bool scalar = false;                        ///< The variable is a number or pointer.
   const register_origins *origins = nullptr;  ///< Where the list entry begins.
+  /// By offset from $sp, the stack words that hold an argument there.
+  std::map<int64_t, int8_t> slot_origins;
   /// Under o32 a double in a pair of floating-point registers lies whole in the even one, which
   /// has 64 bits: the odd register holds none of it.  The pair becomes the one register.
   bool whole_double_pairs = false;
@@ -395,6 +397,19 @@ std::optional<unsigned> register_of(const std::vector<kept_item> &location,
   const uint64_t number = in.uleb128();
   if (in.overran() || in.remaining() != 0) return std::nullopt;
   return unsigned(number);
+}
+
+/// N of a location that is the stack word at $sp + N (`DW_OP_breg29 N`), from its bytes.
+std::optional<int64_t> stack_word_of(const std::vector<kept_item> &location,
+                                     const std::vector<expression_item> &items) {
+  std::vector<uint8_t> bytes;
+  for (const kept_item &item : location)
+    bytes.push_back(uint8_t(item.index ? items[*item.index].byte.value_or(0) : item.byte));
+  if (bytes.size() < 2 || bytes[0] != op_breg_sp) return std::nullopt;
+  byte_reader in(bytes, byte_order::little, 1);
+  const int64_t offset = in.sleb128();
+  if (in.overran() || in.remaining() != 0) return std::nullopt;
+  return offset;
 }
 
 /// `DW_OP_regx N`, or `DW_OP_regN` where there is one.
@@ -516,11 +531,16 @@ std::optional<kept_expression> without_computed_values(const std::vector<express
       segments.size() >= 2 && std::ranges::all_of(segments, [](const segment &part) {
         return !part.piece.empty() && !part.bit_piece;
       });
-  if (order.scalar && order.origins && all_pieces) {
+  if (order.scalar && all_pieces) {
     std::vector<int> origins;
     for (const segment &part : segments) {
       const std::optional<unsigned> named = register_of(part.location, items);
-      origins.push_back(named && *named < order.origins->size() ? (*order.origins)[*named] : -1);
+      const std::optional<int64_t> word = stack_word_of(part.location, items);
+      auto slot = word ? order.slot_origins.find(*word) : order.slot_origins.end();
+      origins.push_back(named && order.origins && *named < order.origins->size()
+                            ? (*order.origins)[*named]
+                        : slot != order.slot_origins.end() ? slot->second
+                                                           : -1);
     }
     const bool known =
         std::ranges::all_of(
@@ -622,6 +642,19 @@ private:
     if (label)
       if (auto found = code_.label_functions.find(*label); found != code_.label_functions.end())
         slots.accesses = &code_.accesses[found->second];
+    return slots;
+  }
+
+  /// The stack words that hold an argument where LABEL is, by their offsets from $sp.
+  std::map<int64_t, int8_t> slots_holding_arguments(std::string_view label) const {
+    std::map<int64_t, int8_t> slots;
+    auto function = code_.label_functions.find(label);
+    auto line = code_.label_lines.find(label);
+    if (function == code_.label_functions.end() || line == code_.label_lines.end() ||
+        function->second >= code_.spills.size())
+      return slots;
+    for (const spilled_argument &spill : code_.spills[function->second])
+      if (spill.line < line->second) slots[spill.offset] = spill.origin;
     return slots;
   }
 
@@ -911,6 +944,7 @@ private:
         untouched = &found->second;
       if (auto found = code_.label_origins.find(*context.start); found != code_.label_origins.end())
         order.origins = &found->second;
+      order.slot_origins = slots_holding_arguments(*context.start);
     }
     return without_computed_values(items, order, slots ? &*slots : nullptr, context.size, untouched,
                                    &objects_);

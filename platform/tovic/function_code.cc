@@ -3,6 +3,7 @@
 #include "pallum/text.h"
 #include "platform/tovic/assembly_line.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <set>
@@ -159,6 +160,29 @@ std::optional<int64_t> stack_offset(std::string_view operands) {
   return negative ? -int64_t(*value) : int64_t(*value);
 }
 
+/// The stores of one function to its stack words, each with the origin of the register stored
+/// where the store lies on the straight run from the entry.
+struct stack_store {
+  int64_t offset;
+  unsigned width;
+  int8_t origin;
+  size_t line;
+};
+
+/// The stores that put an argument in a word that nothing else stores to.
+std::vector<spilled_argument> spilled_arguments(const std::vector<stack_store> &stores) {
+  std::vector<spilled_argument> spills;
+  for (const stack_store &store : stores) {
+    if (store.origin < 0) continue;
+    const bool alone = std::ranges::none_of(stores, [&](const stack_store &other) {
+      return &other != &store && other.offset < store.offset + int64_t(store.width) &&
+             store.offset < other.offset + int64_t(other.width);
+    });
+    if (alone) spills.push_back({store.offset, store.width, store.origin, store.line});
+  }
+  return spills;
+}
+
 }  // namespace
 
 function_code read_function_code(std::span<const std::string_view> lines, unsigned slot_size) {
@@ -168,10 +192,13 @@ function_code read_function_code(std::span<const std::string_view> lines, unsign
   untouched_registers untouched;
   register_origins origins{};
   bool straight = false;
-  std::string_view name;  // of the function
-  for (std::string_view text : lines) {
-    assembly_line line = read_assembly_line(text);
+  std::string_view name;            // of the function
+  std::vector<stack_store> stores;  // of the function
+  for (size_t index = 0; index < lines.size(); ++index) {
+    assembly_line line = read_assembly_line(lines[index]);
     if (line.kind == line_kind::directive && (line.word == ".ent" || line.word == ".end")) {
+      if (in_function) code.spills.push_back(spilled_arguments(stores));
+      stores.clear();
       in_function = line.word == ".ent";
       if (in_function) code.accesses.emplace_back();
       untouched = non_argument_registers(slot_size);
@@ -184,6 +211,7 @@ function_code read_function_code(std::span<const std::string_view> lines, unsign
     const size_t function = code.accesses.size() - 1;
     if (line.kind == line_kind::label) {
       code.label_functions[label_name(line.text)] = function;
+      code.label_lines[label_name(line.text)] = index;
       if (line.word != name && !line.word.starts_with(".Ltmp") && !line.word.starts_with("$tmp"))
         straight = false;
       if (straight) {
@@ -194,6 +222,9 @@ function_code read_function_code(std::span<const std::string_view> lines, unsign
       std::vector<std::string_view> operands = split_operands(line.operands);
       if (operands.size() == 2) {
         code.label_functions[operands[0]] = function;
+        if (auto known = code.label_lines.find(label_name(operands[1]));
+            known != code.label_lines.end())
+          code.label_lines[operands[0]] = known->second;
         if (auto known = code.label_untouched.find(label_name(operands[1]));
             known != code.label_untouched.end())
           code.label_untouched[operands[0]] = known->second;
@@ -203,12 +234,20 @@ function_code read_function_code(std::span<const std::string_view> lines, unsign
       }
     } else if (line.kind == line_kind::instruction) {
       if (const unsigned width = access_width(line.word))
-        if (std::optional<int64_t> offset = stack_offset(line.operands))
+        if (std::optional<int64_t> offset = stack_offset(line.operands)) {
           code.accesses[function][*offset].insert(width);
+          if (is_store(line.word)) {
+            const std::optional<unsigned> stored =
+                register_operand(split_operands(line.operands)[0]);
+            stores.push_back(
+                {*offset, width, straight && stored ? origins[*stored] : int8_t(-1), index});
+          }
+        }
       if (straight) follow_origins(line, slot_size, origins);
       if (straight && (is_branch_or_jump(line.word) || !strike_named_registers(line, untouched)))
         straight = false;
     }
   }
+  if (in_function) code.spills.push_back(spilled_arguments(stores));
   return code;
 }

@@ -480,10 +480,10 @@ std::string register_bytes(unsigned number) {
                      : "\t.byte\t144\n\t.byte\t" + std::to_string(number) + "\n";
 }
 
-/// A function with the given code before the list entry's range, and a parameter of an
-/// eight-byte number whose entry is a 4-byte piece in each of two registers (DWARF numbers).
-std::string unit_with_split_number(const std::string &code, unsigned first, unsigned second) {
-  const unsigned length = (first < 32 ? 3 : 4) + (second < 32 ? 3 : 4);
+/// A function with the given code before the list entry's range, and a parameter of a number of
+/// `size` bytes whose entry is the given expression of `length` bytes.
+std::string unit_with_split_number(const std::string &code, const std::string &expression,
+                                   unsigned length, unsigned size) {
   return "\t.text\n\t.ent\tf\nf:\n.Ltmp0:\n" + code +
          ".Ltmp1:\n\tmove\t$2, $3\n.Ltmp2:\n\tjr\t$ra\n\tnop\n\t.end\tf\n" +
          subprogram_and_parameter_abbrevs +
@@ -497,12 +497,21 @@ std::string unit_with_split_number(const std::string &code, unsigned first, unsi
          "\t.byte\t1\t# Abbrev [1] 0xb:0x10 DW_TAG_subprogram\n\t.4byte\t.Ltmp0\t# DW_AT_low_pc\n"
          "\t.byte\t2\t# Abbrev [2] 0x10:0x9 DW_TAG_formal_parameter\n"
          "\t.4byte\t.Llist\t# DW_AT_location\n\t.4byte\t25\t# DW_AT_type\n"
-         "\t.byte\t3\t# Abbrev [3] 0x19:0x2 DW_TAG_base_type\n\t.byte\t8\t# DW_AT_byte_size\n"
+         "\t.byte\t3\t# Abbrev [3] 0x19:0x2 DW_TAG_base_type\n\t.byte\t" +
+         std::to_string(size) +
+         "\t# DW_AT_byte_size\n"
          "\t.section\t.debug_loc,\"\",@progbits\n"
          ".Llist:\n\t.4byte\t.Ltmp1-.Ltmp0\n\t.4byte\t.Ltmp2-.Ltmp0\n\t.2byte\t" +
-         std::to_string(length) + "\t# Loc expr size\n" + register_bytes(first) +
-         "\t.byte\t147\n\t.byte\t4\n" + register_bytes(second) +
-         "\t.byte\t147\n\t.byte\t4\n\t.4byte\t0\n\t.4byte\t0\n";
+         std::to_string(length) + "\t# Loc expr size\n" + expression + "\t.4byte\t0\n\t.4byte\t0\n";
+}
+
+/// The same with an eight-byte number in a 4-byte piece in each of two registers.
+std::string unit_with_split_number(const std::string &code, unsigned first, unsigned second) {
+  const unsigned length = (first < 32 ? 3 : 4) + (second < 32 ? 3 : 4);
+  return unit_with_split_number(code,
+                                register_bytes(first) + "\t.byte\t147\n\t.byte\t4\n" +
+                                    register_bytes(second) + "\t.byte\t147\n\t.byte\t4\n",
+                                length, 8);
 }
 
 TEST(debug_locations, pieces_in_registers_that_hold_an_argument_follow_the_argument_registers) {
@@ -534,6 +543,21 @@ TEST(debug_locations, pieces_in_registers_that_hold_an_argument_follow_the_argum
       else
         EXPECT_EQ(located(text, big_endian, 4), text) << row.code;
     }
+  }
+}
+
+TEST(debug_locations, pieces_in_stack_words_that_hold_an_argument_follow_the_argument_registers) {
+  // A long double in $f16 and $f17 stored at 8 and 16, listed 16 first.
+  const std::string pieces = "\t.byte\t141\n\t.byte\t16\n\t.byte\t147\n\t.byte\t8\n"
+                             "\t.byte\t141\n\t.byte\t8\n\t.byte\t147\n\t.byte\t8\n";
+  const char *spills = "\tsdc1\t$f17, 16($sp)\n\tsdc1\t$f16, 8($sp)\n";
+  EXPECT_EQ(list_expression(located(unit_with_split_number(spills, pieces, 8, 16), true)),
+            "141 8 147 8 141 16 147 8 ");
+  // A word stored twice, or stored after a branch, holds no argument that is known.
+  for (std::string code : {std::string(spills) + "\tsd\t$2, 16($sp)\n",
+                           "\tbeqz\t$4, $BB0_2\n\tnop\n" + std::string(spills)}) {
+    const std::string text = unit_with_split_number(code, pieces, 8, 16);
+    EXPECT_EQ(located(text, true), text) << code;
   }
 }
 

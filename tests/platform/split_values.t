@@ -64,3 +64,28 @@ big-endian target: a pointer under n32, spilled with `sd` and reloaded with `ld`
   > done | sort | uniq -c | sed 's/^ *//'
   8 $1 = <value optimized out>
   4 p is &gi[6]
+
+A long double that the code copies at the entry, to other registers or to the stack, because it
+is needed after a call, is read in the order of its bytes too.
+
+  $ cat > copied.c <<'SRC'
+  > int putchar(int);
+  > volatile double sink;
+  > __attribute__((noinline)) double keep(unsigned long long a, float c, long double x) {
+  >   double r = 0;
+  >   for (int i = 0; i < (int)a; i++) { r = r * 0.5 + (double)(x * i); putchar(i); r += c; }
+  >   sink = r;
+  >   return r;
+  > }
+  > int main(void) { return (int)keep(3, 3.5f, 5.5L); }
+  > SRC
+  $ for abi in n32 64; do
+  >   for level in -O1 -O2 -Os; do
+  >     for float in "" -msoft-float; do
+  >       yrc -g -mabi=$abi $level $float -T sim.lds copied.c -o copied
+  >       zox -nx -batch copied -ex 'target sim' -ex load -ex 'break keep' -ex run -ex 'print x' \
+  >         2>&1 | grep '^\$1'
+  >     done
+  >   done
+  > done | sort | uniq -c | sed 's/^ *//'
+  12 $1 = 5.5
