@@ -261,7 +261,8 @@ struct kept_expression {
 /// big-endian one it lies at the end of the word.  The compiler's own code says how wide the
 /// words at each place are:
 /// - a variable that lies wholly at a place that the code reads and writes only as wider words
-///   is moved to the end of the word;
+///   is moved to the end of the word, and one at a place that the code moves at several widths,
+///   one of them wider than the variable, is left empty;
 /// - a piece that starts where no member of a slot-aligned argument can start is moved to the
 ///   end of its slot when it fills the end of the slot and the code reads the slot whole, and is
 ///   left empty otherwise.
@@ -329,7 +330,11 @@ std::optional<std::vector<kept_item>> stack_variable(const std::vector<expressio
     return std::nullopt;
   const int64_t address = leb_operand(items, location[0], true);
   auto found = slots.accesses->find(address);
-  if (found == slots.accesses->end() || found->second.size() != 1) return std::nullopt;
+  if (found == slots.accesses->end()) return std::nullopt;
+  // Moved at several widths, one of them wider than the value, the word holds it at its end
+  // after some moves and at its start after others: where it lies cannot be known.
+  if (found->second.size() != 1)
+    return *found->second.rbegin() > size ? std::optional(std::vector<kept_item>()) : std::nullopt;
   const unsigned width = *found->second.begin();
   if (width <= size) return std::nullopt;
   return stack_address(address + int64_t(width - size));

@@ -24,7 +24,8 @@
 // member of a structure argument read a slot at a time, a short spilled from a whole register)
 // by the word's address, which is right on a little-endian target only: on a big-endian one such
 // a value is moved to the end of the word where the compiler's code moves the word whole, and a
-// member that cannot lie where it is said to is left empty.
+// member that cannot lie where it is said to, or a value in a word that the code moves at several
+// widths (an 8-byte spill and a 4-byte one of the same pointer), is left empty.
 //
 // The compiler sometimes names, from a function's entry on, a register for a parameter that it
 // copies there only later; a register that the function has not touched on its way to an entry

@@ -269,8 +269,14 @@ TEST(debug_locations, big_endian_values_spilled_as_wider_words_lie_at_their_end)
   const std::string spilled = unit_with_spilled_short("\tsw\t$7, 36($sp)\n\tlw\t$20, 36($sp)\n");
   EXPECT_EQ(list_expression(located(spilled, true, 4)), "141 38 ");
   EXPECT_EQ(located(spilled, false, 4), spilled);
-  // Moved at its own size, or at two sizes, the place is left as the compiler gave it.
-  for (const char *code : {"\tsh\t$7, 36($sp)\n", "\tsw\t$7, 36($sp)\n\tsd\t$7, 36($sp)\n", ""}) {
+  // Moved at two sizes wider than the short, it lies at the end of the word after one and not
+  // after the other: the entry is dropped.
+  EXPECT_EQ(list_expression(located(
+                unit_with_spilled_short("\tsw\t$7, 36($sp)\n\tsd\t$7, 36($sp)\n"), true, 4)),
+            "(dropped)");
+  // Moved at its own size, at its own and a narrower one, or not at all, the place is left as
+  // the compiler gave it.
+  for (const char *code : {"\tsh\t$7, 36($sp)\n", "\tsh\t$7, 36($sp)\n\tsb\t$7, 36($sp)\n", ""}) {
     const std::string text = unit_with_spilled_short(code);
     EXPECT_EQ(located(text, true, 4), text) << code;
   }
