@@ -93,7 +93,8 @@ void follow_origins(const assembly_line &line, unsigned slot_size, register_orig
     if (copy->first != 0) origins[copy->first] = origin;
     return;
   }
-  if (is_store(line.word)) return;
+  // A conditional store also writes its register, with whether it stored.
+  if (is_store(line.word) && line.word != "sc" && line.word != "scd") return;
   std::vector<std::string_view> parts = split_operands(line.operands);
   const bool to_second = line.word == "mtc1" || line.word == "dmtc1" || line.word == "mthc1" ||
                          line.word == "ctc1" || line.word == "mtc0" || line.word == "dmtc0";
@@ -233,6 +234,10 @@ function_code read_function_code(std::span<const std::string_view> lines, unsign
           code.label_origins[operands[0]] = known->second;
       }
     } else if (line.kind == line_kind::instruction) {
+      // A store of part of a word may touch any byte of the words about its address.
+      if (line.word == "swl" || line.word == "swr" || line.word == "sdl" || line.word == "sdr")
+        if (std::optional<int64_t> offset = stack_offset(line.operands))
+          stores.push_back({*offset - 7, 15, -1, index});
       if (const unsigned width = access_width(line.word))
         if (std::optional<int64_t> offset = stack_offset(line.operands)) {
           code.accesses[function][*offset].insert(width);
