@@ -261,7 +261,8 @@ struct kept_expression {
 /// big-endian one it lies at the end of the word.  The compiler's own code says how wide the
 /// words at each place are:
 /// - a variable that lies wholly at a place that the code reads and writes only as wider words
-///   is moved to the end of the word;
+///   is moved to the end of the word, and one at a place that the code moves at several widths,
+///   one of them wider than the variable, is left empty;
 /// - a piece that starts where no member of a slot-aligned argument can start is moved to the
 ///   end of its slot when it fills the end of the slot and the code reads the slot whole, and is
 ///   left empty otherwise.
@@ -329,7 +330,11 @@ std::optional<std::vector<kept_item>> stack_variable(const std::vector<expressio
     return std::nullopt;
   const int64_t address = leb_operand(items, location[0], true);
   auto found = slots.accesses->find(address);
-  if (found == slots.accesses->end() || found->second.size() != 1) return std::nullopt;
+  if (found == slots.accesses->end()) return std::nullopt;
+  // Moved at several widths, one of them wider than the value, the word holds it at its end
+  // after some moves and at its start after others: where it lies cannot be known.
+  if (found->second.size() != 1)
+    return *found->second.rbegin() > size ? std::optional(std::vector<kept_item>()) : std::nullopt;
   const unsigned width = *found->second.begin();
   if (width <= size) return std::nullopt;
   return stack_address(address + int64_t(width - size));
@@ -362,14 +367,105 @@ bool overruns_its_object(const std::vector<expression_item> &items,
   return object != objects->end() && offset + *size > object->second;
 }
 
+/// How the pieces of a value split over registers are put in the order of its bytes.
+///
+/// The compiler lists such pieces in that order where it names the argument registers
+/// themselves or registers that it computed the value in, but where it copies an argument from
+/// its registers at the entry it may list the copies the other way round.  Registers that still
+/// hold an argument from the entry are therefore ordered by the registers they came from, which
+/// the calling conventions fill in the order of the value's bytes; pieces of a number whose
+/// origins are not all known stay as the compiler listed them.
+struct piece_order {
+  bool scalar = false;                        ///< The variable is a number or pointer.
+  const register_origins *origins = nullptr;  ///< Where the list entry begins.
+  /// By offset from $sp, the stack words that hold an argument there.
+  std::map<int64_t, int8_t> slot_origins;
+  /// Under o32 a double in a pair of floating-point registers lies whole in the even one, which
+  /// has 64 bits: the odd register holds none of it.  The pair becomes the one register.
+  bool whole_double_pairs = false;
+};
+
+/// The DWARF number of the register that a location of one register names, from its bytes.
+std::optional<unsigned> register_of(const std::vector<kept_item> &location,
+                                    const std::vector<expression_item> &items) {
+  auto byte_at = [&](const kept_item &item) {
+    return item.index ? items[*item.index].byte.value_or(0x100) : item.byte;
+  };
+  if (location.empty()) return std::nullopt;
+  const unsigned code = byte_at(location[0]);
+  if (location.size() == 1 && code >= op_reg0 && code < op_reg0 + register_count)
+    return code - op_reg0;
+  if (code != op_regx || location.size() < 2) return std::nullopt;
+  std::vector<uint8_t> bytes;
+  for (const kept_item &item : location) bytes.push_back(uint8_t(byte_at(item)));
+  byte_reader in(bytes, byte_order::little, 1);
+  const uint64_t number = in.uleb128();
+  if (in.overran() || in.remaining() != 0) return std::nullopt;
+  return unsigned(number);
+}
+
+/// N of a location that is the stack word at $sp + N (`DW_OP_breg29 N`), from its bytes.
+std::optional<int64_t> stack_word_of(const std::vector<kept_item> &location,
+                                     const std::vector<expression_item> &items) {
+  std::vector<uint8_t> bytes;
+  for (const kept_item &item : location)
+    bytes.push_back(uint8_t(item.index ? items[*item.index].byte.value_or(0) : item.byte));
+  if (bytes.size() < 2 || bytes[0] != op_breg_sp) return std::nullopt;
+  byte_reader in(bytes, byte_order::little, 1);
+  const int64_t offset = in.sleb128();
+  if (in.overran() || in.remaining() != 0) return std::nullopt;
+  return offset;
+}
+
+/// `DW_OP_regx N`, or `DW_OP_regN` where there is one.
+std::vector<kept_item> register_location(unsigned number) {
+  if (number < register_count) return {{.byte = op_reg0 + number}};
+  std::vector<kept_item> location = {{.byte = op_regx}};
+  const leb128 encoded(number, false);
+  for (uint8_t byte : encoded.bytes()) location.push_back({.byte = byte});
+  return location;
+}
+
+std::vector<kept_item> piece_of(uint64_t size) {
+  std::vector<kept_item> piece = {{.byte = op_piece}};
+  const leb128 encoded(size, false);
+  for (uint8_t byte : encoded.bytes()) piece.push_back({.byte = byte});
+  return piece;
+}
+
+/// Joins each pair of 4-byte pieces in the even and odd floating-point registers of one pair,
+/// in either order, into an 8-byte piece of the even register, or the whole location where the
+/// pair is all of an 8-byte variable.  Whether anything changed.
+template <typename segment>
+bool join_double_pairs(std::vector<segment> &segments, const std::vector<expression_item> &items,
+                       std::optional<uint64_t> size) {
+  bool changed = false;
+  constexpr unsigned first_float = 32;
+  for (size_t i = 0; i + 1 < segments.size(); ++i) {
+    const std::optional<unsigned> a = register_of(segments[i].location, items);
+    const std::optional<unsigned> b = register_of(segments[i + 1].location, items);
+    if (!a || !b || *a < first_float || *b < first_float || segments[i].size != 4 ||
+        segments[i + 1].size != 4 || ((*a - first_float) ^ 1) != *b - first_float)
+      continue;
+    const unsigned even = std::min(*a, *b);
+    segments[i].location = register_location(even);
+    segments[i].piece = piece_of(8);
+    segments[i].size = 8;
+    segments.erase(segments.begin() + std::ptrdiff_t(i) + 1);
+    changed = true;
+  }
+  if (changed && segments.size() == 1 && size == 8u) segments[0].piece.clear();
+  return changed;
+}
+
 /// The items of the expression with every piece that computes a value left empty, and with the
-/// pieces in the value's byte order where `reverse` says that the compiler listed the pieces of a
-/// big-endian number least significant first; with `slots`, values on the stack are judged as
+/// pieces of a value split over registers in the order of its bytes as `order` says; with
+/// `slots`, values on the stack are judged as
 /// `stack_slots` says, a whole variable by its `size` where that is known; a piece in an
 /// `untouched` register is left empty, and so is one at the address of an object of `objects`
 /// that is smaller than the piece.  Nothing if the expression is already as it should be.
 std::optional<kept_expression> without_computed_values(const std::vector<expression_item> &items,
-                                                       bool reverse = false,
+                                                       const piece_order &order = {},
                                                        const stack_slots *slots = nullptr,
                                                        std::optional<uint64_t> size = {},
                                                        const untouched_registers *untouched = {},
@@ -379,6 +475,7 @@ std::optional<kept_expression> without_computed_values(const std::vector<express
   struct segment {
     std::vector<kept_item> location, piece;
     bool bit_piece = false;
+    uint64_t size = 0;  ///< Of a whole-byte piece.
   };
   std::vector<segment> segments;
   kept_expression kept;
@@ -405,7 +502,7 @@ std::optional<kept_expression> without_computed_values(const std::vector<express
                        !overruns_its_object(items, operations.first(piece), described, objects);
     segment &part = segments.emplace_back();
     std::optional<std::vector<kept_item>> moved;
-    if (sound && !last && slots && !reverse && offsets_known &&
+    if (sound && !last && slots && !order.scalar && offsets_known &&
         operations[piece].code == op_piece) {
       moved = stack_piece(items, operations.first(piece), offset,
                           uint64_t(leb_operand(items, operations[piece], false)), *slots);
@@ -425,10 +522,12 @@ std::optional<kept_expression> without_computed_values(const std::vector<express
     }
     if (last) break;
     part.bit_piece = operations[piece].code == op_bit_piece;
-    if (part.bit_piece)
+    if (part.bit_piece) {
       offsets_known = false;
-    else
-      offset += uint64_t(leb_operand(items, operations[piece], false));
+    } else {
+      part.size = uint64_t(leb_operand(items, operations[piece], false));
+      offset += part.size;
+    }
     for (size_t i = operations[piece].first; i < operations[piece].end; ++i)
       part.piece.push_back({.index = i});
     operations = operations.subspan(piece + 1);
@@ -437,10 +536,35 @@ std::optional<kept_expression> without_computed_values(const std::vector<express
       segments.size() >= 2 && std::ranges::all_of(segments, [](const segment &part) {
         return !part.piece.empty() && !part.bit_piece;
       });
-  if (reverse && all_pieces) {
-    std::ranges::reverse(segments);
-    changed = true;
+  if (order.scalar && all_pieces) {
+    std::vector<int> origins;
+    for (const segment &part : segments) {
+      const std::optional<unsigned> named = register_of(part.location, items);
+      const std::optional<int64_t> word = stack_word_of(part.location, items);
+      auto slot = word ? order.slot_origins.find(*word) : order.slot_origins.end();
+      origins.push_back(named && order.origins && *named < order.origins->size()
+                            ? (*order.origins)[*named]
+                        : slot != order.slot_origins.end() ? slot->second
+                                                           : -1);
+    }
+    const bool known =
+        std::ranges::all_of(
+            origins,
+            [&](int origin) { return origin >= 0 && (origin >= 32) == (origins[0] >= 32); }) &&
+        std::ranges::all_of(segments,
+                            [&](const segment &part) { return part.size == segments[0].size; }) &&
+        std::set<int>(origins.begin(), origins.end()).size() == origins.size();
+    if (known && !std::ranges::is_sorted(origins)) {
+      std::vector<size_t> by_origin(segments.size());
+      for (size_t i = 0; i < by_origin.size(); ++i) by_origin[i] = i;
+      std::ranges::sort(by_origin, {}, [&](size_t i) { return origins[i]; });
+      std::vector<segment> ordered;
+      for (size_t i : by_origin) ordered.push_back(std::move(segments[i]));
+      segments = std::move(ordered);
+      changed = true;
+    }
   }
+  if (order.whole_double_pairs && all_pieces) changed |= join_double_pairs(segments, items, size);
   if (!changed) return std::nullopt;
   for (const segment &part : segments) {
     kept.items.insert(kept.items.end(), part.location.begin(), part.location.end());
@@ -523,6 +647,19 @@ private:
     if (label)
       if (auto found = code_.label_functions.find(*label); found != code_.label_functions.end())
         slots.accesses = &code_.accesses[found->second];
+    return slots;
+  }
+
+  /// The stack words that hold an argument where LABEL is, by their offsets from $sp.
+  std::map<int64_t, int8_t> slots_holding_arguments(std::string_view label) const {
+    std::map<int64_t, int8_t> slots;
+    auto function = code_.label_functions.find(label);
+    auto line = code_.label_lines.find(label);
+    if (function == code_.label_functions.end() || line == code_.label_lines.end() ||
+        function->second >= code_.spills.size())
+      return slots;
+    for (const spilled_argument &spill : code_.spills[function->second])
+      if (spill.line < line->second) slots[spill.offset] = spill.origin;
     return slots;
   }
 
@@ -621,6 +758,9 @@ private:
         ++unit;
         growth_.emplace_back();
         facts_.emplace_back();
+        address_sizes_.emplace_back();
+      } else if (comment.starts_with("Address Size") && !entry && unit > 0) {
+        address_sizes_.back() = data_value(line);
       } else if (std::optional<std::pair<unsigned, unsigned>> header = entry_header(comment)) {
         if (unit == 0 || unit > tables_.size())
           return fail(index, "a unit without abbreviations of its own");
@@ -672,14 +812,14 @@ private:
     std::set<std::string_view> scalar_lists;
     std::map<std::string_view, uint64_t> list_sizes;
     for (const pending_location &location : locations) {
-      const bool reverse = big_endian_ && is_scalar(location.unit, location.entry_offset);
+      const bool scalar = is_scalar(location.unit, location.entry_offset);
       const std::optional<uint64_t> size = size_of(location.unit, location.entry_offset);
       if (!location.list) {
         edit_location(location.index, read_assembly_line(lines_[location.index]), location.unit,
-                      location.entry_offset, {reverse, location.function, size});
+                      location.entry_offset, {scalar, location.function, size});
         continue;
       }
-      if (reverse) scalar_lists.insert(*location.list);
+      if (scalar) scalar_lists.insert(*location.list);
       if (size) list_sizes[*location.list] = *size;
     }
     for (auto [index, label] : list_entries) {
@@ -701,6 +841,10 @@ private:
       if (entry == facts.end()) return std::nullopt;
       if (entry->second.byte_size) return *entry->second.byte_size;
       const std::string_view tag = entry->second.tag;
+      // The compiler gives a pointer no size of its own: it has the unit's address size.
+      if (tag == "DW_TAG_pointer_type" || tag == "DW_TAG_reference_type" ||
+          tag == "DW_TAG_rvalue_reference_type")
+        return address_sizes_[unit - 1];
       if (tag != "DW_TAG_typedef" && tag != "DW_TAG_const_type" && tag != "DW_TAG_volatile_type")
         return std::nullopt;
     }
@@ -788,7 +932,7 @@ private:
 
   /// What judging one expression takes besides its bytes.
   struct expression_context {
-    bool reverse = false;  ///< Its pieces are those of a big-endian number, listed backwards.
+    bool scalar = false;                       ///< Its variable is a number or pointer.
     std::optional<std::string_view> function;  ///< The label where its function begins.
     std::optional<uint64_t> size;              ///< Of its variable.
     std::optional<std::string_view> start;     ///< The label where a list entry begins.
@@ -798,12 +942,17 @@ private:
                                            const expression_context &context) const {
     const std::optional<stack_slots> slots = slots_in(context.function);
     const untouched_registers *untouched = nullptr;
-    if (context.start)
+    piece_order order{.scalar = context.scalar, .whole_double_pairs = slot_size_ == 4};
+    if (context.start) {
       if (auto found = code_.label_untouched.find(*context.start);
           found != code_.label_untouched.end())
         untouched = &found->second;
-    return without_computed_values(items, context.reverse, slots ? &*slots : nullptr, context.size,
-                                   untouched, &objects_);
+      if (auto found = code_.label_origins.find(*context.start); found != code_.label_origins.end())
+        order.origins = &found->second;
+      order.slot_origins = slots_holding_arguments(*context.start);
+    }
+    return without_computed_values(items, order, slots ? &*slots : nullptr, context.size, untouched,
+                                   &objects_);
   }
 
   void edit_location(size_t index, const assembly_line &line, size_t unit, unsigned entry_offset,
@@ -906,6 +1055,7 @@ private:
   object_sizes objects_;
   std::vector<abbreviation_table> tables_;
   std::vector<std::map<unsigned, entry_facts>> facts_;  ///< For each unit, by offset.
+  std::vector<std::optional<unsigned>> address_sizes_;  ///< For each unit.
   /// For each unit, the entries whose expressions changed, in order, and by how many bytes.
   std::vector<std::vector<std::pair<unsigned, int>>> growth_;
   std::map<size_t, line_edit> edits_;  ///< By the first line each replaces.

@@ -10,15 +10,22 @@
 // an address.  Such a location, or such a piece of one, is left empty instead, which says that
 // the value was not kept; a list entry that is left with nothing is dropped.
 //
-// On a big-endian target the compiler lists the pieces of a number that it split (a long long in
-// two registers) least significant first, where DWARF lists them in the order of the bytes: the
-// pieces of a variable of a scalar type are put in that order.
+// DWARF lists the pieces of a value in the order of its bytes in memory.  The compiler does so for
+// a number that it split over registers (a long long in two, a long double in two 64-bit ones)
+// where it names the argument registers themselves or registers it computed the value in, but a
+// copy that it makes of an argument at the entry it may list the other way round: the pieces of a
+// number in registers that still hold an argument are put in the order of the registers that the
+// calling convention filled (`function_code.h`).  Under o32 a double in a pair of floating-point
+// registers lies whole in the even one, which has 64 bits, and is described as that register.
+//
+// The compiler gives a pointer type no size; it has the unit's address size.
 //
 // The compiler describes a value that it holds as the low part of a wider word on the stack (a
 // member of a structure argument read a slot at a time, a short spilled from a whole register)
 // by the word's address, which is right on a little-endian target only: on a big-endian one such
 // a value is moved to the end of the word where the compiler's code moves the word whole, and a
-// member that cannot lie where it is said to is left empty.
+// member that cannot lie where it is said to, or a value in a word that the code moves at several
+// widths (an 8-byte spill and a 4-byte one of the same pointer), is left empty.
 //
 // The compiler sometimes names, from a function's entry on, a register for a parameter that it
 // copies there only later; a register that the function has not touched on its way to an entry

@@ -3,8 +3,10 @@
 #include "pallum/text.h"
 #include "platform/tovic/assembly_line.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -18,6 +20,87 @@ untouched_registers non_argument_registers(unsigned slot_size) {
     registers.reset(32 + 8 + n);  // $f12 on
   }
   return registers;
+}
+
+/// Argument registers hold their own values at the entry; nothing else is known.
+register_origins entry_origins(unsigned slot_size) {
+  register_origins origins;
+  origins.fill(-1);
+  const untouched_registers not_arguments = non_argument_registers(slot_size);
+  for (unsigned n = 0; n < origins.size(); ++n)
+    if (!not_arguments.test(n)) origins[n] = int8_t(n);
+  return origins;
+}
+
+/// The DWARF number of a register operand ("$5", "$f12", "$sp"), if it is one.
+std::optional<unsigned> register_operand(std::string_view operand) {
+  static const std::map<std::string_view, unsigned> names = {
+      {"zero", 0}, {"at", 1}, {"gp", 28}, {"sp", 29}, {"fp", 30}, {"s8", 30}, {"ra", 31}};
+  operand = trim(operand);
+  if (!consume(operand, '$')) return std::nullopt;
+  unsigned base = 0;
+  if (operand.size() > 1 && operand[0] == 'f' &&
+      std::isdigit(static_cast<unsigned char>(operand[1]))) {
+    base = 32;
+    operand.remove_prefix(1);
+  }
+  std::string_view digits = operand;
+  if (std::optional<uint64_t> number = consume_number(digits); number && digits.empty())
+    return *number < 32 ? std::optional(unsigned(base + *number)) : std::nullopt;
+  if (auto known = names.find(operand); base == 0 && known != names.end()) return known->second;
+  return std::nullopt;
+}
+
+bool is_store(std::string_view mnemonic) {
+  static const std::set<std::string_view> stores = {"sb",   "sh",  "sw",  "sd",  "swc1",
+                                                    "sdc1", "s.s", "s.d", "swl", "swr",
+                                                    "sdl",  "sdr", "sc",  "scd"};
+  return stores.contains(mnemonic);
+}
+
+/// The source of a plain copy from one register to another, with its destination.
+std::optional<std::pair<unsigned, unsigned>> copied_register(const assembly_line &line) {
+  std::vector<std::string_view> parts = split_operands(line.operands);
+  const bool three = line.word == "or" || line.word == "addu" || line.word == "daddu";
+  if (!(line.word == "move" || line.word == "mov.d" || line.word == "mov.s") &&
+      !(three && parts.size() == 3))
+    return std::nullopt;
+  if (!three && parts.size() != 2) return std::nullopt;
+  std::optional<unsigned> to = register_operand(parts[0]);
+  std::optional<unsigned> from = register_operand(parts[1]);
+  if (three) {
+    std::optional<unsigned> other = register_operand(parts[2]);
+    if (other != 0u) {
+      if (from != 0u) return std::nullopt;
+      from = other;
+    }
+  }
+  if (!to || !from) return std::nullopt;
+  return std::pair(*to, *from);
+}
+
+/// Follows what the instruction does to the registers' origins: a copy carries its source's,
+/// and any register that it may write has none.
+void follow_origins(const assembly_line &line, unsigned slot_size, register_origins &origins) {
+  auto forget = [&](unsigned n) {
+    origins[n] = -1;
+    // Under o32 an instruction on a double may move the odd register of its pair too.
+    if (n >= 32 && slot_size == 4) origins[32 + ((n - 32) ^ 1)] = -1;
+  };
+  if (std::optional<std::pair<unsigned, unsigned>> copy = copied_register(line)) {
+    const int8_t origin = origins[copy->second];
+    forget(copy->first);
+    if (copy->first != 0) origins[copy->first] = origin;
+    return;
+  }
+  // A conditional store also writes its register, with whether it stored.
+  if (is_store(line.word) && line.word != "sc" && line.word != "scd") return;
+  std::vector<std::string_view> parts = split_operands(line.operands);
+  const bool to_second = line.word == "mtc1" || line.word == "dmtc1" || line.word == "mthc1" ||
+                         line.word == "ctc1" || line.word == "mtc0" || line.word == "dmtc0";
+  for (size_t i = 0; i < parts.size() && i < 2; ++i)
+    if (std::optional<unsigned> n = register_operand(parts[i]); n && (i == 0 || to_second))
+      forget(*n);
 }
 
 /// Clears each register that the instruction names; false if it names one by a name that is
@@ -78,6 +161,29 @@ std::optional<int64_t> stack_offset(std::string_view operands) {
   return negative ? -int64_t(*value) : int64_t(*value);
 }
 
+/// The stores of one function to its stack words, each with the origin of the register stored
+/// where the store lies on the straight run from the entry.
+struct stack_store {
+  int64_t offset;
+  unsigned width;
+  int8_t origin;
+  size_t line;
+};
+
+/// The stores that put an argument in a word that nothing else stores to.
+std::vector<spilled_argument> spilled_arguments(const std::vector<stack_store> &stores) {
+  std::vector<spilled_argument> spills;
+  for (const stack_store &store : stores) {
+    if (store.origin < 0) continue;
+    const bool alone = std::ranges::none_of(stores, [&](const stack_store &other) {
+      return &other != &store && other.offset < store.offset + int64_t(store.width) &&
+             store.offset < other.offset + int64_t(other.width);
+    });
+    if (alone) spills.push_back({store.offset, store.width, store.origin, store.line});
+  }
+  return spills;
+}
+
 }  // namespace
 
 function_code read_function_code(std::span<const std::string_view> lines, unsigned slot_size) {
@@ -85,14 +191,19 @@ function_code read_function_code(std::span<const std::string_view> lines, unsign
   bool in_function = false;
   // Registers not yet named since the function's entry, while its code runs straight on.
   untouched_registers untouched;
+  register_origins origins{};
   bool straight = false;
-  std::string_view name;  // of the function
-  for (std::string_view text : lines) {
-    assembly_line line = read_assembly_line(text);
+  std::string_view name;            // of the function
+  std::vector<stack_store> stores;  // of the function
+  for (size_t index = 0; index < lines.size(); ++index) {
+    assembly_line line = read_assembly_line(lines[index]);
     if (line.kind == line_kind::directive && (line.word == ".ent" || line.word == ".end")) {
+      if (in_function) code.spills.push_back(spilled_arguments(stores));
+      stores.clear();
       in_function = line.word == ".ent";
       if (in_function) code.accesses.emplace_back();
       untouched = non_argument_registers(slot_size);
+      origins = entry_origins(slot_size);
       straight = in_function;
       name = line.operands;
       continue;
@@ -101,24 +212,47 @@ function_code read_function_code(std::span<const std::string_view> lines, unsign
     const size_t function = code.accesses.size() - 1;
     if (line.kind == line_kind::label) {
       code.label_functions[label_name(line.text)] = function;
+      code.label_lines[label_name(line.text)] = index;
       if (line.word != name && !line.word.starts_with(".Ltmp") && !line.word.starts_with("$tmp"))
         straight = false;
-      if (straight) code.label_untouched[label_name(line.text)] = untouched;
+      if (straight) {
+        code.label_untouched[label_name(line.text)] = untouched;
+        code.label_origins[label_name(line.text)] = origins;
+      }
     } else if (line.kind == line_kind::directive && line.word == ".set") {
       std::vector<std::string_view> operands = split_operands(line.operands);
       if (operands.size() == 2) {
         code.label_functions[operands[0]] = function;
+        if (auto known = code.label_lines.find(label_name(operands[1]));
+            known != code.label_lines.end())
+          code.label_lines[operands[0]] = known->second;
         if (auto known = code.label_untouched.find(label_name(operands[1]));
             known != code.label_untouched.end())
           code.label_untouched[operands[0]] = known->second;
+        if (auto known = code.label_origins.find(label_name(operands[1]));
+            known != code.label_origins.end())
+          code.label_origins[operands[0]] = known->second;
       }
     } else if (line.kind == line_kind::instruction) {
-      if (const unsigned width = access_width(line.word))
+      // A store of part of a word may touch any byte of the words about its address.
+      if (line.word == "swl" || line.word == "swr" || line.word == "sdl" || line.word == "sdr")
         if (std::optional<int64_t> offset = stack_offset(line.operands))
+          stores.push_back({*offset - 7, 15, -1, index});
+      if (const unsigned width = access_width(line.word))
+        if (std::optional<int64_t> offset = stack_offset(line.operands)) {
           code.accesses[function][*offset].insert(width);
+          if (is_store(line.word)) {
+            const std::optional<unsigned> stored =
+                register_operand(split_operands(line.operands)[0]);
+            stores.push_back(
+                {*offset, width, straight && stored ? origins[*stored] : int8_t(-1), index});
+          }
+        }
+      if (straight) follow_origins(line, slot_size, origins);
       if (straight && (is_branch_or_jump(line.word) || !strike_named_registers(line, untouched)))
         straight = false;
     }
   }
+  if (in_function) code.spills.push_back(spilled_arguments(stores));
   return code;
 }

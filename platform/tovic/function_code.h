@@ -2,12 +2,20 @@
 // needs: the widths of the loads and stores at each place on the stack, and, at each label that
 // the code reaches straight from the function's entry, the registers not yet touched there.
 //
+// Along the same run each register's origin is followed: the argument register whose value from
+// the entry it still holds, through plain copies.  The calling conventions put a value that spans
+// two argument registers in them in the order of its bytes in memory, the lower register first,
+// so a value split over registers is ordered by the origins of its pieces.  A stack word that
+// the run stores such a register in, and that nothing else in the function stores to, holds that
+// origin from the store on: every path from the entry passes the store.
+//
 // A register that carries an argument in is never untouched.  A branch, a label that a branch may
 // reach, or an instruction that names a register in a way not read here ends the straight run:
 // what is not known to be untouched is taken as touched.
 
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
@@ -26,11 +34,27 @@ using stack_accesses = std::map<int64_t, std::set<unsigned>>;
 /// entry on (the register that a copy of it is given later); a piece in one is left empty.
 using untouched_registers = std::bitset<64>;  ///< By DWARF number: $0-$31, then $f0-$f31.
 
+/// By DWARF number, as `untouched_registers`: the argument register (by the same numbering) whose
+/// value at the function's entry the register holds, or -1 where that is not known.
+using register_origins = std::array<int8_t, 64>;
+
+/// A stack word that holds an argument's value from the entry on, from the line that stores it.
+struct spilled_argument {
+  int64_t offset;  ///< From $sp.
+  unsigned width;
+  int8_t origin;  ///< As `register_origins`.
+  size_t line;    ///< Of the store, in the text.
+};
+
 struct function_code {
   std::map<std::string_view, size_t> label_functions;  ///< By label, the function it is in.
   /// By label, where the code from the function's entry runs straight to it.
   std::map<std::string_view, untouched_registers> label_untouched;
+  /// By label, on the same runs: where each register's value came from.
+  std::map<std::string_view, register_origins> label_origins;
   std::vector<stack_accesses> accesses;  ///< For each function, in the order of the text.
+  std::vector<std::vector<spilled_argument>> spills;  ///< For each function.
+  std::map<std::string_view, size_t> label_lines;     ///< Where each label is, in the text.
 };
 
 /// `slot_size` is the size of an argument slot on the stack: 4 under o32 (four argument

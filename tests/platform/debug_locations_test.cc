@@ -269,8 +269,14 @@ TEST(debug_locations, big_endian_values_spilled_as_wider_words_lie_at_their_end)
   const std::string spilled = unit_with_spilled_short("\tsw\t$7, 36($sp)\n\tlw\t$20, 36($sp)\n");
   EXPECT_EQ(list_expression(located(spilled, true, 4)), "141 38 ");
   EXPECT_EQ(located(spilled, false, 4), spilled);
-  // Moved at its own size, or at two sizes, the place is left as the compiler gave it.
-  for (const char *code : {"\tsh\t$7, 36($sp)\n", "\tsw\t$7, 36($sp)\n\tsd\t$7, 36($sp)\n", ""}) {
+  // Moved at two sizes wider than the short, it lies at the end of the word after one and not
+  // after the other: the entry is dropped.
+  EXPECT_EQ(list_expression(located(
+                unit_with_spilled_short("\tsw\t$7, 36($sp)\n\tsd\t$7, 36($sp)\n"), true, 4)),
+            "(dropped)");
+  // Moved at its own size, at its own and a narrower one, or not at all, the place is left as
+  // the compiler gave it.
+  for (const char *code : {"\tsh\t$7, 36($sp)\n", "\tsh\t$7, 36($sp)\n\tsb\t$7, 36($sp)\n", ""}) {
     const std::string text = unit_with_spilled_short(code);
     EXPECT_EQ(located(text, true, 4), text) << code;
   }
@@ -468,6 +474,108 @@ TEST(debug_locations, abbreviation_codes_beyond_one_byte_are_read) {
   replace_all("0x13:0x7", "0x14:0x7");  // the first entry's code is a byte longer
   const std::string rewritten = located(text, false);
   EXPECT_NE(rewritten.find("\t.byte\t0\t# DW_AT_location\n"), std::string::npos) << rewritten;
+}
+
+}  // namespace
+
+namespace {
+
+/// The bytes of a one-register location: DW_OP_regN, or DW_OP_regx N for a floating-point one.
+std::string register_bytes(unsigned number) {
+  return number < 32 ? "\t.byte\t" + std::to_string(80 + number) + "\n"
+                     : "\t.byte\t144\n\t.byte\t" + std::to_string(number) + "\n";
+}
+
+/// A function with the given code before the list entry's range, and a parameter of a number of
+/// `size` bytes whose entry is the given expression of `length` bytes.
+std::string unit_with_split_number(const std::string &code, const std::string &expression,
+                                   unsigned length, unsigned size) {
+  return "\t.text\n\t.ent\tf\nf:\n.Ltmp0:\n" + code +
+         ".Ltmp1:\n\tmove\t$2, $3\n.Ltmp2:\n\tjr\t$ra\n\tnop\n\t.end\tf\n" +
+         subprogram_and_parameter_abbrevs +
+         "\t.byte\t73\t# DW_AT_type\n\t.byte\t19\t# DW_FORM_ref4\n"
+         "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n"
+         "\t.byte\t3\t# Abbreviation Code\n\t.byte\t36\t# DW_TAG_base_type\n"
+         "\t.byte\t0\t# DW_CHILDREN_no\n\t.byte\t11\t# DW_AT_byte_size\n\t.byte\t11\t# DW_FORM_data1\n"
+         "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n\t.byte\t0\t# EOM(3)\n"
+         "\t.section\t.debug_info,\"\",@progbits\n" +
+         unit_header +
+         "\t.byte\t1\t# Abbrev [1] 0xb:0x10 DW_TAG_subprogram\n\t.4byte\t.Ltmp0\t# DW_AT_low_pc\n"
+         "\t.byte\t2\t# Abbrev [2] 0x10:0x9 DW_TAG_formal_parameter\n"
+         "\t.4byte\t.Llist\t# DW_AT_location\n\t.4byte\t25\t# DW_AT_type\n"
+         "\t.byte\t3\t# Abbrev [3] 0x19:0x2 DW_TAG_base_type\n\t.byte\t" +
+         std::to_string(size) +
+         "\t# DW_AT_byte_size\n"
+         "\t.section\t.debug_loc,\"\",@progbits\n"
+         ".Llist:\n\t.4byte\t.Ltmp1-.Ltmp0\n\t.4byte\t.Ltmp2-.Ltmp0\n\t.2byte\t" +
+         std::to_string(length) + "\t# Loc expr size\n" + expression + "\t.4byte\t0\n\t.4byte\t0\n";
+}
+
+/// The same with an eight-byte number in a 4-byte piece in each of two registers.
+std::string unit_with_split_number(const std::string &code, unsigned first, unsigned second) {
+  const unsigned length = (first < 32 ? 3 : 4) + (second < 32 ? 3 : 4);
+  return unit_with_split_number(code,
+                                register_bytes(first) + "\t.byte\t147\n\t.byte\t4\n" +
+                                    register_bytes(second) + "\t.byte\t147\n\t.byte\t4\n",
+                                length, 8);
+}
+
+TEST(debug_locations, pieces_in_registers_that_hold_an_argument_follow_the_argument_registers) {
+  const struct {
+    const char *code;
+    unsigned first, second;
+    const char *expected;  ///< The entry's bytes after the rewrite; null if it is left alone.
+  } cases[] = {
+      // The argument registers themselves, in their order: right as they stand.
+      {"", 4, 5, nullptr},
+      // Copies of $5 and $4 listed in the order of the copies: put in that of $4 and $5.
+      {"\tmove\t$16, $5\n\tmove\t$17, $4\n", 16, 17, "97 147 4 96 147 4 "},
+      {"\tor\t$16, $zero, $5\n\taddu\t$17, $4, $zero\n", 16, 17, "97 147 4 96 147 4 "},
+      // The copies in the order of the argument registers already.
+      {"\tmove\t$16, $4\n\tmove\t$17, $5\n", 16, 17, nullptr},
+      // A register computed from an argument holds none of it: the compiler's order stands.
+      {"\tmove\t$16, $5\n\taddiu\t$17, $4, 1\n", 16, 17, nullptr},
+      {"\tmove\t$16, $5\n\tmove\t$17, $4\n\tlw\t$16, 0($sp)\n", 16, 17, nullptr},
+      // A store writes no register.
+      {"\tmove\t$16, $5\n\tmove\t$17, $4\n\tsw\t$16, 0($sp)\n", 16, 17, "97 147 4 96 147 4 "},
+      // After a branch the copies are not followed.
+      {"\tmove\t$16, $5\n\tbeqz\t$6, $BB0_2\n\tnop\n\tmove\t$17, $4\n", 16, 17, nullptr},
+  };
+  for (const auto &row : cases) {
+    for (bool big_endian : {true, false}) {
+      const std::string text = unit_with_split_number(row.code, row.first, row.second);
+      if (row.expected)
+        EXPECT_EQ(list_expression(located(text, big_endian, 4)), row.expected) << row.code;
+      else
+        EXPECT_EQ(located(text, big_endian, 4), text) << row.code;
+    }
+  }
+}
+
+TEST(debug_locations, pieces_in_stack_words_that_hold_an_argument_follow_the_argument_registers) {
+  // A long double in $f16 and $f17 stored at 8 and 16, listed 16 first.
+  const std::string pieces = "\t.byte\t141\n\t.byte\t16\n\t.byte\t147\n\t.byte\t8\n"
+                             "\t.byte\t141\n\t.byte\t8\n\t.byte\t147\n\t.byte\t8\n";
+  const char *spills = "\tsdc1\t$f17, 16($sp)\n\tsdc1\t$f16, 8($sp)\n";
+  EXPECT_EQ(list_expression(located(unit_with_split_number(spills, pieces, 8, 16), true)),
+            "141 8 147 8 141 16 147 8 ");
+  // A word stored twice, or stored after a branch, holds no argument that is known.
+  for (std::string code : {std::string(spills) + "\tsd\t$2, 16($sp)\n",
+                           "\tbeqz\t$4, $BB0_2\n\tnop\n" + std::string(spills)}) {
+    const std::string text = unit_with_split_number(code, pieces, 8, 16);
+    EXPECT_EQ(located(text, true), text) << code;
+  }
+}
+
+TEST(debug_locations, an_o32_double_in_a_floating_point_pair_is_its_even_register) {
+  // $f13 and $f12 (DWARF 45 and 44) in either order: all of it is in $f12.
+  for (auto [first, second] : {std::pair(44u, 45u), std::pair(45u, 44u)}) {
+    const std::string text = unit_with_split_number("", first, second);
+    EXPECT_EQ(list_expression(located(text, true, 4)), "144 44 ") << first;
+  }
+  // Under n32 and n64 each of the pair is a register of its own.
+  const std::string text = unit_with_split_number("", 44, 45);
+  EXPECT_EQ(located(text, true, 8), text);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 Under o32 the compiler may describe a double in a floating-point register as two 4-byte pieces,
-one for each register of the even/odd pair, and names them in register order in either byte
-order.  The simulated processor has 64-bit floating-point registers, so the whole value is in
-the even one.  Where only one half of a value is described, none of it is shown.
+one for each register of the even/odd pair, in register order in either byte order.  The
+simulated processor has 64-bit floating-point registers, so the whole value is in the even one,
+and the compiler proper's wrapper describes it as that register.  Where only one half of a value
+is described, none of it is shown.
 
   $ cat > pair.c <<'END'
   > struct s2 { double m0; };

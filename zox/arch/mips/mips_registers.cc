@@ -199,12 +199,10 @@ CORE_ADDR mips_integer_to_address(zoxarch *arch, type *of, const zox_byte *buf) 
 int mips_pieces_in_one_register(zoxarch *arch, frame_info *frame, int first, int second) {
   const int num_regs = zoxarch_num_regs(arch);
   const int fp0 = mips_regnum(arch)->fp0;
-  // In the order of the value's bytes the even register's piece comes first on a little-endian
-  // target and the odd one's on a big-endian one, but compilers also name the pair in the order
-  // of its registers whatever the byte order.  With 64-bit registers either order means the one
-  // value in the even register: the odd register holds none of it.
-  const int even = first % num_regs < second % num_regs ? first : second;
-  const int odd = even == first ? second : first;
+  // The pieces come in the order of the value's bytes: the even register's first on a
+  // little-endian target, the odd one's on a big-endian one.
+  const bool big = zoxarch_byte_order(arch) == byte_order::big;
+  const int even = big ? second : first, odd = big ? first : second;
   const int raw = even % num_regs;
   if (mips_abi(arch) != MIPS_ABI_O32 || !is_fp_raw(arch, raw) || (raw - fp0) % 2 != 0 ||
       odd % num_regs != raw + 1 || register_size(arch, even) != 8)

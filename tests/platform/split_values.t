@@ -1,0 +1,91 @@
+A value that the compiler keeps in two registers is read in the order of its bytes, whether it
+stays in the argument registers, is copied from them at the entry, or is computed there: a
+long long or a soft-float double over two 32-bit registers, a long double over two 64-bit ones.
+
+  $ cat > pair.c <<'SRC'
+  > int putchar(int);
+  > volatile long long sink; volatile double dsink; volatile long double lsink;
+  > __attribute__((noinline)) long long lmul(long long x, int n) { long long r = 1; for (int i = 0; i < n; i++) r = r * x; return r; }
+  > __attribute__((noinline)) long long lkeep(long long x) { putchar(1); sink = x; putchar(2); return x; }
+  > __attribute__((noinline)) double dmul(double x, int n) { double r = 1; for (int i = 0; i < n; i++) r = r * x; return r; }
+  > __attribute__((noinline)) double dkeep(double x) { putchar(1); dsink = x; putchar(2); return x; }
+  > __attribute__((noinline)) long double poly(long double x, int n, long double a) { long double r = a; for (int i = 0; i < n; i++) r = r * x + a; return r; }
+  > __attribute__((noinline)) long double lkeep2(long double x) { putchar(1); lsink = x; putchar(2); return x; }
+  > int main(void) {
+  >   sink = lmul(0x100000002LL, 2) + lkeep(0x1122334455667788LL);
+  >   dsink = dmul(1.5, 3) + dkeep(2.75);
+  >   lsink = poly(1.0L / 7, 5, 2.0L / 3) + lkeep2(-1.0L / 3);
+  >   return 0;
+  > }
+  > SRC
+  $ show() {
+  >   yrc -g "$@" -T sim.lds pair.c -o pair || return
+  >   zox -nx -batch pair -ex 'target sim' -ex load -ex 'break lmul' -ex 'break lkeep' \
+  >     -ex 'break dmul' -ex 'break dkeep' -ex 'break poly' -ex 'break lkeep2' -ex run \
+  >     -ex 'print/x x' -ex continue -ex 'print/x x' -ex continue -ex 'print x' -ex continue \
+  >     -ex 'print x' -ex continue -ex 'print x' -ex 'print a' -ex continue -ex 'print x' \
+  >     2>&1 | grep '^\$' | tr '\n' ' ' | sed 's/ $//'
+  >   echo
+  > }
+  $ for abi in 32 n32 64; do
+  >   for order in -EB -EL; do
+  >     for level in -O0 -O1 -O2 -Os; do
+  >       for float in "" -msoft-float; do show -mabi=$abi $order $level $float; done
+  >     done
+  >   done
+  > done | sort | uniq -c | sed 's/^ *//'
+  16 $1 = 0x100000002 $2 = 0x1122334455667788 $3 = 1.5 $4 = 2.75 $5 = 0.14285714285714285 $6 = 0.66666666666666663 $7 = -0.33333333333333331
+  20 $1 = 0x100000002 $2 = 0x1122334455667788 $3 = 1.5 $4 = 2.75 $5 = 0.14285714285714285714285714285714285 $6 = 0.66666666666666666666666666666666663 $7 = -0.33333333333333333333333333333333332
+  12 $1 = 0x100000002 $2 = 0x1122334455667788 $3 = 1.5 $4 = 2.75 $5 = 0.14285714285714285714285714285714285 $6 = <value optimized out> $7 = -0.33333333333333333333333333333333332
+
+A 4-byte value that the code keeps in an 8-byte stack word lies in the word's second half on a
+big-endian target: a pointer under n32, spilled with `sd` and reloaded with `ld`.
+
+  $ cat > spill.c <<'SRC'
+  > int gi[16];
+  > volatile unsigned long long h;
+  > __attribute__((noinline)) int f(int *p, long long a, long long b, long long c, long long d,
+  >                                 long long e, long long g, long long k) {
+  >   for (int i = 0; i < 4; i++) h = (h ^ a ^ b ^ c ^ d ^ e ^ g ^ k ^ i) * 0x9E3779B97F4A7C15ULL;
+  >   h ^= (unsigned long long)(p - gi);
+  >   return *p + (int)h;
+  > }
+  > int main(void) { return f(&gi[6], 1, 2, 3, 4, 5, 6, 7) & 1; }
+  > SRC
+  $ for order in -EB -EL; do
+  >   for level in -O1 -O2 -Os; do
+  >     for float in "" -msoft-float; do
+  >       yrc -g -mabi=n32 $order $level $float -T sim.lds spill.c -o spill
+  >       zox -nx -batch spill -ex 'target sim' -ex load -ex 'break f' -ex run \
+  >         -ex 'print p' -ex 'print &gi[6]' 2>&1 | grep '^\$' | tr '\n' ' ' |
+  >         awk '$5 == $10 { print "p is &gi[6]"; next } { print $1, $2, $3, $4, $5 }'
+  >     done
+  >   done
+  > done | sort | uniq -c | sed 's/^ *//'
+  8 $1 = <value optimized out>
+  4 p is &gi[6]
+
+A long double that the code copies at the entry, to other registers or to the stack, because it
+is needed after a call, is read in the order of its bytes too.
+
+  $ cat > copied.c <<'SRC'
+  > int putchar(int);
+  > volatile double sink;
+  > __attribute__((noinline)) double keep(unsigned long long a, float c, long double x) {
+  >   double r = 0;
+  >   for (int i = 0; i < (int)a; i++) { r = r * 0.5 + (double)(x * i); putchar(i); r += c; }
+  >   sink = r;
+  >   return r;
+  > }
+  > int main(void) { return (int)keep(3, 3.5f, 5.5L); }
+  > SRC
+  $ for abi in n32 64; do
+  >   for level in -O1 -O2 -Os; do
+  >     for float in "" -msoft-float; do
+  >       yrc -g -mabi=$abi $level $float -T sim.lds copied.c -o copied
+  >       zox -nx -batch copied -ex 'target sim' -ex load -ex 'break keep' -ex run -ex 'print x' \
+  >         2>&1 | grep '^\$1'
+  >     done
+  >   done
+  > done | sort | uniq -c | sed 's/^ *//'
+  12 $1 = 5.5
