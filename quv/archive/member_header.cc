@@ -23,6 +23,21 @@ std::optional<uint64_t> leading_number(std::string_view text, int radix = 10) {
   return consume_number(text, radix);
 }
 
+/// The size field as `leading_number` reads it, without its general machinery for the usual field
+/// of digits and blanks, which every member of a listing has.
+uint64_t size_of_field(std::string_view field) {
+  size_t at = field.find_first_not_of(' ');
+  uint64_t value = 0;
+  const size_t first_digit = at;
+  for (; at < field.size() && field[at] >= '0' && field[at] <= '9'; ++at) {
+    value = value * 10 + (field[at] - '0');
+  }
+  if (at == first_digit || (at < field.size() && field[at] != ' ')) {
+    return leading_number(field).value_or(0);
+  }
+  return value;
+}
+
 bool ran_out_of_members() {
   if (quv_get_error() != quv_error_system_call) quv_set_error(quv_error_no_more_archived_files);
   return false;
@@ -91,7 +106,7 @@ bool read_member_header(quv *archive, archive_member_info &member) {
   if (text_of_field(member.header.ar_fmag) != header_magic) {
     return quv_fail(quv_error_malformed_archive);
   }
-  member.content_size = leading_number(text_of_field(member.header.ar_size)).value_or(0);
+  member.content_size = size_of_field(text_of_field(member.header.ar_size));
   member.long_name_size = 0;
   member.nested_pos = 0;
   if (member.content_size > largest_member) return quv_fail(quv_error_file_too_big);
