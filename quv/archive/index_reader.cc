@@ -4,6 +4,9 @@
 // the same order; "/SYM64/" is the same with eight-byte words. The BSD form has pairs of a name's
 // offset and a position, in the target's byte order.
 
+#include <bit>
+#include <cstring>
+
 #include "quv/archive/archive_data.h"
 #include "quv/core/byte_access.h"
 #include "quv/core/io.h"
@@ -13,21 +16,45 @@ namespace {
 /// The member's bytes with the NUL that follows them, so that the last name need not have its own.
 byte_span with_terminator(mutable_byte_span member) { return {member.data(), member.size() + 1}; }
 
-bool read_sysv_index(quv *archive, size_t word_size) {
+/// A big-endian word of the index.
+template <size_t word_size>
+uint64_t index_word(const quv_byte *bytes) {
+  if constexpr (word_size == sizeof(uint32_t)) {
+    uint32_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return std::endian::native == std::endian::big ? word : __builtin_bswap32(word);
+  } else {
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return std::endian::native == std::endian::big ? word : __builtin_bswap64(word);
+  }
+}
+
+template <size_t word_size>
+bool read_sysv_index(quv *archive) {
   const std::optional<mutable_byte_span> member = take_special_member(archive);
   if (!member) return false;
   byte_reader in(*member, byte_order::big);
   const uint64_t count = in.unsigned_of_size(word_size);
+  const quv_byte *const positions = member->data() + word_size;
   if (in.overran() || !in.holds(count, word_size)) return quv_fail(quv_error_malformed_archive);
 
-  byte_reader names(with_terminator(*member), byte_order::big, (count + 1) * word_size);
+  // Each name runs to its NUL; the member's own NUL ends the last.
+  const std::string_view names = text_of(with_terminator(*member)).substr((count + 1) * word_size);
+  const char *next = names.data();
+  const char *const end = names.data() + names.size();
+  bool overran = false;
   std::vector<armap_entry> &map = archive_data_of(archive)->symbol_map;
-  map.reserve(count);
-  while (map.size() < count) {
-    map.push_back({names.c_string().data(), static_cast<file_ptr>(in.unsigned_of_size(word_size))});
+  map.resize(count);
+  for (uint64_t index = 0; index < count; ++index) {
+    const void *terminator = overran ? nullptr : std::memchr(next, '\0', end - next);
+    overran = terminator == nullptr;
+    map[index] = {overran ? "" : next,
+                  static_cast<file_ptr>(index_word<word_size>(positions + index * word_size))};
+    if (!overran) next = static_cast<const char *>(terminator) + 1;
   }
   archive->has_armap = true;
-  return !names.overran() || quv_fail(quv_error_malformed_archive);
+  return !overran || quv_fail(quv_error_malformed_archive);
 }
 
 /// Some archivers follow the index with a second one, in a form of their own.
@@ -77,10 +104,10 @@ bool quv_slurp_armap(quv *archive) {
   const std::optional<ar_hdr> header = peek_member_header(archive, position);
   if (!header) return quv_tell(archive) == position;
   if (header->name() == sysv64_index_name) {
-    return read_sysv_index(archive, sizeof(uint64_t));
+    return read_sysv_index<sizeof(uint64_t)>(archive);
   }
   if (header->name() == sysv_index_name) {
-    if (!read_sysv_index(archive, sizeof(uint32_t))) return false;
+    if (!read_sysv_index<sizeof(uint32_t)>(archive)) return false;
     skip_second_index(archive);
     return true;
   }

@@ -23,6 +23,21 @@ std::optional<uint64_t> leading_number(std::string_view text, int radix = 10) {
   return consume_number(text, radix);
 }
 
+/// The size field as `leading_number` reads it, without its general machinery for the usual field
+/// of digits and blanks, which every member of a listing has.
+uint64_t size_of_field(std::string_view field) {
+  size_t at = field.find_first_not_of(' ');
+  uint64_t value = 0;
+  const size_t first_digit = at;
+  for (; at < field.size() && field[at] >= '0' && field[at] <= '9'; ++at) {
+    value = value * 10 + (field[at] - '0');
+  }
+  if (at == first_digit || (at < field.size() && field[at] != ' ')) {
+    return leading_number(field).value_or(0);
+  }
+  return value;
+}
+
 bool ran_out_of_members() {
   if (quv_get_error() != quv_error_system_call) quv_set_error(quv_error_no_more_archived_files);
   return false;
@@ -84,30 +99,27 @@ std::optional<uint64_t> ar_hdr::inline_name_size() const {
   return consume(field, inline_name_prefix) ? consume_number(field) : std::nullopt;
 }
 
-std::unique_ptr<archive_member_info> _quv_generic_read_ar_hdr(quv *archive) {
-  auto member = std::make_unique<archive_member_info>();
-  if (quv_bread(&member->header, sizeof(ar_hdr), archive) != sizeof(ar_hdr)) {
-    ran_out_of_members();
-    return nullptr;
+bool read_member_header(quv *archive, archive_member_info &member) {
+  if (quv_bread(&member.header, sizeof(ar_hdr), archive) != sizeof(ar_hdr)) {
+    return ran_out_of_members();
   }
-  if (text_of_field(member->header.ar_fmag) != header_magic) {
-    quv_set_error(quv_error_malformed_archive);
-    return nullptr;
+  if (text_of_field(member.header.ar_fmag) != header_magic) {
+    return quv_fail(quv_error_malformed_archive);
   }
-  member->content_size = leading_number(text_of_field(member->header.ar_size)).value_or(0);
-  if (member->content_size > largest_member) {
-    quv_set_error(quv_error_file_too_big);
-    return nullptr;
-  }
-  return read_name(archive, *member) ? std::move(member) : nullptr;
+  member.content_size = size_of_field(text_of_field(member.header.ar_size));
+  member.long_name_size = 0;
+  member.nested_pos = 0;
+  if (member.content_size > largest_member) return quv_fail(quv_error_file_too_big);
+  return read_name(archive, member);
 }
 
-std::optional<struct stat> quv_generic_stat_arch_elt(quv *member) {
-  if (!member->arelt_data) {
-    quv_set_error(quv_error_invalid_operation);
-    return std::nullopt;
-  }
-  const ar_hdr &header = member->arelt_data->header;
+std::unique_ptr<archive_member_info> _quv_generic_read_ar_hdr(quv *archive) {
+  auto member = std::make_unique<archive_member_info>();
+  return read_member_header(archive, *member) ? std::move(member) : nullptr;
+}
+
+std::optional<struct stat> stat_member_header(const archive_member_info &member) {
+  const ar_hdr &header = member.header;
   std::string_view date_text = trim_left(text_of_field(header.ar_date));
   const bool before_epoch = consume(date_text, '-');
   const std::optional<uint64_t> date = consume_number(date_text);
@@ -121,8 +133,20 @@ std::optional<struct stat> quv_generic_stat_arch_elt(quv *member) {
   status.st_uid = *user;
   status.st_gid = *group;
   status.st_mode = *mode;
-  status.st_size = member->arelt_data->content_size;
+  status.st_size = member.content_size;
   return status;
+}
+
+std::optional<struct stat> quv_generic_stat_arch_elt(quv *member) {
+  if (!member->arelt_data) {
+    quv_set_error(quv_error_invalid_operation);
+    return std::nullopt;
+  }
+  return stat_member_header(*member->arelt_data);
+}
+
+std::optional<struct stat> quv_stat_member_header(const archive_member_info &member) {
+  return stat_member_header(member);
 }
 
 std::optional<struct stat> quv_stat_arch_elt(quv *member) {

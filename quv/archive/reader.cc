@@ -186,6 +186,22 @@ quv *_quv_get_elt_at_filepos(quv *archive, file_ptr position) {
   return cache[position] = member.release();
 }
 
+bool quv_walk_member_headers(quv *archive, function_ref<void(const archive_member_info &)> visit) {
+  if (!is_readable_archive(archive)) return false;
+  if (archive->is_thin_archive) return quv_fail(quv_error_invalid_operation);
+  archive_member_info member;
+  for (file_ptr position = archive_data_of(archive)->first_member_pos;;) {
+    if (quv_seek(archive, position, SEEK_SET) != 0 || !read_member_header(archive, member)) {
+      return quv_get_error() == quv_error_no_more_archived_files;
+    }
+    const ufile_ptr header_end = quv_tell(archive);
+    member.truncated = !holds_member_bytes(archive, header_end, member.content_size);
+    member.position = position;
+    visit(member);
+    position = pad_to_member(header_end + member.content_size);
+  }
+}
+
 quv *quv_openr_next_archived_file(quv *archive, quv *previous) {
   if (!is_readable_archive(archive)) return nullptr;
   if (previous == nullptr) {

@@ -7,6 +7,7 @@
 
 #include "pallum/process.h"
 #include "quv/archive/archive.h"
+#include "quv/archive/member_header.h"
 #include "quv/core/error.h"
 #include "tandriks/common/tool.h"
 
@@ -60,22 +61,40 @@ std::string mode_string(mode_t mode) {
   return text;
 }
 
-void print_arelt_descr(output_buffer &out, quv *member, bool verbose) {
-  const std::optional<struct stat> status = verbose ? quv_stat_arch_elt(member) : std::nullopt;
+namespace {
+
+void print_member_line(output_buffer &out, std::string_view name,
+                       const std::optional<struct stat> &status) {
   if (status) {
     out.printf("%s %ld/%ld %6ld %s ", mode_string(status->st_mode).substr(1).c_str(),
                long{status->st_uid}, long{status->st_gid}, long{status->st_size},
                listing_date(status->st_mtime).c_str());
   }
-  out.put(member->filename).put('\n');
+  out.put(name).put('\n');
+}
+
+void warn_of_truncation(output_buffer &out, const std::string &display_name) {
+  out.flush();
+  std::fflush(out.stream());
+  non_fatal(_("warning: %s: %s"), display_name.c_str(), quv_errmsg(quv_error_file_truncated));
+}
+
+}  // namespace
+
+void print_arelt_descr(output_buffer &out, quv *member, bool verbose) {
+  print_member_line(out, member->filename, verbose ? quv_stat_arch_elt(member) : std::nullopt);
+}
+
+void print_arelt_descr(output_buffer &out, const archive_member_info &member, bool verbose) {
+  print_member_line(out, member.name, verbose ? quv_stat_member_header(member) : std::nullopt);
 }
 
 void warn_if_truncated(output_buffer &out, const quv *member) {
-  if (!quv_archive_member_truncated(member)) return;
-  out.flush();
-  std::fflush(out.stream());
-  non_fatal(_("warning: %s: %s"), quv_display_name(member).c_str(),
-            quv_errmsg(quv_error_file_truncated));
+  if (quv_archive_member_truncated(member)) warn_of_truncation(out, quv_display_name(member));
+}
+
+void warn_if_truncated(output_buffer &out, const quv *archive, const archive_member_info &member) {
+  if (member.truncated) warn_of_truncation(out, concat(archive->filename, "(", member.name, ")"));
 }
 
 bool visit_and_close_members(quv *archive, function_ref<void(quv *member)> visit) {

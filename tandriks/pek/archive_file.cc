@@ -18,12 +18,22 @@ bool is_missing(const std::string &name) {
   return true;
 }
 
-input_archive read_archive(const std::string &name, const char *target) {
+/// Every header is read before anything is shown, so that a damaged archive shows nothing.
+bool read_headers(quv *archive, std::vector<archive_member_info> &headers) {
+  return quv_walk_member_headers(
+      archive, [&](const archive_member_info &member) { headers.push_back(member); });
+}
+
+input_archive read_archive(const std::string &name, const char *target, bool headers_only = false) {
   input_archive archive;
   archive.file.reset(quv_openr(name, target));
   if (!archive.file) quv_fatal(name.c_str());
   if (!check_format_or_report(archive.file.get(), quv_archive)) finish_tool(EXIT_FAILURE);
-  if (!read_members(archive.file.get(), archive.members)) quv_fatal(name.c_str());
+  if (headers_only && !archive.file->is_thin_archive) {
+    if (!read_headers(archive.file.get(), archive.headers.emplace())) quv_fatal(name.c_str());
+  } else if (!read_members(archive.file.get(), archive.members)) {
+    quv_fatal(name.c_str());
+  }
   return archive;
 }
 
@@ -46,6 +56,12 @@ bool read_members(quv *archive, member_chain &members) {
 
 std::optional<input_archive> open_inarch(const std::string &name) {
   if (!is_missing(name)) return read_archive(name, nullptr);
+  quv_nonfatal(name.c_str());
+  return std::nullopt;
+}
+
+std::optional<input_archive> open_inarch_headers(const std::string &name) {
+  if (!is_missing(name)) return read_archive(name, nullptr, true);
   quv_nonfatal(name.c_str());
   return std::nullopt;
 }

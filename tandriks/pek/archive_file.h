@@ -4,7 +4,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "quv/archive/member_header.h"
 #include "quv/core/handle.h"
 #include "tandriks/pek/member_chain.h"
 #include "tandriks/pek/replacement.h"
@@ -16,12 +18,18 @@ inline constexpr int missing_archive_status = 9;
 struct input_archive {
   quv_ptr file;
   member_chain members;
+  /// In place of `members` when the archive was opened for its headers only.
+  std::optional<std::vector<archive_member_info>> headers;
   std::unique_ptr<unfinished_file> created;  ///< Set while an archive made by this run is empty.
 };
 
 /// Opens an archive and reads its members; nothing, after a message, when there is no such file.
 /// Any other failure is fatal.
 std::optional<input_archive> open_inarch(const std::string &name);
+
+/// The same, but an ordinary archive's members are not opened: only their headers are read, into
+/// `headers`. A thin archive's members are opened, as they are files of their own.
+std::optional<input_archive> open_inarch_headers(const std::string &name);
 
 /// The same, first creating a missing archive for the target of the first file to be added.
 input_archive open_or_create_archive(const archive_settings &settings);

@@ -38,6 +38,7 @@ private:
   void perform() {
     switch (settings_.operation) {
     case archive_operation::list:
+      if (archive_.headers) return list_headers();
       return map_over_members([](quv *member, const archive_settings &settings) {
         print_arelt_descr(tool_output(), member, settings.verbose);
         warn_if_truncated(tool_output(), member);
@@ -76,6 +77,36 @@ private:
     if (settings_.verbose) tool_output().printf("%c - %s\n", operation, name);
   }
 
+  /// As `map_over_members` with the listing, for members that were not opened.
+  void list_headers() {
+    const auto list = [&](const archive_member_info &member) {
+      print_arelt_descr(tool_output(), member, settings_.verbose);
+      warn_if_truncated(tool_output(), archive_.file.get(), member);
+    };
+    const std::vector<archive_member_info> &headers = *archive_.headers;
+    if (settings_.files.empty()) {
+      for (const archive_member_info &member : headers) list(member);
+      return;
+    }
+    std::unordered_map<std::string_view, std::vector<const archive_member_info *>> index;
+    for (const archive_member_info &member : headers) index[member.name].push_back(&member);
+    for (const std::string &name : settings_.files) {
+      bool found = false;
+      int count = 0;
+      for (const archive_member_info *member : index[normalize(name)]) {
+        if (settings_.counted_name_counter && ++count != *settings_.counted_name_counter) continue;
+        list(*member);
+        found = true;
+      }
+      if (!found) report_missing(name);
+    }
+  }
+
+  void report_missing(const std::string &name) {
+    tool_output().flush();
+    std::fprintf(stderr, _("no entry %s in archive\n"), name.c_str());
+  }
+
   void map_over_members(void (*action)(quv *, const archive_settings &)) {
     if (settings_.files.empty()) {
       for (quv *member : members_) action(member, settings_);
@@ -90,10 +121,7 @@ private:
         action(*member, settings_);
         found = true;
       }
-      if (!found) {
-        tool_output().flush();
-        std::fprintf(stderr, _("no entry %s in archive\n"), name.c_str());
-      }
+      if (!found) report_missing(name);
     }
   }
 
@@ -195,9 +223,14 @@ int run_archiver(argument_list arguments) {
   const archive_settings settings = parse_archive_command(std::move(arguments));
   if (settings.operation == archive_operation::run_script) return mri_emul(settings);
   if (settings.operation == archive_operation::rebuild_index) return sorvit_only(settings);
-  std::optional<input_archive> archive = settings.operation_alters_arch()
-                                             ? open_or_create_archive(settings)
-                                             : open_inarch(settings.archive);
+  std::optional<input_archive> archive;
+  if (settings.operation_alters_arch()) {
+    archive = open_or_create_archive(settings);
+  } else if (settings.operation == archive_operation::list) {
+    archive = open_inarch_headers(settings.archive);
+  } else {
+    archive = open_inarch(settings.archive);
+  }
   if (!archive) return missing_archive_status;
   return archive_editor(settings, std::move(*archive)).run();
 }

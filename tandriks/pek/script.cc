@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <unordered_map>
 
 #include "pallum/files.h"
 #include "pallum/process.h"
@@ -38,6 +39,25 @@ void map_over_list(member_chain &members, const name_list &names,
     const std::vector<member_chain::iterator> matches = members.all_named(name);
     for (const auto member : matches) visit(member);
     if (matches.empty()) std::fprintf(stderr, _("No entry %s in archive.\n"), name.c_str());
+  }
+}
+
+/// The same for members known by their headers alone.
+void map_over_headers(const std::vector<archive_member_info> &headers, const name_list &names,
+                      function_ref<void(const archive_member_info &)> visit) {
+  if (names.empty()) {
+    for (const archive_member_info &member : headers) visit(member);
+    return;
+  }
+  std::unordered_map<std::string_view, std::vector<const archive_member_info *>> by_name;
+  for (const archive_member_info &member : headers) by_name[member.name].push_back(&member);
+  for (const std::string &name : last_first(names)) {
+    const auto found = by_name.find(name);
+    if (found == by_name.end()) {
+      std::fprintf(stderr, _("No entry %s in archive.\n"), name.c_str());
+      continue;
+    }
+    for (const archive_member_info *member : found->second) visit(*member);
   }
 }
 
@@ -159,7 +179,7 @@ void librarian::pek_list() {
 
 void librarian::pek_directory(const std::string &name, const name_list &names,
                               const std::optional<std::string> &listing_name) {
-  std::optional<input_archive> archive = open_inarch(name);
+  std::optional<input_archive> archive = open_inarch_headers(name);
   if (!archive) return maybequit();
   unique_stream listing = listing_name ? open_stream(*listing_name, "w") : nullptr;
   if (listing_name && !listing)
@@ -167,10 +187,17 @@ void librarian::pek_directory(const std::string &name, const name_list &names,
 
   tool_output().flush();
   output_buffer out(listing ? listing.get() : stdout);
-  map_over_list(archive->members, names, [&](member_chain::iterator member) {
-    print_arelt_descr(out, *member, settings_.verbose);
-    warn_if_truncated(out, *member);
-  });
+  if (archive->headers) {
+    map_over_headers(*archive->headers, names, [&](const archive_member_info &member) {
+      print_arelt_descr(out, member, settings_.verbose);
+      warn_if_truncated(out, archive->file.get(), member);
+    });
+  } else {
+    map_over_list(archive->members, names, [&](member_chain::iterator member) {
+      print_arelt_descr(out, *member, settings_.verbose);
+      warn_if_truncated(out, *member);
+    });
+  }
   out.flush();
   if (listing && !close_stream(std::move(listing))) {
     non_fatal("%s: %s", listing_name->c_str(), xstrerror(errno));

@@ -68,6 +68,23 @@ than it has room for is no index at all.
   vyn: count.a: File format not recognized
   [1]
 
+A size is read from its digits after any blanks, and a field that does not start with digits is
+a size of nothing, whether the members are opened or only listed.
+
+  $ python3 - <<'END'
+  > def header(name, size):
+  >     return f"{name:<16}{0:<12}{0:<6}{0:<6}{644:<8}{size:>10}`\n".encode()
+  > archive = b"!<arch>\n" + header("m/", "10  ") + b"0123456789" + header("n/", "+4x") + b"abcd"
+  > open("sizes.a", "wb").write(archive)
+  > END
+  $ pek tv sizes.a | cut -c1-20
+  rw-r--r-- 0/0     10
+  rw-r--r-- 0/0      0
+  $ pek p sizes.a n; echo
+  
+  $ pek p sizes.a m; echo
+  0123456789
+
 The library keeps ten files open at most, and opens again those it closed, so a link may take
 far more inputs than descriptors allow.
 

@@ -47,6 +47,20 @@ TEST_F(bsd_archives, lead_from_each_symbol_to_its_member) {
       EXPECT_STREQ(member->filename, entry.name);
       EXPECT_TRUE(quv_check_format(member, quv_object));
     }
+
+    // Reading the headers alone finds what opening the members does, a name after its header
+    // included.
+    std::vector<std::tuple<std::string, quv_size_type, file_ptr>> walked, opened;
+    ASSERT_TRUE(quv_walk_member_headers(archive.get(), [&](const archive_member_info &member) {
+      walked.emplace_back(member.name, member.content_size, member.position);
+    }));
+    for (quv *member = nullptr;
+         (member = quv_openr_next_archived_file(archive.get(), member)) != nullptr;) {
+      opened.emplace_back(member->filename, member->arelt_data->content_size,
+                          member->arelt_data->position);
+    }
+    EXPECT_EQ(walked, opened);
+    EXPECT_EQ(walked.size(), 2u);
   }
 }
 
