@@ -80,7 +80,6 @@ address_word branch_likely(sim_cpu &cpu, const instruction &insn, address_word c
   chained_fn *const in_slot = slot->in_slot[static_cast<std::size_t>(slot_exit::to_address)];
   if (in_slot == nop_in_slot_to_address) return go_to(cpu, target, countdown);
   cpu.slot_target = target;
-  cpu.delay_slot_depth = 1;
   return in_slot(cpu, slot->insn, countdown);
 }
 
@@ -90,7 +89,7 @@ take_near_branch_chained(sim_cpu &cpu, const instruction &insn, std::int64_t cou
   if (!take_tick(countdown)) [[unlikely]]
     return run_unchained(cpu, insn, 0);
   const decoded_insn *const slot = &entry_of(insn) + 1;
-  const decoded_insn *const target = slot + static_cast<std::ptrdiff_t>(insn.signed_immediate());
+  const decoded_insn *const target = entry_of(insn).near_target;
   chained_fn *const in_slot = slot->in_slot[static_cast<std::size_t>(slot_exit::to_entry)];
   if (in_slot == nop_in_slot_to_entry) {  // what that would do
     if (!take_tick(countdown)) [[unlikely]]
@@ -98,7 +97,6 @@ take_near_branch_chained(sim_cpu &cpu, const instruction &insn, std::int64_t cou
     return issue_entry_chained(cpu, target, countdown);
   }
   cpu.slot_entry = target;
-  cpu.delay_slot_depth = 1;
   return in_slot(cpu, slot->insn, countdown);
 }
 

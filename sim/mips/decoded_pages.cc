@@ -209,7 +209,10 @@ decoded_insn &decode_in_place(sim_cpu &cpu, address_word cia) {
   }
   if (pattern.entry && near_branch_forms[pattern.entry->nr]) {
     const bool is_near = is_near_branch(cia, entry.insn);
-    if (is_near) entry.chained = near_branch_forms[pattern.entry->nr];
+    if (is_near) {
+      entry.chained = near_branch_forms[pattern.entry->nr];
+      entry.near_target = &entry + 1 + static_cast<std::ptrdiff_t>(entry.insn.signed_immediate());
+    }
     if (chained_fn *on_zero = branch_on_zero(pattern.entry->nr, entry.insn, is_near))
       entry.chained = on_zero;
   }

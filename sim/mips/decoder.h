@@ -109,6 +109,9 @@ struct alignas(8 * sizeof(void *)) decoded_insn {
   union {
     semantic_fn *clearing = nullptr;
     std::uintptr_t page_bytes;  ///< In the forms that `remembering_form` gives, which never clear.
+    /// In the forms of a branch whose target lies in its page, which never clear: the target's
+    /// entry.
+    const decoded_insn *near_target;
   };
   std::uint64_t page_key = page_cache::no_page;
   std::uint64_t store_mask = forgotten_store_mask;
@@ -258,7 +261,6 @@ address_word slot_target(const sim_cpu &cpu) {
 /// before the branch's tick, which is still to be taken: goes on at the branch's target.
 template <slot_exit Exit>
 address_word go_on_after_slot(sim_cpu &cpu, std::int64_t countdown) {
-  cpu.delay_slot_depth = 0;
   if constexpr (Exit == slot_exit::to_address) return go_to(cpu, cpu.slot_target, countdown);
   if (!take_tick(countdown)) [[unlikely]]
     return leave_chain(cpu, slot_target<Exit>(cpu), 0);
@@ -267,10 +269,13 @@ address_word go_on_after_slot(sim_cpu &cpu, std::int64_t countdown) {
 
 /// The same for an instruction in the slot that leaves the chain, which `run` does; the run loop
 /// takes the branch's tick. The target is found first, since `run` may change the page of code.
+/// Only here is the slot marked as one: what runs in a chain never looks whether it is in a slot,
+/// so only the general way, which may raise an exception or call the monitor, needs to know.
 template <slot_exit Exit, typename Run>
 address_word leave_in_slot(sim_cpu &cpu, std::int64_t countdown, Run run) {
   const address_word target = slot_target<Exit>(cpu);
   event_countdown(cpu) = countdown;
+  cpu.delay_slot_depth = 1;
   run();
   cpu.delay_slot_depth = 0;
   return target;

@@ -130,7 +130,8 @@ address_word store_register_remembering(sim_cpu &cpu, const instruction &insn, a
 // In a chain, an access that needs to find its page leaves the chain.
 
 template <typename T, byte_order Order>
-address_word load_register_chained(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+[[gnu::always_inline]] inline address_word
+load_register_chained(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
   if (!is_in_remembered_page<T>(cpu, insn)) [[unlikely]]
     return load_register_finding<T, Order>(cpu, insn,
                                            leave_chain(cpu, cia_of(cpu, insn), countdown));
@@ -139,7 +140,8 @@ address_word load_register_chained(sim_cpu &cpu, const instruction &insn, std::i
 }
 
 template <typename T, byte_order Order>
-address_word store_register_chained(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+[[gnu::always_inline]] inline address_word
+store_register_chained(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
   if (!is_in_remembered_run<T>(cpu, insn)) [[unlikely]]
     return store_register_finding<T, Order>(cpu, insn,
                                             leave_chain(cpu, cia_of(cpu, insn), countdown));
@@ -162,7 +164,8 @@ template <typename T, byte_order Order, slot_exit Exit>
 }
 
 template <typename T, byte_order Order, slot_exit Exit>
-address_word load_register_in_slot(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+[[gnu::always_inline]] inline address_word
+load_register_in_slot(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
   if (!is_in_remembered_page<T>(cpu, insn)) [[unlikely]]
     return load_register_finding_in_slot<T, Order, Exit>(cpu, insn, countdown);
   load_register_from<T, Order>(cpu, insn, remembered_bytes(cpu, insn));
@@ -170,20 +173,78 @@ address_word load_register_in_slot(sim_cpu &cpu, const instruction &insn, std::i
 }
 
 template <typename T, byte_order Order, slot_exit Exit>
-address_word store_register_in_slot(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+[[gnu::always_inline]] inline address_word
+store_register_in_slot(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
   if (!is_in_remembered_run<T>(cpu, insn)) [[unlikely]]
     return store_register_finding_in_slot<T, Order, Exit>(cpu, insn, countdown);
   store_register_to<T, Order>(cpu, insn, remembered_bytes(cpu, insn));
   return go_on_after_slot<Exit>(cpu, countdown);
 }
 
-template <typename T, byte_order Order>
-constexpr slot_forms_of load_in_slot = {load_register_in_slot<T, Order, slot_exit::to_address>,
-                                        load_register_in_slot<T, Order, slot_exit::to_entry>};
+// The forms that a chain runs, as functions, and again for a host that loads and stores with the
+// bytes swapped in one instruction, which the accesses of the other byte order than the host's
+// then take.
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define SWAPPING_ACCESS [[gnu::target("movbe")]]
+#else
+#define SWAPPING_ACCESS
+#endif
+
+#define ACCESS_FORMS(prefix, attribute)                                                            \
+  template <typename T, byte_order Order>                                                          \
+  attribute address_word prefix##load_chained(sim_cpu &cpu, const instruction &insn,               \
+                                              std::int64_t countdown) {                            \
+    return load_register_chained<T, Order>(cpu, insn, countdown);                                  \
+  }                                                                                                \
+  template <typename T, byte_order Order>                                                          \
+  attribute address_word prefix##store_chained(sim_cpu &cpu, const instruction &insn,              \
+                                               std::int64_t countdown) {                           \
+    return store_register_chained<T, Order>(cpu, insn, countdown);                                 \
+  }                                                                                                \
+  template <typename T, byte_order Order, slot_exit Exit>                                          \
+  attribute address_word prefix##load_in_slot(sim_cpu &cpu, const instruction &insn,               \
+                                              std::int64_t countdown) {                            \
+    return load_register_in_slot<T, Order, Exit>(cpu, insn, countdown);                            \
+  }                                                                                                \
+  template <typename T, byte_order Order, slot_exit Exit>                                          \
+  attribute address_word prefix##store_in_slot(sim_cpu &cpu, const instruction &insn,              \
+                                               std::int64_t countdown) {                           \
+    return store_register_in_slot<T, Order, Exit>(cpu, insn, countdown);                           \
+  }
+
+ACCESS_FORMS(plain_, )
+ACCESS_FORMS(swapping_, SWAPPING_ACCESS)
+#undef ACCESS_FORMS
+#undef SWAPPING_ACCESS
 
 template <typename T, byte_order Order>
-constexpr slot_forms_of store_in_slot = {store_register_in_slot<T, Order, slot_exit::to_address>,
-                                         store_register_in_slot<T, Order, slot_exit::to_entry>};
+constexpr slot_forms_of load_in_slot = {plain_load_in_slot<T, Order, slot_exit::to_address>,
+                                        plain_load_in_slot<T, Order, slot_exit::to_entry>};
+
+template <typename T, byte_order Order>
+constexpr slot_forms_of store_in_slot = {plain_store_in_slot<T, Order, slot_exit::to_address>,
+                                         plain_store_in_slot<T, Order, slot_exit::to_entry>};
+
+template <typename T, byte_order Order>
+constexpr slot_forms_of swapping_load_slot = {
+    swapping_load_in_slot<T, Order, slot_exit::to_address>,
+    swapping_load_in_slot<T, Order, slot_exit::to_entry>};
+
+template <typename T, byte_order Order>
+constexpr slot_forms_of swapping_store_slot = {
+    swapping_store_in_slot<T, Order, slot_exit::to_address>,
+    swapping_store_in_slot<T, Order, slot_exit::to_entry>};
+
+/// Whether the host has the instruction that the swapping forms use.
+bool host_swaps_in_access() {
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool has = __builtin_cpu_supports("movbe");
+  return has;
+#else
+  return false;
+#endif
+}
 
 template <typename T>
 address_word load_register(sim_cpu &cpu, const instruction &insn, address_word cia) {
@@ -359,7 +420,13 @@ struct byte_order_variants {
   chained_fn *chained_little;
   slot_forms_of in_slot_big;
   slot_forms_of in_slot_little;
+  /// What the order that is not the host's takes where the host swaps bytes in an access.
+  chained_fn *chained_swapping = nullptr;
+  slot_forms_of in_slot_swapping = {};
 };
+
+constexpr byte_order swapped_order =
+    host_byte_order == byte_order::big ? byte_order::little : byte_order::big;
 
 template <typename T>
 constexpr byte_order_variants load_variants(semantic_fn *semantic) {
@@ -368,10 +435,12 @@ constexpr byte_order_variants load_variants(semantic_fn *semantic) {
           load_register_in<T, byte_order::little>,
           load_register_remembering<T, byte_order::big>,
           load_register_remembering<T, byte_order::little>,
-          load_register_chained<T, byte_order::big>,
-          load_register_chained<T, byte_order::little>,
+          plain_load_chained<T, byte_order::big>,
+          plain_load_chained<T, byte_order::little>,
           load_in_slot<T, byte_order::big>,
-          load_in_slot<T, byte_order::little>};
+          load_in_slot<T, byte_order::little>,
+          swapping_load_chained<T, swapped_order>,
+          swapping_load_slot<T, swapped_order>};
 }
 
 template <typename T>
@@ -381,10 +450,12 @@ constexpr byte_order_variants store_variants(semantic_fn *semantic) {
           store_register_in<T, byte_order::little>,
           store_register_remembering<T, byte_order::big>,
           store_register_remembering<T, byte_order::little>,
-          store_register_chained<T, byte_order::big>,
-          store_register_chained<T, byte_order::little>,
+          plain_store_chained<T, byte_order::big>,
+          plain_store_chained<T, byte_order::little>,
           store_in_slot<T, byte_order::big>,
-          store_in_slot<T, byte_order::little>};
+          store_in_slot<T, byte_order::little>,
+          swapping_store_chained<T, swapped_order>,
+          swapping_store_slot<T, swapped_order>};
 }
 
 template <attempt_fn *Attempt>
@@ -453,6 +524,10 @@ semantic_fn *remembering_form(semantic_fn *semantic) {
 
 chained_fn *chained_access(semantic_fn *entry_form) {
   for (const byte_order_variants &each : ordered_accesses) {
+    if (each.chained_swapping && host_swaps_in_access() &&
+        entry_form ==
+            (swapped_order == byte_order::big ? each.remembering_big : each.remembering_little))
+      return each.chained_swapping;
     if (each.remembering_big == entry_form) return each.chained_big;
     if (each.remembering_little == entry_form) return each.chained_little;
   }
@@ -461,6 +536,10 @@ chained_fn *chained_access(semantic_fn *entry_form) {
 
 slot_forms_of access_in_slot(semantic_fn *entry_form) {
   for (const byte_order_variants &each : ordered_accesses) {
+    if (each.chained_swapping && host_swaps_in_access() &&
+        entry_form ==
+            (swapped_order == byte_order::big ? each.remembering_big : each.remembering_little))
+      return each.in_slot_swapping;
     if (each.remembering_big == entry_form) return each.in_slot_big;
     if (each.remembering_little == entry_form) return each.in_slot_little;
   }

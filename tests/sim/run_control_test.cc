@@ -136,6 +136,19 @@ TEST(exceptions, a_handler_sees_the_branch_of_a_delay_slot) {
   EXPECT_EQ(m.position(), 3);
 }
 
+TEST(exceptions, a_trap_in_the_slot_of_a_loop_that_has_run_shows_its_branch) {
+  // The loop goes round many times, its slot as fast as any, before the trap in the slot.
+  machine m;
+  m.put(handler_address, {mfc0(a2, 14), mfc0(a3, 13), halt});
+  m[a1] = 1000, m[t1] = 3;
+  const uint32_t trap_if_equal = special(52, a1, t1, 0);
+  EXPECT_EQ(m.run({mtc0(zero, 12), addiu(a1, a1, -1), immediate(5, a1, zero, -2), trap_if_equal}),
+            0);
+  EXPECT_EQ(m[a1], 3);
+  EXPECT_EQ(m[a2], code_address + 8);
+  EXPECT_EQ(m[a3], 0x80000000 | 13 << 2);
+}
+
 TEST(exceptions, a_breakpoint_in_a_delay_slot_shows_the_branch) {
   machine m;
   EXPECT_EQ(m.run({branch_always(2), debugger_break, addiu(t0, zero, 1)}), sigtrap);
