@@ -131,7 +131,12 @@ void map_breakpoint_numbers(std::string_view args, Operation operation) {
     }
     breakpoint *b = get_breakpoint(number);
     if (!b) {
-      printf_unfiltered(_("No breakpoint number %d.\n"), number);
+      // The last number walked, when missing, is told with the part of the range beyond it.
+      if (!range_state.in_range && range_state.beyond && range_state.beyond->first == number + 1) {
+        range_state.beyond->first = number;
+      } else {
+        printf_unfiltered(_("No breakpoint number %d.\n"), number);
+      }
       continue;
     }
     // The operation may delete the partner along with `b`, so it is found again by number.
