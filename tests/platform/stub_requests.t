@@ -85,6 +85,7 @@ does on the simulator itself; the interrupt stops it in the loop.
   > EOF
   $ yrc -g -T sim.lds spin.c -o spin
   $ python3 - <<'EOF'
+  > import time
   > from terminal import *
   > zox = debugger('spin')
   > zox.command('target remote | stub spin')
@@ -93,6 +94,7 @@ does on the simulator itself; the interrupt stops it in the loop.
   > zox.command('set debug remote 1')
   > zox.send('continue\n')
   > zox.expect('Sending packet: $vCont;c')
+  > time.sleep(0.5)  # long enough for the program to reach its loop
   > zox.send(control('c'))
   > zox.expect('Program received signal ')
   > print(zox.expect('\n'))
