@@ -34,7 +34,8 @@ stack_bounds find_bounds() {
     lowest = reinterpret_cast<void *>(here > size ? here - size : 0);
   }
   return {.lowest = reinterpret_cast<std::uintptr_t>(lowest),
-          .reserve = std::max<std::uintptr_t>(size / 4, minimum_reserve)};
+          .reserve = std::max<std::uintptr_t>(size / 4,
+                                              std::min<std::uintptr_t>(minimum_reserve, size / 2))};
 }
 
 }  // namespace

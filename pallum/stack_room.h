@@ -8,7 +8,8 @@
 #include <cstddef>
 
 /// Whether the stack below the caller's frame is down to its reserve (a quarter of the stack, and
-/// at least 128 KiB, left for whatever reports the failure and unwinds) and `more` bytes. A
+/// at least 128 KiB or half of a smaller stack, left for whatever reports the failure and
+/// unwinds) and `more` bytes. A
 /// recursion that runs others inside each of its levels asks for more, so that its own limit is
 /// the one met.
 bool stack_running_out(std::size_t more = 0);

@@ -367,6 +367,25 @@ bool step_met_breakpoint(session &s, uint32_t pc) {
   return halting_instruction_at(s, pc) || (!(pc & 1) && halting_instruction_at(s, pc + 4));
 }
 
+/// Whether the instruction at `address` is a branch or jump with a delay slot, whose slot runs
+/// in the same step as the branch.
+bool branch_with_delay_slot_at(session &s, uint32_t address) {
+  uint8_t word[sizeof(uint32_t)];
+  if (address & 3 || sim_read(s.sd, address, word) != sizeof word) return false;
+  const uint32_t insn = load<uint32_t>(word, s.order);
+  const uint32_t opcode = insn >> 26, rs = (insn >> 21) & 0x1f, rt = (insn >> 16) & 0x1f;
+  // jr and jalr; the conditional branches on a register's sign, linking or not, likely or not;
+  // j, jal and jalx; beq to bgtz and their likely forms; the coprocessors' branches.
+  if (opcode == 0x00) return (insn & 0x3f) == 0x08 || (insn & 0x3f) == 0x09;
+  if (opcode == 0x01) return (rt & 0x0c) == 0;
+  if (opcode == 0x02 || opcode == 0x03 || opcode == 0x1d) return true;
+  if ((opcode >= 0x04 && opcode <= 0x07) || (opcode >= 0x14 && opcode <= 0x17)) return true;
+  if (opcode >= 0x10 && opcode <= 0x13) {
+    return rs == 0x08 || (opcode == 0x11 && (rs == 0x09 || rs == 0x0a));
+  }
+  return false;
+}
+
 /// Runs one instruction at a time until a breakpoint, a stop of the program's own, or an
 /// interrupt from the debugger.
 std::string resume(session &s, bool step, int signal) {
@@ -391,7 +410,11 @@ std::string resume(session &s, bool step, int signal) {
       if (stop.reason != sim_stopped) s.running_program = false;
       return stop_reply(stop);
     }
-    if (s.breakpoints.contains(current_pc(s))) return stop_reply(stop);
+    // A breakpoint in a delay slot is met at its branch, since the two run as one step.
+    if (s.breakpoints.contains(current_pc(s)) || (s.breakpoints.contains(current_pc(s) + 4) &&
+                                                  branch_with_delay_slot_at(s, current_pc(s)))) {
+      return stop_reply(stop);
+    }
     if (count % steps_between_polls == 0 && s.io.ready()) {
       const std::optional<std::string> request = read_packet(s.io);
       if (!request || *request == "\x03") {

@@ -86,6 +86,7 @@ so that the interrupt cannot come before it gets there.
   > EOF
   $ yrc -g -T sim.lds spin.c -o spin
   $ python3 - <<'EOF'
+  > import time
   > from terminal import *
   > zox = debugger('spin')
   > zox.command('target remote | stub spin')
@@ -94,6 +95,7 @@ so that the interrupt cannot come before it gets there.
   > zox.command('set debug remote 1')
   > zox.send('continue\n')
   > zox.expect('Sending packet: $vCont;c')
+  > time.sleep(0.5)  # long enough for the program to reach its loop
   > zox.send(control('c'))
   > zox.expect('Program received signal ')
   > print(zox.expect('\n'))
@@ -104,3 +106,26 @@ so that the interrupt cannot come before it gets there.
   SIGINT, Interrupt.
   => 0x80010120 <main+32>:\tb\t0x80010120 <main+32> (esc)
      0x80010124 <main+36>:\tnop (esc)
+
+A breakpoint in the delay slot of a branch is met at the branch, since the two run as one step:
+the program stops there, as it does on the simulator, and then runs on.
+
+  $ cat > slot.c <<'EOF'
+  > int counter;
+  > void f(void) { counter++; }
+  > int main(void) {
+  >   __asm__ volatile(".set noreorder\n jal f\nslot: addiu $0, $0, 0\n .set reorder" ::: "ra", "memory");
+  >   return counter;
+  > }
+  > EOF
+  $ yrc -g -O1 -T sim.lds slot.c -o slot
+  $ zox -nx -batch -ex 'target remote | stub slot' -ex 'break *slot' -ex 'continue' -ex 'x/2i $pc' \
+  >   -ex 'continue' slot 2>&1 | sed -n '/^Breakpoint/,$p'
+  Breakpoint 1 at 0x80010124: file slot.c, line 4.
+  
+  Breakpoint 1, main () at slot.c:4
+  4\t  __asm__ volatile(".set noreorder\\n jal f\\nslot: addiu $0, $0, 0\\n .set reorder" ::: "ra", "memory"); (esc)
+  => 0x80010120 <main+8>:\tjal\t0x80010100 <f> (esc)
+     0x80010124 <main+12>:\tli\tzero,0 (esc)
+  
+  Program exited with code 01.

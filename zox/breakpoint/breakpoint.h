@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "pallum/function_ref.h"
@@ -271,6 +272,9 @@ void map_breakpoint_numbers_to(std::string_view args, function_ref<void(breakpoi
 int get_number_trailer(std::string_view &text, char trailer);
 int get_number_or_range(std::string_view &text);
 void start_number_list();
+/// The numbers of the last range beyond the highest number given, which the walk skips: once the
+/// walk has ended, and only once.
+std::optional<std::pair<int, int>> take_numbers_beyond_range();
 void delete_breakpoint(breakpoint *b);
 void disable_breakpoint(breakpoint *b);
 void enable_breakpoint(breakpoint *b);

@@ -99,6 +99,11 @@ int get_number_or_range(std::string_view &text) {
 
 void start_number_list() { range_state = {}; }
 
+std::optional<std::pair<int, int>> take_numbers_beyond_range() {
+  if (range_state.in_range) return std::nullopt;
+  return std::exchange(range_state.beyond, std::nullopt);
+}
+
 namespace {
 
 template <typename Operation>
@@ -108,8 +113,8 @@ void map_breakpoint_numbers(std::string_view args, Operation operation) {
   std::string_view text = args;
   for (;;) {
     poll_quit();
-    if (!range_state.in_range && range_state.beyond) {
-      const auto [first, last] = *std::exchange(range_state.beyond, std::nullopt);
+    if (const std::optional<std::pair<int, int>> beyond = take_numbers_beyond_range()) {
+      const auto [first, last] = *beyond;
       if (first == last) {
         printf_unfiltered(_("No breakpoint number %d.\n"), first);
       } else {
@@ -126,7 +131,12 @@ void map_breakpoint_numbers(std::string_view args, Operation operation) {
     }
     breakpoint *b = get_breakpoint(number);
     if (!b) {
-      printf_unfiltered(_("No breakpoint number %d.\n"), number);
+      // The last number walked, when missing, is told with the part of the range beyond it.
+      if (!range_state.in_range && range_state.beyond && range_state.beyond->first == number + 1) {
+        range_state.beyond->first = number;
+      } else {
+        printf_unfiltered(_("No breakpoint number %d.\n"), number);
+      }
       continue;
     }
     // The operation may delete the partner along with `b`, so it is found again by number.

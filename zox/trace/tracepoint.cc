@@ -178,6 +178,13 @@ void trace_pass_command(std::string_view args, bool from_tty) {
       return;
     }
     if (t) set_count(t);
+    if (const std::optional<std::pair<int, int>> beyond = take_numbers_beyond_range()) {
+      if (beyond->first == beyond->second) {
+        printf_unfiltered(_("No tracepoint number %d.\n"), beyond->first);
+      } else {
+        printf_unfiltered(_("No tracepoint numbers %d to %d.\n"), beyond->first, beyond->second);
+      }
+    }
     if (text.empty()) return;
     t = get_tracepoint_by_number(text, true, false);
   } while (true);

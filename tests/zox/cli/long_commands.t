@@ -1,10 +1,12 @@
 A range of breakpoint numbers costs what the numbers given so far cost, whatever it spans: the
-part of a range beyond the last number given names no breakpoint and is reported in one line. A
-range cannot start below the user's numbers, among the debugger's own.
+part of a range beyond the last number given names no breakpoint and is reported in one line,
+from the last number walked when that one is missing too. A range cannot start below the user's
+numbers, among the debugger's own.
 
-  $ zox -nx -batch -ex 'break *0x80020004' -ex 'break *0x80020008' -ex 'break *0x8002000c' \
-  >   -ex 'delete 2' -ex 'delete 1-2000000000' -ex 'info breakpoints' -ex 'break *4' \
-  >   -ex 'disable 3-5 7-9 4' -ex 'set $low = -3' -ex 'delete $low-2' -ex 'enable 4-4' 2>&1
+  $ zox -nx -batch -ex 'delete 1-5' -ex 'break *0x80020004' -ex 'break *0x80020008' \
+  >   -ex 'break *0x8002000c' -ex 'delete 2' -ex 'delete 1-2000000000' -ex 'info breakpoints' \
+  >   -ex 'break *4' -ex 'disable 3-5 7-9 4' -ex 'set $low = -3' -ex 'delete $low-2' -ex 'enable 4-4' 2>&1
+  No breakpoint numbers 1 to 5.
   Breakpoint 1 at 0x80020004
   Breakpoint 2 at 0x80020008
   Breakpoint 3 at 0x8002000c
@@ -14,8 +16,7 @@ range cannot start below the user's numbers, among the debugger's own.
   Breakpoint 4 at 0x4
   No breakpoint number 3.
   No breakpoint number 5.
-  No breakpoint number 7.
-  No breakpoint numbers 8 to 9.
+  No breakpoint numbers 7 to 9.
   negative value
 
 The interrupt signal stops Python code that loops, and the session goes on; the termination

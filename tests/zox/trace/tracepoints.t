@@ -33,6 +33,7 @@ variables are kept as typed and checked as they are entered.
   > passcount 5
   > passcount 3 2-4
   > passcount 3 9
+  > passcount 3 3-9
   > info tracepoints
   > save-tracepoints saved
   > END
@@ -40,7 +41,7 @@ variables are kept as typed and checked as they are entered.
 The action list keeps every line accepted, both ends included, and sets the step count; lines
 that are no action, or a constant, are refused with a warning and dropped. A list of "end"
 alone leaves no actions. "passcount" with no number takes the last tracepoint; a range sets each
-in it.
+in it, and the part of it beyond the last number given is reported in one line.
 
   $ zox -nx -batch -x script 2>&1
   Breakpoint 1 at 0x80010168: file a.c, line 4.
@@ -53,6 +54,7 @@ in it.
   warning: constant green (value 1) will not be collected.
   warning: 'while-stepping 0': bad step-count; command ignored.
   No tracepoint number 9.
+  No tracepoint numbers 5 to 9.
   Num     Type           Disp Enb Address    What
   1       breakpoint     keep y   0x80010168 in main at a.c:4
   2       tracepoint     keep y   0x80010118 in f at a.c:3

@@ -2,12 +2,17 @@ How deeply an expression may nest is bounded by the stack the debugger was given
 count of levels: a small stack refuses what it cannot hold with the usual error, and the session
 goes on, however the nesting comes about.
 
-Nine thousand unary minuses are evaluated one inside the other.
+Nine thousand unary minuses are evaluated one inside the other; even a stack too small for the
+usual reserve keeps room for an ordinary expression.
 
   $ python3 -c "print('print ' + '-' * 9000 + '1')" > minuses.zox
-  $ for size in 512 2048 8192; do
+  $ for size in 128 512 2048 8192; do
   >   (ulimit -s $size; zox -nx -batch -x minuses.zox -ex 'print 2' 2>&1; echo "status $?")
   > done
+  minuses.zox:1: Error in sourced command file:
+  Expression nests too deeply to evaluate.
+  $1 = 2
+  status 0
   minuses.zox:1: Error in sourced command file:
   Expression nests too deeply to evaluate.
   $1 = 2
