@@ -86,7 +86,6 @@ so that the interrupt cannot come before it gets there.
   > EOF
   $ yrc -g -T sim.lds spin.c -o spin
   $ python3 - <<'EOF'
-  > import time
   > from terminal import *
   > zox = debugger('spin')
   > zox.command('target remote | stub spin')
@@ -95,7 +94,6 @@ so that the interrupt cannot come before it gets there.
   > zox.command('set debug remote 1')
   > zox.send('continue\n')
   > zox.expect('Sending packet: $vCont;c')
-  > time.sleep(0.5)  # long enough for the program to reach its loop
   > zox.send(control('c'))
   > zox.expect('Program received signal ')
   > print(zox.expect('\n'))
