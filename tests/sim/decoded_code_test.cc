@@ -264,6 +264,47 @@ TEST(decoded_code, a_store_beside_code_that_then_runs_where_it_stores) {
   }
 }
 
+TEST(decoded_code, stores_of_every_width_beside_code_and_then_over_it) {
+  // Each store first writes words that have not run, in a block of the page that holds the store,
+  // and keeps that block; the words then run, and the same store writes them again.
+  constexpr uint64_t run = code_address + 0x900;
+  const struct {
+    const char *what;
+    uint32_t store;
+    uint64_t first, second;
+  } cases[] = {
+      {"byte", immediate(40, t2, t1, 3), 1, 16},
+      {"halfword", immediate(41, t2, t1, 2), 1, 16},
+      {"word", immediate(43, t2, t1, 0), add_one, add_sixteen},
+      {"doubleword", immediate(63, t2, t1, 0), uint64_t{add_one} << 32,
+       uint64_t{add_sixteen} << 32},
+      {"left part of a word", immediate(42, t2, t1, 0), add_one, add_sixteen},
+      {"right part of a word", immediate(46, t2, t1, 3), add_one, add_sixteen},
+      {"left part of a doubleword", immediate(44, t2, t1, 0), uint64_t{add_one} << 32,
+       uint64_t{add_sixteen} << 32},
+      {"right part of a doubleword", immediate(45, t2, t1, 7), uint64_t{add_one} << 32,
+       uint64_t{add_sixteen} << 32},
+  };
+  for (const auto &each : cases) {
+    SCOPED_TRACE(each.what);
+    machine m;
+    m.put(code_address, {each.store, halt});
+    m.put(run, {addiu(t0, t0, 0), nop, halt});
+    const auto run_at = [&](uint64_t address) {
+      m.cpu().pc() = address;
+      EXPECT_EQ(m.resume(), 0);
+    };
+    m[t1] = each.first, m[t2] = run;
+    run_at(code_address);
+    run_at(run);
+    EXPECT_EQ(m[t0], 1);
+    m[t1] = each.second;
+    run_at(code_address);
+    run_at(run);
+    EXPECT_EQ(m[t0], 17);
+  }
+}
+
 TEST(decoded_code, a_load_that_knew_its_page_written_over_by_a_store) {
   constexpr uint64_t code = code_address + 0x1000;
   machine m;

@@ -623,3 +623,37 @@ TEST_F(tables, data_kept_with_an_objfile_is_all_saved_before_any_is_freed) {
                                               "free second", "free first"}));
   EXPECT_EQ(objfile_data(file).find<second>(), nullptr);
 }
+
+TEST_F(tables, every_range_around_an_address_is_found_whatever_the_lengths_beside_it) {
+  // Ranges of many lengths side by side: a start-up unit's range over the whole text, nested and
+  // equal ones, an empty one, ones of one byte, and ones at the top of a 64-bit space.
+  const CORE_ADDR top = ~CORE_ADDR{0};
+  const std::pair<CORE_ADDR, CORE_ADDR> ranges[] = {
+      {0x1000, 0x9000},  {0x1000, 0x1010}, {0x8ff0, 0x9000}, {0x2000, 0x2100},
+      {0x2000, 0x2100},  {0x2040, 0x2041}, {0x2080, 0x2080}, {0x20ff, 0x2101},
+      {0x4000, 0x4800},  {0x43ff, 0x4401}, {0x5000, 0x5001}, {0x0, 0x10},
+      {top - 0xff, top}, {top - 1, top},   {0x2100, 0x2200}, {top - 0x8000'0000, top - 0x10}};
+  std::vector<partial_symtab *> tables;
+  for (const auto &[low, high] : ranges) {
+    partial_symtab *table = allocate_psymtab("unit.c", file);
+    table->textlow = low;
+    table->texthigh = high;
+    tables.push_back(table);
+  }
+  std::vector<partial_symtab *> listed;
+  for (partial_symtab *p = file->psymtabs; p; p = p->next) listed.push_back(p);
+
+  std::vector<CORE_ADDR> pcs;
+  for (const auto &[low, high] : ranges) {
+    for (CORE_ADDR edge : {low, high}) {
+      for (CORE_ADDR delta : {CORE_ADDR{0}, CORE_ADDR{1}, CORE_ADDR{0x10}})
+        pcs.insert(pcs.end(), {edge + delta, edge - delta});
+    }
+  }
+  for (CORE_ADDR pc : pcs) {
+    std::vector<partial_symtab *> expected;
+    for (partial_symtab *p : listed)
+      if (p->textlow <= pc && pc < p->texthigh) expected.push_back(p);
+    EXPECT_EQ(psymtabs_covering(file, pc), expected) << std::hex << "at 0x" << pc;
+  }
+}
