@@ -947,9 +947,15 @@ private:
       if (auto found = code_.label_untouched.find(*context.start);
           found != code_.label_untouched.end())
         untouched = &found->second;
-      if (auto found = code_.label_origins.find(*context.start); found != code_.label_origins.end())
-        order.origins = &found->second;
-      order.slot_origins = slots_holding_arguments(*context.start);
+      // Only on a big-endian target does the compiler list copies of arguments out of order.
+      // On a little-endian one its order stands: a value made of argument registers in another
+      // order (the halves of a parameter swapped) would otherwise be sorted wrongly.
+      if (big_endian_) {
+        if (auto found = code_.label_origins.find(*context.start);
+            found != code_.label_origins.end())
+          order.origins = &found->second;
+        order.slot_origins = slots_holding_arguments(*context.start);
+      }
     }
     return without_computed_values(items, order, slots ? &*slots : nullptr, context.size, untouched,
                                    &objects_);

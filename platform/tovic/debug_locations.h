@@ -13,9 +13,12 @@
 // DWARF lists the pieces of a value in the order of its bytes in memory.  The compiler does so for
 // a number that it split over registers (a long long in two, a long double in two 64-bit ones)
 // where it names the argument registers themselves or registers it computed the value in, but a
-// copy that it makes of an argument at the entry it may list the other way round: the pieces of a
-// number in registers that still hold an argument are put in the order of the registers that the
-// calling convention filled (`function_code.h`).  Under o32 a double in a pair of floating-point
+// copy that it makes of an argument at the entry it may list the other way round on a big-endian
+// target: there the pieces of a number in registers that still hold an argument are put in the
+// order of the registers that the calling convention filled (`function_code.h`).  That cannot
+// tell a copy from a value made of the same registers in another order (two int parameters
+// joined into a long long, the halves of one swapped), which is then misread; on a little-endian
+// target the compiler's order stands.  Under o32 a double in a pair of floating-point
 // registers lies whole in the even one, which has 64 bits, and is described as that register.
 //
 // The compiler gives a pointer type no size; it has the unit's address size.

@@ -35,6 +35,15 @@ const std::string subprogram_and_parameter_abbrevs =
     "\t.byte\t2\t# Abbreviation Code\n\t.byte\t5\t# DW_TAG_formal_parameter\n"
     "\t.byte\t0\t# DW_CHILDREN_no\n\t.byte\t2\t# DW_AT_location\n\t.byte\t23\t# DW_FORM_sec_offset\n";
 
+/// The same, the parameter with a type, and a base type with a size.
+const std::string typed_parameter_abbrevs =
+    subprogram_and_parameter_abbrevs +
+    "\t.byte\t73\t# DW_AT_type\n\t.byte\t19\t# DW_FORM_ref4\n"
+    "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n"
+    "\t.byte\t3\t# Abbreviation Code\n\t.byte\t36\t# DW_TAG_base_type\n"
+    "\t.byte\t0\t# DW_CHILDREN_no\n\t.byte\t11\t# DW_AT_byte_size\n\t.byte\t11\t# DW_FORM_data1\n"
+    "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n\t.byte\t0\t# EOM(3)\n";
+
 std::string unit_with_type_form(const char *form) {
   return std::string(
              "\t.section\t.debug_abbrev,\"\",@progbits\n"
@@ -247,14 +256,7 @@ namespace {
 /// parameter of a two-byte type that lies at 36.
 std::string unit_with_spilled_short(const std::string &code) {
   return "\t.text\n\t.ent\tf\nf:\n.Lbegin:\n" + code + ".Lend:\n\tjr\t$ra\n\tnop\n\t.end\tf\n" +
-         subprogram_and_parameter_abbrevs +
-         "\t.byte\t73\t# DW_AT_type\n\t.byte\t19\t# DW_FORM_ref4\n"
-         "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n"
-         "\t.byte\t3\t# Abbreviation Code\n\t.byte\t36\t# DW_TAG_base_type\n"
-         "\t.byte\t0\t# DW_CHILDREN_no\n\t.byte\t11\t# DW_AT_byte_size\n\t.byte\t11\t# DW_FORM_data1\n"
-         "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n\t.byte\t0\t# EOM(3)\n"
-         "\t.section\t.debug_info,\"\",@progbits\n" +
-         unit_header +
+         typed_parameter_abbrevs + "\t.section\t.debug_info,\"\",@progbits\n" + unit_header +
          "\t.byte\t1\t# Abbrev [1] 0xb:0x10 DW_TAG_subprogram\n\t.8byte\t.Lbegin\t# DW_AT_low_pc\n"
          "\t.byte\t2\t# Abbrev [2] 0x14:0x9 DW_TAG_formal_parameter\n"
          "\t.4byte\t.Llist\t# DW_AT_location\n\t.4byte\t29\t# DW_AT_type\n"
@@ -492,14 +494,7 @@ std::string unit_with_split_number(const std::string &code, const std::string &e
                                    unsigned length, unsigned size) {
   return "\t.text\n\t.ent\tf\nf:\n.Ltmp0:\n" + code +
          ".Ltmp1:\n\tmove\t$2, $3\n.Ltmp2:\n\tjr\t$ra\n\tnop\n\t.end\tf\n" +
-         subprogram_and_parameter_abbrevs +
-         "\t.byte\t73\t# DW_AT_type\n\t.byte\t19\t# DW_FORM_ref4\n"
-         "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n"
-         "\t.byte\t3\t# Abbreviation Code\n\t.byte\t36\t# DW_TAG_base_type\n"
-         "\t.byte\t0\t# DW_CHILDREN_no\n\t.byte\t11\t# DW_AT_byte_size\n\t.byte\t11\t# DW_FORM_data1\n"
-         "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n\t.byte\t0\t# EOM(3)\n"
-         "\t.section\t.debug_info,\"\",@progbits\n" +
-         unit_header +
+         typed_parameter_abbrevs + "\t.section\t.debug_info,\"\",@progbits\n" + unit_header +
          "\t.byte\t1\t# Abbrev [1] 0xb:0x10 DW_TAG_subprogram\n\t.4byte\t.Ltmp0\t# DW_AT_low_pc\n"
          "\t.byte\t2\t# Abbrev [2] 0x10:0x9 DW_TAG_formal_parameter\n"
          "\t.4byte\t.Llist\t# DW_AT_location\n\t.4byte\t25\t# DW_AT_type\n"
@@ -518,6 +513,17 @@ std::string unit_with_split_number(const std::string &code, unsigned first, unsi
                                 register_bytes(first) + "\t.byte\t147\n\t.byte\t4\n" +
                                     register_bytes(second) + "\t.byte\t147\n\t.byte\t4\n",
                                 length, 8);
+}
+
+/// The unit with its parameter made a local variable.
+std::string as_local(std::string text) {
+  for (auto [from, to] :
+       {std::pair("\t.byte\t5\t# DW_TAG_formal_parameter", "\t.byte\t52\t# DW_TAG_variable"),
+        std::pair("DW_TAG_formal_parameter", "DW_TAG_variable")}) {
+    const size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, std::string_view(from).size(), to);
+  }
+  return text;
 }
 
 TEST(debug_locations, pieces_in_registers_that_hold_an_argument_follow_the_argument_registers) {
@@ -542,12 +548,16 @@ TEST(debug_locations, pieces_in_registers_that_hold_an_argument_follow_the_argum
       {"\tmove\t$16, $5\n\tbeqz\t$6, $BB0_2\n\tnop\n\tmove\t$17, $4\n", 16, 17, nullptr},
   };
   for (const auto &row : cases) {
-    for (bool big_endian : {true, false}) {
-      const std::string text = unit_with_split_number(row.code, row.first, row.second);
+    // A parameter or a local: either may be a copy of an argument.
+    for (bool local : {false, true}) {
+      std::string text = unit_with_split_number(row.code, row.first, row.second);
+      if (local) text = as_local(text);
       if (row.expected)
-        EXPECT_EQ(list_expression(located(text, big_endian, 4)), row.expected) << row.code;
+        EXPECT_EQ(list_expression(located(text, true, 4)), row.expected) << row.code << local;
       else
-        EXPECT_EQ(located(text, big_endian, 4), text) << row.code;
+        EXPECT_EQ(located(text, true, 4), text) << row.code << local;
+      // On a little-endian target the compiler's order stands.
+      EXPECT_EQ(located(text, false, 4), text) << row.code << local;
     }
   }
 }

@@ -89,3 +89,54 @@ is needed after a call, is read in the order of its bytes too.
   >   done
   > done | sort | uniq -c | sed 's/^ *//'
   12 $1 = 5.5
+
+On a little-endian target the compiler's order of the pieces stands: a local made of argument
+registers in another order than a copy of them, two int parameters joined into a long long or the
+halves of one swapped, is read as it lies; a local copy of a parameter is read rightly in both
+byte orders.
+
+  $ cat > joined.c <<'SRC'
+  > int putchar(int);
+  > volatile long long sink;
+  > volatile int step;
+  > __attribute__((noinline)) long long join(int a, int b) {
+  >   long long y = ((long long)b << 32) | (unsigned)a;
+  >   step = 1;
+  >   sink = y;
+  >   return y;
+  > }
+  > __attribute__((noinline)) long long swap(long long x) {
+  >   long long y = (long long)(((unsigned long long)x << 32) | ((unsigned long long)x >> 32));
+  >   step = 1;
+  >   sink = y;
+  >   return y;
+  > }
+  > __attribute__((noinline)) long long copy(long long x) {
+  >   long long y = x;
+  >   putchar(1);
+  >   sink = y;
+  >   putchar(2);
+  >   return y;
+  > }
+  > int main(void) {
+  >   sink = join(0x11111111, 0x22222222) + swap(0x3333333344444444LL) + copy(0x5555555566666666LL);
+  >   return 0;
+  > }
+  > SRC
+  $ show() {
+  >   line=$1
+  >   shift
+  >   yrc -g -mabi=32 "$@" -T sim.lds joined.c -o joined
+  >   zox -nx -batch joined -ex 'target sim' -ex load -ex "break $line" -ex run -ex 'print/x y' \
+  >     2>&1 | grep -a '^\$' | tr '\n' ' ' | sed 's/ $//'
+  >   echo
+  > }
+  $ for level in -O1 -O2 -Os; do
+  >   for float in "" -msoft-float; do
+  >     for order in -EB -EL; do show 19 $order $level $float; done
+  >     for line in 6 12; do show $line -EL $level $float; done
+  >   done
+  > done | sort | uniq -c | sed 's/^ *//'
+  6 $1 = 0x2222222211111111
+  6 $1 = 0x4444444433333333
+  12 $1 = 0x5555555566666666
