@@ -50,7 +50,8 @@ quv *quv_get_elt_at_index(quv *archive, symindex index);
 /// The date, owner, group, mode and size in a member's header.
 std::optional<struct stat> quv_stat_arch_elt(quv *member);
 
-/// The same, from a header that `quv_walk_member_headers` showed.
+/// The same, from a header that `quv_walk_member_headers` showed; nothing when a field is not a
+/// number.
 std::optional<struct stat> quv_stat_member_header(const archive_member_info &member);
 
 inline void quv_set_archive_head(quv *archive, quv *first) { archive->archive_head = first; }

@@ -4,9 +4,9 @@
 // the same order; "/SYM64/" is the same with eight-byte words. The BSD form has pairs of a name's
 // offset and a position, in the target's byte order.
 
-#include <bit>
 #include <cstring>
 
+#include "pallum/bytes.h"
 #include "quv/archive/archive_data.h"
 #include "quv/core/byte_access.h"
 #include "quv/core/io.h"
@@ -16,22 +16,9 @@ namespace {
 /// The member's bytes with the NUL that follows them, so that the last name need not have its own.
 byte_span with_terminator(mutable_byte_span member) { return {member.data(), member.size() + 1}; }
 
-/// A big-endian word of the index.
-template <size_t word_size>
-uint64_t index_word(const quv_byte *bytes) {
-  if constexpr (word_size == sizeof(uint32_t)) {
-    uint32_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return std::endian::native == std::endian::big ? word : __builtin_bswap32(word);
-  } else {
-    uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return std::endian::native == std::endian::big ? word : __builtin_bswap64(word);
-  }
-}
-
-template <size_t word_size>
+template <std::unsigned_integral Word>
 bool read_sysv_index(quv *archive) {
+  constexpr size_t word_size = sizeof(Word);
   const std::optional<mutable_byte_span> member = take_special_member(archive);
   if (!member) return false;
   byte_reader in(*member, byte_order::big);
@@ -49,8 +36,9 @@ bool read_sysv_index(quv *archive) {
   for (uint64_t index = 0; index < count; ++index) {
     const void *terminator = overran ? nullptr : std::memchr(next, '\0', end - next);
     overran = terminator == nullptr;
+    const quv_byte *const position = positions + index * word_size;
     map[index] = {overran ? "" : next,
-                  static_cast<file_ptr>(index_word<word_size>(positions + index * word_size))};
+                  static_cast<file_ptr>(load<Word>(position, byte_order::big))};
     if (!overran) next = static_cast<const char *>(terminator) + 1;
   }
   archive->has_armap = true;
@@ -104,10 +92,10 @@ bool quv_slurp_armap(quv *archive) {
   const std::optional<ar_hdr> header = peek_member_header(archive, position);
   if (!header) return quv_tell(archive) == position;
   if (header->name() == sysv64_index_name) {
-    return read_sysv_index<sizeof(uint64_t)>(archive);
+    return read_sysv_index<uint64_t>(archive);
   }
   if (header->name() == sysv_index_name) {
-    if (!read_sysv_index<sizeof(uint32_t)>(archive)) return false;
+    if (!read_sysv_index<uint32_t>(archive)) return false;
     skip_second_index(archive);
     return true;
   }

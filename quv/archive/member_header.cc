@@ -118,7 +118,7 @@ std::unique_ptr<archive_member_info> _quv_generic_read_ar_hdr(quv *archive) {
   return read_member_header(archive, *member) ? std::move(member) : nullptr;
 }
 
-std::optional<struct stat> stat_member_header(const archive_member_info &member) {
+std::optional<struct stat> quv_stat_member_header(const archive_member_info &member) {
   const ar_hdr &header = member.header;
   std::string_view date_text = trim_left(text_of_field(header.ar_date));
   const bool before_epoch = consume(date_text, '-');
@@ -142,11 +142,7 @@ std::optional<struct stat> quv_generic_stat_arch_elt(quv *member) {
     quv_set_error(quv_error_invalid_operation);
     return std::nullopt;
   }
-  return stat_member_header(*member->arelt_data);
-}
-
-std::optional<struct stat> quv_stat_member_header(const archive_member_info &member) {
-  return stat_member_header(member);
+  return quv_stat_member_header(*member->arelt_data);
 }
 
 std::optional<struct stat> quv_stat_arch_elt(quv *member) {

@@ -61,9 +61,6 @@ std::unique_ptr<archive_member_info> _quv_generic_read_ar_hdr(quv *archive);
 /// The same into `member`, whose name's storage is reused. False on failure.
 bool read_member_header(quv *archive, archive_member_info &member);
 
-/// The date, owner, group, mode and size in a header; nothing when a field is not a number.
-std::optional<struct stat> stat_member_header(const archive_member_info &member);
-
 /// A header with only the name and the closing magic filled in.
 ar_hdr blank_member_header(std::string_view name);
 
