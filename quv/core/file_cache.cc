@@ -76,6 +76,7 @@ public:
     if (!kept_whole_ || !status_ || write_error_ != 0) return nullptr;
     auto left = std::make_unique<cached_file>(path_, unique_fd(), direction_, true);
     left->window_ = std::move(window_);
+    left->window_capacity_ = std::exchange(window_capacity_, 0);
     left->window_length_ = std::exchange(window_length_, 0);
     left->kept_whole_ = std::exchange(kept_whole_, false);
     left->status_ = status_;
@@ -177,9 +178,7 @@ public:
     if (::close(fd_.release()) != 0 && write_error_ == 0) write_error_ = errno;
     std::erase(open_files(), this);
     if (kept) return;
-    if (!spare_window()) spare_window() = std::move(window_);
-    window_.reset();
-    window_length_ = 0;
+    give_up_window();
     size_.reset();
     status_.reset();
     read_as_.reset();
@@ -237,12 +236,17 @@ private:
     // A file that must make room for others before its first read, as an input that is opened
     // long before it is read does, is read now, while its descriptor is at hand.
     if (!window_ && (keep != kept_if_unread_too || !read_first_window())) return false;
-    if (window_start_ != 0 || window_length_ >= window_size || !read_as_) return false;
+    if (window_start_ != 0 || window_length_ >= window_capacity_ || !read_as_) return false;
     if (kept_bytes() + window_length_ > kept_bytes_limit) return false;
-    auto copy = std::make_unique_for_overwrite<quv_byte[]>(std::max<size_t>(window_length_, 1));
-    std::copy_n(window_.get(), window_length_, copy.get());
-    if (!spare_window()) spare_window() = std::move(window_);
-    window_ = std::move(copy);
+    // A window made to the file's size is kept as it is; a whole window is trimmed to it.
+    if (window_capacity_ > window_length_ + 1) {
+      const size_t capacity = window_length_ + 1;
+      auto copy = std::make_unique_for_overwrite<quv_byte[]>(capacity);
+      std::copy_n(window_.get(), window_length_, copy.get());
+      give_up_window();
+      window_ = std::move(copy);
+      window_capacity_ = capacity;
+    }
     kept_bytes() += window_length_;
     kept_whole_ = true;
     status_ = read_as_;
@@ -262,11 +266,10 @@ private:
 
   bool read_first_window() {
     date_first_window();
-    window_ = std::exchange(spare_window(), nullptr);
-    if (!window_) window_ = std::make_unique_for_overwrite<quv_byte[]>(window_size);
+    make_window(first_window_capacity());
     ssize_t count;
     do {
-      count = pread(fd_.get(), window_.get(), window_size, 0);
+      count = pread(fd_.get(), window_.get(), window_capacity_, 0);
     } while (count < 0 && errno == EINTR);
     window_start_ = 0;
     window_length_ = std::max<ssize_t>(count, 0);
@@ -278,18 +281,43 @@ private:
     kept_bytes() -= window_length_;
     kept_whole_ = false;
     window_.reset();
+    window_capacity_ = 0;
+    window_length_ = 0;
+  }
+
+  /// A window of the file's size, and one byte more to see that it has not grown since, for a
+  /// small file whose size is known: it can be kept as it is. A whole window for any other.
+  size_t first_window_capacity() const {
+    if (!read_as_ || !S_ISREG(read_as_->st_mode)) return window_size;
+    const auto size = static_cast<ufile_ptr>(std::max<off_t>(read_as_->st_size, 0));
+    return size + 1 < window_size ? size + 1 : window_size;
+  }
+
+  /// Gives the file a window of `capacity` bytes, a spare whole one where it can.
+  void make_window(size_t capacity) {
+    if (window_ && window_capacity_ == capacity) return;
+    give_up_window();
+    if (capacity == window_size) window_ = std::exchange(spare_window(), nullptr);
+    if (!window_) window_ = std::make_unique_for_overwrite<quv_byte[]>(capacity);
+    window_capacity_ = capacity;
+  }
+
+  /// A whole window serves the next file that needs one.
+  void give_up_window() {
+    if (window_capacity_ == window_size && !spare_window()) spare_window() = std::move(window_);
+    window_.reset();
+    window_capacity_ = 0;
     window_length_ = 0;
   }
 
   bool fill_window(ufile_ptr start) {
     drop_kept_contents();
-    if (!window_) window_ = std::exchange(spare_window(), nullptr);
-    if (!window_) window_ = std::make_unique_for_overwrite<quv_byte[]>(window_size);
     // A file known to be larger than a window is never kept, and needs no date.
-    if (start == 0 && direction_ == read_direction && !(size_ && *size_ >= window_size)) {
-      date_first_window();
-    }
-    const file_ptr count = read_directly({window_.get(), window_size}, start);
+    const bool first =
+        start == 0 && direction_ == read_direction && !(size_ && *size_ >= window_size);
+    if (first) date_first_window();
+    make_window(first ? first_window_capacity() : window_size);
+    const file_ptr count = read_directly({window_.get(), window_capacity_}, start);
     window_start_ = start;
     window_length_ = std::max<file_ptr>(count, 0);
     return count >= 0;
@@ -343,6 +371,7 @@ private:
   bool left_behind_ = false;  ///< Kept for the next to open the file, and to be left no further.
 
   std::unique_ptr<quv_byte[]> window_;
+  size_t window_capacity_ = 0;
   ufile_ptr window_start_ = 0;
   size_t window_length_ = 0;
 
