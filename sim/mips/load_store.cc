@@ -3,6 +3,10 @@
 #include "sim/mips/decoder.h"
 #include "sim/mips/fp_registers.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <cpuid.h>
+#endif
+
 namespace mips_sim {
 namespace {
 
@@ -239,7 +243,11 @@ constexpr slot_forms_of swapping_store_slot = {
 /// Whether the host has the instruction that the swapping forms use.
 bool host_swaps_in_access() {
 #if defined(__x86_64__) && defined(__GNUC__)
-  static const bool has = __builtin_cpu_supports("movbe");
+  // Asked of the processor itself: not every compiler's built-in feature test knows this one.
+  static const bool has = [] {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_MOVBE) != 0;
+  }();
   return has;
 #else
   return false;

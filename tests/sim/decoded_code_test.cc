@@ -328,3 +328,71 @@ TEST(decoded_code, a_load_that_knew_its_page_written_over_by_a_store) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr uint32_t bne(unsigned rs, unsigned rt, int offset) {
+  return immediate(5, rs, rt, offset);
+}
+constexpr uint32_t bnel(unsigned rs, unsigned rt, int offset) {
+  return immediate(21, rs, rt, offset);
+}
+
+TEST(decoded_code, a_loop_whose_branch_or_target_is_written_over) {
+  // A loop of ten rounds runs, then its branch or the word it goes to is written, and it runs
+  // again: the second run follows what memory holds.
+  const struct {
+    const char *what;
+    uint32_t (*branch)(unsigned, unsigned, int);
+  } forms[] = {{"branch", bne}, {"branch likely", bnel}};
+  for (const auto &form : forms) {
+    for (const std::string order : {"-E big", "-E little"}) {
+      SCOPED_TRACE(std::string(form.what) + " " + order);
+      machine m(order);
+      // 0: a1 -= 1; 4: t0 += 1; 8: branch to 0, later to 20; 20: t0 += 16, back to 0
+      m.put(code_address, {addiu(a1, a1, -1), add_one, form.branch(a1, zero, -3), nop, halt,
+                           add_sixteen, form.branch(a1, zero, -7), nop, halt});
+      const auto run = [&] {
+        m[a1] = 10, m[t0] = 0;
+        m.cpu().pc() = code_address;
+        EXPECT_EQ(m.resume(), 0);
+        return m[t0];
+      };
+      EXPECT_EQ(run(), 10);
+      m.put(code_address + 8, {form.branch(a1, zero, 2)});  // now to 20
+      EXPECT_EQ(run(), 10 + 16 * 9);
+      m.put(code_address + 20, {addiu(t0, t0, 100)});  // the target itself
+      EXPECT_EQ(run(), 10 + 100 * 9);
+    }
+  }
+}
+
+TEST(decoded_code, a_loop_that_branches_to_the_edge_of_its_page) {
+  // The first branch goes to the last word of the page, or to the first of the next one.
+  constexpr uint64_t page_end = code_address + 0x1000;
+  const struct {
+    const char *what;
+    uint64_t at;
+    words code;
+  } cases[] = {
+      {"last word",
+       page_end - 16,
+       {addiu(a1, a1, -1), bne(a1, zero, 1), add_one, add_one, bne(a1, zero, -5), nop, halt}},
+      {"next page",
+       page_end - 12,
+       {addiu(a1, a1, -1), bne(a1, zero, 1), add_one, add_one, bne(a1, zero, -5), nop, halt}},
+  };
+  for (const auto &each : cases) {
+    SCOPED_TRACE(each.what);
+    machine m;
+    m.put(each.at, each.code);
+    for (int run = 0; run < 2; ++run) {
+      m[a1] = 10, m[t0] = 0;
+      m.cpu().pc() = each.at;
+      EXPECT_EQ(m.resume(), 0);
+      EXPECT_EQ(m[t0], 2 * 10) << run;
+    }
+  }
+}
+
+}  // namespace

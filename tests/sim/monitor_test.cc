@@ -26,6 +26,19 @@ TEST(monitor, console) {
   EXPECT_EQ(m.output(), "sim_monitor(17): _exit(int reason) to be coded\n");
 }
 
+TEST(monitor, a_call_in_the_slot_of_a_loop_returns_to_the_caller) {
+  // The loop runs its slot many times before the slot calls the monitor, which returns to ra.
+  machine m;
+  constexpr uint32_t print_character = 2 * 3 << 6 | 5;
+  m[a1] = 1000, m[a0] = 'x', m[ra] = code_address + 28;
+  m.load({addiu(a1, a1, -1), immediate(5, a1, zero, -2), addiu(t0, t0, 1), branch_always(2),
+          print_character, halt, halt, halt});
+  EXPECT_EQ(m.resume(), 0);
+  EXPECT_EQ(m.output(), "x");
+  EXPECT_EQ(m.position(), 7);
+  EXPECT_EQ(m[t0], 1000);
+}
+
 TEST(monitor, files) {
   const scratch_file file;
   machine m;

@@ -149,6 +149,32 @@ TEST(exceptions, a_trap_in_the_slot_of_a_loop_that_has_run_shows_its_branch) {
   EXPECT_EQ(m[a3], 0x80000000 | 13 << 2);
 }
 
+TEST(exceptions, an_address_error_in_the_slot_of_a_loop_that_has_run) {
+  // The access in the slot is aligned until the last rounds, in either byte order.
+  const struct {
+    const char *what;
+    uint32_t access;
+    unsigned code;
+  } cases[] = {{"load", immediate(35, a0, t0, 0), 4}, {"store", immediate(43, a0, t0, 0), 5}};
+  for (const auto &each : cases) {
+    for (const std::string order : {"-E big", "-E little"}) {
+      SCOPED_TRACE(std::string(each.what) + " " + order);
+      machine m(order);
+      m.put(handler_address, {mfc0(a2, 14), mfc0(a3, 13), mfc0(v0, 8), halt});
+      m[a1] = 1000, m[t2] = data_address;
+      const uint32_t is_near_the_end = immediate(11, a1, t1, 4);
+      EXPECT_EQ(m.run({mtc0(zero, 12), addiu(a1, a1, -1), is_near_the_end, special(33, t2, t1, a0),
+                       immediate(5, a1, zero, -4), each.access}),
+                sigbus);
+      EXPECT_EQ(m[a1], 3);
+      EXPECT_EQ(m.resume(sigbus), 0);
+      EXPECT_EQ(m[a2], code_address + 16);
+      EXPECT_EQ(m[a3], 0x80000000 | each.code << 2);
+      EXPECT_EQ(m[v0], data_address + 1);
+    }
+  }
+}
+
 TEST(exceptions, a_breakpoint_in_a_delay_slot_shows_the_branch) {
   machine m;
   EXPECT_EQ(m.run({branch_always(2), debugger_break, addiu(t0, zero, 1)}), sigtrap);
