@@ -8,6 +8,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <map>
 #include <span>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,6 +37,18 @@ public:
 private:
   sigset_t before_;
 };
+
+/// The files that this process has rewritten, each with the count at its latest rewrite.
+struct rewritten_files {
+  uint64_t count = 0;
+  std::map<std::pair<dev_t, ino_t>, uint64_t> latest;
+};
+
+/// Never destroyed, since files may be written by exit handlers.
+rewritten_files &rewritten() {
+  static auto *files = new rewritten_files;
+  return *files;
+}
 
 void remove_unfinished_files() {
   for (const unfinished_file *file : unfinished_files) unlink_if_ordinary(file->path());
@@ -281,7 +294,23 @@ std::unique_ptr<unfinished_file> make_replacement(const std::string &path) {
   return replacement;
 }
 
+void note_file_rewritten(const std::string &path) {
+  rewritten_files &files = rewritten();
+  ++files.count;
+  struct stat status;
+  if (stat(path.c_str(), &status) == 0) files.latest[{status.st_dev, status.st_ino}] = files.count;
+}
+
+uint64_t file_rewrites() { return rewritten().count; }
+
+bool file_rewritten_since(dev_t device, ino_t inode, uint64_t since) {
+  const rewritten_files &files = rewritten();
+  const auto found = files.latest.find({device, inode});
+  return found != files.latest.end() && found->second > since;
+}
+
 bool put_replacement(std::unique_ptr<unfinished_file> replacement, const std::string &path) {
+  note_file_rewritten(path);
   if (rename(replacement->path().c_str(), path.c_str()) != 0) return false;
   replacement->keep();
   return true;
@@ -290,6 +319,7 @@ bool put_replacement(std::unique_ptr<unfinished_file> replacement, const std::st
 bool write_whole_file(const std::string &path, std::string_view bytes) {
   std::unique_ptr<unfinished_file> replacement = make_replacement(path);
   const std::string &written = replacement ? replacement->path() : path;
+  if (!replacement) note_file_rewritten(path);
   unique_stream stream = open_stream(written, "wb");
   if (!stream) return false;
   const bool complete = std::fwrite(bytes.data(), 1, bytes.size(), stream.get()) == bytes.size();

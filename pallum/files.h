@@ -2,6 +2,9 @@
 
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -124,6 +127,17 @@ std::unique_ptr<unfinished_file> make_replacement(const std::string &path);
 
 /// Renames a complete replacement over `path`. False, with `errno` set, if that fails.
 bool put_replacement(std::unique_ptr<unfinished_file> replacement, const std::string &path);
+
+/// Every write that this process makes to a file by its name (a replacement renamed over it, a
+/// rewrite in place, a copy into it) is announced first. Whatever keeps a file's bytes from one
+/// opening to the next asks about them: a rewrite of the same size within the clock's resolution
+/// leaves the file's size and times as they were. A file is known by its device and inode, which
+/// every name of it shares.
+void note_file_rewritten(const std::string &path);
+/// A count that grows with each announcement, to say when a file's bytes were read.
+uint64_t file_rewrites();
+/// Whether the file with that device and inode was announced after the count stood at `since`.
+bool file_rewritten_since(dev_t device, ino_t inode, uint64_t since);
 
 /// Writes a whole file, through a replacement where there can be one. False, with `errno` set,
 /// on failure, which leaves no partial file behind and an earlier file of that name as it was.

@@ -236,10 +236,14 @@ struct relax_state {
 };
 inline relax_state mips_relax;
 
+/// What the expansion of the statement at hand has done so far; `macro_start` begins it afresh.
 struct macro_warning_state {
   bool delay_slot = false;
   std::array<unsigned, 2> sizes{};
   frag *first_frag = nullptr;
+  /// An instruction of the expansion is missing from the processor and has been reported; one
+  /// message serves the statement, however many of its instructions are missing.
+  bool unsupported_reported = false;
 };
 inline macro_warning_state mips_macro_warning;
 

@@ -45,11 +45,8 @@ const mips_opcode *find_macro_row(const as_hash_table<const mips_opcode> &table,
     exists = true;
   }
   AS_ASSERT(exists);
-  // One message for a statement, however many of its instructions are missing.
-  static source_position reported;
-  const source_position here = as_where();
-  if (here.file == reported.file && here.line == reported.line) return nullptr;
-  reported = here;
+  if (mips_macro_warning.unsupported_reported) return nullptr;
+  mips_macro_warning.unsupported_reported = true;
   const mips_cpu_info *cpu = mips_cpu_info_from_arch(mips_opts.arch);
   const mips_cpu_info *isa = mips_cpu_info_from_isa(mips_opts.isa);
   as_bad(_("opcode not supported on this processor: %s (%s)"), cpu ? cpu->name : "?",
@@ -112,11 +109,14 @@ uint32_t &relaxed_branch_temporary(frag *fragment) {
 
 void macro_start() {
   mips_macro_warning.sizes = {};
+  mips_macro_warning.unsupported_reported = false;
   mips_macro_warning.delay_slot =
       mips_opts.noreorder && (history[0].opcode_row->pinfo & PI_ANY_BRANCH);
 }
 
 void macro_end() {
+  // An instruction built outside an expansion (.cpadd) is a statement of its own.
+  mips_macro_warning.unsupported_reported = false;
   const unsigned a = mips_macro_warning.sizes[0], b = mips_macro_warning.sizes[1];
   if (a <= 4 && b <= 4) return;
   uint32_t bits = (a <= 4 || a < b) ? uint32_t{RELAX_SECOND_LONGER} : 0;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "pallum/bytes.h"
+#include "pallum/files.h"
 #include "quv/core/error.h"
 #include "quv/core/intl.h"
 #include "quv/core/streams.h"
@@ -80,6 +81,7 @@ public:
     left->window_length_ = std::exchange(window_length_, 0);
     left->kept_whole_ = std::exchange(kept_whole_, false);
     left->status_ = status_;
+    left->rewrites_when_read_ = rewrites_when_read_;
     left->size_ = left->window_length_;
     return left;
   }
@@ -91,6 +93,7 @@ public:
     struct stat now;
     if (!kept_whole_ || !status_ || ::stat(path_.c_str(), &now) != 0) return false;
     const struct stat &then = *status_;
+    if (file_rewritten_since(then.st_dev, then.st_ino, rewrites_when_read_)) return false;
     return now.st_dev == then.st_dev && now.st_ino == then.st_ino && now.st_size == then.st_size &&
            now.st_mtim.tv_sec == then.st_mtim.tv_sec &&
            now.st_mtim.tv_nsec == then.st_mtim.tv_nsec &&
@@ -256,6 +259,7 @@ private:
   /// The status to date a file's first bytes by is taken before they are read: a change that
   /// comes between then makes it differ from the file's status when it is opened again.
   void date_first_window() {
+    rewrites_when_read_ = file_rewrites();
     struct stat status;
     if (fstat(fd_.get(), &status) == 0) {
       read_as_ = status;
@@ -367,6 +371,7 @@ private:
   std::optional<ufile_ptr> size_;
   std::optional<struct stat> status_;
   std::optional<struct stat> read_as_;  ///< Taken just before the window at the start was read.
+  uint64_t rewrites_when_read_ = 0;     ///< The process's count of rewrites at the same moment.
   bool kept_whole_ = false;   ///< The window holds the whole file, and outlives the descriptor.
   bool left_behind_ = false;  ///< Kept for the next to open the file, and to be left no further.
 
@@ -393,7 +398,10 @@ std::shared_ptr<quv_iovec> quv_open_file_stream(const std::string &path, int fla
                                                 quv_direction direction) {
   std::unique_ptr<cached_file> &left = shared().last_closed;
   // A file that this process writes may change within the resolution of its times.
-  if (left && direction != read_direction && left->path() == path) left.reset();
+  if (direction != read_direction) {
+    note_file_rewritten(path);
+    if (left && left->path() == path) left.reset();
+  }
   if (left && direction == read_direction && flags == O_RDONLY && left->path() == path) {
     std::unique_ptr<cached_file> closed = std::move(left);
     if (closed->is_current()) {

@@ -155,6 +155,7 @@ quv *quv_openw(std::string_view filename, const char *target) {
   }
   // A new inode leaves a running program's file intact. An empty file is kept, since it may be
   // a temporary one that was created safely.
+  note_file_rewritten(path);
   struct stat status;
   if (stat(path.c_str(), &status) == 0 && status.st_size != 0) unlink_if_ordinary(path);
   return with_stream(std::move(file),

@@ -4,6 +4,7 @@
 #include "quv/elf/link/dynamic.h"
 #include "quv/elf/vector.h"
 #include "quv/elf/vxworks.h"
+#include "quv/mips/link/abi_flags.h"
 #include "quv/mips/link/hooks.h"
 #include "quv/mips/mdebug.h"
 #include "quv/mips/object.h"
@@ -141,6 +142,7 @@ constexpr quv_target mips_vector(const char *name, quv_endian order, elf_backend
   vector._quv_set_format.object = _quv_mips_elf_mkobject;
   vector._quv_set_format.core = _quv_mips_elf_mkobject;
   vector._new_section_hook = _quv_mips_elf_new_section_hook;
+  vector._section_already_linked = _quv_mips_elf_section_already_linked;
   vector._quv_merge_private_quv_data = _quv_mips_elf_merge_private_quv_data;
   vector._quv_set_private_flags = _quv_mips_elf_set_private_flags;
   vector._quv_print_private_quv_data = _quv_mips_elf_print_private_quv_data;

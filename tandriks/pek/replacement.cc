@@ -29,6 +29,7 @@ mode_t mode_of_new_file() {
 bool rename_over(unfinished_file &from, const std::string &to, const struct stat *old) {
   // The permissions go first, so that the archive is never seen with a temporary file's.
   chmod(from.path().c_str(), old != nullptr ? old->st_mode & ACCESSPERMS : mode_of_new_file());
+  note_file_rewritten(to);
   if (rename(from.path().c_str(), to.c_str()) != 0) {
     non_fatal(_("unable to rename '%s'; reason: %s"), to.c_str(), xstrerror(errno));
     return false;
@@ -48,6 +49,7 @@ bool copy_stream(FILE *source, FILE *destination) {
 
 bool copy_into(unfinished_file &from, const std::string &to) {
   const unique_stream source = open_stream(from.path(), "r");
+  if (source) note_file_rewritten(to);
   unique_stream destination = source ? open_stream(to, "w") : nullptr;
   const bool truncated = destination != nullptr;
   if (truncated && copy_stream(source.get(), destination.get()) &&

@@ -6,8 +6,10 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "zox/arch/regcache.h"
+#include "zox/arch/target_integers.h"
 #include "zox/arch/zoxarch.h"
 #include "zox/base/exceptions.h"
 #include "zox/breakpoint/breakpoint.h"
@@ -124,6 +126,17 @@ struct saved_call_state {
   }
 };
 
+/// The address as a data pointer of the program holds it. The stack arithmetic is done in
+/// CORE_ADDR and can leave the ABI's address width (a 32-bit stack pointer just above 0x80000000
+/// sign-extended, less a frame); the architecture reads the dummy frame's id back from a register
+/// of that width, and the two must agree.
+CORE_ADDR in_address_width(zoxarch *arch, CORE_ADDR address) {
+  type *pointer = builtin_type(arch)->bt_data_pointer;
+  std::vector<zox_byte> held(pointer->length);
+  store_typed_address(held, pointer, address);
+  return extract_typed_address(held, pointer);
+}
+
 }  // namespace
 
 CORE_ADDR find_function_addr(value *function, type **return_type) {
@@ -184,6 +197,7 @@ value *call_function_by_hand(value *function, std::span<value *const> given) {
             paddress(arch, old_sp));
     }
   }
+  sp = in_address_width(arch, sp);
 
   type *values_type = nullptr;
   const CORE_ADDR funaddr = find_function_addr(function, &values_type);
@@ -247,6 +261,7 @@ value *call_function_by_hand(value *function, std::span<value *const> given) {
   sp = zoxarch_push_dummy_call(arch, function, get_current_regcache(), bp_addr,
                                static_cast<int>(args.size()), args.data(), sp, struct_return,
                                struct_addr);
+  sp = in_address_width(arch, sp);
   const frame_id dummy_id = frame_id_build(sp, bp_addr);
 
   symtab_and_line sal;

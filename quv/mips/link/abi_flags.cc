@@ -8,7 +8,9 @@
 #include "quv/core/byte_access.h"
 #include "quv/core/intl.h"
 #include "quv/elf/attributes.h"
+#include "quv/elf/link/elf_link.h"
 #include "quv/elf/object.h"
+#include "quv/link/already_linked.h"
 #include "quv/link/link_order.h"
 
 namespace {
@@ -160,4 +162,24 @@ std::optional<byte_vector> mips_merge_abi_flags(const quv *output, const quv_lin
   if (!any) return std::nullopt;
   raise_to_architecture(merged, elf_header(output).e_flags);
   return write_abi_flags(output, merged);
+}
+
+void _quv_mips_elf_section_already_linked(quv *input, quv_section *section, quv_link_info &info) {
+  const auto is_abi_flags = [](const quv_section *candidate) {
+    return std::string_view(candidate->name) == ".MIPS.abiflags" &&
+           (candidate->flags & SEC_LINK_ONCE) && !(candidate->flags & SEC_GROUP);
+  };
+  if (is_abi_flags(section) && section->size == MIPS_ABIFLAGS_SIZE &&
+      !quv_is_abs_section(section->output_section)) {
+    std::vector<quv_section *> &recorded = quv_section_already_linked_table_lookup(section->name);
+    const auto kept = std::ranges::find_if(recorded, is_abi_flags);
+    if (kept != recorded.end() && (*kept)->size != MIPS_ABIFLAGS_SIZE) {
+      quv_section *odd = *kept;
+      _quv_error_handler(_("%B: duplicate section `%A' has different size"), odd->owner, odd);
+      quv_discard_duplicate_section(odd, section);
+      *kept = section;
+      return;
+    }
+  }
+  _quv_elf_section_already_linked(input, section, info);
 }

@@ -12,3 +12,8 @@
 /// be read: the section is then left as the linker would have made it.
 std::optional<byte_vector> mips_merge_abi_flags(const quv *output, const quv_link_info &info,
                                                 const quv_section *section);
+
+/// Keeps one ".MIPS.abiflags" of the inputs, as for any link-once section, but never one that is
+/// not a record while another is: the first record that can be read takes the place of a first
+/// section of another size, which is then a duplicate of it.
+void _quv_mips_elf_section_already_linked(quv *input, quv_section *section, quv_link_info &info);

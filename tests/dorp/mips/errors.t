@@ -117,6 +117,19 @@ or after a .set, is an error on its line.
   {standard input}:2: Error: opcode not supported on this processor: mips1 (mips1)
   [1]
 
+Each statement has its message, two on one line as well, and the same file given twice has them
+again on the second pass.
+
+  $ printf 'mulo $2,$3,$4; div $2,$3,$4\n' > two.s
+  $ as -32 --trap two.s two.s -o t.o
+  Assembler messages:
+  Error: trap exception not supported at ISA 1
+  two.s:1: Error: opcode not supported on this processor: mips1 (mips1)
+  two.s:1: Error: opcode not supported on this processor: mips1 (mips1)
+  two.s:1: Error: opcode not supported on this processor: mips1 (mips1)
+  two.s:1: Error: opcode not supported on this processor: mips1 (mips1)
+  [1]
+
 Nor is a double built in a 64-bit floating-point register from general registers that the
 processor does not have 64 bits wide, after a refused -mgp64 or a warned .set.
 

@@ -80,6 +80,27 @@ TEST_F(files, a_small_file_opened_again_after_closing_is_read_as_it_now_is) {
   EXPECT_EQ(read_anew(), "third");
 }
 
+TEST_F(files, a_small_file_that_this_process_rewrites_is_read_anew) {
+  // In place through a link, and by a replacement renamed over the file.
+  put_file("input", "first");
+  std::filesystem::create_symlink("input", "link");
+  const auto write_object = [](const std::string &name) {
+    return [name](const std::string &text) {
+      quv *output = quv_openw(name, "binary");
+      ASSERT_TRUE(output && quv_write(output, text));
+      ASSERT_TRUE(quv_close_all_done(output));
+    };
+  };
+  const auto write_whole = [](const std::string &name) {
+    return [name](const std::string &text) { ASSERT_TRUE(write_whole_file(name, text)); };
+  };
+  EXPECT_EQ(read_after_rewrite("input", "first", "other", write_object("input")), "other");
+  EXPECT_EQ(read_after_rewrite("input", "first", "other", write_whole("input")), "other");
+  EXPECT_EQ(read_after_rewrite("link", "first", "other", write_whole("link")), "other");
+  EXPECT_EQ(read_after_rewrite("input", "first", "other", write_whole("link")), "other");
+  EXPECT_TRUE(std::filesystem::is_symlink("link"));
+}
+
 TEST_F(files, what_a_small_file_keeps_is_dated_by_the_contents_it_holds) {
   // Rewritten in place after it was read, the file is read anew by the next to open it, whether
   // its handle gave up its descriptor or was asked for its status after the change.

@@ -44,6 +44,16 @@ A record that is not understood is left out of the output's, with a warning.
   jov: d.o: warning: `.MIPS.abiflags' is not one record of version 0 and is ignored
   00002002 01020001 00000000 05000000 01000000 00000000
 
+The same when the record that is not understood comes first: the output's is made from the
+others.
+
+  $ jov -m elf64ltsmip -e a -o dab d.o ab.o && abi_flags dab
+  jov: d.o: duplicate section `.MIPS.abiflags' has different size
+  jov: d.o: warning: `.MIPS.abiflags' is not one record of version 0 and is ignored
+  00002002 01020001 00000000 05000000 01000000 00000000
+  $ jov -m elf64ltsmip -r -o dab.o d.o ab.o 2>/dev/null && abi_flags dab.o
+  00002002 01020001 00000000 05000000 01000000 00000000
+
 Records whose floating-point ABIs no code runs with both are warned of, in either order, where the
 inputs carry no attribute that says so already; the first input's ABI is kept.
 

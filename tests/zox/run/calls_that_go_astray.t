@@ -58,3 +58,19 @@ meanwhile, whose return address is the same, returns as usual.
   _start () at crti.S:13
   13		lui	$sp, 0x8080
   $2 = 4
+
+A stack pointer at the top of the lower half of a 32-bit address space leaves the call frame just
+below 0x80000000, and the call returns there as usual, in each ABI.
+
+  $ for abi in 32 n32 64; do
+  >   yrc -g -mabi=$abi -T sim.lds main.c astray.s -o astray$abi
+  >   zox -nx -batch -ex 'target sim' -ex load -ex 'break main' -ex run \
+  >     -ex 'set $sp = 0x80000000' -ex 'print via_jalr()' -ex 'print $sp' astray$abi 2>&1 |
+  >     sed -n '/^\$/p'
+  > done
+  $1 = 7
+  $2 = (void *) 0x80000000
+  $1 = 7
+  $2 = (void *) 0x80000000
+  $1 = 7
+  $2 = (void *) 0x80000000

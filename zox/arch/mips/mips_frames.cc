@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "zox/arch/mips/mips_tdep.h"
 #include "zox/arch/regcache.h"
@@ -20,6 +21,7 @@
 #include "zox/symtab/objfiles.h"
 #include "zox/symtab/symtab.h"
 #include "zox/target/memory.h"
+#include "zox/value/types/builtin_types.h"
 
 bool mips_pc_is_mips16(CORE_ADDR pc) {
   if (is_mips16_addr(pc)) return true;
@@ -297,10 +299,15 @@ CORE_ADDR mips_unwind_pc(zoxarch *arch, frame_info *next_frame) {
   return frame_unwind_register_signed(next_frame, zoxarch_num_regs(arch) + mips_regnum(arch)->pc);
 }
 
+/// The stack pointer is read at the ABI's address width, as the call that made the dummy frame
+/// built its id: a 64-bit register of n32 may hold more than the address.
 frame_id mips_dummy_id(zoxarch *arch, frame_info *this_frame) {
-  return frame_id_build(
-      get_frame_register_signed(this_frame, zoxarch_num_regs(arch) + MIPS_SP_REGNUM),
-      get_frame_pc(this_frame));
+  type *pointer = builtin_type(arch)->bt_data_pointer;
+  std::vector<zox_byte> held(pointer->length);
+  store_typed_address(
+      held, pointer,
+      get_frame_register_signed(this_frame, zoxarch_num_regs(arch) + MIPS_SP_REGNUM));
+  return frame_id_build(extract_typed_address(held, pointer), get_frame_pc(this_frame));
 }
 
 /// How far a prologue scan from pc may read: to `limit`, but not past the end of the function or
