@@ -24,6 +24,7 @@ DW_TAG_typedef, DW_TAG_union_type, DW_TAG_variable = 0x16, 0x17, 0x34
 DW_FORM_addr, DW_FORM_data1, DW_FORM_data2, DW_FORM_data4 = 0x01, 0x0b, 0x05, 0x06
 DW_FORM_string, DW_FORM_block1, DW_FORM_flag = 0x08, 0x0a, 0x0c
 DW_FORM_ref_addr, DW_FORM_ref4, DW_FORM_ref_sig8 = 0x10, 0x13, 0x20
+DW_FORM_data8, DW_FORM_sdata, DW_FORM_udata = 0x07, 0x0d, 0x0f
 
 # name: (attribute, usual form)
 ATTRIBUTES = {
@@ -145,6 +146,12 @@ class writer:
             out.append(f'\t.2byte\t{value}')
         elif kind in (DW_FORM_data4, DW_FORM_addr, DW_FORM_ref4, DW_FORM_ref_addr):
             out.append(f'\t.4byte\t{value}')
+        elif kind == DW_FORM_data8:
+            out.append(f'\t.8byte\t{value & 0xffffffffffffffff:#x}')
+        elif kind == DW_FORM_sdata:
+            out.append(f'\t.sleb128 {value}')
+        elif kind == DW_FORM_udata:
+            out.append(f'\t.uleb128 {value}')
         elif kind == DW_FORM_ref_sig8:
             out.append(f'\t.4byte\t{value >> 32:#x}, {value & 0xffffffff:#x}')
         elif kind == DW_FORM_block1:

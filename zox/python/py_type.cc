@@ -143,8 +143,13 @@ PyObject *convert_field(type *of, int index) {
   if (!made->dict) return nullptr;
   PyObject *object = result.get();
   const field &member = of->fields()[index];
-  if (!field_is_static(member) && !set_attribute(object, "bitpos", PyLong_FromLong(member.bitpos)))
-    return nullptr;
+  // An enumerator of an unsigned enumeration is a value of all 64 bits.
+  if (!field_is_static(member)) {
+    PyObject *position = of->code() == TYPE_CODE_ENUM && of->is_unsigned()
+                             ? PyLong_FromUnsignedLongLong(static_cast<ULONGEST>(member.bitpos))
+                             : PyLong_FromLongLong(member.bitpos);
+    if (!set_attribute(object, "bitpos", position)) return nullptr;
+  }
   PyObject *name =
       member.name && *member.name ? host_string_to_python_string(member.name) : Py_NewRef(Py_None);
   if (!set_attribute(object, "name", name)) return nullptr;

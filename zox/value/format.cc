@@ -425,5 +425,5 @@ void print_enum_value(type *resolved, byte_span contents, LONGEST offset, ui_fil
       return;
     }
   }
-  print_longest(stream, 'd', false, number);
+  print_longest(stream, resolved->is_unsigned() ? 'u' : 'd', false, number);
 }

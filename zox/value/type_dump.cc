@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "pallum/floatformat.h"
+#include "zox/base/number_text.h"
 #include "zox/cli/commands.h"
 #include "zox/expr/evaluate.h"
 #include "zox/expr/expression.h"
@@ -112,7 +113,7 @@ void recursive_dump_type(type *of, int indent) {
   printf_filtered("\n");
   for (int i = 0; i < of->nfields(); ++i) {
     const field &member = of->fields()[i];
-    printfi_filtered(indent + 2, "[%d] bitpos %d bitsize %d type ", i, member.bitpos,
+    printfi_filtered(indent + 2, "[%d] bitpos %s bitsize %d type ", i, plongest(member.bitpos),
                      static_cast<int>(member.bitsize));
     address(member.type);
     printf_filtered(" name '%s' (", member.name ? member.name : "<NULL>");

@@ -46,7 +46,7 @@ void print_type_scalar(type *printed, LONGEST number, ui_file *stream) {
         fputs_filtered(enumerator.name ? enumerator.name : "", stream);
         return;
       }
-    print_longest(stream, 'd', false, number);
+    print_longest(stream, resolved->is_unsigned() ? 'u' : 'd', false, number);
     break;
   }
   case TYPE_CODE_INT:

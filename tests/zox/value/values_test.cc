@@ -262,6 +262,19 @@ TEST_F(values, types) {
   auto bounds = get_discrete_bounds(types.bt_long_long);
   EXPECT_EQ(bounds->low, INT64_MIN);
   EXPECT_EQ(bounds->high, INT64_MAX);
+  // An unsigned enumeration orders its values as unsigned, a signed one as signed.
+  type *wide = arch_type(arch, TYPE_CODE_ENUM, 8, nullptr);
+  std::span<field> values = allocate_fields(wide, 3);
+  const LONGEST numbers[] = {1, -1, 0x100000000};
+  for (int i = 0; i < 3; ++i) values[i].bitpos = numbers[i];
+  wide->set(TYPE_FLAG_UNSIGNED);
+  bounds = get_discrete_bounds(wide);
+  EXPECT_EQ(bounds->low, 1);
+  EXPECT_EQ(bounds->high, -1);
+  wide->set(TYPE_FLAG_UNSIGNED, false);
+  bounds = get_discrete_bounds(wide);
+  EXPECT_EQ(bounds->low, -1);
+  EXPECT_EQ(bounds->high, 0x100000000);
   // A typedef that leads back to itself resolves to the error type instead of looping.
   type *looped = arch_type(arch, TYPE_CODE_TYPEDEF, 0, "loop");
   looped->main->target_type = looped;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "zox/base/errors.h"
+#include "zox/base/number_text.h"
 #include "zox/lang/ada/ada_lang.h"
 #include "zox/lang/ada/ada_lookup.h"
 #include "zox/lang/ada/ada_types.h"
@@ -111,7 +112,7 @@ void print_enum_literals(type *of, ui_file *stream) {
     first = false;
     wrap_here("    ");
     fputs_filtered(ada_enum_name(literal.name ? literal.name : ""), stream);
-    if (literal.bitpos != expected) fprintf_filtered(stream, " => %d", literal.bitpos);
+    if (literal.bitpos != expected) fprintf_filtered(stream, " => %s", plongest(literal.bitpos));
     expected = static_cast<LONGEST>(literal.bitpos) + 1;
   }
   fputs_filtered(")", stream);

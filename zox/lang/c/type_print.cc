@@ -1,4 +1,5 @@
 #include "zox/lang/c/type_print.h"
+#include "zox/base/number_text.h"
 
 #include <vector>
 
@@ -287,7 +288,11 @@ void print_enum(type *of, ui_file *stream, int show) {
     wrap_here("    ");
     fputs_filtered(enumerators[i].name ? enumerators[i].name : "", stream);
     LONGEST number = enumerators[i].bitpos;
-    if (number != expected) fprintf_filtered(stream, " = %d", static_cast<int>(number));
+    if (number != expected) {
+      fprintf_filtered(stream, " = %s",
+                       of->is_unsigned() ? pulongest(static_cast<ULONGEST>(number))
+                                         : plongest(number));
+    }
     expected = number + 1;
   }
   fputs_filtered("}", stream);

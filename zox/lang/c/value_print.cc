@@ -81,7 +81,7 @@ void print_enum(type *resolved, byte_span contents, LONGEST embedded_offset,
       return;
     }
   }
-  print_longest(stream, 'd', false, number);
+  print_longest(stream, resolved->is_unsigned() ? 'u' : 'd', false, number);
 }
 
 void print_complex(type *resolved, byte_span contents, LONGEST embedded_offset,

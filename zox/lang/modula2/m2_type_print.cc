@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "zox/base/number_text.h"
 #include "zox/lang/modula2/m2_lang.h"
 #include "zox/output/printing.h"
 #include "zox/symtab/symtab.h"
@@ -272,7 +273,7 @@ void print_enumerator_list(type *enumeration, const char *assignment, ui_file *s
     wrap_here(n_spaces(4));
     fputs_filtered(enumerator.name ? enumerator.name : "", stream);
     if (enumerator.bitpos != running) {
-      fprintf_filtered(stream, " %s %d", assignment, enumerator.bitpos);
+      fprintf_filtered(stream, " %s %s", assignment, plongest(enumerator.bitpos));
       running = enumerator.bitpos;
     }
     ++running;

@@ -501,9 +501,20 @@ void read_structure_scope(const die_info *die, expansion &x) {
 
 void read_enumeration_scope(const die_info *die, expansion &x) {
   type *made = read_type_die(die, x.cu);
+  // The type's fields hold the named enumerators in order, their values read in the width and
+  // sign of the enumeration; each enumerator's symbol takes the same value.
+  std::span<field> values = made->code() == TYPE_CODE_ENUM ? made->fields() : std::span<field>();
+  size_t next = 0;
   for (const die_info *child = die->child; child; child = child->sibling) {
     if (child->tag == DW_TAG_enumerator) {
-      if (dwarf2_name(child, x.cu.unit)) new_symbol(child, made, x);
+      const char *name = dwarf2_name(child, x.cu.unit);
+      if (!name) continue;
+      symbol *sym = new_symbol(child, made, x);
+      if (next < values.size() && sym && sym->aclass == LOC_CONST && values[next].name &&
+          std::strcmp(values[next].name, name) == 0) {
+        sym->ginfo.value.ivalue = values[next].bitpos;
+      }
+      ++next;
     } else {
       process_die(child, x);
     }

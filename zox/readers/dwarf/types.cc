@@ -429,6 +429,44 @@ type *read_structure_type(const die_info *die, dwarf2_cu &cu) {
   return made;
 }
 
+/// The value of an enumerator's DW_AT_const_value, in all 64 bits. DW_FORM_sdata and
+/// DW_FORM_udata carry their own sign; a fixed-size form is sign- or zero-extended by the
+/// underlying type (`underlying`: 0 signed, 1 unsigned, -1 unknown); with no underlying type a
+/// value that fills the enumeration's `length` is sign-extended from it and a narrower one is
+/// zero-extended.
+/// `negative` tells a value read as signed and below zero from one whose 64th bit is set.
+struct enumerator_reading {
+  LONGEST value = 0;
+  bool negative = false;
+};
+
+enumerator_reading enumerator_value(const dwarf2_attribute &attr, int underlying, unsigned length) {
+  int bytes = 0;
+  switch (attr.form) {
+  case DW_FORM_data1: bytes = 1; break;
+  case DW_FORM_data2: bytes = 2; break;
+  case DW_FORM_data4: bytes = 4; break;
+  case DW_FORM_data8: bytes = 8; break;
+  case DW_FORM_udata: return {attr.signed_value(), false};
+  default: {
+    const LONGEST value = dwarf2_get_attr_constant_value(attr, 0);
+    return {value, value < 0};
+  }
+  }
+  const ULONGEST raw = attr.unsigned_value;
+  int sign_bits = 0;
+  if (underlying == 0) {
+    sign_bits = 8 * bytes;
+  } else if (underlying == -1 && length > 0 && static_cast<unsigned>(bytes) >= length &&
+             length <= 8) {
+    sign_bits = 8 * static_cast<int>(length);
+  }
+  if (sign_bits == 0) return {static_cast<LONGEST>(raw), false};
+  const int shift = 64 - sign_bits;
+  const LONGEST value = static_cast<LONGEST>(raw << shift) >> shift;
+  return {value, value < 0};
+}
+
 type *read_enumeration_type(const die_info *die, dwarf2_cu &cu) {
   if (type *described = signatured_type(die, cu)) return described;
   type *made = alloc_type(cu.file);
@@ -437,6 +475,16 @@ type *read_enumeration_type(const die_info *die, dwarf2_cu &cu) {
   made->length = static_cast<unsigned>(constant_attr(die, DW_AT_byte_size, 0, cu));
   if (die_is_declaration(die, cu)) made->set(TYPE_FLAG_STUB);
   set_die_type(die, made, cu);
+  // The underlying integer type, when the producer names one, says how a fixed-size value is
+  // extended; without it a value as wide as the enumeration is taken in its own width.
+  int underlying = -1;  // -1 unknown, 0 signed, 1 unsigned
+  if (dwarf2_attr(die, DW_AT_type, cu.unit)) {
+    type *base = check_typedef(die_type(die, cu));
+    if (base->code() == TYPE_CODE_INT || base->code() == TYPE_CODE_CHAR ||
+        base->code() == TYPE_CODE_BOOL) {
+      underlying = base->is_unsigned() ? 1 : 0;
+    }
+  }
   std::vector<field> values;
   bool negative = false;
   for (const die_info *child = die->child; child; child = child->sibling) {
@@ -445,13 +493,16 @@ type *read_enumeration_type(const die_info *die, dwarf2_cu &cu) {
     if (!name) continue;
     field f;
     f.name = name;
-    f.bitpos = static_cast<int>(constant_attr(child, DW_AT_const_value, 0, cu));
-    negative |= f.bitpos < 0;
+    if (const dwarf2_attribute *attr = dwarf2_attr(child, DW_AT_const_value, cu.unit)) {
+      enumerator_reading read = enumerator_value(*attr, underlying, made->length);
+      f.bitpos = read.value;
+      negative |= read.negative;
+    }
     values.push_back(f);
   }
   std::span<field> storage = allocate_fields(made, values.size());
   std::copy(values.begin(), values.end(), storage.begin());
-  if (!negative) made->set(TYPE_FLAG_UNSIGNED);
+  if (underlying == 1 || !negative) made->set(TYPE_FLAG_UNSIGNED);
   return made;
 }
 

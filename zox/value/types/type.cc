@@ -190,9 +190,14 @@ std::optional<discrete_bounds> get_discrete_bounds(type *of) {
   case TYPE_CODE_ENUM: {
     if (of->nfields() == 0) return discrete_bounds{0, -1};
     discrete_bounds bounds{of->fields()[0].bitpos, of->fields()[0].bitpos};
+    // An unsigned enumeration's values above the largest signed one are ordered as unsigned.
+    const bool by_unsigned = of->is_unsigned();
+    auto below = [by_unsigned](LONGEST a, LONGEST b) {
+      return by_unsigned ? static_cast<ULONGEST>(a) < static_cast<ULONGEST>(b) : a < b;
+    };
     for (const field &enumerator : of->fields()) {
-      bounds.low = std::min<LONGEST>(bounds.low, enumerator.bitpos);
-      bounds.high = std::max<LONGEST>(bounds.high, enumerator.bitpos);
+      if (below(enumerator.bitpos, bounds.low)) bounds.low = enumerator.bitpos;
+      if (below(bounds.high, enumerator.bitpos)) bounds.high = enumerator.bitpos;
     }
     if (bounds.low >= 0) of->set(TYPE_FLAG_UNSIGNED);
     return bounds;
