@@ -19,8 +19,9 @@ namespace {
 /// A signal handler may walk it at any moment, so it changes only while those signals are held.
 std::vector<const unfinished_file *> unfinished_files;
 
-/// A file that outgrows the limit on file sizes is as unfinished as an interrupted one.
-constexpr int removing_signals[] = {SIGINT, SIGHUP, SIGTERM, SIGXFSZ};
+/// A file that outgrows the limit on file sizes, or whose program loses the reader of its
+/// messages, is as unfinished as an interrupted one.
+constexpr int removing_signals[] = {SIGINT, SIGHUP, SIGTERM, SIGPIPE, SIGXFSZ};
 
 /// Holds back the signals that remove unfinished files for as long as it lives.
 class removing_signals_held {

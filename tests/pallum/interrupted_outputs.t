@@ -1,7 +1,7 @@
-An interrupt, hang-up or termination signal that comes while `as`, `jov` or `pek` writes its
-output removes the unfinished file, leaves the old output whole, and ends the program by that
-signal.  Each program here waits for input that does not come, with its output begun: `as` and
-`pek -M` on their standard input, `jov` on opening a named pipe that has no writer.
+An interrupt, hang-up, termination or broken-pipe signal that comes while `as`, `jov` or `pek`
+writes its output removes the unfinished file, leaves the old output whole, and ends the program
+by that signal.  Each program here waits for input that does not come, with its output begun: `as`
+and `pek -M` on their standard input, `jov` on opening a named pipe that has no writer.
 
   $ cat > interrupt.py <<'EOF'
   > import glob, os, signal, subprocess, sys, time
@@ -54,3 +54,16 @@ signal and leaves no temporary file behind it.
   $ cat out; echo st*
   old
   st*
+
+A program whose messages go to a pipe that nobody reads any more dies of the broken pipe as it
+writes the first of them, and that too leaves no temporary file: here `jov` refuses a section
+that does not fit while its output is begun, with standard error a pipe already closed.
+
+  $ echo 'SECTIONS { .text 0xfffffff0 : { *(.text) . = . + 0x100000; } }' > high
+  $ python3 -c 'import glob, os, subprocess, sys
+  > reader, writer = os.pipe(); os.close(reader)
+  > status = subprocess.call(sys.argv[1:], stderr=writer)
+  > print("status", status, "left", glob.glob("st*"))' jov -T high a.o -o out
+  status -13 left []
+  $ cat out
+  old
