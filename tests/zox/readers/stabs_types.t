@@ -345,3 +345,18 @@ no size to print).
   type = logical*8
   type = integer*8
   4 1 2 4 1 1 2 4 4 4 1 4 8 8 4 4 4 8 1 1 2 4 4 8 16 1 2 4 2 8 8 8 8 
+
+An enumerator keeps the value its stab gives, in full: an unsigned enumeration's largest value
+names its variables and prints as written.
+
+  $ unit enums t.c <<'SOURCE'
+  > 	.stabs	"u32:T2=eW0:0,WMAX:4294967295,;",128,0,0,0
+  > 	.stabs	"s32:T3=eSN:-2147483648,SP:2147483647,;",128,0,0,0
+  > SOURCE
+  $ show enums 'ptype enum u32' 'print WMAX' 'print (enum u32) 4294967295' 'ptype enum s32' \
+  >   'python print([f.bitpos for f in zox.lookup_type("enum u32").fields()])'
+  type = enum u32 {W0, WMAX = 4294967295}
+  $1 = WMAX
+  $2 = WMAX
+  type = enum s32 {SN = -2147483648, SP = 2147483647}
+  [0, 4294967295]

@@ -112,3 +112,32 @@ narrower one is zero-extended; DW_FORM_sdata and DW_FORM_udata carry their own s
   $8 = U4
   $9 = P8
   $10 = 1
+
+The Ada, Modula-2 and Pascal printers show an unsigned enumeration's values unsigned too, in its type
+and for a value that names no enumerator.
+
+  $ python3 - <<'SCRIPT'
+  > from dwarf_units import *
+  > def enum_unit(suffix, language):
+  >     wide = die(DW_TAG_enumeration_type, [
+  >         die(DW_TAG_enumerator, name='lo' + suffix, const_value=form(DW_FORM_data1, 0)),
+  >         die(DW_TAG_enumerator, name='hi' + suffix,
+  >             const_value=form(DW_FORM_data8, (1 << 64) - 1))],
+  >         name='wide' + suffix, byte_size=8, type=ref('u64' + suffix))
+  >     wide.label = 'wide' + suffix
+  >     return unit(suffix + '.src', [
+  >         die(DW_TAG_base_type, label='u64' + suffix, name='unsigned long long', byte_size=8,
+  >             encoding=7),
+  >         wide, die(DW_TAG_variable, name='v' + suffix, type=ref('wide' + suffix),
+  >                   location=address('v' + suffix))], language=language)
+  > build('langs', [enum_unit('a', 0xd), enum_unit('m', 0xa)],
+  >       data=['va:\t.8byte\t0xfffffffffffffffe', 'vm:\t.8byte\t0xfffffffffffffffe'])
+  > SCRIPT
+  $ zox -nx -batch langs -ex 'set language ada' -ex 'ptype va' -ex 'print va' \
+  >   -ex 'set language modula-2' -ex 'ptype vm' -ex 'print vm' -ex 'set language pascal' \
+  >   -ex 'ptype vm'
+  type = (loa, hia => 18446744073709551615)
+  $1 = 18446744073709551614
+  type = (lom, him = 18446744073709551615)
+  $2 = 18446744073709551614
+  type = widem  = (lom, him := 18446744073709551615)

@@ -112,8 +112,12 @@ void print_enum_literals(type *of, ui_file *stream) {
     first = false;
     wrap_here("    ");
     fputs_filtered(ada_enum_name(literal.name ? literal.name : ""), stream);
-    if (literal.bitpos != expected) fprintf_filtered(stream, " => %s", plongest(literal.bitpos));
-    expected = static_cast<LONGEST>(literal.bitpos) + 1;
+    if (literal.bitpos != expected) {
+      fprintf_filtered(stream, " => %s",
+                       int_string(literal.bitpos, 10, !of->is_unsigned(), 0, false));
+    }
+    // In unsigned arithmetic: the largest value may be followed by another literal.
+    expected = static_cast<LONGEST>(static_cast<ULONGEST>(literal.bitpos) + 1);
   }
   fputs_filtered(")", stream);
 }

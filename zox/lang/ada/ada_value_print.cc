@@ -241,7 +241,7 @@ void print_enum(type *resolved, byte_span contents, LONGEST offset,
     }
     return;
   }
-  print_longest(stream, 'd', false, number);
+  print_longest(stream, resolved->is_unsigned() ? 'u' : 'd', false, number);
 }
 
 void print_integer(type *printed, type *resolved, byte_span contents, LONGEST offset,
@@ -545,7 +545,7 @@ void ada_print_scalar(type *of, LONGEST number, ui_file *stream) {
         return;
       }
     }
-    print_longest(stream, 'd', false, number);
+    print_longest(stream, resolved->is_unsigned() ? 'u' : 'd', false, number);
     break;
   case TYPE_CODE_INT:
     print_longest(stream, resolved->is_unsigned() ? 'u' : 'd', false, number);

@@ -293,7 +293,7 @@ void print_enum(type *of, ui_file *stream, int show) {
                        of->is_unsigned() ? pulongest(static_cast<ULONGEST>(number))
                                          : plongest(number));
     }
-    expected = number + 1;
+    expected = static_cast<LONGEST>(static_cast<ULONGEST>(number) + 1);
   }
   fputs_filtered("}", stream);
 }

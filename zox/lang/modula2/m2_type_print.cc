@@ -273,10 +273,11 @@ void print_enumerator_list(type *enumeration, const char *assignment, ui_file *s
     wrap_here(n_spaces(4));
     fputs_filtered(enumerator.name ? enumerator.name : "", stream);
     if (enumerator.bitpos != running) {
-      fprintf_filtered(stream, " %s %s", assignment, plongest(enumerator.bitpos));
+      fprintf_filtered(stream, " %s %s", assignment,
+                       int_string(enumerator.bitpos, 10, !enumeration->is_unsigned(), 0, false));
       running = enumerator.bitpos;
     }
-    ++running;
+    running = static_cast<LONGEST>(static_cast<ULONGEST>(running) + 1);
   }
   fputs_filtered(")", stream);
 }

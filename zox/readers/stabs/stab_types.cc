@@ -317,7 +317,7 @@ type *read_enum_type(stab_cursor &cursor, type *result, objfile *file) {
   std::span<field> fields = allocate_fields(result, values.size());
   for (size_t i = 0; i < values.size(); ++i) {
     fields[i].name = values[i]->ginfo.name;
-    fields[i].bitpos = static_cast<int>(values[i]->ginfo.value.ivalue);
+    fields[i].bitpos = values[i]->ginfo.value.ivalue;
     values[i]->type = result;
   }
   return result;
