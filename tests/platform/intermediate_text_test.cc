@@ -8,7 +8,7 @@ namespace {
 struct text_case {
   const char *name;
   const char *input;
-  const char *expected;
+  const char *expected;  ///< null where the text is left as it is
 };
 
 const text_case text_cases[] = {
@@ -69,18 +69,7 @@ const text_case text_cases[] = {
      "define void @g(i64 %c) {\n"
      "  %d = trunc i64 %c to i32\n"
      "}\n",
-     "define void @f(double %x, i64 %y, i64* %p) {\n"
-     "  %a = fptosi double %x to i32\n"
-     "  %b = trunc i64 %y to i32\n"
-     "  %c = fptosi double %x to i64\n"
-     "  store i64 %c, i64* %p, align 8\n"
-     "  store volatile i64 %c, i64* %p\n"
-     "  call void @llvm.dbg.value(metadata i64 %c, metadata !9, metadata !DIExpression())\n"
-     "  uselistorder i64 %c, { 1, 0 }\n"
-     "}\n"
-     "define void @g(i64 %c) {\n"
-     "  %d = trunc i64 %c to i32\n"
-     "}\n"},
+     nullptr},
     {"a conversion stored as the address is no whole store of it",
      "define void @f(double %x, i64 %y) {\n"
      "  %c = fptosi double %x to i64\n"
@@ -100,7 +89,9 @@ const text_case text_cases[] = {
 class intermediate_text : public testing::TestWithParam<text_case> {};
 
 TEST_P(intermediate_text, prepares) {
-  EXPECT_EQ(prepared_for_code_generation(GetParam().input), GetParam().expected);
+  const text_case &given = GetParam();
+  EXPECT_EQ(prepared_for_code_generation(given.input),
+            given.expected ? given.expected : given.input);
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, intermediate_text, testing::ValuesIn(text_cases),
