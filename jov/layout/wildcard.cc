@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <numeric>
 #include <optional>
 #include <ranges>
 
@@ -186,6 +187,33 @@ std::vector<wild_match> select_from_matching_files(const lang_wild_statement &wi
   return matches;
 }
 
+struct found_match {
+  size_t position;  ///< In the index's link order.
+  wild_match match;
+};
+
+/// The matches by their place in the link; those of one place keep the order in which the patterns
+/// found them. The places are few and dense enough for counting, except in rare patterns that take
+/// a section here and there.
+std::vector<wild_match> in_link_order(std::vector<found_match> &found) {
+  std::vector<wild_match> matches;
+  if (found.empty()) return matches;
+  const auto [lowest, highest] = std::ranges::minmax(found, {}, &found_match::position);
+  const size_t span = highest.position - lowest.position + 1;
+  if (span > 4 * found.size() + 64) {
+    std::ranges::stable_sort(found, {}, &found_match::position);
+    for (const found_match &each : found) matches.push_back(each.match);
+    return matches;
+  }
+  const size_t base = lowest.position;
+  std::vector<size_t> next(span + 1);
+  for (const found_match &each : found) ++next[each.position - base + 1];
+  std::partial_sum(next.begin(), next.end(), next.begin());
+  matches.resize(found.size());
+  for (const found_match &each : found) matches[next[each.position - base]++] = each.match;
+  return matches;
+}
+
 }  // namespace
 
 bool name_matches(const std::string &pattern, const char *name) {
@@ -290,15 +318,8 @@ std::vector<wild_match> wild_section_index::select(const lang_wild_statement &wi
   if (names_one_file(wild)) return select_from_named_file(wild);
   if (wild.filename || wild.section_list.empty()) return select_from_matching_files(wild);
 
-  // Keyed by the place in the link and then by the pattern, which within a pattern is unique.
-  struct found_match {
-    size_t position;
-    size_t pattern;
-    wild_match match;
-  };
   std::vector<found_match> found;
   for (const wildcard_spec &spec : wild.section_list) {
-    const size_t pattern_number = &spec - wild.section_list.data();
     const std::string_view rest =
         std::string_view(spec.name).substr(literal_prefix(spec.name).size());
     const bool all_match = !has_wildcards(spec.name) || rest == "*";
@@ -307,16 +328,8 @@ std::vector<wild_match> wild_section_index::select(const lang_wild_statement &wi
       if (!all_match && !pattern.matches(candidate.name)) continue;
       const lang_input_statement *file = statement_of(candidate.section->owner);
       if (!is_excluded(spec, *file))
-        found.push_back(
-            {candidate.position, pattern_number, {candidate.section, file, spec.sorted}});
+        found.push_back({candidate.position, {candidate.section, file, spec.sorted}});
     }
   }
-  const auto in_link_order = [](const found_match &a, const found_match &b) {
-    return a.position != b.position ? a.position < b.position : a.pattern < b.pattern;
-  };
-  if (!std::ranges::is_sorted(found, in_link_order)) std::ranges::sort(found, in_link_order);
-  std::vector<wild_match> matches;
-  matches.reserve(found.size());
-  for (const found_match &each : found) matches.push_back(each.match);
-  return matches;
+  return in_link_order(found);
 }
