@@ -51,6 +51,17 @@ bool may_go_unindexed(const quv *file) {
   return file->direction == read_direction && file->section_count <= largest_unindexed;
 }
 
+/// Most names differ from the one sought within a character or two, which this sees without
+/// measuring the section's name first.
+bool is_named(const quv_section *section, std::string_view name) {
+  const char *own = section->name;
+  for (const char c : name) {
+    if (*own != c || c == '\0') return false;
+    ++own;
+  }
+  return *own == '\0';
+}
+
 void enter_in_index(quv_section_index &index, quv_section *section) {
   section_hash_entry *entry = index.lookup(section->name, true);
   if (entry->oldest == nullptr) {
@@ -95,9 +106,8 @@ constinit quv_section quv_ind_section = standard_section(quv_ind_section, "*IND*
 
 quv_section *quv_get_section_by_name(const quv *file, std::string_view name) {
   if (!file->section_htab && may_go_unindexed(file)) {
-    return quv_sections_find_if(file, [name](const quv_section *section) {
-      return std::string_view(section->name) == name;
-    });
+    return quv_sections_find_if(
+        file, [name](const quv_section *section) { return is_named(section, name); });
   }
   return quv_get_section_chain_by_name(file, name);
 }

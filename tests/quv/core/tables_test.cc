@@ -260,6 +260,8 @@ TEST(sections, are_found_alike_in_a_handle_being_read) {
       EXPECT_EQ(quv_get_section_by_name(file.get(), names[i]), oldest[i]);
     EXPECT_EQ(quv_get_section_by_name(file.get(), ".text."), nullptr);
     EXPECT_EQ(quv_get_section_by_name(file.get(), ".text.1x"), nullptr);
+    EXPECT_EQ(quv_get_section_by_name(file.get(), std::string_view(".text.1\0", 8)), nullptr);
+    EXPECT_EQ(quv_get_section_by_name(file.get(), std::string_view(".text.1x", 7)), oldest[1]);
     const auto is_code = [](const quv_section *section) { return section->flags == SEC_CODE; };
     for (int i = 0; i < distinct; ++i) {
       EXPECT_EQ(quv_get_section_by_name_if(file.get(), names[i], is_code), newer[i]);
