@@ -247,6 +247,25 @@ wild_section_index::wild_section_index() {
   sort_by_name(by_name_);
 }
 
+namespace {
+
+/// How many characters all the names have in common, knowing that they share the first `known`.
+/// One pass over a shared stem costs less than a partition for each of its characters.
+size_t shared_length(std::span<const wild_section_index::entry> entries, size_t known) {
+  const std::string_view model = entries.front().name;
+  size_t shared = model.size();
+  for (const wild_section_index::entry &each : entries) {
+    const std::string_view name = each.name;
+    size_t at = known;
+    while (at < shared && at < name.size() && name[at] == model[at]) ++at;
+    shared = at;
+    if (shared == known) break;
+  }
+  return shared;
+}
+
+}  // namespace
+
 /// Most names are shared by every input (".text") or differ only after a long common stem
 /// (".text.function_"), which a comparison of whole names would cover again and again; this
 /// partitions on one character at a time instead. A range that splits unevenly too often, or that
@@ -271,13 +290,14 @@ void wild_section_index::sort_by_name(std::vector<entry> &entries) {
 
   std::vector<range> pending{{0, entries.size(), 0, 2 * std::bit_width(entries.size())}};
   while (!pending.empty()) {
-    const range part = pending.back();
+    range part = pending.back();
     pending.pop_back();
     const auto first = entries.begin() + part.begin, last = entries.begin() + part.end;
     if (part.end - part.begin < small_range || part.splits_left == 0) {
       std::sort(first, last, by_name_then_position(part.depth));
       continue;
     }
+    part.depth = shared_length(std::span(first, last), part.depth);
     const int a = character(part.begin, part.depth);
     const int b = character(part.begin + (part.end - part.begin) / 2, part.depth);
     const int c = character(part.end - 1, part.depth);
