@@ -193,14 +193,14 @@ struct found_match {
 };
 
 /// The matches by their place in the link; those of one place keep the order in which the patterns
-/// found them. The places are few and dense enough for counting, except in rare patterns that take
-/// a section here and there.
+/// found them. Counting over the span of places costs less than sorting unless the pattern takes
+/// only a few sections of that span.
 std::vector<wild_match> in_link_order(std::vector<found_match> &found) {
   std::vector<wild_match> matches;
   if (found.empty()) return matches;
   const auto [lowest, highest] = std::ranges::minmax(found, {}, &found_match::position);
   const size_t span = highest.position - lowest.position + 1;
-  if (span > 4 * found.size() + 64) {
+  if (span > 16 * found.size() + 1024) {
     std::ranges::stable_sort(found, {}, &found_match::position);
     for (const found_match &each : found) matches.push_back(each.match);
     return matches;
