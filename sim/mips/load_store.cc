@@ -138,7 +138,7 @@ template <typename T, byte_order Order>
 load_register_chained(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
   if (!is_in_remembered_page<T>(cpu, insn)) [[unlikely]]
     return load_register_finding<T, Order>(cpu, insn,
-                                           leave_chain(cpu, cia_of(cpu, insn), countdown));
+                                           leave_chain_before(cpu, insn, countdown));
   load_register_from<T, Order>(cpu, insn, remembered_bytes(cpu, insn));
   return go_on(cpu, insn, countdown);
 }
@@ -148,7 +148,7 @@ template <typename T, byte_order Order>
 store_register_chained(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
   if (!is_in_remembered_run<T>(cpu, insn)) [[unlikely]]
     return store_register_finding<T, Order>(cpu, insn,
-                                            leave_chain(cpu, cia_of(cpu, insn), countdown));
+                                            leave_chain_before(cpu, insn, countdown));
   store_register_to<T, Order>(cpu, insn, remembered_bytes(cpu, insn));
   return go_on(cpu, insn, countdown);
 }
