@@ -75,10 +75,8 @@ address_word branch_likely(sim_cpu &cpu, const instruction &insn, address_word c
                                                                address_word target,
                                                                std::int64_t countdown) {
   const decoded_insn *const slot = &entry_of(insn) + 1;
-  chained_fn *const in_slot = slot->in_slot[static_cast<std::size_t>(slot_exit::to_address)];
-  if (in_slot == nop_in_slot_to_address) return go_to(cpu, target, countdown);
-  cpu.slot_target = target;
-  return in_slot(cpu, slot->insn, countdown);
+  return slot->in_slot[static_cast<std::size_t>(slot_exit::to_address)](cpu, target, countdown,
+                                                                          slot->insn);
 }
 
 /// For a branch whose target has an entry in its page.
@@ -86,10 +84,8 @@ address_word branch_likely(sim_cpu &cpu, const instruction &insn, address_word c
 take_near_branch_chained(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
   const decoded_insn *const slot = &entry_of(insn) + 1;
   const decoded_insn *const target = entry_of(insn).near_target;
-  chained_fn *const in_slot = slot->in_slot[static_cast<std::size_t>(slot_exit::to_entry)];
-  if (in_slot == nop_in_slot_to_entry) return enter_run(cpu, target, countdown);  // what it would do
-  cpu.slot_entry = target;
-  return in_slot(cpu, slot->insn, countdown);
+  return slot->in_slot[static_cast<std::size_t>(slot_exit::to_entry)](
+      cpu, reinterpret_cast<slot_goal>(target), countdown, slot->insn);
 }
 
 [[gnu::always_inline]] inline address_word branch_chained(sim_cpu &cpu, const instruction &insn,

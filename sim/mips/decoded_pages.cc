@@ -24,8 +24,10 @@ address_word leave_page_chained(sim_cpu &cpu, const instruction &insn, std::int6
 }
 
 template <slot_exit Exit>
-address_word leave_page_in_slot(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
-  return leave_in_slot<Exit>(cpu, countdown, [&] { issue_decoded(cpu, cia_of(cpu, insn)); });
+address_word leave_page_in_slot(sim_cpu &cpu, slot_goal goal, std::int64_t countdown,
+                                const instruction &insn) {
+  return leave_in_slot<Exit>(cpu, countdown, goal,
+                             [&] { issue_decoded(cpu, cia_of(cpu, insn)); });
 }
 
 void forget_decoding(decoded_insn &entry) {
@@ -271,14 +273,16 @@ address_word run_unchained(sim_cpu &cpu, const instruction &insn, std::int64_t c
 namespace {
 
 template <slot_exit Exit>
-address_word decode_in_slot(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+address_word decode_in_slot(sim_cpu &cpu, slot_goal goal, std::int64_t countdown,
+                            const instruction &insn) {
   const decoded_insn &entry = decode_in_place(cpu, cia_of(cpu, insn));
-  return entry.in_slot[static_cast<std::size_t>(Exit)](cpu, entry.insn, countdown);
+  return entry.in_slot[static_cast<std::size_t>(Exit)](cpu, goal, countdown, entry.insn);
 }
 
 template <slot_exit Exit>
-address_word run_in_slot_unchained(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
-  return leave_in_slot<Exit>(cpu, countdown,
+address_word run_in_slot_unchained(sim_cpu &cpu, slot_goal goal, std::int64_t countdown,
+                                   const instruction &insn) {
+  return leave_in_slot<Exit>(cpu, countdown, goal,
                              [&] { entry_of(insn).semantic(cpu, insn, cia_of(cpu, insn)); });
 }
 
@@ -289,12 +293,14 @@ const slot_forms_of decode_entry_in_slot = {decode_in_slot<slot_exit::to_address
 const slot_forms_of unchained_in_slot = {run_in_slot_unchained<slot_exit::to_address>,
                                          run_in_slot_unchained<slot_exit::to_entry>};
 
-address_word nop_in_slot_to_address(sim_cpu &cpu, const instruction &, std::int64_t countdown) {
-  return go_on_after_slot<slot_exit::to_address>(cpu, countdown);
+address_word nop_in_slot_to_address(sim_cpu &cpu, slot_goal goal, std::int64_t countdown,
+                                    const instruction &) {
+  return go_on_after_slot<slot_exit::to_address>(cpu, countdown, goal);
 }
 
-address_word nop_in_slot_to_entry(sim_cpu &cpu, const instruction &, std::int64_t countdown) {
-  return go_on_after_slot<slot_exit::to_entry>(cpu, countdown);
+address_word nop_in_slot_to_entry(sim_cpu &cpu, slot_goal goal, std::int64_t countdown,
+                                  const instruction &) {
+  return go_on_after_slot<slot_exit::to_entry>(cpu, countdown, goal);
 }
 
 address_word then_clear_zero(sim_cpu &cpu, const instruction &insn, address_word cia) {

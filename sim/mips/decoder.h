@@ -62,7 +62,14 @@ using chained_fn = address_word(sim_cpu &cpu, const instruction &insn, std::int6
 /// target: by its address, or, when the target is in the same page, straight to its entry.
 enum class slot_exit : std::uint8_t { to_address, to_entry };
 constexpr std::size_t nr_slot_exits = 2;
-using slot_forms_of = std::array<chained_fn *, nr_slot_exits>;
+/// Where the branch goes on: the target's address, or its entry.
+using slot_goal = std::uintptr_t;
+/// The form of an instruction in a delay slot there, given the countdown as a chained form is, and
+/// the branch's goal, which it goes on to. The goal comes where the next entry is passed, so that
+/// it need not move.
+using slot_fn = address_word(sim_cpu &cpu, slot_goal goal, std::int64_t countdown,
+                             const instruction &insn);
+using slot_forms_of = std::array<slot_fn *, nr_slot_exits>;
 
 /// By byte order and instruction, what decoded entries run in a chain, and in a delay slot there.
 extern std::array<std::array<chained_fn *, nr_itable_entries>, 2> chained_forms;
@@ -158,8 +165,8 @@ extern const slot_forms_of decode_entry_in_slot;
 extern const slot_forms_of unchained_in_slot;
 /// A nop in a delay slot, which only goes on to the target. A branch whose slot holds one goes on
 /// to the target itself.
-chained_fn nop_in_slot_to_address;
-chained_fn nop_in_slot_to_entry;
+slot_fn nop_in_slot_to_address;
+slot_fn nop_in_slot_to_entry;
 /// Runs the entry's `clearing` form, then sets register 0 back to zero.
 semantic_fn then_clear_zero;
 /// Whether the word may write register 0: a field that can name a written register holds 0.
@@ -303,19 +310,24 @@ inline address_word go_to(sim_cpu &cpu, address_word target, std::int64_t countd
   return issue_chained(cpu, target, countdown);
 }
 
+/// The entry of the target of the branch whose delay slot is running in a chain, in the page.
+inline const decoded_insn *goal_entry(slot_goal goal) {
+  return reinterpret_cast<const decoded_insn *>(goal);
+}
+
 /// The address of the target of the branch whose delay slot is running in a chain.
 template <slot_exit Exit>
-address_word slot_target(const sim_cpu &cpu) {
-  if constexpr (Exit == slot_exit::to_address) return cpu.slot_target;
-  return cia_of(cpu, cpu.slot_entry->insn);
+address_word slot_target(const sim_cpu &cpu, slot_goal goal) {
+  if constexpr (Exit == slot_exit::to_address) return goal;
+  return cia_of(cpu, goal_entry(goal)->insn);
 }
 
 /// Ends an instruction in the delay slot of a branch that runs in a chain, given the countdown
 /// after the slot's tick: goes on at the branch's target, which starts a run.
 template <slot_exit Exit>
-address_word go_on_after_slot(sim_cpu &cpu, std::int64_t countdown) {
-  if constexpr (Exit == slot_exit::to_address) return go_to(cpu, cpu.slot_target, countdown);
-  return enter_run(cpu, cpu.slot_entry, countdown);
+address_word go_on_after_slot(sim_cpu &cpu, std::int64_t countdown, slot_goal goal) {
+  if constexpr (Exit == slot_exit::to_address) return go_to(cpu, goal, countdown);
+  return enter_run(cpu, goal_entry(goal), countdown);
 }
 
 /// The same for an instruction in the slot that leaves the chain, which `run` does; the run loop
@@ -323,8 +335,8 @@ address_word go_on_after_slot(sim_cpu &cpu, std::int64_t countdown) {
 /// Only here is the slot marked as one: what runs in a chain never looks whether it is in a slot,
 /// so only the general way, which may raise an exception or call the monitor, needs to know.
 template <slot_exit Exit, typename Run>
-address_word leave_in_slot(sim_cpu &cpu, std::int64_t countdown, Run run) {
-  const address_word target = slot_target<Exit>(cpu);
+address_word leave_in_slot(sim_cpu &cpu, std::int64_t countdown, slot_goal goal, Run run) {
+  const address_word target = slot_target<Exit>(cpu, goal);
   event_countdown(cpu) = countdown + 1;
   cpu.delay_slot_depth = 1;
   run();
@@ -354,10 +366,11 @@ address_word attempted(sim_cpu &cpu, const instruction &insn, std::int64_t count
 }
 
 template <attempt_fn *Attempt, slot_exit Exit>
-address_word attempted_in_slot(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+address_word attempted_in_slot(sim_cpu &cpu, slot_goal goal, std::int64_t countdown,
+                               const instruction &insn) {
   if (!Attempt(cpu, insn, countdown + 1)) [[unlikely]]
-    return unchained_in_slot[static_cast<std::size_t>(Exit)](cpu, insn, countdown);
-  return go_on_after_slot<Exit>(cpu, countdown);
+    return unchained_in_slot[static_cast<std::size_t>(Exit)](cpu, goal, countdown, insn);
+  return go_on_after_slot<Exit>(cpu, countdown, goal);
 }
 
 struct chain_forms {
