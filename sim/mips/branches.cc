@@ -74,7 +74,10 @@ address_word branch_likely(sim_cpu &cpu, const instruction &insn, address_word c
                                                                const instruction &insn,
                                                                address_word target,
                                                                std::int64_t countdown) {
-  const decoded_insn *const slot = &entry_of(insn) + 1;
+  const decoded_insn *slot = &entry_of(insn) + 1;
+#if defined(__x86_64__)
+  asm("" : "+c"(slot));  // where the slot form takes it, and whence it is called
+#endif
   return slot->in_slot[static_cast<std::size_t>(slot_exit::to_address)](cpu, target, countdown,
                                                                           slot->insn);
 }
@@ -82,7 +85,10 @@ address_word branch_likely(sim_cpu &cpu, const instruction &insn, address_word c
 /// For a branch whose target has an entry in its page.
 [[gnu::always_inline]] inline address_word
 take_near_branch_chained(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
-  const decoded_insn *const slot = &entry_of(insn) + 1;
+  const decoded_insn *slot = &entry_of(insn) + 1;
+#if defined(__x86_64__)
+  asm("" : "+c"(slot));  // where the slot form takes it, and whence it is called
+#endif
   const decoded_insn *const target = entry_of(insn).near_target;
   return slot->in_slot[static_cast<std::size_t>(slot_exit::to_entry)](
       cpu, reinterpret_cast<slot_goal>(target), countdown, slot->insn);
