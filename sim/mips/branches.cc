@@ -79,7 +79,7 @@ address_word branch_likely(sim_cpu &cpu, const instruction &insn, address_word c
   asm("" : "+c"(slot));  // where the slot form takes it, and whence it is called
 #endif
   return slot->in_slot[static_cast<std::size_t>(slot_exit::to_address)](cpu, target, countdown,
-                                                                          slot->insn);
+                                                                        slot->insn);
 }
 
 /// For a branch whose target has an entry in its page.

@@ -26,8 +26,7 @@ address_word leave_page_chained(sim_cpu &cpu, const instruction &insn, std::int6
 template <slot_exit Exit>
 address_word leave_page_in_slot(sim_cpu &cpu, slot_goal goal, std::int64_t countdown,
                                 const instruction &insn) {
-  return leave_in_slot<Exit>(cpu, countdown, goal,
-                             [&] { issue_decoded(cpu, cia_of(cpu, insn)); });
+  return leave_in_slot<Exit>(cpu, countdown, goal, [&] { issue_decoded(cpu, cia_of(cpu, insn)); });
 }
 
 void forget_decoding(decoded_insn &entry) {
