@@ -163,8 +163,7 @@ chained_fn run_unchained;
 /// Decode the entry in a slot, and issue what does not go on by itself there.
 extern const slot_forms_of decode_entry_in_slot;
 extern const slot_forms_of unchained_in_slot;
-/// A nop in a delay slot, which only goes on to the target. A branch whose slot holds one goes on
-/// to the target itself.
+/// A nop in a delay slot, which only goes on to the target.
 slot_fn nop_in_slot_to_address;
 slot_fn nop_in_slot_to_entry;
 /// Runs the entry's `clearing` form, then sets register 0 back to zero.
