@@ -286,17 +286,6 @@ chained_fn *chained_branch(semantic_fn *entry_form) {
   return nullptr;
 }
 
-bool is_branch_chained(chained_fn *chained) {
-  for (const branch_chain &each : branch_chains) {
-    if (chained == each.chained || (each.near && chained == each.near)) return true;
-  }
-  for (chained_fn *on_zero : {chain_on_zero<true>, chain_on_zero<false>, chain_near_on_zero<true>,
-                              chain_near_on_zero<false>}) {
-    if (chained == on_zero) return true;
-  }
-  return false;
-}
-
 chained_fn *near_branch(semantic_fn *entry_form) {
   for (const branch_chain &each : branch_chains) {
     if (each.for_entry == entry_form) return each.near;

@@ -191,10 +191,10 @@ constexpr std::uint32_t nop_word = 0;
 
 /// Gives the entry, just decoded, the length of its run, and makes the entries before it that go
 /// on to it in their runs agree.
-void measure_run(const sim_cpu &cpu, decoded_insn &entry) {
+void measure_run(const sim_cpu &cpu, decoded_insn &entry, bool ends_run) {
   const auto *first = reinterpret_cast<const decoded_insn *>(cpu.pages.decoded_page);
   run_of_entry &run = run_of(entry);
-  run.ends_run = is_branch_chained(entry.chained);
+  run.ends_run = ends_run;
   run.length = run.ends_run ? branch_run_length : run_of((&entry)[1]).length + 1;
   for (const decoded_insn *before = &entry; before != first; --before) {
     run_of_entry &earlier = run_of(before[-1]);
@@ -247,7 +247,9 @@ decoded_insn &decode_in_place(sim_cpu &cpu, address_word cia) {
     entry.chained = run_unchained;
     entry.in_slot = unchained_in_slot;
   }
-  measure_run(cpu, entry);
+  measure_run(cpu, entry,
+              pattern.entry && run_ending_branches[pattern.entry->nr] &&
+                  entry.chained != run_unchained);
   return entry;
 }
 

@@ -76,6 +76,8 @@ extern std::array<std::array<chained_fn *, nr_itable_entries>, 2> chained_forms;
 extern std::array<std::array<slot_forms_of, nr_itable_entries>, 2> slot_forms;
 /// By instruction, for a branch whose target lies in its own page, or null.
 extern std::array<chained_fn *, nr_itable_entries> near_branch_forms;
+/// By instruction, whether its chained forms are a branch's or jump's, which end their runs.
+extern std::array<bool, nr_itable_entries> run_ending_branches;
 
 /// Executes an instruction that is neither traced nor counted.
 inline address_word issue_unobserved(sim_cpu &cpu, const instruction &insn, address_word cia) {
@@ -388,8 +390,6 @@ chain_forms hilo_chain(semantic_fn *entry_form);
 chain_forms fp_chain(itable_index nr, const instruction &insn, byte_order order);
 /// Shorter forms of a move, an addition or logical or with register 0, or none.
 chain_forms move_chain(itable_index nr, const instruction &insn);
-/// Whether `chained` is the chained form of a branch or jump, which ends its run.
-bool is_branch_chained(chained_fn *chained);
 /// Shorter forms of a comparison of a register with register 0 by `beq` or `bne`, for a target in
 /// its page or not, or null.
 chained_fn *branch_on_zero(itable_index nr, const instruction &insn, bool is_near);
