@@ -58,14 +58,19 @@ bool is_store(std::string_view mnemonic) {
   return stores.contains(mnemonic);
 }
 
-/// The source of a plain copy from one register to another, with its destination.
-std::optional<std::pair<unsigned, unsigned>> copied_register(const assembly_line &line) {
+/// The source of a copy of a whole register to another, with its destination.  `move`, `or`
+/// with $0 and, on 64-bit registers, `daddu` with $0 copy all of it; a 32-bit operation (`addu`,
+/// and `mov.s` on a 64-bit floating-point register) keeps only the low half, sign-extended or
+/// not, and is no copy of a value that fills the register.
+std::optional<std::pair<unsigned, unsigned>> copied_register(const assembly_line &line,
+                                                             unsigned slot_size) {
+  const bool wide_registers = slot_size == 8;
   std::vector<std::string_view> parts = split_operands(line.operands);
-  const bool three = line.word == "or" || line.word == "addu" || line.word == "daddu";
-  if (!(line.word == "move" || line.word == "mov.d" || line.word == "mov.s") &&
-      !(three && parts.size() == 3))
-    return std::nullopt;
-  if (!three && parts.size() != 2) return std::nullopt;
+  const bool three =
+      line.word == "or" || (line.word == "addu" && !wide_registers) || line.word == "daddu";
+  const bool two =
+      line.word == "move" || line.word == "mov.d" || (line.word == "mov.s" && !wide_registers);
+  if (!(two && parts.size() == 2) && !(three && parts.size() == 3)) return std::nullopt;
   std::optional<unsigned> to = register_operand(parts[0]);
   std::optional<unsigned> from = register_operand(parts[1]);
   if (three) {
@@ -75,7 +80,7 @@ std::optional<std::pair<unsigned, unsigned>> copied_register(const assembly_line
       from = other;
     }
   }
-  if (!to || !from) return std::nullopt;
+  if (!to || !from || (three && (*to >= 32 || *from >= 32))) return std::nullopt;
   return std::pair(*to, *from);
 }
 
@@ -87,7 +92,7 @@ void follow_origins(const assembly_line &line, unsigned slot_size, register_orig
     // Under o32 an instruction on a double may move the odd register of its pair too.
     if (n >= 32 && slot_size == 4) origins[32 + ((n - 32) ^ 1)] = -1;
   };
-  if (std::optional<std::pair<unsigned, unsigned>> copy = copied_register(line)) {
+  if (std::optional<std::pair<unsigned, unsigned>> copy = copied_register(line, slot_size)) {
     const int8_t origin = origins[copy->second];
     forget(copy->first);
     if (copy->first != 0) origins[copy->first] = origin;
