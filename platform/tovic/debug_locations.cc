@@ -375,8 +375,15 @@ bool overruns_its_object(const std::vector<expression_item> &items,
 /// hold an argument from the entry are therefore ordered by the registers they came from, which
 /// the calling conventions fill in the order of the value's bytes; pieces of a number whose
 /// origins are not all known stay as the compiler listed them.
+///
+/// A local variable, unlike a parameter, may be made of argument registers in another order than
+/// a copy of them (two int parameters joined into a long long, the halves of one swapped), and
+/// the compiler then lists it in the order of its bytes, which is the order that it gives a copy.
+/// Where a local's pieces all hold arguments in an order that is not the calling convention's,
+/// which of the two it is cannot be known, and it has no location.
 struct piece_order {
   bool scalar = false;                        ///< The variable is a number or pointer.
+  bool parameter = false;                     ///< The variable is one of the function's parameters.
   const register_origins *origins = nullptr;  ///< Where the list entry begins.
   /// By offset from $sp, the stack words that hold an argument there.
   std::map<int64_t, int8_t> slot_origins;
@@ -554,7 +561,11 @@ std::optional<kept_expression> without_computed_values(const std::vector<express
         std::ranges::all_of(segments,
                             [&](const segment &part) { return part.size == segments[0].size; }) &&
         std::set<int>(origins.begin(), origins.end()).size() == origins.size();
-    if (known && !std::ranges::is_sorted(origins)) {
+    if (known && !std::ranges::is_sorted(origins) && !order.parameter) {
+      segments.clear();
+      kept.describes_anything = false;
+      changed = true;
+    } else if (known && !std::ranges::is_sorted(origins)) {
       std::vector<size_t> by_origin(segments.size());
       for (size_t i = 0; i < by_origin.size(); ++i) by_origin[i] = i;
       std::ranges::sort(by_origin, {}, [&](size_t i) { return origins[i]; });
@@ -809,25 +820,34 @@ private:
     if (!failure_ && entry && attribute != entry->attributes.size())
       fail(lines_.size() - 1, "the last entry lacks attributes of its abbreviation");
     if (failure_ || tables_.empty()) return;
-    std::set<std::string_view> scalar_lists;
+    std::set<std::string_view> scalar_lists, parameter_lists;
     std::map<std::string_view, uint64_t> list_sizes;
     for (const pending_location &location : locations) {
       const bool scalar = is_scalar(location.unit, location.entry_offset);
       const std::optional<uint64_t> size = size_of(location.unit, location.entry_offset);
+      const bool parameter = is_parameter(location.unit, location.entry_offset);
       if (!location.list) {
         edit_location(location.index, read_assembly_line(lines_[location.index]), location.unit,
-                      location.entry_offset, {scalar, location.function, size});
+                      location.entry_offset,
+                      {.scalar = scalar,
+                       .parameter = parameter,
+                       .function = location.function,
+                       .size = size});
         continue;
       }
       if (scalar) scalar_lists.insert(*location.list);
+      if (parameter) parameter_lists.insert(*location.list);
       if (size) list_sizes[*location.list] = *size;
     }
     for (auto [index, label] : list_entries) {
       auto size = list_sizes.find(label);
-      edit_list_entry(index, read_assembly_line(lines_[index]),
-                      {scalar_lists.contains(label), entry_start(index),
-                       size == list_sizes.end() ? std::nullopt : std::optional(size->second),
-                       entry_start(index)});
+      edit_list_entry(
+          index, read_assembly_line(lines_[index]),
+          {.scalar = scalar_lists.contains(label),
+           .parameter = parameter_lists.contains(label),
+           .function = entry_start(index),
+           .size = size == list_sizes.end() ? std::nullopt : std::optional(size->second),
+           .start = entry_start(index)});
     }
     for (auto &changes : growth_) std::ranges::sort(changes);
   }
@@ -849,6 +869,12 @@ private:
         return std::nullopt;
     }
     return std::nullopt;
+  }
+
+  bool is_parameter(size_t unit, unsigned offset) const {
+    const std::map<unsigned, entry_facts> &facts = facts_[unit - 1];
+    auto entry = facts.find(offset);
+    return entry != facts.end() && entry->second.tag == "DW_TAG_formal_parameter";
   }
 
   /// Whether the entry's type is a number or pointer, through typedefs and qualifiers.
@@ -933,6 +959,7 @@ private:
   /// What judging one expression takes besides its bytes.
   struct expression_context {
     bool scalar = false;                       ///< Its variable is a number or pointer.
+    bool parameter = false;                    ///< Its variable is a parameter.
     std::optional<std::string_view> function;  ///< The label where its function begins.
     std::optional<uint64_t> size;              ///< Of its variable.
     std::optional<std::string_view> start;     ///< The label where a list entry begins.
@@ -942,7 +969,9 @@ private:
                                            const expression_context &context) const {
     const std::optional<stack_slots> slots = slots_in(context.function);
     const untouched_registers *untouched = nullptr;
-    piece_order order{.scalar = context.scalar, .whole_double_pairs = slot_size_ == 4};
+    piece_order order{.scalar = context.scalar,
+                      .parameter = context.parameter,
+                      .whole_double_pairs = slot_size_ == 4};
     if (context.start) {
       if (auto found = code_.label_untouched.find(*context.start);
           found != code_.label_untouched.end())

@@ -90,10 +90,11 @@ is needed after a call, is read in the order of its bytes too.
   > done | sort | uniq -c | sed 's/^ *//'
   12 $1 = 5.5
 
-On a little-endian target the compiler's order of the pieces stands: a local made of argument
-registers in another order than a copy of them, two int parameters joined into a long long or the
-halves of one swapped, is read as it lies; a local copy of a parameter is read rightly in both
-byte orders.
+A local made of argument registers in another order than the calling convention's, two int
+parameters joined into a long long or the halves of one swapped, is described as a copy of them
+would be: on a big-endian target the two cannot be told apart, and such a local, a copy included,
+has no location, while the parameter it is made of is read rightly.  On a little-endian target
+the compiler's order of the pieces stands, and each is read as it lies.
 
   $ cat > joined.c <<'SRC'
   > int putchar(int);
@@ -133,10 +134,16 @@ byte orders.
   > }
   $ for level in -O1 -O2 -Os; do
   >   for float in "" -msoft-float; do
-  >     for order in -EB -EL; do show 19 $order $level $float; done
-  >     for line in 6 12; do show $line -EL $level $float; done
+  >     for order in -EB -EL; do
+  >       for line in 6 12 19; do echo "$order $(show $line $order $level $float)"; done
+  >     done
   >   done
   > done | sort | uniq -c | sed 's/^ *//'
-  6 $1 = 0x2222222211111111
-  6 $1 = 0x4444444433333333
-  12 $1 = 0x5555555566666666
+  18 -EB $1 = <value optimized out>
+  6 -EL $1 = 0x2222222211111111
+  6 -EL $1 = 0x4444444433333333
+  6 -EL $1 = 0x5555555566666666
+  $ yrc -g -mabi=32 -EB -O2 -T sim.lds joined.c -o joined
+  $ zox -nx -batch joined -ex 'target sim' -ex load -ex 'break 12' -ex run -ex 'print/x x' 2>&1 |
+  >   grep -a '^\$'
+  $1 = 0x3333333344444444
