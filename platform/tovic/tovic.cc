@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,8 +25,9 @@ namespace {
 const char *program_name = "tovic";
 
 /// The files that clang writes (assembly, the intermediate text it is made from, and the messages
-/// of the two steps), removed on every way out, a signal's included.
-char temporary_names[4][4096];
+/// of the two steps) and the source read from standard input, removed on every way out, a
+/// signal's included.
+char temporary_names[5][4096];
 
 void remove_temporary_files() {
   for (char *name : temporary_names) {
@@ -174,6 +176,33 @@ compile_request unit_request(const compile_request &request, const std::string &
   fail(concat(_("cannot read "), file, ": ", std::strerror(error_number)));
 }
 
+/// Standard input, read whole into a file that then stands in for it, so that the compiler
+/// proper can read the source again, from the file's start, as often as it is run.
+void keep_standard_input() {
+  const std::string file = temporary_file(4, ".src");
+  std::string bytes;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (count == 0) break;
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) fail(concat(_("cannot read standard input: "), std::strerror(errno)));
+    bytes.append(buffer, size_t(count));
+  }
+  if (!write_whole_file(file, bytes))
+    fail(concat(_("cannot write "), file, ": ", std::strerror(errno)));
+  const int kept = open(file.c_str(), O_RDONLY);
+  if (kept < 0) fail_to_read(file, errno);
+  if (dup2(kept, STDIN_FILENO) < 0)
+    fail(concat(_("cannot read "), file, ": ", std::strerror(errno)));
+  close(kept);
+}
+
+void rewind_standard_input() {
+  if (lseek(STDIN_FILENO, 0, SEEK_SET) < 0)
+    fail(concat(_("cannot read standard input: "), std::strerror(errno)));
+}
+
 /// Where the code generator would store a 64-bit conversion's low half with a 64-bit store,
 /// the source is compiled to intermediate text first and the conversions are frozen in it.
 bool needs_frozen_conversions(const compile_request &request) {
@@ -190,6 +219,8 @@ std::string compiler_proper_text(const compile_request &request, const compiler_
     // assembly it cannot place) can name a place in the source only when the source is what it
     // compiles: where the second step has something to say, the messages are those of a
     // compilation in one step, which says everything once.
+    const bool from_standard_input = !request.input || *request.input == "-";
+    if (from_standard_input) keep_standard_input();
     const std::string intermediate = temporary_file(1, ".ll");
     const std::string source_messages = temporary_file(2, ".err");
     if (!compiler_proper_succeeds(compiler_proper_command(request, compiler, includes, intermediate,
@@ -216,19 +247,11 @@ std::string compiler_proper_text(const compile_request &request, const compiler_
                                 compiler_step::from_intermediate, intermediate),
         request.print_version, code_messages);
     std::optional<std::string> said = read_whole_file(code_messages);
-    const bool rereadable = request.input && *request.input != "-";
     if (generated && said && said->empty()) {
       print_messages(source_messages);
-    } else if (!rereadable) {
-      // Standard input has been read: the messages stand as the two steps gave them.
-      print_messages(source_messages);
-      print_messages(code_messages);
-      if (!generated) {
-        remove_temporary_files();
-        xexit(1);
-      }
     } else {
       unlink(source_messages.c_str());
+      if (from_standard_input) rewind_standard_input();
       const std::string unused = temporary_file(2, ".s");
       if (!compiler_proper_succeeds(compiler_proper_command(request, compiler, includes, unused),
                                     request.print_version)) {
