@@ -206,7 +206,10 @@ function_code read_function_code(std::span<const std::string_view> lines, unsign
       if (in_function) code.spills.push_back(spilled_arguments(stores));
       stores.clear();
       in_function = line.word == ".ent";
-      if (in_function) code.accesses.emplace_back();
+      if (in_function) {
+        code.accesses.emplace_back();
+        code.names.push_back(trim(line.operands));
+      }
       untouched = non_argument_registers(slot_size);
       origins = entry_origins(slot_size);
       straight = in_function;

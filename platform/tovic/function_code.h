@@ -52,6 +52,7 @@ struct function_code {
   std::map<std::string_view, untouched_registers> label_untouched;
   /// By label, on the same runs: where each register's value came from.
   std::map<std::string_view, register_origins> label_origins;
+  std::vector<std::string_view> names;   ///< Of each function, in the order of the text.
   std::vector<stack_accesses> accesses;  ///< For each function, in the order of the text.
   std::vector<std::vector<spilled_argument>> spills;  ///< For each function.
   std::map<std::string_view, size_t> label_lines;     ///< Where each label is, in the text.
