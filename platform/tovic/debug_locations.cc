@@ -383,6 +383,9 @@ bool overruns_its_object(const std::vector<expression_item> &items,
 /// arguments in an order that is not the calling convention's, which of the two it is cannot be
 /// known, and it has no location.
 ///
+/// A number whose pieces name one register twice has no location either
+/// (`without_computed_values`).
+///
 /// A parameter that the function gives another value before its first instruction (two
 /// parameters swapped) the compiler may go on describing by the registers of its own argument:
 /// such a parameter has no location wherever it is said to lie only in registers or stack words
@@ -566,7 +569,16 @@ std::optional<kept_expression> without_computed_values(const std::vector<express
       std::ranges::all_of(segments, [&](const segment &part) {
         return part.location.empty() || origin_of(part) >= 0;
       });
-  if (order.entry_registers_doubtful && entry_registers_only) {
+  // Two pieces of a number in one register hold the same bytes, which its halves do only by
+  // chance: the compiler says so where it moves one register of a pair and takes the other
+  // for moved with it.
+  std::set<unsigned> piece_registers;
+  const bool register_twice =
+      order.scalar && all_pieces && std::ranges::any_of(segments, [&](const segment &part) {
+        const std::optional<unsigned> named = register_of(part.location, items);
+        return named && !piece_registers.insert(*named).second;
+      });
+  if (register_twice || (order.entry_registers_doubtful && entry_registers_only)) {
     segments.clear();
     kept.describes_anything = false;
     changed = true;

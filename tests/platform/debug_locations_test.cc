@@ -564,6 +564,15 @@ TEST(debug_locations, pieces_in_registers_that_hold_an_argument_follow_the_argum
   }
 }
 
+TEST(debug_locations, a_number_whose_pieces_name_one_register_twice_has_no_location) {
+  // $20 for both halves, as the compiler says where it moved only one of them there.
+  const std::string text = unit_with_split_number("\tmove\t$20, $6\n", 20, 20);
+  for (bool big_endian : {true, false})
+    EXPECT_EQ(list_expression(located(text, big_endian, 4)), "(dropped)") << big_endian;
+  const std::string two = unit_with_split_number("\tmove\t$20, $6\n\tmove\t$21, $7\n", 20, 21);
+  EXPECT_EQ(located(two, false, 4), two);
+}
+
 TEST(debug_locations, only_a_copy_of_a_whole_64_bit_register_carries_its_argument) {
   // A long double in $16 and $17 (general, soft float) or $f16 and $f17, listed 16 first, made
   // of $5 or $f13 and of what the second instruction makes of $4 or $f12.
