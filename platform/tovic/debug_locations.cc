@@ -703,6 +703,18 @@ private:
       return slots;
     for (const spilled_argument &spill : code_.spills[function->second])
       if (spill.line < line->second) slots[spill.offset] = spill.origin;
+    // Where the code runs straight from the entry to LABEL, a word holds what was last stored
+    // in it before, whatever is stored there later.
+    if (!code_.label_origins.contains(label)) return slots;
+    for (const spilled_argument &store : code_.stack_stores[function->second]) {
+      if (store.line >= line->second) break;
+      for (auto word = slots.begin(); word != slots.end();)
+        word = word->first < store.offset + int64_t(store.width) &&
+                       store.offset < word->first + int64_t(slot_size_)
+                   ? slots.erase(word)
+                   : std::next(word);
+      if (store.origin >= 0) slots[store.offset] = store.origin;
+    }
     return slots;
   }
 

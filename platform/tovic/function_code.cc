@@ -175,6 +175,13 @@ struct stack_store {
   size_t line;
 };
 
+std::vector<spilled_argument> all_stores(const std::vector<stack_store> &stores) {
+  std::vector<spilled_argument> all;
+  for (const stack_store &store : stores)
+    all.push_back({store.offset, store.width, store.origin, store.line});
+  return all;
+}
+
 /// The stores that put an argument in a word that nothing else stores to.
 std::vector<spilled_argument> spilled_arguments(const std::vector<stack_store> &stores) {
   std::vector<spilled_argument> spills;
@@ -203,7 +210,10 @@ function_code read_function_code(std::span<const std::string_view> lines, unsign
   for (size_t index = 0; index < lines.size(); ++index) {
     assembly_line line = read_assembly_line(lines[index]);
     if (line.kind == line_kind::directive && (line.word == ".ent" || line.word == ".end")) {
-      if (in_function) code.spills.push_back(spilled_arguments(stores));
+      if (in_function) {
+        code.spills.push_back(spilled_arguments(stores));
+        code.stack_stores.push_back(all_stores(stores));
+      }
       stores.clear();
       in_function = line.word == ".ent";
       if (in_function) {
@@ -261,6 +271,9 @@ function_code read_function_code(std::span<const std::string_view> lines, unsign
         straight = false;
     }
   }
-  if (in_function) code.spills.push_back(spilled_arguments(stores));
+  if (in_function) {
+    code.spills.push_back(spilled_arguments(stores));
+    code.stack_stores.push_back(all_stores(stores));
+  }
   return code;
 }
