@@ -578,7 +578,17 @@ std::optional<kept_expression> without_computed_values(const std::vector<express
         const std::optional<unsigned> named = register_of(part.location, items);
         return named && !piece_registers.insert(*named).second;
       });
-  if (register_twice || (order.entry_registers_doubtful && entry_registers_only)) {
+  // Part of a number in registers that hold arguments, the rest not described: the compiler
+  // may have put that part at the other end of the number, and where it lies is not known.
+  uint64_t described = 0;
+  for (const segment &part : segments) described += part.location.empty() ? 0 : part.size;
+  const bool part_in_arguments =
+      order.big_endian && order.scalar && entry_registers_only && size &&
+      std::ranges::all_of(
+          segments, [](const segment &part) { return !part.piece.empty() && !part.bit_piece; }) &&
+      described < *size;
+  if (register_twice || part_in_arguments ||
+      (order.entry_registers_doubtful && entry_registers_only)) {
     segments.clear();
     kept.describes_anything = false;
     changed = true;

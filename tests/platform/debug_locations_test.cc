@@ -573,6 +573,19 @@ TEST(debug_locations, a_number_whose_pieces_name_one_register_twice_has_no_locat
   EXPECT_EQ(located(two, false, 4), two);
 }
 
+TEST(debug_locations, part_of_a_big_endian_number_in_an_argument_register_has_no_location) {
+  // The first half of a long long in a copy of $5, the rest not described: on a big-endian
+  // target $5 holds the second half, and where the compiler meant the part cannot be known.
+  const std::string text =
+      unit_with_split_number("\tmove\t$16, $5\n", "\t.byte\t96\n\t.byte\t147\n\t.byte\t4\n", 3, 8);
+  EXPECT_EQ(list_expression(located(text, true, 4)), "(dropped)");
+  EXPECT_EQ(located(text, false, 4), text);
+  // In a register computed in, the part stands.
+  const std::string computed = unit_with_split_number(
+      "\taddiu\t$16, $5, 1\n", "\t.byte\t96\n\t.byte\t147\n\t.byte\t4\n", 3, 8);
+  EXPECT_EQ(located(computed, true, 4), computed);
+}
+
 TEST(debug_locations, only_a_copy_of_a_whole_64_bit_register_carries_its_argument) {
   // A long double in $16 and $17 (general, soft float) or $f16 and $f17, listed 16 first, made
   // of $5 or $f13 and of what the second instruction makes of $4 or $f12.
