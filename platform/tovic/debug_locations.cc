@@ -371,13 +371,33 @@ bool overruns_its_object(const std::vector<expression_item> &items,
 ///
 /// The compiler lists such pieces in that order where it names the argument registers
 /// themselves or registers that it computed the value in, but where it copies an argument from
-/// its registers at the entry it may list the copies the other way round.  Registers that still
-/// hold an argument from the entry are therefore ordered by the registers they came from, which
-/// the calling conventions fill in the order of the value's bytes; pieces of a number whose
-/// origins are not all known stay as the compiler listed them.
+/// its registers at the entry it may list the copies the other way round.  On a big-endian
+/// target registers that still hold an argument from the entry are therefore ordered by the
+/// registers they came from, which the calling conventions fill in the order of the value's
+/// bytes; pieces of a number whose origins are not all known stay as the compiler listed them.
+///
+/// A local variable, unlike a parameter, may be made of argument registers in another order than
+/// a copy of them (two int parameters joined into a long long, the halves of one swapped), and
+/// the compiler then lists it in the order of its bytes, which is the order that it gives a copy;
+/// so may a parameter that the function gives such a value.  Where the pieces of either all hold
+/// arguments in an order that is not the calling convention's, which of the two it is cannot be
+/// known, and it has no location.
+///
+/// A number whose pieces name one register twice has no location either
+/// (`without_computed_values`).
+///
+/// A parameter that the function gives another value before its first instruction (two
+/// parameters swapped) the compiler may go on describing by the registers of its own argument:
+/// such a parameter has no location wherever it is said to lie only in registers or stack words
+/// that hold arguments.
 struct piece_order {
-  bool scalar = false;                        ///< The variable is a number or pointer.
-  const register_origins *origins = nullptr;  ///< Where the list entry begins.
+  bool big_endian = false;
+  bool scalar = false;  ///< The variable is a number or pointer.
+  /// The variable is a parameter whose pieces, where they hold arguments, hold them in order.
+  bool in_argument_order = false;
+  bool entry_registers_doubtful = false;  ///< The variable is a parameter given another value.
+  /// Where the location begins: whose value from the function's entry each register holds.
+  const register_origins *origins = nullptr;
   /// By offset from $sp, the stack words that hold an argument there.
   std::map<int64_t, int8_t> slot_origins;
   /// Under o32 a double in a pair of floating-point registers lies whole in the even one, which
@@ -536,17 +556,45 @@ std::optional<kept_expression> without_computed_values(const std::vector<express
       segments.size() >= 2 && std::ranges::all_of(segments, [](const segment &part) {
         return !part.piece.empty() && !part.bit_piece;
       });
-  if (order.scalar && all_pieces) {
+  auto origin_of = [&](const segment &part) -> int {
+    const std::optional<unsigned> named = register_of(part.location, items);
+    const std::optional<int64_t> word = stack_word_of(part.location, items);
+    auto slot = word ? order.slot_origins.find(*word) : order.slot_origins.end();
+    return named && order.origins && *named < order.origins->size() ? (*order.origins)[*named]
+           : slot != order.slot_origins.end()                       ? slot->second
+                                                                    : -1;
+  };
+  const bool entry_registers_only =
+      std::ranges::any_of(segments, [](const segment &part) { return !part.location.empty(); }) &&
+      std::ranges::all_of(segments, [&](const segment &part) {
+        return part.location.empty() || origin_of(part) >= 0;
+      });
+  // Two pieces of a number in one register hold the same bytes, which its halves do only by
+  // chance: the compiler says so where it moves one register of a pair and takes the other
+  // for moved with it.
+  std::set<unsigned> piece_registers;
+  const bool register_twice =
+      order.scalar && all_pieces && std::ranges::any_of(segments, [&](const segment &part) {
+        const std::optional<unsigned> named = register_of(part.location, items);
+        return named && !piece_registers.insert(*named).second;
+      });
+  // Part of a number in registers that hold arguments, the rest not described: the compiler
+  // may have put that part at the other end of the number, and where it lies is not known.
+  uint64_t described = 0;
+  for (const segment &part : segments) described += part.location.empty() ? 0 : part.size;
+  const bool part_in_arguments =
+      order.big_endian && order.scalar && entry_registers_only && size &&
+      std::ranges::all_of(
+          segments, [](const segment &part) { return !part.piece.empty() && !part.bit_piece; }) &&
+      described < *size;
+  if (register_twice || part_in_arguments ||
+      (order.entry_registers_doubtful && entry_registers_only)) {
+    segments.clear();
+    kept.describes_anything = false;
+    changed = true;
+  } else if (order.big_endian && order.scalar && all_pieces) {
     std::vector<int> origins;
-    for (const segment &part : segments) {
-      const std::optional<unsigned> named = register_of(part.location, items);
-      const std::optional<int64_t> word = stack_word_of(part.location, items);
-      auto slot = word ? order.slot_origins.find(*word) : order.slot_origins.end();
-      origins.push_back(named && order.origins && *named < order.origins->size()
-                            ? (*order.origins)[*named]
-                        : slot != order.slot_origins.end() ? slot->second
-                                                           : -1);
-    }
+    for (const segment &part : segments) origins.push_back(origin_of(part));
     const bool known =
         std::ranges::all_of(
             origins,
@@ -554,7 +602,11 @@ std::optional<kept_expression> without_computed_values(const std::vector<express
         std::ranges::all_of(segments,
                             [&](const segment &part) { return part.size == segments[0].size; }) &&
         std::set<int>(origins.begin(), origins.end()).size() == origins.size();
-    if (known && !std::ranges::is_sorted(origins)) {
+    if (known && !std::ranges::is_sorted(origins) && !order.in_argument_order) {
+      segments.clear();
+      kept.describes_anything = false;
+      changed = true;
+    } else if (known && !std::ranges::is_sorted(origins)) {
       std::vector<size_t> by_origin(segments.size());
       for (size_t i = 0; i < by_origin.size(); ++i) by_origin[i] = i;
       std::ranges::sort(by_origin, {}, [&](size_t i) { return origins[i]; });
@@ -582,8 +634,9 @@ struct line_edit {
 
 class location_rewrite {
 public:
-  location_rewrite(std::string_view text, bool big_endian, unsigned slot_size)
-      : big_endian_(big_endian), slot_size_(slot_size) {
+  location_rewrite(std::string_view text, bool big_endian, unsigned slot_size,
+                   const reassigned_parameters *reassigned)
+      : big_endian_(big_endian), slot_size_(slot_size), reassigned_(reassigned) {
     for (std::string_view rest = text; !rest.empty();) {
       const size_t end = std::min(rest.find('\n'), rest.size());
       lines_.push_back(rest.substr(0, end));
@@ -660,6 +713,18 @@ private:
       return slots;
     for (const spilled_argument &spill : code_.spills[function->second])
       if (spill.line < line->second) slots[spill.offset] = spill.origin;
+    // Where the code runs straight from the entry to LABEL, a word holds what was last stored
+    // in it before, whatever is stored there later.
+    if (!code_.label_origins.contains(label)) return slots;
+    for (const spilled_argument &store : code_.stack_stores[function->second]) {
+      if (store.line >= line->second) break;
+      for (auto word = slots.begin(); word != slots.end();)
+        word = word->first < store.offset + int64_t(store.width) &&
+                       store.offset < word->first + int64_t(slot_size_)
+                   ? slots.erase(word)
+                   : std::next(word);
+      if (store.origin >= 0) slots[store.offset] = store.origin;
+    }
     return slots;
   }
 
@@ -711,11 +776,19 @@ private:
     });
   }
 
+  /// What a variable's locations in argument registers can be taken to say.
+  struct argument_trust {
+    bool in_argument_order = false;         ///< As `piece_order`.
+    bool entry_registers_doubtful = false;  ///< As `piece_order`.
+  };
+
   /// An entry of the information: its tag and the entry of its type.
   struct entry_facts {
     std::string_view tag;
     std::optional<unsigned> type;
     std::optional<unsigned> byte_size;
+    std::optional<unsigned> argument;  ///< Of a subprogram's own parameter: its number, from 1.
+    std::optional<std::string_view> function;  ///< The label where that subprogram begins.
   };
 
   /// A location of a variable or parameter, in the information or as a list.
@@ -733,6 +806,8 @@ private:
     size_t attribute = 0;  // of the entry, the next that its abbreviation names
     std::string_view list_label;
     std::optional<std::string_view> function;  // of the latest subprogram
+    unsigned parameters = 0;                   // of the latest subprogram, so far
+    bool parameters_open = false;              // the entries read since it are its parameters
     std::vector<pending_location> locations;
     std::vector<std::pair<size_t, std::string_view>> list_entries;  // size lines and their lists
     follow_sections([&](section in, size_t index, const assembly_line &line) {
@@ -754,6 +829,7 @@ private:
       if (entry_ends && entry && attribute != entry->attributes.size())
         return fail(index, "the entry before this line lacks attributes of its abbreviation");
       if (entry_ends) entry = nullptr;
+      if (comment == "End Of Children Mark") parameters_open = false;
       if (comment.starts_with("Length of Unit")) {
         ++unit;
         growth_.emplace_back();
@@ -771,8 +847,17 @@ private:
         attribute = 0;
         entry_offset = header->second;
         const size_t tag = comment.find("DW_TAG_");
-        facts_.back()[entry_offset].tag = tag == comment.npos ? "" : comment.substr(tag);
-        if (facts_.back()[entry_offset].tag == "DW_TAG_subprogram") function.reset();
+        entry_facts &facts = facts_.back()[entry_offset];
+        facts.tag = tag == comment.npos ? "" : comment.substr(tag);
+        if (facts.tag == "DW_TAG_subprogram") function.reset();
+        // A subprogram's own parameters are its first children, in order.
+        if (facts.tag == "DW_TAG_formal_parameter" && parameters_open) {
+          facts.argument = ++parameters;
+          facts.function = function;
+        }
+        parameters_open = facts.tag == "DW_TAG_subprogram" ||
+                          (parameters_open && facts.tag == "DW_TAG_formal_parameter");
+        if (facts.tag == "DW_TAG_subprogram") parameters = 0;
       } else if (comment == "DW_AT_low_pc" && entry &&
                  facts_.back()[entry_offset].tag == "DW_TAG_subprogram") {
         function = label_name(line.operands);
@@ -810,24 +895,32 @@ private:
       fail(lines_.size() - 1, "the last entry lacks attributes of its abbreviation");
     if (failure_ || tables_.empty()) return;
     std::set<std::string_view> scalar_lists;
+    std::map<std::string_view, argument_trust> list_trust;
     std::map<std::string_view, uint64_t> list_sizes;
     for (const pending_location &location : locations) {
       const bool scalar = is_scalar(location.unit, location.entry_offset);
       const std::optional<uint64_t> size = size_of(location.unit, location.entry_offset);
+      const argument_trust trust = trust_in_arguments(location.unit, location.entry_offset);
       if (!location.list) {
-        edit_location(location.index, read_assembly_line(lines_[location.index]), location.unit,
-                      location.entry_offset, {scalar, location.function, size});
+        edit_location(
+            location.index, read_assembly_line(lines_[location.index]), location.unit,
+            location.entry_offset,
+            {.scalar = scalar, .trust = trust, .function = location.function, .size = size});
         continue;
       }
       if (scalar) scalar_lists.insert(*location.list);
+      list_trust[*location.list] = trust;
       if (size) list_sizes[*location.list] = *size;
     }
     for (auto [index, label] : list_entries) {
       auto size = list_sizes.find(label);
-      edit_list_entry(index, read_assembly_line(lines_[index]),
-                      {scalar_lists.contains(label), entry_start(index),
-                       size == list_sizes.end() ? std::nullopt : std::optional(size->second),
-                       entry_start(index)});
+      edit_list_entry(
+          index, read_assembly_line(lines_[index]),
+          {.scalar = scalar_lists.contains(label),
+           .trust = list_trust[label],
+           .function = entry_start(index),
+           .size = size == list_sizes.end() ? std::nullopt : std::optional(size->second),
+           .start = entry_start(index)});
     }
     for (auto &changes : growth_) std::ranges::sort(changes);
   }
@@ -849,6 +942,23 @@ private:
         return std::nullopt;
     }
     return std::nullopt;
+  }
+
+  /// What the entry's locations in argument registers can be taken to say (`piece_order`).
+  argument_trust trust_in_arguments(size_t unit, unsigned offset) const {
+    const std::map<unsigned, entry_facts> &facts = facts_[unit - 1];
+    auto entry = facts.find(offset);
+    if (entry == facts.end() || entry->second.tag != "DW_TAG_formal_parameter") return {};
+    if (!reassigned_) return {.in_argument_order = true};
+    // A parameter of a function inlined here: what is given to it is not known.
+    if (!entry->second.argument || !entry->second.function) return {};
+    auto function = code_.label_functions.find(*entry->second.function);
+    if (function == code_.label_functions.end()) return {};
+    auto given = reassigned_->find(code_.names[function->second]);
+    if (given == reassigned_->end()) return {.in_argument_order = true};
+    const unsigned argument = *entry->second.argument;
+    return {.in_argument_order = !given->second.rearranged.contains(argument),
+            .entry_registers_doubtful = given->second.before_first_instruction.contains(argument)};
   }
 
   /// Whether the entry's type is a number or pointer, through typedefs and qualifiers.
@@ -932,7 +1042,8 @@ private:
 
   /// What judging one expression takes besides its bytes.
   struct expression_context {
-    bool scalar = false;                       ///< Its variable is a number or pointer.
+    bool scalar = false;  ///< Its variable is a number or pointer.
+    argument_trust trust;
     std::optional<std::string_view> function;  ///< The label where its function begins.
     std::optional<uint64_t> size;              ///< Of its variable.
     std::optional<std::string_view> start;     ///< The label where a list entry begins.
@@ -942,20 +1053,23 @@ private:
                                            const expression_context &context) const {
     const std::optional<stack_slots> slots = slots_in(context.function);
     const untouched_registers *untouched = nullptr;
-    piece_order order{.scalar = context.scalar, .whole_double_pairs = slot_size_ == 4};
-    if (context.start) {
+    // Only on a big-endian target does the compiler list copies of arguments out of order.
+    // On a little-endian one its order stands: a value made of argument registers in another
+    // order (the halves of a parameter swapped) would otherwise be sorted wrongly.
+    piece_order order{.big_endian = big_endian_,
+                      .scalar = context.scalar,
+                      .in_argument_order = context.trust.in_argument_order,
+                      .entry_registers_doubtful = context.trust.entry_registers_doubtful,
+                      .whole_double_pairs = slot_size_ == 4};
+    if (context.start)
       if (auto found = code_.label_untouched.find(*context.start);
           found != code_.label_untouched.end())
         untouched = &found->second;
-      // Only on a big-endian target does the compiler list copies of arguments out of order.
-      // On a little-endian one its order stands: a value made of argument registers in another
-      // order (the halves of a parameter swapped) would otherwise be sorted wrongly.
-      if (big_endian_) {
-        if (auto found = code_.label_origins.find(*context.start);
-            found != code_.label_origins.end())
-          order.origins = &found->second;
-        order.slot_origins = slots_holding_arguments(*context.start);
-      }
+    // A location that is no list holds from the function's entry on.
+    if (std::optional<std::string_view> from = context.start ? context.start : context.function) {
+      if (auto found = code_.label_origins.find(*from); found != code_.label_origins.end())
+        order.origins = &found->second;
+      order.slot_origins = slots_holding_arguments(*from);
     }
     return without_computed_values(items, order, slots ? &*slots : nullptr, context.size, untouched,
                                    &objects_);
@@ -1055,6 +1169,7 @@ private:
 
   bool big_endian_;
   unsigned slot_size_;
+  const reassigned_parameters *reassigned_;
   std::vector<std::string_view> lines_;
   std::optional<unreadable_debug_line> failure_;
   function_code code_;
@@ -1072,6 +1187,7 @@ private:
 }  // namespace
 
 debugger_locations with_debugger_locations(std::string_view text, bool big_endian,
-                                           unsigned slot_size) {
-  return location_rewrite(text, big_endian, slot_size).run(text);
+                                           unsigned slot_size,
+                                           const reassigned_parameters *reassigned) {
+  return location_rewrite(text, big_endian, slot_size, reassigned).run(text);
 }

@@ -14,12 +14,18 @@
 // a number that it split over registers (a long long in two, a long double in two 64-bit ones)
 // where it names the argument registers themselves or registers it computed the value in, but a
 // copy that it makes of an argument at the entry it may list the other way round on a big-endian
-// target: there the pieces of a number in registers that still hold an argument are put in the
-// order of the registers that the calling convention filled (`function_code.h`).  That cannot
-// tell a copy from a value made of the same registers in another order (two int parameters
-// joined into a long long, the halves of one swapped), which is then misread; on a little-endian
-// target the compiler's order stands.  Under o32 a double in a pair of floating-point
-// registers lies whole in the even one, which has 64 bits, and is described as that register.
+// target: there the pieces of a parameter in registers that still hold an argument are put in
+// the order of the registers that the calling convention filled (`function_code.h`).  A value
+// made of the same registers in another order (two int parameters joined into a long long, the
+// halves of one swapped) is listed as such a copy is, so a local whose pieces hold arguments out
+// of that order is left empty, and so is such a parameter where the compiler's intermediate text
+// says that the function gives it a value made of its arguments' bits: whether the pieces are a
+// copy or a rearrangement cannot be known.  On a little-endian target the compiler's order
+// stands.  A parameter given another value before the function's first instruction (two
+// parameters swapped) the compiler may go on describing by its own argument's registers, in
+// either byte order: where such a parameter is said to lie only where arguments are, it is left
+// empty.  Under o32 a double in a pair of floating-point registers lies whole in the even one,
+// which has 64 bits, and is described as that register.
 //
 // The compiler gives a pointer type no size; it has the unit's address size.
 //
@@ -45,7 +51,9 @@
 
 #pragma once
 
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -55,6 +63,19 @@ struct debugger_locations {
   std::optional<std::string> error;
 };
 
+/// The parameters of one function (numbered from 1) that it gives other values than its
+/// arguments, as its intermediate text says.
+struct parameter_changes {
+  std::set<unsigned> before_first_instruction;  ///< Anything but their own arguments.
+  std::set<unsigned> rearranged;                ///< Values made of its arguments' bits, anywhere.
+};
+
+/// By the function's symbol.
+using reassigned_parameters = std::map<std::string, parameter_changes, std::less<>>;
+
 /// `slot_size` is the size of an argument slot on the stack: 4 under o32, 8 under n32 and n64.
+/// Without `reassigned` every parameter is taken to keep its arguments' bits in their order,
+/// and to be given nothing else before the function's first instruction.
 debugger_locations with_debugger_locations(std::string_view text, bool big_endian,
-                                           unsigned slot_size = 8);
+                                           unsigned slot_size = 8,
+                                           const reassigned_parameters *reassigned = nullptr);

@@ -58,14 +58,19 @@ bool is_store(std::string_view mnemonic) {
   return stores.contains(mnemonic);
 }
 
-/// The source of a plain copy from one register to another, with its destination.
-std::optional<std::pair<unsigned, unsigned>> copied_register(const assembly_line &line) {
+/// The source of a copy of a whole register to another, with its destination.  `move`, `or`
+/// with $0 and, on 64-bit registers, `daddu` with $0 copy all of it; a 32-bit operation (`addu`,
+/// and `mov.s` on a 64-bit floating-point register) keeps only the low half, sign-extended or
+/// not, and is no copy of a value that fills the register.
+std::optional<std::pair<unsigned, unsigned>> copied_register(const assembly_line &line,
+                                                             unsigned slot_size) {
+  const bool wide_registers = slot_size == 8;
   std::vector<std::string_view> parts = split_operands(line.operands);
-  const bool three = line.word == "or" || line.word == "addu" || line.word == "daddu";
-  if (!(line.word == "move" || line.word == "mov.d" || line.word == "mov.s") &&
-      !(three && parts.size() == 3))
-    return std::nullopt;
-  if (!three && parts.size() != 2) return std::nullopt;
+  const bool three =
+      line.word == "or" || (line.word == "addu" && !wide_registers) || line.word == "daddu";
+  const bool two =
+      line.word == "move" || line.word == "mov.d" || (line.word == "mov.s" && !wide_registers);
+  if (!(two && parts.size() == 2) && !(three && parts.size() == 3)) return std::nullopt;
   std::optional<unsigned> to = register_operand(parts[0]);
   std::optional<unsigned> from = register_operand(parts[1]);
   if (three) {
@@ -75,7 +80,7 @@ std::optional<std::pair<unsigned, unsigned>> copied_register(const assembly_line
       from = other;
     }
   }
-  if (!to || !from) return std::nullopt;
+  if (!to || !from || (three && (*to >= 32 || *from >= 32))) return std::nullopt;
   return std::pair(*to, *from);
 }
 
@@ -87,7 +92,7 @@ void follow_origins(const assembly_line &line, unsigned slot_size, register_orig
     // Under o32 an instruction on a double may move the odd register of its pair too.
     if (n >= 32 && slot_size == 4) origins[32 + ((n - 32) ^ 1)] = -1;
   };
-  if (std::optional<std::pair<unsigned, unsigned>> copy = copied_register(line)) {
+  if (std::optional<std::pair<unsigned, unsigned>> copy = copied_register(line, slot_size)) {
     const int8_t origin = origins[copy->second];
     forget(copy->first);
     if (copy->first != 0) origins[copy->first] = origin;
@@ -170,6 +175,13 @@ struct stack_store {
   size_t line;
 };
 
+std::vector<spilled_argument> all_stores(const std::vector<stack_store> &stores) {
+  std::vector<spilled_argument> all;
+  for (const stack_store &store : stores)
+    all.push_back({store.offset, store.width, store.origin, store.line});
+  return all;
+}
+
 /// The stores that put an argument in a word that nothing else stores to.
 std::vector<spilled_argument> spilled_arguments(const std::vector<stack_store> &stores) {
   std::vector<spilled_argument> spills;
@@ -198,10 +210,16 @@ function_code read_function_code(std::span<const std::string_view> lines, unsign
   for (size_t index = 0; index < lines.size(); ++index) {
     assembly_line line = read_assembly_line(lines[index]);
     if (line.kind == line_kind::directive && (line.word == ".ent" || line.word == ".end")) {
-      if (in_function) code.spills.push_back(spilled_arguments(stores));
+      if (in_function) {
+        code.spills.push_back(spilled_arguments(stores));
+        code.stack_stores.push_back(all_stores(stores));
+      }
       stores.clear();
       in_function = line.word == ".ent";
-      if (in_function) code.accesses.emplace_back();
+      if (in_function) {
+        code.accesses.emplace_back();
+        code.names.push_back(trim(line.operands));
+      }
       untouched = non_argument_registers(slot_size);
       origins = entry_origins(slot_size);
       straight = in_function;
@@ -253,6 +271,9 @@ function_code read_function_code(std::span<const std::string_view> lines, unsign
         straight = false;
     }
   }
-  if (in_function) code.spills.push_back(spilled_arguments(stores));
+  if (in_function) {
+    code.spills.push_back(spilled_arguments(stores));
+    code.stack_stores.push_back(all_stores(stores));
+  }
   return code;
 }

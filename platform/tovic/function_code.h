@@ -7,7 +7,8 @@
 // two argument registers in them in the order of its bytes in memory, the lower register first,
 // so a value split over registers is ordered by the origins of its pieces.  A stack word that
 // the run stores such a register in, and that nothing else in the function stores to, holds that
-// origin from the store on: every path from the entry passes the store.
+// origin from the store on: every path from the entry passes the store.  On the straight run
+// itself the word holds it up to the next store there.
 //
 // A register that carries an argument in is never untouched.  A branch, a label that a branch may
 // reach, or an instruction that names a register in a way not read here ends the straight run:
@@ -52,9 +53,13 @@ struct function_code {
   std::map<std::string_view, untouched_registers> label_untouched;
   /// By label, on the same runs: where each register's value came from.
   std::map<std::string_view, register_origins> label_origins;
+  std::vector<std::string_view> names;   ///< Of each function, in the order of the text.
   std::vector<stack_accesses> accesses;  ///< For each function, in the order of the text.
   std::vector<std::vector<spilled_argument>> spills;  ///< For each function.
-  std::map<std::string_view, size_t> label_lines;     ///< Where each label is, in the text.
+  /// For each function, every store to its stack words in the order of the text, with the
+  /// origin of the register stored where the store lies on the straight run (else -1).
+  std::vector<std::vector<spilled_argument>> stack_stores;
+  std::map<std::string_view, size_t> label_lines;  ///< Where each label is, in the text.
 };
 
 /// `slot_size` is the size of an argument slot on the stack: 4 under o32 (four argument

@@ -3,6 +3,7 @@
 #include "pallum/text.h"
 
 #include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -103,10 +104,10 @@ void find_narrowing_uses(const std::vector<std::string_view> &body,
   }
 }
 
-void prepare_function(const std::vector<std::string_view> &body, unsigned &frozen,
+void prepare_function(const std::vector<std::string_view> &body, bool freeze, unsigned &frozen,
                       std::string &result) {
   std::map<std::string_view, conversion, std::less<>> conversions;
-  for (std::string_view line : body) {
+  for (std::string_view line : freeze ? body : std::vector<std::string_view>()) {
     const instruction_line instruction = read_instruction(line);
     const std::string_view type = converted_to_i64(instruction);
     if (!type.empty()) conversions[instruction.result] = {type};
@@ -142,6 +143,172 @@ bool constant_converts_to_i64(std::string_view line, size_t open) {
   return true;  // cut short: counted as the worst case
 }
 
+/// The text from `open`, a bracket, to the one that closes it, both included; to the end if
+/// none does.
+std::string_view bracketed(std::string_view text, size_t open) {
+  int depth = 0;
+  for (size_t at = open; at < text.size(); ++at) {
+    if (text[at] == '(' || text[at] == '{' || text[at] == '[' || text[at] == '<') ++depth;
+    if ((text[at] == ')' || text[at] == '}' || text[at] == ']' || text[at] == '>') && --depth == 0)
+      return text.substr(open, at - open + 1);
+  }
+  return text.substr(open);
+}
+
+/// The names of a function's parameters, in order, from its `define` line; empty for one that
+/// has no name.
+std::vector<std::string_view> parameter_names(std::string_view define) {
+  std::vector<std::string_view> names;
+  const size_t at = define.find(" @");
+  const size_t open = at == std::string_view::npos ? at : define.find('(', at);
+  if (open == std::string_view::npos) return names;
+  std::string_view list = bracketed(define, open);
+  list = list.substr(1, list.size() >= 2 ? list.size() - 2 : 0);
+  int depth = 0;
+  size_t start = 0;
+  for (size_t i = 0; i <= list.size(); ++i) {
+    const char c = i < list.size() ? list[i] : ',';
+    if (c == '(' || c == '{' || c == '[' || c == '<') ++depth;
+    if (c == ')' || c == '}' || c == ']' || c == '>') --depth;
+    if (c != ',' || depth != 0) continue;
+    std::string_view parameter = trim(list.substr(start, i - start));
+    const size_t last = parameter.rfind(' ');
+    std::string_view name = last == std::string_view::npos ? "" : parameter.substr(last + 1);
+    names.push_back(value_name(name) == name ? name : std::string_view{});
+    start = i + 1;
+  }
+  return names;
+}
+
+/// What a function's name is in its `define` line: "@f(" gives "f", `@"a b"(` gives "a b".
+std::string_view defined_name(std::string_view define) {
+  const size_t at = define.find(" @");
+  if (at == std::string_view::npos) return {};
+  std::string_view name = define.substr(at + 2);
+  if (consume(name, '"')) return name.substr(0, name.find('"'));
+  return name.substr(0, std::min(name.find('('), name.size()));
+}
+
+/// The operations that only move bits of their operands about: a value that they make of
+/// arguments may lie in the argument registers themselves, in another order.
+bool only_moves_bits(const instruction_line &instruction) {
+  static const std::set<std::string_view> moves = {
+      "or",    "and",     "shl",    "lshr", "ashr",   "zext",        "sext",
+      "trunc", "bitcast", "select", "phi",  "freeze", "insertvalue", "extractvalue"};
+  if (instruction.operation == "shl" || instruction.operation == "lshr" ||
+      instruction.operation == "ashr") {
+    // By a constant that is not a whole number of registers, every register is computed.
+    std::string_view amount = instruction.rest.substr(0, instruction.rest.find(", !"));
+    amount = trim(amount.substr(std::min(amount.rfind(',') + 1, amount.size())));
+    std::optional<uint64_t> bits = consume_number(amount);
+    return !bits || !amount.empty() || *bits % 32 == 0;
+  }
+  if (moves.contains(instruction.operation)) return true;
+  if (instruction.operation != "call" && instruction.operation != "tail") return false;
+  return instruction.rest.find("@llvm.fshl.") != std::string_view::npos ||
+         instruction.rest.find("@llvm.fshr.") != std::string_view::npos;
+}
+
+/// One function's body: which of its values are arguments, and which are made from arguments
+/// and constants by operations that only move bits.
+class function_values {
+public:
+  function_values(const std::vector<std::string_view> &parameters,
+                  const std::vector<std::string_view> &body) {
+    for (std::string_view name : parameters)
+      if (!name.empty()) arguments_.insert(name);
+    for (std::string_view line : body) {
+      const instruction_line instruction = read_instruction(line);
+      if (!instruction.result.empty()) instructions_[instruction.result] = instruction;
+    }
+  }
+
+  bool is_argument(std::string_view name) const { return arguments_.contains(name); }
+
+  /// Whether the value named is made of arguments only by moving their bits; a value that
+  /// depends on itself (round a loop) is counted as made so.
+  bool rearranges_arguments(std::string_view name) const {
+    std::set<std::string_view> seen;
+    return made_of_arguments(name, seen, 0);
+  }
+
+private:
+  bool made_of_arguments(std::string_view name, std::set<std::string_view> &seen, int depth) const {
+    if (arguments_.contains(name) || !seen.insert(name).second) return true;
+    auto found = instructions_.find(name);
+    if (found == instructions_.end() || depth > 64 || !only_moves_bits(found->second)) return false;
+    std::string_view operands = found->second.rest;
+    operands = operands.substr(0, std::min(operands.find(", !"), operands.size()));
+    bool any_argument = false;
+    for (size_t at = operands.find('%'); at != std::string_view::npos;
+         at = operands.find('%', at + 1)) {
+      const std::string_view operand = value_name(operands.substr(at));
+      // A block that a phi names is no value; nor is a type.
+      if (operand.empty() || (!instructions_.contains(operand) && !arguments_.contains(operand)))
+        continue;
+      if (!made_of_arguments(operand, seen, depth + 1)) return false;
+      any_argument = true;
+    }
+    return any_argument;
+  }
+
+  std::set<std::string_view> arguments_;
+  std::map<std::string_view, instruction_line, std::less<>> instructions_;
+};
+
+/// "call void @llvm.dbg.value(metadata i64 %or, metadata !22, metadata !DIExpression())":
+/// the value's name (empty for a constant) and the variable's number.
+struct debugger_value {
+  std::string_view value;
+  std::string_view variable;  ///< "!22"
+  bool undefined = false;     ///< The value is `undef` or `poison`: the variable has none.
+};
+
+std::optional<debugger_value> read_debugger_value(std::string_view line) {
+  const size_t call = line.find("call void @llvm.dbg.value(metadata ");
+  if (call == std::string_view::npos) return std::nullopt;
+  std::string_view rest = line.substr(call + 35);
+  const size_t variable = rest.find(", metadata !");
+  if (variable == std::string_view::npos) return std::nullopt;
+  std::string_view value = rest.substr(0, variable);
+  std::string_view number = rest.substr(variable + 11);
+  number = number.substr(0, std::min(number.find(','), number.size()));
+  const size_t space = value.rfind(' ');
+  value = space == std::string_view::npos ? value : value.substr(space + 1);
+  return debugger_value{value_name(value) == value ? value : std::string_view{}, number,
+                        value == "undef" || value == "poison"};
+}
+
+/// `!22 = !DILocalVariable(name: "x", arg: 1, scope: !18, ...)`: the number of the parameter
+/// that the variable is, and its scope.
+struct parameter_variable {
+  unsigned argument;
+  std::string_view scope;
+};
+
+std::optional<parameter_variable> read_parameter_variable(std::string_view line) {
+  const size_t is = line.find(" = !DILocalVariable(");
+  if (!line.starts_with('!') || is == std::string_view::npos) return std::nullopt;
+  std::string_view fields = line.substr(is);
+  const size_t arg = fields.find(" arg: ");
+  const size_t scope = fields.find(" scope: ");
+  if (arg == std::string_view::npos || scope == std::string_view::npos) return std::nullopt;
+  std::string_view number = fields.substr(arg + 6);
+  std::optional<uint64_t> argument = consume_number(number);
+  std::string_view scope_name = fields.substr(scope + 8);
+  scope_name = scope_name.substr(0, std::min(scope_name.find_first_of(",)"), scope_name.size()));
+  if (!argument || *argument == 0 || *argument > 0xffff) return std::nullopt;
+  return parameter_variable{unsigned(*argument), scope_name};
+}
+
+/// "... !dbg !18 {": the function's own description.
+std::string_view function_description(std::string_view define) {
+  const size_t at = define.rfind(" !dbg ");
+  if (at == std::string_view::npos) return {};
+  std::string_view name = define.substr(at + 6);
+  return name.substr(0, std::min(name.find(' '), name.size()));
+}
+
 }  // namespace
 
 std::optional<std::string> unfreezable_conversion(std::string_view module_text) {
@@ -174,7 +341,7 @@ std::optional<std::string> unfreezable_conversion(std::string_view module_text) 
   return std::nullopt;
 }
 
-std::string prepared_for_code_generation(std::string_view module_text) {
+std::string prepared_for_code_generation(std::string_view module_text, bool freeze_conversions) {
   std::string result;
   result.reserve(module_text.size());
   unsigned frozen = 0;
@@ -185,7 +352,7 @@ std::string prepared_for_code_generation(std::string_view module_text) {
     std::string_view line = rest.substr(0, end);
     rest.remove_prefix(std::min(end + 1, rest.size()));
     if (in_function && line == "}") {
-      prepare_function(body, frozen, result);
+      prepare_function(body, freeze_conversions, frozen, result);
       body.clear();
       in_function = false;
     } else if (in_function) {
@@ -203,6 +370,75 @@ std::string prepared_for_code_generation(std::string_view module_text) {
   for (std::string_view line : body) {
     result += line;
     result += '\n';
+  }
+  return result;
+}
+
+reassigned_parameters parameters_given_other_values(std::string_view module_text) {
+  struct function_facts {
+    std::string_view name, description;
+    std::vector<std::string_view> parameters;
+  };
+  struct given {
+    size_t function;  ///< Into `functions`.
+    debugger_value value;
+    bool before_first_instruction, rearranged;
+    bool own;  ///< The value is the argument that the variable is first given.
+  };
+  std::vector<function_facts> functions;
+  std::vector<given> values;  // judged once the variables' metadata, which follows, is read
+  std::map<std::string_view, parameter_variable, std::less<>> variables;
+  std::vector<std::string_view> body;
+  bool in_function = false;
+  for (std::string_view rest = module_text; !rest.empty();) {
+    const size_t end = std::min(rest.find('\n'), rest.size());
+    std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    if (in_function && line == "}") {
+      const function_values made(functions.back().parameters, body);
+      bool first_instruction_seen = false;
+      // By variable: the argument that the function first gives it, its own if it is a
+      // parameter (the text's own count of the arguments may differ from the source's, for an
+      // argument that only pads).
+      std::map<std::string_view, std::string_view> first_values;
+      for (std::string_view statement : body) {
+        std::optional<debugger_value> value = read_debugger_value(statement);
+        if (!value) {
+          // Another call of the debugger's (a declaration, a label) makes no code either.
+          first_instruction_seen |=
+              !read_instruction(statement).indent.empty() && !trim(statement).starts_with(';') &&
+              statement.find("call void @llvm.dbg.") == std::string_view::npos;
+          continue;
+        }
+        if (value->undefined) continue;
+        auto first = first_values.try_emplace(
+            value->variable, made.is_argument(value->value) ? value->value : std::string_view{});
+        values.push_back({functions.size() - 1, *value, !first_instruction_seen,
+                          !value->value.empty() && !made.is_argument(value->value) &&
+                              made.rearranges_arguments(value->value),
+                          !value->value.empty() && first.first->second == value->value});
+      }
+      body.clear();
+      in_function = false;
+    } else if (in_function) {
+      body.push_back(line);
+    } else if (line.starts_with("define ")) {
+      functions.push_back({defined_name(line), function_description(line), parameter_names(line)});
+      in_function = true;
+    } else if (std::optional<parameter_variable> variable = read_parameter_variable(line)) {
+      variables[line.substr(0, line.find(' '))] = *variable;
+    }
+  }
+  reassigned_parameters result;
+  for (const given &one : values) {
+    const function_facts &function = functions[one.function];
+    auto variable = variables.find(one.value.variable);
+    // A parameter of a function inlined here is another function's.
+    if (variable == variables.end() || variable->second.scope != function.description) continue;
+    const unsigned argument = variable->second.argument;
+    if (one.before_first_instruction && !one.own)
+      result[std::string(function.name)].before_first_instruction.insert(argument);
+    if (one.rearranged) result[std::string(function.name)].rearranged.insert(argument);
   }
   return result;
 }

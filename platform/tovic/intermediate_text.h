@@ -1,5 +1,6 @@
 // The compiler's intermediate text, mended between the two steps that n32 and n64 code is
-// compiled in: from the source to intermediate text, and from that text to assembly.
+// compiled in (and optimised big-endian code with debugging information, whose parameters it
+// tells about): from the source to intermediate text, and from that text to assembly.
 //
 // For 64-bit targets the compiler's code generator stores the result of a floating-point to
 // 64-bit integer conversion straight from the floating-point unit, and it does so even where
@@ -17,17 +18,28 @@
 
 #pragma once
 
+#include "platform/tovic/debug_locations.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 
 /// The module's text with every `fptosi` or `fptoui` to 64-bit integers (one or a vector) read
-/// through a `freeze`, but where each use stores the whole value, and without the use orders of
-/// inline assembly.  Other lines are kept as they are.
-std::string prepared_for_code_generation(std::string_view module_text);
+/// through a `freeze`, but where each use stores the whole value or `freeze_conversions` is
+/// false, and without the use orders of inline assembly.  Other lines are kept as they are.
+std::string prepared_for_code_generation(std::string_view module_text,
+                                         bool freeze_conversions = true);
 
 /// The first function whose code converts a constant to 64-bit integers otherwise than to store
 /// the whole value (`p.low = (int)(long long)(double)(long)&g`): a constant expression cannot be
 /// read through a `freeze`, so such a function cannot be compiled right.  Nothing when there is
 /// none.
 std::optional<std::string> unfreezable_conversion(std::string_view module_text);
+
+/// The parameters that the module's functions give other values than their own arguments:
+/// any value before the function's first instruction, where the code generator may go on
+/// describing the parameter by its own argument's registers (two parameters swapped), and
+/// anywhere a value made of the arguments by only moving bits about (`x = (x << 32) | (x >>
+/// 32)`), which the code generator may keep in the argument registers themselves and describe
+/// as it describes the parameter's value at the entry.
+reassigned_parameters parameters_given_other_values(std::string_view module_text);

@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,8 +25,9 @@ namespace {
 const char *program_name = "tovic";
 
 /// The files that clang writes (assembly, the intermediate text it is made from, and the messages
-/// of the two steps), removed on every way out, a signal's included.
-char temporary_names[4][4096];
+/// of the two steps) and the source read from standard input, removed on every way out, a
+/// signal's included.
+char temporary_names[5][4096];
 
 void remove_temporary_files() {
   for (char *name : temporary_names) {
@@ -174,22 +176,68 @@ compile_request unit_request(const compile_request &request, const std::string &
   fail(concat(_("cannot read "), file, ": ", std::strerror(error_number)));
 }
 
+/// Standard input, read whole into a file that then stands in for it, so that the compiler
+/// proper can read the source again, from the file's start, as often as it is run.
+void keep_standard_input() {
+  const std::string file = temporary_file(4, ".src");
+  std::string bytes;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (count == 0) break;
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) fail(concat(_("cannot read standard input: "), std::strerror(errno)));
+    bytes.append(buffer, size_t(count));
+  }
+  if (!write_whole_file(file, bytes))
+    fail(concat(_("cannot write "), file, ": ", std::strerror(errno)));
+  const int kept = open(file.c_str(), O_RDONLY);
+  if (kept < 0) fail_to_read(file, errno);
+  if (dup2(kept, STDIN_FILENO) < 0)
+    fail(concat(_("cannot read "), file, ": ", std::strerror(errno)));
+  close(kept);
+}
+
+void rewind_standard_input() {
+  if (lseek(STDIN_FILENO, 0, SEEK_SET) < 0)
+    fail(concat(_("cannot read standard input: "), std::strerror(errno)));
+}
+
 /// Where the code generator would store a 64-bit conversion's low half with a 64-bit store,
 /// the source is compiled to intermediate text first and the conversions are frozen in it.
 bool needs_frozen_conversions(const compile_request &request) {
   return request.abi != target_abi::o32 && !request.preprocess_only && !request.input_is_assembly;
 }
 
+/// Whether the locations of optimised code are judged with what the intermediate text says of
+/// the parameters (`debug_locations.h`).
+bool judges_parameters(const compile_request &request) {
+  return request.debug == compile_request::debug_level::full && request.dwarf_version <= 3 &&
+         request.optimization != "-O0" && !request.preprocess_only && !request.input_is_assembly;
+}
+
+/// What the compiler proper makes of one input: its text, and where it was compiled through
+/// intermediate text for the debugger's sake, what that says of the parameters.
+struct compiled_text {
+  std::string text;
+  std::optional<reassigned_parameters> reassigned;
+};
+
 /// clang's text for one input: assembly, or under -E the preprocessed source. clang's own writes
-/// go to a temporary file, since it does not always report the ones that fail.
-std::string compiler_proper_text(const compile_request &request, const compiler_location &compiler,
-                                 const std::optional<std::string> &includes) {
+/// go to a temporary file, since it does not always report the ones that fail.  Where conversions
+/// are frozen or parameters judged, the source is compiled through intermediate text.
+compiled_text compiler_proper_text(const compile_request &request,
+                                   const compiler_location &compiler,
+                                   const std::optional<std::string> &includes) {
   const std::string assembly = temporary_file(0, ".s");
-  if (needs_frozen_conversions(request)) {
+  std::optional<reassigned_parameters> reassigned;
+  if (needs_frozen_conversions(request) || judges_parameters(request)) {
     // The code generator's messages (a call of a function marked with a warning, inline
     // assembly it cannot place) can name a place in the source only when the source is what it
     // compiles: where the second step has something to say, the messages are those of a
     // compilation in one step, which says everything once.
+    const bool from_standard_input = !request.input || *request.input == "-";
+    if (from_standard_input) keep_standard_input();
     const std::string intermediate = temporary_file(1, ".ll");
     const std::string source_messages = temporary_file(2, ".err");
     if (!compiler_proper_succeeds(compiler_proper_command(request, compiler, includes, intermediate,
@@ -201,14 +249,17 @@ std::string compiler_proper_text(const compile_request &request, const compiler_
     }
     std::optional<std::string> module = read_whole_file(intermediate);
     if (!module) fail_to_read(intermediate, errno);
-    if (std::optional<std::string> function = unfreezable_conversion(*module)) {
+    if (judges_parameters(request)) reassigned = parameters_given_other_values(*module);
+    const bool freezes = needs_frozen_conversions(request);
+    if (std::optional<std::string> function =
+            freezes ? unfreezable_conversion(*module) : std::nullopt) {
       print_messages(source_messages);
       fail(concat(request.input.value_or("-"), _(": in "), *function,
                   _(", a constant converted from floating point to a 64-bit integer and not "
                     "stored whole would be stored in the wrong bytes by the compiler proper's "
                     "code generator; convert a value known only at run time instead")));
     }
-    if (!write_whole_file(intermediate, prepared_for_code_generation(*module)))
+    if (!write_whole_file(intermediate, prepared_for_code_generation(*module, freezes)))
       fail(concat(_("cannot write "), intermediate, ": ", std::strerror(errno)));
     const std::string code_messages = temporary_file(3, ".err");
     const bool generated = compiler_proper_succeeds(
@@ -216,19 +267,11 @@ std::string compiler_proper_text(const compile_request &request, const compiler_
                                 compiler_step::from_intermediate, intermediate),
         request.print_version, code_messages);
     std::optional<std::string> said = read_whole_file(code_messages);
-    const bool rereadable = request.input && *request.input != "-";
     if (generated && said && said->empty()) {
       print_messages(source_messages);
-    } else if (!rereadable) {
-      // Standard input has been read: the messages stand as the two steps gave them.
-      print_messages(source_messages);
-      print_messages(code_messages);
-      if (!generated) {
-        remove_temporary_files();
-        xexit(1);
-      }
     } else {
       unlink(source_messages.c_str());
+      if (from_standard_input) rewind_standard_input();
       const std::string unused = temporary_file(2, ".s");
       if (!compiler_proper_succeeds(compiler_proper_command(request, compiler, includes, unused),
                                     request.print_version)) {
@@ -250,7 +293,7 @@ std::string compiler_proper_text(const compile_request &request, const compiler_
   const int error_number = errno;
   remove_temporary_files();
   if (!text) fail_to_read(assembly, error_number);
-  return std::move(*text);
+  return {std::move(*text), std::move(reassigned)};
 }
 
 /// "." names the dump after the input, as the driver's own -fdump-final-insns does.
@@ -314,7 +357,7 @@ int tovic_main(int argc, char **argv, source_language language) {
     return 0;
   }
   if (request.preprocess_only) {
-    write_output(request.output, compiler_proper_text(request, *compiler, includes));
+    write_output(request.output, compiler_proper_text(request, *compiler, includes).text);
     return 0;
   }
   const std::vector<std::string> inputs = all_inputs(request);
@@ -327,8 +370,21 @@ int tovic_main(int argc, char **argv, source_language language) {
   }
 
   std::vector<std::string> texts;
-  for (const std::string &input : inputs)
-    texts.push_back(compiler_proper_text(unit_request(request, input), *compiler, includes));
+  // Of all the units: a function's symbol is the same in the one text they are joined into.
+  std::optional<reassigned_parameters> reassigned;
+  for (const std::string &input : inputs) {
+    compiled_text compiled =
+        compiler_proper_text(unit_request(request, input), *compiler, includes);
+    texts.push_back(std::move(compiled.text));
+    if (!compiled.reassigned) continue;
+    if (!reassigned) reassigned.emplace();
+    for (auto &[function, changes] : *compiled.reassigned) {
+      parameter_changes &all = (*reassigned)[function];
+      all.before_first_instruction.insert(changes.before_first_instruction.begin(),
+                                          changes.before_first_instruction.end());
+      all.rearranged.insert(changes.rearranged.begin(), changes.rearranged.end());
+    }
+  }
   std::vector<assembly_unit> units;
   for (size_t i = 0; i < inputs.size(); ++i) units.push_back({inputs[i], texts[i]});
 
@@ -343,7 +399,8 @@ int tovic_main(int argc, char **argv, source_language language) {
   // The rewrite keeps locations within DWARF 3; DWARF 4 has the operations the compiler uses.
   if (request.debug == compile_request::debug_level::full && request.dwarf_version <= 3) {
     debugger_locations located = with_debugger_locations(rewritten.text, request.big_endian,
-                                                         request.abi == target_abi::o32 ? 4 : 8);
+                                                         request.abi == target_abi::o32 ? 4 : 8,
+                                                         reassigned ? &*reassigned : nullptr);
     if (located.error)
       fail(concat(*request.input, _(": the compiler's debugging information cannot be read at "),
                   *located.error));

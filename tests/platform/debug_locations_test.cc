@@ -548,17 +548,70 @@ TEST(debug_locations, pieces_in_registers_that_hold_an_argument_follow_the_argum
       {"\tmove\t$16, $5\n\tbeqz\t$6, $BB0_2\n\tnop\n\tmove\t$17, $4\n", 16, 17, nullptr},
   };
   for (const auto &row : cases) {
-    // A parameter or a local: either may be a copy of an argument.
+    // A local in argument registers out of their order may be a copy or a rearrangement of
+    // them: it has no location.
     for (bool local : {false, true}) {
       std::string text = unit_with_split_number(row.code, row.first, row.second);
       if (local) text = as_local(text);
       if (row.expected)
-        EXPECT_EQ(list_expression(located(text, true, 4)), row.expected) << row.code << local;
+        EXPECT_EQ(list_expression(located(text, true, 4)), local ? "(dropped)" : row.expected)
+            << row.code << local;
       else
         EXPECT_EQ(located(text, true, 4), text) << row.code << local;
       // On a little-endian target the compiler's order stands.
       EXPECT_EQ(located(text, false, 4), text) << row.code << local;
     }
+  }
+}
+
+TEST(debug_locations, a_number_whose_pieces_name_one_register_twice_has_no_location) {
+  // $20 for both halves, as the compiler says where it moved only one of them there.
+  const std::string text = unit_with_split_number("\tmove\t$20, $6\n", 20, 20);
+  for (bool big_endian : {true, false})
+    EXPECT_EQ(list_expression(located(text, big_endian, 4)), "(dropped)") << big_endian;
+  const std::string two = unit_with_split_number("\tmove\t$20, $6\n\tmove\t$21, $7\n", 20, 21);
+  EXPECT_EQ(located(two, false, 4), two);
+}
+
+TEST(debug_locations, part_of_a_big_endian_number_in_an_argument_register_has_no_location) {
+  // The first half of a long long in a copy of $5, the rest not described: on a big-endian
+  // target $5 holds the second half, and where the compiler meant the part cannot be known.
+  const std::string text =
+      unit_with_split_number("\tmove\t$16, $5\n", "\t.byte\t96\n\t.byte\t147\n\t.byte\t4\n", 3, 8);
+  EXPECT_EQ(list_expression(located(text, true, 4)), "(dropped)");
+  EXPECT_EQ(located(text, false, 4), text);
+  // In a register computed in, the part stands.
+  const std::string computed = unit_with_split_number(
+      "\taddiu\t$16, $5, 1\n", "\t.byte\t96\n\t.byte\t147\n\t.byte\t4\n", 3, 8);
+  EXPECT_EQ(located(computed, true, 4), computed);
+}
+
+TEST(debug_locations, only_a_copy_of_a_whole_64_bit_register_carries_its_argument) {
+  // A long double in $16 and $17 (general, soft float) or $f16 and $f17, listed 16 first, made
+  // of $5 or $f13 and of what the second instruction makes of $4 or $f12.
+  const std::string general = "\t.byte\t96\n\t.byte\t147\n\t.byte\t8\n"
+                              "\t.byte\t97\n\t.byte\t147\n\t.byte\t8\n";
+  const std::string floating = "\t.byte\t144\n\t.byte\t48\n\t.byte\t147\n\t.byte\t8\n"
+                               "\t.byte\t144\n\t.byte\t49\n\t.byte\t147\n\t.byte\t8\n";
+  const struct {
+    const char *code;
+    bool floating;
+    const char *expected;  ///< The entry's bytes after the rewrite; null if it is left alone.
+  } cases[] = {
+      {"\tmove\t$16, $5\n\tdaddu\t$17, $4, $zero\n", false, "97 147 8 96 147 8 "},
+      {"\tmove\t$16, $5\n\tor\t$17, $zero, $4\n", false, "97 147 8 96 147 8 "},
+      // The low 32 bits, sign-extended: none of the argument's upper half.
+      {"\tmove\t$16, $5\n\taddu\t$17, $4, $zero\n", false, nullptr},
+      {"\tmov.d\t$f16, $f13\n\tmov.d\t$f17, $f12\n", true, "144 49 147 8 144 48 147 8 "},
+      {"\tmov.d\t$f16, $f13\n\tmov.s\t$f17, $f12\n", true, nullptr},
+  };
+  for (const auto &row : cases) {
+    const std::string text = unit_with_split_number(row.code, row.floating ? floating : general,
+                                                    row.floating ? 8 : 6, 16);
+    if (row.expected)
+      EXPECT_EQ(list_expression(located(text, true, 8)), row.expected) << row.code;
+    else
+      EXPECT_EQ(located(text, true, 8), text) << row.code;
   }
 }
 

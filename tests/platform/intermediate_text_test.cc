@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <gtest/gtest.h>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -121,6 +123,77 @@ TEST(intermediate_text, refuses_constant_conversions_it_cannot_freeze) {
   };
   for (const auto &[input, refused_in] : cases)
     EXPECT_EQ(unfreezable_conversion(input), refused_in) << input;
+}
+
+}  // namespace
+
+namespace {
+
+/// A function `f` of a long long `x`, an unnamed pad and a long long `z`, with the given body;
+/// its variables are !10 (x, the first parameter), !11 (z, the second in the source's count, the
+/// third argument in the text's), !12 (a local) and !13 (a parameter of a function inlined here).
+std::string module_with_body(const std::string &body) {
+  return "define i64 @f(i64 %x, i64 %0, i64 %z) !dbg !9 {\nentry:\n" + body +
+         "  ret i64 %x\n}\n"
+         "!10 = !DILocalVariable(name: \"x\", arg: 1, scope: !9, file: !1)\n"
+         "!11 = !DILocalVariable(name: \"z\", arg: 2, scope: !9, file: !1)\n"
+         "!12 = !DILocalVariable(name: \"t\", scope: !9, file: !1)\n"
+         "!13 = !DILocalVariable(name: \"y\", arg: 1, scope: !20, file: !1)\n";
+}
+
+std::string value_of(const char *variable, const char *value) {
+  return std::string("  call void @llvm.dbg.value(metadata i64 ") + value + ", metadata !" +
+         variable + ", metadata !DIExpression()), !dbg !30\n";
+}
+
+TEST(intermediate_text, finds_parameters_given_other_values) {
+  const std::string own = value_of("10", "%x") + value_of("11", "%z");
+  const std::string first = "  store volatile i32 1, i32* @step, align 4\n";
+  const struct {
+    const char *name;
+    std::string body;
+    std::set<unsigned> before_first_instruction, rearranged;
+  } cases[] = {
+      {"each its own argument", own + first, {}, {}},
+      {"swapped before the first instruction",
+       own + value_of("10", "%z") + value_of("11", "%x"),
+       {1, 2},
+       {}},
+      {"swapped after it, or given undef",
+       own + first + value_of("10", "%z") + value_of("11", "undef"),
+       {},
+       {}},
+      {"given its halves swapped",
+       own + first + "  %or = call i64 @llvm.fshl.i64(i64 %x, i64 %x, i64 32)\n" +
+           value_of("10", "%or"),
+       {},
+       {1}},
+      {"joined from shifts by whole registers",
+       own + first + "  %h = shl i64 %z, 32\n  %l = lshr i64 %x, 32\n  %j = or i64 %h, %l\n" +
+           value_of("11", "%j"),
+       {},
+       {2}},
+      {"computed, or shifted by less than a register",
+       own + first + "  %m = mul i64 %x, 3\n  %s = ashr i64 %x, 1\n" + value_of("10", "%m") +
+           value_of("11", "%s"),
+       {},
+       {}},
+      {"a local, and a parameter of an inlined function",
+       own + "  %or = call i64 @llvm.fshl.i64(i64 %x, i64 %x, i64 32)\n" + value_of("12", "%or") +
+           value_of("13", "%z"),
+       {},
+       {}},
+  };
+  for (const auto &row : cases) {
+    const reassigned_parameters found = parameters_given_other_values(module_with_body(row.body));
+    if (row.before_first_instruction.empty() && row.rearranged.empty()) {
+      EXPECT_TRUE(found.empty()) << row.name;
+      continue;
+    }
+    ASSERT_TRUE(found.contains("f")) << row.name;
+    EXPECT_EQ(found.at("f").before_first_instruction, row.before_first_instruction) << row.name;
+    EXPECT_EQ(found.at("f").rearranged, row.rearranged) << row.name;
+  }
 }
 
 }  // namespace

@@ -65,6 +65,25 @@ code is generated from intermediate text; an error there fails the compilation.
   n32: 1
   64: 1
 
+From standard input the messages name it as a compilation in one step does, in C and in C++.
+
+  $ yrc -mabi=32 -Wall -x c -c - -o stdin.o < calls.c 2> o32.err
+  [1]
+  $ grep -c '^<stdin>:' o32.err
+  3
+  $ for abi in n32 64; do
+  >   yrc -mabi=$abi -Wall -x c -c - -o stdin.o < calls.c 2> $abi.err; echo "$abi: $?"
+  >   cmp o32.err $abi.err
+  > done
+  n32: 1
+  64: 1
+  $ for abi in 32 n32 64; do
+  >   yrc++ -mabi=$abi -x c++ -c - -o stdin.o < calls.c 2>&1 | grep -c '^<stdin>:[58]:'
+  > done
+  2
+  2
+  2
+
 A warning alone leaves the code made from the intermediate text, and is an error under -Werror.
 
   $ sed -i '$d' calls.c

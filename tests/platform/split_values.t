@@ -90,10 +90,11 @@ is needed after a call, is read in the order of its bytes too.
   > done | sort | uniq -c | sed 's/^ *//'
   12 $1 = 5.5
 
-On a little-endian target the compiler's order of the pieces stands: a local made of argument
-registers in another order than a copy of them, two int parameters joined into a long long or the
-halves of one swapped, is read as it lies; a local copy of a parameter is read rightly in both
-byte orders.
+A local made of argument registers in another order than the calling convention's, two int
+parameters joined into a long long or the halves of one swapped, is described as a copy of them
+would be: on a big-endian target the two cannot be told apart, and such a local, a copy included,
+has no location, while the parameter it is made of is read rightly.  On a little-endian target
+the compiler's order of the pieces stands, and each is read as it lies.
 
   $ cat > joined.c <<'SRC'
   > int putchar(int);
@@ -133,10 +134,73 @@ byte orders.
   > }
   $ for level in -O1 -O2 -Os; do
   >   for float in "" -msoft-float; do
-  >     for order in -EB -EL; do show 19 $order $level $float; done
-  >     for line in 6 12; do show $line -EL $level $float; done
+  >     for order in -EB -EL; do
+  >       for line in 6 12 19; do echo "$order $(show $line $order $level $float)"; done
+  >     done
   >   done
   > done | sort | uniq -c | sed 's/^ *//'
-  6 $1 = 0x2222222211111111
-  6 $1 = 0x4444444433333333
-  12 $1 = 0x5555555566666666
+  18 -EB $1 = <value optimized out>
+  6 -EL $1 = 0x2222222211111111
+  6 -EL $1 = 0x4444444433333333
+  6 -EL $1 = 0x5555555566666666
+  $ yrc -g -mabi=32 -EB -O2 -T sim.lds joined.c -o joined
+  $ zox -nx -batch joined -ex 'target sim' -ex load -ex 'break 12' -ex run -ex 'print/x x' 2>&1 |
+  >   grep -a '^\$'
+  $1 = 0x3333333344444444
+
+A parameter that the function gives another value made of its own registers, its halves swapped,
+is described as the parameter at the entry is: on a big-endian target it has no location there.
+Two parameters swapped before the first instruction are both still described by their own
+registers, in either byte order and at any width: neither has a location.
+
+  $ cat > given.c <<'SRC'
+  > volatile long long sink;
+  > volatile int step;
+  > __attribute__((noinline)) long long turn(long long x) {
+  >   step = 1;
+  >   x = (long long)(((unsigned long long)x << 32) | ((unsigned long long)x >> 32));
+  >   step = 2;
+  >   sink = x;
+  >   return x;
+  > }
+  > __attribute__((noinline)) long long trade(long long x, long long z) {
+  >   long long t = x;
+  >   x = z;
+  >   z = t;
+  >   step = 2;
+  >   sink = x + z;
+  >   return x;
+  > }
+  > __attribute__((noinline)) int pick(int a, int b) {
+  >   int t = a;
+  >   a = b;
+  >   b = t;
+  >   step = a + b;
+  >   return a;
+  > }
+  > int main(void) {
+  >   sink = turn(0x3333333344444444LL) + trade(0x1111111122222222LL, 0x5555555566666666LL);
+  >   return pick(1, 2);
+  > }
+  > SRC
+  $ for order in -EB -EL; do
+  >   for level in -O1 -O2 -Os; do
+  >     for float in "" -msoft-float; do
+  >       yrc -g -mabi=32 $order $level $float -T sim.lds given.c -o given
+  >       echo "$order $(zox -nx -batch given -ex 'target sim' -ex load -ex 'break 7' -ex 'break 15' \
+  >         -ex run -ex 'print/x x' -ex continue -ex 'print/x x' -ex 'print/x z' 2>&1 |
+  >         grep -a '^\$' | tr '\n' ' ' | sed 's/ $//')"
+  >     done
+  >   done
+  > done | sort | uniq -c | sed 's/^ *//'
+  6 -EB $1 = <value optimized out> $2 = <value optimized out> $3 = <value optimized out>
+  6 -EL $1 = 0x4444444433333333 $2 = <value optimized out> $3 = <value optimized out>
+  $ for abi in 32 n32 64; do
+  >   for order in -EB -EL; do
+  >     yrc -g -mabi=$abi $order -O2 -T sim.lds given.c -o given
+  >     zox -nx -batch given -ex 'target sim' -ex load -ex 'break pick' -ex run -ex 'print a' \
+  >       -ex 'print b' 2>&1 | grep -a '^\$' | tr '\n' ' ' | sed 's/ $//'
+  >     echo
+  >   done
+  > done | sort | uniq -c | sed 's/^ *//'
+  6 $1 = <value optimized out> $2 = <value optimized out>
