@@ -33,14 +33,22 @@ std::optional<struct stat> status_if_regular(const std::string &path) {
   fatal_error(_("%P%F: input file `%s' is the same as an output file\n"), input);
 }
 
+bool names_the_file(const std::string &name, const struct stat &output) {
+  struct stat status;
+  return stat(name.c_str(), &status) == 0 && status.st_dev == output.st_dev &&
+         status.st_ino == output.st_ino;
+}
+
+/// With thousands of inputs, the output's status is taken once rather than once for each.
 void refuse_if_named_as_input(const std::string &path) {
-  if (!status_if_regular(path)) return;
+  const std::optional<struct stat> output = status_if_regular(path);
+  if (!output) return;
   for (const lang_input_statement *input : input_file_chain) {
-    if (input->real && !input->is_archive && same_file(input->filename, path))
+    if (input->real && !input->is_archive && names_the_file(input->filename, *output))
       refuse_to_overwrite(input->filename);
   }
   for (const std::string &script : script_paths) {
-    if (same_file(script, path)) refuse_to_overwrite(script);
+    if (names_the_file(script, *output)) refuse_to_overwrite(script);
   }
 }
 
