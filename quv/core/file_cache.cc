@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <utility>
 
 #include "pallum/bytes.h"
@@ -20,6 +22,9 @@ constexpr size_t max_open_files = 10;
 constexpr size_t window_size = 32 * 1024;
 constexpr size_t window_alignment = 4096;
 constexpr size_t write_buffer_size = 64 * 1024;
+/// What a file written in many places at once may hold back: places, and bytes all told.
+constexpr size_t max_pending_runs = 32;
+constexpr size_t max_pending_bytes = 4 << 20;
 constexpr mode_t new_file_mode = 0666;
 /// What the files that gave up their descriptors may keep of their contents, all told.
 constexpr size_t kept_bytes_limit = 64 << 20;
@@ -50,6 +55,17 @@ std::unique_ptr<quv_byte[]> &spare_window() { return shared().spare_window; }
 size_t &kept_bytes() { return shared().kept_bytes; }
 
 void make_room_for_a_descriptor();
+
+/// The largest size a file may be written to, as this process was started with.
+ufile_ptr file_size_limit() {
+  static const ufile_ptr limit = [] {
+    struct rlimit limits;
+    if (getrlimit(RLIMIT_FSIZE, &limits) != 0 || limits.rlim_cur == RLIM_INFINITY)
+      return std::numeric_limits<ufile_ptr>::max();
+    return static_cast<ufile_ptr>(limits.rlim_cur);
+  }();
+  return limit;
+}
 
 class cached_file final : public quv_iovec {
 public:
@@ -122,16 +138,15 @@ public:
     size_.reset();
     status_.reset();
     if (!use()) return false;
-    const bool continues = offset == pending_start_ + pending_.size();
     // A file that is being patched may never be closed, so its changes do not wait; a block as
     // large as those that reads take directly gains nothing from being copied first.
     const bool direct = bytes.size() >= window_size / 2 || direction_ != write_direction;
-    if ((direct || !continues || pending_.size() + bytes.size() > write_buffer_size) && !flush())
-      return false;
-    if (direct) return write_directly(bytes, offset);
-    if (pending_.empty()) pending_start_ = offset;
-    pending_.insert(pending_.end(), bytes.begin(), bytes.end());
-    return true;
+    // Bytes past the limit on the size of files fail, and raise its signal, as they are written.
+    if (direct || offset + bytes.size() > file_size_limit()) {
+      if ((!gathers_runs() || overlaps_pending(offset, bytes.size())) && !flush()) return false;
+      return write_directly(bytes, offset);
+    }
+    return buffer(bytes, offset);
   }
 
   bool flush() override {
@@ -147,6 +162,12 @@ public:
     if (!flush() || !use()) return false;
     if (fstat(fd_.get(), &status) != 0) return quv_fail(quv_error_system_call);
     status_ = status;
+    // Taken before the first window is read, the status serves to date it.
+    if (direction_ == read_direction && !window_ && !read_as_) {
+      rewrites_when_read_ = file_rewrites();
+      read_as_ = status;
+      dated_ahead_ = true;
+    }
     return true;
   }
 
@@ -185,6 +206,7 @@ public:
     size_.reset();
     status_.reset();
     read_as_.reset();
+    dated_ahead_ = false;
   }
 
 private:
@@ -259,6 +281,7 @@ private:
   /// The status to date a file's first bytes by is taken before they are read: a change that
   /// comes between then makes it differ from the file's status when it is opened again.
   void date_first_window() {
+    if (std::exchange(dated_ahead_, false)) return;
     rewrites_when_read_ = file_rewrites();
     struct stat status;
     if (fstat(fd_.get(), &status) == 0) {
@@ -277,7 +300,18 @@ private:
     } while (count < 0 && errno == EINTR);
     window_start_ = 0;
     window_length_ = std::max<ssize_t>(count, 0);
+    if (count >= 0) learn_size_from_first_window();
     return count >= 0;
+  }
+
+  /// A first window that ends where the status taken before it said the file ends gives the
+  /// file's size, with no need to ask for its status again.
+  void learn_size_from_first_window() {
+    if (!read_as_ || !S_ISREG(read_as_->st_mode) || window_start_ != 0) return;
+    if (window_length_ < window_capacity_ &&
+        window_length_ == static_cast<ufile_ptr>(read_as_->st_size)) {
+      size_ = window_length_;
+    }
   }
 
   void drop_kept_contents() {
@@ -324,6 +358,7 @@ private:
     const file_ptr count = read_directly({window_.get(), window_capacity_}, start);
     window_start_ = start;
     window_length_ = std::max<file_ptr>(count, 0);
+    if (first && count >= 0) learn_size_from_first_window();
     return count >= 0;
   }
 
@@ -353,9 +388,47 @@ private:
     return nothing_was_lost();
   }
 
+  /// Output is written a piece at a time into several places at once (an image's sections, each
+  /// from many inputs), so each place gathers its pieces in a run of its own. Runs never overlap,
+  /// which leaves the order they are written in free; a write over one sends them all first.
+  bool buffer(byte_span bytes, ufile_ptr offset) {
+    pending_run *extended = nullptr;
+    for (pending_run &run : pending_) {
+      if (run.end() == offset) extended = &run;
+    }
+    const bool crowded = extended == nullptr && pending_.size() >= most_pending_runs();
+    if (crowded || pending_bytes_ + bytes.size() > most_pending_bytes() ||
+        overlaps_pending(offset, bytes.size())) {
+      if (!flush()) return false;
+      extended = nullptr;
+    }
+    if (extended == nullptr) extended = &pending_.emplace_back(pending_run{.start = offset});
+    extended->bytes.insert(extended->bytes.end(), bytes.begin(), bytes.end());
+    pending_bytes_ += bytes.size();
+    return true;
+  }
+
+  bool overlaps_pending(ufile_ptr offset, size_t count) const {
+    return std::ranges::any_of(pending_, [&](const pending_run &run) {
+      return run.start < offset + count && offset < run.end();
+    });
+  }
+
+  /// A pipe takes its bytes in order, and a device may refuse them, so anything but a regular
+  /// file gathers them in one short run, as they come.
+  size_t most_pending_runs() { return gathers_runs() ? max_pending_runs : 1; }
+  size_t most_pending_bytes() { return gathers_runs() ? max_pending_bytes : write_buffer_size; }
+
+  bool gathers_runs() {
+    struct stat status;
+    if (!regular_) regular_ = fstat(fd_.get(), &status) == 0 && S_ISREG(status.st_mode);
+    return *regular_;
+  }
+
   void write_pending() {
-    write_out(pending_, pending_start_);
+    for (const pending_run &run : pending_) write_out(run.bytes, run.start);
     pending_.clear();
+    pending_bytes_ = 0;
   }
 
   bool nothing_was_lost() const {
@@ -372,6 +445,7 @@ private:
   std::optional<struct stat> status_;
   std::optional<struct stat> read_as_;  ///< Taken just before the window at the start was read.
   uint64_t rewrites_when_read_ = 0;     ///< The process's count of rewrites at the same moment.
+  bool dated_ahead_ = false;            ///< `read_as_` was taken before any window was read.
   bool kept_whole_ = false;   ///< The window holds the whole file, and outlives the descriptor.
   bool left_behind_ = false;  ///< Kept for the next to open the file, and to be left no further.
 
@@ -380,8 +454,14 @@ private:
   ufile_ptr window_start_ = 0;
   size_t window_length_ = 0;
 
-  byte_vector pending_;  ///< Empty whenever there is no descriptor.
-  ufile_ptr pending_start_ = 0;
+  struct pending_run {
+    ufile_ptr start = 0;
+    byte_vector bytes;
+    ufile_ptr end() const { return start + bytes.size(); }
+  };
+  std::vector<pending_run> pending_;  ///< Empty whenever there is no descriptor.
+  size_t pending_bytes_ = 0;
+  std::optional<bool> regular_;  ///< Asked once, when the file is first written.
   ufile_ptr piped_ = 0;
   int write_error_ = 0;
 };

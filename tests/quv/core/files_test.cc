@@ -126,6 +126,53 @@ TEST_F(files, a_buffered_write_that_fails_is_reported_on_closing) {
   EXPECT_STREQ(quv_errmsg(quv_get_error()), std::strerror(ENOSPC));
 }
 
+TEST_F(files, pieces_written_into_many_places_at_once_land_as_they_were_written) {
+  // Sections of an image fill from many inputs in turn; between them come rewrites over what was
+  // written, pieces large enough to go straight to the file, and more places than are gathered.
+  std::string expected;
+  quv *output = quv_openw("out", "binary");
+  const auto put = [&](size_t offset, std::string piece) {
+    if (expected.size() < offset + piece.size()) expected.resize(offset + piece.size(), '\0');
+    expected.replace(offset, piece.size(), piece);
+    ASSERT_TRUE(quv_write_at(output, offset, bytes_of(piece)));
+  };
+  std::vector<size_t> ends;
+  for (size_t place = 0; place < 40; ++place) ends.push_back(place * 100'000);
+  for (int round = 0; round < 300; ++round) {
+    const size_t place = (round * 7) % ends.size();
+    const size_t size = round % 50 == 49 ? 20'000 : 1 + round % 13;
+    put(ends[place], std::string(size, static_cast<char>('a' + round % 26)));
+    ends[place] += size;
+    if (round % 37 == 36) put(ends[place] - size / 2 - 1, "over");
+    if (round % 61 == 60) put(place * 100'000 + 1, std::string(30, '#'));
+  }
+  ASSERT_TRUE(quv_close_all_done(output));
+  EXPECT_TRUE(read_whole_file("out") == expected);
+}
+
+/// The number of writes this process has asked the system for.
+long writes_so_far() {
+  std::ifstream io("/proc/self/io");
+  for (std::string key; io >> key;) {
+    long count;
+    if (io >> count && key == "syscw:") return count;
+  }
+  return -1;
+}
+
+TEST_F(files, an_image_filled_a_piece_at_a_time_in_three_places_takes_few_writes) {
+  quv *output = quv_openw("out", "binary");
+  const long before = writes_so_far();
+  for (size_t piece = 0; piece < 3000; ++piece) {
+    const size_t place = piece % 3;
+    ASSERT_TRUE(
+        quv_write_at(output, place * 200'000 + piece / 3 * 100, bytes_of(std::string(100, 'x'))));
+  }
+  ASSERT_TRUE(quv_close_all_done(output));
+  EXPECT_LE(writes_so_far() - before, 3);
+  EXPECT_EQ(std::filesystem::file_size("out"), 2 * 200'000 + 100'000u);
+}
+
 TEST_F(files, a_member_ends_where_the_next_begins) {
   const quv_ptr archive =
       open_text("!<arch>\n"
