@@ -14,6 +14,7 @@
 #include "pallum/files.h"
 #include "quv/core/error.h"
 #include "quv/core/intl.h"
+#include "quv/core/read_ahead.h"
 #include "quv/core/streams.h"
 
 namespace {
@@ -86,6 +87,26 @@ public:
 
   /// Taken from where a closed file left it, it is an open file again.
   void take_up() { left_behind_ = false; }
+
+  /// A file that a thread read whole before it was asked for, kept as if it had been read and
+  /// had given up its descriptor; null when this process has since rewritten it, or when the
+  /// bytes kept already reach their limit.
+  static std::unique_ptr<cached_file> from_read_ahead(const std::string &path,
+                                                      quv_file_read_ahead read) {
+    const struct stat &status = read.status;
+    if (file_rewritten_since(status.st_dev, status.st_ino, read.rewrites)) return nullptr;
+    if (read.size + 1 >= window_size || kept_bytes() + read.size > kept_bytes_limit) return nullptr;
+    auto file = std::make_unique<cached_file>(path, unique_fd(), read_direction, true);
+    file->window_ = std::move(read.bytes);
+    file->window_capacity_ = read.size + 1;
+    file->window_length_ = read.size;
+    file->kept_whole_ = true;
+    file->status_ = file->read_as_ = status;
+    file->rewrites_when_read_ = read.rewrites;
+    file->size_ = read.size;
+    kept_bytes() += read.size;
+    return file;
+  }
 
   /// What a file that is being closed leaves for the next to open it: its kept contents, or null.
   std::unique_ptr<cached_file> leave_contents() {
@@ -487,6 +508,12 @@ std::shared_ptr<quv_iovec> quv_open_file_stream(const std::string &path, int fla
     if (closed->is_current()) {
       closed->take_up();
       return std::shared_ptr<cached_file>(std::move(closed));
+    }
+  }
+  if (direction == read_direction && flags == O_RDONLY) {
+    if (std::optional<quv_file_read_ahead> read = quv_take_read_ahead(path)) {
+      if (std::unique_ptr<cached_file> file = cached_file::from_read_ahead(path, std::move(*read)))
+        return std::shared_ptr<cached_file>(std::move(file));
     }
   }
   make_room_for_a_descriptor();

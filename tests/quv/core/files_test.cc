@@ -4,6 +4,7 @@
 #include "pallum/byte_writer.h"
 #include "quv/archive/archive.h"
 #include "quv/core/debug_link.h"
+#include "quv/core/read_ahead.h"
 #include "tests/quv/core/scratch.h"
 
 namespace {
@@ -150,15 +151,17 @@ TEST_F(files, pieces_written_into_many_places_at_once_land_as_they_were_written)
   EXPECT_TRUE(read_whole_file("out") == expected);
 }
 
-/// The number of writes this process has asked the system for.
-long writes_so_far() {
-  std::ifstream io("/proc/self/io");
+/// A count from /proc: `syscw:` is the writes asked of the system, `syscr:` the reads.
+long io_count(const char *counts, std::string_view which) {
+  std::ifstream io(counts);
   for (std::string key; io >> key;) {
     long count;
-    if (io >> count && key == "syscw:") return count;
+    if (io >> count && key == which) return count;
   }
   return -1;
 }
+
+long writes_so_far() { return io_count("/proc/self/io", "syscw:"); }
 
 TEST_F(files, an_image_filled_a_piece_at_a_time_in_three_places_takes_few_writes) {
   quv *output = quv_openw("out", "binary");
@@ -171,6 +174,63 @@ TEST_F(files, an_image_filled_a_piece_at_a_time_in_three_places_takes_few_writes
   ASSERT_TRUE(quv_close_all_done(output));
   EXPECT_LE(writes_so_far() - before, 3);
   EXPECT_EQ(std::filesystem::file_size("out"), 2 * 200'000 + 100'000u);
+}
+
+TEST_F(files, files_read_ahead_are_opened_as_they_were_read_in_any_order_and_thread_count) {
+  // Among them a large file, a missing one, a pipe (never opened by the threads), a name given
+  // twice, and one that this process rewrites after it was read ahead.
+  put_file("large", std::string(40'000, 'x') + "end");
+  mkfifo("pipe", 0600);
+  for (const size_t threads : {1, 8}) {
+    std::vector<std::string> names{"large", "missing", "pipe", "twice", "twice", "rewritten"};
+    for (int i = 0; i < 100; ++i) {
+      put_file(std::to_string(i), "ab" + std::to_string(i));
+      names.push_back(std::to_string(i));
+    }
+    put_file("twice", "once");
+    put_file("rewritten", "first");
+    quv_read_ahead ahead(names, threads);
+    ahead.finish();
+    quv *output = quv_openw("rewritten", "binary");
+    ASSERT_TRUE(quv_write(output, "other") && quv_close_all_done(output));
+
+    for (int i = 99; i >= 50; --i) {
+      const quv_ptr input(quv_openr(std::to_string(i), nullptr));
+      EXPECT_EQ(read_text(input.get(), 9), "ab" + std::to_string(i));
+    }
+    const quv_ptr large(quv_openr("large", nullptr));
+    ASSERT_EQ(quv_seek(large.get(), 40'000, SEEK_SET), 0);
+    EXPECT_EQ(read_text(large.get(), 9), "end");
+    EXPECT_EQ(quv_openr("missing", nullptr), nullptr);
+    EXPECT_EQ(quv_get_error(), quv_error_system_call);
+    for (int twice = 0; twice < 2; ++twice) {
+      const quv_ptr input(quv_openr("twice", nullptr));
+      EXPECT_EQ(read_text(input.get(), 9), "once");
+    }
+    const quv_ptr rewritten(quv_openr("rewritten", nullptr));
+    EXPECT_EQ(read_text(rewritten.get(), 9), "other") << threads;
+    for (int i = 0; i < 50; ++i) {
+      const quv_ptr input(quv_openr(std::to_string(i), nullptr));
+      EXPECT_EQ(read_text(input.get(), 9), "ab" + std::to_string(i));
+      EXPECT_EQ(quv_get_size(input.get()), 2 + std::to_string(i).size());
+    }
+  }
+}
+
+TEST_F(files, a_file_read_ahead_is_opened_and_read_without_the_system) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 50; ++i) {
+    names.push_back(std::to_string(i));
+    put_file(names.back(), std::string(1000 + i, 'a'));
+  }
+  quv_read_ahead ahead(names, 2);
+  ahead.finish();
+  const long before = io_count("/proc/thread-self/io", "syscr:");
+  for (const std::string &name : names) {
+    const quv_ptr input(quv_openr(name, nullptr));
+    EXPECT_EQ(read_text(input.get(), 2000).size(), 1000 + std::stoul(name));
+  }
+  EXPECT_LE(io_count("/proc/thread-self/io", "syscr:") - before, 1);  // the counts' own reading
 }
 
 TEST_F(files, a_member_ends_where_the_next_begins) {
