@@ -80,7 +80,10 @@ void read_files(read_ahead_pool &pool) {
              pool.next < pool.passed + most_files_ahead;
     });
     --pool.threads_waiting;
-    if (pool.stopping || pool.next >= pool.slots.size()) return;
+    if (pool.stopping || pool.next >= pool.slots.size()) {
+      if (pool.program_waits) pool.read_one.notify_all();
+      return;
+    }
     slot &next = pool.slots[pool.next++];
     if (next.state != slot_state::waiting) continue;
     next.state = slot_state::reading;
@@ -121,11 +124,12 @@ quv_read_ahead::quv_read_ahead(std::vector<std::string> paths, size_t threads) {
   }
   start_threads(*pool, std::min(threads, pool->slots.size()));
   active_pool = pool;
+  running_ = true;
 }
 
 quv_read_ahead::~quv_read_ahead() {
+  if (!running_) return;
   read_ahead_pool *pool = std::exchange(active_pool, nullptr);
-  if (pool == nullptr) return;
   {
     const std::lock_guard lock(pool->mutex);
     pool->stopping = true;
@@ -137,7 +141,7 @@ quv_read_ahead::~quv_read_ahead() {
 
 void quv_read_ahead::finish() {
   read_ahead_pool *pool = active_pool;
-  if (pool == nullptr || pool->threads.empty()) return;
+  if (!running_ || pool->threads.empty()) return;
   std::unique_lock lock(pool->mutex);
   pool->passed = pool->slots.size();
   pool->made_room.notify_all();

@@ -28,6 +28,9 @@ public:
   /// Waits until the threads have read every file named, for a caller that would rather wait
   /// than read any itself.
   void finish();
+
+private:
+  bool running_ = false;  ///< False for one made while another was reading, which reads nothing.
 };
 
 /// A whole small file as a thread read it, with the status taken before it was read.

@@ -225,6 +225,7 @@ TEST_F(files, a_file_read_ahead_is_opened_and_read_without_the_system) {
   }
   quv_read_ahead ahead(names, 2);
   ahead.finish();
+  { const quv_read_ahead nested(names, 2); }  // reads nothing, and leaves the other reading
   const long before = io_count("/proc/thread-self/io", "syscr:");
   for (const std::string &name : names) {
     const quv_ptr input(quv_openr(name, nullptr));
