@@ -219,6 +219,7 @@ public:
   void release_descriptor(keeping keep) {
     if (!fd_) return;
     write_pending();
+    spare_buffers_.clear();
     const bool kept = keep_contents(keep);
     if (::close(fd_.release()) != 0 && write_error_ == 0) write_error_ = errno;
     std::erase(open_files(), this);
@@ -411,20 +412,22 @@ private:
 
   /// Output is written a piece at a time into several places at once (an image's sections, each
   /// from many inputs), so each place gathers its pieces in a run of its own. Runs never overlap,
-  /// which leaves the order they are written in free; a write over one sends them all first.
+  /// and are kept in the order of their places; a write over one sends them all first.
   bool buffer(byte_span bytes, ufile_ptr offset) {
-    pending_run *extended = nullptr;
-    for (pending_run &run : pending_) {
-      if (run.end() == offset) extended = &run;
-    }
-    const bool crowded = extended == nullptr && pending_.size() >= most_pending_runs();
-    if (crowded || pending_bytes_ + bytes.size() > most_pending_bytes() ||
-        overlaps_pending(offset, bytes.size())) {
+    auto after = std::ranges::upper_bound(pending_, offset, {}, &pending_run::start);
+    const bool continues = after != pending_.begin() && std::prev(after)->end() == offset;
+    const bool overlaps = (after != pending_.begin() && std::prev(after)->end() > offset) ||
+                          (after != pending_.end() && after->start < offset + bytes.size());
+    bool extends = continues;
+    const bool crowded = !continues && pending_.size() >= most_pending_runs();
+    if (overlaps || crowded || pending_bytes_ + bytes.size() > most_pending_bytes()) {
       if (!flush()) return false;
-      extended = nullptr;
+      extends = false;
+      after = pending_.end();
     }
-    if (extended == nullptr) extended = &pending_.emplace_back(pending_run{.start = offset});
-    extended->bytes.insert(extended->bytes.end(), bytes.begin(), bytes.end());
+    pending_run &run =
+        extends ? *std::prev(after) : *pending_.insert(after, pending_run{offset, spare_buffer()});
+    run.bytes.insert(run.bytes.end(), bytes.begin(), bytes.end());
     pending_bytes_ += bytes.size();
     return true;
   }
@@ -433,6 +436,14 @@ private:
     return std::ranges::any_of(pending_, [&](const pending_run &run) {
       return run.start < offset + count && offset < run.end();
     });
+  }
+
+  /// The buffers of runs that were written keep their room for the runs that follow.
+  byte_vector spare_buffer() {
+    if (spare_buffers_.empty()) return {};
+    byte_vector buffer = std::move(spare_buffers_.back());
+    spare_buffers_.pop_back();
+    return buffer;
   }
 
   /// A pipe takes its bytes in order, and a device may refuse them, so anything but a regular
@@ -447,7 +458,14 @@ private:
   }
 
   void write_pending() {
-    for (const pending_run &run : pending_) write_out(run.bytes, run.start);
+    size_t spare_room = 0;
+    for (const byte_vector &spare : spare_buffers_) spare_room += spare.capacity();
+    for (pending_run &run : pending_) {
+      write_out(run.bytes, run.start);
+      run.bytes.clear();
+      spare_room += run.bytes.capacity();
+      if (spare_room <= max_pending_bytes) spare_buffers_.push_back(std::move(run.bytes));
+    }
     pending_.clear();
     pending_bytes_ = 0;
   }
@@ -481,6 +499,7 @@ private:
     ufile_ptr end() const { return start + bytes.size(); }
   };
   std::vector<pending_run> pending_;  ///< Empty whenever there is no descriptor.
+  std::vector<byte_vector> spare_buffers_;
   size_t pending_bytes_ = 0;
   std::optional<bool> regular_;  ///< Asked once, when the file is first written.
   ufile_ptr piped_ = 0;

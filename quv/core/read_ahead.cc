@@ -31,7 +31,9 @@ struct slot {
 
 struct read_ahead_pool {
   std::vector<slot> slots;
-  std::unordered_map<std::string, size_t> first_slot;  ///< Not changed once the threads run.
+  /// Where each name is first, made on the first name asked for out of its turn.
+  std::unordered_map<std::string_view, size_t> first_slot;
+  size_t expected = 0;  ///< The slot whose name is likely to be asked for next.
   uint64_t rewrites = 0;
 
   std::mutex mutex;
@@ -111,6 +113,21 @@ void start_threads(read_ahead_pool &pool, size_t count) {
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
+/// Files are mostly asked for in the order they were named, and a name that is not the next
+/// is looked up. The slots' names never change, so no lock is needed.
+std::optional<size_t> slot_named(read_ahead_pool &pool, const std::string &path) {
+  if (pool.expected < pool.slots.size() && pool.slots[pool.expected].path == path)
+    return pool.expected++;
+  if (pool.first_slot.empty()) {
+    for (size_t index = 0; index < pool.slots.size(); ++index)
+      pool.first_slot.try_emplace(pool.slots[index].path, index);
+  }
+  const auto found = pool.first_slot.find(path);
+  if (found == pool.first_slot.end()) return std::nullopt;
+  pool.expected = found->second + 1;
+  return found->second;
+}
+
 }  // namespace
 
 quv_read_ahead::quv_read_ahead(std::vector<std::string> paths, size_t threads) {
@@ -118,10 +135,7 @@ quv_read_ahead::quv_read_ahead(std::vector<std::string> paths, size_t threads) {
   auto *pool = new read_ahead_pool;
   pool->rewrites = file_rewrites();
   pool->slots.reserve(paths.size());
-  for (std::string &path : paths) {
-    pool->first_slot.try_emplace(path, pool->slots.size());
-    pool->slots.push_back(slot{.path = std::move(path)});
-  }
+  for (std::string &path : paths) pool->slots.push_back(slot{.path = std::move(path)});
   start_threads(*pool, std::min(threads, pool->slots.size()));
   active_pool = pool;
   running_ = true;
@@ -154,18 +168,18 @@ void quv_read_ahead::finish() {
 std::optional<quv_file_read_ahead> quv_take_read_ahead(const std::string &path) {
   read_ahead_pool *pool = active_pool;
   if (pool == nullptr) return std::nullopt;
-  const auto found = pool->first_slot.find(path);
-  if (found == pool->first_slot.end()) return std::nullopt;
+  const std::optional<size_t> index = slot_named(*pool, path);
+  if (!index) return std::nullopt;
   std::unique_lock lock(pool->mutex);
-  slot &wanted = pool->slots[found->second];
+  slot &wanted = pool->slots[*index];
   pool->program_waits = true;
   pool->read_one.wait(lock, [&] { return wanted.state != slot_state::reading; });
   pool->program_waits = false;
   const bool was_read = wanted.state == slot_state::read;
   wanted.state = slot_state::taken;
-  if (found->second >= pool->passed) {
+  if (*index >= pool->passed) {
     // Waiting threads are woken a batch of files at a time, not for each.
-    pool->passed = found->second + 1;
+    pool->passed = *index + 1;
     if (pool->threads_waiting > 0 &&
         pool->next + most_files_ahead / 4 <= pool->passed + most_files_ahead)
       pool->made_room.notify_all();
