@@ -42,3 +42,14 @@ it, the image is the same to the byte.
   $ echo "INPUT($inputs defs.o)" > inputs.ld
   $ jov -z muldefs -e f1 inputs.ld -o in_turn
   $ cmp ahead in_turn
+
+Among thousands of inputs, the first that is the output is the one named, here a hard link to it
+that comes long before it; the output is refused before anything is written.
+
+  $ ln o300.o hard.o
+  $ cp o300.o before.o
+  $ many() { for i in $(seq $1); do printf 'o1.o '; done; }
+  $ jov $(many 3500) hard.o $(many 2500) o300.o -o o300.o
+  jov: input file `hard.o' is the same as an output file
+  [1]
+  $ cmp o300.o before.o
