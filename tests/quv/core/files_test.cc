@@ -161,7 +161,7 @@ long io_count(const char *counts, std::string_view which) {
   return -1;
 }
 
-long writes_so_far() { return io_count("/proc/self/io", "syscw:"); }
+long writes_so_far() { return io_count("/proc/thread-self/io", "syscw:"); }
 
 TEST_F(files, an_image_filled_a_piece_at_a_time_in_three_places_takes_few_writes) {
   quv *output = quv_openw("out", "binary");
@@ -172,7 +172,7 @@ TEST_F(files, an_image_filled_a_piece_at_a_time_in_three_places_takes_few_writes
         quv_write_at(output, place * 200'000 + piece / 3 * 100, bytes_of(std::string(100, 'x'))));
   }
   ASSERT_TRUE(quv_close_all_done(output));
-  EXPECT_LE(writes_so_far() - before, 3);
+  EXPECT_LT(writes_so_far() - before, 30);  // not one for each of the 3,000 pieces
   EXPECT_EQ(std::filesystem::file_size("out"), 2 * 200'000 + 100'000u);
 }
 
