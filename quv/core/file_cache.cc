@@ -22,10 +22,11 @@ namespace {
 constexpr size_t max_open_files = 10;
 constexpr size_t window_size = 32 * 1024;
 constexpr size_t window_alignment = 4096;
+/// What one run of written bytes gathers before it goes to the file.
 constexpr size_t write_buffer_size = 64 * 1024;
 /// What a file written in many places at once may hold back: places, and bytes all told.
 constexpr size_t max_pending_runs = 32;
-constexpr size_t max_pending_bytes = 4 << 20;
+constexpr size_t max_pending_bytes = max_pending_runs * write_buffer_size;
 constexpr mode_t new_file_mode = 0666;
 /// What the files that gave up their descriptors may keep of their contents, all told.
 constexpr size_t kept_bytes_limit = 64 << 20;
@@ -427,6 +428,14 @@ private:
     }
     pending_run &run =
         extends ? *std::prev(after) : *pending_.insert(after, pending_run{offset, spare_buffer()});
+    // A run that has grown long enough goes to the file by itself, and begins again here.
+    if (run.bytes.size() + bytes.size() > write_buffer_size) {
+      write_out(run.bytes, run.start);
+      pending_bytes_ -= run.bytes.size();
+      run.bytes.clear();
+      run.start = offset;
+      if (!nothing_was_lost()) return false;
+    }
     run.bytes.insert(run.bytes.end(), bytes.begin(), bytes.end());
     pending_bytes_ += bytes.size();
     return true;
