@@ -3,6 +3,8 @@
 #include <fnmatch.h>
 
 #include <algorithm>
+#include <bit>
+#include <numeric>
 #include <optional>
 #include <ranges>
 
@@ -185,6 +187,33 @@ std::vector<wild_match> select_from_matching_files(const lang_wild_statement &wi
   return matches;
 }
 
+struct found_match {
+  size_t position;  ///< In the index's link order.
+  wild_match match;
+};
+
+/// The matches by their place in the link; those of one place keep the order in which the patterns
+/// found them. Counting over the span of places costs less than sorting unless the pattern takes
+/// only a few sections of that span.
+std::vector<wild_match> in_link_order(std::vector<found_match> &found) {
+  std::vector<wild_match> matches;
+  if (found.empty()) return matches;
+  const auto [lowest, highest] = std::ranges::minmax(found, {}, &found_match::position);
+  const size_t span = highest.position - lowest.position + 1;
+  if (span > 16 * found.size() + 1024) {
+    std::ranges::stable_sort(found, {}, &found_match::position);
+    for (const found_match &each : found) matches.push_back(each.match);
+    return matches;
+  }
+  const size_t base = lowest.position;
+  std::vector<size_t> next(span + 1);
+  for (const found_match &each : found) ++next[each.position - base + 1];
+  std::partial_sum(next.begin(), next.end(), next.begin());
+  matches.resize(found.size());
+  for (const found_match &each : found) matches[next[each.position - base]++] = each.match;
+  return matches;
+}
+
 }  // namespace
 
 bool name_matches(const std::string &pattern, const char *name) {
@@ -215,7 +244,85 @@ wild_section_index::wild_section_index() {
     for (quv_section *section : quv_sections(file->handle))
       by_name_.push_back({section->name, section, by_name_.size()});
   }
-  std::ranges::stable_sort(by_name_, {}, &entry::name);
+  sort_by_name(by_name_);
+}
+
+namespace {
+
+/// How many characters all the names have in common, knowing that they share the first `known`.
+/// One pass over a shared stem costs less than a partition for each of its characters.
+size_t shared_length(std::span<const wild_section_index::entry> entries, size_t known) {
+  const std::string_view model = entries.front().name;
+  size_t shared = model.size();
+  for (const wild_section_index::entry &each : entries) {
+    const std::string_view name = each.name;
+    size_t at = known;
+    while (at < shared && at < name.size() && name[at] == model[at]) ++at;
+    shared = at;
+    if (shared == known) break;
+  }
+  return shared;
+}
+
+}  // namespace
+
+/// Most names are shared by every input (".text") or differ only after a long common stem
+/// (".text.function_"), which a comparison of whole names would cover again and again; this
+/// partitions on one character at a time instead. A range that splits unevenly too often, or that
+/// is small, is finished by comparing whole names, so no input makes the sort quadratic.
+void wild_section_index::sort_by_name(std::vector<entry> &entries) {
+  struct range {
+    size_t begin, end, depth;
+    size_t splits_left;
+  };
+  // The character at `depth`, or -1 past the end, which orders a name before its extensions.
+  const auto character = [&entries](size_t at, size_t depth) {
+    const std::string_view name = entries[at].name;
+    return depth < name.size() ? static_cast<int>(static_cast<unsigned char>(name[depth])) : -1;
+  };
+  const auto by_name_then_position = [](size_t depth) {
+    return [depth](const entry &a, const entry &b) {
+      const int order = a.name.substr(depth).compare(b.name.substr(depth));
+      return order != 0 ? order < 0 : a.position < b.position;
+    };
+  };
+  constexpr size_t small_range = 16;
+
+  std::vector<range> pending{{0, entries.size(), 0, 2 * std::bit_width(entries.size())}};
+  while (!pending.empty()) {
+    range part = pending.back();
+    pending.pop_back();
+    const auto first = entries.begin() + part.begin, last = entries.begin() + part.end;
+    if (part.end - part.begin < small_range || part.splits_left == 0) {
+      std::sort(first, last, by_name_then_position(part.depth));
+      continue;
+    }
+    part.depth = shared_length(std::span(first, last), part.depth);
+    const int a = character(part.begin, part.depth);
+    const int b = character(part.begin + (part.end - part.begin) / 2, part.depth);
+    const int c = character(part.end - 1, part.depth);
+    const int pivot = std::max(std::min(a, b), std::min(std::max(a, b), c));
+
+    size_t below = part.begin, at = part.begin, above = part.end;
+    while (at < above) {
+      const int here = character(at, part.depth);
+      if (here < pivot) {
+        std::swap(entries[below++], entries[at++]);
+      } else if (here > pivot) {
+        std::swap(entries[at], entries[--above]);
+      } else {
+        ++at;
+      }
+    }
+    pending.push_back({part.begin, below, part.depth, part.splits_left - 1});
+    pending.push_back({above, part.end, part.depth, part.splits_left - 1});
+    if (pivot < 0) {
+      std::sort(entries.begin() + below, entries.begin() + above,
+                [](const entry &x, const entry &y) { return x.position < y.position; });
+    } else {
+      pending.push_back({below, above, part.depth + 1, part.splits_left});
+    }
+  }
 }
 
 std::span<const wild_section_index::entry>
@@ -231,7 +338,7 @@ std::vector<wild_match> wild_section_index::select(const lang_wild_statement &wi
   if (names_one_file(wild)) return select_from_named_file(wild);
   if (wild.filename || wild.section_list.empty()) return select_from_matching_files(wild);
 
-  std::vector<std::pair<size_t, wild_match>> found;
+  std::vector<found_match> found;
   for (const wildcard_spec &spec : wild.section_list) {
     const std::string_view rest =
         std::string_view(spec.name).substr(literal_prefix(spec.name).size());
@@ -244,8 +351,5 @@ std::vector<wild_match> wild_section_index::select(const lang_wild_statement &wi
         found.push_back({candidate.position, {candidate.section, file, spec.sorted}});
     }
   }
-  std::ranges::stable_sort(found, {}, &std::pair<size_t, wild_match>::first);
-  std::vector<wild_match> matches;
-  for (const auto &[position, match] : found) matches.push_back(match);
-  return matches;
+  return in_link_order(found);
 }

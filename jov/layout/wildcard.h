@@ -36,12 +36,15 @@ public:
   /// In the order of the files, then of their sections, then of the statement's section patterns.
   std::vector<wild_match> select(const lang_wild_statement &wild) const;
 
-private:
   struct entry {
     std::string_view name;
     quv_section *section;
     size_t position;  ///< In the link as a whole.
   };
+  /// Orders by the bytes of the names, unsigned, and sections of one name by their position.
+  static void sort_by_name(std::vector<entry> &entries);
+
+private:
   std::span<const entry> candidates_for(const std::string &pattern) const;
 
   std::vector<entry> by_name_;

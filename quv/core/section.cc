@@ -41,15 +41,53 @@ bool can_add_sections(const quv *file) {
   return !file->output_has_begun || quv_fail(quv_error_invalid_operation);
 }
 
-void add_to_index(quv *file, quv_section *section) {
-  if (!file->section_htab) file->section_htab = std::make_unique<quv_section_index>(file->memory);
-  section_hash_entry *entry = file->section_htab->lookup(section->name, true);
+/// A link reads thousands of handles of a few sections each, and asks each for a name or two: a
+/// scan of so few costs less than an index. So a handle being read gets its index only when it
+/// grows past this, when its list is edited, or when the sections of one name are walked; until
+/// then its list holds every section in the order made, and the first of a name is the oldest.
+constexpr unsigned largest_unindexed = 16;
+
+bool may_go_unindexed(const quv *file) {
+  return file->direction == read_direction && file->section_count <= largest_unindexed;
+}
+
+/// Most names differ from the one sought within a character or two, which this sees without
+/// measuring the section's name first.
+bool is_named(const quv_section *section, std::string_view name) {
+  const char *own = section->name;
+  for (const char c : name) {
+    if (*own != c || c == '\0') return false;
+    ++own;
+  }
+  return *own == '\0';
+}
+
+void enter_in_index(quv_section_index &index, quv_section *section) {
+  section_hash_entry *entry = index.lookup(section->name, true);
   if (entry->oldest == nullptr) {
     entry->oldest = section;
   } else {
     section->next_with_same_name = std::exchange(entry->oldest->next_with_same_name, section);
   }
 }
+
+/// The index, made from the list when the handle has none yet.
+quv_section_index &index_of(const quv *reading) {
+  quv *file = const_cast<quv *>(reading);  // The index is a cache of what the list holds.
+  if (!file->section_htab) {
+    file->section_htab = std::make_unique<quv_section_index>(file->memory);
+    for (quv_section *section : quv_sections(file)) enter_in_index(*file->section_htab, section);
+  }
+  return *file->section_htab;
+}
+
+void add_to_index(quv *file, quv_section *section) {
+  if (!file->section_htab && may_go_unindexed(file)) return;
+  enter_in_index(index_of(file), section);
+}
+
+/// Called before the list changes other than by a new section at its end.
+void index_before_editing(quv *file) { index_of(file); }
 
 void link_between(quv *file, quv_section *before, quv_section *section, quv_section *after) {
   section->prev = before;
@@ -67,7 +105,16 @@ constinit quv_section quv_abs_section = standard_section(quv_abs_section, "*ABS*
 constinit quv_section quv_ind_section = standard_section(quv_ind_section, "*IND*", 3, 0);
 
 quv_section *quv_get_section_by_name(const quv *file, std::string_view name) {
-  const section_hash_entry *entry = file->section_htab ? file->section_htab->lookup(name) : nullptr;
+  if (!file->section_htab && may_go_unindexed(file)) {
+    return quv_sections_find_if(
+        file, [name](const quv_section *section) { return is_named(section, name); });
+  }
+  return quv_get_section_chain_by_name(file, name);
+}
+
+quv_section *quv_get_section_chain_by_name(const quv *file, std::string_view name) {
+  if (file->sections == nullptr && !file->section_htab) return nullptr;
+  const section_hash_entry *entry = index_of(file).lookup(name);
   return entry != nullptr ? entry->oldest : nullptr;
 }
 
@@ -94,7 +141,7 @@ quv_section *quv_make_section_anyway_with_flags(quv *file, const char *name, fla
   ++next_section_id;
   ++file->section_count;
   add_to_index(file, section);
-  quv_section_list_append(file, section);
+  link_between(file, file->section_last, section, nullptr);
   return section;
 }
 
@@ -145,23 +192,28 @@ bool _quv_generic_new_section_hook(quv *file, quv_section *section) {
 }
 
 void quv_section_list_remove(quv *file, quv_section *section) {
+  index_before_editing(file);
   (section->prev != nullptr ? section->prev->next : file->sections) = section->next;
   (section->next != nullptr ? section->next->prev : file->section_last) = section->prev;
 }
 
 void quv_section_list_append(quv *file, quv_section *section) {
+  index_before_editing(file);
   link_between(file, file->section_last, section, nullptr);
 }
 
 void quv_section_list_prepend(quv *file, quv_section *section) {
+  index_before_editing(file);
   link_between(file, nullptr, section, file->sections);
 }
 
 void quv_section_list_insert_after(quv *file, quv_section *anchor, quv_section *section) {
+  index_before_editing(file);
   link_between(file, anchor, section, anchor->next);
 }
 
 void quv_section_list_insert_before(quv *file, quv_section *anchor, quv_section *section) {
+  index_before_editing(file);
   link_between(file, anchor->prev, section, anchor);
 }
 

@@ -170,15 +170,19 @@ struct quv_section_range {
 inline quv_section_range quv_sections(const quv *file) { return {file->sections}; }
 inline unsigned quv_count_sections(const quv *file) { return file->section_count; }
 
-/// The oldest section of that name, or null.
+/// The oldest section of that name, or null. Its `next_with_same_name` may not be set: walk the
+/// others of the name through `quv_get_section_chain_by_name`.
 quv_section *quv_get_section_by_name(const quv *file, std::string_view name);
+
+/// The same, with `next_with_same_name` leading from it to the others of the name.
+quv_section *quv_get_section_chain_by_name(const quv *file, std::string_view name);
 
 /// The first section of that name that `accept(section)` holds of. After the oldest, sections are
 /// tried from the newest back.
 template <class Predicate>
 quv_section *quv_get_section_by_name_if(const quv *file, std::string_view name,
                                         Predicate &&accept) {
-  quv_section *section = quv_get_section_by_name(file, name);
+  quv_section *section = quv_get_section_chain_by_name(file, name);
   while (section != nullptr && !accept(section)) section = section->next_with_same_name;
   return section;
 }

@@ -67,52 +67,46 @@ address_word branch_likely(sim_cpu &cpu, const instruction &insn, address_word c
   return after_delay_slot(cia);
 }
 
-/// In a chain, which never runs inside a delay slot, the slot goes on to the target itself. A slot
-/// whose tick would take the countdown below 0 is left to the general way, which repeats what the
-/// branch has done so far.
+/// In a chain, which never runs inside a delay slot, the slot goes on to the target itself. The
+/// branch ends its run, whose ticks have been taken, its slot's among them: the slot is given the
+/// countdown as it stands after its tick.
 [[gnu::always_inline]] inline address_word take_branch_chained(sim_cpu &cpu,
                                                                const instruction &insn,
                                                                address_word target,
                                                                std::int64_t countdown) {
-  if (!take_tick(countdown)) [[unlikely]]  // the slot's tick slips
-    return run_unchained(cpu, insn, 0);
-  const decoded_insn *const slot = &entry_of(insn) + 1;
-  chained_fn *const in_slot = slot->in_slot[static_cast<std::size_t>(slot_exit::to_address)];
-  if (in_slot == nop_in_slot_to_address) return go_to(cpu, target, countdown);
-  cpu.slot_target = target;
-  return in_slot(cpu, slot->insn, countdown);
+  const decoded_insn *slot = &entry_of(insn) + 1;
+#if defined(__x86_64__)
+  asm("" : "+c"(slot));  // where the slot form takes it, and whence it is called
+#endif
+  return slot->in_slot[static_cast<std::size_t>(slot_exit::to_address)](cpu, target, countdown,
+                                                                        slot->insn);
 }
 
 /// For a branch whose target has an entry in its page.
 [[gnu::always_inline]] inline address_word
 take_near_branch_chained(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
-  if (!take_tick(countdown)) [[unlikely]]
-    return run_unchained(cpu, insn, 0);
-  const decoded_insn *const slot = &entry_of(insn) + 1;
+  const decoded_insn *slot = &entry_of(insn) + 1;
+#if defined(__x86_64__)
+  asm("" : "+c"(slot));  // where the slot form takes it, and whence it is called
+#endif
   const decoded_insn *const target = entry_of(insn).near_target;
-  chained_fn *const in_slot = slot->in_slot[static_cast<std::size_t>(slot_exit::to_entry)];
-  if (in_slot == nop_in_slot_to_entry) {  // what that would do
-    if (!take_tick(countdown)) [[unlikely]]
-      return leave_chain(cpu, cia_of(cpu, target->insn), 0);
-    return issue_entry_chained(cpu, target, countdown);
-  }
-  cpu.slot_entry = target;
-  return in_slot(cpu, slot->insn, countdown);
+  return slot->in_slot[static_cast<std::size_t>(slot_exit::to_entry)](
+      cpu, reinterpret_cast<slot_goal>(target), countdown, slot->insn);
 }
 
 [[gnu::always_inline]] inline address_word branch_chained(sim_cpu &cpu, const instruction &insn,
                                                           address_word cia, bool taken,
                                                           std::int64_t countdown) {
   if (taken) return take_branch_chained(cpu, insn, branch_target(insn, cia), countdown);
-  return go_on(cpu, insn, countdown);
+  return go_on_after_run(cpu, insn, countdown);
 }
 
 /// When it is not taken, the slot is skipped but still takes its tick.
 [[gnu::always_inline]] inline address_word
 skip_slot_chained(sim_cpu &cpu, const instruction &insn, address_word cia, std::int64_t countdown) {
-  if (cpu.dinero_tracing || countdown == 0)
-    return branch_likely<true>(cpu, insn, leave_chain(cpu, cia, countdown), false);
-  return go_to(cpu, after_delay_slot(cia), countdown - 1);
+  if (cpu.dinero_tracing)
+    return branch_likely<true>(cpu, insn, leave_chain_before(cpu, insn, countdown), false);
+  return go_to(cpu, after_delay_slot(cia), countdown);
 }
 
 [[gnu::always_inline]] inline address_word branch_likely_chained(sim_cpu &cpu,
@@ -128,7 +122,7 @@ skip_slot_chained(sim_cpu &cpu, const instruction &insn, address_word cia, std::
                                                                address_word, bool taken,
                                                                std::int64_t countdown) {
   if (taken) return take_near_branch_chained(cpu, insn, countdown);
-  return go_on(cpu, insn, countdown);
+  return go_on_after_run(cpu, insn, countdown);
 }
 
 [[gnu::always_inline]] inline address_word branch_likely_near_chained(sim_cpu &cpu,
@@ -220,10 +214,8 @@ address_word chain_JR(sim_cpu &cpu, const instruction &insn, std::int64_t countd
   return take_branch_chained(cpu, insn, rs(cpu, insn), countdown);
 }
 
-/// The general way would read a target that the link had overwritten.
+/// The target is read before the link, which may overwrite it.
 address_word chain_JALR(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
-  if (countdown == 0) [[unlikely]]
-    return run_unchained(cpu, insn, countdown);
   const address_word target = rs(cpu, insn);
   cpu.registers[insn.rd()] = after_delay_slot(cia_of(cpu, insn));
   return take_branch_chained(cpu, insn, target, countdown);

@@ -182,10 +182,6 @@ struct sim_cpu final : sim_cpu_base {
   hilo_history hi_history;
   hilo_history lo_history;
   unsigned delay_slot_depth = 0;  ///< Above 1 when a branch is itself in a delay slot.
-  // Where a chain goes after the delay slot that it is in, by address or, within the page of code,
-  // by entry; see `slot_exit`.
-  address_word slot_target = 0;
-  const decoded_insn *slot_entry = nullptr;
   pending_write_queue pending;
 
   // A stop inside an exception shows the registers from before it; see exceptions.h.

@@ -17,14 +17,16 @@ address_word leave_page(sim_cpu &cpu, const instruction &, address_word cia) {
   return issue_decoded(cpu, cia);
 }
 
-/// The instruction before has taken its tick.
+/// The run ends here, with the length 0: the countdown is the one after the tick of the
+/// instruction before.
 address_word leave_page_chained(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
   return issue_chained(cpu, cia_of(cpu, insn), countdown);
 }
 
 template <slot_exit Exit>
-address_word leave_page_in_slot(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
-  return leave_in_slot<Exit>(cpu, countdown, [&] { issue_decoded(cpu, cia_of(cpu, insn)); });
+address_word leave_page_in_slot(sim_cpu &cpu, slot_goal goal, std::int64_t countdown,
+                                const instruction &insn) {
+  return leave_in_slot<Exit>(cpu, countdown, goal, [&] { issue_decoded(cpu, cia_of(cpu, insn)); });
 }
 
 void forget_decoding(decoded_insn &entry) {
@@ -35,7 +37,8 @@ void forget_decoding(decoded_insn &entry) {
 
 }  // namespace
 
-/// One entry for each word, and one after them.
+/// One entry for each word, and one after them, and the entries' runs, which the whole page is at
+/// first.
 struct decoded_page {
   decoded_page() {
     entries.fill({{0},
@@ -49,13 +52,20 @@ struct decoded_page {
     entries.back().chained = leave_page_chained;
     entries.back().in_slot = {leave_page_in_slot<slot_exit::to_address>,
                               leave_page_in_slot<slot_exit::to_entry>};
+    for (std::size_t index = 0; index < runs.size(); ++index)
+      runs[index].length = static_cast<std::int64_t>(runs.size() - 1 - index);
   }
 
-  std::array<decoded_insn, decoded_page_size / instruction_size + 1> entries;
+  std::array<decoded_insn, entries_in_page> entries;
+  std::array<run_of_entry, entries_in_page> runs;
   /// A bit for each block of the page, set once an instruction in it has been decoded. Bits are
   /// never cleared: a block whose instructions are written goes on being treated as code.
   std::array<std::uint64_t, decoded_pages::blocks_in_page / 64> decoded_blocks{};
 };
+
+// The runs follow the entries directly, where `run_of` finds them.
+static_assert(sizeof(decoded_page::entries) == entries_in_page * sizeof(decoded_insn) &&
+              sizeof(decoded_page::entries) % alignof(run_of_entry) == 0);
 
 namespace {
 
@@ -179,6 +189,21 @@ address_word chain_nop(sim_cpu &cpu, const instruction &insn, std::int64_t count
 
 constexpr std::uint32_t nop_word = 0;
 
+/// Gives the entry, just decoded, the length of its run, and makes the entries before it that go
+/// on to it in their runs agree.
+void measure_run(const sim_cpu &cpu, decoded_insn &entry, bool ends_run) {
+  const auto *first = reinterpret_cast<const decoded_insn *>(cpu.pages.decoded_page);
+  run_of_entry &run = run_of(entry);
+  run.ends_run = ends_run;
+  run.length = run.ends_run ? branch_run_length : run_of((&entry)[1]).length + 1;
+  for (const decoded_insn *before = &entry; before != first; --before) {
+    run_of_entry &earlier = run_of(before[-1]);
+    const std::int64_t length = run_of(*before).length + 1;
+    if (earlier.ends_run || earlier.length == length) break;
+    earlier.length = length;
+  }
+}
+
 /// Decodes the word at `cia` into its entry in the page of code.
 decoded_insn &decode_in_place(sim_cpu &cpu, address_word cia) {
   auto &entry = const_cast<decoded_insn &>(*entry_at(cpu, cia));
@@ -222,6 +247,9 @@ decoded_insn &decode_in_place(sim_cpu &cpu, address_word cia) {
     entry.chained = run_unchained;
     entry.in_slot = unchained_in_slot;
   }
+  measure_run(cpu, entry,
+              pattern.entry && run_ending_branches[pattern.entry->nr] &&
+                  entry.chained != run_unchained);
   return entry;
 }
 
@@ -232,26 +260,30 @@ address_word decode_entry(sim_cpu &cpu, const instruction &, address_word cia) {
   return entry.semantic(cpu, entry.insn, cia);
 }
 
+/// Decoding may give the entry a run of another length, so the run starts again here.
 address_word decode_entry_chained(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
-  return issue_entry_chained(cpu, &decode_in_place(cpu, cia_of(cpu, insn)), countdown);
+  const std::int64_t exact = exact_countdown(insn, countdown);
+  return enter_run(cpu, &decode_in_place(cpu, cia_of(cpu, insn)), exact);
 }
 
 address_word run_unchained(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
-  event_countdown(cpu) = countdown;
+  event_countdown(cpu) = exact_countdown(insn, countdown);
   return entry_of(insn).semantic(cpu, insn, cia_of(cpu, insn));
 }
 
 namespace {
 
 template <slot_exit Exit>
-address_word decode_in_slot(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+address_word decode_in_slot(sim_cpu &cpu, slot_goal goal, std::int64_t countdown,
+                            const instruction &insn) {
   const decoded_insn &entry = decode_in_place(cpu, cia_of(cpu, insn));
-  return entry.in_slot[static_cast<std::size_t>(Exit)](cpu, entry.insn, countdown);
+  return entry.in_slot[static_cast<std::size_t>(Exit)](cpu, goal, countdown, entry.insn);
 }
 
 template <slot_exit Exit>
-address_word run_in_slot_unchained(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
-  return leave_in_slot<Exit>(cpu, countdown,
+address_word run_in_slot_unchained(sim_cpu &cpu, slot_goal goal, std::int64_t countdown,
+                                   const instruction &insn) {
+  return leave_in_slot<Exit>(cpu, countdown, goal,
                              [&] { entry_of(insn).semantic(cpu, insn, cia_of(cpu, insn)); });
 }
 
@@ -262,12 +294,14 @@ const slot_forms_of decode_entry_in_slot = {decode_in_slot<slot_exit::to_address
 const slot_forms_of unchained_in_slot = {run_in_slot_unchained<slot_exit::to_address>,
                                          run_in_slot_unchained<slot_exit::to_entry>};
 
-address_word nop_in_slot_to_address(sim_cpu &cpu, const instruction &, std::int64_t countdown) {
-  return go_on_after_slot<slot_exit::to_address>(cpu, countdown);
+address_word nop_in_slot_to_address(sim_cpu &cpu, slot_goal goal, std::int64_t countdown,
+                                    const instruction &) {
+  return go_on_after_slot<slot_exit::to_address>(cpu, countdown, goal);
 }
 
-address_word nop_in_slot_to_entry(sim_cpu &cpu, const instruction &, std::int64_t countdown) {
-  return go_on_after_slot<slot_exit::to_entry>(cpu, countdown);
+address_word nop_in_slot_to_entry(sim_cpu &cpu, slot_goal goal, std::int64_t countdown,
+                                  const instruction &) {
+  return go_on_after_slot<slot_exit::to_entry>(cpu, countdown, goal);
 }
 
 address_word then_clear_zero(sim_cpu &cpu, const instruction &insn, address_word cia) {

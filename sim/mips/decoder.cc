@@ -53,6 +53,7 @@ std::array<std::array<semantic_fn *, nr_itable_entries>, 2> clearing_forms;
 std::array<std::array<chained_fn *, nr_itable_entries>, 2> chained_forms;
 std::array<std::array<slot_forms_of, nr_itable_entries>, 2> slot_forms;
 std::array<chained_fn *, nr_itable_entries> near_branch_forms;
+std::array<bool, nr_itable_entries> run_ending_branches;
 
 namespace {
 
@@ -111,6 +112,7 @@ void init_decoder() {
       chained_forms[static_cast<std::size_t>(order)][entry.nr] = chained_form(entry_form);
       slot_forms[static_cast<std::size_t>(order)][entry.nr] = slot_form(entry_form);
       near_branch_forms[entry.nr] = near_branch(entry_form);
+      run_ending_branches[entry.nr] = chained_branch(entry_form) != nullptr;
     }
   }
   for (const itable_info &entry : itable) written_register_fields[entry.nr] = written_field(entry);

@@ -45,25 +45,39 @@ inline const decode_pattern &decode(const instruction &insn) {
   return *pattern;
 }
 
-/// The form of a decoded instruction that goes on to the next by itself. It is given the event
-/// countdown as it stands before the instruction's tick, never negative in a chain, whose copy in
-/// the event queue is stale meanwhile. It answers the address after the last instruction that it
-/// ran, once it has stored the countdown back as it stands before that one's tick, which is the
-/// run loop's to take. The instruction's address follows from its entry's (`cia_of`), and is
-/// worked out only where it is needed.
+/// The form of a decoded instruction that goes on to the next by itself. A chain takes the ticks of
+/// a whole run at once (see `run_of_entry`): an instruction is given the event countdown as it
+/// stands before its own tick less the length of the run from it on, never negative, and the copy
+/// in the event queue is stale meanwhile. So the instructions of a run pass the countdown on as
+/// they were given it, and only the branch that ends a run looks at it. A chained form answers the
+/// address after the last instruction that it ran, once it has stored the countdown back as it
+/// stands before that one's tick, which is the run loop's to take. The instruction's address
+/// follows from its entry's (`cia_of`), and is worked out only where it is needed.
+///
+/// In a delay slot the branch has taken the ticks of both: the slot is given the countdown as it
+/// stands after its own tick.
 using chained_fn = address_word(sim_cpu &cpu, const instruction &insn, std::int64_t countdown);
 
 /// How an instruction in the delay slot of a branch that runs in a chain goes on to the branch's
 /// target: by its address, or, when the target is in the same page, straight to its entry.
 enum class slot_exit : std::uint8_t { to_address, to_entry };
 constexpr std::size_t nr_slot_exits = 2;
-using slot_forms_of = std::array<chained_fn *, nr_slot_exits>;
+/// Where the branch goes on: the target's address, or its entry.
+using slot_goal = std::uintptr_t;
+/// The form of an instruction in a delay slot there, given the countdown as a chained form is, and
+/// the branch's goal, which it goes on to. The goal comes where the next entry is passed, so that
+/// it need not move.
+using slot_fn = address_word(sim_cpu &cpu, slot_goal goal, std::int64_t countdown,
+                             const instruction &insn);
+using slot_forms_of = std::array<slot_fn *, nr_slot_exits>;
 
 /// By byte order and instruction, what decoded entries run in a chain, and in a delay slot there.
 extern std::array<std::array<chained_fn *, nr_itable_entries>, 2> chained_forms;
 extern std::array<std::array<slot_forms_of, nr_itable_entries>, 2> slot_forms;
 /// By instruction, for a branch whose target lies in its own page, or null.
 extern std::array<chained_fn *, nr_itable_entries> near_branch_forms;
+/// By instruction, whether its chained forms are a branch's or jump's, which end their runs.
+extern std::array<bool, nr_itable_entries> run_ending_branches;
 
 /// Executes an instruction that is neither traced nor counted.
 inline address_word issue_unobserved(sim_cpu &cpu, const instruction &insn, address_word cia) {
@@ -117,6 +131,23 @@ struct alignas(8 * sizeof(void *)) decoded_insn {
   std::uint64_t store_mask = forgotten_store_mask;
 };
 
+/// The number of entries in a page of code: one for each word, and one after them that leaves it.
+constexpr std::size_t entries_in_page = page_cache::page_size / instruction_size + 1;
+
+/// Where an entry's run ends, kept beside the page's entries at a fixed distance from each, so that
+/// an entry stays one cache line. A run is what a chain executes from an entry without looking at
+/// the countdown: the instructions up to the next whose entry ends one, a branch or jump that goes
+/// on in a chain and takes its delay slot with it, or up to the end of the page. `length` counts
+/// them, the branch and its slot included; an entry that has not been decoded counts as one that
+/// does not end a run. Each entry's length is thus one more than the next one's, or
+/// `branch_run_length` where a branch ends the run; decoding an entry makes the entries before it
+/// agree with it. The entry after the last of a page has the length 0.
+struct alignas(sizeof(decoded_insn)) run_of_entry {
+  std::int64_t length;
+  bool ends_run = false;
+};
+constexpr std::int64_t branch_run_length = 2;
+
 /// The entry that holds `insn`, for a semantic function issued from one.
 inline decoded_insn &entry_of(const instruction &insn) {
   return const_cast<decoded_insn &>(reinterpret_cast<const decoded_insn &>(insn));
@@ -134,10 +165,9 @@ chained_fn run_unchained;
 /// Decode the entry in a slot, and issue what does not go on by itself there.
 extern const slot_forms_of decode_entry_in_slot;
 extern const slot_forms_of unchained_in_slot;
-/// A nop in a delay slot, which only goes on to the target. A branch whose slot holds one goes on
-/// to the target itself.
-chained_fn nop_in_slot_to_address;
-chained_fn nop_in_slot_to_entry;
+/// A nop in a delay slot, which only goes on to the target.
+slot_fn nop_in_slot_to_address;
+slot_fn nop_in_slot_to_entry;
 /// Runs the entry's `clearing` form, then sets register 0 back to zero.
 semantic_fn then_clear_zero;
 /// Whether the word may write register 0: a field that can name a written register holds 0.
@@ -181,6 +211,11 @@ inline const decoded_insn *entry_at(const sim_cpu &cpu, address_word cia) {
   return reinterpret_cast<const decoded_insn *>(cia * decoded_scale + cpu.pages.decoded_offset);
 }
 
+inline run_of_entry &run_of(const decoded_insn &entry) {
+  return *reinterpret_cast<run_of_entry *>(reinterpret_cast<std::uintptr_t>(&entry) +
+                                           entries_in_page * sizeof(decoded_insn));
+}
+
 /// The address of the instruction whose entry, in the page of code, holds `insn`.
 inline address_word cia_of(const sim_cpu &cpu, const instruction &insn) {
   const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(&insn) - cpu.pages.decoded_page;
@@ -212,6 +247,38 @@ inline address_word issue_entry_chained(sim_cpu &cpu, const decoded_insn *entry,
   return entry->chained(cpu, entry->insn, countdown);
 }
 
+/// The countdown before the tick of the instruction whose entry holds `insn`, from the one that
+/// its chained form is given.
+inline std::int64_t exact_countdown(const instruction &insn, std::int64_t countdown) {
+  return countdown + run_of(entry_of(insn)).length;
+}
+
+/// Ends a chain before the instruction whose entry holds `insn`, which is then to run alone.
+inline address_word leave_chain_before(sim_cpu &cpu, const instruction &insn,
+                                       std::int64_t countdown) {
+  return leave_chain(cpu, cia_of(cpu, insn), exact_countdown(insn, countdown));
+}
+
+/// Starts a run at `entry`, given the countdown before its tick: takes the ticks of the whole run
+/// if the countdown lasts that long, or else ends the chain before it, so that the run loop issues
+/// it alone.
+inline address_word enter_run(sim_cpu &cpu, const decoded_insn *entry, std::int64_t countdown) {
+  const std::int64_t &length = run_of(*entry).length;
+  std::int64_t rest = countdown;
+  bool is_short;
+#if defined(__x86_64__) && defined(__GNUC__)
+  // In place, where the countdown goes on to the run, and from memory, which the rare path reads
+  // again: no copy of either.
+  asm("subq %2, %0" : "+d"(rest), "=@ccl"(is_short) : "m"(length));
+#else
+  rest -= length;
+  is_short = rest < 0;
+#endif
+  if (is_short) [[unlikely]]
+    return leave_chain(cpu, cia_of(cpu, entry->insn), rest + length + 1);
+  return issue_entry_chained(cpu, entry, rest);
+}
+
 /// Runs a chain from `cia`, given the countdown before its tick; see `chained_fn`. Outside the
 /// page of code, one instruction runs alone.
 inline address_word issue_chained(sim_cpu &cpu, address_word cia, std::int64_t countdown) {
@@ -219,92 +286,92 @@ inline address_word issue_chained(sim_cpu &cpu, address_word cia, std::int64_t c
     event_countdown(cpu) = countdown;
     return issue_from_new_page(cpu, cia);
   }
-  return issue_entry_chained(cpu, entry_at(cpu, cia), countdown);
+  return enter_run(cpu, entry_at(cpu, cia), countdown);
 }
 
-/// Takes a tick off a countdown that is not negative; false, leaving it undefined, if it is 0.
-/// On x86-64 the decrement's borrow is the test.
-[[gnu::always_inline]] inline bool take_tick(std::int64_t &countdown) {
-#if defined(__x86_64__) && defined(__GNUC__)
-  asm goto("subq $1, %0\n\tjb %l[none]" : "+r"(countdown) : : "cc" : none);
-  return true;
-none:
-  return false;
-#else
-  return countdown-- != 0;
-#endif
-}
-
-/// Ends the instruction whose entry holds `insn`: takes its tick and, while the countdown lasts,
-/// goes on with the next entry. After the last of a page comes an entry that leaves the page.
+/// Ends the instruction whose entry holds `insn` by going on with the next entry, in the same run.
+/// After the last of a page comes an entry that leaves the page.
 inline address_word go_on(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
-  if (!take_tick(countdown)) [[unlikely]]
-    return leave_chain(cpu, cia_of(cpu, insn) + instruction_size, 0);
+#if defined(__x86_64__)
+  asm("" : "+d"(countdown));  // where it came, so that it stays there
+#endif
   return issue_entry_chained(cpu, reinterpret_cast<const decoded_insn *>(&insn) + 1, countdown);
 }
 
-/// The same for an instruction that goes on at `target`, which may be in another page.
+/// Ends a branch that ends its run and is not taken, given the countdown that it was given: the
+/// next entry starts a run.
+inline address_word go_on_after_run(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+  return enter_run(cpu, reinterpret_cast<const decoded_insn *>(&insn) + 1,
+                   countdown + branch_run_length - 1);
+}
+
+/// Goes on at `target`, which may be in another page, at the end of a run, given the countdown
+/// after its last tick.
 inline address_word go_to(sim_cpu &cpu, address_word target, std::int64_t countdown) {
-  if (!take_tick(countdown)) [[unlikely]]
-    return leave_chain(cpu, target, 0);
   return issue_chained(cpu, target, countdown);
+}
+
+/// The entry of the target of the branch whose delay slot is running in a chain, in the page.
+inline const decoded_insn *goal_entry(slot_goal goal) {
+  return reinterpret_cast<const decoded_insn *>(goal);
 }
 
 /// The address of the target of the branch whose delay slot is running in a chain.
 template <slot_exit Exit>
-address_word slot_target(const sim_cpu &cpu) {
-  if constexpr (Exit == slot_exit::to_address) return cpu.slot_target;
-  return cia_of(cpu, cpu.slot_entry->insn);
+address_word slot_target(const sim_cpu &cpu, slot_goal goal) {
+  if constexpr (Exit == slot_exit::to_address) return goal;
+  return cia_of(cpu, goal_entry(goal)->insn);
 }
 
 /// Ends an instruction in the delay slot of a branch that runs in a chain, given the countdown
-/// before the branch's tick, which is still to be taken: goes on at the branch's target.
+/// after the slot's tick: goes on at the branch's target, which starts a run.
 template <slot_exit Exit>
-address_word go_on_after_slot(sim_cpu &cpu, std::int64_t countdown) {
-  if constexpr (Exit == slot_exit::to_address) return go_to(cpu, cpu.slot_target, countdown);
-  if (!take_tick(countdown)) [[unlikely]]
-    return leave_chain(cpu, slot_target<Exit>(cpu), 0);
-  return issue_entry_chained(cpu, cpu.slot_entry, countdown);
+address_word go_on_after_slot(sim_cpu &cpu, std::int64_t countdown, slot_goal goal) {
+  if constexpr (Exit == slot_exit::to_address) return go_to(cpu, goal, countdown);
+  return enter_run(cpu, goal_entry(goal), countdown);
 }
 
 /// The same for an instruction in the slot that leaves the chain, which `run` does; the run loop
-/// takes the branch's tick. The target is found first, since `run` may change the page of code.
+/// takes the slot's tick. The target is found first, since `run` may change the page of code.
 /// Only here is the slot marked as one: what runs in a chain never looks whether it is in a slot,
 /// so only the general way, which may raise an exception or call the monitor, needs to know.
 template <slot_exit Exit, typename Run>
-address_word leave_in_slot(sim_cpu &cpu, std::int64_t countdown, Run run) {
-  const address_word target = slot_target<Exit>(cpu);
-  event_countdown(cpu) = countdown;
+address_word leave_in_slot(sim_cpu &cpu, std::int64_t countdown, slot_goal goal, Run run) {
+  const address_word target = slot_target<Exit>(cpu, goal);
+  event_countdown(cpu) = countdown + 1;
   cpu.delay_slot_depth = 1;
   run();
   cpu.delay_slot_depth = 0;
   return target;
 }
 
-/// The simulated time of an instruction in a chain, given the countdown before its tick: what
-/// `sim_events_time` answers on the general path, where the event queue holds that countdown.
+/// The simulated time of an instruction in a chain, given the countdown before its tick
+/// (`exact_countdown`): what `sim_events_time` answers on the general path, where the event queue
+/// holds that countdown.
 inline std::int64_t time_in_chain(const sim_cpu &cpu, std::int64_t countdown) {
   return cpu.sd.events.time_of_event - countdown;
 }
 
 /// Does what an instruction does when that is short and changes nothing that the general path
 /// would not, or answers false, having changed nothing, when the general path must run it: a check
-/// that would report, stop or raise, an operand that only the general way can compute.
+/// that would report, stop or raise, an operand that only the general way can compute. It is given
+/// the countdown before the instruction's tick.
 using attempt_fn = bool(sim_cpu &cpu, const instruction &insn, std::int64_t countdown);
 
 /// The chained forms of an attempt, which fall back on the entry's `semantic` out of the chain.
 template <attempt_fn *Attempt>
 address_word attempted(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
-  if (!Attempt(cpu, insn, countdown)) [[unlikely]]
+  if (!Attempt(cpu, insn, exact_countdown(insn, countdown))) [[unlikely]]
     return run_unchained(cpu, insn, countdown);
   return go_on(cpu, insn, countdown);
 }
 
 template <attempt_fn *Attempt, slot_exit Exit>
-address_word attempted_in_slot(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
-  if (!Attempt(cpu, insn, countdown)) [[unlikely]]
-    return unchained_in_slot[static_cast<std::size_t>(Exit)](cpu, insn, countdown);
-  return go_on_after_slot<Exit>(cpu, countdown);
+address_word attempted_in_slot(sim_cpu &cpu, slot_goal goal, std::int64_t countdown,
+                               const instruction &insn) {
+  if (!Attempt(cpu, insn, countdown + 1)) [[unlikely]]
+    return unchained_in_slot[static_cast<std::size_t>(Exit)](cpu, goal, countdown, insn);
+  return go_on_after_slot<Exit>(cpu, countdown, goal);
 }
 
 struct chain_forms {

@@ -174,9 +174,10 @@ address_word chained(sim_cpu &cpu, const instruction &insn, std::int64_t countdo
 }
 
 template <perform_fn *Perform, slot_exit Exit>
-address_word in_slot(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+address_word in_slot(sim_cpu &cpu, slot_goal goal, std::int64_t countdown,
+                     const instruction &insn) {
   Perform(cpu, insn);
-  return go_on_after_slot<Exit>(cpu, countdown);
+  return go_on_after_slot<Exit>(cpu, countdown, goal);
 }
 
 struct operation_forms {

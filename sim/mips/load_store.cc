@@ -137,8 +137,7 @@ template <typename T, byte_order Order>
 [[gnu::always_inline]] inline address_word
 load_register_chained(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
   if (!is_in_remembered_page<T>(cpu, insn)) [[unlikely]]
-    return load_register_finding<T, Order>(cpu, insn,
-                                           leave_chain(cpu, cia_of(cpu, insn), countdown));
+    return load_register_finding<T, Order>(cpu, insn, leave_chain_before(cpu, insn, countdown));
   load_register_from<T, Order>(cpu, insn, remembered_bytes(cpu, insn));
   return go_on(cpu, insn, countdown);
 }
@@ -147,42 +146,46 @@ template <typename T, byte_order Order>
 [[gnu::always_inline]] inline address_word
 store_register_chained(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
   if (!is_in_remembered_run<T>(cpu, insn)) [[unlikely]]
-    return store_register_finding<T, Order>(cpu, insn,
-                                            leave_chain(cpu, cia_of(cpu, insn), countdown));
+    return store_register_finding<T, Order>(cpu, insn, leave_chain_before(cpu, insn, countdown));
   store_register_to<T, Order>(cpu, insn, remembered_bytes(cpu, insn));
   return go_on(cpu, insn, countdown);
 }
 
 template <typename T, byte_order Order, slot_exit Exit>
-[[gnu::noinline]] address_word load_register_finding_in_slot(sim_cpu &cpu, const instruction &insn,
-                                                             std::int64_t countdown) {
+[[gnu::noinline]] address_word load_register_finding_in_slot(sim_cpu &cpu, slot_goal goal,
+                                                             std::int64_t countdown,
+                                                             const instruction &insn) {
   return leave_in_slot<Exit>(
-      cpu, countdown, [&] { load_register_finding<T, Order>(cpu, insn, cia_of(cpu, insn)); });
+      cpu, countdown, goal, [&] { load_register_finding<T, Order>(cpu, insn, cia_of(cpu, insn)); });
 }
 
 template <typename T, byte_order Order, slot_exit Exit>
-[[gnu::noinline]] address_word store_register_finding_in_slot(sim_cpu &cpu, const instruction &insn,
-                                                              std::int64_t countdown) {
-  return leave_in_slot<Exit>(
-      cpu, countdown, [&] { store_register_finding<T, Order>(cpu, insn, cia_of(cpu, insn)); });
+[[gnu::noinline]] address_word store_register_finding_in_slot(sim_cpu &cpu, slot_goal goal,
+                                                              std::int64_t countdown,
+                                                              const instruction &insn) {
+  return leave_in_slot<Exit>(cpu, countdown, goal, [&] {
+    store_register_finding<T, Order>(cpu, insn, cia_of(cpu, insn));
+  });
 }
 
 template <typename T, byte_order Order, slot_exit Exit>
-[[gnu::always_inline]] inline address_word
-load_register_in_slot(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+[[gnu::always_inline]] inline address_word load_register_in_slot(sim_cpu &cpu, slot_goal goal,
+                                                                 std::int64_t countdown,
+                                                                 const instruction &insn) {
   if (!is_in_remembered_page<T>(cpu, insn)) [[unlikely]]
-    return load_register_finding_in_slot<T, Order, Exit>(cpu, insn, countdown);
+    return load_register_finding_in_slot<T, Order, Exit>(cpu, goal, countdown, insn);
   load_register_from<T, Order>(cpu, insn, remembered_bytes(cpu, insn));
-  return go_on_after_slot<Exit>(cpu, countdown);
+  return go_on_after_slot<Exit>(cpu, countdown, goal);
 }
 
 template <typename T, byte_order Order, slot_exit Exit>
-[[gnu::always_inline]] inline address_word
-store_register_in_slot(sim_cpu &cpu, const instruction &insn, std::int64_t countdown) {
+[[gnu::always_inline]] inline address_word store_register_in_slot(sim_cpu &cpu, slot_goal goal,
+                                                                  std::int64_t countdown,
+                                                                  const instruction &insn) {
   if (!is_in_remembered_run<T>(cpu, insn)) [[unlikely]]
-    return store_register_finding_in_slot<T, Order, Exit>(cpu, insn, countdown);
+    return store_register_finding_in_slot<T, Order, Exit>(cpu, goal, countdown, insn);
   store_register_to<T, Order>(cpu, insn, remembered_bytes(cpu, insn));
-  return go_on_after_slot<Exit>(cpu, countdown);
+  return go_on_after_slot<Exit>(cpu, countdown, goal);
 }
 
 // The forms that a chain runs, as functions, and again for a host that loads and stores with the
@@ -207,14 +210,14 @@ store_register_in_slot(sim_cpu &cpu, const instruction &insn, std::int64_t count
     return store_register_chained<T, Order>(cpu, insn, countdown);                                 \
   }                                                                                                \
   template <typename T, byte_order Order, slot_exit Exit>                                          \
-  attribute address_word prefix##load_in_slot(sim_cpu &cpu, const instruction &insn,               \
-                                              std::int64_t countdown) {                            \
-    return load_register_in_slot<T, Order, Exit>(cpu, insn, countdown);                            \
+  attribute address_word prefix##load_in_slot(sim_cpu &cpu, slot_goal goal,                        \
+                                              std::int64_t countdown, const instruction &insn) {   \
+    return load_register_in_slot<T, Order, Exit>(cpu, goal, countdown, insn);                      \
   }                                                                                                \
   template <typename T, byte_order Order, slot_exit Exit>                                          \
-  attribute address_word prefix##store_in_slot(sim_cpu &cpu, const instruction &insn,              \
-                                               std::int64_t countdown) {                           \
-    return store_register_in_slot<T, Order, Exit>(cpu, insn, countdown);                           \
+  attribute address_word prefix##store_in_slot(sim_cpu &cpu, slot_goal goal,                       \
+                                               std::int64_t countdown, const instruction &insn) {  \
+    return store_register_in_slot<T, Order, Exit>(cpu, goal, countdown, insn);                     \
   }
 
 ACCESS_FORMS(plain_, )

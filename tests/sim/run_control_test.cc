@@ -254,6 +254,76 @@ TEST(watchpoints, cycles_stop_a_loop_where_they_stop_it_counted) {
   }
 }
 
+TEST(watchpoints, cycles_stop_every_kind_of_run_where_they_stop_it_counted) {
+  // A chain takes the ticks of a straight run at once. Runs end at branches taken and not taken,
+  // likely ones that skip their slot, a call and a return, the end of the page, and at a branch
+  // that the loop writes over each round, alternately with an addition, before it runs; one delay
+  // slot leaves the chain.
+  enum : unsigned { t4 = 12, t5, t6 };
+  constexpr uint64_t page_end = code_address + 0x1000;
+  constexpr uint32_t call = 3u << 26 | (page_end - 64) % (1 << 28) / 4;
+  constexpr uint32_t branch_likely = immediate(20, a1, a2, 1);
+  constexpr uint32_t addition = addiu(t1, t1, 4);
+  const words loop = {
+      addiu(t0, t0, 1),
+      special(0x26, t4, t6, t4),     // t4 ^= t6: the branch, then the addition
+      immediate(43, t5, t4, 4 * 7),  // over the word at 7
+      addiu(t0, t0, 3),
+      immediate(4, a1, a2, 1),  // to 6 once
+      addiu(t1, t1, 1),
+      addiu(t1, t1, 4),
+      branch_likely,  // rewritten
+      addiu(t2, t2, 1),
+      call,
+      addiu(t2, t2, 2),
+      addiu(a1, a1, -1),
+      immediate(5, a1, zero, -13),
+      addiu(zero, t0, 1),  // which goes the general way
+  };
+  // At the end of the page, and into the next: a move from LO as close to the next multiplication
+  // as it may be.
+  const words function = {special(0x12, zero, zero, a3),
+                          special(0x21, a3, t0, a3),
+                          nop,
+                          special(0x18, t0, t1, zero),
+                          addiu(t2, t2, 5),
+                          addiu(t2, t2, 6),
+                          addiu(t2, t2, 7),
+                          addiu(t2, t2, 8),
+                          addiu(t2, t2, 9),
+                          addiu(t2, t2, 10),
+                          addiu(t2, t2, 11),
+                          addiu(t2, t2, 12),
+                          addiu(t2, t2, 13),
+                          addiu(t2, t2, 14),
+                          addiu(t2, t2, 15),
+                          addiu(t2, t2, 16),
+                          addiu(t2, t2, 17),
+                          addiu(t2, t2, 18),
+                          special(8, ra, zero, zero),
+                          special(0x21, t2, t0, t2)};
+  using stop = std::tuple<int, std::int64_t, uint64_t, uint64_t, uint64_t, uint64_t, std::string>;
+  for (int period = 1; period <= 45; ++period) {
+    SCOPED_TRACE(period);
+    std::vector<stop> stops[2];
+    for (const bool counted : {false, true}) {
+      machine m(counted ? "--profile-insn" : "");
+      m.command(concat("watch cycles breakpoint +", std::to_string(period)));
+      m[a1] = 6, m[a2] = 3, m[t4] = addition;
+      m[t6] = branch_likely ^ addition, m[t5] = code_address;
+      m.put(page_end - 64, function);
+      m.load(loop);
+      for (int signal = -1; signal != 0;) {
+        signal = m.resume();
+        stops[counted].emplace_back(signal, m.position(), m[t0], m[t1], m[t2], m[a3], m.output());
+      }
+    }
+    EXPECT_EQ(stops[0], stops[1]);
+    EXPECT_GT(stops[0].size(), 2u);
+    EXPECT_EQ(std::get<0>(stops[0].back()), 0);
+  }
+}
+
 TEST(watchpoints, a_periodic_pc_watch_lets_the_program_go_on) {
   machine m("--watch-pc-breakpoint +0xffffffff80001004");
   m.load(counting_loop);

@@ -101,7 +101,7 @@ void keep_sections_bounded_by(quv_link_info &info, elf_link_hash_entry *entry) {
   }
   entry->gc_mark = true;
   for (const quv *input : quv_link_inputs(info)) {
-    for (quv_section *section = quv_get_section_by_name(input, name); section != nullptr;
+    for (quv_section *section = quv_get_section_chain_by_name(input, name); section != nullptr;
          section = section->next_with_same_name) {
       section->flags |= SEC_KEEP;
       if (!(section->flags & SEC_EXCLUDE)) elf_hash_table(info).gc_requests.push_back(section);

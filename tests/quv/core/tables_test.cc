@@ -240,6 +240,48 @@ TEST(sections, are_found_by_whole_name_among_many) {
   EXPECT_EQ(quv_count_sections(file.get()), 2u * count);
 }
 
+// A handle being read holds its first sections without an index; it must answer as the index
+// would, before and after it grows past them, and when its list has been edited first.
+TEST(sections, are_found_alike_in_a_handle_being_read) {
+  for (const int distinct : {3, 9, 20}) {
+    SCOPED_TRACE(distinct);
+    const quv_ptr file = new_object("elf32-tradbigmips");
+    file->direction = read_direction;
+    std::vector<std::string> names;
+    for (int i = 0; i < distinct; ++i) names.push_back(".text." + std::to_string(i));
+    std::vector<quv_section *> oldest, newer;
+    for (const std::string &name : names) {
+      oldest.push_back(quv_make_section_anyway(file.get(), name.c_str()));
+    }
+    for (const std::string &name : names) {
+      newer.push_back(quv_make_section_anyway_with_flags(file.get(), name.c_str(), SEC_CODE));
+    }
+    for (int i = 0; i < distinct; ++i)
+      EXPECT_EQ(quv_get_section_by_name(file.get(), names[i]), oldest[i]);
+    EXPECT_EQ(quv_get_section_by_name(file.get(), ".text."), nullptr);
+    EXPECT_EQ(quv_get_section_by_name(file.get(), ".text.1x"), nullptr);
+    EXPECT_EQ(quv_get_section_by_name(file.get(), std::string_view(".text.1\0", 8)), nullptr);
+    EXPECT_EQ(quv_get_section_by_name(file.get(), std::string_view(".text.1x", 7)), oldest[1]);
+    const auto is_code = [](const quv_section *section) { return section->flags == SEC_CODE; };
+    for (int i = 0; i < distinct; ++i) {
+      EXPECT_EQ(quv_get_section_by_name_if(file.get(), names[i], is_code), newer[i]);
+    }
+  }
+
+  // The oldest of a name stays the one found after it has left the list.
+  const quv_ptr file = new_object("elf32-tradbigmips");
+  file->direction = read_direction;
+  quv_section *first = quv_make_section_anyway(file.get(), ".data");
+  quv_section *second = quv_make_section_anyway(file.get(), ".data");
+  quv_section_list_remove(file.get(), first);
+  EXPECT_EQ(quv_get_section_by_name(file.get(), ".data"), first);
+  EXPECT_EQ(quv_get_section_by_name_if(
+                file.get(), ".data", [&](const quv_section *section) { return section != first; }),
+            second);
+  quv_section *third = quv_make_section_anyway(file.get(), ".bss");
+  EXPECT_EQ(quv_get_section_by_name(file.get(), ".bss"), third);
+}
+
 TEST(sections, the_shared_ones_outlive_a_handle_that_asked_for_them) {
   EXPECT_EQ(quv_make_section_old_way(new_object("elf32-big").get(), "*UND*"), &quv_und_section);
   EXPECT_EQ(quv_und_section.symbol->the_quv, nullptr);
