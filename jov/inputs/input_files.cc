@@ -13,6 +13,7 @@
 #include "pallum/scope.h"
 #include "pallum/text.h"
 #include "quv/archive/archive.h"
+#include "quv/core/read_ahead.h"
 #include "quv/link/link_hash.h"
 
 namespace {
@@ -197,6 +198,19 @@ void section_already_linked(const lang_input_statement &input, quv_section *sect
   }
 }
 
+/// Threads that read the inputs ahead of their loading, besides the one that loads them.
+constexpr size_t read_ahead_threads = 3;
+
+/// The inputs that are opened by the names they were given, in the order they are loaded.
+std::vector<std::string> files_named_as_they_are() {
+  std::vector<std::string> paths;
+  for (const lang_input_statement *input : input_file_chain) {
+    if (input->real && !input->search_dirs_flag && input->handle == nullptr)
+      paths.push_back(input->filename);
+  }
+  return paths;
+}
+
 }  // namespace
 
 std::vector<const char *> undefined_names() {
@@ -231,6 +245,7 @@ void add_excluded_libs(std::string_view list) {
 void lang_load_inputs() {
   for (const char *name : undefined_names()) insert_undefined(name);
   current_target = config.default_target;
+  const quv_read_ahead ahead(files_named_as_they_are(), read_ahead_threads);
   open_input_quvs(statement_list, false);
   if (std::ranges::any_of(input_file_chain, &lang_input_statement::missing_file)) fatal_error("%F");
 }

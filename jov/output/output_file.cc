@@ -3,8 +3,12 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <system_error>
+#include <thread>
 
 #include "jov/emulation/emulation.h"
 #include "jov/inputs/input_files.h"
@@ -33,15 +37,61 @@ std::optional<struct stat> status_if_regular(const std::string &path) {
   fatal_error(_("%P%F: input file `%s' is the same as an output file\n"), input);
 }
 
+bool names_the_file(const std::string &name, const struct stat &output) {
+  struct stat status;
+  return stat(name.c_str(), &status) == 0 && status.st_dev == output.st_dev &&
+         status.st_ino == output.st_ino;
+}
+
+/// Which of the names name the output. With thousands of inputs their statuses are asked for on
+/// threads, each of a stretch of them; the threads take no signals, which stay the main thread's.
+std::vector<char> naming_the_file(const std::vector<const std::string *> &names,
+                                  const struct stat &output) {
+  constexpr size_t names_a_thread = 2048;
+  constexpr size_t most_threads = 4;
+  std::vector<char> found(names.size());
+  const auto look = [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) found[i] = names_the_file(*names[i], output);
+  };
+  const size_t threads = std::min(most_threads, names.size() / names_a_thread);
+  if (threads < 2) {
+    look(0, names.size());
+    return found;
+  }
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &before);
+  std::vector<std::thread> helpers;
+  const size_t stretch = (names.size() + threads - 1) / threads;
+  size_t started_to = stretch;  // The stretches after this one had no thread to look at them.
+  try {
+    for (size_t begin = stretch; begin < names.size(); begin += stretch) {
+      const size_t end = std::min(begin + stretch, names.size());
+      helpers.emplace_back(look, begin, end);
+      started_to = end;
+    }
+  } catch (const std::system_error &) {
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  look(0, stretch);
+  look(started_to, names.size());
+  for (std::thread &helper : helpers) helper.join();
+  return found;
+}
+
+/// An output named like an input or a script is refused before it is made. The output's status
+/// is taken once, not once for each input.
 void refuse_if_named_as_input(const std::string &path) {
-  if (!status_if_regular(path)) return;
+  const std::optional<struct stat> output = status_if_regular(path);
+  if (!output) return;
+  std::vector<const std::string *> names;
   for (const lang_input_statement *input : input_file_chain) {
-    if (input->real && !input->is_archive && same_file(input->filename, path))
-      refuse_to_overwrite(input->filename);
+    if (input->real && !input->is_archive) names.push_back(&input->filename);
   }
-  for (const std::string &script : script_paths) {
-    if (same_file(script, path)) refuse_to_overwrite(script);
-  }
+  for (const std::string &script : script_paths) names.push_back(&script);
+  const std::vector<char> found = naming_the_file(names, *output);
+  const auto first = std::ranges::find(found, true);
+  if (first != found.end()) refuse_to_overwrite(*names[first - found.begin()]);
 }
 
 /// Reports what fails. The copy gets the original's permissions.

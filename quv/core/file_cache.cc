@@ -2,16 +2,19 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <utility>
 
 #include "pallum/bytes.h"
 #include "pallum/files.h"
 #include "quv/core/error.h"
 #include "quv/core/intl.h"
+#include "quv/core/read_ahead.h"
 #include "quv/core/streams.h"
 
 namespace {
@@ -19,7 +22,11 @@ namespace {
 constexpr size_t max_open_files = 10;
 constexpr size_t window_size = 32 * 1024;
 constexpr size_t window_alignment = 4096;
+/// What one run of written bytes gathers before it goes to the file.
 constexpr size_t write_buffer_size = 64 * 1024;
+/// What a file written in many places at once may hold back: places, and bytes all told.
+constexpr size_t max_pending_runs = 32;
+constexpr size_t max_pending_bytes = max_pending_runs * write_buffer_size;
 constexpr mode_t new_file_mode = 0666;
 /// What the files that gave up their descriptors may keep of their contents, all told.
 constexpr size_t kept_bytes_limit = 64 << 20;
@@ -51,6 +58,17 @@ size_t &kept_bytes() { return shared().kept_bytes; }
 
 void make_room_for_a_descriptor();
 
+/// The largest size a file may be written to, as this process was started with.
+ufile_ptr file_size_limit() {
+  static const ufile_ptr limit = [] {
+    struct rlimit limits;
+    if (getrlimit(RLIMIT_FSIZE, &limits) != 0 || limits.rlim_cur == RLIM_INFINITY)
+      return std::numeric_limits<ufile_ptr>::max();
+    return static_cast<ufile_ptr>(limits.rlim_cur);
+  }();
+  return limit;
+}
+
 class cached_file final : public quv_iovec {
 public:
   cached_file(std::string path, unique_fd fd, quv_direction direction, bool cacheable)
@@ -70,6 +88,26 @@ public:
 
   /// Taken from where a closed file left it, it is an open file again.
   void take_up() { left_behind_ = false; }
+
+  /// A file that a thread read whole before it was asked for, kept as if it had been read and
+  /// had given up its descriptor; null when this process has since rewritten it, or when the
+  /// bytes kept already reach their limit.
+  static std::unique_ptr<cached_file> from_read_ahead(const std::string &path,
+                                                      quv_file_read_ahead read) {
+    const struct stat &status = read.status;
+    if (file_rewritten_since(status.st_dev, status.st_ino, read.rewrites)) return nullptr;
+    if (read.size + 1 >= window_size || kept_bytes() + read.size > kept_bytes_limit) return nullptr;
+    auto file = std::make_unique<cached_file>(path, unique_fd(), read_direction, true);
+    file->window_ = std::move(read.bytes);
+    file->window_capacity_ = read.size + 1;
+    file->window_length_ = read.size;
+    file->kept_whole_ = true;
+    file->status_ = file->read_as_ = status;
+    file->rewrites_when_read_ = read.rewrites;
+    file->size_ = read.size;
+    kept_bytes() += read.size;
+    return file;
+  }
 
   /// What a file that is being closed leaves for the next to open it: its kept contents, or null.
   std::unique_ptr<cached_file> leave_contents() {
@@ -122,16 +160,15 @@ public:
     size_.reset();
     status_.reset();
     if (!use()) return false;
-    const bool continues = offset == pending_start_ + pending_.size();
     // A file that is being patched may never be closed, so its changes do not wait; a block as
     // large as those that reads take directly gains nothing from being copied first.
     const bool direct = bytes.size() >= window_size / 2 || direction_ != write_direction;
-    if ((direct || !continues || pending_.size() + bytes.size() > write_buffer_size) && !flush())
-      return false;
-    if (direct) return write_directly(bytes, offset);
-    if (pending_.empty()) pending_start_ = offset;
-    pending_.insert(pending_.end(), bytes.begin(), bytes.end());
-    return true;
+    // Bytes past the limit on the size of files fail, and raise its signal, as they are written.
+    if (direct || offset + bytes.size() > file_size_limit()) {
+      if ((!gathers_runs() || overlaps_pending(offset, bytes.size())) && !flush()) return false;
+      return write_directly(bytes, offset);
+    }
+    return buffer(bytes, offset);
   }
 
   bool flush() override {
@@ -147,6 +184,12 @@ public:
     if (!flush() || !use()) return false;
     if (fstat(fd_.get(), &status) != 0) return quv_fail(quv_error_system_call);
     status_ = status;
+    // Taken before the first window is read, the status serves to date it.
+    if (direction_ == read_direction && !window_ && !read_as_) {
+      rewrites_when_read_ = file_rewrites();
+      read_as_ = status;
+      dated_ahead_ = true;
+    }
     return true;
   }
 
@@ -177,6 +220,7 @@ public:
   void release_descriptor(keeping keep) {
     if (!fd_) return;
     write_pending();
+    spare_buffers_.clear();
     const bool kept = keep_contents(keep);
     if (::close(fd_.release()) != 0 && write_error_ == 0) write_error_ = errno;
     std::erase(open_files(), this);
@@ -185,6 +229,7 @@ public:
     size_.reset();
     status_.reset();
     read_as_.reset();
+    dated_ahead_ = false;
   }
 
 private:
@@ -259,6 +304,7 @@ private:
   /// The status to date a file's first bytes by is taken before they are read: a change that
   /// comes between then makes it differ from the file's status when it is opened again.
   void date_first_window() {
+    if (std::exchange(dated_ahead_, false)) return;
     rewrites_when_read_ = file_rewrites();
     struct stat status;
     if (fstat(fd_.get(), &status) == 0) {
@@ -277,7 +323,18 @@ private:
     } while (count < 0 && errno == EINTR);
     window_start_ = 0;
     window_length_ = std::max<ssize_t>(count, 0);
+    if (count >= 0) learn_size_from_first_window();
     return count >= 0;
+  }
+
+  /// A first window that ends where the status taken before it said the file ends gives the
+  /// file's size, with no need to ask for its status again.
+  void learn_size_from_first_window() {
+    if (!read_as_ || !S_ISREG(read_as_->st_mode) || window_start_ != 0) return;
+    if (window_length_ < window_capacity_ &&
+        window_length_ == static_cast<ufile_ptr>(read_as_->st_size)) {
+      size_ = window_length_;
+    }
   }
 
   void drop_kept_contents() {
@@ -324,6 +381,7 @@ private:
     const file_ptr count = read_directly({window_.get(), window_capacity_}, start);
     window_start_ = start;
     window_length_ = std::max<file_ptr>(count, 0);
+    if (first && count >= 0) learn_size_from_first_window();
     return count >= 0;
   }
 
@@ -353,9 +411,72 @@ private:
     return nothing_was_lost();
   }
 
+  /// Output is written a piece at a time into several places at once (an image's sections, each
+  /// from many inputs), so each place gathers its pieces in a run of its own. Runs never overlap,
+  /// and are kept in the order of their places; a write over one sends them all first.
+  bool buffer(byte_span bytes, ufile_ptr offset) {
+    auto after = std::ranges::upper_bound(pending_, offset, {}, &pending_run::start);
+    const bool continues = after != pending_.begin() && std::prev(after)->end() == offset;
+    const bool overlaps = (after != pending_.begin() && std::prev(after)->end() > offset) ||
+                          (after != pending_.end() && after->start < offset + bytes.size());
+    bool extends = continues;
+    const bool crowded = !continues && pending_.size() >= most_pending_runs();
+    if (overlaps || crowded || pending_bytes_ + bytes.size() > most_pending_bytes()) {
+      if (!flush()) return false;
+      extends = false;
+      after = pending_.end();
+    }
+    pending_run &run =
+        extends ? *std::prev(after) : *pending_.insert(after, pending_run{offset, spare_buffer()});
+    // A run that has grown long enough goes to the file by itself, and begins again here.
+    if (run.bytes.size() + bytes.size() > write_buffer_size) {
+      write_out(run.bytes, run.start);
+      pending_bytes_ -= run.bytes.size();
+      run.bytes.clear();
+      run.start = offset;
+      if (!nothing_was_lost()) return false;
+    }
+    run.bytes.insert(run.bytes.end(), bytes.begin(), bytes.end());
+    pending_bytes_ += bytes.size();
+    return true;
+  }
+
+  bool overlaps_pending(ufile_ptr offset, size_t count) const {
+    return std::ranges::any_of(pending_, [&](const pending_run &run) {
+      return run.start < offset + count && offset < run.end();
+    });
+  }
+
+  /// The buffers of runs that were written keep their room for the runs that follow.
+  byte_vector spare_buffer() {
+    if (spare_buffers_.empty()) return {};
+    byte_vector buffer = std::move(spare_buffers_.back());
+    spare_buffers_.pop_back();
+    return buffer;
+  }
+
+  /// A pipe takes its bytes in order, and a device may refuse them, so anything but a regular
+  /// file gathers them in one short run, as they come.
+  size_t most_pending_runs() { return gathers_runs() ? max_pending_runs : 1; }
+  size_t most_pending_bytes() { return gathers_runs() ? max_pending_bytes : write_buffer_size; }
+
+  bool gathers_runs() {
+    struct stat status;
+    if (!regular_) regular_ = fstat(fd_.get(), &status) == 0 && S_ISREG(status.st_mode);
+    return *regular_;
+  }
+
   void write_pending() {
-    write_out(pending_, pending_start_);
+    size_t spare_room = 0;
+    for (const byte_vector &spare : spare_buffers_) spare_room += spare.capacity();
+    for (pending_run &run : pending_) {
+      write_out(run.bytes, run.start);
+      run.bytes.clear();
+      spare_room += run.bytes.capacity();
+      if (spare_room <= max_pending_bytes) spare_buffers_.push_back(std::move(run.bytes));
+    }
     pending_.clear();
+    pending_bytes_ = 0;
   }
 
   bool nothing_was_lost() const {
@@ -372,6 +493,7 @@ private:
   std::optional<struct stat> status_;
   std::optional<struct stat> read_as_;  ///< Taken just before the window at the start was read.
   uint64_t rewrites_when_read_ = 0;     ///< The process's count of rewrites at the same moment.
+  bool dated_ahead_ = false;            ///< `read_as_` was taken before any window was read.
   bool kept_whole_ = false;   ///< The window holds the whole file, and outlives the descriptor.
   bool left_behind_ = false;  ///< Kept for the next to open the file, and to be left no further.
 
@@ -380,8 +502,15 @@ private:
   ufile_ptr window_start_ = 0;
   size_t window_length_ = 0;
 
-  byte_vector pending_;  ///< Empty whenever there is no descriptor.
-  ufile_ptr pending_start_ = 0;
+  struct pending_run {
+    ufile_ptr start = 0;
+    byte_vector bytes;
+    ufile_ptr end() const { return start + bytes.size(); }
+  };
+  std::vector<pending_run> pending_;  ///< Empty whenever there is no descriptor.
+  std::vector<byte_vector> spare_buffers_;
+  size_t pending_bytes_ = 0;
+  std::optional<bool> regular_;  ///< Asked once, when the file is first written.
   ufile_ptr piped_ = 0;
   int write_error_ = 0;
 };
@@ -407,6 +536,12 @@ std::shared_ptr<quv_iovec> quv_open_file_stream(const std::string &path, int fla
     if (closed->is_current()) {
       closed->take_up();
       return std::shared_ptr<cached_file>(std::move(closed));
+    }
+  }
+  if (direction == read_direction && flags == O_RDONLY) {
+    if (std::optional<quv_file_read_ahead> read = quv_take_read_ahead(path)) {
+      if (std::unique_ptr<cached_file> file = cached_file::from_read_ahead(path, std::move(*read)))
+        return std::shared_ptr<cached_file>(std::move(file));
     }
   }
   make_room_for_a_descriptor();

@@ -4,6 +4,7 @@
 #include "pallum/byte_writer.h"
 #include "quv/archive/archive.h"
 #include "quv/core/debug_link.h"
+#include "quv/core/read_ahead.h"
 #include "tests/quv/core/scratch.h"
 
 namespace {
@@ -124,6 +125,113 @@ TEST_F(files, a_buffered_write_that_fails_is_reported_on_closing) {
   ASSERT_TRUE(quv_write(output, "lost"));
   EXPECT_FALSE(quv_close_all_done(output));
   EXPECT_STREQ(quv_errmsg(quv_get_error()), std::strerror(ENOSPC));
+}
+
+TEST_F(files, pieces_written_into_many_places_at_once_land_as_they_were_written) {
+  // Sections of an image fill from many inputs in turn; between them come rewrites over what was
+  // written, pieces large enough to go straight to the file, and more places than are gathered.
+  std::string expected;
+  quv *output = quv_openw("out", "binary");
+  const auto put = [&](size_t offset, std::string piece) {
+    if (expected.size() < offset + piece.size()) expected.resize(offset + piece.size(), '\0');
+    expected.replace(offset, piece.size(), piece);
+    ASSERT_TRUE(quv_write_at(output, offset, bytes_of(piece)));
+  };
+  std::vector<size_t> ends;
+  for (size_t place = 0; place < 40; ++place) ends.push_back(place * 100'000);
+  for (int round = 0; round < 300; ++round) {
+    const size_t place = (round * 7) % ends.size();
+    const size_t size = round % 50 == 49 ? 20'000 : 1 + round % 13;
+    put(ends[place], std::string(size, static_cast<char>('a' + round % 26)));
+    ends[place] += size;
+    if (round % 37 == 36) put(ends[place] - size / 2 - 1, "over");
+    if (round % 61 == 60) put(place * 100'000 + 1, std::string(30, '#'));
+  }
+  ASSERT_TRUE(quv_close_all_done(output));
+  EXPECT_TRUE(read_whole_file("out") == expected);
+}
+
+/// A count from /proc: `syscw:` is the writes asked of the system, `syscr:` the reads.
+long io_count(const char *counts, std::string_view which) {
+  std::ifstream io(counts);
+  for (std::string key; io >> key;) {
+    long count;
+    if (io >> count && key == which) return count;
+  }
+  return -1;
+}
+
+long writes_so_far() { return io_count("/proc/thread-self/io", "syscw:"); }
+
+TEST_F(files, an_image_filled_a_piece_at_a_time_in_three_places_takes_few_writes) {
+  quv *output = quv_openw("out", "binary");
+  const long before = writes_so_far();
+  for (size_t piece = 0; piece < 3000; ++piece) {
+    const size_t place = piece % 3;
+    ASSERT_TRUE(
+        quv_write_at(output, place * 200'000 + piece / 3 * 100, bytes_of(std::string(100, 'x'))));
+  }
+  ASSERT_TRUE(quv_close_all_done(output));
+  EXPECT_LT(writes_so_far() - before, 30);  // not one for each of the 3,000 pieces
+  EXPECT_EQ(std::filesystem::file_size("out"), 2 * 200'000 + 100'000u);
+}
+
+TEST_F(files, files_read_ahead_are_opened_as_they_were_read_in_any_order_and_thread_count) {
+  // Among them a large file, a missing one, a pipe (never opened by the threads), a name given
+  // twice, and one that this process rewrites after it was read ahead.
+  put_file("large", std::string(40'000, 'x') + "end");
+  mkfifo("pipe", 0600);
+  for (const size_t threads : {1, 8}) {
+    std::vector<std::string> names{"large", "missing", "pipe", "twice", "twice", "rewritten"};
+    for (int i = 0; i < 100; ++i) {
+      put_file(std::to_string(i), "ab" + std::to_string(i));
+      names.push_back(std::to_string(i));
+    }
+    put_file("twice", "once");
+    put_file("rewritten", "first");
+    quv_read_ahead ahead(names, threads);
+    ahead.finish();
+    quv *output = quv_openw("rewritten", "binary");
+    ASSERT_TRUE(quv_write(output, "other") && quv_close_all_done(output));
+
+    for (int i = 99; i >= 50; --i) {
+      const quv_ptr input(quv_openr(std::to_string(i), nullptr));
+      EXPECT_EQ(read_text(input.get(), 9), "ab" + std::to_string(i));
+    }
+    const quv_ptr large(quv_openr("large", nullptr));
+    ASSERT_EQ(quv_seek(large.get(), 40'000, SEEK_SET), 0);
+    EXPECT_EQ(read_text(large.get(), 9), "end");
+    EXPECT_EQ(quv_openr("missing", nullptr), nullptr);
+    EXPECT_EQ(quv_get_error(), quv_error_system_call);
+    for (int twice = 0; twice < 2; ++twice) {
+      const quv_ptr input(quv_openr("twice", nullptr));
+      EXPECT_EQ(read_text(input.get(), 9), "once");
+    }
+    const quv_ptr rewritten(quv_openr("rewritten", nullptr));
+    EXPECT_EQ(read_text(rewritten.get(), 9), "other") << threads;
+    for (int i = 0; i < 50; ++i) {
+      const quv_ptr input(quv_openr(std::to_string(i), nullptr));
+      EXPECT_EQ(read_text(input.get(), 9), "ab" + std::to_string(i));
+      EXPECT_EQ(quv_get_size(input.get()), 2 + std::to_string(i).size());
+    }
+  }
+}
+
+TEST_F(files, a_file_read_ahead_is_opened_and_read_without_the_system) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 50; ++i) {
+    names.push_back(std::to_string(i));
+    put_file(names.back(), std::string(1000 + i, 'a'));
+  }
+  quv_read_ahead ahead(names, 2);
+  ahead.finish();
+  { const quv_read_ahead nested(names, 2); }  // reads nothing, and leaves the other reading
+  const long before = io_count("/proc/thread-self/io", "syscr:");
+  for (const std::string &name : names) {
+    const quv_ptr input(quv_openr(name, nullptr));
+    EXPECT_EQ(read_text(input.get(), 2000).size(), 1000 + std::stoul(name));
+  }
+  EXPECT_LE(io_count("/proc/thread-self/io", "syscr:") - before, 1);  // the counts' own reading
 }
 
 TEST_F(files, a_member_ends_where_the_next_begins) {

@@ -1,0 +1,189 @@
+#include "quv/core/read_ahead.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
+
+#include "pallum/files.h"
+
+namespace {
+
+/// Files larger than the cache keeps whole are left to be read as they are used.
+constexpr off_t largest_file = 32 * 1024 - 2;
+/// How many files the threads may read before the program has come to them.
+constexpr size_t most_files_ahead = 256;
+
+enum class slot_state { waiting, reading, read, taken };
+
+struct slot {
+  std::string path;
+  slot_state state = slot_state::waiting;
+  std::optional<quv_file_read_ahead> file;
+};
+
+struct read_ahead_pool {
+  std::vector<slot> slots;
+  /// Where each name is first, made on the first name asked for out of its turn.
+  std::unordered_map<std::string_view, size_t> first_slot;
+  size_t expected = 0;  ///< The slot whose name is likely to be asked for next.
+  uint64_t rewrites = 0;
+
+  std::mutex mutex;
+  std::condition_variable read_one;   ///< A thread has read a file.
+  std::condition_variable made_room;  ///< The program has passed enough files for more to be read.
+  size_t next = 0;                    ///< The next slot for a thread to read.
+  size_t passed = 0;      ///< The slots before this the program has asked for or passed by.
+  bool stopping = false;  ///< Set when the program needs no more.
+  bool program_waits = false;
+  size_t threads_waiting = 0;
+  size_t threads_reading = 0;
+  std::vector<std::thread> threads;
+};
+
+read_ahead_pool *active_pool = nullptr;
+
+bool is_small_regular_file(const struct stat &status) {
+  return S_ISREG(status.st_mode) && status.st_size <= largest_file;
+}
+
+/// The whole file, if it is a small regular one and reads as its status says. Its name is looked
+/// at before it is opened, so that no device or pipe is opened by the threads.
+std::optional<quv_file_read_ahead> read_small_file(const std::string &path, uint64_t rewrites) {
+  struct stat named;
+  if (stat(path.c_str(), &named) != 0 || !is_small_regular_file(named)) return std::nullopt;
+  const unique_fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  quv_file_read_ahead file{.rewrites = rewrites};
+  if (!fd || fstat(fd.get(), &file.status) != 0 || !is_small_regular_file(file.status))
+    return std::nullopt;
+  file.size = file.status.st_size;
+  file.bytes = std::make_unique_for_overwrite<quv_byte[]>(file.size + 1);
+  ssize_t count;
+  do {
+    count = pread(fd.get(), file.bytes.get(), file.size + 1, 0);
+  } while (count < 0 && errno == EINTR);
+  if (count < 0 || static_cast<size_t>(count) != file.size) return std::nullopt;
+  return file;
+}
+
+void read_files(read_ahead_pool &pool) {
+  std::unique_lock lock(pool.mutex);
+  for (;;) {
+    ++pool.threads_waiting;
+    pool.made_room.wait(lock, [&] {
+      return pool.stopping || pool.next >= pool.slots.size() ||
+             pool.next < pool.passed + most_files_ahead;
+    });
+    --pool.threads_waiting;
+    if (pool.stopping || pool.next >= pool.slots.size()) {
+      if (pool.program_waits) pool.read_one.notify_all();
+      return;
+    }
+    slot &next = pool.slots[pool.next++];
+    if (next.state != slot_state::waiting) continue;
+    next.state = slot_state::reading;
+    ++pool.threads_reading;
+    lock.unlock();
+    std::optional<quv_file_read_ahead> file = read_small_file(next.path, pool.rewrites);
+    lock.lock();
+    next.file = std::move(file);
+    next.state = slot_state::read;
+    --pool.threads_reading;
+    if (pool.program_waits) pool.read_one.notify_one();
+  }
+}
+
+/// The threads take no signals: those that remove unfinished files are the program's to handle.
+void start_threads(read_ahead_pool &pool, size_t count) {
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &before);
+  try {
+    for (size_t i = 0; i < count; ++i) pool.threads.emplace_back(read_files, std::ref(pool));
+  } catch (const std::system_error &) {
+    // Fewer threads read ahead, or none; every file is still read when it is used.
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+/// Files are mostly asked for in the order they were named, and a name that is not the next
+/// is looked up. The slots' names never change, so no lock is needed.
+std::optional<size_t> slot_named(read_ahead_pool &pool, const std::string &path) {
+  if (pool.expected < pool.slots.size() && pool.slots[pool.expected].path == path)
+    return pool.expected++;
+  if (pool.first_slot.empty()) {
+    for (size_t index = 0; index < pool.slots.size(); ++index)
+      pool.first_slot.try_emplace(pool.slots[index].path, index);
+  }
+  const auto found = pool.first_slot.find(path);
+  if (found == pool.first_slot.end()) return std::nullopt;
+  pool.expected = found->second + 1;
+  return found->second;
+}
+
+}  // namespace
+
+quv_read_ahead::quv_read_ahead(std::vector<std::string> paths, size_t threads) {
+  if (active_pool != nullptr || paths.empty() || threads == 0) return;
+  auto *pool = new read_ahead_pool;
+  pool->rewrites = file_rewrites();
+  pool->slots.reserve(paths.size());
+  for (std::string &path : paths) pool->slots.push_back(slot{.path = std::move(path)});
+  start_threads(*pool, std::min(threads, pool->slots.size()));
+  active_pool = pool;
+  running_ = true;
+}
+
+quv_read_ahead::~quv_read_ahead() {
+  if (!running_) return;
+  read_ahead_pool *pool = std::exchange(active_pool, nullptr);
+  {
+    const std::lock_guard lock(pool->mutex);
+    pool->stopping = true;
+  }
+  pool->made_room.notify_all();
+  for (std::thread &thread : pool->threads) thread.join();
+  delete pool;
+}
+
+void quv_read_ahead::finish() {
+  read_ahead_pool *pool = active_pool;
+  if (!running_ || pool->threads.empty()) return;
+  std::unique_lock lock(pool->mutex);
+  pool->passed = pool->slots.size();
+  pool->made_room.notify_all();
+  pool->program_waits = true;
+  pool->read_one.wait(
+      lock, [&] { return pool->next >= pool->slots.size() && pool->threads_reading == 0; });
+  pool->program_waits = false;
+}
+
+std::optional<quv_file_read_ahead> quv_take_read_ahead(const std::string &path) {
+  read_ahead_pool *pool = active_pool;
+  if (pool == nullptr) return std::nullopt;
+  const std::optional<size_t> index = slot_named(*pool, path);
+  if (!index) return std::nullopt;
+  std::unique_lock lock(pool->mutex);
+  slot &wanted = pool->slots[*index];
+  pool->program_waits = true;
+  pool->read_one.wait(lock, [&] { return wanted.state != slot_state::reading; });
+  pool->program_waits = false;
+  const bool was_read = wanted.state == slot_state::read;
+  wanted.state = slot_state::taken;
+  if (*index >= pool->passed) {
+    // Waiting threads are woken a batch of files at a time, not for each.
+    pool->passed = *index + 1;
+    if (pool->threads_waiting > 0 &&
+        pool->next + most_files_ahead / 4 <= pool->passed + most_files_ahead)
+      pool->made_room.notify_all();
+  }
+  if (!was_read) return std::nullopt;
+  return std::exchange(wanted.file, std::nullopt);
+}

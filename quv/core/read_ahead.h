@@ -1,0 +1,46 @@
+// Reading small files ahead of their use, on threads of their own.
+//
+// A program that opens thousands of small files in an order it knows (the linker, its inputs)
+// names them here first. While it works on one file, threads open, read and close the next ones,
+// and opening a file by name then finds its bytes at hand, as if it had been opened and read at
+// that earlier moment. The threads report nothing and share no state with the rest of the library:
+// a file they could not read, or one that is not a small regular file, is opened as usual when it
+// is asked for, and fails as usual.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "quv/core/types.h"
+
+/// Reads the files named ahead for as long as it lives.
+class quv_read_ahead {
+public:
+  quv_read_ahead(std::vector<std::string> paths, size_t threads);
+  ~quv_read_ahead();
+  quv_read_ahead(const quv_read_ahead &) = delete;
+  quv_read_ahead &operator=(const quv_read_ahead &) = delete;
+
+  /// Waits until the threads have read every file named, for a caller that would rather wait
+  /// than read any itself.
+  void finish();
+
+private:
+  bool running_ = false;  ///< False for one made while another was reading, which reads nothing.
+};
+
+/// A whole small file as a thread read it, with the status taken before it was read.
+struct quv_file_read_ahead {
+  std::unique_ptr<quv_byte[]> bytes;  ///< One byte more than `size`, to spare.
+  size_t size = 0;
+  struct stat status = {};
+  uint64_t rewrites = 0;  ///< The process's count of its own rewrites before the file was read.
+};
+
+/// The bytes read ahead for `path`, waiting for them if a thread is reading them; nothing when
+/// `path` was not named, was asked for already, or could not be read whole.
+std::optional<quv_file_read_ahead> quv_take_read_ahead(const std::string &path);
