@@ -257,6 +257,7 @@ bool is_origin(dwarf_attribute_code name) {
 std::unique_ptr<dwarf2_attr_layout> layout_of(const dwarf_abbreviation &abbrev, dwarf2_unit &unit) {
   auto layout = std::make_unique<dwarf2_attr_layout>();
   layout->abbrev = &abbrev;
+  layout->specs = abbrev.attributes.data();
   layout->unit = &unit;
   if (abbrev.attributes.size() >= UINT8_MAX) {
     layout->placed = false;

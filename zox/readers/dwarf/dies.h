@@ -67,6 +67,7 @@ inline constexpr std::array<dwarf2_word_kind, 64> dwarf2_word_kinds = [] {
 /// attributes in the same order.
 struct dwarf2_attr_layout {
   const dwarf_abbreviation *abbrev = nullptr;
+  const dwarf_attribute_spec *specs = nullptr;  ///< The abbreviation's, for the quick look.
   dwarf2_unit *unit = nullptr;  ///< Whose section and header decode its DIEs' values.
   /// False for an abbreviation with too many attributes to place: they are searched, and the
   /// tables below are not used.
@@ -253,7 +254,7 @@ found_attribute dwarf2_attr_decoded(const die_info *die, size_t index);
 /// The attribute at that index of the DIE's abbreviation.
 inline found_attribute dwarf2_attr_at(const die_info *die, size_t index) {
   const dwarf2_attr_layout *layout = die->layout;
-  const dwarf_attribute_spec &spec = layout->abbrev->attributes[index];
+  const dwarf_attribute_spec &spec = layout->specs[index];
   const dwarf2_word_kind kind = spec.form < dwarf2_word_kinds.size() ? dwarf2_word_kinds[spec.form]
                                                                      : dwarf2_word_kind::partial;
   if (kind == dwarf2_word_kind::partial || die->name_canonical) [[unlikely]]
