@@ -86,7 +86,7 @@ int main(int argc, char **argv) {
       dump_die_1(&out, 0, depth, unit->root);
       out.flush();
       if (lines && unit->root) {
-        if (const dwarf2_attribute *list = dwarf2_attr_no_follow(unit->root, DW_AT_stmt_list)) {
+        if (found_attribute list = dwarf2_attr_no_follow(unit->root, DW_AT_stmt_list)) {
           auto header = dwarf_decode_line_header(line, view.order, list->unsigned_value,
                                                  unit->header.initial_length_size);
           if (header) {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "formats/dwarf.h"
 #include "tests/zox/readers/dwarf_bytes.h"
 #include "zox/base/exceptions.h"
+#include "zox/base/options.h"
+#include "zox/output/stream.h"
 #include "zox/readers/complaints.h"
 #include "zox/readers/dwarf/dies.h"
 
@@ -101,11 +104,11 @@ TEST(dies, read_a_unit) {
   die_info *var = base->sibling;
   ASSERT_NE(var, nullptr);
   EXPECT_EQ(var->offset, 0x21u);
-  const dwarf2_attribute *type = dwarf2_attr(var, DW_AT_type, *unit);
+  found_attribute type = dwarf2_attr(var, DW_AT_type, *unit);
   EXPECT_EQ(follow_die_ref(var, *type, *unit), base);
   EXPECT_EQ(dwarf2_attr(var, DW_AT_location, *unit)->block.size(), 5u);
   // The indirect form resolves to data4, which gets the byte-size check.
-  const dwarf2_attribute *size = dwarf2_attr(var, DW_AT_byte_size, *unit);
+  found_attribute size = dwarf2_attr(var, DW_AT_byte_size, *unit);
   EXPECT_EQ(size->form, DW_FORM_data4);
   EXPECT_EQ(size->unsigned_value, 0u);
 
@@ -114,6 +117,69 @@ TEST(dies, read_a_unit) {
   EXPECT_EQ(decl->parent, cu);
   EXPECT_STREQ(dwarf2_attr(decl, DW_AT_name, *unit)->string, "x");
   EXPECT_EQ(dwarf2_attr_no_follow(decl, DW_AT_name), nullptr);
+}
+
+/// A DIE keeps a word for each attribute and makes the attribute again when asked: a value
+/// noted as the tree was read is not noted again, and a name given its canonical form keeps it,
+/// in the word of a string and beside the unit for a form given with the value.
+TEST(dies, attributes_made_again_keep_what_reading_settled) {
+  // Shown, a note says what it is each time it is made.
+  mem_file notes;
+  ui_file *saved_stream = std::exchange(zox_stderr, &notes);
+  int saved_limit = std::exchange(stop_whining, 100);
+  clear_complaints(&symfile_complaints, false, false);
+  fixture f = standard_unit();
+  auto unit = read_unit(f.view(), 0);
+  die_info *var = unit->root->child->sibling;
+  for (int again = 0; again < 2; ++again) {
+    found_attribute size = dwarf2_attr(var, DW_AT_byte_size, *unit);
+    EXPECT_EQ(size->form, DW_FORM_data4);
+    EXPECT_EQ(size->unsigned_value, 0u);
+    found_attribute location = dwarf2_attr(var, DW_AT_location, *unit);
+    ASSERT_EQ(location->block.size(), 5u);
+    EXPECT_EQ(location->block[0], DW_OP_addr);
+    EXPECT_EQ(location->block.data(), f.info.data.data() + 0x21 + 1 + 2 + 4 + 1);
+  }
+  clear_complaints(&symfile_complaints, false, false);
+  stop_whining = saved_limit;
+  zox_stderr = saved_stream;
+  std::string said = notes.release();
+  const std::string suspicious = "Suspicious DW_AT_byte_size value treated as zero";
+  ASSERT_NE(said.find(suspicious), std::string::npos);
+  EXPECT_EQ(said.find(suspicious, said.find(suspicious) + 1), std::string::npos) << said;
+
+  found_attribute name = dwarf2_attr(var, DW_AT_name, *unit);
+  EXPECT_FALSE(name->canonical);
+  dwarf2_set_canonical_name(name, "y");
+  EXPECT_STREQ(dwarf2_attr(var, DW_AT_name, *unit)->string, "y");
+  EXPECT_TRUE(dwarf2_attr(var, DW_AT_name, *unit)->canonical);
+  // The declaration finds the name through its specification.
+  EXPECT_STREQ(dwarf2_attr(var->sibling, DW_AT_name, *unit)->string, "y");
+  EXPECT_EQ(dwarf2_attr(var, DW_AT_type, *unit)->unsigned_value, 0x18u);
+  std::vector<dwarf2_attribute> all = dwarf2_all_attrs(var);
+  ASSERT_EQ(all.size(), 4u);
+  EXPECT_TRUE(all[0].canonical);
+  EXPECT_FALSE(all[3].canonical);
+
+  // A name of a form given with the value has no word to hold the canonical form.
+  fixture indirect;
+  indirect.str.str("");
+  indirect.abbrev = bytes();
+  indirect.abbrev.uleb(1).uleb(DW_TAG_compile_unit).u8(0);
+  indirect.abbrev.uleb(DW_AT_name).uleb(DW_FORM_indirect).uleb(DW_AT_language);
+  indirect.abbrev.uleb(DW_FORM_data1).uleb(0).uleb(0).uleb(0);
+  bytes dies;
+  dies.uleb(1).uleb(DW_FORM_string).str("n.cc").u8(DW_LANG_C_plus_plus);
+  indirect.info = unit_around(dies);
+  auto other = read_unit(indirect.view(), 0);
+  found_attribute unit_name = dwarf2_attr_no_follow(other->root, DW_AT_name);
+  EXPECT_EQ(unit_name->form, DW_FORM_string);
+  EXPECT_STREQ(unit_name->string, "n.cc");
+  dwarf2_set_canonical_name(unit_name, "m.cc");
+  EXPECT_STREQ(dwarf2_attr_no_follow(other->root, DW_AT_name)->string, "m.cc");
+  EXPECT_TRUE(dwarf2_attr_no_follow(other->root, DW_AT_name)->canonical);
+  EXPECT_EQ(dwarf2_attr_no_follow(other->root, DW_AT_language)->unsigned_value,
+            unsigned{DW_LANG_C_plus_plus});
 }
 
 TEST(dies, empty_strings_are_missing) {

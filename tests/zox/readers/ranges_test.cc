@@ -11,32 +11,33 @@ namespace {
 
 using bytes = std::vector<uint8_t>;
 
-/// A bare unit of 4-byte big-endian addresses, enough for range lists and constant expressions.
+/// A bare unit of 4-byte big-endian addresses, enough for range lists and constant expressions:
+/// its one DIE has DW_AT_ranges at offset 0 of the list.
 struct unit_fixture {
   dwarf2_unit unit;
   bytes ranges;
   dwarf2_cu cu{.unit = unit};
-  die_info die;
-  std::vector<dwarf2_attribute> attrs;
+  const bytes abbrev{1, DW_TAG_subprogram, 0, DW_AT_ranges, DW_FORM_data4, 0, 0, 0};
+  const bytes info{1, 0, 0, 0, 0};
 
   unit_fixture() {
     unit.header.addr_size = 4;
+    unit.header.length = info.size();
+    unit.header.initial_length_size = 0;
     unit.view.order = byte_order::big;
+    unit.view.info = info;
+    unit.view.abbrev = abbrev;
+    dwarf2_read_abbrevs(unit);
+    read_die_tree(unit);
   }
   void add_pair(uint32_t first, uint32_t second) {
     for (uint32_t v : {first, second}) {
       for (int i = 3; i >= 0; --i) ranges.push_back(static_cast<uint8_t>(v >> (8 * i)));
     }
   }
-  /// The DIE has DW_AT_ranges at offset 0 of the list.
   pc_bounds bounds(std::vector<std::pair<CORE_ADDR, CORE_ADDR>> *seen = nullptr) {
     cu.ranges = ranges;
-    dwarf2_attribute attr;
-    attr.name = DW_AT_ranges;
-    attr.form = DW_FORM_data4;
-    attrs = {attr};
-    die.attrs = attrs;
-    return dwarf2_get_pc_bounds(&die, cu, [&](CORE_ADDR start, CORE_ADDR end) {
+    return dwarf2_get_pc_bounds(unit.root, cu, [&](CORE_ADDR start, CORE_ADDR end) {
       if (seen) seen->emplace_back(start, end);
     });
   }

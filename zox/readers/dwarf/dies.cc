@@ -3,6 +3,7 @@
 #include "zox/readers/dwarf/dies.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "formats/dwarf_names.h"
 #include "pallum/scope.h"
@@ -118,21 +119,89 @@ inline bool read_common_value(byte_reader &in, dwarf_form_code form, const dwarf
   return true;
 }
 
-void read_die_attributes(byte_reader &in, die_info &die, dwarf2_unit &unit) {
-  size_t count = die.abbrev->attributes.size();
-  auto *attrs = count ? static_cast<dwarf2_attribute *>(
-                            unit.allocate_for_dies(sizeof(dwarf2_attribute) * count))
-                      : nullptr;
-  size_t filled = 0;
-  for (const dwarf_attribute_spec &spec : die.abbrev->attributes) {
-    dwarf2_attribute &attr = *new (&attrs[filled++]) dwarf2_attribute;
-    attr.name = spec.name;
-    if (!read_common_value(in, spec.form, unit, attr)) attr = read_attribute(in, spec, unit);
+/// Whether the word of an attribute of the form is where its value lies in the section, for a
+/// value that is decoded again when asked for.
+bool kept_in_section(dwarf_form_code form) {
+  switch (form) {
+  case DW_FORM_block1:
+  case DW_FORM_block2:
+  case DW_FORM_block4:
+  case DW_FORM_block:
+  case DW_FORM_indirect: return true;
+  default: return false;
   }
-  die.attrs = {attrs, count};
-  if (size_t index = die.abbrev - unit.abbrevs->entries().data();
-      index < unit.attr_layouts.size()) {
-    die.layout = unit.attr_layouts[index].get();
+}
+
+/// The word of a value of the forms that make up most of a unit's DIEs, decoded as
+/// `read_attribute` would; nothing, with the cursor unmoved, for any other form or for a value
+/// that runs past the unit, which that function is left to read or report.
+inline std::optional<uint64_t> read_common_word(byte_reader &in, const dwarf_attribute_spec &spec,
+                                                const dwarf2_unit &unit) {
+  switch (spec.form) {
+  case DW_FORM_data1:
+  case DW_FORM_flag:
+    if (in.remaining() < 1) return std::nullopt;
+    return in.u8();
+  case DW_FORM_data2:
+    if (in.remaining() < 2) return std::nullopt;
+    return in.u16();
+  case DW_FORM_data4:
+    // A suspicious byte size is mended, with a note, by the general way.
+    if (in.remaining() < 4 || spec.name == DW_AT_byte_size) return std::nullopt;
+    return in.u32();
+  case DW_FORM_ref4:
+    if (in.remaining() < 4) return std::nullopt;
+    return unit.header.offset + in.u32();
+  case DW_FORM_block1: {
+    if (in.remaining() < 1u + in.peek()) return std::nullopt;
+    uint64_t at = in.position();
+    in.skip(1u + in.peek());
+    return at;
+  }
+  case DW_FORM_udata:
+  case DW_FORM_sdata:
+  case DW_FORM_ref_udata: {
+    size_t start = in.position();
+    uint64_t value =
+        spec.form == DW_FORM_sdata ? static_cast<uint64_t>(in.sleb128()) : in.uleb128();
+    if (in.overran()) runs_past_unit(start, unit);
+    return spec.form == DW_FORM_ref_udata ? unit.header.offset + value : value;
+  }
+  case DW_FORM_addr:
+    if (in.remaining() < unit.header.addr_size) return std::nullopt;
+    return read_address(in, unit.header, unit.view.module);
+  case DW_FORM_strp: {
+    if (!unit.view.str_terminated || in.remaining() < unit.header.offset_size) return std::nullopt;
+    size_t start = in.position();
+    uint64_t offset = in.unsigned_of_size(unit.header.offset_size);
+    if (offset >= unit.view.str.size()) {
+      in.seek(start);
+      return std::nullopt;
+    }
+    const char *text = reinterpret_cast<const char *>(unit.view.str.data() + offset);
+    return reinterpret_cast<uintptr_t>(*text ? text : nullptr);
+  }
+  default: return std::nullopt;
+  }
+}
+
+/// Reads the DIE's attribute values, each into the word kept for it.
+void read_die_attributes(byte_reader &in, die_info &die, dwarf2_unit &unit) {
+  uint64_t *values = die.values();
+  for (const dwarf_attribute_spec &spec : die.abbrev()->attributes) {
+    if (std::optional<uint64_t> word = read_common_word(in, spec, unit)) {
+      *values++ = *word;
+      continue;
+    }
+    uint64_t at = in.position();
+    dwarf2_attribute attr = read_attribute(in, spec, unit);
+    if (kept_in_section(spec.form)) {
+      *values++ = at;
+    } else if (spec.form == DW_FORM_string || spec.form == DW_FORM_strp) {
+      *values++ = reinterpret_cast<uintptr_t>(attr.string);
+    } else {
+      *values++ = attr.unsigned_value;
+    }
   }
 }
 
@@ -165,11 +234,12 @@ struct tree_reader {
     size_t start = in.position();
     const dwarf_abbreviation *abbrev = peek_die_abbrev(in, unit);
     if (!abbrev) return nullptr;
-    die_info &die = *new (unit.allocate_for_dies(sizeof(die_info))) die_info;
+    die_info &die = *new (unit.allocate_for_dies(
+        sizeof(die_info) + sizeof(uint64_t) * abbrev->attributes.size())) die_info;
     die.offset = start;
     die.from_debug_types = from_debug_types;
     die.tag = abbrev->tag;
-    die.abbrev = abbrev;
+    die.layout = unit.attr_layouts[abbrev - unit.abbrevs->entries().data()].get();
     die.has_children = abbrev->has_children;
     die.parent = parent;
     read_die_attributes(in, die, unit);
@@ -183,11 +253,16 @@ bool is_origin(dwarf_attribute_code name) {
   return name == DW_AT_specification || name == DW_AT_abstract_origin;
 }
 
-/// The layout of an abbreviation's attributes; null when there are too many to place.
-std::unique_ptr<dwarf2_attr_layout> layout_of(const dwarf_abbreviation &abbrev,
-                                              const dwarf2_unit &unit) {
-  if (abbrev.attributes.size() >= UINT8_MAX) return nullptr;
+/// The layout of an abbreviation's attributes.
+std::unique_ptr<dwarf2_attr_layout> layout_of(const dwarf_abbreviation &abbrev, dwarf2_unit &unit) {
   auto layout = std::make_unique<dwarf2_attr_layout>();
+  layout->abbrev = &abbrev;
+  layout->specs = abbrev.attributes.data();
+  layout->unit = &unit;
+  if (abbrev.attributes.size() >= UINT8_MAX) {
+    layout->placed = false;
+    return layout;
+  }
   bool has_sibling = false;
   for (const dwarf_attribute_spec &spec : abbrev.attributes) {
     has_sibling |= spec.name == DW_AT_sibling;
@@ -212,35 +287,35 @@ std::unique_ptr<dwarf2_attr_layout> layout_of(const dwarf_abbreviation &abbrev,
 }
 
 /// The DIE's first attribute of that name, without following references.
-const dwarf2_attribute *own_attribute(const die_info *die, dwarf_attribute_code name) {
-  if (const dwarf2_attr_layout *layout = die->layout) {
+found_attribute own_attribute(const die_info *die, dwarf_attribute_code name) {
+  if (const dwarf2_attr_layout *layout = die->layout; layout->placed) {
     if (name < dwarf2_attr_layout::indexed_names) {
       uint8_t place = layout->position[name];
-      return place ? &die->attrs[place - 1] : nullptr;
+      return place ? dwarf2_attr_at(die, place - 1) : nullptr;
     }
     if (!layout->has_vendor_names) return nullptr;
   }
-  for (const dwarf2_attribute &attr : die->attrs) {
-    if (attr.name == name) return &attr;
+  const std::vector<dwarf_attribute_spec> &specs = die->abbrev()->attributes;
+  for (size_t i = 0; i < specs.size(); ++i) {
+    if (specs[i].name == name) return dwarf2_attr_at(die, i);
   }
   return nullptr;
 }
 
 /// The DIE's last DW_AT_specification or DW_AT_abstract_origin, or null.
-const dwarf2_attribute *origin_attribute(const die_info *die) {
-  if (const dwarf2_attr_layout *layout = die->layout) {
-    return layout->origin ? &die->attrs[layout->origin - 1] : nullptr;
+found_attribute origin_attribute(const die_info *die) {
+  if (const dwarf2_attr_layout *layout = die->layout; layout->placed) {
+    return layout->origin ? dwarf2_attr_at(die, layout->origin - 1) : nullptr;
   }
-  const dwarf2_attribute *origin = nullptr;
-  for (const dwarf2_attribute &attr : die->attrs) {
-    if (is_origin(attr.name)) origin = &attr;
+  const std::vector<dwarf_attribute_spec> &specs = die->abbrev()->attributes;
+  for (size_t i = specs.size(); i-- > 0;) {
+    if (is_origin(specs[i].name)) return dwarf2_attr_at(die, i);
   }
-  return origin;
+  return nullptr;
 }
 
 void set_unit_language(dwarf2_unit &unit) {
-  const dwarf2_attribute *code =
-      unit.root ? dwarf2_attr_no_follow(unit.root, DW_AT_language) : nullptr;
+  found_attribute code = unit.root ? dwarf2_attr_no_follow(unit.root, DW_AT_language) : nullptr;
   unit.language = dwarf_language(code ? code->unsigned_value : ULONGEST{DW_LANG_C99});
 }
 
@@ -250,21 +325,37 @@ byte_reader unit_reader(const dwarf2_unit &unit) {
   return byte_reader(unit.view.info.first(unit.header.end()), unit.view.order);
 }
 
-dwarf2_attribute read_attribute(byte_reader &in, const dwarf_attribute_spec &spec,
-                                const dwarf2_unit &unit) {
+namespace {
+
+template <bool report>
+dwarf2_attribute read_value(byte_reader &in, dwarf_form_code form, const dwarf2_unit &unit);
+
+/// `read_attribute`; a value decoded again, after the tree has been read, is not reported twice.
+template <bool report>
+dwarf2_attribute read_attribute_reporting(byte_reader &in, const dwarf_attribute_spec &spec,
+                                          const dwarf2_unit &unit) {
   dwarf2_attribute attr;
   attr.name = spec.name;
   // The common forms cannot carry the suspicious byte size mended below.
   if (read_common_value(in, spec.form, unit, attr)) return attr;
-  attr = read_attribute_value(in, spec.form, unit);
+  attr = read_value<report>(in, spec.form, unit);
   attr.name = spec.name;
   if (attr.name == DW_AT_byte_size && attr.form == DW_FORM_data4 &&
       attr.unsigned_value == 0xffffffff) {
-    complaint(&symfile_complaints,
-              _("Suspicious DW_AT_byte_size value treated as zero instead of %s"), "0xffffffff");
+    if constexpr (report) {
+      complaint(&symfile_complaints,
+                _("Suspicious DW_AT_byte_size value treated as zero instead of %s"), "0xffffffff");
+    }
     attr.unsigned_value = 0;
   }
   return attr;
+}
+
+}  // namespace
+
+dwarf2_attribute read_attribute(byte_reader &in, const dwarf_attribute_spec &spec,
+                                const dwarf2_unit &unit) {
+  return read_attribute_reporting<true>(in, spec, unit);
 }
 
 const char *dwarf_tag_name_or_unknown(unsigned tag) {
@@ -314,6 +405,13 @@ const dwarf_abbreviation *peek_any_die_abbrev(byte_reader &in, const dwarf2_unit
 
 dwarf2_attribute read_attribute_value(byte_reader &in, dwarf_form_code form,
                                       const dwarf2_unit &unit) {
+  return read_value<true>(in, form, unit);
+}
+
+namespace {
+
+template <bool report>
+dwarf2_attribute read_value(byte_reader &in, dwarf_form_code form, const dwarf2_unit &unit) {
   size_t start = in.position();
   dwarf2_attribute attr;
   // Each indirection consumes a number, so the loop ends with the bytes.
@@ -360,7 +458,7 @@ dwarf2_attribute read_attribute_value(byte_reader &in, dwarf_form_code form,
     attr.unsigned_value = in.u64();
     if (unit.find_type_unit) {
       attr.type_unit = unit.find_type_unit(attr.unsigned_value);
-    } else {
+    } else if constexpr (report) {
       complaint(&symfile_complaints, _("missing `.debug_types' section for DW_FORM_sig8 die"));
     }
     break;
@@ -369,6 +467,8 @@ dwarf2_attribute read_attribute_value(byte_reader &in, dwarf_form_code form,
   if (in.overran()) runs_past_unit(start, unit);
   return attr;
 }
+
+}  // namespace
 
 void skip_attribute_value(byte_reader &in, dwarf_form_code form, const dwarf2_unit &unit) {
   const size_t start = in.position();
@@ -528,12 +628,89 @@ die_info *dwarf2_unit::find_die(uint64_t offset) {
   return last_found = *found;
 }
 
-const dwarf2_attribute *dwarf2_attr_no_follow(const die_info *die, dwarf_attribute_code name) {
+found_attribute dwarf2_attr_searched(const die_info *die, dwarf_attribute_code name) {
   return own_attribute(die, name);
 }
 
-const dwarf2_attribute *dwarf2_attr_following(const die_info *die, dwarf_attribute_code name,
-                                              dwarf2_unit &unit) {
+namespace {
+
+/// The index of the DIE's first DW_AT_name, which has one.
+size_t first_name_index(const die_info *die) {
+  if (die->layout->placed) return die->layout->position[DW_AT_name] - 1;
+  const std::vector<dwarf_attribute_spec> &specs = die->abbrev()->attributes;
+  return std::find_if(specs.begin(), specs.end(),
+                      [](const dwarf_attribute_spec &spec) { return spec.name == DW_AT_name; }) -
+         specs.begin();
+}
+
+}  // namespace
+
+found_attribute dwarf2_attr_decoded(const die_info *die, size_t index) {
+  dwarf2_unit &unit = *die->unit();
+  const dwarf_attribute_spec &spec = die->abbrev()->attributes[index];
+  const uint64_t word = die->values()[index];
+  found_attribute found(die);
+  dwarf2_attribute &attr = found.value();
+  attr.name = spec.name;
+  attr.form = spec.form;
+  switch (spec.form) {
+  case DW_FORM_string:
+  case DW_FORM_strp:
+    attr.string = reinterpret_cast<const char *>(static_cast<uintptr_t>(word));
+    break;
+  case DW_FORM_ref_sig8:
+    attr.unsigned_value = word;
+    if (unit.find_type_unit) attr.type_unit = unit.find_type_unit(word);
+    break;
+  case DW_FORM_block1:
+    // Checked to lie in the unit as the tree was read.
+    attr.block = unit.view.info.subspan(word + 1, unit.view.info[word]);
+    break;
+  default:
+    if (kept_in_section(spec.form)) {
+      // Checked as the tree was read, so it is read again without a note.
+      byte_reader in = unit_reader(unit);
+      in.seek(word);
+      attr = read_attribute_reporting<false>(in, spec, unit);
+    } else {
+      attr.unsigned_value = word;
+    }
+    break;
+  }
+  if (die->name_canonical && index == first_name_index(die)) {
+    if (spec.form != DW_FORM_string && spec.form != DW_FORM_strp) {
+      if (auto named = unit.canonical_indirect_names.find(die);
+          named != unit.canonical_indirect_names.end()) {
+        attr.string = named->second;
+      }
+    }
+    attr.canonical = true;
+  }
+  return found;
+}
+
+std::vector<dwarf2_attribute> dwarf2_all_attrs(const die_info *die) {
+  std::vector<dwarf2_attribute> attrs;
+  for (size_t i = 0; i < die->abbrev()->attributes.size(); ++i) {
+    attrs.push_back(*dwarf2_attr_at(die, i));
+  }
+  return attrs;
+}
+
+void dwarf2_set_canonical_name(const found_attribute &name, const char *text) {
+  auto *die = const_cast<die_info *>(name.die());
+  size_t index = first_name_index(die);
+  dwarf_form_code form = die->abbrev()->attributes[index].form;
+  if (form == DW_FORM_string || form == DW_FORM_strp) {
+    die->values()[index] = reinterpret_cast<uintptr_t>(text);
+  } else if (form == DW_FORM_indirect) {
+    die->unit()->canonical_indirect_names[die] = text;
+  }
+  die->name_canonical = true;
+}
+
+found_attribute dwarf2_attr_following(const die_info *die, dwarf_attribute_code name,
+                                      dwarf2_unit &unit) {
   // A specification that leads back to a DIE already seen would never end.
   for (int hops = 0; die; ++hops) {
     if (hops > max_die_depth) {
@@ -543,8 +720,8 @@ const dwarf2_attribute *dwarf2_attr_following(const die_info *die, dwarf_attribu
                 static_cast<unsigned long>(die->offset));
       return nullptr;
     }
-    if (const dwarf2_attribute *attr = own_attribute(die, name)) return attr;
-    const dwarf2_attribute *origin = origin_attribute(die);
+    if (found_attribute attr = own_attribute(die, name)) return attr;
+    found_attribute origin = origin_attribute(die);
     if (!origin) return nullptr;
     die = follow_die_ref(die, *origin, unit);
   }

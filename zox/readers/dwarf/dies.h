@@ -1,9 +1,12 @@
 // Debugging information entries: their attribute values and the tree of one unit.
 //
-// A unit's DIEs are read into one tree, indexed by section offset, with strings and blocks left
-// pointing into the section.  Damaged entries (an unknown abbreviation or form, a value that runs
-// past the unit, nesting beyond `max_die_depth`) are a "Dwarf Error"; odd values that can be
-// worked around are complaints.
+// A unit's DIEs are read into one tree, indexed by section offset.  A large unit has millions of
+// attributes, so a DIE keeps one word for each, right after its record: the number, the string,
+// or, for a block, where the value lies.  The name and form come from the abbreviation, and the
+// whole attribute is made again when asked for, with strings and blocks pointing into the
+// section.  Every value is checked once, as the tree is read.  Damaged entries (an unknown
+// abbreviation or form, a value that runs past the unit, nesting beyond `max_die_depth`) are a
+// "Dwarf Error"; odd values that can be worked around are complaints.
 
 #pragma once
 
@@ -22,6 +25,8 @@
 struct dwarf2_type_unit;
 struct dwarf2_partial_die;
 struct dwarf2_per_cu_data;
+struct dwarf2_unit;
+struct die_info;
 
 /// How deeply DIEs may nest before the unit is taken to be damaged.
 inline constexpr int max_die_depth = 256;
@@ -41,10 +46,32 @@ struct dwarf2_attribute {
   LONGEST signed_value() const { return static_cast<LONGEST>(unsigned_value); }
 };
 
+/// What the word of an attribute of a form holds: the number, the string, where a
+/// DW_FORM_block1 value lies, or, for the forms decoded again when asked for, where the value
+/// lies.
+enum class dwarf2_word_kind : uint8_t { number, string, block1, partial };
+
+inline constexpr std::array<dwarf2_word_kind, 64> dwarf2_word_kinds = [] {
+  std::array<dwarf2_word_kind, 64> kinds{};
+  kinds[DW_FORM_string] = kinds[DW_FORM_strp] = dwarf2_word_kind::string;
+  kinds[DW_FORM_block1] = dwarf2_word_kind::block1;
+  for (dwarf_form_code form :
+       {DW_FORM_block2, DW_FORM_block4, DW_FORM_block, DW_FORM_indirect, DW_FORM_ref_sig8}) {
+    kinds[form] = dwarf2_word_kind::partial;
+  }
+  return kinds;
+}();
+
 /// Where the attributes of one abbreviation's DIEs lie, so that finding one by name is a look in
 /// a table rather than a walk over the attributes: every DIE of an abbreviation has its
 /// attributes in the same order.
 struct dwarf2_attr_layout {
+  const dwarf_abbreviation *abbrev = nullptr;
+  const dwarf_attribute_spec *specs = nullptr;  ///< The abbreviation's, for the quick look.
+  dwarf2_unit *unit = nullptr;  ///< Whose section and header decode its DIEs' values.
+  /// False for an abbreviation with too many attributes to place: they are searched, and the
+  /// tables below are not used.
+  bool placed = true;
   /// The names below this are placed by `position`; the others, vendors' names, are searched.
   static constexpr unsigned indexed_names = 128;
   /// One more than the index of the first attribute of each name; 0 when there is none.
@@ -60,20 +87,47 @@ struct dwarf2_attr_layout {
   static constexpr uint8_t skip_leb128 = 0x81, skip_block1 = 0x82;
 };
 
-/// A whole unit's tree is held at once while it is expanded, so the small fields go together.
+/// An attribute made again from its DIE's word when asked for, and so held by value.
+class found_attribute {
+public:
+  found_attribute() = default;
+  found_attribute(std::nullptr_t) {}
+  /// Of `die`, its value to be filled in through `value`.
+  explicit found_attribute(const die_info *die) : die_(die) {}
+
+  explicit operator bool() const { return die_ != nullptr; }
+  bool operator==(std::nullptr_t) const { return die_ == nullptr; }
+  const dwarf2_attribute *operator->() const { return &value_; }
+  const dwarf2_attribute &operator*() const { return value_; }
+  const dwarf2_attribute *get() const { return die_ ? &value_ : nullptr; }
+  dwarf2_attribute &value() { return value_; }
+  /// The DIE that has the attribute.
+  const die_info *die() const { return die_; }
+
+private:
+  dwarf2_attribute value_;
+  const die_info *die_ = nullptr;
+};
+
+/// A whole unit's tree is held at once while it is expanded, so the record is small.
 struct die_info {
   dwarf_tag_code tag{};
   bool from_debug_types = false;  ///< The section is ".debug_types".
   bool has_children = false;
+  /// The word of its first DW_AT_name holds the name's canonical form.
+  bool name_canonical = false;
   uint64_t offset = 0;  ///< In its section.
-  const dwarf_abbreviation *abbrev = nullptr;
-  std::span<dwarf2_attribute> attrs;  ///< On the unit's pool.
-  /// Null for a DIE whose abbreviation has too many attributes to place, or that was made by
-  /// other means than reading: its attributes are searched.
+  /// Of its abbreviation, in the unit that holds it.
   const dwarf2_attr_layout *layout = nullptr;
   die_info *child = nullptr;
   die_info *sibling = nullptr;
   die_info *parent = nullptr;
+
+  const dwarf_abbreviation *abbrev() const { return layout->abbrev; }
+  dwarf2_unit *unit() const { return layout->unit; }
+  /// One word for each attribute of the abbreviation, which follow the record.
+  uint64_t *values() { return reinterpret_cast<uint64_t *>(this + 1); }
+  const uint64_t *values() const { return reinterpret_cast<const uint64_t *>(this + 1); }
 };
 
 /// The decoded DIEs of one unit: its whole tree, or, in the load-time pass, its unit DIE and its
@@ -82,8 +136,7 @@ struct dwarf2_unit {
   dwarf2_file_view view;
   dwarf2_unit_header header;
   std::unique_ptr<dwarf_abbreviation_table> abbrevs;
-  /// For each abbreviation, in the table's order, the layout of its DIEs' attributes; null for
-  /// one whose attributes are too many to place.
+  /// For each abbreviation, in the table's order, the layout of its DIEs' attributes.
   std::vector<std::unique_ptr<dwarf2_attr_layout>> attr_layouts;
   bool has_namespace_info = false;
   bool from_debug_types = false;
@@ -92,8 +145,11 @@ struct dwarf2_unit {
   bool section_at_zero = false;  ///< Address 0 is a valid code address of the file.
   dwarf2_per_cu_data *per_cu = nullptr;
   std::vector<die_info *> by_offset;  ///< The DIEs read, in the order of their offsets.
-  objalloc pool;  ///< The DIEs and their attributes; the partial DIEs and their scopes.
-  /// Room for DIEs and attributes, which a large unit has by the million, is taken from the pool
+  objalloc pool;                      ///< The DIEs; the partial DIEs and their scopes.
+  /// The canonical names of DIEs whose DW_AT_name has a form given with the value, which has no
+  /// word of its own to hold them.
+  std::unordered_map<const die_info *, const char *> canonical_indirect_names;
+  /// Room for DIEs and their words, which a large unit has by the million, is taken from the pool
   /// in blocks of this size.
   static constexpr size_t die_block_size = 64 * 1024;
   std::byte *die_block_next = nullptr;
@@ -186,19 +242,61 @@ inline const dwarf_abbreviation *peek_die_abbrev(byte_reader &in, const dwarf2_u
   return peek_any_die_abbrev(in, unit);
 }
 
-/// The DIE's own attribute of that name.
-const dwarf2_attribute *dwarf2_attr_no_follow(const die_info *die, dwarf_attribute_code name);
+/// `dwarf2_attr_no_follow` for the names that the DIE's layout does not place.
+found_attribute dwarf2_attr_searched(const die_info *die, dwarf_attribute_code name);
 /// The same, looking through DW_AT_specification and DW_AT_abstract_origin.
-const dwarf2_attribute *dwarf2_attr_following(const die_info *die, dwarf_attribute_code name,
-                                              dwarf2_unit &unit);
+found_attribute dwarf2_attr_following(const die_info *die, dwarf_attribute_code name,
+                                      dwarf2_unit &unit);
+/// `dwarf2_attr_at` for the attributes whose word does not hold the whole value, and the names
+/// of a DIE whose name has been given a canonical form.
+found_attribute dwarf2_attr_decoded(const die_info *die, size_t index);
+
+/// The attribute at that index of the DIE's abbreviation.
+inline found_attribute dwarf2_attr_at(const die_info *die, size_t index) {
+  const dwarf2_attr_layout *layout = die->layout;
+  const dwarf_attribute_spec &spec = layout->specs[index];
+  const dwarf2_word_kind kind = spec.form < dwarf2_word_kinds.size() ? dwarf2_word_kinds[spec.form]
+                                                                     : dwarf2_word_kind::partial;
+  if (kind == dwarf2_word_kind::partial || die->name_canonical) [[unlikely]]
+    return dwarf2_attr_decoded(die, index);
+  const uint64_t word = die->values()[index];
+  found_attribute found(die);
+  dwarf2_attribute &attr = found.value();
+  attr.name = spec.name;
+  attr.form = spec.form;
+  if (kind == dwarf2_word_kind::number) {
+    attr.unsigned_value = word;
+  } else if (kind == dwarf2_word_kind::string) {
+    attr.string = reinterpret_cast<const char *>(static_cast<uintptr_t>(word));
+  } else {
+    // Checked to lie in the unit as the tree was read.
+    attr.block = layout->unit->view.info.subspan(word + 1, layout->unit->view.info[word]);
+  }
+  return found;
+}
+
+/// Every attribute of the DIE, in order.
+std::vector<dwarf2_attribute> dwarf2_all_attrs(const die_info *die);
+/// Gives the name a canonical form, which later requests for it return, marked canonical.
+void dwarf2_set_canonical_name(const found_attribute &name, const char *text);
+
+/// The DIE's own attribute of that name.
+inline found_attribute dwarf2_attr_no_follow(const die_info *die, dwarf_attribute_code name) {
+  if (const dwarf2_attr_layout *layout = die->layout;
+      layout->placed && name < dwarf2_attr_layout::indexed_names) {
+    uint8_t place = layout->position[name];
+    return place ? dwarf2_attr_at(die, place - 1) : nullptr;
+  }
+  return dwarf2_attr_searched(die, name);
+}
 
 /// `dwarf2_attr_following`, which the reading of symbols and types calls for nearly every
-/// attribute it takes, settled here without a call where the DIE's layout places the name.
-inline const dwarf2_attribute *dwarf2_attr(const die_info *die, dwarf_attribute_code name,
-                                           dwarf2_unit &unit) {
-  if (const dwarf2_attr_layout *layout = die->layout) {
+/// attribute it takes, settled here without a search where the DIE's layout places the name.
+inline found_attribute dwarf2_attr(const die_info *die, dwarf_attribute_code name,
+                                   dwarf2_unit &unit) {
+  if (const dwarf2_attr_layout *layout = die->layout; layout->placed) {
     if (name < dwarf2_attr_layout::indexed_names) {
-      if (uint8_t place = layout->position[name]) return &die->attrs[place - 1];
+      if (uint8_t place = layout->position[name]) return dwarf2_attr_at(die, place - 1);
       if (!layout->origin) return nullptr;
     } else if (!layout->has_vendor_names && !layout->origin) {
       return nullptr;
@@ -225,6 +323,10 @@ inline bool is_ref_attr(const dwarf2_attribute &attr) {
 inline bool attr_form_is_block(const dwarf2_attribute *attr) {
   return attr && (attr->form == DW_FORM_block1 || attr->form == DW_FORM_block2 ||
                   attr->form == DW_FORM_block4 || attr->form == DW_FORM_block);
+}
+
+inline bool attr_form_is_block(const found_attribute &attr) {
+  return attr_form_is_block(attr.get());
 }
 
 inline bool attr_form_is_section_offset(const dwarf2_attribute &attr) {

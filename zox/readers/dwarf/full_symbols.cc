@@ -210,10 +210,9 @@ symbol *new_symbol(const die_info *die, type *given, expansion &x) {
   sym->aclass = LOC_OPTIMIZED_OUT;
   sym->type = given ? given : die_type(die, cu);
   bool inlined = die->tag == DW_TAG_inlined_subroutine;
-  const dwarf2_attribute *line =
-      dwarf2_attr(die, inlined ? DW_AT_call_line : DW_AT_decl_line, cu.unit);
+  found_attribute line = dwarf2_attr(die, inlined ? DW_AT_call_line : DW_AT_decl_line, cu.unit);
   if (line) sym->line = static_cast<unsigned>(line->unsigned_value);
-  if (const dwarf2_attribute *decl_file =
+  if (found_attribute decl_file =
           dwarf2_attr(die, inlined ? DW_AT_call_file : DW_AT_decl_file, cu.unit)) {
     ULONGEST index = decl_file->unsigned_value;
     if (!cu.has_line_header || index > cu.file_symtabs.size()) {
@@ -223,11 +222,11 @@ symbol *new_symbol(const die_info *die, type *given, expansion &x) {
     }
   }
 
-  const dwarf2_attribute *external = dwarf2_attr(die, DW_AT_external, cu.unit);
+  found_attribute external = dwarf2_attr(die, DW_AT_external, cu.unit);
   bool is_external = external && external->unsigned_value;
   switch (die->tag) {
   case DW_TAG_label: {
-    const dwarf2_attribute *low = dwarf2_attr(die, DW_AT_low_pc, cu.unit);
+    found_attribute low = dwarf2_attr(die, DW_AT_low_pc, cu.unit);
     sym->ginfo.value.address = (low ? low->unsigned_value : 0) + cu.text_offset;
     sym->aclass = LOC_LABEL;
     break;
@@ -243,8 +242,8 @@ symbol *new_symbol(const die_info *die, type *given, expansion &x) {
     break;
   case DW_TAG_variable: {
     if (sym->type->code() == TYPE_CODE_VOID) sym->type = objfile_type(file)->ot_data_symbol;
-    const dwarf2_attribute *value = dwarf2_attr(die, DW_AT_const_value, cu.unit);
-    const dwarf2_attribute *location = dwarf2_attr(die, DW_AT_location, cu.unit);
+    found_attribute value = dwarf2_attr(die, DW_AT_const_value, cu.unit);
+    found_attribute location = dwarf2_attr(die, DW_AT_location, cu.unit);
     if (value || location) {
       if (value)
         dwarf2_const_value(*value, sym, cu);
@@ -261,10 +260,10 @@ symbol *new_symbol(const die_info *die, type *given, expansion &x) {
   }
   case DW_TAG_formal_parameter: {
     if (context_stack_depth > 0) sym->is_argument = true;
-    if (const dwarf2_attribute *location = dwarf2_attr(die, DW_AT_location, cu.unit)) {
+    if (found_attribute location = dwarf2_attr(die, DW_AT_location, cu.unit)) {
       var_decode_location(*location, sym, cu);
     }
-    if (const dwarf2_attribute *value = dwarf2_attr(die, DW_AT_const_value, cu.unit)) {
+    if (found_attribute value = dwarf2_attr(die, DW_AT_const_value, cu.unit)) {
       dwarf2_const_value(*value, sym, cu);
     }
     add_symbol_to_list(sym, x.symbol_list);
@@ -298,7 +297,7 @@ symbol *new_symbol(const die_info *die, type *given, expansion &x) {
     break;
   case DW_TAG_member:  // a static member constant, whose value the class gives
   case DW_TAG_enumerator:
-    if (const dwarf2_attribute *value = dwarf2_attr(die, DW_AT_const_value, cu.unit)) {
+    if (found_attribute value = dwarf2_attr(die, DW_AT_const_value, cu.unit)) {
       dwarf2_const_value(*value, sym, cu);
     }
     add_symbol_to_list(sym, x.symbol_list == &file_symbols && global_types(cu.language)
@@ -328,7 +327,7 @@ bool same_tag_or_inlined(const die_info *die, const die_info *origin) {
 /// A concrete instance of a function (inlined or out of line) inherits the parameters and locals
 /// of its abstract origin that it does not repeat.
 void inherit_abstract_dies(const die_info *die, expansion &x) {
-  const dwarf2_attribute *attr = dwarf2_attr_no_follow(die, DW_AT_abstract_origin);
+  found_attribute attr = dwarf2_attr_no_follow(die, DW_AT_abstract_origin);
   if (!attr) return;
   dwarf2_unit &unit = x.cu.unit;
   const die_info *origin = follow_die_ref(die, *attr, unit);
@@ -340,7 +339,7 @@ void inherit_abstract_dies(const die_info *die, expansion &x) {
   for (const die_info *child = die->child; child; child = child->sibling) {
     const die_info *end = child;
     for (int hops = 0; hops < max_die_depth; ++hops) {
-      const dwarf2_attribute *next = dwarf2_attr_no_follow(end, DW_AT_abstract_origin);
+      found_attribute next = dwarf2_attr_no_follow(end, DW_AT_abstract_origin);
       if (!next) break;
       end = follow_die_ref(end, *next, unit);
     }
@@ -381,7 +380,7 @@ void read_func_scope(const die_info *die, expansion &x) {
   context_stack *context = push_context(0, low);
   context->name = new_symbol(die, read_type_die(die, cu), x);
   if (context->name) {
-    if (const dwarf2_attribute *frame_base = dwarf2_attr(die, DW_AT_frame_base, cu.unit)) {
+    if (found_attribute frame_base = dwarf2_attr(die, DW_AT_frame_base, cu.unit)) {
       // The function stays a block; its frame base travels with its symbol.
       dwarf2_symbol_mark_computed(*frame_base, context->name, cu);
     }
@@ -442,7 +441,7 @@ struct namespace_naming {
 namespace_naming namespace_name(const die_info *die, dwarf2_unit &unit) {
   for (int hops = 0; die && hops < max_namespace_extensions; ++hops) {
     if (const char *name = dwarf2_name(die, unit)) return {name, false};
-    const dwarf2_attribute *extension = dwarf2_attr_no_follow(die, DW_AT_extension);
+    found_attribute extension = dwarf2_attr_no_follow(die, DW_AT_extension);
     if (!extension) break;
     die = follow_die_ref(die, *extension, unit);
   }
@@ -465,7 +464,7 @@ void read_namespace(const die_info *die, expansion &x) {
 /// A using-directive or using-declaration: the importing scope sees the imported name.
 void read_import_statement(const die_info *die, expansion &x) {
   dwarf2_cu &cu = x.cu;
-  const dwarf2_attribute *import = dwarf2_attr(die, DW_AT_import, cu.unit);
+  found_attribute import = dwarf2_attr(die, DW_AT_import, cu.unit);
   if (!import) {
     complaint(&symfile_complaints, _("Tag '%s' has no DW_AT_import"),
               dwarf_tag_name_or_unknown(die->tag));
@@ -525,7 +524,7 @@ void read_enumeration_scope(const die_info *die, expansion &x) {
 void read_common_block(const die_info *die, expansion &x) {
   dwarf2_cu &cu = x.cu;
   CORE_ADDR base = 0;
-  if (const dwarf2_attribute *location = dwarf2_attr(die, DW_AT_location, cu.unit)) {
+  if (found_attribute location = dwarf2_attr(die, DW_AT_location, cu.unit)) {
     if (attr_form_is_block(location)) {
       base = decode_locdesc(location->block, cu.unit);
     } else if (attr_form_is_section_offset(*location)) {
@@ -538,7 +537,7 @@ void read_common_block(const die_info *die, expansion &x) {
     symbol *sym = new_symbol(child, nullptr, x);
     if (!sym) continue;
     CORE_ADDR offset = 0;
-    if (const dwarf2_attribute *member = dwarf2_attr(child, DW_AT_data_member_location, cu.unit)) {
+    if (found_attribute member = dwarf2_attr(child, DW_AT_data_member_location, cu.unit)) {
       if (attr_form_is_block(member)) {
         offset = decode_locdesc(member->block, cu.unit);
       } else if (attr_form_is_constant(*member)) {
@@ -693,7 +692,7 @@ struct unit_directory {
 
 void find_unit_directory(const die_info *die, const char *name, dwarf2_cu &cu,
                          unit_directory &out) {
-  const dwarf2_attribute *dir_attr = dwarf2_attr(die, DW_AT_comp_dir, cu.unit);
+  found_attribute dir_attr = dwarf2_attr(die, DW_AT_comp_dir, cu.unit);
   out.path = dir_attr ? dir_attr->string : nullptr;
   if (!out.path && name && name[0] == '/') {
     out.derived = std::string(name).substr(0, std::string_view(name).rfind('/'));
@@ -720,14 +719,14 @@ void read_file_scope(const die_info *die, expansion &x) {
   if (bounds.kind == pc_bounds_kind::none) bounds.low = bounds.high;
   CORE_ADDR low = bounds.low + cu.text_offset;
 
-  const dwarf2_attribute *producer = dwarf2_attr(die, DW_AT_producer, cu.unit);
+  found_attribute producer = dwarf2_attr(die, DW_AT_producer, cu.unit);
   processing_yrc_compilation = 2;
   start_symtab(name ? name : "<unknown>", comp_dir, low);
   record_debugformat("DWARF 2");
   record_producer(producer ? producer->string : nullptr);
 
   std::optional<dwarf2_line_header> header;
-  if (const dwarf2_attribute *stmt_list = dwarf2_attr(die, DW_AT_stmt_list, cu.unit)) {
+  if (found_attribute stmt_list = dwarf2_attr(die, DW_AT_stmt_list, cu.unit)) {
     header =
         dwarf_decode_line_header(cu.state->line.contents(), cu.unit.view.order,
                                  stmt_list->unsigned_value, cu.unit.header.initial_length_size);
@@ -757,7 +756,7 @@ void read_file_scope(const die_info *die, expansion &x) {
     }
   }
   process_children(die, x);
-  const dwarf2_attribute *macros = dwarf2_attr(die, DW_AT_macro_info, cu.unit);
+  found_attribute macros = dwarf2_attr(die, DW_AT_macro_info, cu.unit);
   if (macros && header) {
     macro_table_sink sink(cu.file);
     dwarf_decode_macros(*header, cu.state->macinfo.contents(), macros->unsigned_value, comp_dir,
@@ -771,7 +770,7 @@ void read_type_unit_scope(const die_info *die, expansion &x) {
   const char *name = dwarf2_name(die, cu.unit);
   unit_directory directory;
   find_unit_directory(die, name, cu, directory);
-  const dwarf2_attribute *producer = dwarf2_attr(die, DW_AT_producer, cu.unit);
+  found_attribute producer = dwarf2_attr(die, DW_AT_producer, cu.unit);
   processing_yrc_compilation = 2;
   start_symtab(name ? name : "<unknown>", directory.path, cu.text_offset);
   record_debugformat("DWARF 2");
@@ -815,7 +814,7 @@ void expand_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state) {
                .ranges = state.ranges.contents(),
                .loc = state.loc.contents(),
                .section_at_zero = state.section_at_zero};
-  const dwarf2_attribute *language = dwarf2_attr(unit_die, DW_AT_language, unit);
+  found_attribute language = dwarf2_attr(unit_die, DW_AT_language, unit);
   cu.language = dwarf_language(language ? language->unsigned_value : ULONGEST{DW_LANG_C99});
   cu.text_offset = text_offset_of(file);
 

@@ -61,9 +61,9 @@ void show_dwarf2_max_cache_age(ui_file *stream, bool, cmd_element &, const char 
 
 void dump_die_shallow(ui_file *stream, int indent, const die_info *die) {
   print_spaces(indent, stream);
-  fprintf_unfiltered(
-      stream, "Die: %s (abbrev %d, offset 0x%x)\n", dwarf_tag_name_or_unknown(die->tag),
-      die->abbrev ? static_cast<int>(die->abbrev->number) : 0, static_cast<unsigned>(die->offset));
+  fprintf_unfiltered(stream, "Die: %s (abbrev %d, offset 0x%x)\n",
+                     dwarf_tag_name_or_unknown(die->tag), static_cast<int>(die->abbrev()->number),
+                     static_cast<unsigned>(die->offset));
   if (die->parent) {
     print_spaces(indent, stream);
     fprintf_unfiltered(stream, "  parent at offset: 0x%x\n",
@@ -73,7 +73,7 @@ void dump_die_shallow(ui_file *stream, int indent, const die_info *die) {
   fprintf_unfiltered(stream, "  has children: %s\n", die->has_children ? "TRUE" : "FALSE");
   print_spaces(indent, stream);
   fprintf_unfiltered(stream, "  attributes:\n");
-  for (const dwarf2_attribute &attr : die->attrs) {
+  for (const dwarf2_attribute &attr : dwarf2_all_attrs(die)) {
     print_spaces(indent, stream);
     fprintf_unfiltered(stream, "    %s (%s) %s\n", dwarf_attr_name_or_unknown(attr.name),
                        dwarf_form_name_or_unknown(attr.form), attribute_text(attr).c_str());

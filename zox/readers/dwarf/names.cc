@@ -29,20 +29,17 @@ enum language dwarf_language(ULONGEST code) {
 }
 
 const char *dwarf2_canonical_name(const die_info *die, dwarf2_unit &unit) {
-  const dwarf2_attribute *found = dwarf2_attr(die, DW_AT_name, unit);
+  found_attribute found = dwarf2_attr(die, DW_AT_name, unit);
   if (!found) return nullptr;
   if (unit.language != language_cplus || die->tag == DW_TAG_enumeration_type ||
       die->tag == DW_TAG_compile_unit || die->tag == DW_TAG_enumerator) {
     return found->string;
   }
-  // The canonical form is stored back, so that each name is brought to it once; the attribute
-  // lives in its unit's pool like the DIE.
-  auto &attr = const_cast<dwarf2_attribute &>(*found);
-  if (!attr.canonical) {
-    attr.string = dwarf2_canonicalize_name(attr.string, unit.language, dwarf2_name_pool(unit));
-    attr.canonical = true;
-  }
-  return attr.string;
+  // The canonical form is kept by the unit, so that each name is brought to it once.
+  if (found->canonical) return found->string;
+  const char *text = dwarf2_canonicalize_name(found->string, unit.language, dwarf2_name_pool(unit));
+  dwarf2_set_canonical_name(found, text);
+  return text;
 }
 
 const char *partial_die_name(const die_info *die, dwarf2_cu &cu) {
@@ -57,7 +54,7 @@ const char *partial_die_name(const die_info *die, dwarf2_cu &cu) {
 
 bool die_is_declaration(const die_info *die, dwarf2_cu &) {
   // A DIE that completes a specification is the definition, whatever it says.
-  const dwarf2_attribute *attr = dwarf2_attr_no_follow(die, DW_AT_declaration);
+  found_attribute attr = dwarf2_attr_no_follow(die, DW_AT_declaration);
   return attr && attr->unsigned_value && !dwarf2_attr_no_follow(die, DW_AT_specification);
 }
 
@@ -99,7 +96,7 @@ std::string die_parent_scope(const die_info *die, dwarf2_cu &cu) {
   // Follow the specifications to the DIE that sits in the scope; a cycle stops at the limit.
   const die_info *placed = die;
   for (int hops = 0; hops < max_die_depth; ++hops) {
-    const dwarf2_attribute *spec = dwarf2_attr_no_follow(placed, DW_AT_specification);
+    found_attribute spec = dwarf2_attr_no_follow(placed, DW_AT_specification);
     if (!spec) break;
     placed = follow_die_ref(placed, *spec, cu.unit);
   }

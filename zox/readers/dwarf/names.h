@@ -14,14 +14,14 @@ enum language dwarf_language(ULONGEST code);
 const char *dwarf2_canonical_name(const die_info *die, dwarf2_unit &unit);
 inline const char *dwarf2_name(const die_info *die, dwarf2_unit &unit) {
   if (unit.language == language_cplus) return dwarf2_canonical_name(die, unit);
-  const dwarf2_attribute *found = dwarf2_attr(die, DW_AT_name, unit);
+  found_attribute found = dwarf2_attr(die, DW_AT_name, unit);
   return found ? found->string : nullptr;
 }
 
 /// DW_AT_MIPS_linkage_name when there is one, else DW_AT_name; null when it has neither.  The
 /// mangled name is what C++ lookups need, whichever order the two come in.
 inline const char *dwarf2_linkage_or_name(const die_info *die, dwarf2_unit &unit) {
-  const dwarf2_attribute *linkage = dwarf2_attr(die, DW_AT_MIPS_linkage_name, unit);
+  found_attribute linkage = dwarf2_attr(die, DW_AT_MIPS_linkage_name, unit);
   if (linkage && linkage->string) return linkage->string;
   return dwarf2_name(die, unit);
 }

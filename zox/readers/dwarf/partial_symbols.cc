@@ -165,7 +165,7 @@ void scan_partial_symbols(dwarf2_partial_die *first, partial_scan &scan) {
 
 /// Makes include psymtabs for the header files that the unit's line program names.
 void make_include_psymtabs(dwarf2_cu &cu, const die_info *unit_die, partial_symtab *pst) {
-  const dwarf2_attribute *stmt_list = dwarf2_attr(unit_die, DW_AT_stmt_list, cu.unit);
+  found_attribute stmt_list = dwarf2_attr(unit_die, DW_AT_stmt_list, cu.unit);
   if (!stmt_list) return;
   auto header =
       dwarf_decode_line_header(cu.state->line.contents(), cu.unit.view.order,
@@ -233,7 +233,7 @@ void process_psymtab_comp_unit(dwarf2_per_objfile &state, dwarf2_per_cu_data &pe
   partial_symtab *pst =
       start_psymtab_common(file, file->section_offsets.data(), name ? name : "", 0,
                            file->global_psymbols.next(), file->static_psymbols.next());
-  if (const dwarf2_attribute *dir = dwarf2_attr(unit_die, DW_AT_comp_dir, unit)) {
+  if (found_attribute dir = dwarf2_attr(unit_die, DW_AT_comp_dir, unit)) {
     pst->dirname = dir->string;
   }
   pst->read_symtab_private = &per_cu;

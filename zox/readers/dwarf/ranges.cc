@@ -55,7 +55,7 @@ bool walk_range_list(uint64_t offset, dwarf2_cu &cu, function_ref<void(CORE_ADDR
 }
 
 std::optional<uint64_t> ranges_offset(const die_info *die, dwarf2_cu &cu) {
-  const dwarf2_attribute *attr = dwarf2_attr(die, DW_AT_ranges, cu.unit);
+  found_attribute attr = dwarf2_attr(die, DW_AT_ranges, cu.unit);
   if (!attr) return std::nullopt;
   if (attr->unsigned_value >= cu.ranges.size()) {
     complaint(&symfile_complaints, _("Offset %d out of bounds for DW_AT_ranges attribute"),
@@ -70,7 +70,7 @@ std::optional<uint64_t> ranges_offset(const die_info *die, dwarf2_cu &cu) {
 void dwarf2_find_base_address(const die_info *die, dwarf2_cu &cu) {
   cu.base_known = false;
   cu.base_address = 0;
-  const dwarf2_attribute *attr = dwarf2_attr(die, DW_AT_entry_pc, cu.unit);
+  found_attribute attr = dwarf2_attr(die, DW_AT_entry_pc, cu.unit);
   if (!attr) attr = dwarf2_attr(die, DW_AT_low_pc, cu.unit);
   if (attr) {
     cu.base_address = attr->unsigned_value;
@@ -81,8 +81,8 @@ void dwarf2_find_base_address(const die_info *die, dwarf2_cu &cu) {
 pc_bounds dwarf2_get_pc_bounds(const die_info *die, dwarf2_cu &cu,
                                function_ref<void(CORE_ADDR, CORE_ADDR)> each_range) {
   pc_bounds bounds;
-  if (const dwarf2_attribute *high = dwarf2_attr(die, DW_AT_high_pc, cu.unit)) {
-    const dwarf2_attribute *low = dwarf2_attr(die, DW_AT_low_pc, cu.unit);
+  if (found_attribute high = dwarf2_attr(die, DW_AT_high_pc, cu.unit)) {
+    found_attribute low = dwarf2_attr(die, DW_AT_low_pc, cu.unit);
     if (!low) return {};
     bounds = {pc_bounds_kind::low_high, low->unsigned_value, high->unsigned_value};
   } else if (auto offset = ranges_offset(die, cu)) {
@@ -136,8 +136,8 @@ pc_bounds get_scope_pc_bounds(const die_info *die, dwarf2_cu &cu) {
 
 void dwarf2_for_each_block_range(const die_info *die, dwarf2_cu &cu,
                                  function_ref<void(CORE_ADDR, CORE_ADDR)> each_range) {
-  const dwarf2_attribute *high = dwarf2_attr(die, DW_AT_high_pc, cu.unit);
-  const dwarf2_attribute *low = dwarf2_attr(die, DW_AT_low_pc, cu.unit);
+  found_attribute high = dwarf2_attr(die, DW_AT_high_pc, cu.unit);
+  found_attribute low = dwarf2_attr(die, DW_AT_low_pc, cu.unit);
   if (high && low) {
     each_range(low->unsigned_value + cu.text_offset, high->unsigned_value + cu.text_offset);
     return;

@@ -56,7 +56,7 @@ const char *pool_copy(std::string_view text, dwarf2_cu &cu) {
 
 LONGEST constant_attr(const die_info *die, dwarf_attribute_code name, LONGEST otherwise,
                       dwarf2_cu &cu) {
-  const dwarf2_attribute *attr = dwarf2_attr(die, name, cu.unit);
+  found_attribute attr = dwarf2_attr(die, name, cu.unit);
   return attr ? dwarf2_get_attr_constant_value(*attr, otherwise) : otherwise;
 }
 
@@ -91,7 +91,7 @@ type *referred_type(const die_info *die, const dwarf2_attribute &attr, dwarf2_cu
 
 /// The Ada compiler names a type that describes the layout of this one.
 void set_descriptive_type(type *made, const die_info *die, dwarf2_cu &cu) {
-  const dwarf2_attribute *attr = dwarf2_attr(die, DW_AT_BRULT_descriptive_type, cu.unit);
+  found_attribute attr = dwarf2_attr(die, DW_AT_BRULT_descriptive_type, cu.unit);
   if (!attr) return;
   type *descriptive = referred_type(die, *attr, cu);
   allocate_brult_aux_type(made);
@@ -100,7 +100,7 @@ void set_descriptive_type(type *made, const die_info *die, dwarf2_cu &cu) {
 
 /// DW_AT_data_member_location as a byte offset.
 LONGEST member_offset(const die_info *die, dwarf2_cu &cu) {
-  const dwarf2_attribute *attr = dwarf2_attr(die, DW_AT_data_member_location, cu.unit);
+  found_attribute attr = dwarf2_attr(die, DW_AT_data_member_location, cu.unit);
   if (!attr) return 0;
   if (attr_form_is_block(attr)) return static_cast<LONGEST>(decode_locdesc(attr->block, cu.unit));
   if (attr_form_is_constant(*attr) && attr->form != DW_FORM_data4 && attr->form != DW_FORM_data8) {
@@ -124,7 +124,7 @@ member_access default_access(const die_info *member, const die_info *owner, dwar
 }
 
 member_access access_of(const die_info *member, const die_info *owner, dwarf2_cu &cu) {
-  const dwarf2_attribute *attr = dwarf2_attr(member, DW_AT_accessibility, cu.unit);
+  found_attribute attr = dwarf2_attr(member, DW_AT_accessibility, cu.unit);
   if (!attr) return default_access(member, owner, cu);
   // Ada records have no access control to show.
   bool ada = cu.language == language_ada;
@@ -152,7 +152,7 @@ void add_data_member(const die_info *member, const die_info *owner, std::vector<
   if (is_static) {
     const char *name = dwarf2_name(member, cu.unit);
     if (!name) return fields.push_back(f);
-    const dwarf2_attribute *linkage = dwarf2_attr(member, DW_AT_MIPS_linkage_name, cu.unit);
+    found_attribute linkage = dwarf2_attr(member, DW_AT_MIPS_linkage_name, cu.unit);
     f.loc_kind = FIELD_LOC_KIND_PHYSNAME;
     if (linkage && linkage->string) {
       f.physname = linkage->string;
@@ -170,7 +170,7 @@ void add_data_member(const die_info *member, const die_info *owner, std::vector<
   f.type = die_type(member, cu);
   f.bitsize = static_cast<unsigned>(constant_attr(member, DW_AT_bit_size, 0, cu));
   LONGEST bitpos = member_offset(member, cu) * 8;
-  if (const dwarf2_attribute *bit_offset = dwarf2_attr(member, DW_AT_bit_offset, cu.unit)) {
+  if (found_attribute bit_offset = dwarf2_attr(member, DW_AT_bit_offset, cu.unit)) {
     LONGEST offset = dwarf2_get_attr_constant_value(*bit_offset, 0);
     if (zoxarch_bits_big_endian(get_objfile_arch(cu.file))) {
       bitpos += offset;
@@ -182,7 +182,7 @@ void add_data_member(const die_info *member, const die_info *owner, std::vector<
   f.bitpos = static_cast<int>(bitpos);
   const char *name = dwarf2_name(member, cu.unit);
   f.name = name ? name : "";
-  if (const dwarf2_attribute *artificial = dwarf2_attr(member, DW_AT_artificial, cu.unit);
+  if (found_attribute artificial = dwarf2_attr(member, DW_AT_artificial, cu.unit);
       artificial && artificial->unsigned_value) {
     f.artificial = true;
     f.access = member_access::is_private;
@@ -215,7 +215,7 @@ void add_member_function(const die_info *die, type *owner, std::vector<method_gr
   });
   if (group == groups.end()) group = groups.insert(groups.end(), method_group{name, {}});
   fn_field method;
-  const dwarf2_attribute *linkage = dwarf2_attr(die, DW_AT_MIPS_linkage_name, cu.unit);
+  found_attribute linkage = dwarf2_attr(die, DW_AT_MIPS_linkage_name, cu.unit);
   method.physname = linkage && linkage->string ? linkage->string : "";
   type *function = read_subroutine_type(die, cu);
   type *method_type = alloc_type(cu.file);
@@ -231,14 +231,14 @@ void add_member_function(const die_info *die, type *owner, std::vector<method_gr
   if (dwarf2_attr(die, DW_AT_containing_type, cu.unit)) {
     method.fcontext = die_containing_type(die, cu);
   }
-  if (const dwarf2_attribute *access = dwarf2_attr(die, DW_AT_accessibility, cu.unit)) {
+  if (found_attribute access = dwarf2_attr(die, DW_AT_accessibility, cu.unit)) {
     if (access->unsigned_value == DW_ACCESS_private) method.access = member_access::is_private;
     if (access->unsigned_value == DW_ACCESS_protected) method.access = member_access::is_protected;
   }
-  if (const dwarf2_attribute *artificial = dwarf2_attr(die, DW_AT_artificial, cu.unit)) {
+  if (found_attribute artificial = dwarf2_attr(die, DW_AT_artificial, cu.unit)) {
     method.is_artificial = artificial->unsigned_value != 0;
   }
-  if (const dwarf2_attribute *slot = dwarf2_attr(die, DW_AT_vtable_elem_location, cu.unit)) {
+  if (found_attribute slot = dwarf2_attr(die, DW_AT_vtable_elem_location, cu.unit)) {
     if (attr_form_is_block(slot)) {
       byte_span block = slot->block;
       bool through_pointer = !block.empty() && block[0] == DW_OP_deref;
@@ -299,7 +299,7 @@ void find_vptr_field(const die_info *die, type *made, dwarf2_cu &cu) {
     }
     return;
   }
-  const dwarf2_attribute *producer =
+  found_attribute producer =
       cu.unit.root ? dwarf2_attr(cu.unit.root, DW_AT_producer, cu.unit) : nullptr;
   if (!producer || !producer->string ||
       !std::string_view(producer->string).starts_with(vfp_producer))
@@ -316,7 +316,7 @@ void find_vptr_field(const die_info *die, type *made, dwarf2_cu &cu) {
 const char *class_name_from_methods(const die_info *die, dwarf2_cu &cu) {
   for (const die_info *child = die->child; child; child = child->sibling) {
     if (child->tag != DW_TAG_subprogram) continue;
-    const dwarf2_attribute *linkage = dwarf2_attr(child, DW_AT_MIPS_linkage_name, cu.unit);
+    found_attribute linkage = dwarf2_attr(child, DW_AT_MIPS_linkage_name, cu.unit);
     if (!linkage || !linkage->string) continue;
     if (auto name = language_class_name_from_physname(language_def(cu.language), linkage->string)) {
       return pool_copy(*name, cu);
@@ -349,7 +349,7 @@ void repair_member_function_pointer(type *made, dwarf2_cu &cu) {
 /// The type of a declaration that names, by DW_AT_signature, the type unit that describes it;
 /// null for any other DIE.
 type *signatured_type(const die_info *die, dwarf2_cu &cu) {
-  const dwarf2_attribute *signature = dwarf2_attr_no_follow(die, DW_AT_signature);
+  found_attribute signature = dwarf2_attr_no_follow(die, DW_AT_signature);
   if (!signature) return nullptr;
   const die_info *described = follow_die_ref(die, *signature, cu.unit);
   return set_die_type(die, tag_type_to_type(described, cu), cu);
@@ -493,7 +493,7 @@ type *read_enumeration_type(const die_info *die, dwarf2_cu &cu) {
     if (!name) continue;
     field f;
     f.name = name;
-    if (const dwarf2_attribute *attr = dwarf2_attr(child, DW_AT_const_value, cu.unit)) {
+    if (found_attribute attr = dwarf2_attr(child, DW_AT_const_value, cu.unit)) {
       enumerator_reading read = enumerator_value(*attr, underlying, made->length);
       f.bitpos = read.value;
       negative |= read.negative;
@@ -514,9 +514,9 @@ type *read_range_type(const die_info *die, dwarf2_cu &cu) {
   }
   LONGEST low = constant_attr(die, DW_AT_lower_bound, cu.language == language_fortran ? 1 : 0, cu);
   LONGEST high;
-  if (const dwarf2_attribute *upper = dwarf2_attr(die, DW_AT_upper_bound, cu.unit)) {
+  if (found_attribute upper = dwarf2_attr(die, DW_AT_upper_bound, cu.unit)) {
     high = upper->form == DW_FORM_block1 ? low - 1 : dwarf2_get_attr_constant_value(*upper, 1);
-  } else if (const dwarf2_attribute *count = dwarf2_attr(die, DW_AT_count, cu.unit)) {
+  } else if (found_attribute count = dwarf2_attr(die, DW_AT_count, cu.unit)) {
     // DWARF 3 may give the number of elements instead of the upper bound.
     high = low + dwarf2_get_attr_constant_value(*count, 0) - 1;
   } else {
@@ -529,7 +529,7 @@ type *read_range_type(const die_info *die, dwarf2_cu &cu) {
   }
   type *range = create_range_type(nullptr, index, low, high);
   if (const char *name = dwarf2_name(die, cu.unit)) range->main->name = name;
-  if (const dwarf2_attribute *size = dwarf2_attr(die, DW_AT_byte_size, cu.unit)) {
+  if (found_attribute size = dwarf2_attr(die, DW_AT_byte_size, cu.unit)) {
     range->length = static_cast<unsigned>(size->unsigned_value);
   }
   set_descriptive_type(range, die, cu);
@@ -539,11 +539,11 @@ type *read_range_type(const die_info *die, dwarf2_cu &cu) {
 /// DW_AT_ordering when there is one, else the language's order; but one Fortran compiler lists
 /// the dimensions in reverse while laying the data out as Fortran does.
 bool array_is_column_major(const die_info *die, dwarf2_cu &cu) {
-  if (const dwarf2_attribute *ordering = dwarf2_attr(die, DW_AT_ordering, cu.unit)) {
+  if (found_attribute ordering = dwarf2_attr(die, DW_AT_ordering, cu.unit)) {
     return dwarf2_get_attr_constant_value(*ordering, DW_ORD_row_major) == DW_ORD_col_major;
   }
   if (cu.language == language_fortran) {
-    const dwarf2_attribute *producer =
+    found_attribute producer =
         cu.unit.root ? dwarf2_attr_no_follow(cu.unit.root, DW_AT_producer) : nullptr;
     if (producer && producer->string && std::strstr(producer->string, "KRO F77")) return false;
   }
@@ -654,7 +654,7 @@ type *read_typedef(const die_info *die, dwarf2_cu &cu) {
 }
 
 type *read_namespace_type(const die_info *die, dwarf2_cu &cu) {
-  if (const dwarf2_attribute *extension = dwarf2_attr_no_follow(die, DW_AT_extension)) {
+  if (found_attribute extension = dwarf2_attr_no_follow(die, DW_AT_extension)) {
     return set_die_type(die, read_type_die(follow_die_ref(die, *extension, cu.unit), cu), cu);
   }
   const char *name = dwarf2_name(die, cu.unit);
@@ -687,7 +687,7 @@ type *read_member_pointer_type(const die_info *die, dwarf2_cu &cu) {
 type *read_subroutine_type(const die_info *die, dwarf2_cu &cu) {
   if (type *known = recorded_type(die, cu)) return known;
   type *function = make_function_type(die_type(die, cu), alloc_type(cu.file));
-  const dwarf2_attribute *prototyped = dwarf2_attr(die, DW_AT_prototyped, cu.unit);
+  found_attribute prototyped = dwarf2_attr(die, DW_AT_prototyped, cu.unit);
   if ((prototyped && prototyped->unsigned_value) || cu.language == language_cplus ||
       cu.language == language_java || cu.language == language_pascal) {
     function->set(TYPE_FLAG_PROTOTYPED);
@@ -700,7 +700,7 @@ type *read_subroutine_type(const die_info *die, dwarf2_cu &cu) {
     if (child->tag == DW_TAG_unspecified_parameters) function->set(TYPE_FLAG_VARARGS);
     if (child->tag != DW_TAG_formal_parameter) continue;
     field parameter;
-    const dwarf2_attribute *artificial = dwarf2_attr(child, DW_AT_artificial, cu.unit);
+    found_attribute artificial = dwarf2_attr(child, DW_AT_artificial, cu.unit);
     parameter.artificial = artificial && artificial->unsigned_value;
     parameter.type = die_type(child, cu);
     parameters.stack.push_back(parameter);
@@ -712,14 +712,14 @@ type *read_subroutine_type(const die_info *die, dwarf2_cu &cu) {
 }
 
 type *die_type(const die_info *die, dwarf2_cu &cu) {
-  const dwarf2_attribute *attr = dwarf2_attr(die, DW_AT_type, cu.unit);
+  found_attribute attr = dwarf2_attr(die, DW_AT_type, cu.unit);
   if (!attr) return objfile_type(cu.file)->ot_void;
   return referred_type(die, *attr, cu);
 }
 
 type *die_containing_type(const die_info *die, dwarf2_cu &cu) {
   type *found = nullptr;
-  if (const dwarf2_attribute *attr = dwarf2_attr(die, DW_AT_containing_type, cu.unit)) {
+  if (found_attribute attr = dwarf2_attr(die, DW_AT_containing_type, cu.unit)) {
     const die_info *type_die = follow_die_ref(die, *attr, cu.unit);
     found = read_type_die(type_die, cu);
     if (!found) dump_die_for_error(type_die);
