@@ -115,6 +115,7 @@ bool header_reader::read_symbol_table() const {
   if ((header().sh_flags & SHF_ALLOC) && (file_->flags & DYNAMIC) && !make_section()) return false;
 
   if (is_linked_from(elf_.symtab_shndx_section)) return true;
+  if (elf_.header_scan->extended_index_table_count == 0) return true;
   const unsigned count = elf_numsections(file_);
   for (unsigned step = 1; step < count; ++step) {
     const unsigned other = (index_ + step) % count;
@@ -250,6 +251,7 @@ elf_header_scan begin_scan(const quv *file) {
   // Taken from the last header back, so that each chain of users comes out in index order.
   for (unsigned index = headers.size(); index-- > 1;) {
     const elf_internal_shdr &header = *headers[index];
+    if (header.sh_type == SHT_SYMTAB_SHNDX) ++scan.extended_index_table_count;
     if (is_symbol_table(header)) {
       ++scan.symbol_table_count;
       scan.first_symbol_table = index;
