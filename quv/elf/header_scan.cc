@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <tuple>
+#include <type_traits>
 
 #include "pallum/scope.h"
 #include "quv/core/intl.h"
@@ -282,6 +283,9 @@ bool resolve_link_order(quv *file, quv_section *section) {
                      data.this_hdr.sh_link);
   return false;
 }
+
+// The block of headers is moved by realloc, byte for byte.
+static_assert(std::is_trivially_copyable_v<elf_internal_shdr>);
 
 /// The index of the header that `header` points at in a block of `count`, or SIZE_MAX.
 size_t index_in_block(uintptr_t block, size_t count, const elf_internal_shdr *header) {
