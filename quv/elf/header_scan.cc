@@ -2,6 +2,11 @@
 
 #include "quv/elf/header_scan.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <tuple>
+#include <type_traits>
+
 #include "pallum/scope.h"
 #include "quv/core/intl.h"
 #include "quv/core/io.h"
@@ -115,6 +120,7 @@ bool header_reader::read_symbol_table() const {
   if ((header().sh_flags & SHF_ALLOC) && (file_->flags & DYNAMIC) && !make_section()) return false;
 
   if (is_linked_from(elf_.symtab_shndx_section)) return true;
+  if (elf_.header_scan->extended_index_table_count == 0) return true;
   const unsigned count = elf_numsections(file_);
   for (unsigned step = 1; step < count; ++step) {
     const unsigned other = (index_ + step) % count;
@@ -250,6 +256,7 @@ elf_header_scan begin_scan(const quv *file) {
   // Taken from the last header back, so that each chain of users comes out in index order.
   for (unsigned index = headers.size(); index-- > 1;) {
     const elf_internal_shdr &header = *headers[index];
+    if (header.sh_type == SHT_SYMTAB_SHNDX) ++scan.extended_index_table_count;
     if (is_symbol_table(header)) {
       ++scan.symbol_table_count;
       scan.first_symbol_table = index;
@@ -277,6 +284,61 @@ bool resolve_link_order(quv *file, quv_section *section) {
   return false;
 }
 
+// The block of headers is moved by realloc, byte for byte.
+static_assert(std::is_trivially_copyable_v<elf_internal_shdr>);
+
+/// The index of the header that `header` points at in a block of `count`, or SIZE_MAX.
+size_t index_in_block(uintptr_t block, size_t count, const elf_internal_shdr *header) {
+  const uintptr_t offset = reinterpret_cast<uintptr_t>(header) - block;
+  return offset < count * sizeof(elf_internal_shdr) ? offset / sizeof(elf_internal_shdr) : SIZE_MAX;
+}
+
+/// Points every slot and second relocation header that lies in the block at `from` at the same
+/// place in the block at `to`.
+void follow_block(quv *file, uintptr_t from, elf_internal_shdr *to, size_t count) {
+  const auto follow = [&](elf_internal_shdr *&header) {
+    if (const size_t index = index_in_block(from, count, header); index != SIZE_MAX) {
+      header = &to[index];
+    }
+  };
+  for (elf_internal_shdr *&slot : elf_tdata(file)->elf_sect_ptr) follow(slot);
+  for (quv_section *section : quv_sections(file)) {
+    if (elf_data(section)->rel_hdr2 != nullptr) follow(elf_data(section)->rel_hdr2);
+  }
+}
+
+/// Once the scan is over most headers have moved into their section's record or the handle's
+/// table records. The others move to the front of the block read from the file, in index order,
+/// and the block gives back the rest.
+void give_back_header_table(quv *file) {
+  elf_obj_tdata &elf = *elf_tdata(file);
+  elf_internal_shdr *const block = elf.header_storage.get();
+  if (block == nullptr) return;
+  const uintptr_t base = reinterpret_cast<uintptr_t>(block);
+  const size_t count = elf.elf_sect_ptr.size();
+
+  size_t kept = 0;
+  for (elf_internal_shdr *&slot : elf.elf_sect_ptr) {
+    if (index_in_block(base, count, slot) == SIZE_MAX) continue;
+    if (slot != &block[kept]) block[kept] = *slot;
+    slot = &block[kept++];
+  }
+  // A second relocation header is the one read for its index, whose slot has just moved.
+  for (quv_section *section : quv_sections(file)) {
+    elf_internal_shdr *&second = elf_data(section)->rel_hdr2;
+    if (second == nullptr) continue;
+    if (const size_t index = index_in_block(base, count, second); index != SIZE_MAX) {
+      second = elf.elf_sect_ptr[index];
+    }
+  }
+
+  void *const smaller = std::realloc(block, std::max<size_t>(kept, 1) * sizeof(elf_internal_shdr));
+  if (smaller == nullptr) return;  // The block stays as it is, which is as sound.
+  std::ignore = elf.header_storage.release();
+  elf.header_storage.reset(static_cast<elf_internal_shdr *>(smaller));
+  if (smaller != block) follow_block(file, base, elf.header_storage.get(), kept);
+}
+
 }  // namespace
 
 const char *elf_header_name(quv *file, const elf_internal_shdr &header) {
@@ -300,6 +362,7 @@ bool _quv_elf_make_sections(quv *file) {
   for (unsigned index = 1; index < elf_numsections(file); ++index) {
     if (!quv_section_from_shdr(file, index)) return false;
   }
+  give_back_header_table(file);
 
   bool ok = true;
   for (quv_section *section : quv_sections(file)) ok &= resolve_link_order(file, section);

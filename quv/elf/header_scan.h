@@ -35,6 +35,8 @@ struct elf_header_scan {
   unsigned symbol_table_count = 0;  ///< Ordinary and dynamic.
   unsigned first_symbol_table = 0;
   unsigned first_dynamic_symbol_table = 0;
+  /// Headers of SHT_SYMTAB_SHNDX: a symbol table looks for its own among them.
+  unsigned extended_index_table_count = 0;
 
   bool groups_read = false;
   std::vector<elf_internal_group> groups;  ///< In index order.

@@ -4,6 +4,8 @@
 // trust that the handle is an ELF object or core file.
 #pragma once
 
+#include <cstdlib>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -44,12 +46,19 @@ struct elf_segment_map {
   std::vector<quv_section *> sections = {};
 };
 
+struct elf_free_block {
+  void operator()(void *block) const { std::free(block); }
+};
+
 struct elf_obj_tdata : quv_format_data {
   elf_obj_tdata();
   ~elf_obj_tdata() override;
 
   elf_internal_ehdr elf_header;
   std::vector<elf_internal_shdr *> elf_sect_ptr;  ///< The header of each section index.
+  /// Where the headers read from an input live that have no home in a record of their own: one
+  /// block from malloc, so that it can shrink where it lies once the sections are made.
+  std::unique_ptr<elf_internal_shdr, elf_free_block> header_storage;
   elf_header_scan *header_scan = nullptr;  ///< Only while an input's sections are being made.
   std::vector<elf_internal_phdr> phdr;
   std::vector<elf_segment_map> segment_map;     ///< An output's; cleared to have it rebuilt.

@@ -136,10 +136,13 @@ bool read_section_headers(quv *file) {
   const elf_size_info &sizes = elf_sizes(file);
   const size_t count = file_header.e_shnum;
   auto &slots = elf_tdata(file)->elf_sect_ptr;
+  auto &storage = elf_tdata(file)->header_storage;
   slots.reserve(count);
-  for (elf_internal_shdr &header : quv_new_array<elf_internal_shdr>(file, count)) {
-    header = sizes.swap_shdr_in(
-        file, table->bytes().subspan(slots.size() * sizes.sizeof_shdr, sizes.sizeof_shdr));
+  storage.reset(static_cast<elf_internal_shdr *>(std::malloc(count * sizeof(elf_internal_shdr))));
+  if (storage == nullptr) throw std::bad_alloc();
+  for (elf_internal_shdr &header : std::span(storage.get(), count)) {
+    new (&header) elf_internal_shdr(sizes.swap_shdr_in(
+        file, table->bytes().subspan(slots.size() * sizes.sizeof_shdr, sizes.sizeof_shdr)));
     if (!slots.empty()) {
       if (!links_are_in_range(header, count)) return wrong_format();
       if (!can_be_paged(file, header)) file->flags &= ~D_PAGED;

@@ -72,3 +72,31 @@ counts no headers leaves no object.
   kodrim: none.o: File format not recognized
   none.o: file not recognized: File format not recognized
   [1]
+
+Two relocation sections that name the same target are both read as that section's, and a
+relocatable link carries both, whichever header is kept where.
+
+  $ printf '\t.text\n\t.globl __start\n__start:\n\tjal f\n\tnop\n\tjal g\n\tnop\n' > two.s
+  $ printf '\t.data\n\t.word f\n\t.word g\n\t.word h\n' >> two.s
+  $ as -32 two.s -o two.o
+  $ python3 -m elf_patch header two.o .rel.data info 1
+  $ kodrim -r two.o | tail -n +4
+  RELOCATION RECORDS FOR [.text]:
+  OFFSET   TYPE              VALUE 
+  00000000 R_MIPS_26         f
+  00000008 R_MIPS_26         g
+  00000000 R_MIPS_32         f
+  00000004 R_MIPS_32         g
+  00000008 R_MIPS_32         h
+  
+  
+  $ jov -m elf32btsmip -r -o two-r.o two.o && kodrim -r two-r.o | tail -n +4
+  RELOCATION RECORDS FOR [.text]:
+  OFFSET   TYPE              VALUE 
+  00000000 R_MIPS_26         f
+  00000008 R_MIPS_26         g
+  00000000 R_MIPS_32         f
+  00000004 R_MIPS_32         g
+  00000008 R_MIPS_32         h
+  
+  
