@@ -62,8 +62,9 @@ using chained_fn = address_word(sim_cpu &cpu, const instruction &insn, std::int6
 /// target: by its address, or, when the target is in the same page, straight to its entry.
 enum class slot_exit : std::uint8_t { to_address, to_entry };
 constexpr std::size_t nr_slot_exits = 2;
-/// Where the branch goes on: the target's address, or its entry.
-using slot_goal = std::uintptr_t;
+/// Where the branch goes on: the target's address, or its entry. As wide as an address, which
+/// may be wider than a host pointer.
+using slot_goal = address_word;
 /// The form of an instruction in a delay slot there, given the countdown as a chained form is, and
 /// the branch's goal, which it goes on to. The goal comes where the next entry is passed, so that
 /// it need not move.

@@ -228,26 +228,39 @@ TEST(watchpoints, cycles) {
   }
 }
 
+/// The stops of a program under a cycle watch of the period, run in chains and again counted, which
+/// takes each instruction through the general way, one at a time: `prepare` sets the machine up and
+/// `record` gives what a stop shows.
+template <typename Prepare, typename Record>
+auto stops_chained_and_counted(int period, Prepare prepare, Record record) {
+  std::array<std::vector<decltype(record(std::declval<machine &>(), 0))>, 2> stops;
+  for (const bool counted : {false, true}) {
+    machine m(counted ? "--profile-insn" : "");
+    m.command(concat("watch cycles breakpoint +", std::to_string(period)));
+    prepare(m);
+    for (int signal = -1; signal != 0;) {
+      signal = m.resume();
+      stops[counted].push_back(record(m, signal));
+    }
+  }
+  return stops;
+}
+
 TEST(watchpoints, cycles_stop_a_loop_where_they_stop_it_counted) {
-  // Loads, stores, arithmetic and a taken branch whose delay slot adds to t2. Counting the
-  // instructions takes each one through the general way, one at a time.
+  // Loads, stores, arithmetic and a taken branch whose delay slot adds to t2.
   const words loop = {immediate(35, t0, t1, 0),   addiu(t1, t1, 1),
                       immediate(43, t0, t1, 0),   addiu(a1, a1, -1),
                       immediate(5, a1, zero, -5), addiu(t2, t2, 3)};
   using stop = std::tuple<int, std::int64_t, uint64_t, uint64_t, uint64_t>;
   for (int period = 1; period <= 20; ++period) {
     SCOPED_TRACE(period);
-    std::vector<stop> stops[2];
-    for (const bool counted : {false, true}) {
-      machine m(counted ? "--profile-insn" : "");
-      m.command(concat("watch cycles breakpoint +", std::to_string(period)));
-      m[t0] = data_address, m[a1] = 5;
-      m.load(loop);
-      for (int signal = -1; signal != 0;) {
-        signal = m.resume();
-        stops[counted].emplace_back(signal, m.position(), m[t1], m[t2], m[a1]);
-      }
-    }
+    const auto stops = stops_chained_and_counted(
+        period,
+        [&](machine &m) {
+          m[t0] = data_address, m[a1] = 5;
+          m.load(loop);
+        },
+        [](machine &m, int signal) { return stop(signal, m.position(), m[t1], m[t2], m[a1]); });
     EXPECT_EQ(stops[0], stops[1]);
     EXPECT_GT(stops[0].size(), 1u);
     EXPECT_EQ(stops[0].back(), stop(0, 6, 5, 15, 0));
@@ -305,22 +318,41 @@ TEST(watchpoints, cycles_stop_every_kind_of_run_where_they_stop_it_counted) {
   using stop = std::tuple<int, std::int64_t, uint64_t, uint64_t, uint64_t, uint64_t, std::string>;
   for (int period = 1; period <= 45; ++period) {
     SCOPED_TRACE(period);
-    std::vector<stop> stops[2];
-    for (const bool counted : {false, true}) {
-      machine m(counted ? "--profile-insn" : "");
-      m.command(concat("watch cycles breakpoint +", std::to_string(period)));
-      m[a1] = 6, m[a2] = 3, m[t4] = addition;
-      m[t6] = branch_likely ^ addition, m[t5] = code_address;
-      m.put(page_end - 64, function);
-      m.load(loop);
-      for (int signal = -1; signal != 0;) {
-        signal = m.resume();
-        stops[counted].emplace_back(signal, m.position(), m[t0], m[t1], m[t2], m[a3], m.output());
-      }
-    }
+    const auto stops = stops_chained_and_counted(
+        period,
+        [&](machine &m) {
+          m[a1] = 6, m[a2] = 3, m[t4] = addition;
+          m[t6] = branch_likely ^ addition, m[t5] = code_address;
+          m.put(page_end - 64, function);
+          m.load(loop);
+        },
+        [](machine &m, int signal) {
+          return stop(signal, m.position(), m[t0], m[t1], m[t2], m[a3], m.output());
+        });
     EXPECT_EQ(stops[0], stops[1]);
     EXPECT_GT(stops[0].size(), 2u);
     EXPECT_EQ(std::get<0>(stops[0].back()), 0);
+  }
+}
+
+TEST(watchpoints, cycles_stop_runs_that_a_branch_decoded_later_has_shortened) {
+  // The first round decodes the additions while all after them is still to be decoded, so their
+  // runs at first reach the end of the page; decoding the branch cuts them short. The periods are
+  // long enough for a chain to take such a run.
+  const words loop = {addiu(t0, t0, 1), addiu(t1, t1, 2), addiu(t2, t2, 3),
+                      immediate(5, a1, zero, -4), addiu(a1, a1, -1)};
+  using stop = std::tuple<int, std::int64_t, uint64_t, uint64_t, uint64_t>;
+  for (const int period : {1100, 1500, 2047}) {
+    SCOPED_TRACE(period);
+    const auto stops = stops_chained_and_counted(
+        period,
+        [&](machine &m) {
+          m[a1] = 3000;
+          m.load(loop);
+        },
+        [](machine &m, int signal) { return stop(signal, m.position(), m[t0], m[t1], m[a1]); });
+    EXPECT_EQ(stops[0], stops[1]);
+    EXPECT_GT(stops[0].size(), 5u);
   }
 }
 
