@@ -433,8 +433,11 @@ reassigned_parameters parameters_given_other_values(std::string_view module_text
   for (const given &one : values) {
     const function_facts &function = functions[one.function];
     auto variable = variables.find(one.value.variable);
-    // A parameter of a function inlined here is another function's.
-    if (variable == variables.end() || variable->second.scope != function.description) continue;
+    // A local variable, or a parameter of a function inlined here, which is another function's.
+    if (variable == variables.end() || variable->second.scope != function.description) {
+      if (one.rearranged) result[std::string(function.name)].locals_rearranged = true;
+      continue;
+    }
     const unsigned argument = variable->second.argument;
     if (one.before_first_instruction && !one.own)
       result[std::string(function.name)].before_first_instruction.insert(argument);

@@ -92,9 +92,10 @@ is needed after a call, is read in the order of its bytes too.
 
 A local made of argument registers in another order than the calling convention's, two int
 parameters joined into a long long or the halves of one swapped, is described as a copy of them
-would be: on a big-endian target the two cannot be told apart, and such a local, a copy included,
-has no location, while the parameter it is made of is read rightly.  On a little-endian target
-the compiler's order of the pieces stands, and each is read as it lies.
+would be: on a big-endian target the two cannot be told apart by the code, and such a local has
+no location, while the parameter it is made of is read rightly.  A local copy of a parameter, in
+a function that makes no local of its arguments' bits, is read rightly.  On a little-endian
+target the compiler's order of the pieces stands, and each is read as it lies.
 
   $ cat > joined.c <<'SRC'
   > int putchar(int);
@@ -139,7 +140,8 @@ the compiler's order of the pieces stands, and each is read as it lies.
   >     done
   >   done
   > done | sort | uniq -c | sed 's/^ *//'
-  18 -EB $1 = <value optimized out>
+  6 -EB $1 = 0x5555555566666666
+  12 -EB $1 = <value optimized out>
   6 -EL $1 = 0x2222222211111111
   6 -EL $1 = 0x4444444433333333
   6 -EL $1 = 0x5555555566666666
