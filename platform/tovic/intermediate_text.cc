@@ -261,7 +261,9 @@ private:
 struct debugger_value {
   std::string_view value;
   std::string_view variable;  ///< "!22"
-  bool undefined = false;     ///< The value is `undef` or `poison`: the variable has none.
+  /// "!DIExpression(DW_OP_LLVM_fragment, 32, 32)": which part of the variable is given.
+  std::string_view expression;
+  bool undefined = false;  ///< The value is `undef` or `poison`: the variable has none.
 };
 
 std::optional<debugger_value> read_debugger_value(std::string_view line) {
@@ -275,7 +277,10 @@ std::optional<debugger_value> read_debugger_value(std::string_view line) {
   number = number.substr(0, std::min(number.find(','), number.size()));
   const size_t space = value.rfind(' ');
   value = space == std::string_view::npos ? value : value.substr(space + 1);
-  return debugger_value{value_name(value) == value ? value : std::string_view{}, number,
+  std::string_view expression = rest.substr(variable + 11 + number.size());
+  const size_t open = expression.find('(');
+  expression = open == std::string_view::npos ? std::string_view{} : bracketed(expression, open);
+  return debugger_value{value_name(value) == value ? value : std::string_view{}, number, expression,
                         value == "undef" || value == "poison"};
 }
 
@@ -397,10 +402,10 @@ reassigned_parameters parameters_given_other_values(std::string_view module_text
     if (in_function && line == "}") {
       const function_values made(functions.back().parameters, body);
       bool first_instruction_seen = false;
-      // By variable: the argument that the function first gives it, its own if it is a
-      // parameter (the text's own count of the arguments may differ from the source's, for an
-      // argument that only pads).
-      std::map<std::string_view, std::string_view> first_values;
+      // By variable and the part of it given: the argument that the function first gives it,
+      // its own if it is a parameter (the text's own count of the arguments may differ from the
+      // source's, for an argument that only pads, or a structure passed in several).
+      std::map<std::pair<std::string_view, std::string_view>, std::string_view> first_values;
       for (std::string_view statement : body) {
         std::optional<debugger_value> value = read_debugger_value(statement);
         if (!value) {
@@ -411,8 +416,9 @@ reassigned_parameters parameters_given_other_values(std::string_view module_text
           continue;
         }
         if (value->undefined) continue;
-        auto first = first_values.try_emplace(
-            value->variable, made.is_argument(value->value) ? value->value : std::string_view{});
+        auto first = first_values.try_emplace(std::pair(value->variable, value->expression),
+                                              made.is_argument(value->value) ? value->value
+                                                                             : std::string_view{});
         values.push_back({functions.size() - 1, *value, !first_instruction_seen,
                           !value->value.empty() && !made.is_argument(value->value) &&
                               made.rearranges_arguments(value->value),

@@ -141,9 +141,9 @@ std::string module_with_body(const std::string &body) {
          "!13 = !DILocalVariable(name: \"y\", arg: 1, scope: !20, file: !1)\n";
 }
 
-std::string value_of(const char *variable, const char *value) {
+std::string value_of(const char *variable, const char *value, const char *expression = "") {
   return std::string("  call void @llvm.dbg.value(metadata i64 ") + value + ", metadata !" +
-         variable + ", metadata !DIExpression()), !dbg !30\n";
+         variable + ", metadata !DIExpression(" + expression + ")), !dbg !30\n";
 }
 
 TEST(intermediate_text, finds_parameters_given_other_values) {
@@ -159,6 +159,17 @@ TEST(intermediate_text, finds_parameters_given_other_values) {
       {"swapped before the first instruction",
        own + value_of("10", "%z") + value_of("11", "%x"),
        {1, 2},
+       {}},
+      {"a structure passed in two arguments, each given its part",
+       value_of("10", "%x", "DW_OP_LLVM_fragment, 0, 64") +
+           value_of("10", "%0", "DW_OP_LLVM_fragment, 64, 64") + first,
+       {},
+       {}},
+      {"two structures swapped before the first instruction",
+       value_of("10", "%x", "DW_OP_LLVM_fragment, 0, 64") +
+           value_of("10", "%0", "DW_OP_LLVM_fragment, 64, 64") +
+           value_of("10", "%z", "DW_OP_LLVM_fragment, 0, 64"),
+       {1},
        {}},
       {"swapped after it, or given undef",
        own + first + value_of("10", "%z") + value_of("11", "undef"),

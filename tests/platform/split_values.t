@@ -150,6 +150,32 @@ target the compiler's order of the pieces stands, and each is read as it lies.
   >   grep -a '^\$'
   $1 = 0x3333333344444444
 
+A structure passed in two argument registers is given each part of its own at the entry, and
+keeps its location.
+
+  $ cat > parts.c <<'SRC'
+  > struct two { int a, b; };
+  > volatile int rounds = 2;
+  > volatile long long sink;
+  > __attribute__((noinline)) long long keep(struct two p) {
+  >   long long h = 0;
+  >   for (int i = 0; i < rounds; i++) h = h * 3 + p.a + p.b;
+  >   sink = h;
+  >   return h;
+  > }
+  > int main(void) { struct two p = {3, -4}; return (int)keep(p); }
+  > SRC
+  $ for order in -EB -EL; do
+  >   for level in -O1 -O2 -Os; do
+  >     for float in "" -msoft-float; do
+  >       yrc -g -mabi=32 $order $level $float -T sim.lds parts.c -o parts
+  >       zox -nx -batch parts -ex 'target sim' -ex load -ex 'break 6' -ex run -ex 'info args' \
+  >         2>&1 | grep -a '^p ='
+  >     done
+  >   done
+  > done | sort | uniq -c | sed 's/^ *//'
+  12 p = {a = 3, b = -4}
+
 A parameter that the function gives another value made of its own registers, its halves swapped,
 is described as the parameter at the entry is: on a big-endian target it has no location there.
 Two parameters swapped before the first instruction are both still described by their own
