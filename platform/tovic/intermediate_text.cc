@@ -8,6 +8,14 @@
 
 namespace {
 
+/// The first line of `rest`, without its end, which is taken off `rest` with the line.
+std::string_view next_line(std::string_view &rest) {
+  const size_t end = std::min(rest.find('\n'), rest.size());
+  const std::string_view line = rest.substr(0, end);
+  rest.remove_prefix(std::min(end + 1, rest.size()));
+  return line;
+}
+
 struct instruction_line {
   std::string_view indent;
   std::string_view result;     ///< "%name", or empty when the line assigns nothing
@@ -319,9 +327,7 @@ std::string_view function_description(std::string_view define) {
 std::optional<std::string> unfreezable_conversion(std::string_view module_text) {
   std::string_view function;
   for (std::string_view rest = module_text; !rest.empty();) {
-    const size_t end = std::min(rest.find('\n'), rest.size());
-    std::string_view line = rest.substr(0, end);
-    rest.remove_prefix(std::min(end + 1, rest.size()));
+    const std::string_view line = next_line(rest);
     if (line.starts_with("define ")) {
       const size_t name = line.find(" @");
       function = name == std::string_view::npos ? line : line.substr(name + 2);
@@ -353,9 +359,7 @@ std::string prepared_for_code_generation(std::string_view module_text, bool free
   std::vector<std::string_view> body;  // of the function being read
   bool in_function = false;
   for (std::string_view rest = module_text; !rest.empty();) {
-    const size_t end = std::min(rest.find('\n'), rest.size());
-    std::string_view line = rest.substr(0, end);
-    rest.remove_prefix(std::min(end + 1, rest.size()));
+    const std::string_view line = next_line(rest);
     if (in_function && line == "}") {
       prepare_function(body, freeze_conversions, frozen, result);
       body.clear();
@@ -396,9 +400,7 @@ reassigned_parameters parameters_given_other_values(std::string_view module_text
   std::vector<std::string_view> body;
   bool in_function = false;
   for (std::string_view rest = module_text; !rest.empty();) {
-    const size_t end = std::min(rest.find('\n'), rest.size());
-    std::string_view line = rest.substr(0, end);
-    rest.remove_prefix(std::min(end + 1, rest.size()));
+    const std::string_view line = next_line(rest);
     if (in_function && line == "}") {
       const function_values made(functions.back().parameters, body);
       bool first_instruction_seen = false;
