@@ -900,7 +900,8 @@ private:
     for (const pending_location &location : locations) {
       const bool scalar = is_scalar(location.unit, location.entry_offset);
       const std::optional<uint64_t> size = size_of(location.unit, location.entry_offset);
-      const argument_trust trust = trust_in_arguments(location.unit, location.entry_offset);
+      const argument_trust trust =
+          trust_in_arguments(location.unit, location.entry_offset, location.function);
       if (!location.list) {
         edit_location(
             location.index, read_assembly_line(lines_[location.index]), location.unit,
@@ -945,17 +946,25 @@ private:
   }
 
   /// What the entry's locations in argument registers can be taken to say (`piece_order`).
-  argument_trust trust_in_arguments(size_t unit, unsigned offset) const {
+  /// `function_label` is where the function that the entry's location lies in begins.
+  argument_trust trust_in_arguments(size_t unit, unsigned offset,
+                                    std::optional<std::string_view> function_label) const {
     const std::map<unsigned, entry_facts> &facts = facts_[unit - 1];
     auto entry = facts.find(offset);
-    if (entry == facts.end() || entry->second.tag != "DW_TAG_formal_parameter") return {};
-    if (!reassigned_) return {.in_argument_order = true};
-    // A parameter of a function inlined here: what is given to it is not known.
-    if (!entry->second.argument || !entry->second.function) return {};
-    auto function = code_.label_functions.find(*entry->second.function);
+    if (entry == facts.end()) return {};
+    // A parameter of a function inlined here is judged as a local is.
+    const bool own_parameter =
+        entry->second.tag == "DW_TAG_formal_parameter" && entry->second.argument;
+    if (entry->second.tag != "DW_TAG_formal_parameter" && entry->second.tag != "DW_TAG_variable")
+      return {};
+    if (!reassigned_) return {.in_argument_order = entry->second.tag == "DW_TAG_formal_parameter"};
+    if (own_parameter) function_label = entry->second.function;
+    if (!function_label) return {};
+    auto function = code_.label_functions.find(*function_label);
     if (function == code_.label_functions.end()) return {};
     auto given = reassigned_->find(code_.names[function->second]);
     if (given == reassigned_->end()) return {.in_argument_order = true};
+    if (!own_parameter) return {.in_argument_order = !given->second.locals_rearranged};
     const unsigned argument = *entry->second.argument;
     return {.in_argument_order = !given->second.rearranged.contains(argument),
             .entry_registers_doubtful = given->second.before_first_instruction.contains(argument)};

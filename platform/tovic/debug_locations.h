@@ -17,10 +17,11 @@
 // target: there the pieces of a parameter in registers that still hold an argument are put in
 // the order of the registers that the calling convention filled (`function_code.h`).  A value
 // made of the same registers in another order (two int parameters joined into a long long, the
-// halves of one swapped) is listed as such a copy is, so a local whose pieces hold arguments out
-// of that order is left empty, and so is such a parameter where the compiler's intermediate text
-// says that the function gives it a value made of its arguments' bits: whether the pieces are a
-// copy or a rearrangement cannot be known.  On a little-endian target the compiler's order
+// halves of one swapped) is listed as such a copy is.  Where the compiler's intermediate text
+// says that the function gives a variable a value made of its arguments' bits (for a local, any
+// local of the function), whether the pieces are a copy or a rearrangement cannot be known, and
+// a variable whose pieces hold arguments out of that order is left empty; so is such a local
+// where the intermediate text is not read.  On a little-endian target the compiler's order
 // stands.  A parameter given another value before the function's first instruction (two
 // parameters swapped) the compiler may go on describing by its own argument's registers, in
 // either byte order: where such a parameter is said to lie only where arguments are, it is left
@@ -68,6 +69,10 @@ struct debugger_locations {
 struct parameter_changes {
   std::set<unsigned> before_first_instruction;  ///< Anything but their own arguments.
   std::set<unsigned> rearranged;                ///< Values made of its arguments' bits, anywhere.
+  /// Whether any of its local variables (or parameters of functions inlined in it) is given a
+  /// value made of arguments' bits; where none is, a local that lies in argument registers is
+  /// a copy of an argument.
+  bool locals_rearranged = false;
 };
 
 /// By the function's symbol.

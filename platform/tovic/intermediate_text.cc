@@ -8,6 +8,14 @@
 
 namespace {
 
+/// The first line of `rest`, without its end, which is taken off `rest` with the line.
+std::string_view next_line(std::string_view &rest) {
+  const size_t end = std::min(rest.find('\n'), rest.size());
+  const std::string_view line = rest.substr(0, end);
+  rest.remove_prefix(std::min(end + 1, rest.size()));
+  return line;
+}
+
 struct instruction_line {
   std::string_view indent;
   std::string_view result;     ///< "%name", or empty when the line assigns nothing
@@ -261,7 +269,9 @@ private:
 struct debugger_value {
   std::string_view value;
   std::string_view variable;  ///< "!22"
-  bool undefined = false;     ///< The value is `undef` or `poison`: the variable has none.
+  /// "!DIExpression(DW_OP_LLVM_fragment, 32, 32)": which part of the variable is given.
+  std::string_view expression;
+  bool undefined = false;  ///< The value is `undef` or `poison`: the variable has none.
 };
 
 std::optional<debugger_value> read_debugger_value(std::string_view line) {
@@ -275,7 +285,10 @@ std::optional<debugger_value> read_debugger_value(std::string_view line) {
   number = number.substr(0, std::min(number.find(','), number.size()));
   const size_t space = value.rfind(' ');
   value = space == std::string_view::npos ? value : value.substr(space + 1);
-  return debugger_value{value_name(value) == value ? value : std::string_view{}, number,
+  std::string_view expression = rest.substr(variable + 11 + number.size());
+  const size_t open = expression.find('(');
+  expression = open == std::string_view::npos ? std::string_view{} : bracketed(expression, open);
+  return debugger_value{value_name(value) == value ? value : std::string_view{}, number, expression,
                         value == "undef" || value == "poison"};
 }
 
@@ -314,9 +327,7 @@ std::string_view function_description(std::string_view define) {
 std::optional<std::string> unfreezable_conversion(std::string_view module_text) {
   std::string_view function;
   for (std::string_view rest = module_text; !rest.empty();) {
-    const size_t end = std::min(rest.find('\n'), rest.size());
-    std::string_view line = rest.substr(0, end);
-    rest.remove_prefix(std::min(end + 1, rest.size()));
+    const std::string_view line = next_line(rest);
     if (line.starts_with("define ")) {
       const size_t name = line.find(" @");
       function = name == std::string_view::npos ? line : line.substr(name + 2);
@@ -348,9 +359,7 @@ std::string prepared_for_code_generation(std::string_view module_text, bool free
   std::vector<std::string_view> body;  // of the function being read
   bool in_function = false;
   for (std::string_view rest = module_text; !rest.empty();) {
-    const size_t end = std::min(rest.find('\n'), rest.size());
-    std::string_view line = rest.substr(0, end);
-    rest.remove_prefix(std::min(end + 1, rest.size()));
+    const std::string_view line = next_line(rest);
     if (in_function && line == "}") {
       prepare_function(body, freeze_conversions, frozen, result);
       body.clear();
@@ -391,16 +400,14 @@ reassigned_parameters parameters_given_other_values(std::string_view module_text
   std::vector<std::string_view> body;
   bool in_function = false;
   for (std::string_view rest = module_text; !rest.empty();) {
-    const size_t end = std::min(rest.find('\n'), rest.size());
-    std::string_view line = rest.substr(0, end);
-    rest.remove_prefix(std::min(end + 1, rest.size()));
+    const std::string_view line = next_line(rest);
     if (in_function && line == "}") {
       const function_values made(functions.back().parameters, body);
       bool first_instruction_seen = false;
-      // By variable: the argument that the function first gives it, its own if it is a
-      // parameter (the text's own count of the arguments may differ from the source's, for an
-      // argument that only pads).
-      std::map<std::string_view, std::string_view> first_values;
+      // By variable and the part of it given: the argument that the function first gives it,
+      // its own if it is a parameter (the text's own count of the arguments may differ from the
+      // source's, for an argument that only pads, or a structure passed in several).
+      std::map<std::pair<std::string_view, std::string_view>, std::string_view> first_values;
       for (std::string_view statement : body) {
         std::optional<debugger_value> value = read_debugger_value(statement);
         if (!value) {
@@ -411,8 +418,9 @@ reassigned_parameters parameters_given_other_values(std::string_view module_text
           continue;
         }
         if (value->undefined) continue;
-        auto first = first_values.try_emplace(
-            value->variable, made.is_argument(value->value) ? value->value : std::string_view{});
+        auto first = first_values.try_emplace(std::pair(value->variable, value->expression),
+                                              made.is_argument(value->value) ? value->value
+                                                                             : std::string_view{});
         values.push_back({functions.size() - 1, *value, !first_instruction_seen,
                           !value->value.empty() && !made.is_argument(value->value) &&
                               made.rearranges_arguments(value->value),
@@ -433,8 +441,11 @@ reassigned_parameters parameters_given_other_values(std::string_view module_text
   for (const given &one : values) {
     const function_facts &function = functions[one.function];
     auto variable = variables.find(one.value.variable);
-    // A parameter of a function inlined here is another function's.
-    if (variable == variables.end() || variable->second.scope != function.description) continue;
+    // A local variable, or a parameter of a function inlined here, which is another function's.
+    if (variable == variables.end() || variable->second.scope != function.description) {
+      if (one.rearranged) result[std::string(function.name)].locals_rearranged = true;
+      continue;
+    }
     const unsigned argument = variable->second.argument;
     if (one.before_first_instruction && !one.own)
       result[std::string(function.name)].before_first_instruction.insert(argument);

@@ -334,6 +334,10 @@ int tovic_main(int argc, char **argv, source_language language) {
     if (request.print_version) return 0;
     fail(_("no input file"));
   }
+  // With standard input closed, the first file opened here would take its place as the source.
+  for (const std::string &input : all_inputs(request))
+    if (input == "-" && fcntl(STDIN_FILENO, F_GETFD) < 0)
+      fail(concat(_("cannot read standard input: "), std::strerror(errno)));
 
   std::string missing;
   std::optional<compiler_location> compiler = find_compiler_proper(missing);
@@ -383,6 +387,7 @@ int tovic_main(int argc, char **argv, source_language language) {
       all.before_first_instruction.insert(changes.before_first_instruction.begin(),
                                           changes.before_first_instruction.end());
       all.rearranged.insert(changes.rearranged.begin(), changes.rearranged.end());
+      all.locals_rearranged |= changes.locals_rearranged;
     }
   }
   std::vector<assembly_unit> units;

@@ -141,9 +141,9 @@ std::string module_with_body(const std::string &body) {
          "!13 = !DILocalVariable(name: \"y\", arg: 1, scope: !20, file: !1)\n";
 }
 
-std::string value_of(const char *variable, const char *value) {
+std::string value_of(const char *variable, const char *value, const char *expression = "") {
   return std::string("  call void @llvm.dbg.value(metadata i64 ") + value + ", metadata !" +
-         variable + ", metadata !DIExpression()), !dbg !30\n";
+         variable + ", metadata !DIExpression(" + expression + ")), !dbg !30\n";
 }
 
 TEST(intermediate_text, finds_parameters_given_other_values) {
@@ -153,11 +153,23 @@ TEST(intermediate_text, finds_parameters_given_other_values) {
     const char *name;
     std::string body;
     std::set<unsigned> before_first_instruction, rearranged;
+    bool locals_rearranged = false;
   } cases[] = {
       {"each its own argument", own + first, {}, {}},
       {"swapped before the first instruction",
        own + value_of("10", "%z") + value_of("11", "%x"),
        {1, 2},
+       {}},
+      {"a structure passed in two arguments, each given its part",
+       value_of("10", "%x", "DW_OP_LLVM_fragment, 0, 64") +
+           value_of("10", "%0", "DW_OP_LLVM_fragment, 64, 64") + first,
+       {},
+       {}},
+      {"two structures swapped before the first instruction",
+       value_of("10", "%x", "DW_OP_LLVM_fragment, 0, 64") +
+           value_of("10", "%0", "DW_OP_LLVM_fragment, 64, 64") +
+           value_of("10", "%z", "DW_OP_LLVM_fragment, 0, 64"),
+       {1},
        {}},
       {"swapped after it, or given undef",
        own + first + value_of("10", "%z") + value_of("11", "undef"),
@@ -178,21 +190,32 @@ TEST(intermediate_text, finds_parameters_given_other_values) {
            value_of("11", "%s"),
        {},
        {}},
-      {"a local, and a parameter of an inlined function",
-       own + "  %or = call i64 @llvm.fshl.i64(i64 %x, i64 %x, i64 32)\n" + value_of("12", "%or") +
-           value_of("13", "%z"),
+      {"a local given its parameter's halves swapped",
+       own + "  %or = call i64 @llvm.fshl.i64(i64 %x, i64 %x, i64 32)\n" + value_of("12", "%or"),
+       {},
+       {},
+       true},
+      {"a parameter of an inlined function, joined from shifts",
+       own + "  %h = shl i64 %z, 32\n  %l = lshr i64 %x, 32\n  %j = or i64 %h, %l\n" +
+           value_of("13", "%j"),
+       {},
+       {},
+       true},
+      {"locals that copy arguments whole, or are given what is computed from them",
+       own + "  %m = mul i64 %x, 3\n" + value_of("12", "%z") + value_of("13", "%m"),
        {},
        {}},
   };
   for (const auto &row : cases) {
     const reassigned_parameters found = parameters_given_other_values(module_with_body(row.body));
-    if (row.before_first_instruction.empty() && row.rearranged.empty()) {
+    if (row.before_first_instruction.empty() && row.rearranged.empty() && !row.locals_rearranged) {
       EXPECT_TRUE(found.empty()) << row.name;
       continue;
     }
     ASSERT_TRUE(found.contains("f")) << row.name;
     EXPECT_EQ(found.at("f").before_first_instruction, row.before_first_instruction) << row.name;
     EXPECT_EQ(found.at("f").rearranged, row.rearranged) << row.name;
+    EXPECT_EQ(found.at("f").locals_rearranged, row.locals_rearranged) << row.name;
   }
 }
 

@@ -92,9 +92,10 @@ is needed after a call, is read in the order of its bytes too.
 
 A local made of argument registers in another order than the calling convention's, two int
 parameters joined into a long long or the halves of one swapped, is described as a copy of them
-would be: on a big-endian target the two cannot be told apart, and such a local, a copy included,
-has no location, while the parameter it is made of is read rightly.  On a little-endian target
-the compiler's order of the pieces stands, and each is read as it lies.
+would be: on a big-endian target the two cannot be told apart by the code, and such a local has
+no location, while the parameter it is made of is read rightly.  A local copy of a parameter, in
+a function that makes no local of its arguments' bits, is read rightly.  On a little-endian
+target the compiler's order of the pieces stands, and each is read as it lies.
 
   $ cat > joined.c <<'SRC'
   > int putchar(int);
@@ -139,7 +140,8 @@ the compiler's order of the pieces stands, and each is read as it lies.
   >     done
   >   done
   > done | sort | uniq -c | sed 's/^ *//'
-  18 -EB $1 = <value optimized out>
+  6 -EB $1 = 0x5555555566666666
+  12 -EB $1 = <value optimized out>
   6 -EL $1 = 0x2222222211111111
   6 -EL $1 = 0x4444444433333333
   6 -EL $1 = 0x5555555566666666
@@ -147,6 +149,32 @@ the compiler's order of the pieces stands, and each is read as it lies.
   $ zox -nx -batch joined -ex 'target sim' -ex load -ex 'break 12' -ex run -ex 'print/x x' 2>&1 |
   >   grep -a '^\$'
   $1 = 0x3333333344444444
+
+A structure passed in two argument registers is given each part of its own at the entry, and
+keeps its location.
+
+  $ cat > parts.c <<'SRC'
+  > struct two { int a, b; };
+  > volatile int rounds = 2;
+  > volatile long long sink;
+  > __attribute__((noinline)) long long keep(struct two p) {
+  >   long long h = 0;
+  >   for (int i = 0; i < rounds; i++) h = h * 3 + p.a + p.b;
+  >   sink = h;
+  >   return h;
+  > }
+  > int main(void) { struct two p = {3, -4}; return (int)keep(p); }
+  > SRC
+  $ for order in -EB -EL; do
+  >   for level in -O1 -O2 -Os; do
+  >     for float in "" -msoft-float; do
+  >       yrc -g -mabi=32 $order $level $float -T sim.lds parts.c -o parts
+  >       zox -nx -batch parts -ex 'target sim' -ex load -ex 'break 6' -ex run -ex 'info args' \
+  >         2>&1 | grep -a '^p ='
+  >     done
+  >   done
+  > done | sort | uniq -c | sed 's/^ *//'
+  12 p = {a = 3, b = -4}
 
 A parameter that the function gives another value made of its own registers, its halves swapped,
 is described as the parameter at the entry is: on a big-endian target it has no location there.

@@ -51,6 +51,32 @@ A failed compilation leaves no temporary file and no output, and the link is not
   tmp:
   [2]
 
+A closed standard input is no source: the compilation of "-" fails and writes nothing, in every
+ABI, with and without optimised debugging information.
+
+  $ for abi in 32 n32 64; do
+  >   for options in "" "-g -O2"; do
+  >     TMPDIR=$PWD/tmp yrc -mabi=$abi $options -x c -c - -o closed.o <&- 2>&1 | sed 's/^[a-z]*: //'
+  >     echo "$abi $options: ${PIPESTATUS[0]}"
+  >   done
+  > done
+  error: cannot read standard input: Bad file descriptor
+  32 : 1
+  error: cannot read standard input: Bad file descriptor
+  32 -g -O2: 1
+  error: cannot read standard input: Bad file descriptor
+  n32 : 1
+  error: cannot read standard input: Bad file descriptor
+  n32 -g -O2: 1
+  error: cannot read standard input: Bad file descriptor
+  64 : 1
+  error: cannot read standard input: Bad file descriptor
+  64 -g -O2: 1
+  $ ls tmp closed.o
+  ls: cannot access 'closed.o': No such file or directory
+  tmp:
+  [2]
+
 Without clang there is a clear message.
 
   $ env PATH=/nonexistent $BUILD/libexec/yrc/mips64-kaldrunex/1.0.0/tovic x.c -o y.s
