@@ -257,7 +257,8 @@ inline found_attribute dwarf2_attr_at(const die_info *die, size_t index) {
   const dwarf_attribute_spec &spec = layout->specs[index];
   const dwarf2_word_kind kind = spec.form < dwarf2_word_kinds.size() ? dwarf2_word_kinds[spec.form]
                                                                      : dwarf2_word_kind::partial;
-  if (kind == dwarf2_word_kind::partial || die->name_canonical) [[unlikely]]
+  if (kind == dwarf2_word_kind::partial || (die->name_canonical && spec.name == DW_AT_name))
+      [[unlikely]]
     return dwarf2_attr_decoded(die, index);
   const uint64_t word = die->values()[index];
   found_attribute found(die);
