@@ -134,7 +134,8 @@ bool kept_in_section(dwarf_form_code form) {
 
 /// The word of a value of the forms that make up most of a unit's DIEs, decoded as
 /// `read_attribute` would; nothing, with the cursor unmoved, for any other form or for a value
-/// that runs past the unit, which that function is left to read or report.
+/// of fixed size that runs past the unit, which that function is left to read or report.  A
+/// number of variable size that runs past is reported here, as that function would.
 inline std::optional<uint64_t> read_common_word(byte_reader &in, const dwarf_attribute_spec &spec,
                                                 const dwarf2_unit &unit) {
   switch (spec.form) {

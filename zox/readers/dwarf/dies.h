@@ -46,10 +46,10 @@ struct dwarf2_attribute {
   LONGEST signed_value() const { return static_cast<LONGEST>(unsigned_value); }
 };
 
-/// What the word of an attribute of a form holds: the number, the string, where a
-/// DW_FORM_block1 value lies, or, for the forms decoded again when asked for, where the value
-/// lies.
-enum class dwarf2_word_kind : uint8_t { number, string, block1, partial };
+/// What the word of an attribute of a form holds: the number, the string, or where a
+/// DW_FORM_block1 value lies; the forms of `decoded` are made again the slow way, from where their
+/// value lies or, for DW_FORM_ref_sig8, from the signature.
+enum class dwarf2_word_kind : uint8_t { number, string, block1, decoded };
 
 inline constexpr std::array<dwarf2_word_kind, 64> dwarf2_word_kinds = [] {
   std::array<dwarf2_word_kind, 64> kinds{};
@@ -57,7 +57,7 @@ inline constexpr std::array<dwarf2_word_kind, 64> dwarf2_word_kinds = [] {
   kinds[DW_FORM_block1] = dwarf2_word_kind::block1;
   for (dwarf_form_code form :
        {DW_FORM_block2, DW_FORM_block4, DW_FORM_block, DW_FORM_indirect, DW_FORM_ref_sig8}) {
-    kinds[form] = dwarf2_word_kind::partial;
+    kinds[form] = dwarf2_word_kind::decoded;
   }
   return kinds;
 }();
@@ -256,8 +256,9 @@ inline found_attribute dwarf2_attr_at(const die_info *die, size_t index) {
   const dwarf2_attr_layout *layout = die->layout;
   const dwarf_attribute_spec &spec = layout->specs[index];
   const dwarf2_word_kind kind = spec.form < dwarf2_word_kinds.size() ? dwarf2_word_kinds[spec.form]
-                                                                     : dwarf2_word_kind::partial;
-  if (kind == dwarf2_word_kind::partial || die->name_canonical) [[unlikely]]
+                                                                     : dwarf2_word_kind::decoded;
+  if (kind == dwarf2_word_kind::decoded || (die->name_canonical && spec.name == DW_AT_name))
+      [[unlikely]]
     return dwarf2_attr_decoded(die, index);
   const uint64_t word = die->values()[index];
   found_attribute found(die);
