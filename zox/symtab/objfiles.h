@@ -83,7 +83,13 @@ struct objfile {
   };
   struct demangled_name_traits {
     static hashval_t hash(std::string_view name) { return htab_hash_string(name); }
-    static hashval_t hash(const demangled_name_entry &entry) { return hash(entry.name); }
+    static constexpr hashval_t hash(const demangled_name_entry &entry) {
+      // As `htab_hash_string` of the name, in the same pass that finds its end.
+      hashval_t hash = 0;
+      for (const char *c = entry.name; *c; ++c)
+        hash = hash * 67 + static_cast<unsigned char>(*c) - 113;
+      return hash;
+    }
     static bool equal(const demangled_name_entry &entry, std::string_view name) {
       const char *stored = entry.name;
       for (char c : name)

@@ -14,6 +14,9 @@ constexpr int demangle_parameters = 1, demangle_ansi = 2, demangle_java = 4;
 constexpr std::string_view java_prefix = "##JAVA$$";
 // A demangled name carries its language in the byte before it.
 static_assert(nr_languages <= 127);
+// The table hashes a stored name as it hashes a key.
+static_assert(objfile::demangled_name_traits::hash(objfile::demangled_name_entry{"_Z1fv", ""}) ==
+              htab_hash_string("_Z1fv"));
 
 /// The demangled form of a name, which may settle the symbol's language.
 std::optional<std::string> symbol_find_demangled_name(general_symbol_info &g,
