@@ -71,8 +71,8 @@ struct field {
   const char *name = nullptr;
   struct type *type = nullptr;
   LONGEST bitpos = 0;         ///< From the start of the object; an enumerator's value.
-  unsigned bitsize : 29 = 0;  ///< 0 unless it is a bit-field.
-  field_loc_kind loc_kind : 3 = FIELD_LOC_KIND_BITPOS;
+  unsigned bitsize = 0;  ///< 0 unless it is a bit-field.
+  field_loc_kind loc_kind = FIELD_LOC_KIND_BITPOS;
   member_access access = member_access::is_public;
   bool artificial = false;
   bool virtual_base = false;
