@@ -70,7 +70,7 @@ enum class member_access : uint8_t { is_public, is_protected, is_private };
 struct field {
   const char *name = nullptr;
   struct type *type = nullptr;
-  LONGEST bitpos = 0;         ///< From the start of the object; an enumerator's value.
+  LONGEST bitpos = 0;    ///< From the start of the object; an enumerator's value.
   unsigned bitsize = 0;  ///< 0 unless it is a bit-field.
   field_loc_kind loc_kind = FIELD_LOC_KIND_BITPOS;
   member_access access = member_access::is_public;
