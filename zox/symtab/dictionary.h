@@ -41,11 +41,11 @@ struct dict_vector {
 
 struct dictionary {
   const dict_vector *vector;
-  int nbuckets = 0;  ///< Hashed kinds.
-  symbol **buckets = nullptr;
+  symbol **buckets = nullptr;  ///< Hashed kinds.
+  symbol **syms = nullptr;     ///< Linear kinds.
+  int nbuckets = 0;
   int nsyms = 0;
-  symbol **syms = nullptr;  ///< Linear kinds.
-  int capacity = 0;         ///< Growable linear kind.
+  int capacity = 0;  ///< Growable linear kind.
 };
 
 /// From a pending list of the symbol-table builder; null gives an empty dictionary.

@@ -74,17 +74,27 @@ struct objfile {
   std::unique_ptr<bcache> filename_cache;
   /// Linkage name to demangled name ("" when it has none), both in the pool, with the language
   /// that demangling found. Every symbol's name is filed here, so the table keeps its entries in
-  /// its own slots.
+  /// its own slots, two words each: the name ends with its NUL, and a demangled name is preceded
+  /// in the pool by one byte that holds the language (which only a demangled name settles).
   struct demangled_name_entry {
-    std::string_view name;
+    const char *name;
     const char *demangled;
-    enum language language;
+    enum language language() const { return static_cast<enum language>(demangled[-1]); }
   };
   struct demangled_name_traits {
     static hashval_t hash(std::string_view name) { return htab_hash_string(name); }
-    static hashval_t hash(const demangled_name_entry &entry) { return hash(entry.name); }
+    static constexpr hashval_t hash(const demangled_name_entry &entry) {
+      // As `htab_hash_string` of the name, in the same pass that finds its end.
+      hashval_t hash = 0;
+      for (const char *c = entry.name; *c; ++c)
+        hash = hash * 67 + static_cast<unsigned char>(*c) - 113;
+      return hash;
+    }
     static bool equal(const demangled_name_entry &entry, std::string_view name) {
-      return entry.name == name;
+      const char *stored = entry.name;
+      for (char c : name)
+        if (c == '\0' || *stored++ != c) return false;
+      return *stored == '\0';
     }
   };
   htab<demangled_name_entry, demangled_name_traits> demangled_names_hash;

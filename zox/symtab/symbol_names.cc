@@ -12,6 +12,11 @@ namespace {
 
 constexpr int demangle_parameters = 1, demangle_ansi = 2, demangle_java = 4;
 constexpr std::string_view java_prefix = "##JAVA$$";
+// A demangled name carries its language in the byte before it.
+static_assert(nr_languages <= 127);
+// The table hashes a stored name as it hashes a key.
+static_assert(objfile::demangled_name_traits::hash(objfile::demangled_name_entry{"_Z1fv", ""}) ==
+              htab_hash_string("_Z1fv"));
 
 /// The demangled form of a name, which may settle the symbol's language.
 std::optional<std::string> symbol_find_demangled_name(general_symbol_info &g,
@@ -100,17 +105,20 @@ void symbol_set_names(general_symbol_info &g, std::string_view linkage_name, boo
         !copy_name && g.language != language_java && linkage_name.data()[linkage_name.size()] == 0
             ? linkage_name.data()
             : file->objfile_obstack.copy_string(key);
-    const char *stored_demangled =
-        demangled && !demangled->empty() ? file->objfile_obstack.copy_string(*demangled) : "";
-    return objfile::demangled_name_entry{std::string_view(stored_key, key.size()), stored_demangled,
-                                         g.language};
+    const char *stored_demangled = "";
+    if (demangled && !demangled->empty()) {
+      std::string tagged(1, static_cast<char>(g.language));
+      tagged += *demangled;
+      stored_demangled = file->objfile_obstack.copy_string(tagged) + 1;
+    }
+    return objfile::demangled_name_entry{stored_key, stored_demangled};
   });
   if (!added && (g.language == language_unknown || g.language == language_auto) &&
       *found.demangled) {
     // The language that demangling chose for the first symbol of this name holds for all.
-    g.language = found.language;
+    g.language = found.language();
   }
-  g.name = found.name.data() + (found.name.size() - linkage_name.size());
+  g.name = found.name + (key.size() - linkage_name.size());
   g.demangled_name = *found.demangled ? found.demangled : nullptr;
 }
 
