@@ -2,9 +2,9 @@
 
 #include "quv/elf/header_scan.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <tuple>
+#include <memory>
+#include <new>
 #include <type_traits>
 
 #include "pallum/scope.h"
@@ -284,59 +284,50 @@ bool resolve_link_order(quv *file, quv_section *section) {
   return false;
 }
 
-// The block of headers is moved by realloc, byte for byte.
+// The blocks of headers are freed without their headers being destroyed.
 static_assert(std::is_trivially_copyable_v<elf_internal_shdr>);
 
 /// The index of the header that `header` points at in a block of `count`, or SIZE_MAX.
-size_t index_in_block(uintptr_t block, size_t count, const elf_internal_shdr *header) {
-  const uintptr_t offset = reinterpret_cast<uintptr_t>(header) - block;
+size_t index_in_block(const elf_internal_shdr *block, size_t count,
+                      const elf_internal_shdr *header) {
+  const uintptr_t offset = reinterpret_cast<uintptr_t>(header) - reinterpret_cast<uintptr_t>(block);
   return offset < count * sizeof(elf_internal_shdr) ? offset / sizeof(elf_internal_shdr) : SIZE_MAX;
 }
 
-/// Points every slot and second relocation header that lies in the block at `from` at the same
-/// place in the block at `to`.
-void follow_block(quv *file, uintptr_t from, elf_internal_shdr *to, size_t count) {
-  const auto follow = [&](elf_internal_shdr *&header) {
-    if (const size_t index = index_in_block(from, count, header); index != SIZE_MAX) {
-      header = &to[index];
-    }
-  };
-  for (elf_internal_shdr *&slot : elf_tdata(file)->elf_sect_ptr) follow(slot);
-  for (quv_section *section : quv_sections(file)) {
-    if (elf_data(section)->rel_hdr2 != nullptr) follow(elf_data(section)->rel_hdr2);
-  }
-}
-
 /// Once the scan is over most headers have moved into their section's record or the handle's
-/// table records. The others move to the front of the block read from the file, in index order,
-/// and the block gives back the rest.
+/// table records. The others move, in index order, to a block just large enough for them, and
+/// the block read from the file is given back.
 void give_back_header_table(quv *file) {
   elf_obj_tdata &elf = *elf_tdata(file);
-  elf_internal_shdr *const block = elf.header_storage.get();
+  const elf_internal_shdr *const block = elf.header_storage.get();
   if (block == nullptr) return;
-  const uintptr_t base = reinterpret_cast<uintptr_t>(block);
   const size_t count = elf.elf_sect_ptr.size();
 
   size_t kept = 0;
+  for (const elf_internal_shdr *slot : elf.elf_sect_ptr)
+    kept += index_in_block(block, count, slot) != SIZE_MAX;
+  if (kept == count) return;
+
+  // A new block rather than the old one shrunk, so that each header's new place is known as it is
+  // copied.
+  std::unique_ptr<elf_internal_shdr, elf_free_block> smaller(
+      static_cast<elf_internal_shdr *>(std::malloc(kept * sizeof(elf_internal_shdr))));
+  if (smaller == nullptr && kept != 0) return;  // The block stays as it is, which is as sound.
+  size_t next = 0;
   for (elf_internal_shdr *&slot : elf.elf_sect_ptr) {
-    if (index_in_block(base, count, slot) == SIZE_MAX) continue;
-    if (slot != &block[kept]) block[kept] = *slot;
-    slot = &block[kept++];
+    const size_t index = index_in_block(block, count, slot);
+    if (index == SIZE_MAX) continue;
+    slot = new (&smaller.get()[next++]) elf_internal_shdr(*slot);
   }
   // A second relocation header is the one read for its index, whose slot has just moved.
   for (quv_section *section : quv_sections(file)) {
     elf_internal_shdr *&second = elf_data(section)->rel_hdr2;
     if (second == nullptr) continue;
-    if (const size_t index = index_in_block(base, count, second); index != SIZE_MAX) {
+    if (const size_t index = index_in_block(block, count, second); index != SIZE_MAX) {
       second = elf.elf_sect_ptr[index];
     }
   }
-
-  void *const smaller = std::realloc(block, std::max<size_t>(kept, 1) * sizeof(elf_internal_shdr));
-  if (smaller == nullptr) return;  // The block stays as it is, which is as sound.
-  std::ignore = elf.header_storage.release();
-  elf.header_storage.reset(static_cast<elf_internal_shdr *>(smaller));
-  if (smaller != block) follow_block(file, base, elf.header_storage.get(), kept);
+  elf.header_storage = std::move(smaller);
 }
 
 }  // namespace
