@@ -17,6 +17,7 @@
 #include "jov/script/commands.h"
 #include "pallum/files.h"
 #include "pallum/text.h"
+#include "quv/core/io.h"
 
 namespace {
 
@@ -201,6 +202,8 @@ void open_output() {
   const std::string &name = script_commands.output_filename;
   script_commands.output_target = with_requested_byte_order(lang_get_output_target());
   quv *output = link_info.output_quv = create_output(name, *script_commands.output_target);
+  // Each section of the image is filled from many inputs in turn.
+  quv_gather_scattered_writes(output);
   if (!quv_set_format(output, quv_object))
     fatal_error(_("%P%F:%s: can not make object file: %E\n"), name);
   if (!apply_output_arch()) fatal_error(_("%P%F:%s: can not set architecture: %E\n"), name);
