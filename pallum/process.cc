@@ -1,10 +1,13 @@
 #include "pallum/process.h"
 
+#include <signal.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <sys/resource.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -47,6 +50,20 @@ void xexit(int status) {
     action();
   }
   std::exit(status);
+}
+
+std::vector<std::thread> start_threads_holding_signals(size_t count,
+                                                       const std::function<void(size_t)> &work) {
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &before);
+  std::vector<std::thread> threads;
+  try {
+    for (size_t i = 0; i < count; ++i) threads.emplace_back(work, i);
+  } catch (const std::system_error &) {
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return threads;
 }
 
 const char *xstrerror(int error_number) {

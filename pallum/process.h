@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <thread>
+#include <vector>
 
 /// Names the program in the out-of-memory message; the text is not copied.
 void xmalloc_set_program_name(const char *program_name);
@@ -20,6 +22,12 @@ void set_out_of_memory_action(void (*action)(size_t size));
 /// Registers an action for `xexit`, which runs the newest first.
 void xatexit(std::function<void()> action);
 [[noreturn]] void xexit(int status);
+
+/// Up to `count` threads, the `i`th of them running `work(i)`, with every signal held: a signal
+/// (one that removes unfinished files, say) stays the business of the threads that take it now.
+/// Fewer, or none, when the system has no more to give.
+std::vector<std::thread> start_threads_holding_signals(size_t count,
+                                                       const std::function<void(size_t)> &work);
 
 /// The system's text for an error number; never null.
 const char *xstrerror(int error_number);

@@ -250,9 +250,10 @@ void write_object_file() {
 }
 
 void output_file_close() {
-  if (!quv_close(std::exchange(stdoutput, nullptr))) {
+  // A handle that fails to close still holds the unfinished file, which discarding it removes.
+  if (!quv_close(stdoutput))
     as_fatal(_("can't close %s: %s"), out_file_name.c_str(), library_error());
-  }
+  stdoutput = nullptr;
   output_is_incomplete = false;
 }
 

@@ -3,6 +3,7 @@
 #include "jov/inputs/input_files.h"
 #include "jov/messages.h"
 #include "pallum/process.h"
+#include "quv/core/io.h"
 #include "quv/link/link_order.h"
 
 namespace {
@@ -86,7 +87,11 @@ void jovwrite() {
   quv_set_error(quv_error_no_error);
   lang_for_each_statement(statement_list, build_link_order);
   if (config.split_by_reloc || config.split_by_file) split_output_sections();
-  if (output->xvec->_quv_final_link(output, link_info)) return;
+  // What the image's places held back is sent here, so that a write that fails is the link's
+  // failure, as it is when the writes are not gathered.
+  if (output->xvec->_quv_final_link(output, link_info) && quv_send_scattered_writes(output)) {
+    return;
+  }
   if (quv_get_error() != quv_error_no_error) fatal_error(_("%F%P: final link failed: %E\n"));
   xexit(1);  // The library has said why.
 }

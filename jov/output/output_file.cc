@@ -3,11 +3,8 @@
 #include <sys/stat.h>
 #include <utime.h>
 
-#include <signal.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <system_error>
 #include <thread>
 
 #include "jov/emulation/emulation.h"
@@ -16,7 +13,9 @@
 #include "jov/messages.h"
 #include "jov/script/commands.h"
 #include "pallum/files.h"
+#include "pallum/process.h"
 #include "pallum/text.h"
+#include "quv/core/io.h"
 
 namespace {
 
@@ -58,23 +57,15 @@ std::vector<char> naming_the_file(const std::vector<const std::string *> &names,
     look(0, names.size());
     return found;
   }
-  sigset_t all, before;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &before);
-  std::vector<std::thread> helpers;
+  // The first stretch is this thread's, and so are those that no thread could be had for.
   const size_t stretch = (names.size() + threads - 1) / threads;
-  size_t started_to = stretch;  // The stretches after this one had no thread to look at them.
-  try {
-    for (size_t begin = stretch; begin < names.size(); begin += stretch) {
-      const size_t end = std::min(begin + stretch, names.size());
-      helpers.emplace_back(look, begin, end);
-      started_to = end;
-    }
-  } catch (const std::system_error &) {
-  }
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  const auto look_at_stretch = [&](size_t index) {
+    const size_t begin = (index + 1) * stretch;
+    look(begin, std::min(begin + stretch, names.size()));
+  };
+  std::vector<std::thread> helpers = start_threads_holding_signals(threads - 1, look_at_stretch);
   look(0, stretch);
-  look(started_to, names.size());
+  look(std::min((helpers.size() + 1) * stretch, names.size()), names.size());
   for (std::thread &helper : helpers) helper.join();
   return found;
 }
@@ -201,6 +192,8 @@ void open_output() {
   const std::string &name = script_commands.output_filename;
   script_commands.output_target = with_requested_byte_order(lang_get_output_target());
   quv *output = link_info.output_quv = create_output(name, *script_commands.output_target);
+  // Each section of the image is filled from many inputs in turn.
+  quv_gather_scattered_writes(output);
   if (!quv_set_format(output, quv_object))
     fatal_error(_("%P%F:%s: can not make object file: %E\n"), name);
   if (!apply_output_arch()) fatal_error(_("%P%F:%s: can not set architecture: %E\n"), name);

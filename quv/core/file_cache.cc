@@ -163,9 +163,11 @@ public:
     // A file that is being patched may never be closed, so its changes do not wait; a block as
     // large as those that reads take directly gains nothing from being copied first.
     const bool direct = bytes.size() >= window_size / 2 || direction_ != write_direction;
-    // Bytes past the limit on the size of files fail, and raise its signal, as they are written.
-    if (direct || offset + bytes.size() > file_size_limit()) {
+    // Bytes past the limit on the size of files fail, and raise its signal, as they are written,
+    // not when the runs held back in other places are sent.
+    if (direct || (gathers_runs() && offset + bytes.size() > file_size_limit())) {
       if ((!gathers_runs() || overlaps_pending(offset, bytes.size())) && !flush()) return false;
+      latest_size_ = 0;
       return write_directly(bytes, offset);
     }
     return buffer(bytes, offset);
@@ -173,6 +175,26 @@ public:
 
   bool flush() override {
     write_pending();
+    return nothing_was_lost();
+  }
+
+  void gather_scattered_writes() override { scattered_ = true; }
+
+  bool send_scattered_writes() override {
+    if (latest_size_ == 0) return flush();
+    const ufile_ptr latest_end = latest_start_ + latest_size_;
+    for (auto run = pending_.begin(); run != pending_.end();) {
+      if (run->start <= latest_start_ && run->end() == latest_end) {
+        send_older_bytes(*run);
+        ++run;
+        continue;
+      }
+      write_out(run->bytes, run->start);
+      pending_bytes_ -= run->bytes.size();
+      run->bytes.clear();
+      spare_buffers_.push_back(std::move(run->bytes));
+      run = pending_.erase(run);
+    }
     return nothing_was_lost();
   }
 
@@ -233,6 +255,12 @@ public:
   }
 
 private:
+  struct pending_run {
+    ufile_ptr start = 0;
+    byte_vector bytes;
+    ufile_ptr end() const { return start + bytes.size(); }
+  };
+
   void take_descriptor(unique_fd fd) {
     if (!fd) return;
     fd_ = std::move(fd);
@@ -415,6 +443,8 @@ private:
   /// from many inputs), so each place gathers its pieces in a run of its own. Runs never overlap,
   /// and are kept in the order of their places; a write over one sends them all first.
   bool buffer(byte_span bytes, ufile_ptr offset) {
+    const bool latest_continues = latest_size_ != 0 && latest_start_ + latest_size_ == offset &&
+                                  latest_size_ + bytes.size() <= write_buffer_size;
     auto after = std::ranges::upper_bound(pending_, offset, {}, &pending_run::start);
     const bool continues = after != pending_.begin() && std::prev(after)->end() == offset;
     const bool overlaps = (after != pending_.begin() && std::prev(after)->end() > offset) ||
@@ -422,23 +452,39 @@ private:
     bool extends = continues;
     const bool crowded = !continues && pending_.size() >= most_pending_runs();
     if (overlaps || crowded || pending_bytes_ + bytes.size() > most_pending_bytes()) {
-      if (!flush()) return false;
-      extends = false;
+      const bool keeps_latest = latest_continues && !overlaps;
+      if (!(keeps_latest ? send_scattered_writes() : flush())) return false;
+      extends = keeps_latest;
       after = pending_.end();
     }
     pending_run &run =
         extends ? *std::prev(after) : *pending_.insert(after, pending_run{offset, spare_buffer()});
-    // A run that has grown long enough goes to the file by itself, and begins again here.
+    // A run that has grown long enough goes to the file by itself, but for the latest bytes that
+    // these continue, and begins again there.
     if (run.bytes.size() + bytes.size() > write_buffer_size) {
-      write_out(run.bytes, run.start);
-      pending_bytes_ -= run.bytes.size();
-      run.bytes.clear();
-      run.start = offset;
+      if (!latest_continues || !extends) latest_start_ = run.end();
+      send_older_bytes(run);
+      if (run.bytes.empty()) run.start = offset;
       if (!nothing_was_lost()) return false;
     }
     run.bytes.insert(run.bytes.end(), bytes.begin(), bytes.end());
     pending_bytes_ += bytes.size();
+    if (latest_continues && extends) {
+      latest_size_ += bytes.size();
+    } else {
+      latest_start_ = offset;
+      latest_size_ = bytes.size();
+    }
     return true;
+  }
+
+  /// Sends the bytes of a run that come before `latest_start_`, which it holds or ends at.
+  void send_older_bytes(pending_run &run) {
+    const size_t older = latest_start_ - run.start;
+    write_out(byte_span(run.bytes).first(older), run.start);
+    run.bytes.erase(run.bytes.begin(), run.bytes.begin() + older);
+    run.start = latest_start_;
+    pending_bytes_ -= older;
   }
 
   bool overlaps_pending(ufile_ptr offset, size_t count) const {
@@ -456,11 +502,13 @@ private:
   }
 
   /// A pipe takes its bytes in order, and a device may refuse them, so anything but a regular
-  /// file gathers them in one short run, as they come.
+  /// file gathers them in one short run, as they come; so does a file whose writer has not asked
+  /// for more, and would learn of a failed write later than it expects.
   size_t most_pending_runs() { return gathers_runs() ? max_pending_runs : 1; }
   size_t most_pending_bytes() { return gathers_runs() ? max_pending_bytes : write_buffer_size; }
 
   bool gathers_runs() {
+    if (!scattered_) return false;
     struct stat status;
     if (!regular_) regular_ = fstat(fd_.get(), &status) == 0 && S_ISREG(status.st_mode);
     return *regular_;
@@ -477,6 +525,7 @@ private:
     }
     pending_.clear();
     pending_bytes_ = 0;
+    latest_size_ = 0;
   }
 
   bool nothing_was_lost() const {
@@ -502,14 +551,14 @@ private:
   ufile_ptr window_start_ = 0;
   size_t window_length_ = 0;
 
-  struct pending_run {
-    ufile_ptr start = 0;
-    byte_vector bytes;
-    ufile_ptr end() const { return start + bytes.size(); }
-  };
   std::vector<pending_run> pending_;  ///< Empty whenever there is no descriptor.
   std::vector<byte_vector> spare_buffers_;
   size_t pending_bytes_ = 0;
+  bool scattered_ = false;  ///< The writer asked for runs in many places at once.
+  /// The bytes written since the last write elsewhere, at the end of a run: what the file would
+  /// hold back if it gathered only one run.
+  ufile_ptr latest_start_ = 0;
+  size_t latest_size_ = 0;
   std::optional<bool> regular_;  ///< Asked once, when the file is first written.
   ufile_ptr piped_ = 0;
   int write_error_ = 0;

@@ -134,6 +134,14 @@ std::optional<mutable_byte_span> quv_read_into_pool(quv *file, file_ptr position
 
 bool quv_flush(quv *file) { return !file->iovec || file->iovec->flush(); }
 
+void quv_gather_scattered_writes(quv *file) {
+  if (file->iovec) file->iovec->gather_scattered_writes();
+}
+
+bool quv_send_scattered_writes(quv *file) {
+  return !file->iovec || file->iovec->send_scattered_writes();
+}
+
 std::optional<struct stat> quv_stat(quv *file) {
   struct stat status = {};
   if (!file->iovec) {

@@ -27,6 +27,14 @@ public:
   virtual bool write(std::span<const quv_byte> bytes, ufile_ptr offset);
   virtual bool flush() { return true; }
 
+  /// Lets the writes that go to several places in turn wait together, until the file is flushed
+  /// or closed. Until asked, a write anywhere but where the waiting bytes end sends them first, so
+  /// that a write that fails is noticed where it would be without buffering, or soon after.
+  virtual void gather_scattered_writes() {}
+
+  /// Sends what was gathered, but for the bytes written since the last write elsewhere.
+  virtual bool send_scattered_writes() { return flush(); }
+
   /// Fills in what is known of a zeroed record.
   virtual bool stat(struct stat &) { return true; }
 
@@ -93,6 +101,15 @@ std::optional<std::span<quv_byte>> quv_read_into_pool(quv *file, file_ptr positi
                                                       quv_size_type size);
 
 bool quv_flush(quv *file);
+
+/// For an output written a piece at a time into many places at once, such as a linked image.
+/// A failed write may then be noticed later than where it would be without gathering, unless the
+/// writer calls `quv_send_scattered_writes` where it counts that part of its writing done.
+void quv_gather_scattered_writes(quv *file);
+
+/// Sends what the output gathered, as a file that gathers only one run would have sent it by now;
+/// false, with the error set, if a write failed. The latest bytes wait, as they would there.
+bool quv_send_scattered_writes(quv *file);
 
 /// The status of the underlying file (for a member, the archive).
 std::optional<struct stat> quv_stat(quv *file);

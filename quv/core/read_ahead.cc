@@ -1,18 +1,17 @@
 #include "quv/core/read_ahead.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <unordered_map>
 
 #include "pallum/files.h"
+#include "pallum/process.h"
 
 namespace {
 
@@ -101,16 +100,9 @@ void read_files(read_ahead_pool &pool) {
 }
 
 /// The threads take no signals: those that remove unfinished files are the program's to handle.
+/// With fewer threads than asked for, or none, every file is still read when it is used.
 void start_threads(read_ahead_pool &pool, size_t count) {
-  sigset_t all, before;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &before);
-  try {
-    for (size_t i = 0; i < count; ++i) pool.threads.emplace_back(read_files, std::ref(pool));
-  } catch (const std::system_error &) {
-    // Fewer threads read ahead, or none; every file is still read when it is used.
-  }
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  pool.threads = start_threads_holding_signals(count, [&pool](size_t) { read_files(pool); });
 }
 
 /// Files are mostly asked for in the order they were named, and a name that is not the next

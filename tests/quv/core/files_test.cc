@@ -132,6 +132,7 @@ TEST_F(files, pieces_written_into_many_places_at_once_land_as_they_were_written)
   // written, pieces large enough to go straight to the file, and more places than are gathered.
   std::string expected;
   quv *output = quv_openw("out", "binary");
+  quv_gather_scattered_writes(output);
   const auto put = [&](size_t offset, std::string piece) {
     if (expected.size() < offset + piece.size()) expected.resize(offset + piece.size(), '\0');
     expected.replace(offset, piece.size(), piece);
@@ -146,6 +147,7 @@ TEST_F(files, pieces_written_into_many_places_at_once_land_as_they_were_written)
     ends[place] += size;
     if (round % 37 == 36) put(ends[place] - size / 2 - 1, "over");
     if (round % 61 == 60) put(place * 100'000 + 1, std::string(30, '#'));
+    if (round % 89 == 88) ASSERT_TRUE(quv_send_scattered_writes(output));
   }
   ASSERT_TRUE(quv_close_all_done(output));
   EXPECT_TRUE(read_whole_file("out") == expected);
@@ -165,6 +167,7 @@ long writes_so_far() { return io_count("/proc/thread-self/io", "syscw:"); }
 
 TEST_F(files, an_image_filled_a_piece_at_a_time_in_three_places_takes_few_writes) {
   quv *output = quv_openw("out", "binary");
+  quv_gather_scattered_writes(output);
   const long before = writes_so_far();
   for (size_t piece = 0; piece < 3000; ++piece) {
     const size_t place = piece % 3;
@@ -174,6 +177,36 @@ TEST_F(files, an_image_filled_a_piece_at_a_time_in_three_places_takes_few_writes
   ASSERT_TRUE(quv_close_all_done(output));
   EXPECT_LT(writes_so_far() - before, 30);  // not one for each of the 3,000 pieces
   EXPECT_EQ(std::filesystem::file_size("out"), 2 * 200'000 + 100'000u);
+}
+
+/// What the unfinished replacement of the output, the only other file there, holds so far.
+std::string unfinished_output() {
+  for (const auto &entry : std::filesystem::directory_iterator(".")) {
+    if (entry.path().filename().string().starts_with("st"))
+      return read_whole_file(entry.path()).value_or("unreadable");
+  }
+  return "none";
+}
+
+TEST_F(files, writes_gathered_in_many_places_are_sent_as_one_place_at_a_time_would_send_them) {
+  // Without gathering, a write elsewhere sends the bytes before it. Sending what was gathered
+  // leaves waiting just what would be waiting then: the bytes written since the last write
+  // elsewhere, here those that continue the first place.
+  std::string sent(202, '\0');
+  sent.replace(0, 2, "aa").replace(100, 2, "bb").replace(200, 2, "cc");
+  for (const bool gathered : {false, true}) {
+    quv *output = quv_openw("out", "binary");
+    if (gathered) quv_gather_scattered_writes(output);
+    for (const char *piece : {"aa", "bb", "cc"}) {
+      ASSERT_TRUE(quv_write_at(output, 100 * (piece[0] - 'a'), bytes_of(piece)));
+    }
+    ASSERT_TRUE(quv_write_at(output, 2, bytes_of("AA")));
+    ASSERT_TRUE(quv_write_at(output, 4, bytes_of("AAA")));
+    ASSERT_TRUE(quv_send_scattered_writes(output));
+    EXPECT_EQ(unfinished_output(), sent) << gathered;
+    ASSERT_TRUE(quv_close_all_done(output));
+    EXPECT_EQ(read_whole_file("out"), std::string(sent).replace(2, 5, "AAAAA")) << gathered;
+  }
 }
 
 TEST_F(files, files_read_ahead_are_opened_as_they_were_read_in_any_order_and_thread_count) {
