@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -88,11 +87,6 @@ struct quv {
 
   std::unique_ptr<quv_format_data> tdata;
   void *usrdata = nullptr;
-
-  /// The size of the underlying file as last asked of `iovec`, for a handle that only reads, and
-  /// the process's count of rewrites when it was asked: a rewrite since then asks again.
-  std::optional<ufile_ptr> iovec_size;
-  uint64_t iovec_size_rewrites = 0;
 
   bool target_defaulted = false;  ///< No target was named, so identification tries them all.
   bool mtime_set = false;

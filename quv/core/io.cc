@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "pallum/bytes.h"
-#include "pallum/files.h"
 #include "quv/archive/member_header.h"
 #include "quv/core/error.h"
 #include "quv/core/handle.h"
@@ -21,24 +20,8 @@ ufile_ptr read_limit(const quv *file) {
   return is_member ? file->arelt_data->content_size : largest_offset;
 }
 
-/// The size of the underlying file. A handle that only reads keeps it until this process
-/// rewrites a file; one that writes can change it, and asks each time.
-std::optional<ufile_ptr> iovec_size(quv *file) {
-  if (!file->iovec) return 0;
-  if (quv_write_p(file)) {
-    file->iovec_size.reset();
-    return file->iovec->size();
-  }
-  const uint64_t rewrites = file_rewrites();
-  if (!file->iovec_size || file->iovec_size_rewrites != rewrites) {
-    file->iovec_size = file->iovec->size();
-    file->iovec_size_rewrites = rewrites;
-  }
-  return file->iovec_size;
-}
-
 std::optional<ufile_ptr> known_size(quv *file) {
-  const std::optional<ufile_ptr> whole = iovec_size(file);
+  const std::optional<ufile_ptr> whole = file->iovec ? file->iovec->size() : 0;
   if (!whole) return std::nullopt;
   return std::min(*whole - std::min(*whole, file->origin), read_limit(file));
 }

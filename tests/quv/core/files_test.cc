@@ -102,29 +102,6 @@ TEST_F(files, a_small_file_that_this_process_rewrites_is_read_anew) {
   EXPECT_TRUE(std::filesystem::is_symlink("link"));
 }
 
-TEST_F(files, a_handle_that_stays_open_sees_its_file_at_the_size_this_process_rewrote_it_to) {
-  // The size is kept once asked, for every check of a table against the file; a rewrite by this
-  // process, in place or by a replacement, is seen once the handle opens the file again.
-  put_file("input", "first");
-  const quv_ptr input(quv_openr("input", nullptr));
-  ASSERT_EQ(quv_get_size(input.get()), 5u);
-  EXPECT_FALSE(quv_file_holds(input.get(), 4, 2));
-  const auto rewritten_size = [&](const std::function<void()> &rewrite) {
-    EXPECT_TRUE(quv_cache_close(input.get()));
-    rewrite();
-    return quv_get_size(input.get());
-  };
-  EXPECT_EQ(rewritten_size([] { ASSERT_TRUE(write_whole_file("input", "a longer text")); }), 13u);
-  EXPECT_TRUE(quv_file_holds(input.get(), 4, 2));
-  EXPECT_EQ(rewritten_size([] {
-              quv *output = quv_openw("input", "binary");
-              ASSERT_TRUE(output && quv_write(output, "ab"));
-              ASSERT_TRUE(quv_close_all_done(output));
-            }),
-            2u);
-  EXPECT_FALSE(quv_file_holds(input.get(), 1, 2));
-}
-
 TEST_F(files, what_a_small_file_keeps_is_dated_by_the_contents_it_holds) {
   // Rewritten in place after it was read, the file is read anew by the next to open it, whether
   // its handle gave up its descriptor or was asked for its status after the change.
