@@ -20,10 +20,16 @@ ufile_ptr read_limit(const quv *file) {
   return is_member ? file->arelt_data->content_size : largest_offset;
 }
 
+/// The bytes from `origin` to the end of the file or member, given the file's size.
+ufile_ptr size_within(const quv *file, ufile_ptr whole) {
+  return std::min(whole - std::min(whole, file->origin), read_limit(file));
+}
+
 std::optional<ufile_ptr> known_size(quv *file) {
-  const std::optional<ufile_ptr> whole = file->iovec ? file->iovec->size() : 0;
+  if (!file->iovec) return 0;
+  const std::optional<ufile_ptr> whole = file->iovec->size();
   if (!whole) return std::nullopt;
-  return std::min(*whole - std::min(*whole, file->origin), read_limit(file));
+  return size_within(file, *whole);
 }
 
 /// For a stream that cannot tell its size: whether there is a byte at `position`.
@@ -99,9 +105,11 @@ bool quv_write_bigendian_4byte_int(quv *file, uint32_t value) {
 
 bool quv_file_holds(quv *file, file_ptr position, quv_size_type size) {
   if (size == 0) return true;
-  const std::optional<ufile_ptr> file_size = known_size(file);
-  if (range_fits(position, size, file_size.value_or(largest_offset)) &&
-      (file_size || reaches(file, position + size - 1))) {
+  if (!file->iovec) return quv_fail(quv_error_file_truncated);
+  // Asked before every table is read: the size is taken straight from the stream.
+  const std::optional<ufile_ptr> whole = file->iovec->size();
+  const ufile_ptr limit = whole ? size_within(file, *whole) : largest_offset;
+  if (range_fits(position, size, limit) && (whole || reaches(file, position + size - 1))) {
     return true;
   }
   return quv_fail(quv_error_file_truncated);
