@@ -780,6 +780,9 @@ private:
   struct argument_trust {
     bool in_argument_order = false;         ///< As `piece_order`.
     bool entry_registers_doubtful = false;  ///< As `piece_order`.
+    /// The variable is a parameter given another value after a call: what a list entry says
+    /// of it holds up to the first call in the entry's range only.
+    bool doubtful_past_calls = false;
   };
 
   /// An entry of the information: its tag and the entry of its type.
@@ -967,7 +970,8 @@ private:
     if (!own_parameter) return {.in_argument_order = !given->second.locals_rearranged};
     const unsigned argument = *entry->second.argument;
     return {.in_argument_order = !given->second.rearranged.contains(argument),
-            .entry_registers_doubtful = given->second.before_first_instruction.contains(argument)};
+            .entry_registers_doubtful = given->second.before_first_instruction.contains(argument),
+            .doubtful_past_calls = given->second.after_call.contains(argument)};
   }
 
   /// Whether the entry's type is a number or pointer, through typedefs and qualifiers.
@@ -1112,22 +1116,106 @@ private:
     if (!items)
       return fail(index, "a list entry that does not hold as many bytes as its size says");
     if (items->empty()) return;
-    std::optional<kept_expression> kept = kept_part(*items, context);
-    if (!kept) return;
+    const std::optional<kept_expression> kept = kept_part(*items, context);
     const bool after_addresses =
         std::ranges::all_of(std::span(lines_).subspan(index - 2, 2), [](auto text) {
           const std::string_view word = read_assembly_line(text).word;
           return word == ".4byte" || word == ".8byte";
         });
-    if (!kept->describes_anything && after_addresses) {
+    std::optional<size_t> call;
+    if (context.trust.doubtful_past_calls && after_addresses) call = first_call_in_range(index);
+    // The range ends where the call is, and what follows it is not known; a range that begins
+    // at the call says nothing that is known.
+    const bool call_at_start =
+        call && std::ranges::none_of(
+                    std::span(lines_).subspan(code_.label_lines.at(*context.start) + 1,
+                                              *call - code_.label_lines.at(*context.start) - 1),
+                    [](std::string_view text) {
+                      return read_assembly_line(text).kind == line_kind::instruction;
+                    });
+    if (((kept && !kept->describes_anything) || call_at_start) && after_addresses) {
       edits_[index - 2] = {.count = items->back().line - index + 3, .text = ""};
       return;
     }
+    if (call) {
+      // The callee begins after the delay slot, where the compiler fills it itself.
+      const size_t cut = after_delay_slot(*call);
+      const std::string label = concat(".Lbefore_call", std::to_string(*call));
+      edits_[cut] = {.count = 1, .text = concat(label, ":\n", lines_[cut], "\n")};
+      const assembly_line end = read_assembly_line(lines_[index - 1]);
+      const size_t minus = end.operands.find('-');
+      edits_[index - 1] = {
+          .count = 1,
+          .text = concat("\t", end.word, "\t", label,
+                         minus == std::string_view::npos ? "" : end.operands.substr(minus), "\n")};
+    }
+    if (!kept) return;
     unsigned new_length = 0;
     std::string body = kept_lines(*items, *kept, new_length);
     edits_[index] = {
         .count = items->back().line - index + 1,
         .text = concat("\t.2byte\t", std::to_string(new_length), "\t# Loc expr size\n", body)};
+  }
+
+  /// The line of the first call in the code from a list entry's beginning to its end, where
+  /// both labels are known and in one function.
+  std::optional<size_t> first_call_in_range(size_t index) const {
+    const std::optional<std::string_view> start = entry_start(index);
+    const assembly_line end_line = read_assembly_line(lines_[index - 1]);
+    const std::string_view end =
+        label_name(end_line.operands.substr(0, end_line.operands.find('-')));
+    if (!start) return std::nullopt;
+    auto from = code_.label_lines.find(*start), to = code_.label_lines.find(end);
+    auto from_function = code_.label_functions.find(*start),
+         to_function = code_.label_functions.find(end);
+    if (from == code_.label_lines.end() || to == code_.label_lines.end() ||
+        from_function == code_.label_functions.end() ||
+        to_function == code_.label_functions.end() || from_function->second != to_function->second)
+      return std::nullopt;
+    std::optional<size_t> call = first_call_after(from->second);
+    if (!call || *call >= to->second) return std::nullopt;
+    return call;
+  }
+
+  /// The first call instruction after a line, before the end of its function.
+  std::optional<size_t> first_call_after(size_t line) const {
+    for (size_t i = line + 1; i < lines_.size(); ++i) {
+      const assembly_line next = read_assembly_line(lines_[i]);
+      if (next.kind == line_kind::directive && next.word == ".end") return std::nullopt;
+      if (next.kind != line_kind::instruction) continue;
+      if (next.word == "jal" || next.word == "jalr" || next.word == "jalr.hb" ||
+          next.word == "bal" || next.word == "bgezal" || next.word == "bltzal" ||
+          next.word == "jalx")
+        return i;
+    }
+    return std::nullopt;
+  }
+
+  /// The line that a label put before it marks where a call returns to: the instruction after
+  /// the call's delay slot where the text fills the slot itself (`.set noreorder`), the call
+  /// otherwise.
+  size_t after_delay_slot(size_t call) const {
+    bool noreorder = false;
+    for (size_t i = call; i-- > 0;) {
+      const assembly_line line = read_assembly_line(lines_[i]);
+      if (line.kind != line_kind::directive) continue;
+      if (line.word == ".ent" || line.word == ".end") break;
+      if (line.word == ".set" &&
+          (trim(line.operands) == "noreorder" || trim(line.operands) == "reorder")) {
+        noreorder = trim(line.operands) == "noreorder";
+        break;
+      }
+    }
+    if (!noreorder) return call;
+    bool slot_seen = false;
+    for (size_t i = call + 1; i < lines_.size(); ++i) {
+      const assembly_line line = read_assembly_line(lines_[i]);
+      if (line.kind == line_kind::directive && line.word == ".end") return call;
+      if (line.kind != line_kind::instruction) continue;
+      if (slot_seen) return i;
+      slot_seen = true;
+    }
+    return call;
   }
 
   /// The label that a list entry's range begins at: "L-BASE" two lines before its size.

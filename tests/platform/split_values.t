@@ -232,3 +232,36 @@ registers, in either byte order and at any width: neither has a location.
   >   done
   > done | sort | uniq -c | sed 's/^ *//'
   6 $1 = <value optimized out> $2 = <value optimized out>
+
+A parameter that the function gives another value after a call is not described by its old
+register past that call: the compiler may go on naming the old register up to a later
+instruction than the one that gives the new value.  It is read rightly before the call, and
+after the assignment it holds the new value or has no location.
+
+  $ cat > pick.c <<'SRC'
+  > volatile int step;
+  > __attribute__((noinline)) void use(int *p) { p[0] = 3; }
+  > __attribute__((noinline)) int pick(int a, int b) {
+  >   int buf[4];
+  >   use(buf);
+  >   int t = a;
+  >   a = b;
+  >   b = t;
+  >   step = a + b * 7 + buf[0];
+  >   return a;
+  > }
+  > int main(void) { return pick(1, 2); }
+  > SRC
+  $ for abi in 32 n32 64; do
+  >   for order in -EB -EL; do
+  >     for level in -O1 -O2 -Os; do
+  >       yrc -g -mabi=$abi $order $level -T sim.lds pick.c -o pick
+  >       zox -nx -batch pick -ex 'target sim' -ex load -ex 'break 5' -ex 'break 9' -ex run \
+  >         -ex 'print a' -ex continue -ex 'print a' -ex 'print b' 2>&1 | grep '^\$' |
+  >         tr '\n' ' ' | sed 's/ $//'
+  >       echo
+  >     done
+  >   done
+  > done | sort | uniq -c | sed 's/^ *//'
+  6 $1 = 1 $2 = 2 $3 = 1
+  12 $1 = 1 $2 = <value optimized out> $3 = 1
