@@ -587,7 +587,16 @@ std::optional<kept_expression> without_computed_values(const std::vector<express
       std::ranges::all_of(
           segments, [](const segment &part) { return !part.piece.empty() && !part.bit_piece; }) &&
       described < *size;
-  if (register_twice || part_in_arguments ||
+  // Part of a number in registers whose origins are not followed where the entry begins (past
+  // a call or a branch), the rest not described: the compiler lists a copy of an argument the
+  // other way round from a value it computed, and which this is cannot be known, nor so the
+  // end of the number the part lies at.
+  const bool part_of_unknown_origin = order.big_endian && order.scalar && all_pieces &&
+                                      !order.origins && size && described < *size &&
+                                      std::ranges::any_of(segments, [&](const segment &part) {
+                                        return register_of(part.location, items).has_value();
+                                      });
+  if (register_twice || part_in_arguments || part_of_unknown_origin ||
       (order.entry_registers_doubtful && entry_registers_only)) {
     segments.clear();
     kept.describes_anything = false;

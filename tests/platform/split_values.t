@@ -265,3 +265,16 @@ after the assignment it holds the new value or has no location.
   > done | sort | uniq -c | sed 's/^ *//'
   6 $1 = 1 $2 = 2 $3 = 1
   12 $1 = 1 $2 = <value optimized out> $3 = 1
+
+Where the code gives back a saved register after a call, the compiler describes what is left
+of a big-endian copy of a long long in the other one alone; whether that is the high half or the
+low one is not known past the call, and no entry says it is either.
+
+  $ for level in -O1 -O2 -Os; do
+  >   yrc -g -mabi=32 -EB $level -T sim.lds joined.c -o joined
+  >   echo "$level $(kodrim --dwarf=loc joined 2>/dev/null |
+  >     grep -c '(DW_OP_piece: 4; DW_OP_reg[0-9]*; DW_OP_piece: 4)\|(DW_OP_reg[0-9]*; DW_OP_piece: 4; DW_OP_piece: 4)')"
+  > done
+  -O1 0
+  -O2 0
+  -Os 0
