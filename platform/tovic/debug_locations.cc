@@ -933,7 +933,8 @@ private:
            .trust = list_trust[label],
            .function = entry_start(index),
            .size = size == list_sizes.end() ? std::nullopt : std::optional(size->second),
-           .start = entry_start(index)});
+           .start = entry_start(index),
+           .list = label});
     }
     for (auto &changes : growth_) std::ranges::sort(changes);
   }
@@ -1069,6 +1070,7 @@ private:
     std::optional<std::string_view> function;  ///< The label where its function begins.
     std::optional<uint64_t> size;              ///< Of its variable.
     std::optional<std::string_view> start;     ///< The label where a list entry begins.
+    std::optional<std::string_view> list;      ///< The label of a list entry's list.
   };
 
   std::optional<kept_expression> kept_part(const std::vector<expression_item> &items,
@@ -1133,16 +1135,21 @@ private:
         });
     std::optional<size_t> call;
     if (context.trust.doubtful_past_calls && after_addresses) call = first_call_in_range(index);
-    // The range ends where the call is, and what follows it is not known; a range that begins
-    // at the call says nothing that is known.
+    // The range ends where the call returns, and what follows it is not known; a range that
+    // begins at a call that returns to itself (the assembler fills its delay slot) says nothing
+    // that is known.
     const bool call_at_start =
-        call && std::ranges::none_of(
-                    std::span(lines_).subspan(code_.label_lines.at(*context.start) + 1,
-                                              *call - code_.label_lines.at(*context.start) - 1),
-                    [](std::string_view text) {
-                      return read_assembly_line(text).kind == line_kind::instruction;
-                    });
-    if (((kept && !kept->describes_anything) || call_at_start) && after_addresses) {
+        call && after_delay_slot(*call) == *call &&
+        std::ranges::none_of(
+            std::span(lines_).subspan(code_.label_lines.at(*context.start) + 1,
+                                      *call - code_.label_lines.at(*context.start) - 1),
+            [](std::string_view text) {
+              return read_assembly_line(text).kind == line_kind::instruction;
+            });
+    if (((kept && !kept->describes_anything) || call_at_start ||
+         ((!kept || kept->describes_anything) && context.trust.doubtful_past_calls &&
+          holds_value_from_before_call(*items, context))) &&
+        after_addresses) {
       edits_[index - 2] = {.count = items->back().line - index + 3, .text = ""};
       return;
     }
@@ -1164,6 +1171,39 @@ private:
     edits_[index] = {
         .count = items->back().line - index + 1,
         .text = concat("\t.2byte\t", std::to_string(new_length), "\t# Loc expr size\n", body)};
+  }
+
+  /// Whether a list entry of a parameter given another value after a call names, past the
+  /// call, one register that holds where the entry begins the value that an entry of the same
+  /// list named before the call: the entry says the parameter still has its old value.  The
+  /// register's value is followed from the call that the code reaches straight from the
+  /// function's entry, over what the text writes to it up to the entry's beginning.
+  bool holds_value_from_before_call(const std::vector<expression_item> &items,
+                                    const expression_context &context) {
+    if (!context.start || !context.list) return false;
+    std::vector<kept_item> whole;
+    for (size_t i = 0; i < items.size(); ++i) whole.push_back({.index = i});
+    const std::optional<unsigned> named = register_of(whole, items);
+    if (!named || *named >= std::tuple_size_v<register_origins>) return false;
+    if (auto before = code_.label_origins.find(*context.start);
+        before != code_.label_origins.end()) {
+      if (before->second[*named] >= 0) old_values_[*context.list].insert(before->second[*named]);
+      return false;
+    }
+    auto old = old_values_.find(*context.list);
+    auto start = code_.label_lines.find(*context.start);
+    if (old == old_values_.end() || start == code_.label_lines.end()) return false;
+    auto call = code_.call_origins.lower_bound(start->second);
+    if (call == code_.call_origins.begin()) return false;
+    --call;
+    register_origins origins = call->second;
+    for (size_t i = call->first + 1; i < start->second; ++i) {
+      const assembly_line line = read_assembly_line(lines_[i]);
+      if (line.kind == line_kind::directive && (line.word == ".ent" || line.word == ".end"))
+        return false;
+      if (line.kind == line_kind::instruction) follow_origins(line, slot_size_, origins);
+    }
+    return origins[*named] >= 0 && old->second.contains(origins[*named]);
   }
 
   /// The line of the first call in the code from a list entry's beginning to its end, where
@@ -1192,10 +1232,7 @@ private:
       const assembly_line next = read_assembly_line(lines_[i]);
       if (next.kind == line_kind::directive && next.word == ".end") return std::nullopt;
       if (next.kind != line_kind::instruction) continue;
-      if (next.word == "jal" || next.word == "jalr" || next.word == "jalr.hb" ||
-          next.word == "bal" || next.word == "bgezal" || next.word == "bltzal" ||
-          next.word == "jalx")
-        return i;
+      if (is_linking(next.word)) return i;
     }
     return std::nullopt;
   }
@@ -1286,6 +1323,8 @@ private:
   /// For each unit, the entries whose expressions changed, in order, and by how many bytes.
   std::vector<std::vector<std::pair<unsigned, int>>> growth_;
   std::map<size_t, line_edit> edits_;  ///< By the first line each replaces.
+  /// By list, the origins of the registers that its entries name before a call.
+  std::map<std::string_view, std::set<int8_t>> old_values_;
   std::map<size_t, size_t> line_units_;
   std::map<size_t, const abbreviation *> line_entries_;
 };

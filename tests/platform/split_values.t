@@ -278,3 +278,36 @@ low one is not known past the call, and no entry says it is either.
   -O1 0
   -O2 0
   -Os 0
+
+Two parameters traded after a call: the compiler names, past the call, the saved register that
+holds each one's old value.  Such an entry says the parameter still has the value it had before
+the call, and is dropped; at the call itself both are read rightly.
+
+  $ cat > traded.c <<'SRC'
+  > volatile unsigned long long kept;
+  > volatile int rounds = 3;
+  > __attribute__((noinline)) void nudge(void) { kept = kept + 1; }
+  > __attribute__((noinline)) int f(short p1, short p2) {
+  >   unsigned long long sum = 0;
+  >   nudge(); { short t = p1; p1 = p2; p2 = t; }
+  >   for (int i = 0; i < rounds; i++) {
+  >     sum = sum * 5u + (unsigned long long)p1; sum = sum * 7u + (unsigned long long)p2;
+  >   }
+  >   kept = sum;
+  >   return (int)sum;
+  > }
+  > int main(void) { return f(-5765, -13438) & 1; }
+  > SRC
+  $ for abi in 32 n32 64; do
+  >   for order in -EB -EL; do
+  >     for level in -O0 -O1 -O2 -Os; do
+  >       yrc -g -mabi=$abi $order $level -T sim.lds traded.c -o traded
+  >       zox -nx -batch traded -ex 'target sim' -ex load -ex 'break 6' -ex 'break 8' -ex run \
+  >         -ex 'print p1' -ex 'print p2' -ex continue -ex 'print p1' -ex 'print p2' 2>&1 |
+  >         grep '^\$' | tr '\n' ' ' | sed 's/ $//'
+  >       echo
+  >     done
+  >   done
+  > done | sort | uniq -c | sed 's/^ *//'
+  6 $1 = -5765 $2 = -13438 $3 = -13438 $4 = -5765
+  18 $1 = -5765 $2 = -13438 $3 = <value optimized out> $4 = <value optimized out>
