@@ -27,8 +27,10 @@
 // either byte order: where such a parameter is said to lie only where arguments are, it is left
 // empty.  A parameter given another value after a call the compiler may go on describing by the
 // register of its old value up to a later instruction than the one that gives the new value:
-// there an entry of its list that runs over a call ends where the call returns, and one that
-// begins at the call is dropped.  Part of a big-endian number in registers whose origins are
+// there an entry of its list that runs over a call ends where the call returns (one that begins
+// at a call whose delay slot the assembler fills is dropped), and one that begins past the call
+// in a register that still holds a value an earlier entry of the list named before the call
+// (two parameters traded) is dropped.  Part of a big-endian number in registers whose origins are
 // not followed where its entry begins (past a call), the rest undescribed, lies at an end of the
 // number that cannot be known, and has no location.  Under o32 a double in a pair of floating-point
 // registers lies whole in the even one, which has 64 bits, and is described as that register.
