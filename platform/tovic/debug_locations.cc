@@ -1174,20 +1174,28 @@ private:
   }
 
   /// Whether a list entry of a parameter given another value after a call names, past the
-  /// call, one register that holds where the entry begins the value that an entry of the same
-  /// list named before the call: the entry says the parameter still has its old value.  The
-  /// register's value is followed from the call that the code reaches straight from the
-  /// function's entry, over what the text writes to it up to the entry's beginning.
+  /// call, one register or stack word that holds where the entry begins the value that an entry
+  /// of the same list named before the call: the entry says the parameter still has its old
+  /// value.  A register's value is followed from the call that the code reaches straight from
+  /// the function's entry, over what the text writes to it up to the entry's beginning; a word
+  /// holds an argument where nothing else in the function stores to it.
   bool holds_value_from_before_call(const std::vector<expression_item> &items,
                                     const expression_context &context) {
     if (!context.start || !context.list) return false;
     std::vector<kept_item> whole;
     for (size_t i = 0; i < items.size(); ++i) whole.push_back({.index = i});
     const std::optional<unsigned> named = register_of(whole, items);
-    if (!named || *named >= std::tuple_size_v<register_origins>) return false;
+    const std::optional<int64_t> word = named ? std::nullopt : stack_word_of(whole, items);
+    if (named ? *named >= std::tuple_size_v<register_origins> : !word) return false;
+    auto word_origin = [&] {
+      const std::map<int64_t, int8_t> slots = slots_holding_arguments(*context.start);
+      auto found = slots.find(*word);
+      return found == slots.end() ? int8_t(-1) : found->second;
+    };
     if (auto before = code_.label_origins.find(*context.start);
         before != code_.label_origins.end()) {
-      if (before->second[*named] >= 0) old_values_[*context.list].insert(before->second[*named]);
+      const int8_t origin = named ? before->second[*named] : word_origin();
+      if (origin >= 0) old_values_[*context.list].insert(origin);
       return false;
     }
     auto old = old_values_.find(*context.list);
@@ -1203,7 +1211,8 @@ private:
         return false;
       if (line.kind == line_kind::instruction) follow_origins(line, slot_size_, origins);
     }
-    return origins[*named] >= 0 && old->second.contains(origins[*named]);
+    const int8_t origin = named ? origins[*named] : word_origin();
+    return origin >= 0 && old->second.contains(origin);
   }
 
   /// The line of the first call in the code from a list entry's beginning to its end, where

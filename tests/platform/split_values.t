@@ -311,3 +311,35 @@ the call, and is dropped; at the call itself both are read rightly.
   > done | sort | uniq -c | sed 's/^ *//'
   6 $1 = -5765 $2 = -13438 $3 = -13438 $4 = -5765
   18 $1 = -5765 $2 = -13438 $3 = <value optimized out> $4 = <value optimized out>
+
+The same with the old values kept in stack words that nothing else stores to (under o32 with
+soft float they are spilled there): an entry past the call that names a parameter's own word is
+dropped.
+
+  $ cat > spilled.c <<'SRC'
+  > volatile unsigned long long kept;
+  > volatile int rounds = 3;
+  > __attribute__((noinline)) void nudge(void) { kept = kept + 1; }
+  > __attribute__((noinline)) int f(double p0, char p1, char p2) {
+  >   unsigned long long sum = 0; double real = 0;
+  >   nudge(); { char t = p1; p1 = p2; p2 = t; }
+  >   for (int i = 0; i < rounds; i++) {
+  >     real = real * 0.5 + p0; sum = sum * 5u + (unsigned long long)p1; sum = sum * 7u + (unsigned long long)p2;
+  >   }
+  >   kept = sum;
+  >   return (int)(sum + (unsigned long long)real);
+  > }
+  > int main(void) { return f(1.5, 48, 64) & 1; }
+  > SRC
+  $ for float in -mhard-float -msoft-float; do
+  >   for order in -EB -EL; do
+  >     for level in -O1 -O2 -Os; do
+  >       yrc -g -mabi=32 $order $level $float -T sim.lds spilled.c -o spilled
+  >       zox -nx -batch spilled -ex 'target sim' -ex load -ex 'break 6' -ex 'break 8' -ex run \
+  >         -ex 'print p1' -ex 'print p2' -ex continue -ex 'print p1' -ex 'print p2' 2>&1 |
+  >         grep '^\$' | tr '\n' ' ' | sed 's/ $//'
+  >       echo
+  >     done
+  >   done
+  > done | sort | uniq -c | sed 's/^ *//'
+  12 $1 = 48 '0' $2 = 64 '@' $3 = <value optimized out> $4 = <value optimized out>
