@@ -107,6 +107,11 @@ std::string_view label_name(std::string_view text) {
   return text;
 }
 
+bool is_linking(std::string_view mnemonic) {
+  return mnemonic == "jal" || mnemonic == "jalr" || mnemonic == "jalr.hb" || mnemonic == "bal" ||
+         mnemonic == "bgezal" || mnemonic == "bltzal" || mnemonic == "jalx";
+}
+
 bool is_branch_or_jump(std::string_view mnemonic) {
   return is_one_of(mnemonic, branches_and_jumps);
 }

@@ -35,6 +35,8 @@ std::optional<std::vector<unsigned>> string_bytes(std::string_view operand);
 std::string_view label_name(std::string_view text);
 
 bool is_branch_or_jump(std::string_view mnemonic);
+/// A jump or branch that links: a call.
+bool is_linking(std::string_view mnemonic);
 bool reads_hi_or_lo(std::string_view mnemonic);
 /// A multiply, divide or move to HI or LO: it must come two instructions after a read of them.
 bool writes_hi_or_lo(std::string_view mnemonic);

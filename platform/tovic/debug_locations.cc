@@ -587,7 +587,16 @@ std::optional<kept_expression> without_computed_values(const std::vector<express
       std::ranges::all_of(
           segments, [](const segment &part) { return !part.piece.empty() && !part.bit_piece; }) &&
       described < *size;
-  if (register_twice || part_in_arguments ||
+  // Part of a number in registers whose origins are not followed where the entry begins (past
+  // a call or a branch), the rest not described: the compiler lists a copy of an argument the
+  // other way round from a value it computed, and which this is cannot be known, nor so the
+  // end of the number the part lies at.
+  const bool part_of_unknown_origin = order.big_endian && order.scalar && all_pieces &&
+                                      !order.origins && size && described < *size &&
+                                      std::ranges::any_of(segments, [&](const segment &part) {
+                                        return register_of(part.location, items).has_value();
+                                      });
+  if (register_twice || part_in_arguments || part_of_unknown_origin ||
       (order.entry_registers_doubtful && entry_registers_only)) {
     segments.clear();
     kept.describes_anything = false;
@@ -780,6 +789,9 @@ private:
   struct argument_trust {
     bool in_argument_order = false;         ///< As `piece_order`.
     bool entry_registers_doubtful = false;  ///< As `piece_order`.
+    /// The variable is a parameter given another value after a call: what a list entry says
+    /// of it holds up to the first call in the entry's range only.
+    bool doubtful_past_calls = false;
   };
 
   /// An entry of the information: its tag and the entry of its type.
@@ -921,7 +933,8 @@ private:
            .trust = list_trust[label],
            .function = entry_start(index),
            .size = size == list_sizes.end() ? std::nullopt : std::optional(size->second),
-           .start = entry_start(index)});
+           .start = entry_start(index),
+           .list = label});
     }
     for (auto &changes : growth_) std::ranges::sort(changes);
   }
@@ -967,7 +980,8 @@ private:
     if (!own_parameter) return {.in_argument_order = !given->second.locals_rearranged};
     const unsigned argument = *entry->second.argument;
     return {.in_argument_order = !given->second.rearranged.contains(argument),
-            .entry_registers_doubtful = given->second.before_first_instruction.contains(argument)};
+            .entry_registers_doubtful = given->second.before_first_instruction.contains(argument),
+            .doubtful_past_calls = given->second.after_call.contains(argument)};
   }
 
   /// Whether the entry's type is a number or pointer, through typedefs and qualifiers.
@@ -1056,6 +1070,7 @@ private:
     std::optional<std::string_view> function;  ///< The label where its function begins.
     std::optional<uint64_t> size;              ///< Of its variable.
     std::optional<std::string_view> start;     ///< The label where a list entry begins.
+    std::optional<std::string_view> list;      ///< The label of a list entry's list.
   };
 
   std::optional<kept_expression> kept_part(const std::vector<expression_item> &items,
@@ -1112,22 +1127,150 @@ private:
     if (!items)
       return fail(index, "a list entry that does not hold as many bytes as its size says");
     if (items->empty()) return;
-    std::optional<kept_expression> kept = kept_part(*items, context);
-    if (!kept) return;
+    const std::optional<kept_expression> kept = kept_part(*items, context);
     const bool after_addresses =
         std::ranges::all_of(std::span(lines_).subspan(index - 2, 2), [](auto text) {
           const std::string_view word = read_assembly_line(text).word;
           return word == ".4byte" || word == ".8byte";
         });
-    if (!kept->describes_anything && after_addresses) {
+    std::optional<size_t> call;
+    if (context.trust.doubtful_past_calls && after_addresses) call = first_call_in_range(index);
+    // The range ends where the call returns, and what follows it is not known; a range that
+    // begins at a call that returns to itself (the assembler fills its delay slot) says nothing
+    // that is known.
+    const bool call_at_start =
+        call && after_delay_slot(*call) == *call &&
+        std::ranges::none_of(
+            std::span(lines_).subspan(code_.label_lines.at(*context.start) + 1,
+                                      *call - code_.label_lines.at(*context.start) - 1),
+            [](std::string_view text) {
+              return read_assembly_line(text).kind == line_kind::instruction;
+            });
+    if (((kept && !kept->describes_anything) || call_at_start ||
+         ((!kept || kept->describes_anything) && context.trust.doubtful_past_calls &&
+          holds_value_from_before_call(*items, context))) &&
+        after_addresses) {
       edits_[index - 2] = {.count = items->back().line - index + 3, .text = ""};
       return;
     }
+    if (call) {
+      // The callee begins after the delay slot, where the compiler fills it itself.
+      const size_t cut = after_delay_slot(*call);
+      const std::string label = concat(".Lbefore_call", std::to_string(*call));
+      edits_[cut] = {.count = 1, .text = concat(label, ":\n", lines_[cut], "\n")};
+      const assembly_line end = read_assembly_line(lines_[index - 1]);
+      const size_t minus = end.operands.find('-');
+      edits_[index - 1] = {
+          .count = 1,
+          .text = concat("\t", end.word, "\t", label,
+                         minus == std::string_view::npos ? "" : end.operands.substr(minus), "\n")};
+    }
+    if (!kept) return;
     unsigned new_length = 0;
     std::string body = kept_lines(*items, *kept, new_length);
     edits_[index] = {
         .count = items->back().line - index + 1,
         .text = concat("\t.2byte\t", std::to_string(new_length), "\t# Loc expr size\n", body)};
+  }
+
+  /// Whether a list entry of a parameter given another value after a call names, past the
+  /// call, one register or stack word that holds where the entry begins the value that an entry
+  /// of the same list named before the call: the entry says the parameter still has its old
+  /// value.  A register's value is followed from the call that the code reaches straight from
+  /// the function's entry, over what the text writes to it up to the entry's beginning; a word
+  /// holds an argument where nothing else in the function stores to it.
+  bool holds_value_from_before_call(const std::vector<expression_item> &items,
+                                    const expression_context &context) {
+    if (!context.start || !context.list) return false;
+    std::vector<kept_item> whole;
+    for (size_t i = 0; i < items.size(); ++i) whole.push_back({.index = i});
+    const std::optional<unsigned> named = register_of(whole, items);
+    const std::optional<int64_t> word = named ? std::nullopt : stack_word_of(whole, items);
+    if (named ? *named >= std::tuple_size_v<register_origins> : !word) return false;
+    auto word_origin = [&] {
+      const std::map<int64_t, int8_t> slots = slots_holding_arguments(*context.start);
+      auto found = slots.find(*word);
+      return found == slots.end() ? int8_t(-1) : found->second;
+    };
+    if (auto before = code_.label_origins.find(*context.start);
+        before != code_.label_origins.end()) {
+      const int8_t origin = named ? before->second[*named] : word_origin();
+      if (origin >= 0) old_values_[*context.list].insert(origin);
+      return false;
+    }
+    auto old = old_values_.find(*context.list);
+    auto start = code_.label_lines.find(*context.start);
+    if (old == old_values_.end() || start == code_.label_lines.end()) return false;
+    auto call = code_.call_origins.lower_bound(start->second);
+    if (call == code_.call_origins.begin()) return false;
+    --call;
+    register_origins origins = call->second;
+    for (size_t i = call->first + 1; i < start->second; ++i) {
+      const assembly_line line = read_assembly_line(lines_[i]);
+      if (line.kind == line_kind::directive && (line.word == ".ent" || line.word == ".end"))
+        return false;
+      if (line.kind == line_kind::instruction) follow_origins(line, slot_size_, origins);
+    }
+    const int8_t origin = named ? origins[*named] : word_origin();
+    return origin >= 0 && old->second.contains(origin);
+  }
+
+  /// The line of the first call in the code from a list entry's beginning to its end, where
+  /// both labels are known and in one function.
+  std::optional<size_t> first_call_in_range(size_t index) const {
+    const std::optional<std::string_view> start = entry_start(index);
+    const assembly_line end_line = read_assembly_line(lines_[index - 1]);
+    const std::string_view end =
+        label_name(end_line.operands.substr(0, end_line.operands.find('-')));
+    if (!start) return std::nullopt;
+    auto from = code_.label_lines.find(*start), to = code_.label_lines.find(end);
+    auto from_function = code_.label_functions.find(*start),
+         to_function = code_.label_functions.find(end);
+    if (from == code_.label_lines.end() || to == code_.label_lines.end() ||
+        from_function == code_.label_functions.end() ||
+        to_function == code_.label_functions.end() || from_function->second != to_function->second)
+      return std::nullopt;
+    std::optional<size_t> call = first_call_after(from->second);
+    if (!call || *call >= to->second) return std::nullopt;
+    return call;
+  }
+
+  /// The first call instruction after a line, before the end of its function.
+  std::optional<size_t> first_call_after(size_t line) const {
+    for (size_t i = line + 1; i < lines_.size(); ++i) {
+      const assembly_line next = read_assembly_line(lines_[i]);
+      if (next.kind == line_kind::directive && next.word == ".end") return std::nullopt;
+      if (next.kind != line_kind::instruction) continue;
+      if (is_linking(next.word)) return i;
+    }
+    return std::nullopt;
+  }
+
+  /// The line that a label put before it marks where a call returns to: the instruction after
+  /// the call's delay slot where the text fills the slot itself (`.set noreorder`), the call
+  /// otherwise.
+  size_t after_delay_slot(size_t call) const {
+    bool noreorder = false;
+    for (size_t i = call; i-- > 0;) {
+      const assembly_line line = read_assembly_line(lines_[i]);
+      if (line.kind != line_kind::directive) continue;
+      if (line.word == ".ent" || line.word == ".end") break;
+      if (line.word == ".set" &&
+          (trim(line.operands) == "noreorder" || trim(line.operands) == "reorder")) {
+        noreorder = trim(line.operands) == "noreorder";
+        break;
+      }
+    }
+    if (!noreorder) return call;
+    bool slot_seen = false;
+    for (size_t i = call + 1; i < lines_.size(); ++i) {
+      const assembly_line line = read_assembly_line(lines_[i]);
+      if (line.kind == line_kind::directive && line.word == ".end") return call;
+      if (line.kind != line_kind::instruction) continue;
+      if (slot_seen) return i;
+      slot_seen = true;
+    }
+    return call;
   }
 
   /// The label that a list entry's range begins at: "L-BASE" two lines before its size.
@@ -1189,6 +1332,8 @@ private:
   /// For each unit, the entries whose expressions changed, in order, and by how many bytes.
   std::vector<std::vector<std::pair<unsigned, int>>> growth_;
   std::map<size_t, line_edit> edits_;  ///< By the first line each replaces.
+  /// By list, the origins of the registers that its entries name before a call.
+  std::map<std::string_view, std::set<int8_t>> old_values_;
   std::map<size_t, size_t> line_units_;
   std::map<size_t, const abbreviation *> line_entries_;
 };

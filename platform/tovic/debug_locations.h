@@ -25,8 +25,15 @@
 // stands.  A parameter given another value before the function's first instruction (two
 // parameters swapped) the compiler may go on describing by its own argument's registers, in
 // either byte order: where such a parameter is said to lie only where arguments are, it is left
-// empty.  Under o32 a double in a pair of floating-point registers lies whole in the even one,
-// which has 64 bits, and is described as that register.
+// empty.  A parameter given another value after a call the compiler may go on describing by the
+// register of its old value up to a later instruction than the one that gives the new value:
+// there an entry of its list that runs over a call ends where the call returns (one that begins
+// at a call whose delay slot the assembler fills is dropped), and one that begins past the call
+// in a register that still holds a value an earlier entry of the list named before the call
+// (two parameters traded) is dropped.  Part of a big-endian number in registers whose origins are
+// not followed where its entry begins (past a call), the rest undescribed, lies at an end of the
+// number that cannot be known, and has no location.  Under o32 a double in a pair of floating-point
+// registers lies whole in the even one, which has 64 bits, and is described as that register.
 //
 // The compiler gives a pointer type no size; it has the unit's address size.
 //
@@ -69,6 +76,7 @@ struct debugger_locations {
 struct parameter_changes {
   std::set<unsigned> before_first_instruction;  ///< Anything but their own arguments.
   std::set<unsigned> rearranged;                ///< Values made of its arguments' bits, anywhere.
+  std::set<unsigned> after_call;                ///< Anything but their own arguments, after a call.
   /// Whether any of its local variables (or parameters of functions inlined in it) is given a
   /// value made of arguments' bits; where none is, a local that lies in argument registers is
   /// a copy of an argument.

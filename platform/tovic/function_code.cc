@@ -84,6 +84,8 @@ std::optional<std::pair<unsigned, unsigned>> copied_register(const assembly_line
   return std::pair(*to, *from);
 }
 
+}  // namespace
+
 /// Follows what the instruction does to the registers' origins: a copy carries its source's,
 /// and any register that it may write has none.
 void follow_origins(const assembly_line &line, unsigned slot_size, register_origins &origins) {
@@ -107,6 +109,8 @@ void follow_origins(const assembly_line &line, unsigned slot_size, register_orig
     if (std::optional<unsigned> n = register_operand(parts[i]); n && (i == 0 || to_second))
       forget(*n);
 }
+
+namespace {
 
 /// Clears each register that the instruction names; false if it names one by a name that is
 /// not read here.
@@ -266,6 +270,7 @@ function_code read_function_code(std::span<const std::string_view> lines, unsign
                 {*offset, width, straight && stored ? origins[*stored] : int8_t(-1), index});
           }
         }
+      if (straight && is_linking(line.word)) code.call_origins[index] = origins;
       if (straight) follow_origins(line, slot_size, origins);
       if (straight && (is_branch_or_jump(line.word) || !strike_named_registers(line, untouched)))
         straight = false;

@@ -26,6 +26,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/tovic/assembly_line.h"
+
 /// Widths of the loads and stores that a function makes at each offset from $sp.
 using stack_accesses = std::map<int64_t, std::set<unsigned>>;
 
@@ -60,7 +62,13 @@ struct function_code {
   /// origin of the register stored where the store lies on the straight run (else -1).
   std::vector<std::vector<spilled_argument>> stack_stores;
   std::map<std::string_view, size_t> label_lines;  ///< Where each label is, in the text.
+  /// By the line of a call that the straight run reaches, the registers' origins there.
+  std::map<size_t, register_origins> call_origins;
 };
+
+/// Follows what the instruction does to the registers' origins: a copy carries its source's,
+/// and any register that it may write has none.
+void follow_origins(const assembly_line &line, unsigned slot_size, register_origins &origins);
 
 /// `slot_size` is the size of an argument slot on the stack: 4 under o32 (four argument
 /// registers), 8 under n32 and n64 (eight).

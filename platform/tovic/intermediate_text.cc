@@ -58,6 +58,20 @@ instruction_line read_instruction(std::string_view line) {
   return read;
 }
 
+/// Whether a statement of a function's body calls something (a function or one of the
+/// compiler's own operations, which may be made a call) other than the debugger's markers.
+bool is_call(std::string_view line) {
+  std::string_view text = trim(line);
+  if (const std::string_view result = value_name(text); !result.empty()) {
+    text.remove_prefix(result.size());
+    if (!consume(text, " = ")) return false;
+  }
+  for (std::string_view kind : {"tail ", "musttail ", "notail "})
+    if (text.starts_with(kind)) text.remove_prefix(kind.size());
+  if (!text.starts_with("call ") && !text.starts_with("invoke ")) return false;
+  return text.find(" @llvm.dbg.") == std::string_view::npos;
+}
+
 /// The type of a conversion's result when it is 64-bit integers, one or a vector of them
 /// (" double %x to i64, !dbg !7" gives "i64"); empty otherwise.
 std::string_view converted_to_i64(const instruction_line &instruction) {
@@ -392,7 +406,8 @@ reassigned_parameters parameters_given_other_values(std::string_view module_text
     size_t function;  ///< Into `functions`.
     debugger_value value;
     bool before_first_instruction, rearranged;
-    bool own;  ///< The value is the argument that the variable is first given.
+    bool after_call;  ///< A call comes before it in the function's text.
+    bool own;         ///< The value is the argument that the variable is first given.
   };
   std::vector<function_facts> functions;
   std::vector<given> values;  // judged once the variables' metadata, which follows, is read
@@ -404,6 +419,7 @@ reassigned_parameters parameters_given_other_values(std::string_view module_text
     if (in_function && line == "}") {
       const function_values made(functions.back().parameters, body);
       bool first_instruction_seen = false;
+      bool call_seen = false;
       // By variable and the part of it given: the argument that the function first gives it,
       // its own if it is a parameter (the text's own count of the arguments may differ from the
       // source's, for an argument that only pads, or a structure passed in several).
@@ -415,6 +431,7 @@ reassigned_parameters parameters_given_other_values(std::string_view module_text
           first_instruction_seen |=
               !read_instruction(statement).indent.empty() && !trim(statement).starts_with(';') &&
               statement.find("call void @llvm.dbg.") == std::string_view::npos;
+          call_seen |= is_call(statement);
           continue;
         }
         if (value->undefined) continue;
@@ -424,7 +441,7 @@ reassigned_parameters parameters_given_other_values(std::string_view module_text
         values.push_back({functions.size() - 1, *value, !first_instruction_seen,
                           !value->value.empty() && !made.is_argument(value->value) &&
                               made.rearranges_arguments(value->value),
-                          !value->value.empty() && first.first->second == value->value});
+                          call_seen, !value->value.empty() && first.first->second == value->value});
       }
       body.clear();
       in_function = false;
@@ -450,6 +467,7 @@ reassigned_parameters parameters_given_other_values(std::string_view module_text
     if (one.before_first_instruction && !one.own)
       result[std::string(function.name)].before_first_instruction.insert(argument);
     if (one.rearranged) result[std::string(function.name)].rearranged.insert(argument);
+    if (one.after_call && !one.own) result[std::string(function.name)].after_call.insert(argument);
   }
   return result;
 }

@@ -387,6 +387,7 @@ int tovic_main(int argc, char **argv, source_language language) {
       all.before_first_instruction.insert(changes.before_first_instruction.begin(),
                                           changes.before_first_instruction.end());
       all.rearranged.insert(changes.rearranged.begin(), changes.rearranged.end());
+      all.after_call.insert(changes.after_call.begin(), changes.after_call.end());
       all.locals_rearranged |= changes.locals_rearranged;
     }
   }

@@ -232,3 +232,114 @@ registers, in either byte order and at any width: neither has a location.
   >   done
   > done | sort | uniq -c | sed 's/^ *//'
   6 $1 = <value optimized out> $2 = <value optimized out>
+
+A parameter that the function gives another value after a call is not described by its old
+register past that call: the compiler may go on naming the old register up to a later
+instruction than the one that gives the new value.  It is read rightly before the call, and
+after the assignment it holds the new value or has no location.
+
+  $ cat > pick.c <<'SRC'
+  > volatile int step;
+  > __attribute__((noinline)) void use(int *p) { p[0] = 3; }
+  > __attribute__((noinline)) int pick(int a, int b) {
+  >   int buf[4];
+  >   use(buf);
+  >   int t = a;
+  >   a = b;
+  >   b = t;
+  >   step = a + b * 7 + buf[0];
+  >   return a;
+  > }
+  > int main(void) { return pick(1, 2); }
+  > SRC
+  $ for abi in 32 n32 64; do
+  >   for order in -EB -EL; do
+  >     for level in -O1 -O2 -Os; do
+  >       yrc -g -mabi=$abi $order $level -T sim.lds pick.c -o pick
+  >       zox -nx -batch pick -ex 'target sim' -ex load -ex 'break 5' -ex 'break 9' -ex run \
+  >         -ex 'print a' -ex continue -ex 'print a' -ex 'print b' 2>&1 | grep '^\$' |
+  >         tr '\n' ' ' | sed 's/ $//'
+  >       echo
+  >     done
+  >   done
+  > done | sort | uniq -c | sed 's/^ *//'
+  6 $1 = 1 $2 = 2 $3 = 1
+  12 $1 = 1 $2 = <value optimized out> $3 = 1
+
+Where the code gives back a saved register after a call, the compiler describes what is left
+of a big-endian copy of a long long in the other one alone; whether that is the high half or the
+low one is not known past the call, and no entry says it is either.
+
+  $ for level in -O1 -O2 -Os; do
+  >   yrc -g -mabi=32 -EB $level -T sim.lds joined.c -o joined
+  >   echo "$level $(kodrim --dwarf=loc joined 2>/dev/null |
+  >     grep -c '(DW_OP_piece: 4; DW_OP_reg[0-9]*; DW_OP_piece: 4)\|(DW_OP_reg[0-9]*; DW_OP_piece: 4; DW_OP_piece: 4)')"
+  > done
+  -O1 0
+  -O2 0
+  -Os 0
+
+Two parameters traded after a call: the compiler names, past the call, the saved register that
+holds each one's old value.  Such an entry says the parameter still has the value it had before
+the call, and is dropped; at the call itself both are read rightly.
+
+  $ cat > traded.c <<'SRC'
+  > volatile unsigned long long kept;
+  > volatile int rounds = 3;
+  > __attribute__((noinline)) void nudge(void) { kept = kept + 1; }
+  > __attribute__((noinline)) int f(short p1, short p2) {
+  >   unsigned long long sum = 0;
+  >   nudge(); { short t = p1; p1 = p2; p2 = t; }
+  >   for (int i = 0; i < rounds; i++) {
+  >     sum = sum * 5u + (unsigned long long)p1; sum = sum * 7u + (unsigned long long)p2;
+  >   }
+  >   kept = sum;
+  >   return (int)sum;
+  > }
+  > int main(void) { return f(-5765, -13438) & 1; }
+  > SRC
+  $ for abi in 32 n32 64; do
+  >   for order in -EB -EL; do
+  >     for level in -O0 -O1 -O2 -Os; do
+  >       yrc -g -mabi=$abi $order $level -T sim.lds traded.c -o traded
+  >       zox -nx -batch traded -ex 'target sim' -ex load -ex 'break 6' -ex 'break 8' -ex run \
+  >         -ex 'print p1' -ex 'print p2' -ex continue -ex 'print p1' -ex 'print p2' 2>&1 |
+  >         grep '^\$' | tr '\n' ' ' | sed 's/ $//'
+  >       echo
+  >     done
+  >   done
+  > done | sort | uniq -c | sed 's/^ *//'
+  6 $1 = -5765 $2 = -13438 $3 = -13438 $4 = -5765
+  18 $1 = -5765 $2 = -13438 $3 = <value optimized out> $4 = <value optimized out>
+
+The same with the old values kept in stack words that nothing else stores to (under o32 with
+soft float they are spilled there): an entry past the call that names a parameter's own word is
+dropped.
+
+  $ cat > spilled.c <<'SRC'
+  > volatile unsigned long long kept;
+  > volatile int rounds = 3;
+  > __attribute__((noinline)) void nudge(void) { kept = kept + 1; }
+  > __attribute__((noinline)) int f(double p0, char p1, char p2) {
+  >   unsigned long long sum = 0; double real = 0;
+  >   nudge(); { char t = p1; p1 = p2; p2 = t; }
+  >   for (int i = 0; i < rounds; i++) {
+  >     real = real * 0.5 + p0; sum = sum * 5u + (unsigned long long)p1; sum = sum * 7u + (unsigned long long)p2;
+  >   }
+  >   kept = sum;
+  >   return (int)(sum + (unsigned long long)real);
+  > }
+  > int main(void) { return f(1.5, 48, 64) & 1; }
+  > SRC
+  $ for float in -mhard-float -msoft-float; do
+  >   for order in -EB -EL; do
+  >     for level in -O1 -O2 -Os; do
+  >       yrc -g -mabi=32 $order $level $float -T sim.lds spilled.c -o spilled
+  >       zox -nx -batch spilled -ex 'target sim' -ex load -ex 'break 6' -ex 'break 8' -ex run \
+  >         -ex 'print p1' -ex 'print p2' -ex continue -ex 'print p1' -ex 'print p2' 2>&1 |
+  >         grep '^\$' | tr '\n' ' ' | sed 's/ $//'
+  >       echo
+  >     done
+  >   done
+  > done | sort | uniq -c | sed 's/^ *//'
+  12 $1 = 48 '0' $2 = 64 '@' $3 = <value optimized out> $4 = <value optimized out>
