@@ -7,6 +7,7 @@
 #include "platform/tovic/assembly_line.h"
 #include "platform/tovic/debug_layout.h"
 #include "platform/tovic/function_code.h"
+#include "platform/tovic/location_expression.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,17 +18,6 @@
 #include <vector>
 
 namespace {
-
-// The operations of DWARF 3 that the rewrite looks at, by their numbers.
-constexpr unsigned op_addr = 0x03, op_deref = 0x06, op_const1u = 0x08, op_const8s = 0x0f,
-                   op_constu = 0x10, op_consts = 0x11, op_pick = 0x15, op_minus = 0x1c,
-                   op_plus = 0x22, op_plus_uconst = 0x23, op_bra = 0x28, op_skip = 0x2f,
-                   op_lit0 = 0x30, op_reg0 = 0x50, op_breg0 = 0x70, op_regx = 0x90, op_fbreg = 0x91,
-                   op_bregx = 0x92, op_piece = 0x93, op_deref_size = 0x94, op_xderef_size = 0x95,
-                   op_nop = 0x96, op_call2 = 0x98, op_call4 = 0x99, op_call_ref = 0x9a,
-                   op_bit_piece = 0x9d, op_last_of_dwarf3 = 0x9d, op_entry_value = 0xa3,
-                   op_gnu_entry_value = 0xf3;
-constexpr unsigned register_count = 32;
 
 struct abbreviation {
   std::vector<std::pair<std::string_view, std::string_view>> attributes;  ///< name and form
@@ -40,42 +30,6 @@ struct abbreviation {
 };
 
 using abbreviation_table = std::map<unsigned, abbreviation>;
-
-std::optional<unsigned> number_in(std::string_view text) {
-  text = trim(text);
-  std::optional<uint64_t> value =
-      consume(text, "0x") ? consume_number(text, 16) : consume_number(text);
-  if (!value || !trim(text).empty() || *value > 0xffffffffu) return std::nullopt;
-  return static_cast<unsigned>(*value);
-}
-
-/// The value of a `.byte` or `.4byte` line.
-std::optional<unsigned> data_value(const assembly_line &line) {
-  if (line.kind != line_kind::directive || (line.word != ".byte" && line.word != ".4byte"))
-    return std::nullopt;
-  return number_in(line.operands);
-}
-
-/// An unsigned LEB128 number: a `.byte` below 128, or the bytes of an `.ascii` or `.asciz`.
-std::optional<unsigned> leb_value(const assembly_line &line) {
-  if (line.kind == line_kind::directive && line.word == ".byte") {
-    std::optional<unsigned> value = number_in(line.operands);
-    return value && *value < 0x80 ? value : std::nullopt;
-  }
-  if (line.kind != line_kind::directive || (line.word != ".ascii" && line.word != ".asciz"))
-    return std::nullopt;
-  std::optional<std::vector<unsigned>> bytes = string_bytes(line.operands);
-  if (!bytes) return std::nullopt;
-  if (line.word == ".asciz") bytes->push_back(0);
-  uint64_t value = 0;
-  for (size_t i = 0; i < bytes->size() && i < 5; ++i) {
-    value |= uint64_t((*bytes)[i] & 0x7f) << (7 * i);
-    if (!((*bytes)[i] & 0x80))
-      return i + 1 == bytes->size() && value <= 0xffffffffu ? std::optional(unsigned(value))
-                                                            : std::nullopt;
-  }
-  return std::nullopt;
-}
 
 /// Whether an abbreviation's attribute or form line carries the comment that names its code.
 /// Entries are read by those comments, so a comment that names another attribute would have
@@ -102,145 +56,8 @@ std::optional<std::pair<unsigned, unsigned>> entry_header(std::string_view comme
   return std::pair(*code, *offset);
 }
 
-/// One directive of an expression: how many bytes it gives, and the number if it is a `.byte`.
-struct expression_item {
-  size_t line;
-  unsigned size;
-  std::optional<unsigned> byte;
-  std::string_view operand;  ///< Of a directive wider than a byte: an address, say.
-};
-
 /// The sizes of the data objects that the text defines, by name.
 using object_sizes = std::map<std::string_view, uint64_t>;
-
-unsigned directive_size(std::string_view word) {
-  return word == ".byte"    ? 1
-         : word == ".2byte" ? 2
-         : word == ".4byte" ? 4
-         : word == ".8byte" ? 8
-                            : 0;
-}
-
-struct operation {
-  unsigned code;
-  size_t first, end;  ///< Its items, the operands included.
-};
-
-/// The operations of an expression, or nothing if its items do not read as one.  An operation
-/// that DWARF 3 does not have ends the list, marked by `beyond`.
-struct decoded_expression {
-  std::vector<operation> operations;
-  bool beyond = false;
-};
-
-class operation_reader {
-public:
-  explicit operation_reader(const std::vector<expression_item> &items) : items_(items) {}
-
-  std::optional<decoded_expression> read() {
-    decoded_expression result;
-    while (next_ < items_.size()) {
-      const size_t first = next_;
-      std::optional<unsigned> code = byte();
-      if (!code) return std::nullopt;
-      if (*code > op_last_of_dwarf3 && *code != op_entry_value && *code != op_gnu_entry_value) {
-        result.beyond = true;  // its operands are unknown, and so is the rest
-        return result;
-      }
-      if (!operands(*code)) return std::nullopt;
-      result.operations.push_back({*code, first, next_});
-      if (*code == op_entry_value || *code == op_gnu_entry_value) result.beyond = true;
-    }
-    return result;
-  }
-
-private:
-  bool operands(unsigned code) {
-    if (code == op_addr) return whole_item();
-    if (code == op_const1u || code == op_const1u + 1 || code == op_pick || code == op_deref_size ||
-        code == op_xderef_size)
-      return bytes(1);
-    if (code > op_const1u + 1 && code <= op_const8s) return bytes(1u << ((code - op_const1u) / 2));
-    if (code == op_bra || code == op_skip || code == op_call2) return bytes(2);
-    if (code == op_call4 || code == op_call_ref) return bytes(4);
-    if (code == op_constu || code == op_consts || code == op_plus_uconst || code == op_regx ||
-        code == op_fbreg || code == op_piece ||
-        (code >= op_breg0 && code < op_breg0 + register_count))
-      return leb().has_value();
-    if (code == op_bregx || code == op_bit_piece) return leb() && leb().has_value();
-    if (code == op_entry_value || code == op_gnu_entry_value) {
-      std::optional<uint64_t> length = leb();
-      return length && bytes(*length);
-    }
-    return true;
-  }
-
-  std::optional<unsigned> byte() {
-    if (next_ >= items_.size() || !items_[next_].byte) return std::nullopt;
-    return items_[next_++].byte;
-  }
-
-  bool whole_item() {
-    if (next_ >= items_.size() || items_[next_].byte) return false;
-    ++next_;
-    return true;
-  }
-
-  bool bytes(uint64_t count) {
-    while (count > 0 && next_ < items_.size() && items_[next_].size <= count)
-      count -= items_[next_++].size;
-    return count == 0;
-  }
-
-  /// The number, or nothing if the bytes run out first.
-  std::optional<uint64_t> leb() {
-    uint64_t value = 0;
-    for (unsigned shift = 0;; shift += 7) {
-      std::optional<unsigned> part = byte();
-      if (!part) return std::nullopt;
-      if (shift < 64) value |= uint64_t(*part & 0x7f) << shift;
-      if (!(*part & 0x80)) return value;
-    }
-  }
-
-  const std::vector<expression_item> &items_;
-  size_t next_ = 0;
-};
-
-bool is_constant(unsigned code) {
-  return (code >= op_lit0 && code < op_lit0 + 32) || (code >= op_const1u && code <= op_consts);
-}
-
-bool is_register(unsigned code) {
-  return (code >= op_reg0 && code < op_reg0 + register_count) || code == op_regx;
-}
-
-bool is_address_base(unsigned code) {
-  return code == op_addr || code == op_fbreg || code == op_bregx ||
-         (code >= op_breg0 && code < op_breg0 + register_count);
-}
-
-/// Whether the operations of one piece name where the value lives: a register alone, or an
-/// address moved by constants and read through pointers.  What computes anything else is a value
-/// whose marker was dropped.
-bool names_a_place(std::span<const operation> operations) {
-  std::vector<unsigned> codes;
-  for (const operation &op : operations)
-    if (op.code != op_nop) codes.push_back(op.code);
-  if (codes.empty()) return true;
-  if (is_register(codes[0])) return codes.size() == 1;
-  if (!is_address_base(codes[0])) return false;
-  for (size_t i = 1; i < codes.size(); ++i) {
-    if (codes[i] == op_plus_uconst || codes[i] == op_deref) continue;
-    if (is_constant(codes[i]) && i + 1 < codes.size() &&
-        (codes[i + 1] == op_plus || codes[i + 1] == op_minus)) {
-      ++i;
-      continue;
-    }
-    return false;
-  }
-  return true;
-}
 
 /// One item of a rewritten expression: an item of the compiler's, or a byte of the rewrite's.
 struct kept_item {
