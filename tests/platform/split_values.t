@@ -298,14 +298,17 @@ the call, and is dropped; at the call itself both are read rightly.
   > }
   > int main(void) { return f(-5765, -13438) & 1; }
   > SRC
+  $ traded_values() {
+  >   zox -nx -batch $1 -ex 'target sim' -ex load -ex 'break 6' -ex 'break 8' -ex run \
+  >     -ex 'print p1' -ex 'print p2' -ex continue -ex 'print p1' -ex 'print p2' 2>&1 |
+  >     grep '^\$' | tr '\n' ' ' | sed 's/ $//'
+  >   echo
+  > }
   $ for abi in 32 n32 64; do
   >   for order in -EB -EL; do
   >     for level in -O0 -O1 -O2 -Os; do
   >       yrc -g -mabi=$abi $order $level -T sim.lds traded.c -o traded
-  >       zox -nx -batch traded -ex 'target sim' -ex load -ex 'break 6' -ex 'break 8' -ex run \
-  >         -ex 'print p1' -ex 'print p2' -ex continue -ex 'print p1' -ex 'print p2' 2>&1 |
-  >         grep '^\$' | tr '\n' ' ' | sed 's/ $//'
-  >       echo
+  >       traded_values traded
   >     done
   >   done
   > done | sort | uniq -c | sed 's/^ *//'
@@ -335,10 +338,7 @@ dropped.
   >   for order in -EB -EL; do
   >     for level in -O1 -O2 -Os; do
   >       yrc -g -mabi=32 $order $level $float -T sim.lds spilled.c -o spilled
-  >       zox -nx -batch spilled -ex 'target sim' -ex load -ex 'break 6' -ex 'break 8' -ex run \
-  >         -ex 'print p1' -ex 'print p2' -ex continue -ex 'print p1' -ex 'print p2' 2>&1 |
-  >         grep '^\$' | tr '\n' ' ' | sed 's/ $//'
-  >       echo
+  >       traded_values spilled
   >     done
   >   done
   > done | sort | uniq -c | sed 's/^ *//'

@@ -80,7 +80,7 @@ relocatable link carries both, whichever header is kept where.
   $ printf '\t.data\n\t.word f\n\t.word g\n\t.word h\n' >> two.s
   $ as -32 two.s -o two.o
   $ python3 -m elf_patch header two.o .rel.data info 1
-  $ kodrim -r two.o | tail -n +4
+  $ kodrim -r two.o | tail -n +4 | tee two.relocs
   RELOCATION RECORDS FOR [.text]:
   OFFSET   TYPE              VALUE 
   00000000 R_MIPS_26         f
@@ -90,13 +90,4 @@ relocatable link carries both, whichever header is kept where.
   00000008 R_MIPS_32         h
   
   
-  $ jov -m elf32btsmip -r -o two-r.o two.o && kodrim -r two-r.o | tail -n +4
-  RELOCATION RECORDS FOR [.text]:
-  OFFSET   TYPE              VALUE 
-  00000000 R_MIPS_26         f
-  00000008 R_MIPS_26         g
-  00000000 R_MIPS_32         f
-  00000004 R_MIPS_32         g
-  00000008 R_MIPS_32         h
-  
-  
+  $ jov -m elf32btsmip -r -o two-r.o two.o && kodrim -r two-r.o | tail -n +4 | cmp - two.relocs
