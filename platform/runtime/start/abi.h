@@ -2,10 +2,12 @@
 #if defined(__mips_n64)
 #define PTR_LOAD ld
 #define PTR_SIZE 8
+#define PTR_ALIGN 3
 #define PTR_WORD .8byte
 #else
 #define PTR_LOAD lw
 #define PTR_SIZE 4
+#define PTR_ALIGN 2
 #define PTR_WORD .4byte
 #endif
 

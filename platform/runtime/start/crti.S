@@ -31,11 +31,11 @@ _start:
 	addiu	$25, $25, %lo(_init)
 	jalr	$25
 
-	/* .ctors runs from its end. */
-	lui	$16, %hi(__ctors_start)
-	addiu	$16, $16, %lo(__ctors_start)
-	lui	$17, %hi(__ctors_end)
-	addiu	$17, $17, %lo(__ctors_end)
+	/* .ctors runs from its end, between the words of crtbegin.o and crtend.o. */
+	lui	$16, %hi(__yrc_ctors_begin)
+	addiu	$16, $16, %lo(__yrc_ctors_begin)
+	lui	$17, %hi(__yrc_ctors_end)
+	addiu	$17, $17, %lo(__yrc_ctors_end)
 .Lctors:
 	beq	$16, $17, .Lctors_done
 	addiu	$17, $17, -PTR_SIZE
@@ -68,6 +68,13 @@ _start:
 	jalr	$25
 	.end	_start
 	.size	_start, . - _start
+
+	/* The entry of the linker's standard script.  Of a script, start-up needs only what that
+	   script defines as well as sim.lds: _gp, __bss_start, _end and the ends of .init_array. */
+	.globl	__start
+	.type	__start, @function
+	.set	__start, _start
+	.size	__start, . - _start
 
 	.data
 	.p2align	3
