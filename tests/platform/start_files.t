@@ -13,6 +13,19 @@ memory unless it is given some there; its entry is __start, which is _start.
   $ simrun --memory-region 0x10000000,1M h
   hello
 
+The standard script does not align __bss_start, which lies just past the small data: one byte
+there leaves it odd, and start-up still clears .sbss and .bss.
+
+  $ printf '\t.section .sdata,"aw",@progbits\n\t.globl odd\nodd:\t.byte 7\n' > odd.s
+  $ printf '#include <stdio.h>\nextern char odd;\nint main(void) { printf("%%d\\n", odd); return 0; }\n' > odd.c
+  $ for abi in 32 n32 64; do
+  >   yrc -mabi=$abi odd.c odd.s -o odd && vyn odd | grep -w __bss_start | grep -q '[13579bdf] A' &&
+  >   simrun --memory-region 0x10000000,1M odd
+  > done
+  7
+  7
+  7
+
 So it is in every ABI, byte order and floating-point variant, for C and for C++, whose global
 objects are built before main and destroyed after it.
 

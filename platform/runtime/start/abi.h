@@ -18,3 +18,10 @@
 #define REG_STORE sd
 #define REG_LOAD ld
 #endif
+
+/* Stores a register's bytes from an address to the end of its word. */
+#if defined(__MIPSEB__)
+#define STORE_TO_WORD_END swl
+#else
+#define STORE_TO_WORD_END swr
+#endif

@@ -19,11 +19,14 @@ _start:
 	addiu	$8, $8, %lo(__bss_start)
 	lui	$9, %hi(_end)
 	addiu	$9, $9, %lo(_end)
+	/* The standard script does not align __bss_start, which small data ending on an odd byte
+	   leaves odd: each store clears from $8 to the end of its word, the first one a part. */
 .Lclear:
 	sltu	$10, $8, $9
 	beqz	$10, .Lcleared
-	sw	$0, 0($8)
-	addiu	$8, $8, 4
+	STORE_TO_WORD_END	$0, 0($8)
+	ori	$8, $8, 3
+	addiu	$8, $8, 1
 	b	.Lclear
 .Lcleared:
 
@@ -56,11 +59,11 @@ _start:
 	b	.Linit_array
 .Linit_array_done:
 
-	move	$4, $0
 	lui	$5, %hi(program_arguments)
 	addiu	$5, $5, %lo(program_arguments)
 	lui	$25, %hi(main)
 	addiu	$25, $25, %lo(main)
+	move	$4, $0
 	jalr	$25
 	move	$4, $2
 	lui	$25, %hi(exit)
