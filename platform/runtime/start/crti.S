@@ -34,7 +34,7 @@ _start:
 	addiu	$25, $25, %lo(_init)
 	jalr	$25
 
-	/* .ctors runs from its end, between the words of crtbegin.o and crtend.o. */
+	/* .ctors runs from its end, between the empty .ctors of crtbegin.o and of crtend.o. */
 	lui	$16, %hi(__yrc_ctors_begin)
 	addiu	$16, $16, %lo(__yrc_ctors_begin)
 	lui	$17, %hi(__yrc_ctors_end)
@@ -72,8 +72,9 @@ _start:
 	.end	_start
 	.size	_start, . - _start
 
-	/* The entry of the linker's standard script.  Of a script, start-up needs only what that
-	   script defines as well as sim.lds: _gp, __bss_start, _end and the ends of .init_array. */
+	/* The entry of the linker's standard script.  Of a script, the run time needs only what
+	   that script defines as well as sim.lds: _gp, __bss_start, _end and the ends of
+	   .init_array and .fini_array. */
 	.globl	__start
 	.type	__start, @function
 	.set	__start, _start
