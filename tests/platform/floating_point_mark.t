@@ -35,18 +35,18 @@ files are assembly and unmarked.
   >   echo "${folder:-./}: $(pek t $library | wc -l) $(pek t ${folder}libm.a | wc -l) $(pek t ${folder}libmorvux.a | wc -l)" \
   >     $(for file in $library ${folder}libm.a ${folder}libmorvux.a ${folder}crt*.o; do mark $file; done)
   > done | sort
-  ./: 25 1 1 25 01 1 01 1 01
-  el/: 25 1 1 25 01 1 01 1 01
-  el/n64/: 25 1 1 25 01 1 01 1 01
-  el/o32/: 25 1 1 25 01 1 01 1 01
-  n64/: 25 1 1 25 01 1 01 1 01
-  o32/: 25 1 1 25 01 1 01 1 01
-  soft-float/: 25 1 1 25 03 1 03 1 03
-  soft-float/el/: 25 1 1 25 03 1 03 1 03
-  soft-float/el/n64/: 25 1 1 25 03 1 03 1 03
-  soft-float/el/o32/: 25 1 1 25 03 1 03 1 03
-  soft-float/n64/: 25 1 1 25 03 1 03 1 03
-  soft-float/o32/: 25 1 1 25 03 1 03 1 03
+  ./: 26 1 1 26 01 1 01 1 01
+  el/: 26 1 1 26 01 1 01 1 01
+  el/n64/: 26 1 1 26 01 1 01 1 01
+  el/o32/: 26 1 1 26 01 1 01 1 01
+  n64/: 26 1 1 26 01 1 01 1 01
+  o32/: 26 1 1 26 01 1 01 1 01
+  soft-float/: 26 1 1 26 03 1 03 1 03
+  soft-float/el/: 26 1 1 26 03 1 03 1 03
+  soft-float/el/n64/: 26 1 1 26 03 1 03 1 03
+  soft-float/el/o32/: 26 1 1 26 03 1 03 1 03
+  soft-float/n64/: 26 1 1 26 03 1 03 1 03
+  soft-float/o32/: 26 1 1 26 03 1 03 1 03
   $ cd - > /dev/null
 
 So every program of every variant, C and C++ with their libraries, links without a word and

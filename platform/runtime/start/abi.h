@@ -2,10 +2,12 @@
 #if defined(__mips_n64)
 #define PTR_LOAD ld
 #define PTR_SIZE 8
+#define PTR_ALIGN 3
 #define PTR_WORD .8byte
 #else
 #define PTR_LOAD lw
 #define PTR_SIZE 4
+#define PTR_ALIGN 2
 #define PTR_WORD .4byte
 #endif
 
@@ -15,4 +17,11 @@
 #else
 #define REG_STORE sd
 #define REG_LOAD ld
+#endif
+
+/* Stores a register's bytes from an address to the end of its word. */
+#if defined(__MIPSEB__)
+#define STORE_TO_WORD_END swl
+#else
+#define STORE_TO_WORD_END swr
 #endif

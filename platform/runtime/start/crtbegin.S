@@ -1,4 +1,8 @@
-/* The handle that C++ code passes to __cxa_atexit to name the program. */
+/* The handle that C++ code passes to __cxa_atexit to name the program, and the start of .ctors.
+   Linked before every other object, this file's empty .ctors comes first under any script that
+   collects .ctors in the order of the inputs, and the linker's standard script puts it first by
+   name; crtend.o marks the end.  Start-up runs what lies between, so that no script has to name
+   the ends of .ctors. */
 #include "abi.h"
 
 	.data
@@ -9,3 +13,9 @@
 	.size	__dso_handle, PTR_SIZE
 __dso_handle:
 	PTR_WORD	0
+
+	.section	.ctors, "aw", @progbits
+	.p2align	PTR_ALIGN
+	.globl	__yrc_ctors_begin
+	.hidden	__yrc_ctors_begin
+__yrc_ctors_begin:

@@ -19,11 +19,14 @@ _start:
 	addiu	$8, $8, %lo(__bss_start)
 	lui	$9, %hi(_end)
 	addiu	$9, $9, %lo(_end)
+	/* The standard script does not align __bss_start, which small data ending on an odd byte
+	   leaves odd: each store clears from $8 to the end of its word, the first one a part. */
 .Lclear:
 	sltu	$10, $8, $9
 	beqz	$10, .Lcleared
-	sw	$0, 0($8)
-	addiu	$8, $8, 4
+	STORE_TO_WORD_END	$0, 0($8)
+	ori	$8, $8, 3
+	addiu	$8, $8, 1
 	b	.Lclear
 .Lcleared:
 
@@ -31,11 +34,11 @@ _start:
 	addiu	$25, $25, %lo(_init)
 	jalr	$25
 
-	/* .ctors runs from its end. */
-	lui	$16, %hi(__ctors_start)
-	addiu	$16, $16, %lo(__ctors_start)
-	lui	$17, %hi(__ctors_end)
-	addiu	$17, $17, %lo(__ctors_end)
+	/* .ctors runs from its end, between the empty .ctors of crtbegin.o and of crtend.o. */
+	lui	$16, %hi(__yrc_ctors_begin)
+	addiu	$16, $16, %lo(__yrc_ctors_begin)
+	lui	$17, %hi(__yrc_ctors_end)
+	addiu	$17, $17, %lo(__yrc_ctors_end)
 .Lctors:
 	beq	$16, $17, .Lctors_done
 	addiu	$17, $17, -PTR_SIZE
@@ -56,11 +59,11 @@ _start:
 	b	.Linit_array
 .Linit_array_done:
 
-	move	$4, $0
 	lui	$5, %hi(program_arguments)
 	addiu	$5, $5, %lo(program_arguments)
 	lui	$25, %hi(main)
 	addiu	$25, $25, %lo(main)
+	move	$4, $0
 	jalr	$25
 	move	$4, $2
 	lui	$25, %hi(exit)
@@ -68,6 +71,14 @@ _start:
 	jalr	$25
 	.end	_start
 	.size	_start, . - _start
+
+	/* The entry of the linker's standard script.  Of a script, the run time needs only what
+	   that script defines as well as sim.lds: _gp, __bss_start, _end and the ends of
+	   .init_array and .fini_array. */
+	.globl	__start
+	.type	__start, @function
+	.set	__start, _start
+	.size	__start, . - _start
 
 	.data
 	.p2align	3
