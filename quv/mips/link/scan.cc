@@ -54,7 +54,7 @@ private:
   mips_got_key local_key() const {
     return {.input = input_, .symbol_index = index_, .addend = record().r_addend};
   }
-  bool names(std::string_view name) const { return symbol_ != nullptr && name == symbol_->string; }
+  bool names(std::string_view name) const { return symbol_ != nullptr && name == symbol_->key(); }
 
   bool scan();
   bool scan_plainly();
