@@ -49,8 +49,9 @@ size_t swap_each(Swapper swap, const quv *input, byte_span bytes, size_t size, s
 /// The same for records of the class whose words are `Word`s (those of `elf_class::swap_reloc_in`),
 /// one to each internal one, in the byte order `Order`: the bytes must hold all `count` records.
 /// Each internal record is made here, so `relocs` may be uninitialised. The bytes may lie at the
-/// end of the block that `relocs` fill, as no internal record reaches past the end of its own
-/// record, which is read whole before it is written over.
+/// end of the block that `relocs` fill: a record is no larger than an internal one, so the i-th
+/// internal record ends at or before the file's (i+1)-th, and the i-th is read whole before it is
+/// written over.
 template <class Word, bool WithAddend, byte_order Order>
 size_t swap_class_records_in(byte_span bytes, size_t size, size_t count, elf_internal_rela *relocs,
                              size_t index_limit) {
@@ -91,19 +92,6 @@ class_records_swapper class_swapper_for(reloc_swapper swap, const quv *input, si
   return class_swapper_for<uint64_t>(swap, order);
 }
 
-/// The same through any swapper, into `count * stride` internal records that may be uninitialised.
-/// The classes' own records are read here, so that no record costs a call.
-size_t swap_relocs_in(reloc_swapper swap, const quv *input, byte_span bytes, size_t size,
-                      size_t count, size_t stride, elf_internal_rela *relocs, size_t index_limit) {
-  if (count <= bytes.size() / size) {
-    if (const auto swapper = class_swapper_for(swap, input, stride)) {
-      return swapper(bytes, size, count, relocs, index_limit);
-    }
-  }
-  std::uninitialized_value_construct_n(relocs, count * stride);
-  return swap_each(swap, input, bytes, size, count, stride, relocs, index_limit);
-}
-
 /// Reads the relocations of one relocation section into `relocs`, which `allocate(count)` makes:
 /// after the section's bytes are known to be in the file. Records of the class's own layout are
 /// read into the end of the block that they are made into, which saves a buffer for them.
@@ -132,8 +120,9 @@ bool elf_link_read_relocs_from_section(quv *input, quv_section *section,
   } else {
     const auto read = quv_read_transient_bytes(input, header.sh_offset, header.sh_size);
     if (!read) return false;
-    good = swap_relocs_in(swap_in, input, read->bytes(), header.sh_entsize, count, stride, relocs,
-                          index_limit);
+    std::uninitialized_value_construct_n(relocs, count * stride);
+    good = swap_each(swap_in, input, read->bytes(), header.sh_entsize, count, stride, relocs,
+                     index_limit);
   }
   if (good != count) return report_bad_symbol_index(input, section, relocs[good * stride]);
   return true;
