@@ -35,15 +35,21 @@ bool entries_present(quv *file, const elf_internal_shdr &table, size_t entry_siz
   return quv_file_holds(file, position, count * entry_size);
 }
 
-/// Reads `count` entries of a table from entry `first` on.
-std::optional<entry_bytes> read_entries(quv *file, const elf_internal_shdr &table,
-                                        size_t entry_size, size_t first, size_t count) {
-  if (!entries_present(file, table, entry_size, first, count)) return std::nullopt;
+/// Reads `count` entries of a table from entry `first` on, once `entries_present` has found them.
+std::optional<entry_bytes> read_present_entries(quv *file, const elf_internal_shdr &table,
+                                                size_t entry_size, size_t first, size_t count) {
   const file_ptr position = static_cast<ufile_ptr>(table.sh_offset) + first * entry_size;
   entry_bytes entries{.size = count * entry_size};
   entries.data = std::make_unique_for_overwrite<quv_byte[]>(entries.size);
   if (!quv_read_at(file, position, {entries.data.get(), entries.size})) return std::nullopt;
   return entries;
+}
+
+/// Reads `count` entries of a table from entry `first` on.
+std::optional<entry_bytes> read_entries(quv *file, const elf_internal_shdr &table,
+                                        size_t entry_size, size_t first, size_t count) {
+  if (!entries_present(file, table, entry_size, first, count)) return std::nullopt;
+  return read_present_entries(file, table, entry_size, first, count);
 }
 
 /// Swaps in `count` records; answers how many it swapped before one that lacks its extended
@@ -68,13 +74,13 @@ size_t swap_records_in(const quv *file, byte_span records, byte_span indexes, si
 }
 
 /// Swaps `count` symbols, from index `first` on, into the places that `place_of(i)` gives for
-/// the i-th of them.
+/// the i-th of them, once `entries_present` has found them in the file.
 template <typename Places>
 bool swap_symbols_in(quv *file, const elf_internal_shdr &symtab, size_t count, size_t first,
                      Places place_of) {
   const elf_obj_tdata &elf = *elf_tdata(file);
   const elf_size_info &sizes = elf_sizes(file);
-  const auto records = read_entries(file, symtab, sizes.sizeof_sym, first, count);
+  const auto records = read_present_entries(file, symtab, sizes.sizeof_sym, first, count);
   // A name table cut short by the file's end is damage, not a run of missing names.
   if (!records || !elf_string_table_fits(file, symtab.sh_link)) return false;
   std::optional<entry_bytes> indexes = entry_bytes();

@@ -48,7 +48,10 @@ size_t swap_each(Swapper swap, const quv *input, byte_span bytes, size_t size, s
 
 /// The same for records of the class whose words are `Word`s (those of `elf_class::swap_reloc_in`),
 /// one to each internal one, in the byte order `Order`: the bytes must hold all `count` records.
-/// Each internal record is made here, so `relocs` may be uninitialised.
+/// Each internal record is made here, so `relocs` may be uninitialised. The bytes may lie at the
+/// end of the block that `relocs` fill: a record is no larger than an internal one, so the i-th
+/// internal record ends at or before the file's (i+1)-th, and the i-th is read whole before it is
+/// written over.
 template <class Word, bool WithAddend, byte_order Order>
 size_t swap_class_records_in(byte_span bytes, size_t size, size_t count, elf_internal_rela *relocs,
                              size_t index_limit) {
@@ -56,57 +59,47 @@ size_t swap_class_records_in(byte_span bytes, size_t size, size_t count, elf_int
   const quv_byte *record = bytes.data();
   for (size_t i = 0; i < count; ++i, record += size) {
     const typename elf::template fields<Order, true> in{{record, size}};
-    const elf_internal_rela &reloc =
-        *new (&relocs[i]) elf_internal_rela(elf::template reloc_in<WithAddend>(in));
+    const elf_internal_rela reloc = elf::template reloc_in<WithAddend>(in);
+    new (&relocs[i]) elf_internal_rela(reloc);
     const size_t index = elf::is_64 ? elf64_r_sym(reloc.r_info) : elf32_r_sym(reloc.r_info);
     if (index >= index_limit) return i;
   }
   return count;
 }
 
-/// The same if `swap` is one of the class's own converters, in the input's byte order, which is
-/// known once for all the records.
+using class_records_swapper = size_t (*)(byte_span bytes, size_t size, size_t count,
+                                         elf_internal_rela *relocs, size_t index_limit);
+
+/// The converter of whole tables for `swap` if that is one of the class's own converters, in the
+/// input's byte order; null for any other.
 template <class Word>
-std::optional<size_t> swap_class_records(reloc_swapper swap, const quv *input, byte_span bytes,
-                                         size_t size, size_t count, elf_internal_rela *relocs,
-                                         size_t index_limit) {
+class_records_swapper class_swapper_for(reloc_swapper swap, byte_order order) {
   using elf = elf_class<Word>;
-  const auto in = [&]<bool WithAddend>() {
-    return quv_byte_order(input) == byte_order::big
-               ? swap_class_records_in<Word, WithAddend, byte_order::big>(bytes, size, count,
-                                                                          relocs, index_limit)
-               : swap_class_records_in<Word, WithAddend, byte_order::little>(bytes, size, count,
-                                                                             relocs, index_limit);
+  const auto in = [&]<bool WithAddend>() -> class_records_swapper {
+    return order == byte_order::big ? swap_class_records_in<Word, WithAddend, byte_order::big>
+                                    : swap_class_records_in<Word, WithAddend, byte_order::little>;
   };
   if (swap == elf::template swap_reloc_in<false>) return in.template operator()<false>();
   if (swap == elf::template swap_reloc_in<true>) return in.template operator()<true>();
-  return std::nullopt;
+  return nullptr;
 }
 
-/// The same through any swapper, into `count * stride` internal records that may be uninitialised.
-/// The classes' own records are read here, so that no record costs a call.
-size_t swap_relocs_in(reloc_swapper swap, const quv *input, byte_span bytes, size_t size,
-                      size_t count, size_t stride, elf_internal_rela *relocs, size_t index_limit) {
-  if (stride == 1 && count <= bytes.size() / size) {
-    const auto in_class = [&]<class Word>() {
-      return swap_class_records<Word>(swap, input, bytes, size, count, relocs, index_limit);
-    };
-    if (const auto swapped = in_class.template operator()<uint32_t>()) return *swapped;
-    if (const auto swapped = in_class.template operator()<uint64_t>()) return *swapped;
-  }
-  std::uninitialized_value_construct_n(relocs, count * stride);
-  return swap_each(swap, input, bytes, size, count, stride, relocs, index_limit);
+/// The converter of whole tables for `swap`, when each record makes one internal record.
+class_records_swapper class_swapper_for(reloc_swapper swap, const quv *input, size_t stride) {
+  if (stride != 1) return nullptr;
+  const byte_order order = quv_byte_order(input);
+  if (const auto swapper = class_swapper_for<uint32_t>(swap, order)) return swapper;
+  return class_swapper_for<uint64_t>(swap, order);
 }
 
 /// Reads the relocations of one relocation section into `relocs`, which `allocate(count)` makes:
-/// after the section's bytes are known to be in the file.
+/// after the section's bytes are known to be in the file. Records of the class's own layout are
+/// read into the end of the block that they are made into, which saves a buffer for them.
 template <class Allocator>
 bool elf_link_read_relocs_from_section(quv *input, quv_section *section,
                                        const elf_internal_shdr &header, Allocator allocate) {
   const elf_size_info &sizes = elf_sizes(input);
-  const auto read = quv_read_transient_bytes(input, header.sh_offset, header.sh_size);
-  if (!read) return false;
-  const byte_span bytes = read->bytes();
+  if (!quv_file_holds(input, header.sh_offset, header.sh_size)) return false;
   if (header.sh_entsize != sizes.sizeof_rel && header.sh_entsize != sizes.sizeof_rela) {
     return quv_fail(quv_error_wrong_format);
   }
@@ -114,12 +107,24 @@ bool elf_link_read_relocs_from_section(quv *input, quv_section *section,
       header.sh_entsize == sizes.sizeof_rel ? sizes.swap_reloc_in : sizes.swap_reloca_in;
   const size_t index_limit = std::max<size_t>(symbol_count(input), 1);
   const size_t count = elf_entry_count(header);
-  elf_internal_rela *relocs = allocate(count * sizes.int_rels_per_ext_rel);
-  const size_t good = swap_relocs_in(swap_in, input, bytes, header.sh_entsize, count,
-                                     sizes.int_rels_per_ext_rel, relocs, index_limit);
-  if (good != count) {
-    return report_bad_symbol_index(input, section, relocs[good * sizes.int_rels_per_ext_rel]);
+  const size_t stride = sizes.int_rels_per_ext_rel;
+  elf_internal_rela *relocs = allocate(count * stride);
+  size_t good = 0;
+  if (const auto swapper = class_swapper_for(swap_in, input, stride);
+      swapper != nullptr && header.sh_entsize <= sizeof(elf_internal_rela)) {
+    const size_t size = count * header.sh_entsize;
+    const mutable_byte_span bytes(
+        reinterpret_cast<quv_byte *>(relocs) + count * sizeof(elf_internal_rela) - size, size);
+    if (size != 0 && !quv_read_at(input, header.sh_offset, bytes)) return false;
+    good = swapper(bytes, header.sh_entsize, count, relocs, index_limit);
+  } else {
+    const auto read = quv_read_transient_bytes(input, header.sh_offset, header.sh_size);
+    if (!read) return false;
+    std::uninitialized_value_construct_n(relocs, count * stride);
+    good = swap_each(swap_in, input, read->bytes(), header.sh_entsize, count, stride, relocs,
+                     index_limit);
   }
+  if (good != count) return report_bad_symbol_index(input, section, relocs[good * stride]);
   return true;
 }
 

@@ -32,12 +32,12 @@ bool uses_got(unsigned type) {
 class reloc_scanner {
 public:
   reloc_scanner(quv *input, quv_link_info &info, quv_section *section,
-                std::span<const elf_internal_rela> relocs)
+                std::span<const elf_internal_rela> relocs, bool is_stub_section)
       : input_(input), info_(info), table_(mips_hash_table(info)), section_(section),
         records_(relocs), relocs_(section, relocs), symbols_(input),
         symbol_count_(elf_entry_count(elf_tdata(input)->symtab_hdr)),
-        is_stub_section_(section_allows_mips16_refs_p(section)),
-        has_compact_forms_(mips_sgi_compat(input)), is_pic_(mips_is_pic(input)),
+        is_stub_section_(is_stub_section), has_compact_forms_(mips_sgi_compat(input)),
+        is_pic_(mips_is_pic(input)),
         may_be_plain_(!info.shared && !table_.vxworks_mode && !has_compact_forms_ &&
                       !quv_link_takes_general_way()) {}
 
@@ -54,7 +54,7 @@ private:
   mips_got_key local_key() const {
     return {.input = input_, .symbol_index = index_, .addend = record().r_addend};
   }
-  bool names(std::string_view name) const { return symbol_ != nullptr && name == symbol_->string; }
+  bool names(std::string_view name) const { return symbol_ != nullptr && name == symbol_->key(); }
 
   bool scan();
   bool scan_plainly();
@@ -285,8 +285,10 @@ bool reloc_scanner::check_position_independence() const {
 bool _quv_mips_elf_check_relocs(quv *input, quv_link_info &info, quv_section *section,
                                 std::span<const elf_internal_rela> relocs) {
   if (info.relocatable) return true;
-  if (!mips16_register_stub(input, info, section, relocs)) return false;
-  const bool is_unwanted_stub =
-      (section->flags & SEC_EXCLUDE) && section_allows_mips16_refs_p(section);
-  return is_unwanted_stub || reloc_scanner(input, info, section, relocs).scan_all();
+  // Every MIPS16 stub section is one of these, so the rest, nearly all, need not be offered.
+  const bool allows_mips16_refs = section_allows_mips16_refs_p(section);
+  if (allows_mips16_refs && !mips16_register_stub(input, info, section, relocs)) return false;
+  const bool is_unwanted_stub = (section->flags & SEC_EXCLUDE) && allows_mips16_refs;
+  return is_unwanted_stub ||
+         reloc_scanner(input, info, section, relocs, allows_mips16_refs).scan_all();
 }

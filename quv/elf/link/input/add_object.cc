@@ -37,11 +37,24 @@ void warn_of_alternate_machine(quv *input, quv_link_info &info) {
   }
 }
 
+/// Whether a section's name begins with `prefix`. Asked of every section of every input, whose
+/// names nearly all differ from the prefix at their first characters, so the name is not measured.
+bool name_starts_with(const quv_section *section, std::string_view prefix) {
+  const char *name = section->name;
+  for (const char c : prefix) {
+    if (*name++ != c) return false;
+  }
+  return true;
+}
+
+constexpr std::string_view warning_prefix = ".gnu.warning.";
+constexpr std::string_view stabs_prefix = ".stab";
+
 /// A section ".gnu.warning.NAME" holds a text to show to whoever refers to NAME.
 bool add_warning_sections(quv *input, quv_link_info &info) {
   for (quv_section *section : quv_sections(input)) {
-    std::string_view name = section->name;
-    if (!consume(name, ".gnu.warning.")) continue;
+    if (!name_starts_with(section, warning_prefix)) continue;
+    const std::string_view name = section->name + warning_prefix.size();
     if (elf_is_shared_object(input)) {
       const quv_link_hash_entry *known = quv_link_hash_lookup(info.hash, name, false, false, true);
       if (known != nullptr && known->is_defined()) {
@@ -134,11 +147,21 @@ bool scan_relocations(quv *input, quv_link_info &info) {
 
 bool is_stab_section(const quv_section *section) {
   std::string_view name = section->name;
-  return consume(name, ".stab") && (name.empty() || (name[0] == '.' && is_digit(char_at(name, 1))));
+  return consume(name, stabs_prefix) &&
+         (name.empty() || (name[0] == '.' && is_digit(char_at(name, 1))));
+}
+
+/// Without such a section there are neither stabs nor their strings.
+bool has_section_named_like_stabs(const quv *input) {
+  for (const quv_section *section : quv_sections(input)) {
+    if (name_starts_with(section, stabs_prefix)) return true;
+  }
+  return false;
 }
 
 bool plan_stabs(quv *input, quv_link_info &info) {
   if (info.traditional_format || quv_link_strips_debugging(info)) return true;
+  if (!has_section_named_like_stabs(input)) return true;
   quv_section *strings = quv_get_section_by_name(input, ".stabstr");
   if (strings == nullptr) return true;
   quv_size_type string_offset = 0;
