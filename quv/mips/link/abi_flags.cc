@@ -165,9 +165,10 @@ std::optional<byte_vector> mips_merge_abi_flags(const quv *output, const quv_lin
 }
 
 void _quv_mips_elf_section_already_linked(quv *input, quv_section *section, quv_link_info &info) {
+  // Asked of every input section: the flags, which few sections have, go before the name.
   const auto is_abi_flags = [](const quv_section *candidate) {
-    return std::string_view(candidate->name) == ".MIPS.abiflags" &&
-           (candidate->flags & SEC_LINK_ONCE) && !(candidate->flags & SEC_GROUP);
+    return (candidate->flags & SEC_LINK_ONCE) && !(candidate->flags & SEC_GROUP) &&
+           std::string_view(candidate->name) == ".MIPS.abiflags";
   };
   if (is_abi_flags(section) && section->size == MIPS_ABIFLAGS_SIZE &&
       !quv_is_abs_section(section->output_section)) {

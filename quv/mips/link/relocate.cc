@@ -65,6 +65,28 @@ struct plain_howto {
   bool is_rel = false;  ///< The addend is in the field.
 };
 
+/// Above the plain types; its row of a table of them is of no type.
+constexpr unsigned plain_type_limit = R_MIPS_LO16 + 1;
+
+/// What a plain relocation takes from its howto, by form (REL or RELA) and type.
+using plain_howto_table = std::array<std::array<plain_howto, plain_type_limit + 1>, 2>;
+
+/// The rows of the plain types' howtos, kept from one section to the next: they depend only on the
+/// back end's table of howtos, and an output's inputs nearly always share one.
+struct plain_howto_cache {
+  using source = decltype(elf_backend_data::mips_rtype_to_howto);
+  source howtos = nullptr;
+  plain_howto_table rows = {};
+
+  plain_howto_table &for_howtos(source wanted) {
+    if (howtos != wanted) {
+      howtos = wanted;
+      rows = {};
+    }
+    return rows;
+  }
+};
+
 /// A symbol against which relocations of the plain types can be plain, with its address.
 struct plain_target {
   mips_elf_link_hash_entry *symbol = nullptr;
@@ -72,9 +94,6 @@ struct plain_target {
 };
 /// The index of no symbol: relocations hold at most 32 bits of one.
 constexpr size_t no_symbol_at_hand = SIZE_MAX;
-
-/// Above the plain types; its row of a table of them is of no type.
-constexpr unsigned plain_type_limit = R_MIPS_LO16 + 1;
 
 class section_relocator {
 public:
@@ -161,9 +180,7 @@ private:
   const bool may_be_plain_;
   const byte_order order_;
 
-  /// What a plain relocation takes from its howto, by form (REL or RELA) and type.
-  using plain_howto_table = std::array<std::array<plain_howto, plain_type_limit + 1>, 2>;
-  std::optional<plain_howto_table> plain_howtos_;  ///< Made for the plain walk's first run.
+  plain_howto_table *plain_howtos_ = nullptr;  ///< Found for the plain walk's first run.
   bool is_plain_howto(plain_howto &row, unsigned type, bool is_rel) const;
 
   /// What only the general way needs, made when it first takes a relocation: most sections need
@@ -214,7 +231,10 @@ template <byte_order Order, bool Is64>
 size_t section_relocator::relocate_plainly(size_t position) {
   // Only an ELF64 record holds more than one relocation.
   if (!Is64 && relocs_.relocs_per_record() != 1) return position;
-  if (!plain_howtos_) plain_howtos_.emplace();
+  if (plain_howtos_ == nullptr) {
+    thread_local plain_howto_cache cache;
+    plain_howtos_ = &cache.for_howtos(elf_backend(file_).mips_rtype_to_howto);
+  }
   // The relocations of each relocation section are of one form, so each table is walked apart.
   const size_t count = input_.relocs.size();
   for (const size_t table_end : {std::min(relocs_.first_table_size(), count), count}) {

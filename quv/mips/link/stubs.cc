@@ -171,8 +171,7 @@ bool add_la25_stub(quv_link_info &info, mips_elf_link_hash_entry &symbol) {
 
 }  // namespace
 
-bool section_allows_mips16_refs_p(const quv_section *section) {
-  const std::string_view name = section->name;
+bool mips_names_mips16_refs_section(std::string_view name) {
   return name.starts_with(fn_stub_prefix) || name.starts_with(call_stub_prefix) || name == ".pdr";
 }
 

@@ -6,8 +6,16 @@
 
 #include "quv/mips/link/table.h"
 
+/// Whether a section of the name holds MIPS16 stubs or procedure records.
+bool mips_names_mips16_refs_section(std::string_view name);
+
 /// Whether references from the section go to MIPS16 functions themselves, never to their stubs.
-bool section_allows_mips16_refs_p(const quv_section *section);
+/// Asked of every section with relocations, so the first two characters turn most away at once.
+inline bool section_allows_mips16_refs_p(const quv_section *section) {
+  const char *const name = section->name;
+  return name[0] == '.' && (name[1] == 'm' || name[1] == 'p') &&
+         mips_names_mips16_refs_section(name);
+}
 
 /// If the section is a MIPS16 stub, attaches it to its function or excludes it from the link.
 bool mips16_register_stub(quv *input, quv_link_info &info, quv_section *section,

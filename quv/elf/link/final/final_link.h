@@ -64,6 +64,10 @@ struct elf_final_link_state {
   byte_vector contents = {};
   std::vector<elf_internal_rela> reloc_buffer = {};
 
+  // Reused from one input to the next: what is found for an input's local symbols.
+  std::vector<quv_section *> local_sections = {};
+  std::vector<long> local_output_indexes = {};
+
   bool keeps_relocs() const { return info.relocatable || info.emit_relocs; }
 
   /// The value to write for a symbol at `value` of a placed input section.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cinttypes>
 
+#include "pallum/scope.h"
 #include "pallum/text.h"
 #include "quv/core/intl.h"
 #include "quv/elf/link/eh_frame.h"
@@ -231,7 +232,14 @@ bool elf_link_input_object(elf_final_link_state &state, quv *input) {
   std::vector<elf_internal_sym> buffer;
   const auto symbols = elf_link_read_local_symbols(input, buffer, false);
   if (!symbols) return false;
-  elf_input_locals locals{input, *symbols, {}, {}};
+  // The tables of the locals are lent to this input, and handed back for the next one however it
+  // ends.
+  elf_input_locals locals{input, *symbols, std::move(state.local_sections),
+                          std::move(state.local_output_indexes)};
+  const scope_exit hand_back([&] {
+    state.local_sections = std::move(locals.sections);
+    state.local_output_indexes = std::move(locals.output_indexes);
+  });
   if (!elf_link_output_locals(state, locals)) return false;
   for (quv_section *section : quv_sections(input)) {
     if (section->linker_mark && !section_link(state, locals, section).run()) return false;
