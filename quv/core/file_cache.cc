@@ -154,6 +154,14 @@ public:
     return count;
   }
 
+  /// A file kept whole changes its window only when it is written or closed.
+  std::optional<byte_span> held_bytes(ufile_ptr offset, size_t size) override {
+    if (!kept_whole_ || offset > window_length_ || size > window_length_ - offset) {
+      return std::nullopt;
+    }
+    return byte_span(window_.get() + offset, size);
+  }
+
   bool write(byte_span bytes, ufile_ptr offset) override {
     drop_kept_contents();
     window_length_ = 0;

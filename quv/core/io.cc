@@ -125,8 +125,15 @@ std::optional<byte_vector> quv_read_bytes(quv *file, file_ptr position, quv_size
 std::optional<quv_transient_bytes> quv_read_transient_bytes(quv *file, file_ptr position,
                                                             quv_size_type size) {
   if (!quv_file_holds(file, position, size)) return std::nullopt;
+  // The check above gave the stream its chance to learn the file's size, and kept the bytes
+  // inside the member; a stream that holds them need not copy them.
+  if (const std::optional<byte_span> held =
+          size != 0 ? file->iovec->held_bytes(file->origin + position, size) : std::nullopt) {
+    file->where = position + size;
+    return quv_transient_bytes(*held);
+  }
   quv_transient_bytes read(size);
-  if (!quv_read_at(file, position, read.bytes())) return std::nullopt;
+  if (!quv_read_at(file, position, read.buffer())) return std::nullopt;
   return read;
 }
 

@@ -41,6 +41,10 @@ public:
   /// The number of bytes, or nothing when it is unknown. By default what `stat` says, unless 0.
   virtual std::optional<ufile_ptr> size();
 
+  /// The bytes at `offset` where the stream already holds them in memory and keeps them there,
+  /// unchanged, until it is written or closed; nothing where they would have to be read.
+  virtual std::optional<byte_span> held_bytes(ufile_ptr, size_t) { return std::nullopt; }
+
   /// A mapping as from mmap, or MAP_FAILED.
   virtual void *map(void *address, size_t length, int protection, int flags, file_ptr offset);
 
@@ -78,18 +82,22 @@ bool quv_file_holds(quv *file, file_ptr position, quv_size_type size);
 std::optional<std::vector<quv_byte>> quv_read_bytes(quv *file, file_ptr position,
                                                     quv_size_type size);
 
-/// Bytes read into a buffer of their own, which was not cleared before they were read over it.
+/// Bytes read into a buffer of their own, which was not cleared before they were read over it,
+/// or seen where the handle's stream holds them already. Either way they are the caller's to look
+/// at until the handle is next written or closed.
 class quv_transient_bytes {
 public:
   explicit quv_transient_bytes(size_t size)
-      : data_(std::make_unique_for_overwrite<quv_byte[]>(size)), size_(size) {}
+      : data_(std::make_unique_for_overwrite<quv_byte[]>(size)), bytes_(data_.get(), size) {}
+  explicit quv_transient_bytes(byte_span held) : bytes_(held) {}
 
-  byte_span bytes() const { return {data_.get(), size_}; }
-  mutable_byte_span bytes() { return {data_.get(), size_}; }
+  byte_span bytes() const { return bytes_; }
+  /// Where bytes read are put; only for a buffer of their own.
+  mutable_byte_span buffer() { return {data_.get(), bytes_.size()}; }
 
 private:
   std::unique_ptr<quv_byte[]> data_;
-  size_t size_;
+  byte_span bytes_;
 };
 
 /// The same in such a buffer, for bytes that are taken in at once and then let go.
