@@ -109,6 +109,10 @@ private:
         return quv_fail(quv_error_file_not_recognized);
       }
     }
+    if (const quv_target *last = last_of_plain_refusals(named)) {
+      turned_away_plainly(last);
+      return quv_fail(quv_error_file_not_recognized);
+    }
     // Raw binary matches anything, so it must be asked for by name.
     for (const quv_target *vector : quv_target_vector) {
       if (vector == &binary_vec || vector == named) continue;
@@ -116,6 +120,19 @@ private:
       if (result != outcome::go_on) return result == outcome::accepted;
     }
     return choose();
+  }
+
+  /// When every vector left to ask would turn the file away plainly, as a search for an archive
+  /// among objects finds, the last of them: asking it alone leaves the file as asking them all.
+  const quv_target *last_of_plain_refusals(const quv_target *named) {
+    const quv_target *last = nullptr;
+    for (const quv_target *vector : quv_target_vector) {
+      if (vector == &binary_vec || vector == named) continue;
+      const auto probe = vector->_quv_check_format[format_];
+      if (probe != _quv_dummy_target && probe != quv_generic_archive_p) return nullptr;
+      last = vector;
+    }
+    return last != nullptr && (magic_ == magic::unfit || lacks_archive_magic()) ? last : nullptr;
   }
 
   bool probe() {
