@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -160,6 +161,13 @@ public:
       return std::nullopt;
     }
     return byte_span(window_.get() + offset, size);
+  }
+
+  bool copy_held_bytes(mutable_byte_span buffer, ufile_ptr offset) override {
+    const ufile_ptr skipped = offset - window_start_;
+    if (skipped >= window_length_ || buffer.size() > window_length_ - skipped) return false;
+    std::memcpy(buffer.data(), window_.get() + skipped, buffer.size());
+    return true;
   }
 
   bool write(byte_span bytes, ufile_ptr offset) override {

@@ -3,7 +3,6 @@
 #include <sys/mman.h>
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 #include "pallum/bytes.h"
@@ -33,12 +32,8 @@ std::optional<ufile_ptr> known_size(quv *file) {
   return size_within(file, *whole);
 }
 
-/// The bytes at `position` where the stream already holds them, inside the file or member.
-std::optional<byte_span> held_range(quv *file, file_ptr position, quv_size_type size) {
-  if (size == 0 || !file->iovec || !range_fits(position, size, read_limit(file))) {
-    return std::nullopt;
-  }
-  return file->iovec->held_bytes(file->origin + position, size);
+bool inside(const quv *file, file_ptr position, quv_size_type size) {
+  return size != 0 && file->iovec && range_fits(position, size, read_limit(file));
 }
 
 /// For a stream that cannot tell its size: whether there is a byte at `position`.
@@ -89,8 +84,8 @@ bool quv_read(quv *file, mutable_byte_span buffer) {
 }
 
 bool quv_read_at(quv *file, file_ptr position, mutable_byte_span buffer) {
-  if (const std::optional<byte_span> held = held_range(file, position, buffer.size())) {
-    std::memcpy(buffer.data(), held->data(), held->size());
+  if (inside(file, position, buffer.size()) &&
+      file->iovec->copy_held_bytes(buffer, file->origin + position)) {
     file->where = position + buffer.size();
     return true;
   }
@@ -141,7 +136,9 @@ std::optional<quv_transient_bytes> quv_read_transient_bytes(quv *file, file_ptr 
   if (!quv_file_holds(file, position, size)) return std::nullopt;
   // The check above gave the stream its chance to learn the file's size, and kept the bytes
   // inside the member; a stream that holds them need not copy them.
-  if (const std::optional<byte_span> held = held_range(file, position, size)) {
+  if (const std::optional<byte_span> held =
+          inside(file, position, size) ? file->iovec->held_bytes(file->origin + position, size)
+                                       : std::nullopt) {
     file->where = position + size;
     return quv_transient_bytes(*held);
   }

@@ -45,6 +45,10 @@ public:
   /// unchanged, until it is written or closed; nothing where they would have to be read.
   virtual std::optional<byte_span> held_bytes(ufile_ptr, size_t) { return std::nullopt; }
 
+  /// Copies the bytes at `offset` where the stream holds them already, as `read` would copy them;
+  /// false, having done nothing, where it would have to read.
+  virtual bool copy_held_bytes(std::span<quv_byte>, ufile_ptr) { return false; }
+
   /// A mapping as from mmap, or MAP_FAILED.
   virtual void *map(void *address, size_t length, int protection, int flags, file_ptr offset);
 
