@@ -36,6 +36,20 @@ bool inside(const quv *file, file_ptr position, quv_size_type size) {
   return size != 0 && file->iovec && range_fits(position, size, read_limit(file));
 }
 
+/// The largest buffer that bytes read at once leave for the next such read.
+constexpr size_t largest_spare_buffer = 64 * 1024;
+
+/// Bytes read at once are mostly let go before the next are read, so one buffer serves them all.
+struct spare_buffer {
+  std::unique_ptr<quv_byte[]> data;
+  size_t capacity = 0;
+};
+
+spare_buffer &spare() {
+  static auto *buffer = new spare_buffer;
+  return *buffer;
+}
+
 /// For a stream that cannot tell its size: whether there is a byte at `position`.
 bool reaches(quv *file, ufile_ptr position) {
   quv_byte byte;
@@ -129,6 +143,26 @@ std::optional<byte_vector> quv_read_bytes(quv *file, file_ptr position, quv_size
   byte_vector bytes(size);
   if (!quv_read_at(file, position, bytes)) return std::nullopt;
   return bytes;
+}
+
+quv_transient_bytes::quv_transient_bytes(size_t size) {
+  spare_buffer &left = spare();
+  if (left.data && left.capacity >= size) {
+    data_ = std::move(left.data);
+    capacity_ = std::exchange(left.capacity, 0);
+  } else {
+    data_ = std::make_unique_for_overwrite<quv_byte[]>(size);
+    capacity_ = size;
+  }
+  bytes_ = byte_span(data_.get(), size);
+}
+
+void quv_transient_bytes::leave_buffer() {
+  spare_buffer &left = spare();
+  if (capacity_ <= largest_spare_buffer && capacity_ > left.capacity) {
+    left.data = std::move(data_);
+    left.capacity = capacity_;
+  }
 }
 
 std::optional<quv_transient_bytes> quv_read_transient_bytes(quv *file, file_ptr position,

@@ -91,16 +91,24 @@ std::optional<std::vector<quv_byte>> quv_read_bytes(quv *file, file_ptr position
 /// at until the handle is next written or closed.
 class quv_transient_bytes {
 public:
-  explicit quv_transient_bytes(size_t size)
-      : data_(std::make_unique_for_overwrite<quv_byte[]>(size)), bytes_(data_.get(), size) {}
+  /// Takes up a buffer that an earlier one let go, if it is large enough.
+  explicit quv_transient_bytes(size_t size);
   explicit quv_transient_bytes(byte_span held) : bytes_(held) {}
+  quv_transient_bytes(quv_transient_bytes &&) = default;
+  quv_transient_bytes &operator=(quv_transient_bytes &&) = delete;
+  ~quv_transient_bytes() {
+    if (data_) leave_buffer();
+  }
 
   byte_span bytes() const { return bytes_; }
   /// Where bytes read are put; only for a buffer of their own.
   mutable_byte_span buffer() { return {data_.get(), bytes_.size()}; }
 
 private:
+  void leave_buffer();
+
   std::unique_ptr<quv_byte[]> data_;
+  size_t capacity_ = 0;
   byte_span bytes_;
 };
 

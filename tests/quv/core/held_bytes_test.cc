@@ -49,4 +49,28 @@ TEST_F(held_bytes, a_kept_archive_serves_each_member_its_own_bytes) {
   }
 }
 
+// Where nothing holds the bytes, each read has a buffer of its own for as long as it is kept,
+// though buffers let go serve the reads that follow.
+TEST_F(held_bytes, reads_kept_at_once_keep_their_own_bytes) {
+  const quv_ptr file = open_text("abcdefghijklmnopqrstuvwxyz");
+  std::optional<quv_transient_bytes> early = quv_read_transient_bytes(file.get(), 0, 20);
+  ASSERT_TRUE(early);
+  {
+    const auto small = quv_read_transient_bytes(file.get(), 20, 3);
+    const auto large = quv_read_transient_bytes(file.get(), 1, 25);
+    ASSERT_TRUE(small && large);
+    EXPECT_EQ(text_of(small->bytes()), "uvw");
+    EXPECT_EQ(text_of(large->bytes()), "bcdefghijklmnopqrstuvwxyz");
+  }
+  EXPECT_EQ(text_of(early->bytes()), "abcdefghijklmnopqrst");
+  early.reset();
+  for (const auto &[position, expected] : {std::pair<file_ptr, std::string_view>{2, "cdefghij"},
+                                           {24, "yz"},
+                                           {0, "abcdefghijklmnopqrstuvwxyz"}}) {
+    const auto again = quv_read_transient_bytes(file.get(), position, expected.size());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(text_of(again->bytes()), expected);
+  }
+}
+
 }  // namespace
