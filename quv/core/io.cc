@@ -167,15 +167,14 @@ void quv_transient_bytes::leave_buffer() {
 
 std::optional<quv_transient_bytes> quv_read_transient_bytes(quv *file, file_ptr position,
                                                             quv_size_type size) {
-  if (!quv_file_holds(file, position, size)) return std::nullopt;
-  // The check above gave the stream its chance to learn the file's size, and kept the bytes
-  // inside the member; a stream that holds them need not copy them.
+  // Bytes that the stream holds inside the member are there; others are looked for first.
   if (const std::optional<byte_span> held =
           inside(file, position, size) ? file->iovec->held_bytes(file->origin + position, size)
                                        : std::nullopt) {
     file->where = position + size;
     return quv_transient_bytes(*held);
   }
+  if (!quv_file_holds(file, position, size)) return std::nullopt;
   quv_transient_bytes read(size);
   if (!quv_read_at(file, position, read.buffer())) return std::nullopt;
   return read;
