@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "pallum/bytes.h"
@@ -34,6 +35,13 @@ std::optional<ufile_ptr> known_size(quv *file) {
 
 bool inside(const quv *file, file_ptr position, quv_size_type size) {
   return size != 0 && file->iovec && range_fits(position, size, read_limit(file));
+}
+
+/// The bytes at `position` where the stream holds them, inside the file or member; these need
+/// not be looked for in the file.
+std::optional<byte_span> held_at(quv *file, file_ptr position, quv_size_type size) {
+  if (!inside(file, position, size)) return std::nullopt;
+  return file->iovec->held_bytes(file->origin + position, size);
 }
 
 /// The largest buffer that bytes read at once leave for the next such read.
@@ -167,10 +175,7 @@ void quv_transient_bytes::leave_buffer() {
 
 std::optional<quv_transient_bytes> quv_read_transient_bytes(quv *file, file_ptr position,
                                                             quv_size_type size) {
-  // Bytes that the stream holds inside the member are there; others are looked for first.
-  if (const std::optional<byte_span> held =
-          inside(file, position, size) ? file->iovec->held_bytes(file->origin + position, size)
-                                       : std::nullopt) {
+  if (const std::optional<byte_span> held = held_at(file, position, size)) {
     file->where = position + size;
     return quv_transient_bytes(*held);
   }
@@ -182,11 +187,17 @@ std::optional<quv_transient_bytes> quv_read_transient_bytes(quv *file, file_ptr 
 
 std::optional<mutable_byte_span> quv_read_into_pool(quv *file, file_ptr position,
                                                     quv_size_type size) {
-  if (!quv_file_holds(file, position, size)) return std::nullopt;
+  const std::optional<byte_span> held = held_at(file, position, size);
+  if (!held && !quv_file_holds(file, position, size)) return std::nullopt;
   auto *memory = static_cast<quv_byte *>(file->memory.allocate(size + 1));
   memory[size] = 0;
   const mutable_byte_span bytes(memory, size);
-  if (!quv_read_at(file, position, bytes)) return std::nullopt;
+  if (held) {
+    std::memcpy(memory, held->data(), size);
+    file->where = position + size;
+  } else if (!quv_read_at(file, position, bytes)) {
+    return std::nullopt;
+  }
   return bytes;
 }
 
