@@ -33,6 +33,8 @@ std::optional<ufile_ptr> known_size(quv *file) {
   return size_within(file, *whole);
 }
 
+/// Whether a read of `size` bytes, at least one, at `position` stays within what the handle may
+/// read: its member's bytes, or else its stream's.
 bool inside(const quv *file, file_ptr position, quv_size_type size) {
   return size != 0 && file->iovec && range_fits(position, size, read_limit(file));
 }
