@@ -91,6 +91,24 @@ struct elf_class {
                                     [&](auto in) { return header_in(sign_extend_vma, in); });
   }
 
+  /// Swaps in a table of section headers, as many as `headers` holds, each whole in `records`;
+  /// the byte order and the vector's settings are found once for the table.
+  static void swap_shdrs_in(const quv *file, byte_span records,
+                            std::span<elf_internal_shdr> headers) {
+    if (records.size() / sizeof_shdr < headers.size()) _quv_abort();
+    const bool sign_extend_vma = elf_backend(file).sign_extend_vma;
+    const auto swap_all = [&]<byte_order Order>() {
+      const uint8_t *record = records.data();
+      for (elf_internal_shdr &header : headers) {
+        new (&header) elf_internal_shdr(
+            header_in(sign_extend_vma, fields<Order, true>{{record, sizeof_shdr}}));
+        record += sizeof_shdr;
+      }
+    };
+    quv_byte_order(file) == byte_order::big ? swap_all.template operator()<byte_order::big>()
+                                            : swap_all.template operator()<byte_order::little>();
+  }
+
   static void swap_shdr_out(const quv *file, const elf_internal_shdr &header,
                             mutable_byte_span record) {
     byte_writer out(record, quv_byte_order(file));
