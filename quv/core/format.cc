@@ -1,6 +1,7 @@
 // Finding out what a file is, by offering it to each target vector's probe.
 
 #include <algorithm>
+#include <optional>
 
 #include "pallum/scope.h"
 #include "quv/archive/archive_data.h"
@@ -125,14 +126,34 @@ private:
   /// When every vector left to ask would turn the file away plainly, as a search for an archive
   /// among objects finds, the last of them: asking it alone leaves the file as asking them all.
   const quv_target *last_of_plain_refusals(const quv_target *named) {
+    const quv_target *last = last_vector_if_all_plain(format_, named);
+    return last != nullptr && (magic_ == magic::unfit || lacks_archive_magic()) ? last : nullptr;
+  }
+
+  /// The last vector that a search asks, when every vector that it asks has no probe for the
+  /// format or only the generic archive probe; null otherwise. The vectors are fixed, so this is
+  /// the same for every search of a format with the same named vector, and a linker makes
+  /// thousands of those in a row.
+  static const quv_target *last_vector_if_all_plain(quv_format format, const quv_target *named) {
+    struct answer {
+      quv_format format;
+      const quv_target *named;
+      const quv_target *last;
+    };
+    static std::optional<answer> latest;
+    if (latest && latest->format == format && latest->named == named) return latest->last;
     const quv_target *last = nullptr;
     for (const quv_target *vector : quv_target_vector) {
       if (vector == &binary_vec || vector == named) continue;
-      const auto probe = vector->_quv_check_format[format_];
-      if (probe != _quv_dummy_target && probe != quv_generic_archive_p) return nullptr;
+      const auto probe = vector->_quv_check_format[format];
+      if (probe != _quv_dummy_target && probe != quv_generic_archive_p) {
+        last = nullptr;
+        break;
+      }
       last = vector;
     }
-    return last != nullptr && (magic_ == magic::unfit || lacks_archive_magic()) ? last : nullptr;
+    latest = answer{format, named, last};
+    return last;
   }
 
   bool probe() {
