@@ -2,6 +2,7 @@
 
 #include "pallum/bytes.h"
 #include "pallum/files.h"
+#include "pallum/scope.h"
 #include "quv/archive/archive_data.h"
 #include "quv/core/io.h"
 #include "quv/core/target.h"
@@ -178,12 +179,16 @@ bool quv_archive_member_truncated(const quv *member) {
 
 quv *_quv_get_elt_at_filepos(quv *archive, file_ptr position) {
   auto &cache = archive_data_of(archive)->member_cache;
-  if (const auto known = cache.find(position); known != cache.end()) return known->second;
+  // A place is kept for the member while it is opened, which touches no other archive's cache.
+  const auto [place, added] = cache.try_emplace(position, nullptr);
+  if (!added) return place->second;
+  scope_exit give_up_place([&cache, position] { cache.erase(position); });
   quv_ptr member = open_member(archive, position, 0);
   if (!member) return nullptr;
+  give_up_place.dismiss();
   member->arelt_data->listed_by = archive;
   member->arelt_data->position = position;
-  return cache[position] = member.release();
+  return place->second = member.release();
 }
 
 bool quv_walk_member_headers(quv *archive, function_ref<void(const archive_member_info &)> visit) {

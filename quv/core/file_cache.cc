@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -92,12 +93,12 @@ public:
   /// A file that a thread read whole before it was asked for, kept as if it had been read and
   /// had given up its descriptor; null when this process has since rewritten it, or when the
   /// bytes kept already reach their limit.
-  static std::unique_ptr<cached_file> from_read_ahead(const std::string &path,
+  static std::shared_ptr<cached_file> from_read_ahead(const std::string &path,
                                                       quv_file_read_ahead read) {
     const struct stat &status = read.status;
     if (file_rewritten_since(status.st_dev, status.st_ino, read.rewrites)) return nullptr;
     if (read.size + 1 >= window_size || kept_bytes() + read.size > kept_bytes_limit) return nullptr;
-    auto file = std::make_unique<cached_file>(path, unique_fd(), read_direction, true);
+    auto file = std::make_shared<cached_file>(path, unique_fd(), read_direction, true);
     file->window_ = std::move(read.bytes);
     file->window_capacity_ = read.size + 1;
     file->window_length_ = read.size;
@@ -152,6 +153,21 @@ public:
     const size_t count = std::min(buffer.size(), window_length_ - skipped);
     std::copy_n(window_.get() + skipped, count, buffer.begin());
     return count;
+  }
+
+  /// A file kept whole changes its window only when it is written or closed.
+  std::optional<byte_span> held_bytes(ufile_ptr offset, size_t size) override {
+    if (!kept_whole_ || offset > window_length_ || size > window_length_ - offset) {
+      return std::nullopt;
+    }
+    return byte_span(window_.get() + offset, size);
+  }
+
+  bool copy_held_bytes(mutable_byte_span buffer, ufile_ptr offset) override {
+    const ufile_ptr skipped = offset - window_start_;
+    if (skipped >= window_length_ || buffer.size() > window_length_ - skipped) return false;
+    std::memcpy(buffer.data(), window_.get() + skipped, buffer.size());
+    return true;
   }
 
   bool write(byte_span bytes, ufile_ptr offset) override {
@@ -589,8 +605,8 @@ std::shared_ptr<quv_iovec> quv_open_file_stream(const std::string &path, int fla
   }
   if (direction == read_direction && flags == O_RDONLY) {
     if (std::optional<quv_file_read_ahead> read = quv_take_read_ahead(path)) {
-      if (std::unique_ptr<cached_file> file = cached_file::from_read_ahead(path, std::move(*read)))
-        return std::shared_ptr<cached_file>(std::move(file));
+      if (std::shared_ptr<cached_file> file = cached_file::from_read_ahead(path, std::move(*read)))
+        return file;
     }
   }
   make_room_for_a_descriptor();

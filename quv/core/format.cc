@@ -1,6 +1,7 @@
 // Finding out what a file is, by offering it to each target vector's probe.
 
 #include <algorithm>
+#include <optional>
 
 #include "pallum/scope.h"
 #include "quv/archive/archive_data.h"
@@ -109,6 +110,10 @@ private:
         return quv_fail(quv_error_file_not_recognized);
       }
     }
+    if (const quv_target *last = last_of_plain_refusals(named)) {
+      turned_away_plainly(last);
+      return quv_fail(quv_error_file_not_recognized);
+    }
     // Raw binary matches anything, so it must be asked for by name.
     for (const quv_target *vector : quv_target_vector) {
       if (vector == &binary_vec || vector == named) continue;
@@ -116,6 +121,39 @@ private:
       if (result != outcome::go_on) return result == outcome::accepted;
     }
     return choose();
+  }
+
+  /// When every vector left to ask would turn the file away plainly, as a search for an archive
+  /// among objects finds, the last of them: asking it alone leaves the file as asking them all.
+  const quv_target *last_of_plain_refusals(const quv_target *named) {
+    const quv_target *last = last_vector_if_all_plain(format_, named);
+    return last != nullptr && (magic_ == magic::unfit || lacks_archive_magic()) ? last : nullptr;
+  }
+
+  /// The last vector that a search asks, when every vector that it asks has no probe for the
+  /// format or only the generic archive probe; null otherwise. The vectors are fixed, so this is
+  /// the same for every search of a format with the same named vector, and a linker makes
+  /// thousands of those in a row.
+  static const quv_target *last_vector_if_all_plain(quv_format format, const quv_target *named) {
+    struct answer {
+      quv_format format;
+      const quv_target *named;
+      const quv_target *last;
+    };
+    static std::optional<answer> latest;
+    if (latest && latest->format == format && latest->named == named) return latest->last;
+    const quv_target *last = nullptr;
+    for (const quv_target *vector : quv_target_vector) {
+      if (vector == &binary_vec || vector == named) continue;
+      const auto probe = vector->_quv_check_format[format];
+      if (probe != _quv_dummy_target && probe != quv_generic_archive_p) {
+        last = nullptr;
+        break;
+      }
+      last = vector;
+    }
+    latest = answer{format, named, last};
+    return last;
   }
 
   bool probe() {

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "pallum/bytes.h"
@@ -30,6 +31,33 @@ std::optional<ufile_ptr> known_size(quv *file) {
   const std::optional<ufile_ptr> whole = file->iovec->size();
   if (!whole) return std::nullopt;
   return size_within(file, *whole);
+}
+
+/// Whether a read of `size` bytes, at least one, at `position` stays within what the handle may
+/// read: its member's bytes, or else its stream's.
+bool inside(const quv *file, file_ptr position, quv_size_type size) {
+  return size != 0 && file->iovec && range_fits(position, size, read_limit(file));
+}
+
+/// The bytes at `position` where the stream holds them, inside the file or member; these need
+/// not be looked for in the file.
+std::optional<byte_span> held_at(quv *file, file_ptr position, quv_size_type size) {
+  if (!inside(file, position, size)) return std::nullopt;
+  return file->iovec->held_bytes(file->origin + position, size);
+}
+
+/// The largest buffer that bytes read at once leave for the next such read.
+constexpr size_t largest_spare_buffer = 64 * 1024;
+
+/// Bytes read at once are mostly let go before the next are read, so one buffer serves them all.
+struct spare_buffer {
+  std::unique_ptr<quv_byte[]> data;
+  size_t capacity = 0;
+};
+
+spare_buffer &spare() {
+  static auto *buffer = new spare_buffer;
+  return *buffer;
 }
 
 /// For a stream that cannot tell its size: whether there is a byte at `position`.
@@ -80,6 +108,11 @@ bool quv_read(quv *file, mutable_byte_span buffer) {
 }
 
 bool quv_read_at(quv *file, file_ptr position, mutable_byte_span buffer) {
+  if (inside(file, position, buffer.size()) &&
+      file->iovec->copy_held_bytes(buffer, file->origin + position)) {
+    file->where = position + buffer.size();
+    return true;
+  }
   return quv_seek(file, position, SEEK_SET) == 0 && quv_read(file, buffer);
 }
 
@@ -122,21 +155,51 @@ std::optional<byte_vector> quv_read_bytes(quv *file, file_ptr position, quv_size
   return bytes;
 }
 
+quv_transient_bytes::quv_transient_bytes(size_t size) {
+  spare_buffer &left = spare();
+  if (left.data && left.capacity >= size) {
+    data_ = std::move(left.data);
+    capacity_ = std::exchange(left.capacity, 0);
+  } else {
+    data_ = std::make_unique_for_overwrite<quv_byte[]>(size);
+    capacity_ = size;
+  }
+  bytes_ = byte_span(data_.get(), size);
+}
+
+void quv_transient_bytes::leave_buffer() {
+  spare_buffer &left = spare();
+  if (capacity_ <= largest_spare_buffer && capacity_ > left.capacity) {
+    left.data = std::move(data_);
+    left.capacity = capacity_;
+  }
+}
+
 std::optional<quv_transient_bytes> quv_read_transient_bytes(quv *file, file_ptr position,
                                                             quv_size_type size) {
+  if (const std::optional<byte_span> held = held_at(file, position, size)) {
+    file->where = position + size;
+    return quv_transient_bytes(*held);
+  }
   if (!quv_file_holds(file, position, size)) return std::nullopt;
   quv_transient_bytes read(size);
-  if (!quv_read_at(file, position, read.bytes())) return std::nullopt;
+  if (!quv_read_at(file, position, read.buffer())) return std::nullopt;
   return read;
 }
 
 std::optional<mutable_byte_span> quv_read_into_pool(quv *file, file_ptr position,
                                                     quv_size_type size) {
-  if (!quv_file_holds(file, position, size)) return std::nullopt;
+  const std::optional<byte_span> held = held_at(file, position, size);
+  if (!held && !quv_file_holds(file, position, size)) return std::nullopt;
   auto *memory = static_cast<quv_byte *>(file->memory.allocate(size + 1));
   memory[size] = 0;
   const mutable_byte_span bytes(memory, size);
-  if (!quv_read_at(file, position, bytes)) return std::nullopt;
+  if (held) {
+    std::memcpy(memory, held->data(), size);
+    file->where = position + size;
+  } else if (!quv_read_at(file, position, bytes)) {
+    return std::nullopt;
+  }
   return bytes;
 }
 

@@ -41,6 +41,14 @@ public:
   /// The number of bytes, or nothing when it is unknown. By default what `stat` says, unless 0.
   virtual std::optional<ufile_ptr> size();
 
+  /// The bytes at `offset` where the stream already holds them in memory and keeps them there,
+  /// unchanged, until it is written or closed; nothing where they would have to be read.
+  virtual std::optional<byte_span> held_bytes(ufile_ptr, size_t) { return std::nullopt; }
+
+  /// Copies the bytes at `offset` where the stream holds them already, as `read` would copy them;
+  /// false, having done nothing, where it would have to read.
+  virtual bool copy_held_bytes(std::span<quv_byte>, ufile_ptr) { return false; }
+
   /// A mapping as from mmap, or MAP_FAILED.
   virtual void *map(void *address, size_t length, int protection, int flags, file_ptr offset);
 
@@ -78,18 +86,30 @@ bool quv_file_holds(quv *file, file_ptr position, quv_size_type size);
 std::optional<std::vector<quv_byte>> quv_read_bytes(quv *file, file_ptr position,
                                                     quv_size_type size);
 
-/// Bytes read into a buffer of their own, which was not cleared before they were read over it.
+/// Bytes read into a buffer of their own, which was not cleared before they were read over it,
+/// or seen where the handle's stream holds them already. Either way they are the caller's to look
+/// at until the handle is next written or closed.
 class quv_transient_bytes {
 public:
-  explicit quv_transient_bytes(size_t size)
-      : data_(std::make_unique_for_overwrite<quv_byte[]>(size)), size_(size) {}
+  /// Takes up a buffer that an earlier one let go, if it is large enough.
+  explicit quv_transient_bytes(size_t size);
+  explicit quv_transient_bytes(byte_span held) : bytes_(held) {}
+  quv_transient_bytes(quv_transient_bytes &&) = default;
+  quv_transient_bytes &operator=(quv_transient_bytes &&) = delete;
+  ~quv_transient_bytes() {
+    if (data_) leave_buffer();
+  }
 
-  byte_span bytes() const { return {data_.get(), size_}; }
-  mutable_byte_span bytes() { return {data_.get(), size_}; }
+  byte_span bytes() const { return bytes_; }
+  /// Where bytes read are put; only for a buffer of their own.
+  mutable_byte_span buffer() { return {data_.get(), bytes_.size()}; }
 
 private:
+  void leave_buffer();
+
   std::unique_ptr<quv_byte[]> data_;
-  size_t size_;
+  size_t capacity_ = 0;
+  byte_span bytes_;
 };
 
 /// The same in such a buffer, for bytes that are taken in at once and then let go.

@@ -63,21 +63,9 @@ struct elf_class {
   }
 
   static elf_internal_ehdr swap_ehdr_in(const quv *file, byte_span record) {
-    byte_reader in = quv_reader(file, record);
-    elf_internal_ehdr header;
-    for (uint8_t &byte : header.e_ident) byte = in.u8();
-    header.e_type = in.u16();
-    header.e_machine = in.u16();
-    header.e_version = in.u32();
-    header.e_entry = read_address(file, in);
-    header.e_phoff = in.read<Word>();
-    header.e_shoff = in.read<Word>();
-    header.e_flags = in.u32();
-    for (uint32_t *field : {&header.e_ehsize, &header.e_phentsize, &header.e_phnum,
-                            &header.e_shentsize, &header.e_shnum, &header.e_shstrndx}) {
-      *field = in.u16();
-    }
-    return header;
+    const bool sign_extend_vma = elf_backend(file).sign_extend_vma;
+    return with_fields<sizeof_ehdr>(file, record,
+                                    [&](auto in) { return file_header_in(sign_extend_vma, in); });
   }
 
   static void swap_ehdr_out(const quv *file, const elf_internal_ehdr &header,
@@ -101,6 +89,24 @@ struct elf_class {
     const bool sign_extend_vma = elf_backend(file).sign_extend_vma;
     return with_fields<sizeof_shdr>(file, record,
                                     [&](auto in) { return header_in(sign_extend_vma, in); });
+  }
+
+  /// Swaps in a table of section headers, as many as `headers` holds, each whole in `records`;
+  /// the byte order and the vector's settings are found once for the table.
+  static void swap_shdrs_in(const quv *file, byte_span records,
+                            std::span<elf_internal_shdr> headers) {
+    if (records.size() / sizeof_shdr < headers.size()) _quv_abort();
+    const bool sign_extend_vma = elf_backend(file).sign_extend_vma;
+    const auto swap_all = [&]<byte_order Order>() {
+      const uint8_t *record = records.data();
+      for (elf_internal_shdr &header : headers) {
+        new (&header) elf_internal_shdr(
+            header_in(sign_extend_vma, fields<Order, true>{{record, sizeof_shdr}}));
+        record += sizeof_shdr;
+      }
+    };
+    quv_byte_order(file) == byte_order::big ? swap_all.template operator()<byte_order::big>()
+                                            : swap_all.template operator()<byte_order::little>();
   }
 
   static void swap_shdr_out(const quv *file, const elf_internal_shdr &header,
@@ -146,6 +152,7 @@ struct elf_class {
     out.write<Word>(header.p_align);
   }
 
+  static constexpr size_t sizeof_ehdr = is_64 ? 64 : 52;
   static constexpr size_t sizeof_sym = is_64 ? 24 : 16;
   static constexpr size_t sizeof_shdr = is_64 ? 64 : 40;
   static constexpr size_t sizeof_rel = 2 * sizeof(Word);
@@ -306,6 +313,31 @@ private:
     return true;
   }
 
+  /// A file header.
+  template <byte_order Order, bool IsWhole>
+  static elf_internal_ehdr file_header_in(bool sign_extend_vma, fields<Order, IsWhole> in) {
+    constexpr size_t word = sizeof(Word);
+    constexpr size_t counts = 28 + 3 * word;  // Where the six 16-bit sizes and counts begin.
+    elf_internal_ehdr header;
+    for (size_t i = 0; i < std::size(header.e_ident); ++i)
+      header.e_ident[i] = in.template at<uint8_t>(i);
+    header.e_type = in.template at<uint16_t>(EI_NIDENT);
+    header.e_machine = in.template at<uint16_t>(EI_NIDENT + 2);
+    header.e_version = in.template at<uint32_t>(EI_NIDENT + 4);
+    const Word entry = in.template at<Word>(24);
+    header.e_entry = sign_extend_vma ? sign_extend(entry, 8 * word) : quv_vma{entry};
+    header.e_phoff = in.template at<Word>(24 + word);
+    header.e_shoff = in.template at<Word>(24 + 2 * word);
+    header.e_flags = in.template at<uint32_t>(24 + 3 * word);
+    header.e_ehsize = in.template at<uint16_t>(counts);
+    header.e_phentsize = in.template at<uint16_t>(counts + 2);
+    header.e_phnum = in.template at<uint16_t>(counts + 4);
+    header.e_shentsize = in.template at<uint16_t>(counts + 6);
+    header.e_shnum = in.template at<uint16_t>(counts + 8);
+    header.e_shstrndx = in.template at<uint16_t>(counts + 10);
+    return header;
+  }
+
   /// A section header.
   template <byte_order Order, bool IsWhole>
   static elf_internal_shdr header_in(bool sign_extend_vma, fields<Order, IsWhole> in) {
@@ -337,7 +369,7 @@ private:
 
 public:
   static constexpr elf_size_info size_info() {
-    return {.sizeof_ehdr = is_64 ? 64 : 52,
+    return {.sizeof_ehdr = sizeof_ehdr,
             .sizeof_phdr = is_64 ? 56 : 32,
             .sizeof_shdr = sizeof_shdr,
             .sizeof_rel = sizeof_rel,

@@ -140,9 +140,14 @@ bool read_section_headers(quv *file) {
   slots.reserve(count);
   storage.reset(static_cast<elf_internal_shdr *>(std::malloc(count * sizeof(elf_internal_shdr))));
   if (storage == nullptr) throw std::bad_alloc();
-  for (elf_internal_shdr &header : std::span(storage.get(), count)) {
-    new (&header) elf_internal_shdr(sizes.swap_shdr_in(
-        file, table->bytes().subspan(slots.size() * sizes.sizeof_shdr, sizes.sizeof_shdr)));
+  const std::span headers(storage.get(), count);
+  // Every vector's size record is one of the two classes' or a copy of one.
+  if (sizes.elfclass == ELFCLASS64) {
+    elf_class<uint64_t>::swap_shdrs_in(file, table->bytes(), headers);
+  } else {
+    elf_class<uint32_t>::swap_shdrs_in(file, table->bytes(), headers);
+  }
+  for (elf_internal_shdr &header : headers) {
     if (!slots.empty()) {
       if (!links_are_in_range(header, count)) return wrong_format();
       if (!can_be_paged(file, header)) file->flags &= ~D_PAGED;

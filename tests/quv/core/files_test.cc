@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <zlib.h>
 
+#include <ranges>
+#include <tuple>
+
 #include "pallum/byte_writer.h"
 #include "quv/archive/archive.h"
 #include "quv/core/debug_link.h"
@@ -340,6 +343,41 @@ TEST_F(files, raw_binary_is_taken_only_by_name_and_is_never_an_archive) {
   EXPECT_EQ(quv_get_error(), quv_error_file_not_recognized);
   EXPECT_TRUE(quv_check_format(open_text("just some text", "binary").get(), quv_object));
   EXPECT_FALSE(quv_check_format(open_text("!<arch>\n", "binary").get(), quv_archive));
+}
+
+// What a search learns of the vectors serves the searches that follow: each search must still
+// answer as it would alone, whatever format and named vector came before it.
+TEST_F(files, a_search_answers_the_same_whatever_searches_came_before) {
+  struct search {
+    const char *text;
+    const char *target;
+    quv_format format;
+  };
+  const search searches[] = {
+      {"just some text", nullptr, quv_archive},
+      {"just some text", "srec", quv_archive},
+      {"!<arch>\n", nullptr, quv_archive},
+      {"just some text", "binary", quv_archive},
+      {"S00600004844521B\n", nullptr, quv_object},
+      {"!<arch>\n", "elf32-tradbigmips", quv_archive},
+      {"just some text", "elf64-tradlittlemips", quv_archive},
+      {"!<ar", nullptr, quv_archive},
+  };
+  using answer = std::tuple<bool, quv_error_type, file_ptr, std::string>;
+  const auto ask = [](const search &one) {
+    const quv_ptr file = open_text(one.text, one.target);
+    quv_set_error(quv_error_no_error);
+    const bool found = quv_check_format(file.get(), one.format);
+    return answer{found, quv_get_error(), quv_tell(file.get()), quv_get_target(file.get())};
+  };
+  std::vector<answer> forwards, backwards;
+  for (const search &one : searches) forwards.push_back(ask(one));
+  for (const search &one : std::views::reverse(searches)) backwards.push_back(ask(one));
+  std::ranges::reverse(backwards);
+  EXPECT_EQ(forwards, backwards);
+  EXPECT_EQ(std::get<1>(forwards[0]), quv_error_file_not_recognized);
+  EXPECT_TRUE(std::get<0>(forwards[2]));
+  EXPECT_EQ(std::get<3>(forwards[4]), "srec");
 }
 
 TEST_F(files, an_archive_that_no_default_target_settles_is_ambiguous) {

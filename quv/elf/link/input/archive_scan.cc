@@ -5,6 +5,7 @@
 // to be wanted, which takes the same members in the same order.
 
 #include <algorithm>
+#include <bit>
 #include <set>
 
 #include "pallum/text.h"
@@ -108,21 +109,42 @@ private:
   }
 
   std::optional<size_t> next_candidate(size_t from) {
-    if (by_name_.empty()) {
-      for (size_t i = 0; i < index_.size(); ++i) {
-        if (!settled_[i]) by_name_.emplace_back(name_hash(index_[i].name), i);
-      }
-      std::ranges::sort(by_name_);
-    }
+    if (names_.first.empty()) index_names();
     for (const quv_link_hash_entry *entry : std::exchange(wanted_, {})) {
-      for (const hashed_position &match : std::ranges::equal_range(
-               by_name_, name_hash(entry->string), {}, &hashed_position::first)) {
-        candidates_.insert(match.second);
+      const unsigned long hash = wanted_hash(*entry);
+      for (size_t at = names_.first[hash & names_.mask]; at != no_entry; at = names_.next[at]) {
+        if (names_.entries[at].first == hash) candidates_.insert(names_.entries[at].second);
       }
     }
     const auto found = candidates_.lower_bound(from);
     if (found == candidates_.end()) return std::nullopt;
     return candidates_.extract(found).value();
+  }
+
+  /// Buckets of the names still open after the first pass, by their hash: a name that comes to be
+  /// wanted finds every entry of its hash, and any that does not match is considered in vain.
+  void index_names() {
+    names_.entries.reserve(std::ranges::count(settled_, false));
+    for (size_t i = 0; i < index_.size(); ++i) {
+      if (!settled_[i]) names_.entries.emplace_back(name_hash(index_[i].name), i);
+    }
+    const size_t buckets = std::bit_ceil(std::max<size_t>(names_.entries.size(), 1));
+    names_.mask = buckets - 1;
+    names_.first.assign(buckets, no_entry);
+    names_.next.resize(names_.entries.size());
+    for (size_t at = 0; at < names_.entries.size(); ++at) {
+      size_t &first = names_.first[names_.entries[at].first & names_.mask];
+      names_.next[at] = std::exchange(first, at);
+    }
+  }
+
+  /// The hash of the name without its version. The symbol table keeps the hash of the whole name,
+  /// which is the same for a name that has no version.
+  static unsigned long wanted_hash(const quv_link_hash_entry &entry) {
+    const std::string_view name = entry.string;
+    return name.size() == entry.length && name.find(ELF_VER_CHR) == std::string_view::npos
+               ? entry.hash
+               : quv_hash_string(elf_unversioned_name(name));
   }
 
   quv *archive_;
@@ -132,7 +154,13 @@ private:
   file_ptr last_included_ = -1;
   bool list_grew_ = false;
   std::vector<const quv_link_hash_entry *> wanted_;
-  std::vector<hashed_position> by_name_;
+  static constexpr size_t no_entry = SIZE_MAX;
+  struct name_buckets {
+    std::vector<hashed_position> entries;
+    std::vector<size_t> first;  ///< The latest entry of each bucket.
+    std::vector<size_t> next;   ///< The entry before each in its bucket.
+    size_t mask = 0;
+  } names_;
   std::set<size_t> candidates_;
 };
 
