@@ -294,30 +294,26 @@ size_t index_in_block(const elf_internal_shdr *block, size_t count,
   return offset < count * sizeof(elf_internal_shdr) ? offset / sizeof(elf_internal_shdr) : SIZE_MAX;
 }
 
-/// Once the scan is over most headers have moved into their section's record or the handle's
-/// table records. The others move, in index order, to a block just large enough for them, and
-/// the block read from the file is given back.
+/// Once the scan is over the headers have moved into the records of their sections or into the
+/// handle's table records. The few others go, in index order, to the handle's pool, and the block
+/// read from the file is given back.
 void give_back_header_table(quv *file) {
   elf_obj_tdata &elf = *elf_tdata(file);
   const elf_internal_shdr *const block = elf.header_storage.get();
   if (block == nullptr) return;
   const size_t count = elf.elf_sect_ptr.size();
-
   size_t kept = 0;
   for (const elf_internal_shdr *slot : elf.elf_sect_ptr)
     kept += index_in_block(block, count, slot) != SIZE_MAX;
-  if (kept == count) return;
 
-  // A new block rather than the old one shrunk, so that each header's new place is known as it is
-  // copied.
-  std::unique_ptr<elf_internal_shdr, elf_free_block> smaller(
-      static_cast<elf_internal_shdr *>(std::malloc(kept * sizeof(elf_internal_shdr))));
-  if (smaller == nullptr && kept != 0) return;  // The block stays as it is, which is as sound.
+  // A new home rather than the old block shrunk, so that each header's new place is known as it
+  // is copied.
+  auto *const others = static_cast<elf_internal_shdr *>(
+      kept != 0 ? file->memory.allocate(kept * sizeof(elf_internal_shdr)) : nullptr);
   size_t next = 0;
   for (elf_internal_shdr *&slot : elf.elf_sect_ptr) {
-    const size_t index = index_in_block(block, count, slot);
-    if (index == SIZE_MAX) continue;
-    slot = new (&smaller.get()[next++]) elf_internal_shdr(*slot);
+    if (index_in_block(block, count, slot) == SIZE_MAX) continue;
+    slot = new (&others[next++]) elf_internal_shdr(*slot);
   }
   // A second relocation header is the one read for its index, whose slot has just moved.
   for (quv_section *section : quv_sections(file)) {
@@ -327,7 +323,7 @@ void give_back_header_table(quv *file) {
       second = elf.elf_sect_ptr[index];
     }
   }
-  elf.header_storage = std::move(smaller);
+  elf.header_storage.reset();
 }
 
 }  // namespace

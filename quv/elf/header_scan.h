@@ -46,6 +46,17 @@ struct elf_header_scan {
 /// Handles one header unless that has been begun.
 bool quv_section_from_shdr(quv *file, unsigned index);
 
+/// Whether `header` is the one read from an input for `index`, still in the block of the headers
+/// read from the file.
+inline bool elf_is_read_header(const quv *file, unsigned index, const elf_internal_shdr &header) {
+  const elf_obj_tdata &elf = *elf_tdata(file);
+  if (elf.header_scan == nullptr || file->direction != read_direction) return false;
+  const uintptr_t offset =
+      reinterpret_cast<uintptr_t>(&header) - reinterpret_cast<uintptr_t>(elf.header_storage.get());
+  return elf.elf_sect_ptr[index] == &header &&
+         offset < elf.elf_sect_ptr.size() * sizeof(elf_internal_shdr);
+}
+
 /// The name of a header's section, or null.
 const char *elf_header_name(quv *file, const elf_internal_shdr &header);
 

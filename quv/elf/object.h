@@ -56,9 +56,9 @@ struct elf_obj_tdata : quv_format_data {
 
   elf_internal_ehdr elf_header;
   std::vector<elf_internal_shdr *> elf_sect_ptr;  ///< The header of each section index.
-  /// Where the headers read from an input live that have no home in a record of their own; once
-  /// the sections are made, a block of just those. From malloc, so that no header is set to its
-  /// defaults before it is read.
+  /// Where the headers read from an input live until its sections are made; from malloc, so that
+  /// no header is set to its defaults before it is read. Then each section's record holds its
+  /// header, and the few without a record of their own are in the handle's pool.
   std::unique_ptr<elf_internal_shdr, elf_free_block> header_storage;
   elf_header_scan *header_scan = nullptr;  ///< Only while an input's sections are being made.
   std::vector<elf_internal_phdr> phdr;

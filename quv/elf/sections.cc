@@ -58,6 +58,22 @@ void set_load_address(quv *file, quv_section *section, const elf_internal_shdr &
   }
 }
 
+/// The header of the table at `index`, for reading it as a string table. An input's section keeps
+/// its header in its own record, where the section's cached contents go too; read as a string
+/// table, the header gets a copy of its own first, so that the two never share bytes.
+inline elf_internal_shdr &string_table_header(quv *file, unsigned index) {
+  elf_internal_shdr *&slot = elf_tdata(file)->elf_sect_ptr[index];
+  const quv_section *section = slot->quv_section;
+  if (section == nullptr) [[likely]]
+    return *slot;  // The tables that are no sections.
+  if (file->direction == read_direction && elf_data(section) != nullptr &&
+      &elf_data(section)->this_hdr == slot) {
+    slot = quv_new<elf_internal_shdr>(file, *slot);
+    slot->contents = nullptr;
+  }
+  return *slot;
+}
+
 bool load_string_table(quv *file, elf_internal_shdr &table) {
   if (table.contents != nullptr) return true;
   if (table.sh_size == 0) return false;
@@ -82,6 +98,9 @@ bool _quv_elf_make_section_from_shdr(quv *file, elf_internal_shdr &header, const
   elf_section_data &data = *elf_data(section);
   data.this_hdr = header;
   data.this_idx = index;
+  // From now on the section's record holds the header of its index.
+  if (elf_is_read_header(file, index, header))
+    elf_tdata(file)->elf_sect_ptr[index] = &data.this_hdr;
   section->filepos = header.sh_offset;
   section->vma = section->lma = header.sh_addr;
   section->user_set_vma = true;
@@ -110,7 +129,7 @@ bool _quv_elf_make_section_from_shdr(quv *file, elf_internal_shdr &header, const
 const char *quv_elf_string_from_elf_section(quv *file, unsigned index, uint64_t offset) {
   if (offset == 0) return "";
   if (index >= elf_numsections(file)) return nullptr;
-  elf_internal_shdr &table = *elf_tdata(file)->elf_sect_ptr[index];
+  elf_internal_shdr &table = string_table_header(file, index);
   if (!load_string_table(file, table)) return nullptr;
   if (offset < table.sh_size) return reinterpret_cast<const char *>(table.contents) + offset;
 
@@ -123,7 +142,7 @@ const char *quv_elf_string_from_elf_section(quv *file, unsigned index, uint64_t 
 
 bool elf_string_table_fits(quv *file, unsigned index) {
   if (index >= elf_numsections(file)) return true;
-  const elf_internal_shdr &table = *elf_tdata(file)->elf_sect_ptr[index];
+  const elf_internal_shdr &table = string_table_header(file, index);
   if (table.sh_type == SHT_NOBITS || table.contents != nullptr) return true;
   return quv_file_holds(file, static_cast<ufile_ptr>(table.sh_offset), table.sh_size);
 }
