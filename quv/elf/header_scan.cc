@@ -85,16 +85,16 @@ bool header_reader::read() {
   case SHT_SYMTAB: return read_symbol_table();
   case SHT_DYNSYM: return read_dynamic_symbol_table();
   case SHT_SYMTAB_SHNDX:
-    record_table(elf_.symtab_shndx_section, elf_.symtab_shndx_hdr);
+    record_table(elf_.symtab_shndx_section, elf_.symtab_shndx_hdr());
     return true;
   case SHT_STRTAB: return read_string_table();
   case SHT_REL:
   case SHT_RELA: return read_relocations();
-  case SHT_GNU_verdef: return read_version_section(elf_.dynverdef_section, elf_.dynverdef_hdr);
-  case SHT_GNU_verneed: return read_version_section(elf_.dynverref_section, elf_.dynverref_hdr);
+  case SHT_GNU_verdef: return read_version_section(elf_.dynverdef_section, elf_.dynverdef_hdr());
+  case SHT_GNU_verneed: return read_version_section(elf_.dynverref_section, elf_.dynverref_hdr());
   case SHT_GNU_versym:
     return header().sh_entsize == ELF_VERSYM_SIZE &&
-           read_version_section(elf_.dynversym_section, elf_.dynversym_hdr);
+           read_version_section(elf_.dynversym_section, elf_.dynversym_hdr());
   case SHT_GROUP: return read_group();
   default: return read_other();
   }
@@ -133,7 +133,7 @@ bool header_reader::read_symbol_table() const {
 
 bool header_reader::read_dynamic_symbol_table() const {
   if (header().sh_entsize != elf_sizes(file_).sizeof_sym) return false;
-  record_table(elf_.dynsymtab_section, elf_.dynsymtab_hdr);
+  record_table(elf_.dynsymtab_section, elf_.dynsymtab_hdr());
   file_->flags |= HAS_SYMS;
   return make_section();
 }
@@ -160,7 +160,7 @@ bool header_reader::read_string_table() const {
     move_to(elf_.strtab_hdr);
     return true;
   }
-  if (is_linked_from(elf_.dynsymtab_section)) move_to(elf_.dynstrtab_hdr);
+  if (is_linked_from(elf_.dynsymtab_section)) move_to(elf_.dynstrtab_hdr());
   return make_section();
 }
 
