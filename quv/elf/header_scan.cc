@@ -248,10 +248,9 @@ bool header_reader::read_other() const {
   return false;
 }
 
-elf_header_scan begin_scan(const quv *file) {
+/// Chains the users of each string table, and counts the symbol tables.
+void begin_scan(const quv *file, elf_header_scan &scan) {
   const auto &headers = elf_tdata(file)->elf_sect_ptr;
-  elf_header_scan scan;
-  scan.headers.resize(headers.size());
   scan.headers[SHN_UNDEF].begun = true;
   // Taken from the last header back, so that each chain of users comes out in index order.
   for (unsigned index = headers.size(); index-- > 1;) {
@@ -267,7 +266,6 @@ elf_header_scan begin_scan(const quv *file) {
       scan.headers[index].next_user = std::exchange(table.first_user, index);
     }
   }
-  return scan;
 }
 
 bool resolve_link_order(quv *file, quv_section *section) {
@@ -342,8 +340,18 @@ bool quv_section_from_shdr(quv *file, unsigned index) {
   return !guard.exceeded() && name != nullptr && header_reader(file, index, name).read();
 }
 
+elf_header_scan::elf_header_scan(size_t count) {
+  if (count <= few_.size()) {
+    headers = std::span(few_).first(count);
+  } else {
+    many_.resize(count);
+    headers = many_;
+  }
+}
+
 bool _quv_elf_make_sections(quv *file) {
-  elf_header_scan scan = begin_scan(file);
+  elf_header_scan scan(elf_numsections(file));
+  begin_scan(file, scan);
   const scoped_restore attached(elf_tdata(file)->header_scan, &scan);
   quv_set_error(quv_error_wrong_format);  // What a failure means unless it says otherwise.
   for (unsigned index = 1; index < elf_numsections(file); ++index) {

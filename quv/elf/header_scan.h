@@ -4,6 +4,8 @@
 // string table those who use it, a group's member the symbol table. Each is handled once.
 #pragma once
 
+#include <array>
+#include <span>
 #include <unordered_map>
 
 #include "quv/elf/object.h"
@@ -30,7 +32,13 @@ struct elf_header_scan {
     unsigned first_user = 0;
     unsigned next_user = 0;
   };
-  std::vector<header_state> headers;
+
+  /// A scan of `count` headers. Most inputs have a few dozen, whose states need no allocation.
+  explicit elf_header_scan(size_t count);
+  elf_header_scan(const elf_header_scan &) = delete;
+  elf_header_scan &operator=(const elf_header_scan &) = delete;
+
+  std::span<header_state> headers;
   int depth = 0;
   unsigned symbol_table_count = 0;  ///< Ordinary and dynamic.
   unsigned first_symbol_table = 0;
@@ -41,6 +49,11 @@ struct elf_header_scan {
   bool groups_read = false;
   std::vector<elf_internal_group> groups;  ///< In index order.
   std::unordered_map<unsigned, elf_group_membership> memberships;
+
+private:
+  static constexpr size_t few_headers = 64;
+  std::array<header_state, few_headers> few_;
+  std::vector<header_state> many_;
 };
 
 /// Handles one header unless that has been begun.
