@@ -11,13 +11,22 @@
 
 namespace {
 
-bool is_debugging_name(std::string_view name) {
-  constexpr std::string_view prefixes[] = {".debug", ".gnu.linkonce.wi.", ".line", ".stab",
-                                           ".zdebug"};
-  return std::ranges::any_of(prefixes, [&](auto prefix) { return name.starts_with(prefix); });
+/// Whether the name begins with `prefix`, seen without measuring the name first: most names differ
+/// from a prefix in their first characters.
+bool has_prefix(const char *name, std::string_view prefix) {
+  for (const char c : prefix) {
+    if (*name++ != c) return false;
+  }
+  return true;
 }
 
-flagword flags_of_header(const elf_internal_shdr &header, std::string_view name) {
+bool is_debugging_name(const char *name) {
+  constexpr std::string_view prefixes[] = {".debug", ".gnu.linkonce.wi.", ".line", ".stab",
+                                           ".zdebug"};
+  return std::ranges::any_of(prefixes, [&](auto prefix) { return has_prefix(name, prefix); });
+}
+
+flagword flags_of_header(const elf_internal_shdr &header, const char *name) {
   const bool has_bits = header.sh_type != SHT_NOBITS;
   flagword flags = has_bits ? SEC_HAS_CONTENTS : SEC_NO_FLAGS;
   if (header.sh_type == SHT_GROUP) flags |= SEC_GROUP | SEC_EXCLUDE;
@@ -110,7 +119,7 @@ bool _quv_elf_make_section_from_shdr(quv *file, elf_internal_shdr &header, const
 
   if ((header.sh_flags & SHF_GROUP) && !elf_join_group(file, section, index)) return false;
   flagword flags = flags_of_header(header, name);
-  if (std::string_view(name).starts_with(".gnu.linkonce") && data.next_in_group == nullptr) {
+  if (has_prefix(name, ".gnu.linkonce") && data.next_in_group == nullptr) {
     flags |= SEC_LINK_ONCE | SEC_LINK_DUPLICATES_DISCARD;
   }
   const auto adjust_flags = elf_backend(file).section_flags;
