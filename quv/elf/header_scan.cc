@@ -330,11 +330,8 @@ const char *elf_header_name(quv *file, const elf_internal_shdr &header) {
   return quv_elf_string_from_elf_section(file, elf_header(file).e_shstrndx, header.sh_name);
 }
 
-bool quv_section_from_shdr(quv *file, unsigned index) {
+bool elf_read_section_header(quv *file, unsigned index) {
   elf_header_scan &scan = *elf_tdata(file)->header_scan;
-  if (index >= scan.headers.size()) return false;
-  if (std::exchange(scan.headers[index].begun, true)) return true;
-
   const depth_guard guard(scan.depth, deepest_dependency);
   const char *name = elf_header_name(file, *elf_tdata(file)->elf_sect_ptr[index]);
   return !guard.exceeded() && name != nullptr && header_reader(file, index, name).read();

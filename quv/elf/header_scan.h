@@ -7,6 +7,7 @@
 #include <array>
 #include <span>
 #include <unordered_map>
+#include <utility>
 
 #include "quv/elf/object.h"
 
@@ -56,8 +57,17 @@ private:
   std::vector<header_state> many_;
 };
 
-/// Handles one header unless that has been begun.
-bool quv_section_from_shdr(quv *file, unsigned index);
+/// Handles one header, which has not been begun.
+bool elf_read_section_header(quv *file, unsigned index);
+
+/// Handles one header unless that has been begun. Most are asked for again by those that need
+/// them, which this answers on the spot.
+inline bool quv_section_from_shdr(quv *file, unsigned index) {
+  elf_header_scan &scan = *elf_tdata(file)->header_scan;
+  if (index >= scan.headers.size()) return false;
+  if (std::exchange(scan.headers[index].begun, true)) return true;
+  return elf_read_section_header(file, index);
+}
 
 /// Whether `header` is the one read from an input for `index`, still in the block of the headers
 /// read from the file.
