@@ -327,7 +327,9 @@ void give_back_header_table(quv *file) {
 }  // namespace
 
 const char *elf_header_name(quv *file, const elf_internal_shdr &header) {
-  return quv_elf_string_from_elf_section(file, elf_header(file).e_shstrndx, header.sh_name);
+  const unsigned names = elf_header(file).e_shstrndx;
+  if (const char *name = elf_string_from_read_table(file, names, header.sh_name)) return name;
+  return quv_elf_string_from_elf_section(file, names, header.sh_name);
 }
 
 bool elf_read_section_header(quv *file, unsigned index) {
