@@ -96,6 +96,23 @@ void link_between(quv *file, quv_section *before, quv_section *section, quv_sect
   (after != nullptr ? after->prev : file->section_last) = section;
 }
 
+/// The oldest section of that name in a list that holds every section. Names sought are most often
+/// missing, and differ from those present in their first two characters.
+quv_section *find_in_list(const quv *file, std::string_view name) {
+  if (name.size() < 2 || name[0] == '\0') {
+    return quv_sections_find_if(
+        file, [name](const quv_section *section) { return is_named(section, name); });
+  }
+  const char first = name[0];
+  const char second = name[1];
+  for (quv_section *section : quv_sections(file)) {
+    // The second character is there to be read once the first matched, being no terminator.
+    const char *own = section->name;
+    if (own[0] == first && own[1] == second && is_named(section, name)) return section;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 constinit quv_section quv_com_section =
@@ -105,10 +122,7 @@ constinit quv_section quv_abs_section = standard_section(quv_abs_section, "*ABS*
 constinit quv_section quv_ind_section = standard_section(quv_ind_section, "*IND*", 3, 0);
 
 quv_section *quv_get_section_by_name(const quv *file, std::string_view name) {
-  if (!file->section_htab && may_go_unindexed(file)) {
-    return quv_sections_find_if(
-        file, [name](const quv_section *section) { return is_named(section, name); });
-  }
+  if (!file->section_htab && may_go_unindexed(file)) return find_in_list(file, name);
   return quv_get_section_chain_by_name(file, name);
 }
 

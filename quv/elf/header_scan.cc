@@ -85,16 +85,16 @@ bool header_reader::read() {
   case SHT_SYMTAB: return read_symbol_table();
   case SHT_DYNSYM: return read_dynamic_symbol_table();
   case SHT_SYMTAB_SHNDX:
-    record_table(elf_.symtab_shndx_section, elf_.symtab_shndx_hdr);
+    record_table(elf_.symtab_shndx_section, elf_.symtab_shndx_hdr());
     return true;
   case SHT_STRTAB: return read_string_table();
   case SHT_REL:
   case SHT_RELA: return read_relocations();
-  case SHT_GNU_verdef: return read_version_section(elf_.dynverdef_section, elf_.dynverdef_hdr);
-  case SHT_GNU_verneed: return read_version_section(elf_.dynverref_section, elf_.dynverref_hdr);
+  case SHT_GNU_verdef: return read_version_section(elf_.dynverdef_section, elf_.dynverdef_hdr());
+  case SHT_GNU_verneed: return read_version_section(elf_.dynverref_section, elf_.dynverref_hdr());
   case SHT_GNU_versym:
     return header().sh_entsize == ELF_VERSYM_SIZE &&
-           read_version_section(elf_.dynversym_section, elf_.dynversym_hdr);
+           read_version_section(elf_.dynversym_section, elf_.dynversym_hdr());
   case SHT_GROUP: return read_group();
   default: return read_other();
   }
@@ -133,7 +133,7 @@ bool header_reader::read_symbol_table() const {
 
 bool header_reader::read_dynamic_symbol_table() const {
   if (header().sh_entsize != elf_sizes(file_).sizeof_sym) return false;
-  record_table(elf_.dynsymtab_section, elf_.dynsymtab_hdr);
+  record_table(elf_.dynsymtab_section, elf_.dynsymtab_hdr());
   file_->flags |= HAS_SYMS;
   return make_section();
 }
@@ -160,7 +160,7 @@ bool header_reader::read_string_table() const {
     move_to(elf_.strtab_hdr);
     return true;
   }
-  if (is_linked_from(elf_.dynsymtab_section)) move_to(elf_.dynstrtab_hdr);
+  if (is_linked_from(elf_.dynsymtab_section)) move_to(elf_.dynstrtab_hdr());
   return make_section();
 }
 
@@ -248,10 +248,9 @@ bool header_reader::read_other() const {
   return false;
 }
 
-elf_header_scan begin_scan(const quv *file) {
+/// Chains the users of each string table, and counts the symbol tables.
+void begin_scan(const quv *file, elf_header_scan &scan) {
   const auto &headers = elf_tdata(file)->elf_sect_ptr;
-  elf_header_scan scan;
-  scan.headers.resize(headers.size());
   scan.headers[SHN_UNDEF].begun = true;
   // Taken from the last header back, so that each chain of users comes out in index order.
   for (unsigned index = headers.size(); index-- > 1;) {
@@ -267,7 +266,6 @@ elf_header_scan begin_scan(const quv *file) {
       scan.headers[index].next_user = std::exchange(table.first_user, index);
     }
   }
-  return scan;
 }
 
 bool resolve_link_order(quv *file, quv_section *section) {
@@ -294,30 +292,26 @@ size_t index_in_block(const elf_internal_shdr *block, size_t count,
   return offset < count * sizeof(elf_internal_shdr) ? offset / sizeof(elf_internal_shdr) : SIZE_MAX;
 }
 
-/// Once the scan is over most headers have moved into their section's record or the handle's
-/// table records. The others move, in index order, to a block just large enough for them, and
-/// the block read from the file is given back.
+/// Once the scan is over the headers have moved into the records of their sections or into the
+/// handle's table records. The few others go, in index order, to the handle's pool, and the block
+/// read from the file is given back.
 void give_back_header_table(quv *file) {
   elf_obj_tdata &elf = *elf_tdata(file);
   const elf_internal_shdr *const block = elf.header_storage.get();
   if (block == nullptr) return;
   const size_t count = elf.elf_sect_ptr.size();
-
   size_t kept = 0;
   for (const elf_internal_shdr *slot : elf.elf_sect_ptr)
     kept += index_in_block(block, count, slot) != SIZE_MAX;
-  if (kept == count) return;
 
-  // A new block rather than the old one shrunk, so that each header's new place is known as it is
-  // copied.
-  std::unique_ptr<elf_internal_shdr, elf_free_block> smaller(
-      static_cast<elf_internal_shdr *>(std::malloc(kept * sizeof(elf_internal_shdr))));
-  if (smaller == nullptr && kept != 0) return;  // The block stays as it is, which is as sound.
+  // A new home rather than the old block shrunk, so that each header's new place is known as it
+  // is copied.
+  auto *const others = static_cast<elf_internal_shdr *>(
+      kept != 0 ? file->memory.allocate(kept * sizeof(elf_internal_shdr)) : nullptr);
   size_t next = 0;
   for (elf_internal_shdr *&slot : elf.elf_sect_ptr) {
-    const size_t index = index_in_block(block, count, slot);
-    if (index == SIZE_MAX) continue;
-    slot = new (&smaller.get()[next++]) elf_internal_shdr(*slot);
+    if (index_in_block(block, count, slot) == SIZE_MAX) continue;
+    slot = new (&others[next++]) elf_internal_shdr(*slot);
   }
   // A second relocation header is the one read for its index, whose slot has just moved.
   for (quv_section *section : quv_sections(file)) {
@@ -327,27 +321,36 @@ void give_back_header_table(quv *file) {
       second = elf.elf_sect_ptr[index];
     }
   }
-  elf.header_storage = std::move(smaller);
+  elf.header_storage.reset();
 }
 
 }  // namespace
 
 const char *elf_header_name(quv *file, const elf_internal_shdr &header) {
-  return quv_elf_string_from_elf_section(file, elf_header(file).e_shstrndx, header.sh_name);
+  const unsigned names = elf_header(file).e_shstrndx;
+  if (const char *name = elf_string_from_read_table(file, names, header.sh_name)) return name;
+  return quv_elf_string_from_elf_section(file, names, header.sh_name);
 }
 
-bool quv_section_from_shdr(quv *file, unsigned index) {
+bool elf_read_section_header(quv *file, unsigned index) {
   elf_header_scan &scan = *elf_tdata(file)->header_scan;
-  if (index >= scan.headers.size()) return false;
-  if (std::exchange(scan.headers[index].begun, true)) return true;
-
   const depth_guard guard(scan.depth, deepest_dependency);
   const char *name = elf_header_name(file, *elf_tdata(file)->elf_sect_ptr[index]);
   return !guard.exceeded() && name != nullptr && header_reader(file, index, name).read();
 }
 
+elf_header_scan::elf_header_scan(size_t count) {
+  if (count <= few_.size()) {
+    headers = std::span(few_).first(count);
+  } else {
+    many_.resize(count);
+    headers = many_;
+  }
+}
+
 bool _quv_elf_make_sections(quv *file) {
-  elf_header_scan scan = begin_scan(file);
+  elf_header_scan scan(elf_numsections(file));
+  begin_scan(file, scan);
   const scoped_restore attached(elf_tdata(file)->header_scan, &scan);
   quv_set_error(quv_error_wrong_format);  // What a failure means unless it says otherwise.
   for (unsigned index = 1; index < elf_numsections(file); ++index) {

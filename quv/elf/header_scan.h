@@ -4,7 +4,10 @@
 // string table those who use it, a group's member the symbol table. Each is handled once.
 #pragma once
 
+#include <array>
+#include <span>
 #include <unordered_map>
+#include <utility>
 
 #include "quv/elf/object.h"
 
@@ -30,7 +33,13 @@ struct elf_header_scan {
     unsigned first_user = 0;
     unsigned next_user = 0;
   };
-  std::vector<header_state> headers;
+
+  /// A scan of `count` headers. Most inputs have a few dozen, whose states need no allocation.
+  explicit elf_header_scan(size_t count);
+  elf_header_scan(const elf_header_scan &) = delete;
+  elf_header_scan &operator=(const elf_header_scan &) = delete;
+
+  std::span<header_state> headers;
   int depth = 0;
   unsigned symbol_table_count = 0;  ///< Ordinary and dynamic.
   unsigned first_symbol_table = 0;
@@ -41,10 +50,35 @@ struct elf_header_scan {
   bool groups_read = false;
   std::vector<elf_internal_group> groups;  ///< In index order.
   std::unordered_map<unsigned, elf_group_membership> memberships;
+
+private:
+  static constexpr size_t few_headers = 64;
+  std::array<header_state, few_headers> few_;
+  std::vector<header_state> many_;
 };
 
-/// Handles one header unless that has been begun.
-bool quv_section_from_shdr(quv *file, unsigned index);
+/// Handles one header, which has not been begun.
+bool elf_read_section_header(quv *file, unsigned index);
+
+/// Handles one header unless that has been begun. Most are asked for again by those that need
+/// them, which this answers on the spot.
+inline bool quv_section_from_shdr(quv *file, unsigned index) {
+  elf_header_scan &scan = *elf_tdata(file)->header_scan;
+  if (index >= scan.headers.size()) return false;
+  if (std::exchange(scan.headers[index].begun, true)) return true;
+  return elf_read_section_header(file, index);
+}
+
+/// Whether `header` is the one read from an input for `index`, still in the block of the headers
+/// read from the file.
+inline bool elf_is_read_header(const quv *file, unsigned index, const elf_internal_shdr &header) {
+  const elf_obj_tdata &elf = *elf_tdata(file);
+  if (elf.header_scan == nullptr || file->direction != read_direction) return false;
+  const uintptr_t offset =
+      reinterpret_cast<uintptr_t>(&header) - reinterpret_cast<uintptr_t>(elf.header_storage.get());
+  return elf.elf_sect_ptr[index] == &header &&
+         offset < elf.elf_sect_ptr.size() * sizeof(elf_internal_shdr);
+}
 
 /// The name of a header's section, or null.
 const char *elf_header_name(quv *file, const elf_internal_shdr &header);

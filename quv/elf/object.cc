@@ -5,6 +5,16 @@
 elf_obj_tdata::elf_obj_tdata() = default;
 elf_obj_tdata::~elf_obj_tdata() = default;
 
+const elf_rare_headers &elf_obj_tdata::rare_headers() const {
+  static const elf_rare_headers none;
+  return rare_headers_ ? *rare_headers_ : none;
+}
+
+elf_rare_headers &elf_obj_tdata::rare_headers() {
+  if (!rare_headers_) rare_headers_ = std::make_unique<elf_rare_headers>();
+  return *rare_headers_;
+}
+
 bool quv_elf_make_generic_object(quv *file) {
   file->tdata = std::make_unique<elf_obj_tdata>();
   return true;

@@ -50,15 +50,22 @@ struct elf_free_block {
   void operator()(void *block) const { std::free(block); }
 };
 
+/// The headers of the dynamic tables and of the extended section indexes of a file of very many
+/// sections.
+struct elf_rare_headers {
+  elf_internal_shdr dynsymtab_hdr, dynstrtab_hdr, dynversym_hdr, dynverref_hdr, dynverdef_hdr;
+  elf_internal_shdr symtab_shndx_hdr;
+};
+
 struct elf_obj_tdata : quv_format_data {
   elf_obj_tdata();
   ~elf_obj_tdata() override;
 
   elf_internal_ehdr elf_header;
   std::vector<elf_internal_shdr *> elf_sect_ptr;  ///< The header of each section index.
-  /// Where the headers read from an input live that have no home in a record of their own; once
-  /// the sections are made, a block of just those. From malloc, so that no header is set to its
-  /// defaults before it is read.
+  /// Where the headers read from an input live until its sections are made; from malloc, so that
+  /// no header is set to its defaults before it is read. Then each section's record holds its
+  /// header, and the few without a record of their own are in the handle's pool.
   std::unique_ptr<elf_internal_shdr, elf_free_block> header_storage;
   elf_header_scan *header_scan = nullptr;  ///< Only while an input's sections are being made.
   std::vector<elf_internal_phdr> phdr;
@@ -69,8 +76,21 @@ struct elf_obj_tdata : quv_format_data {
   std::vector<quv_symbol *> section_syms;  ///< An output's, by `quv_section::index`.
 
   // The tables that are no sections of the handle, or not only, and their indexes (0: none).
-  elf_internal_shdr symtab_hdr, shstrtab_hdr, strtab_hdr, dynsymtab_hdr, dynstrtab_hdr;
-  elf_internal_shdr dynversym_hdr, dynverref_hdr, dynverdef_hdr, symtab_shndx_hdr;
+  elf_internal_shdr symtab_hdr, shstrtab_hdr, strtab_hdr;
+  // Those that a relocatable input never has are made when first written to; each reads as an
+  // empty header until then.
+  const elf_internal_shdr &dynsymtab_hdr() const { return rare_headers().dynsymtab_hdr; }
+  const elf_internal_shdr &dynstrtab_hdr() const { return rare_headers().dynstrtab_hdr; }
+  const elf_internal_shdr &dynversym_hdr() const { return rare_headers().dynversym_hdr; }
+  const elf_internal_shdr &dynverref_hdr() const { return rare_headers().dynverref_hdr; }
+  const elf_internal_shdr &dynverdef_hdr() const { return rare_headers().dynverdef_hdr; }
+  const elf_internal_shdr &symtab_shndx_hdr() const { return rare_headers().symtab_shndx_hdr; }
+  elf_internal_shdr &dynsymtab_hdr() { return rare_headers().dynsymtab_hdr; }
+  elf_internal_shdr &dynstrtab_hdr() { return rare_headers().dynstrtab_hdr; }
+  elf_internal_shdr &dynversym_hdr() { return rare_headers().dynversym_hdr; }
+  elf_internal_shdr &dynverref_hdr() { return rare_headers().dynverref_hdr; }
+  elf_internal_shdr &dynverdef_hdr() { return rare_headers().dynverdef_hdr; }
+  elf_internal_shdr &symtab_shndx_hdr() { return rare_headers().symtab_shndx_hdr; }
   unsigned symtab_section = 0, shstrtab_section = 0, strtab_section = 0, dynsymtab_section = 0;
   unsigned symtab_shndx_section = 0;
   unsigned dynversym_section = 0, dynverdef_section = 0, dynverref_section = 0;
@@ -117,6 +137,12 @@ struct elf_obj_tdata : quv_format_data {
   std::vector<quv_byte> build_id;
   bool has_osabi_symbols = false;
   elf_object_id object_id = GENERIC_ELF_TDATA;
+
+private:
+  const elf_rare_headers &rare_headers() const;
+  elf_rare_headers &rare_headers();
+
+  std::unique_ptr<elf_rare_headers> rare_headers_;
 };
 
 struct elf_section_data {

@@ -52,7 +52,7 @@ bool prepare_section_headers(quv *file, quv_link_info *info) {
 
 bool place_symbol_table(quv *file, const quv_strtab_hash &names) {
   elf_obj_tdata &elf = *elf_tdata(file);
-  for (elf_internal_shdr *table : {&elf.symtab_hdr, &elf.symtab_shndx_hdr, &elf.strtab_hdr}) {
+  for (elf_internal_shdr *table : {&elf.symtab_hdr, &elf.symtab_shndx_hdr(), &elf.strtab_hdr}) {
     if (table->sh_size == 0) continue;
     elf.next_file_pos = _quv_elf_assign_file_position_for_section(*table, elf.next_file_pos, true);
   }

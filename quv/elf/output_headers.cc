@@ -113,9 +113,9 @@ void number_sections(quv *file, const quv_link_info *info) {
   if (elf_wants_symbol_table(file, info)) {
     elf.symtab_section = append_header(elf, elf.symtab_hdr);
     if (elf.symtab_section >= SHN_FILE_LORESERVE - 2) {
-      elf.symtab_shndx_hdr.sh_name = elf.strtab_ptr->add(".symtab_shndx");
-      elf.symtab_shndx_section = append_header(elf, elf.symtab_shndx_hdr);
-      elf.symtab_shndx_hdr.sh_link = elf.symtab_section;
+      elf.symtab_shndx_hdr().sh_name = elf.strtab_ptr->add(".symtab_shndx");
+      elf.symtab_shndx_section = append_header(elf, elf.symtab_shndx_hdr());
+      elf.symtab_shndx_hdr().sh_link = elf.symtab_section;
     }
     elf.strtab_section = append_header(elf, elf.strtab_hdr);
     elf.symtab_hdr.sh_link = elf.strtab_section;

@@ -171,7 +171,7 @@ bool elf_build_symbol_table(quv *file, quv_strtab_hash &names) {
   elf.symtab_hdr.sh_info = elf.num_locals + 1;
   mutable_byte_span indexes;
   if (elf.symtab_shndx_section != 0) {
-    indexes = make_table(file, elf.symtab_shndx_hdr, SHT_SYMTAB_SHNDX, SHNDX_ENTRY_SIZE,
+    indexes = make_table(file, elf.symtab_shndx_hdr(), SHT_SYMTAB_SHNDX, SHNDX_ENTRY_SIZE,
                          SHNDX_ENTRY_SIZE);
   }
 

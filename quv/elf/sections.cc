@@ -11,13 +11,22 @@
 
 namespace {
 
-bool is_debugging_name(std::string_view name) {
-  constexpr std::string_view prefixes[] = {".debug", ".gnu.linkonce.wi.", ".line", ".stab",
-                                           ".zdebug"};
-  return std::ranges::any_of(prefixes, [&](auto prefix) { return name.starts_with(prefix); });
+/// Whether the name begins with `prefix`, seen without measuring the name first: most names differ
+/// from a prefix in their first characters.
+bool has_prefix(const char *name, std::string_view prefix) {
+  for (const char c : prefix) {
+    if (*name++ != c) return false;
+  }
+  return true;
 }
 
-flagword flags_of_header(const elf_internal_shdr &header, std::string_view name) {
+bool is_debugging_name(const char *name) {
+  constexpr std::string_view prefixes[] = {".debug", ".gnu.linkonce.wi.", ".line", ".stab",
+                                           ".zdebug"};
+  return std::ranges::any_of(prefixes, [&](auto prefix) { return has_prefix(name, prefix); });
+}
+
+flagword flags_of_header(const elf_internal_shdr &header, const char *name) {
   const bool has_bits = header.sh_type != SHT_NOBITS;
   flagword flags = has_bits ? SEC_HAS_CONTENTS : SEC_NO_FLAGS;
   if (header.sh_type == SHT_GROUP) flags |= SEC_GROUP | SEC_EXCLUDE;
@@ -58,6 +67,22 @@ void set_load_address(quv *file, quv_section *section, const elf_internal_shdr &
   }
 }
 
+/// The header of the table at `index`, for reading it as a string table. An input's section keeps
+/// its header in its own record, where the section's cached contents go too; read as a string
+/// table, the header gets a copy of its own first, so that the two never share bytes.
+inline elf_internal_shdr &string_table_header(quv *file, unsigned index) {
+  elf_internal_shdr *&slot = elf_tdata(file)->elf_sect_ptr[index];
+  const quv_section *section = slot->quv_section;
+  if (section == nullptr) [[likely]]
+    return *slot;  // The tables that are no sections.
+  if (file->direction == read_direction && elf_data(section) != nullptr &&
+      &elf_data(section)->this_hdr == slot) {
+    slot = quv_new<elf_internal_shdr>(file, *slot);
+    slot->contents = nullptr;
+  }
+  return *slot;
+}
+
 bool load_string_table(quv *file, elf_internal_shdr &table) {
   if (table.contents != nullptr) return true;
   if (table.sh_size == 0) return false;
@@ -82,6 +107,9 @@ bool _quv_elf_make_section_from_shdr(quv *file, elf_internal_shdr &header, const
   elf_section_data &data = *elf_data(section);
   data.this_hdr = header;
   data.this_idx = index;
+  // From now on the section's record holds the header of its index.
+  if (elf_is_read_header(file, index, header))
+    elf_tdata(file)->elf_sect_ptr[index] = &data.this_hdr;
   section->filepos = header.sh_offset;
   section->vma = section->lma = header.sh_addr;
   section->user_set_vma = true;
@@ -91,7 +119,7 @@ bool _quv_elf_make_section_from_shdr(quv *file, elf_internal_shdr &header, const
 
   if ((header.sh_flags & SHF_GROUP) && !elf_join_group(file, section, index)) return false;
   flagword flags = flags_of_header(header, name);
-  if (std::string_view(name).starts_with(".gnu.linkonce") && data.next_in_group == nullptr) {
+  if (has_prefix(name, ".gnu.linkonce") && data.next_in_group == nullptr) {
     flags |= SEC_LINK_ONCE | SEC_LINK_DUPLICATES_DISCARD;
   }
   const auto adjust_flags = elf_backend(file).section_flags;
@@ -110,7 +138,7 @@ bool _quv_elf_make_section_from_shdr(quv *file, elf_internal_shdr &header, const
 const char *quv_elf_string_from_elf_section(quv *file, unsigned index, uint64_t offset) {
   if (offset == 0) return "";
   if (index >= elf_numsections(file)) return nullptr;
-  elf_internal_shdr &table = *elf_tdata(file)->elf_sect_ptr[index];
+  elf_internal_shdr &table = string_table_header(file, index);
   if (!load_string_table(file, table)) return nullptr;
   if (offset < table.sh_size) return reinterpret_cast<const char *>(table.contents) + offset;
 
@@ -123,7 +151,7 @@ const char *quv_elf_string_from_elf_section(quv *file, unsigned index, uint64_t 
 
 bool elf_string_table_fits(quv *file, unsigned index) {
   if (index >= elf_numsections(file)) return true;
-  const elf_internal_shdr &table = *elf_tdata(file)->elf_sect_ptr[index];
+  const elf_internal_shdr &table = string_table_header(file, index);
   if (table.sh_type == SHT_NOBITS || table.contents != nullptr) return true;
   return quv_file_holds(file, static_cast<ufile_ptr>(table.sh_offset), table.sh_size);
 }

@@ -12,6 +12,18 @@ bool _quv_elf_make_sections(quv *file);
 /// after a report, when there is none. Offset 0 is always "".
 const char *quv_elf_string_from_elf_section(quv *file, unsigned index, uint64_t offset);
 
+/// The same, for the common case of a table already read that is no section of the handle; null
+/// where the full lookup is needed.
+inline const char *elf_string_from_read_table(const quv *file, unsigned index, uint64_t offset) {
+  const auto &headers = elf_tdata(file)->elf_sect_ptr;
+  if (offset == 0 || index >= headers.size()) return nullptr;
+  const elf_internal_shdr &table = *headers[index];
+  if (table.contents == nullptr || table.quv_section != nullptr || offset >= table.sh_size) {
+    return nullptr;
+  }
+  return reinterpret_cast<const char *>(table.contents) + offset;
+}
+
 /// Whether the bytes of the string table at section `index` lie within the file (true for an index
 /// that names no section, or a table without bytes); sets `quv_error_file_truncated` if not.
 bool elf_string_table_fits(quv *file, unsigned index);

@@ -84,8 +84,8 @@ bool swap_symbols_in(quv *file, const elf_internal_shdr &symtab, size_t count, s
   // A name table cut short by the file's end is damage, not a run of missing names.
   if (!records || !elf_string_table_fits(file, symtab.sh_link)) return false;
   std::optional<entry_bytes> indexes = entry_bytes();
-  if (&symtab == &elf.symtab_hdr && elf.symtab_shndx_hdr.sh_size != 0) {
-    indexes = read_entries(file, elf.symtab_shndx_hdr, SHNDX_ENTRY_SIZE, first, count);
+  if (&symtab == &elf.symtab_hdr && elf.symtab_shndx_hdr().sh_size != 0) {
+    indexes = read_entries(file, elf.symtab_shndx_hdr(), SHNDX_ENTRY_SIZE, first, count);
     if (!indexes) return false;
   }
 
@@ -145,8 +145,8 @@ void fill_symbol(quv *file, const elf_internal_shdr &symtab, elf_symbol_type &sy
 std::optional<entry_bytes> read_versions(quv *file, size_t count) {
   const elf_obj_tdata &elf = *elf_tdata(file);
   if (elf.dynversym_section == 0) return entry_bytes();
-  const size_t versions = elf.dynversym_hdr.sh_size / ELF_VERSYM_SIZE;
-  if (versions == count) return read_entries(file, elf.dynversym_hdr, ELF_VERSYM_SIZE, 0, count);
+  const size_t versions = elf.dynversym_hdr().sh_size / ELF_VERSYM_SIZE;
+  if (versions == count) return read_entries(file, elf.dynversym_hdr(), ELF_VERSYM_SIZE, 0, count);
   _quv_error_handler(_("%s: version count (%ld) does not match symbol count (%ld)"), file->filename,
                      versions, count);
   return entry_bytes();
@@ -286,7 +286,7 @@ std::optional<quv_symbol_table> quv_elf_slurp_symbol_table(quv *file, bool dynam
   const elf_obj_tdata &elf = *elf_tdata(file);
   if (dynamic && !elf_need_version_tables(file)) return std::nullopt;
 
-  const elf_internal_shdr &symtab = dynamic ? elf.dynsymtab_hdr : elf.symtab_hdr;
+  const elf_internal_shdr &symtab = dynamic ? elf.dynsymtab_hdr() : elf.symtab_hdr;
   const size_t entries = symtab.sh_size / backend.size_info->sizeof_sym;
   if (entries == 0) return quv_symbol_table();
   // The null symbol at index 0 is not handed out. Each record is made as its symbol is swapped

@@ -1,6 +1,7 @@
 #include "quv/elf/versions.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "pallum/byte_writer.h"
 #include "quv/core/io.h"
@@ -58,7 +59,7 @@ bool read_needed_versions(version_section &section, uint64_t offset, elf_interna
 }
 
 bool read_needs(quv *file, std::vector<elf_internal_verneed> &needs) {
-  const elf_internal_shdr &header = elf_tdata(file)->dynverref_hdr;
+  const elf_internal_shdr &header = std::as_const(*elf_tdata(file)).dynverref_hdr();
   version_section section(file, header);
   if (!section.load()) return false;
   for (uint64_t offset = 0; needs.size() < header.sh_info; offset += needs.back().vn_next) {
@@ -89,7 +90,7 @@ bool read_names(version_section &section, uint64_t offset, elf_internal_verdef &
 }
 
 bool read_definitions(quv *file, std::vector<elf_internal_verdef> &definitions) {
-  const elf_internal_shdr &header = elf_tdata(file)->dynverdef_hdr;
+  const elf_internal_shdr &header = std::as_const(*elf_tdata(file)).dynverdef_hdr();
   version_section section(file, header);
   if (!section.load()) return false;
   uint64_t offset = 0;

@@ -282,6 +282,31 @@ TEST(sections, are_found_alike_in_a_handle_being_read) {
   EXPECT_EQ(quv_get_section_by_name(file.get(), ".bss"), third);
 }
 
+// Few sections are searched by their first characters before the rest: names that share those,
+// that end within them or are empty are found as the index finds them.
+TEST(sections, of_short_and_alike_names_are_found_alike_in_a_handle_being_read) {
+  const quv_ptr file = new_object("elf32-tradbigmips");
+  file->direction = read_direction;
+  const char *const names[] = {".te", ".text", "x", "", ".t", ".text"};
+  std::vector<quv_section *> made;
+  for (const char *name : names) made.push_back(quv_make_section_anyway(file.get(), name));
+  const struct {
+    std::string_view sought;
+    quv_section *found;
+  } cases[] = {
+      {".text", made[1]}, {".te", made[0]}, {".t", made[4]},        {"x", made[2]},
+      {"", made[3]},      {".", nullptr},   {".tex", nullptr},      {".texts", nullptr},
+      {"xy", nullptr},    {"y", nullptr},   {{".t\0", 3}, nullptr}, {{"x\0", 2}, nullptr},
+  };
+  for (const auto &[sought, found] : cases) {
+    EXPECT_EQ(quv_get_section_by_name(file.get(), sought), found) << sought;
+  }
+  // Walking the sections of a name gives the handle its index, which must agree.
+  for (const auto &[sought, found] : cases) {
+    EXPECT_EQ(quv_get_section_chain_by_name(file.get(), sought), found) << sought;
+  }
+}
+
 TEST(sections, the_shared_ones_outlive_a_handle_that_asked_for_them) {
   EXPECT_EQ(quv_make_section_old_way(new_object("elf32-big").get(), "*UND*"), &quv_und_section);
   EXPECT_EQ(quv_und_section.symbol->the_quv, nullptr);

@@ -25,3 +25,36 @@ table ends is refused, and the link with it; one that starts inside is cut at th
   100100b0 T _fdata
   10000090 T _ftext
   1000009c T s
+
+A symbol table may take its names from a section of code. The names are those of the file, even
+where a link then relaxes the instructions that hold them in its copy of the section.
+
+  $ cat > r.s <<'END'
+  > 	.set	noreorder
+  > 	.text
+  > 	.globl	__start
+  > __start:
+  > 	.reloc	1f, R_MIPS_JALR, g
+  > 1:	jalr	$25
+  > 	nop
+  > 	.globl	g
+  > g:	jr	$31
+  > 	nop
+  > END
+  $ as -32 r.s -o r.o
+  $ python3 -m elf_patch link r.o .symtab .text
+  $ kodrim -t r.o | grep ' g ' | cat -vT
+  00000000 g     O .text^I00000000  M-x^I
+  00000008 g     O .text^I00000000 M-`
+  $ jov -m elf32btsmip -e 0x400000 -Ttext=0x400000 -Map m.map -o x r.o
+  $ kodrim -d x | grep -A1 '^00400000' | cat -vT
+  00400000 < M-x^I>:
+    400000:^I04 11 00 01 00 00 00 00                             ........
+  $ grep -A2 '^ .text  ' m.map | cat -vT
+   .text          0x0000000000400000       0x10 r.o
+                  0x0000000000400000                 M-x^I
+                  0x0000000000400008                M-`
+  $ vyn x | grep ' T ' | cat -vT
+  00400000 T  M-x^I
+  00400000 T _ftext
+  00400008 T M-`

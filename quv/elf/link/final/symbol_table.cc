@@ -119,9 +119,9 @@ bool elf_output_symbols::write() {
               1u << sizes_.log_file_align);
   if (data->symtab_shndx_section != 0) {
     const byte_span indexes(extended_indexes_.data(), extended_indexes_.size());
-    place_table(output_, data->symtab_shndx_hdr, SHT_SYMTAB_SHNDX, indexes.size(), SHNDX_ENTRY_SIZE,
-                SHNDX_ENTRY_SIZE);
-    if (!quv_write_at(output_, data->symtab_shndx_hdr.sh_offset, indexes)) return false;
+    place_table(output_, data->symtab_shndx_hdr(), SHT_SYMTAB_SHNDX, indexes.size(),
+                SHNDX_ENTRY_SIZE, SHNDX_ENTRY_SIZE);
+    if (!quv_write_at(output_, data->symtab_shndx_hdr().sh_offset, indexes)) return false;
   }
   place_table(output_, data->strtab_hdr, SHT_STRTAB, names_.size(), 0, 1);
   return records.empty() ||

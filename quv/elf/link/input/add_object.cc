@@ -235,7 +235,7 @@ const char *elf_global_symbols::name_from_section(const elf_internal_sym &sym) c
 std::optional<elf_global_symbols> elf_read_global_symbols(quv *input) {
   const elf_obj_tdata *data = elf_tdata(input);
   const elf_internal_shdr &header = elf_is_shared_object(input) && data->dynsymtab_section != 0
-                                        ? data->dynsymtab_hdr
+                                        ? data->dynsymtab_hdr()
                                         : data->symtab_hdr;
   const size_t count = header.sh_size / elf_sizes(input).sizeof_sym;
   const size_t first = data->bad_symtab ? 0 : std::min<size_t>(header.sh_info, count);
@@ -250,7 +250,7 @@ std::optional<std::vector<uint16_t>> elf_read_symbol_versions(const elf_global_s
   const elf_obj_tdata *data = elf_tdata(globals.input);
   if (data->dynversym_section == 0) return std::vector<uint16_t>();
   const auto bytes =
-      quv_read_bytes(globals.input, data->dynversym_hdr.sh_offset, data->dynversym_hdr.sh_size);
+      quv_read_bytes(globals.input, data->dynversym_hdr().sh_offset, data->dynversym_hdr().sh_size);
   if (!bytes) return std::nullopt;
   byte_reader in(*bytes, quv_byte_order(globals.input), globals.first * ELF_VERSYM_SIZE);
   std::vector<uint16_t> versions(globals.symbols.size());
