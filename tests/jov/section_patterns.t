@@ -1,0 +1,49 @@
+A pattern takes the sections whose names it matches, in the order of the inputs: a plain name, a
+literal start that runs past the first dot after its first character, one that stops short of it,
+names that begin with no dot, and file patterns of which no input has the sections. What one
+statement has taken the next one leaves.
+
+  $ . $SUPPORT/linking.sh
+  $ unit() {
+  >   file=$1; shift
+  >   for name in "$@"; do
+  >     label=${file}_$(printf %s "$name" | tr -c 'a-z0-9' _) flags=aw
+  >     case $name in .text*) flags=ax ;; esac
+  >     printf '\t.section %s,"%s"\n\t.globl %s\n%s:\n\t.word 0\n' "$name" $flags "$label" "$label"
+  >   done | object $file
+  > }
+  $ unit one .text.b .text.a .texture sec.one second .ctors .data.x
+  $ unit two .texture .text.a sec.one .ctors .data
+  $ unit crtbegin .ctors
+  $ script 'SECTIONS {
+  >   .a : { *(.text.a*) *(.tex*) }
+  >   .b : { *(sec*) }
+  >   .c : { KEEP (*crtbegin.o(.ctors)) KEEP (*(.ctors)) *crtend.o(.ctors) }
+  >   .d : { *crtbegin.o(.missing) *(.data .data.*) }
+  > }'
+  $ jov -T s one.o two.o crtbegin.o -e 0 -o out
+  $ section_names out
+  .a .b .c .d
+  $ symbols out '.*_.*'
+  one__text_a 0
+  two__text_a 4
+  one__text_b 10
+  one__texture 14
+  two__texture 20
+  one_sec_one 30
+  one_second 34
+  two_sec_one 38
+  crtbegin__ctors 3c
+  one__ctors 40
+  two__ctors 44
+  one__data_x 50
+  two__data 60
+
+Sorting by name orders each statement's sections whatever input they come from, and unused
+sections go but for those kept.
+
+  $ jov -T s one.o two.o crtbegin.o -e 0 --sort-section=name --gc-sections -o sorted
+  $ symbols sorted '.*_.*'
+  crtbegin__ctors 0
+  one__ctors 4
+  two__ctors 8
