@@ -437,8 +437,12 @@ void wild_section_index::for_each_candidate(const std::string &pattern, Visit vi
   if (const std::optional<std::string_view> text = stem_of(prefix)) {
     const auto found = std::ranges::lower_bound(stems_, *text, {}, &stem::text);
     if (found == stems_.end() || found->text != *text) return;
+    // Every name here has the stem; the character after it tells most of them apart.
+    const size_t after = text->size();
     for (const uint32_t number : found->names) {
-      if (groups_[number].name.starts_with(prefix)) visit(groups_[number]);
+      const std::string_view name = groups_[number].name;
+      if (prefix.size() > after && (name.size() <= after || name[after] != prefix[after])) continue;
+      if (name.starts_with(prefix)) visit(groups_[number]);
     }
     return;
   }
@@ -477,6 +481,7 @@ std::vector<wild_match> wild_section_index::select(const lang_wild_statement &wi
 
   std::vector<positioned_match> &found = found_;
   found.clear();
+  if (found.capacity() == 0) found.reserve(sections_.size());
   for (const wildcard_spec &spec : wild.section_list) {
     const std::string_view rest =
         std::string_view(spec.name).substr(literal_prefix(spec.name).size());
@@ -486,7 +491,7 @@ std::vector<wild_match> wild_section_index::select(const lang_wild_statement &wi
       if (!all_match && !pattern.matches(group.name)) return;
       for (const entry &candidate : sections_of(group)) {
         const lang_input_statement *file = statement_of(candidate.section->owner);
-        if (!is_excluded(spec, *file))
+        if (spec.exclude_name_list.empty() || !is_excluded(spec, *file))
           found.push_back({candidate.position, {candidate.section, file, spec.sorted}});
       }
     });

@@ -47,3 +47,15 @@ sections go but for those kept.
   crtbegin__ctors 0
   one__ctors 4
   two__ctors 8
+
+A section named ".gnu.warning" is a warning about linking its file at all: it is given once and does
+not reach the output.
+
+  $ printf '\t.section .gnu.warning,"",@progbits\n\t.string "old.o is deprecated"\n' > old.s
+  $ printf '\t.text\n\t.globl old\nold:\n\tnop\n' >> old.s
+  $ object old < old.s
+  $ printf '\t.globl __start\n__start:\n\tjal old\n\tnop\n' | object main
+  $ jov main.o old.o -o warned
+  old.o: warning: old.o is deprecated
+  $ section_names warned
+  .reginfo .text
