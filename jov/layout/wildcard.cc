@@ -279,6 +279,12 @@ void wild_section_index::numbering::grow() {
 
 namespace {
 
+/// Names that differ mostly differ in their length or their last character, such as those of
+/// sections for functions that are numbered.
+bool same_name(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && (a.empty() || a.back() == b.back()) && a == b;
+}
+
 /// The name up to and with the first dot after its first character; all of it if there is none.
 /// A pattern's literal start that holds such a dot has the stem of every name that it begins.
 std::optional<std::string_view> stem_of(std::string_view name) {
@@ -308,7 +314,8 @@ wild_section_index::wild_section_index() {
       const std::string_view name = section->name;
       if (index == previous_file.size()) previous_file.push_back(0);
       uint32_t &number = previous_file[index++];
-      if (number >= numbers_.size() || numbers_[number] != name) number = numbers_.number_of(name);
+      if (number >= numbers_.size() || !same_name(numbers_[number], name))
+        number = numbers_.number_of(name);
       number_at.push_back(number);
       in_link_order.push_back(section);
     }
@@ -333,9 +340,16 @@ wild_section_index::wild_section_index() {
   uint32_t stem_number = 0;
   for (uint32_t number = 0; number < groups_.size(); ++number) {
     const std::string_view name = groups_[number].name;
+    // A name that begins with the last stem that ends in a dot has that stem.
+    if (stem_number < stems_.size()) {
+      const std::string_view last = stems_[stem_number].text;
+      if (last.size() > 1 && last.ends_with('.') && name.starts_with(last)) {
+        stems_[stem_number].names.push_back(number);
+        continue;
+      }
+    }
     const std::string_view text = stem_of(name).value_or(name);
-    if (stem_number >= stems_.size() || stems_[stem_number].text != text)
-      stem_number = stem_numbers.number_of(text);
+    stem_number = stem_numbers.number_of(text);
     if (stem_number == stems_.size()) stems_.push_back({text, {}});
     stems_[stem_number].names.push_back(number);
   }

@@ -15,15 +15,17 @@ statement has taken the next one leaves.
   $ unit one .text.b .text.a .texture sec.one second .ctors .data.x
   $ unit two .texture .text.a sec.one .ctors .data
   $ unit crtbegin .ctors
+  $ unit dots . .x
   $ script 'SECTIONS {
   >   .a : { *(.text.a*) *(.tex*) }
   >   .b : { *(sec*) }
   >   .c : { KEEP (*crtbegin.o(.ctors)) KEEP (*(.ctors)) *crtend.o(.ctors) }
   >   .d : { *crtbegin.o(.missing) *(.data .data.*) }
+  >   .e : { *(.x*) *(.) }
   > }'
-  $ jov -T s one.o two.o crtbegin.o -e 0 -o out
+  $ jov -T s one.o two.o crtbegin.o dots.o -e 0 -o out
   $ section_names out
-  .a .b .c .d
+  .a .b .c .d .e
   $ symbols out '.*_.*'
   one__text_a 0
   two__text_a 4
@@ -38,6 +40,8 @@ statement has taken the next one leaves.
   two__ctors 44
   one__data_x 50
   two__data 60
+  dots__x 70
+  dots__ 74
 
 Sorting by name orders each statement's sections whatever input they come from, and unused
 sections go but for those kept.
