@@ -455,8 +455,10 @@ void wild_section_index::for_each_candidate(const std::string &pattern, Visit vi
     const size_t after = text->size();
     for (const uint32_t number : found->names) {
       const std::string_view name = groups_[number].name;
-      if (prefix.size() > after && (name.size() <= after || name[after] != prefix[after])) continue;
-      if (name.starts_with(prefix)) visit(groups_[number]);
+      if (prefix.size() > after &&
+          (name.size() <= after || name[after] != prefix[after] || !name.starts_with(prefix)))
+        continue;
+      visit(groups_[number]);
     }
     return;
   }
