@@ -321,7 +321,13 @@ wild_section_index::wild_section_index() {
     }
   }
 
-  // Each name's sections together, in link order, by counting.
+  group_by_name(number_at, in_link_order);
+  gather_stems();
+}
+
+/// Each name's sections together, in link order, by counting.
+void wild_section_index::group_by_name(std::span<const uint32_t> number_at,
+                                       std::span<quv_section *const> in_link_order) {
   groups_.resize(numbers_.size());
   for (const uint32_t number : number_at) ++groups_[number].count;
   uint32_t first = 0;
@@ -335,7 +341,9 @@ wild_section_index::wild_section_index() {
     name_group &group = groups_[number_at[position]];
     sections_[group.first + group.count++] = {group.name, in_link_order[position], position};
   }
+}
 
+void wild_section_index::gather_stems() {
   numbering stem_numbers(64);
   uint32_t stem_number = 0;
   for (uint32_t number = 0; number < groups_.size(); ++number) {

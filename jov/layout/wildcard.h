@@ -83,6 +83,11 @@ private:
     std::vector<uint32_t> slots_;  ///< One more than the number of the name, or 0 when free.
   };
 
+  void group_by_name(std::span<const uint32_t> number_at,
+                     std::span<quv_section *const> in_link_order);
+  /// Sorted by their bytes, which few stems make cheap.
+  void gather_stems();
+
   /// Calls `visit` for each group whose name may match the pattern: all those that begin with its
   /// literal start.
   template <typename Visit>
