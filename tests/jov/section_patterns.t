@@ -9,7 +9,7 @@ statement has taken the next one leaves.
   >   for name in "$@"; do
   >     label=${file}_$(printf %s "$name" | tr -c 'a-z0-9' _) flags=aw
   >     case $name in .text*) flags=ax ;; esac
-  >     printf '\t.section %s,"%s"\n\t.globl %s\n%s:\n\t.word 0\n' "$name" $flags "$label" "$label"
+  >     printf '\t.section "%s","%s"\n\t.globl %s\n%s:\n\t.word 0\n' "$name" $flags "$label" "$label"
   >   done | object $file
   > }
   $ unit one .text.b .text.a .texture sec.one second .ctors .data.x
@@ -63,3 +63,38 @@ not reach the output.
   old.o: warning: old.o is deprecated
   $ section_names warned
   .reginfo .text
+
+The other forms: an escaped star, a backslash in a name without wildcards (which is then compared
+as it stands), a bracket right after the stem, an excluded file that leaves the archive's members,
+members named through their archive, a nested sort, and a name that is empty.
+
+  $ unit three .text.b .text.a 'a*b' '' .t .text .tex
+  $ unit four .text.a 'a*b' .text .text.
+  $ unit m1 .text.m .data.m
+  $ unit m2 .text.m .data.m
+  $ pek rcs lib.a m1.o m2.o
+  $ script 'SECTIONS {
+  >   .a : { *(a\*b) *(\.text) *(.text.[ab]*) }
+  >   .b : { *(EXCLUDE_FILE(*four.o) .text.*) *(.text*) }
+  >   .c : { lib.a:m2.o(.data.m) *.a:(.data.m) }
+  >   .d : { *(SORT_BY_NAME(SORT_BY_ALIGNMENT(.t*))) *(*) }
+  > }'
+  $ jov -T s three.o four.o lib.a -u m1__data_m -u m2__text_m -e 0 -o forms
+  $ section_names forms
+  .a .b .c .d
+  $ symbols forms '.*_.*'
+  three_a_b 0
+  four_a_b 4
+  three__text_b 8
+  three__text_a c
+  four__text_a 10
+  m1__text_m 20
+  m2__text_m 24
+  three__text 30
+  four__text 40
+  four__text_ 50
+  m2__data_m 60
+  m1__data_m 64
+  three__t 70
+  three__tex 74
+  three_ 98
