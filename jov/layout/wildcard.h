@@ -97,7 +97,8 @@ private:
   }
   /// Whether some section that the index holds has a name that one of the patterns matches.
   bool selects_any_name(const lang_wild_statement &wild) const;
-  /// Whether every input still has the sections that it had when the index was made.
+  /// Whether every input still has the sections that it had when the index was made. An input
+  /// only ever gains sections, so an unchanged count says that.
   bool is_current() const;
 
   numbering numbers_{0};
