@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <numeric>
 #include <optional>
 #include <ranges>
@@ -279,12 +280,6 @@ void wild_section_index::numbering::grow() {
 
 namespace {
 
-/// Names that differ mostly differ in their length or their last character, such as those of
-/// sections for functions that are numbered.
-bool same_name(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && (a.empty() || a.back() == b.back()) && a == b;
-}
-
 /// The name up to and with the first dot after its first character; all of it if there is none.
 /// A pattern's literal start that holds such a dot has the stem of every name that it begins.
 std::optional<std::string_view> stem_of(std::string_view name) {
@@ -311,11 +306,11 @@ wild_section_index::wild_section_index() {
     if (file->just_syms_flag) continue;
     size_t index = 0;
     for (quv_section *section : quv_sections(file->handle)) {
-      const std::string_view name = section->name;
       if (index == previous_file.size()) previous_file.push_back(0);
       uint32_t &number = previous_file[index++];
-      if (number >= numbers_.size() || !same_name(numbers_[number], name))
-        number = numbers_.number_of(name);
+      // Each name numbered is a section's own, so it ends in a NUL and needs no measuring.
+      if (number >= numbers_.size() || std::strcmp(numbers_[number].data(), section->name) != 0)
+        number = numbers_.number_of(section->name);
       number_at.push_back(number);
       in_link_order.push_back(section);
     }
