@@ -6,6 +6,7 @@
 #include "jov/inputs/input_files.h"
 #include "jov/layout/sizing.h"
 #include "jov/messages.h"
+#include "jov/script/commands.h"
 #include "jov/script/evaluate.h"
 #include "jov/script/memory_regions.h"
 
@@ -174,12 +175,16 @@ private:
 
   std::vector<wild_match> select(const lang_wild_statement &wild) const {
     std::vector<wild_match> matches = index_.select(wild);
-    std::erase_if(matches, [](const wild_match &match) { return unique_section_p(match.section); });
+    if (link_info.relocatable || !script_commands.unique_sections.empty()) {
+      std::erase_if(matches,
+                    [](const wild_match &match) { return unique_section_p(match.section); });
+    }
     return matches;
   }
 
   void place(lang_wild_statement &wild, output_statement &os) const {
     std::vector<wild_match> selected = select(wild), taken;
+    taken.reserve(selected.size());
     const bool sort_first = sorts_before_placing(wild);
     if (sort_first) sort_wild_matches(wild, selected);
     for (const wild_match &match : selected) {

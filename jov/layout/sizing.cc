@@ -51,10 +51,10 @@ private:
 
   void size_list(lang_statement_list &list, output_statement &os, const fill_type *fill) {
     for (cursor at{list, os, fill}; lang_statement *statement = *at.position();) {
-      if (auto *input = statement->get_if<lang_input_section>())
-        size_input_section(input->section, at);
+      auto *input = statement->get_if<lang_input_section>();
+      if (input != nullptr) size_input_section(input->section, at);
       at.previous = statement;
-      size_statement(*statement, at);
+      if (input == nullptr) size_statement(*statement, at);
     }
   }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <numeric>
 #include <optional>
 #include <ranges>
@@ -175,42 +176,41 @@ std::vector<wild_match> select_from_named_file(const lang_wild_statement &wild) 
 
 std::vector<wild_match> select_from_matching_files(const lang_wild_statement &wild) {
   std::vector<wild_match> matches;
+  static const std::string any_file;
   const bool plain_files =
       wild.filename && archive_separator_in(*wild.filename) == std::string::npos;
-  const std::optional<name_pattern> file_pattern =
-      plain_files ? std::optional<name_pattern>(std::in_place, *wild.filename) : std::nullopt;
+  const name_pattern file_pattern(plain_files ? *wild.filename : any_file);
   for (const lang_input_statement *file : file_chain) {
-    const bool chosen = !wild.filename || (file_pattern ? file_pattern->matches(file->filename)
-                                                        : file_matches(*wild.filename, *file));
+    const bool chosen = !wild.filename || (plain_files ? file_pattern.matches(file->filename)
+                                                       : file_matches(*wild.filename, *file));
     if (chosen) select_from_file(wild, file, matches);
   }
   return matches;
 }
 
-struct found_match {
-  size_t position;  ///< In the index's link order.
-  wild_match match;
-};
-
 /// The matches by their place in the link; those of one place keep the order in which the patterns
 /// found them. Counting over the span of places costs less than sorting unless the pattern takes
 /// only a few sections of that span.
-std::vector<wild_match> in_link_order(std::vector<found_match> &found) {
+std::vector<wild_match> in_link_order(std::vector<positioned_match> &found) {
   std::vector<wild_match> matches;
-  if (found.empty()) return matches;
-  const auto [lowest, highest] = std::ranges::minmax(found, {}, &found_match::position);
+  matches.reserve(found.size());
+  if (std::ranges::is_sorted(found, {}, &positioned_match::position)) {
+    for (const positioned_match &each : found) matches.push_back(each.match);
+    return matches;
+  }
+  const auto [lowest, highest] = std::ranges::minmax(found, {}, &positioned_match::position);
   const size_t span = highest.position - lowest.position + 1;
   if (span > 16 * found.size() + 1024) {
-    std::ranges::stable_sort(found, {}, &found_match::position);
-    for (const found_match &each : found) matches.push_back(each.match);
+    std::ranges::stable_sort(found, {}, &positioned_match::position);
+    for (const positioned_match &each : found) matches.push_back(each.match);
     return matches;
   }
   const size_t base = lowest.position;
-  std::vector<size_t> next(span + 1);
-  for (const found_match &each : found) ++next[each.position - base + 1];
+  std::vector<uint32_t> next(span + 1);
+  for (const positioned_match &each : found) ++next[each.position - base + 1];
   std::partial_sum(next.begin(), next.end(), next.begin());
   matches.resize(found.size());
-  for (const found_match &each : found) matches[next[each.position - base]++] = each.match;
+  for (const positioned_match &each : found) matches[next[each.position - base]++] = each.match;
   return matches;
 }
 
@@ -238,13 +238,132 @@ bool unique_section_p(const quv_section *section) {
       [section](const std::string &pattern) { return name_matches(pattern, section->name); });
 }
 
+wild_section_index::numbering::numbering(size_t expected) {
+  size_t size = 64;
+  while (size < 2 * expected) size *= 2;
+  slots_.assign(size, 0);
+  names_.reserve(expected);
+}
+
+uint32_t wild_section_index::numbering::number_of(std::string_view name) {
+  if (2 * (names_.size() + 1) > slots_.size()) grow();
+  const size_t mask = slots_.size() - 1;
+  for (size_t at = std::hash<std::string_view>()(name) & mask;; at = (at + 1) & mask) {
+    uint32_t &slot = slots_[at];
+    if (slot == 0) {
+      names_.push_back(name);
+      slot = names_.size();
+      return slot - 1;
+    }
+    if (names_[slot - 1] == name) return slot - 1;
+  }
+}
+
+std::optional<uint32_t> wild_section_index::numbering::find(std::string_view name) const {
+  const size_t mask = slots_.size() - 1;
+  for (size_t at = std::hash<std::string_view>()(name) & mask;; at = (at + 1) & mask) {
+    const uint32_t slot = slots_[at];
+    if (slot == 0) return std::nullopt;
+    if (names_[slot - 1] == name) return slot - 1;
+  }
+}
+
+void wild_section_index::numbering::grow() {
+  slots_.assign(2 * slots_.size(), 0);
+  const size_t mask = slots_.size() - 1;
+  for (uint32_t number = 0; number < names_.size(); ++number) {
+    size_t at = std::hash<std::string_view>()(names_[number]) & mask;
+    while (slots_[at] != 0) at = (at + 1) & mask;
+    slots_[at] = number + 1;
+  }
+}
+
+namespace {
+
+/// The name up to and with the first dot after its first character; all of it if there is none.
+/// A pattern's literal start that holds such a dot has the stem of every name that it begins.
+std::optional<std::string_view> stem_of(std::string_view name) {
+  const size_t dot = name.find('.', 1);
+  if (dot == name.npos) return std::nullopt;
+  return name.substr(0, dot + 1);
+}
+
+}  // namespace
+
 wild_section_index::wild_section_index() {
   for (const lang_input_statement *file : file_chain) {
-    if (file->just_syms_flag) continue;
-    for (quv_section *section : quv_sections(file->handle))
-      by_name_.push_back({section->name, section, by_name_.size()});
+    if (!file->just_syms_flag) section_count_ += file->handle->section_count;
   }
-  sort_by_name(by_name_);
+  numbers_ = numbering(section_count_);
+  std::vector<uint32_t> number_at;
+  std::vector<quv_section *> in_link_order;
+  number_at.reserve(section_count_);
+  in_link_order.reserve(section_count_);
+  // Inputs made alike have the same names in the same places, which a comparison finds sooner
+  // than a hash.
+  std::vector<uint32_t> previous_file;
+  for (const lang_input_statement *file : file_chain) {
+    if (file->just_syms_flag) continue;
+    size_t index = 0;
+    for (quv_section *section : quv_sections(file->handle)) {
+      if (index == previous_file.size()) previous_file.push_back(0);
+      uint32_t &number = previous_file[index++];
+      // Each name numbered is a section's own, so it ends in a NUL and needs no measuring.
+      if (number >= numbers_.size() || std::strcmp(numbers_[number].data(), section->name) != 0)
+        number = numbers_.number_of(section->name);
+      number_at.push_back(number);
+      in_link_order.push_back(section);
+    }
+  }
+
+  group_by_name(number_at, in_link_order);
+  gather_stems();
+}
+
+/// Each name's sections together, in link order, by counting.
+void wild_section_index::group_by_name(std::span<const uint32_t> number_at,
+                                       std::span<quv_section *const> in_link_order) {
+  groups_.resize(numbers_.size());
+  for (const uint32_t number : number_at) ++groups_[number].count;
+  uint32_t first = 0;
+  for (uint32_t number = 0; number < groups_.size(); ++number) {
+    groups_[number].name = numbers_[number];
+    groups_[number].first = first;
+    first += std::exchange(groups_[number].count, 0);
+  }
+  sections_.resize(number_at.size());
+  for (size_t position = 0; position < number_at.size(); ++position) {
+    name_group &group = groups_[number_at[position]];
+    sections_[group.first + group.count++] = {group.name, in_link_order[position], position};
+  }
+}
+
+void wild_section_index::gather_stems() {
+  numbering stem_numbers(64);
+  uint32_t stem_number = 0;
+  for (uint32_t number = 0; number < groups_.size(); ++number) {
+    const std::string_view name = groups_[number].name;
+    // A name that begins with the last stem that ends in a dot has that stem.
+    if (stem_number < stems_.size()) {
+      const std::string_view last = stems_[stem_number].text;
+      if (last.size() > 1 && last.ends_with('.') && name.starts_with(last)) {
+        stems_[stem_number].names.push_back(number);
+        continue;
+      }
+    }
+    const std::string_view text = stem_of(name).value_or(name);
+    stem_number = stem_numbers.number_of(text);
+    if (stem_number == stems_.size()) stems_.push_back({text, {}});
+    stems_[stem_number].names.push_back(number);
+  }
+  std::vector<entry> by_text;
+  for (uint32_t number = 0; number < stems_.size(); ++number)
+    by_text.push_back({stems_[number].text, nullptr, number});
+  sort_by_name(by_text);
+  std::vector<stem> sorted;
+  sorted.reserve(stems_.size());
+  for (const entry &each : by_text) sorted.push_back(std::move(stems_[each.position]));
+  stems_ = std::move(sorted);
 }
 
 namespace {
@@ -325,31 +444,76 @@ void wild_section_index::sort_by_name(std::vector<entry> &entries) {
   }
 }
 
-std::span<const wild_section_index::entry>
-wild_section_index::candidates_for(const std::string &pattern) const {
-  if (!has_wildcards(pattern))
-    return std::ranges::equal_range(by_name_, std::string_view(pattern), {}, &entry::name);
+template <typename Visit>
+void wild_section_index::for_each_candidate(const std::string &pattern, Visit visit) const {
+  if (!has_wildcards(pattern)) {
+    if (const std::optional<uint32_t> number = numbers_.find(pattern)) visit(groups_[*number]);
+    return;
+  }
   const std::string_view prefix = literal_prefix(pattern);
-  return std::ranges::equal_range(by_name_, prefix, {},
-                                  [&](const entry &e) { return e.name.substr(0, prefix.size()); });
+  if (const std::optional<std::string_view> text = stem_of(prefix)) {
+    const auto found = std::ranges::lower_bound(stems_, *text, {}, &stem::text);
+    if (found == stems_.end() || found->text != *text) return;
+    // Every name here has the stem; the character after it tells most of them apart.
+    const size_t after = text->size();
+    for (const uint32_t number : found->names) {
+      const std::string_view name = groups_[number].name;
+      if (prefix.size() > after &&
+          (name.size() <= after || name[after] != prefix[after] || !name.starts_with(prefix)))
+        continue;
+      visit(groups_[number]);
+    }
+    return;
+  }
+  const auto shared = std::ranges::equal_range(
+      stems_, prefix, {}, [&](const stem &each) { return each.text.substr(0, prefix.size()); });
+  for (const stem &each : shared) {
+    for (const uint32_t number : each.names) visit(groups_[number]);
+  }
+}
+
+bool wild_section_index::selects_any_name(const lang_wild_statement &wild) const {
+  return std::ranges::any_of(wild.section_list, [this](const wildcard_spec &spec) {
+    const name_pattern pattern(spec.name);
+    bool any = false;
+    for_each_candidate(spec.name,
+                       [&](const name_group &group) { any = any || pattern.matches(group.name); });
+    return any;
+  });
+}
+
+bool wild_section_index::is_current() const {
+  size_t count = 0;
+  for (const lang_input_statement *file : file_chain) {
+    if (!file->just_syms_flag) count += file->handle->section_count;
+  }
+  return count == section_count_;
 }
 
 std::vector<wild_match> wild_section_index::select(const lang_wild_statement &wild) const {
   if (names_one_file(wild)) return select_from_named_file(wild);
-  if (wild.filename || wild.section_list.empty()) return select_from_matching_files(wild);
+  if (wild.filename || wild.section_list.empty()) {
+    // Most such statements name the start-up files' sections, which few links have.
+    if (!wild.section_list.empty() && !selects_any_name(wild) && is_current()) return {};
+    return select_from_matching_files(wild);
+  }
 
-  std::vector<found_match> found;
+  std::vector<positioned_match> &found = found_;
+  found.clear();
+  if (found.capacity() == 0) found.reserve(sections_.size());
   for (const wildcard_spec &spec : wild.section_list) {
     const std::string_view rest =
         std::string_view(spec.name).substr(literal_prefix(spec.name).size());
     const bool all_match = !has_wildcards(spec.name) || rest == "*";
     const name_pattern pattern(spec.name);
-    for (const entry &candidate : candidates_for(spec.name)) {
-      if (!all_match && !pattern.matches(candidate.name)) continue;
-      const lang_input_statement *file = statement_of(candidate.section->owner);
-      if (!is_excluded(spec, *file))
-        found.push_back({candidate.position, {candidate.section, file, spec.sorted}});
-    }
+    for_each_candidate(spec.name, [&](const name_group &group) {
+      if (!all_match && !pattern.matches(group.name)) return;
+      for (const entry &candidate : sections_of(group)) {
+        const lang_input_statement *file = statement_of(candidate.section->owner);
+        if (spec.exclude_name_list.empty() || !is_excluded(spec, *file))
+          found.push_back({candidate.position, {candidate.section, file, spec.sorted}});
+      }
+    });
   }
   return in_link_order(found);
 }

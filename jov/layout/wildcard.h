@@ -5,6 +5,8 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "jov/script/statements.h"
@@ -28,7 +30,17 @@ struct wild_match {
   sort_type sorted;  ///< As the section pattern that selected it asks.
 };
 
+/// A match with its place in the link.
+struct positioned_match {
+  size_t position;
+  wild_match match;
+};
+
 /// The sections that the inputs have when the index is made.
+///
+/// Sections of one name are kept together in link order. A link has thousands of ".text" sections
+/// and a ".text.NAME" for every function, so the names are not sorted: a pattern's literal start
+/// finds them by their stem, what comes before the first dot after the first character.
 class wild_section_index {
 public:
   wild_section_index();
@@ -45,9 +57,57 @@ public:
   static void sort_by_name(std::vector<entry> &entries);
 
 private:
-  std::span<const entry> candidates_for(const std::string &pattern) const;
+  /// The sections of one name: `sections_[first]` and the `count - 1` after it.
+  struct name_group {
+    std::string_view name;
+    uint32_t first = 0, count = 0;
+  };
+  /// The names that share a stem, by their number.
+  struct stem {
+    std::string_view text;
+    std::vector<uint32_t> names;
+  };
 
-  std::vector<entry> by_name_;
+  /// Numbers the distinct names in the order in which they first come.
+  class numbering {
+  public:
+    explicit numbering(size_t expected);
+    uint32_t number_of(std::string_view name);
+    std::optional<uint32_t> find(std::string_view name) const;
+    size_t size() const { return names_.size(); }
+    std::string_view operator[](uint32_t number) const { return names_[number]; }
+
+  private:
+    void grow();
+    std::vector<std::string_view> names_;
+    std::vector<uint32_t> slots_;  ///< One more than the number of the name, or 0 when free.
+  };
+
+  void group_by_name(std::span<const uint32_t> number_at,
+                     std::span<quv_section *const> in_link_order);
+  /// Sorted by their bytes, which few stems make cheap.
+  void gather_stems();
+
+  /// Calls `visit` for each group whose name may match the pattern: all those that begin with its
+  /// literal start.
+  template <typename Visit>
+  void for_each_candidate(const std::string &pattern, Visit visit) const;
+  std::span<const entry> sections_of(const name_group &group) const {
+    return std::span(sections_).subspan(group.first, group.count);
+  }
+  /// Whether some section that the index holds has a name that one of the patterns matches.
+  bool selects_any_name(const lang_wild_statement &wild) const;
+  /// Whether every input still has the sections that it had when the index was made. An input
+  /// only ever gains sections, so an unchanged count says that.
+  bool is_current() const;
+
+  numbering numbers_{0};
+  std::vector<name_group> groups_;  ///< By number.
+  std::vector<stem> stems_;         ///< By their bytes.
+  std::vector<entry> sections_;
+  size_t section_count_ = 0;
+  /// What one selection has found, kept for the next.
+  mutable std::vector<positioned_match> found_;
 };
 
 /// Puts the matches of a statement in the order that its SORT requests give.

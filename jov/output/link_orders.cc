@@ -69,14 +69,27 @@ void add_padding(const lang_padding_statement &pad) {
   }
 }
 
-void build_link_order(lang_statement &statement) {
-  if (const auto *input = statement.get_if<lang_input_section>()) add_input_section(input->section);
-  if (const auto *pad = statement.get_if<lang_padding_statement>()) add_padding(*pad);
-  // Those of a section whose ONLY_IF test failed have no place.
-  if (const auto *data = statement.get_if<lang_data_statement>(); data && data->output_section)
-    add_data(*data);
-  if (const auto *reloc = statement.get_if<lang_reloc_statement>(); reloc && reloc->output_section)
-    add_reloc(*reloc);
+/// In the order of the statements, each before those inside it.
+void build_link_orders(const lang_statement_list &list) {
+  using enum lang_statement_kind;
+  for (lang_statement &statement : list) {
+    switch (statement.kind) {
+    case input_section: add_input_section(statement.as<lang_input_section>().section); break;
+    case padding: add_padding(statement.as<lang_padding_statement>()); break;
+    // Those of a section whose ONLY_IF test failed have no place.
+    case data:
+      if (const auto &data = statement.as<lang_data_statement>(); data.output_section)
+        add_data(data);
+      break;
+    case reloc:
+      if (const auto &reloc = statement.as<lang_reloc_statement>(); reloc.output_section)
+        add_reloc(reloc);
+      break;
+    default:
+      if (const lang_statement_list *children = children_of(statement))
+        build_link_orders(*children);
+    }
+  }
 }
 
 }  // namespace
@@ -85,7 +98,7 @@ void jovwrite() {
   quv *output = link_info.output_quv;
   output->flags = link_info.relocatable ? output->flags & ~EXEC_P : output->flags | EXEC_P;
   quv_set_error(quv_error_no_error);
-  lang_for_each_statement(statement_list, build_link_order);
+  build_link_orders(statement_list);
   if (config.split_by_reloc || config.split_by_file) split_output_sections();
   // What the image's places held back is sent here, so that a write that fails is the link's
   // failure, as it is when the writes are not gathered.

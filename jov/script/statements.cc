@@ -79,6 +79,16 @@ void lang_for_each_statement(const lang_statement_list &list,
   }
 }
 
+void lang_for_each_script_statement(const lang_statement_list &list,
+                                    function_ref<void(lang_statement &)> visit) {
+  for (lang_statement &statement : list) {
+    visit(statement);
+    if (statement.kind == lang_statement_kind::wild) continue;
+    if (const lang_statement_list *children = children_of(statement))
+      lang_for_each_script_statement(*children, visit);
+  }
+}
+
 void lang_for_each_wild(const lang_statement_list &list,
                         function_ref<void(lang_wild_statement &)> visit) {
   for (lang_statement &statement : list) {

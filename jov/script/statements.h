@@ -269,6 +269,11 @@ lang_statement_list *children_of(lang_statement &statement);
 void lang_for_each_statement(const lang_statement_list &list,
                              function_ref<void(lang_statement &)> visit);
 
+/// The same, but without what the layout puts inside input-section patterns: their sections and
+/// the padding between them.
+void lang_for_each_script_statement(const lang_statement_list &list,
+                                    function_ref<void(lang_statement &)> visit);
+
 /// Visits the input-section patterns of a list, at any depth.
 void lang_for_each_wild(const lang_statement_list &list,
                         function_ref<void(lang_wild_statement &)> visit);

@@ -10,17 +10,43 @@ bool is_regular_elf_input(const quv *input) {
   return elf_has_tdata(input) && !elf_is_shared_object(input);
 }
 
-quv_section *linked_section(const quv *input, std::string_view name) {
-  quv_section *section = quv_get_section_by_name(input, name);
+quv_section *if_linked(quv_section *section) {
   const bool is_linked =
       section != nullptr && section->size != 0 && !quv_is_abs_section(section->output_section);
   return is_linked ? section : nullptr;
 }
 
+constexpr std::string_view frames_name = ".eh_frame", stab_name = ".stab";
+
+struct described_sections {
+  quv_section *frames = nullptr;
+  quv_section *stab = nullptr;
+};
+
+/// The first of each name, as `quv_get_section_by_name` finds them. Without an index of names one
+/// walk finds both, and most names differ from both in their second character.
+described_sections find_described_sections(const quv *input) {
+  if (input->section_htab) {
+    return {quv_get_section_by_name(input, frames_name), quv_get_section_by_name(input, stab_name)};
+  }
+  described_sections found;
+  for (quv_section *section : quv_sections(input)) {
+    const char *name = section->name;
+    if (name[0] != '.') continue;
+    if (name[1] == frames_name[1] && found.frames == nullptr && name == frames_name) {
+      found.frames = section;
+    } else if (name[1] == stab_name[1] && found.stab == nullptr && name == stab_name) {
+      found.stab = section;
+    }
+  }
+  return found;
+}
+
 /// Answers whether any size changed; nothing when the input's symbols cannot be read.
 std::optional<bool> discard_input_info(quv *input, quv_link_info &info) {
-  quv_section *frames = info.relocatable ? nullptr : linked_section(input, ".eh_frame");
-  quv_section *stab = linked_section(input, ".stab");
+  const described_sections described = find_described_sections(input);
+  quv_section *frames = info.relocatable ? nullptr : if_linked(described.frames);
+  quv_section *stab = if_linked(described.stab);
   if (stab != nullptr && stab->sec_info_type != SEC_INFO_STABS) stab = nullptr;
   const auto backend_discard = elf_backend(input).discard_info;
   if (frames == nullptr && stab == nullptr && backend_discard == nullptr) return false;

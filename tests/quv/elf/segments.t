@@ -37,3 +37,22 @@ not executable.
            filesz 0x0000000000000004 memsz 0x000000000000000c flags r--
      STACK off    0x0000000000000000 vaddr 0x0000000000000000 paddr 0x0000000000000000 align 2**3
            filesz 0x0000000000000000 memsz 0x0000000000000000 flags rw-
+
+The stack is executable when any input asks for it or says nothing, whether the input has a few
+sections or many; a note whose name only begins like the stack note says nothing about it.
+
+  $ note() { printf '\t.section %s,"%s",@progbits\n' "$1" "$2"; }
+  $ { echo '.globl __start'; echo '__start: nop'; note .note.GNU-stack ''; } | as -n32 -o quiet.o
+  $ note .note.GNU-stack x | as -n32 -o asks.o
+  $ { for i in $(seq 20); do printf '\t.section .s%d,"a"\n\t.word 0\n' $i; done
+  >   note .note.GNU-stack x; } | as -n32 -o many.o
+  $ { note .note.GNU-stackx x; note .note.GNU-stack ''; } | as -n32 -o alike.o
+  $ echo nop | as -n32 -o silent.o
+  $ for inputs in quiet.o "quiet.o asks.o" "quiet.o many.o" "quiet.o alike.o" "quiet.o silent.o"; do
+  >   jov $inputs -o s && echo "$inputs: $(kodrim -p s | sed -n '/STACK/{n;s/.*flags //p}')"
+  > done
+  quiet.o: rw-
+  quiet.o asks.o: rwx
+  quiet.o many.o: rwx
+  quiet.o alike.o: rw-
+  quiet.o silent.o: rwx
