@@ -107,21 +107,10 @@ void size_dynamic_sections() {
 
 constexpr std::string_view file_warning_name = ".gnu.warning";
 
-/// As `quv_get_section_by_name`; a handle without an index of names is walked, which sees that
-/// most names are not this one by their second character.
-quv_section *file_warning_section(const quv *file) {
-  if (file->section_htab) return quv_get_section_by_name(file, file_warning_name);
-  for (quv_section *section : quv_sections(file)) {
-    const char *name = section->name;
-    if (name[0] == '.' && name[1] == file_warning_name[1] && name == file_warning_name)
-      return section;
-  }
-  return nullptr;
-}
-
 /// Such a section is a warning about linking its file at all, and does not reach the output.
 void give_file_warning(const lang_input_statement &input) {
-  quv_section *section = input.just_syms_flag ? nullptr : file_warning_section(input.handle);
+  quv_section *section =
+      input.just_syms_flag ? nullptr : quv_get_section_by_name(input.handle, file_warning_name);
   if (section == nullptr) return;
   const std::optional<byte_vector> contents = quv_malloc_and_get_section(input.handle, section);
   if (!contents)

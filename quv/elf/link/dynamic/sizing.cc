@@ -11,24 +11,13 @@ namespace {
 
 constexpr std::string_view stack_note_name = ".note.GNU-stack";
 
-/// As `quv_get_section_by_name`. Every input is asked and few have the note, so a handle without
-/// an index of names is walked here, which tells most names apart by their second character.
-const quv_section *stack_note(const quv *input) {
-  if (input->section_htab) return quv_get_section_by_name(input, stack_note_name);
-  for (const quv_section *section : quv_sections(input)) {
-    const char *name = section->name;
-    if (name[0] == '.' && name[1] == stack_note_name[1] && name == stack_note_name) return section;
-  }
-  return nullptr;
-}
-
 /// The stack is executable if any input asks for that, or fails to say.
 void infer_stack_flags(quv *output, quv_link_info &info) {
   bool executable = false;
   const quv_section *last_note = nullptr;
   for (const quv *input : quv_link_inputs(info)) {
     if (input->flags & (DYNAMIC | EXEC_P | QUV_LINKER_CREATED)) continue;
-    const quv_section *note = stack_note(input);
+    const quv_section *note = quv_get_section_by_name(input, stack_note_name);
     executable |=
         note != nullptr ? (note->flags & SEC_CODE) != 0 : elf_backend(output).default_execstack;
     if (note != nullptr) last_note = note;
