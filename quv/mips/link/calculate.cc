@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "quv/core/intl.h"
 #include "quv/elf/symbols.h"
 #include "quv/mips/link/dynamic.h"
 #include "quv/mips/link/fields.h"
@@ -87,6 +88,7 @@ private:
 
   bool has_global_word() const { return !is_local() && global_->got_area != got_area_none; }
   bool uses_page() const { return !has_global_word() || binds_locally(); }
+  bool global_word_takes_addend() const;
   std::optional<quv_vma> global_got_index() const;
   std::optional<quv_vma> got_index() const;
   mips_calculation got_offset() const;
@@ -286,8 +288,19 @@ mips_calculation calculator::leave_to_vxworks_loader() const {
   return {value, 0};
 }
 
+/// A global symbol's GOT word holds the symbol's own address, which the loader may change, so
+/// there is no word for an offset from it. A page relocation adds its offset in the instruction
+/// that pairs with it.
+bool calculator::global_word_takes_addend() const {
+  if (addend_ == 0 || type_ == R_MIPS_GOT_PAGE) return true;
+  _quv_error_handler(
+      _("%B: %A+0x%lx: %s against `%s' has an addend, which its GOT entry cannot hold"), input(),
+      context_.input.section, reloc_.offset, reloc_.howto->name, global_->string);
+  return quv_fail(quv_error_bad_value);
+}
+
 std::optional<quv_vma> calculator::global_got_index() const {
-  quv_assert(addend_ == 0 || type_ == R_MIPS_GOT_PAGE);
+  if (!global_word_takes_addend()) return std::nullopt;
   const auto index = mips_elf_global_got_index(info(), input(), global_);
   // With dynamic sections the word is filled when the symbol is written.
   if (index && !table().dynamic_sections_made) {
@@ -300,7 +313,10 @@ std::optional<quv_vma> calculator::got_index() const {
   if (type_ == R_MIPS_TLS_LDM) return mips_tls_got_index(info(), input(), {}, got_tls_ldm, 0);
   if (type_ == R_MIPS_TLS_GD || type_ == R_MIPS_TLS_GOTTPREL) {
     const uint8_t kind = type_ == R_MIPS_TLS_GD ? got_tls_gd : got_tls_ie;
-    if (global_) return mips_tls_got_index(info(), input(), {.symbol = global_}, kind, symbol_);
+    if (global_) {
+      if (!global_word_takes_addend()) return std::nullopt;
+      return mips_tls_got_index(info(), input(), {.symbol = global_}, kind, symbol_);
+    }
     const mips_got_key key{nullptr, input(), reloc_.symbol_index, reloc_.explicit_addend};
     return mips_tls_got_index(info(), input(), key, kind, target());
   }

@@ -62,10 +62,10 @@ size_t mips_lazy_stub_size(size_t dynamic_symbol_count);
 bool mips_write_lazy_stub(quv_link_info &info, const mips_elf_link_hash_entry &symbol);
 
 size_t mips_plt_index(const quv_link_info &info, const mips_elf_link_hash_entry &symbol);
-void mips_write_plt_header(quv_link_info &info);
+bool mips_write_plt_header(quv_link_info &info);
 
 /// Also fills the entry's word of ".got.plt" and writes that word's relocation.
-void mips_write_plt_entry(quv_link_info &info, const mips_elf_link_hash_entry &symbol);
+bool mips_write_plt_entry(quv_link_info &info, const mips_elf_link_hash_entry &symbol);
 
 // VxWorks has a PLT of its own, in shared objects too, and no lazy-binding stubs.
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "quv/core/intl.h"
 #include "quv/elf/symbols.h"
 #include "quv/mips/link/dynamic.h"
 
@@ -31,6 +32,16 @@ void append_compact_entry(quv_link_info &info, unsigned type, quv_vma addend, qu
   ++section->reloc_count;
   mips_store_instructions(info.output_quv, section, offset,
                           {type == R_MIPS_REL32 ? relative_entry : word_entry, addend, place});
+}
+
+/// Whether sizing set aside a record for one more relocation. It did for every relocation that
+/// the scan saw, but an input whose records are of another kind than the output's is not scanned,
+/// and is relocated all the same.
+bool has_room_for_another(const quv_link_info &info) {
+  const quv_section *section = mips_hash_table(info).rel_dyn_section;
+  if (section == nullptr || section->contents == nullptr) return false;
+  const size_t size = mips_dynamic_reloc_size(info);
+  return range_fits(section->reloc_count * size, size, section->size);
 }
 
 }  // namespace
@@ -114,6 +125,12 @@ std::optional<quv_vma> mips_elf_create_dynamic_relocation(quv_link_info &info,
   const quv_vma value =
       word.addend + (holds_address && word.type != R_MIPS_REL32 ? word.symbol_address : 0);
 
+  if (!has_room_for_another(info)) {
+    _quv_error_handler(_("%B: %A+0x%lx: no dynamic relocation was set aside for the relocation"),
+                       word.section->owner, word.section, word.offset);
+    quv_set_error(quv_error_bad_value);
+    return std::nullopt;
+  }
   const quv_vma place = quv_output_address(word.section) + offset;
   mips_elf_append_dynamic_relocation(
       info, *index, mips_hash_table(info).vxworks_mode ? R_MIPS_32 : R_MIPS_REL32, place, value);

@@ -77,7 +77,7 @@ bool finish_call_code(quv_link_info &info, const mips_elf_link_hash_entry &symbo
     sym.st_value = quv_output_address(mips_hash_table(info).stubs_section) + symbol.plt_use.offset;
     return mips_write_lazy_stub(info, symbol);
   }
-  mips_write_plt_entry(info, symbol);
+  if (!mips_write_plt_entry(info, symbol)) return false;
   if (symbol.address_equality_needed) {
     sym.st_other = STO_MIPS_PLT;
   } else {

@@ -127,8 +127,10 @@ bool _quv_mips_elf_finish_dynamic_sections(quv *output, quv_link_info &info) {
   if (mips_sgi_compat(output)) write_compact_header(output, info);
   if (!table.vxworks_mode) mips_elf_sort_dynamic_relocations(info);
 
-  if (table.plt_section != nullptr && table.plt_section->size != 0) {
-    table.vxworks_mode ? mips_vxworks_finish_plt(info) : mips_write_plt_header(info);
+  if (table.plt_section == nullptr || table.plt_section->size == 0) return true;
+  if (table.vxworks_mode) {
+    mips_vxworks_finish_plt(info);
+    return true;
   }
-  return true;
+  return mips_write_plt_header(info);
 }

@@ -1,5 +1,6 @@
 // The code of lazy-binding stubs and of the PLT.
 
+#include "quv/core/intl.h"
 #include "quv/mips/link/dynamic.h"
 #include "quv/mips/link/hooks.h"
 #include "quv/mips/link/instructions.h"
@@ -14,6 +15,22 @@ constexpr size_t most_symbols_for_small_stubs = 0x10000;
 
 quv_vma load_word(const quv *output, reg to, quv_vma offset, reg base) {
   return mips_abi_64(output) ? ld(to, offset, base) : lw(to, offset, base);
+}
+
+/// The PLT code forms the addresses of ".got.plt" words from two 16-bit halves, and so reaches
+/// only the sign-extended 32-bit addresses.
+bool got_plt_is_in_reach(const quv_link_info &info) {
+  const quv *output = info.output_quv;
+  const quv_section *slots = mips_hash_table(info).gotplt_section;
+  const quv_vma first = quv_output_address(slots);
+  const quv_vma last = first + (slots->size ? slots->size - 1 : 0);
+  if (mips_narrow(output, first) == sign_extend(first, 32) &&
+      mips_narrow(output, last) == sign_extend(last, 32) && last >= first) {
+    return true;
+  }
+  _quv_error_handler(_("`%A' at 0x%lx lies beyond the 32-bit addresses that PLT code can reach"),
+                     slots->output_section, first);
+  return quv_fail(quv_error_bad_value);
 }
 
 }  // namespace
@@ -60,11 +77,11 @@ size_t mips_plt_index(const quv_link_info &info, const mips_elf_link_hash_entry 
 
 /// The header turns the address of a word of ".got.plt", in $24, into that word's PLT index, and
 /// calls the resolver in the section's first word.
-void mips_write_plt_header(quv_link_info &info) {
+bool mips_write_plt_header(quv_link_info &info) {
+  if (!got_plt_is_in_reach(info)) return false;
   const quv *output = info.output_quv;
   const mips_elf_link_hash_table &table = mips_hash_table(info);
   const quv_vma slots = quv_output_address(table.gotplt_section);
-  quv_assert(mips_narrow(output, slots) == sign_extend(slots, 32));
 
   // The new ABIs have the caller's gp survive a call.
   const reg base = mips_new_abi(output) ? t6 : gp;
@@ -73,9 +90,11 @@ void mips_write_plt_header(quv_link_info &info) {
                            addiu(base, base, slots), subu(t8, t8, base), addu(t7, ra, zero),
                            srl(t8, t8, elf_sizes(output).log_file_align), jalr(t9),
                            addiu(t8, t8, -mips_got_plt_reserved_words)});
+  return true;
 }
 
-void mips_write_plt_entry(quv_link_info &info, const mips_elf_link_hash_entry &symbol) {
+bool mips_write_plt_entry(quv_link_info &info, const mips_elf_link_hash_entry &symbol) {
+  if (!got_plt_is_in_reach(info)) return false;
   const quv *output = info.output_quv;
   const mips_elf_link_hash_table &table = mips_hash_table(info);
   const size_t index = mips_plt_index(info, symbol);
@@ -92,6 +111,7 @@ void mips_write_plt_entry(quv_link_info &info, const mips_elf_link_hash_entry &s
   mips_store_instructions(
       output, table.plt_section, symbol.plt_use.offset,
       {lui(t7, mips_elf_high(slot)), load_word(output, t9, slot, t7), third, fourth});
+  return true;
 }
 
 std::optional<quv_vma> _quv_mips_elf_plt_sym_val(size_t index, const quv_section *plt,

@@ -106,6 +106,65 @@ global dynamic symbol.
   df828028 ld v0,-32728(gp)
   64420000 daddiu v0,v0,0
 
+A global symbol's GOT word holds the symbol's own address, with no room for an offset from it:
+a GOT reference with an addend to a global symbol is refused, naming the input, the place and the
+relocation, in each record layout and for thread-local words too. A page reference is the
+exception, for its partner adds the offset; against a symbol that the library does not define it
+loads the global word, and the offset goes into the partner.
+
+  $ cat > plus.s <<'END'
+  > 	.abicalls
+  > 	.text
+  > 	.globl f
+  > 	.ent f
+  > f:
+  > 	nop
+  > 	REFERENCE
+  > 	.end f
+  > 	.data
+  > 	.globl g
+  > g:	.word 1, 2, 3
+  > 	.section .tdata,"awT",@progbits
+  > 	.globl tv
+  > tv:	.word 1, 2, 3
+  > END
+  $ while read abi emulation reference; do
+  >   sed "s/REFERENCE/$reference/" plus.s > p.s
+  >   as ${abi/,/ } -KPIC p.s -o p.o && jov -m $emulation -shared -o p.so p.o || echo "status $?"
+  >   jov -m $emulation -e f -o p p.o 2>/dev/null || echo "status $?"
+  > done <<'END'
+  > -32 elf32btsmip lw $2,%call16(g+8)($28)
+  > -n32,-EL elf32ltsmipn32 lw $2,%got_disp(g+4)($28)
+  > -64 elf64btsmip ld $2,%got_disp(g+4)($28)
+  > -n32 elf32btsmipn32 addiu $4,$28,%tlsgd(tv+8)
+  > -64,-EL elf64ltsmip ld $4,%gottprel(tv+4)($28)
+  > END
+  jov: p.o: .text+0x4: R_MIPS_CALL16 against `g' has an addend, which its GOT entry cannot hold
+  jov: final link failed: Bad value
+  status 1
+  status 1
+  jov: p.o: .text+0x4: R_MIPS_GOT_DISP against `g' has an addend, which its GOT entry cannot hold
+  jov: final link failed: Bad value
+  status 1
+  status 1
+  jov: p.o: .text+0x4: R_MIPS_GOT_DISP against `g' has an addend, which its GOT entry cannot hold
+  jov: final link failed: Bad value
+  status 1
+  status 1
+  jov: p.o: .text+0x4: R_MIPS_TLS_GD against `tv' has an addend, which its GOT entry cannot hold
+  jov: final link failed: Bad value
+  status 1
+  status 1
+  jov: p.o: .text+0x4: R_MIPS_TLS_GOTTPREL against `tv' has an addend, which its GOT entry cannot hold
+  jov: final link failed: Bad value
+  status 1
+  status 1
+  $ sed 's/(ext)/(ext+0x10)/' page.s > page16.s
+  $ as -64 -KPIC page16.s -o page16.o && jov -m elf64btsmip -shared -o page16.so page16.o
+  $ kodrim -d page16.so | grep -E '\s(ld|daddiu)\s+v0' | tr -s '\t' ' ' | cut -d' ' -f3-
+  df828028 ld v0,-32728(gp)
+  64420010 daddiu v0,v0,16
+
 A composed n32 or n64 relocation in a section's last word is applied, in final and relocatable
 links alike: only its last part writes the field, though `R_MIPS_SUB` is a doubleword. gp is
 0x18000 above __start, so %hi gives 2 and %lo -32768.

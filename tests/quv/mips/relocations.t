@@ -167,6 +167,23 @@ the program's copy would hold none of the data and overlap whatever followed it.
   $ test -e u
   [1]
 
+The PLT forms the addresses of its `.got.plt' words from two 16-bit halves, so an n64 program
+whose `.got.plt' lies, wholly or in part, outside the sign-extended 32-bit addresses is refused.
+
+  $ as -64 -KPIC lib.s -o lib64.o && jov -m elf64btsmip -shared -o lib64.so lib64.o
+  $ as -64 main.s -o main64.o
+  $ for data in 0x7fff0000 0x7ffffff0 0x180000000; do
+  >   jov -m elf64btsmip -Tdata=$data -o m64 main64.o lib64.so 2>&1 | grep -v abicalls
+  >   kodrim -h m64 | grep got.plt | tr -s ' ' | cut -d' ' -f3-5
+  > done
+  .got.plt 00000018 000000007fff0008
+  jov: `.got.plt' at 0x7ffffff8 lies beyond the 32-bit addresses that PLT code can reach
+  jov: final link failed: Bad value
+  kodrim: 'm64': No such file
+  jov: `.got.plt' at 0x180000008 lies beyond the 32-bit addresses that PLT code can reach
+  jov: final link failed: Bad value
+  kodrim: 'm64': No such file
+
 A weak alias needs no size of its own: the program copies its strong name's data, and the alias
 goes with it. So too where the data opens the library's .data, as its marker `_fdata' does.
 
