@@ -2,16 +2,19 @@
 //
 // A unit's DIEs are read into one tree, indexed by section offset.  A large unit has millions of
 // attributes, so a DIE keeps one word for each, right after its record: the number, the string,
-// or, for a block, where the value lies.  The name and form come from the abbreviation, and the
-// whole attribute is made again when asked for, with strings and blocks pointing into the
-// section.  Every value is checked once, as the tree is read.  Damaged entries (an unknown
-// abbreviation or form, a value that runs past the unit, nesting beyond `max_die_depth`) are a
-// "Dwarf Error"; odd values that can be worked around are complaints.
+// or, for a block, where the value lies.  A word is half a word for the forms whose values
+// always fit in 32 bits (constants of up to four bytes, references and positions in a section of
+// less than 4 GiB); the layout of the abbreviation says where each lies.  The name and form come
+// from the abbreviation, and the whole attribute is made again when asked for, with strings and
+// blocks pointing into the section.  Every value is checked once, as the tree is read.  Damaged
+// entries (an unknown abbreviation or form, a value that runs past the unit, nesting beyond
+// `max_die_depth`) are a "Dwarf Error"; odd values that can be worked around are complaints.
 
 #pragma once
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -85,6 +88,11 @@ struct dwarf2_attr_layout {
   /// Empty when an attribute is DW_AT_sibling, which skipping follows.
   std::vector<uint8_t> skip_steps;
   static constexpr uint8_t skip_leb128 = 0x81, skip_block1 = 0x82;
+  /// For each attribute, where its word lies after the DIE's record, in bytes, shifted left by
+  /// one, and in the low bit whether it is a narrow one of 32 bits.  The full words come first,
+  /// so that each word is aligned to its size.
+  std::vector<uint32_t> word_at;
+  uint32_t words_size = 0;  ///< In bytes, a multiple of 8.
 };
 
 /// An attribute made again from its DIE's word when asked for, and so held by value.
@@ -125,9 +133,30 @@ struct die_info {
 
   const dwarf_abbreviation *abbrev() const { return layout->abbrev; }
   dwarf2_unit *unit() const { return layout->unit; }
-  /// One word for each attribute of the abbreviation, which follow the record.
-  uint64_t *values() { return reinterpret_cast<uint64_t *>(this + 1); }
-  const uint64_t *values() const { return reinterpret_cast<const uint64_t *>(this + 1); }
+  /// The word of the abbreviation's attribute at `index`; the words follow the record.
+  uint64_t word(size_t index) const {
+    const uint32_t at = layout->word_at[index];
+    const std::byte *place = reinterpret_cast<const std::byte *>(this + 1) + (at >> 1);
+    if (at & 1) {
+      uint32_t narrow;
+      std::memcpy(&narrow, place, sizeof narrow);
+      return narrow;
+    }
+    uint64_t full;
+    std::memcpy(&full, place, sizeof full);
+    return full;
+  }
+  /// A narrow word keeps the low 32 bits, which are all that its form's values have.
+  void set_word(size_t index, uint64_t value) {
+    const uint32_t at = layout->word_at[index];
+    std::byte *place = reinterpret_cast<std::byte *>(this + 1) + (at >> 1);
+    if (at & 1) {
+      const auto narrow = static_cast<uint32_t>(value);
+      std::memcpy(place, &narrow, sizeof narrow);
+    } else {
+      std::memcpy(place, &value, sizeof value);
+    }
+  }
 };
 
 /// The decoded DIEs of one unit: its whole tree, or, in the load-time pass, its unit DIE and its
@@ -260,7 +289,7 @@ inline found_attribute dwarf2_attr_at(const die_info *die, size_t index) {
   if (kind == dwarf2_word_kind::decoded || (die->name_canonical && spec.name == DW_AT_name))
       [[unlikely]]
     return dwarf2_attr_decoded(die, index);
-  const uint64_t word = die->values()[index];
+  const uint64_t word = die->word(index);
   found_attribute found(die);
   dwarf2_attribute &attr = found.value();
   attr.name = spec.name;
