@@ -738,6 +738,7 @@ void read_file_scope(const die_info *die, expansion &x) {
                           .signed_addr = cu.unit.header.signed_addr,
                           .text_offset = cu.text_offset},
                          &sink);
+      settle_line_tables();
       // Files that hold only declarations get symtabs too, so that DW_AT_decl_file can name them.
       cu.has_line_header = true;
       for (size_t i = 0; i < header->fields.files.size(); ++i) {
@@ -803,10 +804,8 @@ void expand_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state) {
     pst->readin = true;
     return;
   }
-  // A first unit of many types would otherwise grow the table of types step by step.
-  if (state.die_types.elements() == 0) {
-    state.die_types = decltype(state.die_types)(unit.header.length / 24);
-  }
+  // A unit of many types would otherwise grow the table of types step by step.
+  state.die_types.reserve(state.die_types.elements() + count_dies_with_types(unit));
   dwarf2_cu cu{.unit = unit,
                .per_cu = &per_cu,
                .state = &state,

@@ -33,20 +33,11 @@ uint64_t type_key(uint64_t offset, bool from_debug_types) {
 }
 uint64_t type_key(const die_info *die) { return type_key(die->offset, die->from_debug_types); }
 
-type *recorded_type(uint64_t key, dwarf2_cu &cu) {
-  const auto *found = cu.state->die_types.find(key);
-  return found ? found->made : nullptr;
-}
+type *recorded_type(uint64_t key, dwarf2_cu &cu) { return cu.state->die_types.find(key); }
 type *recorded_type(const die_info *die, dwarf2_cu &cu) { return recorded_type(type_key(die), cu); }
 
 type *set_die_type(const die_info *die, type *made, dwarf2_cu &cu) {
-  const uint64_t key = type_key(die);
-  cu.state->die_types
-      .find_or_insert(key,
-                      [&] {
-                        return dwarf2_per_objfile::die_type_entry{key, nullptr};
-                      })
-      .made = made;
+  cu.state->die_types.set(type_key(die), made);
   return made;
 }
 
@@ -748,6 +739,37 @@ bool held_by(const die_info *die, const dwarf2_unit &unit) {
 }
 
 }  // namespace
+
+size_t count_dies_with_types(const dwarf2_unit &unit) {
+  size_t count = 0;
+  for (const die_info *die : unit.by_offset) {
+    switch (die->tag) {
+    case DW_TAG_class_type:
+    case DW_TAG_structure_type:
+    case DW_TAG_union_type:
+    case DW_TAG_interface_type:
+    case DW_TAG_enumeration_type:
+    case DW_TAG_array_type:
+    case DW_TAG_pointer_type:
+    case DW_TAG_reference_type:
+    case DW_TAG_ptr_to_member_type:
+    case DW_TAG_const_type:
+    case DW_TAG_volatile_type:
+    case DW_TAG_restrict_type:
+    case DW_TAG_subroutine_type:
+    case DW_TAG_subprogram:
+    case DW_TAG_inlined_subroutine:
+    case DW_TAG_typedef:
+    case DW_TAG_subrange_type:
+    case DW_TAG_base_type:
+    case DW_TAG_namespace:
+    case DW_TAG_set_type:
+    case DW_TAG_unspecified_type: ++count; break;
+    default: break;
+    }
+  }
+  return count;
+}
 
 type *read_type_die(const die_info *die, dwarf2_cu &cu) {
   if (type *known = recorded_type(die, cu)) return known;
