@@ -108,41 +108,6 @@ void inflate_section(dwarf2_per_objfile &state, dwarf2_section_info &info, byte_
 
 }  // namespace
 
-void die_type_table::reserve(size_t count) {
-  size_t slot_count = std::max<size_t>(slots_.size(), 16);
-  while (slot_count / 4 * 3 < count) slot_count *= 2;
-  if (slot_count != slots_.size()) rebuild(slot_count);
-}
-
-const die_type_table::slot &die_type_table::place_of(uint64_t key) const {
-  const size_t mask = slots_.size() - 1;
-  for (size_t index = first_index(key);; index = (index + 1) & mask) {
-    const slot &here = slots_[index];
-    if (here.key == key || here.key == 0) return here;
-  }
-}
-
-type *die_type_table::find(uint64_t key) const {
-  return slots_.empty() ? nullptr : place_of(key).made;
-}
-
-void die_type_table::set(uint64_t key, type *made) {
-  reserve(used_ + 1);
-  auto &here = const_cast<slot &>(place_of(key));
-  if (here.key == 0) {
-    here.key = key;
-    ++used_;
-  }
-  here.made = made;
-}
-
-void die_type_table::rebuild(size_t slot_count) {
-  std::vector<slot> old(slot_count);
-  old.swap(slots_);
-  for (const slot &from : old)
-    if (from.key != 0) const_cast<slot &>(place_of(from.key)) = from;
-}
-
 bool section_is_p(std::string_view section_name, std::string_view name) {
   if (!section_name.starts_with('.')) return false;
   section_name.remove_prefix(1);

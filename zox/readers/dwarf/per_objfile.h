@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pallum/hashtab.h"
+#include "zox/base/flat_table.h"
 #include "zox/readers/dwarf/dies.h"
 #include "zox/readers/dwarf/sections.h"
 
@@ -18,36 +19,6 @@ struct dwarf2_type_unit {
   uint64_t offset = 0;
   uint64_t type_offset = 0;
   dwarf2_per_cu_data per_cu;
-};
-
-/// The types made for DIEs, by a key of the DIE's offset with the top bit set for
-/// ".debug_types". Every function has a type of its own, so the table is of two words a slot
-/// and open addressing, a key of 0 (where no DIE starts) marking a free slot. It is never
-/// walked, so its order shows nowhere.
-class die_type_table {
-public:
-  /// Makes room for that many types in all without growing.
-  void reserve(size_t count);
-  /// The type recorded for the key; null when there is none.
-  type *find(uint64_t key) const;
-  /// Records the type for the key, replacing any recorded before.
-  void set(uint64_t key, type *made);
-  size_t elements() const { return used_; }
-
-private:
-  struct slot {
-    uint64_t key = 0;
-    type *made = nullptr;
-  };
-  size_t first_index(uint64_t key) const {
-    return static_cast<size_t>((key * 0x9e3779b97f4a7c15u) >> 32) & (slots_.size() - 1);
-  }
-  /// The slot of the key, or the free one where it would go.
-  const slot &place_of(uint64_t key) const;
-  void rebuild(size_t slot_count);
-
-  std::vector<slot> slots_;  ///< A power of two of them, never more than three quarters full.
-  size_t used_ = 0;
 };
 
 /// The state of a unit whose DIEs are loaded.
@@ -77,8 +48,20 @@ struct dwarf2_per_objfile {
   /// While a unit is expanded: the units its references reached, to expand with it.
   bool expanding = false;
   std::vector<dwarf2_per_cu_data *> queue;
-  /// The type made for each type DIE, by its offset; kept when its unit is unloaded.
-  die_type_table die_types;
+  /// The type made for each type DIE, by its offset with the top bit set for ".debug_types";
+  /// kept when its unit is unloaded.  Every function has a type of its own.  No DIE starts at
+  /// offset 0, which marks a free slot.
+  struct die_type_entry {
+    uint64_t key = 0;
+    type *made = nullptr;
+  };
+  struct die_type_traits {
+    static uint64_t hash(uint64_t key) { return key; }
+    static uint64_t hash(const die_type_entry &entry) { return entry.key; }
+    static bool equal(const die_type_entry &entry, uint64_t key) { return entry.key == key; }
+    static bool is_free(const die_type_entry &entry) { return entry.key == 0; }
+  };
+  flat_table<die_type_entry, die_type_traits> die_types;
   std::vector<std::unique_ptr<zox_byte[]>> buffers;  ///< Contents read or inflated.
   struct section_mapping {
     void *start;
