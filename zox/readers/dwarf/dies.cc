@@ -188,22 +188,29 @@ inline std::optional<uint64_t> read_common_word(byte_reader &in, const dwarf_att
 
 /// Reads the DIE's attribute values, each into the word kept for it.
 void read_die_attributes(byte_reader &in, die_info &die, dwarf2_unit &unit) {
-  const std::vector<dwarf_attribute_spec> &specs = die.abbrev()->attributes;
-  for (size_t i = 0; i < specs.size(); ++i) {
+  // Held apart from the DIE, which the stores of the words could otherwise be taken to change.
+  const dwarf2_attr_layout &layout = *die.layout;
+  const dwarf_attribute_spec *const specs = layout.specs;
+  const uint32_t *const word_at = layout.word_at.data();
+  const size_t count = layout.word_at.size();
+  std::byte *const words = die.words();
+  for (size_t i = 0; i < count; ++i) {
     const dwarf_attribute_spec &spec = specs[i];
-    if (std::optional<uint64_t> word = read_common_word(in, spec, unit)) {
-      die.set_word(i, *word);
-      continue;
-    }
-    uint64_t at = in.position();
-    dwarf2_attribute attr = read_attribute(in, spec, unit);
-    if (kept_in_section(spec.form)) {
-      die.set_word(i, at);
-    } else if (spec.form == DW_FORM_string || spec.form == DW_FORM_strp) {
-      die.set_word(i, reinterpret_cast<uintptr_t>(attr.string));
+    uint64_t word;
+    if (std::optional<uint64_t> common = read_common_word(in, spec, unit)) {
+      word = *common;
     } else {
-      die.set_word(i, attr.unsigned_value);
+      uint64_t at = in.position();
+      dwarf2_attribute attr = read_attribute(in, spec, unit);
+      if (kept_in_section(spec.form)) {
+        word = at;
+      } else if (spec.form == DW_FORM_string || spec.form == DW_FORM_strp) {
+        word = reinterpret_cast<uintptr_t>(attr.string);
+      } else {
+        word = attr.unsigned_value;
+      }
     }
+    store_die_word(words, word_at[i], word);
   }
 }
 
@@ -243,6 +250,7 @@ struct tree_reader {
     die.from_debug_types = from_debug_types;
     die.tag = abbrev->tag;
     die.layout = layout;
+    unit.dies_given_types += layout->may_be_given_a_type;
     die.has_children = abbrev->has_children;
     die.parent = parent;
     read_die_attributes(in, die, unit);
@@ -286,11 +294,39 @@ void place_words(const dwarf_abbreviation &abbrev, const dwarf2_unit &unit,
   for (bool narrow : {false, true}) {
     for (size_t i = 0; i < specs.size(); ++i) {
       if (has_narrow_word(specs[i].form, unit) != narrow) continue;
-      layout.word_at[i] = next << 1 | (narrow ? 1 : 0);
+      layout.word_at[i] = narrow ? next << 1 | 1 : (next + 4) << 1;
       next += narrow ? sizeof(uint32_t) : sizeof(uint64_t);
     }
   }
   layout.words_size = (next + sizeof(uint64_t) - 1) & ~uint32_t{sizeof(uint64_t) - 1};
+}
+
+/// Whether DIEs of the tag may be given a type of their own as the unit is expanded.
+bool may_be_given_a_type(dwarf_tag_code tag) {
+  switch (tag) {
+  case DW_TAG_class_type:
+  case DW_TAG_structure_type:
+  case DW_TAG_union_type:
+  case DW_TAG_interface_type:
+  case DW_TAG_enumeration_type:
+  case DW_TAG_array_type:
+  case DW_TAG_pointer_type:
+  case DW_TAG_reference_type:
+  case DW_TAG_ptr_to_member_type:
+  case DW_TAG_const_type:
+  case DW_TAG_volatile_type:
+  case DW_TAG_restrict_type:
+  case DW_TAG_subroutine_type:
+  case DW_TAG_subprogram:
+  case DW_TAG_inlined_subroutine:
+  case DW_TAG_typedef:
+  case DW_TAG_subrange_type:
+  case DW_TAG_base_type:
+  case DW_TAG_namespace:
+  case DW_TAG_set_type:
+  case DW_TAG_unspecified_type: return true;
+  default: return false;
+  }
 }
 
 /// The layout of an abbreviation's attributes.
@@ -300,6 +336,7 @@ std::unique_ptr<dwarf2_attr_layout> layout_of(const dwarf_abbreviation &abbrev, 
   layout->specs = abbrev.attributes.data();
   layout->unit = &unit;
   place_words(abbrev, unit, *layout);
+  layout->may_be_given_a_type = may_be_given_a_type(abbrev.tag);
   if (abbrev.attributes.size() >= UINT8_MAX) {
     layout->placed = false;
     return layout;
@@ -645,6 +682,7 @@ die_info *read_unit_die(dwarf2_unit &unit, byte_reader &in) {
 
 void read_die_tree(dwarf2_unit &unit) {
   unit.by_offset.clear();
+  unit.dies_given_types = 0;
   unit.by_offset.reserve(unit.header.length / 12);
   unit.last_found = nullptr;
   tree_reader reader{unit, unit_reader(unit), unit.from_debug_types};

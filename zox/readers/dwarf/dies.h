@@ -14,8 +14,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -88,11 +90,16 @@ struct dwarf2_attr_layout {
   /// Empty when an attribute is DW_AT_sibling, which skipping follows.
   std::vector<uint8_t> skip_steps;
   static constexpr uint8_t skip_leb128 = 0x81, skip_block1 = 0x82;
-  /// For each attribute, where its word lies after the DIE's record, in bytes, shifted left by
-  /// one, and in the low bit whether it is a narrow one of 32 bits.  The full words come first,
-  /// so that each word is aligned to its size.
+  /// For each attribute, where its word is read from, shifted left by one, with the low bit set
+  /// for a narrow word of 32 bits: the bytes from 4 after the end of the DIE's record for a full
+  /// word, from its own place for a narrow one, which is read with the 4 bytes before it, so that
+  /// every word is read whole in one load and its value taken without a test.  The full words
+  /// come first, so that each is aligned to its size, and the bytes before a narrow word are
+  /// always the DIE's.
   std::vector<uint32_t> word_at;
   uint32_t words_size = 0;  ///< In bytes, a multiple of 8.
+  /// DIEs of the tag may be given a type of their own as the unit is expanded.
+  bool may_be_given_a_type = false;
 };
 
 /// An attribute made again from its DIE's word when asked for, and so held by value.
@@ -133,31 +140,35 @@ struct die_info {
 
   const dwarf_abbreviation *abbrev() const { return layout->abbrev; }
   dwarf2_unit *unit() const { return layout->unit; }
-  /// The word of the abbreviation's attribute at `index`; the words follow the record.
+  /// The words of the abbreviation's attributes, which follow the record.
+  std::byte *words() { return reinterpret_cast<std::byte *>(this + 1); }
+  const std::byte *words() const { return reinterpret_cast<const std::byte *>(this + 1); }
+  /// The word of the abbreviation's attribute at `index`.
   uint64_t word(size_t index) const {
     const uint32_t at = layout->word_at[index];
-    const std::byte *place = reinterpret_cast<const std::byte *>(this + 1) + (at >> 1);
-    if (at & 1) {
-      uint32_t narrow;
-      std::memcpy(&narrow, place, sizeof narrow);
-      return narrow;
-    }
-    uint64_t full;
-    std::memcpy(&full, place, sizeof full);
-    return full;
+    uint64_t read;
+    std::memcpy(&read, words() - 4 + (at >> 1), sizeof read);
+    // Of the 8 bytes read for a narrow word, its own are the last 4.
+    if constexpr (std::endian::native == std::endian::little) return read >> (at & 1) * 32;
+    return read & ~uint64_t{0} >> (at & 1) * 32;
   }
-  /// A narrow word keeps the low 32 bits, which are all that its form's values have.
-  void set_word(size_t index, uint64_t value) {
-    const uint32_t at = layout->word_at[index];
-    std::byte *place = reinterpret_cast<std::byte *>(this + 1) + (at >> 1);
-    if (at & 1) {
-      const auto narrow = static_cast<uint32_t>(value);
-      std::memcpy(place, &narrow, sizeof narrow);
-    } else {
-      std::memcpy(place, &value, sizeof value);
-    }
-  }
+  void set_word(size_t index, uint64_t value);
 };
+
+/// Stores a word where `at`, of `dwarf2_attr_layout::word_at`, places it; a narrow word keeps
+/// the low 32 bits, which are all that its form's values have.
+inline void store_die_word(std::byte *words, uint32_t at, uint64_t value) {
+  if (at & 1) {
+    const auto narrow = static_cast<uint32_t>(value);
+    std::memcpy(words + (at >> 1), &narrow, sizeof narrow);
+  } else {
+    std::memcpy(words + (at >> 1) - 4, &value, sizeof value);
+  }
+}
+
+inline void die_info::set_word(size_t index, uint64_t value) {
+  store_die_word(words(), layout->word_at[index], value);
+}
 
 /// The decoded DIEs of one unit: its whole tree, or, in the load-time pass, its unit DIE and its
 /// partial DIEs.
@@ -174,7 +185,10 @@ struct dwarf2_unit {
   bool section_at_zero = false;  ///< Address 0 is a valid code address of the file.
   dwarf2_per_cu_data *per_cu = nullptr;
   std::vector<die_info *> by_offset;  ///< The DIEs read, in the order of their offsets.
-  objalloc pool;                      ///< The DIEs; the partial DIEs and their scopes.
+  /// Of the DIEs read, those that may be given a type of their own, for which the table of
+  /// types makes room before the unit is expanded.
+  size_t dies_given_types = 0;
+  objalloc pool;  ///< The DIEs; the partial DIEs and their scopes.
   /// The canonical names of DIEs whose DW_AT_name has a form given with the value, which has no
   /// word of its own to hold them.
   std::unordered_map<const die_info *, const char *> canonical_indirect_names;
@@ -333,6 +347,24 @@ inline found_attribute dwarf2_attr(const die_info *die, dwarf_attribute_code nam
     }
   }
   return dwarf2_attr_following(die, name, unit);
+}
+
+/// `dwarf2_attr(...)->unsigned_value`, or nothing when there is no such attribute: where the
+/// DIE's layout places the name and its word holds the number, the attribute is not made.
+inline std::optional<uint64_t> dwarf2_attr_number(const die_info *die, dwarf_attribute_code name,
+                                                  dwarf2_unit &unit) {
+  if (const dwarf2_attr_layout *layout = die->layout;
+      layout->placed && name < dwarf2_attr_layout::indexed_names && name != DW_AT_name) {
+    if (uint8_t place = layout->position[name]) {
+      const dwarf_form_code form = layout->specs[place - 1].form;
+      if (form < dwarf2_word_kinds.size() && dwarf2_word_kinds[form] == dwarf2_word_kind::number)
+        return die->word(place - 1);
+    } else if (!layout->origin) {
+      return std::nullopt;
+    }
+  }
+  found_attribute found = dwarf2_attr(die, name, unit);
+  return found ? std::optional<uint64_t>(found->unsigned_value) : std::nullopt;
 }
 
 /// The DIE that a reference attribute names.

@@ -749,37 +749,6 @@ bool held_by(const die_info *die, const dwarf2_unit &unit) {
 
 }  // namespace
 
-size_t count_dies_with_types(const dwarf2_unit &unit) {
-  size_t count = 0;
-  for (const die_info *die : unit.by_offset) {
-    switch (die->tag) {
-    case DW_TAG_class_type:
-    case DW_TAG_structure_type:
-    case DW_TAG_union_type:
-    case DW_TAG_interface_type:
-    case DW_TAG_enumeration_type:
-    case DW_TAG_array_type:
-    case DW_TAG_pointer_type:
-    case DW_TAG_reference_type:
-    case DW_TAG_ptr_to_member_type:
-    case DW_TAG_const_type:
-    case DW_TAG_volatile_type:
-    case DW_TAG_restrict_type:
-    case DW_TAG_subroutine_type:
-    case DW_TAG_subprogram:
-    case DW_TAG_inlined_subroutine:
-    case DW_TAG_typedef:
-    case DW_TAG_subrange_type:
-    case DW_TAG_base_type:
-    case DW_TAG_namespace:
-    case DW_TAG_set_type:
-    case DW_TAG_unspecified_type: ++count; break;
-    default: break;
-    }
-  }
-  return count;
-}
-
 type *read_type_die(const die_info *die, dwarf2_cu &cu) {
   if (type *known = recorded_type(die, cu)) return known;
   // A reference may lead into another unit, a type unit say: its DIEs are read in that unit,

@@ -16,10 +16,6 @@ type *die_containing_type(const die_info *die, dwarf2_cu &cu);
 /// The type a type DIE describes; null, with a complaint, for a tag that is no type.
 type *read_type_die(const die_info *die, dwarf2_cu &cu);
 
-/// How many of the unit's DIEs may be given a type of their own: the table of types is sized for
-/// them, so that it grows no further while the unit is expanded.
-size_t count_dies_with_types(const dwarf2_unit &unit);
-
 /// As `read_type_die`, but a DIE that gives no type is an error.
 type *tag_type_to_type(const die_info *die, dwarf2_cu &cu);
 
