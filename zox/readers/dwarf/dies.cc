@@ -214,56 +214,6 @@ void read_die_attributes(byte_reader &in, die_info &die, dwarf2_unit &unit) {
   }
 }
 
-struct tree_reader {
-  dwarf2_unit &unit;
-  byte_reader in;
-  bool from_debug_types = false;
-  int depth = 0;
-
-  /// Reads a list of siblings up to its null entry or the end of the unit.
-  die_info *read_siblings(die_info *parent) {
-    depth_guard guard(depth, max_die_depth);
-    if (guard.exceeded()) {
-      error(_("Dwarf Error: DIEs nest more than %d deep in the unit at offset 0x%lx "
-              "[in module %s]"),
-            max_die_depth, static_cast<unsigned long>(unit.header.offset), unit.view.module);
-    }
-    die_info *first = nullptr, *last = nullptr;
-    while (!in.at_end()) {
-      die_info *die = read_die(parent);
-      if (!die) break;
-      (last ? last->sibling : first) = die;
-      last = die;
-      if (die->has_children) die->child = read_siblings(die);
-    }
-    return first;
-  }
-
-  die_info *read_die(die_info *parent) {
-    size_t start = in.position();
-    const dwarf_abbreviation *abbrev = peek_die_abbrev(in, unit);
-    if (!abbrev) return nullptr;
-    const dwarf2_attr_layout *layout =
-        unit.attr_layouts[abbrev - unit.abbrevs->entries().data()].get();
-    die_info &die = *new (unit.allocate_for_dies(sizeof(die_info) + layout->words_size)) die_info;
-    die.offset = start;
-    die.from_debug_types = from_debug_types;
-    die.tag = abbrev->tag;
-    die.layout = layout;
-    unit.dies_given_types += layout->may_be_given_a_type;
-    die.has_children = abbrev->has_children;
-    die.parent = parent;
-    read_die_attributes(in, die, unit);
-    if (!parent && !unit.after_root) unit.after_root = in.position();
-    unit.by_offset.push_back(&die);
-    return &die;
-  }
-};
-
-bool is_origin(dwarf_attribute_code name) {
-  return name == DW_AT_specification || name == DW_AT_abstract_origin;
-}
-
 /// Whether every value of the form, as its word holds it, fits in 32 bits: constants of up to
 /// four bytes (a mended byte size becomes 0), and references and positions in the unit's section
 /// when that is smaller than 4 GiB.
@@ -299,6 +249,59 @@ void place_words(const dwarf_abbreviation &abbrev, const dwarf2_unit &unit,
     }
   }
   layout.words_size = (next + sizeof(uint64_t) - 1) & ~uint32_t{sizeof(uint64_t) - 1};
+  layout.words_placed = true;
+}
+
+struct tree_reader {
+  dwarf2_unit &unit;
+  byte_reader in;
+  bool from_debug_types = false;
+  int depth = 0;
+
+  /// Reads a list of siblings up to its null entry or the end of the unit.
+  die_info *read_siblings(die_info *parent) {
+    depth_guard guard(depth, max_die_depth);
+    if (guard.exceeded()) {
+      error(_("Dwarf Error: DIEs nest more than %d deep in the unit at offset 0x%lx "
+              "[in module %s]"),
+            max_die_depth, static_cast<unsigned long>(unit.header.offset), unit.view.module);
+    }
+    die_info *first = nullptr, *last = nullptr;
+    while (!in.at_end()) {
+      die_info *die = read_die(parent);
+      if (!die) break;
+      (last ? last->sibling : first) = die;
+      last = die;
+      if (die->has_children) die->child = read_siblings(die);
+    }
+    return first;
+  }
+
+  die_info *read_die(die_info *parent) {
+    size_t start = in.position();
+    const dwarf_abbreviation *abbrev = peek_die_abbrev(in, unit);
+    if (!abbrev) return nullptr;
+    dwarf2_attr_layout *layout = unit.attr_layouts[abbrev - unit.abbrevs->entries().data()].get();
+    // Most units are met by the load-time pass alone, which reads no DIE but the unit's.
+    if (!layout->words_placed) [[unlikely]]
+      place_words(*abbrev, unit, *layout);
+    die_info &die = *new (unit.allocate_for_dies(sizeof(die_info) + layout->words_size)) die_info;
+    die.offset = start;
+    die.from_debug_types = from_debug_types;
+    die.tag = abbrev->tag;
+    die.layout = layout;
+    unit.dies_given_types += layout->may_be_given_a_type;
+    die.has_children = abbrev->has_children;
+    die.parent = parent;
+    read_die_attributes(in, die, unit);
+    if (!parent && !unit.after_root) unit.after_root = in.position();
+    unit.by_offset.push_back(&die);
+    return &die;
+  }
+};
+
+bool is_origin(dwarf_attribute_code name) {
+  return name == DW_AT_specification || name == DW_AT_abstract_origin;
 }
 
 /// Whether DIEs of the tag may be given a type of their own as the unit is expanded.
@@ -335,7 +338,6 @@ std::unique_ptr<dwarf2_attr_layout> layout_of(const dwarf_abbreviation &abbrev, 
   layout->abbrev = &abbrev;
   layout->specs = abbrev.attributes.data();
   layout->unit = &unit;
-  place_words(abbrev, unit, *layout);
   layout->may_be_given_a_type = may_be_given_a_type(abbrev.tag);
   if (abbrev.attributes.size() >= UINT8_MAX) {
     layout->placed = false;

@@ -98,6 +98,8 @@ struct dwarf2_attr_layout {
   /// always the DIE's.
   std::vector<uint32_t> word_at;
   uint32_t words_size = 0;  ///< In bytes, a multiple of 8.
+  /// The two above are set, as they are once a DIE of the abbreviation is read.
+  bool words_placed = false;
   /// DIEs of the tag may be given a type of their own as the unit is expanded.
   bool may_be_given_a_type = false;
 };
