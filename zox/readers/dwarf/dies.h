@@ -2,12 +2,12 @@
 //
 // A unit's DIEs are read into one tree, indexed by section offset.  A large unit has millions of
 // attributes, so a DIE keeps one word for each, right after its record: the number, the string,
-// or, for a block, where the value lies.  A word is half a word for the forms whose values
-// always fit in 32 bits (constants of up to four bytes, references and positions in a section of
-// less than 4 GiB); the layout of the abbreviation says where each lies.  The name and form come
-// from the abbreviation, and the whole attribute is made again when asked for, with strings and
-// blocks pointing into the section.  Every value is checked once, as the tree is read.  Damaged
-// entries (an unknown abbreviation or form, a value that runs past the unit, nesting beyond
+// or, for a block, where the value lies.  The forms whose values always fit in 32 bits
+// (constants of up to four bytes, references and positions in a section of less than 4 GiB) keep
+// a narrow word of 32 bits; the layout of the abbreviation says where each word lies.  The name and
+// form come from the abbreviation, and the whole attribute is made again when asked for, with
+// strings and blocks pointing into the section.  Every value is checked once, as the tree is read.
+// Damaged entries (an unknown abbreviation or form, a value that runs past the unit, nesting beyond
 // `max_die_depth`) are a "Dwarf Error"; odd values that can be worked around are complaints.
 
 #pragma once
