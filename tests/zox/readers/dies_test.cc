@@ -182,15 +182,15 @@ TEST(dies, attributes_made_again_keep_what_reading_settled) {
             unsigned{DW_LANG_C_plus_plus});
 }
 
-/// Values of up to 32 bits keep half a word; each word, of either width and wherever its
-/// attribute stands, gives back the whole value, at the limits of its form.
-TEST(dies, words_of_both_widths_keep_their_values) {
+/// Each form's word gives back the whole value, wherever its attribute stands, at the limits of
+/// the form; numbers are taken alone as they are when the attribute is made.
+TEST(dies, every_form_keeps_its_whole_value) {
   struct value_case {
     dwarf_attribute_code name;
     dwarf_form_code form;
     uint64_t value;
   };
-  // Narrow and full forms in turn, so that no word lies where the order of attributes puts it.
+  // Forms of four bytes or less and wider ones in turn.
   const value_case cases[] = {
       {DW_AT_decl_file, DW_FORM_data1, 0xff},
       {DW_AT_const_value, DW_FORM_data8, 0xfedcba9876543210},
@@ -236,7 +236,9 @@ TEST(dies, words_of_both_widths_keep_their_values) {
     ASSERT_TRUE(attr) << dwarf_attr_name_or_unknown(each.name);
     EXPECT_EQ(attr->form, each.form);
     EXPECT_EQ(attr->unsigned_value, each.value) << dwarf_attr_name_or_unknown(each.name);
+    EXPECT_EQ(dwarf2_attr_number(range, each.name, *unit), each.value);
   }
+  EXPECT_EQ(dwarf2_attr_number(range, DW_AT_bit_size, *unit), std::nullopt);
   EXPECT_EQ(follow_die_ref(range, *dwarf2_attr_no_follow(range, DW_AT_type), *unit), range);
   EXPECT_STREQ(dwarf2_attr_no_follow(range, DW_AT_name)->string, "r");
   found_attribute location = dwarf2_attr_no_follow(range, DW_AT_location);

@@ -188,68 +188,22 @@ inline std::optional<uint64_t> read_common_word(byte_reader &in, const dwarf_att
 
 /// Reads the DIE's attribute values, each into the word kept for it.
 void read_die_attributes(byte_reader &in, die_info &die, dwarf2_unit &unit) {
-  // Held apart from the DIE, which the stores of the words could otherwise be taken to change.
-  const dwarf2_attr_layout &layout = *die.layout;
-  const dwarf_attribute_spec *const specs = layout.specs;
-  const uint32_t *const word_at = layout.word_at.data();
-  const size_t count = layout.word_at.size();
-  std::byte *const words = die.words();
-  for (size_t i = 0; i < count; ++i) {
-    const dwarf_attribute_spec &spec = specs[i];
-    uint64_t word;
-    if (std::optional<uint64_t> common = read_common_word(in, spec, unit)) {
-      word = *common;
+  uint64_t *values = die.values();
+  for (const dwarf_attribute_spec &spec : die.abbrev()->attributes) {
+    if (std::optional<uint64_t> word = read_common_word(in, spec, unit)) {
+      *values++ = *word;
+      continue;
+    }
+    uint64_t at = in.position();
+    dwarf2_attribute attr = read_attribute(in, spec, unit);
+    if (kept_in_section(spec.form)) {
+      *values++ = at;
+    } else if (spec.form == DW_FORM_string || spec.form == DW_FORM_strp) {
+      *values++ = reinterpret_cast<uintptr_t>(attr.string);
     } else {
-      uint64_t at = in.position();
-      dwarf2_attribute attr = read_attribute(in, spec, unit);
-      if (kept_in_section(spec.form)) {
-        word = at;
-      } else if (spec.form == DW_FORM_string || spec.form == DW_FORM_strp) {
-        word = reinterpret_cast<uintptr_t>(attr.string);
-      } else {
-        word = attr.unsigned_value;
-      }
-    }
-    store_die_word(words, word_at[i], word);
-  }
-}
-
-/// Whether every value of the form, as its word holds it, fits in 32 bits: constants of up to
-/// four bytes (a mended byte size becomes 0), and references and positions in the unit's section
-/// when that is smaller than 4 GiB.
-bool has_narrow_word(dwarf_form_code form, const dwarf2_unit &unit) {
-  switch (form) {
-  case DW_FORM_data1:
-  case DW_FORM_data2:
-  case DW_FORM_data4:
-  case DW_FORM_flag: return true;
-  case DW_FORM_ref1:
-  case DW_FORM_ref2:
-  case DW_FORM_ref4:
-  case DW_FORM_block1:
-  case DW_FORM_block2:
-  case DW_FORM_block4:
-  case DW_FORM_block:
-  case DW_FORM_indirect: return unit.view.info.size() <= UINT32_MAX;
-  default: return false;
-  }
-}
-
-/// Places the words of the abbreviation's attributes: the full ones first, then the narrow ones.
-void place_words(const dwarf_abbreviation &abbrev, const dwarf2_unit &unit,
-                 dwarf2_attr_layout &layout) {
-  const std::vector<dwarf_attribute_spec> &specs = abbrev.attributes;
-  layout.word_at.resize(specs.size());
-  uint32_t next = 0;
-  for (bool narrow : {false, true}) {
-    for (size_t i = 0; i < specs.size(); ++i) {
-      if (has_narrow_word(specs[i].form, unit) != narrow) continue;
-      layout.word_at[i] = narrow ? next << 1 | 1 : (next + 4) << 1;
-      next += narrow ? sizeof(uint32_t) : sizeof(uint64_t);
+      *values++ = attr.unsigned_value;
     }
   }
-  layout.words_size = (next + sizeof(uint64_t) - 1) & ~uint32_t{sizeof(uint64_t) - 1};
-  layout.words_placed = true;
 }
 
 struct tree_reader {
@@ -281,16 +235,13 @@ struct tree_reader {
     size_t start = in.position();
     const dwarf_abbreviation *abbrev = peek_die_abbrev(in, unit);
     if (!abbrev) return nullptr;
-    dwarf2_attr_layout *layout = unit.attr_layouts[abbrev - unit.abbrevs->entries().data()].get();
-    // Most units are met by the load-time pass alone, which reads no DIE but the unit's.
-    if (!layout->words_placed) [[unlikely]]
-      place_words(*abbrev, unit, *layout);
-    die_info &die = *new (unit.allocate_for_dies(sizeof(die_info) + layout->words_size)) die_info;
+    die_info &die = *new (unit.allocate_for_dies(
+        sizeof(die_info) + sizeof(uint64_t) * abbrev->attributes.size())) die_info;
     die.offset = start;
     die.from_debug_types = from_debug_types;
     die.tag = abbrev->tag;
-    die.layout = layout;
-    unit.dies_given_types += layout->may_be_given_a_type;
+    die.layout = unit.attr_layouts[abbrev - unit.abbrevs->entries().data()].get();
+    unit.dies_given_types += die.layout->may_be_given_a_type;
     die.has_children = abbrev->has_children;
     die.parent = parent;
     read_die_attributes(in, die, unit);
@@ -732,7 +683,7 @@ size_t first_name_index(const die_info *die) {
 found_attribute dwarf2_attr_decoded(const die_info *die, size_t index) {
   dwarf2_unit &unit = *die->unit();
   const dwarf_attribute_spec &spec = die->abbrev()->attributes[index];
-  const uint64_t word = die->word(index);
+  const uint64_t word = die->values()[index];
   found_attribute found(die);
   dwarf2_attribute &attr = found.value();
   attr.name = spec.name;
@@ -786,7 +737,7 @@ void dwarf2_set_canonical_name(const found_attribute &name, const char *text) {
   size_t index = first_name_index(die);
   dwarf_form_code form = die->abbrev()->attributes[index].form;
   if (form == DW_FORM_string || form == DW_FORM_strp) {
-    die->set_word(index, reinterpret_cast<uintptr_t>(text));
+    die->values()[index] = reinterpret_cast<uintptr_t>(text);
   } else if (form == DW_FORM_indirect) {
     die->unit()->canonical_indirect_names[die] = text;
   }

@@ -2,20 +2,16 @@
 //
 // A unit's DIEs are read into one tree, indexed by section offset.  A large unit has millions of
 // attributes, so a DIE keeps one word for each, right after its record: the number, the string,
-// or, for a block, where the value lies.  The forms whose values always fit in 32 bits
-// (constants of up to four bytes, references and positions in a section of less than 4 GiB) keep
-// a narrow word of 32 bits; the layout of the abbreviation says where each word lies.  The name and
-// form come from the abbreviation, and the whole attribute is made again when asked for, with
-// strings and blocks pointing into the section.  Every value is checked once, as the tree is read.
-// Damaged entries (an unknown abbreviation or form, a value that runs past the unit, nesting beyond
-// `max_die_depth`) are a "Dwarf Error"; odd values that can be worked around are complaints.
+// or, for a block, where the value lies.  The name and form come from the abbreviation, and the
+// whole attribute is made again when asked for, with strings and blocks pointing into the
+// section.  Every value is checked once, as the tree is read.  Damaged entries (an unknown
+// abbreviation or form, a value that runs past the unit, nesting beyond `max_die_depth`) are a
+// "Dwarf Error"; odd values that can be worked around are complaints.
 
 #pragma once
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -90,16 +86,6 @@ struct dwarf2_attr_layout {
   /// Empty when an attribute is DW_AT_sibling, which skipping follows.
   std::vector<uint8_t> skip_steps;
   static constexpr uint8_t skip_leb128 = 0x81, skip_block1 = 0x82;
-  /// For each attribute, where its word is read from, shifted left by one, with the low bit set
-  /// for a narrow word of 32 bits: the bytes from 4 after the end of the DIE's record for a full
-  /// word, from its own place for a narrow one, which is read with the 4 bytes before it, so that
-  /// every word is read whole in one load and its value taken without a test.  The full words
-  /// come first, so that each is aligned to its size, and the bytes before a narrow word are
-  /// always the DIE's.
-  std::vector<uint32_t> word_at;
-  uint32_t words_size = 0;  ///< In bytes, a multiple of 8.
-  /// The two above are set, as they are once a DIE of the abbreviation is read.
-  bool words_placed = false;
   /// DIEs of the tag may be given a type of their own as the unit is expanded.
   bool may_be_given_a_type = false;
 };
@@ -142,35 +128,10 @@ struct die_info {
 
   const dwarf_abbreviation *abbrev() const { return layout->abbrev; }
   dwarf2_unit *unit() const { return layout->unit; }
-  /// The words of the abbreviation's attributes, which follow the record.
-  std::byte *words() { return reinterpret_cast<std::byte *>(this + 1); }
-  const std::byte *words() const { return reinterpret_cast<const std::byte *>(this + 1); }
-  /// The word of the abbreviation's attribute at `index`.
-  uint64_t word(size_t index) const {
-    const uint32_t at = layout->word_at[index];
-    uint64_t read;
-    std::memcpy(&read, words() - 4 + (at >> 1), sizeof read);
-    // Of the 8 bytes read for a narrow word, its own are the last 4.
-    if constexpr (std::endian::native == std::endian::little) return read >> (at & 1) * 32;
-    return read & ~uint64_t{0} >> (at & 1) * 32;
-  }
-  void set_word(size_t index, uint64_t value);
+  /// One word for each attribute of the abbreviation, which follow the record.
+  uint64_t *values() { return reinterpret_cast<uint64_t *>(this + 1); }
+  const uint64_t *values() const { return reinterpret_cast<const uint64_t *>(this + 1); }
 };
-
-/// Stores a word where `at`, of `dwarf2_attr_layout::word_at`, places it; a narrow word keeps
-/// the low 32 bits, which are all that its form's values have.
-inline void store_die_word(std::byte *words, uint32_t at, uint64_t value) {
-  if (at & 1) {
-    const auto narrow = static_cast<uint32_t>(value);
-    std::memcpy(words + (at >> 1), &narrow, sizeof narrow);
-  } else {
-    std::memcpy(words + (at >> 1) - 4, &value, sizeof value);
-  }
-}
-
-inline void die_info::set_word(size_t index, uint64_t value) {
-  store_die_word(words(), layout->word_at[index], value);
-}
 
 /// The decoded DIEs of one unit: its whole tree, or, in the load-time pass, its unit DIE and its
 /// partial DIEs.
@@ -305,7 +266,7 @@ inline found_attribute dwarf2_attr_at(const die_info *die, size_t index) {
   if (kind == dwarf2_word_kind::decoded || (die->name_canonical && spec.name == DW_AT_name))
       [[unlikely]]
     return dwarf2_attr_decoded(die, index);
-  const uint64_t word = die->word(index);
+  const uint64_t word = die->values()[index];
   found_attribute found(die);
   dwarf2_attribute &attr = found.value();
   attr.name = spec.name;
@@ -360,7 +321,7 @@ inline std::optional<uint64_t> dwarf2_attr_number(const die_info *die, dwarf_att
     if (uint8_t place = layout->position[name]) {
       const dwarf_form_code form = layout->specs[place - 1].form;
       if (form < dwarf2_word_kinds.size() && dwarf2_word_kinds[form] == dwarf2_word_kind::number)
-        return die->word(place - 1);
+        return die->values()[place - 1];
     } else if (!layout->origin) {
       return std::nullopt;
     }
