@@ -37,8 +37,6 @@ namespace {
 
 pending *free_pendings;
 pending_block *pending_blocks;
-/// The entries of `pending_blocks`, which the blockvector replaces when the symtab ends.
-objalloc pending_block_pool;
 subfile *subfiles;
 std::vector<context_stack> contexts;
 std::vector<std::string> subfile_stack;
@@ -139,23 +137,20 @@ void really_free_pendings() {
        {&free_pendings, &file_symbols, &global_symbols, &local_symbols, &param_symbols}) {
     free_pending_list(*list);
   }
-  free_pending_blocks();
+  pending_blocks = nullptr;
   using_directives = nullptr;
   if (pending_macros) free_macro_table(pending_macros);
   pending_macros = nullptr;
   pending_addrmap.reset();
 }
 
-void free_pending_blocks() {
-  pending_blocks = nullptr;
-  pending_block_pool.clear();
-}
+void free_pending_blocks() { pending_blocks = nullptr; }
 
 void buildsym_init() {
   free_pendings = nullptr;
   file_symbols = nullptr;
   global_symbols = nullptr;
-  free_pending_blocks();
+  pending_blocks = nullptr;
   pending_macros = nullptr;
   zox_assert(!pending_addrmap);
   pending_addrmap_interesting = false;
@@ -305,8 +300,8 @@ void record_block_range(block *b, CORE_ADDR start, CORE_ADDR end_inclusive) {
   pending_addrmap->ranges.push_back({b, start, end_inclusive});
 }
 
-void record_pending_block([[maybe_unused]] objfile *file, block *b, pending_block *after) {
-  auto *entry = pending_block_pool.make<pending_block>(nullptr, b);
+void record_pending_block(objfile *file, block *b, pending_block *after) {
+  auto *entry = file->objfile_obstack.make<pending_block>(nullptr, b);
   if (after) {
     entry->next = after->next;
     after->next = entry;
