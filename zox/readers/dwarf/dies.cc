@@ -642,7 +642,9 @@ void read_die_tree(dwarf2_unit &unit) {
   reader.in.seek(unit.header.offset + unit.header.first_die_offset);
   unit.root = reader.read_siblings(nullptr);
   // The room reserved was a guess from the unit's length; the index is held as long as the tree.
-  if (unit.by_offset.capacity() - unit.by_offset.size() > unit.by_offset.size() / 8)
+  // A small unit's is left as it is, which costs less than a copy.
+  if (const size_t spare = unit.by_offset.capacity() - unit.by_offset.size();
+      spare > unit.by_offset.size() / 8 && spare > 8192)
     unit.by_offset.shrink_to_fit();
   unit.full_tree = true;
   set_unit_language(unit);
