@@ -36,7 +36,8 @@ public:
   /// The matching record, which is added as `make()` if there is none.
   template <typename Key, typename Make>
   Entry &find_or_insert(const Key &key, Make make) {
-    reserve(used_ + 1);
+    if ((used_ + 1) * 4 > slots_.size() * 3) [[unlikely]]
+      reserve(used_ + 1);
     Entry &found = place_of(key, Traits::hash(key));
     if (Traits::is_free(found)) {
       found = make();
