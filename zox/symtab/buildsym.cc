@@ -244,15 +244,15 @@ void record_line(subfile *file, int line, CORE_ADDR pc) {
 
 namespace {
 
-/// A table of this many entries or more is handed to its object file as it stands, rather than
-/// copied into the pool while it is still held.
+/// A table of this many entries or more is handed to its object file's pool as it stands,
+/// rather than copied while it is still held; it dies with the symbols that point into it.
 constexpr size_t kept_line_table_entries = 4096;
 
 /// The entries of a finished subfile's table, where its symtab will find them.
 std::span<linetable_entry> keep_line_table(std::vector<linetable_entry> &entries, objfile *file) {
   if (entries.size() >= kept_line_table_entries) {
     if (entries.capacity() > entries.size()) entries.shrink_to_fit();
-    return file->large_line_tables.emplace_back(std::move(entries));
+    return *file->objfile_obstack.make<std::vector<linetable_entry>>(std::move(entries));
   }
   auto *items = static_cast<linetable_entry *>(
       file->objfile_obstack.allocate(sizeof(linetable_entry) * entries.size()));

@@ -70,9 +70,6 @@ struct objfile {
   zoxarch *arch = nullptr;
   long mtime = 0;
   objalloc objfile_obstack;
-  /// Line tables too large to copy into the pool at the end of their unit; symtabs point into
-  /// them.
-  std::vector<std::vector<linetable_entry>> large_line_tables;
   std::unique_ptr<bcache> psymbol_cache;
   std::unique_ptr<bcache> macro_cache;
   std::unique_ptr<bcache> filename_cache;

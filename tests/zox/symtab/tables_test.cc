@@ -157,11 +157,13 @@ TEST_F(tables, line_tables_large_and_small_keep_their_entries) {
     start_symtab("unit.c", "/src", 0x100);
     for (int i = 0; i < count; ++i) record_line(current_subfile, i + 1, 0x100 + 4 * i);
     settle_line_tables();
+    const linetable_entry *recorded = current_subfile->line_vector.data();
     make_function("f", 0x100, 0x100 + 4 * count);
     symtab *s = end_symtab(0x100 + 4 * count, file, 0);
     ASSERT_NE(s, nullptr);
     ASSERT_NE(s->linetable, nullptr);
     ASSERT_EQ(s->linetable->nitems(), count);
+    EXPECT_EQ(s->linetable->items.data() == recorded, count >= 4096) << count;
     for (int i = 0; i < count; ++i) {
       ASSERT_EQ(s->linetable->items[i].line, i + 1);
       ASSERT_EQ(s->linetable->items[i].pc, CORE_ADDR(0x100 + 4 * i));
@@ -169,7 +171,6 @@ TEST_F(tables, line_tables_large_and_small_keep_their_entries) {
     EXPECT_TRUE(s->linetable->sorted_by_pc);
     buildsym_init();
   }
-  EXPECT_EQ(file->large_line_tables.size(), 1u);
 }
 
 TEST_F(tables, a_unit_gives_a_global_and_a_static_block_around_its_functions) {
