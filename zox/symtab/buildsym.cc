@@ -242,6 +242,31 @@ void record_line(subfile *file, int line, CORE_ADDR pc) {
   file->line_vector.push_back({line, pc});
 }
 
+namespace {
+
+/// A table of this many entries or more is handed to its object file's pool as it stands,
+/// rather than copied while it is still held; it dies with the symbols that point into it.
+constexpr size_t kept_line_table_entries = 4096;
+
+/// The entries of a finished subfile's table, where its symtab will find them.
+std::span<linetable_entry> keep_line_table(std::vector<linetable_entry> &entries, objfile *file) {
+  if (entries.size() >= kept_line_table_entries) {
+    if (entries.capacity() > entries.size()) entries.shrink_to_fit();
+    return *file->objfile_obstack.make<std::vector<linetable_entry>>(std::move(entries));
+  }
+  auto *items = static_cast<linetable_entry *>(
+      file->objfile_obstack.allocate(sizeof(linetable_entry) * entries.size()));
+  std::copy(entries.begin(), entries.end(), items);
+  return {items, entries.size()};
+}
+
+}  // namespace
+
+void settle_line_tables() {
+  for (subfile *s = subfiles; s; s = s->next)
+    if (s->line_vector.size() >= kept_line_table_entries) s->line_vector.shrink_to_fit();
+}
+
 void record_producer(const char *producer) {
   if (producer) current_subfile->producer = producer;
 }
@@ -493,13 +518,10 @@ symtab *end_symtab(CORE_ADDR end_addr, objfile *file, int section) {
       st->blockvector = bv;
       st->macro_table = pending_macros;
       if (!s->line_vector.empty()) {
-        auto *items = static_cast<linetable_entry *>(
-            file->objfile_obstack.allocate(sizeof(linetable_entry) * s->line_vector.size()));
-        std::copy(s->line_vector.begin(), s->line_vector.end(), items);
-        st->linetable = file->objfile_obstack.make<linetable>(
-            std::span<linetable_entry>(items, s->line_vector.size()));
+        st->linetable =
+            file->objfile_obstack.make<linetable>(keep_line_table(s->line_vector, file));
         st->linetable->sorted_by_pc =
-            std::is_sorted(s->line_vector.begin(), s->line_vector.end(),
+            std::is_sorted(st->linetable->items.begin(), st->linetable->items.end(),
                            [](const auto &a, const auto &b) { return a.pc < b.pc; });
       } else {
         st->linetable = nullptr;

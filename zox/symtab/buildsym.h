@@ -76,6 +76,9 @@ const char *push_subfile();
 const char *pop_subfile();
 /// Line 0 ends a sequence of addresses; line 65535 is never stored.
 void record_line(subfile *file, int line, CORE_ADDR pc);
+/// Gives back the room that the subfiles' line tables grew into beyond their entries, for a
+/// reader that has recorded every line before it reads the symbols.
+void settle_line_tables();
 void record_producer(const char *producer);
 void record_debugformat(const char *format);
 

@@ -20,6 +20,7 @@
 #include "pallum/objalloc.h"
 #include "zox/base/attachments.h"
 #include "zox/base/defs.h"
+#include "zox/base/flat_table.h"
 #include "zox/symtab/psymtab.h"
 
 struct addrmap;
@@ -96,8 +97,9 @@ struct objfile {
         if (c == '\0' || *stored++ != c) return false;
       return *stored == '\0';
     }
+    static bool is_free(const demangled_name_entry &entry) { return entry.name == nullptr; }
   };
-  htab<demangled_name_entry, demangled_name_traits> demangled_names_hash;
+  flat_table<demangled_name_entry, demangled_name_traits> demangled_names_hash;
   psymbol_allocation_list global_psymbols;
   psymbol_allocation_list static_psymbols;
 

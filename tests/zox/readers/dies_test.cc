@@ -182,6 +182,70 @@ TEST(dies, attributes_made_again_keep_what_reading_settled) {
             unsigned{DW_LANG_C_plus_plus});
 }
 
+/// Each form's word gives back the whole value, wherever its attribute stands, at the limits of
+/// the form; numbers are taken alone as they are when the attribute is made.
+TEST(dies, every_form_keeps_its_whole_value) {
+  struct value_case {
+    dwarf_attribute_code name;
+    dwarf_form_code form;
+    uint64_t value;
+  };
+  // Forms of four bytes or less and wider ones in turn.
+  const value_case cases[] = {
+      {DW_AT_decl_file, DW_FORM_data1, 0xff},
+      {DW_AT_const_value, DW_FORM_data8, 0xfedcba9876543210},
+      {DW_AT_decl_line, DW_FORM_data2, 0xffff},
+      {DW_AT_low_pc, DW_FORM_addr, 0x80001000},
+      {DW_AT_upper_bound, DW_FORM_data4, 0xfffffffe},
+      {DW_AT_lower_bound, DW_FORM_udata, 0x123456789abcdef},
+      {DW_AT_external, DW_FORM_flag, 1},
+      {DW_AT_count, DW_FORM_sdata, static_cast<uint64_t>(-5)},
+      {DW_AT_type, DW_FORM_ref4, 0x0c},
+      {DW_AT_byte_stride, DW_FORM_ref_udata, 0x0c},
+  };
+  fixture f;
+  f.abbrev = bytes();
+  f.abbrev.uleb(1).uleb(DW_TAG_compile_unit).u8(1).uleb(0).uleb(0);
+  f.abbrev.uleb(2).uleb(DW_TAG_subrange_type).u8(0);
+  for (const value_case &each : cases) f.abbrev.uleb(each.name).uleb(each.form);
+  f.abbrev.uleb(DW_AT_name).uleb(DW_FORM_string);
+  f.abbrev.uleb(DW_AT_location).uleb(DW_FORM_block1).uleb(0).uleb(0).uleb(0);
+  bytes dies;
+  dies.uleb(1).uleb(2);
+  for (const value_case &each : cases) {
+    switch (each.form) {
+    case DW_FORM_data1:
+    case DW_FORM_flag: dies.u8(each.value); break;
+    case DW_FORM_data2: dies.u16(each.value); break;
+    case DW_FORM_data4:
+    case DW_FORM_addr:
+    case DW_FORM_ref4: dies.u32(each.value); break;
+    case DW_FORM_data8: dies.u64(each.value); break;
+    case DW_FORM_sdata: dies.sleb(static_cast<int64_t>(each.value)); break;
+    default: dies.uleb(each.value); break;
+    }
+  }
+  dies.str("r").u8(2).raw({DW_OP_lit1, DW_OP_stack_value});
+  dies.u8(0);
+  f.info = unit_around(dies);
+  auto unit = read_unit(f.view(), 0);
+  die_info *range = unit->root->child;
+  ASSERT_NE(range, nullptr);
+  for (const value_case &each : cases) {
+    found_attribute attr = dwarf2_attr_no_follow(range, each.name);
+    ASSERT_TRUE(attr) << dwarf_attr_name_or_unknown(each.name);
+    EXPECT_EQ(attr->form, each.form);
+    EXPECT_EQ(attr->unsigned_value, each.value) << dwarf_attr_name_or_unknown(each.name);
+    EXPECT_EQ(dwarf2_attr_number(range, each.name, *unit), each.value);
+  }
+  EXPECT_EQ(dwarf2_attr_number(range, DW_AT_bit_size, *unit), std::nullopt);
+  EXPECT_EQ(follow_die_ref(range, *dwarf2_attr_no_follow(range, DW_AT_type), *unit), range);
+  EXPECT_STREQ(dwarf2_attr_no_follow(range, DW_AT_name)->string, "r");
+  found_attribute location = dwarf2_attr_no_follow(range, DW_AT_location);
+  ASSERT_EQ(location->block.size(), 2u);
+  EXPECT_EQ(location->block[1], DW_OP_stack_value);
+}
+
 TEST(dies, empty_strings_are_missing) {
   fixture f;
   f.str.str("");

@@ -150,6 +150,29 @@ TEST_F(tables, the_builder_drops_the_empty_line_before_an_end_of_sequence) {
   EXPECT_EQ(s->language, language_c);
 }
 
+/// A table too large to copy is handed to the object file; small and large alike give back
+/// every entry in order, and the subfile's room is given back before the symtab ends.
+TEST_F(tables, line_tables_large_and_small_keep_their_entries) {
+  for (int count : {3, 5000}) {
+    start_symtab("unit.c", "/src", 0x100);
+    for (int i = 0; i < count; ++i) record_line(current_subfile, i + 1, 0x100 + 4 * i);
+    settle_line_tables();
+    const linetable_entry *recorded = current_subfile->line_vector.data();
+    make_function("f", 0x100, 0x100 + 4 * count);
+    symtab *s = end_symtab(0x100 + 4 * count, file, 0);
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->linetable, nullptr);
+    ASSERT_EQ(s->linetable->nitems(), count);
+    EXPECT_EQ(s->linetable->items.data() == recorded, count >= 4096) << count;
+    for (int i = 0; i < count; ++i) {
+      ASSERT_EQ(s->linetable->items[i].line, i + 1);
+      ASSERT_EQ(s->linetable->items[i].pc, CORE_ADDR(0x100 + 4 * i));
+    }
+    EXPECT_TRUE(s->linetable->sorted_by_pc);
+    buildsym_init();
+  }
+}
+
 TEST_F(tables, a_unit_gives_a_global_and_a_static_block_around_its_functions) {
   file->flags |= OBJF_REORDERED;
   start_symtab("unit.c", nullptr, 0x100);

@@ -241,6 +241,7 @@ struct tree_reader {
     die.from_debug_types = from_debug_types;
     die.tag = abbrev->tag;
     die.layout = unit.attr_layouts[abbrev - unit.abbrevs->entries().data()].get();
+    unit.dies_given_types += die.layout->may_be_given_a_type;
     die.has_children = abbrev->has_children;
     die.parent = parent;
     read_die_attributes(in, die, unit);
@@ -254,12 +255,41 @@ bool is_origin(dwarf_attribute_code name) {
   return name == DW_AT_specification || name == DW_AT_abstract_origin;
 }
 
+/// Whether DIEs of the tag may be given a type of their own as the unit is expanded.
+bool may_be_given_a_type(dwarf_tag_code tag) {
+  switch (tag) {
+  case DW_TAG_class_type:
+  case DW_TAG_structure_type:
+  case DW_TAG_union_type:
+  case DW_TAG_interface_type:
+  case DW_TAG_enumeration_type:
+  case DW_TAG_array_type:
+  case DW_TAG_pointer_type:
+  case DW_TAG_reference_type:
+  case DW_TAG_ptr_to_member_type:
+  case DW_TAG_const_type:
+  case DW_TAG_volatile_type:
+  case DW_TAG_restrict_type:
+  case DW_TAG_subroutine_type:
+  case DW_TAG_subprogram:
+  case DW_TAG_inlined_subroutine:
+  case DW_TAG_typedef:
+  case DW_TAG_subrange_type:
+  case DW_TAG_base_type:
+  case DW_TAG_namespace:
+  case DW_TAG_set_type:
+  case DW_TAG_unspecified_type: return true;
+  default: return false;
+  }
+}
+
 /// The layout of an abbreviation's attributes.
 std::unique_ptr<dwarf2_attr_layout> layout_of(const dwarf_abbreviation &abbrev, dwarf2_unit &unit) {
   auto layout = std::make_unique<dwarf2_attr_layout>();
   layout->abbrev = &abbrev;
   layout->specs = abbrev.attributes.data();
   layout->unit = &unit;
+  layout->may_be_given_a_type = may_be_given_a_type(abbrev.tag);
   if (abbrev.attributes.size() >= UINT8_MAX) {
     layout->placed = false;
     return layout;
@@ -605,11 +635,17 @@ die_info *read_unit_die(dwarf2_unit &unit, byte_reader &in) {
 
 void read_die_tree(dwarf2_unit &unit) {
   unit.by_offset.clear();
+  unit.dies_given_types = 0;
   unit.by_offset.reserve(unit.header.length / 12);
   unit.last_found = nullptr;
   tree_reader reader{unit, unit_reader(unit), unit.from_debug_types};
   reader.in.seek(unit.header.offset + unit.header.first_die_offset);
   unit.root = reader.read_siblings(nullptr);
+  // The room reserved was a guess from the unit's length; the index is held as long as the tree.
+  // A small unit's is left as it is, which costs less than a copy.
+  if (const size_t spare = unit.by_offset.capacity() - unit.by_offset.size();
+      spare > unit.by_offset.size() / 8 && spare > 8192)
+    unit.by_offset.shrink_to_fit();
   unit.full_tree = true;
   set_unit_language(unit);
 }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -85,6 +86,8 @@ struct dwarf2_attr_layout {
   /// Empty when an attribute is DW_AT_sibling, which skipping follows.
   std::vector<uint8_t> skip_steps;
   static constexpr uint8_t skip_leb128 = 0x81, skip_block1 = 0x82;
+  /// DIEs of the tag may be given a type of their own as the unit is expanded.
+  bool may_be_given_a_type = false;
 };
 
 /// An attribute made again from its DIE's word when asked for, and so held by value.
@@ -145,7 +148,10 @@ struct dwarf2_unit {
   bool section_at_zero = false;  ///< Address 0 is a valid code address of the file.
   dwarf2_per_cu_data *per_cu = nullptr;
   std::vector<die_info *> by_offset;  ///< The DIEs read, in the order of their offsets.
-  objalloc pool;                      ///< The DIEs; the partial DIEs and their scopes.
+  /// Of the DIEs read, those that may be given a type of their own, for which the table of
+  /// types makes room before the unit is expanded.
+  size_t dies_given_types = 0;
+  objalloc pool;  ///< The DIEs; the partial DIEs and their scopes.
   /// The canonical names of DIEs whose DW_AT_name has a form given with the value, which has no
   /// word of its own to hold them.
   std::unordered_map<const die_info *, const char *> canonical_indirect_names;
@@ -304,6 +310,24 @@ inline found_attribute dwarf2_attr(const die_info *die, dwarf_attribute_code nam
     }
   }
   return dwarf2_attr_following(die, name, unit);
+}
+
+/// `dwarf2_attr(...)->unsigned_value`, or nothing when there is no such attribute: where the
+/// DIE's layout places the name and its word holds the number, the attribute is not made.
+inline std::optional<uint64_t> dwarf2_attr_number(const die_info *die, dwarf_attribute_code name,
+                                                  dwarf2_unit &unit) {
+  if (const dwarf2_attr_layout *layout = die->layout;
+      layout->placed && name < dwarf2_attr_layout::indexed_names && name != DW_AT_name) {
+    if (uint8_t place = layout->position[name]) {
+      const dwarf_form_code form = layout->specs[place - 1].form;
+      if (form < dwarf2_word_kinds.size() && dwarf2_word_kinds[form] == dwarf2_word_kind::number)
+        return die->values()[place - 1];
+    } else if (!layout->origin) {
+      return std::nullopt;
+    }
+  }
+  found_attribute found = dwarf2_attr(die, name, unit);
+  return found ? std::optional<uint64_t>(found->unsigned_value) : std::nullopt;
 }
 
 /// The DIE that a reference attribute names.

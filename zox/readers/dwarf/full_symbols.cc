@@ -210,11 +210,12 @@ symbol *new_symbol(const die_info *die, type *given, expansion &x) {
   sym->aclass = LOC_OPTIMIZED_OUT;
   sym->type = given ? given : die_type(die, cu);
   bool inlined = die->tag == DW_TAG_inlined_subroutine;
-  found_attribute line = dwarf2_attr(die, inlined ? DW_AT_call_line : DW_AT_decl_line, cu.unit);
-  if (line) sym->line = static_cast<unsigned>(line->unsigned_value);
-  if (found_attribute decl_file =
-          dwarf2_attr(die, inlined ? DW_AT_call_file : DW_AT_decl_file, cu.unit)) {
-    ULONGEST index = decl_file->unsigned_value;
+  if (std::optional<uint64_t> line =
+          dwarf2_attr_number(die, inlined ? DW_AT_call_line : DW_AT_decl_line, cu.unit))
+    sym->line = static_cast<unsigned>(*line);
+  if (std::optional<uint64_t> decl_file =
+          dwarf2_attr_number(die, inlined ? DW_AT_call_file : DW_AT_decl_file, cu.unit)) {
+    ULONGEST index = *decl_file;
     if (!cu.has_line_header || index > cu.file_symtabs.size()) {
       complaint(&symfile_complaints, _("file index out of range"));
     } else if (index > 0) {
@@ -222,8 +223,7 @@ symbol *new_symbol(const die_info *die, type *given, expansion &x) {
     }
   }
 
-  found_attribute external = dwarf2_attr(die, DW_AT_external, cu.unit);
-  bool is_external = external && external->unsigned_value;
+  bool is_external = dwarf2_attr_number(die, DW_AT_external, cu.unit).value_or(0) != 0;
   switch (die->tag) {
   case DW_TAG_label: {
     found_attribute low = dwarf2_attr(die, DW_AT_low_pc, cu.unit);
@@ -738,6 +738,7 @@ void read_file_scope(const die_info *die, expansion &x) {
                           .signed_addr = cu.unit.header.signed_addr,
                           .text_offset = cu.text_offset},
                          &sink);
+      settle_line_tables();
       // Files that hold only declarations get symtabs too, so that DW_AT_decl_file can name them.
       cu.has_line_header = true;
       for (size_t i = 0; i < header->fields.files.size(); ++i) {
@@ -803,10 +804,8 @@ void expand_unit(dwarf2_per_cu_data &per_cu, dwarf2_per_objfile &state) {
     pst->readin = true;
     return;
   }
-  // A first unit of many types would otherwise grow the table of types step by step.
-  if (state.die_types.elements() == 0) {
-    state.die_types = decltype(state.die_types)(unit.header.length / 24);
-  }
+  // A unit of many types would otherwise grow the table of types step by step.
+  state.die_types.reserve(state.die_types.elements() + unit.dies_given_types);
   dwarf2_cu cu{.unit = unit,
                .per_cu = &per_cu,
                .state = &state,

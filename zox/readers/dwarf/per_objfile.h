@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pallum/hashtab.h"
+#include "zox/base/flat_table.h"
 #include "zox/readers/dwarf/dies.h"
 #include "zox/readers/dwarf/sections.h"
 
@@ -47,18 +48,20 @@ struct dwarf2_per_objfile {
   /// While a unit is expanded: the units its references reached, to expand with it.
   bool expanding = false;
   std::vector<dwarf2_per_cu_data *> queue;
-  /// The type made for each type DIE, by its offset; kept when its unit is unloaded. Every
-  /// function has a type of its own, so the table keeps its entries in its own slots.
+  /// The type made for each type DIE, by its offset with the top bit set for ".debug_types";
+  /// kept when its unit is unloaded.  Every function has a type of its own.  No DIE starts at
+  /// offset 0, which marks a free slot.
   struct die_type_entry {
-    uint64_t key;
-    type *made;
+    uint64_t key = 0;
+    type *made = nullptr;
   };
   struct die_type_traits {
-    static hashval_t hash(uint64_t key) { return static_cast<hashval_t>(key ^ (key >> 32)); }
-    static hashval_t hash(const die_type_entry &entry) { return hash(entry.key); }
+    static uint64_t hash(uint64_t key) { return key; }
+    static uint64_t hash(const die_type_entry &entry) { return entry.key; }
     static bool equal(const die_type_entry &entry, uint64_t key) { return entry.key == key; }
+    static bool is_free(const die_type_entry &entry) { return entry.key == 0; }
   };
-  htab<die_type_entry, die_type_traits> die_types;
+  flat_table<die_type_entry, die_type_traits> die_types;
   std::vector<std::unique_ptr<zox_byte[]>> buffers;  ///< Contents read or inflated.
   struct section_mapping {
     void *start;

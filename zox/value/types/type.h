@@ -74,11 +74,15 @@ struct field {
   unsigned bitsize = 0;  ///< 0 unless it is a bit-field.
   field_loc_kind loc_kind = FIELD_LOC_KIND_BITPOS;
   member_access access = member_access::is_public;
-  bool artificial = false;
-  bool virtual_base = false;
-  bool ignored = false;            ///< Optimised out.
-  const char *physname = nullptr;  ///< These two locate a static member.
-  CORE_ADDR physaddr = 0;
+  bool artificial : 1 = false;
+  bool virtual_base : 1 = false;
+  bool ignored : 1 = false;  ///< Optimised out.
+  /// A static member's place, as `loc_kind` says: the name to look up, or the address once
+  /// found.
+  union {
+    const char *physname;
+    CORE_ADDR physaddr = 0;
+  };
 };
 
 inline bool field_is_static(const field &member) {
