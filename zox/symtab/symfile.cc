@@ -358,6 +358,9 @@ void reread_symbols() {
     if (symtab_and_line cursal = get_current_source_symtab_and_line();
         cursal.symtab && cursal.symtab->objfile == file)
       clear_current_source_symtab_and_line();
+    // The function cache names a function in the symbols about to go, and breakpoints are set
+    // again from it before the users of the symbols are told.
+    clear_pc_function_cache();
     file->objfile_obstack = objalloc();
     file->sections.clear();
     file->symtabs = nullptr;
