@@ -148,6 +148,12 @@ bool quv_file_holds(quv *file, file_ptr position, quv_size_type size) {
   return quv_fail(quv_error_file_truncated);
 }
 
+std::optional<byte_span> quv_held_bytes(quv *file, file_ptr position, quv_size_type size) {
+  const std::optional<byte_span> held = held_at(file, position, size);
+  if (held) file->where = position + size;
+  return held;
+}
+
 std::optional<byte_vector> quv_read_bytes(quv *file, file_ptr position, quv_size_type size) {
   if (!quv_file_holds(file, position, size)) return std::nullopt;
   byte_vector bytes(size);

@@ -82,6 +82,11 @@ bool quv_write_bigendian_4byte_int(quv *file, uint32_t value);
 /// Ask before allocating for a size that came from the file.
 bool quv_file_holds(quv *file, file_ptr position, quv_size_type size);
 
+/// The bytes at `position` where the handle's stream holds them in memory, inside the file or
+/// member, with the position moved past them as a read would move it; nothing, and no error, where
+/// they would have to be read. They stay as they are until the handle is next written or closed.
+std::optional<byte_span> quv_held_bytes(quv *file, file_ptr position, quv_size_type size);
+
 /// Checks with `quv_file_holds`, allocates and reads.
 std::optional<std::vector<quv_byte>> quv_read_bytes(quv *file, file_ptr position,
                                                     quv_size_type size);
