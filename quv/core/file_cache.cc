@@ -36,8 +36,10 @@ class cached_file;
 
 /// What the files share. Never destroyed, since handles may be closed by exit handlers.
 struct shared_files {
-  /// The files that hold a descriptor, least recently used first.
+  /// The files that hold a descriptor.
   std::vector<cached_file *> open;
+  /// Counts the uses of files, to tell which was used least recently.
+  uint64_t uses = 0;
   /// A read window that a file gave up with its descriptor, for the next file that needs one: with
   /// more files than descriptors, files take turns, and each would otherwise make a window anew.
   std::unique_ptr<quv_byte[]> spare_window;
@@ -140,6 +142,8 @@ public:
   }
 
   bool cacheable() const { return cacheable_; }
+  /// When the file was last used, by the count of uses of all files.
+  uint64_t last_use() const { return last_use_; }
 
   file_ptr read(mutable_byte_span buffer, ufile_ptr offset) override {
     if (kept_whole_ && offset >= window_length_) return 0;
@@ -281,16 +285,13 @@ private:
     if (!fd) return;
     fd_ = std::move(fd);
     open_files().push_back(this);
+    last_use_ = ++shared().uses;
   }
 
   /// Makes this the most recently used file, reopening it if need be.
   bool use() {
     if (!fd_) return reopen();
-    std::vector<cached_file *> &files = open_files();
-    if (files.back() != this) {
-      const auto place = std::ranges::find(files, this);
-      std::rotate(place, place + 1, files.end());
-    }
+    last_use_ = ++shared().uses;
     return true;
   }
 
@@ -578,12 +579,17 @@ private:
   std::optional<bool> regular_;  ///< Asked once, when the file is first written.
   ufile_ptr piped_ = 0;
   int write_error_ = 0;
+  uint64_t last_use_ = 0;
 };
 
 void make_room_for_a_descriptor() {
   if (open_files().size() < max_open_files) return;
-  const auto oldest = std::ranges::find_if(open_files(), &cached_file::cacheable);
-  if (oldest != open_files().end()) (*oldest)->release_descriptor(cached_file::kept_if_unread_too);
+  cached_file *oldest = nullptr;
+  for (cached_file *file : open_files()) {
+    if (file->cacheable() && (oldest == nullptr || file->last_use() < oldest->last_use()))
+      oldest = file;
+  }
+  if (oldest != nullptr) oldest->release_descriptor(cached_file::kept_if_unread_too);
 }
 
 }  // namespace
@@ -628,6 +634,10 @@ bool quv_cache_close(quv *file) { return !file->iovec || file->iovec->suspend();
 
 bool quv_cache_close_all() {
   bool all_closed = true;
-  while (!open_files().empty()) all_closed &= open_files().back()->suspend();
+  // The most recently used first.
+  while (!open_files().empty()) {
+    cached_file *latest = *std::ranges::max_element(open_files(), {}, &cached_file::last_use);
+    all_closed &= latest->suspend();
+  }
   return all_closed;
 }
