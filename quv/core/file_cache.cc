@@ -107,7 +107,7 @@ public:
     file->kept_whole_ = true;
     file->status_ = file->read_as_ = status;
     file->rewrites_when_read_ = read.rewrites;
-    file->size_ = read.size;
+    file->known_size_ = read.size;
     kept_bytes() += read.size;
     return file;
   }
@@ -123,7 +123,7 @@ public:
     left->kept_whole_ = std::exchange(kept_whole_, false);
     left->status_ = status_;
     left->rewrites_when_read_ = rewrites_when_read_;
-    left->size_ = left->window_length_;
+    left->known_size_ = left->window_length_;
     return left;
   }
 
@@ -177,7 +177,7 @@ public:
   bool write(byte_span bytes, ufile_ptr offset) override {
     drop_kept_contents();
     window_length_ = 0;
-    size_.reset();
+    known_size_.reset();
     status_.reset();
     if (!use()) return false;
     // A file that is being patched may never be closed, so its changes do not wait; a block as
@@ -237,8 +237,8 @@ public:
 
   std::optional<ufile_ptr> size() override {
     struct stat status;
-    if (!size_ && stat(status) && S_ISREG(status.st_mode)) size_ = status.st_size;
-    return size_;
+    if (!known_size_ && stat(status) && S_ISREG(status.st_mode)) known_size_ = status.st_size;
+    return known_size_;
   }
 
   void *map(void *address, size_t length, int protection, int flags, file_ptr offset) override {
@@ -268,7 +268,7 @@ public:
     std::erase(open_files(), this);
     if (kept) return;
     give_up_window();
-    size_.reset();
+    known_size_.reset();
     status_.reset();
     read_as_.reset();
     dated_ahead_ = false;
@@ -378,7 +378,7 @@ private:
     if (!read_as_ || !S_ISREG(read_as_->st_mode) || window_start_ != 0) return;
     if (window_length_ < window_capacity_ &&
         window_length_ == static_cast<ufile_ptr>(read_as_->st_size)) {
-      size_ = window_length_;
+      known_size_ = window_length_;
     }
   }
 
@@ -420,7 +420,7 @@ private:
     drop_kept_contents();
     // A file known to be larger than a window is never kept, and needs no date.
     const bool first =
-        start == 0 && direction_ == read_direction && !(size_ && *size_ >= window_size);
+        start == 0 && direction_ == read_direction && !(known_size_ && *known_size_ >= window_size);
     if (first) date_first_window();
     make_window(first ? first_window_capacity() : window_size);
     const file_ptr count = read_directly({window_.get(), window_capacity_}, start);
@@ -555,7 +555,6 @@ private:
   unique_fd fd_;
   quv_direction direction_;
   bool cacheable_;
-  std::optional<ufile_ptr> size_;
   std::optional<struct stat> status_;
   std::optional<struct stat> read_as_;  ///< Taken just before the window at the start was read.
   uint64_t rewrites_when_read_ = 0;     ///< The process's count of rewrites at the same moment.

@@ -136,16 +136,32 @@ bool quv_write_bigendian_4byte_int(quv *file, uint32_t value) {
   return quv_write(file, bytes);
 }
 
-bool quv_file_holds(quv *file, file_ptr position, quv_size_type size) {
-  if (size == 0) return true;
+namespace {
+
+/// `quv_file_holds` for a stream that must be asked for its size, or cannot tell it.
+[[gnu::noinline]] bool file_holds_by_asking(quv *file, file_ptr position, quv_size_type size) {
   if (!file->iovec) return quv_fail(quv_error_file_truncated);
-  // Asked before every table is read: the size is taken straight from the stream.
   const std::optional<ufile_ptr> whole = file->iovec->size();
   const ufile_ptr limit = whole ? size_within(file, *whole) : largest_offset;
   if (range_fits(position, size, limit) && (whole || reaches(file, position + size - 1))) {
     return true;
   }
   return quv_fail(quv_error_file_truncated);
+}
+
+}  // namespace
+
+bool quv_file_holds(quv *file, file_ptr position, quv_size_type size) {
+  if (size == 0) return true;
+  // Asked before every table is read: a size the stream keeps is taken without a call.
+  const quv_iovec *stream = file->iovec.get();
+  if (stream != nullptr) [[likely]] {
+    if (const std::optional<ufile_ptr> whole = stream->size_known()) [[likely]] {
+      if (range_fits(position, size, size_within(file, *whole))) return true;
+      return quv_fail(quv_error_file_truncated);
+    }
+  }
+  return file_holds_by_asking(file, position, size);
 }
 
 std::optional<byte_span> quv_held_bytes(quv *file, file_ptr position, quv_size_type size) {

@@ -57,6 +57,15 @@ public:
 
   /// Called once, when the handle is closed.
   virtual bool close() { return true; }
+
+  /// The number of bytes where the stream has learnt it and keeps it, as `size` would answer;
+  /// otherwise nothing, and `size` must be asked.
+  std::optional<ufile_ptr> size_known() const { return known_size_; }
+
+protected:
+  /// For a stream that keeps its size: set only to what `size` answers, and cleared whenever
+  /// that may change.
+  std::optional<ufile_ptr> known_size_;
 };
 
 /// Reads at the handle's position and answers the count. Fewer bytes than asked for set the error:
