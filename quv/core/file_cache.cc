@@ -104,7 +104,7 @@ public:
     file->window_ = std::move(read.bytes);
     file->window_capacity_ = read.size + 1;
     file->window_length_ = read.size;
-    file->kept_whole_ = true;
+    file->set_kept_whole(true);
     file->status_ = file->read_as_ = status;
     file->rewrites_when_read_ = read.rewrites;
     file->known_size_ = read.size;
@@ -120,7 +120,8 @@ public:
     left->window_ = std::move(window_);
     left->window_capacity_ = std::exchange(window_capacity_, 0);
     left->window_length_ = std::exchange(window_length_, 0);
-    left->kept_whole_ = std::exchange(kept_whole_, false);
+    left->set_kept_whole(kept_whole_);
+    set_kept_whole(false);
     left->status_ = status_;
     left->rewrites_when_read_ = rewrites_when_read_;
     left->known_size_ = left->window_length_;
@@ -281,6 +282,12 @@ private:
     ufile_ptr end() const { return start + bytes.size(); }
   };
 
+  /// The window holds the whole file, or no longer does; either way `held_` shows it.
+  void set_kept_whole(bool kept) {
+    kept_whole_ = kept;
+    held_ = kept ? byte_span(window_.get(), window_length_) : byte_span();
+  }
+
   void take_descriptor(unique_fd fd) {
     if (!fd) return;
     fd_ = std::move(fd);
@@ -341,7 +348,7 @@ private:
       window_capacity_ = capacity;
     }
     kept_bytes() += window_length_;
-    kept_whole_ = true;
+    set_kept_whole(true);
     status_ = read_as_;
     return true;
   }
@@ -385,7 +392,7 @@ private:
   void drop_kept_contents() {
     if (!kept_whole_) return;
     kept_bytes() -= window_length_;
-    kept_whole_ = false;
+    set_kept_whole(false);
     window_.reset();
     window_capacity_ = 0;
     window_length_ = 0;

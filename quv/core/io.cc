@@ -40,10 +40,18 @@ bool inside(const quv *file, file_ptr position, quv_size_type size) {
 }
 
 /// The bytes at `position` where the stream holds them, inside the file or member; these need
-/// not be looked for in the file.
-std::optional<byte_span> held_at(quv *file, file_ptr position, quv_size_type size) {
+/// not be looked for in the file. A stream that holds all its bytes is not asked.
+std::optional<byte_span> held_at(quv *file, file_ptr position, quv_size_type size,
+                                 bool ask_stream = true) {
   if (!inside(file, position, size)) return std::nullopt;
-  return file->iovec->held_bytes(file->origin + position, size);
+  const ufile_ptr offset = file->origin + position;
+  const byte_span whole = file->iovec->held_whole();
+  if (!whole.empty()) {
+    if (!range_fits(offset, size, whole.size())) return std::nullopt;
+    return whole.subspan(offset, size);
+  }
+  if (!ask_stream) return std::nullopt;
+  return file->iovec->held_bytes(offset, size);
 }
 
 /// The largest buffer that bytes read at once leave for the next such read.
@@ -108,6 +116,11 @@ bool quv_read(quv *file, mutable_byte_span buffer) {
 }
 
 bool quv_read_at(quv *file, file_ptr position, mutable_byte_span buffer) {
+  if (const std::optional<byte_span> held = held_at(file, position, buffer.size(), false)) {
+    std::memcpy(buffer.data(), held->data(), buffer.size());
+    file->where = position + buffer.size();
+    return true;
+  }
   if (inside(file, position, buffer.size()) &&
       file->iovec->copy_held_bytes(buffer, file->origin + position)) {
     file->where = position + buffer.size();

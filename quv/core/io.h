@@ -62,10 +62,16 @@ public:
   /// otherwise nothing, and `size` must be asked.
   std::optional<ufile_ptr> size_known() const { return known_size_; }
 
+  /// All the stream's bytes where it holds them as `held_bytes` does; otherwise empty, and
+  /// `held_bytes` must be asked.
+  byte_span held_whole() const { return held_; }
+
 protected:
   /// For a stream that keeps its size: set only to what `size` answers, and cleared whenever
   /// that may change.
   std::optional<ufile_ptr> known_size_;
+  /// For a stream that holds all its bytes: them, set and cleared as `held_bytes` would see them.
+  byte_span held_;
 };
 
 /// Reads at the handle's position and answers the count. Fewer bytes than asked for set the error:
