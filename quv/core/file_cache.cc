@@ -36,8 +36,10 @@ class cached_file;
 
 /// What the files share. Never destroyed, since handles may be closed by exit handlers.
 struct shared_files {
-  /// The files that hold a descriptor, least recently used first.
+  /// The files that hold a descriptor.
   std::vector<cached_file *> open;
+  /// Counts the uses of files, to tell which was used least recently.
+  uint64_t uses = 0;
   /// A read window that a file gave up with its descriptor, for the next file that needs one: with
   /// more files than descriptors, files take turns, and each would otherwise make a window anew.
   std::unique_ptr<quv_byte[]> spare_window;
@@ -102,10 +104,10 @@ public:
     file->window_ = std::move(read.bytes);
     file->window_capacity_ = read.size + 1;
     file->window_length_ = read.size;
-    file->kept_whole_ = true;
+    file->set_kept_whole(true);
     file->status_ = file->read_as_ = status;
     file->rewrites_when_read_ = read.rewrites;
-    file->size_ = read.size;
+    file->known_size_ = read.size;
     kept_bytes() += read.size;
     return file;
   }
@@ -118,10 +120,11 @@ public:
     left->window_ = std::move(window_);
     left->window_capacity_ = std::exchange(window_capacity_, 0);
     left->window_length_ = std::exchange(window_length_, 0);
-    left->kept_whole_ = std::exchange(kept_whole_, false);
+    left->set_kept_whole(kept_whole_);
+    set_kept_whole(false);
     left->status_ = status_;
     left->rewrites_when_read_ = rewrites_when_read_;
-    left->size_ = left->window_length_;
+    left->known_size_ = left->window_length_;
     return left;
   }
 
@@ -140,6 +143,8 @@ public:
   }
 
   bool cacheable() const { return cacheable_; }
+  /// When the file was last used, by the count of uses of all files.
+  uint64_t last_use() const { return last_use_; }
 
   file_ptr read(mutable_byte_span buffer, ufile_ptr offset) override {
     if (kept_whole_ && offset >= window_length_) return 0;
@@ -173,7 +178,7 @@ public:
   bool write(byte_span bytes, ufile_ptr offset) override {
     drop_kept_contents();
     window_length_ = 0;
-    size_.reset();
+    known_size_.reset();
     status_.reset();
     if (!use()) return false;
     // A file that is being patched may never be closed, so its changes do not wait; a block as
@@ -233,8 +238,8 @@ public:
 
   std::optional<ufile_ptr> size() override {
     struct stat status;
-    if (!size_ && stat(status) && S_ISREG(status.st_mode)) size_ = status.st_size;
-    return size_;
+    if (!known_size_ && stat(status) && S_ISREG(status.st_mode)) known_size_ = status.st_size;
+    return known_size_;
   }
 
   void *map(void *address, size_t length, int protection, int flags, file_ptr offset) override {
@@ -264,7 +269,7 @@ public:
     std::erase(open_files(), this);
     if (kept) return;
     give_up_window();
-    size_.reset();
+    known_size_.reset();
     status_.reset();
     read_as_.reset();
     dated_ahead_ = false;
@@ -277,20 +282,23 @@ private:
     ufile_ptr end() const { return start + bytes.size(); }
   };
 
+  /// The window holds the whole file, or no longer does; either way `held_` shows it.
+  void set_kept_whole(bool kept) {
+    kept_whole_ = kept;
+    held_ = kept ? byte_span(window_.get(), window_length_) : byte_span();
+  }
+
   void take_descriptor(unique_fd fd) {
     if (!fd) return;
     fd_ = std::move(fd);
     open_files().push_back(this);
+    last_use_ = ++shared().uses;
   }
 
   /// Makes this the most recently used file, reopening it if need be.
   bool use() {
     if (!fd_) return reopen();
-    std::vector<cached_file *> &files = open_files();
-    if (files.back() != this) {
-      const auto place = std::ranges::find(files, this);
-      std::rotate(place, place + 1, files.end());
-    }
+    last_use_ = ++shared().uses;
     return true;
   }
 
@@ -340,7 +348,7 @@ private:
       window_capacity_ = capacity;
     }
     kept_bytes() += window_length_;
-    kept_whole_ = true;
+    set_kept_whole(true);
     status_ = read_as_;
     return true;
   }
@@ -377,14 +385,14 @@ private:
     if (!read_as_ || !S_ISREG(read_as_->st_mode) || window_start_ != 0) return;
     if (window_length_ < window_capacity_ &&
         window_length_ == static_cast<ufile_ptr>(read_as_->st_size)) {
-      size_ = window_length_;
+      known_size_ = window_length_;
     }
   }
 
   void drop_kept_contents() {
     if (!kept_whole_) return;
     kept_bytes() -= window_length_;
-    kept_whole_ = false;
+    set_kept_whole(false);
     window_.reset();
     window_capacity_ = 0;
     window_length_ = 0;
@@ -419,7 +427,7 @@ private:
     drop_kept_contents();
     // A file known to be larger than a window is never kept, and needs no date.
     const bool first =
-        start == 0 && direction_ == read_direction && !(size_ && *size_ >= window_size);
+        start == 0 && direction_ == read_direction && !(known_size_ && *known_size_ >= window_size);
     if (first) date_first_window();
     make_window(first ? first_window_capacity() : window_size);
     const file_ptr count = read_directly({window_.get(), window_capacity_}, start);
@@ -554,7 +562,6 @@ private:
   unique_fd fd_;
   quv_direction direction_;
   bool cacheable_;
-  std::optional<ufile_ptr> size_;
   std::optional<struct stat> status_;
   std::optional<struct stat> read_as_;  ///< Taken just before the window at the start was read.
   uint64_t rewrites_when_read_ = 0;     ///< The process's count of rewrites at the same moment.
@@ -578,12 +585,17 @@ private:
   std::optional<bool> regular_;  ///< Asked once, when the file is first written.
   ufile_ptr piped_ = 0;
   int write_error_ = 0;
+  uint64_t last_use_ = 0;
 };
 
 void make_room_for_a_descriptor() {
   if (open_files().size() < max_open_files) return;
-  const auto oldest = std::ranges::find_if(open_files(), &cached_file::cacheable);
-  if (oldest != open_files().end()) (*oldest)->release_descriptor(cached_file::kept_if_unread_too);
+  cached_file *oldest = nullptr;
+  for (cached_file *file : open_files()) {
+    if (file->cacheable() && (oldest == nullptr || file->last_use() < oldest->last_use()))
+      oldest = file;
+  }
+  if (oldest != nullptr) oldest->release_descriptor(cached_file::kept_if_unread_too);
 }
 
 }  // namespace
@@ -628,6 +640,10 @@ bool quv_cache_close(quv *file) { return !file->iovec || file->iovec->suspend();
 
 bool quv_cache_close_all() {
   bool all_closed = true;
-  while (!open_files().empty()) all_closed &= open_files().back()->suspend();
+  // The most recently used first.
+  while (!open_files().empty()) {
+    cached_file *latest = *std::ranges::max_element(open_files(), {}, &cached_file::last_use);
+    all_closed &= latest->suspend();
+  }
   return all_closed;
 }

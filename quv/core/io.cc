@@ -40,10 +40,18 @@ bool inside(const quv *file, file_ptr position, quv_size_type size) {
 }
 
 /// The bytes at `position` where the stream holds them, inside the file or member; these need
-/// not be looked for in the file.
-std::optional<byte_span> held_at(quv *file, file_ptr position, quv_size_type size) {
+/// not be looked for in the file. A stream that holds all its bytes is not asked.
+std::optional<byte_span> held_at(quv *file, file_ptr position, quv_size_type size,
+                                 bool ask_stream = true) {
   if (!inside(file, position, size)) return std::nullopt;
-  return file->iovec->held_bytes(file->origin + position, size);
+  const ufile_ptr offset = file->origin + position;
+  const byte_span whole = file->iovec->held_whole();
+  if (!whole.empty()) {
+    if (!range_fits(offset, size, whole.size())) return std::nullopt;
+    return whole.subspan(offset, size);
+  }
+  if (!ask_stream) return std::nullopt;
+  return file->iovec->held_bytes(offset, size);
 }
 
 /// The largest buffer that bytes read at once leave for the next such read.
@@ -108,6 +116,11 @@ bool quv_read(quv *file, mutable_byte_span buffer) {
 }
 
 bool quv_read_at(quv *file, file_ptr position, mutable_byte_span buffer) {
+  if (const std::optional<byte_span> held = held_at(file, position, buffer.size(), false)) {
+    std::memcpy(buffer.data(), held->data(), buffer.size());
+    file->where = position + buffer.size();
+    return true;
+  }
   if (inside(file, position, buffer.size()) &&
       file->iovec->copy_held_bytes(buffer, file->origin + position)) {
     file->where = position + buffer.size();
@@ -136,16 +149,38 @@ bool quv_write_bigendian_4byte_int(quv *file, uint32_t value) {
   return quv_write(file, bytes);
 }
 
-bool quv_file_holds(quv *file, file_ptr position, quv_size_type size) {
-  if (size == 0) return true;
+namespace {
+
+/// `quv_file_holds` for a stream that must be asked for its size, or cannot tell it.
+[[gnu::noinline]] bool file_holds_by_asking(quv *file, file_ptr position, quv_size_type size) {
   if (!file->iovec) return quv_fail(quv_error_file_truncated);
-  // Asked before every table is read: the size is taken straight from the stream.
   const std::optional<ufile_ptr> whole = file->iovec->size();
   const ufile_ptr limit = whole ? size_within(file, *whole) : largest_offset;
   if (range_fits(position, size, limit) && (whole || reaches(file, position + size - 1))) {
     return true;
   }
   return quv_fail(quv_error_file_truncated);
+}
+
+}  // namespace
+
+bool quv_file_holds(quv *file, file_ptr position, quv_size_type size) {
+  if (size == 0) return true;
+  // Asked before every table is read: a size the stream keeps is taken without a call.
+  const quv_iovec *stream = file->iovec.get();
+  if (stream != nullptr) [[likely]] {
+    if (const std::optional<ufile_ptr> whole = stream->size_known()) [[likely]] {
+      if (range_fits(position, size, size_within(file, *whole))) return true;
+      return quv_fail(quv_error_file_truncated);
+    }
+  }
+  return file_holds_by_asking(file, position, size);
+}
+
+std::optional<byte_span> quv_held_bytes(quv *file, file_ptr position, quv_size_type size) {
+  const std::optional<byte_span> held = held_at(file, position, size);
+  if (held) file->where = position + size;
+  return held;
 }
 
 std::optional<byte_vector> quv_read_bytes(quv *file, file_ptr position, quv_size_type size) {

@@ -57,6 +57,21 @@ public:
 
   /// Called once, when the handle is closed.
   virtual bool close() { return true; }
+
+  /// The number of bytes where the stream has learnt it and keeps it, as `size` would answer;
+  /// otherwise nothing, and `size` must be asked.
+  std::optional<ufile_ptr> size_known() const { return known_size_; }
+
+  /// All the stream's bytes where it holds them as `held_bytes` does; otherwise empty, and
+  /// `held_bytes` must be asked.
+  byte_span held_whole() const { return held_; }
+
+protected:
+  /// For a stream that keeps its size: set only to what `size` answers, and cleared whenever
+  /// that may change.
+  std::optional<ufile_ptr> known_size_;
+  /// For a stream that holds all its bytes: them, set and cleared as `held_bytes` would see them.
+  byte_span held_;
 };
 
 /// Reads at the handle's position and answers the count. Fewer bytes than asked for set the error:
@@ -81,6 +96,11 @@ bool quv_write_bigendian_4byte_int(quv *file, uint32_t value);
 /// Whether the file has `size` bytes at `position`; sets `quv_error_file_truncated` if not.
 /// Ask before allocating for a size that came from the file.
 bool quv_file_holds(quv *file, file_ptr position, quv_size_type size);
+
+/// The bytes at `position` where the handle's stream holds them in memory, inside the file or
+/// member, with the position moved past them as a read would move it; nothing, and no error, where
+/// they would have to be read. They stay as they are until the handle is next written or closed.
+std::optional<byte_span> quv_held_bytes(quv *file, file_ptr position, quv_size_type size);
 
 /// Checks with `quv_file_holds`, allocates and reads.
 std::optional<std::vector<quv_byte>> quv_read_bytes(quv *file, file_ptr position,

@@ -14,12 +14,13 @@
 
 namespace {
 
-/// Entries as read from the file. The buffer is not cleared first, since the read fills it.
+/// Entries as the file's stream holds them, or else as read into a buffer of their own, which is
+/// not cleared first, since the read fills it.
 struct entry_bytes {
   std::unique_ptr<quv_byte[]> data;
-  size_t size = 0;
+  byte_span entries;
 
-  byte_span bytes() const { return {data.get(), size}; }
+  byte_span bytes() const { return entries; }
 };
 
 /// Whether the table has `count` entries from entry `first` on and the file holds their bytes;
@@ -32,16 +33,23 @@ bool entries_present(quv *file, const elf_internal_shdr &table, size_t entry_siz
     return false;
   }
   const file_ptr position = static_cast<ufile_ptr>(table.sh_offset) + first * entry_size;
-  return quv_file_holds(file, position, count * entry_size);
+  return quv_held_bytes(file, position, count * entry_size) ||
+         quv_file_holds(file, position, count * entry_size);
 }
 
 /// Reads `count` entries of a table from entry `first` on, once `entries_present` has found them.
 std::optional<entry_bytes> read_present_entries(quv *file, const elf_internal_shdr &table,
                                                 size_t entry_size, size_t first, size_t count) {
   const file_ptr position = static_cast<ufile_ptr>(table.sh_offset) + first * entry_size;
-  entry_bytes entries{.size = count * entry_size};
-  entries.data = std::make_unique_for_overwrite<quv_byte[]>(entries.size);
-  if (!quv_read_at(file, position, {entries.data.get(), entries.size})) return std::nullopt;
+  const size_t size = count * entry_size;
+  entry_bytes entries;
+  if (const std::optional<byte_span> held = quv_held_bytes(file, position, size)) {
+    entries.entries = *held;
+    return entries;
+  }
+  entries.data = std::make_unique_for_overwrite<quv_byte[]>(size);
+  entries.entries = byte_span(entries.data.get(), size);
+  if (!quv_read_at(file, position, {entries.data.get(), size})) return std::nullopt;
   return entries;
 }
 
@@ -313,7 +321,7 @@ std::optional<quv_symbol_table> quv_elf_slurp_symbol_table(quv *file, bool dynam
     table[index - 1] = &symbol;
     fill_symbol(file, symtab, symbol);
     if (dynamic) symbol.flags |= QSF_DYNAMIC;
-    if (versions->size != 0)
+    if (!versions->bytes().empty())
       symbol.version = quv_get_16(file, &versions->bytes()[index * ELF_VERSYM_SIZE]);
     if (backend.symbol_processing) backend.symbol_processing(file, &symbol);
   }

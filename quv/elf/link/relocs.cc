@@ -99,7 +99,9 @@ template <class Allocator>
 bool elf_link_read_relocs_from_section(quv *input, quv_section *section,
                                        const elf_internal_shdr &header, Allocator allocate) {
   const elf_size_info &sizes = elf_sizes(input);
-  if (!quv_file_holds(input, header.sh_offset, header.sh_size)) return false;
+  // Bytes that the stream holds are swapped from where they are, and are in the file.
+  const std::optional<byte_span> held = quv_held_bytes(input, header.sh_offset, header.sh_size);
+  if (!held && !quv_file_holds(input, header.sh_offset, header.sh_size)) return false;
   if (header.sh_entsize != sizes.sizeof_rel && header.sh_entsize != sizes.sizeof_rela) {
     return quv_fail(quv_error_wrong_format);
   }
@@ -113,10 +115,17 @@ bool elf_link_read_relocs_from_section(quv *input, quv_section *section,
   if (const auto swapper = class_swapper_for(swap_in, input, stride);
       swapper != nullptr && header.sh_entsize <= sizeof(elf_internal_rela)) {
     const size_t size = count * header.sh_entsize;
-    const mutable_byte_span bytes(
-        reinterpret_cast<quv_byte *>(relocs) + count * sizeof(elf_internal_rela) - size, size);
-    if (size != 0 && !quv_read_at(input, header.sh_offset, bytes)) return false;
-    good = swapper(bytes, header.sh_entsize, count, relocs, index_limit);
+    if (held) {
+      good = swapper(held->first(size), header.sh_entsize, count, relocs, index_limit);
+    } else {
+      const mutable_byte_span bytes(
+          reinterpret_cast<quv_byte *>(relocs) + count * sizeof(elf_internal_rela) - size, size);
+      if (size != 0 && !quv_read_at(input, header.sh_offset, bytes)) return false;
+      good = swapper(bytes, header.sh_entsize, count, relocs, index_limit);
+    }
+  } else if (held) {
+    std::uninitialized_value_construct_n(relocs, count * stride);
+    good = swap_each(swap_in, input, *held, header.sh_entsize, count, stride, relocs, index_limit);
   } else {
     const auto read = quv_read_transient_bytes(input, header.sh_offset, header.sh_size);
     if (!read) return false;

@@ -1,6 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <cstring>
+
+#include "pallum/bytes.h"
 #include "quv/archive/archive.h"
+#include "quv/core/io.h"
+#include "quv/core/target.h"
 #include "tests/quv/core/scratch.h"
 
 namespace {
@@ -47,6 +52,82 @@ TEST_F(held_bytes, a_kept_archive_serves_each_member_its_own_bytes) {
     EXPECT_EQ(quv_tell(one.member), one.position + static_cast<file_ptr>(one.size));
     EXPECT_EQ(quv_get_error(), quv_error_no_error);
   }
+  // Checks and copies give the same verdicts, and leave the handle where a read would.
+  for (const read_case &one : cases) {
+    SCOPED_TRACE(testing::Message() << one.member->filename << " at " << one.position);
+    quv_set_error(quv_error_no_error);
+    EXPECT_EQ(quv_file_holds(one.member, one.position, one.size), one.expected != nullptr);
+    std::string copy(one.size, '?');
+    const bool read = quv_read_at(one.member, one.position,
+                                  {reinterpret_cast<quv_byte *>(copy.data()), one.size});
+    if (one.expected == nullptr) {
+      EXPECT_FALSE(read);
+      EXPECT_EQ(quv_get_error(), quv_error_file_truncated);
+      continue;
+    }
+    EXPECT_TRUE(read);
+    EXPECT_EQ(copy, one.expected);
+    EXPECT_EQ(quv_tell(one.member), one.position + static_cast<file_ptr>(one.size));
+  }
+}
+
+// An object with one symbol, whose name table of 4 bytes, "\0foo", lacks its final NUL and is
+// followed by other bytes in the file.
+std::string object_with_unended_name_table() {
+  std::string image(280, '\0');
+  const auto put = [&](size_t offset, auto value) {
+    store<decltype(value)>(reinterpret_cast<quv_byte *>(image.data()) + offset, value,
+                           byte_order::little);
+  };
+  image.replace(0, 7,
+                "\x7f"
+                "ELF\x01\x01\x01");
+  put(16, uint16_t{1});  // A relocatable object,
+  put(18, uint16_t{8});  // for MIPS.
+  put(20, uint32_t{1});
+  put(32, uint32_t{120});  // Section headers,
+  put(40, uint16_t{52});
+  put(46, uint16_t{40});
+  put(48, uint16_t{4});  // four of them,
+  put(50, uint16_t{3});  // the last naming them.
+  image.replace(52, 8, std::string("\0fooXY\0", 8));
+  image.replace(60, 27, std::string("\0.symtab\0.strtab\0.shstrtab\0", 27));
+  put(88 + 16, uint32_t{1});  // The symbol "foo", global and absolute.
+  put(88 + 28, uint8_t{0x10});
+  put(88 + 30, uint16_t{0xfff1});
+  const auto section = [&](size_t index, uint32_t name, uint32_t type, uint32_t offset,
+                           uint32_t size, uint32_t link, uint32_t info, uint32_t entsize) {
+    const size_t at = 120 + index * 40;
+    for (const auto [field, value] : {std::pair{0, name},
+                                      {4, type},
+                                      {16, offset},
+                                      {20, size},
+                                      {24, link},
+                                      {28, info},
+                                      {32, 1u},
+                                      {36, entsize}}) {
+      put(at + field, value);
+    }
+  };
+  section(1, 1, 2, 88, 32, 2, 1, 16);
+  section(2, 9, 3, 52, 4, 0, 0, 0);
+  section(3, 17, 3, 60, 27, 0, 0, 0);
+  return image;
+}
+
+// A name table the file keeps is read where it is only if its last name ends inside it; a name
+// cut off by the table's end still ends there.
+TEST_F(held_bytes, a_kept_name_table_ends_its_last_name_at_its_end) {
+  put_file("o.o", object_with_unended_name_table());
+  const quv_ptr file(quv_openr("o.o", nullptr));
+  ASSERT_TRUE(quv_check_format(file.get(), quv_object));
+  ASSERT_TRUE(quv_cache_close(file.get()));
+  std::filesystem::remove("o.o");
+  ASSERT_TRUE(quv_held_bytes(file.get(), 52, 4));
+  const std::optional<quv_symbol_table> symbols = quv_canonicalize_symtab(file.get());
+  ASSERT_TRUE(symbols);
+  ASSERT_EQ(symbols->size(), 1u);
+  EXPECT_STREQ((*symbols)[0]->name, "foo");
 }
 
 // Where nothing holds the bytes, each read has a buffer of its own for as long as it is kept,
