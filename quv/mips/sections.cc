@@ -242,8 +242,11 @@ std::optional<unsigned> _quv_mips_elf_section_from_quv_section(quv *, const quv_
 
 bool _quv_mips_elf_set_section_contents(quv *file, quv_section *section, byte_span data,
                                         file_ptr offset) {
-  // The options are remembered, to find their gp values again when those are known.
-  if (is_one_of(section->name, {".MIPS.options", ".options"})) {
+  // The options are remembered, to find their gp values again when those are known. Nearly every
+  // write is of another section, told apart by the name's second character.
+  const char *name = section->name;
+  if (name[0] == '.' && (name[1] == 'M' || name[1] == 'o') &&
+      is_one_of(name, {".MIPS.options", ".options"})) {
     // A section that the file cannot describe, placed at a wild alignment, is never copied.
     const quv_size_type largest = elf_sizes(file).arch_size == 32 ? UINT32_MAX : INT64_MAX;
     if (section->size > largest) return quv_fail(quv_error_file_too_big);
