@@ -14,6 +14,10 @@ struct mips_hi16 {
 };
 
 struct mips_elf_obj_tdata : elf_obj_tdata {
+  /// One is made for every file opened, so they are carved from blocks and their storage kept.
+  static void *operator new(size_t size);
+  static void operator delete(void *record, size_t size);
+
   /// Those of the one section whose relocations are being applied.
   std::vector<mips_hi16> pending_high_parts;
   const quv_section *pending_section = nullptr;
