@@ -243,7 +243,7 @@ void *mips_elf_obj_tdata::operator new(size_t size) {
 }
 
 void mips_elf_obj_tdata::operator delete(void *record, size_t size) {
-  if (!pooled_tdata || size != sizeof(mips_elf_obj_tdata)) return ::operator delete(record, size);
+  if (!pooled_tdata || size != sizeof(mips_elf_obj_tdata)) return ::operator delete(record);
   storage().give_back(record);
 }
 
