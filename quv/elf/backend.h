@@ -115,6 +115,20 @@ struct elf_added_symbol {
   quv_vma &value;
 };
 
+/// The symbols that an `add_symbol_hook` can act on: every one, or only those with a reserved
+/// section index, a name that starts with `leading` (when not NUL) or any of the `other` bits of
+/// `st_other`. The rest are entered without the call.
+struct elf_symbol_hook_filter {
+  bool every = true;
+  char leading = '\0';
+  uint8_t other = 0;
+
+  bool wants(const elf_internal_sym &sym, const char *name) const {
+    return every || sym.st_shndx >= SHN_LORESERVE || (sym.st_other & other) != 0 ||
+           (leading != '\0' && name[0] == leading);
+  }
+};
+
 /// An input section ready to be relocated.
 struct elf_relocation_input {
   quv *input;
@@ -227,6 +241,7 @@ struct elf_backend_data {
   // Linking.
 
   bool (*add_symbol_hook)(quv *input, quv_link_info &, const elf_added_symbol &) = nullptr;
+  elf_symbol_hook_filter add_symbol_hook_filter = {};
   /// The name and the entry may be null.
   elf_symbol_output (*link_output_symbol_hook)(quv_link_info &, const char *name,
                                                elf_internal_sym &, quv_section *input_section,

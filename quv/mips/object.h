@@ -14,6 +14,10 @@ struct mips_hi16 {
 };
 
 struct mips_elf_obj_tdata : elf_obj_tdata {
+  /// One is made for every file opened, so they are carved from blocks and their storage kept.
+  static void *operator new(size_t size);
+  static void operator delete(void *record, size_t size);
+
   /// Those of the one section whose relocations are being applied.
   std::vector<mips_hi16> pending_high_parts;
   const quv_section *pending_section = nullptr;
@@ -26,6 +30,10 @@ struct mips_elf_obj_tdata : elf_obj_tdata {
   /// How the input's ordinary sections refer to each local symbol; made for the first local stub.
   std::vector<uint8_t> local_stub_uses;
   bool has_call_fp_stubs = false;
+  /// Whether one of the input's stub sections serves a global function, and whether it defines a
+  /// global symbol marked as PIC code: only then can its global symbols need stubs sized.
+  bool has_global_stubs = false;
+  bool has_pic_symbols = false;
 
   /// Stand-ins for the sections of an IRIX shared object's symbols.
   quv_section *elf_text_section = nullptr;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <memory>
+#include <vector>
 
 #include "pallum/byte_writer.h"
 #include "pallum/text.h"
@@ -184,6 +187,66 @@ void set_links(const quv *file, const quv_section *section) {
 
 }  // namespace
 
+namespace {
+
+/// Storage for the per-file data: a free list, then the rest of the newest block. The blocks live
+/// as long as the program. Handles are made and closed on one thread.
+struct tdata_storage {
+  static constexpr size_t records_per_block = 64;
+  union slot {
+    slot *next_free;
+    alignas(mips_elf_obj_tdata) std::byte bytes[sizeof(mips_elf_obj_tdata)];
+  };
+
+  slot *free = nullptr;
+  slot *next = nullptr;
+  slot *end = nullptr;
+  std::vector<std::unique_ptr<slot[]>> blocks;
+
+  void *take() {
+    if (slot *first = free) {
+      free = first->next_free;
+      return first;
+    }
+    if (next == end) {
+      blocks.push_back(std::make_unique_for_overwrite<slot[]>(records_per_block));
+      next = blocks.back().get();
+      end = next + records_per_block;
+    }
+    return next++;
+  }
+
+  void give_back(void *record) {
+    slot *returned = static_cast<slot *>(record);
+    returned->next_free = free;
+    free = returned;
+  }
+};
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// Under the sanitizers each record has storage of its own, so that misuse of one is caught.
+constexpr bool pooled_tdata = false;
+#else
+constexpr bool pooled_tdata = true;
+#endif
+
+tdata_storage &storage() {
+  static tdata_storage *const pool = new tdata_storage;  // outlives every handle
+  return *pool;
+}
+
+}  // namespace
+
+void *mips_elf_obj_tdata::operator new(size_t size) {
+  if (!pooled_tdata || size != sizeof(mips_elf_obj_tdata)) return ::operator new(size);
+  return storage().take();
+}
+
+void mips_elf_obj_tdata::operator delete(void *record, size_t size) {
+  if (!pooled_tdata || size != sizeof(mips_elf_obj_tdata)) return ::operator delete(record);
+  storage().give_back(record);
+}
+
 bool _quv_mips_elf_mkobject(quv *file) {
   file->tdata = std::make_unique<mips_elf_obj_tdata>();
   elf_tdata(file)->object_id = MIPS_ELF_TDATA;
@@ -242,8 +305,11 @@ std::optional<unsigned> _quv_mips_elf_section_from_quv_section(quv *, const quv_
 
 bool _quv_mips_elf_set_section_contents(quv *file, quv_section *section, byte_span data,
                                         file_ptr offset) {
-  // The options are remembered, to find their gp values again when those are known.
-  if (is_one_of(section->name, {".MIPS.options", ".options"})) {
+  // The options are remembered, to find their gp values again when those are known. Nearly every
+  // write is of another section, told apart by the name's second character.
+  const char *name = section->name;
+  if (name[0] == '.' && (name[1] == 'M' || name[1] == 'o') &&
+      is_one_of(name, {".MIPS.options", ".options"})) {
     // A section that the file cannot describe, placed at a wild alignment, is never copied.
     const quv_size_type largest = elf_sizes(file).arch_size == 32 ? UINT32_MAX : INT64_MAX;
     if (section->size > largest) return quv_fail(quv_error_file_too_big);

@@ -55,6 +55,7 @@ constexpr elf_backend_data mips_backend() {
       .fake_sections = _quv_mips_elf_fake_sections,
       .section_from_quv_section = _quv_mips_elf_section_from_quv_section,
       .add_symbol_hook = _quv_mips_elf_add_symbol_hook,
+      .add_symbol_hook_filter = {.every = false, .leading = '_', .other = STO_MIPS16},
       .link_output_symbol_hook = _quv_mips_elf_link_output_symbol_hook,
       .create_dynamic_sections = _quv_mips_elf_create_dynamic_sections,
       .check_relocs = _quv_mips_elf_check_relocs,
@@ -110,6 +111,7 @@ constexpr elf_backend_data vxworks_backend() {
   backend.maxpagesize = small_page_size;
   backend.symbol_processing = nullptr;
   backend.add_symbol_hook = elf_vxworks_add_symbol_hook;
+  backend.add_symbol_hook_filter = {};
   backend.link_output_symbol_hook = elf_vxworks_link_output_symbol_hook;
   backend.finish_dynamic_symbol = _quv_mips_vxworks_finish_dynamic_symbol;
   backend.final_write_processing = mips_vxworks_final_write_processing;

@@ -22,3 +22,15 @@ also under a script that inserts sections of its own.
   100000a8 <.pic.pf>:
   100000a8:\t3c191000 \tlui\tt9,0x1000 (esc)
   100000ac:\t273900b0 \taddiu\tt9,t9,176 (esc)
+
+A relocatable link that joins PIC code with code that is not writes a header that is no longer
+PIC, but marks the PIC function itself; a final link of that output with only non-PIC inputs
+still gives the call its stub.
+
+  $ printf '\t.globl other\nother:\n\tnop\n' | as -32 -o other.o
+  $ jov -m elf32btsmip -r pic.o other.o -o both.o 2>/dev/null
+  $ jov -m elf32btsmip plain.o both.o -o q 2>/dev/null
+  $ vyn -n q | grep -e pf -e __start
+  10000090 T __start
+  100000a8 t .pic.pf
+  100000b0 T pf

@@ -3,6 +3,7 @@
 #include "pallum/text.h"
 #include "quv/core/intl.h"
 #include "quv/elf/link/relocs.h"
+#include "quv/link/general_way.h"
 #include "quv/link/generic_link.h"
 #include "quv/mips/link/instructions.h"
 
@@ -192,6 +193,7 @@ bool mips16_register_stub(quv *input, quv_link_info &info, quv_section *section,
   quv_section **slot;
   if (elf_link_hash_entry *symbol = elf_global_symbol(input, index)) {
     slot = global_stub_slot(*mips_entry(symbol), name);
+    mips_tdata(input).has_global_stubs |= slot != nullptr;
   } else {
     if (!find_local_stub_uses(input, info)) return false;
     slot = local_stub_slot(input, index, is_fn_stub ? wants_fn_stub : wants_call_stub);
@@ -201,7 +203,36 @@ bool mips16_register_stub(quv *input, quv_link_info &info, quv_section *section,
   return true;
 }
 
+namespace {
+
+/// Whether the owner of a definition may be PIC, or may have given a global symbol a stub.
+bool may_need_stubs(const quv *file) {
+  if (file == nullptr || !is_mips_elf(file)) return false;
+  const mips_elf_obj_tdata &data = mips_tdata(file);
+  return data.has_global_stubs || data.has_pic_symbols || mips_is_pic(file);
+}
+
+/// Whether a final link's global symbols can need no MIPS16 stub, no la25 stub and no dropped
+/// stub section: no input has given a global function a stub, and no definition can be a PIC
+/// function of this output, for no input nor the output is PIC and no input marks a symbol so.
+bool has_no_global_stubs(const quv *output, const quv_link_info &info) {
+  const mips_elf_link_hash_table &table = mips_hash_table(info);
+  // Another back end's hook sees the input symbols, and could not have noted PIC marks.
+  if (table.vxworks_mode || mips_is_pic(output) || may_need_stubs(table.dynamic_owner)) {
+    return false;
+  }
+  for (const quv *input : quv_link_inputs(info)) {
+    if (may_need_stubs(input)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool mips_elf_size_stubs(quv *output, quv_link_info &info) {
+  if (!info.relocatable && !quv_link_takes_general_way() && has_no_global_stubs(output, info)) {
+    return true;
+  }
   return mips_link_hash_traverse(info, [&](mips_elf_link_hash_entry *symbol) {
     if (!info.relocatable && !check_mips16_stubs(info, *symbol)) return false;
     if (!is_own_pic_function(*symbol)) return true;

@@ -159,6 +159,9 @@ namespace {
 
 bool _quv_mips_elf_add_symbol_hook(quv *input, quv_link_info &info,
                                    const elf_added_symbol &symbol) {
+  if (elf_st_is_mips_pic(symbol.sym.st_other) && symbol.sym.st_shndx != SHN_UNDEF) {
+    mips_tdata(input).has_pic_symbols = true;
+  }
   // Only a reserved section index or a name that starts with an underscore can ask for more.
   if (symbol.sym.st_shndx < SHN_LORESERVE && symbol.name[0] != '_') {
     adjust_mips16_value(symbol);

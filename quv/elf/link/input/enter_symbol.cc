@@ -111,8 +111,9 @@ bool interpret(const input_facts &facts, elf_internal_sym &sym, hooked_symbol &s
     return true;
   }
   const auto hook = facts.backend.add_symbol_hook;
-  return hook == nullptr || hook(facts.input, facts.info,
-                                 {sym, symbol.name, symbol.flags, symbol.section, symbol.value});
+  return hook == nullptr || !facts.backend.add_symbol_hook_filter.wants(sym, symbol.name) ||
+         hook(facts.input, facts.info,
+              {sym, symbol.name, symbol.flags, symbol.section, symbol.value});
 }
 
 /// Global, neither common, an alias nor thread-local, of default visibility, in a plain input.
@@ -198,9 +199,11 @@ bool may_be_dynamic(const quv_link_info &info, const quv_section *section, bool 
   return !definition || (section->flags & SEC_DEBUGGING) == 0 || info.relocatable;
 }
 
-/// The default visibility, in an input that may export it, leaves only the back end's bits.
+/// The default visibility, in an input that may export it, leaves only the back end's bits, and a
+/// symbol without any has none to merge.
 void merge_plain_attribute(const elf_backend_data &backend, elf_link_hash_entry *entry,
                            const elf_internal_sym &sym, bool definition) {
+  if ((sym.st_other & ~STV_MASK) == 0) return;
   if (const auto merge_attribute = backend.merge_symbol_attribute) {
     merge_attribute(entry, sym, definition, false);
   }
