@@ -147,6 +147,21 @@ symbol *cp_lookup_symbol_in_namespace(std::string_view namespace_name, std::stri
                             cp_is_anonymous(namespace_name));
 }
 
+/// In the scope of a class its own name, bare of template arguments, is the class itself, though
+/// its constructors are functions of that name in the same scope: the class `scope_name` when
+/// `name` is its own name, else null.
+symbol *lookup_injected_class_name(std::string_view name, const block *scope, domain_enum domain,
+                                   std::string_view scope_name) {
+  const size_t outer_length = cp_entire_prefix_len(scope_name);
+  const std::string_view outer = scope_name.substr(0, outer_length);
+  const std::string_view own = scope_name.substr(outer_length == 0 ? 0 : outer_length + 2);
+  if (own.substr(0, own.find('<')) != name) return nullptr;
+  symbol *sym = cp_lookup_symbol_in_namespace(outer, own, nullptr, scope, domain);
+  if (!sym || sym->aclass != LOC_TYPEDEF) return nullptr;
+  const type_code code = check_typedef(sym->type)->code();
+  return code == TYPE_CODE_STRUCT || code == TYPE_CODE_UNION ? sym : nullptr;
+}
+
 symbol *lookup_namespace_scope(std::string_view name, const char *linkage_name, const block *scope,
                                domain_enum domain, std::string_view scope_name, size_t length) {
   if (length < scope_name.size()) {
@@ -159,6 +174,9 @@ symbol *lookup_namespace_scope(std::string_view name, const char *linkage_name, 
     if (symbol *sym = lookup_namespace_scope(name, linkage_name, scope, domain, scope_name, next))
       return sym;
   }
+  if (length != 0)
+    if (symbol *sym = lookup_injected_class_name(name, scope, domain, scope_name.substr(0, length)))
+      return sym;
   return cp_lookup_symbol_in_namespace(scope_name.substr(0, length), name, linkage_name, scope,
                                        domain);
 }
