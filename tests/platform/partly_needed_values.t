@@ -1,0 +1,71 @@
+A variable that the optimised code describes by a value whose unneeded bits the optimizer
+computed otherwise than the source (the halves of a number traded with the high half never read,
+a signed extension whose sign bits nothing reads, both kept only in part) has no location there;
+values that the program needs whole, or that were computed without such a rewrite, keep theirs.
+
+  $ cat > fam.c <<'SRC'
+  > volatile int rounds = 2;
+  > __attribute__((noinline)) short wide(long long p) {
+  >   unsigned long long sum = 0;
+  >   long long j = (p << 32) | ((unsigned long long)p >> 32);
+  >   for (int i = 0; i < rounds; i++)
+  >     sum = sum * 7u + j;
+  >   return (short)sum;
+  > }
+  > __attribute__((noinline)) char halves(unsigned x) {
+  >   unsigned sum = 0;
+  >   unsigned r = (x << 16) | (x >> 16);
+  >   for (int i = 0; i < rounds; i++)
+  >     sum = sum * 7u + r;
+  >   return (char)sum;
+  > }
+  > __attribute__((noinline)) short widened(int x) {
+  >   unsigned long long sum = 0;
+  >   long long e = x;
+  >   for (int i = 0; i < rounds; i++)
+  >     sum = sum * 7u + e;
+  >   return (short)sum;
+  > }
+  > __attribute__((noinline)) char masked(unsigned x) {
+  >   unsigned sum = 0;
+  >   unsigned m = x & 0xffff0fffu;
+  >   for (int i = 0; i < rounds; i++)
+  >     sum = sum * 7u + m;
+  >   return (char)sum;
+  > }
+  > __attribute__((noinline)) short plain(int a, int b) {
+  >   int s = a + b;
+  >   for (int i = 0; i < rounds; i++)
+  >     a = a * 3 + s;
+  >   return (short)a;
+  > }
+  > int main(void) {
+  >   return (wide(0x1111111122222222LL) + halves(0x12345678u) + widened(-5) +
+  >           masked(0xabcdef12u) + plain(100000, 200000)) & 1;
+  > }
+  > SRC
+  $ for abi in 32 n32 64; do
+  >   for order in -EB -EL; do
+  >     for level in -O0 -O1 -O2 -Os; do
+  >       float=-mhard-float; [ $level = -O2 ] && float=-msoft-float
+  >       yrc -g -mabi=$abi $order $level $float -T sim.lds fam.c -o fam
+  >       zox -nx -batch fam -ex 'target sim' -ex load -ex 'tbreak 6' -ex 'tbreak 13' \
+  >         -ex 'tbreak 20' -ex 'tbreak 27' -ex 'tbreak 33' -ex run -ex 'print/x j' -ex continue \
+  >         -ex 'print/x r' -ex continue -ex 'print e' -ex continue -ex 'print/x m' -ex continue \
+  >         -ex 'print s' 2>&1 | grep '^\$' | tr '\n' ' ' | sed 's/ $//'
+  >       echo
+  >     done
+  >   done
+  > done | sort | uniq -c | sed 's/^ *//'
+  6 $1 = 0x2222222211111111 $2 = 0x56781234 $3 = -5 $4 = 0xabcd0f12 $5 = 300000
+  18 $1 = <value optimized out> $2 = <value optimized out> $3 = <value optimized out> $4 = 0xabcd0f12 $5 = 300000
+
+With DWARF 4 the same holds under o32, where nothing else sends the source through intermediate
+text: the compiler's own account of where each variable lies says so.
+
+  $ yrc -S -g -gdwarf-4 -mabi=32 -O2 fam.c -o - | grep 'DEBUG_VALUE: \(halves:r\|masked:m\) '
+  	#DEBUG_VALUE: halves:r <- undef
+  	#DEBUG_VALUE: masked:m <- undef
+  	#DEBUG_VALUE: masked:m <- $a0
+  	#DEBUG_VALUE: masked:m <- $a0
+  	#DEBUG_VALUE: masked:m <- $a0
