@@ -208,7 +208,10 @@ class function_bits {
 public:
   explicit function_bits(const std::vector<std::string_view> &body) {
     for (std::string_view line : body) {
-      if (line.find("@llvm.dbg.") != std::string_view::npos) continue;  // makes no code
+      // A marker for the debugger makes no code, and the order of a value's uses is none.
+      if (line.find("@llvm.dbg.") != std::string_view::npos ||
+          trim_left(line).starts_with("uselistorder"))
+        continue;
       const instruction_line instruction = read_instruction(line);
       std::optional<operation> op =
           instruction.result.empty() ? std::nullopt : read_operation(instruction);

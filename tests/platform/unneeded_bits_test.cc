@@ -19,6 +19,14 @@ const description_case description_cases[] = {
      "  %t = trunc i64 %or to i16\n"
      "  ret i16 %t\n",
      true},
+    {"the order of a value's uses is no use",
+     "  %or = lshr i64 %p, 32\n"
+     "  call void @llvm.dbg.value(metadata i64 %or, metadata !9, metadata !DIExpression())\n"
+     "  %s = add i64 %or, %p\n"
+     "  %t = trunc i64 %s to i16\n"
+     "  ret i16 %t\n"
+     "  uselistorder i64 %or, { 1, 0 }\n",
+     true},
     {"the same shift needed whole",
      "  %or = lshr i64 %p, 32, !dbg !7\n"
      "  call void @llvm.dbg.value(metadata i64 %or, metadata !9, metadata !DIExpression()), !dbg "
