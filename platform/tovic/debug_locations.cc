@@ -94,21 +94,6 @@ bool accessed_with(const stack_slots &slots, int64_t address, unsigned width) {
   return found != slots.accesses->end() && found->second.contains(width);
 }
 
-std::vector<uint8_t> operation_bytes(const std::vector<expression_item> &items,
-                                     const operation &op) {
-  std::vector<uint8_t> bytes;
-  for (size_t i = op.first; i < op.end; ++i) bytes.push_back(uint8_t(items[i].byte.value_or(0)));
-  return bytes;
-}
-
-/// The operand of an operation that has one LEB128 number.
-int64_t leb_operand(const std::vector<expression_item> &items, const operation &op,
-                    bool is_signed) {
-  const std::vector<uint8_t> bytes = operation_bytes(items, op);
-  byte_reader in(bytes, byte_order::little, 1);
-  return is_signed ? in.sleb128() : static_cast<int64_t>(in.uleb128());
-}
-
 constexpr unsigned op_breg_sp = op_breg0 + 29;
 
 /// $sp plus `offset`, as items of an expression.
@@ -155,16 +140,6 @@ std::optional<std::vector<kept_item>> stack_variable(const std::vector<expressio
   const unsigned width = *found->second.begin();
   if (width <= size) return std::nullopt;
   return stack_address(address + int64_t(width - size));
-}
-
-/// The register that a location of one register names, if it is one.
-std::optional<unsigned> register_named(const std::vector<expression_item> &items,
-                                       std::span<const operation> location) {
-  if (location.size() != 1) return std::nullopt;
-  if (location[0].code >= op_reg0 && location[0].code < op_reg0 + register_count)
-    return location[0].code - op_reg0;
-  if (location[0].code == op_regx) return unsigned(leb_operand(items, location[0], false));
-  return std::nullopt;
 }
 
 /// Whether a location that is an object's address, moved by a constant or not, says that more
@@ -609,6 +584,8 @@ private:
     /// The variable is a parameter given another value after a call: what a list entry says
     /// of it holds up to the first call in the entry's range only.
     bool doubtful_past_calls = false;
+    /// The general registers that the parameter arrives in, where known: its old value.
+    const std::vector<unsigned> *own_registers = nullptr;
   };
 
   /// An entry of the information: its tag and the entry of its type.
@@ -796,9 +773,11 @@ private:
     if (given == reassigned_->end()) return {.in_argument_order = true};
     if (!own_parameter) return {.in_argument_order = !given->second.locals_rearranged};
     const unsigned argument = *entry->second.argument;
+    auto own = given->second.own_registers.find(argument);
     return {.in_argument_order = !given->second.rearranged.contains(argument),
             .entry_registers_doubtful = given->second.before_first_instruction.contains(argument),
-            .doubtful_past_calls = given->second.after_call.contains(argument)};
+            .doubtful_past_calls = given->second.after_call.contains(argument),
+            .own_registers = own == given->second.own_registers.end() ? nullptr : &own->second};
   }
 
   /// Whether the entry's type is a number or pointer, through typedefs and qualifiers.
@@ -991,33 +970,39 @@ private:
   }
 
   /// Whether a list entry of a parameter given another value after a call names, past the
-  /// call, one register or stack word that holds where the entry begins the value that an entry
-  /// of the same list named before the call: the entry says the parameter still has its old
-  /// value.  A register's value is followed from the call that the code reaches straight from
-  /// the function's entry, over what the text writes to it up to the entry's beginning; a word
-  /// holds an argument where nothing else in the function stores to it.
+  /// call, registers or stack words (one, or one for each piece) that all hold where the entry
+  /// begins values that entries of the same list named before the call: the entry says the
+  /// parameter still has its old value.  A register's value is followed from the call that the
+  /// code reaches straight from the function's entry, over what the text writes to it up to the
+  /// entry's beginning; a word holds an argument where nothing else in the function stores to it.
   bool holds_value_from_before_call(const std::vector<expression_item> &items,
                                     const expression_context &context) {
     if (!context.start || !context.list) return false;
-    std::vector<kept_item> whole;
-    for (size_t i = 0; i < items.size(); ++i) whole.push_back({.index = i});
-    const std::optional<unsigned> named = register_of(whole, items);
-    const std::optional<int64_t> word = named ? std::nullopt : stack_word_of(whole, items);
-    if (named ? *named >= std::tuple_size_v<register_origins> : !word) return false;
-    auto word_origin = [&] {
+    const std::optional<std::vector<piece_place>> places = piece_places(items);
+    if (!places || std::ranges::any_of(*places, [](const piece_place &place) {
+          return place.named && *place.named >= std::tuple_size_v<register_origins>;
+        }))
+      return false;
+    auto origin_of = [&](const piece_place &place, const register_origins &origins) {
+      if (place.named) return origins[*place.named];
       const std::map<int64_t, int8_t> slots = slots_holding_arguments(*context.start);
-      auto found = slots.find(*word);
+      auto found = slots.find(place.word);
       return found == slots.end() ? int8_t(-1) : found->second;
     };
     if (auto before = code_.label_origins.find(*context.start);
         before != code_.label_origins.end()) {
-      const int8_t origin = named ? before->second[*named] : word_origin();
-      if (origin >= 0) old_values_[*context.list].insert(origin);
+      for (const piece_place &place : *places)
+        if (const int8_t origin = origin_of(place, before->second); origin >= 0)
+          old_values_[*context.list].insert(origin);
       return false;
     }
-    auto old = old_values_.find(*context.list);
+    // The registers that the parameter arrives in hold its old value as well, where no entry
+    // before the call names them (a number split over two).
+    std::set<int8_t> &old = old_values_[*context.list];
+    if (context.trust.own_registers)
+      for (unsigned n : *context.trust.own_registers) old.insert(int8_t(n));
     auto start = code_.label_lines.find(*context.start);
-    if (old == old_values_.end() || start == code_.label_lines.end()) return false;
+    if (old.empty() || start == code_.label_lines.end()) return false;
     auto call = code_.call_origins.lower_bound(start->second);
     if (call == code_.call_origins.begin()) return false;
     --call;
@@ -1028,8 +1013,10 @@ private:
         return false;
       if (line.kind == line_kind::instruction) follow_origins(line, slot_size_, origins);
     }
-    const int8_t origin = named ? origins[*named] : word_origin();
-    return origin >= 0 && old->second.contains(origin);
+    return std::ranges::all_of(*places, [&](const piece_place &place) {
+      const int8_t origin = origin_of(place, origins);
+      return origin >= 0 && old.contains(origin);
+    });
   }
 
   /// The line of the first call in the code from a list entry's beginning to its end, where

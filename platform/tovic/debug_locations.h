@@ -64,6 +64,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct debugger_locations {
   std::string text;
@@ -77,6 +78,8 @@ struct parameter_changes {
   std::set<unsigned> before_first_instruction;  ///< Anything but their own arguments.
   std::set<unsigned> rearranged;                ///< Values made of its arguments' bits, anywhere.
   std::set<unsigned> after_call;                ///< Anything but their own arguments, after a call.
+  /// The general registers (by DWARF number) that parameters arrive in, where known.
+  std::map<unsigned, std::vector<unsigned>> own_registers;
   /// Whether any of its local variables (or parameters of functions inlined in it) is given a
   /// value made of arguments' bits; where none is, a local that lies in argument registers is
   /// a copy of an argument.

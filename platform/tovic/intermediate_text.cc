@@ -142,6 +142,47 @@ std::vector<std::string_view> parameter_names(std::string_view define) {
   return names;
 }
 
+/// The general registers (by DWARF number) that each parameter of a `define` line arrives in,
+/// in the order of its parameters; none for one passed otherwise (in floating-point registers, on
+/// the stack).  Argument slots are 4 bytes (`word_slots`, o32) or 8; a parameter whose type
+/// is not a plain number or pointer ends the count, the places of those after it being unknown.
+std::vector<std::vector<unsigned>> parameter_registers(std::string_view define, bool word_slots) {
+  std::vector<std::vector<unsigned>> registers;
+  const size_t at = define.find(" @");
+  const size_t open = at == std::string_view::npos ? at : define.find('(', at);
+  if (open == std::string_view::npos) return registers;
+  std::string_view list = bracketed(define, open);
+  list = list.substr(1, list.size() >= 2 ? list.size() - 2 : 0);
+  const unsigned argument_registers = word_slots ? 4 : 8;
+  unsigned slot = 0;
+  int depth = 0;
+  size_t start = 0;
+  for (size_t i = 0; i < list.size() + 1; ++i) {
+    const char c = i < list.size() ? list[i] : ',';
+    if (c == '(' || c == '{' || c == '[' || c == '<') ++depth;
+    if (c == ')' || c == '}' || c == ']' || c == '>') --depth;
+    if (c != ',' || depth != 0) continue;
+    const std::string_view parameter = trim(list.substr(start, i - start));
+    start = i + 1;
+    const std::string_view type = parameter.substr(0, parameter.find(' '));
+    std::string_view bits = type;
+    const uint64_t width = consume(bits, 'i') ? consume_number(bits).value_or(0) : 0;
+    const bool integer =
+        (width > 0 && width <= 64 && bits.empty()) || type == "ptr" ||
+        (type.ends_with('*') && parameter.find(" byval") == std::string_view::npos);
+    const bool floating = type == "float" || type == "double";
+    if (!integer && !floating) break;
+    const unsigned slots = word_slots && (type == "double" || width == 64) ? 2 : 1;
+    if (slots == 2) slot += slot % 2;
+    std::vector<unsigned> own;
+    for (unsigned k = slot; integer && k < slot + slots && k < argument_registers; ++k)
+      own.push_back(4 + k);  // $a0 is register 4
+    registers.push_back(own);
+    slot += slots;
+  }
+  return registers;
+}
+
 /// What a function's name is in its `define` line: "@f(" gives "f", `@"a b"(` gives "a b".
 std::string_view defined_name(std::string_view define) {
   const size_t at = define.find(" @");
@@ -313,6 +354,7 @@ reassigned_parameters parameters_given_other_values(std::string_view module_text
   struct function_facts {
     std::string_view name, description;
     std::vector<std::string_view> parameters;
+    std::vector<std::vector<unsigned>> registers;  ///< Of each parameter, where known.
   };
   struct given {
     size_t function;  ///< Into `functions`.
@@ -326,8 +368,12 @@ reassigned_parameters parameters_given_other_values(std::string_view module_text
   std::map<std::string_view, parameter_variable, std::less<>> variables;
   std::vector<std::string_view> body;
   bool in_function = false;
+  bool word_slots = false;  // o32's
   for (std::string_view rest = module_text; !rest.empty();) {
     const std::string_view line = next_line(rest);
+    if (line.starts_with("target triple = \"mips-") ||
+        line.starts_with("target triple = \"mipsel-"))
+      word_slots = true;
     if (in_function && line == "}") {
       const function_values made(functions.back().parameters, body);
       bool first_instruction_seen = false;
@@ -360,13 +406,15 @@ reassigned_parameters parameters_given_other_values(std::string_view module_text
     } else if (in_function) {
       body.push_back(line);
     } else if (line.starts_with("define ")) {
-      functions.push_back({defined_name(line), function_description(line), parameter_names(line)});
+      functions.push_back({defined_name(line), function_description(line), parameter_names(line),
+                           parameter_registers(line, word_slots)});
       in_function = true;
     } else if (std::optional<parameter_variable> variable = read_parameter_variable(line)) {
       variables[line.substr(0, line.find(' '))] = *variable;
     }
   }
   reassigned_parameters result;
+  std::map<std::pair<std::string_view, unsigned>, std::vector<unsigned>> own_registers;
   for (const given &one : values) {
     const function_facts &function = functions[one.function];
     auto variable = variables.find(one.value.variable);
@@ -380,6 +428,18 @@ reassigned_parameters parameters_given_other_values(std::string_view module_text
       result[std::string(function.name)].before_first_instruction.insert(argument);
     if (one.rearranged) result[std::string(function.name)].rearranged.insert(argument);
     if (one.after_call && !one.own) result[std::string(function.name)].after_call.insert(argument);
+    // The argument that a parameter is first given is its own.
+    if (!one.own || (!one.value.expression.empty() && one.value.expression != "()")) continue;
+    auto named = std::ranges::find(function.parameters, one.value.value);
+    const size_t index = size_t(named - function.parameters.begin());
+    if (index < function.registers.size() && !function.registers[index].empty())
+      own_registers.try_emplace(std::pair(function.name, argument), function.registers[index]);
   }
+  // Where they arrive matters only for parameters given other values after a call.
+  for (auto &[name, changes] : result)
+    for (unsigned argument : changes.after_call)
+      if (auto own = own_registers.find(std::pair(std::string_view(name), argument));
+          own != own_registers.end())
+        changes.own_registers.emplace(argument, own->second);
   return result;
 }

@@ -397,6 +397,11 @@ int tovic_main(int argc, char **argv, source_language language) {
       all.rearranged.insert(changes.rearranged.begin(), changes.rearranged.end());
       all.after_call.insert(changes.after_call.begin(), changes.after_call.end());
       all.locals_rearranged |= changes.locals_rearranged;
+      // Functions of one name in several units whose parameters arrive apart say nothing.
+      for (auto &[argument, registers] : changes.own_registers)
+        if (auto [known, added] = all.own_registers.try_emplace(argument, registers);
+            !added && known->second != registers)
+          known->second.clear();
     }
   }
   std::vector<assembly_unit> units;

@@ -343,3 +343,35 @@ dropped.
   >   done
   > done | sort | uniq -c | sed 's/^ *//'
   12 $1 = 48 '0' $2 = 64 '@' $3 = <value optimized out> $4 = <value optimized out>
+
+Two long long parameters traded after a call, each in a pair of registers under o32: no entry
+before the call names them, and the compiler names, past the call, the saved registers that hold
+each one's old value.  Where a parameter arrives says what its old value is.
+
+  $ cat > pairs.c <<'SRC'
+  > volatile unsigned long long kept;
+  > volatile int rounds = 3;
+  > __attribute__((noinline)) void nudge(void) { kept = kept + 1; }
+  > __attribute__((noinline)) int f(long long p1, long long p2) {
+  >   unsigned long long sum = 0;
+  >   nudge(); { long long t = p1; p1 = p2; p2 = t; }
+  >   for (int i = 0; i < rounds; i++) {
+  >     sum = sum * 5u + (unsigned long long)p1; sum = sum * 7u + (unsigned long long)p2;
+  >   }
+  >   kept = sum;
+  >   return (int)sum;
+  > }
+  > int main(void) { return f(0x1111111122222222LL, 0x3333333344444444LL) & 1; }
+  > SRC
+  $ for float in -mhard-float -msoft-float; do
+  >   for order in -EB -EL; do
+  >     for level in -O0 -O1 -O2 -Os; do
+  >       yrc -g -mabi=32 $order $level $float -T sim.lds pairs.c -o pairs
+  >       zox -nx -batch pairs -ex 'target sim' -ex load -ex 'break 8' -ex run \
+  >         -ex 'print/x p1' -ex 'print/x p2' 2>&1 | grep '^\$' | tr '\n' ' ' | sed 's/ $//'
+  >       echo
+  >     done
+  >   done
+  > done | sort | uniq -c | sed 's/^ *//'
+  4 $1 = 0x3333333344444444 $2 = 0x1111111122222222
+  12 $1 = <value optimized out> $2 = <value optimized out>
