@@ -29,8 +29,9 @@
 // register of its old value up to a later instruction than the one that gives the new value:
 // there an entry of its list that runs over a call ends where the call returns (one that begins
 // at a call whose delay slot the assembler fills is dropped), and one that begins past the call
-// in a register that still holds a value an earlier entry of the list named before the call
-// (two parameters traded) is dropped.  Part of a big-endian number in registers whose origins are
+// in registers or stack words that all still hold values that an earlier entry of the list named
+// before the call, or that the parameter arrived in (two parameters traded, one piece of each in
+// a register), is dropped.  Part of a big-endian number in registers whose origins are
 // not followed where its entry begins (past a call), the rest undescribed, lies at an end of the
 // number that cannot be known, and has no location.  Under o32 a double in a pair of floating-point
 // registers lies whole in the even one, which has 64 bits, and is described as that register.
