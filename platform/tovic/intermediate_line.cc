@@ -77,3 +77,28 @@ std::optional<debugger_value> read_debugger_value(std::string_view line) {
   return debugger_value{value_name(value) == value ? value : std::string_view{}, number, expression,
                         value == "undef" || value == "poison"};
 }
+
+std::vector<std::string_view> split_at_commas(std::string_view text) {
+  std::vector<std::string_view> parts;
+  int depth = 0;
+  size_t start = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    const char c = i < text.size() ? text[i] : ',';
+    if (c == '(' || c == '{' || c == '[' || c == '<') ++depth;
+    if (c == ')' || c == '}' || c == ']' || c == '>') --depth;
+    if (c != ',' || depth != 0) continue;
+    parts.push_back(trim(text.substr(start, i - start)));
+    start = i + 1;
+  }
+  return parts;
+}
+
+std::vector<std::string_view> parameter_texts(std::string_view define) {
+  const size_t at = define.find(" @");
+  const size_t open = at == std::string_view::npos ? at : define.find('(', at);
+  if (open == std::string_view::npos) return {};
+  std::string_view list = bracketed(define, open);
+  list = list.substr(1, list.size() >= 2 ? list.size() - 2 : 0);
+  if (trim(list).empty()) return {};
+  return split_at_commas(list);
+}

@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 /// The first line of `rest`, without its end, which is taken off `rest` with the line.
 std::string_view next_line(std::string_view &rest);
@@ -26,6 +28,45 @@ instruction_line read_instruction(std::string_view line);
 /// The text from `open`, a bracket, to the one that closes it, both included; to the end if
 /// none does.
 std::string_view bracketed(std::string_view text, size_t open);
+
+/// `text` split at the commas outside brackets, each part trimmed.
+std::vector<std::string_view> split_at_commas(std::string_view text);
+
+/// The parameters of a `define` line as the text gives them ("i64 noundef signext %p").
+std::vector<std::string_view> parameter_texts(std::string_view define);
+
+/// The module's text with each function's body (its lines between the `define` line and the
+/// closing brace) as `rewrite(body, result)` appends it, and each other line as `keep(line)`
+/// says.  A body without its end is passed on as it stands, for the reader to refuse.
+template <typename rewriter, typename keeper>
+std::string with_bodies_rewritten(std::string_view module_text, rewriter rewrite, keeper keep) {
+  std::string result;
+  result.reserve(module_text.size());
+  std::vector<std::string_view> body;  // of the function being read
+  bool in_function = false;
+  for (std::string_view rest = module_text; !rest.empty();) {
+    const std::string_view line = next_line(rest);
+    if (in_function && line == "}") {
+      rewrite(body, result);
+      body.clear();
+      in_function = false;
+    } else if (in_function) {
+      body.push_back(line);
+      continue;
+    } else if (line.starts_with("define ")) {
+      in_function = true;
+    } else if (!keep(line)) {
+      continue;
+    }
+    result += line;
+    result += '\n';
+  }
+  for (std::string_view line : body) {
+    result += line;
+    result += '\n';
+  }
+  return result;
+}
 
 /// "call void @llvm.dbg.value(metadata i64 %or, metadata !22, metadata !DIExpression())":
 /// the value's name (empty for a constant) and the variable's number.

@@ -121,23 +121,10 @@ bool constant_converts_to_i64(std::string_view line, size_t open) {
 /// has no name.
 std::vector<std::string_view> parameter_names(std::string_view define) {
   std::vector<std::string_view> names;
-  const size_t at = define.find(" @");
-  const size_t open = at == std::string_view::npos ? at : define.find('(', at);
-  if (open == std::string_view::npos) return names;
-  std::string_view list = bracketed(define, open);
-  list = list.substr(1, list.size() >= 2 ? list.size() - 2 : 0);
-  int depth = 0;
-  size_t start = 0;
-  for (size_t i = 0; i <= list.size(); ++i) {
-    const char c = i < list.size() ? list[i] : ',';
-    if (c == '(' || c == '{' || c == '[' || c == '<') ++depth;
-    if (c == ')' || c == '}' || c == ']' || c == '>') --depth;
-    if (c != ',' || depth != 0) continue;
-    std::string_view parameter = trim(list.substr(start, i - start));
+  for (std::string_view parameter : parameter_texts(define)) {
     const size_t last = parameter.rfind(' ');
     std::string_view name = last == std::string_view::npos ? "" : parameter.substr(last + 1);
     names.push_back(value_name(name) == name ? name : std::string_view{});
-    start = i + 1;
   }
   return names;
 }
@@ -148,22 +135,9 @@ std::vector<std::string_view> parameter_names(std::string_view define) {
 /// is not a plain number or pointer ends the count, the places of those after it being unknown.
 std::vector<std::vector<unsigned>> parameter_registers(std::string_view define, bool word_slots) {
   std::vector<std::vector<unsigned>> registers;
-  const size_t at = define.find(" @");
-  const size_t open = at == std::string_view::npos ? at : define.find('(', at);
-  if (open == std::string_view::npos) return registers;
-  std::string_view list = bracketed(define, open);
-  list = list.substr(1, list.size() >= 2 ? list.size() - 2 : 0);
   const unsigned argument_registers = word_slots ? 4 : 8;
   unsigned slot = 0;
-  int depth = 0;
-  size_t start = 0;
-  for (size_t i = 0; i < list.size() + 1; ++i) {
-    const char c = i < list.size() ? list[i] : ',';
-    if (c == '(' || c == '{' || c == '[' || c == '<') ++depth;
-    if (c == ')' || c == '}' || c == ']' || c == '>') --depth;
-    if (c != ',' || depth != 0) continue;
-    const std::string_view parameter = trim(list.substr(start, i - start));
-    start = i + 1;
+  for (std::string_view parameter : parameter_texts(define)) {
     const std::string_view type = parameter.substr(0, parameter.find(' '));
     std::string_view bits = type;
     const uint64_t width = consume(bits, 'i') ? consume_number(bits).value_or(0) : 0;
@@ -320,34 +294,13 @@ std::optional<std::string> unfreezable_conversion(std::string_view module_text) 
 }
 
 std::string prepared_for_code_generation(std::string_view module_text, bool freeze_conversions) {
-  std::string result;
-  result.reserve(module_text.size());
   unsigned frozen = 0;
-  std::vector<std::string_view> body;  // of the function being read
-  bool in_function = false;
-  for (std::string_view rest = module_text; !rest.empty();) {
-    const std::string_view line = next_line(rest);
-    if (in_function && line == "}") {
-      prepare_function(body, freeze_conversions, frozen, result);
-      body.clear();
-      in_function = false;
-    } else if (in_function) {
-      body.push_back(line);
-      continue;
-    } else if (line.starts_with("define ")) {
-      in_function = true;
-    } else if (orders_inline_assembly_uses(line)) {
-      continue;
-    }
-    result += line;
-    result += '\n';
-  }
-  // A body without its end is passed on as it stands, for the reader to refuse.
-  for (std::string_view line : body) {
-    result += line;
-    result += '\n';
-  }
-  return result;
+  return with_bodies_rewritten(
+      module_text,
+      [&](const std::vector<std::string_view> &body, std::string &result) {
+        prepare_function(body, freeze_conversions, frozen, result);
+      },
+      [](std::string_view line) { return !orders_inline_assembly_uses(line); });
 }
 
 reassigned_parameters parameters_given_other_values(std::string_view module_text) {

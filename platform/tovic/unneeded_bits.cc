@@ -34,19 +34,7 @@ std::optional<unsigned> integer_width(std::string_view type) {
 /// The operands of a statement, split at the commas outside brackets, before its attachments
 /// (", !dbg !7").
 std::vector<std::string_view> operand_texts(std::string_view rest) {
-  rest = rest.substr(0, std::min(rest.find(", !"), rest.size()));
-  std::vector<std::string_view> operands;
-  int depth = 0;
-  size_t start = 0;
-  for (size_t i = 0; i <= rest.size(); ++i) {
-    const char c = i < rest.size() ? rest[i] : ',';
-    if (c == '(' || c == '{' || c == '[' || c == '<') ++depth;
-    if (c == ')' || c == '}' || c == ']' || c == '>') --depth;
-    if (c != ',' || depth != 0) continue;
-    operands.push_back(trim(rest.substr(start, i - start)));
-    start = i + 1;
-  }
-  return operands;
+  return split_at_commas(rest.substr(0, std::min(rest.find(", !"), rest.size())));
 }
 
 /// The last word of an operand ("nsw i64 %a" gives "%a").
@@ -342,28 +330,6 @@ void rewrite_function(const std::vector<std::string_view> &body, std::string &re
 }  // namespace
 
 std::string without_partly_needed_values(std::string_view module_text) {
-  std::string result;
-  result.reserve(module_text.size());
-  std::vector<std::string_view> body;  // of the function being read
-  bool in_function = false;
-  for (std::string_view rest = module_text; !rest.empty();) {
-    const std::string_view line = next_line(rest);
-    if (in_function && line == "}") {
-      rewrite_function(body, result);
-      body.clear();
-      in_function = false;
-    } else if (in_function) {
-      body.push_back(line);
-      continue;
-    } else if (line.starts_with("define ")) {
-      in_function = true;
-    }
-    result += line;
-    result += '\n';
-  }
-  for (std::string_view line : body) {
-    result += line;
-    result += '\n';
-  }
-  return result;
+  return with_bodies_rewritten(module_text, rewrite_function,
+                               [](std::string_view) { return true; });
 }
