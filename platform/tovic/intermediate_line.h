@@ -36,18 +36,19 @@ std::vector<std::string_view> split_at_commas(std::string_view text);
 std::vector<std::string_view> parameter_texts(std::string_view define);
 
 /// The module's text with each function's body (its lines between the `define` line and the
-/// closing brace) as `rewrite(body, result)` appends it, and each other line as `keep(line)`
-/// says.  A body without its end is passed on as it stands, for the reader to refuse.
+/// closing brace) as `rewrite(define, body, result)` appends it, and each other line as
+/// `keep(line)` says.  A body without its end is passed on as it stands, for the reader to refuse.
 template <typename rewriter, typename keeper>
 std::string with_bodies_rewritten(std::string_view module_text, rewriter rewrite, keeper keep) {
   std::string result;
   result.reserve(module_text.size());
   std::vector<std::string_view> body;  // of the function being read
   bool in_function = false;
+  std::string_view define;
   for (std::string_view rest = module_text; !rest.empty();) {
     const std::string_view line = next_line(rest);
     if (in_function && line == "}") {
-      rewrite(body, result);
+      rewrite(define, body, result);
       body.clear();
       in_function = false;
     } else if (in_function) {
@@ -55,6 +56,7 @@ std::string with_bodies_rewritten(std::string_view module_text, rewriter rewrite
       continue;
     } else if (line.starts_with("define ")) {
       in_function = true;
+      define = line;
     } else if (!keep(line)) {
       continue;
     }

@@ -297,7 +297,7 @@ std::string prepared_for_code_generation(std::string_view module_text, bool free
   unsigned frozen = 0;
   return with_bodies_rewritten(
       module_text,
-      [&](const std::vector<std::string_view> &body, std::string &result) {
+      [&](std::string_view, const std::vector<std::string_view> &body, std::string &result) {
         prepare_function(body, freeze_conversions, frozen, result);
       },
       [](std::string_view line) { return !orders_inline_assembly_uses(line); });

@@ -194,7 +194,14 @@ uint64_t needed_of_sources(const operation &op, uint64_t needed) {
 /// One function's values: the bits of each that its statements need, and how each is made.
 class function_bits {
 public:
-  explicit function_bits(const std::vector<std::string_view> &body) {
+  function_bits(std::string_view define, const std::vector<std::string_view> &body) {
+    for (std::string_view parameter : parameter_texts(define)) {
+      const size_t last = parameter.rfind(' ');
+      if (last == std::string_view::npos) continue;
+      const std::string_view name = value_name(parameter.substr(last + 1));
+      if (std::optional<unsigned> width = integer_width(parameter.substr(0, parameter.find(' '))))
+        if (!name.empty()) arguments_[name] = *width;
+    }
     for (std::string_view line : body) {
       // A marker for the debugger makes no code, and the order of a value's uses is none.
       if (line.find("@llvm.dbg.") != std::string_view::npos ||
@@ -216,6 +223,8 @@ public:
   /// Whether `value`, given for a variable of `width` bits, has bits that nothing needs and
   /// is made by an operation that may have been reshaped for them, or from one.
   bool partly_needed(std::string_view value, unsigned width) const {
+    if (auto argument = arguments_.find(value); argument != arguments_.end())
+      return argument->second == width && unneeded(value, width) != 0;
     auto found = operations_.find(value);
     if (found == operations_.end() || found->second.width != width) return false;
     if (unneeded(value, width) == 0) return false;
@@ -290,6 +299,7 @@ private:
     return false;
   }
 
+  std::map<std::string_view, unsigned, std::less<>> arguments_;  ///< Their widths.
   std::map<std::string_view, operation, std::less<>> operations_;
   std::map<std::string_view, uint64_t, std::less<>> needed_;
 };
@@ -311,13 +321,35 @@ std::optional<unsigned> described_width(std::string_view line, const debugger_va
   return width;
 }
 
-void rewrite_function(const std::vector<std::string_view> &body, std::string &result) {
-  const function_bits bits(body);
+/// The variables that are parameters ("!12 = !DILocalVariable(name: "x", arg: 1, ...").
+std::set<std::string_view> parameter_variables(std::string_view module_text) {
+  std::set<std::string_view> variables;
+  for (std::string_view rest = module_text; !rest.empty();) {
+    const std::string_view line = next_line(rest);
+    const size_t is = line.find(" = !DILocalVariable(");
+    if (line.starts_with('!') && is != std::string_view::npos &&
+        line.find(" arg: ", is) != std::string_view::npos)
+      variables.insert(line.substr(0, is));
+  }
+  return variables;
+}
+
+void rewrite_function(std::string_view define, const std::vector<std::string_view> &body,
+                      const std::set<std::string_view> &parameters, std::string &result) {
+  const function_bits bits(define, body);
+  // A parameter's first value is its own argument, which it holds whole whatever is read of
+  // it; another variable described by an argument may be what is left of a value whose
+  // unneeded bits were taken away (`r = x | (y << 16)` become `x`).
+  std::map<std::string_view, std::string_view> first_values;
   for (std::string_view line : body) {
     std::optional<debugger_value> value = read_debugger_value(line);
+    if (value && !value->undefined) first_values.try_emplace(value->variable, value->value);
     std::optional<unsigned> width =
         value && !value->value.empty() ? described_width(line, *value) : std::nullopt;
-    if (width && bits.partly_needed(value->value, *width)) {
+    auto first = value ? first_values.find(value->variable) : first_values.end();
+    const bool own = first != first_values.end() && parameters.contains(value->variable) &&
+                     first->second == value->value;
+    if (width && !own && bits.partly_needed(value->value, *width)) {
       const size_t at = size_t(value->value.data() - line.data());
       result += concat(line.substr(0, at), "undef", line.substr(at + value->value.size()), "\n");
       continue;
@@ -330,6 +362,11 @@ void rewrite_function(const std::vector<std::string_view> &body, std::string &re
 }  // namespace
 
 std::string without_partly_needed_values(std::string_view module_text) {
-  return with_bodies_rewritten(module_text, rewrite_function,
-                               [](std::string_view) { return true; });
+  const std::set<std::string_view> parameters = parameter_variables(module_text);
+  return with_bodies_rewritten(
+      module_text,
+      [&](std::string_view define, const std::vector<std::string_view> &body, std::string &result) {
+        rewrite_function(define, body, parameters, result);
+      },
+      [](std::string_view) { return true; });
 }

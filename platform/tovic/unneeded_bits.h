@@ -6,16 +6,18 @@
 // becomes a zero extension, a mask is dropped or shrunk.  The code stays right, but a variable
 // that the text goes on describing by such a value would show bits that the source never gave
 // it, and nothing in the text tells a rewritten value from one that the source computed so.
-// The optimizer's rewrites leave a mark: the bits that nothing needs come out as zeros, from a
-// shift (the operand that gave them replaced by zero and folded away), a zero extension (a signed
-// one turned) or a mask that keeps none of them (a mask shrunk to the bits needed).  Where a
-// variable is described by a value some of whose bits within its width no instruction of the
-// function needs, and the value, or one that it is computed from, has such a mark on its own
-// unneeded bits, the description is made undefined: the variable then has no location there
-// rather than a wrong one.  A value whose every bit is needed, one computed from values without
-// the mark (a sum of arguments returned narrowed), an argument, a load and a call's result are
-// what the program holds whole; those descriptions stand.  A rewrite that leaves no operation
-// behind (a variable described by an argument that the source masked) cannot be seen here.
+// The optimizer's rewrites leave a mark, which source that computes so leaves as well: the bits
+// that nothing needs come out as zeros, from a shift (the operand that gave them replaced by zero
+// and folded away), a zero extension (a signed one turned) or a mask that keeps none of them (a
+// mask shrunk to the bits needed).  Where a variable is described by a value some of whose bits
+// within its width no instruction of the function needs, and the value, or one that it is computed
+// from, has such a mark on its own unneeded bits, the description is made undefined: the variable
+// then has no location there rather than a wrong one.  A rewrite may also leave no operation behind
+// (`r = x | (y << 16)` whose high half nothing reads becomes `x`): a variable described by an
+// argument that is not its own, some of whose bits nothing needs, is made undefined too.  A value
+// whose every bit is needed, one computed from values without the mark (a sum of arguments returned
+// narrowed), a parameter's own argument, a load and a call's result are what the program holds
+// whole; those descriptions stand.
 
 #pragma once
 

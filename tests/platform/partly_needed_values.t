@@ -1,6 +1,7 @@
 A variable that the optimised code describes by a value whose unneeded bits the optimizer
 computed otherwise than the source (the halves of a number traded with the high half never read,
-a signed extension whose sign bits nothing reads, both kept only in part) has no location there;
+a signed extension whose sign bits nothing reads, a merge whose high part was taken away) has no
+location there;
 values that the program needs whole, or that were computed without such a rewrite, keep theirs.
 
   $ cat > fam.c <<'SRC'
@@ -39,9 +40,16 @@ values that the program needs whole, or that were computed without such a rewrit
   >     a = a * 3 + s;
   >   return (short)a;
   > }
+  > __attribute__((noinline)) char merged(unsigned x, unsigned y) {
+  >   unsigned sum = 0;
+  >   unsigned r = x | (y << 16);
+  >   for (int i = 0; i < rounds; i++)
+  >     sum = sum * 7u + r;
+  >   return (char)sum;
+  > }
   > int main(void) {
   >   return (wide(0x1111111122222222LL) + halves(0x12345678u) + widened(-5) +
-  >           masked(0xabcdef12u) + plain(100000, 200000)) & 1;
+  >           masked(0xabcdef12u) + plain(100000, 200000) + merged(0x1234, 0x5678)) & 1;
   > }
   > SRC
   $ for abi in 32 n32 64; do
@@ -50,15 +58,16 @@ values that the program needs whole, or that were computed without such a rewrit
   >       float=-mhard-float; [ $level = -O2 ] && float=-msoft-float
   >       yrc -g -mabi=$abi $order $level $float -T sim.lds fam.c -o fam
   >       zox -nx -batch fam -ex 'target sim' -ex load -ex 'tbreak 6' -ex 'tbreak 13' \
-  >         -ex 'tbreak 20' -ex 'tbreak 27' -ex 'tbreak 33' -ex run -ex 'print/x j' -ex continue \
-  >         -ex 'print/x r' -ex continue -ex 'print e' -ex continue -ex 'print/x m' -ex continue \
-  >         -ex 'print s' 2>&1 | grep '^\$' | tr '\n' ' ' | sed 's/ $//'
+  >         -ex 'tbreak 20' -ex 'tbreak 27' -ex 'tbreak 33' -ex 'tbreak 40' -ex run \
+  >         -ex 'print/x j' -ex continue -ex 'print/x r' -ex continue -ex 'print e' -ex continue \
+  >         -ex 'print/x m' -ex continue -ex 'print s' -ex continue -ex 'print/x r' \
+  >         -ex 'print/x x' 2>&1 | grep '^\$' | tr '\n' ' ' | sed 's/ $//'
   >       echo
   >     done
   >   done
   > done | sort | uniq -c | sed 's/^ *//'
-  6 $1 = 0x2222222211111111 $2 = 0x56781234 $3 = -5 $4 = 0xabcd0f12 $5 = 300000
-  18 $1 = <value optimized out> $2 = <value optimized out> $3 = <value optimized out> $4 = 0xabcd0f12 $5 = 300000
+  6 $1 = 0x2222222211111111 $2 = 0x56781234 $3 = -5 $4 = 0xabcd0f12 $5 = 300000 $6 = 0x56781234 $7 = 0x1234
+  18 $1 = <value optimized out> $2 = <value optimized out> $3 = <value optimized out> $4 = 0xabcd0f12 $5 = 300000 $6 = <value optimized out> $7 = 0x1234
 
 With DWARF 4 the same holds under o32, where nothing else sends the source through intermediate
 text: the compiler's own account of where each variable lies says so.

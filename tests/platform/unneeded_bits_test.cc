@@ -73,6 +73,19 @@ const description_case description_cases[] = {
      "  %t = trunc i32 %m to i16\n"
      "  ret i16 %t\n",
      true},
+    {"a local described by an argument whose high half nothing reads",
+     "  call void @llvm.dbg.value(metadata i32 %a, metadata !9, metadata !DIExpression())\n"
+     "  %t = trunc i32 %a to i16\n"
+     "  ret i16 %t\n",
+     true},
+    {"a parameter described by its own argument, whatever is read of it",
+     "  call void @llvm.dbg.value(metadata i32 %a, metadata !9, metadata !DIExpression())\n"
+     "  %t = trunc i32 %a to i16\n"
+     "  ret i16 %t\n"
+     "}\n"
+     "!9 = !DILocalVariable(name: \"a\", arg: 2, scope: !1)\n"
+     "define void @g() {\n",
+     false},
     {"a sum of arguments returned narrowed",
      "  %s = add nsw i32 %a, %b\n"
      "  call void @llvm.dbg.value(metadata i32 %s, metadata !9, metadata !DIExpression())\n"
