@@ -56,6 +56,15 @@ std::optional<std::pair<unsigned, unsigned>> entry_header(std::string_view comme
   return std::pair(*code, *offset);
 }
 
+/// The directive that gives the length of a location held in a block of FORM: an expression
+/// longer than a byte can count (a large array described element by element) takes two.
+std::optional<std::string_view> block_length_directive(std::string_view form) {
+  return form == "DW_FORM_block1"   ? std::optional(".byte")
+         : form == "DW_FORM_block2" ? std::optional(".2byte")
+         : form == "DW_FORM_block4" ? std::optional(".4byte")
+                                    : std::nullopt;
+}
+
 /// The sizes of the data objects that the text defines, by name.
 using object_sizes = std::map<std::string_view, uint64_t>;
 
@@ -603,6 +612,7 @@ private:
     unsigned entry_offset;
     std::optional<std::string_view> list;      ///< The label of the list.
     std::optional<std::string_view> function;  ///< The label where its function begins.
+    std::string_view block_length;             ///< The directive of a block's length.
   };
 
   void find_edits() {
@@ -686,8 +696,9 @@ private:
         }
       } else if (comment == "DW_AT_location" && entry) {
         std::optional<std::string_view> form = entry->form_of("DW_AT_location");
-        if (form == "DW_FORM_block1")
-          locations.push_back({index, unit, entry_offset, std::nullopt, function});
+        if (std::optional<std::string_view> width =
+                form ? block_length_directive(*form) : std::nullopt)
+          locations.push_back({index, unit, entry_offset, std::nullopt, function, *width});
         else if (line.word == ".4byte" && (form == "DW_FORM_sec_offset" || form == "DW_FORM_data4"))
           locations.push_back({index, unit, entry_offset, label_name(line.operands), function});
         else
@@ -710,8 +721,8 @@ private:
           trust_in_arguments(location.unit, location.entry_offset, location.function);
       if (!location.list) {
         edit_location(
-            location.index, read_assembly_line(lines_[location.index]), location.unit,
-            location.entry_offset,
+            location.index, read_assembly_line(lines_[location.index]), location.block_length,
+            location.unit, location.entry_offset,
             {.scalar = scalar, .trust = trust, .function = location.function, .size = size});
         continue;
       }
@@ -895,11 +906,12 @@ private:
                                    &objects_);
   }
 
-  void edit_location(size_t index, const assembly_line &line, size_t unit, unsigned entry_offset,
-                     const expression_context &context) {
-    std::optional<unsigned> length = data_value(line);
-    if (!length || line.word != ".byte")
-      return fail(index, "a location whose size is not one .byte");
+  /// A location held in a block (its length a `.byte`, `.2byte` or `.4byte` as the abbreviation's
+  /// form says), rewritten in the same form.
+  void edit_location(size_t index, const assembly_line &line, std::string_view width, size_t unit,
+                     unsigned entry_offset, const expression_context &context) {
+    std::optional<unsigned> length = line.word == width ? number_in(line.operands) : std::nullopt;
+    if (!length) return fail(index, concat("a location whose size is not one ", width));
     std::optional<std::vector<expression_item>> items = expression_after(index, *length);
     if (!items) return fail(index, "a location that does not hold as many bytes as its size says");
     if (items->empty()) return;
@@ -907,9 +919,15 @@ private:
     if (!kept) return;
     unsigned new_length = 0;
     std::string body = kept_lines(*items, *kept, new_length);
+    // What no longer fits its block says nothing.
+    if (uint64_t(new_length) >> (8 * directive_size(width)) != 0) {
+      new_length = 0;
+      body.clear();
+    }
     add_edit(index,
              {.count = items->back().line - index + 1,
-              .text = concat("\t.byte\t", std::to_string(new_length), "\t# DW_AT_location\n", body),
+              .text = concat("\t", width, "\t", std::to_string(new_length), "\t# DW_AT_location\n",
+                             body),
               .growth = static_cast<int>(new_length) - static_cast<int>(*length)},
              unit, entry_offset);
   }
