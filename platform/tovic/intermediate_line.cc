@@ -102,3 +102,35 @@ std::vector<std::string_view> parameter_texts(std::string_view define) {
   if (trim(list).empty()) return {};
   return split_at_commas(list);
 }
+
+std::vector<std::string_view> parameter_names(std::string_view define) {
+  std::vector<std::string_view> names;
+  for (std::string_view parameter : parameter_texts(define)) {
+    const size_t last = parameter.rfind(' ');
+    std::string_view name = last == std::string_view::npos ? "" : parameter.substr(last + 1);
+    names.push_back(value_name(name) == name ? name : std::string_view{});
+  }
+  return names;
+}
+
+std::string_view function_description(std::string_view define) {
+  const size_t at = define.rfind(" !dbg ");
+  if (at == std::string_view::npos) return {};
+  std::string_view name = define.substr(at + 6);
+  return name.substr(0, std::min(name.find(' '), name.size()));
+}
+
+std::optional<parameter_variable> read_parameter_variable(std::string_view line) {
+  const size_t is = line.find(" = !DILocalVariable(");
+  if (!line.starts_with('!') || is == std::string_view::npos) return std::nullopt;
+  std::string_view fields = line.substr(is);
+  const size_t arg = fields.find(" arg: ");
+  const size_t scope = fields.find(" scope: ");
+  if (arg == std::string_view::npos || scope == std::string_view::npos) return std::nullopt;
+  std::string_view number = fields.substr(arg + 6);
+  std::optional<uint64_t> argument = consume_number(number);
+  std::string_view scope_name = fields.substr(scope + 8);
+  scope_name = scope_name.substr(0, std::min(scope_name.find_first_of(",)"), scope_name.size()));
+  if (!argument || *argument == 0 || *argument > 0xffff) return std::nullopt;
+  return parameter_variable{unsigned(*argument), scope_name};
+}

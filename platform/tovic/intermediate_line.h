@@ -35,6 +35,22 @@ std::vector<std::string_view> split_at_commas(std::string_view text);
 /// The parameters of a `define` line as the text gives them ("i64 noundef signext %p").
 std::vector<std::string_view> parameter_texts(std::string_view define);
 
+/// The names of a function's parameters, in order, from its `define` line; empty for one that
+/// has no name.
+std::vector<std::string_view> parameter_names(std::string_view define);
+
+/// "... !dbg !18 {": the function's own description.
+std::string_view function_description(std::string_view define);
+
+/// `!22 = !DILocalVariable(name: "x", arg: 1, scope: !18, ...)`: the number of the parameter
+/// that the variable is, and its scope.
+struct parameter_variable {
+  unsigned argument;
+  std::string_view scope;
+};
+
+std::optional<parameter_variable> read_parameter_variable(std::string_view line);
+
 /// The module's text with each function's body (its lines between the `define` line and the
 /// closing brace) as `rewrite(define, body, result)` appends it, and each other line as
 /// `keep(line)` says.  A body without its end is passed on as it stands, for the reader to refuse.

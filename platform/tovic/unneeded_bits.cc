@@ -321,34 +321,43 @@ std::optional<unsigned> described_width(std::string_view line, const debugger_va
   return width;
 }
 
-/// The variables that are parameters ("!12 = !DILocalVariable(name: "x", arg: 1, ...").
-std::set<std::string_view> parameter_variables(std::string_view module_text) {
-  std::set<std::string_view> variables;
+/// The variables that are parameters, by their number ("!12").
+std::map<std::string_view, parameter_variable> parameter_variables(std::string_view module_text) {
+  std::map<std::string_view, parameter_variable> variables;
   for (std::string_view rest = module_text; !rest.empty();) {
     const std::string_view line = next_line(rest);
-    const size_t is = line.find(" = !DILocalVariable(");
-    if (line.starts_with('!') && is != std::string_view::npos &&
-        line.find(" arg: ", is) != std::string_view::npos)
-      variables.insert(line.substr(0, is));
+    if (std::optional<parameter_variable> variable = read_parameter_variable(line))
+      variables[line.substr(0, line.find(' '))] = *variable;
   }
   return variables;
 }
 
 void rewrite_function(std::string_view define, const std::vector<std::string_view> &body,
-                      const std::set<std::string_view> &parameters, std::string &result) {
+                      const std::map<std::string_view, parameter_variable> &parameters,
+                      std::string &result) {
   const function_bits bits(define, body);
+  const std::string_view description = function_description(define);
+  const std::vector<std::string_view> arguments = parameter_names(define);
+  // Whether `value` is the argument of the function's own parameter `variable`.
+  auto own_argument = [&](std::string_view variable, std::string_view value) {
+    auto parameter = parameters.find(variable);
+    return parameter != parameters.end() && !description.empty() &&
+           parameter->second.scope == description &&
+           parameter->second.argument <= arguments.size() &&
+           arguments[parameter->second.argument - 1] == value;
+  };
   // A parameter's first value is its own argument, which it holds whole whatever is read of
-  // it; another variable described by an argument may be what is left of a value whose
-  // unneeded bits were taken away (`r = x | (y << 16)` become `x`).
-  std::map<std::string_view, std::string_view> first_values;
+  // it.  Another variable described by an argument may be what is left of a value whose
+  // unneeded bits were taken away (`r = x | (y << 16)` become `x`); so may a parameter described
+  // by its argument again where the source gives it a new value (`x = x | (y << 16)`), and the
+  // parameter of a function inlined here described by the caller's argument.
+  std::set<std::string_view> described;
   for (std::string_view line : body) {
     std::optional<debugger_value> value = read_debugger_value(line);
-    if (value && !value->undefined) first_values.try_emplace(value->variable, value->value);
+    const bool first = value && described.insert(value->variable).second;
     std::optional<unsigned> width =
         value && !value->value.empty() ? described_width(line, *value) : std::nullopt;
-    auto first = value ? first_values.find(value->variable) : first_values.end();
-    const bool own = first != first_values.end() && parameters.contains(value->variable) &&
-                     first->second == value->value;
+    const bool own = first && own_argument(value->variable, value->value);
     if (width && !own && bits.partly_needed(value->value, *width)) {
       const size_t at = size_t(value->value.data() - line.data());
       result += concat(line.substr(0, at), "undef", line.substr(at + value->value.size()), "\n");
@@ -362,7 +371,8 @@ void rewrite_function(std::string_view define, const std::vector<std::string_vie
 }  // namespace
 
 std::string without_partly_needed_values(std::string_view module_text) {
-  const std::set<std::string_view> parameters = parameter_variables(module_text);
+  const std::map<std::string_view, parameter_variable> parameters =
+      parameter_variables(module_text);
   return with_bodies_rewritten(
       module_text,
       [&](std::string_view define, const std::vector<std::string_view> &body, std::string &result) {

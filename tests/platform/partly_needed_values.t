@@ -78,3 +78,44 @@ text: the compiler's own account of where each variable lies says so.
   	#DEBUG_VALUE: masked:m <- $a0
   	#DEBUG_VALUE: masked:m <- $a0
   	#DEBUG_VALUE: masked:m <- $a0
+
+A parameter holds its argument whole only until the source gives it another value: described by
+its argument again after `x = x | (y << 16)` whose high half nothing reads, or, inlined, by the
+caller's argument that such a merge was reduced to, it has no location there; a parameter that
+keeps its argument keeps its location.
+
+  $ cat > own.c <<'SRC'
+  > volatile int rounds = 2;
+  > __attribute__((noinline)) char remerge(unsigned x, unsigned y) {
+  >   unsigned sum = 0;
+  >   x = x | (y << 16);
+  >   for (int i = 0; i < rounds; i++)
+  >     sum = sum * 7u + x;
+  >   return (char)sum;
+  > }
+  > static inline char take(unsigned v) {
+  >   unsigned sum = 0;
+  >   for (int i = 0; i < rounds; i++)
+  >     sum = sum * 7u + v;
+  >   return (char)sum;
+  > }
+  > __attribute__((noinline)) char inlined(unsigned x, unsigned y) { return take(x | (y << 16)); }
+  > __attribute__((noinline)) char kept(unsigned x) {
+  >   unsigned sum = 0;
+  >   for (int i = 0; i < rounds; i++)
+  >     sum = sum * 7u + x;
+  >   return (char)sum;
+  > }
+  > int main(void) { return (remerge(0x1234, 0x5678) + inlined(0x1234, 0x5678) + kept(0x12345678)) & 1; }
+  > SRC
+  $ for target in '32 -EB' '32 -EL -msoft-float' 'n32 -EB' 'n32 -EL' '64 -EB -msoft-float' '64 -EL'; do
+  >   for level in -O0 -O1 -O2 -Os; do
+  >     yrc -g -mabi=$target $level -T sim.lds own.c -o own
+  >     zox -nx -batch own -ex 'target sim' -ex load -ex 'tbreak 6' -ex 'tbreak 12' -ex 'tbreak 19' \
+  >       -ex run -ex 'print/x x' -ex continue -ex 'print/x v' -ex continue -ex 'print/x x' 2>&1 |
+  >       grep '^\$' | tr '\n' ' ' | sed 's/ $//'
+  >     echo
+  >   done
+  > done | sort | uniq -c | sed 's/^ *//'
+  6 $1 = 0x56781234 $2 = 0x56781234 $3 = 0x12345678
+  18 $1 = <value optimized out> $2 = <value optimized out> $3 = 0x12345678
