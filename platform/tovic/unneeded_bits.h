@@ -14,10 +14,12 @@
 // from, has such a mark on its own unneeded bits, the description is made undefined: the variable
 // then has no location there rather than a wrong one.  A rewrite may also leave no operation behind
 // (`r = x | (y << 16)` whose high half nothing reads becomes `x`): a variable described by an
-// argument that is not its own, some of whose bits nothing needs, is made undefined too.  A value
-// whose every bit is needed, one computed from values without the mark (a sum of arguments returned
-// narrowed), a parameter's own argument, a load and a call's result are what the program holds
-// whole; those descriptions stand.
+// argument that is not its own, some of whose bits nothing needs, is made undefined too; so is a
+// parameter described by its own argument again after the source has given it another value,
+// which the text cannot tell from that argument.  A value whose every bit is needed, one computed
+// from values without the mark (a sum of arguments returned narrowed), a parameter's own argument
+// where it is first described, a load and a call's result are what the program holds whole;
+// those descriptions stand.
 
 #pragma once
 
