@@ -13,6 +13,7 @@
 #include <cctype>
 #include <map>
 #include <optional>
+#include <ranges>
 #include <set>
 #include <span>
 #include <vector>
@@ -1025,14 +1026,27 @@ private:
     if (call == code_.call_origins.begin()) return false;
     --call;
     register_origins origins = call->second;
+    // A word that the code stores to past the call holds what the last such store put there.
+    std::vector<spilled_argument> stores;
     for (size_t i = call->first + 1; i < start->second; ++i) {
       const assembly_line line = read_assembly_line(lines_[i]);
       if (line.kind == line_kind::directive && (line.word == ".ent" || line.word == ".end"))
         return false;
-      if (line.kind == line_kind::instruction) follow_origins(line, slot_size_, origins);
+      if (line.kind != line_kind::instruction) continue;
+      if (std::optional<spilled_argument> store = stack_store_in(line, i, origins))
+        stores.push_back(*store);
+      follow_origins(line, slot_size_, origins);
     }
     return std::ranges::all_of(*places, [&](const piece_place &place) {
-      const int8_t origin = origin_of(place, origins);
+      int8_t origin = origin_of(place, origins);
+      if (!place.named)
+        if (auto last = std::ranges::find_if(stores | std::views::reverse,
+                                             [&](const spilled_argument &store) {
+                                               return store.offset < place.word + slot_size_ &&
+                                                      place.word < store.offset + store.width;
+                                             });
+            last != stores.rend())
+          origin = last->offset == place.word && last->width == slot_size_ ? last->origin : -1;
       return origin >= 0 && old.contains(origin);
     });
   }

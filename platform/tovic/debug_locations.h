@@ -31,7 +31,8 @@
 // at a call whose delay slot the assembler fills is dropped), and one that begins past the call
 // in registers or stack words that all still hold values that an earlier entry of the list named
 // before the call, or that the parameter arrived in (two parameters traded, one piece of each in
-// a register), is dropped.  Part of a big-endian number in registers whose origins are
+// a register), is dropped; a stack word that the code stores a register in past the call holds
+// what the register held.  Part of a big-endian number in registers whose origins are
 // not followed where its entry begins (past a call), the rest undescribed, lies at an end of the
 // number that cannot be known, and has no location.  Under o32 a double in a pair of floating-point
 // registers lies whole in the even one, which has 64 bits, and is described as that register.

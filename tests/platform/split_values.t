@@ -375,3 +375,37 @@ each one's old value.  Where a parameter arrives says what its old value is.
   > done | sort | uniq -c | sed 's/^ *//'
   4 $1 = 0x3333333344444444 $2 = 0x1111111122222222
   12 $1 = <value optimized out> $2 = <value optimized out>
+
+The same where the saved registers that hold the old values are spilled to stack words past the
+call (the loop calls the soft floating-point routines): a word that a store past the call gives a
+register holding the old value holds it too, and an entry in such words is dropped.
+
+  $ cat > respilled.c <<'SRC'
+  > volatile unsigned long long kept;
+  > volatile int rounds = 3;
+  > __attribute__((noinline)) void nudge(void) { kept = kept + 1; }
+  > __attribute__((noinline)) unsigned long long f(short p0, float p1, unsigned long long p2,
+  >                                                unsigned long long p3, long p4, long long p5) {
+  >   unsigned long long sum = 0; double real = 0;
+  >   unsigned long long joined = ((unsigned long long)p5 << 32) | ((unsigned long long)p5 >> 32);
+  >   nudge(); { unsigned long long t = p2; p2 = p3; p3 = t; }
+  >   for (int i = 0; i < rounds; i++) {
+  >     sum = sum * 3u + (unsigned long long)p0; real = real * 0.5 + p1 * 2; sum = sum * 7u + p2; sum = sum * 9u + p3; sum = sum * 11u + (unsigned long long)p4; sum = sum * 13u + (unsigned long long)p5; sum = sum * 7u + joined;
+  >   }
+  >   kept = 0;
+  >   return (unsigned long long)((short)(sum + (unsigned long long)(long long)real));
+  > }
+  > int main(void) { return f(-11016, -140.25f, 0x1111111122222222ULL, 0x3333333344444444ULL, 253192932L, 1746318042286098733LL) & 1; }
+  > SRC
+  $ for float in -mhard-float -msoft-float; do
+  >   for order in -EB -EL; do
+  >     for level in -O0 -O1 -O2 -Os; do
+  >       yrc -g -mabi=32 $order $level $float -T sim.lds respilled.c -o respilled
+  >       zox -nx -batch respilled -ex 'target sim' -ex load -ex 'break 10' -ex run \
+  >         -ex 'print/x p2' -ex 'print/x p3' 2>&1 | grep '^\$' | tr '\n' ' ' | sed 's/ $//'
+  >       echo
+  >     done
+  >   done
+  > done | sort | uniq -c | sed 's/^ *//'
+  4 $1 = 0x3333333344444444 $2 = 0x1111111122222222
+  12 $1 = <value optimized out> $2 = <value optimized out>
