@@ -304,21 +304,12 @@ private:
   std::map<std::string_view, uint64_t, std::less<>> needed_;
 };
 
-/// The width of the variable's part that a description gives by its value whole (all of a
-/// variable, or one fragment of it); none where the description computes something of the value.
+/// The width of the value that a description gives the variable, or a part of it, by: all of a
+/// variable, one fragment, or something computed of the value (its sum with a constant, where the
+/// optimizer has taken away an unused variable's own instruction), which any bit of it may change.
 std::optional<unsigned> described_width(std::string_view line, const debugger_value &value) {
   const std::string_view before = line.substr(0, size_t(value.value.data() - line.data()));
-  std::optional<unsigned> width = integer_width(last_word(trim_right(before)));
-  if (!width) return std::nullopt;
-  std::string_view expression = value.expression;
-  if (expression == "()") return width;
-  if (!consume(expression, "(DW_OP_LLVM_fragment, ")) return std::nullopt;
-  const size_t comma = expression.find(", ");
-  if (comma == std::string_view::npos) return std::nullopt;
-  std::string_view size = expression.substr(comma + 2);
-  std::optional<uint64_t> bits = consume_number(size);
-  if (!bits || size != ")" || *bits != *width) return std::nullopt;
-  return width;
+  return integer_width(last_word(trim_right(before)));
 }
 
 /// The variables that are parameters, by their number ("!12").

@@ -119,3 +119,28 @@ keeps its argument keeps its location.
   > done | sort | uniq -c | sed 's/^ *//'
   6 $1 = 0x56781234 $2 = 0x56781234 $3 = 0x12345678
   18 $1 = <value optimized out> $2 = <value optimized out> $3 = 0x12345678
+
+A variable whose own instruction the optimizer took away is described by what it computes of
+another value (`m = j + 5`, unused, as j plus five): where j is reshaped in bits nothing needs, so
+is what m is said to be, and m has no location either.  DWARF 4 keeps such descriptions.
+
+  $ cat > salvaged.c <<'SRC'
+  > volatile int rounds = 2;
+  > __attribute__((noinline)) short wide(long long p) {
+  >   unsigned long long sum = 0;
+  >   long long j = (p << 32) | ((unsigned long long)p >> 32);
+  >   long long m = j + 5;
+  >   for (int i = 0; i < rounds; i++)
+  >     sum = sum * 7u + j;
+  >   return (short)sum;
+  > }
+  > SRC
+  $ for abi in 32 n32 64; do
+  >   yrc -S -g -gdwarf-4 -mabi=$abi -O2 salvaged.c -o - | grep 'DEBUG_VALUE: wide:[jm] ' | sort -u
+  > done
+  \t#DEBUG_VALUE: wide:j <- undef (esc)
+  \t#DEBUG_VALUE: wide:m <- [DW_OP_plus_uconst 5, DW_OP_stack_value] undef (esc)
+  \t#DEBUG_VALUE: wide:j <- undef (esc)
+  \t#DEBUG_VALUE: wide:m <- [DW_OP_plus_uconst 5, DW_OP_stack_value] undef (esc)
+  \t#DEBUG_VALUE: wide:j <- undef (esc)
+  \t#DEBUG_VALUE: wide:m <- [DW_OP_plus_uconst 5, DW_OP_stack_value] undef (esc)

@@ -7,7 +7,7 @@ namespace {
 
 struct description_case {
   const char *name;
-  const char *body;  ///< Statements of `define i16 @f(i64 %p, i32 %a, i32 %b)`.
+  const char *body;  ///< Statements of `define i16 @f(i64 %p, i32 %a, i32 %b)`, described by !1.
   bool left_out;     ///< Whether the description of !9 becomes undefined.
 };
 
@@ -86,6 +86,23 @@ const description_case description_cases[] = {
      "!9 = !DILocalVariable(name: \"a\", arg: 2, scope: !1)\n"
      "define void @g() {\n",
      false},
+    {"a parameter described by its own argument again, after the source gives it another value",
+     "  call void @llvm.dbg.value(metadata i32 %a, metadata !9, metadata !DIExpression())\n"
+     "  call void @llvm.dbg.value(metadata i32 %a, metadata !9, metadata !DIExpression())\n"
+     "  %t = trunc i32 %a to i16\n"
+     "  ret i16 %t\n"
+     "}\n"
+     "!9 = !DILocalVariable(name: \"a\", arg: 2, scope: !1)\n"
+     "define void @g() {\n",
+     true},
+    {"a parameter described by an argument in the same place of another function's list",
+     "  call void @llvm.dbg.value(metadata i32 %a, metadata !9, metadata !DIExpression())\n"
+     "  %t = trunc i32 %a to i16\n"
+     "  ret i16 %t\n"
+     "}\n"
+     "!9 = !DILocalVariable(name: \"v\", arg: 2, scope: !2)\n"
+     "define void @g() {\n",
+     true},
     {"a sum of arguments returned narrowed",
      "  %s = add nsw i32 %a, %b\n"
      "  call void @llvm.dbg.value(metadata i32 %s, metadata !9, metadata !DIExpression())\n"
@@ -99,12 +116,19 @@ const description_case description_cases[] = {
      "  %t = trunc i64 %or to i16\n"
      "  ret i16 %t\n",
      true},
-    {"a description that computes is not judged",
+    {"a description that computes something of such a value",
      "  %or = lshr i64 %p, 32\n"
      "  call void @llvm.dbg.value(metadata i64 %or, metadata !9, metadata "
      "!DIExpression(DW_OP_plus_uconst, 1, DW_OP_stack_value))\n"
      "  %t = trunc i64 %or to i16\n"
      "  ret i16 %t\n",
+     true},
+    {"a description that computes something of a value needed whole",
+     "  %or = lshr i64 %p, 32\n"
+     "  call void @llvm.dbg.value(metadata i64 %or, metadata !9, metadata "
+     "!DIExpression(DW_OP_plus_uconst, 1, DW_OP_stack_value))\n"
+     "  store volatile i64 %or, i64* @g\n"
+     "  ret i16 0\n",
      false},
     {"a use after a shift by an unknown amount needs every bit",
      "  %or = lshr i64 %p, 32\n"
@@ -120,7 +144,7 @@ class description : public testing::TestWithParam<description_case> {};
 
 TEST_P(description, is_left_out_only_where_reshaped) {
   const std::string text =
-      std::string("define i16 @f(i64 %p, i32 %a, i32 %b) {\n") + GetParam().body + "}\n";
+      std::string("define i16 @f(i64 %p, i32 %a, i32 %b) !dbg !1 {\n") + GetParam().body + "}\n";
   const std::string result = without_partly_needed_values(text);
   const bool left_out = result.find("metadata i64 undef, metadata !9") != std::string::npos ||
                         result.find("metadata i32 undef, metadata !9") != std::string::npos;
