@@ -9,10 +9,11 @@
 // The optimizer's rewrites leave a mark, which source that computes so leaves as well: the bits
 // that nothing needs come out as zeros, from a shift (the operand that gave them replaced by zero
 // and folded away), a zero extension (a signed one turned) or a mask that keeps none of them (a
-// mask shrunk to the bits needed).  Where a variable is described by a value some of whose bits
-// within its width no instruction of the function needs, and the value, or one that it is computed
-// from, has such a mark on its own unneeded bits, the description is made undefined: the variable
-// then has no location there rather than a wrong one.  A rewrite may also leave no operation behind
+// mask shrunk to the bits needed).  Where a variable is described by a value (or by something
+// computed of it) some of whose bits no instruction of the function needs, and the value, or one
+// that it is computed from, has such a mark on its own unneeded bits, the description is made
+// undefined: the variable then has no location there rather than a wrong one.  A rewrite may also
+// leave no operation behind
 // (`r = x | (y << 16)` whose high half nothing reads becomes `x`): a variable described by an
 // argument that is not its own, some of whose bits nothing needs, is made undefined too; so is a
 // parameter described by its own argument again after the source has given it another value,
