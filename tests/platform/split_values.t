@@ -363,16 +363,19 @@ each one's old value.  Where a parameter arrives says what its old value is.
   > }
   > int main(void) { return f(0x1111111122222222LL, 0x3333333344444444LL) & 1; }
   > SRC
-  $ for float in -mhard-float -msoft-float; do
-  >   for order in -EB -EL; do
-  >     for level in -O0 -O1 -O2 -Os; do
-  >       yrc -g -mabi=32 $order $level $float -T sim.lds pairs.c -o pairs
-  >       zox -nx -batch pairs -ex 'target sim' -ex load -ex 'break 8' -ex run \
-  >         -ex 'print/x p1' -ex 'print/x p2' 2>&1 | grep '^\$' | tr '\n' ' ' | sed 's/ $//'
-  >       echo
+  $ traded_pairs() {
+  >   for float in -mhard-float -msoft-float; do
+  >     for order in -EB -EL; do
+  >       for level in -O0 -O1 -O2 -Os; do
+  >         yrc -g -mabi=32 $order $level $float -T sim.lds $1.c -o $1
+  >         zox -nx -batch $1 -ex 'target sim' -ex load -ex "break $2" -ex run \
+  >           -ex "print/x $3" -ex "print/x $4" 2>&1 | grep '^\$' | tr '\n' ' ' | sed 's/ $//'
+  >         echo
+  >       done
   >     done
-  >   done
-  > done | sort | uniq -c | sed 's/^ *//'
+  >   done | sort | uniq -c | sed 's/^ *//'
+  > }
+  $ traded_pairs pairs 8 p1 p2
   4 $1 = 0x3333333344444444 $2 = 0x1111111122222222
   12 $1 = <value optimized out> $2 = <value optimized out>
 
@@ -397,15 +400,6 @@ register holding the old value holds it too, and an entry in such words is dropp
   > }
   > int main(void) { return f(-11016, -140.25f, 0x1111111122222222ULL, 0x3333333344444444ULL, 253192932L, 1746318042286098733LL) & 1; }
   > SRC
-  $ for float in -mhard-float -msoft-float; do
-  >   for order in -EB -EL; do
-  >     for level in -O0 -O1 -O2 -Os; do
-  >       yrc -g -mabi=32 $order $level $float -T sim.lds respilled.c -o respilled
-  >       zox -nx -batch respilled -ex 'target sim' -ex load -ex 'break 10' -ex run \
-  >         -ex 'print/x p2' -ex 'print/x p3' 2>&1 | grep '^\$' | tr '\n' ' ' | sed 's/ $//'
-  >       echo
-  >     done
-  >   done
-  > done | sort | uniq -c | sed 's/^ *//'
+  $ traded_pairs respilled 10 p2 p3
   4 $1 = 0x3333333344444444 $2 = 0x1111111122222222
   12 $1 = <value optimized out> $2 = <value optimized out>
