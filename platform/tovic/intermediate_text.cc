@@ -121,7 +121,9 @@ bool constant_converts_to_i64(std::string_view line, size_t open) {
 /// in the order of its parameters; none for one passed otherwise (in floating-point registers, on
 /// the stack).  Argument slots are 4 bytes (`word_slots`, o32) or 8; a parameter whose type
 /// is not a plain number or pointer ends the count, the places of those after it being unknown.
-std::vector<std::vector<unsigned>> parameter_registers(std::string_view define, bool word_slots) {
+/// Without a floating-point unit (`soft_float`) a float or double is passed as a number is.
+std::vector<std::vector<unsigned>> parameter_registers(std::string_view define, bool word_slots,
+                                                       bool soft_float) {
   std::vector<std::vector<unsigned>> registers;
   const unsigned argument_registers = word_slots ? 4 : 8;
   unsigned slot = 0;
@@ -137,7 +139,8 @@ std::vector<std::vector<unsigned>> parameter_registers(std::string_view define, 
     const unsigned slots = word_slots && (type == "double" || width == 64) ? 2 : 1;
     if (slots == 2) slot += slot % 2;
     std::vector<unsigned> own;
-    for (unsigned k = slot; integer && k < slot + slots && k < argument_registers; ++k)
+    for (unsigned k = slot; (integer || soft_float) && k < slot + slots && k < argument_registers;
+         ++k)
       own.push_back(4 + k);  // $a0 is register 4
     registers.push_back(own);
     slot += slots;
@@ -280,6 +283,7 @@ reassigned_parameters parameters_given_other_values(std::string_view module_text
   std::vector<std::string_view> body;
   bool in_function = false;
   bool word_slots = false;  // o32's
+  const bool soft_float = module_text.find("\"use-soft-float\"=\"true\"") != std::string_view::npos;
   for (std::string_view rest = module_text; !rest.empty();) {
     const std::string_view line = next_line(rest);
     if (line.starts_with("target triple = \"mips-") ||
@@ -318,7 +322,7 @@ reassigned_parameters parameters_given_other_values(std::string_view module_text
       body.push_back(line);
     } else if (line.starts_with("define ")) {
       functions.push_back({defined_name(line), function_description(line), parameter_names(line),
-                           parameter_registers(line, word_slots)});
+                           parameter_registers(line, word_slots, soft_float)});
       in_function = true;
     } else if (std::optional<parameter_variable> variable = read_parameter_variable(line)) {
       variables[line.substr(0, line.find(' '))] = *variable;

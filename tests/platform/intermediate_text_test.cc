@@ -233,6 +233,7 @@ TEST(intermediate_text, finds_where_parameters_traded_after_a_call_arrive) {
     const char *name;
     const char *triple, *parameters;
     std::vector<unsigned> x, z;  ///< Empty where not known.
+    const char *attributes = "";
   } cases[] = {
       {"o32: long longs in pairs", "mips-unknown-elf", "i64 %x, i64 %z", {4, 5}, {6, 7}},
       {"o32: a long long after an int in the next even pair, the next on the stack",
@@ -255,6 +256,23 @@ TEST(intermediate_text, finds_where_parameters_traded_after_a_call_arrive) {
        "i64 %a, i64 %b, i64 %c, i64 %d, i64 %e, i64 %f, i64 %g, i64 %x, i64 %z",
        {11},
        {}},
+      {"o32: doubles in floating-point registers",
+       "mips-unknown-elf",
+       "double %x, double %z",
+       {},
+       {}},
+      {"o32 without a floating-point unit: doubles in pairs",
+       "mips-unknown-elf",
+       "double %x, double %z",
+       {4, 5},
+       {6, 7},
+       "attributes #0 = { \"use-soft-float\"=\"true\" }\n"},
+      {"n32 and n64 without a floating-point unit: a float in its slot",
+       "mips64-unknown-elf",
+       "i32 %w, float %x, i64 %z",
+       {5},
+       {6},
+       "attributes #0 = { \"use-soft-float\"=\"true\" }\n"},
       {"after a structure passed whole, not known",
        "mips-unknown-elf",
        "{ i32, i32 } %s, i64 %x, i64 %z",
@@ -263,7 +281,7 @@ TEST(intermediate_text, finds_where_parameters_traded_after_a_call_arrive) {
   };
   for (const auto &row : cases) {
     const std::string text = std::string("target triple = \"") + row.triple + "\"\ndefine i64 @f(" +
-                             row.parameters + ") !dbg !9 {\nentry:\n" + traded;
+                             row.parameters + ") !dbg !9 {\nentry:\n" + traded + row.attributes;
     const reassigned_parameters found = parameters_given_other_values(text);
     ASSERT_TRUE(found.contains("f")) << row.name;
     const auto &own = found.at("f").own_registers;

@@ -403,3 +403,25 @@ register holding the old value holds it too, and an entry in such words is dropp
   $ traded_pairs respilled 10 p2 p3
   4 $1 = 0x3333333344444444 $2 = 0x1111111122222222
   12 $1 = <value optimized out> $2 = <value optimized out>
+
+Without a floating-point unit two doubles arrive in pairs of general registers, as long longs do,
+and traded after a call are judged the same way.
+
+  $ cat > doubles.c <<'SRC'
+  > volatile unsigned long long kept;
+  > volatile int rounds = 3;
+  > __attribute__((noinline)) void nudge(void) { kept = kept + 1; }
+  > __attribute__((noinline)) int f(double p1, double p2) {
+  >   double sum = 0;
+  >   nudge(); { double t = p1; p1 = p2; p2 = t; }
+  >   for (int i = 0; i < rounds; i++) {
+  >     sum = sum * 5 + p1; sum = sum * 7 + p2;
+  >   }
+  >   kept = (unsigned long long)sum;
+  >   return (int)sum;
+  > }
+  > int main(void) { return f(1.5, 2.75) & 1; }
+  > SRC
+  $ traded_pairs doubles 8 p1 p2
+  4 $1 = 0x2 $2 = 0x1
+  12 $1 = <value optimized out> $2 = <value optimized out>
