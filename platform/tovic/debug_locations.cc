@@ -13,6 +13,7 @@
 #include <cctype>
 #include <map>
 #include <optional>
+#include <ranges>
 #include <set>
 #include <span>
 #include <vector>
@@ -56,6 +57,15 @@ std::optional<std::pair<unsigned, unsigned>> entry_header(std::string_view comme
   return std::pair(*code, *offset);
 }
 
+/// The directive that gives the length of a location held in a block of FORM: an expression
+/// longer than a byte can count (a large array described element by element) takes two.
+std::optional<std::string_view> block_length_directive(std::string_view form) {
+  return form == "DW_FORM_block1"   ? std::optional(".byte")
+         : form == "DW_FORM_block2" ? std::optional(".2byte")
+         : form == "DW_FORM_block4" ? std::optional(".4byte")
+                                    : std::nullopt;
+}
+
 /// The sizes of the data objects that the text defines, by name.
 using object_sizes = std::map<std::string_view, uint64_t>;
 
@@ -92,21 +102,6 @@ bool accessed_with(const stack_slots &slots, int64_t address, unsigned width) {
   if (!slots.accesses) return false;
   auto found = slots.accesses->find(address);
   return found != slots.accesses->end() && found->second.contains(width);
-}
-
-std::vector<uint8_t> operation_bytes(const std::vector<expression_item> &items,
-                                     const operation &op) {
-  std::vector<uint8_t> bytes;
-  for (size_t i = op.first; i < op.end; ++i) bytes.push_back(uint8_t(items[i].byte.value_or(0)));
-  return bytes;
-}
-
-/// The operand of an operation that has one LEB128 number.
-int64_t leb_operand(const std::vector<expression_item> &items, const operation &op,
-                    bool is_signed) {
-  const std::vector<uint8_t> bytes = operation_bytes(items, op);
-  byte_reader in(bytes, byte_order::little, 1);
-  return is_signed ? in.sleb128() : static_cast<int64_t>(in.uleb128());
 }
 
 constexpr unsigned op_breg_sp = op_breg0 + 29;
@@ -155,16 +150,6 @@ std::optional<std::vector<kept_item>> stack_variable(const std::vector<expressio
   const unsigned width = *found->second.begin();
   if (width <= size) return std::nullopt;
   return stack_address(address + int64_t(width - size));
-}
-
-/// The register that a location of one register names, if it is one.
-std::optional<unsigned> register_named(const std::vector<expression_item> &items,
-                                       std::span<const operation> location) {
-  if (location.size() != 1) return std::nullopt;
-  if (location[0].code >= op_reg0 && location[0].code < op_reg0 + register_count)
-    return location[0].code - op_reg0;
-  if (location[0].code == op_regx) return unsigned(leb_operand(items, location[0], false));
-  return std::nullopt;
 }
 
 /// Whether a location that is an object's address, moved by a constant or not, says that more
@@ -609,6 +594,8 @@ private:
     /// The variable is a parameter given another value after a call: what a list entry says
     /// of it holds up to the first call in the entry's range only.
     bool doubtful_past_calls = false;
+    /// The general registers that the parameter arrives in, where known: its old value.
+    const std::vector<unsigned> *own_registers = nullptr;
   };
 
   /// An entry of the information: its tag and the entry of its type.
@@ -626,6 +613,7 @@ private:
     unsigned entry_offset;
     std::optional<std::string_view> list;      ///< The label of the list.
     std::optional<std::string_view> function;  ///< The label where its function begins.
+    std::string_view block_length;             ///< The directive of a block's length.
   };
 
   void find_edits() {
@@ -709,8 +697,9 @@ private:
         }
       } else if (comment == "DW_AT_location" && entry) {
         std::optional<std::string_view> form = entry->form_of("DW_AT_location");
-        if (form == "DW_FORM_block1")
-          locations.push_back({index, unit, entry_offset, std::nullopt, function});
+        if (std::optional<std::string_view> width =
+                form ? block_length_directive(*form) : std::nullopt)
+          locations.push_back({index, unit, entry_offset, std::nullopt, function, *width});
         else if (line.word == ".4byte" && (form == "DW_FORM_sec_offset" || form == "DW_FORM_data4"))
           locations.push_back({index, unit, entry_offset, label_name(line.operands), function});
         else
@@ -733,8 +722,8 @@ private:
           trust_in_arguments(location.unit, location.entry_offset, location.function);
       if (!location.list) {
         edit_location(
-            location.index, read_assembly_line(lines_[location.index]), location.unit,
-            location.entry_offset,
+            location.index, read_assembly_line(lines_[location.index]), location.block_length,
+            location.unit, location.entry_offset,
             {.scalar = scalar, .trust = trust, .function = location.function, .size = size});
         continue;
       }
@@ -796,9 +785,11 @@ private:
     if (given == reassigned_->end()) return {.in_argument_order = true};
     if (!own_parameter) return {.in_argument_order = !given->second.locals_rearranged};
     const unsigned argument = *entry->second.argument;
+    auto own = given->second.own_registers.find(argument);
     return {.in_argument_order = !given->second.rearranged.contains(argument),
             .entry_registers_doubtful = given->second.before_first_instruction.contains(argument),
-            .doubtful_past_calls = given->second.after_call.contains(argument)};
+            .doubtful_past_calls = given->second.after_call.contains(argument),
+            .own_registers = own == given->second.own_registers.end() ? nullptr : &own->second};
   }
 
   /// Whether the entry's type is a number or pointer, through typedefs and qualifiers.
@@ -916,11 +907,12 @@ private:
                                    &objects_);
   }
 
-  void edit_location(size_t index, const assembly_line &line, size_t unit, unsigned entry_offset,
-                     const expression_context &context) {
-    std::optional<unsigned> length = data_value(line);
-    if (!length || line.word != ".byte")
-      return fail(index, "a location whose size is not one .byte");
+  /// A location held in a block (its length a `.byte`, `.2byte` or `.4byte` as the abbreviation's
+  /// form says), rewritten in the same form.
+  void edit_location(size_t index, const assembly_line &line, std::string_view width, size_t unit,
+                     unsigned entry_offset, const expression_context &context) {
+    std::optional<unsigned> length = line.word == width ? number_in(line.operands) : std::nullopt;
+    if (!length) return fail(index, concat("a location whose size is not one ", width));
     std::optional<std::vector<expression_item>> items = expression_after(index, *length);
     if (!items) return fail(index, "a location that does not hold as many bytes as its size says");
     if (items->empty()) return;
@@ -928,9 +920,15 @@ private:
     if (!kept) return;
     unsigned new_length = 0;
     std::string body = kept_lines(*items, *kept, new_length);
+    // What no longer fits its block says nothing.
+    if (uint64_t(new_length) >> (8 * directive_size(width)) != 0) {
+      new_length = 0;
+      body.clear();
+    }
     add_edit(index,
              {.count = items->back().line - index + 1,
-              .text = concat("\t.byte\t", std::to_string(new_length), "\t# DW_AT_location\n", body),
+              .text = concat("\t", width, "\t", std::to_string(new_length), "\t# DW_AT_location\n",
+                             body),
               .growth = static_cast<int>(new_length) - static_cast<int>(*length)},
              unit, entry_offset);
   }
@@ -991,45 +989,66 @@ private:
   }
 
   /// Whether a list entry of a parameter given another value after a call names, past the
-  /// call, one register or stack word that holds where the entry begins the value that an entry
-  /// of the same list named before the call: the entry says the parameter still has its old
-  /// value.  A register's value is followed from the call that the code reaches straight from
-  /// the function's entry, over what the text writes to it up to the entry's beginning; a word
-  /// holds an argument where nothing else in the function stores to it.
+  /// call, registers or stack words (one, or one for each piece) that all hold where the entry
+  /// begins values that entries of the same list named before the call: the entry says the
+  /// parameter still has its old value.  A register's value is followed from the call that the
+  /// code reaches straight from the function's entry, over what the text writes to it up to the
+  /// entry's beginning; a word holds an argument where nothing else in the function stores to it.
   bool holds_value_from_before_call(const std::vector<expression_item> &items,
                                     const expression_context &context) {
     if (!context.start || !context.list) return false;
-    std::vector<kept_item> whole;
-    for (size_t i = 0; i < items.size(); ++i) whole.push_back({.index = i});
-    const std::optional<unsigned> named = register_of(whole, items);
-    const std::optional<int64_t> word = named ? std::nullopt : stack_word_of(whole, items);
-    if (named ? *named >= std::tuple_size_v<register_origins> : !word) return false;
-    auto word_origin = [&] {
+    const std::optional<std::vector<piece_place>> places = piece_places(items);
+    if (!places || std::ranges::any_of(*places, [](const piece_place &place) {
+          return place.named && *place.named >= std::tuple_size_v<register_origins>;
+        }))
+      return false;
+    auto origin_of = [&](const piece_place &place, const register_origins &origins) {
+      if (place.named) return origins[*place.named];
       const std::map<int64_t, int8_t> slots = slots_holding_arguments(*context.start);
-      auto found = slots.find(*word);
+      auto found = slots.find(place.word);
       return found == slots.end() ? int8_t(-1) : found->second;
     };
     if (auto before = code_.label_origins.find(*context.start);
         before != code_.label_origins.end()) {
-      const int8_t origin = named ? before->second[*named] : word_origin();
-      if (origin >= 0) old_values_[*context.list].insert(origin);
+      for (const piece_place &place : *places)
+        if (const int8_t origin = origin_of(place, before->second); origin >= 0)
+          old_values_[*context.list].insert(origin);
       return false;
     }
-    auto old = old_values_.find(*context.list);
+    // The registers that the parameter arrives in hold its old value as well, where no entry
+    // before the call names them (a number split over two).
+    std::set<int8_t> &old = old_values_[*context.list];
+    if (context.trust.own_registers)
+      for (unsigned n : *context.trust.own_registers) old.insert(int8_t(n));
     auto start = code_.label_lines.find(*context.start);
-    if (old == old_values_.end() || start == code_.label_lines.end()) return false;
+    if (old.empty() || start == code_.label_lines.end()) return false;
     auto call = code_.call_origins.lower_bound(start->second);
     if (call == code_.call_origins.begin()) return false;
     --call;
     register_origins origins = call->second;
+    // A word that the code stores to past the call holds what the last such store put there.
+    std::vector<spilled_argument> stores;
     for (size_t i = call->first + 1; i < start->second; ++i) {
       const assembly_line line = read_assembly_line(lines_[i]);
       if (line.kind == line_kind::directive && (line.word == ".ent" || line.word == ".end"))
         return false;
-      if (line.kind == line_kind::instruction) follow_origins(line, slot_size_, origins);
+      if (line.kind != line_kind::instruction) continue;
+      if (std::optional<spilled_argument> store = stack_store_in(line, i, origins))
+        stores.push_back(*store);
+      follow_origins(line, slot_size_, origins);
     }
-    const int8_t origin = named ? origins[*named] : word_origin();
-    return origin >= 0 && old->second.contains(origin);
+    return std::ranges::all_of(*places, [&](const piece_place &place) {
+      int8_t origin = origin_of(place, origins);
+      if (!place.named)
+        if (auto last = std::ranges::find_if(stores | std::views::reverse,
+                                             [&](const spilled_argument &store) {
+                                               return store.offset < place.word + slot_size_ &&
+                                                      place.word < store.offset + store.width;
+                                             });
+            last != stores.rend())
+          origin = last->offset == place.word && last->width == slot_size_ ? last->origin : -1;
+      return origin >= 0 && old.contains(origin);
+    });
   }
 
   /// The line of the first call in the code from a list entry's beginning to its end, where

@@ -29,8 +29,10 @@
 // register of its old value up to a later instruction than the one that gives the new value:
 // there an entry of its list that runs over a call ends where the call returns (one that begins
 // at a call whose delay slot the assembler fills is dropped), and one that begins past the call
-// in a register that still holds a value an earlier entry of the list named before the call
-// (two parameters traded) is dropped.  Part of a big-endian number in registers whose origins are
+// in registers or stack words that all still hold values that an earlier entry of the list named
+// before the call, or that the parameter arrived in (two parameters traded, one piece of each in
+// a register), is dropped; a stack word that the code stores a register in past the call holds
+// what the register held.  Part of a big-endian number in registers whose origins are
 // not followed where its entry begins (past a call), the rest undescribed, lies at an end of the
 // number that cannot be known, and has no location.  Under o32 a double in a pair of floating-point
 // registers lies whole in the even one, which has 64 bits, and is described as that register.
@@ -64,6 +66,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct debugger_locations {
   std::string text;
@@ -77,6 +80,8 @@ struct parameter_changes {
   std::set<unsigned> before_first_instruction;  ///< Anything but their own arguments.
   std::set<unsigned> rearranged;                ///< Values made of its arguments' bits, anywhere.
   std::set<unsigned> after_call;                ///< Anything but their own arguments, after a call.
+  /// The general registers (by DWARF number) that parameters arrive in, where known.
+  std::map<unsigned, std::vector<unsigned>> own_registers;
   /// Whether any of its local variables (or parameters of functions inlined in it) is given a
   /// value made of arguments' bits; where none is, a local that lies in argument registers is
   /// a copy of an argument.

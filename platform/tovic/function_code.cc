@@ -202,6 +202,20 @@ std::vector<spilled_argument> spilled_arguments(const std::vector<stack_store> &
 
 }  // namespace
 
+std::optional<spilled_argument> stack_store_in(const assembly_line &line, size_t index,
+                                               const register_origins &origins) {
+  if (line.kind != line_kind::instruction || !is_store(line.word)) return std::nullopt;
+  const std::optional<int64_t> offset = stack_offset(line.operands);
+  if (!offset) return std::nullopt;
+  // A store of part of a word may touch any byte of the words about its address.
+  if (line.word == "swl" || line.word == "swr" || line.word == "sdl" || line.word == "sdr")
+    return spilled_argument{*offset - 7, 15, -1, index};
+  const unsigned width = access_width(line.word);
+  if (width == 0) return std::nullopt;
+  const std::optional<unsigned> stored = register_operand(split_operands(line.operands)[0]);
+  return spilled_argument{*offset, width, stored ? origins[*stored] : int8_t(-1), index};
+}
+
 function_code read_function_code(std::span<const std::string_view> lines, unsigned slot_size) {
   function_code code;
   bool in_function = false;
@@ -256,20 +270,12 @@ function_code read_function_code(std::span<const std::string_view> lines, unsign
           code.label_origins[operands[0]] = known->second;
       }
     } else if (line.kind == line_kind::instruction) {
-      // A store of part of a word may touch any byte of the words about its address.
-      if (line.word == "swl" || line.word == "swr" || line.word == "sdl" || line.word == "sdr")
-        if (std::optional<int64_t> offset = stack_offset(line.operands))
-          stores.push_back({*offset - 7, 15, -1, index});
       if (const unsigned width = access_width(line.word))
-        if (std::optional<int64_t> offset = stack_offset(line.operands)) {
+        if (std::optional<int64_t> offset = stack_offset(line.operands))
           code.accesses[function][*offset].insert(width);
-          if (is_store(line.word)) {
-            const std::optional<unsigned> stored =
-                register_operand(split_operands(line.operands)[0]);
-            stores.push_back(
-                {*offset, width, straight && stored ? origins[*stored] : int8_t(-1), index});
-          }
-        }
+      if (std::optional<spilled_argument> store = stack_store_in(line, index, origins))
+        stores.push_back(
+            {store->offset, store->width, straight ? store->origin : int8_t(-1), index});
       if (straight && is_linking(line.word)) code.call_origins[index] = origins;
       if (straight) follow_origins(line, slot_size, origins);
       if (straight && (is_branch_or_jump(line.word) || !strike_named_registers(line, untouched)))

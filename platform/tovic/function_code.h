@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
 #include <string_view>
@@ -69,6 +70,12 @@ struct function_code {
 /// Follows what the instruction does to the registers' origins: a copy carries its source's,
 /// and any register that it may write has none.
 void follow_origins(const assembly_line &line, unsigned slot_size, register_origins &origins);
+
+/// The store to the stack that the instruction makes, with the origin of the register it stores
+/// (-1 where that is not known, or the store writes part of words about its address); nothing
+/// where it stores nowhere on the stack.
+std::optional<spilled_argument> stack_store_in(const assembly_line &line, size_t index,
+                                               const register_origins &origins);
 
 /// `slot_size` is the size of an argument slot on the stack: 4 under o32 (four argument
 /// registers), 8 under n32 and n64 (eight).

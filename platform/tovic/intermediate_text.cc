@@ -1,5 +1,7 @@
 #include "platform/tovic/intermediate_text.h"
 
+#include "platform/tovic/intermediate_line.h"
+
 #include "pallum/text.h"
 
 #include <map>
@@ -7,56 +9,6 @@
 #include <vector>
 
 namespace {
-
-/// The first line of `rest`, without its end, which is taken off `rest` with the line.
-std::string_view next_line(std::string_view &rest) {
-  const size_t end = std::min(rest.find('\n'), rest.size());
-  const std::string_view line = rest.substr(0, end);
-  rest.remove_prefix(std::min(end + 1, rest.size()));
-  return line;
-}
-
-struct instruction_line {
-  std::string_view indent;
-  std::string_view result;     ///< "%name", or empty when the line assigns nothing
-  std::string_view operation;  ///< "fptosi", "trunc", ...
-  std::string_view rest;       ///< what follows the operation
-};
-
-bool is_name_character(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '$' || c == '.' || c == '_';
-}
-
-std::string_view value_name(std::string_view text) {
-  if (!text.starts_with('%')) return {};
-  if (text.size() > 1 && text[1] == '"') {
-    const size_t close = text.find('"', 2);
-    return close == std::string_view::npos ? std::string_view{} : text.substr(0, close + 1);
-  }
-  size_t end = 1;
-  while (end < text.size() && is_name_character(text[end])) ++end;
-  return end == 1 ? std::string_view{} : text.substr(0, end);
-}
-
-instruction_line read_instruction(std::string_view line) {
-  instruction_line read;
-  const size_t start = line.find_first_not_of(' ');
-  if (start == 0 || start == std::string_view::npos) return read;  // not inside a function body
-  read.indent = line.substr(0, start);
-  std::string_view text = line.substr(start);
-  read.result = value_name(text);
-  if (read.result.empty()) return read;
-  text.remove_prefix(read.result.size());
-  if (!consume(text, " = ")) {
-    read.result = {};
-    return read;
-  }
-  const size_t end = std::min(text.find(' '), text.size());
-  read.operation = text.substr(0, end);
-  read.rest = text.substr(end);
-  return read;
-}
 
 /// Whether a statement of a function's body calls something (a function or one of the
 /// compiler's own operations, which may be made a call) other than the debugger's markers.
@@ -165,41 +117,35 @@ bool constant_converts_to_i64(std::string_view line, size_t open) {
   return true;  // cut short: counted as the worst case
 }
 
-/// The text from `open`, a bracket, to the one that closes it, both included; to the end if
-/// none does.
-std::string_view bracketed(std::string_view text, size_t open) {
-  int depth = 0;
-  for (size_t at = open; at < text.size(); ++at) {
-    if (text[at] == '(' || text[at] == '{' || text[at] == '[' || text[at] == '<') ++depth;
-    if ((text[at] == ')' || text[at] == '}' || text[at] == ']' || text[at] == '>') && --depth == 0)
-      return text.substr(open, at - open + 1);
+/// The general registers (by DWARF number) that each parameter of a `define` line arrives in,
+/// in the order of its parameters; none for one passed otherwise (in floating-point registers, on
+/// the stack).  Argument slots are 4 bytes (`word_slots`, o32) or 8; a parameter whose type
+/// is not a plain number or pointer ends the count, the places of those after it being unknown.
+/// Without a floating-point unit (`soft_float`) a float or double is passed as a number is.
+std::vector<std::vector<unsigned>> parameter_registers(std::string_view define, bool word_slots,
+                                                       bool soft_float) {
+  std::vector<std::vector<unsigned>> registers;
+  const unsigned argument_registers = word_slots ? 4 : 8;
+  unsigned slot = 0;
+  for (std::string_view parameter : parameter_texts(define)) {
+    const std::string_view type = parameter.substr(0, parameter.find(' '));
+    std::string_view bits = type;
+    const uint64_t width = consume(bits, 'i') ? consume_number(bits).value_or(0) : 0;
+    const bool integer =
+        (width > 0 && width <= 64 && bits.empty()) || type == "ptr" ||
+        (type.ends_with('*') && parameter.find(" byval") == std::string_view::npos);
+    const bool floating = type == "float" || type == "double";
+    if (!integer && !floating) break;
+    const unsigned slots = word_slots && (type == "double" || width == 64) ? 2 : 1;
+    if (slots == 2) slot += slot % 2;
+    std::vector<unsigned> own;
+    for (unsigned k = slot; (integer || soft_float) && k < slot + slots && k < argument_registers;
+         ++k)
+      own.push_back(4 + k);  // $a0 is register 4
+    registers.push_back(own);
+    slot += slots;
   }
-  return text.substr(open);
-}
-
-/// The names of a function's parameters, in order, from its `define` line; empty for one that
-/// has no name.
-std::vector<std::string_view> parameter_names(std::string_view define) {
-  std::vector<std::string_view> names;
-  const size_t at = define.find(" @");
-  const size_t open = at == std::string_view::npos ? at : define.find('(', at);
-  if (open == std::string_view::npos) return names;
-  std::string_view list = bracketed(define, open);
-  list = list.substr(1, list.size() >= 2 ? list.size() - 2 : 0);
-  int depth = 0;
-  size_t start = 0;
-  for (size_t i = 0; i <= list.size(); ++i) {
-    const char c = i < list.size() ? list[i] : ',';
-    if (c == '(' || c == '{' || c == '[' || c == '<') ++depth;
-    if (c == ')' || c == '}' || c == ']' || c == '>') --depth;
-    if (c != ',' || depth != 0) continue;
-    std::string_view parameter = trim(list.substr(start, i - start));
-    const size_t last = parameter.rfind(' ');
-    std::string_view name = last == std::string_view::npos ? "" : parameter.substr(last + 1);
-    names.push_back(value_name(name) == name ? name : std::string_view{});
-    start = i + 1;
-  }
-  return names;
+  return registers;
 }
 
 /// What a function's name is in its `define` line: "@f(" gives "f", `@"a b"(` gives "a b".
@@ -278,64 +224,6 @@ private:
   std::map<std::string_view, instruction_line, std::less<>> instructions_;
 };
 
-/// "call void @llvm.dbg.value(metadata i64 %or, metadata !22, metadata !DIExpression())":
-/// the value's name (empty for a constant) and the variable's number.
-struct debugger_value {
-  std::string_view value;
-  std::string_view variable;  ///< "!22"
-  /// "!DIExpression(DW_OP_LLVM_fragment, 32, 32)": which part of the variable is given.
-  std::string_view expression;
-  bool undefined = false;  ///< The value is `undef` or `poison`: the variable has none.
-};
-
-std::optional<debugger_value> read_debugger_value(std::string_view line) {
-  const size_t call = line.find("call void @llvm.dbg.value(metadata ");
-  if (call == std::string_view::npos) return std::nullopt;
-  std::string_view rest = line.substr(call + 35);
-  const size_t variable = rest.find(", metadata !");
-  if (variable == std::string_view::npos) return std::nullopt;
-  std::string_view value = rest.substr(0, variable);
-  std::string_view number = rest.substr(variable + 11);
-  number = number.substr(0, std::min(number.find(','), number.size()));
-  const size_t space = value.rfind(' ');
-  value = space == std::string_view::npos ? value : value.substr(space + 1);
-  std::string_view expression = rest.substr(variable + 11 + number.size());
-  const size_t open = expression.find('(');
-  expression = open == std::string_view::npos ? std::string_view{} : bracketed(expression, open);
-  return debugger_value{value_name(value) == value ? value : std::string_view{}, number, expression,
-                        value == "undef" || value == "poison"};
-}
-
-/// `!22 = !DILocalVariable(name: "x", arg: 1, scope: !18, ...)`: the number of the parameter
-/// that the variable is, and its scope.
-struct parameter_variable {
-  unsigned argument;
-  std::string_view scope;
-};
-
-std::optional<parameter_variable> read_parameter_variable(std::string_view line) {
-  const size_t is = line.find(" = !DILocalVariable(");
-  if (!line.starts_with('!') || is == std::string_view::npos) return std::nullopt;
-  std::string_view fields = line.substr(is);
-  const size_t arg = fields.find(" arg: ");
-  const size_t scope = fields.find(" scope: ");
-  if (arg == std::string_view::npos || scope == std::string_view::npos) return std::nullopt;
-  std::string_view number = fields.substr(arg + 6);
-  std::optional<uint64_t> argument = consume_number(number);
-  std::string_view scope_name = fields.substr(scope + 8);
-  scope_name = scope_name.substr(0, std::min(scope_name.find_first_of(",)"), scope_name.size()));
-  if (!argument || *argument == 0 || *argument > 0xffff) return std::nullopt;
-  return parameter_variable{unsigned(*argument), scope_name};
-}
-
-/// "... !dbg !18 {": the function's own description.
-std::string_view function_description(std::string_view define) {
-  const size_t at = define.rfind(" !dbg ");
-  if (at == std::string_view::npos) return {};
-  std::string_view name = define.substr(at + 6);
-  return name.substr(0, std::min(name.find(' '), name.size()));
-}
-
 }  // namespace
 
 std::optional<std::string> unfreezable_conversion(std::string_view module_text) {
@@ -367,40 +255,20 @@ std::optional<std::string> unfreezable_conversion(std::string_view module_text) 
 }
 
 std::string prepared_for_code_generation(std::string_view module_text, bool freeze_conversions) {
-  std::string result;
-  result.reserve(module_text.size());
   unsigned frozen = 0;
-  std::vector<std::string_view> body;  // of the function being read
-  bool in_function = false;
-  for (std::string_view rest = module_text; !rest.empty();) {
-    const std::string_view line = next_line(rest);
-    if (in_function && line == "}") {
-      prepare_function(body, freeze_conversions, frozen, result);
-      body.clear();
-      in_function = false;
-    } else if (in_function) {
-      body.push_back(line);
-      continue;
-    } else if (line.starts_with("define ")) {
-      in_function = true;
-    } else if (orders_inline_assembly_uses(line)) {
-      continue;
-    }
-    result += line;
-    result += '\n';
-  }
-  // A body without its end is passed on as it stands, for the reader to refuse.
-  for (std::string_view line : body) {
-    result += line;
-    result += '\n';
-  }
-  return result;
+  return with_bodies_rewritten(
+      module_text,
+      [&](std::string_view, const std::vector<std::string_view> &body, std::string &result) {
+        prepare_function(body, freeze_conversions, frozen, result);
+      },
+      [](std::string_view line) { return !orders_inline_assembly_uses(line); });
 }
 
 reassigned_parameters parameters_given_other_values(std::string_view module_text) {
   struct function_facts {
     std::string_view name, description;
     std::vector<std::string_view> parameters;
+    std::vector<std::vector<unsigned>> registers;  ///< Of each parameter, where known.
   };
   struct given {
     size_t function;  ///< Into `functions`.
@@ -414,8 +282,13 @@ reassigned_parameters parameters_given_other_values(std::string_view module_text
   std::map<std::string_view, parameter_variable, std::less<>> variables;
   std::vector<std::string_view> body;
   bool in_function = false;
+  bool word_slots = false;  // o32's
+  const bool soft_float = module_text.find("\"use-soft-float\"=\"true\"") != std::string_view::npos;
   for (std::string_view rest = module_text; !rest.empty();) {
     const std::string_view line = next_line(rest);
+    if (line.starts_with("target triple = \"mips-") ||
+        line.starts_with("target triple = \"mipsel-"))
+      word_slots = true;
     if (in_function && line == "}") {
       const function_values made(functions.back().parameters, body);
       bool first_instruction_seen = false;
@@ -448,13 +321,15 @@ reassigned_parameters parameters_given_other_values(std::string_view module_text
     } else if (in_function) {
       body.push_back(line);
     } else if (line.starts_with("define ")) {
-      functions.push_back({defined_name(line), function_description(line), parameter_names(line)});
+      functions.push_back({defined_name(line), function_description(line), parameter_names(line),
+                           parameter_registers(line, word_slots, soft_float)});
       in_function = true;
     } else if (std::optional<parameter_variable> variable = read_parameter_variable(line)) {
       variables[line.substr(0, line.find(' '))] = *variable;
     }
   }
   reassigned_parameters result;
+  std::map<std::pair<std::string_view, unsigned>, std::vector<unsigned>> own_registers;
   for (const given &one : values) {
     const function_facts &function = functions[one.function];
     auto variable = variables.find(one.value.variable);
@@ -468,6 +343,18 @@ reassigned_parameters parameters_given_other_values(std::string_view module_text
       result[std::string(function.name)].before_first_instruction.insert(argument);
     if (one.rearranged) result[std::string(function.name)].rearranged.insert(argument);
     if (one.after_call && !one.own) result[std::string(function.name)].after_call.insert(argument);
+    // The argument that a parameter is first given is its own.
+    if (!one.own || (!one.value.expression.empty() && one.value.expression != "()")) continue;
+    auto named = std::ranges::find(function.parameters, one.value.value);
+    const size_t index = size_t(named - function.parameters.begin());
+    if (index < function.registers.size() && !function.registers[index].empty())
+      own_registers.try_emplace(std::pair(function.name, argument), function.registers[index]);
   }
+  // Where they arrive matters only for parameters given other values after a call.
+  for (auto &[name, changes] : result)
+    for (unsigned argument : changes.after_call)
+      if (auto own = own_registers.find(std::pair(std::string_view(name), argument));
+          own != own_registers.end())
+        changes.own_registers.emplace(argument, own->second);
   return result;
 }

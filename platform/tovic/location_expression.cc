@@ -1,6 +1,9 @@
 #include "platform/tovic/location_expression.h"
 
+#include "pallum/byte_reader.h"
 #include "pallum/text.h"
+
+#include <algorithm>
 
 std::optional<unsigned> number_in(std::string_view text) {
   text = trim(text);
@@ -74,4 +77,51 @@ bool names_a_place(std::span<const operation> operations) {
     return false;
   }
   return true;
+}
+
+namespace {
+
+std::vector<uint8_t> operation_bytes(const std::vector<expression_item> &items,
+                                     const operation &op) {
+  std::vector<uint8_t> bytes;
+  for (size_t i = op.first; i < op.end; ++i) bytes.push_back(uint8_t(items[i].byte.value_or(0)));
+  return bytes;
+}
+
+}  // namespace
+
+int64_t leb_operand(const std::vector<expression_item> &items, const operation &op,
+                    bool is_signed) {
+  const std::vector<uint8_t> bytes = operation_bytes(items, op);
+  byte_reader in(bytes, byte_order::little, 1);
+  return is_signed ? in.sleb128() : static_cast<int64_t>(in.uleb128());
+}
+
+std::optional<unsigned> register_named(const std::vector<expression_item> &items,
+                                       std::span<const operation> location) {
+  if (location.size() != 1) return std::nullopt;
+  if (location[0].code >= op_reg0 && location[0].code < op_reg0 + register_count)
+    return location[0].code - op_reg0;
+  if (location[0].code == op_regx) return unsigned(leb_operand(items, location[0], false));
+  return std::nullopt;
+}
+
+std::optional<std::vector<piece_place>> piece_places(const std::vector<expression_item> &items) {
+  std::optional<decoded_expression> decoded = operation_reader(items).read();
+  if (!decoded || decoded->beyond || decoded->operations.empty()) return std::nullopt;
+  std::vector<piece_place> places;
+  for (std::span<const operation> rest = decoded->operations; !rest.empty();) {
+    size_t piece = 0;
+    while (piece < rest.size() && rest[piece].code != op_piece) ++piece;
+    const std::span<const operation> location = rest.first(piece);
+    if (std::optional<unsigned> named = register_named(items, location)) {
+      places.push_back({.named = named});
+    } else if (location.size() == 1 && location[0].code == op_breg0 + 29) {
+      places.push_back({.word = leb_operand(items, location[0], true)});
+    } else {
+      return std::nullopt;
+    }
+    rest = rest.subspan(std::min(piece + 1, rest.size()));
+  }
+  return places;
 }

@@ -134,3 +134,20 @@ bool is_address_base(unsigned code);
 /// address moved by constants and read through pointers.  What computes anything else is a value
 /// whose marker was dropped.
 bool names_a_place(std::span<const operation> operations);
+
+/// The operand of an operation that has one LEB128 number.
+int64_t leb_operand(const std::vector<expression_item> &items, const operation &op, bool is_signed);
+
+/// The register that a location of one register names, if it is one.
+std::optional<unsigned> register_named(const std::vector<expression_item> &items,
+                                       std::span<const operation> location);
+
+/// Where a piece of a location lies: a register, or else the stack word at $sp + `word`.
+struct piece_place {
+  std::optional<unsigned> named;
+  int64_t word = 0;
+};
+
+/// Where each piece of a location lies (a whole location counting as one piece), where every
+/// piece is one register or one stack word.
+std::optional<std::vector<piece_place>> piece_places(const std::vector<expression_item> &items);

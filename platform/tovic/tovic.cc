@@ -12,6 +12,7 @@
 #include "platform/tovic/debug_locations.h"
 #include "platform/tovic/intermediate_text.h"
 #include "platform/tovic/prologue_end.h"
+#include "platform/tovic/unneeded_bits.h"
 
 #include <csignal>
 #include <cstring>
@@ -209,11 +210,17 @@ bool needs_frozen_conversions(const compile_request &request) {
   return request.abi != target_abi::o32 && !request.preprocess_only && !request.input_is_assembly;
 }
 
+/// Whether optimised code's variables are described, and so go through the intermediate text
+/// to have those the program never needs whole left out (`unneeded_bits.h`).
+bool describes_optimised_values(const compile_request &request) {
+  return request.debug == compile_request::debug_level::full && request.optimization != "-O0" &&
+         !request.preprocess_only && !request.input_is_assembly;
+}
+
 /// Whether the locations of optimised code are judged with what the intermediate text says of
 /// the parameters (`debug_locations.h`).
 bool judges_parameters(const compile_request &request) {
-  return request.debug == compile_request::debug_level::full && request.dwarf_version <= 3 &&
-         request.optimization != "-O0" && !request.preprocess_only && !request.input_is_assembly;
+  return describes_optimised_values(request) && request.dwarf_version <= 3;
 }
 
 /// What the compiler proper makes of one input: its text, and where it was compiled through
@@ -225,13 +232,13 @@ struct compiled_text {
 
 /// clang's text for one input: assembly, or under -E the preprocessed source. clang's own writes
 /// go to a temporary file, since it does not always report the ones that fail.  Where conversions
-/// are frozen or parameters judged, the source is compiled through intermediate text.
+/// are frozen or optimised code described, the source is compiled through intermediate text.
 compiled_text compiler_proper_text(const compile_request &request,
                                    const compiler_location &compiler,
                                    const std::optional<std::string> &includes) {
   const std::string assembly = temporary_file(0, ".s");
   std::optional<reassigned_parameters> reassigned;
-  if (needs_frozen_conversions(request) || judges_parameters(request)) {
+  if (needs_frozen_conversions(request) || describes_optimised_values(request)) {
     // The code generator's messages (a call of a function marked with a warning, inline
     // assembly it cannot place) can name a place in the source only when the source is what it
     // compiles: where the second step has something to say, the messages are those of a
@@ -250,6 +257,7 @@ compiled_text compiler_proper_text(const compile_request &request,
     std::optional<std::string> module = read_whole_file(intermediate);
     if (!module) fail_to_read(intermediate, errno);
     if (judges_parameters(request)) reassigned = parameters_given_other_values(*module);
+    if (describes_optimised_values(request)) *module = without_partly_needed_values(*module);
     const bool freezes = needs_frozen_conversions(request);
     if (std::optional<std::string> function =
             freezes ? unfreezable_conversion(*module) : std::nullopt) {
@@ -389,6 +397,11 @@ int tovic_main(int argc, char **argv, source_language language) {
       all.rearranged.insert(changes.rearranged.begin(), changes.rearranged.end());
       all.after_call.insert(changes.after_call.begin(), changes.after_call.end());
       all.locals_rearranged |= changes.locals_rearranged;
+      // Functions of one name in several units whose parameters arrive apart say nothing.
+      for (auto &[argument, registers] : changes.own_registers)
+        if (auto [known, added] = all.own_registers.try_emplace(argument, registers);
+            !added && known->second != registers)
+          known->second.clear();
     }
   }
   std::vector<assembly_unit> units;

@@ -90,19 +90,33 @@ TEST(debug_locations, a_unit_that_cannot_be_read_is_an_error_and_plain_code_is_l
 
 namespace {
 
+/// How the length of a location held in a block is written, by the block's form.
+struct block_form {
+  const char *name, *code, *length;
+  int size;
+};
+constexpr block_form block1{"DW_FORM_block1", "10", ".byte", 1},
+    block2{"DW_FORM_block2", "3", ".2byte", 2}, block4{"DW_FORM_block4", "4", ".4byte", 4};
+
 /// A unit whose one variable has the given location, and a second entry that refers to the type
 /// after it; and a list entry with the same expression.
-std::string unit_with_location(const std::string &length, const std::string &expression) {
-  return "\t.section\t.debug_abbrev,\"\",@progbits\n"
-         "\t.byte\t1\t# Abbreviation Code\n\t.byte\t52\t# DW_TAG_variable\n"
-         "\t.byte\t0\t# DW_CHILDREN_no\n\t.byte\t2\t# DW_AT_location\n\t.byte\t10\t# DW_FORM_block1\n"
+std::string unit_with_location(const std::string &length, const std::string &expression,
+                               const block_form &form = block1) {
+  const std::string length_line =
+      std::string("\t") + form.length + "\t" + length + "\t# DW_AT_location\n";
+  const std::string second_entry = std::string("\t.byte\t1\t# Abbrev [1] ") +
+                                   hexadecimal(0xb + 5 + form.size + std::stoi(length)) +
+                                   ":0x7 DW_TAG_variable\n" + "\t" + form.length +
+                                   "\t1\t# DW_AT_location\n";
+  return std::string("\t.section\t.debug_abbrev,\"\",@progbits\n"
+                     "\t.byte\t1\t# Abbreviation Code\n\t.byte\t52\t# DW_TAG_variable\n"
+                     "\t.byte\t0\t# DW_CHILDREN_no\n\t.byte\t2\t# DW_AT_location\n\t.byte\t") +
+         form.code + "\t# " + form.name + "\n" +
          "\t.byte\t73\t# DW_AT_type\n\t.byte\t19\t# DW_FORM_ref4\n"
          "\t.byte\t0\t# EOM(1)\n\t.byte\t0\t# EOM(2)\n\t.byte\t0\t# EOM(3)\n"
          "\t.section\t.debug_info,\"\",@progbits\n" +
-         unit_header + "\t.byte\t1\t# Abbrev [1] 0xb:0x10 DW_TAG_variable\n\t.byte\t" + length +
-         "\t# DW_AT_location\n" + expression + "\t.4byte\t40\t# DW_AT_type\n" +
-         "\t.byte\t1\t# Abbrev [1] " + hexadecimal(0xb + 6 + std::stoi(length)) +
-         ":0x7 DW_TAG_variable\n\t.byte\t1\t# DW_AT_location\n"
+         unit_header + "\t.byte\t1\t# Abbrev [1] 0xb:0x10 DW_TAG_variable\n" + length_line +
+         expression + "\t.4byte\t40\t# DW_AT_type\n" + second_entry +
          "\t.byte\t84\n\t.4byte\t40\t# DW_AT_type\n"
          "\t.section\t.debug_loc,\"\",@progbits\n"
          "\t.4byte\t.Lb-.Lf\n\t.4byte\t.Le-.Lf\n\t.2byte\t" +
@@ -143,25 +157,29 @@ TEST(debug_locations, computed_values_lose_their_location) {
        "\t.byte\t84\n\t.byte\t147\n\t.byte\t4\n\t.byte\t17\n\t.byte\t12\n\t.byte\t147\n\t.byte\t4\n",
        5},
   };
-  for (const auto &row : cases) {
-    const std::string text = unit_with_location(row.length, row.expression);
-    const std::string rewritten = located(text, false);
-    if (row.kept < 0) {
-      EXPECT_EQ(rewritten, text) << row.expression;
-      continue;
+  // A location too long for one byte to count (a large array described element by element)
+  // is held in a wider block, and judged and rewritten in it the same way.
+  for (const block_form &form : {block1, block2, block4})
+    for (const auto &row : cases) {
+      const std::string text = unit_with_location(row.length, row.expression, form);
+      const std::string rewritten = located(text, false);
+      if (row.kept < 0) {
+        EXPECT_EQ(rewritten, text) << row.expression;
+        continue;
+      }
+      const int shrink = std::stoi(row.length) - row.kept;
+      const std::string length = std::string("\t") + form.length + "\t" + std::to_string(row.kept) +
+                                 "\t# DW_AT_location\n";
+      EXPECT_NE(rewritten.find(length), std::string::npos) << rewritten;
+      // The reference behind the changed entry moves; the one before it does not.
+      EXPECT_NE(rewritten.find("\t.4byte\t" + std::to_string(40 - shrink) + "\t# DW_AT_type\n"),
+                std::string::npos)
+          << rewritten;
+      // A list entry that describes no byte is dropped.
+      const bool dropped =
+          row.kept == 0 || rewritten.find("\t.byte\t84\n\t.byte\t147") == std::string::npos;
+      EXPECT_EQ(rewritten.find("# Loc expr size") == std::string::npos, dropped) << rewritten;
     }
-    const int shrink = std::stoi(row.length) - row.kept;
-    const std::string length = "\t.byte\t" + std::to_string(row.kept) + "\t# DW_AT_location\n";
-    EXPECT_NE(rewritten.find(length), std::string::npos) << rewritten;
-    // The reference behind the changed entry moves; the one before it does not.
-    EXPECT_NE(rewritten.find("\t.4byte\t" + std::to_string(40 - shrink) + "\t# DW_AT_type\n"),
-              std::string::npos)
-        << rewritten;
-    // A list entry that describes no byte is dropped.
-    const bool dropped =
-        row.kept == 0 || rewritten.find("\t.byte\t84\n\t.byte\t147") == std::string::npos;
-    EXPECT_EQ(rewritten.find("# Loc expr size") == std::string::npos, dropped) << rewritten;
-  }
 }
 
 }  // namespace

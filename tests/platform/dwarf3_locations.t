@@ -98,3 +98,20 @@ data, not the start of the compiler's comment (4480 is the bytes 0x80 0x23).
   $ zox -nx -batch hash -ex 'target sim' -ex load -ex 'break putchar' -ex run -ex up \
   >   -ex 'print k' 2>&1 | tail -1
   $1 = 4480
+
+A location too long for one byte to count (an array whose elements the compiler keeps in stack
+words of their own, described element by element) is held in a block with a two-byte length,
+and is judged and kept like any other.
+
+  $ { printf 'int g, *h;\nvoid f(int k) {\n  int x = k;\n  if (k) {\n    int *volatile a[80] = {'
+  >   for i in $(seq 26); do printf '&x, &g, 0, '; done
+  >   printf '&x, &g};\n    a[7] = h;\n  }\n}\n'; } > long.c
+  $ for target in '32 -EB' '32 -EB -msoft-float' '32 -EL' 'n32' '64'; do
+  >   yrc -g -O2 -mabi=$target -c long.c -o long.o &&
+  >   kodrim --dwarf=info long.o 2>/dev/null | grep -o 'DW_AT_location *: [0-9]* byte block: 91 [0-9a-f]* [0-9a-f]* 93 [48]'
+  > done
+  DW_AT_location    : 385 byte block: 91 c0 2 93 4
+  DW_AT_location    : 385 byte block: 91 c0 2 93 4
+  DW_AT_location    : 385 byte block: 91 c0 2 93 4
+  DW_AT_location    : 387 byte block: 91 c8 2 93 4
+  DW_AT_location    : 393 byte block: 91 80 5 93 8

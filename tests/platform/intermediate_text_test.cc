@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -220,3 +221,71 @@ TEST(intermediate_text, finds_parameters_given_other_values) {
 }
 
 }  // namespace
+
+TEST(intermediate_text, finds_where_parameters_traded_after_a_call_arrive) {
+  // x and z trade after a call; where each arrives is its old value.
+  const std::string traded = value_of("10", "%x") + value_of("11", "%z") + "  call void @g()\n" +
+                             value_of("10", "%z") + value_of("11", "%x") +
+                             "  ret i64 %x\n}\n"
+                             "!10 = !DILocalVariable(name: \"x\", arg: 1, scope: !9, file: !1)\n"
+                             "!11 = !DILocalVariable(name: \"z\", arg: 2, scope: !9, file: !1)\n";
+  const struct {
+    const char *name;
+    const char *triple, *parameters;
+    std::vector<unsigned> x, z;  ///< Empty where not known.
+    const char *attributes = "";
+  } cases[] = {
+      {"o32: long longs in pairs", "mips-unknown-elf", "i64 %x, i64 %z", {4, 5}, {6, 7}},
+      {"o32: a long long after an int in the next even pair, the next on the stack",
+       "mips-unknown-elf",
+       "i32 %w, i64 %x, i64 %z",
+       {6, 7},
+       {}},
+      {"o32: a double before them takes its slots",
+       "mipsel-unknown-elf",
+       "double %d, i64 %x, i64 %z",
+       {6, 7},
+       {}},
+      {"n32 and n64: a slot each",
+       "mips64-unknown-elf",
+       "i32 %w, i64 %x, double %d, i64 %z",
+       {5},
+       {7}},
+      {"past nine slots, on the stack",
+       "mips64-unknown-elf",
+       "i64 %a, i64 %b, i64 %c, i64 %d, i64 %e, i64 %f, i64 %g, i64 %x, i64 %z",
+       {11},
+       {}},
+      {"o32: doubles in floating-point registers",
+       "mips-unknown-elf",
+       "double %x, double %z",
+       {},
+       {}},
+      {"o32 without a floating-point unit: doubles in pairs",
+       "mips-unknown-elf",
+       "double %x, double %z",
+       {4, 5},
+       {6, 7},
+       "attributes #0 = { \"use-soft-float\"=\"true\" }\n"},
+      {"n32 and n64 without a floating-point unit: a float in its slot",
+       "mips64-unknown-elf",
+       "i32 %w, float %x, i64 %z",
+       {5},
+       {6},
+       "attributes #0 = { \"use-soft-float\"=\"true\" }\n"},
+      {"after a structure passed whole, not known",
+       "mips-unknown-elf",
+       "{ i32, i32 } %s, i64 %x, i64 %z",
+       {},
+       {}},
+  };
+  for (const auto &row : cases) {
+    const std::string text = std::string("target triple = \"") + row.triple + "\"\ndefine i64 @f(" +
+                             row.parameters + ") !dbg !9 {\nentry:\n" + traded + row.attributes;
+    const reassigned_parameters found = parameters_given_other_values(text);
+    ASSERT_TRUE(found.contains("f")) << row.name;
+    const auto &own = found.at("f").own_registers;
+    EXPECT_EQ(own.contains(1) ? own.at(1) : std::vector<unsigned>{}, row.x) << row.name;
+    EXPECT_EQ(own.contains(2) ? own.at(2) : std::vector<unsigned>{}, row.z) << row.name;
+  }
+}

@@ -343,3 +343,85 @@ dropped.
   >   done
   > done | sort | uniq -c | sed 's/^ *//'
   12 $1 = 48 '0' $2 = 64 '@' $3 = <value optimized out> $4 = <value optimized out>
+
+Two long long parameters traded after a call, each in a pair of registers under o32: no entry
+before the call names them, and the compiler names, past the call, the saved registers that hold
+each one's old value.  Where a parameter arrives says what its old value is.
+
+  $ cat > pairs.c <<'SRC'
+  > volatile unsigned long long kept;
+  > volatile int rounds = 3;
+  > __attribute__((noinline)) void nudge(void) { kept = kept + 1; }
+  > __attribute__((noinline)) int f(long long p1, long long p2) {
+  >   unsigned long long sum = 0;
+  >   nudge(); { long long t = p1; p1 = p2; p2 = t; }
+  >   for (int i = 0; i < rounds; i++) {
+  >     sum = sum * 5u + (unsigned long long)p1; sum = sum * 7u + (unsigned long long)p2;
+  >   }
+  >   kept = sum;
+  >   return (int)sum;
+  > }
+  > int main(void) { return f(0x1111111122222222LL, 0x3333333344444444LL) & 1; }
+  > SRC
+  $ traded_pairs() {
+  >   for float in -mhard-float -msoft-float; do
+  >     for order in -EB -EL; do
+  >       for level in -O0 -O1 -O2 -Os; do
+  >         yrc -g -mabi=32 $order $level $float -T sim.lds $1.c -o $1
+  >         zox -nx -batch $1 -ex 'target sim' -ex load -ex "break $2" -ex run \
+  >           -ex "print/x $3" -ex "print/x $4" 2>&1 | grep '^\$' | tr '\n' ' ' | sed 's/ $//'
+  >         echo
+  >       done
+  >     done
+  >   done | sort | uniq -c | sed 's/^ *//'
+  > }
+  $ traded_pairs pairs 8 p1 p2
+  4 $1 = 0x3333333344444444 $2 = 0x1111111122222222
+  12 $1 = <value optimized out> $2 = <value optimized out>
+
+The same where the saved registers that hold the old values are spilled to stack words past the
+call (the loop calls the soft floating-point routines): a word that a store past the call gives a
+register holding the old value holds it too, and an entry in such words is dropped.
+
+  $ cat > respilled.c <<'SRC'
+  > volatile unsigned long long kept;
+  > volatile int rounds = 3;
+  > __attribute__((noinline)) void nudge(void) { kept = kept + 1; }
+  > __attribute__((noinline)) unsigned long long f(short p0, float p1, unsigned long long p2,
+  >                                                unsigned long long p3, long p4, long long p5) {
+  >   unsigned long long sum = 0; double real = 0;
+  >   unsigned long long joined = ((unsigned long long)p5 << 32) | ((unsigned long long)p5 >> 32);
+  >   nudge(); { unsigned long long t = p2; p2 = p3; p3 = t; }
+  >   for (int i = 0; i < rounds; i++) {
+  >     sum = sum * 3u + (unsigned long long)p0; real = real * 0.5 + p1 * 2; sum = sum * 7u + p2; sum = sum * 9u + p3; sum = sum * 11u + (unsigned long long)p4; sum = sum * 13u + (unsigned long long)p5; sum = sum * 7u + joined;
+  >   }
+  >   kept = 0;
+  >   return (unsigned long long)((short)(sum + (unsigned long long)(long long)real));
+  > }
+  > int main(void) { return f(-11016, -140.25f, 0x1111111122222222ULL, 0x3333333344444444ULL, 253192932L, 1746318042286098733LL) & 1; }
+  > SRC
+  $ traded_pairs respilled 10 p2 p3
+  4 $1 = 0x3333333344444444 $2 = 0x1111111122222222
+  12 $1 = <value optimized out> $2 = <value optimized out>
+
+Without a floating-point unit two doubles arrive in pairs of general registers, as long longs do,
+and traded after a call are judged the same way.
+
+  $ cat > doubles.c <<'SRC'
+  > volatile unsigned long long kept;
+  > volatile int rounds = 3;
+  > __attribute__((noinline)) void nudge(void) { kept = kept + 1; }
+  > __attribute__((noinline)) int f(double p1, double p2) {
+  >   double sum = 0;
+  >   nudge(); { double t = p1; p1 = p2; p2 = t; }
+  >   for (int i = 0; i < rounds; i++) {
+  >     sum = sum * 5 + p1; sum = sum * 7 + p2;
+  >   }
+  >   kept = (unsigned long long)sum;
+  >   return (int)sum;
+  > }
+  > int main(void) { return f(1.5, 2.75) & 1; }
+  > SRC
+  $ traded_pairs doubles 8 p1 p2
+  4 $1 = 0x2 $2 = 0x1
+  12 $1 = <value optimized out> $2 = <value optimized out>
