@@ -178,6 +178,14 @@ quv_vma segment_placer::align_offset(const elf_segment_map &map, const elf_inter
 
 bool segment_placer::include_headers(const elf_segment_map &map, elf_internal_phdr &segment) const {
   if (!map.has_file_header && !map.has_program_headers) return true;
+  // The headers lie in the file before the first section, so only a loaded segment, which is
+  // laid out from them, can hold both; any other would describe bytes that are not there.
+  if (map.p_type != PT_LOAD && !map.sections.empty()) {
+    _quv_error_handler(_("%B: a segment of type 0x%lx holds sections, so it cannot include "
+                         "the file header or the program headers"),
+                       file_, static_cast<unsigned long>(map.p_type));
+    return quv_fail(quv_error_bad_value);
+  }
   if (!map.flags_valid) segment.p_flags |= PF_R;
   if (map.has_file_header) {
     segment.p_filesz = sizes_.sizeof_ehdr;
@@ -190,7 +198,6 @@ bool segment_placer::include_headers(const elf_segment_map &map, elf_internal_ph
   segment.p_memsz = segment.p_filesz;
   if (map.sections.empty()) return true;
 
-  quv_assert(map.p_type == PT_LOAD);
   if (map.has_file_header && segment.p_vaddr < offset_) {
     _quv_error_handler(_("%B: Not enough room for program headers, try linking with -N"), file_);
     return quv_fail(quv_error_bad_value);

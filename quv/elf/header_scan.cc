@@ -41,10 +41,13 @@ private:
     home = header();
     elf_.elf_sect_ptr[index_] = &home;
   }
-  void record_table(unsigned &recorded_index, elf_internal_shdr &home) const {
-    quv_assert(recorded_index == 0);
+  /// A file holds at most one table of each kind: a second one would take the place of the first
+  /// under the relocations and symbols already read against it, so it makes the file unreadable.
+  bool record_table(unsigned &recorded_index, elf_internal_shdr &home) const {
+    if (recorded_index != 0 && recorded_index != index_) return false;
     recorded_index = index_;
     move_to(home);
+    return true;
   }
   bool read_version_section(unsigned &recorded_index, elf_internal_shdr &copy) const {
     recorded_index = index_;
@@ -58,7 +61,7 @@ private:
   bool read_dynamic_symbol_table() const;
   bool read_string_table() const;
   bool read_relocations() const;
-  void attach_relocations(quv_section *target) const;
+  bool attach_relocations(quv_section *target) const;
   bool read_group() const;
   bool read_other() const;
 
@@ -84,9 +87,7 @@ bool header_reader::read() {
   case SHT_DYNAMIC: return read_dynamic();
   case SHT_SYMTAB: return read_symbol_table();
   case SHT_DYNSYM: return read_dynamic_symbol_table();
-  case SHT_SYMTAB_SHNDX:
-    record_table(elf_.symtab_shndx_section, elf_.symtab_shndx_hdr());
-    return true;
+  case SHT_SYMTAB_SHNDX: return record_table(elf_.symtab_shndx_section, elf_.symtab_shndx_hdr());
   case SHT_STRTAB: return read_string_table();
   case SHT_REL:
   case SHT_RELA: return read_relocations();
@@ -115,7 +116,7 @@ bool header_reader::read_symbol_table() const {
       header().sh_info > elf_entry_count(header())) {
     return false;
   }
-  record_table(elf_.symtab_section, elf_.symtab_hdr);
+  if (!record_table(elf_.symtab_section, elf_.symtab_hdr)) return false;
   file_->flags |= HAS_SYMS;
   if ((header().sh_flags & SHF_ALLOC) && (file_->flags & DYNAMIC) && !make_section()) return false;
 
@@ -133,7 +134,7 @@ bool header_reader::read_symbol_table() const {
 
 bool header_reader::read_dynamic_symbol_table() const {
   if (header().sh_entsize != elf_sizes(file_).sizeof_sym) return false;
-  record_table(elf_.dynsymtab_section, elf_.dynsymtab_hdr());
+  if (!record_table(elf_.dynsymtab_section, elf_.dynsymtab_hdr())) return false;
   file_->flags |= HAS_SYMS;
   return make_section();
 }
@@ -195,17 +196,18 @@ bool header_reader::read_relocations() const {
   if (!quv_section_from_shdr(file_, relocs.sh_info)) return false;
   quv_section *target = quv_section_from_elf_index(file_, relocs.sh_info);
   if (target == nullptr || elf_entry_count(relocs) > INT32_MAX) return false;
-  attach_relocations(target);
-  return true;
+  return attach_relocations(target);
 }
 
-void header_reader::attach_relocations(quv_section *target) const {
+bool header_reader::attach_relocations(quv_section *target) const {
   elf_section_data &data = *elf_data(target);
   if (elf_entry_count(data.rel_hdr) == 0) {
     move_to(data.rel_hdr);
-  } else {
-    quv_assert(data.rel_hdr2 == nullptr);
+  } else if (data.rel_hdr2 == nullptr) {
     data.rel_hdr2 = &header();
+  } else {
+    // A section has room for two relocation sections, one of each form; a third would drop one.
+    return false;
   }
   target->reloc_count =
       elf_entry_count(data.rel_hdr) + (data.rel_hdr2 ? elf_entry_count(*data.rel_hdr2) : 0);
@@ -213,6 +215,7 @@ void header_reader::attach_relocations(quv_section *target) const {
   target->rel_filepos = header().sh_offset;
   if (header().sh_size != 0) target->use_rela_p = header().sh_type == SHT_RELA;
   file_->flags |= HAS_RELOC;
+  return true;
 }
 
 bool header_reader::read_group() const {

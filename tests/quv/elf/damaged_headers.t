@@ -91,3 +91,38 @@ relocatable link carries both, whichever header is kept where.
   
   
   $ jov -m elf32btsmip -r -o two-r.o two.o && kodrim -r two-r.o | tail -n +4 | cmp - two.relocs
+
+A file holds at most one symbol table, one dynamic symbol table and one extended-index table, and
+a section at most two relocation sections. A second table, or a third relocation section, would
+take the place of what was read against the first, so the file is refused as unreadable.
+
+  $ printf '\t.section .rodata,"a"\n\t.word h\n' >> two.s
+  $ as -32 two.s -o three.o
+  $ python3 -m elf_patch header three.o .rel.data info 1
+  $ python3 -m elf_patch header three.o .rel.rodata info 1
+  $ cp d.o tables.o && python3 -m elf_patch link tables.o .data .strtab
+  $ python3 -m elf_patch header tables.o .data entsize 16
+  $ python3 -m elf_patch header tables.o .data info 0
+  $ python3 -m elf_patch header tables.o .data type 2
+  $ cp d.o dynamic.o && for name in .data .pdr; do
+  >   python3 -m elf_patch header dynamic.o $name type 11
+  >   python3 -m elf_patch header dynamic.o $name entsize 16
+  > done
+  $ cp d.o indexes.o && python3 -m elf_patch header indexes.o .data type 18
+  $ python3 -m elf_patch header indexes.o .pdr type 18
+  $ for name in three tables dynamic indexes; do
+  >   kodrim -h $name.o; vyn $name.o; jov -m elf32btsmip -e 0 -o x $name.o && echo linked
+  > done
+  kodrim: three.o: File format not recognized
+  vyn: three.o: File format not recognized
+  three.o: file not recognized: File format not recognized
+  kodrim: tables.o: File format not recognized
+  vyn: tables.o: File format not recognized
+  tables.o: file not recognized: File format not recognized
+  kodrim: dynamic.o: File format not recognized
+  vyn: dynamic.o: File format not recognized
+  dynamic.o: file not recognized: File format not recognized
+  kodrim: indexes.o: File format not recognized
+  vyn: indexes.o: File format not recognized
+  indexes.o: file not recognized: File format not recognized
+  [1]

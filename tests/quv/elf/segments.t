@@ -56,3 +56,24 @@ sections or many; a note whose name only begins like the stack note says nothing
   quiet.o many.o: rwx
   quiet.o alike.o: rw-
   quiet.o silent.o: rwx
+
+The file and program headers lie before the first section, so a segment that holds sections may
+include them only when it is loaded. Any other kind of segment with sections and FILEHDR or PHDRS
+fails the link, whether the type was written or a damaged script left it 0; a segment with
+headers alone, or a loaded one with both, links.
+
+  $ printf '\t.text\n\tjr $31\n\tnop\n\t.data\n\t.word 1\n' | as -n32 -o h.o
+  $ for type in PT_NOTE 0 PT_LOAD; do
+  >   printf 'PHDRS { headers PT_PHDR PHDRS; text %s FILEHDR PHDRS; data PT_LOAD; }\n' $type > h.lds
+  >   printf 'SECTIONS { . = 0x80010000 + SIZEOF_HEADERS; .text : { *(.text) } :text\n' >> h.lds
+  >   printf '  .data : { *(.data) } :data /DISCARD/ : { *(.reginfo .pdr) } }\n' >> h.lds
+  >   rm -f h && jov -T h.lds -e 0 -o h h.o
+  >   echo "$type: status $?, $(kodrim -p h 2>/dev/null | grep -cE '^ *(PHDR|LOAD) off') segments"
+  > done
+  jov: h: a segment of type 0x4 holds sections, so it cannot include the file header or the program headers
+  jov: final link failed: Bad value
+  PT_NOTE: status 1, 0 segments
+  jov: h: a segment of type 0x0 holds sections, so it cannot include the file header or the program headers
+  jov: final link failed: Bad value
+  0: status 1, 0 segments
+  PT_LOAD: status 0, 3 segments
