@@ -12,6 +12,14 @@ ROM at the reset vector overlaps the monitor's block there. The next open starts
   rom.zox:1: Error in sourced command file:
   memory map 0:0xbfc00000..0xbfc007ff (2048 bytes) overlaps 0:0xbfc00000..0xbfc0ffff (65536 bytes)
 
+A front end reads it as the error of its request, with nothing left over on the error stream.
+
+  $ printf -- '-target-select sim --memory-region 0xbfc00000,0x10000\n' |
+  >   zox -nx -i=mi 2>&1 | grep -v '^~'
+  (zox) 
+  ^error,msg="memory map 0:0xbfc00000..0xbfc007ff (2048 bytes) overlaps 0:0xbfc00000..0xbfc0ffff (65536 bytes)"
+  (zox) 
+
 Every way the options can fail the open ends the same way; a mistake in an option's words is
 printed by the simulator and the open then fails as a whole.
 
