@@ -47,9 +47,10 @@ enum sim_mips_regno : int {
   SIM_MIPS_NUM_REGS = 97,
 };
 
-/// Creates an instance, or reports why not and returns null. `argv` is the caller's name followed
-/// by options. `callback` must have had its `init` run and must outlive the instance. `program`
-/// may be null; it is only used to open the same file again.
+/// Creates an instance, or reports why not and returns null; a fatal error (memory that cannot be
+/// laid out) unwinds through the callback's `error` instead, with nothing left behind. `argv` is
+/// the caller's name followed by options. `callback` must have had its `init` run and must outlive
+/// the instance. `program` may be null; it is only used to open the same file again.
 SIM_DESC sim_open(SIM_OPEN_KIND kind, host_callback &callback, quv *program,
                   std::span<const std::string> argv);
 

@@ -74,11 +74,13 @@ void sim_io_eprintf(sim_state &sd, const char *format, ...) {
 void sim_io_error(sim_state *sd, const char *format, ...) {
   va_list args;
   va_start(args, format);
-  const std::string message = string_vprintf(format, args);
+  std::string message = string_vprintf(format, args);
   va_end(args);
   if (sd) {
-    sim_io_eprintf(*sd, "%s", message.c_str());
-    sd->callback.error("%s", "");
+    // The message is the error's own text, so that whoever catches the error shows it once, as
+    // one line, wherever it reports errors.
+    if (message.ends_with('\n')) message.pop_back();
+    sd->callback.error("%s", message.c_str());
   } else {
     std::fprintf(stderr, "%s\n", message.c_str());
   }

@@ -13,8 +13,8 @@ struct sim_state;
 PRINTF_LIKE(2, 3) void sim_io_printf(sim_state &sd, const char *format, ...);
 PRINTF_LIKE(2, 3) void sim_io_eprintf(sim_state &sd, const char *format, ...);
 
-/// Prints the message and ends the current operation through the callback's `error`, which may
-/// throw. Without an instance it aborts the process.
+/// Ends the current operation through the callback's `error`, which may throw, with the message
+/// (less a final newline) as its text. Without an instance it prints the message and aborts.
 [[noreturn]] PRINTF_LIKE(2, 3) void sim_io_error(sim_state *sd, const char *format, ...);
 
 [[noreturn]] void sim_assertion_failed(sim_state *sd, const char *file, int line,

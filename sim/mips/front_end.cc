@@ -73,12 +73,19 @@ SIM_DESC sim_open(SIM_OPEN_KIND kind, host_callback &callback, quv *program,
   sim_pre_argv_init(*sd, argv.empty() ? "" : argv[0]);
   // An instance takes its byte order from its own options or program, not from an earlier one.
   sim_chosen_byte_order().reset();
-  if (configure(*sd, program, argv) != SIM_RC_OK) {
+  try {
+    if (configure(*sd, program, argv) != SIM_RC_OK) {
+      sim_module_uninstall(*sd);
+      return nullptr;
+    }
+    if (cpu_of(*sd).dinero_tracing) open_dinero_trace(cpu_of(*sd));
+    install_monitor(*sd);
+  } catch (...) {
+    // A fatal error of a memory option or of the memory core unwinds through the callback;
+    // the modules release what they hold before the instance goes.
     sim_module_uninstall(*sd);
-    return nullptr;
+    throw;
   }
-  if (cpu_of(*sd).dinero_tracing) open_dinero_trace(cpu_of(*sd));
-  install_monitor(*sd);
   return sd.release();
 }
 

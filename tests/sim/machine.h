@@ -17,7 +17,8 @@ using words = std::vector<uint32_t>;
 
 struct fatal_error : std::exception {};
 
-/// Collects all output, and throws on a fatal error as a debugger would.
+/// Collects all output, and throws on a fatal error as a debugger would, after showing the
+/// error's text as one line.
 struct recording_host : host_callback {
   recording_host() { init(); }
   ~recording_host() override { shutdown(); }
@@ -38,7 +39,14 @@ struct recording_host : host_callback {
   void evprintf_filtered(const char *format, va_list args) override {
     string_vappendf(text, format, args);
   }
-  void error(const char *, ...) override { throw fatal_error(); }
+  void error(const char *format, ...) override {
+    va_list args;
+    va_start(args, format);
+    string_vappendf(text, format, args);
+    va_end(args);
+    text += '\n';
+    throw fatal_error();
+  }
   bool poll_quit() override { return wants_quit; }
 
   std::string text;

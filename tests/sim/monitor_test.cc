@@ -20,7 +20,7 @@ TEST(monitor, console) {
   m.host.input = "\xfe";
   EXPECT_EQ(call(m, 11, {}), -2);
   EXPECT_THROW(call(m, 2, {}), fatal_error);
-  EXPECT_EQ(m.output(), "Invalid return from character read");
+  EXPECT_EQ(m.output(), "Invalid return from character read\n");
   call(m, 17, {3});
   EXPECT_EQ(sim_stop_reason(m.sd).sigrc, 3);
   EXPECT_EQ(m.output(), "sim_monitor(17): _exit(int reason) to be coded\n");

@@ -91,9 +91,10 @@ TEST(memory_options, regions_and_aliases) {
 
 TEST(memory_options, fatal_errors) {
   const std::pair<const char *, const char *> cases[] = {
-      {"0xff0,0x11", "memory map 0:0xff0..0x1000 (17 bytes) overlaps 0:0x1000..0x100f (16 bytes)"},
-      {"0x2000,0", "called on sim_core_map_attach with size zero"},
-      {"0x2000,64,12", "sim_core_attach - internal error - modulo c not power of two"},
+      {"0xff0,0x11",
+       "memory map 0:0xff0..0x1000 (17 bytes) overlaps 0:0x1000..0x100f (16 bytes)\n"},
+      {"0x2000,0", "called on sim_core_map_attach with size zero\n"},
+      {"0x2000,64,12", "sim_core_attach - internal error - modulo c not power of two\n"},
       {"0x2001,-1", "Error, cannot allocate 18446744073709551615 bytes of simulated memory.\n"},
   };
   machine m("--memory-region 0x1000,16");

@@ -58,7 +58,7 @@ TEST(run_control, a_fatal_error_leaves_the_instance_usable) {
   m.step();
   EXPECT_EQ(m.position(), 1);
   EXPECT_THROW(sim_engine_abort(m.cpu(), 0, "outside"), fatal_error);
-  EXPECT_EQ(m.output(), "outside\nQuit Simulator");
+  EXPECT_EQ(m.output(), "outside\nQuit Simulator\n");
 }
 
 TEST(run_control, host_and_debugger_number_signals_alike) {

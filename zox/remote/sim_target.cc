@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "pallum/text.h"
 #include "quv/core/quv.h"
 #include "sim/sim.h"
 #include "zox/arch/mips/mips_tdep.h"
@@ -53,7 +54,9 @@ class zox_host_callback : public host_callback {
   void error(const char *format, ...) override {
     va_list args;
     va_start(args, format);
-    verror(format, args);
+    const std::string message = string_vprintf(format, args);
+    va_end(args);
+    ::error("%s", message.c_str());
   }
   bool poll_quit() override {
     if (deprecated_ui_loop_hook) deprecated_ui_loop_hook(0);
