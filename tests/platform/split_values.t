@@ -348,21 +348,8 @@ Two long long parameters traded after a call, each in a pair of registers under 
 before the call names them, and the compiler names, past the call, the saved registers that hold
 each one's old value.  Where a parameter arrives says what its old value is.
 
-  $ cat > pairs.c <<'SRC'
-  > volatile unsigned long long kept;
-  > volatile int rounds = 3;
-  > __attribute__((noinline)) void nudge(void) { kept = kept + 1; }
-  > __attribute__((noinline)) int f(long long p1, long long p2) {
-  >   unsigned long long sum = 0;
-  >   nudge(); { long long t = p1; p1 = p2; p2 = t; }
-  >   for (int i = 0; i < rounds; i++) {
-  >     sum = sum * 5u + (unsigned long long)p1; sum = sum * 7u + (unsigned long long)p2;
-  >   }
-  >   kept = sum;
-  >   return (int)sum;
-  > }
-  > int main(void) { return f(0x1111111122222222LL, 0x3333333344444444LL) & 1; }
-  > SRC
+  $ sed -e 's/short/long long/g' -e 's/f(-5765, -13438)/f(0x1111111122222222LL, 0x3333333344444444LL)/' \
+  >   traded.c > pairs.c
   $ traded_pairs() {
   >   for float in -mhard-float -msoft-float; do
   >     for order in -EB -EL; do

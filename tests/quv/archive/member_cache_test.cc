@@ -12,10 +12,7 @@ using member_cache = in_scratch_folder;
 // A place that holds no member header is asked about as often as it is named, and is never kept
 // as if it were a member: closing the archive closes only what was opened.
 TEST_F(member_cache, keeps_what_opened_and_nothing_for_what_did_not) {
-  const quv_ptr archive =
-      open_text("!<arch>\n"
-                "a/              0           0     0     644     4         `\nAAAA"
-                "b/              0           0     0     644     2         `\nBB");
+  const quv_ptr archive = open_two_member_archive();
   ASSERT_TRUE(quv_check_format(archive.get(), quv_archive));
   constexpr file_ptr first = 8, second = 8 + 60 + 4, nowhere = 9;
   for (int round = 0; round < 2; ++round) {

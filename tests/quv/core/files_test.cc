@@ -271,10 +271,7 @@ TEST_F(files, a_file_read_ahead_is_opened_and_read_without_the_system) {
 }
 
 TEST_F(files, a_member_ends_where_the_next_begins) {
-  const quv_ptr archive =
-      open_text("!<arch>\n"
-                "a/              0           0     0     644     4         `\nAAAA"
-                "b/              0           0     0     644     2         `\nBB");
+  const quv_ptr archive = open_two_member_archive();
   ASSERT_TRUE(quv_check_format(archive.get(), quv_archive));
   quv *member = quv_openr_next_archived_file(archive.get(), nullptr);
   EXPECT_EQ(quv_openr_next_archived_file(archive.get(), nullptr), member);

@@ -79,3 +79,10 @@ inline quv_ptr new_object(const char *target) {
 inline quv_ptr open_text(std::string_view text, const char *target = nullptr) {
   return quv_ptr(quv_openr_memory("text", target, {text.begin(), text.end()}));
 }
+
+/// An archive of two members, "a" of 4 bytes at offset 8 and "b" of 2 bytes after it.
+inline quv_ptr open_two_member_archive() {
+  return open_text("!<arch>\n"
+                   "a/              0           0     0     644     4         `\nAAAA"
+                   "b/              0           0     0     644     2         `\nBB");
+}
