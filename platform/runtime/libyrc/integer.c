@@ -1,4 +1,5 @@
 /* Absolute values and quotients with remainders, which C truncates towards zero. */
+#include <inttypes.h>
 #include <stdlib.h>
 
 int abs(int value) { return value < 0 ? -value : value; }
@@ -17,4 +18,10 @@ ldiv_t ldiv(long dividend, long divisor) {
 
 lldiv_t lldiv(long long dividend, long long divisor) {
   return (lldiv_t){.quot = dividend / divisor, .rem = dividend % divisor};
+}
+
+intmax_t imaxabs(intmax_t value) { return value < 0 ? -value : value; }
+
+imaxdiv_t imaxdiv(intmax_t dividend, intmax_t divisor) {
+  return (imaxdiv_t){.quot = dividend / divisor, .rem = dividend % divisor};
 }

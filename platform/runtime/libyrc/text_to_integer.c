@@ -3,6 +3,7 @@
    asked for but goes on reading its digits, so that the end is the same whether or not the value
    fits. */
 #include <errno.h>
+#include <inttypes.h>
 #include <limits.h>
 #include <stdlib.h>
 
@@ -103,6 +104,17 @@ unsigned long strtoul(const char *__restrict text, char **__restrict end, int ba
 unsigned long long strtoull(const char *__restrict text, char **__restrict end, int base) {
   struct subject subject = read_subject(text, end, base, ULLONG_MAX, ULLONG_MAX);
   return subject.negative && !subject.overflowed ? 0ull - subject.value : subject.value;
+}
+
+intmax_t strtoimax(const char *__restrict text, char **__restrict end, int base) {
+  return (intmax_t)signed_result(
+      read_subject(text, end, base, INTMAX_MAX, (magnitude)INTMAX_MAX + 1));
+}
+
+uintmax_t strtoumax(const char *__restrict text, char **__restrict end, int base) {
+  struct subject subject = read_subject(text, end, base, UINTMAX_MAX, UINTMAX_MAX);
+  return subject.negative && !subject.overflowed ? 0 - (uintmax_t)subject.value
+                                                 : (uintmax_t)subject.value;
 }
 
 int atoi(const char *text) { return (int)strtol(text, 0, 10); }

@@ -1,8 +1,10 @@
-/* The handle that C++ code passes to __cxa_atexit to name the program, and the start of .ctors.
-   Linked before every other object, this file's empty .ctors comes first under any script that
-   collects .ctors in the order of the inputs, and the linker's standard script puts it first by
-   name; crtend.o marks the end.  Start-up runs what lies between, so that no script has to name
-   the ends of .ctors. */
+/* The handle that C++ code passes to __cxa_atexit to name the program, and the start of the
+   plain entries of .ctors, .dtors and .fini_array.  Linked before every other object, this file's
+   empty tables come first among the plain ones under any script that collects them in the order
+   of the inputs, and the linker's standard script puts its .ctors and .dtors first by name;
+   crtend.o marks the ends.  Start-up and exit run what lies between, so that no script has to
+   name the ends of .ctors and .dtors, and exit finds the entries of a priority in .fini_array,
+   which the standard script puts after the plain ones and sim.lds before them. */
 #include "abi.h"
 
 	.data
@@ -19,3 +21,15 @@ __dso_handle:
 	.globl	__yrc_ctors_begin
 	.hidden	__yrc_ctors_begin
 __yrc_ctors_begin:
+
+	.section	.dtors, "aw", @progbits
+	.p2align	PTR_ALIGN
+	.globl	__yrc_dtors_begin
+	.hidden	__yrc_dtors_begin
+__yrc_dtors_begin:
+
+	.section	.fini_array, "aw", @fini_array
+	.p2align	PTR_ALIGN
+	.globl	__yrc_fini_array_begin
+	.hidden	__yrc_fini_array_begin
+__yrc_fini_array_begin:
