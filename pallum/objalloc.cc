@@ -34,6 +34,14 @@ void *objalloc::allocate_slowly(size_t size) {
   return allocate(size);
 }
 
+void objalloc::reserve(size_t size) {
+  if (size <= now_.space) return;
+  if (size > PTRDIFF_MAX) xmalloc_failed(size);
+  size = align_up(size, alignment);
+  now_.next = add_chunk(size);
+  now_.space = size;
+}
+
 void objalloc::release_to(const mark &earlier) {
   while (now_.finalisers != earlier.finalisers) {
     if (!now_.finalisers) std::abort();

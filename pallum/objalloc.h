@@ -88,6 +88,11 @@ public:
   /// The same, as a view.
   std::string_view copy_view(std::string_view text) { return {copy_string(text), text.size()}; }
 
+  /// Makes the current chunk hold at least `size` more bytes, starting a chunk of just that size
+  /// when it does not. An owner that knows what it is about to keep asks first, and so takes one
+  /// block of what it needs instead of whole chunks whose ends go unused.
+  void reserve(size_t size);
+
   mark position() const { return now_; }
 
   /// Frees all that was allocated after the mark.  Aborts if that moment is itself already gone.

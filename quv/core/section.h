@@ -64,12 +64,14 @@ struct quv_section_map_link {
 };
 
 struct quv_section {
+  // Members of four bytes and less go in pairs, so that the many input sections carry no padding.
   const char *name = nullptr;
   int id = 0;     ///< Unique in the process.
   int index = 0;  ///< The handle's section count when the section was made.
   quv_section *next = nullptr;
   quv_section *prev = nullptr;
   flagword flags = 0;
+  unsigned alignment_power = 0;
 
   bool user_set_vma = false;
   bool linker_mark = false;
@@ -81,6 +83,7 @@ struct quv_section {
   bool has_tls_reloc = false;
   bool has_gp_reloc = false;
   bool reloc_done = false;
+  unsigned entsize = 0;
 
   quv_vma vma = 0;
   quv_vma lma = 0;
@@ -88,19 +91,17 @@ struct quv_section {
   quv_size_type rawsize = 0;  ///< The size on file once a link has changed `size`, else 0.
   quv_vma output_offset = 0;
   quv_section *output_section = nullptr;
-  unsigned alignment_power = 0;
 
   arelent *relocation = nullptr;    ///< The relocations read from the file.
   arelent **orelocation = nullptr;  ///< The relocations to write.
   unsigned reloc_count = 0;
+  unsigned lineno_count = 0;
 
   file_ptr filepos = 0;
   file_ptr rel_filepos = 0;
   file_ptr line_filepos = 0;
-  unsigned lineno_count = 0;
-  void *userdata = nullptr;      ///< Free for the program.
-  quv_byte *contents = nullptr;  ///< Not owned: normally in the handle's pool.
-  unsigned entsize = 0;
+  void *userdata = nullptr;             ///< Free for the program.
+  quv_byte *contents = nullptr;         ///< Not owned: normally in the handle's pool.
   quv_section *kept_section = nullptr;  ///< For a discarded duplicate, the one kept in its place.
   int target_index = 0;                 ///< The section's number in the file.
   void *used_by_quv = nullptr;          ///< The format's record, in the handle's pool.

@@ -2,6 +2,7 @@
 
 #include "quv/elf/header_scan.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -251,13 +252,70 @@ bool header_reader::read_other() const {
   return false;
 }
 
-/// Chains the users of each string table, and counts the symbol tables.
-void begin_scan(const quv *file, elf_header_scan &scan) {
+/// What an input keeps in the handle's pool to the end: its sections with their data and symbols,
+/// and what a link adds, the relocations it keeps and the links of the global symbols. The headers
+/// tell their sizes, so the pool can set aside one block for them at once instead of whole chunks.
+/// What a link keeps beyond a chunk's worth is taken in blocks of its own sizes anyway, so that
+/// part of the guess goes no further.
+class pool_room_guess {
+public:
+  void count(const elf_internal_shdr &header) {
+    switch (header.sh_type) {
+    case SHT_NULL:
+    case SHT_SHLIB:
+    case SHT_SYMTAB_SHNDX: break;
+    case SHT_SYMTAB:
+      // Its string table is no section either.
+      symbol_strings_ = header.sh_link;
+      if (header.sh_info < entries(header)) {
+        link_records_ += (entries(header) - header.sh_info) * sizeof(elf_link_hash_entry *);
+      }
+      break;
+    case SHT_REL:
+    case SHT_RELA: link_records_ += entries(header) * sizeof(elf_internal_rela); break;
+    default: ++sections_;
+    }
+  }
+
+  size_t bytes(const elf_obj_tdata &elf) const {
+    size_t sections = sections_;
+    const auto is_string_table = [&](unsigned index) {
+      return index < elf.elf_sect_ptr.size() && elf.elf_sect_ptr[index]->sh_type == SHT_STRTAB;
+    };
+    // Counted among the sections above, with the table of the section names.
+    if (is_string_table(elf.elf_header.e_shstrndx)) --sections;
+    if (symbol_strings_ != elf.elf_header.e_shstrndx && is_string_table(symbol_strings_)) {
+      --sections;
+    }
+    // Room too for the null header, which stays in the pool (see `give_back_header_table`), and
+    // for the few small records that a link hangs on each input.
+    constexpr size_t link_records_reserved = 4048;
+    constexpr size_t small_records = 256;
+    return sections * elf.section_pool_size + sizeof(elf_internal_shdr) +
+           std::min(link_records_, link_records_reserved) + small_records;
+  }
+
+private:
+  static quv_size_type entries(const elf_internal_shdr &header) {
+    constexpr quv_size_type most_entries = 4096;
+    return std::min(elf_entry_count(header), most_entries);
+  }
+
+  size_t sections_ = 0;
+  size_t link_records_ = 0;
+  unsigned symbol_strings_ = 0;
+};
+
+/// Chains the users of each string table and counts the symbol tables. Returns what the input's
+/// pool is about to hold.
+size_t begin_scan(const quv *file, elf_header_scan &scan) {
   const auto &headers = elf_tdata(file)->elf_sect_ptr;
   scan.headers[SHN_UNDEF].begun = true;
+  pool_room_guess room;
   // Taken from the last header back, so that each chain of users comes out in index order.
   for (unsigned index = headers.size(); index-- > 1;) {
     const elf_internal_shdr &header = *headers[index];
+    room.count(header);
     if (header.sh_type == SHT_SYMTAB_SHNDX) ++scan.extended_index_table_count;
     if (is_symbol_table(header)) {
       ++scan.symbol_table_count;
@@ -269,6 +327,7 @@ void begin_scan(const quv *file, elf_header_scan &scan) {
       scan.headers[index].next_user = std::exchange(table.first_user, index);
     }
   }
+  return room.bytes(*elf_tdata(file));
 }
 
 bool resolve_link_order(quv *file, quv_section *section) {
@@ -353,7 +412,7 @@ elf_header_scan::elf_header_scan(size_t count) {
 
 bool _quv_elf_make_sections(quv *file) {
   elf_header_scan scan(elf_numsections(file));
-  begin_scan(file, scan);
+  file->memory.reserve(begin_scan(file, scan));
   const scoped_restore attached(elf_tdata(file)->header_scan, &scan);
   quv_set_error(quv_error_wrong_format);  // What a failure means unless it says otherwise.
   for (unsigned index = 1; index < elf_numsections(file); ++index) {

@@ -2,7 +2,8 @@
 
 #include "quv/elf/strtab.h"
 
-elf_obj_tdata::elf_obj_tdata() = default;
+elf_obj_tdata::elf_obj_tdata()
+    : section_pool_size(sizeof(quv_section) + sizeof(elf_section_data) + sizeof(elf_symbol_type)) {}
 elf_obj_tdata::~elf_obj_tdata() = default;
 
 const elf_rare_headers &elf_obj_tdata::rare_headers() const {

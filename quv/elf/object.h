@@ -124,7 +124,10 @@ struct elf_obj_tdata : quv_format_data {
   quv_section *eh_frame_hdr = nullptr;  ///< The section for an output's PT_GNU_EH_FRAME.
   unsigned cverdefs = 0;
   unsigned cverrefs = 0;
-  unsigned stack_flags = 0;                 ///< Of an output's PT_GNU_STACK; 0 for none.
+  unsigned stack_flags = 0;  ///< Of an output's PT_GNU_STACK; 0 for none.
+  /// What each section of an input takes from the handle's pool: its record, the back end's
+  /// section data and its symbol.
+  unsigned section_pool_size;
   std::vector<elf_internal_verdef> verdef;  ///< By version index less one.
   std::vector<elf_internal_verneed> verref;
   quv_section *eh_frame_section = nullptr;  ///< An input's .eh_frame.

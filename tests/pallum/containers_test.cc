@@ -107,6 +107,25 @@ TEST(objalloc, releasing_to_a_mark_destroys_what_came_later) {
   EXPECT_EQ(token.use_count(), 1);
 }
 
+TEST(objalloc, a_reserved_chunk_holds_just_what_was_asked) {
+  objalloc pool;
+  const objalloc::mark empty = pool.position();
+  pool.reserve(1000);
+  const size_t reserved = pool.memory_used();
+  EXPECT_GE(reserved, 1000u);
+  EXPECT_LT(reserved, 1100u);
+
+  auto *const first = static_cast<std::byte *>(pool.allocate(8));
+  for (size_t i = 1; i < 125; ++i) EXPECT_EQ(pool.allocate(8), first + 8 * i);
+  pool.reserve(0);  // Room for nothing is there already.
+  EXPECT_EQ(pool.memory_used(), reserved);
+  pool.allocate(8);
+  EXPECT_GT(pool.memory_used(), reserved);  // The reserved chunk is full.
+
+  pool.release_to(empty);
+  EXPECT_EQ(pool.memory_used(), 0u);
+}
+
 TEST(zeroed_buffer, grows_keeping_its_records_and_adding_zeros) {
   zeroed_buffer<uint32_t> buffer;
   EXPECT_TRUE(buffer.empty());

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "pallum/bytes.h"
+#include "quv/core/section.h"
+#include "quv/core/symbol.h"
+#include "quv/core/target.h"
+#include "quv/elf/object.h"
+#include "tests/quv/core/scratch.h"
+
+namespace {
+
+class input_pool : public in_scratch_folder {};
+
+constexpr unsigned code_sections = 7;
+
+/// A big-endian ELF32 object of `code_sections` small sections of code and one global symbol.
+void write_object(const char *name) {
+  quv *file = quv_openw(name, "elf32-ntradbigmips");
+  ASSERT_NE(file, nullptr);
+  ASSERT_TRUE(quv_set_format(file, quv_object));
+  quv_set_arch_mach(file, quv_arch_mips, 0);
+  std::vector<quv_section *> sections;
+  for (unsigned i = 0; i < code_sections; ++i) {
+    const std::string section_name = ".text." + std::to_string(i);
+    quv_section *text = quv_make_section_with_flags(file, quv_strdup(file, section_name),
+                                                    SEC_ALLOC | SEC_LOAD | SEC_CODE |
+                                                        SEC_HAS_CONTENTS | SEC_READONLY);
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(quv_set_section_size(file, text, 8));
+    sections.push_back(text);
+  }
+  quv_symbol *entry = quv_make_empty_symbol(file);
+  entry->name = "entry";
+  entry->flags = QSF_GLOBAL;
+  entry->section = sections.front();
+  quv_symbol *symbols[] = {entry};
+  ASSERT_TRUE(quv_set_symtab(file, symbols));
+  for (quv_section *section : sections) {
+    ASSERT_TRUE(quv_set_section_contents(file, section, std::vector<quv_byte>(8), 0));
+  }
+  ASSERT_TRUE(quv_close(file));
+}
+
+std::string file_bytes(const char *name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// An input's sections, their records and symbols, stay in its pool for as long as the handle is
+// open, so a link of thousands of inputs holds thousands of pools: each takes a block of what its
+// headers say it will hold, not whole chunks of which the last goes mostly unused.
+TEST_F(input_pool, an_input_takes_room_for_what_its_headers_promise) {
+  write_object("in.o");
+  const quv_ptr input(quv_openr("in.o", nullptr));
+  ASSERT_TRUE(quv_check_format(input.get(), quv_object));
+  ASSERT_EQ(quv_count_sections(input.get()), code_sections);
+  const size_t per_section = elf_tdata(input.get())->section_pool_size;
+  EXPECT_LE(input->memory.memory_used(), code_sections * per_section + 1024);
+}
+
+// A probe that fails once the sections are being made gives back all it took, the block it set
+// aside included.
+TEST_F(input_pool, a_failed_probe_gives_back_the_room_it_set_aside) {
+  write_object("in.o");
+  std::string bytes = file_bytes("in.o");
+  const auto at = [&](size_t offset) { return reinterpret_cast<const uint8_t *>(&bytes[offset]); };
+  const auto word = [&](size_t offset) { return load<uint32_t>(at(offset), byte_order::big); };
+  const auto half = [&](size_t offset) { return load<uint16_t>(at(offset), byte_order::big); };
+  const size_t headers = word(32);
+  bool damaged = false;
+  for (unsigned index = 1; index < half(48); ++index) {
+    const size_t header = headers + index * half(46);
+    if (word(header + 4) != SHT_SYMTAB) continue;
+    bytes[header + 39] ^= 1;  // A symbol's size that is no symbol's size.
+    damaged = true;
+  }
+  ASSERT_TRUE(damaged);
+  put_file("damaged.o", bytes);
+
+  const quv_ptr input(quv_openr("damaged.o", "elf32-ntradbigmips"));
+  ASSERT_NE(input, nullptr);
+  const size_t before = input->memory.memory_used();
+  EXPECT_FALSE(quv_check_format(input.get(), quv_object));
+  EXPECT_EQ(input->memory.memory_used(), before);
+}
+
+}  // namespace
