@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <cstring>
 
 #include "pallum/scope.h"
 #include "pallum/text.h"
+#include "quv/core/generic.h"
 #include "quv/core/intl.h"
+#include "quv/core/io.h"
 #include "quv/elf/link/eh_frame.h"
 #include "quv/elf/link/elf_link.h"
 #include "quv/elf/link/final/final_link.h"
@@ -72,10 +75,28 @@ private:
       contents_ = {cached, size};
       return true;
     }
-    if (!quv_section_size_is_sane(input_, section_)) return false;
+    const std::optional<byte_span> held = held_contents(size);
+    if (!held && !quv_section_size_is_sane(input_, section_)) return false;
     if (state_.contents.size() < size) state_.contents.resize(size);
     contents_ = {state_.contents.data(), size};
-    return quv_get_section_contents(input_, section_, contents_, 0);
+    if (!held) return quv_get_section_contents(input_, section_, contents_, 0);
+    std::memcpy(contents_.data(), held->data(), size);
+    return true;
+  }
+
+  /// The section's bytes where the input's stream holds the whole file, as a plain read of them
+  /// from the file would give them; nothing where they have to be read, or are not the file's. A
+  /// stream that holds only a window of a large file, such as an archive, is not asked: most
+  /// sections would miss it.
+  std::optional<byte_span> held_contents(quv_size_type size) const {
+    const flagword flags = section_->flags;
+    if (size == 0 || (flags & (SEC_IN_MEMORY | SEC_CONSTRUCTOR)) != 0 ||
+        input_->direction != read_direction || !input_->iovec ||
+        input_->iovec->held_whole().empty() ||
+        input_->xvec->_quv_get_section_contents != _quv_generic_get_section_contents) {
+      return std::nullopt;
+    }
+    return quv_held_bytes(input_, section_->filepos, size);
   }
 
   bool relocate() {

@@ -154,8 +154,11 @@ void elf_link_count_relocs(elf_final_link_state &state, quv_section *section) {
   elf_section_data *data = elf_data(section);
   data->rel_count = _quv_count_link_order_relocs(section);
   data->rel_count2 = 0;
-  for (quv_link_order *order : quv_link_orders(section)) {
-    if (order->is_indirect()) count_input_relocs(state, section, order->section);
+  // A final link writes relocations of its inputs only where the back end counts them.
+  if (state.keeps_relocs() || elf_backend(state.output).count_relocs != nullptr) {
+    for (quv_link_order *order : quv_link_orders(section)) {
+      if (order->is_indirect()) count_input_relocs(state, section, order->section);
+    }
   }
   section->reloc_count = data->rel_count + data->rel_count2;
   section->flags =
