@@ -183,7 +183,31 @@ private:
   }
 
   void place(lang_wild_statement &wild, output_statement &os) const {
-    std::vector<wild_match> selected = select(wild), taken;
+    std::vector<wild_match> selected = select(wild);
+    if (asks_no_sorting(wild)) {
+      // The sections keep the order in which they were selected, so each is listed as it is taken.
+      for (const wild_match &match : selected) {
+        if (attach_section(match.section, os)) append_statement(wild.children, match.section);
+      }
+    } else {
+      place_sorted(wild, os, selected);
+    }
+
+    if (default_common_section == nullptr &&
+        std::ranges::count(wild.section_list, common_section_name, &wildcard_spec::name) > 0) {
+      default_common_section = &os;
+    }
+  }
+
+  static bool asks_no_sorting(const lang_wild_statement &wild) {
+    return !wild.filenames_sorted && std::ranges::all_of(wild.section_list, [](const auto &spec) {
+      return spec.sorted == sort_type::none;
+    });
+  }
+
+  static void place_sorted(lang_wild_statement &wild, output_statement &os,
+                           std::vector<wild_match> &selected) {
+    std::vector<wild_match> taken;
     taken.reserve(selected.size());
     const bool sort_first = sorts_before_placing(wild);
     if (sort_first) sort_wild_matches(wild, selected);
@@ -192,11 +216,6 @@ private:
     }
     if (!sort_first) sort_wild_matches(wild, taken);
     for (const wild_match &match : taken) append_statement(wild.children, match.section);
-
-    if (default_common_section == nullptr &&
-        std::ranges::count(wild.section_list, common_section_name, &wildcard_spec::name) > 0) {
-      default_common_section = &os;
-    }
   }
 
   static void apply_address(const lang_address_statement &statement) {
