@@ -188,13 +188,34 @@ std::vector<wild_match> select_from_matching_files(const lang_wild_statement &wi
   return matches;
 }
 
+/// Where each run of matches in link order begins, and where the last ends; none when there are
+/// more than `most` runs.
+std::optional<std::vector<size_t>> run_starts(std::span<const positioned_match> found,
+                                              size_t most) {
+  std::vector<size_t> starts{0};
+  for (size_t at = 1; at < found.size(); ++at) {
+    if (found[at].position >= found[at - 1].position) continue;
+    if (starts.size() == most) return std::nullopt;
+    starts.push_back(at);
+  }
+  starts.push_back(found.size());
+  return starts;
+}
+
 /// The matches by their place in the link; those of one place keep the order in which the patterns
-/// found them. Counting over the span of places costs less than sorting unless the pattern takes
-/// only a few sections of that span.
+/// found them. Each pattern mostly finds its sections in order, so a few runs are merged; for more,
+/// counting over the span of places costs less than sorting unless the pattern takes only a few
+/// sections of that span.
 std::vector<wild_match> in_link_order(std::vector<positioned_match> &found) {
+  constexpr size_t most_runs_merged = 4;
   std::vector<wild_match> matches;
   matches.reserve(found.size());
-  if (std::ranges::is_sorted(found, {}, &positioned_match::position)) {
+  if (const auto starts = run_starts(found, most_runs_merged)) {
+    // A stable merge keeps the earlier run's match first where two have one place.
+    for (size_t run = 2; run < starts->size(); ++run) {
+      std::ranges::inplace_merge(found.begin(), found.begin() + (*starts)[run - 1],
+                                 found.begin() + (*starts)[run], {}, &positioned_match::position);
+    }
     for (const positioned_match &each : found) matches.push_back(each.match);
     return matches;
   }
