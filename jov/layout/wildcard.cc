@@ -211,12 +211,21 @@ std::vector<wild_match> in_link_order(std::vector<positioned_match> &found) {
   std::vector<wild_match> matches;
   matches.reserve(found.size());
   if (const auto starts = run_starts(found, most_runs_merged)) {
-    // A stable merge keeps the earlier run's match first where two have one place.
-    for (size_t run = 2; run < starts->size(); ++run) {
+    // A stable merge keeps the earlier run's match first where two have one place. All but the
+    // last run are merged where they lie, and the last into the result.
+    const size_t last_run = starts->size() - 2;
+    for (size_t run = 2; run <= last_run; ++run) {
       std::ranges::inplace_merge(found.begin(), found.begin() + (*starts)[run - 1],
                                  found.begin() + (*starts)[run], {}, &positioned_match::position);
     }
-    for (const positioned_match &each : found) matches.push_back(each.match);
+    const auto middle = found.begin() + (*starts)[last_run];
+    matches.resize(found.size());
+    auto out = matches.begin();
+    auto earlier = found.begin(), later = middle;
+    while (earlier != middle && later != found.end())
+      *out++ = (later->position < earlier->position ? later++ : earlier++)->match;
+    for (; earlier != middle; ++earlier) *out++ = earlier->match;
+    for (; later != found.end(); ++later) *out++ = later->match;
     return matches;
   }
   const auto [lowest, highest] = std::ranges::minmax(found, {}, &positioned_match::position);
