@@ -57,19 +57,34 @@ void exp_init_os(const exp_tree *tree) {
   });
 }
 
-bool is_discarded(const quv_section *section, const output_statement &os) {
-  return os.name == discard_section_name || (section->flags & SEC_EXCLUDE) != 0 ||
-         (quv_link_strips_debugging(link_info) && (section->flags & SEC_DEBUGGING) != 0);
-}
+/// What an output section makes of the sections put into it, worked out once for the many sections
+/// that one pattern selects.
+struct destination {
+  explicit destination(output_statement &statement)
+      : os(statement), discards_all(statement.name == discard_section_name) {
+    if (quv_link_strips_debugging(link_info)) discarding |= SEC_DEBUGGING;
+    if (os.sectype == section_type::noload) {
+      kept &= ~SEC_LOAD;
+      added |= SEC_NEVER_LOAD;
+    }
+    if (os.sectype == section_type::noalloc) kept &= ~SEC_ALLOC;
+    if (!link_info.relocatable) kept &= ~(SEC_LINK_ONCE | SEC_LINK_DUPLICATES);
+  }
 
-/// What an input section contributes to the flags of its output section.
-flagword flags_to_merge(const quv_section *section, const output_statement &os) {
-  flagword flags = section->flags & ~SEC_NEVER_LOAD;
-  if (os.sectype == section_type::noload) flags = (flags & ~SEC_LOAD) | SEC_NEVER_LOAD;
-  if (os.sectype == section_type::noalloc) flags &= ~SEC_ALLOC;
-  if (!link_info.relocatable) flags &= ~(SEC_LINK_ONCE | SEC_LINK_DUPLICATES);
-  return flags;
-}
+  bool discards(const quv_section *section) const {
+    return discards_all || (section->flags & discarding) != 0;
+  }
+
+  /// What an input section contributes to the flags of the output section.
+  flagword flags_to_merge(const quv_section *section) const {
+    return (section->flags & kept) | added;
+  }
+
+  output_statement &os;
+  bool discards_all;
+  flagword discarding = SEC_EXCLUDE;
+  flagword kept = ~SEC_NEVER_LOAD, added = SEC_NO_FLAGS;
+};
 
 /// An output section is read-only, or mergeable, only while all its inputs are.
 void merge_attributes(quv_section *output, const quv_section *input, flagword flags) {
@@ -96,13 +111,14 @@ void append_to_input_list(quv_section *output, quv_section *input) {
 }
 
 /// All of placing a section but making its statement; false if it needs none.
-bool attach_section(quv_section *section, output_statement &os) {
+bool attach_section(quv_section *section, const destination &to) {
   if (section->output_section != nullptr) return false;
-  if (is_discarded(section, os)) {
+  if (to.discards(section)) {
     section->output_section = &quv_abs_section;
     return false;
   }
-  const flagword flags = flags_to_merge(section, os);
+  output_statement &os = to.os;
+  const flagword flags = to.flags_to_merge(section);
   init_os(os, flags, section);
   section->output_section = os.out_section;
   if (!link_info.relocatable && !stripped_excluded_sections)
@@ -183,20 +199,41 @@ private:
   }
 
   void place(lang_wild_statement &wild, output_statement &os) const {
-    std::vector<wild_match> selected = select(wild), taken;
-    taken.reserve(selected.size());
-    const bool sort_first = sorts_before_placing(wild);
-    if (sort_first) sort_wild_matches(wild, selected);
-    for (const wild_match &match : selected) {
-      if (attach_section(match.section, os)) taken.push_back(match);
+    std::vector<wild_match> selected = select(wild);
+    if (asks_no_sorting(wild)) {
+      // The sections keep the order in which they were selected, so each is listed as it is taken.
+      const destination to(os);
+      for (const wild_match &match : selected) {
+        if (attach_section(match.section, to)) append_statement(wild.children, match.section);
+      }
+    } else {
+      place_sorted(wild, os, selected);
     }
-    if (!sort_first) sort_wild_matches(wild, taken);
-    for (const wild_match &match : taken) append_statement(wild.children, match.section);
 
     if (default_common_section == nullptr &&
         std::ranges::count(wild.section_list, common_section_name, &wildcard_spec::name) > 0) {
       default_common_section = &os;
     }
+  }
+
+  static bool asks_no_sorting(const lang_wild_statement &wild) {
+    return !wild.filenames_sorted && std::ranges::all_of(wild.section_list, [](const auto &spec) {
+      return spec.sorted == sort_type::none;
+    });
+  }
+
+  static void place_sorted(lang_wild_statement &wild, output_statement &os,
+                           std::vector<wild_match> &selected) {
+    std::vector<wild_match> taken;
+    taken.reserve(selected.size());
+    const bool sort_first = sorts_before_placing(wild);
+    if (sort_first) sort_wild_matches(wild, selected);
+    const destination to(os);
+    for (const wild_match &match : selected) {
+      if (attach_section(match.section, to)) taken.push_back(match);
+    }
+    if (!sort_first) sort_wild_matches(wild, taken);
+    for (const wild_match &match : taken) append_statement(wild.children, match.section);
   }
 
   static void apply_address(const lang_address_statement &statement) {
@@ -255,11 +292,11 @@ void map_input_to_output_sections(const wild_section_index &index) {
 }
 
 void lang_add_section(lang_statement_list &list, quv_section *section, output_statement &os) {
-  if (attach_section(section, os)) append_statement(list, section);
+  if (attach_section(section, destination(os))) append_statement(list, section);
 }
 
 void lang_add_section_before(quv_section *placed, quv_section *section, output_statement &os) {
-  if (!attach_section(section, os)) return;
+  if (!attach_section(section, destination(os))) return;
   // A list has no links backwards: the new section takes over the statement of the other.
   auto &statement = *static_cast<lang_input_section *>(placed->userdata);
   auto &following = *stat_alloc<lang_input_section>();

@@ -135,10 +135,19 @@ private:
       return;
     }
     if (at.os.subsection_alignment != -1) section->alignment_power = at.os.subsection_alignment;
-    output->alignment_power = std::max(output->alignment_power, section->alignment_power);
-    if (const quv_vma gap = align_power(dot_, section->alignment_power) - dot_) insert_pad(at, gap);
-    section->output_offset = dot_ - output->vma;
-    advance(section->size, at.os);
+    const unsigned power = section->alignment_power;
+    if (output->alignment_power < power) output->alignment_power = power;
+    // Held apart from the members while the section's fields are written, which might be them.
+    quv_vma dot = dot_;
+    if (const quv_vma gap = align_power(dot, power) - dot) {
+      insert_pad(at, gap);
+      dot = dot_;
+    }
+    const quv_vma start = output->vma;
+    section->output_offset = dot - start;
+    dot += section->size;
+    dot_ = dot;
+    output->size = dot - start;
   }
 
   static void note_relro_bound(lang_statement &statement) {

@@ -188,14 +188,44 @@ std::vector<wild_match> select_from_matching_files(const lang_wild_statement &wi
   return matches;
 }
 
+/// Where each run of matches in link order begins, and where the last ends; none when there are
+/// more than `most` runs.
+std::optional<std::vector<size_t>> run_starts(std::span<const positioned_match> found,
+                                              size_t most) {
+  std::vector<size_t> starts{0};
+  for (size_t at = 1; at < found.size(); ++at) {
+    if (found[at].position >= found[at - 1].position) continue;
+    if (starts.size() == most) return std::nullopt;
+    starts.push_back(at);
+  }
+  starts.push_back(found.size());
+  return starts;
+}
+
 /// The matches by their place in the link; those of one place keep the order in which the patterns
-/// found them. Counting over the span of places costs less than sorting unless the pattern takes
-/// only a few sections of that span.
+/// found them. Each pattern mostly finds its sections in order, so a few runs are merged; for more,
+/// counting over the span of places costs less than sorting unless the pattern takes only a few
+/// sections of that span.
 std::vector<wild_match> in_link_order(std::vector<positioned_match> &found) {
+  constexpr size_t most_runs_merged = 4;
   std::vector<wild_match> matches;
   matches.reserve(found.size());
-  if (std::ranges::is_sorted(found, {}, &positioned_match::position)) {
-    for (const positioned_match &each : found) matches.push_back(each.match);
+  if (const auto starts = run_starts(found, most_runs_merged)) {
+    // A stable merge keeps the earlier run's match first where two have one place. All but the
+    // last run are merged where they lie, and the last into the result.
+    const size_t last_run = starts->size() - 2;
+    for (size_t run = 2; run <= last_run; ++run) {
+      std::ranges::inplace_merge(found.begin(), found.begin() + (*starts)[run - 1],
+                                 found.begin() + (*starts)[run], {}, &positioned_match::position);
+    }
+    const auto middle = found.begin() + (*starts)[last_run];
+    matches.resize(found.size());
+    auto out = matches.begin();
+    auto earlier = found.begin(), later = middle;
+    while (earlier != middle && later != found.end())
+      *out++ = (later->position < earlier->position ? later++ : earlier++)->match;
+    for (; earlier != middle; ++earlier) *out++ = earlier->match;
+    for (; later != found.end(); ++later) *out++ = later->match;
     return matches;
   }
   const auto [lowest, highest] = std::ranges::minmax(found, {}, &positioned_match::position);
@@ -238,6 +268,37 @@ bool unique_section_p(const quv_section *section) {
       [section](const std::string &pattern) { return name_matches(pattern, section->name); });
 }
 
+namespace {
+
+/// Mixes the name a word at a time: section names are short, and most differ only in their last
+/// few characters, which the folded product carries into every bit. Only where a name is looked
+/// for depends on it, never the numbers given.
+size_t hash_of_name(std::string_view name) {
+  constexpr uint64_t multiplier = 0x9e3779b97f4a7c15;
+  constexpr size_t word_size = sizeof(uint64_t);
+  const auto mix = [](uint64_t hash, uint64_t word) {
+    const unsigned __int128 product = static_cast<unsigned __int128>(hash ^ word) * multiplier;
+    return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
+  };
+  const auto word_at = [&name](size_t at) {
+    uint64_t word;
+    std::memcpy(&word, name.data() + at, word_size);
+    return word;
+  };
+  uint64_t hash = name.size() * multiplier;
+  if (name.size() < word_size) {
+    uint64_t word = 0;
+    for (size_t at = 0; at < name.size(); ++at)
+      word |= uint64_t{static_cast<unsigned char>(name[at])} << (8 * at);
+    return mix(hash, word);
+  }
+  // The last word overlaps the one before it unless the length is a multiple of a word.
+  for (size_t at = 0; at + word_size < name.size(); at += word_size) hash = mix(hash, word_at(at));
+  return mix(hash, word_at(name.size() - word_size));
+}
+
+}  // namespace
+
 wild_section_index::numbering::numbering(size_t expected) {
   size_t size = 64;
   while (size < 2 * expected) size *= 2;
@@ -248,7 +309,7 @@ wild_section_index::numbering::numbering(size_t expected) {
 uint32_t wild_section_index::numbering::number_of(std::string_view name) {
   if (2 * (names_.size() + 1) > slots_.size()) grow();
   const size_t mask = slots_.size() - 1;
-  for (size_t at = std::hash<std::string_view>()(name) & mask;; at = (at + 1) & mask) {
+  for (size_t at = hash_of_name(name) & mask;; at = (at + 1) & mask) {
     uint32_t &slot = slots_[at];
     if (slot == 0) {
       names_.push_back(name);
@@ -261,7 +322,7 @@ uint32_t wild_section_index::numbering::number_of(std::string_view name) {
 
 std::optional<uint32_t> wild_section_index::numbering::find(std::string_view name) const {
   const size_t mask = slots_.size() - 1;
-  for (size_t at = std::hash<std::string_view>()(name) & mask;; at = (at + 1) & mask) {
+  for (size_t at = hash_of_name(name) & mask;; at = (at + 1) & mask) {
     const uint32_t slot = slots_[at];
     if (slot == 0) return std::nullopt;
     if (names_[slot - 1] == name) return slot - 1;
@@ -272,7 +333,7 @@ void wild_section_index::numbering::grow() {
   slots_.assign(2 * slots_.size(), 0);
   const size_t mask = slots_.size() - 1;
   for (uint32_t number = 0; number < names_.size(); ++number) {
-    size_t at = std::hash<std::string_view>()(names_[number]) & mask;
+    size_t at = hash_of_name(names_[number]) & mask;
     while (slots_[at] != 0) at = (at + 1) & mask;
     slots_[at] = number + 1;
   }

@@ -18,9 +18,15 @@ using statement = lang_output_section_statement;
 std::unordered_map<std::string_view, statement *> statements_by_name;
 statement *current_section = nullptr;
 
+/// The name last found. Orphans of one name come one from each input, and the first statement of
+/// a name never changes once it is made.
+statement *last_found = nullptr;
+
 statement *first_namesake(std::string_view name) {
+  if (last_found != nullptr && last_found->name == name) return last_found;
   const auto found = statements_by_name.find(name);
-  return found != statements_by_name.end() ? found->second : nullptr;
+  if (found == statements_by_name.end()) return nullptr;
+  return last_found = found->second;
 }
 
 statement *first_enabled(statement *os) {

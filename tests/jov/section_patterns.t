@@ -98,3 +98,14 @@ members named through their archive, a nested sort, and a name that is empty.
   three__t 70
   three__tex 74
   three_ 98
+
+A section that two patterns of one statement select is taken as the first of them finds it: here
+".text.a" comes unsorted, and so goes after the greatest section taken before it.
+
+  $ unit five .text.c .text.a .text.b
+  $ script 'SECTIONS { .a : { *(.text.a SORT_BY_NAME(.text.*)) } }'
+  $ jov -T s five.o -e 0 -o twice
+  $ symbols twice '.*_.*'
+  five__text_b 0
+  five__text_c 4
+  five__text_a 8
