@@ -75,6 +75,26 @@ bool is_known_section_type(std::string_view type) {
   return false;
 }
 
+/// The linker's standard script and sim.lds sort the tables of constructors and destructors by
+/// the names of their sections, where the compiler writes a priority in as few digits as it needs;
+/// in five digits, the most a priority takes, the order of the names is the order of the numbers.
+/// In .ctors and .dtors the number is 65535 less the priority, which the compiler already writes
+/// in five digits, but a name given in the source may be shorter.
+std::string sorted_table_name(std::string_view name) {
+  constexpr size_t priority_digits = 5;
+  const bool quoted = name.size() >= 2 && name.starts_with('"') && name.ends_with('"');
+  const std::string_view bare = quoted ? name.substr(1, name.size() - 2) : name;
+  for (std::string_view table : {".init_array.", ".fini_array.", ".ctors.", ".dtors."}) {
+    if (!bare.starts_with(table)) continue;
+    const std::string_view digits = bare.substr(table.size());
+    std::string_view rest = digits;
+    if (!consume_number(rest) || !rest.empty() || digits.size() >= priority_digits) break;
+    const std::string zeros(priority_digits - digits.size(), '0');
+    return concat(quoted ? "\"" : "", table, zeros, digits, quoted ? "\"" : "");
+  }
+  return std::string(name);
+}
+
 /// The register numbers of call-frame directives, which the assembler takes only as numbers.
 std::string numbered_registers(std::string_view text) {
   std::string result;
@@ -250,13 +270,18 @@ private:
 
   std::string rewritten_section(const assembly_line &line) {
     std::vector<std::string_view> operands = split_operands(line.operands);
-    if (operands.size() < 2) return std::string(line.text);
+    if (operands.empty()) return std::string(line.text);
+    const std::string name = sorted_table_name(operands[0]);
+    if (operands.size() < 2) {
+      if (name == operands[0]) return std::string(line.text);
+      return concat("\t.section\t", name);
+    }
     std::string flags;
     for (char flag : unquote(operands[1]))
       if (contains("awxMSGT", flag)) flags += flag;
     const bool linked = contains(unquote(operands[1]), 'o');
 
-    std::string directive = concat("\t.section\t", operands[0], ",\"", flags, "\"");
+    std::string directive = concat("\t.section\t", name, ",\"", flags, "\"");
     size_t next = 2;
     if (next < operands.size() &&
         (operands[next].starts_with('@') || operands[next].starts_with('%'))) {

@@ -38,6 +38,22 @@ const rewrite_case rewrite_cases[] = {
     {"known types and quoted names stay",
      "\t.section\t\".note.stack\",\"\",@progbits\n\t.section\t.init_array,\"aw\",@init_array\n",
      "\t.section\t\".note.stack\",\"\",@progbits\n\t.section\t.init_array,\"aw\",@init_array\n"},
+    {"the priority of a table of constructors or destructors takes five digits",
+     "\t.section\t.init_array.150,\"aw\",@init_array\n\t.section\t.fini_array.1000,\"aw\","
+     "@fini_array\n\t.section\t.init_array.5,\"aw\",@init_array\n\t.section\t.ctors.65,\"aw\","
+     "@progbits\n\t.section\t.dtors.0\n\t.section\t\".init_array.101\",\"awG\",@init_array,g,"
+     "comdat\n",
+     "\t.section\t.init_array.00150,\"aw\",@init_array\n\t.section\t.fini_array.01000,\"aw\","
+     "@fini_array\n\t.section\t.init_array.00005,\"aw\",@init_array\n\t.section\t.ctors.00065,"
+     "\"aw\",@progbits\n\t.section\t.dtors.00000\n\t.section\t\".init_array.00101\",\"awG\","
+     "@init_array,g,comdat\n"},
+    {"other names of the tables stay",
+     "\t.section\t.init_array.65535,\"aw\",@init_array\n\t.section\t.fini_array.100000,\"aw\"\n"
+     "\t.section\t.init_array.1a,\"aw\"\n\t.section\t.init_array.,\"aw\"\n\t.section\t.ctors,"
+     "\"aw\"\n\t.section\t.preinit_array.5,\"aw\"\n\t.section\t.init_array_1,\"aw\"\n",
+     "\t.section\t.init_array.65535,\"aw\",@init_array\n\t.section\t.fini_array.100000,\"aw\"\n"
+     "\t.section\t.init_array.1a,\"aw\"\n\t.section\t.init_array.,\"aw\"\n\t.section\t.ctors,"
+     "\"aw\"\n\t.section\t.preinit_array.5,\"aw\"\n\t.section\t.init_array_1,\"aw\"\n"},
     {"personality pointers are written absolute",
      "\t.cfi_personality 155, DW.ref.personality\n\t.cfi_lsda 27, .Lexception0\n",
      "\t.cfi_personality 0x80, DW.ref.personality\n\t.cfi_lsda 0x0, .Lexception0\n"},
