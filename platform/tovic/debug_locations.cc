@@ -954,7 +954,7 @@ private:
     // begins at a call that returns to itself (the assembler fills its delay slot) says nothing
     // that is known.
     const bool call_at_start =
-        call && after_delay_slot(*call) == *call &&
+        call && after_delay_slot(lines_, *call) == *call &&
         std::ranges::none_of(
             std::span(lines_).subspan(code_.label_lines.at(*context.start) + 1,
                                       *call - code_.label_lines.at(*context.start) - 1),
@@ -968,24 +968,41 @@ private:
       edits_[index - 2] = {.count = items->back().line - index + 3, .text = ""};
       return;
     }
-    if (call) {
-      // The callee begins after the delay slot, where the compiler fills it itself.
-      const size_t cut = after_delay_slot(*call);
-      const std::string label = concat(".Lbefore_call", std::to_string(*call));
-      edits_[cut] = {.count = 1, .text = concat(label, ":\n", lines_[cut], "\n")};
-      const assembly_line end = read_assembly_line(lines_[index - 1]);
-      const size_t minus = end.operands.find('-');
-      edits_[index - 1] = {
-          .count = 1,
-          .text = concat("\t", end.word, "\t", label,
-                         minus == std::string_view::npos ? "" : end.operands.substr(minus), "\n")};
+    // The callee begins after the delay slot, where the compiler fills it itself.
+    std::optional<size_t> cut;
+    if (call) cut = after_delay_slot(lines_, *call);
+    // A number whose pieces are computed apart is known from the first such write only past the
+    // last, where the entry begins again; the code of its range is the function's own, so
+    // labels put in it move nothing.
+    std::optional<size_t> resumed;
+    if (std::optional<std::pair<size_t, size_t>> split = context.scalar && after_addresses
+                                                             ? split_writes_in_range(index, *items)
+                                                             : std::nullopt) {
+      cut = std::min(cut.value_or(lines_.size()), next_instruction(lines_, split->first));
+      const size_t after = next_instruction(lines_, split->second);
+      if (!call && after < range_lines(index)->second) resumed = after;
     }
-    if (!kept) return;
-    unsigned new_length = 0;
-    std::string body = kept_lines(*items, *kept, new_length);
-    edits_[index] = {
-        .count = items->back().line - index + 1,
-        .text = concat("\t.2byte\t", std::to_string(new_length), "\t# Loc expr size\n", body)};
+    const assembly_line start = read_assembly_line(lines_[index - 2]);
+    const assembly_line end = read_assembly_line(lines_[index - 1]);
+    auto with_label = [](const assembly_line &line, std::string_view label) {
+      const size_t minus = line.operands.find('-');
+      return concat("\t", line.word, "\t", label,
+                    minus == std::string_view::npos ? "" : line.operands.substr(minus), "\n");
+    };
+    if (cut && *cut < lines_.size())
+      edits_[index - 1] = {.count = 1, .text = with_label(end, label_before(*cut))};
+    if (!kept && !resumed) return;
+    unsigned new_length = *length;
+    std::string body;
+    if (kept)
+      body = kept_lines(*items, *kept, new_length);
+    else
+      for (size_t i = index + 1; i <= items->back().line; ++i) body += concat(lines_[i], "\n");
+    std::string size = concat("\t.2byte\t", std::to_string(new_length), "\t# Loc expr size\n");
+    std::string text = concat(size, body);
+    if (resumed)
+      text += concat(with_label(start, label_before(*resumed)), end.text, "\n", size, body);
+    edits_[index] = {.count = items->back().line - index + 1, .text = text};
   }
 
   /// Whether a list entry of a parameter given another value after a call names, past the
@@ -1051,9 +1068,9 @@ private:
     });
   }
 
-  /// The line of the first call in the code from a list entry's beginning to its end, where
-  /// both labels are known and in one function.
-  std::optional<size_t> first_call_in_range(size_t index) const {
+  /// The lines of the labels that a list entry's range begins and ends at, where both are known
+  /// and in one function.
+  std::optional<std::pair<size_t, size_t>> range_lines(size_t index) const {
     const std::optional<std::string_view> start = entry_start(index);
     const assembly_line end_line = read_assembly_line(lines_[index - 1]);
     const std::string_view end =
@@ -1066,47 +1083,36 @@ private:
         from_function == code_.label_functions.end() ||
         to_function == code_.label_functions.end() || from_function->second != to_function->second)
       return std::nullopt;
-    std::optional<size_t> call = first_call_after(from->second);
-    if (!call || *call >= to->second) return std::nullopt;
+    return std::pair(from->second, to->second);
+  }
+
+  /// The line of the first call in the code of a list entry's range.
+  std::optional<size_t> first_call_in_range(size_t index) const {
+    const std::optional<std::pair<size_t, size_t>> range = range_lines(index);
+    if (!range) return std::nullopt;
+    std::optional<size_t> call = first_call_after(lines_, range->first);
+    if (!call || *call >= range->second) return std::nullopt;
     return call;
   }
 
-  /// The first call instruction after a line, before the end of its function.
-  std::optional<size_t> first_call_after(size_t line) const {
-    for (size_t i = line + 1; i < lines_.size(); ++i) {
-      const assembly_line next = read_assembly_line(lines_[i]);
-      if (next.kind == line_kind::directive && next.word == ".end") return std::nullopt;
-      if (next.kind != line_kind::instruction) continue;
-      if (is_linking(next.word)) return i;
-    }
-    return std::nullopt;
+  /// Where a number in several registers may be half old and half new within a list entry's
+  /// range (`split_writes`).
+  std::optional<std::pair<size_t, size_t>>
+  split_writes_in_range(size_t index, const std::vector<expression_item> &items) const {
+    const std::optional<std::pair<size_t, size_t>> range = range_lines(index);
+    const std::optional<std::vector<piece_place>> places = piece_places(items);
+    if (!range || !places) return std::nullopt;
+    std::vector<unsigned> registers;
+    for (const piece_place &place : *places)
+      if (place.named) registers.push_back(*place.named);
+    return split_writes(lines_, range->first, range->second, registers, slot_size_);
   }
 
-  /// The line that a label put before it marks where a call returns to: the instruction after
-  /// the call's delay slot where the text fills the slot itself (`.set noreorder`), the call
-  /// otherwise.
-  size_t after_delay_slot(size_t call) const {
-    bool noreorder = false;
-    for (size_t i = call; i-- > 0;) {
-      const assembly_line line = read_assembly_line(lines_[i]);
-      if (line.kind != line_kind::directive) continue;
-      if (line.word == ".ent" || line.word == ".end") break;
-      if (line.word == ".set" &&
-          (trim(line.operands) == "noreorder" || trim(line.operands) == "reorder")) {
-        noreorder = trim(line.operands) == "noreorder";
-        break;
-      }
-    }
-    if (!noreorder) return call;
-    bool slot_seen = false;
-    for (size_t i = call + 1; i < lines_.size(); ++i) {
-      const assembly_line line = read_assembly_line(lines_[i]);
-      if (line.kind == line_kind::directive && line.word == ".end") return call;
-      if (line.kind != line_kind::instruction) continue;
-      if (slot_seen) return i;
-      slot_seen = true;
-    }
-    return call;
+  /// A label put before a line, named by it, so that entries that end or begin there share it.
+  std::string label_before(size_t line) {
+    std::string label = concat(".Lentry_cut", std::to_string(line));
+    edits_[line] = {.count = 1, .text = concat(label, ":\n", lines_[line], "\n")};
+    return label;
   }
 
   /// The label that a list entry's range begins at: "L-BASE" two lines before its size.
