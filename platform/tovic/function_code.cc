@@ -244,6 +244,42 @@ std::optional<std::pair<size_t, size_t>> split_writes(std::span<const std::strin
   return std::pair(*first, *last);
 }
 
+std::optional<size_t> catching_up_write(std::span<const std::string_view> lines,
+                                        size_t previous_from, size_t from, size_t to,
+                                        const std::vector<unsigned> &previous,
+                                        const std::vector<unsigned> &registers,
+                                        unsigned slot_size) {
+  if (previous.size() != registers.size() || registers.size() < 2) return std::nullopt;
+  // What each register holds where the entry begins, by the register it held it in where the
+  // previous one began.
+  register_origins origins;
+  for (size_t n = 0; n < origins.size(); ++n) origins[n] = int8_t(n);
+  for (size_t i = previous_from; i < from && i < lines.size(); ++i) {
+    const assembly_line line = read_assembly_line(lines[i]);
+    if (line.kind == line_kind::instruction) follow_origins(line, slot_size, origins);
+  }
+  std::vector<unsigned> stayed;
+  bool some_moved = false;
+  for (size_t k = 0; k < registers.size(); ++k) {
+    if (registers[k] >= origins.size() || previous[k] >= origins.size()) return std::nullopt;
+    if (registers[k] == previous[k]) stayed.push_back(registers[k]);
+    // A register that holds a copy of the old piece holds the same value.
+    else if (origins[registers[k]] != int8_t(previous[k]))
+      some_moved = true;
+  }
+  if (!some_moved || stayed.empty()) return std::nullopt;
+  std::optional<size_t> last;
+  for (size_t i = from; i < to && i < lines.size(); ++i) {
+    const assembly_line line = read_assembly_line(lines[i]);
+    if (line.kind != line_kind::instruction) continue;
+    register_origins written;
+    for (size_t n = 0; n < written.size(); ++n) written[n] = int8_t(n);
+    follow_origins(line, slot_size, written);
+    if (std::ranges::any_of(stayed, [&](unsigned n) { return written[n] != int8_t(n); })) last = i;
+  }
+  return last;
+}
+
 /// The line of the first instruction after a line (the end of the text where there is none).
 size_t next_instruction(std::span<const std::string_view> lines, size_t line) {
   for (size_t i = line + 1; i < lines.size(); ++i)
