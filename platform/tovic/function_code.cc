@@ -216,6 +216,23 @@ std::optional<spilled_argument> stack_store_in(const assembly_line &line, size_t
   return spilled_argument{*offset, width, stored ? origins[*stored] : int8_t(-1), index};
 }
 
+namespace {
+
+/// The registers among `registers` that the instruction writes.
+std::set<unsigned> registers_written(const assembly_line &line, unsigned slot_size,
+                                     const std::vector<unsigned> &registers) {
+  // Each register is its own origin; one that the instruction writes loses it.
+  register_origins origins;
+  for (size_t n = 0; n < origins.size(); ++n) origins[n] = int8_t(n);
+  follow_origins(line, slot_size, origins);
+  std::set<unsigned> written;
+  for (unsigned n : registers)
+    if (n < origins.size() && origins[n] != int8_t(n)) written.insert(n);
+  return written;
+}
+
+}  // namespace
+
 std::optional<std::pair<size_t, size_t>> split_writes(std::span<const std::string_view> lines,
                                                       size_t from, size_t to,
                                                       const std::vector<unsigned> &registers,
@@ -226,13 +243,7 @@ std::optional<std::pair<size_t, size_t>> split_writes(std::span<const std::strin
   for (size_t i = from; i < to && i < lines.size(); ++i) {
     const assembly_line line = read_assembly_line(lines[i]);
     if (line.kind != line_kind::instruction) continue;
-    // Each register is its own origin; one that the instruction writes loses it.
-    register_origins origins;
-    for (size_t n = 0; n < origins.size(); ++n) origins[n] = int8_t(n);
-    follow_origins(line, slot_size, origins);
-    std::set<unsigned> written;
-    for (unsigned n : registers)
-      if (n < origins.size() && origins[n] != int8_t(n)) written.insert(n);
+    const std::set<unsigned> written = registers_written(line, slot_size, registers);
     if (written.empty()) continue;
     if (!first) {
       first = i;
@@ -258,24 +269,23 @@ std::optional<size_t> catching_up_write(std::span<const std::string_view> lines,
     const assembly_line line = read_assembly_line(lines[i]);
     if (line.kind == line_kind::instruction) follow_origins(line, slot_size, origins);
   }
+  // A piece stays where its register still holds what it held; one in a register that holds a
+  // copy of its old one keeps its value too; any other is new.
   std::vector<unsigned> stayed;
-  bool some_moved = false;
+  bool some_new = false;
   for (size_t k = 0; k < registers.size(); ++k) {
     if (registers[k] >= origins.size() || previous[k] >= origins.size()) return std::nullopt;
-    if (registers[k] == previous[k]) stayed.push_back(registers[k]);
-    // A register that holds a copy of the old piece holds the same value.
-    else if (origins[registers[k]] != int8_t(previous[k]))
-      some_moved = true;
+    if (origins[registers[k]] != int8_t(previous[k]))
+      some_new = true;
+    else if (registers[k] == previous[k])
+      stayed.push_back(registers[k]);
   }
-  if (!some_moved || stayed.empty()) return std::nullopt;
+  if (!some_new || stayed.empty()) return std::nullopt;
   std::optional<size_t> last;
   for (size_t i = from; i < to && i < lines.size(); ++i) {
     const assembly_line line = read_assembly_line(lines[i]);
-    if (line.kind != line_kind::instruction) continue;
-    register_origins written;
-    for (size_t n = 0; n < written.size(); ++n) written[n] = int8_t(n);
-    follow_origins(line, slot_size, written);
-    if (std::ranges::any_of(stayed, [&](unsigned n) { return written[n] != int8_t(n); })) last = i;
+    if (line.kind == line_kind::instruction && !registers_written(line, slot_size, stayed).empty())
+      last = i;
   }
   return last;
 }

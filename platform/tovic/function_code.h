@@ -91,9 +91,9 @@ std::optional<std::pair<size_t, size_t>> split_writes(std::span<const std::strin
 /// Where a value split over registers is half old and half new from where a list entry begins
 /// to where the pieces it keeps naming are computed again: the previous entry, from
 /// `previous_from`, named `previous` for the pieces; this one, from `from` to `to`, names
-/// `registers`.  Where some pieces but not all moved to other registers that do not hold copies
-/// of their old ones, and the code of the entry writes the register of a piece that stayed, the
-/// line of the last such write; none otherwise.
+/// `registers`.  Where some pieces but not all are new there (in registers that hold no copy of
+/// their old ones, or written since), and the code of the entry writes the register of a piece
+/// that stayed, the line of the last such write; none otherwise.
 std::optional<size_t> catching_up_write(std::span<const std::string_view> lines,
                                         size_t previous_from, size_t from, size_t to,
                                         const std::vector<unsigned> &previous,
