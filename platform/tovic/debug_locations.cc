@@ -890,13 +890,16 @@ private:
     std::optional<size_t> call;
     if (context.trust.doubtful_past_calls && after_addresses) call = first_call_in_range(index);
     // A number some of whose pieces are new where the entry begins, the rest still to be
-    // computed, is known only past the code that computes them.
+    // computed, is known only past the code that computes them: an entry with nothing past it,
+    // or with a call first (past which nothing is known), says nothing.
     std::optional<size_t> resumed_at;
     if (std::optional<size_t> write = context.scalar && after_addresses
                                           ? catching_up_in_range(index, *items, context.previous)
                                           : std::nullopt)
       resumed_at = next_instruction(lines_, *write);
-    const bool catching_up_throughout = resumed_at && *resumed_at >= range_lines(index)->second;
+    const bool catching_up_throughout =
+        resumed_at && (*resumed_at >= range_lines(index)->second ||
+                       (call && after_delay_slot(lines_, *call) <= *resumed_at));
     // The range ends where the call returns, and what follows it is not known; a range that
     // begins at a call that returns to itself (the assembler fills its delay slot) says nothing
     // that is known.
@@ -919,8 +922,7 @@ private:
     std::optional<size_t> cut;
     if (call) cut = after_delay_slot(lines_, *call);
     // A number whose pieces are computed apart is known from the first such write only past the
-    // last, where the entry begins again; the code of its range is the function's own, so
-    // labels put in it move nothing.
+    // last, where the entry begins again.
     std::optional<size_t> resumed;
     if (std::optional<std::pair<size_t, size_t>> split =
             context.scalar && after_addresses && !resumed_at ? split_writes_in_range(index, *items)
