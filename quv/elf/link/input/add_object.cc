@@ -229,7 +229,15 @@ bool quv_elf_link_add_symbols(quv *input, quv_link_info &info) {
 }
 
 const char *elf_global_symbols::name_from_section(const elf_internal_sym &sym) const {
-  return quv_elf_string_from_elf_section(input, header->sh_link, sym.st_name);
+  const char *name = quv_elf_string_from_elf_section(input, header->sh_link, sym.st_name);
+  take_names();
+  return name;
+}
+
+void elf_global_symbols::take_names() const {
+  if (strings != nullptr && strings->contents != nullptr) {
+    names = {reinterpret_cast<const char *>(strings->contents), strings->sh_size};
+  }
 }
 
 std::optional<elf_global_symbols> elf_read_global_symbols(quv *input) {
@@ -243,7 +251,9 @@ std::optional<elf_global_symbols> elf_read_global_symbols(quv *input) {
   if (!symbols) return std::nullopt;
   const elf_internal_shdr *strings =
       header.sh_link < elf_numsections(input) ? data->elf_sect_ptr[header.sh_link] : nullptr;
-  return elf_global_symbols{input, &header, first, std::move(*symbols), strings};
+  elf_global_symbols globals{input, &header, first, std::move(*symbols), strings};
+  globals.take_names();
+  return globals;
 }
 
 std::optional<std::vector<uint16_t>> elf_read_symbol_versions(const elf_global_symbols &globals) {

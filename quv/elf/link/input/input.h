@@ -12,15 +12,18 @@ struct elf_global_symbols {
   /// The header of the table that holds the names; null when the link field names no section.
   const elf_internal_shdr *strings = nullptr;
 
+  /// The name table's bytes once it has been read, from which `name` takes names directly.
+  mutable std::string_view names = {};
+
   /// Null when it cannot be read. Once the table is read, a name inside it is had directly; the
   /// rest, and every fault, go the general way.
   const char *name(const elf_internal_sym &sym) const {
-    if (strings != nullptr && strings->contents != nullptr && sym.st_name != 0 &&
-        sym.st_name < strings->sh_size) {
-      return reinterpret_cast<const char *>(strings->contents) + sym.st_name;
-    }
+    if (sym.st_name != 0 && sym.st_name < names.size()) return names.data() + sym.st_name;
     return name_from_section(sym);
   }
+
+  /// Sets `names` if the name table has been read.
+  void take_names() const;
 
 private:
   const char *name_from_section(const elf_internal_sym &sym) const;
