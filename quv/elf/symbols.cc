@@ -259,16 +259,20 @@ quv_symbol make_plt_symbol(quv *file, quv_section *plt, const arelent &reloc, qu
 
 std::optional<std::vector<elf_internal_sym>>
 quv_elf_get_elf_syms(quv *file, const elf_internal_shdr &symtab, size_t count, size_t first) {
-  if (!quv_is_elf(file)) _quv_abort();
-  if (count == 0) return std::vector<elf_internal_sym>();
-  const auto run = find_entries(file, symtab, elf_sizes(file).sizeof_sym, first, count);
-  if (!run) return std::nullopt;
-  std::vector<elf_internal_sym> symbols(count);
-  if (!swap_symbols_in(file, symtab, *run, count, first,
-                       [&](size_t i) -> elf_internal_sym & { return symbols[i]; })) {
-    return std::nullopt;
-  }
+  std::vector<elf_internal_sym> symbols;
+  if (!quv_elf_read_elf_syms(file, symtab, count, first, symbols)) return std::nullopt;
   return symbols;
+}
+
+bool quv_elf_read_elf_syms(quv *file, const elf_internal_shdr &symtab, size_t count, size_t first,
+                           std::vector<elf_internal_sym> &symbols) {
+  if (!quv_is_elf(file)) _quv_abort();
+  if (count == 0) return true;
+  const auto run = find_entries(file, symtab, elf_sizes(file).sizeof_sym, first, count);
+  if (!run) return false;
+  if (symbols.size() < count) symbols.resize(count);
+  return swap_symbols_in(file, symtab, *run, count, first,
+                         [&](size_t i) -> elf_internal_sym & { return symbols[i]; });
 }
 
 const char *quv_elf_sym_name(quv *file, const elf_internal_shdr &symtab,

@@ -1,14 +1,27 @@
 // The steps by which one ELF object's symbols enter a link.
 #pragma once
 
+#include <span>
+#include <string_view>
+#include <vector>
+
 #include "quv/elf/link/elf_link.h"
 
 /// The global symbols of the table that a link reads: .dynsym for a shared object that has one.
+/// Their block, unless it is large, is left to the next such table read, so that entering input
+/// after input does not allocate for each.
 struct elf_global_symbols {
+  elf_global_symbols(quv *input, const elf_internal_shdr &header, size_t first,
+                     std::vector<elf_internal_sym> block, size_t count,
+                     const elf_internal_shdr *strings);
+  elf_global_symbols(elf_global_symbols &&) = default;
+  elf_global_symbols &operator=(elf_global_symbols &&) = default;
+  ~elf_global_symbols();
+
   quv *input;
   const elf_internal_shdr *header;
   size_t first;  ///< The table index of `symbols[0]`.
-  std::vector<elf_internal_sym> symbols;
+  std::span<elf_internal_sym> symbols;
   /// The header of the table that holds the names; null when the link field names no section.
   const elf_internal_shdr *strings = nullptr;
 
@@ -27,6 +40,8 @@ struct elf_global_symbols {
 
 private:
   const char *name_from_section(const elf_internal_sym &sym) const;
+
+  std::vector<elf_internal_sym> block_;  ///< Holds `symbols`, and may be larger.
 };
 
 std::optional<elf_global_symbols> elf_read_global_symbols(quv *input);
