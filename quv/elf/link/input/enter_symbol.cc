@@ -79,7 +79,8 @@ struct hooked_symbol {
   elf_link_hash_entry *entry = nullptr;
 };
 
-void locate(quv *input, elf_internal_sym &sym, hooked_symbol &symbol) {
+[[gnu::always_inline]] inline void locate(quv *input, elf_internal_sym &sym,
+                                          hooked_symbol &symbol) {
   quv_section *section = quv_section_from_elf_index(input, sym.st_shndx);
   if (section != nullptr && section->kept_section != nullptr) sym.st_shndx = SHN_UNDEF;
   if (sym.st_shndx == SHN_UNDEF) {
