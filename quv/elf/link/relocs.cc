@@ -148,11 +148,11 @@ bool elf_link_read_relocs_from_section(quv *input, quv_section *section,
   });
 }
 
-/// The relocations of a section that keeps none. Apart, so that the passes that ask again for
-/// those kept do not set up for reading them.
-[[gnu::noinline]] std::optional<std::span<elf_internal_rela>>
-read_section_relocs(quv *input, quv_section *section, std::vector<elf_internal_rela> &buffer,
-                    bool keep_memory) {
+}  // namespace
+
+std::optional<std::span<elf_internal_rela>>
+elf_link_read_section_relocs(quv *input, quv_section *section,
+                             std::vector<elf_internal_rela> &buffer, bool keep_memory) {
   elf_section_data *data = elf_data(section);
   if (keep_memory && data->rel_hdr2 == nullptr) {
     // The usual section, of one relocation section, is read straight into the file's pool.
@@ -175,16 +175,6 @@ read_section_relocs(quv *input, quv_section *section, std::vector<elf_internal_r
   }
   if (!keep_memory) return buffer;
   return data->relocs = input->memory.copy_array(buffer);
-}
-
-}  // namespace
-
-std::optional<std::span<elf_internal_rela>>
-_quv_elf_link_read_relocs(quv *input, quv_section *section, std::vector<elf_internal_rela> &buffer,
-                          bool keep_memory) {
-  const elf_section_data *data = elf_data(section);
-  if (!data->relocs.empty() || section->reloc_count == 0) return data->relocs;
-  return read_section_relocs(input, section, buffer, keep_memory);
 }
 
 std::optional<std::span<elf_internal_rela>> _quv_elf_link_read_relocs(quv *input,
