@@ -275,23 +275,6 @@ bool quv_elf_read_elf_syms(quv *file, const elf_internal_shdr &symtab, size_t co
                          [&](size_t i) -> elf_internal_sym & { return symbols[i]; });
 }
 
-std::optional<std::span<elf_internal_sym>>
-quv_elf_read_kept_elf_syms(quv *file, const elf_internal_shdr &symtab, size_t count, size_t first) {
-  if (!quv_is_elf(file)) _quv_abort();
-  if (count == 0) return std::span<elf_internal_sym>();
-  const auto run = find_entries(file, symtab, elf_sizes(file).sizeof_sym, first, count);
-  if (!run) return std::nullopt;
-  // Each record is made as its symbol is swapped in, so the pool's memory is not cleared first.
-  static_assert(std::is_trivially_destructible_v<elf_internal_sym>);
-  auto *const records =
-      static_cast<elf_internal_sym *>(file->memory.allocate(count * sizeof(elf_internal_sym)));
-  const auto place_of = [&](size_t i) -> elf_internal_sym & {
-    return *new (&records[i]) elf_internal_sym;
-  };
-  if (!swap_symbols_in(file, symtab, *run, count, first, place_of)) return std::nullopt;
-  return std::span(records, count);
-}
-
 const char *quv_elf_sym_name(quv *file, const elf_internal_shdr &symtab,
                              const elf_internal_sym &sym, const quv_section *section) {
   unsigned table = symtab.sh_link;

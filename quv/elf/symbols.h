@@ -14,11 +14,6 @@ quv_elf_get_elf_syms(quv *file, const elf_internal_shdr &symtab, size_t count, s
 bool quv_elf_read_elf_syms(quv *file, const elf_internal_shdr &symtab, size_t count, size_t first,
                            std::vector<elf_internal_sym> &symbols);
 
-/// The same into the file's pool, where they last as long as the file.
-std::optional<std::span<elf_internal_sym>>
-quv_elf_read_kept_elf_syms(quv *file, const elf_internal_shdr &symtab, size_t count,
-                           size_t first = 0);
-
 /// Never null. A symbol without a name takes that of `section`, if one is given.
 const char *quv_elf_sym_name(quv *file, const elf_internal_shdr &symtab,
                              const elf_internal_sym &sym, const quv_section *section);

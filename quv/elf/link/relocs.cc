@@ -197,13 +197,11 @@ elf_link_read_local_symbols(quv *input, std::vector<elf_internal_sym> &buffer, b
   elf_obj_tdata *data = elf_tdata(input);
   const size_t count = elf_local_symbol_count(input);
   if (!data->local_syms.empty() || count == 0) return data->local_syms;
-  if (keep_memory) {
-    const auto symbols = quv_elf_read_kept_elf_syms(input, data->symtab_hdr, count);
-    if (!symbols) return std::nullopt;
-    return data->local_syms = *symbols;
-  }
   auto symbols = quv_elf_get_elf_syms(input, data->symtab_hdr, count);
   if (!symbols) return std::nullopt;
+  if (keep_memory) {
+    return data->local_syms = *quv_new<std::vector<elf_internal_sym>>(input, std::move(*symbols));
+  }
   return buffer = std::move(*symbols);
 }
 
