@@ -209,7 +209,6 @@ void read_die_attributes(byte_reader &in, die_info &die, dwarf2_unit &unit) {
 struct tree_reader {
   dwarf2_unit &unit;
   byte_reader in;
-  bool from_debug_types = false;
   int depth = 0;
 
   /// Reads a list of siblings up to its null entry or the end of the unit.
@@ -226,7 +225,7 @@ struct tree_reader {
       if (!die) break;
       (last ? last->sibling : first) = die;
       last = die;
-      if (die->has_children) die->child = read_siblings(die);
+      if (die->has_children()) die->child = read_siblings(die);
     }
     return first;
   }
@@ -237,12 +236,10 @@ struct tree_reader {
     if (!abbrev) return nullptr;
     die_info &die = *new (unit.allocate_for_dies(
         sizeof(die_info) + sizeof(uint64_t) * abbrev->attributes.size())) die_info;
-    die.offset = start;
-    die.from_debug_types = from_debug_types;
+    die.offset = static_cast<uint32_t>(start);
     die.tag = abbrev->tag;
     die.layout = unit.attr_layouts[abbrev - unit.abbrevs->entries().data()].get();
     unit.dies_given_types += die.layout->may_be_given_a_type;
-    die.has_children = abbrev->has_children;
     die.parent = parent;
     read_die_attributes(in, die, unit);
     if (!parent && !unit.after_root) unit.after_root = in.position();
@@ -618,6 +615,12 @@ std::unique_ptr<dwarf2_unit> open_unit(const dwarf2_file_view &view, uint64_t of
   unit->find_type_unit = links.find_type_unit;
   unit->follow_type_unit = links.follow_type_unit;
   unit->header = read_unit_header(view, offset, type_unit);
+  if (unit->header.end() > UINT32_MAX) {
+    // A DIE keeps its offset in 32 bits.
+    error(_("Dwarf Error: the unit at offset 0x%lx ends beyond 4 GiB of its section "
+            "[in module %s]"),
+          static_cast<unsigned long>(offset), view.module);
+  }
   unit->from_debug_types = type_unit;
   dwarf2_read_abbrevs(*unit);
   return unit;
@@ -625,7 +628,7 @@ std::unique_ptr<dwarf2_unit> open_unit(const dwarf2_file_view &view, uint64_t of
 
 die_info *read_unit_die(dwarf2_unit &unit, byte_reader &in) {
   in.seek(unit.header.offset + unit.header.first_die_offset);
-  tree_reader reader{unit, std::move(in), unit.from_debug_types};
+  tree_reader reader{unit, std::move(in)};
   unit.root = in.at_end() ? nullptr : reader.read_die(nullptr);
   in = std::move(reader.in);
   unit.after_root = in.position();
@@ -638,7 +641,7 @@ void read_die_tree(dwarf2_unit &unit) {
   unit.dies_given_types = 0;
   unit.by_offset.reserve(unit.header.length / 12);
   unit.last_found = nullptr;
-  tree_reader reader{unit, unit_reader(unit), unit.from_debug_types};
+  tree_reader reader{unit, unit_reader(unit)};
   reader.in.seek(unit.header.offset + unit.header.first_die_offset);
   unit.root = reader.read_siblings(nullptr);
   // The room reserved was a guess from the unit's length; the index is held as long as the tree.
@@ -714,7 +717,7 @@ found_attribute dwarf2_attr_decoded(const die_info *die, size_t index) {
     }
     break;
   }
-  if (die->name_canonical && index == first_name_index(die)) {
+  if (die->name_canonical() && index == first_name_index(die)) {
     if (spec.form != DW_FORM_string && spec.form != DW_FORM_strp) {
       if (auto named = unit.canonical_indirect_names.find(die);
           named != unit.canonical_indirect_names.end()) {
@@ -743,7 +746,14 @@ void dwarf2_set_canonical_name(const found_attribute &name, const char *text) {
   } else if (form == DW_FORM_indirect) {
     die->unit()->canonical_indirect_names[die] = text;
   }
-  die->name_canonical = true;
+  if (!die->layout->name_canonical) {
+    auto &layout = const_cast<dwarf2_attr_layout &>(*die->layout);
+    if (!layout.canonical_twin) {
+      layout.canonical_twin = layout_of(*layout.abbrev, *layout.unit);
+      layout.canonical_twin->name_canonical = true;
+    }
+    die->layout = layout.canonical_twin.get();
+  }
 }
 
 found_attribute dwarf2_attr_following(const die_info *die, dwarf_attribute_code name,

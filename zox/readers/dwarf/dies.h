@@ -88,6 +88,10 @@ struct dwarf2_attr_layout {
   static constexpr uint8_t skip_leb128 = 0x81, skip_block1 = 0x82;
   /// DIEs of the tag may be given a type of their own as the unit is expanded.
   bool may_be_given_a_type = false;
+  /// The word of the first DW_AT_name holds the name's canonical form. A DIE whose name is given
+  /// one moves to a twin of its layout that says so, which costs its DIE no room of its own.
+  bool name_canonical = false;
+  std::unique_ptr<dwarf2_attr_layout> canonical_twin;
 };
 
 /// An attribute made again from its DIE's word when asked for, and so held by value.
@@ -114,12 +118,9 @@ private:
 
 /// A whole unit's tree is held at once while it is expanded, so the record is small.
 struct die_info {
+  /// In its section; a unit whose DIEs lie beyond 32 bits of offset is not read.
+  uint32_t offset = 0;
   dwarf_tag_code tag{};
-  bool from_debug_types = false;  ///< The section is ".debug_types".
-  bool has_children = false;
-  /// The word of its first DW_AT_name holds the name's canonical form.
-  bool name_canonical = false;
-  uint64_t offset = 0;  ///< In its section.
   /// Of its abbreviation, in the unit that holds it.
   const dwarf2_attr_layout *layout = nullptr;
   die_info *child = nullptr;
@@ -128,6 +129,9 @@ struct die_info {
 
   const dwarf_abbreviation *abbrev() const { return layout->abbrev; }
   dwarf2_unit *unit() const { return layout->unit; }
+  bool has_children() const;
+  bool from_debug_types() const;  ///< The section is ".debug_types".
+  bool name_canonical() const { return layout->name_canonical; }
   /// One word for each attribute of the abbreviation, which follow the record.
   uint64_t *values() { return reinterpret_cast<uint64_t *>(this + 1); }
   const uint64_t *values() const { return reinterpret_cast<const uint64_t *>(this + 1); }
@@ -189,6 +193,9 @@ struct dwarf2_unit {
 
   bool holds(uint64_t offset) const { return offset >= header.offset && offset < header.end(); }
 };
+
+inline bool die_info::has_children() const { return layout->abbrev->has_children; }
+inline bool die_info::from_debug_types() const { return layout->unit->from_debug_types; }
 
 /// Reads the abbreviations of the unit's header.
 void dwarf2_read_abbrevs(dwarf2_unit &unit);
@@ -263,7 +270,7 @@ inline found_attribute dwarf2_attr_at(const die_info *die, size_t index) {
   const dwarf_attribute_spec &spec = layout->specs[index];
   const dwarf2_word_kind kind = spec.form < dwarf2_word_kinds.size() ? dwarf2_word_kinds[spec.form]
                                                                      : dwarf2_word_kind::decoded;
-  if (kind == dwarf2_word_kind::decoded || (die->name_canonical && spec.name == DW_AT_name))
+  if (kind == dwarf2_word_kind::decoded || (layout->name_canonical && spec.name == DW_AT_name))
       [[unlikely]]
     return dwarf2_attr_decoded(die, index);
   const uint64_t word = die->values()[index];

@@ -70,7 +70,7 @@ void dump_die_shallow(ui_file *stream, int indent, const die_info *die) {
                        static_cast<unsigned>(die->parent->offset));
   }
   print_spaces(indent, stream);
-  fprintf_unfiltered(stream, "  has children: %s\n", die->has_children ? "TRUE" : "FALSE");
+  fprintf_unfiltered(stream, "  has children: %s\n", die->has_children() ? "TRUE" : "FALSE");
   print_spaces(indent, stream);
   fprintf_unfiltered(stream, "  attributes:\n");
   for (const dwarf2_attribute &attr : dwarf2_all_attrs(die)) {

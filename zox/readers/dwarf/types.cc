@@ -31,7 +31,7 @@ int type_nesting_depth = 0;
 uint64_t type_key(uint64_t offset, bool from_debug_types) {
   return offset | (from_debug_types ? uint64_t{1} << 63 : 0);
 }
-uint64_t type_key(const die_info *die) { return type_key(die->offset, die->from_debug_types); }
+uint64_t type_key(const die_info *die) { return type_key(die->offset, die->from_debug_types()); }
 
 type *recorded_type(uint64_t key, dwarf2_cu &cu) {
   const auto *found = cu.state->die_types.find(key);
@@ -74,9 +74,9 @@ const char *full_name(const die_info *die, dwarf2_cu &cu) {
 type *referred_type(const die_info *die, const dwarf2_attribute &attr, dwarf2_cu &cu) {
   // Most references name a type already made in the same unit, which is found by the offset
   // alone; a reference into another unit is followed, so that that unit is loaded and expanded.
-  if (is_ref_attr(attr) && die->from_debug_types == cu.unit.from_debug_types &&
+  if (is_ref_attr(attr) && die->from_debug_types() == cu.unit.from_debug_types &&
       cu.unit.holds(die->offset) && cu.unit.holds(attr.unsigned_value)) {
-    uint64_t key = type_key(attr.unsigned_value, die->from_debug_types);
+    uint64_t key = type_key(attr.unsigned_value, die->from_debug_types());
     if (type *known = recorded_type(key, cu)) return known;
   }
   const die_info *type_die = follow_die_ref(die, attr, cu.unit);
@@ -744,7 +744,7 @@ namespace {
 
 /// Whether the DIE is one of the unit's, so that its references resolve in that unit.
 bool held_by(const die_info *die, const dwarf2_unit &unit) {
-  return die->from_debug_types == unit.from_debug_types && unit.holds(die->offset);
+  return die->from_debug_types() == unit.from_debug_types && unit.holds(die->offset);
 }
 
 }  // namespace
