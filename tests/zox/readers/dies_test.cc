@@ -246,6 +246,43 @@ TEST(dies, every_form_keeps_its_whole_value) {
   EXPECT_EQ(location->block[1], DW_OP_stack_value);
 }
 
+/// DIEs of one abbreviation keep their words four bytes wide or eight as their values need; each
+/// keeps its own values, and its canonical name, whichever width it has.
+TEST(dies, small_and_large_values_of_one_abbreviation) {
+  fixture f;
+  f.str.str("").str("from_str").str("wide_str");
+  f.abbrev = bytes();
+  f.abbrev.uleb(1).uleb(DW_TAG_compile_unit).u8(1).uleb(0).uleb(0);
+  f.abbrev.uleb(2).uleb(DW_TAG_variable).u8(0);
+  f.abbrev.uleb(DW_AT_name).uleb(DW_FORM_string).uleb(DW_AT_const_value).uleb(DW_FORM_udata);
+  f.abbrev.uleb(DW_AT_linkage_name).uleb(DW_FORM_strp).uleb(0).uleb(0).uleb(0);
+  const uint64_t values[] = {7, 0x123456789ab, 0xffffffff, uint64_t{1} << 32};
+  const uint32_t str_offsets[] = {1, 10, 1, 10};
+  bytes dies;
+  dies.uleb(1);
+  for (size_t i = 0; i < std::size(values); ++i) {
+    dies.uleb(2).str("v" + std::to_string(i)).uleb(values[i]).u32(str_offsets[i]);
+  }
+  dies.u8(0);
+  f.info = unit_around(dies);
+  auto unit = read_unit(f.view(), 0);
+  std::vector<die_info *> vars;
+  for (die_info *die = unit->root->child; die; die = die->sibling) vars.push_back(die);
+  ASSERT_EQ(vars.size(), std::size(values));
+  for (size_t i = 0; i < vars.size(); ++i) {
+    dwarf2_set_canonical_name(dwarf2_attr_no_follow(vars[i], DW_AT_name), i % 2 ? "odd" : "even");
+  }
+  for (size_t i = 0; i < vars.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(dwarf2_attr_number(vars[i], DW_AT_const_value, *unit), values[i]);
+    found_attribute name = dwarf2_attr_no_follow(vars[i], DW_AT_name);
+    EXPECT_STREQ(name->string, i % 2 ? "odd" : "even");
+    EXPECT_TRUE(name->canonical);
+    EXPECT_STREQ(dwarf2_attr_no_follow(vars[i], DW_AT_linkage_name)->string,
+                 i % 2 ? "wide_str" : "from_str");
+  }
+}
+
 TEST(dies, empty_strings_are_missing) {
   fixture f;
   f.str.str("");

@@ -3,6 +3,7 @@
 #include "zox/readers/dwarf/dies.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "formats/dwarf_names.h"
@@ -187,9 +188,9 @@ inline std::optional<uint64_t> read_common_word(byte_reader &in, const dwarf_att
 }
 
 /// Reads the DIE's attribute values, each into the word kept for it.
-void read_die_attributes(byte_reader &in, die_info &die, dwarf2_unit &unit) {
-  uint64_t *values = die.values();
-  for (const dwarf_attribute_spec &spec : die.abbrev()->attributes) {
+void read_die_attributes(byte_reader &in, const dwarf_abbreviation &abbrev, uint64_t *values,
+                         dwarf2_unit &unit) {
+  for (const dwarf_attribute_spec &spec : abbrev.attributes) {
     if (std::optional<uint64_t> word = read_common_word(in, spec, unit)) {
       *values++ = *word;
       continue;
@@ -206,10 +207,39 @@ void read_die_attributes(byte_reader &in, die_info &die, dwarf2_unit &unit) {
   }
 }
 
+std::unique_ptr<dwarf2_attr_layout> layout_of(const dwarf_abbreviation &abbrev, dwarf2_unit &unit);
+
+/// The four-byte form of a word, or nothing when it needs eight.
+std::optional<uint32_t> narrow_word(uint64_t word, dwarf_form_code form, const dwarf2_unit &unit) {
+  const dwarf2_word_kind kind =
+      form < dwarf2_word_kinds.size() ? dwarf2_word_kinds[form] : dwarf2_word_kind::decoded;
+  if (kind == dwarf2_word_kind::string && (form == DW_FORM_string || form == DW_FORM_strp)) {
+    if (!word) return 0;
+    const byte_span &section = form == DW_FORM_strp ? unit.view.str : unit.view.info;
+    const auto at = static_cast<uintptr_t>(word),
+               start = reinterpret_cast<uintptr_t>(section.data());
+    if (at < start || at - start >= section.size() || at - start >= UINT32_MAX) return std::nullopt;
+    return static_cast<uint32_t>(at - start + 1);
+  }
+  if (word > UINT32_MAX) return std::nullopt;
+  return static_cast<uint32_t>(word);
+}
+
+/// The layout of DIEs of `layout`'s abbreviation whose words take eight bytes.
+const dwarf2_attr_layout *wide_layout(dwarf2_attr_layout &layout) {
+  if (!layout.wide_twin) {
+    layout.wide_twin = layout_of(*layout.abbrev, *layout.unit);
+    layout.wide_twin->narrow = false;
+  }
+  return layout.wide_twin.get();
+}
+
 struct tree_reader {
   dwarf2_unit &unit;
   byte_reader in;
   int depth = 0;
+  std::vector<uint64_t> words;  ///< Of the DIE being read, before they are given their width.
+  std::vector<uint32_t> narrow_words;
 
   /// Reads a list of siblings up to its null entry or the end of the unit.
   die_info *read_siblings(die_info *parent) {
@@ -234,14 +264,28 @@ struct tree_reader {
     size_t start = in.position();
     const dwarf_abbreviation *abbrev = peek_die_abbrev(in, unit);
     if (!abbrev) return nullptr;
-    die_info &die = *new (unit.allocate_for_dies(
-        sizeof(die_info) + sizeof(uint64_t) * abbrev->attributes.size())) die_info;
+    const size_t count = abbrev->attributes.size();
+    if (words.size() < count) {
+      words.resize(count);
+      narrow_words.resize(count);
+    }
+    read_die_attributes(in, *abbrev, words.data(), unit);
+    bool narrow = true;
+    for (size_t i = 0; i < count && narrow; ++i) {
+      std::optional<uint32_t> word = narrow_word(words[i], abbrev->attributes[i].form, unit);
+      narrow = word.has_value();
+      narrow_words[i] = word.value_or(0);
+    }
+    const size_t words_size = narrow ? sizeof(uint32_t) * count : sizeof(uint64_t) * count;
+    die_info &die = *new (unit.allocate_for_dies(sizeof(die_info) + words_size)) die_info;
+    std::memcpy(&die + 1, narrow ? static_cast<const void *>(narrow_words.data()) : words.data(),
+                words_size);
     die.offset = static_cast<uint32_t>(start);
     die.tag = abbrev->tag;
-    die.layout = unit.attr_layouts[abbrev - unit.abbrevs->entries().data()].get();
+    dwarf2_attr_layout &layout = *unit.attr_layouts[abbrev - unit.abbrevs->entries().data()];
+    die.layout = narrow ? &layout : wide_layout(layout);
     unit.dies_given_types += die.layout->may_be_given_a_type;
     die.parent = parent;
-    read_die_attributes(in, die, unit);
     if (!parent && !unit.after_root) unit.after_root = in.position();
     unit.by_offset.push_back(&die);
     return &die;
@@ -688,7 +732,8 @@ size_t first_name_index(const die_info *die) {
 found_attribute dwarf2_attr_decoded(const die_info *die, size_t index) {
   dwarf2_unit &unit = *die->unit();
   const dwarf_attribute_spec &spec = die->abbrev()->attributes[index];
-  const uint64_t word = die->values()[index];
+  const uint64_t word = die->word(index);
+  const bool canonical_name = die->name_canonical() && index == first_name_index(die);
   found_attribute found(die);
   dwarf2_attribute &attr = found.value();
   attr.name = spec.name;
@@ -696,7 +741,13 @@ found_attribute dwarf2_attr_decoded(const die_info *die, size_t index) {
   switch (spec.form) {
   case DW_FORM_string:
   case DW_FORM_strp:
-    attr.string = reinterpret_cast<const char *>(static_cast<uintptr_t>(word));
+    if (!canonical_name) {
+      attr.string = dwarf2_word_string(*die->layout, spec.form, word);
+    } else if (die->layout->narrow) {
+      attr.string = unit.canonical_names[word];
+    } else {
+      attr.string = reinterpret_cast<const char *>(static_cast<uintptr_t>(word));
+    }
     break;
   case DW_FORM_ref_sig8:
     attr.unsigned_value = word;
@@ -717,7 +768,7 @@ found_attribute dwarf2_attr_decoded(const die_info *die, size_t index) {
     }
     break;
   }
-  if (die->name_canonical() && index == first_name_index(die)) {
+  if (canonical_name) {
     if (spec.form != DW_FORM_string && spec.form != DW_FORM_strp) {
       if (auto named = unit.canonical_indirect_names.find(die);
           named != unit.canonical_indirect_names.end()) {
@@ -741,8 +792,12 @@ void dwarf2_set_canonical_name(const found_attribute &name, const char *text) {
   auto *die = const_cast<die_info *>(name.die());
   size_t index = first_name_index(die);
   dwarf_form_code form = die->abbrev()->attributes[index].form;
-  if (form == DW_FORM_string || form == DW_FORM_strp) {
-    die->values()[index] = reinterpret_cast<uintptr_t>(text);
+  dwarf2_unit &unit = *die->unit();
+  if ((form == DW_FORM_string || form == DW_FORM_strp) && die->layout->narrow) {
+    die->set_word(index, unit.canonical_names.size());
+    unit.canonical_names.push_back(text);
+  } else if (form == DW_FORM_string || form == DW_FORM_strp) {
+    die->set_word(index, reinterpret_cast<uintptr_t>(text));
   } else if (form == DW_FORM_indirect) {
     die->unit()->canonical_indirect_names[die] = text;
   }
@@ -751,6 +806,7 @@ void dwarf2_set_canonical_name(const found_attribute &name, const char *text) {
     if (!layout.canonical_twin) {
       layout.canonical_twin = layout_of(*layout.abbrev, *layout.unit);
       layout.canonical_twin->name_canonical = true;
+      layout.canonical_twin->narrow = layout.narrow;
     }
     die->layout = layout.canonical_twin.get();
   }

@@ -92,6 +92,12 @@ struct dwarf2_attr_layout {
   /// one moves to a twin of its layout that says so, which costs its DIE no room of its own.
   bool name_canonical = false;
   std::unique_ptr<dwarf2_attr_layout> canonical_twin;
+  /// The words of its DIEs take four bytes each; a DIE of the abbreviation that has a word too
+  /// large for four (an address of eight bytes, a type signature) moves to its wide twin. In four
+  /// bytes a string's word is one more than its offset in the section that holds it, 0 when
+  /// there is none, and a canonical name's word indexes the unit's `canonical_names`.
+  bool narrow = true;
+  std::unique_ptr<dwarf2_attr_layout> wide_twin;
 };
 
 /// An attribute made again from its DIE's word when asked for, and so held by value.
@@ -132,9 +138,19 @@ struct die_info {
   bool has_children() const;
   bool from_debug_types() const;  ///< The section is ".debug_types".
   bool name_canonical() const { return layout->name_canonical; }
-  /// One word for each attribute of the abbreviation, which follow the record.
-  uint64_t *values() { return reinterpret_cast<uint64_t *>(this + 1); }
-  const uint64_t *values() const { return reinterpret_cast<const uint64_t *>(this + 1); }
+  /// One word for each attribute of the abbreviation, which follow the record, of the width
+  /// that the layout gives.
+  uint64_t word(size_t index) const {
+    return layout->narrow ? reinterpret_cast<const uint32_t *>(this + 1)[index]
+                          : reinterpret_cast<const uint64_t *>(this + 1)[index];
+  }
+  void set_word(size_t index, uint64_t word) {
+    if (layout->narrow) {
+      reinterpret_cast<uint32_t *>(this + 1)[index] = static_cast<uint32_t>(word);
+    } else {
+      reinterpret_cast<uint64_t *>(this + 1)[index] = word;
+    }
+  }
 };
 
 /// The decoded DIEs of one unit: its whole tree, or, in the load-time pass, its unit DIE and its
@@ -159,6 +175,8 @@ struct dwarf2_unit {
   /// The canonical names of DIEs whose DW_AT_name has a form given with the value, which has no
   /// word of its own to hold them.
   std::unordered_map<const die_info *, const char *> canonical_indirect_names;
+  /// The canonical names of DIEs whose words are narrow, which their name's word indexes.
+  std::vector<const char *> canonical_names;
   /// Room for DIEs and their words, which a large unit has by the million, is taken from the pool
   /// in blocks of this size.
   static constexpr size_t die_block_size = 64 * 1024;
@@ -193,6 +211,15 @@ struct dwarf2_unit {
 
   bool holds(uint64_t offset) const { return offset >= header.offset && offset < header.end(); }
 };
+
+/// The text that the word of a string form holds, not yet canonical.
+inline const char *dwarf2_word_string(const dwarf2_attr_layout &layout, dwarf_form_code form,
+                                      uint64_t word) {
+  if (!layout.narrow) return reinterpret_cast<const char *>(static_cast<uintptr_t>(word));
+  if (!word) return nullptr;
+  const byte_span &section = form == DW_FORM_strp ? layout.unit->view.str : layout.unit->view.info;
+  return reinterpret_cast<const char *>(section.data() + (word - 1));
+}
 
 inline bool die_info::has_children() const { return layout->abbrev->has_children; }
 inline bool die_info::from_debug_types() const { return layout->unit->from_debug_types; }
@@ -273,7 +300,7 @@ inline found_attribute dwarf2_attr_at(const die_info *die, size_t index) {
   if (kind == dwarf2_word_kind::decoded || (layout->name_canonical && spec.name == DW_AT_name))
       [[unlikely]]
     return dwarf2_attr_decoded(die, index);
-  const uint64_t word = die->values()[index];
+  const uint64_t word = die->word(index);
   found_attribute found(die);
   dwarf2_attribute &attr = found.value();
   attr.name = spec.name;
@@ -281,7 +308,7 @@ inline found_attribute dwarf2_attr_at(const die_info *die, size_t index) {
   if (kind == dwarf2_word_kind::number) {
     attr.unsigned_value = word;
   } else if (kind == dwarf2_word_kind::string) {
-    attr.string = reinterpret_cast<const char *>(static_cast<uintptr_t>(word));
+    attr.string = dwarf2_word_string(*layout, spec.form, word);
   } else {
     // Checked to lie in the unit as the tree was read.
     attr.block = layout->unit->view.info.subspan(word + 1, layout->unit->view.info[word]);
@@ -328,7 +355,7 @@ inline std::optional<uint64_t> dwarf2_attr_number(const die_info *die, dwarf_att
     if (uint8_t place = layout->position[name]) {
       const dwarf_form_code form = layout->specs[place - 1].form;
       if (form < dwarf2_word_kinds.size() && dwarf2_word_kinds[form] == dwarf2_word_kind::number)
-        return die->values()[place - 1];
+        return die->word(place - 1);
     } else if (!layout->origin) {
       return std::nullopt;
     }
