@@ -151,15 +151,26 @@ void dwarf2_symbol_mark_computed(const dwarf2_attribute &attr, symbol *sym, dwar
     sym->location_baton = baton;
     return;
   }
+  sym->computed_ops = &dwarf2_locexpr_funcs;
+  if (!attr_form_is_block(&attr)) {
+    dwarf2_invalid_attrib_class_complaint("location description", symbol_natural_name(sym));
+    auto *baton = file->objfile_obstack.make<dwarf2_locexpr_baton>();
+    baton->per_cu = cu.per_cu;
+    sym->location_baton = baton;
+    return;
+  }
+  const std::string_view expression(reinterpret_cast<const char *>(attr.block.data()),
+                                    attr.block.size());
+  if (auto made = cu.locations_made.find(expression); made != cu.locations_made.end()) {
+    sym->location_baton = made->second;
+    return;
+  }
   auto *baton = file->objfile_obstack.make<dwarf2_locexpr_baton>();
   baton->per_cu = cu.per_cu;
-  if (attr_form_is_block(&attr)) {
-    baton->data = attr.block.data();
-    baton->size = attr.block.size();
-  } else {
-    dwarf2_invalid_attrib_class_complaint("location description", symbol_natural_name(sym));
-  }
-  sym->computed_ops = &dwarf2_locexpr_funcs;
+  baton->data = attr.block.data();
+  baton->size = attr.block.size();
+  if (cu.locations_made.size() < dwarf2_cu::locations_kept)
+    cu.locations_made.emplace(expression, baton);
   sym->location_baton = baton;
 }
 

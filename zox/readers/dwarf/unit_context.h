@@ -3,11 +3,14 @@
 
 #pragma once
 
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "pallum/function_ref.h"
 #include "zox/readers/dwarf/dies.h"
 
+struct dwarf2_locexpr_baton;
 struct dwarf2_per_cu_data;
 struct dwarf2_per_objfile;
 struct partial_symtab;
@@ -31,6 +34,10 @@ struct dwarf2_cu {
   /// the unit's own file until it is made).
   bool has_line_header = false;
   std::vector<symtab *> file_symtabs;
+  /// The locations already made, by their expression: the variables of a unit share a few
+  /// dozen frame offsets and registers, so symbols of the same expression share one.
+  std::unordered_map<std::string_view, dwarf2_locexpr_baton *> locations_made;
+  static constexpr size_t locations_kept = 4096;  ///< Beyond this, new ones are not shared.
 };
 
 /// DW_AT_entry_pc of the unit's DIE, else its DW_AT_low_pc.
