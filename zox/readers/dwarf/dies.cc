@@ -241,26 +241,30 @@ struct tree_reader {
   std::vector<uint64_t> words;  ///< Of the DIE being read, before they are given their width.
   std::vector<uint32_t> narrow_words;
 
-  /// Reads a list of siblings up to its null entry or the end of the unit.
-  die_info *read_siblings(die_info *parent) {
+  /// Reads a list of siblings up to its null entry or the end of the unit; gives the place of
+  /// the first, or 0.
+  uint32_t read_siblings(uint32_t parent_place) {
     depth_guard guard(depth, max_die_depth);
     if (guard.exceeded()) {
       error(_("Dwarf Error: DIEs nest more than %d deep in the unit at offset 0x%lx "
               "[in module %s]"),
             max_die_depth, static_cast<unsigned long>(unit.header.offset), unit.view.module);
     }
-    die_info *first = nullptr, *last = nullptr;
+    uint32_t first = 0;
+    die_info *last = nullptr;
     while (!in.at_end()) {
-      die_info *die = read_die(parent);
+      die_info *die = read_die(parent_place);
       if (!die) break;
-      (last ? last->sibling : first) = die;
+      const auto place = static_cast<uint32_t>(unit.by_offset.size());
+      (last ? last->sibling_place : first) = place;
       last = die;
-      if (die->has_children()) die->child = read_siblings(die);
+      if (die->has_children()) die->child_place = read_siblings(place);
     }
     return first;
   }
 
-  die_info *read_die(die_info *parent) {
+  /// Reads one DIE, which takes the next place in the unit's `by_offset`.
+  die_info *read_die(uint32_t parent_place) {
     size_t start = in.position();
     const dwarf_abbreviation *abbrev = peek_die_abbrev(in, unit);
     if (!abbrev) return nullptr;
@@ -281,12 +285,11 @@ struct tree_reader {
     std::memcpy(&die + 1, narrow ? static_cast<const void *>(narrow_words.data()) : words.data(),
                 words_size);
     die.offset = static_cast<uint32_t>(start);
-    die.tag = abbrev->tag;
     dwarf2_attr_layout &layout = *unit.attr_layouts[abbrev - unit.abbrevs->entries().data()];
     die.layout = narrow ? &layout : wide_layout(layout);
     unit.dies_given_types += die.layout->may_be_given_a_type;
-    die.parent = parent;
-    if (!parent && !unit.after_root) unit.after_root = in.position();
+    die.parent_place = parent_place;
+    if (!parent_place && !unit.after_root) unit.after_root = in.position();
     unit.by_offset.push_back(&die);
     return &die;
   }
@@ -673,7 +676,7 @@ std::unique_ptr<dwarf2_unit> open_unit(const dwarf2_file_view &view, uint64_t of
 die_info *read_unit_die(dwarf2_unit &unit, byte_reader &in) {
   in.seek(unit.header.offset + unit.header.first_die_offset);
   tree_reader reader{unit, std::move(in)};
-  unit.root = in.at_end() ? nullptr : reader.read_die(nullptr);
+  unit.root = in.at_end() ? nullptr : reader.read_die(0);
   in = std::move(reader.in);
   unit.after_root = in.position();
   set_unit_language(unit);
@@ -687,7 +690,8 @@ void read_die_tree(dwarf2_unit &unit) {
   unit.last_found = nullptr;
   tree_reader reader{unit, unit_reader(unit)};
   reader.in.seek(unit.header.offset + unit.header.first_die_offset);
-  unit.root = reader.read_siblings(nullptr);
+  const uint32_t root_place = reader.read_siblings(0);
+  unit.root = root_place ? unit.by_offset[root_place - 1] : nullptr;
   // The room reserved was a guess from the unit's length; the index is held as long as the tree.
   // A small unit's is left as it is, which costs less than a copy.
   if (const size_t spare = unit.by_offset.capacity() - unit.by_offset.size();

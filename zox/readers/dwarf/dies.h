@@ -126,15 +126,20 @@ private:
 struct die_info {
   /// In its section; a unit whose DIEs lie beyond 32 bits of offset is not read.
   uint32_t offset = 0;
-  dwarf_tag_code tag{};
+  /// The first child, the next sibling and the parent, each as one more than its place in its
+  /// unit's `by_offset`, or 0 for none: the tree is walked through the unit.
+  uint32_t child_place = 0;
+  uint32_t sibling_place = 0;
+  uint32_t parent_place = 0;
   /// Of its abbreviation, in the unit that holds it.
   const dwarf2_attr_layout *layout = nullptr;
-  die_info *child = nullptr;
-  die_info *sibling = nullptr;
-  die_info *parent = nullptr;
 
   const dwarf_abbreviation *abbrev() const { return layout->abbrev; }
   dwarf2_unit *unit() const { return layout->unit; }
+  dwarf_tag_code tag() const { return layout->abbrev->tag; }
+  die_info *child() const;
+  die_info *sibling() const;
+  die_info *parent() const;
   bool has_children() const;
   bool from_debug_types() const;  ///< The section is ".debug_types".
   bool name_canonical() const { return layout->name_canonical; }
@@ -219,6 +224,16 @@ inline const char *dwarf2_word_string(const dwarf2_attr_layout &layout, dwarf_fo
   if (!word) return nullptr;
   const byte_span &section = form == DW_FORM_strp ? layout.unit->view.str : layout.unit->view.info;
   return reinterpret_cast<const char *>(section.data() + (word - 1));
+}
+
+inline die_info *die_info::child() const {
+  return child_place ? layout->unit->by_offset[child_place - 1] : nullptr;
+}
+inline die_info *die_info::sibling() const {
+  return sibling_place ? layout->unit->by_offset[sibling_place - 1] : nullptr;
+}
+inline die_info *die_info::parent() const {
+  return parent_place ? layout->unit->by_offset[parent_place - 1] : nullptr;
 }
 
 inline bool die_info::has_children() const { return layout->abbrev->has_children; }
