@@ -180,50 +180,48 @@ inline std::optional<uint64_t> read_common_word(byte_reader &in, const dwarf_att
       in.seek(start);
       return std::nullopt;
     }
-    const char *text = reinterpret_cast<const char *>(unit.view.str.data() + offset);
-    return reinterpret_cast<uintptr_t>(*text ? text : nullptr);
+    // A string's word in its narrow form: one more than its offset, 0 for an empty one.
+    return unit.view.str[offset] ? offset + 1 : 0;
   }
   default: return std::nullopt;
   }
 }
 
-/// Reads the DIE's attribute values, each into the word kept for it.
-void read_die_attributes(byte_reader &in, const dwarf_abbreviation &abbrev, uint64_t *values,
-                         dwarf2_unit &unit) {
+/// The section that holds the strings of a string form.
+const byte_span &string_section(dwarf_form_code form, const dwarf2_unit &unit) {
+  return form == DW_FORM_strp ? unit.view.str : unit.view.info;
+}
+
+/// Reads the DIE's attribute values, each into the word kept for it, a string's in its narrow
+/// form: each word's four-byte form into `narrow` and its whole value into `wide`. Gives every
+/// word's bits together, so that the caller can tell whether all of them fit in four bytes.
+uint64_t read_die_attributes(byte_reader &in, const dwarf_abbreviation &abbrev, uint64_t *wide,
+                             uint32_t *narrow, dwarf2_unit &unit) {
+  uint64_t bits = 0;
   for (const dwarf_attribute_spec &spec : abbrev.attributes) {
-    if (std::optional<uint64_t> word = read_common_word(in, spec, unit)) {
-      *values++ = *word;
-      continue;
-    }
-    uint64_t at = in.position();
-    dwarf2_attribute attr = read_attribute(in, spec, unit);
-    if (kept_in_section(spec.form)) {
-      *values++ = at;
-    } else if (spec.form == DW_FORM_string || spec.form == DW_FORM_strp) {
-      *values++ = reinterpret_cast<uintptr_t>(attr.string);
+    uint64_t word;
+    if (std::optional<uint64_t> common = read_common_word(in, spec, unit)) {
+      word = *common;
     } else {
-      *values++ = attr.unsigned_value;
+      uint64_t at = in.position();
+      dwarf2_attribute attr = read_attribute(in, spec, unit);
+      if (kept_in_section(spec.form)) {
+        word = at;
+      } else if (spec.form == DW_FORM_string || spec.form == DW_FORM_strp) {
+        const uint8_t *text = reinterpret_cast<const uint8_t *>(attr.string);
+        word = text ? text - string_section(spec.form, unit).data() + 1 : 0;
+      } else {
+        word = attr.unsigned_value;
+      }
     }
+    bits |= word;
+    *wide++ = word;
+    *narrow++ = static_cast<uint32_t>(word);
   }
+  return bits;
 }
 
 std::unique_ptr<dwarf2_attr_layout> layout_of(const dwarf_abbreviation &abbrev, dwarf2_unit &unit);
-
-/// The four-byte form of a word, or nothing when it needs eight.
-std::optional<uint32_t> narrow_word(uint64_t word, dwarf_form_code form, const dwarf2_unit &unit) {
-  const dwarf2_word_kind kind =
-      form < dwarf2_word_kinds.size() ? dwarf2_word_kinds[form] : dwarf2_word_kind::decoded;
-  if (kind == dwarf2_word_kind::string && (form == DW_FORM_string || form == DW_FORM_strp)) {
-    if (!word) return 0;
-    const byte_span &section = form == DW_FORM_strp ? unit.view.str : unit.view.info;
-    const auto at = static_cast<uintptr_t>(word),
-               start = reinterpret_cast<uintptr_t>(section.data());
-    if (at < start || at - start >= section.size() || at - start >= UINT32_MAX) return std::nullopt;
-    return static_cast<uint32_t>(at - start + 1);
-  }
-  if (word > UINT32_MAX) return std::nullopt;
-  return static_cast<uint32_t>(word);
-}
 
 /// The layout of DIEs of `layout`'s abbreviation whose words take eight bytes.
 const dwarf2_attr_layout *wide_layout(dwarf2_attr_layout &layout) {
@@ -234,12 +232,23 @@ const dwarf2_attr_layout *wide_layout(dwarf2_attr_layout &layout) {
   return layout.wide_twin.get();
 }
 
+/// Gives a DIE its eight-byte words, with the strings as pointers.
+void set_wide_words(die_info &die, const uint64_t *words, dwarf2_unit &unit) {
+  const std::vector<dwarf_attribute_spec> &specs = die.abbrev()->attributes;
+  for (size_t i = 0; i < specs.size(); ++i) {
+    uint64_t word = words[i];
+    if ((specs[i].form == DW_FORM_string || specs[i].form == DW_FORM_strp) && word) {
+      word = reinterpret_cast<uintptr_t>(string_section(specs[i].form, unit).data() + (word - 1));
+    }
+    die.set_word(i, word);
+  }
+}
+
 struct tree_reader {
   dwarf2_unit &unit;
   byte_reader in;
   int depth = 0;
-  std::vector<uint64_t> words;  ///< Of the DIE being read, before they are given their width.
-  std::vector<uint32_t> narrow_words;
+  std::vector<uint64_t> wide_words;  ///< Of the DIE being read, in case they need eight bytes.
 
   /// Reads a list of siblings up to its null entry or the end of the unit; gives the place of
   /// the first, or 0.
@@ -268,25 +277,23 @@ struct tree_reader {
     size_t start = in.position();
     const dwarf_abbreviation *abbrev = peek_die_abbrev(in, unit);
     if (!abbrev) return nullptr;
+    // Room for eight-byte words, of which a DIE whose words all fit in four gives half back.
     const size_t count = abbrev->attributes.size();
-    if (words.size() < count) {
-      words.resize(count);
-      narrow_words.resize(count);
-    }
-    read_die_attributes(in, *abbrev, words.data(), unit);
-    bool narrow = true;
-    for (size_t i = 0; i < count && narrow; ++i) {
-      std::optional<uint32_t> word = narrow_word(words[i], abbrev->attributes[i].form, unit);
-      narrow = word.has_value();
-      narrow_words[i] = word.value_or(0);
-    }
-    const size_t words_size = narrow ? sizeof(uint32_t) * count : sizeof(uint64_t) * count;
-    die_info &die = *new (unit.allocate_for_dies(sizeof(die_info) + words_size)) die_info;
-    std::memcpy(&die + 1, narrow ? static_cast<const void *>(narrow_words.data()) : words.data(),
-                words_size);
+    const size_t wide_size = sizeof(die_info) + sizeof(uint64_t) * count;
+    die_info &die = *new (unit.allocate_for_dies(wide_size)) die_info;
+    if (wide_words.size() < count) wide_words.resize(count);
+    const bool narrow =
+        read_die_attributes(in, *abbrev, wide_words.data(), reinterpret_cast<uint32_t *>(&die + 1),
+                            unit) <= UINT32_MAX;
     die.offset = static_cast<uint32_t>(start);
     dwarf2_attr_layout &layout = *unit.attr_layouts[abbrev - unit.abbrevs->entries().data()];
-    die.layout = narrow ? &layout : wide_layout(layout);
+    if (narrow) {
+      die.layout = &layout;
+      unit.give_back_for_dies(wide_size, sizeof(die_info) + sizeof(uint32_t) * count);
+    } else {
+      die.layout = wide_layout(layout);
+      set_wide_words(die, wide_words.data(), unit);
+    }
     unit.dies_given_types += die.layout->may_be_given_a_type;
     die.parent_place = parent_place;
     if (!parent_place && !unit.after_root) unit.after_root = in.position();
@@ -732,6 +739,13 @@ size_t first_name_index(const die_info *die) {
 }
 
 }  // namespace
+
+const char *dwarf2_word_string(const dwarf2_attr_layout &layout, dwarf_form_code form,
+                               uint64_t word) {
+  if (!layout.narrow) return reinterpret_cast<const char *>(static_cast<uintptr_t>(word));
+  if (!word) return nullptr;
+  return reinterpret_cast<const char *>(string_section(form, *layout.unit).data() + (word - 1));
+}
 
 found_attribute dwarf2_attr_decoded(const die_info *die, size_t index) {
   dwarf2_unit &unit = *die->unit();

@@ -196,6 +196,13 @@ struct dwarf2_unit {
     die_block_space -= size;
     return std::exchange(die_block_next, die_block_next + size);
   }
+  /// Shortens the last room taken from `allocate_for_dies(size)` to `kept` bytes.
+  void give_back_for_dies(size_t size, size_t kept) {
+    const size_t rounded = (size + objalloc::alignment - 1) & ~(objalloc::alignment - 1);
+    const size_t spare = rounded - ((kept + objalloc::alignment - 1) & ~(objalloc::alignment - 1));
+    die_block_next -= spare;
+    die_block_space += spare;
+  }
   die_info *root = nullptr;
   uint64_t after_root = 0;  ///< Where the unit DIE's children start.
   /// The partial DIEs kept for lookups by offset, in the order of their offsets.
@@ -218,13 +225,8 @@ struct dwarf2_unit {
 };
 
 /// The text that the word of a string form holds, not yet canonical.
-inline const char *dwarf2_word_string(const dwarf2_attr_layout &layout, dwarf_form_code form,
-                                      uint64_t word) {
-  if (!layout.narrow) return reinterpret_cast<const char *>(static_cast<uintptr_t>(word));
-  if (!word) return nullptr;
-  const byte_span &section = form == DW_FORM_strp ? layout.unit->view.str : layout.unit->view.info;
-  return reinterpret_cast<const char *>(section.data() + (word - 1));
-}
+const char *dwarf2_word_string(const dwarf2_attr_layout &layout, dwarf_form_code form,
+                               uint64_t word);
 
 inline die_info *die_info::child() const {
   return child_place ? layout->unit->by_offset[child_place - 1] : nullptr;
@@ -307,7 +309,7 @@ found_attribute dwarf2_attr_following(const die_info *die, dwarf_attribute_code 
 found_attribute dwarf2_attr_decoded(const die_info *die, size_t index);
 
 /// The attribute at that index of the DIE's abbreviation.
-inline found_attribute dwarf2_attr_at(const die_info *die, size_t index) {
+[[gnu::always_inline]] inline found_attribute dwarf2_attr_at(const die_info *die, size_t index) {
   const dwarf2_attr_layout *layout = die->layout;
   const dwarf_attribute_spec &spec = layout->specs[index];
   const dwarf2_word_kind kind = spec.form < dwarf2_word_kinds.size() ? dwarf2_word_kinds[spec.form]
@@ -348,7 +350,8 @@ inline found_attribute dwarf2_attr_no_follow(const die_info *die, dwarf_attribut
 
 /// `dwarf2_attr_following`, which the reading of symbols and types calls for nearly every
 /// attribute it takes, settled here without a search where the DIE's layout places the name.
-inline found_attribute dwarf2_attr(const die_info *die, dwarf_attribute_code name,
+[[gnu::always_inline]] inline found_attribute dwarf2_attr(const die_info *die,
+                                                         dwarf_attribute_code name,
                                    dwarf2_unit &unit) {
   if (const dwarf2_attr_layout *layout = die->layout; layout->placed) {
     if (name < dwarf2_attr_layout::indexed_names) {

@@ -159,18 +159,19 @@ void dwarf2_symbol_mark_computed(const dwarf2_attribute &attr, symbol *sym, dwar
     sym->location_baton = baton;
     return;
   }
-  const std::string_view expression(reinterpret_cast<const char *>(attr.block.data()),
-                                    attr.block.size());
-  if (auto made = cu.locations_made.find(expression); made != cu.locations_made.end()) {
-    sym->location_baton = made->second;
+  size_t hash = attr.block.size();
+  for (uint8_t byte : attr.block) hash = hash * 31 + byte;
+  dwarf2_locexpr_baton *&made = cu.locations_made[hash % cu.locations_made.size()];
+  if (made && made->size == attr.block.size() &&
+      std::equal(attr.block.begin(), attr.block.end(), made->data)) {
+    sym->location_baton = made;
     return;
   }
   auto *baton = file->objfile_obstack.make<dwarf2_locexpr_baton>();
   baton->per_cu = cu.per_cu;
   baton->data = attr.block.data();
   baton->size = attr.block.size();
-  if (cu.locations_made.size() < dwarf2_cu::locations_kept)
-    cu.locations_made.emplace(expression, baton);
+  made = baton;
   sym->location_baton = baton;
 }
 

@@ -3,8 +3,7 @@
 
 #pragma once
 
-#include <string_view>
-#include <unordered_map>
+#include <array>
 #include <vector>
 
 #include "pallum/function_ref.h"
@@ -34,10 +33,9 @@ struct dwarf2_cu {
   /// the unit's own file until it is made).
   bool has_line_header = false;
   std::vector<symtab *> file_symtabs;
-  /// The locations already made, by their expression: the variables of a unit share a few
+  /// Locations already made, by a hash of their expression: the variables of a unit share a few
   /// dozen frame offsets and registers, so symbols of the same expression share one.
-  std::unordered_map<std::string_view, dwarf2_locexpr_baton *> locations_made;
-  static constexpr size_t locations_kept = 4096;  ///< Beyond this, new ones are not shared.
+  std::array<dwarf2_locexpr_baton *, 512> locations_made{};
 };
 
 /// DW_AT_entry_pc of the unit's DIE, else its DW_AT_low_pc.
